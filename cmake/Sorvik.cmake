@@ -1,0 +1,39 @@
+# sorvik_add_library(<name> [DEPS <targets>...] [TEST_DEPS <targets>...])
+#
+# Builds a static library from every .cpp in the calling folder and, for each
+# tests/*.cpp beside it, one GoogleTest binary whose cases are registered with
+# CTest (tests/*_support.cpp files are shared helpers linked into every binary). Headers are included by folder name from the
+# include roots platform/ and common/src/ ("foundation/Value.h", "plugin/...").
+function(sorvik_add_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC
+    ${PROJECT_SOURCE_DIR}/platform
+    ${PROJECT_SOURCE_DIR}/common/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_support.cpp)
+  if(support)
+    list(REMOVE_ITEM tests ${support})
+  endif()
+  foreach(test ${tests})
+    get_filename_component(test_name ${test} NAME_WE)
+    set(target ${name}_${test_name})
+    add_executable(${target} ${test} ${support})
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_link_libraries(${target} PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${target} PRIVATE
+      SORVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+      SORVIK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+  endforeach()
+endfunction()
+
+# sorvik_add_benchmark(<name> <source> [DEPS <targets>...])
+function(sorvik_add_benchmark name source)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
