@@ -1,4 +1,0 @@
-// Keeps the library non-empty while it has no other sources.
-namespace sorvik_scale_anchor {
-int anchor() { return 1; }
-}

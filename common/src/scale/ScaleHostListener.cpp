@@ -1,0 +1,7 @@
+#include "scale/ScaleHostListener.h"
+
+namespace scale {
+
+ScaleHostListener::~ScaleHostListener() = default;
+
+} // namespace scale

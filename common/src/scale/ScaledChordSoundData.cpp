@@ -1,0 +1,7 @@
+#include "scale/ScaledChordSoundData.h"
+
+namespace chord {
+
+ScaledChordSoundData::~ScaledChordSoundData() = default;
+
+} // namespace chord
