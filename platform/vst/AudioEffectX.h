@@ -1,0 +1,92 @@
+#pragma once
+
+// Our own stand-in for the extended VST 2 plug-in base class: adds the
+// instrument flag, event input, host time information, parameter edit
+// framing and the identity strings. Also holds the event and time records.
+// With no host callback (as the runtime builds its instruments) nothing is
+// sent anywhere: automation calls straight back into setParameter and the
+// time information is the tempo the runtime last gave.
+
+#include <cstdint>
+
+#include "vst/AudioEffect.h"
+
+enum VstEventType : int32_t {
+    kVstMidiType = 1,
+};
+
+// Header shared by every event record.
+struct VstEvent {
+    int32_t type = 0;
+    int32_t byteSize = 0;
+    int32_t deltaFrames = 0; // frame offset inside the current block
+    int32_t flags = 0;
+};
+
+struct VstMidiEvent : VstEvent {
+    VstMidiEvent() noexcept {
+        type = kVstMidiType;
+        byteSize = int32_t(sizeof(VstMidiEvent));
+    }
+    int32_t noteLength = 0;
+    int32_t noteOffset = 0;
+    uint8_t midiData[4] = {}; // status, data 1, data 2, unused
+    int8_t detune = 0;
+    uint8_t noteOffVelocity = 0;
+};
+
+// A block's events; a MIDI event (type kVstMidiType) is a VstMidiEvent.
+struct VstEvents {
+    int32_t numEvents = 0;
+    VstEvent** events = nullptr;
+};
+
+// Bits of VstTimeInfo::flags and of the request given to getTimeInfo.
+enum VstTimeInfoFlag : int32_t {
+    kVstTransportChanged = 1 << 0,
+    kVstTempoValid = 1 << 10,
+};
+
+struct VstTimeInfo {
+    double samplePos = 0.0;
+    double sampleRate = 44100.0;
+    double tempo = 120.0; // beats per minute; meaningful with kVstTempoValid
+    int32_t flags = 0;
+};
+
+class AudioEffectX : public AudioEffect {
+public:
+    AudioEffectX(audioMasterCallback callback, int32_t programs, int32_t params);
+
+    void isSynth(bool state = true) noexcept { setFlag_(effFlagsIsSynth, state); }
+
+    // The host's time information, or null when a host gives none. Without a
+    // host the record carries the sample rate and, once setTimeInfoTempo has
+    // been called, the tempo marked valid.
+    VstTimeInfo* getTimeInfo(int32_t filter);
+    // Where there is no host, the runtime passes its tempo here.
+    void setTimeInfoTempo(double bpm) noexcept;
+
+    // Frame a parameter change made by the plug-in itself; true when a host took note.
+    bool beginEdit(int32_t index);
+    bool endEdit(int32_t index);
+    // Sends MIDI to the host; false when there is no host to take it.
+    bool sendVstEventsToHost(VstEvents* events);
+
+    // Incoming events of the next block; the result is 1 when they were taken.
+    virtual int32_t processEvents(VstEvents* events);
+    virtual bool canParameterBeAutomated(int32_t index);
+    // Name of a program of the current bank (at most 24 characters and terminator).
+    virtual bool getProgramNameIndexed(int32_t category, int32_t index, char* text);
+    // Identity strings (at most 32 characters and terminator) and version.
+    virtual bool getEffectName(char* name);
+    virtual bool getVendorString(char* text);
+    virtual bool getProductString(char* text);
+    virtual int32_t getVendorVersion();
+    // Copies the current program to another program slot.
+    virtual bool copyProgram(int32_t destination);
+
+private:
+    VstTimeInfo timeInfo_;
+    bool tempoKnown_ = false;
+};
