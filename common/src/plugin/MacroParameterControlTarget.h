@@ -1,0 +1,37 @@
+#pragma once
+
+// Where a macro parameter control sends the engine values its curves produce.
+// TargetAny forwards them to any generator-like object held by pointer.
+
+#include <cstdint>
+
+namespace velmar::pelk {
+
+class MacroParameterControlTarget {
+public:
+    virtual ~MacroParameterControlTarget() = default;
+    virtual void setParameter(int index, float value) = 0;
+    virtual void setIdParameter(int index, uint64_t value) = 0;
+};
+
+template <typename GeneratorPointer>
+class MacroParameterControlTargetAny : public MacroParameterControlTarget {
+public:
+    explicit MacroParameterControlTargetAny(GeneratorPointer generator) : generator_(generator) {}
+
+    void setParameter(int index, float value) override {
+        if (generator_)
+            generator_->setParameter(index, value);
+    }
+    void setIdParameter(int index, uint64_t value) override {
+        if (generator_)
+            generator_->setIdParameter(index, value);
+    }
+
+    GeneratorPointer generator() const { return generator_; }
+
+private:
+    GeneratorPointer generator_{};
+};
+
+} // namespace velmar::pelk
