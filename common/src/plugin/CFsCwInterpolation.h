@@ -1,0 +1,29 @@
+#pragma once
+
+// Polyphase windowed-sinc sample-rate conversion: each output is interpolated
+// linearly between the two polyphase branches around it, in 14-bit fixed-point phase.
+
+#include "plugin/CFscBase.h"
+
+namespace SorvikiOS::AUv3 {
+
+class CFsCwInterpolation : public CFscBase {
+public:
+    static constexpr unsigned int kPhaseBits = 14;
+    static constexpr unsigned int kPhaseUnits = 1u << kPhaseBits;
+
+    explicit CFsCwInterpolation(unsigned int channelCount);
+    ~CFsCwInterpolation() override;
+
+    // Consumes exactly `frames` samples of every input channel (a null input is silence) and
+    // returns the frames written to every output channel.
+    unsigned int Process(float** inputs, float** outputs, unsigned int frames) noexcept override;
+
+    // Designs the filter for a source at `sampleRate` and sets the fixed-point steps for a
+    // destination at `outputSampleRate`.
+    void SetFilterCoeffsWithOutputSampleRate(unsigned int filterLength, int sampleRate, int cutoffFreq,
+                                             int oversamplingRate, unsigned int outputStep, double gainDb,
+                                             int outputSampleRate);
+};
+
+} // namespace SorvikiOS::AUv3
