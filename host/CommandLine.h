@@ -1,0 +1,41 @@
+// The sorvik-host command line: a command and its options, checked before anything
+// is loaded so that a mistake gives one clear line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct ProgramSelection {
+    uint64_t bank = 0;
+    uint64_t program = 0;
+};
+
+struct CommandLine {
+    enum class Command { Help, List, Render, Demo };
+
+    static constexpr int kMinimumRate = 8000;
+    static constexpr int kMaximumRate = 384000;
+    static constexpr uint32_t kMaximumBlock = 8192;
+
+    Command command = Command::Help;
+    std::string extensionName;
+    std::string midiPath;
+    std::string outPath;
+    int sampleRate = 48000;
+    uint32_t blockSize = 512;
+    std::optional<ProgramSelection> program;
+    std::string statePath;
+    std::string saveStatePath;
+    std::string extensionsDirectory; // empty: <executable folder>/../extensions
+
+    // `arguments` excludes the program name. Options take their value as the next
+    // argument or after '='.
+    static std::optional<CommandLine> parse(const std::vector<std::string>& arguments, std::string& error);
+    static std::string usage();
+};
+
+} // namespace host

@@ -1,0 +1,41 @@
+// A loaded extension: its principal view controller and the audio unit that view
+// controller made for the host.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "audiounit/AudioUnit.h"
+#include "audiounit/ViewController.h"
+
+struct SorvikExtensionInterface;
+
+namespace host {
+
+class Extension {
+public:
+    Extension(std::string name, std::string bundlePath, const SorvikExtensionInterface* interface,
+              std::shared_ptr<au::ViewController> viewController, std::shared_ptr<au::AudioUnit> audioUnit);
+    Extension(const Extension&) = delete;
+    Extension& operator=(const Extension&) = delete;
+    ~Extension();
+
+    const std::string& name() const { return name_; }
+    const std::string& bundlePath() const { return bundlePath_; }
+    const std::shared_ptr<au::ViewController>& viewController() const { return viewController_; }
+    const std::shared_ptr<au::AudioUnit>& audioUnit() const { return audioUnit_; }
+
+    // Queues a program change for the next render call; false when the extension has
+    // no such program or cannot change programs.
+    bool selectProgram(uint64_t bank, uint64_t program) const;
+
+private:
+    std::string name_;
+    std::string bundlePath_;
+    const SorvikExtensionInterface* interface_ = nullptr;
+    std::shared_ptr<au::ViewController> viewController_;
+    std::shared_ptr<au::AudioUnit> audioUnit_;
+};
+
+} // namespace host

@@ -1,0 +1,130 @@
+#include "host/WavWriter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace host {
+
+WavWriter::~WavWriter() {
+    discard_();
+}
+
+bool WavWriter::open(const std::string& path, int sampleRate, int channels, WavFormat format) {
+    discard_();
+    error_.clear();
+    framesWritten_ = 0;
+    if (sampleRate <= 0 || channels <= 0 || channels > 64) {
+        error_ = "cannot write '" + path + "': invalid sample rate or channel count";
+        return false;
+    }
+
+    // A temporary file in the destination folder, so the final rename stays on one file system.
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string name = ".";
+    name.append(target.filename().string()).append(".XXXXXX");
+    std::string temporary = (folder / name).string();
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        error_ = "cannot write '" + path + "': " + std::strerror(errno);
+        return false;
+    }
+    fchmod(fd, 0644);
+
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | (format == WavFormat::Int16   ? SF_FORMAT_PCM_16
+                                   : format == WavFormat::Int24 ? SF_FORMAT_PCM_24
+                                                                : SF_FORMAT_FLOAT);
+    file_ = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+    if (!file_) {
+        error_ = "cannot write '" + path + "': " + sf_strerror(nullptr);
+        ::close(fd);
+        std::remove(temporary.c_str());
+        return false;
+    }
+    // Without clipping, samples beyond full scale would wrap around in the integer formats.
+    sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    path_ = path;
+    temporaryPath_ = std::move(temporary);
+    channels_ = channels;
+    return true;
+}
+
+bool WavWriter::write(std::span<const float* const> channels, size_t frames) {
+    if (!file_) {
+        error_ = "no WAV file is open";
+        return false;
+    }
+    if (channels.size() != size_t(channels_)) {
+        error_ = "cannot write '" + path_ + "': wrong number of channels";
+        return false;
+    }
+    interleaved_.resize(frames * size_t(channels_));
+    for (size_t c = 0; c < channels.size(); ++c)
+        for (size_t i = 0; i < frames; ++i)
+            interleaved_[i * size_t(channels_) + c] = channels[c][i];
+    return writeInterleaved(interleaved_.data(), frames);
+}
+
+bool WavWriter::writeInterleaved(const float* samples, size_t frames) {
+    if (!file_) {
+        error_ = "no WAV file is open";
+        return false;
+    }
+    if (frames == 0)
+        return true;
+    const sf_count_t written = sf_writef_float(file_, samples, sf_count_t(frames));
+    if (written != sf_count_t(frames)) {
+        error_ = "cannot write '" + path_ + "': " + sf_strerror(file_);
+        return false;
+    }
+    framesWritten_ += written;
+    return true;
+}
+
+bool WavWriter::close() {
+    if (!file_) {
+        error_ = "no WAV file is open";
+        return false;
+    }
+    sf_write_sync(file_);
+    const int result = sf_close(file_);
+    file_ = nullptr;
+    if (result != 0) {
+        error_ = "cannot write '" + path_ + "': " + sf_error_number(result);
+        std::remove(temporaryPath_.c_str());
+        temporaryPath_.clear();
+        return false;
+    }
+    if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+        error_ = "cannot write '" + path_ + "': " + std::strerror(errno);
+        std::remove(temporaryPath_.c_str());
+        temporaryPath_.clear();
+        return false;
+    }
+    temporaryPath_.clear();
+    return true;
+}
+
+void WavWriter::discard_() {
+    if (file_) {
+        sf_close(file_);
+        file_ = nullptr;
+    }
+    if (!temporaryPath_.empty()) {
+        std::remove(temporaryPath_.c_str());
+        temporaryPath_.clear();
+    }
+}
+
+} // namespace host

@@ -1,0 +1,237 @@
+// sorvik-host: lists the built extensions and renders MIDI files through them.
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "host/CommandLine.h"
+#include "host/ExtensionLoader.h"
+#include "host/MidiFile.h"
+#include "host/Renderer.h"
+#include "host/WavWriter.h"
+
+namespace {
+
+constexpr double kTailSeconds = 2.0;
+constexpr const char* kDemoFolder = "out/demo";
+
+int fail(const std::string& message, int status = 1) {
+    std::cerr << "sorvik-host: " << message << "\n";
+    return status;
+}
+
+// Shows progress once a render has run for a second: in place on a terminal,
+// otherwise one line per tenth.
+class ProgressLine {
+public:
+    explicit ProgressLine(std::string label) : label_(std::move(label)), start_(Clock::now()) {}
+    ~ProgressLine() {
+        if (shown_)
+            std::cerr << (terminal_ ? "\n" : "") << std::flush;
+    }
+
+    void update(double fraction) {
+        const int percent = int(std::floor(fraction * 100.0));
+        if (!shown_ && Clock::now() - start_ < std::chrono::seconds(1))
+            return;
+        if (terminal_ ? percent == last_ : percent / 10 == last_ / 10)
+            return;
+        shown_ = true;
+        last_ = percent;
+        if (terminal_)
+            std::cerr << "\r" << label_ << ": " << percent << "%" << std::flush;
+        else
+            std::cerr << label_ << ": " << percent << "%\n";
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::string label_;
+    Clock::time_point start_;
+    bool terminal_ = isatty(STDERR_FILENO) != 0;
+    bool shown_ = false;
+    int last_ = -1;
+};
+
+std::string directoryOf(const host::CommandLine& line) {
+    return line.extensionsDirectory.empty() ? host::ExtensionLoader::defaultDirectory()
+                                            : line.extensionsDirectory;
+}
+
+bool renderToFile(host::Extension& extension, const host::MidiFile& midi, const host::CommandLine& line,
+                  std::string& error) {
+    host::Renderer renderer(extension.audioUnit());
+    if (!renderer.allocate(line.sampleRate, line.blockSize, error))
+        return false;
+    host::WavWriter writer;
+    if (!writer.open(line.outPath, line.sampleRate, int(renderer.channelCount()), host::WavFormat::Float32)) {
+        error = writer.error();
+        return false;
+    }
+    ProgressLine progress("rendering " + extension.name());
+    const bool rendered = renderer.render(
+        midi, {}, kTailSeconds,
+        [&](std::span<const float* const> channels, uint32_t frames) {
+            return writer.write(channels, frames);
+        },
+        [&](double fraction) { progress.update(fraction); }, error);
+    if (!rendered) {
+        if (!writer.error().empty())
+            error = writer.error();
+        return false;
+    }
+    if (!writer.close()) {
+        error = writer.error();
+        return false;
+    }
+    return true;
+}
+
+int list(const host::CommandLine& line) {
+    const host::ExtensionLoader loader(directoryOf(line));
+    const auto found = loader.available();
+    if (found.empty()) {
+        std::cout << "no extensions in " << loader.directory() << "\n";
+        return 0;
+    }
+    int status = 0;
+    for (const auto& info : found) {
+        std::string error;
+        auto extension = loader.load(info.name, error);
+        if (!extension) {
+            status = fail(error);
+            continue;
+        }
+        auto tree = extension->audioUnit()->parameterTree();
+        const size_t count = tree ? tree->allParameters().size() : 0;
+        std::cout << info.name << " (" << info.bundlePath << "): " << count << " parameters\n";
+        for (size_t i = 0; i < count; ++i) {
+            const auto& parameter = tree->allParameters()[i];
+            std::cout << "  " << parameter->identifier() << "  " << parameter->name() << "  ["
+                      << parameter->minValue() << ", " << parameter->maxValue()
+                      << "] = " << parameter->stringFromValue() << "\n";
+        }
+    }
+    return status;
+}
+
+int render(const host::CommandLine& line) {
+    std::string error;
+    const auto midi = host::MidiFile::read(line.midiPath, error);
+    if (!midi)
+        return fail(error);
+    const host::ExtensionLoader loader(directoryOf(line));
+    auto extension = loader.load(line.extensionName, error);
+    if (!extension)
+        return fail(error);
+    // A restored state drops pending program changes, so the program comes after it.
+    if (!line.statePath.empty() &&
+        !host::Renderer::restoreState(*extension->audioUnit(), line.statePath, error))
+        return fail(error);
+    if (line.program && !extension->selectProgram(line.program->bank, line.program->program))
+        return fail("extension '" + extension->name() + "' has no program " +
+                    std::to_string(line.program->bank) + ":" + std::to_string(line.program->program));
+    if (!renderToFile(*extension, *midi, line, error))
+        return fail(error);
+    if (!line.saveStatePath.empty() &&
+        !host::Renderer::saveState(*extension->audioUnit(), line.saveStatePath, error))
+        return fail(error);
+    return 0;
+}
+
+// A short phrase: a C major arpeggio over two bars, then a held chord, at 120 per minute.
+std::vector<uint8_t> demoPhrase() {
+    std::vector<uint8_t> track;
+    auto delta = [&](uint32_t ticks) {
+        uint8_t bytes[4];
+        int n = 0;
+        bytes[n++] = ticks & 0x7F;
+        while (ticks >>= 7)
+            bytes[n++] = uint8_t(0x80 | (ticks & 0x7F));
+        while (n)
+            track.push_back(bytes[--n]);
+    };
+    auto event = [&](uint32_t ticks, std::initializer_list<uint8_t> bytes) {
+        delta(ticks);
+        track.insert(track.end(), bytes);
+    };
+    event(0, {0xFF, 0x51, 3, 0x07, 0xA1, 0x20});
+    const uint8_t arpeggio[] = {60, 64, 67, 72, 67, 64, 60, 55};
+    for (uint8_t key : arpeggio) {
+        event(0, {0x90, key, 100});
+        event(240, {0x80, key, 64});
+    }
+    for (uint8_t key : {48, 60, 64, 67})
+        event(0, {0x90, key, 90});
+    event(1920, {0x80, 48, 64});
+    for (uint8_t key : {60, 64, 67})
+        event(0, {0x80, key, 64});
+    event(0, {0xFF, 0x2F, 0});
+
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+    const uint32_t length = uint32_t(track.size());
+    for (int shift = 24; shift >= 0; shift -= 8)
+        file.push_back(uint8_t(length >> shift));
+    file.insert(file.end(), track.begin(), track.end());
+    return file;
+}
+
+int demo(const host::CommandLine& line) {
+    const host::ExtensionLoader loader(directoryOf(line));
+    const auto found = loader.available();
+    if (found.empty()) {
+        std::cout << "no extensions built yet in " << loader.directory() << "\n";
+        return 0;
+    }
+    std::string error;
+    const auto midi = host::MidiFile::parse(demoPhrase(), error);
+    if (!midi)
+        return fail("demo phrase: " + error);
+    std::error_code ec;
+    std::filesystem::create_directories(kDemoFolder, ec);
+    if (ec)
+        return fail(std::string("cannot create ") + kDemoFolder + ": " + ec.message());
+    int status = 0;
+    for (const auto& info : found) {
+        auto extension = loader.load(info.name, error);
+        if (!extension) {
+            status = fail(error);
+            continue;
+        }
+        host::CommandLine settings = line;
+        settings.outPath = std::string(kDemoFolder) + "/" + info.name + ".wav";
+        if (!renderToFile(*extension, *midi, settings, error)) {
+            status = fail(error);
+            continue;
+        }
+        std::cout << "rendered " << settings.outPath << "\n";
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto line = host::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!line)
+        return fail(error, 2);
+    switch (line->command) {
+    case host::CommandLine::Command::Help:
+        std::cout << host::CommandLine::usage();
+        return 0;
+    case host::CommandLine::Command::List:
+        return list(*line);
+    case host::CommandLine::Command::Render:
+        return render(*line);
+    case host::CommandLine::Command::Demo:
+        return demo(*line);
+    }
+    return 1;
+}
