@@ -1,0 +1,25 @@
+#pragma once
+
+// Second base of the effects that need long delay memory (delays, reverbs,
+// grain shifter). The assigner is set when the user is registered.
+
+#include <cstdint>
+
+namespace velmar::sorvik::plugin::cadrix::effects {
+
+class CadrixFxMemoryAssigner;
+
+class CadrixFxMemoryUser {
+public:
+    virtual ~CadrixFxMemoryUser();
+    // Number of 16-bit words needed in one block (a stereo line: twice its length).
+    virtual uint64_t GetMemorySize() const = 0;
+
+    void SetMemoryAssigner(CadrixFxMemoryAssigner* assigner) noexcept { assigner_ = assigner; }
+    CadrixFxMemoryAssigner* GetMemoryAssigner() const noexcept { return assigner_; }
+
+private:
+    CadrixFxMemoryAssigner* assigner_ = nullptr;
+};
+
+} // namespace velmar::sorvik::plugin::cadrix::effects
