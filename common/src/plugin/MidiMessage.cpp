@@ -13,7 +13,7 @@ namespace {
 constexpr int kInlineSize = 4;
 
 // Length of a channel message by its status byte.
-int standardLength(uint8_t status) {
+[[maybe_unused]] int standardLength(uint8_t status) {
     return (status >= 0xC0 && status <= 0xDF) ? 2 : 3;
 }
 
