@@ -22,12 +22,12 @@ function(sorvik_add_library name)
     get_filename_component(test_name ${test} NAME_WE)
     set(target ${name}_${test_name})
     add_executable(${target} ${test} ${support})
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/testing)
     target_link_libraries(${target} PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
     target_compile_definitions(${target} PRIVATE
       SORVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
       SORVIK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
   endforeach()
 endfunction()
 

@@ -4,6 +4,7 @@
 #include "plugin/SorvikPath.h"
 
 #include "foundation/JsonWriter.h"
+#include "TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,6 @@ protected:
         controller.setProcessor(&listener);
         std::filesystem::create_directories(folder);
     }
-    ~ControlChangeMapTest() override { std::filesystem::remove_all(folder); }
 
     std::string writeFile(const std::string& name, const std::string& text) {
         const auto path = (folder / name).string();
@@ -47,7 +47,8 @@ protected:
 
     Map entries() { return controller.controlChangeMap().entries(); }
 
-    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "ControlChangeMapTest_files";
+    TempDir temp;
+    std::filesystem::path folder = temp.path();
     Listener listener;
     MacroController<Generator<float>> controller{nullptr};
 };
