@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "synth/SynthOutputStage.h"
+#include "synth/SynthTempoClock.h"
+#include "synth/SynthToneTables.h"
+
+using namespace velmar::sorvik::plugin::synth;
+
+TEST(SynthSignal, LimiterPoints) {
+    const std::pair<float, float> points[] = {{0.0f, 0.0f},   {0.25f, 0.25f}, {0.5f, 0.5f},     {0.75f, 0.6875f},
+                                              {1.0f, 0.75f},  {2.0f, 0.75f},  {-0.5f, -0.5f},   {-0.75f, -0.6875f},
+                                              {-1.0f, -0.75f}, {-3.0f, -0.75f}};
+    for (auto [in, out] : points)
+        EXPECT_FLOAT_EQ(SynthOutputStage::limitChannel(in), out) << in;
+    // Continuous at the knees.
+    EXPECT_NEAR(SynthOutputStage::limitChannel(0.5001f), 0.5001f, 1e-6f);
+}
+
+TEST(SynthSignal, ShiftRegisterSequence) {
+    uint16_t s = 1;
+    std::vector<uint16_t> states;
+    for (int i = 0; i < 6; ++i) {
+        s = SynthLfsr::Step(s);
+        states.push_back(s);
+    }
+    // Bit 15 of (s<<4 ^ s<<12 ^ s ^ s<<1) is fed back into bit 0.
+    EXPECT_EQ(states, (std::vector<uint16_t>{2, 4, 8, 17, 34, 68}));
+    EXPECT_EQ(SynthLfsr::Step(0x0800), 0x1001); // s<<4 puts bit 11 on bit 15
+    EXPECT_EQ(SynthLfsr::Step(0x8000), 0x0001);
+    EXPECT_EQ(SynthLfsr::Sample(0x7F80), -1);
+    EXPECT_EQ(SynthLfsr::Sample(0x3F80), 127);
+    EXPECT_EQ(SynthLfsr::Sample(0x4000), -128);
+    // Never sticks at zero from a non-zero seed.
+    s = 1;
+    for (int i = 0; i < 100000; ++i) {
+        s = SynthLfsr::Step(s);
+        ASSERT_NE(s, 0);
+    }
+}
+
+TEST(SynthSignal, VoiceNoiseSequenceFromSeedOne) {
+    uint32_t state = 1;
+    std::vector<float> out;
+    for (int i = 0; i < 28; ++i)
+        out.push_back(SynthVoiceNoise::Step(state));
+    std::vector<float> expected(18, 0.5f);
+    expected.insert(expected.end(), 6, -0.5f);
+    expected.push_back(0.5f);
+    expected.insert(expected.end(), 3, -0.5f);
+    EXPECT_EQ(out, expected);
+
+    uint32_t zero = 0;
+    EXPECT_FLOAT_EQ(SynthVoiceNoise::Step(zero), 0.5f);
+    EXPECT_EQ(zero, 0x20C9u);
+}
+
+TEST(SynthSignal, TempoClockFiresEveryPeriod) {
+    SynthTempoClock clock;
+    clock.SetPeriod(48000.0f, 24.0f, 1.0f); // a quarter note
+    EXPECT_DOUBLE_EQ(clock.period, 2880000.0);
+    clock.FireNext();
+    std::vector<int> fired;
+    for (int i = 0; i < 48001; ++i)
+        if (clock.Tick(120.0f))
+            fired.push_back(i);
+    // Armed clocks fire on the first sample; from then on every 24,000 samples.
+    EXPECT_EQ(fired, (std::vector<int>{0, 23999, 47999}));
+
+    clock.restart = true;
+    EXPECT_FALSE(clock.Tick(120.0f));
+    EXPECT_DOUBLE_EQ(clock.phase, 120.0);
+    EXPECT_FALSE(clock.restart);
+
+    // A period that shrinks under the phase fires once and carries on.
+    clock.phase = 2000000.0;
+    clock.SetPeriod(48000.0f, 3.0f, 1.0f);
+    EXPECT_TRUE(clock.Tick(120.0f));
+    EXPECT_LT(clock.phase, clock.period);
+    EXPECT_FALSE(clock.Tick(120.0f));
+}
+
+TEST(SynthSignal, OutputStageRampsMutesAndUnmutes) {
+    std::vector<float> inL(64, 0.25f), inR(64, -0.25f), outL(64), outR(64);
+    const float* in[2] = {inL.data(), inR.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    SynthOutputStage stage;
+    stage.Process(in, out, 64, 2.0f);
+    EXPECT_FLOAT_EQ(stage.gain, 2.0f);
+    EXPECT_NEAR(outL[63], 0.5f, 1e-5f);
+    EXPECT_NEAR(outL[0], 0.25f * 2.0f / 64.0f, 1e-6f) << "the first frame already takes a step";
+    EXPECT_NEAR(outR[63], -0.5f, 1e-5f);
+
+    stage.SetOutputMute(true);
+    stage.Process(in, out, 64, 2.0f);
+    EXPECT_EQ(stage.gain, 0.0f);
+    EXPECT_NEAR(outL[63], 0.0f, 1e-6f);
+    EXPECT_GT(outL[0], 0.45f);
+    stage.Process(in, out, 64, 2.0f);
+    EXPECT_EQ(outL[10], 0.0f) << "stays muted";
+
+    stage.SetOutputMute(false);
+    stage.Process(in, out, 64, 2.0f);
+    EXPECT_FLOAT_EQ(outL[0], 0.5f) << "unmute returns at once";
+    EXPECT_EQ(stage.gain, 2.0f);
+
+    // The limiter applies to the scaled signal.
+    std::vector<float> loud(8, 1.0f);
+    const float* loudIn[2] = {loud.data(), loud.data()};
+    stage.Process(loudIn, out, 8, 2.0f);
+    EXPECT_FLOAT_EQ(outL[7], 0.75f);
+    stage.Process(in, out, 0, 2.0f);
+}
+
+TEST(SynthSignal, ToneTablesMatchTheirFormulas) {
+    const SynthToneTables& t = SynthToneTables::ForRate(44100);
+    EXPECT_EQ(&t, &SynthToneTables::ForRate(44100)) << "built once per rate";
+    EXPECT_NEAR(t.fSemiTBL[69], 2048.0f * 440.0f / 44100.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(t.fCentTBL[0], 1.0f);
+    EXPECT_NEAR(t.fCentTBL[127], std::exp2(127.0 / 1536.0), 1e-6);
+    for (int i = 0; i < SynthToneTables::kFilterSteps; ++i) {
+        ASSERT_TRUE(std::isfinite(t.fVcfLpfTBL[size_t(i)])) << i;
+        ASSERT_TRUE(std::isfinite(t.fVcfApfTBL[size_t(i)])) << i;
+        ASSERT_GE(t.fVcfLpfTBL[size_t(i)], 0.17157399f);
+        ASSERT_LT(t.fVcfLpfTBL[size_t(i)], 1.0f);
+    }
+    // The pole falls as the frequency rises.
+    EXPECT_GT(t.fVcfLpfTBL[0], t.fVcfLpfTBL[8192]);
+    // At a low rate the top notes and filter steps meet their caps.
+    const SynthToneTables& low = SynthToneTables::ForRate(8000);
+    EXPECT_NE(&low, &t);
+    EXPECT_FLOAT_EQ(low.fSemiTBL[122], 1024.0f);
+    EXPECT_FLOAT_EQ(low.fVcfLpfTBL[16384], 0.17157399f);
+    EXPECT_TRUE(std::isfinite(low.fVcfApfTBL[16384]));
+}

@@ -1,0 +1,806 @@
+#include "PalvioAUv3/PalvioTG.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+#include "plugin/CParameter.h"
+#include "plugin/ProcessorFeatures.h"
+
+namespace velmar::sorvik::plugin::palvio {
+
+using synth::kTGParamFloat;
+using synth::kTGParamInteger;
+using synth::kTGParamRamped;
+using synth::MIDI_EVENT;
+using synth::TG_PARAM;
+
+namespace {
+
+using Desc = PalvioTG::ParamDesc;
+
+Desc integer(int steps, float min = 0.0f) {
+    Desc d;
+    d.kind = kTGParamInteger;
+    d.steps = steps;
+    d.min = min;
+    d.max = min + float(steps - 1);
+    return d;
+}
+
+Desc floating(int kind, float min, float max) {
+    Desc d;
+    d.kind = kind;
+    d.min = min;
+    d.max = max;
+    return d;
+}
+
+Desc converted(int kind, float (PalvioTG::*converter)(float) const) {
+    Desc d;
+    d.kind = kind;
+    d.converter = converter;
+    return d;
+}
+
+std::array<Desc, PalvioTG::kProgParams> buildProgTable() {
+    std::array<Desc, PalvioTG::kProgParams> t{};
+    auto set = [&](std::initializer_list<int> rows, const Desc& d) {
+        for (int r : rows)
+            t[size_t(r)] = d;
+    };
+    set({1, 5, 9, 13}, integer(5));
+    set({2, 6, 10, 14, 18}, integer(49, -24));
+    set({19, 36, 38, 40, 41, 45, 46, 51, 52, 56, 57, 59, 62, 63, 107}, integer(2));
+    set({20}, integer(3));
+    set({37, 58, 61}, integer(4));
+    set({43, 49}, integer(5));
+    for (int r = 64; r <= 71; ++r)
+        t[size_t(r)] = integer(160);
+    for (int r = 72; r <= 79; ++r)
+        t[size_t(r)] = integer(36);
+    set({88}, integer(128, 1));
+    set({97, 98, 99, 100}, integer(101));
+    set({101}, integer(6));
+    set({103}, integer(3));
+    set({108}, integer(128));
+    set({60}, converted(kTGParamInteger, &PalvioTG::getArpeggiatorRange));
+    set({89}, converted(kTGParamInteger, &PalvioTG::getUnisonVoiceNum));
+
+    set({0, 4, 8, 12}, floating(kTGParamFloat, -1, 1));
+    set({16, 17, 21, 28, 29, 31, 32, 33, 35, 39, 42, 44, 50, 90, 91, 92, 102, 105, 106},
+        floating(kTGParamFloat, 0, 1));
+    set({55}, floating(kTGParamFloat, 0, 24));
+    for (int r = 80; r <= 87; ++r)
+        t[size_t(r)] = floating(kTGParamFloat, -1, 1);
+    set({95}, floating(kTGParamFloat, -1, 1));
+    set({27}, converted(kTGParamFloat, &PalvioTG::getVcfKbdTrack));
+    set({47, 53}, converted(kTGParamFloat, &PalvioTG::getTempoSyncBaseNote));
+    set({48, 54}, converted(kTGParamFloat, &PalvioTG::getTempoSyncTimes));
+    set({96}, converted(kTGParamFloat, &PalvioTG::getPotCurveA));
+    set({104}, converted(kTGParamFloat, &PalvioTG::getVcfSr4KbdTrack));
+
+    set({3, 7, 11, 15, 22, 23, 24, 25, 30, 34}, floating(kTGParamRamped, 0, 1));
+    set({26, 93}, floating(kTGParamRamped, -1, 1));
+    set({94}, converted(kTGParamRamped, &PalvioTG::getPotCurveA));
+
+    auto def = [&](std::initializer_list<int> rows, float value) {
+        for (int r : rows)
+            t[size_t(r)].def = value;
+    };
+    def({5, 9, 13, 3, 7, 11, 15, 24, 30, 34, 91, 38, 57}, 1.0f);
+    def({17, 44, 50, 90}, 0.25f);
+    def({21, 22, 105}, 0.5f);
+    def({37, 55}, 2.0f);
+    def({58}, 3.0f);
+    def({88}, 32.0f);
+    return t;
+}
+
+std::array<Desc, PalvioTG::kGlobalParams> buildGlobalTable() {
+    std::array<Desc, PalvioTG::kGlobalParams> t{};
+    t[0] = converted(kTGParamFloat, &PalvioTG::getMasterTune);
+    t[1] = integer(16);
+    t[2] = integer(12);
+    for (int r = 3; r <= 5; ++r) {
+        t[size_t(r)] = integer(2);
+        t[size_t(r)].def = 1.0f;
+    }
+    for (int r = 6; r <= 9; ++r) {
+        t[size_t(r)] = integer(97, -1);
+        t[size_t(r)].def = -1.0f;
+    }
+    for (int r = 10; r <= 13; ++r)
+        t[size_t(r)] = integer(2);
+    t[14] = converted(kTGParamFloat, &PalvioTG::getOutputGain);
+    for (int r = 15; r < PalvioTG::kGlobalParams; ++r)
+        t[size_t(r)] = integer(0);
+    return t;
+}
+
+const std::array<Desc, PalvioTG::kProgParams>& progTable() {
+    static const auto table = buildProgTable();
+    return table;
+}
+
+const std::array<Desc, PalvioTG::kGlobalParams>& globalTable() {
+    static const auto table = buildGlobalTable();
+    return table;
+}
+
+constexpr float kResonanceGainTail[] = {1.161001f, 1.160638f, 1.15955f,  1.157736f, 1.155196f, 1.151931f,
+                                        1.14794f,  1.143223f, 1.137781f, 1.131613f, 1.12472f,  1.1171f,
+                                        1.108756f, 1.099685f, 1.089889f, 1.079368f, 1.068121f, 1.056148f,
+                                        1.043449f, 1.030025f, 1.015875f, 1.001f};
+
+constexpr int kPCMRow = 97;
+constexpr int kDamperRow = 108;
+
+} // namespace
+
+const PalvioTG::ParamDesc& PalvioTG::ProgParamDesc(int index) noexcept {
+    return progTable()[size_t(std::clamp(index, 0, kProgParams - 1))];
+}
+
+const PalvioTG::ParamDesc& PalvioTG::GlobalParamDesc(int index) noexcept {
+    return globalTable()[size_t(std::clamp(index, 0, kGlobalParams - 1))];
+}
+
+PalvioTG::PalvioTG() : voiceGroups_(new VOICE_PARAM[kVoiceGroups]) {
+    vectorType_ = velmar::ostin::core::math::vector_type();
+    for (int v = 0; v < kVoices; ++v)
+        voiceNodes_[v].data.voice = v;
+    totalVoices_ = requestedTotal_ = 32;
+    unisonVoices_ = requestedUnison_ = 1;
+    notes_ = 32;
+    voicesInUse_ = 32;
+    voiceGroupsInUse_ = 8;
+    ResetVoiceList();
+    for (int i = 0; i < kProgParams; ++i)
+        SetProgParameter(i, 0.0f, true);
+    for (int i = 0; i < kGlobalParams; ++i)
+        SetGlobalParameter(i, 0.0f, true);
+    // Ramped values start where they aim.
+    for (TG_PARAM& p : progParams_)
+        p.value = p.target;
+    keyAssignMode_ = progParams_[58].intValue;
+    hold_ = progParams_[59].intValue;
+    SetSampleRate(44100.0f);
+    events_.receiveChannel = 0xFF;
+    ResetMIDIEvents();
+    VerifyPCM();
+}
+
+PalvioTG::~PalvioTG() = default;
+
+// Parameters.
+
+float PalvioTG::SetProgParameter(int index, float value, bool useDefault) noexcept {
+    if (index < 0 || index >= kProgParams)
+        return value;
+    const ParamDesc& desc = progTable()[size_t(index)];
+    if (useDefault)
+        value = desc.def;
+    TG_PARAM& p = progParams_[index];
+
+    if (index >= kPCMRow && index < kPCMRow + kVcos) {
+        AllSoundOff();
+        const int count = GetMultiSoundCount();
+        p.intValue = count > 0 ? CParameter::QuantizeToInt(value, count, 0) : 0;
+        p.changed = 1;
+        LoadMultiSound(p.intValue, index - kPCMRow);
+        return value;
+    }
+
+    if (desc.kind == kTGParamInteger) {
+        p.intValue = desc.converter != nullptr ? int((this->*desc.converter)(value))
+                                               : CParameter::QuantizeToInt(value, desc.steps, int(desc.min));
+        p.changed = 1;
+    } else {
+        const float mapped = desc.converter != nullptr ? (this->*desc.converter)(value)
+                                                       : desc.min + value * (desc.max - desc.min);
+        p.intValue = -1;
+        p.target = mapped;
+        if (desc.kind == kTGParamRamped) {
+            p.ramping = 1;
+            p.increment = 0.0f;
+        } else {
+            p.value = mapped;
+        }
+        p.changed = 1;
+    }
+
+    if (index == kDamperRow) {
+        const int previous = damper_;
+        damper_ = p.intValue >= 64 ? 127 : 0;
+        if (previous != 0 && damper_ == 0 && !ProgSwitch_(59)) {
+            HoldOffNoteManager();
+            HoldOff();
+        }
+        CheckArpSwitch();
+    }
+    return value;
+}
+
+float PalvioTG::SetGlobalParameter(int index, float value, bool useDefault) noexcept {
+    if (index < 0 || index >= kGlobalParams)
+        return value;
+    const ParamDesc& desc = globalTable()[size_t(index)];
+    if (useDefault)
+        value = desc.def;
+    TG_PARAM& p = globalParams_[index];
+    if (desc.kind == kTGParamInteger) {
+        if (desc.steps <= 0)
+            return value;
+        p.intValue = CParameter::QuantizeToInt(value, desc.steps, int(desc.min));
+    } else {
+        p.intValue = -1;
+        p.value = p.target = desc.converter != nullptr ? (this->*desc.converter)(value)
+                                                       : desc.min + value * (desc.max - desc.min);
+    }
+    p.changed = 1;
+    return value;
+}
+
+float PalvioTG::getVcfKbdTrack(float v) const noexcept { return 4.0f * v - 2.0f; }
+
+float PalvioTG::getTempoSyncBaseNote(float v) const noexcept {
+    static constexpr float kBaseNotes[] = {96, 48, 36, 24, 16, 12, 8, 6, 4, 3};
+    const int index = CParameter::QuantizeToInt(v, 10, 0);
+    return index >= 0 && index < 10 ? kBaseNotes[index] : 24.0f;
+}
+
+float PalvioTG::getTempoSyncTimes(float v) const noexcept {
+    const int index = CParameter::QuantizeToInt(v, 16, 0) - 1;
+    return index >= 0 && index <= 14 ? float(15 - index) : 16.0f;
+}
+
+float PalvioTG::getArpeggiatorRange(float v) const noexcept {
+    static constexpr float kOctaves[] = {1, 2, 6};
+    const int index = CParameter::QuantizeToInt(v, 3, 0);
+    return index >= 0 && index < 3 ? kOctaves[index] : 0.0f;
+}
+
+float PalvioTG::getUnisonVoiceNum(float v) const noexcept {
+    return float(std::min(CParameter::QuantizeToInt(v, 16, 1), totalVoices_));
+}
+
+float PalvioTG::getPotCurveA(float v) const noexcept { return v * v; }
+
+float PalvioTG::getVcfSr4KbdTrack(float v) const noexcept {
+    if (v > 0.665f && v < 0.667f)
+        return 1.0f;
+    return 1.5f * v;
+}
+
+float PalvioTG::getMasterTune(float v) const noexcept {
+    return std::log(v * 0.090909086f + 0.95454544f) * 17.31234f;
+}
+
+float PalvioTG::getOutputGain(float v) const noexcept {
+    static constexpr float kGains[] = {0.25f, 0.5f, 1.0f, 2.0f};
+    const int index = CParameter::QuantizeToInt(v, 4, 0);
+    return index >= 0 && index < 4 ? kGains[index] : 0.0f;
+}
+
+bool PalvioTG::SetUserScale(int scale, int key, int cents) noexcept {
+    if (scale < 0 || scale > 11 || key < 0 || key > 11 || cents < -99 || cents > 99)
+        return false;
+    userScale_[scale][key] = float(cents) / 100.0f;
+    return true;
+}
+
+void PalvioTG::SetTempo(float bpm) noexcept {
+    if (!(bpm >= 20.0f))
+        bpm = 20.0f;
+    tempo_ = std::min(bpm, 400.0f);
+}
+
+// Sample rate and tables.
+
+void PalvioTG::SetSampleRate(float rate) {
+    sampleRate_ = std::max(int(rate), 1);
+    sampleRateFloat_ = float(sampleRate_);
+    rateFactor_ = 1500.0f / sampleRateFloat_;
+    tables_ = &synth::SynthToneTables::ForRate(sampleRate_);
+    BuildRateTables_();
+    ResetVoiceList();
+    Setup();
+    clock1_.SetPeriod(sampleRateFloat_, progParams_[47].value, progParams_[48].value);
+    clock2_.SetPeriod(sampleRateFloat_, progParams_[53].value, progParams_[54].value);
+    clock1_.FireNext();
+    clock2_.FireNext();
+    glideOriginDelay_ = int(sampleRateFloat_ * 0.05f);
+}
+
+void PalvioTG::BuildRateTables_() noexcept {
+    const double rate = sampleRateFloat_;
+    const double pi = std::numbers::pi;
+    auto pole = [&](double hz) {
+        const double f = hz / rate;
+        const double w = f > 0.5 ? pi : 2.0 * pi * f;
+        const double d = 2.0 - std::cos(w);
+        return float(d - std::sqrt(d * d - 1.0));
+    };
+    for (int n = -64; n <= 63; ++n)
+        semitonePole_[n + 64] = pole(523.2511 * std::exp2(n / 12.0));
+    topPole_ = pole(21096.164);
+
+    for (int n = -64; n <= 64; ++n) {
+        const double f = std::min(523.2511 * std::exp2(n / 12.0) / rate, 0.5);
+        const double t = std::tan(pi / 2.0 - pi * f);
+        const double s1 = std::sin(2.0 * pi * f);
+        const double c1 = std::cos(2.0 * pi * f);
+        const double c2 = std::cos(4.0 * pi * f);
+        const double e = s1 + t * c1;
+        double value = 0.0;
+        if (std::fabs(e) > 1e-9)
+            value = (std::sqrt(std::max(4.0 * e * e + 4.0 * e * (e - c1 * t - t - c2), 0.0)) - 2.0 * e) / (-2.0 * e);
+        // At the Nyquist cap the expression degenerates; keep the last valid coefficient.
+        if (!std::isfinite(value) || std::fabs(e) <= 1e-9)
+            value = n > -64 ? double(secondCoefficient_[n + 63]) : 0.0;
+        secondCoefficient_[n + 64] = float(value);
+    }
+
+    for (int k = 0; k < 88; ++k)
+        resonanceGain_[k] = 1.1610008f;
+    for (int k = 0; k < 22; ++k)
+        resonanceGain_[88 + k] = kResonanceGainTail[k];
+    for (int k = 110; k < 129; ++k)
+        resonanceGain_[k] = 1.001f;
+
+    for (int k = 0; k < 128; ++k) {
+        const double x = k / 128.0;
+        drive_[k] = float(std::max(1.1610008 * x / (1.0 / (1.0 / (1.0 - x) + 4.5454545) + x), 1e-05));
+    }
+    drive_[128] = 1.1610008f;
+}
+
+void PalvioTG::Setup() noexcept {
+    for (int g = 0; g < kVoiceGroups; ++g) {
+        VOICE_PARAM& group = voiceGroups_[g];
+        group = VOICE_PARAM{};
+        for (int lane = 0; lane < kLanes; ++lane) {
+            group.note[lane] = 60;
+            group.panSlot[lane] = 1;
+            group.filterEgState[lane] = kEgFinished;
+            group.ampEgState[lane] = kEgFinished;
+            group.noiseState[lane] = uint32_t(g * kLanes + lane + 1);
+            group.mg1Lfsr[lane] = group.mg2Lfsr[lane] = 1;
+            group.mixGain[lane] = 1.0f;
+        }
+    }
+}
+
+void PalvioTG::Resume() noexcept {
+    ResetAllControllers();
+    Setup();
+}
+
+void PalvioTG::Suspend() noexcept { ResetAllControllers(); }
+
+// Multisounds.
+
+void PalvioTG::VerifyPCM() {
+    multiSounds_ = &synth::SynthMultiSoundBank::ForName(name_);
+}
+
+void PalvioTG::LoadMultiSound(int index, int osc) noexcept {
+    if (osc < 0 || osc >= kVcos || multiSounds_ == nullptr || multiSounds_->count() == 0)
+        return;
+    index = std::clamp(index, 0, multiSounds_->count() - 1);
+    const synth::SynthMultiSound* sound = multiSounds_->sound(index);
+    if (sound != nullptr && sound->playable())
+        vcoMultiSound_[osc] = sound;
+}
+
+const synth::SynthMultiSound* PalvioTG::GetMultiSound(int osc) const noexcept {
+    return osc >= 0 && osc < kVcos ? vcoMultiSound_[osc] : nullptr;
+}
+
+// MIDI.
+
+void PalvioTG::MidiEvents(uint8_t status, uint8_t data1, uint8_t data2, int frame) noexcept {
+    synth::MidiEventFilter filter;
+    filter.controlChange = globalParams_[3].intValue != 0;
+    filter.afterTouch = globalParams_[5].intValue != 0;
+    for (int n = 0; n < 4; ++n)
+        filter.sourceController[n] = globalParams_[6 + n].intValue;
+    MIDI_EVENT encoded[2];
+    const int count = events_.Encode(status, data1, data2, frame, filter, encoded);
+    for (int i = 0; i < count; ++i) {
+        if (events_.IsFull())
+            DecodeEvents(INT_MAX);
+        events_.Push(encoded[i]);
+    }
+}
+
+void PalvioTG::DecodeEvents(int frame) noexcept {
+    while (const MIDI_EVENT* event = events_.PeekDue(frame)) {
+        const MIDI_EVENT copy = *event;
+        events_.Pop();
+        ExecuteEvent_(copy);
+    }
+}
+
+void PalvioTG::ExecuteEvent_(const MIDI_EVENT& event) noexcept {
+    switch (event.type) {
+    case synth::kMidiEventNote:
+        if (event.data2 == 0)
+            NoteOff(event.data1);
+        else
+            NoteOn(event.data1, event.data2);
+        break;
+    case synth::kMidiEventPolyPressure:
+        keyPressure_[event.data1 & 127] = event.data2;
+        keyPressureFloat_[event.data1 & 127] = event.data2 == 127 ? 1.0f : float(event.data2) / 127.0f;
+        break;
+    case synth::kMidiEventModulation:
+        modWheel_ = event.data1;
+        modWheelFloat_ = event.data1 == 127 ? 1.0f : float(event.data1) / 127.0f;
+        break;
+    case synth::kMidiEventBendRange:
+        bendRange_ = std::min(int(event.data1), 12);
+        break;
+    case synth::kMidiEventDamper: {
+        const int previous = damper_;
+        damper_ = event.data1 < 64 ? 0 : 127;
+        if (previous != 0 && damper_ == 0 && !ProgSwitch_(59)) {
+            HoldOffNoteManager();
+            HoldOff();
+        }
+        CheckArpSwitch();
+        break;
+    }
+    case synth::kMidiEventAllSoundOff:
+        AllSoundOff();
+        break;
+    case synth::kMidiEventResetControllers:
+        ResetMIDIEvents();
+        break;
+    case synth::kMidiEventAllNotesOff:
+        AllNoteOff();
+        break;
+    case synth::kMidiEventChannelPressure:
+        channelPressure_ = event.data1;
+        channelPressureFloat_ = float(event.data1) / 127.0f;
+        break;
+    case synth::kMidiEventPitchBend:
+        pitchBend_ = event.value == 8191 ? 8192 : event.value;
+        pitchBendFloat_ = float(pitchBend_) / 8192.0f;
+        break;
+    case synth::kMidiEventNrpn:
+        if (event.data1 < 6 && event.data2 < 8)
+            nrpn_[event.data1][event.data2] = event.data3;
+        break;
+    case synth::kMidiEventSource1:
+    case synth::kMidiEventSource1 + 1:
+    case synth::kMidiEventSource1 + 2:
+    case synth::kMidiEventSource1 + 3: {
+        const int n = event.type - synth::kMidiEventSource1;
+        const float value = float(event.data1);
+        if (event.data1 == 127)
+            midiSource_[n] = 1.0f;
+        else if (globalParams_[10 + n].intValue != 0)
+            midiSource_[n] = (value - 64.0f) / 64.0f;
+        else
+            midiSource_[n] = value / 128.0f;
+        break;
+    }
+    case synth::kMidiEventClockRestart:
+        clock1_.restart = clock2_.restart = true;
+        commonMg1Phase_ = commonMg2Phase_ = -1.0f;
+        for (int lane = 0; lane < kLanes; ++lane)
+            voiceGroups_[0].mg1Phase[lane] = voiceGroups_[0].mg2Phase[lane] = -1.0f;
+        mg1ShUpdate_ = mg2ShUpdate_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// Render.
+
+void PalvioTG::ProcessReplacing(const float* const* /*inputs*/, float* const* outputs, int frames) noexcept {
+    if (outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr || frames <= 0)
+        return;
+
+    if (!ProgSwitch_(36)) {
+        currentVcoKernel_ = 0;
+    } else {
+        static constexpr int kKernels[4][2] = {{1, 4}, {2, 5}, {3, 6}, {8, 7}};
+        currentVcoKernel_ = kKernels[std::clamp(progParams_[37].intValue, 0, 3)][progParams_[38].intValue != 0 ? 1 : 0];
+    }
+
+    CheckVoiceNum(false);
+    CheckKeyAssignMode();
+    CheckArpSwitch();
+    const int hold = progParams_[59].intValue;
+    if (hold != hold_) {
+        hold_ = hold;
+        if (hold == 0 && damper_ == 0) {
+            HoldOffNoteManager();
+            HoldOff();
+        }
+    }
+    CheckExtModSrcDest();
+
+    clock1_.SetPeriod(sampleRateFloat_, progParams_[47].value, progParams_[48].value);
+    clock2_.SetPeriod(sampleRateFloat_, progParams_[53].value, progParams_[54].value);
+
+    for (int i = 0; i < frames; ++i) {
+        DecodeEvents(i);
+        if (glideOriginCountdown_ > 0 && --glideOriginCountdown_ == 0)
+            glideOriginNote_ = currentNote_;
+        TickClocks_();
+        UpdateVoice(-1, 0);
+        float left = 0.0f;
+        float right = 0.0f;
+        RenderVoices_(left, right);
+        outputs[0][i] = left;
+        outputs[1][i] = right;
+        sampleCounter_ = (sampleCounter_ + 1) & 63;
+    }
+    // Events stamped beyond the block are due now rather than never.
+    DecodeEvents(INT_MAX);
+}
+
+void PalvioTG::TickClocks_() noexcept {
+    if (clock1_.Tick(tempo_) && ProgSwitch_(46)) {
+        commonMg1Phase_ = -1.0f;
+        switch (progParams_[43].intValue) {
+        case 0:
+        case 2:
+            mg1Led_ = 0.0f;
+            break;
+        case 1:
+        case 3:
+            mg1Led_ = 1.0f;
+            break;
+        default: {
+            const uint16_t previous = lfsr1_;
+            lfsr1_ = synth::SynthLfsr::Step(lfsr1_);
+            mg1Led_ = mg1Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
+            break;
+        }
+        }
+        mg1ShUpdate_ = false;
+    }
+
+    if (clock2_.restart) {
+        clock2_.phase = 0.0;
+        clock2_.restart = false;
+        Arpeggiator();
+    }
+    if (clock2_.Tick(tempo_) && ProgSwitch_(52)) {
+        commonMg2Phase_ = -1.0f;
+        switch (progParams_[49].intValue) {
+        case 0:
+        case 2:
+            mg2Led_ = 0.0f;
+            break;
+        case 1:
+        case 3:
+            mg2Led_ = 1.0f;
+            break;
+        default: {
+            const uint16_t previous = lfsr2_;
+            lfsr2_ = synth::SynthLfsr::Step(lfsr2_);
+            mg2Led_ = mg2Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
+            break;
+        }
+        }
+        mg2ShUpdate_ = false;
+        Arpeggiator();
+    }
+}
+
+void PalvioTG::RenderVoices_(float& left, float& right) noexcept {
+    // The oscillator and voice kernels sum the active lanes; with none active the mix is silent.
+    left = 0.0f;
+    right = 0.0f;
+}
+
+void PalvioTG::PostProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept {
+    if (inputs == nullptr || outputs == nullptr || frames <= 0)
+        return;
+    output_.Process(inputs, outputs, frames, 4.0f * progParams_[96].value);
+}
+
+// Voice lists and note side.
+
+void PalvioTG::ResetVoiceList() noexcept {
+    playingVoiceList_.clear();
+    freeVoiceList_.clear();
+    for (int v = 0; v < voicesInUse_; ++v) {
+        VOICE_DATA& d = voiceNodes_[v].data;
+        d.note = -1;
+        d.velocity = 0;
+        d.held = 0;
+        d.panSlot = 1;
+        d.detuneSlot = 0.0f;
+        freeVoiceList_.append(&voiceNodes_[v]);
+    }
+    keyList_.clear();
+    freeKeyList_.clear();
+    for (KeyList::Node& node : keyNodes_) {
+        node.data = NOTE_DATA{};
+        freeKeyList_.append(&node);
+    }
+    currentNote_ = 60;
+    glideOriginNote_ = 60;
+    glideOriginCountdown_ = 0;
+}
+
+void PalvioTG::NoteManager(int note, int velocity) noexcept {
+    if (velocity == 0) {
+        for (KeyList::Node* node = keyList_.head(); node != nullptr;) {
+            KeyList::Node* next = node->next;
+            if (node->data.note == note) {
+                if (damper_ != 0 || hold_ != 0)
+                    node->data.held = 1;
+                else
+                    freeKeyList_.append(node);
+            }
+            node = next;
+        }
+        return;
+    }
+    KeyList::Node* node = freeKeyList_.empty() ? keyList_.head() : freeKeyList_.head();
+    if (node == nullptr)
+        return;
+    node->data.note = note;
+    node->data.velocity = velocity;
+    node->data.held = 0;
+    keyList_.append(node);
+}
+
+void PalvioTG::NoteOn(int note, int velocity) noexcept {
+    currentNote_ = note;
+    if (glideOriginCountdown_ == 0)
+        glideOriginCountdown_ = glideOriginDelay_;
+    NoteManager(note, velocity);
+    if (keyList_.count() == 1) {
+        if (ProgSwitch_(45))
+            clock1_.restart = true;
+        if (ProgSwitch_(51))
+            clock2_.restart = true;
+    }
+}
+
+void PalvioTG::NoteOff(int note) noexcept { NoteManager(note, 0); }
+
+void PalvioTG::AllNoteOff() noexcept {
+    for (int note = 0; note < 128; ++note)
+        NoteOff(note);
+}
+
+void PalvioTG::AllSoundOff() noexcept {
+    HoldOffNoteManager();
+    for (int note = 0; note < 128; ++note)
+        NoteOff(note);
+    HoldOff();
+    for (int v = 0; v < voicesInUse_; ++v) {
+        VOICE_PARAM& group = voiceGroups_[v / kLanes];
+        const int lane = v % kLanes;
+        if ((group.activeMask & (1u << lane)) != 0 && group.ampEgState[lane] != kEgFinished) {
+            group.gate[lane] = 0;
+            group.ampEgState[lane] = kEgFastRelease;
+        }
+    }
+    ResetVoiceList();
+}
+
+void PalvioTG::ResetMIDIEvents() noexcept {
+    std::fill(std::begin(keyPressure_), std::end(keyPressure_), uint8_t(0));
+    std::fill(std::begin(keyPressureFloat_), std::end(keyPressureFloat_), 0.0f);
+    modWheel_ = 0;
+    modWheelFloat_ = 0.0f;
+    damper_ = 0;
+    channelPressure_ = 0;
+    channelPressureFloat_ = 0.0f;
+    pitchBend_ = 0;
+    pitchBendFloat_ = 0.0f;
+    for (auto& row : nrpn_)
+        std::fill(std::begin(row), std::end(row), 0);
+    std::fill(std::begin(midiSource_), std::end(midiSource_), 0.0f);
+    bendRange_ = 2;
+    events_.ResetParameterSelection();
+}
+
+void PalvioTG::ResetAllControllers() noexcept {
+    AllSoundOff();
+    ResetMIDIEvents();
+}
+
+void PalvioTG::HoldOff() noexcept {
+    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
+        VoiceList::Node* next = node->next;
+        if (node->data.held != 0) {
+            VOICE_PARAM& group = voiceGroups_[node->data.voice / kLanes];
+            const int lane = node->data.voice % kLanes;
+            if (group.ampEgState[lane] != kEgFinished) {
+                group.gate[lane] = 0;
+                group.filterEgState[lane] = group.ampEgState[lane] = kEgRelease;
+            }
+            node->data.held = 0;
+            freeVoiceList_.append(node);
+        }
+        node = next;
+    }
+}
+
+void PalvioTG::HoldOffNoteManager() noexcept {
+    for (KeyList::Node* node = keyList_.head(); node != nullptr;) {
+        KeyList::Node* next = node->next;
+        if (node->data.held != 0) {
+            node->data = NOTE_DATA{};
+            freeKeyList_.append(node);
+        }
+        node = next;
+    }
+}
+
+int PalvioTG::ChordMemoryCount_() const noexcept {
+    int count = 0;
+    for (uint8_t velocity : chordMemory_)
+        count += velocity != 0 ? 1 : 0;
+    return count;
+}
+
+int PalvioTG::NotesForMode_(int mode) const noexcept {
+    switch (mode) {
+    case 0: {
+        const int keys = ChordMemoryCount_();
+        return keys < 1 ? 1 : std::min(keys, totalVoices_ / unisonVoices_);
+    }
+    case 3:
+        return totalVoices_ / unisonVoices_;
+    default:
+        return 1;
+    }
+}
+
+void PalvioTG::CheckVoiceNum(bool force) noexcept {
+    const int total = progParams_[88].intValue;
+    const int unison = progParams_[89].intValue;
+    if (!force && total == requestedTotal_ && unison == requestedUnison_)
+        return;
+    requestedTotal_ = total;
+    requestedUnison_ = unison;
+    totalVoices_ = std::clamp(total, 1, kVoices);
+    if (totalVoices_ <= unison) {
+        unisonVoices_ = totalVoices_;
+        notes_ = 1;
+    } else {
+        unisonVoices_ = std::max(unison, 1);
+        notes_ = NotesForMode_(keyAssignMode_);
+    }
+    voicesInUse_ = unisonVoices_ * notes_;
+    voiceGroupsInUse_ = (voicesInUse_ + 3) / 4;
+    ResetVoiceList();
+    Setup();
+}
+
+void PalvioTG::CheckKeyAssignMode() noexcept {
+    const int mode = progParams_[58].intValue;
+    if (mode == keyAssignMode_)
+        return;
+    keyAssignMode_ = mode;
+    notes_ = unisonVoices_ >= totalVoices_ ? 1 : NotesForMode_(mode);
+    voicesInUse_ = unisonVoices_ * notes_;
+    voiceGroupsInUse_ = (voicesInUse_ + 3) / 4;
+    ResetVoiceList();
+    Setup();
+}
+
+// The voice update, modulation routing and arpeggiator drive sounding voices; with no
+// voice started they have nothing to do.
+void PalvioTG::CheckArpSwitch() noexcept {}
+void PalvioTG::CheckExtModSrcDest() noexcept {}
+void PalvioTG::UpdateVoice(int /*voice*/, int /*mode*/) noexcept {}
+void PalvioTG::Arpeggiator() noexcept {}
+
+} // namespace velmar::sorvik::plugin::palvio

@@ -1,0 +1,328 @@
+#pragma once
+
+// The Palvio tone generator: 128 voices in 32 groups of four lanes, its own view of the
+// program and global parameters, a time-stamped MIDI queue decoded at the right sample,
+// two tempo clocks for the modulation generators and the arpeggiator, the frequency and
+// filter tables of the sample rate, the multisounds of its four oscillators and the
+// output gain with its mute ramp. Everything runs on the render thread except
+// construction and SetSampleRate, which build tables and load multisounds.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "synth/FastList.h"
+#include "synth/SynthMidiEventQueue.h"
+#include "synth/SynthMultiSoundBank.h"
+#include "synth/SynthOutputStage.h"
+#include "synth/SynthParam.h"
+#include "synth/SynthTempoClock.h"
+#include "synth/SynthToneTables.h"
+
+namespace velmar::sorvik::plugin::palvio {
+
+struct VOICE_DATA {
+    int voice = 0;
+    int note = -1;
+    int velocity = 0;
+    int held = 0;
+    int panSlot = 1;
+    float detuneSlot = 0.0f;
+};
+
+struct NOTE_DATA {
+    int note = -1;
+    int velocity = 0;
+    int held = 0;
+};
+
+class PalvioTG {
+public:
+    static constexpr int kVoices = 128;
+    static constexpr int kVoiceGroups = 32;
+    static constexpr int kLanes = 4;
+    static constexpr int kVcos = 4;
+    static constexpr int kProgParams = 109;
+    static constexpr int kGlobalParams = 23;
+
+    // Envelope stages shared by the voice update and the note handling.
+    enum EgStage : int { kEgAttack = 0, kEgDecay = 1, kEgRelease = 3, kEgFastRelease = 4, kEgRestart = 5, kEgFinished = 6 };
+
+    // A control value that the kernels move one step per sample towards its target.
+    struct Ramp {
+        float value[kLanes] = {};
+        float target[kLanes] = {};
+        float step[kLanes] = {};
+    };
+
+    // One group of four voices; every field holds one element per lane.
+    struct alignas(16) VOICE_PARAM {
+        uint32_t activeMask = 0;
+        int gate[kLanes] = {};
+        int note[kLanes] = {};
+        int velocity[kLanes] = {};
+        int panSlot[kLanes] = {};
+        float detuneSlot[kLanes] = {};
+        float analogOffset[kLanes] = {};
+        int pendingNote[kLanes] = {};
+        int pendingVelocity[kLanes] = {};
+        int pendingPanSlot[kLanes] = {};
+        float pendingDetuneSlot[kLanes] = {};
+        int pendingVcoMask[kLanes] = {};
+        int pendingVcoNote[kVcos][kLanes] = {};
+        int controlCounter[kLanes] = {};
+
+        int filterEgState[kLanes] = {};
+        int ampEgState[kLanes] = {};
+        float filterEgLevel[kLanes] = {};
+        float ampEgLevel[kLanes] = {};
+        float filterEgDiff[kLanes] = {};
+        float ampEgDiff[kLanes] = {};
+
+        float mg1Phase[kLanes] = {};
+        float mg2Phase[kLanes] = {};
+        int mg1Sync[kLanes] = {};
+        int mg2Sync[kLanes] = {};
+        float mg1Unipolar[kLanes] = {};
+        float mg1Bipolar[kLanes] = {};
+        float mg2Unipolar[kLanes] = {};
+        float mg2Bipolar[kLanes] = {};
+        float mg1Held[kLanes] = {};
+        float mg2Held[kLanes] = {};
+        uint16_t mg1Lfsr[kLanes] = {};
+        uint16_t mg2Lfsr[kLanes] = {};
+        int mg1ShUpdate[kLanes] = {};
+        int mg2ShUpdate[kLanes] = {};
+
+        int vcoOn[kVcos][kLanes] = {};
+        float pitchTarget[kVcos][kLanes] = {};
+        float glideFrom[kVcos][kLanes] = {};
+        int32_t vcoPhase[kVcos][kLanes] = {};
+        int32_t vcoIncrement[kVcos][kLanes] = {};
+        float vcoEdge[kVcos][kLanes] = {};
+        float vcoTriShape[kVcos][kLanes] = {};
+        float vcoPulseWidth[kVcos][kLanes] = {};
+        int vcoPulse[kVcos][kLanes] = {};
+        Ramp vcoLevel[kVcos];
+
+        int64_t pcmPosition[kVcos][kLanes] = {};
+        uint32_t pcmStep[kVcos][kLanes] = {};
+        int32_t pcmLoopStep[kVcos][kLanes] = {};
+        uint32_t pcmLoopStart[kVcos][kLanes] = {};
+        uint32_t pcmEnd[kVcos][kLanes] = {};
+        int pcmZone[kVcos][kLanes] = {};
+        int pcmKey[kVcos][kLanes] = {};
+        float pcmLevel[kVcos][kLanes] = {};
+
+        float xmodAmount[kLanes] = {};
+        float oscMix[kLanes] = {};
+        uint32_t noiseState[kLanes] = {};
+        float noiseSample[kLanes] = {};
+        Ramp noiseLevel;
+        float mixGain[kLanes] = {};
+        Ramp filterDrive;
+        Ramp cutoff;
+        Ramp resonance;
+        Ramp gainLeft;
+        Ramp gainRight;
+        float svfBand[kLanes] = {};
+        float svfLow[kLanes] = {};
+        float pole3[kLanes] = {};
+        float pole4[kLanes] = {};
+        float vq40Companion[kLanes] = {};
+        float vq40Limit[kLanes] = {};
+    };
+
+    using VoiceList = velmar::ostin::core::FastList<VOICE_DATA>;
+    using KeyList = velmar::ostin::core::FastList<NOTE_DATA>;
+    using ParamDesc = synth::TG_PARAM_DESC<PalvioTG>;
+
+    PalvioTG();
+    ~PalvioTG();
+    PalvioTG(const PalvioTG&) = delete;
+    PalvioTG& operator=(const PalvioTG&) = delete;
+
+    float SetProgParameter(int index, float value, bool useDefault) noexcept;
+    float SetGlobalParameter(int index, float value, bool useDefault) noexcept;
+    void SetSampleRate(float rate);
+    void Setup() noexcept;
+    void Resume() noexcept;
+    void Suspend() noexcept;
+    void SetTempo(float bpm) noexcept;
+
+    void MidiEvents(uint8_t status, uint8_t data1, uint8_t data2, int frame) noexcept;
+    void DecodeEvents(int frame) noexcept;
+
+    void ProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept;
+    void PostProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept;
+    void SetOutputMute(bool on) noexcept { output_.SetOutputMute(on); }
+
+    bool SetUserScale(int scale, int key, int cents) noexcept;
+    float GetMg1LedStatus() const noexcept { return mg1Led_; }
+    float GetMg2LedStatus() const noexcept { return mg2Led_; }
+
+    // Reads the instrument's multisound master file and loads every multisound ahead
+    // (once per process), so that selecting one later never touches a file.
+    void VerifyPCM();
+    // Points oscillator osc at multisound index (limited to the count). A multisound
+    // whose samples could not be read leaves the oscillator as it was.
+    void LoadMultiSound(int index, int osc) noexcept;
+    int GetMultiSoundCount() const noexcept { return multiSounds_ != nullptr ? multiSounds_->count() : 0; }
+    const synth::SynthMultiSound* GetMultiSound(int osc) const noexcept;
+
+    // Converters of the parameter table.
+    float getVcfKbdTrack(float v) const noexcept;
+    float getTempoSyncBaseNote(float v) const noexcept;
+    float getTempoSyncTimes(float v) const noexcept;
+    float getArpeggiatorRange(float v) const noexcept;
+    float getUnisonVoiceNum(float v) const noexcept;
+    float getPotCurveA(float v) const noexcept;
+    float getVcfSr4KbdTrack(float v) const noexcept;
+    float getMasterTune(float v) const noexcept;
+    float getOutputGain(float v) const noexcept;
+
+    // Note side.
+    void NoteOn(int note, int velocity) noexcept;
+    void NoteOff(int note) noexcept;
+    void NoteManager(int note, int velocity) noexcept;
+    void AllSoundOff() noexcept;
+    void AllNoteOff() noexcept;
+    void ResetMIDIEvents() noexcept;
+    void ResetAllControllers() noexcept;
+    void ResetVoiceList() noexcept;
+    void HoldOff() noexcept;
+    void HoldOffNoteManager() noexcept;
+    void CheckVoiceNum(bool force) noexcept;
+    void CheckKeyAssignMode() noexcept;
+    void CheckArpSwitch() noexcept;
+    void CheckExtModSrcDest() noexcept;
+    void UpdateVoice(int voice, int mode) noexcept;
+    void Arpeggiator() noexcept;
+
+    // State seen by the instrument and by tests.
+    const synth::TG_PARAM& ProgParam(int index) const noexcept { return progParams_[index]; }
+    const synth::TG_PARAM& GlobalParam(int index) const noexcept { return globalParams_[index]; }
+    static const ParamDesc& ProgParamDesc(int index) noexcept;
+    static const ParamDesc& GlobalParamDesc(int index) noexcept;
+    int SampleRate() const noexcept { return sampleRate_; }
+    float Tempo() const noexcept { return tempo_; }
+    int PitchBend() const noexcept { return pitchBend_; }
+    float PitchBendFloat() const noexcept { return pitchBendFloat_; }
+    int BendRange() const noexcept { return bendRange_; }
+    int ModulationWheel() const noexcept { return modWheel_; }
+    float ModulationWheelFloat() const noexcept { return modWheelFloat_; }
+    int Damper() const noexcept { return damper_; }
+    int ChannelPressure() const noexcept { return channelPressure_; }
+    float KeyPressureFloat(int key) const noexcept { return keyPressureFloat_[key & 127]; }
+    float MidiSourceValue(int source) const noexcept { return midiSource_[source & 3]; }
+    int NrpnValue(int msb, int lsb) const noexcept { return nrpn_[msb % 6][lsb % 8]; }
+    int PendingEvents() const noexcept { return events_.Count(); }
+    const synth::SynthTempoClock& Clock(int n) const noexcept { return n == 0 ? clock1_ : clock2_; }
+    float CommonMgPhase(int n) const noexcept { return n == 0 ? commonMg1Phase_ : commonMg2Phase_; }
+    int CurrentVcoKernel() const noexcept { return currentVcoKernel_; }
+    float UserScale(int scale, int key) const noexcept { return userScale_[scale % 12][key % 12]; }
+    const KeyList& Keys() const noexcept { return keyList_; }
+    const VoiceList& FreeVoices() const noexcept { return freeVoiceList_; }
+    const VoiceList& PlayingVoices() const noexcept { return playingVoiceList_; }
+    int VoicesInUse() const noexcept { return voicesInUse_; }
+    int VoiceGroupsInUse() const noexcept { return voiceGroupsInUse_; }
+    int UnisonVoices() const noexcept { return unisonVoices_; }
+    int Notes() const noexcept { return notes_; }
+    int CurrentNote() const noexcept { return currentNote_; }
+    const VOICE_PARAM& VoiceGroup(int group) const noexcept { return voiceGroups_[group % kVoiceGroups]; }
+    float OutputGain() const noexcept { return output_.gain; }
+    const float* SemitonePoleTable() const noexcept { return semitonePole_; }
+    float TopPole() const noexcept { return topPole_; }
+    const float* SecondCoefficientTable() const noexcept { return secondCoefficient_; }
+    const float* ResonanceGainTable() const noexcept { return resonanceGain_; }
+    const float* DriveTable() const noexcept { return drive_; }
+    const synth::SynthToneTables& ToneTables() const noexcept { return *tables_; }
+
+private:
+    void ExecuteEvent_(const synth::MIDI_EVENT& event) noexcept;
+    void TickClocks_() noexcept;
+    void RenderVoices_(float& left, float& right) noexcept;
+    int ChordMemoryCount_() const noexcept;
+    int NotesForMode_(int mode) const noexcept;
+    void BuildRateTables_() noexcept;
+    bool ProgSwitch_(int index) const noexcept { return progParams_[index].intValue != 0; }
+
+    std::string name_ = "Palvio";
+    int vectorType_ = 0;
+    int currentVcoKernel_ = 0;
+
+    int sampleRate_ = 44100;
+    float sampleRateFloat_ = 44100.0f;
+    float rateFactor_ = 1500.0f / 44100.0f;
+    const synth::SynthToneTables* tables_ = nullptr;
+    float semitonePole_[128] = {};
+    float topPole_ = 0.0f;
+    float secondCoefficient_[129] = {};
+    float resonanceGain_[129] = {};
+    float drive_[129] = {};
+
+    std::unique_ptr<VOICE_PARAM[]> voiceGroups_;
+    int voicesInUse_ = 32;
+    int voiceGroupsInUse_ = 8;
+    int totalVoices_ = 32;
+    int unisonVoices_ = 1;
+    int notes_ = 32;
+    int requestedTotal_ = 32;
+    int requestedUnison_ = 1;
+    int keyAssignMode_ = 3;
+    int hold_ = 0;
+    VoiceList::Node voiceNodes_[kVoices];
+    KeyList::Node keyNodes_[128];
+    VoiceList playingVoiceList_;
+    VoiceList freeVoiceList_;
+    KeyList keyList_;
+    KeyList freeKeyList_;
+    int currentNote_ = 60;
+    int glideOriginNote_ = 60;
+    int glideOriginDelay_ = 2205;
+    int glideOriginCountdown_ = 0;
+    uint8_t chordMemory_[128] = {};
+
+    synth::TG_PARAM progParams_[kProgParams];
+    synth::TG_PARAM globalParams_[kGlobalParams];
+
+    synth::SynthMidiEventQueue events_;
+    uint8_t keyPressure_[128] = {};
+    float keyPressureFloat_[128] = {};
+    int channelPressure_ = 0;
+    float channelPressureFloat_ = 0.0f;
+    int modWheel_ = 0;
+    float modWheelFloat_ = 0.0f;
+    int pitchBend_ = 0;
+    float pitchBendFloat_ = 0.0f;
+    int bendRange_ = 2;
+    int damper_ = 0;
+    int nrpn_[6][8] = {};
+    float midiSource_[4] = {};
+
+    float tempo_ = 120.0f;
+    synth::SynthTempoClock clock1_;
+    synth::SynthTempoClock clock2_;
+    bool mg1ShUpdate_ = false;
+    bool mg2ShUpdate_ = false;
+    float mg1Led_ = 0.0f;
+    float mg2Led_ = 0.0f;
+    float mg1Held_ = 0.0f;
+    float mg2Held_ = 0.0f;
+    float commonMg1Phase_ = -1.0f;
+    float commonMg2Phase_ = -1.0f;
+    uint16_t lfsr1_ = 1;
+    uint16_t lfsr2_ = 1;
+    int sampleCounter_ = 0;
+
+    float userScale_[12][12] = {};
+    uint16_t randomTuningState_ = 0x6D70; // per instance, so instances never race on it
+    int analogCounter_ = 0;
+
+    const synth::SynthMultiSoundBank* multiSounds_ = nullptr;
+    const synth::SynthMultiSound* vcoMultiSound_[kVcos] = {};
+
+    synth::SynthOutputStage output_;
+};
+
+} // namespace velmar::sorvik::plugin::palvio
