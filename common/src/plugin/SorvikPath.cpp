@@ -105,6 +105,14 @@ std::string folderOf(const std::string& path) {
     return folder.empty() ? std::string(".") : folder;
 }
 
+// mkstemp pattern for a hidden temporary file beside the given path.
+std::string temporaryPatternFor(const std::string& path) {
+    std::string name = ".";
+    name += GetLastPathComponent(path);
+    name += ".XXXXXX";
+    return Join(folderOf(path), name);
+}
+
 bool writeFully(int fd, const uint8_t* bytes, size_t size) {
     while (size > 0) {
         ssize_t n = ::write(fd, bytes, size);
@@ -200,7 +208,7 @@ bool DuplicateFile(const std::string& source, const std::string& destination) {
             return false;
     }
 
-    std::string pattern = Join(folderOf(destination), "." + GetLastPathComponent(destination) + ".XXXXXX");
+    std::string pattern = temporaryPatternFor(destination);
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     if (fs::is_directory(status)) {
@@ -287,7 +295,7 @@ bool WriteAll(const std::string& path, const void* data, size_t size) {
     if (path.empty() || (data == nullptr && size > 0))
         return false;
     std::string folder = folderOf(path);
-    std::string pattern = Join(folder, "." + GetLastPathComponent(path) + ".XXXXXX");
+    std::string pattern = temporaryPatternFor(path);
     std::vector<char> temp(pattern.begin(), pattern.end());
     temp.push_back('\0');
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
