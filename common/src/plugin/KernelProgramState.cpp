@@ -1,0 +1,210 @@
+#include "plugin/KernelProgramState.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "foundation/JsonWriter.h"
+#include "scale/ScaleConcept.h"
+
+namespace {
+
+using nlohmann::json;
+
+// Replaces every byte that does not belong to a well-formed UTF-8 sequence by U+FFFD.
+std::string validUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t size = text.size();
+    for (size_t i = 0; i < size;) {
+        const unsigned char lead = bytes[i];
+        size_t length = 0;
+        uint32_t minimum = 0;
+        if (lead < 0x80) {
+            out += char(lead);
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            minimum = 0x80;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            minimum = 0x800;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            minimum = 0x10000;
+        }
+        bool ok = length != 0 && i + length <= size;
+        uint32_t code = ok ? lead & (0xFFu >> (length + 1)) : 0;
+        for (size_t k = 1; ok && k < length; ++k) {
+            if ((bytes[i + k] & 0xC0) != 0x80)
+                ok = false;
+            else
+                code = (code << 6) | (bytes[i + k] & 0x3F);
+        }
+        ok = ok && code >= minimum && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (ok) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return out;
+}
+
+// A JSON number truncated toward zero into 0..2^64-1; null when it is not a finite number.
+std::optional<uint64_t> truncatedUnsigned(const json& value) {
+    if (!value.is_number())
+        return std::nullopt;
+    if (value.is_number_unsigned())
+        return value.get<uint64_t>();
+    if (value.is_number_integer()) {
+        const int64_t v = value.get<int64_t>();
+        return v < 0 ? 0 : uint64_t(v);
+    }
+    const double v = value.get<double>();
+    if (!std::isfinite(v))
+        return std::nullopt;
+    if (v <= 0.0)
+        return 0;
+    if (v >= 18446744073709551616.0)
+        return std::numeric_limits<uint64_t>::max();
+    return uint64_t(v);
+}
+
+// An index into a table of `count` entries, truncated toward zero; null outside the table.
+std::optional<uint32_t> tableIndex(const json& value, uint32_t count) {
+    if (!value.is_number())
+        return std::nullopt;
+    const double v = value.get<double>();
+    if (!std::isfinite(v) || v <= -1.0 || v >= double(count))
+        return std::nullopt;
+    return uint32_t(std::trunc(v) < 0.0 ? 0.0 : std::trunc(v));
+}
+
+const json* member(const json& object, const char* name) {
+    if (!object.is_object())
+        return nullptr;
+    const auto it = object.find(name);
+    return it == object.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+uint64_t KernelProgramState::parseUnsigned(const std::string& text) noexcept {
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    uint64_t value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        const uint64_t digit = uint64_t(text[i] - '0');
+        if (value > (std::numeric_limits<uint64_t>::max() - digit) / 10)
+            return std::numeric_limits<uint64_t>::max();
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+std::string KernelProgramState::write(const Snapshot& snapshot) {
+    json root = json::object();
+    root["program_param"] = json{{"name", validUtf8(snapshot.programName)},
+                                 {"number", snapshot.program.program},
+                                 {"bank", snapshot.program.bank}};
+
+    json params = json::object();
+    json ids = json::object();
+    for (size_t i = 0; i < snapshot.parameters.size(); ++i) {
+        const std::string key = std::to_string(i);
+        params[key] = double(snapshot.parameters[i].value);
+        ids[key] = std::to_string(snapshot.parameters[i].id);
+    }
+    root["param"] = std::move(params);
+    root["id_param"] = std::move(ids);
+
+    if (snapshot.scale)
+        root["scale_param"] = json{{"type", snapshot.scale->type}, {"key", snapshot.scale->key}};
+    if (snapshot.controller)
+        root["controller_param"] = snapshot.controller->is_object() ? *snapshot.controller : json::object();
+
+    if (snapshot.controlChangeMap && snapshot.controlChangeMap->is_object()) {
+        for (const char* name : {"cc_map", "pitch_bend"}) {
+            const json* value = member(*snapshot.controlChangeMap, name);
+            root[name] = value ? *value : json(nullptr);
+        }
+    }
+    return fnd::writeJson(root);
+}
+
+std::optional<KernelProgramState::Restored> KernelProgramState::read(const std::vector<uint8_t>& bytes,
+                                                                     size_t parameterCount) {
+    const json root = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        std::fprintf(stderr, "kernel : program state is not a JSON object, ignored\n");
+        return std::nullopt;
+    }
+
+    Restored restored;
+    if (const json* program = member(root, "program_param"); program && program->is_object()) {
+        if (const json* name = member(*program, "name"); name && name->is_string())
+            restored.programName = name->get<std::string>();
+        const json* number = member(*program, "number");
+        const json* bank = member(*program, "bank");
+        if (number && bank) {
+            const auto n = truncatedUnsigned(*number);
+            const auto b = truncatedUnsigned(*bank);
+            if (n && b)
+                restored.program = velmar::pelk::MacroProgramIndex{*n, *b};
+        }
+    }
+
+    restored.parameters.resize(parameterCount);
+    const json* params = member(root, "param");
+    const json* ids = member(root, "id_param");
+    if (params && ids && params->is_object() && ids->is_object()) {
+        for (size_t i = 0; i < parameterCount; ++i) {
+            const std::string key = std::to_string(i);
+            const json* value = member(*params, key.c_str());
+            const json* id = member(*ids, key.c_str());
+            if (!value || !id || !value->is_number() || !id->is_string())
+                continue;
+            const double v = value->get<double>();
+            if (!std::isfinite(v))
+                continue;
+            restored.parameters[i] =
+                Parameter{float(v < 0.0 ? 0.0 : (v > 1.0 ? 1.0 : v)), parseUnsigned(id->get<std::string>())};
+        }
+    } else if (parameterCount > 0) {
+        std::fprintf(stderr, "kernel : program state without parameter values, parameters kept\n");
+    }
+
+    if (const json* scale = member(root, "scale_param"); scale && scale->is_object()) {
+        restored.hasScale = true;
+        if (const json* type = member(*scale, "type"))
+            restored.scaleType = tableIndex(*type, scale::kScaleTypeCount);
+        if (const json* key = member(*scale, "key"))
+            restored.scaleKey = tableIndex(*key, scale::kKeyTypeCount);
+    }
+
+    if (const json* controller = member(root, "controller_param"); controller && controller->is_object())
+        restored.controller = *controller;
+
+    const json* map = member(root, "cc_map");
+    if (!map || map->is_object()) {
+        json state = json::object();
+        if (map)
+            state["cc_map"] = *map;
+        if (const json* pitchBend = member(root, "pitch_bend"))
+            state["pitch_bend"] = *pitchBend;
+        restored.controlChangeMap = std::move(state);
+    } else {
+        std::fprintf(stderr, "kernel : \"cc_map\" of the program state is not an object, map kept\n");
+    }
+    return restored;
+}
