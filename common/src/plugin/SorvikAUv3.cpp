@@ -1,0 +1,278 @@
+#include "plugin/SorvikAUv3.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr const char* kKernelDataKey = "kernelData";
+constexpr const char* kGlobalDataKey = "globalData";
+
+// Base-class entries are merged in last, so one of the same key replaces ours.
+fnd::Value mergeBaseEntries(fnd::Value::Dictionary state, const fnd::Value& base) {
+    if (base.isDictionary()) {
+        for (const auto& [key, value] : base.asDictionary())
+            state[key] = value;
+    }
+    return fnd::Value(std::move(state));
+}
+
+} // namespace
+
+// ---- BufferedOutputBus ----
+
+void BufferedOutputBus::init(const au::AudioFormat& format, au::AUAudioChannelCount maxChannels) {
+    maxFrames = 0;
+    pcmBuffer.reset();
+    originalAudioBufferList = nullptr;
+    mutableAudioBufferList = nullptr;
+    bus = std::make_shared<au::Bus>(format);
+    bus->setMaximumChannelCount(maxChannels);
+}
+
+void BufferedOutputBus::allocateRenderResources(uint32_t inMaxFrames) {
+    maxFrames = inMaxFrames;
+    pcmBuffer = std::make_shared<au::PCMBuffer>(bus->format(), maxFrames);
+    originalAudioBufferList = pcmBuffer->audioBufferList();
+    mutableAudioBufferList = pcmBuffer->mutableAudioBufferList();
+}
+
+void BufferedOutputBus::deallocateRenderResources() {
+    pcmBuffer.reset();
+    originalAudioBufferList = nullptr;
+    mutableAudioBufferList = nullptr;
+}
+
+bool BufferedOutputBus::prepareOutputBufferList(au::AudioBufferList* outBufferList,
+                                                au::AUAudioFrameCount frameCount) noexcept {
+    if (!outBufferList)
+        return false;
+    const uint32_t byteSize = frameCount * uint32_t(sizeof(float));
+    for (uint32_t i = 0; i < outBufferList->mNumberBuffers; ++i) {
+        au::AudioBuffer& buffer = outBufferList->mBuffers[i];
+        const bool ours = originalAudioBufferList && i < originalAudioBufferList->mNumberBuffers;
+        if (ours)
+            buffer.mNumberChannels = originalAudioBufferList->mBuffers[i].mNumberChannels;
+        if (!buffer.mData) {
+            // Our own memory serves only up to its capacity.
+            if (!ours || frameCount > maxFrames || !originalAudioBufferList->mBuffers[i].mData)
+                return false;
+            buffer.mData = originalAudioBufferList->mBuffers[i].mData;
+        }
+        buffer.mDataByteSize = byteSize;
+        std::memset(buffer.mData, 0, byteSize);
+    }
+    return true;
+}
+
+// ---- SorvikAUv3 ----
+
+SorvikAUv3::SorvikAUv3(std::shared_ptr<const velmar::pelk::ExtensionDescriptor> descriptor)
+    : kernel_(std::move(descriptor)) {}
+
+SorvikAUv3::~SorvikAUv3() {
+    // The tree's callbacks hold only a weak reference, but a host may keep the tree.
+    if (const std::shared_ptr<au::ParameterTree> tree = parameterTree()) {
+        tree->setImplementorValueObserver(nullptr);
+        tree->setImplementorValueProvider(nullptr);
+        tree->setImplementorStringFromValueCallback(nullptr);
+    }
+}
+
+bool SorvikAUv3::init(const au::ComponentDescription& description, std::string* error) {
+    if (!au::AudioUnit::init(description, error))
+        return false;
+    setup_();
+    return true;
+}
+
+void SorvikAUv3::setup_() {
+    setupKernel_();
+    setupBuses_();
+    setupParameterTree_();
+}
+
+void SorvikAUv3::setupKernel_() {
+    kernel_.setAudioUnit(weak_from_this());
+    kernel_.initialize();
+    setMaximumFramesToRender(kernel_.maximumFramesToRender());
+}
+
+void SorvikAUv3::setupBuses_() {
+    const au::AudioFormat format = au::AudioFormat::standard(44100.0, kernel_.hostChannelCount());
+    outputBusBuffer_.init(format, kernel_.hostChannelCount());
+    outputBus_ = outputBusBuffer_.bus;
+    outputBusArray_ = std::make_shared<au::BusArray>(this, au::AudioUnitBusType::Output,
+                                                     std::vector<std::shared_ptr<au::Bus>>{outputBus_});
+}
+
+void SorvikAUv3::setupParameterTree_() {
+    std::vector<std::shared_ptr<au::Parameter>> parameters;
+    const size_t count = kernel_.getNumberOfAUParameters();
+    parameters.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint64_t address = kernel_.getAUParameterAddress(i);
+        std::shared_ptr<au::Parameter> parameter = au::ParameterTree::createParameter(
+            "param" + std::to_string(address), kernel_.getAUParameterName(address), address,
+            kernel_.getAUParameterMinimum(address), kernel_.getAUParametermaximum(address),
+            au::kAudioUnitParameterUnit_Generic, std::string(), au::ParameterTree::kDefaultFlags);
+        // Not yet in a tree, so this sets the initial value without reaching the kernel.
+        parameter->setValue(kernel_.getAUParameter(address));
+        parameters.push_back(std::move(parameter));
+    }
+    std::shared_ptr<au::ParameterTree> tree = au::ParameterTree::createTree(std::move(parameters));
+
+    const std::weak_ptr<au::AudioUnit> weakSelf = weak_from_this();
+    auto kernelOf = [](const std::shared_ptr<au::AudioUnit>& unit) {
+        return static_cast<SorvikAUv3*>(unit.get())->getKernel();
+    };
+    tree->setImplementorValueObserver(
+        [weakSelf, kernelOf](const au::Parameter& parameter, au::AUValue value) {
+            if (const std::shared_ptr<au::AudioUnit> self = weakSelf.lock())
+                kernelOf(self)->setAUParameter(parameter.address(), value);
+        });
+    tree->setImplementorValueProvider([weakSelf, kernelOf](const au::Parameter& parameter) -> au::AUValue {
+        const std::shared_ptr<au::AudioUnit> self = weakSelf.lock();
+        return self ? kernelOf(self)->getAUParameter(parameter.address()) : 0.0f;
+    });
+    tree->setImplementorStringFromValueCallback(
+        [weakSelf, kernelOf](const au::Parameter& parameter, const au::AUValue* value) -> std::string {
+            const std::shared_ptr<au::AudioUnit> self = weakSelf.lock();
+            if (!self)
+                return {};
+            SorvikAUv3DSPKernel* kernel = kernelOf(self);
+            const float shown = value ? *value : kernel->getAUParameter(parameter.address());
+            return kernel->getAUParameterExpression(parameter.address(), shown);
+        });
+    setParameterTree(std::move(tree));
+}
+
+void SorvikAUv3::setupImplementorValueObserver_() {
+    const std::shared_ptr<au::ParameterTree> tree = parameterTree();
+    if (!tree)
+        return;
+    tree->setImplementorValueObserver(
+        [schedule = scheduleParameterBlock()](const au::Parameter& parameter, au::AUValue value) {
+            schedule(au::AUEventSampleTimeImmediate, 0, parameter.address(), value);
+        });
+}
+
+void SorvikAUv3::setupOnceImplementorValueObserver_() {
+    if (usesScheduledParameters_.load(std::memory_order_acquire))
+        return;
+    if (!usesScheduledParameters_.exchange(true, std::memory_order_acq_rel))
+        setupImplementorValueObserver_();
+}
+
+bool SorvikAUv3::allocateRenderResources(std::string* error) {
+    if (!au::AudioUnit::allocateRenderResources(error))
+        return false;
+    outputBusBuffer_.allocateRenderResources(maximumFramesToRender());
+    const au::AudioFormat& format = outputBus_->format();
+    kernel_.reset(float(format.sampleRate()), format.channelCount());
+    kernel_.setMusicalContextBlock(musicalContextBlock());
+    return true;
+}
+
+void SorvikAUv3::deallocateRenderResources() {
+    outputBusBuffer_.deallocateRenderResources();
+    au::AudioUnit::deallocateRenderResources();
+}
+
+au::AUInternalRenderBlock SorvikAUv3::internalRenderBlock() {
+    return [self = this, kernel = &kernel_, busBuffer = &outputBusBuffer_, midiOut = MIDIOutputEventBlock()](
+               au::AudioUnitRenderActionFlags*, const au::AudioTimeStamp* timestamp,
+               au::AUAudioFrameCount frameCount, int64_t, au::AudioBufferList* outputData,
+               const au::AURenderEvent* events, const au::AURenderPullInputBlock&) -> au::AUAudioUnitStatus {
+        self->setupOnceImplementorValueObserver_();
+        if (!busBuffer->prepareOutputBufferList(outputData, frameCount))
+            return au::kAudioUnitErr_InvalidParameter;
+        kernel->setBuffers(outputData);
+        kernel->processWithEvents(timestamp, frameCount, events, midiOut);
+        return 0;
+    };
+}
+
+std::optional<fnd::Data> SorvikAUv3::getKernelData_() const {
+    std::vector<uint8_t> bytes;
+    kernel_.getProgramState(bytes);
+    if (bytes.empty())
+        return std::nullopt;
+    return fnd::Data(std::move(bytes));
+}
+
+void SorvikAUv3::setKernelData_(const fnd::Value& data) {
+    if (!data.isData()) {
+        std::fprintf(stderr, "SorvikAUv3 : host state refused: \"%s\" is not data; state left unchanged\n",
+                     kKernelDataKey);
+        return;
+    }
+    const std::vector<uint8_t>& bytes = data.asData().bytes();
+    if (bytes.empty())
+        return;
+    // Only a JSON object reaches the kernel, so a damaged state changes nothing at all.
+    const nlohmann::json parsed = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        std::fprintf(stderr,
+                     "SorvikAUv3 : host state refused: \"%s\" (%zu bytes) is not a JSON object; state left "
+                     "unchanged\n",
+                     kKernelDataKey, bytes.size());
+        return;
+    }
+    kernel_.setProgramState(bytes);
+}
+
+std::optional<fnd::Data> SorvikAUv3::getGlobalData_() const {
+    std::vector<uint8_t> bytes;
+    kernel_.getGlobalState(bytes);
+    if (bytes.empty())
+        return std::nullopt;
+    return fnd::Data(std::move(bytes));
+}
+
+void SorvikAUv3::setGlobalData_(const fnd::Value& data) {
+    if (data.isData() && !data.asData().empty())
+        kernel_.setGlobalState(data.asData().bytes());
+}
+
+fnd::Value SorvikAUv3::fullState() const {
+    fnd::Value::Dictionary state;
+    if (std::optional<fnd::Data> kernelData = getKernelData_())
+        state[kKernelDataKey] = fnd::Value(std::move(*kernelData));
+    return mergeBaseEntries(std::move(state), au::AudioUnit::fullState());
+}
+
+void SorvikAUv3::setFullState(const fnd::Value& state) {
+    if (state.isNull())
+        return;
+    if (!state.isDictionary()) {
+        std::fprintf(stderr, "SorvikAUv3 : host state refused: not a dictionary; state left unchanged\n");
+        return;
+    }
+    if (state.contains(kKernelDataKey))
+        setKernelData_(state[kKernelDataKey]);
+}
+
+fnd::Value SorvikAUv3::fullStateForDocument() const {
+    fnd::Value::Dictionary state;
+    if (std::optional<fnd::Data> kernelData = getKernelData_())
+        state[kKernelDataKey] = fnd::Value(std::move(*kernelData));
+    if (std::optional<fnd::Data> globalData = getGlobalData_())
+        state[kGlobalDataKey] = fnd::Value(std::move(*globalData));
+    return mergeBaseEntries(std::move(state), au::AudioUnit::fullState());
+}
+
+void SorvikAUv3::setFullStateForDocument(const fnd::Value& state) {
+    if (state.isNull())
+        return;
+    if (!state.isDictionary()) {
+        std::fprintf(stderr, "SorvikAUv3 : host state refused: not a dictionary; state left unchanged\n");
+        return;
+    }
+    if (state.contains(kKernelDataKey))
+        setKernelData_(state[kKernelDataKey]);
+    if (state.contains(kGlobalDataKey))
+        setGlobalData_(state[kGlobalDataKey]);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// The audio unit of every extension: it embeds the render kernel, publishes one
+// stereo output bus and one AU parameter per public macro parameter, hands the
+// host a render block that drives the kernel, and keeps the kernel's program
+// state in the host's project as "kernelData".
+//
+// Threads: set-up, state and the parameter callbacks run on the host's main
+// thread; the render block runs on the render thread and allocates nothing once
+// the first call has switched the parameter tree to scheduled changes.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audiounit/AudioBufferList.h"
+#include "audiounit/AudioFormat.h"
+#include "audiounit/AudioUnit.h"
+#include "audiounit/Bus.h"
+#include "audiounit/BusArray.h"
+#include "audiounit/PCMBuffer.h"
+#include "audiounit/ParameterTree.h"
+#include "foundation/Value.h"
+#include "plugin/SorvikAUv3DSPKernel.h"
+
+// The output bus and the memory the audio unit renders into when the host's
+// buffers have no memory of their own.
+struct BufferedOutputBus {
+    std::shared_ptr<au::Bus> bus;
+    uint32_t maxFrames = 0;
+    std::shared_ptr<au::PCMBuffer> pcmBuffer; // only while render resources are allocated
+    const au::AudioBufferList* originalAudioBufferList = nullptr;
+    au::AudioBufferList* mutableAudioBufferList = nullptr;
+
+    void init(const au::AudioFormat& format, au::AUAudioChannelCount maxChannels);
+    void allocateRenderResources(uint32_t inMaxFrames);
+    void deallocateRenderResources();
+    // Gives every host buffer n frames of zeros, pointing null buffers at our own
+    // memory; false when that memory is missing or too small.
+    bool prepareOutputBufferList(au::AudioBufferList* outBufferList,
+                                 au::AUAudioFrameCount frameCount) noexcept;
+};
+
+class SorvikAUv3 : public au::AudioUnit {
+public:
+    SorvikAUv3() = default;
+    // The descriptor defaults to the extension registered in this library.
+    explicit SorvikAUv3(std::shared_ptr<const velmar::pelk::ExtensionDescriptor> descriptor);
+    ~SorvikAUv3() override;
+
+    // The base initialiser, then the set-up; false (with the base's reason) when the base fails.
+    bool init(const au::ComponentDescription& description, std::string* error = nullptr) override;
+
+    bool allocateRenderResources(std::string* error = nullptr) override;
+    void deallocateRenderResources() override;
+    std::shared_ptr<au::BusArray> outputBusses() override { return outputBusArray_; }
+    au::AUInternalRenderBlock internalRenderBlock() override;
+
+    fnd::Value fullState() const override;
+    void setFullState(const fnd::Value& state) override;
+    fnd::Value fullStateForDocument() const override;
+    void setFullStateForDocument(const fnd::Value& state) override;
+
+    // For the editors, which reach the engine through the kernel.
+    SorvikAUv3DSPKernel* getKernel() noexcept { return &kernel_; }
+    const std::shared_ptr<au::Bus>& outputBus() const noexcept { return outputBus_; }
+    const std::shared_ptr<au::BusArray>& outputBusArray() const noexcept { return outputBusArray_; }
+    void setOutputBusArray(std::shared_ptr<au::BusArray> busses) { outputBusArray_ = std::move(busses); }
+
+private:
+    void setup_();
+    void setupKernel_();
+    void setupBuses_();
+    void setupParameterTree_();
+    // From the first render call on, tree changes travel as scheduled render events.
+    void setupImplementorValueObserver_();
+    void setupOnceImplementorValueObserver_();
+
+    std::optional<fnd::Data> getKernelData_() const;
+    // Refuses (with a message, state unchanged) a value that is not data or not a JSON object.
+    void setKernelData_(const fnd::Value& data);
+    std::optional<fnd::Data> getGlobalData_() const;
+    void setGlobalData_(const fnd::Value& data);
+
+    SorvikAUv3DSPKernel kernel_;
+    BufferedOutputBus outputBusBuffer_;
+    std::shared_ptr<au::Bus> outputBus_;
+    std::shared_ptr<au::BusArray> outputBusArray_;
+    std::atomic<bool> usesScheduledParameters_{false};
+};

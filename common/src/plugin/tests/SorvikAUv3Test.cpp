@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "KernelTestSupport.h"
+#include "audiounit/AudioFormat.h"
+#include "audiounit/ComponentDescription.h"
+#include "foundation/Data.h"
+#include "plugin/SorvikAUv3.h"
+
+namespace {
+
+using namespace kernel_test;
+
+std::shared_ptr<SorvikAUv3> makeAudioUnit(const InstrumentSpec& spec) {
+    sandbox();
+    auto unit = std::make_shared<SorvikAUv3>(makeDescriptor(spec));
+    EXPECT_TRUE(unit->init(au::ComponentDescription{}));
+    return unit;
+}
+
+InstrumentSpec twoParameters() {
+    InstrumentSpec spec;
+    spec.parameters = {{"Cutoff", 0.0f, 1.0f, 0.0f}, {"Mode", 0.0f, 1.0f, 5.0f}};
+    spec.values = {0.5f, 0.25f};
+    return spec;
+}
+
+// One render call at sample time `at` into a host list whose buffers may have no memory.
+au::AUAudioUnitStatus render(SorvikAUv3& unit, au::AudioBufferList* list, uint32_t frames, int64_t at,
+                             const au::AURenderEvent* events = nullptr) {
+    au::AudioTimeStamp stamp;
+    stamp.mSampleTime = double(at);
+    stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
+    return unit.renderBlock()(nullptr, &stamp, frames, 0, list, events, nullptr);
+}
+
+nlohmann::json kernelJson(const fnd::Value& state) {
+    const std::vector<uint8_t>& bytes = state["kernelData"].asData().bytes();
+    return nlohmann::json::parse(bytes.begin(), bytes.end());
+}
+
+TEST(SorvikAUv3, PublishesOneStereoBusAndTheKernelsPublicParameters) {
+    InstrumentSpec spec;
+    spec.parameters = plainParameters(26);
+    spec.parameters[24] = {"Depth", -1.0f, 2.0f, 4.0f};
+    spec.blacklist = {23};
+    spec.values.assign(26, 0.0f);
+    spec.values[25] = 0.75f;
+    const auto unit = makeAudioUnit(spec);
+
+    ASSERT_EQ(unit->outputBusses()->count(), 1u);
+    EXPECT_EQ(unit->outputBus()->format(), au::AudioFormat(44100.0, 2));
+    EXPECT_EQ(unit->maximumFramesToRender(), 2048u);
+
+    const auto& parameters = unit->parameterTree()->allParameters();
+    ASSERT_EQ(parameters.size(), 25u);
+    std::vector<std::string> lastFive;
+    for (size_t i = 20; i < 25; ++i)
+        lastFive.push_back(parameters[i]->identifier());
+    EXPECT_EQ(lastFive, (std::vector<std::string>{"param20", "param21", "param22", "param24", "param25"}));
+    const au::Parameter& depth = *parameters[23];
+    EXPECT_EQ(depth.address(), 24u);
+    EXPECT_EQ(depth.name(), "Depth");
+    EXPECT_EQ(depth.minValue(), -1.0f);
+    EXPECT_EQ(depth.maxValue(), 2.0f);
+    EXPECT_EQ(depth.flags(),
+              uint32_t(au::kAudioUnitParameterFlag_IsReadable | au::kAudioUnitParameterFlag_IsWritable));
+    EXPECT_FLOAT_EQ(parameters[24]->value(), 0.75f);
+    EXPECT_FALSE(parameters[0]->stringFromValue().empty());
+}
+
+TEST(SorvikAUv3, TreeChangesReachTheKernelDirectlyUntilTheFirstRenderThenAsEvents) {
+    const auto first = makeAudioUnit(twoParameters());
+    const auto second = makeAudioUnit(twoParameters());
+    for (const auto& unit : {first, second})
+        ASSERT_TRUE(unit->allocateRenderResources());
+    au::OwnedAudioBufferList list(2, 1, 256);
+    // Values on the continuous parameter's 128 steps pass unchanged.
+    const auto step = [](int k) { return float(k) / 127.0f; };
+    const auto futureOf = [](SorvikAUv3& unit) {
+        return unit.getKernel()->getProcessor()->getController()->getControl(0)->getFutureParameter();
+    };
+
+    first->parameterTree()->parameterWithAddress(0)->setValue(step(96));
+    EXPECT_FLOAT_EQ(futureOf(*first), step(96)) << "before the first render the kernel takes it at once";
+
+    ASSERT_EQ(render(*first, list.list(), 256, 0), 0);
+    first->parameterTree()->parameterWithAddress(0)->setValue(step(16));
+    EXPECT_FLOAT_EQ(futureOf(*first), step(96))
+        << "after the first render the change waits for a render call";
+    ASSERT_EQ(render(*first, list.list(), 256, 256), 0);
+    EXPECT_FLOAT_EQ(futureOf(*first), step(16));
+    EXPECT_FLOAT_EQ(first->parameterTree()->parameterWithAddress(0)->value(), step(16));
+
+    // The other audio unit has not rendered yet, so it still takes changes directly.
+    second->parameterTree()->parameterWithAddress(0)->setValue(step(80));
+    EXPECT_FLOAT_EQ(futureOf(*second), step(80));
+}
+
+TEST(SorvikAUv3, RendersIntoItsOwnMemoryWhenTheHostGivesNone) {
+    const auto unit = makeAudioUnit(twoParameters());
+    ASSERT_TRUE(unit->allocateRenderResources());
+    au::OwnedAudioBufferList empty(2, 1, 0);
+    empty.list()->mBuffers[0].mDataByteSize = 7;
+    ASSERT_EQ(render(*unit, empty.list(), 300, 0), 0);
+    for (uint32_t c = 0; c < 2; ++c) {
+        const au::AudioBuffer& buffer = empty.list()->mBuffers[c];
+        ASSERT_NE(buffer.mData, nullptr);
+        EXPECT_EQ(buffer.mDataByteSize, 300u * 4u);
+        EXPECT_FLOAT_EQ(static_cast<const float*>(buffer.mData)[299], 0.25f)
+            << "the engine's level, converted";
+    }
+    // Memory of our own serves only while render resources are allocated.
+    unit->deallocateRenderResources();
+    ASSERT_TRUE(unit->allocateRenderResources());
+    au::OwnedAudioBufferList again(2, 1, 0);
+    EXPECT_EQ(render(*unit, again.list(), 64, 300), 0);
+}
+
+TEST(SorvikAUv3, AllocationPassesTheHostRateToTheKernelOnlyWhenTheBaseAccepts) {
+    const auto unit = makeAudioUnit(twoParameters());
+    ASSERT_TRUE(unit->outputBus()->setFormat(au::AudioFormat(48000.0, 2)));
+    ASSERT_TRUE(unit->allocateRenderResources());
+    EXPECT_EQ(unit->getKernel()->hostSampleRate(), 48000.0f);
+    unit->deallocateRenderResources();
+
+    ASSERT_TRUE(unit->outputBus()->setFormat(au::AudioFormat(96000.0, 2)));
+    unit->setMaximumFramesToRender(0);
+    std::string error;
+    EXPECT_FALSE(unit->allocateRenderResources(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(unit->getKernel()->hostSampleRate(), 48000.0f);
+}
+
+TEST(SorvikAUv3, StateCarriesTheKernelDataAndTheBaseEntries) {
+    const auto unit = makeAudioUnit(twoParameters());
+    const fnd::Value state = unit->fullState();
+    ASSERT_TRUE(state.contains("kernelData"));
+    EXPECT_TRUE(state.contains("type")) << "base-class entries are merged in";
+    EXPECT_FLOAT_EQ(kernelJson(state)["param"]["0"].get<float>(), 0.5f);
+    const fnd::Value document = unit->fullStateForDocument();
+    EXPECT_FALSE(document.contains("globalData"));
+    EXPECT_EQ(kernelJson(document), kernelJson(state));
+
+    const auto silent = makeAudioUnit(InstrumentSpec{});
+    const fnd::Value empty = silent->fullState();
+    EXPECT_FALSE(empty.contains("kernelData"));
+    silent->setFullState(empty);
+    EXPECT_FALSE(silent->fullState().contains("kernelData"));
+}
+
+TEST(SorvikAUv3, RestoresSavedStateAndRefusesDamagedState) {
+    const auto unit = makeAudioUnit(twoParameters());
+    ASSERT_TRUE(unit->allocateRenderResources());
+    au::OwnedAudioBufferList list(2, 1, 512);
+    int64_t at = 0;
+    const auto renderOnce = [&] {
+        ASSERT_EQ(render(*unit, list.list(), 512, at), 0);
+        at += 512;
+    };
+    renderOnce();
+    const fnd::Value saved = unit->fullState();
+    unit->parameterTree()->parameterWithAddress(0)->setValue(0.9f);
+    renderOnce();
+    ASSERT_NE(kernelJson(unit->fullState()), kernelJson(saved));
+
+    const auto dataOf = [](const std::string& text) { return fnd::Value(fnd::Data::fromString(text)); };
+    const auto withKernelData = [](fnd::Value data) {
+        fnd::Value::Dictionary state;
+        state["kernelData"] = std::move(data);
+        return fnd::Value(std::move(state));
+    };
+    const nlohmann::json changed = kernelJson(unit->fullState());
+    const std::string text = changed.dump();
+    const std::vector<fnd::Value> damaged = {
+        fnd::Value(3),
+        fnd::Value(fnd::Value::Array{saved}),
+        withKernelData(fnd::Value(fnd::Data())),
+        withKernelData(fnd::Value(text)),
+        withKernelData(dataOf(text.substr(0, text.size() - 1))),
+        withKernelData(dataOf("\x01\x02garbage")),
+        withKernelData(dataOf("[0.5]")),
+    };
+    for (const fnd::Value& state : damaged) {
+        unit->setFullState(state);
+        unit->setFullStateForDocument(state);
+        renderOnce();
+        EXPECT_EQ(kernelJson(unit->fullState()), changed) << state.toJson().dump();
+    }
+
+    unit->setFullState(saved);
+    renderOnce();
+    EXPECT_EQ(kernelJson(unit->fullState()), kernelJson(saved));
+    EXPECT_FLOAT_EQ(unit->parameterTree()->parameterWithAddress(0)->value(), 0.5f);
+}
+
+} // namespace
