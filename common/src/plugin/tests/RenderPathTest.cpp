@@ -26,6 +26,9 @@ std::atomic<int> gAllocations{0};
 
 } // namespace
 
+// The replaced operators pair malloc with free; GCC cannot see that and warns on inlined deletes.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
     if (tCounting)
         gAllocations.fetch_add(1);
