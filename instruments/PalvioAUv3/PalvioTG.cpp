@@ -137,6 +137,36 @@ constexpr float kResonanceGainTail[] = {1.161001f, 1.160638f, 1.15955f,  1.15773
 
 constexpr int kPCMRow = 97;
 constexpr int kDamperRow = 108;
+constexpr int kWaveformRow = 1; // VCO k at kWaveformRow + 4 k
+constexpr int kSemitoneRow = 2; // VCO k at kSemitoneRow + 4 k
+constexpr int kTransposeRow = 18;
+constexpr int kTriggerModeRow = 56;
+constexpr int kArpSwitchRow = 62;
+constexpr int kArpLatchRow = 63;
+constexpr int kWaveformPCM = 4;
+constexpr int kAllVcos = 15;
+constexpr int kModeUnison = 1;
+constexpr int kModePoly = 3;
+
+// Start values of a lane's filter ramps.
+constexpr float kCutoffStart = 0.0011671730f;
+constexpr float kFilterDriveStart = 0.0f;
+
+// Per-voice analog drift: fixed offsets in -0.5..+0.5 handed out in turn to starting voices.
+constexpr std::array<float, 256> kAnalogTable = [] {
+    std::array<float, 256> t{};
+    constexpr float kHead[] = {-0.0281f, 0.162f, 0.2299f, 0.1742f, -0.1941f, 0.4802f};
+    uint32_t x = 0x2545F491u;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (i < 6) {
+            t[i] = kHead[i];
+            continue;
+        }
+        x = x * 1664525u + 1013904223u;
+        t[i] = float(int((x >> 8) & 0xFFFFu) - 32768) / 65536.0f;
+    }
+    return t;
+}();
 
 } // namespace
 
@@ -244,7 +274,9 @@ float PalvioTG::SetGlobalParameter(int index, float value, bool useDefault) noex
     return value;
 }
 
-float PalvioTG::getVcfKbdTrack(float v) const noexcept { return 4.0f * v - 2.0f; }
+float PalvioTG::getVcfKbdTrack(float v) const noexcept {
+    return 4.0f * v - 2.0f;
+}
 
 float PalvioTG::getTempoSyncBaseNote(float v) const noexcept {
     static constexpr float kBaseNotes[] = {96, 48, 36, 24, 16, 12, 8, 6, 4, 3};
@@ -267,7 +299,9 @@ float PalvioTG::getUnisonVoiceNum(float v) const noexcept {
     return float(std::min(CParameter::QuantizeToInt(v, 16, 1), totalVoices_));
 }
 
-float PalvioTG::getPotCurveA(float v) const noexcept { return v * v; }
+float PalvioTG::getPotCurveA(float v) const noexcept {
+    return v * v;
+}
 
 float PalvioTG::getVcfSr4KbdTrack(float v) const noexcept {
     if (v > 0.665f && v < 0.667f)
@@ -337,7 +371,8 @@ void PalvioTG::BuildRateTables_() noexcept {
         const double e = s1 + t * c1;
         double value = 0.0;
         if (std::fabs(e) > 1e-9)
-            value = (std::sqrt(std::max(4.0 * e * e + 4.0 * e * (e - c1 * t - t - c2), 0.0)) - 2.0 * e) / (-2.0 * e);
+            value = (std::sqrt(std::max(4.0 * e * e + 4.0 * e * (e - c1 * t - t - c2), 0.0)) - 2.0 * e) /
+                    (-2.0 * e);
         // At the Nyquist cap the expression degenerates; keep the last valid coefficient.
         if (!std::isfinite(value) || std::fabs(e) <= 1e-9)
             value = n > -64 ? double(secondCoefficient_[n + 63]) : 0.0;
@@ -379,7 +414,9 @@ void PalvioTG::Resume() noexcept {
     Setup();
 }
 
-void PalvioTG::Suspend() noexcept { ResetAllControllers(); }
+void PalvioTG::Suspend() noexcept {
+    ResetAllControllers();
+}
 
 // Multisounds.
 
@@ -511,7 +548,8 @@ void PalvioTG::ProcessReplacing(const float* const* /*inputs*/, float* const* ou
         currentVcoKernel_ = 0;
     } else {
         static constexpr int kKernels[4][2] = {{1, 4}, {2, 5}, {3, 6}, {8, 7}};
-        currentVcoKernel_ = kKernels[std::clamp(progParams_[37].intValue, 0, 3)][progParams_[38].intValue != 0 ? 1 : 0];
+        currentVcoKernel_ =
+            kKernels[std::clamp(progParams_[37].intValue, 0, 3)][progParams_[38].intValue != 0 ? 1 : 0];
     }
 
     CheckVoiceNum(false);
@@ -658,6 +696,9 @@ void PalvioTG::NoteManager(int note, int velocity) noexcept {
 }
 
 void PalvioTG::NoteOn(int note, int velocity) noexcept {
+    if (note < 0 || note > 127 || velocity <= 0)
+        return;
+    velocity = std::min(velocity, 127);
     currentNote_ = note;
     if (glideOriginCountdown_ == 0)
         glideOriginCountdown_ = glideOriginDelay_;
@@ -668,29 +709,391 @@ void PalvioTG::NoteOn(int note, int velocity) noexcept {
         if (ProgSwitch_(51))
             clock2_.restart = true;
     }
+    if (ProgSwitch_(kArpSwitchRow)) {
+        AddArpKey_(note, velocity);
+        return;
+    }
+    switch (keyAssignMode_) {
+    case kModePoly:
+        AllocVoice(note, velocity);
+        break;
+    case kModeUnison:
+        if (!playingVoiceList_.empty() && ProgSwitch_(kTriggerModeRow))
+            RepitchPlaying_(note, velocity);
+        else
+            AllocVoice(note, velocity);
+        break;
+    default:
+        break;
+    }
+    AddArpKey_(note, velocity);
 }
 
-void PalvioTG::NoteOff(int note) noexcept { NoteManager(note, 0); }
+void PalvioTG::NoteOff(int note) noexcept {
+    if (note < 0 || note > 127)
+        return;
+    NoteManager(note, 0);
+    if (arpKeyDown_[note] != 0) {
+        arpKeyDownCount_ = std::max(arpKeyDownCount_ - 1, 0);
+        arpKeyDown_[note] = 0;
+    }
+
+    if (ProgSwitch_(kArpSwitchRow)) {
+        if (arpKeyDownCount_ > 0 || ProgSwitch_(kArpLatchRow))
+            return;
+        for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
+            VoiceList::Node* next = node->next;
+            ReleaseLane_(node->data.voice);
+            freeVoiceList_.append(node);
+            node = next;
+        }
+        return;
+    }
+
+    if (keyAssignMode_ == kModePoly) {
+        DeallocVoice(note);
+        return;
+    }
+    if (keyAssignMode_ != kModeUnison)
+        return;
+
+    // Last-note priority: the most recent key still down takes over.
+    KeyList::Node* last = keyList_.tail();
+    while (last != nullptr && last->data.held != 0)
+        last = last->previous;
+    if (last == nullptr) {
+        for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
+            VoiceList::Node* next = node->next;
+            if (Holding_()) {
+                node->data.held = 1;
+            } else {
+                ReleaseLane_(node->data.voice);
+                freeVoiceList_.append(node);
+            }
+            node = next;
+        }
+        return;
+    }
+    if (last->data.note == currentNote_)
+        return;
+    currentNote_ = last->data.note;
+    if (glideOriginCountdown_ == 0)
+        glideOriginCountdown_ = glideOriginDelay_;
+    if (!playingVoiceList_.empty() && ProgSwitch_(kTriggerModeRow))
+        RepitchPlaying_(last->data.note, last->data.velocity);
+    else
+        AllocVoice(last->data.note, last->data.velocity);
+}
 
 void PalvioTG::AllNoteOff() noexcept {
+    ClearArpKeys_();
     for (int note = 0; note < 128; ++note)
         NoteOff(note);
 }
 
 void PalvioTG::AllSoundOff() noexcept {
     HoldOffNoteManager();
+    ClearArpKeys_();
     for (int note = 0; note < 128; ++note)
         NoteOff(note);
     HoldOff();
-    for (int v = 0; v < voicesInUse_; ++v) {
-        VOICE_PARAM& group = voiceGroups_[v / kLanes];
-        const int lane = v % kLanes;
-        if ((group.activeMask & (1u << lane)) != 0 && group.ampEgState[lane] != kEgFinished) {
-            group.gate[lane] = 0;
-            group.ampEgState[lane] = kEgFastRelease;
-        }
-    }
+    for (int v = 0; v < voicesInUse_; ++v)
+        CutLane_(v);
     ResetVoiceList();
+}
+
+void PalvioTG::ClearArpKeys_() noexcept {
+    std::fill(std::begin(arpKeyDown_), std::end(arpKeyDown_), uint8_t(0));
+    std::fill(std::begin(arpLatch_), std::end(arpLatch_), uint8_t(0));
+    arpKeyDownCount_ = 0;
+    arpLatchCount_ = 0;
+}
+
+void PalvioTG::AddArpKey_(int note, int velocity) noexcept {
+    if (arpKeyDown_[note] == 0)
+        ++arpKeyDownCount_;
+    arpKeyDown_[note] = uint8_t(velocity);
+    if (arpLatch_[note] == 0)
+        ++arpLatchCount_;
+    arpLatch_[note] = uint8_t(velocity);
+}
+
+// Voices.
+
+void PalvioTG::ReleaseLane_(int voice) noexcept {
+    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
+    const int lane = voice % kLanes;
+    if (group.ampEgState[lane] != kEgFinished) {
+        group.gate[lane] = 0;
+        group.filterEgState[lane] = group.ampEgState[lane] = kEgRelease;
+    }
+}
+
+void PalvioTG::CutLane_(int voice) noexcept {
+    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
+    const int lane = voice % kLanes;
+    if ((group.activeMask & (1u << lane)) != 0 && group.ampEgState[lane] != kEgFinished) {
+        group.gate[lane] = 0;
+        group.ampEgState[lane] = kEgFastRelease;
+    }
+}
+
+void PalvioTG::RepitchPlaying_(int note, int velocity) noexcept {
+    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr; node = node->next) {
+        node->data.note = note;
+        node->data.velocity = velocity;
+        SetVoice(node, 0, kAllVcos);
+    }
+}
+
+void PalvioTG::AllocVoice(int note, int velocity) noexcept {
+    const int u = unisonVoices_;
+    if (u < 1)
+        return;
+    for (int i = 0; i < u; ++i) {
+        VoiceList::Node* node = AllocOne();
+        if (node == nullptr)
+            return;
+        VOICE_DATA& d = node->data;
+        d.note = note;
+        d.velocity = velocity;
+        d.held = 0;
+        if (i == 0) {
+            d.detuneSlot = u > 1 ? 0.5f : 0.0f;
+            d.panSlot = (u % 2) != 0 ? 1 : 2;
+        } else {
+            d.detuneSlot = 0.5f - float(i) / float(u - 1);
+            d.panSlot = (i % 2) != 0 ? 0 : 2;
+        }
+        SetVoice(node, 1, kAllVcos);
+    }
+}
+
+PalvioTG::VoiceList::Node* PalvioTG::AllocOne() noexcept {
+    if (freeVoiceList_.empty()) {
+        VoiceList::Node* oldest = playingVoiceList_.head();
+        if (oldest == nullptr)
+            return nullptr;
+        CutLane_(oldest->data.voice);
+        freeVoiceList_.append(oldest);
+    }
+    // Prefer a silent lane, lowest number first; otherwise the voice released longest ago.
+    VoiceList::Node* chosen = nullptr;
+    for (int v = 0; v < voicesInUse_ && chosen == nullptr; ++v) {
+        VoiceList::Node* node = &voiceNodes_[v];
+        if (node->list == &freeVoiceList_ &&
+            (voiceGroups_[v / kLanes].activeMask & (1u << (v % kLanes))) == 0)
+            chosen = node;
+    }
+    if (chosen == nullptr)
+        chosen = freeVoiceList_.head();
+    CutLane_(chosen->data.voice);
+    playingVoiceList_.append(chosen);
+    return chosen;
+}
+
+void PalvioTG::DeallocVoice(int note) noexcept {
+    const bool keep = !ProgSwitch_(kArpSwitchRow) && Holding_();
+    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
+        VoiceList::Node* next = node->next;
+        if (note < 0 || node->data.note == note) {
+            if (keep) {
+                node->data.held = 1;
+            } else {
+                ReleaseLane_(node->data.voice);
+                freeVoiceList_.append(node);
+            }
+        }
+        node = next;
+    }
+}
+
+int PalvioTG::DeallocOne(int voice) noexcept {
+    if (voice < 0 || voice >= kVoices || voiceNodes_[voice].list != &playingVoiceList_)
+        return 0;
+    CutLane_(voice);
+    freeVoiceList_.append(&voiceNodes_[voice]);
+    return 1;
+}
+
+void PalvioTG::SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept {
+    if (node == nullptr)
+        return;
+    const VOICE_DATA& d = node->data;
+    const int voice = d.voice;
+    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
+    const int lane = voice % kLanes;
+    const int state = group.ampEgState[lane];
+    if (start == 1 && state != kEgFinished) {
+        // The lane still fades after being stolen: park the note until it is silent.
+        group.pendingNote[lane] = d.note;
+        group.pendingVelocity[lane] = d.velocity;
+        group.pendingPanSlot[lane] = d.panSlot;
+        group.pendingDetuneSlot[lane] = d.detuneSlot;
+        if (vcoMask == kAllVcos)
+            group.pendingVcoMask[lane] = kAllVcos;
+        else
+            group.pendingVcoMask[lane] =
+                state == kEgRestart ? (group.pendingVcoMask[lane] | vcoMask) : vcoMask;
+        for (int k = 0; k < kVcos; ++k)
+            if ((vcoMask & (1 << k)) != 0)
+                group.pendingVcoNote[k][lane] = d.note;
+        group.ampEgState[lane] = kEgRestart;
+        return;
+    }
+    StartLane_(voice, d.note, d.velocity, d.panSlot, d.detuneSlot, start, vcoMask);
+}
+
+void PalvioTG::SetVoice(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
+                        int vcoMask) noexcept {
+    if (voice < 0 || voice >= kVoices)
+        return;
+    StartLane_(voice, note, velocity, panSlot, detuneSlot, start, vcoMask);
+}
+
+void PalvioTG::StartLane_(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
+                          int vcoMask) noexcept {
+    note = std::clamp(note, 0, 127);
+    velocity = std::clamp(velocity, 0, 127);
+    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
+    const int lane = voice % kLanes;
+
+    group.activeMask |= 1u << lane;
+    group.gate[lane] = 1;
+    group.detuneSlot[lane] = detuneSlot;
+    voiceSource_[0][voice] = float(velocity) / 127.0f;
+    voiceSource_[1][voice] = float(velocity - 64) / 63.0f;
+    voiceSource_[2][voice] = float(note) / 128.0f;
+    voiceSource_[3][voice] = float(note - 64) / 64.0f;
+    group.note[lane] = note;
+    group.velocity[lane] = velocity;
+    group.panSlot[lane] = panSlot;
+
+    const float pitch = float(note) + TuningOffset(note);
+
+    if (start == 0) {
+        // Re-pitch: the glide goes on from the pitch reached; envelopes, MGs and PCM stay.
+        for (int k = 0; k < kVcos; ++k) {
+            if ((vcoMask & (1 << k)) == 0)
+                continue;
+            group.vcoOn[k][lane] = -1;
+            group.pitchTarget[k][lane] = pitch;
+        }
+        UpdateVoice(voice, 1);
+        return;
+    }
+
+    for (int k = 0; k < kVcos; ++k) {
+        if ((vcoMask & (1 << k)) == 0)
+            continue;
+        group.vcoOn[k][lane] = -1;
+        group.pitchTarget[k][lane] = pitch;
+        group.glideFrom[k][lane] = float(glideOriginNote_);
+        if (progParams_[kWaveformRow + 4 * k].intValue != kWaveformPCM)
+            continue;
+        const int key = std::clamp(
+            note + progParams_[kTransposeRow].intValue + progParams_[kSemitoneRow + 4 * k].intValue, 0, 120);
+        group.pcmKey[k][lane] = key;
+        const synth::SynthMultiSound* sound = vcoMultiSound_[k];
+        if (sound == nullptr || !sound->playable())
+            continue;
+        const int zone = sound->FindZone(key);
+        const multisound::SampleParameter& z = sound->zones[size_t(zone)];
+        group.pcmZone[k][lane] = zone;
+        group.pcmPosition[k][lane] = int64_t(z.start) * 8192;
+        group.pcmLoopStart[k][lane] = z.loopStart;
+        group.pcmEnd[k][lane] = z.end;
+        group.pcmLevel[k][lane] = float(z.level) / 65535.0f;
+    }
+
+    // Every lane follows the MG phases of the oldest playing voice.
+    const VoiceList::Node* head = playingVoiceList_.head();
+    const bool isHead = head == nullptr || head->data.voice == voice;
+    if (isHead) {
+        if (ProgSwitch_(45)) {
+            commonMg1Phase_ = -1.0f;
+            group.mg1Sync[lane] = 1;
+        }
+        group.mg1Phase[lane] = commonMg1Phase_;
+        if (ProgSwitch_(51)) {
+            commonMg2Phase_ = -1.0f;
+            group.mg2Sync[lane] = 1;
+        }
+        group.mg2Phase[lane] = commonMg2Phase_;
+    } else {
+        const VOICE_PARAM& h = voiceGroups_[head->data.voice / kLanes];
+        const int hl = head->data.voice % kLanes;
+        group.mg1Phase[lane] = h.mg1Phase[hl];
+        group.mg2Phase[lane] = h.mg2Phase[hl];
+        group.mg1Unipolar[lane] = h.mg1Unipolar[hl];
+        group.mg1Bipolar[lane] = h.mg1Bipolar[hl];
+        group.mg2Unipolar[lane] = h.mg2Unipolar[hl];
+        group.mg2Bipolar[lane] = h.mg2Bipolar[hl];
+    }
+
+    group.analogOffset[lane] = AnalogTableValue(analogCounter_);
+    analogCounter_ = (analogCounter_ + 1) & 255;
+
+    group.cutoff.value[lane] = group.cutoff.target[lane] = kCutoffStart;
+    group.cutoff.step[lane] = 0.0f;
+    group.filterDrive.value[lane] = group.filterDrive.target[lane] = kFilterDriveStart;
+    group.filterDrive.step[lane] = 0.0f;
+    for (Ramp* ramp : {&group.resonance, &group.gainLeft, &group.gainRight})
+        ramp->value[lane] = ramp->target[lane] = ramp->step[lane] = 0.0f;
+    group.svfBand[lane] = group.svfLow[lane] = group.pole3[lane] = group.pole4[lane] = 0.0f;
+    group.vq40Companion[lane] = group.vq40Limit[lane] = 0.0f;
+    group.filterEgState[lane] = group.ampEgState[lane] = kEgAttack;
+    group.filterEgLevel[lane] = group.ampEgLevel[lane] = 0.0f;
+    group.filterEgDiff[lane] = group.ampEgDiff[lane] = 0.0f;
+    group.controlCounter[lane] = sampleRate_;
+
+    UpdateVoice(voice, 1);
+}
+
+// Tuning.
+
+float PalvioTG::TuningOffset(int note) noexcept {
+    static constexpr int kPureMajor[12] = {0, -30, 4, 15, -14, -2, -32, 2, -28, -16, 17, -12};
+    static constexpr int kPureMinor[12] = {0, 33, 4, 16, -14, -2, 31, 2, 14, -16, 18, -12};
+    const int type = globalParams_[1].intValue;
+    const int key = std::clamp(globalParams_[2].intValue, 0, 11);
+    const int interval = ((note - key) % 12 + 12) % 12;
+    switch (type) {
+    case 0:
+        return 0.0f;
+    case 1:
+        return float(NextRandomTuning_()) / 99.0f;
+    case 2:
+        return float(kPureMajor[interval]) / 99.0f;
+    case 3:
+        return float(kPureMinor[interval]) / 99.0f;
+    default:
+        if (type >= 4 && type <= 15)
+            return userScale_[type - 4][(note % 12 + 12) % 12];
+        return 0.0f;
+    }
+}
+
+// A 16-bit shift register shaped into small offsets, mostly 0 or -1, within -16..+15.
+int PalvioTG::NextRandomTuning_() noexcept {
+    const uint32_t s = randomTuningState_;
+    int32_t v = int32_t((s >> 8) & 0x7F);
+    if ((v & 0x40) != 0)
+        v -= 128;
+    const uint32_t feedback = (s ^ (s >> 2) ^ (s >> 11) ^ (s >> 15)) & 1u;
+    const uint32_t next = ((s << 1) | feedback) & 0xFFFFu;
+    randomTuningState_ = uint16_t(next);
+    uint32_t w = (uint32_t(v) << 8) | (uint32_t(v) & 0xFFu);
+    if ((next & 0x8000u) != 0)
+        w = ((0x100u - w) & ~0xFFu) | (uint32_t(v) & 0xFFu);
+    const uint32_t a = uint32_t(int32_t(int16_t(uint16_t(w & 0xFFFFu)))) >> 8;
+    const int32_t b = int8_t(uint8_t(w & 0xFFu));
+    const uint32_t product = a * uint32_t(b);
+    return int8_t(uint8_t((product >> 8) & 0xFFu));
+}
+
+float PalvioTG::AnalogTableValue(int index) noexcept {
+    return kAnalogTable[size_t(index & 255)];
 }
 
 void PalvioTG::ResetMIDIEvents() noexcept {

@@ -46,7 +46,14 @@ public:
     static constexpr int kGlobalParams = 23;
 
     // Envelope stages shared by the voice update and the note handling.
-    enum EgStage : int { kEgAttack = 0, kEgDecay = 1, kEgRelease = 3, kEgFastRelease = 4, kEgRestart = 5, kEgFinished = 6 };
+    enum EgStage : int {
+        kEgAttack = 0,
+        kEgDecay = 1,
+        kEgRelease = 3,
+        kEgFastRelease = 4,
+        kEgRestart = 5,
+        kEgFinished = 6
+    };
 
     // A control value that the kernels move one step per sample towards its target.
     struct Ramp {
@@ -199,6 +206,18 @@ public:
     void UpdateVoice(int voice, int mode) noexcept;
     void Arpeggiator() noexcept;
 
+    // Voice allocation and voice start.
+    void AllocVoice(int note, int velocity) noexcept;
+    VoiceList::Node* AllocOne() noexcept;
+    void DeallocVoice(int note) noexcept;
+    int DeallocOne(int voice) noexcept;
+    void SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept;
+    void SetVoice(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
+                  int vcoMask) noexcept;
+    // Tuning offset in semitones of a note by the global scale type and key.
+    float TuningOffset(int note) noexcept;
+    static float AnalogTableValue(int index) noexcept;
+
     // State seen by the instrument and by tests.
     const synth::TG_PARAM& ProgParam(int index) const noexcept { return progParams_[index]; }
     const synth::TG_PARAM& GlobalParam(int index) const noexcept { return globalParams_[index]; }
@@ -229,6 +248,11 @@ public:
     int UnisonVoices() const noexcept { return unisonVoices_; }
     int Notes() const noexcept { return notes_; }
     int CurrentNote() const noexcept { return currentNote_; }
+    int GlideOriginNote() const noexcept { return glideOriginNote_; }
+    // Per-voice sources: 0 velocity (+), 1 velocity (+-), 2 key (+), 3 key (+-).
+    float VoiceSourceValue(int source, int voice) const noexcept {
+        return voiceSource_[source & 3][voice & 127];
+    }
     const VOICE_PARAM& VoiceGroup(int group) const noexcept { return voiceGroups_[group % kVoiceGroups]; }
     float OutputGain() const noexcept { return output_.gain; }
     const float* SemitonePoleTable() const noexcept { return semitonePole_; }
@@ -246,6 +270,15 @@ private:
     int NotesForMode_(int mode) const noexcept;
     void BuildRateTables_() noexcept;
     bool ProgSwitch_(int index) const noexcept { return progParams_[index].intValue != 0; }
+    bool Holding_() const noexcept { return damper_ != 0 || hold_ != 0; }
+    void ReleaseLane_(int voice) noexcept;
+    void CutLane_(int voice) noexcept;
+    void RepitchPlaying_(int note, int velocity) noexcept;
+    void ClearArpKeys_() noexcept;
+    void AddArpKey_(int note, int velocity) noexcept;
+    void StartLane_(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
+                    int vcoMask) noexcept;
+    int NextRandomTuning_() noexcept;
 
     std::string name_ = "Palvio";
     int vectorType_ = 0;
@@ -282,6 +315,11 @@ private:
     int glideOriginDelay_ = 2205;
     int glideOriginCountdown_ = 0;
     uint8_t chordMemory_[128] = {};
+    uint8_t arpKeyDown_[128] = {};
+    int arpKeyDownCount_ = 0;
+    uint8_t arpLatch_[128] = {};
+    int arpLatchCount_ = 0;
+    float voiceSource_[4][kVoices] = {};
 
     synth::TG_PARAM progParams_[kProgParams];
     synth::TG_PARAM globalParams_[kGlobalParams];
