@@ -23,6 +23,7 @@ public:
 
     std::string path() const { return path_.string(); }
     std::string operator/(const std::string& relative) const { return (path_ / relative).string(); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
 
 private:
     std::filesystem::path path_;

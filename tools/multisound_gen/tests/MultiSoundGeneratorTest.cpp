@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "TempDir.h"
 #include <gtest/gtest.h>
 
 #include "plugin/MasterParameterReader.h"
@@ -18,16 +19,14 @@ namespace {
 
 class GeneratedBank : public ::testing::Test {
 protected:
+    TempDir temp_;
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sorvik-msgen-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = temp_.path();
         MultiSoundWriter writer;
         ASSERT_TRUE(MultiSoundGenerator::generate(writer));
         ASSERT_TRUE(writer.writeTo(root_, "Test"));
         master_ = MasterParameterReader::ReadFrom(file("_mspara.bin.mod"));
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     std::string file(const char* suffix) const {
         return (fs::path(root_) / ("Test" + std::string(suffix))).string();

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include <gtest/gtest.h>
 
 #include "foundation/Bundle.h"
@@ -21,12 +22,10 @@ namespace {
 
 class MultisoundFiles : public ::testing::Test {
 protected:
+    TempDir temp_;
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sorvik-msnd-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = temp_.path();
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     std::string path(const std::string& name) const { return (fs::path(root_) / name).string(); }
 

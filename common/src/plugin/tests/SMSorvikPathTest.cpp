@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include <gtest/gtest.h>
 
 #include "foundation/Bundle.h"
@@ -24,10 +25,9 @@ std::string readText(const std::string& path) {
 // A sandbox holding the app's containers and a main bundle with Palvio's resource folder.
 class Sandbox : public ::testing::Test {
 protected:
+    TempDir temp_;
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sorvik-registry-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = temp_.path();
         fnd::Containers::setRoot(root_ + "/home");
         bundle_ = root_ + "/PalvioAUv3.bundle";
         resources_ = bundle_ + "/Resources";
@@ -37,7 +37,6 @@ protected:
         library_ = fnd::Containers::library();
         documents_ = fnd::Containers::documents();
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     void write(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TempDir.h"
 #include <gtest/gtest.h>
 
 #include "plugin/MultiSoundWriter.h"
@@ -16,12 +17,10 @@ namespace {
 
 class MultisoundList : public ::testing::Test {
 protected:
+    TempDir temp_;
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sorvik-mslib-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = temp_.path();
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     std::string masterFile(const std::string& name, const std::vector<const char*>& names) const {
         std::vector<MultiSoundInfo> records;

@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 
+#include "TempDir.h"
 #include <gtest/gtest.h>
 
 namespace fs = std::filesystem;
@@ -17,12 +18,10 @@ namespace {
 
 class TempFolder : public ::testing::Test {
 protected:
+    TempDir temp_;
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "sorvik-path-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        root_ = temp_.path();
     }
-    void TearDown() override { fs::remove_all(root_); }
 
     std::string path(const std::string& relative) const { return (fs::path(root_) / relative).string(); }
 

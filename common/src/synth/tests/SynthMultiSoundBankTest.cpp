@@ -1,3 +1,4 @@
+#include "TempDir.h"
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,16 +25,14 @@ multisound::MultiSoundWriter::Zone zone(int topKey, std::vector<int16_t> frames,
 
 class SynthMultiSoundBankTest : public ::testing::Test {
 protected:
+    TempDir temp_;
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "synthbankXXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        folder_ = temp_.path();
         multisound::MultiSoundWriter writer;
         ASSERT_TRUE(writer.addMultiSound("Two", {zone(60, {0, 100, 200, 300, 100}, 1), zone(127, {5, 6, 7}, -1)}));
         ASSERT_TRUE(writer.addMultiSound("One", {zone(120, {1000, 2000, 3000, 1000}, 0)}));
         ASSERT_TRUE(writer.writeTo(folder_, "Test"));
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
     std::string path(const char* suffix) const { return folder_ + "/Test" + suffix; }
 
     std::string folder_;
