@@ -1,0 +1,49 @@
+// Draws the placeholder images the toolkit's controls ask for into one folder.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "ArtworkRegistry.h"
+
+namespace artwork {
+
+std::vector<Entry>& generators()
+{
+    static std::vector<Entry> list;
+    return list;
+}
+
+bool writeImage(const std::shared_ptr<ui::Image>& image, const std::string& folder, const std::string& name)
+{
+    if (!image)
+        return false;
+    // Images drawn at 2x or 3x carry the scale in their file name, as the image loader expects.
+    const int scale = static_cast<int>(image->scale());
+    const std::string suffix = scale > 1 ? "@" + std::to_string(scale) + "x" : "";
+    return image->writePNG(folder + "/" + name + suffix + ".png");
+}
+
+} // namespace artwork
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: artwork_gen <output folder>\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "artwork_gen: cannot create %s: %s\n", folder.c_str(), ec.message().c_str());
+        return 1;
+    }
+    for (const auto& entry : artwork::generators()) {
+        if (!entry.generate(folder)) {
+            std::fprintf(stderr, "artwork_gen: %s images could not be written to %s\n", entry.name.c_str(),
+                         folder.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
