@@ -46,6 +46,14 @@ Chord Chord::Rotate(int32_t inversion) const {
     return result;
 }
 
+Chord Chord::Transpose(int32_t semitones) const {
+    Chord result = *this;
+    for (int32_t k = 0; k < validCount(Count); ++k)
+        result.Notes[k] = static_cast<int16_t>(Notes[k] + semitones);
+    result.Key += semitones;
+    return result;
+}
+
 bool Chord::operator==(const Chord& other) const {
     if (Count != other.Count || Key != other.Key)
         return false;

@@ -17,6 +17,8 @@ struct Chord {
     Chord Optimize() const;
     // Inversion r: positive r lifts the lowest notes an octave each, negative r drops the highest.
     Chord Rotate(int32_t inversion) const;
+    // Every valid note and the root moved by the given semitones.
+    Chord Transpose(int32_t semitones) const;
 
     // Compares the valid notes only; entries past Count carry no meaning.
     bool operator==(const Chord& other) const;

@@ -2,181 +2,166 @@
 // Scales whose degrees carry seventh chords of fixed qualities, built on chord roots that may
 // differ from the degree's own note (the blues, gypsy, ryukyu and bass-line scales).
 
-#include "scale/ScaleConcept.h"
+#include "scale/IntervalScale.h"
 
 namespace scale {
 
-class ChordScale : public ScaleConcept {
+class ChordScale : public IntervalScale {
 public:
-    int32_t GetNote(int32_t degree) const override;
     Chord GetSorvikChord(int32_t degree) const override;
     Chord GetTamselChord(int32_t degree, int32_t inversion, int32_t noteCount) const override;
-    std::span<const int32_t> GetPriorityOrder() const override;
-    std::span<const int32_t> GetChordPriorityOrder() const override;
 
-    virtual std::span<const int32_t> GetInterval() const = 0;
-    virtual std::span<const int32_t> GetIntervalPriority() const = 0;
-    virtual std::span<const int32_t> GetChordIntervalPriority() const = 0;
     // Root of the degree's chord; the degree's own note unless a scale says otherwise.
     virtual int32_t GetSorvikChordRoot(int32_t degree) const;
     // The degree's chord with root 0, open and closed voicing.
     virtual Chord GetSorvikChordConcept(int32_t degree) const = 0;
     virtual Chord GetTamselChordConcept(int32_t degree) const = 0;
+
+protected:
+    using Q = ChordQuality;
 };
 
-class HarmonicMinorScale final : public ChordScale {
+// Chords from static members of Scale: kQualities, one per degree, and kChordRoots where the roots
+// are not the scale's notes.
+template <typename Scale> class ChordTableScale : public TableScale<Scale, ChordScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    int32_t GetSorvikChordRoot(int32_t degree) const override {
+        if constexpr (requires { Scale::kChordRoots; })
+            return Scale::kChordRoots[degree];
+        else
+            return ChordScale::GetSorvikChordRoot(degree);
+    }
+    Chord GetSorvikChordConcept(int32_t degree) const override {
+        return OpenConcept(Scale::kQualities[degree]);
+    }
+    Chord GetTamselChordConcept(int32_t degree) const override {
+        return ClosedConcept(Scale::kQualities[degree]);
+    }
 };
 
-class MelodicMinorScale final : public ChordScale {
+class HarmonicMinorScale final : public ChordTableScale<HarmonicMinorScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 2, 3, 5, 7, 8, 11};
+    static constexpr int32_t kPriority[] = {0, 4, 5, 2, 3, 1, 6};
+    static constexpr int32_t kChordPriority[] = {0, 3, 4, 5, 2, 1, 6};
+    static constexpr ChordQuality kQualities[] = {Q::Minor7,    Q::Minor7Flat5, Q::Major7,     Q::Minor7,
+                                                  Q::Dominant7, Q::Major7,      Q::Diminished7};
 };
 
-class MajorBluesScale final : public ChordScale {
+class MelodicMinorScale final : public ChordTableScale<MelodicMinorScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    int32_t GetSorvikChordRoot(int32_t degree) const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 2, 3, 5, 7, 9, 11};
+    static constexpr int32_t kPriority[] = {0, 4, 5, 2, 3, 1, 6};
+    static constexpr int32_t kChordPriority[] = {0, 3, 4, 5, 2, 1, 6};
+    static constexpr ChordQuality kQualities[] = {Q::Minor7,    Q::Minor7,      Q::Major7,     Q::Dominant7,
+                                                  Q::Dominant7, Q::Minor7Flat5, Q::Minor7Flat5};
 };
 
-class MinorBluesScale final : public ChordScale {
+class MajorBluesScale final : public ChordTableScale<MajorBluesScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    int32_t GetSorvikChordRoot(int32_t degree) const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 2, 3, 4, 7, 9};
+    static constexpr int32_t kPriority[] = {0, 4, 5, 3, 1, 2};
+    static constexpr int32_t kChordPriority[] = {0, 2, 4, 5, 1, 3};
+    static constexpr ChordQuality kQualities[] = {Q::Dominant7,   Q::Minor7,    Q::Dominant7,
+                                                  Q::Diminished7, Q::Dominant7, Q::Dominant7};
+    static constexpr int32_t kChordRoots[] = {0, 2, 5, 6, 7, 9};
 };
 
-class MajorPentatonicScale final : public ChordScale {
+class MinorBluesScale final : public ChordTableScale<MinorBluesScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 3, 5, 6, 7, 10};
+    static constexpr int32_t kPriority[] = {0, 4, 5, 1, 2, 3};
+    static constexpr int32_t kChordPriority[] = {0, 3, 4, 5, 1, 2};
+    static constexpr ChordQuality kQualities[] = {Q::Minor7, Q::Minor7Flat5, Q::Dominant7,
+                                                  Q::Minor7, Q::Dominant7,   Q::Dominant7};
+    static constexpr int32_t kChordRoots[] = {0, 2, 3, 5, 7, 8};
 };
 
-class MinorPentatonicScale final : public ChordScale {
+class MajorPentatonicScale final : public ChordTableScale<MajorPentatonicScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 2, 4, 7, 9};
+    static constexpr int32_t kPriority[] = {0, 3, 4, 2, 1};
+    static constexpr ChordQuality kQualities[] = {Q::Major7, Q::Minor7, Q::Minor7, Q::Dominant7, Q::Minor7};
 };
 
-class SpanishScale final : public ChordScale {
+class MinorPentatonicScale final : public ChordTableScale<MinorPentatonicScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 3, 5, 7, 10};
+    static constexpr int32_t kPriority[] = {0, 3, 4, 1, 2};
+    static constexpr ChordQuality kQualities[] = {Q::Minor7, Q::Major7, Q::Minor7, Q::Minor7, Q::Dominant7};
 };
 
-class GypsyScale final : public ChordScale {
+class SpanishScale final : public ChordTableScale<SpanishScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    int32_t GetSorvikChordRoot(int32_t degree) const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 1, 3, 4, 5, 7, 8, 10};
+    static constexpr int32_t kPriority[] = {0, 5, 7, 2, 4, 1, 6, 3};
+    static constexpr int32_t kChordPriority[] = {0, 4, 5, 7, 2, 1, 6, 3};
+    static constexpr ChordQuality kQualities[] = {Q::Dominant7, Q::Major7,      Q::Dominant7, Q::Diminished7,
+                                                  Q::Minor7,    Q::Minor7Flat5, Q::Major7,    Q::Minor7};
 };
 
-class EgyptianScale final : public ChordScale {
+class GypsyScale final : public ChordTableScale<GypsyScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 2, 3, 6, 7, 8, 11};
+    static constexpr int32_t kPriority[] = {0, 4, 5, 2, 1, 6, 3};
+    static constexpr int32_t kChordPriority[] = {0, 3, 4, 5, 1, 2, 6};
+    static constexpr ChordQuality kQualities[] = {Q::Minor7,    Q::Minor7Flat5, Q::Major7,     Q::Minor7,
+                                                  Q::Dominant7, Q::Dominant7,   Q::Diminished7};
+    static constexpr int32_t kChordRoots[] = {0, 2, 3, 5, 7, 8, 11};
 };
 
-class HawaiianScale final : public ChordScale {
+class EgyptianScale final : public ChordTableScale<EgyptianScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 2, 5, 7, 10};
+    static constexpr int32_t kPriority[] = {0, 3, 4, 2, 1};
+    static constexpr int32_t kChordPriority[] = {0, 2, 3, 4, 1};
+    static constexpr ChordQuality kQualities[] = {Q::Minor7, Q::Minor7, Q::Dominant7, Q::Minor7, Q::Major7};
 };
 
-class BaliIslandPelogScale final : public ChordScale {
+class HawaiianScale final : public ChordTableScale<HawaiianScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 2, 3, 7, 9};
+    static constexpr int32_t kPriority[] = {0, 3, 4, 2, 1};
+    static constexpr ChordQuality kQualities[] = {Q::Minor7, Q::Minor7, Q::Major7, Q::Minor7, Q::Minor7Flat5};
 };
 
-class JapaneseScale final : public ChordScale {
+class BaliIslandPelogScale final : public ChordTableScale<BaliIslandPelogScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 1, 3, 7, 8};
+    static constexpr int32_t kPriority[] = {0, 3, 4, 2, 1};
+    static constexpr ChordQuality kQualities[] = {Q::Minor7, Q::Major7, Q::Dominant7, Q::Minor7Flat5,
+                                                  Q::Major7};
 };
 
-class RyukyuScale final : public ChordScale {
+class JapaneseScale final : public ChordTableScale<JapaneseScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    int32_t GetSorvikChordRoot(int32_t degree) const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 1, 5, 7, 8};
+    static constexpr int32_t kPriority[] = {0, 3, 4, 2, 1};
+    static constexpr ChordQuality kQualities[] = {Q::Minor7, Q::Major7, Q::Minor7, Q::Minor7Flat5, Q::Major7};
 };
 
-class ChineseScale final : public ChordScale {
+class RyukyuScale final : public ChordTableScale<RyukyuScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 4, 5, 7, 11};
+    static constexpr int32_t kPriority[] = {0, 3, 4, 1, 2};
+    static constexpr int32_t kChordPriority[] = {0, 2, 3, 4, 1};
+    static constexpr ChordQuality kQualities[] = {Q::Major7, Q::Minor7, Q::Major7, Q::Dominant7, Q::Minor7};
+    static constexpr int32_t kChordRoots[] = {0, 4, 5, 7, 9};
 };
 
-class BassLineScale final : public ChordScale {
+class ChineseScale final : public ChordTableScale<ChineseScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    std::span<const int32_t> GetInterval() const override;
-    std::span<const int32_t> GetIntervalPriority() const override;
-    std::span<const int32_t> GetChordIntervalPriority() const override;
-    int32_t GetSorvikChordRoot(int32_t degree) const override;
-    Chord GetSorvikChordConcept(int32_t degree) const override;
-    Chord GetTamselChordConcept(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 4, 6, 7, 11};
+    static constexpr int32_t kPriority[] = {0, 3, 4, 1, 2};
+    static constexpr ChordQuality kQualities[] = {Q::Major7, Q::Minor7, Q::Minor7Flat5, Q::Major7, Q::Minor7};
+};
+
+class BassLineScale final : public ChordTableScale<BassLineScale> {
+public:
+    static constexpr int32_t kIntervals[] = {0, 7, 10};
+    static constexpr int32_t kPriority[] = {0, 1, 2};
+    static constexpr ChordQuality kQualities[] = {Q::Minor7, Q::Dominant7, Q::Minor7};
+    static constexpr int32_t kChordRoots[] = {0, 5, 7};
 };
 
 } // namespace scale

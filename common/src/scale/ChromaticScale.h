@@ -1,18 +1,18 @@
 #pragma once
 // All twelve semitones; every degree carries a major-seventh chord on its own note.
 
-#include "scale/ScaleConcept.h"
+#include "scale/IntervalScale.h"
 
 namespace scale {
 
-class ChromaticScale final : public ScaleConcept {
+class ChromaticScale final : public TableScale<ChromaticScale, IntervalScale> {
 public:
-    uint64_t GetScaleSize() const override;
-    int32_t GetNote(int32_t degree) const override;
+    static constexpr int32_t kIntervals[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    // Circle of fifths from the key note.
+    static constexpr int32_t kPriority[] = {0, 7, 2, 9, 4, 11, 6, 1, 8, 3, 10, 5};
+
     Chord GetSorvikChord(int32_t degree) const override;
     Chord GetTamselChord(int32_t degree, int32_t inversion, int32_t noteCount) const override;
-    std::span<const int32_t> GetPriorityOrder() const override;
-    std::span<const int32_t> GetChordPriorityOrder() const override;
 };
 
 } // namespace scale

@@ -18,14 +18,6 @@ constexpr int16_t kDroneTriples[9][3] = {
 
 } // namespace
 
-uint64_t RagaScale::GetScaleSize() const {
-    return 7;
-}
-
-int32_t RagaScale::GetNote(int32_t degree) const {
-    return GetInterval()[degree];
-}
-
 Chord RagaScale::GetSorvikChord(int32_t degree) const {
     const int32_t note = GetNote(degree);
     return Chord{{static_cast<int16_t>(note), 36, 43, 52, 0}, 4, note};
@@ -48,62 +40,6 @@ Chord RagaScale::GetTamselChord(int32_t degree, int32_t inversion, int32_t noteC
 
 std::span<const uint8_t> RagaScale::GetSorvikDrone() const {
     return kDroneFlags;
-}
-
-std::span<const int32_t> RagaScale::GetPriorityOrder() const {
-    return GetIntervalPriority();
-}
-
-std::span<const int32_t> RagaScale::GetChordPriorityOrder() const {
-    return GetIntervalPriority();
-}
-
-namespace {
-
-constexpr int32_t kRagaBhairavIntervals[] = {0, 1, 4, 5, 7, 8, 11};
-constexpr int32_t kRagaBhairavPriority[] = {0, 4, 5, 2, 1, 6, 3};
-
-constexpr int32_t kRagaGamanasramaIntervals[] = {0, 1, 4, 6, 7, 9, 11};
-constexpr int32_t kRagaGamanasramaPriority[] = {0, 4, 5, 2, 1, 6, 3};
-
-constexpr int32_t kRagaTodiIntervals[] = {0, 1, 3, 6, 7, 8, 11};
-constexpr int32_t kRagaTodiPriority[] = {0, 4, 5, 2, 1, 6, 3};
-
-constexpr int32_t kArabicIntervals[] = {0, 2, 4, 5, 6, 8, 10};
-constexpr int32_t kArabicPriority[] = {0, 4, 6, 2, 1, 5, 3};
-
-} // namespace
-
-std::span<const int32_t> RagaBhairavScale::GetInterval() const {
-    return kRagaBhairavIntervals;
-}
-
-std::span<const int32_t> RagaBhairavScale::GetIntervalPriority() const {
-    return kRagaBhairavPriority;
-}
-
-std::span<const int32_t> RagaGamanasramaScale::GetInterval() const {
-    return kRagaGamanasramaIntervals;
-}
-
-std::span<const int32_t> RagaGamanasramaScale::GetIntervalPriority() const {
-    return kRagaGamanasramaPriority;
-}
-
-std::span<const int32_t> RagaTodiScale::GetInterval() const {
-    return kRagaTodiIntervals;
-}
-
-std::span<const int32_t> RagaTodiScale::GetIntervalPriority() const {
-    return kRagaTodiPriority;
-}
-
-std::span<const int32_t> ArabicScale::GetInterval() const {
-    return kArabicIntervals;
-}
-
-std::span<const int32_t> ArabicScale::GetIntervalPriority() const {
-    return kArabicPriority;
 }
 
 } // namespace scale

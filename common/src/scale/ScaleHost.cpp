@@ -2,9 +2,7 @@
 
 #include "scale/ChordScale.h"
 #include "scale/ChromaticScale.h"
-#include "scale/CombinationDiminishScale.h"
 #include "scale/DiatonicScale.h"
-#include "scale/DiminishScale.h"
 #include "scale/RagaScale.h"
 #include "scale/UlmarChordScale.h"
 

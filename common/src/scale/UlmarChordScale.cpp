@@ -1,6 +1,5 @@
 #include "scale/UlmarChordScale.h"
 
-#include "scale/DiatonicScale.h"
 #include "scale/ScaledChordSoundDataUlmarChord.h"
 
 namespace scale {
@@ -12,46 +11,20 @@ constexpr int32_t kMajorIntervals[] = {0, 2, 4, 5, 7, 9, 11};
 constexpr int32_t kMajorPriority[] = {0, 4, 5, 2, 1, 6, 3};
 constexpr int32_t kMinorIntervals[] = {0, 2, 3, 5, 7, 8, 10};
 constexpr int32_t kMinorPriority[] = {0, 4, 6, 2, 3, 1, 5};
-// Set order, so that fewer steps keep the set's first chords.
 constexpr int32_t kChordPriority[] = {0, 1, 2, 3, 4, 5, 6};
-constexpr int32_t kStackedThirds[] = {0, 2, 4, 6};
 
 } // namespace
 
-uint64_t UlmarChordScale::GetScaleSize() const {
-    return 7;
-}
-
 uint64_t UlmarChordScale::GetChordSize() const {
     return GetNumChordSounds();
-}
-
-int32_t UlmarChordScale::GetNote(int32_t degree) const {
-    return GetInterval()[degree];
 }
 
 Chord UlmarChordScale::GetSorvikChord(int32_t degree) const {
     return GetSorvikChordConcept(degree);
 }
 
-Chord UlmarChordScale::GetTamselChord(int32_t degree, int32_t inversion, int32_t noteCount) const {
-    return StackedScaleChord(*this, GetTamselInterval(), degree, inversion, noteCount);
-}
-
-std::span<const int32_t> UlmarChordScale::GetPriorityOrder() const {
-    return GetIntervalPriority();
-}
-
-std::span<const int32_t> UlmarChordScale::GetChordPriorityOrder() const {
-    return GetChordIntervalPriority();
-}
-
 std::span<const int32_t> UlmarChordScale::GetChordIntervalPriority() const {
     return kChordPriority;
-}
-
-std::span<const int32_t> UlmarChordScale::GetTamselInterval() const {
-    return kStackedThirds;
 }
 
 std::span<const int32_t> UlmarChordScale::SetIntervals(size_t set) {

@@ -1,31 +1,24 @@
 #pragma once
 // Chord-set scales: a major or natural-minor scale whose seven chords come from one set of the
-// chord-set table instead of from chord qualities.
+// chord-set table instead of from chord qualities; the closed voicing stacks the scale's thirds.
 
-#include "scale/ScaleConcept.h"
+#include "scale/DiatonicScale.h"
 
 #include <cstddef>
 
 namespace scale {
 
-class UlmarChordScale : public ScaleConcept {
+class UlmarChordScale : public DiatonicScale {
 public:
-    uint64_t GetScaleSize() const override;
     uint64_t GetChordSize() const override;
-    int32_t GetNote(int32_t degree) const override;
     Chord GetSorvikChord(int32_t degree) const override;
-    Chord GetTamselChord(int32_t degree, int32_t inversion, int32_t noteCount) const override;
-    std::span<const int32_t> GetPriorityOrder() const override;
-    std::span<const int32_t> GetChordPriorityOrder() const override;
+    // Set order, so that fewer steps keep the set's first chords.
+    std::span<const int32_t> GetChordIntervalPriority() const override;
 
-    virtual std::span<const int32_t> GetInterval() const = 0;
     // Notes of the set's first chord.
     virtual uint64_t GetNumChordSounds() const = 0;
-    virtual std::span<const int32_t> GetIntervalPriority() const = 0;
-    virtual std::span<const int32_t> GetChordIntervalPriority() const;
     // Chord d of the set, in table order, with the degree's note as its root.
-    virtual Chord GetSorvikChordConcept(int32_t degree) const = 0;
-    virtual std::span<const int32_t> GetTamselInterval() const;
+    Chord GetSorvikChordConcept(int32_t degree) const override = 0;
 
 protected:
     // Answers for set s of the table; sets 0 to 7 are major, 8 to 15 minor.
