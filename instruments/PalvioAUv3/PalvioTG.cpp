@@ -5,8 +5,12 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
+#if defined(__SSE__) || defined(__x86_64__)
+#include <xmmintrin.h>
+#endif
 
 #include "plugin/CParameter.h"
+#include "PalvioAUv3/PalvioKernels.h"
 #include "plugin/ProcessorFeatures.h"
 
 namespace velmar::sorvik::plugin::palvio {
@@ -147,10 +151,32 @@ constexpr int kWaveformPCM = 4;
 constexpr int kAllVcos = 15;
 constexpr int kModeUnison = 1;
 constexpr int kModePoly = 3;
+constexpr int kModeChordMemory = 0;
+constexpr int kModeOriginalPoly = 2;
+constexpr int kArpRangeRow = 60;
+constexpr int kArpModeRow = 61;
 
-// Start values of a lane's filter ramps.
+// Start values of a lane's filter ramps (the "SR4" and "VQ40" types start closed).
 constexpr float kCutoffStart = 0.0011671730f;
 constexpr float kFilterDriveStart = 0.0f;
+constexpr int kFilterSR4 = 4;
+constexpr int kFilterVQ40 = 5;
+
+#if defined(__SSE__) || defined(__x86_64__)
+// Flushes denormals (FTZ and DAZ) for the scope of a render call.
+class DenormalGuard {
+public:
+    DenormalGuard() noexcept : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040u); }
+    ~DenormalGuard() { _mm_setcsr(saved_); }
+    DenormalGuard(const DenormalGuard&) = delete;
+    DenormalGuard& operator=(const DenormalGuard&) = delete;
+
+private:
+    unsigned saved_;
+};
+#else
+struct DenormalGuard {};
+#endif
 
 // Per-voice analog drift: fixed offsets in -0.5..+0.5 handed out in turn to starting voices.
 constexpr std::array<float, 256> kAnalogTable = [] {
@@ -180,6 +206,8 @@ const PalvioTG::ParamDesc& PalvioTG::GlobalParamDesc(int index) noexcept {
 
 PalvioTG::PalvioTG() : voiceGroups_(new VOICE_PARAM[kVoiceGroups]) {
     vectorType_ = velmar::ostin::core::math::vector_type();
+    for (int g = 0; g < kVoiceGroups; ++g)
+        groupPointers_[g] = &voiceGroups_[g];
     for (int v = 0; v < kVoices; ++v)
         voiceNodes_[v].data.voice = v;
     totalVoices_ = requestedTotal_ = 32;
@@ -564,6 +592,8 @@ void PalvioTG::ProcessReplacing(const float* const* /*inputs*/, float* const* ou
         }
     }
     CheckExtModSrcDest();
+    PrepareKernelContext_();
+    const DenormalGuard denormals;
 
     clock1_.SetPeriod(sampleRateFloat_, progParams_[47].value, progParams_[48].value);
     clock2_.SetPeriod(sampleRateFloat_, progParams_[53].value, progParams_[54].value);
@@ -636,9 +666,23 @@ void PalvioTG::TickClocks_() noexcept {
 }
 
 void PalvioTG::RenderVoices_(float& left, float& right) noexcept {
-    // The oscillator and voice kernels sum the active lanes; with none active the mix is silent.
-    left = 0.0f;
-    right = 0.0f;
+    const PalvioKernels::VcoKernel oscillator = currentVcoKernel_ == 0
+                                                    ? PalvioKernels::PlainOscillatorKernel(vectorType_)
+                                                    : PalvioKernels::OscillatorKernel(currentVcoKernel_);
+    oscillator(kernelContext_, voiceGroupsInUse_, groupPointers_);
+    PalvioKernels::VoiceKernelFor(vectorType_)(kernelContext_, voiceGroupsInUse_, groupPointers_, &left, &right);
+}
+
+void PalvioTG::PrepareKernelContext_() noexcept {
+    for (int k = 0; k < kVcos; ++k) {
+        const synth::SynthMultiSound* sound = vcoMultiSound_[k];
+        const bool playable = sound != nullptr && sound->playable();
+        kernelContext_.pcm[k] = playable ? sound->pcm.data() : nullptr;
+        kernelContext_.pcmFrames[k] = playable ? uint32_t(sound->pcm.size()) : 0u;
+        kernelContext_.waveform[k] = progParams_[kWaveformRow + 4 * k].intValue;
+        kernelContext_.semitone[k] = progParams_[kSemitoneRow + 4 * k].intValue;
+    }
+    kernelContext_.filterType = progParams_[101].intValue;
 }
 
 void PalvioTG::PostProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept {
@@ -709,13 +753,24 @@ void PalvioTG::NoteOn(int note, int velocity) noexcept {
         if (ProgSwitch_(51))
             clock2_.restart = true;
     }
-    if (ProgSwitch_(kArpSwitchRow)) {
+    if (arp_.SwitchOn()) {
+        // The first key of a phrase restarts the scan and forgets the previous keys;
+        // the arpeggiator plays it at its next step.
+        if (arp_.KeyDownCount() == 0) {
+            ResetArpeggiator();
+            arp_.ResetNoteOnLatch();
+        }
         AddArpKey_(note, velocity);
         return;
     }
     switch (keyAssignMode_) {
     case kModePoly:
+    case kModeOriginalPoly:
         AllocVoice(note, velocity);
+        break;
+    case kModeChordMemory:
+        chordKey_ = note;
+        PlayChord_(note, velocity);
         break;
     case kModeUnison:
         if (!playingVoiceList_.empty() && ProgSwitch_(kTriggerModeRow))
@@ -733,25 +788,21 @@ void PalvioTG::NoteOff(int note) noexcept {
     if (note < 0 || note > 127)
         return;
     NoteManager(note, 0);
-    if (arpKeyDown_[note] != 0) {
-        arpKeyDownCount_ = std::max(arpKeyDownCount_ - 1, 0);
-        arpKeyDown_[note] = 0;
-    }
+    arp_.KeyUp(note);
 
-    if (ProgSwitch_(kArpSwitchRow)) {
-        if (arpKeyDownCount_ > 0 || ProgSwitch_(kArpLatchRow))
+    if (arp_.SwitchOn()) {
+        if (arp_.KeyDownCount() > 0 || arp_.LatchOn())
             return;
-        for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
-            VoiceList::Node* next = node->next;
-            ReleaseLane_(node->data.voice);
-            freeVoiceList_.append(node);
-            node = next;
-        }
+        ReleaseAllPlaying_();
         return;
     }
 
-    if (keyAssignMode_ == kModePoly) {
+    if (keyAssignMode_ == kModePoly || keyAssignMode_ == kModeOriginalPoly) {
         DeallocVoice(note);
+        return;
+    }
+    if (keyAssignMode_ == kModeChordMemory) {
+        ChordKeyUp_(note);
         return;
     }
     if (keyAssignMode_ != kModeUnison)
@@ -803,19 +854,11 @@ void PalvioTG::AllSoundOff() noexcept {
 }
 
 void PalvioTG::ClearArpKeys_() noexcept {
-    std::fill(std::begin(arpKeyDown_), std::end(arpKeyDown_), uint8_t(0));
-    std::fill(std::begin(arpLatch_), std::end(arpLatch_), uint8_t(0));
-    arpKeyDownCount_ = 0;
-    arpLatchCount_ = 0;
+    arp_.ResetNoteOnLatch();
 }
 
 void PalvioTG::AddArpKey_(int note, int velocity) noexcept {
-    if (arpKeyDown_[note] == 0)
-        ++arpKeyDownCount_;
-    arpKeyDown_[note] = uint8_t(velocity);
-    if (arpLatch_[note] == 0)
-        ++arpLatchCount_;
-    arpLatch_[note] = uint8_t(velocity);
+    arp_.KeyDown(note, velocity);
 }
 
 // Voices.
@@ -893,7 +936,7 @@ PalvioTG::VoiceList::Node* PalvioTG::AllocOne() noexcept {
 }
 
 void PalvioTG::DeallocVoice(int note) noexcept {
-    const bool keep = !ProgSwitch_(kArpSwitchRow) && Holding_();
+    const bool keep = !arp_.SwitchOn() && Holding_();
     for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
         VoiceList::Node* next = node->next;
         if (note < 0 || node->data.note == note) {
@@ -1012,11 +1055,15 @@ void PalvioTG::StartLane_(int voice, int note, int velocity, int panSlot, float 
     if (isHead) {
         if (ProgSwitch_(45)) {
             commonMg1Phase_ = -1.0f;
+            mg1ShUpdate_ = true;
+            UpdateCommonMG1();
             group.mg1Sync[lane] = 1;
         }
         group.mg1Phase[lane] = commonMg1Phase_;
         if (ProgSwitch_(51)) {
             commonMg2Phase_ = -1.0f;
+            mg2ShUpdate_ = true;
+            UpdateCommonMG2();
             group.mg2Sync[lane] = 1;
         }
         group.mg2Phase[lane] = commonMg2Phase_;
@@ -1034,18 +1081,31 @@ void PalvioTG::StartLane_(int voice, int note, int velocity, int panSlot, float 
     group.analogOffset[lane] = AnalogTableValue(analogCounter_);
     analogCounter_ = (analogCounter_ + 1) & 255;
 
-    group.cutoff.value[lane] = group.cutoff.target[lane] = kCutoffStart;
+    const int filterType = progParams_[101].intValue;
+    const float cutoffStart = filterType == kFilterSR4    ? tables_->fVcfLpfTBL[0]
+                              : filterType == kFilterVQ40 ? semitonePole_[0]
+                                                          : kCutoffStart;
+    const float driveStart = filterType == kFilterSR4    ? tables_->fVcfApfTBL[0]
+                             : filterType == kFilterVQ40 ? secondCoefficient_[0]
+                                                         : kFilterDriveStart;
+    group.cutoff.value[lane] = group.cutoff.target[lane] = cutoffStart;
     group.cutoff.step[lane] = 0.0f;
-    group.filterDrive.value[lane] = group.filterDrive.target[lane] = kFilterDriveStart;
+    group.filterDrive.value[lane] = group.filterDrive.target[lane] = driveStart;
     group.filterDrive.step[lane] = 0.0f;
     for (Ramp* ramp : {&group.resonance, &group.gainLeft, &group.gainRight})
         ramp->value[lane] = ramp->target[lane] = ramp->step[lane] = 0.0f;
     group.svfBand[lane] = group.svfLow[lane] = group.pole3[lane] = group.pole4[lane] = 0.0f;
+    for (float(&stage)[kLanes] : group.sr4Stage)
+        stage[lane] = 0.0f;
+    for (float(&stage)[kLanes] : group.vq40Stage)
+        stage[lane] = 0.0f;
     group.vq40Companion[lane] = group.vq40Limit[lane] = 0.0f;
     group.filterEgState[lane] = group.ampEgState[lane] = kEgAttack;
     group.filterEgLevel[lane] = group.ampEgLevel[lane] = 0.0f;
     group.filterEgDiff[lane] = group.ampEgDiff[lane] = 0.0f;
     group.controlCounter[lane] = sampleRate_;
+    if (isHead)
+        commonControlCounter_ = sampleRate_;
 
     UpdateVoice(voice, 1);
 }
@@ -1147,10 +1207,7 @@ void PalvioTG::HoldOffNoteManager() noexcept {
 }
 
 int PalvioTG::ChordMemoryCount_() const noexcept {
-    int count = 0;
-    for (uint8_t velocity : chordMemory_)
-        count += velocity != 0 ? 1 : 0;
-    return count;
+    return chordMemory_.Count();
 }
 
 int PalvioTG::NotesForMode_(int mode) const noexcept {
@@ -1159,6 +1216,7 @@ int PalvioTG::NotesForMode_(int mode) const noexcept {
         const int keys = ChordMemoryCount_();
         return keys < 1 ? 1 : std::min(keys, totalVoices_ / unisonVoices_);
     }
+    case 2: // "ORIGINAL POLY" plays polyphonically, as "POLY" does
     case 3:
         return totalVoices_ / unisonVoices_;
     default:
@@ -1188,9 +1246,14 @@ void PalvioTG::CheckVoiceNum(bool force) noexcept {
 }
 
 void PalvioTG::CheckKeyAssignMode() noexcept {
-    const int mode = progParams_[58].intValue;
+    int mode = progParams_[58].intValue;
     if (mode == keyAssignMode_)
         return;
+    // Going from "POLY" to "CHORD MEMORY" with keys down records them as the chord.
+    if (keyAssignMode_ == kModePoly && mode == kModeChordMemory && !keyList_.empty()) {
+        SetChordMemoryData();
+        mode = progParams_[58].intValue;
+    }
     keyAssignMode_ = mode;
     notes_ = unisonVoices_ >= totalVoices_ ? 1 : NotesForMode_(mode);
     voicesInUse_ = unisonVoices_ * notes_;
@@ -1199,11 +1262,160 @@ void PalvioTG::CheckKeyAssignMode() noexcept {
     Setup();
 }
 
-// The voice update, modulation routing and arpeggiator drive sounding voices; with no
-// voice started they have nothing to do.
-void PalvioTG::CheckArpSwitch() noexcept {}
-void PalvioTG::CheckExtModSrcDest() noexcept {}
-void PalvioTG::UpdateVoice(int /*voice*/, int /*mode*/) noexcept {}
-void PalvioTG::Arpeggiator() noexcept {}
+// Modulation slots.
+
+void PalvioTG::CheckExtModSrcDest() noexcept {
+    constexpr int kSourceRow = 64;
+    constexpr int kDestRow = 72;
+    for (int n = 0; n < PalvioModSlots::kSlots; ++n)
+        modSlots_.SetSlot(n, progParams_[kSourceRow + n].intValue, progParams_[kDestRow + n].intValue);
+}
+
+void PalvioTG::ApplyModSlots_(int voice) noexcept {
+    constexpr int kIntensityRow = 80;
+    float intensity[PalvioModSlots::kSlots];
+    for (int n = 0; n < PalvioModSlots::kSlots; ++n)
+        intensity[n] = progParams_[kIntensityRow + n].value;
+    modSlots_.Apply(voice, voiceSource_, intensity);
+}
+
+// Arpeggiator and chord memory.
+
+void PalvioTG::ResetArpeggiator() noexcept {
+    arp_.ResetScan(progParams_[kArpModeRow].intValue, progParams_[kArpRangeRow].intValue);
+}
+
+void PalvioTG::ResetArpNoteOnLatch() noexcept {
+    arp_.ResetNoteOnLatch();
+}
+
+// Brings the arpeggiator's switch in line with "Arp Switch" and its latch with
+// "Arp Latch" or the damper. A latch let go stops the note whose key is no longer down.
+void PalvioTG::CheckArpSwitch() noexcept {
+    const bool on = ProgSwitch_(kArpSwitchRow);
+    if (on != arp_.SwitchOn()) {
+        arp_.SetSwitch(on);
+        if (on)
+            arp_.CopyKeyDownToLatch();
+        else
+            AllSoundOff();
+    }
+    const bool latch = ProgSwitch_(kArpLatchRow) || damper_ != 0;
+    if (latch == arp_.LatchOn())
+        return;
+    arp_.SetLatch(latch);
+    if (latch) {
+        arp_.CopyKeyDownToLatch();
+        return;
+    }
+    if (!arp_.SwitchOn())
+        return;
+    arp_.CopyKeyDownToLatch();
+    if (arp_.KeyHeld(currentNote_))
+        return;
+    if (currentNote_ <= 127)
+        NoteOff(currentNote_);
+    else if (arp_.KeyDownCount() == 0)
+        ReleaseAllPlaying_();
+}
+
+// One step, at every completed MG 2 cycle: ends the previous step's notes and plays the
+// next key by the key assign mode.
+void PalvioTG::Arpeggiator() noexcept {
+    if (!arp_.SwitchOn())
+        return;
+    PalvioArpeggiator::Note next;
+    if (!arp_.Step(progParams_[kArpModeRow].intValue, progParams_[kArpRangeRow].intValue, next)) {
+        ReleaseAllPlaying_();
+        return;
+    }
+    currentNote_ = next.note;
+    if (glideOriginCountdown_ == 0)
+        glideOriginCountdown_ = glideOriginDelay_;
+    ReleaseAllPlaying_();
+    if (next.velocity > 0)
+        PlayKey_(next.note, next.velocity);
+}
+
+void PalvioTG::ReleaseAllPlaying_() noexcept {
+    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
+        VoiceList::Node* next = node->next;
+        ReleaseLane_(node->data.voice);
+        freeVoiceList_.append(node);
+        node = next;
+    }
+}
+
+void PalvioTG::PlayKey_(int note, int velocity) noexcept {
+    if (keyAssignMode_ == kModeChordMemory)
+        PlayChord_(note, velocity);
+    else
+        AllocVoice(note, velocity);
+}
+
+// "CHORD MEMORY" plays the stored chord moved so that its lowest key falls on the played
+// key; the loudest chord note takes the played velocity and the others keep their stored
+// balance. With no chord stored the key sounds alone. Notes moved outside 0..127 are left out.
+void PalvioTG::PlayChord_(int key, int velocity) noexcept {
+    const int count = std::min(chordMemory_.Count(), notes_);
+    if (count <= 0) {
+        AllocVoice(key, velocity);
+        return;
+    }
+    const int shift = key - chordMemory_.RootKey();
+    const int peak = std::max(chordMemory_.PeakVelocity(), 1);
+    for (int i = 0; i < count; ++i) {
+        const PalvioChordMemory::Entry& entry = chordMemory_.At(i);
+        const int note = entry.key + shift;
+        if (note < 0 || note > 127)
+            continue;
+        AllocVoice(note, std::clamp((velocity * entry.velocity + peak / 2) / peak, 1, 127));
+    }
+}
+
+// One chord sounds at a time: releasing its key hands over to the most recent key still
+// down, or releases the chord (kept by the damper or hold).
+void PalvioTG::ChordKeyUp_(int key) noexcept {
+    if (key != chordKey_)
+        return;
+    KeyList::Node* last = keyList_.tail();
+    while (last != nullptr && last->data.held != 0)
+        last = last->previous;
+    if (last == nullptr) {
+        chordKey_ = -1;
+        DeallocVoice(-1);
+        return;
+    }
+    chordKey_ = last->data.note;
+    currentNote_ = chordKey_;
+    if (glideOriginCountdown_ == 0)
+        glideOriginCountdown_ = glideOriginDelay_;
+    PlayChord_(last->data.note, last->data.velocity);
+}
+
+bool PalvioTG::SetChordMemory(const char* memory) noexcept {
+    if (memory == nullptr)
+        return false;
+    chordMemory_.Load(memory);
+    CheckVoiceNum(true);
+    return true;
+}
+
+bool PalvioTG::GetChordMemory(char* memory) const noexcept {
+    if (memory == nullptr)
+        return false;
+    chordMemory_.Store(memory);
+    return true;
+}
+
+void PalvioTG::SetChordMemoryData() noexcept {
+    if (keyList_.empty())
+        return;
+    char memory[PalvioChordMemory::kKeys] = {};
+    for (const KeyList::Node* node = keyList_.head(); node != nullptr; node = node->next)
+        if (node->data.note >= 0 && node->data.note < PalvioChordMemory::kKeys)
+            memory[node->data.note] = char(node->data.velocity);
+    SetChordMemory(memory);
+}
 
 } // namespace velmar::sorvik::plugin::palvio

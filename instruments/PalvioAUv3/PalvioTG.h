@@ -7,10 +7,14 @@
 // output gain with its mute ramp. Everything runs on the render thread except
 // construction and SetSampleRate, which build tables and load multisounds.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "PalvioAUv3/PalvioArpeggiator.h"
+#include "PalvioAUv3/PalvioChordMemory.h"
+#include "PalvioAUv3/PalvioModSlots.h"
 #include "synth/FastList.h"
 #include "synth/SynthMidiEventQueue.h"
 #include "synth/SynthMultiSoundBank.h"
@@ -138,6 +142,20 @@ public:
         float pole4[kLanes] = {};
         float vq40Companion[kLanes] = {};
         float vq40Limit[kLanes] = {};
+        // States of the "SR4" ladder (four poles) and of the "VQ40" two-pole filter.
+        float sr4Stage[4][kLanes] = {};
+        float vq40Stage[2][kLanes] = {};
+        // The PWM source value of the lane's last control update.
+        float pwmSource[kLanes] = {};
+    };
+
+    // What the kernels read of the tone generator besides the voice groups.
+    struct KERNEL_CONTEXT {
+        const int16_t* pcm[kVcos] = {};
+        uint32_t pcmFrames[kVcos] = {}; // readable frames of each buffer, guard included
+        int waveform[kVcos] = {};
+        int semitone[kVcos] = {};
+        int filterType = 0;
     };
 
     using VoiceList = velmar::ostin::core::FastList<VOICE_DATA>;
@@ -204,6 +222,10 @@ public:
     void CheckArpSwitch() noexcept;
     void CheckExtModSrcDest() noexcept;
     void UpdateVoice(int voice, int mode) noexcept;
+    void UpdateMG1(int voice) noexcept;
+    void UpdateMG2(int voice) noexcept;
+    void UpdateCommonMG1() noexcept;
+    void UpdateCommonMG2() noexcept;
     void Arpeggiator() noexcept;
 
     // Voice allocation and voice start.
@@ -249,9 +271,9 @@ public:
     int Notes() const noexcept { return notes_; }
     int CurrentNote() const noexcept { return currentNote_; }
     int GlideOriginNote() const noexcept { return glideOriginNote_; }
-    // Per-voice sources: 0 velocity (+), 1 velocity (+-), 2 key (+), 3 key (+-).
+    // Per-voice modulation sources, indexed by PalvioModSlots::Source.
     float VoiceSourceValue(int source, int voice) const noexcept {
-        return voiceSource_[source & 3][voice & 127];
+        return unsigned(source) < unsigned(PalvioModSlots::kSources) ? voiceSource_[source][voice & 127] : 0.0f;
     }
     const VOICE_PARAM& VoiceGroup(int group) const noexcept { return voiceGroups_[group % kVoiceGroups]; }
     float OutputGain() const noexcept { return output_.gain; }
@@ -261,6 +283,7 @@ public:
     const float* ResonanceGainTable() const noexcept { return resonanceGain_; }
     const float* DriveTable() const noexcept { return drive_; }
     const synth::SynthToneTables& ToneTables() const noexcept { return *tables_; }
+    const KERNEL_CONTEXT& KernelContext() const noexcept { return kernelContext_; }
 
 private:
     void ExecuteEvent_(const synth::MIDI_EVENT& event) noexcept;
@@ -279,6 +302,12 @@ private:
     void StartLane_(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
                     int vcoMask) noexcept;
     int NextRandomTuning_() noexcept;
+    void UpdateLane_(int voice, int o, int mode) noexcept;
+    void UpdateFilterEg_(VOICE_PARAM& group, int lane, int voice, int o) noexcept;
+    bool UpdateAmpEg_(VOICE_PARAM& group, int lane, int voice, int o) noexcept;
+    void UpdateCommonMGs_() noexcept;
+    void EndLane_(int voice) noexcept;
+    void PrepareKernelContext_() noexcept;
 
     std::string name_ = "Palvio";
     int vectorType_ = 0;
@@ -314,12 +343,9 @@ private:
     int glideOriginNote_ = 60;
     int glideOriginDelay_ = 2205;
     int glideOriginCountdown_ = 0;
-    uint8_t chordMemory_[128] = {};
-    uint8_t arpKeyDown_[128] = {};
-    int arpKeyDownCount_ = 0;
-    uint8_t arpLatch_[128] = {};
-    int arpLatchCount_ = 0;
-    float voiceSource_[4][kVoices] = {};
+    PalvioArpeggiator arp_;
+    PalvioChordMemory chordMemory_;
+    float voiceSource_[PalvioModSlots::kSources][kVoices] = {};
 
     synth::TG_PARAM progParams_[kProgParams];
     synth::TG_PARAM globalParams_[kGlobalParams];
@@ -361,6 +387,38 @@ private:
     const synth::SynthMultiSound* vcoMultiSound_[kVcos] = {};
 
     synth::SynthOutputStage output_;
+
+    // Control-rate counter of the common MGs and what the kernels read each sample.
+    int commonControlCounter_ = 0;
+    KERNEL_CONTEXT kernelContext_;
+    VOICE_PARAM* groupPointers_[kVoiceGroups] = {};
+
+public:
+    // Modulation slot routing and the destination values of the last voice update.
+    const PalvioModSlots& ModSlots() const noexcept { return modSlots_; }
+
+    // Arpeggiator and chord memory.
+    void ResetArpeggiator() noexcept;
+    void ResetArpNoteOnLatch() noexcept;
+    // 128 bytes, byte k the velocity of key k in the chord; false for a null pointer.
+    bool SetChordMemory(const char* memory) noexcept;
+    bool GetChordMemory(char* memory) const noexcept;
+    // Takes the keys held now as the chord memory.
+    void SetChordMemoryData() noexcept;
+    const PalvioArpeggiator& Arp() const noexcept { return arp_; }
+    const PalvioChordMemory& ChordMemory() const noexcept { return chordMemory_; }
+
+private:
+    // The matrix step of the voice update: rebuilds every destination value of the voice
+    // from the slots, the per-voice sources and the "VPatch" intensities.
+    void ApplyModSlots_(int voice) noexcept;
+    void ReleaseAllPlaying_() noexcept;
+    void PlayKey_(int note, int velocity) noexcept;
+    void PlayChord_(int key, int velocity) noexcept;
+    void ChordKeyUp_(int key) noexcept;
+
+    PalvioModSlots modSlots_;
+    int chordKey_ = -1; // the key whose chord sounds in "CHORD MEMORY" mode
 };
 
 } // namespace velmar::sorvik::plugin::palvio

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "PalvioAUv3/PalvioTG.h"
+#include "TempDir.h"
 #include "foundation/Bundle.h"
 #include "plugin/MultiSoundWriter.h"
 
@@ -14,9 +14,8 @@ using velmar::sorvik::plugin::palvio::PalvioTG;
 // The bundle's multisounds are read when the tone generator is made; selecting one later
 // only points the oscillator at it.
 TEST(PalvioTGMultiSound, OscillatorsSelectPreloadedMultisounds) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "palviobundleXXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::string folder = pattern;
+    TempDir temp;
+    const std::string folder = temp.path();
     std::filesystem::create_directories(folder + "/Resources");
 
     multisound::MultiSoundWriter writer;
@@ -41,6 +40,4 @@ TEST(PalvioTGMultiSound, OscillatorsSelectPreloadedMultisounds) {
     EXPECT_EQ(tg.GetMultiSound(1)->pcm[0], 10);
     tg.LoadMultiSound(99, 0);
     EXPECT_EQ(std::string(tg.GetMultiSound(0)->info.name, 5), "Third") << "index limited to the count";
-
-    std::filesystem::remove_all(folder);
 }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "PalvioAUv3/PalvioTG.h"
+#include "TempDir.h"
 #include "foundation/Bundle.h"
 #include "plugin/MultiSoundWriter.h"
 
@@ -15,9 +15,8 @@ using velmar::sorvik::plugin::palvio::PalvioTG;
 // The bundle's multisounds are read once per process, so this test has a program of its own.
 // PCM oscillators pick the zone whose top key first reaches note + transpose + semitone.
 TEST(PalvioTGPcmZone, PcmZoneFollowsTheTransposedKey) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "palviozonesXXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const std::string folder = pattern;
+    TempDir temp;
+    const std::string folder = temp.path();
     std::filesystem::create_directories(folder + "/Resources");
     multisound::MultiSoundWriter writer;
     std::vector<multisound::MultiSoundWriter::Zone> zones(3);
@@ -60,5 +59,4 @@ TEST(PalvioTGPcmZone, PcmZoneFollowsTheTransposedKey) {
         EXPECT_FLOAT_EQ(group.pcmLevel[0][0], float(levels[c.zone]) / 65535.0f);
         EXPECT_EQ(group.pcmZone[1][0], 0) << "VCO 2 is not PCM";
     }
-    std::filesystem::remove_all(folder);
 }

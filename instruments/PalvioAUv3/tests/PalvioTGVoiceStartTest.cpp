@@ -80,7 +80,10 @@ TEST(PalvioTGVoiceStart, StartWritesPerVoiceSourcesAndResetsTheLane) {
     EXPECT_FLOAT_EQ(tg.VoiceSourceValue(1, 0), 1.0f);
     EXPECT_FLOAT_EQ(tg.VoiceSourceValue(2, 0), 0.5f);
     EXPECT_FLOAT_EQ(tg.VoiceSourceValue(3, 0), 0.0f);
-    EXPECT_EQ(group.controlCounter[0], tg.SampleRate());
+    // The counter was set to the sample rate, so the start's own update ran and consumed it.
+    EXPECT_EQ(group.controlCounter[0], 0);
+    EXPECT_GT(group.pcmStep[0][0], 0u);
+    EXPECT_GT(group.vcoIncrement[0][0], 0);
     EXPECT_FLOAT_EQ(group.cutoff.value[0], 0.0011671730f);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(group.vcoOn[k][0], -1);

@@ -34,6 +34,15 @@ int gate(const PalvioTG& tg, int voice) {
 float pitch(const PalvioTG& tg, int voice) {
     return tg.VoiceGroup(voice / 4).pitchTarget[0][voice % 4];
 }
+float ampLevel(const PalvioTG& tg, int voice) {
+    return tg.VoiceGroup(voice / 4).ampEgLevel[voice % 4];
+}
+
+// A slow amplitude attack keeps started lanes in their attack, so a restart shows.
+void slowAttack(PalvioTG& tg) {
+    tg.SetProgParameter(107, 0.0f, false); // "VCA EG Mode" "EG"
+    tg.SetProgParameter(32, 1.0f, false);  // "VCA EG Attack"
+}
 
 std::vector<int> playingVoices(const PalvioTG& tg) {
     std::vector<int> v;
@@ -54,7 +63,8 @@ TEST(PalvioTGVoices, CountsFollowModeTotalAndUnison) {
         {kPoly, 8, 16, 8, 1, 8, 2},
         {kPoly, 128, 1, 1, 128, 128, 32},
         {kUnison, 32, 4, 4, 1, 4, 1},
-        {kOriginalPoly, 32, 2, 2, 1, 2, 1},
+        {kPoly, 32, 2, 2, 16, 32, 8},
+        {kOriginalPoly, 32, 2, 2, 16, 32, 8}, // plays as "POLY" does
         {kChordMemory, 32, 1, 1, 1, 1, 1}, // empty chord memory plays one note
     };
     for (const Case& c : cases) {
@@ -85,6 +95,7 @@ TEST(PalvioTGVoices, UnisonStackFansDetuneAndPan) {
     for (const Case& c : cases) {
         PalvioTG tg;
         configure(tg, kUnison, 32, c.unison);
+        tg.SetProgParameter(32, 0.0f, false); // "VCA EG Attack"
         tg.NoteOn(60, 100);
         SCOPED_TRACE(c.unison);
         ASSERT_EQ(tg.PlayingVoices().count(), c.unison);
@@ -98,7 +109,9 @@ TEST(PalvioTGVoices, UnisonStackFansDetuneAndPan) {
             EXPECT_EQ(group.panSlot[v % 4], c.pan[i]);
             EXPECT_NE(group.activeMask & (1u << (v % 4)), 0u);
             EXPECT_EQ(gate(tg, v), 1);
-            EXPECT_EQ(ampState(tg, v), PalvioTG::kEgAttack);
+            // The start runs the lane's first control update: an attack of 0 is done at once.
+            EXPECT_EQ(ampState(tg, v), PalvioTG::kEgDecay);
+            EXPECT_FLOAT_EQ(ampLevel(tg, v), 1.0f);
         }
     }
 }
@@ -143,6 +156,7 @@ TEST(PalvioTGVoices, SilentFreeVoicesArePreferredOverReleasedOnes) {
 TEST(PalvioTGVoices, ParkedStartIsReplacedAndRestartedByVoiceNumber) {
     PalvioTG tg;
     configure(tg, kPoly, 1, 1);
+    slowAttack(tg);
     tg.NoteOn(60, 100);
     tg.NoteOn(64, 100);
     tg.NoteOn(67, 80);
@@ -154,6 +168,8 @@ TEST(PalvioTGVoices, ParkedStartIsReplacedAndRestartedByVoiceNumber) {
     tg.SetVoice(0, group.pendingNote[0], group.pendingVelocity[0], group.pendingPanSlot[0],
                 group.pendingDetuneSlot[0], 1, group.pendingVcoMask[0]);
     EXPECT_EQ(group.ampEgState[0], PalvioTG::kEgAttack);
+    EXPECT_GT(group.ampEgLevel[0], 0.0f) << "the attack has taken its first step";
+    EXPECT_LT(group.ampEgLevel[0], 0.01f);
     EXPECT_EQ(group.gate[0], 1);
     EXPECT_EQ(group.note[0], 67);
     EXPECT_FLOAT_EQ(group.pitchTarget[3][0], 67.0f);
@@ -162,17 +178,25 @@ TEST(PalvioTGVoices, ParkedStartIsReplacedAndRestartedByVoiceNumber) {
 TEST(PalvioTGVoices, SingleTriggerUnisonFollowsTheLastNote) {
     PalvioTG tg;
     configure(tg, kUnison, 32, 2, true);
+    slowAttack(tg);
+    tg.SetProgParameter(16, 0.5f, false); // "Portamento Time"
     tg.NoteOn(60, 100);
     const std::vector<int> stack = playingVoices(tg);
     ASSERT_EQ(stack.size(), 2u);
     const float analog = tg.VoiceGroup(0).analogOffset[stack[0]];
+    render(tg, 2000);
+    const float level = ampLevel(tg, stack[0]);
+    ASSERT_EQ(ampState(tg, stack[0]), PalvioTG::kEgAttack);
 
     tg.NoteOn(64, 100);
     EXPECT_EQ(playingVoices(tg), stack) << "the same voices are re-pitched";
     for (int v : stack) {
         EXPECT_FLOAT_EQ(pitch(tg, v), 64.0f);
-        EXPECT_FLOAT_EQ(tg.VoiceGroup(0).glideFrom[0][v], 60.0f) << "glides on from the pitch reached";
+        const float glide = tg.VoiceGroup(0).glideFrom[0][v];
+        EXPECT_GT(glide, 60.0f) << "glides on from the pitch reached";
+        EXPECT_LT(glide, 61.0f);
         EXPECT_EQ(ampState(tg, v), PalvioTG::kEgAttack);
+        EXPECT_GE(ampLevel(tg, v), level) << "the envelope is not restarted";
     }
     EXPECT_FLOAT_EQ(tg.VoiceGroup(0).analogOffset[stack[0]], analog);
 
@@ -244,14 +268,27 @@ TEST(PalvioTGVoices, DamperAndHoldKeepReleasedNotesUntilLifted) {
 TEST(PalvioTGVoices, NotesWithinFiftyMillisecondsGlideFromOneOrigin) {
     PalvioTG tg;
     configure(tg, kPoly, 32, 1);
-    tg.MidiEvents(0x90, 48, 100, 0);
-    tg.MidiEvents(0x90, 52, 100, 1000); // 23 ms later
-    tg.MidiEvents(0x90, 55, 100, 2646); // 60 ms after the first
-    render(tg, 3000);
+    // A long portamento: the start's own control update moves each glide a small step only.
+    tg.SetProgParameter(16, 1.0f, false);
     const auto& group = tg.VoiceGroup(0);
-    EXPECT_FLOAT_EQ(group.glideFrom[0][0], 60.0f);
-    EXPECT_FLOAT_EQ(group.glideFrom[0][1], 60.0f);
-    EXPECT_FLOAT_EQ(group.glideFrom[0][2], 52.0f);
+    struct Case {
+        int note, at, voice;
+        float origin;
+    };
+    const Case cases[] = {
+        {48, 0, 0, 60.0f},
+        {52, 1000, 1, 60.0f}, // 23 ms later
+        {55, 2646, 2, 52.0f}, // 60 ms after the first
+    };
+    int now = 0;
+    for (const Case& c : cases) {
+        if (c.at > now)
+            render(tg, c.at - now);
+        tg.MidiEvents(0x90, c.note, 100, 0);
+        render(tg, 1);
+        now = c.at + 1;
+        EXPECT_NEAR(group.glideFrom[0][c.voice], c.origin, 0.1f) << "note " << c.note;
+    }
 }
 
 TEST(PalvioTGVoices, AllSoundOffCutsEveryLaneAndFreesEveryVoice) {

@@ -1,0 +1,94 @@
+// Real-time factor of the Palvio tone generator at 44.1 kHz in 512-frame blocks with
+// sustained voices in stacks of 16 unison voices, for each oscillator kernel and filter
+// type, and the heap allocations made while rendering (which must be 0).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "PalvioAUv3/PalvioTG.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+// The replaced operator new above takes its memory from malloc.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+
+using velmar::sorvik::plugin::palvio::PalvioTG;
+
+namespace {
+
+constexpr int kFrames = 512;
+constexpr double kRate = 44100.0;
+
+// range(0): voices, range(1): oscillator kernel (0 plain, 1 x-mod, 2 sync & x-mod, 3 sync, 8 VPM),
+// range(2): filter type 0..5.
+void BM_PalvioTG(benchmark::State& state) {
+    const int voices = int(state.range(0));
+    const int kernel = int(state.range(1));
+    const int filter = int(state.range(2));
+    auto tg = std::make_unique<PalvioTG>();
+    tg->SetGlobalParameter(0, 0.5f, false);
+    tg->SetProgParameter(105, 0.5f, false); // pitch bend centred
+    tg->SetProgParameter(55, 2.0f / 24.0f, false);
+    tg->SetProgParameter(88, float(voices - 1) / 127.0f, false);
+    tg->SetProgParameter(89, 1.0f, false); // unison 16 (limited to the total)
+    for (int k = 0; k < 4; ++k)
+        tg->SetProgParameter(1 + 4 * k, 1.0f / 4.0f, false); // saw
+    tg->SetProgParameter(24, 0.6f, false);
+    tg->SetProgParameter(25, 0.5f, false);
+    tg->SetProgParameter(101, float(filter) / 5.0f, false);
+    if (kernel != 0) {
+        static constexpr int kType[9][2] = {{0, 0}, {0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {3, 0}};
+        tg->SetProgParameter(36, 1.0f, false);
+        tg->SetProgParameter(37, float(kType[kernel][0]) / 3.0f, false);
+        tg->SetProgParameter(38, float(kType[kernel][1]), false);
+        tg->SetProgParameter(39, 0.5f, false);
+    }
+    std::vector<float> left(kFrames), right(kFrames);
+    float* outs[2] = {left.data(), right.data()};
+    tg->ProcessReplacing(nullptr, outs, kFrames);
+    const int notes = voices >= 16 ? voices / 16 : 1;
+    for (int n = 0; n < notes; ++n)
+        tg->NoteOn(48 + 3 * n, 100);
+    tg->ProcessReplacing(nullptr, outs, kFrames);
+
+    const long before = gAllocations.load();
+    long blocks = 0;
+    for (auto _ : state) {
+        tg->ProcessReplacing(nullptr, outs, kFrames);
+        benchmark::DoNotOptimize(left.data());
+        ++blocks;
+    }
+    const long allocations = gAllocations.load() - before;
+    const double audioSeconds = double(blocks) * kFrames / kRate;
+    state.counters["realtime_factor"] =
+        benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate); // audio seconds per CPU second
+    state.counters["allocs_per_block"] = blocks > 0 ? double(allocations) / double(blocks) : 0.0;
+    state.counters["voices_sounding"] = double(tg->PlayingVoices().count());
+}
+
+void Arguments(benchmark::internal::Benchmark* b) {
+    for (int voices : {1, 8, 32, 128})
+        for (int kernel : {0, 1, 2, 3, 8})
+            for (int filter = 0; filter < 6; ++filter)
+                b->Args({voices, kernel, filter});
+}
+
+} // namespace
+
+BENCHMARK(BM_PalvioTG)->Apply(Arguments)->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,337 @@
+#include "PalvioAUv3/PalvioKernels.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+namespace velmar::sorvik::plugin::palvio {
+
+namespace {
+
+using Group = PalvioKernels::Group;
+using Context = PalvioKernels::Context;
+
+constexpr int kWaveTriangle = 0;
+constexpr int kWaveSaw = 1;
+constexpr int kWavePCM = 4;
+constexpr float kPhaseScale = 4.656612873077393e-10f; // 2^-31
+constexpr float kPcmScale = 3.0518509e-05f;          // 1 / 32767
+constexpr int kLanes = PalvioTG::kLanes;
+
+// Clamp to -1..+1 that lets NaN through, as the portable kernels always did.
+inline float clamp1(float x) noexcept {
+    return x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
+}
+
+inline int32_t wrapSub(int32_t phase, int32_t step) noexcept {
+    return int32_t(uint32_t(phase) - uint32_t(step));
+}
+
+// Float to signed 32-bit, truncated toward zero and saturated (+1 x 2^31 gives 2^31 - 1).
+inline int32_t sat32(double x) noexcept {
+    if (!(x > double(INT_MIN)))
+        return x != x ? 0 : INT_MIN;
+    if (x >= double(INT_MAX))
+        return INT_MAX;
+    return int32_t(x);
+}
+
+// Soft saturation of the analog filters' inputs, bounded to +-1.
+inline float saturate(float x) noexcept {
+    if (x > 3.0f)
+        return 1.0f;
+    if (x < -3.0f)
+        return -1.0f;
+    const float x2 = x * x;
+    return x * (27.0f + x2) / (27.0f + 9.0f * x2);
+}
+
+inline float vcoOutput(const Context& ctx, Group& g, int lane, int k) noexcept {
+    if (ctx.waveform[k] == kWavePCM) {
+        float out = 0.0f;
+        PalvioKernels::GenerateOscPCM(out, g, lane, k, ctx);
+        return out;
+    }
+    return PalvioKernels::AnalogWave(ctx.waveform[k], g.vcoPhase[k][lane], g.vcoEdge[k][lane],
+                                     g.vcoTriShape[k][lane], g.vcoPulseWidth[k][lane]);
+}
+
+inline float plainMix(const Group& g, int lane, const float out[4]) noexcept {
+    return ((g.vcoLevel[3].value[lane] * out[3] + g.vcoLevel[2].value[lane] * out[2]) +
+            (g.vcoLevel[1].value[lane] * out[1] + g.vcoLevel[0].value[lane] * out[0])) *
+           0.5f;
+}
+
+// The sync and cross-modulation family: VCO 1 (and VCO 3 in the double modes) are
+// masters; slaves reset to the top of their cycle in the sample in which their master's
+// phase wraps, and/or have their step moved by the master's output.
+template <bool Sync, bool XMod, bool Single>
+void modulatedKernel(const Context& ctx, int groups, Group* const* group) noexcept {
+    for (int gi = 0; gi < groups; ++gi) {
+        Group& g = *group[gi];
+        if (g.activeMask == 0)
+            continue;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            if ((g.activeMask & (1u << lane)) == 0)
+                continue;
+            float out[4];
+            bool wrapped[4] = {};
+            for (int k = 0; k < 4; ++k) {
+                const bool isMaster = k == 0 || (!Single && k == 2);
+                const int master = isMaster ? k : (Single ? 0 : (k < 2 ? 0 : 2));
+                const int32_t old = g.vcoPhase[k][lane];
+                int32_t step = g.vcoIncrement[k][lane];
+                if (!isMaster && XMod) {
+                    const float d = clamp1(float(step) * kPhaseScale + g.xmodAmount[lane] * out[master]);
+                    step = sat32(double(d) * 2147483648.0);
+                }
+                int32_t phase = wrapSub(old, step);
+                if (isMaster)
+                    wrapped[k] = step > 0 && phase > old;
+                else if (Sync && wrapped[master])
+                    phase = INT_MAX;
+                g.vcoPhase[k][lane] = phase;
+                out[k] = vcoOutput(ctx, g, lane, k);
+            }
+            g.oscMix[lane] = plainMix(g, lane, out);
+        }
+    }
+}
+
+} // namespace
+
+float PalvioKernels::AnalogWave(int waveform, int32_t phase, float edge, float triShape, float pulseWidth) noexcept {
+    const float e = float(phase) * kPhaseScale;
+    switch (waveform) {
+    case kWaveTriangle: {
+        const float x = 1.0f - 2.0f * std::fabs(e);
+        return x + triShape * x * x * x;
+    }
+    case kWaveSaw:
+        return e - clamp1(e * 128.0f * edge);
+    default: {
+        float gg = 2.0f * pulseWidth + e;
+        if (gg >= 1.0f)
+            gg -= 2.0f;
+        return e - (gg + clamp1(e * 128.0f * edge)) + clamp1(gg * 128.0f * edge);
+    }
+    }
+}
+
+void PalvioKernels::GenerateOscPCM(float& out, Group& g, int lane, int vco, const Context& ctx) noexcept {
+    const int16_t* d = ctx.pcm[vco];
+    const uint32_t frames = ctx.pcmFrames[vco];
+    if (d == nullptr || frames < 2) {
+        out = 0.0f;
+        return;
+    }
+    int64_t& position = g.pcmPosition[vco][lane];
+    // Indexes stay inside the buffer even for a damaged zone record.
+    const uint32_t last = frames - 2;
+    uint32_t i = uint32_t(uint64_t(position) >> 13);
+    if (position < 0 || i > last)
+        i = last;
+    const int32_t r = int32_t(position & 0x1FFF);
+    const int32_t a = d[i];
+    int32_t s = a + (((int32_t(d[i + 1]) - a) * r) >> 13);
+
+    const uint32_t loopStart = g.pcmLoopStart[vco][lane];
+    const uint32_t end = g.pcmEnd[vco][lane];
+    const int64_t step = i < loopStart ? int64_t(g.pcmStep[vco][lane]) : int64_t(g.pcmLoopStep[vco][lane]);
+    position += step;
+    const int64_t endPosition = int64_t(end) * 8192;
+    if (position >= endPosition) {
+        if (end > loopStart) {
+            const int64_t loop = int64_t(end - loopStart) * 8192;
+            position -= ((position - endPosition) / loop + 1) * loop;
+        } else {
+            position -= int64_t(g.pcmStep[vco][lane]);
+            s = d[end < frames ? end : frames - 1];
+        }
+    }
+    out = float(s) * kPcmScale;
+}
+
+float PalvioKernels::VpmCosine(int32_t p) noexcept {
+    int32_t h = p >> 1;
+    if (p > 1)
+        h = -h;
+    const int32_t u = int32_t(uint32_t(0x3FFFFFFE) + 2u * uint32_t(h));
+    const int64_t s = (int64_t(u) * int64_t(u)) >> 30;
+    const int64_t t = ((s * 77160794) >> 30) - 689464948;
+    const int32_t y = int32_t(((s * t) >> 30) + 612376791);
+    const int32_t w = int32_t(uint32_t(u) + uint32_t(int64_t((int64_t(y) * int64_t(u)) >> 30)));
+    return float(w) * 9.313225746154785e-10f; // 2^-30
+}
+
+void PalvioKernels::VcoCpp(const Context& ctx, int groups, Group* const* group) noexcept {
+    for (int gi = 0; gi < groups; ++gi) {
+        Group& g = *group[gi];
+        if (g.activeMask == 0)
+            continue;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            if ((g.activeMask & (1u << lane)) == 0)
+                continue;
+            float out[4];
+            for (int k = 0; k < 4; ++k) {
+                g.vcoPhase[k][lane] = wrapSub(g.vcoPhase[k][lane], g.vcoIncrement[k][lane]);
+                out[k] = vcoOutput(ctx, g, lane, k);
+            }
+            g.oscMix[lane] = plainMix(g, lane, out);
+        }
+    }
+}
+
+void PalvioKernels::VcoXModDouble(const Context& ctx, int groups, Group* const* group) noexcept {
+    modulatedKernel<false, true, false>(ctx, groups, group);
+}
+void PalvioKernels::VcoSyncXModDouble(const Context& ctx, int groups, Group* const* group) noexcept {
+    modulatedKernel<true, true, false>(ctx, groups, group);
+}
+void PalvioKernels::VcoSyncDouble(const Context& ctx, int groups, Group* const* group) noexcept {
+    modulatedKernel<true, false, false>(ctx, groups, group);
+}
+void PalvioKernels::VcoXModSingle(const Context& ctx, int groups, Group* const* group) noexcept {
+    modulatedKernel<false, true, true>(ctx, groups, group);
+}
+void PalvioKernels::VcoSyncXModSingle(const Context& ctx, int groups, Group* const* group) noexcept {
+    modulatedKernel<true, true, true>(ctx, groups, group);
+}
+void PalvioKernels::VcoSyncSingle(const Context& ctx, int groups, Group* const* group) noexcept {
+    modulatedKernel<true, false, true>(ctx, groups, group);
+}
+
+void PalvioKernels::VcoVPMDouble(const Context& ctx, int groups, Group* const* group) noexcept {
+    for (int gi = 0; gi < groups; ++gi) {
+        Group& g = *group[gi];
+        if (g.activeMask == 0)
+            continue;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            if ((g.activeMask & (1u << lane)) == 0)
+                continue;
+            float carrierOut[2];
+            for (int pair = 0; pair < 2; ++pair) {
+                const int c = 2 * pair;
+                const int m = c + 1;
+                const int32_t carrierStep = g.vcoIncrement[c][lane];
+                const int n = ctx.semitone[m];
+                const int32_t modStep =
+                    n < 1 ? (carrierStep >> 1) : int32_t(uint32_t(carrierStep) * uint32_t(n));
+                g.vcoPhase[m][lane] = wrapSub(g.vcoPhase[m][lane], modStep);
+                const float mo = ctx.waveform[m] == kWavePCM
+                                     ? VpmCosine(g.vcoPhase[m][lane])
+                                     : AnalogWave(ctx.waveform[m], g.vcoPhase[m][lane], g.vcoEdge[m][lane],
+                                                  g.vcoTriShape[m][lane], g.vcoPulseWidth[m][lane]);
+                const int32_t offset = sat32(double(mo) * 1073741824.0 * double(g.vcoLevel[m].value[lane]));
+                g.vcoPhase[c][lane] = wrapSub(g.vcoPhase[c][lane], int32_t(uint32_t(carrierStep) + uint32_t(offset)));
+                carrierOut[pair] = ctx.waveform[c] == kWavePCM
+                                       ? VpmCosine(g.vcoPhase[c][lane])
+                                       : AnalogWave(ctx.waveform[c], g.vcoPhase[c][lane], g.vcoEdge[c][lane],
+                                                    g.vcoTriShape[c][lane], g.vcoPulseWidth[c][lane]);
+            }
+            g.oscMix[lane] = 0.75f * g.vcoLevel[0].value[lane] * carrierOut[0] +
+                             0.75f * g.vcoLevel[2].value[lane] * carrierOut[1];
+        }
+    }
+}
+
+void PalvioKernels::TGCpp(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
+    float sumL[kLanes] = {};
+    float sumR[kLanes] = {};
+    const int type = ctx.filterType;
+    for (int gi = 0; gi < groups; ++gi) {
+        Group& g = *group[gi];
+        if (g.activeMask == 0)
+            continue;
+        PalvioTG::Ramp* ramps[] = {&g.filterDrive,    &g.resonance,      &g.vcoLevel[0], &g.vcoLevel[1],
+                                   &g.vcoLevel[2],    &g.vcoLevel[3],    &g.gainLeft,    &g.gainRight,
+                                   &g.cutoff,         &g.noiseLevel};
+        for (PalvioTG::Ramp* ramp : ramps)
+            for (int lane = 0; lane < kLanes; ++lane)
+                ramp->value[lane] = RampStep(ramp->value[lane], ramp->target[lane], ramp->step[lane]);
+
+        for (int lane = 0; lane < kLanes; ++lane) {
+            g.noiseSample[lane] = synth::SynthVoiceNoise::Step(g.noiseState[lane]);
+            const float m = (g.oscMix[lane] + g.noiseLevel.value[lane] * g.noiseSample[lane]) * g.mixGain[lane];
+            g.oscMix[lane] = m;
+            const float f = g.cutoff.value[lane];
+            const float q = g.resonance.value[lane];
+            float out = 0.0f;
+            if (type == kFilterSR4) {
+                // Four one-pole sections (pole f) with saturated negative feedback from the
+                // last; r^8 in svfBand adds the boost that takes it into self-oscillation.
+                const float gain = 1.0f - f;
+                const float k = 3.6f * q + 0.39f * g.svfBand[lane];
+                float(&s)[4][kLanes] = g.sr4Stage;
+                const float u = saturate(m - k * s[3][lane]);
+                s[0][lane] += gain * (u - s[0][lane]);
+                s[1][lane] += gain * (s[0][lane] - s[1][lane]);
+                s[2][lane] += gain * (s[1][lane] - s[2][lane]);
+                s[3][lane] += gain * (s[2][lane] - s[3][lane]);
+                out = s[3][lane];
+            } else if (type == kFilterVQ40) {
+                // Two one-pole sections (pole f) with a driven, saturated input and
+                // feedback from the second section.
+                const float gain = 1.0f - f;
+                float(&s)[2][kLanes] = g.vq40Stage;
+                const float u = saturate(2.0f * m - 3.0f * q * s[1][lane]);
+                s[0][lane] += gain * (u - s[0][lane]);
+                s[1][lane] += gain * (s[0][lane] - s[1][lane]);
+                out = s[1][lane];
+            } else {
+                const float x = m * g.filterDrive.value[lane];
+                const float A = g.svfBand[lane];
+                const float B = g.svfLow[lane];
+                const float hp = clamp1(x - B - 2.0f * q * A);
+                const float a2 = clamp1(A + 2.0f * f * hp);
+                const float b2 = clamp1(B + 2.0f * f * a2);
+                const float a = std::fmin(2.6664f * f, 1.0f);
+                const float b = std::fmax(0.5f - f, 0.0f);
+                const float c = (1.0f - a) + b * f;
+                const float c2 = a * b2 + c * g.pole3[lane];
+                const float d2 = c * g.pole4[lane] + a * c2;
+                switch (type) {
+                case 0:
+                    out = b2;
+                    break;
+                case 1:
+                    out = d2;
+                    break;
+                case 2:
+                    out = hp;
+                    break;
+                default:
+                    out = a2;
+                    break;
+                }
+                g.svfBand[lane] = a2;
+                g.svfLow[lane] = b2;
+                g.pole3[lane] = c2;
+                g.pole4[lane] = d2;
+            }
+            sumL[lane] += out * g.gainLeft.value[lane];
+            sumR[lane] += out * g.gainRight.value[lane];
+        }
+    }
+    *left = (sumL[0] + sumL[1]) + (sumL[2] + sumL[3]);
+    *right = (sumR[0] + sumR[1]) + (sumR[2] + sumR[3]);
+}
+
+PalvioKernels::VcoKernel PalvioKernels::OscillatorKernel(int index) noexcept {
+    static constexpr VcoKernel kTable[9] = {&VcoCpp,        &VcoXModDouble,     &VcoSyncXModDouble,
+                                            &VcoSyncDouble, &VcoXModSingle,     &VcoSyncXModSingle,
+                                            &VcoSyncSingle, &VcoVPMDouble,      &VcoVPMDouble};
+    return index >= 0 && index < 9 ? kTable[index] : &VcoCpp;
+}
+
+// Vector types 3 and 4 (and every other on this processor family) run the portable kernels,
+// which render exactly what the vector kernels would.
+PalvioKernels::VcoKernel PalvioKernels::PlainOscillatorKernel(int /*vectorType*/) noexcept {
+    return &VcoCpp;
+}
+
+PalvioKernels::VoiceKernel PalvioKernels::VoiceKernelFor(int /*vectorType*/) noexcept {
+    return &TGCpp;
+}
+
+} // namespace velmar::sorvik::plugin::palvio

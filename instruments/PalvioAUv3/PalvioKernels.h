@@ -1,0 +1,53 @@
+#pragma once
+
+// The per-sample kernels of the Palvio tone generator: oscillator kernels that write each
+// lane's oscillator mix (plain and the VCO modulation modes), the voice kernel that adds
+// noise, filters, pans and sums the lanes, and the PCM oscillator. They work on voice
+// groups of four lanes and skip a group whose active mask is 0. On this processor family
+// every vector type runs the portable kernels.
+
+#include <cstdint>
+
+#include "PalvioAUv3/PalvioTG.h"
+
+namespace velmar::sorvik::plugin::palvio {
+
+class PalvioKernels {
+public:
+    using Group = PalvioTG::VOICE_PARAM;
+    using Context = PalvioTG::KERNEL_CONTEXT;
+    using VcoKernel = void (*)(const Context&, int, Group* const*) noexcept;
+    using VoiceKernel = void (*)(const Context&, int, Group* const*, float*, float*) noexcept;
+
+    static constexpr int kFilterSR4 = 4;
+    static constexpr int kFilterVQ40 = 5;
+
+    static void VcoCpp(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoXModDouble(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoSyncXModDouble(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoSyncDouble(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoXModSingle(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoSyncXModSingle(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoSyncSingle(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoVPMDouble(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void TGCpp(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept;
+
+    // The nine oscillator kernels by table index, and the voice kernel of a vector type.
+    static VcoKernel OscillatorKernel(int index) noexcept;
+    static VcoKernel PlainOscillatorKernel(int vectorType) noexcept;
+    static VoiceKernel VoiceKernelFor(int vectorType) noexcept;
+
+    // One PCM sample of VCO vco of a lane: the sample at the position before the step.
+    static void GenerateOscPCM(float& out, Group& group, int lane, int vco, const Context& ctx) noexcept;
+    // One sample of the analog waveform at phase (after its decrement).
+    static float AnalogWave(int waveform, int32_t phase, float edge, float triShape, float pulseWidth) noexcept;
+    // The fixed-point cosine that stands for "PCM" in the VPM kernel.
+    static float VpmCosine(int32_t phase) noexcept;
+    // One step of a ramp, never past its target.
+    static float RampStep(float value, float target, float step) noexcept {
+        const float next = value + step;
+        return step > 0.0f ? (next < target ? next : target) : (next > target ? next : target);
+    }
+};
+
+} // namespace velmar::sorvik::plugin::palvio

@@ -1,0 +1,559 @@
+// The control-rate side of the Palvio tone generator: every sounding voice is updated
+// 690 times a second (staggered by its own counter), turning parameters, controllers and
+// modulation slots into the per-lane values and ramps that the kernels read; the common
+// MGs feed the LEDs and, with MG 2 free-running, the arpeggiator.
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "PalvioAUv3/PalvioKernels.h"
+#include "PalvioAUv3/PalvioTG.h"
+#include "plugin/CParameter.h"
+#include "plugin/PitchTable.h"
+#include "synth/FilterTable.h"
+
+namespace velmar::sorvik::plugin::palvio {
+
+namespace {
+
+constexpr int kControlRate = 690;
+constexpr int kFilterSR4 = 4;
+constexpr int kFilterVQ40 = 5;
+constexpr int kWavePWM = 2;
+constexpr int kWavePW = 3;
+constexpr int kWavePCM = 4;
+
+using Slots = PalvioModSlots;
+
+inline float clamp01(float x) noexcept {
+    return std::clamp(x, 0.0f, 1.0f);
+}
+
+inline int updateLength(int sampleRate, int counter) noexcept {
+    return std::max(1, (sampleRate - counter + kControlRate - 1) / kControlRate);
+}
+
+inline void aim(PalvioTG::Ramp& ramp, int lane, float target, int o) noexcept {
+    ramp.target[lane] = target;
+    ramp.step[lane] = (target - ramp.value[lane]) / float(o);
+}
+
+// Linear interpolation in a table of 129 entries at x in 0..128.
+inline float interpolate129(const float* table, float x) noexcept {
+    if (x <= 1e-5f)
+        return table[0];
+    if (x >= 128.0f)
+        return table[128];
+    const int i = int(x);
+    const float frac = x - float(i);
+    return table[i] + (table[i + 1] - table[i]) * frac;
+}
+
+// Unipolar and bipolar values of an MG waveform at phase x (-1..1); not sample and hold.
+inline void shapeMg(int waveform, float x, float& u, float& b) noexcept {
+    switch (waveform) {
+    case 0:
+        b = 1.0f - 2.0f * std::fabs(x);
+        u = 1.0f - std::fabs(x);
+        break;
+    case 1:
+        b = -x;
+        u = 0.5f - 0.5f * x;
+        break;
+    case 2:
+        b = x;
+        u = 0.5f + 0.5f * x;
+        break;
+    default:
+        b = x < 0.0f ? 1.0f : -1.0f;
+        u = x < 0.0f ? 1.0f : 0.0f;
+        break;
+    }
+}
+
+constexpr float kTempoSyncMultipliers[17] = {1.0f / 16, 1.0f / 12, 1.0f / 8, 1.0f / 6, 1.0f / 4, 1.0f / 3,
+                                             1.0f / 2,  2.0f / 3,  1.0f,     1.5f,     2.0f,     3.0f,
+                                             4.0f,      6.0f,      8.0f,     12.0f,    16.0f};
+
+} // namespace
+
+void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
+    if (voice >= 0) {
+        if (voice >= kVoices)
+            return;
+        int& counter = voiceGroups_[voice / kLanes].controlCounter[voice % kLanes];
+        if (counter >= sampleRate_)
+            counter -= sampleRate_;
+        UpdateLane_(voice, updateLength(sampleRate_, counter), mode);
+        return;
+    }
+    for (int gi = 0; gi < voiceGroupsInUse_; ++gi) {
+        VOICE_PARAM& group = voiceGroups_[gi];
+        if (group.activeMask == 0)
+            continue;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            if ((group.activeMask & (1u << lane)) == 0 || group.ampEgState[lane] == kEgFinished)
+                continue;
+            int& counter = group.controlCounter[lane];
+            counter += kControlRate;
+            if (counter < sampleRate_)
+                continue;
+            counter -= sampleRate_;
+            UpdateLane_(gi * kLanes + lane, updateLength(sampleRate_, counter), mode);
+        }
+    }
+    UpdateCommonMGs_();
+}
+
+void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
+    VOICE_PARAM& g = voiceGroups_[v / kLanes];
+    const int lane = v % kLanes;
+    const float sr = sampleRateFloat_;
+    auto P = [this](int row) { return progParams_[row].target; };
+    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
+
+    // 1. Sources of this update; envelopes, MGs and noise are those of the previous one.
+    const int note = std::clamp(g.note[lane], 0, 127);
+    const float pressure = clamp01(keyPressureFloat_[note] + channelPressureFloat_);
+    voiceSource_[Slots::kSrcPressure][v] = pressure;
+    voiceSource_[Slots::kSrcPressureBipolar][v] = 2.0f * pressure - 1.0f;
+    voiceSource_[Slots::kSrcPitchBend][v] = 2.0f * P(105) - 1.0f;
+    voiceSource_[Slots::kSrcModWheel][v] = P(106);
+    voiceSource_[Slots::kSrcModWheelBipolar][v] = 2.0f * P(106) - 1.0f;
+    for (int n = 0; n < 4; ++n)
+        voiceSource_[Slots::kSrcMidi1 + n][v] = midiSource_[n];
+    voiceSource_[Slots::kSrcVcfEg][v] = g.filterEgLevel[lane];
+    voiceSource_[Slots::kSrcVcfEgBipolar][v] = g.filterEgDiff[lane];
+    voiceSource_[Slots::kSrcVcaEg][v] = g.ampEgLevel[lane];
+    voiceSource_[Slots::kSrcVcaEgBipolar][v] = g.ampEgDiff[lane];
+    voiceSource_[Slots::kSrcMg1][v] = g.mg1Unipolar[lane];
+    voiceSource_[Slots::kSrcMg1Bipolar][v] = g.mg1Bipolar[lane];
+    voiceSource_[Slots::kSrcMg2][v] = g.mg2Unipolar[lane];
+    voiceSource_[Slots::kSrcMg2Bipolar][v] = g.mg2Bipolar[lane];
+    voiceSource_[Slots::kSrcNoise][v] = g.noiseSample[lane];
+
+    // 2. Modulation slots.
+    ApplyModSlots_(v);
+
+    // 3. MGs: shape from the phase, then advance it.
+    auto advanceMg = [&](float& phase, int& shFlag, bool tempoSync, int freqRow, int baseRow, int timesRow,
+                         int speedDest) {
+        float increment;
+        if (tempoSync) {
+            const int index = CParameter::QuantizeToInt(clamp01(0.5f + 0.5f * D(speedDest)), 17, 0);
+            const float m = kTempoSyncMultipliers[std::clamp(index, 0, 16)];
+            increment = std::min(float(o) * 0.8f * tempo_ * m /
+                                     (progParams_[baseRow].value * sr * progParams_[timesRow].value),
+                                 1.0f);
+        } else {
+            const float s = clamp01(P(freqRow) + D(speedDest));
+            increment = (0.01f + 199.9f * s * s * s) * float(o) / sr;
+        }
+        phase += increment;
+        if (phase >= 1.0f) {
+            phase -= 2.0f;
+            shFlag = 1;
+        }
+    };
+    UpdateMG1(v);
+    advanceMg(g.mg1Phase[lane], g.mg1ShUpdate[lane], ProgSwitch_(46), 44, 47, 48, Slots::kDestMg1Speed);
+    UpdateMG2(v);
+    advanceMg(g.mg2Phase[lane], g.mg2ShUpdate[lane], ProgSwitch_(52), 50, 53, 54, Slots::kDestMg2Speed);
+
+    // 4-5. Envelopes; the amplitude envelope may end or restart the lane.
+    UpdateFilterEg_(g, lane, v, o);
+    if (!UpdateAmpEg_(g, lane, v, o))
+        return;
+
+    // 7. PWM source.
+    const bool pwmBipolar = ProgSwitch_(19);
+    float pwmSource;
+    switch (progParams_[20].intValue) {
+    case 0:
+        pwmSource = pwmBipolar ? g.mg2Bipolar[lane] : g.mg2Unipolar[lane];
+        break;
+    case 1:
+        pwmSource = pwmBipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane];
+        break;
+    default:
+        pwmSource = pwmBipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane];
+        break;
+    }
+    g.pwmSource[lane] = pwmSource;
+
+    // 8. Cross-modulation depth.
+    const float xmod = P(39);
+    g.xmodAmount[lane] = 0.9f * clamp01(xmod * xmod + D(Slots::kDestVcoModXMod));
+
+    // 9. Pulse widths.
+    const float pwmDuty = 0.5f - 0.5f * pwmSource * clamp01(P(21) + D(Slots::kDestPwmIntensity));
+    const float pwDuty = 1.0f - std::clamp(P(22) + D(Slots::kDestPwWidth), 0.01f, 0.99f);
+    for (int k = 0; k < kVcos; ++k) {
+        const int waveform = progParams_[1 + 4 * k].intValue;
+        g.vcoPulseWidth[k][lane] = waveform == kWavePWM ? pwmDuty : (waveform == kWavePW ? pwDuty : 0.0f);
+        g.vcoPulse[k][lane] = waveform == kWavePWM || waveform == kWavePW ? 1 : 0;
+    }
+
+    // 10. Pitch of every oscillator, in semitones.
+    const float common = (2.0f * P(105) - 1.0f) * P(55) + D(Slots::kDestVcoPitch) * 48.0f +
+                         P(90) * g.detuneSlot[lane] + P(0) + float(progParams_[18].intValue) +
+                         globalParams_[0].value;
+    const float portamento = clamp01(P(16) + D(Slots::kDestPortamentoTime));
+    const float glide =
+        std::min(float(o) * 4545454.5f / ((2000000.0f * portamento * portamento + 0.001f) * sr), 1.0f);
+    for (int k = 0; k < kVcos; ++k)
+        g.glideFrom[k][lane] += (g.pitchTarget[k][lane] - g.glideFrom[k][lane]) * glide;
+    const float detune = 0.35f * clamp01(P(17) + D(Slots::kDestDetune));
+    float pitch[kVcos] = {
+        g.glideFrom[0][lane] + common + float(progParams_[2].intValue) + D(Slots::kDestVco1Pitch) * 48.0f,
+        g.glideFrom[1][lane] + common - detune + float(progParams_[6].intValue) + P(4) +
+            D(Slots::kDestVco2Pitch) * 48.0f,
+        g.glideFrom[2][lane] + common + float(progParams_[10].intValue) + P(8) + D(Slots::kDestVco3Pitch) * 48.0f,
+        g.glideFrom[3][lane] + common + detune + float(progParams_[14].intValue) + P(12) +
+            D(Slots::kDestVco4Pitch) * 48.0f,
+    };
+    if (ProgSwitch_(36)) {
+        const bool bipolar = ProgSwitch_(40);
+        const float source = progParams_[41].intValue == 0
+                                 ? (bipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane])
+                                 : (bipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane]);
+        const float slave = 48.0f * clamp01(P(42) + D(Slots::kDestVcoModFreqMod)) * source +
+                            D(Slots::kDestSlaveVcoPitch) * 48.0f;
+        pitch[1] += slave;
+        pitch[3] += slave;
+        if (progParams_[38].intValue != 0)
+            pitch[2] += slave;
+    }
+    for (int k = 0; k < kVcos; ++k) {
+        const float p = std::clamp(pitch[k], 0.0f, 120.0f);
+        // PCM steps from the zone in use.
+        int rootKey = 60;
+        int rootFine = 0;
+        int loopTune = 0;
+        if (const synth::SynthMultiSound* sound = vcoMultiSound_[k]) {
+            const auto& zone = sound->zones[size_t(std::clamp(g.pcmZone[k][lane], 0, sound->zoneCount - 1))];
+            rootKey = zone.rootKey;
+            rootFine = zone.rootFine;
+            loopTune = zone.loopTune;
+        }
+        const float relative = p - float(rootKey) - float(rootFine) / 256.0f;
+        g.pcmStep[k][lane] = uint32_t(components::PitchTable::Calculate(relative));
+        g.pcmLoopStep[k][lane] = components::PitchTable::Calculate(relative + float(loopTune) / 127.0f);
+        // Analog oscillators: 32-bit phase decrement from the semitone and 1/128-semitone
+        // tables (2048 there is one cycle); edges two samples wide, triangle peaks rounded
+        // more the higher the pitch.
+        const int whole = std::min(int(p), 122);
+        const int fine = std::clamp(int((p - float(whole)) * 128.0f), 0, 127);
+        const double increment = double(tables_->fSemiTBL[size_t(whole)]) *
+                                 double(tables_->fCentTBL[size_t(fine)]) * 2097152.0;
+        const int32_t inc = increment >= double(INT_MAX) ? INT_MAX : int32_t(increment);
+        g.vcoIncrement[k][lane] = inc;
+        g.vcoEdge[k][lane] = inc > 0 ? 16777216.0f / float(inc) : 1.0f;
+        g.vcoTriShape[k][lane] = -std::min(0.3f, 8.0f * float(inc) / 4294967296.0f);
+    }
+
+    // 11. Oscillator and noise levels.
+    const int filterType = progParams_[101].intValue;
+    const bool analogFilter = filterType == kFilterSR4 || filterType == kFilterVQ40;
+    const float quarter = analogFilter ? 1.0f : 0.25f;
+    for (int k = 0; k < kVcos; ++k) {
+        float target = 0.0f;
+        if (g.vcoOn[k][lane] != 0) {
+            const float L = clamp01(P(3 + 4 * k) + D(Slots::kDestVcoLevel) + D(Slots::kDestVco1Level + k));
+            switch (progParams_[103].intValue) {
+            case 0:
+                target = L * L;
+                break;
+            case 1:
+                target = L;
+                break;
+            default:
+                target = 1.0f - (1.0f - L) * (1.0f - L);
+                break;
+            }
+            if (progParams_[1 + 4 * k].intValue == kWavePCM)
+                target *= g.pcmLevel[k][lane];
+            target *= quarter;
+        }
+        aim(g.vcoLevel[k], lane, target, o);
+    }
+    g.mixGain[lane] = 1.0f + 3.0f * P(102);
+    const float noise = clamp01(P(23) + D(Slots::kDestNoiseLevel));
+    aim(g.noiseLevel, lane, noise * noise * quarter + 1e-5f, o);
+
+    // 12. Filter.
+    const float amount = std::clamp(P(26) + D(Slots::kDestVcfEgIntensity), -1.0f, 1.0f);
+    const float c = g.filterEgLevel[lane] * amount + P(24) + D(Slots::kDestVcfCutoff);
+    float ampDrive = 1.0f;
+    if (filterType == kFilterSR4) {
+        const int i = int(std::clamp(c * 16384.0f + (float(note) * 128.0f - 6144.0f) * P(104), 0.0f, 16384.0f));
+        aim(g.cutoff, lane, tables_->fVcfLpfTBL[size_t(i)], o);
+        aim(g.filterDrive, lane, tables_->fVcfApfTBL[size_t(i)], o);
+        const float r = clamp01(P(25) + D(Slots::kDestVcfResonance));
+        aim(g.resonance, lane, r, o);
+        if (mode != 0) {
+            const float r2 = r * r;
+            const float r4 = r2 * r2;
+            g.svfBand[lane] = r > 0.2f ? r4 * r4 : 0.0f;
+        }
+        ampDrive = std::clamp(1.0f + 4.0f * r, 1.0f, 4.0f);
+    } else if (filterType == kFilterVQ40) {
+        const float x = c * 128.0f;
+        float poles[129];
+        std::copy(std::begin(semitonePole_), std::end(semitonePole_), poles);
+        poles[128] = topPole_;
+        aim(g.cutoff, lane, interpolate129(poles, x), o);
+        g.vq40Companion[lane] = interpolate129(secondCoefficient_, x);
+        g.vq40Limit[lane] = interpolate129(resonanceGain_, x);
+        const float r = clamp01(P(25) + D(Slots::kDestVcfResonance));
+        const float curve = interpolate129(drive_, r * 128.0f);
+        aim(g.resonance, lane, curve > 1e-5f ? std::min(g.vq40Limit[lane], curve) : 1e-5f, o);
+    } else {
+        const float x = std::clamp(c * 127.0f + float(note - 60) * P(27), 0.0f, 127.0f);
+        const int xi = int(x);
+        const float F = components::FilterTable::Fc[size_t(xi)] +
+                        (components::FilterTable::Fc[size_t(xi + 1)] - components::FilterTable::Fc[size_t(xi)]) *
+                            (x - float(xi));
+        const int r = int(std::clamp((P(25) + D(Slots::kDestVcfResonance)) * 127.0f, 0.0f, 127.0f));
+        const float over = std::max(F - 0.6368228f, 0.0f);
+        const float Q = components::FilterTable::Resonance[size_t(r)] * (1.0f - 1.5f * over * over);
+        aim(g.cutoff, lane, (0.5f + 0.5f * Q) * F, o);
+        aim(g.resonance, lane, (1.0f - Q) * (1.0f - 0.5f * F), o);
+        aim(g.filterDrive, lane, components::FilterTable::Trim[size_t(r)], o);
+    }
+
+    // 13. Amplitude and pan.
+    const float gain = clamp01(0.5f + 0.5f * D(Slots::kDestVcaGain)) * voiceSource_[Slots::kSrcVelocity][v] *
+                       g.ampEgLevel[lane];
+    const float G = std::clamp(gain * gain * ampDrive * 2.0f * P(94), 0.0f, 2.0f);
+    const float pan = std::clamp(2.0f * D(Slots::kDestPanpot) + P(93), -1.0f, 1.0f);
+    const float stereo = filterType == kFilterVQ40 ? 2.0f : 1.0f;
+    aim(g.gainLeft, lane, std::min((1.0f - pan) * (1.0f - pan), 1.0f) * G * stereo, o);
+    aim(g.gainRight, lane, std::min((1.0f + pan) * (1.0f + pan), 1.0f) * G * stereo, o);
+}
+
+void PalvioTG::UpdateFilterEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
+    auto P = [this](int row) { return progParams_[row].target; };
+    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
+    const float sr = sampleRateFloat_;
+    const float A = clamp01(P(28) + D(Slots::kDestVcfEgAttack));
+    const float Dc = clamp01(P(29) + D(Slots::kDestVcfEgDecay) + D(Slots::kDestVcfEgDecayRelease));
+    const float S = clamp01(P(30) + D(Slots::kDestVcfEgSustain));
+    const float R = clamp01(P(31) + D(Slots::kDestVcfEgRelease) + D(Slots::kDestVcfEgDecayRelease));
+    float& level = g.filterEgLevel[lane];
+    switch (g.filterEgState[lane]) {
+    case kEgAttack:
+        level += (1.3f - level) * float(o) / (sr * (13.0f * A * A * A * A + 0.001f));
+        if (level >= 1.0f) {
+            level = 1.0f;
+            g.filterEgState[lane] = kEgDecay;
+        }
+        break;
+    case kEgDecay:
+        if (S <= level)
+            level += (S - level) * float(o) / (sr * (25.0f * Dc * Dc * Dc * Dc + 0.001f));
+        else
+            level = S;
+        break;
+    case kEgRelease:
+        if (level >= 1e-5f) {
+            level += level * float(o) / (sr * (-25.0f * R * R * R * R - 0.002f));
+            level = std::max(level, 0.0f);
+        } else {
+            level = 0.0f;
+            g.filterEgState[lane] = kEgFinished;
+        }
+        break;
+    default:
+        break;
+    }
+    g.filterEgDiff[lane] = level - S;
+}
+
+bool PalvioTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
+    auto P = [this](int row) { return progParams_[row].target; };
+    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
+    const float sr = sampleRateFloat_;
+    const bool gate = progParams_[107].intValue != 0;
+    const float A = clamp01((gate ? 0.0f : P(32)) + D(Slots::kDestVcaEgAttack));
+    const float Dc =
+        clamp01((gate ? 0.0f : P(33)) + D(Slots::kDestVcaEgDecay) + D(Slots::kDestVcaEgDecayRelease));
+    const float S = gate ? 1.0f : clamp01(P(34) + D(Slots::kDestVcaEgSustain));
+    const float R =
+        clamp01((gate ? 0.0f : P(35)) + D(Slots::kDestVcaEgRelease) + D(Slots::kDestVcaEgDecayRelease));
+    float& level = g.ampEgLevel[lane];
+    switch (g.ampEgState[lane]) {
+    case kEgAttack:
+        level += (1.3f - level) * float(o) / (sr * (13.0f * A * A * A * A + 0.001f));
+        if (level >= 1.0f) {
+            level = 1.0f;
+            g.ampEgState[lane] = kEgDecay;
+        }
+        break;
+    case kEgDecay:
+        if (S <= level)
+            level += (S - level) * float(o) / (sr * (25.0f * Dc * Dc * Dc * Dc + 0.001f));
+        else
+            level = S;
+        break;
+    case kEgRelease:
+        if (level >= 0.04f) {
+            level += level * float(o) / (sr * (-25.0f * R * R * R * R - 0.002f));
+            level = std::max(level, 0.0f);
+        } else if (level >= 0.001f) {
+            level *= 0.5f;
+        } else {
+            EndLane_(v);
+            return false;
+        }
+        break;
+    case kEgFastRelease:
+        if (level == 0.0f) {
+            EndLane_(v);
+            return false;
+        }
+        level = 0.0f;
+        break;
+    case kEgRestart:
+        if (level == 0.0f) {
+            g.ampEgState[lane] = g.filterEgState[lane] = kEgFinished;
+            SetVoice(v, g.pendingNote[lane], g.pendingVelocity[lane], g.pendingPanSlot[lane],
+                     g.pendingDetuneSlot[lane], 1, g.pendingVcoMask[lane] != 0 ? g.pendingVcoMask[lane] : 15);
+            return false;
+        }
+        level = 0.0f;
+        break;
+    default:
+        break;
+    }
+    g.ampEgDiff[lane] = level - S;
+    return true;
+}
+
+void PalvioTG::EndLane_(int voice) noexcept {
+    VOICE_PARAM& g = voiceGroups_[voice / kLanes];
+    const int lane = voice % kLanes;
+    g.filterEgState[lane] = g.ampEgState[lane] = kEgFinished;
+    g.ampEgLevel[lane] = 0.0f;
+    g.gate[lane] = 0;
+    g.activeMask &= ~(1u << lane);
+    for (int k = 0; k < kVcos; ++k)
+        g.vcoOn[k][lane] = 0;
+    DeallocOne(voice);
+}
+
+void PalvioTG::UpdateMG1(int voice) noexcept {
+    VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
+    const int lane = voice % kLanes;
+    if (progParams_[43].intValue == 4) {
+        if (g.mg1ShUpdate[lane] != 0) {
+            const uint16_t previous = g.mg1Lfsr[lane];
+            g.mg1Lfsr[lane] = synth::SynthLfsr::Step(previous);
+            const float s8 = float(synth::SynthLfsr::Sample(previous));
+            g.mg1Bipolar[lane] = g.mg1Held[lane] = s8 / 128.0f;
+            g.mg1Unipolar[lane] = s8 / 256.0f + 0.5f;
+        } else {
+            g.mg1Bipolar[lane] = g.mg1Held[lane];
+            g.mg1Unipolar[lane] = 0.5f + 0.5f * g.mg1Held[lane];
+        }
+        g.mg1ShUpdate[lane] = 0;
+        return;
+    }
+    shapeMg(progParams_[43].intValue, g.mg1Phase[lane], g.mg1Unipolar[lane], g.mg1Bipolar[lane]);
+}
+
+void PalvioTG::UpdateMG2(int voice) noexcept {
+    VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
+    const int lane = voice % kLanes;
+    if (progParams_[49].intValue == 4) {
+        if (g.mg2ShUpdate[lane] != 0) {
+            const uint16_t previous = g.mg2Lfsr[lane];
+            g.mg2Lfsr[lane] = synth::SynthLfsr::Step(previous);
+            const float s8 = float(synth::SynthLfsr::Sample(previous));
+            g.mg2Bipolar[lane] = g.mg2Held[lane] = s8 / 128.0f;
+            g.mg2Unipolar[lane] = s8 / 256.0f + 0.5f;
+        } else {
+            g.mg2Bipolar[lane] = g.mg2Held[lane];
+            g.mg2Unipolar[lane] = 0.5f + 0.5f * g.mg2Held[lane];
+        }
+        g.mg2ShUpdate[lane] = 0;
+        return;
+    }
+    shapeMg(progParams_[49].intValue, g.mg2Phase[lane], g.mg2Unipolar[lane], g.mg2Bipolar[lane]);
+}
+
+void PalvioTG::UpdateCommonMG1() noexcept {
+    if (progParams_[43].intValue == 4) {
+        if (mg1ShUpdate_) {
+            const uint16_t previous = lfsr1_;
+            lfsr1_ = synth::SynthLfsr::Step(previous);
+            mg1Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
+            mg1ShUpdate_ = false;
+        }
+        mg1Led_ = mg1Held_;
+        return;
+    }
+    float b = 0.0f;
+    shapeMg(progParams_[43].intValue, commonMg1Phase_, mg1Led_, b);
+}
+
+void PalvioTG::UpdateCommonMG2() noexcept {
+    if (progParams_[49].intValue == 4) {
+        if (mg2ShUpdate_) {
+            const uint16_t previous = lfsr2_;
+            lfsr2_ = synth::SynthLfsr::Step(previous);
+            mg2Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
+            mg2ShUpdate_ = false;
+        }
+        mg2Led_ = mg2Held_;
+        return;
+    }
+    float b = 0.0f;
+    shapeMg(progParams_[49].intValue, commonMg2Phase_, mg2Led_, b);
+}
+
+void PalvioTG::UpdateCommonMGs_() noexcept {
+    commonControlCounter_ += kControlRate;
+    if (commonControlCounter_ < sampleRate_)
+        return;
+    commonControlCounter_ -= sampleRate_;
+    const int o = updateLength(sampleRate_, commonControlCounter_);
+    const float sr = sampleRateFloat_;
+
+    // Ramped program parameters reach their targets at the control rate; the voices'
+    // own ramps smooth the steps sample by sample.
+    for (synth::TG_PARAM& p : progParams_) {
+        if (p.ramping != 0) {
+            p.value = p.target;
+            p.increment = 0.0f;
+            p.ramping = 0;
+        }
+    }
+
+    UpdateCommonMG1();
+    if (ProgSwitch_(46)) {
+        commonMg1Phase_ = float(2.0 * clock1_.phase / clock1_.period - 1.0);
+    } else {
+        const float s = clamp01(progParams_[44].value);
+        commonMg1Phase_ += (0.01f + 199.9f * s * s * s) * float(o) / sr;
+        if (commonMg1Phase_ >= 1.0f) {
+            commonMg1Phase_ -= 2.0f;
+            mg1ShUpdate_ = true;
+        }
+    }
+    UpdateCommonMG2();
+    if (ProgSwitch_(52)) {
+        commonMg2Phase_ = float(2.0 * clock2_.phase / clock2_.period - 1.0);
+    } else {
+        const float s = clamp01(progParams_[50].value);
+        commonMg2Phase_ += (0.01f + 199.9f * s * s * s) * float(o) / sr;
+        if (commonMg2Phase_ >= 1.0f) {
+            commonMg2Phase_ -= 2.0f;
+            mg2ShUpdate_ = true;
+            Arpeggiator();
+        }
+    }
+}
+
+} // namespace velmar::sorvik::plugin::palvio
