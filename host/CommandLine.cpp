@@ -30,8 +30,16 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     CommandLine line;
     std::vector<std::string> positional;
     std::map<std::string, std::string> options;
-    static const char* const kRenderOptions[] = {"--midi",    "--out",   "--rate",      "--block",
-                                                 "--program", "--state", "--save-state"};
+    // Each option with the commands it applies to.
+    struct Option {
+        const char* name;
+        bool render;
+        bool editor;
+    };
+    static const Option kOptions[] = {{"--midi", true, false},    {"--out", true, true},
+                                      {"--rate", true, false},    {"--block", true, false},
+                                      {"--program", true, false}, {"--state", true, false},
+                                      {"--save-state", true, false}, {"--size", false, true}};
 
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -55,8 +63,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             hasValue = true;
         }
         bool known = name == "--extensions";
-        for (const char* option : kRenderOptions)
-            known = known || name == option;
+        for (const Option& option : kOptions)
+            known = known || name == option.name;
         if (!known) {
             error = "unknown option '" + name + "'";
             return std::nullopt;
@@ -85,11 +93,11 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         line.command = Command::List;
     } else if (command == "demo") {
         line.command = Command::Demo;
-    } else if (command == "render") {
-        line.command = Command::Render;
+    } else if (command == "render" || command == "editor") {
+        line.command = command == "render" ? Command::Render : Command::Editor;
         expectedPositional = 2;
         if (positional.size() < 2) {
-            error = "render needs an extension name";
+            error = command + " needs an extension name";
             return std::nullopt;
         }
         line.extensionName = positional[1];
@@ -111,14 +119,41 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
 
     if (auto it = options.find("--extensions"); it != options.end())
         line.extensionsDirectory = it->second;
-    if (line.command != Command::Render) {
-        for (const char* option : kRenderOptions)
-            if (options.count(option)) {
-                error = std::string("option ") + option + " applies to 'render' only";
+    for (const Option& option : kOptions) {
+        const bool applies = (line.command == Command::Render && option.render) ||
+                             (line.command == Command::Editor && option.editor);
+        if (options.count(option.name) && !applies) {
+            error = std::string("option ") + option.name + " applies to " +
+                    (option.render && option.editor ? "'render' and 'editor'"
+                     : option.render                ? "'render'"
+                                                    : "'editor'") +
+                    " only";
+            return std::nullopt;
+        }
+    }
+    if (line.command == Command::Editor) {
+        if (!options.count("--out")) {
+            error = "editor needs --out FILE";
+            return std::nullopt;
+        }
+        line.outPath = options["--out"];
+        if (auto it = options.find("--size"); it != options.end()) {
+            const std::string& text = it->second;
+            const auto x = text.find('x');
+            if (x == std::string::npos || !parseNumber(text.substr(0, x), line.editorWidth) ||
+                !parseNumber(text.substr(x + 1), line.editorHeight) || line.editorWidth < kMinimumEditorSide ||
+                line.editorHeight < kMinimumEditorSide || line.editorWidth > kMaximumEditorSide ||
+                line.editorHeight > kMaximumEditorSide) {
+                error = "invalid --size '" + text + "' (WxH in points, each from " +
+                        std::to_string(kMinimumEditorSide) + " to " + std::to_string(kMaximumEditorSide) +
+                        ", for example 1024x768)";
                 return std::nullopt;
             }
+        }
         return line;
     }
+    if (line.command != Command::Render)
+        return line;
 
     if (!options.count("--midi")) {
         error = "render needs --midi FILE";
@@ -170,6 +205,7 @@ std::string CommandLine::usage() {
            "  sorvik-host render <Name> --midi in.mid --out out.wav [--rate 48000] [--block 512]\n"
            "                     [--program BANK:N] [--state in.json] [--save-state out.json]\n"
            "                     [--extensions DIR]\n"
+           "  sorvik-host editor <Name> --out editor.png [--size WxH] [--extensions DIR]\n"
            "  sorvik-host demo [--extensions DIR]\n";
 }
 

@@ -15,11 +15,13 @@ struct ProgramSelection {
 };
 
 struct CommandLine {
-    enum class Command { Help, List, Render, Demo };
+    enum class Command { Help, List, Render, Editor, Demo };
 
     static constexpr int kMinimumRate = 8000;
     static constexpr int kMaximumRate = 384000;
     static constexpr uint32_t kMaximumBlock = 8192;
+    static constexpr uint32_t kMinimumEditorSide = 16;
+    static constexpr uint32_t kMaximumEditorSide = 4096;
 
     Command command = Command::Help;
     std::string extensionName;
@@ -31,6 +33,10 @@ struct CommandLine {
     std::string statePath;
     std::string saveStatePath;
     std::string extensionsDirectory; // empty: <executable folder>/../extensions
+    // The host view the editor is drawn in, in points (editor only); by default the
+    // editor container's own size, so the editor shows at one pixel per point.
+    uint32_t editorWidth = 802;
+    uint32_t editorHeight = 468;
 
     // `arguments` excludes the program name. Options take their value as the next
     // argument or after '='.

@@ -30,6 +30,9 @@ public:
     // no such program or cannot change programs.
     bool selectProgram(uint64_t bank, uint64_t program) const;
 
+    // The entry table the extension returned; fields beyond its version are absent.
+    const SorvikExtensionInterface* interface() const { return interface_; }
+
 private:
     std::string name_;
     std::string bundlePath_;

@@ -17,7 +17,10 @@ class ViewController;
 
 extern "C" {
 
-constexpr uint32_t kSorvikExtensionInterfaceVersion = 1;
+// Version 2 adds drawEditor. A host reads only the fields of the version a table
+// declares, so version 1 tables keep working.
+constexpr uint32_t kSorvikExtensionInterfaceVersion = 2;
+constexpr uint32_t kSorvikExtensionInterfaceMinimumVersion = 1;
 
 struct SorvikExtensionInterface {
     uint32_t version = kSorvikExtensionInterfaceVersion;
@@ -30,6 +33,15 @@ struct SorvikExtensionInterface {
     // bank `bank` at its next render call; false when there is no such program.
     // May be null when the extension has no programs.
     bool (*selectProgram)(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program) = nullptr;
+
+    // Version 2. Shows the editor of `viewController` (made by createViewController,
+    // after its audio unit) in a host view of `width` x `height` points, runs the
+    // extension's pending main-thread work, and draws the view at one pixel per point
+    // into `pixels`: width * height premultiplied 0xAARRGGBB values, row by row from
+    // the top. The extension draws with its own copy of the platform layer, which is
+    // why the host never touches its views. False when there is no editor to draw.
+    bool (*drawEditor)(au::ViewController* viewController, uint32_t width, uint32_t height,
+                       uint32_t* pixels) = nullptr;
 };
 
 using SorvikExtensionEntryFunction = const SorvikExtensionInterface* (*)();

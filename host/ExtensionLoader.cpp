@@ -169,8 +169,8 @@ std::unique_ptr<Extension> ExtensionLoader::load(const std::string& requested, s
 
     try {
         const SorvikExtensionInterface* interface = entry();
-        if (!interface || interface->version != kSorvikExtensionInterfaceVersion ||
-            !interface->createViewController) {
+        if (!interface || interface->version < kSorvikExtensionInterfaceMinimumVersion ||
+            interface->version > kSorvikExtensionInterfaceVersion || !interface->createViewController) {
             error = "extension '" + info->name + "' has an incompatible entry (interface version " +
                     std::to_string(interface ? interface->version : 0) + ", host " +
                     std::to_string(kSorvikExtensionInterfaceVersion) + ")";

@@ -1,4 +1,4 @@
-// sorvik-host: lists the built extensions and renders MIDI files through them.
+// sorvik-host: lists the built extensions, renders MIDI files through them and draws their editors.
 
 #include <chrono>
 #include <cmath>
@@ -11,10 +11,17 @@
 #include <unistd.h>
 
 #include "host/CommandLine.h"
+#include "host/EditorRenderer.h"
 #include "host/ExtensionLoader.h"
 #include "host/MidiFile.h"
 #include "host/Renderer.h"
 #include "host/WavWriter.h"
+
+// Fontconfig, loaded with an extension's text drawing, keeps its configuration for
+// the life of the process; sanitised builds are told so instead of failing at exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
 
 namespace {
 
@@ -145,6 +152,18 @@ int render(const host::CommandLine& line) {
     return 0;
 }
 
+int editor(const host::CommandLine& line) {
+    std::string error;
+    const host::ExtensionLoader loader(directoryOf(line));
+    auto extension = loader.load(line.extensionName, error);
+    if (!extension)
+        return fail(error);
+    const auto image = host::EditorRenderer::render(*extension, line.editorWidth, line.editorHeight, error);
+    if (!image || !host::EditorRenderer::writePNG(*image, line.outPath, error))
+        return fail(error);
+    return 0;
+}
+
 // A short phrase: a C major arpeggio over two bars, then a held chord, at 120 per minute.
 std::vector<uint8_t> demoPhrase() {
     std::vector<uint8_t> track;
@@ -211,6 +230,16 @@ int demo(const host::CommandLine& line) {
             continue;
         }
         std::cout << "rendered " << settings.outPath << "\n";
+        // Extensions whose entry predates editors have only their sound in the demo.
+        const auto image = host::EditorRenderer::render(*extension, line.editorWidth, line.editorHeight, error);
+        if (!image)
+            continue;
+        const std::string picture = std::string(kDemoFolder) + "/" + info.name + ".png";
+        if (!host::EditorRenderer::writePNG(*image, picture, error)) {
+            status = fail(error);
+            continue;
+        }
+        std::cout << "drew " << picture << "\n";
     }
     return status;
 }
@@ -230,6 +259,8 @@ int main(int argc, char** argv) {
         return list(*line);
     case host::CommandLine::Command::Render:
         return render(*line);
+    case host::CommandLine::Command::Editor:
+        return editor(*line);
     case host::CommandLine::Command::Demo:
         return demo(*line);
     }

@@ -4,10 +4,10 @@
 #include <cstdint>
 
 #include "TestSynthDescriptor.h"
-#include "TestSynthViewController.h"
 #include "foundation/Bundle.h"
 #include "host/ExtensionEntry.h"
 #include "plugin/SorvikAUv3.h"
+#include "ui/SorvikAUv3ViewController.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ au::ViewController* createViewController(const char* bundlePath) {
     if (bundlePath && *bundlePath)
         fnd::Bundle::setMain(bundlePath);
     velmar::pelk::registerExtension(testsynth::makeDescriptor());
-    return new testsynth::TestSynthViewController();
+    return new SorvikAUv3ViewController();
 }
 
 bool selectProgram(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program) {
@@ -31,10 +31,16 @@ bool selectProgram(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program) {
     return true;
 }
 
+// Only view controllers made by this library come back here.
+bool drawEditor(au::ViewController* viewController, uint32_t width, uint32_t height, uint32_t* pixels) {
+    auto* principal = static_cast<SorvikAUv3ViewController*>(viewController);
+    return principal && principal->drawEditor(width, height, pixels);
+}
+
 } // namespace
 
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
     static const SorvikExtensionInterface entry{kSorvikExtensionInterfaceVersion, &createViewController,
-                                                &selectProgram};
+                                                &selectProgram, &drawEditor};
     return &entry;
 }

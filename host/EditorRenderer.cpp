@@ -1,0 +1,72 @@
+#include "host/EditorRenderer.h"
+
+#include <cstring>
+#include <exception>
+
+#include <cairo.h>
+
+#include "host/ExtensionEntry.h"
+
+namespace host {
+
+std::optional<EditorImage> EditorRenderer::render(const Extension& extension, uint32_t width, uint32_t height,
+                                                  std::string& error) {
+    if (width < kMinimumSide || height < kMinimumSide || width > kMaximumSide || height > kMaximumSide) {
+        error = "editor size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range (" +
+                std::to_string(kMinimumSide) + " to " + std::to_string(kMaximumSide) + " points a side)";
+        return std::nullopt;
+    }
+    const SorvikExtensionInterface* interface = extension.interface();
+    // A version 1 table ends before drawEditor, so the field must not be read.
+    if (!interface || interface->version < 2 || !interface->drawEditor || !extension.viewController()) {
+        error = "extension '" + extension.name() + "' cannot draw its editor (interface version " +
+                std::to_string(interface ? interface->version : 0) + ")";
+        return std::nullopt;
+    }
+    EditorImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels.assign(size_t(width) * height, 0);
+    bool drawn = false;
+    try {
+        drawn = interface->drawEditor(extension.viewController().get(), width, height, image.pixels.data());
+    } catch (const std::exception& e) {
+        error = "extension '" + extension.name() + "' failed to draw its editor: " + e.what();
+        return std::nullopt;
+    }
+    if (!drawn) {
+        error = "extension '" + extension.name() + "' has no editor";
+        return std::nullopt;
+    }
+    return image;
+}
+
+bool EditorRenderer::writePNG(const EditorImage& image, const std::string& path, std::string& error) {
+    if (image.width == 0 || image.height == 0 || image.pixels.size() != size_t(image.width) * image.height) {
+        error = "no editor picture to write";
+        return false;
+    }
+    cairo_surface_t* surface =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(image.width), int(image.height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        error = "cannot make a picture of " + std::to_string(image.width) + "x" + std::to_string(image.height);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (uint32_t y = 0; y < image.height; ++y)
+        std::memcpy(data + size_t(y) * size_t(stride), &image.pixels[size_t(y) * image.width],
+                    size_t(image.width) * sizeof(uint32_t));
+    cairo_surface_mark_dirty(surface);
+    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = "cannot write '" + path + "': " + cairo_status_to_string(status);
+        return false;
+    }
+    return true;
+}
+
+} // namespace host

@@ -1,0 +1,36 @@
+// Draws a loaded extension's editor as a host would show it in a view of a given
+// size, and writes the picture as a PNG. The extension draws with its own copy of
+// the platform layer (entry version 2); the host only receives the pixels.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/CommandLine.h"
+#include "host/Extension.h"
+
+namespace host {
+
+struct EditorImage {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint32_t> pixels; // premultiplied 0xAARRGGBB, row by row from the top
+
+    uint32_t pixel(uint32_t x, uint32_t y) const { return pixels[size_t(y) * width + x]; }
+};
+
+class EditorRenderer {
+public:
+    static constexpr uint32_t kMinimumSide = CommandLine::kMinimumEditorSide;
+    static constexpr uint32_t kMaximumSide = CommandLine::kMaximumEditorSide;
+
+    // Null with a one-line reason when the size is out of range, the extension's
+    // entry predates editors or it has no editor.
+    static std::optional<EditorImage> render(const Extension& extension, uint32_t width, uint32_t height,
+                                             std::string& error);
+    static bool writePNG(const EditorImage& image, const std::string& path, std::string& error);
+};
+
+} // namespace host
