@@ -3,6 +3,7 @@
 #include "effects/CadrixFxBpmSyncDelay.h"
 #include "effects/CadrixFxBypass.h"
 #include "effects/CadrixFxChorusFlanger.h"
+#include "effects/CadrixFxCompressor.h"
 #include "effects/CadrixFxEqualizer.h"
 #include "effects/CadrixFxFactory.h"
 #include "effects/CadrixFxGrainShifter.h"
@@ -13,13 +14,6 @@
 #include "effects/CadrixFxShortDelay.h"
 #include "effects/CadrixFxTalkingModulator.h"
 #include "effects/CadrixFxVellox.h"
-#include "effects/PassThroughFx.h"
-
-// The compressor is stood in for by a pass-through effect until its header exists.
-#if __has_include("effects/CadrixFxCompressor.h")
-#include "effects/CadrixFxCompressor.h"
-#define SORVIK_HAS_COMPRESSOR 1
-#endif
 
 #include <cstddef>
 
@@ -85,12 +79,7 @@ CadrixFx* CadrixFxSlotTable::createEffect(int32_t slot, CadrixFxMemoryAssigner* 
     case 14: return new CadrixFxReverb();
     case 15: return new CadrixFxReverbSmoothHallAdapter();
     case 16: return createGateReverb(assigner);
-    case 17:
-#ifdef SORVIK_HAS_COMPRESSOR
-        return new CadrixFxCompressor();
-#else
-        return new PassThroughFx();
-#endif
+    case 17: return new CadrixFxCompressor();
     case 18: return createCompressor();
     case 19: return createDriver();
     case 20: return createDistortion();

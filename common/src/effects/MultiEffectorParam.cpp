@@ -1,19 +1,11 @@
 #include "effects/MultiEffectorParam.h"
 
+#include "effects/CadrixFxBpmSyncDelay.h"
 #include "effects/CadrixFxSlotTable.h"
 #include "effects/CadrixMultiEffector.h"
-#include "effects/CadrixFxBpmSyncDelay.h"
-#include "effects/Fx16Tables.h"
-#include "effects/Q52600Tremolo.h"
-
-#if __has_include("effects/Pump.h")
 #include "effects/Pump.h"
-#define SORVIK_HAS_PUMP 1
-#endif
-#if __has_include("effects/Slicer.h")
+#include "effects/Q52600Tremolo.h"
 #include "effects/Slicer.h"
-#define SORVIK_HAS_SLICER 1
-#endif
 
 #include <algorithm>
 #include <cstring>
@@ -45,18 +37,8 @@ std::string timeText(int32_t type, int32_t value) {
     const int v = std::clamp(value, 0, 127);
     switch (type) {
     case 6: return Q52600Tremolo::getTimeValueExpression(value);
-    case 8:
-#ifdef SORVIK_HAS_PUMP
-        return std::string(Pump::getTimeValueExpression(v));
-#else
-        return Fx16Tables::divisionName(Fx16Tables::lfoDivision(v));
-#endif
-    case 9:
-#ifdef SORVIK_HAS_SLICER
-        return std::string(Slicer::getTimeValueExpression(v));
-#else
-        return Fx16Tables::divisionName(Fx16Tables::lfoDivision(v));
-#endif
+    case 8: return Pump::getTimeValueExpression(v);
+    case 9: return Slicer::getTimeValueExpression(v);
     default: return CadrixFxBpmSyncDelay::GetDelayTimeValueExpression(value);
     }
 }

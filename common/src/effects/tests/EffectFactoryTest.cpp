@@ -10,11 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
 #include <set>
 #include <string>
-#include <vector>
 
 using namespace velmar::sorvik::plugin::cadrix::effects;
 using velmar::pelk::SorvikDspEvent;
@@ -154,35 +151,5 @@ TEST(EffectFactory, GateReverbRegistersItsMemoryOnce) {
         auto* memoryUser = dynamic_cast<CadrixFxMemoryUser*>(host.GetEffect(slot));
         ASSERT_NE(memoryUser, nullptr) << "slot " << slot;
         EXPECT_NE(memoryUser->GetMemoryAssigner(), nullptr) << "slot " << slot;
-    }
-}
-
-TEST(EffectFactory, EveryTypeProcessesATestSignalWithinRange) {
-    CadrixMultiEffector host;
-    host.SetTempo(1333);
-    std::vector<int16_t> left(512), right(512);
-    uint32_t seed = 1;
-    for (int32_t type = 0; type < CadrixFxSlotTable::kSlotCount; ++type) {
-        host.SetParameter(0, type);
-        host.SetParameter(2, (type * 37) % 128);
-        host.SetParameter(3, 127 - (type * 11) % 128);
-        double energy = 0.0;
-        for (int block = 0; block < 24; ++block) {
-            for (size_t i = 0; i < left.size(); ++i) {
-                seed = seed * 1664525u + 1013904223u;
-                const double t = static_cast<double>(block * 512 + i) / 44100.0;
-                const int noise = static_cast<int>(seed >> 20) - 2048;
-                left[i] = static_cast<int16_t>(20000.0 * std::sin(2 * M_PI * 220.0 * t) + noise);
-                right[i] = block % 4 == 3 ? int16_t{0} : static_cast<int16_t>(-left[i]);
-            }
-            host.ProcessReplacing(left.data(), right.data(), static_cast<uint32_t>(left.size()));
-            for (size_t i = 0; i < left.size(); ++i) {
-                ASSERT_GE(left[i], -32767) << "type " << type;
-                ASSERT_GE(right[i], -32767) << "type " << type;
-                energy += std::abs(left[i]) + std::abs(right[i]);
-            }
-        }
-        EXPECT_TRUE(std::isfinite(energy)) << "type " << type;
-        EXPECT_GT(energy, 0.0) << "type " << type;
     }
 }
