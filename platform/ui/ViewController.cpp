@@ -1,7 +1,14 @@
 #include "ui/ViewController.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "foundation/RunLoop.h"
+#include "ui/NavigationController.h"
+#include "ui/NavigationItem.h"
+#include "ui/TabBarController.h"
+#include "ui/TabBarItem.h"
+#include "ui/Window.h"
 
 namespace ui {
 
@@ -11,6 +18,8 @@ ViewController::~ViewController()
         view_->setViewController_(nullptr);
     for (auto& child : children_)
         child->parent_ = nullptr;
+    if (presented_)
+        presented_->presenting_ = nullptr;
 }
 
 const std::shared_ptr<View>& ViewController::view()
@@ -90,6 +99,125 @@ void ViewController::endAppearanceTransition()
         appearance_ = AppearanceState::Disappeared;
         viewDidDisappear(transitionAnimated_);
     }
+}
+
+// Bar items -------------------------------------------------------------------------------
+
+NavigationItem& ViewController::navigationItem()
+{
+    if (!navigationItem_)
+        navigationItem_ = std::make_shared<NavigationItem>(title_);
+    return *navigationItem_;
+}
+
+const std::shared_ptr<TabBarItem>& ViewController::tabBarItem()
+{
+    if (!tabBarItem_)
+        tabBarItem_ = std::make_shared<TabBarItem>(title_, nullptr);
+    return tabBarItem_;
+}
+
+void ViewController::setTabBarItem(std::shared_ptr<TabBarItem> item) { tabBarItem_ = std::move(item); }
+
+NavigationController* ViewController::navigationController() const
+{
+    for (ViewController* c = parent_; c; c = c->parent_)
+        if (auto* nav = dynamic_cast<NavigationController*>(c))
+            return nav;
+    return nullptr;
+}
+
+TabBarController* ViewController::tabBarController() const
+{
+    for (ViewController* c = parent_; c; c = c->parent_)
+        if (auto* tabs = dynamic_cast<TabBarController*>(c))
+            return tabs;
+    return nullptr;
+}
+
+// Presentation ------------------------------------------------------------------------------
+
+cg::Rect ViewController::presentationFrame_(const View& container) const
+{
+    const cg::Rect area = container.bounds();
+    if (presentationStyle_ != ModalPresentationStyle::Popover && presentationStyle_ != ModalPresentationStyle::FormSheet)
+        return area;
+    cg::Size size = preferredContentSize();
+    if (!(size.width > 0 && size.height > 0))
+        size = {320, 480};
+    size = {std::min(size.width, area.width()), std::min(size.height, area.height())};
+    cg::Rect frame{area.midX() - size.width / 2, area.midY() - size.height / 2, size.width, size.height};
+    auto source = popover_.sourceView.lock();
+    if (presentationStyle_ == ModalPresentationStyle::Popover && source) {
+        // Below the source when it fits, otherwise above it, kept inside the area.
+        const cg::Rect anchor = source->convertRectToView(popover_.sourceRect, &container);
+        constexpr double kArrow = 13.0;
+        frame.origin.x = anchor.midX() - size.width / 2;
+        if (anchor.maxY() + kArrow + size.height <= area.maxY())
+            frame.origin.y = anchor.maxY() + kArrow;
+        else if (anchor.minY() - kArrow - size.height >= area.minY())
+            frame.origin.y = anchor.minY() - kArrow - size.height;
+        frame.origin.x = std::clamp(frame.origin.x, area.minX(), area.maxX() - size.width);
+        frame.origin.y = std::clamp(frame.origin.y, area.minY(), area.maxY() - size.height);
+    }
+    return frame;
+}
+
+void ViewController::presentViewController(std::shared_ptr<ViewController> controller, bool animated,
+                                           std::function<void()> completion)
+{
+    if (!controller || controller.get() == this)
+        return;
+    if (presented_ || controller->presenting_) {
+        std::fprintf(stderr, "ViewController: already presenting a controller; the new one is not presented\n");
+        return;
+    }
+    presented_ = controller;
+    controller->presenting_ = this;
+    Window* window = isViewLoaded() ? view_->window() : nullptr;
+    const auto& shown = controller->view();
+    if (window) {
+        shown->setFrame(controller->presentationFrame_(*window));
+        window->addSubview(shown);
+        window->layoutIfNeeded();
+    } else {
+        // Off screen: the controller still goes through its appearance.
+        shown->setFrame(controller->presentationFrame_(isViewLoaded() ? *view_ : *shown));
+        controller->beginAppearanceTransition(true, animated);
+        controller->endAppearanceTransition();
+    }
+    if (completion)
+        fnd::RunLoop::main().perform(std::move(completion));
+}
+
+void ViewController::dismissPresented_(bool animated)
+{
+    auto presented = std::move(presented_);
+    presented_.reset();
+    if (!presented)
+        return;
+    presented->dismissPresented_(animated);
+    presented->presenting_ = nullptr;
+    const auto& shown = presented->view();
+    if (shown->window()) {
+        shown->removeFromSuperview();
+    } else {
+        presented->beginAppearanceTransition(false, animated);
+        presented->endAppearanceTransition();
+        shown->removeFromSuperview();
+    }
+}
+
+void ViewController::dismissViewController(bool animated, std::function<void()> completion)
+{
+    // Asked of the presented controller, the presenter does the work.
+    ViewController* owner = presented_ ? this : presenting_;
+    if (!owner)
+        return;
+    auto keep = weak_from_this().lock(); // null for a controller not held by a shared_ptr
+    owner->dismissPresented_(animated);
+    if (completion)
+        fnd::RunLoop::main().perform(std::move(completion));
 }
 
 } // namespace ui
