@@ -1,15 +1,19 @@
 // Real-time factor of the Palvio tone generator at 44.1 kHz in 512-frame blocks with
-// sustained voices in stacks of 16 unison voices, for each oscillator kernel and filter
-// type, and the heap allocations made while rendering (which must be 0).
+// sustained voices in stacks of 16 unison voices, for each oscillator kernel (the PCM
+// kernel playing a synthesized multisound) and filter type, and the heap allocations
+// made while rendering (which must be 0).
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
 #include <vector>
 
+#include "MultiSoundGenerator.h"
 #include "PalvioAUv3/PalvioTG.h"
+#include "foundation/Bundle.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -32,16 +36,35 @@ using velmar::sorvik::plugin::palvio::PalvioTG;
 
 namespace {
 
+// The tone generator reads the main bundle's multisounds once, when the first one is
+// made, so the synthesized bank is written and made the main bundle before any benchmark.
+const bool gMultisounds = [] {
+    const std::filesystem::path bundle = std::filesystem::temp_directory_path() / "sorvik-bench-palvio-tg";
+    std::filesystem::create_directories(bundle / "Resources");
+    velmar::sorvik::plugin::multisound::MultiSoundWriter writer;
+    if (!velmar::sorvik::tools::MultiSoundGenerator::generate(writer) ||
+        !writer.writeTo((bundle / "Resources").string(), "Palvio"))
+        return false;
+    fnd::Bundle::setMain(bundle.string());
+    return true;
+}();
+
 constexpr int kFrames = 512;
+constexpr int kPcmKernel = 9;
 constexpr double kRate = 44100.0;
 
-// range(0): voices, range(1): oscillator kernel (0 plain, 1 x-mod, 2 sync & x-mod, 3 sync, 8 VPM),
+// range(0): voices, range(1): oscillator kernel (0 plain, 1 x-mod, 2 sync & x-mod, 3 sync, 8 VPM,
+// 9 PCM),
 // range(2): filter type 0..5.
 void BM_PalvioTG(benchmark::State& state) {
     const int voices = int(state.range(0));
     const int kernel = int(state.range(1));
     const int filter = int(state.range(2));
     auto tg = std::make_unique<PalvioTG>();
+    if (kernel == kPcmKernel && (!gMultisounds || tg->GetMultiSoundCount() < 2)) {
+        state.SkipWithError("no multisounds");
+        return;
+    }
     tg->SetGlobalParameter(0, 0.5f, false);
     tg->SetProgParameter(105, 0.5f, false); // pitch bend centred
     tg->SetProgParameter(55, 2.0f / 24.0f, false);
@@ -52,7 +75,13 @@ void BM_PalvioTG(benchmark::State& state) {
     tg->SetProgParameter(24, 0.6f, false);
     tg->SetProgParameter(25, 0.5f, false);
     tg->SetProgParameter(101, float(filter) / 5.0f, false);
-    if (kernel != 0) {
+    if (kernel == kPcmKernel) {
+        // Every oscillator plays the "Saw" multisound.
+        for (int k = 0; k < 4; ++k) {
+            tg->SetProgParameter(1 + 4 * k, 1.0f, false);
+            tg->SetProgParameter(97 + k, 1.0f / float(tg->GetMultiSoundCount() - 1), false);
+        }
+    } else if (kernel != 0) {
         static constexpr int kType[9][2] = {{0, 0}, {0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1}, {3, 1}, {3, 0}};
         tg->SetProgParameter(36, 1.0f, false);
         tg->SetProgParameter(37, float(kType[kernel][0]) / 3.0f, false);
@@ -84,7 +113,7 @@ void BM_PalvioTG(benchmark::State& state) {
 
 void Arguments(benchmark::internal::Benchmark* b) {
     for (int voices : {1, 8, 32, 128})
-        for (int kernel : {0, 1, 2, 3, 8})
+        for (int kernel : {0, 1, 2, 3, 8, kPcmKernel})
             for (int filter = 0; filter < 6; ++filter)
                 b->Args({voices, kernel, filter});
 }

@@ -1,0 +1,177 @@
+// Runs the built sorvik-host on the built Palvio extension for every factory program:
+// a melody and a chord at 48 kHz must sound, the plain program must play the
+// melody at its pitches, and a state saved after a render, restored in a fresh
+// process, must render the same audio again.
+
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "MidiBytes.h"
+#include "TempDir.h"
+#include "host/ExtensionLoader.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+// One tick is one millisecond: 1000 ticks per quarter at one quarter per second.
+constexpr uint16_t kDivision = 1000;
+constexpr int kPlainProgram = 0; // "Pure Triangle": one oscillator, no drift, no effects
+
+struct Note {
+    uint8_t key;
+    uint32_t onMs;
+    uint32_t offMs;
+};
+constexpr Note kMelody[] = {{69, 100, 450}, {72, 500, 850}, {76, 900, 1250}, {81, 1300, 1650}};
+constexpr uint8_t kChord[] = {48, 60, 64, 67};
+constexpr uint32_t kChordOnMs = 1900, kChordOffMs = 2900, kEndMs = 3200;
+
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+std::vector<uint8_t> song() {
+    struct Timed {
+        uint32_t ms;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Timed> events;
+    for (const Note& n : kMelody) {
+        events.push_back({n.onMs, {0x90, n.key, 100}});
+        events.push_back({n.offMs, {0x80, n.key, 0}});
+    }
+    for (uint8_t key : kChord) {
+        events.push_back({kChordOnMs, {0x90, key, 90}});
+        events.push_back({kChordOffMs, {0x80, key, 0}});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const Timed& a, const Timed& b) { return a.ms < b.ms; });
+    host::test::MidiTrack track;
+    track.tempo(0, 1000000);
+    uint32_t now = 0;
+    for (const Timed& e : events) {
+        track.event(e.ms - now, {e.bytes[0], e.bytes[1], e.bytes[2]});
+        now = e.ms;
+    }
+    track.end(kEndMs - now);
+    return host::test::midiFile(0, kDivision, {track});
+}
+
+// Runs sorvik-host; the status, and its output when it failed.
+int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
+    const std::string log = (folder / "log.txt");
+    const std::string command = quoted(SORVIK_HOST_PROGRAM) + " " + arguments + " --extensions " +
+                                quoted(PALVIO_EXTENSIONS_DIR) + " >" + quoted(log) + " 2>&1";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(log);
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::vector<float> readLeft(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return {};
+    EXPECT_EQ(info.samplerate, kRate);
+    std::vector<float> interleaved(size_t(info.frames) * size_t(info.channels));
+    const sf_count_t read = sf_readf_float(file, interleaved.data(), info.frames);
+    sf_close(file);
+    std::vector<float> left;
+    for (sf_count_t i = 0; i < read; ++i)
+        left.push_back(interleaved[size_t(i) * size_t(info.channels)]);
+    return left;
+}
+
+// Frequency from the upward zero crossings (linearly interpolated) in [begin, end).
+double zeroCrossingFrequency(const std::vector<float>& x, size_t begin, size_t end) {
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (size_t i = std::max<size_t>(begin, 1); i < end && i < x.size(); ++i) {
+        const float a = x[i - 1], b = x[i];
+        if (a < 0.0f && b >= 0.0f) {
+            const double at = double(i - 1) + double(a) / double(a - b);
+            if (first < 0.0)
+                first = at;
+            last = at;
+            ++crossings;
+        }
+    }
+    return crossings > 1 ? double(crossings - 1) * kRate / (last - first) : 0.0;
+}
+
+size_t frameOf(uint32_t ms) {
+    return size_t(ms) * kRate / 1000;
+}
+
+int factoryProgramCount() {
+    host::ExtensionLoader loader(PALVIO_EXTENSIONS_DIR);
+    std::string error;
+    auto extension = loader.load("Palvio", error);
+    EXPECT_TRUE(extension) << error;
+    int count = 0;
+    while (extension && extension->selectProgram(1, uint64_t(count)))
+        ++count;
+    return count;
+}
+
+TEST(PalvioHostRender, EveryFactoryProgramSoundsAndRendersTheSameFromItsSavedState) {
+    const int programs = factoryProgramCount();
+    ASSERT_GE(programs, 8);
+    TempDir folder;
+    const std::string midi = (folder / "song.mid");
+    host::test::writeFile(midi, song());
+
+    for (int program = 0; program < programs; ++program) {
+        SCOPED_TRACE(testing::Message() << "program " << program);
+        const std::string first = (folder / "first.wav");
+        const std::string again = (folder / "again.wav");
+        const std::string state = (folder / "state.json");
+        const std::string common = "render Palvio --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
+        std::string output;
+        ASSERT_EQ(runHost(folder, common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                                      " --save-state " + quoted(state),
+                          output),
+                  0)
+            << output;
+        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output), 0)
+            << output;
+
+        const std::vector<float> sound = readLeft(first);
+        ASSERT_GT(sound.size(), frameOf(kEndMs));
+        float peak = 0.0f;
+        for (float v : sound) {
+            ASSERT_TRUE(std::isfinite(v));
+            peak = std::max(peak, std::fabs(v));
+        }
+        EXPECT_GT(peak, 0.01f);
+
+        const std::vector<float> restored = readLeft(again);
+        ASSERT_EQ(restored.size(), sound.size());
+        float difference = 0.0f;
+        for (size_t i = 0; i < sound.size(); ++i)
+            difference = std::max(difference, std::fabs(sound[i] - restored[i]));
+        EXPECT_LT(difference, 1.0e-5f);
+
+        if (program != kPlainProgram)
+            continue;
+        for (const Note& n : kMelody) {
+            const double expected = 440.0 * std::exp2((n.key - 69) / 12.0);
+            const double measured = zeroCrossingFrequency(sound, frameOf(n.onMs + 80), frameOf(n.offMs));
+            ASSERT_GT(measured, 0.0) << "key " << int(n.key);
+            EXPECT_NEAR(1200.0 * std::log2(measured / expected), 0.0, 5.0) << "key " << int(n.key);
+        }
+    }
+}
+
+} // namespace

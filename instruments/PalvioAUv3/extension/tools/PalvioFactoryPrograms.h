@@ -1,0 +1,27 @@
+#pragma once
+
+// The factory programs of the Palvio extension, written as changes to the Init
+// program in the instrument's own units: program rows in their display range
+// (levels 0..10, semitones -24..24, list rows by choice number), effect types by slot
+// id, effect switches 0/1 and effect edits 0..127.
+
+#include <vector>
+
+namespace palvio_resources {
+
+struct Setting {
+    int flat = 0;
+    float value = 0.0f;
+};
+
+struct FactoryProgram {
+    const char* name = "";
+    std::vector<Setting> settings;
+};
+
+// Multisounds of the bundle, by position in the master file.
+enum MultiSound : int { kSine = 0, kSaw = 1, kPluck = 2, kNoise = 3 };
+
+const std::vector<FactoryProgram>& palvioFactoryPrograms();
+
+} // namespace palvio_resources

@@ -1,0 +1,332 @@
+// Writes the Palvio extension's resources into a Resources folder: the synthesized
+// multisound bank ("Palvio_*.bin.mod"), the setup manifest "Palvio/readme.json" with
+// the files it names (engine chunk, macro chunk, parameter defaults, misc chunk) and
+// the factory bank "Factory2.prog". Programs are set on the instrument itself, then
+// carried into the macro parameters through the inverse of their response curves
+// and stored with the macro controller's writers; a program the macro parameters
+// cannot reproduce stops the build.
+//
+// Usage: PalvioResources <Resources folder>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "MultiSoundGenerator.h"
+#include "PalvioAUv3/PalvioParameterTables.h"
+#include "PalvioAUv3/PalvioVst.h"
+#include "PalvioDescriptor.h"
+#include "PalvioFactoryPrograms.h"
+#include "PalvioMacroTable.h"
+#include "foundation/Bundle.h"
+#include "foundation/Data.h"
+#include "foundation/JsonWriter.h"
+#include "plugin/ByteWriter.h"
+#include "plugin/CSR4Synth.h"
+#include "plugin/MacroParameterControl.h"
+#include "plugin/MacroProgramDatabase.h"
+#include "plugin/MacroSetLinear.h"
+#include "plugin/MacroSetLogCurved.h"
+#include "plugin/MacroSetQuantized.h"
+#include "plugin/MultiSoundWriter.h"
+#include "plugin/ParameterDescription.h"
+#include "plugin/PluginMacroControllable.h"
+
+namespace {
+
+using namespace palvio_resources;
+using Processor = velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>;
+using Synth = velmar::sr4::CSR4Synth<velmar::sorvik::plugin::palvio::PalvioVst>;
+using velmar::sorvik::plugin::palvio::PalvioParameterTables;
+
+constexpr uint32_t kProgramBlockVersion = 0x400;
+constexpr uint32_t kMacroChunkVersion = 0x500;
+constexpr uint32_t kMiscChunkVersion = 0x100;
+constexpr int kFlatParameters = 121;
+constexpr int kFirstFx = 109;
+constexpr int kSlotTypes = 30;
+constexpr float kTolerance = 1.0e-3f;
+const char* const kInitName = "Init Program";
+
+bool write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    if (!fnd::Data(bytes).writeToFile(path.string())) {
+        std::fprintf(stderr, "PalvioResources: cannot write %s\n", path.string().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool writeText(const std::filesystem::path& path, const std::string& text) {
+    return write(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<float> instrumentValues(velmar::pelk::Generator<float>& generator) {
+    std::vector<float> values(kFlatParameters);
+    for (int i = 0; i < kFlatParameters; ++i)
+        values[size_t(i)] = generator.getParameter(i);
+    return values;
+}
+
+std::vector<float> macroValues(const std::vector<MacroRow>& table, const std::vector<float>& values) {
+    std::vector<float> macros;
+    for (const MacroRow& row : table)
+        macros.push_back(macroValueFor(row, values));
+    return macros;
+}
+
+std::unique_ptr<velmar::pelk::MacroSetBase> makeCurve(const MacroTarget& target) {
+    switch (target.curve) {
+    case Curve::Linear:
+        return std::make_unique<velmar::pelk::MacroSetLinear>(target.flat, 0.0f, 1.0f);
+    case Curve::Log:
+        return std::make_unique<velmar::pelk::MacroSetLogCurved>(target.flat, 0.0f, 1.0f);
+    case Curve::Quantized:
+        break;
+    }
+    velmar::pelk::ByteWriter payload;
+    payload.writeI32(target.flat);
+    for (float v : target.table)
+        payload.writeF32(v);
+    return std::make_unique<velmar::pelk::MacroSetQuantized>(payload.bytes().data(), payload.size());
+}
+
+// A control chunk: the description, completed by the control itself with its curves.
+std::vector<uint8_t> controlChunk(const MacroRow& row) {
+    velmar::pelk::ParameterDescription description;
+    std::snprintf(description.name, sizeof description.name, "%s", row.name.c_str());
+    description.minimum = 0.0f;
+    description.maximum = 1.0f;
+    description.steps = float(row.steps);
+
+    velmar::pelk::ByteWriter bare;
+    bare.writeBytes(".rev", 4);
+    bare.writeU32(velmar::pelk::MacroParameterControl::kChunkVersion);
+    bare.writeBytes(&description, sizeof description);
+    bare.writeI32(0);
+
+    velmar::pelk::MacroParameterControl control(nullptr, nullptr);
+    if (!control.setChunk(bare.bytes().data(), bare.size()))
+        return {};
+    for (const MacroTarget& target : row.targets)
+        control.addConnection(makeCurve(target));
+    return control.getChunk();
+}
+
+// The first macro chunk: the controls, an empty bank 0 and the Init values.
+std::vector<uint8_t> seedMacroChunk(const std::vector<MacroRow>& table, const std::vector<float>& initValues) {
+    const uint32_t count = uint32_t(table.size());
+    velmar::pelk::ByteWriter controls;
+    std::vector<std::vector<uint8_t>> chunks;
+    controls.writeU32(count);
+    for (const MacroRow& row : table) {
+        chunks.push_back(controlChunk(row));
+        controls.writeU32(uint32_t(chunks.back().size()));
+    }
+    for (const auto& chunk : chunks)
+        controls.writeBytes(chunk.data(), chunk.size());
+
+    velmar::pelk::MacroProgramDatabase empty(nullptr);
+    empty.resetParameterCount(count);
+    std::vector<uint8_t> programs(empty.getProgramChunkSize());
+    empty.writeBlock(programs.data());
+
+    const std::string name = kInitName;
+    velmar::pelk::ByteWriter out;
+    out.writeU32(kMacroChunkVersion);
+    out.writeI32(int32_t(count));
+    out.writeU32(uint32_t(controls.size()));
+    out.writeU32(uint32_t(programs.size()));
+    out.writeU32(0);
+    out.writeU32(count * 12);
+    out.writeU32(0);
+    out.writeU32(uint32_t(name.size()));
+    out.writeU32(0); // creator
+    out.writeI32(0); // modification time
+    out.writeI32(0); // current program
+    out.writeI32(0); // current bank
+    out.writeBytes(controls.bytes().data(), controls.size());
+    out.writeBytes(programs.data(), programs.size());
+    for (float value : initValues) {
+        out.writeF32(value);
+        out.writeU64(0);
+    }
+    out.writeBytes(name.data(), name.size());
+    return out.take();
+}
+
+// The instrument's normalised value of a setting in its own units.
+float normalised(const Setting& setting, int multisounds) {
+    if (setting.flat < kFirstFx) {
+        const auto row = PalvioParameterTables::ProgRow(setting.flat, multisounds);
+        return row.max > row.min ? (setting.value - row.min) / (row.max - row.min) : 0.0f;
+    }
+    switch ((setting.flat - kFirstFx) % 4) {
+    case 0:
+        return setting.value / float(kSlotTypes - 1);
+    case 1:
+        return setting.value;
+    default:
+        return setting.value / 127.0f;
+    }
+}
+
+// Carries the instrument's current values into the macro parameters and checks that
+// the macro parameters give them back.
+bool applyToMacros(Processor& processor, const std::vector<MacroRow>& table, const std::string& name) {
+    auto* generator = processor.getGenerator();
+    auto* controller = processor.getController();
+    const std::vector<float> wanted = instrumentValues(*generator);
+    const std::vector<float> macros = macroValues(table, wanted);
+    for (size_t i = 0; i < table.size(); ++i) {
+        controller->getControl(i)->setParameter(macros[i]);
+        controller->getControl(i)->setFutureParameter(macros[i]);
+    }
+    bool ok = true;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const int flat = table[i].targets.front().flat;
+        const float got = generator->getParameter(flat);
+        if (std::fabs(got - wanted[size_t(flat)]) > kTolerance) {
+            std::fprintf(stderr, "PalvioResources: program \"%s\": macro %zu (%s) gives %f for parameter %d, not %f\n",
+                         name.c_str(), i, table[i].name.c_str(), double(got), flat, double(wanted[size_t(flat)]));
+            ok = false;
+        }
+    }
+    controller->setProgramName(name);
+    return ok;
+}
+
+std::vector<uint8_t> programBlock(Processor& processor, unsigned long bank) {
+    auto* controller = processor.getController();
+    const unsigned long size = controller->getProgramChunkSize(bank);
+    velmar::pelk::ByteWriter header;
+    header.writeU32(kProgramBlockVersion);
+    header.writeU32(uint32_t(controller->numParameters()));
+    header.writeU32(uint32_t(size));
+    header.writeU32(4);
+    header.writeU32(0);
+    std::vector<uint8_t> block = header.take();
+    block.resize(block.size() + size, 0);
+    controller->writeProgramBlock(bank, block.data() + 20);
+    return block;
+}
+
+int multisoundCount(velmar::pelk::Generator<float>& generator) {
+    auto* synth = dynamic_cast<Synth*>(&generator);
+    return synth ? synth->getInstrument().TG().GetMultiSoundCount() : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: PalvioResources <Resources folder>\n");
+        return 2;
+    }
+    const std::filesystem::path resources = argv[1];
+    const std::filesystem::path folder = resources / palvio_extension::kInstrumentName;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::fprintf(stderr, "PalvioResources: cannot create %s: %s\n", folder.string().c_str(),
+                     error.message().c_str());
+        return 1;
+    }
+
+    // The multisounds come first: the tone generator reads them once, when the first is made.
+    velmar::sorvik::plugin::multisound::MultiSoundWriter writer;
+    if (!velmar::sorvik::tools::MultiSoundGenerator::generate(writer) ||
+        !writer.writeTo(resources.string(), palvio_extension::kInstrumentName)) {
+        std::fprintf(stderr, "PalvioResources: cannot write the multisound bank\n");
+        return 1;
+    }
+    fnd::Bundle::setMain(resources.parent_path().string());
+
+    const velmar::pelk::ExtensionDescriptor descriptor = palvio_extension::makeDescriptor();
+    std::unique_ptr<velmar::pelk::Generator<float>> first = descriptor.createGenerator();
+    const int multisounds = multisoundCount(*first);
+    if (multisounds < 4) {
+        std::fprintf(stderr, "PalvioResources: the instrument found %d multisounds\n", multisounds);
+        return 1;
+    }
+    const std::vector<MacroRow> table = palvioMacroTable(multisounds);
+    const std::vector<float> initMacros = macroValues(table, instrumentValues(*first));
+    first.reset();
+
+    Processor processor(palvio_extension::kInstrumentName, descriptor.createGenerator());
+    auto* generator = processor.getGenerator();
+    auto* controller = processor.getController();
+    const std::vector<uint8_t> seed = seedMacroChunk(table, initMacros);
+    if (!controller->loadMacroChunk(seed.data(), seed.size(), true) || controller->numParameters() != table.size()) {
+        std::fprintf(stderr, "PalvioResources: the macro chunk did not load\n");
+        return 1;
+    }
+
+    // Bank 1, the factory file.
+    // The instrument's own bank 0 keeps them too, so its chunk carries them.
+    bool ok = true;
+    const auto& programs = palvioFactoryPrograms();
+    for (size_t p = 0; p < programs.size(); ++p) {
+        generator->initializeEditBuffer();
+        for (const Setting& setting : programs[p].settings)
+            generator->setParameter(setting.flat, normalised(setting, multisounds));
+        ok = applyToMacros(processor, table, programs[p].name) && ok;
+        generator->setProgramName(programs[p].name);
+        generator->writeProgram(int(p));
+        controller->addProgramWithCurrentState(1);
+    }
+    ok = write(resources / "Factory2.prog", programBlock(processor, 1)) && ok;
+
+    // Bank 0 holds Init, which is also the state the macro chunk starts in.
+    generator->initializeEditBuffer();
+    ok = applyToMacros(processor, table, kInitName) && ok;
+    controller->addProgramWithCurrentState(0);
+    controller->setProgramIndex({0, 0});
+    const std::string stem = palvio_extension::kInstrumentName;
+    ok = write(folder / (stem + ".macro"), controller->getMacroChunk()) && ok;
+
+    void* chunk = nullptr;
+    unsigned long chunkSize = 0;
+    generator->getChunk(&chunk, chunkSize);
+    const auto* chunkBytes = static_cast<const uint8_t*>(chunk);
+    ok = chunkSize > 0 &&
+         write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) && ok;
+
+    velmar::pelk::ByteWriter misc;
+    misc.writeU32(kMiscChunkVersion);
+    misc.writeBytes("csim", 4);
+    misc.writeU32(1); // render
+    misc.writeU32(0);
+    ok = write(folder / (stem + ".misc"), misc.take()) && ok;
+
+    nlohmann::json defaults = {{"parameters", nlohmann::json::array()}};
+    for (size_t i = 0; i < initMacros.size(); ++i)
+        defaults["parameters"].push_back({i, 0, initMacros[i]});
+    ok = writeText(folder / "parameters.json", fnd::writeJson(defaults)) && ok;
+
+    nlohmann::json indice = nlohmann::json::array();
+    nlohmann::json texts = nlohmann::json::array();
+    for (size_t i = 0; i < table.size(); ++i) {
+        if (table[i].texts.empty())
+            continue;
+        indice.push_back(i);
+        texts.push_back(table[i].texts);
+    }
+    // Incoming controllers go to the instrument, which maps them itself.
+    const nlohmann::json manifest = {
+        {"processor",
+         {{"plugin_chunk", stem + ".chunk"},
+          {"macro_chunk", stem + ".macro"},
+          {"parameter_expressions", {{"indice", indice}, {"parameters", texts}}},
+          {"automation", {{"blacklist", nlohmann::json::array()}}},
+          {"parameter_description", "parameters.json"},
+          {"misc_chunk", stem + ".misc"}}},
+        {"controller", {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
+    };
+    ok = writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
+    return ok ? 0 : 1;
+}
