@@ -72,6 +72,81 @@ inline void shapeMg(int waveform, float x, float& u, float& b) noexcept {
     }
 }
 
+// Phase step of a free-running MG at speed s (0..1) over o samples.
+inline float freeMgIncrement(float s, int o, float sr) noexcept {
+    return (0.01f + 199.9f * s * s * s) * float(o) / sr;
+}
+
+// Moves a phase on; true when it wraps from 1 back to -1.
+inline bool advancePhase(float& phase, float increment) noexcept {
+    phase += increment;
+    if (phase < 1.0f)
+        return false;
+    phase -= 2.0f;
+    return true;
+}
+
+// One voice MG's outputs: waveform 4 is sample and hold, a new value from the noise
+// register after each wrap of the phase; the others are shaped from the phase.
+inline void updateVoiceMg(int waveform, float phase, int& shUpdate, uint16_t& lfsr, float& held, float& unipolar,
+                          float& bipolar) noexcept {
+    if (waveform != 4) {
+        shapeMg(waveform, phase, unipolar, bipolar);
+        return;
+    }
+    if (shUpdate != 0) {
+        const uint16_t previous = lfsr;
+        lfsr = synth::SynthLfsr::Step(previous);
+        const float s8 = float(synth::SynthLfsr::Sample(previous));
+        bipolar = held = s8 / 128.0f;
+        unipolar = s8 / 256.0f + 0.5f;
+    } else {
+        bipolar = held;
+        unipolar = 0.5f + 0.5f * held;
+    }
+    shUpdate = 0;
+}
+
+// A common MG's LED level, sample and hold (waveform 4) or shaped from the phase.
+inline void updateCommonMg(int waveform, float phase, bool& shUpdate, uint16_t& lfsr, float& held,
+                           float& led) noexcept {
+    if (waveform == 4) {
+        if (shUpdate) {
+            const uint16_t previous = lfsr;
+            lfsr = synth::SynthLfsr::Step(previous);
+            held = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
+            shUpdate = false;
+        }
+        led = held;
+        return;
+    }
+    float b = 0.0f;
+    shapeMg(waveform, phase, led, b);
+}
+
+// The attack and decay stages both envelopes share: attack aims past 1 (1.3) and turns
+// to decay on reaching 1; decay falls to the sustain level, or jumps up to it.
+inline void attackOrDecay(int& state, float& level, float A, float Dc, float S, int o, float sr) noexcept {
+    if (state == PalvioTG::kEgAttack) {
+        level += (1.3f - level) * float(o) / (sr * (13.0f * A * A * A * A + 0.001f));
+        if (level >= 1.0f) {
+            level = 1.0f;
+            state = PalvioTG::kEgDecay;
+        }
+    } else if (state == PalvioTG::kEgDecay) {
+        if (S <= level)
+            level += (S - level) * float(o) / (sr * (25.0f * Dc * Dc * Dc * Dc + 0.001f));
+        else
+            level = S;
+    }
+}
+
+// One exponential release step at release time R, never below 0.
+inline void releaseStep(float& level, float R, int o, float sr) noexcept {
+    level += level * float(o) / (sr * (-25.0f * R * R * R * R - 0.002f));
+    level = std::max(level, 0.0f);
+}
+
 constexpr float kTempoSyncMultipliers[17] = {1.0f / 16, 1.0f / 12, 1.0f / 8, 1.0f / 6, 1.0f / 4, 1.0f / 3,
                                              1.0f / 2,  2.0f / 3,  1.0f,     1.5f,     2.0f,     3.0f,
                                              4.0f,      6.0f,      8.0f,     12.0f,    16.0f};
@@ -147,14 +222,10 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
                                      (progParams_[baseRow].value * sr * progParams_[timesRow].value),
                                  1.0f);
         } else {
-            const float s = clamp01(P(freqRow) + D(speedDest));
-            increment = (0.01f + 199.9f * s * s * s) * float(o) / sr;
+            increment = freeMgIncrement(clamp01(P(freqRow) + D(speedDest)), o, sr);
         }
-        phase += increment;
-        if (phase >= 1.0f) {
-            phase -= 2.0f;
+        if (advancePhase(phase, increment))
             shFlag = 1;
-        }
     };
     UpdateMG1(v);
     advanceMg(g.mg1Phase[lane], g.mg1ShUpdate[lane], ProgSwitch_(46), 44, 47, 48, Slots::kDestMg1Speed);
@@ -344,22 +415,12 @@ void PalvioTG::UpdateFilterEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept 
     float& level = g.filterEgLevel[lane];
     switch (g.filterEgState[lane]) {
     case kEgAttack:
-        level += (1.3f - level) * float(o) / (sr * (13.0f * A * A * A * A + 0.001f));
-        if (level >= 1.0f) {
-            level = 1.0f;
-            g.filterEgState[lane] = kEgDecay;
-        }
-        break;
     case kEgDecay:
-        if (S <= level)
-            level += (S - level) * float(o) / (sr * (25.0f * Dc * Dc * Dc * Dc + 0.001f));
-        else
-            level = S;
+        attackOrDecay(g.filterEgState[lane], level, A, Dc, S, o, sr);
         break;
     case kEgRelease:
         if (level >= 1e-5f) {
-            level += level * float(o) / (sr * (-25.0f * R * R * R * R - 0.002f));
-            level = std::max(level, 0.0f);
+            releaseStep(level, R, o, sr);
         } else {
             level = 0.0f;
             g.filterEgState[lane] = kEgFinished;
@@ -385,22 +446,12 @@ bool PalvioTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
     float& level = g.ampEgLevel[lane];
     switch (g.ampEgState[lane]) {
     case kEgAttack:
-        level += (1.3f - level) * float(o) / (sr * (13.0f * A * A * A * A + 0.001f));
-        if (level >= 1.0f) {
-            level = 1.0f;
-            g.ampEgState[lane] = kEgDecay;
-        }
-        break;
     case kEgDecay:
-        if (S <= level)
-            level += (S - level) * float(o) / (sr * (25.0f * Dc * Dc * Dc * Dc + 0.001f));
-        else
-            level = S;
+        attackOrDecay(g.ampEgState[lane], level, A, Dc, S, o, sr);
         break;
     case kEgRelease:
         if (level >= 0.04f) {
-            level += level * float(o) / (sr * (-25.0f * R * R * R * R - 0.002f));
-            level = std::max(level, 0.0f);
+            releaseStep(level, R, o, sr);
         } else if (level >= 0.001f) {
             level *= 0.5f;
         } else {
@@ -446,71 +497,23 @@ void PalvioTG::EndLane_(int voice) noexcept {
 void PalvioTG::UpdateMG1(int voice) noexcept {
     VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
     const int lane = voice % kLanes;
-    if (progParams_[43].intValue == 4) {
-        if (g.mg1ShUpdate[lane] != 0) {
-            const uint16_t previous = g.mg1Lfsr[lane];
-            g.mg1Lfsr[lane] = synth::SynthLfsr::Step(previous);
-            const float s8 = float(synth::SynthLfsr::Sample(previous));
-            g.mg1Bipolar[lane] = g.mg1Held[lane] = s8 / 128.0f;
-            g.mg1Unipolar[lane] = s8 / 256.0f + 0.5f;
-        } else {
-            g.mg1Bipolar[lane] = g.mg1Held[lane];
-            g.mg1Unipolar[lane] = 0.5f + 0.5f * g.mg1Held[lane];
-        }
-        g.mg1ShUpdate[lane] = 0;
-        return;
-    }
-    shapeMg(progParams_[43].intValue, g.mg1Phase[lane], g.mg1Unipolar[lane], g.mg1Bipolar[lane]);
+    updateVoiceMg(progParams_[43].intValue, g.mg1Phase[lane], g.mg1ShUpdate[lane], g.mg1Lfsr[lane], g.mg1Held[lane],
+                  g.mg1Unipolar[lane], g.mg1Bipolar[lane]);
 }
 
 void PalvioTG::UpdateMG2(int voice) noexcept {
     VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
     const int lane = voice % kLanes;
-    if (progParams_[49].intValue == 4) {
-        if (g.mg2ShUpdate[lane] != 0) {
-            const uint16_t previous = g.mg2Lfsr[lane];
-            g.mg2Lfsr[lane] = synth::SynthLfsr::Step(previous);
-            const float s8 = float(synth::SynthLfsr::Sample(previous));
-            g.mg2Bipolar[lane] = g.mg2Held[lane] = s8 / 128.0f;
-            g.mg2Unipolar[lane] = s8 / 256.0f + 0.5f;
-        } else {
-            g.mg2Bipolar[lane] = g.mg2Held[lane];
-            g.mg2Unipolar[lane] = 0.5f + 0.5f * g.mg2Held[lane];
-        }
-        g.mg2ShUpdate[lane] = 0;
-        return;
-    }
-    shapeMg(progParams_[49].intValue, g.mg2Phase[lane], g.mg2Unipolar[lane], g.mg2Bipolar[lane]);
+    updateVoiceMg(progParams_[49].intValue, g.mg2Phase[lane], g.mg2ShUpdate[lane], g.mg2Lfsr[lane], g.mg2Held[lane],
+                  g.mg2Unipolar[lane], g.mg2Bipolar[lane]);
 }
 
 void PalvioTG::UpdateCommonMG1() noexcept {
-    if (progParams_[43].intValue == 4) {
-        if (mg1ShUpdate_) {
-            const uint16_t previous = lfsr1_;
-            lfsr1_ = synth::SynthLfsr::Step(previous);
-            mg1Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
-            mg1ShUpdate_ = false;
-        }
-        mg1Led_ = mg1Held_;
-        return;
-    }
-    float b = 0.0f;
-    shapeMg(progParams_[43].intValue, commonMg1Phase_, mg1Led_, b);
+    updateCommonMg(progParams_[43].intValue, commonMg1Phase_, mg1ShUpdate_, lfsr1_, mg1Held_, mg1Led_);
 }
 
 void PalvioTG::UpdateCommonMG2() noexcept {
-    if (progParams_[49].intValue == 4) {
-        if (mg2ShUpdate_) {
-            const uint16_t previous = lfsr2_;
-            lfsr2_ = synth::SynthLfsr::Step(previous);
-            mg2Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
-            mg2ShUpdate_ = false;
-        }
-        mg2Led_ = mg2Held_;
-        return;
-    }
-    float b = 0.0f;
-    shapeMg(progParams_[49].intValue, commonMg2Phase_, mg2Led_, b);
+    updateCommonMg(progParams_[49].intValue, commonMg2Phase_, mg2ShUpdate_, lfsr2_, mg2Held_, mg2Led_);
 }
 
 void PalvioTG::UpdateCommonMGs_() noexcept {
@@ -531,28 +534,19 @@ void PalvioTG::UpdateCommonMGs_() noexcept {
         }
     }
 
+    // Each MG follows its tempo clock when synced, else runs free; a free MG 2 steps
+    // the arpeggiator at every wrap.
     UpdateCommonMG1();
-    if (ProgSwitch_(46)) {
+    if (ProgSwitch_(46))
         commonMg1Phase_ = float(2.0 * clock1_.phase / clock1_.period - 1.0);
-    } else {
-        const float s = clamp01(progParams_[44].value);
-        commonMg1Phase_ += (0.01f + 199.9f * s * s * s) * float(o) / sr;
-        if (commonMg1Phase_ >= 1.0f) {
-            commonMg1Phase_ -= 2.0f;
-            mg1ShUpdate_ = true;
-        }
-    }
+    else if (advancePhase(commonMg1Phase_, freeMgIncrement(clamp01(progParams_[44].value), o, sr)))
+        mg1ShUpdate_ = true;
     UpdateCommonMG2();
     if (ProgSwitch_(52)) {
         commonMg2Phase_ = float(2.0 * clock2_.phase / clock2_.period - 1.0);
-    } else {
-        const float s = clamp01(progParams_[50].value);
-        commonMg2Phase_ += (0.01f + 199.9f * s * s * s) * float(o) / sr;
-        if (commonMg2Phase_ >= 1.0f) {
-            commonMg2Phase_ -= 2.0f;
-            mg2ShUpdate_ = true;
-            Arpeggiator();
-        }
+    } else if (advancePhase(commonMg2Phase_, freeMgIncrement(clamp01(progParams_[50].value), o, sr))) {
+        mg2ShUpdate_ = true;
+        Arpeggiator();
     }
 }
 

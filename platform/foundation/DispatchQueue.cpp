@@ -32,6 +32,14 @@ private:
     const DispatchQueue* saved_;
 };
 
+// The block as the queue runs it: the queue is current while it runs.
+std::function<void()> runningOn(const DispatchQueue* queue, std::function<void()> block) {
+    return [queue, block = std::move(block)] {
+        CurrentQueueScope scope(queue);
+        block();
+    };
+}
+
 } // namespace
 
 // Threads taking blocks from one FIFO.
@@ -203,10 +211,7 @@ bool DispatchQueue::isCurrent() const {
 void DispatchQueue::async(std::function<void()> block) {
     if (!block)
         return;
-    auto wrapped = [this, block = std::move(block)] {
-        CurrentQueueScope scope(this);
-        block();
-    };
+    auto wrapped = runningOn(this, std::move(block));
     if (kind_ == Kind::Main)
         RunLoop::main().perform(std::move(wrapped));
     else
@@ -216,10 +221,7 @@ void DispatchQueue::async(std::function<void()> block) {
 void DispatchQueue::after(double seconds, std::function<void()> block) {
     if (!block)
         return;
-    auto wrapped = [this, block = std::move(block)] {
-        CurrentQueueScope scope(this);
-        block();
-    };
+    auto wrapped = runningOn(this, std::move(block));
     if (kind_ == Kind::Main)
         RunLoop::main().performAfter(seconds, std::move(wrapped));
     else

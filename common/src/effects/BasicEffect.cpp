@@ -5,6 +5,31 @@
 
 namespace velmar::pelk {
 
+namespace {
+
+// Runs a stereo block through the processing of the other sample format, a chunk of
+// the work area at a time: the input converted in, processed, the result converted back.
+// `work` holds four channels of `chunk` frames: input left, input right, output left, right.
+template <class Sample, class Work, class ToWork, class FromWork, class Process>
+void processThroughWork(Sample** inputs, Sample** outputs, unsigned long frames, Work* work,
+                        unsigned long chunk, ToWork toWork, FromWork fromWork, Process process) noexcept {
+    Work* in[2] = {work, work + chunk};
+    Work* out[2] = {work + 2 * chunk, work + 3 * chunk};
+    for (unsigned long done = 0; done < frames;) {
+        const unsigned long n = frames - done < chunk ? frames - done : chunk;
+        for (int ch = 0; ch < 2; ++ch)
+            for (unsigned long i = 0; i < n; ++i)
+                in[ch][i] = toWork(inputs[ch][done + i]);
+        process(in, out, n);
+        for (int ch = 0; ch < 2; ++ch)
+            for (unsigned long i = 0; i < n; ++i)
+                outputs[ch][done + i] = fromWork(out[ch][i]);
+        done += n;
+    }
+}
+
+} // namespace
+
 struct BasicEffect::State {
     BasicEffect* _parent = nullptr;
     FrameEventSource* frameEventSource = nullptr;
@@ -86,38 +111,16 @@ short BasicEffect::FloatToSample(float x) noexcept {
 
 void BasicEffect::ProcessReplacingFloat(float** inputs, float** outputs, unsigned long frames) noexcept {
     assert(!IsFloatProcessor());
-    short* work = state_->integerWork.data();
-    short* in[2] = {work, work + kChunkFrames};
-    short* out[2] = {work + 2 * kChunkFrames, work + 3 * kChunkFrames};
-    for (unsigned long done = 0; done < frames;) {
-        const unsigned long n = frames - done < kChunkFrames ? frames - done : kChunkFrames;
-        for (int ch = 0; ch < 2; ++ch)
-            for (unsigned long i = 0; i < n; ++i)
-                in[ch][i] = FloatToSample(inputs[ch][done + i]);
-        ProcessReplacingInteger(in, out, n);
-        for (int ch = 0; ch < 2; ++ch)
-            for (unsigned long i = 0; i < n; ++i)
-                outputs[ch][done + i] = SampleToFloat(out[ch][i]);
-        done += n;
-    }
+    processThroughWork(
+        inputs, outputs, frames, state_->integerWork.data(), kChunkFrames, FloatToSample, SampleToFloat,
+        [this](short** in, short** out, unsigned long n) { ProcessReplacingInteger(in, out, n); });
 }
 
 void BasicEffect::ProcessReplacingInteger(short** inputs, short** outputs, unsigned long frames) noexcept {
     assert(IsFloatProcessor());
-    float* work = state_->floatWork.data();
-    float* in[2] = {work, work + kChunkFrames};
-    float* out[2] = {work + 2 * kChunkFrames, work + 3 * kChunkFrames};
-    for (unsigned long done = 0; done < frames;) {
-        const unsigned long n = frames - done < kChunkFrames ? frames - done : kChunkFrames;
-        for (int ch = 0; ch < 2; ++ch)
-            for (unsigned long i = 0; i < n; ++i)
-                in[ch][i] = SampleToFloat(inputs[ch][done + i]);
-        ProcessReplacingFloat(in, out, n);
-        for (int ch = 0; ch < 2; ++ch)
-            for (unsigned long i = 0; i < n; ++i)
-                outputs[ch][done + i] = FloatToSample(out[ch][i]);
-        done += n;
-    }
+    processThroughWork(
+        inputs, outputs, frames, state_->floatWork.data(), kChunkFrames, SampleToFloat, FloatToSample,
+        [this](float** in, float** out, unsigned long n) { ProcessReplacingFloat(in, out, n); });
 }
 
 } // namespace velmar::pelk

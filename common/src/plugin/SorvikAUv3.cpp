@@ -19,6 +19,18 @@ fnd::Value mergeBaseEntries(fnd::Value::Dictionary state, const fnd::Value& base
     return fnd::Value(std::move(state));
 }
 
+// A state the host hands over is a dictionary; nothing (null) is ignored quietly, any
+// other value is refused with a diagnostic.
+bool isHostState(const fnd::Value& state) {
+    if (state.isNull())
+        return false;
+    if (!state.isDictionary()) {
+        std::fprintf(stderr, "SorvikAUv3 : host state refused: not a dictionary; state left unchanged\n");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- BufferedOutputBus ----
@@ -245,12 +257,8 @@ fnd::Value SorvikAUv3::fullState() const {
 }
 
 void SorvikAUv3::setFullState(const fnd::Value& state) {
-    if (state.isNull())
+    if (!isHostState(state))
         return;
-    if (!state.isDictionary()) {
-        std::fprintf(stderr, "SorvikAUv3 : host state refused: not a dictionary; state left unchanged\n");
-        return;
-    }
     if (state.contains(kKernelDataKey))
         setKernelData_(state[kKernelDataKey]);
 }
@@ -265,12 +273,8 @@ fnd::Value SorvikAUv3::fullStateForDocument() const {
 }
 
 void SorvikAUv3::setFullStateForDocument(const fnd::Value& state) {
-    if (state.isNull())
+    if (!isHostState(state))
         return;
-    if (!state.isDictionary()) {
-        std::fprintf(stderr, "SorvikAUv3 : host state refused: not a dictionary; state left unchanged\n");
-        return;
-    }
     if (state.contains(kKernelDataKey))
         setKernelData_(state[kKernelDataKey]);
     if (state.contains(kGlobalDataKey))

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "plugin/CParameter.h"
@@ -32,6 +33,50 @@ std::string format_(const char* format, Args... args) {
 float displayValue(const PARAM_DESC& row, float v) { return CParameter::Convert(v, row.min, row.max); }
 
 int scaledMin(const PARAM_DESC& row) { return int(std::lround(row.min * 100.0f)); }
+
+// The integer grid a row is edited on: `steps` values counted from `offset`; none for
+// the formats that have rules of their own.
+struct IntegerGrid {
+    int steps;
+    int offset;
+};
+
+std::optional<IntegerGrid> integerGrid(const PARAM_DESC& row) {
+    switch (row.format) {
+    case 2:
+    case 15:
+    case 21:
+    case 28:
+    case 29:
+    case 30:
+        return IntegerGrid{row.count, int(row.min)};
+    case 24:
+        return IntegerGrid{row.count, 0};
+    case 5:
+    case 10:
+    case 17:
+    case 19:
+        return IntegerGrid{1001, 0};
+    case 6:
+        return IntegerGrid{401, scaledMin(row)};
+    case 7:
+        return IntegerGrid{2401, 0};
+    case 8:
+        return IntegerGrid{1281, 0};
+    case 9:
+        return IntegerGrid{1001, scaledMin(row)};
+    case 11:
+        return IntegerGrid{2001, 0};
+    case 12:
+        return IntegerGrid{1201, 0};
+    case 20:
+        return IntegerGrid{2001, scaledMin(row)};
+    case 31:
+        return IntegerGrid{1501, 0};
+    default:
+        return std::nullopt;
+    }
+}
 
 const char* sign(double value) { return value >= 0.0 ? "+" : "-"; }
 
@@ -238,70 +283,20 @@ std::string SynthParameterFormat::Display(const PARAM_DESC& row, float v, const 
 
 int SynthParameterFormat::ConvertFloatToIntValue(const PARAM_DESC& row, float v) {
     switch (row.format) {
-    case 2:
-    case 15:
-    case 21:
-    case 28:
-    case 29:
-    case 30:
-        return CParameter::QuantizeToInt(v, row.count, int(row.min));
-    case 24:
-        return CParameter::QuantizeToInt(v, row.count, 0);
-    case 5:
-    case 10:
-    case 17:
-    case 19:
-        return CParameter::QuantizeToInt(v, 1001, 0);
-    case 6:
-        return CParameter::QuantizeToInt(v, 401, scaledMin(row));
-    case 7:
-        return CParameter::QuantizeToInt(v, 2401, 0);
-    case 8:
-        return CParameter::QuantizeToInt(v, 1281, 0);
-    case 9:
-        return CParameter::QuantizeToInt(v, 1001, scaledMin(row));
-    case 11:
-        return CParameter::QuantizeToInt(v, 2001, 0);
-    case 12:
-        return CParameter::QuantizeToInt(v, 1201, 0);
     case 16:
         return int(displayValue(row, v) * 100.0f);
     case 18:
         return v >= 0.5f ? 1 : 0;
-    case 20:
-        return CParameter::QuantizeToInt(v, 2001, scaledMin(row));
-    case 31:
-        return CParameter::QuantizeToInt(v, 1501, 0);
     default:
-        return 0;
+        break;
     }
+    if (const auto grid = integerGrid(row))
+        return CParameter::QuantizeToInt(v, grid->steps, grid->offset);
+    return 0;
 }
 
 float SynthParameterFormat::ConvertIntToFloatValue(const PARAM_DESC& row, int value) {
     switch (row.format) {
-    case 2:
-    case 15:
-    case 21:
-    case 28:
-    case 29:
-    case 30:
-        return CParameter::RegulateFromInt(value, row.count, int(row.min));
-    case 24:
-        return CParameter::RegulateFromInt(value, row.count, 0);
-    case 5:
-    case 10:
-    case 17:
-        return CParameter::RegulateFromInt(value, 1001, 0);
-    case 6:
-        return CParameter::RegulateFromInt(value, 401, scaledMin(row));
-    case 7:
-        return CParameter::RegulateFromInt(value, 2401, 0);
-    case 8:
-        return CParameter::RegulateFromInt(value, 1281, 0);
-    case 9:
-        return CParameter::RegulateFromInt(value, 1001, scaledMin(row));
-    case 11:
-        return CParameter::RegulateFromInt(value, 2001, 0);
     case 12: {
         // Snapped to whole semitones.
         const float fine = CParameter::RegulateFromInt(value, 1201, 0);
@@ -319,11 +314,12 @@ float SynthParameterFormat::ConvertIntToFloatValue(const PARAM_DESC& row, int va
     }
     case 20:
         return CParameter::RegulateFromInt(value, 2001, -1000);
-    case 31:
-        return CParameter::RegulateFromInt(value, 1501, 0);
     default:
-        return 0.0f;
+        break;
     }
+    if (const auto grid = integerGrid(row))
+        return CParameter::RegulateFromInt(value, grid->steps, grid->offset);
+    return 0.0f;
 }
 
 float SynthParameterFormat::StepFactor(int format) {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "foundation/Value.h"
+#include "ui/GuardedSetup.h"
 #include "ui/View.h"
 
 class SRVView : public ui::View {
@@ -20,20 +21,20 @@ public:
     template <class T> static std::shared_ptr<T> create()
     {
         auto view = std::make_shared<T>(InitKey{});
-        view->initialize_(Step::Plain, {}, nullptr);
+        view->initialize_(GuardedSetup::Step::Plain, {}, nullptr);
         return view;
     }
     template <class T> static std::shared_ptr<T> createWithFrame(const cg::Rect& frame)
     {
         auto view = std::make_shared<T>(InitKey{});
         view->setFrame(frame);
-        view->initialize_(Step::Frame, frame, nullptr);
+        view->initialize_(GuardedSetup::Step::Frame, frame, nullptr);
         return view;
     }
     template <class T> static std::shared_ptr<T> createWithCoder(const fnd::Value& coder)
     {
         auto view = std::make_shared<T>(InitKey{});
-        view->initialize_(Step::Coder, {}, &coder);
+        view->initialize_(GuardedSetup::Step::Coder, {}, &coder);
         return view;
     }
 
@@ -42,12 +43,11 @@ public:
     virtual void setupWithFrame(const cg::Rect& frame);
 
 private:
-    enum class Step { Plain, Coder, Frame };
-    void initialize_(Step step, const cg::Rect& frame, const fnd::Value* coder);
+    void initialize_(GuardedSetup::Step step, const cg::Rect& frame, const fnd::Value* coder)
+    {
+        setupGuard_.run(*this, step, frame, coder);
+    }
     void setupView() {}
 
-    bool initialized_ = false;
-    bool setup_ = false;
-    bool setupCoder_ = false;
-    bool setupFrame_ = false;
+    GuardedSetup setupGuard_;
 };

@@ -2,46 +2,22 @@
 
 SVEditControlBase::SVEditControlBase(InitKey) {}
 
-void SVEditControlBase::initialize_(Step step, const cg::Rect& frame, const fnd::Value* coder)
-{
-    if (initialized_)
-        return;
-    switch (step) {
-    case Step::Plain:
-        setup();
-        break;
-    case Step::Coder:
-        setupWithCoder(*coder);
-        break;
-    case Step::Frame:
-        setupWithFrame(frame);
-        break;
-    }
-    initialized_ = true;
-    // An override that forgot the inherited step never reaches the base.
-    [[maybe_unused]] const bool reached = step == Step::Plain ? setup_ : step == Step::Coder ? setupCoder_ : setupFrame_;
-    assert(reached);
-}
-
 void SVEditControlBase::setup()
 {
-    assert(!initialized_);
     setupEditControlBase();
-    setup_ = true;
+    setupGuard_.reached(GuardedSetup::Step::Plain);
 }
 
 void SVEditControlBase::setupWithCoder(const fnd::Value&)
 {
-    assert(!initialized_);
     setupEditControlBase();
-    setupCoder_ = true;
+    setupGuard_.reached(GuardedSetup::Step::Coder);
 }
 
 void SVEditControlBase::setupWithFrame(const cg::Rect&)
 {
-    assert(!initialized_);
     setupEditControlBase();
-    setupFrame_ = true;
+    setupGuard_.reached(GuardedSetup::Step::Frame);
 }
 
 void SVEditControlBase::setupEditControlBase()

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "foundation/Value.h"
+#include "ui/GuardedSetup.h"
 #include "ui/Control.h"
 
 class SVEditControlBase : public ui::Control {
@@ -23,21 +24,21 @@ public:
     template <class T> static std::shared_ptr<T> create()
     {
         auto control = std::make_shared<T>(InitKey{});
-        control->initialize_(Step::Plain, {}, nullptr);
+        control->initialize_(GuardedSetup::Step::Plain, {}, nullptr);
         return control;
     }
     template <class T> static std::shared_ptr<T> createWithFrame(const cg::Rect& frame)
     {
         auto control = std::make_shared<T>(InitKey{});
         control->setFrame(frame);
-        control->initialize_(Step::Frame, frame, nullptr);
+        control->initialize_(GuardedSetup::Step::Frame, frame, nullptr);
         return control;
     }
     // `coder` is an archived description; the base reads nothing from it.
     template <class T> static std::shared_ptr<T> createWithCoder(const fnd::Value& coder)
     {
         auto control = std::make_shared<T>(InitKey{});
-        control->initialize_(Step::Coder, {}, &coder);
+        control->initialize_(GuardedSetup::Step::Coder, {}, &coder);
         return control;
     }
 
@@ -67,18 +68,17 @@ public:
     void touchesCancelled(const ui::TouchSet& touches, const ui::Event* event) override;
 
 protected:
-    bool isInitialized_() const { return initialized_; }
+    bool isInitialized_() const { return setupGuard_.initialized(); }
 
 private:
-    enum class Step { Plain, Coder, Frame };
-    void initialize_(Step step, const cg::Rect& frame, const fnd::Value* coder);
+    void initialize_(GuardedSetup::Step step, const cg::Rect& frame, const fnd::Value* coder)
+    {
+        setupGuard_.run(*this, step, frame, coder);
+    }
     void setupEditControlBase();
     void withdrawTouch_();
 
-    bool initialized_ = false;
-    bool setup_ = false;
-    bool setupCoder_ = false;
-    bool setupFrame_ = false;
+    GuardedSetup setupGuard_;
     bool hitTestEnabled_ = true;
     bool hitTestOpaque_ = true;
     bool isTouchDownObject_ = false;

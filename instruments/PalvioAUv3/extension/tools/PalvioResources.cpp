@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "ExtensionResources.h"
 #include "MultiSoundGenerator.h"
 #include "PalvioAUv3/PalvioParameterTables.h"
 #include "PalvioAUv3/PalvioVst.h"
@@ -24,12 +26,9 @@
 #include "PalvioFactoryPrograms.h"
 #include "PalvioMacroTable.h"
 #include "foundation/Bundle.h"
-#include "foundation/Data.h"
 #include "foundation/JsonWriter.h"
 #include "plugin/ByteWriter.h"
 #include "plugin/CSR4Synth.h"
-#include "plugin/MacroParameterControl.h"
-#include "plugin/MacroProgramDatabase.h"
 #include "plugin/MacroSetLinear.h"
 #include "plugin/MacroSetLogCurved.h"
 #include "plugin/MacroSetQuantized.h"
@@ -43,27 +42,13 @@ using namespace palvio_resources;
 using Processor = velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>;
 using Synth = velmar::sr4::CSR4Synth<velmar::sorvik::plugin::palvio::PalvioVst>;
 using velmar::sorvik::plugin::palvio::PalvioParameterTables;
+using velmar::sorvik::tools::ExtensionResources;
 
-constexpr uint32_t kProgramBlockVersion = 0x400;
-constexpr uint32_t kMacroChunkVersion = 0x500;
-constexpr uint32_t kMiscChunkVersion = 0x100;
 constexpr int kFlatParameters = 121;
 constexpr int kFirstFx = 109;
 constexpr int kSlotTypes = 30;
 constexpr float kTolerance = 1.0e-3f;
 const char* const kInitName = "Init Program";
-
-bool write(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
-    if (!fnd::Data(bytes).writeToFile(path.string())) {
-        std::fprintf(stderr, "PalvioResources: cannot write %s\n", path.string().c_str());
-        return false;
-    }
-    return true;
-}
-
-bool writeText(const std::filesystem::path& path, const std::string& text) {
-    return write(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 std::vector<float> instrumentValues(velmar::pelk::Generator<float>& generator) {
     std::vector<float> values(kFlatParameters);
@@ -95,68 +80,25 @@ std::unique_ptr<velmar::pelk::MacroSetBase> makeCurve(const MacroTarget& target)
     return std::make_unique<velmar::pelk::MacroSetQuantized>(payload.bytes().data(), payload.size());
 }
 
-// A control chunk: the description, completed by the control itself with its curves.
+// A control chunk of the row's description, with its curves.
 std::vector<uint8_t> controlChunk(const MacroRow& row) {
     velmar::pelk::ParameterDescription description;
     std::snprintf(description.name, sizeof description.name, "%s", row.name.c_str());
     description.minimum = 0.0f;
     description.maximum = 1.0f;
     description.steps = float(row.steps);
-
-    velmar::pelk::ByteWriter bare;
-    bare.writeBytes(".rev", 4);
-    bare.writeU32(velmar::pelk::MacroParameterControl::kChunkVersion);
-    bare.writeBytes(&description, sizeof description);
-    bare.writeI32(0);
-
-    velmar::pelk::MacroParameterControl control(nullptr, nullptr);
-    if (!control.setChunk(bare.bytes().data(), bare.size()))
-        return {};
+    std::vector<std::unique_ptr<velmar::pelk::MacroSetBase>> curves;
     for (const MacroTarget& target : row.targets)
-        control.addConnection(makeCurve(target));
-    return control.getChunk();
+        curves.push_back(makeCurve(target));
+    return ExtensionResources::controlChunk(description, std::move(curves));
 }
 
 // The first macro chunk: the controls, an empty bank 0 and the Init values.
 std::vector<uint8_t> seedMacroChunk(const std::vector<MacroRow>& table, const std::vector<float>& initValues) {
-    const uint32_t count = uint32_t(table.size());
-    velmar::pelk::ByteWriter controls;
-    std::vector<std::vector<uint8_t>> chunks;
-    controls.writeU32(count);
-    for (const MacroRow& row : table) {
-        chunks.push_back(controlChunk(row));
-        controls.writeU32(uint32_t(chunks.back().size()));
-    }
-    for (const auto& chunk : chunks)
-        controls.writeBytes(chunk.data(), chunk.size());
-
-    velmar::pelk::MacroProgramDatabase empty(nullptr);
-    empty.resetParameterCount(count);
-    std::vector<uint8_t> programs(empty.getProgramChunkSize());
-    empty.writeBlock(programs.data());
-
-    const std::string name = kInitName;
-    velmar::pelk::ByteWriter out;
-    out.writeU32(kMacroChunkVersion);
-    out.writeI32(int32_t(count));
-    out.writeU32(uint32_t(controls.size()));
-    out.writeU32(uint32_t(programs.size()));
-    out.writeU32(0);
-    out.writeU32(count * 12);
-    out.writeU32(0);
-    out.writeU32(uint32_t(name.size()));
-    out.writeU32(0); // creator
-    out.writeI32(0); // modification time
-    out.writeI32(0); // current program
-    out.writeI32(0); // current bank
-    out.writeBytes(controls.bytes().data(), controls.size());
-    out.writeBytes(programs.data(), programs.size());
-    for (float value : initValues) {
-        out.writeF32(value);
-        out.writeU64(0);
-    }
-    out.writeBytes(name.data(), name.size());
-    return out.take();
+    std::vector<std::vector<uint8_t>> controls;
+    for (const MacroRow& row : table)
+        controls.push_back(controlChunk(row));
+    return ExtensionResources::seedMacroChunk(controls, initValues, kInitName);
 }
 
 // The instrument's normalised value of a setting in its own units.
@@ -200,21 +142,6 @@ bool applyToMacros(Processor& processor, const std::vector<MacroRow>& table, con
     return ok;
 }
 
-std::vector<uint8_t> programBlock(Processor& processor, unsigned long bank) {
-    auto* controller = processor.getController();
-    const unsigned long size = controller->getProgramChunkSize(bank);
-    velmar::pelk::ByteWriter header;
-    header.writeU32(kProgramBlockVersion);
-    header.writeU32(uint32_t(controller->numParameters()));
-    header.writeU32(uint32_t(size));
-    header.writeU32(4);
-    header.writeU32(0);
-    std::vector<uint8_t> block = header.take();
-    block.resize(block.size() + size, 0);
-    controller->writeProgramBlock(bank, block.data() + 20);
-    return block;
-}
-
 int multisoundCount(velmar::pelk::Generator<float>& generator) {
     auto* synth = dynamic_cast<Synth*>(&generator);
     return synth ? synth->getInstrument().TG().GetMultiSoundCount() : 0;
@@ -229,13 +156,9 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path resources = argv[1];
     const std::filesystem::path folder = resources / palvio_extension::kInstrumentName;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        std::fprintf(stderr, "PalvioResources: cannot create %s: %s\n", folder.string().c_str(),
-                     error.message().c_str());
+    const ExtensionResources files("PalvioResources");
+    if (!files.createFolder(folder))
         return 1;
-    }
 
     // The multisounds come first: the tone generator reads them once, when the first is made.
     velmar::sorvik::plugin::multisound::MultiSoundWriter writer;
@@ -279,7 +202,7 @@ int main(int argc, char** argv) {
         generator->writeProgram(int(p));
         controller->addProgramWithCurrentState(1);
     }
-    ok = write(resources / "Factory2.prog", programBlock(processor, 1)) && ok;
+    ok = files.write(resources / "Factory2.prog", ExtensionResources::programBlock(*controller, 1)) && ok;
 
     // Bank 0 holds Init, which is also the state the macro chunk starts in.
     generator->initializeEditBuffer();
@@ -287,26 +210,18 @@ int main(int argc, char** argv) {
     controller->addProgramWithCurrentState(0);
     controller->setProgramIndex({0, 0});
     const std::string stem = palvio_extension::kInstrumentName;
-    ok = write(folder / (stem + ".macro"), controller->getMacroChunk()) && ok;
+    ok = files.write(folder / (stem + ".macro"), controller->getMacroChunk()) && ok;
 
     void* chunk = nullptr;
     unsigned long chunkSize = 0;
     generator->getChunk(&chunk, chunkSize);
     const auto* chunkBytes = static_cast<const uint8_t*>(chunk);
     ok = chunkSize > 0 &&
-         write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) && ok;
+         files.write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) && ok;
 
-    velmar::pelk::ByteWriter misc;
-    misc.writeU32(kMiscChunkVersion);
-    misc.writeBytes("csim", 4);
-    misc.writeU32(1); // render
-    misc.writeU32(0);
-    ok = write(folder / (stem + ".misc"), misc.take()) && ok;
-
-    nlohmann::json defaults = {{"parameters", nlohmann::json::array()}};
-    for (size_t i = 0; i < initMacros.size(); ++i)
-        defaults["parameters"].push_back({i, 0, initMacros[i]});
-    ok = writeText(folder / "parameters.json", fnd::writeJson(defaults)) && ok;
+    ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;
+    const nlohmann::json defaults = ExtensionResources::parameterDefaults(initMacros);
+    ok = files.writeText(folder / "parameters.json", fnd::writeJson(defaults)) && ok;
 
     nlohmann::json indice = nlohmann::json::array();
     nlohmann::json texts = nlohmann::json::array();
@@ -327,6 +242,6 @@ int main(int argc, char** argv) {
           {"misc_chunk", stem + ".misc"}}},
         {"controller", {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
     };
-    ok = writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
+    ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
     return ok ? 0 : 1;
 }
