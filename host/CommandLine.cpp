@@ -39,7 +39,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     static const Option kOptions[] = {{"--midi", true, false},    {"--out", true, true},
                                       {"--rate", true, false},    {"--block", true, false},
                                       {"--program", true, false}, {"--state", true, false},
-                                      {"--save-state", true, false}, {"--size", false, true}};
+                                      {"--save-state", true, false}, {"--size", false, true},
+                                      {"--page", false, true},    {"--document-path", false, true}};
 
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -150,6 +151,18 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 return std::nullopt;
             }
         }
+        if (auto it = options.find("--page"); it != options.end()) {
+            if (it->second == "editor") {
+                line.editorPage = EditorPage::Editor;
+            } else if (it->second == "browser") {
+                line.editorPage = EditorPage::Browser;
+            } else {
+                error = "invalid --page '" + it->second + "' (editor or browser)";
+                return std::nullopt;
+            }
+        }
+        if (auto it = options.find("--document-path"); it != options.end())
+            line.documentPath = it->second;
         return line;
     }
     if (line.command != Command::Render)
@@ -205,7 +218,8 @@ std::string CommandLine::usage() {
            "  sorvik-host render <Name> --midi in.mid --out out.wav [--rate 48000] [--block 512]\n"
            "                     [--program BANK:N] [--state in.json] [--save-state out.json]\n"
            "                     [--extensions DIR]\n"
-           "  sorvik-host editor <Name> --out editor.png [--size WxH] [--extensions DIR]\n"
+           "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser]\n"
+           "                     [--document-path PATH] [--extensions DIR]\n"
            "  sorvik-host demo [--extensions DIR]\n";
 }
 

@@ -14,6 +14,9 @@ struct ProgramSelection {
     uint64_t program = 0;
 };
 
+// What the editor command draws: the editor, or the program browser opened over it.
+enum class EditorPage { Editor, Browser };
+
 struct CommandLine {
     enum class Command { Help, List, Render, Editor, Demo };
 
@@ -37,6 +40,10 @@ struct CommandLine {
     // editor container's own size, so the editor shows at one pixel per point.
     uint32_t editorWidth = 802;
     uint32_t editorHeight = 468;
+    EditorPage editorPage = EditorPage::Editor;
+    // The file or folder the extension's document pickers answer with when the
+    // browser exports or imports (editor only); empty: they cancel.
+    std::string documentPath;
 
     // `arguments` excludes the program name. Options take their value as the next
     // argument or after '='.

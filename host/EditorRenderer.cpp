@@ -10,16 +10,21 @@
 namespace host {
 
 std::optional<EditorImage> EditorRenderer::render(const Extension& extension, uint32_t width, uint32_t height,
-                                                  std::string& error) {
+                                                  std::string& error, EditorPage page) {
     if (width < kMinimumSide || height < kMinimumSide || width > kMaximumSide || height > kMaximumSide) {
         error = "editor size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range (" +
                 std::to_string(kMinimumSide) + " to " + std::to_string(kMaximumSide) + " points a side)";
         return std::nullopt;
     }
     const SorvikExtensionInterface* interface = extension.interface();
-    // A version 1 table ends before drawEditor, so the field must not be read.
-    if (!interface || interface->version < 2 || !interface->drawEditor || !extension.viewController()) {
-        error = "extension '" + extension.name() + "' cannot draw its editor (interface version " +
+    const bool browser = page == EditorPage::Browser;
+    const char* what = browser ? "program browser" : "editor";
+    // Fields beyond a table's version are absent and must not be read: drawEditor
+    // came with version 2, drawPage with version 3.
+    const bool hasPages = interface && interface->version >= 3 && interface->drawPage;
+    const bool hasEditor = interface && interface->version >= 2 && interface->drawEditor;
+    if (!extension.viewController() || !(hasPages || (!browser && hasEditor))) {
+        error = "extension '" + extension.name() + "' cannot draw its " + what + " (interface version " +
                 std::to_string(interface ? interface->version : 0) + ")";
         return std::nullopt;
     }
@@ -29,13 +34,19 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
     image.pixels.assign(size_t(width) * height, 0);
     bool drawn = false;
     try {
-        drawn = interface->drawEditor(extension.viewController().get(), width, height, image.pixels.data());
+        au::ViewController* viewController = extension.viewController().get();
+        if (hasPages)
+            drawn = interface->drawPage(viewController,
+                                        browser ? kSorvikExtensionPageBrowser : kSorvikExtensionPageEditor, width,
+                                        height, image.pixels.data());
+        else
+            drawn = interface->drawEditor(viewController, width, height, image.pixels.data());
     } catch (const std::exception& e) {
-        error = "extension '" + extension.name() + "' failed to draw its editor: " + e.what();
+        error = "extension '" + extension.name() + "' failed to draw its " + what + ": " + e.what();
         return std::nullopt;
     }
     if (!drawn) {
-        error = "extension '" + extension.name() + "' has no editor";
+        error = "extension '" + extension.name() + "' has no " + what;
         return std::nullopt;
     }
     return image;

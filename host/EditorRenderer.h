@@ -1,6 +1,7 @@
-// Draws a loaded extension's editor as a host would show it in a view of a given
-// size, and writes the picture as a PNG. The extension draws with its own copy of
-// the platform layer (entry version 2); the host only receives the pixels.
+// Draws a loaded extension's editor, or its program browser opened over the editor,
+// as a host would show it in a view of a given size, and writes the picture as a PNG.
+// The extension draws with its own copy of the platform layer (entry version 2, and
+// version 3 for the browser); the host only receives the pixels.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +28,9 @@ public:
     static constexpr uint32_t kMaximumSide = CommandLine::kMaximumEditorSide;
 
     // Null with a one-line reason when the size is out of range, the extension's
-    // entry predates editors or it has no editor.
+    // entry predates the page or it has no editor.
     static std::optional<EditorImage> render(const Extension& extension, uint32_t width, uint32_t height,
-                                             std::string& error);
+                                             std::string& error, EditorPage page = EditorPage::Editor);
     static bool writePNG(const EditorImage& image, const std::string& path, std::string& error);
 };
 

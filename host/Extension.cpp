@@ -23,4 +23,12 @@ bool Extension::selectProgram(uint64_t bank, uint64_t program) const {
     return interface_->selectProgram(audioUnit_.get(), bank, program);
 }
 
+// A version 1 or 2 table ends before setDocumentPath, so the field must not be read.
+bool Extension::setDocumentPath(const std::string& path) const {
+    if (!interface_ || interface_->version < 3 || !interface_->setDocumentPath)
+        return false;
+    interface_->setDocumentPath(path.c_str());
+    return true;
+}
+
 } // namespace host

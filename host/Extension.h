@@ -30,6 +30,10 @@ public:
     // no such program or cannot change programs.
     bool selectProgram(uint64_t bank, uint64_t program) const;
 
+    // Hands the extension the path its document pickers answer with (empty: they
+    // cancel); false when its entry predates document paths.
+    bool setDocumentPath(const std::string& path) const;
+
     // The entry table the extension returned; fields beyond its version are absent.
     const SorvikExtensionInterface* interface() const { return interface_; }
 

@@ -17,10 +17,14 @@ class ViewController;
 
 extern "C" {
 
-// Version 2 adds drawEditor. A host reads only the fields of the version a table
-// declares, so version 1 tables keep working.
-constexpr uint32_t kSorvikExtensionInterfaceVersion = 2;
+// Version 2 adds drawEditor, version 3 drawPage and setDocumentPath. A host reads
+// only the fields of the version a table declares, so older tables keep working.
+constexpr uint32_t kSorvikExtensionInterfaceVersion = 3;
 constexpr uint32_t kSorvikExtensionInterfaceMinimumVersion = 1;
+
+// The pages drawPage shows.
+constexpr uint32_t kSorvikExtensionPageEditor = 0;
+constexpr uint32_t kSorvikExtensionPageBrowser = 1; // the program browser, opened over the editor
 
 struct SorvikExtensionInterface {
     uint32_t version = kSorvikExtensionInterfaceVersion;
@@ -42,6 +46,18 @@ struct SorvikExtensionInterface {
     // why the host never touches its views. False when there is no editor to draw.
     bool (*drawEditor)(au::ViewController* viewController, uint32_t width, uint32_t height,
                        uint32_t* pixels) = nullptr;
+
+    // Version 3. As drawEditor, for one of the pages above: the editor alone, or the
+    // program browser opened over it as the user opening it would (each call opens a
+    // fresh one, which stays open until the next call). Pixels are drawn for the whole
+    // host view, so the browser shows where it opened. False for an unknown page.
+    bool (*drawPage)(au::ViewController* viewController, uint32_t page, uint32_t width, uint32_t height,
+                     uint32_t* pixels) = nullptr;
+
+    // Version 3. The path the extension's document pickers answer with, for exports (a
+    // file to write or a folder to write into) and imports (the file to read); null or
+    // empty makes them cancel. The path is copied.
+    void (*setDocumentPath)(const char* path) = nullptr;
 };
 
 using SorvikExtensionEntryFunction = const SorvikExtensionInterface* (*)();

@@ -1,4 +1,5 @@
-// sorvik-host: lists the built extensions, renders MIDI files through them and draws their editors.
+// sorvik-host: lists the built extensions, renders MIDI files through them and draws their
+// editors and program browsers.
 
 #include <chrono>
 #include <cmath>
@@ -158,7 +159,17 @@ int editor(const host::CommandLine& line) {
     auto extension = loader.load(line.extensionName, error);
     if (!extension)
         return fail(error);
-    const auto image = host::EditorRenderer::render(*extension, line.editorWidth, line.editorHeight, error);
+    if (!line.documentPath.empty()) {
+        // Absolute, so the extension's pickers answer the same whatever folder it works in.
+        std::error_code ec;
+        const auto path = std::filesystem::absolute(line.documentPath, ec);
+        if (ec)
+            return fail("invalid --document-path '" + line.documentPath + "': " + ec.message());
+        if (!extension->setDocumentPath(path.lexically_normal().string()))
+            return fail("extension '" + extension->name() + "' cannot take a document path");
+    }
+    const auto image =
+        host::EditorRenderer::render(*extension, line.editorWidth, line.editorHeight, error, line.editorPage);
     if (!image || !host::EditorRenderer::writePNG(*image, line.outPath, error))
         return fail(error);
     return 0;

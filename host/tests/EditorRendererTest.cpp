@@ -1,5 +1,5 @@
-// The editor command end to end: the TestSynth extension's editor drawn through its
-// entry, in process and through the built sorvik-host.
+// The editor command end to end: the TestSynth extension's editor and program browser
+// drawn through its entry, in process and through the built sorvik-host.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "TemporaryFolder.h"
 #include "host/CommandLine.h"
 #include "host/EditorRenderer.h"
+#include "host/ExtensionEntry.h"
 #include "host/ExtensionLoader.h"
 
 // Fontconfig, loaded with the extension's text drawing, keeps its configuration until exit.
@@ -23,6 +24,7 @@ namespace {
 
 using host::CommandLine;
 using host::EditorImage;
+using host::EditorPage;
 using host::EditorRenderer;
 using host::test::TemporaryFolder;
 
@@ -38,6 +40,13 @@ TEST(EditorCommand, ReadsItsOptionsAndRefusesMistakes) {
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->editorWidth, 802u);
     EXPECT_EQ(line->editorHeight, 468u);
+    EXPECT_EQ(line->editorPage, EditorPage::Editor);
+    EXPECT_TRUE(line->documentPath.empty());
+    line = CommandLine::parse(
+        {"editor", "TestSynth", "--out", "b.png", "--page", "browser", "--document-path", "out/x.prog"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->editorPage, EditorPage::Browser);
+    EXPECT_EQ(line->documentPath, "out/x.prog");
 
     const std::vector<std::pair<std::vector<std::string>, const char*>> mistakes = {
         {{"editor"}, "editor needs an extension name"},
@@ -48,6 +57,9 @@ TEST(EditorCommand, ReadsItsOptionsAndRefusesMistakes) {
         {{"editor", "TestSynth", "--out", "e.png", "--midi", "a.mid"}, "applies to 'render' only"},
         {{"render", "TestSynth", "--midi", "a", "--out", "b", "--size", "9x9"}, "applies to 'editor' only"},
         {{"list", "--out", "x"}, "applies to 'render' and 'editor' only"},
+        {{"editor", "TestSynth", "--out", "e.png", "--page", "mixer"}, "invalid --page 'mixer'"},
+        {{"render", "TestSynth", "--midi", "a", "--out", "b", "--page", "browser"}, "applies to 'editor' only"},
+        {{"render", "TestSynth", "--midi", "a", "--out", "b", "--document-path", "p"}, "applies to 'editor' only"},
     };
     for (const auto& [args, reason] : mistakes) {
         EXPECT_FALSE(CommandLine::parse(args, error)) << reason;
@@ -58,6 +70,9 @@ TEST(EditorCommand, ReadsItsOptionsAndRefusesMistakes) {
 class EditorPicture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The browser reads the user's programs, which the extension keeps under HOME.
+        static TemporaryFolder home;
+        ::setenv("HOME", home.path().c_str(), 1);
         std::string error;
         extension = loader.load("TestSynth", error);
         ASSERT_NE(extension, nullptr) << error;
@@ -110,6 +125,23 @@ TEST_F(EditorPicture, EveryControlShowsItsParametersValue) {
     }
 }
 
+TEST_F(EditorPicture, TheBrowserPageShowsTheBrowserOverTheEditor) {
+    std::string error;
+    const auto editor = EditorRenderer::render(*extension, 802, 468, error);
+    const auto browser = EditorRenderer::render(*extension, 802, 468, error, EditorPage::Browser);
+    ASSERT_TRUE(editor && browser) << error;
+    const auto again = EditorRenderer::render(*extension, 802, 468, error, EditorPage::Browser);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->pixels, browser->pixels);
+    // The popover covers a good part of the editor's left half and nothing of its right edge.
+    EXPECT_GT(changed(*editor, *browser, 34, 0, 401, 468), 50000);
+    EXPECT_EQ(changed(*editor, *browser, 700, 0, 802, 468), 0);
+    // Drawing the editor closes the browser again.
+    const auto closed = EditorRenderer::render(*extension, 802, 468, error);
+    ASSERT_TRUE(closed) << error;
+    EXPECT_EQ(closed->pixels, editor->pixels);
+}
+
 TEST_F(EditorPicture, ScalesIntoTheHostViewAndRefusesSillySizes) {
     const EditorImage large = draw(1604, 936);
     const EditorImage normal = draw();
@@ -124,25 +156,70 @@ TEST_F(EditorPicture, ScalesIntoTheHostViewAndRefusesSillySizes) {
     EXPECT_NE(error.find("out of range"), std::string::npos);
 }
 
-TEST(EditorCommandLine, WritesAPngOfTheEditor) {
-    TemporaryFolder folder;
-    const std::string out = folder.file("editor.png");
-    const std::string log = folder.file("log.txt");
-    const std::string command = std::string("'") + SORVIK_HOST_PROGRAM + "' editor TestSynth --out '" + out +
-                                "' --extensions '" + TESTSYNTH_EXTENSIONS_DIR + "' >'" + log + "' 2>&1";
-    const int raw = std::system(command.c_str());
-    std::ifstream logFile(log);
-    const std::string output((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << output;
-    std::ifstream png(out, std::ios::binary);
-    char magic[8] = {};
-    png.read(magic, sizeof magic);
-    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+// Each version of the entry table is read only as far as it goes: the browser and the
+// document path need version 3, and fields past a table's end are never called.
+TEST(EditorEntryVersions, OlderTablesDrawTheEditorOnlyAndTakeNoDocumentPath) {
+    static int called = 0;
+    static uint32_t lastPage = 99;
+    auto drawEditor = +[](au::ViewController*, uint32_t, uint32_t, uint32_t*) { return ++called, true; };
+    auto drawPage = +[](au::ViewController*, uint32_t page, uint32_t, uint32_t, uint32_t*) {
+        lastPage = page;
+        return ++called, true;
+    };
+    auto setDocumentPath = +[](const char*) { ++called; };
+    for (uint32_t version : {1u, 2u, 3u}) {
+        SCOPED_TRACE(version);
+        // Older tables are given every field, as if memory beyond their end held pointers.
+        const SorvikExtensionInterface table{version, nullptr, nullptr, drawEditor, drawPage, setDocumentPath};
+        const host::Extension extension("Old", "", &table, std::make_shared<au::ViewController>(), nullptr);
+        std::string error;
+        for (EditorPage page : {EditorPage::Editor, EditorPage::Browser}) {
+            called = 0;
+            lastPage = 99;
+            const bool drawable = version == 3 || (version == 2 && page == EditorPage::Editor);
+            EXPECT_EQ(EditorRenderer::render(extension, 16, 16, error, page).has_value(), drawable);
+            EXPECT_EQ(called, drawable ? 1 : 0);
+            if (version == 3) {
+                EXPECT_EQ(lastPage, page == EditorPage::Browser ? kSorvikExtensionPageBrowser
+                                                                : kSorvikExtensionPageEditor);
+            }
+            if (!drawable) {
+                EXPECT_NE(error.find("interface version " + std::to_string(version)), std::string::npos) << error;
+            }
+        }
+        called = 0;
+        EXPECT_EQ(extension.setDocumentPath("/x"), version == 3);
+        EXPECT_EQ(called, version == 3 ? 1 : 0);
+    }
+}
 
-    const std::string missing = std::string("'") + SORVIK_HOST_PROGRAM + "' editor NoSuchSynth --out '" + out +
-                                "' --extensions '" + TESTSYNTH_EXTENSIONS_DIR + "' >'" + log + "' 2>&1";
-    const int failed = std::system(missing.c_str());
-    EXPECT_TRUE(WIFEXITED(failed) && WEXITSTATUS(failed) != 0);
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(EditorCommandLine, WritesAPngOfTheEditorOrOfTheBrowser) {
+    TemporaryFolder folder;
+    const std::string log = folder.file("log.txt");
+    // The extension keeps its user files under HOME, here the test's folder.
+    auto run = [&](const std::string& arguments) {
+        const std::string command = "HOME='" + folder.path() + "' '" + SORVIK_HOST_PROGRAM + "' " + arguments +
+                                    " --extensions '" + TESTSYNTH_EXTENSIONS_DIR + "' >'" + log + "' 2>&1";
+        const int raw = std::system(command.c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    const std::string editor = folder.file("editor.png");
+    const std::string browser = folder.file("browser.png");
+    ASSERT_EQ(run("editor TestSynth --out '" + editor + "'"), 0) << readAll(log);
+    ASSERT_EQ(run("editor TestSynth --page browser --document-path '" + folder.file("shared") + "' --out '" +
+                  browser + "'"),
+              0)
+        << readAll(log);
+    EXPECT_EQ(readAll(editor).substr(1, 3), "PNG");
+    EXPECT_EQ(readAll(browser).substr(1, 3), "PNG");
+    EXPECT_NE(readAll(editor), readAll(browser));
+
+    EXPECT_NE(run("editor NoSuchSynth --out '" + editor + "'"), 0);
 }
 
 } // namespace

@@ -243,21 +243,39 @@ void View::setWindow_(Window* window)
 {
     if (window_ == window)
         return;
-    // Controllers whose views enter or leave a window appear or disappear with them.
-    std::vector<ViewController*> controllers;
-    collectControllers_(controllers);
     const bool appearing = window != nullptr && window_ == nullptr;
     const bool disappearing = window == nullptr && window_ != nullptr;
-    if (appearing)
-        for (auto* c : controllers)
-            c->beginAppearanceTransition(true, false);
-    if (disappearing)
-        for (auto* c : controllers)
-            c->beginAppearanceTransition(false, false);
+    if (!appearing && !disappearing) {
+        setWindowRecursive_(window);
+        return;
+    }
+    // Controllers whose views enter or leave a window appear or disappear with them.
+    // Their callbacks may change the tree while the window is not yet (or still) set,
+    // for example a tab chosen in viewWillAppear, so the tree is looked at again
+    // afterwards: controllers added meanwhile go through the same transition, those
+    // taken away end up disappeared. The controllers are kept alive meanwhile.
+    std::vector<ViewController*> told;
+    collectControllers_(told);
+    std::vector<std::shared_ptr<ViewController>> keep;
+    for (auto* c : told)
+        if (auto held = c->weak_from_this().lock())
+            keep.push_back(std::move(held));
+    for (auto* c : told)
+        if (c->isViewLoaded() && c->view()->isDescendantOfView(this))
+            c->beginAppearanceTransition(appearing, false);
     setWindowRecursive_(window);
-    if (appearing || disappearing)
-        for (auto* c : controllers)
+    std::vector<ViewController*> now;
+    collectControllers_(now);
+    // A repeated transition is ignored, so only the controllers added meanwhile begin here.
+    for (auto* c : now)
+        c->beginAppearanceTransition(appearing, false);
+    for (auto* c : told)
+        if (std::find(now.begin(), now.end(), c) == now.end()) {
+            c->beginAppearanceTransition(false, false);
             c->endAppearanceTransition();
+        }
+    for (auto* c : now)
+        c->endAppearanceTransition();
 }
 
 // Look ---------------------------------------------------------------------------------
