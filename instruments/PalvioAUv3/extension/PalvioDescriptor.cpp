@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "PalvioAUv3/PalvioAUv3ViewController.h"
 #include "PalvioAUv3/PalvioVst.h"
 #include "plugin/CSR4SampleLibrary.h"
 #include "plugin/CSR4Synth.h"
@@ -44,6 +45,10 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
         return synth;
     };
     descriptor.createTooltipProvider = makeTooltipProvider;
+    // The editor container takes the editor as a ui::ViewController.
+    descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
+        return std::shared_ptr<ui::ViewController>(std::make_shared<PalvioAUv3ViewController>(audioUnit));
+    };
     descriptor.afterWrappingEngine = [](velmar::pelk::ExtensionDescriptor::Processor& processor) {
         if (auto* generator = processor.getGenerator())
             velmar::pelk::importBundleResourceIntoSampleLibrary(*generator, kMultiSoundMasterFile);

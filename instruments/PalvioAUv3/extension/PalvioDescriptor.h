@@ -1,7 +1,7 @@
 #pragma once
 
 // The Palvio extension's row: its name, engine (the instrument behind the VST-style
-// adapter, with the multisound list) and tooltip provider. No editor yet.
+// adapter, with the multisound list), tooltip provider and editor.
 
 #include "plugin/ExtensionDescriptor.h"
 

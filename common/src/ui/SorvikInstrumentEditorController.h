@@ -1,0 +1,214 @@
+// The common core of every instrument editor: it reaches the engine only through the
+// audio unit (kernel, plug-in component, processor, controller model, scale host, each
+// looked up per call), binds each control to the macro parameter of its tag, follows
+// the engine's parameter and program reports while on screen, runs the program
+// section, the octave and scale buttons and the chord mode, plays the scaled surfaces'
+// notes through the kernel, presents popovers and shows value tooltips. An instrument's
+// editor derives from it and builds its panel. Main thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "audiounit/AudioUnit.h"
+#include "foundation/Bundle.h"
+#include "foundation/NotificationCenter.h"
+#include "plugin/SorvikAUv3DSPKernel.h"
+#include "plugin/SorvikTooltipProvider.h"
+#include "scale/ScaleHost.h"
+#include "ui/Button.h"
+#include "ui/Control.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/SVScaledChordPad.h"
+#include "ui/SVScaledKeyboardPad.h"
+#include "ui/TooltipView.h"
+#include "ui/ViewController.h"
+
+// Grows the button's frame by the insets and keeps its image inside them, so the touch
+// area is larger than the picture.
+void SetButtonFrameWithInsets(ui::Button& button, const cg::Rect& frame, const cg::EdgeInsets& insets);
+
+class SorvikInstrumentEditorController : public ui::ViewController,
+                                         public SVScaledKeyboardPadDelegate,
+                                         public SVScaledChordPadDelegate {
+public:
+    using Plugin = SorvikAUv3DSPKernel::Component;
+    using Processor = SorvikAUv3DSPKernel::Processor;
+    // The control table: entry i is the control bound to macro parameter i, or null.
+    using ControlTable = std::vector<std::shared_ptr<ui::View>>;
+
+    static constexpr int kNoteCount = 128;
+    static constexpr int kMaxOctavePosition = 7;
+    static constexpr double kTooltipDelay = 0.1;
+
+    // The audio unit is held weakly; nothing touches the engine here.
+    SorvikInstrumentEditorController(const std::shared_ptr<au::AudioUnit>& audioUnit,
+                                     std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> tooltips,
+                                     const fnd::Bundle* imageBundle);
+    ~SorvikInstrumentEditorController() override;
+
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    // Engine access: plain pointers for the current call only; null when absent.
+    SorvikAUv3DSPKernel* getKernel() const;
+    Plugin* getPlugin() const;
+    Processor* getProcessor() const;
+    velmar::pelk::SVController* getController() const;
+    scale::ScaleHost* getScale() const;
+
+    // Macro parameters, neutral values without processor.
+    uint64_t getNumberOfMacroParameters() const;
+    float getMacroParameter(int index) const;
+    void setMacroParameter(int index, float value);
+    uint64_t getMacroParameterResolution(int index) const;
+    std::string getMacroParameterName(int index) const;
+    std::string getMacroParameterDisplay(int index, float value) const;
+
+    // Engine-to-editor updates.
+    void addObserver();
+    void removeObserver();
+    void macroProgramChanged(const fnd::Notification& notification);
+    void macroParameterUpdated(const fnd::Notification& notification);
+    virtual void parameterUpdated(int index);
+
+    // Control value flow.
+    void controlValueChanged(ui::Control& sender);
+    void buttonControlValueChanged(ui::Control& sender);
+    void controlTouched(ui::Control& sender);
+    void continuousControlTouchDown(ui::Control&) {}
+    void continuousControlTouchUp(ui::Control&) {}
+    void startTracking(ui::Control&) {}
+    void endTracking(ui::Control&) {}
+    void updateControlValue(ui::View& control);
+    virtual void updateControls();
+
+    // Program section.
+    std::string getProgramName() const;
+    void updateProgramControls();
+    void programDecControlPushed(ui::Control& sender);
+    void programIncControlPushed(ui::Control& sender);
+    void programControlPushed(ui::Control& sender);
+
+    // Popovers: at most one is remembered.
+    bool dismissPopover(bool animated);
+    void setCurrentPopoverViewController(const std::shared_ptr<ui::ViewController>& controller);
+    std::shared_ptr<ui::ViewController> currentPopoverViewController() const { return currentPopover_.lock(); }
+    // Presents `controller` as a popover anchored to the sender's bounds and remembers it.
+    void presentPopover(const std::shared_ptr<ui::ViewController>& controller, ui::View& sender,
+                        ui::PopoverArrowDirection arrows = ui::PopoverArrowDirection::Any);
+    bool isPresenting() const { return presentedViewController() != nullptr; }
+
+    // Tooltips.
+    void setupTooltipColor();
+    std::string getTooltipCaption(int index) const;
+    std::string getTooltipText(int index) const;
+    void showTooltip(ui::Control& sender) { showTooltip(sender, true); }
+    void showTooltip(ui::Control& sender, bool exclude);
+
+    // Images from the instrument's image bundle; null when missing.
+    std::shared_ptr<ui::Image> loadImage(const std::string& name) const;
+    const fnd::Bundle* imageBundle() const { return imageBundle_; }
+
+    // Octave and scale.
+    void setOctave(int delta);
+    void octaveDownButtonPushed() { setOctave(-1); }
+    void octaveUpButtonPushed() { setOctave(+1); }
+    void scaleButtonPushed(ui::Control& sender);
+    void reloadKeyboard();
+    void octPositionChanged();
+    void scaleTypeChanged() { reloadKeyboard(); }
+    void scaleKeyChanged() { reloadKeyboard(); }
+    void scaleStepsChanged() { reloadKeyboard(); }
+    void octRangeChanged() { reloadKeyboard(); }
+
+    // Chord mode.
+    bool retrieveChordMode();
+    void scaleChordModeChanged();
+    void updateKeyboardControls();
+
+    // Note input.
+    void noteOnLead(int note, int velocity, uint64_t timeStamp);
+    void noteOffLead(int note, uint64_t timeStamp);
+    void noteOn(int note, int velocity, uint64_t timeStamp);
+    void noteOff(int note, uint64_t timeStamp);
+    void sendMidi(uint64_t timeStamp, const std::vector<uint8_t>& packet);
+    void allNoteOff();
+
+    void scaledKeyboardNoteOn(SVScaledKeyboardPad&, int32_t note, int32_t velocity, uint64_t timeStamp) override {
+        noteOnLead(note, velocity, timeStamp);
+    }
+    void scaledKeyboardNoteOff(SVScaledKeyboardPad&, int32_t note, uint64_t timeStamp) override {
+        noteOffLead(note, timeStamp);
+    }
+    void scaledKeyboardControlY(SVScaledKeyboardPad&, double, uint64_t) override {}
+    void scaledChordPadNoteOn(SVScaledChordPad&, int32_t note, int32_t velocity, uint64_t timeStamp) override {
+        noteOnLead(note, velocity, timeStamp);
+    }
+    void scaledChordPadNoteOff(SVScaledChordPad&, int32_t note, uint64_t timeStamp) override {
+        noteOffLead(note, timeStamp);
+    }
+
+    const std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider>& tooltipViewModel() const {
+        return tooltipViewModel_;
+    }
+    const std::array<int32_t, kNoteCount>& stackNotes() const { return stackNotes_; }
+    bool viewAppeared() const { return viewAppeared_; }
+    bool chordMode() const { return chordMode_; }
+    std::shared_ptr<au::AudioUnit> audioUnit() const { return audioUnit_.lock(); }
+    const std::shared_ptr<ui::ImageView>& baseView() const { return baseView_; }
+    const std::shared_ptr<ui::Button>& progIncButton() const { return progIncButton_; }
+    const std::shared_ptr<ui::Button>& progDecButton() const { return progDecButton_; }
+    const std::shared_ptr<ui::Button>& progButton() const { return progButton_; }
+    const std::shared_ptr<ui::Label>& programDisplay() const { return programDisplay_; }
+    const std::shared_ptr<ui::Button>& octaveUpButton() const { return octaveUpButton_; }
+    const std::shared_ptr<ui::Button>& octaveDownButton() const { return octaveDownButton_; }
+    const std::shared_ptr<ui::Button>& scaleButton() const { return scaleButton_; }
+    TooltipView* tooltip() const { return tooltip_.get(); }
+    const std::shared_ptr<SVScaledKeyboardPad>& leadKeyboard() const { return leadKeyboard_; }
+    const std::shared_ptr<SVScaledChordPad>& chordKeyboard() const { return chordKeyboard_; }
+
+protected:
+    // The instrument's control table; null while the panel is not built.
+    virtual ControlTable* controlTable() = 0;
+    // Controls whose tooltip `showTooltip(sender, true)` leaves out (switches show their state).
+    virtual bool isTooltipExcluded(int64_t) const { return false; }
+    // Called on appearance after the observers are registered, before the controls refresh.
+    virtual void updatePage() {}
+
+    // The parts of a panel every editor builds the same way.
+    void setupKeyboardSection(const cg::Rect& keyboardFrame, const cg::Rect& octaveDownFrame,
+                              const cg::Rect& octaveUpFrame, const cg::Rect& scaleButtonFrame,
+                              std::shared_ptr<ui::Image> octaveDownImage, std::shared_ptr<ui::Image> octaveUpImage,
+                              std::shared_ptr<ui::Image> scaleImage, const SVScaledPad::KeyImages& keyImages);
+    void releaseKeyboardSection();
+
+    std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> tooltipViewModel_;
+    std::array<int32_t, kNoteCount> stackNotes_{};
+    bool viewAppeared_ = false;
+    bool chordMode_ = false;
+    std::weak_ptr<au::AudioUnit> audioUnit_;
+    std::shared_ptr<ui::ImageView> baseView_;
+    const fnd::Bundle* imageBundle_ = nullptr;
+    std::shared_ptr<ui::Button> progIncButton_;
+    std::shared_ptr<ui::Button> progDecButton_;
+    std::shared_ptr<ui::Button> progButton_;
+    std::shared_ptr<ui::Label> programDisplay_;
+    std::shared_ptr<ui::Button> octaveUpButton_;
+    std::shared_ptr<ui::Button> octaveDownButton_;
+    std::shared_ptr<ui::Button> scaleButton_;
+    std::unique_ptr<TooltipView> tooltip_;
+    std::weak_ptr<ui::ViewController> currentPopover_;
+    std::shared_ptr<SVScaledKeyboardPad> leadKeyboard_;
+    std::shared_ptr<SVScaledChordPad> chordKeyboard_;
+
+private:
+    std::vector<fnd::NotificationCenter::ObserverId> observers_;
+};
