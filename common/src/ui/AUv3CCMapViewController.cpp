@@ -419,12 +419,12 @@ std::string AUv3CCMapViewController::ccNumberToNSString(int state) {
 
 void AUv3CCMapViewController::setNoAssign(uint64_t parameter) {
     auto* controller = controller_();
-    if (!controller)
+    // Straight to the map: moving the learn target here, even briefly, would let a
+    // control change arriving on the render thread meanwhile be learnt for this row.
+    if (!controller || !controller->getLearnMode())
         return;
-    const int32_t previous = controller->getLearnTarget();
-    controller->setLearnTarget(int32_t(parameter));
-    controller->learnControlChange(kNoAssign);
-    controller->setLearnTarget(previous);
+    if (controller->controlChangeMap().learn(kNoAssign, parameter))
+        controller->parametersChanged();
 }
 
 void AUv3CCMapViewController::enterMode() {

@@ -22,6 +22,27 @@ bool refuse(const std::string& path, const std::string& reason, std::string* err
 
 } // namespace
 
+std::string programBankName(unsigned long bank) {
+    switch (bank) {
+    case 0:
+        return "Factory";
+    case 1:
+        return "Factory2";
+    case 2:
+        return "User";
+    default:
+        return {};
+    }
+}
+
+unsigned long programBankNumber(const std::string& name) {
+    if (name == "User")
+        return 2;
+    if (name == "Factory2")
+        return 1;
+    return 0;
+}
+
 std::vector<uint8_t> makeProgramBlock(velmar::pelk::MacroControllerBase& controller, unsigned long bank) {
     const unsigned long chunkSize = controller.getProgramChunkSize(bank);
     velmar::pelk::ByteWriter header;

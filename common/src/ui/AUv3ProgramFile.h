@@ -28,6 +28,11 @@ inline constexpr uint32_t kExportFileMagic = 0x100;
 inline constexpr size_t kExportFileNameSize = 60;
 inline constexpr size_t kExportFileHeaderSize = 4 + kExportFileNameSize;
 
+// The browser's bank names: 0 "Factory", 1 "Factory2", 2 "User"; empty for any other bank.
+std::string programBankName(unsigned long bank);
+// The bank of a name: "User" 2, "Factory2" 1, any other name 0.
+unsigned long programBankNumber(const std::string& name);
+
 std::vector<uint8_t> makeProgramBlock(velmar::pelk::MacroControllerBase& controller, unsigned long bank);
 
 // Each writes through a temporary file renamed over the target, so a failed write

@@ -5,31 +5,6 @@
 #include "graphics/Transaction.h"
 #include "plugin/SorvikAUv3.h"
 
-namespace {
-
-unsigned long bankNumber(const std::string& name) {
-    if (name == "User")
-        return 2;
-    if (name == "Factory2")
-        return 1;
-    return 0;
-}
-
-std::string bankNameOf(unsigned long bank) {
-    switch (bank) {
-    case 0:
-        return "Factory";
-    case 1:
-        return "Factory2";
-    case 2:
-        return "User";
-    default:
-        return {};
-    }
-}
-
-} // namespace
-
 AUv3ProgramListViewController::AUv3ProgramListViewController(ui::TableViewStyle style) : style_(style) {}
 
 AUv3ProgramListViewController::~AUv3ProgramListViewController() {
@@ -93,7 +68,7 @@ AUv3ProgramProcessor* AUv3ProgramListViewController::getProcessor() const {
 
 std::string AUv3ProgramListViewController::getCurrentProgramBankName() const {
     const AUv3ProgramProcessor* processor = getProcessor();
-    return processor ? bankNameOf(processor->getController()->getProgram().bank) : std::string();
+    return processor ? programBankName(processor->getController()->getProgram().bank) : std::string();
 }
 
 unsigned long AUv3ProgramListViewController::getCurrentProgramIndex() const {
@@ -103,7 +78,7 @@ unsigned long AUv3ProgramListViewController::getCurrentProgramIndex() const {
 
 unsigned long AUv3ProgramListViewController::getNumberOfProgramsInBank(const std::string& bankName) const {
     const AUv3ProgramProcessor* processor = getProcessor();
-    return processor ? processor->getController()->numPrograms(bankNumber(bankName)) : 0;
+    return processor ? processor->getController()->numPrograms(programBankNumber(bankName)) : 0;
 }
 
 size_t AUv3ProgramListViewController::numberOfRowsInSection(ui::TableView&, size_t) {
@@ -118,7 +93,7 @@ std::shared_ptr<ui::TableViewCell> AUv3ProgramListViewController::cellForRowAtIn
         // Digits of one width keep the numbers aligned; the fallback font's digits already are.
         cell->textLabel()->setFont(ui::Font::systemFontOfSize(cell->textLabel()->font().pointSize()));
     }
-    const velmar::pelk::MacroProgramIndex index{static_cast<unsigned long>(path.row), bankNumber(bankName_)};
+    const velmar::pelk::MacroProgramIndex index{static_cast<unsigned long>(path.row), programBankNumber(bankName_)};
     const std::string name = delegate_ ? delegate_->retrieveProgramNameForDisplay(&index) : std::string();
     char number[32];
     std::snprintf(number, sizeof number, "%03d : ", int(path.row + 1));
@@ -146,7 +121,7 @@ void AUv3ProgramListViewController::commitEditingStyle(ui::TableView& table, ui:
         self->updateSelection();
     });
     table.beginUpdates();
-    const velmar::pelk::MacroProgramIndex index{static_cast<unsigned long>(path.row), bankNumber(bankName_)};
+    const velmar::pelk::MacroProgramIndex index{static_cast<unsigned long>(path.row), programBankNumber(bankName_)};
     if (delegate_)
         delegate_->removeProgram(&index);
     table.deleteRowsAtIndexPaths({path}, ui::TableViewRowAnimation::Fade);
@@ -155,7 +130,7 @@ void AUv3ProgramListViewController::commitEditingStyle(ui::TableView& table, ui:
 }
 
 void AUv3ProgramListViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
-    const velmar::pelk::MacroProgramIndex index{static_cast<unsigned long>(path.row), bankNumber(bankName_)};
+    const velmar::pelk::MacroProgramIndex index{static_cast<unsigned long>(path.row), programBankNumber(bankName_)};
     if (delegate_)
         delegate_->selectProgram(&index);
 }

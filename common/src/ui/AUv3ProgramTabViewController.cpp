@@ -395,18 +395,7 @@ AUv3ProgramProcessor* AUv3ProgramTabViewController::getProcessor() const {
 
 std::string AUv3ProgramTabViewController::getCurrentProgramBankName() const {
     const AUv3ProgramProcessor* processor = getProcessor();
-    if (!processor)
-        return {};
-    switch (processor->getController()->getProgram().bank) {
-    case 0:
-        return "Factory";
-    case 1:
-        return "Factory2";
-    case 2:
-        return "User";
-    default:
-        return {};
-    }
+    return processor ? programBankName(processor->getController()->getProgram().bank) : std::string();
 }
 
 unsigned long AUv3ProgramTabViewController::getNumberOfProgramsInBank(unsigned long bank) const {

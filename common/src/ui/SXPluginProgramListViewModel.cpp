@@ -16,22 +16,10 @@ constexpr unsigned long kUserBank = 2;
 constexpr unsigned long kNoBank = ~0ul;
 constexpr size_t kExtensionLimit = 255; // the extension is formatted into 256 bytes
 
+// Only the three bank names themselves name a bank.
 unsigned long strictBank(const std::string& name) {
-    if (name == "User")
-        return 2;
-    if (name == "Factory2")
-        return 1;
-    if (name == "Factory")
-        return 0;
-    return kNoBank;
-}
-
-unsigned long looseBank(const std::string& name) {
-    if (name == "User")
-        return 2;
-    if (name == "Factory2")
-        return 1;
-    return 0;
+    const unsigned long bank = programBankNumber(name);
+    return programBankName(bank) == name ? bank : kNoBank;
 }
 
 } // namespace
@@ -64,16 +52,7 @@ std::string SXPluginProgramListViewModel::getExportFileExtension() {
 }
 
 std::string SXPluginProgramListViewModel::getCurrentProgramBank() {
-    switch (processor_->getController()->getProgram().bank) {
-    case 0:
-        return "Factory";
-    case 1:
-        return "Factory2";
-    case 2:
-        return "User";
-    default:
-        return {};
-    }
+    return programBankName(processor_->getController()->getProgram().bank);
 }
 
 uint64_t SXPluginProgramListViewModel::getCurrentProgramIndex() {
@@ -141,7 +120,7 @@ void SXPluginProgramListViewModel::overwriteCurrentProgram() {
 
 void SXPluginProgramListViewModel::removeProgram(uint64_t index, const std::string& bank) {
     auto* controller = processor_->getController();
-    const velmar::pelk::MacroProgramIndex target{static_cast<unsigned long>(index), looseBank(bank)};
+    const velmar::pelk::MacroProgramIndex target{static_cast<unsigned long>(index), programBankNumber(bank)};
     // The deleted program no longer exists as stored: the current state is left
     // without a program of its own (the hidden bank 3).
     if (controller->getProgram() == target)
@@ -152,7 +131,7 @@ void SXPluginProgramListViewModel::removeProgram(uint64_t index, const std::stri
 }
 
 void SXPluginProgramListViewModel::reorderProgram(uint64_t from, uint64_t to, const std::string& bank) {
-    processor_->getController()->reorderProgram(looseBank(bank), static_cast<unsigned long>(from),
+    processor_->getController()->reorderProgram(programBankNumber(bank), static_cast<unsigned long>(from),
                                                 static_cast<unsigned long>(to));
     saveUserProgramFile();
     notifyProgramReordered(from, to, bank);
