@@ -365,7 +365,6 @@ void PalvioTG::SetTempo(float bpm) noexcept {
 void PalvioTG::SetSampleRate(float rate) {
     sampleRate_ = std::max(int(rate), 1);
     sampleRateFloat_ = float(sampleRate_);
-    rateFactor_ = 1500.0f / sampleRateFloat_;
     tables_ = &synth::SynthToneTables::ForRate(sampleRate_);
     BuildRateTables_();
     ResetVoiceList();
@@ -621,16 +620,17 @@ void PalvioTG::TickClocks_() noexcept {
         switch (progParams_[43].intValue) {
         case 0:
         case 2:
-            mg1Led_ = 0.0f;
+            mg1Led_.store(0.0f, std::memory_order_relaxed);
             break;
         case 1:
         case 3:
-            mg1Led_ = 1.0f;
+            mg1Led_.store(1.0f, std::memory_order_relaxed);
             break;
         default: {
             const uint16_t previous = lfsr1_;
             lfsr1_ = synth::SynthLfsr::Step(lfsr1_);
-            mg1Led_ = mg1Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
+            mg1Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
+            mg1Led_.store(mg1Held_, std::memory_order_relaxed);
             break;
         }
         }
@@ -647,16 +647,17 @@ void PalvioTG::TickClocks_() noexcept {
         switch (progParams_[49].intValue) {
         case 0:
         case 2:
-            mg2Led_ = 0.0f;
+            mg2Led_.store(0.0f, std::memory_order_relaxed);
             break;
         case 1:
         case 3:
-            mg2Led_ = 1.0f;
+            mg2Led_.store(1.0f, std::memory_order_relaxed);
             break;
         default: {
             const uint16_t previous = lfsr2_;
             lfsr2_ = synth::SynthLfsr::Step(lfsr2_);
-            mg2Led_ = mg2Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
+            mg2Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
+            mg2Led_.store(mg2Held_, std::memory_order_relaxed);
             break;
         }
         }

@@ -8,6 +8,7 @@
 // construction and SetSampleRate, which build tables and load multisounds.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -183,8 +184,9 @@ public:
     void SetOutputMute(bool on) noexcept { output_.SetOutputMute(on); }
 
     bool SetUserScale(int scale, int key, int cents) noexcept;
-    float GetMg1LedStatus() const noexcept { return mg1Led_; }
-    float GetMg2LedStatus() const noexcept { return mg2Led_; }
+    // Read by the editor while the render thread writes them.
+    float GetMg1LedStatus() const noexcept { return mg1Led_.load(std::memory_order_relaxed); }
+    float GetMg2LedStatus() const noexcept { return mg2Led_.load(std::memory_order_relaxed); }
 
     // Reads the instrument's multisound master file and loads every multisound ahead
     // (once per process), so that selecting one later never touches a file.
@@ -315,7 +317,6 @@ private:
 
     int sampleRate_ = 44100;
     float sampleRateFloat_ = 44100.0f;
-    float rateFactor_ = 1500.0f / 44100.0f;
     const synth::SynthToneTables* tables_ = nullptr;
     float semitonePole_[128] = {};
     float topPole_ = 0.0f;
@@ -369,8 +370,8 @@ private:
     synth::SynthTempoClock clock2_;
     bool mg1ShUpdate_ = false;
     bool mg2ShUpdate_ = false;
-    float mg1Led_ = 0.0f;
-    float mg2Led_ = 0.0f;
+    std::atomic<float> mg1Led_ = 0.0f;
+    std::atomic<float> mg2Led_ = 0.0f;
     float mg1Held_ = 0.0f;
     float mg2Held_ = 0.0f;
     float commonMg1Phase_ = -1.0f;

@@ -509,11 +509,15 @@ void PalvioTG::UpdateMG2(int voice) noexcept {
 }
 
 void PalvioTG::UpdateCommonMG1() noexcept {
-    updateCommonMg(progParams_[43].intValue, commonMg1Phase_, mg1ShUpdate_, lfsr1_, mg1Held_, mg1Led_);
+    float led = mg1Led_.load(std::memory_order_relaxed);
+    updateCommonMg(progParams_[43].intValue, commonMg1Phase_, mg1ShUpdate_, lfsr1_, mg1Held_, led);
+    mg1Led_.store(led, std::memory_order_relaxed);
 }
 
 void PalvioTG::UpdateCommonMG2() noexcept {
-    updateCommonMg(progParams_[49].intValue, commonMg2Phase_, mg2ShUpdate_, lfsr2_, mg2Held_, mg2Led_);
+    float led = mg2Led_.load(std::memory_order_relaxed);
+    updateCommonMg(progParams_[49].intValue, commonMg2Phase_, mg2ShUpdate_, lfsr2_, mg2Held_, led);
+    mg2Led_.store(led, std::memory_order_relaxed);
 }
 
 void PalvioTG::UpdateCommonMGs_() noexcept {

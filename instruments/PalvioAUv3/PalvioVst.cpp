@@ -1142,10 +1142,9 @@ void PalvioVst::SetAllData(const uint8_t* data, size_t size) {
     general[1] = kept[1];
     if (block_(C::kEditorSettings)[kEditorControllerAssign] != 0)
         controllerAssign_ = true;
-    for (int s = 0; s < 2; ++s) {
-        stopAllSound_();
+    stopAllSound_();
+    for (int s = 0; s < 2; ++s)
         fxSwitch_[s] = block_(C::kHostSettings)[kHostEffect1Switch + s] != 0;
-    }
 }
 
 // A loaded block is outside input: every value that selects or indexes something is

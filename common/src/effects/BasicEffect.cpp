@@ -31,7 +31,6 @@ void processThroughWork(Sample** inputs, Sample** outputs, unsigned long frames,
 } // namespace
 
 struct BasicEffect::State {
-    BasicEffect* _parent = nullptr;
     FrameEventSource* frameEventSource = nullptr;
     bool active = false;
     std::vector<float> parameters;
@@ -40,9 +39,7 @@ struct BasicEffect::State {
     std::array<short, 4 * kChunkFrames> integerWork{};
 };
 
-BasicEffect::BasicEffect() : state_(std::make_unique<State>()) {
-    state_->_parent = this;
-}
+BasicEffect::BasicEffect() : state_(std::make_unique<State>()) {}
 
 BasicEffect::~BasicEffect() = default;
 

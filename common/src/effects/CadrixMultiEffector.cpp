@@ -2,6 +2,7 @@
 
 #include "effects/CadrixFxMemoryUser.h"
 #include "effects/CadrixFxSlotTable.h"
+#include "effects/Fx16Tables.h"
 
 #include <algorithm>
 
@@ -14,10 +15,6 @@ namespace {
 
 constexpr int32_t kSequencerInfoRestart = 2;
 constexpr int32_t kSequencerInfoReset = 3;
-
-inline int32_t clampSample(int32_t x) noexcept {
-    return x < -32767 ? -32767 : (x > 32767 ? 32767 : x);
-}
 
 } // namespace
 
@@ -270,7 +267,7 @@ void CadrixMultiEffector::runEffects_(uint32_t frames) noexcept {
             const int32_t u = (g * g) >> 15;
             for (int ch = 0; ch < 2; ++ch) {
                 const int32_t out = (((kFullGain - u) * bufferB_[ch][i]) >> 15) + ((u * bufferA_[ch][i]) >> 15);
-                bufferW_[ch][i] = static_cast<int16_t>(clampSample(out));
+                bufferW_[ch][i] = static_cast<int16_t>(Fx16Tables::clampSample(out));
             }
             g = std::max(0, g - s);
         }
@@ -298,7 +295,7 @@ void CadrixMultiEffector::mix_(int16_t* left, int16_t* right, uint32_t frames) n
         for (int ch = 0; ch < 2; ++ch) {
             const int32_t wet = w != 0 ? (w * bufferW_[ch][i]) >> 15 : 0;
             const int32_t out = dry != 0 ? wet + ((dry * io[ch][i]) >> 15) : wet;
-            io[ch][i] = static_cast<int16_t>(clampSample(out));
+            io[ch][i] = static_cast<int16_t>(Fx16Tables::clampSample(out));
         }
     }
     wetGain_ = gain;

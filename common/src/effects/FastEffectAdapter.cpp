@@ -79,16 +79,16 @@ void FastEffectAdapter::countDown_(unsigned long frames) noexcept {
 
 void FastEffectAdapter::ProcessReplacingInteger(short** inputs, short** outputs, unsigned long frames) noexcept {
     if (idle_) {
-        // Measured before copying: in and out may be the same arrays, but a copy leaves them equal anyway.
+        // Measured on the copy, since inputs and outputs may be the same arrays.
         copyThrough(inputs, outputs, frames);
         if (peakOf(outputs, frames) == 0)
             return;
         idle_ = false;
-        countdown_ = holdLength_;
+        countdown_ = kHoldLength;
     }
     effect_->ProcessReplacingInteger(inputs, outputs, frames);
     if (peakOf(outputs, frames) > 0)
-        countdown_ = holdLength_;
+        countdown_ = kHoldLength;
     else
         countDown_(frames);
 }
@@ -96,16 +96,16 @@ void FastEffectAdapter::ProcessReplacingInteger(short** inputs, short** outputs,
 void FastEffectAdapter::ProcessReplacingFloat(float** inputs, float** outputs, unsigned long frames) noexcept {
     if (idle_) {
         copyThrough(inputs, outputs, frames);
-        if (!(peakOf(outputs, frames) > silenceThreshold_))
+        if (!(peakOf(outputs, frames) > kSilenceThreshold))
             return;
         idle_ = false;
-        countdown_ = holdLength_;
+        countdown_ = kHoldLength;
     }
     effect_->ProcessReplacingFloat(inputs, outputs, frames);
-    if (silenceThreshold_ >= peakOf(outputs, frames))
+    if (kSilenceThreshold >= peakOf(outputs, frames))
         countDown_(frames);
     else
-        countdown_ = holdLength_;
+        countdown_ = kHoldLength;
 }
 
 } // namespace velmar::pelk

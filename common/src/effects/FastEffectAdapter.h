@@ -38,9 +38,7 @@ private:
 
     std::unique_ptr<BasicEffect> effect_;
     bool idle_ = true;
-    unsigned long holdLength_ = kHoldLength;
     unsigned long countdown_ = 0;
-    float silenceThreshold_ = kSilenceThreshold;
 };
 
 } // namespace velmar::pelk

@@ -23,8 +23,6 @@ constexpr Description kStaticDescriptions[MultiEffectorParam::kParameterCount] =
     {"Edit2", 0, 127, 100},
 };
 
-constexpr int32_t kMaximum[MultiEffectorParam::kParameterCount] = {29, 1, 127, 127};
-
 // value - 64 with its sign: 64 gives "+0", 0 gives "-64".
 std::string signedText(int32_t value) {
     const int32_t centred = value - 64;
@@ -58,7 +56,7 @@ int32_t MultiEffectorParam::getNumParameter() {
 
 void MultiEffectorParam::setParameter(int32_t id, int32_t& value) {
     if (id >= 0 && id < kParameterCount)
-        value = std::clamp(value, 0, kMaximum[id]);
+        value = std::clamp(value, 0, kStaticDescriptions[id].maximum);
     owner_.SetParameter(static_cast<uint64_t>(static_cast<int64_t>(id)), value);
 }
 
@@ -110,7 +108,7 @@ const MultiEffectorParam::ParameterDescription* MultiEffectorParam::getParameter
     ParameterDescription& description = built_[static_cast<size_t>(id)];
     description.name = buffer.data();
     description.minimum = 0;
-    description.maximum = kMaximum[id];
+    description.maximum = kStaticDescriptions[id].maximum;
     return &description;
 }
 

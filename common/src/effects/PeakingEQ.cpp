@@ -26,19 +26,19 @@ void PeakingEQ::computeCoefficients_() noexcept {
     const float q = width < 64 ? 0.1f + 0.0140625f * static_cast<float>(width)
                                : -3.0634923f + 0.06349207f * static_cast<float>(width);
 
-    omega_ = 2764.6016f * std::exp2((frequency - 61.0f) / 12.0f) / kSampleRate;
-    alpha_ = std::sin(omega_) / (2.0f * q);
-    amplitude_ = std::sqrt(std::pow(10.0f, gain * 0.0118110245f - 0.75f));
+    const float omega = 2764.6016f * std::exp2((frequency - 61.0f) / 12.0f) / kSampleRate;
+    const float alpha = std::sin(omega) / (2.0f * q);
+    const float amplitude = std::sqrt(std::pow(10.0f, gain * 0.0118110245f - 0.75f));
 
     constexpr float kOne = 16777216.0f;
-    const float g = 1.0f + alpha_ / amplitude_;
+    const float g = 1.0f + alpha / amplitude;
     const auto r = std::memory_order_relaxed;
-    const auto b1 = static_cast<int32_t>(-2.0f * kOne * std::cos(omega_) / g);
-    b0_.store(static_cast<int32_t>((kOne * amplitude_ * alpha_ + kOne) / g), r);
+    const auto b1 = static_cast<int32_t>(-2.0f * kOne * std::cos(omega) / g);
+    b0_.store(static_cast<int32_t>((kOne * amplitude * alpha + kOne) / g), r);
     b1_.store(b1, r);
-    b2_.store(static_cast<int32_t>((kOne - kOne * amplitude_ * alpha_) / g), r);
+    b2_.store(static_cast<int32_t>((kOne - kOne * amplitude * alpha) / g), r);
     a1_.store(b1, r);
-    a2_.store(static_cast<int32_t>(kOne * (1.0f - alpha_ / amplitude_) / g), r);
+    a2_.store(static_cast<int32_t>(kOne * (1.0f - alpha / amplitude) / g), r);
 }
 
 void PeakingEQ::reset() noexcept {

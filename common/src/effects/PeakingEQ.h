@@ -38,9 +38,6 @@ private:
     void computeCoefficients_() noexcept;
 
     static constexpr float kSampleRate = 44100.0f;
-    float omega_ = 0.0f;
-    float alpha_ = 0.0f;
-    float amplitude_ = 1.0f;
     // Written one after another; a frame may see a mix of old and new ones.
     std::atomic<int32_t> b0_ = 0, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     std::array<Channel, 2> channels_{};

@@ -60,13 +60,9 @@ const IParameter::ParameterDescription* Q53710DrumGenericParameter::getParameter
     return &unknownDescription();
 }
 
-int32_t Q53710DrumGenericParameter::getIdFromName(const std::string& name) {
-    // The index is never filled, so the lookup answers -1.
-    int32_t found = -1;
-    for (size_t i = 0; i < nameIndex_.size(); ++i)
-        if (nameIndex_[i] == name)
-            found = static_cast<int32_t>(i);
-    return found;
+// Parameters are not looked up by name: every name answers -1.
+int32_t Q53710DrumGenericParameter::getIdFromName(const std::string&) {
+    return -1;
 }
 
 const IParameter::ParameterDescription& Q53710DrumGenericParameter::unknownDescription() {

@@ -40,7 +40,6 @@ private:
     std::vector<ParameterDescription> descriptions_;
     std::vector<std::unique_ptr<char[]>> ownedNames_;
     std::vector<int32_t> values_;
-    std::vector<std::string> nameIndex_;
 };
 
 } // namespace velmar::sorvik::plugin::cadrix

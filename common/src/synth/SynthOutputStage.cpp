@@ -29,17 +29,6 @@ float SynthOutputStage::PostProcessReplacingCPP(const float* const* inputs, floa
     return g;
 }
 
-float SynthOutputStage::PostProcessCPP(const float* const* inputs, float* const* outputs, int frames, float gain,
-                                       float step) noexcept {
-    float g = gain;
-    for (int i = 0; i < frames; ++i) {
-        g += step;
-        outputs[0][i] += limitChannel(inputs[0][i] * g);
-        outputs[1][i] += limitChannel(inputs[1][i] * g);
-    }
-    return g;
-}
-
 void SynthOutputStage::Process(const float* const* inputs, float* const* outputs, int frames,
                                float level) noexcept {
     if (frames <= 0)

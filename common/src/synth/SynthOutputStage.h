@@ -14,9 +14,6 @@ public:
     // For every frame: gain += step, then out = limitChannel(in x gain); returns the gain reached.
     static float PostProcessReplacingCPP(const float* const* inputs, float* const* outputs, int frames,
                                          float gain, float step) noexcept;
-    // As above, adding to the outputs.
-    static float PostProcessCPP(const float* const* inputs, float* const* outputs, int frames, float gain,
-                                float step) noexcept;
 
     // Ramps from the current gain to level (or to 0 while muted) over the block and
     // limits it; an unmute returns to the level at once.

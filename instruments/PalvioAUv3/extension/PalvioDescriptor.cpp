@@ -3,37 +3,13 @@
 #include <memory>
 
 #include "PalvioAUv3/PalvioAUv3ViewController.h"
+#include "PalvioAUv3/PalvioTooltipProvider.h"
 #include "PalvioAUv3/PalvioVst.h"
 #include "plugin/CSR4SampleLibrary.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/PluginMacroControllable.h"
 
-#if __has_include("PalvioAUv3/PalvioTooltipProvider.h")
-#include "PalvioAUv3/PalvioTooltipProvider.h"
-#define PALVIO_HAS_TOOLTIP_PROVIDER 1
-#endif
-
 namespace palvio_extension {
-
-namespace {
-
-#ifndef PALVIO_HAS_TOOLTIP_PROVIDER
-// Until the instrument has its own provider the host shows the macro parameters' own texts.
-class PlainTooltipProvider : public velmar::sorvik::tooltip::SorvikTooltipProvider {
-public:
-    std::string getTooltip(unsigned long) override { return {}; }
-};
-#endif
-
-std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> makeTooltipProvider() {
-#ifdef PALVIO_HAS_TOOLTIP_PROVIDER
-    return std::make_shared<PalvioTooltipProvider>();
-#else
-    return std::make_shared<PlainTooltipProvider>();
-#endif
-}
-
-} // namespace
 
 velmar::pelk::ExtensionDescriptor makeDescriptor() {
     using Synth = velmar::sr4::CSR4Synth<velmar::sorvik::plugin::palvio::PalvioVst>;
@@ -44,7 +20,9 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
         synth->setSampleLibrary(std::make_unique<velmar::pelk::CSR4SampleLibrary>());
         return synth;
     };
-    descriptor.createTooltipProvider = makeTooltipProvider;
+    descriptor.createTooltipProvider = []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+        return std::make_shared<PalvioTooltipProvider>();
+    };
     // The editor container takes the editor as a ui::ViewController.
     descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
         return std::shared_ptr<ui::ViewController>(std::make_shared<PalvioAUv3ViewController>(audioUnit));
