@@ -1,12 +1,11 @@
 #include "host/MidiFile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+
+#include "foundation/Data.h"
 
 namespace host {
 namespace {
@@ -203,19 +202,13 @@ std::optional<MidiFile> MidiFile::read(const std::string& path, std::string& err
         error = "MIDI file '" + path + "' is too large (" + std::to_string(size) + " bytes)";
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read MIDI file '" + path + "': " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (size_t(in.gcount()) != bytes.size()) {
+    const auto data = fnd::Data::fromFile(path);
+    if (!data) {
         error = "cannot read MIDI file '" + path + "': read failed";
         return std::nullopt;
     }
     std::string reason;
-    auto file = parse(bytes, reason);
+    auto file = parse(data->bytes(), reason);
     if (!file)
         error = "bad MIDI file '" + path + "': " + reason;
     return file;

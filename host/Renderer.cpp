@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "audiounit/AudioBufferList.h"
 #include "foundation/HostClock.h"
 #include "foundation/JsonWriter.h"
@@ -13,7 +15,6 @@
 namespace host {
 namespace {
 
-constexpr const char* kDataTag = "$data";
 constexpr uintmax_t kMaximumStateFileSize = uintmax_t(64) << 20;
 
 } // namespace
@@ -183,58 +184,8 @@ bool Renderer::render(const MidiFile& midi, std::span<const ParameterAutomation>
     return true;
 }
 
-nlohmann::json Renderer::stateToJson(const fnd::Value& state) {
-    using Type = fnd::Value::Type;
-    switch (state.type()) {
-    case Type::Null:
-        return nullptr;
-    case Type::Bool:
-        return state.asBool();
-    case Type::Int:
-        return state.asInt();
-    case Type::Double:
-        return state.asDouble();
-    case Type::String:
-        return state.asString();
-    case Type::Data:
-        return nlohmann::json{{kDataTag, state.asData().base64()}};
-    case Type::Array: {
-        auto array = nlohmann::json::array();
-        for (const auto& element : state.asArray())
-            array.push_back(stateToJson(element));
-        return array;
-    }
-    case Type::Dictionary: {
-        auto object = nlohmann::json::object();
-        for (const auto& [key, value] : state.asDictionary())
-            object[key] = stateToJson(value);
-        return object;
-    }
-    }
-    return nullptr;
-}
-
-fnd::Value Renderer::stateFromJson(const nlohmann::json& json) {
-    if (json.is_object()) {
-        if (json.size() == 1 && json.contains(kDataTag) && json[kDataTag].is_string())
-            if (auto data = fnd::Data::fromBase64(json[kDataTag].get<std::string>()))
-                return fnd::Value(std::move(*data));
-        fnd::Value::Dictionary dictionary;
-        for (const auto& [key, value] : json.items())
-            dictionary[key] = stateFromJson(value);
-        return fnd::Value(std::move(dictionary));
-    }
-    if (json.is_array()) {
-        fnd::Value::Array array;
-        for (const auto& element : json)
-            array.push_back(stateFromJson(element));
-        return fnd::Value(std::move(array));
-    }
-    return fnd::Value::fromJson(json);
-}
-
 bool Renderer::saveState(const au::AudioUnit& audioUnit, const std::string& path, std::string& error) {
-    const std::string text = fnd::writeJson(stateToJson(audioUnit.fullState()));
+    const std::string text = fnd::writeJson(audioUnit.fullState().toTaggedJson());
     if (!fnd::Data::fromString(text).writeToFile(path, true)) {
         error = "cannot write state file '" + path + "'";
         return false;
@@ -268,7 +219,7 @@ bool Renderer::restoreState(au::AudioUnit& audioUnit, const std::string& path, s
         return false;
     }
     try {
-        audioUnit.setFullState(stateFromJson(json));
+        audioUnit.setFullState(fnd::Value::fromTaggedJson(json));
     } catch (const std::exception& e) {
         error = "the audio unit refused the state in '" + path + "': " + e.what();
         return false;

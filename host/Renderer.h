@@ -11,8 +11,6 @@
 #include <span>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "audiounit/AudioUnit.h"
 #include "audiounit/RenderEventList.h"
 #include "foundation/Value.h"
@@ -62,8 +60,6 @@ public:
     // as {"$data": base64} so they read back as data.
     static bool saveState(const au::AudioUnit& audioUnit, const std::string& path, std::string& error);
     static bool restoreState(au::AudioUnit& audioUnit, const std::string& path, std::string& error);
-    static nlohmann::json stateToJson(const fnd::Value& state);
-    static fnd::Value stateFromJson(const nlohmann::json& json);
 
 private:
     // Shared with the blocks handed to the audio unit, which may outlive the renderer.

@@ -140,7 +140,7 @@ bool AudioUnit::allocateRenderResources(std::string* error) {
             *error = std::move(reason);
         return false;
     };
-    if (maximumFramesToRender_ == 0)
+    if (maximumFramesToRender_.load() == 0)
         return fail("maximumFramesToRender is 0");
     if (auto busses = outputBusses()) {
         for (size_t i = 0; i < busses->count(); ++i) {
@@ -173,7 +173,7 @@ AURenderBlock AudioUnit::renderBlock() {
                                     const AURenderPullInputBlock& pullInputBlock) -> AUAudioUnitStatus {
         if (!internal || !renderResourcesAllocated_.load(std::memory_order_acquire))
             return kAudioUnitErr_Uninitialized;
-        if (frameCount > maximumFramesToRender_)
+        if (frameCount > maximumFramesToRender_.load(std::memory_order_relaxed))
             return kAudioUnitErr_TooManyFramesToProcess;
         if (!outputData)
             return kAudioUnitErr_InvalidParameter;

@@ -85,8 +85,8 @@ public:
     virtual void deallocateRenderResources();
     bool renderResourcesAllocated() const noexcept { return renderResourcesAllocated_.load(); }
 
-    AUAudioFrameCount maximumFramesToRender() const noexcept { return maximumFramesToRender_; }
-    void setMaximumFramesToRender(AUAudioFrameCount frames) noexcept { maximumFramesToRender_ = frames; }
+    AUAudioFrameCount maximumFramesToRender() const noexcept { return maximumFramesToRender_.load(); }
+    void setMaximumFramesToRender(AUAudioFrameCount frames) noexcept { maximumFramesToRender_.store(frames); }
 
     virtual std::shared_ptr<BusArray> outputBusses();
 
@@ -126,7 +126,8 @@ private:
     ComponentDescription componentDescription_;
     std::optional<std::string> componentName_;
     std::atomic<bool> renderResourcesAllocated_ = false;
-    AUAudioFrameCount maximumFramesToRender_ = 512;
+    // Read by the render block on the render thread.
+    std::atomic<AUAudioFrameCount> maximumFramesToRender_ = 512;
     std::shared_ptr<BusArray> emptyOutputBusses_;
     std::shared_ptr<ParameterTree> parameterTree_;
     AUHostMusicalContextBlock musicalContextBlock_;

@@ -14,7 +14,6 @@ namespace fnd {
 namespace {
 
 constexpr const char* kStandardName = "standard";
-constexpr const char* kDataTag = "$data";
 
 // Suite names become file names: anything but letters, digits, '.', '-' and '_'
 // is replaced, and a leading dot too, so a name never leaves the folder.
@@ -33,45 +32,6 @@ std::string fileNameFor(const std::string& suite) {
 
 bool isAppGroup(const std::string& suite) {
     return suite.rfind("group.", 0) == 0;
-}
-
-// Data values are stored as {"$data": base64} so they come back as data.
-nlohmann::json encode(const Value& value) {
-    if (value.isData())
-        return nlohmann::json{{kDataTag, value.asData().base64()}};
-    if (value.isArray()) {
-        nlohmann::json array = nlohmann::json::array();
-        for (const auto& element : value.asArray())
-            array.push_back(encode(element));
-        return array;
-    }
-    if (value.isDictionary()) {
-        nlohmann::json object = nlohmann::json::object();
-        for (const auto& [key, element] : value.asDictionary())
-            object[key] = encode(element);
-        return object;
-    }
-    return value.toJson();
-}
-
-Value decode(const nlohmann::json& json) {
-    if (json.is_object()) {
-        if (json.size() == 1 && json.contains(kDataTag) && json[kDataTag].is_string()) {
-            if (auto data = Data::fromBase64(json[kDataTag].get<std::string>()))
-                return Value(std::move(*data));
-        }
-        Value::Dictionary dictionary;
-        for (auto it = json.begin(); it != json.end(); ++it)
-            dictionary[it.key()] = decode(it.value());
-        return Value(std::move(dictionary));
-    }
-    if (json.is_array()) {
-        Value::Array array;
-        for (const auto& element : json)
-            array.push_back(decode(element));
-        return Value(std::move(array));
-    }
-    return Value::fromJson(json);
 }
 
 std::string pathFor(const std::string& suite, bool standard) {
@@ -134,13 +94,13 @@ void UserDefaults::load_() {
         std::fprintf(stderr, "settings file %s is not readable; starting with defaults\n", path_.c_str());
         return;
     }
-    values_ = decode(json).asDictionary();
+    values_ = Value::fromTaggedJson(json).asDictionary();
 }
 
 bool UserDefaults::save_() {
     nlohmann::json object = nlohmann::json::object();
     for (const auto& [key, value] : values_)
-        object[key] = encode(value);
+        object[key] = value.toTaggedJson();
     const std::string text = writeJson(object);
     if (!Data::fromString(text).writeToFile(path_, true)) {
         std::fprintf(stderr, "could not write settings file %s\n", path_.c_str());

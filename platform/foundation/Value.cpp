@@ -267,4 +267,50 @@ Value Value::fromJson(const nlohmann::json& json) {
     }
 }
 
+namespace {
+constexpr const char* kDataTag = "$data";
+}
+
+nlohmann::json Value::toTaggedJson() const {
+    switch (type()) {
+    case Type::Data:
+        return nlohmann::json{{kDataTag, std::get<Data>(v_).base64()}};
+    case Type::Array: {
+        nlohmann::json array = nlohmann::json::array();
+        for (const auto& element : std::get<Array>(v_))
+            array.push_back(element.toTaggedJson());
+        return array;
+    }
+    case Type::Dictionary: {
+        nlohmann::json object = nlohmann::json::object();
+        for (const auto& [key, element] : std::get<Dictionary>(v_))
+            object[key] = element.toTaggedJson();
+        return object;
+    }
+    default:
+        return toJson();
+    }
+}
+
+Value Value::fromTaggedJson(const nlohmann::json& json) {
+    if (json.is_object()) {
+        if (json.size() == 1 && json.contains(kDataTag) && json[kDataTag].is_string()) {
+            if (auto data = Data::fromBase64(json[kDataTag].get<std::string>()))
+                return Value(std::move(*data));
+        }
+        Dictionary dictionary;
+        for (auto it = json.begin(); it != json.end(); ++it)
+            dictionary[it.key()] = fromTaggedJson(it.value());
+        return Value(std::move(dictionary));
+    }
+    if (json.is_array()) {
+        Array array;
+        array.reserve(json.size());
+        for (const auto& element : json)
+            array.push_back(fromTaggedJson(element));
+        return Value(std::move(array));
+    }
+    return fromJson(json);
+}
+
 } // namespace fnd

@@ -83,6 +83,10 @@ public:
     // int64 and reals become doubles.
     nlohmann::json toJson() const;
     static Value fromJson(const nlohmann::json& json);
+    // The same, except that data is written as {"$data": base64} and so reads
+    // back as data (saved settings, host state files).
+    nlohmann::json toTaggedJson() const;
+    static Value fromTaggedJson(const nlohmann::json& json);
 
     static const Value& null();
 
