@@ -46,15 +46,23 @@ void CFsConverterWrapper::reset() noexcept {
 void CFsConverterWrapper::setInputSampleRate(float rate) noexcept {
     if (rate != inputSampleRate_) {
         inputSampleRate_ = rate;
-        needsRebuild_ = true;
+        rateChanged_();
     }
 }
 
 void CFsConverterWrapper::setOutputSampleRate(float rate) noexcept {
     if (rate != outputSampleRate_) {
         outputSampleRate_ = rate;
-        needsRebuild_ = true;
+        rateChanged_();
     }
+}
+
+// The filters are designed here, on the thread that sets the rates, because the design
+// allocates; processReplacing never rebuilds.
+void CFsConverterWrapper::rateChanged_() noexcept {
+    if (inputSampleRate_ != outputSampleRate_ && isUsableRate_(inputSampleRate_) &&
+        isUsableRate_(outputSampleRate_))
+        rebuild_();
 }
 
 CFsStageDesign CFsConverterWrapper::stageDesign(int sourceRate, int destinationRate) noexcept {
@@ -79,7 +87,6 @@ void CFsConverterWrapper::rebuild_() noexcept {
     toEngine_->SetFilterCoeffsWithOutputSampleRate(toEngine.filterLength, hostRate, toEngine.cutoffFreq,
                                                    toEngine.oversamplingRate, 1, 0.0, engineRate);
     clearRing_();
-    needsRebuild_ = false;
 
     // A chunk of P host frames yields at most P × engine/host + 1 engine frames, and those at
     // most P + host/engine + 2 host frames; both must fit the scratch buffers.
@@ -111,8 +118,6 @@ void CFsConverterWrapper::processReplacing(float** inputs, float** outputs, unsi
         return;
     }
 
-    if (needsRebuild_)
-        rebuild_();
     for (uint64_t offset = 0; offset < frames;) {
         const unsigned int chunk =
             static_cast<unsigned int>(std::min<uint64_t>(frames - offset, maxChunkFrames_));

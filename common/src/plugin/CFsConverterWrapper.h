@@ -38,6 +38,7 @@ public:
 
     // Clears the output ring and restores the 8-frame gap between writing and reading.
     void reset() noexcept;
+    // A new pair of unequal rates designs the filters, which allocates: not on the render thread.
     void setInputSampleRate(float rate) noexcept;
     void setOutputSampleRate(float rate) noexcept;
     // Fills `frames` frames of each output channel (only the first `outputChannels`, at most
@@ -53,6 +54,7 @@ public:
 private:
     void allocateTemporaryBuffer(unsigned long frames);
     void clearRing_() noexcept;
+    void rateChanged_() noexcept;
     void rebuild_() noexcept;
     void passThrough_(float** inputs, float** outputs, unsigned int frames, unsigned int channels) noexcept;
     void convertChunk_(float** inputs, float** outputs, uint64_t offset, unsigned int frames,
@@ -63,7 +65,6 @@ private:
     unsigned int channelCount_ = 2;
     float inputSampleRate_ = 0.0f;
     float outputSampleRate_ = 0.0f;
-    bool needsRebuild_ = false;
     std::unique_ptr<CFsCwInterpolation> toEngine_;
     std::unique_ptr<CFsCwInterpolation> toHost_;
     uint64_t ringLength_ = kRingLength;

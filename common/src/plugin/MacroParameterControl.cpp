@@ -67,7 +67,7 @@ void MacroParameterControl::setParameter(float value) {
 }
 
 float MacroParameterControl::getParameter(bool effective) const {
-    return std::clamp(effective ? effectiveValue_ : value_, 0.0f, 1.0f);
+    return std::clamp((effective ? effectiveValue_ : value_).load(std::memory_order_relaxed), 0.0f, 1.0f);
 }
 
 void MacroParameterControl::setIdParameter(unsigned long long id) {
@@ -111,10 +111,11 @@ void MacroParameterControl::enqueueAutomationParameterChanges(float value, uint3
 
 bool MacroParameterControl::enqueueParameterChangesIfAutomated(uint32_t offset,
                                                                ProcessDataStructure<float>& data) noexcept {
-    if (effectiveValue_ == value_)
+    const float value = value_.load(std::memory_order_relaxed);
+    if (effectiveValue_.load(std::memory_order_relaxed) == value)
         return false;
-    effectiveValue_ = value_;
-    pushAll_(value_, offset, data);
+    effectiveValue_.store(value, std::memory_order_relaxed);
+    pushAll_(value, offset, data);
     return true;
 }
 

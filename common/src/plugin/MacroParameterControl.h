@@ -13,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -39,12 +40,12 @@ public:
 
     // Main-thread setting: every connected engine parameter gets its curve value at once.
     void setParameter(float value);
-    void setFutureParameter(float value) { futureValue_ = value; }
-    float getFutureParameter() const { return futureValue_; }
+    void setFutureParameter(float value) noexcept { futureValue_.store(value, std::memory_order_relaxed); }
+    float getFutureParameter() const noexcept { return futureValue_.load(std::memory_order_relaxed); }
     // The engine-side value (true) or the set value (false), within 0..1.
     float getParameter(bool effective) const;
     void setIdParameter(unsigned long long id);
-    unsigned long long getIdParameter() const { return idParameter_; }
+    unsigned long long getIdParameter() const noexcept { return idParameter_.load(std::memory_order_relaxed); }
 
     // Render-thread setting through the block's parameter queue; a full queue drops the change.
     void enqueueParameterChanges(float value, uint32_t offset, ProcessDataStructure<float>& data) noexcept;
@@ -81,10 +82,12 @@ private:
     void pushAll_(float value, uint32_t offset, ProcessDataStructure<float>& data) noexcept;
 
     std::vector<std::unique_ptr<MacroSetBase>> connections_;
-    unsigned long long idParameter_ = 0;
-    float value_ = 0;
-    float effectiveValue_ = 0;
-    float futureValue_ = 0;
+    // Written by the render thread's queued changes and by the main thread's
+    // settings, read by both (host parameter queries, saved state).
+    std::atomic<unsigned long long> idParameter_{0};
+    std::atomic<float> value_{0.0f};
+    std::atomic<float> effectiveValue_{0.0f};
+    std::atomic<float> futureValue_{0.0f};
     float defaultValue_ = 0;
     ParameterDescription description_{};
     MacroParameterControlListener* listener_ = nullptr;

@@ -103,7 +103,9 @@ SorvikAUv3DSPKernel::SorvikAUv3DSPKernel(std::shared_ptr<const velmar::pelk::Ext
     processData_->outputParameterChanges = globalOutputParameterChanged_.get();
     processData_->midiInEvents = &midiInEvents_;
     processData_->midiOutEvents = &midiOutEvents_;
-    midiInEvents_.reserve(kMidiEventCapacity);
+    // Room beyond the kernel's own limit for what the processor adds from its MIDI
+    // requests in the same block, so the render thread never grows the list.
+    midiInEvents_.reserve(kMidiEventCapacity + size_t(Processor::kMidiRequestCapacity));
     midiOutEvents_.reserve(kMidiEventCapacity);
     midiOutBuffer_.reserve(kMidiEventCapacity);
     programChangeArray_.reserve(16);
@@ -519,8 +521,7 @@ void SorvikAUv3DSPKernel::processMidiEvent_(const uint8_t* data, uint16_t length
 
 void SorvikAUv3DSPKernel::queueNote_(uint8_t status, uint8_t key, uint8_t velocity) noexcept {
     std::lock_guard lock(midiEventsMutex_);
-    // The reserved capacity is never outgrown on the render thread.
-    if (midiInEvents_.size() < midiInEvents_.capacity())
+    if (midiInEvents_.size() < kMidiEventCapacity)
         midiInEvents_.emplace_back(status, key, velocity, uint64_t(0));
 }
 
@@ -822,11 +823,15 @@ void SorvikAUv3DSPKernel::pushMidiEvent(const std::vector<uint8_t>& bytes) {
                      bytes.size(), unsigned(bytes[0]));
         return;
     }
+    // Both lists keep their reserved size: a full list (no render call for a while)
+    // drops the message instead of reallocating under a lock the render thread takes.
     const MidiMessage message(bytes.data(), int(bytes.size()), 0);
     {
         std::lock_guard lock(midiEventsMutex_);
-        midiInEvents_.push_back(message);
+        if (midiInEvents_.size() < kMidiEventCapacity)
+            midiInEvents_.push_back(message);
     }
     std::lock_guard lock(midiOutBufferMutex_);
-    midiOutBuffer_.push_back(message);
+    if (midiOutBuffer_.size() < kMidiEventCapacity)
+        midiOutBuffer_.push_back(message);
 }
