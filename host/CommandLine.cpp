@@ -156,8 +156,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 line.editorPage = EditorPage::Editor;
             } else if (it->second == "browser") {
                 line.editorPage = EditorPage::Browser;
+            } else if (it->second == "mod") {
+                line.editorPage = EditorPage::Mod;
             } else {
-                error = "invalid --page '" + it->second + "' (editor or browser)";
+                error = "invalid --page '" + it->second + "' (editor, browser or mod)";
                 return std::nullopt;
             }
         }
@@ -218,7 +220,7 @@ std::string CommandLine::usage() {
            "  sorvik-host render <Name> --midi in.mid --out out.wav [--rate 48000] [--block 512]\n"
            "                     [--program BANK:N] [--state in.json] [--save-state out.json]\n"
            "                     [--extensions DIR]\n"
-           "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser]\n"
+           "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser|mod]\n"
            "                     [--document-path PATH] [--extensions DIR]\n"
            "  sorvik-host demo [--extensions DIR]\n";
 }

@@ -14,8 +14,9 @@ struct ProgramSelection {
     uint64_t program = 0;
 };
 
-// What the editor command draws: the editor, or the program browser opened over it.
-enum class EditorPage { Editor, Browser };
+// What the editor command draws: the editor, the program browser opened over it, or
+// the editor's modulation tab.
+enum class EditorPage { Editor, Browser, Mod };
 
 struct CommandLine {
     enum class Command { Help, List, Render, Editor, Demo };

@@ -18,12 +18,13 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
     }
     const SorvikExtensionInterface* interface = extension.interface();
     const bool browser = page == EditorPage::Browser;
-    const char* what = browser ? "program browser" : "editor";
+    const bool mod = page == EditorPage::Mod;
+    const char* what = browser ? "program browser" : mod ? "modulation page" : "editor";
     // Fields beyond a table's version are absent and must not be read: drawEditor
     // came with version 2, drawPage with version 3.
     const bool hasPages = interface && interface->version >= 3 && interface->drawPage;
     const bool hasEditor = interface && interface->version >= 2 && interface->drawEditor;
-    if (!extension.viewController() || !(hasPages || (!browser && hasEditor))) {
+    if (!extension.viewController() || !(hasPages || (page == EditorPage::Editor && hasEditor))) {
         error = "extension '" + extension.name() + "' cannot draw its " + what + " (interface version " +
                 std::to_string(interface ? interface->version : 0) + ")";
         return std::nullopt;
@@ -37,8 +38,10 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
         au::ViewController* viewController = extension.viewController().get();
         if (hasPages)
             drawn = interface->drawPage(viewController,
-                                        browser ? kSorvikExtensionPageBrowser : kSorvikExtensionPageEditor, width,
-                                        height, image.pixels.data());
+                                        browser ? kSorvikExtensionPageBrowser
+                                        : mod   ? kSorvikExtensionPageMod
+                                                : kSorvikExtensionPageEditor,
+                                        width, height, image.pixels.data());
         else
             drawn = interface->drawEditor(viewController, width, height, image.pixels.data());
     } catch (const std::exception& e) {

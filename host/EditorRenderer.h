@@ -1,7 +1,7 @@
-// Draws a loaded extension's editor, or its program browser opened over the editor,
-// as a host would show it in a view of a given size, and writes the picture as a PNG.
+// Draws a loaded extension's editor, its program browser opened over the editor, or
+// its modulation tab, as a host would show it in a view of a given size, and writes the picture as a PNG.
 // The extension draws with its own copy of the platform layer (entry version 2, and
-// version 3 for the browser); the host only receives the pixels.
+// version 3 for the other pages); the host only receives the pixels.
 #pragma once
 
 #include <cstdint>

@@ -25,6 +25,7 @@ constexpr uint32_t kSorvikExtensionInterfaceMinimumVersion = 1;
 // The pages drawPage shows.
 constexpr uint32_t kSorvikExtensionPageEditor = 0;
 constexpr uint32_t kSorvikExtensionPageBrowser = 1; // the program browser, opened over the editor
+constexpr uint32_t kSorvikExtensionPageMod = 2;     // the editor with its modulation tab chosen, where it has one
 
 struct SorvikExtensionInterface {
     uint32_t version = kSorvikExtensionInterfaceVersion;

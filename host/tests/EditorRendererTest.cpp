@@ -47,6 +47,9 @@ TEST(EditorCommand, ReadsItsOptionsAndRefusesMistakes) {
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->editorPage, EditorPage::Browser);
     EXPECT_EQ(line->documentPath, "out/x.prog");
+    line = CommandLine::parse({"editor", "TestSynth", "--out", "m.png", "--page", "mod"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->editorPage, EditorPage::Mod);
 
     const std::vector<std::pair<std::vector<std::string>, const char*>> mistakes = {
         {{"editor"}, "editor needs an extension name"},

@@ -1,19 +1,13 @@
 #include "PalvioAUv3ViewController.h"
 
 #include <algorithm>
-#include <cctype>
-#include <map>
 
 #include "PalvioAUv3/PalvioModMatrix.h"
 #include "PalvioAUv3/PalvioTooltipProvider.h"
 #include "effects/CommonFxLibrary.h"
-#include "plugin/CParameter.h"
-#include "ui/AUv3ParamListViewController.h"
 #include "ui/Font.h"
 #include "ui/ModWheelControl.h"
-#include "ui/NavigationController.h"
 #include "ui/SVOptSliderButton.h"
-#include "ui/SVPalvioEffectKnob.h"
 #include "ui/ToggleButton.h"
 
 namespace {
@@ -49,17 +43,6 @@ const Rec kPage1[] = {
     toggle(26, "KEY", 161, 73),   large(29, "SPEED", 334, 72),  toggle(31, "BPM", 263, 73),
     toggle(30, "KEY", 403, 73),   small(34, "A INT", 494, 228), small(37, "B INT", 550, 228),
     small(40, "C INT", 607, 228), small(43, "D INT", 663, 228),
-};
-
-const Rec kMatrixButtons[] = {
-    {32, Kind::kMatrixButton, 0, "MOD MATRIX A SOURCE", {534, 31, 76, 37}},
-    {33, Kind::kMatrixButton, 0, "MOD MATRIX A DEST", {616, 31, 76, 37}},
-    {35, Kind::kMatrixButton, 1, "MOD MATRIX B SOURCE", {534, 75, 76, 37}},
-    {36, Kind::kMatrixButton, 1, "MOD MATRIX B DEST", {616, 75, 76, 37}},
-    {38, Kind::kMatrixButton, 2, "MOD MATRIX C SOURCE", {534, 119, 76, 37}},
-    {39, Kind::kMatrixButton, 2, "MOD MATRIX C DEST", {616, 119, 76, 37}},
-    {41, Kind::kMatrixButton, 3, "MOD MATRIX D SOURCE", {534, 163, 76, 37}},
-    {42, Kind::kMatrixButton, 3, "MOD MATRIX D DEST", {616, 163, 76, 37}},
 };
 
 const char* const kKnobImageNames[] = {"Palvio_KnobLarge", "Palvio_KnobSmall"};
@@ -103,29 +86,8 @@ const std::vector<Selector>& selectors() {
     return table;
 }
 
-// The effect section: edit knob parameters and their x positions.
-constexpr int kEffectEditParameters[] = {45, 46, 48, 49};
-constexpr double kEffectEditX[] = {279, 331, 391, 444};
-constexpr int kMatrixSources[] = {32, 35, 38, 41};
-constexpr int kMatrixDestinations[] = {33, 36, 39, 42};
+// The switches and list choices, which show their state themselves: no tooltip.
 constexpr int kButtonSet[] = {0, 4, 11, 12, 24, 26, 27, 28, 30, 31, 44, 47};
-
-const char* const kEmptyEditCaption = "--------";
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return text;
-}
-
-char matrixRowLetter(int64_t tag) {
-    switch (tag) {
-    case 32: case 33: return 'A';
-    case 35: case 36: return 'B';
-    case 38: case 39: return 'C';
-    case 41: case 42: return 'D';
-    default: return '?';
-    }
-}
 
 } // namespace
 
@@ -138,6 +100,8 @@ PalvioAUv3ViewController::PalvioAUv3ViewController(const std::shared_ptr<au::Aud
       modMatrixDestLibrary_(std::make_unique<velmar::pelk::PalvioModMatrix>(velmar::pelk::PalvioModMatrix::kDest)) {
     layout_->setCurrentPageNumber(0);
     layout_->setNumberOfPages(2);
+    pickers_ = std::make_unique<PalvioPickerSection>(*this, *layout_, fxLibrary_.get(), modMatrixSrcLibrary_.get(),
+                                                     modMatrixDestLibrary_.get());
 }
 
 PalvioAUv3ViewController::~PalvioAUv3ViewController() {
@@ -180,10 +144,10 @@ void PalvioAUv3ViewController::parameterUpdated(int index) {
     const auto control = (*table)[size_t(index)];
     auto* asControl = dynamic_cast<ui::Control*>(control.get());
     const bool tracking = asControl && asControl->isTracking();
-    const bool matrix = std::find(std::begin(kMatrixSources), std::end(kMatrixSources), index) !=
-                            std::end(kMatrixSources) ||
-                        std::find(std::begin(kMatrixDestinations), std::end(kMatrixDestinations), index) !=
-                            std::end(kMatrixDestinations);
+    const auto& sources = PalvioPickerSection::kMatrixSources;
+    const auto& destinations = PalvioPickerSection::kMatrixDestinations;
+    const bool matrix = std::find(sources.begin(), sources.end(), index) != sources.end() ||
+                        std::find(destinations.begin(), destinations.end(), index) != destinations.end();
     const bool effectType = index == kEffect1Type || index == kEffect2Type;
     if (tracking || (!matrix && !effectType)) {
         SorvikInstrumentEditorController::parameterUpdated(index);
@@ -493,159 +457,36 @@ void PalvioAUv3ViewController::releaseOutlets() {
 
 // ---- effect section and modulation matrix
 
-std::shared_ptr<ui::Image> PalvioAUv3ViewController::transparentImage() const {
-    return ui::Image::imageWithSize({1, 1}, 1.0, false, [](cg::Context&) {});
-}
-
-std::shared_ptr<ui::Button> PalvioAUv3ViewController::makeListButton_(const cg::Rect& frame,
-                                                                     const std::shared_ptr<ui::Image>& background) {
-    auto button = std::make_shared<ui::Button>(ui::ButtonType::System, frame);
-    button->titleLabel()->setFont(ui::Font::fontWithName("AvenirNext-DemiBold", 9));
-    button->titleLabel()->setClipsToBounds(false);
-    button->setTitleColor(ui::Color::whiteColor(), ui::ControlState::Normal);
-    button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Center);
-    button->setBackgroundColor(ui::Color::clearColor());
-    button->setBackgroundImage(background, ui::ControlState::Normal);
-    return button;
-}
-
 void PalvioAUv3ViewController::setupEffectControls() {
-    const auto background = transparentImage();
-    for (const auto& [index, frame] :
-         {std::pair{kEffect1Type, cg::Rect(283, 250, 92, 20)}, std::pair{kEffect2Type, cg::Rect(397, 250, 92, 20)}}) {
-        auto button = makeListButton_(frame, background);
-        button->addTarget([this](ui::Control& s) { effectTypeButtonPushed(s); }, ui::ControlEvents::TouchUpInside);
-        baseView_->addSubview(button);
-        storeControl_(button, index);
-    }
-    for (size_t i = 0; i < std::size(kEffectEditParameters); ++i) {
-        const int parameter = kEffectEditParameters[i];
-        auto knob = std::make_shared<SVPalvioEffectKnob>(cg::Rect(kEffectEditX[i], 288, 49, 49));
-        knob->setHoleRadius(33);
-        knob->setKnobBackgroundColor(ui::Color::greenColor());
-        knob->setKnobResolution(int64_t(getMacroParameterResolution(parameter)));
-        knob->addTarget(
-            [this](ui::Control& s) {
-                continuousControlTouchDown(s);
-                controlTouched(s);
-            },
-            ui::ControlEvents::TouchDown);
-        knob->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); },
-                        ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
-                            ui::ControlEvents::TouchCancel);
-        knob->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
-        baseView_->addSubview(knob);
-        storeControl_(knob, parameter);
-    }
-    std::shared_ptr<ui::Label> labels[4];
-    for (size_t i = 0; i < 4; ++i) {
-        labels[i] = std::make_shared<ui::Label>(cg::Rect(kEffectEditX[i], 319, 49, 49));
-        labels[i]->setFont(ui::Font::fontWithName("AvenirNext-DemiBold", 9));
-        labels[i]->setTextAlignment(ui::TextAlignment::Center);
-        labels[i]->setTextColor(ui::Color::whiteColor());
-        labels[i]->setBackgroundColor(ui::Color::clearColor());
-        labels[i]->setAdjustsFontSizeToFitWidth(true);
-        baseView_->addSubview(labels[i]);
-    }
-    layout_->setEffect1EditLabel1(labels[0]);
-    layout_->setEffect1EditLabel2(labels[1]);
-    layout_->setEffect2EditLabel1(labels[2]);
-    layout_->setEffect2EditLabel2(labels[3]);
+    if (baseView_)
+        pickers_->setupEffectControls(*baseView_);
 }
 
 void PalvioAUv3ViewController::setupModMatrixControls() {
-    if (layout_->pages().size() < 2)
-        return;
-    const auto background = transparentImage();
-    for (size_t i = 0; i < std::size(kMatrixButtons); ++i) {
-        const ParamRec& row = kMatrixButtons[i];
-        auto button = makeListButton_(row.frame, background);
-        if (i % 2 == 0)
-            button->addTarget([this](ui::Control& s) { modMatrixSourceButtonPushed(s); },
-                              ui::ControlEvents::TouchUpInside);
-        else
-            button->addTarget([this](ui::Control& s) { modMatrixDestButtonPushed(s); },
-                              ui::ControlEvents::TouchUpInside);
-        layout_->pages()[1]->addSubview(button);
-        storeControl_(button, row.parameter);
-    }
+    if (layout_->pages().size() >= 2)
+        pickers_->setupModMatrixControls(*layout_->pages()[1]);
 }
 
-void PalvioAUv3ViewController::openPicker_(ui::Control& sender, velmar::pelk::SampleLibrary* library,
-                                           const std::string& title, cg::Size size, bool titleView,
-                                           bool hideNavigationBar) {
-    if (!getPlugin())
-        return;
-    dismissPopover(true);
-    if (isPresenting())
-        return;
-    auto picker = std::make_shared<AUv3ParamListViewController>(ui::TableViewStyle::Plain);
-    picker->setDatasource(library);
-    picker->setAudioUnit(audioUnit());
-    picker->setTargetParameterIndex(int(sender.tag()));
-    picker->setTitle(title);
-    // The platform's navigation item shows its title text itself; no separate title view is needed.
-    if (titleView)
-        picker->navigationItem().setTitle(title);
-    auto navigation = std::make_shared<ui::NavigationController>(picker);
-    navigation->setNavigationBarHidden(hideNavigationBar);
-    navigation->setPreferredContentSize(size);
-    presentPopover(navigation, sender);
+std::shared_ptr<ui::Image> PalvioAUv3ViewController::transparentImage() const {
+    return PalvioPickerSection::transparentImage();
 }
 
 void PalvioAUv3ViewController::effectTypeButtonPushed(ui::Control& sender) {
-    openPicker_(sender, fxLibrary_.get(), "Effect", {140, 320}, false, true);
+    pickers_->effectTypeButtonPushed(sender);
 }
 
 void PalvioAUv3ViewController::modMatrixSourceButtonPushed(ui::Control& sender) {
-    openPicker_(sender, modMatrixSrcLibrary_.get(), std::string("Matrix ") + matrixRowLetter(sender.tag()) + " Source",
-                {180, 350}, true, false);
+    pickers_->modMatrixSourceButtonPushed(sender);
 }
 
 void PalvioAUv3ViewController::modMatrixDestButtonPushed(ui::Control& sender) {
-    openPicker_(sender, modMatrixDestLibrary_.get(),
-                std::string("Matrix ") + matrixRowLetter(sender.tag()) + " Destination", {200, 790}, true, false);
+    pickers_->modMatrixDestButtonPushed(sender);
 }
 
 void PalvioAUv3ViewController::updateEffectButton() {
-    if (!getPlugin() || !layout_)
-        return;
-    auto& table = layout_->uiControls();
-    const int n = fxLibrary_->numberOfSamples();
-    const std::shared_ptr<ui::Label> slotLabels[2][2] = {{layout_->effect1EditLabel1(), layout_->effect1EditLabel2()},
-                                                         {layout_->effect2EditLabel1(), layout_->effect2EditLabel2()}};
-    const int types[2] = {kEffect1Type, kEffect2Type};
-    for (int slot = 0; slot < 2; ++slot) {
-        const int tag = types[slot];
-        const int k = CParameter::QuantizeToInt(getMacroParameter(tag), n, 0);
-        const int e = fxLibrary_->getIndexForSample(k);
-        if (size_t(tag) < table.size())
-            if (auto* button = dynamic_cast<ui::Button*>(table[size_t(tag)].get()))
-                button->setTitle(upper(fxLibrary_->getSampleName(e)), ui::ControlState::Normal);
-        for (int which = 0; which < 2; ++which) {
-            if (!slotLabels[slot][which])
-                continue;
-            const std::string info = fxLibrary_->getSampleInfo(e, which);
-            slotLabels[slot][which]->setText(info.empty() ? kEmptyEditCaption : info);
-        }
-    }
+    pickers_->updateEffectButton();
 }
 
 void PalvioAUv3ViewController::updateModMatrixButton() {
-    if (!getPlugin() || !layout_)
-        return;
-    auto& table = layout_->uiControls();
-    auto update = [&](const int(&indexes)[4], velmar::pelk::SampleLibrary& library) {
-        auto& matrix = static_cast<velmar::pelk::PalvioModMatrix&>(library);
-        const int n = matrix.numberOfSamples();
-        for (int tag : indexes) {
-            const int k = CParameter::QuantizeToInt(getMacroParameter(tag), n, 0);
-            const int e = matrix.getIndexForSample(k);
-            if (size_t(tag) < table.size())
-                if (auto* button = dynamic_cast<ui::Button*>(table[size_t(tag)].get()))
-                    button->setTitle(upper(matrix.getShortSampleName(e)), ui::ControlState::Normal);
-        }
-    };
-    update(kMatrixSources, *modMatrixSrcLibrary_);
-    update(kMatrixDestinations, *modMatrixDestLibrary_);
+    pickers_->updateModMatrixButton();
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PalvioAUv3/PalvioPickerSection.h"
 #include "PalvioAUv3/PalvioUILayout.h"
 #include "PalvioAUv3/SVPalvioImageDistributor.h"
 #include "plugin/SampleLibrary.h"
@@ -27,8 +28,8 @@ public:
     };
     enum Kind : int { kKnob = 0, kWheel = 1, kToggle = 2, kMatrixButton = 3 };
 
-    static constexpr int kEffect1Type = 44;
-    static constexpr int kEffect2Type = 47;
+    static constexpr int kEffect1Type = PalvioPickerSection::kEffect1Type;
+    static constexpr int kEffect2Type = PalvioPickerSection::kEffect2Type;
 
     explicit PalvioAUv3ViewController(const std::shared_ptr<au::AudioUnit>& audioUnit);
     ~PalvioAUv3ViewController() override;
@@ -55,7 +56,7 @@ public:
     void showPageLayout(PalvioUILayout& layout);
     void releaseOutlets();
 
-    // Effect section and modulation matrix.
+    // Effect section and modulation matrix, handed to the picker section.
     void setupEffectControls();
     void setupModMatrixControls();
     std::shared_ptr<ui::Image> transparentImage() const;
@@ -85,14 +86,13 @@ protected:
     bool isTooltipExcluded(int64_t tag) const override;
 
 private:
-    std::shared_ptr<ui::Button> makeListButton_(const cg::Rect& frame, const std::shared_ptr<ui::Image>& background);
     void storeControl_(const std::shared_ptr<ui::View>& control, int index);
-    void openPicker_(ui::Control& sender, velmar::pelk::SampleLibrary* library, const std::string& title,
-                     cg::Size size, bool titleView, bool hideNavigationBar);
 
     std::unique_ptr<PalvioUILayout> layout_;
     std::unique_ptr<SVPalvioImageDistributor> imageManager_;
     std::unique_ptr<velmar::pelk::SampleLibrary> fxLibrary_;
     std::unique_ptr<velmar::pelk::SampleLibrary> modMatrixSrcLibrary_;
     std::unique_ptr<velmar::pelk::SampleLibrary> modMatrixDestLibrary_;
+    // The effect section and the matrix buttons; uses the layout and the lists above.
+    std::unique_ptr<PalvioPickerSection> pickers_;
 };

@@ -127,7 +127,8 @@ std::shared_ptr<ui::Image> waveButton(double w, double h, int shape, bool on) {
 
 std::shared_ptr<ui::Image> key(bool black, bool pressed) {
     return picture(40, 64, [=](cg::Context& c) {
-        const cg::Color base = black ? cg::Color::white(pressed ? 0.35 : 0.1) : cg::Color::white(pressed ? 0.7 : 0.95);
+        // Black keys stay lighter than the dark keyboard strip they sit on.
+        const cg::Color base = black ? cg::Color::white(pressed ? 0.45 : 0.3) : cg::Color::white(pressed ? 0.7 : 0.95);
         c.setFillColor(base);
         c.addRoundedRect({1, 0, 38, 63}, 3);
         c.fillPath();

@@ -18,9 +18,6 @@
 
 namespace {
 
-// The editor's second tab (modulation), drawn as the editor page with that tab chosen.
-constexpr uint32_t kPalvioPageMod = 2;
-
 au::ViewController* createViewController(const char* bundlePath) {
     // The bundle is set before anything reads it: the tone generator loads the
     // multisounds of the main bundle once, when the first one is made.
@@ -55,6 +52,10 @@ bool drawWindow(SorvikAUv3ViewController& principal, uint32_t width, uint32_t he
                 Prepare prepare) {
     auto window = std::make_shared<ui::Window>(cg::Rect(0, 0, double(width), double(height)));
     const std::shared_ptr<ui::View> root = principal.view();
+    // What the audio unit queued while it was set up (the scale host's first reports
+    // among it) is handled before the editor appears, as in a host that shows the editor
+    // after loading the extension; reports arriving later would fade the keyboard out.
+    fnd::RunLoop::main().runUntilIdle();
     window->addSubview(root);
     root->setFrame(window->bounds());
     // The editor is connected on the main queue.
@@ -105,7 +106,7 @@ bool drawPage(au::ViewController* viewController, uint32_t page, uint32_t width,
     switch (page) {
     case kSorvikExtensionPageEditor:
         return drawWindow(*principal, width, height, pixels, [](PalvioAUv3ViewController& e) { return showTab(e, 0); });
-    case kPalvioPageMod:
+    case kSorvikExtensionPageMod:
         return drawWindow(*principal, width, height, pixels, [](PalvioAUv3ViewController& e) { return showTab(e, 1); });
     case kSorvikExtensionPageBrowser:
         return drawWindow(*principal, width, height, pixels, [](PalvioAUv3ViewController& e) {

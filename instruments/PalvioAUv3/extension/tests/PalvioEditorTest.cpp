@@ -48,6 +48,8 @@ protected:
         ASSERT_TRUE(unit->init({}, nullptr));
         ASSERT_TRUE(unit->allocateRenderResources());
         buffers = std::make_unique<au::OwnedAudioBufferList>(2, 1, 512);
+        // The scale host's first reports arrive before the editor shows, as in a host.
+        fnd::RunLoop::main().runUntilIdle();
         editor = std::make_shared<PalvioAUv3ViewController>(unit);
         window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
         window->setRootViewController(editor);
@@ -192,26 +194,37 @@ TEST_F(PalvioEditor, AProgramChangeRefreshesEveryControlAndTheDisplay) {
         EXPECT_NEAR(dynamic_cast<VIControl&>(*control(i)).value(), editor->getMacroParameter(i), 0.5f / 127) << i;
 }
 
-TEST_F(PalvioEditor, TheKeyboardPlaysThroughTheKernel) {
+TEST_F(PalvioEditor, AFingerOnTheKeyboardPlaysThroughTheKernelToTheMidiOutput) {
     const auto& keyboard = editor->leadKeyboard();
     ASSERT_NE(keyboard, nullptr);
-    ASSERT_FALSE(keyboard->isHidden());
-    int keys = 0;
-    for (const auto& k : keyboard->keyViews())
-        keys += k != nullptr;
-    ASSERT_GT(keys, 0) << keyboard->frame().width() << " " << keyboard->noteTable().size() << " "
-                       << keyboard->keyImages().size() << " " << (keyboard->superview() != nullptr);
-    // The keyboard's delegate calls, as a touch on its first key makes them.
-    const int32_t first = keyboard->noteTable().front();
-    editor->scaledKeyboardNoteOn(*keyboard, first, 100, 0);
+    // The window point of the visible key of `note`.
+    auto keyPoint = [&](int64_t note) {
+        for (const auto& key : keyboard->keyViews())
+            if (key && !key->isHidden() && key->noteNumber() == note)
+                return key->convertPointToView(key->bounds().center(), nullptr);
+        ADD_FAILURE() << "no key for " << note;
+        return cg::Point{};
+    };
+    // Chromatic from octave position 3 over two octaves: keys 36 to 60.
+    auto touch = window->touchDown(keyPoint(60), clock->now());
     render();
-    ASSERT_EQ(midiOut.size(), 1u);
-    EXPECT_EQ(midiOut[0][0], 0x90);
-    const uint8_t note = midiOut[0][1];
-    editor->scaledKeyboardNoteOff(*keyboard, first, 0);
+    EXPECT_EQ(midiOut, (std::vector<Bytes>{{0x90, 60, 100}}));
+    EXPECT_EQ(editor->stackNotes()[60], 1);
+
+    midiOut.clear();
+    clock->advance(0.01);
+    window->touchMove(touch, keyPoint(59), clock->now());
     render();
-    ASSERT_EQ(midiOut.size(), 2u);
-    EXPECT_EQ(midiOut[1], (Bytes{0x80, note, 0}));
+    EXPECT_EQ(midiOut, (std::vector<Bytes>{{0x90, 59, 100}, {0x80, 60, 0}}));
+
+    midiOut.clear();
+    clock->advance(0.01);
+    window->touchUp(touch, keyPoint(59), clock->now());
+    render();
+    render();
+    EXPECT_EQ(midiOut, (std::vector<Bytes>{{0x80, 59, 0}})) << "one note-off, none repeated";
+    EXPECT_EQ(editor->stackNotes()[59], 0);
+    EXPECT_FALSE(keyboard->isTracking());
 }
 
 TEST_F(PalvioEditor, NoteInputSendsOneNoteOnPerHeldNoteWithinMidiRanges) {

@@ -1,7 +1,7 @@
 // Runs the built sorvik-host on the built Palvio extension for every factory program:
 // a melody and a chord at 48 kHz must sound, the plain program must play the
 // melody at its pitches, and a state saved after a render, restored in a fresh
-// process, must render the same audio again.
+// process, must render the same audio again. The host also draws the editor's pages.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,13 @@
 
 #include "MidiBytes.h"
 #include "TempDir.h"
+#include "host/EditorRenderer.h"
 #include "host/ExtensionLoader.h"
+
+// Fontconfig, loaded with the extension's text drawing, keeps its configuration until exit.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
 
 namespace {
 
@@ -172,6 +178,30 @@ TEST(PalvioHostRender, EveryFactoryProgramSoundsAndRendersTheSameFromItsSavedSta
             EXPECT_NEAR(1200.0 * std::log2(measured / expected), 0.0, 5.0) << "key " << int(n.key);
         }
     }
+}
+
+// The keyboard strip lies at y 392 to 456 of the editor; its white keys are the only
+// near-white pixels across it.
+TEST(PalvioHostRender, TheHostDrawsTheKeyboardKeysAndTheModTab) {
+    host::ExtensionLoader loader(PALVIO_EXTENSIONS_DIR);
+    std::string error;
+    auto extension = loader.load("Palvio", error);
+    ASSERT_TRUE(extension) << error;
+    const auto editor = host::EditorRenderer::render(*extension, 802, 468, error, host::EditorPage::Editor);
+    ASSERT_TRUE(editor) << error;
+    int white = 0;
+    for (uint32_t x = 0; x < editor->width; ++x) {
+        const uint32_t p = editor->pixel(x, 440);
+        white += ((p >> 16) & 0xFF) >= 235 && ((p >> 8) & 0xFF) >= 235 && (p & 0xFF) >= 235;
+    }
+    EXPECT_GT(white, 250) << "fifteen white keys of about 26 points";
+
+    const auto mod = host::EditorRenderer::render(*extension, 802, 468, error, host::EditorPage::Mod);
+    ASSERT_TRUE(mod) << error;
+    EXPECT_NE(mod->pixels, editor->pixels);
+    const auto again = host::EditorRenderer::render(*extension, 802, 468, error, host::EditorPage::Editor);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->pixels, editor->pixels) << "each drawing starts from the first tab";
 }
 
 } // namespace
