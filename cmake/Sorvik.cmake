@@ -44,3 +44,43 @@ function(sorvik_add_benchmark name source)
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+# sorvik_add_extension(<Name> SOURCES <files>... DEPS <targets>...
+#                      RESOURCE_GENERATOR <target> RESOURCES <files>... IMAGES <files>...)
+#
+# Builds an extension bundle: <build>/extensions/<Name>AUv3/lib<Name>AUv3.so, exporting
+# only the entry named in <Name>AUv3.map beside the sources, and its Resources/ folder.
+# RESOURCES and IMAGES are relative to Resources/: the generator writes the first, the
+# placeholder artwork drawer the second. Defines the targets <Name>AUv3 and
+# <Name>AUv3_resources, and sets <Name>AUv3_BUNDLE to the bundle folder in the caller.
+function(sorvik_add_extension name)
+  cmake_parse_arguments(ARG "" "RESOURCE_GENERATOR" "SOURCES;DEPS;RESOURCES;IMAGES" ${ARGN})
+  set(target ${name}AUv3)
+  set(bundle ${PROJECT_BINARY_DIR}/extensions/${target})
+  set(resources ${bundle}/Resources)
+  list(TRANSFORM ARG_RESOURCES PREPEND ${resources}/)
+  list(TRANSFORM ARG_IMAGES PREPEND ${resources}/)
+
+  add_custom_command(OUTPUT ${ARG_RESOURCES}
+      COMMAND ${ARG_RESOURCE_GENERATOR} ${resources}
+      DEPENDS ${ARG_RESOURCE_GENERATOR}
+      COMMENT "Generating the ${name} resources")
+  add_custom_command(OUTPUT ${ARG_IMAGES}
+      COMMAND artwork_gen ${resources}
+      DEPENDS artwork_gen
+      COMMENT "Drawing the ${name} editor images")
+  add_custom_target(${target}_resources DEPENDS ${ARG_RESOURCES} ${ARG_IMAGES})
+
+  set(map ${CMAKE_CURRENT_SOURCE_DIR}/${target}.map)
+  add_library(${target} SHARED ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS})
+  set_target_properties(${target} PROPERTIES
+      CXX_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON
+      LIBRARY_OUTPUT_DIRECTORY ${bundle}
+      LINK_DEPENDS ${map})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+  add_dependencies(${target} ${target}_resources)
+  set(${target}_BUNDLE ${bundle} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,109 @@
+#include "ui/SorvikAUv3ExtensionPages.h"
+
+#include <optional>
+#include <string>
+
+#include "foundation/Bundle.h"
+#include "foundation/RunLoop.h"
+#include "plugin/SorvikAUv3.h"
+#include "ui/AUv3ProgramTabViewController.h"
+#include "ui/DocumentPicker.h"
+#include "ui/NavigationController.h"
+#include "ui/Rendering.h"
+#include "ui/SorvikAUv3SynthViewController.h"
+#include "ui/SorvikAUv3ViewController.h"
+#include "ui/Window.h"
+
+au::ViewController*
+SorvikAUv3ExtensionPages::createViewController(const char* bundlePath,
+                                               velmar::pelk::ExtensionDescriptor (*makeDescriptor)()) {
+    if (bundlePath && *bundlePath)
+        fnd::Bundle::setMain(bundlePath);
+    velmar::pelk::registerExtension(makeDescriptor());
+    return new SorvikAUv3ViewController();
+}
+
+bool SorvikAUv3ExtensionPages::selectProgram(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program) {
+    auto* unit = static_cast<SorvikAUv3*>(audioUnit);
+    if (!unit)
+        return false;
+    SorvikAUv3DSPKernel* kernel = unit->getKernel();
+    SorvikAUv3DSPKernel::Processor* processor = kernel->getProcessor();
+    if (!processor || program >= processor->getController()->numPrograms(bank))
+        return false;
+    kernel->loadProgram({program, bank});
+    return true;
+}
+
+void SorvikAUv3ExtensionPages::setDocumentPath(const char* path) {
+    if (!path || !*path) {
+        ui::DocumentPicker::setPathProvider(nullptr);
+        return;
+    }
+    ui::DocumentPicker::setPathProvider(
+        [chosen = std::string(path)](ui::DocumentPickerMode, const std::string&) -> std::optional<std::string> {
+            return chosen;
+        });
+}
+
+SorvikAUv3ViewController* SorvikAUv3ExtensionPages::principalToDraw(au::ViewController* viewController,
+                                                                    uint32_t width, uint32_t height,
+                                                                    const uint32_t* pixels) {
+    auto* principal = static_cast<SorvikAUv3ViewController*>(viewController);
+    if (!principal || !pixels || width == 0 || height == 0)
+        return nullptr;
+    return principal;
+}
+
+std::shared_ptr<ui::ViewController> SorvikAUv3ExtensionPages::editorOf(SorvikAUv3ViewController& principal) {
+    const auto& container = principal.editorVc();
+    return container ? container->editor() : nullptr;
+}
+
+bool SorvikAUv3ExtensionPages::drawWindow(SorvikAUv3ViewController& principal, uint32_t width, uint32_t height,
+                                          uint32_t* pixels, const Prepare& prepare) {
+    auto window = std::make_shared<ui::Window>(cg::Rect(0, 0, double(width), double(height)));
+    const std::shared_ptr<ui::View> root = principal.view();
+    window->addSubview(root);
+    root->setFrame(window->bounds());
+    // The editor is connected on the main queue.
+    fnd::RunLoop::main().runUntilIdle();
+    window->layoutIfNeeded();
+    bool drawn = false;
+    const auto editor = editorOf(principal);
+    if (editor && prepare(*editor)) {
+        fnd::RunLoop::main().runUntilIdle();
+        window->layoutIfNeeded();
+        if (const auto image = ui::renderToImage(*window, 1.0)) {
+            const auto& bitmap = image->cgImage();
+            for (uint32_t y = 0; y < height; ++y)
+                for (uint32_t x = 0; x < width; ++x)
+                    pixels[size_t(y) * width + x] = bitmap->pixel(int(x), int(y));
+            drawn = true;
+        }
+    }
+    if (editor && editor->presentedViewController())
+        editor->presentedViewController()->view()->removeFromSuperview();
+    root->removeFromSuperview();
+    return drawn;
+}
+
+bool SorvikAUv3ExtensionPages::openBrowser(SorvikAUv3ViewController& principal, ui::ViewController& editor,
+                                           const cg::Rect& anchor) {
+    const auto audioUnit = std::dynamic_pointer_cast<SorvikAUv3>(principal.audioUnit());
+    if (!audioUnit)
+        return false;
+    auto browser = std::make_shared<AUv3ProgramTabViewController>();
+    browser->setAudioUnit(audioUnit);
+    browser->setCloseHandler([weakEditor = editor.weak_from_this()] {
+        if (const auto presenter = weakEditor.lock())
+            presenter->dismissViewController(true);
+    });
+    auto navigation = std::make_shared<ui::NavigationController>(browser);
+    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::Popover);
+    navigation->popoverPresentation().sourceView = editor.view();
+    navigation->popoverPresentation().sourceRect = anchor;
+    navigation->popoverPresentation().permittedArrowDirections = ui::PopoverArrowDirection::Any;
+    editor.presentViewController(navigation, true);
+    return editor.presentedViewController() == navigation;
+}

@@ -1,0 +1,48 @@
+// What every extension's entry table shares: making the principal view controller,
+// choosing programs, answering document pickers, and drawing a page of the editor in
+// a window of the host view's size, popovers included.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "graphics/Geometry.h"
+#include "plugin/ExtensionDescriptor.h"
+#include "ui/ViewController.h"
+
+namespace au {
+class AudioUnit;
+class ViewController;
+} // namespace au
+
+class SorvikAUv3ViewController;
+
+class SorvikAUv3ExtensionPages {
+public:
+    // Makes `bundlePath` the main bundle before anything reads it (the descriptor
+    // included), registers the extension and returns its principal view controller.
+    static au::ViewController* createViewController(const char* bundlePath,
+                                                    velmar::pelk::ExtensionDescriptor (*makeDescriptor)());
+    // Only audio units made by the calling library may be passed.
+    static bool selectProgram(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program);
+    static void setDocumentPath(const char* path);
+
+    // Only view controllers made by the calling library may be passed; null when
+    // there is nothing to draw into.
+    static SorvikAUv3ViewController* principalToDraw(au::ViewController* viewController, uint32_t width,
+                                                     uint32_t height, const uint32_t* pixels);
+    // The instrument's editor; null until it is built.
+    static std::shared_ptr<ui::ViewController> editorOf(SorvikAUv3ViewController& principal);
+
+    // Acts on the editor as a user would before a page is drawn; false when it cannot.
+    using Prepare = std::function<bool(ui::ViewController& editor)>;
+    // Shows the principal view in a window of width x height points, lets `prepare`
+    // act on the editor and draws the whole window into `pixels`. A popover's view
+    // leaves with the window; the popover itself stays presented until closed.
+    static bool drawWindow(SorvikAUv3ViewController& principal, uint32_t width, uint32_t height, uint32_t* pixels,
+                           const Prepare& prepare);
+    // Opens the program browser over `editor` as an editor's program control does:
+    // inside a navigation controller, as a popover pointing at `anchor` from any side.
+    static bool openBrowser(SorvikAUv3ViewController& principal, ui::ViewController& editor, const cg::Rect& anchor);
+};
