@@ -9,10 +9,7 @@ CadrixFxReverb::CadrixFxReverb() {
     SetParameter(2, 0);
     SetParameter(3, 0);
     live_ = ComputeTargets(0, 0);
-    decay_.target = live_.decay;
-    level_.target = live_.level;
-    decay_.settle();
-    level_.settle();
+    glides_.settle(live_.decay, live_.level);
 }
 
 CadrixFxReverb::~CadrixFxReverb() = default;
@@ -38,11 +35,8 @@ int32_t CadrixFxReverb::SetParameter(uint64_t id, int32_t value) {
 void CadrixFxReverb::Reset() noexcept {
     CadrixFxMemoryAssigner* assigner = GetMemoryAssigner();
     network_.assign(assigner != nullptr ? assigner->allocMemoryBlock() : nullptr);
-    decay_.target = live_.decay;
-    level_.target = live_.level;
-    decay_.settle();
-    level_.settle();
-    inputGain_ = 4096 + (level_.value() >> 3);
+    glides_.settle(live_.decay, live_.level);
+    inputGain_ = 4096 + (glides_.second.value() >> 3);
 }
 
 void CadrixFxReverb::UpdateTimeConstants(bool fast) noexcept {
@@ -66,11 +60,10 @@ void CadrixFxReverb::Process(int16_t** io, uint32_t frames) noexcept {
     for (uint32_t i = 0; i < frames; ++i) {
         DecodeEvents(i);
         if (pending_.takeAt(i, live_)) {
-            decay_.target = live_.decay;
-            level_.target = live_.level;
+            glides_.aim(live_.decay, live_.level);
         }
-        const int32_t decay = decay_.step(fast_);
-        const int32_t level = level_.step(fast_);
+        const int32_t decay = glides_.first.step(fast_);
+        const int32_t level = glides_.second.step(fast_);
         inputGain_ = 4096 + (level >> 3);
         const int32_t l = left[i];
         const int32_t r = right[i];

@@ -7,7 +7,7 @@
 
 #include "effects/CadrixFx.h"
 #include "effects/CadrixFxMemoryUser.h"
-#include "effects/Fx16Glide.h"
+#include "effects/Fx16GlidePair.h"
 #include "effects/Fx16PendingBlock.h"
 #include "effects/RoomReverbNetwork.h"
 
@@ -40,8 +40,7 @@ private:
     int32_t decayValue_ = 0;
     int32_t levelValue_ = 0;
     Targets live_{};
-    Fx16Glide decay_{};
-    Fx16Glide level_{};
+    Fx16GlidePair glides_{}; // decay, level
     int32_t inputGain_ = 4096;
     Fx16PendingBlock<Targets> pending_{};
     bool fast_ = false;

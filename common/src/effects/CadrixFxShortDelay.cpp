@@ -20,10 +20,7 @@ CadrixFxShortDelay::CadrixFxShortDelay() {
     SetParameter(2, 0);
     SetParameter(3, 0);
     live_ = ComputeTargets(0, 0);
-    delayGlide_.target = live_.delay;
-    feedbackGlide_.target = live_.feedback;
-    delayGlide_.settle();
-    feedbackGlide_.settle();
+    glides_.settle(live_.delay, live_.feedback);
 }
 
 CadrixFxShortDelay::~CadrixFxShortDelay() = default;
@@ -53,10 +50,7 @@ void CadrixFxShortDelay::Reset() noexcept {
     lineR_ = block != nullptr ? block + kLineLength : nullptr;
     if (block != nullptr)
         std::memset(block, 0, sizeof(int16_t) * 2 * kLineLength);
-    delayGlide_.target = live_.delay;
-    feedbackGlide_.target = live_.feedback;
-    delayGlide_.settle();
-    feedbackGlide_.settle();
+    glides_.settle(live_.delay, live_.feedback);
 }
 
 void CadrixFxShortDelay::UpdateTimeConstants(bool fast) noexcept {
@@ -100,13 +94,11 @@ void CadrixFxShortDelay::Process(int16_t** io, uint32_t frames) noexcept {
     for (uint32_t i = 0; i < frames; ++i) {
         DecodeEvents(i);
         if (pending_.takeAt(i, live_)) {
-            delayGlide_.target = live_.delay;
-            feedbackGlide_.target = live_.feedback;
+            glides_.aim(live_.delay, live_.feedback);
         }
-        delayGlide_.step(fast_);
-        feedbackGlide_.step(fast_);
-        const int64_t delayState = delayGlide_.state;
-        const int32_t feedback = feedbackGlide_.value();
+        glides_.first.step(fast_);
+        const int32_t feedback = glides_.second.step(fast_);
+        const int64_t delayState = glides_.first.state;
         left[i] = static_cast<int16_t>(echo(lineL_, writeIndex_, delayState, feedback, left[i]));
         right[i] = static_cast<int16_t>(echo(lineR_, writeIndex_, delayState, feedback, right[i]));
         writeIndex_ = (writeIndex_ + 1) & kLineMask;

@@ -7,7 +7,7 @@
 
 #include "effects/CadrixFx.h"
 #include "effects/CadrixFxMemoryUser.h"
-#include "effects/Fx16Glide.h"
+#include "effects/Fx16GlidePair.h"
 #include "effects/Fx16PendingBlock.h"
 
 #include <array>
@@ -49,8 +49,7 @@ private:
     int32_t time_ = 0;
     int32_t feedback_ = 0;
     Targets live_{};
-    Fx16Glide delayGlide_{};
-    Fx16Glide feedbackGlide_{};
+    Fx16GlidePair glides_{}; // delay, feedback
     Fx16PendingBlock<Targets> pending_{};
     bool fast_ = false;
 };

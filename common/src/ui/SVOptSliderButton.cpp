@@ -1,7 +1,6 @@
 #include "ui/SVOptSliderButton.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "foundation/Containers.h"
@@ -70,15 +69,13 @@ const char* const kContentsTemplate = R"({
 
 } // namespace
 
-SVOptSliderButton::SVOptSliderButton(const cg::Rect& frame) : VIControl(frame)
+SVOptSliderButton::SVOptSliderButton(const cg::Rect& frame) : SVStepKnob(frame)
 {
     maximum_ = 1.0f;
     setBackgroundColor(ui::Color::clearColor());
     layer()->addSublayer(imageLayer_);
     setImageLayerFrame_();
 }
-
-int SVOptSliderButton::steps_() const { return static_cast<int>(std::min<int64_t>(knobResolution_, INT_MAX)); }
 
 void SVOptSliderButton::setAnimatingImagesName(const std::string& name, int64_t resolution, const fnd::Bundle* bundle)
 {
@@ -89,43 +86,11 @@ void SVOptSliderButton::setAnimatingImagesName(const std::string& name, int64_t 
     bundle_ = bundle;
 }
 
-float SVOptSliderButton::value() const
-{
-    return CParameter::RegulateFromInt(static_cast<int>(intValue_), steps_(), 0);
-}
-
 void SVOptSliderButton::setValue(float value)
 {
     intValue_ = CParameter::QuantizeToInt(value, steps_(), 0);
     value_ = value;
     redraw();
-}
-
-void SVOptSliderButton::setMinimum(float minimum)
-{
-    VIControl::setMinimum(minimum);
-    updateKnobStepSize();
-}
-
-void SVOptSliderButton::setMaximum(float maximum)
-{
-    VIControl::setMaximum(maximum);
-    updateKnobStepSize();
-}
-
-void SVOptSliderButton::setKnobResolution(int64_t resolution)
-{
-    if (resolution < 3)
-        resolution = 2;
-    if (resolution == knobResolution_)
-        return;
-    knobResolution_ = resolution;
-    updateKnobStepSize();
-}
-
-void SVOptSliderButton::updateKnobStepSize()
-{
-    knobStepSize_ = (maximum_ - minimum_) / static_cast<float>(knobResolution_ - 1);
 }
 
 void SVOptSliderButton::setImageBoundMin(int64_t bound)
@@ -136,27 +101,6 @@ void SVOptSliderButton::setImageBoundMin(int64_t bound)
 void SVOptSliderButton::setImageBoundMax(int64_t bound)
 {
     imageBoundMax_ = std::max<int64_t>(std::min(bound, imageResolution_ - 1), 0);
-}
-
-bool SVOptSliderButton::changeValue(int64_t step)
-{
-    step = std::clamp<int64_t>(step, 0, knobResolution_ - 1);
-    if (step == intValue_)
-        return false;
-    intValue_ = step;
-    setValue(static_cast<float>(step) / static_cast<float>(knobResolution_ - 1));
-    sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
-    return true;
-}
-
-void SVOptSliderButton::changeValueByFlick(int64_t step)
-{
-    step = std::clamp<int64_t>(step, 0, knobResolution_ - 1);
-    if (step == intValue_)
-        return;
-    intValue_ = step;
-    value_ = static_cast<float>(step) / static_cast<float>(knobResolution_ - 1);
-    sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
 }
 
 int64_t SVOptSliderButton::deltaFlickAction(const ui::Touch& touch, const ui::Event& event) const
@@ -199,11 +143,6 @@ int SVOptSliderButton::getFingerPosition(cg::Point p) const
     return p.x < c.x ? 2 : 3;
 }
 
-float SVOptSliderButton::calcLinearSens() const
-{
-    return std::sqrt(static_cast<float>(knobResolution_) * 0.0078125f);
-}
-
 cg::Rect SVOptSliderButton::calcKnobsDeadRect() const
 {
     const double side = bounds().width() * 0.5;
@@ -217,23 +156,6 @@ bool SVOptSliderButton::inKnobsDeadBand(cg::Point p) const
     const cg::Point c = calcCenterPoint();
     const double radius = std::hypot(dead.maxX() - c.x, dead.midY() - c.y);
     return std::hypot(p.x - c.x, p.y - c.y) < radius;
-}
-
-void SVOptSliderButton::linearTrackingWithTouches(const ui::Touch& touch, const ui::Event& event)
-{
-    const cg::Point p = touch.locationInView(this);
-    const double t = event.timestamp();
-    // Two moves at the same instant give no speed: the movement is kept for the next
-    // move, which measures it over a real time difference.
-    if (t <= trackingTime_)
-        return;
-    const float s = calcLinearSens();
-    const float d = s * static_cast<float>(trackingPosition_.y - p.y) / (static_cast<float>(t - trackingTime_) * 140.0f);
-    trackingTime_ = t;
-    const float g = d > 0 ? d * d : -d * d;
-    value_ = std::clamp(value_ + knobStepSize_ * g, minimum_, maximum_);
-    changeValue(CParameter::QuantizeToInt(value_, steps_(), 0));
-    trackingPosition_ = p;
 }
 
 void SVOptSliderButton::knobTrackingWithOneFingerTouch(const ui::Touch& touch, const ui::Event&)
@@ -359,15 +281,8 @@ void SVOptSliderButton::touchesBegan(const ui::TouchSet& touches, const ui::Even
     if (touches.empty() || !event)
         return;
     const cg::Point p = touches.front()->locationInView(this);
-    lastTrackingPoint_ = p;
-    initialTime_ = event->timestamp();
-    initialPosition_ = trackingPosition_ = p;
     previousFingerPosition_ = getFingerPosition(p);
-    isFirstMoveTracking_ = true;
-    trackingKnob_ = bounds().contains(p);
-    if (trackingKnob_)
-        sendActionsForControlEvents(ui::ControlEvents::TouchDown);
-    redraw();
+    beginTracking_(p, event->timestamp());
 }
 
 void SVOptSliderButton::touchesMoved(const ui::TouchSet& touches, const ui::Event* event)
@@ -375,17 +290,8 @@ void SVOptSliderButton::touchesMoved(const ui::TouchSet& touches, const ui::Even
     if (!trackingKnob_ || touches.empty() || !event)
         return;
     const ui::Touch& touch = *touches.front();
-    const cg::Point p = touch.locationInView(this);
-    lastTrackingPoint_ = p;
-    const double t = event->timestamp();
-    if (t - initialTime_ <= kFlickWindow)
+    if (!trackMove_(touch.locationInView(this), event->timestamp(), true))
         return;
-    if (isFirstMoveTracking_) {
-        trackingTime_ = t;
-        trackingPosition_ = p;
-        isFirstMoveTracking_ = false;
-        return;
-    }
     switch (SMKnobPreference::sharedInstance().defaultKnobMode()) {
     case UIKnobModeLinear:
         linearTrackingWithTouches(touch, *event);
@@ -396,26 +302,6 @@ void SVOptSliderButton::touchesMoved(const ui::TouchSet& touches, const ui::Even
     default:
         break;
     }
-}
-
-void SVOptSliderButton::touchesEnded(const ui::TouchSet& touches, const ui::Event* event)
-{
-    if (!trackingKnob_ || touches.empty() || !event)
-        return;
-    lastTrackingPoint_ = touches.front()->locationInView(this);
-    changeValueByFlick(deltaFlickAction(*touches.front(), *event));
-    sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
-    trackingKnob_ = false;
-    redraw();
-}
-
-void SVOptSliderButton::touchesCancelled(const ui::TouchSet&, const ui::Event*)
-{
-    if (!trackingKnob_)
-        return;
-    sendActionsForControlEvents(ui::ControlEvents::TouchCancel);
-    trackingKnob_ = false;
-    redraw();
 }
 
 void SVOptSliderButton::generateSlicedImages()

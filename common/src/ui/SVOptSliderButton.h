@@ -11,29 +11,19 @@
 
 #include "graphics/Layer.h"
 #include "ui/Image.h"
-#include "ui/VIControl.h"
+#include "ui/SVStepKnob.h"
 
 namespace fnd {
 class Bundle;
 }
 
-class SVOptSliderButton : public VIControl {
+class SVOptSliderButton : public SVStepKnob {
 public:
     explicit SVOptSliderButton(const cg::Rect& frame);
 
     void setAnimatingImagesName(const std::string& name, int64_t resolution, const fnd::Bundle* bundle = nullptr);
 
-    // The position of the current step, not the number last stored.
-    float value() const override;
     void setValue(float value) override;
-    void setMinimum(float minimum) override;
-    void setMaximum(float maximum) override;
-    float storedValue() const { return value_; }
-
-    int64_t knobResolution() const { return knobResolution_; }
-    void setKnobResolution(int64_t resolution);
-    int64_t intValue() const { return intValue_; }
-    float knobStepSize() const { return knobStepSize_; }
     int64_t imageResolution() const { return imageResolution_; }
     int64_t imageBoundMin() const { return imageBoundMin_; }
     void setImageBoundMin(int64_t bound);
@@ -49,23 +39,16 @@ public:
     int64_t imageIndex() const { return imageIndex_; }
     const std::string& imageName() const { return imageName_; }
     const std::shared_ptr<ui::Image>& allImages() const { return allImages_; }
-    cg::Point lastTrackingPoint() const { return lastTrackingPoint_; }
-    bool isTracking() const override { return trackingKnob_; }
     void setEnabled(bool enabled) override;
 
-    bool changeValue(int64_t step);
-    void changeValueByFlick(int64_t step);
-    int64_t deltaFlickAction(const ui::Touch& touch, const ui::Event& event) const;
+    int64_t deltaFlickAction(const ui::Touch& touch, const ui::Event& event) const override;
     float knobAngle(int64_t steps) const;
     float calculateKnobAngle() const { return knobAngle(knobResolution_); }
     cg::Point calcCenterPoint() const { return bounds().center(); }
     int getFingerPosition(cg::Point point) const;
-    float calcLinearSens() const;
     cg::Rect calcKnobsDeadRect() const;
     bool inKnobsDeadBand(cg::Point point) const;
-    void linearTrackingWithTouches(const ui::Touch& touch, const ui::Event& event);
     void knobTrackingWithOneFingerTouch(const ui::Touch& touch, const ui::Event& event);
-    void updateKnobStepSize();
     int64_t calculateImageValue() const;
     std::shared_ptr<ui::Image> cropImage(int64_t index);
     std::shared_ptr<ui::Image> slice(int64_t index, const std::shared_ptr<ui::Image>& image) const;
@@ -79,18 +62,10 @@ public:
     void drawRect(cg::Context& context, const cg::Rect& rect) override;
     void touchesBegan(const ui::TouchSet& touches, const ui::Event* event) override;
     void touchesMoved(const ui::TouchSet& touches, const ui::Event* event) override;
-    void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
-    void touchesCancelled(const ui::TouchSet& touches, const ui::Event* event) override;
-
-    static constexpr double kFlickWindow = 0.12;
 
 private:
-    int steps_() const;
     void setImageLayerFrame_();
 
-    int64_t knobResolution_ = 128;
-    int64_t intValue_ = 0;
-    float knobStepSize_ = 1.0f / 127.0f;
     int64_t imageResolution_ = 128;
     int64_t imageBoundMin_ = 0;
     int64_t imageBoundMax_ = 127;
@@ -102,12 +77,5 @@ private:
     std::string imageName_;
     const fnd::Bundle* bundle_ = nullptr;
     std::shared_ptr<ui::Image> allImages_;
-    bool trackingKnob_ = false;
-    cg::Point initialPosition_;
-    cg::Point trackingPosition_;
-    cg::Point lastTrackingPoint_;
-    double initialTime_ = 0.0;
-    double trackingTime_ = 0.0;
-    bool isFirstMoveTracking_ = false;
     int previousFingerPosition_ = 0;
 };

@@ -18,20 +18,13 @@ constexpr double kFontSize = 12.0;
 
 } // namespace
 
-SVPalvioEffectKnob::SVPalvioEffectKnob(const cg::Rect& frame) : VIControl(frame)
+SVPalvioEffectKnob::SVPalvioEffectKnob(const cg::Rect& frame) : SVStepKnob(frame)
 {
     setBackgroundColor(ui::Color::clearColor());
     setMultipleTouchEnabled(false);
     minimum_ = 0.0f;
     maximum_ = 1.0f;
     updateKnobStepSize();
-}
-
-int SVPalvioEffectKnob::steps_() const { return static_cast<int>(std::min<int64_t>(knobResolution_, INT_MAX)); }
-
-float SVPalvioEffectKnob::value() const
-{
-    return CParameter::RegulateFromInt(static_cast<int>(intValue_), steps_(), 0);
 }
 
 void SVPalvioEffectKnob::setValue(float value)
@@ -42,59 +35,10 @@ void SVPalvioEffectKnob::setValue(float value)
     setNeedsDisplay();
 }
 
-void SVPalvioEffectKnob::setMinimum(float minimum)
-{
-    VIControl::setMinimum(minimum);
-    updateKnobStepSize();
-}
-
-void SVPalvioEffectKnob::setMaximum(float maximum)
-{
-    VIControl::setMaximum(maximum);
-    updateKnobStepSize();
-}
-
-void SVPalvioEffectKnob::setKnobResolution(int64_t resolution)
-{
-    if (resolution < 3)
-        resolution = 2;
-    if (resolution == knobResolution_)
-        return;
-    knobResolution_ = resolution;
-    updateKnobStepSize();
-}
-
-void SVPalvioEffectKnob::updateKnobStepSize()
-{
-    knobStepSize_ = (maximum_ - minimum_) / static_cast<float>(knobResolution_ - 1);
-}
-
 void SVPalvioEffectKnob::setValueDisplay(const std::string& text)
 {
     valueDisplay_ = text;
     setNeedsDisplay();
-}
-
-bool SVPalvioEffectKnob::changeValue(int64_t step)
-{
-    step = std::clamp<int64_t>(step, 0, knobResolution_ - 1);
-    if (step == intValue_)
-        return false;
-    intValue_ = step;
-    setValue(static_cast<float>(step) / static_cast<float>(knobResolution_ - 1));
-    sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
-    return true;
-}
-
-void SVPalvioEffectKnob::changeValueByFlick(int64_t step)
-{
-    step = std::clamp<int64_t>(step, 0, knobResolution_ - 1);
-    if (step == intValue_)
-        return;
-    intValue_ = step;
-    // The stored number follows too, so that the next drag starts from the new step.
-    value_ = static_cast<float>(step) / static_cast<float>(knobResolution_ - 1);
-    sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
 }
 
 int SVPalvioEffectKnob::fingerPosition(cg::Point p) const
@@ -103,11 +47,6 @@ int SVPalvioEffectKnob::fingerPosition(cg::Point p) const
     if (p.y <= c.y)
         return 2;
     return p.x >= c.x ? 1 : 0;
-}
-
-float SVPalvioEffectKnob::calcLinearSens() const
-{
-    return std::sqrt(static_cast<float>(knobResolution_) / 128.0f);
 }
 
 cg::Rect SVPalvioEffectKnob::deadbandRect() const
@@ -146,23 +85,6 @@ int64_t SVPalvioEffectKnob::deltaFlickAction(const ui::Touch& touch, const ui::E
     return dy > 0 ? v + 1 : v - 1;
 }
 
-void SVPalvioEffectKnob::linearTrackingWithTouches(const ui::Touch& touch, const ui::Event& event)
-{
-    const cg::Point p = touch.locationInView(this);
-    const double t = event.timestamp();
-    // A move at the same instant as the last step gives no speed; its distance is kept
-    // for the next move, which measures it over a real time difference.
-    if (t <= trackingTime_)
-        return;
-    const float s = calcLinearSens();
-    const float dy = static_cast<float>(trackingPosition_.y - p.y);
-    const float c = s * dy / (static_cast<float>(t - trackingTime_) * 140.0f);
-    trackingTime_ = t;
-    value_ = std::clamp(value_ + std::fabs(c) * c * knobStepSize_, minimum_, maximum_);
-    changeValue(CParameter::QuantizeToInt(value_, steps_(), 0));
-    trackingPosition_ = p;
-}
-
 void SVPalvioEffectKnob::rotaryTrackingWithTouches(const ui::Touch& touch, const ui::Event&)
 {
     const cg::Point p = touch.locationInView(this);
@@ -199,15 +121,9 @@ void SVPalvioEffectKnob::touchesBegan(const ui::TouchSet& touches, const ui::Eve
     if (touches.empty() || !event)
         return;
     const cg::Point p = touches.front()->locationInView(this);
-    lastTrackingPoint_ = initialPosition_ = trackingPosition_ = p;
-    initialTime_ = event->timestamp();
     previousFingerPosition_ = fingerPosition(p);
-    isFirstMoveTracking_ = true;
     rotaryModeFirstValueChangeInterpolationFlag_ = true;
-    trackingKnob_ = hitRect().contains(p);
-    if (trackingKnob_)
-        sendActionsForControlEvents(ui::ControlEvents::TouchDown);
-    setNeedsDisplay();
+    beginTracking_(p, event->timestamp());
 }
 
 void SVPalvioEffectKnob::touchesMoved(const ui::TouchSet& touches, const ui::Event* event)
@@ -215,41 +131,12 @@ void SVPalvioEffectKnob::touchesMoved(const ui::TouchSet& touches, const ui::Eve
     if (!trackingKnob_ || touches.empty() || !event)
         return;
     const ui::Touch& touch = *touches.front();
-    const cg::Point p = touch.locationInView(this);
-    lastTrackingPoint_ = p;
-    const double t = event->timestamp();
-    if (t - initialTime_ < kFlickWindow)
+    if (!trackMove_(touch.locationInView(this), event->timestamp(), false))
         return;
-    if (isFirstMoveTracking_) {
-        trackingTime_ = t;
-        trackingPosition_ = p;
-        isFirstMoveTracking_ = false;
-        return;
-    }
     if (SMKnobPreference::sharedInstance().defaultKnobMode() == UIKnobModeLinear)
         linearTrackingWithTouches(touch, *event);
     else
         rotaryTrackingWithTouches(touch, *event);
-}
-
-void SVPalvioEffectKnob::touchesEnded(const ui::TouchSet& touches, const ui::Event* event)
-{
-    if (!trackingKnob_ || touches.empty() || !event)
-        return;
-    lastTrackingPoint_ = touches.front()->locationInView(this);
-    changeValueByFlick(deltaFlickAction(*touches.front(), *event));
-    sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
-    trackingKnob_ = false;
-    setNeedsDisplay();
-}
-
-void SVPalvioEffectKnob::touchesCancelled(const ui::TouchSet&, const ui::Event*)
-{
-    if (!trackingKnob_)
-        return;
-    sendActionsForControlEvents(ui::ControlEvents::TouchCancel);
-    trackingKnob_ = false;
-    setNeedsDisplay();
 }
 
 void SVPalvioEffectKnob::fillSector_(cg::Context& context, const cg::Rect& knob, double sweepDegrees) const

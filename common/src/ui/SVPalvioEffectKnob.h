@@ -11,27 +11,14 @@
 
 #include "graphics/Geometry.h"
 #include "ui/Color.h"
-#include "ui/VIControl.h"
+#include "ui/SVStepKnob.h"
 
-class SVPalvioEffectKnob : public VIControl {
+class SVPalvioEffectKnob : public SVStepKnob {
 public:
     explicit SVPalvioEffectKnob(const cg::Rect& frame);
 
-    // Derived from the step, not the number last stored.
-    float value() const override;
     // Takes the nearest step and shows its number.
     void setValue(float value) override;
-    void setMinimum(float minimum) override;
-    void setMaximum(float maximum) override;
-    // The number last stored, which a drag moves in fractions of a step.
-    float storedValue() const { return value_; }
-
-    int64_t knobResolution() const { return knobResolution_; }
-    // Fewer than 3 steps become 2.
-    void setKnobResolution(int64_t resolution);
-    void updateKnobStepSize();
-    int64_t intValue() const { return intValue_; }
-    float knobStepSize() const { return knobStepSize_; }
     float starAngle() const { return starAngle_; }
     void setStarAngle(float degrees) { starAngle_ = degrees; }
     float angle() const { return angle_; }
@@ -47,23 +34,15 @@ public:
     void setKnobInsets(const cg::EdgeInsets& insets) { knobInsets_ = insets; }
     const std::string& valueDisplay() const { return valueDisplay_; }
     void setValueDisplay(const std::string& text);
-    cg::Point lastTrackingPoint() const { return lastTrackingPoint_; }
 
-    // Sets step n (clamped) and its value; sends value changed when the step moved.
-    bool changeValue(int64_t step);
-    // As changeValue, but the shown number stays until the owner sets the value.
-    void changeValueByFlick(int64_t step);
     // The step a release makes of a quick flick; the current step otherwise.
-    int64_t deltaFlickAction(const ui::Touch& touch, const ui::Event& event) const;
-    void linearTrackingWithTouches(const ui::Touch& touch, const ui::Event& event);
+    int64_t deltaFlickAction(const ui::Touch& touch, const ui::Event& event) const override;
     void rotaryTrackingWithTouches(const ui::Touch& touch, const ui::Event& event);
 
-    bool isTracking() const override { return trackingKnob_; }
     cg::Rect hitRect() const { return bounds(); }
     cg::Point centerPoint() const { return hitRect().center(); }
     // 2 upper half, 1 lower right, 0 lower left.
     int fingerPosition(cg::Point point) const;
-    float calcLinearSens() const;
     cg::Rect deadbandRect() const;
     bool inKnobsDeadBand(cg::Point point) const;
     // The nearest multiple of ten above the minimum.
@@ -72,23 +51,15 @@ public:
     void drawRect(cg::Context& context, const cg::Rect& rect) override;
     void touchesBegan(const ui::TouchSet& touches, const ui::Event* event) override;
     void touchesMoved(const ui::TouchSet& touches, const ui::Event* event) override;
-    void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override;
-    void touchesCancelled(const ui::TouchSet& touches, const ui::Event* event) override;
 
-    // After touch-down, moves are ignored and a release counts as a flick for this long.
-    static constexpr double kFlickWindow = 0.12;
     static constexpr const char* kFontName = "AvenirNext-DemiBold";
 
 private:
-    int steps_() const;
     void drawCircle_(cg::Context& context, const cg::Rect& knob) const;
     void drawDefaultValue_(cg::Context& context, const cg::Rect& knob) const;
     void drawParamNameHorizontal_(cg::Context& context, const cg::Rect& knob) const;
     void fillSector_(cg::Context& context, const cg::Rect& knob, double sweepDegrees) const;
 
-    int64_t knobResolution_ = 128;
-    int64_t intValue_ = 0;
-    float knobStepSize_ = 1.0f / 127.0f;
     float starAngle_ = 125.0f;
     float angle_ = 290.0f;
     double holeRadius_ = 10.0;
@@ -96,13 +67,6 @@ private:
     std::optional<ui::Color> knobBackgroundColor_;
     cg::EdgeInsets knobInsets_;
     std::string valueDisplay_ = "128";
-    bool trackingKnob_ = false;
-    cg::Point lastTrackingPoint_;
-    cg::Point initialPosition_;
-    cg::Point trackingPosition_;
-    double initialTime_ = 0.0;
-    double trackingTime_ = 0.0;
-    bool isFirstMoveTracking_ = false;
     bool rotaryModeFirstValueChangeInterpolationFlag_ = false;
     int32_t previousFingerPosition_ = 0;
 };

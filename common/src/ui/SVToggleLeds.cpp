@@ -12,6 +12,16 @@ void selectLedsForState(const std::vector<std::shared_ptr<ui::Control>>& leds, i
         led->setSelected(led->tag() == state);
 }
 
+bool adoptLeds(std::vector<std::shared_ptr<ui::Control>>& row, std::vector<std::shared_ptr<ui::Control>> leds)
+{
+    if (leds == row)
+        return false;
+    row = std::move(leds);
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i]->setTag(static_cast<int64_t>(i));
+    return true;
+}
+
 SVToggleLeds::SVToggleLeds() { setUp_(); }
 
 SVToggleLeds::SVToggleLeds(const cg::Rect& frame) : VIControl(frame) { setUp_(); }
@@ -42,12 +52,8 @@ void SVToggleLeds::setButton(std::shared_ptr<ui::Control> button)
 
 void SVToggleLeds::setLeds(std::vector<std::shared_ptr<ui::Control>> leds)
 {
-    if (leds == leds_)
-        return;
-    leds_ = std::move(leds);
-    for (size_t i = 0; i < leds_.size(); ++i)
-        leds_[i]->setTag(static_cast<int64_t>(i));
-    setValue(0.0f);
+    if (adoptLeds(leds_, std::move(leds)))
+        setValue(0.0f);
 }
 
 int64_t SVToggleLeds::numberOfStates() const

@@ -36,5 +36,8 @@ private:
     int64_t current_ = 0;
 };
 
+// Takes `leds` as the row (each tagged with its index); false when it is the row already.
+bool adoptLeds(std::vector<std::shared_ptr<ui::Control>>& row, std::vector<std::shared_ptr<ui::Control>> leds);
+
 // Lights the LED whose tag is `state`; a single LED is lit for state 1.
 void selectLedsForState(const std::vector<std::shared_ptr<ui::Control>>& leds, int64_t state);

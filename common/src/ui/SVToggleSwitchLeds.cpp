@@ -33,12 +33,8 @@ void SVToggleSwitchLeds::setButton(std::shared_ptr<SVToggleSwitch> button)
 
 void SVToggleSwitchLeds::setLeds(std::vector<std::shared_ptr<ui::Control>> leds)
 {
-    if (leds == leds_)
-        return;
-    leds_ = std::move(leds);
-    for (size_t i = 0; i < leds_.size(); ++i)
-        leds_[i]->setTag(static_cast<int64_t>(i));
-    setValue(0.0f);
+    if (adoptLeds(leds_, std::move(leds)))
+        setValue(0.0f);
 }
 
 void SVToggleSwitchLeds::setValue(float value)
