@@ -119,7 +119,7 @@ void BM_KernelRender(benchmark::State& state) {
     const auto block = uint32_t(state.range(1));
     const bool dense = state.range(2) != 0;
 
-    kernel_test::InstrumentSpec spec;
+    kernel_test::InstrumentSetup spec;
     spec.parameters = kernel_test::plainParameters(1);
     auto descriptor = kernel_test::makeDescriptor(spec);
     descriptor->createGenerator = [] { return std::make_unique<SilentGenerator>(); };

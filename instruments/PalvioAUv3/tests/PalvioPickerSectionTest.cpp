@@ -36,7 +36,7 @@ protected:
 class PalvioPickers : public ::testing::Test {
 protected:
     void SetUp() override {
-        InstrumentSpec spec;
+        InstrumentSetup spec;
         spec.parameters = plainParameters(kMacroParameters);
         // List choices have as many steps as their lists.
         for (int index : {44, 47})

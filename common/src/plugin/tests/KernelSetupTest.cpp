@@ -49,7 +49,7 @@ protected:
 };
 
 TEST_F(KernelSetupTest, BlacklistedParametersStayOffTheHostsList) {
-    InstrumentSpec spec;
+    InstrumentSetup spec;
     spec.parameters = plainParameters(10);
     spec.parameters[2].steps = 0;
     spec.parameters[5] = {"Cutoff", 0.0f, 1.0f, 8.0f};
@@ -80,7 +80,7 @@ TEST_F(KernelSetupTest, ParameterTextComesFromTheTooltipProviderOrTheParameter) 
             return index == 0 ? "at " + std::to_string(int(getParameter(0) * 100)) : "";
         }
     };
-    InstrumentSpec spec;
+    InstrumentSetup spec;
     spec.parameters = plainParameters(2);
     auto descriptor = makeDescriptor(spec);
     auto kernel = std::make_unique<SorvikAUv3DSPKernel>(descriptor);
@@ -120,7 +120,7 @@ TEST_F(KernelSetupTest, UserProgramFileIsNamedAfterTheInstrument) {
 }
 
 TEST_F(KernelSetupTest, LoadsTheFactoryAndUserBanksThatExist) {
-    InstrumentSpec spec;
+    InstrumentSetup spec;
     spec.name = "Banked";
     spec.parameters = plainParameters(2);
     const std::string user = SorvikAUv3DSPKernel(makeDescriptor(spec)).getUserProgramFilePath();
@@ -182,7 +182,7 @@ TEST_F(KernelSetupTest, ManifestConfiguresTheEngineAndScaleStateReplacesKeyboard
 
 TEST_F(KernelSetupTest, ExtensionStepsRunInTheirPlace) {
     std::vector<std::string> steps;
-    InstrumentSpec spec;
+    InstrumentSetup spec;
     spec.parameters = plainParameters(1);
     auto descriptor = makeDescriptor(spec);
     const auto create = descriptor->createGenerator;
@@ -226,7 +226,7 @@ TEST_F(KernelSetupTest, KernelWithoutAnEngineRendersSilence) {
 }
 
 TEST_F(KernelSetupTest, DefaultKernelServesTheRegisteredExtension) {
-    InstrumentSpec spec;
+    InstrumentSetup spec;
     spec.name = "Registered";
     spec.parameters = plainParameters(3);
     ExtensionDescriptor descriptor = *makeDescriptor(spec);
@@ -267,7 +267,7 @@ TEST_F(KernelSetupTest, SampleLibraryImportsOnlyBundleFilesThatExist) {
 }
 
 TEST_F(KernelSetupTest, HostRateMustBeARate) {
-    InstrumentSpec spec;
+    InstrumentSetup spec;
     auto kernel = makeKernel(spec);
     kernel->reset(48000.0f, 1);
     EXPECT_EQ(kernel->hostSampleRate(), 48000.0f);

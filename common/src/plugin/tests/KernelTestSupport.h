@@ -143,31 +143,31 @@ inline const std::string& sandbox() {
     return root;
 }
 
-struct ParameterSpec {
+struct ParameterSetup {
     std::string name;
     float minimum = 0.0f;
     float maximum = 1.0f;
     float steps = 0.0f;
 };
 
-struct InstrumentSpec {
+struct InstrumentSetup {
     std::string name = "Tester";
-    std::vector<ParameterSpec> parameters;
+    std::vector<ParameterSetup> parameters;
     std::vector<uint64_t> blacklist;
     std::vector<float> values;                                // initial values, 0 when missing
     std::vector<std::vector<plugin_test::ProgramSpec>> banks; // bank 0, 1, ...
     bool retriggerHostNoteOn = false;
 };
 
-inline std::vector<ParameterSpec> plainParameters(size_t count) {
-    std::vector<ParameterSpec> parameters;
+inline std::vector<ParameterSetup> plainParameters(size_t count) {
+    std::vector<ParameterSetup> parameters;
     for (size_t i = 0; i < count; ++i)
         parameters.push_back({"P" + std::to_string(i), 0.0f, 1.0f, 0.0f});
     return parameters;
 }
 
 // A control chunk with one linear curve to engine parameter `index` and the given description.
-inline std::vector<uint8_t> describedControl(int index, const ParameterSpec& spec) {
+inline std::vector<uint8_t> describedControl(int index, const ParameterSetup& spec) {
     std::vector<uint8_t> chunk = plugin_test::controlChunk({{MacroSetType::Linear, index, 0.0f, 1.0f}});
     char name[16] = {};
     std::strncpy(name, spec.name.c_str(), sizeof name - 1);
@@ -178,7 +178,7 @@ inline std::vector<uint8_t> describedControl(int index, const ParameterSpec& spe
     return chunk;
 }
 
-inline std::shared_ptr<ExtensionDescriptor> makeDescriptor(const InstrumentSpec& spec) {
+inline std::shared_ptr<ExtensionDescriptor> makeDescriptor(const InstrumentSetup& spec) {
     auto descriptor = std::make_shared<ExtensionDescriptor>();
     descriptor->name = spec.name;
     const int count = int(spec.parameters.size());
@@ -210,7 +210,7 @@ inline std::shared_ptr<ExtensionDescriptor> makeDescriptor(const InstrumentSpec&
     return descriptor;
 }
 
-inline std::unique_ptr<SorvikAUv3DSPKernel> makeKernel(const InstrumentSpec& spec) {
+inline std::unique_ptr<SorvikAUv3DSPKernel> makeKernel(const InstrumentSetup& spec) {
     sandbox();
     auto kernel = std::make_unique<SorvikAUv3DSPKernel>(makeDescriptor(spec));
     kernel->initialize();

@@ -123,8 +123,8 @@ TEST(ProgramStateText, RefusesTextThatIsNoJsonObject) {
 
 class ProgramStateTest : public ::testing::Test {
 protected:
-    static InstrumentSpec fourParameters() {
-        InstrumentSpec spec;
+    static InstrumentSetup fourParameters() {
+        InstrumentSetup spec;
         spec.parameters = plainParameters(4);
         spec.parameters[3].steps = 8;
         spec.values = {0.1f, 0.2f, 0.3f, 0.0f};
@@ -210,7 +210,7 @@ TEST_F(ProgramStateTest, RestoreKeepsWhatTheStateDoesNotValidlyName) {
 }
 
 TEST_F(ProgramStateTest, InstrumentWithoutMacroParametersHasNoState) {
-    InstrumentSpec spec;
+    InstrumentSetup spec;
     auto kernel = makeKernel(spec);
     EXPECT_TRUE(stateOf(*kernel).empty());
     std::vector<uint8_t> global{1, 2, 3};

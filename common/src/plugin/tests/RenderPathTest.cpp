@@ -89,8 +89,8 @@ protected:
     }
 
     // Parameters 0 to 2 with five steps, 3 with 128, 4 with 16384, 5 kept off the host's list.
-    static InstrumentSpec instrument() {
-        InstrumentSpec spec;
+    static InstrumentSetup instrument() {
+        InstrumentSetup spec;
         spec.parameters = plainParameters(6);
         for (int i = 0; i < 3; ++i)
             spec.parameters[size_t(i)].steps = 5;

@@ -16,15 +16,15 @@ namespace {
 
 using namespace kernel_test;
 
-std::shared_ptr<SorvikAUv3> makeAudioUnit(const InstrumentSpec& spec) {
+std::shared_ptr<SorvikAUv3> makeAudioUnit(const InstrumentSetup& spec) {
     sandbox();
     auto unit = std::make_shared<SorvikAUv3>(makeDescriptor(spec));
     EXPECT_TRUE(unit->init(au::ComponentDescription{}));
     return unit;
 }
 
-InstrumentSpec twoParameters() {
-    InstrumentSpec spec;
+InstrumentSetup twoParameters() {
+    InstrumentSetup spec;
     spec.parameters = {{"Cutoff", 0.0f, 1.0f, 0.0f}, {"Mode", 0.0f, 1.0f, 5.0f}};
     spec.values = {0.5f, 0.25f};
     return spec;
@@ -45,7 +45,7 @@ nlohmann::json kernelJson(const fnd::Value& state) {
 }
 
 TEST(SorvikAUv3, PublishesOneStereoBusAndTheKernelsPublicParameters) {
-    InstrumentSpec spec;
+    InstrumentSetup spec;
     spec.parameters = plainParameters(26);
     spec.parameters[24] = {"Depth", -1.0f, 2.0f, 4.0f};
     spec.blacklist = {23};
@@ -147,7 +147,7 @@ TEST(SorvikAUv3, StateCarriesTheKernelDataAndTheBaseEntries) {
     EXPECT_FALSE(document.contains("globalData"));
     EXPECT_EQ(kernelJson(document), kernelJson(state));
 
-    const auto silent = makeAudioUnit(InstrumentSpec{});
+    const auto silent = makeAudioUnit(InstrumentSetup{});
     const fnd::Value empty = silent->fullState();
     EXPECT_FALSE(empty.contains("kernelData"));
     silent->setFullState(empty);

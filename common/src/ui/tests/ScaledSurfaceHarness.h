@@ -108,7 +108,7 @@ protected:
         // One host tick per microsecond of the virtual clock.
         auto c = clock;
         fnd::setHostTimeSource([c] { return uint64_t(c->now() * 1e6 + 0.5); });
-        kernel_test::InstrumentSpec spec;
+        kernel_test::InstrumentSetup spec;
         spec.parameters = kernel_test::plainParameters(2);
         kernel = kernel_test::makeKernel(spec);
         host = std::make_unique<kernel_test::TestHost>(*kernel);

@@ -24,7 +24,7 @@ protected:
         fnd::RunLoop::main().reset();
         fnd::RunLoop::main().setClock(clock);
         SVEventNotifier::sharedInstance().resetForTesting();
-        InstrumentSpec spec;
+        InstrumentSetup spec;
         spec.parameters = plainParameters(10);
         spec.parameters[5].name = "Cutoff";
         spec.blacklist = {3, 7};

@@ -24,7 +24,7 @@ protected:
         fnd::RunLoop::main().reset();
         fnd::RunLoop::main().setClock(std::make_shared<fnd::VirtualClock>());
         SVEventNotifier::sharedInstance().resetForTesting();
-        InstrumentSpec spec;
+        InstrumentSetup spec;
         spec.parameters = plainParameters(4);
         auto descriptor = makeDescriptor(spec);
         descriptor->createEditor = [](const std::shared_ptr<au::AudioUnit>&) -> std::shared_ptr<void> {

@@ -51,7 +51,7 @@ protected:
         fnd::RunLoop::main().reset();
         fnd::RunLoop::main().setClock(std::make_shared<fnd::VirtualClock>());
         SVEventNotifier::sharedInstance().resetForTesting();
-        InstrumentSpec spec;
+        InstrumentSetup spec;
         for (int i = 0; i < 8; ++i)
             spec.parameters.push_back({"Lane" + std::to_string(i), 0, 1, 10});
         sandbox();

@@ -49,7 +49,7 @@ protected:
     static constexpr int kPrivate = 2;
 
     void SetUp() override {
-        InstrumentSpec spec;
+        InstrumentSetup spec;
         spec.parameters = {{"A", 0, 1, 0}, {"Type", 0, 1, 26}, {"Hidden", 0, 1, 26}};
         spec.blacklist = {uint64_t(kPrivate)};
         sandbox();

@@ -137,7 +137,7 @@ protected:
         return std::dynamic_pointer_cast<ui::AlertController>(browser->presentedViewController());
     }
 
-    InstrumentSpec spec;
+    InstrumentSetup spec;
     std::shared_ptr<SorvikAUv3> unit;
     std::shared_ptr<AUv3ProgramTabViewController> browser;
     std::shared_ptr<ui::NavigationController> navigation;
