@@ -62,40 +62,45 @@ inline float plainMix(const Group& g, int lane, const float out[4]) noexcept {
            0.5f;
 }
 
+// Calls body(group, lane) for every active lane of every group.
+template <typename Body> inline void forEachActiveLane(int groups, Group* const* group, Body&& body) noexcept {
+    for (int gi = 0; gi < groups; ++gi) {
+        Group& g = *group[gi];
+        if (g.activeMask == 0)
+            continue;
+        for (int lane = 0; lane < kLanes; ++lane)
+            if ((g.activeMask & (1u << lane)) != 0)
+                body(g, lane);
+    }
+}
+
 // The sync and cross-modulation family: VCO 1 (and VCO 3 in the double modes) are
 // masters; slaves reset to the top of their cycle in the sample in which their master's
 // phase wraps, and/or have their step moved by the master's output.
 template <bool Sync, bool XMod, bool Single>
 void modulatedKernel(const Context& ctx, int groups, Group* const* group) noexcept {
-    for (int gi = 0; gi < groups; ++gi) {
-        Group& g = *group[gi];
-        if (g.activeMask == 0)
-            continue;
-        for (int lane = 0; lane < kLanes; ++lane) {
-            if ((g.activeMask & (1u << lane)) == 0)
-                continue;
-            float out[4];
-            bool wrapped[4] = {};
-            for (int k = 0; k < 4; ++k) {
-                const bool isMaster = k == 0 || (!Single && k == 2);
-                const int master = isMaster ? k : (Single ? 0 : (k < 2 ? 0 : 2));
-                const int32_t old = g.vcoPhase[k][lane];
-                int32_t step = g.vcoIncrement[k][lane];
-                if (!isMaster && XMod) {
-                    const float d = clamp1(float(step) * kPhaseScale + g.xmodAmount[lane] * out[master]);
-                    step = sat32(double(d) * 2147483648.0);
-                }
-                int32_t phase = wrapSub(old, step);
-                if (isMaster)
-                    wrapped[k] = step > 0 && phase > old;
-                else if (Sync && wrapped[master])
-                    phase = INT_MAX;
-                g.vcoPhase[k][lane] = phase;
-                out[k] = vcoOutput(ctx, g, lane, k);
+    forEachActiveLane(groups, group, [&](Group& g, int lane) {
+        float out[4];
+        bool wrapped[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            const bool isMaster = k == 0 || (!Single && k == 2);
+            const int master = isMaster ? k : (Single ? 0 : (k < 2 ? 0 : 2));
+            const int32_t old = g.vcoPhase[k][lane];
+            int32_t step = g.vcoIncrement[k][lane];
+            if (!isMaster && XMod) {
+                const float d = clamp1(float(step) * kPhaseScale + g.xmodAmount[lane] * out[master]);
+                step = sat32(double(d) * 2147483648.0);
             }
-            g.oscMix[lane] = plainMix(g, lane, out);
+            int32_t phase = wrapSub(old, step);
+            if (isMaster)
+                wrapped[k] = step > 0 && phase > old;
+            else if (Sync && wrapped[master])
+                phase = INT_MAX;
+            g.vcoPhase[k][lane] = phase;
+            out[k] = vcoOutput(ctx, g, lane, k);
         }
-    }
+        g.oscMix[lane] = plainMix(g, lane, out);
+    });
 }
 
 } // namespace
@@ -165,21 +170,14 @@ float PalvioKernels::VpmCosine(int32_t p) noexcept {
 }
 
 void PalvioKernels::VcoCpp(const Context& ctx, int groups, Group* const* group) noexcept {
-    for (int gi = 0; gi < groups; ++gi) {
-        Group& g = *group[gi];
-        if (g.activeMask == 0)
-            continue;
-        for (int lane = 0; lane < kLanes; ++lane) {
-            if ((g.activeMask & (1u << lane)) == 0)
-                continue;
-            float out[4];
-            for (int k = 0; k < 4; ++k) {
-                g.vcoPhase[k][lane] = wrapSub(g.vcoPhase[k][lane], g.vcoIncrement[k][lane]);
-                out[k] = vcoOutput(ctx, g, lane, k);
-            }
-            g.oscMix[lane] = plainMix(g, lane, out);
+    forEachActiveLane(groups, group, [&](Group& g, int lane) {
+        float out[4];
+        for (int k = 0; k < 4; ++k) {
+            g.vcoPhase[k][lane] = wrapSub(g.vcoPhase[k][lane], g.vcoIncrement[k][lane]);
+            out[k] = vcoOutput(ctx, g, lane, k);
         }
-    }
+        g.oscMix[lane] = plainMix(g, lane, out);
+    });
 }
 
 void PalvioKernels::VcoXModDouble(const Context& ctx, int groups, Group* const* group) noexcept {
@@ -202,37 +200,30 @@ void PalvioKernels::VcoSyncSingle(const Context& ctx, int groups, Group* const* 
 }
 
 void PalvioKernels::VcoVPMDouble(const Context& ctx, int groups, Group* const* group) noexcept {
-    for (int gi = 0; gi < groups; ++gi) {
-        Group& g = *group[gi];
-        if (g.activeMask == 0)
-            continue;
-        for (int lane = 0; lane < kLanes; ++lane) {
-            if ((g.activeMask & (1u << lane)) == 0)
-                continue;
-            float carrierOut[2];
-            for (int pair = 0; pair < 2; ++pair) {
-                const int c = 2 * pair;
-                const int m = c + 1;
-                const int32_t carrierStep = g.vcoIncrement[c][lane];
-                const int n = ctx.semitone[m];
-                const int32_t modStep =
-                    n < 1 ? (carrierStep >> 1) : int32_t(uint32_t(carrierStep) * uint32_t(n));
-                g.vcoPhase[m][lane] = wrapSub(g.vcoPhase[m][lane], modStep);
-                const float mo = ctx.waveform[m] == kWavePCM
-                                     ? VpmCosine(g.vcoPhase[m][lane])
-                                     : AnalogWave(ctx.waveform[m], g.vcoPhase[m][lane], g.vcoEdge[m][lane],
-                                                  g.vcoTriShape[m][lane], g.vcoPulseWidth[m][lane]);
-                const int32_t offset = sat32(double(mo) * 1073741824.0 * double(g.vcoLevel[m].value[lane]));
-                g.vcoPhase[c][lane] = wrapSub(g.vcoPhase[c][lane], int32_t(uint32_t(carrierStep) + uint32_t(offset)));
-                carrierOut[pair] = ctx.waveform[c] == kWavePCM
-                                       ? VpmCosine(g.vcoPhase[c][lane])
-                                       : AnalogWave(ctx.waveform[c], g.vcoPhase[c][lane], g.vcoEdge[c][lane],
-                                                    g.vcoTriShape[c][lane], g.vcoPulseWidth[c][lane]);
-            }
-            g.oscMix[lane] = 0.75f * g.vcoLevel[0].value[lane] * carrierOut[0] +
-                             0.75f * g.vcoLevel[2].value[lane] * carrierOut[1];
+    forEachActiveLane(groups, group, [&](Group& g, int lane) {
+        float carrierOut[2];
+        for (int pair = 0; pair < 2; ++pair) {
+            const int c = 2 * pair;
+            const int m = c + 1;
+            const int32_t carrierStep = g.vcoIncrement[c][lane];
+            const int n = ctx.semitone[m];
+            const int32_t modStep =
+                n < 1 ? (carrierStep >> 1) : int32_t(uint32_t(carrierStep) * uint32_t(n));
+            g.vcoPhase[m][lane] = wrapSub(g.vcoPhase[m][lane], modStep);
+            const float mo = ctx.waveform[m] == kWavePCM
+                                 ? VpmCosine(g.vcoPhase[m][lane])
+                                 : AnalogWave(ctx.waveform[m], g.vcoPhase[m][lane], g.vcoEdge[m][lane],
+                                              g.vcoTriShape[m][lane], g.vcoPulseWidth[m][lane]);
+            const int32_t offset = sat32(double(mo) * 1073741824.0 * double(g.vcoLevel[m].value[lane]));
+            g.vcoPhase[c][lane] = wrapSub(g.vcoPhase[c][lane], int32_t(uint32_t(carrierStep) + uint32_t(offset)));
+            carrierOut[pair] = ctx.waveform[c] == kWavePCM
+                                   ? VpmCosine(g.vcoPhase[c][lane])
+                                   : AnalogWave(ctx.waveform[c], g.vcoPhase[c][lane], g.vcoEdge[c][lane],
+                                                g.vcoTriShape[c][lane], g.vcoPulseWidth[c][lane]);
         }
-    }
+        g.oscMix[lane] = 0.75f * g.vcoLevel[0].value[lane] * carrierOut[0] +
+                         0.75f * g.vcoLevel[2].value[lane] * carrierOut[1];
+    });
 }
 
 void PalvioKernels::TGCpp(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {

@@ -1,6 +1,5 @@
 #include "effects/CadrixFxBpmSyncDelay.h"
 
-#include "effects/CadrixFxMemoryAssigner.h"
 #include "effects/Fx16Tables.h"
 
 #include <algorithm>
@@ -70,8 +69,7 @@ int32_t CadrixFxBpmSyncDelay::SetParameter(uint64_t id, int32_t value) {
 }
 
 void CadrixFxBpmSyncDelay::Reset() noexcept {
-    CadrixFxMemoryAssigner* assigner = GetMemoryAssigner();
-    int16_t* block = assigner != nullptr ? assigner->allocMemoryBlock() : nullptr;
+    int16_t* block = TakeMemoryBlock();
     lineL_ = block;
     lineR_ = block != nullptr ? block + kLineLength : nullptr;
     if (block != nullptr)

@@ -17,6 +17,8 @@ public:
 
     void SetMemoryAssigner(CadrixFxMemoryAssigner* assigner) noexcept { assigner_ = assigner; }
     CadrixFxMemoryAssigner* GetMemoryAssigner() const noexcept { return assigner_; }
+    // The next memory block from the assigner; null while no assigner is set.
+    int16_t* TakeMemoryBlock() noexcept;
 
 private:
     CadrixFxMemoryAssigner* assigner_ = nullptr;

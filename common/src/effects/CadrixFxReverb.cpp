@@ -1,6 +1,5 @@
 #include "effects/CadrixFxReverb.h"
 
-#include "effects/CadrixFxMemoryAssigner.h"
 #include "effects/Fx16Tables.h"
 
 namespace velmar::sorvik::plugin::cadrix::effects {
@@ -33,8 +32,7 @@ int32_t CadrixFxReverb::SetParameter(uint64_t id, int32_t value) {
 }
 
 void CadrixFxReverb::Reset() noexcept {
-    CadrixFxMemoryAssigner* assigner = GetMemoryAssigner();
-    network_.assign(assigner != nullptr ? assigner->allocMemoryBlock() : nullptr);
+    network_.assign(TakeMemoryBlock());
     glides_.settle(live_.decay, live_.level);
     inputGain_ = 4096 + (glides_.second.value() >> 3);
 }

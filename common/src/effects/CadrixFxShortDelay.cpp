@@ -1,6 +1,5 @@
 #include "effects/CadrixFxShortDelay.h"
 
-#include "effects/CadrixFxMemoryAssigner.h"
 #include "effects/Fx16RowFit.h"
 #include "effects/Fx16Tables.h"
 
@@ -44,8 +43,7 @@ int32_t CadrixFxShortDelay::SetParameter(uint64_t id, int32_t value) {
 }
 
 void CadrixFxShortDelay::Reset() noexcept {
-    CadrixFxMemoryAssigner* assigner = GetMemoryAssigner();
-    int16_t* block = assigner != nullptr ? assigner->allocMemoryBlock() : nullptr;
+    int16_t* block = TakeMemoryBlock();
     lineL_ = block;
     lineR_ = block != nullptr ? block + kLineLength : nullptr;
     if (block != nullptr)
