@@ -225,3 +225,75 @@ TEST_F(VarnelTone, UserScalesAndQueueLimits)
 }
 
 } // namespace
+
+namespace {
+
+// Power spectrum of a Hann-windowed block (radix-2, length a power of two).
+std::vector<double> powerSpectrum(const std::vector<float>& x)
+{
+    const size_t n = x.size();
+    std::vector<std::complex<double>> a(n);
+    for (size_t i = 0; i < n; ++i)
+        a[i] = double(x[i]) * (0.5 - 0.5 * std::cos(2.0 * kPi * double(i) / double(n)));
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> w = std::polar(1.0, -2.0 * kPi / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> wk = 1.0;
+            for (size_t k = 0; k < len / 2; ++k, wk *= w) {
+                const std::complex<double> u = a[i + k];
+                const std::complex<double> v = a[i + k + len / 2] * wk;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+    std::vector<double> power(n / 2);
+    for (size_t i = 0; i < n / 2; ++i)
+        power[i] = std::norm(a[i]);
+    return power;
+}
+
+// Share of the energy that lies away from the harmonics of f0.
+double inharmonicShare(const std::vector<float>& x, double f0)
+{
+    const std::vector<double> power = powerSpectrum(x);
+    const double binHz = double(kRate) / double(x.size());
+    double harmonic = 0.0;
+    double other = 0.0;
+    for (size_t i = 1; i < power.size(); ++i) {
+        const double hz = double(i) * binHz;
+        const double nearest = std::round(hz / f0) * f0;
+        (std::fabs(hz - nearest) <= 4.0 * binHz ? harmonic : other) += power[i];
+    }
+    return other / (harmonic + other);
+}
+
+} // namespace
+
+// High notes stay band-limited: far less aliased energy than a naive sawtooth.
+TEST_F(VarnelTone, HighNotesAliasFarLessThanANaiveSawtooth)
+{
+    tg.SetProgParameter(24, 1.0f);
+    play(96);
+    render(4410);
+    const std::vector<float> rendered = render(16384);
+    const double f0 = 440.0 * std::pow(2.0, (96 - 69) / 12.0);
+    std::vector<float> naive(16384);
+    double phase = 0.0;
+    for (float& s : naive) {
+        s = float(2.0 * phase - 1.0);
+        phase += f0 / kRate;
+        phase -= std::floor(phase);
+    }
+    const double ours = inharmonicShare(rendered, f0);
+    const double reference = inharmonicShare(naive, f0);
+    EXPECT_LT(ours, reference / 10.0) << ours << " vs " << reference;
+}
