@@ -315,14 +315,22 @@ PalvioKernels::VcoKernel PalvioKernels::OscillatorKernel(int index) noexcept {
     return index >= 0 && index < 9 ? kTable[index] : &VcoCpp;
 }
 
-// Vector types 3 and 4 (and every other on this processor family) run the portable kernels,
-// which render exactly what the vector kernels would.
-PalvioKernels::VcoKernel PalvioKernels::PlainOscillatorKernel(int /*vectorType*/) noexcept {
-    return &VcoCpp;
+PalvioKernels::VcoKernel PalvioKernels::OscillatorKernel(int index, int vectorType) noexcept {
+    if (!UsesVectorKernels(vectorType))
+        return OscillatorKernel(index);
+    static constexpr VcoKernel kTable[9] = {
+        &VcoVector,           &VcoXModDoubleVector,     &VcoSyncXModDoubleVector,
+        &VcoSyncDoubleVector, &VcoXModSingleVector,     &VcoSyncXModSingleVector,
+        &VcoSyncSingleVector, &VcoVPMDoubleVector,      &VcoVPMDoubleVector};
+    return index >= 0 && index < 9 ? kTable[index] : &VcoVector;
 }
 
-PalvioKernels::VoiceKernel PalvioKernels::VoiceKernelFor(int /*vectorType*/) noexcept {
-    return &TGCpp;
+PalvioKernels::VcoKernel PalvioKernels::PlainOscillatorKernel(int vectorType) noexcept {
+    return UsesVectorKernels(vectorType) ? &VcoVector : &VcoCpp;
+}
+
+PalvioKernels::VoiceKernel PalvioKernels::VoiceKernelFor(int vectorType) noexcept {
+    return UsesVectorKernels(vectorType) ? &TGVector : &TGCpp;
 }
 
 } // namespace velmar::sorvik::plugin::palvio
