@@ -61,6 +61,8 @@ public:
     static float AnalogWave(int waveform, int32_t phase, float edge, float triShape, float pulseWidth) noexcept;
     // The fixed-point cosine that stands for "PCM" in the VPM kernel.
     static float VpmCosine(int32_t phase) noexcept;
+    // Whether a group has a lane to render: active and not fallen silent.
+    static bool Sounding(const Group& g) noexcept { return (g.activeMask & ~g.silentMask) != 0; }
     // One step of a ramp, never past its target.
     static float RampStep(float value, float target, float step) noexcept {
         const float next = value + step;

@@ -107,7 +107,7 @@ void ModulatedKernel4(const Context& ctx, int groups, Group* const* group) noexc
     for (int gi = 0; gi < groups; ++gi) {
         Group& g = *group[gi];
         const uint32_t mask = g.activeMask;
-        if (mask == 0)
+        if (!PalvioKernels::Sounding(g))
             continue;
         const M4 active = LaneMask(mask);
         F4 out[4];
@@ -159,7 +159,7 @@ void PalvioKernels::VcoVector(const Context& ctx, int groups, Group* const* grou
     for (int gi = 0; gi < groups; ++gi) {
         Group& g = *group[gi];
         const uint32_t mask = g.activeMask;
-        if (mask == 0)
+        if (!PalvioKernels::Sounding(g))
             continue;
         const M4 active = LaneMask(mask);
         F4 out[4];
@@ -196,7 +196,7 @@ void PalvioKernels::VcoVPMDoubleVector(const Context& ctx, int groups, Group* co
     for (int gi = 0; gi < groups; ++gi) {
         Group& g = *group[gi];
         const uint32_t mask = g.activeMask;
-        if (mask == 0)
+        if (!PalvioKernels::Sounding(g))
             continue;
         const M4 active = LaneMask(mask);
         F4 carrierOut[2];
@@ -237,7 +237,7 @@ void PalvioKernels::TGVector(const Context& ctx, int groups, Group* const* group
     const int type = ctx.filterType;
     for (int gi = 0; gi < groups; ++gi) {
         Group& g = *group[gi];
-        if (g.activeMask == 0)
+        if (!Sounding(g))
             continue;
         for (PalvioTG::Ramp* ramp : {&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2],
                                      &g.vcoLevel[3], &g.gainLeft, &g.gainRight, &g.cutoff, &g.noiseLevel})
