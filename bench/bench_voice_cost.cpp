@@ -54,7 +54,8 @@ class PalvioEngine : public Engine {
 public:
     // Macro values set after Init: name and normalised value.
     explicit PalvioEngine(const std::vector<std::pair<std::string, float>>& macros) {
-        const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "sorvik-bench-voice-cost";
+        const std::filesystem::path scratch =
+            std::filesystem::temp_directory_path() / "sorvik-bench-voice-cost";
         std::filesystem::create_directories(scratch);
         fnd::Containers::setRoot(scratch.string());
         fnd::Bundle::setMain(PALVIO_BUNDLE_DIR);

@@ -118,7 +118,8 @@ void ModulatedKernel4(const Context& ctx, int groups, Group* const* group) noexc
             const I4 old = Load(g.vcoPhase[k]);
             I4 step = Load(g.vcoIncrement[k]);
             if (!isMaster && XMod) {
-                const F4 d = Clamp(ToFloat(step) * kPhaseScale + Load(g.xmodAmount) * out[master], -1.0f, 1.0f);
+                const F4 d =
+                    Clamp(ToFloat(step) * kPhaseScale + Load(g.xmodAmount) * out[master], -1.0f, 1.0f);
                 step = SaturateUnit(d);
             }
             I4 phase = WrapSub(old, step);
@@ -239,8 +240,9 @@ void PalvioKernels::TGVector(const Context& ctx, int groups, Group* const* group
         Group& g = *group[gi];
         if (!Sounding(g))
             continue;
-        for (PalvioTG::Ramp* ramp : {&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2],
-                                     &g.vcoLevel[3], &g.gainLeft, &g.gainRight, &g.cutoff, &g.noiseLevel})
+        for (PalvioTG::Ramp* ramp :
+             {&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2], &g.vcoLevel[3],
+              &g.gainLeft, &g.gainRight, &g.cutoff, &g.noiseLevel})
             Advance(*ramp);
 
         // Noise: bit 30 of the register picks the sample and whether the taps are fed back.

@@ -57,94 +57,132 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
     const uint64_t end = static_cast<uint64_t>(frames) * inputStep;
     const unsigned int mask = historyMask_;
     const unsigned int channels = channelCount_;
+    const unsigned int taps = tapsPerPhase_;
+    // Input frame i of this block goes to history slot (base + 1 + i) & mask and its mirror.
+    const unsigned int base = historyWriteIndex_;
+    auto input = [&](unsigned int c) -> const float* { return inputs ? inputs[c] : nullptr; };
 
-    // Silent input into histories that hold only zeros leaves them as they are: only the
-    // write index moves.
-    bool silent = true;
-    for (unsigned int c = 0; c < channels; ++c)
-        silent = silent && (!inputs || !inputs[c]) && zeroRuns_[c] >= kHistoryLength;
-
-    unsigned int writeIndex = historyWriteIndex_;
-    unsigned int index = 0;
-    // Stores input frame `index` of every channel at the next history slot and its mirror.
-    auto push = [&] {
-        writeIndex = (writeIndex + 1) & mask;
-        if (!silent) {
-            for (unsigned int c = 0; c < channels; ++c) {
-                const float v = inputs && inputs[c] ? inputs[c][index] : 0.0f;
-                float* history = histories_[c];
-                history[writeIndex] = v;
-                history[writeIndex + kHistoryLength] = v;
-                unsigned int& zeroRun = zeroRuns_[c];
-                zeroRun = v == 0.0f ? (zeroRun < kHistoryLength ? zeroRun + 1 : zeroRun) : 0;
+    // Writes input frames [from, to) of every channel into the histories, in runs that end
+    // where the ring wraps; only the last kHistoryLength frames can matter.
+    auto write = [&](unsigned int from, unsigned int to) {
+        if (to - from > kHistoryLength)
+            from = to - kHistoryLength;
+        for (unsigned int c = 0; c < channels; ++c) {
+            const float* in = input(c);
+            float* history = histories_[c];
+            for (unsigned int i = from; i < to;) {
+                const unsigned int slot = (base + 1 + i) & mask;
+                const unsigned int run = std::min(to - i, kHistoryLength - slot);
+                if (in) {
+                    std::copy(in + i, in + i + run, history + slot);
+                    std::copy(in + i, in + i + run, history + slot + kHistoryLength);
+                } else {
+                    std::fill(history + slot, history + slot + run, 0.0f);
+                    std::fill(history + slot + kHistoryLength, history + slot + kHistoryLength + run, 0.0f);
+                }
+                i += run;
             }
         }
-        ++index;
+    };
+
+    // Zero runs after this block; a block of zeros after at least `taps` zeros gives only
+    // zeros, and histories that hold nothing but zeros need no writing.
+    bool silent = true;
+    bool historiesClear = true;
+    for (unsigned int c = 0; c < channels; ++c) {
+        const float* in = input(c);
+        unsigned int trailing = 0;
+        if (!in)
+            trailing = frames;
+        else
+            while (trailing < frames && in[frames - 1 - trailing] == 0.0f)
+                ++trailing;
+        unsigned int& zeroRun = zeroRuns_[c];
+        const bool allZero = trailing == frames;
+        silent = silent && allZero && zeroRun >= taps;
+        historiesClear = historiesClear && allZero && zeroRun >= kHistoryLength;
+        const uint64_t run = allZero ? static_cast<uint64_t>(zeroRun) + frames : trailing;
+        zeroRun = static_cast<unsigned int>(std::min<uint64_t>(run, kHistoryLength));
+    }
+    auto finish = [&](uint64_t pos, float fraction, unsigned int pushed) {
+        if (!historiesClear)
+            write(pushed, frames);
+        historyWriteIndex_ = (base + frames) & mask;
+        position_ = static_cast<unsigned int>(pos - end);
+        positionFraction_ = fraction;
     };
 
     if (position_ >= end || outputStep_ == 0) {
-        while (index < frames)
-            push();
-        historyWriteIndex_ = writeIndex;
-        if (position_ >= end)
-            position_ -= static_cast<unsigned int>(end);
+        // No output falls in this block (or none ever can): the position keeps its place
+        // relative to the next block, or stays where it is.
+        const uint64_t keep = position_ >= end ? position_ : end + position_;
+        finish(keep, positionFraction_, 0);
         return 0;
     }
 
-    const unsigned int taps = tapsPerPhase_;
     const uint64_t outputStep = outputStep_;
     const float outputStepFraction = outputStepFraction_;
     uint64_t pos = position_;
     float fraction = positionFraction_;
+    auto advance = [&] {
+        pos += outputStep;
+        fraction += outputStepFraction;
+        if (fraction >= 1.0f) {
+            pos += 1;
+            fraction -= 1.0f;
+        }
+    };
 
+    unsigned int count = 0;
     if (silent) {
         // Only the positions move; every output is 0.
-        unsigned int produced = 0;
         while (pos < end) {
-            ++produced;
-            pos += outputStep;
-            fraction += outputStepFraction;
-            if (fraction >= 1.0f) {
-                pos += 1;
-                fraction -= 1.0f;
-            }
+            ++count;
+            advance();
         }
         for (unsigned int c = 0; c < channels; ++c)
             if (outputs && outputs[c])
-                std::fill(outputs[c], outputs[c] + produced, 0.0f);
-        position_ = static_cast<unsigned int>(pos - end);
-        positionFraction_ = fraction;
-        historyWriteIndex_ = (writeIndex + frames) & mask;
-        return produced;
+                std::fill(outputs[c], outputs[c] + count, 0.0f);
+        finish(pos, fraction, 0);
+        return count;
     }
 
+    // The histories are written ahead in runs: as far as the oldest tap still needed allows.
+    unsigned int index = 0;  // frames consumed by the output position
+    unsigned int pushed = 0; // frames written into the histories
     uint64_t consumed = 0;
-    unsigned int count = 0;
+    float* const out0 = outputs && channels == 2 ? outputs[0] : nullptr;
+    float* const out1 = outputs && channels == 2 ? outputs[1] : nullptr;
     for (;;) {
         while (consumed <= pos) {
-            push();
+            ++index;
             consumed += inputStep;
+        }
+        if (index > pushed) {
+            const unsigned int ahead =
+                std::min<uint64_t>(frames, static_cast<uint64_t>(index) + kHistoryLength - taps);
+            write(pushed, ahead);
+            pushed = ahead;
         }
         // Distance of the output point after the newest input sample, 0 <= d < inputStep.
         const uint64_t d = pos - (consumed - inputStep);
         const unsigned int branch = static_cast<unsigned int>(d >> kPhaseBits);
-        const float weight = static_cast<float>(static_cast<unsigned int>(d) & phaseMask_) * interpolationScale_;
-        const bool designed = taps > 0 && branch + 1 < kPhaseTableCount && phaseTables_[branch] &&
-                              phaseTables_[branch + 1];
+        const float weight =
+            static_cast<float>(static_cast<unsigned int>(d) & phaseMask_) * interpolationScale_;
+        const bool designed =
+            taps > 0 && branch + 1 < kPhaseTableCount && phaseTables_[branch] && phaseTables_[branch + 1];
         // The newest `taps` samples as one run, oldest first, against the reversed taps;
         // each dot product keeps four partial sums, one per vector lane.
-        const unsigned int oldest = writeIndex + kHistoryLength + 1 - taps;
+        const unsigned int newest = (base + index) & mask;
+        const unsigned int oldest = newest + kHistoryLength + 1 - taps;
         const float* lower = designed ? reversedTables_[branch] : nullptr;
         const float* upper = designed ? reversedTables_[branch + 1] : nullptr;
-        auto sounds = [&](unsigned int c) { return designed && zeroRuns_[c] < taps; };
-        auto emit = [&](unsigned int c, lane4::F4 a, lane4::F4 b) {
-            const float sa = lane4::Sum(a);
-            const float value = sa + weight * (lane4::Sum(b) - sa);
-            if (outputs && outputs[c])
-                outputs[c][count] = value;
-        };
-        if (channels == 2 && sounds(0) && sounds(1)) {
-            // Stereo: both channels share the tap loads.
+        if (!designed) {
+            for (unsigned int c = 0; c < channels; ++c)
+                if (outputs && outputs[c])
+                    outputs[c][count] = 0.0f;
+        } else if (channels == 2) {
+            // Stereo: both channels share the tap loads and the final additions.
             const float* h0 = histories_[0] + oldest;
             const float* h1 = histories_[1] + oldest;
             lane4::F4 a0 = lane4::Splat(0.0f), b0 = a0, a1 = a0, b1 = a0;
@@ -158,42 +196,33 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
                 a1 += l * x1;
                 b1 += u * x1;
             }
-            emit(0, a0, b0);
-            emit(1, a1, b1);
+            const lane4::F4 sums = lane4::Sums(a0, b0, a1, b1);
+            if (out0)
+                out0[count] = sums[0] + weight * (sums[1] - sums[0]);
+            if (out1)
+                out1[count] = sums[2] + weight * (sums[3] - sums[2]);
         } else {
             for (unsigned int c = 0; c < channels; ++c) {
+                const float* h = histories_[c] + oldest;
                 lane4::F4 a = lane4::Splat(0.0f);
                 lane4::F4 b = a;
-                if (sounds(c)) {
-                    const float* h = histories_[c] + oldest;
-                    for (unsigned int k = 0; k < taps; k += 4) {
-                        const lane4::F4 x = lane4::Load(h + k);
-                        a += lane4::Load(lower + k) * x;
-                        b += lane4::Load(upper + k) * x;
-                    }
+                for (unsigned int k = 0; k < taps; k += 4) {
+                    const lane4::F4 x = lane4::Load(h + k);
+                    a += lane4::Load(lower + k) * x;
+                    b += lane4::Load(upper + k) * x;
                 }
-                emit(c, a, b);
+                const float sa = lane4::Sum(a);
+                if (outputs && outputs[c])
+                    outputs[c][count] = sa + weight * (lane4::Sum(b) - sa);
             }
         }
         ++count;
 
-        pos += outputStep;
-        fraction += outputStepFraction;
-        if (fraction >= 1.0f) {
-            pos += 1;
-            fraction -= 1.0f;
-        }
-        if (pos >= end) {
-            while (consumed < end) {
-                push();
-                consumed += inputStep;
-            }
+        advance();
+        if (pos >= end)
             break;
-        }
     }
-    position_ = static_cast<unsigned int>(pos - end);
-    positionFraction_ = fraction;
-    historyWriteIndex_ = writeIndex;
+    finish(pos, fraction, pushed);
     return count;
 }
 

@@ -109,4 +109,18 @@ inline float Sum(F4 v) noexcept {
     return (v[0] + v[1]) + (v[2] + v[3]);
 }
 
+// {a0 + a1, a2 + a3, b0 + b1, b2 + b3}.
+inline F4 PairSums(F4 a, F4 b) noexcept {
+#if defined(__clang__)
+    return __builtin_shufflevector(a, b, 0, 2, 4, 6) + __builtin_shufflevector(a, b, 1, 3, 5, 7);
+#else
+    return __builtin_shuffle(a, b, I4{0, 2, 4, 6}) + __builtin_shuffle(a, b, I4{1, 3, 5, 7});
+#endif
+}
+
+// {Sum(a), Sum(b), Sum(c), Sum(d)}, in the same order of additions, with a few shuffles.
+inline F4 Sums(F4 a, F4 b, F4 c, F4 d) noexcept {
+    return PairSums(PairSums(a, b), PairSums(c, d));
+}
+
 } // namespace velmar::sorvik::plugin::synth::lane4

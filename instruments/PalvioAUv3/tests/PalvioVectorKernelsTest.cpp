@@ -61,8 +61,8 @@ struct VectorKernelBench {
                 g.xmodAmount[lane] = 0.9f * unit(rng);
                 g.noiseState[lane] = uint32_t(any(rng));
                 g.mixGain[lane] = 1.0f + 3.0f * unit(rng);
-                for (PalvioTG::Ramp* r : {&g.noiseLevel, &g.filterDrive, &g.cutoff, &g.resonance, &g.gainLeft,
-                                          &g.gainRight}) {
+                for (PalvioTG::Ramp* r :
+                     {&g.noiseLevel, &g.filterDrive, &g.cutoff, &g.resonance, &g.gainLeft, &g.gainRight}) {
                     r->value[lane] = unit(rng) * 0.5f;
                     r->target[lane] = unit(rng) * 0.5f;
                     r->step[lane] = (unit(rng) - 0.5f) * 0.002f;
@@ -93,8 +93,8 @@ void expectClose(const float (&a)[4], const float (&b)[4], const char* what, int
     for (int lane = 0; lane < 4; ++lane) {
         if ((std::isnan(a[lane]) && std::isnan(b[lane])) || (std::isinf(a[lane]) && a[lane] == b[lane]))
             continue;
-        ASSERT_NEAR(a[lane], b[lane], 1e-5f * (1.0f + std::fabs(a[lane]))) << what << " lane " << lane
-                                                                          << " sample " << sample;
+        ASSERT_NEAR(a[lane], b[lane], 1e-5f * (1.0f + std::fabs(a[lane])))
+            << what << " lane " << lane << " sample " << sample;
     }
 }
 
@@ -103,8 +103,10 @@ void expectSameGroups(const VectorKernelBench& b, int sample) {
         const PalvioTG::VOICE_PARAM& s = b.scalar[gi];
         const PalvioTG::VOICE_PARAM& v = b.vector[gi];
         ASSERT_EQ(std::memcmp(s.vcoPhase, v.vcoPhase, sizeof s.vcoPhase), 0) << "phases, sample " << sample;
-        ASSERT_EQ(std::memcmp(s.pcmPosition, v.pcmPosition, sizeof s.pcmPosition), 0) << "PCM, sample " << sample;
-        ASSERT_EQ(std::memcmp(s.noiseState, v.noiseState, sizeof s.noiseState), 0) << "noise, sample " << sample;
+        ASSERT_EQ(std::memcmp(s.pcmPosition, v.pcmPosition, sizeof s.pcmPosition), 0)
+            << "PCM, sample " << sample;
+        ASSERT_EQ(std::memcmp(s.noiseState, v.noiseState, sizeof s.noiseState), 0)
+            << "noise, sample " << sample;
         expectClose(s.oscMix, v.oscMix, "mix", sample);
         expectClose(s.svfLow, v.svfLow, "low", sample);
         expectClose(s.pole4, v.pole4, "pole 4", sample);
