@@ -12,6 +12,7 @@
 #include "plugin/CParameter.h"
 #include "plugin/PitchTable.h"
 #include "synth/FilterTable.h"
+#include "synth/Lane4.h"
 
 namespace velmar::sorvik::plugin::palvio {
 
@@ -27,6 +28,7 @@ constexpr int kWavePW = 3;
 constexpr int kWavePCM = 4;
 
 using Slots = PalvioModSlots;
+namespace lane4 = synth::lane4;
 
 inline float clamp01(float x) noexcept {
     return std::clamp(x, 0.0f, 1.0f);
@@ -165,26 +167,39 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
         UpdateLane_(voice, updateLength(sampleRate_, counter), mode);
         return;
     }
+    // Each sounding lane's counter moves on by the control rate every sample; a lane is
+    // updated when its counter passes the sample rate. The four counters of a group move
+    // together, and only groups with a lane due go lane by lane.
     const bool canFallSilent = AmpEgCannotRise_();
+    const lane4::I4 rate = lane4::Splat(int32_t(kControlRate));
+    const lane4::I4 due = lane4::Splat(int32_t(sampleRate_));
     for (int gi = 0; gi < voiceGroupsInUse_; ++gi) {
         VOICE_PARAM& group = voiceGroups_[gi];
         if (group.activeMask == 0)
             continue;
+        const lane4::M4 sounding =
+            lane4::LaneMask(group.activeMask) & (lane4::Load(group.ampEgState) != int32_t(kEgFinished));
+        // A silent lane wakes when an event moved its envelope on or its sustain can rise.
+        if (group.silentMask != 0)
+            for (int lane = 0; lane < kLanes; ++lane)
+                if ((group.silentMask & (1u << lane)) != 0 &&
+                    (group.ampEgState[lane] != kEgDecay || !canFallSilent))
+                    group.silentMask &= ~(1u << lane);
+        const lane4::I4 counter = lane4::Load(group.controlCounter);
+        const lane4::I4 moved = lane4::Select(sounding, counter + rate, counter);
+        lane4::Store(group.controlCounter, moved);
+        const lane4::M4 dueLanes = sounding & (moved >= due);
+        if (!lane4::Any(dueLanes))
+            continue;
         for (int lane = 0; lane < kLanes; ++lane) {
+            if (dueLanes[lane] == 0)
+                continue;
             const uint32_t bit = 1u << lane;
-            if ((group.activeMask & bit) == 0 || group.ampEgState[lane] == kEgFinished)
-                continue;
-            // A silent lane wakes when an event moved its envelope on or its sustain can rise.
-            if ((group.silentMask & bit) != 0 && (group.ampEgState[lane] != kEgDecay || !canFallSilent))
-                group.silentMask &= ~bit;
-            int& counter = group.controlCounter[lane];
-            counter += kControlRate;
-            if (counter < sampleRate_)
-                continue;
-            counter -= sampleRate_;
+            int& count = group.controlCounter[lane];
+            count -= sampleRate_;
             if ((group.silentMask & bit) != 0)
                 continue;
-            UpdateLane_(gi * kLanes + lane, updateLength(sampleRate_, counter), mode);
+            UpdateLane_(gi * kLanes + lane, updateLength(sampleRate_, count), mode);
             // Decayed to 0 with both gains at 0: nothing is heard until a new event.
             if (canFallSilent && group.ampEgState[lane] == kEgDecay && group.ampEgLevel[lane] == 0.0f &&
                 group.gainLeft.value[lane] == 0.0f && group.gainLeft.target[lane] == 0.0f &&
