@@ -13,12 +13,16 @@
 // - Arithmetic rounds as the scalar float arithmetic does, lane by lane; write expressions
 //   in the scalar kernel's order and the lanes come out bit for bit the same (on targets
 //   that fuse multiply-adds they may differ in the last bit).
-// - Min, Max and Clamp are the selects `a < b ? a : b`, so they treat NaN as the scalar
-//   comparisons do.
+// - Min, Max and Clamp are the selects `a < b ? a : b` (and so on), so they treat NaN as
+//   the scalar comparisons do.
 // - Load and Store accept any four-byte alignment (group fields are packed arrays).
 
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace velmar::sorvik::plugin::synth::lane4 {
 
@@ -84,15 +88,25 @@ inline U4 Select(M4 m, U4 a, U4 b) noexcept {
     return m ? a : b;
 }
 
+// a < b ? a : b and a > b ? a : b: one instruction each on SSE, whose minimum and maximum
+// are defined by exactly these comparisons (NaN in either gives b).
 inline F4 Min(F4 a, F4 b) noexcept {
+#if defined(__SSE2__)
+    return reinterpret_cast<F4>(_mm_min_ps(reinterpret_cast<__m128>(a), reinterpret_cast<__m128>(b)));
+#else
     return a < b ? a : b;
+#endif
 }
 inline F4 Max(F4 a, F4 b) noexcept {
+#if defined(__SSE2__)
+    return reinterpret_cast<F4>(_mm_max_ps(reinterpret_cast<__m128>(a), reinterpret_cast<__m128>(b)));
+#else
     return a > b ? a : b;
+#endif
 }
 // x < lo ? lo : (x > hi ? hi : x): NaN passes through.
 inline F4 Clamp(F4 x, float lo, float hi) noexcept {
-    return x < lo ? Splat(lo) : (x > hi ? Splat(hi) : x);
+    return Max(Splat(lo), Min(Splat(hi), x));
 }
 inline F4 Abs(F4 x) noexcept {
     const I4 bits = reinterpret_cast<I4>(x) & Splat(int32_t(0x7FFFFFFF));
