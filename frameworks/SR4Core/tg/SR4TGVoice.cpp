@@ -1,0 +1,692 @@
+// The voice engine: voice start and stealing, the 1500 Hz control tick (modulation
+// generators, envelopes, pitch, sync, levels, filter, amplitude, pan), the oscillator
+// routines, the per-sample four-lane voice blocks and the output stage.
+#include <algorithm>
+#include <cmath>
+
+#include "effects/FxUtility.h"
+#include "tg/SR4TG.h"
+
+using Q7240::CParameter;
+
+namespace {
+
+constexpr float kGlideK[4] = {4545454.5f, 4132231.5f, 3703703.8f, 3424657.5f};
+
+float clamp01(float x) {
+    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+}
+
+void setRamp(CSR4TG::Ramp4& r, int l, float target, int n) {
+    r.tgt[l] = target;
+    r.step[l] = (target - r.cur[l]) / float(n);
+    r.flag[l] = 1;
+}
+
+inline void advance(CSR4TG::Ramp4& r, int l) {
+    const float next = r.cur[l] + r.step[l];
+    if ((r.step[l] >= 0.0f && next > r.tgt[l]) || (r.step[l] < 0.0f && next < r.tgt[l]))
+        r.cur[l] = r.tgt[l];
+    else
+        r.cur[l] = next;
+}
+
+inline float read(const float* table, int row, float phase) {
+    const int i = int(phase);
+    const float f = phase - float(i);
+    const float* p = table + row + i;
+    return p[0] + f * (p[1] - p[0]);
+}
+
+inline float limitPitch(float p) {
+    if (p >= 140.0f)
+        return 139.0f;
+    return p < 0.0f ? 0.0f : p;
+}
+
+inline float flush(float x) {
+    return (x + 1.0f) - 1.0f;
+}
+
+} // namespace
+
+void CSR4TG::SetVoice(int voice, int start, int vcoMask) {
+    const VoiceNode& node = m_aVoiceNode[size_t(voice)];
+    StartVoice(voice, node.note, node.velocity, node.pan, node.detune, start, vcoMask, nullptr);
+}
+
+void CSR4TG::StartVoice(int voice, int note, int velocity, int pan, float detune, int start, int vcoMask,
+                        const int* oscNotes) {
+    VOICE_PARAM& b = V(voice);
+    const int l = voice & 3;
+    if (start && b.vcaState[l] != kEgOff) {
+        // Park the note; the voice fades to silence and restarts with it (steal).
+        b.parkMask[l] = b.vcaState[l] == kEgSteal && vcoMask != 15 ? (b.parkMask[l] | vcoMask) : vcoMask;
+        b.parkNote[l] = note;
+        b.parkVelocity[l] = velocity;
+        b.parkPan[l] = pan;
+        b.parkDetune[l] = detune;
+        for (int o = 0; o < 4; ++o)
+            if (vcoMask & (1 << o))
+                b.parkOscNote[o][l] = oscNotes ? oscNotes[o] : note;
+        b.vcaState[l] = kEgSteal;
+        return;
+    }
+    b.mask |= 1 << l;
+    b.gate[l] = 1;
+    b.detune[l] = detune;
+    b.note[l] = note;
+    b.velocity[l] = velocity;
+    b.panPos[l] = pan;
+    for (int o = 0; o < 4; ++o) {
+        if (!(vcoMask & (1 << o)))
+            continue;
+        const int n = oscNotes ? oscNotes[o] : note;
+        b.oscGate[o][l] = -1;
+        b.pitchTarget[o][l] = float(n) + TuningOffset(n);
+        if (start)
+            b.glided[o][l] = float(m_iGlideSource);
+    }
+    if (start) {
+        const bool first = m_iAllocCount > 0 && m_aAlloc[0] == voice;
+        if (first || m_iAllocCount == 0) {
+            for (int m = 0; m < 2; ++m) {
+                if (PI(kMg1Waveform + 6 * m + 2)) {
+                    m_fCommonPhase[m] = -1.0f;
+                    m_iCommonTrigger[m] = 1;
+                }
+                b.mgPhase[m][l] = m_fCommonPhase[m];
+                b.mgWrap[m][l] = 1;
+            }
+            m_iCommonCounter = m_iFs;
+        } else {
+            const int lead = m_aAlloc[0];
+            const VOICE_PARAM& a = V(lead);
+            for (int m = 0; m < 2; ++m) {
+                b.mgPhase[m][l] = a.mgPhase[m][lead & 3];
+                b.mgHeld[m][l] = a.mgHeld[m][lead & 3];
+                b.mgReg[m][l] = a.mgReg[m][lead & 3];
+                b.mgWrap[m][l] = a.mgWrap[m][lead & 3];
+            }
+        }
+        b.analog[l] = fAnalogTBL[m_iSerial];
+        m_iSerial = uint8_t(m_iSerial + 1);
+        for (int s = 0; s < 4; ++s)
+            b.s[s][l] = 0.0f;
+        b.ap[l] = 0.0f;
+        b.vcfState[l] = b.vcaState[l] = kEgAttack;
+        b.vcfLevel[l] = b.vcaLevel[l] = 0.0f;
+        b.gainL.cur[l] = b.gainL.tgt[l] = b.gainL.step[l] = 0.0f;
+        b.gainR.cur[l] = b.gainR.tgt[l] = b.gainR.step[l] = 0.0f;
+        b.counter[l] = m_iFs;
+    }
+    UpdateMG(0, voice);
+    UpdateMG(1, voice);
+    UpdateOneVoice(voice, start);
+}
+
+void CSR4TG::EndVoice(int voice) {
+    VOICE_PARAM& b = V(voice);
+    const int l = voice & 3;
+    b.vcfLevel[l] = b.vcaLevel[l] = 0.0f;
+    b.vcfState[l] = b.vcaState[l] = kEgOff;
+    for (int o = 0; o < 4; ++o)
+        b.oscGate[o][l] = 0;
+    b.mask &= ~(1 << l);
+    DeallocOne(voice);
+}
+
+void CSR4TG::UpdateMG(int m, int voice) {
+    VOICE_PARAM& b = V(voice);
+    const int l = voice & 3;
+    const float phase = b.mgPhase[m][l];
+    float bi = 0.0f, uni = 0.0f;
+    switch (PI(kMg1Waveform + 6 * m)) {
+    case 0:
+        bi = phase >= 0.0f ? 1.0f - 2.0f * phase : 1.0f + 2.0f * phase;
+        uni = 0.5f * bi + 0.5f;
+        break;
+    case 1:
+        bi = -phase;
+        uni = 0.5f - 0.5f * phase;
+        break;
+    case 2:
+        bi = phase;
+        uni = 0.5f + 0.5f * phase;
+        break;
+    case 3:
+        bi = phase >= 0.0f ? -1.0f : 1.0f;
+        uni = phase >= 0.0f ? 0.0f : 1.0f;
+        break;
+    default: {
+        if (b.mgWrap[m][l]) {
+            const int r = b.mgReg[m][l];
+            b.mgHeld[m][l] = float(int8_t(uint8_t((r >> 7) & 0xFF))) * (1.0f / 128.0f);
+            const int feedback = ((r >> 15) ^ (r >> 14) ^ (r >> 11) ^ (r >> 3)) & 1;
+            b.mgReg[m][l] = ((r << 1) | feedback) & 0xFFFF;
+        }
+        bi = b.mgHeld[m][l];
+        uni = 0.5f * bi + 0.5f;
+        break;
+    }
+    }
+    b.mgBi[m][l] = bi;
+    b.mgUni[m][l] = uni;
+    b.mgWrap[m][l] = 0;
+}
+
+void CSR4TG::UpdateOneVoice(int voice, int start) {
+    VOICE_PARAM& b = V(voice);
+    const int l = voice & 3;
+    const CSR4Tables& t = *m_pTables;
+    const int counted = int((float(m_iFs) - float(b.counter[l])) / 1500.0f);
+    const int dt = std::max(counted, 0);
+    const int n = std::max(counted, 1);
+    const float fs = m_fs;
+
+    // Modulation generators: shape, then advance.
+    for (int m = 0; m < 2; ++m) {
+        const int base = kMg1Waveform + 6 * m;
+        if (!start)
+            UpdateMG(m, voice);
+        float& phase = b.mgPhase[m][l];
+        if (!PI(base + 3)) {
+            const float f = clamp01(P(base + 1));
+            phase += float(dt) * (199.9f * f * f * f + 0.01f) / fs;
+        } else {
+            const float baseNote = P(base + 4), times = P(base + 5);
+            phase += std::min(float(dt) * m_fTempo * 0.8f / (fs * baseNote * times), 1.0f);
+        }
+        if (phase >= 1.0f) {
+            phase -= 2.0f;
+            b.mgWrap[m][l] = 1;
+        }
+    }
+
+    // Envelopes.
+    auto attack = [&](int& state, float& level, float rate) {
+        level += float(dt) * (1.3f - level) / (fs * (13.0f * rate * rate * rate * rate + 0.001f));
+        if (level >= 1.0f) {
+            level = 1.0f;
+            state = kEgDecay;
+        }
+    };
+    auto decay = [&](float& level, float sustain, float rate) {
+        if (level >= sustain)
+            level += float(dt) * (sustain - level) / (fs * (25.0f * rate * rate * rate * rate + 0.001f));
+        else
+            level = sustain;
+        level = flush(level);
+    };
+    auto releaseFactor = [&](float rate) {
+        return 1.0f - float(dt) / (fs * (25.0f * rate * rate * rate * rate + 0.002f));
+    };
+    {
+        const float sustain = clamp01(P(kVcfEgAttack + 2));
+        float& level = b.vcfLevel[l];
+        switch (b.vcfState[l]) {
+        case kEgAttack: attack(b.vcfState[l], level, clamp01(P(kVcfEgAttack))); break;
+        case kEgDecay: decay(level, sustain, clamp01(P(kVcfEgAttack + 1))); break;
+        case kEgRelease:
+            if (level >= 0.00001f) {
+                level = flush(level * releaseFactor(clamp01(P(kVcfEgAttack + 3))));
+            } else {
+                level = 0.0f;
+                b.vcfState[l] = kEgOff;
+            }
+            break;
+        default: break;
+        }
+        b.vcfSustain[l] = sustain;
+        b.vcfMinusSus[l] = level - sustain;
+    }
+    {
+        const float sustain = clamp01(P(kVcaEgAttack + 2));
+        float& level = b.vcaLevel[l];
+        switch (b.vcaState[l]) {
+        case kEgAttack: attack(b.vcaState[l], level, clamp01(P(kVcaEgAttack))); break;
+        case kEgDecay: decay(level, sustain, clamp01(P(kVcaEgAttack + 1))); break;
+        case kEgRelease:
+            if (level >= 0.01f) {
+                level = flush(level * releaseFactor(clamp01(P(kVcaEgAttack + 3))));
+            } else if (level > 0.001f) {
+                level *= 0.5f;
+            } else {
+                EndVoice(voice);
+                return;
+            }
+            break;
+        case kEgKill:
+            if (level == 0.0f) {
+                EndVoice(voice);
+                return;
+            }
+            level = 0.0f;
+            break;
+        case kEgSteal:
+            if (level != 0.0f) {
+                level = 0.0f;
+            } else {
+                int notes[4];
+                for (int o = 0; o < 4; ++o)
+                    notes[o] = b.parkOscNote[o][l];
+                b.mask &= ~(1 << l);
+                b.vcaState[l] = kEgOff;
+                b.vcfState[l] = kEgOff;
+                StartVoice(voice, b.parkNote[l], b.parkVelocity[l], b.parkPan[l], b.parkDetune[l], 1, b.parkMask[l],
+                           b.parkMask[l] == 15 ? nullptr : notes);
+                return;
+            }
+            break;
+        default: break;
+        }
+        b.vcaSustain[l] = sustain;
+        b.vcaMinusSus[l] = level - sustain;
+    }
+
+    // PWM source, cross-modulation depth.
+    float pwmSource;
+    const bool pwmBipolar = PI(kPwmSrcBipolar) != 0;
+    switch (PI(kPwmSource)) {
+    case 0: pwmSource = pwmBipolar ? b.mgBi[1][l] : b.mgUni[1][l]; break;
+    case 1: pwmSource = pwmBipolar ? b.mgBi[0][l] : b.mgUni[0][l]; break;
+    default: pwmSource = pwmBipolar ? b.vcfMinusSus[l] : b.vcfLevel[l]; break;
+    }
+    b.xmodDepth[l] = clamp01(P(kXModIntensity)) * 64.0f;
+
+    // Waveforms.
+    for (int o = 0; o < 4; ++o) {
+        switch (PI(kVco1Waveform + 4 * o)) {
+        case 0:
+            b.table[o][l] = t.fTriTBL.data();
+            b.pulseFlag[o][l] = 0;
+            break;
+        case 1:
+            b.table[o][l] = t.fSawTBL.data();
+            b.pulseFlag[o][l] = 0;
+            break;
+        case 2: {
+            const float m = clamp01(P(kPwmIntensity)) * pwmSource;
+            b.table[o][l] = t.fSawTBL.data();
+            b.pulseFlag[o][l] = 1;
+            b.pulseOffset[o][l] = (1.0f - m) * 2048.0f * 0.5f;
+            break;
+        }
+        default: {
+            const float w = clamp01(P(kPwWidth));
+            b.table[o][l] = t.fSawTBL.data();
+            b.pulseFlag[o][l] = 1;
+            b.pulseOffset[o][l] = (1.0f - w) * 2048.0f;
+            break;
+        }
+        }
+    }
+
+    // Pitch.
+    const bool vcoMod = PI(kVcoModulation) != 0;
+    const bool single = PI(kVcoModMode) == 1;
+    const float common = b.analog[l] * P(kAnalog) + G(kMasterTune) + P(kMasterVcoTune) +
+                         P(kUnisonDetune) * b.detune[l] + float(PI(kTranspose)) + m_fPitchBend * P(kBendRange);
+    float fmSource;
+    const bool fmBipolar = PI(kFreqModBipolar) != 0;
+    if (PI(kFreqModSource) == 0)
+        fmSource = fmBipolar ? b.mgBi[0][l] : b.mgUni[0][l];
+    else
+        fmSource = fmBipolar ? b.vcfMinusSus[l] : b.vcfLevel[l];
+    const float fm = clamp01(P(kFreqModInt)) * fmSource * 48.0f;
+    const float d = clamp01(P(kDetune));
+    const float portamento = clamp01(P(kPortamentoTime));
+    const float glideT = float(dt) / (fs * (2000000.0f * portamento * portamento + 0.001f));
+    for (int o = 0; o < 4; ++o) {
+        float& glided = b.glided[o][l];
+        glided += (b.pitchTarget[o][l] - glided) * std::min(glideT * kGlideK[o], 1.0f);
+        float p = common + glided + float(PI(kVco1Waveform + 4 * o + 1));
+        if (o > 0)
+            p += P(4 * o);
+        if (o == 1)
+            p -= 0.35f * d;
+        if (o == 3)
+            p += 0.35f * d;
+        if (vcoMod && (o == 1 || o == 3 || (o == 2 && single)))
+            p += fm;
+        p = limitPitch(p);
+        const int ip = std::min(int(p), CSR4Tables::kRows - 1);
+        const int cent = std::clamp(int((p - float(ip)) * 128.0f), 0, 127);
+        b.pitch[o][l] = p;
+        b.inc[o][l] = t.fSemiTBL[ip] * t.fCentTBL[cent];
+        b.row[o][l] = ip * CSR4Tables::kColumns;
+    }
+
+    // Sync data.
+    for (int o = 1; o < 4; ++o) {
+        b.syncRatio[o][l] = b.syncDepth[o][l] = 0.0f;
+        b.winRow[o][l] = 0;
+    }
+    if (vcoMod && PI(kVcoModType) != 0) {
+        auto sync = [&](int slave, int master) {
+            b.syncRatio[slave][l] = b.inc[master][l] > 0.0f ? b.inc[slave][l] / b.inc[master][l] : 0.0f;
+            const float x = b.pitch[slave][l] - b.pitch[master][l];
+            const float y = x >= 0.0f ? x : (x >= -6.0f ? -x : 6.0f);
+            const float wrapped = y - 12.0f * std::floor(y / 12.0f);
+            b.syncDepth[slave][l] = std::min(1.0f - std::fabs(wrapped - 6.0f) / 6.0f, 1.0f);
+            b.winRow[slave][l] = std::min(b.row[slave][l], b.row[master][l]);
+        };
+        if (single) {
+            sync(1, 0);
+            sync(2, 0);
+            sync(3, 0);
+        } else {
+            sync(1, 0);
+            sync(3, 2);
+        }
+    }
+
+    // Levels.
+    for (int o = 0; o < 4; ++o) {
+        float target = 0.0f;
+        if (b.oscGate[o][l] != 0) {
+            const float level = clamp01(P(kVco1Waveform + 4 * o + 2));
+            target = level * level;
+            if (b.oscGate[o][l] > 0)
+                --b.oscGate[o][l];
+        }
+        setRamp(b.level[o], l, target, n);
+    }
+    const float noise = clamp01(P(kNoiseLevel));
+    setRamp(b.noise, l, noise * noise + 0.00001f, n);
+
+    // Filter.
+    const float e = std::clamp(P(kVcfEgIntensity), -1.0f, 1.0f);
+    float index = (P(kVcfCutoff) + e * b.vcfLevel[l]) * 16384.0f +
+                  P(kVcfKbdTrack) * float(b.note[l] - 48) * 128.0f + b.analog[l] * P(kAnalog) * 128.0f;
+    index = std::clamp(index, 0.0f, 16384.0f);
+    const int j = int(index);
+    setRamp(b.lpf, l, t.fVcfLpfTBL[size_t(j)], n);
+    setRamp(b.apf, l, t.fVcfApfTBL[size_t(j)], n);
+    const float resonance = clamp01(P(kVcfResonance));
+    setRamp(b.res, l, resonance, n);
+    if (start)
+        b.s[0][l] = resonance > 0.2f ? std::pow(resonance, 8.0f) : 0.0f;
+
+    // Amplitude and pan.
+    const float comp = std::clamp(P(kVcfResonance) * 4.0f + 1.0f, 1.0f, 4.0f);
+    const float g = 0.5f;
+    float amplitude = P(kOutputVolume) * b.vcaLevel[l] * b.vcaLevel[l] * comp * g * g;
+    amplitude = std::clamp(amplitude, 0.0f, 2.0f);
+    const float spread = P(kUnisonSpread);
+    float uL = 0.5f, uR = 0.5f;
+    if (b.panPos[l] == 0) {
+        uL = 0.5f - spread / 2.0f;
+        uR = 0.5f + spread / 2.0f;
+    } else if (b.panPos[l] == 2) {
+        uL = 0.5f + spread / 2.0f;
+        uR = 0.5f - spread / 2.0f;
+    }
+    const float q = std::clamp(P(kPanpot), -1.0f, 1.0f) + 1.0f;
+    setRamp(b.gainL, l, uL * amplitude * std::min((2.0f - q) * (2.0f - q), 1.0f), n);
+    setRamp(b.gainR, l, uR * amplitude * std::min(q * q, 1.0f), n);
+}
+
+void CSR4TG::UpdateVoice(int voice, int start) {
+    if (voice >= 0) {
+        UpdateOneVoice(voice, start);
+    } else {
+        for (int v = 0; v < m_iActiveVoices; ++v) {
+            VOICE_PARAM& b = V(v);
+            const int l = v & 3;
+            if (l == 0 && b.mask == 0 && m_iActiveVoices - v >= 4) {
+                v += 3;
+                continue;
+            }
+            b.counter[l] += 1500;
+            if (b.counter[l] < m_iFs)
+                continue;
+            b.counter[l] -= m_iFs;
+            if (b.vcaState[l] == kEgOff || !(b.mask & (1 << l)))
+                continue;
+            UpdateOneVoice(v, 0);
+        }
+    }
+    UpdateCommon();
+}
+
+void CSR4TG::UpdateCommon() {
+    m_iCommonCounter += 1500;
+    if (m_iCommonCounter < m_iFs)
+        return;
+    m_iCommonCounter -= m_iFs;
+    const int dt = std::max(int((float(m_iFs) - float(m_iCommonCounter)) / 1500.0f), 0);
+    for (int m = 0; m < 2; ++m) {
+        const int base = kMg1Waveform + 6 * m;
+        float& phase = m_fCommonPhase[m];
+        switch (PI(base)) {
+        case 0: m_fCommonLed[m] = 1.0f - std::fabs(phase); break;
+        case 1: m_fCommonLed[m] = 0.5f - 0.5f * phase; break;
+        case 2: m_fCommonLed[m] = 0.5f + 0.5f * phase; break;
+        case 3: m_fCommonLed[m] = phase >= 0.0f ? 0.0f : 1.0f; break;
+        default:
+            if (m_iCommonTrigger[m]) {
+                const int r = m_iCommonReg[m];
+                m_fCommonLed[m] = float(int8_t(uint8_t((r >> 7) & 0xFF))) * (1.0f / 256.0f) + 0.5f;
+                const int feedback = ((r >> 15) ^ (r >> 14) ^ (r >> 11) ^ (r >> 3)) & 1;
+                m_iCommonReg[m] = ((r << 1) | feedback) & 0xFFFF;
+            }
+            break;
+        }
+        m_iCommonTrigger[m] = 0;
+        if (!PI(base + 3)) {
+            const float f = clamp01(P(base + 1));
+            phase += float(dt) * (199.9f * f * f * f + 0.01f) / m_fs;
+            if (phase >= 1.0f) {
+                phase -= 2.0f;
+                m_iCommonTrigger[m] = 1;
+            }
+        } else {
+            phase = float(2.0 * m_dTempoAcc[m] / m_dTempoPeriod[m] - 1.0);
+        }
+    }
+}
+
+template <bool Sync, bool XMod, bool Single>
+static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables& t) {
+    constexpr bool Mod = Sync || XMod;
+    constexpr int master[4] = {-1, 0, Single ? 0 : -1, Single ? 0 : 2};
+    float raw[4];
+    float phaseBefore[4];
+    bool wrapped[4] = {};
+    float wrapPhase[4] = {};
+    float mix = 0.0f;
+    for (int o = 0; o < 4; ++o) {
+        const bool slave = Mod && master[o] >= 0;
+        const float* table = b.table[o][l];
+        int row = b.row[o][l];
+        float inc = b.inc[o][l];
+        if constexpr (XMod) {
+            if (slave) {
+                const float p = limitPitch(raw[master[o]] * b.xmodDepth[l] + b.pitch[o][l]);
+                const int ip = std::min(int(p), CSR4Tables::kRows - 1);
+                row = ip * CSR4Tables::kColumns;
+                inc = t.fSemiTBL[ip] * t.fCentTBL[std::clamp(int((p - float(ip)) * 128.0f), 0, 127)];
+            }
+        }
+        float& phase = b.phase[o][l];
+        phaseBefore[o] = phase;
+        float v = read(table, row, phase);
+        if (b.pulseFlag[o][l]) {
+            float q = phase + b.pulseOffset[o][l];
+            while (q >= 2048.0f)
+                q -= 2048.0f;
+            v -= read(table, row, q);
+        }
+        if constexpr (Sync) {
+            if (slave)
+                v *= 1.0f + b.syncDepth[o][l] * read(t.fWinTBL.data(), b.winRow[o][l], phaseBefore[master[o]]);
+        }
+        raw[o] = v;
+        mix += b.level[o].cur[l] * v;
+        if (Sync && slave && wrapped[master[o]]) {
+            phase = wrapPhase[master[o]] * b.syncRatio[o][l];
+            phase = std::fmod(phase, 2048.0f);
+        } else {
+            phase += inc;
+            if (phase >= 2048.0f) {
+                phase -= 2048.0f;
+                if (phase >= 2048.0f)
+                    phase = std::fmod(phase, 2048.0f);
+                wrapped[o] = true;
+                wrapPhase[o] = phase;
+            }
+        }
+    }
+    b.mix[l] = mix;
+}
+
+void CSR4TG::RenderOscillators() {
+    const CSR4Tables& t = *m_pTables;
+    const bool mod = PI(kVcoModulation) != 0;
+    const int type = PI(kVcoModType);
+    const bool single = PI(kVcoModMode) == 1;
+    for (int bi = 0; bi < m_iBlockCount; ++bi) {
+        VOICE_PARAM& b = *m_pVoice[bi];
+        if (!b.mask)
+            continue;
+        for (int l = 0; l < 4; ++l) {
+            if (!(b.mask & (1 << l)))
+                continue;
+            if (!mod)
+                renderOscillatorLane<false, false, false>(b, l, t);
+            else if (type == 0)
+                single ? renderOscillatorLane<false, true, true>(b, l, t) : renderOscillatorLane<false, true, false>(b, l, t);
+            else if (type == 1)
+                single ? renderOscillatorLane<true, true, true>(b, l, t) : renderOscillatorLane<true, true, false>(b, l, t);
+            else
+                single ? renderOscillatorLane<true, false, true>(b, l, t) : renderOscillatorLane<true, false, false>(b, l, t);
+        }
+    }
+}
+
+void CSR4TG::TG(float* left, float* right) {
+    float sumL = 0.0f, sumR = 0.0f;
+    for (int bi = 0; bi < m_iBlockCount; ++bi) {
+        VOICE_PARAM& b = *m_pVoice[bi];
+        if (!b.mask)
+            continue;
+        // Four lanes at once, each lane the scalar formula.
+        for (int l = 0; l < 4; ++l) {
+            advance(b.lpf, l);
+            advance(b.apf, l);
+            advance(b.res, l);
+            for (int o = 0; o < 4; ++o)
+                advance(b.level[o], l);
+            advance(b.noise, l);
+            advance(b.gainL, l);
+            advance(b.gainR, l);
+            const uint32_t w = b.noiseReg[l];
+            const bool bit = (w & 0x40000000u) != 0;
+            const float sample = bit ? -0.5f : 0.5f;
+            b.noiseReg[l] = (w << 1) ^ (bit ? 0u : 0x20C9u);
+            b.lastNoise[l] = sample;
+            float u = b.mix[l] + b.noise.cur[l] * sample;
+            const float a = b.apf.cur[l];
+            const float v = a * b.ap[l] + b.s[3][l];
+            float y = b.ap[l] - a * v;
+            b.ap[l] = v;
+            y = y > 1.0f ? 1.0f : (y < -1.0f ? -1.0f : y);
+            float sat;
+            if (y >= 0.0f) {
+                const float z = 1.0f - y;
+                sat = 1.0f - z * z * z * z * z;
+            } else {
+                const float z = 1.0f + y;
+                sat = z * z * z * z * z - 1.0f;
+            }
+            u -= b.res.cur[l] * sat;
+            const float c = b.lpf.cur[l];
+            for (int k = 0; k < 4; ++k) {
+                u = u + c * (b.s[k][l] - u);
+                b.s[k][l] = u;
+            }
+            sumL += b.gainL.cur[l] * u;
+            sumR += b.gainR.cur[l] * u;
+        }
+    }
+    *left = sumL;
+    *right = sumR;
+}
+
+void CSR4TG::ProcessReplacing(float**, float** out, int n) {
+    CheckVoiceNum(0);
+    CheckKeyAssignMode();
+    CheckHoldSwitch();
+    for (int m = 0; m < 2; ++m) {
+        const int base = kMg1Waveform + 6 * m;
+        m_dTempoPeriod[m] = std::max(double(m_fs) * 2.5 * double(P(base + 4)) * double(P(base + 5)), 1.0);
+    }
+    for (int i = 0; i < n; ++i) {
+        DecodeEvents(i);
+        if (m_iGlideCountdown > 0 && --m_iGlideCountdown == 0)
+            m_iGlideSource = m_iLastNote;
+        for (int m = 0; m < 2; ++m) {
+            if (m_bKeySyncRequest[m]) {
+                m_bKeySyncRequest[m] = false;
+                m_dTempoAcc[m] = 0.0;
+            }
+            m_dTempoAcc[m] += double(m_fTempo);
+            if (m_dTempoAcc[m] >= m_dTempoPeriod[m]) {
+                m_dTempoAcc[m] -= m_dTempoPeriod[m];
+                if (PI(kMg1Waveform + 6 * m + 3)) {
+                    m_fCommonPhase[m] = -1.0f;
+                    m_iCommonTrigger[m] = 1;
+                }
+            }
+        }
+        UpdateParameter();
+        UpdateVoice(-1, 0);
+        RenderOscillators();
+        TG(&out[0][i], &out[1][i]);
+    }
+}
+
+void CSR4TG::PostProcessReplacing(float** in, float** out, int n) {
+    if (n <= 0)
+        return;
+    const float target = m_bMute ? 0.0f : P(kMasterVolume) * G(kOutputGain);
+    float step;
+    if (m_bMute == m_bPrevMute || m_bMute) {
+        step = (target - m_fGain) / float(n);
+    } else {
+        m_fGain = target;
+        step = 0.0f;
+    }
+    m_bPrevMute = m_bMute;
+    PostProcessReplacingCPP(in, out, n, m_fGain, step);
+    m_fGain = target;
+}
+
+namespace {
+inline float softLimit(float y) {
+    const float a = std::fabs(y);
+    if (a <= 0.5f)
+        return y;
+    const float c = std::min(a, 1.0f);
+    const float u = 2.0f - 2.0f * c;
+    const float limited = 0.5f + 0.25f * (1.0f - u * u);
+    return y < 0.0f ? -limited : limited;
+}
+} // namespace
+
+void CSR4TG::PostProcessCPP(float** in, float** out, int n, float gain, float step) {
+    for (int i = 0; i < n; ++i) {
+        gain += step;
+        out[0][i] += softLimit(gain * in[0][i]);
+        out[1][i] += softLimit(gain * in[1][i]);
+    }
+}
+
+void CSR4TG::PostProcessReplacingCPP(float** in, float** out, int n, float gain, float step) {
+    for (int i = 0; i < n; ++i) {
+        gain += step;
+        out[0][i] = softLimit(gain * in[0][i]);
+        out[1][i] = softLimit(gain * in[1][i]);
+    }
+}
