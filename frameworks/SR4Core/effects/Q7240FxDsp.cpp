@@ -27,13 +27,11 @@ constexpr Q7240Word I(int32_t v) {
 
 template <typename... Args>
 std::string format(const char* pattern, Args... args) {
-    const int length = std::snprintf(nullptr, 0, pattern, args...);
-    if (length < 0)
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, pattern, args...);
+    if (length < 0 || length >= int(sizeof buffer))
         return {};
-    std::string text(size_t(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), pattern, args...);
-    text.resize(size_t(length));
-    return text;
+    return std::string(buffer, size_t(length));
 }
 
 int r(float x, float d) {

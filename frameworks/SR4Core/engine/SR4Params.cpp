@@ -1,6 +1,8 @@
 #include "engine/SR4Params.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "effects/FxUtility.h"
@@ -11,12 +13,19 @@ namespace SR4 {
 
 namespace {
 
+template <size_t N>
+void copyText(char (&to)[N], const char* from) {
+    const size_t n = std::min(std::strlen(from), N - 1);
+    std::memcpy(to, from, n);
+    to[n] = '\0';
+}
+
 tagSR4ParamDesc row(int type, const char* name, float min, float max, int count, float def, const char* flags,
                     const char* label = "") {
     tagSR4ParamDesc d;
     d.displayType = type;
-    std::strncpy(d.name, name, sizeof d.name - 1);
-    std::strncpy(d.label, label, sizeof d.label - 1);
+    copyText(d.name, name);
+    copyText(d.label, label);
     d.numValues = count;
     d.min = min;
     d.max = max;
