@@ -11,11 +11,11 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig keeps its caches behind encoded pointers the leak checker cannot follow, so
-// its process-lifetime allocations (made through pango) would be reported as leaks in
-// every sanitized program that draws text.
+// its process-lifetime allocations (made through pango, here or in a loaded extension)
+// would be reported as leaks in every sanitized program that draws text.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig\n";
 }
 
 extern "C" const char* __lsan_default_options()
