@@ -45,7 +45,7 @@ struct Tables {
     tagSR4ParamDesc editor[8];
 
     Tables() {
-        char name[32];
+        char name[64];
         for (int n = 0; n < 4; ++n) {
             if (n == 0)
                 prog[0] = row(11, "Master VCO Tune", -100, 100, 0, 0, "HRC", "cent");
