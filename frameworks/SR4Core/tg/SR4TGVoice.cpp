@@ -543,75 +543,91 @@ static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables
 
 void CSR4TG::RenderOscillators() {
     const CSR4Tables& t = *m_pTables;
-    const bool mod = PI(kVcoModulation) != 0;
-    const int type = PI(kVcoModType);
-    const bool single = PI(kVcoModMode) == 1;
+    using Lane = void (*)(VOICE_PARAM&, int, const CSR4Tables&);
+    // The seven oscillator routines: plain, and cross modulation, sync or both, double or single.
+    static constexpr Lane kRoutines[7] = {
+        &renderOscillatorLane<false, false, false>, &renderOscillatorLane<false, true, false>,
+        &renderOscillatorLane<true, true, false>,   &renderOscillatorLane<true, false, false>,
+        &renderOscillatorLane<false, true, true>,   &renderOscillatorLane<true, true, true>,
+        &renderOscillatorLane<true, false, true>,
+    };
+    int routine = 0;
+    if (PI(kVcoModulation) != 0) {
+        const int type = std::clamp(PI(kVcoModType), 0, 2);
+        routine = (PI(kVcoModMode) == 1 ? 4 : 1) + type;
+    }
+    const Lane lane = kRoutines[routine];
     for (int bi = 0; bi < m_iBlockCount; ++bi) {
         VOICE_PARAM& b = *m_pVoice[bi];
         if (!b.mask)
             continue;
-        for (int l = 0; l < 4; ++l) {
-            if (!(b.mask & (1 << l)))
-                continue;
-            if (!mod)
-                renderOscillatorLane<false, false, false>(b, l, t);
-            else if (type == 0)
-                single ? renderOscillatorLane<false, true, true>(b, l, t) : renderOscillatorLane<false, true, false>(b, l, t);
-            else if (type == 1)
-                single ? renderOscillatorLane<true, true, true>(b, l, t) : renderOscillatorLane<true, true, false>(b, l, t);
-            else
-                single ? renderOscillatorLane<true, false, true>(b, l, t) : renderOscillatorLane<true, false, false>(b, l, t);
-        }
+        for (int l = 0; l < 4; ++l)
+            if (b.mask & (1 << l))
+                lane(b, l, t);
     }
 }
 
+namespace {
+
+// One ramp step on all four lanes, without branches so that the lanes run as one vector.
+inline void advance4(CSR4TG::Ramp4& r) {
+    for (int l = 0; l < 4; ++l) {
+        const float next = r.cur[l] + r.step[l];
+        const float up = next > r.tgt[l] ? r.tgt[l] : next;
+        const float down = next < r.tgt[l] ? r.tgt[l] : next;
+        r.cur[l] = r.step[l] >= 0.0f ? up : down;
+    }
+}
+
+} // namespace
+
 void CSR4TG::TG(float* left, float* right) {
-    float sumL = 0.0f, sumR = 0.0f;
+    float accL[4] = {}, accR[4] = {};
     for (int bi = 0; bi < m_iBlockCount; ++bi) {
         VOICE_PARAM& b = *m_pVoice[bi];
         if (!b.mask)
             continue;
-        // Four lanes at once, each lane the scalar formula.
+        // Four lanes together; every lane computes the scalar formula.
+        advance4(b.lpf);
+        advance4(b.apf);
+        advance4(b.res);
+        for (int o = 0; o < 4; ++o)
+            advance4(b.level[o]);
+        advance4(b.noise);
+        advance4(b.gainL);
+        advance4(b.gainR);
+        float u[4];
         for (int l = 0; l < 4; ++l) {
-            advance(b.lpf, l);
-            advance(b.apf, l);
-            advance(b.res, l);
-            for (int o = 0; o < 4; ++o)
-                advance(b.level[o], l);
-            advance(b.noise, l);
-            advance(b.gainL, l);
-            advance(b.gainR, l);
             const uint32_t w = b.noiseReg[l];
-            const bool bit = (w & 0x40000000u) != 0;
+            const uint32_t bit = (w >> 30) & 1u;
             const float sample = bit ? -0.5f : 0.5f;
-            b.noiseReg[l] = (w << 1) ^ (bit ? 0u : 0x20C9u);
+            b.noiseReg[l] = (w << 1) ^ ((bit - 1u) & 0x20C9u);
             b.lastNoise[l] = sample;
-            float u = b.mix[l] + b.noise.cur[l] * sample;
+            u[l] = b.mix[l] + b.noise.cur[l] * sample;
+        }
+        for (int l = 0; l < 4; ++l) {
             const float a = b.apf.cur[l];
             const float v = a * b.ap[l] + b.s[3][l];
             float y = b.ap[l] - a * v;
             b.ap[l] = v;
             y = y > 1.0f ? 1.0f : (y < -1.0f ? -1.0f : y);
-            float sat;
-            if (y >= 0.0f) {
-                const float z = 1.0f - y;
-                sat = 1.0f - z * z * z * z * z;
-            } else {
-                const float z = 1.0f + y;
-                sat = z * z * z * z * z - 1.0f;
+            const float z = 1.0f - std::fabs(y);
+            const float shaped = 1.0f - z * z * z * z * z;
+            u[l] -= b.res.cur[l] * std::copysign(shaped, y);
+        }
+        for (int k = 0; k < 4; ++k) {
+            for (int l = 0; l < 4; ++l) {
+                u[l] = u[l] + b.lpf.cur[l] * (b.s[k][l] - u[l]);
+                b.s[k][l] = u[l];
             }
-            u -= b.res.cur[l] * sat;
-            const float c = b.lpf.cur[l];
-            for (int k = 0; k < 4; ++k) {
-                u = u + c * (b.s[k][l] - u);
-                b.s[k][l] = u;
-            }
-            sumL += b.gainL.cur[l] * u;
-            sumR += b.gainR.cur[l] * u;
+        }
+        for (int l = 0; l < 4; ++l) {
+            accL[l] += b.gainL.cur[l] * u[l];
+            accR[l] += b.gainR.cur[l] * u[l];
         }
     }
-    *left = sumL;
-    *right = sumR;
+    *left = (accL[0] + accL[1]) + (accL[2] + accL[3]);
+    *right = (accR[0] + accR[1]) + (accR[2] + accR[3]);
 }
 
 void CSR4TG::ProcessReplacing(float**, float** out, int n) {
