@@ -1,6 +1,7 @@
 #include "engine/SR4Vst.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -10,6 +11,7 @@
 #endif
 
 #include "effects/FxUtility.h"
+#include "engine/SR4Strings.h"
 
 using Q7240::CParameter;
 
@@ -246,15 +248,73 @@ bool CSR4Vst::canParameterBeAutomated(int32_t index) {
                                       CSR4Params::ConvertUnivToIndivIndex(index));
 }
 
+std::string CSR4Vst::GetParameterName(int kind, int index) const {
+    if (!CSR4Params::IsIndexInRange(kind, index))
+        return {};
+    if (kind == kKindFx1 || kind == kKindFx2) {
+        const std::string prefix = kind == kKindFx1 ? "FX1 " : "FX2 ";
+        if (index == 0)
+            return prefix + "ON/OFF";
+        const std::string name = Effect(kind - 1)->GetParameterName(index);
+        return name.empty() ? "Unknown" : prefix + name;
+    }
+    const auto* d = CSR4Params::GetParamDesc(kind, index);
+    return d ? d->name : "";
+}
+
+std::string CSR4Vst::GetProgParameterDisplay(int kind, int index) const {
+    if (!CSR4Params::IsIndexInRange(kind, index))
+        return {};
+    switch (kind) {
+    case kKindProgram: {
+        int cc[4];
+        for (int k = 0; k < 4; ++k)
+            cc[k] = int(GetGlobalParameter(kKindGlobal, kPatchMidi1CC + k, true));
+        return CSR4Strings::ProgParameterDisplay(index, m_pAll->editBuffer.params[index], cc);
+    }
+    case kKindFx1:
+    case kKindFx2: {
+        std::string text = Effect(kind - 1)->GetParameterDisplay(index);
+        for (char& c : text)
+            c = char(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
+    case kKindMisc: {
+        const int v = m_pAll->editBuffer.misc[index];
+        if (index == 2)
+            return (v < 0 ? "-" : "+") + std::to_string(std::abs(v) / 10) + std::to_string(std::abs(v) % 10);
+        return std::to_string(v);
+    }
+    default: return {};
+    }
+}
+
 void CSR4Vst::getParameterName(int32_t index, char* text) {
     const int kind = CSR4Params::ConvertUnivToIndivType(index);
     const int i = CSR4Params::ConvertUnivToIndivIndex(index);
-    if (kind == kKindFx1 || kind == kKindFx2)
-        std::snprintf(text, 32, "%s", Effect(kind - 1)->GetParameterName(i).c_str());
-    else if (const auto* d = CSR4Params::GetParamDesc(kind, i))
-        std::snprintf(text, 32, "%s", d->name);
-    else
-        text[0] = '\0';
+    const std::string name = CSR4Params::IsVstParameter(kind, i) ? GetParameterName(kind, i) : "Unknown";
+    std::snprintf(text, 8, "%s", name.c_str());
+}
+
+void CSR4Vst::getParameterDisplay(int32_t index, char* text) {
+    const int kind = CSR4Params::ConvertUnivToIndivType(index);
+    const int i = CSR4Params::ConvertUnivToIndivIndex(index);
+    const std::string display = CSR4Params::IsVstParameter(kind, i) ? GetProgParameterDisplay(kind, i) : "---";
+    std::snprintf(text, 8, "%s", display.c_str());
+}
+
+void CSR4Vst::getParameterLabel(int32_t index, char* text) {
+    const int kind = CSR4Params::ConvertUnivToIndivType(index);
+    const int i = CSR4Params::ConvertUnivToIndivIndex(index);
+    if (!CSR4Params::IsVstParameter(kind, i))
+        return;
+    if (kind == kKindFx1 || kind == kKindFx2) {
+        Effect(kind - 1)->getParameterLabel(i, text);
+        return;
+    }
+    const auto* d = CSR4Params::GetParamDesc(kind, i);
+    const std::string label = d ? std::string(d->label) : std::string();
+    std::snprintf(text, 8, "%s", label.c_str());
 }
 
 void CSR4Vst::setProgram(int32_t program) {

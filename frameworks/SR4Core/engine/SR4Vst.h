@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "effects/Q7240FxVst.h"
@@ -46,6 +47,11 @@ public:
     bool copyProgram(int32_t destination) override;
     bool canParameterBeAutomated(int32_t index) override;
     void getParameterName(int32_t index, char* text) override;
+    void getParameterDisplay(int32_t index, char* text) override;
+    void getParameterLabel(int32_t index, char* text) override;
+    // Full-length texts by kind and index.
+    std::string GetParameterName(int kind, int index) const;
+    std::string GetProgParameterDisplay(int kind, int index) const;
     bool getOutputProperties(int32_t index, VstPinProperties* properties) override;
     bool getEffectName(char* name) override;
     bool getVendorString(char* text) override;

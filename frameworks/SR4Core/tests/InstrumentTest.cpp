@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/SR4Strings.h"
 #include "engine/SR4Vst.h"
 
 extern "C" AEffect* VSTPluginMain(audioMasterCallback audioMaster);
@@ -321,4 +322,32 @@ TEST(SR4Instrument, AccumulatingRenderSplitsBlocksLargerThanPrepared) {
     for (float v : left)
         energy += v * v;
     EXPECT_GT(energy, 0.0f);
+}
+
+TEST(SR4Instrument, DisplayTextsOfProgramParameters) {
+    using SR4::CSR4Strings;
+    const int none[4] = {1, 2, 16, 17};
+    struct Case {
+        int index;
+        float value;
+        const char* text;
+    } cases[] = {{48, 1.0f, "01"},      {48, 0.0f, "16"},     {0, 0.5f, "+  0.0"},   {0, 0.0f, "-100.0"},
+                 {26, 0.25f, "-2.50"},  {27, 1.0f, "150.0"},  {88, 1.0f, "128"},     {89, 0.0f, " 1"},
+                 {2, 0.5f, "+ 0"},      {58, 1.0f, "POLY"},   {93, 0.5f, "CENTER"},  {64, 11.0f / 159.0f, "CC 2:Breath"},
+                 {64, 25.0f / 159.0f, "VCF EG (+) * CC 2:Breath"}, {64, 113.0f / 159.0f, "MG 2 (+) * PitchBend"},
+                 {72, 17.0f / 35.0f, "VCF Cutoff"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CSR4Strings::ProgParameterDisplay(c.index, c.value, none), c.text) << c.index;
+    const int unassigned[4] = {-1, -1, -1, -1};
+    EXPECT_EQ(CSR4Strings::ProgParameterDisplay(64, 11.0f / 159.0f, unassigned), "No Assign");
+
+    auto instrument = makeInstrument(44100.0f);
+    char text[16];
+    instrument->getParameterName(64, text);
+    EXPECT_STREQ(text, "Virtual");
+    instrument->getParameterName(241, text);
+    EXPECT_STREQ(text, "Unknown");
+    EXPECT_EQ(instrument->GetParameterName(1, 0), "FX1 ON/OFF");
+    instrument->getParameterDisplay(109, text);
+    EXPECT_STREQ(text, "ON");
 }
