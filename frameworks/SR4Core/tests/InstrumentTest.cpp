@@ -351,3 +351,19 @@ TEST(SR4Instrument, DisplayTextsOfProgramParameters) {
     instrument->getParameterDisplay(109, text);
     EXPECT_STREQ(text, "ON");
 }
+
+TEST(SR4Instrument, BlocksOfAnySizeRenderTheSameSound) {
+    // Larger than prepared, tiny and odd sizes all render without touching past their buffers.
+    std::vector<float> reference;
+    for (int block : {64, 1, 3, 5000}) {
+        auto instrument = makeInstrument(44100.0f, 64);
+        sendMidi(*instrument, 0x90, 57, 100);
+        const auto left = render(*instrument, 10000, block);
+        if (reference.empty()) {
+            reference = left;
+            continue;
+        }
+        for (size_t i = 0; i < left.size(); i += 97)
+            ASSERT_NEAR(left[i], reference[i], 1e-4f) << "block " << block << " frame " << i;
+    }
+}
