@@ -62,7 +62,8 @@ CQ7240FxVst::~CQ7240FxVst() {
 }
 
 bool CQ7240FxVst::OnInitialize() {
-    if (!m_pRam[0] || !m_pRam[1])
+    // Without its work memory or its mutex the plug-in cannot run safely.
+    if (!m_pRam[0] || !m_pRam[1] || !m_pMutex || !m_pMutex->IsCreated())
         return false;
     SetProgram(0, 0);
     Refresh();

@@ -281,3 +281,24 @@ TEST(SR4ToneGenerator, PulseWidthAtEitherEndIsSilent) {
             EXPECT_LT(peak, 1e-3f) << c.width;
     }
 }
+
+TEST(SR4ToneGenerator, VirtualPatchesAddUpAndClampPerDestination) {
+    Playing p;
+    for (int route = 0; route < 2; ++route) {
+        p.set(64 + route, 8);    // Mod.Wheel (+)
+        p.set(72 + route, 1);    // VCO Pitch
+        p.set(80 + route, 1000); // intensity +1
+    }
+    p.render(64);
+    p.midi(0x90, 40, 100);
+    p.render(256);
+    EXPECT_NEAR(p.tg().Block(0).pitch[0][0], 40.0f, 0.1f);
+    p.midi(0xB0, 1, 127);
+    p.render(256);
+    // Two full routes give +1 (48 semitones), not +2.
+    EXPECT_NEAR(p.tg().Block(0).pitch[0][0], 88.0f, 0.1f);
+    p.set(72, 0); // destination 0: the route does nothing
+    p.set(73, 0);
+    p.render(256);
+    EXPECT_NEAR(p.tg().Block(0).pitch[0][0], 40.0f, 0.1f);
+}

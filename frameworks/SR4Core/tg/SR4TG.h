@@ -168,6 +168,8 @@ public:
     void CheckVoiceNum(int force);
     void CheckKeyAssignMode();
     void CheckHoldSwitch();
+    // Binds the eight virtual patches to their sources and destinations.
+    void CheckExtModSrcDest();
 
     bool SetChordMemory(const char* map);
     void GetChordMemory(char* out) const;
@@ -209,6 +211,10 @@ private:
     };
     struct Event {
         int delta = 0, type = 0, d1 = 0, d2 = 0;
+    };
+    static constexpr int kPatchSignals = 22;
+    struct Route {
+        int source = 0, first = -1, second = -1, dest = 0;
     };
 
     float P(int i) const { return m_prog[i].current; }
@@ -280,6 +286,7 @@ private:
     std::array<std::pair<int, int>, 128> m_aChord{};
     int m_iChordCount = 0;
 
+    std::array<Route, 8> m_aRoute{};
     float m_afUserScale[12][12] = {};
     uint8_t m_iSerial = 0;
 

@@ -184,18 +184,61 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
     const int n = std::max(counted, 1);
     const float fs = m_fs;
 
+    // Sources of the voice and the virtual patches into its destinations.
+    float src[kPatchSignals];
+    {
+        const float velocity = float(b.velocity[l]);
+        const float note = float(b.note[l]);
+        const float pressure = clamp01(m_fPressure + m_afKeyPressure[size_t(b.note[l] & 127)]);
+        src[0] = velocity / 127.0f;
+        src[1] = (velocity - 64.0f) / 63.0f;
+        src[2] = note * 0.0078125f;
+        src[3] = (note - 64.0f) * 0.015625f;
+        src[4] = pressure;
+        src[5] = 2.0f * pressure - 1.0f;
+        src[6] = m_fPitchBend;
+        src[7] = m_fModWheel;
+        src[8] = 2.0f * m_fModWheel - 1.0f;
+        for (int k = 0; k < 4; ++k)
+            src[9 + k] = m_afPatchMidi[k];
+        src[13] = b.vcfLevel[l];
+        src[14] = b.vcfMinusSus[l];
+        src[15] = b.vcaLevel[l];
+        src[16] = b.vcaMinusSus[l];
+        src[17] = b.mgUni[0][l];
+        src[18] = b.mgBi[0][l];
+        src[19] = b.mgUni[1][l];
+        src[20] = b.mgBi[1][l];
+        src[21] = b.lastNoise[l];
+    }
+    float dst[36] = {};
+    for (int r = 0; r < 8; ++r) {
+        const Route& route = m_aRoute[size_t(r)];
+        if (route.first < 0 || route.dest <= 0)
+            continue;
+        float x = src[route.first];
+        if (route.second >= 0)
+            x *= src[route.second];
+        dst[route.dest] = std::clamp(dst[route.dest] + x * P(80 + r), -1.0f, 1.0f);
+    }
+
     // Modulation generators: shape, then advance.
     for (int m = 0; m < 2; ++m) {
         const int base = kMg1Waveform + 6 * m;
         if (!start)
             UpdateMG(m, voice);
         float& phase = b.mgPhase[m][l];
+        const float speed = dst[31 + m];
         if (!PI(base + 3)) {
-            const float f = clamp01(P(base + 1));
+            const float f = clamp01(P(base + 1) + speed);
             phase += float(dt) * (199.9f * f * f * f + 0.01f) / fs;
         } else {
+            static constexpr float kFactor[17] = {1 / 16.f, 1 / 12.f, 1 / 8.f, 1 / 6.f, 1 / 4.f, 1 / 3.f,
+                                                  1 / 2.f,  2 / 3.f,  1.f,     1.5f,    2.f,     3.f,
+                                                  4.f,      6.f,      8.f,     12.f,    16.f};
+            const float factor = kFactor[CParameter::QuantizeToInt(clamp01(speed * 0.5f + 0.5f), 17, 0)];
             const float baseNote = P(base + 4), times = P(base + 5);
-            phase += std::min(float(dt) * m_fTempo * 0.8f / (fs * baseNote * times), 1.0f);
+            phase += std::min(float(dt) * m_fTempo * 0.8f / (fs * baseNote * times) * factor, 1.0f);
         }
         if (phase >= 1.0f) {
             phase -= 2.0f;
@@ -222,14 +265,14 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
         return 1.0f - float(dt) / (fs * (25.0f * rate * rate * rate * rate + 0.002f));
     };
     {
-        const float sustain = clamp01(P(kVcfEgAttack + 2));
+        const float sustain = clamp01(P(kVcfEgAttack + 2) + dst[23]);
         float& level = b.vcfLevel[l];
         switch (b.vcfState[l]) {
-        case kEgAttack: attack(b.vcfState[l], level, clamp01(P(kVcfEgAttack))); break;
-        case kEgDecay: decay(level, sustain, clamp01(P(kVcfEgAttack + 1))); break;
+        case kEgAttack: attack(b.vcfState[l], level, clamp01(P(kVcfEgAttack) + dst[21])); break;
+        case kEgDecay: decay(level, sustain, clamp01(P(kVcfEgAttack + 1) + dst[22] + dst[25])); break;
         case kEgRelease:
             if (level >= 0.00001f) {
-                level = flush(level * releaseFactor(clamp01(P(kVcfEgAttack + 3))));
+                level = flush(level * releaseFactor(clamp01(P(kVcfEgAttack + 3) + dst[24] + dst[25])));
             } else {
                 level = 0.0f;
                 b.vcfState[l] = kEgOff;
@@ -241,14 +284,14 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
         b.vcfMinusSus[l] = level - sustain;
     }
     {
-        const float sustain = clamp01(P(kVcaEgAttack + 2));
+        const float sustain = clamp01(P(kVcaEgAttack + 2) + dst[28]);
         float& level = b.vcaLevel[l];
         switch (b.vcaState[l]) {
-        case kEgAttack: attack(b.vcaState[l], level, clamp01(P(kVcaEgAttack))); break;
-        case kEgDecay: decay(level, sustain, clamp01(P(kVcaEgAttack + 1))); break;
+        case kEgAttack: attack(b.vcaState[l], level, clamp01(P(kVcaEgAttack) + dst[26])); break;
+        case kEgDecay: decay(level, sustain, clamp01(P(kVcaEgAttack + 1) + dst[27] + dst[30])); break;
         case kEgRelease:
             if (level >= 0.01f) {
-                level = flush(level * releaseFactor(clamp01(P(kVcaEgAttack + 3))));
+                level = flush(level * releaseFactor(clamp01(P(kVcaEgAttack + 3) + dst[29] + dst[30])));
             } else if (level > 0.001f) {
                 level *= 0.5f;
             } else {
@@ -292,7 +335,7 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
     case 1: pwmSource = pwmBipolar ? b.mgBi[0][l] : b.mgUni[0][l]; break;
     default: pwmSource = pwmBipolar ? b.vcfMinusSus[l] : b.vcfLevel[l]; break;
     }
-    b.xmodDepth[l] = clamp01(P(kXModIntensity)) * 64.0f;
+    b.xmodDepth[l] = clamp01(P(kXModIntensity) + dst[33]) * 64.0f;
 
     // Waveforms.
     for (int o = 0; o < 4; ++o) {
@@ -306,14 +349,14 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
             b.pulseFlag[o][l] = 0;
             break;
         case 2: {
-            const float m = clamp01(P(kPwmIntensity)) * pwmSource;
+            const float m = clamp01(P(kPwmIntensity) + dst[14]) * pwmSource;
             b.table[o][l] = t.fSawTBL.data();
             b.pulseFlag[o][l] = 1;
             b.pulseOffset[o][l] = (1.0f - m) * 2048.0f * 0.5f;
             break;
         }
         default: {
-            const float w = clamp01(P(kPwWidth));
+            const float w = clamp01(P(kPwWidth) + dst[13]);
             b.table[o][l] = t.fSawTBL.data();
             b.pulseFlag[o][l] = 1;
             b.pulseOffset[o][l] = (1.0f - w) * 2048.0f;
@@ -326,21 +369,22 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
     const bool vcoMod = PI(kVcoModulation) != 0;
     const bool single = PI(kVcoModMode) == 1;
     const float common = b.analog[l] * P(kAnalog) + G(kMasterTune) + P(kMasterVcoTune) +
-                         P(kUnisonDetune) * b.detune[l] + float(PI(kTranspose)) + m_fPitchBend * P(kBendRange);
+                         P(kUnisonDetune) * b.detune[l] + 48.0f * dst[1] + float(PI(kTranspose)) +
+                         m_fPitchBend * P(kBendRange);
     float fmSource;
     const bool fmBipolar = PI(kFreqModBipolar) != 0;
     if (PI(kFreqModSource) == 0)
         fmSource = fmBipolar ? b.mgBi[0][l] : b.mgUni[0][l];
     else
         fmSource = fmBipolar ? b.vcfMinusSus[l] : b.vcfLevel[l];
-    const float fm = clamp01(P(kFreqModInt)) * fmSource * 48.0f;
-    const float d = clamp01(P(kDetune));
-    const float portamento = clamp01(P(kPortamentoTime));
+    const float fm = clamp01(P(kFreqModInt) + dst[34]) * fmSource * 48.0f + 48.0f * dst[2];
+    const float d = clamp01(P(kDetune) + dst[16]);
+    const float portamento = clamp01(P(kPortamentoTime) + dst[15]);
     const float glideT = float(dt) / (fs * (2000000.0f * portamento * portamento + 0.001f));
     for (int o = 0; o < 4; ++o) {
         float& glided = b.glided[o][l];
         glided += (b.pitchTarget[o][l] - glided) * std::min(glideT * kGlideK[o], 1.0f);
-        float p = common + glided + float(PI(kVco1Waveform + 4 * o + 1));
+        float p = common + glided + float(PI(kVco1Waveform + 4 * o + 1)) + 48.0f * dst[3 + o];
         if (o > 0)
             p += P(4 * o);
         if (o == 1)
@@ -385,32 +429,33 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
     for (int o = 0; o < 4; ++o) {
         float target = 0.0f;
         if (b.oscGate[o][l] != 0) {
-            const float level = clamp01(P(kVco1Waveform + 4 * o + 2));
+            const float level = clamp01(P(kVco1Waveform + 4 * o + 2) + dst[7] + dst[8 + o]);
             target = level * level;
             if (b.oscGate[o][l] > 0)
                 --b.oscGate[o][l];
         }
         setRamp(b.level[o], l, target, n);
     }
-    const float noise = clamp01(P(kNoiseLevel));
+    const float noise = clamp01(P(kNoiseLevel) + dst[12]);
     setRamp(b.noise, l, noise * noise + 0.00001f, n);
 
     // Filter.
-    const float e = std::clamp(P(kVcfEgIntensity), -1.0f, 1.0f);
+    const float e = std::clamp(P(kVcfEgIntensity) + dst[19], -1.0f, 1.0f);
     float index = (P(kVcfCutoff) + e * b.vcfLevel[l]) * 16384.0f +
-                  P(kVcfKbdTrack) * float(b.note[l] - 48) * 128.0f + b.analog[l] * P(kAnalog) * 128.0f;
+                  P(kVcfKbdTrack) * float(b.note[l] - 48) * 128.0f + dst[17] * 16384.0f +
+                  b.analog[l] * P(kAnalog) * 128.0f;
     index = std::clamp(index, 0.0f, 16384.0f);
     const int j = int(index);
     setRamp(b.lpf, l, t.fVcfLpfTBL[size_t(j)], n);
     setRamp(b.apf, l, t.fVcfApfTBL[size_t(j)], n);
-    const float resonance = clamp01(P(kVcfResonance));
+    const float resonance = clamp01(P(kVcfResonance) + dst[18]);
     setRamp(b.res, l, resonance, n);
     if (start)
         b.s[0][l] = resonance > 0.2f ? std::pow(resonance, 8.0f) : 0.0f;
 
     // Amplitude and pan.
-    const float comp = std::clamp(P(kVcfResonance) * 4.0f + 1.0f, 1.0f, 4.0f);
-    const float g = 0.5f;
+    const float comp = std::clamp((P(kVcfResonance) + dst[18]) * 4.0f + 1.0f, 1.0f, 4.0f);
+    const float g = clamp01(dst[20] * 0.5f + 0.5f);
     float amplitude = P(kOutputVolume) * b.vcaLevel[l] * b.vcaLevel[l] * comp * g * g;
     amplitude = std::clamp(amplitude, 0.0f, 2.0f);
     const float spread = P(kUnisonSpread);
@@ -422,9 +467,49 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
         uL = 0.5f + spread / 2.0f;
         uR = 0.5f - spread / 2.0f;
     }
-    const float q = std::clamp(P(kPanpot), -1.0f, 1.0f) + 1.0f;
+    const float q = std::clamp(P(kPanpot) + 2.0f * dst[35], -1.0f, 1.0f) + 1.0f;
     setRamp(b.gainL, l, uL * amplitude * std::min((2.0f - q) * (2.0f - q), 1.0f), n);
     setRamp(b.gainR, l, uR * amplitude * std::min(q * q, 1.0f), n);
+}
+
+void CSR4TG::CheckExtModSrcDest() {
+    // The 160 sources: 13 plain ones, then four envelope groups of 14 and five groups of 18.
+    struct SourceTable {
+        int8_t first[160], second[160];
+        SourceTable() : first{}, second{} {
+            first[0] = second[0] = -1;
+            int i = 1;
+            for (int k = 0; k < 13; ++k, ++i) {
+                first[i] = int8_t(k);
+                second[i] = -1;
+            }
+            for (int g = 0; g < 9; ++g) {
+                const int8_t signal = int8_t(13 + g);
+                first[i] = signal;
+                second[i++] = -1;
+                for (int k = 0; k < 13; ++k, ++i) {
+                    first[i] = signal;
+                    second[i] = int8_t(k);
+                }
+                if (g >= 4)
+                    for (int k = 0; k < 4; ++k, ++i) {
+                        first[i] = signal;
+                        second[i] = int8_t(13 + k);
+                    }
+            }
+        }
+    };
+    static const SourceTable kSources;
+    for (int r = 0; r < 8; ++r) {
+        Route& route = m_aRoute[size_t(r)];
+        const int source = std::clamp(PI(64 + r), 0, 159);
+        if (source != route.source) {
+            route.source = source;
+            route.first = kSources.first[source];
+            route.second = kSources.second[source];
+        }
+        route.dest = std::clamp(PI(72 + r), 0, 35);
+    }
 }
 
 void CSR4TG::UpdateVoice(int voice, int start) {
@@ -634,6 +719,7 @@ void CSR4TG::ProcessReplacing(float**, float** out, int n) {
     CheckVoiceNum(0);
     CheckKeyAssignMode();
     CheckHoldSwitch();
+    CheckExtModSrcDest();
     for (int m = 0; m < 2; ++m) {
         const int base = kMg1Waveform + 6 * m;
         m_dTempoPeriod[m] = std::max(double(m_fs) * 2.5 * double(P(base + 4)) * double(P(base + 5)), 1.0);
