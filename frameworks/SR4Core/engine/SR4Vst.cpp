@@ -178,6 +178,10 @@ void CSR4Vst::processReplacing(float** in, float** out, int32_t frames) {
         return;
     CNqtLock lock(m_pMutex);
     m_bInProcess = true;
+    // A VST host's tempo becomes the host tempo the render clamps (the wrappers write it themselves).
+    if (audioMaster)
+        if (const VstTimeInfo* info = getTimeInfo(kVstTempoValid); info && (info->flags & kVstTempoValid))
+            m_fHostTempo = float(info->tempo);
     ProcessReplacing(in, out, frames);
     m_bInProcess = false;
 }
