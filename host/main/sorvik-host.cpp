@@ -13,6 +13,7 @@
 
 #include "host/CommandLine.h"
 #include "host/EditorRenderer.h"
+#include "host/FrameworkRenderer.h"
 #include "host/ExtensionLoader.h"
 #include "host/MidiFile.h"
 #include "host/Renderer.h"
@@ -258,6 +259,8 @@ int demo(const host::CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "render-framework")
+        return host::runFrameworkCommand(std::vector<std::string>(argv + 2, argv + argc));
     std::string error;
     const auto line = host::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!line)
