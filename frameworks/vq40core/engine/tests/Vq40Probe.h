@@ -48,6 +48,7 @@ public:
     using CVq40Dsp::m_voltage;
     using CVq40Dsp::m_voicesInUse;
     using CVq40Dsp::MIXER;
+    using CVq40Dsp::m_vcaInc;
     using CVq40Dsp::SourcePointer;
     using CVq40Dsp::VCA;
 
