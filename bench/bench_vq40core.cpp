@@ -14,7 +14,7 @@ constexpr int kBlock = 512;
 void setUp(CVq40Dsp& dsp, int voices) {
     dsp.SetNumPoly(voices);
     dsp.SetParameter(2, 2);
-    dsp.SetParameter(4, 3);  // ring modulation: the costliest oscillator pair
+    dsp.SetParameter(4, 3); // ring modulation: the costliest oscillator pair
     dsp.SetParameter(9, 700);
     dsp.SetParameter(17, 600);
     dsp.SetParameter(19, 500);

@@ -41,8 +41,12 @@ void queue(CVq40Dsp& dsp, long offset, const FrameEvent& event) {
             break;
         }
         [[fallthrough]];
-    case 0x80: dsp.NoteOff(offset, data1, 0); break;
-    case 0xE0: dsp.PitchBend(offset, (data2 << 7) | data1); break;
+    case 0x80:
+        dsp.NoteOff(offset, data1, 0);
+        break;
+    case 0xE0:
+        dsp.PitchBend(offset, (data2 << 7) | data1);
+        break;
     case 0xB0:
         if (data1 == 1)
             dsp.SetParameterDirect(offset, 36, data2 * 1000 / 127); // modulation wheel
@@ -51,14 +55,15 @@ void queue(CVq40Dsp& dsp, long offset, const FrameEvent& event) {
         else if (data1 == 123)
             dsp.AllNoteOff(offset);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 } // namespace
 
-std::optional<Vq40FrameworkRenderOptions> Vq40FrameworkRenderOptions::parse(const std::vector<std::string>& arguments,
-                                                                             std::string& error) {
+std::optional<Vq40FrameworkRenderOptions>
+Vq40FrameworkRenderOptions::parse(const std::vector<std::string>& arguments, std::string& error) {
     Vq40FrameworkRenderOptions options;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string name = arguments[i], value;
@@ -83,7 +88,8 @@ std::optional<Vq40FrameworkRenderOptions> Vq40FrameworkRenderOptions::parse(cons
                 return std::nullopt;
             }
         } else if (name == "--block") {
-            if (!parseNumber(value, options.blockSize) || options.blockSize == 0 || options.blockSize > kMaximumBlock) {
+            if (!parseNumber(value, options.blockSize) || options.blockSize == 0 ||
+                options.blockSize > kMaximumBlock) {
                 error = "invalid --block '" + value + "' (1 to 8192 frames)";
                 return std::nullopt;
             }
@@ -108,7 +114,8 @@ std::optional<Vq40FrameworkRenderOptions> Vq40FrameworkRenderOptions::parse(cons
     return options;
 }
 
-bool renderVq40Framework(const MidiFile& midi, const Vq40FrameworkRenderOptions& options, std::string& error) {
+bool renderVq40Framework(const MidiFile& midi, const Vq40FrameworkRenderOptions& options,
+                         std::string& error) {
     const int rate = options.sampleRate;
     const bool fixed = options.path == Vq40FrameworkRenderOptions::Path::Int16;
     auto dsp = std::make_unique<CVq40Dsp>(float(rate), 1);

@@ -56,7 +56,11 @@ TEST(Vq40FrameworkRender, PlaysTheWrittenPitchOnBothPaths) {
     TempDir dir;
     using host::test::MidiTrack;
     MidiTrack track;
-    track.event(0, {0x90, 69, 100}).event(960, {0x80, 69, 0}).event(0, {0x90, 57, 100}).event(960, {0x80, 57, 0}).end();
+    track.event(0, {0x90, 69, 100})
+        .event(960, {0x80, 69, 0})
+        .event(0, {0x90, 57, 100})
+        .event(960, {0x80, 57, 0})
+        .end();
     host::test::writeFile(dir / "a.mid", host::test::midiFile(0, 480, {track}));
     std::string error;
     const auto midi = host::MidiFile::read(dir / "a.mid", error);
@@ -93,9 +97,12 @@ TEST(Vq40FrameworkRender, PlaysTheWrittenPitchOnBothPaths) {
 TEST(Vq40FrameworkRender, RefusesBadArguments) {
     std::string error;
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--midi", "a.mid"}, {"--midi", "a.mid", "--out", "b.wav", "--path", "double"},
-          {"--midi", "a.mid", "--out", "b.wav", "--rate", "12"}, {"--midi", "a.mid", "--out", "b.wav", "--block", "0"},
-          {"--midi", "a.mid", "--out", "b.wav", "--bogus", "1"}, {"--midi"}}) {
+         {std::vector<std::string>{"--midi", "a.mid"},
+          {"--midi", "a.mid", "--out", "b.wav", "--path", "double"},
+          {"--midi", "a.mid", "--out", "b.wav", "--rate", "12"},
+          {"--midi", "a.mid", "--out", "b.wav", "--block", "0"},
+          {"--midi", "a.mid", "--out", "b.wav", "--bogus", "1"},
+          {"--midi"}}) {
         error.clear();
         EXPECT_FALSE(host::Vq40FrameworkRenderOptions::parse(arguments, error));
         EXPECT_FALSE(error.empty());

@@ -63,8 +63,9 @@ std::shared_ptr<PersistentStore> PersistentStore::open(const std::string& path, 
     store->identifier_ = json["identifier"].get<std::string>();
     store->nextKey_ = json["next"].get<int64_t>();
     for (const auto& entry : json["objects"]) {
-        if (!entry.is_object() || !entry.contains("entity") || !entry["entity"].is_string() || !entry.contains("key") ||
-            !entry["key"].is_number_integer() || !entry.contains("attributes") || !entry["attributes"].is_object())
+        if (!entry.is_object() || !entry.contains("entity") || !entry["entity"].is_string() ||
+            !entry.contains("key") || !entry["key"].is_number_integer() || !entry.contains("attributes") ||
+            !entry["attributes"].is_object())
             return malformed();
         const int64_t key = entry["key"].get<int64_t>();
         if (key <= 0 || key >= store->nextKey_)
@@ -103,7 +104,8 @@ std::shared_ptr<ManagedObject> PersistentStore::objectWithURI(const fnd::URL& ur
 }
 
 bool PersistentStore::deleteObject(const ManagedObjectID& id) {
-    const auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o->objectID() == id; });
+    const auto it =
+        std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o->objectID() == id; });
     if (it == objects_.end())
         return false;
     objects_.erase(it);

@@ -15,7 +15,8 @@ std::string lastPathComponent(const std::string& path) {
     if (end == std::string::npos)
         return path.empty() ? std::string() : "/";
     const size_t slash = path.rfind('/', end);
-    return path.substr(slash == std::string::npos ? 0 : slash + 1, end - (slash == std::string::npos ? 0 : slash + 1) + 1);
+    return path.substr(slash == std::string::npos ? 0 : slash + 1,
+                       end - (slash == std::string::npos ? 0 : slash + 1) + 1);
 }
 
 bool hasParentComponent(const std::string& path) {
@@ -45,7 +46,8 @@ std::string appendComponent(const std::string& base, const std::string& componen
 BeldonAppGroupContainer::BeldonAppGroupContainer(std::optional<std::string> groupName)
     : _groupName(std::move(groupName)) {}
 
-std::shared_ptr<BeldonAppGroupContainer> BeldonAppGroupContainer::containerForName(std::optional<std::string> groupName) {
+std::shared_ptr<BeldonAppGroupContainer>
+BeldonAppGroupContainer::containerForName(std::optional<std::string> groupName) {
     return std::make_shared<BeldonAppGroupContainer>(std::move(groupName));
 }
 
@@ -78,7 +80,8 @@ std::optional<std::string> BeldonAppGroupContainer::directoryPath(const std::str
     return appendComponent(*root, directory);
 }
 
-std::optional<std::string> BeldonAppGroupContainer::filePath(const std::string& directory, const std::string& name) const {
+std::optional<std::string> BeldonAppGroupContainer::filePath(const std::string& directory,
+                                                             const std::string& name) const {
     const std::string file = lastPathComponent(name);
     if (file.empty() || file == "." || file == ".." || file == "/")
         return std::nullopt;

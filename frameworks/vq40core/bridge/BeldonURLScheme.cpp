@@ -7,7 +7,8 @@ const std::string SorvikIDforBeldon = "org.sorvik.host";
 const std::string BeldonSubgroupID = "iVQ40";
 
 std::optional<std::vector<fnd::URL>> BeldonURLScheme::userProgramsForSorvik() {
-    const auto folder = BeldonAppGroupContainer::bastelContainer()->directoryPath(BeldonSubgroupID + "/User Programs");
+    const auto folder =
+        BeldonAppGroupContainer::bastelContainer()->directoryPath(BeldonSubgroupID + "/User Programs");
     if (!folder)
         return std::nullopt;
     bool isDirectory = false;

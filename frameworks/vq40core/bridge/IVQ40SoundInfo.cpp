@@ -109,7 +109,8 @@ void IVQ40SoundInfo::setInfo(ESynthPartId part, int index, const char* name, std
         setDrumInfo(int(part), name, std::move(value));
 }
 
-std::optional<IVQ40SoundInfo::Object> IVQ40SoundInfo::getInfo(ESynthPartId part, int index, const char* name) const {
+std::optional<IVQ40SoundInfo::Object> IVQ40SoundInfo::getInfo(ESynthPartId part, int index,
+                                                              const char* name) const {
     return part == kSynthPartId ? getSynthInfo(index, name) : getDrumInfo(int(part), name);
 }
 
@@ -132,8 +133,8 @@ bool IVQ40SoundInfo::setAllInfoFromArchivedData(ESynthPartId part, int index, co
     }
     const bool synth = part == kSynthPartId;
     const int number = synth ? index : int(part);
-    for (const char* name :
-         {kSoundInfoKeyId, kSoundInfoKeyName, kSoundInfoKeyAuthor, kSoundInfoKeyTags, kSoundInfoKeyDescription}) {
+    for (const char* name : {kSoundInfoKeyId, kSoundInfoKeyName, kSoundInfoKeyAuthor, kSoundInfoKeyTags,
+                             kSoundInfoKeyDescription}) {
         const std::string k = key(synth, name, number);
         const auto it = decoded.find(k);
         set(k, it == decoded.end() ? std::nullopt : std::optional(it->second));

@@ -53,7 +53,9 @@ public:
     static fnd::Data archivedData(const Dictionary& dictionary);
 
     // Whether two objects share one dictionary.
-    bool sharesDictionaryWith(const IVQ40SoundInfo& other) const { return m_dictionary == other.m_dictionary; }
+    bool sharesDictionaryWith(const IVQ40SoundInfo& other) const {
+        return m_dictionary == other.m_dictionary;
+    }
 
 private:
     static std::string key(bool synth, const char* name, int number);

@@ -18,8 +18,12 @@ namespace {
 class DenormalGuard {
 public:
 #if defined(__SSE__)
-    DenormalGuard() noexcept : saved_(_mm_getcsr()) { _mm_setcsr(saved_ | 0x8040); }
-    ~DenormalGuard() { _mm_setcsr(saved_); }
+    DenormalGuard() noexcept : saved_(_mm_getcsr()) {
+        _mm_setcsr(saved_ | 0x8040);
+    }
+    ~DenormalGuard() {
+        _mm_setcsr(saved_);
+    }
 
 private:
     unsigned saved_;
@@ -268,15 +272,33 @@ void CVq40Dsp::ApplyEvent(const tagVq40Event& event) noexcept {
         else
             NoteOff(event.a.i, 0);
         break;
-    case 1: AllNoteOff(); break;
-    case 2: AllSoundOff(); break;
-    case 3: PitchBend(event.a.i); break;
-    case 4: m_multipleTrigger = value; break;
-    case 5: m_voltage[0] = value; break;
-    case 6: m_voltage[1] = value; break;
-    case 7: m_voltage[2] = value; break;
-    case 8: m_pitchOffset = value; break;
-    case 9: m_octaveOffset = value; break;
+    case 1:
+        AllNoteOff();
+        break;
+    case 2:
+        AllSoundOff();
+        break;
+    case 3:
+        PitchBend(event.a.i);
+        break;
+    case 4:
+        m_multipleTrigger = value;
+        break;
+    case 5:
+        m_voltage[0] = value;
+        break;
+    case 6:
+        m_voltage[1] = value;
+        break;
+    case 7:
+        m_voltage[2] = value;
+        break;
+    case 8:
+        m_pitchOffset = value;
+        break;
+    case 9:
+        m_octaveOffset = value;
+        break;
     case 10:
         if (event.b.i >= 0 && event.b.i < 16)
             m_triggerOut[event.b.i] = value;
@@ -289,14 +311,21 @@ void CVq40Dsp::ApplyEvent(const tagVq40Event& event) noexcept {
         }
         break;
     }
-    case 12: m_analogMixer = value; break;
-    case 13: SetParameter(event.a.i, event.b.i); break;
-    case 14: ResetMgPhase(); break;
+    case 12:
+        m_analogMixer = value;
+        break;
+    case 13:
+        SetParameter(event.a.i, event.b.i);
+        break;
+    case 14:
+        ResetMgPhase();
+        break;
     case kExtModEvent:
         if (event.b.i == 0 || event.b.i == 1)
             m_extModValue[event.b.i] = value;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

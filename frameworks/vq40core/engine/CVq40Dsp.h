@@ -145,8 +145,22 @@ public:
     static constexpr uint32_t kVersion = 0x31313034;
 
     enum PatchPoint {
-        kTotalIn, kVcoFreqIn, kExtSigIn, kHpfCutoffIn, kLpfCutoffIn, kVcaIniGainIn, kVcoCvIn, kVco2CvIn,
-        kSampleHoldClkIn, kVcaCtrlIn, kEg1TrigIn, kKbdTrigIn, kSampleHoldIn, kVcaIn, kEspSigIn, kNumPatchPoints
+        kTotalIn,
+        kVcoFreqIn,
+        kExtSigIn,
+        kHpfCutoffIn,
+        kLpfCutoffIn,
+        kVcaIniGainIn,
+        kVcoCvIn,
+        kVco2CvIn,
+        kSampleHoldClkIn,
+        kVcaCtrlIn,
+        kEg1TrigIn,
+        kKbdTrigIn,
+        kSampleHoldIn,
+        kVcaIn,
+        kEspSigIn,
+        kNumPatchPoints
     };
 
     CVq40Dsp(float sampleRate, int numPoly);
@@ -278,12 +292,35 @@ protected:
 
     // Smoothed knob quantities, in their smoothing order.
     enum Smoothed {
-        kSmMasterTune, kSmPitchMg, kSmPitchEg1, kSmPulseWidth, kSmVco2Tune, kSmVco1Level, kSmVco2Level,
-        kSmHpfCutoff, kSmHpfPeak, kSmHpfMg, kSmHpfEg2, kSmLpfCutoff, kSmLpfPeak, kSmLpfMg, kSmLpfEg2,
-        kSmSustain, kNumSmoothed
+        kSmMasterTune,
+        kSmPitchMg,
+        kSmPitchEg1,
+        kSmPulseWidth,
+        kSmVco2Tune,
+        kSmVco1Level,
+        kSmVco2Level,
+        kSmHpfCutoff,
+        kSmHpfPeak,
+        kSmHpfMg,
+        kSmHpfEg2,
+        kSmLpfCutoff,
+        kSmLpfPeak,
+        kSmLpfMg,
+        kSmLpfEg2,
+        kSmSustain,
+        kNumSmoothed
     };
     // External signal processor values smoothed in fixed point.
-    enum EspValue { kEspLevelA, kEspLevelB, kEspThreshold, kEspLowCut, kEspHighCut1, kEspHighCut2, kEspCvAdjust, kNumEsp };
+    enum EspValue {
+        kEspLevelA,
+        kEspLevelB,
+        kEspThreshold,
+        kEspLowCut,
+        kEspHighCut1,
+        kEspHighCut2,
+        kEspCvAdjust,
+        kNumEsp
+    };
 
     struct VoiceNode {
         int voice = 0;
@@ -575,7 +612,8 @@ protected:
     float m_portaTbl[129] = {};
     float m_mgIncTbl[129] = {};
     float m_eg1DelayTbl[129] = {}, m_eg1AttackTbl[129] = {}, m_eg1ReleaseTbl[129] = {};
-    float m_eg2HoldTbl[129] = {}, m_eg2AttackTbl[129] = {}, m_eg2DecayTbl[129] = {}, m_eg2ReleaseTbl[129] = {};
+    float m_eg2HoldTbl[129] = {}, m_eg2AttackTbl[129] = {}, m_eg2DecayTbl[129] = {},
+          m_eg2ReleaseTbl[129] = {};
     float m_sustainTbl[129] = {};
     float m_mvcaTbl[1025] = {};
     float m_shLag = 0.0f;

@@ -27,13 +27,21 @@ inline int64_t toQ31(float x) noexcept {
 
 } // namespace
 
-float CVq40Dsp::Limiter35(float u) noexcept {
+// The limiter as the filters use it, once the tables exist.
+static inline float limit(float u) noexcept {
+    const float* table = CVq40Dsp::VELMAR35LimiterTBL;
     const float s = 512.0f * std::fabs(u);
     if (s < 512.0f) {
         const int i = int(s);
-        return u * (VELMAR35LimiterTBL[i] + (s - float(i)) * (VELMAR35LimiterTBL[i + 1] - VELMAR35LimiterTBL[i]));
+        return u * (table[i] + (s - float(i)) * (table[i + 1] - table[i]));
     }
     return 0.2335365f * std::clamp(u, -1.0f, 1.0f);
+}
+
+float CVq40Dsp::Limiter35(float u) noexcept {
+    static const bool built = (BuildConstantTables(), true);
+    (void)built;
+    return limit(u);
 }
 
 void CVq40Dsp::CalcCoefAlways() noexcept {
@@ -59,7 +67,7 @@ void CVq40Dsp::HPF35() noexcept {
         const float d = 0.5f * (in - b.hpfPrevIn[0]);
         b.hpfPrevIn[0] = in;
         b.hpfS1[0] = b.hpfPole[0] * (b.hpfS1[0] + d) + d;
-        const float y = Limiter35(b.hpfS1[0] + b.hpfFb[0]);
+        const float y = limit(b.hpfS1[0] + b.hpfFb[0]);
         b.hpfOut[0] = y;
         const float t = b.hpfPeak[0] * y;
         const float e = t - b.hpfPrevT[0];
@@ -79,7 +87,7 @@ void CVq40Dsp::LPF35() noexcept {
         const float a = b.lpfPole[0];
         b.lpfS1[0] = in + a * (b.lpfS1[0] - in);
         b.lpfS2[0] = b.lpfS1[0] + a * (b.lpfS2[0] - b.lpfS1[0]);
-        const float y = Limiter35(b.lpfS2[0] + b.lpfFb[0]);
+        const float y = limit(b.lpfS2[0] + b.lpfFb[0]);
         b.lpfOut[0] = y;
         const float t = b.lpfPeak[0] * y;
         const float e = t - b.lpfPrevT[0];
@@ -97,7 +105,8 @@ void CVq40Dsp::VCA() noexcept {
         if (!BlockRunning(b))
             continue;
         if (update) {
-            const float target = 1500.0f * (std::max(PatchValue(b, kVcaIniGainIn, 0, 0.0f), 1e-5f) + 0.36f * b.eg2Level[0]);
+            const float target =
+                1500.0f * (std::max(PatchValue(b, kVcaIniGainIn, 0, 0.0f), 1e-5f) + 0.36f * b.eg2Level[0]);
             m_vcaInc = (target - m_vcaGain) / 64.0f;
         }
         m_vcaGain += m_vcaInc;

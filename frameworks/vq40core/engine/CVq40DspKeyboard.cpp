@@ -108,7 +108,8 @@ void CVq40Dsp::NoteOff(int note, int) {
         return;
     if (m_heldNotes[note] > 0)
         --m_heldNotes[note];
-    m_keyLed = std::any_of(std::begin(m_heldNotes), std::end(m_heldNotes), [](int c) { return c != 0; }) ? 1 : 0;
+    m_keyLed =
+        std::any_of(std::begin(m_heldNotes), std::end(m_heldNotes), [](int c) { return c != 0; }) ? 1 : 0;
 
     VoiceNode* previous = nullptr;
     VoiceNode* node = m_activeHead;
@@ -309,7 +310,8 @@ void CVq40Dsp::EG2() noexcept {
         const int l = v % 4;
         const int bit = 1 << l;
         const float* trig = b.patch[kKbdTrigIn];
-        const bool on = IsMomentary(trig) ? momentaryPressed : PatchValue(b, kKbdTrigIn, l, kTriggerOff) <= kTriggerThreshold;
+        const bool on = IsMomentary(trig) ? momentaryPressed
+                                          : PatchValue(b, kKbdTrigIn, l, kTriggerOff) <= kTriggerThreshold;
         int& state = b.eg2State[l];
         float& h = b.eg2Hold[l];
         float& g = b.eg2Level[l];
@@ -338,7 +340,9 @@ void CVq40Dsp::EG2() noexcept {
                 state = 1;
             }
             break;
-        case 1: g += m_eg2DecayRate * (sustain - g); break;
+        case 1:
+            g += m_eg2DecayRate * (sustain - g);
+            break;
         case 3:
             if (g > threshold)
                 g -= m_eg2ReleaseRate * g;
@@ -351,7 +355,8 @@ void CVq40Dsp::EG2() noexcept {
             else
                 idle();
             break;
-        default: break;
+        default:
+            break;
         }
         b.vcaCtrl[l] = 0.36f * g;
         b.eg2FilterOut[l] = 0.36f * (g + 1.0f - sustainSmoothed);
@@ -367,8 +372,9 @@ void CVq40Dsp::EG1() noexcept {
             continue;
         const int l = v % 4;
         const int point = b.patch[kEg1TrigIn] ? kEg1TrigIn : kKbdTrigIn;
-        const bool on = IsMomentary(b.patch[point]) ? momentaryPressed
-                                                    : PatchValue(b, point, l, kTriggerOff) <= kTriggerThreshold;
+        const bool on = IsMomentary(b.patch[point])
+                            ? momentaryPressed
+                            : PatchValue(b, point, l, kTriggerOff) <= kTriggerThreshold;
         float& c = b.eg1Delay[l];
         float& e = b.eg1Level[l];
         int& state = b.eg1State[l];
@@ -429,7 +435,8 @@ void CVq40Dsp::SampleHold() noexcept {
         VOICE_PARAM& b = *m_block[v / 4];
         const int l = v % 4;
         const float* clock = b.patch[kSampleHoldClkIn];
-        const bool follow = !clock || (IsMomentary(clock) && released) || PatchValue(b, kSampleHoldClkIn, l, 0.0f) >= 0.087f;
+        const bool follow =
+            !clock || (IsMomentary(clock) && released) || PatchValue(b, kSampleHoldClkIn, l, 0.0f) >= 0.087f;
         if (follow) {
             const float in = PatchValue(b, kSampleHoldIn, l, 0.0f);
             b.outSampleHold[l] = in + (b.outSampleHold[l] - in) * m_shLag;

@@ -36,7 +36,8 @@ float CVq40Dsp::CvToSemitones(float cv) const noexcept {
 }
 
 // Row and increment for a pitch in semitones.
-static inline void pitchToIncrement(float p, const float* noteInc, const float* fine, int& row, float& inc) noexcept {
+static inline void pitchToIncrement(float p, const float* noteInc, const float* fine, int& row,
+                                    float& inc) noexcept {
     p = p >= 0.0f ? std::min(p, 127.0f) : 0.0f;
     row = std::min(int(p), 127);
     inc = noteInc[row] * fine[std::min(int(128.0f * (p - float(row))), 127)];
@@ -112,10 +113,12 @@ void CVq40Dsp::CalcCoef() noexcept {
         const float t = std::clamp(total, -1.0f, 1.0f);
         const float xh = m_smooth[kSmHpfCutoff] - 128.0f + t * hpfMg +
                          hpfEg * std::clamp(PatchValue(b, kHpfCutoffIn, 0, 0.0f), -1.0f, 1.0f);
-        coefficients(xh, m_hpfCoefTbl, b.hpfPole[0], b.hpfFbCoef[0], b.hpfCeil[0], m_smooth[kSmHpfPeak], b.hpfPeak[0]);
+        coefficients(xh, m_hpfCoefTbl, b.hpfPole[0], b.hpfFbCoef[0], b.hpfCeil[0], m_smooth[kSmHpfPeak],
+                     b.hpfPeak[0]);
         const float xl = m_smooth[kSmLpfCutoff] - 128.0f + t * lpfMg +
                          lpfEg * std::clamp(PatchValue(b, kLpfCutoffIn, 0, 0.0f), -1.0f, 1.0f);
-        coefficients(xl, m_lpfPoleTbl, b.lpfPole[0], b.lpfFbCoef[0], b.lpfCeil[0], m_smooth[kSmLpfPeak], b.lpfPeak[0]);
+        coefficients(xl, m_lpfPoleTbl, b.lpfPole[0], b.lpfFbCoef[0], b.lpfCeil[0], m_smooth[kSmLpfPeak],
+                     b.lpfPeak[0]);
     }
 }
 
@@ -126,18 +129,19 @@ float CVq40Dsp::Vco1RingPulse(float phase) const noexcept {
     const float* saw = fSawTBL[m_row1];
     float second = phase + 0.5f + 0.5f * w;
     second -= std::floor(second);
-    return readWave(saw, phase) - readWave(saw, second) + fPwOffsetTBL[m_row1][std::min(int(1024.0f * w), 1024)];
+    return readWave(saw, phase) - readWave(saw, second) +
+           fPwOffsetTBL[m_row1][std::min(int(1024.0f * w), 1024)];
 }
 
-#define VQ40_VCO1_LOOP(body)                                                                                   \
-    for (int k = 0; k < count; ++k) {                                                                          \
-        VOICE_PARAM& b = blocks[k];                                                                            \
-        if (!BlockRunning(b))                                                                                  \
-            continue;                                                                                          \
-        if (m_counter16 == 0)                                                                                  \
-            UpdatePitch1(b);                                                                                   \
-        const float phase = advance(b.vco1Phase[0], m_inc1);                                                  \
-        body                                                                                                   \
+#define VQ40_VCO1_LOOP(body)                                                                                 \
+    for (int k = 0; k < count; ++k) {                                                                        \
+        VOICE_PARAM& b = blocks[k];                                                                          \
+        if (!BlockRunning(b))                                                                                \
+            continue;                                                                                        \
+        if (m_counter16 == 0)                                                                                \
+            UpdatePitch1(b);                                                                                 \
+        const float phase = advance(b.vco1Phase[0], m_inc1);                                                 \
+        body                                                                                                 \
     }
 
 void CVq40Dsp::VCO1_TRI_NO_RING(tagVq40DspRam*, VOICE_PARAM* blocks, int count) noexcept {
@@ -153,11 +157,13 @@ void CVq40Dsp::VCO1_NOISE_NO_RING(tagVq40DspRam*, VOICE_PARAM* blocks, int count
 }
 
 void CVq40Dsp::VCO1_TRI_RING(tagVq40DspRam*, VOICE_PARAM* blocks, int count) noexcept {
-    VQ40_VCO1_LOOP(b.vco1Out[0] = readWave(fTriTBL[m_row1], phase); b.vco1RingPulse[0] = Vco1RingPulse(phase);)
+    VQ40_VCO1_LOOP(b.vco1Out[0] = readWave(fTriTBL[m_row1], phase);
+                   b.vco1RingPulse[0] = Vco1RingPulse(phase);)
 }
 
 void CVq40Dsp::VCO1_SAW_RING(tagVq40DspRam*, VOICE_PARAM* blocks, int count) noexcept {
-    VQ40_VCO1_LOOP(b.vco1Out[0] = 0.1f * readWave(fSawTBL[m_row1], phase); b.vco1RingPulse[0] = Vco1RingPulse(phase);)
+    VQ40_VCO1_LOOP(b.vco1Out[0] = 0.1f * readWave(fSawTBL[m_row1], phase);
+                   b.vco1RingPulse[0] = Vco1RingPulse(phase);)
 }
 
 void CVq40Dsp::VCO1_NOISE_RING(tagVq40DspRam*, VOICE_PARAM* blocks, int count) noexcept {
@@ -167,28 +173,28 @@ void CVq40Dsp::VCO1_NOISE_RING(tagVq40DspRam*, VOICE_PARAM* blocks, int count) n
 void CVq40Dsp::VCO1_PW(tagVq40DspRam*, VOICE_PARAM* blocks, int count) noexcept {
     const float w = std::clamp(m_smooth[kSmPulseWidth] - 1.0f, -1.0f, 1.0f);
     const float aw = std::fabs(w);
-    VQ40_VCO1_LOOP(
-        const float* saw = fSawTBL[m_row1]; const float s = readWave(saw, phase);
-        float second = phase + 0.5f + 0.5f * w; second -= std::floor(second);
-        b.vco1Out[0] = (s - readWave(saw, second)) / 12.0f;
-        float ring = phase + 0.5f + 0.5f * aw; ring -= std::floor(ring);
-        b.vco1RingPulse[0] = s - readWave(saw, ring) + fPwOffsetTBL[m_row1][std::min(int(1024.0f * aw), 1024)];)
+    VQ40_VCO1_LOOP(const float* saw = fSawTBL[m_row1]; const float s = readWave(saw, phase);
+                   float second = phase + 0.5f + 0.5f * w; second -= std::floor(second);
+                   b.vco1Out[0] = (s - readWave(saw, second)) / 12.0f; float ring = phase + 0.5f + 0.5f * aw;
+                   ring -= std::floor(ring);
+                   b.vco1RingPulse[0] =
+                       s - readWave(saw, ring) + fPwOffsetTBL[m_row1][std::min(int(1024.0f * aw), 1024)];)
 }
 
 #undef VQ40_VCO1_LOOP
 
 // ---- VCO 2 -------------------------------------------------------------------------
 
-#define VQ40_VCO2_LOOP(always, body)                                                                           \
-    for (int k = 0; k < count; ++k) {                                                                          \
-        VOICE_PARAM& b = blocks[k];                                                                            \
-        if (!BlockRunning(b))                                                                                  \
-            continue;                                                                                          \
-        if (always || m_counter16 == 0)                                                                        \
-            UpdatePitch2(b);                                                                                   \
-        const float phase = advance(b.vco2Phase[0], m_inc2);                                                  \
-        const float* saw = fSawTBL[m_row2];                                                                    \
-        body                                                                                                   \
+#define VQ40_VCO2_LOOP(always, body)                                                                         \
+    for (int k = 0; k < count; ++k) {                                                                        \
+        VOICE_PARAM& b = blocks[k];                                                                          \
+        if (!BlockRunning(b))                                                                                \
+            continue;                                                                                        \
+        if (always || m_counter16 == 0)                                                                      \
+            UpdatePitch2(b);                                                                                 \
+        const float phase = advance(b.vco2Phase[0], m_inc2);                                                 \
+        const float* saw = fSawTBL[m_row2];                                                                  \
+        body                                                                                                 \
     }
 
 void CVq40Dsp::VCO2_SAW(tagVq40DspRam*, VOICE_PARAM* blocks, int count) noexcept {
@@ -207,7 +213,8 @@ void CVq40Dsp::VCO2_RING(tagVq40DspRam*, VOICE_PARAM* blocks, int count) noexcep
     VQ40_VCO2_LOOP(
         false, const float a = std::clamp(0.5f * b.vco1RingPulse[0], 0.0f, 1.0f);
         const float p = std::clamp(
-            0.5f * (readWave(saw, phase) - readWave(saw, wrap(phase + 0.5f)) + fPwOffsetTBL[m_row2][0]), 0.0f, 1.0f);
+            0.5f * (readWave(saw, phase) - readWave(saw, wrap(phase + 0.5f)) + fPwOffsetTBL[m_row2][0]), 0.0f,
+            1.0f);
         const float ab = a * p;
         b.vco2Out[0] = ((1.0f - ab) * p / 6.0f - 1.0f / 6.0f) * (1.0f - a * (1.0f - ab)) + 1.0f / 6.0f;)
 }

@@ -72,7 +72,7 @@ constexpr float kSmoothIn = 0.1493087f; // 1 − 0.8506913, the smoothers' input
 constexpr double kQ31 = 2147483648.0;
 constexpr double kQ18 = 262144.0;
 
-const char* const kTempoLabels[17] = {"8/1", "4/1", "2/1", "1/1", "3/4",  "1/2",  "3/8",  "1/3", "1/4",
+const char* const kTempoLabels[17] = {"8/1",  "4/1", "2/1", "1/1",  "3/4",  "1/2",  "3/8",  "1/3", "1/4",
                                       "3/16", "1/6", "1/8", "1/12", "1/16", "1/24", "1/32", "1/64"};
 
 int64_t espTarget(double value, double scale) {
@@ -94,7 +94,8 @@ float CVq40Dsp::Knob(const float* table, int x) const noexcept {
 
 int CVq40Dsp::ScaleValue(int value, int min, int max) {
     const long long range = (long long)max - min;
-    const long long result = range == 1000 ? (long long)min + value : (long long)min + (long long)value * (range + 1) / 1000;
+    const long long result =
+        range == 1000 ? (long long)min + value : (long long)min + (long long)value * (range + 1) / 1000;
     return int(std::clamp<long long>(result, min, max));
 }
 
@@ -145,47 +146,128 @@ const tagVq40ParamDesc* CVq40Dsp::GetParameterDescription(int id) const {
 
 void CVq40Dsp::CallSetter(int id, int x) {
     switch (id) {
-    case 0: SetVco1WaveForm(x); break;
-    case 1: SetVco1Pw(x); break;
-    case 2: SetVco1Scale(x); break;
-    case 3: SetPortamento(x); break;
-    case 4: SetVco2WaveForm(x); break;
-    case 5: SetVco2Pitch(x); break;
-    case 6: SetVco2Scale(x); break;
-    case 7: SetMasterTune(x); break;
-    case 8: SetVco1Level(x); break;
-    case 9: SetVco2Level(x); break;
-    case 10: SetFmMgText(x); break;
-    case 11: SetFmEg1Ext(x); break;
-    case 12: SetHpfCutoff(x); break;
-    case 13: SetHpfPeak(x); break;
-    case 14: SetHpfMgText(x); break;
-    case 15: SetHpfEg2Ext(x); break;
-    case 16: SetLpfCutoff(x); break;
-    case 17: SetLpfPeak(x); break;
-    case 18: SetLpfMgText(x); break;
-    case 19: SetLpfEg2Ext(x); break;
-    case 20: SetMgWaveForm(x); break;
-    case 21: SetMgFrequency(x); break;
-    case 22: SetEg1Delay(x); break;
-    case 23: SetEg1Attack(x); break;
-    case 24: SetEg1Release(x); break;
-    case 25: SetEg2Hold(x); break;
-    case 26: SetEg2Attack(x); break;
-    case 27: SetEg2Decay(x); break;
-    case 28: SetEg2Sustain(x); break;
-    case 29: SetEg2Release(x); break;
-    case 30: SetEspSigLevel(x); break;
-    case 31: SetEspLowCut(x); break;
-    case 32: SetEspHighCut(x); break;
-    case 33: SetEspCvAdjust(x); break;
-    case 34: SetEspThreshold(x); break;
-    case 35: SetVolume(x); break;
-    case 36: SetWheel(x); break;
-    case 37: SetMomentarySW(x); break;
-    case 38: SetTempoSync(x); break;
-    case 39: SetKeySync(x); break;
-    default: break;
+    case 0:
+        SetVco1WaveForm(x);
+        break;
+    case 1:
+        SetVco1Pw(x);
+        break;
+    case 2:
+        SetVco1Scale(x);
+        break;
+    case 3:
+        SetPortamento(x);
+        break;
+    case 4:
+        SetVco2WaveForm(x);
+        break;
+    case 5:
+        SetVco2Pitch(x);
+        break;
+    case 6:
+        SetVco2Scale(x);
+        break;
+    case 7:
+        SetMasterTune(x);
+        break;
+    case 8:
+        SetVco1Level(x);
+        break;
+    case 9:
+        SetVco2Level(x);
+        break;
+    case 10:
+        SetFmMgText(x);
+        break;
+    case 11:
+        SetFmEg1Ext(x);
+        break;
+    case 12:
+        SetHpfCutoff(x);
+        break;
+    case 13:
+        SetHpfPeak(x);
+        break;
+    case 14:
+        SetHpfMgText(x);
+        break;
+    case 15:
+        SetHpfEg2Ext(x);
+        break;
+    case 16:
+        SetLpfCutoff(x);
+        break;
+    case 17:
+        SetLpfPeak(x);
+        break;
+    case 18:
+        SetLpfMgText(x);
+        break;
+    case 19:
+        SetLpfEg2Ext(x);
+        break;
+    case 20:
+        SetMgWaveForm(x);
+        break;
+    case 21:
+        SetMgFrequency(x);
+        break;
+    case 22:
+        SetEg1Delay(x);
+        break;
+    case 23:
+        SetEg1Attack(x);
+        break;
+    case 24:
+        SetEg1Release(x);
+        break;
+    case 25:
+        SetEg2Hold(x);
+        break;
+    case 26:
+        SetEg2Attack(x);
+        break;
+    case 27:
+        SetEg2Decay(x);
+        break;
+    case 28:
+        SetEg2Sustain(x);
+        break;
+    case 29:
+        SetEg2Release(x);
+        break;
+    case 30:
+        SetEspSigLevel(x);
+        break;
+    case 31:
+        SetEspLowCut(x);
+        break;
+    case 32:
+        SetEspHighCut(x);
+        break;
+    case 33:
+        SetEspCvAdjust(x);
+        break;
+    case 34:
+        SetEspThreshold(x);
+        break;
+    case 35:
+        SetVolume(x);
+        break;
+    case 36:
+        SetWheel(x);
+        break;
+    case 37:
+        SetMomentarySW(x);
+        break;
+    case 38:
+        SetTempoSync(x);
+        break;
+    case 39:
+        SetKeySync(x);
+        break;
+    default:
+        break;
     }
 }
 
@@ -440,31 +522,54 @@ void CVq40Dsp::SetGlobalParameter(int id, float x) {
 const float* CVq40Dsp::SourcePointer(int source) const {
     const VOICE_PARAM* b = m_block[0];
     switch (source) {
-    case 1: return b->outMix1;
-    case 2: return b->outMix2;
-    case 3: return b->outMgA;
-    case 4: return b->outMgB;
-    case 5: return b->outEg1;
-    case 6: return b->outEg2Rev;
-    case 7: return b->outKbdCv;
-    case 8: return b->outEg1Rev;
-    case 9: return b->outKbdTrig;
-    case 10: return b->outSampleHold;
-    case 11: return b->outMvca;
-    case 12: return b->outSlowNoise;
-    case 13: return b->outNoise;
-    case 14: return b->outWheel;
-    case 15: return b->outMomentary;
-    case 16: return b->outEspAmp;
-    case 17: return b->outEspBand;
-    case 18: return b->outEspFv;
-    case 19: return b->outEspEnv;
-    case 20: return b->outEspGate;
-    case 21: return &m_analogMixer;
-    case 22: return &m_multipleTrigger;
+    case 1:
+        return b->outMix1;
+    case 2:
+        return b->outMix2;
+    case 3:
+        return b->outMgA;
+    case 4:
+        return b->outMgB;
+    case 5:
+        return b->outEg1;
+    case 6:
+        return b->outEg2Rev;
+    case 7:
+        return b->outKbdCv;
+    case 8:
+        return b->outEg1Rev;
+    case 9:
+        return b->outKbdTrig;
+    case 10:
+        return b->outSampleHold;
+    case 11:
+        return b->outMvca;
+    case 12:
+        return b->outSlowNoise;
+    case 13:
+        return b->outNoise;
+    case 14:
+        return b->outWheel;
+    case 15:
+        return b->outMomentary;
+    case 16:
+        return b->outEspAmp;
+    case 17:
+        return b->outEspBand;
+    case 18:
+        return b->outEspFv;
+    case 19:
+        return b->outEspEnv;
+    case 20:
+        return b->outEspGate;
+    case 21:
+        return &m_analogMixer;
+    case 22:
+        return &m_multipleTrigger;
     case 23:
     case 24:
-    case 25: return &m_voltage[source - 23];
+    case 25:
+        return &m_voltage[source - 23];
     default:
         if (source >= 26 && source <= 41)
             return &m_triggerOut[source - 26];
@@ -477,17 +582,27 @@ namespace {
 // The normalled connection of a patch point within a block, or null where it has none.
 const float* normalled(const VOICE_PARAM& b, int point) {
     switch (point) {
-    case CVq40Dsp::kTotalIn: return b.outMgA;
-    case CVq40Dsp::kVcoFreqIn: return b.outEg1Minus;
-    case CVq40Dsp::kExtSigIn: return b.zero;
+    case CVq40Dsp::kTotalIn:
+        return b.outMgA;
+    case CVq40Dsp::kVcoFreqIn:
+        return b.outEg1Minus;
+    case CVq40Dsp::kExtSigIn:
+        return b.zero;
     case CVq40Dsp::kHpfCutoffIn:
-    case CVq40Dsp::kLpfCutoffIn: return b.eg2FilterOut;
-    case CVq40Dsp::kVcaIniGainIn: return b.zero;
-    case CVq40Dsp::kVcoCvIn: return b.outKbdCv;
-    case CVq40Dsp::kVcaCtrlIn: return b.outEg1Vca;
-    case CVq40Dsp::kKbdTrigIn: return b.outKbdTrig;
-    case CVq40Dsp::kSampleHoldIn: return b.zero;
-    default: return nullptr;
+    case CVq40Dsp::kLpfCutoffIn:
+        return b.eg2FilterOut;
+    case CVq40Dsp::kVcaIniGainIn:
+        return b.zero;
+    case CVq40Dsp::kVcoCvIn:
+        return b.outKbdCv;
+    case CVq40Dsp::kVcaCtrlIn:
+        return b.outEg1Vca;
+    case CVq40Dsp::kKbdTrigIn:
+        return b.outKbdTrig;
+    case CVq40Dsp::kSampleHoldIn:
+        return b.zero;
+    default:
+        return nullptr;
     }
 }
 
@@ -568,24 +683,59 @@ void CVq40Dsp::SetEspSigIn(const float* s) {
 void CVq40Dsp::RoutePatch(int id, int source) {
     const float* s = SourcePointer(source);
     switch (id) {
-    case 40: SetTExtIn(s); break;
-    case 41: SetVcoFreqIn(s); break;
-    case 42: SetExtSigIn(s); break;
-    case 43: SetHpfCutoffIn(s); break;
-    case 44: SetLpfCutoffIn(s); break;
-    case 45: SetVcaInitGainIn(s); break;
-    case 46: SetVcoCvIn(s); break;
-    case 47: SetVco2CvIn(s); break;
-    case 48: SetSampleHoldClkIn(s); break;
-    case 49: SetVcaCtrlIn(s); break;
-    case 50: SetEG1TrigIn(s); break;
-    case 51: SetKbdTrigIn(s); break;
-    case 52: SetSampleHoldIn(s); break;
-    case 53: SetVcaIn(s); break;
-    case 54: SetEspSigIn(s); break;
-    case 55: SetMixerIn1(s); break;
-    case 56: SetMixerIn2(s); break;
-    default: break;
+    case 40:
+        SetTExtIn(s);
+        break;
+    case 41:
+        SetVcoFreqIn(s);
+        break;
+    case 42:
+        SetExtSigIn(s);
+        break;
+    case 43:
+        SetHpfCutoffIn(s);
+        break;
+    case 44:
+        SetLpfCutoffIn(s);
+        break;
+    case 45:
+        SetVcaInitGainIn(s);
+        break;
+    case 46:
+        SetVcoCvIn(s);
+        break;
+    case 47:
+        SetVco2CvIn(s);
+        break;
+    case 48:
+        SetSampleHoldClkIn(s);
+        break;
+    case 49:
+        SetVcaCtrlIn(s);
+        break;
+    case 50:
+        SetEG1TrigIn(s);
+        break;
+    case 51:
+        SetKbdTrigIn(s);
+        break;
+    case 52:
+        SetSampleHoldIn(s);
+        break;
+    case 53:
+        SetVcaIn(s);
+        break;
+    case 54:
+        SetEspSigIn(s);
+        break;
+    case 55:
+        SetMixerIn1(s);
+        break;
+    case 56:
+        SetMixerIn2(s);
+        break;
+    default:
+        break;
     }
 }
 
@@ -602,18 +752,24 @@ std::string CVq40Dsp::GetParameterValueExpression(int id, int value) const {
         return names.begin()[value];
     };
     switch (id) {
-    case 0: return pick({"Triangle", "Saw", "Pulse Width", "Noise"});
-    case 2: return pick({"32'", "16'", " 8'", " 4'"});
-    case 4: return pick({"Saw", "Pulse 50%", "Pulse 10%", "Ring Mod."});
-    case 6: return pick({"16'", " 8'", " 4'", " 2'"});
+    case 0:
+        return pick({"Triangle", "Saw", "Pulse Width", "Noise"});
+    case 2:
+        return pick({"32'", "16'", " 8'", " 4'"});
+    case 4:
+        return pick({"Saw", "Pulse 50%", "Pulse 10%", "Ring Mod."});
+    case 6:
+        return pick({"16'", " 8'", " 4'", " 2'"});
     case 21:
         if (m_params[38] == 1)
             return kTempoLabels[QuantizeToInt(RegulateFromInt(value, 1001, 0), 17, 0)];
         return getNumStr(value, false);
     case 37:
     case 38:
-    case 39: return pick({"Off", "On"});
-    default: break;
+    case 39:
+        return pick({"Off", "On"});
+    default:
+        break;
     }
     if (id < 0 || id >= 40)
         return {};

@@ -24,7 +24,7 @@ float CVq40Dsp::VELMAR35LimiterTBL[513];
 float CVq40Dsp::Vq40TriHarm[1024];
 
 const tagVq40TempoSyncTime CVq40Dsp::tempoSyncTimes_[17] = {
-    {8, 96}, {4, 96}, {2, 96}, {1, 96}, {3, 24}, {1, 48}, {3, 12}, {1, 32}, {1, 24},
+    {8, 96}, {4, 96}, {2, 96}, {1, 96}, {3, 24}, {1, 48}, {3, 12}, {1, 32},  {1, 24},
     {3, 6},  {1, 16}, {1, 12}, {1, 8},  {1, 6},  {1, 4},  {1, 3},  {1, 1.5f}};
 
 namespace {
@@ -40,17 +40,20 @@ float constantBits(uint32_t bits) {
 
 } // namespace
 
-#define VQ40_LANES(x) {x, x, x, x}
+#define VQ40_LANES(x)                                                                                        \
+    { x, x, x, x }
 const float CVq40Dsp::sm_mConstants[32][4] = {
-    VQ40_LANES(0.01f),      VQ40_LANES(1e-5f),  VQ40_LANES(1e-4f),  VQ40_LANES(0.083333f),
-    VQ40_LANES(0.166666f),  VQ40_LANES(0.1f),   VQ40_LANES(0.5f),   VQ40_LANES(0.95f),
-    VQ40_LANES(0.8506913f), VQ40_LANES(0.998f), VQ40_LANES(0.8506913f), VQ40_LANES(0.8506913f),
-    VQ40_LANES(1.0f),       VQ40_LANES(-1.0f),  VQ40_LANES(1.2848654f), VQ40_LANES(2.5f),
-    VQ40_LANES(30.0f),      VQ40_LANES(127.0f), VQ40_LANES(128.0f), VQ40_LANES(500.0f),
-    VQ40_LANES(512.0f),     VQ40_LANES(1024.0f), VQ40_LANES(1500.0f), VQ40_LANES(2048.0f),
-    VQ40_LANES(1024.0f),    VQ40_LANES(1025.0f), VQ40_LANES(constantBits(0x7FFFFFFFu)),
-    VQ40_LANES(2.0f),       VQ40_LANES(1.5f),   VQ40_LANES(48.0f),  VQ40_LANES(36.0f),
-    VQ40_LANES(0.6666f)};
+    VQ40_LANES(0.01f),     VQ40_LANES(1e-5f),      VQ40_LANES(1e-4f),
+    VQ40_LANES(0.083333f), VQ40_LANES(0.166666f),  VQ40_LANES(0.1f),
+    VQ40_LANES(0.5f),      VQ40_LANES(0.95f),      VQ40_LANES(0.8506913f),
+    VQ40_LANES(0.998f),    VQ40_LANES(0.8506913f), VQ40_LANES(0.8506913f),
+    VQ40_LANES(1.0f),      VQ40_LANES(-1.0f),      VQ40_LANES(1.2848654f),
+    VQ40_LANES(2.5f),      VQ40_LANES(30.0f),      VQ40_LANES(127.0f),
+    VQ40_LANES(128.0f),    VQ40_LANES(500.0f),     VQ40_LANES(512.0f),
+    VQ40_LANES(1024.0f),   VQ40_LANES(1500.0f),    VQ40_LANES(2048.0f),
+    VQ40_LANES(1024.0f),   VQ40_LANES(1025.0f),    VQ40_LANES(constantBits(0x7FFFFFFFu)),
+    VQ40_LANES(2.0f),      VQ40_LANES(1.5f),       VQ40_LANES(48.0f),
+    VQ40_LANES(36.0f),     VQ40_LANES(0.6666f)};
 #undef VQ40_LANES
 
 namespace {
@@ -147,8 +150,8 @@ public:
         const double h = x_[i + 1] - x_[i];
         const double s = (t - x_[i]) / h;
         const double s2 = s * s, s3 = s2 * s;
-        return (2 * s3 - 3 * s2 + 1) * y_[i] + (s3 - 2 * s2 + s) * h * d_[i] + (-2 * s3 + 3 * s2) * y_[i + 1] +
-               (s3 - s2) * h * d_[i + 1];
+        return (2 * s3 - 3 * s2 + 1) * y_[i] + (s3 - 2 * s2 + s) * h * d_[i] +
+               (-2 * s3 + 3 * s2) * y_[i + 1] + (s3 - s2) * h * d_[i + 1];
     }
 
 private:
@@ -196,8 +199,8 @@ void buildWaveTables() {
         synthesize(none, sines, CVq40Dsp::fSawTBL[r]);
         synthesize(cosines, none, CVq40Dsp::fTriTBL[r]);
         for (int n = 0; n <= kWaveLength; ++n)
-            CVq40Dsp::iSawTBL[r][n] =
-                int32_t(std::clamp(double(CVq40Dsp::fSawTBL[r][n]) * 2147483648.0, -2147483648.0, 2147483647.0));
+            CVq40Dsp::iSawTBL[r][n] = int32_t(
+                std::clamp(double(CVq40Dsp::fSawTBL[r][n]) * 2147483648.0, -2147483648.0, 2147483647.0));
 
         // Pulse offset: minus the lowest level of S(φ) − S(φ + 0.5 + j/2048), found every
         // eighth width step and interpolated between.
@@ -258,9 +261,9 @@ void CVq40Dsp::BuildEngineTables() {
         const double g = std::pow(2.0, k / 128.0) - 1.0;
         m_levelTbl[k] = k == 0 ? 1e-5f : float(std::max(0.5 * (g + g * g * g), 1e-5));
         const double d = k / 128.0;
-        m_peakTbl[k] = k == 128 ? 1.1610008f
-                                : floorTiny(1.1610008 * d / (1.0 / (1.0 / (1.0 - d) + 50.0 / 11.0) + d));
-        m_peakCeilTbl[k] = k <= 88    ? 1.1610008f
+        m_peakTbl[k] =
+            k == 128 ? 1.1610008f : floorTiny(1.1610008 * d / (1.0 / (1.0 / (1.0 - d) + 50.0 / 11.0) + d));
+        m_peakCeilTbl[k] = k <= 88   ? 1.1610008f
                            : k < 110 ? float(1.1610008 - 0.16 * std::pow((k - 88) / 21.0, 2.0))
                                      : 1.001f;
         m_espGainTbl[k] =
@@ -326,16 +329,18 @@ void CVq40Dsp::SetFs(float sampleRate) {
     m_shLag = float(1.0 - 9090.90909090909 / fs);
     for (int i = 0; i < 1024; ++i) {
         const double u = 1.0909090909090908 - 0.001065340909090909 * i;
-        m_mvcaTbl[i] = floorTiny(1.0 - 64.0 / ((0.0030296595883142746 + 0.004905163142985015 * u * u * u * u) * fs));
+        m_mvcaTbl[i] =
+            floorTiny(1.0 - 64.0 / ((0.0030296595883142746 + 0.004905163142985015 * u * u * u * u) * fs));
     }
     m_mvcaTbl[1024] = floorTiny(1.0 - 21124.4855 / fs);
     for (int k = 0; k <= 128; ++k) {
         m_espSigPoleTbl[k] = float(pole(203718.327157626 / std::max(k, 1) + 1591.549430918953, fs));
-        m_espLowCutTbl[k] = float(hpc(k == 128 ? 2412.565114514745 : std::pow(2.0, 0.08756567425569177 * k) + 46.283108, fs));
-        m_espHighCut1Tbl[k] =
-            float(pole(k == 128 ? 5303.716621739063 : std::pow(2.0, 0.09644131545954288 * k) + 103.02284, fs));
-        m_espHighCut2Tbl[k] =
-            float(pole(k == 128 ? 282.1724041984949 : std::pow(2.0, 0.06255864873318737 * k) + 24.836841, fs));
+        m_espLowCutTbl[k] =
+            float(hpc(k == 128 ? 2412.565114514745 : std::pow(2.0, 0.08756567425569177 * k) + 46.283108, fs));
+        m_espHighCut1Tbl[k] = float(
+            pole(k == 128 ? 5303.716621739063 : std::pow(2.0, 0.09644131545954288 * k) + 103.02284, fs));
+        m_espHighCut2Tbl[k] = float(
+            pole(k == 128 ? 282.1724041984949 : std::pow(2.0, 0.06255864873318737 * k) + 24.836841, fs));
     }
     const double p = hpc(23.31, fs);
     m_espDcB0 = int64_t((0.5 * p + 0.5) * 2147483648.0);
@@ -350,7 +355,7 @@ void CVq40Dsp::SetFs(float sampleRate) {
     m_extModCounter = 0;
 
     // The rate-dependent settings follow the new tables.
-    if (m_ram) {
+    if (m_ready) {
         for (int id : {3, 21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32})
             CallSetter(id, m_params[id]);
     }

@@ -30,7 +30,9 @@ TEST(PersistentStore, ObjectsSurviveSaveAndReopen) {
     EXPECT_EQ(programs[0]->valueForKey("program_name").asString(), "Bass");
     EXPECT_EQ(programs[0]->valueForKey("tags").asInt(), 3);
     EXPECT_TRUE(programs[0]->valueForKey("desc").isNull());
-    EXPECT_EQ(reopened->objectWithURI(second->objectID().URIRepresentation())->valueForKey("author").asString(), "Ann");
+    EXPECT_EQ(
+        reopened->objectWithURI(second->objectID().URIRepresentation())->valueForKey("author").asString(),
+        "Ann");
     // New objects never reuse a key.
     EXPECT_EQ(reopened->insertNewObject("Program")->objectID().primaryKey(), 3);
 }
@@ -38,8 +40,10 @@ TEST(PersistentStore, ObjectsSurviveSaveAndReopen) {
 TEST(PersistentStore, MalformedFilesAreRefused) {
     TempDir dir;
     std::string error;
-    for (const char* text : {"not json", "[]", R"({"identifier":"A","next":1,"objects":[{"entity":"P","key":5,"attributes":{}}]})",
-                             R"({"identifier":"A","next":9,"objects":[{"entity":"P","key":1,"attributes":{"x":[1]}}]})"}) {
+    for (const char* text :
+         {"not json", "[]",
+          R"({"identifier":"A","next":1,"objects":[{"entity":"P","key":5,"attributes":{}}]})",
+          R"({"identifier":"A","next":9,"objects":[{"entity":"P","key":1,"attributes":{"x":[1]}}]})"}) {
         ASSERT_TRUE(fnd::Data::fromString(text).writeToFile(dir / "bad.sqlite"));
         error.clear();
         EXPECT_FALSE(cd::PersistentStore::open(dir / "bad.sqlite", error)) << text;

@@ -53,7 +53,8 @@ TEST_F(BridgeFixture, UserProgramsAreListedFromTheSharedContainer) {
     const auto empty = BeldonURLScheme::userProgramsForSorvik();
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->empty());
-    ASSERT_TRUE(container->writeDataToPath(fnd::Data::fromString("a"), BeldonSubgroupID + "/User Programs", "Lead.ivq40"));
+    ASSERT_TRUE(container->writeDataToPath(fnd::Data::fromString("a"), BeldonSubgroupID + "/User Programs",
+                                           "Lead.ivq40"));
     const auto listed = BeldonURLScheme::userProgramsForSorvik();
     ASSERT_TRUE(listed);
     ASSERT_EQ(listed->size(), 1u);
@@ -107,9 +108,11 @@ TEST_F(BridgeFixture, SoundInfoKeysFollowThePartRule) {
     IVQ40SoundInfo info;
     info.setAllInfo(ESynthPartId(2), 7, *record);
     info.setAllInfo(kSynthPartId, 7, *record);
-    EXPECT_EQ(info.getDrumInfo(2, IVQ40SoundInfo::kSoundInfoKeyAuthor), IVQ40SoundInfo::Object(std::string("Ann")));
+    EXPECT_EQ(info.getDrumInfo(2, IVQ40SoundInfo::kSoundInfoKeyAuthor),
+              IVQ40SoundInfo::Object(std::string("Ann")));
     EXPECT_FALSE(info.getDrumInfo(7, IVQ40SoundInfo::kSoundInfoKeyAuthor));
-    EXPECT_EQ(info.getSynthInfo(7, IVQ40SoundInfo::kSoundInfoKeyAuthor), IVQ40SoundInfo::Object(std::string("Ann")));
+    EXPECT_EQ(info.getSynthInfo(7, IVQ40SoundInfo::kSoundInfoKeyAuthor),
+              IVQ40SoundInfo::Object(std::string("Ann")));
     EXPECT_EQ(info.getInfo(kSynthPartId, 7, "tags"), IVQ40SoundInfo::Object(12.0));
     EXPECT_EQ(info.getInfo(kSynthPartId, 7, "uri_representation"),
               IVQ40SoundInfo::Object(record->objectID().URIRepresentation()));
@@ -129,7 +132,8 @@ TEST_F(BridgeFixture, SoundInfoKeysFollowThePartRule) {
     ASSERT_TRUE(fromArchive.setAllInfoFromArchivedData(ESynthPartId(2), 9, data));
     EXPECT_EQ(fromArchive.getSynthInfo(7, "author"), IVQ40SoundInfo::Object(std::string("Bo")));
     EXPECT_EQ(fromArchive.getDrumInfo(2, "author"), IVQ40SoundInfo::Object(std::string("Cy")));
-    EXPECT_EQ(fromArchive.getDrumInfo(2, "uri_representation"), IVQ40SoundInfo::Object(fnd::URL("x-coredata://S/Program/p4")));
+    EXPECT_EQ(fromArchive.getDrumInfo(2, "uri_representation"),
+              IVQ40SoundInfo::Object(fnd::URL("x-coredata://S/Program/p4")));
     EXPECT_EQ(fromArchive.getDrumInfo(2, "tags"), IVQ40SoundInfo::Object(5.0));
     EXPECT_FALSE(fromArchive.getSynthInfo(7, "tags"));
 }

@@ -12,9 +12,9 @@ TEST(Vq40Parameters, ScaleValueMapsOntoTheRange) {
     struct Case {
         int value, min, max, expected;
     };
-    for (const Case& c : {Case{1000, -1200, 1200, 1200}, Case{500, 0, 3, 2}, Case{249, 0, 3, 0}, Case{250, 0, 3, 1},
-                          Case{1000, 0, 3, 3}, Case{0, -500, 500, -500}, Case{700, 0, 1000, 700},
-                          Case{5000, 0, 1, 1}, Case{1000, 0, 41, 41}})
+    for (const Case& c : {Case{1000, -1200, 1200, 1200}, Case{500, 0, 3, 2}, Case{249, 0, 3, 0},
+                          Case{250, 0, 3, 1}, Case{1000, 0, 3, 3}, Case{0, -500, 500, -500},
+                          Case{700, 0, 1000, 700}, Case{5000, 0, 1, 1}, Case{1000, 0, 41, 41}})
         EXPECT_EQ(CVq40Dsp::ScaleValue(c.value, c.min, c.max), c.expected)
             << c.value << " onto " << c.min << ".." << c.max;
 }
@@ -42,10 +42,10 @@ TEST(Vq40Parameters, PatchPointsRouteEverySourceAndRestoreTheirNormal) {
         int id;
         const float* normal;
     };
-    const Normal normals[] = {{40, v.outMgA},   {41, v.outEg1Minus}, {42, v.zero},         {43, v.eg2FilterOut},
-                              {44, v.eg2FilterOut}, {45, v.zero},    {46, v.outKbdCv},     {47, nullptr},
-                              {48, nullptr},    {49, v.outEg1Vca},   {50, nullptr},        {51, v.outKbdTrig},
-                              {52, v.zero},     {53, nullptr},       {54, nullptr}};
+    const Normal normals[] = {
+        {40, v.outMgA}, {41, v.outEg1Minus}, {42, v.zero},  {43, v.eg2FilterOut}, {44, v.eg2FilterOut},
+        {45, v.zero},   {46, v.outKbdCv},    {47, nullptr}, {48, nullptr},        {49, v.outEg1Vca},
+        {50, nullptr},  {51, v.outKbdTrig},  {52, v.zero},  {53, nullptr},        {54, nullptr}};
     for (const Normal& n : normals) {
         const int point = n.id - 40;
         for (int source = 1; source < CVq40Dsp::kNumSources; ++source) {
@@ -97,8 +97,8 @@ TEST(Vq40Parameters, ScalesAndTuneGiveTheirPitch) {
     for (int pitchClass = 2; pitchClass <= 13; ++pitchClass)
         dsp.SetGlobalParameter(pitchClass, 1.0f / 1.98f); // no pitch-class offsets
     dsp.NoteOn(0, 69, 100);
-    const Case cases[] = {{2, 0, -24, false}, {2, 1, -12, false}, {2, 2, 0, false},  {2, 3, 12, false},
-                          {2, 7, 12, false}, {6, 0, -12, true},  {6, 1, 0, true},   {6, 3, 24, true},
+    const Case cases[] = {{2, 0, -24, false},   {2, 1, -12, false},  {2, 2, 0, false},  {2, 3, 12, false},
+                          {2, 7, 12, false},    {6, 0, -12, true},   {6, 1, 0, true},   {6, 3, 24, true},
                           {5, -1200, 12, true}, {5, 1200, 36, true}, {7, 500, 37, true}};
     for (const Case& c : cases) {
         dsp.SetParameter(c.id, c.value);

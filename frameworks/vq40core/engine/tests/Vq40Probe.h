@@ -42,13 +42,13 @@ public:
     using CVq40Dsp::m_smooth;
     using CVq40Dsp::m_syncPeriod;
     using CVq40Dsp::m_triggerOut;
+    using CVq40Dsp::m_vcaGain;
+    using CVq40Dsp::m_vcaInc;
     using CVq40Dsp::m_vco1Kernel;
     using CVq40Dsp::m_vco1Kernels;
-    using CVq40Dsp::m_vcaGain;
-    using CVq40Dsp::m_voltage;
     using CVq40Dsp::m_voicesInUse;
+    using CVq40Dsp::m_voltage;
     using CVq40Dsp::MIXER;
-    using CVq40Dsp::m_vcaInc;
     using CVq40Dsp::SourcePointer;
     using CVq40Dsp::VCA;
 

@@ -49,25 +49,40 @@ TEST(Vq40Tables, PulseOffsetsAndCurvesMeetTheirReferencePoints) {
         float tolerance;
     };
     const Point points[] = {
-        {CVq40Dsp::fPwOffsetTBL[0], 0, 1.00083f, 2e-5f},   {CVq40Dsp::fPwOffsetTBL[0], 256, 0.78850f, 2e-5f},
-        {CVq40Dsp::fPwOffsetTBL[0], 512, 0.57612f, 2e-5f}, {CVq40Dsp::fPwOffsetTBL[0], 768, 0.36353f, 2e-5f},
-        {CVq40Dsp::fPwOffsetTBL[0], 1024, 0.0f, 1e-5f},    {CVq40Dsp::fPwOffsetTBL[127], 0, 1.08084f, 2e-5f},
+        {CVq40Dsp::fPwOffsetTBL[0], 0, 1.00083f, 2e-5f},
+        {CVq40Dsp::fPwOffsetTBL[0], 256, 0.78850f, 2e-5f},
+        {CVq40Dsp::fPwOffsetTBL[0], 512, 0.57612f, 2e-5f},
+        {CVq40Dsp::fPwOffsetTBL[0], 768, 0.36353f, 2e-5f},
+        {CVq40Dsp::fPwOffsetTBL[0], 1024, 0.0f, 1e-5f},
+        {CVq40Dsp::fPwOffsetTBL[127], 0, 1.08084f, 2e-5f},
         {CVq40Dsp::fPwOffsetTBL[127], 512, 0.76427f, 2e-5f},
-        {CVq40Dsp::fVcaTBL, 1, 0.0f, 0.0f},                {CVq40Dsp::fVcaTBL, 30, 1e-5f, 0.0f},
-        {CVq40Dsp::fVcaTBL, 50, 0.00765f, 1e-5f},          {CVq40Dsp::fVcaTBL, 150, 0.23580f, 1e-5f},
-        {CVq40Dsp::fVcaTBL, 300, 0.58157f, 1e-5f},         {CVq40Dsp::fVcaTBL, 500, 1.0f, 0.0f},
-        {CVq40Dsp::VELMAR35LimiterTBL, 20, 1.0f, 0.0f},    {CVq40Dsp::VELMAR35LimiterTBL, 40, 0.99995f, 1e-5f},
-        {CVq40Dsp::VELMAR35LimiterTBL, 64, 0.99759f, 1e-5f}, {CVq40Dsp::VELMAR35LimiterTBL, 256, 0.42566f, 1e-5f},
+        {CVq40Dsp::fVcaTBL, 1, 0.0f, 0.0f},
+        {CVq40Dsp::fVcaTBL, 30, 1e-5f, 0.0f},
+        {CVq40Dsp::fVcaTBL, 50, 0.00765f, 1e-5f},
+        {CVq40Dsp::fVcaTBL, 150, 0.23580f, 1e-5f},
+        {CVq40Dsp::fVcaTBL, 300, 0.58157f, 1e-5f},
+        {CVq40Dsp::fVcaTBL, 500, 1.0f, 0.0f},
+        {CVq40Dsp::VELMAR35LimiterTBL, 20, 1.0f, 0.0f},
+        {CVq40Dsp::VELMAR35LimiterTBL, 40, 0.99995f, 1e-5f},
+        {CVq40Dsp::VELMAR35LimiterTBL, 64, 0.99759f, 1e-5f},
+        {CVq40Dsp::VELMAR35LimiterTBL, 256, 0.42566f, 1e-5f},
         {CVq40Dsp::VELMAR35LimiterTBL, 512, 0.23354f, 1e-5f},
-        {dsp.m_lpfPoleTbl, 0, 0.99815f, 1e-5f},            {dsp.m_hpfCoefTbl, 64, 0.92810f, 1e-5f},
-        {dsp.m_fbCoefTbl, 64, 0.92547f, 1e-5f},            {dsp.m_lpfPoleTbl, 128, 0.17213f, 1e-5f},
-        {dsp.m_hpfCoefTbl, 128, -0.87256f, 1e-5f},         {dsp.m_fbCoefTbl, 128, -0.99538f, 1e-5f},
-        {dsp.m_noteInc, 69, 0.0099773f, 1e-7f},            {dsp.m_noteInc, 127, 0.28444f, 1e-5f},
-        {CVq40Dsp::fKbdCvTBL, 60, 0.2666667f, 1e-6f},      {dsp.m_levelTbl, 0, 1e-5f, 0.0f},
-        {dsp.m_levelTbl, 128, 1.0f, 0.0f},                 {dsp.m_eg1AttackTbl, 0, 1.0f / (0.000495f * 44100.0f), 1e-5f},
+        {dsp.m_lpfPoleTbl, 0, 0.99815f, 1e-5f},
+        {dsp.m_hpfCoefTbl, 64, 0.92810f, 1e-5f},
+        {dsp.m_fbCoefTbl, 64, 0.92547f, 1e-5f},
+        {dsp.m_lpfPoleTbl, 128, 0.17213f, 1e-5f},
+        {dsp.m_hpfCoefTbl, 128, -0.87256f, 1e-5f},
+        {dsp.m_fbCoefTbl, 128, -0.99538f, 1e-5f},
+        {dsp.m_noteInc, 69, 0.0099773f, 1e-7f},
+        {dsp.m_noteInc, 127, 0.28444f, 1e-5f},
+        {CVq40Dsp::fKbdCvTBL, 60, 0.2666667f, 1e-6f},
+        {dsp.m_levelTbl, 0, 1e-5f, 0.0f},
+        {dsp.m_levelTbl, 128, 1.0f, 0.0f},
+        {dsp.m_eg1AttackTbl, 0, 1.0f / (0.000495f * 44100.0f), 1e-5f},
     };
     for (const Point& p : points)
-        EXPECT_NEAR(p.table[p.index], p.value, p.tolerance) << "entry " << p.index << " of the table at " << p.table;
+        EXPECT_NEAR(p.table[p.index], p.value, p.tolerance)
+            << "entry " << p.index << " of the table at " << p.table;
     // The limiter's gain never rises, and its output never falls, as the input grows.
     for (int i = 1; i <= 512; ++i) {
         EXPECT_LE(CVq40Dsp::VELMAR35LimiterTBL[i], CVq40Dsp::VELMAR35LimiterTBL[i - 1]) << i;
