@@ -281,6 +281,33 @@ TEST(Vq40Voice, ExternalSignalProcessorRestsUnpatchedAndTracksASignal) {
     EXPECT_FLOAT_EQ(v.outEspGate[0], 0.3602f);
 }
 
+TEST(Vq40Voice, PulseWidthAndPitchLimits) {
+    Vq40Probe dsp;
+    dsp.SetParameter(0, 2); // pulse
+    dsp.NoteOn(0, 60, 100);
+    dsp.render(2000);
+    float widest = 0.0f;
+    for (int i = 0; i < 500; ++i) {
+        dsp.render(1);
+        widest = std::max(widest, std::fabs(dsp.voice().vco1Out[0]));
+    }
+    EXPECT_GT(widest, 0.05f);
+    // Width 1000 makes both phases coincide: silence.
+    dsp.SetParameter(1, 1000);
+    dsp.render(2000);
+    for (int i = 0; i < 500; ++i) {
+        dsp.render(1);
+        ASSERT_NEAR(dsp.voice().vco1Out[0], 0.0f, 1e-3f);
+    }
+    // Pitch above 127 stays on row 127, with its increment under half the rate.
+    dsp.SetParameter(2, 3);
+    dsp.NoteOn(0, 127, 100);
+    dsp.render(2000);
+    EXPECT_EQ(dsp.m_row1, 127);
+    EXPECT_LE(dsp.m_inc1, 0.5f);
+    EXPECT_NEAR(dsp.m_inc1, dsp.m_noteInc[127], 1e-6f);
+}
+
 TEST(Vq40Voice, RingModulationSelectsTheRingRows) {
     Vq40Probe dsp;
     dsp.SetParameter(0, 0);
