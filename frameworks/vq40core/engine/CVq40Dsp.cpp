@@ -244,8 +244,10 @@ void CVq40Dsp::PutEvent(long time, uint32_t type, int32_t a, int32_t b) {
 }
 
 void CVq40Dsp::PutEventF(long time, uint32_t type, float a, int32_t b) {
+    // Event values feed control inputs; they are kept finite and within a generous range.
     if (!std::isfinite(a))
         return;
+    a = std::clamp(a, -10000.0f, 10000.0f);
     int32_t bits;
     std::memcpy(&bits, &a, sizeof bits);
     PutEvent(time, type, bits, b);

@@ -22,6 +22,8 @@ inline int64_t clampQ31(int64_t x) noexcept {
 }
 
 inline int64_t toQ31(float x) noexcept {
+    if (!(x == x))
+        return 0;
     return int64_t(double(std::clamp(x, -1.0f, 1.0f)) * 2147483648.0);
 }
 

@@ -282,7 +282,7 @@ void CVq40Dsp::BuildEngineTables() {
 }
 
 void CVq40Dsp::SetFs(float sampleRate) {
-    m_fs = sampleRate > 0.0f && std::isfinite(sampleRate) ? sampleRate : 44100.0f;
+    m_fs = std::isfinite(sampleRate) ? std::clamp(sampleRate, 1000.0f, 1536000.0f) : 44100.0f;
     const double fs = m_fs;
     m_noisePole1 = float(pole(4617.6483, fs));
     m_noisePole2 = float(pole(30.0, fs));
@@ -351,6 +351,7 @@ void CVq40Dsp::SetFs(float sampleRate) {
     m_fadeStep = float(50.0 / fs);
     m_fadeStepFixed = int64_t(50.0 / fs * 2147483648.0);
     m_counter64 = 0;
+    m_counter16 = 0;
     m_calcCoefCounter = 0;
     m_extModCounter = 0;
 

@@ -59,12 +59,12 @@ TEST(Vq40Frame, LateEventBlocksLaterOnesAndVelocityZeroReleases) {
 TEST(Vq40Frame, FullRingIsFlushedBeforeTheNextEvent) {
     Vq40Probe dsp;
     for (int i = 0; i < 16383; ++i)
-        dsp.TriggerOut(100000, float(i), i % 16);
+        dsp.TriggerOut(100000, float(i) * 0.001f, i % 16);
     EXPECT_EQ(dsp.m_pending, 16383);
     EXPECT_FLOAT_EQ(dsp.m_triggerOut[0], 0.33333f);
     dsp.VoltageCOut(100000, 0.1f);
     EXPECT_EQ(dsp.m_pending, 1);
-    EXPECT_FLOAT_EQ(dsp.m_triggerOut[16382 % 16], 16382.0f);
+    EXPECT_FLOAT_EQ(dsp.m_triggerOut[16382 % 16], 16.382f);
     EXPECT_FLOAT_EQ(dsp.m_voltage[2], 0.0f);
 }
 
