@@ -1,9 +1,11 @@
 #include "effects32/Q53710FxMultiEffector.h"
 
 #include "effects32/Q53710FxBypass.h"
+#include "effects32/Q53710FxCombReverb.h"
 #include "effects32/Q53710FxDecimator.h"
 #include "effects32/Q53710FxDecimator2.h"
 #include "effects32/Q53710FxPassThrough.h"
+#include "effects32/Q53710FxReverbSmoothHall.h"
 #include "effects32/Q53710FxTables.h"
 
 #include <algorithm>
@@ -61,9 +63,9 @@ std::unique_ptr<Q53710FxEffector> Q53710FxMultiEffector::createEffect(Q34150Effe
     case kFxGrainShifter2:
         return std::make_unique<Q53710FxPassThrough>("GrainShifter2", 262144);
     case kFxReverb:
-        return std::make_unique<Q53710FxPassThrough>("Reverb", 20480);
+        return std::make_unique<Q53710FxReverb>();
     case kFxRoomReverb:
-        return std::make_unique<Q53710FxPassThrough>("Room Reverb", 20480);
+        return std::make_unique<Q53710FxRoomReverb>();
     case kFxBpmSyncDelay:
         return std::make_unique<Q53710FxPassThrough>("BPM Sync Delay", 270336);
     case kFxStereoModDelay:
@@ -73,7 +75,7 @@ std::unique_ptr<Q53710FxEffector> Q53710FxMultiEffector::createEffect(Q34150Effe
     case kFxFilterEgLfoStereo:
         return std::make_unique<Q53710FxPassThrough>("FilterEgLfoStereo", 0);
     case kFxReverbSmoothHall:
-        return std::make_unique<Q53710FxPassThrough>("Q53790ReverbSmoothHall", 262144);
+        return std::make_unique<Q53710FxReverbSmoothHall>();
     case kFxStereoDistortion:
         return std::make_unique<Q53710FxPassThrough>("StereoDistortion", 0);
     }
