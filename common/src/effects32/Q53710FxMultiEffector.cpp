@@ -1,12 +1,15 @@
 #include "effects32/Q53710FxMultiEffector.h"
 
 #include "effects32/Q53710FxBypass.h"
+#include "effects32/Q53710FxChorusFlanger.h"
 #include "effects32/Q53710FxCombReverb.h"
 #include "effects32/Q53710FxDecimator.h"
 #include "effects32/Q53710FxDecimator2.h"
 #include "effects32/Q53710FxPassThrough.h"
+#include "effects32/Q53710FxPhaser.h"
 #include "effects32/Q53710FxReverbSmoothHall.h"
 #include "effects32/Q53710FxTables.h"
+#include "effects32/Q53710FxTremolo.h"
 
 #include <algorithm>
 
@@ -51,13 +54,13 @@ std::unique_ptr<Q53710FxEffector> Q53710FxMultiEffector::createEffect(Q34150Effe
     case kFxDistortion:
         return std::make_unique<Q53710FxPassThrough>("Distortion", 0);
     case kFxChorus:
-        return std::make_unique<Q53710FxPassThrough>("Chorus", 8192);
+        return std::make_unique<Q53710FxChorus>();
     case kFxFlanger:
-        return std::make_unique<Q53710FxPassThrough>("Flanger", 8192);
+        return std::make_unique<Q53710FxFlanger>();
     case kFxPhaser:
-        return std::make_unique<Q53710FxPassThrough>("Phaser", 0);
+        return std::make_unique<Q53710FxPhaser>();
     case kFxTremolo:
-        return std::make_unique<Q53710FxPassThrough>("Tremolo", 0);
+        return std::make_unique<Q53710FxTremolo>();
     case kFxGrainShifter:
         return std::make_unique<Q53710FxPassThrough>("GrainShifter", 262144);
     case kFxGrainShifter2:

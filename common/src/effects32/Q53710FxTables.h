@@ -8,6 +8,7 @@
 #include "effects/Fx16Tables.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace velmar::VstXEffect {
@@ -54,6 +55,18 @@ public:
         return bits;
     }
     static uint32_t lfoIncrement(int32_t v) noexcept { return kLfoIncrement[index(v)]; }
+
+    // Note values of the tempo-synced effects: index 0 "1/64" .. 13 "1/1" from a
+    // 7-bit value, and D = 2,646,000 x beats (samples at 1 BPM); the 16-bit
+    // library's division tables have the same rows.
+    static constexpr int32_t kNoteCount = 14;
+    static constexpr int32_t noteIndex(int32_t v) noexcept { return Fx16Tables::delayDivision(v); }
+    static constexpr int32_t noteDivisor(int32_t note) noexcept {
+        return Fx16Tables::kTempoDivision[static_cast<size_t>(clamp(note, 0, kNoteCount - 1))];
+    }
+    static const char* noteName(int32_t note) noexcept { return Fx16Tables::divisionName(note); }
+    // Host tempo (BPM x 10) kept within the instruments' 20..400 BPM, so nothing divides by 0.
+    static constexpr int32_t clampTempo(int32_t tempo) noexcept { return clamp(tempo, 200, 4000); }
 
     static constexpr int32_t sat(int64_t x) noexcept {
         return x < -32767 ? -32767 : (x > 32767 ? 32767 : static_cast<int32_t>(x));
