@@ -1,5 +1,6 @@
 #include "effects32/Q53710FxMultiEffector.h"
 
+#include "effects32/Q53710FxBpmSyncDelay.h"
 #include "effects32/Q53710FxBypass.h"
 #include "effects32/Q53710FxChorusFlanger.h"
 #include "effects32/Q53710FxCombReverb.h"
@@ -8,6 +9,7 @@
 #include "effects32/Q53710FxPassThrough.h"
 #include "effects32/Q53710FxPhaser.h"
 #include "effects32/Q53710FxReverbSmoothHall.h"
+#include "effects32/Q53710FxStereoModDelay.h"
 #include "effects32/Q53710FxTables.h"
 #include "effects32/Q53710FxTremolo.h"
 
@@ -70,9 +72,9 @@ std::unique_ptr<Q53710FxEffector> Q53710FxMultiEffector::createEffect(Q34150Effe
     case kFxRoomReverb:
         return std::make_unique<Q53710FxRoomReverb>();
     case kFxBpmSyncDelay:
-        return std::make_unique<Q53710FxPassThrough>("BPM Sync Delay", 270336);
+        return std::make_unique<Q53710FxBpmSyncDelay>();
     case kFxStereoModDelay:
-        return std::make_unique<Q53710FxPassThrough>("Stereo Mod.Delay", 262144);
+        return std::make_unique<Q53710FxStereoModDelay>();
     case kFxStereo2BandEQ:
         return std::make_unique<Q53710FxPassThrough>("Stereo2BandEQ", 0);
     case kFxFilterEgLfoStereo:

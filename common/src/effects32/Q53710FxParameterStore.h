@@ -29,6 +29,8 @@ public:
         changes_.fetch_add(1, std::memory_order_release);
         return true;
     }
+    // Marks a change of something else the derived values depend on (the tempo).
+    void touch() noexcept { changes_.fetch_add(1, std::memory_order_release); }
     // 0 for an id outside 1..Count.
     int32_t get(int32_t id) const noexcept {
         return id >= 1 && id <= kCount ? values_[static_cast<size_t>(id - 1)].load(std::memory_order_relaxed) : 0;
