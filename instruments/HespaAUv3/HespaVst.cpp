@@ -124,15 +124,26 @@ void HespaVst::Initialize() {
     C::WriteI32(block_(C::kEditedFlag), 0);
     C::WriteI32(block_(C::kEditedBank), -1);
     C::WriteI32(block_(C::kEditedProgram), -1);
-    firstLoad_ = true;
 }
 
 void HespaVst::CreateEffects() {
-    effects_.clear();
+    while (!effects_.empty())
+        effects_.pop_back();
     for (int s = 0; s < 2; ++s) {
         effects_.push_back(std::make_unique<Q53710FxMultiEffector>());
         fxProcess_[s] = true;
         fxSwitch_[s] = true;
+    }
+    // What a slot reports for the first effect type: the Init program's slot records, so
+    // that a program compares equal to itself once the slot has been read back.
+    Q53710FxMultiEffector& slot = *effects_.front();
+    int32_t type = 0;
+    slot.setParameter(0, type);
+    for (int id = 0; id < kFxValues; ++id) {
+        const auto* d = slot.getParameterDescription(id);
+        initFxValues_[id] =
+            d != nullptr ? CParameter::RegulateFromInt(slot.getParameter(id), d->maximum - d->minimum + 1, d->minimum)
+                         : 0.0f;
     }
 }
 
@@ -221,6 +232,9 @@ void HespaVst::buildInitProgram_(uint8_t* program) const {
     }
     for (int i = 0; i < C::kProgMiscCount; ++i)
         C::WriteI32(program + C::kProgMisc + 4 * size_t(i), int32_t(sm_amProgMiscParamDesc[i].def));
+    for (int s = 0; s < 2; ++s)
+        for (int id = 0; id < kFxValues; ++id)
+            setFxValue_(program, s, id, initFxValues_[id]);
 }
 
 // Block access.

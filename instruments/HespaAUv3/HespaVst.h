@@ -214,6 +214,7 @@ private:
     std::vector<std::unique_ptr<Q53710FxMultiEffector>> effects_;
     bool fxProcess_[2] = {};
     bool fxSwitch_[2] = {};
+    float initFxValues_[kFxValues] = {};
     synth::SynthBankChunk chunk_;
     std::unique_ptr<int32_t[]> work_; // 2 x kMaxFrames
 
