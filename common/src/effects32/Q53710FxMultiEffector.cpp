@@ -5,6 +5,8 @@
 #include "effects32/Q53710FxChorusFlanger.h"
 #include "effects32/Q53710FxCombReverb.h"
 #include "effects32/Q53710FxDecimator.h"
+#include "effects32/Q53710FxDistortion.h"
+#include "effects32/Q53710FxDrive.h"
 #include "effects32/Q53710FxDecimator2.h"
 #include "effects32/Q53710FxPassThrough.h"
 #include "effects32/Q53710FxPhaser.h"
@@ -52,9 +54,9 @@ std::unique_ptr<Q53710FxEffector> Q53710FxMultiEffector::createEffect(Q34150Effe
     case kFxCompressor:
         return std::make_unique<Q53710FxPassThrough>("Compressor", 0);
     case kFxDrive:
-        return std::make_unique<Q53710FxPassThrough>("Drive", 0);
+        return std::make_unique<Q53710FxDrive>();
     case kFxDistortion:
-        return std::make_unique<Q53710FxPassThrough>("Distortion", 0);
+        return std::make_unique<Q53710FxDistortion>();
     case kFxChorus:
         return std::make_unique<Q53710FxChorus>();
     case kFxFlanger:
@@ -82,7 +84,7 @@ std::unique_ptr<Q53710FxEffector> Q53710FxMultiEffector::createEffect(Q34150Effe
     case kFxReverbSmoothHall:
         return std::make_unique<Q53710FxReverbSmoothHall>();
     case kFxStereoDistortion:
-        return std::make_unique<Q53710FxPassThrough>("StereoDistortion", 0);
+        return std::make_unique<Q53710FxStereoDistortion>();
     }
     return nullptr;
 }
