@@ -8,6 +8,8 @@
 #include "effects32/Q53710FxDistortion.h"
 #include "effects32/Q53710FxDrive.h"
 #include "effects32/Q53710FxDecimator2.h"
+#include "effects32/Q53710FxObelinFilter.h"
+#include "effects32/Q53710FxObelinFilterEgLfo.h"
 #include "effects32/Q53710FxPassThrough.h"
 #include "effects32/Q53710FxPhaser.h"
 #include "effects32/Q53710FxReverbSmoothHall.h"
@@ -42,13 +44,13 @@ std::unique_ptr<Q53710FxEffector> Q53710FxMultiEffector::createEffect(Q34150Effe
     case kFxDecimator2:
         return std::make_unique<Q53710FxDecimator2>();
     case kFxFilterEgLfo:
-        return std::make_unique<Q53710FxPassThrough>("FilterEgLfo", 0);
+        return std::make_unique<Q53710FxObelinFilterEgLfo>();
     case kFxHPF:
-        return std::make_unique<Q53710FxPassThrough>("HPF", 0);
+        return std::make_unique<Q53710FxObelinFilter>(Q53710FxObelinFilter::kHighPass);
     case kFxBPF:
-        return std::make_unique<Q53710FxPassThrough>("BPF", 0);
+        return std::make_unique<Q53710FxObelinFilter>(Q53710FxObelinFilter::kBandPass);
     case kFxLPF:
-        return std::make_unique<Q53710FxPassThrough>("LPF", 0);
+        return std::make_unique<Q53710FxObelinFilter>(Q53710FxObelinFilter::kLowPass);
     case kFxMono2BandEQ:
         return std::make_unique<Q53710FxPassThrough>("Mono2BandEQ", 0);
     case kFxCompressor:
@@ -80,7 +82,7 @@ std::unique_ptr<Q53710FxEffector> Q53710FxMultiEffector::createEffect(Q34150Effe
     case kFxStereo2BandEQ:
         return std::make_unique<Q53710FxPassThrough>("Stereo2BandEQ", 0);
     case kFxFilterEgLfoStereo:
-        return std::make_unique<Q53710FxPassThrough>("FilterEgLfoStereo", 0);
+        return std::make_unique<Q53710FxObelinFilterEgLfoStereo>();
     case kFxReverbSmoothHall:
         return std::make_unique<Q53710FxReverbSmoothHall>();
     case kFxStereoDistortion:
