@@ -1,9 +1,11 @@
 #include "effects32/Q53710FxMultiEffector.h"
 
+#include "effects32/Q53710Fx2BandEQ.h"
 #include "effects32/Q53710FxBpmSyncDelay.h"
 #include "effects32/Q53710FxBypass.h"
 #include "effects32/Q53710FxChorusFlanger.h"
 #include "effects32/Q53710FxCombReverb.h"
+#include "effects32/Q53710FxCompressor.h"
 #include "effects32/Q53710FxDecimator.h"
 #include "effects32/Q53710FxDistortion.h"
 #include "effects32/Q53710FxDrive.h"
@@ -52,9 +54,9 @@ std::unique_ptr<Q53710FxEffector> Q53710FxMultiEffector::createEffect(Q34150Effe
     case kFxLPF:
         return std::make_unique<Q53710FxObelinFilter>(Q53710FxObelinFilter::kLowPass);
     case kFxMono2BandEQ:
-        return std::make_unique<Q53710FxPassThrough>("Mono2BandEQ", 0);
+        return std::make_unique<Q53710FxMono2BandEQ>();
     case kFxCompressor:
-        return std::make_unique<Q53710FxPassThrough>("Compressor", 0);
+        return std::make_unique<Q53710FxCompressor>();
     case kFxDrive:
         return std::make_unique<Q53710FxDrive>();
     case kFxDistortion:
@@ -80,7 +82,7 @@ std::unique_ptr<Q53710FxEffector> Q53710FxMultiEffector::createEffect(Q34150Effe
     case kFxStereoModDelay:
         return std::make_unique<Q53710FxStereoModDelay>();
     case kFxStereo2BandEQ:
-        return std::make_unique<Q53710FxPassThrough>("Stereo2BandEQ", 0);
+        return std::make_unique<Q53710FxStereo2BandEQ>();
     case kFxFilterEgLfoStereo:
         return std::make_unique<Q53710FxObelinFilterEgLfoStereo>();
     case kFxReverbSmoothHall:
