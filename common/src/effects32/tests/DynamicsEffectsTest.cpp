@@ -58,9 +58,10 @@ TEST(TwoBandEQ, ShelvesReachSixteenDecibelsAtTheirEndsAndZeroIsFlat) {
     fx32test::Stereo out = in;
     fx32test::run(mono, out);
     EXPECT_EQ(out.left, out.right);
-    for (size_t i = 0; i < in.size(); ++i)
+    for (size_t i = 0; i < in.size(); ++i) {
         const int sum = (in.left[i] + in.right[i]) >> 1;
         ASSERT_LE(std::abs(out.left[i] - sum), 2 + std::abs(sum) / 800) << i; // coefficient rounding
+    }
 }
 
 TEST(Compressor, GainRisesLevelsPeaksAndBlocksDc) {
