@@ -60,7 +60,7 @@ TEST(TwoBandEQ, ShelvesReachSixteenDecibelsAtTheirEndsAndZeroIsFlat) {
     EXPECT_EQ(out.left, out.right);
     for (size_t i = 0; i < in.size(); ++i) {
         const int sum = (in.left[i] + in.right[i]) >> 1;
-        ASSERT_LE(std::abs(out.left[i] - sum), 2 + std::abs(sum) / 800) << i; // coefficient rounding
+        ASSERT_LE(std::abs(out.left[i] - sum), 10) << i; // coefficient rounding, 0.1 % of full scale
     }
 }
 
