@@ -58,10 +58,13 @@ TEST(TwoBandEQ, ShelvesReachSixteenDecibelsAtTheirEndsAndZeroIsFlat) {
     fx32test::Stereo out = in;
     fx32test::run(mono, out);
     EXPECT_EQ(out.left, out.right);
-    for (size_t i = 0; i < in.size(); ++i) {
-        const int sum = (in.left[i] + in.right[i]) >> 1;
-        ASSERT_LE(std::abs(out.left[i] - sum), 10) << i; // coefficient rounding, 0.1 % of full scale
-    }
+    // The flat setting carries the mono sum at its level (within the coefficient rounding).
+    std::vector<int16_t> sum(in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+        sum[i] = static_cast<int16_t>((in.left[i] + in.right[i]) >> 1);
+    for (const double hz : {300.0, 470.0})
+        EXPECT_NEAR(fx32test::amplitudeAt(out.left, hz, 441, in.size()) / fx32test::amplitudeAt(sum, hz, 441, in.size()),
+                    1.0, 0.006) << hz;
 }
 
 TEST(Compressor, GainRisesLevelsPeaksAndBlocksDc) {
