@@ -9,10 +9,10 @@
 #include "effects32/Q53710FxDecimator.h"
 #include "effects32/Q53710FxDistortion.h"
 #include "effects32/Q53710FxDrive.h"
+#include "effects32/Q53710FxGrainShifter.h"
 #include "effects32/Q53710FxDecimator2.h"
 #include "effects32/Q53710FxObelinFilter.h"
 #include "effects32/Q53710FxObelinFilterEgLfo.h"
-#include "effects32/Q53710FxPassThrough.h"
 #include "effects32/Q53710FxPhaser.h"
 #include "effects32/Q53710FxReverbSmoothHall.h"
 #include "effects32/Q53710FxStereoModDelay.h"
@@ -70,9 +70,9 @@ std::unique_ptr<Q53710FxEffector> Q53710FxMultiEffector::createEffect(Q34150Effe
     case kFxTremolo:
         return std::make_unique<Q53710FxTremolo>();
     case kFxGrainShifter:
-        return std::make_unique<Q53710FxPassThrough>("GrainShifter", 262144);
+        return std::make_unique<Q53710FxGrainShifter>();
     case kFxGrainShifter2:
-        return std::make_unique<Q53710FxPassThrough>("GrainShifter2", 262144);
+        return std::make_unique<Q53710FxGrainShifter2>();
     case kFxReverb:
         return std::make_unique<Q53710FxReverb>();
     case kFxRoomReverb:
