@@ -1146,6 +1146,8 @@ void HespaVst::SetAllData(const uint8_t* data, size_t size) {
         general[g] = 0;
     stopAllSound_();
     C::WriteI32(block_(C::kCurrentBank), -1);
+    // A loaded state takes effect at once: a fade here would swallow the first notes.
+    firstLoad_ = true;
     SetProgram(bank, program, true);
     RefreshAllParameters(false);
     updateEditedState_();
