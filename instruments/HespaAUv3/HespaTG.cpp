@@ -343,6 +343,7 @@ void HespaTG::SetTempo(float bpm) noexcept {
 void HespaTG::SetSampleRate(float rate) {
     sampleRate_ = std::max(int(rate), 1);
     sampleRateFloat_ = float(sampleRate_);
+    tables_ = &synth::SynthToneTables::ForRate(sampleRate_);
     BuildRateTables_();
     glideOriginDelay_ = int(sampleRateFloat_ * 0.05f);
     ResetVoiceList();

@@ -23,6 +23,7 @@
 #include "synth/SynthOutputStage.h"
 #include "synth/SynthParam.h"
 #include "synth/SynthTempoClock.h"
+#include "synth/SynthToneTables.h"
 
 namespace velmar::sorvik::plugin::hespa {
 
@@ -253,6 +254,8 @@ public:
     }
     const VOICE_PARAM& VoiceGroup(int group) const noexcept { return voiceGroups_[group % kVoiceGroups]; }
     float OutputGain() const noexcept { return output_.gain; }
+    // The semitone and cent tables of the rate, which the family's other tone generators read.
+    const synth::SynthToneTables& ToneTables() const noexcept { return *tables_; }
     const float* LpfTable() const noexcept { return fVcfLpfTBL_.get(); }
     const float* ApfTable() const noexcept { return fVcfApfTBL_.get(); }
     const float* FeedbackLimitTable() const noexcept { return vq40Limit_; }
@@ -306,6 +309,7 @@ private:
 
     int sampleRate_ = 44100;
     float sampleRateFloat_ = 44100.0f;
+    const synth::SynthToneTables* tables_ = nullptr;
     std::unique_ptr<float[]> fVcfLpfTBL_;
     std::unique_ptr<float[]> fVcfApfTBL_;
     float vq40Pole_[129] = {};

@@ -82,6 +82,16 @@ TEST(HespaTGTables, NoteTableFollowsTheEqualTemperedPitchAt44k1) {
                     std::exp2(1.0 / 12.0), 1e-6);
 }
 
+TEST(HespaTGTables, SemitoneAndCentTablesFollowTheRate) {
+    HespaTG tg;
+    tg.SetSampleRate(48000.0f);
+    const auto& t = tg.ToneTables();
+    EXPECT_NEAR(t.fSemiTBL[69], 2048.0 * 440.0 / 48000.0, 1e-4);
+    EXPECT_NEAR(t.fSemiTBL[81] / t.fSemiTBL[69], 2.0, 1e-5);
+    EXPECT_FLOAT_EQ(t.fCentTBL[0], 1.0f);
+    EXPECT_NEAR(t.fCentTBL[127], std::exp2(127.0 / 1536.0), 1e-6);
+}
+
 TEST(HespaTGTables, LadderPoleAndAllpassFollowTheCutoff) {
     HespaTG tg;
     const float* lpf = tg.LpfTable();
@@ -194,6 +204,23 @@ TEST(HespaTGModes, EveryOscillatorModeSoundsAndStaysFinite) {
             EXPECT_GT(rms(x), 0.005) << "type " << type << " mode " << mode;
         }
     }
+}
+
+TEST(HespaTGVoices, GateModeSustainsAtFullLevelWhateverTheEnvelope) {
+    HespaTG tg;
+    initProgram(tg, HespaTG::kSR4);
+    tg.SetProgParameter(33, 0.0f, false); // fastest decay
+    tg.SetProgParameter(34, 0.0f, false); // to sustain 0
+    tg.SetProgParameter(107, 1.0f, false); // GATE
+    render(tg, 60, 0.3);
+    EXPECT_FLOAT_EQ(tg.VoiceGroup(0).ampEgLevel[0], 1.0f);
+    tg.SetProgParameter(107, 0.0f, false); // EG: the same settings fall silent
+    std::vector<float> more(4410);
+    for (int i = 0; i < 10; ++i) {
+        float* outs[2] = {more.data(), more.data()};
+        tg.ProcessReplacing(nullptr, outs, 441);
+    }
+    EXPECT_LT(tg.VoiceGroup(0).ampEgLevel[0], 0.01f);
 }
 
 TEST(HespaTGVoices, ReleasedVoiceEndsAndFreesItsLane) {
