@@ -279,6 +279,24 @@ TEST_F(HespaVstTest, OlderChunkIsMigratedAndADamagedOneChangesNothing) {
     EXPECT_FLOAT_EQ(other.getParameter(105), 0.5f);
 }
 
+// The bender moves the pitch by "Bend Range" (2 semitones) and the damper holds notes.
+TEST_F(HespaVstTest, PitchBendAndDamperReachTheToneGenerator) {
+    for (int row : {7, 11, 15})
+        vst->setParameter(row, 0.0f);
+    render(*vst, 256);
+    send(*vst, 0xE0, 0x7F, 0x7F);
+    send(*vst, 0x90, 69, 100);
+    const std::vector<float> bent = render(*vst, int(0.6 * kRate));
+    EXPECT_NEAR(measuredFrequency(bent, 440.0 * std::exp2(2.0 / 12.0)), 440.0 * std::exp2(2.0 / 12.0), 0.5);
+    send(*vst, 0xB0, 64, 127);
+    send(*vst, 0x80, 69, 0);
+    render(*vst, int(0.3 * kRate));
+    EXPECT_EQ(vst->TG().PlayingVoices().count(), 1);
+    send(*vst, 0xB0, 64, 0);
+    render(*vst, int(0.5 * kRate));
+    EXPECT_EQ(vst->TG().PlayingVoices().count(), 0);
+}
+
 // Note 69 through the whole instrument (slots on) at 440 Hz with every filter type.
 class HespaVstFilterTypeTest : public testing::TestWithParam<int> {};
 
