@@ -36,6 +36,30 @@ Bytes patternBlock(const SynthBankChunk& chunk) {
     return block;
 }
 
+TEST(SynthBankChunk, AllDataLayoutOffsets) {
+    EXPECT_EQ(C::kBlockSize, 1483744u);
+    EXPECT_EQ(C::BankOffset(7) + C::kBankSize, C::kGlobalReserved);
+    EXPECT_EQ(C::ProgramOffset(0, 0), 64u);
+    EXPECT_EQ(C::ProgramOffset(1, 0) - C::ProgramOffset(0, 0), 184384u);
+    EXPECT_EQ(C::kCCMap, 1475168u);
+    EXPECT_EQ(C::kGlobalParams, 1477344u);
+    EXPECT_EQ(C::kMicroTunes, 1477436u);
+    EXPECT_EQ(C::kHostSettings, 1477628u);
+    EXPECT_EQ(C::kEditorSettings, 1477636u);
+    EXPECT_EQ(C::kEditBuffer, 1479328u);
+    EXPECT_EQ(C::kSecondBuffer, C::kEditBuffer + C::kProgramSize);
+    EXPECT_EQ(C::kCompareBuffer, C::kSecondBuffer + C::kProgramSize);
+    EXPECT_EQ(C::kCurrentBank, 1483648u);
+    EXPECT_EQ(C::kEditedFlag, 1483656u);
+    EXPECT_EQ(C::kEditedBank, 1483660u);
+    EXPECT_EQ(C::kGeneral, 1483680u);
+    EXPECT_EQ(C::kDataVersionOffset, 1483712u);
+    // Program record: name, chord memory, the two effect slots, parameters, misc integers.
+    EXPECT_EQ(C::kProgFxSlot + 2 * C::kFxSlotSize, C::kProgParams);
+    EXPECT_EQ(C::kProgParams + 4 * size_t(C::kProgParamCount), C::kProgMisc);
+    EXPECT_EQ(C::kFxSlotValues + 4 * size_t(C::kFxSlotValueCount), 108u);
+}
+
 TEST(SynthBankChunk, SaveFormHasItsHeaderVersionAndZeroedAreas) {
     SynthBankChunk chunk(ChunkCode("HESP"), "test");
     Bytes block = patternBlock(chunk);
