@@ -274,7 +274,7 @@ int HespaVst::scaleType_() const noexcept {
 }
 
 PARAM_DESC HespaVst::progRow_(int index) const noexcept {
-    // Without multisounds the PCM rows still keep one (silent) choice.
+    // The PCM rows hold a single value: there is no PCM waveform set.
     return ProgRow(index);
 }
 
