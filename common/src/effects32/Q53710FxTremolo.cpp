@@ -93,7 +93,7 @@ int32_t Q53710FxTremolo::SetParameter(int32_t id, int32_t value) {
 
 void Q53710FxTremolo::SetTempo(int32_t tempo) {
     tempo_.store(T::clampTempo(tempo), std::memory_order_relaxed);
-    increment_ = increment(tempo_.load(std::memory_order_relaxed), parameters_.get(2));
+    parameters_.touch();
 }
 
 void Q53710FxTremolo::applyParameters_() noexcept {
