@@ -109,8 +109,6 @@ void Corvo::ensureBuses_(uint32_t frames) {
 
 void Corvo::initializeCurrentBuffer_() noexcept {
     image_ = Corvo_Program{};
-    for (auto& part : image_.parts)
-        part = Corvo_PartRecord{};
     setCommonParameter(kMasterLevel, 101);
     if (arpSwitch_)
         stopArpeggiator_();
@@ -122,10 +120,8 @@ void Corvo::initializeCurrentBuffer_() noexcept {
     image_.arpSpeed = 7;
     setCommonParameter(kBendRange, 12);
     setCommonParameter(kPitchBend, 0);
-    for (int p = 0; p < parts_; ++p) {
-        Corvo_PartRecord record;
-        applyPartRecord_(p, record, false);
-    }
+    for (int p = 0; p < parts_; ++p)
+        applyPartRecord_(p, Corvo_PartRecord::initial(), false);
     for (int p = 0; p < parts_; ++p) {
         parts_list_[size_t(p)]->setNoteRepeatSwitch(true);
         image_.parts[size_t(p)].repeatSwitchOff = 0;

@@ -14,8 +14,8 @@ struct Corvo_PartRecord {
     uint64_t sample = 0;
     int32_t direction = 0;
     float start = 0;
-    float end = 1;
-    int32_t length = 100;
+    float end = 0;
+    int32_t length = 0;
     int32_t mute = 0;
     int32_t triggerMode = 0;
     uint8_t repeatType = 0;
@@ -24,9 +24,19 @@ struct Corvo_PartRecord {
     int32_t transpose = 0;
     int32_t tune = 0;
     int32_t attack = 0, hold = 0, decay = 0, sustain = 0, release = 0;
-    int32_t level = 127;
-    int32_t pan = 64;
+    int32_t level = 0;
+    int32_t pan = 0;
     int32_t send = 0;
+
+    // A pad of the default program: the whole sample, full level, centred.
+    static Corvo_PartRecord initial() {
+        Corvo_PartRecord r;
+        r.end = 1.0f;
+        r.length = 100;
+        r.level = 127;
+        r.pan = 64;
+        return r;
+    }
 };
 
 struct Corvo_EffectRecord {
@@ -41,9 +51,9 @@ struct Corvo_Program {
     static constexpr int kSlots = 4;
     static constexpr int kParts = 64;
 
-    int32_t masterLevel = 101;
-    int32_t arpSwitch = 0, arpMode = 0, arpSpeed = 7;
-    int32_t bendRange = 12, pitchBend = 0;
+    int32_t masterLevel = 0;
+    int32_t arpSwitch = 0, arpMode = 0, arpSpeed = 0;
+    int32_t bendRange = 0, pitchBend = 0;
     std::array<Corvo_EffectRecord, kSlots> effects{};
     std::array<Corvo_PartRecord, kParts> parts{};
 
