@@ -179,12 +179,13 @@ void Corvo::setSample_(int part, uint64_t identifier) noexcept {
     loader_.request(part, identifier);
 }
 
-void Corvo::setSampleLibrary(velmar::pelk::CorvoSampleLibrary* library) noexcept {
+void Corvo::setSampleLibrary(velmar::pelk::CorvoSampleLibrary* library) {
     library_ = library;
     loader_.setLibrary(library);
     // The identifiers already stored are resolved now that there is a library.
     for (int p = 0; p < parts_; ++p)
         loader_.request(p, image_.parts[size_t(p)].sample);
+    waitForSamplesOffRenderThread();
 }
 
 int Corvo::bendOffset() const noexcept {
@@ -399,9 +400,16 @@ float Corvo::getParameterValueAsFloat(int index) const noexcept {
     return value;
 }
 
-void Corvo::setIdParameter(int index, unsigned long long identifier) noexcept {
-    if (isIdParam(index))
-        setParameterInternal(index, 0.0f, identifier);
+void Corvo::setIdParameter(int index, unsigned long long identifier) {
+    if (!isIdParam(index))
+        return;
+    setParameterInternal(index, 0.0f, identifier);
+    waitForSamplesOffRenderThread();
+}
+
+void Corvo::waitForSamplesOffRenderThread() {
+    if (std::this_thread::get_id() != renderThread_.load(std::memory_order_relaxed))
+        loader_.waitUntilIdle();
 }
 
 unsigned long long Corvo::getIdParameter(int index) const noexcept {
@@ -578,7 +586,7 @@ unsigned long Corvo::getChunk(void** data) {
     return (unsigned long)chunk_.size();
 }
 
-void Corvo::setChunk(const void* data, unsigned long size) noexcept {
+void Corvo::setChunk(const void* data, unsigned long size) {
     auto v2 = std::make_unique<Corvo_Program>();
     auto v1 = std::make_unique<Corvo_Program_V1>();
     auto v0 = std::make_unique<Corvo_Program_V0>();
@@ -591,6 +599,7 @@ void Corvo::setChunk(const void* data, unsigned long size) noexcept {
         setCurrentProgram_V1(*v1);
     else
         setCurrentProgram_V0(*v0);
+    waitForSamplesOffRenderThread();
 }
 
 void Corvo::setCurrentProgram(const Corvo_Program& program) noexcept {
@@ -688,6 +697,7 @@ void Corvo::adoptSamples_() noexcept {
 }
 
 bool Corvo::process(velmar::pelk::ProcessDataStructure<float>& data) noexcept {
+    renderThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
     bool changed = false;
     if (data.parameterChanges) {
         velmar::pelk::ValueChange<float> change;

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "effects/CadrixMultiEffector.h"
@@ -54,7 +56,7 @@ public:
     void suspend() noexcept;
 
     unsigned long getChunk(void** data);
-    void setChunk(const void* data, unsigned long size) noexcept;
+    void setChunk(const void* data, unsigned long size);
     void setCurrentProgram(const Corvo_Program& program) noexcept;
     void setCurrentProgram_V1(const Corvo_Program_V1& program) noexcept;
     void setCurrentProgram_V0(const Corvo_Program_V0& program) noexcept;
@@ -66,7 +68,7 @@ public:
     bool isIdParam(int index) const noexcept;
     void setParameterValueAsFloat(int index, float value) noexcept;
     float getParameterValueAsFloat(int index) const noexcept;
-    void setIdParameter(int index, unsigned long long identifier) noexcept;
+    void setIdParameter(int index, unsigned long long identifier);
     unsigned long long getIdParameter(int index) const noexcept;
     void setParameterInternal(int index, float value, unsigned long long identifier) noexcept;
     bool getParameterInternal(int index, float& value, unsigned long long& identifier) const noexcept;
@@ -79,11 +81,14 @@ public:
     std::string getPartParameterDisplay(int part, int parameter) const;
     std::string getAdditionalPartParameterDisplay(int part, int parameter) const;
 
-    void setSampleLibrary(velmar::pelk::CorvoSampleLibrary* library) noexcept;
+    void setSampleLibrary(velmar::pelk::CorvoSampleLibrary* library);
     float getStatus(int part) const noexcept;
 
     // Blocks until every requested sample has loaded; the next block switches the parts.
     void waitForSamples() { loader_.waitUntilIdle(); }
+    // Programs and samples set on another thread than the render thread (state restored
+    // at set-up, tools) wait for their samples, so the first block after them sounds.
+    void waitForSamplesOffRenderThread();
 
     // Inspection.
     const Corvo_Program& program() const noexcept { return image_; }
@@ -159,6 +164,7 @@ private:
     float tempo_ = 120;
     velmar::pelk::CorvoSampleLibrary* library_ = nullptr;
     std::vector<uint8_t> chunk_;
+    std::atomic<std::thread::id> renderThread_{};
     PadSampleLoader loader_;
 };
 

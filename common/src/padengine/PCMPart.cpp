@@ -234,6 +234,11 @@ CorvoPCMSample* PCMPart::setSample(CorvoPCMSample* sample) noexcept {
     informationTaken_ = false;
     reset();
     computeRegion_();
+    // A sample handed over loaded is playable by a note in the same frame.
+    if (sample_ && sample_->loaded()) {
+        takeSampleInformation_();
+        pitch_.snap(pitch_.target);
+    }
     return old;
 }
 

@@ -11,11 +11,12 @@ namespace velmar::sorvik::plugin::corvo {
 
 namespace {
 
-// Created once, safely across threads, and kept for the life of the process.
+// Created once, safely across threads; destroyed at exit (or when the library holding it
+// is unloaded) after running the loads already queued.
 fnd::DispatchQueue& readerQueue() {
-    static auto* queue = new std::shared_ptr<fnd::DispatchQueue>(
-        fnd::DispatchQueue::makeSerial(CorvoPCMSample::kQueueLabel));
-    return **queue;
+    static const std::shared_ptr<fnd::DispatchQueue> queue =
+        fnd::DispatchQueue::makeSerial(CorvoPCMSample::kQueueLabel);
+    return *queue;
 }
 
 } // namespace

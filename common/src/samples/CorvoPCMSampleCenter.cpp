@@ -16,9 +16,11 @@ constexpr double kVirtualClockPoll = 0.25;
 
 } // namespace
 
+// Lives until the process ends (or the library holding it is unloaded); its destructor
+// ends the worker, so no thread outlives the code it runs.
 CorvoPCMSampleCenter& CorvoPCMSampleCenter::shared() {
-    static auto* instance = new CorvoPCMSampleCenter();
-    return *instance;
+    static CorvoPCMSampleCenter instance;
+    return instance;
 }
 
 CorvoPCMSample* CorvoPCMSampleCenter::loadAsync(const std::string& path, float seconds) {
@@ -30,7 +32,10 @@ void CorvoPCMSampleCenter::unload(const std::string& path, float seconds) {
 }
 
 CorvoPCMSampleCenter::CorvoPCMSampleCenter(const fnd::Clock* clock)
-    : clock_(clock ? clock : &systemClock()), pool_("PriorityThreadPool [unnamed]", 1) {}
+    : clock_(clock ? clock : &systemClock()), pool_("PriorityThreadPool [unnamed]", 1) {
+    // The reader queue is made first, so it is destroyed after every centre.
+    CorvoPCMSample::waitForPendingLoads();
+}
 
 CorvoPCMSampleCenter::~CorvoPCMSampleCenter() {
     {

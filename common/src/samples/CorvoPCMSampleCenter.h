@@ -20,7 +20,7 @@ class CorvoPCMSampleCenter {
 public:
     static constexpr double kSweepDelay = 4.0;
 
-    // The process-wide centre (never destroyed).
+    // The process-wide centre.
     static CorvoPCMSampleCenter& shared();
     static CorvoPCMSample* loadAsync(const std::string& path, float seconds);
     static void unload(const std::string& path, float seconds);
