@@ -302,3 +302,39 @@ TEST(SR4ToneGenerator, VirtualPatchesAddUpAndClampPerDestination) {
     p.render(256);
     EXPECT_NEAR(p.tg().Block(0).pitch[0][0], 40.0f, 0.1f);
 }
+
+TEST(SR4ToneGenerator, FourLaneVoiceBlocksEqualTheScalarReference) {
+    // A block whose lanes ring at different states: resonance, coefficients, ramps on the way.
+    CSR4TG::VOICE_PARAM block;
+    for (int l = 0; l < 4; ++l) {
+        block.mix[l] = 0.3f - 0.2f * float(l);
+        block.noiseReg[l] = uint32_t(l + 1) * 0x1234567u;
+        block.noise.cur[l] = 0.00001f;
+        block.noise.tgt[l] = 0.2f;
+        block.noise.step[l] = 0.001f * float(l + 1);
+        block.lpf.cur[l] = 0.2f + 0.15f * float(l);
+        block.lpf.tgt[l] = 0.6f;
+        block.lpf.step[l] = 0.01f;
+        block.apf.cur[l] = block.apf.tgt[l] = -0.3f + 0.1f * float(l);
+        block.res.cur[l] = block.res.tgt[l] = 0.25f * float(l);
+        block.res.step[l] = -0.002f;
+        block.gainL.cur[l] = 0.1f * float(l);
+        block.gainL.tgt[l] = 0.5f;
+        block.gainL.step[l] = 0.003f;
+        block.gainR.cur[l] = block.gainR.tgt[l] = 0.4f;
+        block.s[0][l] = 0.5f * float(l) - 0.7f;
+        block.ap[l] = 0.1f;
+    }
+    CSR4TG::VOICE_PARAM scalar = block;
+    for (int i = 0; i < 500; ++i) {
+        float accL[4] = {}, accR[4] = {};
+        CSR4TG::VoiceBlockSample(block, accL, accR);
+        for (int l = 0; l < 4; ++l) {
+            float left = 0.0f, right = 0.0f;
+            CSR4TG::VoiceLaneSample(scalar, l, &left, &right);
+            ASSERT_FLOAT_EQ(accL[l], left) << "sample " << i << " lane " << l;
+            ASSERT_FLOAT_EQ(accR[l], right) << "sample " << i << " lane " << l;
+            ASSERT_EQ(block.noiseReg[l], scalar.noiseReg[l]);
+        }
+    }
+}

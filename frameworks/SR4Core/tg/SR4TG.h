@@ -196,6 +196,11 @@ public:
 
     float RandomScale();
 
+    // One sample of the four voices of a block, lanes added into accL[4] and accR[4].
+    static void VoiceBlockSample(VOICE_PARAM& block, float* accL, float* accR);
+    // The scalar reference of one lane, added into left and right.
+    static void VoiceLaneSample(VOICE_PARAM& block, int lane, float* left, float* right);
+
 private:
     struct VoiceNode {
         int voice = 0, note = -1, velocity = 0, held = 0, pan = 1;

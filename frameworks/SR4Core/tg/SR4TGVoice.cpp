@@ -666,50 +666,93 @@ inline void advance4(CSR4TG::Ramp4& r) {
 
 } // namespace
 
+void CSR4TG::VoiceBlockSample(VOICE_PARAM& b, float* accL, float* accR) {
+    // Four lanes together; every lane computes the scalar formula of VoiceLaneSample.
+    advance4(b.lpf);
+    advance4(b.apf);
+    advance4(b.res);
+    for (int o = 0; o < 4; ++o)
+        advance4(b.level[o]);
+    advance4(b.noise);
+    advance4(b.gainL);
+    advance4(b.gainR);
+    float u[4];
+    for (int l = 0; l < 4; ++l) {
+        const uint32_t w = b.noiseReg[l];
+        const uint32_t bit = (w >> 30) & 1u;
+        const float sample = bit ? -0.5f : 0.5f;
+        b.noiseReg[l] = (w << 1) ^ ((bit - 1u) & 0x20C9u);
+        b.lastNoise[l] = sample;
+        u[l] = b.mix[l] + b.noise.cur[l] * sample;
+    }
+    for (int l = 0; l < 4; ++l) {
+        const float a = b.apf.cur[l];
+        const float v = a * b.ap[l] + b.s[3][l];
+        float y = b.ap[l] - a * v;
+        b.ap[l] = v;
+        y = y > 1.0f ? 1.0f : (y < -1.0f ? -1.0f : y);
+        const float z = 1.0f - std::fabs(y);
+        const float shaped = 1.0f - z * z * z * z * z;
+        u[l] -= b.res.cur[l] * std::copysign(shaped, y);
+    }
+    for (int k = 0; k < 4; ++k) {
+        for (int l = 0; l < 4; ++l) {
+            u[l] = u[l] + b.lpf.cur[l] * (b.s[k][l] - u[l]);
+            b.s[k][l] = u[l];
+        }
+    }
+    for (int l = 0; l < 4; ++l) {
+        accL[l] += b.gainL.cur[l] * u[l];
+        accR[l] += b.gainR.cur[l] * u[l];
+    }
+}
+
+void CSR4TG::VoiceLaneSample(VOICE_PARAM& b, int l, float* left, float* right) {
+    advance(b.lpf, l);
+    advance(b.apf, l);
+    advance(b.res, l);
+    for (int o = 0; o < 4; ++o)
+        advance(b.level[o], l);
+    advance(b.noise, l);
+    advance(b.gainL, l);
+    advance(b.gainR, l);
+    const uint32_t w = b.noiseReg[l];
+    const bool bit = (w & 0x40000000u) != 0;
+    const float sample = bit ? -0.5f : 0.5f;
+    b.noiseReg[l] = (w << 1) ^ (bit ? 0u : 0x20C9u);
+    b.lastNoise[l] = sample;
+    float u = b.mix[l] + b.noise.cur[l] * sample;
+    const float a = b.apf.cur[l];
+    const float v = a * b.ap[l] + b.s[3][l];
+    float y = b.ap[l] - a * v;
+    b.ap[l] = v;
+    if (y > 1.0f)
+        y = 1.0f;
+    else if (y < -1.0f)
+        y = -1.0f;
+    float saturated;
+    if (y >= 0.0f) {
+        const float z = 1.0f - y;
+        saturated = 1.0f - z * z * z * z * z;
+    } else {
+        const float z = 1.0f + y;
+        saturated = z * z * z * z * z - 1.0f;
+    }
+    u -= b.res.cur[l] * saturated;
+    for (int k = 0; k < 4; ++k) {
+        u = u + b.lpf.cur[l] * (b.s[k][l] - u);
+        b.s[k][l] = u;
+    }
+    *left += b.gainL.cur[l] * u;
+    *right += b.gainR.cur[l] * u;
+}
+
 void CSR4TG::TG(float* left, float* right) {
     float accL[4] = {}, accR[4] = {};
     for (int bi = 0; bi < m_iBlockCount; ++bi) {
         VOICE_PARAM& b = *m_pVoice[bi];
-        if (!b.mask)
-            continue;
-        // Four lanes together; every lane computes the scalar formula.
-        advance4(b.lpf);
-        advance4(b.apf);
-        advance4(b.res);
-        for (int o = 0; o < 4; ++o)
-            advance4(b.level[o]);
-        advance4(b.noise);
-        advance4(b.gainL);
-        advance4(b.gainR);
-        float u[4];
-        for (int l = 0; l < 4; ++l) {
-            const uint32_t w = b.noiseReg[l];
-            const uint32_t bit = (w >> 30) & 1u;
-            const float sample = bit ? -0.5f : 0.5f;
-            b.noiseReg[l] = (w << 1) ^ ((bit - 1u) & 0x20C9u);
-            b.lastNoise[l] = sample;
-            u[l] = b.mix[l] + b.noise.cur[l] * sample;
-        }
-        for (int l = 0; l < 4; ++l) {
-            const float a = b.apf.cur[l];
-            const float v = a * b.ap[l] + b.s[3][l];
-            float y = b.ap[l] - a * v;
-            b.ap[l] = v;
-            y = y > 1.0f ? 1.0f : (y < -1.0f ? -1.0f : y);
-            const float z = 1.0f - std::fabs(y);
-            const float shaped = 1.0f - z * z * z * z * z;
-            u[l] -= b.res.cur[l] * std::copysign(shaped, y);
-        }
-        for (int k = 0; k < 4; ++k) {
-            for (int l = 0; l < 4; ++l) {
-                u[l] = u[l] + b.lpf.cur[l] * (b.s[k][l] - u[l]);
-                b.s[k][l] = u[l];
-            }
-        }
-        for (int l = 0; l < 4; ++l) {
-            accL[l] += b.gainL.cur[l] * u[l];
-            accR[l] += b.gainR.cur[l] * u[l];
-        }
+        if (b.mask)
+            VoiceBlockSample(b, accL, accR);
     }
     *left = (accL[0] + accL[1]) + (accL[2] + accL[3]);
     *right = (accR[0] + accR[1]) + (accR[2] + accR[3]);
