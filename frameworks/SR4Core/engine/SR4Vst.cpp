@@ -786,6 +786,29 @@ int CSR4Vst::GetFxSide(const void* ram) const {
     return -1;
 }
 
+void CSR4Vst::SwapEffect() {
+    SynchronizeEffects();
+    std::swap(m_pAll->editBuffer.fx[0], m_pAll->editBuffer.fx[1]);
+    RefreshAllParameters(false);
+}
+
+void CSR4Vst::SetFxProgram(int slot, int program) {
+    if (slot == 0 || slot == 1)
+        m_vpEffect[size_t(slot)]->SetProgram(program, 0);
+}
+
+float CSR4Vst::GetCurrentDModValue(int slot, int index) const {
+    const CQ7240FxDsp* dsp = Effect(slot)->GetCurrentDsp();
+    if (!dsp)
+        return 0.0f;
+    const tagQ7240FxDspRam* ram = dsp->GetRam();
+    if (index == -1)
+        return ram->common[kRamDryWetValue].f;
+    if (index >= 0 && index <= 3)
+        return ram->common[kRamDModValue + index].f;
+    return 0.0f;
+}
+
 intptr_t CSR4Vst::EffectMasterCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
                                        float opt) {
     auto* self = effect ? reinterpret_cast<CSR4Vst*>(effect->resvd1) : nullptr;

@@ -367,3 +367,17 @@ TEST(SR4Instrument, BlocksOfAnySizeRenderTheSameSound) {
             ASSERT_NEAR(left[i], reference[i], 1e-4f) << "block " << block << " frame " << i;
     }
 }
+
+TEST(SR4Instrument, SwapEffectExchangesTheTwoSlots) {
+    auto instrument = makeInstrument(44100.0f);
+    instrument->setParameter(109 + 15, 0.5f); // effect 1 becomes the decimator slot
+    render(*instrument, 4096);
+    EXPECT_EQ(instrument->GetFxTypeIndex(0), 9);
+    EXPECT_EQ(instrument->GetFxTypeIndex(1), 0);
+    instrument->SwapEffect();
+    EXPECT_EQ(instrument->GetFxTypeIndex(0), 0);
+    EXPECT_EQ(instrument->GetFxTypeIndex(1), 9);
+    EXPECT_FLOAT_EQ(instrument->AllParam().editBuffer.fx[1].params[13], 1.0f); // slot number travels in 13
+    EXPECT_FLOAT_EQ(instrument->GetCurrentDModValue(1, 0), 0.5f);
+    EXPECT_FLOAT_EQ(instrument->GetCurrentDModValue(1, 7), 0.0f);
+}
