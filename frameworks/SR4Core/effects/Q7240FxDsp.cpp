@@ -337,11 +337,13 @@ float CQ7240FxDsp::SetParameter(int index, float value, int time) {
     case 5:
         Word(kRamDryWetAmt) = value;
         CalcDryWetCoeffs(time);
+        NotifyDMod(-1);
         return value;
     case 6:
         Word(kRamDryWetValue) = value;
         CalcDryWetDModSrcValue();
         CalcDryWetCoeffs(time);
+        NotifyDMod(-1);
         return value;
     default:
         break;
@@ -357,10 +359,12 @@ float CQ7240FxDsp::SetParameter(int index, float value, int time) {
         }
         case 1:
             Word(kRamDModAmt + k) = value;
+            NotifyDMod(k);
             return value;
         case 2:
             Word(kRamDModValue + k) = value;
             CalcDModSrcValue(k);
+            NotifyDMod(k);
             return value;
         default:
             break;

@@ -117,6 +117,13 @@ public:
     static tagQ7240FxDspRam* AllocDspRam();
     static void FreeDspRam(tagQ7240FxDspRam* ram);
 
+    // Called after a DMod amount or value changed (dmod -1 for the dry/wet DMod, 0..3 a slot).
+    using DModNotify = void (*)(void* context, CQ7240FxDsp& dsp, int dmod);
+    void SetDModNotify(DModNotify notify, void* context) {
+        m_pNotify = notify;
+        m_pNotifyContext = context;
+    }
+
     tagQ7240FxDspRam* GetRam() const { return m_pRam; }
     int GetSide() const { return m_iSide; }
     void SetSide(int side) { m_iSide = side; }
@@ -149,6 +156,13 @@ protected:
     int32_t m_iEventCount = 0;
     int32_t m_iCapacity = 0;
     int32_t m_iSide = 0;
+    DModNotify m_pNotify = nullptr;
+    void* m_pNotifyContext = nullptr;
+
+    void NotifyDMod(int dmod) {
+        if (m_pNotify)
+            m_pNotify(m_pNotifyContext, *this, dmod);
+    }
 };
 
 template <typename Wet, bool Accumulate>

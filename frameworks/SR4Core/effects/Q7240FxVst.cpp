@@ -6,6 +6,7 @@
 #include <new>
 
 #include "effects/FxUtility.h"
+#include "foundation/NotificationCenter.h"
 
 using Q7240::CParameter;
 
@@ -79,6 +80,7 @@ void CQ7240FxVst::CreateFxInstances(int side) {
     for (int slot = 0; slot < kNumTypes; ++slot) {
         m_apDsp[size_t(slot)] = new CFx000Dsp(m_pRam[0], 4);
         m_apDsp[size_t(slot)]->SetSide(side);
+        m_apDsp[size_t(slot)]->SetDModNotify(&CQ7240FxVst::OnDModChanged, this);
     }
     m_pCurrentDsp = m_apDsp[0];
     m_pCurrentDsp->SetSampleRate(getSampleRate());
@@ -195,9 +197,45 @@ float CQ7240FxVst::GetParameter(int program, int index) {
     return m_aPrograms[size_t(program)].params[index];
 }
 
+void CQ7240FxVst::OnDModChanged(void* context, CQ7240FxDsp& dsp, int dmod) {
+    auto* self = static_cast<CQ7240FxVst*>(context);
+    if (&dsp != self->m_pCurrentDsp)
+        return;
+    // Posting allocates, so on the render path it waits for the next call from outside.
+    if (self->m_bRenderPath)
+        self->m_iPendingDMod = uint8_t(self->m_iPendingDMod | (1 << (dmod + 1)));
+    else
+        self->PostDModNotification(dmod);
+}
+
+void CQ7240FxVst::PostDModNotification(int dmod) {
+    if (!m_pCurrentDsp)
+        return;
+    const tagQ7240FxDspRam* ram = m_pCurrentDsp->GetRam();
+    fnd::Value info;
+    info["iFxSide"] = m_pCurrentDsp->GetSide();
+    info["iDMod"] = dmod;
+    info["fDModValue"] = ram->common[dmod < 0 ? kRamDryWetValue : kRamDModValue + dmod].f;
+    info["fDModAmount"] = ram->common[dmod < 0 ? kRamDryWetAmt : kRamDModAmt + dmod].f;
+    info["fDModSource"] = int(ram->common[dmod < 0 ? kRamDryWetSrc : kRamDModSrc + dmod].i);
+    // The dictionary is the notification's object, valid while it is delivered.
+    fnd::NotificationCenter::defaultCenter().post(kDModNotificationName, &info);
+}
+
+void CQ7240FxVst::FlushDModNotifications() {
+    if (m_bRenderPath || !m_iPendingDMod)
+        return;
+    const uint8_t pending = m_iPendingDMod;
+    m_iPendingDMod = 0;
+    for (int dmod = -1; dmod <= 3; ++dmod)
+        if (pending & (1 << (dmod + 1)))
+            PostDModNotification(dmod);
+}
+
 void CQ7240FxVst::SetParameter(int index, float value, int time) {
     if (index < 0 || index > 63)
         return;
+    FlushDModNotifications();
     value = std::clamp(value, 0.0f, 1.0f);
     switch (index) {
     case 0: {
@@ -418,6 +456,7 @@ template <bool Accumulate>
 void CQ7240FxVst::Render(float** in, float** out, int frames) {
     if (!m_pCurrentDsp || frames <= 0)
         return;
+    m_bRenderPath = true;
     m_bInProcess = true;
     UpdateTimeInfo();
     CQ7240FxDsp* dsp = m_iSwitchCounter >= 1 && m_pFadingDsp ? m_pFadingDsp : m_pCurrentDsp;
@@ -437,6 +476,7 @@ void CQ7240FxVst::Render(float** in, float** out, int frames) {
         m_iPendingType = 0;
         ChangeFxType(type, m_bPendingInitParams, m_bPendingFlag);
     }
+    m_bRenderPath = false;
 }
 
 void CQ7240FxVst::ProcessReplacing(float** in, float** out, int frames) {

@@ -6,6 +6,7 @@
 
 #include "effects/FxUtility.h"
 #include "effects/Q7240FxVst.h"
+#include "foundation/NotificationCenter.h"
 #include "util/Nqt.h"
 #include "util/NqtMutex.h"
 
@@ -249,4 +250,41 @@ TEST(SR4Utilities, MutexIsRecursive) {
     EXPECT_TRUE(mutex.Unlock());
     EXPECT_TRUE(mutex.Destroy());
     EXPECT_FALSE(mutex.Lock());
+}
+
+TEST(SR4FxPlugin, DModChangesPostTheirNotificationButNeverFromTheRenderPath) {
+    auto effect = makeEffect(44100.0f);
+    struct Seen {
+        int dmod;
+        double amount;
+        int side;
+    };
+    std::vector<Seen> seen;
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    const auto id = center.addObserver(CQ7240FxVst::kDModNotificationName, nullptr, [&](const fnd::Notification& n) {
+        const auto* info = static_cast<const fnd::Value*>(n.object);
+        seen.push_back({int((*info)["iDMod"].asInt()), (*info)["fDModAmount"].asDouble(),
+                        int((*info)["iFxSide"].asInt())});
+    });
+    for (int i = 0; i < 16; ++i)
+        processBlock(*effect, 256);
+    effect->SetParameter(1, 1.0f, 0); // delivers what the start-up switch held back
+    EXPECT_EQ(seen.size(), 5u);
+    seen.clear();
+    effect->SetParameter(17, 0.75f, 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].dmod, 0);
+    EXPECT_NEAR(seen[0].amount, 0.75, 1e-6);
+    EXPECT_EQ(seen[0].side, 0);
+
+    // A type switch carried out at the end of a block re-sends the defaults without posting.
+    seen.clear();
+    gSwitchTarget = effect.get();
+    gRequestsInProcess = {CParameter::RegulateFromInt(9, 20, 0)};
+    processBlock(*effect, 256);
+    gSwitchTarget = nullptr;
+    EXPECT_TRUE(seen.empty());
+    effect->SetParameter(1, 0.5f, 0);
+    EXPECT_EQ(seen.size(), 5u); // the dry/wet DMod and the four slots, held back until now
+    center.removeObserver(id);
 }
