@@ -495,6 +495,92 @@ std::string CQ7240FxDsp::RatioToString(float x) {
     return format("%2d.%02d:1", r(q, 0.005f), f(q, 0.005f, 100));
 }
 
+namespace {
+
+// Signed two-field forms: " %Nd.0..." for zero, "+"/"-" and the magnitude otherwise.
+std::string signedField(float x, const char* zero, const char* pattern, float d, int m) {
+    if (x == 0.0f)
+        return format(zero, 0);
+    const float a = std::fabs(x);
+    return std::string(x > 0.0f ? "+" : "-") + format(pattern, r(a, d), f(a, d, m));
+}
+
+} // namespace
+
+std::string CQ7240FxDsp::HzToStringLFO(float x) {
+    return format("%2d.%03d", r(x, 0.0005f), f(x, 0.0005f, 1000));
+}
+
+std::string CQ7240FxDsp::HzToStringCutoff(float x) {
+    const float a = x + 0.005f;
+    if (x > 999.995f)
+        return format("%2d.%02dk", int(a * 0.001f), int(a * 0.001f * 100.0f) % 100);
+    return format("%3d.%02d", int(a), int(a * 100.0f) % 100);
+}
+
+std::string CQ7240FxDsp::HzToStringCutoffThru(float x) {
+    return x > 20000.0f ? "Thru " : HzToStringCutoff(x);
+}
+
+std::string CQ7240FxDsp::TimeToString(float x) {
+    if (x < 10.0f)
+        return format("%d.%03d", r(x, 0.0005f), f(x, 0.0005f, 1000));
+    if (x < 100.0f)
+        return format("%2d.%02d", r(x, 0.005f), f(x, 0.005f, 100));
+    if (x < 1000.0f)
+        return format("%3d.%d", r(x, 0.05f), f(x, 0.05f, 10));
+    return format("%4d", r(x, 0.5f));
+}
+
+std::string CQ7240FxDsp::PanToString(float x) {
+    if (x == 0.0f)
+        return "Center";
+    if (x > 0.0f)
+        return format("R%4.2f", double(x));
+    return format("L%4.2f", double(-x));
+}
+
+std::string CQ7240FxDsp::FloatToString2_1S(float x) {
+    return signedField(x, " %2d.0", "%2d.%01d", 0.05f, 10);
+}
+
+std::string CQ7240FxDsp::FloatToString2_1U(float x) {
+    return format("%2d.%01d", r(x, 0.05f), f(x, 0.05f, 10));
+}
+
+std::string CQ7240FxDsp::FloatToString2_2S(float x) {
+    return signedField(x, " %2d.00", "%2d.%02d", 0.005f, 100);
+}
+
+std::string CQ7240FxDsp::FloatToString2_2U(float x) {
+    return format("%2d.%02d", r(x, 0.005f), f(x, 0.005f, 100));
+}
+
+std::string CQ7240FxDsp::FloatToString2_3S(float x) {
+    return signedField(x, " %2d.000", "%2d.%03d", 0.0005f, 1000);
+}
+
+std::string CQ7240FxDsp::FloatToString2_3U(float x) {
+    return format("%2d.%03d", r(x, 0.0005f), f(x, 0.0005f, 1000));
+}
+
+std::string CQ7240FxDsp::FloatToString3_1U(float x) {
+    return format("%3d.%01d", r(x, 0.05f), f(x, 0.05f, 10));
+}
+
+std::string CQ7240FxDsp::FloatToString3_2U(float x) {
+    return format("%3d.%02d", r(x, 0.005f), f(x, 0.005f, 100));
+}
+
+std::string CQ7240FxDsp::TempoToString(float x) {
+    return x < 20.0f ? "MIDI" : FloatToString3_1U(x);
+}
+
+std::string CQ7240FxDsp::BaseNoteToString(float x) {
+    static const char* const notes[8] = {"1/16", "1/8T", "1/8", "1/4T", "1/4", "1/2T", "1/2", "1/1"};
+    return notes[CParameter::QuantizeToInt(x, 8, 0)];
+}
+
 int32_t CFx000Dsp::GetUniqueId() {
     return int32_t('n') << 24 | int32_t('o') << 16 | int32_t('f') << 8 | int32_t('x');
 }

@@ -138,6 +138,21 @@ public:
     static std::string LongToString(long n);
     static std::string OnOffToString(float x);
     static std::string RatioToString(float x);
+    static std::string HzToStringLFO(float x);
+    static std::string HzToStringCutoff(float x);
+    static std::string HzToStringCutoffThru(float x);
+    static std::string TimeToString(float x);
+    static std::string PanToString(float x);
+    static std::string FloatToString2_1S(float x);
+    static std::string FloatToString2_1U(float x);
+    static std::string FloatToString2_2S(float x);
+    static std::string FloatToString2_2U(float x);
+    static std::string FloatToString2_3S(float x);
+    static std::string FloatToString2_3U(float x);
+    static std::string FloatToString3_1U(float x);
+    static std::string FloatToString3_2U(float x);
+    static std::string TempoToString(float x);
+    static std::string BaseNoteToString(float x);
 
 protected:
     float& Word(int index) { return m_pRam->common[index].f; }

@@ -213,6 +213,18 @@ TEST(SR4FxDsp, CommonParametersAndDisplays) {
     EXPECT_EQ(CQ7240FxDsp::LongToString(100000000), " Huge!  ");
     EXPECT_EQ(CQ7240FxDsp::LongToString(99999999), "99999999");
     EXPECT_EQ(CQ7240FxDsp::Power(0.0f, 2.5f), 0.0f);
+    EXPECT_EQ(CQ7240FxDsp::HzToStringCutoff(1000.0f), " 1.00k");
+    EXPECT_EQ(CQ7240FxDsp::HzToStringCutoff(440.0f), "440.00");
+    EXPECT_EQ(CQ7240FxDsp::HzToStringCutoffThru(20001.0f), "Thru ");
+    EXPECT_EQ(CQ7240FxDsp::TimeToString(1234.0f), "1234");
+    EXPECT_EQ(CQ7240FxDsp::TimeToString(12.345f), "12.35");
+    EXPECT_EQ(CQ7240FxDsp::PanToString(0.0f), "Center");
+    EXPECT_EQ(CQ7240FxDsp::PanToString(-0.5f), "L0.50");
+    EXPECT_EQ(CQ7240FxDsp::FloatToString2_1S(-3.26f), "- 3.3");
+    EXPECT_EQ(CQ7240FxDsp::FloatToString2_2S(0.0f), "  0.00");
+    EXPECT_EQ(CQ7240FxDsp::TempoToString(19.0f), "MIDI");
+    EXPECT_EQ(CQ7240FxDsp::TempoToString(120.0f), "120.0");
+    EXPECT_EQ(CQ7240FxDsp::BaseNoteToString(1.0f), "1/1");
     dsp.SetSampleRate(48000.0f);
     EXPECT_NEAR(dsp.GetRam()->common[kRamCoeff].f, 0.98680f, 1e-5f);
 }
