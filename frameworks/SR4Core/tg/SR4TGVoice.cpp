@@ -596,8 +596,13 @@ static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables
         }
         float& phase = b.phase[o][l];
         phaseBefore[o] = phase;
-        float v = read(table, row, phase);
-        if (b.pulseFlag[o][l]) {
+        // A silent oscillator that modulates nothing only keeps its phase running.
+        const bool masters = Mod && (o == 0 || (!Single && o == 2));
+        const bool heard = b.level[o].cur[l] != 0.0f || b.level[o].tgt[l] != 0.0f;
+        float v = 0.0f;
+        if (heard || masters)
+            v = read(table, row, phase);
+        if ((heard || masters) && b.pulseFlag[o][l]) {
             float q = phase + b.pulseOffset[o][l];
             while (q >= 2048.0f)
                 q -= 2048.0f;
