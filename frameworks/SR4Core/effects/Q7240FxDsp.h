@@ -24,7 +24,7 @@ static_assert(sizeof(tagQ7240FxDspRam) == 2097664);
 
 // Indices of the common words.
 enum Q7240RamWord : int {
-    kRamTarget = 0,      // 0 bypass, 1 wet, 2 input gain, 3 output gain
+    kRamTarget = 0, // 0 bypass, 1 wet, 2 input gain, 3 output gain
     kRamState = 4,
     kRamCoeff = 8,
     kRamInput = 12,
@@ -161,8 +161,7 @@ protected:
     void ApplyDueEvents(int frame);
     void SetSmootherTarget(int which, float value, int time);
     // The shared per-sample frame around a wet path (for the no-effect type, a clamp).
-    template <typename Wet, bool Accumulate>
-    void RunFrame(float** in, float** out, int frames, Wet&& wet);
+    template <typename Wet, bool Accumulate> void RunFrame(float** in, float** out, int frames, Wet&& wet);
 
     tagQ7240FxDspRam* m_pRam = nullptr;
     bool m_bOwnsRam = false;

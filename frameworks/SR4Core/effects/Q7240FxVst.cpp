@@ -18,10 +18,26 @@ const uint32_t CQ7240FxVst::sm_aiFxType[kNumTypes] = {
 };
 
 const char* const CQ7240FxVst::sm_asFxName[kNumTypes] = {
-    "No Effect",         "Dynamic Compressor", "Compressor",       "Multi Band Limiter", "Mastering Limiter",
-    "Overdrive/Hi.G+Wah", "4 Band EQ",         "Exciter/Enhancer", "Talking Modulator",  "Decimator",
-    "Flanger",           "Phaser",             "Tamsel Ensemble",  "MultiTap Chs/Dly",   "Stereo/Cross Delay",
-    "LCR BPM Delay",     "Reverb-Hall",        "Reverb-Smooth Hall", "Reverb-Wet Plate", "Reverb-Dry Plate",
+    "No Effect",
+    "Dynamic Compressor",
+    "Compressor",
+    "Multi Band Limiter",
+    "Mastering Limiter",
+    "Overdrive/Hi.G+Wah",
+    "4 Band EQ",
+    "Exciter/Enhancer",
+    "Talking Modulator",
+    "Decimator",
+    "Flanger",
+    "Phaser",
+    "Tamsel Ensemble",
+    "MultiTap Chs/Dly",
+    "Stereo/Cross Delay",
+    "LCR BPM Delay",
+    "Reverb-Hall",
+    "Reverb-Smooth Hall",
+    "Reverb-Wet Plate",
+    "Reverb-Dry Plate",
 };
 
 namespace {
@@ -148,7 +164,8 @@ bool CQ7240FxVst::getOutputProperties(int32_t index, VstPinProperties* propertie
 }
 
 bool CQ7240FxVst::canParameterBeAutomated(int32_t index) {
-    return std::find(std::begin(kNonAutomatable), std::end(kNonAutomatable), index) == std::end(kNonAutomatable);
+    return std::find(std::begin(kNonAutomatable), std::end(kNonAutomatable), index) ==
+           std::end(kNonAutomatable);
 }
 
 void CQ7240FxVst::getParameterName(int32_t index, char* text) {
@@ -182,7 +199,8 @@ std::string CQ7240FxVst::GetParameterDisplay(int index) {
         return "Generic PPC";
     if (index == 13)
         return {};
-    return m_pCurrentDsp ? m_pCurrentDsp->GetParameterDisplay(index, m_mEditBuffer.params[index]) : std::string();
+    return m_pCurrentDsp ? m_pCurrentDsp->GetParameterDisplay(index, m_mEditBuffer.params[index])
+                         : std::string();
 }
 
 float CQ7240FxVst::GetParameter(int program, int index) {
@@ -266,7 +284,8 @@ void CQ7240FxVst::SetParameter(int index, float value, int time) {
     default:
         break;
     }
-    const float stored = m_bDspReady && m_pCurrentDsp ? m_pCurrentDsp->SetParameter(index, value, time) : value;
+    const float stored =
+        m_bDspReady && m_pCurrentDsp ? m_pCurrentDsp->SetParameter(index, value, time) : value;
     m_mEditBuffer.params[index] = stored;
     if (stored != m_mRememberedProgram.params[index])
         MakeParameterModified(true);
@@ -452,8 +471,7 @@ void CQ7240FxVst::UpdateTimeInfo() {
     }
 }
 
-template <bool Accumulate>
-void CQ7240FxVst::Render(float** in, float** out, int frames) {
+template <bool Accumulate> void CQ7240FxVst::Render(float** in, float** out, int frames) {
     if (!m_pCurrentDsp || frames <= 0)
         return;
     m_bRenderPath = true;

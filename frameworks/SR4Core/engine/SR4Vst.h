@@ -104,8 +104,8 @@ public:
     int TGMuteState() const { return m_iTGMuteState; }
     int TGMuteCount() const { return m_iTGMuteCount1; }
 
-    static intptr_t EffectMasterCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
-                                         float opt);
+    static intptr_t EffectMasterCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
+                                         void* ptr, float opt);
 
 private:
     static long long EffectCallbackThunk(AEffect* effect, int opcode, int index, long long value, void* ptr,

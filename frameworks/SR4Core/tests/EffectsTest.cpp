@@ -273,11 +273,12 @@ TEST(SR4FxPlugin, DModChangesPostTheirNotificationButNeverFromTheRenderPath) {
     };
     std::vector<Seen> seen;
     auto& center = fnd::NotificationCenter::defaultCenter();
-    const auto id = center.addObserver(CQ7240FxVst::kDModNotificationName, nullptr, [&](const fnd::Notification& n) {
-        const auto* info = static_cast<const fnd::Value*>(n.object);
-        seen.push_back({int((*info)["iDMod"].asInt()), (*info)["fDModAmount"].asDouble(),
-                        int((*info)["iFxSide"].asInt())});
-    });
+    const auto id =
+        center.addObserver(CQ7240FxVst::kDModNotificationName, nullptr, [&](const fnd::Notification& n) {
+            const auto* info = static_cast<const fnd::Value*>(n.object);
+            seen.push_back({int((*info)["iDMod"].asInt()), (*info)["fDModAmount"].asDouble(),
+                            int((*info)["iFxSide"].asInt())});
+        });
     for (int i = 0; i < 16; ++i)
         processBlock(*effect, 256);
     effect->SetParameter(1, 1.0f, 0); // delivers what the start-up switch held back

@@ -268,7 +268,8 @@ private:
     std::array<Param, kNumGlobalParams> m_glob{};
 
     VOICE_PARAM* m_pVoice[kBlocks] = {};
-    int m_iTotalVoices = 32, m_iUnisonVoices = 1, m_iVoiceGroups = 32, m_iActiveVoices = 32, m_iBlockCount = 8;
+    int m_iTotalVoices = 32, m_iUnisonVoices = 1, m_iVoiceGroups = 32, m_iActiveVoices = 32,
+        m_iBlockCount = 8;
     int m_iKeyAssign = -1;
     int m_iHold = 0;
 

@@ -268,8 +268,12 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
         const float sustain = clamp01(P(kVcfEgAttack + 2) + dst[23]);
         float& level = b.vcfLevel[l];
         switch (b.vcfState[l]) {
-        case kEgAttack: attack(b.vcfState[l], level, clamp01(P(kVcfEgAttack) + dst[21])); break;
-        case kEgDecay: decay(level, sustain, clamp01(P(kVcfEgAttack + 1) + dst[22] + dst[25])); break;
+        case kEgAttack:
+            attack(b.vcfState[l], level, clamp01(P(kVcfEgAttack) + dst[21]));
+            break;
+        case kEgDecay:
+            decay(level, sustain, clamp01(P(kVcfEgAttack + 1) + dst[22] + dst[25]));
+            break;
         case kEgRelease:
             if (level >= 0.00001f) {
                 level = flush(level * releaseFactor(clamp01(P(kVcfEgAttack + 3) + dst[24] + dst[25])));
@@ -278,7 +282,8 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
                 b.vcfState[l] = kEgOff;
             }
             break;
-        default: break;
+        default:
+            break;
         }
         b.vcfSustain[l] = sustain;
         b.vcfMinusSus[l] = level - sustain;
@@ -287,8 +292,12 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
         const float sustain = clamp01(P(kVcaEgAttack + 2) + dst[28]);
         float& level = b.vcaLevel[l];
         switch (b.vcaState[l]) {
-        case kEgAttack: attack(b.vcaState[l], level, clamp01(P(kVcaEgAttack) + dst[26])); break;
-        case kEgDecay: decay(level, sustain, clamp01(P(kVcaEgAttack + 1) + dst[27] + dst[30])); break;
+        case kEgAttack:
+            attack(b.vcaState[l], level, clamp01(P(kVcaEgAttack) + dst[26]));
+            break;
+        case kEgDecay:
+            decay(level, sustain, clamp01(P(kVcaEgAttack + 1) + dst[27] + dst[30]));
+            break;
         case kEgRelease:
             if (level >= 0.01f) {
                 level = flush(level * releaseFactor(clamp01(P(kVcaEgAttack + 3) + dst[29] + dst[30])));
@@ -316,12 +325,13 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
                 b.mask &= ~(1 << l);
                 b.vcaState[l] = kEgOff;
                 b.vcfState[l] = kEgOff;
-                StartVoice(voice, b.parkNote[l], b.parkVelocity[l], b.parkPan[l], b.parkDetune[l], 1, b.parkMask[l],
-                           b.parkMask[l] == 15 ? nullptr : notes);
+                StartVoice(voice, b.parkNote[l], b.parkVelocity[l], b.parkPan[l], b.parkDetune[l], 1,
+                           b.parkMask[l], b.parkMask[l] == 15 ? nullptr : notes);
                 return;
             }
             break;
-        default: break;
+        default:
+            break;
         }
         b.vcaSustain[l] = sustain;
         b.vcaMinusSus[l] = level - sustain;
@@ -331,9 +341,15 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
     float pwmSource;
     const bool pwmBipolar = PI(kPwmSrcBipolar) != 0;
     switch (PI(kPwmSource)) {
-    case 0: pwmSource = pwmBipolar ? b.mgBi[1][l] : b.mgUni[1][l]; break;
-    case 1: pwmSource = pwmBipolar ? b.mgBi[0][l] : b.mgUni[0][l]; break;
-    default: pwmSource = pwmBipolar ? b.vcfMinusSus[l] : b.vcfLevel[l]; break;
+    case 0:
+        pwmSource = pwmBipolar ? b.mgBi[1][l] : b.mgUni[1][l];
+        break;
+    case 1:
+        pwmSource = pwmBipolar ? b.mgBi[0][l] : b.mgUni[0][l];
+        break;
+    default:
+        pwmSource = pwmBipolar ? b.vcfMinusSus[l] : b.vcfLevel[l];
+        break;
     }
     b.xmodDepth[l] = clamp01(P(kXModIntensity) + dst[33]) * 64.0f;
 
@@ -545,10 +561,18 @@ void CSR4TG::UpdateCommon() {
         const int base = kMg1Waveform + 6 * m;
         float& phase = m_fCommonPhase[m];
         switch (PI(base)) {
-        case 0: m_fCommonLed[m] = 1.0f - std::fabs(phase); break;
-        case 1: m_fCommonLed[m] = 0.5f - 0.5f * phase; break;
-        case 2: m_fCommonLed[m] = 0.5f + 0.5f * phase; break;
-        case 3: m_fCommonLed[m] = phase >= 0.0f ? 0.0f : 1.0f; break;
+        case 0:
+            m_fCommonLed[m] = 1.0f - std::fabs(phase);
+            break;
+        case 1:
+            m_fCommonLed[m] = 0.5f - 0.5f * phase;
+            break;
+        case 2:
+            m_fCommonLed[m] = 0.5f + 0.5f * phase;
+            break;
+        case 3:
+            m_fCommonLed[m] = phase >= 0.0f ? 0.0f : 1.0f;
+            break;
         default:
             if (m_iCommonTrigger[m]) {
                 const int r = m_iCommonReg[m];
@@ -610,7 +634,8 @@ static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables
         }
         if constexpr (Sync) {
             if (slave)
-                v *= 1.0f + b.syncDepth[o][l] * read(t.fWinTBL.data(), b.winRow[o][l], phaseBefore[master[o]]);
+                v *=
+                    1.0f + b.syncDepth[o][l] * read(t.fWinTBL.data(), b.winRow[o][l], phaseBefore[master[o]]);
         }
         raw[o] = v;
         mix += b.level[o].cur[l] * v;
