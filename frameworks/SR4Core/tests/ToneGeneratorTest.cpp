@@ -338,3 +338,17 @@ TEST(SR4ToneGenerator, FourLaneVoiceBlocksEqualTheScalarReference) {
         }
     }
 }
+
+TEST(SR4ToneGenerator, RandomScaleStaysWithinItsRange) {
+    CSR4TG tg;
+    float lowest = 0.0f, highest = 0.0f;
+    for (int i = 0; i < 70000; ++i) {
+        const float r = tg.RandomScale();
+        lowest = std::min(lowest, r);
+        highest = std::max(highest, r);
+    }
+    EXPECT_GE(lowest, -16.0f);
+    EXPECT_LE(highest, 15.0f);
+    EXPECT_LT(lowest, 0.0f);
+    EXPECT_GT(highest, 0.0f);
+}

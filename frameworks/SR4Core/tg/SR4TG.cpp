@@ -3,6 +3,7 @@
 #include "tg/SR4TG.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -18,7 +19,8 @@ constexpr float kScaleMajor[12] = {0 / 99.f,   -30 / 99.f, 4 / 99.f,   15 / 99.f
 constexpr float kScaleMinor[12] = {0 / 99.f,  33 / 99.f, 4 / 99.f,  16 / 99.f,  -14 / 99.f, -2 / 99.f,
                                    31 / 99.f, 2 / 99.f,  14 / 99.f, -16 / 99.f, 18 / 99.f,  -12 / 99.f};
 
-uint16_t gRandomScaleRegister = 0x6D70;
+// Shared by every tone generator of the process, which may render on several threads.
+std::atomic<uint16_t> gRandomScaleRegister{0x6D70};
 
 } // namespace
 
@@ -182,14 +184,17 @@ bool CSR4TG::SetCpuOptimizeType(int kind) {
 }
 
 float CSR4TG::RandomScale() {
-    const uint16_t a = gRandomScaleRegister;
-    const int feedback = ((a >> 15) ^ (a >> 11) ^ (a >> 2) ^ a) & 1;
-    gRandomScaleRegister = uint16_t(((a << 1) | feedback) & 0xFFFF);
+    uint16_t a = gRandomScaleRegister.load(std::memory_order_relaxed);
+    uint16_t next;
+    do {
+        const int feedback = ((a >> 15) ^ (a >> 11) ^ (a >> 2) ^ a) & 1;
+        next = uint16_t(((a << 1) | feedback) & 0xFFFF);
+    } while (!gRandomScaleRegister.compare_exchange_weak(a, next, std::memory_order_relaxed));
     int b = (a >> 8) & 0x7F;
     if (b & 0x40)
         b -= 0x80;
     int32_t v = b * 256 + (b & 0xFF);
-    if (gRandomScaleRegister & 0x8000)
+    if (next & 0x8000)
         v = ((256 - v) & ~0xFF) | (b & 0xFF);
     const int8_t low = int8_t(v & 0xFF);
     const uint32_t wide = uint32_t(int32_t(int16_t(v & 0xFFFF)));
