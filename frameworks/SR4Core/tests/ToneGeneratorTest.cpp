@@ -352,3 +352,50 @@ TEST(SR4ToneGenerator, RandomScaleStaysWithinItsRange) {
     EXPECT_LT(lowest, 0.0f);
     EXPECT_GT(highest, 0.0f);
 }
+
+namespace {
+
+std::vector<int> arpeggio(float mode, float range, int steps) {
+    CSR4TG tg;
+    tg.SetProgParameter(kKeyAssignMode, 1.0f, 0);
+    tg.SetProgParameter(kTotalVoices, 15.0f / 127.0f, 0);
+    tg.SetProgParameter(kArpSwitch - 1, mode, 0);
+    tg.SetProgParameter(kArpSwitch - 2, range, 0);
+    tg.SetProgParameter(kArpSwitch, 1.0f, 0);
+    float l[1], r[1];
+    float* out[2] = {l, r};
+    tg.ProcessReplacing(nullptr, out, 1);
+    EXPECT_TRUE(tg.ArpRunning());
+    tg.NoteOn(60, 100);
+    tg.NoteOn(64, 100);
+    std::vector<int> played;
+    for (int i = 0; i < steps; ++i) {
+        tg.Arpeggiator();
+        played.push_back(tg.LastNote());
+    }
+    return played;
+}
+
+} // namespace
+
+TEST(SR4ToneGenerator, ArpeggiatorScansUpAndUpDown) {
+    EXPECT_EQ(arpeggio(2.0f / 3.0f, 0.5f, 5), (std::vector<int>{60, 64, 72, 76, 60}));
+    EXPECT_EQ(arpeggio(0.0f, 0.0f, 6), (std::vector<int>{60, 64, 64, 60, 60, 64}));
+    EXPECT_EQ(arpeggio(1.0f / 3.0f, 0.0f, 3), (std::vector<int>{64, 60, 64}));
+}
+
+TEST(SR4ToneGenerator, ArpeggioStopsWhenKeysAreReleasedUnlessTheDamperLatchesIt) {
+    Playing p;
+    p.set(kArpSwitch, 1);
+    p.render(64);
+    p.midi(0x90, 60, 100);
+    p.render(44100 / 2);
+    EXPECT_GT(p.tg().AllocatedCount(), 0);
+    p.midi(0xB0, 64, 127);
+    p.midi(0x80, 60, 0);
+    p.render(44100 / 2);
+    EXPECT_GT(p.tg().AllocatedCount(), 0); // the latched key keeps playing
+    p.midi(0xB0, 64, 0);
+    p.render(44100 / 2);
+    EXPECT_EQ(p.tg().AllocatedCount(), 0);
+}

@@ -79,6 +79,8 @@ CSR4TG::CSR4TG() {
     for (int i = 0; i < kNumGlobalParams; ++i)
         SetGlobalParameter(i, 0.0f, 0);
     ResetVoiceList();
+    ResetArpNoteOnLatch();
+    ResetArpeggiator();
     m_aChordMap.fill(0);
     for (auto& entry : m_aChord)
         entry = {-128, 0};
@@ -508,6 +510,15 @@ void CSR4TG::NoteOn(int note, int velocity) {
         if (PI(kMg1Waveform + 6 + 2))
             m_bKeySyncRequest[1] = true;
     }
+    if (m_iArpRunning) {
+        // The arpeggiator plays the keys; the first key of a phrase restarts its scan.
+        if (m_iLiveCount == 0) {
+            ResetArpScan();
+            ResetArpNoteOnLatch();
+        }
+        RecordArpKey(note, velocity);
+        return;
+    }
     switch (m_iKeyAssign) {
     case kPoly:
         AllocVoice(note, velocity);
@@ -522,6 +533,191 @@ void CSR4TG::NoteOn(int note, int velocity) {
         AllocVoiceChord(note, velocity, false);
         break;
     default:
+        break;
+    }
+    RecordArpKey(note, velocity);
+}
+
+void CSR4TG::RecordArpKey(int note, int velocity) {
+    if (m_aiLiveKeys[size_t(note)] == 0)
+        ++m_iLiveCount;
+    m_aiLiveKeys[size_t(note)] = velocity;
+    if (m_aiLatchKeys[size_t(note)] == 0)
+        ++m_iLatchCount;
+    m_aiLatchKeys[size_t(note)] = velocity;
+}
+
+void CSR4TG::ResetArpNoteOnLatch() {
+    m_aiLiveKeys.fill(0);
+    m_aiLatchKeys.fill(0);
+    m_iLiveCount = m_iLatchCount = 0;
+}
+
+void CSR4TG::ResetArpScan() {
+    switch (PI(kArpSwitch - 1)) {
+    case 1: // DOWN
+        m_iArpPos = 127;
+        m_iArpLastKey = 127;
+        m_iArpOctave = std::max(PI(kArpSwitch - 2), 1);
+        m_iArpDown = 1;
+        break;
+    case 3: // RANDOM keeps its state
+        break;
+    default:
+        m_iArpPos = 0;
+        m_iArpLastKey = 0;
+        m_iArpOctave = 1;
+        m_iArpDown = 0;
+        break;
+    }
+}
+
+void CSR4TG::ResetArpeggiator() {
+    m_iArpPos = 0;
+    m_iArpLastKey = 0;
+    m_iArpOctave = 1;
+    m_iArpDown = 0;
+    m_iArpRunning = 0;
+    m_iArpLatch = 0;
+}
+
+void CSR4TG::ReleaseAllForced() {
+    while (m_iAllocCount > 0) {
+        const int v = m_aAlloc[0];
+        VOICE_PARAM& b = V(v);
+        const int l = v & 3;
+        b.gate[l] = 0;
+        if (b.vcfState[l] != kEgOff)
+            b.vcfState[l] = kEgRelease;
+        if (b.vcaState[l] != kEgOff && b.vcaState[l] != kEgKill && b.vcaState[l] != kEgSteal)
+            b.vcaState[l] = kEgRelease;
+        m_aVoiceNode[size_t(v)].held = 0;
+        DeallocOne(v);
+    }
+    for (auto& slot : m_aSlot)
+        slot = SlotNode{};
+}
+
+void CSR4TG::CheckArpSwitch() {
+    const int on = PI(kArpSwitch);
+    if (on != m_iArpRunning) {
+        if (!on) {
+            m_iArpRunning = 0;
+            AllSoundOff();
+        } else {
+            m_iArpRunning = 1;
+            m_aiLatchKeys = m_aiLiveKeys;
+            m_iLatchCount = m_iLiveCount;
+        }
+    }
+    const int latch = (PI(kArpSwitch + 1) != 0 || m_iDamper >= 64) ? 1 : 0;
+    if (latch != m_iArpLatch) {
+        m_iArpLatch = latch;
+        m_aiLatchKeys = m_aiLiveKeys;
+        m_iLatchCount = m_iLiveCount;
+        if (!latch && m_iArpRunning && m_aiLiveKeys[size_t(m_iLastNote & 127)] == 0)
+            NoteOff(m_iLastNote & 127);
+    }
+}
+
+void CSR4TG::Arpeggiator() {
+    if (!m_iArpRunning)
+        return;
+    const auto& keys = m_iArpLatch ? m_aiLatchKeys : m_aiLiveKeys;
+    const int count = m_iArpLatch ? m_iLatchCount : m_iLiveCount;
+    if (count <= 0) {
+        ReleaseAllForced();
+        return;
+    }
+    const int range = std::max(PI(kArpSwitch - 2), 1);
+    int key = -1, octave = 1;
+    switch (PI(kArpSwitch - 1)) {
+    case 2: // UP
+        for (int guard = 0; guard <= 128 * range && key < 0; ++guard) {
+            if (++m_iArpPos > 127) {
+                m_iArpPos = 0;
+                m_iArpOctave = m_iArpOctave >= range ? 1 : m_iArpOctave + 1;
+            }
+            if (keys[size_t(m_iArpPos)])
+                key = m_iArpPos;
+        }
+        octave = m_iArpOctave;
+        break;
+    case 1: // DOWN
+        for (int guard = 0; guard <= 128 * range && key < 0; ++guard) {
+            if (--m_iArpPos < 0) {
+                m_iArpPos = 127;
+                m_iArpOctave = m_iArpOctave <= 1 ? range : m_iArpOctave - 1;
+            }
+            if (keys[size_t(m_iArpPos)])
+                key = m_iArpPos;
+        }
+        octave = m_iArpOctave;
+        break;
+    case 0: // UP/DOWN: both end keys sound twice at the turns
+        for (int guard = 0; guard <= 256 * range && key < 0; ++guard) {
+            if (!m_iArpDown) {
+                if (++m_iArpPos > 127) {
+                    if (m_iArpOctave < range) {
+                        ++m_iArpOctave;
+                        m_iArpPos = -1;
+                        continue;
+                    }
+                    key = m_iArpLastKey;
+                    m_iArpDown = 1;
+                    m_iArpPos = key;
+                    break;
+                }
+            } else if (--m_iArpPos < 0) {
+                if (m_iArpOctave > 1) {
+                    --m_iArpOctave;
+                    m_iArpPos = 128;
+                    continue;
+                }
+                key = m_iArpLastKey;
+                m_iArpDown = 0;
+                m_iArpPos = key;
+                break;
+            }
+            if (keys[size_t(m_iArpPos)])
+                key = m_iArpPos;
+        }
+        octave = m_iArpOctave;
+        break;
+    default: { // RANDOM
+        const int old = m_iArpRegister;
+        const int feedback = ((old >> 15) ^ (old >> 14) ^ (old >> 11) ^ (old >> 3)) & 1;
+        m_iArpRegister = ((old << 1) | feedback) & 0xFFFF;
+        octave = 1 + int(float(range) * float(m_iArpRegister & 0xFF) / 256.0f);
+        const int m = int(float(count) * float((old >> 7) & 0xFF) / 256.0f);
+        for (int k = 0, seen = 0; k < 128; ++k) {
+            if (keys[size_t(k)] && seen++ == m) {
+                key = k;
+                break;
+            }
+        }
+        break;
+    }
+    }
+    if (key < 0 || key > 127)
+        return;
+    const int velocity = std::max(keys[size_t(key)], 1);
+    m_iArpLastKey = key;
+    const int note = std::clamp(key + 12 * (octave - 1), 0, 127);
+    m_iLastNote = note;
+    if (m_iGlideCountdown <= 0)
+        m_iGlideCountdown = std::max(m_iGlideDelay, 1);
+    switch (m_iKeyAssign) {
+    case kOriginalPoly:
+        AllocVoiceOrgPoly(note, velocity, true);
+        break;
+    case kChordMemory:
+        ReleaseAllForced();
+        AllocVoiceChord(note, velocity, true);
+        break;
+    default:
+        ReleaseAllForced();
+        AllocVoice(note, velocity);
         break;
     }
 }
@@ -539,6 +735,15 @@ void CSR4TG::MoveVoicesTo(int note, int velocity) {
 
 void CSR4TG::NoteOff(int note) {
     NoteManagerOff(note);
+    if (m_aiLiveKeys[size_t(note & 127)] != 0) {
+        m_aiLiveKeys[size_t(note & 127)] = 0;
+        --m_iLiveCount;
+    }
+    if (m_iArpRunning) {
+        if (m_iLiveCount == 0 && !m_iArpLatch)
+            ReleaseAllForced();
+        return;
+    }
     switch (m_iKeyAssign) {
     case kPoly:
         DeallocVoice(note);
@@ -581,6 +786,7 @@ void CSR4TG::NoteOff(int note) {
 }
 
 void CSR4TG::AllNoteOff() {
+    ResetArpNoteOnLatch();
     for (int n = 0; n < 128; ++n)
         NoteOff(n);
 }
@@ -597,6 +803,7 @@ void CSR4TG::ResetAllVoice() {
 
 void CSR4TG::AllSoundOff() {
     HoldOffNoteManager();
+    ResetArpNoteOnLatch();
     for (int n = 0; n < 128; ++n)
         NoteOff(n);
     HoldOff();
@@ -676,6 +883,7 @@ void CSR4TG::RebuildChord() {
     for (int n = 0; n < 128; ++n)
         if (m_aChordMap[size_t(n)] > 0)
             m_aChord[size_t(m_iChordCount++)] = {n, m_aChordMap[size_t(n)]};
+    CheckVoiceNum(1);
 }
 
 bool CSR4TG::SetChordMemory(const char* map) {

@@ -168,6 +168,13 @@ public:
     void CheckVoiceNum(int force);
     void CheckKeyAssignMode();
     void CheckHoldSwitch();
+    // Starts or stops the arpeggiator and follows its latch (switch or damper).
+    void CheckArpSwitch();
+    // One arpeggiator step, clocked by the common MG 2.
+    void Arpeggiator();
+    void ResetArpeggiator();
+    void ResetArpNoteOnLatch();
+    bool ArpRunning() const { return m_iArpRunning != 0; }
     // Binds the eight virtual patches to their sources and destinations.
     void CheckExtModSrcDest();
 
@@ -259,6 +266,9 @@ private:
     void NoteManagerOff(int note);
     int NoteManagerLatest() const;
     void RebuildChord();
+    void RecordArpKey(int note, int velocity);
+    void ResetArpScan();
+    void ReleaseAllForced();
 
     float m_fs = 44100.0f;
     int m_iFs = 44100;
@@ -287,6 +297,12 @@ private:
 
     int m_iLastNote = 60, m_iGlideSource = 60, m_iGlideDelay = 2205, m_iGlideCountdown = 0;
     int m_iDampDelay = 75;
+
+    // arpeggiator
+    std::array<int, 128> m_aiLiveKeys{}, m_aiLatchKeys{};
+    int m_iLiveCount = 0, m_iLatchCount = 0;
+    int m_iArpPos = 0, m_iArpLastKey = 0, m_iArpOctave = 1, m_iArpDown = 0, m_iArpRegister = 0x6D70;
+    int m_iArpRunning = 0, m_iArpLatch = 0;
 
     std::array<int, 128> m_aChordMap{};
     std::array<std::pair<int, int>, 128> m_aChord{};

@@ -327,6 +327,7 @@ void CSR4TG::ExecuteEvent(const Event& e) {
             else
                 HoldOff();
         }
+        CheckArpSwitch();
         break;
     case 5:
         AllSoundOff();

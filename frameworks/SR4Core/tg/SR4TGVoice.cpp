@@ -589,6 +589,8 @@ void CSR4TG::UpdateCommon() {
             if (phase >= 1.0f) {
                 phase -= 2.0f;
                 m_iCommonTrigger[m] = 1;
+                if (m == 1)
+                    Arpeggiator();
             }
         } else {
             phase = float(2.0 * m_dTempoAcc[m] / m_dTempoPeriod[m] - 1.0);
@@ -791,6 +793,7 @@ void CSR4TG::TG(float* left, float* right) {
 void CSR4TG::ProcessReplacing(float**, float** out, int n) {
     CheckVoiceNum(0);
     CheckKeyAssignMode();
+    CheckArpSwitch();
     CheckHoldSwitch();
     CheckExtModSrcDest();
     for (int m = 0; m < 2; ++m) {
@@ -805,6 +808,8 @@ void CSR4TG::ProcessReplacing(float**, float** out, int n) {
             if (m_bKeySyncRequest[m]) {
                 m_bKeySyncRequest[m] = false;
                 m_dTempoAcc[m] = 0.0;
+                if (m == 1)
+                    Arpeggiator();
             }
             m_dTempoAcc[m] += double(m_fTempo);
             if (m_dTempoAcc[m] >= m_dTempoPeriod[m]) {
@@ -812,6 +817,8 @@ void CSR4TG::ProcessReplacing(float**, float** out, int n) {
                 if (PI(kMg1Waveform + 6 * m + 3)) {
                     m_fCommonPhase[m] = -1.0f;
                     m_iCommonTrigger[m] = 1;
+                    if (m == 1)
+                        Arpeggiator();
                 }
             }
         }
