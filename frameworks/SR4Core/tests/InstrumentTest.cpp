@@ -393,3 +393,16 @@ TEST(SR4Instrument, SwapEffectExchangesTheTwoSlots) {
     EXPECT_FLOAT_EQ(instrument->GetCurrentDModValue(1, 0), 0.5f);
     EXPECT_FLOAT_EQ(instrument->GetCurrentDModValue(1, 7), 0.0f);
 }
+
+TEST(SR4Instrument, ExtremeRatesRenderFiniteSound) {
+    for (float rate : {4000.0f, 192000.0f}) {
+        auto instrument = makeInstrument(rate);
+        EXPECT_EQ(instrument->getSampleRate(), std::max(rate, 8000.0f));
+        instrument->setParameter(25, 1.0f); // full resonance
+        sendMidi(*instrument, 0x90, 100, 127);
+        sendMidi(*instrument, 0x90, 20, 127);
+        const auto left = render(*instrument, int(instrument->getSampleRate()) / 2);
+        for (float v : left)
+            ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 0.75f) << rate;
+    }
+}
