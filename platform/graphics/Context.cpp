@@ -167,6 +167,20 @@ void Context::setFillColor(const Color& c) { states_.back().fill = c; }
 void Context::setStrokeColor(const Color& c) { states_.back().stroke = c; }
 void Context::setLineWidth(double w) { cairo_set_line_width(cr_, w); }
 
+void Context::setLineCap(LineCap cap)
+{
+    cairo_set_line_cap(cr_, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                            : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                     : CAIRO_LINE_CAP_BUTT);
+}
+
+void Context::setLineJoin(LineJoin join)
+{
+    cairo_set_line_join(cr_, join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                             : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                       : CAIRO_LINE_JOIN_MITER);
+}
+
 void Context::setSource_(const Color& c)
 {
     cairo_set_source_rgba(cr_, c.red, c.green, c.blue, c.alpha * states_.back().alpha);
