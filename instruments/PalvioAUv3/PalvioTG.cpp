@@ -667,6 +667,10 @@ void PalvioTG::TickClocks_() noexcept {
 }
 
 void PalvioTG::RenderVoices_(float& left, float& right) noexcept {
+    if (currentVcoKernel_ == 0 && PalvioKernels::UsesVectorKernels(vectorType_)) {
+        PalvioKernels::VcoTGVector(kernelContext_, voiceGroupsInUse_, groupPointers_, &left, &right);
+        return;
+    }
     PalvioKernels::OscillatorKernel(currentVcoKernel_, vectorType_)(kernelContext_, voiceGroupsInUse_,
                                                                     groupPointers_);
     PalvioKernels::VoiceKernelFor(vectorType_)(kernelContext_, voiceGroupsInUse_, groupPointers_, &left, &right);

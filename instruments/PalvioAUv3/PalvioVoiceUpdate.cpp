@@ -177,14 +177,11 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
         VOICE_PARAM& group = voiceGroups_[gi];
         if (group.activeMask == 0)
             continue;
-        const lane4::M4 sounding =
-            lane4::LaneMask(group.activeMask) & (lane4::Load(group.ampEgState) != int32_t(kEgFinished));
+        const lane4::I4 state = lane4::Load(group.ampEgState);
+        const lane4::M4 sounding = lane4::LaneMask(group.activeMask) & (state != int32_t(kEgFinished));
         // A silent lane wakes when an event moved its envelope on or its sustain can rise.
         if (group.silentMask != 0)
-            for (int lane = 0; lane < kLanes; ++lane)
-                if ((group.silentMask & (1u << lane)) != 0 &&
-                    (group.ampEgState[lane] != kEgDecay || !canFallSilent))
-                    group.silentMask &= ~(1u << lane);
+            group.silentMask &= canFallSilent ? lane4::Bits(state == int32_t(kEgDecay)) : 0u;
         const lane4::I4 counter = lane4::Load(group.controlCounter);
         const lane4::I4 moved = lane4::Select(sounding, counter + rate, counter);
         lane4::Store(group.controlCounter, moved);
