@@ -7,6 +7,7 @@
 //
 // Usage: HespaResources <Resources folder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "HespaMacroTable.h"
 #include "foundation/JsonWriter.h"
 #include "plugin/ByteWriter.h"
+#include "plugin/ControlChangeMap.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/MacroSetLinear.h"
 #include "plugin/MacroSetLogCurved.h"
@@ -219,6 +221,29 @@ int main(int argc, char** argv) {
     const nlohmann::json defaults = ExtensionResources::parameterDefaults(initMacros);
     ok = files.writeText(folder / "parameters.json", fnd::writeJson(defaults)) && ok;
 
+    // Controllers and the bender as the macro layer maps them: bend, the wheel (CC 1) and
+    // the damper (CC 64) onto the instrument's performance rows, the volumes (CC 7, 11) and
+    // the sound controllers (70-75, 79) onto the panel's controls.
+    velmar::pelk::ControlChangeMap ccMap;
+    const std::pair<int, const char*> controllers[] = {
+        {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
+        {1, "Mod Wheel"},  {64, "Damper"},  {7, "Volume"},   {11, "Master Volume"}, {70, "Sustain"},
+        {71, "Peak"},      {72, "Release"}, {73, "Attack"},  {74, "Cutoff"},        {75, "Decay"},
+        {79, "Filter EG Int"},
+    };
+    for (const auto& [cc, name] : controllers) {
+        const auto row = std::find_if(table.begin(), table.end(), [&](const MacroRow& r) { return r.name == name; });
+        if (row == table.end()) {
+            std::fprintf(stderr, "HespaResources: no macro parameter \"%s\" for CC %d\n", name, cc);
+            ok = false;
+            continue;
+        }
+        ccMap.set(uint8_t(cc), uint64_t(row - table.begin()));
+    }
+    nlohmann::json ccState = nlohmann::json::object();
+    ccMap.store(ccState);
+    ok = files.writeText(folder / (stem + ".ccmap"), fnd::writeJson(ccState)) && ok;
+
     nlohmann::json indice = nlohmann::json::array();
     nlohmann::json texts = nlohmann::json::array();
     for (size_t i = 0; i < table.size(); ++i) {
@@ -227,15 +252,13 @@ int main(int argc, char** argv) {
         indice.push_back(i);
         texts.push_back(table[i].texts);
     }
-    // Incoming controllers go to the instrument, which maps them itself: pitch bend, the
-    // wheel (CC 1) and the damper (CC 64) through its tone generator, CC 7 and CC 11 to the
-    // volumes and the sound controllers 70-79 to filter and envelope rows.
     const nlohmann::json manifest = {
         {"processor",
          {{"plugin_chunk", stem + ".chunk"},
           {"macro_chunk", stem + ".macro"},
           {"parameter_expressions", {{"indice", indice}, {"parameters", texts}}},
           {"automation", {{"blacklist", nlohmann::json::array()}}},
+          {"cc_map", stem + ".ccmap"},
           {"parameter_description", "parameters.json"},
           {"misc_chunk", stem + ".misc"}}},
         {"controller", {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
