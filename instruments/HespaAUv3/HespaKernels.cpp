@@ -255,14 +255,4 @@ HespaKernels::VcoKernel HespaKernels::OscillatorKernel(int index) noexcept {
     return index >= 0 && index < 9 ? kTable[index] : &VcoCpp;
 }
 
-// No vector kernel is written yet for any vector type: every entry is the portable one,
-// so no processor ever meets an empty entry.
-HespaKernels::VcoKernel HespaKernels::PlainOscillatorKernel(int /*vectorType*/) noexcept {
-    return &VcoCpp;
-}
-
-HespaKernels::VoiceKernel HespaKernels::VoiceKernelFor(int /*vectorType*/) noexcept {
-    return &TGCpp;
-}
-
 } // namespace velmar::sorvik::plugin::hespa
