@@ -31,7 +31,8 @@ public:
     static void VcoSyncXModSingle(const Context& ctx, int groups, Group* const* group) noexcept;
     static void VcoSyncSingle(const Context& ctx, int groups, Group* const* group) noexcept;
     static void VcoVPMDouble(const Context& ctx, int groups, Group* const* group) noexcept;
-    static void TGCpp(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept;
+    static void TGCpp(const Context& ctx, int groups, Group* const* group, float* left,
+                      float* right) noexcept;
 
     // The kernel table entries 1-8 by index (0 and anything else: the plain kernel).
     static VcoKernel OscillatorKernel(int index) noexcept;

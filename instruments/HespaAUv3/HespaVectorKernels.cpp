@@ -158,7 +158,10 @@ void TGVector(const Context& ctx, int groups, Group* const* group, float* left, 
             const F4 c = (1.0f - a) + b * f;
             const F4 c2 = a * b2 + c * Load(g.pole3);
             const F4 d2 = c * Load(g.pole4) + a * c2;
-            out = type == HespaTG::kLPF12 ? b2 : type == HespaTG::kLPF24 ? d2 : type == HespaTG::kHPF ? hp : a2;
+            out = type == HespaTG::kLPF12   ? b2
+                  : type == HespaTG::kLPF24 ? d2
+                  : type == HespaTG::kHPF   ? hp
+                                            : a2;
             Store(g.svfBand, a2);
             Store(g.svfLow, b2);
             Store(g.pole3, c2);

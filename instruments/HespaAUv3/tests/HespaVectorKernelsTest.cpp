@@ -75,7 +75,8 @@ void expectSameGroups(const Group* a, const Group* b) {
             std::memcpy(&fx, x + at, 4);
             std::memcpy(&fy, y + at, 4);
             if (std::memcmp(x + at, y + at, 4) != 0) {
-                ASSERT_NEAR(fx, fy, 1e-5f * std::max(1.0f, std::fabs(fx))) << "group " << gi << " byte " << at;
+                ASSERT_NEAR(fx, fy, 1e-5f * std::max(1.0f, std::fabs(fx)))
+                    << "group " << gi << " byte " << at;
             }
         }
     }

@@ -122,12 +122,14 @@ TEST(HespaHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromIt
         const std::string state = (folder / "state.json");
         const std::string common = "render Hespa --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
         std::string output;
-        ASSERT_EQ(runHost(folder, common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
-                                      " --save-state " + quoted(state),
+        ASSERT_EQ(runHost(folder,
+                          common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                              " --save-state " + quoted(state),
                           output),
                   0)
             << output;
-        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output), 0)
+        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output),
+                  0)
             << output;
 
         const std::vector<float> sound = readLeft(first);
@@ -148,7 +150,8 @@ TEST(HespaHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromIt
         EXPECT_LT(difference, 1.0e-5f);
 
         if (program >= programs - kBasicPrograms) {
-            const double measured = zeroCrossingFrequency(sound, frameOf(kNoteOnMs + 200), frameOf(kNoteOffMs));
+            const double measured =
+                zeroCrossingFrequency(sound, frameOf(kNoteOnMs + 200), frameOf(kNoteOffMs));
             EXPECT_NEAR(measured, 440.0, 1.0) << "filter type " << program - (programs - kBasicPrograms);
         }
         sounds.push_back(sound);
@@ -188,8 +191,9 @@ TEST(HespaHostRender, CutoffControllerAndPitchBendMoveTheSound) {
     auto render = [&](const std::string& midi, const char* name) {
         const std::string out = (folder / name);
         std::string output;
-        EXPECT_EQ(runHost(folder, "render Hespa --midi " + quoted(midi) + " --rate " + std::to_string(kRate) +
-                                      " --program " + program + " --out " + quoted(out),
+        EXPECT_EQ(runHost(folder,
+                          "render Hespa --midi " + quoted(midi) + " --rate " + std::to_string(kRate) +
+                              " --program " + program + " --out " + quoted(out),
                           output),
                   0)
             << output;

@@ -89,7 +89,6 @@ constexpr int kPatchDestinations[10] = {1, 4, 13, 12, 17, 18, 20, 35, 31, 33};
 
 } // namespace
 
-
 std::vector<MacroRow> hespaMacroTable(const std::vector<std::string>& effectNames) {
     std::vector<MacroRow> t;
     // Page 0: oscillators 1 and 2.

@@ -26,8 +26,8 @@
 #include "HespaMacroTable.h"
 #include "foundation/JsonWriter.h"
 #include "plugin/ByteWriter.h"
-#include "plugin/ControlChangeMap.h"
 #include "plugin/CSR4Synth.h"
+#include "plugin/ControlChangeMap.h"
 #include "plugin/MacroSetLinear.h"
 #include "plugin/MacroSetLogCurved.h"
 #include "plugin/MacroSetQuantized.h"
@@ -90,7 +90,8 @@ std::vector<uint8_t> controlChunk(const MacroRow& row) {
     return ExtensionResources::controlChunk(description, std::move(curves));
 }
 
-std::vector<uint8_t> seedMacroChunk(const std::vector<MacroRow>& table, const std::vector<float>& initValues) {
+std::vector<uint8_t> seedMacroChunk(const std::vector<MacroRow>& table,
+                                    const std::vector<float>& initValues) {
     std::vector<std::vector<uint8_t>> controls;
     for (const MacroRow& row : table)
         controls.push_back(controlChunk(row));
@@ -108,7 +109,8 @@ float normalised(const Setting& setting, int effectTypes) {
     return setting.value;
 }
 
-void applySettings(velmar::pelk::Generator<float>& generator, const std::vector<Setting>& settings, int effectTypes) {
+void applySettings(velmar::pelk::Generator<float>& generator, const std::vector<Setting>& settings,
+                   int effectTypes) {
     for (const Setting& setting : settings)
         generator.setParameter(setting.flat, normalised(setting, effectTypes));
 }
@@ -129,8 +131,9 @@ bool applyToMacros(Processor& processor, const std::vector<MacroRow>& table, con
         const int flat = table[i].targets.front().flat;
         const float got = generator->getParameter(flat);
         if (std::fabs(got - wanted[size_t(flat)]) > kTolerance) {
-            std::fprintf(stderr, "HespaResources: program \"%s\": macro %zu (%s) gives %f for parameter %d, not %f\n",
-                         name.c_str(), i, table[i].name.c_str(), double(got), flat, double(wanted[size_t(flat)]));
+            std::fprintf(
+                stderr, "HespaResources: program \"%s\": macro %zu (%s) gives %f for parameter %d, not %f\n",
+                name.c_str(), i, table[i].name.c_str(), double(got), flat, double(wanted[size_t(flat)]));
             ok = false;
         }
     }
@@ -181,7 +184,8 @@ int main(int argc, char** argv) {
     auto* generator = processor.getGenerator();
     auto* controller = processor.getController();
     const std::vector<uint8_t> seed = seedMacroChunk(table, initMacros);
-    if (!controller->loadMacroChunk(seed.data(), seed.size(), true) || controller->numParameters() != table.size()) {
+    if (!controller->loadMacroChunk(seed.data(), seed.size(), true) ||
+        controller->numParameters() != table.size()) {
         std::fprintf(stderr, "HespaResources: the macro chunk did not load\n");
         return 1;
     }
@@ -215,7 +219,8 @@ int main(int argc, char** argv) {
     generator->getChunk(&chunk, chunkSize);
     const auto* chunkBytes = static_cast<const uint8_t*>(chunk);
     ok = chunkSize > 0 &&
-         files.write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) && ok;
+         files.write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) &&
+         ok;
 
     ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;
     const nlohmann::json defaults = ExtensionResources::parameterDefaults(initMacros);
@@ -227,12 +232,21 @@ int main(int argc, char** argv) {
     velmar::pelk::ControlChangeMap ccMap;
     const std::pair<int, const char*> controllers[] = {
         {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
-        {1, "Mod Wheel"},  {64, "Damper"},  {7, "Volume"},   {11, "Master Volume"}, {70, "Sustain"},
-        {71, "Peak"},      {72, "Release"}, {73, "Attack"},  {74, "Cutoff"},        {75, "Decay"},
+        {1, "Mod Wheel"},
+        {64, "Damper"},
+        {7, "Volume"},
+        {11, "Master Volume"},
+        {70, "Sustain"},
+        {71, "Peak"},
+        {72, "Release"},
+        {73, "Attack"},
+        {74, "Cutoff"},
+        {75, "Decay"},
         {79, "Filter EG Int"},
     };
     for (const auto& [cc, name] : controllers) {
-        const auto row = std::find_if(table.begin(), table.end(), [&](const MacroRow& r) { return r.name == name; });
+        const auto row =
+            std::find_if(table.begin(), table.end(), [&](const MacroRow& r) { return r.name == name; });
         if (row == table.end()) {
             std::fprintf(stderr, "HespaResources: no macro parameter \"%s\" for CC %d\n", name, cc);
             ok = false;
@@ -261,7 +275,8 @@ int main(int argc, char** argv) {
           {"cc_map", stem + ".ccmap"},
           {"parameter_description", "parameters.json"},
           {"misc_chunk", stem + ".misc"}}},
-        {"controller", {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
+        {"controller",
+         {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
     };
     ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
     return ok ? 0 : 1;
