@@ -76,7 +76,10 @@ void VcoVector(const Context& ctx, int groups, Group* const* group) noexcept {
             const I4 old = Load(g.vcoPhase[k]);
             const I4 phase = Select(active, WrapSub(old, Load(g.vcoIncrement[k])), old);
             Store(g.vcoPhase[k], phase);
-            out[k] = Wave4(ctx.waveform[k], g, k, phase);
+            // An oscillator at level 0 in every lane is not heard: its phase moves, its
+            // waveform costs nothing.
+            const F4 level = Load(g.vcoLevel[k].value);
+            out[k] = Any(level != 0.0f) ? Wave4(ctx.waveform[k], g, k, phase) : Splat(0.0f);
         }
         const F4 mix = 0.5f * ((Load(g.vcoLevel[0].value) * out[0] + Load(g.vcoLevel[1].value) * out[1]) +
                                (Load(g.vcoLevel[2].value) * out[2] + Load(g.vcoLevel[3].value) * out[3]));
