@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "effects/CadrixFxSlotTable.h"
+#include "plugin/ByteWriter.h"
+#include "plugin/MacroSetLinear.h"
+#include "plugin/MacroSetQuantized.h"
+#include "plugin/MacroSetTwoBinded.h"
 
 namespace fiskel_resources {
 
@@ -30,6 +34,32 @@ float attackValue(float ms) {
 float decayValue(float ms) {
     ms = std::max(ms, 0.0f);
     return std::clamp(ms <= 400.0f ? std::sqrt(ms / 1600.0f) : (ms + 4200.0f) / 9200.0f, 0.0f, 1.0f);
+}
+
+std::unique_ptr<velmar::pelk::MacroSetBase> makeCurve(const MacroTarget& target) {
+    using namespace velmar::pelk;
+    switch (target.curve) {
+    case Curve::Linear:
+        return std::make_unique<MacroSetLinear>(target.engine, target.from, target.to);
+    case Curve::Quartic:
+        return MacroSetBase::create(MacroSetType::BiquadCurve, target.engine, target.from, target.to);
+    case Curve::Decay: {
+        // 1600 x^2 ms up to 400 ms (0.08 of the range) at the middle, then linear to 5000 ms.
+        auto curve = std::make_unique<MacroSetTwoBinded>(target.engine);
+        curve->setParameter(0, tmmm{0.0f, 0.08f, 1.0f});
+        curve->setParameter(1, 0.5f);
+        curve->setParameter(4, MacroSetType::Squared);
+        curve->setParameter(5, MacroSetType::Linear);
+        return curve;
+    }
+    case Curve::Quantized:
+        break;
+    }
+    ByteWriter payload;
+    payload.writeI32(target.engine);
+    for (float v : target.table)
+        payload.writeF32(v);
+    return std::make_unique<MacroSetQuantized>(payload.bytes().data(), payload.size());
 }
 
 std::vector<MacroRow> fiskelMacroTable() {

@@ -25,11 +25,6 @@
 #include "foundation/Containers.h"
 #include "foundation/JsonWriter.h"
 #include "padengine/CorvoPlugin.h"
-#include "plugin/ByteWriter.h"
-#include "plugin/MacroSetBiquadCurve.h"
-#include "plugin/MacroSetLinear.h"
-#include "plugin/MacroSetQuantized.h"
-#include "plugin/MacroSetTwoBinded.h"
 #include "plugin/ParameterDescription.h"
 #include "plugin/PluginMacroControllable.h"
 #include "samples/ListItem.h"
@@ -44,32 +39,6 @@ namespace fs = std::filesystem;
 
 constexpr int kBendRangeParameter = 311;
 constexpr int kFiskelBendRange = 2;
-
-std::unique_ptr<velmar::pelk::MacroSetBase> makeCurve(const MacroTarget& target) {
-    using namespace velmar::pelk;
-    switch (target.curve) {
-    case Curve::Linear:
-        return std::make_unique<MacroSetLinear>(target.engine, target.from, target.to);
-    case Curve::Quartic:
-        return MacroSetBase::create(MacroSetType::BiquadCurve, target.engine, target.from, target.to);
-    case Curve::Decay: {
-        // 1600 x^2 ms up to 400 ms at the middle, then linear to 5000 ms: 0.08 of the range.
-        auto curve = std::make_unique<MacroSetTwoBinded>(target.engine);
-        curve->setParameter(0, tmmm{0.0f, 0.08f, 1.0f});
-        curve->setParameter(1, 0.5f);
-        curve->setParameter(4, MacroSetType::Squared);
-        curve->setParameter(5, MacroSetType::Linear);
-        return curve;
-    }
-    case Curve::Quantized:
-        break;
-    }
-    ByteWriter payload;
-    payload.writeI32(target.engine);
-    for (float v : target.table)
-        payload.writeF32(v);
-    return std::make_unique<MacroSetQuantized>(payload.bytes().data(), payload.size());
-}
 
 std::vector<uint8_t> controlChunk(const MacroRow& row) {
     velmar::pelk::ParameterDescription description;
