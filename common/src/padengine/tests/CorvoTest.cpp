@@ -193,6 +193,41 @@ TEST_F(PadEngine, ArpeggiatorStepsThroughTheHeldPads) {
     }
 }
 
+// A sample change arriving in the render thread's parameter ring is loaded off that
+// thread; the pad keeps its old sample until the new one is ready, then switches, and the
+// old one goes back to the sample centre.
+TEST_F(PadEngine, ASampleChangeInTheRingSwitchesThePadOnceLoaded) {
+    writeConstant("other.wav", 22050, 3000);
+    library_.refresh();
+    CorvoPCMSample* before = engine_->part(6).sample();
+    ASSERT_NE(before, nullptr);
+    const uint64_t holders = before->retainCount();
+    velmar::pelk::RingBuffer<velmar::pelk::ValueChange<float>> ring(4);
+    ring.push({6 * kPartBase, 0.0f, 0, userIdentifier("other.wav")});
+    velmar::pelk::ProcessDataStructure<float> data;
+    data.frames = 16;
+    data.parameterChanges = &ring;
+    engine_->process(data);
+    EXPECT_EQ(engine_->program().parts[6].sample, userIdentifier("other.wav"));
+    engine_->waitForSamples();
+    render(*engine_, 16);
+    CorvoPCMSample* after = engine_->part(6).sample();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after->loaded());
+    EXPECT_EQ(after->length(), 22050u);
+    engine_->waitForSamples();
+    EXPECT_EQ(before->retainCount(), holders - 1);
+
+    // An identifier nobody knows leaves the pad without a sample: its notes are silent.
+    ring.push({6 * kPartBase, 0.0f, 0, 12345});
+    engine_->process(data);
+    engine_->waitForSamples();
+    render(*engine_, 64, {{0x90, 42, 100}});
+    EXPECT_EQ(engine_->part(6).sample(), nullptr);
+    EXPECT_EQ(engine_->getStatus(6), -1.0f);
+}
+
 TEST_F(PadEngine, ArpSwitchOffStopsEverything) {
     engine_->setParameterValueAsFloat(kArpSwitch, 1.0f);
     render(*engine_, 64, {{0x90, 40, 100}});
