@@ -18,7 +18,7 @@ inline constexpr const char* kFactorySampleFolder = "factory samples";
 velmar::pelk::ExtensionDescriptor makeDescriptor();
 
 // Copies every bundled factory sample that the shared "factory samples/Fiskel" folder lacks
-// (or holds with another size) into it; failures are reported on standard error.
+// (or holds with another size, or older) into it; failures are reported on standard error.
 void installFactorySamples(const std::string& resources, const std::string& factoryFolder);
 
 } // namespace fiskel_extension
