@@ -73,7 +73,8 @@ bool PadSampleLoader::pass_() {
             continue;
         const uint64_t identifier = slot.wanted.load(std::memory_order_relaxed);
         velmar::pelk::CorvoSampleLibrary* library = library_.load();
-        const std::string path = library && identifier != 0 ? library->getSamplePath(identifier) : std::string();
+        const std::string path =
+            library && identifier != 0 ? library->getSamplePath(identifier) : std::string();
         if (path != slot.path) {
             slot.path = path;
             CorvoPCMSample* sample = path.empty() ? nullptr : CorvoPCMSampleCenter::loadAsync(path, seconds_);

@@ -44,7 +44,7 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     };
     descriptor.createGenerator = []() -> std::unique_ptr<velmar::pelk::Generator<float>> {
         return std::make_unique<velmar::sorvik::plugin::corvo::CorvoPlugin>(kInstrumentName, kTimes, false,
-                                                                           kMaximumSeconds);
+                                                                            kMaximumSeconds);
     };
     return descriptor;
 }

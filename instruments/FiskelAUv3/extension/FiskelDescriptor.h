@@ -3,8 +3,8 @@
 // The Fiskel extension's row: its name and its engine (the pad engine with Fiskel's
 // settings), and the installation of its factory samples into the shared factory folder.
 
-#include "plugin/ExtensionDescriptor.h"
 #include "padengine/Corvo.h"
+#include "plugin/ExtensionDescriptor.h"
 
 namespace fiskel_extension {
 

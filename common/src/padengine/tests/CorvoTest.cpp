@@ -17,7 +17,8 @@ using namespace velmar::sorvik::plugin::corvo;
 using namespace pad_fixtures;
 
 constexpr int kPartBase = 19;
-constexpr int kTranspose = 9, kStart = 6, kEnd = 7, kSustain = 14, kExAssign = 4, kMute = 1, kLevel = 16, kTrig = 2;
+constexpr int kTranspose = 9, kStart = 6, kEnd = 7, kSustain = 14, kExAssign = 4, kMute = 1, kLevel = 16,
+              kTrig = 2;
 constexpr int kMasterLevel = 307, kArpSwitch = 308, kArpMode = 309, kArpSpeed = 310, kBendRange = 311,
               kPitchBend = 312, kRepeatSwitch1 = 313;
 
@@ -57,9 +58,9 @@ TEST(CorvoParameters, MapNamesAndSteps) {
     struct Named {
         int index;
         const char* name;
-    } names[] = {{0, "Pad1:Sample"},          {18, "Pad1:Send"},      {303, "Pad16:Send"},
-                 {304, "MFX:Type"},           {306, "MFX:Edit2"},     {307, "Master Level"},
-                 {312, "Pitch Bend"},         {313, "Pad1:Note Repea"}, {288, "Pad16:Note Repea"}};
+    } names[] = {{0, "Pad1:Sample"},  {18, "Pad1:Send"},        {303, "Pad16:Send"},
+                 {304, "MFX:Type"},   {306, "MFX:Edit2"},       {307, "Master Level"},
+                 {312, "Pitch Bend"}, {313, "Pad1:Note Repea"}, {288, "Pad16:Note Repea"}};
     velmar::pelk::ParameterDescription d;
     for (const Named& n : names) {
         ASSERT_TRUE(engine->getParameterDescription(n.index, &d));
@@ -100,7 +101,8 @@ TEST(CorvoParameters, BendRangeAndPitchBendTuneEveryPart) {
     auto engine = makeEngine();
     struct Case {
         int range, bend, offset;
-    } cases[] = {{12, 8191, 1200}, {12, -8192, -1200}, {12, -8191, -1200}, {-12, 8191, -1200}, {2, 4096, 100}};
+    } cases[] = {
+        {12, 8191, 1200}, {12, -8192, -1200}, {12, -8191, -1200}, {-12, 8191, -1200}, {2, 4096, 100}};
     for (const Case& c : cases) {
         engine->setParameterValueAsFloat(kBendRange, stepValue(c.range, -24, 24));
         engine->setParameterValueAsFloat(kPitchBend, stepValue(c.bend, -8192, 8191));

@@ -19,7 +19,7 @@ TEST(FiskelMacroTable, MapsTheEditorIndexesToTheEngine) {
     EXPECT_EQ(table[kSampleMacro].targets[15].engine, 285);
     struct Row {
         int macro, engine, steps;
-    } rows[] = {{padMacro(0, 1), 6, 0},    {padMacro(0, 3), 9, 481},    {padMacro(2, 4), 49, 128},
+    } rows[] = {{padMacro(0, 1), 6, 0},      {padMacro(0, 3), 9, 481},  {padMacro(2, 4), 49, 128},
                 {padMacro(15, 11), 288, 13}, {padMacro(15, 9), 289, 3}, {kFxType, 304, 30},
                 {kVolume, 307, 128},         {kArpRate, 310, 12},       {kPitchBend, 312, 0}};
     for (const Row& r : rows) {

@@ -109,13 +109,16 @@ std::vector<ProgramPlan> fiskelFactoryPrograms(const std::vector<FactorySample>&
     }
 
     // Loops sliced in sixteenths.
-    const char* loops[] = {"Loops/090 Boom Bap.wav",   "Loops/100 Funk Break.wav",  "Loops/120 House Groove.wav",
-                           "Loops/128 Techno Drive.wav", "Loops/140 Breakbeat.wav", "Loops/085 Lo-Fi Shuffle.wav",
+    const char* loops[] = {"Loops/090 Boom Bap.wav",     "Loops/100 Funk Break.wav",
+                           "Loops/120 House Groove.wav", "Loops/128 Techno Drive.wav",
+                           "Loops/140 Breakbeat.wav",    "Loops/085 Lo-Fi Shuffle.wav",
                            "Loops/110 Latin Groove.wav", "Loops/174 Jungle Break.wav"};
-    const char* loopNames[] = {"Loop Boom Bap 90",  "Loop Funk Break 100", "Loop House 120", "Loop Techno 128",
-                               "Loop Breakbeat 140", "Loop Lo-Fi 85",      "Loop Latin 110", "Loop Jungle 174"};
-    const int loopFx[][3] = {{kRoomReverb, 30, 30}, {kShortDelay, 40, 30}, {kHpf, 20, 60},   {kBpmDelay, 60, 40},
-                             {kPhaser, 50, 60},     {kLpf, 70, 50},        {kAutoPan, 40, 60}, {kRingMod, 30, 40}};
+    const char* loopNames[] = {"Loop Boom Bap 90", "Loop Funk Break 100", "Loop House 120",
+                               "Loop Techno 128",  "Loop Breakbeat 140",  "Loop Lo-Fi 85",
+                               "Loop Latin 110",   "Loop Jungle 174"};
+    const int loopFx[][3] = {{kRoomReverb, 30, 30}, {kShortDelay, 40, 30}, {kHpf, 20, 60},
+                             {kBpmDelay, 60, 40},   {kPhaser, 50, 60},     {kLpf, 70, 50},
+                             {kAutoPan, 40, 60},    {kRingMod, 30, 40}};
     for (size_t i = 0; i < std::size(loops); ++i) {
         ProgramPlan plan = sliced(loopNames[i], s(loops[i]));
         plan.fxType = loopFx[i][0];
@@ -183,9 +186,11 @@ std::vector<ProgramPlan> fiskelFactoryPrograms(const std::vector<FactorySample>&
     }
 
     // Single hits played chromatically.
-    bank.push_back(chromatic("Hit Orchestra Stab", s("Hits/Orchestra Stab.wav"), 4, 1200, 0, kHallReverb, 80, 50));
+    bank.push_back(
+        chromatic("Hit Orchestra Stab", s("Hits/Orchestra Stab.wav"), 4, 1200, 0, kHallReverb, 80, 50));
     bank.push_back(chromatic("Hit Brass Stab", s("Hits/Brass Stab.wav"), 4, 900, 0, kRoomReverb, 60, 40));
-    bank.push_back(chromatic("Hit Synth Chords", s("Hits/Synth Chord.wav"), 7, 2500, 6, kChorusFlanger, 50, 60));
+    bank.push_back(
+        chromatic("Hit Synth Chords", s("Hits/Synth Chord.wav"), 7, 2500, 6, kChorusFlanger, 50, 60));
     bank.push_back(chromatic("Hit Bass Pads", s("Hits/Bass Hit.wav"), 4, 1500, 0, kDrive, 60, 90));
     bank.push_back(chromatic("Hit Vox Choir", s("Hits/Vox Ah.wav"), 7, 5000, 60, kChorusFlanger, 40, 60));
     bank.push_back(chromatic("Hit FM Bells", s("Hits/Bell.wav"), 0, 5000, 0, kBpmDelay, 70, 45));
@@ -200,7 +205,7 @@ std::vector<ProgramPlan> fiskelFactoryPrograms(const std::vector<FactorySample>&
     {
         ProgramPlan plan = sliced("Drum Snare Rolls", s("Drums/Snare.wav"));
         for (size_t p = 0; p < 16; ++p) {
-            plan.pads[p].repeat = int(p % 4) * 2 + 6;     // 1/8 .. 1/32 triplet
+            plan.pads[p].repeat = int(p % 4) * 2 + 6; // 1/8 .. 1/32 triplet
             plan.pads[p].pitchCents = int(p / 4) * 200 - 200;
             plan.pads[p].group = 1;
         }
@@ -228,20 +233,23 @@ std::vector<ProgramPlan> fiskelFactoryPrograms(const std::vector<FactorySample>&
         bank.push_back(plan);
     }
     {
-        ProgramPlan plan = chromatic("Perc Conga Tones", s("Percussion/Conga.wav"), 8, 800, 0, kRoomReverb, 40, 30);
+        ProgramPlan plan =
+            chromatic("Perc Conga Tones", s("Percussion/Conga.wav"), 8, 800, 0, kRoomReverb, 40, 30);
         for (PadPlan& pad : plan.pads)
             pad.group = 0;
         bank.push_back(plan);
     }
     {
-        ProgramPlan plan = chromatic("Perc Agogo Arp", s("Percussion/Agogo.wav"), 0, 600, 0, kBpmDelay, 60, 40);
+        ProgramPlan plan =
+            chromatic("Perc Agogo Arp", s("Percussion/Agogo.wav"), 0, 600, 0, kBpmDelay, 60, 40);
         plan.arp = true;
         plan.arpMode = 2;
         plan.arpRate = 7;
         bank.push_back(plan);
     }
     {
-        ProgramPlan plan = chromatic("Perc Cowbell Fever", s("Percussion/Cowbell.wav"), 4, 500, 0, kPhaser, 60, 60);
+        ProgramPlan plan =
+            chromatic("Perc Cowbell Fever", s("Percussion/Cowbell.wav"), 4, 500, 0, kPhaser, 60, 60);
         bank.push_back(plan);
     }
     return bank;

@@ -76,16 +76,20 @@ std::vector<MacroRow> fiskelMacroTable() {
         rows.push_back({pad + "End", 0, {}, {linear(base + 7)}});
         rows.push_back({pad + "Pitch", 481, {}, {linear(base + 9)}});
         // A tenth of the engine's attack range (200 ms) at the top, on a fourth-power curve.
-        rows.push_back({pad + "Attack", 128, {}, {{base + 11, Curve::Quartic, 0.0f, 200.0f / kAttackRange, {}}}});
+        rows.push_back(
+            {pad + "Attack", 128, {}, {{base + 11, Curve::Quartic, 0.0f, 200.0f / kAttackRange, {}}}});
         rows.push_back({pad + "Decay", 128, {}, {{base + 13, Curve::Decay, 0.0f, 1.0f, {}}}});
         rows.push_back({pad + "Reverse", 2, kOffOn, {{base + 5, Curve::Quantized, 0, 1, {0.0f, 1.0f}}}});
         rows.push_back({pad + "Level", 128, {}, {linear(base + 16)}});
         rows.push_back({pad + "Pan", 128, {}, {linear(base + 17)}});
         // Groups A and B are the engine's exclusive groups 1 and 2 (of 0..15).
-        rows.push_back({pad + "Group", 3, {"Off", "A", "B"},
+        rows.push_back({pad + "Group",
+                        3,
+                        {"Off", "A", "B"},
                         {{base + 4, Curve::Quantized, 0, 1, {0.0f, 1.0f / 15.0f, 2.0f / 15.0f}}}});
         rows.push_back({pad + "FX Send", 2, kOffOn, {{base + 18, Curve::Quantized, 0, 1, {0.0f, 1.0f}}}});
-        rows.push_back({pad + "Repeat", 13,
+        rows.push_back({pad + "Repeat",
+                        13,
                         {"Off", "1/1", "1/2", "1/2T", "1/4", "1/4T", "1/8", "1/8T", "1/16", "1/16T", "1/32",
                          "1/32T", "1/64"},
                         {linear(base + 3)}});
@@ -101,9 +105,11 @@ std::vector<MacroRow> fiskelMacroTable() {
     rows.push_back({"Volume", 128, {}, {linear(kMasterLevel)}});
     rows.push_back({"Arp", 2, kOffOn, {linear(kEngineArpSwitch)}});
     rows.push_back({"Arp Mode", 4, {"Up", "Down", "Up/Down", "As Played"}, {linear(kEngineArpMode)}});
-    rows.push_back({"Arp Rate", 12,
-                    {"1/1", "1/2", "1/2T", "1/4", "1/4T", "1/8", "1/8T", "1/16", "1/16T", "1/32", "1/32T", "1/64"},
-                    {linear(kEngineArpSpeed)}});
+    rows.push_back(
+        {"Arp Rate",
+         12,
+         {"1/1", "1/2", "1/2T", "1/4", "1/4T", "1/8", "1/8T", "1/16", "1/16T", "1/32", "1/32T", "1/64"},
+         {linear(kEngineArpSpeed)}});
     rows.push_back({"Pitch Bend", 0, {}, {linear(kEnginePitchBend)}});
     return rows;
 }

@@ -35,7 +35,9 @@ struct MacroRow {
 
 inline constexpr int kPads = 16;
 inline constexpr int kSampleMacro = 0;
-inline int padMacro(int pad, int slot) { return 11 * pad + slot; } // slot 1..11
+inline int padMacro(int pad, int slot) {
+    return 11 * pad + slot;
+} // slot 1..11
 inline constexpr int kFxType = 177, kFxEdit1 = 178, kFxEdit2 = 179, kVolume = 180, kArpSwitch = 181,
                      kArpMode = 182, kArpRate = 183, kPitchBend = 184;
 
