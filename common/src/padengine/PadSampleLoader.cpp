@@ -71,19 +71,21 @@ bool PadSampleLoader::pass_() {
         const uint64_t requested = slot.requested.load(std::memory_order_acquire);
         if (requested == slot.handled.load(std::memory_order_relaxed))
             continue;
-        slot.handled.store(requested);
         const uint64_t identifier = slot.wanted.load(std::memory_order_relaxed);
         velmar::pelk::CorvoSampleLibrary* library = library_.load();
-        const std::string path = library && identifier != 0 ? library->getSamplePath(identifier) : std::string();
-        if (path == slot.path)
-            continue;
-        slot.path = path;
-        CorvoPCMSample* sample = path.empty() ? nullptr : CorvoPCMSampleCenter::loadAsync(path, seconds_);
-        if (sample)
-            sample->waitUntilLoaded();
-        slot.result.store(sample, std::memory_order_relaxed);
-        slot.published.fetch_add(1, std::memory_order_release);
-        published = true;
+        const std::string path =
+            library && identifier != 0 ? library->getSamplePath(identifier) : std::string();
+        if (path != slot.path) {
+            slot.path = path;
+            CorvoPCMSample* sample = path.empty() ? nullptr : CorvoPCMSampleCenter::loadAsync(path, seconds_);
+            if (sample)
+                sample->waitUntilLoaded();
+            slot.result.store(sample, std::memory_order_relaxed);
+            slot.published.fetch_add(1, std::memory_order_release);
+            published = true;
+        }
+        // Counted as handled only once its result is out, so waiting callers see it.
+        slot.handled.store(requested);
     }
     return published;
 }
