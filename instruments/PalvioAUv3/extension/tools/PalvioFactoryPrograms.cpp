@@ -227,9 +227,6 @@ std::vector<FactoryProgram> build() {
          osc1(kPwm) + osc2(kTriangle, -12, 6) + filter(kLpf12, 4, 0, 2) + filterEnv(2, 5, 6, 3) + amp(2, 5, 9, 3) +
              wheelVibrato(0.1f) + fx(1, kChorus, 40, 50) + fx(2, kHallReverb, 80, 50)},
 
-        {"Pure Triangle", 0,
-         osc1(kTriangle) + osc2(kSaw, 0, 0) + Settings{{kAnalog, 0}, {kDetune, 0}} + filter(kLpf24, 10) +
-             amp(0.2f, 5, 10, 2)},
         {"Sync Lead", 0,
          osc1(kSaw) + osc2(kSaw, 7, 8) + Settings{{kOscMod, 1}, {kOscModType, kSync}, {kXModInt, 3}} +
              mono(true, 2) + filter(kLpf24, 7, 2, 1.5f) + filterEnv(0, 4, 5, 0) + amp(0, 5, 10, 2) +
@@ -269,6 +266,10 @@ std::vector<FactoryProgram> build() {
              filterEnv(0, 3, 3, 1) + amp(0, 5, 10, 1.5f)},
 
         // ---- bank 1: keys, plucks, arpeggios, PCM sounds, effects, sequences ----
+        // A plain tone: one triangle oscillator, open filter, no drift and no effects.
+        {"Pure Triangle", 1,
+         osc1(kTriangle) + osc2(kSaw, 0, 0) + Settings{{kAnalog, 0}, {kDetune, 0}} + filter(kLpf24, 10) +
+             amp(0.2f, 5, 10, 2)},
         {"Poly Keys", 1,
          osc1(kTriangle) + osc2(kSaw, 0, 3) + filter(kLpf12, 5, 0, 3) + filterEnv(0, 5, 2, 3) + amp(0, 6, 2, 3) +
              fx(1, kChorus, 40, 50) + fx(2, kRoomReverb, 70, 50)},
