@@ -172,13 +172,17 @@ Settings wheelVibrato(float depth = 0.15f) {
 Settings matrix(int row, int source, int destination, float intensity) {
     return {{kPatchSrcA + row, float(source)}, {kPatchDestA + row, float(destination)}, {kPatchIntA + row, intensity}};
 }
+// The LFO speed knob's value (0..10) for a tempo-synced step.
+float syncedSpeed(int step) {
+    return 10.0f * float(step) / 13.0f;
+}
 // The arpeggiator stepping with LFO 2, synced to the tempo at `speed` (a panel speed step).
 Settings arpeggio(int mode, int range, int speed) {
     return {{kArpSwitch, 1},
             {kArpMode, float(mode)},
             {kArpRange, float(range)},
             {kMg2TempoSync, 1},
-            {kMg2Freq, 10.0f * float(speed) / 13.0f}};
+            {kMg2Freq, syncedSpeed(speed)}};
 }
 
 std::vector<FactoryProgram> build() {
@@ -260,7 +264,7 @@ std::vector<FactoryProgram> build() {
              filterEnv(0, 3, 3, 1) + amp(0, 4, 6, 1.5f) + fx(1, kCompressor, 60, 40)},
         {"VQ40 Bass", 0,
          osc1(kSaw) + osc2(kSaw, -12, 7) + mono(false) + filter(kVq40, 3.5f, 5, 3) + filterEnv(0, 3, 2, 1) +
-             amp(0, 5, 9, 1) + fx(2, kCompressor, 70, 30)},
+             amp(0, 5, 9, 1) + Settings{{kVolume, 3}} + fx(2, kCompressor, 70, 30)},
         {"Unison Bass", 0,
          osc1(kSaw) + osc2(kPulse, -12, 6) + unison(6, 6, 2, 3) + mono(true) + filter(kLpf24, 3, 2, 3) +
              filterEnv(0, 3, 3, 1) + amp(0, 5, 10, 1.5f)},
@@ -348,7 +352,7 @@ std::vector<FactoryProgram> build() {
          osc1(kTriangle) + osc2(kTriangle, 7, 5) + filter(kLpf24, 9) + amp(0, 6, 0, 5) + fx(1, kRingMod, 70, 80) +
              fx(2, kHallReverb, 90, 60)},
         {"Grain Drone", 1,
-         osc1(kSaw) + osc2(kSaw, 7, 7) + filter(kLpf24, 5, 3) + amp(8, 5, 10, 9) + fx(1, kGrainShift, 70, 80) +
+         osc1(kSaw) + osc2(kSaw, 7, 7) + filter(kLpf24, 5, 3) + amp(3.5f, 5, 10, 9) + fx(1, kGrainShift, 70, 80) +
              fx(2, kHallReverb, 120, 80)},
         {"Talking Saw", 1,
          osc1(kSaw) + osc2(kSaw, 0, 7, 10) + filter(kLpf24, 8, 1) + amp(0, 5, 10, 2) + fx(1, kTalkMod, 90, 70) +
@@ -363,11 +367,11 @@ std::vector<FactoryProgram> build() {
         // LFO 1 at eighth notes gates the amplifier through the matrix.
         {"Gate Sequence", 1,
          osc1(kPwm) + osc2(kSaw, -12, 6) + matrix(0, kSourceMg1Bipolar, kDestVcaGain, 10) +
-             Settings{{kMg1Wave, kLfoRectangle}, {kMg1TempoSync, 1}, {kMg1Freq, 10.0f * kSyncEighth / 13.0f}} +
+             Settings{{kMg1Wave, kLfoRectangle}, {kMg1TempoSync, 1}, {kMg1Freq, syncedSpeed(kSyncEighth)}} +
              filter(kLpf24, 5, 3, 2) + amp(0, 5, 10, 2) + fx(2, kGateReverb, 70, 60)},
         {"Quarter Pulse Pad", 1,
          osc1(kTriangle) + osc2(kSaw, 0, 5, 6) + matrix(0, kSourceMg1Bipolar, kDestCutoff, 4) +
-             Settings{{kMg1Wave, kLfoTriangle}, {kMg1TempoSync, 1}, {kMg1Freq, 10.0f * kSyncQuarter / 13.0f}} +
+             Settings{{kMg1Wave, kLfoTriangle}, {kMg1TempoSync, 1}, {kMg1Freq, syncedSpeed(kSyncQuarter)}} +
              filter(kLpf24, 4, 4) + amp(2, 5, 10, 4) + fx(1, kAutoPan, 60, 60) + fx(2, kHallReverb, 90, 50)},
     };
 }
