@@ -325,15 +325,18 @@ TEST(PalvioPlaying, EveryFactoryProgramSoundsInRangeAndDiffersFromEveryOther) {
         }
     }
     double closest = 1e9;
+    std::string closestPair;
     for (size_t a = 0; a < profiles.size(); ++a) {
         for (size_t b = a + 1; b < profiles.size(); ++b) {
             const double d = distance(profiles[a], profiles[b]);
+            if (d < closest)
+                closestPair = programs[a].name + " and " + programs[b].name;
             closest = std::min(closest, d);
             EXPECT_GT(d, 1.5) << programs[a].name << " and " << programs[b].name << " sound alike";
         }
     }
     RecordProperty("closest_pair_db", std::to_string(closest));
-    std::printf("closest pair of factory programs: %.2f dB apart\n", closest);
+    std::printf("closest factory programs: %s, %.2f dB apart\n", closestPair.c_str(), closest);
 }
 
 } // namespace
