@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -70,11 +71,15 @@ std::unique_ptr<host::Extension> loadPalvio() {
     return extension;
 }
 
-Stereo render(host::Extension& extension, const host::MidiFile& midi, double tailSeconds) {
+// `prepare` acts as the user would once the audio unit is ready to play.
+Stereo render(host::Extension& extension, const host::MidiFile& midi, double tailSeconds,
+              const std::function<void()>& prepare = {}) {
     host::Renderer renderer(extension.audioUnit());
     std::string error;
     Stereo out;
     EXPECT_TRUE(renderer.allocate(kRate, 512, error)) << error;
+    if (prepare)
+        prepare();
     EXPECT_TRUE(renderer.render(
         midi, {}, tailSeconds,
         [&](std::span<const float* const> channels, uint32_t frames) {
@@ -205,6 +210,30 @@ TEST(PalvioPlaying, CutoffModWheelAndExpressionControllersMoveTheSound) {
     const double loud = rms(out.left, 4300, 4950);
     ASSERT_GT(loud, 0.01);
     EXPECT_LT(rms(out.left, 5300, 5850), 0.2 * loud) << "CC 11 lowers the level";
+}
+
+// Choosing an effect type is enough to hear it; "Bypass" silences it again.
+TEST(PalvioPlaying, AChosenEffectIsHeardAndBypassSwitchesItOff) {
+    const std::optional<host::MidiFile> midi = midiOf({{100, {0x90, 60, 100}}, {400, {0x80, 60, 0}}}, 1200);
+    ASSERT_TRUE(midi);
+    double tails[2] = {};
+    for (int reverb = 0; reverb < 2; ++reverb) {
+        auto extension = loadPalvio(); // Init: no release, so only an effect's tail follows the note
+        ASSERT_TRUE(extension);
+        std::shared_ptr<au::Parameter> type;
+        for (const auto& parameter : extension->audioUnit()->parameterTree()->allParameters())
+            if (parameter->name() == "FX2 Type")
+                type = parameter;
+        ASSERT_TRUE(type);
+        // 26 types from "Bypass"; "Hall Reverb" is the 25th.
+        const float value = reverb ? 24.0f / 25.0f : 0.0f;
+        EXPECT_EQ(type->stringFromValue(&value), reverb ? "Hall Reverb" : "Bypass");
+        const Stereo out = render(*extension, *midi, 0.0, [&] { type->setValue(value); });
+        ASSERT_GT(rms(out.left, 150, 400), 0.01);
+        tails[reverb] = rms(out.left, 700, 1100) + rms(out.right, 700, 1100);
+    }
+    EXPECT_LT(tails[0], 1e-4) << "a bypassed slot adds nothing";
+    EXPECT_GT(tails[1], 1e-3) << "the chosen reverb is heard after the note";
 }
 
 // Log energies of third-octave bands (biquad band-passes, 63 Hz to 12.5 kHz) in three

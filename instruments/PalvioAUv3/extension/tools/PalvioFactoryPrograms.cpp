@@ -393,8 +393,8 @@ std::vector<FactoryProgram> build() {
              fx(1, kTalkMod, 90, 70) + fx(2, kDecimator, 50, 60)},
 
         {"Slicer Sequence", 1,
-         level(10, 0.3f) + osc1(kPulse) + osc2(kSaw, -12, 7, 8) + filter(kLpf24, 3.5f, 5, 2) + amp(0, 5, 10, 3) +
-             fx(1, kSlicer, 60, 70) + fx(2, kBpmDelay, 64, 50)},
+         level(10, 0.3f) + osc1(kPulse) + osc2(kSaw, -12, 7, 8) + filter(kLpf24, 3.5f, 5, 2) +
+             amp(0, 5, 10, 3) + fx(1, kSlicer, 60, 70) + fx(2, kBpmDelay, 64, 50)},
         {"Pump Chords", 1,
          level(10, 0.5f) + osc1(kSaw) + osc2(kPulse, 12, 5) + filter(kLpf12, 6, 1) + amp(0, 5, 10, 2) +
              fx(1, kPump, 80, 70) + fx(2, kRoomReverb, 60, 50)},
@@ -413,7 +413,10 @@ std::vector<FactoryProgram> build() {
 } // namespace
 
 const std::vector<Setting>& palvioInitSettings() {
-    static const std::vector<Setting> settings = {{kVco3Level, 0}, {kVco4Level, 0}};
+    // The effect edits sit mid-way, so an effect type chosen on Init is heard at once.
+    static const std::vector<Setting> settings = {{kVco3Level, 0},     {kVco4Level, 0},
+                                                  {kFx1Edit1, 64},     {kFx1Edit1 + 1, 64},
+                                                  {kFx1Edit1 + 4, 64}, {kFx1Edit1 + 5, 64}};
     return settings;
 }
 

@@ -24,7 +24,8 @@ struct FactoryProgram {
 enum MultiSound : int { kSine = 0, kSaw = 1, kPluck = 2, kNoise = 3 };
 
 // What Init sets beside the instrument's defaults: the oscillators the panel does not
-// show (3 and 4) are silent. Every factory program starts from it.
+// show (3 and 4) are silent and the effect edits sit mid-way. Every factory program
+// starts from it.
 const std::vector<Setting>& palvioInitSettings();
 
 // The factory programs, grouped by kind, in bank order.
