@@ -443,10 +443,8 @@ void SorvikAUv3DSPKernel::OnFsConvProcessReplacing(float** inputs, float** outpu
 // lose one; order is kept either way.
 void SorvikAUv3DSPKernel::takeEvents_(const au::AURenderEvent* events) noexcept {
     const auto start = au::AUEventSampleTime(now_);
-    for (size_t i = 0; i < pendingCount_; ++i) {
-        au::AURenderEvent& waiting = pendingEvents_[(pendingHead_ + i) % pendingEvents_.size()];
-        waiting.head.eventSampleTime = std::min(waiting.head.eventSampleTime, start);
-    }
+    for (size_t i = 0; i < pendingCount_; ++i)
+        pendingEvents_[(pendingHead_ + i) % pendingEvents_.size()].head.eventSampleTime = start;
     for (const au::AURenderEvent* event = events; event; event = event->head.next) {
         if (pendingCount_ == pendingEvents_.size()) {
             applyEvent_(*pendingEvent_());
