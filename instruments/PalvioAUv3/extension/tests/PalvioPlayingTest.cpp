@@ -27,10 +27,6 @@
 #include "host/MidiFile.h"
 #include "host/Renderer.h"
 
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
-}
-
 namespace {
 
 constexpr int kRate = 48000;
