@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,9 +49,18 @@ TEST(ProgramsCommand, ListsEveryProgramOfTheExtensionOneLineEach) {
     std::istringstream stream(output);
     for (std::string text; std::getline(stream, text);)
         lines.push_back(text);
-    const std::regex form(R"(\d+:\d+\t.+)");
+    // BANK:INDEX, a tab, a name.
+    auto wellFormed = [](const std::string& text) {
+        const size_t colon = text.find(':');
+        const size_t tab = text.find('\t');
+        auto digits = [&](size_t from, size_t to) {
+            return to > from && text.find_first_not_of("0123456789", from) >= to;
+        };
+        return colon != std::string::npos && tab != std::string::npos && digits(0, colon) &&
+               digits(colon + 1, tab) && tab + 1 < text.size();
+    };
     for (const std::string& text : lines)
-        EXPECT_TRUE(std::regex_match(text, form)) << text;
+        EXPECT_TRUE(wellFormed(text)) << text;
     // Init in bank 0 and the four factory programs of bank 1, in order.
     EXPECT_EQ(lines, (std::vector<std::string>{"0:0\tInit", "1:0\tSoft Pad", "1:1\tPluck", "1:2\tWide Detune",
                                                "1:3\tSub Octave"}));
