@@ -326,7 +326,8 @@ TEST_P(ExtensionValidation, KeepsEveryEventInVeryShortRenderCalls) {
         const size_t tailFrom = referenceLeft.size() - size_t(rate * 0.3);
         double loudest = 0.0;
         for (size_t at = 0; at + window <= tailFrom; at += window)
-            loudest = std::max(loudest, rms(referenceLeft, at, at + window) + rms(referenceRight, at, at + window));
+            loudest =
+                std::max(loudest, rms(referenceLeft, at, at + window) + rms(referenceRight, at, at + window));
         ASSERT_GT(loudest, 1.0e-3) << "the phrase made no sound";
         const double referenceTail = rms(referenceLeft, tailFrom, referenceLeft.size()) +
                                      rms(referenceRight, tailFrom, referenceRight.size());
@@ -345,7 +346,8 @@ TEST_P(ExtensionValidation, KeepsEveryEventInVeryShortRenderCalls) {
             const double tail = rms(left, tailFrom, left.size()) + rms(right, tailFrom, right.size());
             EXPECT_LE(tail, referenceTail + 1.0e-4 + 0.05 * loudest) << "a note hangs: the tail still sounds";
             for (size_t at = 0; at + window <= tailFrom; at += window) {
-                const double expected = rms(referenceLeft, at, at + window) + rms(referenceRight, at, at + window);
+                const double expected =
+                    rms(referenceLeft, at, at + window) + rms(referenceRight, at, at + window);
                 const double got = rms(left, at, at + window) + rms(right, at, at + window);
                 ASSERT_NEAR(got, expected, 0.15 * loudest + 0.2 * expected)
                     << "the level at " << double(at) / rate << " s differs from 512-frame calls";

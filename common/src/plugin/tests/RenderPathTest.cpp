@@ -173,8 +173,8 @@ TEST_F(RenderPathTest, EventsOfCallsThatGiveTheEngineNoFrameWaitForTheNextOne) {
     std::vector<std::vector<uint8_t>> sent;
     for (int call = 0; call < 300; ++call) {
         const uint8_t key = uint8_t(40 + (call / 2) % 40);
-        const std::vector<uint8_t> bytes = call % 2 == 0 ? std::vector<uint8_t>{0x90, key, 100}
-                                                         : std::vector<uint8_t>{0x80, key, 0};
+        const std::vector<uint8_t> bytes =
+            call % 2 == 0 ? std::vector<uint8_t>{0x90, key, 100} : std::vector<uint8_t>{0x80, key, 0};
         au::RenderEventList events;
         events.addMIDI(host.sampleTime, bytes.data(), bytes.size());
         sent.push_back(bytes);

@@ -39,7 +39,8 @@ struct Timed {
 };
 
 std::optional<host::MidiFile> midiOf(std::vector<Timed> events, uint32_t endMs) {
-    std::stable_sort(events.begin(), events.end(), [](const Timed& a, const Timed& b) { return a.ms < b.ms; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const Timed& a, const Timed& b) { return a.ms < b.ms; });
     host::test::MidiTrack track;
     track.tempo(0, 1000000);
     uint32_t now = 0;
@@ -258,7 +259,8 @@ std::vector<double> bandProfile(const Stereo& s) {
             energy[part] += y * y;
         }
         for (int part = 0; part < 3; ++part)
-            profile.push_back(10.0 * std::log10(energy[part] / double(parts[part + 1] - parts[part]) + 1e-10));
+            profile.push_back(10.0 *
+                              std::log10(energy[part] / double(parts[part + 1] - parts[part]) + 1e-10));
     }
     return profile;
 }

@@ -83,7 +83,8 @@ TEST_F(PalvioSelectors, EveryStepOfEverySelectorReachesTheEngine) {
             parameter->setValue(value);
             render();
             for (const palvio_resources::MacroTarget& target : row.targets)
-                EXPECT_NEAR(generator->getParameter(target.flat), target.table[step], 1e-4) << "flat " << target.flat;
+                EXPECT_NEAR(generator->getParameter(target.flat), target.table[step], 1e-4)
+                    << "flat " << target.flat;
             if (step < row.texts.size() && !panelNames.count(index)) {
                 EXPECT_EQ(parameter->stringFromValue(&value), row.texts[step]);
             }
