@@ -69,10 +69,13 @@ function(sorvik_add_extension name)
       COMMAND ${ARG_RESOURCE_GENERATOR} ${resources}
       DEPENDS ${ARG_RESOURCE_GENERATOR}
       COMMENT "Generating the ${name} resources")
-  add_custom_command(OUTPUT ${ARG_IMAGES}
-      COMMAND artwork_gen ${resources}
-      DEPENDS artwork_gen
-      COMMENT "Drawing the ${name} editor images")
+  # An extension without an editor yet has no images.
+  if(ARG_IMAGES)
+    add_custom_command(OUTPUT ${ARG_IMAGES}
+        COMMAND artwork_gen ${resources}
+        DEPENDS artwork_gen
+        COMMENT "Drawing the ${name} editor images")
+  endif()
   add_custom_target(${target}_resources DEPENDS ${ARG_RESOURCES} ${ARG_IMAGES})
 
   set(map ${CMAKE_CURRENT_SOURCE_DIR}/${target}.map)

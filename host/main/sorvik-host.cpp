@@ -13,9 +13,11 @@
 
 #include "host/CommandLine.h"
 #include "host/EditorRenderer.h"
+#include "host/FrameworkRenderer.h"
 #include "host/ExtensionLoader.h"
 #include "host/MidiFile.h"
 #include "host/Renderer.h"
+#include "host/Vq40FrameworkRender.h"
 #include "host/WavWriter.h"
 
 // Fontconfig, loaded with an extension's text drawing, keeps its configuration for
@@ -270,6 +272,11 @@ int demo(const host::CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Engine frameworks: vq40core has its own renderer, the VST-entry frameworks share one.
+    if (argc > 2 && std::string(argv[1]) == "render-framework" && std::string(argv[2]) == "vq40core")
+        return host::runVq40FrameworkRender(std::vector<std::string>(argv + 3, argv + argc));
+    if (argc > 1 && std::string(argv[1]) == "render-framework")
+        return host::runFrameworkCommand(std::vector<std::string>(argv + 2, argv + argc));
     std::string error;
     const auto line = host::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!line)

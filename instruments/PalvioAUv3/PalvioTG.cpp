@@ -668,10 +668,8 @@ void PalvioTG::TickClocks_() noexcept {
 }
 
 void PalvioTG::RenderVoices_(float& left, float& right) noexcept {
-    const PalvioKernels::VcoKernel oscillator = currentVcoKernel_ == 0
-                                                    ? PalvioKernels::PlainOscillatorKernel(vectorType_)
-                                                    : PalvioKernels::OscillatorKernel(currentVcoKernel_);
-    oscillator(kernelContext_, voiceGroupsInUse_, groupPointers_);
+    PalvioKernels::OscillatorKernel(currentVcoKernel_, vectorType_)(kernelContext_, voiceGroupsInUse_,
+                                                                    groupPointers_);
     PalvioKernels::VoiceKernelFor(vectorType_)(kernelContext_, voiceGroupsInUse_, groupPointers_, &left, &right);
 }
 

@@ -12,12 +12,15 @@
 #include "plugin/CParameter.h"
 #include "plugin/PitchTable.h"
 #include "synth/FilterTable.h"
+#include "synth/Lane4.h"
 
 namespace velmar::sorvik::plugin::palvio {
 
 namespace {
 
 constexpr int kControlRate = 690;
+// Amplitude envelope level below which a release ends (and a decay to 0 ends at 0).
+constexpr float kSilentLevel = 0.001f;
 constexpr int kFilterSR4 = 4;
 constexpr int kFilterVQ40 = 5;
 constexpr int kWavePWM = 2;
@@ -25,6 +28,7 @@ constexpr int kWavePW = 3;
 constexpr int kWavePCM = 4;
 
 using Slots = PalvioModSlots;
+namespace lane4 = synth::lane4;
 
 inline float clamp01(float x) noexcept {
     return std::clamp(x, 0.0f, 1.0f);
@@ -163,19 +167,44 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
         UpdateLane_(voice, updateLength(sampleRate_, counter), mode);
         return;
     }
+    // Each sounding lane's counter moves on by the control rate every sample; a lane is
+    // updated when its counter passes the sample rate. The four counters of a group move
+    // together, and only groups with a lane due go lane by lane.
+    const bool canFallSilent = AmpEgCannotRise_();
+    const lane4::I4 rate = lane4::Splat(int32_t(kControlRate));
+    const lane4::I4 due = lane4::Splat(int32_t(sampleRate_));
     for (int gi = 0; gi < voiceGroupsInUse_; ++gi) {
         VOICE_PARAM& group = voiceGroups_[gi];
         if (group.activeMask == 0)
             continue;
+        const lane4::M4 sounding =
+            lane4::LaneMask(group.activeMask) & (lane4::Load(group.ampEgState) != int32_t(kEgFinished));
+        // A silent lane wakes when an event moved its envelope on or its sustain can rise.
+        if (group.silentMask != 0)
+            for (int lane = 0; lane < kLanes; ++lane)
+                if ((group.silentMask & (1u << lane)) != 0 &&
+                    (group.ampEgState[lane] != kEgDecay || !canFallSilent))
+                    group.silentMask &= ~(1u << lane);
+        const lane4::I4 counter = lane4::Load(group.controlCounter);
+        const lane4::I4 moved = lane4::Select(sounding, counter + rate, counter);
+        lane4::Store(group.controlCounter, moved);
+        const lane4::M4 dueLanes = sounding & (moved >= due);
+        if (!lane4::Any(dueLanes))
+            continue;
         for (int lane = 0; lane < kLanes; ++lane) {
-            if ((group.activeMask & (1u << lane)) == 0 || group.ampEgState[lane] == kEgFinished)
+            if (dueLanes[lane] == 0)
                 continue;
-            int& counter = group.controlCounter[lane];
-            counter += kControlRate;
-            if (counter < sampleRate_)
+            const uint32_t bit = 1u << lane;
+            int& count = group.controlCounter[lane];
+            count -= sampleRate_;
+            if ((group.silentMask & bit) != 0)
                 continue;
-            counter -= sampleRate_;
-            UpdateLane_(gi * kLanes + lane, updateLength(sampleRate_, counter), mode);
+            UpdateLane_(gi * kLanes + lane, updateLength(sampleRate_, count), mode);
+            // Decayed to 0 with both gains at 0: nothing is heard until a new event.
+            if (canFallSilent && group.ampEgState[lane] == kEgDecay && group.ampEgLevel[lane] == 0.0f &&
+                group.gainLeft.value[lane] == 0.0f && group.gainLeft.target[lane] == 0.0f &&
+                group.gainRight.value[lane] == 0.0f && group.gainRight.target[lane] == 0.0f)
+                group.silentMask |= bit;
         }
     }
     UpdateCommonMGs_();
@@ -437,6 +466,15 @@ void PalvioTG::UpdateFilterEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept 
     g.filterEgDiff[lane] = level - S;
 }
 
+bool PalvioTG::AmpEgCannotRise_() const noexcept {
+    if (progParams_[107].intValue != 0 || progParams_[34].target > 0.0f)
+        return false;
+    for (int slot = 0; slot < PalvioModSlots::kSlots; ++slot)
+        if (modSlots_.Slot(slot).destination == Slots::kDestVcaEgSustain)
+            return false;
+    return true;
+}
+
 bool PalvioTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
     auto P = [this](int row) { return progParams_[row].target; };
     auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
@@ -453,11 +491,15 @@ bool PalvioTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
     case kEgAttack:
     case kEgDecay:
         attackOrDecay(g.ampEgState[lane], level, A, Dc, S, o, sr);
+        // A decay towards a sustain of 0 that nothing can raise ends where a release ends
+        // (the gain follows the level squared: -120 dB), so the lane can fall silent.
+        if (g.ampEgState[lane] == kEgDecay && S == 0.0f && level < kSilentLevel && AmpEgCannotRise_())
+            level = 0.0f;
         break;
     case kEgRelease:
         if (level >= 0.04f) {
             releaseStep(level, R, o, sr);
-        } else if (level >= 0.001f) {
+        } else if (level >= kSilentLevel) {
             level *= 0.5f;
         } else {
             EndLane_(v);

@@ -1,0 +1,169 @@
+// Runs the built sorvik-host on the built Hespa extension: every factory program renders a
+// melody and a chord at 48 kHz that sounds, stays finite and within full scale, differs
+// from every other program, and renders the same again from its saved state; the basic
+// programs, one per filter type, play note 69 at 440 Hz.
+
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "MidiBytes.h"
+#include "TempDir.h"
+#include "host/ExtensionLoader.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr uint16_t kDivision = 1000; // one tick a millisecond at one quarter a second
+constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChordOffMs = 2300, kEndMs = 2800;
+constexpr uint8_t kChord[] = {48, 60, 64, 67};
+constexpr int kBasicPrograms = 6; // the last six: LPF12, LPF24, HPF, BPF, SR4, VQ40
+
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+std::vector<uint8_t> song() {
+    host::test::MidiTrack track;
+    track.tempo(0, 1000000);
+    track.event(kNoteOnMs, {0x90, 69, 100});
+    track.event(kNoteOffMs - kNoteOnMs, {0x80, 69, 0});
+    uint32_t now = kNoteOffMs;
+    for (uint8_t key : kChord) {
+        track.event(kChordOnMs - now, {0x90, key, 90});
+        now = kChordOnMs;
+    }
+    for (uint8_t key : kChord) {
+        track.event(kChordOffMs - now, {0x80, key, 0});
+        now = kChordOffMs;
+    }
+    track.end(kEndMs - now);
+    return host::test::midiFile(0, kDivision, {track});
+}
+
+int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
+    const std::string log = (folder / "log.txt");
+    const std::string command = quoted(SORVIK_HOST_PROGRAM) + " " + arguments + " --extensions " +
+                                quoted(HESPA_EXTENSIONS_DIR) + " >" + quoted(log) + " 2>&1";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(log);
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+std::vector<float> readLeft(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return {};
+    EXPECT_EQ(info.samplerate, kRate);
+    std::vector<float> interleaved(size_t(info.frames) * size_t(info.channels));
+    const sf_count_t read = sf_readf_float(file, interleaved.data(), info.frames);
+    sf_close(file);
+    std::vector<float> left;
+    for (sf_count_t i = 0; i < read; ++i)
+        left.push_back(interleaved[size_t(i) * size_t(info.channels)]);
+    return left;
+}
+
+size_t frameOf(uint32_t ms) {
+    return size_t(ms) * kRate / 1000;
+}
+
+double zeroCrossingFrequency(const std::vector<float>& x, size_t begin, size_t end) {
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (size_t i = std::max<size_t>(begin, 1); i < end && i < x.size(); ++i) {
+        const float a = x[i - 1], b = x[i];
+        if (a < 0.0f && b >= 0.0f) {
+            const double at = double(i - 1) + double(a) / double(a - b);
+            if (first < 0.0)
+                first = at;
+            last = at;
+            ++crossings;
+        }
+    }
+    return crossings > 1 ? double(crossings - 1) * kRate / (last - first) : 0.0;
+}
+
+int factoryProgramCount() {
+    host::ExtensionLoader loader(HESPA_EXTENSIONS_DIR);
+    std::string error;
+    auto extension = loader.load("Hespa", error);
+    EXPECT_TRUE(extension) << error;
+    int count = 0;
+    while (extension && extension->selectProgram(1, uint64_t(count)))
+        ++count;
+    return count;
+}
+
+TEST(HespaHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
+    const int programs = factoryProgramCount();
+    ASSERT_GE(programs, 32);
+    TempDir folder;
+    const std::string midi = (folder / "song.mid");
+    host::test::writeFile(midi, song());
+
+    std::vector<std::vector<float>> sounds;
+    for (int program = 0; program < programs; ++program) {
+        SCOPED_TRACE(testing::Message() << "program " << program);
+        const std::string first = (folder / "first.wav");
+        const std::string again = (folder / "again.wav");
+        const std::string state = (folder / "state.json");
+        const std::string common = "render Hespa --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
+        std::string output;
+        ASSERT_EQ(runHost(folder, common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                                      " --save-state " + quoted(state),
+                          output),
+                  0)
+            << output;
+        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output), 0)
+            << output;
+
+        const std::vector<float> sound = readLeft(first);
+        ASSERT_GT(sound.size(), frameOf(kEndMs));
+        float peak = 0.0f;
+        for (float v : sound) {
+            ASSERT_TRUE(std::isfinite(v));
+            peak = std::max(peak, std::fabs(v));
+        }
+        EXPECT_GT(peak, 0.01f);
+        EXPECT_LE(peak, 1.0f);
+
+        const std::vector<float> restored = readLeft(again);
+        ASSERT_EQ(restored.size(), sound.size());
+        float difference = 0.0f;
+        for (size_t i = 0; i < sound.size(); ++i)
+            difference = std::max(difference, std::fabs(sound[i] - restored[i]));
+        EXPECT_LT(difference, 1.0e-5f);
+
+        if (program >= programs - kBasicPrograms) {
+            const double measured = zeroCrossingFrequency(sound, frameOf(kNoteOnMs + 200), frameOf(kNoteOffMs));
+            EXPECT_NEAR(measured, 440.0, 1.0) << "filter type " << program - (programs - kBasicPrograms);
+        }
+        sounds.push_back(sound);
+    }
+    // No two programs sound the same.
+    for (size_t a = 0; a < sounds.size(); ++a)
+        for (size_t b = a + 1; b < sounds.size(); ++b) {
+            double diff = 0.0, energy = 0.0;
+            const size_t n = std::min(sounds[a].size(), sounds[b].size());
+            for (size_t i = 0; i < n; ++i) {
+                diff += std::fabs(double(sounds[a][i]) - double(sounds[b][i]));
+                energy += std::fabs(double(sounds[a][i])) + std::fabs(double(sounds[b][i]));
+            }
+            EXPECT_GT(diff, 0.05 * energy) << "programs " << a << " and " << b;
+        }
+}
+
+} // namespace
