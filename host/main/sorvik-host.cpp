@@ -177,6 +177,18 @@ int editor(const host::CommandLine& line) {
     return 0;
 }
 
+// One line per program, "BANK:INDEX<tab>NAME", for choosing --program.
+int programs(const host::CommandLine& line) {
+    std::string error;
+    const host::ExtensionLoader loader(directoryOf(line));
+    auto extension = loader.load(line.extensionName, error);
+    if (!extension)
+        return fail(error);
+    for (const host::Extension::Program& program : extension->programs())
+        std::cout << program.bank << ":" << program.index << "\t" << program.name << "\n";
+    return 0;
+}
+
 // A short phrase: a C major arpeggio over two bars, then a held chord, at 120 per minute.
 std::vector<uint8_t> demoPhrase() {
     std::vector<uint8_t> track;
@@ -281,6 +293,8 @@ int main(int argc, char** argv) {
         return editor(*line);
     case host::CommandLine::Command::Demo:
         return demo(*line);
+    case host::CommandLine::Command::Programs:
+        return programs(*line);
     }
     return 1;
 }
