@@ -16,6 +16,7 @@
 #include "host/ExtensionLoader.h"
 #include "host/MidiFile.h"
 #include "host/Renderer.h"
+#include "host/TemporaryFiles.h"
 #include "host/WavWriter.h"
 
 // Fontconfig, loaded with an extension's text drawing, keeps its configuration for
@@ -77,6 +78,11 @@ bool renderToFile(host::Extension& extension, const host::MidiFile& midi, const 
     host::Renderer renderer(extension.audioUnit());
     if (!renderer.allocate(line.sampleRate, line.blockSize, error))
         return false;
+    renderer.setMaximumSeconds(line.maximumSeconds);
+    if (!renderer.checkLength(midi, {}, kTailSeconds, error)) {
+        error += " (--max-seconds sets the limit)";
+        return false;
+    }
     host::WavWriter writer;
     if (!writer.open(line.outPath, line.sampleRate, int(renderer.channelCount()), host::WavFormat::Float32)) {
         error = writer.error();
@@ -258,6 +264,8 @@ int demo(const host::CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // An interrupted render leaves no temporary file behind.
+    host::TemporaryFiles::removeOnSignal();
     std::string error;
     const auto line = host::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!line)
