@@ -56,8 +56,20 @@ void seedFile(const std::string& target, const fs::path& path) {
 
 // Standard MIDI File bytes: a header and the given track bodies.
 Bytes midiFile(uint16_t format, uint16_t division, const std::vector<Bytes>& tracks) {
-    Bytes file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, uint8_t(format), 0, uint8_t(tracks.size()),
-                  uint8_t(division >> 8), uint8_t(division)};
+    Bytes file = {'M',
+                  'T',
+                  'h',
+                  'd',
+                  0,
+                  0,
+                  0,
+                  6,
+                  0,
+                  uint8_t(format),
+                  0,
+                  uint8_t(tracks.size()),
+                  uint8_t(division >> 8),
+                  uint8_t(division)};
     for (const Bytes& track : tracks) {
         file.insert(file.end(), {'M', 'T', 'r', 'k'});
         for (int shift = 24; shift >= 0; shift -= 8)
@@ -94,14 +106,13 @@ std::string kernelData() {
 void seeds(const fs::path& testSynth, const fs::path& palvio) {
     // MIDI files: tempo changes and running status, two tracks with SysEx and meta
     // events between notes, and SMPTE timing.
-    const Bytes song = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90, 60,   100, 0x83, 0x60,
+    const Bytes song = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90, 60,   100,  0x83, 0x60,
                         64,   90,   0x00, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90, 0x81, 0x70, 60,   0,
                         0x00, 0xC1, 5,    0x00, 0xE0, 0x00, 0x40, 0x00, 0xFF, 0x2F, 0x00};
     write("corpus", "MidiFile", "song.mid", midiFile(0, 480, {song}));
     const Bytes conductor = {0x00, 0xFF, 0x51, 0x03, 0x0F, 0x42, 0x40, 0x00, 0xFF, 0x2F, 0x00};
-    const Bytes lead = {0x00, 0xF0, 0x03, 0x7E, 0x01, 0xF7, 0x00, 0xFF, 0x01, 0x02, 'h',  'i',  0x60,
-                        0x92, 72,   80,   0x60, 0xB2, 7,    40,   0x60, 0x82, 72,   0,    0x00, 0xFF,
-                        0x2F, 0x00};
+    const Bytes lead = {0x00, 0xF0, 0x03, 0x7E, 0x01, 0xF7, 0x00, 0xFF, 0x01, 0x02, 'h',  'i',  0x60, 0x92,
+                        72,   80,   0x60, 0xB2, 7,    40,   0x60, 0x82, 72,   0,    0x00, 0xFF, 0x2F, 0x00};
     write("corpus", "MidiFile", "tracks.mid", midiFile(1, 96, {conductor, lead}));
     write("corpus", "MidiFile", "smpte.mid", midiFile(0, uint16_t(0xE700 | 40), {song}));
 
@@ -147,14 +158,13 @@ void pastCrashes() {
     const std::string deep(100000, '[');
     writeText("crashes", "HostState", "deep-state.json", "{\"kernelData\":" + deep);
     writeText("crashes", "KernelData", "deep-kernel-data.json", "{\"param\":" + deep);
-    writeText("crashes", "ControlChangeMap", "deep.ccmap", "{\"cc_map\":" + std::string(30000, '[') + "1" +
-                                                               std::string(30000, ']') + "}");
+    writeText("crashes", "ControlChangeMap", "deep.ccmap",
+              "{\"cc_map\":" + std::string(30000, '[') + "1" + std::string(30000, ']') + "}");
     writeText("crashes", "SetupManifest", "deep-readme.json", "{\"processor\":" + std::string(50000, '{'));
     // Tempo 0xFFFFFF, one tick a quarter and a delta of 0x0FFFFFFF: 4.5e9 seconds.
     write("crashes", "MidiFile", "endless.mid",
-          midiFile(0, 1,
-                   {{0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 100, 0x00, 0x80,
-                     60, 0, 0x00, 0xFF, 0x2F, 0x00}}));
+          midiFile(0, 1, {{0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F,
+                           0x90, 60,   100,  0x00, 0x80, 60,   0,    0x00, 0xFF, 0x2F, 0x00}}));
     // 6,000 maximal deltas: more frames at 384 kHz than 64 bits count.
     Bytes overflow = {0x00, 0xFF, 0x51, 0x03, 0xFF, 0xFF, 0xFF, 0x00, 0x90, 60, 100};
     for (int i = 0; i < 6000; ++i)

@@ -45,10 +45,11 @@ const std::string& instrumentFolder() {
 }
 
 std::unique_ptr<Component> makeInstrument() {
-    auto processor = std::make_unique<Processor>(kInstrument, std::make_unique<plugin_test::RecordingGenerator>(32));
+    auto processor =
+        std::make_unique<Processor>(kInstrument, std::make_unique<plugin_test::RecordingGenerator>(32));
     processor->setPublisher(&queue());
-    auto component =
-        std::make_unique<Component>(std::move(processor), nullptr, std::make_unique<velmar::pelk::SVMockController>());
+    auto component = std::make_unique<Component>(std::move(processor), nullptr,
+                                                 std::make_unique<velmar::pelk::SVMockController>());
     velmar::pelk::readSetupManifest(*component, instrumentFolder(), true, true);
     return component;
 }

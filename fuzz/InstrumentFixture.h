@@ -15,7 +15,8 @@
 namespace fuzz {
 
 using Processor = velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>;
-using Component = velmar::pelk::PluginComponent<Processor, velmar::pelk::EditInterface, velmar::pelk::SVController>;
+using Component =
+    velmar::pelk::PluginComponent<Processor, velmar::pelk::EditInterface, velmar::pelk::SVController>;
 
 // The folder holding the instrument's manifest and data files.
 const std::string& instrumentFolder();

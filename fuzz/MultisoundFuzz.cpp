@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::vector<ms::MultiSoundInfo> infos = ms::MasterParameterReader::ReadFrom(master);
     if (!infos.empty()) {
-        std::vector<ms::SampleParameter> zones = ms::SampleParameterReader::ReadFrom(parameters, infos.front());
+        std::vector<ms::SampleParameter> zones =
+            ms::SampleParameterReader::ReadFrom(parameters, infos.front());
         static std::vector<int16_t> pcm(ms::kPCMBufferFrames);
         ms::SampleDataReader::ReadFrom(frames, zones, pcm);
     }

@@ -71,7 +71,8 @@ std::string stateWithKernelText(const std::string& text) {
 
 // One note of a tenth of a second.
 std::vector<uint8_t> shortSong() {
-    return host::test::midiFile(0, 480, {MidiTrack().event(0, {0x90, 60, 100}).event(96, {0x80, 60, 0}).end()});
+    return host::test::midiFile(0, 480,
+                                {MidiTrack().event(0, {0x90, 60, 100}).event(96, {0x80, 60, 0}).end()});
 }
 
 // Files other than the inputs and the log: outputs and temporary files.
@@ -159,15 +160,17 @@ TEST(HostileInput, EndlessAndOverflowingRendersAreRefusedBeforeTheyStart) {
     };
     const Case cases[] = {
         {"endless", "--midi " + quoted(folder.file("endless.mid")), 1},
-        {"endless with the largest limit", "--midi " + quoted(folder.file("endless.mid")) + " --max-seconds 604800",
-         1},
-        {"overflowing", "--midi " + quoted(folder.file("overflow.mid")) + " --rate 384000 --max-seconds 604800", 1},
+        {"endless with the largest limit",
+         "--midi " + quoted(folder.file("endless.mid")) + " --max-seconds 604800", 1},
+        {"overflowing",
+         "--midi " + quoted(folder.file("overflow.mid")) + " --rate 384000 --max-seconds 604800", 1},
         {"past a lower limit", "--midi " + quoted(folder.file("song.mid")) + " --max-seconds 2", 1},
         {"within a lower limit", "--midi " + quoted(folder.file("song.mid")) + " --max-seconds 2.5", 0},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(folder.file("out.wav"));
-        const HostRun run = runHost(folder, "render TestSynth " + c.arguments + " --out " + quoted(folder.file("out.wav")));
+        const HostRun run =
+            runHost(folder, "render TestSynth " + c.arguments + " --out " + quoted(folder.file("out.wav")));
         EXPECT_EQ(run.status, c.status) << c.what << ": " << run.output;
         if (c.status == 0)
             continue;
@@ -180,20 +183,25 @@ TEST(HostileInput, EndlessAndOverflowingRendersAreRefusedBeforeTheyStart) {
 TEST(HostileInput, AKilledRenderLeavesNoTemporaryFile) {
     TemporaryFolder folder;
     // Fifty minutes of one held note: far longer than the test waits.
-    host::test::writeFile(folder.file("long.mid"),
-                          host::test::midiFile(0, 1000, {MidiTrack().tempo(0, 1000000).event(0, {0x90, 60, 100})
-                                                             .event(3000000, {0x80, 60, 0})
-                                                             .end()}));
+    host::test::writeFile(
+        folder.file("long.mid"),
+        host::test::midiFile(
+            0, 1000,
+            {MidiTrack().tempo(0, 1000000).event(0, {0x90, 60, 100}).event(3000000, {0x80, 60, 0}).end()}));
     for (int signal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(signal);
         const int watch = inotify_init1(IN_CLOEXEC);
         ASSERT_GE(watch, 0);
         ASSERT_GE(inotify_add_watch(watch, folder.path().c_str(), IN_CREATE), 0);
 
-        const std::vector<std::string> arguments = {SORVIK_HOST_PROGRAM,      "render",
-                                                    "TestSynth",              "--midi",
-                                                    folder.file("long.mid"),  "--out",
-                                                    folder.file("out.wav"),   "--extensions",
+        const std::vector<std::string> arguments = {SORVIK_HOST_PROGRAM,
+                                                    "render",
+                                                    "TestSynth",
+                                                    "--midi",
+                                                    folder.file("long.mid"),
+                                                    "--out",
+                                                    folder.file("out.wav"),
+                                                    "--extensions",
                                                     TESTSYNTH_EXTENSIONS_DIR};
         std::vector<char*> argv;
         for (const auto& argument : arguments)
