@@ -18,6 +18,7 @@
 #include "host/MidiFile.h"
 #include "host/Renderer.h"
 #include "host/Vq40FrameworkRender.h"
+#include "host/TemporaryFiles.h"
 #include "host/WavWriter.h"
 
 // Fontconfig, loaded with an extension's text drawing, keeps its configuration for
@@ -79,6 +80,11 @@ bool renderToFile(host::Extension& extension, const host::MidiFile& midi, const 
     host::Renderer renderer(extension.audioUnit());
     if (!renderer.allocate(line.sampleRate, line.blockSize, error))
         return false;
+    renderer.setMaximumSeconds(line.maximumSeconds);
+    if (!renderer.checkLength(midi, {}, kTailSeconds, error)) {
+        error += " (--max-seconds sets the limit)";
+        return false;
+    }
     host::WavWriter writer;
     if (!writer.open(line.outPath, line.sampleRate, int(renderer.channelCount()), host::WavFormat::Float32)) {
         error = writer.error();
@@ -272,6 +278,8 @@ int demo(const host::CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // An interrupted render leaves no temporary file behind.
+    host::TemporaryFiles::removeOnSignal();
     // Engine frameworks: vq40core has its own renderer, the VST-entry frameworks share one.
     if (argc > 2 && std::string(argv[1]) == "render-framework" && std::string(argv[2]) == "vq40core")
         return host::runVq40FrameworkRender(std::vector<std::string>(argv + 3, argv + argc));

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ConcurrentValidation.h"
 #include "RenderThreadMonitor.h"
 #include "ValidationHost.h"
 #include "audiounit/ParameterTree.h"
@@ -608,6 +609,16 @@ TEST_P(ExtensionValidation, RenderThreadNeitherAllocatesNorLocksNorOpensFilesInS
         ASSERT_TRUE(host.lastOutputFinite());
     }
     EXPECT_TRUE(total.clean()) << "in " << kCountedCalls << " render calls: " << total.describe();
+}
+
+} // namespace validation
+
+namespace validation {
+
+TEST_P(ExtensionValidation, RendersWhileOtherThreadsChangeParametersProgramsScalesAndStates) {
+    std::unique_ptr<host::Extension> extension = load();
+    ASSERT_TRUE(extension);
+    EXPECT_TRUE(renderWhileOtherThreadsChangeEverything(*extension, 40));
 }
 
 } // namespace validation

@@ -784,19 +784,20 @@ void SorvikAUv3DSPKernel::getProgramState(std::vector<uint8_t>& out) const {
 void SorvikAUv3DSPKernel::setProgramState(const std::vector<uint8_t>& in) {
     if (in.empty())
         return;
-    {
-        std::lock_guard lock(progChangeMutex_);
-        programChangeArray_.clear();
-    }
-    stateChanged_.store(true);
     Processor* const processor = getProcessor();
     if (!processor)
         return;
     auto* const controller = processor->getController();
     const unsigned long count = controller->numParameters();
+    // A refused state changes nothing, pending program changes included.
     const std::optional<KernelProgramState::Restored> state = KernelProgramState::read(in, count);
     if (!state)
         return;
+    {
+        std::lock_guard lock(progChangeMutex_);
+        programChangeArray_.clear();
+    }
+    stateChanged_.store(true);
 
     if (state->programName)
         controller->setProgramName(*state->programName);
