@@ -17,7 +17,7 @@ constexpr int CadrixFxSlotTableCount = velmar::sorvik::plugin::cadrix::effects::
 
 const std::vector<std::string> kOffOn = {"Off", "On"};
 const std::vector<std::string> kGroupTexts = {"Off", "A", "B"};
-const std::vector<std::string> kRepeatRates = {"1/1",  "1/2",   "1/2T", "1/4",  "1/4T",  "1/8",
+const std::vector<std::string> kRepeatRates = {"1/1",  "1/2",  "1/2T",  "1/4",  "1/4T",  "1/8",
                                                "1/8T", "1/16", "1/16T", "1/32", "1/32T", "1/64"};
 
 MacroTarget linear(int engine, float from, float to) {
@@ -62,8 +62,8 @@ float quarticValue(float milliseconds, float maximum) {
 }
 
 const std::vector<int>& libraryEffectSlots() {
-    static const std::vector<int> slots = {0,  24, 23, 25, 26, 27, 28, 17, 21, 20, 22, 10, 29,
-                                           4,  3,  5,  7,  6,  8,  9,  11, 12, 13, 14, 15, 16};
+    static const std::vector<int> slots = {0, 24, 23, 25, 26, 27, 28, 17, 21, 20, 22, 10, 29,
+                                           4, 3,  5,  7,  6,  8,  9,  11, 12, 13, 14, 15, 16};
     return slots;
 }
 

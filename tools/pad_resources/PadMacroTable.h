@@ -75,7 +75,8 @@ inline constexpr int repeatSwitch(int part) {
 // Effect types of the slot that the factory programs use.
 inline constexpr int kBypass = 0, kChorusFlanger = 4, kPhaser = 5, kAutoPan = 7, kSlicer = 9, kRingMod = 10,
                      kShortDelay = 12, kBpmDelay = 13, kRoomReverb = 14, kHallReverb = 15, kGateReverb = 16,
-                     kDrive = 19, kDistortion = 20, kTubeDrive = 21, kDecimator = 22, kLpf = 25, kHpf = 26, kComb = 28;
+                     kDrive = 19, kDistortion = 20, kTubeDrive = 21, kDecimator = 22, kLpf = 25, kHpf = 26,
+                     kComb = 28;
 
 // The texts shared by the pad instruments' rows.
 extern const std::vector<std::string> kOffOn;

@@ -67,7 +67,8 @@ bool apply(const PadInstrument& instrument, Processor& processor, const PadProgr
     controller->setProgramName(program.name);
     for (size_t i = 0; ok && i < instrument.table.size(); ++i) {
         for (const MacroTarget& target : instrument.table[i].targets) {
-            if (target.engine < kParts * kPartParameterCount && target.engine % kPartParameterCount == kSample)
+            if (target.engine < kParts * kPartParameterCount &&
+                target.engine % kPartParameterCount == kSample)
                 continue;
             const float expected = makeCurve(target)->getValue(program.values[i]);
             const float actual = generator->getParameter(target.engine);
@@ -100,7 +101,11 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
     const ExtensionResources files(stem + "Resources");
     if (!files.createFolder(folder))
         return false;
-    if (!pad_samples::writeFactorySamples((resources / "factory samples" / stem).string(), samples))
+    // A sample dropped from the set must not stay behind in the bundle.
+    const fs::path sampleFolder = resources / "factory samples" / stem;
+    std::error_code removed;
+    fs::remove_all(sampleFolder, removed);
+    if (!pad_samples::writeFactorySamples(sampleFolder.string(), samples))
         return false;
 
     // The engine made here lists folders: it gets a scratch container of its own.

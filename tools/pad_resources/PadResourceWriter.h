@@ -22,7 +22,7 @@ namespace velmar::sorvik::tools::pad {
 
 struct PadProgram {
     std::string name;
-    std::vector<float> values;                         // one per macro row
+    std::vector<float> values;                        // one per macro row
     std::vector<std::pair<int, std::string>> samples; // macro row, factory sample path
 };
 
@@ -34,7 +34,7 @@ struct PadInstrument {
     std::vector<MacroRow> table;
     // Engine settings no macro parameter reaches (normalised), kept in the engine chunk.
     std::vector<std::pair<int, float>> fixedEngine;
-    nlohmann::json ccMap;      // "cc_map" and "pitch_bend"
+    nlohmann::json ccMap;       // "cc_map" and "pitch_bend"
     std::vector<int> blacklist; // macro rows a host does not automate (sample identifiers)
 };
 

@@ -69,21 +69,36 @@ std::vector<FactorySample> norrowFactorySamples() {
         int character;
     };
     const Entry entries[] = {
-        {"Kick/Kick Round.wav", H::Kick, 0},        {"Kick/Kick Deep.wav", H::Kick808, 2},
-        {"Kick/Kick Punch.wav", H::KickHard, 1},    {"Snare/Snare Body.wav", H::Snare, 0},
-        {"Snare/Snare Crack.wav", H::SnareTight, 1}, {"Snare/Rim Shot.wav", H::Rim, 0},
-        {"Clap/Clap Wide.wav", H::Clap, 0},          {"Clap/Clap Dry.wav", H::Clap, 3},
-        {"Hat/Hat Closed.wav", H::HatClosed, 0},     {"Hat/Hat Pedal.wav", H::HatPedal, 1},
-        {"Hat/Hat Open.wav", H::HatOpen, 0},         {"Tom/Tom Low.wav", H::TomLow, 0},
-        {"Tom/Tom Mid.wav", H::TomMid, 0},           {"Tom/Tom High.wav", H::TomHigh, 0},
-        {"Cymbal/Crash.wav", H::Crash, 0},           {"Cymbal/Ride.wav", H::Ride, 0},
-        {"Percussion/Cowbell.wav", H::Cowbell, 0},   {"Percussion/Clave.wav", H::Clave, 0},
-        {"Percussion/Conga.wav", H::CongaHigh, 1},   {"Percussion/Shaker.wav", H::Shaker, 0},
-        {"Percussion/Tambourine.wav", H::Tambourine, 0}, {"Tonal/Bass Hit.wav", H::BassHit, 0},
-        {"Tonal/Synth Chord.wav", H::SynthChord, 0}, {"Tonal/Bell.wav", H::Bell, 0},
-        {"Tonal/Pluck.wav", H::Pluck, 0},            {"Tonal/Vox Ah.wav", H::VoxAh, 0},
-        {"FX/Zap.wav", H::Zap, 0},                   {"FX/Noise Burst.wav", H::Noise, 0},
-        {"FX/Sub Drop.wav", H::SubDrop, 0},          {"FX/Metal.wav", H::Metal, 2},
+        {"Kick/Kick Round.wav", H::Kick, 0},
+        {"Kick/Kick Deep.wav", H::Kick808, 2},
+        {"Kick/Kick Punch.wav", H::KickHard, 1},
+        {"Snare/Snare Body.wav", H::Snare, 0},
+        {"Snare/Snare Crack.wav", H::SnareTight, 1},
+        {"Snare/Rim Shot.wav", H::Rim, 0},
+        {"Clap/Clap Wide.wav", H::Clap, 0},
+        {"Clap/Clap Dry.wav", H::Clap, 3},
+        {"Hat/Hat Closed.wav", H::HatClosed, 0},
+        {"Hat/Hat Pedal.wav", H::HatPedal, 1},
+        {"Hat/Hat Open.wav", H::HatOpen, 0},
+        {"Tom/Tom Low.wav", H::TomLow, 0},
+        {"Tom/Tom Mid.wav", H::TomMid, 0},
+        {"Tom/Tom High.wav", H::TomHigh, 0},
+        {"Cymbal/Crash.wav", H::Crash, 0},
+        {"Cymbal/Ride.wav", H::Ride, 0},
+        {"Percussion/Cowbell.wav", H::Cowbell, 0},
+        {"Percussion/Clave.wav", H::Clave, 0},
+        {"Percussion/Conga.wav", H::CongaHigh, 1},
+        {"Percussion/Shaker.wav", H::Shaker, 0},
+        {"Percussion/Tambourine.wav", H::Tambourine, 0},
+        {"Tonal/Bass Hit.wav", H::BassHit, 0},
+        {"Tonal/Synth Chord.wav", H::SynthChord, 0},
+        {"Tonal/Bell.wav", H::Bell, 0},
+        {"Tonal/Pluck.wav", H::Pluck, 0},
+        {"Tonal/Vox Ah.wav", H::VoxAh, 0},
+        {"FX/Zap.wav", H::Zap, 0},
+        {"FX/Noise Burst.wav", H::Noise, 0},
+        {"FX/Sub Drop.wav", H::SubDrop, 0},
+        {"FX/Metal.wav", H::Metal, 2},
     };
     std::vector<FactorySample> samples;
     for (const Entry& e : entries)
@@ -101,7 +116,7 @@ const std::vector<ZentorSoundSet>& zentorSoundSets() {
 }
 
 const std::vector<std::string>& zentorSampleNames() {
-    static const std::vector<std::string> names = {"Kick",  "Snare", "Hat",  "Tom",  "Bass", "Lead",
+    static const std::vector<std::string> names = {"Kick",  "Snare", "Hat",  "Tom",  "Bass",  "Lead",
                                                    "Chord", "Arp",   "Jump", "Coin", "Laser", "Boom"};
     return names;
 }
@@ -139,8 +154,8 @@ std::vector<FactorySample> zentorFactorySamples() {
 }
 
 const std::vector<std::string>& obrimCategoryKeys() {
-    static const std::vector<std::string> keys = {"Kick", "Snare", "Clap", "CHat", "OHat", "Tom",
-                                                  "Cym",  "Perc",  "Hit",  "Vocal", "SE",  "Loop"};
+    static const std::vector<std::string> keys = {"Kick", "Snare", "Clap", "CHat",  "OHat", "Tom",
+                                                  "Cym",  "Perc",  "Hit",  "Vocal", "SE",   "Loop"};
     return keys;
 }
 
@@ -151,27 +166,35 @@ std::vector<FactorySample> obrimFactorySamples() {
         Hit hit;
         int character;
     };
-    // No name holds another category's key, so each sample is listed once.
+    // No name holds another category's key, so each sample is listed once. The set stays
+    // small: the validation suite loads the extension three times for every bundled file.
     const Entry entries[] = {
-        {"Kick/Kick Analog.wav", H::Kick, 0},       {"Kick/Kick Boom.wav", H::Kick808, 2},
-        {"Kick/Kick Hard.wav", H::KickHard, 1},     {"Kick/Kick Dusty.wav", H::Kick, 3},
-        {"Snare/Snare Analog.wav", H::Snare, 0},    {"Snare/Snare Tight.wav", H::SnareTight, 1},
-        {"Snare/Snare Rim.wav", H::Rim, 0},         {"Snare/Snare Dusty.wav", H::Snare, 3},
-        {"Clap/Clap Analog.wav", H::Clap, 0},       {"Clap/Clap Dry.wav", H::Clap, 3},
-        {"CHat/CHat Analog.wav", H::HatClosed, 0},  {"CHat/CHat Pedal.wav", H::HatPedal, 1},
-        {"CHat/CHat Dusty.wav", H::HatClosed, 3},   {"OHat/OHat Analog.wav", H::HatOpen, 0},
-        {"OHat/OHat Dusty.wav", H::HatOpen, 3},     {"Tom/Tom Low.wav", H::TomLow, 0},
-        {"Tom/Tom Mid.wav", H::TomMid, 0},          {"Tom/Tom High.wav", H::TomHigh, 0},
-        {"Cym/Cym Crash.wav", H::Crash, 0},         {"Cym/Cym Ride.wav", H::Ride, 0},
-        {"Perc/Perc Cowbell.wav", H::Cowbell, 0},   {"Perc/Perc Clave.wav", H::Clave, 0},
-        {"Perc/Perc Conga.wav", H::CongaHigh, 1},   {"Perc/Perc Bongo.wav", H::Bongo, 1},
-        {"Perc/Perc Shaker.wav", H::Shaker, 0},     {"Perc/Perc Agogo.wav", H::Agogo, 0},
-        {"Hit/Hit Orchestra.wav", H::OrchestraStab, 0}, {"Hit/Hit Brass.wav", H::BrassStab, 0},
-        {"Hit/Hit Chord.wav", H::SynthChord, 0},    {"Hit/Hit Bass.wav", H::BassHit, 0},
-        {"Vocal/Vocal Ah.wav", H::VoxAh, 0},        {"Vocal/Vocal Oh.wav", H::VoxAh, 2},
-        {"SE/SE Zap.wav", H::Zap, 0},               {"SE/SE Noise.wav", H::Noise, 0},
-        {"SE/SE Drop.wav", H::SubDrop, 0},          {"SE/SE Metal.wav", H::Metal, 2},
-        {"SE/SE Blip.wav", H::Blip, 0},
+        {"Kick/Kick Analog.wav", H::Kick, 0},
+        {"Kick/Kick Boom.wav", H::Kick808, 2},
+        {"Kick/Kick Hard.wav", H::KickHard, 1},
+        {"Snare/Snare Analog.wav", H::Snare, 0},
+        {"Snare/Snare Tight.wav", H::SnareTight, 1},
+        {"Snare/Snare Rim.wav", H::Rim, 0},
+        {"Clap/Clap Analog.wav", H::Clap, 0},
+        {"Clap/Clap Dry.wav", H::Clap, 3},
+        {"CHat/CHat Analog.wav", H::HatClosed, 0},
+        {"CHat/CHat Pedal.wav", H::HatPedal, 1},
+        {"OHat/OHat Analog.wav", H::HatOpen, 0},
+        {"OHat/OHat Dusty.wav", H::HatOpen, 3},
+        {"Tom/Tom Low.wav", H::TomLow, 0},
+        {"Tom/Tom Mid.wav", H::TomMid, 0},
+        {"Tom/Tom High.wav", H::TomHigh, 0},
+        {"Cym/Cym Crash.wav", H::Crash, 0},
+        {"Cym/Cym Ride.wav", H::Ride, 0},
+        {"Perc/Perc Cowbell.wav", H::Cowbell, 0},
+        {"Perc/Perc Conga.wav", H::CongaHigh, 1},
+        {"Perc/Perc Shaker.wav", H::Shaker, 0},
+        {"Hit/Hit Orchestra.wav", H::OrchestraStab, 0},
+        {"Hit/Hit Chord.wav", H::SynthChord, 0},
+        {"Vocal/Vocal Ah.wav", H::VoxAh, 0},
+        {"SE/SE Zap.wav", H::Zap, 0},
+        {"SE/SE Drop.wav", H::SubDrop, 0},
+
     };
     std::vector<FactorySample> samples;
     for (const Entry& e : entries)

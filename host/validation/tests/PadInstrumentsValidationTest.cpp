@@ -9,7 +9,8 @@ const char* const kPadExtensions = SORVIK_BINARY_DIR "/extensions";
 
 // The pads answer notes from 36 only; the suite's chord (60, 67) is rightly silent.
 INSTANTIATE_TEST_SUITE_P(PadInstruments, ExtensionValidation,
-                         testing::Values(validation::ExtensionUnderTest{"Norrow", kPadExtensions, false}),
+                         testing::Values(validation::ExtensionUnderTest{"Norrow", kPadExtensions, false},
+                                         validation::ExtensionUnderTest{"Obrim", kPadExtensions, false}),
                          validation::extensionName);
 
 struct PadExtensionCase {
@@ -24,6 +25,7 @@ struct PadExtensionCase {
 TEST(PadInstrumentsExtension, AreListedByTheHostWithTheirParametersAndFactoryBanks) {
     const PadExtensionCase cases[] = {
         {"Norrow", 149 - 16, "Pad1 Start", "Pitch Bend"},
+        {"Obrim", 213 - 16, "Part1 Start", "Pitch Bend"},
     };
     host::ExtensionLoader loader(kPadExtensions);
     for (const PadExtensionCase& c : cases) {

@@ -22,7 +22,8 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     descriptor.createGenerator = []() -> std::unique_ptr<velmar::pelk::Generator<float>> {
         return std::make_unique<CorvoPlugin>(kInstrumentName, kTimes, kBackwardRange, kMaximumSeconds);
     };
-    descriptor.createTooltipProvider = []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+    descriptor.createTooltipProvider =
+        []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
         return std::make_shared<NorrowTooltipProvider>();
     };
     return descriptor;

@@ -18,13 +18,12 @@ struct TextCase {
 
 TEST(NorrowTooltipProvider, ShowsEachSlotInItsUnit) {
     const TextCase cases[] = {
-        {1, 0.0f, "0.0"},          {1, 0.5f, "50.0"},          {10, 1.0f, "100.0"},
-        {2, 0.5f, "312.5 ms"},     {2, 1.0f, "5000.0 ms"},    {3, 0.0f, "0.0 ms"},
-        {4, 0.5f, "0"},            {4, 2401.0f / 4800, "+1"},  {4, 0.0f, "-2400"},
-        {6, 0.0f, "-63"},          {6, 1.0f, "+63"},           {7, 0.5f, "A"},
-        {7, 1.0f, "B"},            {8, 1.0f, "On"},            {8, 0.0f, "Off"},
-        {0, 1.0f, "127"},          {9 * 12, 0.5f, "64"},       {5, 1.0f, "127"},
-        {144, 0.0f, "Bypass"},     {144, 1.0f, "Gate Reverb"}, {147, 1.0f, "127"},
+        {1, 0.0f, "0.0"},       {1, 0.5f, "50.0"},   {10, 1.0f, "100.0"},   {2, 0.5f, "312.5 ms"},
+        {2, 1.0f, "5000.0 ms"}, {3, 0.0f, "0.0 ms"}, {4, 0.5f, "0"},        {4, 2401.0f / 4800, "+1"},
+        {4, 0.0f, "-2400"},     {6, 0.0f, "-63"},    {6, 1.0f, "+63"},      {7, 0.5f, "A"},
+        {7, 1.0f, "B"},         {8, 1.0f, "On"},     {8, 0.0f, "Off"},      {0, 1.0f, "127"},
+        {9 * 12, 0.5f, "64"},   {5, 1.0f, "127"},    {144, 0.0f, "Bypass"}, {144, 1.0f, "Gate Reverb"},
+        {147, 1.0f, "127"},
     };
     NorrowTooltipProvider provider;
     for (const TextCase& c : cases) {
@@ -51,6 +50,8 @@ TEST(NorrowMacroTable, HoldAndDecayCurvesGiveTheTimesTheTextsShow) {
     }
     EXPECT_EQ(table[144].name, "FX Type");
     EXPECT_EQ(table[147].name, "Volume");
+    EXPECT_EQ(table[148].name, "Pitch Bend");
+    EXPECT_EQ(table[148].targets.at(0).engine, velmar::sorvik::tools::pad::kPitchBend);
 }
 
 TEST(PadPanelTexts, SignedPitchPanGroupAndSwitchTexts) {

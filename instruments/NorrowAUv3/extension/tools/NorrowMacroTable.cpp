@@ -25,7 +25,7 @@ std::vector<MacroRow> norrowMacroTable() {
     rows.push_back({"FX Edit 1", 128, {}, {linear(kEffectEdit1)}});
     rows.push_back({"FX Edit 2", 128, {}, {linear(kEffectEdit2)}});
     rows.push_back({"Volume", 128, {}, {linear(kMasterLevel)}});
-    rows.push_back({"Pitch Bend", 0, {}, {linear(kPitchBend)}});
+    rows.push_back({"Pitch Bend", 0, {}, {linear(velmar::sorvik::tools::pad::kPitchBend)}});
     return rows;
 }
 

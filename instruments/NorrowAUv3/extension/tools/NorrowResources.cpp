@@ -57,10 +57,10 @@ const std::vector<KitSpec> kKits = {
       "FX/Noise Burst.wav", "FX/Metal.wav", "Tonal/Synth Chord.wav", "Tonal/Bass Hit.wav", "FX/Sub Drop.wav",
       "Tonal/Vox Ah.wav"}},
     {"Metal",
-     {"Kick/Kick Punch.wav", "FX/Metal.wav", "Snare/Snare Crack.wav", "Clap/Clap Dry.wav", "Hat/Hat Closed.wav",
-      "Hat/Hat Pedal.wav", "Hat/Hat Open.wav", "Tom/Tom Low.wav", "Tom/Tom Mid.wav", "Tom/Tom High.wav",
-      "Cymbal/Crash.wav", "FX/Noise Burst.wav", "Percussion/Cowbell.wav", "FX/Zap.wav", "Tonal/Bell.wav",
-      "FX/Sub Drop.wav"}},
+     {"Kick/Kick Punch.wav", "FX/Metal.wav", "Snare/Snare Crack.wav", "Clap/Clap Dry.wav",
+      "Hat/Hat Closed.wav", "Hat/Hat Pedal.wav", "Hat/Hat Open.wav", "Tom/Tom Low.wav", "Tom/Tom Mid.wav",
+      "Tom/Tom High.wav", "Cymbal/Crash.wav", "FX/Noise Burst.wav", "Percussion/Cowbell.wav", "FX/Zap.wav",
+      "Tonal/Bell.wav", "FX/Sub Drop.wav"}},
     {"Vox",
      {"Kick/Kick Round.wav", "Snare/Rim Shot.wav", "Snare/Snare Body.wav", "Clap/Clap Wide.wav",
       "Hat/Hat Closed.wav", "Hat/Hat Pedal.wav", "Hat/Hat Open.wav", "Tonal/Vox Ah.wav", "Tonal/Vox Ah.wav",
@@ -202,7 +202,8 @@ int main(int argc, char** argv) {
     std::vector<PadProgram> bank;
     for (const NorrowProgram& plan : factoryBank())
         bank.push_back(norrowProgram(plan));
-    return writePadResources(argv[1], instrument, pad_samples::norrowFactorySamples(), norrowProgram(init), bank)
+    return writePadResources(argv[1], instrument, pad_samples::norrowFactorySamples(), norrowProgram(init),
+                             bank)
                ? 0
                : 1;
 }
