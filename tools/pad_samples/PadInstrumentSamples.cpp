@@ -106,32 +106,22 @@ std::vector<FactorySample> norrowFactorySamples() {
     return samples;
 }
 
-const std::vector<ZentorSoundSet>& zentorSoundSets() {
-    static const std::vector<ZentorSoundSet> sets = {
-        {"STAR RAIDER", "Star Raider"},   {"CAVE RUNNER", "Cave Runner"}, {"NEON KNIGHT", "Neon Knight"},
-        {"PIXEL QUEST", "Pixel Quest"},   {"ROBO BLAST", "Robo Blast"},   {"SKY PATROL", "SKY PATROL"},
-        {"DUNGEON BELL", "DUNGEON BELL"},
-    };
-    return sets;
-}
-
 const std::vector<std::string>& zentorSampleNames() {
     static const std::vector<std::string> names = {"Kick",  "Snare", "Hat",  "Tom",  "Bass",  "Lead",
                                                    "Chord", "Arp",   "Jump", "Coin", "Laser", "Boom"};
     return names;
 }
 
-std::vector<FactorySample> zentorFactorySamples() {
+std::vector<FactorySample> zentorFactorySamples(const std::vector<std::string>& prefixes) {
     using H = Hit;
     std::vector<FactorySample> samples;
-    const auto& sets = zentorSoundSets();
-    for (size_t s = 0; s < sets.size(); ++s) {
+    for (size_t s = 0; s < prefixes.size(); ++s) {
         // Each set has its own chip: sample-and-hold rate, bit depth and base pitch.
         const int hold = 2 + int(s % 4);
         const float levels = float(8 << (s % 3));
         const float root = 110.0f * std::pow(2.0f, float(s) / 7.0f);
         const int character = int(s % 4);
-        const std::string folder = std::string(sets[s].prefix) + "/" + sets[s].prefix + " ";
+        const std::string folder = prefixes[s] + "/" + prefixes[s] + " ";
         const Mono sounds[] = {
             crushed(synthesize(H::Kick, character), hold, levels),
             crushed(synthesize(H::Snare, character), hold, levels),

@@ -12,15 +12,10 @@ namespace pad_samples {
 
 std::vector<FactorySample> norrowFactorySamples();
 
-// Zentor's sound sets, in browser order: the display title, the folder prefix.
-struct ZentorSoundSet {
-    const char* title;
-    const char* prefix;
-};
-const std::vector<ZentorSoundSet>& zentorSoundSets();
-// Every sound set holds one sample per name, "<prefix>/<prefix> <name>.wav".
+// Zentor: one folder per sound set, named by its prefix; every set holds one sample per
+// name, "<prefix>/<prefix> <name>.wav".
 const std::vector<std::string>& zentorSampleNames();
-std::vector<FactorySample> zentorFactorySamples();
+std::vector<FactorySample> zentorFactorySamples(const std::vector<std::string>& prefixes);
 
 // Obrim's category keys, in browser order; each sample's folder and name start with one.
 const std::vector<std::string>& obrimCategoryKeys();

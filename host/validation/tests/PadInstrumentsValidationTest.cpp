@@ -10,7 +10,8 @@ const char* const kPadExtensions = SORVIK_BINARY_DIR "/extensions";
 // The pads answer notes from 36 only; the suite's chord (60, 67) is rightly silent.
 INSTANTIATE_TEST_SUITE_P(PadInstruments, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Norrow", kPadExtensions, false},
-                                         validation::ExtensionUnderTest{"Obrim", kPadExtensions, false}),
+                                         validation::ExtensionUnderTest{"Obrim", kPadExtensions, false},
+                                         validation::ExtensionUnderTest{"Zentor", kPadExtensions, false}),
                          validation::extensionName);
 
 struct PadExtensionCase {
@@ -26,6 +27,7 @@ TEST(PadInstrumentsExtension, AreListedByTheHostWithTheirParametersAndFactoryBan
     const PadExtensionCase cases[] = {
         {"Norrow", 149 - 16, "Pad1 Start", "Pitch Bend"},
         {"Obrim", 213 - 16, "Part1 Start", "Pitch Bend"},
+        {"Zentor", 149 - 12, "Pad1 Start", "Pitch Bend"},
     };
     host::ExtensionLoader loader(kPadExtensions);
     for (const PadExtensionCase& c : cases) {
