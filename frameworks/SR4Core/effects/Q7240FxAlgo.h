@@ -1,0 +1,159 @@
+// Shared scaffolding of the effect algorithms: a table of own parameters (32 upwards)
+// with their ranges, defaults, names and displays; the algorithm's own smoothers; the
+// delay-style dry/wet law; the value formatters the algorithms display with; and the
+// per-sample frame with an algorithm-defined mix of dry and wet signal.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "effects/FxUtility.h"
+#include "effects/Q7240FxDsp.h"
+
+// One own parameter: v = min + x (max - min), or with steps > 0 the integer min + step.
+struct SQ7240FxParamSetting {
+    const char* name;
+    const char* label;
+    float min;
+    float max;
+    float def;
+    int steps;
+};
+
+// The parameter a DMod slot drives: the name shown for its value parameter.
+struct SQ7240FxDModTarget {
+    int slot;
+    const char* name;
+};
+
+class CQ7240FxAlgo : public CQ7240FxDsp {
+public:
+    // Every algorithm's delay memory starts this far into the work area.
+    static constexpr int kLineOffset = 400;
+    static constexpr int kMaxOwnParams = 32;
+
+    float SetParameter(int index, float value, int time) override;
+    float GetParameter(int index) override;
+    float GetParameterDefault(int index) override;
+    std::string GetParameterLabel(int index) override;
+    std::string GetParameterDisplay(int index, float value) override;
+    std::string GetParameterName(int index) override;
+    void SetRam(tagQ7240FxDspRam* ram) override;
+
+    int OwnParamCount() const { return m_iOwnCount; }
+    // The physical value of own parameter `index` (32 upwards) from its stored position.
+    float Value(int index) const;
+    int Step(int index) const;
+
+    static float Guard(float y) { return y < 0.0f ? 0.01f + (y - 0.01f) : (y + 0.01f) - 0.01f; }
+
+    static std::string HzToStringLFO(float x);
+    static std::string HzToStringCutoff(float x);
+    static std::string HzToStringCutoffThru(float x);
+    static std::string TimeToString(float x);
+    static std::string PanToString(float x);
+    static std::string FloatToString2_1S(float x);
+    static std::string FloatToString2_1U(float x);
+    static std::string FloatToString2_2S(float x);
+    static std::string FloatToString2_2U(float x);
+    static std::string FloatToString2_3U(float x);
+    static std::string FloatToString3_1U(float x);
+    static std::string FloatToString3_2U(float x);
+    static std::string TempoToString(float x);
+    static std::string BaseNoteToString(float x);
+
+protected:
+    CQ7240FxAlgo(void* ram, int capacity, const SQ7240FxParamSetting* settings, int count, float dryWetDefault,
+                 const SQ7240FxDModTarget* dmods = nullptr, int dmodCount = 0);
+
+    // Called after the base took a common parameter (0-31).
+    virtual void OnCommonParameter(int, int) {}
+    // Cooks own parameter `index` whose position is stored; answers the value to store.
+    virtual float OnOwnParameter(int index, float x, int time) = 0;
+    virtual std::string OwnDisplay(int index, float x) = 0;
+    virtual void InitParameters() {}
+    // Points the algorithm's state into the current work block.
+    virtual void BindState() {}
+
+    float* Lines() { return reinterpret_cast<float*>(m_pRam->work + kLineOffset); }
+    template <typename T>
+    T* StateArea() {
+        static_assert(sizeof(T) <= kLineOffset, "state must fit before the delay memory");
+        return reinterpret_cast<T*>(m_pRam->work);
+    }
+    int DModSlotOf(int index) const { return index >= 16 && index <= 30 ? (index - 16) / 4 : -1; }
+    bool HasDModTarget(int slot) const;
+    // Amount of DMod slot k as -1..1 times its bipolar value.
+    float DModOffset(int slot) { return (Word(kRamDModAmt + slot) * 2.0f - 1.0f) * Word(kRamDModBipolar + slot); }
+
+    // Own smoothers (common words 68-79). withOffset: the input term carries the +0.01.
+    void SetOwnTarget(int k, float target, int time, bool withOffset);
+    float AdvanceOwn(int k, bool withOffset) {
+        float& s = Word(kRamOwnState + k);
+        if (withOffset)
+            s = Word(kRamOwnInput + k) + s * Word(kRamOwnCoeff + k) - 0.01f;
+        else
+            s = Guard(Word(kRamOwnInput + k) + s * Word(kRamOwnCoeff + k));
+        return s;
+    }
+    // Delay and reverb law: wet gain into the wet smoother, dry gain into own smoother `dry`.
+    void CalcDelayDryWet(int time, int dry, bool withOffset);
+
+    // The frame of every algorithm; mix(h, s1, o) writes the dry/wet mix before the
+    // output gain for both channels.
+    template <bool Accumulate, typename Mix>
+    void RunMixFrame(float** in, float** out, int frames, Mix&& mix);
+
+    float m_afOwn[kMaxOwnParams] = {};
+    const SQ7240FxParamSetting* m_pSettings;
+    int m_iOwnCount;
+    float m_fDryWetDefault;
+    const SQ7240FxDModTarget* m_pDMods;
+    int m_iDModCount;
+};
+
+template <bool Accumulate, typename Mix>
+void CQ7240FxAlgo::RunMixFrame(float** in, float** out, int frames, Mix&& mix) {
+    float* state = &Word(kRamState);
+    for (int i = 0; i < frames; ++i) {
+        ApplyDueEvents(i);
+        float x[2];
+        for (int c = 0; c < 2; ++c) {
+            float v = in[c][i];
+            uint32_t bits;
+            __builtin_memcpy(&bits, &v, 4);
+            if (((bits >> 28) & 7u) <= 2u) {
+                v = 0.0f;
+                in[c][i] = 0.0f;
+            }
+            x[c] = v;
+        }
+        for (int k = 0; k < 4; ++k)
+            state[k] = Word(kRamInput + k) + state[k] * Word(kRamCoeff + k) - 0.01f;
+        const float s0 = state[0], s1 = state[1], s2 = state[2], s3 = state[3];
+        float h[2] = {x[0] * s2, x[1] * s2};
+        for (int c = 0; c < 2; ++c) {
+            const float reading = h[c] < 1.0f ? -h[c] : h[c];
+            Word(kRamInPeak + c) = std::max(reading, Word(kRamInPeak + c));
+        }
+        float o[2];
+        mix(h, s1, o);
+        for (int c = 0; c < 2; ++c) {
+            const float v = o[c] * s3;
+            const float reading = v < 1.0f ? -v : v;
+            Word(kRamOutPeak + c) = std::max(reading, Word(kRamOutPeak + c));
+            const float y = Guard(std::clamp(v, -1.0f, 1.0f) * (1.0f - s0) + x[c] * s0);
+            if constexpr (Accumulate)
+                out[c][i] += y;
+            else
+                out[c][i] = y;
+        }
+    }
+}
+
+// Declares the two processing entry points of an algorithm that implements
+// `template <bool Accumulate> void Run(float**, float**, int)`.
+#define Q7240_FX_PROCESS                                                                                     \
+    void Process(float** in, float** out, int frames) override { Run<true>(in, out, frames); }                 \
+    void ProcessReplacing(float** in, float** out, int frames) override { Run<false>(in, out, frames); }

@@ -1,0 +1,17 @@
+#include "effects/Q7240FxFactory.h"
+
+#include "effects/Fx044Delay.h"
+#include "effects/Fx049Delay.h"
+#include "effects/Fx052Reverb.h"
+
+CQ7240FxDsp* Q7240CreateFxDsp(int slot, void* ram, int capacity) {
+    switch (slot) {
+    case 14: return new CFx044Dsp(ram, capacity);
+    case 15: return new CFx049Dsp(ram, capacity);
+    case 16: return new CFx052Dsp(ram, capacity);
+    case 17: return new CFx053Dsp(ram, capacity);
+    case 18: return new CFx054Dsp(ram, capacity);
+    case 19: return new CFx055Dsp(ram, capacity);
+    default: return nullptr;
+    }
+}

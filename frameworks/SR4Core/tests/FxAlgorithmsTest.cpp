@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "effects/Fx044Delay.h"
+#include "effects/Fx049Delay.h"
+#include "effects/Fx052Reverb.h"
+#include "effects/FxUtility.h"
+#include "effects/Q7240FxVst.h"
+
+using Q7240::CParameter;
+
+namespace {
+
+double gAlgoHostTempo = 0.0;
+VstTimeInfo gAlgoTimeInfo{};
+
+long long algoHost(AEffect*, int opcode, int, long long, void*, float) {
+    if (opcode == audioMasterGetTime && gAlgoHostTempo > 0.0) {
+        gAlgoTimeInfo.tempo = gAlgoHostTempo;
+        gAlgoTimeInfo.flags = kVstTempoValid;
+        return (long long)(intptr_t)&gAlgoTimeInfo;
+    }
+    return 0;
+}
+
+struct AlgoEffectDeleter {
+    void operator()(CQ7240FxVst* e) const { delete e; }
+};
+using AlgoEffect = std::unique_ptr<CQ7240FxVst, AlgoEffectDeleter>;
+
+AlgoEffect makeAlgoEffect(float rate, int side) {
+    AEffect* record = Q7240CreateEffectInstance(&algoHost, side);
+    auto* effect = static_cast<CQ7240FxVst*>(static_cast<AudioEffect*>(record->object));
+    effect->setSampleRate(rate);
+    return AlgoEffect(effect);
+}
+
+// Puts an algorithm in the state the plug-in leaves it in after a switch: fresh
+// common block, sample rate, every parameter at its default.
+template <typename Dsp>
+std::unique_ptr<Dsp> makeDsp(float rate) {
+    auto dsp = std::make_unique<Dsp>(nullptr, 4);
+    dsp->OnFxChanged();
+    dsp->SetSampleRate(rate);
+    for (int i = 0; i < 64; ++i)
+        if (i != 15)
+            dsp->SetParameter(i, dsp->GetParameterDefault(i), 0);
+    return dsp;
+}
+
+float normalised(CQ7240FxDsp& dsp, int index, float v, float min, float max) {
+    (void)dsp;
+    (void)index;
+    return (v - min) / (max - min);
+}
+
+// The type slots that play their own algorithm.
+const std::vector<int> kBuiltSlots = {14, 15, 16, 17, 18, 19};
+
+struct Block {
+    std::vector<float> l, r;
+    explicit Block(int frames) : l(size_t(frames)), r(size_t(frames)) {}
+    float* io[2] = {nullptr, nullptr};
+    float** ptrs() {
+        io[0] = l.data();
+        io[1] = r.data();
+        return io;
+    }
+};
+
+} // namespace
+
+TEST(SR4FxReverb, HallCombGainsDampingAndRateScaledLengths) {
+    auto hall = makeDsp<CFx052Dsp>(48000.0f);
+    const auto& s = hall->GetState();
+    EXPECT_NEAR(s.combGain[0], 0.770f, 0.001f);
+    EXPECT_NEAR(s.combGain[1], -0.776f, 0.001f);
+    EXPECT_NEAR(s.combGain[2], 0.793f, 0.001f);
+    EXPECT_NEAR(s.combGain[3], -0.794f, 0.001f);
+    EXPECT_NEAR(s.dampCoeff[0], 0.300f, 0.001f);
+    EXPECT_EQ(s.preLength, 2881u);
+    hall->SetParameter(32, 0.0f, 0);
+    EXPECT_NEAR(s.combGain[0], 0.00039f, 0.00002f);
+    hall->SetParameter(32, 1.0f, 0);
+    EXPECT_NEAR(s.combGain[0], 0.9246f, 0.0005f);
+    hall->SetParameter(33, 1.0f, 0);
+    EXPECT_EQ(s.dampCoeff[0], 0.0f);
+    EXPECT_EQ(hall->GetParameterDisplay(33, 1.0f), "Thru ");
+    hall->SetParameter(34, 0.0f, 0);
+    EXPECT_EQ(s.preLength, 1u);
+
+    auto slow = makeDsp<CFx052Dsp>(44100.0f);
+    EXPECT_EQ(slow->GetState().combLength[0], 5008u);
+    // Dry/wet default 20: wet gain 0.3, dry gain 0.9.
+    EXPECT_FLOAT_EQ(hall->GetParameterDefault(1), 0.2f);
+}
+
+TEST(SR4FxReverb, WetSignalArrivesAfterPreDelayAndDecays) {
+    auto plate = makeDsp<CFx054Dsp>(48000.0f);
+    plate->SetParameter(1, 1.0f, 0); // wet only
+    plate->SetParameter(0, 0.0f, 0);
+    plate->SetParameter(35, 0.0f, 0); // no undelayed share
+    Block warm(9600);
+    plate->ProcessReplacing(warm.ptrs(), warm.ptrs(), 9600); // smoothers settle
+    const int frames = 48000;
+    Block b(frames);
+    b.l[0] = b.r[0] = 0.5f;
+    plate->ProcessReplacing(b.ptrs(), b.ptrs(), frames);
+    // Nothing before the 60 ms pre-delay (2,881 samples) plus the section pipeline.
+    float early = 0.0f, later = 0.0f;
+    for (int i = 1; i < 2881; ++i)
+        early = std::max(early, std::fabs(b.l[size_t(i)]));
+    for (int i = 2881; i < frames; ++i)
+        later = std::max(later, std::fabs(b.l[size_t(i)]));
+    EXPECT_EQ(early, 0.0f);
+    EXPECT_GT(later, 1e-3f);
+}
+
+TEST(SR4FxDelay, ThreeTapDefaultsFollowTheHostTempo) {
+    auto delay = makeDsp<CFx049Dsp>(48000.0f);
+    delay->SetHostBpm(120.0f, 0);
+    const auto& s = delay->GetState();
+    EXPECT_EQ(s.targetDelay[1], 18000.0f);
+    EXPECT_EQ(s.targetDelay[2], 48000.0f);
+    EXPECT_EQ(s.targetDelay[3], 12000.0f);
+    EXPECT_EQ(delay->GetParameterDisplay(32, delay->GetParameter(32)), "MIDI");
+    EXPECT_EQ(delay->GetParameterDisplay(35, delay->GetParameter(35)), "      3");
+
+    // Own tempo 20 BPM, whole notes x 16: every tap cut to the line.
+    delay->SetParameter(32, normalised(*delay, 32, 20.0f, 19.0f, 400.0f), 0);
+    for (int tap = 0; tap < 3; ++tap) {
+        delay->SetParameter(34 + 3 * tap, 1.0f, 0);
+        delay->SetParameter(35 + 3 * tap, 1.0f, 0);
+    }
+    for (int t = 1; t < 4; ++t)
+        EXPECT_EQ(s.targetDelay[t], 262143.0f);
+    EXPECT_EQ(delay->GetParameterDisplay(33, 0.0f), "OVER!!");
+    delay->SetHostBpm(60.0f, 0); // own tempo wins
+    EXPECT_EQ(s.targetDelay[1], 262143.0f);
+}
+
+TEST(SR4FxDelay, CrossDelayRoutesEchoesToTheOtherSide) {
+    auto delay = makeDsp<CFx044Dsp>(48000.0f);
+    delay->SetParameter(32, 1.0f, 0);                                        // Cross
+    delay->SetParameter(33, CParameter::RegulateFromInt(10, 681, 0), 0);     // 10 ms
+    delay->SetParameter(34, CParameter::RegulateFromInt(10, 681, 0), 0);
+    delay->SetParameter(35, 0.75f, 0);                                       // feedback 50
+    delay->SetParameter(36, 0.75f, 0);
+    delay->SetParameter(1, 1.0f, 0);
+    delay->SetParameter(0, 0.0f, 0);
+    EXPECT_EQ(delay->GetState().targetDelay[0], 480.0f);
+    // Let the delay smoothing settle on 480 samples before the impulse.
+    const int settle = 48000;
+    Block quiet(settle);
+    delay->ProcessReplacing(quiet.ptrs(), quiet.ptrs(), settle);
+    const int frames = 1500;
+    Block b(frames);
+    b.l[0] = 0.5f;
+    delay->ProcessReplacing(b.ptrs(), b.ptrs(), frames);
+    auto peakAround = [&](const std::vector<float>& v, int at) {
+        float p = 0.0f;
+        for (int i = at - 5; i <= at + 5; ++i)
+            p = std::max(p, std::fabs(v[size_t(i)]));
+        return p;
+    };
+    EXPECT_GT(peakAround(b.r, 480), 0.1f);
+    EXPECT_LT(peakAround(b.l, 480), 1e-4f);
+    EXPECT_GT(peakAround(b.l, 960), 0.02f);
+    EXPECT_LT(peakAround(b.r, 960), 1e-4f);
+}
+
+// Every type in both plug-ins in series: the wet path is heard, the output stays in
+// range, silence returns to silence, and switching types mid-signal does not click.
+TEST(SR4FxSeries, EveryTypeThroughBothPlugInsInSeries) {
+    constexpr float kRate = 48000.0f;
+    constexpr int kBlock = 512;
+    gAlgoHostTempo = 120.0;
+    AlgoEffect fx1 = makeAlgoEffect(kRate, 0), fx2 = makeAlgoEffect(kRate, 1);
+    double phase = 0.0;
+    auto run = [&](int frames, float amplitude, std::vector<float>* outL, std::vector<float>* inL) {
+        Block b(kBlock);
+        for (int done = 0; done < frames; done += kBlock) {
+            const int n = std::min(kBlock, frames - done);
+            for (int i = 0; i < n; ++i) {
+                const float v = amplitude * float(std::sin(phase));
+                phase += 2.0 * M_PI * 220.0 / double(kRate);
+                b.l[size_t(i)] = v;
+                b.r[size_t(i)] = -v;
+                if (inL)
+                    inL->push_back(v);
+            }
+            fx1->ProcessReplacing(b.ptrs(), b.ptrs(), n);
+            fx2->ProcessReplacing(b.ptrs(), b.ptrs(), n);
+            if (outL)
+                outL->insert(outL->end(), b.l.begin(), b.l.begin() + n);
+            for (int i = 0; i < n; ++i) {
+                ASSERT_TRUE(std::isfinite(b.l[size_t(i)]) && std::isfinite(b.r[size_t(i)]));
+                ASSERT_LE(std::fabs(b.l[size_t(i)]), 1.0f);
+                ASSERT_LE(std::fabs(b.r[size_t(i)]), 1.0f);
+            }
+        }
+    };
+    for (const int& slot : kBuiltSlots) {
+        SCOPED_TRACE(CQ7240FxVst::sm_asFxName[slot]);
+        const float type = CParameter::RegulateFromInt(slot, CQ7240FxVst::kNumTypes, 0);
+        fx1->SetParameter(15, type, 0);
+        fx2->SetParameter(15, type, 0);
+        run(8192, 0.0f, nullptr, nullptr); // through the switch
+        ASSERT_EQ(fx1->GetFxType(), CQ7240FxVst::sm_aiFxType[slot]);
+
+        std::vector<float> out, in;
+        run(48000, 0.4f, &out, &in);
+        double diff = 0.0;
+        for (size_t i = 0; i < out.size(); ++i)
+            diff += (double(out[i]) - double(in[i])) * (double(out[i]) - double(in[i]));
+        EXPECT_GT(std::sqrt(diff / double(out.size())), 1e-3) << "wet path not heard";
+
+        // Switch the first plug-in to the next type while the tone plays.
+        const int next = kBuiltSlots[(size_t(&slot - kBuiltSlots.data()) + 1) % kBuiltSlots.size()];
+        std::vector<float> steady, around;
+        run(4096, 0.4f, &steady, nullptr);
+        fx1->SetParameter(15, CParameter::RegulateFromInt(next, CQ7240FxVst::kNumTypes, 0), 0);
+        run(8192, 0.4f, &around, nullptr);
+        float steadyStep = 0.0f, switchStep = 0.0f;
+        for (size_t i = 1; i < steady.size(); ++i)
+            steadyStep = std::max(steadyStep, std::fabs(steady[i] - steady[i - 1]));
+        for (size_t i = 1; i < around.size(); ++i)
+            switchStep = std::max(switchStep, std::fabs(around[i] - around[i - 1]));
+        EXPECT_LT(switchStep, 2.0f * steadyStep + 0.02f) << "switch clicked";
+        fx1->SetParameter(15, type, 0);
+
+        // Silence returns to silence.
+        run(8 * 48000, 0.0f, nullptr, nullptr);
+        std::vector<float> tail;
+        run(4096, 0.0f, &tail, nullptr);
+        float peak = 0.0f;
+        for (float v : tail)
+            peak = std::max(peak, std::fabs(v));
+        EXPECT_LT(peak, 1e-5f) << "silence did not return";
+    }
+    gAlgoHostTempo = 0.0;
+}
