@@ -1,11 +1,13 @@
 #include "effects/Q7240FxFactory.h"
 
+#include "effects/Fx018MultiTap.h"
 #include "effects/Fx044Delay.h"
 #include "effects/Fx049Delay.h"
 #include "effects/Fx052Reverb.h"
 
 CQ7240FxDsp* Q7240CreateFxDsp(int slot, void* ram, int capacity) {
     switch (slot) {
+    case 13: return new CFx018Dsp(ram, capacity);
     case 14: return new CFx044Dsp(ram, capacity);
     case 15: return new CFx049Dsp(ram, capacity);
     case 16: return new CFx052Dsp(ram, capacity);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "effects/Fx018MultiTap.h"
 #include "effects/Fx044Delay.h"
 #include "effects/Fx049Delay.h"
 #include "effects/Fx052Reverb.h"
@@ -59,7 +60,7 @@ float normalised(CQ7240FxDsp& dsp, int index, float v, float min, float max) {
 }
 
 // The type slots that play their own algorithm.
-const std::vector<int> kBuiltSlots = {14, 15, 16, 17, 18, 19};
+const std::vector<int> kBuiltSlots = {13, 14, 15, 16, 17, 18, 19};
 
 struct Block {
     std::vector<float> l, r;
@@ -171,6 +172,33 @@ TEST(SR4FxDelay, CrossDelayRoutesEchoesToTheOtherSide) {
     EXPECT_LT(peakAround(b.l, 480), 1e-4f);
     EXPECT_GT(peakAround(b.l, 960), 0.02f);
     EXPECT_LT(peakAround(b.r, 960), 1e-4f);
+}
+
+TEST(SR4FxDelay, MultiTapMappingsGainsAndFeedbackCeiling) {
+    EXPECT_FLOAT_EQ(CFx018Dsp::DelayMs(0), 1.0f);
+    EXPECT_FLOAT_EQ(CFx018Dsp::DelayMs(49), 50.0f);
+    EXPECT_FLOAT_EQ(CFx018Dsp::DelayMs(99), 300.0f);
+    EXPECT_FLOAT_EQ(CFx018Dsp::DelayMs(126), 570.0f);
+    EXPECT_FLOAT_EQ(CFx018Dsp::DepthSamples(30), 480.0f);
+    EXPECT_NEAR(CFx018Dsp::DepthSamples(5), 28.57f, 0.01f);
+    EXPECT_FLOAT_EQ(CFx018Dsp::LfoHz(41), 1.0f);
+    EXPECT_FLOAT_EQ(CFx018Dsp::LfoHz(62), 13.0f);
+    // The longest read at 192 kHz stays inside the line.
+    EXPECT_LT(570.0f * 192.0f + 1.0f + 480.0f + 2.0f, float(CFx018Dsp::kLineFrames));
+
+    auto taps = makeDsp<CFx018Dsp>(48000.0f);
+    const auto& s = taps->GetState();
+    EXPECT_FLOAT_EQ(s.targetDelay[0], 300.0f * 48.0f + 1.0f);
+    EXPECT_FLOAT_EQ(s.gain[0][0], 0.25f); // tap 1 at -6: 0.75 x 1/3 on the left only
+    EXPECT_EQ(s.gain[0][1], 0.0f);
+    // Feedback 100 plus a full DMod push stays just below unity.
+    taps->SetParameter(49, 1.0f, 0);
+    taps->SetParameter(16, 1.0f, 0);
+    taps->SetParameter(17, 1.0f, 0);
+    taps->SetParameter(18, 1.0f, 0);
+    const tagQ7240FxDspRam* ram = taps->GetRam();
+    const float c = ram->common[kRamOwnCoeff].f;
+    EXPECT_NEAR(ram->common[kRamOwnInput].f / (1.0f - c), 0.999969482421875f, 1e-5f);
 }
 
 // Every type in both plug-ins in series: the wet path is heard, the output stays in
