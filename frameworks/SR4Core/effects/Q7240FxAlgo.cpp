@@ -157,6 +157,19 @@ void CQ7240FxAlgo::CalcDelayDryWet(int time, int dry, bool withOffset) {
     SetOwnTarget(dry, dryGain, time, withOffset);
 }
 
+void CQ7240FxAlgo::CalcBipolarDryWet(int time, int dry) {
+    float b = (2.0f * Word(kRamDryWet) - 1.0f) + (2.0f * Word(kRamDryWetAmt) - 1.0f) * Word(kRamDryWetBipolar);
+    ClipRange(&b, -1.0f, 1.0f);
+    const float a = std::fabs(b);
+    float wetGain = a < 0.5f ? 1.5f * a : 0.5f + 0.5f * a;
+    const float dryGain = a < 0.5f ? 1.0f - 0.5f * a : 1.5f - 1.5f * a;
+    if (b < 0.0f)
+        wetGain = -wetGain;
+    AddEventFloat(time, &Word(kRamTarget + 1), b);
+    AddEventFloat(time, &Word(kRamInput + 1), wetGain * (1.0f - Word(kRamCoeff + 1)) + 0.01f);
+    SetOwnTarget(dry, dryGain, time, true);
+}
+
 std::string CQ7240FxAlgo::HzToStringLFO(float x) {
     return format("%2d.%03d", r(x, 0.0005f), f(x, 0.0005f, 1000));
 }

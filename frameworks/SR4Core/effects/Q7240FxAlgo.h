@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -99,6 +100,8 @@ protected:
     }
     // Delay and reverb law: wet gain into the wet smoother, dry gain into own smoother `dry`.
     void CalcDelayDryWet(int time, int dry, bool withOffset);
+    // Bipolar law of the modulation effects: -100 inverted wet only, 0 dry only, +100 wet only.
+    void CalcBipolarDryWet(int time, int dry);
 
     // The frame of every algorithm; mix(h, s1, o) writes the dry/wet mix before the
     // output gain for both channels.
@@ -151,6 +154,25 @@ void CQ7240FxAlgo::RunMixFrame(float** in, float** out, int frames, Mix&& mix) {
         }
     }
 }
+
+// The modulation LFO: a 32-bit phase read as a signed value q in -1..1.
+namespace Q7240Lfo {
+inline float Unit(uint32_t phase) {
+    return float(int32_t(phase)) * (1.0f / 2147483648.0f);
+}
+inline float Triangle(uint32_t phase) {
+    return std::fabs(Unit(phase));
+}
+// Parabolic sine in 0..1.
+inline float Sine(uint32_t phase) {
+    const float q = Unit(phase);
+    return 2.0f * q * (std::fabs(q) - 1.0f) + 0.5f;
+}
+// Phase step per sample of a rate in Hz.
+inline uint32_t Increment(float hz, float rate) {
+    return uint32_t(int64_t(double(hz) * 4294967296.0 / double(rate)));
+}
+} // namespace Q7240Lfo
 
 // Declares the two processing entry points of an algorithm that implements
 // `template <bool Accumulate> void Run(float**, float**, int)`.

@@ -1,12 +1,18 @@
 #include "effects/Q7240FxFactory.h"
 
 #include "effects/Fx018MultiTap.h"
+#include "effects/Fx020Flanger.h"
+#include "effects/Fx023Phaser.h"
 #include "effects/Fx044Delay.h"
 #include "effects/Fx049Delay.h"
 #include "effects/Fx052Reverb.h"
+#include "effects/Fx999Ensemble.h"
 
 CQ7240FxDsp* Q7240CreateFxDsp(int slot, void* ram, int capacity) {
     switch (slot) {
+    case 10: return new CFx020Dsp(ram, capacity);
+    case 11: return new CFx023Dsp(ram, capacity);
+    case 12: return new CFx999Dsp(ram, capacity);
     case 13: return new CFx018Dsp(ram, capacity);
     case 14: return new CFx044Dsp(ram, capacity);
     case 15: return new CFx049Dsp(ram, capacity);

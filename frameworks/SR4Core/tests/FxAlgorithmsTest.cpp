@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "effects/Fx018MultiTap.h"
+#include "effects/Fx020Flanger.h"
+#include "effects/Fx023Phaser.h"
 #include "effects/Fx044Delay.h"
 #include "effects/Fx049Delay.h"
 #include "effects/Fx052Reverb.h"
+#include "effects/Fx999Ensemble.h"
 #include "effects/FxUtility.h"
 #include "effects/Q7240FxVst.h"
 
@@ -60,7 +63,7 @@ float normalised(CQ7240FxDsp& dsp, int index, float v, float min, float max) {
 }
 
 // The type slots that play their own algorithm.
-const std::vector<int> kBuiltSlots = {13, 14, 15, 16, 17, 18, 19};
+const std::vector<int> kBuiltSlots = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
 struct Block {
     std::vector<float> l, r;
@@ -199,6 +202,43 @@ TEST(SR4FxDelay, MultiTapMappingsGainsAndFeedbackCeiling) {
     const tagQ7240FxDspRam* ram = taps->GetRam();
     const float c = ram->common[kRamOwnCoeff].f;
     EXPECT_NEAR(ram->common[kRamOwnInput].f / (1.0f - c), 0.999969482421875f, 1e-5f);
+}
+
+TEST(SR4FxModulation, LfoRatesDistancesAndBipolarMix) {
+    auto flanger = makeDsp<CFx020Dsp>(48000.0f);
+    // Default mix -50: wet inverted at 0.75, dry 0.75.
+    const tagQ7240FxDspRam* ram = flanger->GetRam();
+    const float c = ram->common[kRamCoeff + 1].f;
+    EXPECT_NEAR((ram->common[kRamInput + 1].f - 0.01f) / (1.0f - c), -0.75f, 1e-3f);
+    EXPECT_NEAR((ram->common[kRamOwnInput].f - 0.01f) / (1.0f - c), 0.75f, 1e-3f);
+    EXPECT_EQ(flanger->GetParameterDisplay(1, 0.25f), "050:-050");
+
+    flanger->SetHostBpm(120.0f, 0);
+    flanger->SetParameter(37, 1.0f, 0); // tempo sync, "1/4" x 1 at the host tempo
+    EXPECT_FLOAT_EQ(flanger->LfoHz(), 2.0f);
+    EXPECT_EQ(flanger->GetState().increment, Q7240Lfo::Increment(2.0f, 48000.0f));
+    flanger->SetParameter(37, 0.0f, 0);
+    flanger->SetParameter(36, 1.0f, 0); // 20 Hz free rate, pushed further by DMod
+    flanger->SetParameter(16, 1.0f, 0);
+    flanger->SetParameter(17, 1.0f, 0);
+    flanger->SetParameter(18, 1.0f, 0);
+    EXPECT_FLOAT_EQ(flanger->LfoHz(), 20.0f);
+    flanger->SetParameter(36, 0.0f, 0);
+    flanger->SetParameter(17, 0.0f, 0);
+    EXPECT_FLOAT_EQ(flanger->LfoHz(), 0.02f);
+
+    EXPECT_EQ(makeDsp<CFx023Dsp>(48000.0f)->GetState().distance, 1u);
+    EXPECT_EQ(makeDsp<CFx023Dsp>(96000.0f)->GetState().distance, 2u);
+    EXPECT_EQ(makeDsp<CFx023Dsp>(192000.0f)->GetState().distance, 4u);
+
+    auto ensemble = makeDsp<CFx999Dsp>(48000.0f);
+    EXPECT_EQ(ensemble->GetState().fastIncrement[0], Q7240Lfo::Increment(5.2f, 48000.0f));
+    EXPECT_EQ(ensemble->GetState().fastPhase[1], 1431655765u);
+    // Intensity 0 still modulates by 1.6 ms.
+    ensemble->SetParameter(34, 0.0f, 0);
+    const tagQ7240FxDspRam* eram = ensemble->GetRam();
+    EXPECT_NEAR((eram->common[kRamOwnInput + 1].f - 0.01f) / (1.0f - eram->common[kRamOwnCoeff + 1].f),
+                48000.0f * 0.0016f, 0.05f);
 }
 
 // Every type in both plug-ins in series: the wet path is heard, the output stays in
