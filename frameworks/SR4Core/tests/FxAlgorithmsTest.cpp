@@ -1,5 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -12,6 +21,7 @@
 #include "effects/Fx049Delay.h"
 #include "effects/Fx052Reverb.h"
 #include "effects/Fx999Ensemble.h"
+#include "TempDir.h"
 #include "effects/FxUtility.h"
 #include "effects/Q7240FxVst.h"
 
@@ -75,6 +85,42 @@ struct Block {
         return io;
     }
 };
+
+// One A4 of half a second at 120 per minute, then silence to the end of the file.
+void writeShortNote(const std::string& path) {
+    const std::vector<uint8_t> track = {0x00, 0x90, 69, 100, 0x83, 0x60, 0x80, 69, 0, 0x00, 0xFF, 0x2F, 0x00};
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k',
+                                 0, 0, 0, uint8_t(track.size())};
+    file.insert(file.end(), track.begin(), track.end());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+}
+
+// Peak of the left channel of a float WAV file from `fromSecond` on.
+float leftPeakFrom(const std::string& path, double fromSecond) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    size_t i = 12;
+    uint32_t rate = 0;
+    uint16_t channels = 0;
+    float peak = 0.0f;
+    while (i + 8 <= bytes.size()) {
+        uint32_t size;
+        std::memcpy(&size, &bytes[i + 4], 4);
+        if (std::memcmp(&bytes[i], "fmt ", 4) == 0) {
+            std::memcpy(&channels, &bytes[i + 10], 2);
+            std::memcpy(&rate, &bytes[i + 12], 4);
+        } else if (std::memcmp(&bytes[i], "data", 4) == 0 && channels > 0) {
+            const size_t frames = std::min<size_t>(size, bytes.size() - i - 8) / (4 * size_t(channels));
+            for (size_t f = size_t(fromSecond * rate); f < frames; ++f) {
+                float v;
+                std::memcpy(&v, &bytes[i + 8 + 4 * channels * f], 4);
+                peak = std::max(peak, std::fabs(v));
+            }
+        }
+        i += 8 + size + (size & 1);
+    }
+    return peak;
+}
 
 } // namespace
 
@@ -312,3 +358,25 @@ TEST(SR4FxSeries, EveryTypeThroughBothPlugInsInSeries) {
     }
     gAlgoHostTempo = 0.0;
 }
+
+#ifdef SORVIK_HOST_PROGRAM
+// The host renders the instrument with a delay in effect 1 and a reverb in effect 2: their
+// tails ring on after the dry voice has ended.
+TEST(SR4FxRender, HostRendersSaltrimThroughDelayAndReverb) {
+    TempDir folder;
+    const std::string midi = folder.file("note.mid");
+    writeShortNote(midi);
+    const std::string base = std::string(SORVIK_HOST_PROGRAM) + " render-framework SR4Core --midi " + midi;
+    const std::string dry = folder.file("dry.wav"), wet = folder.file("wet.wav");
+    const float delay = CParameter::RegulateFromInt(15, CQ7240FxVst::kNumTypes, 0);
+    const float reverb = CParameter::RegulateFromInt(16, CQ7240FxVst::kNumTypes, 0);
+    for (const std::string& command :
+         {base + " --out " + dry, base + " --out " + wet + " --param 124=" + std::to_string(delay) +
+                                      " --param 188=" + std::to_string(reverb)}) {
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    }
+    EXPECT_LT(leftPeakFrom(dry, 1.2), 1e-4f);
+    EXPECT_GT(leftPeakFrom(wet, 1.2), 1e-3f);
+}
+#endif
