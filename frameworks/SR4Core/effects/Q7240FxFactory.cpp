@@ -1,15 +1,19 @@
 #include "effects/Q7240FxFactory.h"
 
+#include "effects/Fx002DynComp.h"
 #include "effects/Fx018MultiTap.h"
 #include "effects/Fx020Flanger.h"
 #include "effects/Fx023Phaser.h"
 #include "effects/Fx044Delay.h"
 #include "effects/Fx049Delay.h"
 #include "effects/Fx052Reverb.h"
+#include "effects/Fx200Compressor.h"
 #include "effects/Fx999Ensemble.h"
 
 CQ7240FxDsp* Q7240CreateFxDsp(int slot, void* ram, int capacity) {
     switch (slot) {
+    case 1: return new CFx002Dsp(ram, capacity);
+    case 2: return new CFx200Dsp(ram, capacity);
     case 10: return new CFx020Dsp(ram, capacity);
     case 11: return new CFx023Dsp(ram, capacity);
     case 12: return new CFx999Dsp(ram, capacity);

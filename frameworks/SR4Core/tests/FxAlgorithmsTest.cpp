@@ -14,12 +14,14 @@
 #include <memory>
 #include <vector>
 
+#include "effects/Fx002DynComp.h"
 #include "effects/Fx018MultiTap.h"
 #include "effects/Fx020Flanger.h"
 #include "effects/Fx023Phaser.h"
 #include "effects/Fx044Delay.h"
 #include "effects/Fx049Delay.h"
 #include "effects/Fx052Reverb.h"
+#include "effects/Fx200Compressor.h"
 #include "effects/Fx999Ensemble.h"
 #include "TempDir.h"
 #include "effects/FxUtility.h"
@@ -73,7 +75,7 @@ float normalised(CQ7240FxDsp& dsp, int index, float v, float min, float max) {
 }
 
 // The type slots that play their own algorithm.
-const std::vector<int> kBuiltSlots = {10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+const std::vector<int> kBuiltSlots = {1, 2, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
 struct Block {
     std::vector<float> l, r;
@@ -285,6 +287,69 @@ TEST(SR4FxModulation, LfoRatesDistancesAndBipolarMix) {
     const tagQ7240FxDspRam* eram = ensemble->GetRam();
     EXPECT_NEAR((eram->common[kRamOwnInput + 1].f - 0.01f) / (1.0f - eram->common[kRamOwnCoeff + 1].f),
                 48000.0f * 0.0016f, 0.05f);
+}
+
+TEST(SR4FxDynamics, FaderCurveAndDecibelTables) {
+    const float* fader = CQ7240FxDsp::sm_afFaderCurve;
+    EXPECT_EQ(fader[0], 0.0f);
+    EXPECT_FLOAT_EQ(fader[1], std::pow(10.0f, -56.0f / 20.0f));
+    EXPECT_FLOAT_EQ(fader[6], std::pow(10.0f, -36.0f / 20.0f));
+    EXPECT_FLOAT_EQ(fader[13], std::pow(10.0f, -23.0f / 20.0f));
+    EXPECT_FLOAT_EQ(fader[31], std::pow(10.0f, -5.5f / 20.0f));
+    EXPECT_FLOAT_EQ(fader[42], 1.0f);
+    EXPECT_FLOAT_EQ(fader[54], std::pow(10.0f, 6.0f / 20.0f));
+
+    const float* log = CFx200Dsp::DecibelLogTable();
+    const float* exp = CFx200Dsp::DecibelExpTable();
+    EXPECT_EQ(log[0], 0.0f);
+    EXPECT_NEAR(log[4096], 10.0f * std::log10(1.5f), 1e-6f);
+    EXPECT_NEAR(log[8192], 3.0103f, 1e-4f);
+    EXPECT_EQ(exp[0], 1.0f);
+    EXPECT_NEAR(exp[1024], 0.1f, 1e-7f);
+    EXPECT_NEAR(exp[512], std::pow(10.0f, -0.5f), 1e-6f);
+}
+
+TEST(SR4FxDynamics, CompressorLookaheadAndGainLaws) {
+    auto comp = makeDsp<CFx200Dsp>(48000.0f);
+    EXPECT_EQ(comp->GetState().delay, 129); // twice the 1.35 ms attack
+    comp->SetParameter(37, 1.0f, 0);          // attack 500 ms: limited to 7.5 ms
+    EXPECT_EQ(comp->GetState().delay, 360);
+    comp->SetParameter(39, 0.0f, 0);
+    EXPECT_EQ(comp->GetState().delay, 0);
+    EXPECT_EQ(comp->GetParameterDisplay(34, 1.0f), "oo  :1");
+    EXPECT_EQ(comp->GetSignalLevel(2), 0.0f);
+
+    // Ratio oo:1 at -40 dB with no knee holds a full-scale peak at the threshold.
+    comp->SetParameter(37, 0.0f, 0);  // attack 0.1 ms
+    comp->SetParameter(33, 1.0f, 0);  // peak detection
+    comp->SetParameter(34, 1.0f, 0);  // oo:1
+    comp->SetParameter(35, 0.0f, 0);  // -40 dB
+    comp->SetParameter(36, 0.0f, 0);  // hard knee
+    comp->SetParameter(1, 1.0f, 0);
+    comp->SetParameter(0, 0.0f, 0);
+    const int frames = 9600;
+    Block b(frames);
+    std::fill(b.l.begin(), b.l.end(), 1.0f);
+    std::fill(b.r.begin(), b.r.end(), 1.0f);
+    comp->ProcessReplacing(b.ptrs(), b.ptrs(), frames);
+    EXPECT_NEAR(b.l[frames - 1], 0.01f, 0.002f);
+    EXPECT_NEAR(comp->GetSignalLevel(0), 40.0f, 0.1f);
+
+    for (float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        auto dyn = makeDsp<CFx002Dsp>(rate);
+        EXPECT_EQ(dyn->GetState().delay, uint32_t(rate * 28.0f / 48000.0f)) << rate;
+    }
+    // Constant full scale: the gain settles at s (0.06 at the default sensitivity).
+    auto dyn = makeDsp<CFx002Dsp>(48000.0f);
+    dyn->SetParameter(0, 0.0f, 0);
+    Block full(48000);
+    std::fill(full.l.begin(), full.l.end(), 1.0f);
+    full.r.assign(full.r.size(), 0.0f);
+    dyn->ProcessReplacing(full.ptrs(), full.ptrs(), 48000);
+    EXPECT_NEAR(dyn->GetState().gain[0], 0.06f, 1e-3f);
+    EXPECT_NEAR(dyn->GetState().gain[1], 1.0f, 1e-3f); // separate detectors: the silent right stays open
+    EXPECT_NEAR(dyn->GetSignalLevel(0), 0.06f, 1e-3f);
+    EXPECT_NEAR(full.l[47999], 0.06f * 11.52f * 0.35f, 2e-3f);
 }
 
 // Every type in both plug-ins in series: the wet path is heard, the output stays in
