@@ -215,6 +215,9 @@ std::string CQ7240FxAlgo::FloatToString2_2S(float x) {
 std::string CQ7240FxAlgo::FloatToString2_2U(float x) {
     return format("%2d.%02d", r(x, 0.005f), f(x, 0.005f, 100));
 }
+std::string CQ7240FxAlgo::FloatToString2_3S(float x) {
+    return signedForm(x, " %2d.000", "+%2d.%03d", "-%2d.%03d", 0.0005f, 1000);
+}
 std::string CQ7240FxAlgo::FloatToString2_3U(float x) {
     return format("%2d.%03d", r(x, 0.0005f), f(x, 0.0005f, 1000));
 }

@@ -58,6 +58,7 @@ public:
     static std::string FloatToString2_1U(float x);
     static std::string FloatToString2_2S(float x);
     static std::string FloatToString2_2U(float x);
+    static std::string FloatToString2_3S(float x);
     static std::string FloatToString2_3U(float x);
     static std::string FloatToString3_1U(float x);
     static std::string FloatToString3_2U(float x);

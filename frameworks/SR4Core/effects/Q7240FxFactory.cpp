@@ -7,13 +7,17 @@
 #include "effects/Fx044Delay.h"
 #include "effects/Fx049Delay.h"
 #include "effects/Fx052Reverb.h"
+#include "effects/Fx091MultiBand.h"
 #include "effects/Fx200Compressor.h"
+#include "effects/Fx201Mastering.h"
 #include "effects/Fx999Ensemble.h"
 
 CQ7240FxDsp* Q7240CreateFxDsp(int slot, void* ram, int capacity) {
     switch (slot) {
     case 1: return new CFx002Dsp(ram, capacity);
     case 2: return new CFx200Dsp(ram, capacity);
+    case 3: return new CFx091Dsp(ram, capacity);
+    case 4: return new CFx201Dsp(ram, capacity);
     case 10: return new CFx020Dsp(ram, capacity);
     case 11: return new CFx023Dsp(ram, capacity);
     case 12: return new CFx999Dsp(ram, capacity);

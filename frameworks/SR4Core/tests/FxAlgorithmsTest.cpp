@@ -21,7 +21,9 @@
 #include "effects/Fx044Delay.h"
 #include "effects/Fx049Delay.h"
 #include "effects/Fx052Reverb.h"
+#include "effects/Fx091MultiBand.h"
 #include "effects/Fx200Compressor.h"
+#include "effects/Fx201Mastering.h"
 #include "effects/Fx999Ensemble.h"
 #include "TempDir.h"
 #include "effects/FxUtility.h"
@@ -75,7 +77,7 @@ float normalised(CQ7240FxDsp& dsp, int index, float v, float min, float max) {
 }
 
 // The type slots that play their own algorithm.
-const std::vector<int> kBuiltSlots = {1, 2, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+const std::vector<int> kBuiltSlots = {1, 2, 3, 4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 
 struct Block {
     std::vector<float> l, r;
@@ -350,6 +352,61 @@ TEST(SR4FxDynamics, CompressorLookaheadAndGainLaws) {
     EXPECT_NEAR(dyn->GetState().gain[1], 1.0f, 1e-3f); // separate detectors: the silent right stays open
     EXPECT_NEAR(dyn->GetSignalLevel(0), 0.06f, 1e-3f);
     EXPECT_NEAR(full.l[47999], 0.06f * 11.52f * 0.35f, 2e-3f);
+}
+
+TEST(SR4FxDynamics, MasteringLimiterStaysWithinItsCeilingAtAnyBlockLength) {
+    float sum = 0.0f;
+    for (int k = 0; k < CFx201Dsp::kTaps; ++k)
+        sum += CFx201Dsp::sm_afGainFIRCoeff[4 * k];
+    EXPECT_NEAR(sum, 0.998f, 1e-3f);
+    EXPECT_FLOAT_EQ(CFx201Dsp::sm_afGainFIRCoeff[4 * 32], 0.03030303f);
+    EXPECT_FLOAT_EQ(CFx201Dsp::sm_afGainFIRCoeff[4 * 64], 6.860723e-05f);
+
+    auto limiter = makeDsp<CFx201Dsp>(48000.0f);
+    limiter->SetParameter(32, 0.6f, 0); // threshold -12 dB
+    limiter->SetParameter(33, 0.8f, 0); // ceiling -6 dB
+    limiter->SetParameter(34, 0.0001f, 0);
+    limiter->SetParameter(1, 1.0f, 0);
+    limiter->SetParameter(0, 0.0f, 0);
+    // One host block longer than the gain history, with bursts of changing level.
+    const int frames = 40000;
+    Block b(frames);
+    for (int i = 0; i < frames; ++i) {
+        const float level = (i / 3000) % 2 ? 1.0f : 0.05f;
+        b.l[size_t(i)] = level * std::sin(0.05f * float(i));
+        b.r[size_t(i)] = level * std::sin(0.031f * float(i));
+    }
+    limiter->ProcessReplacing(b.ptrs(), b.ptrs(), frames);
+    const float ceiling = std::pow(10.0f, -6.0f / 20.0f);
+    float peak = 0.0f, quietPeak = 0.0f;
+    for (int i = 0; i < frames; ++i) {
+        peak = std::max({peak, std::fabs(b.l[size_t(i)]), std::fabs(b.r[size_t(i)])});
+        if (i >= 30500 && i < 33000)
+            quietPeak = std::max(quietPeak, std::fabs(b.l[size_t(i)]));
+    }
+    EXPECT_LE(peak, ceiling * 1.0001f);
+    EXPECT_GT(peak, ceiling * 0.95f);
+    // A -26 dB passage comes out raised by the 12 dB drive.
+    EXPECT_NEAR(quietPeak, 0.05f * std::pow(10.0f, 12.0f / 20.0f) * ceiling * 0.998f, 0.02f);
+    EXPECT_EQ(limiter->GetSignalLevel(1), 0.0f);
+}
+
+TEST(SR4FxDynamics, MultiBandLimiterLimitsTheBandThatCarriesTheSignal) {
+    auto bands = makeDsp<CFx091Dsp>(48000.0f);
+    bands->SetParameter(0, 0.0f, 0);
+    const int frames = 24000;
+    Block b(frames);
+    for (int i = 0; i < frames; ++i)
+        b.l[size_t(i)] = b.r[size_t(i)] = 0.9f * std::sin(2.0f * 3.1415927f * 1120.0f * float(i) / 48000.0f);
+    bands->ProcessReplacing(b.ptrs(), b.ptrs(), frames / 2);
+    for (int m = 0; m < 18; ++m)
+        bands->GetSignalLevel(m); // reading clears the meters at the next block
+    float* second[2] = {b.l.data() + frames / 2, b.r.data() + frames / 2};
+    bands->ProcessReplacing(second, second, frames / 2);
+    EXPECT_LT(bands->GetSignalLevel(1), 0.5f);
+    EXPECT_LT(bands->GetSignalLevel(4), 0.5f);
+    EXPECT_GT(bands->GetSignalLevel(0), bands->GetSignalLevel(1));
+    EXPECT_EQ(bands->GetSignalLevel(18), 0.0f);
 }
 
 // Every type in both plug-ins in series: the wet path is heard, the output stays in
