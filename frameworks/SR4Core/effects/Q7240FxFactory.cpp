@@ -1,6 +1,9 @@
 #include "effects/Q7240FxFactory.h"
 
 #include "effects/Fx002DynComp.h"
+#include "effects/Fx007Equalizer.h"
+#include "effects/Fx013Vowel.h"
+#include "effects/Fx014Decimator.h"
 #include "effects/Fx018MultiTap.h"
 #include "effects/Fx020Flanger.h"
 #include "effects/Fx023Phaser.h"
@@ -18,6 +21,9 @@ CQ7240FxDsp* Q7240CreateFxDsp(int slot, void* ram, int capacity) {
     case 2: return new CFx200Dsp(ram, capacity);
     case 3: return new CFx091Dsp(ram, capacity);
     case 4: return new CFx201Dsp(ram, capacity);
+    case 6: return new CFx007Dsp(ram, capacity);
+    case 8: return new CFx013Dsp(ram, capacity);
+    case 9: return new CFx014Dsp(ram, capacity);
     case 10: return new CFx020Dsp(ram, capacity);
     case 11: return new CFx023Dsp(ram, capacity);
     case 12: return new CFx999Dsp(ram, capacity);

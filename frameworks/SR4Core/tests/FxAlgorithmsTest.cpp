@@ -76,8 +76,18 @@ float normalised(CQ7240FxDsp& dsp, int index, float v, float min, float max) {
     return (v - min) / (max - min);
 }
 
-// The type slots that play their own algorithm.
-const std::vector<int> kBuiltSlots = {1, 2, 3, 4, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+// The type slots that play their own algorithm, each with a setting that makes its wet
+// path differ from the input (index -1: the defaults already do).
+struct BuiltType {
+    int slot;
+    int param;
+    float value;
+};
+const std::vector<BuiltType> kBuiltTypes = {
+    {1, -1, 0}, {2, -1, 0}, {3, -1, 0}, {4, -1, 0}, {6, 40, 1.0f}, {8, -1, 0}, {9, -1, 0}, {10, -1, 0},
+    {11, -1, 0}, {12, -1, 0}, {13, -1, 0}, {14, -1, 0}, {15, -1, 0}, {16, -1, 0}, {17, -1, 0}, {18, -1, 0},
+    {19, -1, 0},
+};
 
 struct Block {
     std::vector<float> l, r;
@@ -440,13 +450,18 @@ TEST(SR4FxSeries, EveryTypeThroughBothPlugInsInSeries) {
             }
         }
     };
-    for (const int& slot : kBuiltSlots) {
+    for (size_t entry = 0; entry < kBuiltTypes.size(); ++entry) {
+        const int slot = kBuiltTypes[entry].slot;
         SCOPED_TRACE(CQ7240FxVst::sm_asFxName[slot]);
         const float type = CParameter::RegulateFromInt(slot, CQ7240FxVst::kNumTypes, 0);
         fx1->SetParameter(15, type, 0);
         fx2->SetParameter(15, type, 0);
         run(8192, 0.0f, nullptr, nullptr); // through the switch
         ASSERT_EQ(fx1->GetFxType(), CQ7240FxVst::sm_aiFxType[slot]);
+        if (kBuiltTypes[entry].param >= 0) {
+            fx1->SetParameter(kBuiltTypes[entry].param, kBuiltTypes[entry].value, 0);
+            fx2->SetParameter(kBuiltTypes[entry].param, kBuiltTypes[entry].value, 0);
+        }
 
         std::vector<float> out, in;
         run(48000, 0.4f, &out, &in);
@@ -456,7 +471,7 @@ TEST(SR4FxSeries, EveryTypeThroughBothPlugInsInSeries) {
         EXPECT_GT(std::sqrt(diff / double(out.size())), 1e-3) << "wet path not heard";
 
         // Switch the first plug-in to the next type while the tone plays.
-        const int next = kBuiltSlots[(size_t(&slot - kBuiltSlots.data()) + 1) % kBuiltSlots.size()];
+        const int next = kBuiltTypes[(entry + 1) % kBuiltTypes.size()].slot;
         std::vector<float> steady, around;
         run(4096, 0.4f, &steady, nullptr);
         fx1->SetParameter(15, CParameter::RegulateFromInt(next, CQ7240FxVst::kNumTypes, 0), 0);
