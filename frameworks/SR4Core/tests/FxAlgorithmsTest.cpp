@@ -15,6 +15,9 @@
 #include <vector>
 
 #include "effects/Fx002DynComp.h"
+#include "effects/Fx007Equalizer.h"
+#include "effects/Fx013Vowel.h"
+#include "effects/Fx014Decimator.h"
 #include "effects/Fx018MultiTap.h"
 #include "effects/Fx020Flanger.h"
 #include "effects/Fx023Phaser.h"
@@ -417,6 +420,75 @@ TEST(SR4FxDynamics, MultiBandLimiterLimitsTheBandThatCarriesTheSignal) {
     EXPECT_LT(bands->GetSignalLevel(4), 0.5f);
     EXPECT_GT(bands->GetSignalLevel(0), bands->GetSignalLevel(1));
     EXPECT_EQ(bands->GetSignalLevel(18), 0.0f);
+}
+
+TEST(SR4FxFilters, VowelFormantsBlendAndShift) {
+    EXPECT_FLOAT_EQ(CFx013Dsp::sm_afFormantHz[0][0], 715.21466f);
+    EXPECT_FLOAT_EQ(CFx013Dsp::sm_afFormantHz[1][1], 2543.3352f);
+    EXPECT_FLOAT_EQ(CFx013Dsp::sm_afFormantQ[3][3], 7.7545352f);
+    EXPECT_FLOAT_EQ(CFx013Dsp::sm_afFormantHz[4][3], 3321.5566f);
+
+    auto vowel = makeDsp<CFx013Dsp>(48000.0f);
+    const auto& s = vowel->GetState();
+    // Defaults: top "I", centre "A", bottom "U"; the centre slot holds the "A" formants.
+    const float f = 2.0f * (1.0f - std::cos(6.2831855f * 715.21466f / 48000.0f));
+    const float c = std::sqrt(f / (std::sqrt(f) / 3.95348f + 1.0f));
+    EXPECT_NEAR(s.freq[1][0], c, 1e-6f);
+    EXPECT_NEAR(s.damp[1][0], (1.0f - 0.5f * 0.9999695f) * (f - c * c) / (f * c) / 0.55f, 1e-5f);
+    EXPECT_EQ(vowel->GetParameterDisplay(39, vowel->GetParameter(39)), "I");
+    EXPECT_EQ(vowel->GetParameterDisplay(33, 0.5f), "Center");
+    vowel->SetParameter(42, 1.0f, 0); // shift +100
+    EXPECT_NEAR(s.freq[1][0], c * 1.4f, 1e-6f);
+    vowel->SetParameter(42, 0.0f, 0); // shift -100
+    EXPECT_NEAR(s.freq[1][0], c * 0.3f, 1e-6f);
+    // Opposite channels cancel in the mono sum: the wet path is silent.
+    vowel->SetParameter(1, 1.0f, 0);
+    vowel->SetParameter(0, 0.0f, 0);
+    Block b(4800);
+    for (int i = 0; i < 4800; ++i) {
+        b.l[size_t(i)] = 0.5f * std::sin(0.05f * float(i));
+        b.r[size_t(i)] = -b.l[size_t(i)];
+    }
+    vowel->ProcessReplacing(b.ptrs(), b.ptrs(), 4800);
+    EXPECT_EQ(s.band[0], 0.0f);
+}
+
+TEST(SR4FxFilters, FlatEqualizerPassesAndDecimatorHoldsAndTruncates) {
+    auto eq = makeDsp<CFx007Dsp>(48000.0f);
+    float info[20];
+    eq->Get4BandEQInfo(0, info);
+    for (int band = 0; band < 4; ++band) {
+        EXPECT_NEAR(info[5 * band], 1.0f, 1e-6f) << band;
+        EXPECT_NEAR(info[5 * band + 1], -info[5 * band + 3], 1e-6f) << band;
+    }
+    eq->SetParameter(33, 1.0f, 0); // band 1 low shelf
+    eq->Get4BandEQInfo(0, info);
+    EXPECT_EQ(info[2], 0.0f);
+    EXPECT_EQ(info[4], 0.0f);
+
+    EXPECT_EQ(CFx014Dsp::BitMask(24), 0xFFFFFFFFu);
+    EXPECT_EQ(CFx014Dsp::BitMask(4), 0xF0000000u);
+    auto decimator = makeDsp<CFx014Dsp>(48000.0f);
+    decimator->SetParameter(32, 0.0f, 0);  // no anti-alias filter
+    decimator->SetParameter(34, 1.0f, 0);  // no damping
+    decimator->SetParameter(35, 0.0f, 0);  // 4 bits
+    decimator->SetParameter(1, 1.0f, 0);
+    decimator->SetParameter(0, 0.0f, 0);
+    Block warm(9600);
+    decimator->ProcessReplacing(warm.ptrs(), warm.ptrs(), 9600);
+    const int frames = 480;
+    Block b(frames);
+    for (int i = 0; i < frames; ++i)
+        b.l[size_t(i)] = b.r[size_t(i)] = 0.9f * std::sin(0.013f * float(i));
+    decimator->ProcessReplacing(b.ptrs(), b.ptrs(), frames);
+    const auto& s = decimator->GetState();
+    EXPECT_EQ(s.held[0] * 8.0f, std::round(s.held[0] * 8.0f));
+    // 12 kHz at 48 kHz: each held value lasts four samples.
+    int changes = 0;
+    for (int i = 1; i < frames; ++i)
+        changes += b.l[size_t(i)] != b.l[size_t(i - 1)];
+    EXPECT_LE(changes, frames / 4 + 1);
+    EXPECT_GT(changes, 10);
 }
 
 // Every type in both plug-ins in series: the wet path is heard, the output stays in
