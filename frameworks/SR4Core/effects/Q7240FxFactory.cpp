@@ -2,6 +2,7 @@
 
 #include "effects/Fx002DynComp.h"
 #include "effects/Fx007Equalizer.h"
+#include "effects/Fx011Exciter.h"
 #include "effects/Fx013Vowel.h"
 #include "effects/Fx014Decimator.h"
 #include "effects/Fx018MultiTap.h"
@@ -22,6 +23,7 @@ CQ7240FxDsp* Q7240CreateFxDsp(int slot, void* ram, int capacity) {
     case 3: return new CFx091Dsp(ram, capacity);
     case 4: return new CFx201Dsp(ram, capacity);
     case 6: return new CFx007Dsp(ram, capacity);
+    case 7: return new CFx011Dsp(ram, capacity);
     case 8: return new CFx013Dsp(ram, capacity);
     case 9: return new CFx014Dsp(ram, capacity);
     case 10: return new CFx020Dsp(ram, capacity);

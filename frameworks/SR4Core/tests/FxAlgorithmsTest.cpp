@@ -16,6 +16,7 @@
 
 #include "effects/Fx002DynComp.h"
 #include "effects/Fx007Equalizer.h"
+#include "effects/Fx011Exciter.h"
 #include "effects/Fx013Vowel.h"
 #include "effects/Fx014Decimator.h"
 #include "effects/Fx018MultiTap.h"
@@ -87,7 +88,7 @@ struct BuiltType {
     float value;
 };
 const std::vector<BuiltType> kBuiltTypes = {
-    {1, -1, 0}, {2, -1, 0}, {3, -1, 0}, {4, -1, 0}, {6, 40, 1.0f}, {8, -1, 0}, {9, -1, 0}, {10, -1, 0},
+    {1, -1, 0}, {2, -1, 0}, {3, -1, 0}, {4, -1, 0}, {6, 40, 1.0f}, {7, -1, 0}, {8, -1, 0}, {9, -1, 0}, {10, -1, 0},
     {11, -1, 0}, {12, -1, 0}, {13, -1, 0}, {14, -1, 0}, {15, -1, 0}, {16, -1, 0}, {17, -1, 0}, {18, -1, 0},
     {19, -1, 0},
 };
@@ -489,6 +490,34 @@ TEST(SR4FxFilters, FlatEqualizerPassesAndDecimatorHoldsAndTruncates) {
         changes += b.l[size_t(i)] != b.l[size_t(i - 1)];
     EXPECT_LE(changes, frames / 4 + 1);
     EXPECT_GT(changes, 10);
+}
+
+TEST(SR4FxFilters, ExciterWithoutBlendDelaysByTheEmphaticPoint) {
+    auto exciter = makeDsp<CFx011Dsp>(48000.0f);
+    exciter->SetParameter(32, 0.5f, 0); // blend 0
+    exciter->SetParameter(1, 1.0f, 0);
+    exciter->SetParameter(0, 0.0f, 0);
+    Block warm(9600);
+    exciter->ProcessReplacing(warm.ptrs(), warm.ptrs(), 9600);
+    Block b(64);
+    b.l[0] = b.r[0] = 0.5f;
+    exciter->ProcessReplacing(b.ptrs(), b.ptrs(), 64);
+    // The shelves at 0 dB pass the impulse one frame late (the pipelined high shelf), then 3 frames of point delay.
+    int at = 0;
+    for (int i = 0; i < 64; ++i)
+        if (std::fabs(b.l[size_t(i)]) > std::fabs(b.l[size_t(at)]))
+            at = i;
+    EXPECT_EQ(at, 4);
+    EXPECT_NEAR(b.l[size_t(at)], 0.5f, 0.01f);
+    // Depth 100 with a mono input and both enhancer delays 0: e - e, silence.
+    exciter->SetParameter(34, 0.0f, 0);
+    exciter->SetParameter(35, 0.0f, 0);
+    exciter->SetParameter(36, 1.0f, 0);
+    Block mono(9600);
+    for (int i = 0; i < 9600; ++i)
+        mono.l[size_t(i)] = mono.r[size_t(i)] = 0.5f * std::sin(0.02f * float(i));
+    exciter->ProcessReplacing(mono.ptrs(), mono.ptrs(), 9600);
+    EXPECT_NEAR(mono.l[9599], 0.0f, 1e-4f);
 }
 
 // Every type in both plug-ins in series: the wet path is heard, the output stays in
