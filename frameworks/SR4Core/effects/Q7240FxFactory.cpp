@@ -1,6 +1,7 @@
 #include "effects/Q7240FxFactory.h"
 
 #include "effects/Fx002DynComp.h"
+#include "effects/Fx006Overdrive.h"
 #include "effects/Fx007Equalizer.h"
 #include "effects/Fx011Exciter.h"
 #include "effects/Fx013Vowel.h"
@@ -22,6 +23,7 @@ CQ7240FxDsp* Q7240CreateFxDsp(int slot, void* ram, int capacity) {
     case 2: return new CFx200Dsp(ram, capacity);
     case 3: return new CFx091Dsp(ram, capacity);
     case 4: return new CFx201Dsp(ram, capacity);
+    case 5: return new CFx006Dsp(ram, capacity);
     case 6: return new CFx007Dsp(ram, capacity);
     case 7: return new CFx011Dsp(ram, capacity);
     case 8: return new CFx013Dsp(ram, capacity);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "effects/Fx002DynComp.h"
+#include "effects/Fx006Overdrive.h"
 #include "effects/Fx007Equalizer.h"
 #include "effects/Fx011Exciter.h"
 #include "effects/Fx013Vowel.h"
@@ -88,7 +89,7 @@ struct BuiltType {
     float value;
 };
 const std::vector<BuiltType> kBuiltTypes = {
-    {1, -1, 0}, {2, -1, 0}, {3, -1, 0}, {4, -1, 0}, {6, 40, 1.0f}, {7, -1, 0}, {8, -1, 0}, {9, -1, 0}, {10, -1, 0},
+    {1, -1, 0}, {2, -1, 0}, {3, -1, 0}, {4, -1, 0}, {5, -1, 0}, {6, 40, 1.0f}, {7, -1, 0}, {8, -1, 0}, {9, -1, 0}, {10, -1, 0},
     {11, -1, 0}, {12, -1, 0}, {13, -1, 0}, {14, -1, 0}, {15, -1, 0}, {16, -1, 0}, {17, -1, 0}, {18, -1, 0},
     {19, -1, 0},
 };
@@ -518,6 +519,35 @@ TEST(SR4FxFilters, ExciterWithoutBlendDelaysByTheEmphaticPoint) {
         mono.l[size_t(i)] = mono.r[size_t(i)] = 0.5f * std::sin(0.02f * float(i));
     exciter->ProcessReplacing(mono.ptrs(), mono.ptrs(), 9600);
     EXPECT_NEAR(mono.l[9599], 0.0f, 1e-4f);
+}
+
+TEST(SR4FxFilters, OverdriveClipsIntoTheShaperAndReportsItsEq) {
+    auto drive = makeDsp<CFx006Dsp>(48000.0f);
+    float info[15];
+    drive->Get3BandEQInfo(0, info);
+    EXPECT_EQ(info[2], 0.0f); // the low band is a shelf
+    EXPECT_EQ(info[4], 0.0f);
+    EXPECT_NE(info[5 + 2], 0.0f);
+    EXPECT_EQ(drive->GetParameterDisplay(37, 0.0f), "Thru");
+
+    // Hi-Gain at drive 100, cabinet off, EQ flat: a full clip gives 0.36 x 0.64^2 x W3.
+    drive->SetParameter(35, 1.0f, 0);
+    drive->SetParameter(36, 1.0f, 0);
+    drive->SetParameter(48, 0.0f, 0);
+    for (int gain : {40, 43, 46})
+        drive->SetParameter(gain, 0.5f, 0);
+    drive->SetParameter(1, 1.0f, 0);
+    drive->SetParameter(0, 0.0f, 0);
+    const int frames = 9600;
+    Block b(frames);
+    for (int i = 0; i < frames; ++i)
+        b.l[size_t(i)] = b.r[size_t(i)] = 0.5f * std::sin(2.0f * 3.1415927f * 200.0f * float(i) / 48000.0f);
+    drive->ProcessReplacing(b.ptrs(), b.ptrs(), frames);
+    float peak = 0.0f;
+    for (int i = frames / 2; i < frames; ++i)
+        peak = std::max(peak, std::fabs(b.l[size_t(i)]));
+    const float w3 = 10.0f * 0.04f; // output level 10
+    EXPECT_NEAR(peak, 0.3599853515625f * 0.64f * 0.64f * w3, 0.01f);
 }
 
 // Every type in both plug-ins in series: the wet path is heard, the output stays in
