@@ -49,12 +49,18 @@ void SynthBankChunk::WriteF32(uint8_t* at, float value) noexcept {
     WriteI32(at, int32_t(bits));
 }
 
-SynthBankChunk::SynthBankChunk(uint32_t code, const char* name)
-    : code_(code), name_(name != nullptr ? name : "instrument"), compBuffer_(new uint8_t[kCompBufSize]()) {}
+SynthBankChunk::SynthBankChunk(uint32_t code, const char* name, int32_t dataVersion)
+    : code_(code), name_(name != nullptr ? name : "instrument"), dataVersion_(dataVersion),
+      compBuffer_(new uint8_t[kCompBufSize]()) {}
+
+void SynthBankChunk::ForEveryProgram(uint8_t* block, bool withSecondImage, void (*change)(uint8_t* program)) noexcept {
+    forEveryProgram(block, withSecondImage, change);
+}
 
 SynthBankChunk::~SynthBankChunk() = default;
 
-void SynthBankChunk::WriteHeader(uint8_t* at, uint32_t magic, int32_t byteSize, uint32_t flags) const noexcept {
+void SynthBankChunk::WriteHeader(uint8_t* at, uint32_t magic, int32_t byteSize,
+                                 uint32_t flags) const noexcept {
     WriteI32(at + kHeaderMagic, int32_t(magic));
     WriteI32(at + kHeaderByteSize, byteSize);
     WriteI32(at + kHeaderFormat, 1);
@@ -66,7 +72,7 @@ void SynthBankChunk::WriteHeader(uint8_t* at, uint32_t magic, int32_t byteSize, 
 
 void SynthBankChunk::PrepareForSave(uint8_t* block) const noexcept {
     WriteHeader(block, kMagicBank, int32_t(kBlockSize - 8), 0);
-    WriteI32(block + kDataVersionOffset, kDataVersion);
+    WriteI32(block + kDataVersionOffset, dataVersion_);
     for (size_t transient : {size_t(3), size_t(5), size_t(6), size_t(7)})
         block[kGeneral + transient] = 0;
     for (int b = 0; b < kBanks; ++b) {
@@ -132,7 +138,8 @@ const uint8_t* SynthBankChunk::Unpack(const uint8_t* data, size_t size) {
 
     if ((flags & kFlagDeflated) == 0) {
         if (size < kBlockSize || byteSize != int32_t(kBlockSize - 8)) {
-            std::fprintf(stderr, "%s: refused a bank chunk of %zu bytes (size field %d)\n", name_, size, byteSize);
+            std::fprintf(stderr, "%s: refused a bank chunk of %zu bytes (size field %d)\n", name_, size,
+                         byteSize);
             return nullptr;
         }
         return data;
@@ -140,8 +147,8 @@ const uint8_t* SynthBankChunk::Unpack(const uint8_t* data, size_t size) {
 
     // The stream is the size field less the 24 header bytes after it.
     if (byteSize < 24 || size_t(byteSize) - 24 > size - kHeaderSize) {
-        std::fprintf(stderr, "%s: refused a compressed chunk whose size field %d exceeds its %zu bytes\n", name_,
-                     byteSize, size);
+        std::fprintf(stderr, "%s: refused a compressed chunk whose size field %d exceeds its %zu bytes\n",
+                     name_, byteSize, size);
         return nullptr;
     }
     const size_t streamSize = size_t(byteSize) - 24;
@@ -157,8 +164,8 @@ const uint8_t* SynthBankChunk::Unpack(const uint8_t* data, size_t size) {
     const size_t inflated = size_t(stream_.total_out);
     inflateEnd(&stream_);
     if (result != Z_STREAM_END || inflated != kPayloadSize) {
-        std::fprintf(stderr, "%s: refused a compressed chunk (zlib %d, %zu of %zu bytes)\n", name_, result, inflated,
-                     kPayloadSize);
+        std::fprintf(stderr, "%s: refused a compressed chunk (zlib %d, %zu of %zu bytes)\n", name_, result,
+                     inflated, kPayloadSize);
         return nullptr;
     }
     std::memcpy(compBuffer_.get(), data, kHeaderSize);
@@ -177,8 +184,9 @@ void SynthBankChunk::MigrateOldData(uint8_t* block) noexcept {
         });
     // "Output Volume" took a new curve; the second image keeps its value.
     if (version <= 1280)
-        forEveryProgram(block, false,
-                        [](uint8_t* p) { WriteF32(param(p, 94), std::fabs(ReadF32(param(p, 94))) * 0.70710677f); });
+        forEveryProgram(block, false, [](uint8_t* p) {
+            WriteF32(param(p, 94), std::fabs(ReadF32(param(p, 94))) * 0.70710677f);
+        });
     // "VPM" became the fourth VCO modulation type.
     if (version <= 1281)
         forEveryProgram(block, true, [](uint8_t* p) { remap(p, 37, 3, 4, 0); });

@@ -102,7 +102,8 @@ public:
     }
 
     static int32_t ReadI32(const uint8_t* at) noexcept {
-        return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24);
+        return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 |
+                       uint32_t(at[3]) << 24);
     }
     static void WriteI32(uint8_t* at, int32_t value) noexcept {
         const uint32_t v = uint32_t(value);
@@ -115,8 +116,9 @@ public:
     static void WriteF32(uint8_t* at, float value) noexcept;
 
     // code: the instrument's four-character code ("HESP", "VARN", ...); name: how the
-    // instrument calls itself in the diagnostics of refused chunks.
-    SynthBankChunk(uint32_t code, const char* name);
+    // instrument calls itself in the diagnostics of refused chunks; dataVersion: what a
+    // saved block records (the skeleton's first instrument saves a later one).
+    SynthBankChunk(uint32_t code, const char* name, int32_t dataVersion = kDataVersion);
     ~SynthBankChunk();
     SynthBankChunk(const SynthBankChunk&) = delete;
     SynthBankChunk& operator=(const SynthBankChunk&) = delete;
@@ -151,10 +153,14 @@ public:
     }
     // Upgrades a block of data version 1537 or lower in place (the version field stays).
     static void MigrateOldData(uint8_t* block) noexcept;
+    // Applies `change` to every stored program and to the program images (the second one
+    // only when asked).
+    static void ForEveryProgram(uint8_t* block, bool withSecondImage, void (*change)(uint8_t* program)) noexcept;
 
 private:
     uint32_t code_;
     const char* name_;
+    int32_t dataVersion_;
     z_stream stream_{};
     std::unique_ptr<uint8_t[]> compBuffer_;
     std::vector<uint8_t> chunk_;

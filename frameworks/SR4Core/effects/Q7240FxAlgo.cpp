@@ -1,40 +1,8 @@
 #include "effects/Q7240FxAlgo.h"
 
 #include <cmath>
-#include <cstdio>
 
 using Q7240::CParameter;
-
-namespace {
-
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
-    char buffer[64];
-    const int length = std::snprintf(buffer, sizeof buffer, pattern, args...);
-    if (length < 0 || length >= int(sizeof buffer))
-        return {};
-    return std::string(buffer, size_t(length));
-}
-
-int r(float x, float d) {
-    return int(x + d);
-}
-int f(float x, float d, int m) {
-    return int((x + d) * float(m)) % m;
-}
-
-// Signed two-field form: " %Nd.0..." for zero, "+"/"-" with the magnitude otherwise.
-std::string signedForm(float x, const char* zero, const char* pos, const char* neg, float d, int m) {
-    if (x == 0.0f)
-        return format(zero, 0);
-    if (x > 0.0f)
-        return format(pos, r(x, d), f(x, d, m));
-    return format(neg, r(-x, d), f(-x, d, m));
-}
-
-const char* const kNoteText[8] = {"1/16", "1/8T", "1/8", "1/4T", "1/4", "1/2T", "1/2", "1/1"};
-
-} // namespace
 
 CQ7240FxAlgo::CQ7240FxAlgo(void* ram, int capacity, const SQ7240FxParamSetting* settings, int count,
                            float dryWetDefault, const SQ7240FxDModTarget* dmods, int dmodCount)
@@ -168,68 +136,4 @@ void CQ7240FxAlgo::CalcBipolarDryWet(int time, int dry) {
     AddEventFloat(time, &Word(kRamTarget + 1), b);
     AddEventFloat(time, &Word(kRamInput + 1), wetGain * (1.0f - Word(kRamCoeff + 1)) + 0.01f);
     SetOwnTarget(dry, dryGain, time, true);
-}
-
-std::string CQ7240FxAlgo::HzToStringLFO(float x) {
-    return format("%2d.%03d", r(x, 0.0005f), f(x, 0.0005f, 1000));
-}
-
-std::string CQ7240FxAlgo::HzToStringCutoff(float x) {
-    const float a = x + 0.005f;
-    if (x > 999.995f)
-        return format("%2d.%02dk", int(a * 0.001f), int(a * 0.001f * 100.0f) % 100);
-    return format("%3d.%02d", int(a), int(a * 100.0f) % 100);
-}
-
-std::string CQ7240FxAlgo::HzToStringCutoffThru(float x) {
-    return x > 20000.0f ? "Thru " : HzToStringCutoff(x);
-}
-
-std::string CQ7240FxAlgo::TimeToString(float x) {
-    if (x < 10.0f)
-        return format("%d.%03d", r(x, 0.0005f), f(x, 0.0005f, 1000));
-    if (x < 100.0f)
-        return format("%2d.%02d", r(x, 0.005f), f(x, 0.005f, 100));
-    if (x < 1000.0f)
-        return format("%3d.%d", r(x, 0.05f), f(x, 0.05f, 10));
-    return format("%4d", r(x, 0.5f));
-}
-
-std::string CQ7240FxAlgo::PanToString(float x) {
-    if (x == 0.0f)
-        return "Center";
-    if (x > 0.0f)
-        return format("R%4.2f", double(x));
-    return format("L%4.2f", double(-x));
-}
-
-std::string CQ7240FxAlgo::FloatToString2_1S(float x) {
-    return signedForm(x, " %2d.0", "+%2d.%01d", "-%2d.%01d", 0.05f, 10);
-}
-std::string CQ7240FxAlgo::FloatToString2_1U(float x) {
-    return format("%2d.%01d", r(x, 0.05f), f(x, 0.05f, 10));
-}
-std::string CQ7240FxAlgo::FloatToString2_2S(float x) {
-    return signedForm(x, " %2d.00", "+%2d.%02d", "-%2d.%02d", 0.005f, 100);
-}
-std::string CQ7240FxAlgo::FloatToString2_2U(float x) {
-    return format("%2d.%02d", r(x, 0.005f), f(x, 0.005f, 100));
-}
-std::string CQ7240FxAlgo::FloatToString2_3S(float x) {
-    return signedForm(x, " %2d.000", "+%2d.%03d", "-%2d.%03d", 0.0005f, 1000);
-}
-std::string CQ7240FxAlgo::FloatToString2_3U(float x) {
-    return format("%2d.%03d", r(x, 0.0005f), f(x, 0.0005f, 1000));
-}
-std::string CQ7240FxAlgo::FloatToString3_1U(float x) {
-    return format("%3d.%01d", r(x, 0.05f), f(x, 0.05f, 10));
-}
-std::string CQ7240FxAlgo::FloatToString3_2U(float x) {
-    return format("%3d.%02d", r(x, 0.005f), f(x, 0.005f, 100));
-}
-std::string CQ7240FxAlgo::TempoToString(float x) {
-    return x < 20.0f ? "MIDI" : FloatToString3_1U(x);
-}
-std::string CQ7240FxAlgo::BaseNoteToString(float x) {
-    return kNoteText[CParameter::QuantizeToInt(x, 8, 0)];
 }

@@ -49,22 +49,6 @@ public:
 
     static float Guard(float y) { return y < 0.0f ? 0.01f + (y - 0.01f) : (y + 0.01f) - 0.01f; }
 
-    static std::string HzToStringLFO(float x);
-    static std::string HzToStringCutoff(float x);
-    static std::string HzToStringCutoffThru(float x);
-    static std::string TimeToString(float x);
-    static std::string PanToString(float x);
-    static std::string FloatToString2_1S(float x);
-    static std::string FloatToString2_1U(float x);
-    static std::string FloatToString2_2S(float x);
-    static std::string FloatToString2_2U(float x);
-    static std::string FloatToString2_3S(float x);
-    static std::string FloatToString2_3U(float x);
-    static std::string FloatToString3_1U(float x);
-    static std::string FloatToString3_2U(float x);
-    static std::string TempoToString(float x);
-    static std::string BaseNoteToString(float x);
-
 protected:
     CQ7240FxAlgo(void* ram, int capacity, const SQ7240FxParamSetting* settings, int count, float dryWetDefault,
                  const SQ7240FxDModTarget* dmods = nullptr, int dmodCount = 0);
