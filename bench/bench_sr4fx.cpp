@@ -42,7 +42,8 @@ void BM_SR4Effect(benchmark::State& state) {
         benchmark::DoNotOptimize(l.data());
     }
     state.SetLabel(CQ7240FxVst::sm_asFxName[slot]);
-    state.counters["rtf"] = benchmark::Counter(double(state.iterations()) * kFrames / kRate, benchmark::Counter::kIsRate);
+    state.counters["rtf"] =
+        benchmark::Counter(double(state.iterations()) * kFrames / kRate, benchmark::Counter::kIsRate);
 }
 
 } // namespace

@@ -8,12 +8,9 @@ using namespace Q7240;
 namespace {
 
 const SQ7240FxParamSetting kParams[7] = {
-    {"Envelope L/R Link", "", 0.0f, 1.0f, 0.0f, 0},
-    {"Sensitivity", "", 1.0f, 100.0f, 50.0f, 0},
-    {"Attack", "ms", 0.1f, 500.0f, 2.1f, 0},
-    {"Pre EQ Trim", "dB", -24.0f, 0.0f, 0.0f, 0},
-    {"Pre EQ Low Gain", "dB", -15.0f, 15.0f, 0.0f, 0},
-    {"Pre EQ High Gain", "dB", -15.0f, 15.0f, 0.0f, 0},
+    {"Envelope L/R Link", "", 0.0f, 1.0f, 0.0f, 0},    {"Sensitivity", "", 1.0f, 100.0f, 50.0f, 0},
+    {"Attack", "ms", 0.1f, 500.0f, 2.1f, 0},           {"Pre EQ Trim", "dB", -24.0f, 0.0f, 0.0f, 0},
+    {"Pre EQ Low Gain", "dB", -15.0f, 15.0f, 0.0f, 0}, {"Pre EQ High Gain", "dB", -15.0f, 15.0f, 0.0f, 0},
     {"Output Level", "", 0.0f, 100.0f, 35.0f, 0},
 };
 const SQ7240FxDModTarget kDMods[1] = {{0, "DMod:Output Level"}};
@@ -60,7 +57,8 @@ void CFx002Dsp::Reset() {
     State& s = *m_pState;
     std::memset(s.ring, 0, 2048);
     for (int c = 0; c < 2; ++c)
-        s.lowIn[c] = s.lowOutOld[c] = s.lowOut[c] = s.highOut[c] = s.peak[c] = s.smoothed[c] = s.gain[c] = 0.0f;
+        s.lowIn[c] = s.lowOutOld[c] = s.lowOut[c] = s.highOut[c] = s.peak[c] = s.smoothed[c] = s.gain[c] =
+            0.0f;
 }
 
 void CFx002Dsp::SetSampleRate(float rate) {
@@ -96,8 +94,8 @@ void CFx002Dsp::UpdateAttack(int time) {
 
 void CFx002Dsp::UpdateShelf(int shelf, int time) {
     SEQCoefficients c;
-    CEqualizer::CalculateShelvingCoefficients(shelf == 0 ? m_fLowGain : m_fHighGain, shelf == 0 ? m_fLowBeta : m_fHighBeta,
-                                              shelf, &c);
+    CEqualizer::CalculateShelvingCoefficients(shelf == 0 ? m_fLowGain : m_fHighGain,
+                                              shelf == 0 ? m_fLowBeta : m_fHighBeta, shelf, &c);
     State& s = *m_pState;
     Both(time, shelf == 0 ? s.lb0 : s.hb0, c.b0);
     Both(time, shelf == 0 ? s.lb1 : s.hb1, c.b1);
@@ -120,7 +118,9 @@ float CFx002Dsp::OnOwnParameter(int index, float x, int time) {
         return link ? 1.0f : 0.0f;
     }
     case 33: {
-        const float k = v < 60.0f ? (2.0f * v + 80.0f) * 0.001f : v < 90.0f ? (v - 40.0f) * 0.01f : (5.0f * v - 400.0f) * 0.01f;
+        const float k = v < 60.0f   ? (2.0f * v + 80.0f) * 0.001f
+                        : v < 90.0f ? (v - 40.0f) * 0.01f
+                                    : (5.0f * v - 400.0f) * 0.01f;
         Both(time, s.s, (110.0f - v) * 0.001f);
         Both(time, s.makeup, 64.0f * k);
         break;
@@ -129,7 +129,9 @@ float CFx002Dsp::OnOwnParameter(int index, float x, int time) {
         m_fAttackMs = v;
         UpdateAttack(time);
         break;
-    case 35: Both(time, s.trim, float(std::pow(10.0, double(v) * 0.05))); break;
+    case 35:
+        Both(time, s.trim, float(std::pow(10.0, double(v) * 0.05)));
+        break;
     case 36:
     case 37:
         (index == 36 ? m_fLowGain : m_fHighGain) = std::pow(10.0f, v * 0.05f);
@@ -139,7 +141,8 @@ float CFx002Dsp::OnOwnParameter(int index, float x, int time) {
         m_fOutputLevel = v * 0.01f;
         UpdateOutputLevel(time);
         break;
-    default: break;
+    default:
+        break;
     }
     return x;
 }
@@ -148,16 +151,19 @@ std::string CFx002Dsp::OwnDisplay(int index, float x) {
     const SQ7240FxParamSetting& p = m_pSettings[index - 32];
     const float v = p.min + x * (p.max - p.min);
     switch (index) {
-    case 32: return x >= 0.5f ? "L R" : "L+R";
-    case 34: return TimeToString(v);
+    case 32:
+        return x >= 0.5f ? "L R" : "L+R";
+    case 34:
+        return TimeToString(v);
     case 33:
-    case 38: return FloatToString3_1U(v);
-    default: return FloatToString2_2S(v);
+    case 38:
+        return FloatToString3_1U(v);
+    default:
+        return FloatToString2_2S(v);
     }
 }
 
-template <bool Accumulate>
-void CFx002Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx002Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     for (int c = 0; c < 2; ++c) {
         if (m_abMeterReset[c]) {
@@ -179,7 +185,8 @@ void CFx002Dsp::Run(float** in, float** out, int frames) {
 
             const float u = t[c] * s.trim[c];
             const float y1 = Guard(s.lb0[c] * u + s.lb1[c] * s.lowIn[c] + s.la1[c] * s.lowOut[c]);
-            const float y2 = Guard(s.hb0[c] * s.lowOut[c] + s.hb1[c] * s.lowOutOld[c] + s.ha1[c] * s.highOut[c]);
+            const float y2 =
+                Guard(s.hb0[c] * s.lowOut[c] + s.hb1[c] * s.lowOutOld[c] + s.ha1[c] * s.highOut[c]);
             s.lowIn[c] = u;
             s.lowOutOld[c] = s.lowOut[c];
             s.lowOut[c] = y1;

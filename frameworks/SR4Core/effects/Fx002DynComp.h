@@ -57,8 +57,7 @@ protected:
         AddEventFloat(time, &pair[1], value);
     }
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     float m_fOutputLevel = 0.35f;

@@ -180,7 +180,8 @@ void CFx006Dsp::UpdateOutputLevel(int time) {
 
 void CFx006Dsp::UpdatePreLowCut(int time) {
     const float rate = Word(kRamSampleRate);
-    const float a = m_fLowCutHz > 0.234f ? std::exp(-6.2831855f * m_fLowCutHz / rate) : float(std::exp(-1.4702653454017138 / double(rate)));
+    const float a = m_fLowCutHz > 0.234f ? std::exp(-6.2831855f * m_fLowCutHz / rate)
+                                         : float(std::exp(-1.4702653454017138 / double(rate)));
     AddEventFloat(time, &m_pState->preLowCut, a);
 }
 
@@ -238,28 +239,71 @@ std::string CFx006Dsp::GetParameterDisplay(int index, float value) {
 float CFx006Dsp::OnOwnParameter(int index, float x, int time) {
     const float v = Value(index);
     switch (index) {
-    case 32: m_iWahSwitch = CParameter::Quantize(x, 2, 0); UpdateWah(time); break;
-    case 33: m_bWahMode = x >= 0.5f; UpdateWah(time); break;
-    case 34: m_fSweep = v * 0.1f; break;
+    case 32:
+        m_iWahSwitch = CParameter::Quantize(x, 2, 0);
+        UpdateWah(time);
+        break;
+    case 33:
+        m_bWahMode = x >= 0.5f;
+        UpdateWah(time);
+        break;
+    case 34:
+        m_fSweep = v * 0.1f;
+        break;
     case 35:
         m_bHiGain = x >= 0.5f;
         UpdateSpeakerSimulationVars(m_bHiGain ? 1 : 0);
         UpdateDriveGain(time);
         break;
-    case 36: m_fDrive = v * 0.01f; UpdateDriveGain(time); break;
-    case 37: m_fLowCutHz = v; UpdatePreLowCut(time); break;
-    case 38: m_fOutputLevel = v; UpdateOutputLevel(time); break;
-    case 39: m_afHz[0] = v; RecalculateBandBeta(0, time); break;
-    case 41: m_afHz[1] = v; RecalculateBandBeta(1, time); break;
-    case 44: m_afHz[2] = v; RecalculateBandBeta(2, time); break;
-    case 42: m_afQ[1] = mapQ(v); RecalculateBandBeta(1, time); break;
-    case 45: m_afQ[2] = mapQ(v); RecalculateBandBeta(2, time); break;
-    case 40: UpdateBandGain(v, 0, time); break;
-    case 43: UpdateBandGain(v, 1, time); break;
-    case 46: UpdateBandGain(v, 2, time); break;
-    case 47: AddEventFloat(time, &m_pState->directMix, v * 0.08f); break;
-    case 48: AddEventInt(time, &m_pState->cabinetMask, x >= 0.5f ? -1 : 0); break;
-    default: break;
+    case 36:
+        m_fDrive = v * 0.01f;
+        UpdateDriveGain(time);
+        break;
+    case 37:
+        m_fLowCutHz = v;
+        UpdatePreLowCut(time);
+        break;
+    case 38:
+        m_fOutputLevel = v;
+        UpdateOutputLevel(time);
+        break;
+    case 39:
+        m_afHz[0] = v;
+        RecalculateBandBeta(0, time);
+        break;
+    case 41:
+        m_afHz[1] = v;
+        RecalculateBandBeta(1, time);
+        break;
+    case 44:
+        m_afHz[2] = v;
+        RecalculateBandBeta(2, time);
+        break;
+    case 42:
+        m_afQ[1] = mapQ(v);
+        RecalculateBandBeta(1, time);
+        break;
+    case 45:
+        m_afQ[2] = mapQ(v);
+        RecalculateBandBeta(2, time);
+        break;
+    case 40:
+        UpdateBandGain(v, 0, time);
+        break;
+    case 43:
+        UpdateBandGain(v, 1, time);
+        break;
+    case 46:
+        UpdateBandGain(v, 2, time);
+        break;
+    case 47:
+        AddEventFloat(time, &m_pState->directMix, v * 0.08f);
+        break;
+    case 48:
+        AddEventInt(time, &m_pState->cabinetMask, x >= 0.5f ? -1 : 0);
+        break;
+    default:
+        break;
     }
     return x;
 }
@@ -269,25 +313,34 @@ std::string CFx006Dsp::OwnDisplay(int index, float x) {
     const float v = p.min + x * (p.max - p.min);
     switch (index) {
     case 32:
-    case 48: return OnOffToString(x);
-    case 33: return x < 0.5f ? "Momentary" : "Toggle";
-    case 34: return -v >= 0.0f ? FloatToString2_2U(-v) : "-" + FloatToString2_2U(v);
-    case 35: return x < 0.5f ? "Overdrive" : "Hi-Gain";
-    case 36: return FloatToString3_1U(v);
-    case 37: return v == 0.0f ? "Thru" : FloatToString3_1U(v);
+    case 48:
+        return OnOffToString(x);
+    case 33:
+        return x < 0.5f ? "Momentary" : "Toggle";
+    case 34:
+        return -v >= 0.0f ? FloatToString2_2U(-v) : "-" + FloatToString2_2U(v);
+    case 35:
+        return x < 0.5f ? "Overdrive" : "Hi-Gain";
+    case 36:
+        return FloatToString3_1U(v);
+    case 37:
+        return v == 0.0f ? "Thru" : FloatToString3_1U(v);
     case 38:
-    case 47: return FloatToString2_2U(v);
+    case 47:
+        return FloatToString2_2U(v);
     case 39:
     case 41:
-    case 44: return HzToStringCutoff(v);
+    case 44:
+        return HzToStringCutoff(v);
     case 42:
-    case 45: return FloatToString2_1U(mapQ(v));
-    default: return FloatToString2_1S(v);
+    case 45:
+        return FloatToString2_1U(mapQ(v));
+    default:
+        return FloatToString2_1S(v);
     }
 }
 
-template <bool Accumulate>
-void CFx006Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx006Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     float* ring = s.ring;
     auto mix = [&](const float* h, float s1, float* o) {
@@ -317,8 +370,8 @@ void CFx006Dsp::Run(float** in, float** out, int frames) {
         float v = shaped;
         for (int band = 0; band < 3; ++band) {
             const SEQCoefficients& k = s.eq[band];
-            const float out = Guard(k.b0 * v + k.b1 * s.eqX1[band] + k.b2 * s.eqX2[band] + k.a1 * s.eqX1[band + 1] +
-                                    k.a2 * s.eqX2[band + 1]);
+            const float out = Guard(k.b0 * v + k.b1 * s.eqX1[band] + k.b2 * s.eqX2[band] +
+                                    k.a1 * s.eqX1[band + 1] + k.a2 * s.eqX2[band + 1]);
             s.eqX2[band] = s.eqX1[band];
             s.eqX1[band] = v;
             v = out;

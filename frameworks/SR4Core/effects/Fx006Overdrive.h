@@ -61,8 +61,7 @@ protected:
     void UpdateBandCoeffs(int band, int time);
     void InitSpeakerSimulationVars();
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     Q7240::SEQCoefficients m_aCabinet[4]; // 5 kHz OD, 5 kHz HG, 11.8 kHz OD, 11.8 kHz HG

@@ -88,7 +88,8 @@ void CFx007Dsp::Get4BandEQInfo(int, float* coefficients) {
 }
 
 void CFx007Dsp::UpdateBand2Gain(int time) {
-    const float db = std::clamp(m_afDb[1] + (Word(kRamDModAmt) * 36.0f - 18.0f) * Word(kRamDModBipolar), -18.0f, 18.0f);
+    const float db =
+        std::clamp(m_afDb[1] + (Word(kRamDModAmt) * 36.0f - 18.0f) * Word(kRamDModBipolar), -18.0f, 18.0f);
     m_afGain[1] = std::pow(10.0f, db * 0.05f);
     UpdateBandCoeffs(1, time);
 }
@@ -112,7 +113,8 @@ void CFx007Dsp::RecalculateBandBeta(int band, int time) {
 void CFx007Dsp::UpdateBandCoeffs(int band, int time) {
     SEQCoefficients c;
     if (m_aiType[band] == 1)
-        CEqualizer::CalculateShelvingCoefficients(m_afGain[band], m_afBeta[band], band == 0 ? kLowShelf : kHighShelf, &c);
+        CEqualizer::CalculateShelvingCoefficients(m_afGain[band], m_afBeta[band],
+                                                  band == 0 ? kLowShelf : kHighShelf, &c);
     else
         CEqualizer::CalculatePeakingCoefficients(m_afGain[band], m_afBeta[band], m_afAngle[band], &c);
     SEQCoefficients& f = m_pState->band[band];
@@ -152,8 +154,14 @@ float CFx007Dsp::OnOwnParameter(int index, float x, int time) {
     } else {
         const int band = (index - 35) / 3;
         switch ((index - 35) % 3) {
-        case 0: m_afHz[band] = v; RecalculateBandBeta(band, time); break;
-        case 1: m_afQ[band] = v; RecalculateBandBeta(band, time); break;
+        case 0:
+            m_afHz[band] = v;
+            RecalculateBandBeta(band, time);
+            break;
+        case 1:
+            m_afQ[band] = v;
+            RecalculateBandBeta(band, time);
+            break;
         default:
             if (band == 1) {
                 m_afDb[1] = v;
@@ -177,14 +185,16 @@ std::string CFx007Dsp::OwnDisplay(int index, float x) {
     if (index == 32)
         return FloatToString2_2S(v);
     switch ((index - 35) % 3) {
-    case 0: return HzToStringCutoff(v);
-    case 1: return FloatToString2_3U(v);
-    default: return FloatToString2_2S(v);
+    case 0:
+        return HzToStringCutoff(v);
+    case 1:
+        return FloatToString2_3U(v);
+    default:
+        return FloatToString2_2S(v);
     }
 }
 
-template <bool Accumulate>
-void CFx007Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx007Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     auto mix = [&](const float* h, float s1, float* o) {
         for (int c = 0; c < 2; ++c) {
@@ -193,7 +203,8 @@ void CFx007Dsp::Run(float** in, float** out, int frames) {
             float* x2 = s.x2[c];
             for (int b = 0; b < 4; ++b) {
                 const SEQCoefficients& k = s.band[b];
-                const float y = Guard(k.b0 * u + k.b1 * x1[b] + k.b2 * x2[b] + k.a1 * x1[b + 1] + k.a2 * x2[b + 1]);
+                const float y =
+                    Guard(k.b0 * u + k.b1 * x1[b] + k.b2 * x2[b] + k.a1 * x1[b + 1] + k.a2 * x2[b + 1]);
                 x2[b] = x1[b];
                 x1[b] = u;
                 u = y;

@@ -40,8 +40,7 @@ protected:
     void RecalculateBandBeta(int band, int time);
     void UpdateBandCoeffs(int band, int time);
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     int m_aiType[4] = {};

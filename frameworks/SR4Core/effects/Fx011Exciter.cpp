@@ -8,14 +8,10 @@ using namespace Q7240;
 namespace {
 
 const SQ7240FxParamSetting kParams[8] = {
-    {"Exciter Blend", "", -100.0f, 100.0f, 50.0f, 0},
-    {"Emphatic Point", "", 0.0f, 70.0f, 20.0f, 0},
-    {"Enhancer Delay L", "ms", 0.0f, 140.0f, 82.0f, 0},
-    {"Enhancer Delay R", "ms", 0.0f, 140.0f, 100.0f, 0},
-    {"Enhancer Depth", "", 0.0f, 100.0f, 0.0f, 0},
-    {"EQ Trim", "dB", -24.0f, 0.0f, 0.0f, 0},
-    {"EQ Low Gain", "dB", -15.0f, 15.0f, 0.0f, 0},
-    {"EQ High Gain", "dB", -15.0f, 15.0f, 0.0f, 0},
+    {"Exciter Blend", "", -100.0f, 100.0f, 50.0f, 0},   {"Emphatic Point", "", 0.0f, 70.0f, 20.0f, 0},
+    {"Enhancer Delay L", "ms", 0.0f, 140.0f, 82.0f, 0}, {"Enhancer Delay R", "ms", 0.0f, 140.0f, 100.0f, 0},
+    {"Enhancer Depth", "", 0.0f, 100.0f, 0.0f, 0},      {"EQ Trim", "dB", -24.0f, 0.0f, 0.0f, 0},
+    {"EQ Low Gain", "dB", -15.0f, 15.0f, 0.0f, 0},      {"EQ High Gain", "dB", -15.0f, 15.0f, 0.0f, 0},
 };
 const SQ7240FxDModTarget kDMods[3] = {
     {0, "DMod:Exciter Blend"}, {1, "DMod:Emphatic Point"}, {2, "DMod:Enhancer Depth"}};
@@ -118,10 +114,17 @@ void CFx011Dsp::UpdateDelay(int side, int time) {
 
 void CFx011Dsp::OnCommonParameter(int index, int time) {
     switch (DModSlotOf(index)) {
-    case 0: UpdateBlend(time); break;
-    case 1: UpdatePoint(time); break;
-    case 2: UpdateDepth(time); break;
-    default: break;
+    case 0:
+        UpdateBlend(time);
+        break;
+    case 1:
+        UpdatePoint(time);
+        break;
+    case 2:
+        UpdateDepth(time);
+        break;
+    default:
+        break;
     }
 }
 
@@ -134,20 +137,38 @@ std::string CFx011Dsp::GetParameterDisplay(int index, float value) {
 float CFx011Dsp::OnOwnParameter(int index, float x, int time) {
     const float v = Value(index);
     switch (index) {
-    case 32: m_fBlend = v * 0.01f; UpdateBlend(time); break;
-    case 33: m_fPoint = v * 0.1f; UpdatePoint(time); break;
+    case 32:
+        m_fBlend = v * 0.01f;
+        UpdateBlend(time);
+        break;
+    case 33:
+        m_fPoint = v * 0.1f;
+        UpdatePoint(time);
+        break;
     case 34:
-    case 35: UpdateDelay(index - 34, time); break;
-    case 36: m_fDepth = v * 0.01f; UpdateDepth(time); break;
+    case 35:
+        UpdateDelay(index - 34, time);
+        break;
+    case 36:
+        m_fDepth = v * 0.01f;
+        UpdateDepth(time);
+        break;
     case 37: {
         const float trim = std::pow(10.0f, v * 0.05f);
         AddEventFloat(time, &m_pState->trim[0], trim);
         AddEventFloat(time, &m_pState->trim[1], trim);
         break;
     }
-    case 38: m_fLowDb = v; UpdateEQCoeffs(0, time); break;
-    case 39: m_fHighDb = v; UpdateEQCoeffs(1, time); break;
-    default: break;
+    case 38:
+        m_fLowDb = v;
+        UpdateEQCoeffs(0, time);
+        break;
+    case 39:
+        m_fHighDb = v;
+        UpdateEQCoeffs(1, time);
+        break;
+    default:
+        break;
     }
     return x;
 }
@@ -156,17 +177,21 @@ std::string CFx011Dsp::OwnDisplay(int index, float x) {
     const SQ7240FxParamSetting& p = m_pSettings[index - 32];
     const float v = p.min + x * (p.max - p.min);
     switch (index) {
-    case 32: return FloatToString3_1S(v);
-    case 33: return FloatToString2_2U(v);
+    case 32:
+        return FloatToString3_1S(v);
+    case 33:
+        return FloatToString2_2U(v);
     case 34:
-    case 35: return TimeToString(CTaper::DelayTime1Taper(v));
-    case 36: return FloatToString3_1U(v);
-    default: return FloatToString2_2S(v);
+    case 35:
+        return TimeToString(CTaper::DelayTime1Taper(v));
+    case 36:
+        return FloatToString3_1U(v);
+    default:
+        return FloatToString2_2S(v);
     }
 }
 
-template <bool Accumulate>
-void CFx011Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx011Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     float* point = s.pointRing;
     float* enhancer = s.enhancerRing;
@@ -184,7 +209,8 @@ void CFx011Dsp::Run(float** in, float** out, int frames) {
         for (int c = 0; c < 2; ++c) {
             const float u = std::clamp(h[c], -1.0f, 1.0f) * s.trim[c];
             const float y1 = Guard(s.lb0[c] * u + s.lb1[c] * s.lowIn[c] + s.la1[c] * s.lowOut[c]);
-            const float y2 = Guard(s.hb0[c] * s.lowOut[c] + s.hb1[c] * s.lowOutOld[c] + s.ha1[c] * s.highOut[c]);
+            const float y2 =
+                Guard(s.hb0[c] * s.lowOut[c] + s.hb1[c] * s.lowOutOld[c] + s.ha1[c] * s.highOut[c]);
             s.lowIn[c] = u;
             s.lowOutOld[c] = s.lowOut[c];
             s.lowOut[c] = y1;

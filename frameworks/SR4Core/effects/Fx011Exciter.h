@@ -46,8 +46,7 @@ protected:
     void UpdateEQCoeffs(int shelf, int time);
     void UpdateDelay(int side, int time);
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     float m_fBlend = 0.5f;

@@ -27,17 +27,13 @@ const char* const kVowelNames[5] = {"A", "I", "U", "E", "O"};
 } // namespace
 
 const float CFx013Dsp::sm_afFormantHz[5][4] = {
-    {715.21466f, 1190.9943f, 2701.9136f, 3915.6165f},
-    {238.50529f, 2543.3352f, 3406.7896f, 4358.2563f},
-    {253.07854f, 629.61749f, 2610.7197f, 4234.8813f},
-    {454.08115f, 2179.303f, 3118.9326f, 3850.4148f},
+    {715.21466f, 1190.9943f, 2701.9136f, 3915.6165f}, {238.50529f, 2543.3352f, 3406.7896f, 4358.2563f},
+    {253.07854f, 629.61749f, 2610.7197f, 4234.8813f}, {454.08115f, 2179.303f, 3118.9326f, 3850.4148f},
     {481.31891f, 795.35034f, 2168.8086f, 3321.5566f},
 };
 const float CFx013Dsp::sm_afFormantQ[5][4] = {
-    {3.95348f, 3.9228864f, 15.825047f, 15.748528f},
-    {3.984421f, 15.835165f, 3.784977f, 15.72108f},
-    {3.9834712f, 7.9589095f, 15.830863f, 15.728703f},
-    {3.9703951f, 7.8591108f, 7.799849f, 7.7545352f},
+    {3.95348f, 3.9228864f, 15.825047f, 15.748528f},   {3.984421f, 15.835165f, 3.784977f, 15.72108f},
+    {3.9834712f, 7.9589095f, 15.830863f, 15.728703f}, {3.9703951f, 7.8591108f, 7.799849f, 7.7545352f},
     {3.968627f, 9.7942591f, 7.8597789f, 15.785767f},
 };
 
@@ -99,7 +95,8 @@ void CFx013Dsp::SetSampleRate(float rate) {
 }
 
 void CFx013Dsp::UpdateRate(int time) {
-    const float hz = m_mRate.Hz(Word(kRamHostBpm), Word(kRamDModAmt + 1) * 230.0f - 115.0f, Word(kRamDModBipolar + 1));
+    const float hz =
+        m_mRate.Hz(Word(kRamHostBpm), Word(kRamDModAmt + 1) * 230.0f - 115.0f, Word(kRamDModBipolar + 1));
     AddEventInt(time, &m_pState->increment, int(Q7240Lfo::Increment(hz, Word(kRamSampleRate))));
 }
 
@@ -109,7 +106,8 @@ void CFx013Dsp::UpdateVowel(int slot, int time) {
     for (int k = 0; k < 4; ++k) {
         const float f = 2.0f * (1.0f - std::cos(6.2831855f * sm_afFormantHz[vowel][k] / rate));
         const float c = std::sqrt(f / (std::sqrt(f) / sm_afFormantQ[vowel][k] + 1.0f));
-        const float freq = std::clamp(c * (m_fShift > 0.0f ? 1.0f + 0.4f * m_fShift : 1.0f + 0.7f * m_fShift), 0.0f, 2.0f);
+        const float freq =
+            std::clamp(c * (m_fShift > 0.0f ? 1.0f + 0.4f * m_fShift : 1.0f + 0.7f * m_fShift), 0.0f, 2.0f);
         const float damp = std::clamp((1.0f - m_fResonance) * (f - c * c) / (f * c) / 0.55f, 0.0f, 2.0f);
         AddEventFloat(time, &m_pState->freq[slot][k], freq);
         AddEventFloat(time, &m_pState->damp[slot][k], damp);
@@ -134,10 +132,14 @@ std::string CFx013Dsp::GetParameterLabel(int index) {
 
 std::string CFx013Dsp::GetParameterDisplay(int index, float value) {
     switch (index) {
-    case 17: return "(N/A)";
-    case 18: return FloatToString3_1S(IntWord(kRamDModSrc) != 0 ? Word(kRamDModValue) : 0.0f);
-    case 21: return FloatToString3_1S(CTaper::LFOFreq1DModAmountTaper(value * 230.0f - 115.0f));
-    default: return CQ7240FxAlgo::GetParameterDisplay(index, value);
+    case 17:
+        return "(N/A)";
+    case 18:
+        return FloatToString3_1S(IntWord(kRamDModSrc) != 0 ? Word(kRamDModValue) : 0.0f);
+    case 21:
+        return FloatToString3_1S(CTaper::LFOFreq1DModAmountTaper(value * 230.0f - 115.0f));
+    default:
+        return CQ7240FxAlgo::GetParameterDisplay(index, value);
     }
 }
 
@@ -148,12 +150,30 @@ float CFx013Dsp::OnOwnParameter(int index, float x, int time) {
         for (int32_t& m : m_pState->lfoMode)
             AddEventInt(time, &m, x >= 0.5f ? -1 : 0);
         break;
-    case 33: m_fManual = v / 100.0f; SetOwnTarget(0, m_fManual, time, true); break;
-    case 34: m_mRate.freeParam = v; UpdateRate(time); break;
-    case 35: m_mRate.sync = x >= 0.5f; UpdateRate(time); break;
-    case 36: m_mRate.bpm = v; UpdateRate(time); break;
-    case 37: m_mRate.baseNote = Step(index); UpdateRate(time); break;
-    case 38: m_mRate.times = Step(index); UpdateRate(time); break;
+    case 33:
+        m_fManual = v / 100.0f;
+        SetOwnTarget(0, m_fManual, time, true);
+        break;
+    case 34:
+        m_mRate.freeParam = v;
+        UpdateRate(time);
+        break;
+    case 35:
+        m_mRate.sync = x >= 0.5f;
+        UpdateRate(time);
+        break;
+    case 36:
+        m_mRate.bpm = v;
+        UpdateRate(time);
+        break;
+    case 37:
+        m_mRate.baseNote = Step(index);
+        UpdateRate(time);
+        break;
+    case 38:
+        m_mRate.times = Step(index);
+        UpdateRate(time);
+        break;
     case 39:
     case 40:
     case 41:
@@ -169,7 +189,8 @@ float CFx013Dsp::OnOwnParameter(int index, float x, int time) {
         for (int slot = 0; slot < 3; ++slot)
             UpdateVowel(slot, time);
         break;
-    default: break;
+    default:
+        break;
     }
     return x;
 }
@@ -178,7 +199,8 @@ std::string CFx013Dsp::OwnDisplay(int index, float x) {
     const SQ7240FxParamSetting& p = m_pSettings[index - 32];
     const float v = p.min + x * (p.max - p.min);
     switch (index) {
-    case 32: return x >= 0.5f ? "LFO" : "Manual";
+    case 32:
+        return x >= 0.5f ? "LFO" : "Manual";
     case 33:
         if (v == 0.0f)
             return "Bottom";
@@ -187,21 +209,28 @@ std::string CFx013Dsp::OwnDisplay(int index, float x) {
         if (v == 100.0f)
             return "Top";
         return FloatToString3_1U(v);
-    case 34: return HzToStringLFO(CTaper::LFOFreq1Taper(v));
-    case 35: return x >= 0.5f ? "On" : "Off";
-    case 36: return TempoToString(v);
-    case 37: return BaseNoteToString(x);
-    case 38: return LongToString(1 + CParameter::Quantize(x, 16, 0));
+    case 34:
+        return HzToStringLFO(CTaper::LFOFreq1Taper(v));
+    case 35:
+        return x >= 0.5f ? "On" : "Off";
+    case 36:
+        return TempoToString(v);
+    case 37:
+        return BaseNoteToString(x);
+    case 38:
+        return LongToString(1 + CParameter::Quantize(x, 16, 0));
     case 39:
     case 40:
-    case 41: return kVowelNames[CParameter::Quantize(x, 5, 0)];
-    case 42: return FloatToString3_1S(v);
-    default: return FloatToString3_1U(v);
+    case 41:
+        return kVowelNames[CParameter::Quantize(x, 5, 0)];
+    case 42:
+        return FloatToString3_1S(v);
+    default:
+        return FloatToString3_1U(v);
     }
 }
 
-template <bool Accumulate>
-void CFx013Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx013Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     auto mix = [&](const float* h, float s1, float* o) {
         const float manual = AdvanceOwn(0, true);

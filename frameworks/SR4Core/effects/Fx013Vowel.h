@@ -44,8 +44,7 @@ protected:
     void UpdateRate(int time);
     void UpdateVowel(int slot, int time);
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     SQ7240LfoRate m_mRate;

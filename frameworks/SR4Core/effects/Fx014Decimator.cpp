@@ -77,14 +77,16 @@ void CFx014Dsp::SetSampleRate(float rate) {
 void CFx014Dsp::UpdateSampling(int time) {
     const float rate = Word(kRamSampleRate);
     const float amount = Word(kRamDModAmt) * 96000.0f - 48000.0f;
-    const float d = std::min(std::clamp(m_fSampleHz + amount * Word(kRamDModBipolar), 1000.0f, 48000.0f), rate);
+    const float d =
+        std::min(std::clamp(m_fSampleHz + amount * Word(kRamDModBipolar), 1000.0f, 48000.0f), rate);
     AddEventFloat(time, &m_pState->step, m_fPhaseScale * d * 0.25f);
     const float b0 = m_bPreLpf ? 1.0f - std::pow(1.0f - d / 48000.0f, 48000.0f / rate) : 1.0f;
     AddEventFloat(time, &m_pState->antiAlias, b0);
 }
 
 void CFx014Dsp::UpdateDamp(int time) {
-    const float c = m_fDampHz > 20000.0f ? 1.0f : 1.0f - std::exp(-6.2831855f * m_fDampHz / Word(kRamSampleRate));
+    const float c =
+        m_fDampHz > 20000.0f ? 1.0f : 1.0f - std::exp(-6.2831855f * m_fDampHz / Word(kRamSampleRate));
     AddEventFloat(time, &m_pState->damp[0], c);
     AddEventFloat(time, &m_pState->damp[1], c);
 }
@@ -108,11 +110,20 @@ void CFx014Dsp::UpdateDepth(int time) {
 
 void CFx014Dsp::OnCommonParameter(int index, int time) {
     switch (DModSlotOf(index)) {
-    case 0: UpdateSampling(time); break;
-    case 1: UpdateOutputLevel(time); break;
-    case 2: UpdateRate(time); break;
-    case 3: UpdateDepth(time); break;
-    default: break;
+    case 0:
+        UpdateSampling(time);
+        break;
+    case 1:
+        UpdateOutputLevel(time);
+        break;
+    case 2:
+        UpdateRate(time);
+        break;
+    case 3:
+        UpdateDepth(time);
+        break;
+    default:
+        break;
     }
 }
 
@@ -124,29 +135,52 @@ std::string CFx014Dsp::GetParameterLabel(int index) {
 
 std::string CFx014Dsp::GetParameterDisplay(int index, float value) {
     switch (index) {
-    case 17: return FloatToString(value * 96000.0f - 48000.0f);
-    case 25: return FloatToString(CTaper::LFOFreq1DModAmountTaper(value * 230.0f - 115.0f));
-    case 29: return FloatToString(value * 100.0f);
-    default: return CQ7240FxAlgo::GetParameterDisplay(index, value);
+    case 17:
+        return FloatToString(value * 96000.0f - 48000.0f);
+    case 25:
+        return FloatToString(CTaper::LFOFreq1DModAmountTaper(value * 230.0f - 115.0f));
+    case 29:
+        return FloatToString(value * 100.0f);
+    default:
+        return CQ7240FxAlgo::GetParameterDisplay(index, value);
     }
 }
 
 float CFx014Dsp::OnOwnParameter(int index, float x, int time) {
     const float v = Value(index);
     switch (index) {
-    case 32: m_bPreLpf = x >= 0.5f; UpdateSampling(time); break;
-    case 33: m_fSampleHz = v; UpdateSampling(time); break;
-    case 34: m_fDampHz = v; UpdateDamp(time); break;
+    case 32:
+        m_bPreLpf = x >= 0.5f;
+        UpdateSampling(time);
+        break;
+    case 33:
+        m_fSampleHz = v;
+        UpdateSampling(time);
+        break;
+    case 34:
+        m_fDampHz = v;
+        UpdateDamp(time);
+        break;
     case 35: {
         const uint32_t mask = BitMask(Step(index));
         AddEventInt(time, &m_pState->mask[0], int(mask));
         AddEventInt(time, &m_pState->mask[1], int(mask));
         break;
     }
-    case 36: m_fOutputLevel = v / 100.0f; UpdateOutputLevel(time); break;
-    case 37: m_fLfoParam = v; UpdateRate(time); break;
-    case 38: m_fDepth = v / 100.0f; UpdateDepth(time); break;
-    default: break;
+    case 36:
+        m_fOutputLevel = v / 100.0f;
+        UpdateOutputLevel(time);
+        break;
+    case 37:
+        m_fLfoParam = v;
+        UpdateRate(time);
+        break;
+    case 38:
+        m_fDepth = v / 100.0f;
+        UpdateDepth(time);
+        break;
+    default:
+        break;
     }
     return x;
 }
@@ -155,17 +189,22 @@ std::string CFx014Dsp::OwnDisplay(int index, float x) {
     const SQ7240FxParamSetting& p = m_pSettings[index - 32];
     const float v = p.min + x * (p.max - p.min);
     switch (index) {
-    case 32: return OnOffToString(x);
-    case 33: return FloatToString2_3U(v * 0.001f);
-    case 34: return HzToStringCutoffThru(v);
-    case 35: return LongToString(4 + CParameter::Quantize(x, 21, 0));
-    case 37: return HzToStringLFO(CTaper::LFOFreq1Taper(v));
-    default: return FloatToString3_1U(v);
+    case 32:
+        return OnOffToString(x);
+    case 33:
+        return FloatToString2_3U(v * 0.001f);
+    case 34:
+        return HzToStringCutoffThru(v);
+    case 35:
+        return LongToString(4 + CParameter::Quantize(x, 21, 0));
+    case 37:
+        return HzToStringLFO(CTaper::LFOFreq1Taper(v));
+    default:
+        return FloatToString3_1U(v);
     }
 }
 
-template <bool Accumulate>
-void CFx014Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx014Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     auto mix = [&](const float* h, float s1, float* o) {
         const float level = AdvanceOwn(0, true);

@@ -46,8 +46,7 @@ protected:
     void UpdateRate(int time);
     void UpdateDepth(int time);
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     float m_fPhaseScale = 4294967296.0f / 48000.0f;

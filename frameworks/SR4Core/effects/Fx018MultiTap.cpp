@@ -8,24 +8,15 @@ using namespace Q7240;
 namespace {
 
 const SQ7240FxParamSetting kParams[18] = {
-    {"LFO Freq", "Hz", 0.0f, 62.0f, 41.0f, 0},
-    {"Tap1(000) Delay Time", "ms", 0.0f, 126.0f, 99.0f, 0},
-    {"Tap1(000) Depth", "", 0.0f, 30.0f, 5.0f, 0},
-    {"Tap1(000) Level", "", 0.0f, 30.0f, 10.0f, 0},
-    {"Tap1(000) Pan", "", -6.0f, 6.0f, -6.0f, 0},
-    {"Tap2(180) Delay Time", "ms", 0.0f, 126.0f, 79.0f, 0},
-    {"Tap2(180) Depth", "", 0.0f, 30.0f, 5.0f, 0},
-    {"Tap2(180) Level", "", 0.0f, 30.0f, 10.0f, 0},
-    {"Tap2(180) Pan", "", -6.0f, 6.0f, 6.0f, 0},
-    {"Tap3(090) Delay Time", "ms", 0.0f, 126.0f, 19.0f, 0},
-    {"Tap3(090) Depth", "", 0.0f, 30.0f, 15.0f, 0},
-    {"Tap3(090) Level", "", 0.0f, 30.0f, 30.0f, 0},
-    {"Tap3(090) Pan", "", -6.0f, 6.0f, -3.0f, 0},
-    {"Tap4(270) Delay Time", "ms", 0.0f, 126.0f, 19.0f, 0},
-    {"Tap4(270) Depth", "", 0.0f, 30.0f, 15.0f, 0},
-    {"Tap4(270) Level", "", 0.0f, 30.0f, 30.0f, 0},
-    {"Tap4(270) Pan", "", -6.0f, 6.0f, 3.0f, 0},
-    {"Tap1(000) Feedback", "", -100.0f, 100.0f, 20.0f, 0},
+    {"LFO Freq", "Hz", 0.0f, 62.0f, 41.0f, 0},      {"Tap1(000) Delay Time", "ms", 0.0f, 126.0f, 99.0f, 0},
+    {"Tap1(000) Depth", "", 0.0f, 30.0f, 5.0f, 0},  {"Tap1(000) Level", "", 0.0f, 30.0f, 10.0f, 0},
+    {"Tap1(000) Pan", "", -6.0f, 6.0f, -6.0f, 0},   {"Tap2(180) Delay Time", "ms", 0.0f, 126.0f, 79.0f, 0},
+    {"Tap2(180) Depth", "", 0.0f, 30.0f, 5.0f, 0},  {"Tap2(180) Level", "", 0.0f, 30.0f, 10.0f, 0},
+    {"Tap2(180) Pan", "", -6.0f, 6.0f, 6.0f, 0},    {"Tap3(090) Delay Time", "ms", 0.0f, 126.0f, 19.0f, 0},
+    {"Tap3(090) Depth", "", 0.0f, 30.0f, 15.0f, 0}, {"Tap3(090) Level", "", 0.0f, 30.0f, 30.0f, 0},
+    {"Tap3(090) Pan", "", -6.0f, 6.0f, -3.0f, 0},   {"Tap4(270) Delay Time", "ms", 0.0f, 126.0f, 19.0f, 0},
+    {"Tap4(270) Depth", "", 0.0f, 30.0f, 15.0f, 0}, {"Tap4(270) Level", "", 0.0f, 30.0f, 30.0f, 0},
+    {"Tap4(270) Pan", "", -6.0f, 6.0f, 3.0f, 0},    {"Tap1(000) Feedback", "", -100.0f, 100.0f, 20.0f, 0},
 };
 const SQ7240FxDModTarget kDMods[1] = {{0, "DMod:Tap1 Feedback"}};
 constexpr float kFeedbackCeiling = 0.999969482421875f;
@@ -143,9 +134,12 @@ float CFx018Dsp::OnOwnParameter(int index, float x, int time) {
         switch ((index - 33) % 4) {
         case 0:
             m_afDelayMs[tap] = DelayMs(v);
-            AddEventFloat(time, &m_pState->targetDelay[tap], m_afDelayMs[tap] * Word(kRamSampleRate) * 0.001f + 1.0f);
+            AddEventFloat(time, &m_pState->targetDelay[tap],
+                          m_afDelayMs[tap] * Word(kRamSampleRate) * 0.001f + 1.0f);
             break;
-        case 1: AddEventFloat(time, &m_pState->depth[tap], DepthSamples(v)); break;
+        case 1:
+            AddEventFloat(time, &m_pState->depth[tap], DepthSamples(v));
+            break;
         case 2:
             m_afLevel[tap] = v / 30.0f;
             UpdateTapGain(tap, time);
@@ -167,14 +161,16 @@ std::string CFx018Dsp::OwnDisplay(int index, float x) {
     if (index == 49)
         return FloatToString3_1S(v);
     switch ((index - 33) % 4) {
-    case 0: return FloatToString3_2U(DelayMs(v));
-    case 3: return PanToString(v);
-    default: return FloatToString2_2U(v);
+    case 0:
+        return FloatToString3_2U(DelayMs(v));
+    case 3:
+        return PanToString(v);
+    default:
+        return FloatToString2_2U(v);
     }
 }
 
-template <bool Accumulate>
-void CFx018Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx018Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     float* line = s.line;
     const uint32_t mask = uint32_t(s.masks[0]);
@@ -183,7 +179,8 @@ void CFx018Dsp::Run(float** in, float** out, int frames) {
             s.currentDelay[k] += (s.targetDelay[k] - s.currentDelay[k]) * 0.003f;
         const float fb = AdvanceOwn(0, false);
         const float dry = AdvanceOwn(1, false);
-        const float input = Guard((std::clamp(h[0], -1.0f, 1.0f) + std::clamp(h[1], -1.0f, 1.0f)) * 0.5f + s.feedback * fb);
+        const float input =
+            Guard((std::clamp(h[0], -1.0f, 1.0f) + std::clamp(h[1], -1.0f, 1.0f)) * 0.5f + s.feedback * fb);
         const uint32_t w = uint32_t(s.writeIndex);
         line[w & mask] = std::clamp(input, -1.0f, 1.0f);
         float wet[2] = {0.0f, 0.0f};

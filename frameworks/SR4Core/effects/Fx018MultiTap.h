@@ -43,8 +43,7 @@ protected:
     void UpdateTapGain(int tap, int time);
     void UpdateIncrements();
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     float m_fLfoHz = 1.0f;

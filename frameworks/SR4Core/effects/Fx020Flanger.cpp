@@ -40,7 +40,8 @@ float SQ7240LfoRate::Hz(float hostBpm, float dmodAmount, float dmodValue) const 
         const float tempo = bpm < 20.0f ? hostBpm : bpm;
         return CEffectBPM::ConvertBPMToFreq(tempo, baseNote, float(times));
     }
-    const float hz = CTaper::LFOFreq1Taper(freeParam) + CTaper::LFOFreq1DModAmountTaper(dmodAmount * dmodValue);
+    const float hz =
+        CTaper::LFOFreq1Taper(freeParam) + CTaper::LFOFreq1DModAmountTaper(dmodAmount * dmodValue);
     return std::clamp(hz, 0.02f, 20.0f);
 }
 
@@ -153,7 +154,9 @@ float CFx020Dsp::OnOwnParameter(int index, float x, int time) {
         AddEventFloat(time, &s.shape[0], v / 100.0f);
         AddEventFloat(time, &s.shape[1], v / 100.0f);
         break;
-    case 35: AddEventInt(time, &s.rightOffset, int(uint32_t(int64_t(double(v) * (-1.0 / 180.0) * 2147483648.0)))); break;
+    case 35:
+        AddEventInt(time, &s.rightOffset, int(uint32_t(int64_t(double(v) * (-1.0 / 180.0) * 2147483648.0))));
+        break;
     case 36:
         m_mRate.freeParam = v;
         UpdateRate(time);
@@ -186,7 +189,8 @@ float CFx020Dsp::OnOwnParameter(int index, float x, int time) {
         m_fDampHz = v;
         UpdateDamp(time);
         break;
-    default: break;
+    default:
+        break;
     }
     return x;
 }
@@ -195,21 +199,30 @@ std::string CFx020Dsp::OwnDisplay(int index, float x) {
     const SQ7240FxParamSetting& p = m_pSettings[index - 32];
     const float v = p.min + x * (p.max - p.min);
     switch (index) {
-    case 32: return TimeToString(CTaper::DelayTime1Taper(v));
-    case 33: return kWaveNames[x >= 0.5f ? 1 : 0];
-    case 36: return HzToStringLFO(CTaper::LFOFreq1Taper(v));
-    case 37: return OnOffToString(x);
-    case 38: return TempoToString(v);
-    case 39: return BaseNoteToString(x);
-    case 40: return LongToString(1 + CParameter::Quantize(x, 16, 0));
-    case 41: return FloatToString3_1U(v);
-    case 43: return HzToStringCutoffThru(v);
-    default: return FloatToString3_1S(v);
+    case 32:
+        return TimeToString(CTaper::DelayTime1Taper(v));
+    case 33:
+        return kWaveNames[x >= 0.5f ? 1 : 0];
+    case 36:
+        return HzToStringLFO(CTaper::LFOFreq1Taper(v));
+    case 37:
+        return OnOffToString(x);
+    case 38:
+        return TempoToString(v);
+    case 39:
+        return BaseNoteToString(x);
+    case 40:
+        return LongToString(1 + CParameter::Quantize(x, 16, 0));
+    case 41:
+        return FloatToString3_1U(v);
+    case 43:
+        return HzToStringCutoffThru(v);
+    default:
+        return FloatToString3_1S(v);
     }
 }
 
-template <bool Accumulate>
-void CFx020Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx020Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     float* line = s.line;
     auto mix = [&](const float* h, float s1, float* o) {

@@ -62,8 +62,7 @@ protected:
     void UpdateDepth(int time);
     void UpdateDamp(int time);
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     SQ7240LfoRate m_mRate;

@@ -8,18 +8,12 @@ using namespace Q7240;
 namespace {
 
 const SQ7240FxParamSetting kParams[12] = {
-    {"LFO Waveform", "", 0.0f, 1.0f, 0.0f, 0},
-    {"LFO Shape", "", -100.0f, 100.0f, -50.0f, 0},
-    {"LFO L-R Phase", "", -180.0f, 180.0f, 90.0f, 0},
-    {"LFO Freq", "Hz", 1.0f, 230.0f, 35.0f, 0},
-    {"Tempo Sync", "", 0.0f, 1.0f, 0.0f, 0},
-    {"", "", 19.0f, 400.0f, 19.0f, 0},
-    {"Base Note", "", 2.0f, 9.0f, 6.0f, 8},
-    {"LFO Times", "", 1.0f, 16.0f, 1.0f, 16},
-    {"Manual", "", 0.0f, 100.0f, 90.0f, 0},
-    {"Depth", "", 0.0f, 100.0f, 30.0f, 0},
-    {"Resonance", "", -100.0f, 100.0f, 40.0f, 0},
-    {"High Damp", "Hz", 0.0f, 20001.0f, 20001.0f, 0},
+    {"LFO Waveform", "", 0.0f, 1.0f, 0.0f, 0},        {"LFO Shape", "", -100.0f, 100.0f, -50.0f, 0},
+    {"LFO L-R Phase", "", -180.0f, 180.0f, 90.0f, 0}, {"LFO Freq", "Hz", 1.0f, 230.0f, 35.0f, 0},
+    {"Tempo Sync", "", 0.0f, 1.0f, 0.0f, 0},          {"", "", 19.0f, 400.0f, 19.0f, 0},
+    {"Base Note", "", 2.0f, 9.0f, 6.0f, 8},           {"LFO Times", "", 1.0f, 16.0f, 1.0f, 16},
+    {"Manual", "", 0.0f, 100.0f, 90.0f, 0},           {"Depth", "", 0.0f, 100.0f, 30.0f, 0},
+    {"Resonance", "", -100.0f, 100.0f, 40.0f, 0},     {"High Damp", "Hz", 0.0f, 20001.0f, 20001.0f, 0},
 };
 const SQ7240FxDModTarget kDMods[2] = {{0, "DMod:LFO Freq"}, {1, "DMod:Depth"}};
 const char* const kWaveNames[2] = {"Triangle", "Sine"};
@@ -69,7 +63,8 @@ void CFx023Dsp::Reset() {
 }
 
 void CFx023Dsp::UpdateRate(int time) {
-    const float hz = m_mRate.Hz(Word(kRamHostBpm), Word(kRamDModAmt) * 230.0f - 115.0f, Word(kRamDModBipolar));
+    const float hz =
+        m_mRate.Hz(Word(kRamHostBpm), Word(kRamDModAmt) * 230.0f - 115.0f, Word(kRamDModBipolar));
     AddEventInt(time, &m_pState->increment, int(Q7240Lfo::Increment(hz, Word(kRamSampleRate))));
 }
 
@@ -128,20 +123,46 @@ float CFx023Dsp::OnOwnParameter(int index, float x, int time) {
         AddEventFloat(time, &s.shape[0], v / 100.0f);
         AddEventFloat(time, &s.shape[1], v / 100.0f);
         break;
-    case 34: AddEventInt(time, &s.rightOffset, int(uint32_t(int64_t(double(v) * (-1.0 / 180.0) * 2147483648.0)))); break;
-    case 35: m_mRate.freeParam = v; UpdateRate(time); break;
-    case 36: m_mRate.sync = x >= 0.5f; UpdateRate(time); break;
-    case 37: m_mRate.bpm = v; UpdateRate(time); break;
-    case 38: m_mRate.baseNote = Step(index); UpdateRate(time); break;
-    case 39: m_mRate.times = Step(index); UpdateRate(time); break;
-    case 40: AddEventFloat(time, &s.manual, v / 100.0f); break;
-    case 41: m_fDepth = v / 100.0f; UpdateDepth(time); break;
+    case 34:
+        AddEventInt(time, &s.rightOffset, int(uint32_t(int64_t(double(v) * (-1.0 / 180.0) * 2147483648.0))));
+        break;
+    case 35:
+        m_mRate.freeParam = v;
+        UpdateRate(time);
+        break;
+    case 36:
+        m_mRate.sync = x >= 0.5f;
+        UpdateRate(time);
+        break;
+    case 37:
+        m_mRate.bpm = v;
+        UpdateRate(time);
+        break;
+    case 38:
+        m_mRate.baseNote = Step(index);
+        UpdateRate(time);
+        break;
+    case 39:
+        m_mRate.times = Step(index);
+        UpdateRate(time);
+        break;
+    case 40:
+        AddEventFloat(time, &s.manual, v / 100.0f);
+        break;
+    case 41:
+        m_fDepth = v / 100.0f;
+        UpdateDepth(time);
+        break;
     case 42:
         AddEventFloat(time, &s.feedback[0], v / 100.0f * kFeedbackCeiling);
         AddEventFloat(time, &s.feedback[1], v / 100.0f * kFeedbackCeiling);
         break;
-    case 43: m_fDampHz = v; UpdateDamp(time); break;
-    default: break;
+    case 43:
+        m_fDampHz = v;
+        UpdateDamp(time);
+        break;
+    default:
+        break;
     }
     return x;
 }
@@ -150,21 +171,29 @@ std::string CFx023Dsp::OwnDisplay(int index, float x) {
     const SQ7240FxParamSetting& p = m_pSettings[index - 32];
     const float v = p.min + x * (p.max - p.min);
     switch (index) {
-    case 32: return kWaveNames[x >= 0.5f ? 1 : 0];
-    case 35: return HzToStringLFO(CTaper::LFOFreq1Taper(v));
-    case 36: return OnOffToString(x);
-    case 37: return TempoToString(v);
-    case 38: return BaseNoteToString(x);
-    case 39: return LongToString(1 + CParameter::Quantize(x, 16, 0));
+    case 32:
+        return kWaveNames[x >= 0.5f ? 1 : 0];
+    case 35:
+        return HzToStringLFO(CTaper::LFOFreq1Taper(v));
+    case 36:
+        return OnOffToString(x);
+    case 37:
+        return TempoToString(v);
+    case 38:
+        return BaseNoteToString(x);
+    case 39:
+        return LongToString(1 + CParameter::Quantize(x, 16, 0));
     case 40:
-    case 41: return FloatToString3_1U(v);
-    case 43: return HzToStringCutoffThru(v);
-    default: return FloatToString3_1S(v);
+    case 41:
+        return FloatToString3_1U(v);
+    case 43:
+        return HzToStringCutoffThru(v);
+    default:
+        return FloatToString3_1S(v);
     }
 }
 
-template <bool Accumulate>
-void CFx023Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx023Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     auto mix = [&](const float* h, float s1, float* o) {
         const float depth = AdvanceOwn(0, true);
@@ -180,7 +209,8 @@ void CFx023Dsp::Run(float** in, float** out, int frames) {
             const float a = std::clamp(depth * shaped - s.manual, -1.0f, 1.0f);
             s.damped[c] = (1.0f - s.damp[c]) * prev[4] + s.damp[c] * s.damped[c];
             float* cur = row.stage[c];
-            cur[0] = Guard(std::clamp(s.feedback[c] * s.damped[c] + std::clamp(h[c], -1.0f, 1.0f), -1.0f, 1.0f));
+            cur[0] =
+                Guard(std::clamp(s.feedback[c] * s.damped[c] + std::clamp(h[c], -1.0f, 1.0f), -1.0f, 1.0f));
             for (int k = 1; k < 5; ++k)
                 cur[k] = Guard(prev[k - 1] + a * (cur[k - 1] - prev[k]));
         }

@@ -24,7 +24,8 @@ const SQ7240FxParamSetting kParams[15] = {
     {"R Times", "", 1.0f, 16.0f, 1.0f, 16},
     {"", "", 0.0f, 1.0f, 0.0f, 0},
 };
-const SQ7240FxDModTarget kDMods[3] = {{0, "DMod:L Feedback"}, {1, "DMod:R Feedback"}, {2, "DMod:Input Level"}};
+const SQ7240FxDModTarget kDMods[3] = {
+    {0, "DMod:L Feedback"}, {1, "DMod:R Feedback"}, {2, "DMod:Input Level"}};
 constexpr float kFeedbackCeiling = 0.999969482421875f;
 constexpr uint32_t kMaxDelay = CFx044Dsp::kLineFrames - 1;
 
@@ -115,7 +116,8 @@ void CFx044Dsp::UpdateInputLevel(int time) {
 }
 
 void CFx044Dsp::UpdateHighDamp(int time) {
-    const float c = m_fHighDampHz > 20000.0f ? 1.0f : 1.0f - std::exp(-6.2831855f * m_fHighDampHz / Word(kRamSampleRate));
+    const float c =
+        m_fHighDampHz > 20000.0f ? 1.0f : 1.0f - std::exp(-6.2831855f * m_fHighDampHz / Word(kRamSampleRate));
     AddEventFloat(time, &m_pState->highDamp[0], c);
     AddEventFloat(time, &m_pState->highDamp[1], c);
 }
@@ -187,7 +189,8 @@ float CFx044Dsp::OnOwnParameter(int index, float x, int time) {
         m_aiTimes[index - 44] = Step(index);
         UpdateDelayTime(index - 44, time);
         break;
-    default: break;
+    default:
+        break;
     }
     return x;
 }
@@ -196,26 +199,37 @@ std::string CFx044Dsp::OwnDisplay(int index, float x) {
     const SQ7240FxParamSetting& p = m_pSettings[index - 32];
     const float v = p.min + x * (p.max - p.min);
     switch (index) {
-    case 32: return x >= 0.5f ? "Cross" : "Stereo";
+    case 32:
+        return x >= 0.5f ? "Cross" : "Stereo";
     case 33:
-    case 34: return FloatToString3_1U(float(CParameter::Quantize(x, 681, 0)));
+    case 34:
+        return FloatToString3_1U(float(CParameter::Quantize(x, 681, 0)));
     case 35:
-    case 36: return FloatToString3_1S(v);
-    case 37: return HzToStringCutoffThru(v);
-    case 38: return HzToStringCutoff(v);
-    case 39: return FloatToString3_1U(v);
-    case 40: return FloatToString2_1S(v);
-    case 41: return OnOffToString(x);
-    case 42: return TempoToString(v);
-    case 43: return BaseNoteToString(x);
+    case 36:
+        return FloatToString3_1S(v);
+    case 37:
+        return HzToStringCutoffThru(v);
+    case 38:
+        return HzToStringCutoff(v);
+    case 39:
+        return FloatToString3_1U(v);
+    case 40:
+        return FloatToString2_1S(v);
+    case 41:
+        return OnOffToString(x);
+    case 42:
+        return TempoToString(v);
+    case 43:
+        return BaseNoteToString(x);
     case 44:
-    case 45: return LongToString(1 + CParameter::Quantize(x, 16, 0));
-    default: return m_abOver[0] || m_abOver[1] ? "OVER!!" : "----";
+    case 45:
+        return LongToString(1 + CParameter::Quantize(x, 16, 0));
+    default:
+        return m_abOver[0] || m_abOver[1] ? "OVER!!" : "----";
     }
 }
 
-template <bool Accumulate>
-void CFx044Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx044Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     float* line = s.line;
     auto mix = [&](const float* h, float s1, float* o) {

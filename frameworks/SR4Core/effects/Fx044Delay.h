@@ -46,8 +46,7 @@ protected:
     void UpdateLowDamp(int time);
     void UpdateDelayTime(int side, int time);
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     float m_afFeedback[2] = {0.15f, 0.15f};

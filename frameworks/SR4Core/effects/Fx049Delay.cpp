@@ -106,7 +106,8 @@ void CFx049Dsp::UpdateInputLevel(int time) {
 }
 
 void CFx049Dsp::UpdateHighDamp(int time) {
-    const float c = m_fHighDampHz > 20000.0f ? 1.0f : 1.0f - std::exp(-6.2831855f * m_fHighDampHz / Word(kRamSampleRate));
+    const float c =
+        m_fHighDampHz > 20000.0f ? 1.0f : 1.0f - std::exp(-6.2831855f * m_fHighDampHz / Word(kRamSampleRate));
     AddEventFloat(time, &m_pState->highDamp, c);
 }
 
@@ -141,9 +142,15 @@ float CFx049Dsp::OnOwnParameter(int index, float x, int time) {
         m_aiTimes[(index - 35) / 3] = Step(index);
         UpdateTapDelay((index - 35) / 3);
         break;
-    case 36: AddEventFloat(time, &m_pState->tapLevel[0], v * 0.02f); break;
-    case 39: AddEventFloat(time, &m_pState->tapLevel[2], v * 0.02f); break;
-    case 42: AddEventFloat(time, &m_pState->tapLevel[1], v * 0.02f); break;
+    case 36:
+        AddEventFloat(time, &m_pState->tapLevel[0], v * 0.02f);
+        break;
+    case 39:
+        AddEventFloat(time, &m_pState->tapLevel[2], v * 0.02f);
+        break;
+    case 42:
+        AddEventFloat(time, &m_pState->tapLevel[1], v * 0.02f);
+        break;
     case 43:
         m_fFeedback = v / 100.0f;
         UpdateFeedback(time);
@@ -164,7 +171,8 @@ float CFx049Dsp::OnOwnParameter(int index, float x, int time) {
         AddEventFloat(time, &m_pState->spread[0], v / 100.0f + 0.5f);
         AddEventFloat(time, &m_pState->spread[1], v / 100.0f + 0.5f);
         break;
-    default: break;
+    default:
+        break;
     }
     return x;
 }
@@ -173,24 +181,32 @@ std::string CFx049Dsp::OwnDisplay(int index, float x) {
     const SQ7240FxParamSetting& p = m_pSettings[index - 32];
     const float v = p.min + x * (p.max - p.min);
     switch (index) {
-    case 32: return TempoToString(v);
-    case 33: return OverRange() ? "OVER!!" : "----";
+    case 32:
+        return TempoToString(v);
+    case 33:
+        return OverRange() ? "OVER!!" : "----";
     case 34:
     case 37:
-    case 40: return BaseNoteToString(x);
+    case 40:
+        return BaseNoteToString(x);
     case 35:
     case 38:
-    case 41: return LongToString(1 + CParameter::Quantize(x, 16, 0));
-    case 43: return FloatToString3_1S(v);
-    case 44: return HzToStringCutoffThru(v);
-    case 45: return HzToStringCutoff(v);
-    case 46: return FloatToString3_1U(v);
-    default: return FloatToString2_2U(v);
+    case 41:
+        return LongToString(1 + CParameter::Quantize(x, 16, 0));
+    case 43:
+        return FloatToString3_1S(v);
+    case 44:
+        return HzToStringCutoffThru(v);
+    case 45:
+        return HzToStringCutoff(v);
+    case 46:
+        return FloatToString3_1U(v);
+    default:
+        return FloatToString2_2U(v);
     }
 }
 
-template <bool Accumulate>
-void CFx049Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx049Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     float* line = s.line;
     auto mix = [&](const float* h, float s1, float* o) {
@@ -199,7 +215,8 @@ void CFx049Dsp::Run(float** in, float** out, int frames) {
         const float level = AdvanceOwn(0, false);
         const float dry = AdvanceOwn(1, false);
         const float fb = AdvanceOwn(2, false);
-        const float input = Guard((std::clamp(h[0], -1.0f, 1.0f) + std::clamp(h[1], -1.0f, 1.0f)) * level + fb * s.feedback);
+        const float input =
+            Guard((std::clamp(h[0], -1.0f, 1.0f) + std::clamp(h[1], -1.0f, 1.0f)) * level + fb * s.feedback);
         const uint32_t w = s.counter & s.masks[0];
         line[w] = std::clamp(input, -1.0f, 1.0f);
         ++s.counter;

@@ -46,8 +46,7 @@ protected:
     void UpdateLowDamp(int time);
     void UpdateTapDelay(int tap);
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     float m_fFeedback = 0.1f;

@@ -8,11 +8,11 @@ using namespace Q7240;
 namespace {
 
 #define REVERB_PARAMS(time, dampMin, damp)                                                                   \
-    {                                                                                                      \
-        {"Reverb Time", "s", 0.1f, 10.0f, time, 0}, {"High Damp", "Hz", dampMin, 20001.0f, damp, 0},      \
+    {                                                                                                        \
+        {"Reverb Time", "s", 0.1f, 10.0f, time, 0}, {"High Damp", "Hz", dampMin, 20001.0f, damp, 0},         \
             {"Pre Delay", "ms", 0.0f, 200.0f, 60.0f, 0}, {"Pre Delay Thru", "%", 0.0f, 100.0f, 20.0f, 0},    \
             {"Pre EQ Trim", "dB", -24.0f, 0.0f, 0.0f, 0}, {"Pre EQ Low Gain", "dB", -15.0f, 15.0f, 0.0f, 0}, \
-            {"Pre EQ High Gain", "dB", -15.0f, 15.0f, 0.0f, 0},                                             \
+            {"Pre EQ High Gain", "dB", -15.0f, 15.0f, 0.0f, 0},                                              \
     }
 
 const SQ7240FxParamSetting kHallParams[7] = REVERB_PARAMS(3.0f, 20.0f, 9198.0f);
@@ -38,7 +38,11 @@ const SQ7240ReverbVariant CFx052Dsp::sm_mVariant = {
     {-22937, -20971, -22937, -22937},
     {2730, 954, 474, 1914},
     {234, 2634, 3834, 2874},
-    100.02f, 1.7782794f, 1, 4000.0f, 0.70794578f,
+    100.02f,
+    1.7782794f,
+    1,
+    4000.0f,
+    0.70794578f,
     kHallParams,
 };
 
@@ -50,7 +54,11 @@ const SQ7240ReverbVariant CFx053Dsp::sm_mVariant = {
     {-18252, -16941, -17596, -17662},
     {2778, 2634, 1914, 1194},
     {3594, 1674, 1434, 714},
-    0.0f, 1.0f, 1, 5000.0f, 0.39810717f,
+    0.0f,
+    1.0f,
+    1,
+    5000.0f,
+    0.39810717f,
     kSmoothHallParams,
 };
 
@@ -62,7 +70,11 @@ const SQ7240ReverbVariant CFx054Dsp::sm_mVariant = {
     {-22937, -20971, -22937, -22937},
     {2730, 954, 474, 1914},
     {234, 2634, 3834, 2874},
-    0.0f, 1.0f, 0, 500.0f, 1.4125376f,
+    0.0f,
+    1.0f,
+    0,
+    500.0f,
+    1.4125376f,
     kPlateParams,
 };
 
@@ -74,7 +86,11 @@ const SQ7240ReverbVariant CFx055Dsp::sm_mVariant = {
     {-22937, -20972, -24576, -25559},
     {1914, 474, 1434, 954},
     {234, 1194, 1194, 2874},
-    100.0f, 1.9952623f, -1, 0.0f, 1.0f,
+    100.0f,
+    1.9952623f,
+    -1,
+    0.0f,
+    1.0f,
     kPlateParams,
 };
 
@@ -159,8 +175,9 @@ void CFxReverbDsp::SetSampleRate(float rate) {
         s.a2 = c.a2;
     }
     if (m_rVariant.shelfType >= 0) {
-        const float beta = m_rVariant.shelfType == 0 ? CEqualizer::CalculateLowShelfBeta(m_rVariant.shelfHz, rate)
-                                                     : CEqualizer::CalculateHighShelfBeta(m_rVariant.shelfHz, rate);
+        const float beta = m_rVariant.shelfType == 0
+                               ? CEqualizer::CalculateLowShelfBeta(m_rVariant.shelfHz, rate)
+                               : CEqualizer::CalculateHighShelfBeta(m_rVariant.shelfHz, rate);
         SEQCoefficients c;
         CEqualizer::CalculateShelvingCoefficients(m_fShelfGain, beta, m_rVariant.shelfType, &c);
         s.b0[1] = c.b0;
@@ -206,7 +223,9 @@ float CFxReverbDsp::OnOwnParameter(int index, float x, int time) {
     const float v = Value(index);
     const float rate = Word(kRamSampleRate);
     switch (index) {
-    case 32: UpdateCombGains(time); break;
+    case 32:
+        UpdateCombGains(time);
+        break;
     case 33:
         m_fHighDampHz = v;
         UpdateHighDamp(time);
@@ -215,8 +234,12 @@ float CFxReverbDsp::OnOwnParameter(int index, float x, int time) {
         m_fPreDelayMs = v;
         AddEventInt(time, &m_pState->preLength, int(v * rate * 0.001f + 1.0f));
         break;
-    case 35: AddEventFloat(time, &m_pState->thru, v / 100.0f); break;
-    case 36: AddEventFloat(time, &m_pState->trim, std::pow(10.0f, v * 0.05f) * 0.5f); break;
+    case 35:
+        AddEventFloat(time, &m_pState->thru, v / 100.0f);
+        break;
+    case 36:
+        AddEventFloat(time, &m_pState->trim, std::pow(10.0f, v * 0.05f) * 0.5f);
+        break;
     case 37:
         m_fLowGainDb = v;
         UpdateEQCoeffs(0, time);
@@ -225,7 +248,8 @@ float CFxReverbDsp::OnOwnParameter(int index, float x, int time) {
         m_fHighGainDb = v;
         UpdateEQCoeffs(1, time);
         break;
-    default: break;
+    default:
+        break;
     }
     return x;
 }
@@ -234,16 +258,19 @@ std::string CFxReverbDsp::OwnDisplay(int index, float x) {
     const SQ7240FxParamSetting& p = m_pSettings[index - 32];
     const float v = p.min + x * (p.max - p.min);
     switch (index) {
-    case 32: return FloatToString2_3U(v);
-    case 33: return HzToStringCutoffThru(v);
+    case 32:
+        return FloatToString2_3U(v);
+    case 33:
+        return HzToStringCutoffThru(v);
     case 34:
-    case 35: return FloatToString3_1U(v);
-    default: return FloatToString2_2S(v);
+    case 35:
+        return FloatToString3_1U(v);
+    default:
+        return FloatToString2_2S(v);
     }
 }
 
-template <bool Accumulate>
-void CFxReverbDsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFxReverbDsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     float* pre = s.line;
     float* diff = pre + kPreFrames;
@@ -257,8 +284,8 @@ void CFxReverbDsp::Run(float** in, float** out, int frames) {
             s.secIn[j] = x;
             s.secOut[j] = Guard(y);
         }
-        const float y0 = s.b0[0] * m + s.b1[0] * s.secIn[0] + s.b2 * s.sec0History[0] + s.a1[0] * s.secOut[0] +
-                         s.a2 * s.sec0History[1];
+        const float y0 = s.b0[0] * m + s.b1[0] * s.secIn[0] + s.b2 * s.sec0History[0] +
+                         s.a1[0] * s.secOut[0] + s.a2 * s.sec0History[1];
         s.sec0History[0] = s.secIn[0];
         s.sec0History[1] = s.secOut[0];
         s.secIn[0] = m;

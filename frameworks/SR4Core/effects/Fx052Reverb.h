@@ -74,8 +74,7 @@ protected:
     void UpdateCombGains(int time);
     void InitImage();
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     const SQ7240ReverbVariant& m_rVariant;
     State* m_pState = nullptr;

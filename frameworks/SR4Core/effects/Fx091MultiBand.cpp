@@ -55,7 +55,8 @@ void CFx091Dsp::Reset() {
     State& s = *m_pState;
     for (int c = 0; c < 2; ++c)
         for (int b = 0; b < 3; ++b)
-            s.x1[c][b] = s.x2[c][b] = s.y1[c][b] = s.y2[c][b] = s.peak[c][b] = s.envelope[c][b] = s.gain[c][b] = 0.0f;
+            s.x1[c][b] = s.x2[c][b] = s.y1[c][b] = s.y2[c][b] = s.peak[c][b] = s.envelope[c][b] =
+                s.gain[c][b] = 0.0f;
 }
 
 void CFx091Dsp::CalculateBpfCoeffs() {
@@ -98,16 +99,19 @@ void CFx091Dsp::CheckSignalLevel() {
 }
 
 void CFx091Dsp::UpdateGainAdjust(int time) {
-    const float db = std::clamp(m_fGainAdjustDb + (Word(kRamDModAmt) * 126.0f - 63.0f) * Word(kRamDModBipolar), -39.0f, 24.0f);
+    const float db = std::clamp(
+        m_fGainAdjustDb + (Word(kRamDModAmt) * 126.0f - 63.0f) * Word(kRamDModBipolar), -39.0f, 24.0f);
     SetOwnTarget(0, db == -39.0f ? 0.0f : float(std::pow(10.0, double(db) * 0.05)), time, true);
 }
 
 void CFx091Dsp::UpdateAttack(int time) {
-    All(time, m_pState->attack, float(1.0 - std::pow(0.1, 1000.0 / (double(Word(kRamSampleRate)) * double(m_fAttackMs)))));
+    All(time, m_pState->attack,
+        float(1.0 - std::pow(0.1, 1000.0 / (double(Word(kRamSampleRate)) * double(m_fAttackMs)))));
 }
 
 void CFx091Dsp::UpdateRelease(int time) {
-    All(time, m_pState->release, -float(1.0 - std::pow(0.1, 1000.0 / (double(Word(kRamSampleRate)) * double(m_fReleaseMs)))));
+    All(time, m_pState->release,
+        -float(1.0 - std::pow(0.1, 1000.0 / (double(Word(kRamSampleRate)) * double(m_fReleaseMs)))));
 }
 
 void CFx091Dsp::OnCommonParameter(int index, int time) {
@@ -129,15 +133,31 @@ float CFx091Dsp::OnOwnParameter(int index, float x, int time) {
     const float v = Value(index);
     State& s = *m_pState;
     switch (index) {
-    case 32: All(time, s.invRatio, CTaper::PiecewiseLinear1Taper(v)); break;
-    case 33: All(time, s.threshold, std::pow(10.0f, v * 0.05f)); break;
-    case 34: m_fAttackMs = v; UpdateAttack(time); break;
-    case 35: m_fReleaseMs = v; UpdateRelease(time); break;
+    case 32:
+        All(time, s.invRatio, CTaper::PiecewiseLinear1Taper(v));
+        break;
+    case 33:
+        All(time, s.threshold, std::pow(10.0f, v * 0.05f));
+        break;
+    case 34:
+        m_fAttackMs = v;
+        UpdateAttack(time);
+        break;
+    case 35:
+        m_fReleaseMs = v;
+        UpdateRelease(time);
+        break;
     case 36:
     case 37:
-    case 38: AddEventFloat(time, &s.offset[index - 36], std::pow(10.0f, v * 0.05f)); break;
-    case 39: m_fGainAdjustDb = v; UpdateGainAdjust(time); break;
-    default: break;
+    case 38:
+        AddEventFloat(time, &s.offset[index - 36], std::pow(10.0f, v * 0.05f));
+        break;
+    case 39:
+        m_fGainAdjustDb = v;
+        UpdateGainAdjust(time);
+        break;
+    default:
+        break;
     }
     return x;
 }
@@ -146,16 +166,19 @@ std::string CFx091Dsp::OwnDisplay(int index, float x) {
     const SQ7240FxParamSetting& p = m_pSettings[index - 32];
     const float v = p.min + x * (p.max - p.min);
     switch (index) {
-    case 32: return RatioToString(CTaper::PiecewiseLinear1Taper(v));
+    case 32:
+        return RatioToString(CTaper::PiecewiseLinear1Taper(v));
     case 34:
-    case 35: return TimeToString(v);
-    case 39: return v <= -39.0f ? "-oo  " : FloatToString2_3S(v);
-    default: return FloatToString2_2S(v);
+    case 35:
+        return TimeToString(v);
+    case 39:
+        return v <= -39.0f ? "-oo  " : FloatToString2_3S(v);
+    default:
+        return FloatToString2_2S(v);
     }
 }
 
-template <bool Accumulate>
-void CFx091Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx091Dsp::Run(float** in, float** out, int frames) {
     CheckSignalLevel();
     State& s = *m_pState;
     auto mix = [&](const float* h, float s1, float* o) {
@@ -164,7 +187,8 @@ void CFx091Dsp::Run(float** in, float** out, int frames) {
             const float t = std::clamp(h[c], -1.0f, 1.0f);
             float wet = 0.0f;
             for (int b = 0; b < 3; ++b) {
-                const float y = Guard(s.b0[b] * (t - s.x2[c][b]) - s.a1[b] * s.y1[c][b] - s.a2[b] * s.y2[c][b]);
+                const float y =
+                    Guard(s.b0[b] * (t - s.x2[c][b]) - s.a1[b] * s.y1[c][b] - s.a2[b] * s.y2[c][b]);
                 s.x2[c][b] = s.x1[c][b];
                 s.x1[c][b] = t;
                 s.y2[c][b] = s.y1[c][b];
@@ -175,9 +199,12 @@ void CFx091Dsp::Run(float** in, float** out, int frames) {
                 s.peak[c][b] = Guard(std::max(d, s.peak[c][b] * s.decay[b]));
                 float& e = s.envelope[c][b];
                 const float diff = s.peak[c][b] - e;
-                e = Guard(std::min(e + std::max(diff * s.attack[b], 0.0f) - std::max(diff * s.release[b], 0.0f), s.ceiling[b]));
+                e = Guard(
+                    std::min(e + std::max(diff * s.attack[b], 0.0f) - std::max(diff * s.release[b], 0.0f),
+                             s.ceiling[b]));
                 float& g = s.gain[c][b];
-                g = Guard(std::min(g * (1.0f - e) + e * s.invRatio[b] + s.threshold[b] * (1.0f - s.invRatio[b]), 1.0f));
+                g = Guard(std::min(
+                    g * (1.0f - e) + e * s.invRatio[b] + s.threshold[b] * (1.0f - s.invRatio[b]), 1.0f));
                 float& gainMeter = s.meters[3 * c + b];
                 gainMeter = std::min(gainMeter, g);
                 const float band = y * g * adjust;

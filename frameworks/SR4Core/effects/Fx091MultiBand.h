@@ -50,8 +50,7 @@ protected:
             AddEventFloat(time, &triple[b], value);
     }
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     float m_fGainAdjustDb = 5.0f;

@@ -140,7 +140,8 @@ float CFx200Dsp::GetSignalLevel(int channel) {
 }
 
 void CFx200Dsp::UpdateGainAdjust(int time) {
-    const float db = std::clamp(m_fOutputGainDb + (Word(kRamDModAmt) * 126.0f - 63.0f) * Word(kRamDModBipolar), -39.0f, 24.0f);
+    const float db = std::clamp(
+        m_fOutputGainDb + (Word(kRamDModAmt) * 126.0f - 63.0f) * Word(kRamDModBipolar), -39.0f, 24.0f);
     const float gain = db == -39.0f ? 0.0f : float(std::pow(10.0, double(db) * 0.05));
     SetOwnTarget(0, gain, time, true);
 }
@@ -161,7 +162,8 @@ void CFx200Dsp::UpdateAttack(int time) {
 }
 
 void CFx200Dsp::UpdateRelease(int time) {
-    Both(time, m_pState->release, -(1.0f - float(std::pow(0.1, 1000.0 / (double(Word(kRamSampleRate)) * double(m_fReleaseMs))))));
+    Both(time, m_pState->release,
+         -(1.0f - float(std::pow(0.1, 1000.0 / (double(Word(kRamSampleRate)) * double(m_fReleaseMs))))));
 }
 
 void CFx200Dsp::UpdateDelayTime(int time) {
@@ -180,10 +182,18 @@ void CFx200Dsp::UpdateSideEQCoeffs(int time) {
         c.b0 = 1.0f;
     } else {
         switch (m_iSideType) {
-        case 0: CSidechainEQ::CalculateLowPassCoefficients(m_fSideHz, &c, rate); break;
-        case 1: CSidechainEQ::CalculateBandPassCoefficients(m_fSideHz, m_fSideQ, &c, rate); break;
-        case 2: CSidechainEQ::CalculateHighPassCoefficients(m_fSideHz, &c, rate); break;
-        default: CSidechainEQ::CalculateBandRejectCoefficients(m_fSideHz, m_fSideQ, &c, rate); break;
+        case 0:
+            CSidechainEQ::CalculateLowPassCoefficients(m_fSideHz, &c, rate);
+            break;
+        case 1:
+            CSidechainEQ::CalculateBandPassCoefficients(m_fSideHz, m_fSideQ, &c, rate);
+            break;
+        case 2:
+            CSidechainEQ::CalculateHighPassCoefficients(m_fSideHz, &c, rate);
+            break;
+        default:
+            CSidechainEQ::CalculateBandRejectCoefficients(m_fSideHz, m_fSideQ, &c, rate);
+            break;
         }
     }
     State& s = *m_pState;
@@ -242,8 +252,14 @@ float CFx200Dsp::OnOwnParameter(int index, float x, int time) {
         UpdateThresholdCoeffs(time);
         UpdateRatioCoeffs(time);
         break;
-    case 37: m_fAttackMs = v; UpdateAttack(time); break;
-    case 38: m_fReleaseMs = v; UpdateRelease(time); break;
+    case 37:
+        m_fAttackMs = v;
+        UpdateAttack(time);
+        break;
+    case 38:
+        m_fReleaseMs = v;
+        UpdateRelease(time);
+        break;
     case 39:
         m_bLookahead = x >= 0.5f;
         UpdateDelayTime(time);
@@ -255,11 +271,24 @@ float CFx200Dsp::OnOwnParameter(int index, float x, int time) {
     case 41:
         BothInt(time, s.monitorOff, x >= 0.5f ? 0 : -1);
         return x >= 0.5f ? 1.0f : 0.0f;
-    case 42: m_iSideType = Step(index); UpdateSideEQCoeffs(time); break;
-    case 43: m_fSideHz = v; UpdateSideEQCoeffs(time); break;
-    case 44: m_fSideQ = v; UpdateSideEQCoeffs(time); break;
-    case 45: m_fOutputGainDb = v; UpdateGainAdjust(time); break;
-    default: break;
+    case 42:
+        m_iSideType = Step(index);
+        UpdateSideEQCoeffs(time);
+        break;
+    case 43:
+        m_fSideHz = v;
+        UpdateSideEQCoeffs(time);
+        break;
+    case 44:
+        m_fSideQ = v;
+        UpdateSideEQCoeffs(time);
+        break;
+    case 45:
+        m_fOutputGainDb = v;
+        UpdateGainAdjust(time);
+        break;
+    default:
+        break;
     }
     return x;
 }
@@ -268,25 +297,35 @@ std::string CFx200Dsp::OwnDisplay(int index, float x) {
     const SQ7240FxParamSetting& p = m_pSettings[index - 32];
     const float v = p.min + x * (p.max - p.min);
     switch (index) {
-    case 32: return kSourceNames[CParameter::Quantize(x, 4, 0)];
-    case 33: return CParameter::Quantize(x, 2, 0) ? "Peak" : "RMS";
-    case 34: return RatioToString(CTaper::PiecewiseLinear1Taper(v));
-    case 35: return FloatToString2_2S(v);
-    case 36: return FloatToString2_2U(v);
+    case 32:
+        return kSourceNames[CParameter::Quantize(x, 4, 0)];
+    case 33:
+        return CParameter::Quantize(x, 2, 0) ? "Peak" : "RMS";
+    case 34:
+        return RatioToString(CTaper::PiecewiseLinear1Taper(v));
+    case 35:
+        return FloatToString2_2S(v);
+    case 36:
+        return FloatToString2_2U(v);
     case 37:
-    case 38: return TimeToString(v);
+    case 38:
+        return TimeToString(v);
     case 39:
     case 40:
-    case 41: return OnOffToString(x);
-    case 42: return kSideNames[CParameter::Quantize(x, 4, 0)];
-    case 43: return HzToStringCutoff(v);
-    case 44: return FloatToString2_3U(v);
-    default: return v <= -39.0f ? "-oo  " : FloatToString2_2S(v);
+    case 41:
+        return OnOffToString(x);
+    case 42:
+        return kSideNames[CParameter::Quantize(x, 4, 0)];
+    case 43:
+        return HzToStringCutoff(v);
+    case 44:
+        return FloatToString2_3U(v);
+    default:
+        return v <= -39.0f ? "-oo  " : FloatToString2_2S(v);
     }
 }
 
-template <bool Accumulate>
-void CFx200Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx200Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     for (int c = 0; c < 2; ++c) {
         if (m_abMeterReset[c]) {
@@ -302,7 +341,8 @@ void CFx200Dsp::Run(float** in, float** out, int frames) {
         const float t[2] = {std::clamp(h[0], -1.0f, 1.0f), std::clamp(h[1], -1.0f, 1.0f)};
         float sc[2], e[2];
         for (int c = 0; c < 2; ++c) {
-            sc[c] = Guard(s.b0[c] * t[c] + s.b1[c] * s.x1[c] + s.b2[c] * s.x2[c] + s.sa1[c] * s.y1[c] + s.sa2[c] * s.y2[c]);
+            sc[c] = Guard(s.b0[c] * t[c] + s.b1[c] * s.x1[c] + s.b2[c] * s.x2[c] + s.sa1[c] * s.y1[c] +
+                          s.sa2[c] * s.y2[c]);
             s.x2[c] = s.x1[c];
             s.x1[c] = t[c];
             s.y2[c] = s.y1[c];
@@ -310,7 +350,8 @@ void CFx200Dsp::Run(float** in, float** out, int frames) {
             s.peak[c] = Guard(std::max(std::fabs(sc[c]), s.peak[c] * s.peakDecay[c]));
             const float input = s.peakMode[c] ? s.peak[c] : sc[c] * sc[c];
             const float d = input - s.envelope[c];
-            s.envelope[c] = Guard(s.envelope[c] + std::max(d * s.attack[c], 0.0f) - std::max(d * s.release[c], 0.0f));
+            s.envelope[c] =
+                Guard(s.envelope[c] + std::max(d * s.attack[c], 0.0f) - std::max(d * s.release[c], 0.0f));
             e[c] = s.envelope[c];
         }
         const float shared = s.weight[0] * e[0] + s.weight[1] * e[1];
@@ -324,7 +365,8 @@ void CFx200Dsp::Run(float** in, float** out, int frames) {
             std::memcpy(&bits, &source, 4);
             const int exponent = int((bits >> 23) & 255u);
             const float mantissa = float(bits & 0x7FFFFFu) * (8192.0f / 8388608.0f);
-            const float level = (interpolate(logTable, mantissa) + float(exponent - 127) * 3.0103f) * s.detectScale[c];
+            const float level =
+                (interpolate(logTable, mantissa) + float(exponent - 127) * 3.0103f) * s.detectScale[c];
             float g = 0.0f;
             if (level > s.kneeHigh[c])
                 g = (level - s.threshold[c]) * s.slope[c];

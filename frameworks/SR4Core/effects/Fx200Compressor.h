@@ -78,8 +78,7 @@ protected:
         AddEventInt(time, &pair[1], value);
     }
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     float m_fOutputGainDb = 0.0f;

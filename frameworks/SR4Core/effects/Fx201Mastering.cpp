@@ -14,15 +14,15 @@ const SQ7240FxParamSetting kParams[3] = {
 };
 
 constexpr float kTapValues[CFx201Dsp::kTaps] = {
-    6.860723e-05f, 0.0f,         0.0f,         0.0f,         0.001684311f, 0.0002738076f, 0.0006137428f,
-    0.001085334f,  0.005229383f, 0.00240525f,  0.00324162f,  0.004185848f, 0.01019594f,   0.006362774f,
-    0.007575758f,  0.008857348f, 0.01587245f,  0.01157941f,  0.01299523f,  0.01443058f,   0.02144568f,
-    0.0173078f,    0.01872362f,  0.02010709f,  0.02611718f,  0.02272727f,  0.02394026f,   0.02507365f,
-    0.0292177f,    0.02706141f,  0.02789778f,  0.02861872f,  0.03030303f,  0.02968929f,   0.03002922f,
-    0.03023442f,   0.0292177f,   0.03023442f,  0.03002922f,  0.02968929f,  0.02611718f,   0.02861872f,
-    0.02789778f,   0.02706141f,  0.02144568f,  0.02507365f,  0.02394026f,  0.02272727f,   0.01587245f,
-    0.02010709f,   0.01872362f,  0.0173078f,   0.01019594f,  0.01443058f,  0.01299523f,   0.01157941f,
-    0.005229383f,  0.008857348f, 0.007575758f, 0.006362774f, 0.001684311f, 0.004185848f,  0.00324162f,
+    6.860723e-05f, 0.0f,          0.0f,         0.0f,         0.001684311f, 0.0002738076f, 0.0006137428f,
+    0.001085334f,  0.005229383f,  0.00240525f,  0.00324162f,  0.004185848f, 0.01019594f,   0.006362774f,
+    0.007575758f,  0.008857348f,  0.01587245f,  0.01157941f,  0.01299523f,  0.01443058f,   0.02144568f,
+    0.0173078f,    0.01872362f,   0.02010709f,  0.02611718f,  0.02272727f,  0.02394026f,   0.02507365f,
+    0.0292177f,    0.02706141f,   0.02789778f,  0.02861872f,  0.03030303f,  0.02968929f,   0.03002922f,
+    0.03023442f,   0.0292177f,    0.03023442f,  0.03002922f,  0.02968929f,  0.02611718f,   0.02861872f,
+    0.02789778f,   0.02706141f,   0.02144568f,  0.02507365f,  0.02394026f,  0.02272727f,   0.01587245f,
+    0.02010709f,   0.01872362f,   0.0173078f,   0.01019594f,  0.01443058f,  0.01299523f,   0.01157941f,
+    0.005229383f,  0.008857348f,  0.007575758f, 0.006362774f, 0.001684311f, 0.004185848f,  0.00324162f,
     0.00240525f,   6.860723e-05f,
 };
 
@@ -42,7 +42,7 @@ constexpr FirTable kFir;
 const float CFx201Dsp::sm_afGainFIRCoeff[272] = {
 #define R4(i) kFir.values[i], kFir.values[i + 1], kFir.values[i + 2], kFir.values[i + 3]
 #define R16(i) R4(i), R4(i + 4), R4(i + 8), R4(i + 12)
-    R16(0), R16(16), R16(32), R16(48), R16(64), R16(80), R16(96), R16(112), R16(128),
+    R16(0),   R16(16),  R16(32),  R16(48),  R16(64),  R16(80),  R16(96),  R16(112), R16(128),
     R16(144), R16(160), R16(176), R16(192), R16(208), R16(224), R16(240), R16(256),
 #undef R16
 #undef R4
@@ -127,8 +127,7 @@ std::string CFx201Dsp::OwnDisplay(int index, float x) {
     return FloatToString2_2S(v);
 }
 
-template <bool Accumulate>
-void CFx201Dsp::Split(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx201Dsp::Split(float** in, float** out, int frames) {
     // The gain history holds one block of up to kMaxBlock frames: longer blocks run in parts.
     for (int done = 0; done < frames; done += kMaxBlock) {
         const int n = std::min(kMaxBlock, frames - done);
@@ -142,8 +141,7 @@ void CFx201Dsp::Split(float** in, float** out, int frames) {
     }
 }
 
-template <bool Accumulate>
-void CFx201Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx201Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     if (m_bMeterReset) {
         m_bMeterReset = false;

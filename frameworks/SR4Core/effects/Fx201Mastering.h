@@ -45,10 +45,8 @@ protected:
     void BindState() override;
     void UpdateRelease(int time);
 
-    template <bool Accumulate>
-    void Split(float** in, float** out, int frames);
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Split(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     float m_fReleaseMs = 1.0f;

@@ -70,7 +70,8 @@ void CFx999Dsp::SetSampleRate(float rate) {
 void CFx999Dsp::UpdateDamp(int time) {
     float c = 0.0f;
     if (m_fDampHz <= 20000.0f) {
-        const float f = std::max(m_fDampHz + (Word(kRamDModAmt) * 39960.0f - 19980.0f) * Word(kRamDModBipolar), 20.0f);
+        const float f =
+            std::max(m_fDampHz + (Word(kRamDModAmt) * 39960.0f - 19980.0f) * Word(kRamDModBipolar), 20.0f);
         c = std::exp(-6.2831855f * std::min(f, 20000.0f) / Word(kRamSampleRate));
     }
     SetOwnTarget(0, c, time, true);
@@ -127,8 +128,7 @@ std::string CFx999Dsp::OwnDisplay(int index, float x) {
     return index == 32 ? HzToStringCutoffThru(v) : FloatToString2_2U(v);
 }
 
-template <bool Accumulate>
-void CFx999Dsp::Run(float** in, float** out, int frames) {
+template <bool Accumulate> void CFx999Dsp::Run(float** in, float** out, int frames) {
     State& s = *m_pState;
     float* line = s.line;
     const uint32_t mask = s.mask;

@@ -42,8 +42,7 @@ protected:
     void UpdateStereo(int time);
     void UpdateIntensity(int time);
 
-    template <bool Accumulate>
-    void Run(float** in, float** out, int frames);
+    template <bool Accumulate> void Run(float** in, float** out, int frames);
 
     State* m_pState = nullptr;
     float m_fDampHz = 20001.0f;

@@ -126,7 +126,8 @@ void CQ7240FxAlgo::CalcDelayDryWet(int time, int dry, bool withOffset) {
 }
 
 void CQ7240FxAlgo::CalcBipolarDryWet(int time, int dry) {
-    float b = (2.0f * Word(kRamDryWet) - 1.0f) + (2.0f * Word(kRamDryWetAmt) - 1.0f) * Word(kRamDryWetBipolar);
+    float b =
+        (2.0f * Word(kRamDryWet) - 1.0f) + (2.0f * Word(kRamDryWetAmt) - 1.0f) * Word(kRamDryWetBipolar);
     ClipRange(&b, -1.0f, 1.0f);
     const float a = std::fabs(b);
     float wetGain = a < 0.5f ? 1.5f * a : 0.5f + 0.5f * a;

@@ -50,8 +50,8 @@ public:
     static float Guard(float y) { return y < 0.0f ? 0.01f + (y - 0.01f) : (y + 0.01f) - 0.01f; }
 
 protected:
-    CQ7240FxAlgo(void* ram, int capacity, const SQ7240FxParamSetting* settings, int count, float dryWetDefault,
-                 const SQ7240FxDModTarget* dmods = nullptr, int dmodCount = 0);
+    CQ7240FxAlgo(void* ram, int capacity, const SQ7240FxParamSetting* settings, int count,
+                 float dryWetDefault, const SQ7240FxDModTarget* dmods = nullptr, int dmodCount = 0);
 
     // Called after the base took a common parameter (0-31).
     virtual void OnCommonParameter(int, int) {}
@@ -63,15 +63,16 @@ protected:
     virtual void BindState() {}
 
     float* Lines() { return reinterpret_cast<float*>(m_pRam->work + kLineOffset); }
-    template <typename T>
-    T* StateArea() {
+    template <typename T> T* StateArea() {
         static_assert(sizeof(T) <= kLineOffset, "state must fit before the delay memory");
         return reinterpret_cast<T*>(m_pRam->work);
     }
     int DModSlotOf(int index) const { return index >= 16 && index <= 30 ? (index - 16) / 4 : -1; }
     bool HasDModTarget(int slot) const;
     // Amount of DMod slot k as -1..1 times its bipolar value.
-    float DModOffset(int slot) { return (Word(kRamDModAmt + slot) * 2.0f - 1.0f) * Word(kRamDModBipolar + slot); }
+    float DModOffset(int slot) {
+        return (Word(kRamDModAmt + slot) * 2.0f - 1.0f) * Word(kRamDModBipolar + slot);
+    }
 
     // Own smoothers (common words 68-79). withOffset: the input term carries the +0.01.
     void SetOwnTarget(int k, float target, int time, bool withOffset);
@@ -90,8 +91,7 @@ protected:
 
     // The frame of every algorithm; mix(h, s1, o) writes the dry/wet mix before the
     // output gain for both channels.
-    template <bool Accumulate, typename Mix>
-    void RunMixFrame(float** in, float** out, int frames, Mix&& mix);
+    template <bool Accumulate, typename Mix> void RunMixFrame(float** in, float** out, int frames, Mix&& mix);
 
     float m_afOwn[kMaxOwnParams] = {};
     const SQ7240FxParamSetting* m_pSettings;
@@ -162,5 +162,9 @@ inline uint32_t Increment(float hz, float rate) {
 // Declares the two processing entry points of an algorithm that implements
 // `template <bool Accumulate> void Run(float**, float**, int)`.
 #define Q7240_FX_PROCESS                                                                                     \
-    void Process(float** in, float** out, int frames) override { Run<true>(in, out, frames); }                 \
-    void ProcessReplacing(float** in, float** out, int frames) override { Run<false>(in, out, frames); }
+    void Process(float** in, float** out, int frames) override {                                             \
+        Run<true>(in, out, frames);                                                                          \
+    }                                                                                                        \
+    void ProcessReplacing(float** in, float** out, int frames) override {                                    \
+        Run<false>(in, out, frames);                                                                         \
+    }

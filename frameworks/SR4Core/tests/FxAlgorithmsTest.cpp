@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "TempDir.h"
 #include "effects/Fx002DynComp.h"
 #include "effects/Fx006Overdrive.h"
 #include "effects/Fx007Equalizer.h"
@@ -30,7 +31,6 @@
 #include "effects/Fx200Compressor.h"
 #include "effects/Fx201Mastering.h"
 #include "effects/Fx999Ensemble.h"
-#include "TempDir.h"
 #include "effects/FxUtility.h"
 #include "effects/Q7240FxVst.h"
 
@@ -64,8 +64,7 @@ AlgoEffect makeAlgoEffect(float rate, int side) {
 
 // Puts an algorithm in the state the plug-in leaves it in after a switch: fresh
 // common block, sample rate, every parameter at its default.
-template <typename Dsp>
-std::unique_ptr<Dsp> makeDsp(float rate) {
+template <typename Dsp> std::unique_ptr<Dsp> makeDsp(float rate) {
     auto dsp = std::make_unique<Dsp>(nullptr, 4);
     dsp->OnFxChanged();
     dsp->SetSampleRate(rate);
@@ -89,9 +88,9 @@ struct BuiltType {
     float value;
 };
 const std::vector<BuiltType> kBuiltTypes = {
-    {1, -1, 0}, {2, -1, 0}, {3, -1, 0}, {4, -1, 0}, {5, -1, 0}, {6, 40, 1.0f}, {7, -1, 0}, {8, -1, 0}, {9, -1, 0}, {10, -1, 0},
-    {11, -1, 0}, {12, -1, 0}, {13, -1, 0}, {14, -1, 0}, {15, -1, 0}, {16, -1, 0}, {17, -1, 0}, {18, -1, 0},
-    {19, -1, 0},
+    {1, -1, 0},  {2, -1, 0},  {3, -1, 0},  {4, -1, 0},  {5, -1, 0},  {6, 40, 1.0f}, {7, -1, 0},
+    {8, -1, 0},  {9, -1, 0},  {10, -1, 0}, {11, -1, 0}, {12, -1, 0}, {13, -1, 0},   {14, -1, 0},
+    {15, -1, 0}, {16, -1, 0}, {17, -1, 0}, {18, -1, 0}, {19, -1, 0},
 };
 
 struct Block {
@@ -108,10 +107,11 @@ struct Block {
 // One A4 of half a second at 120 per minute, then silence to the end of the file.
 void writeShortNote(const std::string& path) {
     const std::vector<uint8_t> track = {0x00, 0x90, 69, 100, 0x83, 0x60, 0x80, 69, 0, 0x00, 0xFF, 0x2F, 0x00};
-    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k',
-                                 0, 0, 0, uint8_t(track.size())};
+    std::vector<uint8_t> file = {'M', 'T',  'h',  'd', 0,   0,   0,   6, 0, 0, 0,
+                                 1,   0x01, 0xE0, 'M', 'T', 'r', 'k', 0, 0, 0, uint8_t(track.size())};
     file.insert(file.end(), track.begin(), track.end());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 }
 
 // Peak of the left channel of a float WAV file from `fromSecond` on.
@@ -214,10 +214,10 @@ TEST(SR4FxDelay, ThreeTapDefaultsFollowTheHostTempo) {
 
 TEST(SR4FxDelay, CrossDelayRoutesEchoesToTheOtherSide) {
     auto delay = makeDsp<CFx044Dsp>(48000.0f);
-    delay->SetParameter(32, 1.0f, 0);                                        // Cross
-    delay->SetParameter(33, CParameter::RegulateFromInt(10, 681, 0), 0);     // 10 ms
+    delay->SetParameter(32, 1.0f, 0);                                    // Cross
+    delay->SetParameter(33, CParameter::RegulateFromInt(10, 681, 0), 0); // 10 ms
     delay->SetParameter(34, CParameter::RegulateFromInt(10, 681, 0), 0);
-    delay->SetParameter(35, 0.75f, 0);                                       // feedback 50
+    delay->SetParameter(35, 0.75f, 0); // feedback 50
     delay->SetParameter(36, 0.75f, 0);
     delay->SetParameter(1, 1.0f, 0);
     delay->SetParameter(0, 0.0f, 0);
@@ -329,7 +329,7 @@ TEST(SR4FxDynamics, FaderCurveAndDecibelTables) {
 TEST(SR4FxDynamics, CompressorLookaheadAndGainLaws) {
     auto comp = makeDsp<CFx200Dsp>(48000.0f);
     EXPECT_EQ(comp->GetState().delay, 129); // twice the 1.35 ms attack
-    comp->SetParameter(37, 1.0f, 0);          // attack 500 ms: limited to 7.5 ms
+    comp->SetParameter(37, 1.0f, 0);        // attack 500 ms: limited to 7.5 ms
     EXPECT_EQ(comp->GetState().delay, 360);
     comp->SetParameter(39, 0.0f, 0);
     EXPECT_EQ(comp->GetState().delay, 0);
@@ -337,11 +337,11 @@ TEST(SR4FxDynamics, CompressorLookaheadAndGainLaws) {
     EXPECT_EQ(comp->GetSignalLevel(2), 0.0f);
 
     // Ratio oo:1 at -40 dB with no knee holds a full-scale peak at the threshold.
-    comp->SetParameter(37, 0.0f, 0);  // attack 0.1 ms
-    comp->SetParameter(33, 1.0f, 0);  // peak detection
-    comp->SetParameter(34, 1.0f, 0);  // oo:1
-    comp->SetParameter(35, 0.0f, 0);  // -40 dB
-    comp->SetParameter(36, 0.0f, 0);  // hard knee
+    comp->SetParameter(37, 0.0f, 0); // attack 0.1 ms
+    comp->SetParameter(33, 1.0f, 0); // peak detection
+    comp->SetParameter(34, 1.0f, 0); // oo:1
+    comp->SetParameter(35, 0.0f, 0); // -40 dB
+    comp->SetParameter(36, 0.0f, 0); // hard knee
     comp->SetParameter(1, 1.0f, 0);
     comp->SetParameter(0, 0.0f, 0);
     const int frames = 9600;
@@ -471,9 +471,9 @@ TEST(SR4FxFilters, FlatEqualizerPassesAndDecimatorHoldsAndTruncates) {
     EXPECT_EQ(CFx014Dsp::BitMask(24), 0xFFFFFFFFu);
     EXPECT_EQ(CFx014Dsp::BitMask(4), 0xF0000000u);
     auto decimator = makeDsp<CFx014Dsp>(48000.0f);
-    decimator->SetParameter(32, 0.0f, 0);  // no anti-alias filter
-    decimator->SetParameter(34, 1.0f, 0);  // no damping
-    decimator->SetParameter(35, 0.0f, 0);  // 4 bits
+    decimator->SetParameter(32, 0.0f, 0); // no anti-alias filter
+    decimator->SetParameter(34, 1.0f, 0); // no damping
+    decimator->SetParameter(35, 0.0f, 0); // 4 bits
     decimator->SetParameter(1, 1.0f, 0);
     decimator->SetParameter(0, 0.0f, 0);
     Block warm(9600);
@@ -503,7 +503,8 @@ TEST(SR4FxFilters, ExciterWithoutBlendDelaysByTheEmphaticPoint) {
     Block b(64);
     b.l[0] = b.r[0] = 0.5f;
     exciter->ProcessReplacing(b.ptrs(), b.ptrs(), 64);
-    // The shelves at 0 dB pass the impulse one frame late (the pipelined high shelf), then 3 frames of point delay.
+    // The shelves at 0 dB pass the impulse one frame late (the pipelined high shelf), then 3 frames of point
+    // delay.
     int at = 0;
     for (int i = 0; i < 64; ++i)
         if (std::fabs(b.l[size_t(i)]) > std::fabs(b.l[size_t(at)]))
