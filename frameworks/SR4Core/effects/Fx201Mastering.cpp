@@ -174,7 +174,7 @@ template <bool Accumulate> void CFx201Dsp::Run(float** in, float** out, int fram
         ++s.counter;
         ++i;
     };
-    RunMixFrame<Accumulate>(in, out, frames, mix);
+    RunMixFrame<Accumulate, true>(in, out, frames, mix);
     std::memmove(history, history + frames, 64 * sizeof(float));
 }
 

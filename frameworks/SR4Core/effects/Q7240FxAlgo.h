@@ -91,7 +91,9 @@ protected:
 
     // The frame of every algorithm; mix(h, s1, o) writes the dry/wet mix before the
     // output gain for both channels.
-    template <bool Accumulate, typename Mix> void RunMixFrame(float** in, float** out, int frames, Mix&& mix);
+    // AbsMeters: the meters read |h| and |o| instead of the frame's own reading.
+    template <bool Accumulate, bool AbsMeters = false, typename Mix>
+    void RunMixFrame(float** in, float** out, int frames, Mix&& mix);
 
     float m_afOwn[kMaxOwnParams] = {};
     const SQ7240FxParamSetting* m_pSettings;
@@ -101,7 +103,7 @@ protected:
     int m_iDModCount;
 };
 
-template <bool Accumulate, typename Mix>
+template <bool Accumulate, bool AbsMeters, typename Mix>
 void CQ7240FxAlgo::RunMixFrame(float** in, float** out, int frames, Mix&& mix) {
     float* state = &Word(kRamState);
     for (int i = 0; i < frames; ++i) {
@@ -122,14 +124,14 @@ void CQ7240FxAlgo::RunMixFrame(float** in, float** out, int frames, Mix&& mix) {
         const float s0 = state[0], s1 = state[1], s2 = state[2], s3 = state[3];
         float h[2] = {x[0] * s2, x[1] * s2};
         for (int c = 0; c < 2; ++c) {
-            const float reading = h[c] < 1.0f ? -h[c] : h[c];
+            const float reading = AbsMeters ? std::fabs(h[c]) : (h[c] < 1.0f ? -h[c] : h[c]);
             Word(kRamInPeak + c) = std::max(reading, Word(kRamInPeak + c));
         }
         float o[2];
         mix(h, s1, o);
         for (int c = 0; c < 2; ++c) {
             const float v = o[c] * s3;
-            const float reading = v < 1.0f ? -v : v;
+            const float reading = AbsMeters ? std::fabs(v) : (v < 1.0f ? -v : v);
             Word(kRamOutPeak + c) = std::max(reading, Word(kRamOutPeak + c));
             const float y = Guard(std::clamp(v, -1.0f, 1.0f) * (1.0f - s0) + x[c] * s0);
             if constexpr (Accumulate)
