@@ -559,10 +559,11 @@ TEST(SR4FxSeries, EveryTypeThroughBothPlugInsInSeries) {
     gAlgoHostTempo = 120.0;
     AlgoEffect fx1 = makeAlgoEffect(kRate, 0), fx2 = makeAlgoEffect(kRate, 1);
     double phase = 0.0;
+    int block = kBlock;
     auto run = [&](int frames, float amplitude, std::vector<float>* outL, std::vector<float>* inL) {
-        Block b(kBlock);
-        for (int done = 0; done < frames; done += kBlock) {
-            const int n = std::min(kBlock, frames - done);
+        Block b(block);
+        for (int done = 0; done < frames; done += block) {
+            const int n = std::min(block, frames - done);
             for (int i = 0; i < n; ++i) {
                 const float v = amplitude * float(std::sin(phase));
                 phase += 2.0 * M_PI * 220.0 / double(kRate);
@@ -624,6 +625,11 @@ TEST(SR4FxSeries, EveryTypeThroughBothPlugInsInSeries) {
         for (float v : tail)
             peak = std::max(peak, std::fabs(v));
         EXPECT_LT(peak, 1e-5f) << "silence did not return";
+
+        // One host block longer than any algorithm's history.
+        block = 20000;
+        run(20000, 0.9f, nullptr, nullptr);
+        block = kBlock;
     }
     gAlgoHostTempo = 0.0;
 }
