@@ -33,8 +33,11 @@
 #include "effects/Fx999Ensemble.h"
 #include "effects/FxUtility.h"
 #include "effects/Q7240FxVst.h"
+#include "engine/SR4Vst.h"
 
 using Q7240::CParameter;
+
+extern "C" AEffect* VSTPluginMain(audioMasterCallback audioMaster);
 
 namespace {
 
@@ -549,6 +552,32 @@ TEST(SR4FxFilters, OverdriveClipsIntoTheShaperAndReportsItsEq) {
         peak = std::max(peak, std::fabs(b.l[size_t(i)]));
     const float w3 = 10.0f * 0.04f; // output level 10
     EXPECT_NEAR(peak, 0.3599853515625f * 0.64f * 0.64f * w3, 0.01f);
+}
+
+// The instrument hands the EQ curve of the slot that plays an EQ to its interface.
+TEST(SR4FxFilters, InstrumentReportsTheEqualizerCurvesOfItsSlots) {
+    auto host = [](AEffect*, int opcode, int, long long, void*, float) -> long long {
+        return opcode == audioMasterVersion ? 2400 : 0;
+    };
+    AEffect* record = VSTPluginMain(host);
+    ASSERT_NE(record, nullptr);
+    std::unique_ptr<SR4::CSR4Vst> instrument(
+        static_cast<SR4::CSR4Vst*>(static_cast<AudioEffect*>(record->object)));
+    instrument->setSampleRate(48000.0f);
+    instrument->resume();
+    float curve[20];
+    std::fill(std::begin(curve), std::end(curve), -7.0f);
+    SR4::FxEQInfo info{0, curve};
+    EXPECT_EQ(instrument->Get4BandEQInfo(0, &info), 0.0f); // no EQ in the slot
+    EXPECT_EQ(curve[0], -7.0f);
+    instrument->setParameter(124, CParameter::RegulateFromInt(6, CQ7240FxVst::kNumTypes, 0));
+    instrument->setParameter(188, CParameter::RegulateFromInt(5, CQ7240FxVst::kNumTypes, 0));
+    EXPECT_EQ(instrument->Get4BandEQInfo(0, &info), 1.0f);
+    EXPECT_NEAR(curve[0], 1.0f, 1e-6f); // flat bands
+    EXPECT_EQ(instrument->Get3BandEQInfo(0, &info), 0.0f);
+    EXPECT_EQ(instrument->Get3BandEQInfo(1, &info), 1.0f);
+    EXPECT_EQ(curve[2], 0.0f); // the drive's low band is a shelf
+    EXPECT_EQ(instrument->Get4BandEQInfo(3, &info), 0.0f);
 }
 
 // Every type in both plug-ins in series: the wet path is heard, the output stays in
