@@ -184,9 +184,9 @@ template <bool Accumulate> void CFx002Dsp::Run(float** in, float** out, int fram
             s.meter[c] = std::min(s.meter[c], s.gain[c]);
 
             const float u = t[c] * s.trim[c];
-            const float y1 = Guard(s.lb0[c] * u + s.lb1[c] * s.lowIn[c] + s.la1[c] * s.lowOut[c]);
+            const float y1 = Flush(s.lb0[c] * u + s.lb1[c] * s.lowIn[c] + s.la1[c] * s.lowOut[c]);
             const float y2 =
-                Guard(s.hb0[c] * s.lowOut[c] + s.hb1[c] * s.lowOutOld[c] + s.ha1[c] * s.highOut[c]);
+                Flush(s.hb0[c] * s.lowOut[c] + s.hb1[c] * s.lowOutOld[c] + s.ha1[c] * s.highOut[c]);
             s.lowIn[c] = u;
             s.lowOutOld[c] = s.lowOut[c];
             s.lowOut[c] = y1;

@@ -41,7 +41,7 @@ SEQCoefficients peaking(float hz, float q, float gain, float rate) {
 }
 
 float biquad(const SEQCoefficients& k, float x, float& x1, float& x2, float& y1, float& y2) {
-    const float y = CQ7240FxAlgo::Guard(k.b0 * x + k.b1 * x1 + k.b2 * x2 + k.a1 * y1 + k.a2 * y2);
+    const float y = CQ7240FxAlgo::Flush(k.b0 * x + k.b1 * x1 + k.b2 * x2 + k.a1 * y1 + k.a2 * y2);
     x2 = x1;
     x1 = x;
     y2 = y1;
@@ -348,7 +348,7 @@ template <bool Accumulate> void CFx006Dsp::Run(float** in, float** out, int fram
         const float w2 = AdvanceOwn(1, true);
         const float w3 = AdvanceOwn(2, true);
         const float sum = 0.5f * (std::clamp(h[0], -1.0f, 1.0f) + std::clamp(h[1], -1.0f, 1.0f));
-        const float y = Guard(s.preLowCut * s.lowCutY1 + sum - s.lowCutX1);
+        const float y = Flush(s.preLowCut * s.lowCutY1 + sum - s.lowCutX1);
         s.lowCutX1 = sum;
         s.lowCutY1 = y;
 
@@ -356,7 +356,7 @@ template <bool Accumulate> void CFx006Dsp::Run(float** in, float** out, int fram
         const float k1 = s.slope[1] * w2 + s.offset[1];
         const float* old = ring + ((s.counter + s.readOffset) & s.mask) * 2;
         const float c = y + (y - old[0]) * k1;
-        const float b = Guard((old[0] + c) * k0 - old[1]);
+        const float b = Flush((old[0] + c) * k0 - old[1]);
         float* cur = ring + (s.counter & s.mask) * 2;
         cur[0] = b;
         cur[1] = c;
@@ -370,7 +370,7 @@ template <bool Accumulate> void CFx006Dsp::Run(float** in, float** out, int fram
         float v = shaped;
         for (int band = 0; band < 3; ++band) {
             const SEQCoefficients& k = s.eq[band];
-            const float out = Guard(k.b0 * v + k.b1 * s.eqX1[band] + k.b2 * s.eqX2[band] +
+            const float out = Flush(k.b0 * v + k.b1 * s.eqX1[band] + k.b2 * s.eqX2[band] +
                                     k.a1 * s.eqX1[band + 1] + k.a2 * s.eqX2[band + 1]);
             s.eqX2[band] = s.eqX1[band];
             s.eqX1[band] = v;

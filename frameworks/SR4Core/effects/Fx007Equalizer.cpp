@@ -204,7 +204,7 @@ template <bool Accumulate> void CFx007Dsp::Run(float** in, float** out, int fram
             for (int b = 0; b < 4; ++b) {
                 const SEQCoefficients& k = s.band[b];
                 const float y =
-                    Guard(k.b0 * u + k.b1 * x1[b] + k.b2 * x2[b] + k.a1 * x1[b + 1] + k.a2 * x2[b + 1]);
+                    Flush(k.b0 * u + k.b1 * x1[b] + k.b2 * x2[b] + k.a1 * x1[b + 1] + k.a2 * x2[b + 1]);
                 x2[b] = x1[b];
                 x1[b] = u;
                 u = y;

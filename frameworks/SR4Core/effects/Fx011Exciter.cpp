@@ -208,9 +208,9 @@ template <bool Accumulate> void CFx011Dsp::Run(float** in, float** out, int fram
         float e[2];
         for (int c = 0; c < 2; ++c) {
             const float u = std::clamp(h[c], -1.0f, 1.0f) * s.trim[c];
-            const float y1 = Guard(s.lb0[c] * u + s.lb1[c] * s.lowIn[c] + s.la1[c] * s.lowOut[c]);
+            const float y1 = Flush(s.lb0[c] * u + s.lb1[c] * s.lowIn[c] + s.la1[c] * s.lowOut[c]);
             const float y2 =
-                Guard(s.hb0[c] * s.lowOut[c] + s.hb1[c] * s.lowOutOld[c] + s.ha1[c] * s.highOut[c]);
+                Flush(s.hb0[c] * s.lowOut[c] + s.hb1[c] * s.lowOutOld[c] + s.ha1[c] * s.highOut[c]);
             s.lowIn[c] = u;
             s.lowOutOld[c] = s.lowOut[c];
             s.lowOut[c] = y1;

@@ -244,8 +244,8 @@ template <bool Accumulate> void CFx013Dsp::Run(float** in, float** out, int fram
         for (int k = 0; k < 4; ++k) {
             const float f = top * s.freq[0][k] + centre * s.freq[1][k] + bottom * s.freq[2][k];
             const float d = top * s.damp[0][k] + centre * s.damp[1][k] + bottom * s.damp[2][k];
-            s.band[k] = std::clamp(Guard(s.band[k] + f * (u - s.low[k] - d * s.band[k])), -1.0f, 1.0f);
-            s.low[k] = std::clamp(Guard(s.low[k] + f * s.band[k]), -1.0f, 1.0f);
+            s.band[k] = std::clamp(Flush(s.band[k] + f * (u - s.low[k] - d * s.band[k])), -1.0f, 1.0f);
+            s.low[k] = std::clamp(Flush(s.low[k] + f * s.band[k]), -1.0f, 1.0f);
             w += s.band[k];
         }
         o[0] = w * s1 + h[0] * dry;

@@ -222,10 +222,10 @@ template <bool Accumulate> void CFx014Dsp::Run(float** in, float** out, int fram
             float held = s.held[c];
             for (int stage = 0; stage < 3; ++stage) {
                 float& fi = s.filters[stage][c];
-                fi = Guard(fi + k * (in - fi));
+                fi = Flush(fi + k * (in - fi));
                 in = fi;
                 float& fh = s.filters[stage][2 + c];
-                fh = Guard(fh + s.damp[c] * (held - fh));
+                fh = Flush(fh + s.damp[c] * (held - fh));
                 held = fh;
             }
             filtered[c] = in;

@@ -180,7 +180,7 @@ template <bool Accumulate> void CFx018Dsp::Run(float** in, float** out, int fram
         const float fb = AdvanceOwn(0, false);
         const float dry = AdvanceOwn(1, false);
         const float input =
-            Guard((std::clamp(h[0], -1.0f, 1.0f) + std::clamp(h[1], -1.0f, 1.0f)) * 0.5f + s.feedback * fb);
+            Flush((std::clamp(h[0], -1.0f, 1.0f) + std::clamp(h[1], -1.0f, 1.0f)) * 0.5f + s.feedback * fb);
         const uint32_t w = uint32_t(s.writeIndex);
         line[w & mask] = std::clamp(input, -1.0f, 1.0f);
         float wet[2] = {0.0f, 0.0f};

@@ -231,7 +231,7 @@ template <bool Accumulate> void CFx020Dsp::Run(float** in, float** out, int fram
         for (int c = 0; c < 2; ++c) {
             s.damped[c] = (1.0f - s.damp[c]) * s.y[c] + s.damp[c] * s.damped[c];
             float w = s.feedback[c] * s.damped[c] + std::clamp(h[c], -1.0f, 1.0f);
-            w = Guard(std::clamp(w, -1.0f, s.upper));
+            w = Flush(std::clamp(w, -1.0f, s.upper));
             line[(j & s.mask) * 2 + uint32_t(c)] = w;
             const uint32_t phase = c == 0 ? s.phase : s.phase + s.rightOffset;
             const float lfo = s.waveform[c] != 0 ? Q7240Lfo::Triangle(phase) : Q7240Lfo::Sine(phase);

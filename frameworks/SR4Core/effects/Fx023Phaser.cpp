@@ -210,9 +210,9 @@ template <bool Accumulate> void CFx023Dsp::Run(float** in, float** out, int fram
             s.damped[c] = (1.0f - s.damp[c]) * prev[4] + s.damp[c] * s.damped[c];
             float* cur = row.stage[c];
             cur[0] =
-                Guard(std::clamp(s.feedback[c] * s.damped[c] + std::clamp(h[c], -1.0f, 1.0f), -1.0f, 1.0f));
+                Flush(std::clamp(s.feedback[c] * s.damped[c] + std::clamp(h[c], -1.0f, 1.0f), -1.0f, 1.0f));
             for (int k = 1; k < 5; ++k)
-                cur[k] = Guard(prev[k - 1] + a * (cur[k - 1] - prev[k]));
+                cur[k] = Flush(prev[k - 1] + a * (cur[k - 1] - prev[k]));
         }
         s.phase += s.increment;
         --s.counter;

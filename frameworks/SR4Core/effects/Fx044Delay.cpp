@@ -240,7 +240,7 @@ template <bool Accumulate> void CFx044Dsp::Run(float** in, float** out, int fram
         const float fb[2] = {AdvanceOwn(2, false), AdvanceOwn(3, false)};
         const uint32_t w = s.counter & s.masks[0];
         for (int k = 0; k < 2; ++k)
-            line[w * 2 + uint32_t(k)] = Guard(std::clamp(h[k], -1.0f, 1.0f) * level + fb[k] * s.feedback[k]);
+            line[w * 2 + uint32_t(k)] = Flush(std::clamp(h[k], -1.0f, 1.0f) * level + fb[k] * s.feedback[k]);
         float hp[2];
         for (int k = 0; k < 2; ++k) {
             const float d = s.currentDelay[k];
@@ -250,8 +250,8 @@ template <bool Accumulate> void CFx044Dsp::Run(float** in, float** out, int fram
             const float tap = (1.0f - f) * line[((w - n) & mask) * 2 + uint32_t(k)] +
                               f * line[((w - n - 1u) & mask) * 2 + uint32_t(k)];
             const float delta = s.highDamp[k] * (tap - s.lowPass[k]);
-            s.lowPass[k] = Guard(s.lowPass[k] + delta);
-            s.highPass[k] = Guard(0.5f * delta - s.lowDamp[k] * (0.5f * delta + s.highPass[k]));
+            s.lowPass[k] = Flush(s.lowPass[k] + delta);
+            s.highPass[k] = Flush(0.5f * delta - s.lowDamp[k] * (0.5f * delta + s.highPass[k]));
             hp[k] = s.highPass[k];
         }
         if (s.routing[0] != 0) {

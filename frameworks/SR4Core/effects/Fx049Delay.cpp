@@ -216,7 +216,7 @@ template <bool Accumulate> void CFx049Dsp::Run(float** in, float** out, int fram
         const float dry = AdvanceOwn(1, false);
         const float fb = AdvanceOwn(2, false);
         const float input =
-            Guard((std::clamp(h[0], -1.0f, 1.0f) + std::clamp(h[1], -1.0f, 1.0f)) * level + fb * s.feedback);
+            Flush((std::clamp(h[0], -1.0f, 1.0f) + std::clamp(h[1], -1.0f, 1.0f)) * level + fb * s.feedback);
         const uint32_t w = s.counter & s.masks[0];
         line[w] = std::clamp(input, -1.0f, 1.0f);
         ++s.counter;
@@ -228,8 +228,8 @@ template <bool Accumulate> void CFx049Dsp::Run(float** in, float** out, int fram
             tap[t] = (1.0f - f) * line[(w - n) & s.masks[1 + t]] + f * line[(w - n - 1u) & s.masks[1 + t]];
         }
         const float delta = s.highDamp * (tap[1] - s.lowPass);
-        s.lowPass = Guard(s.lowPass + delta);
-        s.feedback = Guard(0.5f * delta - s.lowDamp * (0.5f * delta + s.feedback));
+        s.lowPass = Flush(s.lowPass + delta);
+        s.feedback = Flush(0.5f * delta - s.lowDamp * (0.5f * delta + s.feedback));
         const float l = tap[0] * s.tapLevel[0] + tap[1] * s.tapLevel[2];
         const float r = tap[2] * s.tapLevel[1] + tap[1] * s.tapLevel[2];
         const float wl = s.spread[0] * l + (1.0f - s.spread[0]) * r;

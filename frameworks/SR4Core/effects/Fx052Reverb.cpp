@@ -282,14 +282,14 @@ template <bool Accumulate> void CFxReverbDsp::Run(float** in, float** out, int f
             const float x = s.secOut[j - 1];
             const float y = s.b0[j] * x + s.b1[j] * s.secIn[j] + s.a1[j] * s.secOut[j];
             s.secIn[j] = x;
-            s.secOut[j] = Guard(y);
+            s.secOut[j] = Flush(y);
         }
         const float y0 = s.b0[0] * m + s.b1[0] * s.secIn[0] + s.b2 * s.sec0History[0] +
                          s.a1[0] * s.secOut[0] + s.a2 * s.sec0History[1];
         s.sec0History[0] = s.secIn[0];
         s.sec0History[1] = s.secOut[0];
         s.secIn[0] = m;
-        s.secOut[0] = Guard(y0);
+        s.secOut[0] = Flush(y0);
         const float e = s.secOut[3];
 
         const uint32_t n = uint32_t(s.counter);
@@ -300,7 +300,7 @@ template <bool Accumulate> void CFxReverbDsp::Run(float** in, float** out, int f
         float* diffWrite = diff + (n & s.diffMask[0]) * 4;
         for (int k = 0; k < 4; ++k) {
             const float d = diff[((n + s.diffLength[k]) & s.diffMask[k]) * 4 + uint32_t(k)];
-            const float w = Guard(inputs[k] + s.diffCoeff[k] * d);
+            const float w = Flush(inputs[k] + s.diffCoeff[k] * d);
             diffWrite[k] = w;
             s.diffOut[k] = d - s.diffCoeff[k] * w;
         }
@@ -312,7 +312,7 @@ template <bool Accumulate> void CFxReverbDsp::Run(float** in, float** out, int f
             const float z = comb[((n + s.combLength[k]) & s.combMask[k]) * 4 + uint32_t(k)];
             const float u = std::clamp(c + s.combGain[k] * z, -1.0f, 1.0f);
             const float a = s.dampCoeff[k];
-            s.dampState[k] = Guard(a * s.dampState[k] - (1.0f - a) * u);
+            s.dampState[k] = Flush(a * s.dampState[k] - (1.0f - a) * u);
             combWrite[k] = s.dampState[k];
         }
         float left = 0.0f, right = 0.0f;

@@ -188,7 +188,7 @@ template <bool Accumulate> void CFx091Dsp::Run(float** in, float** out, int fram
             float wet = 0.0f;
             for (int b = 0; b < 3; ++b) {
                 const float y =
-                    Guard(s.b0[b] * (t - s.x2[c][b]) - s.a1[b] * s.y1[c][b] - s.a2[b] * s.y2[c][b]);
+                    Flush(s.b0[b] * (t - s.x2[c][b]) - s.a1[b] * s.y1[c][b] - s.a2[b] * s.y2[c][b]);
                 s.x2[c][b] = s.x1[c][b];
                 s.x1[c][b] = t;
                 s.y2[c][b] = s.y1[c][b];
@@ -196,14 +196,14 @@ template <bool Accumulate> void CFx091Dsp::Run(float** in, float** out, int fram
                 const float d = std::fabs(y * s.offset[b]);
                 float& detMeter = s.meters[6 + 3 * c + b];
                 detMeter = std::max(detMeter, d);
-                s.peak[c][b] = Guard(std::max(d, s.peak[c][b] * s.decay[b]));
+                s.peak[c][b] = Flush(std::max(d, s.peak[c][b] * s.decay[b]));
                 float& e = s.envelope[c][b];
                 const float diff = s.peak[c][b] - e;
-                e = Guard(
+                e = Flush(
                     std::min(e + std::max(diff * s.attack[b], 0.0f) - std::max(diff * s.release[b], 0.0f),
                              s.ceiling[b]));
                 float& g = s.gain[c][b];
-                g = Guard(std::min(
+                g = Flush(std::min(
                     g * (1.0f - e) + e * s.invRatio[b] + s.threshold[b] * (1.0f - s.invRatio[b]), 1.0f));
                 float& gainMeter = s.meters[3 * c + b];
                 gainMeter = std::min(gainMeter, g);

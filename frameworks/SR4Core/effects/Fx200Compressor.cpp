@@ -341,17 +341,17 @@ template <bool Accumulate> void CFx200Dsp::Run(float** in, float** out, int fram
         const float t[2] = {std::clamp(h[0], -1.0f, 1.0f), std::clamp(h[1], -1.0f, 1.0f)};
         float sc[2], e[2];
         for (int c = 0; c < 2; ++c) {
-            sc[c] = Guard(s.b0[c] * t[c] + s.b1[c] * s.x1[c] + s.b2[c] * s.x2[c] + s.sa1[c] * s.y1[c] +
+            sc[c] = Flush(s.b0[c] * t[c] + s.b1[c] * s.x1[c] + s.b2[c] * s.x2[c] + s.sa1[c] * s.y1[c] +
                           s.sa2[c] * s.y2[c]);
             s.x2[c] = s.x1[c];
             s.x1[c] = t[c];
             s.y2[c] = s.y1[c];
             s.y1[c] = sc[c];
-            s.peak[c] = Guard(std::max(std::fabs(sc[c]), s.peak[c] * s.peakDecay[c]));
+            s.peak[c] = Flush(std::max(std::fabs(sc[c]), s.peak[c] * s.peakDecay[c]));
             const float input = s.peakMode[c] ? s.peak[c] : sc[c] * sc[c];
             const float d = input - s.envelope[c];
             s.envelope[c] =
-                Guard(s.envelope[c] + std::max(d * s.attack[c], 0.0f) - std::max(d * s.release[c], 0.0f));
+                Flush(s.envelope[c] + std::max(d * s.attack[c], 0.0f) - std::max(d * s.release[c], 0.0f));
             e[c] = s.envelope[c];
         }
         const float shared = s.weight[0] * e[0] + s.weight[1] * e[1];
@@ -378,7 +378,7 @@ template <bool Accumulate> void CFx200Dsp::Run(float** in, float** out, int fram
             float state = s.gainState[c];
             for (float& v : sub)
                 v = state = gain * s.oneMinusA[c] + s.a[c] * state;
-            s.gainState[c] = Guard(state);
+            s.gainState[c] = Flush(state);
 
             const uint32_t p = w - uint32_t(s.delay);
             const float r0 = ring[(p & s.mask) * 2 + uint32_t(c)];

@@ -159,7 +159,7 @@ template <bool Accumulate> void CFx201Dsp::Run(float** in, float** out, int fram
         const uint32_t slot = s.counter & s.mask;
         s.window[slot] = u;
         const float target = 1.0f / std::max(v, s.threshold[0]);
-        s.gain = Guard(std::min(target, target + (s.gain - target) * s.releaseDecay));
+        s.gain = Flush(std::min(target, target + (s.gain - target) * s.releaseDecay));
         history[i + 64] = s.gain;
         float smoothed = 0.0f;
         for (int k = 0; k < kTaps; ++k)

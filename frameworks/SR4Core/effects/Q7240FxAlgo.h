@@ -47,7 +47,12 @@ public:
     float Value(int index) const;
     int Step(int index) const;
 
+    // The frame's output guard: float arithmetic around 0.01 that sends tiny values to zero.
     static float Guard(float y) { return y < 0.0f ? 0.01f + (y - 0.01f) : (y + 0.01f) - 0.01f; }
+    // Flush of the algorithms' recursive states: only values too small to matter become zero.
+    // (The output guard's rounding to steps of 2^-30 would leave a low filter or a smoother
+    // standing on a small constant in silence.)
+    static float Flush(float y) { return std::fabs(y) < 1e-24f ? 0.0f : y; }
 
 protected:
     CQ7240FxAlgo(void* ram, int capacity, const SQ7240FxParamSetting* settings, int count,
@@ -81,7 +86,7 @@ protected:
         if (withOffset)
             s = Word(kRamOwnInput + k) + s * Word(kRamOwnCoeff + k) - 0.01f;
         else
-            s = Guard(Word(kRamOwnInput + k) + s * Word(kRamOwnCoeff + k));
+            s = Flush(Word(kRamOwnInput + k) + s * Word(kRamOwnCoeff + k));
         return s;
     }
     // Delay and reverb law: wet gain into the wet smoother, dry gain into own smoother `dry`.

@@ -653,7 +653,7 @@ TEST(SR4FxSeries, EveryTypeThroughBothPlugInsInSeries) {
         float peak = 0.0f;
         for (float v : tail)
             peak = std::max(peak, std::fabs(v));
-        EXPECT_LT(peak, 1e-5f) << "silence did not return";
+        EXPECT_LT(peak, 1e-7f) << "silence did not return";
 
         // One host block longer than any algorithm's history.
         block = 20000;
