@@ -597,7 +597,8 @@ TEST(SR4FxSeries, EveryTypeThroughBothPlugInsInSeries) {
                 const float v = amplitude * float(std::sin(phase));
                 phase += 2.0 * M_PI * 220.0 / double(kRate);
                 b.l[size_t(i)] = v;
-                b.r[size_t(i)] = -v;
+                // Not in opposite phase, so the algorithms that sum to mono hear it too.
+                b.r[size_t(i)] = amplitude * float(std::sin(phase + 1.0));
                 if (inL)
                     inL->push_back(v);
             }
@@ -620,6 +621,9 @@ TEST(SR4FxSeries, EveryTypeThroughBothPlugInsInSeries) {
         fx2->SetParameter(15, type, 0);
         run(8192, 0.0f, nullptr, nullptr); // through the switch
         ASSERT_EQ(fx1->GetFxType(), CQ7240FxVst::sm_aiFxType[slot]);
+        // Fully wet, so that what comes out is the algorithm's own signal.
+        fx1->SetParameter(1, 1.0f, 0);
+        fx2->SetParameter(1, 1.0f, 0);
         if (kBuiltTypes[entry].param >= 0) {
             fx1->SetParameter(kBuiltTypes[entry].param, kBuiltTypes[entry].value, 0);
             fx2->SetParameter(kBuiltTypes[entry].param, kBuiltTypes[entry].value, 0);
@@ -627,9 +631,13 @@ TEST(SR4FxSeries, EveryTypeThroughBothPlugInsInSeries) {
 
         std::vector<float> out, in;
         run(48000, 0.4f, &out, &in);
-        double diff = 0.0;
-        for (size_t i = 0; i < out.size(); ++i)
+        double diff = 0.0, energy = 0.0;
+        for (size_t i = 0; i < out.size(); ++i) {
             diff += (double(out[i]) - double(in[i])) * (double(out[i]) - double(in[i]));
+            energy += double(out[i]) * double(out[i]);
+        }
+        // Fully wet: the output is the algorithm's own signal, audible and not the input.
+        EXPECT_GT(std::sqrt(energy / double(out.size())), 0.01) << "wet path silent";
         EXPECT_GT(std::sqrt(diff / double(out.size())), 1e-3) << "wet path not heard";
 
         // Switch the first plug-in to the next type while the tone plays.
