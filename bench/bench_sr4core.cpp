@@ -24,8 +24,12 @@ void* operator new(std::size_t size) {
 }
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -41,7 +45,8 @@ long long benchHost(AEffect*, int opcode, int, long long, void*, float) {
 void BM_SR4Core(benchmark::State& state) {
     const int voices = int(state.range(0));
     AEffect* effect = CreateSR4Instance(&benchHost);
-    std::unique_ptr<SR4::CSR4Vst> instrument(static_cast<SR4::CSR4Vst*>(static_cast<AudioEffect*>(effect->object)));
+    std::unique_ptr<SR4::CSR4Vst> instrument(
+        static_cast<SR4::CSR4Vst*>(static_cast<AudioEffect*>(effect->object)));
     instrument->setSampleRate(kRate);
     instrument->setBlockSize(kFrames);
     instrument->resume();
@@ -73,4 +78,9 @@ void BM_SR4Core(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SR4Core)->Args({16, 0})->Args({128, 0})->Args({16, 1})->Args({128, 1})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SR4Core)
+    ->Args({16, 0})
+    ->Args({128, 0})
+    ->Args({16, 1})
+    ->Args({128, 1})
+    ->Unit(benchmark::kMicrosecond);

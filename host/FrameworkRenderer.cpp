@@ -66,11 +66,16 @@ VstHostState* gVstHost = nullptr;
 
 long long vstHostCallback(AEffect*, int opcode, int, long long, void*, float) {
     switch (opcode) {
-    case audioMasterVersion: return 2400;
-    case audioMasterGetTime: return gVstHost ? (long long)(intptr_t)&gVstHost->time : 0;
-    case audioMasterGetSampleRate: return gVstHost ? (long long)gVstHost->sampleRate : 0;
-    case audioMasterGetBlockSize: return gVstHost ? gVstHost->blockSize : 0;
-    default: return 0;
+    case audioMasterVersion:
+        return 2400;
+    case audioMasterGetTime:
+        return gVstHost ? (long long)(intptr_t)&gVstHost->time : 0;
+    case audioMasterGetSampleRate:
+        return gVstHost ? (long long)gVstHost->sampleRate : 0;
+    case audioMasterGetBlockSize:
+        return gVstHost ? gVstHost->blockSize : 0;
+    default:
+        return 0;
     }
 }
 
@@ -208,7 +213,8 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
         else if (name == "--frameworks")
             options.frameworksDirectory = value;
         else if (name == "--rate") {
-            if (!parseInt(value, options.sampleRate) || options.sampleRate < 8000 || options.sampleRate > 384000)
+            if (!parseInt(value, options.sampleRate) || options.sampleRate < 8000 ||
+                options.sampleRate > 384000)
                 return fail("invalid --rate '" + value + "' (8000..384000)", 2);
         } else if (name == "--block") {
             if (!parseInt(value, options.blockSize) || options.blockSize < 1 || options.blockSize > 8192)

@@ -14,7 +14,7 @@ struct FrameworkOptions {
     std::string outPath;
     int sampleRate = 48000;
     int blockSize = 512;
-    int program = -1; // -1: leave the framework's first program
+    int program = -1;                // -1: leave the framework's first program
     std::string frameworksDirectory; // empty: <executable folder>/../frameworks
 };
 

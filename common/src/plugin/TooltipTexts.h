@@ -33,4 +33,9 @@ inline std::string floatText(int min, int max, int divisor, float value)
 
 inline std::string offOnText(float value) { return BinaryParameterFormatter("Off", "On").FormatValue(value); }
 
+inline std::string binaryText(const char* off, const char* on, float value)
+{
+    return BinaryParameterFormatter(off, on).FormatValue(value);
+}
+
 } // namespace velmar::sorvik::tooltip

@@ -49,8 +49,13 @@ void SynthBankChunk::WriteF32(uint8_t* at, float value) noexcept {
     WriteI32(at, int32_t(bits));
 }
 
-SynthBankChunk::SynthBankChunk(uint32_t code, const char* name)
-    : code_(code), name_(name != nullptr ? name : "instrument"), compBuffer_(new uint8_t[kCompBufSize]()) {}
+SynthBankChunk::SynthBankChunk(uint32_t code, const char* name, int32_t dataVersion)
+    : code_(code), name_(name != nullptr ? name : "instrument"), dataVersion_(dataVersion),
+      compBuffer_(new uint8_t[kCompBufSize]()) {}
+
+void SynthBankChunk::ForEveryProgram(uint8_t* block, bool withSecondImage, void (*change)(uint8_t* program)) noexcept {
+    forEveryProgram(block, withSecondImage, change);
+}
 
 SynthBankChunk::~SynthBankChunk() = default;
 
@@ -67,7 +72,7 @@ void SynthBankChunk::WriteHeader(uint8_t* at, uint32_t magic, int32_t byteSize,
 
 void SynthBankChunk::PrepareForSave(uint8_t* block) const noexcept {
     WriteHeader(block, kMagicBank, int32_t(kBlockSize - 8), 0);
-    WriteI32(block + kDataVersionOffset, kDataVersion);
+    WriteI32(block + kDataVersionOffset, dataVersion_);
     for (size_t transient : {size_t(3), size_t(5), size_t(6), size_t(7)})
         block[kGeneral + transient] = 0;
     for (int b = 0; b < kBanks; ++b) {

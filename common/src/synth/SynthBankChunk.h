@@ -116,8 +116,9 @@ public:
     static void WriteF32(uint8_t* at, float value) noexcept;
 
     // code: the instrument's four-character code ("HESP", "VARN", ...); name: how the
-    // instrument calls itself in the diagnostics of refused chunks.
-    SynthBankChunk(uint32_t code, const char* name);
+    // instrument calls itself in the diagnostics of refused chunks; dataVersion: what a
+    // saved block records (the skeleton's first instrument saves a later one).
+    SynthBankChunk(uint32_t code, const char* name, int32_t dataVersion = kDataVersion);
     ~SynthBankChunk();
     SynthBankChunk(const SynthBankChunk&) = delete;
     SynthBankChunk& operator=(const SynthBankChunk&) = delete;
@@ -152,10 +153,14 @@ public:
     }
     // Upgrades a block of data version 1537 or lower in place (the version field stays).
     static void MigrateOldData(uint8_t* block) noexcept;
+    // Applies `change` to every stored program and to the program images (the second one
+    // only when asked).
+    static void ForEveryProgram(uint8_t* block, bool withSecondImage, void (*change)(uint8_t* program)) noexcept;
 
 private:
     uint32_t code_;
     const char* name_;
+    int32_t dataVersion_;
     z_stream stream_{};
     std::unique_ptr<uint8_t[]> compBuffer_;
     std::vector<uint8_t> chunk_;

@@ -23,10 +23,10 @@ constexpr Q7240Word I(int32_t v) {
     w.i = v;
     return w;
 }
-#define Q4(x) {x, x, x, x}
+#define Q4(x)                                                                                                \
+    { x, x, x, x }
 
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
+template <typename... Args> std::string format(const char* pattern, Args... args) {
     char buffer[64];
     const int length = std::snprintf(buffer, sizeof buffer, pattern, args...);
     if (length < 0 || length >= int(sizeof buffer))
@@ -44,44 +44,81 @@ int f(float x, float d, int m) {
 } // namespace
 
 const Q7240Word CQ7240FxDsp::sm_mRamConstants[12][4] = {
-    Q4(F(0.0f)),  Q4(F(1.0f)),  Q4(F(-1.0f)), Q4(F(0.5f)),        Q4(F(-0.5f)),        Q4(F(2.0f)),
-    Q4(F(-2.0f)), Q4(I(0x7FFFFFFF)), Q4(I(int32_t(0x80000000u))), Q4(F(0.01f)), Q4(F(2147483648.0f)),
-    Q4(F(4.656613e-10f)),
+    Q4(F(0.0f)),  Q4(F(1.0f)),          Q4(F(-1.0f)),
+    Q4(F(0.5f)),  Q4(F(-0.5f)),         Q4(F(2.0f)),
+    Q4(F(-2.0f)), Q4(I(0x7FFFFFFF)),    Q4(I(int32_t(0x80000000u))),
+    Q4(F(0.01f)), Q4(F(2147483648.0f)), Q4(F(4.656613e-10f)),
 };
 
 const Q7240Word CQ7240FxDsp::sm_mInitRamCommon[80] = {
-    F(0.0f), F(1.0f), F(0.7777778f), F(0.7777778f),     // targets
-    F(1.0f), F(0.0f), F(0.0f), F(0.0f),                 // states
-    F(0.995f), F(0.995f), F(0.995f), F(0.995f),         // coefficients
-    F(0.0f), F(0.0f), F(0.0f), F(0.0f),                 // input terms
-    F(48000.0f), I(256), F(0.0f), F(120.0f),            // rate, block, dry/wet, tempo
-    F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0),
-    F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0), F(0), // meters
-    I(0), F(0.5f), F(0.5f), F(0.0f),                    // dry/wet DMod
-    I(0), I(0), I(0), I(0),                             // slot sources
-    F(0.5f), F(0.5f), F(0.5f), F(0.5f),                 // slot amounts
-    F(0.5f), F(0.5f), F(0.5f), F(0.5f),                 // slot values
-    F(0), F(0), F(0), F(0),                             // slot bipolar values
-    F(0), F(0), F(0), F(0),                             // own smoother states
-    F(0.995f), F(0.995f), F(0.995f), F(0.995f),         // own smoother coefficients
-    F(0), F(0), F(0), F(0),                             // own smoother input terms
+    F(0.0f),     F(1.0f),   F(0.7777778f), F(0.7777778f), // targets
+    F(1.0f),     F(0.0f),   F(0.0f),       F(0.0f),       // states
+    F(0.995f),   F(0.995f), F(0.995f),     F(0.995f),     // coefficients
+    F(0.0f),     F(0.0f),   F(0.0f),       F(0.0f),       // input terms
+    F(48000.0f), I(256),    F(0.0f),       F(120.0f),     // rate, block, dry/wet, tempo
+    F(0),        F(0),      F(0),          F(0),          F(0), F(0), F(0), F(0), F(0), F(0),
+    F(0),        F(0),      F(0),          F(0),          F(0), F(0), F(0), F(0), F(0), F(0),
+    F(0),        F(0),      F(0),          F(0),          F(0), F(0), F(0), F(0), // meters
+    I(0),        F(0.5f),   F(0.5f),       F(0.0f),                               // dry/wet DMod
+    I(0),        I(0),      I(0),          I(0),                                  // slot sources
+    F(0.5f),     F(0.5f),   F(0.5f),       F(0.5f),                               // slot amounts
+    F(0.5f),     F(0.5f),   F(0.5f),       F(0.5f),                               // slot values
+    F(0),        F(0),      F(0),          F(0),                                  // slot bipolar values
+    F(0),        F(0),      F(0),          F(0),                                  // own smoother states
+    F(0.995f),   F(0.995f), F(0.995f),     F(0.995f),                             // own smoother coefficients
+    F(0),        F(0),      F(0),          F(0),                                  // own smoother input terms
 };
 
-const char* const CQ7240FxDsp::sm_asParamName[32] = {
-    "Effect ON/OFF", "Dry/Wet", "Input Gain", "Output Gain", "DMod:Dry/Wet Src", "DMod:Dry/Wet Amt",
-    "DMod:Dry/Wet", "", "", "", "", "", "", "", "", "Effect Type", "DMod0:Source", "DMod0:Amount",
-    "DMod0:Value", "", "DMod1:Source", "DMod1:Amount", "DMod1:Value", "", "DMod2:Source", "DMod2:Amount",
-    "DMod2:Value", "", "DMod3:Source", "DMod3:Amount", "DMod3:Value", ""};
+const char* const CQ7240FxDsp::sm_asParamName[32] = {"Effect ON/OFF",
+                                                     "Dry/Wet",
+                                                     "Input Gain",
+                                                     "Output Gain",
+                                                     "DMod:Dry/Wet Src",
+                                                     "DMod:Dry/Wet Amt",
+                                                     "DMod:Dry/Wet",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "",
+                                                     "Effect Type",
+                                                     "DMod0:Source",
+                                                     "DMod0:Amount",
+                                                     "DMod0:Value",
+                                                     "",
+                                                     "DMod1:Source",
+                                                     "DMod1:Amount",
+                                                     "DMod1:Value",
+                                                     "",
+                                                     "DMod2:Source",
+                                                     "DMod2:Amount",
+                                                     "DMod2:Value",
+                                                     "",
+                                                     "DMod3:Source",
+                                                     "DMod3:Amount",
+                                                     "DMod3:Value",
+                                                     ""};
 
-const char* const CQ7240FxDsp::sm_asParamLabel[32] = {"", "", "dB", "dB", "", "", "", "", "", "", "", "",
-                                                       "", "", "", "", "", "", "", "", "", "", "", "",
-                                                       "", "", "", "", "", "", "", ""};
+const char* const CQ7240FxDsp::sm_asParamLabel[32] = {"", "", "dB", "dB", "", "", "", "", "", "", "",
+                                                      "", "", "",   "",   "", "", "", "", "", "", "",
+                                                      "", "", "",   "",   "", "", "", "", "", ""};
 
-const char* const CQ7240FxDsp::sm_asDModSrcName[13] = {"Off",         "Gate 1",      "Gate 1 + Damper",
-                                                        "Gate 2",      "Gate 2 + Damper", "Note No.",
-                                                        "Velocity",    "After Touch", "Joy Stick X",
-                                                        "CC1",         "CC2",         "CC3",
-                                                        "CC4"};
+const char* const CQ7240FxDsp::sm_asDModSrcName[13] = {"Off",
+                                                       "Gate 1",
+                                                       "Gate 1 + Damper",
+                                                       "Gate 2",
+                                                       "Gate 2 + Damper",
+                                                       "Note No.",
+                                                       "Velocity",
+                                                       "After Touch",
+                                                       "Joy Stick X",
+                                                       "CC1",
+                                                       "CC2",
+                                                       "CC3",
+                                                       "CC4"};
 
 namespace {
 struct FaderCurve {
@@ -337,11 +374,13 @@ float CQ7240FxDsp::SetParameter(int index, float value, int time) {
     case 5:
         Word(kRamDryWetAmt) = value;
         CalcDryWetCoeffs(time);
+        NotifyDMod(-1);
         return value;
     case 6:
         Word(kRamDryWetValue) = value;
         CalcDryWetDModSrcValue();
         CalcDryWetCoeffs(time);
+        NotifyDMod(-1);
         return value;
     default:
         break;
@@ -357,10 +396,12 @@ float CQ7240FxDsp::SetParameter(int index, float value, int time) {
         }
         case 1:
             Word(kRamDModAmt + k) = value;
+            NotifyDMod(k);
             return value;
         case 2:
             Word(kRamDModValue + k) = value;
             CalcDModSrcValue(k);
+            NotifyDMod(k);
             return value;
         default:
             break;
@@ -371,22 +412,34 @@ float CQ7240FxDsp::SetParameter(int index, float value, int time) {
 
 float CQ7240FxDsp::GetParameter(int index) {
     switch (index) {
-    case 0: return Word(kRamTarget);
-    case 1: return Word(kRamDryWet);
-    case 2: return Word(kRamTarget + 2);
-    case 3: return Word(kRamTarget + 3);
-    case 4: return float(IntWord(kRamDryWetSrc)) / 13.0f;
-    case 5: return Word(kRamDryWetAmt);
-    case 6: return Word(kRamDryWetValue);
-    default: break;
+    case 0:
+        return Word(kRamTarget);
+    case 1:
+        return Word(kRamDryWet);
+    case 2:
+        return Word(kRamTarget + 2);
+    case 3:
+        return Word(kRamTarget + 3);
+    case 4:
+        return float(IntWord(kRamDryWetSrc)) / 13.0f;
+    case 5:
+        return Word(kRamDryWetAmt);
+    case 6:
+        return Word(kRamDryWetValue);
+    default:
+        break;
     }
     if (index >= 16 && index <= 30) {
         const int k = (index - 16) / 4;
         switch ((index - 16) & 3) {
-        case 0: return float(IntWord(kRamDModSrc + k)) / 13.0f;
-        case 1: return Word(kRamDModAmt + k);
-        case 2: return Word(kRamDModValue + k);
-        default: break;
+        case 0:
+            return float(IntWord(kRamDModSrc + k)) / 13.0f;
+        case 1:
+            return Word(kRamDModAmt + k);
+        case 2:
+            return Word(kRamDModValue + k);
+        default:
+            break;
         }
     }
     return 0.0f;
@@ -394,12 +447,16 @@ float CQ7240FxDsp::GetParameter(int index) {
 
 float CQ7240FxDsp::GetParameterDefault(int index) {
     switch (index) {
-    case 1: return 1.0f;
+    case 1:
+        return 1.0f;
     case 2:
-    case 3: return 0.7777778f;
+    case 3:
+        return 0.7777778f;
     case 5:
-    case 6: return 0.5f;
-    default: break;
+    case 6:
+        return 0.5f;
+    default:
+        break;
     }
     if (index >= 16 && index <= 30 && ((index - 16) & 3) >= 1 && ((index - 16) & 3) <= 2)
         return 0.5f;
@@ -416,22 +473,33 @@ std::string CQ7240FxDsp::GetParameterName(int index) {
 
 std::string CQ7240FxDsp::GetParameterDisplay(int index, float value) {
     switch (index) {
-    case 0: return value >= 0.5f ? "Off" : "On";
-    case 1: return DryWetToString(value);
+    case 0:
+        return value >= 0.5f ? "Off" : "On";
+    case 1:
+        return DryWetToString(value);
     case 2:
-    case 3: return DbToString(sm_afFaderCurve[CParameter::QuantizeToInt(value, 55, 0)]);
-    case 4: return sm_asDModSrcName[std::clamp(int(value * 13.0f + 0.0001f), 0, 12)];
-    case 5: return FloatToString3_1S(value * 200.0f - 100.0f);
-    case 6: return FloatToString3_1S(Word(kRamDryWetBipolar));
-    default: break;
+    case 3:
+        return DbToString(sm_afFaderCurve[CParameter::QuantizeToInt(value, 55, 0)]);
+    case 4:
+        return sm_asDModSrcName[std::clamp(int(value * 13.0f + 0.0001f), 0, 12)];
+    case 5:
+        return FloatToString3_1S(value * 200.0f - 100.0f);
+    case 6:
+        return FloatToString3_1S(Word(kRamDryWetBipolar));
+    default:
+        break;
     }
     if (index >= 16 && index <= 30) {
         const int k = (index - 16) / 4;
         switch ((index - 16) & 3) {
-        case 0: return sm_asDModSrcName[std::clamp(int(value * 13.0f + 0.0001f), 0, 12)];
-        case 1: return FloatToString3_1S(value * 200.0f - 100.0f);
-        case 2: return FloatToString3_1S(Word(kRamDModBipolar + k));
-        default: break;
+        case 0:
+            return sm_asDModSrcName[std::clamp(int(value * 13.0f + 0.0001f), 0, 12)];
+        case 1:
+            return FloatToString3_1S(value * 200.0f - 100.0f);
+        case 2:
+            return FloatToString3_1S(Word(kRamDModBipolar + k));
+        default:
+            break;
         }
     }
     return "";
@@ -489,6 +557,92 @@ std::string CQ7240FxDsp::RatioToString(float x) {
     if (q < 10.0f)
         return format("%1d.%03d:1", r(q, 0.0005f), f(q, 0.0005f, 1000));
     return format("%2d.%02d:1", r(q, 0.005f), f(q, 0.005f, 100));
+}
+
+namespace {
+
+// Signed two-field forms: " %Nd.0..." for zero, "+"/"-" and the magnitude otherwise.
+std::string signedField(float x, const char* zero, const char* pattern, float d, int m) {
+    if (x == 0.0f)
+        return format(zero, 0);
+    const float a = std::fabs(x);
+    return std::string(x > 0.0f ? "+" : "-") + format(pattern, r(a, d), f(a, d, m));
+}
+
+} // namespace
+
+std::string CQ7240FxDsp::HzToStringLFO(float x) {
+    return format("%2d.%03d", r(x, 0.0005f), f(x, 0.0005f, 1000));
+}
+
+std::string CQ7240FxDsp::HzToStringCutoff(float x) {
+    const float a = x + 0.005f;
+    if (x > 999.995f)
+        return format("%2d.%02dk", int(a * 0.001f), int(a * 0.001f * 100.0f) % 100);
+    return format("%3d.%02d", int(a), int(a * 100.0f) % 100);
+}
+
+std::string CQ7240FxDsp::HzToStringCutoffThru(float x) {
+    return x > 20000.0f ? "Thru " : HzToStringCutoff(x);
+}
+
+std::string CQ7240FxDsp::TimeToString(float x) {
+    if (x < 10.0f)
+        return format("%d.%03d", r(x, 0.0005f), f(x, 0.0005f, 1000));
+    if (x < 100.0f)
+        return format("%2d.%02d", r(x, 0.005f), f(x, 0.005f, 100));
+    if (x < 1000.0f)
+        return format("%3d.%d", r(x, 0.05f), f(x, 0.05f, 10));
+    return format("%4d", r(x, 0.5f));
+}
+
+std::string CQ7240FxDsp::PanToString(float x) {
+    if (x == 0.0f)
+        return "Center";
+    if (x > 0.0f)
+        return format("R%4.2f", double(x));
+    return format("L%4.2f", double(-x));
+}
+
+std::string CQ7240FxDsp::FloatToString2_1S(float x) {
+    return signedField(x, " %2d.0", "%2d.%01d", 0.05f, 10);
+}
+
+std::string CQ7240FxDsp::FloatToString2_1U(float x) {
+    return format("%2d.%01d", r(x, 0.05f), f(x, 0.05f, 10));
+}
+
+std::string CQ7240FxDsp::FloatToString2_2S(float x) {
+    return signedField(x, " %2d.00", "%2d.%02d", 0.005f, 100);
+}
+
+std::string CQ7240FxDsp::FloatToString2_2U(float x) {
+    return format("%2d.%02d", r(x, 0.005f), f(x, 0.005f, 100));
+}
+
+std::string CQ7240FxDsp::FloatToString2_3S(float x) {
+    return signedField(x, " %2d.000", "%2d.%03d", 0.0005f, 1000);
+}
+
+std::string CQ7240FxDsp::FloatToString2_3U(float x) {
+    return format("%2d.%03d", r(x, 0.0005f), f(x, 0.0005f, 1000));
+}
+
+std::string CQ7240FxDsp::FloatToString3_1U(float x) {
+    return format("%3d.%01d", r(x, 0.05f), f(x, 0.05f, 10));
+}
+
+std::string CQ7240FxDsp::FloatToString3_2U(float x) {
+    return format("%3d.%02d", r(x, 0.005f), f(x, 0.005f, 100));
+}
+
+std::string CQ7240FxDsp::TempoToString(float x) {
+    return x < 20.0f ? "MIDI" : FloatToString3_1U(x);
+}
+
+std::string CQ7240FxDsp::BaseNoteToString(float x) {
+    static const char* const notes[8] = {"1/16", "1/8T", "1/8", "1/4T", "1/4", "1/2T", "1/2", "1/1"};
+    return notes[CParameter::QuantizeToInt(x, 8, 0)];
 }
 
 int32_t CFx000Dsp::GetUniqueId() {

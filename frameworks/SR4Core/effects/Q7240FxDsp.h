@@ -24,7 +24,7 @@ static_assert(sizeof(tagQ7240FxDspRam) == 2097664);
 
 // Indices of the common words.
 enum Q7240RamWord : int {
-    kRamTarget = 0,      // 0 bypass, 1 wet, 2 input gain, 3 output gain
+    kRamTarget = 0, // 0 bypass, 1 wet, 2 input gain, 3 output gain
     kRamState = 4,
     kRamCoeff = 8,
     kRamInput = 12,
@@ -117,6 +117,13 @@ public:
     static tagQ7240FxDspRam* AllocDspRam();
     static void FreeDspRam(tagQ7240FxDspRam* ram);
 
+    // Called after a DMod amount or value changed (dmod -1 for the dry/wet DMod, 0..3 a slot).
+    using DModNotify = void (*)(void* context, CQ7240FxDsp& dsp, int dmod);
+    void SetDModNotify(DModNotify notify, void* context) {
+        m_pNotify = notify;
+        m_pNotifyContext = context;
+    }
+
     tagQ7240FxDspRam* GetRam() const { return m_pRam; }
     int GetSide() const { return m_iSide; }
     void SetSide(int side) { m_iSide = side; }
@@ -131,6 +138,21 @@ public:
     static std::string LongToString(long n);
     static std::string OnOffToString(float x);
     static std::string RatioToString(float x);
+    static std::string HzToStringLFO(float x);
+    static std::string HzToStringCutoff(float x);
+    static std::string HzToStringCutoffThru(float x);
+    static std::string TimeToString(float x);
+    static std::string PanToString(float x);
+    static std::string FloatToString2_1S(float x);
+    static std::string FloatToString2_1U(float x);
+    static std::string FloatToString2_2S(float x);
+    static std::string FloatToString2_2U(float x);
+    static std::string FloatToString2_3S(float x);
+    static std::string FloatToString2_3U(float x);
+    static std::string FloatToString3_1U(float x);
+    static std::string FloatToString3_2U(float x);
+    static std::string TempoToString(float x);
+    static std::string BaseNoteToString(float x);
 
 protected:
     float& Word(int index) { return m_pRam->common[index].f; }
@@ -139,8 +161,7 @@ protected:
     void ApplyDueEvents(int frame);
     void SetSmootherTarget(int which, float value, int time);
     // The shared per-sample frame around a wet path (for the no-effect type, a clamp).
-    template <typename Wet, bool Accumulate>
-    void RunFrame(float** in, float** out, int frames, Wet&& wet);
+    template <typename Wet, bool Accumulate> void RunFrame(float** in, float** out, int frames, Wet&& wet);
 
     tagQ7240FxDspRam* m_pRam = nullptr;
     bool m_bOwnsRam = false;
@@ -149,6 +170,13 @@ protected:
     int32_t m_iEventCount = 0;
     int32_t m_iCapacity = 0;
     int32_t m_iSide = 0;
+    DModNotify m_pNotify = nullptr;
+    void* m_pNotifyContext = nullptr;
+
+    void NotifyDMod(int dmod) {
+        if (m_pNotify)
+            m_pNotify(m_pNotifyContext, *this, dmod);
+    }
 };
 
 template <typename Wet, bool Accumulate>

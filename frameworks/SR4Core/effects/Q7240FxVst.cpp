@@ -6,6 +6,7 @@
 #include <new>
 
 #include "effects/FxUtility.h"
+#include "foundation/NotificationCenter.h"
 
 using Q7240::CParameter;
 
@@ -17,10 +18,26 @@ const uint32_t CQ7240FxVst::sm_aiFxType[kNumTypes] = {
 };
 
 const char* const CQ7240FxVst::sm_asFxName[kNumTypes] = {
-    "No Effect",         "Dynamic Compressor", "Compressor",       "Multi Band Limiter", "Mastering Limiter",
-    "Overdrive/Hi.G+Wah", "4 Band EQ",         "Exciter/Enhancer", "Talking Modulator",  "Decimator",
-    "Flanger",           "Phaser",             "Tamsel Ensemble",  "MultiTap Chs/Dly",   "Stereo/Cross Delay",
-    "LCR BPM Delay",     "Reverb-Hall",        "Reverb-Smooth Hall", "Reverb-Wet Plate", "Reverb-Dry Plate",
+    "No Effect",
+    "Dynamic Compressor",
+    "Compressor",
+    "Multi Band Limiter",
+    "Mastering Limiter",
+    "Overdrive/Hi.G+Wah",
+    "4 Band EQ",
+    "Exciter/Enhancer",
+    "Talking Modulator",
+    "Decimator",
+    "Flanger",
+    "Phaser",
+    "Tamsel Ensemble",
+    "MultiTap Chs/Dly",
+    "Stereo/Cross Delay",
+    "LCR BPM Delay",
+    "Reverb-Hall",
+    "Reverb-Smooth Hall",
+    "Reverb-Wet Plate",
+    "Reverb-Dry Plate",
 };
 
 namespace {
@@ -79,6 +96,7 @@ void CQ7240FxVst::CreateFxInstances(int side) {
     for (int slot = 0; slot < kNumTypes; ++slot) {
         m_apDsp[size_t(slot)] = new CFx000Dsp(m_pRam[0], 4);
         m_apDsp[size_t(slot)]->SetSide(side);
+        m_apDsp[size_t(slot)]->SetDModNotify(&CQ7240FxVst::OnDModChanged, this);
     }
     m_pCurrentDsp = m_apDsp[0];
     m_pCurrentDsp->SetSampleRate(getSampleRate());
@@ -146,7 +164,8 @@ bool CQ7240FxVst::getOutputProperties(int32_t index, VstPinProperties* propertie
 }
 
 bool CQ7240FxVst::canParameterBeAutomated(int32_t index) {
-    return std::find(std::begin(kNonAutomatable), std::end(kNonAutomatable), index) == std::end(kNonAutomatable);
+    return std::find(std::begin(kNonAutomatable), std::end(kNonAutomatable), index) ==
+           std::end(kNonAutomatable);
 }
 
 void CQ7240FxVst::getParameterName(int32_t index, char* text) {
@@ -180,7 +199,8 @@ std::string CQ7240FxVst::GetParameterDisplay(int index) {
         return "Generic PPC";
     if (index == 13)
         return {};
-    return m_pCurrentDsp ? m_pCurrentDsp->GetParameterDisplay(index, m_mEditBuffer.params[index]) : std::string();
+    return m_pCurrentDsp ? m_pCurrentDsp->GetParameterDisplay(index, m_mEditBuffer.params[index])
+                         : std::string();
 }
 
 float CQ7240FxVst::GetParameter(int program, int index) {
@@ -195,9 +215,45 @@ float CQ7240FxVst::GetParameter(int program, int index) {
     return m_aPrograms[size_t(program)].params[index];
 }
 
+void CQ7240FxVst::OnDModChanged(void* context, CQ7240FxDsp& dsp, int dmod) {
+    auto* self = static_cast<CQ7240FxVst*>(context);
+    if (&dsp != self->m_pCurrentDsp)
+        return;
+    // Posting allocates, so on the render path it waits for the next call from outside.
+    if (self->m_bRenderPath)
+        self->m_iPendingDMod = uint8_t(self->m_iPendingDMod | (1 << (dmod + 1)));
+    else
+        self->PostDModNotification(dmod);
+}
+
+void CQ7240FxVst::PostDModNotification(int dmod) {
+    if (!m_pCurrentDsp)
+        return;
+    const tagQ7240FxDspRam* ram = m_pCurrentDsp->GetRam();
+    fnd::Value info;
+    info["iFxSide"] = m_pCurrentDsp->GetSide();
+    info["iDMod"] = dmod;
+    info["fDModValue"] = ram->common[dmod < 0 ? kRamDryWetValue : kRamDModValue + dmod].f;
+    info["fDModAmount"] = ram->common[dmod < 0 ? kRamDryWetAmt : kRamDModAmt + dmod].f;
+    info["fDModSource"] = int(ram->common[dmod < 0 ? kRamDryWetSrc : kRamDModSrc + dmod].i);
+    // The dictionary is the notification's object, valid while it is delivered.
+    fnd::NotificationCenter::defaultCenter().post(kDModNotificationName, &info);
+}
+
+void CQ7240FxVst::FlushDModNotifications() {
+    if (m_bRenderPath || !m_iPendingDMod)
+        return;
+    const uint8_t pending = m_iPendingDMod;
+    m_iPendingDMod = 0;
+    for (int dmod = -1; dmod <= 3; ++dmod)
+        if (pending & (1 << (dmod + 1)))
+            PostDModNotification(dmod);
+}
+
 void CQ7240FxVst::SetParameter(int index, float value, int time) {
     if (index < 0 || index > 63)
         return;
+    FlushDModNotifications();
     value = std::clamp(value, 0.0f, 1.0f);
     switch (index) {
     case 0: {
@@ -228,7 +284,8 @@ void CQ7240FxVst::SetParameter(int index, float value, int time) {
     default:
         break;
     }
-    const float stored = m_bDspReady && m_pCurrentDsp ? m_pCurrentDsp->SetParameter(index, value, time) : value;
+    const float stored =
+        m_bDspReady && m_pCurrentDsp ? m_pCurrentDsp->SetParameter(index, value, time) : value;
     m_mEditBuffer.params[index] = stored;
     if (stored != m_mRememberedProgram.params[index])
         MakeParameterModified(true);
@@ -414,10 +471,10 @@ void CQ7240FxVst::UpdateTimeInfo() {
     }
 }
 
-template <bool Accumulate>
-void CQ7240FxVst::Render(float** in, float** out, int frames) {
+template <bool Accumulate> void CQ7240FxVst::Render(float** in, float** out, int frames) {
     if (!m_pCurrentDsp || frames <= 0)
         return;
+    m_bRenderPath = true;
     m_bInProcess = true;
     UpdateTimeInfo();
     CQ7240FxDsp* dsp = m_iSwitchCounter >= 1 && m_pFadingDsp ? m_pFadingDsp : m_pCurrentDsp;
@@ -437,6 +494,7 @@ void CQ7240FxVst::Render(float** in, float** out, int frames) {
         m_iPendingType = 0;
         ChangeFxType(type, m_bPendingInitParams, m_bPendingFlag);
     }
+    m_bRenderPath = false;
 }
 
 void CQ7240FxVst::ProcessReplacing(float** in, float** out, int frames) {

@@ -12,8 +12,8 @@
 #include "effects/Q7240VstBase.h"
 
 constexpr uint32_t Q7240FourCC(const char (&code)[5]) {
-    return uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 | uint32_t(uint8_t(code[2])) << 8 |
-           uint32_t(uint8_t(code[3]));
+    return uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
+           uint32_t(uint8_t(code[2])) << 8 | uint32_t(uint8_t(code[3]));
 }
 
 // One effect program: 296 bytes, little-endian.
@@ -33,6 +33,7 @@ public:
     static const uint32_t sm_aiFxType[kNumTypes];
     static const char* const sm_asFxName[kNumTypes];
     static const SQ7240FxProgramParam sm_mInitProgramParam;
+    static constexpr const char* kDModNotificationName = "SR4DModValueDidChange";
 
     CQ7240FxVst(audioMasterCallback callback, int side);
     ~CQ7240FxVst() override;
@@ -93,14 +94,16 @@ public:
     int GetSide() const { return m_iSide; }
 
 private:
+    static void OnDModChanged(void* context, CQ7240FxDsp& dsp, int dmod);
+    void PostDModNotification(int dmod);
+    void FlushDModNotifications();
     void CreateFxInstances(int side);
     void DestroyFxInstances();
     void ResetDsp(bool initParams, bool newType);
     void CheckMuteRelease1(int frames);
     void CheckMuteRelease2(int frames);
     void UpdateTimeInfo();
-    template <bool Accumulate>
-    void Render(float** in, float** out, int frames);
+    template <bool Accumulate> void Render(float** in, float** out, int frames);
 
     int32_t m_iSide = 0;
     SQ7240FxProgramParam m_mEditBuffer{};
@@ -121,6 +124,8 @@ private:
     bool m_bSavedInitParams = false;
     float m_fHostTempo = 120.0f;
     bool m_bInProcess = false;
+    bool m_bRenderPath = false; // inside a render call, pending switch included
+    uint8_t m_iPendingDMod = 0; // notifications held back on the render path, bit dmod + 1
     std::array<uint8_t, 128> m_aCCValues{};
     std::array<uint8_t, 128> m_aNoteVelocity{};
     int32_t m_iHeldNotes = 0;

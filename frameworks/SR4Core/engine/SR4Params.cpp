@@ -13,8 +13,7 @@ namespace SR4 {
 
 namespace {
 
-template <size_t N>
-void copyText(char (&to)[N], const char* from) {
+template <size_t N> void copyText(char (&to)[N], const char* from) {
     const size_t n = std::min(std::strlen(from), N - 1);
     std::memcpy(to, from, n);
     to[n] = '\0';
@@ -168,10 +167,11 @@ const Tables& tables() {
     return t;
 }
 
-const char* const kCategoryDefaults[16] = {"LEAD",       "BASS",       "SYNTH HARD", "SYNTH SOFT",
-                                           "MOTION",     "PAD/STRINGS", "BELL/DECAY", "ARP/SEQ",
-                                           "HIT/CHORD",  "KEY/PLUCK",  "BRASS/REED", "SE/COMPLEX",
-                                           "DRUM/PERC",  "USER CATEGORY 1", "USER CATEGORY 2", "USER CATEGORY 3"};
+const char* const kCategoryDefaults[16] = {
+    "LEAD",           "BASS",       "SYNTH HARD", "SYNTH SOFT",      "MOTION",
+    "PAD/STRINGS",    "BELL/DECAY", "ARP/SEQ",    "HIT/CHORD",       "KEY/PLUCK",
+    "BRASS/REED",     "SE/COMPLEX", "DRUM/PERC",  "USER CATEGORY 1", "USER CATEGORY 2",
+    "USER CATEGORY 3"};
 
 int trunc(float v) {
     return int(v);
@@ -191,11 +191,11 @@ struct CCMap {
     int8_t map[128];
     CCMap() {
         std::memset(map, -1, sizeof map);
-        const int pairs[][2] = {{5, 16},  {7, 96},  {10, 93}, {11, 94}, {20, 43}, {21, 44}, {22, 47}, {23, 48},
-                                {24, 49}, {25, 50}, {26, 53}, {27, 54}, {28, 28}, {29, 29}, {30, 30}, {31, 31},
-                                {33, 5},  {34, 4},  {35, 17}, {36, 18}, {37, 23}, {40, 39}, {42, 22}, {43, 21},
-                                {44, 0},  {70, 34}, {71, 25}, {72, 35}, {73, 32}, {74, 24}, {75, 33}, {79, 26},
-                                {80, 27}};
+        const int pairs[][2] = {{5, 16},  {7, 96},  {10, 93}, {11, 94}, {20, 43}, {21, 44}, {22, 47},
+                                {23, 48}, {24, 49}, {25, 50}, {26, 53}, {27, 54}, {28, 28}, {29, 29},
+                                {30, 30}, {31, 31}, {33, 5},  {34, 4},  {35, 17}, {36, 18}, {37, 23},
+                                {40, 39}, {42, 22}, {43, 21}, {44, 0},  {70, 34}, {71, 25}, {72, 35},
+                                {73, 32}, {74, 24}, {75, 33}, {79, 26}, {80, 27}};
         for (const auto& p : pairs)
             map[p[0]] = int8_t(p[1]);
         for (int c = 81; c <= 95; ++c)
@@ -223,9 +223,10 @@ const FxFlags kFxFlags;
 } // namespace
 
 const int8_t CSR4Params::sm_aiCCToParameterTable[128] = {
-#define E8(b) kCCMap.map[b], kCCMap.map[b + 1], kCCMap.map[b + 2], kCCMap.map[b + 3], kCCMap.map[b + 4], \
-              kCCMap.map[b + 5], kCCMap.map[b + 6], kCCMap.map[b + 7]
-    E8(0), E8(8), E8(16), E8(24), E8(32), E8(40), E8(48), E8(56),
+#define E8(b)                                                                                                \
+    kCCMap.map[b], kCCMap.map[b + 1], kCCMap.map[b + 2], kCCMap.map[b + 3], kCCMap.map[b + 4],               \
+        kCCMap.map[b + 5], kCCMap.map[b + 6], kCCMap.map[b + 7]
+    E8(0),  E8(8),  E8(16), E8(24), E8(32), E8(40),  E8(48),  E8(56),
     E8(64), E8(72), E8(80), E8(88), E8(96), E8(104), E8(112), E8(120),
 #undef E8
 };
@@ -233,13 +234,20 @@ const int8_t CSR4Params::sm_aiCCToParameterTable[128] = {
 const tagSR4ParamDesc* CSR4Params::GetParamDesc(int kind, int index) {
     const Tables& t = tables();
     switch (kind) {
-    case kKindProgram: return index >= 0 && index < 109 ? &t.prog[index] : nullptr;
-    case kKindMisc: return index >= 0 && index < 4 ? &t.misc[index] : nullptr;
-    case kKindGlobal: return index >= 0 && index < 23 ? &t.global[index] : nullptr;
-    case kKindTune: return index >= 0 && index < 12 ? &t.tune[index] : nullptr;
-    case kKindHost: return index >= 0 && index < 8 ? &t.host[index] : nullptr;
-    case kKindEditor: return index >= 0 && index < 8 ? &t.editor[index] : nullptr;
-    default: return nullptr;
+    case kKindProgram:
+        return index >= 0 && index < 109 ? &t.prog[index] : nullptr;
+    case kKindMisc:
+        return index >= 0 && index < 4 ? &t.misc[index] : nullptr;
+    case kKindGlobal:
+        return index >= 0 && index < 23 ? &t.global[index] : nullptr;
+    case kKindTune:
+        return index >= 0 && index < 12 ? &t.tune[index] : nullptr;
+    case kKindHost:
+        return index >= 0 && index < 8 ? &t.host[index] : nullptr;
+    case kKindEditor:
+        return index >= 0 && index < 8 ? &t.editor[index] : nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -297,21 +305,31 @@ int CSR4Params::ConvertUnivToIndivType(int u) {
 
 int CSR4Params::ConvertUnivToIndivIndex(int u) {
     switch (ConvertUnivToIndivType(u)) {
-    case kKindProgram: return u;
-    case kKindFx1: return u - 109;
-    case kKindFx2: return u - 173;
-    case kKindMisc: return u - 237;
-    default: return -1;
+    case kKindProgram:
+        return u;
+    case kKindFx1:
+        return u - 109;
+    case kKindFx2:
+        return u - 173;
+    case kKindMisc:
+        return u - 237;
+    default:
+        return -1;
     }
 }
 
 int CSR4Params::ConvertIndivToUnivIndex(int kind, int index) {
     switch (kind) {
-    case kKindProgram: return index;
-    case kKindFx1: return index + 109;
-    case kKindFx2: return index + 173;
-    case kKindMisc: return index + 237;
-    default: return -1;
+    case kKindProgram:
+        return index;
+    case kKindFx1:
+        return index + 109;
+    case kKindFx2:
+        return index + 173;
+    case kKindMisc:
+        return index + 237;
+    default:
+        return -1;
     }
 }
 
@@ -326,16 +344,24 @@ float CSR4Params::ConvertIntToFloatValue(int kind, int index, int v) {
     if (kind != kKindProgram && kind != kKindGlobal && kind != kKindTune)
         return 0.0f;
     switch (d->displayType) {
-    case 2: return CParameter::Regulate(float(v), d->min, d->max);
+    case 2:
+        return CParameter::Regulate(float(v), d->min, d->max);
     case 5:
     case 10:
-    case 17: return CParameter::RegulateFromInt(v, 1001, 0);
-    case 6: return CParameter::RegulateFromInt(v, 1501, 0);
-    case 7: return CParameter::RegulateFromInt(v, 2401, 0);
-    case 8: return CParameter::RegulateFromInt(v, 1281, 0);
-    case 11: return CParameter::RegulateFromInt(v, 2001, 0);
-    case 24: return CParameter::RegulateFromInt(v, d->numValues, 0);
-    case 9: return CParameter::RegulateFromInt(v, 1001, trunc(d->min * 100.0f));
+    case 17:
+        return CParameter::RegulateFromInt(v, 1001, 0);
+    case 6:
+        return CParameter::RegulateFromInt(v, 1501, 0);
+    case 7:
+        return CParameter::RegulateFromInt(v, 2401, 0);
+    case 8:
+        return CParameter::RegulateFromInt(v, 1281, 0);
+    case 11:
+        return CParameter::RegulateFromInt(v, 2001, 0);
+    case 24:
+        return CParameter::RegulateFromInt(v, d->numValues, 0);
+    case 9:
+        return CParameter::RegulateFromInt(v, 1001, trunc(d->min * 100.0f));
     case 12: {
         const float f = CParameter::RegulateFromInt(v, 1201, 0);
         return CParameter::RegulateFromInt(CParameter::QuantizeToInt(f, 49, -24), 49, -24);
@@ -343,15 +369,20 @@ float CSR4Params::ConvertIntToFloatValue(int kind, int index, int v) {
     case 15:
     case 21:
     case 29:
-    case 30: return CParameter::RegulateFromInt(v, d->numValues, trunc(d->min));
-    case 16: return CParameter::Regulate(float(v), d->min * 100.0f, d->max * 100.0f) + 0.0001f;
-    case 18: return float(v) >= 0.5f ? 1.0f : 0.0f;
+    case 30:
+        return CParameter::RegulateFromInt(v, d->numValues, trunc(d->min));
+    case 16:
+        return CParameter::Regulate(float(v), d->min * 100.0f, d->max * 100.0f) + 0.0001f;
+    case 18:
+        return float(v) >= 0.5f ? 1.0f : 0.0f;
     case 19: {
         const float f = CParameter::RegulateFromInt(v, 1001, 0);
         return CParameter::RegulateFromInt(CParameter::QuantizeToInt(f, 16, 0), 16, 0);
     }
-    case 20: return CParameter::RegulateFromInt(v, 2001, -1000);
-    default: return 0.0f;
+    case 20:
+        return CParameter::RegulateFromInt(v, 2001, -1000);
+    default:
+        return 0.0f;
     }
 }
 
@@ -362,26 +393,40 @@ int CSR4Params::ConvertFloatToIntValue(int kind, int index, float x) {
     if (!d)
         return 0;
     switch (d->displayType) {
-    case 2: return trunc(CParameter::Convert(x, d->min, d->max));
+    case 2:
+        return trunc(CParameter::Convert(x, d->min, d->max));
     case 5:
     case 10:
     case 17:
-    case 19: return CParameter::QuantizeToInt(x, 1001, 0);
-    case 6: return CParameter::QuantizeToInt(x, 1501, 0);
-    case 7: return CParameter::QuantizeToInt(x, 2401, 0);
-    case 8: return CParameter::QuantizeToInt(x, 1281, 0);
-    case 11: return CParameter::QuantizeToInt(x, 2001, 0);
-    case 12: return CParameter::QuantizeToInt(x, 1201, 0);
-    case 24: return CParameter::QuantizeToInt(x, d->numValues, 0);
-    case 9: return CParameter::QuantizeToInt(x, 1001, trunc(d->min * 100.0f));
-    case 20: return CParameter::QuantizeToInt(x, 2001, trunc(d->min * 100.0f));
+    case 19:
+        return CParameter::QuantizeToInt(x, 1001, 0);
+    case 6:
+        return CParameter::QuantizeToInt(x, 1501, 0);
+    case 7:
+        return CParameter::QuantizeToInt(x, 2401, 0);
+    case 8:
+        return CParameter::QuantizeToInt(x, 1281, 0);
+    case 11:
+        return CParameter::QuantizeToInt(x, 2001, 0);
+    case 12:
+        return CParameter::QuantizeToInt(x, 1201, 0);
+    case 24:
+        return CParameter::QuantizeToInt(x, d->numValues, 0);
+    case 9:
+        return CParameter::QuantizeToInt(x, 1001, trunc(d->min * 100.0f));
+    case 20:
+        return CParameter::QuantizeToInt(x, 2001, trunc(d->min * 100.0f));
     case 15:
     case 21:
     case 29:
-    case 30: return CParameter::QuantizeToInt(x, d->numValues, trunc(d->min));
-    case 16: return trunc(CParameter::Convert(x, d->min, d->max) * 100.0f);
-    case 18: return x >= 0.5f ? 1 : 0;
-    default: return 0;
+    case 30:
+        return CParameter::QuantizeToInt(x, d->numValues, trunc(d->min));
+    case 16:
+        return trunc(CParameter::Convert(x, d->min, d->max) * 100.0f);
+    case 18:
+        return x >= 0.5f ? 1 : 0;
+    default:
+        return 0;
     }
 }
 

@@ -16,8 +16,7 @@ namespace {
 
 using List = std::vector<std::string>;
 
-template <typename... Args>
-std::string format(const char* pattern, Args... args) {
+template <typename... Args> std::string format(const char* pattern, Args... args) {
     char buffer[64];
     const int length = std::snprintf(buffer, sizeof buffer, pattern, args...);
     if (length < 0 || length >= int(sizeof buffer))
@@ -41,19 +40,59 @@ struct Lists {
             semitone.push_back(format("%s%02d", s < 0 ? "-" : "+", std::abs(s)));
         for (int t = 16; t >= 1; --t)
             mgTimes.push_back(format("%02d", t));
-        patchDest = {"No Assign", "VCO Pitch", "Slave VCO Pitch", "VCO 1 Pitch", "VCO 2 Pitch", "VCO 3 Pitch",
-                     "VCO 4 Pitch", "VCO Level", "VCO 1 Level", "VCO 2 Level", "VCO 3 Level", "VCO 4 Level",
-                     "Noise Level", "PW Width", "PWM Intensity", "Portamento Time", "Detune", "VCF Cutoff",
-                     "VCF Resonance", "VCF EG Intensity", "VCA Gain", "VCF EG Attack", "VCF EG Decay",
-                     "VCF EG Sustain", "VCF EG Release", "VCF EG Decay & Release", "VCA EG Attack", "VCA EG Decay",
-                     "VCA EG Sustain", "VCA EG Release", "VCA EG Decay & Release", "MG 1 Speed", "MG 2 Speed",
-                     "VCO MOD X-Mod", "VCO MOD Freq Mod", "Panpot"};
-        const List plain{"Velocity (+)", "Velocity (+-)", "Keyboard Track (+)", "Keyboard Track (+-)",
-                         "Pressure (+)", "Pressure (+-)", "Pitch Bend", "Mod.Wheel (+)", "Mod.Wheel (+-)",
-                         "MIDI 1", "MIDI 2", "MIDI 3", "MIDI 4"};
-        const List modifiers{"Velocity (+)", "Velocity (+-)", "Kbd Track (+)", "Kbd Track (+-)", "After Touch (+)",
-                             "After Touch (+-)", "Pitch Bend", "Mod.Wheel (+)", "Mod.Wheel (+-)", "MIDI 1",
-                             "MIDI 2", "MIDI 3", "MIDI 4"};
+        patchDest = {"No Assign",
+                     "VCO Pitch",
+                     "Slave VCO Pitch",
+                     "VCO 1 Pitch",
+                     "VCO 2 Pitch",
+                     "VCO 3 Pitch",
+                     "VCO 4 Pitch",
+                     "VCO Level",
+                     "VCO 1 Level",
+                     "VCO 2 Level",
+                     "VCO 3 Level",
+                     "VCO 4 Level",
+                     "Noise Level",
+                     "PW Width",
+                     "PWM Intensity",
+                     "Portamento Time",
+                     "Detune",
+                     "VCF Cutoff",
+                     "VCF Resonance",
+                     "VCF EG Intensity",
+                     "VCA Gain",
+                     "VCF EG Attack",
+                     "VCF EG Decay",
+                     "VCF EG Sustain",
+                     "VCF EG Release",
+                     "VCF EG Decay & Release",
+                     "VCA EG Attack",
+                     "VCA EG Decay",
+                     "VCA EG Sustain",
+                     "VCA EG Release",
+                     "VCA EG Decay & Release",
+                     "MG 1 Speed",
+                     "MG 2 Speed",
+                     "VCO MOD X-Mod",
+                     "VCO MOD Freq Mod",
+                     "Panpot"};
+        const List plain{"Velocity (+)",
+                         "Velocity (+-)",
+                         "Keyboard Track (+)",
+                         "Keyboard Track (+-)",
+                         "Pressure (+)",
+                         "Pressure (+-)",
+                         "Pitch Bend",
+                         "Mod.Wheel (+)",
+                         "Mod.Wheel (+-)",
+                         "MIDI 1",
+                         "MIDI 2",
+                         "MIDI 3",
+                         "MIDI 4"};
+        const List modifiers{"Velocity (+)",    "Velocity (+-)",    "Kbd Track (+)", "Kbd Track (+-)",
+                             "After Touch (+)", "After Touch (+-)", "Pitch Bend",    "Mod.Wheel (+)",
+                             "Mod.Wheel (+-)",  "MIDI 1",           "MIDI 2",        "MIDI 3",
+                             "MIDI 4"};
         const List envelopes{"VCF EG (+)", "VCF EG (+-)", "VCA EG (+)", "VCA EG (+-)"};
         patchSource.push_back("No Assign");
         patchSource.insert(patchSource.end(), plain.begin(), plain.end());
@@ -80,36 +119,76 @@ struct Lists {
         }
         for (int c = 0; c < 128; ++c)
             cc.push_back(c < 10 ? format("CC %d", c) : format("CC%d", c));
-        const std::pair<int, const char*> named[] = {
-            {0, "CC 0:Bank Select"}, {1, "CC 1:Modulation"},  {2, "CC 2:Breath"},       {4, "CC 4:Foot Ctrl"},
-            {5, "CC 5:Porta Time"},  {6, "CC 6:Data Entry"},  {7, "CC 7:Volume"},       {10, "CC10:Pan"},
-            {11, "CC11:Expression"}, {12, "CC12:FX 1 Ctrl"},  {13, "CC13:FX 2 Ctrl"},   {64, "CC64:Damper Pedal"},
-            {65, "CC65:Porta Switch"}, {66, "CC66:Sostenuto Pedal"}, {67, "CC67:Soft Pedal"},
-            {91, "CC91:FX 1 Depth"}, {92, "CC92:FX 2 Depth"}, {93, "CC93:FX 3 Depth"}, {94, "CC94:FX 4 Depth"},
-            {95, "CC95:FX 5 Depth"}, {127, "No Assign"}};
+        const std::pair<int, const char*> named[] = {{0, "CC 0:Bank Select"},   {1, "CC 1:Modulation"},
+                                                     {2, "CC 2:Breath"},        {4, "CC 4:Foot Ctrl"},
+                                                     {5, "CC 5:Porta Time"},    {6, "CC 6:Data Entry"},
+                                                     {7, "CC 7:Volume"},        {10, "CC10:Pan"},
+                                                     {11, "CC11:Expression"},   {12, "CC12:FX 1 Ctrl"},
+                                                     {13, "CC13:FX 2 Ctrl"},    {64, "CC64:Damper Pedal"},
+                                                     {65, "CC65:Porta Switch"}, {66, "CC66:Sostenuto Pedal"},
+                                                     {67, "CC67:Soft Pedal"},   {91, "CC91:FX 1 Depth"},
+                                                     {92, "CC92:FX 2 Depth"},   {93, "CC93:FX 3 Depth"},
+                                                     {94, "CC94:FX 4 Depth"},   {95, "CC95:FX 5 Depth"},
+                                                     {127, "No Assign"}};
         for (const auto& [c, name] : named)
             cc[size_t(c)] = name;
     }
 
     const List* forRow(int index) const {
         switch (index) {
-        case 1: case 5: case 9: case 13: return &vcoWave;
-        case 2: case 6: case 10: case 14: case 18: return &semitone;
-        case 19: case 36: case 40: case 45: case 46: case 51: case 52: case 57: case 59: case 62: case 63:
+        case 1:
+        case 5:
+        case 9:
+        case 13:
+            return &vcoWave;
+        case 2:
+        case 6:
+        case 10:
+        case 14:
+        case 18:
+            return &semitone;
+        case 19:
+        case 36:
+        case 40:
+        case 45:
+        case 46:
+        case 51:
+        case 52:
+        case 57:
+        case 59:
+        case 62:
+        case 63:
             return &onOff;
-        case 20: return &pwmSource;
-        case 37: return &modType;
-        case 38: return &modMode;
-        case 41: return &fmSource;
-        case 43: case 49: return &mgWave;
-        case 47: case 53: return &baseNote;
-        case 48: case 54: return &mgTimes;
-        case 56: return &trigger;
-        case 58: return &keyAssign;
-        case 60: return &arpRange;
-        case 61: return &arpMode;
-        case 93: case 95: return &panpot;
-        default: break;
+        case 20:
+            return &pwmSource;
+        case 37:
+            return &modType;
+        case 38:
+            return &modMode;
+        case 41:
+            return &fmSource;
+        case 43:
+        case 49:
+            return &mgWave;
+        case 47:
+        case 53:
+            return &baseNote;
+        case 48:
+        case 54:
+            return &mgTimes;
+        case 56:
+            return &trigger;
+        case 58:
+            return &keyAssign;
+        case 60:
+            return &arpRange;
+        case 61:
+            return &arpMode;
+        case 93:
+        case 95:
+            return &panpot;
+        default:
+            break;
         }
         if (index >= 64 && index <= 71)
             return &patchSource;
@@ -152,17 +231,24 @@ std::string CSR4Strings::ProgParameterDisplay(int index, float x, const int ccOf
         return {};
     const float v = CParameter::Convert(x, d->min, d->max);
     switch (d->displayType) {
-    case 6: return format("%0.1f", CParameter::Convert(x, 0.0f, 150.0f));
-    case 10: return sign(v) + format("%4.2f", std::fabs(v));
-    case 11: return sign(v) + format("%5.1f", std::fabs(v));
+    case 6:
+        return format("%0.1f", CParameter::Convert(x, 0.0f, 150.0f));
+    case 10:
+        return sign(v) + format("%4.2f", std::fabs(v));
+    case 11:
+        return sign(v) + format("%5.1f", std::fabs(v));
     case 12: {
         const int n = CParameter::QuantizeToInt(x, d->numValues, int(d->min));
         return (n < 0 ? "-" : "+") + format("%2d", std::abs(n));
     }
-    case 20: return sign(v) + format("%5.2f", std::fabs(v));
-    case 29: return format("%3d", CParameter::QuantizeToInt(x, d->numValues, int(d->min)));
-    case 30: return format("%2d", int(v));
-    default: break;
+    case 20:
+        return sign(v) + format("%5.2f", std::fabs(v));
+    case 29:
+        return format("%3d", CParameter::QuantizeToInt(x, d->numValues, int(d->min)));
+    case 30:
+        return format("%2d", int(v));
+    default:
+        break;
     }
     const List* list = lists().forRow(index);
     if (list) {
@@ -172,9 +258,9 @@ std::string CSR4Strings::ProgParameterDisplay(int index, float x, const int ccOf
             if (i >= 10 && i <= 13)
                 return CCLongName(ccOfMidiSource[i - 10] < 0 ? 127 : (ccOfMidiSource[i - 10] & 0x7F));
             static const std::pair<int, const char*> products[] = {
-                {24, "VCF EG (+) * "}, {38, "VCF EG (+-) * "}, {52, "VCA EG (+) * "}, {66, "VCA EG (+-) * "},
-                {80, "MG 1 (+) * "},  {98, "MG 1 (+-) * "},   {116, "MG 2 (+) * "},  {134, "MG 2 (+-) * "},
-                {152, "Noise * "}};
+                {24, "VCF EG (+) * "},  {38, "VCF EG (+-) * "}, {52, "VCA EG (+) * "},
+                {66, "VCA EG (+-) * "}, {80, "MG 1 (+) * "},    {98, "MG 1 (+-) * "},
+                {116, "MG 2 (+) * "},   {134, "MG 2 (+-) * "},  {152, "Noise * "}};
             for (const auto& [first, prefix] : products) {
                 if (i >= first && i < first + 4) {
                     const int cc = ccOfMidiSource[i - first];

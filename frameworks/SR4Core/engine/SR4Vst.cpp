@@ -17,7 +17,8 @@ using Q7240::CParameter;
 
 namespace {
 
-constexpr int32_t kUniqueId = int32_t(uint32_t('V') << 24 | uint32_t('Q') << 16 | uint32_t('S') << 8 | uint32_t('R'));
+constexpr int32_t kUniqueId =
+    int32_t(uint32_t('V') << 24 | uint32_t('Q') << 16 | uint32_t('S') << 8 | uint32_t('R'));
 
 // Flushes denormals to zero for the scope of a render call.
 class DenormalGuard {
@@ -213,7 +214,8 @@ int32_t CSR4Vst::processEvents(VstEvents* events) {
             const VstEvent* event = events->events[i];
             if (event && event->type == kVstMidiType) {
                 const auto* midi = static_cast<const VstMidiEvent*>(event);
-                MidiProc(midi->midiData[0], midi->midiData[1], midi->midiData[2], std::max(midi->deltaFrames, 0));
+                MidiProc(midi->midiData[0], midi->midiData[1], midi->midiData[2],
+                         std::max(midi->deltaFrames, 0));
             }
         }
     }
@@ -289,7 +291,8 @@ std::string CSR4Vst::GetProgParameterDisplay(int kind, int index) const {
             return (v < 0 ? "-" : "+") + std::to_string(std::abs(v) / 10) + std::to_string(std::abs(v) % 10);
         return std::to_string(v);
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -303,7 +306,8 @@ void CSR4Vst::getParameterName(int32_t index, char* text) {
 void CSR4Vst::getParameterDisplay(int32_t index, char* text) {
     const int kind = CSR4Params::ConvertUnivToIndivType(index);
     const int i = CSR4Params::ConvertUnivToIndivIndex(index);
-    const std::string display = CSR4Params::IsVstParameter(kind, i) ? GetProgParameterDisplay(kind, i) : "---";
+    const std::string display =
+        CSR4Params::IsVstParameter(kind, i) ? GetProgParameterDisplay(kind, i) : "---";
     std::snprintf(text, 8, "%s", display.c_str());
 }
 
@@ -600,9 +604,12 @@ float CSR4Vst::GetProgParameter(int kind, int index, bool asInt) const {
         return asInt ? float(CSR4Params::ConvertFloatToIntValue(kind, index, f)) : f;
     }
     case kKindFx1:
-    case kKindFx2: return m_pAll->editBuffer.fx[kind - 1].params[index];
-    case kKindMisc: return float(m_pAll->editBuffer.misc[index]);
-    default: return 0.0f;
+    case kKindFx2:
+        return m_pAll->editBuffer.fx[kind - 1].params[index];
+    case kKindMisc:
+        return float(m_pAll->editBuffer.misc[index]);
+    default:
+        return 0.0f;
     }
 }
 
@@ -612,14 +619,18 @@ float CSR4Vst::GetGlobalParameter(int kind, int index, bool asInt) const {
     const tagSR4GlobalParam& g = m_pAll->global;
     switch (kind) {
     case kKindGlobal:
-        return asInt ? float(CSR4Params::ConvertFloatToIntValue(kind, index, g.params[index])) : g.params[index];
+        return asInt ? float(CSR4Params::ConvertFloatToIntValue(kind, index, g.params[index]))
+                     : g.params[index];
     case kKindTune: {
         const int type = CSR4Params::ConvertFloatToIntValue(kKindGlobal, kScaleType, g.params[kScaleType]);
         return float(g.microTunes[type][index]);
     }
-    case kKindHost: return float(g.host[index]);
-    case kKindEditor: return float(g.editor[index]);
-    default: return 0.0f;
+    case kKindHost:
+        return float(g.host[index]);
+    case kKindEditor:
+        return float(g.editor[index]);
+    default:
+        return 0.0f;
     }
 }
 
@@ -657,12 +668,12 @@ void CSR4Vst::ProcIfComplexParameter(int kind, int index, int value) {
             }
             const int controller = value < 0 ? 127 : (value & 0x7F);
             for (auto* effect : m_vpEffect)
-                effect->SetGlobalParameterInt(index - 6, (effect->GetGlobalParameterInt(index - 6) & 0x80) | controller,
-                                              0);
+                effect->SetGlobalParameterInt(
+                    index - 6, (effect->GetGlobalParameterInt(index - 6) & 0x80) | controller, 0);
         } else if (index >= 10 && index <= 13) {
             for (auto* effect : m_vpEffect)
-                effect->SetGlobalParameterInt(index - 10,
-                                              (effect->GetGlobalParameterInt(index - 10) & 0x7F) | (value ? 0x80 : 0), 0);
+                effect->SetGlobalParameterInt(
+                    index - 10, (effect->GetGlobalParameterInt(index - 10) & 0x7F) | (value ? 0x80 : 0), 0);
         }
         break;
     case kKindHost:
@@ -719,7 +730,8 @@ void CSR4Vst::RefreshAllParameters(bool mute) {
     }
     for (int i = 0; i < 23; ++i)
         m_pTG->SetGlobalParameter(i, m_pAll->global.params[i], 0);
-    const int type = CSR4Params::ConvertFloatToIntValue(kKindGlobal, kScaleType, m_pAll->global.params[kScaleType]);
+    const int type =
+        CSR4Params::ConvertFloatToIntValue(kKindGlobal, kScaleType, m_pAll->global.params[kScaleType]);
     if (type >= 4)
         for (int note = 0; note < 12; ++note)
             m_pTG->SetUserScale(type - 4, note, m_pAll->global.microTunes[type][note]);
@@ -786,8 +798,31 @@ int CSR4Vst::GetFxSide(const void* ram) const {
     return -1;
 }
 
-intptr_t CSR4Vst::EffectMasterCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
-                                       float opt) {
+void CSR4Vst::SwapEffect() {
+    SynchronizeEffects();
+    std::swap(m_pAll->editBuffer.fx[0], m_pAll->editBuffer.fx[1]);
+    RefreshAllParameters(false);
+}
+
+void CSR4Vst::SetFxProgram(int slot, int program) {
+    if (slot == 0 || slot == 1)
+        m_vpEffect[size_t(slot)]->SetProgram(program, 0);
+}
+
+float CSR4Vst::GetCurrentDModValue(int slot, int index) const {
+    const CQ7240FxDsp* dsp = Effect(slot)->GetCurrentDsp();
+    if (!dsp)
+        return 0.0f;
+    const tagQ7240FxDspRam* ram = dsp->GetRam();
+    if (index == -1)
+        return ram->common[kRamDryWetValue].f;
+    if (index >= 0 && index <= 3)
+        return ram->common[kRamDModValue + index].f;
+    return 0.0f;
+}
+
+intptr_t CSR4Vst::EffectMasterCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
+                                       void* ptr, float opt) {
     auto* self = effect ? reinterpret_cast<CSR4Vst*>(effect->resvd1) : nullptr;
     if (!self)
         return 0;
@@ -796,8 +831,10 @@ intptr_t CSR4Vst::EffectMasterCallback(AEffect* effect, int32_t opcode, int32_t 
         if (self->m_bEffectsReady)
             self->AutomatedParameter(effect->object, index, opt);
         return 0;
-    case audioMasterVersion: return self->getMasterVersion();
-    case audioMasterCurrentId: return self->getCurrentUniqueId();
+    case audioMasterVersion:
+        return self->getMasterVersion();
+    case audioMasterCurrentId:
+        return self->getCurrentUniqueId();
     case audioMasterGetTime: {
         if (VstTimeInfo* info = self->getTimeInfo(int32_t(value)); info && self->audioMaster)
             return reinterpret_cast<intptr_t>(info);
@@ -806,8 +843,10 @@ intptr_t CSR4Vst::EffectMasterCallback(AEffect* effect, int32_t opcode, int32_t 
         self->m_mFallbackTime.sampleRate = self->getSampleRate();
         return reinterpret_cast<intptr_t>(&self->m_mFallbackTime);
     }
-    case audioMasterGetSampleRate: return intptr_t(self->getSampleRate());
-    case audioMasterGetBlockSize: return self->getBlockSize();
+    case audioMasterGetSampleRate:
+        return intptr_t(self->getSampleRate());
+    case audioMasterGetBlockSize:
+        return self->getBlockSize();
     case audioMasterGetVendorString:
         if (ptr)
             std::strcpy(static_cast<char*>(ptr), "VELMAR");
@@ -816,7 +855,8 @@ intptr_t CSR4Vst::EffectMasterCallback(AEffect* effect, int32_t opcode, int32_t 
         if (ptr)
             std::strcpy(static_cast<char*>(ptr), "Brasko");
         return 0;
-    case audioMasterVendorSpecific: return self->VendorSpecific(effect->object, index, value);
+    case audioMasterVendorSpecific:
+        return self->VendorSpecific(effect->object, index, value);
     case audioMasterBeginEdit:
     case audioMasterEndEdit: {
         const int base = effect->object == static_cast<AudioEffect*>(self->m_vpEffect[0]) ? 109 : 173;
@@ -826,7 +866,8 @@ intptr_t CSR4Vst::EffectMasterCallback(AEffect* effect, int32_t opcode, int32_t 
             self->endEdit(index + base);
         return 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -858,8 +899,8 @@ intptr_t CSR4Vst::VendorSpecific(void* object, int index, intptr_t value) {
 void CSR4Vst::MidiProc(uint8_t status, uint8_t data1, uint8_t data2, int deltaFrames) {
     const uint8_t kind = status & 0xF0;
     const tagSR4GlobalParam& g = m_pAll->global;
-    if ((kind == 0xB0 && g.params[kControlChange] < 0.5f) || (kind == 0xC0 && g.params[kProgramChange] < 0.5f) ||
-        (kind == 0xD0 && g.params[kAfterTouch] < 0.5f))
+    if ((kind == 0xB0 && g.params[kControlChange] < 0.5f) ||
+        (kind == 0xC0 && g.params[kProgramChange] < 0.5f) || (kind == 0xD0 && g.params[kAfterTouch] < 0.5f))
         return;
     m_pTG->MidiEvents(status, data1, data2, deltaFrames);
     if (kind != 0xC0)

@@ -80,6 +80,16 @@ public:
     int GetFxTypeIndex(int slot) const;
     void GetFxLevel(FxLevel* levels) const;
     int GetFxSide(const void* ram) const;
+    void SwapEffect();
+    void SetFxProgram(int slot, int program);
+    // The current dry/wet (index -1) or DMod slot 0..3 value of a slot's effect; 0 otherwise.
+    float GetCurrentDModValue(int slot, int index) const;
+    void UpdateDisplay(bool flag) { m_bUpdateRequest = !flag; }
+    bool CheckUpdateDisplay() {
+        const bool was = m_bUpdateRequest;
+        m_bUpdateRequest = false;
+        return was;
+    }
     CQ7240FxVst* Effect(int slot) const { return m_vpEffect[size_t(slot & 1)]; }
     bool IsFxActive(int slot) const { return m_abFxActive[size_t(slot & 1)] != 0; }
     bool IsFxGlobalOn(int slot) const { return m_abFxGlobalSwitch[size_t(slot & 1)] != 0; }
@@ -94,8 +104,8 @@ public:
     int TGMuteState() const { return m_iTGMuteState; }
     int TGMuteCount() const { return m_iTGMuteCount1; }
 
-    static intptr_t EffectMasterCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
-                                         float opt);
+    static intptr_t EffectMasterCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
+                                         void* ptr, float opt);
 
 private:
     static long long EffectCallbackThunk(AEffect* effect, int opcode, int index, long long value, void* ptr,
@@ -145,6 +155,7 @@ private:
     bool m_bOwnReportMark = false;
     std::vector<float> m_afScratch; // 2 x block size, the accumulating path's
     VstTimeInfo m_mFallbackTime{};
+    bool m_bUpdateRequest = false;
 };
 
 } // namespace SR4

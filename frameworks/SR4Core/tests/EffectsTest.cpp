@@ -6,6 +6,7 @@
 
 #include "effects/FxUtility.h"
 #include "effects/Q7240FxVst.h"
+#include "foundation/NotificationCenter.h"
 #include "util/Nqt.h"
 #include "util/NqtMutex.h"
 
@@ -212,6 +213,18 @@ TEST(SR4FxDsp, CommonParametersAndDisplays) {
     EXPECT_EQ(CQ7240FxDsp::LongToString(100000000), " Huge!  ");
     EXPECT_EQ(CQ7240FxDsp::LongToString(99999999), "99999999");
     EXPECT_EQ(CQ7240FxDsp::Power(0.0f, 2.5f), 0.0f);
+    EXPECT_EQ(CQ7240FxDsp::HzToStringCutoff(1000.0f), " 1.00k");
+    EXPECT_EQ(CQ7240FxDsp::HzToStringCutoff(440.0f), "440.00");
+    EXPECT_EQ(CQ7240FxDsp::HzToStringCutoffThru(20001.0f), "Thru ");
+    EXPECT_EQ(CQ7240FxDsp::TimeToString(1234.0f), "1234");
+    EXPECT_EQ(CQ7240FxDsp::TimeToString(12.345f), "12.35");
+    EXPECT_EQ(CQ7240FxDsp::PanToString(0.0f), "Center");
+    EXPECT_EQ(CQ7240FxDsp::PanToString(-0.5f), "L0.50");
+    EXPECT_EQ(CQ7240FxDsp::FloatToString2_1S(-3.26f), "- 3.3");
+    EXPECT_EQ(CQ7240FxDsp::FloatToString2_2S(0.0f), "  0.00");
+    EXPECT_EQ(CQ7240FxDsp::TempoToString(19.0f), "MIDI");
+    EXPECT_EQ(CQ7240FxDsp::TempoToString(120.0f), "120.0");
+    EXPECT_EQ(CQ7240FxDsp::BaseNoteToString(1.0f), "1/1");
     dsp.SetSampleRate(48000.0f);
     EXPECT_NEAR(dsp.GetRam()->common[kRamCoeff].f, 0.98680f, 1e-5f);
 }
@@ -249,4 +262,42 @@ TEST(SR4Utilities, MutexIsRecursive) {
     EXPECT_TRUE(mutex.Unlock());
     EXPECT_TRUE(mutex.Destroy());
     EXPECT_FALSE(mutex.Lock());
+}
+
+TEST(SR4FxPlugin, DModChangesPostTheirNotificationButNeverFromTheRenderPath) {
+    auto effect = makeEffect(44100.0f);
+    struct Seen {
+        int dmod;
+        double amount;
+        int side;
+    };
+    std::vector<Seen> seen;
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    const auto id =
+        center.addObserver(CQ7240FxVst::kDModNotificationName, nullptr, [&](const fnd::Notification& n) {
+            const auto* info = static_cast<const fnd::Value*>(n.object);
+            seen.push_back({int((*info)["iDMod"].asInt()), (*info)["fDModAmount"].asDouble(),
+                            int((*info)["iFxSide"].asInt())});
+        });
+    for (int i = 0; i < 16; ++i)
+        processBlock(*effect, 256);
+    effect->SetParameter(1, 1.0f, 0); // delivers what the start-up switch held back
+    EXPECT_EQ(seen.size(), 5u);
+    seen.clear();
+    effect->SetParameter(17, 0.75f, 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].dmod, 0);
+    EXPECT_NEAR(seen[0].amount, 0.75, 1e-6);
+    EXPECT_EQ(seen[0].side, 0);
+
+    // A type switch carried out at the end of a block re-sends the defaults without posting.
+    seen.clear();
+    gSwitchTarget = effect.get();
+    gRequestsInProcess = {CParameter::RegulateFromInt(9, 20, 0)};
+    processBlock(*effect, 256);
+    gSwitchTarget = nullptr;
+    EXPECT_TRUE(seen.empty());
+    effect->SetParameter(1, 0.5f, 0);
+    EXPECT_EQ(seen.size(), 5u); // the dry/wet DMod and the four slots, held back until now
+    center.removeObserver(id);
 }

@@ -45,7 +45,8 @@ void writeMidi(const std::string& path) {
     for (int shift = 24; shift >= 0; shift -= 8)
         file.push_back(uint8_t(length >> shift));
     file.insert(file.end(), track.begin(), track.end());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
 }
 
 // Left channel of a float WAV file.
@@ -97,8 +98,9 @@ TEST(SR4FrameworkRender, HostRendersSaltrimInTuneAtEveryRate) {
     writeMidi(midi);
     for (int rate : {44100, 48000, 96000}) {
         const std::string out = folder.file("out" + std::to_string(rate) + ".wav");
-        const std::string command = std::string(SORVIK_HOST_PROGRAM) + " render-framework SR4Core --midi " + midi +
-                                    " --out " + out + " --rate " + std::to_string(rate) + " --block 300";
+        const std::string command = std::string(SORVIK_HOST_PROGRAM) + " render-framework SR4Core --midi " +
+                                    midi + " --out " + out + " --rate " + std::to_string(rate) +
+                                    " --block 300";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         int fileRate = 0;
@@ -117,9 +119,11 @@ TEST(SR4FrameworkRender, HostRendersSaltrimInTuneAtEveryRate) {
 }
 
 TEST(SR4FrameworkRender, UnknownFrameworkAndMissingOptionsFailWithOneLine) {
-    for (const char* arguments : {" render-framework Nothing --midi a.mid --out b.wav",
-                                  " render-framework SR4Core --out b.wav", " render-framework SR4Core --midi"}) {
-        const int status = std::system((std::string(SORVIK_HOST_PROGRAM) + arguments + " 2>/dev/null").c_str());
+    for (const char* arguments :
+         {" render-framework Nothing --midi a.mid --out b.wav", " render-framework SR4Core --out b.wav",
+          " render-framework SR4Core --midi"}) {
+        const int status =
+            std::system((std::string(SORVIK_HOST_PROGRAM) + arguments + " 2>/dev/null").c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << arguments;
     }
 }

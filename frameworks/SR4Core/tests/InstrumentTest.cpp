@@ -52,7 +52,8 @@ void sendMidi(SR4::CSR4Vst& instrument, uint8_t status, uint8_t d1, uint8_t d2, 
     instrument.processEvents(&events);
 }
 
-std::vector<float> render(SR4::CSR4Vst& instrument, int frames, int block = 256, std::vector<float>* right = nullptr) {
+std::vector<float> render(SR4::CSR4Vst& instrument, int frames, int block = 256,
+                          std::vector<float>* right = nullptr) {
     std::vector<float> left(static_cast<size_t>(frames)), r(static_cast<size_t>(frames));
     for (int done = 0; done < frames; done += block) {
         const int n = std::min(block, frames - done);
@@ -98,7 +99,8 @@ TEST(SR4Instrument, EntryReturnsAnEffectRecordForAHostThatAnswersItsVersion) {
     EXPECT_EQ(effect->numPrograms, 128);
     EXPECT_EQ(effect->numOutputs, 2);
     EXPECT_EQ(effect->numInputs, 0);
-    EXPECT_EQ(uint32_t(effect->uniqueID), uint32_t('V') << 24 | uint32_t('Q') << 16 | uint32_t('S') << 8 | 'R');
+    EXPECT_EQ(uint32_t(effect->uniqueID),
+              uint32_t('V') << 24 | uint32_t('Q') << 16 | uint32_t('S') << 8 | 'R');
     EXPECT_TRUE(effect->flags & effFlagsIsSynth);
     char text[64] = {};
     effect->dispatcher(effect, effGetVendorString, 0, 0, text, 0.0f);
@@ -155,8 +157,8 @@ TEST(SR4Instrument, HostIndexMap) {
     using SR4::CSR4Params;
     struct Case {
         int universal, kind, index;
-    } cases[] = {{0, 0, 0}, {108, 0, 108}, {109, 1, 0}, {172, 1, 63}, {173, 2, 0},
-                 {236, 2, 63}, {237, 3, 0}, {240, 3, 3}, {241, -1, -1}, {-1, -1, -1}};
+    } cases[] = {{0, 0, 0},    {108, 0, 108}, {109, 1, 0}, {172, 1, 63},  {173, 2, 0},
+                 {236, 2, 63}, {237, 3, 0},   {240, 3, 3}, {241, -1, -1}, {-1, -1, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(CSR4Params::ConvertUnivToIndivType(c.universal), c.kind) << c.universal;
         EXPECT_EQ(CSR4Params::ConvertUnivToIndivIndex(c.universal), c.index) << c.universal;
@@ -331,10 +333,20 @@ TEST(SR4Instrument, DisplayTextsOfProgramParameters) {
         int index;
         float value;
         const char* text;
-    } cases[] = {{48, 1.0f, "01"},      {48, 0.0f, "16"},     {0, 0.5f, "+  0.0"},   {0, 0.0f, "-100.0"},
-                 {26, 0.25f, "-2.50"},  {27, 1.0f, "150.0"},  {88, 1.0f, "128"},     {89, 0.0f, " 1"},
-                 {2, 0.5f, "+ 0"},      {58, 1.0f, "POLY"},   {93, 0.5f, "CENTER"},  {64, 11.0f / 159.0f, "CC 2:Breath"},
-                 {64, 25.0f / 159.0f, "VCF EG (+) * CC 2:Breath"}, {64, 113.0f / 159.0f, "MG 2 (+) * PitchBend"},
+    } cases[] = {{48, 1.0f, "01"},
+                 {48, 0.0f, "16"},
+                 {0, 0.5f, "+  0.0"},
+                 {0, 0.0f, "-100.0"},
+                 {26, 0.25f, "-2.50"},
+                 {27, 1.0f, "150.0"},
+                 {88, 1.0f, "128"},
+                 {89, 0.0f, " 1"},
+                 {2, 0.5f, "+ 0"},
+                 {58, 1.0f, "POLY"},
+                 {93, 0.5f, "CENTER"},
+                 {64, 11.0f / 159.0f, "CC 2:Breath"},
+                 {64, 25.0f / 159.0f, "VCF EG (+) * CC 2:Breath"},
+                 {64, 113.0f / 159.0f, "MG 2 (+) * PitchBend"},
                  {72, 17.0f / 35.0f, "VCF Cutoff"}};
     for (const auto& c : cases)
         EXPECT_EQ(CSR4Strings::ProgParameterDisplay(c.index, c.value, none), c.text) << c.index;
@@ -365,5 +377,32 @@ TEST(SR4Instrument, BlocksOfAnySizeRenderTheSameSound) {
         }
         for (size_t i = 0; i < left.size(); i += 97)
             ASSERT_NEAR(left[i], reference[i], 1e-4f) << "block " << block << " frame " << i;
+    }
+}
+
+TEST(SR4Instrument, SwapEffectExchangesTheTwoSlots) {
+    auto instrument = makeInstrument(44100.0f);
+    instrument->setParameter(109 + 15, 0.5f); // effect 1 becomes the decimator slot
+    render(*instrument, 4096);
+    EXPECT_EQ(instrument->GetFxTypeIndex(0), 9);
+    EXPECT_EQ(instrument->GetFxTypeIndex(1), 0);
+    instrument->SwapEffect();
+    EXPECT_EQ(instrument->GetFxTypeIndex(0), 0);
+    EXPECT_EQ(instrument->GetFxTypeIndex(1), 9);
+    EXPECT_FLOAT_EQ(instrument->AllParam().editBuffer.fx[1].params[13], 1.0f); // slot number travels in 13
+    EXPECT_FLOAT_EQ(instrument->GetCurrentDModValue(1, 0), 0.5f);
+    EXPECT_FLOAT_EQ(instrument->GetCurrentDModValue(1, 7), 0.0f);
+}
+
+TEST(SR4Instrument, ExtremeRatesRenderFiniteSound) {
+    for (float rate : {4000.0f, 192000.0f}) {
+        auto instrument = makeInstrument(rate);
+        EXPECT_EQ(instrument->getSampleRate(), std::max(rate, 8000.0f));
+        instrument->setParameter(25, 1.0f); // full resonance
+        sendMidi(*instrument, 0x90, 100, 127);
+        sendMidi(*instrument, 0x90, 20, 127);
+        const auto left = render(*instrument, int(instrument->getSampleRate()) / 2);
+        for (float v : left)
+            ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 0.75f) << rate;
     }
 }

@@ -302,3 +302,100 @@ TEST(SR4ToneGenerator, VirtualPatchesAddUpAndClampPerDestination) {
     p.render(256);
     EXPECT_NEAR(p.tg().Block(0).pitch[0][0], 40.0f, 0.1f);
 }
+
+TEST(SR4ToneGenerator, FourLaneVoiceBlocksEqualTheScalarReference) {
+    // A block whose lanes ring at different states: resonance, coefficients, ramps on the way.
+    CSR4TG::VOICE_PARAM block;
+    for (int l = 0; l < 4; ++l) {
+        block.mix[l] = 0.3f - 0.2f * float(l);
+        block.noiseReg[l] = uint32_t(l + 1) * 0x1234567u;
+        block.noise.cur[l] = 0.00001f;
+        block.noise.tgt[l] = 0.2f;
+        block.noise.step[l] = 0.001f * float(l + 1);
+        block.lpf.cur[l] = 0.2f + 0.15f * float(l);
+        block.lpf.tgt[l] = 0.6f;
+        block.lpf.step[l] = 0.01f;
+        block.apf.cur[l] = block.apf.tgt[l] = -0.3f + 0.1f * float(l);
+        block.res.cur[l] = block.res.tgt[l] = 0.25f * float(l);
+        block.res.step[l] = -0.002f;
+        block.gainL.cur[l] = 0.1f * float(l);
+        block.gainL.tgt[l] = 0.5f;
+        block.gainL.step[l] = 0.003f;
+        block.gainR.cur[l] = block.gainR.tgt[l] = 0.4f;
+        block.s[0][l] = 0.5f * float(l) - 0.7f;
+        block.ap[l] = 0.1f;
+    }
+    CSR4TG::VOICE_PARAM scalar = block;
+    for (int i = 0; i < 500; ++i) {
+        float accL[4] = {}, accR[4] = {};
+        CSR4TG::VoiceBlockSample(block, accL, accR);
+        for (int l = 0; l < 4; ++l) {
+            float left = 0.0f, right = 0.0f;
+            CSR4TG::VoiceLaneSample(scalar, l, &left, &right);
+            ASSERT_FLOAT_EQ(accL[l], left) << "sample " << i << " lane " << l;
+            ASSERT_FLOAT_EQ(accR[l], right) << "sample " << i << " lane " << l;
+            ASSERT_EQ(block.noiseReg[l], scalar.noiseReg[l]);
+        }
+    }
+}
+
+TEST(SR4ToneGenerator, RandomScaleStaysWithinItsRange) {
+    CSR4TG tg;
+    float lowest = 0.0f, highest = 0.0f;
+    for (int i = 0; i < 70000; ++i) {
+        const float r = tg.RandomScale();
+        lowest = std::min(lowest, r);
+        highest = std::max(highest, r);
+    }
+    EXPECT_GE(lowest, -16.0f);
+    EXPECT_LE(highest, 15.0f);
+    EXPECT_LT(lowest, 0.0f);
+    EXPECT_GT(highest, 0.0f);
+}
+
+namespace {
+
+std::vector<int> arpeggio(float mode, float range, int steps) {
+    CSR4TG tg;
+    tg.SetProgParameter(kKeyAssignMode, 1.0f, 0);
+    tg.SetProgParameter(kTotalVoices, 15.0f / 127.0f, 0);
+    tg.SetProgParameter(kArpSwitch - 1, mode, 0);
+    tg.SetProgParameter(kArpSwitch - 2, range, 0);
+    tg.SetProgParameter(kArpSwitch, 1.0f, 0);
+    float l[1], r[1];
+    float* out[2] = {l, r};
+    tg.ProcessReplacing(nullptr, out, 1);
+    EXPECT_TRUE(tg.ArpRunning());
+    tg.NoteOn(60, 100);
+    tg.NoteOn(64, 100);
+    std::vector<int> played;
+    for (int i = 0; i < steps; ++i) {
+        tg.Arpeggiator();
+        played.push_back(tg.LastNote());
+    }
+    return played;
+}
+
+} // namespace
+
+TEST(SR4ToneGenerator, ArpeggiatorScansUpAndUpDown) {
+    EXPECT_EQ(arpeggio(2.0f / 3.0f, 0.5f, 5), (std::vector<int>{60, 64, 72, 76, 60}));
+    EXPECT_EQ(arpeggio(0.0f, 0.0f, 6), (std::vector<int>{60, 64, 64, 60, 60, 64}));
+    EXPECT_EQ(arpeggio(1.0f / 3.0f, 0.0f, 3), (std::vector<int>{64, 60, 64}));
+}
+
+TEST(SR4ToneGenerator, ArpeggioStopsWhenKeysAreReleasedUnlessTheDamperLatchesIt) {
+    Playing p;
+    p.set(kArpSwitch, 1);
+    p.render(64);
+    p.midi(0x90, 60, 100);
+    p.render(44100 / 2);
+    EXPECT_GT(p.tg().AllocatedCount(), 0);
+    p.midi(0xB0, 64, 127);
+    p.midi(0x80, 60, 0);
+    p.render(44100 / 2);
+    EXPECT_GT(p.tg().AllocatedCount(), 0); // the latched key keeps playing
+    p.midi(0xB0, 64, 0);
+    p.render(44100 / 2);
+    EXPECT_EQ(p.tg().AllocatedCount(), 0);
+}

@@ -168,6 +168,13 @@ public:
     void CheckVoiceNum(int force);
     void CheckKeyAssignMode();
     void CheckHoldSwitch();
+    // Starts or stops the arpeggiator and follows its latch (switch or damper).
+    void CheckArpSwitch();
+    // One arpeggiator step, clocked by the common MG 2.
+    void Arpeggiator();
+    void ResetArpeggiator();
+    void ResetArpNoteOnLatch();
+    bool ArpRunning() const { return m_iArpRunning != 0; }
     // Binds the eight virtual patches to their sources and destinations.
     void CheckExtModSrcDest();
 
@@ -195,6 +202,11 @@ public:
     const CSR4Tables* Tables() const { return m_pTables.get(); }
 
     float RandomScale();
+
+    // One sample of the four voices of a block, lanes added into accL[4] and accR[4].
+    static void VoiceBlockSample(VOICE_PARAM& block, float* accL, float* accR);
+    // The scalar reference of one lane, added into left and right.
+    static void VoiceLaneSample(VOICE_PARAM& block, int lane, float* left, float* right);
 
 private:
     struct VoiceNode {
@@ -254,6 +266,9 @@ private:
     void NoteManagerOff(int note);
     int NoteManagerLatest() const;
     void RebuildChord();
+    void RecordArpKey(int note, int velocity);
+    void ResetArpScan();
+    void ReleaseAllForced();
 
     float m_fs = 44100.0f;
     int m_iFs = 44100;
@@ -263,7 +278,8 @@ private:
     std::array<Param, kNumGlobalParams> m_glob{};
 
     VOICE_PARAM* m_pVoice[kBlocks] = {};
-    int m_iTotalVoices = 32, m_iUnisonVoices = 1, m_iVoiceGroups = 32, m_iActiveVoices = 32, m_iBlockCount = 8;
+    int m_iTotalVoices = 32, m_iUnisonVoices = 1, m_iVoiceGroups = 32, m_iActiveVoices = 32,
+        m_iBlockCount = 8;
     int m_iKeyAssign = -1;
     int m_iHold = 0;
 
@@ -281,6 +297,12 @@ private:
 
     int m_iLastNote = 60, m_iGlideSource = 60, m_iGlideDelay = 2205, m_iGlideCountdown = 0;
     int m_iDampDelay = 75;
+
+    // arpeggiator
+    std::array<int, 128> m_aiLiveKeys{}, m_aiLatchKeys{};
+    int m_iLiveCount = 0, m_iLatchCount = 0;
+    int m_iArpPos = 0, m_iArpLastKey = 0, m_iArpOctave = 1, m_iArpDown = 0, m_iArpRegister = 0x6D70;
+    int m_iArpRunning = 0, m_iArpLatch = 0;
 
     std::array<int, 128> m_aChordMap{};
     std::array<std::pair<int, int>, 128> m_aChord{};

@@ -10,7 +10,17 @@ using Q7240::CParameter;
 namespace {
 
 enum Kind { kInt = 0, kFloat = 1, kSmooth = 2 };
-enum Conv { kNone, kKbdTrack, kBaseNote, kTimes, kArpRange, kUnisonNum, kPotCurveA, kMasterTuneConv, kOutputGainConv };
+enum Conv {
+    kNone,
+    kKbdTrack,
+    kBaseNote,
+    kTimes,
+    kArpRange,
+    kUnisonNum,
+    kPotCurveA,
+    kMasterTuneConv,
+    kOutputGainConv
+};
 
 struct TGDesc {
     Kind kind = kInt;
@@ -22,7 +32,9 @@ struct TGDesc {
 struct ProgTable {
     TGDesc d[kNumProgParams];
     ProgTable() {
-        auto set = [&](int i, Kind k, int steps, float mn, float mx, Conv c = kNone) { d[i] = {k, steps, mn, mx, c}; };
+        auto set = [&](int i, Kind k, int steps, float mn, float mx, Conv c = kNone) {
+            d[i] = {k, steps, mn, mx, c};
+        };
         set(0, kFloat, 0, -1, 1);
         for (int n = 0; n < 4; ++n) {
             set(4 * n + 1, kInt, 4, 0, 3);
@@ -148,7 +160,8 @@ void store(CSR4TG::Param& p, const TGDesc& d, float value, float smoothFactor, i
         p.ramping = 0;
         break;
     case kFloat:
-        p.current = p.target = d.conv != kNone ? convert(d.conv, value, totalVoices) : d.min + value * (d.max - d.min);
+        p.current = p.target =
+            d.conv != kNone ? convert(d.conv, value, totalVoices) : d.min + value * (d.max - d.min);
         p.step = 0.0f;
         p.ivalue = -1;
         p.ramping = 0;
@@ -167,10 +180,11 @@ void store(CSR4TG::Param& p, const TGDesc& d, float value, float smoothFactor, i
 // Defaults of the descriptors (normalised), used when a caller asks for them.
 float progDefault(int index) {
     static const float defaults[kNumProgParams] = {
-        0.5f, 1 / 3.f, 0.5f, 0.8f, 0.5f, 1 / 3.f, 0.5f, 0.8f, 0.5f, 1 / 3.f, 0.5f, 0.8f, 0.5f, 1 / 3.f, 0.5f, 0.8f,
-        0.0f, 0.25f, 0.5f, 0.0f, 0.5f, 0.5f, 0.5f, 0.0f, 1.0f, 0.0f, 0.5f, 0.0f, 0.0f, 0.5f, 1.0f, 0.0f,
-        0.0f, 0.5f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.25f, 0.0f, 0.0f, 7 / 9.f,
-        1.0f, 0.0f, 0.4f, 0.0f, 0.0f, 7 / 9.f, 1.0f, 2 / 24.f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 2 / 3.f, 0.0f, 0.0f};
+        0.5f,    1 / 3.f, 0.5f, 0.8f,     0.5f,  1 / 3.f, 0.5f, 0.8f, 0.5f,    1 / 3.f, 0.5f, 0.8f, 0.5f,
+        1 / 3.f, 0.5f,    0.8f, 0.0f,     0.25f, 0.5f,    0.0f, 0.5f, 0.5f,    0.5f,    0.0f, 1.0f, 0.0f,
+        0.5f,    0.0f,    0.0f, 0.5f,     1.0f,  0.0f,    0.0f, 0.5f, 1.0f,    0.0f,    0.0f, 1.0f, 1.0f,
+        0.0f,    1.0f,    0.0f, 0.0f,     0.0f,  0.25f,   0.0f, 0.0f, 7 / 9.f, 1.0f,    0.0f, 0.4f, 0.0f,
+        0.0f,    7 / 9.f, 1.0f, 2 / 24.f, 0.0f,  1.0f,    1.0f, 0.0f, 0.0f,    2 / 3.f, 0.0f, 0.0f};
     return index < 64 ? defaults[index] : 0.0f;
 }
 
@@ -181,7 +195,8 @@ float CSR4TG::SetProgParameter(int index, float value, int useDefault) {
         return value;
     if (useDefault)
         value = progDefault(index);
-    store(m_prog[size_t(index)], kProg.d[index], value, m_fSmooth, std::clamp(m_prog[kTotalVoices].ivalue, 1, 128));
+    store(m_prog[size_t(index)], kProg.d[index], value, m_fSmooth,
+          std::clamp(m_prog[kTotalVoices].ivalue, 1, 128));
     return value;
 }
 
@@ -312,6 +327,7 @@ void CSR4TG::ExecuteEvent(const Event& e) {
             else
                 HoldOff();
         }
+        CheckArpSwitch();
         break;
     case 5:
         AllSoundOff();

@@ -268,8 +268,12 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
         const float sustain = clamp01(P(kVcfEgAttack + 2) + dst[23]);
         float& level = b.vcfLevel[l];
         switch (b.vcfState[l]) {
-        case kEgAttack: attack(b.vcfState[l], level, clamp01(P(kVcfEgAttack) + dst[21])); break;
-        case kEgDecay: decay(level, sustain, clamp01(P(kVcfEgAttack + 1) + dst[22] + dst[25])); break;
+        case kEgAttack:
+            attack(b.vcfState[l], level, clamp01(P(kVcfEgAttack) + dst[21]));
+            break;
+        case kEgDecay:
+            decay(level, sustain, clamp01(P(kVcfEgAttack + 1) + dst[22] + dst[25]));
+            break;
         case kEgRelease:
             if (level >= 0.00001f) {
                 level = flush(level * releaseFactor(clamp01(P(kVcfEgAttack + 3) + dst[24] + dst[25])));
@@ -278,7 +282,8 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
                 b.vcfState[l] = kEgOff;
             }
             break;
-        default: break;
+        default:
+            break;
         }
         b.vcfSustain[l] = sustain;
         b.vcfMinusSus[l] = level - sustain;
@@ -287,8 +292,12 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
         const float sustain = clamp01(P(kVcaEgAttack + 2) + dst[28]);
         float& level = b.vcaLevel[l];
         switch (b.vcaState[l]) {
-        case kEgAttack: attack(b.vcaState[l], level, clamp01(P(kVcaEgAttack) + dst[26])); break;
-        case kEgDecay: decay(level, sustain, clamp01(P(kVcaEgAttack + 1) + dst[27] + dst[30])); break;
+        case kEgAttack:
+            attack(b.vcaState[l], level, clamp01(P(kVcaEgAttack) + dst[26]));
+            break;
+        case kEgDecay:
+            decay(level, sustain, clamp01(P(kVcaEgAttack + 1) + dst[27] + dst[30]));
+            break;
         case kEgRelease:
             if (level >= 0.01f) {
                 level = flush(level * releaseFactor(clamp01(P(kVcaEgAttack + 3) + dst[29] + dst[30])));
@@ -316,12 +325,13 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
                 b.mask &= ~(1 << l);
                 b.vcaState[l] = kEgOff;
                 b.vcfState[l] = kEgOff;
-                StartVoice(voice, b.parkNote[l], b.parkVelocity[l], b.parkPan[l], b.parkDetune[l], 1, b.parkMask[l],
-                           b.parkMask[l] == 15 ? nullptr : notes);
+                StartVoice(voice, b.parkNote[l], b.parkVelocity[l], b.parkPan[l], b.parkDetune[l], 1,
+                           b.parkMask[l], b.parkMask[l] == 15 ? nullptr : notes);
                 return;
             }
             break;
-        default: break;
+        default:
+            break;
         }
         b.vcaSustain[l] = sustain;
         b.vcaMinusSus[l] = level - sustain;
@@ -331,9 +341,15 @@ void CSR4TG::UpdateOneVoice(int voice, int start) {
     float pwmSource;
     const bool pwmBipolar = PI(kPwmSrcBipolar) != 0;
     switch (PI(kPwmSource)) {
-    case 0: pwmSource = pwmBipolar ? b.mgBi[1][l] : b.mgUni[1][l]; break;
-    case 1: pwmSource = pwmBipolar ? b.mgBi[0][l] : b.mgUni[0][l]; break;
-    default: pwmSource = pwmBipolar ? b.vcfMinusSus[l] : b.vcfLevel[l]; break;
+    case 0:
+        pwmSource = pwmBipolar ? b.mgBi[1][l] : b.mgUni[1][l];
+        break;
+    case 1:
+        pwmSource = pwmBipolar ? b.mgBi[0][l] : b.mgUni[0][l];
+        break;
+    default:
+        pwmSource = pwmBipolar ? b.vcfMinusSus[l] : b.vcfLevel[l];
+        break;
     }
     b.xmodDepth[l] = clamp01(P(kXModIntensity) + dst[33]) * 64.0f;
 
@@ -545,10 +561,18 @@ void CSR4TG::UpdateCommon() {
         const int base = kMg1Waveform + 6 * m;
         float& phase = m_fCommonPhase[m];
         switch (PI(base)) {
-        case 0: m_fCommonLed[m] = 1.0f - std::fabs(phase); break;
-        case 1: m_fCommonLed[m] = 0.5f - 0.5f * phase; break;
-        case 2: m_fCommonLed[m] = 0.5f + 0.5f * phase; break;
-        case 3: m_fCommonLed[m] = phase >= 0.0f ? 0.0f : 1.0f; break;
+        case 0:
+            m_fCommonLed[m] = 1.0f - std::fabs(phase);
+            break;
+        case 1:
+            m_fCommonLed[m] = 0.5f - 0.5f * phase;
+            break;
+        case 2:
+            m_fCommonLed[m] = 0.5f + 0.5f * phase;
+            break;
+        case 3:
+            m_fCommonLed[m] = phase >= 0.0f ? 0.0f : 1.0f;
+            break;
         default:
             if (m_iCommonTrigger[m]) {
                 const int r = m_iCommonReg[m];
@@ -565,6 +589,8 @@ void CSR4TG::UpdateCommon() {
             if (phase >= 1.0f) {
                 phase -= 2.0f;
                 m_iCommonTrigger[m] = 1;
+                if (m == 1)
+                    Arpeggiator();
             }
         } else {
             phase = float(2.0 * m_dTempoAcc[m] / m_dTempoPeriod[m] - 1.0);
@@ -596,8 +622,13 @@ static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables
         }
         float& phase = b.phase[o][l];
         phaseBefore[o] = phase;
-        float v = read(table, row, phase);
-        if (b.pulseFlag[o][l]) {
+        // A silent oscillator that modulates nothing only keeps its phase running.
+        const bool masters = Mod && (o == 0 || (!Single && o == 2));
+        const bool heard = b.level[o].cur[l] != 0.0f || b.level[o].tgt[l] != 0.0f;
+        float v = 0.0f;
+        if (heard || masters)
+            v = read(table, row, phase);
+        if ((heard || masters) && b.pulseFlag[o][l]) {
             float q = phase + b.pulseOffset[o][l];
             while (q >= 2048.0f)
                 q -= 2048.0f;
@@ -605,7 +636,8 @@ static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables
         }
         if constexpr (Sync) {
             if (slave)
-                v *= 1.0f + b.syncDepth[o][l] * read(t.fWinTBL.data(), b.winRow[o][l], phaseBefore[master[o]]);
+                v *=
+                    1.0f + b.syncDepth[o][l] * read(t.fWinTBL.data(), b.winRow[o][l], phaseBefore[master[o]]);
         }
         raw[o] = v;
         mix += b.level[o].cur[l] * v;
@@ -666,50 +698,93 @@ inline void advance4(CSR4TG::Ramp4& r) {
 
 } // namespace
 
+void CSR4TG::VoiceBlockSample(VOICE_PARAM& b, float* accL, float* accR) {
+    // Four lanes together; every lane computes the scalar formula of VoiceLaneSample.
+    advance4(b.lpf);
+    advance4(b.apf);
+    advance4(b.res);
+    for (int o = 0; o < 4; ++o)
+        advance4(b.level[o]);
+    advance4(b.noise);
+    advance4(b.gainL);
+    advance4(b.gainR);
+    float u[4];
+    for (int l = 0; l < 4; ++l) {
+        const uint32_t w = b.noiseReg[l];
+        const uint32_t bit = (w >> 30) & 1u;
+        const float sample = bit ? -0.5f : 0.5f;
+        b.noiseReg[l] = (w << 1) ^ ((bit - 1u) & 0x20C9u);
+        b.lastNoise[l] = sample;
+        u[l] = b.mix[l] + b.noise.cur[l] * sample;
+    }
+    for (int l = 0; l < 4; ++l) {
+        const float a = b.apf.cur[l];
+        const float v = a * b.ap[l] + b.s[3][l];
+        float y = b.ap[l] - a * v;
+        b.ap[l] = v;
+        y = y > 1.0f ? 1.0f : (y < -1.0f ? -1.0f : y);
+        const float z = 1.0f - std::fabs(y);
+        const float shaped = 1.0f - z * z * z * z * z;
+        u[l] -= b.res.cur[l] * std::copysign(shaped, y);
+    }
+    for (int k = 0; k < 4; ++k) {
+        for (int l = 0; l < 4; ++l) {
+            u[l] = u[l] + b.lpf.cur[l] * (b.s[k][l] - u[l]);
+            b.s[k][l] = u[l];
+        }
+    }
+    for (int l = 0; l < 4; ++l) {
+        accL[l] += b.gainL.cur[l] * u[l];
+        accR[l] += b.gainR.cur[l] * u[l];
+    }
+}
+
+void CSR4TG::VoiceLaneSample(VOICE_PARAM& b, int l, float* left, float* right) {
+    advance(b.lpf, l);
+    advance(b.apf, l);
+    advance(b.res, l);
+    for (int o = 0; o < 4; ++o)
+        advance(b.level[o], l);
+    advance(b.noise, l);
+    advance(b.gainL, l);
+    advance(b.gainR, l);
+    const uint32_t w = b.noiseReg[l];
+    const bool bit = (w & 0x40000000u) != 0;
+    const float sample = bit ? -0.5f : 0.5f;
+    b.noiseReg[l] = (w << 1) ^ (bit ? 0u : 0x20C9u);
+    b.lastNoise[l] = sample;
+    float u = b.mix[l] + b.noise.cur[l] * sample;
+    const float a = b.apf.cur[l];
+    const float v = a * b.ap[l] + b.s[3][l];
+    float y = b.ap[l] - a * v;
+    b.ap[l] = v;
+    if (y > 1.0f)
+        y = 1.0f;
+    else if (y < -1.0f)
+        y = -1.0f;
+    float saturated;
+    if (y >= 0.0f) {
+        const float z = 1.0f - y;
+        saturated = 1.0f - z * z * z * z * z;
+    } else {
+        const float z = 1.0f + y;
+        saturated = z * z * z * z * z - 1.0f;
+    }
+    u -= b.res.cur[l] * saturated;
+    for (int k = 0; k < 4; ++k) {
+        u = u + b.lpf.cur[l] * (b.s[k][l] - u);
+        b.s[k][l] = u;
+    }
+    *left += b.gainL.cur[l] * u;
+    *right += b.gainR.cur[l] * u;
+}
+
 void CSR4TG::TG(float* left, float* right) {
     float accL[4] = {}, accR[4] = {};
     for (int bi = 0; bi < m_iBlockCount; ++bi) {
         VOICE_PARAM& b = *m_pVoice[bi];
-        if (!b.mask)
-            continue;
-        // Four lanes together; every lane computes the scalar formula.
-        advance4(b.lpf);
-        advance4(b.apf);
-        advance4(b.res);
-        for (int o = 0; o < 4; ++o)
-            advance4(b.level[o]);
-        advance4(b.noise);
-        advance4(b.gainL);
-        advance4(b.gainR);
-        float u[4];
-        for (int l = 0; l < 4; ++l) {
-            const uint32_t w = b.noiseReg[l];
-            const uint32_t bit = (w >> 30) & 1u;
-            const float sample = bit ? -0.5f : 0.5f;
-            b.noiseReg[l] = (w << 1) ^ ((bit - 1u) & 0x20C9u);
-            b.lastNoise[l] = sample;
-            u[l] = b.mix[l] + b.noise.cur[l] * sample;
-        }
-        for (int l = 0; l < 4; ++l) {
-            const float a = b.apf.cur[l];
-            const float v = a * b.ap[l] + b.s[3][l];
-            float y = b.ap[l] - a * v;
-            b.ap[l] = v;
-            y = y > 1.0f ? 1.0f : (y < -1.0f ? -1.0f : y);
-            const float z = 1.0f - std::fabs(y);
-            const float shaped = 1.0f - z * z * z * z * z;
-            u[l] -= b.res.cur[l] * std::copysign(shaped, y);
-        }
-        for (int k = 0; k < 4; ++k) {
-            for (int l = 0; l < 4; ++l) {
-                u[l] = u[l] + b.lpf.cur[l] * (b.s[k][l] - u[l]);
-                b.s[k][l] = u[l];
-            }
-        }
-        for (int l = 0; l < 4; ++l) {
-            accL[l] += b.gainL.cur[l] * u[l];
-            accR[l] += b.gainR.cur[l] * u[l];
-        }
+        if (b.mask)
+            VoiceBlockSample(b, accL, accR);
     }
     *left = (accL[0] + accL[1]) + (accL[2] + accL[3]);
     *right = (accR[0] + accR[1]) + (accR[2] + accR[3]);
@@ -718,6 +793,7 @@ void CSR4TG::TG(float* left, float* right) {
 void CSR4TG::ProcessReplacing(float**, float** out, int n) {
     CheckVoiceNum(0);
     CheckKeyAssignMode();
+    CheckArpSwitch();
     CheckHoldSwitch();
     CheckExtModSrcDest();
     for (int m = 0; m < 2; ++m) {
@@ -732,6 +808,8 @@ void CSR4TG::ProcessReplacing(float**, float** out, int n) {
             if (m_bKeySyncRequest[m]) {
                 m_bKeySyncRequest[m] = false;
                 m_dTempoAcc[m] = 0.0;
+                if (m == 1)
+                    Arpeggiator();
             }
             m_dTempoAcc[m] += double(m_fTempo);
             if (m_dTempoAcc[m] >= m_dTempoPeriod[m]) {
@@ -739,6 +817,8 @@ void CSR4TG::ProcessReplacing(float**, float** out, int n) {
                 if (PI(kMg1Waveform + 6 * m + 3)) {
                     m_fCommonPhase[m] = -1.0f;
                     m_iCommonTrigger[m] = 1;
+                    if (m == 1)
+                        Arpeggiator();
                 }
             }
         }

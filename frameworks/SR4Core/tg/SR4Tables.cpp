@@ -18,8 +18,9 @@ void buildRow(const CSR4IFFT& fft, Wave wave, int row, float fs, float* out) {
     double h = double(fs) / (880.0 * std::pow(2.0, (row - 69) / 12.0));
     h = std::clamp(h, 1.0, 1023.0);
     const int n = int(h);
-    const double k = wave == Wave::Triangle ? kPi / 1000.0 * 0.125 : wave == Wave::Saw ? kPi / 1000.0 * 0.5
-                                                                                     : kPi / 100000.0 * 0.5;
+    const double k = wave == Wave::Triangle ? kPi / 1000.0 * 0.125
+                     : wave == Wave::Saw    ? kPi / 1000.0 * 0.5
+                                            : kPi / 100000.0 * 0.5;
     const double l = std::log(h * k);
     const double sigma = l < 0.0 ? std::sqrt(l / (-(std::log(2.0) / 2.0) * h * h)) : 0.0;
     auto g = [&](double m) { return std::exp(-(std::log(2.0) / 2.0) * (sigma * m) * (sigma * m)); };
@@ -145,7 +146,8 @@ std::shared_ptr<CSR4Tables> CSR4Tables::Build(float fs) {
     auto t = std::make_shared<CSR4Tables>();
     t->fs = fs;
     for (int i = 0; i < kRows; ++i)
-        t->fSemiTBL[i] = float(std::min(2048.0 * 440.0 * std::pow(2.0, (i - 69) / 12.0) / double(fs), 1024.0));
+        t->fSemiTBL[i] =
+            float(std::min(2048.0 * 440.0 * std::pow(2.0, (i - 69) / 12.0) / double(fs), 1024.0));
     for (int k = 0; k < 128; ++k)
         t->fCentTBL[k] = float(std::pow(2.0, k / 1536.0));
     t->fVcfLpfTBL.resize(kFilterSize);

@@ -60,10 +60,18 @@ bool File::Open(const char* path, int mode) {
     const bool binary = (mode & 8) != 0;
     const char* how = "r";
     switch (mode & 3) {
-    case 1: how = binary ? "rb" : "r"; break;
-    case 2: how = binary ? "wb" : "w"; break;
-    case 3: how = binary ? "r+b" : "r+"; break;
-    default: how = "r"; break;
+    case 1:
+        how = binary ? "rb" : "r";
+        break;
+    case 2:
+        how = binary ? "wb" : "w";
+        break;
+    case 3:
+        how = binary ? "r+b" : "r+";
+        break;
+    default:
+        how = "r";
+        break;
     }
     m_pFile = std::fopen(path, how);
     return m_pFile != nullptr;

@@ -26,7 +26,8 @@ private:
 // Holds a CNqtMutex for a scope; a mutex that was never created is not touched.
 class CNqtLock {
 public:
-    explicit CNqtLock(CNqtMutex* mutex) : m_pMutex(mutex && mutex->IsCreated() && mutex->Lock() ? mutex : nullptr) {}
+    explicit CNqtLock(CNqtMutex* mutex)
+        : m_pMutex(mutex && mutex->IsCreated() && mutex->Lock() ? mutex : nullptr) {}
     ~CNqtLock() {
         if (m_pMutex)
             m_pMutex->Unlock();

@@ -1,6 +1,6 @@
 #include "YorvinTooltipProvider.h"
 
-#include "effects/SXCadrixFxLibrary.h"
+#include "effects/EffectCaptions.h"
 #include "plugin/CParameter.h"
 #include "plugin/TooltipTexts.h"
 
@@ -38,6 +38,5 @@ std::string YorvinTooltipProvider::getCaption(unsigned long index)
         return {};
     const int step = CParameter::QuantizeToInt(getParameter(11), 12, 0);
     const unsigned long id = kEffectIds[step < 0 ? 0 : (step > 11 ? 11 : step)];
-    const std::string name = SXCadrixFxLibrary::getEffectParameterName(id, index == 12 ? 0 : 1);
-    return name.empty() ? "----" : name;
+    return effectEditCaption(id, index == 12 ? 0 : 1);
 }
