@@ -3,8 +3,10 @@
 #include "plugin/SorvikAudioSettings.h"
 
 const std::vector<std::string>& SMAudioSettings::supportedAudioFormats() {
-    static const std::vector<std::string> formats(velmar::sorvik::SorvikAudioSettings::supportedAudioFormats().begin(),
-                                                  velmar::sorvik::SorvikAudioSettings::supportedAudioFormats().end());
+    static const std::vector<std::string> formats = [] {
+        const auto& engine = velmar::sorvik::SorvikAudioSettings::supportedAudioFormats();
+        return std::vector<std::string>(engine.begin(), engine.end());
+    }();
     return formats;
 }
 

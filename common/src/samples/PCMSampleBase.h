@@ -42,12 +42,15 @@ public:
     // Blocks until the load has finished (off the render thread only).
     void waitUntilLoaded() const { loaded_.wait(false, std::memory_order_seq_cst); }
     // Blocks until every background load of this sample class submitted so far has ended.
-    static void waitForPendingLoads() { readerQueue().sync([] {}); }
+    static void waitForPendingLoads() {
+        readerQueue().sync([] {});
+    }
     // The serial queue of this class's background loads. Made by the first sample of the
     // class, safely across threads; destroyed at exit (or when the library holding it is
     // unloaded) after running the loads already queued.
     static fnd::DispatchQueue& readerQueue() {
-        static const std::shared_ptr<fnd::DispatchQueue> queue = fnd::DispatchQueue::makeSerial(Sample::kQueueLabel);
+        static const std::shared_ptr<fnd::DispatchQueue> queue =
+            fnd::DispatchQueue::makeSerial(Sample::kQueueLabel);
         return *queue;
     }
 

@@ -87,7 +87,8 @@ public:
 protected:
     // Timed by `clock` (the system clock when null), with a pool of `workers` workers.
     PCMSampleCenterBase(const fnd::Clock* clock, uint64_t workers, SampleSweep sweep)
-        : clock_(clock ? clock : &systemClock_()), sweep_(sweep), pool_("PriorityThreadPool [unnamed]", workers) {
+        : clock_(clock ? clock : &systemClock_()), sweep_(sweep),
+          pool_("PriorityThreadPool [unnamed]", workers) {
         // The reader queue is made first, so it is destroyed after every centre.
         Sample::waitForPendingLoads();
     }

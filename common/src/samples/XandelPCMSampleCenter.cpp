@@ -21,6 +21,7 @@ void XandelPCMSampleCenter::unload(const std::string& path, float seconds) {
 
 // A system that cannot tell its core count still gets one worker, or nothing would be freed.
 XandelPCMSampleCenter::XandelPCMSampleCenter(const fnd::Clock* clock)
-    : PCMSampleCenterBase(clock, std::max(1u, std::thread::hardware_concurrency()), corvo::SampleSweep::Delayed) {}
+    : PCMSampleCenterBase(clock, std::max(1u, std::thread::hardware_concurrency()),
+                          corvo::SampleSweep::Delayed) {}
 
 } // namespace velmar::sorvik::plugin::xandel

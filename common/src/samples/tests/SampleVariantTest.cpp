@@ -154,7 +154,7 @@ TEST(TolvarSampleCenter, FreesTheLastReleasedSampleBeforeUnloadReturns) {
     EXPECT_EQ(center.cachedSamples(), 1u); // still held once
     center.unloadSample_(folder / "a.wav", 10.0f);
     EXPECT_EQ(center.cachedSamples(), 0u);
-    EXPECT_FALSE(center.sweepPending()); // the pool is never used
+    EXPECT_FALSE(center.sweepPending());           // the pool is never used
     center.unloadSample_(folder / "a.wav", 10.0f); // no longer cached: nothing happens
 }
 
