@@ -24,12 +24,11 @@ const SQ7240FxParamSetting kParams[15] = {
     {"Band 4 Q", "", 0.5f, 10.0f, 1.0f, 0},
     {"Band 4 Gain", "dB", -18.0f, 18.0f, 0.0f, 0},
 };
-const SQ7240FxDModTarget kDMods[1] = {{0, "DMod0:Value"}};
 
 } // namespace
 
 CFx007Dsp::CFx007Dsp(void* ram, int capacity)
-    : CQ7240FxAlgo(ram, capacity, kParams, 15, CQ7240FxDsp::sm_mInitRamCommon[kRamTarget + 1].f, kDMods, 0) {
+    : CQ7240FxAlgo(ram, capacity, kParams, 15, CQ7240FxDsp::sm_mInitRamCommon[kRamTarget + 1].f, nullptr, 0) {
     BindState();
     InitParameters();
 }

@@ -23,7 +23,6 @@ const SQ7240FxParamSetting kParams[14] = {
     {"Sidechain Q", "", 0.5f, 10.0f, 5.0f, 0},
     {"Output Gain", "dB", -39.0f, 24.0f, 0.0f, 0},
 };
-const SQ7240FxDModTarget kDMods[1] = {{0, "DMod0:Value"}};
 const char* const kSourceNames[4] = {"L+R", "L  ", "  R", "L R"};
 const char* const kSideNames[4] = {"Low Pass", "BandPass", "HighPass", "BandRjct"};
 const float kCoeffs[8] = {-0.002598654f, -0.010837444f, -0.024831036f, -0.021539172f,
@@ -61,7 +60,7 @@ const float* CFx200Dsp::DecibelExpTable() {
 }
 
 CFx200Dsp::CFx200Dsp(void* ram, int capacity)
-    : CQ7240FxAlgo(ram, capacity, kParams, 14, CQ7240FxDsp::sm_mInitRamCommon[kRamTarget + 1].f, kDMods, 0) {
+    : CQ7240FxAlgo(ram, capacity, kParams, 14, CQ7240FxDsp::sm_mInitRamCommon[kRamTarget + 1].f, nullptr, 0) {
     tables();
     BindState();
     InitParameters();
