@@ -46,7 +46,7 @@ SQ7240FxProgramParam makeInitProgram() {
     SQ7240FxProgramParam p{};
     std::strncpy(p.name, "Init Program", sizeof p.name - 1);
     p.type = Q7240FourCC("nofx");
-    p.version = 0x00010000;
+    p.version = kQ7240FxVersion;
     CFx000Dsp defaults(nullptr, 1);
     for (int i = 0; i < 64; ++i)
         p.params[i] = defaults.GetParameterDefault(i);
@@ -289,40 +289,6 @@ void CQ7240FxVst::SetParameter(int index, float value, int time) {
     m_mEditBuffer.params[index] = stored;
     if (stored != m_mRememberedProgram.params[index])
         MakeParameterModified(true);
-}
-
-void CQ7240FxVst::SetProgram(int program, int) {
-    if (program < 0 || program >= kNumPrograms)
-        return;
-    curProgram = program;
-    m_mEditBuffer = m_aPrograms[size_t(program)];
-    m_mRememberedProgram = m_mEditBuffer;
-    Refresh();
-}
-
-int CQ7240FxVst::GetChunk(void** data, bool isPreset) {
-    if (!data || !isPreset)
-        return 0;
-    m_mProgramChunk = m_mEditBuffer;
-    *data = &m_mProgramChunk;
-    return int(sizeof m_mProgramChunk);
-}
-
-int CQ7240FxVst::SetChunk(void* data, int size, bool isPreset) {
-    // Only program images are exchanged with the instrument; a short or foreign image is refused.
-    if (!data || !isPreset || size < int(sizeof(SQ7240FxProgramParam)))
-        return 0;
-    SQ7240FxProgramParam program;
-    std::memcpy(&program, data, sizeof program);
-    if (GetFxTypeIndex(program.type) < 0)
-        return 0;
-    program.name[sizeof program.name - 1] = '\0';
-    for (float& v : program.params)
-        v = v == v ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
-    m_mEditBuffer = program;
-    m_mRememberedProgram = program;
-    Refresh();
-    return 1;
 }
 
 void CQ7240FxVst::SetSampleRate(float rate) {

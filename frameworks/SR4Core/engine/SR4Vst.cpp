@@ -57,6 +57,7 @@ CSR4Vst::~CSR4Vst() {
     m_pTG.reset();
     DestroyEffects();
     delete m_pMutex;
+    NqtMemFree(m_pCompressed);
 }
 
 bool CSR4Vst::Initialize() {
@@ -532,6 +533,7 @@ void CSR4Vst::SetProgParameter(int kind, int index, int value, bool fromControll
         m_pAll->editBuffer.misc[index] = int(f);
     }
     ProcIfComplexParameter(kind, index, value);
+    SetProgParamModified(!CompareEditBuffer());
     ReportParameter(kind, index, f, fromController);
 }
 
@@ -543,6 +545,7 @@ void CSR4Vst::SetProgFxParameter(int kind, int index, float value) {
     const int slot = kind - 1;
     m_pAll->editBuffer.fx[slot].params[index] = value;
     m_vpEffect[size_t(slot)]->SetParameter(index, value, 0);
+    SetProgParamModified(!CompareEditBuffer());
     ProcIfComplexParameter(kind, index, int(value));
     if (m_bHostSetMark) {
         m_bHostSetMark = false;
@@ -680,6 +683,23 @@ void CSR4Vst::ProcIfComplexParameter(int kind, int index, int value) {
         if (index == 1 || index == 2)
             ProcGlobalFxSwitch(index - 1, value != 0);
         break;
+    case kKindEditor:
+        if (index == 3)
+            m_bShowCCAssign = value != 0;
+        break;
+    case kKindGeneral:
+        if (index == 4) {
+            ProcComplexCompare(value != 0);
+        } else if (index == 7) {
+            if (value != 0)
+                for (int other : {6, 3})
+                    if (m_pAll->general[other] != 0)
+                        SetGeneralParameter(other, 0, true);
+        } else if (index == 8) {
+            if (m_pAll->general[3] != 0)
+                SetGeneralParameter(3, 0, true);
+        }
+        break;
     default:
         break;
     }
@@ -739,6 +759,7 @@ void CSR4Vst::RefreshAllParameters(bool mute) {
         SendFxBlock(slot);
     SynchronizeEffects();
     UpdateTempo();
+    SetProgParamModified(!CompareEditBuffer());
 }
 
 bool CSR4Vst::SetProgram(int bank, int program, bool keepEditBuffer) {
@@ -762,6 +783,7 @@ bool CSR4Vst::SetProgram(int bank, int program, bool keepEditBuffer) {
     RefreshAllParameters(!m_bFirstProgramChange);
     m_bFirstProgramChange = false;
     m_pAll->savedProgram = m_pAll->banks[bank].programs[program];
+    SetProgParamModified(!CompareEditBuffer());
     return true;
 }
 

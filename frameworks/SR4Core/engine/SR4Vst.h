@@ -12,6 +12,7 @@
 #include "effects/Q7240FxVst.h"
 #include "engine/SR4Params.h"
 #include "tg/SR4TG.h"
+#include "util/Nqt.h"
 #include "util/NqtMutex.h"
 #include "vst/AudioEffectX.h"
 
@@ -75,6 +76,86 @@ public:
     void ResetAllControllers();
     void SetTGMute(int step1Ms, int step2Ms);
 
+    // Host chunks and images (the setters copy; the caller keeps its buffer).
+    int32_t getChunk(void** data, bool isPreset) override;
+    int32_t setChunk(void* data, int32_t size, bool isPreset) override;
+    int GetChunk(void** data, bool isPreset);
+    int GetChunkAllData(void** data);
+    int SetChunk(const void* data, int size, bool isPreset);
+    int SetChunkAllData(const void* data, int size);
+    int GetChunkProgData(void** data, bool stamp);
+    int SetChunkProgData(const void* data, int size, bool check);
+    int GetChunkBankProg(void** data, int bank, int program);
+    int SetChunkBankProg(const void* data, int size, int bank, int program);
+    bool LoadChunkFromMemory(const void* data, unsigned long length, bool isPreset, bool checkOnly);
+    int GetAllData(void** data);
+    int GetBankData(void** data);
+    int GetProgData(void** data);
+    int GetProgData(void** data, int bank, int program);
+    int GetGlobalData(void** data);
+    int GetCCMapData(void** data);
+    bool SetAllData(const void* data, int size);
+    bool SetBankData(const void* data, int size);
+    bool SetProgData(const void* data, int size);
+    bool SetProgData(const void* data, int size, int bank, int program);
+    bool SetGlobalData(const void* data, int size);
+    bool SetCCMapData(const void* data, int size);
+    static void SetHeaderAllData(void* image);
+    static void SetHeaderBankData(void* image);
+    static void SetHeaderProgData(void* image);
+    static void SetHeaderGlobalData(void* image);
+    static void SetHeaderCCMapData(void* image);
+    static void SetHeaderFxb(void* image);
+    static void SetHeaderFxp(void* image);
+    static bool CheckAllParam(const void* image);
+    static bool CheckBankParam(const void* image);
+    static bool CheckProgParam(const void* image);
+    static bool CheckGlobalParam(const void* image);
+    static bool CheckCCMapParam(const void* image);
+    static bool CheckFxbParam(const void* image);
+    static bool CheckFxpParam(const void* image);
+    // Files: each answers false on any failure and leaves the data as it was when the
+    // failure comes before the apply step.
+    bool LoadAllDataFromFile(const char* path, bool checkOnly);
+    bool LoadBankDataFromFile(const char* path, bool checkOnly);
+    bool LoadProgDataFromFile(const char* path, bool checkOnly);
+    bool LoadProgDataFromFile(const char* path, int bank, int program, bool checkOnly);
+    bool LoadGlobalDataFromFile(const char* path, bool checkOnly);
+    bool LoadCCMapDataFromFile(const char* path, bool checkOnly);
+    bool SaveAllDataToFile(const char* path);
+    bool SaveBankDataToFile(const char* path);
+    bool SaveProgDataToFile(const char* path);
+    bool SaveGlobalDataToFile(const char* path);
+    bool SaveCCMapDataToFile(const char* path, bool remember);
+    bool LoadChunkFromFile(const char* path, bool isPreset);
+    bool LoadChunkFromFile(const char* path, int bank, int program);
+    bool SaveChunkToFile(const char* path, bool isPreset, bool remember);
+    bool SaveChunkToFile(const char* path, int bank, int program);
+    bool LoadChunkFromFile(Nqt::File* file, bool isPreset, bool checkOnly);
+    bool SaveChunkToFile(Nqt::File* file, bool isPreset);
+    void SetChunkFileName(const char* name, bool isPreset);
+    void GetChunkFileName(char* text, int size, bool isPreset) const;
+    const char* GetRememberedFileName(int which) const { return m_asFileName[size_t(which % 6)]; }
+    int CheckFileExtension(const char* path) const;
+    static int StringCompareNCS(const char* a, const char* b, int n);
+    static void GetPluginNameForAppDataDir(char* text, int size);
+    void GetPluginSupportPath(char*, int, int) {}
+    void LoadTemplateProgram(int) {}
+
+    // Edit buffer, compare and program operations.
+    void SetGeneralParameter(int index, int value, bool skipIfSame);
+    int GetGeneralParameter(int index) const;
+    float GetSavedProgParameter(int kind, int index, bool asInt) const;
+    bool CompareEditBuffer();
+    void SetProgParamModified(bool modified);
+    bool IsCompareEdited() const { return m_bCompareEdit; }
+    bool CopyProgram(int bank, int program);
+    bool WriteProgram(int bank, int program);
+    bool ResetAllProgParameters();
+    bool ResetProgParameter(int kind, int index);
+    void PullEditState();
+    bool IsShowCCAssign() const { return m_bShowCCAssign; }
+
     // Effect slots.
     void SynchronizeEffects();
     int GetFxTypeIndex(int slot) const;
@@ -129,7 +210,20 @@ private:
     void WarmUpProcess();
     void ReportParameter(int kind, int index, float value, bool fromController);
 
+    void ProcComplexCompare(bool on);
+    bool ApplyLoadedAllData();
+    template <typename Check, typename Apply>
+    bool LoadImageFromFile(const char* path, unsigned long bytes, int nameSlot, bool checkOnly, Check check,
+                           Apply apply);
+    bool SaveImageToFile(const char* path, const void* image, unsigned long bytes);
+
     std::unique_ptr<tagSR4AllParam> m_pAll;
+    std::array<char[1024], 6> m_asFileName{};
+    uint8_t* m_pCompressed = nullptr;
+    unsigned long m_iCompressedCapacity = 0;
+    unsigned long m_iCompressedSize = 0;
+    bool m_bCompareEdit = false;
+    bool m_bShowCCAssign = false;
     std::unique_ptr<CSR4TG> m_pTG;
     int m_iTGMuteState = 0;
     int m_iTGMuteCount1 = 0;
