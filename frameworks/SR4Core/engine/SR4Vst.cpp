@@ -777,6 +777,7 @@ bool CSR4Vst::SetProgram(int bank, int program, bool keepEditBuffer) {
     std::memset(&m_pAll->compareBuffer, 0, sizeof m_pAll->compareBuffer);
     m_bCCFilter = true;
     m_pTG->ResetAllControllers();
+    MidiProcCC(0xB0, 1, 0);
     m_aiCCValue[1] = 0;
     if (!keepEditBuffer)
         m_pAll->editBuffer = m_pAll->banks[bank].programs[program];
@@ -914,68 +915,6 @@ intptr_t CSR4Vst::VendorSpecific(void* object, int index, intptr_t value) {
         return value;
     }
     return 0;
-}
-
-// ---- MIDI ----
-
-void CSR4Vst::MidiProc(uint8_t status, uint8_t data1, uint8_t data2, int deltaFrames) {
-    const uint8_t kind = status & 0xF0;
-    const tagSR4GlobalParam& g = m_pAll->global;
-    if ((kind == 0xB0 && g.params[kControlChange] < 0.5f) ||
-        (kind == 0xC0 && g.params[kProgramChange] < 0.5f) || (kind == 0xD0 && g.params[kAfterTouch] < 0.5f))
-        return;
-    m_pTG->MidiEvents(status, data1, data2, deltaFrames);
-    if (kind != 0xC0)
-        for (auto* effect : m_vpEffect)
-            effect->MidiProc(status, data1, data2, deltaFrames);
-    data1 &= 0x7F;
-    data2 &= 0x7F;
-    switch (kind) {
-    case 0xB0: {
-        if (data1 == 120)
-            AllSoundOff();
-        else if (data1 == 121)
-            ResetAllControllers();
-        else if (data1 >= 123)
-            for (auto* effect : m_vpEffect)
-                effect->AllNoteOffProc(0, true);
-        const uint8_t p = uint8_t(m_pAll->global.ccMap[data1]);
-        if (p <= 108) {
-            const float x = CParameter::RegulateFromInt(int(data2) - 1, 127, 0);
-            SetProgParameter(kKindProgram, p, CSR4Params::ConvertFloatToIntValue(kKindProgram, p, x), true);
-        }
-        m_aiCCValue[data1] = data2;
-        break;
-    }
-    case 0xC0:
-        SetProgram(m_pAll->status.bank, data1, false);
-        break;
-    case 0xD0:
-        m_iChannelPressure = data1;
-        break;
-    case 0xE0:
-        m_iPitchBend = ((data2 << 7) | data1) & 0x3FFF;
-        break;
-    default:
-        break;
-    }
-}
-
-void CSR4Vst::AllSoundOff() {
-    m_pTG->AllSoundOff();
-    for (auto* effect : m_vpEffect)
-        if (effect)
-            effect->AllNoteOffProc(0, true);
-}
-
-void CSR4Vst::ResetAllControllers() {
-    m_pTG->ResetAllControllers();
-    m_aiCCValue[1] = 0;
-    m_aiCCValue[64] = 0;
-    for (int c : {101, 100, 99, 98})
-        m_aiCCValue[size_t(c)] = 127;
-    m_iChannelPressure = 0;
-    m_iPitchBend = 8192;
 }
 
 } // namespace SR4

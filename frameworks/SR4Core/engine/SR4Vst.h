@@ -73,7 +73,42 @@ public:
     bool SetProgram(int bank, int program, bool keepEditBuffer);
     void RefreshAllParameters(bool mute);
     void AllSoundOff();
+    void AllNoteOff();
     void ResetAllControllers();
+    void ClearNoteInfos();
+    bool MidiFilter(uint8_t status, uint8_t data1, uint8_t data2) const;
+    void MidiProcInternal(uint8_t status, uint8_t data1, uint8_t data2, int deltaFrames);
+    void MidiProcNoteOn(uint8_t status, uint8_t note, uint8_t velocity);
+    void MidiProcNoteOff(uint8_t status, uint8_t note);
+    void MidiPreProcCC(uint8_t status, uint8_t controller, uint8_t value);
+    void MidiProcCC(uint8_t status, uint8_t controller, uint8_t value);
+    void MidiProcProgramChange(uint8_t, uint8_t program) { SetProgram(m_pAll->status.bank, program & 0x7F, false); }
+    void MidiProcDamper(uint8_t status, uint8_t controller, uint8_t value);
+    void MidiProcDamperChanged(bool down, int);
+    static float MidiProcChannelPressureExtModSrc(uint8_t, uint8_t value);
+    static float MidiProcChannelPressure(uint8_t status, uint8_t value) {
+        return MidiProcChannelPressureExtModSrc(status, value);
+    }
+    void MidiProcPitchBend(uint8_t, uint8_t, uint8_t, int) {}
+    void MidiProcPitchBendExtModSrc(uint8_t, uint8_t, uint8_t, int) {}
+    void MidiProcCCModulation(uint8_t, uint8_t, uint8_t, int) {}
+    void MidiProcCCExtModSrc(uint8_t, uint8_t, uint8_t, int) {}
+    void MidiProcDataEntryMsb(uint8_t, uint8_t, uint8_t, int) {}
+    static bool IsAssignableCC(int controller);
+    void SetParameterCC(int parameter, int controller);
+    int GetParameterCC(int parameter) const;
+    void SetCCParam(int controller, int parameter);
+    int GetCCParam(int controller) const;
+    void ShowCCAssign(bool flag) { m_bShowCCAssign = flag; }
+    void ProcComplexCCAssign(int value) { m_bShowCCAssign = value != 0; }
+    int NoteOnCount() const { return m_iNoteOnCount; }
+    int NoteOnCountWithDamper() const { return m_iNoteOnCountDamper; }
+    int NoteOnCountOf(int note) const { return m_aiNoteOn[size_t(note & 127)]; }
+    int NoteSoundingCountOf(int note) const { return m_aiNoteSounding[size_t(note & 127)]; }
+    int NoteVelocityOf(int note) const { return m_aiNoteVelocity[size_t(note & 127)]; }
+    int CCValue(int controller) const { return m_aiCCValue[size_t(controller & 127)]; }
+    int PitchBend() const { return m_iPitchBend; }
+    int ChannelPressure() const { return m_iChannelPressure; }
     void SetTGMute(int step1Ms, int step2Ms);
 
     // Host chunks and images (the setters copy; the caller keeps its buffer).
@@ -223,6 +258,11 @@ private:
     unsigned long m_iCompressedCapacity = 0;
     unsigned long m_iCompressedSize = 0;
     bool m_bCompareEdit = false;
+    int m_iNoteOnCount = 0;
+    int m_iNoteOnCountDamper = 0;
+    std::array<int, 128> m_aiNoteOn{};
+    std::array<int, 128> m_aiNoteSounding{};
+    std::array<int, 128> m_aiNoteVelocity{};
     bool m_bShowCCAssign = false;
     std::unique_ptr<CSR4TG> m_pTG;
     int m_iTGMuteState = 0;

@@ -435,3 +435,75 @@ TEST(SR4EffectChunks, ContainerLoadersCheckTheIdAndReportRefusal) {
     ASSERT_TRUE(effect->GetProgramNameIndexed(0, shown, sizeof shown, false));
     EXPECT_STREQ(shown, "ABCDEFGHIJKLMNOP");
 }
+
+namespace {
+
+void chunkTestMidi(SR4::CSR4Vst& instrument, uint8_t status, uint8_t d1, uint8_t d2) {
+    instrument.MidiProc(status, d1, d2, 0);
+}
+
+} // namespace
+
+TEST(SR4Midi, ControllerMapDrivesProgramParameters) {
+    auto instrument = makeChunkInstrument();
+    struct Case {
+        uint8_t value;
+        float expected;
+    } cases[] = {{1, 0.0f}, {0, 0.0f}, {64, 63.0f / 126.0f}, {127, 1.0f}};
+    for (const auto& c : cases) {
+        chunkTestMidi(*instrument, 0xB3, 74, c.value);
+        EXPECT_NEAR(instrument->getParameter(24), c.expected, 1e-3f) << int(c.value);
+    }
+    // With "Control Change" off, the controller changes nothing.
+    instrument->SetGlobalParameter(4, kControlChange, 0);
+    EXPECT_TRUE(instrument->MidiFilter(0xB0, 74, 1));
+    chunkTestMidi(*instrument, 0xB0, 74, 1);
+    EXPECT_NEAR(instrument->getParameter(24), 1.0f, 1e-6f);
+    EXPECT_EQ(instrument->CCValue(74), 127);
+
+    // Assignment: resonance (25) moves from controller 71 to 16; 64 is not assignable.
+    EXPECT_EQ(instrument->GetParameterCC(25), 71);
+    instrument->SetCCParam(16, 25);
+    EXPECT_EQ(instrument->GetParameterCC(25), 16);
+    EXPECT_EQ(instrument->GetCCParam(71), 255);
+    instrument->SetCCParam(64, 25);
+    EXPECT_EQ(instrument->GetParameterCC(25), 16);
+    EXPECT_EQ(instrument->GetCCParam(64), -1);
+    instrument->SetParameterCC(25, -1);
+    EXPECT_EQ(instrument->GetParameterCC(25), -1);
+}
+
+TEST(SR4Midi, NoteBookkeepingFollowsKeysAndDamper) {
+    auto instrument = makeChunkInstrument();
+    chunkTestMidi(*instrument, 0x90, 60, 100);
+    chunkTestMidi(*instrument, 0x95, 60, 90);
+    chunkTestMidi(*instrument, 0x80, 60, 0);
+    EXPECT_EQ(instrument->NoteOnCountOf(60), 1);
+    EXPECT_EQ(instrument->NoteOnCount(), 1);
+    EXPECT_EQ(instrument->NoteVelocityOf(60), 90);
+    chunkTestMidi(*instrument, 0x90, 60, 0);
+    EXPECT_EQ(instrument->NoteOnCountOf(60), 0);
+    EXPECT_EQ(instrument->NoteOnCount(), 0);
+    EXPECT_EQ(instrument->NoteVelocityOf(60), 0);
+    chunkTestMidi(*instrument, 0x80, 60, 0);
+    EXPECT_EQ(instrument->NoteOnCount(), 0);
+
+    chunkTestMidi(*instrument, 0xB0, 64, 127);
+    chunkTestMidi(*instrument, 0x90, 62, 100);
+    chunkTestMidi(*instrument, 0x80, 62, 0);
+    EXPECT_EQ(instrument->NoteSoundingCountOf(62), 1);
+    chunkTestMidi(*instrument, 0xB0, 64, 0);
+    EXPECT_EQ(instrument->NoteSoundingCountOf(62), 0);
+
+    chunkTestMidi(*instrument, 0xE0, 0, 0);
+    chunkTestMidi(*instrument, 0xB0, 121, 0);
+    EXPECT_EQ(instrument->PitchBend(), 8192);
+    for (int c : {98, 99, 100, 101})
+        EXPECT_EQ(instrument->CCValue(c), 127) << c;
+
+    // Program change on any channel selects that program of the current bank.
+    chunkTestMidi(*instrument, 0xC0, 3, 0);
+    chunkTestMidi(*instrument, 0xC7, 5, 0);
+    EXPECT_EQ(instrument->AllParam().status.program, 5);
+    EXPECT_EQ(instrument->TGMuteState(), 1);
+}
