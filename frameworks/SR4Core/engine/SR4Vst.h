@@ -3,7 +3,9 @@
 // settings, and a recursive mutex that serialises its host entry points.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -170,7 +172,12 @@ public:
     bool SaveChunkToFile(Nqt::File* file, bool isPreset);
     void SetChunkFileName(const char* name, bool isPreset);
     void GetChunkFileName(char* text, int size, bool isPreset) const;
-    const char* GetRememberedFileName(int which) const { return m_asFileName[size_t(which % 6)]; }
+    // The remembered names: 0 chunk, 1 all data, 2 bank, 3 program, 4 global, 5 CC map.
+    const char* GetRememberedFileName(int which) const { return m_asFileName[size_t(std::clamp(which, 0, 5))]; }
+    void SetRememberedFileName(int which, const char* name) {
+        if (name)
+            std::strncpy(m_asFileName[size_t(std::clamp(which, 0, 5))], name, 1024);
+    }
     int CheckFileExtension(const char* path) const;
     static int StringCompareNCS(const char* a, const char* b, int n);
     static void GetPluginNameForAppDataDir(char* text, int size);

@@ -507,3 +507,72 @@ TEST(SR4Midi, NoteBookkeepingFollowsKeysAndDamper) {
     EXPECT_EQ(instrument->AllParam().status.program, 5);
     EXPECT_EQ(instrument->TGMuteState(), 1);
 }
+
+#include "wrapper/SR4VstWrapper.h"
+
+TEST(SR4Wrapper, ProcessWideInstanceIsCreatedOnce) {
+    CSR4VstWrapper::deleteInstance();
+    EXPECT_EQ(CSR4VstWrapper::getInstance(), nullptr);
+    CSR4VstWrapper::createInstance(44100.0f);
+    CSR4VstWrapper* first = CSR4VstWrapper::getInstance();
+    ASSERT_NE(first, nullptr);
+    CSR4VstWrapper::createInstance(48000.0f);
+    EXPECT_EQ(CSR4VstWrapper::getInstance(), first);
+    EXPECT_EQ(first->engine()->getSampleRate(), 44100.0f);
+    CSR4VstWrapper::deleteInstance();
+    EXPECT_EQ(CSR4VstWrapper::getInstance(), nullptr);
+    CSR4VstWrapper::deleteInstance();
+    CSR4VstWrapper::createInstance(48000.0f);
+    EXPECT_EQ(CSR4VstWrapper::getInstance()->engine()->getSampleRate(), 48000.0f);
+    CSR4VstWrapper::deleteInstance();
+}
+
+TEST(SR4Wrapper, FacadeChunksNamesAndTables) {
+    CSR4VstWrapper_Saltrim facade(44100.0f);
+    EXPECT_EQ(facade.GetChunkSize(true), 1440);
+    EXPECT_EQ(facade.GetChunkSize(false), 1483744);
+
+    // A program chunk given to setChunk with the preset flag loads one program; without the
+    // flag it is refused and the banks stay as they were.
+    facade.SetProgParameter(0, 24, 45, false);
+    void* data = nullptr;
+    const int size = facade.getChunk(&data, true);
+    ASSERT_EQ(size, 1440);
+    std::vector<uint8_t> program(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+    facade.SetProgParameter(0, 24, 5, false);
+    const auto before = imageOf(*facade.engine());
+    EXPECT_EQ(facade.setChunk(program.data(), size, false), 0);
+    EXPECT_EQ(imageOf(*facade.engine()), before);
+    EXPECT_EQ(facade.setChunk(program.data(), size, true), 1);
+    EXPECT_EQ(facade.GetProgParameter(0, 24, true), 45.0f);
+
+    char six[6];
+    facade.GetPresetFxbFileName(six, 6);
+    EXPECT_EQ(std::memcmp(six, "Brasko", 6), 0);
+    char wide[64];
+    std::memset(wide, 'x', sizeof wide);
+    facade.GetPresetFxbFileName(wide, 64);
+    EXPECT_STREQ(wide, "Brasko.fxb");
+    EXPECT_EQ(wide[63], 0);
+    char untouched[8] = "keep";
+    facade.GetFxbPath(untouched, sizeof untouched, true);
+    EXPECT_STREQ(untouched, "keep");
+
+    char name[] = "/tmp/x.sr4global";
+    facade.SetGlobalDataFileName(name);
+    char read[64];
+    facade.GetGlobalDataFileName(read, 64);
+    EXPECT_STREQ(read, name);
+    facade.GetProgDataFileName(read, 64);
+    EXPECT_STREQ(read, "");
+
+    facade.MidiProc(0xB0, 64, 63, 0);
+    EXPECT_FALSE(facade.IsDamperOn());
+    facade.MidiProc(0xB0, 64, 64, 0);
+    EXPECT_TRUE(facade.IsDamperOn());
+    facade.MidiProc(0xB0, 127, 9, 0);
+    EXPECT_EQ(facade.GetControlChange(-1), facade.GetControlChange(127));
+    facade.MidiProc(0x90, 2, 100, 0);
+    EXPECT_EQ(facade.GetNoteOnInfo(130), 1);
+    EXPECT_TRUE(CSR4VstWrapper_Saltrim::IsUniqueIdValid(int(Q7240FourCC("VQSR"))));
+}
