@@ -167,4 +167,11 @@ bool CSR4Vst::ResetProgParameter(int kind, int index) {
     return false;
 }
 
+void CSR4Vst::SetCategory(int category) {
+    if (category < 0 || category > 15 || m_pAll->editBuffer.category == category)
+        return;
+    m_pAll->editBuffer.category = category;
+    SetProgParamModified(!CompareEditBuffer());
+}
+
 } // namespace SR4

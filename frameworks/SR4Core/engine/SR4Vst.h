@@ -197,6 +197,7 @@ public:
     bool ResetProgParameter(int kind, int index);
     void PullEditState();
     bool IsShowCCAssign() const { return m_bShowCCAssign; }
+    void SetCategory(int category);
 
     // Effect slots.
     void SynchronizeEffects();

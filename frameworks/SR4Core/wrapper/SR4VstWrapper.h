@@ -131,6 +131,7 @@ public:
     bool CopyProgram(int bank, int program) { return engine()->CopyProgram(bank, program); }
     bool WriteProgram(int bank, int program) { return engine()->WriteProgram(bank, program); }
     int GetCurCategory() const { return engine()->AllParam().editBuffer.category; }
+    void SetCategory(int category) { engine()->SetCategory(category); }
     bool CompareEditBuffer() { return engine()->CompareEditBuffer(); }
     void ResetCompare() { engine()->SetGeneralParameter(4, 0, true); }
     static int NormalizeBank(int b) { return CSR4Params::NormalizeBank(b); }
