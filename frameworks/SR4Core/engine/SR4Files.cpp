@@ -195,7 +195,7 @@ int32_t CSR4Vst::setChunk(void* data, int32_t size, bool isPreset) {
 }
 
 void CSR4Vst::PullEditState() {
-    m_pTG->GetChordMemory(reinterpret_cast<char*>(m_pAll->editBuffer.chordMemory));
+    SynchronizeChordMemoryFromTG();
     SynchronizeEffects();
 }
 
@@ -449,6 +449,7 @@ bool CSR4Vst::SetProgData(const void* data, int size) {
     if (!data || size <= 0)
         return false;
     copyPadded(&m_pAll->editBuffer, kProgBytes, data, size);
+    std::memcpy(m_aiTempChordMemory.data(), m_pAll->editBuffer.chordMemory, 128);
     AllSoundOff();
     RefreshAllParameters(false);
     SetProgParamModified(!CompareEditBuffer());

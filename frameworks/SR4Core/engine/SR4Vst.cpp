@@ -333,23 +333,15 @@ void CSR4Vst::setProgram(int32_t program) {
 
 void CSR4Vst::setProgramName(char* name) {
     CNqtLock lock(m_pMutex);
-    if (name && std::strncmp(name, m_pAll->editBuffer.name, 17) != 0) {
-        std::memset(m_pAll->editBuffer.name, 0, sizeof m_pAll->editBuffer.name);
-        std::strncpy(m_pAll->editBuffer.name, name, 17);
-    }
+    SetProgramName(name);
 }
 
 void CSR4Vst::getProgramName(char* name) {
-    std::memcpy(name, m_pAll->editBuffer.name, 24);
-    name[24] = '\0';
+    GetProgramNameIndexed(m_pAll->status.bank, curProgram, name, true);
 }
 
 bool CSR4Vst::getProgramNameIndexed(int32_t, int32_t index, char* text) {
-    if (index < 0 || index > 127)
-        return false;
-    std::memcpy(text, m_pAll->banks[m_pAll->status.bank].programs[index].name, 24);
-    text[24] = '\0';
-    return true;
+    return GetProgramNameIndexed(m_pAll->status.bank, index, text, true);
 }
 
 bool CSR4Vst::copyProgram(int32_t destination) {
@@ -643,6 +635,8 @@ void CSR4Vst::ProcIfComplexParameter(int kind, int index, int value) {
         if (index == kKeyAssignMode || index == kArpSwitch) {
             if (GetProgParameter(kKindProgram, kKeyAssignHold, true) >= 1.0f)
                 SetProgParameter(kKindProgram, kKeyAssignHold, 0, false);
+            if (index == kKeyAssignMode && value == kChordMemory)
+                SynchronizeChordMemoryFromTG();
         } else if (index == kTotalVoices) {
             if (value < int(GetProgParameter(kKindProgram, kUnisonVoices, true)))
                 SetProgParameter(kKindProgram, kUnisonVoices, value, false);
@@ -775,6 +769,7 @@ bool CSR4Vst::SetProgram(int bank, int program, bool keepEditBuffer) {
     status.modifiedBank = bank;
     status.modifiedProgram = program;
     std::memset(&m_pAll->compareBuffer, 0, sizeof m_pAll->compareBuffer);
+    ClearTempChordMemory();
     m_bCCFilter = true;
     m_pTG->ResetAllControllers();
     MidiProcCC(0xB0, 1, 0);

@@ -199,6 +199,32 @@ public:
     bool IsShowCCAssign() const { return m_bShowCCAssign; }
     void SetCategory(int category);
 
+    // Program information, category search and the chord-memory edit cycle.
+    bool GetProgramNameIndexed(int bank, int program, char* text, bool useEdit) const;
+    void SetProgramName(const char* name);
+    void SetAuthor(const char* text);
+    void SetComment(const char* text);
+    void GetAuthor(char* text) const;
+    void GetComment(char* text) const;
+    int GetCategory(int bank, int program) const;
+    std::string GetCategoryName() const { return GetCategoryName(m_pAll->editBuffer.category); }
+    std::string GetCategoryName(int category) const;
+    void SetCategoryName(int category, const char* text);
+    void SetProgramSelectMode(int mode) { m_iProgramSelectMode = mode; }
+    int GetProgramSelectMode() const { return m_iProgramSelectMode; }
+    bool SearchNextProgByCategory();
+    bool SearchPrevProgByCategory();
+    void SetChordMemory(const void* chord);
+    const int8_t* GetChordMemory();
+    void SynchronizeChordMemoryFromTG();
+    void EditChordMemory(int note, int velocity);
+    void WriteChordMemory();
+    void CancelChordMemory();
+    void ClearTempChordMemory();
+    bool IsChordMemoryEdited() const { return m_bChordMemoryEdited; }
+    // The physical value of a program parameter, " (" text ")", or empty.
+    std::string GetProgParameterDisplayDetail(int index) const;
+
     // Effect slots.
     void SynchronizeEffects();
     int GetFxTypeIndex(int slot) const;
@@ -266,6 +292,9 @@ private:
     unsigned long m_iCompressedCapacity = 0;
     unsigned long m_iCompressedSize = 0;
     bool m_bCompareEdit = false;
+    int m_iProgramSelectMode = 0;
+    std::array<int8_t, 128> m_aiTempChordMemory{};
+    bool m_bChordMemoryEdited = false;
     int m_iNoteOnCount = 0;
     int m_iNoteOnCountDamper = 0;
     std::array<int, 128> m_aiNoteOn{};

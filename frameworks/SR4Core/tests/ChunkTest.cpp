@@ -576,3 +576,58 @@ TEST(SR4Wrapper, FacadeChunksNamesAndTables) {
     EXPECT_EQ(facade.GetNoteOnInfo(130), 1);
     EXPECT_TRUE(CSR4VstWrapper_Saltrim::IsUniqueIdValid(int(Q7240FourCC("VQSR"))));
 }
+
+TEST(SR4ProgramInfo, DetailTextsOfPhysicalValues) {
+    auto instrument = makeChunkInstrument();
+    struct Case {
+        int index;
+        float value;
+        const char* text;
+    } cases[] = {{24, 0.5f, " (523.25Hz)"}, {24, 1.0f, " (21.1kHz)"}, {28, 0.0f, " (1.000ms)"},
+                 {3, 0.0f, " (-oo)"},       {3, 1.0f, " (0.00dB)"},  {17, 1.0f, " (35.00cent)"},
+                 {22, 0.5f, " (50.00%)"},   {58, 0.5f, ""}};
+    for (const auto& c : cases) {
+        instrument->setParameter(c.index, c.value);
+        EXPECT_EQ(instrument->GetProgParameterDisplayDetail(c.index), c.text) << c.index;
+    }
+}
+
+TEST(SR4ProgramInfo, NamesCategoriesAndChordMemory) {
+    auto instrument = makeChunkInstrument();
+    instrument->SetProgramName("ABCDEFGHIJKLMNOPQRST");
+    char name[18];
+    instrument->getProgramName(name);
+    EXPECT_STREQ(name, "ABCDEFGHIJKLMNOPQ");
+    EXPECT_EQ(instrument->GetCategory(-1, -1), 13);
+    EXPECT_EQ(instrument->GetCategory(4, 0), -1);
+
+    // Every program shares the initial category; give the current one its own.
+    instrument->SetCategory(2);
+    instrument->WriteProgram(2, 0);
+    EXPECT_FALSE(instrument->SearchNextProgByCategory());
+    EXPECT_EQ(instrument->AllParam().status.bank, 2);
+    instrument->SetCategory(5);
+    instrument->WriteProgram(0, 7);
+    instrument->SetProgram(2, 0, false);
+    EXPECT_EQ(instrument->GetCategory(-1, -1), 2);
+    instrument->SetCategory(5);
+    EXPECT_TRUE(instrument->SearchNextProgByCategory());
+    EXPECT_EQ(instrument->AllParam().status.bank, 0);
+    EXPECT_EQ(instrument->AllParam().status.program, 7);
+
+    // Chord memory: removing E and cancelling restores it when nothing was written.
+    ASSERT_EQ(instrument->GetChordMemory()[64], 127);
+    instrument->EditChordMemory(64, 0);
+    EXPECT_EQ(instrument->GetChordMemory()[64], 0);
+    instrument->CancelChordMemory();
+    EXPECT_EQ(instrument->GetChordMemory()[64], 127);
+    instrument->EditChordMemory(64, 0);
+    instrument->WriteChordMemory();
+    instrument->EditChordMemory(67, 0);
+    instrument->CancelChordMemory();
+    EXPECT_EQ(instrument->GetChordMemory()[64], 0);
+    EXPECT_EQ(instrument->GetChordMemory()[67], 127);
+    EXPECT_TRUE(instrument->IsChordMemoryEdited());
+    instrument->SetProgram(1, 1, false);
+    EXPECT_FALSE(instrument->IsChordMemoryEdited());
+}
