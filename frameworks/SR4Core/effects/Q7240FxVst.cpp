@@ -471,39 +471,6 @@ void CQ7240FxVst::Process(float** in, float** out, int frames) {
     Render<true>(in, out, frames);
 }
 
-void CQ7240FxVst::MidiProc(uint8_t status, uint8_t data1, uint8_t data2, int) {
-    data1 &= 0x7F;
-    data2 &= 0x7F;
-    switch (status & 0xF0) {
-    case 0x90:
-        if (data2 > 0) {
-            m_aNoteVelocity[data1] = data2;
-            ++m_iHeldNotes;
-            break;
-        }
-        [[fallthrough]];
-    case 0x80:
-        m_iHeldNotes = std::max(m_iHeldNotes - 1, 0);
-        break;
-    case 0xB0:
-        if (m_aReceive[0] == 0)
-            break;
-        m_aCCValues[data1] = data2;
-        if (data1 == 64)
-            m_iDamper = data2;
-        break;
-    case 0xD0:
-        if (m_aReceive[2] != 0)
-            m_iPressure = data1;
-        break;
-    case 0xE0:
-        m_iPitchBend = data2 * 128 + data1;
-        break;
-    default:
-        break;
-    }
-}
-
 AEffect* Q7240CreateEffectInstance(audioMasterCallback callback, int side) {
     CQ7240FxVst* effect = new (std::nothrow) CQ7240FxVst(callback, side);
     if (!effect)

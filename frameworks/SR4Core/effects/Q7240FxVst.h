@@ -98,6 +98,21 @@ public:
     void Suspend() override;
     void Resume() override;
     void MidiProc(uint8_t status, uint8_t data1, uint8_t data2, int deltaFrames) override;
+    // MIDI turned into dynamic-modulation sources. MIDI arrives on the audio thread, so the
+    // notifications of the changes it causes wait for PostPendingNotifications.
+    bool MidiFilter(uint8_t status, uint8_t data1, uint8_t data2) const;
+    void MidiProcInternal(uint8_t status, uint8_t data1, uint8_t data2, int deltaFrames);
+    void MidiProcNoteOn(uint8_t status, uint8_t note, uint8_t velocity);
+    void MidiProcNoteOff(uint8_t status, uint8_t note);
+    void MidiProcControlChange(uint8_t status, uint8_t controller, uint8_t value);
+    void MidiProcControlChangeDMod(uint8_t controller, uint8_t value);
+    void MidiProcChannelPressure(uint8_t status, uint8_t value);
+    void MidiProcPitchBend(uint8_t status, uint8_t lsb, uint8_t msb);
+    void ResetAllControllersProc();
+    void DModProc(int source, float value);
+    // Posts the notifications held back on the audio thread; called from the user-interface side.
+    void PostPendingNotifications() { FlushDModNotifications(); }
+    int GetHeldNotes() const { return m_iHeldNotes; }
 
     std::string GetParameterName(int index);
     std::string GetParameterLabel(int index);

@@ -235,7 +235,11 @@ public:
     // The current dry/wet (index -1) or DMod slot 0..3 value of a slot's effect; 0 otherwise.
     float GetCurrentDModValue(int slot, int index) const;
     void UpdateDisplay(bool flag) { m_bUpdateRequest = !flag; }
+    // Polled from the user-interface side: also posts the effects' held-back notifications.
     bool CheckUpdateDisplay() {
+        for (auto* effect : m_vpEffect)
+            if (effect && !m_bInProcess)
+                effect->PostPendingNotifications();
         const bool was = m_bUpdateRequest;
         m_bUpdateRequest = false;
         return was;
