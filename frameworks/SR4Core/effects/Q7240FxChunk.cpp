@@ -5,6 +5,7 @@
 #include <string>
 
 #include "effects/Q7240FxVst.h"
+#include "foundation/Bundle.h"
 #include "util/Nqt.h"
 
 namespace {
@@ -336,4 +337,9 @@ void CQ7240FxVst::CorrectFileName(char* text) {
     for (; *text; ++text)
         if (std::strchr("\"'*/:;<>?\\", *text))
             *text = '_';
+}
+
+bool CQ7240FxVst::LoadFactoryBank() {
+    const std::string path = fnd::Bundle::main().pathForResource("RVL-Z", "fxb");
+    return !path.empty() && LoadChunk(path.c_str(), false);
 }

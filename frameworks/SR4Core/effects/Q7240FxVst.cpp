@@ -82,6 +82,7 @@ bool CQ7240FxVst::OnInitialize() {
     // Without its work memory or its mutex the plug-in cannot run safely.
     if (!m_pRam[0] || !m_pRam[1] || !m_pMutex || !m_pMutex->IsCreated())
         return false;
+    LoadFactoryBank();
     SetProgram(0, 0);
     Refresh();
     Suspend();

@@ -143,6 +143,8 @@ public:
     void SetFileName(const char* path, bool isProgram);
     void GetFileName(char* text, int size, bool isProgram) const;
     static void GetPresetBankFileName(char* text, int size);
+    // Loads "RVL-Z.fxb" from the main bundle's resources when it is there.
+    bool LoadFactoryBank();
     bool IsParameterModified() const { return m_bParameterModified; }
     const SQ7240FxProgramParam& GetStoredProgram(int index) const { return m_aPrograms[size_t(index & 127)]; }
     const SQ7240FxProgramParam& GetRememberedProgram() const { return m_mRememberedProgram; }

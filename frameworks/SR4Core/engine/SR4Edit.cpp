@@ -167,6 +167,23 @@ bool CSR4Vst::ResetProgParameter(int kind, int index) {
     return false;
 }
 
+void CSR4Vst::InitializeEditBuffer(bool refresh, bool keepCompareAndSaved, bool recheck) {
+    CSR4Params::InitializeProgParams(m_pAll->editBuffer);
+    std::memset(m_pAll->status.reserved, 0, sizeof m_pAll->status.reserved);
+    if (!keepCompareAndSaved) {
+        m_pAll->compareBuffer = m_pAll->editBuffer;
+        m_pAll->savedProgram = m_pAll->editBuffer;
+        m_pAll->status.bank = 0;
+        m_pAll->status.program = 0;
+        curProgram = 0;
+        m_pAll->status.modified = 0;
+    }
+    if (recheck)
+        SetProgParamModified(!CompareEditBuffer());
+    if (refresh)
+        RefreshAllParameters(false);
+}
+
 void CSR4Vst::SetCategory(int category) {
     if (category < 0 || category > 15 || m_pAll->editBuffer.category == category)
         return;

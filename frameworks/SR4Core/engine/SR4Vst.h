@@ -198,6 +198,7 @@ public:
     void PullEditState();
     bool IsShowCCAssign() const { return m_bShowCCAssign; }
     void SetCategory(int category);
+    void InitializeEditBuffer(bool refresh, bool keepCompareAndSaved, bool recheck);
 
     // Program information, category search and the chord-memory edit cycle.
     bool GetProgramNameIndexed(int bank, int program, char* text, bool useEdit) const;

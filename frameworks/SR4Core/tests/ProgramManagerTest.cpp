@@ -179,3 +179,50 @@ TEST_F(ProgramLibraryTest, WritingAndImporting) {
     EXPECT_FALSE(manager_->importSr4bank(bankFile.c_str(), 2));
     EXPECT_EQ(manager_->programList().size(), before + 1 + 128);
 }
+
+#ifdef SR4CORE_FACTORY_DIR
+#include "effects/Q7240FxVst.h"
+
+namespace {
+
+long long factoryTestHost(AEffect*, int opcode, int, long long, void*, float) {
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+} // namespace
+
+TEST(SR4FactoryContent, EffectBankAndProgramLibraryLoad) {
+    const std::string root = SR4CORE_FACTORY_DIR;
+    AEffect* record = Q7240CreateEffectInstance(&factoryTestHost, 0);
+    ASSERT_NE(record, nullptr);
+    auto* effect = static_cast<CQ7240FxVst*>(static_cast<AudioEffect*>(record->object));
+    ASSERT_TRUE(effect->LoadChunk((root + "/RVL-Z.fxb").c_str(), false));
+    char name[24];
+    ASSERT_TRUE(effect->GetProgramNameIndexed(22, name, sizeof name, false));
+    EXPECT_STREQ(name, "Large Hall");
+    EXPECT_EQ(effect->GetStoredProgram(22).type, Q7240FourCC("rvh1"));
+    delete effect;
+
+    CSR4VstWrapper::createInstance(44100.0f);
+    {
+        SR4ProgramManager manager;
+        manager.setRootDirectory((root + "/Programs").c_str());
+        ASSERT_TRUE(manager.loadProgramList(true));
+        EXPECT_GE(manager.programList().size(), 32u);
+        int perBank[4] = {};
+        for (const auto& e : manager.programList())
+            ++perBank[e.bank];
+        EXPECT_GT(perBank[0], 0);
+        EXPECT_GT(perBank[1], 0);
+        EXPECT_GT(perBank[2], 0);
+        ASSERT_TRUE(manager.loadProgram(0));
+        char programName[18];
+        CSR4VstWrapper::getInstance()->GetProgramName(programName, true);
+        EXPECT_STREQ(programName, "Saw Lead");
+        const float sawCutoff = CSR4VstWrapper::getInstance()->GetProgParameter(0, 24, false);
+        ASSERT_TRUE(manager.loadProgram(5));
+        EXPECT_NE(CSR4VstWrapper::getInstance()->GetProgParameter(0, 24, false), sawCutoff);
+    }
+    CSR4VstWrapper::deleteInstance();
+}
+#endif

@@ -132,6 +132,35 @@ public:
     bool WriteProgram(int bank, int program) { return engine()->WriteProgram(bank, program); }
     int GetCurCategory() const { return engine()->AllParam().editBuffer.category; }
     void SetCategory(int category) { engine()->SetCategory(category); }
+    int GetCategory(int bank, int program) const { return engine()->GetCategory(bank, program); }
+    void InitializeEditBuffer(bool refresh, bool keep, bool recheck) {
+        engine()->InitializeEditBuffer(refresh, keep, recheck);
+    }
+    void SetProgramName(const char* name) { engine()->SetProgramName(name); }
+    bool GetProgramNameIndexed(int bank, int program, char* text, bool useEdit) const {
+        return engine()->GetProgramNameIndexed(bank, program, text, useEdit);
+    }
+    std::string GetCategoryName(int category) const { return engine()->GetCategoryName(category); }
+    void SetCategoryName(int category, const char* text) { engine()->SetCategoryName(category, text); }
+    void SetAuthor(const char* text) { engine()->SetAuthor(text); }
+    void GetAuthor(char* text) const { engine()->GetAuthor(text); }
+    void SetComment(const char* text) { engine()->SetComment(text); }
+    void GetComment(char* text) const { engine()->GetComment(text); }
+    void SetProgramSelectMode(int mode) { engine()->SetProgramSelectMode(mode); }
+    int GetProgramSelectMode() const { return engine()->GetProgramSelectMode(); }
+    bool SearchNextProgByCategory() { return engine()->SearchNextProgByCategory(); }
+    bool SearchPrevProgByCategory() { return engine()->SearchPrevProgByCategory(); }
+    void SetChordMemory(void* chord) { engine()->SetChordMemory(chord); }
+    const int8_t* GetChordMemory() { return engine()->GetChordMemory(); }
+    void EditChordMemory(int note, int velocity) { engine()->EditChordMemory(note, velocity); }
+    void WriteChordMemory() { engine()->WriteChordMemory(); }
+    void CancelChordMemory() { engine()->CancelChordMemory(); }
+    void ClearTempChordMemory() { engine()->ClearTempChordMemory(); }
+    bool IsChordMemoryEdited() const { return engine()->IsChordMemoryEdited(); }
+    void SynchronizeChordMemoryFromTG() { engine()->SynchronizeChordMemoryFromTG(); }
+    std::string GetProgParameterDisplayDetail(int index) const {
+        return engine()->GetProgParameterDisplayDetail(index);
+    }
     bool CompareEditBuffer() { return engine()->CompareEditBuffer(); }
     void ResetCompare() { engine()->SetGeneralParameter(4, 0, true); }
     static int NormalizeBank(int b) { return CSR4Params::NormalizeBank(b); }
