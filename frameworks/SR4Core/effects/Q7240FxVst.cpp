@@ -116,11 +116,12 @@ void CQ7240FxVst::DestroyFxInstances() {
     m_pRam[0] = m_pRam[1] = nullptr;
 }
 
+// A code no algorithm answers to falls back to the pass-through type, so it never indexes past the table.
 int CQ7240FxVst::GetFxTypeIndex(uint32_t type) {
     for (int i = 0; i < kNumTypes; ++i)
         if (sm_aiFxType[i] == type)
             return i;
-    return -1;
+    return 0;
 }
 
 int CQ7240FxVst::GetSwitchLength() const {
@@ -356,11 +357,8 @@ void CQ7240FxVst::ChangeFxType(uint32_t type, bool initParams, bool flag) {
         return;
     }
     // A code no algorithm answers to (from a loaded program) plays as no effect.
-    int slot = GetFxTypeIndex(type);
-    if (slot < 0) {
-        slot = 0;
-        type = sm_aiFxType[0];
-    }
+    const int slot = GetFxTypeIndex(type);
+    type = sm_aiFxType[slot];
     if (!m_pFadingDsp) {
         m_pFadingDsp = m_pCurrentDsp;
         m_iSwitchCounter = GetSwitchLength();

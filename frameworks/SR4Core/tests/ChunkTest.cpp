@@ -631,3 +631,27 @@ TEST(SR4ProgramInfo, NamesCategoriesAndChordMemory) {
     instrument->SetProgram(1, 1, false);
     EXPECT_FALSE(instrument->IsChordMemoryEdited());
 }
+
+TEST(SR4EffectChunks, UnknownTypeCodesFallBackToPassThrough) {
+    EXPECT_EQ(CQ7240FxVst::GetFxTypeIndex(Q7240FourCC("zzzz")), 0);
+    EXPECT_EQ(CQ7240FxVst::GetFxTypeIndex(Q7240FourCC("rvp2")), 19);
+    auto instrument = makeChunkInstrument();
+    SR4::tagSR4ProgParam program = instrument->AllParam().editBuffer;
+    program.fx[1].type = Q7240FourCC("abcd");
+    SR4::CSR4Vst::SetHeaderFxp(&program);
+    ASSERT_EQ(instrument->SetChunk(&program, int(sizeof program), true), 1);
+    EXPECT_EQ(instrument->GetFxTypeIndex(1), 0);
+    EXPECT_EQ(instrument->Effect(1)->GetFxType(), Q7240FourCC("nofx"));
+}
+
+TEST(SR4ToneGeneratorScales, UserScaleAcceptsOnlyItsRanges) {
+    auto instrument = makeChunkInstrument();
+    struct Case {
+        int scale, pitchClass, cents;
+        bool ok;
+    } cases[] = {{0, 0, 0, true},   {11, 11, 99, true},  {0, 0, -99, true}, {12, 0, 0, false},
+                 {-1, 0, 0, false}, {0, 12, 0, false},   {0, 0, 100, false}, {0, 0, -100, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(instrument->TG()->SetUserScale(c.scale, c.pitchClass, c.cents), c.ok)
+            << c.scale << " " << c.pitchClass << " " << c.cents;
+}
