@@ -78,8 +78,8 @@ void BM_PadEngineSixteenPads(benchmark::State& state) {
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kBlock);
     // Seconds of audio per second of computing.
-    state.counters["realtime_factor"] = benchmark::Counter(double(state.iterations()) * kBlock / kRate,
-                                                            benchmark::Counter::kIsRate);
+    state.counters["realtime_factor"] =
+        benchmark::Counter(double(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
 }
 
 } // namespace

@@ -39,7 +39,8 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
     static const Option kOptions[] = {{"--midi", true, false},    {"--out", true, true},
                                       {"--rate", true, false},    {"--block", true, false},
                                       {"--program", true, false}, {"--state", true, false},
-                                      {"--save-state", true, false}, {"--size", false, true},
+                                      {"--save-state", true, false}, {"--max-seconds", true, false},
+                                      {"--size", false, true},
                                       {"--page", false, true},    {"--document-path", false, true}};
 
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -94,8 +95,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         line.command = Command::List;
     } else if (command == "demo") {
         line.command = Command::Demo;
-    } else if (command == "render" || command == "editor") {
-        line.command = command == "render" ? Command::Render : Command::Editor;
+    } else if (command == "render" || command == "editor" || command == "programs") {
+        line.command = command == "render"   ? Command::Render
+                       : command == "editor" ? Command::Editor
+                                             : Command::Programs;
         expectedPositional = 2;
         if (positional.size() < 2) {
             error = command + " needs an extension name";
@@ -207,6 +210,14 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         }
         line.program = selection;
     }
+    if (auto it = options.find("--max-seconds"); it != options.end()) {
+        if (!parseNumber(it->second, line.maximumSeconds) || !(line.maximumSeconds > 0.0) ||
+            line.maximumSeconds > kLargestMaximumSeconds) {
+            error = "invalid --max-seconds '" + it->second + "' (a number of seconds above 0, at most " +
+                    std::to_string(int(kLargestMaximumSeconds)) + ")";
+            return std::nullopt;
+        }
+    }
     if (auto it = options.find("--state"); it != options.end())
         line.statePath = it->second;
     if (auto it = options.find("--save-state"); it != options.end())
@@ -219,9 +230,10 @@ std::string CommandLine::usage() {
            "  sorvik-host list [--extensions DIR]\n"
            "  sorvik-host render <Name> --midi in.mid --out out.wav [--rate 48000] [--block 512]\n"
            "                     [--program BANK:N] [--state in.json] [--save-state out.json]\n"
-           "                     [--extensions DIR]\n"
+           "                     [--max-seconds 3600] [--extensions DIR]\n"
            "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser|mod]\n"
            "                     [--document-path PATH] [--extensions DIR]\n"
+           "  sorvik-host programs <Name> [--extensions DIR]\n"
            "  sorvik-host demo [--extensions DIR]\n";
 }
 

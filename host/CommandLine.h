@@ -19,13 +19,15 @@ struct ProgramSelection {
 enum class EditorPage { Editor, Browser, Mod };
 
 struct CommandLine {
-    enum class Command { Help, List, Render, Editor, Demo };
+    enum class Command { Help, List, Render, Editor, Demo, Programs };
 
     static constexpr int kMinimumRate = 8000;
     static constexpr int kMaximumRate = 384000;
     static constexpr uint32_t kMaximumBlock = 8192;
     static constexpr uint32_t kMinimumEditorSide = 16;
     static constexpr uint32_t kMaximumEditorSide = 4096;
+    static constexpr double kDefaultMaximumSeconds = 3600.0;
+    static constexpr double kLargestMaximumSeconds = 604800.0; // a week
 
     Command command = Command::Help;
     std::string extensionName;
@@ -36,6 +38,8 @@ struct CommandLine {
     std::optional<ProgramSelection> program;
     std::string statePath;
     std::string saveStatePath;
+    // Renders longer than this are refused before they start.
+    double maximumSeconds = kDefaultMaximumSeconds;
     std::string extensionsDirectory; // empty: <executable folder>/../extensions
     // The host view the editor is drawn in, in points (editor only); by default the
     // editor container's own size, so the editor shows at one pixel per point.

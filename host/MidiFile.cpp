@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <limits>
 
-#include "foundation/Data.h"
 
 namespace host {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 // Big-endian reader over a byte range that never reads past its end.
 class Cursor {
 public:
-    explicit Cursor(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    explicit Cursor(std::span<const uint8_t> bytes, size_t position = 0) : bytes_(bytes), position_(position) {}
 
     size_t position() const { return position_; }
     size_t remaining() const { return bytes_.size() - position_; }
@@ -85,98 +86,84 @@ struct TempoMark {
     uint32_t microsecondsPerQuarter = 0;
 };
 
-struct TrackResult {
-    std::vector<MidiEvent> events;
-    std::vector<TempoMark> tempos;
-    uint64_t endTick = 0;
-};
-
 std::string hex(uint8_t b) {
     static const char* digits = "0123456789ABCDEF";
     return std::string("0x") + digits[b >> 4] + digits[b & 15];
 }
 
-// Parses one MTrk body. Running status is kept across meta and SysEx events, which
-// some writers rely on; it changes nothing for files that follow the standard.
-bool parseTrack(std::span<const uint8_t> body, uint16_t track, TrackResult& result, std::string& error) {
-    const std::string where = "MIDI track " + std::to_string(track + 1) + ": ";
-    Cursor c(body);
-    uint64_t tick = 0;
-    uint8_t running = 0;
+enum class Step { Event, End, Error };
+
+// Decodes one MTrk body from the cursor up to its next channel message, passing over
+// SysEx and meta events (tempo changes go to `tempos` when it is given). Ends at the
+// end-of-track event or the end of the body. Running status is kept across meta and
+// SysEx events, which some writers rely on; it changes nothing for files that follow
+// the standard. `error` is written only when it is given.
+Step nextEvent(Cursor& c, uint64_t& tick, uint8_t& running, uint16_t track, MidiEvent& event,
+               std::vector<TempoMark>* tempos, std::string* error) {
+    auto fail = [&](const std::string& what) {
+        if (error)
+            *error = "MIDI track " + std::to_string(track + 1) + ": " + what;
+        return Step::Error;
+    };
     while (!c.atEnd()) {
         const size_t start = c.position();
         uint32_t delta = 0;
-        if (!c.varLength(delta)) {
-            error = where + "bad or truncated delta time at byte " + std::to_string(start);
-            return false;
-        }
+        if (!c.varLength(delta))
+            return fail("bad or truncated delta time at byte " + std::to_string(start));
         tick += delta;
         uint8_t status = 0;
-        if (!c.peek(status)) {
-            error = where + "event truncated at byte " + std::to_string(start);
-            return false;
-        }
+        if (!c.peek(status))
+            return fail("event truncated at byte " + std::to_string(start));
         if (status & 0x80) {
             c.skip(1);
         } else if (running) {
             status = running;
         } else {
-            error = where + "data byte without a status at byte " + std::to_string(c.position());
-            return false;
+            return fail("data byte without a status at byte " + std::to_string(c.position()));
         }
 
         if (status < 0xF0) {
             running = status;
-            MidiEvent event;
             event.tick = tick;
             event.track = track;
-            event.bytes[0] = status;
+            event.bytes = {status, 0, 0};
             const uint8_t high = status & 0xF0;
             const int dataBytes = (high == 0xC0 || high == 0xD0) ? 1 : 2;
             for (int i = 0; i < dataBytes; ++i) {
                 uint8_t b = 0;
-                if (!c.u8(b)) {
-                    error = where + "event truncated at byte " + std::to_string(start);
-                    return false;
-                }
-                if (b & 0x80) {
-                    error = where + "status byte " + hex(b) + " inside a message at byte " +
-                            std::to_string(c.position() - 1);
-                    return false;
-                }
+                if (!c.u8(b))
+                    return fail("event truncated at byte " + std::to_string(start));
+                if (b & 0x80)
+                    return fail("status byte " + hex(b) + " inside a message at byte " +
+                                std::to_string(c.position() - 1));
                 event.bytes[size_t(i + 1)] = b;
             }
             event.length = uint8_t(dataBytes + 1);
-            result.events.push_back(event);
-        } else if (status == 0xF0 || status == 0xF7) {
+            return Step::Event;
+        }
+        if (status == 0xF0 || status == 0xF7) {
             // SysEx and escaped bytes are not played; skip them by their stated length.
             uint32_t length = 0;
-            if (!c.varLength(length) || !c.skip(length)) {
-                error = where + "SysEx event truncated at byte " + std::to_string(start);
-                return false;
-            }
+            if (!c.varLength(length) || !c.skip(length))
+                return fail("SysEx event truncated at byte " + std::to_string(start));
         } else if (status == 0xFF) {
             uint8_t type = 0;
             uint32_t length = 0;
             std::span<const uint8_t> data;
-            if (!c.u8(type) || !c.varLength(length) || !c.view(length, data)) {
-                error = where + "meta event truncated at byte " + std::to_string(start);
-                return false;
-            }
+            if (!c.u8(type) || !c.varLength(length) || !c.view(length, data))
+                return fail("meta event truncated at byte " + std::to_string(start));
             if (type == 0x51 && data.size() >= 3) {
                 const uint32_t us = uint32_t(data[0]) << 16 | uint32_t(data[1]) << 8 | data[2];
-                if (us > 0) // a tempo of zero would stop time; ignore it
-                    result.tempos.push_back({tick, us});
+                if (us > 0 && tempos) // a tempo of zero would stop time; ignore it
+                    tempos->push_back({tick, us});
             } else if (type == 0x2F) {
-                break; // end of track; anything after it is not part of the track
+                return Step::End; // anything after it is not part of the track
             }
         } else {
-            error = where + "unexpected status byte " + hex(status) + " at byte " + std::to_string(start);
-            return false;
+            return fail("unexpected status byte " + hex(status) + " at byte " + std::to_string(start));
         }
     }
-    result.endTick = tick;
-    return true;
+    return Step::End;
 }
 
 } // namespace
@@ -202,20 +189,27 @@ std::optional<MidiFile> MidiFile::read(const std::string& path, std::string& err
         error = "MIDI file '" + path + "' is too large (" + std::to_string(size) + " bytes)";
         return std::nullopt;
     }
-    const auto data = fnd::Data::fromFile(path);
-    if (!data) {
+    std::vector<uint8_t> bytes(size);
+    std::ifstream in(path, std::ios::binary);
+    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
         error = "cannot read MIDI file '" + path + "': read failed";
         return std::nullopt;
     }
     std::string reason;
-    auto file = parse(data->bytes(), reason);
+    auto file = parse(std::move(bytes), reason);
     if (!file)
         error = "bad MIDI file '" + path + "': " + reason;
     return file;
 }
 
 std::optional<MidiFile> MidiFile::parse(std::span<const uint8_t> bytes, std::string& error) {
-    Cursor c(bytes);
+    return parse(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+}
+
+std::optional<MidiFile> MidiFile::parse(std::vector<uint8_t>&& bytes, std::string& error) {
+    MidiFile file;
+    file.bytes_ = std::move(bytes);
+    Cursor c(file.bytes_);
     uint32_t id = 0, headerLength = 0;
     if (!c.u32(id) || id != 0x4D546864) { // "MThd"
         error = "not a Standard MIDI File (no MThd header)";
@@ -232,7 +226,6 @@ std::optional<MidiFile> MidiFile::parse(std::span<const uint8_t> bytes, std::str
         return std::nullopt;
     }
 
-    MidiFile file;
     file.format_ = format;
     if (division & 0x8000) {
         const int framesPerSecond = -int(int8_t(division >> 8));
@@ -256,8 +249,10 @@ std::optional<MidiFile> MidiFile::parse(std::span<const uint8_t> bytes, std::str
         file.ticksPerQuarter_ = division;
     }
 
+    // Every track is decoded once here, so that a render never meets a malformed event;
+    // only its place in the file is kept.
     std::vector<TempoMark> tempos;
-    uint64_t endTick = 0;
+    uint64_t endTick = 0, lastEventTick = 0;
     uint16_t track = 0;
     while (track < declaredTracks) {
         uint32_t chunk = 0, length = 0;
@@ -275,12 +270,21 @@ std::optional<MidiFile> MidiFile::parse(std::span<const uint8_t> bytes, std::str
         }
         if (chunk != 0x4D54726B)
             continue; // unknown chunks are skipped, as the standard asks
-        TrackResult result;
-        if (!parseTrack(body, track, result, error))
-            return std::nullopt;
-        file.events_.insert(file.events_.end(), result.events.begin(), result.events.end());
-        tempos.insert(tempos.end(), result.tempos.begin(), result.tempos.end());
-        endTick = std::max(endTick, result.endTick);
+        Cursor t(body);
+        uint64_t tick = 0;
+        uint8_t running = 0;
+        MidiEvent event;
+        for (;;) {
+            const Step step = nextEvent(t, tick, running, track, event, &tempos, &error);
+            if (step == Step::Error)
+                return std::nullopt;
+            if (step == Step::End)
+                break;
+            ++file.eventCount_;
+            lastEventTick = std::max(lastEventTick, tick);
+        }
+        endTick = std::max(endTick, tick);
+        file.tracks_.push_back({size_t(body.data() - file.bytes_.data()), body.size()});
         ++track;
     }
     if (track < declaredTracks) {
@@ -288,7 +292,6 @@ std::optional<MidiFile> MidiFile::parse(std::span<const uint8_t> bytes, std::str
                 std::to_string(track);
         return std::nullopt;
     }
-    file.trackCount_ = track;
 
     // Tempo map: tempo events of any track, by tick; of several at one tick the last wins.
     std::stable_sort(tempos.begin(), tempos.end(),
@@ -310,13 +313,56 @@ std::optional<MidiFile> MidiFile::parse(std::span<const uint8_t> bytes, std::str
         file.tempoMap_.push_back(change);
     }
 
-    std::stable_sort(file.events_.begin(), file.events_.end(), [](const MidiEvent& a, const MidiEvent& b) {
-        return a.tick != b.tick ? a.tick < b.tick : a.track < b.track;
-    });
-    for (auto& event : file.events_)
-        event.seconds = file.secondsAtTick(event.tick);
     file.duration_ = file.secondsAtTick(endTick);
+    file.lastEventSeconds_ = file.eventCount_ > 0 ? file.secondsAtTick(lastEventTick) : 0.0;
     return file;
+}
+
+MidiFile::EventReader::EventReader(const MidiFile& file) : file_(file) {
+    tracks_.resize(file.tracks_.size());
+    for (size_t i = 0; i < tracks_.size(); ++i) {
+        tracks_[i].position = file.tracks_[i].offset;
+        tracks_[i].end = file.tracks_[i].offset + file.tracks_[i].size;
+        if (advance_(tracks_[i], uint16_t(i)))
+            heap_.push_back(uint16_t(i));
+    }
+    std::make_heap(heap_.begin(), heap_.end(), [this](uint16_t a, uint16_t b) { return later_(a, b); });
+}
+
+bool MidiFile::EventReader::later_(uint16_t a, uint16_t b) const {
+    const uint64_t ta = tracks_[a].pending.tick, tb = tracks_[b].pending.tick;
+    return ta != tb ? ta > tb : a > b;
+}
+
+bool MidiFile::EventReader::advance_(TrackState& track, uint16_t index) {
+    Cursor c(std::span<const uint8_t>(file_.bytes_.data(), track.end), track.position);
+    const Step step = nextEvent(c, track.tick, track.running, index, track.pending, nullptr, nullptr);
+    track.position = c.position();
+    return step == Step::Event;
+}
+
+bool MidiFile::EventReader::next(MidiEvent& event) {
+    if (heap_.empty())
+        return false;
+    auto later = [this](uint16_t a, uint16_t b) { return later_(a, b); };
+    std::pop_heap(heap_.begin(), heap_.end(), later);
+    const uint16_t index = heap_.back();
+    event = tracks_[index].pending;
+    event.seconds = file_.secondsAtTick(event.tick);
+    if (advance_(tracks_[index], index))
+        std::push_heap(heap_.begin(), heap_.end(), later);
+    else
+        heap_.pop_back();
+    return true;
+}
+
+std::vector<MidiEvent> MidiFile::events() const {
+    std::vector<MidiEvent> out;
+    out.reserve(eventCount_);
+    EventReader reader(*this);
+    for (MidiEvent event; reader.next(event);)
+        out.push_back(event);
+    return out;
 }
 
 double MidiFile::secondsAtTick(uint64_t tick) const {
@@ -346,13 +392,23 @@ double MidiFile::beatsAtSeconds(double seconds) const {
 }
 
 int64_t MidiFile::frameAt(double seconds, double sampleRate) {
-    return int64_t(std::llround(seconds * sampleRate));
+    // Saturates instead of wrapping: 2^63 is the first double beyond int64_t.
+    constexpr double kLimit = 9223372036854775808.0;
+    const double frames = std::round(seconds * sampleRate);
+    if (std::isnan(frames))
+        return 0;
+    if (frames >= kLimit)
+        return std::numeric_limits<int64_t>::max();
+    if (frames <= -kLimit)
+        return std::numeric_limits<int64_t>::min();
+    return int64_t(frames);
 }
 
 std::vector<FrameEvent> MidiFile::eventsAtRate(double sampleRate) const {
     std::vector<FrameEvent> out;
-    out.reserve(events_.size());
-    for (const auto& event : events_)
+    out.reserve(eventCount_);
+    EventReader reader(*this);
+    for (MidiEvent event; reader.next(event);)
         out.push_back({frameAt(event.seconds, sampleRate), event.length, event.bytes});
     return out;
 }

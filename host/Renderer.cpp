@@ -2,20 +2,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "audiounit/AudioBufferList.h"
 #include "foundation/HostClock.h"
+#include "foundation/JsonReader.h"
 #include "foundation/JsonWriter.h"
 
 namespace host {
 namespace {
 
 constexpr uintmax_t kMaximumStateFileSize = uintmax_t(64) << 20;
+
+int64_t saturatingAdd(int64_t a, int64_t b) {
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return sum;
+}
 
 } // namespace
 
@@ -100,11 +110,30 @@ int64_t Renderer::framesFor(const MidiFile& midi, std::span<const ParameterAutom
                             double tailSeconds) const {
     const double rate = sampleRate_;
     int64_t end = MidiFile::frameAt(midi.duration(), rate);
-    if (!midi.events().empty())
-        end = std::max(end, MidiFile::frameAt(midi.events().back().seconds, rate) + 1);
+    if (midi.eventCount() > 0)
+        end = std::max(end, saturatingAdd(MidiFile::frameAt(midi.lastEventSeconds(), rate), 1));
     for (const auto& point : automation)
-        end = std::max(end, MidiFile::frameAt(std::max(0.0, point.seconds), rate) + 1);
-    return end + MidiFile::frameAt(std::max(0.0, tailSeconds), rate);
+        end = std::max(end, saturatingAdd(MidiFile::frameAt(std::max(0.0, point.seconds), rate), 1));
+    return saturatingAdd(end, MidiFile::frameAt(std::max(0.0, tailSeconds), rate));
+}
+
+bool Renderer::checkLength(const MidiFile& midi, std::span<const ParameterAutomation> automation,
+                           double tailSeconds, std::string& error) const {
+    if (sampleRate_ <= 0) {
+        error = "render resources are not allocated";
+        return false;
+    }
+    const int64_t frames = framesFor(midi, automation, tailSeconds);
+    const double seconds = double(frames) / sampleRate_;
+    if (frames == std::numeric_limits<int64_t>::max() || !(seconds <= maximumSeconds_)) {
+        char text[160];
+        std::snprintf(text, sizeof text, "the render would last %.6g s, longer than the limit of %.6g s",
+                      frames == std::numeric_limits<int64_t>::max() ? midi.duration() : seconds,
+                      maximumSeconds_);
+        error = text;
+        return false;
+    }
+    return true;
 }
 
 bool Renderer::render(const MidiFile& midi, std::span<const ParameterAutomation> automation,
@@ -118,7 +147,10 @@ bool Renderer::render(const MidiFile& midi, std::span<const ParameterAutomation>
     au::OwnedAudioBufferList buffers(channelCount_, 1, blockSize_);
     std::vector<const float*> channels(channelCount_);
 
-    const std::vector<FrameEvent> notes = midi.eventsAtRate(sampleRate_);
+    // Events are decoded as the render reaches them, so a large file is never expanded.
+    MidiFile::EventReader notes(midi);
+    MidiEvent note;
+    bool hasNote = notes.next(note);
     struct TimedParameter {
         int64_t frame = 0;
         ParameterAutomation point;
@@ -129,8 +161,10 @@ bool Renderer::render(const MidiFile& midi, std::span<const ParameterAutomation>
     std::stable_sort(parameters.begin(), parameters.end(),
                      [](const TimedParameter& a, const TimedParameter& b) { return a.frame < b.frame; });
 
+    if (!checkLength(midi, automation, tailSeconds, error))
+        return false;
     const int64_t total = framesFor(midi, automation, tailSeconds);
-    size_t nextNote = 0, nextParameter = 0;
+    size_t nextParameter = 0;
     for (int64_t position = 0; position < total;) {
         const uint32_t frames = uint32_t(std::min<int64_t>(blockSize_, total - position));
         const int64_t end = position + frames;
@@ -141,9 +175,12 @@ bool Renderer::render(const MidiFile& midi, std::span<const ParameterAutomation>
             const auto& p = parameters[nextParameter];
             events_.addParameter(p.frame, p.point.address, p.point.value);
         }
-        for (; nextNote < notes.size() && notes[nextNote].frame < end; ++nextNote) {
-            const auto& note = notes[nextNote];
-            events_.addMIDI(note.frame, note.bytes.data(), note.length);
+        while (hasNote) {
+            const int64_t frame = MidiFile::frameAt(note.seconds, sampleRate_);
+            if (frame >= end)
+                break;
+            events_.addMIDI(frame, note.bytes.data(), note.length);
+            hasNote = notes.next(note);
         }
 
         const double seconds = double(position) / sampleRate_;
@@ -209,9 +246,10 @@ bool Renderer::restoreState(au::AudioUnit& audioUnit, const std::string& path, s
         error = "cannot read state file '" + path + "'";
         return false;
     }
-    const auto json = nlohmann::json::parse(data->toString(), nullptr, false);
+    std::string reason;
+    const auto json = fnd::readJson(data->bytes(), &reason);
     if (json.is_discarded()) {
-        error = "state file '" + path + "' is not valid JSON";
+        error = "state file '" + path + "' is " + reason;
         return false;
     }
     if (!json.is_object()) {
@@ -219,7 +257,10 @@ bool Renderer::restoreState(au::AudioUnit& audioUnit, const std::string& path, s
         return false;
     }
     try {
-        audioUnit.setFullState(fnd::Value::fromTaggedJson(json));
+        if (!audioUnit.restoreFullState(fnd::Value::fromTaggedJson(json), reason)) {
+            error = "the audio unit refused the state in '" + path + "': " + reason;
+            return false;
+        }
     } catch (const std::exception& e) {
         error = "the audio unit refused the state in '" + path + "': " + e.what();
         return false;

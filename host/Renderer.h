@@ -47,9 +47,18 @@ public:
     // Outgoing MIDI messages the audio unit sent during renders.
     uint64_t midiOutputCount() const { return context_->midiOutputCount.load(); }
 
-    // Frames a render of the file covers: up to its last event or track end, plus the tail.
+    // Frames a render of the file covers: up to its last event or track end, plus the tail;
+    // saturated at the largest int64_t rather than wrapped.
     int64_t framesFor(const MidiFile& midi, std::span<const ParameterAutomation> automation,
                       double tailSeconds) const;
+
+    // Renders longer than this are refused before anything is rendered.
+    static constexpr double kDefaultMaximumSeconds = 3600.0;
+    double maximumSeconds() const { return maximumSeconds_; }
+    void setMaximumSeconds(double seconds) { maximumSeconds_ = seconds; }
+    // False, with the reason, when the render would last longer than maximumSeconds().
+    bool checkLength(const MidiFile& midi, std::span<const ParameterAutomation> automation,
+                     double tailSeconds, std::string& error) const;
 
     // Renders from frame 0 to framesFor(...), handing each block to the sink. The
     // musical context follows the file's tempo map.
@@ -74,6 +83,7 @@ private:
     int sampleRate_ = 0;
     uint32_t blockSize_ = 0;
     uint32_t channelCount_ = 0;
+    double maximumSeconds_ = kDefaultMaximumSeconds;
     std::shared_ptr<Context> context_ = std::make_shared<Context>();
     au::RenderEventList events_;
 };

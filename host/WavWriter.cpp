@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/TemporaryFiles.h"
+
 namespace host {
 
 WavWriter::~WavWriter() {
@@ -38,6 +40,7 @@ bool WavWriter::open(const std::string& path, int sampleRate, int channels, WavF
         return false;
     }
     fchmod(fd, 0644);
+    TemporaryFiles::add(temporary);
 
     SF_INFO info{};
     info.samplerate = sampleRate;
@@ -50,6 +53,7 @@ bool WavWriter::open(const std::string& path, int sampleRate, int channels, WavF
         error_ = "cannot write '" + path + "': " + sf_strerror(nullptr);
         ::close(fd);
         std::remove(temporary.c_str());
+        TemporaryFiles::remove(temporary);
         return false;
     }
     // Without clipping, samples beyond full scale would wrap around in the integer formats.
@@ -102,16 +106,15 @@ bool WavWriter::close() {
     file_ = nullptr;
     if (result != 0) {
         error_ = "cannot write '" + path_ + "': " + sf_error_number(result);
-        std::remove(temporaryPath_.c_str());
-        temporaryPath_.clear();
+        discard_();
         return false;
     }
     if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
         error_ = "cannot write '" + path_ + "': " + std::strerror(errno);
-        std::remove(temporaryPath_.c_str());
-        temporaryPath_.clear();
+        discard_();
         return false;
     }
+    TemporaryFiles::remove(temporaryPath_);
     temporaryPath_.clear();
     return true;
 }
@@ -123,6 +126,7 @@ void WavWriter::discard_() {
     }
     if (!temporaryPath_.empty()) {
         std::remove(temporaryPath_.c_str());
+        TemporaryFiles::remove(temporaryPath_);
         temporaryPath_.clear();
     }
 }

@@ -18,6 +18,7 @@
 #include "host/MidiFile.h"
 #include "host/Renderer.h"
 #include "host/Vq40FrameworkRender.h"
+#include "host/TemporaryFiles.h"
 #include "host/WavWriter.h"
 
 // Fontconfig, loaded with an extension's text drawing, keeps its configuration for
@@ -79,6 +80,11 @@ bool renderToFile(host::Extension& extension, const host::MidiFile& midi, const 
     host::Renderer renderer(extension.audioUnit());
     if (!renderer.allocate(line.sampleRate, line.blockSize, error))
         return false;
+    renderer.setMaximumSeconds(line.maximumSeconds);
+    if (!renderer.checkLength(midi, {}, kTailSeconds, error)) {
+        error += " (--max-seconds sets the limit)";
+        return false;
+    }
     host::WavWriter writer;
     if (!writer.open(line.outPath, line.sampleRate, int(renderer.channelCount()), host::WavFormat::Float32)) {
         error = writer.error();
@@ -177,6 +183,18 @@ int editor(const host::CommandLine& line) {
     return 0;
 }
 
+// One line per program, "BANK:INDEX<tab>NAME", for choosing --program.
+int programs(const host::CommandLine& line) {
+    std::string error;
+    const host::ExtensionLoader loader(directoryOf(line));
+    auto extension = loader.load(line.extensionName, error);
+    if (!extension)
+        return fail(error);
+    for (const host::Extension::Program& program : extension->programs())
+        std::cout << program.bank << ":" << program.index << "\t" << program.name << "\n";
+    return 0;
+}
+
 // A short phrase: a C major arpeggio over two bars, then a held chord, at 120 per minute.
 std::vector<uint8_t> demoPhrase() {
     std::vector<uint8_t> track;
@@ -260,6 +278,8 @@ int demo(const host::CommandLine& line) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // An interrupted render leaves no temporary file behind.
+    host::TemporaryFiles::removeOnSignal();
     // Engine frameworks: vq40core has its own renderer, the VST-entry frameworks share one.
     if (argc > 2 && std::string(argv[1]) == "render-framework" && std::string(argv[2]) == "vq40core")
         return host::runVq40FrameworkRender(std::vector<std::string>(argv + 3, argv + argc));
@@ -281,6 +301,8 @@ int main(int argc, char** argv) {
         return editor(*line);
     case host::CommandLine::Command::Demo:
         return demo(*line);
+    case host::CommandLine::Command::Programs:
+        return programs(*line);
     }
     return 1;
 }

@@ -9,7 +9,7 @@
 // The counters come from an interposer linked into the test program, which must
 // export its symbols (ENABLE_EXPORTS) so that a loaded extension's calls reach it:
 // global operator new and delete, malloc and its relatives (through the
-// sanitizer's allocation hooks when AddressSanitizer owns the heap),
+// sanitizer's allocation hooks when AddressSanitizer or ThreadSanitizer owns the heap),
 // pthread_mutex_lock and trylock, and open, openat and fopen.
 
 #include <cstdint>

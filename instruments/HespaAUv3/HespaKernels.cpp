@@ -31,8 +31,8 @@ inline int32_t sat32(double x) noexcept {
 }
 
 inline float shape(const Context& ctx, const Group& g, int k, int lane, bool vpm) noexcept {
-    return HespaKernels::Wave(ctx.waveform[k], g.vcoPhase[k][lane], g.vcoSlope[k][lane], g.vcoTriShape[k][lane],
-                              g.vcoPulseWidth[k][lane], vpm);
+    return HespaKernels::Wave(ctx.waveform[k], g.vcoPhase[k][lane], g.vcoSlope[k][lane],
+                              g.vcoTriShape[k][lane], g.vcoPulseWidth[k][lane], vpm);
 }
 
 inline float levelSum(const Group& g, int lane, const float out[4]) noexcept {
@@ -41,7 +41,8 @@ inline float levelSum(const Group& g, int lane, const float out[4]) noexcept {
 }
 
 // Runs body(group, lane) for the active lanes of every group in use.
-template <typename Body> inline void forEachActiveLane(int groups, Group* const* group, Body&& body) noexcept {
+template <typename Body>
+inline void forEachActiveLane(int groups, Group* const* group, Body&& body) noexcept {
     for (int gi = 0; gi < groups; ++gi) {
         Group& g = *group[gi];
         const uint32_t mask = g.activeMask;
@@ -155,11 +156,13 @@ void HespaKernels::VcoVPMDouble(const Context& ctx, int groups, Group* const* gr
                 wrapSub(g.vcoPhase[c][lane], int32_t(uint32_t(g.vcoIncrement[c][lane]) + uint32_t(offset)));
             carrier[pair] = shape(ctx, g, c, lane, true);
         }
-        g.oscMix[lane] = 0.25f * (g.vcoLevel[0].value[lane] * carrier[0] + g.vcoLevel[2].value[lane] * carrier[1]);
+        g.oscMix[lane] =
+            0.25f * (g.vcoLevel[0].value[lane] * carrier[0] + g.vcoLevel[2].value[lane] * carrier[1]);
     });
 }
 
-void HespaKernels::TGCpp(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
+void HespaKernels::TGCpp(const Context& ctx, int groups, Group* const* group, float* left,
+                         float* right) noexcept {
     float sumL[kLanes] = {};
     float sumR[kLanes] = {};
     const int type = ctx.filterType;
@@ -167,8 +170,9 @@ void HespaKernels::TGCpp(const Context& ctx, int groups, Group* const* group, fl
         Group& g = *group[gi];
         if (g.activeMask == 0)
             continue;
-        HespaTG::Ramp* ramps[] = {&g.cutoff,      &g.allpass,     &g.resonance,  &g.vcoLevel[0], &g.vcoLevel[1],
-                                  &g.vcoLevel[2], &g.vcoLevel[3], &g.noiseLevel, &g.gainLeft,    &g.gainRight};
+        HespaTG::Ramp* ramps[] = {&g.cutoff,      &g.allpass,     &g.resonance,   &g.vcoLevel[0],
+                                  &g.vcoLevel[1], &g.vcoLevel[2], &g.vcoLevel[3], &g.noiseLevel,
+                                  &g.gainLeft,    &g.gainRight};
         for (HespaTG::Ramp* ramp : ramps)
             for (int lane = 0; lane < kLanes; ++lane)
                 ramp->value[lane] = RampStep(ramp->value[lane], ramp->target[lane], ramp->step[lane]);
@@ -232,7 +236,10 @@ void HespaKernels::TGCpp(const Context& ctx, int groups, Group* const* group, fl
                 const float c = (1.0f - a) + b * f;
                 const float c2 = a * b2 + c * g.pole3[lane];
                 const float d2 = c * g.pole4[lane] + a * c2;
-                out[lane] = type == HespaTG::kLPF12 ? b2 : type == HespaTG::kLPF24 ? d2 : type == HespaTG::kHPF ? hp : a2;
+                out[lane] = type == HespaTG::kLPF12   ? b2
+                            : type == HespaTG::kLPF24 ? d2
+                            : type == HespaTG::kHPF   ? hp
+                                                      : a2;
                 g.svfBand[lane] = a2;
                 g.svfLow[lane] = b2;
                 g.pole3[lane] = c2;
@@ -249,20 +256,10 @@ void HespaKernels::TGCpp(const Context& ctx, int groups, Group* const* group, fl
 }
 
 HespaKernels::VcoKernel HespaKernels::OscillatorKernel(int index) noexcept {
-    static constexpr VcoKernel kTable[9] = {&VcoCpp,        &VcoXModDouble,     &VcoSyncXModDouble,
-                                            &VcoSyncDouble, &VcoXModSingle,     &VcoSyncXModSingle,
-                                            &VcoSyncSingle, &VcoVPMDouble,      &VcoVPMDouble};
+    static constexpr VcoKernel kTable[9] = {&VcoCpp,        &VcoXModDouble, &VcoSyncXModDouble,
+                                            &VcoSyncDouble, &VcoXModSingle, &VcoSyncXModSingle,
+                                            &VcoSyncSingle, &VcoVPMDouble,  &VcoVPMDouble};
     return index >= 0 && index < 9 ? kTable[index] : &VcoCpp;
-}
-
-// No vector kernel is written yet for any vector type: every entry is the portable one,
-// so no processor ever meets an empty entry.
-HespaKernels::VcoKernel HespaKernels::PlainOscillatorKernel(int /*vectorType*/) noexcept {
-    return &VcoCpp;
-}
-
-HespaKernels::VoiceKernel HespaKernels::VoiceKernelFor(int /*vectorType*/) noexcept {
-    return &TGCpp;
 }
 
 } // namespace velmar::sorvik::plugin::hespa

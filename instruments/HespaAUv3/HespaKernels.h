@@ -4,9 +4,11 @@
 // the four oscillators of every active lane and write its oscillator sum (plain, and the
 // cross-modulation, sync and VPM modes); the voice kernel adds noise, filters by the
 // program's VCF Type, applies the output gains and sums all voices into one stereo
-// sample. They work on voice groups of four lanes, written lane-parallel so that a
-// four-lane vector header can carry them; a group whose active mask is 0 costs nothing.
-// Every vector type has an entry: where no vector kernel exists the portable one runs.
+// sample. They work on voice groups of four lanes; a group whose active mask is 0 costs
+// nothing. The plain oscillator and the voice kernel also come as four-lane vector kernels
+// (HespaVectorKernels.cpp), which vector types 2 (NEON), 3 (SSE2) and 4 (AVX2) run; every
+// other vector type, and the modulation modes, run the portable kernels, so no entry is
+// ever empty.
 
 #include <cstdint>
 
@@ -29,11 +31,14 @@ public:
     static void VcoSyncXModSingle(const Context& ctx, int groups, Group* const* group) noexcept;
     static void VcoSyncSingle(const Context& ctx, int groups, Group* const* group) noexcept;
     static void VcoVPMDouble(const Context& ctx, int groups, Group* const* group) noexcept;
-    static void TGCpp(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept;
+    static void TGCpp(const Context& ctx, int groups, Group* const* group, float* left,
+                      float* right) noexcept;
 
     // The kernel table entries 1-8 by index (0 and anything else: the plain kernel).
     static VcoKernel OscillatorKernel(int index) noexcept;
-    // The plain oscillator and the voice kernel of a vector type (2 NEON, 3 SSE2, 4 AVX2).
+    // True for the vector types that run the vector kernels (2 NEON, 3 SSE2, 4 AVX2).
+    static bool UsesVectorKernels(int vectorType) noexcept;
+    // The plain oscillator and the voice kernel of a vector type.
     static VcoKernel PlainOscillatorKernel(int vectorType) noexcept;
     static VoiceKernel VoiceKernelFor(int vectorType) noexcept;
 

@@ -21,8 +21,7 @@ public:
     // A program row as it is used: the four PCM rows hold one value (maximum 0).
     static PARAM_DESC ProgRow(int index) { return SynthParameterTables::ProgRow(index, 1); }
     // Display text of a program row at normalised v.
-    static std::string ProgParameterDisplay(int index, float v, const synth::MidiSourceAssignment& sources)
-    {
+    static std::string ProgParameterDisplay(int index, float v, const synth::MidiSourceAssignment& sources) {
         return SynthParameterTables::ProgParameterDisplay(index, v, 1, sources);
     }
 };

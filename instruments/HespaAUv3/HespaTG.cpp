@@ -391,20 +391,22 @@ void HespaTG::BuildRateTables_() noexcept {
         const double g = std::min(fk / rate, 0.5);
         const double h = std::tan(pi / 2.0 - pi * g);
         const double o = std::cos(2.0 * pi * g) * h + std::sin(2.0 * pi * g);
-        double c = std::fabs(o) > 1e-12
-                       ? (std::sqrt(std::max(4.0 * o * (o - std::cos(4.0 * pi * g) * h - h - std::sin(4.0 * pi * g)) +
-                                                 4.0 * o * o,
-                                             0.0)) -
-                          2.0 * o) /
-                             (-2.0 * o)
-                       : 0.0;
+        double c =
+            std::fabs(o) > 1e-12
+                ? (std::sqrt(std::max(
+                       4.0 * o * (o - std::cos(4.0 * pi * g) * h - h - std::sin(4.0 * pi * g)) + 4.0 * o * o,
+                       0.0)) -
+                   2.0 * o) /
+                      (-2.0 * o)
+                : 0.0;
         if (!std::isfinite(c))
             c = k > 0 ? double(vq40Feedback_[k - 1]) : 0.0;
         vq40Feedback_[k] = float(c);
         vq40Limit_[k] = k < 88 ? 1.1610008f : (k < 110 ? kFeedbackLimitTail[k - 88] : 1.001f);
         if (k < 128) {
             const double x = k / 128.0;
-            vq40Curve_[k] = float(std::max(1.1610008 * x / (1.0 / (1.0 / (1.0 - x) + 4.545454545454546) + x), 1e-5));
+            vq40Curve_[k] =
+                float(std::max(1.1610008 * x / (1.0 / (1.0 / (1.0 - x) + 4.545454545454546) + x), 1e-5));
         } else {
             vq40Curve_[k] = 1.1610008f;
         }
@@ -654,7 +656,8 @@ void HespaTG::RenderVoices_(float& left, float& right) noexcept {
                                                    ? HespaKernels::PlainOscillatorKernel(vectorType_)
                                                    : HespaKernels::OscillatorKernel(currentVcoKernel_);
     oscillator(kernelContext_, voiceGroupsInUse_, groupPointers_);
-    HespaKernels::VoiceKernelFor(vectorType_)(kernelContext_, voiceGroupsInUse_, groupPointers_, &left, &right);
+    HespaKernels::VoiceKernelFor(vectorType_)(kernelContext_, voiceGroupsInUse_, groupPointers_, &left,
+                                              &right);
 }
 
 void HespaTG::PrepareKernelContext_() noexcept {
@@ -966,7 +969,7 @@ void HespaTG::SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept {
 }
 
 void HespaTG::SetVoice(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
-                        int vcoMask) noexcept {
+                       int vcoMask) noexcept {
     if (voice < 0 || voice >= kVoices)
         return;
     StartLane_(voice, note, velocity, panSlot, detuneSlot, start, vcoMask);

@@ -36,7 +36,7 @@ struct VOICE_DATA {
     int note = -1;
     int velocity = 0;
     int held = 0;
-    int panSlot = 1;        // unison side
+    int panSlot = 1;         // unison side
     float detuneSlot = 0.0f; // unison offset
 };
 
@@ -250,7 +250,8 @@ public:
     int UnisonVoices() const noexcept { return unisonVoices_; }
     int Notes() const noexcept { return notes_; }
     float VoiceSourceValue(int source, int voice) const noexcept {
-        return unsigned(source) < unsigned(PalvioModSlots::kSources) ? voiceSource_[source][voice & 127] : 0.0f;
+        return unsigned(source) < unsigned(PalvioModSlots::kSources) ? voiceSource_[source][voice & 127]
+                                                                     : 0.0f;
     }
     const VOICE_PARAM& VoiceGroup(int group) const noexcept { return voiceGroups_[group % kVoiceGroups]; }
     float OutputGain() const noexcept { return output_.gain; }

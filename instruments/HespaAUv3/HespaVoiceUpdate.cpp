@@ -76,8 +76,8 @@ inline bool advancePhase(float& phase, float increment) noexcept {
 }
 
 // A voice MG's outputs: sample and hold (waveform 4) takes a new value after each wrap.
-inline void updateVoiceMg(int waveform, float phase, int& shUpdate, uint16_t& lfsr, float& held, float& unipolar,
-                          float& bipolar) noexcept {
+inline void updateVoiceMg(int waveform, float phase, int& shUpdate, uint16_t& lfsr, float& held,
+                          float& unipolar, float& bipolar) noexcept {
     if (waveform != 4) {
         if (waveform >= 0 && waveform < 4)
             shapeMg(waveform, phase, unipolar, bipolar);
@@ -114,7 +114,8 @@ inline void updateCommonMg(int waveform, float phase, bool& shUpdate, uint16_t& 
 
 // Attack aims past 1 (1.3) and turns to decay on reaching 1; decay falls to the sustain
 // level, or jumps up to it.
-inline void attackOrDecay(int& state, float& level, float A, float Dc, float S, int ticks, float sr) noexcept {
+inline void attackOrDecay(int& state, float& level, float A, float Dc, float S, int ticks,
+                          float sr) noexcept {
     if (state == HespaTG::kEgAttack) {
         level += float(ticks) * (1.3f - level) / ((13.0f * A * A * A * A + 0.001f) * sr);
         if (level >= 1.0f) {
@@ -295,12 +296,14 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
 
     // 7-10. Pitches in semitones.
     const bool fmBipolar = ProgSwitch_(40);
-    const float fmSource = progParams_[41].intValue == 0 ? (fmBipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane])
-                                                         : (fmBipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane]);
+    const float fmSource = progParams_[41].intValue == 0
+                               ? (fmBipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane])
+                               : (fmBipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane]);
     const float fm = 48.0f * clamp01(P(42) + D(Slots::kDestVcoModFreqMod)) * fmSource;
     const float dt = clamp01(P(17) + D(Slots::kDestDetune));
     const float common = P(0) + g.detuneSlot[lane] * P(90) + 48.0f * D(Slots::kDestVcoPitch) +
-                         float(progParams_[18].intValue) + P(55) * (2.0f * P(105) - 1.0f) + globalParams_[0].value;
+                         float(progParams_[18].intValue) + P(55) * (2.0f * P(105) - 1.0f) +
+                         globalParams_[0].value;
     float pitch[kVcos];
     for (int k = 0; k < kVcos; ++k) {
         pitch[k] = g.glideFrom[k][lane] + common + float(progParams_[2 + 4 * k].intValue) +
@@ -346,8 +349,8 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
             const int n = progParams_[2 + 4 * (c + 1)].intValue;
             const double carrier = double(g.vcoIncrement[c][lane]) * 4.656612873077393e-10;
             const double r = n >= 1 ? carrier * double(n) : carrier * 0.5;
-            g.vcoIncrement[c + 1][lane] = int32_t(std::min(std::min(std::max(r, 0.0), 1.0) * 2147483648.0,
-                                                           2147483647.0));
+            g.vcoIncrement[c + 1][lane] =
+                int32_t(std::min(std::min(std::max(r, 0.0), 1.0) * 2147483648.0, 2147483647.0));
         }
     }
 
@@ -380,14 +383,16 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
     aim(g.noiseLevel, lane, noise * noise + 0.00001f, R);
 
     // 15-17. Filter targets by type.
-    const float cs = P(24) + std::clamp(P(26) + D(Slots::kDestVcfEgIntensity), -1.0f, 1.0f) * g.filterEgLevel[lane];
+    const float cs =
+        P(24) + std::clamp(P(26) + D(Slots::kDestVcfEgIntensity), -1.0f, 1.0f) * g.filterEgLevel[lane];
     const float cutoff = cs + D(Slots::kDestVcfCutoff);
     const float resonance = P(25) + D(Slots::kDestVcfResonance);
     float gc = 1.0f;
     switch (progParams_[101].intValue) {
     case kSR4: {
-        const float j = std::clamp((float(std::clamp(g.note[lane], 0, 127)) * 128.0f - 6144.0f) * P(104) + cutoff * 16384.0f, 0.0f,
-                                   16384.0f);
+        const float j = std::clamp((float(std::clamp(g.note[lane], 0, 127)) * 128.0f - 6144.0f) * P(104) +
+                                       cutoff * 16384.0f,
+                                   0.0f, 16384.0f);
         const size_t index = size_t(j);
         aim(g.cutoff, lane, fVcfLpfTBL_[index], R);
         aim(g.allpass, lane, fVcfApfTBL_[index], R);
@@ -412,10 +417,11 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
     }
     default: {
         using components::FilterTable;
-        const float x = std::clamp(float(std::clamp(g.note[lane], 0, 127) - 60) * P(27) + cutoff * 127.0f, 0.0f, 127.0f);
+        const float x =
+            std::clamp(float(std::clamp(g.note[lane], 0, 127) - 60) * P(27) + cutoff * 127.0f, 0.0f, 127.0f);
         const int xi = int(x);
-        const float fc = FilterTable::Fc[size_t(xi)] + (FilterTable::Fc[size_t(xi + 1)] - FilterTable::Fc[size_t(xi)]) *
-                                                              (x - float(xi));
+        const float fc = FilterTable::Fc[size_t(xi)] +
+                         (FilterTable::Fc[size_t(xi + 1)] - FilterTable::Fc[size_t(xi)]) * (x - float(xi));
         const size_t y = size_t(std::clamp(127.0f * resonance, 0.0f, 127.0f));
         const float over = std::max(fc - 0.6368228f, 0.0f);
         const float res = FilterTable::Resonance[y] * (1.0f - 1.5f * over * over);
@@ -470,9 +476,11 @@ bool HespaTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int ticks) noexcept 
     // In GATE mode only the destinations move the times; the sustain is full.
     const bool gate = progParams_[107].intValue != 0;
     const float A = clamp01((gate ? 0.0f : P(32)) + D(Slots::kDestVcaEgAttack));
-    const float Dc = clamp01((gate ? 0.0f : P(33)) + D(Slots::kDestVcaEgDecay) + D(Slots::kDestVcaEgDecayRelease));
+    const float Dc =
+        clamp01((gate ? 0.0f : P(33)) + D(Slots::kDestVcaEgDecay) + D(Slots::kDestVcaEgDecayRelease));
     const float S = clamp01((gate ? 1.0f : P(34)) + D(Slots::kDestVcaEgSustain));
-    const float Rl = clamp01((gate ? 0.0f : P(35)) + D(Slots::kDestVcaEgRelease) + D(Slots::kDestVcaEgDecayRelease));
+    const float Rl =
+        clamp01((gate ? 0.0f : P(35)) + D(Slots::kDestVcaEgRelease) + D(Slots::kDestVcaEgDecayRelease));
     float& level = g.ampEgLevel[lane];
     switch (g.ampEgState[lane]) {
     case kEgAttack:
@@ -506,8 +514,8 @@ bool HespaTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int ticks) noexcept 
             } else {
                 for (int k = 0; k < kVcos; ++k)
                     if ((mask & (1 << k)) != 0)
-                        SetVoice(v, g.pendingVcoNote[k][lane], g.pendingVelocity[lane], g.pendingPanSlot[lane],
-                                 g.pendingDetuneSlot[lane], 1, 1 << k);
+                        SetVoice(v, g.pendingVcoNote[k][lane], g.pendingVelocity[lane],
+                                 g.pendingPanSlot[lane], g.pendingDetuneSlot[lane], 1, 1 << k);
             }
             g.pendingVcoMask[lane] = 0;
             return false;
@@ -536,15 +544,15 @@ void HespaTG::EndLane_(int voice) noexcept {
 void HespaTG::UpdateMG1(int voice) noexcept {
     VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
     const int lane = voice % kLanes;
-    updateVoiceMg(progParams_[43].intValue, g.mg1Phase[lane], g.mg1ShUpdate[lane], g.mg1Lfsr[lane], g.mg1Held[lane],
-                  g.mg1Unipolar[lane], g.mg1Bipolar[lane]);
+    updateVoiceMg(progParams_[43].intValue, g.mg1Phase[lane], g.mg1ShUpdate[lane], g.mg1Lfsr[lane],
+                  g.mg1Held[lane], g.mg1Unipolar[lane], g.mg1Bipolar[lane]);
 }
 
 void HespaTG::UpdateMG2(int voice) noexcept {
     VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
     const int lane = voice % kLanes;
-    updateVoiceMg(progParams_[49].intValue, g.mg2Phase[lane], g.mg2ShUpdate[lane], g.mg2Lfsr[lane], g.mg2Held[lane],
-                  g.mg2Unipolar[lane], g.mg2Bipolar[lane]);
+    updateVoiceMg(progParams_[49].intValue, g.mg2Phase[lane], g.mg2ShUpdate[lane], g.mg2Lfsr[lane],
+                  g.mg2Held[lane], g.mg2Unipolar[lane], g.mg2Bipolar[lane]);
 }
 
 void HespaTG::UpdateCommonMG1() noexcept {

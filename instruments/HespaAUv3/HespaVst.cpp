@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "plugin/CParameter.h"
+#include "synth/SynthBankChunk.h"
 #include "synth/SynthOutputStage.h"
 #include "synth/SynthParameterFormat.h"
-#include "synth/SynthBankChunk.h"
 
 namespace velmar::sorvik::plugin::hespa {
 
@@ -64,8 +64,9 @@ bool copyString(char* text, const char* value) {
 const std::array<int8_t, 128> HespaVst::sm_aiCCToParameterTable = [] {
     std::array<int8_t, 128> map{};
     map.fill(-1);
-    const int pairs[][2] = {{7, 94},  {10, 93}, {11, 96}, {18, 0},  {22, 18}, {23, 60}, {26, 61}, {70, 34}, {71, 25},
-                            {72, 35}, {73, 32}, {74, 24}, {75, 33}, {79, 26}, {85, 27}, {87, 59}, {88, 62}};
+    const int pairs[][2] = {{7, 94},  {10, 93}, {11, 96}, {18, 0},  {22, 18}, {23, 60},
+                            {26, 61}, {70, 34}, {71, 25}, {72, 35}, {73, 32}, {74, 24},
+                            {75, 33}, {79, 26}, {85, 27}, {87, 59}, {88, 62}};
     for (const auto& pair : pairs)
         map[size_t(pair[0])] = int8_t(pair[1]);
     return map;
@@ -142,8 +143,9 @@ void HespaVst::CreateEffects() {
     for (int id = 0; id < kFxValues; ++id) {
         const auto* d = slot.getParameterDescription(id);
         initFxValues_[id] =
-            d != nullptr ? CParameter::RegulateFromInt(slot.getParameter(id), d->maximum - d->minimum + 1, d->minimum)
-                         : 0.0f;
+            d != nullptr
+                ? CParameter::RegulateFromInt(slot.getParameter(id), d->maximum - d->minimum + 1, d->minimum)
+                : 0.0f;
     }
 }
 
@@ -176,7 +178,8 @@ void HespaVst::InitializeGlobalParams(bool refresh) {
     std::memset(block_(C::kGlobalReserved), 0, C::kEditBuffer - C::kGlobalReserved);
     for (int i = 0; i < C::kGlobalParamCount; ++i) {
         const PARAM_DESC& row = sm_amGlobalParamDesc[i];
-        C::WriteF32(block_(C::kGlobalParams + 4 * size_t(i)), CParameter::Regulate(row.def, row.min, row.max));
+        C::WriteF32(block_(C::kGlobalParams + 4 * size_t(i)),
+                    CParameter::Regulate(row.def, row.min, row.max));
     }
     std::memcpy(block_(C::kMicroTunes), m_aiTuningScaleInitMicroTunes, sizeof m_aiTuningScaleInitMicroTunes);
     std::memcpy(block_(C::kCCMap), sm_aiCCToParameterTable.data(), sm_aiCCToParameterTable.size());
@@ -253,7 +256,8 @@ float HespaVst::fxValue_(const uint8_t* program, int slot, int index) noexcept {
 }
 
 void HespaVst::setFxValue_(uint8_t* program, int slot, int index, float value) noexcept {
-    C::WriteF32(program + C::kProgFxSlot + C::kFxSlotSize * size_t(slot) + C::kFxSlotValues + 4 * size_t(index),
+    C::WriteF32(program + C::kProgFxSlot + C::kFxSlotSize * size_t(slot) + C::kFxSlotValues +
+                    4 * size_t(index),
                 value);
 }
 
@@ -317,8 +321,9 @@ void HespaVst::setCurrent_(int bank, int program) noexcept {
 
 int HespaVst::ConvertFloatToIntValue(int cls, int index, float value) const {
     if (cls == kClassProgram)
-        return index >= 0 && index < kProgParamCount ? SynthParameterFormat::ConvertFloatToIntValue(progRow_(index), value)
-                                                    : 0;
+        return index >= 0 && index < kProgParamCount
+                   ? SynthParameterFormat::ConvertFloatToIntValue(progRow_(index), value)
+                   : 0;
     if (cls == kClassMisc || cls == kClassGlobal)
         if (const PARAM_DESC* row = row_(cls, index))
             return SynthParameterFormat::ConvertFloatToIntValue(*row, value);
@@ -327,8 +332,9 @@ int HespaVst::ConvertFloatToIntValue(int cls, int index, float value) const {
 
 float HespaVst::ConvertIntToFloatValue(int cls, int index, int value) const {
     if (cls == kClassProgram)
-        return index >= 0 && index < kProgParamCount ? SynthParameterFormat::ConvertIntToFloatValue(progRow_(index), value)
-                                                    : 0.0f;
+        return index >= 0 && index < kProgParamCount
+                   ? SynthParameterFormat::ConvertIntToFloatValue(progRow_(index), value)
+                   : 0.0f;
     if (cls == kClassMisc || cls == kClassGlobal || cls == kClassMicroTune)
         if (const PARAM_DESC* row = row_(cls, index))
             return SynthParameterFormat::ConvertIntToFloatValue(*row, value);
@@ -354,8 +360,8 @@ void HespaVst::setParameter(int32_t index, float value) {
     else if (program)
         SetProgParameter(kClassProgram, index, ConvertFloatToIntValue(kClassProgram, index, value), false);
     else
-        SetProgParameter(kClassMisc, index - kFlatMisc, ConvertFloatToIntValue(kClassMisc, index - kFlatMisc, value),
-                         false);
+        SetProgParameter(kClassMisc, index - kFlatMisc,
+                         ConvertFloatToIntValue(kClassMisc, index - kFlatMisc, value), false);
     // A call that made no report decision must not hide a later change from the host.
     insideSetParameter_ = false;
 }
@@ -365,7 +371,8 @@ float HespaVst::getParameter(int32_t index) {
         return sm_amProgParamDesc[index].automatable != 0 ? progValue_(editBuffer_(), index) : 0.0f;
     if (index >= kFlatFx1 && index < kFlatMisc)
         return fxValue_(editBuffer_(), index < kFlatFx2 ? 0 : 1, fxIndex_(index));
-    if (index >= kFlatMisc && index < kNumParams && sm_amProgMiscParamDesc[index - kFlatMisc].automatable != 0)
+    if (index >= kFlatMisc && index < kNumParams &&
+        sm_amProgMiscParamDesc[index - kFlatMisc].automatable != 0)
         return float(C::ReadI32(editBuffer_() + C::kProgMisc + 4 * size_t(index - kFlatMisc)));
     return 0.0f;
 }
@@ -393,7 +400,8 @@ void HespaVst::SetProgParameter(int cls, int index, int intValue, bool fromContr
         const auto* d = effects_[size_t(cls - 1)].get()->getParameterDescription(index);
         if (d == nullptr)
             return;
-        SetProgFxParameter(cls, index, CParameter::RegulateFromInt(intValue, d->maximum - d->minimum + 1, d->minimum));
+        SetProgFxParameter(cls, index,
+                           CParameter::RegulateFromInt(intValue, d->maximum - d->minimum + 1, d->minimum));
         return;
     }
     case kClassMisc: {
@@ -456,7 +464,8 @@ void HespaVst::SetProgFxParameter(int slot, int index, float value) {
             const auto* e = effect.getParameterDescription(id);
             if (e == nullptr)
                 continue;
-            const float v = CParameter::RegulateFromInt(effect.getParameter(id), e->maximum - e->minimum + 1, e->minimum);
+            const float v =
+                CParameter::RegulateFromInt(effect.getParameter(id), e->maximum - e->minimum + 1, e->minimum);
             readBack[id] = v != fxValue_(editBuffer_(), s, id);
             setFxValue_(editBuffer_(), s, id, v);
         }
@@ -519,12 +528,16 @@ void HespaVst::SetGlobalParameter(int cls, int index, int intValue) {
 int HespaVst::GetGlobalParameter(int cls, int index) const {
     switch (cls) {
     case kClassGlobal:
-        return index >= 0 && index < kGlobalParamCount ? ConvertFloatToIntValue(cls, index, globalValue_(index)) : 0;
+        return index >= 0 && index < kGlobalParamCount
+                   ? ConvertFloatToIntValue(cls, index, globalValue_(index))
+                   : 0;
     case kClassMicroTune:
         return index >= 0 && index < kGlobalTuneParamCount ? microTune_(scaleType_(), index) : 0;
     case kClassHost:
     case kClassEditor:
-        return index >= 0 && index < 8 ? block_(cls == kClassHost ? C::kHostSettings : C::kEditorSettings)[index] : 0;
+        return index >= 0 && index < 8
+                   ? block_(cls == kClassHost ? C::kHostSettings : C::kEditorSettings)[index]
+                   : 0;
     case kClassGeneral:
         return GetGeneral(index);
     default:
@@ -601,8 +614,8 @@ void HespaVst::SynchronizeEffects() {
         for (int id = 0; id < kFxValues; ++id)
             if (const auto* d = parameters->getParameterDescription(id))
                 setFxValue_(editBuffer_(), s, id,
-                            CParameter::RegulateFromInt(parameters->getParameter(id), d->maximum - d->minimum + 1,
-                                                        d->minimum));
+                            CParameter::RegulateFromInt(parameters->getParameter(id),
+                                                        d->maximum - d->minimum + 1, d->minimum));
     }
 }
 
@@ -691,13 +704,15 @@ const PARAM_INFO* HespaVst::GetParameterDescription(int index) {
             info_.def = float(d->defaultValue);
             info_.step = d->maximum > d->minimum ? 1.0f / float(d->maximum - d->minimum) : 0.0f;
         }
-    } else if (index >= kFlatMisc && index < kNumParams && sm_amProgMiscParamDesc[index - kFlatMisc].automatable) {
+    } else if (index >= kFlatMisc && index < kNumParams &&
+               sm_amProgMiscParamDesc[index - kFlatMisc].automatable) {
         const PARAM_DESC& row = sm_amProgMiscParamDesc[index - kFlatMisc];
         setName(row.name);
         info_.min = row.min;
         info_.max = row.max;
         info_.def = row.def;
-        info_.step = row.max > row.min ? SynthParameterFormat::StepFactor(row.format) / (row.max - row.min) : 0.0f;
+        info_.step =
+            row.max > row.min ? SynthParameterFormat::StepFactor(row.format) / (row.max - row.min) : 0.0f;
     } else {
         setName(reservedDesc_.name);
         info_.min = 0.0f;
@@ -795,7 +810,8 @@ void HespaVst::SetProgramName(const char* name) {
         return;
     char current[C::kProgNameChars + 1];
     copyName(current, editBuffer_() + C::kProgName, C::kProgNameChars);
-    if (std::strncmp(current, name, C::kProgNameChars) == 0 && std::strlen(current) == strnlen(name, C::kProgNameChars))
+    if (std::strncmp(current, name, C::kProgNameChars) == 0 &&
+        std::strlen(current) == strnlen(name, C::kProgNameChars))
         return;
     uint8_t* field = editBuffer_() + C::kProgName;
     std::memset(field, 0, 32);
@@ -848,15 +864,19 @@ bool HespaVst::CompareEditBuffer() {
             if (sm_amProgFxCompare[id] != 0)
                 equal = equal && fxValue_(e, s, id) == fxValue_(r, s, id);
         equal = equal && C::ReadI32(e + slot + C::kFxSlotWord) == C::ReadI32(r + slot + C::kFxSlotWord);
-        equal = equal && strnlen(reinterpret_cast<const char*>(e + slot), 32) ==
-                             strnlen(reinterpret_cast<const char*>(r + slot), 32) &&
-                std::strncmp(reinterpret_cast<const char*>(e + slot), reinterpret_cast<const char*>(r + slot), 32) == 0;
+        equal = equal &&
+                strnlen(reinterpret_cast<const char*>(e + slot), 32) ==
+                    strnlen(reinterpret_cast<const char*>(r + slot), 32) &&
+                std::strncmp(reinterpret_cast<const char*>(e + slot), reinterpret_cast<const char*>(r + slot),
+                             32) == 0;
     }
     for (int i = 0; i < kProgMiscParamCount && equal; ++i)
         if (sm_amProgMiscParamDesc[i].compare != 0)
-            equal = C::ReadI32(e + C::kProgMisc + 4 * size_t(i)) == C::ReadI32(r + C::kProgMisc + 4 * size_t(i));
+            equal =
+                C::ReadI32(e + C::kProgMisc + 4 * size_t(i)) == C::ReadI32(r + C::kProgMisc + 4 * size_t(i));
     // Name, the two text fields, the compared reserved byte, category, chord memory.
-    equal = equal && std::memcmp(e + C::kProgName, r + C::kProgName, C::kProgCategory + 4 - C::kProgName) == 0;
+    equal =
+        equal && std::memcmp(e + C::kProgName, r + C::kProgName, C::kProgCategory + 4 - C::kProgName) == 0;
     equal = equal && std::memcmp(e + C::kProgChordMemory, r + C::kProgChordMemory, C::kChordMemorySize) == 0;
 
     if (!equal && block_(C::kGeneral)[kGeneralCompare] != 0) {
@@ -944,8 +964,8 @@ void HespaVst::applyEffectsFromEditBuffer_() {
             const auto* d = parameters->getParameterDescription(id);
             if (d == nullptr)
                 continue;
-            int32_t value =
-                CParameter::QuantizeToInt(fxValue_(editBuffer_(), s, id), d->maximum - d->minimum + 1, d->minimum);
+            int32_t value = CParameter::QuantizeToInt(fxValue_(editBuffer_(), s, id),
+                                                      d->maximum - d->minimum + 1, d->minimum);
             parameters->setParameter(id, value);
         }
     }
@@ -1176,7 +1196,8 @@ void HespaVst::sanitizeLoadedBlock_() noexcept {
             fixFloat(program + C::kProgParams + 4 * size_t(i));
         for (int s = 0; s < 2; ++s)
             for (int id = 0; id < kFxValues; ++id)
-                fixFloat(program + C::kProgFxSlot + C::kFxSlotSize * size_t(s) + C::kFxSlotValues + 4 * size_t(id));
+                fixFloat(program + C::kProgFxSlot + C::kFxSlotSize * size_t(s) + C::kFxSlotValues +
+                         4 * size_t(id));
         for (int i = 0; i < 3; ++i) {
             const PARAM_DESC& row = sm_amProgMiscParamDesc[i];
             uint8_t* at = program + C::kProgMisc + 4 * size_t(i);

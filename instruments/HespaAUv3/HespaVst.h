@@ -19,8 +19,8 @@
 #include "HespaAUv3/HespaParameterTables.h"
 #include "HespaAUv3/HespaTG.h"
 #include "effects32/Q53710FxMultiEffector.h"
-#include "synth/SynthBankChunk.h"
 #include "plugin/MidiMessage.h"
+#include "synth/SynthBankChunk.h"
 #include "vst/AudioEffectX.h"
 
 namespace velmar::sorvik::plugin::hespa {

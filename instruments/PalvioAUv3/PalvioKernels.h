@@ -43,6 +43,10 @@ public:
     static void VcoSyncSingleVector(const Context& ctx, int groups, Group* const* group) noexcept;
     static void VcoVPMDoubleVector(const Context& ctx, int groups, Group* const* group) noexcept;
     static void TGVector(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept;
+    // VcoVector and TGVector in one pass, group by group: the same result, each group's
+    // state touched once per sample.
+    static void VcoTGVector(const Context& ctx, int groups, Group* const* group, float* left,
+                            float* right) noexcept;
 
     // Whether a vector type selects the four-lane vector kernels: 2 (NEON), 3 (SSE2) and
     // 4 (AVX2; its units run the same four-lane code).

@@ -150,28 +150,102 @@ inline F4 RampStep4(F4 value, F4 target, F4 step) noexcept {
     return step > 0.0f ? Min(next, target) : Max(next, target);
 }
 
+// A ramp whose four lanes sit on their targets stays there whatever its step, so it is
+// left alone.
 inline void Advance(PalvioTG::Ramp& ramp) noexcept {
-    Store(ramp.value, RampStep4(Load(ramp.value), Load(ramp.target), Load(ramp.step)));
+    const F4 value = Load(ramp.value);
+    const F4 target = Load(ramp.target);
+    if (All(value == target))
+        return;
+    Store(ramp.value, RampStep4(value, target, Load(ramp.step)));
+}
+
+// The plain oscillator kernel's work on one group: phases, waveforms and the mix.
+inline void PlainGroup(const Context& ctx, Group& g) noexcept {
+    const uint32_t mask = g.activeMask;
+    const M4 active = LaneMask(mask);
+    F4 out[4];
+    for (int k = 0; k < 4; ++k) {
+        const I4 old = Load(g.vcoPhase[k]);
+        const I4 phase = WrapSub(old, Load(g.vcoIncrement[k]));
+        Store(g.vcoPhase[k], Select(active, phase, old));
+        out[k] = VcoOut(ctx, g, k, phase, mask, active);
+    }
+    StoreActive(g.oscMix, active, PlainMix(g, out));
+}
+
+// The voice kernel's work on one group: ramps, noise, mix, filter; adds the group's
+// panned output to the lane sums.
+inline void VoiceGroup(const Context& ctx, Group& g, F4& sumL, F4& sumR) noexcept {
+    const int type = ctx.filterType;
+    for (PalvioTG::Ramp* ramp : {&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2],
+                                 &g.vcoLevel[3], &g.gainLeft, &g.gainRight, &g.cutoff, &g.noiseLevel})
+        Advance(*ramp);
+
+    // Noise: bit 30 of the register picks the sample and whether the taps are fed back.
+    const U4 state = Load(g.noiseState);
+    const M4 bit = reinterpret_cast<M4>(state & 0x40000000u) != 0;
+    Store(g.noiseState, (state << 1) ^ reinterpret_cast<U4>(Select(bit, Splat(0), Splat(0x20C9))));
+    const F4 noise = Select(bit, Splat(-0.5f), Splat(0.5f));
+    Store(g.noiseSample, noise);
+    const F4 m = (Load(g.oscMix) + Load(g.noiseLevel.value) * noise) * Load(g.mixGain);
+    Store(g.oscMix, m);
+
+    const F4 f = Load(g.cutoff.value);
+    const F4 q = Load(g.resonance.value);
+    F4 out;
+    if (type == PalvioKernels::kFilterSR4) {
+        const F4 gain = 1.0f - f;
+        const F4 k = 3.6f * q + 0.39f * Load(g.svfBand);
+        F4 s0 = Load(g.sr4Stage[0]), s1 = Load(g.sr4Stage[1]), s2 = Load(g.sr4Stage[2]),
+           s3 = Load(g.sr4Stage[3]);
+        const F4 u = Saturate(m - k * s3);
+        s0 += gain * (u - s0);
+        s1 += gain * (s0 - s1);
+        s2 += gain * (s1 - s2);
+        s3 += gain * (s2 - s3);
+        Store(g.sr4Stage[0], s0);
+        Store(g.sr4Stage[1], s1);
+        Store(g.sr4Stage[2], s2);
+        Store(g.sr4Stage[3], s3);
+        out = s3;
+    } else if (type == PalvioKernels::kFilterVQ40) {
+        const F4 gain = 1.0f - f;
+        F4 s0 = Load(g.vq40Stage[0]), s1 = Load(g.vq40Stage[1]);
+        const F4 u = Saturate(2.0f * m - 3.0f * q * s1);
+        s0 += gain * (u - s0);
+        s1 += gain * (s0 - s1);
+        Store(g.vq40Stage[0], s0);
+        Store(g.vq40Stage[1], s1);
+        out = s1;
+    } else {
+        const F4 x = m * Load(g.filterDrive.value);
+        const F4 A = Load(g.svfBand);
+        const F4 B = Load(g.svfLow);
+        const F4 hp = Clamp(x - B - 2.0f * q * A, -1.0f, 1.0f);
+        const F4 a2 = Clamp(A + 2.0f * f * hp, -1.0f, 1.0f);
+        const F4 b2 = Clamp(B + 2.0f * f * a2, -1.0f, 1.0f);
+        const F4 a = Min(2.6664f * f, Splat(1.0f));
+        const F4 b = Max(0.5f - f, Splat(0.0f));
+        const F4 c = (1.0f - a) + b * f;
+        const F4 c2 = a * b2 + c * Load(g.pole3);
+        const F4 d2 = c * Load(g.pole4) + a * c2;
+        out = type == 0 ? b2 : (type == 1 ? d2 : (type == 2 ? hp : a2));
+        Store(g.svfBand, a2);
+        Store(g.svfLow, b2);
+        Store(g.pole3, c2);
+        Store(g.pole4, d2);
+    }
+    sumL += out * Load(g.gainLeft.value);
+    sumR += out * Load(g.gainRight.value);
 }
 
 } // namespace
 
 void PalvioKernels::VcoVector(const Context& ctx, int groups, Group* const* group) noexcept {
-    for (int gi = 0; gi < groups; ++gi) {
-        Group& g = *group[gi];
-        const uint32_t mask = g.activeMask;
-        if (!PalvioKernels::Sounding(g))
-            continue;
-        const M4 active = LaneMask(mask);
-        F4 out[4];
-        for (int k = 0; k < 4; ++k) {
-            const I4 old = Load(g.vcoPhase[k]);
-            const I4 phase = WrapSub(old, Load(g.vcoIncrement[k]));
-            Store(g.vcoPhase[k], Select(active, phase, old));
-            out[k] = VcoOut(ctx, g, k, phase, mask, active);
-        }
-        StoreActive(g.oscMix, active, PlainMix(g, out));
-    }
+    for (int gi = 0; gi < groups; ++gi)
+        if (Sounding(*group[gi]))
+            PlainGroup(ctx, *group[gi]);
 }
 
 void PalvioKernels::VcoXModDoubleVector(const Context& ctx, int groups, Group* const* group) noexcept {
@@ -235,72 +309,23 @@ void PalvioKernels::TGVector(const Context& ctx, int groups, Group* const* group
                              float* right) noexcept {
     F4 sumL = Splat(0.0f);
     F4 sumR = Splat(0.0f);
-    const int type = ctx.filterType;
+    for (int gi = 0; gi < groups; ++gi)
+        if (Sounding(*group[gi]))
+            VoiceGroup(ctx, *group[gi], sumL, sumR);
+    *left = Sum(sumL);
+    *right = Sum(sumR);
+}
+
+void PalvioKernels::VcoTGVector(const Context& ctx, int groups, Group* const* group, float* left,
+                                float* right) noexcept {
+    F4 sumL = Splat(0.0f);
+    F4 sumR = Splat(0.0f);
     for (int gi = 0; gi < groups; ++gi) {
         Group& g = *group[gi];
         if (!Sounding(g))
             continue;
-        for (PalvioTG::Ramp* ramp :
-             {&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2], &g.vcoLevel[3],
-              &g.gainLeft, &g.gainRight, &g.cutoff, &g.noiseLevel})
-            Advance(*ramp);
-
-        // Noise: bit 30 of the register picks the sample and whether the taps are fed back.
-        const U4 state = Load(g.noiseState);
-        const M4 bit = reinterpret_cast<M4>(state & 0x40000000u) != 0;
-        Store(g.noiseState, (state << 1) ^ reinterpret_cast<U4>(Select(bit, Splat(0), Splat(0x20C9))));
-        const F4 noise = Select(bit, Splat(-0.5f), Splat(0.5f));
-        Store(g.noiseSample, noise);
-        const F4 m = (Load(g.oscMix) + Load(g.noiseLevel.value) * noise) * Load(g.mixGain);
-        Store(g.oscMix, m);
-
-        const F4 f = Load(g.cutoff.value);
-        const F4 q = Load(g.resonance.value);
-        F4 out;
-        if (type == kFilterSR4) {
-            const F4 gain = 1.0f - f;
-            const F4 k = 3.6f * q + 0.39f * Load(g.svfBand);
-            F4 s0 = Load(g.sr4Stage[0]), s1 = Load(g.sr4Stage[1]), s2 = Load(g.sr4Stage[2]),
-               s3 = Load(g.sr4Stage[3]);
-            const F4 u = Saturate(m - k * s3);
-            s0 += gain * (u - s0);
-            s1 += gain * (s0 - s1);
-            s2 += gain * (s1 - s2);
-            s3 += gain * (s2 - s3);
-            Store(g.sr4Stage[0], s0);
-            Store(g.sr4Stage[1], s1);
-            Store(g.sr4Stage[2], s2);
-            Store(g.sr4Stage[3], s3);
-            out = s3;
-        } else if (type == kFilterVQ40) {
-            const F4 gain = 1.0f - f;
-            F4 s0 = Load(g.vq40Stage[0]), s1 = Load(g.vq40Stage[1]);
-            const F4 u = Saturate(2.0f * m - 3.0f * q * s1);
-            s0 += gain * (u - s0);
-            s1 += gain * (s0 - s1);
-            Store(g.vq40Stage[0], s0);
-            Store(g.vq40Stage[1], s1);
-            out = s1;
-        } else {
-            const F4 x = m * Load(g.filterDrive.value);
-            const F4 A = Load(g.svfBand);
-            const F4 B = Load(g.svfLow);
-            const F4 hp = Clamp(x - B - 2.0f * q * A, -1.0f, 1.0f);
-            const F4 a2 = Clamp(A + 2.0f * f * hp, -1.0f, 1.0f);
-            const F4 b2 = Clamp(B + 2.0f * f * a2, -1.0f, 1.0f);
-            const F4 a = Min(2.6664f * f, Splat(1.0f));
-            const F4 b = Max(0.5f - f, Splat(0.0f));
-            const F4 c = (1.0f - a) + b * f;
-            const F4 c2 = a * b2 + c * Load(g.pole3);
-            const F4 d2 = c * Load(g.pole4) + a * c2;
-            out = type == 0 ? b2 : (type == 1 ? d2 : (type == 2 ? hp : a2));
-            Store(g.svfBand, a2);
-            Store(g.svfLow, b2);
-            Store(g.pole3, c2);
-            Store(g.pole4, d2);
-        }
-        sumL += out * Load(g.gainLeft.value);
-        sumR += out * Load(g.gainRight.value);
+        PlainGroup(ctx, g);
+        VoiceGroup(ctx, g, sumL, sumR);
     }
     *left = Sum(sumL);
     *right = Sum(sumR);

@@ -177,14 +177,11 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
         VOICE_PARAM& group = voiceGroups_[gi];
         if (group.activeMask == 0)
             continue;
-        const lane4::M4 sounding =
-            lane4::LaneMask(group.activeMask) & (lane4::Load(group.ampEgState) != int32_t(kEgFinished));
+        const lane4::I4 state = lane4::Load(group.ampEgState);
+        const lane4::M4 sounding = lane4::LaneMask(group.activeMask) & (state != int32_t(kEgFinished));
         // A silent lane wakes when an event moved its envelope on or its sustain can rise.
         if (group.silentMask != 0)
-            for (int lane = 0; lane < kLanes; ++lane)
-                if ((group.silentMask & (1u << lane)) != 0 &&
-                    (group.ampEgState[lane] != kEgDecay || !canFallSilent))
-                    group.silentMask &= ~(1u << lane);
+            group.silentMask &= canFallSilent ? lane4::Bits(state == int32_t(kEgDecay)) : 0u;
         const lane4::I4 counter = lane4::Load(group.controlCounter);
         const lane4::I4 moved = lane4::Select(sounding, counter + rate, counter);
         lane4::Store(group.controlCounter, moved);
@@ -296,9 +293,11 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     }
 
     // 10. Pitch of every oscillator, in semitones.
+    // "Analog" scales the lane's offset from the analog table (-0.5..0.5) to at most
+    // +-0.1 semitone, a fixed drift per started note.
     const float common = (2.0f * P(105) - 1.0f) * P(55) + D(Slots::kDestVcoPitch) * 48.0f +
                          P(90) * g.detuneSlot[lane] + P(0) + float(progParams_[18].intValue) +
-                         globalParams_[0].value;
+                         globalParams_[0].value + 0.2f * P(92) * g.analogOffset[lane];
     const float portamento = clamp01(P(16) + D(Slots::kDestPortamentoTime));
     const float glide =
         std::min(float(o) * 4545454.5f / ((2000000.0f * portamento * portamento + 0.001f) * sr), 1.0f);
@@ -427,7 +426,10 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     const float gain = clamp01(0.5f + 0.5f * D(Slots::kDestVcaGain)) * voiceSource_[Slots::kSrcVelocity][v] *
                        g.ampEgLevel[lane];
     const float G = std::clamp(gain * gain * ampDrive * 2.0f * P(94), 0.0f, 2.0f);
-    const float pan = std::clamp(2.0f * D(Slots::kDestPanpot) + P(93), -1.0f, 1.0f);
+    // A unison stack fans out by "Unison Spread" (pan slots 0, 1, 2: left, centre, right);
+    // "Master Panpot" moves every voice.
+    const float spread = float(g.panSlot[lane] - 1) * P(91);
+    const float pan = std::clamp(2.0f * D(Slots::kDestPanpot) + P(93) + P(95) + spread, -1.0f, 1.0f);
     const float stereo = filterType == kFilterVQ40 ? 2.0f : 1.0f;
     aim(g.gainLeft, lane, std::min((1.0f - pan) * (1.0f - pan), 1.0f) * G * stereo, o);
     aim(g.gainRight, lane, std::min((1.0f + pan) * (1.0f + pan), 1.0f) * G * stereo, o);

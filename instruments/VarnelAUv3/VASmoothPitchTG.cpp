@@ -4,6 +4,7 @@
 #include "VarnelAUv3/VASmoothPitchTG.h"
 
 #include "plugin/CParameter.h"
+#include "plugin/ProcessorFeatures.h"
 #include "synth/SynthParameterConverters.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ float startPhase(int voice, int vco)
 
 } // namespace
 
-VASmoothPitchTG::VASmoothPitchTG()
+VASmoothPitchTG::VASmoothPitchTG() : vectorKernels_(UsesVectorKernels())
 {
     for (auto& group : groups_)
         group = new VOICE_PARAM();
@@ -197,6 +198,12 @@ VASmoothPitchTG::VASmoothPitchTG()
     outGain_ = 0.0f;
     previousMute_ = true;
     requestedMute_ = false;
+}
+
+bool VASmoothPitchTG::UsesVectorKernels() noexcept
+{
+    const int type = velmar::ostin::core::math::vector_type();
+    return type >= 2 && type <= 4;
 }
 
 VASmoothPitchTG::~VASmoothPitchTG()
@@ -428,7 +435,10 @@ void VASmoothPitchTG::ProcessReplacing(float** /*inputs*/, float** outputs, int 
         (this->*currentKernel_)(voiceGroups_, groups_.data());
         float left = 0.0f;
         float right = 0.0f;
-        TG(voiceGroups_, groups_.data(), left, right);
+        if (vectorKernels_)
+            TGVector(voiceGroups_, groups_.data(), left, right);
+        else
+            TG(voiceGroups_, groups_.data(), left, right);
         outputs[0][i] = left;
         outputs[1][i] = right;
     }

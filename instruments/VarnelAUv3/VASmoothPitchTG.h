@@ -138,6 +138,10 @@ public:
     // Voice kernel: ramps, noise, drive, the selected filter, amp and pan; sums all active
     // voices into one stereo sample.
     void TG(int groups, VOICE_PARAM* const* voices, float& left, float& right) noexcept;
+    // The same written once for four lanes (synth/Lane4.h), used where vector code runs.
+    void TGVector(int groups, VOICE_PARAM* const* voices, float& left, float& right) noexcept;
+    // Whether the render loop runs the four-lane voice kernel on this processor.
+    static bool UsesVectorKernels() noexcept;
 
     // Block output stage: gain ramp from `gain` by `gainStep` per frame and the soft clip.
     static void PostProcessReplacingCPP(const float* const* in, float* const* out, int frames, float gain,
@@ -227,6 +231,7 @@ private:
     std::shared_ptr<const VarnelRateTables> tables_;
     std::array<VOICE_PARAM*, kVoiceGroups> groups_{};
     OscKernel currentKernel_ = &VASmoothPitchTG::Vco;
+    bool vectorKernels_ = false;
     int oscMode_ = 0;
 
     float sampleRate_ = 44100.0f;

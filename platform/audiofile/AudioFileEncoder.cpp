@@ -120,7 +120,8 @@ bool encodeAudioFile(const std::string& path, const std::string& codecName, int 
     e.codec->sample_rate = sampleRate;
     av_channel_layout_default(&e.codec->ch_layout, channels);
     e.codec->time_base = AVRational{1, sampleRate};
-    e.codec->bit_rate = codecName == "aac" || codecName == "libmp3lame" ? 128000 * std::min(channels, 2) / 2 : 0;
+    e.codec->bit_rate =
+        codecName == "aac" || codecName == "libmp3lame" ? 128000 * std::min(channels, 2) / 2 : 0;
     if (codecName == "pcm_s24le")
         e.codec->bits_per_raw_sample = 24;
     if (e.format->oformat->flags & AVFMT_GLOBALHEADER)
@@ -129,7 +130,8 @@ bool encodeAudioFile(const std::string& path, const std::string& codecName, int 
         avcodec_parameters_from_context(e.stream->codecpar, e.codec) < 0)
         return fail(path, "the encoder refused the format");
     e.stream->time_base = e.codec->time_base;
-    if (!(e.format->oformat->flags & AVFMT_NOFILE) && avio_open(&e.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
+    if (!(e.format->oformat->flags & AVFMT_NOFILE) &&
+        avio_open(&e.format->pb, path.c_str(), AVIO_FLAG_WRITE) < 0)
         return fail(path, "the file cannot be created");
     if (avformat_write_header(e.format, nullptr) < 0)
         return fail(path, "the header cannot be written");
@@ -143,8 +145,9 @@ bool encodeAudioFile(const std::string& path, const std::string& codecName, int 
     for (int start = 0; start < total; start += chunk) {
         const int n = std::min(chunk, total - start);
         // Encoders with a fixed frame size take their last frame padded with silence.
-        const bool fixed = e.codec->frame_size > 0 &&
-                           !(codec->capabilities & (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME));
+        const bool fixed =
+            e.codec->frame_size > 0 &&
+            !(codec->capabilities & (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME));
         e.frame->nb_samples = fixed ? chunk : n;
         e.frame->format = sampleFormat;
         e.frame->sample_rate = sampleRate;

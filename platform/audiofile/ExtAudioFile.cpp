@@ -67,9 +67,9 @@ struct ExtAudioFile::State {
         const size_t before = pending.size();
         pending.resize(before + size_t(capacity + 1) * clientChannels);
         uint8_t* out = reinterpret_cast<uint8_t*>(pending.data() + before);
-        const int made = swr_convert(converter, &out, capacity + 1,
-                                     input ? const_cast<const uint8_t**>(input->extended_data) : nullptr,
-                                     inSamples);
+        const int made =
+            swr_convert(converter, &out, capacity + 1,
+                        input ? const_cast<const uint8_t**>(input->extended_data) : nullptr, inSamples);
         if (made < 0) {
             pending.resize(before);
             return false;

@@ -203,6 +203,11 @@ fnd::Value AudioUnit::fullState() const {
 
 void AudioUnit::setFullState(const fnd::Value&) {}
 
+bool AudioUnit::restoreFullState(const fnd::Value& state, std::string&) {
+    setFullState(state);
+    return true;
+}
+
 std::set<size_t> AudioUnit::supportedViewConfigurations(
     const std::vector<std::shared_ptr<AudioUnitViewConfiguration>>& configurations) {
     std::set<size_t> indexes;

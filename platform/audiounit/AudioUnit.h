@@ -120,6 +120,11 @@ public:
     virtual std::set<size_t> supportedViewConfigurations(
         const std::vector<std::shared_ptr<AudioUnitViewConfiguration>>& configurations);
 
+    // As setFullState, telling whether the state was taken: false, with a one-line reason
+    // in `error`, when the audio unit refused it and kept the state it had. The base takes
+    // every state.
+    virtual bool restoreFullState(const fnd::Value& state, std::string& error);
+
 private:
     class Scheduler;
 

@@ -8,6 +8,7 @@
 
 #include "foundation/Data.h"
 #include "foundation/FileManager.h"
+#include "foundation/JsonReader.h"
 
 namespace fs = std::filesystem;
 
@@ -386,7 +387,7 @@ Value Bundle::objectForInfoDictionaryKey(const std::string& key) const {
     if (!infoLoaded_) {
         infoLoaded_ = true;
         if (const auto data = Data::fromFile(path_ + "/Info.json")) {
-            const auto json = nlohmann::json::parse(data->toString(), nullptr, false);
+            const auto json = readJson(data->bytes());
             if (json.is_object())
                 info_ = Value::fromJson(json);
         }

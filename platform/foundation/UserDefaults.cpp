@@ -7,6 +7,7 @@
 #include "foundation/Containers.h"
 #include "foundation/Data.h"
 #include "foundation/FileManager.h"
+#include "foundation/JsonReader.h"
 #include "foundation/JsonWriter.h"
 
 namespace fnd {
@@ -89,7 +90,7 @@ void UserDefaults::load_() {
     const auto data = Data::fromFile(path_);
     if (!data)
         return;
-    const auto json = nlohmann::json::parse(data->toString(), nullptr, false);
+    const auto json = readJson(data->bytes());
     if (!json.is_object()) {
         std::fprintf(stderr, "settings file %s is not readable; starting with defaults\n", path_.c_str());
         return;

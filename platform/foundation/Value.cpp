@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "foundation/JsonReader.h"
 
 namespace fnd {
 
@@ -228,7 +231,16 @@ nlohmann::json Value::toJson() const {
     return nullptr;
 }
 
-Value Value::fromJson(const nlohmann::json& json) {
+namespace {
+
+// Conversions from JSON recurse once per level; deeper documents are refused rather than
+// allowed to exhaust the stack (readers limit nesting before this is reached).
+void checkDepth(size_t depth) {
+    if (depth > kMaximumJsonDepth)
+        throw std::length_error("JSON nested deeper than " + std::to_string(kMaximumJsonDepth) + " levels");
+}
+
+Value fromJsonAt(const nlohmann::json& json, size_t depth) {
     using T = nlohmann::json::value_t;
     switch (json.type()) {
     case T::boolean:
@@ -250,21 +262,29 @@ Value Value::fromJson(const nlohmann::json& json) {
         return Value(Data(std::vector<uint8_t>(binary.begin(), binary.end())));
     }
     case T::array: {
-        Array array;
+        checkDepth(depth + 1);
+        Value::Array array;
         array.reserve(json.size());
         for (const auto& element : json)
-            array.push_back(fromJson(element));
+            array.push_back(fromJsonAt(element, depth + 1));
         return Value(std::move(array));
     }
     case T::object: {
-        Dictionary dictionary;
+        checkDepth(depth + 1);
+        Value::Dictionary dictionary;
         for (auto it = json.begin(); it != json.end(); ++it)
-            dictionary[it.key()] = fromJson(it.value());
+            dictionary[it.key()] = fromJsonAt(it.value(), depth + 1);
         return Value(std::move(dictionary));
     }
     default:
         return Value();
     }
+}
+
+} // namespace
+
+Value Value::fromJson(const nlohmann::json& json) {
+    return fromJsonAt(json, 0);
 }
 
 namespace {
@@ -292,25 +312,35 @@ nlohmann::json Value::toTaggedJson() const {
     }
 }
 
-Value Value::fromTaggedJson(const nlohmann::json& json) {
+namespace {
+
+Value fromTaggedJsonAt(const nlohmann::json& json, size_t depth) {
     if (json.is_object()) {
         if (json.size() == 1 && json.contains(kDataTag) && json[kDataTag].is_string()) {
             if (auto data = Data::fromBase64(json[kDataTag].get<std::string>()))
                 return Value(std::move(*data));
         }
-        Dictionary dictionary;
+        checkDepth(depth + 1);
+        Value::Dictionary dictionary;
         for (auto it = json.begin(); it != json.end(); ++it)
-            dictionary[it.key()] = fromTaggedJson(it.value());
+            dictionary[it.key()] = fromTaggedJsonAt(it.value(), depth + 1);
         return Value(std::move(dictionary));
     }
     if (json.is_array()) {
-        Array array;
+        checkDepth(depth + 1);
+        Value::Array array;
         array.reserve(json.size());
         for (const auto& element : json)
-            array.push_back(fromTaggedJson(element));
+            array.push_back(fromTaggedJsonAt(element, depth + 1));
         return Value(std::move(array));
     }
-    return fromJson(json);
+    return fromJsonAt(json, depth);
+}
+
+} // namespace
+
+Value Value::fromTaggedJson(const nlohmann::json& json) {
+    return fromTaggedJsonAt(json, 0);
 }
 
 } // namespace fnd

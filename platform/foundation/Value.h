@@ -84,7 +84,8 @@ public:
     nlohmann::json toJson() const;
     static Value fromJson(const nlohmann::json& json);
     // The same, except that data is written as {"$data": base64} and so reads
-    // back as data (saved settings, host state files).
+    // back as data (saved settings, host state files). Both throw std::length_error for
+    // documents nested deeper than kMaximumJsonDepth.
     nlohmann::json toTaggedJson() const;
     static Value fromTaggedJson(const nlohmann::json& json);
 

@@ -16,7 +16,7 @@ struct FactorySample {
     int tempo = 120;
     int channels = 1;
     size_t frames = 0;
-    size_t slotFrames = 0; // kits: frames per hit; loops: frames per step
+    size_t slotFrames = 0;  // kits: frames per hit; loops: frames per step
     std::vector<float> pcm; // interleaved
 };
 

@@ -122,7 +122,8 @@ Mono vowel(float hz, float seconds) {
         phase = std::fmod(phase + hz * (1.0f + 0.01f * std::sin(float(i) * 0.0009f)) / float(kRate), 1.0f);
         source[i] = phase < 0.1f ? 1.0f : -0.1f;
     }
-    Mono out = add(add(bandPass(source, 730, 8), bandPass(source, 1090, 10), 0.6f), bandPass(source, 2440, 12), 0.3f);
+    Mono out = add(add(bandPass(source, 730, 8), bandPass(source, 1090, 10), 0.6f),
+                   bandPass(source, 2440, 12), 0.3f);
     for (size_t i = 0; i < out.size(); ++i)
         out[i] *= std::min(1.0f, float(i) / 2000.0f) * std::min(1.0f, float(out.size() - i) / 4000.0f);
     return out;
@@ -181,7 +182,8 @@ Mono synthesize(Hit hit, int character) {
     Mono out;
     switch (hit) {
     case Hit::Kick:
-        out = add(sweptSine(0.5f, 160 + 20 * c, 48 + 4 * c, 0.03f, 0.18f + 0.04f * c), noiseBurst(0.01f, 0.002f, 0.9f, seed), 0.3f);
+        out = add(sweptSine(0.5f, 160 + 20 * c, 48 + 4 * c, 0.03f, 0.18f + 0.04f * c),
+                  noiseBurst(0.01f, 0.002f, 0.9f, seed), 0.3f);
         break;
     case Hit::Kick808:
         out = sweptSine(1.2f, 110, 46 + 3 * c, 0.04f, 0.45f);
@@ -201,7 +203,9 @@ Mono synthesize(Hit hit, int character) {
     case Hit::Clap: {
         out = make(0.4f);
         for (int burst = 0; burst < 4; ++burst)
-            mixAt(out, noiseBurst(burst == 3 ? 0.3f : 0.012f, burst == 3 ? 0.08f : 0.004f, 0.75f, seed + uint32_t(burst)),
+            mixAt(out,
+                  noiseBurst(burst == 3 ? 0.3f : 0.012f, burst == 3 ? 0.08f : 0.004f, 0.75f,
+                             seed + uint32_t(burst)),
                   size_t(burst) * 441);
         out = bandPass(out, 1200 + 100 * c, 1.5f);
         break;
@@ -222,7 +226,8 @@ Mono synthesize(Hit hit, int character) {
     case Hit::TomMid:
     case Hit::TomHigh: {
         const float base = hit == Hit::TomLow ? 90.0f : hit == Hit::TomMid ? 130.0f : 180.0f;
-        out = add(sweptSine(0.6f, base * 1.6f, base + 5 * c, 0.05f, 0.22f), noiseBurst(0.05f, 0.01f, 0.6f, seed), 0.2f);
+        out = add(sweptSine(0.6f, base * 1.6f, base + 5 * c, 0.05f, 0.22f),
+                  noiseBurst(0.05f, 0.01f, 0.6f, seed), 0.2f);
         break;
     }
     case Hit::Crash:
@@ -242,7 +247,8 @@ Mono synthesize(Hit hit, int character) {
     case Hit::CongaLow:
     case Hit::CongaHigh: {
         const float base = hit == Hit::CongaLow ? 190.0f : 280.0f;
-        out = add(sweptSine(0.4f, base * 1.3f, base, 0.01f, 0.12f), noiseBurst(0.02f, 0.004f, 0.5f, seed), 0.3f);
+        out = add(sweptSine(0.4f, base * 1.3f, base, 0.01f, 0.12f), noiseBurst(0.02f, 0.004f, 0.5f, seed),
+                  0.3f);
         break;
     }
     case Hit::Bongo:
@@ -275,7 +281,8 @@ Mono synthesize(Hit hit, int character) {
         out = sweptSine(0.1f, 1200 + 200 * c, 1200 + 200 * c, 1.0f, 0.03f);
         break;
     case Hit::OrchestraStab:
-        out = add(sawChord({130.8f, 196.0f, 261.6f, 329.6f, 392.0f}, 0.9f, 0.3f, 0.5f), noiseBurst(0.05f, 0.01f, 0.5f, seed), 0.3f);
+        out = add(sawChord({130.8f, 196.0f, 261.6f, 329.6f, 392.0f}, 0.9f, 0.3f, 0.5f),
+                  noiseBurst(0.05f, 0.01f, 0.5f, seed), 0.3f);
         break;
     case Hit::BrassStab:
         out = sawChord({174.6f, 220.0f, 261.6f, 349.2f}, 0.7f, 0.25f, 0.25f);

@@ -12,9 +12,42 @@ constexpr int kRate = 44100;
 using Mono = std::vector<float>;
 
 enum class Hit {
-    Kick, Kick808, KickHard, Snare, SnareTight, Clap, Rim, HatClosed, HatOpen, HatPedal, TomLow, TomMid,
-    TomHigh, Crash, Ride, Cowbell, Clave, CongaLow, CongaHigh, Bongo, Shaker, Tambourine, Agogo, Guiro,
-    Zap, Noise, Blip, OrchestraStab, BrassStab, SynthChord, BassHit, VoxAh, Bell, Pluck, SubDrop, Metal
+    Kick,
+    Kick808,
+    KickHard,
+    Snare,
+    SnareTight,
+    Clap,
+    Rim,
+    HatClosed,
+    HatOpen,
+    HatPedal,
+    TomLow,
+    TomMid,
+    TomHigh,
+    Crash,
+    Ride,
+    Cowbell,
+    Clave,
+    CongaLow,
+    CongaHigh,
+    Bongo,
+    Shaker,
+    Tambourine,
+    Agogo,
+    Guiro,
+    Zap,
+    Noise,
+    Blip,
+    OrchestraStab,
+    BrassStab,
+    SynthChord,
+    BassHit,
+    VoxAh,
+    Bell,
+    Pluck,
+    SubDrop,
+    Metal
 };
 
 // A hit with a character (0..3) that shifts its tuning and colour: kits differ by it.

@@ -5,6 +5,8 @@
 // integer parameters numbered from 1 and a tempo in BPM x 10, and keep a fixed
 // queue of timed events that each Process consumes at the top of every frame:
 // a sequencer event (status 0xF4) with info 3 resets the effect at its frame.
+// SetParameter and SetTempo may run on any thread; Process, Reset,
+// UpdateTimeConstants, Triger and the event queue belong to the render thread.
 
 #include "effects32/IParameter.h"
 #include "effects32/Q53710FxMemoryUser.h"

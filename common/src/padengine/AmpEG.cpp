@@ -135,7 +135,8 @@ bool AmpEG::interpolateCoef() noexcept {
 }
 
 bool AmpEG::isFinished() const noexcept {
-    return (releaseState_ == 2 && release_.current == 0) || (stage_ == 3 && sustain_ == 0 && envelope_.current == 0);
+    return (releaseState_ == 2 && release_.current == 0) ||
+           (stage_ == 3 && sustain_ == 0 && envelope_.current == 0);
 }
 
 } // namespace velmar::sorvik::plugin::corvo

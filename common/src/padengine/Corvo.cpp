@@ -18,21 +18,39 @@ namespace {
 
 constexpr int kArpDivisors[12] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
 constexpr size_t kEventCapacity = 4096;
-const char* const kPartNames[19] = {"Sample", "Mute",     "Trig.Mode", "Note Repeat Type", "Ex.Assign",
-                                    "Direction", "Start", "End",       "Length",           "Transpose",
-                                    "Tune",      "AT",    "HT",        "DT",               "SL",
-                                    "RT",        "Level", "Panpot",    "Send"};
+const char* const kPartNames[19] = {"Sample",    "Mute",      "Trig.Mode", "Note Repeat Type",
+                                    "Ex.Assign", "Direction", "Start",     "End",
+                                    "Length",    "Transpose", "Tune",      "AT",
+                                    "HT",        "DT",        "SL",        "RT",
+                                    "Level",     "Panpot",    "Send"};
 const char* const kEffectNames[3] = {"Type", "Edit1", "Edit2"};
 const int32_t kEffectIds[3] = {0, 2, 3};
 const char* const kCommonNames[6] = {"Master Level", "Arp Switch", "Arp Mode",
                                      "Arp Speed",    "Bend Range", "Pitch Bend"};
 const char* const kArpModes[4] = {"Up", "Down", "Up/Down", "As Played"};
-const char* const kSpeeds[12] = {"1/1",  "1/2",   "1/2T", "1/4",  "1/4T",  "1/8",
+const char* const kSpeeds[12] = {"1/1",  "1/2",  "1/2T",  "1/4",  "1/4T",  "1/8",
                                  "1/8T", "1/16", "1/16T", "1/32", "1/32T", "1/64"};
 
 enum PartParameter {
-    kSample, kMute, kTrigMode, kRepeatType, kExAssign, kDirection, kStart, kEnd, kLength, kTranspose, kTune,
-    kAttack, kHold, kDecay, kSustain, kRelease, kLevel, kPan, kSend
+    kSample,
+    kMute,
+    kTrigMode,
+    kRepeatType,
+    kExAssign,
+    kDirection,
+    kStart,
+    kEnd,
+    kLength,
+    kTranspose,
+    kTune,
+    kAttack,
+    kHold,
+    kDecay,
+    kSustain,
+    kRelease,
+    kLevel,
+    kPan,
+    kSend
 };
 enum CommonParameter { kMasterLevel, kArpSwitch, kArpMode, kArpSpeed, kBendRange, kPitchBend };
 
@@ -56,9 +74,9 @@ std::string fixedText(double value, int decimals) {
 
 Corvo::Corvo(float sampleRate, float maximumSeconds, const EGTimeSettings& times, int parts, int effects,
              bool backwardRange)
-    : parts_(std::clamp(parts, 1, Corvo_Program::kParts)), effects_(std::clamp(effects, 0, Corvo_Program::kSlots)),
-      maximumSeconds_(maximumSeconds), backwardRange_(backwardRange), sampleRate_(sampleRate), times_(times),
-      loader_(parts_, maximumSeconds) {
+    : parts_(std::clamp(parts, 1, Corvo_Program::kParts)),
+      effects_(std::clamp(effects, 0, Corvo_Program::kSlots)), maximumSeconds_(maximumSeconds),
+      backwardRange_(backwardRange), sampleRate_(sampleRate), times_(times), loader_(parts_, maximumSeconds) {
     // The tables are built here, not on the first render.
     PadGainTables::level(0);
     PadGainTables::pan(0);
@@ -87,7 +105,8 @@ Corvo::~Corvo() {
 
 void Corvo::setUpPartSynth_() {
     for (int p = 0; p < parts_; ++p)
-        parts_list_.push_back(std::make_unique<PCMPart>(sampleRate_, maximumSeconds_, unsigned(effects_), backwardRange_));
+        parts_list_.push_back(
+            std::make_unique<PCMPart>(sampleRate_, maximumSeconds_, unsigned(effects_), backwardRange_));
     heldVelocity_.assign(size_t(parts_), 0);
     heldOrder_.assign(size_t(parts_), -1);
 }
@@ -248,26 +267,71 @@ void Corvo::setPartParameter(int p, int n, int v) noexcept {
     PCMPart& part = *parts_list_[size_t(p)];
     Corvo_PartRecord& r = image_.parts[size_t(p)];
     switch (n) {
-    case kMute: part.setMute(v); r.mute = v; break;
-    case kTrigMode: part.setTriggerMode(v); r.triggerMode = v; break;
+    case kMute:
+        part.setMute(v);
+        r.mute = v;
+        break;
+    case kTrigMode:
+        part.setTriggerMode(v);
+        r.triggerMode = v;
+        break;
     case kRepeatType:
         part.setNoteRepeatType(PCMPart::NoteRepeatType(std::clamp(v, 0, 12)));
         r.repeatType = uint8_t(std::clamp(v, 0, 255));
         break;
-    case kExAssign: r.exclusiveGroup = v; break;
-    case kDirection: part.setDirection(v); r.direction = v; break;
-    case kLength: part.setLength(float(v) * 0.01f); r.length = v; break;
-    case kTranspose: part.setTranspose(v); r.transpose = v; break;
-    case kTune: r.tune = v; part.setTune(std::clamp(v, -100, 100) + bendOffset()); break;
-    case kAttack: part.setAttackTime(v); r.attack = v; break;
-    case kHold: part.setHoldTime(v); r.hold = v; break;
-    case kDecay: part.setDecayTime(v); r.decay = v; break;
-    case kSustain: part.setSustainLevel(v); r.sustain = v; break;
-    case kRelease: part.setReleaseTime(v); r.release = v; break;
-    case kLevel: part.setAmpLevel(v); r.level = v; break;
-    case kPan: part.setPanpot(v); r.pan = v; break;
-    case kSend: part.setEffectSendSwitch(v); r.send = v; break;
-    default: break;
+    case kExAssign:
+        r.exclusiveGroup = v;
+        break;
+    case kDirection:
+        part.setDirection(v);
+        r.direction = v;
+        break;
+    case kLength:
+        part.setLength(float(v) * 0.01f);
+        r.length = v;
+        break;
+    case kTranspose:
+        part.setTranspose(v);
+        r.transpose = v;
+        break;
+    case kTune:
+        r.tune = v;
+        part.setTune(std::clamp(v, -100, 100) + bendOffset());
+        break;
+    case kAttack:
+        part.setAttackTime(v);
+        r.attack = v;
+        break;
+    case kHold:
+        part.setHoldTime(v);
+        r.hold = v;
+        break;
+    case kDecay:
+        part.setDecayTime(v);
+        r.decay = v;
+        break;
+    case kSustain:
+        part.setSustainLevel(v);
+        r.sustain = v;
+        break;
+    case kRelease:
+        part.setReleaseTime(v);
+        r.release = v;
+        break;
+    case kLevel:
+        part.setAmpLevel(v);
+        r.level = v;
+        break;
+    case kPan:
+        part.setPanpot(v);
+        r.pan = v;
+        break;
+    case kSend:
+        part.setEffectSendSwitch(v);
+        r.send = v;
+        break;
+    default:
+        break;
     }
 }
 
@@ -352,14 +416,16 @@ bool Corvo::getParameterInternal(int index, float& value, unsigned long long& id
     const int partEnd = kPartParameters * parts_;
     const int effectEnd = partEnd + kEffectParameters * effects_;
     const int commonEnd = effectEnd + kCommonParameters;
-    auto regulate = [](int v, Range r) { return CParameter::RegulateFromInt(v, r.maximum - r.minimum + 1, r.minimum); };
+    auto regulate = [](int v, Range r) {
+        return CParameter::RegulateFromInt(v, r.maximum - r.minimum + 1, r.minimum);
+    };
     if (index < partEnd) {
         const int p = index / kPartParameters, n = index % kPartParameters;
         const Corvo_PartRecord& r = image_.parts[size_t(p)];
-        const int32_t ints[19] = {0,           r.mute,   r.triggerMode, r.repeatType, r.exclusiveGroup,
-                                  r.direction, 0,        0,             r.length,     r.transpose,
-                                  r.tune,      r.attack, r.hold,        r.decay,      r.sustain,
-                                  r.release,   r.level,  r.pan,         r.send};
+        const int32_t ints[19] = {0,      r.mute,  r.triggerMode, r.repeatType, r.exclusiveGroup, r.direction,
+                                  0,      0,       r.length,      r.transpose,  r.tune,           r.attack,
+                                  r.hold, r.decay, r.sustain,     r.release,    r.level,          r.pan,
+                                  r.send};
         if (n == kSample)
             identifier = r.sample;
         else if (n == kStart)
@@ -438,7 +504,8 @@ bool Corvo::getParameterDescription(int index, velmar::pelk::ParameterDescriptio
         name = kCommonNames[index - effectEnd];
         range = commonRange_(index - effectEnd);
     } else {
-        name = "Pad" + (parts_ > 1 ? std::to_string(index - commonEnd + 1) : std::string()) + ":Note Repeat Switch";
+        name = "Pad" + (parts_ > 1 ? std::to_string(index - commonEnd + 1) : std::string()) +
+               ":Note Repeat Switch";
     }
     *d = velmar::pelk::ParameterDescription{};
     std::memcpy(d->name, name.data(), std::min(name.size(), sizeof d->name));
@@ -529,8 +596,10 @@ std::string Corvo::getParameterDisplay(int index) const {
     if (index < effectEnd) {
         const int k = index - partEnd, m = k % 3;
         const Corvo_EffectRecord& e = image_.effects[size_t(k / 3)];
-        return effects_list_[size_t(k / 3)]->getParameterIF()->getValueExpression(
-            kEffectIds[m], m == 0 ? e.type : m == 1 ? e.edit1 : e.edit2);
+        return effects_list_[size_t(k / 3)]->getParameterIF()->getValueExpression(kEffectIds[m],
+                                                                                  m == 0   ? e.type
+                                                                                  : m == 1 ? e.edit1
+                                                                                           : e.edit2);
     }
     if (index < commonEnd)
         return getCommonParameterDisplay(index - effectEnd);

@@ -4,9 +4,9 @@
 // program block. Computes in 16-bit fixed point and converts to float at its output.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <atomic>
 #include <string>
 #include <thread>
 #include <vector>

@@ -16,7 +16,8 @@ namespace velmar::sorvik::plugin::corvo {
 
 class CorvoPlugin : public velmar::pelk::Generator<float> {
 public:
-    CorvoPlugin(const std::string& name, const Corvo::EGTimeSettings& times, bool backwardRange, float seconds);
+    CorvoPlugin(const std::string& name, const Corvo::EGTimeSettings& times, bool backwardRange,
+                float seconds);
     ~CorvoPlugin() override;
 
     int numOutputs() override { return 2; }

@@ -79,7 +79,8 @@ bool readProgramBlock(const void* data, unsigned long size, Corvo_Program& v2, C
     if (!r.readU32(version))
         return false;
     if (size == Corvo_Program::kBlockSize && version == 2) {
-        for (int32_t* v : {&v2.masterLevel, &v2.arpSwitch, &v2.arpMode, &v2.arpSpeed, &v2.bendRange, &v2.pitchBend})
+        for (int32_t* v :
+             {&v2.masterLevel, &v2.arpSwitch, &v2.arpMode, &v2.arpSpeed, &v2.bendRange, &v2.pitchBend})
             r.readI32(*v);
         readEffects(r, v2.effects);
         for (Corvo_PartRecord& p : v2.parts)

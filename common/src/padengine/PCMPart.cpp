@@ -25,8 +25,8 @@ PCMPart::PCMPart(float sampleRate, float maximumSeconds, unsigned outputSlots, b
 }
 
 int32_t PCMPart::pitchStep_() const noexcept {
-    const float octaves = (std::log(sampleRate_) - std::log(rate_)) * 1.442695f +
-                          float(transpose_ + tune_) * 0.00083333335f;
+    const float octaves =
+        (std::log(sampleRate_) - std::log(rate_)) * 1.442695f + float(transpose_ + tune_) * 0.00083333335f;
     return int32_t(4096.0f * std::exp2(octaves));
 }
 
@@ -173,8 +173,8 @@ void PCMPart::retrigger(int velocity) noexcept {
     }
     repeatCountdown_ = 0;
     if (repeatSwitch_ && repeatType_ != 0 && tempo_ > 0)
-        repeatCountdown_ =
-            uint32_t(std::ceil(double(rate_) * 240.0 / (double(kRepeatDivisors[repeatType_]) * double(tempo_))));
+        repeatCountdown_ = uint32_t(
+            std::ceil(double(rate_) * 240.0 / (double(kRepeatDivisors[repeatType_]) * double(tempo_))));
     velocityGain_ = PadGainTables::velocity(velocity);
     playing_ = true;
     computeRegion_();
@@ -326,9 +326,10 @@ void PCMPart::process(int16_t** outputs, int frames) noexcept {
                               : frame >= uint64_t(latchedBegin_) + playLength_)
                     startFade_();
             }
-            const int64_t gain = ((((int64_t(envelope_.getEG()) * stop_.current) >> 15) * velocityGain_) >> 15) *
-                                     levelRamp_.current >>
-                                 15;
+            const int64_t gain =
+                ((((int64_t(envelope_.getEG()) * stop_.current) >> 15) * velocityGain_) >> 15) *
+                    levelRamp_.current >>
+                15;
             left = int32_t((left * gain) >> 15);
             right = int32_t((right * gain) >> 15);
             if (tailActive_) {

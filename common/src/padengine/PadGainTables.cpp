@@ -42,7 +42,8 @@ const Table& velocityTable() {
     static const Table table = [] {
         Table t{};
         for (int v = 1; v < 128; ++v)
-            t[size_t(v)] = std::min<int32_t>(32767, int32_t(32768.0 * std::pow(10.0, -double(127 - v) / 100.0)));
+            t[size_t(v)] =
+                std::min<int32_t>(32767, int32_t(32768.0 * std::pow(10.0, -double(127 - v) / 100.0)));
         return t;
     }();
     return table;
@@ -55,7 +56,7 @@ const Table& masterTable() {
             int level;
             int32_t gain;
         };
-        const Anchor anchors[] = {{1, 8},      {14, 327},    {24, 1036},   {35, 3276},
+        const Anchor anchors[] = {{1, 8},      {14, 327},    {24, 1036},  {35, 3276},
                                   {57, 10361}, {101, 32767}, {127, 65378}};
         Table t{};
         for (size_t a = 0; a + 1 < std::size(anchors); ++a) {

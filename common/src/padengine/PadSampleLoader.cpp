@@ -67,23 +67,29 @@ bool PadSampleLoader::pass_() {
         // A new result waits until the render thread has taken the last one.
         if (slot.adopted.load(std::memory_order_acquire) != slot.published.load(std::memory_order_relaxed))
             continue;
-        unload_(slot.retired.exchange(nullptr, std::memory_order_relaxed));
+        // Returned to the centre before the slot reads as empty, so a waiting caller sees
+        // the release done. The render thread writes the slot again only after the next
+        // result, which comes later in this pass.
+        unload_(slot.retired.load(std::memory_order_relaxed));
+        slot.retired.store(nullptr);
         const uint64_t requested = slot.requested.load(std::memory_order_acquire);
         if (requested == slot.handled.load(std::memory_order_relaxed))
             continue;
-        slot.handled.store(requested);
         const uint64_t identifier = slot.wanted.load(std::memory_order_relaxed);
         velmar::pelk::CorvoSampleLibrary* library = library_.load();
-        const std::string path = library && identifier != 0 ? library->getSamplePath(identifier) : std::string();
-        if (path == slot.path)
-            continue;
-        slot.path = path;
-        CorvoPCMSample* sample = path.empty() ? nullptr : CorvoPCMSampleCenter::loadAsync(path, seconds_);
-        if (sample)
-            sample->waitUntilLoaded();
-        slot.result.store(sample, std::memory_order_relaxed);
-        slot.published.fetch_add(1, std::memory_order_release);
-        published = true;
+        const std::string path =
+            library && identifier != 0 ? library->getSamplePath(identifier) : std::string();
+        if (path != slot.path) {
+            slot.path = path;
+            CorvoPCMSample* sample = path.empty() ? nullptr : CorvoPCMSampleCenter::loadAsync(path, seconds_);
+            if (sample)
+                sample->waitUntilLoaded();
+            slot.result.store(sample, std::memory_order_relaxed);
+            slot.published.fetch_add(1, std::memory_order_release);
+            published = true;
+        }
+        // Counted as handled only once its result is out, so waiting callers see it.
+        slot.handled.store(requested);
     }
     return published;
 }

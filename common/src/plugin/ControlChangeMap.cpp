@@ -1,5 +1,6 @@
 #include "plugin/ControlChangeMap.h"
 
+#include "foundation/JsonReader.h"
 #include "plugin/SorvikPath.h"
 
 #include <cmath>
@@ -161,15 +162,20 @@ void ControlChangeMap::store(nlohmann::json& state) {
 }
 
 void ControlChangeMap::restore(const nlohmann::json& state) {
+    if (!state.is_object())
+        return;
     drain_();
-    map_.parameters.fill(kUnassigned);
-    if (state.is_object()) {
-        if (const auto ccMap = state.find("cc_map"); ccMap != state.end())
-            setFromJson(*ccMap);
+    // Each section replaces what it describes; a missing section keeps what is there.
+    if (const auto ccMap = state.find("cc_map"); ccMap != state.end()) {
+        const uint64_t bend = map_.parameters[kPitchBendKey];
+        map_.parameters.fill(kUnassigned);
+        map_.parameters[kPitchBendKey] = bend;
+        setFromJson(*ccMap);
+    }
+    if (const auto pb = state.find("pitch_bend"); pb != state.end()) {
         uint64_t bend = 0;
-        if (const auto pb = state.find("pitch_bend");
-            pb != state.end() && pb->is_number() && roundToSignedIndex(pb->get<double>(), bend))
-            map_.parameters[kPitchBendKey] = bend;
+        map_.parameters[kPitchBendKey] =
+            pb->is_number() && roundToSignedIndex(pb->get<double>(), bend) ? bend : kUnassigned;
     }
     publish_();
 }
@@ -182,15 +188,18 @@ bool ControlChangeMap::load(const std::string& path, const std::string& instrume
         std::cerr << "control-change map: cannot read \"" << path << "\"; the map is left as it was\n";
         return false;
     }
-    nlohmann::json root = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    std::string reason = "a JSON value of another kind";
+    const nlohmann::json root = fnd::readJson(bytes, &reason);
     if (root.is_discarded() || !root.is_object()) {
-        std::cerr << "control-change map: \"" << path
-                  << "\" is not a JSON object; the map is left as it was\n";
+        std::cerr << "control-change map: \"" << path << "\" is not a JSON object (" << reason
+                  << "); the map is left as it was\n";
         return false;
     }
 
-    nlohmann::json ccMap = root.contains("cc_map") ? root["cc_map"] : nlohmann::json();
-    nlohmann::json bend = root.contains("pitch_bend") ? root["pitch_bend"] : nlohmann::json();
+    const auto ccMapIt = root.find("cc_map");
+    const auto bendIt = root.find("pitch_bend");
+    nlohmann::json ccMap = ccMapIt != root.end() ? *ccMapIt : nlohmann::json();
+    nlohmann::json bend = bendIt != root.end() ? *bendIt : nlohmann::json();
     for (const char* name : kFixedBendInstruments) {
         if (instrumentName != name)
             continue;

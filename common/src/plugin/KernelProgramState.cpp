@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "foundation/JsonReader.h"
 #include "foundation/JsonWriter.h"
 #include "scale/ScaleConcept.h"
 
@@ -144,9 +145,10 @@ std::string KernelProgramState::write(const Snapshot& snapshot) {
 
 std::optional<KernelProgramState::Restored> KernelProgramState::read(const std::vector<uint8_t>& bytes,
                                                                      size_t parameterCount) {
-    const json root = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    std::string reason = "a JSON value of another kind";
+    const json root = fnd::readJson(bytes, &reason);
     if (root.is_discarded() || !root.is_object()) {
-        std::fprintf(stderr, "kernel : program state is not a JSON object, ignored\n");
+        std::fprintf(stderr, "kernel : program state is not a JSON object (%s), ignored\n", reason.c_str());
         return std::nullopt;
     }
 
@@ -195,14 +197,17 @@ std::optional<KernelProgramState::Restored> KernelProgramState::read(const std::
     if (const json* controller = member(root, "controller_param"); controller && controller->is_object())
         restored.controller = *controller;
 
+    // The map's sections are restored only when present, so a state without them keeps the map.
     const json* map = member(root, "cc_map");
+    const json* pitchBend = member(root, "pitch_bend");
     if (!map || map->is_object()) {
         json state = json::object();
         if (map)
             state["cc_map"] = *map;
-        if (const json* pitchBend = member(root, "pitch_bend"))
+        if (pitchBend)
             state["pitch_bend"] = *pitchBend;
-        restored.controlChangeMap = std::move(state);
+        if (!state.empty())
+            restored.controlChangeMap = std::move(state);
     } else {
         std::fprintf(stderr, "kernel : \"cc_map\" of the program state is not an object, map kept\n");
     }

@@ -56,13 +56,13 @@ public:
         std::optional<uint32_t> scaleType;
         std::optional<uint32_t> scaleKey;
         std::optional<nlohmann::json> controller; // an object
-        // "cc_map" and "pitch_bend" for the control-change map; absent when "cc_map"
-        // is there but not an object, so the map stays as it was.
+        // Those of "cc_map" and "pitch_bend" the text holds, for the control-change map;
+        // absent when it holds neither or "cc_map" is not an object, so the map stays.
         std::optional<nlohmann::json> controlChangeMap;
     };
 
-    // Null when the text is not JSON or its root is not an object (a message goes to
-    // standard error). Parameters outside 0..1 are clamped; non-finite ones, scale
+    // Null when the text is not JSON, nests too deeply or its root is not an object (a
+    // message goes to standard error). Parameters outside 0..1 are clamped; non-finite ones, scale
     // types and keys outside their tables are dropped.
     static std::optional<Restored> read(const std::vector<uint8_t>& bytes, size_t parameterCount);
 

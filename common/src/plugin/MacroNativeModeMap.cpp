@@ -1,5 +1,6 @@
 #include "plugin/MacroNativeModeMap.h"
 
+#include "foundation/JsonReader.h"
 #include "plugin/SorvikPath.h"
 
 #include <array>
@@ -93,11 +94,11 @@ bool MacroNativeModeMap::load(const std::string& path) {
     if (path.empty())
         return false;
     const std::vector<uint8_t> bytes = SorvikPath::Utility::ReadAll(path);
-    const nlohmann::json root =
-        bytes.empty() ? nlohmann::json() : nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    std::string reason = "missing";
+    const nlohmann::json root = bytes.empty() ? nlohmann::json() : fnd::readJson(bytes, &reason);
     if (!root.is_object()) {
-        std::cerr << "native-mode map: \"" << path
-                  << "\" is missing or not a JSON object; the map is left as it was\n";
+        std::cerr << "native-mode map: \"" << path << "\" is not a JSON object (" << reason
+                  << "); the map is left as it was\n";
         return false;
     }
     if (const auto map = root.find("native_mode_map"); map != root.end())

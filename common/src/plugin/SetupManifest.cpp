@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/JsonReader.h"
 #include "plugin/ByteReader.h"
 #include "plugin/SMSorvikPath.h"
 #include "plugin/SorvikPath.h"
@@ -120,7 +121,7 @@ void applyParameterDescription(MacroControllerBase& controller, const std::strin
     const std::vector<uint8_t> bytes = SorvikPath::Utility::ReadAll(*path);
     if (bytes.empty())
         return;
-    const json root = json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const json root = fnd::readJson(bytes);
     const auto parameters = root.is_object() ? root.find("parameters") : root.end();
     if (!root.is_object() || parameters == root.end() || !parameters->is_array()) {
         warn("\"" + name + "\" is not an object with a \"parameters\" array; defaults unchanged");
@@ -255,9 +256,10 @@ bool readSetupManifest(PluginComponent<Processor, EditInterface, SVController>& 
                        const std::string& folder, bool readPluginChunkFlag, bool createControls) {
     const std::string path = SorvikPath::Utility::Join(folder, kManifestName);
     const std::vector<uint8_t> text = SorvikPath::Utility::ReadAll(path);
-    const json root = text.empty() ? json() : json::parse(text.begin(), text.end(), nullptr, false);
+    std::string reason = "missing";
+    const json root = text.empty() ? json() : fnd::readJson(text, &reason);
     if (!root.is_object()) {
-        warn("\"" + path + "\" is missing or not a JSON object; nothing applied");
+        warn("\"" + path + "\" is not a JSON object (" + reason + "); nothing applied");
         return false;
     }
 

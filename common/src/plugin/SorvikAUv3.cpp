@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/JsonReader.h"
+
 namespace {
 
 constexpr const char* kKernelDataKey = "kernelData";
@@ -20,15 +22,20 @@ fnd::Value mergeBaseEntries(fnd::Value::Dictionary state, const fnd::Value& base
 }
 
 // A state the host hands over is a dictionary; nothing (null) is ignored quietly, any
-// other value is refused with a diagnostic.
-bool isHostState(const fnd::Value& state) {
+// other value is refused.
+bool isHostState(const fnd::Value& state, std::string& error) {
     if (state.isNull())
         return false;
     if (!state.isDictionary()) {
-        std::fprintf(stderr, "SorvikAUv3 : host state refused: not a dictionary; state left unchanged\n");
+        error = "not a dictionary";
         return false;
     }
     return true;
+}
+
+void reportRefusal(const std::string& error) {
+    if (!error.empty())
+        std::fprintf(stderr, "SorvikAUv3 : host state refused: %s; state left unchanged\n", error.c_str());
 }
 
 } // namespace
@@ -215,25 +222,24 @@ std::optional<fnd::Data> SorvikAUv3::getKernelData_() const {
     return fnd::Data(std::move(bytes));
 }
 
-void SorvikAUv3::setKernelData_(const fnd::Value& data) {
+bool SorvikAUv3::setKernelData_(const fnd::Value& data, std::string& error) {
     if (!data.isData()) {
-        std::fprintf(stderr, "SorvikAUv3 : host state refused: \"%s\" is not data; state left unchanged\n",
-                     kKernelDataKey);
-        return;
+        error = std::string("\"") + kKernelDataKey + "\" is not data";
+        return false;
     }
     const std::vector<uint8_t>& bytes = data.asData().bytes();
     if (bytes.empty())
-        return;
+        return true;
     // Only a JSON object reaches the kernel, so a damaged state changes nothing at all.
-    const nlohmann::json parsed = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    std::string reason = "a JSON value of another kind";
+    const nlohmann::json parsed = fnd::readJson(bytes, &reason);
     if (parsed.is_discarded() || !parsed.is_object()) {
-        std::fprintf(stderr,
-                     "SorvikAUv3 : host state refused: \"%s\" (%zu bytes) is not a JSON object; state left "
-                     "unchanged\n",
-                     kKernelDataKey, bytes.size());
-        return;
+        error = std::string("\"") + kKernelDataKey + "\" (" + std::to_string(bytes.size()) +
+                " bytes) is not a JSON object: " + reason;
+        return false;
     }
     kernel_.setProgramState(bytes);
+    return true;
 }
 
 std::optional<fnd::Data> SorvikAUv3::getGlobalData_() const {
@@ -257,10 +263,17 @@ fnd::Value SorvikAUv3::fullState() const {
 }
 
 void SorvikAUv3::setFullState(const fnd::Value& state) {
-    if (!isHostState(state))
-        return;
+    std::string error;
+    restoreFullState(state, error);
+    reportRefusal(error);
+}
+
+bool SorvikAUv3::restoreFullState(const fnd::Value& state, std::string& error) {
+    if (!isHostState(state, error))
+        return error.empty();
     if (state.contains(kKernelDataKey))
-        setKernelData_(state[kKernelDataKey]);
+        return setKernelData_(state[kKernelDataKey], error);
+    return true;
 }
 
 fnd::Value SorvikAUv3::fullStateForDocument() const {
@@ -273,10 +286,13 @@ fnd::Value SorvikAUv3::fullStateForDocument() const {
 }
 
 void SorvikAUv3::setFullStateForDocument(const fnd::Value& state) {
-    if (!isHostState(state))
+    std::string error;
+    if (!isHostState(state, error)) {
+        reportRefusal(error);
         return;
-    if (state.contains(kKernelDataKey))
-        setKernelData_(state[kKernelDataKey]);
+    }
+    if (state.contains(kKernelDataKey) && !setKernelData_(state[kKernelDataKey], error))
+        reportRefusal(error);
     if (state.contains(kGlobalDataKey))
         setGlobalData_(state[kGlobalDataKey]);
 }

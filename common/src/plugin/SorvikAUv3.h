@@ -63,6 +63,7 @@ public:
     void setFullState(const fnd::Value& state) override;
     fnd::Value fullStateForDocument() const override;
     void setFullStateForDocument(const fnd::Value& state) override;
+    bool restoreFullState(const fnd::Value& state, std::string& error) override;
 
     // For the editors, which reach the engine through the kernel.
     SorvikAUv3DSPKernel* getKernel() noexcept { return &kernel_; }
@@ -80,8 +81,9 @@ private:
     void setupOnceImplementorValueObserver_();
 
     std::optional<fnd::Data> getKernelData_() const;
-    // Refuses (with a message, state unchanged) a value that is not data or not a JSON object.
-    void setKernelData_(const fnd::Value& data);
+    // Refuses (false with the reason, state unchanged) a value that is not data or not a
+    // JSON object.
+    bool setKernelData_(const fnd::Value& data, std::string& error);
     std::optional<fnd::Data> getGlobalData_() const;
     void setGlobalData_(const fnd::Value& data);
 

@@ -141,7 +141,9 @@ public:
 template <typename Priority, bool Fifo, typename LockPolicy, typename Task>
 class PriorityThreadPool : public ThreadPoolBase<Task> {
 public:
-    PriorityThreadPool(std::string name, uint64_t workers) : name_(std::move(name)), count_(workers) { start(); }
+    PriorityThreadPool(std::string name, uint64_t workers) : name_(std::move(name)), count_(workers) {
+        start();
+    }
     // Stops the workers after their current task and joins them.
     ~PriorityThreadPool() override { stop(); }
 

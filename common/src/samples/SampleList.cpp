@@ -96,7 +96,8 @@ void SampleList::searchItem(const std::string& query) {
     }
     fnd::Value::Dictionary info;
     info["SVSampleListSearchResults"] = fnd::Value(std::move(results));
-    fnd::NotificationCenter::defaultCenter().post("SVSampleListSearchCompleted", nullptr, fnd::Value(std::move(info)));
+    fnd::NotificationCenter::defaultCenter().post("SVSampleListSearchCompleted", nullptr,
+                                                  fnd::Value(std::move(info)));
 }
 
 } // namespace velmar::pelk

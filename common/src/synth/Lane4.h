@@ -77,6 +77,15 @@ inline bool All(M4 m) noexcept {
     return (m[0] & m[1] & m[2] & m[3]) != 0;
 }
 
+// Bit n set when lane n of the mask is: the inverse of LaneMask.
+inline uint32_t Bits(M4 m) noexcept {
+#if defined(__SSE2__)
+    return uint32_t(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+    return uint32_t((m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8));
+#endif
+}
+
 // m ? a : b, lane by lane.
 inline F4 Select(M4 m, F4 a, F4 b) noexcept {
     return m ? a : b;

@@ -59,7 +59,8 @@ void SynthBankChunk::ForEveryProgram(uint8_t* block, bool withSecondImage, void 
 
 SynthBankChunk::~SynthBankChunk() = default;
 
-void SynthBankChunk::WriteHeader(uint8_t* at, uint32_t magic, int32_t byteSize, uint32_t flags) const noexcept {
+void SynthBankChunk::WriteHeader(uint8_t* at, uint32_t magic, int32_t byteSize,
+                                 uint32_t flags) const noexcept {
     WriteI32(at + kHeaderMagic, int32_t(magic));
     WriteI32(at + kHeaderByteSize, byteSize);
     WriteI32(at + kHeaderFormat, 1);
@@ -137,7 +138,8 @@ const uint8_t* SynthBankChunk::Unpack(const uint8_t* data, size_t size) {
 
     if ((flags & kFlagDeflated) == 0) {
         if (size < kBlockSize || byteSize != int32_t(kBlockSize - 8)) {
-            std::fprintf(stderr, "%s: refused a bank chunk of %zu bytes (size field %d)\n", name_, size, byteSize);
+            std::fprintf(stderr, "%s: refused a bank chunk of %zu bytes (size field %d)\n", name_, size,
+                         byteSize);
             return nullptr;
         }
         return data;
@@ -145,8 +147,8 @@ const uint8_t* SynthBankChunk::Unpack(const uint8_t* data, size_t size) {
 
     // The stream is the size field less the 24 header bytes after it.
     if (byteSize < 24 || size_t(byteSize) - 24 > size - kHeaderSize) {
-        std::fprintf(stderr, "%s: refused a compressed chunk whose size field %d exceeds its %zu bytes\n", name_,
-                     byteSize, size);
+        std::fprintf(stderr, "%s: refused a compressed chunk whose size field %d exceeds its %zu bytes\n",
+                     name_, byteSize, size);
         return nullptr;
     }
     const size_t streamSize = size_t(byteSize) - 24;
@@ -162,8 +164,8 @@ const uint8_t* SynthBankChunk::Unpack(const uint8_t* data, size_t size) {
     const size_t inflated = size_t(stream_.total_out);
     inflateEnd(&stream_);
     if (result != Z_STREAM_END || inflated != kPayloadSize) {
-        std::fprintf(stderr, "%s: refused a compressed chunk (zlib %d, %zu of %zu bytes)\n", name_, result, inflated,
-                     kPayloadSize);
+        std::fprintf(stderr, "%s: refused a compressed chunk (zlib %d, %zu of %zu bytes)\n", name_, result,
+                     inflated, kPayloadSize);
         return nullptr;
     }
     std::memcpy(compBuffer_.get(), data, kHeaderSize);
@@ -182,8 +184,9 @@ void SynthBankChunk::MigrateOldData(uint8_t* block) noexcept {
         });
     // "Output Volume" took a new curve; the second image keeps its value.
     if (version <= 1280)
-        forEveryProgram(block, false,
-                        [](uint8_t* p) { WriteF32(param(p, 94), std::fabs(ReadF32(param(p, 94))) * 0.70710677f); });
+        forEveryProgram(block, false, [](uint8_t* p) {
+            WriteF32(param(p, 94), std::fabs(ReadF32(param(p, 94))) * 0.70710677f);
+        });
     // "VPM" became the fourth VCO modulation type.
     if (version <= 1281)
         forEveryProgram(block, true, [](uint8_t* p) { remap(p, 37, 3, 4, 0); });

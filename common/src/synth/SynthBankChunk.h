@@ -102,7 +102,8 @@ public:
     }
 
     static int32_t ReadI32(const uint8_t* at) noexcept {
-        return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24);
+        return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 |
+                       uint32_t(at[3]) << 24);
     }
     static void WriteI32(uint8_t* at, int32_t value) noexcept {
         const uint32_t v = uint32_t(value);

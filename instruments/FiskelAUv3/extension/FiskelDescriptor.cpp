@@ -23,8 +23,10 @@ void installFactorySamples(const std::string& resources, const std::string& fact
         if (!it->is_regular_file())
             continue;
         const fs::path to = target / fs::relative(it->path(), source);
+        // A file already there stays unless the bundle's copy is another size or newer.
         std::error_code ignored;
-        if (fs::exists(to, ignored) && fs::file_size(to, ignored) == it->file_size())
+        if (fs::exists(to, ignored) && fs::file_size(to, ignored) == it->file_size() &&
+            fs::last_write_time(to, ignored) >= it->last_write_time())
             continue;
         fs::create_directories(to.parent_path(), ignored);
         fs::remove(to, ignored);
@@ -42,7 +44,7 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     };
     descriptor.createGenerator = []() -> std::unique_ptr<velmar::pelk::Generator<float>> {
         return std::make_unique<velmar::sorvik::plugin::corvo::CorvoPlugin>(kInstrumentName, kTimes, false,
-                                                                           kMaximumSeconds);
+                                                                            kMaximumSeconds);
     };
     return descriptor;
 }

@@ -3,8 +3,8 @@
 // The Fiskel extension's row: its name and its engine (the pad engine with Fiskel's
 // settings), and the installation of its factory samples into the shared factory folder.
 
-#include "plugin/ExtensionDescriptor.h"
 #include "padengine/Corvo.h"
+#include "plugin/ExtensionDescriptor.h"
 
 namespace fiskel_extension {
 
@@ -18,7 +18,7 @@ inline constexpr const char* kFactorySampleFolder = "factory samples";
 velmar::pelk::ExtensionDescriptor makeDescriptor();
 
 // Copies every bundled factory sample that the shared "factory samples/Fiskel" folder lacks
-// (or holds with another size) into it; failures are reported on standard error.
+// (or holds with another size, or older) into it; failures are reported on standard error.
 void installFactorySamples(const std::string& resources, const std::string& factoryFolder);
 
 } // namespace fiskel_extension

@@ -17,6 +17,7 @@ au::ViewController* createViewController(const char* bundlePath) {
 
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
     static const SorvikExtensionInterface entry{kSorvikExtensionInterfaceVersion, &createViewController,
-                                                &Pages::selectProgram, nullptr, nullptr, &Pages::setDocumentPath};
+                                                &Pages::selectProgram, nullptr, nullptr, &Pages::setDocumentPath,
+                                                &Pages::listPrograms};
     return &entry;
 }

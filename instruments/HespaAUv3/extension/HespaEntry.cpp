@@ -28,6 +28,7 @@ bool drawEditor(au::ViewController*, uint32_t, uint32_t, uint32_t*) {
 
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
     static const SorvikExtensionInterface entry{kSorvikExtensionInterfaceVersion, &createViewController,
-                                                &Pages::selectProgram, &drawEditor, &drawPage, nullptr};
+                                                &Pages::selectProgram, &drawEditor, &drawPage, nullptr,
+                                                &Pages::listPrograms};
     return &entry;
 }

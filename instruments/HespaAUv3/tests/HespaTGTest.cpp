@@ -55,7 +55,8 @@ std::complex<double> component(const std::vector<float>& x, size_t start, size_t
     std::complex<double> sum;
     for (size_t i = 0; i < n; ++i) {
         const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
-        sum += double(x[start + i]) * w * std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / kRate);
+        sum += double(x[start + i]) * w *
+               std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / kRate);
     }
     return sum;
 }
@@ -209,8 +210,8 @@ TEST(HespaTGModes, EveryOscillatorModeSoundsAndStaysFinite) {
 TEST(HespaTGVoices, GateModeSustainsAtFullLevelWhateverTheEnvelope) {
     HespaTG tg;
     initProgram(tg, HespaTG::kSR4);
-    tg.SetProgParameter(33, 0.0f, false); // fastest decay
-    tg.SetProgParameter(34, 0.0f, false); // to sustain 0
+    tg.SetProgParameter(33, 0.0f, false);  // fastest decay
+    tg.SetProgParameter(34, 0.0f, false);  // to sustain 0
     tg.SetProgParameter(107, 1.0f, false); // GATE
     render(tg, 60, 0.3);
     EXPECT_FLOAT_EQ(tg.VoiceGroup(0).ampEgLevel[0], 1.0f);

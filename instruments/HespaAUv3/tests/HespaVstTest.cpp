@@ -100,8 +100,8 @@ TEST_F(HespaVstTest, FlatLayoutOf147Parameters) {
     vst->setParameter(24, 0.25f);
     EXPECT_FLOAT_EQ(editValue(24), vst->getParameter(24));
     vst->setParameter(126 + 16, 1.0f);
-    EXPECT_FLOAT_EQ(C::ReadF32(vst->AllData() + C::kEditBuffer + C::kProgFxSlot + C::kFxSlotSize + C::kFxSlotValues +
-                               4 * 16),
+    EXPECT_FLOAT_EQ(C::ReadF32(vst->AllData() + C::kEditBuffer + C::kProgFxSlot + C::kFxSlotSize +
+                               C::kFxSlotValues + 4 * 16),
                     1.0f);
 }
 
@@ -110,7 +110,8 @@ TEST_F(HespaVstTest, InitProgramContent) {
     EXPECT_STREQ(reinterpret_cast<const char*>(e + C::kProgName), "Init Program");
     EXPECT_EQ(C::ReadI32(e + C::kProgCategory), 13);
     for (int key = 0; key < 128; ++key)
-        EXPECT_EQ(e[C::kProgChordMemory + size_t(key)], (key == 60 || key == 64 || key == 67) ? 127 : 0) << key;
+        EXPECT_EQ(e[C::kProgChordMemory + size_t(key)], (key == 60 || key == 64 || key == 67) ? 127 : 0)
+            << key;
     const int misc[4] = {0, 31, 0, 0};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(C::ReadI32(e + C::kProgMisc + 4 * size_t(i)), misc[i]);
@@ -225,8 +226,9 @@ TEST_F(HespaVstTest, EffectTypeChangeReadsTheNewDefaultsBackAndIsClamped) {
     auto& slot = vst->Effect(1);
     for (int id = 1; id < 17; ++id) {
         const auto* d = slot.getParameterDescription(id);
-        EXPECT_FLOAT_EQ(vst->getParameter(109 + id),
-                        CParameter::RegulateFromInt(slot.getParameter(id), d->maximum - d->minimum + 1, d->minimum))
+        EXPECT_FLOAT_EQ(
+            vst->getParameter(109 + id),
+            CParameter::RegulateFromInt(slot.getParameter(id), d->maximum - d->minimum + 1, d->minimum))
             << id;
     }
     vst->SetProgParameter(1, 0, -3, false);

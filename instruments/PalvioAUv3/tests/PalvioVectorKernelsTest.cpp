@@ -149,6 +149,25 @@ TEST(PalvioVectorKernels, FollowThePortableKernelsForEveryKernelWaveformAndFilte
     }
 }
 
+// The one-pass plain kernel renders exactly what the two vector kernels do in turn.
+TEST(PalvioVectorKernels, OnePassPlainKernelEqualsOscillatorThenVoiceKernel) {
+    for (int filterType = 0; filterType < 6; ++filterType) {
+        VectorKernelBench b(filterType % 5, filterType, unsigned(100 + filterType));
+        PalvioTG::VOICE_PARAM* s[kGroups];
+        PalvioTG::VOICE_PARAM* v[kGroups];
+        b.pointers(b.scalar, s);
+        b.pointers(b.vector, v);
+        for (int i = 0; i < kSamples; ++i) {
+            float sl = 0.0f, sr = 0.0f, vl = 0.0f, vr = 0.0f;
+            PalvioKernels::VcoVector(b.ctx, kGroups, s);
+            PalvioKernels::TGVector(b.ctx, kGroups, s, &sl, &sr);
+            PalvioKernels::VcoTGVector(b.ctx, kGroups, v, &vl, &vr);
+            ASSERT_EQ(sl, vl) << "filter " << filterType << " sample " << i;
+            ASSERT_EQ(sr, vr) << "filter " << filterType << " sample " << i;
+        }
+    }
+}
+
 TEST(PalvioVectorKernels, VectorTypesSelectTheirKernels) {
     for (int type : {2, 3, 4}) {
         EXPECT_EQ(PalvioKernels::PlainOscillatorKernel(type), &PalvioKernels::VcoVector);

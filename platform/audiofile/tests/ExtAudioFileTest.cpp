@@ -17,7 +17,8 @@ std::vector<float> sine(int rate, int channels, int frames, float hz) {
     std::vector<float> out(size_t(frames) * size_t(channels));
     for (int f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c)
-            out[size_t(f * channels + c)] = 0.5f * std::sin(6.2831853f * hz * float(f) / float(rate) + float(c));
+            out[size_t(f * channels + c)] =
+                0.5f * std::sin(6.2831853f * hz * float(f) / float(rate) + float(c));
     return out;
 }
 
@@ -74,22 +75,19 @@ TEST_P(EncodedFormat, DecodesToTheSignalItHolds) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, EncodedFormat,
-                         testing::Values(FormatCase{"s16.wav", "pcm_s16le", true},
-                                         FormatCase{"s24.wav", "pcm_s24le", true},
-                                         FormatCase{"s32.wav", "pcm_s32le", true},
-                                         FormatCase{"float.wav", "pcm_f32le", true},
-                                         FormatCase{"tone.aiff", "pcm_s16be", true},
-                                         FormatCase{"tone.flac", "flac", true},
-                                         FormatCase{"tone.m4a", "aac", false},
-                                         FormatCase{"tone.mp3", "libmp3lame", false}),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name)
-                                 if (c == '.')
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, EncodedFormat,
+    testing::Values(FormatCase{"s16.wav", "pcm_s16le", true}, FormatCase{"s24.wav", "pcm_s24le", true},
+                    FormatCase{"s32.wav", "pcm_s32le", true}, FormatCase{"float.wav", "pcm_f32le", true},
+                    FormatCase{"tone.aiff", "pcm_s16be", true}, FormatCase{"tone.flac", "flac", true},
+                    FormatCase{"tone.m4a", "aac", false}, FormatCase{"tone.mp3", "libmp3lame", false}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == '.')
+                c = '_';
+        return name;
+    });
 
 TEST(ExtAudioFile, ConvertsRateAndFoldsChannels) {
     TempDir folder;
@@ -117,13 +115,15 @@ TEST(ExtAudioFile, RefusesFilesThatAreNotAudio) {
 TEST(ExtAudioFile, TruncatedFilesDeliverWhatTheyHoldAndNoMore) {
     TempDir folder;
     for (const char* name : {"cut.wav", "cut.flac", "cut.m4a"}) {
-        const std::string codec = std::string(name) == "cut.wav" ? "pcm_s16le" : (std::string(name) == "cut.flac" ? "flac" : "aac");
+        const std::string codec =
+            std::string(name) == "cut.wav" ? "pcm_s16le" : (std::string(name) == "cut.flac" ? "flac" : "aac");
         const std::string path = folder / name;
         ASSERT_TRUE(af::encodeAudioFile(path, codec, 44100, 1, sine(44100, 1, 44100, 200.0f)));
         std::ifstream in(path, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         bytes.resize(bytes.size() / 3);
-        std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), std::streamsize(bytes.size()));
         auto file = af::ExtAudioFile::open(path);
         if (!file)
             continue; // refused with a message

@@ -28,7 +28,7 @@ bool nearMultipleOf8192(int v) {
 
 } // namespace
 
-TEST(Decimator, HoldIncrementsAndSevenBitWrap) {
+TEST(Fx32Decimator, HoldIncrementsAndSevenBitWrap) {
     EXPECT_EQ(Q53710FxDecimator::holdIncrement(0), 65534);
     EXPECT_EQ(Q53710FxDecimator::holdIncrement(64), 17247);
     EXPECT_EQ(Q53710FxDecimator::holdIncrement(127), 1486);
@@ -50,7 +50,7 @@ TEST(Decimator, HoldIncrementsAndSevenBitWrap) {
     EXPECT_STREQ(stereo.getName(), "Q53710FxDecimator2");
 }
 
-TEST(Decimator, OpenGatePassesTheMonoSumAndAQuietInputNeverOpensIt) {
+TEST(Fx32Decimator, OpenGatePassesTheMonoSumAndAQuietInputNeverOpensIt) {
     Q53710FxDecimator fx;
     setAll(fx, {0, 0, 127, 127});
     fx32test::Stereo s = fx32test::sine(8820, 300.0, 8000.0, 450.0);
@@ -77,7 +77,7 @@ TEST(Decimator, OpenGatePassesTheMonoSumAndAQuietInputNeverOpensIt) {
     EXPECT_NEAR(fx32test::peak(d), 20, 2); // the dry half of the mono sum still passes
 }
 
-TEST(Decimator, BitMaskQuantisesTheHeldSample) {
+TEST(Fx32Decimator, BitMaskQuantisesTheHeldSample) {
     Q53710FxDecimator fx;
     setAll(fx, {0, 127, 127, 127});
     fx32test::Stereo s = fx32test::sine(8820, 200.0, 20000.0);
@@ -86,7 +86,7 @@ TEST(Decimator, BitMaskQuantisesTheHeldSample) {
         ASSERT_TRUE(nearMultipleOf8192(s.left[i])) << s.left[i];
 }
 
-TEST(Decimator2, RateTableTextsAndTheSixtyFourFrameHandOver) {
+TEST(Fx32Decimator2, RateTableTextsAndTheSixtyFourFrameHandOver) {
     const auto& t = Q53710FxDecimator2::kRateTable;
     EXPECT_EQ(t[0], 1486);
     EXPECT_EQ(t[63], 6041);
@@ -112,7 +112,7 @@ TEST(Decimator2, RateTableTextsAndTheSixtyFourFrameHandOver) {
     EXPECT_EQ(fx.getActiveIncrement(), 65535);
 }
 
-TEST(Decimator2, HoldsSamplesAtTheRateAndMixesDryWet) {
+TEST(Fx32Decimator2, HoldsSamplesAtTheRateAndMixesDryWet) {
     Q53710FxDecimator2 fx;
     setAll(fx, {127, 127, 0}); // 1486 per sample: a new sample every 44.1 frames
     fx32test::Stereo s = fx32test::sine(4410, 100.0, 10000.0);

@@ -36,7 +36,7 @@ template <class Fx> void prepare(Fx& fx, Q53710FxMemoryManager& memory, int32_t 
 
 } // namespace
 
-TEST(SyncedDelays, NoteLengthsRatiosAndTheTwentyBpmCap) {
+TEST(Fx32SyncedDelays, NoteLengthsRatiosAndTheTwentyBpmCap) {
     for (int which = 0; which < 2; ++which) {
         std::unique_ptr<Q53710FxEffector> fx;
         if (which == 0)
@@ -92,7 +92,7 @@ TEST(SyncedDelays, NoteLengthsRatiosAndTheTwentyBpmCap) {
     EXPECT_EQ(Q53710FxStereoModDelay().getMemorySize(), 262144u);
 }
 
-TEST(SyncedDelays, CrossRoutingPingPongsInOppositeOrders) {
+TEST(Fx32SyncedDelays, CrossRoutingPingPongsInOppositeOrders) {
     // Time Ratio -7 at 120 BPM: left 2067, right 1378 samples.
     fx32test::Stereo in(12000);
     in.left[0] = 20000;
@@ -134,7 +134,7 @@ TEST(SyncedDelays, CrossRoutingPingPongsInOppositeOrders) {
     EXPECT_EQ(found[2], std::make_pair(size_t{2 * 2067 + 1378 + 2}, 0));
 }
 
-TEST(SyncedDelays, OffsetDampingAndAGlidingTempoChange) {
+TEST(Fx32SyncedDelays, OffsetDampingAndAGlidingTempoChange) {
     Q53710FxBpmSyncDelay fx;
     EXPECT_EQ(fx.getHighDampCoefficient(), int64_t{1} << 31);
     fx.SetParameter(9, 20);

@@ -23,7 +23,7 @@ void setAll(Q53710FxEffector& fx, std::initializer_list<int32_t> values) {
 
 } // namespace
 
-TEST(Drive, ShaperAndGainFigures) {
+TEST(Fx32Drive, ShaperAndGainFigures) {
     // Full drive peaks at 10240 around 20480; the truncating Q15 products give
     // 10241 there and a top a few units flat.
     int32_t peak = 0;
@@ -59,7 +59,7 @@ TEST(Drive, ShaperAndGainFigures) {
     EXPECT_EQ(Q53710FxDistortionChain::hpfCoefTbl_[0], (std::array<int32_t, 2>{32744, 32721}));
 }
 
-TEST(Drive, AtZeroDriveAQuietSumPassesUnshapedAndFullDriveShapes) {
+TEST(Fx32Drive, AtZeroDriveAQuietSumPassesUnshapedAndFullDriveShapes) {
     Q53710FxDrive fx;
     setAll(fx, {0, 127});
     fx32test::Stereo s = fx32test::sine(4410, 300.0, 15000.0, 500.0);
@@ -80,7 +80,7 @@ TEST(Drive, AtZeroDriveAQuietSumPassesUnshapedAndFullDriveShapes) {
     EXPECT_GT(fx32test::peak(loud, 22050), 5000);
 }
 
-TEST(Distortion, PostEqualiserCutsAtItsFrequencyAndTheMonoTypeIgnoresTheRight) {
+TEST(Fx32Distortion, PostEqualiserCutsAtItsFrequencyAndTheMonoTypeIgnoresTheRight) {
     // Gain 127 without shift keeps the shaper nearly linear for a quiet input,
     // so the chain's response is the equaliser's: -12 dB at 8 kHz.
     const auto gainAt = [](double hz, int32_t eqGain) {

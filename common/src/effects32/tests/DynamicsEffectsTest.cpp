@@ -29,7 +29,7 @@ double eqGain(std::initializer_list<int32_t> values, double hz) {
 
 } // namespace
 
-TEST(TwoBandEQ, ShelvesReachSixteenDecibelsAtTheirEndsAndZeroIsFlat) {
+TEST(Fx32TwoBandEQ, ShelvesReachSixteenDecibelsAtTheirEndsAndZeroIsFlat) {
     EXPECT_EQ(Q53710Fx2BandEQ::lowShelf(24, 0).c0, 16383);
     EXPECT_EQ(Q53710Fx2BandEQ::highShelf(14, 0).c0, 8191);
     for (double hz : {40.0, 1000.0, 15000.0})
@@ -67,7 +67,7 @@ TEST(TwoBandEQ, ShelvesReachSixteenDecibelsAtTheirEndsAndZeroIsFlat) {
                     1.0, 0.006) << hz;
 }
 
-TEST(Compressor, GainRisesLevelsPeaksAndBlocksDc) {
+TEST(Fx32Compressor, GainRisesLevelsPeaksAndBlocksDc) {
     EXPECT_EQ(Q53710FxCompressor::sensitivity(0), 64);
     EXPECT_EQ(Q53710FxCompressor::sensitivity(127), 1022);
     EXPECT_EQ(Q53710FxCompressor::attack(127), 3275);

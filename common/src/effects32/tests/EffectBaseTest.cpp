@@ -47,7 +47,7 @@ EffectEvent sequencerEvent(int32_t offset, uint8_t info) {
 
 } // namespace
 
-TEST(ModellingEffectTables, CurvesMasksAndLfoRowsHoldTheirFigures) {
+TEST(Fx32ModellingEffectTables, CurvesMasksAndLfoRowsHoldTheirFigures) {
     struct Row {
         const char* table;
         int32_t index;
@@ -91,7 +91,7 @@ TEST(ModellingEffectTables, CurvesMasksAndLfoRowsHoldTheirFigures) {
     EXPECT_EQ(T::bitsKept(120), 3);
 }
 
-TEST(ModellingEffectMemory, HalvesAlternateAndOnlyALargerUserReallocates) {
+TEST(Fx32ModellingEffectMemory, HalvesAlternateAndOnlyALargerUserReallocates) {
     Q53710FxMemoryManager manager;
     ResetRecorder small(100), large(1000), smaller(10);
     manager.addMemoryUser(&large);
@@ -122,7 +122,7 @@ TEST(ModellingEffectMemory, HalvesAlternateAndOnlyALargerUserReallocates) {
         ASSERT_EQ(manager.getMemory()[i], 0);
 }
 
-TEST(ModellingEffectEvents, ASequencerResetActsBeforeTheFrameItIsDueAt) {
+TEST(Fx32ModellingEffectEvents, ASequencerResetActsBeforeTheFrameItIsDueAt) {
     ResetRecorder fx;
     fx32test::Stereo s(16);
     ASSERT_TRUE(fx.pushEvent(sequencerEvent(0, 3)));
@@ -141,7 +141,7 @@ TEST(ModellingEffectEvents, ASequencerResetActsBeforeTheFrameItIsDueAt) {
     EXPECT_FALSE(fx.pushEvent(sequencerEvent(100, 3)));
 }
 
-TEST(ModellingEffectBase, TrigerSetParameterAndTheBaseType) {
+TEST(Fx32ModellingEffectBase, TrigerSetParameterAndTheBaseType) {
     ResetRecorder fx;
     fx.Triger(Q53710FxEffector::kTrigerReset);
     fx.Triger(Q53710FxEffector::kTrigerRetrigger);

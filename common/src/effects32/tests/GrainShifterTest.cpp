@@ -27,7 +27,7 @@ void prepare(Q53710FxEffector& fx, Q53710FxMemoryManager& memory, std::initializ
 
 } // namespace
 
-TEST(GrainShifter, TempoLockedTimingFigures) {
+TEST(Fx32GrainShifter, TempoLockedTimingFigures) {
     EXPECT_EQ(Base::tempoCode(1200), 15360);
     EXPECT_EQ(Base::tempoCode(1205), 120 * 128 + 64);
     const Base::Timing at120 = Base::timing(15360, 64, 64, 64);
@@ -50,7 +50,7 @@ TEST(GrainShifter, TempoLockedTimingFigures) {
     EXPECT_EQ(second.getValueExpression(4, 9), "");
 }
 
-TEST(GrainShifter, LiveGrainThenItsRepeatAndTheBalance) {
+TEST(Fx32GrainShifter, LiveGrainThenItsRepeatAndTheBalance) {
     Q53710FxMemoryManager memory;
     Q53710FxGrainShifter fx;
     prepare(fx, memory, {64, 127});
@@ -77,7 +77,7 @@ TEST(GrainShifter, LiveGrainThenItsRepeatAndTheBalance) {
         ASSERT_LE(std::abs(through.left[i] - ((in.left[i] + in.right[i]) >> 1)), 1) << i;
 }
 
-TEST(GrainShifter, SequencerInfoTwoResetsAndTheSecondTypeMatchesTheFirst) {
+TEST(Fx32GrainShifter, SequencerInfoTwoResetsAndTheSecondTypeMatchesTheFirst) {
     Q53710FxMemoryManager memory;
     for (const bool withEvent : {false, true}) {
         Q53710FxGrainShifter fx;

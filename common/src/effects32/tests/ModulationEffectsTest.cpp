@@ -39,7 +39,7 @@ fx32test::Stereo impulse(size_t frames, int16_t level = 20000) {
 
 } // namespace
 
-TEST(ChorusFlanger, DelayTableAndTexts) {
+TEST(Fx32ChorusFlanger, DelayTableAndTexts) {
     const auto& t = Q53710FxChorusFlanger::kDelayTimeTable;
     const std::pair<size_t, int32_t> rows[] = {{0, 0}, {1, 4}, {2, 8}, {3, 13}, {4, 17}, {5, 22},
                                                {100, 441}, {101, 485}, {102, 529}, {139, 2160}, {140, 2205}};
@@ -65,7 +65,7 @@ TEST(ChorusFlanger, DelayTableAndTexts) {
     EXPECT_EQ(chorus.SetParameter(6, 1), 0);
 }
 
-TEST(ChorusFlanger, ZeroDepthGivesTheTableDelayPlusThreeAndTheMixSignFlipsTheTap) {
+TEST(Fx32ChorusFlanger, ZeroDepthGivesTheTableDelayPlusThreeAndTheMixSignFlipsTheTap) {
     struct Case {
         bool flanger;
         int32_t delayTime;
@@ -107,7 +107,7 @@ TEST(ChorusFlanger, ZeroDepthGivesTheTableDelayPlusThreeAndTheMixSignFlipsTheTap
         ASSERT_EQ(out.left[i], ((in.left[i] + in.right[i]) >> 1) * 32767 >> 15) << i;
 }
 
-TEST(Phaser, ZeroDepthAndResonanceIsAFlatAllPassAndResonanceShapesIt) {
+TEST(Fx32Phaser, ZeroDepthAndResonanceIsAFlatAllPassAndResonanceShapesIt) {
     for (const double hz : {200.0, 2000.0, 8000.0}) {
         Q53710FxPhaser fx;
         setAll(fx, {100, 64, 0, 0, 127});
@@ -136,7 +136,7 @@ TEST(Phaser, ZeroDepthAndResonanceIsAFlatAllPassAndResonanceShapesIt) {
     EXPECT_NE(s.left, s.right); // the lanes run at different phases
 }
 
-TEST(Tremolo, TempoLockedRateDepthAndTexts) {
+TEST(Fx32Tremolo, TempoLockedRateDepthAndTexts) {
     Q53710FxTremolo fx;
     EXPECT_EQ(fx.getValueExpression(2, 100), "3/8");
     EXPECT_EQ(fx.getValueExpression(1, 4), "Square2");

@@ -60,7 +60,7 @@ void processDc(Q53710FxMultiEffector& slot, fx32test::Stereo32& s, int32_t level
 
 } // namespace
 
-TEST(MultiEffector, FactoryBuildsEveryTypeWithItsNameAndMemory) {
+TEST(Fx32MultiEffector, FactoryBuildsEveryTypeWithItsNameAndMemory) {
     for (const FactoryRow& row : kFactory) {
         auto fx = Q53710FxMultiEffector::createEffect(static_cast<Q34150EffectTypes>(row.type));
         ASSERT_NE(fx, nullptr) << row.type;
@@ -71,7 +71,7 @@ TEST(MultiEffector, FactoryBuildsEveryTypeWithItsNameAndMemory) {
     EXPECT_EQ(Q53710FxMultiEffector::createEffect(static_cast<Q34150EffectTypes>(-1)), nullptr);
 }
 
-TEST(MultiEffector, DefaultSetNamesMemoryAndTheFxTypeParameter) {
+TEST(Fx32MultiEffector, DefaultSetNamesMemoryAndTheFxTypeParameter) {
     Q53710FxMultiEffector slot;
     ASSERT_EQ(slot.getEffectCount(), 23);
     const auto& types = Q53710FxMultiEffector::DefaultTypeSetManager::kTypes;
@@ -110,7 +110,7 @@ TEST(MultiEffector, DefaultSetNamesMemoryAndTheFxTypeParameter) {
     EXPECT_EQ(slot.SetParameter(16, 1), 1);
 }
 
-TEST(MultiEffector, FxTypeWriteLoadsDefaultsAndAddressesTheNewEffectAtOnce) {
+TEST(Fx32MultiEffector, FxTypeWriteLoadsDefaultsAndAddressesTheNewEffectAtOnce) {
     Q53710FxMultiEffector slot;
     EXPECT_EQ(slot.SetParameter(0, 9), 9); // Decimator2
     EXPECT_STREQ(slot.getParameterDescription(1)->name, "Frequency");
@@ -138,7 +138,7 @@ TEST(MultiEffector, FxTypeWriteLoadsDefaultsAndAddressesTheNewEffectAtOnce) {
     EXPECT_FALSE(slot.isCrossfading());
 }
 
-TEST(MultiEffector, TypeChangeCrossfadesAlongTheSquareOfA743StepLine) {
+TEST(Fx32MultiEffector, TypeChangeCrossfadesAlongTheSquareOfA743StepLine) {
     Q53710FxMultiEffector slot;
     slot.Reset();
     fx32test::Stereo32 warm(256);
@@ -168,7 +168,7 @@ TEST(MultiEffector, TypeChangeCrossfadesAlongTheSquareOfA743StepLine) {
     EXPECT_EQ(slot.getCurrentEffect(), slot.getEffect(9));
 }
 
-TEST(MultiEffector, SequencerResetEndsACrossfadeAndLongBlocksPassUntouched) {
+TEST(Fx32MultiEffector, SequencerResetEndsACrossfadeAndLongBlocksPassUntouched) {
     Q53710FxMultiEffector slot;
     slot.Reset();
     fx32test::Stereo32 s(16);
@@ -190,7 +190,7 @@ TEST(MultiEffector, SequencerResetEndsACrossfadeAndLongBlocksPassUntouched) {
     EXPECT_EQ(slot.getCurrentEffect(), slot.getEffect(9));
 }
 
-TEST(MultiEffector, TempoReachesTheCurrentEffectAndACustomSetSkipsUnknownTypes) {
+TEST(Fx32MultiEffector, TempoReachesTheCurrentEffectAndACustomSetSkipsUnknownTypes) {
     const int32_t types[] = {0, 99, 10, -4};
     const Q53710FxMultiEffector::TypeSetManager set(types, 4);
     Q53710FxMultiEffector slot(&set);

@@ -37,7 +37,7 @@ void setDefaults(Q53710FxEffector& fx) {
 
 } // namespace
 
-TEST(ObelinFilter, TablesAndInputGains) {
+TEST(Fx32ObelinFilter, TablesAndInputGains) {
     EXPECT_EQ(Core::cutoffTable_[0], 2123409);
     EXPECT_EQ(Core::cutoffTable_[23], 8016909);
     EXPECT_EQ(Core::cutoffTable_[120], 1821430768);
@@ -62,7 +62,7 @@ TEST(ObelinFilter, TablesAndInputGains) {
     EXPECT_STREQ(hpf.getParameterDescription(3)->name, "INVALID");
 }
 
-TEST(ObelinFilter, ModesShapeTheSpectrumAndTheOutputStaysInRange) {
+TEST(Fx32ObelinFilter, ModesShapeTheSpectrumAndTheOutputStaysInRange) {
     const auto gain = [](Q53710FxObelinFilter::EFilterMode mode, int32_t fc, int32_t reso, double hz) {
         Q53710FxObelinFilter fx(mode);
         setAll(fx, {fc, reso});
@@ -95,7 +95,7 @@ TEST(ObelinFilter, ModesShapeTheSpectrumAndTheOutputStaysInRange) {
     }
 }
 
-TEST(FilterEgLfo, EnvelopeStagesAndSustainLevel) {
+TEST(Fx32FilterEgLfo, EnvelopeStagesAndSustainLevel) {
     Q53710FxObelinFilterEgLfoStereo fx;
     setDefaults(fx);
     fx.SetParameter(7, 0);  // attack rate 32767
@@ -136,7 +136,7 @@ TEST(FilterEgLfo, EnvelopeStagesAndSustainLevel) {
     EXPECT_EQ(fx.getEgState(), Q53710FxObelinFilterEgLfoBase::kAttack);
 }
 
-TEST(FilterEgLfo, SyncedLfoCutoffModulationAndTexts) {
+TEST(Fx32FilterEgLfo, SyncedLfoCutoffModulationAndTexts) {
     Q53710FxObelinFilterEgLfoStereo fx;
     setDefaults(fx);
     fx.SetParameter(13, 8); // "1/4"
@@ -172,7 +172,7 @@ TEST(FilterEgLfo, SyncedLfoCutoffModulationAndTexts) {
     EXPECT_STREQ(mono.getParameterDescription(5)->name, "Drive");
 }
 
-TEST(FilterEgLfo, MonoTypeRunsItsDriveAtTheDefaultOutputLevel) {
+TEST(Fx32FilterEgLfo, MonoTypeRunsItsDriveAtTheDefaultOutputLevel) {
     Q53710FxObelinFilterEgLfo fx;
     setDefaults(fx); // cutoff 127, no resonance, drive 0
     fx.Reset();

@@ -41,7 +41,7 @@ template <class Fx> std::unique_ptr<Fx> withParameters(std::initializer_list<int
 
 } // namespace
 
-TEST(Reverb, CoefficientFigures) {
+TEST(Fx32Reverb, CoefficientFigures) {
     EXPECT_EQ(Q53710FxCombReverb::feedback(0), 20480);
     EXPECT_EQ(Q53710FxCombReverb::feedback(127), 30719);
     EXPECT_EQ(Q53710FxReverbSmoothHall::preDelaySamples(0), 1);
@@ -82,7 +82,7 @@ TEST(Reverb, CoefficientFigures) {
     EXPECT_STREQ(room.getName(), "Room Reverb");
 }
 
-TEST(Reverb, ZeroLevelLeavesTheDryPathExact) {
+TEST(Fx32Reverb, ZeroLevelLeavesTheDryPathExact) {
     const fx32test::Stereo in = fx32test::noise(6000, 32768, 5);
     std::unique_ptr<Q53710FxEffector> effects[] = {
         withParameters<Q53710FxReverb>({127, 127, 0}),
@@ -103,7 +103,7 @@ TEST(Reverb, ZeroLevelLeavesTheDryPathExact) {
     }
 }
 
-TEST(Reverb, TailsGrowWithTheTimeAndDieAway) {
+TEST(Fx32Reverb, TailsGrowWithTheTimeAndDieAway) {
     const auto check = [](std::unique_ptr<Q53710FxEffector> shortFx, std::unique_ptr<Q53710FxEffector> longFx,
                           size_t window) {
         SCOPED_TRACE(shortFx->getName());
@@ -124,7 +124,7 @@ TEST(Reverb, TailsGrowWithTheTimeAndDieAway) {
           withParameters<Q53710FxReverbSmoothHall>({127, 127, 10, 7080, 127}), 22050);
 }
 
-TEST(Reverb, ResetClearsTheMemoryButKeepsThePosition) {
+TEST(Fx32Reverb, ResetClearsTheMemoryButKeepsThePosition) {
     Q53710FxReverb fx;
     Q53710FxMemoryManager memory;
     memory.addMemoryUser(&fx);

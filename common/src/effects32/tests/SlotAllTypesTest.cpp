@@ -99,7 +99,7 @@ size_t firstSound(const fx32test::Stereo32& s, size_t from) {
 
 } // namespace
 
-TEST(SlotAllTypes, EveryTypeIsHeardStaysInRangeAndFallsSilent) {
+TEST(Fx32SlotAllTypes, EveryTypeIsHeardStaysInRangeAndFallsSilent) {
     const Q53710FxMultiEffector::TypeSetManager everyType(kAllTypes.data(), kAllTypes.size());
     for (const TypeCase& c : kCases) {
         Q53710FxMultiEffector slot(&everyType);
@@ -138,7 +138,7 @@ TEST(SlotAllTypes, EveryTypeIsHeardStaysInRangeAndFallsSilent) {
     }
 }
 
-TEST(SlotAllTypes, SwitchingBetweenAnyTwoTypesCrossfadesWithoutStaleAudio) {
+TEST(Fx32SlotAllTypes, SwitchingBetweenAnyTwoTypesCrossfadesWithoutStaleAudio) {
     const Q53710FxMultiEffector::TypeSetManager everyType(kAllTypes.data(), kAllTypes.size());
     Q53710FxMultiEffector slot(&everyType);
     slot.SetTempo(1200);
@@ -188,7 +188,7 @@ TEST(SlotAllTypes, SwitchingBetweenAnyTwoTypesCrossfadesWithoutStaleAudio) {
     EXPECT_GT(fx32test::peak(settled), fx32test::peak(input) / 20);
 }
 
-TEST(SlotAllTypes, TheDefaultSetRunsEveryEntry) {
+TEST(Fx32SlotAllTypes, TheDefaultSetRunsEveryEntry) {
     Q53710FxMultiEffector slot;
     slot.SetTempo(1200);
     slot.Reset();
@@ -202,7 +202,7 @@ TEST(SlotAllTypes, TheDefaultSetRunsEveryEntry) {
     }
 }
 
-TEST(SlotAllTypes, ASequencerResetEventSilencesEveryTypeFromItsFrame) {
+TEST(Fx32SlotAllTypes, ASequencerResetEventSilencesEveryTypeFromItsFrame) {
     const Q53710FxMultiEffector::TypeSetManager everyType(kAllTypes.data(), kAllTypes.size());
     Q53710FxMultiEffector slot(&everyType);
     slot.SetTempo(1200);

@@ -17,7 +17,8 @@ using namespace velmar::sorvik::plugin::corvo;
 using namespace pad_fixtures;
 
 constexpr int kPartBase = 19;
-constexpr int kTranspose = 9, kStart = 6, kEnd = 7, kSustain = 14, kExAssign = 4, kMute = 1, kLevel = 16, kTrig = 2;
+constexpr int kTranspose = 9, kStart = 6, kEnd = 7, kSustain = 14, kExAssign = 4, kMute = 1, kLevel = 16,
+              kTrig = 2;
 constexpr int kMasterLevel = 307, kArpSwitch = 308, kArpMode = 309, kArpSpeed = 310, kBendRange = 311,
               kPitchBend = 312, kRepeatSwitch1 = 313;
 
@@ -57,9 +58,9 @@ TEST(CorvoParameters, MapNamesAndSteps) {
     struct Named {
         int index;
         const char* name;
-    } names[] = {{0, "Pad1:Sample"},          {18, "Pad1:Send"},      {303, "Pad16:Send"},
-                 {304, "MFX:Type"},           {306, "MFX:Edit2"},     {307, "Master Level"},
-                 {312, "Pitch Bend"},         {313, "Pad1:Note Repea"}, {288, "Pad16:Note Repea"}};
+    } names[] = {{0, "Pad1:Sample"},  {18, "Pad1:Send"},        {303, "Pad16:Send"},
+                 {304, "MFX:Type"},   {306, "MFX:Edit2"},       {307, "Master Level"},
+                 {312, "Pitch Bend"}, {313, "Pad1:Note Repea"}, {288, "Pad16:Note Repea"}};
     velmar::pelk::ParameterDescription d;
     for (const Named& n : names) {
         ASSERT_TRUE(engine->getParameterDescription(n.index, &d));
@@ -100,7 +101,8 @@ TEST(CorvoParameters, BendRangeAndPitchBendTuneEveryPart) {
     auto engine = makeEngine();
     struct Case {
         int range, bend, offset;
-    } cases[] = {{12, 8191, 1200}, {12, -8192, -1200}, {12, -8191, -1200}, {-12, 8191, -1200}, {2, 4096, 100}};
+    } cases[] = {
+        {12, 8191, 1200}, {12, -8192, -1200}, {12, -8191, -1200}, {-12, 8191, -1200}, {2, 4096, 100}};
     for (const Case& c : cases) {
         engine->setParameterValueAsFloat(kBendRange, stepValue(c.range, -24, 24));
         engine->setParameterValueAsFloat(kPitchBend, stepValue(c.bend, -8192, 8191));
@@ -191,6 +193,41 @@ TEST_F(PadEngine, ArpeggiatorStepsThroughTheHeldPads) {
             EXPECT_EQ(engine_->getStatus(p), -1.0f);
         engine_->setParameterValueAsFloat(kArpSwitch, 0.0f);
     }
+}
+
+// A sample change arriving in the render thread's parameter ring is loaded off that
+// thread; the pad keeps its old sample until the new one is ready, then switches, and the
+// old one goes back to the sample centre.
+TEST_F(PadEngine, ASampleChangeInTheRingSwitchesThePadOnceLoaded) {
+    writeConstant("other.wav", 22050, 3000);
+    library_.refresh();
+    CorvoPCMSample* before = engine_->part(6).sample();
+    ASSERT_NE(before, nullptr);
+    const uint64_t holders = before->retainCount();
+    velmar::pelk::RingBuffer<velmar::pelk::ValueChange<float>> ring(4);
+    ring.push({6 * kPartBase, 0.0f, 0, userIdentifier("other.wav")});
+    velmar::pelk::ProcessDataStructure<float> data;
+    data.frames = 16;
+    data.parameterChanges = &ring;
+    engine_->process(data);
+    EXPECT_EQ(engine_->program().parts[6].sample, userIdentifier("other.wav"));
+    engine_->waitForSamples();
+    render(*engine_, 16);
+    CorvoPCMSample* after = engine_->part(6).sample();
+    ASSERT_NE(after, nullptr);
+    EXPECT_NE(after, before);
+    EXPECT_TRUE(after->loaded());
+    EXPECT_EQ(after->length(), 22050u);
+    engine_->waitForSamples();
+    EXPECT_EQ(before->retainCount(), holders - 1);
+
+    // An identifier nobody knows leaves the pad without a sample: its notes are silent.
+    ring.push({6 * kPartBase, 0.0f, 0, 12345});
+    engine_->process(data);
+    engine_->waitForSamples();
+    render(*engine_, 64, {{0x90, 42, 100}});
+    EXPECT_EQ(engine_->part(6).sample(), nullptr);
+    EXPECT_EQ(engine_->getStatus(6), -1.0f);
 }
 
 TEST_F(PadEngine, ArpSwitchOffStopsEverything) {

@@ -48,7 +48,8 @@ std::string writeConstant(const std::string& name, uint32_t frames, int16_t valu
     return path;
 }
 
-std::unique_ptr<velmar::sorvik::plugin::corvo::CorvoPCMSample> loadNow(const std::string& path, float seconds) {
+std::unique_ptr<velmar::sorvik::plugin::corvo::CorvoPCMSample> loadNow(const std::string& path,
+                                                                       float seconds) {
     return std::make_unique<velmar::sorvik::plugin::corvo::CorvoPCMSample>(path, seconds, false);
 }
 

@@ -64,7 +64,7 @@ TEST(CorvoPCMSampleSlicer, BoundariesMoveToNearbyQuietCrossingsOnly) {
 TEST(CorvoPCMSampleSlicer, StereoUsesTheChannelAverage) {
     std::vector<float> pcm(16000 * 2);
     for (size_t f = 0; f < 16000; ++f) {
-        pcm[2 * f] = f < 3100 ? 0.4f : -0.4f;  // left crosses at 3100
+        pcm[2 * f] = f < 3100 ? 0.4f : -0.4f;     // left crosses at 3100
         pcm[2 * f + 1] = f < 3100 ? -0.4f : 0.4f; // right the other way: the average stays 0
     }
     const std::string path = documentsFolder() + "/stereo.wav";

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -96,11 +97,37 @@ TEST_F(ControlChangeMapTest, MapFilesAssignControlChangesAndPitchBend) {
 TEST_F(ControlChangeMapTest, UnusableMapFilesLeaveTheMapAsItWas) {
     setMap({{5, 1}, {224, 2}});
     const std::string paths[] = {"", (folder / "missing.ccmap").string(), writeFile("text.ccmap", "not json"),
-                                 writeFile("array.ccmap", "[1,2]"), writeFile("empty.ccmap", "")};
+                                 writeFile("array.ccmap", "[1,2]"), writeFile("empty.ccmap", ""),
+                                 writeFile("deep.ccmap", "{\"cc_map\":" + std::string(100000, '[') + "1" +
+                                                             std::string(100000, ']') + "}")};
     for (const auto& path : paths) {
         SCOPED_TRACE(path);
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(controller.loadControlChangeMap(path, "Palvio"));
+        const std::string message = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), path.empty() ? 0 : 1) << message;
         EXPECT_EQ(entries(), (Map{{5, 1}, {224, 2}}));
+    }
+}
+
+TEST_F(ControlChangeMapTest, RestoringAStateReplacesOnlyTheSectionsItHolds) {
+    struct Case {
+        const char* what;
+        const char* state;
+        Map expected;
+    };
+    const Case cases[] = {
+        {"neither section", "{}", Map{{5, 1}, {224, 2}}},
+        {"not an object", "[]", Map{{5, 1}, {224, 2}}},
+        {"controllers only", R"({"cc_map":{"7":3}})", Map{{7, 3}, {224, 2}}},
+        {"pitch bend only", R"({"pitch_bend":4})", Map{{5, 1}, {224, 4}}},
+        {"pitch bend cleared", R"({"pitch_bend":null})", Map{{5, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setMap({{5, 1}, {224, 2}});
+        controller.controlChangeMap().restore(nlohmann::json::parse(c.state));
+        EXPECT_EQ(entries(), c.expected);
     }
 }
 

@@ -281,6 +281,27 @@ TEST_F(ProgramStateTest, RestoringDropsPendingProgramChangesButAnEmptyStateDoesN
     EXPECT_EQ(controller.getProgram(), (MacroProgramIndex{0, 0}));
 }
 
+TEST_F(ProgramStateTest, AStateWithoutSectionsOrRefusedKeepsTheMapAndPendingProgram) {
+    auto kernel = makeKernel(fourParameters());
+    TestHost host(*kernel);
+    auto& controller = *kernel->getProcessor()->getController();
+    controller.controlChangeMap().set(1, 3);
+    controller.controlChangeMap().set(velmar::pelk::ControlChangeMap::kPitchBendKey, 2);
+    const auto before = controller.controlChangeMap().entries();
+
+    const std::string deep = "{\"param\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    kernel->setProgramState(bytesOf("{}"));
+    host.render(16);
+    EXPECT_EQ(controller.controlChangeMap().entries(), before);
+
+    // A refused state changes nothing, not even the program change waiting for the render.
+    kernel->loadProgram({1, 1});
+    kernel->setProgramState(bytesOf(deep));
+    host.render(16);
+    EXPECT_EQ(controller.controlChangeMap().entries(), before);
+    EXPECT_EQ(controller.getProgram(), (MacroProgramIndex{1, 1}));
+}
+
 TEST_F(ProgramStateTest, MainThreadWorkWhileRenderingLeavesNothingHalfDone) {
     auto kernel = makeKernel(fourParameters());
     const std::string saved = stateOf(*kernel);

@@ -56,7 +56,8 @@ std::vector<float> tone(int rate, int channels, int frames, float hz) {
     std::vector<float> out(size_t(frames) * size_t(channels));
     for (int f = 0; f < frames; ++f)
         for (int c = 0; c < channels; ++c)
-            out[size_t(f) * size_t(channels) + size_t(c)] = 0.5f * std::sin(6.2831853f * hz * float(f) / float(rate));
+            out[size_t(f) * size_t(channels) + size_t(c)] =
+                0.5f * std::sin(6.2831853f * hz * float(f) / float(rate));
     return out;
 }
 
@@ -70,8 +71,8 @@ void touch(const std::string& path) {
     std::ofstream(path, std::ios::binary) << "x";
 }
 
-void writeCrvo(const std::string& path, const std::vector<int16_t>& interleaved, uint32_t rate, uint32_t channels,
-               uint32_t version, uint32_t bits, uint32_t headerLength) {
+void writeCrvo(const std::string& path, const std::vector<int16_t>& interleaved, uint32_t rate,
+               uint32_t channels, uint32_t version, uint32_t bits, uint32_t headerLength) {
     using velmar::sorvik::plugin::corvo::CrvoScrambler;
     // The inverse of the reader's substitution.
     uint8_t inverse[256];
@@ -99,7 +100,8 @@ void writeCrvo(const std::string& path, const std::vector<int16_t>& interleaved,
         }
     }
     fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 } // namespace sample_fixtures

@@ -107,7 +107,8 @@ TEST(SynthBankChunk, ChunksFromOutsideAreRefusedWhenDamagedOrForeign) {
 
     Bytes shortStream(C::kHeaderSize + C::kCompBufSize);
     uLongf length = uLongf(C::kCompBufSize);
-    compress(shortStream.data() + C::kHeaderSize, &length, block.data() + C::kHeaderSize, C::kPayloadSize - 1);
+    compress(shortStream.data() + C::kHeaderSize, &length, block.data() + C::kHeaderSize,
+             C::kPayloadSize - 1);
     std::memcpy(shortStream.data(), good.data(), C::kHeaderSize);
     C::WriteI32(&shortStream[4], int32_t(length + 24));
     shortStream.resize(C::kHeaderSize + length);
@@ -159,16 +160,16 @@ TEST(SynthBankChunk, OlderBlocksAreMigratedStepByStep) {
     const size_t program = C::ProgramOffset(2, 5);
     const struct {
         int32_t version;
-        bool waveforms;   // 4 -> 5 steps
-        bool volume;      // "Output Volume" x 0.70710677
-        bool modType;     // 3 -> 4 steps
+        bool waveforms; // 4 -> 5 steps
+        bool volume;    // "Output Volume" x 0.70710677
+        bool modType;   // 3 -> 4 steps
         bool fxCleared;
         bool filterShift; // 3 steps -> index + 1 of 6
         bool bendCentred;
     } cases[] = {
-        {1279, true, true, true, true, true, true},   {1280, false, true, true, true, true, true},
-        {1281, false, false, true, true, true, true}, {1535, false, false, false, true, true, true},
-        {1536, false, false, false, false, true, true}, {1537, false, false, false, false, false, true},
+        {1279, true, true, true, true, true, true},       {1280, false, true, true, true, true, true},
+        {1281, false, false, true, true, true, true},     {1535, false, false, false, true, true, true},
+        {1536, false, false, false, false, true, true},   {1537, false, false, false, false, false, true},
         {1538, false, false, false, false, false, false},
     };
     for (const auto& c : cases) {
@@ -176,8 +177,8 @@ TEST(SynthBankChunk, OlderBlocksAreMigratedStepByStep) {
         for (size_t p : {program, C::kEditBuffer, C::kSecondBuffer}) {
             setParam(block, p, 1, 1.0f / 3.0f); // index 1 of 4
             setParam(block, p, 94, -0.5f);
-            setParam(block, p, 37, 0.5f);   // index 1 of 3
-            setParam(block, p, 101, 0.5f);  // index 1 of 3
+            setParam(block, p, 37, 0.5f);  // index 1 of 3
+            setParam(block, p, 101, 0.5f); // index 1 of 3
             setParam(block, p, 105, 0.25f);
             block[p + C::kProgFxSlot + 50] = 9;
         }

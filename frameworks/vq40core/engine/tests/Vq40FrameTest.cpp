@@ -143,6 +143,28 @@ TEST(Vq40Frame, FixedPathOverwritesAndFollowsVolume) {
     EXPECT_NEAR(double(dsp.m_fadeFixed) / 2147483648.0, 0.5, 0.01);
 }
 
+TEST(Vq40Frame, FixedPathUpdatesPitchEvery16Samples) {
+    Vq40Probe dsp;
+    dsp.SetParameter(2, 2);
+    dsp.NoteOn(0, 60, 100);
+    dsp.renderShort(64);
+    const float before = dsp.m_inc1;
+    // Pitch moves up an octave at sample 5; the 16-bit path takes it at its next 16th sample.
+    dsp.OctaveEvent(5, 12.0f);
+    dsp.renderShort(16);
+    EXPECT_FLOAT_EQ(dsp.m_inc1, before);
+    dsp.renderShort(1);
+    EXPECT_NEAR(dsp.m_inc1 / before, 2.0f, 1e-3f);
+    // The float path follows at once.
+    Vq40Probe floating;
+    floating.SetParameter(2, 2);
+    floating.NoteOn(0, 60, 100);
+    floating.render(64);
+    floating.OctaveEvent(5, 12.0f);
+    floating.render(6);
+    EXPECT_NEAR(floating.m_inc1 / before, 2.0f, 1e-3f);
+}
+
 TEST(Vq40Frame, LedStatusCountsLitSamples) {
     Vq40Probe dsp;
     dsp.InitLedStatus();

@@ -49,8 +49,8 @@ std::vector<uint8_t> song(uint8_t first, int count, uint32_t startMs) {
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
     const std::string log = folder / "log.txt";
     const std::string command = "HOME=" + quoted(folder / "home") + " " + quoted(SORVIK_HOST_PROGRAM) + " " +
-                                arguments + " --extensions " + quoted(FISKEL_EXTENSIONS_DIR) + " >" + quoted(log) +
-                                " 2>&1";
+                                arguments + " --extensions " + quoted(FISKEL_EXTENSIONS_DIR) + " >" +
+                                quoted(log) + " 2>&1";
     const int raw = std::system(command.c_str());
     std::ifstream in(log);
     output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -92,8 +92,9 @@ TEST(FiskelHostRender, TheFactoryKitPlaysAHitOnEachPadNote) {
     host::test::writeFile(folder / "pads.mid", song(36, 16, 0));
     host::test::writeFile(folder / "high.mid", song(60, 8, 0));
     std::string output;
-    ASSERT_EQ(runHost(folder, "render Fiskel --midi " + quoted(folder / "pads.mid") + " --rate 48000 --out " +
-                                  quoted(folder / "pads.wav"),
+    ASSERT_EQ(runHost(folder,
+                      "render Fiskel --midi " + quoted(folder / "pads.mid") + " --rate 48000 --out " +
+                          quoted(folder / "pads.wav"),
                       output),
               0)
         << output;
@@ -107,12 +108,14 @@ TEST(FiskelHostRender, TheFactoryKitPlaysAHitOnEachPadNote) {
     }
     EXPECT_GE(distinct.size(), 12u) << "the pads play different hits";
 
-    ASSERT_EQ(runHost(folder, "render Fiskel --midi " + quoted(folder / "high.mid") + " --out " +
-                                  quoted(folder / "high.wav"),
+    ASSERT_EQ(runHost(folder,
+                      "render Fiskel --midi " + quoted(folder / "high.mid") + " --out " +
+                          quoted(folder / "high.wav"),
                       output),
               0)
         << output;
-    EXPECT_EQ(levelOf(readMono(folder / "high.wav"), 0, 3000).peak, 0.0f) << "notes above the pads are silent";
+    EXPECT_EQ(levelOf(readMono(folder / "high.wav"), 0, 3000).peak, 0.0f)
+        << "notes above the pads are silent";
 }
 
 TEST(FiskelHostRender, EveryFactoryProgramSounds) {
@@ -132,8 +135,9 @@ TEST(FiskelHostRender, EveryFactoryProgramSounds) {
     for (int program = 0; program < programs; ++program) {
         SCOPED_TRACE(testing::Message() << "program " << program);
         std::string output;
-        ASSERT_EQ(runHost(folder, "render Fiskel --midi " + quoted(folder / "pads.mid") + " --rate 48000 --out " +
-                                      quoted(folder / "p.wav") + " --program 1:" + std::to_string(program),
+        ASSERT_EQ(runHost(folder,
+                          "render Fiskel --midi " + quoted(folder / "pads.mid") + " --rate 48000 --out " +
+                              quoted(folder / "p.wav") + " --program 1:" + std::to_string(program),
                           output),
                   0)
             << output;

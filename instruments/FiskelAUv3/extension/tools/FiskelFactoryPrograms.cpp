@@ -11,8 +11,7 @@ using pad_samples::FactorySample;
 // Effect types of the slot.
 constexpr int kBypass = 0, kChorusFlanger = 4, kPhaser = 5, kAutoPan = 7, kSlicer = 9, kRingMod = 10,
               kShortDelay = 12, kBpmDelay = 13, kRoomReverb = 14, kHallReverb = 15, kGateReverb = 16,
-              kCompressor = 17, kDrive = 19, kDistortion = 20, kDecimator = 22, kLpf = 25, kHpf = 26,
-              kComb = 28, kTalkingMod = 29;
+              kDrive = 19, kDistortion = 20, kDecimator = 22, kLpf = 25, kHpf = 26, kComb = 28;
 
 const FactorySample& find(const std::vector<FactorySample>& samples, const std::string& path) {
     for (const FactorySample& s : samples)
@@ -101,7 +100,7 @@ std::vector<ProgramPlan> fiskelFactoryPrograms(const std::vector<FactorySample>&
     bank.push_back(kit("Kit Hand Drums", s("Kits/Hand Percussion.wav"), kGateReverb, 50, 50));
     bank.push_back(kit("Kit Hit Stack", s("Kits/Hit Kit.wav"), kHallReverb, 90, 50));
     {
-        ProgramPlan tight = kit("Kit 808 Tuned Low", s("Kits/Electro Kit.wav"), kCompressor, 90, 20);
+        ProgramPlan tight = kit("Kit 808 Tuned Low", s("Kits/Electro Kit.wav"), kLpf, 90, 30);
         for (PadPlan& pad : tight.pads) {
             pad.pitchCents = -500;
             pad.decayMs = 900;
@@ -110,13 +109,16 @@ std::vector<ProgramPlan> fiskelFactoryPrograms(const std::vector<FactorySample>&
     }
 
     // Loops sliced in sixteenths.
-    const char* loops[] = {"Loops/090 Boom Bap.wav",   "Loops/100 Funk Break.wav",  "Loops/120 House Groove.wav",
-                           "Loops/128 Techno Drive.wav", "Loops/140 Breakbeat.wav", "Loops/085 Lo-Fi Shuffle.wav",
+    const char* loops[] = {"Loops/090 Boom Bap.wav",     "Loops/100 Funk Break.wav",
+                           "Loops/120 House Groove.wav", "Loops/128 Techno Drive.wav",
+                           "Loops/140 Breakbeat.wav",    "Loops/085 Lo-Fi Shuffle.wav",
                            "Loops/110 Latin Groove.wav", "Loops/174 Jungle Break.wav"};
-    const char* loopNames[] = {"Loop Boom Bap 90",  "Loop Funk Break 100", "Loop House 120", "Loop Techno 128",
-                               "Loop Breakbeat 140", "Loop Lo-Fi 85",      "Loop Latin 110", "Loop Jungle 174"};
-    const int loopFx[][3] = {{kCompressor, 80, 30}, {kShortDelay, 40, 30}, {kHpf, 20, 60},   {kBpmDelay, 60, 40},
-                             {kPhaser, 50, 60},     {kLpf, 70, 50},        {kAutoPan, 40, 60}, {kRingMod, 30, 40}};
+    const char* loopNames[] = {"Loop Boom Bap 90", "Loop Funk Break 100", "Loop House 120",
+                               "Loop Techno 128",  "Loop Breakbeat 140",  "Loop Lo-Fi 85",
+                               "Loop Latin 110",   "Loop Jungle 174"};
+    const int loopFx[][3] = {{kRoomReverb, 30, 30}, {kShortDelay, 40, 30}, {kHpf, 20, 60},
+                             {kBpmDelay, 60, 40},   {kPhaser, 50, 60},     {kLpf, 70, 50},
+                             {kAutoPan, 40, 60},    {kRingMod, 30, 40}};
     for (size_t i = 0; i < std::size(loops); ++i) {
         ProgramPlan plan = sliced(loopNames[i], s(loops[i]));
         plan.fxType = loopFx[i][0];
@@ -184,14 +186,16 @@ std::vector<ProgramPlan> fiskelFactoryPrograms(const std::vector<FactorySample>&
     }
 
     // Single hits played chromatically.
-    bank.push_back(chromatic("Hit Orchestra Stab", s("Hits/Orchestra Stab.wav"), 4, 1200, 0, kHallReverb, 80, 50));
+    bank.push_back(
+        chromatic("Hit Orchestra Stab", s("Hits/Orchestra Stab.wav"), 4, 1200, 0, kHallReverb, 80, 50));
     bank.push_back(chromatic("Hit Brass Stab", s("Hits/Brass Stab.wav"), 4, 900, 0, kRoomReverb, 60, 40));
-    bank.push_back(chromatic("Hit Synth Chords", s("Hits/Synth Chord.wav"), 7, 2500, 6, kChorusFlanger, 50, 60));
+    bank.push_back(
+        chromatic("Hit Synth Chords", s("Hits/Synth Chord.wav"), 7, 2500, 6, kChorusFlanger, 50, 60));
     bank.push_back(chromatic("Hit Bass Pads", s("Hits/Bass Hit.wav"), 4, 1500, 0, kDrive, 60, 90));
-    bank.push_back(chromatic("Hit Vox Choir", s("Hits/Vox Ah.wav"), 7, 5000, 60, kTalkingMod, 40, 60));
+    bank.push_back(chromatic("Hit Vox Choir", s("Hits/Vox Ah.wav"), 7, 5000, 60, kChorusFlanger, 40, 60));
     bank.push_back(chromatic("Hit FM Bells", s("Hits/Bell.wav"), 0, 5000, 0, kBpmDelay, 70, 45));
     bank.push_back(chromatic("Hit Pluck Harp", s("Hits/Pluck.wav"), 0, 2500, 0, kShortDelay, 50, 40));
-    bank.push_back(chromatic("Hit Sub Drops", s("Hits/Sub Drop.wav"), 12, 5000, 0, kCompressor, 80, 20));
+    bank.push_back(chromatic("Hit Sub Drops", s("Hits/Sub Drop.wav"), 12, 5000, 0, kLpf, 60, 20));
 
     // Drums and percussion.
     {
@@ -201,7 +205,7 @@ std::vector<ProgramPlan> fiskelFactoryPrograms(const std::vector<FactorySample>&
     {
         ProgramPlan plan = sliced("Drum Snare Rolls", s("Drums/Snare.wav"));
         for (size_t p = 0; p < 16; ++p) {
-            plan.pads[p].repeat = int(p % 4) * 2 + 6;     // 1/8 .. 1/32 triplet
+            plan.pads[p].repeat = int(p % 4) * 2 + 6; // 1/8 .. 1/32 triplet
             plan.pads[p].pitchCents = int(p / 4) * 200 - 200;
             plan.pads[p].group = 1;
         }
@@ -229,20 +233,23 @@ std::vector<ProgramPlan> fiskelFactoryPrograms(const std::vector<FactorySample>&
         bank.push_back(plan);
     }
     {
-        ProgramPlan plan = chromatic("Perc Conga Tones", s("Percussion/Conga.wav"), 8, 800, 0, kRoomReverb, 40, 30);
+        ProgramPlan plan =
+            chromatic("Perc Conga Tones", s("Percussion/Conga.wav"), 8, 800, 0, kRoomReverb, 40, 30);
         for (PadPlan& pad : plan.pads)
             pad.group = 0;
         bank.push_back(plan);
     }
     {
-        ProgramPlan plan = chromatic("Perc Agogo Arp", s("Percussion/Agogo.wav"), 0, 600, 0, kBpmDelay, 60, 40);
+        ProgramPlan plan =
+            chromatic("Perc Agogo Arp", s("Percussion/Agogo.wav"), 0, 600, 0, kBpmDelay, 60, 40);
         plan.arp = true;
         plan.arpMode = 2;
         plan.arpRate = 7;
         bank.push_back(plan);
     }
     {
-        ProgramPlan plan = chromatic("Perc Cowbell Fever", s("Percussion/Cowbell.wav"), 4, 500, 0, kPhaser, 60, 60);
+        ProgramPlan plan =
+            chromatic("Perc Cowbell Fever", s("Percussion/Cowbell.wav"), 4, 500, 0, kPhaser, 60, 60);
         bank.push_back(plan);
     }
     return bank;

@@ -4,8 +4,11 @@
 // drives in the pad engine and through which response curve.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "plugin/MacroSetBase.h"
 
 namespace fiskel_resources {
 
@@ -32,11 +35,15 @@ struct MacroRow {
 
 inline constexpr int kPads = 16;
 inline constexpr int kSampleMacro = 0;
-inline int padMacro(int pad, int slot) { return 11 * pad + slot; } // slot 1..11
+inline int padMacro(int pad, int slot) {
+    return 11 * pad + slot;
+} // slot 1..11
 inline constexpr int kFxType = 177, kFxEdit1 = 178, kFxEdit2 = 179, kVolume = 180, kArpSwitch = 181,
                      kArpMode = 182, kArpRate = 183, kPitchBend = 184;
 
 std::vector<MacroRow> fiskelMacroTable();
+// The response curve of a target.
+std::unique_ptr<velmar::pelk::MacroSetBase> makeCurve(const MacroTarget& target);
 
 // Macro values of settings in the instrument's own units.
 float attackValue(float milliseconds);

@@ -25,11 +25,6 @@
 #include "foundation/Containers.h"
 #include "foundation/JsonWriter.h"
 #include "padengine/CorvoPlugin.h"
-#include "plugin/ByteWriter.h"
-#include "plugin/MacroSetBiquadCurve.h"
-#include "plugin/MacroSetLinear.h"
-#include "plugin/MacroSetQuantized.h"
-#include "plugin/MacroSetTwoBinded.h"
 #include "plugin/ParameterDescription.h"
 #include "plugin/PluginMacroControllable.h"
 #include "samples/ListItem.h"
@@ -44,32 +39,6 @@ namespace fs = std::filesystem;
 
 constexpr int kBendRangeParameter = 311;
 constexpr int kFiskelBendRange = 2;
-
-std::unique_ptr<velmar::pelk::MacroSetBase> makeCurve(const MacroTarget& target) {
-    using namespace velmar::pelk;
-    switch (target.curve) {
-    case Curve::Linear:
-        return std::make_unique<MacroSetLinear>(target.engine, target.from, target.to);
-    case Curve::Quartic:
-        return MacroSetBase::create(MacroSetType::BiquadCurve, target.engine, target.from, target.to);
-    case Curve::Decay: {
-        // 1600 x^2 ms up to 400 ms at the middle, then linear to 5000 ms: 0.08 of the range.
-        auto curve = std::make_unique<MacroSetTwoBinded>(target.engine);
-        curve->setParameter(0, tmmm{0.0f, 0.08f, 1.0f});
-        curve->setParameter(1, 0.5f);
-        curve->setParameter(4, MacroSetType::Squared);
-        curve->setParameter(5, MacroSetType::Linear);
-        return curve;
-    }
-    case Curve::Quantized:
-        break;
-    }
-    ByteWriter payload;
-    payload.writeI32(target.engine);
-    for (float v : target.table)
-        payload.writeF32(v);
-    return std::make_unique<MacroSetQuantized>(payload.bytes().data(), payload.size());
-}
 
 std::vector<uint8_t> controlChunk(const MacroRow& row) {
     velmar::pelk::ParameterDescription description;
@@ -91,7 +60,8 @@ struct MacroState {
 MacroState macroState(const ProgramPlan& plan, size_t count) {
     MacroState state;
     state.values.assign(count, 0.0f);
-    state.sample = velmar::pelk::ListItem::identifierFor(velmar::pelk::ListItem::kDomainFactory, plan.sample->path);
+    state.sample =
+        velmar::pelk::ListItem::identifierFor(velmar::pelk::ListItem::kDomainFactory, plan.sample->path);
     const float last = float(plan.sample->frames - 1);
     for (int p = 0; p < kPads; ++p) {
         const PadPlan& pad = plan.pads[size_t(p)];
@@ -137,14 +107,18 @@ bool apply(Processor& processor, CorvoPlugin& plugin, const ProgramPlan& plan) {
         const auto& part = image.parts[size_t(p)];
         const PadPlan& pad = plan.pads[size_t(p)];
         const float last = float(plan.sample->frames - 1);
-        ok = ok && part.sample == state.sample && std::abs(part.start * last - float(pad.startFrame)) < 0.5f &&
-             std::abs(part.end * last - float(pad.endFrame)) < 0.5f && part.transpose == pad.pitchCents / 10 * 10 &&
+        ok = ok && part.sample == state.sample &&
+             std::abs(part.start * last - float(pad.startFrame)) < 0.5f &&
+             std::abs(part.end * last - float(pad.endFrame)) < 0.5f &&
+             part.transpose == pad.pitchCents / 10 * 10 &&
              std::abs(part.attack * 0.1f - pad.attackMs) < std::max(1.0f, pad.attackMs * 0.05f) &&
              std::abs(part.decay * 0.1f - pad.decayMs) < std::max(2.0f, pad.decayMs * 0.02f) &&
              part.direction == (pad.reverse ? 1 : 0) && part.level == pad.level && part.pan == pad.pan &&
-             part.exclusiveGroup == pad.group && part.send == (pad.send ? 1 : 0) && part.repeatType == pad.repeat;
+             part.exclusiveGroup == pad.group && part.send == (pad.send ? 1 : 0) &&
+             part.repeatType == pad.repeat;
         if (!ok) {
-            std::fprintf(stderr, "FiskelResources: program \"%s\": pad %d is not what the macros should give\n",
+            std::fprintf(stderr,
+                         "FiskelResources: program \"%s\": pad %d is not what the macros should give\n",
                          plan.name.c_str(), p + 1);
             return false;
         }
@@ -169,7 +143,8 @@ int main(int argc, char** argv) {
 
     const std::vector<pad_samples::FactorySample> samples = pad_samples::fiskelFactorySamples();
     if (!pad_samples::writeFactorySamples(
-            (resources / fiskel_extension::kFactorySampleFolder / fiskel_extension::kInstrumentName).string(), samples))
+            (resources / fiskel_extension::kFactorySampleFolder / fiskel_extension::kInstrumentName).string(),
+            samples))
         return 1;
 
     // The engine made here lists folders: it gets a scratch container of its own.
@@ -178,8 +153,8 @@ int main(int argc, char** argv) {
     fnd::Containers::setRoot(scratch.string());
     fnd::Bundle::setMain(resources.parent_path().string());
 
-    auto owned = std::make_unique<CorvoPlugin>(fiskel_extension::kInstrumentName, fiskel_extension::kTimes, false,
-                                               fiskel_extension::kMaximumSeconds);
+    auto owned = std::make_unique<CorvoPlugin>(fiskel_extension::kInstrumentName, fiskel_extension::kTimes,
+                                               false, fiskel_extension::kMaximumSeconds);
     CorvoPlugin& plugin = *owned;
     Processor processor(fiskel_extension::kInstrumentName, std::move(owned));
     auto* controller = processor.getController();
@@ -194,8 +169,10 @@ int main(int argc, char** argv) {
     std::vector<std::vector<uint8_t>> controls;
     for (const MacroRow& row : table)
         controls.push_back(controlChunk(row));
-    const std::vector<uint8_t> seed = ExtensionResources::seedMacroChunk(controls, initState.values, init.name);
-    if (!controller->loadMacroChunk(seed.data(), seed.size(), true) || controller->numParameters() != table.size()) {
+    const std::vector<uint8_t> seed =
+        ExtensionResources::seedMacroChunk(controls, initState.values, init.name);
+    if (!controller->loadMacroChunk(seed.data(), seed.size(), true) ||
+        controller->numParameters() != table.size()) {
         std::fprintf(stderr, "FiskelResources: the macro chunk did not load\n");
         return 1;
     }
@@ -217,7 +194,8 @@ int main(int argc, char** argv) {
     generator->getChunk(&chunk, chunkSize);
     const auto* chunkBytes = static_cast<const uint8_t*>(chunk);
     ok = chunkSize > 0 &&
-         files.write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) && ok;
+         files.write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) &&
+         ok;
     ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;
     ok = files.writeText(folder / "parameters.json",
                          fnd::writeJson(ExtensionResources::parameterDefaults(initState.values))) &&
@@ -247,7 +225,8 @@ int main(int argc, char** argv) {
           {"parameter_description", "parameters.json"},
           {"cc_map", stem + ".ccmap"},
           {"misc_chunk", stem + ".misc"}}},
-        {"controller", {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
+        {"controller",
+         {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
     };
     ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
     std::error_code ignored;

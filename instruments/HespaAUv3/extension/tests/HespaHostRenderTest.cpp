@@ -122,12 +122,14 @@ TEST(HespaHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromIt
         const std::string state = (folder / "state.json");
         const std::string common = "render Hespa --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
         std::string output;
-        ASSERT_EQ(runHost(folder, common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
-                                      " --save-state " + quoted(state),
+        ASSERT_EQ(runHost(folder,
+                          common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                              " --save-state " + quoted(state),
                           output),
                   0)
             << output;
-        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output), 0)
+        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output),
+                  0)
             << output;
 
         const std::vector<float> sound = readLeft(first);
@@ -148,7 +150,8 @@ TEST(HespaHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromIt
         EXPECT_LT(difference, 1.0e-5f);
 
         if (program >= programs - kBasicPrograms) {
-            const double measured = zeroCrossingFrequency(sound, frameOf(kNoteOnMs + 200), frameOf(kNoteOffMs));
+            const double measured =
+                zeroCrossingFrequency(sound, frameOf(kNoteOnMs + 200), frameOf(kNoteOffMs));
             EXPECT_NEAR(measured, 440.0, 1.0) << "filter type " << program - (programs - kBasicPrograms);
         }
         sounds.push_back(sound);
@@ -164,6 +167,50 @@ TEST(HespaHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromIt
             }
             EXPECT_GT(diff, 0.05 * energy) << "programs " << a << " and " << b;
         }
+}
+
+// The controllers a player reaches for: CC 74 closes the filter through the macro layer,
+// pitch bend raises the basic saw by the bend range (two semitones).
+TEST(HespaHostRender, CutoffControllerAndPitchBendMoveTheSound) {
+    const int programs = factoryProgramCount();
+    ASSERT_GE(programs, kBasicPrograms);
+    const std::string program = "1:" + std::to_string(programs - kBasicPrograms); // LPF12 saw
+    TempDir folder;
+    auto midiWith = [&](std::initializer_list<uint8_t> before, const char* name) {
+        host::test::MidiTrack track;
+        track.tempo(0, 1000000);
+        // After the program selection and its fade, before the note.
+        track.event(kNoteOnMs / 2, before);
+        track.event(kNoteOnMs / 2, {0x90, 69, 100});
+        track.event(kNoteOffMs - kNoteOnMs, {0x80, 69, 0});
+        track.end(200);
+        const std::string path = (folder / name);
+        host::test::writeFile(path, host::test::midiFile(0, kDivision, {track}));
+        return path;
+    };
+    auto render = [&](const std::string& midi, const char* name) {
+        const std::string out = (folder / name);
+        std::string output;
+        EXPECT_EQ(runHost(folder,
+                          "render Hespa --midi " + quoted(midi) + " --rate " + std::to_string(kRate) +
+                              " --program " + program + " --out " + quoted(out),
+                          output),
+                  0)
+            << output;
+        return readLeft(out);
+    };
+    auto rms = [](const std::vector<float>& x, size_t from, size_t to) {
+        double sum = 0.0;
+        for (size_t i = from; i < to && i < x.size(); ++i)
+            sum += double(x[i]) * double(x[i]);
+        return std::sqrt(sum / double(to - from));
+    };
+    const std::vector<float> open = render(midiWith({0xB0, 74, 127}, "open.mid"), "open.wav");
+    const std::vector<float> closed = render(midiWith({0xB0, 74, 10}, "closed.mid"), "closed.wav");
+    const std::vector<float> bent = render(midiWith({0xE0, 0x7F, 0x7F}, "bent.mid"), "bent.wav");
+    const size_t from = frameOf(kNoteOnMs + 200), to = frameOf(kNoteOffMs);
+    EXPECT_LT(rms(closed, from, to), 0.5 * rms(open, from, to));
+    EXPECT_NEAR(zeroCrossingFrequency(bent, from, to), 440.0 * std::exp2(2.0 / 12.0), 1.0);
 }
 
 } // namespace

@@ -89,7 +89,6 @@ constexpr int kPatchDestinations[10] = {1, 4, 13, 12, 17, 18, 20, 35, 31, 33};
 
 } // namespace
 
-
 std::vector<MacroRow> hespaMacroTable(const std::vector<std::string>& effectNames) {
     std::vector<MacroRow> t;
     // Page 0: oscillators 1 and 2.
@@ -195,6 +194,10 @@ std::vector<MacroRow> hespaMacroTable(const std::vector<std::string>& effectName
     t.push_back(row("Master Volume", {linear(96)}));
     t.push_back(selector("Level Curve", allChoices(103, 3), {"Square", "Linear", "Inverse"}));
     t.push_back(selector("Amp EG Mode", allChoices(107, 2), {"EG", "Gate"}));
+    // The performance controls that the bender, the wheel and the damper pedal drive.
+    t.push_back(row("Pitch Bend", {linear(105)}));
+    t.push_back(row("Mod Wheel", {linear(106)}));
+    t.push_back(row("Damper", {linear(108)}, 128));
     // Effect slots: type and the current effect's fourteen parameters.
     for (int slot : {kFx1, kFx2}) {
         const std::string name = slot == kFx1 ? "FX1" : "FX2";

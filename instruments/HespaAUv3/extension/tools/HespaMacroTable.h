@@ -20,9 +20,9 @@ struct MacroTarget {
 };
 
 struct MacroRow {
-    std::string name;        // at most 15 characters
-    int steps = 0;           // discrete values; 0 for a continuous control
-    std::vector<std::string> texts; // display texts, one per step (may be empty)
+    std::string name;                 // at most 15 characters
+    int steps = 0;                    // discrete values; 0 for a continuous control
+    std::vector<std::string> texts;   // display texts, one per step (may be empty)
     std::vector<MacroTarget> targets; // the first one decides the value a program stores
 };
 

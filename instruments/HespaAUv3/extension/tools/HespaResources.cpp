@@ -7,6 +7,7 @@
 //
 // Usage: HespaResources <Resources folder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -26,6 +27,7 @@
 #include "foundation/JsonWriter.h"
 #include "plugin/ByteWriter.h"
 #include "plugin/CSR4Synth.h"
+#include "plugin/ControlChangeMap.h"
 #include "plugin/MacroSetLinear.h"
 #include "plugin/MacroSetLogCurved.h"
 #include "plugin/MacroSetQuantized.h"
@@ -88,7 +90,8 @@ std::vector<uint8_t> controlChunk(const MacroRow& row) {
     return ExtensionResources::controlChunk(description, std::move(curves));
 }
 
-std::vector<uint8_t> seedMacroChunk(const std::vector<MacroRow>& table, const std::vector<float>& initValues) {
+std::vector<uint8_t> seedMacroChunk(const std::vector<MacroRow>& table,
+                                    const std::vector<float>& initValues) {
     std::vector<std::vector<uint8_t>> controls;
     for (const MacroRow& row : table)
         controls.push_back(controlChunk(row));
@@ -106,7 +109,8 @@ float normalised(const Setting& setting, int effectTypes) {
     return setting.value;
 }
 
-void applySettings(velmar::pelk::Generator<float>& generator, const std::vector<Setting>& settings, int effectTypes) {
+void applySettings(velmar::pelk::Generator<float>& generator, const std::vector<Setting>& settings,
+                   int effectTypes) {
     for (const Setting& setting : settings)
         generator.setParameter(setting.flat, normalised(setting, effectTypes));
 }
@@ -127,8 +131,9 @@ bool applyToMacros(Processor& processor, const std::vector<MacroRow>& table, con
         const int flat = table[i].targets.front().flat;
         const float got = generator->getParameter(flat);
         if (std::fabs(got - wanted[size_t(flat)]) > kTolerance) {
-            std::fprintf(stderr, "HespaResources: program \"%s\": macro %zu (%s) gives %f for parameter %d, not %f\n",
-                         name.c_str(), i, table[i].name.c_str(), double(got), flat, double(wanted[size_t(flat)]));
+            std::fprintf(
+                stderr, "HespaResources: program \"%s\": macro %zu (%s) gives %f for parameter %d, not %f\n",
+                name.c_str(), i, table[i].name.c_str(), double(got), flat, double(wanted[size_t(flat)]));
             ok = false;
         }
     }
@@ -179,7 +184,8 @@ int main(int argc, char** argv) {
     auto* generator = processor.getGenerator();
     auto* controller = processor.getController();
     const std::vector<uint8_t> seed = seedMacroChunk(table, initMacros);
-    if (!controller->loadMacroChunk(seed.data(), seed.size(), true) || controller->numParameters() != table.size()) {
+    if (!controller->loadMacroChunk(seed.data(), seed.size(), true) ||
+        controller->numParameters() != table.size()) {
         std::fprintf(stderr, "HespaResources: the macro chunk did not load\n");
         return 1;
     }
@@ -213,11 +219,44 @@ int main(int argc, char** argv) {
     generator->getChunk(&chunk, chunkSize);
     const auto* chunkBytes = static_cast<const uint8_t*>(chunk);
     ok = chunkSize > 0 &&
-         files.write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) && ok;
+         files.write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) &&
+         ok;
 
     ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;
     const nlohmann::json defaults = ExtensionResources::parameterDefaults(initMacros);
     ok = files.writeText(folder / "parameters.json", fnd::writeJson(defaults)) && ok;
+
+    // Controllers and the bender as the macro layer maps them: bend, the wheel (CC 1) and
+    // the damper (CC 64) onto the instrument's performance rows, the volumes (CC 7, 11) and
+    // the sound controllers (70-75, 79) onto the panel's controls.
+    velmar::pelk::ControlChangeMap ccMap;
+    const std::pair<int, const char*> controllers[] = {
+        {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
+        {1, "Mod Wheel"},
+        {64, "Damper"},
+        {7, "Volume"},
+        {11, "Master Volume"},
+        {70, "Sustain"},
+        {71, "Peak"},
+        {72, "Release"},
+        {73, "Attack"},
+        {74, "Cutoff"},
+        {75, "Decay"},
+        {79, "Filter EG Int"},
+    };
+    for (const auto& [cc, name] : controllers) {
+        const auto row =
+            std::find_if(table.begin(), table.end(), [&](const MacroRow& r) { return r.name == name; });
+        if (row == table.end()) {
+            std::fprintf(stderr, "HespaResources: no macro parameter \"%s\" for CC %d\n", name, cc);
+            ok = false;
+            continue;
+        }
+        ccMap.set(uint8_t(cc), uint64_t(row - table.begin()));
+    }
+    nlohmann::json ccState = nlohmann::json::object();
+    ccMap.store(ccState);
+    ok = files.writeText(folder / (stem + ".ccmap"), fnd::writeJson(ccState)) && ok;
 
     nlohmann::json indice = nlohmann::json::array();
     nlohmann::json texts = nlohmann::json::array();
@@ -227,18 +266,17 @@ int main(int argc, char** argv) {
         indice.push_back(i);
         texts.push_back(table[i].texts);
     }
-    // Incoming controllers go to the instrument, which maps them itself: pitch bend, the
-    // wheel (CC 1) and the damper (CC 64) through its tone generator, CC 7 and CC 11 to the
-    // volumes and the sound controllers 70-79 to filter and envelope rows.
     const nlohmann::json manifest = {
         {"processor",
          {{"plugin_chunk", stem + ".chunk"},
           {"macro_chunk", stem + ".macro"},
           {"parameter_expressions", {{"indice", indice}, {"parameters", texts}}},
           {"automation", {{"blacklist", nlohmann::json::array()}}},
+          {"cc_map", stem + ".ccmap"},
           {"parameter_description", "parameters.json"},
           {"misc_chunk", stem + ".misc"}}},
-        {"controller", {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
+        {"controller",
+         {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
     };
     ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
     return ok ? 0 : 1;

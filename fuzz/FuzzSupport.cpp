@@ -1,0 +1,41 @@
+#include "FuzzSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+namespace fuzz {
+namespace {
+
+struct Scratch {
+    Scratch() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sorvik-fuzz-XXXXXX").string();
+        if (::mkdtemp(pattern.data()))
+            path = pattern;
+    }
+    ~Scratch() {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
+} // namespace
+
+const std::string& scratchFolder() {
+    static Scratch scratch;
+    return scratch.path;
+}
+
+std::string writeScratchFile(const std::string& name, const uint8_t* data, size_t size) {
+    const std::string path = scratchFolder() + "/" + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    return path;
+}
+
+} // namespace fuzz

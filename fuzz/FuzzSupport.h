@@ -1,0 +1,17 @@
+// Shared by the fuzz targets: a scratch folder for parsers that read files, made once
+// per process, and a way to hand a parser the input as a file there.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzz {
+
+// A folder under the system's temporary directory, removed when the process ends.
+const std::string& scratchFolder();
+
+// Writes the input to `name` in the scratch folder and returns its path.
+std::string writeScratchFile(const std::string& name, const uint8_t* data, size_t size);
+
+} // namespace fuzz

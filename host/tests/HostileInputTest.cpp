@@ -1,0 +1,227 @@
+// Runs the built sorvik-host on inputs made to hurt it: state files nested far too deep,
+// damaged or empty kernel data, MIDI files that ask for endless or overflowing renders,
+// and a render killed half-way. Each is refused with one line, or leaves nothing behind.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "MidiBytes.h"
+#include "TemporaryFolder.h"
+#include "foundation/Data.h"
+
+extern char** environ;
+
+namespace {
+
+using host::test::MidiTrack;
+using host::test::TemporaryFolder;
+
+struct HostRun {
+    int status = -1;
+    std::string output; // stdout and stderr together
+};
+
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
+
+HostRun runHost(const TemporaryFolder& folder, const std::string& arguments) {
+    const std::string log = folder.file("log.txt");
+    const std::string command = quoted(SORVIK_HOST_PROGRAM) + " " + arguments + " --extensions " +
+                                quoted(TESTSYNTH_EXTENSIONS_DIR) + " >" + quoted(log) + " 2>&1";
+    HostRun run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(log);
+    run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+size_t lines(const std::string& text) {
+    return size_t(std::count(text.begin(), text.end(), '\n'));
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A state file whose kernel data holds `text`.
+std::string stateWithKernelText(const std::string& text) {
+    return nlohmann::json{{"kernelData", {{"$data", fnd::Data::fromString(text).base64()}}}}.dump();
+}
+
+// One note of a tenth of a second.
+std::vector<uint8_t> shortSong() {
+    return host::test::midiFile(0, 480,
+                                {MidiTrack().event(0, {0x90, 60, 100}).event(96, {0x80, 60, 0}).end()});
+}
+
+// Files other than the inputs and the log: outputs and temporary files.
+std::vector<std::string> leftovers(const TemporaryFolder& folder, const std::vector<std::string>& inputs) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name != "log.txt" && std::find(inputs.begin(), inputs.end(), name) == inputs.end())
+            found.push_back(name);
+    }
+    return found;
+}
+
+TEST(HostileInput, DeepOrDamagedStatesAreRefusedWithOneLine) {
+    TemporaryFolder folder;
+    host::test::writeFile(folder.file("song.mid"), shortSong());
+    const std::string deep(100000, '[');
+    struct Case {
+        const char* what;
+        std::string state;
+    };
+    const Case cases[] = {
+        {"state nested 100,000 deep", "{\"kernelData\":" + deep},
+        {"kernel data nested 100,000 deep", stateWithKernelText("{\"param\":" + deep)},
+        {"kernel data that is no data", R"({"kernelData":{}})"},
+        {"kernel data that is no JSON", stateWithKernelText("{\"param\":")},
+        {"kernel data that is a list", stateWithKernelText("[1,2]")},
+    };
+    for (const Case& c : cases) {
+        writeText(folder.file("state.json"), c.state);
+        const HostRun run = runHost(folder, "render TestSynth --midi " + quoted(folder.file("song.mid")) +
+                                                " --out " + quoted(folder.file("out.wav")) + " --state " +
+                                                quoted(folder.file("state.json")));
+        EXPECT_EQ(run.status, 1) << c.what << ": " << run.output;
+        EXPECT_EQ(lines(run.output), 1u) << c.what << ": " << run.output;
+        EXPECT_TRUE(leftovers(folder, {"song.mid", "state.json"}).empty()) << c.what;
+    }
+}
+
+TEST(HostileInput, KernelDataWithoutAMapKeepsTheControlChangeMap) {
+    TemporaryFolder folder;
+    host::test::writeFile(folder.file("song.mid"), shortSong());
+    const std::string render = "render TestSynth --midi " + quoted(folder.file("song.mid")) + " --out " +
+                               quoted(folder.file("out.wav"));
+    auto savedMap = [&](const std::string& file) {
+        const auto state = nlohmann::json::parse(readText(folder.file(file)));
+        const auto kernelData = fnd::Data::fromBase64(state["kernelData"]["$data"].get<std::string>());
+        const auto kernel = nlohmann::json::parse(kernelData->toString());
+        return nlohmann::json{{"cc_map", kernel["cc_map"]}, {"pitch_bend", kernel["pitch_bend"]}};
+    };
+
+    ASSERT_EQ(runHost(folder, render + " --save-state " + quoted(folder.file("before.json"))).status, 0);
+    const nlohmann::json before = savedMap("before.json");
+    ASSERT_FALSE(before["cc_map"].empty());
+    ASSERT_FALSE(before["pitch_bend"].is_null());
+
+    writeText(folder.file("empty.json"), stateWithKernelText("{}"));
+    const HostRun run = runHost(folder, render + " --state " + quoted(folder.file("empty.json")) +
+                                            " --save-state " + quoted(folder.file("after.json")));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(savedMap("after.json"), before);
+}
+
+TEST(HostileInput, EndlessAndOverflowingRendersAreRefusedBeforeTheyStart) {
+    TemporaryFolder folder;
+    // 44 bytes: the slowest tempo, one tick a quarter and one delta of 0x0FFFFFFF ticks ask
+    // for 4.5e9 seconds.
+    const std::vector<uint8_t> endless = host::test::midiFile(
+        0, 1,
+        {MidiTrack().tempo(0, 0xFFFFFF).event(0x0FFFFFFF, {0x90, 60, 100}).event(0, {0x80, 60, 0}).end()});
+    ASSERT_EQ(endless.size(), 44u);
+    host::test::writeFile(folder.file("endless.mid"), endless);
+    // 6,000 maximal deltas: more frames at 384 kHz than a 64-bit count holds.
+    MidiTrack overflowing;
+    overflowing.tempo(0, 0xFFFFFF).event(0, {0x90, 60, 100});
+    for (int i = 0; i < 6000; ++i)
+        overflowing.event(0x0FFFFFFF, {60, 100});
+    host::test::writeFile(folder.file("overflow.mid"), host::test::midiFile(0, 1, {overflowing.end()}));
+    host::test::writeFile(folder.file("song.mid"), shortSong()); // 0.1 s and the 2 s tail
+
+    struct Case {
+        const char* what;
+        std::string arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"endless", "--midi " + quoted(folder.file("endless.mid")), 1},
+        {"endless with the largest limit",
+         "--midi " + quoted(folder.file("endless.mid")) + " --max-seconds 604800", 1},
+        {"overflowing",
+         "--midi " + quoted(folder.file("overflow.mid")) + " --rate 384000 --max-seconds 604800", 1},
+        {"past a lower limit", "--midi " + quoted(folder.file("song.mid")) + " --max-seconds 2", 1},
+        {"within a lower limit", "--midi " + quoted(folder.file("song.mid")) + " --max-seconds 2.5", 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(folder.file("out.wav"));
+        const HostRun run =
+            runHost(folder, "render TestSynth " + c.arguments + " --out " + quoted(folder.file("out.wav")));
+        EXPECT_EQ(run.status, c.status) << c.what << ": " << run.output;
+        if (c.status == 0)
+            continue;
+        EXPECT_EQ(lines(run.output), 1u) << c.what << ": " << run.output;
+        EXPECT_NE(run.output.find("--max-seconds"), std::string::npos) << c.what << ": " << run.output;
+        EXPECT_TRUE(leftovers(folder, {"endless.mid", "overflow.mid", "song.mid"}).empty()) << c.what;
+    }
+}
+
+TEST(HostileInput, AKilledRenderLeavesNoTemporaryFile) {
+    TemporaryFolder folder;
+    // Fifty minutes of one held note: far longer than the test waits.
+    host::test::writeFile(
+        folder.file("long.mid"),
+        host::test::midiFile(
+            0, 1000,
+            {MidiTrack().tempo(0, 1000000).event(0, {0x90, 60, 100}).event(3000000, {0x80, 60, 0}).end()}));
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const int watch = inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, folder.path().c_str(), IN_CREATE), 0);
+
+        const std::vector<std::string> arguments = {SORVIK_HOST_PROGRAM,
+                                                    "render",
+                                                    "TestSynth",
+                                                    "--midi",
+                                                    folder.file("long.mid"),
+                                                    "--out",
+                                                    folder.file("out.wav"),
+                                                    "--extensions",
+                                                    TESTSYNTH_EXTENSIONS_DIR};
+        std::vector<char*> argv;
+        for (const auto& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+
+        // The temporary output appears once the render starts writing.
+        pollfd ready{watch, POLLIN, 0};
+        const bool created = poll(&ready, 1, 120000) == 1;
+        kill(child, signal);
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(watch);
+        ASSERT_TRUE(created);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        const auto left = leftovers(folder, {"long.mid"});
+        EXPECT_TRUE(left.empty()) << left.front();
+    }
+}
+
+} // namespace
