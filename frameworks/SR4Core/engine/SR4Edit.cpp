@@ -184,6 +184,233 @@ void CSR4Vst::InitializeEditBuffer(bool refresh, bool keepCompareAndSaved, bool 
         RefreshAllParameters(false);
 }
 
+void CSR4Vst::InitializeProgParams(int bank, int program, bool refresh) {
+    if (bank < 0 || bank > 7 || program < 0 || program > 127)
+        return;
+    CSR4Params::InitializeProgParams(m_pAll->banks[bank].programs[program]);
+    if (refresh)
+        RefreshAllParameters(false);
+}
+
+void CSR4Vst::InitializeProgParamsFromBrowser(int bank, int program, bool refresh) {
+    if (bank < 0 || bank > 7 || program < 0 || program > 127)
+        return;
+    CSR4Params::InitializeProgParams(m_pAll->banks[bank].programs[program]);
+    if (m_pAll->general[1] != 1) {
+        m_pAll->editBuffer = m_pAll->banks[bank].programs[program];
+        m_pAll->savedProgram = m_pAll->editBuffer;
+    }
+    if (refresh)
+        RefreshAllParameters(false);
+}
+
+void CSR4Vst::InitializeBankParams(int bank, bool refresh) {
+    if (bank < 0 || bank > 7)
+        return;
+    for (auto& program : m_pAll->banks[bank].programs)
+        CSR4Params::InitializeProgParams(program);
+    std::memset(m_pAll->banks[bank].reserved, 0, sizeof m_pAll->banks[bank].reserved);
+    if (refresh)
+        RefreshAllParameters(false);
+}
+
+void CSR4Vst::InitializeGlobalParams(bool refresh) {
+    CSR4Params::InitializeGlobalParams(m_pAll->global);
+    if (refresh)
+        RefreshAllParameters(false);
+}
+
+void CSR4Vst::InitializeAllParams(bool refresh) {
+    CSR4Params::InitializeAllParams(*m_pAll);
+    curProgram = 0;
+    if (refresh)
+        RefreshAllParameters(false);
+}
+
+void CSR4Vst::InitializeUnusedValues() {
+    for (int i : {3, 5, 6, 7})
+        m_pAll->general[i] = 0;
+}
+
+void CSR4Vst::ResetEditBuffer() {
+    m_pAll->status.modifiedBank = m_pAll->status.bank;
+    m_pAll->status.modifiedProgram = m_pAll->status.program;
+    std::memset(&m_pAll->compareBuffer, 0, sizeof m_pAll->compareBuffer);
+}
+
+bool CSR4Vst::ResetGlobalParameter(int kind, int index) {
+    if (!CSR4Params::IsIndexInRange(kind, index))
+        return false;
+    const auto* d = CSR4Params::GetParamDesc(kind, index);
+    switch (kind) {
+    case kKindGlobal:
+        SetGlobalParameter(kind, index, CSR4Params::ConvertFloatToIntValue(kind, index, d ? d->def : 0.0f));
+        return true;
+    case kKindTune: {
+        const int type = int(GetGlobalParameter(kKindGlobal, kScaleType, true));
+        SetGlobalParameter(kind, index, int(CSR4Params::m_aiTuningScaleInitMicroTunes[type & 15][index]));
+        return true;
+    }
+    case kKindHost:
+    case kKindEditor:
+        SetGlobalParameter(kind, index, d ? int(d->def) : 0);
+        return true;
+    case kKindCategoryName:
+        if (d) {
+            std::memset(m_pAll->global.categoryNames[index], 0, 32);
+            std::memcpy(m_pAll->global.categoryNames[index], d->defaultText, strnlen(d->defaultText, 16));
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CSR4Vst::CopyProgData(const tagSR4ProgParam* record, int bank, int program, bool alsoEdit) {
+    if (!record || bank < 0 || bank > 7 || program < 0 || program > 127)
+        return false;
+    tagSR4ProgParam& target = m_pAll->banks[bank].programs[program];
+    std::memset(&target, 0, sizeof target);
+    target = *record;
+    const bool current = bank == m_pAll->status.bank && program == curProgram;
+    if (alsoEdit && (m_pAll->general[1] != 1 || current)) {
+        m_pAll->editBuffer = *record;
+        m_pAll->compareBuffer = *record;
+        m_pAll->savedProgram = *record;
+    }
+    RefreshAllParameters(false);
+    return true;
+}
+
+void CSR4Vst::CopyEditBufferProgData(const tagSR4ProgParam* record) {
+    if (!record)
+        return;
+    m_pAll->editBuffer = *record;
+    RefreshAllParameters(false);
+}
+
+void CSR4Vst::PasteEditBufferProgData(tagSR4ProgParam* record) const {
+    if (record)
+        *record = m_pAll->editBuffer;
+}
+
+bool CSR4Vst::CopyBankData(const tagSR4BankParam* record, int bank) {
+    if (!record || bank < 0 || bank > 7)
+        return false;
+    m_pAll->banks[bank] = *record;
+    RefreshAllParameters(false);
+    return true;
+}
+
+void CSR4Vst::CopyCurBankData(const tagSR4BankParam* record) {
+    if (!record)
+        return;
+    const int bank = CSR4Params::NormalizeBank(m_pAll->status.bank);
+    m_pAll->banks[bank] = *record;
+    m_pAll->editBuffer = m_pAll->banks[bank].programs[curProgram & 127];
+    m_pAll->savedProgram = m_pAll->editBuffer;
+    RefreshAllParameters(false);
+}
+
+namespace {
+
+// The runs of program parameters that the wrappers copy as one block.
+struct Run {
+    int first, count;
+};
+
+Run vcoRun(int n) {
+    return {4 * n, 4};
+}
+Run egRun(int n) {
+    return {28 + 4 * n, 4};
+}
+Run mgRun(int n) {
+    return {43 + 6 * n, 6};
+}
+
+} // namespace
+
+void CSR4Vst::CopyVcoData(const float* vco, int n) {
+    if (!vco || n < 0 || n > 3)
+        return;
+    const Run r = vcoRun(n);
+    std::memcpy(&m_pAll->editBuffer.params[r.first], vco, sizeof(float) * size_t(r.count));
+    RefreshAllParameters(false);
+}
+
+void CSR4Vst::SetEgData(const float* eg, int n) {
+    if (!eg || n < 0 || n > 1)
+        return;
+    const Run r = egRun(n);
+    std::memcpy(&m_pAll->editBuffer.params[r.first], eg, sizeof(float) * size_t(r.count));
+    RefreshAllParameters(false);
+}
+
+void CSR4Vst::SetMgData(const float* mg, int n) {
+    if (!mg || n < 0 || n > 1)
+        return;
+    const Run r = mgRun(n);
+    std::memcpy(&m_pAll->editBuffer.params[r.first], mg, sizeof(float) * size_t(r.count));
+    RefreshAllParameters(false);
+}
+
+int CSR4Vst::GetVcoSetting(float* out, int n) const {
+    if (!out || n < 0 || n > 3)
+        return 0;
+    std::memcpy(out, &m_pAll->editBuffer.params[vcoRun(n).first], 16);
+    return 16;
+}
+
+int CSR4Vst::GetEgSetting(float* out, int n) const {
+    if (!out || n < 0 || n > 1)
+        return 0;
+    std::memcpy(out, &m_pAll->editBuffer.params[egRun(n).first], 16);
+    return 16;
+}
+
+int CSR4Vst::GetMgSetting(float* out, int n) const {
+    if (!out || n < 0 || n > 1)
+        return 0;
+    std::memcpy(out, &m_pAll->editBuffer.params[mgRun(n).first], 24);
+    return 24;
+}
+
+void CSR4Vst::CopyEffectData(const SQ7240FxProgramParam* block, int slot) {
+    if (!block || slot < 0 || slot > 1)
+        return;
+    m_pAll->editBuffer.fx[slot] = *block;
+    RefreshAllParameters(false);
+}
+
+void CSR4Vst::CopyChordMemoryData(const int8_t* chord) {
+    if (!chord)
+        return;
+    std::memmove(m_pAll->editBuffer.chordMemory, chord, 128);
+    SetChordMemory(m_pAll->editBuffer.chordMemory);
+    RefreshAllParameters(false);
+}
+
+void CSR4Vst::SwapEg() {
+    for (int i = 0; i < 4; ++i) {
+        const int filterEg = int(GetProgParameter(kKindProgram, 28 + i, true));
+        const int ampEg = int(GetProgParameter(kKindProgram, 32 + i, true));
+        SetProgParameter(kKindProgram, 28 + i, ampEg, false);
+        SetProgParameter(kKindProgram, 32 + i, filterEg, false);
+    }
+    RefreshAllParameters(false);
+}
+
+void CSR4Vst::SwapMg() {
+    for (int i = 0; i < 6; ++i) {
+        const int first = int(GetProgParameter(kKindProgram, 43 + i, true));
+        const int second = int(GetProgParameter(kKindProgram, 49 + i, true));
+        SetProgParameter(kKindProgram, 43 + i, second, false);
+        SetProgParameter(kKindProgram, 49 + i, first, false);
+    }
+    RefreshAllParameters(false);
+}
+
 void CSR4Vst::SetCategory(int category) {
     if (category < 0 || category > 15 || m_pAll->editBuffer.category == category)
         return;

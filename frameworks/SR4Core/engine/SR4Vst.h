@@ -109,6 +109,7 @@ public:
     int NoteSoundingCountOf(int note) const { return m_aiNoteSounding[size_t(note & 127)]; }
     int NoteVelocityOf(int note) const { return m_aiNoteVelocity[size_t(note & 127)]; }
     int CCValue(int controller) const { return m_aiCCValue[size_t(controller & 127)]; }
+    void SetCCValue(int controller, int value) { m_aiCCValue[size_t(controller & 127)] = value & 127; }
     int PitchBend() const { return m_iPitchBend; }
     int ChannelPressure() const { return m_iChannelPressure; }
     void SetTGMute(int step1Ms, int step2Ms);
@@ -199,6 +200,35 @@ public:
     bool IsShowCCAssign() const { return m_bShowCCAssign; }
     void SetCategory(int category);
     void InitializeEditBuffer(bool refresh, bool keepCompareAndSaved, bool recheck);
+    void InitializeProgParams(int bank, int program, bool refresh);
+    void InitializeProgParamsFromBrowser(int bank, int program, bool refresh);
+    void InitializeBankParams(int bank, bool refresh);
+    void InitializeGlobalParams(bool refresh);
+    void InitializeAllParams(bool refresh);
+    void InitializeUnusedValues();
+    void ResetEditBuffer();
+    bool ResetGlobalParameter(int kind, int index);
+
+    // Copy, paste and swap for the wrappers.
+    bool CopyProgData(const tagSR4ProgParam* record, int bank, int program, bool alsoEdit);
+    void CopyEditBufferProgData(const tagSR4ProgParam* record);
+    void PasteEditBufferProgData(tagSR4ProgParam* record) const;
+    bool CopyBankData(const tagSR4BankParam* record, int bank);
+    void CopyCurBankData(const tagSR4BankParam* record);
+    void CopyVcoData(const float* vco, int n);
+    void SetEgData(const float* eg, int n);
+    void SetMgData(const float* mg, int n);
+    int GetVcoSetting(float* out, int n) const;
+    int GetEgSetting(float* out, int n) const;
+    int GetMgSetting(float* out, int n) const;
+    void CopyEffectData(const SQ7240FxProgramParam* block, int slot);
+    void CopyChordMemoryData(const int8_t* chord);
+    void SwapEg();
+    void SwapMg();
+    bool LockMutex() { return m_pMutex && m_pMutex->Lock(); }
+    bool UnlockMutex() { return m_pMutex && m_pMutex->Unlock(); }
+    void SetControlChangeFilter(bool on) { m_bCCFilter = on; }
+    bool GetControlChangeFilter() const { return m_bCCFilter; }
 
     // Program information, category search and the chord-memory edit cycle.
     bool GetProgramNameIndexed(int bank, int program, char* text, bool useEdit) const;

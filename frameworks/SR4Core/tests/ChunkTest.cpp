@@ -655,3 +655,29 @@ TEST(SR4ToneGeneratorScales, UserScaleAcceptsOnlyItsRanges) {
         EXPECT_EQ(instrument->TG()->SetUserScale(c.scale, c.pitchClass, c.cents), c.ok)
             << c.scale << " " << c.pitchClass << " " << c.cents;
 }
+
+TEST(SR4EditBuffer, SwapAndBlockCopiesMoveWholeRuns) {
+    auto instrument = makeChunkInstrument();
+    float eg[4];
+    ASSERT_EQ(instrument->GetEgSetting(eg, 0), 16);
+    float amp[4];
+    instrument->GetEgSetting(amp, 1);
+    instrument->SwapEg();
+    float swapped[4];
+    instrument->GetEgSetting(swapped, 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(swapped[i], amp[i], 1e-6f) << i;
+    float mg[6];
+    EXPECT_EQ(instrument->GetMgSetting(mg, 1), 24);
+    EXPECT_EQ(instrument->GetVcoSetting(eg, 4), 0);
+
+    SR4::tagSR4ProgParam record = instrument->AllParam().editBuffer;
+    std::strcpy(record.name, "Pasted");
+    ASSERT_TRUE(instrument->CopyProgData(&record, 1, 3, false));
+    char name[18];
+    instrument->GetProgramNameIndexed(1, 3, name, false);
+    EXPECT_STREQ(name, "Pasted");
+    EXPECT_FALSE(instrument->CopyProgData(&record, 8, 0, false));
+    EXPECT_TRUE(instrument->ResetGlobalParameter(4, 1));
+    EXPECT_FALSE(instrument->ResetGlobalParameter(0, 1));
+}

@@ -52,8 +52,3 @@ void CSR4VstWrapper::deleteInstance() {
     delete instance;
     instance = nullptr;
 }
-
-void CSR4VstWrapper::PasteEditBufferProgData(SR4::tagSR4ProgParam* record) const {
-    if (record)
-        *record = engine()->AllParam().editBuffer;
-}

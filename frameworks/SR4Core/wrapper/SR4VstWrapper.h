@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/SR4Vst.h"
@@ -184,6 +185,62 @@ public:
         return CSR4Vst::IsAssignableCC(controller);
     }
 
+    // Initialisation, copying and swapping.
+    bool Initialize() { return engine()->Initialize(); }
+    void InitializeAllParams(bool refresh) { engine()->InitializeAllParams(refresh); }
+    void InitializeBankParams(int bank, bool refresh) { engine()->InitializeBankParams(bank, refresh); }
+    void InitializeProgParams(int bank, int program, bool refresh) {
+        engine()->InitializeProgParams(bank, program, refresh);
+    }
+    void InitializeProgParamsFromBrowser(int bank, int program, bool refresh) {
+        engine()->InitializeProgParamsFromBrowser(bank, program, refresh);
+    }
+    void InitializeGlobalParams(bool refresh) { engine()->InitializeGlobalParams(refresh); }
+    void InitializeUnusedValues() { engine()->InitializeUnusedValues(); }
+    static void InitializeHeader(void* header) {
+        if (header)
+            std::memset(header, 0, 32);
+    }
+    void ResetEditBuffer() { engine()->ResetEditBuffer(); }
+    bool ResetGlobalParameter(int kind, int index) { return engine()->ResetGlobalParameter(kind, index); }
+    bool CopyProgData(const tagSR4ProgParam* record, int bank, int program, bool alsoEdit) {
+        return engine()->CopyProgData(record, bank, program, alsoEdit);
+    }
+    void CopyEditBufferProgData(const tagSR4ProgParam* record) { engine()->CopyEditBufferProgData(record); }
+    bool CopyBankData(const tagSR4BankParam* record, int bank) { return engine()->CopyBankData(record, bank); }
+    void CopyCurBankData(const tagSR4BankParam* record) { engine()->CopyCurBankData(record); }
+    void CopyVcoData(const float* vco, int n) { engine()->CopyVcoData(vco, n); }
+    void SetEgData(void* eg, int n) { engine()->SetEgData(static_cast<const float*>(eg), n); }
+    void SetMgData(void* mg, int n) { engine()->SetMgData(static_cast<const float*>(mg), n); }
+    int GetVcoSetting(float* out, int n) const { return engine()->GetVcoSetting(out, n); }
+    int GetEgSetting(float* out, int n) const { return engine()->GetEgSetting(out, n); }
+    int GetMgSetting(float* out, int n) const { return engine()->GetMgSetting(out, n); }
+    void CopyEffectData(const SQ7240FxProgramParam* block, int slot) { engine()->CopyEffectData(block, slot); }
+    void CopyChordMemoryData(const int8_t* chord) { engine()->CopyChordMemoryData(chord); }
+    void SwapEg() { engine()->SwapEg(); }
+    void SwapMg() { engine()->SwapMg(); }
+    bool LockMutex() { return engine()->LockMutex(); }
+    bool UnlockMutex() { return engine()->UnlockMutex(); }
+    void SetControlChangeFilter(bool on) { engine()->SetControlChangeFilter(on); }
+    bool GetControlChangeFilter() const { return engine()->GetControlChangeFilter(); }
+    int GetVcoLedStatus(int n) const { return n >= 0 && n <= 3 ? (engine()->TG()->GetVcoLedStatus() >> n) & 1 : 0; }
+    float GetMg1LedStatus() const { return engine()->TG()->GetMg1LedStatus(); }
+    float GetMg2LedStatus() const { return engine()->TG()->GetMg2LedStatus(); }
+    static bool CheckFxbParam(void* image, bool) { return CSR4Vst::CheckFxbParam(image); }
+    static bool CheckFxpParam(void* image, bool) { return CSR4Vst::CheckFxpParam(image); }
+    static bool CheckAllParam(void* image, bool) { return CSR4Vst::CheckAllParam(image); }
+    static bool CheckBankParam(void* image, bool) { return CSR4Vst::CheckBankParam(image); }
+    static bool CheckProgParam(void* image, bool) { return CSR4Vst::CheckProgParam(image); }
+    static bool CheckGlobalParam(void* image, bool) { return CSR4Vst::CheckGlobalParam(image); }
+    static bool CheckCCMapParam(void* image, bool) { return CSR4Vst::CheckCCMapParam(image); }
+    static void SetHeaderFxb(void* image) { CSR4Vst::SetHeaderFxb(image); }
+    static void SetHeaderFxp(void* image) { CSR4Vst::SetHeaderFxp(image); }
+    static void SetHeaderAllData(void* image) { CSR4Vst::SetHeaderAllData(image); }
+    static void SetHeaderBankData(void* image) { CSR4Vst::SetHeaderBankData(image); }
+    static void SetHeaderProgData(void* image) { CSR4Vst::SetHeaderProgData(image); }
+    static void SetHeaderGlobalData(void* image) { CSR4Vst::SetHeaderGlobalData(image); }
+    static void SetHeaderCCMapData(void* image) { CSR4Vst::SetHeaderCCMapData(image); }
+
     // Chunks and images.
     int SetChunk(void* data, int size, bool isPreset) { return engine()->SetChunk(data, size, isPreset); }
     int GetChunk(void** data, bool isPreset) { return engine()->GetChunk(data, isPreset); }
@@ -280,6 +337,14 @@ public:
     void AllNoteOff(int) { engine()->AllNoteOff(); }
     void ResetAllControllers(int) { engine()->ResetAllControllers(); }
     void ClearNoteInfos() { engine()->ClearNoteInfos(); }
+    void MidiPostProcCC(uint8_t, uint8_t controller, uint8_t value, int) {
+        engine()->SetCCValue(controller & 0x7F, value & 0x7F);
+    }
+    void MidiProcAllSoundOff(uint8_t, uint8_t, uint8_t, int) { engine()->AllSoundOff(); }
+    void MidiProcResetAllControllers(uint8_t, uint8_t, uint8_t, int) { engine()->ResetAllControllers(); }
+    void MidiProcAllNoteOff(uint8_t, uint8_t, uint8_t, int) { engine()->AllNoteOff(); }
+    void MidiProcPolyPressure(uint8_t, uint8_t, uint8_t, int) {}
+    void MidiProcLocalControl(uint8_t, uint8_t, uint8_t, int) {}
     static int GetExtModSrcParamIndex(int) { return 64; }
     int GetNumNoteOns() const { return engine()->NoteOnCount(); }
     int GetNumNoteOnsDamper() const { return engine()->NoteOnCountWithDamper(); }
@@ -340,7 +405,7 @@ public:
     static void createInstance(float rate);
     static CSR4VstWrapper* getInstance() { return instance; }
     static void deleteInstance();
-    void PasteEditBufferProgData(SR4::tagSR4ProgParam* record) const;
+    void PasteEditBufferProgData(SR4::tagSR4ProgParam* record) const { engine()->PasteEditBufferProgData(record); }
 
 private:
     static CSR4VstWrapper* instance;
