@@ -493,8 +493,8 @@ bool CSR4Vst::LoadImageFromFile(const char* path, unsigned long bytes, int nameS
     Nqt::File file;
     if (!file.Open(path, 1 | 8))
         return false;
-    // A file of another length is not an image of this kind.
-    if (file.Remaining() != bytes)
+    // A file shorter than the image is refused before anything is allocated.
+    if (file.Remaining() < bytes)
         return false;
     void* buffer = NqtMemAlloc(bytes);
     if (!buffer)

@@ -681,3 +681,26 @@ TEST(SR4EditBuffer, SwapAndBlockCopiesMoveWholeRuns) {
     EXPECT_TRUE(instrument->ResetGlobalParameter(4, 1));
     EXPECT_FALSE(instrument->ResetGlobalParameter(0, 1));
 }
+
+TEST(SR4Chunks, HostileImagesLoadWithoutFaults) {
+    auto instrument = makeChunkInstrument();
+    for (uint8_t fill : {uint8_t(0xFF), uint8_t(0x7F), uint8_t(0x80)}) {
+        std::vector<uint8_t> image(1483744, fill);
+        SR4::CSR4Vst::SetHeaderFxb(image.data());
+        ASSERT_EQ(instrument->SetChunk(image.data(), int(image.size()), false), 1) << int(fill);
+        std::vector<float> left(256), right(256);
+        float* out[2] = {left.data(), right.data()};
+        instrument->MidiProc(0x90, 60, 100, 0);
+        instrument->processReplacing(nullptr, out, 256);
+        instrument->MidiProc(0xB0, 74, 100, 0);
+        char text[64];
+        for (int i = 0; i < SR4::kNumHostParams; ++i)
+            instrument->getParameterDisplay(i, text);
+        EXPECT_GE(instrument->AllParam().status.bank, 0);
+        EXPECT_LE(instrument->AllParam().status.bank, 3);
+        std::vector<uint8_t> program(1440, fill);
+        SR4::CSR4Vst::SetHeaderFxp(program.data());
+        EXPECT_EQ(instrument->SetChunk(program.data(), int(program.size()), true), 1);
+        instrument->processReplacing(nullptr, out, 256);
+    }
+}
