@@ -1,9 +1,12 @@
 // Program names, author and comment, categories and their search, the chord-memory edit
 // cycle, and the detailed physical value of program parameters.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "effects/FxUtility.h"
+#include "engine/SR4Strings.h"
 #include "engine/SR4Vst.h"
 
 namespace SR4 {
@@ -265,6 +268,84 @@ std::string CSR4Vst::GetProgParameterDisplayDetail(int index) const {
         break;
     }
     return text.empty() ? text : " (" + text + ")";
+}
+
+std::string CSR4Vst::GetGlobalParameterDisplay(int kind, int index) const {
+    if (!CSR4Params::IsIndexInRange(kind, index))
+        return {};
+    static const char* const kScaleTypes[16] = {
+        "Equal Temperament", "Equal Temp Random", "Pure Major",     "Pure Minor",     "User Scale 1",
+        "User Scale 2",      "User Scale 3",      "User Scale 4",   "User Scale 5",   "User Scale 6",
+        "User Scale 7",      "User Scale 8",      "User Scale 9",   "User Scale 10",  "User Scale 11",
+        "User Scale 12"};
+    static const char* const kKeys[12] = {"C ", "C#", "D ", "D#", "E ", "F ", "F#", "G ", "G#", "A ", "A#", "B "};
+    static const char* const kEnable[2] = {"DISABLE", "ENABLE"};
+    static const char* const kPolarity[2] = {"+", "+-"};
+    static const char* const kOutputGain[4] = {"-12dB", "-6dB", "0dB", "+6dB"};
+    const tagSR4GlobalParam& g = m_pAll->global;
+    switch (kind) {
+    case kKindGlobal: {
+        const auto* d = CSR4Params::GetParamDesc(kind, index);
+        const float x = g.params[index];
+        if (index == 0)
+            return format("%2.2f", double(Q7240::CParameter::Convert(x, d->min, d->max)));
+        const int v = Q7240::CParameter::QuantizeToInt(x, d->numValues, 0);
+        if (index == 1)
+            return kScaleTypes[std::clamp(v, 0, 15)];
+        if (index == 2)
+            return kKeys[std::clamp(v, 0, 11)];
+        if (index >= 3 && index <= 5)
+            return kEnable[std::clamp(v, 0, 1)];
+        if (index >= 6 && index <= 9)
+            return CSR4Strings::CCLongName(v == 0 ? 127 : std::clamp(v - 1, 0, 127));
+        if (index >= 10 && index <= 13)
+            return kPolarity[std::clamp(v, 0, 1)];
+        if (index == 14)
+            return kOutputGain[std::clamp(v, 0, 3)];
+        return {};
+    }
+    case kKindTune: {
+        const int v = int(GetGlobalParameter(kKindTune, index, true));
+        char text[16];
+        std::snprintf(text, sizeof text, "%s%2d", v < 0 ? "-" : "+", v < 0 ? -v : v);
+        return text;
+    }
+    case kKindHost:
+    case kKindEditor: {
+        const uint8_t* bytes = kind == kKindHost ? g.host : g.editor;
+        return kEnable[bytes[index > 7 ? 0 : index] ? 1 : 0];
+    }
+    case kKindCategoryName:
+        return GetCategoryName(index);
+    default:
+        return {};
+    }
+}
+
+std::string CSR4Vst::GetParameterDisplay(int kind, int index) const {
+    if (kind >= kKindProgram && kind <= kKindMisc)
+        return GetProgParameterDisplay(kind, index);
+    if (kind >= kKindGlobal && kind <= kKindCategoryName)
+        return GetGlobalParameterDisplay(kind, index);
+    return {};
+}
+
+void CSR4Vst::GetParameterLabel(int kind, int index, char* text) {
+    if (!text)
+        return;
+    if (!CSR4Params::IsIndexInRange(kind, index)) {
+        std::memset(text, 0, 8);
+        return;
+    }
+    if (kind == kKindFx1 || kind == kKindFx2) {
+        Effect(kind - 1)->getParameterLabel(index, text);
+        return;
+    }
+    const auto* d = CSR4Params::GetParamDesc(kind, index);
+    const size_t n = d ? strnlen(d->label, 7) : 0;
+    if (n > 0)
+        std::memcpy(text, d->label, n);
+    text[n] = '\0';
 }
 
 } // namespace SR4

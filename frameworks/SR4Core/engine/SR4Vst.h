@@ -255,6 +255,9 @@ public:
     bool IsChordMemoryEdited() const { return m_bChordMemoryEdited; }
     // The physical value of a program parameter, " (" text ")", or empty.
     std::string GetProgParameterDisplayDetail(int index) const;
+    std::string GetGlobalParameterDisplay(int kind, int index) const;
+    std::string GetParameterDisplay(int kind, int index) const;
+    void GetParameterLabel(int kind, int index, char* text);
 
     // Effect slots.
     void SynchronizeEffects();

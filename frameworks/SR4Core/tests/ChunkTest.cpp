@@ -704,3 +704,15 @@ TEST(SR4Chunks, HostileImagesLoadWithoutFaults) {
         instrument->processReplacing(nullptr, out, 256);
     }
 }
+
+TEST(SR4ProgramInfo, GlobalDisplays) {
+    auto instrument = makeChunkInstrument();
+    EXPECT_EQ(instrument->GetParameterDisplay(4, 0), "440.00");
+    EXPECT_EQ(instrument->GetParameterDisplay(4, 2), "C ");
+    EXPECT_EQ(instrument->GetParameterDisplay(4, 7), "CC 2:Breath");
+    instrument->SetGlobalParameter(4, 7, -1);
+    EXPECT_EQ(instrument->GetParameterDisplay(4, 7), "No Assign");
+    EXPECT_EQ(instrument->GetParameterDisplay(4, 3), "ENABLE");
+    EXPECT_EQ(instrument->GetParameterDisplay(8, 1), "BASS");
+    EXPECT_EQ(instrument->GetParameterDisplay(10, 0), "");
+}

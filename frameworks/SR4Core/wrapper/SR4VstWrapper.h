@@ -159,6 +159,11 @@ public:
     void ClearTempChordMemory() { engine()->ClearTempChordMemory(); }
     bool IsChordMemoryEdited() const { return engine()->IsChordMemoryEdited(); }
     void SynchronizeChordMemoryFromTG() { engine()->SynchronizeChordMemoryFromTG(); }
+    std::string GetParameterDisplay(int kind, int index) const { return engine()->GetParameterDisplay(kind, index); }
+    std::string GetGlobalParameterDisplay(int kind, int index) const {
+        return engine()->GetGlobalParameterDisplay(kind, index);
+    }
+    void GetParameterLabel(int kind, int index, char* text) { engine()->GetParameterLabel(kind, index, text); }
     std::string GetProgParameterDisplayDetail(int index) const {
         return engine()->GetProgParameterDisplayDetail(index);
     }
