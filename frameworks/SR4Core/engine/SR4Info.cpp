@@ -322,6 +322,29 @@ std::string CSR4Vst::GetGlobalParameterDisplay(int kind, int index) const {
     }
 }
 
+std::string CSR4Vst::GetParameterString(int kind, int index, int value) const {
+    if (!CSR4Params::IsIndexInRange(kind, index))
+        return {};
+    if (kind == kKindProgram) {
+        int cc[4];
+        for (int k = 0; k < 4; ++k)
+            cc[k] = int(GetGlobalParameter(kKindGlobal, kPatchMidi1CC + k, true));
+        return CSR4Strings::ProgShortString(index, value, cc);
+    }
+    if (kind == kKindMisc) {
+        if (index == 1)
+            return CSR4Strings::AuditionRiffName(value);
+        if (index == 0)
+            return value == 0 ? "A (1-4)" : (value == 1 ? "B (5-8)" : "");
+        return {};
+    }
+    if (kind >= kKindGlobal && kind <= kKindEditor) {
+        // The display lists serve here too; a stored value is read for the row's own value.
+        return GetGlobalParameterDisplay(kind, index);
+    }
+    return {};
+}
+
 std::string CSR4Vst::GetParameterDisplay(int kind, int index) const {
     if (kind >= kKindProgram && kind <= kKindMisc)
         return GetProgParameterDisplay(kind, index);

@@ -176,8 +176,12 @@ public:
     // The remembered names: 0 chunk, 1 all data, 2 bank, 3 program, 4 global, 5 CC map.
     const char* GetRememberedFileName(int which) const { return m_asFileName[size_t(std::clamp(which, 0, 5))]; }
     void SetRememberedFileName(int which, const char* name) {
-        if (name)
-            std::strncpy(m_asFileName[size_t(std::clamp(which, 0, 5))], name, 1024);
+        if (!name)
+            return;
+        char* slot = m_asFileName[size_t(std::clamp(which, 0, 5))];
+        const size_t n = strnlen(name, 1024);
+        std::memcpy(slot, name, n);
+        std::memset(slot + n, 0, 1024 - n);
     }
     int CheckFileExtension(const char* path) const;
     static int StringCompareNCS(const char* a, const char* b, int n);
@@ -256,6 +260,8 @@ public:
     // The physical value of a program parameter, " (" text ")", or empty.
     std::string GetProgParameterDisplayDetail(int index) const;
     std::string GetGlobalParameterDisplay(int kind, int index) const;
+    // Short value names for the compact user interface; `value` is a list index.
+    std::string GetParameterString(int kind, int index, int value) const;
     std::string GetParameterDisplay(int kind, int index) const;
     void GetParameterLabel(int kind, int index, char* text);
 

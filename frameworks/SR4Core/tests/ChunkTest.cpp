@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -379,9 +380,10 @@ TEST(SR4EffectChunks, BankChunksRoundTripAndOldBanksGetTheirTailRebuilt) {
 
     // Old bank without its tail (38,912 bytes): program 0 becomes current and both edit copies.
     std::vector<uint8_t> old(bank.begin(), bank.begin() + 38912);
-    auto* oldImage = reinterpret_cast<SQ7240FxBankParam*>(old.data());
-    oldImage->global.version = 3;
-    std::strcpy(oldImage->programs[0].name, "First");
+    auto setVersion = [&old](int32_t v) { std::memcpy(&old[offsetof(SQ7240FxGlobalParam, version)], &v, 4); };
+    auto setFirstName = [&old](const char* n) { std::memcpy(&old[1024], n, std::strlen(n) + 1); };
+    setVersion(3);
+    setFirstName("First");
     ASSERT_EQ(effect->SetChunk(old.data(), int(old.size()), false), 1);
     EXPECT_EQ(effect->getProgram(), 0);
     EXPECT_STREQ(effect->GetEditBuffer().name, "First");
@@ -389,8 +391,8 @@ TEST(SR4EffectChunks, BankChunksRoundTripAndOldBanksGetTheirTailRebuilt) {
     EXPECT_EQ(effect->GetGlobalParameterInt(4), 1);
 
     // The same tail-less chunk from a newer version has a zeroed edit copy and is refused whole.
-    oldImage->global.version = kQ7240FxVersion;
-    std::strcpy(oldImage->programs[0].name, "Never");
+    setVersion(kQ7240FxVersion);
+    setFirstName("Never");
     EXPECT_EQ(effect->SetChunk(old.data(), int(old.size()), false), 0);
     EXPECT_STREQ(effect->GetEditBuffer().name, "First");
 }
@@ -715,4 +717,16 @@ TEST(SR4ProgramInfo, GlobalDisplays) {
     EXPECT_EQ(instrument->GetParameterDisplay(4, 3), "ENABLE");
     EXPECT_EQ(instrument->GetParameterDisplay(8, 1), "BASS");
     EXPECT_EQ(instrument->GetParameterDisplay(10, 0), "");
+}
+
+TEST(SR4ProgramInfo, ShortValueNames) {
+    auto instrument = makeChunkInstrument();
+    EXPECT_EQ(instrument->GetParameterString(0, 61, 0), "UP/DW");
+    EXPECT_EQ(instrument->GetParameterString(0, 72, 2), "SVCO Pitch");
+    EXPECT_EQ(instrument->GetParameterString(0, 64, 11), "Breath");
+    EXPECT_EQ(instrument->GetParameterString(0, 64, 25), "VCFEG+ * CC02");
+    EXPECT_EQ(instrument->GetParameterString(0, 64, 15), "VCFEG+ * Velo+");
+    EXPECT_EQ(instrument->GetParameterString(0, 64, 157), "Noise * VCFEG+\t");
+    EXPECT_EQ(instrument->GetParameterString(0, 64, 113), "MG2+ * P.Bend");
+    EXPECT_EQ(instrument->GetParameterString(3, 1, 31), std::string("Intro Loop   \x01"));
 }

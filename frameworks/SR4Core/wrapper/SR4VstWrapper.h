@@ -160,6 +160,9 @@ public:
     bool IsChordMemoryEdited() const { return engine()->IsChordMemoryEdited(); }
     void SynchronizeChordMemoryFromTG() { engine()->SynchronizeChordMemoryFromTG(); }
     std::string GetParameterDisplay(int kind, int index) const { return engine()->GetParameterDisplay(kind, index); }
+    std::string GetParameterString(int kind, int index, int value) const {
+        return engine()->GetParameterString(kind, index, value);
+    }
     std::string GetGlobalParameterDisplay(int kind, int index) const {
         return engine()->GetGlobalParameterDisplay(kind, index);
     }
