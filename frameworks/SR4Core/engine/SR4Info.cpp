@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "effects/FxUtility.h"
 #include "engine/SR4Strings.h"
@@ -179,6 +180,22 @@ void CSR4Vst::CancelChordMemory() {
     std::memmove(m_pAll->editBuffer.chordMemory, source, 128);
     SetChordMemory(m_pAll->editBuffer.chordMemory);
     SetProgParamModified(!CompareEditBuffer());
+}
+
+void CSR4Vst::LoadChordMemoryTemplate(int index) {
+    static const std::vector<int> kTemplates[16] = {
+        {60, 64, 67},         {60, 64, 67, 69},         {60, 64, 67, 70},         {60, 64, 67, 71},
+        {60, 63, 67},         {60, 63, 67, 69},         {60, 63, 67, 70},         {60, 63, 66},
+        {60, 64, 68},         {60, 65, 67},             {60, 65, 67, 70},         {60, 64, 67, 71, 74},
+        {60, 63, 67, 70, 74}, {48, 58, 62, 65, 69, 74}, {48, 55, 62, 63, 70, 77}, {24, 36, 48, 60, 72, 84, 96, 108}};
+    if (index < 0 || index > 15)
+        return;
+    int8_t chord[128] = {};
+    for (int note : kTemplates[index])
+        chord[note] = 127;
+    SetChordMemory(chord);
+    SynchronizeEffects();
+    RefreshAllParameters(false);
 }
 
 void CSR4Vst::ClearTempChordMemory() {

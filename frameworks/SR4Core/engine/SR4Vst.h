@@ -256,6 +256,18 @@ public:
     void WriteChordMemory();
     void CancelChordMemory();
     void ClearTempChordMemory();
+    void LoadChordMemoryTemplate(int index);
+    // Record copies for the wrappers: a stored program over the edit buffer or the saved
+    // program (nothing is refreshed), and the compare buffer cleared.
+    void RetrieveProgramToCurrent(int bank, int program) {
+        if (bank >= 0 && bank <= 7 && program >= 0 && program <= 127)
+            m_pAll->editBuffer = m_pAll->banks[bank].programs[program];
+    }
+    void RememberCurrentProgram(int bank, int program) {
+        if (bank >= 0 && bank <= 7 && program >= 0 && program <= 127)
+            m_pAll->savedProgram = m_pAll->banks[bank].programs[program];
+    }
+    void ClearTempProgramParams() { std::memset(&m_pAll->compareBuffer, 0, sizeof m_pAll->compareBuffer); }
     bool IsChordMemoryEdited() const { return m_bChordMemoryEdited; }
     // The physical value of a program parameter, " (" text ")", or empty.
     std::string GetProgParameterDisplayDetail(int index) const;

@@ -632,6 +632,12 @@ TEST(SR4ProgramInfo, NamesCategoriesAndChordMemory) {
     EXPECT_TRUE(instrument->IsChordMemoryEdited());
     instrument->SetProgram(1, 1, false);
     EXPECT_FALSE(instrument->IsChordMemoryEdited());
+
+    instrument->LoadChordMemoryTemplate(2);
+    EXPECT_EQ(instrument->GetChordMemory()[70], 127);
+    const auto before = imageOf(*instrument);
+    instrument->LoadChordMemoryTemplate(16);
+    EXPECT_EQ(imageOf(*instrument), before);
 }
 
 TEST(SR4EffectChunks, UnknownTypeCodesFallBackToPassThrough) {

@@ -157,6 +157,10 @@ public:
     void WriteChordMemory() { engine()->WriteChordMemory(); }
     void CancelChordMemory() { engine()->CancelChordMemory(); }
     void ClearTempChordMemory() { engine()->ClearTempChordMemory(); }
+    void LoadChordMemoryTemplate(int index) { engine()->LoadChordMemoryTemplate(index); }
+    void RetrieveProgramToCurrent(int bank, int program) { engine()->RetrieveProgramToCurrent(bank, program); }
+    void RememberCurrentProgram(int bank, int program) { engine()->RememberCurrentProgram(bank, program); }
+    void ClearTempProgramParams() { engine()->ClearTempProgramParams(); }
     bool IsChordMemoryEdited() const { return engine()->IsChordMemoryEdited(); }
     void SynchronizeChordMemoryFromTG() { engine()->SynchronizeChordMemoryFromTG(); }
     std::string GetParameterDisplay(int kind, int index) const { return engine()->GetParameterDisplay(kind, index); }
