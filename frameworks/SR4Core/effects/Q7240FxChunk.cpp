@@ -59,10 +59,9 @@ bool CQ7240FxVst::IsFxIdValid(uint32_t id) {
 
 bool CQ7240FxVst::CheckProgramParam(void* record) {
     auto* program = static_cast<SQ7240FxProgramParam*>(record);
-    try {
-        if (program->version == 0)
-            throw FxChunkError{"Version incorrect!"};
-    } catch (const FxChunkError&) {
+    // Refused without throwing: this check also runs on the audio thread.
+    if (program->version == 0) {
+        Trace("CQ7240FxVst::CheckProgramParam() - %s", "Version incorrect!");
         return false;
     }
     for (int index : kDModValueParams)
@@ -149,26 +148,20 @@ int CQ7240FxVst::SetChunk(void* data, int size, bool isPreset) {
     if (!data || size <= 0)
         return 0;
     if (isPreset) {
-        auto* program = static_cast<SQ7240FxProgramParam*>(NqtMemAlloc(sizeof(SQ7240FxProgramParam)));
-        bool accepted = false;
-        try {
-            if (!program)
-                throw FxChunkError{"Out of memory."};
-            std::memset(program, 0, sizeof *program);
-            std::memcpy(program, data, std::min<size_t>(size_t(size), sizeof *program));
-            if (!CheckProgramParam(program))
-                throw FxChunkError{"Bad chunk (program)."};
-            m_mEditBuffer = *program;
-            m_mRememberedProgram = *program;
-            Refresh();
-            m_fHostTempo = 19.0f;
-            MakeParameterModified(true);
-            accepted = true;
-        } catch (const FxChunkError& error) {
-            Trace("CQ7240FxVst::SetChunk(program) - %s", error.message);
+        // A program chunk also arrives with a MIDI program change on the audio thread, so its
+        // zero-extended working copy lives on the stack rather than the heap.
+        SQ7240FxProgramParam program{};
+        std::memcpy(&program, data, std::min<size_t>(size_t(size), sizeof program));
+        if (!CheckProgramParam(&program)) {
+            Trace("CQ7240FxVst::SetChunk(program) - %s", "Bad chunk (program).");
+            return 0;
         }
-        NqtMemFree(program);
-        return accepted ? 1 : 0;
+        m_mEditBuffer = program;
+        m_mRememberedProgram = program;
+        Refresh();
+        m_fHostTempo = 19.0f;
+        MakeParameterModified(true);
+        return 1;
     }
     const float backMode = m_mEditBuffer.params[13];
     auto* bank = static_cast<SQ7240FxBankParam*>(NqtMemAlloc(sizeof(SQ7240FxBankParam)));
