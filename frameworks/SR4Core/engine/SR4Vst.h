@@ -110,6 +110,25 @@ public:
     int NoteVelocityOf(int note) const { return m_aiNoteVelocity[size_t(note & 127)]; }
     int CCValue(int controller) const { return m_aiCCValue[size_t(controller & 127)]; }
     void SetCCValue(int controller, int value) { m_aiCCValue[size_t(controller & 127)] = value & 127; }
+    // The NRPN and RPN registers (0 NRPN MSB, 1 NRPN LSB, 2 RPN MSB, 3 RPN LSB).
+    void SetParameterNumberRegister(int which, int value) { m_aiParamNumber[size_t(which & 3)] = value & 127; }
+    int GetParameterNumberRegister(int which) const { return m_aiParamNumber[size_t(which & 3)]; }
+    bool SetCpuOptimizeType(int type) {
+        if (!m_pTG->SetCpuOptimizeType(type))
+            return false;
+        m_iCpuOptimizeType = type;
+        return true;
+    }
+    int GetCpuOptimizeType() const { return m_iCpuOptimizeType; }
+    // Resets the four browser position records kept for the embedding program.
+    void InitializeBrowserStatus() {
+        for (auto& record : m_aBrowserStatus)
+            record = {-1, -1, 255, 31};
+    }
+    void InitializeFileName() {
+        for (auto& name : m_asFileName)
+            std::memset(name, 0, sizeof name);
+    }
     int PitchBend() const { return m_iPitchBend; }
     int ChannelPressure() const { return m_iChannelPressure; }
     void SetTGMute(int step1Ms, int step2Ms);
@@ -349,6 +368,14 @@ private:
     unsigned long m_iCompressedSize = 0;
     bool m_bCompareEdit = false;
     int m_iProgramSelectMode = 0;
+    std::array<int, 4> m_aiParamNumber{127, 127, 127, 127};
+    int m_iCpuOptimizeType = 0;
+    struct BrowserStatus {
+        int32_t program, bank;
+        uint8_t mode;
+        int32_t last;
+    };
+    std::array<BrowserStatus, 4> m_aBrowserStatus{};
     std::array<int8_t, 128> m_aiTempChordMemory{};
     bool m_bChordMemoryEdited = false;
     int m_iNoteOnCount = 0;

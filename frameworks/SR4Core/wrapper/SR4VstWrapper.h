@@ -356,6 +356,29 @@ public:
     void MidiProcResetAllControllers(uint8_t, uint8_t, uint8_t, int) { engine()->ResetAllControllers(); }
     void MidiProcAllNoteOff(uint8_t, uint8_t, uint8_t, int) { engine()->AllNoteOff(); }
     void MidiProcPolyPressure(uint8_t, uint8_t, uint8_t, int) {}
+    void MidiProcNrpnMsb(uint8_t, uint8_t, uint8_t value, int) { engine()->SetParameterNumberRegister(0, value); }
+    void MidiProcNrpnLsb(uint8_t, uint8_t, uint8_t value, int) { engine()->SetParameterNumberRegister(1, value); }
+    void MidiProcRpnMsb(uint8_t, uint8_t, uint8_t value, int) { engine()->SetParameterNumberRegister(2, value); }
+    void MidiProcRpnLsb(uint8_t, uint8_t, uint8_t value, int) { engine()->SetParameterNumberRegister(3, value); }
+    void MidiProcDataEntryMsb(uint8_t, uint8_t, uint8_t, int) {}
+    void MidiProcPitchBend(uint8_t, uint8_t, uint8_t, int) {}
+    void MidiProcCCModulation(uint8_t, uint8_t, uint8_t, int) {}
+    void MidiProcCCExtModSrc(uint8_t, uint8_t, uint8_t, int) {}
+    void MidiProcPitchBendExtModSrc(uint8_t, uint8_t, uint8_t, int) {}
+    float MidiProcChannelPressureExtModSrc(uint8_t status, uint8_t value) {
+        return CSR4Vst::MidiProcChannelPressureExtModSrc(status, value);
+    }
+    void MidiProcNoteOn(uint8_t s, uint8_t note, uint8_t velocity, int) { engine()->MidiProcNoteOn(s, note, velocity); }
+    void MidiProcNoteOff(uint8_t s, uint8_t note, uint8_t, int) { engine()->MidiProcNoteOff(s, note); }
+    void MidiPreProcCC(uint8_t s, uint8_t c, uint8_t v, int) { engine()->MidiPreProcCC(s, c, v); }
+    void MidiProcCC(uint8_t s, uint8_t c, uint8_t v, int) { engine()->MidiProcCC(s, c, v); }
+    void MidiProcDamper(uint8_t s, uint8_t c, uint8_t v, int) { engine()->MidiProcDamper(s, c, v); }
+    void MidiProcDamperChanged(bool down, int n) { engine()->MidiProcDamperChanged(down, n); }
+    void MidiProcProgramChange(uint8_t s, uint8_t program, uint8_t, int) { engine()->MidiProcProgramChange(s, program); }
+    bool SetCpuOptimizeType(int type) { return engine()->SetCpuOptimizeType(type); }
+    int GetCpuOptimizeType() const { return engine()->GetCpuOptimizeType(); }
+    void InitializeBrowserStatus() { engine()->InitializeBrowserStatus(); }
+    void InitializeFileName() { engine()->InitializeFileName(); }
     void MidiProcLocalControl(uint8_t, uint8_t, uint8_t, int) {}
     static int GetExtModSrcParamIndex(int) { return 64; }
     int GetNumNoteOns() const { return engine()->NoteOnCount(); }
