@@ -736,3 +736,19 @@ TEST(SR4ProgramInfo, ShortValueNames) {
     EXPECT_EQ(instrument->GetParameterString(0, 64, 113), "MG2+ * P.Bend");
     EXPECT_EQ(instrument->GetParameterString(3, 1, 31), std::string("Intro Loop   \x01"));
 }
+
+TEST(SR4EffectChunks, ChunkOfTheOtherKindIsRefusedWithTheStateIntact) {
+    auto effect = makeChunkEffect();
+    void* data = nullptr;
+    ASSERT_EQ(effect->GetChunk(&data, false), 39520);
+    std::vector<uint8_t> bank(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + 39520);
+    ASSERT_EQ(effect->GetChunk(&data, true), 296);
+    std::vector<uint8_t> program(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + 296);
+    ASSERT_EQ(effect->GetChunk(&data, false), 39520);
+    const std::vector<uint8_t> before(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + 39520);
+
+    EXPECT_EQ(effect->SetChunk(program.data(), int(program.size()), false), 0);
+    EXPECT_EQ(effect->SetChunk(bank.data(), int(bank.size()), true), 0);
+    ASSERT_EQ(effect->GetChunk(&data, false), 39520);
+    EXPECT_EQ(std::memcmp(data, before.data(), before.size()), 0);
+}

@@ -285,6 +285,13 @@ public:
     bool SetCCMapData(void* data, int size) { return engine()->SetCCMapData(data, size); }
     int GetCCMapData(void** data) { return engine()->GetCCMapData(data); }
     static int GetUnnecessaryDataSize() { return 8; }
+    // Byte-order hooks: the images are little-endian, as are the hosts this engine runs on.
+    static void SwapIfBigEndianAllParam(void*) {}
+    static void SwapIfBigEndianBankParam(void*) {}
+    static void SwapIfBigEndianProgParam(void*) {}
+    static void SwapIfBigEndianGlobalParam(void*) {}
+    static void SwapIfBigEndianEditBuffer(void*) {}
+    static void SwapIfBigEndianHeader(void*) {}
 
     // Files.
     bool LoadChunkFromFile(char* path, bool isPreset) { return engine()->LoadChunkFromFile(path, isPreset); }
