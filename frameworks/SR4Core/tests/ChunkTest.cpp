@@ -125,8 +125,8 @@ TEST(SR4Chunks, ShortOrMislabelledProgramFilesAreRefusedAndChangeNothing) {
     instrument->SetProgParameter(0, 24, 10, false);
     const auto before = imageOf(*instrument);
 
-    auto shortFile = bytes;
-    shortFile.pop_back();
+    ASSERT_EQ(bytes.size(), 1440u);
+    std::vector<uint8_t> shortFile(bytes.begin(), bytes.begin() + 1439);
     writeFile(dir / "short.sr4prog", shortFile);
     EXPECT_FALSE(instrument->LoadProgDataFromFile((dir / "short.sr4prog").c_str(), false));
 
