@@ -7,7 +7,8 @@
 // flat parameters onto program, effect and misc parameters, keeps edit buffer, stored
 // programs and tone generator consistent, fades around program changes, filters and books
 // MIDI, follows the host tempo, and renders tone generator -> limiter -> 32-bit integer
-// effect slots -> float, in pieces of at most 2,048 frames.
+// effect slots -> float, in pieces of at most 2,048 frames. Other instruments of the family
+// use the same class with their own FamilyIdentity (code, names, tone generator, rows).
 
 #include <array>
 #include <cstddef>

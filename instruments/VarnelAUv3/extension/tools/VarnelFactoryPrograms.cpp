@@ -246,7 +246,7 @@ std::vector<FactoryProgram> build() {
                 {kVco4Level, 4}, {kVco4Wave, kPulse}, {kVco4Semi, 24}, {kDetune, 0}, {kAnalog, 0}},
                fx(kTremolo, kRoom)})},
         // Chords: chord memory.
-        {"Chord: Minor 9 Stab",
+        {"Chord: Triad Stab",
          join({voice(kSaw, 8, kPwm, 6, kLpf24, 4.5f, 3), amp(0, 5, 0, 3.5f), filterEg(3, 0, 4.5f, 0, 3),
                {{kKeyAssign, kChord}},
                fx(kChorus, kBpmDelay)})},
