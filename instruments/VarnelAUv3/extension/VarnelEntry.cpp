@@ -1,4 +1,4 @@
-// The library's only exported symbol: the entry through which a host creates the Hespa
+// The library's only exported symbol: the entry through which a host creates the Varnel
 // view controller and its audio unit and selects programs. Varnel has no editor panel yet,
 // so it draws no pages.
 
