@@ -48,7 +48,8 @@ void BM_VarnelAudioUnit(benchmark::State& state) {
     fnd::Containers::setRoot(scratch.string());
     fnd::Bundle::setMain(VARNEL_BUNDLE_DIR);
 
-    auto descriptor = std::make_shared<const velmar::pelk::ExtensionDescriptor>(varnel_extension::makeDescriptor());
+    auto descriptor =
+        std::make_shared<const velmar::pelk::ExtensionDescriptor>(varnel_extension::makeDescriptor());
     SorvikAUv3DSPKernel kernel(descriptor);
     kernel.initialize();
     kernel.reset(kHostRate, 2);

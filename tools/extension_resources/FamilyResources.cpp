@@ -69,7 +69,8 @@ std::vector<uint8_t> controlChunk(const MacroRow& row) {
     return ExtensionResources::controlChunk(description, std::move(curves));
 }
 
-std::vector<uint8_t> seedMacroChunk(const std::vector<MacroRow>& table, const std::vector<float>& initValues) {
+std::vector<uint8_t> seedMacroChunk(const std::vector<MacroRow>& table,
+                                    const std::vector<float>& initValues) {
     std::vector<std::vector<uint8_t>> controls;
     for (const MacroRow& row : table)
         controls.push_back(controlChunk(row));
@@ -200,7 +201,8 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
           {"cc_map", stem + ".ccmap"},
           {"parameter_description", "parameters.json"},
           {"misc_chunk", stem + ".misc"}}},
-        {"controller", {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
+        {"controller",
+         {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
     };
     ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
     return ok;

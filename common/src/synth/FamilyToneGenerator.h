@@ -34,8 +34,7 @@ public:
     virtual float GetMg2LedStatus() const noexcept = 0;
 };
 
-template <class TG>
-class FamilyToneGeneratorAdapter final : public FamilyToneGenerator {
+template <class TG> class FamilyToneGeneratorAdapter final : public FamilyToneGenerator {
 public:
     template <class... Args>
     explicit FamilyToneGeneratorAdapter(Args&&... args) : tg_(std::forward<Args>(args)...) {}

@@ -82,7 +82,9 @@ TEST_F(VASmoothPitchVstTest, VcoSemitoneRowsAreContinuousInHundredths) {
         int integer;
         const char* text;
     };
-    const Case cases[] = {{0.5f, 2400, "+ 0.00"}, {0.0f, 0, "-24.00"}, {1.0f, 4800, "+24.00"},
+    const Case cases[] = {{0.5f, 2400, "+ 0.00"},
+                          {0.0f, 0, "-24.00"},
+                          {1.0f, 4800, "+24.00"},
                           {(24.0f - 3.5f) / 48.0f, 2050, "- 3.50"}};
     for (int row : {2, 6, 10, 14}) {
         EXPECT_EQ(vst->ProgRowDesc(row).format, 32) << row;

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <numbers>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -91,7 +91,8 @@ double frequencyNear(const std::vector<float>& x, size_t start, double f0) {
         std::complex<double> sum;
         for (size_t i = 0; i < n; ++i) {
             const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
-            sum += double(x[from + i]) * w * std::polar(1.0, -2.0 * std::numbers::pi * f0 * double(from + i) / kRate);
+            sum += double(x[from + i]) * w *
+                   std::polar(1.0, -2.0 * std::numbers::pi * f0 * double(from + i) / kRate);
         }
         return sum;
     };
@@ -123,7 +124,8 @@ TEST(VarnelHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
         const std::string first = (folder / "first.wav");
         const std::string again = (folder / "again.wav");
         const std::string state = (folder / "state.json");
-        const std::string common = "render Varnel --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
+        const std::string common =
+            "render Varnel --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
         std::string output;
         ASSERT_EQ(runHost(folder,
                           common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +

@@ -50,14 +50,15 @@ MacroRow selector(std::string name, MacroTarget target, std::vector<std::string>
 const std::vector<std::string> kOffOn = {"Off", "On"};
 const std::vector<std::string> kWaves = {"Triangle", "Saw", "Square", "Pulse"};
 const std::vector<std::string> kMgWaves = {"Triangle", "DownSaw", "UpSaw", "Square", "Sample&Hold"};
-const std::vector<std::string> kBaseNotes = {"1/1", "1/2", "1/2T", "1/4", "1/4T", "1/8", "1/8T", "1/16", "1/16T", "1/32"};
+const std::vector<std::string> kBaseNotes = {"1/1", "1/2",  "1/2T", "1/4",   "1/4T",
+                                             "1/8", "1/8T", "1/16", "1/16T", "1/32"};
 const std::vector<std::string> kDestinations = {
-    "No Assign",     "VCO Pitch",      "Slave Pitch",   "VCO 1 Pitch",   "VCO 2 Pitch",   "VCO 3 Pitch",
-    "VCO 4 Pitch",   "VCO Level",      "VCO 1 Level",   "VCO 2 Level",   "VCO 3 Level",   "VCO 4 Level",
-    "Noise Level",   "PW Width",       "PWM Int",       "Portamento",    "Detune",        "Cutoff",
-    "Resonance",     "VCF EG Int",     "VCA Gain",      "VCF EG A",      "VCF EG D",      "VCF EG S",
-    "VCF EG R",      "VCF EG D&R",     "VCA EG A",      "VCA EG D",      "VCA EG S",      "VCA EG R",
-    "VCA EG D&R",    "MG 1 Speed",     "MG 2 Speed",    "X-Mod",         "Freq Mod",      "Panpot"};
+    "No Assign",   "VCO Pitch",  "Slave Pitch", "VCO 1 Pitch", "VCO 2 Pitch", "VCO 3 Pitch",
+    "VCO 4 Pitch", "VCO Level",  "VCO 1 Level", "VCO 2 Level", "VCO 3 Level", "VCO 4 Level",
+    "Noise Level", "PW Width",   "PWM Int",     "Portamento",  "Detune",      "Cutoff",
+    "Resonance",   "VCF EG Int", "VCA Gain",    "VCF EG A",    "VCF EG D",    "VCF EG S",
+    "VCF EG R",    "VCF EG D&R", "VCA EG A",    "VCA EG D",    "VCA EG S",    "VCA EG R",
+    "VCA EG D&R",  "MG 1 Speed", "MG 2 Speed",  "X-Mod",       "Freq Mod",    "Panpot"};
 
 } // namespace
 
@@ -132,7 +133,8 @@ std::vector<MacroRow> varnelMacroTable(const std::vector<std::string>& effectNam
     t.push_back(row("MG2 Times", linear(54), 16));
     t.push_back(row("Bend Range", linear(55), 2401));
     t.push_back(selector("Trigger", allChoices(56, 2), {"Multiple", "Single"}));
-    t.push_back(selector("Key Assign", allChoices(58, 4), {"Chord Memory", "Unison", "Original Poly", "Poly"}));
+    t.push_back(
+        selector("Key Assign", allChoices(58, 4), {"Chord Memory", "Unison", "Original Poly", "Poly"}));
     t.push_back(selector("Arp Range", allChoices(60, 3), {"1 Octave", "2 Octave", "Full"}));
     t.push_back(selector("Arp Latch", allChoices(63, 2), kOffOn));
     for (int patch = 0; patch < 8; ++patch) {
