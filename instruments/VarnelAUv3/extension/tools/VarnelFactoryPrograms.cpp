@@ -157,7 +157,7 @@ std::vector<FactoryProgram> build() {
                                    {kUnisonVoices, 1},
                                    {kTrigger, 1},
                                    {kPortamento, 4.5f},
-                                   {kVibratoInt, 0.6f},
+                                   {kVibratoInt, 0.05f},
                                    {kMg1Freq, 5.5f}},
                                   fx(kChorus, kBpmDelay)})},
         {"Lead: Sync Sweep", join({voice(kSaw, 9, kSaw, 0, kLpf12, 8, 1),
@@ -197,7 +197,7 @@ std::vector<FactoryProgram> build() {
         {"Lead: Wheel Whistle",
          join({voice(kTriangle, 9, kTriangle, 5, kLpf12, 7, 0),
                amp(1, 5, 10, 3),
-               {{kVco2Semi, 12.03f}, {kPortamento, 3}, {kVibratoInt, 0.9f}, {kMg1Freq, 6}, {kNoise, 1}},
+               {{kVco2Semi, 12.03f}, {kPortamento, 3}, {kVibratoInt, 0.08f}, {kMg1Freq, 6}, {kNoise, 1}},
                fx(kChorus, kHall)})},
         {"Lead: Screamer", join({voice(kSaw, 9, kPulse, 8, kBpf, 6, 6),
                                  amp(0, 5, 9, 2),
@@ -315,7 +315,7 @@ std::vector<FactoryProgram> build() {
                                          {kAnalog, 6},
                                          {kPatch4Src, kMg2},
                                          {kPatch4Dest, kToVco2Pitch},
-                                         {kPatch4Int, 0.6f},
+                                         {kPatch4Int, 0.1f},
                                          {kMg2Freq, 1.5f}},
                                         fx(kFlanger, kHall)})},
         {"Pad: Sweep LPF24", join({voice(kSaw, 8, kSaw, 8, kLpf24, 3, 5),
@@ -473,7 +473,7 @@ const std::vector<Setting>& varnelProgramBase() {
     // MG 1 (+-) on patches 1 and 2, MG 1 x wheel on patch 3.
     static const std::vector<Setting> base = {
         {64, 88}, {72, kToPitch}, {80, 0}, {65, 88},           {73, 17},    {81, 0},
-        {66, 96}, {74, kToPitch}, {82, 2}, {kTotalVoices, 16}, {kVolume, 8}};
+        {66, 96}, {74, kToPitch}, {82, 0.1f}, {kTotalVoices, 16}, {kVolume, 8}};
     return base;
 }
 
