@@ -50,6 +50,9 @@ enum Row : int {
     kFmInt = 42,
     kMg1Wave = 43,
     kMg1Freq = 44,
+    kMg1Tempo = 46,
+    kMg1BaseNote = 47,
+    kMg1Times = 48,
     kMg2Wave = 49,
     kMg2Freq = 50,
     kTrigger = 56,
@@ -318,14 +321,18 @@ std::vector<FactoryProgram> build() {
                                          {kPatch4Int, 0.1f},
                                          {kMg2Freq, 1.5f}},
                                         fx(kFlanger, kHall)})},
-        {"Pad: Sweep LPF24", join({voice(kSaw, 8, kSaw, 8, kLpf24, 3, 5),
+        // MG 1 in eighths of the host tempo (the panel's rate at 8.9 selects 1/8).
+        {"Pad: Tempo Sweep", join({voice(kSaw, 8, kSaw, 8, kLpf24, 3, 5),
                                    amp(5, 6, 9, 6),
                                    filterEg(3, 7, 7, 4, 7),
                                    {{kVolume, 10},
                                     {kVco2Semi, -12},
                                     {kDetune, 3.5f},
                                     {kFilterLfoInt, 2},
-                                    {kMg1Freq, 1.5f},
+                                    {kMg1Tempo, 1},
+                                    {kMg1Freq, 8.9f},
+                                    {kMg1BaseNote, 5},
+                                    {kMg1Times, 15},
                                     {kMg1Wave, 0}},
                                    fx(kChorus, kHall)})},
         {"Pad: Hollow BPF", join({voice(kPulse, 8, kTriangle, 7, kBpf, 5.5f, 5),
@@ -472,7 +479,7 @@ std::vector<FactoryProgram> build() {
 const std::vector<Setting>& varnelProgramBase() {
     // MG 1 (+-) on patches 1 and 2, MG 1 x wheel on patch 3.
     static const std::vector<Setting> base = {
-        {64, 88}, {72, kToPitch}, {80, 0}, {65, 88},           {73, 17},    {81, 0},
+        {64, 88}, {72, kToPitch}, {80, 0},    {65, 88},           {73, 17},    {81, 0},
         {66, 96}, {74, kToPitch}, {82, 0.1f}, {kTotalVoices, 16}, {kVolume, 8}};
     return base;
 }

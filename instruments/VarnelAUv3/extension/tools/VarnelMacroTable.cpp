@@ -60,6 +60,21 @@ const std::vector<std::string> kDestinations = {
     "VCF EG R",    "VCF EG D&R", "VCA EG A",    "VCA EG D",    "VCA EG S",    "VCA EG R",
     "VCA EG D&R",  "MG 1 Speed", "MG 2 Speed",  "X-Mod",       "Freq Mod",    "Panpot"};
 
+// The tempo-synced MG rates as (base note, times): 1/1, 1/2, 1/3, 1/4, 1/6, 3/16, 1/8,
+// 1/12, 1/16, 1/32, slowest first.
+void mgSyncedRates(MacroRow& rate, int baseNoteFlat, int timesFlat) {
+    static constexpr int kBase[10] = {0, 1, 2, 3, 4, 7, 5, 6, 7, 9};
+    static constexpr int kTimes[10] = {1, 1, 1, 1, 1, 3, 1, 1, 1, 1};
+    MacroTarget base{baseNoteFlat, Curve::Quantized, {}};
+    MacroTarget times{timesFlat, Curve::Quantized, {}};
+    for (int i = 0; i < 10; ++i) {
+        base.table.push_back(float(kBase[i]) / 9.0f);
+        times.table.push_back(float(16 - kTimes[i]) / 15.0f);
+    }
+    rate.targets.push_back(std::move(base));
+    rate.targets.push_back(std::move(times));
+}
+
 } // namespace
 
 std::vector<MacroRow> varnelMacroTable(const std::vector<std::string>& effectNames) {
@@ -77,7 +92,12 @@ std::vector<MacroRow> varnelMacroTable(const std::vector<std::string>& effectNam
     t.push_back(row("Filter Attack", logCurved(28)));
     t.push_back(row("Filter Decay", logCurved(29)));
     t.push_back(selector("MG1 Wave", allChoices(43, 5), kMgWaves));
-    t.push_back(row("MG1 Rate", logCurved(44)));
+    // MG 1's rate: free in Hz, or with BPM Sync on the panel's ten note values.
+    {
+        MacroRow rate = row("MG1 Rate", logCurved(44));
+        mgSyncedRates(rate, 47, 48);
+        t.push_back(std::move(rate));
+    }
     t.push_back(selector("MG1 Key Sync", allChoices(45, 2), kOffOn));
     t.push_back(selector("MG1 BPM Sync", allChoices(46, 2), kOffOn));
     // Panel page 1: filter, amplifier envelope, arpeggiator, unison, volume.
@@ -123,8 +143,6 @@ std::vector<MacroRow> varnelMacroTable(const std::vector<std::string>& effectNam
     t.push_back(selector("Osc Mod Type", allChoices(37, 4), {"X-Mod", "Sync & X-Mod", "Sync", "VPM"}));
     t.push_back(selector("Osc Mod Mode", allChoices(38, 2), {"Double", "Single"}));
     t.push_back(selector("FM Bipolar", allChoices(40, 2), kOffOn));
-    t.push_back(selector("MG1 Sync Note", allChoices(47, 10), kBaseNotes));
-    t.push_back(row("MG1 Times", linear(48), 16));
     t.push_back(selector("MG2 Wave", allChoices(49, 5), kMgWaves));
     t.push_back(row("MG2 Rate", logCurved(50)));
     t.push_back(selector("MG2 Key Sync", allChoices(51, 2), kOffOn));
