@@ -6,6 +6,7 @@
 #include <new>
 
 #include "effects/FxUtility.h"
+#include "effects/Q7240FxFactory.h"
 #include "foundation/NotificationCenter.h"
 
 using Q7240::CParameter;
@@ -92,9 +93,9 @@ void CQ7240FxVst::CreateFxInstances(int side) {
     m_pRam[0] = CQ7240FxDsp::AllocDspRam();
     m_pRam[1] = CQ7240FxDsp::AllocDspRam();
     m_iRamIndex = 0;
-    // Until the effect algorithms arrive, every type code plays through the no-effect frame.
     for (int slot = 0; slot < kNumTypes; ++slot) {
-        m_apDsp[size_t(slot)] = new CFx000Dsp(m_pRam[0], 4);
+        CQ7240FxDsp* dsp = Q7240CreateFxDsp(slot, m_pRam[0], 4);
+        m_apDsp[size_t(slot)] = dsp ? dsp : new CFx000Dsp(m_pRam[0], 4);
         m_apDsp[size_t(slot)]->SetSide(side);
         m_apDsp[size_t(slot)]->SetDModNotify(&CQ7240FxVst::OnDModChanged, this);
     }

@@ -10,6 +10,8 @@
 #include <xmmintrin.h>
 #endif
 
+#include "effects/Fx006Overdrive.h"
+#include "effects/Fx007Equalizer.h"
 #include "effects/FxUtility.h"
 #include "engine/SR4Strings.h"
 
@@ -787,6 +789,26 @@ void CSR4Vst::GetFxLevel(FxLevel* levels) const {
             levels->levels[4 * slot + 2 + c] = dsp ? dsp->GetOutputVu(c) : 0.0f;
         }
     }
+}
+
+float CSR4Vst::Get4BandEQInfo(int slot, FxEQInfo* info) const {
+    if (slot < 0 || slot > 1 || !info || !info->coefficients || GetFxTypeIndex(slot) != 6)
+        return 0.0f;
+    auto* eq = dynamic_cast<CFx007Dsp*>(Effect(slot)->GetCurrentDsp());
+    if (!eq)
+        return 0.0f;
+    eq->Get4BandEQInfo(slot, info->coefficients);
+    return 1.0f;
+}
+
+float CSR4Vst::Get3BandEQInfo(int slot, FxEQInfo* info) const {
+    if (slot < 0 || slot > 1 || !info || !info->coefficients || GetFxTypeIndex(slot) != 5)
+        return 0.0f;
+    auto* drive = dynamic_cast<CFx006Dsp*>(Effect(slot)->GetCurrentDsp());
+    if (!drive)
+        return 0.0f;
+    drive->Get3BandEQInfo(slot, info->coefficients);
+    return 1.0f;
 }
 
 int CSR4Vst::GetFxSide(const void* ram) const {

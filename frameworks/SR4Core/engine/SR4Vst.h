@@ -21,6 +21,13 @@ struct FxLevel {
     float levels[8];
 };
 
+// Equaliser curve of an effect slot: the effects leave the leading member alone and write
+// b0, b1, b2, a1, a2 per band into the caller's array.
+struct FxEQInfo {
+    uint64_t reserved;
+    float* coefficients;
+};
+
 class CSR4Vst : public AudioEffectX {
 public:
     static constexpr int kFxSwitchFrames16 = 16;
@@ -79,6 +86,10 @@ public:
     void SynchronizeEffects();
     int GetFxTypeIndex(int slot) const;
     void GetFxLevel(FxLevel* levels) const;
+    // When the slot plays the four-band EQ (20 floats) or the drive with its three-band EQ
+    // (15 floats), fills `info` and answers 1; otherwise fills nothing and answers 0.
+    float Get4BandEQInfo(int slot, FxEQInfo* info) const;
+    float Get3BandEQInfo(int slot, FxEQInfo* info) const;
     int GetFxSide(const void* ram) const;
     void SwapEffect();
     void SetFxProgram(int slot, int program);
