@@ -291,6 +291,16 @@ int CSR4Params::GetNumValuesOfParam(int kind, int index) {
     return d ? d->numValues : 0;
 }
 
+int CSR4Params::NormalizeProgParameter(bool keep, int index, int value) {
+    const auto* d = keep ? nullptr : GetParamDesc(kKindProgram, index);
+    return d ? std::clamp(value, int(d->min), int(d->max)) : value;
+}
+
+int CSR4Params::NormalizeGlobalParameter(int kind, int index, int value) {
+    const auto* d = kind == kKindGlobal || kind == kKindTune ? GetParamDesc(kind, index) : nullptr;
+    return d ? std::clamp(value, int(d->min), int(d->max)) : value;
+}
+
 int CSR4Params::ConvertUnivToIndivType(int u) {
     if (u >= 0 && u <= 108)
         return kKindProgram;

@@ -128,6 +128,10 @@ public:
     static int ConvertIndivToUnivIndex(int kind, int index);
     static float ConvertIntToFloatValue(int kind, int index, int v);
     static int ConvertFloatToIntValue(int kind, int index, float x);
+    // A program value clamped to its row's integer range (unchanged when `keep`); a global
+    // or micro-tune value likewise, other kinds unchanged.
+    static int NormalizeProgParameter(bool keep, int index, int value);
+    static int NormalizeGlobalParameter(int kind, int index, int value);
     static int NormalizeBank(int b) { return b < 0 ? 0 : (b > 3 ? 3 : b); }
     static int NormalizeProgram(int p) { return p < 0 ? 0 : (p > 127 ? 127 : p); }
 

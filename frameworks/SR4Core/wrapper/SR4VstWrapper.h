@@ -101,6 +101,37 @@ public:
     int GetGeneralParameter(int index) const { return engine()->GetGeneralParameter(index); }
     bool ResetAllGlobalParameters() { return true; }
     void RefreshAllParameters(bool mute) { engine()->RefreshAllParameters(mute); }
+    static int NormalizeProgParameter(int keep, int index, int value) {
+        return CSR4Params::NormalizeProgParameter(keep != 0, index, value);
+    }
+    static int NormalizeGlobalParameter(int kind, int index, int value) {
+        return CSR4Params::NormalizeGlobalParameter(kind, index, value);
+    }
+    void SetProgParamToTG(int index, float value) { engine()->SetProgParamToTG(index, value); }
+    void SetGlobalParamToTG(int kind, int index, float value) { engine()->SetGlobalParamToTG(kind, index, value); }
+    bool IsParameterSameValue(int kind, int index, float value, int integer) const {
+        return engine()->IsParameterSameValue(kind, index, value, integer);
+    }
+
+    // Complex-parameter handlers.
+    void ProcIfComplexParameter(int kind, int index, int value) { engine()->ProcIfComplexParameter(kind, index, value); }
+    void ProcComplexArpeggiator(int index, int value) { engine()->ProcComplexArpeggiator(index, value); }
+    void ProcComplexChordMemory(int index, int value) { engine()->ProcComplexChordMemory(index, value); }
+    void ProcComplexTotalVoice(int index, int value) { engine()->ProcComplexTotalVoice(index, value); }
+    void ProcComplexUnisonVoice(int index, int value) { engine()->ProcComplexUnisonVoice(index, value); }
+    void ProcComplexProgFx1Switch(int value) { engine()->ProcComplexProgFx1Switch(value); }
+    void ProcComplexProgFx2Switch(int value) { engine()->ProcComplexProgFx2Switch(value); }
+    void ProcComplexScaleType(int index, int value) { engine()->ProcComplexScaleType(index, value); }
+    void ProcComplexExtModPolarity(int index, int value) { engine()->ProcComplexExtModPolarity(index, value); }
+    void ProcComplexExtModSrcMidi(int index, int value) { engine()->ProcComplexExtModSrcMidi(index, value); }
+    void ProcComplexGlobalFx1Switch(int value) { engine()->ProcComplexGlobalFx1Switch(value); }
+    void ProcComplexGlobalFx2Switch(int value) { engine()->ProcComplexGlobalFx2Switch(value); }
+    void ProcComplexKeyFocus(int value) { engine()->ProcComplexKeyFocus(value); }
+    void ProcComplexToolTipFadeOut(int value) { engine()->ProcComplexToolTipFadeOut(value); }
+    void ProcComplexCCAssign(int value) { engine()->ProcComplexCCAssign(value); }
+    void ProcComplexCompare(int value) { engine()->ProcComplexCompare(value); }
+    void ProcComplexProgramInfo(int value) { engine()->ProcComplexProgramInfo(value); }
+    void ProcComplexChordMemoryEdit(int value) { engine()->ProcComplexChordMemoryEdit(value); }
 
     // Descriptions and conversions.
     std::string GetParameterName(int kind, int index) const { return engine()->GetParameterName(kind, index); }
@@ -285,6 +316,10 @@ public:
     bool SetCCMapData(void* data, int size) { return engine()->SetCCMapData(data, size); }
     int GetCCMapData(void** data) { return engine()->GetCCMapData(data); }
     static int GetUnnecessaryDataSize() { return 8; }
+    bool CompressAllData(const unsigned char* image, int size) { return engine()->CompressAllData(image, size); }
+    bool DecompressAllData(const unsigned char* data, int size, tagSR4AllParam* out) {
+        return engine()->DecompressAllData(data, size, out);
+    }
     // Byte-order hooks: the images are little-endian, as are the hosts this engine runs on.
     static void SwapIfBigEndianAllParam(void*) {}
     static void SwapIfBigEndianBankParam(void*) {}
@@ -339,6 +374,9 @@ public:
     static bool SaveUserPresetCCMap() { return false; }
     static void GetFxbPath(char*, unsigned long, bool) {}
     static void GetCCMapPath(char*, unsigned long, bool) {}
+    void GetPluginSupportPath(char* text, unsigned long size, bool flag) {
+        engine()->GetPluginSupportPath(text, size, flag);
+    }
     static void GetPluginNameForAppDataDir(char* text, unsigned long size) {
         CSR4Vst::GetPluginNameForAppDataDir(text, int(size));
     }
@@ -414,6 +452,16 @@ public:
     void GetFxLevel(FxLevel* levels) const { engine()->GetFxLevel(levels); }
     void SetFxProgram(int slot, int program) { engine()->SetFxProgram(slot, program); }
     void SwapEffect() { engine()->SwapEffect(); }
+    static long long EffectMasterCallback(AEffect* effect, int opcode, int index, long long value, void* ptr,
+                                          float opt) {
+        return (long long)CSR4Vst::EffectMasterCallback(effect, opcode, index, intptr_t(value), ptr, opt);
+    }
+    void AutomatedParameter(void* object, int index, float value) { engine()->AutomatedParameter(object, index, value); }
+    long long VendorSpecific(void* object, int index, int value, void*, float) {
+        return (long long)engine()->VendorSpecific(object, index, value);
+    }
+    bool BeginEditFx(void* object, int index) { return engine()->BeginEditFx(object, index); }
+    bool EndEditFx(void* object, int index) { return engine()->EndEditFx(object, index); }
     float GetCurrentDModValue(int slot, int index) const
         requires Main
     {
