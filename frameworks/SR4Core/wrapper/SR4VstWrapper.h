@@ -149,6 +149,10 @@ public:
     static int ConvertIndivToUnivIndex(int kind, int index) { return CSR4Params::ConvertIndivToUnivIndex(kind, index); }
     static const tagSR4ParamDesc* GetParamDesc(int kind, int index) { return CSR4Params::GetParamDesc(kind, index); }
     static bool IsVstParameter(int kind, int index) { return CSR4Params::IsVstParameter(kind, index); }
+    static bool IsRandomParameter(int kind, int index) { return CSR4Params::IsRandomParameter(kind, index); }
+    static float GetMinValueOfParam(int kind, int index) { return CSR4Params::GetMinValueOfParam(kind, index); }
+    static float GetMaxValueOfParam(int kind, int index) { return CSR4Params::GetMaxValueOfParam(kind, index); }
+    static int GetNumValuesOfParam(int kind, int index) { return CSR4Params::GetNumValuesOfParam(kind, index); }
     static bool IsIndexInRange(int kind, int index) { return CSR4Params::IsIndexInRange(kind, index); }
     static bool IsBankInRange(int bank) { return bank >= 0 && bank <= 3; }
     static bool IsProgramInRange(int program) { return program >= 0 && program <= 127; }
@@ -451,6 +455,8 @@ public:
     int GetFxSide(void* ram) const { return engine()->GetFxSide(ram); }
     void GetFxLevel(FxLevel* levels) const { engine()->GetFxLevel(levels); }
     void SetFxProgram(int slot, int program) { engine()->SetFxProgram(slot, program); }
+    float Get4BandEQInfo(int slot, FxEQInfo* info) const { return engine()->Get4BandEQInfo(slot, info); }
+    float Get3BandEQInfo(int slot, FxEQInfo* info) const { return engine()->Get3BandEQInfo(slot, info); }
     void SwapEffect() { engine()->SwapEffect(); }
     static long long EffectMasterCallback(AEffect* effect, int opcode, int index, long long value, void* ptr,
                                           float opt) {
@@ -472,6 +478,7 @@ public:
     static bool GetPluginName(char* text, bool) { return CopyText(text, "Brasko"); }
     static bool GetVendorString(char* text) { return CopyText(text, "VELMAR"); }
     static bool GetProductString(char* text) { return CopyText(text, "Brasko"); }
+    bool GetOutputProperties(int index, VstPinProperties* p) { return engine()->getOutputProperties(index, p); }
     static int GetVersion() { return 0x01010000; }
     static int GetUniqueId() { return int(Q7240FourCC("VQSR")); }
     static bool IsUniqueIdValid(int id) { return id == GetUniqueId(); }

@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "wrapper/SR4VstWrapper.h"
+
+extern "C" AEffect* VSTPluginMain(audioMasterCallback audioMaster);
+
+namespace {
+
+using SR4::kKindEditor;
+using SR4::kKindFx1;
+using SR4::kKindFx2;
+using SR4::kKindGeneral;
+using SR4::kKindGlobal;
+using SR4::kKindHost;
+using SR4::kKindMisc;
+using SR4::kKindProgram;
+using SR4::kKindTune;
+
+std::vector<uint8_t> facadeImage(CSR4VstWrapper_Saltrim& facade) {
+    void* data = nullptr;
+    const int size = facade.GetAllData(&data);
+    return {static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size};
+}
+
+struct HostRecord {
+    int opcode;
+    int index;
+};
+std::vector<HostRecord> gFacadeHostCalls;
+
+long long facadeRecordingHost(AEffect*, int opcode, int index, long long, void*, float) {
+    if (opcode == audioMasterVersion)
+        return 2400;
+    if (opcode == audioMasterAutomate || opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit)
+        gFacadeHostCalls.push_back({opcode, index});
+    return 0;
+}
+
+struct FacadeEngineDeleter {
+    void operator()(SR4::CSR4Vst* p) const { delete p; }
+};
+
+} // namespace
+
+TEST(SR4Facade, ComplexHandlersActOnTheirOwn) {
+    using Step = std::function<void(CSR4VstWrapper_Saltrim&)>;
+    using Check = std::function<bool(CSR4VstWrapper_Saltrim&)>;
+    struct Case {
+        const char* name;
+        Step setup;
+        Step act;
+        Check check;
+    } cases[] = {
+        {"arpeggiator releases hold", [](auto& f) { f.SetProgParameter(kKindProgram, kKeyAssignHold, 1, false); },
+         [](auto& f) { f.ProcComplexArpeggiator(kArpSwitch, 1); },
+         [](auto& f) { return f.GetProgParameter(kKindProgram, kKeyAssignHold, true) == 0.0f; }},
+        {"key assign releases hold", [](auto& f) { f.SetProgParameter(kKindProgram, kKeyAssignHold, 1, false); },
+         [](auto& f) { f.ProcComplexChordMemory(kKeyAssignMode, kPoly); },
+         [](auto& f) { return f.GetProgParameter(kKindProgram, kKeyAssignHold, true) == 0.0f; }},
+        {"total below unison lowers unison",
+         [](auto& f) {
+             f.SetProgParameter(kKindProgram, kTotalVoices, 16, false);
+             f.SetProgParameter(kKindProgram, kUnisonVoices, 8, false);
+         },
+         [](auto& f) { f.ProcComplexTotalVoice(kTotalVoices, 4); },
+         [](auto& f) { return f.GetProgParameter(kKindProgram, kUnisonVoices, true) == 4.0f; }},
+        {"unison above total raises total",
+         [](auto& f) {
+             f.SetProgParameter(kKindProgram, kTotalVoices, 4, false);
+             f.SetProgParameter(kKindProgram, kUnisonVoices, 4, false);
+         },
+         [](auto& f) { f.ProcComplexUnisonVoice(kUnisonVoices, 8); },
+         [](auto& f) { return f.GetProgParameter(kKindProgram, kTotalVoices, true) == 8.0f; }},
+        {"global effect 2 switch off", [](auto&) {}, [](auto& f) { f.ProcComplexGlobalFx2Switch(0); },
+         [](auto& f) { return !f.engine()->IsFxGlobalOn(1) && f.engine()->IsFxGlobalOn(0); }},
+        {"global effect 1 switch back on", [](auto& f) { f.ProcComplexGlobalFx1Switch(0); },
+         [](auto& f) { f.ProcComplexGlobalFx1Switch(1); }, [](auto& f) { return f.engine()->IsFxGlobalOn(0); }},
+        {"controller assign shown", [](auto&) {}, [](auto& f) { f.ProcComplexCCAssign(1); },
+         [](auto& f) { return f.IsCCAssignShown(); }},
+        {"MIDI source takes its controller from the others",
+         [](auto& f) { f.SetGlobalParameter(kKindGlobal, 7, 20); },
+         [](auto& f) { f.ProcComplexExtModSrcMidi(6, 20); },
+         [](auto& f) {
+             return f.GetGlobalParameter(kKindGlobal, 7, true) == -1.0f &&
+                    (f.engine()->Effect(0)->GetGlobalParameterInt(0) & 0x7F) == 20 &&
+                    (f.engine()->Effect(1)->GetGlobalParameterInt(0) & 0x7F) == 20;
+         }},
+        {"polarity is bit 7 of both effects", [](auto&) {}, [](auto& f) { f.ProcComplexExtModPolarity(11, 1); },
+         [](auto& f) {
+             return (f.engine()->Effect(0)->GetGlobalParameterInt(1) & 0x80) != 0 &&
+                    (f.engine()->Effect(1)->GetGlobalParameterInt(1) & 0x80) != 0;
+         }},
+        {"program info closes the riff and file modes",
+         [](auto& f) {
+             f.SetGeneralParameter(3, 1, true);
+             f.SetGeneralParameter(6, 1, true);
+         },
+         [](auto& f) { f.ProcComplexProgramInfo(1); },
+         [](auto& f) { return f.GetGeneralParameter(3) == 0 && f.GetGeneralParameter(6) == 0; }},
+        {"program info off changes nothing",
+         [](auto& f) {
+             f.SetGeneralParameter(3, 1, true);
+             f.SetGeneralParameter(6, 1, true);
+         },
+         [](auto& f) { f.ProcComplexProgramInfo(0); },
+         [](auto& f) { return f.GetGeneralParameter(3) == 1 && f.GetGeneralParameter(6) == 1; }},
+        {"chord memory edit closes the file mode", [](auto& f) { f.SetGeneralParameter(3, 1, true); },
+         [](auto& f) { f.ProcComplexChordMemoryEdit(0); }, [](auto& f) { return f.GetGeneralParameter(3) == 0; }},
+        {"compare shows the saved program and returns to the edit",
+         [](auto& f) { f.SetProgParameter(kKindProgram, 24, 45, false); },
+         [](auto& f) { f.ProcComplexCompare(1); },
+         [](auto& f) {
+             const bool saved = f.GetProgParameter(kKindProgram, 24, false) ==
+                                f.GetSavedProgParameter(kKindProgram, 24, false);
+             f.ProcComplexCompare(0);
+             return saved && f.GetProgParameter(kKindProgram, 24, true) == 45.0f;
+         }},
+    };
+    for (const auto& c : cases) {
+        CSR4VstWrapper_Saltrim facade(44100.0f);
+        c.setup(facade);
+        c.act(facade);
+        EXPECT_TRUE(c.check(facade)) << c.name;
+    }
+
+    // The offered no-op handlers, and handlers given an index outside their rows, change nothing.
+    CSR4VstWrapper_Saltrim facade(44100.0f);
+    const auto before = facadeImage(facade);
+    facade.ProcComplexKeyFocus(1);
+    facade.ProcComplexToolTipFadeOut(1);
+    facade.ProcComplexExtModSrcMidi(14, 5);
+    facade.ProcComplexExtModPolarity(-1, 1);
+    facade.ProcComplexScaleType(1, 99);
+    facade.ProcIfComplexParameter(kKindGlobal, 30, 1);
+    EXPECT_EQ(facadeImage(facade), before);
+}
+
+TEST(SR4Facade, SameValueChecksAndNormalizers) {
+    CSR4VstWrapper_Saltrim facade(44100.0f);
+    facade.SetProgParameter(kKindProgram, 24, 45, false);
+    facade.SetGlobalParameter(kKindTune, 2, 17);
+    facade.SetGlobalParameter(kKindHost, 3, 1);
+    facade.SetGeneralParameter(6, 1, true);
+    const float prog = facade.GetProgParameter(kKindProgram, 24, false);
+    const float global = facade.GetGlobalParameter(kKindGlobal, 0, false);
+    struct Case {
+        int kind, index;
+        float value;
+        int integer;
+        bool same;
+    } cases[] = {
+        {kKindProgram, 24, prog, -7, true},    {kKindProgram, 24, prog + 0.25f, 45, false},
+        {kKindGlobal, 0, global, -7, true},    {kKindTune, 2, 0.0f, 17, true},
+        {kKindTune, 2, 17.0f, 16, false},      {kKindHost, 3, 0.0f, 1, true},
+        {kKindEditor, 3, 0.0f, 1, false},      {kKindGeneral, 6, 0.0f, 1, true},
+        {kKindMisc, 0, 0.0f, int(facade.GetProgParameter(kKindMisc, 0, true)), true},
+        {kKindFx1, 0, facade.GetProgParameter(kKindFx1, 0, false), 0, false},
+        {8, 0, 0.0f, 0, false},                {kKindProgram, 109, 0.0f, 0, false},
+        {kKindGeneral, -1, 0.0f, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(facade.IsParameterSameValue(c.kind, c.index, c.value, c.integer), c.same)
+            << c.kind << "/" << c.index;
+
+    const int maxTotal = int(CSR4VstWrapper_Saltrim::GetMaxValueOfParam(kKindProgram, kTotalVoices));
+    const int minTotal = int(CSR4VstWrapper_Saltrim::GetMinValueOfParam(kKindProgram, kTotalVoices));
+    struct Norm {
+        int result, expected;
+    } norms[] = {
+        {CSR4VstWrapper_Saltrim::NormalizeProgParameter(1, kTotalVoices, 999), 999},
+        {CSR4VstWrapper_Saltrim::NormalizeProgParameter(0, kTotalVoices, 999), maxTotal},
+        {CSR4VstWrapper_Saltrim::NormalizeProgParameter(0, kTotalVoices, -999), minTotal},
+        {CSR4VstWrapper_Saltrim::NormalizeProgParameter(0, 500, 999), 999},
+        {CSR4VstWrapper_Saltrim::NormalizeGlobalParameter(kKindTune, 0, 500), 99},
+        {CSR4VstWrapper_Saltrim::NormalizeGlobalParameter(kKindTune, 0, -500), -99},
+        {CSR4VstWrapper_Saltrim::NormalizeGlobalParameter(kKindGlobal, 1,
+                                                          999),
+         int(CSR4VstWrapper_Saltrim::GetMaxValueOfParam(kKindGlobal, 1))},
+        {CSR4VstWrapper_Saltrim::NormalizeGlobalParameter(kKindHost, 0, 500), 500},
+        {CSR4VstWrapper_Saltrim::NormalizeGlobalParameter(kKindGlobal, 99, 500), 500},
+    };
+    for (size_t i = 0; i < std::size(norms); ++i)
+        EXPECT_EQ(norms[i].result, norms[i].expected) << i;
+
+    // The tone-generator sends write no record and ignore indices outside their tables.
+    const auto before = facadeImage(facade);
+    facade.SetProgParamToTG(24, 0.1f);
+    facade.SetProgParamToTG(109, 0.5f);
+    facade.SetProgParamToTG(-1, 0.5f);
+    facade.SetGlobalParamToTG(kKindGlobal, 0, 0.3f);
+    facade.SetGlobalParamToTG(kKindTune, 12, 5.0f);
+    facade.SetGlobalParamToTG(kKindHost, 0, 5.0f);
+    EXPECT_EQ(facadeImage(facade), before);
+}
+
+TEST(SR4Facade, CompressedImageRoundTripsAndDamageIsRefused) {
+    CSR4VstWrapper_Saltrim facade(44100.0f);
+    facade.SetProgParameter(kKindProgram, 24, 45, false);
+    const auto image = facadeImage(facade);
+    ASSERT_EQ(image.size(), 1483744u);
+
+    ASSERT_TRUE(facade.CompressAllData(image.data(), int(image.size())));
+    const uint8_t* packed = facade.engine()->CompressedData();
+    const int packedSize = facade.engine()->CompressedSize();
+    ASSERT_LT(packedSize, int(image.size()));
+    uint32_t sizeField = 0, flags = 0;
+    std::memcpy(&sizeField, packed + 4, 4);
+    std::memcpy(&flags, packed + 12, 4);
+    EXPECT_EQ(sizeField, uint32_t(packedSize - 8));
+    EXPECT_EQ(flags & 1u, 1u);
+    const std::vector<uint8_t> chunk(packed, packed + packedSize);
+
+    auto out = std::make_unique<SR4::tagSR4AllParam>();
+    ASSERT_TRUE(facade.DecompressAllData(chunk.data(), int(chunk.size()), out.get()));
+    std::vector<uint8_t> restored(image.size());
+    std::memcpy(restored.data(), out.get(), restored.size());
+    // The inflated image carries its own size field (the data after the id and size words).
+    auto expectedImage = image;
+    const uint32_t inflatedSize = 1483744 - 8;
+    std::memcpy(expectedImage.data() + 4, &inflatedSize, 4);
+    EXPECT_EQ(restored, expectedImage);
+
+    std::memset(out.get(), 0xAB, sizeof *out);
+    const auto untouched = std::vector<uint8_t>(reinterpret_cast<uint8_t*>(out.get()),
+                                                reinterpret_cast<uint8_t*>(out.get()) + sizeof *out);
+    std::vector<uint8_t> damaged = chunk;
+    damaged[40] ^= 0xFF;
+    struct Bad {
+        const uint8_t* data;
+        int size;
+    } bad[] = {{chunk.data(), packedSize / 2}, {chunk.data(), 31}, {nullptr, packedSize},
+               {damaged.data(), packedSize}, {image.data(), int(image.size())}};
+    for (const auto& b : bad) {
+        EXPECT_FALSE(facade.DecompressAllData(b.data, b.size, out.get())) << b.size;
+        EXPECT_EQ(std::memcmp(out.get(), untouched.data(), untouched.size()), 0);
+    }
+    EXPECT_FALSE(facade.CompressAllData(nullptr, 1000));
+    EXPECT_FALSE(facade.CompressAllData(image.data(), 31));
+}
+
+TEST(SR4Facade, EffectRequestsReachTheInstrumentAndTheHost) {
+    gFacadeHostCalls.clear();
+    AEffect* effect = VSTPluginMain(&facadeRecordingHost);
+    ASSERT_NE(effect, nullptr);
+    std::unique_ptr<SR4::CSR4Vst, FacadeEngineDeleter> engine(
+        static_cast<SR4::CSR4Vst*>(static_cast<AudioEffect*>(effect->object)));
+    void* fx1 = static_cast<AudioEffect*>(engine->Effect(0));
+    void* fx2 = static_cast<AudioEffect*>(engine->Effect(1));
+
+    engine->BeginEditFx(fx1, 5);
+    engine->EndEditFx(fx1, 5);
+    engine->BeginEditFx(fx2, 5);
+    engine->EndEditFx(fx2, 5);
+    engine->AutomatedParameter(fx2, 3, 0.25f);
+    const std::vector<std::pair<int, int>> expected = {{audioMasterBeginEdit, 114}, {audioMasterEndEdit, 114},
+                                                       {audioMasterBeginEdit, 178}, {audioMasterEndEdit, 178},
+                                                       {audioMasterAutomate, 176}};
+    ASSERT_EQ(gFacadeHostCalls.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(gFacadeHostCalls[i].opcode, expected[i].first) << i;
+        EXPECT_EQ(gFacadeHostCalls[i].index, expected[i].second) << i;
+    }
+    EXPECT_EQ(engine->GetProgParameter(kKindFx2, 3, false), 0.25f);
+
+    const auto type = intptr_t(engine->AllParam().editBuffer.fx[0].type);
+    EXPECT_EQ(engine->VendorSpecific(fx1, 0, type), 0);
+    EXPECT_EQ(engine->VendorSpecific(fx1, 16, 5), 0);
+    EXPECT_EQ(engine->VendorSpecific(fx1, 0, type + 1), type + 1);
+}
+
+TEST(SR4Facade, PluginSupportPathNeverWritesAPath) {
+    CSR4VstWrapper_Saltrim facade(44100.0f);
+    for (bool flag : {false, true}) {
+        char buffer[32] = "../../etc/passwd";
+        facade.GetPluginSupportPath(buffer, sizeof buffer, flag);
+        EXPECT_STREQ(buffer, "../../etc/passwd");
+        facade.GetPluginSupportPath(nullptr, 0, flag);
+    }
+}
