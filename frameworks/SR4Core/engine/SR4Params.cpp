@@ -291,6 +291,16 @@ int CSR4Params::GetNumValuesOfParam(int kind, int index) {
     return d ? d->numValues : 0;
 }
 
+void CSR4Params::GetProgParamNameStatic(int index, char* text, int size) {
+    if (!text || size <= 0)
+        return;
+    const tagSR4ParamDesc* d = GetParamDesc(kKindProgram, index);
+    const size_t n = d ? strnlen(d->name, std::min(sizeof d->name, size_t(size - 1))) : 0;
+    if (n)
+        std::memcpy(text, d->name, n);
+    text[n] = '\0';
+}
+
 int CSR4Params::NormalizeProgParameter(bool keep, int index, int value) {
     const auto* d = keep ? nullptr : GetParamDesc(kKindProgram, index);
     return d ? std::clamp(value, int(d->min), int(d->max)) : value;

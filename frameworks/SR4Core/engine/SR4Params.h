@@ -132,6 +132,8 @@ public:
     // or micro-tune value likewise, other kinds unchanged.
     static int NormalizeProgParameter(bool keep, int index, int value);
     static int NormalizeGlobalParameter(int kind, int index, int value);
+    // The name of program parameter `index`, at most size - 1 characters, terminated.
+    static void GetProgParamNameStatic(int index, char* text, int size);
     static int NormalizeBank(int b) { return b < 0 ? 0 : (b > 3 ? 3 : b); }
     static int NormalizeProgram(int p) { return p < 0 ? 0 : (p > 127 ? 127 : p); }
 

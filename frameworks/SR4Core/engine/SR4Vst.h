@@ -267,6 +267,10 @@ public:
     void SetComment(const char* text);
     void GetAuthor(char* text) const;
     void GetComment(char* text) const;
+    // A stored program's texts (or the edit buffer's for the current selection with
+    // `useEdit`), 24 characters at most and terminated, as `GetAuthor` writes them.
+    void GetAuthorIndexed(int bank, int program, char* text, bool useEdit) const;
+    void GetCommentIndexed(int bank, int program, char* text, bool useEdit) const;
     int GetCategory(int bank, int program) const;
     std::string GetCategoryName() const { return GetCategoryName(m_pAll->editBuffer.category); }
     std::string GetCategoryName(int category) const;

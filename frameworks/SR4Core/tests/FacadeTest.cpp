@@ -3,6 +3,8 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "wrapper/SR4VstWrapper.h"
@@ -281,4 +283,43 @@ TEST(SR4Facade, PluginSupportPathNeverWritesAPath) {
         EXPECT_STREQ(buffer, "../../etc/passwd");
         facade.GetPluginSupportPath(nullptr, 0, flag);
     }
+}
+
+TEST(SR4Facade, IndexedTextsAndParameterNames) {
+    CSR4VstWrapper_Saltrim facade(44100.0f);
+    // A stored program whose author and comment fill their whole fields, as a loaded file may.
+    SR4::tagSR4ProgParam record{};
+    facade.engine()->PasteEditBufferProgData(&record);
+    std::memset(record.author, 'a', sizeof record.author);
+    std::memset(record.comment, 'c', sizeof record.comment);
+    ASSERT_TRUE(facade.CopyProgData(&record, 1, 5, false));
+    facade.SetAuthor("Editor");
+    facade.SetComment("Edited");
+
+    char text[64];
+    facade.GetAuthorIndexed(1, 5, text, false);
+    EXPECT_EQ(std::string(text), std::string(24, 'a'));
+    facade.GetCommentIndexed(1, 5, text, true);
+    EXPECT_EQ(std::string(text), std::string(24, 'c'));
+    const int bank = facade.GetBank(), program = facade.GetProgram();
+    facade.GetAuthorIndexed(bank, program, text, true);
+    EXPECT_STREQ(text, "Editor");
+    facade.GetCommentIndexed(bank, program, text, true);
+    EXPECT_STREQ(text, "Edited");
+    for (auto [b, p] : {std::pair{4, 0}, std::pair{0, 128}, std::pair{-1, 0}}) {
+        std::strcpy(text, "keep");
+        facade.GetAuthorIndexed(b, p, text, false);
+        facade.GetCommentIndexed(b, p, text, true);
+        EXPECT_STREQ(text, "keep") << b << "/" << p;
+    }
+
+    char full[40];
+    CSR4VstWrapper_Saltrim::GetProgParamNameStatic(24, full, sizeof full);
+    EXPECT_EQ(std::string(full), facade.GetParameterName(kKindProgram, 24));
+    char shortName[4] = {'x', 'x', 'x', 'x'};
+    CSR4VstWrapper_Saltrim::GetProgParamNameStatic(24, shortName, 4);
+    EXPECT_EQ(std::string(shortName), std::string(full).substr(0, 3));
+    CSR4VstWrapper_Saltrim::GetProgParamNameStatic(500, full, sizeof full);
+    EXPECT_STREQ(full, "");
+    CSR4VstWrapper_Saltrim::GetProgParamNameStatic(24, shortName, 0);
 }

@@ -149,6 +149,9 @@ public:
     static int ConvertIndivToUnivIndex(int kind, int index) { return CSR4Params::ConvertIndivToUnivIndex(kind, index); }
     static const tagSR4ParamDesc* GetParamDesc(int kind, int index) { return CSR4Params::GetParamDesc(kind, index); }
     static bool IsVstParameter(int kind, int index) { return CSR4Params::IsVstParameter(kind, index); }
+    static void GetProgParamNameStatic(int index, char* text, int size) {
+        CSR4Params::GetProgParamNameStatic(index, text, size);
+    }
     static bool IsRandomParameter(int kind, int index) { return CSR4Params::IsRandomParameter(kind, index); }
     static float GetMinValueOfParam(int kind, int index) { return CSR4Params::GetMinValueOfParam(kind, index); }
     static float GetMaxValueOfParam(int kind, int index) { return CSR4Params::GetMaxValueOfParam(kind, index); }
@@ -182,6 +185,12 @@ public:
     void GetAuthor(char* text) const { engine()->GetAuthor(text); }
     void SetComment(const char* text) { engine()->SetComment(text); }
     void GetComment(char* text) const { engine()->GetComment(text); }
+    void GetAuthorIndexed(int bank, int program, char* text, bool useEdit) const {
+        engine()->GetAuthorIndexed(bank, program, text, useEdit);
+    }
+    void GetCommentIndexed(int bank, int program, char* text, bool useEdit) const {
+        engine()->GetCommentIndexed(bank, program, text, useEdit);
+    }
     void SetProgramSelectMode(int mode) { engine()->SetProgramSelectMode(mode); }
     int GetProgramSelectMode() const { return engine()->GetProgramSelectMode(); }
     bool SearchNextProgByCategory() { return engine()->SearchNextProgByCategory(); }
