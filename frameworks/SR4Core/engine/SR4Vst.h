@@ -39,6 +39,8 @@ public:
     ~CSR4Vst() override;
 
     bool Initialize();
+    // Sends the edit buffer, the global record and the chord memory to the tone generator.
+    void InitializeTG();
 
     // Host interface.
     void setSampleRate(float rate) override;
@@ -393,7 +395,6 @@ private:
     }
     bool CreateEffects();
     void DestroyEffects();
-    void InitializeTG();
     void SendFxBlock(int slot);
     void ProcFxSwitch(int slot, bool on);
     void ProcGlobalFxSwitch(int slot, bool on);

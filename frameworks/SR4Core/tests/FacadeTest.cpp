@@ -322,4 +322,12 @@ TEST(SR4Facade, IndexedTextsAndParameterNames) {
     CSR4VstWrapper_Saltrim::GetProgParamNameStatic(500, full, sizeof full);
     EXPECT_STREQ(full, "");
     CSR4VstWrapper_Saltrim::GetProgParamNameStatic(24, shortName, 0);
+
+    // A caller's record takes the defaults of a fresh program; the engine's records stay.
+    const auto before = facadeImage(facade);
+    std::memset(&record, 0x5A, sizeof record);
+    facade.InitializeProgParams(&record, false);
+    EXPECT_STREQ(record.name, "Init Program");
+    EXPECT_EQ(record.category, 13);
+    EXPECT_EQ(facadeImage(facade), before);
 }

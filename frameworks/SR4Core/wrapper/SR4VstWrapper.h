@@ -243,6 +243,14 @@ public:
 
     // Initialisation, copying and swapping.
     bool Initialize() { return engine()->Initialize(); }
+    void InitializeTG() { engine()->InitializeTG(); }
+    // Fills a caller's program record with the defaults; refresh refreshes without mute.
+    void InitializeProgParams(void* record, bool refresh) {
+        if (record)
+            CSR4Params::InitializeProgParams(*static_cast<tagSR4ProgParam*>(record));
+        if (refresh)
+            engine()->RefreshAllParameters(false);
+    }
     void InitializeAllParams(bool refresh) { engine()->InitializeAllParams(refresh); }
     void InitializeBankParams(int bank, bool refresh) { engine()->InitializeBankParams(bank, refresh); }
     void InitializeProgParams(int bank, int program, bool refresh) {
