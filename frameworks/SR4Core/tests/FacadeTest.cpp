@@ -273,6 +273,16 @@ TEST(SR4Facade, EffectRequestsReachTheInstrumentAndTheHost) {
     EXPECT_EQ(engine->VendorSpecific(fx1, 0, type), 0);
     EXPECT_EQ(engine->VendorSpecific(fx1, 16, 5), 0);
     EXPECT_EQ(engine->VendorSpecific(fx1, 0, type + 1), type + 1);
+
+    // An effect that reset its own parameters is read back, and the program shows as modified.
+    std::unique_ptr<SR4::CSR4Vst, FacadeEngineDeleter> fresh(
+        static_cast<SR4::CSR4Vst*>(static_cast<AudioEffect*>(VSTPluginMain(&facadeRecordingHost)->object)));
+    ASSERT_EQ(fresh->AllParam().status.modified, 0);
+    const float old = fresh->GetProgParameter(kKindFx1, 20, false);
+    fresh->Effect(0)->SetParameter(20, old > 0.5f ? 0.0f : 1.0f, 0);
+    EXPECT_EQ(fresh->VendorSpecific(static_cast<AudioEffect*>(fresh->Effect(0)), 4, 0), 0);
+    EXPECT_NE(fresh->GetProgParameter(kKindFx1, 20, false), old);
+    EXPECT_EQ(fresh->AllParam().status.modified, 1);
 }
 
 TEST(SR4Facade, PluginSupportPathNeverWritesAPath) {
