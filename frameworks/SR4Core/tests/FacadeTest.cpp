@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -340,4 +341,27 @@ TEST(SR4Facade, IndexedTextsAndParameterNames) {
     EXPECT_STREQ(record.name, "Init Program");
     EXPECT_EQ(record.category, 13);
     EXPECT_EQ(facadeImage(facade), before);
+}
+
+TEST(SR4Facade, ListedParametersAreStrings) {
+    std::vector<int> listedProgramRows = {1,  2,  5,  6,  9,  10, 13, 14, 18, 19, 20, 36,
+                                          37, 38, 40, 41, 43, 45, 46, 47, 48, 49, 51, 52,
+                                          53, 54, 56, 57, 58, 59, 60, 61, 62, 63, 93, 95};
+    for (int row = 64; row <= 79; ++row)
+        listedProgramRows.push_back(row); // patch sources and destinations
+    for (int row = 0; row < 109; ++row) {
+        const bool listed = std::find(listedProgramRows.begin(), listedProgramRows.end(), row) != listedProgramRows.end();
+        EXPECT_EQ(CSR4VstWrapper_Saltrim::IsParameterString(kKindProgram, row), listed) << row;
+    }
+    struct Case {
+        int kind, index;
+        bool string;
+    } cases[] = {{kKindMisc, 1, true},     {kKindMisc, 3, false},     {kKindGlobal, 0, false},
+                 {kKindGlobal, 1, true},   {kKindGlobal, 14, true},   {kKindGlobal, 15, false},
+                 {kKindTune, 0, false},    {kKindHost, 2, true},      {kKindHost, 3, false},
+                 {kKindEditor, 3, true},   {kKindEditor, 4, false},   {kKindGeneral, 200, true},
+                 {kKindFx1, 0, false},     {8, 0, false},             {kKindProgram, 109, false},
+                 {kKindGlobal, -1, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CSR4VstWrapper_Saltrim::IsParameterString(c.kind, c.index), c.string) << c.kind << "/" << c.index;
 }

@@ -152,6 +152,7 @@ public:
     static void GetProgParamNameStatic(int index, char* text, int size) {
         CSR4Params::GetProgParamNameStatic(index, text, size);
     }
+    static bool IsParameterString(int kind, int index) { return CSR4Params::IsParameterString(kind, index); }
     static bool IsRandomParameter(int kind, int index) { return CSR4Params::IsRandomParameter(kind, index); }
     static float GetMinValueOfParam(int kind, int index) { return CSR4Params::GetMinValueOfParam(kind, index); }
     static float GetMaxValueOfParam(int kind, int index) { return CSR4Params::GetMaxValueOfParam(kind, index); }
