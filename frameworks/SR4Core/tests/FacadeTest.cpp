@@ -333,6 +333,7 @@ TEST(SR4Facade, IndexedTextsAndParameterNames) {
     CSR4VstWrapper_Saltrim::GetProgParamNameStatic(500, full, sizeof full);
     EXPECT_STREQ(full, "");
     CSR4VstWrapper_Saltrim::GetProgParamNameStatic(24, shortName, 0);
+    EXPECT_EQ(facade.GetCategoryName(), facade.GetCategoryName(facade.GetCurCategory()));
 
     // A caller's record takes the defaults of a fresh program; the engine's records stay.
     const auto before = facadeImage(facade);

@@ -181,6 +181,7 @@ public:
         return engine()->GetProgramNameIndexed(bank, program, text, useEdit);
     }
     std::string GetCategoryName(int category) const { return engine()->GetCategoryName(category); }
+    std::string GetCategoryName() const { return engine()->GetCategoryName(); }
     void SetCategoryName(int category, const char* text) { engine()->SetCategoryName(category, text); }
     void SetAuthor(const char* text) { engine()->SetAuthor(text); }
     void GetAuthor(char* text) const { engine()->GetAuthor(text); }
@@ -432,6 +433,9 @@ public:
     void MidiProcCCModulation(uint8_t, uint8_t, uint8_t, int) {}
     void MidiProcCCExtModSrc(uint8_t, uint8_t, uint8_t, int) {}
     void MidiProcPitchBendExtModSrc(uint8_t, uint8_t, uint8_t, int) {}
+    float MidiProcChannelPressure(uint8_t status, uint8_t value, uint8_t, int) {
+        return CSR4Vst::MidiProcChannelPressure(status, value);
+    }
     float MidiProcChannelPressureExtModSrc(uint8_t status, uint8_t value) {
         return CSR4Vst::MidiProcChannelPressureExtModSrc(status, value);
     }
