@@ -80,7 +80,6 @@ uint8_t* codecBuffer() {
     return buffer;
 }
 
-
 void clearNestedHeadersAll(SR4::tagSR4AllParam& all) {
     for (auto& bank : all.banks) {
         std::memset(&bank.header, 0, 32);

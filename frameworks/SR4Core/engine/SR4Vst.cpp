@@ -752,15 +752,16 @@ void CSR4Vst::ProcComplexExtModSrcMidi(int index, int value) {
             SetGlobalParameter(kKindGlobal, other, -1);
     const int controller = value < 0 ? 127 : (value & 0x7F);
     for (auto* effect : m_vpEffect)
-        effect->SetGlobalParameterInt(index - 6, (effect->GetGlobalParameterInt(index - 6) & 0x80) | controller, 0);
+        effect->SetGlobalParameterInt(index - 6,
+                                      (effect->GetGlobalParameterInt(index - 6) & 0x80) | controller, 0);
 }
 
 void CSR4Vst::ProcComplexExtModPolarity(int index, int value) {
     if (index < 10 || index > 13)
         return;
     for (auto* effect : m_vpEffect)
-        effect->SetGlobalParameterInt(index - 10,
-                                      (effect->GetGlobalParameterInt(index - 10) & 0x7F) | (value ? 0x80 : 0), 0);
+        effect->SetGlobalParameterInt(
+            index - 10, (effect->GetGlobalParameterInt(index - 10) & 0x7F) | (value ? 0x80 : 0), 0);
 }
 
 void CSR4Vst::ProcComplexProgramInfo(int value) {

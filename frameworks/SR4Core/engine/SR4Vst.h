@@ -404,10 +404,13 @@ private:
     void UpdateTempo();
     // The current scale type, bounded to the rows of the micro-tune table.
     int CurrentScaleType() const {
-        return std::clamp(CSR4Params::ConvertFloatToIntValue(kKindGlobal, kScaleType, m_pAll->global.params[kScaleType]),
-                          0, 15);
+        return std::clamp(
+            CSR4Params::ConvertFloatToIntValue(kKindGlobal, kScaleType, m_pAll->global.params[kScaleType]), 0,
+            15);
     }
-    int FxSlotOf(const void* object) const { return object == static_cast<AudioEffect*>(m_vpEffect[0]) ? 0 : 1; }
+    int FxSlotOf(const void* object) const {
+        return object == static_cast<AudioEffect*>(m_vpEffect[0]) ? 0 : 1;
+    }
     void WarmUpProcess();
     void ReportParameter(int kind, int index, float value, bool fromController);
 

@@ -59,10 +59,12 @@ TEST(SR4Facade, ComplexHandlersActOnTheirOwn) {
         Step act;
         Check check;
     } cases[] = {
-        {"arpeggiator releases hold", [](auto& f) { f.SetProgParameter(kKindProgram, kKeyAssignHold, 1, false); },
+        {"arpeggiator releases hold",
+         [](auto& f) { f.SetProgParameter(kKindProgram, kKeyAssignHold, 1, false); },
          [](auto& f) { f.ProcComplexArpeggiator(kArpSwitch, 1); },
          [](auto& f) { return f.GetProgParameter(kKindProgram, kKeyAssignHold, true) == 0.0f; }},
-        {"key assign releases hold", [](auto& f) { f.SetProgParameter(kKindProgram, kKeyAssignHold, 1, false); },
+        {"key assign releases hold",
+         [](auto& f) { f.SetProgParameter(kKindProgram, kKeyAssignHold, 1, false); },
          [](auto& f) { f.ProcComplexChordMemory(kKeyAssignMode, kPoly); },
          [](auto& f) { return f.GetProgParameter(kKindProgram, kKeyAssignHold, true) == 0.0f; }},
         {"total below unison lowers unison",
@@ -82,7 +84,8 @@ TEST(SR4Facade, ComplexHandlersActOnTheirOwn) {
         {"global effect 2 switch off", [](auto&) {}, [](auto& f) { f.ProcComplexGlobalFx2Switch(0); },
          [](auto& f) { return !f.engine()->IsFxGlobalOn(1) && f.engine()->IsFxGlobalOn(0); }},
         {"global effect 1 switch back on", [](auto& f) { f.ProcComplexGlobalFx1Switch(0); },
-         [](auto& f) { f.ProcComplexGlobalFx1Switch(1); }, [](auto& f) { return f.engine()->IsFxGlobalOn(0); }},
+         [](auto& f) { f.ProcComplexGlobalFx1Switch(1); },
+         [](auto& f) { return f.engine()->IsFxGlobalOn(0); }},
         {"controller assign shown", [](auto&) {}, [](auto& f) { f.ProcComplexCCAssign(1); },
          [](auto& f) { return f.IsCCAssignShown(); }},
         {"MIDI source takes its controller from the others",
@@ -93,7 +96,8 @@ TEST(SR4Facade, ComplexHandlersActOnTheirOwn) {
                     (f.engine()->Effect(0)->GetGlobalParameterInt(0) & 0x7F) == 20 &&
                     (f.engine()->Effect(1)->GetGlobalParameterInt(0) & 0x7F) == 20;
          }},
-        {"polarity is bit 7 of both effects", [](auto&) {}, [](auto& f) { f.ProcComplexExtModPolarity(11, 1); },
+        {"polarity is bit 7 of both effects", [](auto&) {},
+         [](auto& f) { f.ProcComplexExtModPolarity(11, 1); },
          [](auto& f) {
              return (f.engine()->Effect(0)->GetGlobalParameterInt(1) & 0x80) != 0 &&
                     (f.engine()->Effect(1)->GetGlobalParameterInt(1) & 0x80) != 0;
@@ -113,7 +117,8 @@ TEST(SR4Facade, ComplexHandlersActOnTheirOwn) {
          [](auto& f) { f.ProcComplexProgramInfo(0); },
          [](auto& f) { return f.GetGeneralParameter(3) == 1 && f.GetGeneralParameter(6) == 1; }},
         {"chord memory edit closes the file mode", [](auto& f) { f.SetGeneralParameter(3, 1, true); },
-         [](auto& f) { f.ProcComplexChordMemoryEdit(0); }, [](auto& f) { return f.GetGeneralParameter(3) == 0; }},
+         [](auto& f) { f.ProcComplexChordMemoryEdit(0); },
+         [](auto& f) { return f.GetGeneralParameter(3) == 0; }},
         {"compare shows the saved program and returns to the edit",
          [](auto& f) { f.SetProgParameter(kKindProgram, 24, 45, false); },
          [](auto& f) { f.ProcComplexCompare(1); },
@@ -157,13 +162,18 @@ TEST(SR4Facade, SameValueChecksAndNormalizers) {
         int integer;
         bool same;
     } cases[] = {
-        {kKindProgram, 24, prog, -7, true},    {kKindProgram, 24, prog + 0.25f, 45, false},
-        {kKindGlobal, 0, global, -7, true},    {kKindTune, 2, 0.0f, 17, true},
-        {kKindTune, 2, 17.0f, 16, false},      {kKindHost, 3, 0.0f, 1, true},
-        {kKindEditor, 3, 0.0f, 1, false},      {kKindGeneral, 6, 0.0f, 1, true},
+        {kKindProgram, 24, prog, -7, true},
+        {kKindProgram, 24, prog + 0.25f, 45, false},
+        {kKindGlobal, 0, global, -7, true},
+        {kKindTune, 2, 0.0f, 17, true},
+        {kKindTune, 2, 17.0f, 16, false},
+        {kKindHost, 3, 0.0f, 1, true},
+        {kKindEditor, 3, 0.0f, 1, false},
+        {kKindGeneral, 6, 0.0f, 1, true},
         {kKindMisc, 0, 0.0f, int(facade.GetProgParameter(kKindMisc, 0, true)), true},
         {kKindFx1, 0, facade.GetProgParameter(kKindFx1, 0, false), 0, false},
-        {8, 0, 0.0f, 0, false},                {kKindProgram, 109, 0.0f, 0, false},
+        {8, 0, 0.0f, 0, false},
+        {kKindProgram, 109, 0.0f, 0, false},
         {kKindGeneral, -1, 0.0f, 0, false},
     };
     for (const auto& c : cases)
@@ -181,8 +191,7 @@ TEST(SR4Facade, SameValueChecksAndNormalizers) {
         {CSR4VstWrapper_Saltrim::NormalizeProgParameter(0, 500, 999), 999},
         {CSR4VstWrapper_Saltrim::NormalizeGlobalParameter(kKindTune, 0, 500), 99},
         {CSR4VstWrapper_Saltrim::NormalizeGlobalParameter(kKindTune, 0, -500), -99},
-        {CSR4VstWrapper_Saltrim::NormalizeGlobalParameter(kKindGlobal, 1,
-                                                          999),
+        {CSR4VstWrapper_Saltrim::NormalizeGlobalParameter(kKindGlobal, 1, 999),
          int(CSR4VstWrapper_Saltrim::GetMaxValueOfParam(kKindGlobal, 1))},
         {CSR4VstWrapper_Saltrim::NormalizeGlobalParameter(kKindHost, 0, 500), 500},
         {CSR4VstWrapper_Saltrim::NormalizeGlobalParameter(kKindGlobal, 99, 500), 500},
@@ -236,8 +245,11 @@ TEST(SR4Facade, CompressedImageRoundTripsAndDamageIsRefused) {
     struct Bad {
         const uint8_t* data;
         int size;
-    } bad[] = {{chunk.data(), packedSize / 2}, {chunk.data(), 31}, {nullptr, packedSize},
-               {damaged.data(), packedSize}, {image.data(), int(image.size())}};
+    } bad[] = {{chunk.data(), packedSize / 2},
+               {chunk.data(), 31},
+               {nullptr, packedSize},
+               {damaged.data(), packedSize},
+               {image.data(), int(image.size())}};
     for (const auto& b : bad) {
         EXPECT_FALSE(facade.DecompressAllData(b.data, b.size, out.get())) << b.size;
         EXPECT_EQ(std::memcmp(out.get(), untouched.data(), untouched.size()), 0);
@@ -260,8 +272,10 @@ TEST(SR4Facade, EffectRequestsReachTheInstrumentAndTheHost) {
     engine->BeginEditFx(fx2, 5);
     engine->EndEditFx(fx2, 5);
     engine->AutomatedParameter(fx2, 3, 0.25f);
-    const std::vector<std::pair<int, int>> expected = {{audioMasterBeginEdit, 114}, {audioMasterEndEdit, 114},
-                                                       {audioMasterBeginEdit, 178}, {audioMasterEndEdit, 178},
+    const std::vector<std::pair<int, int>> expected = {{audioMasterBeginEdit, 114},
+                                                       {audioMasterEndEdit, 114},
+                                                       {audioMasterBeginEdit, 178},
+                                                       {audioMasterEndEdit, 178},
                                                        {audioMasterAutomate, 176}};
     ASSERT_EQ(gFacadeHostCalls.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -351,18 +365,20 @@ TEST(SR4Facade, ListedParametersAreStrings) {
     for (int row = 64; row <= 79; ++row)
         listedProgramRows.push_back(row); // patch sources and destinations
     for (int row = 0; row < 109; ++row) {
-        const bool listed = std::find(listedProgramRows.begin(), listedProgramRows.end(), row) != listedProgramRows.end();
+        const bool listed =
+            std::find(listedProgramRows.begin(), listedProgramRows.end(), row) != listedProgramRows.end();
         EXPECT_EQ(CSR4VstWrapper_Saltrim::IsParameterString(kKindProgram, row), listed) << row;
     }
     struct Case {
         int kind, index;
         bool string;
-    } cases[] = {{kKindMisc, 1, true},     {kKindMisc, 3, false},     {kKindGlobal, 0, false},
-                 {kKindGlobal, 1, true},   {kKindGlobal, 14, true},   {kKindGlobal, 15, false},
-                 {kKindTune, 0, false},    {kKindHost, 2, true},      {kKindHost, 3, false},
-                 {kKindEditor, 3, true},   {kKindEditor, 4, false},   {kKindGeneral, 200, true},
-                 {kKindFx1, 0, false},     {8, 0, false},             {kKindProgram, 109, false},
+    } cases[] = {{kKindMisc, 1, true},    {kKindMisc, 3, false},   {kKindGlobal, 0, false},
+                 {kKindGlobal, 1, true},  {kKindGlobal, 14, true}, {kKindGlobal, 15, false},
+                 {kKindTune, 0, false},   {kKindHost, 2, true},    {kKindHost, 3, false},
+                 {kKindEditor, 3, true},  {kKindEditor, 4, false}, {kKindGeneral, 200, true},
+                 {kKindFx1, 0, false},    {8, 0, false},           {kKindProgram, 109, false},
                  {kKindGlobal, -1, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(CSR4VstWrapper_Saltrim::IsParameterString(c.kind, c.index), c.string) << c.kind << "/" << c.index;
+        EXPECT_EQ(CSR4VstWrapper_Saltrim::IsParameterString(c.kind, c.index), c.string)
+            << c.kind << "/" << c.index;
 }

@@ -108,13 +108,17 @@ public:
         return CSR4Params::NormalizeGlobalParameter(kind, index, value);
     }
     void SetProgParamToTG(int index, float value) { engine()->SetProgParamToTG(index, value); }
-    void SetGlobalParamToTG(int kind, int index, float value) { engine()->SetGlobalParamToTG(kind, index, value); }
+    void SetGlobalParamToTG(int kind, int index, float value) {
+        engine()->SetGlobalParamToTG(kind, index, value);
+    }
     bool IsParameterSameValue(int kind, int index, float value, int integer) const {
         return engine()->IsParameterSameValue(kind, index, value, integer);
     }
 
     // Complex-parameter handlers.
-    void ProcIfComplexParameter(int kind, int index, int value) { engine()->ProcIfComplexParameter(kind, index, value); }
+    void ProcIfComplexParameter(int kind, int index, int value) {
+        engine()->ProcIfComplexParameter(kind, index, value);
+    }
     void ProcComplexArpeggiator(int index, int value) { engine()->ProcComplexArpeggiator(index, value); }
     void ProcComplexChordMemory(int index, int value) { engine()->ProcComplexChordMemory(index, value); }
     void ProcComplexTotalVoice(int index, int value) { engine()->ProcComplexTotalVoice(index, value); }
@@ -122,7 +126,9 @@ public:
     void ProcComplexProgFx1Switch(int value) { engine()->ProcComplexProgFx1Switch(value); }
     void ProcComplexProgFx2Switch(int value) { engine()->ProcComplexProgFx2Switch(value); }
     void ProcComplexScaleType(int index, int value) { engine()->ProcComplexScaleType(index, value); }
-    void ProcComplexExtModPolarity(int index, int value) { engine()->ProcComplexExtModPolarity(index, value); }
+    void ProcComplexExtModPolarity(int index, int value) {
+        engine()->ProcComplexExtModPolarity(index, value);
+    }
     void ProcComplexExtModSrcMidi(int index, int value) { engine()->ProcComplexExtModSrcMidi(index, value); }
     void ProcComplexGlobalFx1Switch(int value) { engine()->ProcComplexGlobalFx1Switch(value); }
     void ProcComplexGlobalFx2Switch(int value) { engine()->ProcComplexGlobalFx2Switch(value); }
@@ -154,9 +160,15 @@ public:
     }
     static bool IsParameterString(int kind, int index) { return CSR4Params::IsParameterString(kind, index); }
     static bool IsRandomParameter(int kind, int index) { return CSR4Params::IsRandomParameter(kind, index); }
-    static float GetMinValueOfParam(int kind, int index) { return CSR4Params::GetMinValueOfParam(kind, index); }
-    static float GetMaxValueOfParam(int kind, int index) { return CSR4Params::GetMaxValueOfParam(kind, index); }
-    static int GetNumValuesOfParam(int kind, int index) { return CSR4Params::GetNumValuesOfParam(kind, index); }
+    static float GetMinValueOfParam(int kind, int index) {
+        return CSR4Params::GetMinValueOfParam(kind, index);
+    }
+    static float GetMaxValueOfParam(int kind, int index) {
+        return CSR4Params::GetMaxValueOfParam(kind, index);
+    }
+    static int GetNumValuesOfParam(int kind, int index) {
+        return CSR4Params::GetNumValuesOfParam(kind, index);
+    }
     static bool IsIndexInRange(int kind, int index) { return CSR4Params::IsIndexInRange(kind, index); }
     static bool IsBankInRange(int bank) { return bank >= 0 && bank <= 3; }
     static bool IsProgramInRange(int program) { return program >= 0 && program <= 127; }
@@ -339,7 +351,9 @@ public:
     bool SetCCMapData(void* data, int size) { return engine()->SetCCMapData(data, size); }
     int GetCCMapData(void** data) { return engine()->GetCCMapData(data); }
     static int GetUnnecessaryDataSize() { return 8; }
-    bool CompressAllData(const unsigned char* image, int size) { return engine()->CompressAllData(image, size); }
+    bool CompressAllData(const unsigned char* image, int size) {
+        return engine()->CompressAllData(image, size);
+    }
     bool DecompressAllData(const unsigned char* data, int size, tagSR4AllParam* out) {
         return engine()->DecompressAllData(data, size, out);
     }
@@ -484,7 +498,9 @@ public:
                                           float opt) {
         return (long long)CSR4Vst::EffectMasterCallback(effect, opcode, index, intptr_t(value), ptr, opt);
     }
-    void AutomatedParameter(void* object, int index, float value) { engine()->AutomatedParameter(object, index, value); }
+    void AutomatedParameter(void* object, int index, float value) {
+        engine()->AutomatedParameter(object, index, value);
+    }
     long long VendorSpecific(void* object, int index, int value, void*, float) {
         return (long long)engine()->VendorSpecific(object, index, value);
     }
@@ -500,7 +516,9 @@ public:
     static bool GetPluginName(char* text, bool) { return CopyText(text, "Brasko"); }
     static bool GetVendorString(char* text) { return CopyText(text, "VELMAR"); }
     static bool GetProductString(char* text) { return CopyText(text, "Brasko"); }
-    bool GetOutputProperties(int index, VstPinProperties* p) { return engine()->getOutputProperties(index, p); }
+    bool GetOutputProperties(int index, VstPinProperties* p) {
+        return engine()->getOutputProperties(index, p);
+    }
     static int GetVersion() { return 0x01010000; }
     static int GetUniqueId() { return int(Q7240FourCC("VQSR")); }
     static bool IsUniqueIdValid(int id) { return id == GetUniqueId(); }
