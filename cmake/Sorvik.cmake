@@ -1,9 +1,10 @@
 # sorvik_add_library(<name> [DEPS <targets>...] [TEST_DEPS <targets>...])
 #
-# Builds a static library from every .cpp in the calling folder and, for each
-# tests/*.cpp beside it, one GoogleTest binary whose cases are registered with
-# CTest (tests/*_support.cpp files are shared helpers linked into every binary). Headers are included by folder name from the
-# include roots platform/ and common/src/ ("foundation/Value.h", "plugin/...").
+# Builds a static library from every .cpp in the calling folder and one GoogleTest
+# program, <name>_tests, from every tests/*.cpp beside it. Each test case is still
+# registered with CTest as its own process, so a crash hides nothing. Headers are
+# included by folder name from the include roots platform/ and common/src/
+# ("foundation/Value.h", "plugin/...").
 function(sorvik_add_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -21,21 +22,24 @@ function(sorvik_add_library name)
   target_link_libraries(${name} ${scope} ${ARG_DEPS})
 
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*_support.cpp)
-  if(support)
-    list(REMOVE_ITEM tests ${support})
+  if(tests)
+    sorvik_add_test_program(${name}_tests SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS})
   endif()
-  foreach(test ${tests})
-    get_filename_component(test_name ${test} NAME_WE)
-    set(target ${name}_${test_name})
-    add_executable(${target} ${test} ${support})
-    target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/testing)
-    target_link_libraries(${target} PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
-    target_compile_definitions(${target} PRIVATE
-      SORVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-      SORVIK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
-  endforeach()
+endfunction()
+
+# sorvik_add_test_program(<target> SOURCES <files>... [DEPS <targets>...])
+#
+# One GoogleTest program from the given test files, linked with GoogleTest's main and
+# GoogleMock; every case is discovered and run by CTest in its own process.
+function(sorvik_add_test_program target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/testing)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${target} PRIVATE
+    SORVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    SORVIK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
 endfunction()
 
 # sorvik_add_benchmark(<name> <source> [DEPS <targets>...])
@@ -65,10 +69,13 @@ function(sorvik_add_extension name)
       COMMAND ${ARG_RESOURCE_GENERATOR} ${resources}
       DEPENDS ${ARG_RESOURCE_GENERATOR}
       COMMENT "Generating the ${name} resources")
-  add_custom_command(OUTPUT ${ARG_IMAGES}
-      COMMAND artwork_gen ${resources}
-      DEPENDS artwork_gen
-      COMMENT "Drawing the ${name} editor images")
+  # An extension without an editor yet has no images.
+  if(ARG_IMAGES)
+    add_custom_command(OUTPUT ${ARG_IMAGES}
+        COMMAND artwork_gen ${resources}
+        DEPENDS artwork_gen
+        COMMENT "Drawing the ${name} editor images")
+  endif()
   add_custom_target(${target}_resources DEPENDS ${ARG_RESOURCES} ${ARG_IMAGES})
 
   set(map ${CMAKE_CURRENT_SOURCE_DIR}/${target}.map)

@@ -95,8 +95,10 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         line.command = Command::List;
     } else if (command == "demo") {
         line.command = Command::Demo;
-    } else if (command == "render" || command == "editor") {
-        line.command = command == "render" ? Command::Render : Command::Editor;
+    } else if (command == "render" || command == "editor" || command == "programs") {
+        line.command = command == "render"   ? Command::Render
+                       : command == "editor" ? Command::Editor
+                                             : Command::Programs;
         expectedPositional = 2;
         if (positional.size() < 2) {
             error = command + " needs an extension name";
@@ -231,6 +233,7 @@ std::string CommandLine::usage() {
            "                     [--max-seconds 3600] [--extensions DIR]\n"
            "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser|mod]\n"
            "                     [--document-path PATH] [--extensions DIR]\n"
+           "  sorvik-host programs <Name> [--extensions DIR]\n"
            "  sorvik-host demo [--extensions DIR]\n";
 }
 

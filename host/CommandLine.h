@@ -19,7 +19,7 @@ struct ProgramSelection {
 enum class EditorPage { Editor, Browser, Mod };
 
 struct CommandLine {
-    enum class Command { Help, List, Render, Editor, Demo };
+    enum class Command { Help, List, Render, Editor, Demo, Programs };
 
     static constexpr int kMinimumRate = 8000;
     static constexpr int kMaximumRate = 384000;

@@ -23,6 +23,19 @@ bool Extension::selectProgram(uint64_t bank, uint64_t program) const {
     return interface_->selectProgram(audioUnit_.get(), bank, program);
 }
 
+std::vector<Extension::Program> Extension::programs() const {
+    std::vector<Program> found;
+    if (!interface_ || interface_->version < 4 || !interface_->listPrograms || !audioUnit_)
+        return found;
+    interface_->listPrograms(
+        audioUnit_.get(),
+        [](void* context, uint64_t bank, uint64_t index, const char* name) {
+            static_cast<std::vector<Program>*>(context)->push_back({bank, index, name ? name : ""});
+        },
+        &found);
+    return found;
+}
+
 // A version 1 or 2 table ends before setDocumentPath, so the field must not be read.
 bool Extension::setDocumentPath(const std::string& path) const {
     if (!interface_ || interface_->version < 3 || !interface_->setDocumentPath)

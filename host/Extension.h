@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audiounit/AudioUnit.h"
 #include "audiounit/ViewController.h"
@@ -29,6 +30,15 @@ public:
     // Queues a program change for the next render call; false when the extension has
     // no such program or cannot change programs.
     bool selectProgram(uint64_t bank, uint64_t program) const;
+
+    struct Program {
+        uint64_t bank = 0;
+        uint64_t index = 0;
+        std::string name;
+    };
+    // Every factory and user program the extension offers, bank by bank; empty when it
+    // has none or its entry predates listing programs.
+    std::vector<Program> programs() const;
 
     // Hands the extension the path its document pickers answer with (empty: they
     // cancel); false when its entry predates document paths.

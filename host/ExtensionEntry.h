@@ -17,9 +17,9 @@ class ViewController;
 
 extern "C" {
 
-// Version 2 adds drawEditor, version 3 drawPage and setDocumentPath. A host reads
+// Version 2 adds drawEditor, version 3 drawPage and setDocumentPath, version 4 listPrograms. A host reads
 // only the fields of the version a table declares, so older tables keep working.
-constexpr uint32_t kSorvikExtensionInterfaceVersion = 3;
+constexpr uint32_t kSorvikExtensionInterfaceVersion = 4;
 constexpr uint32_t kSorvikExtensionInterfaceMinimumVersion = 1;
 
 // The pages drawPage shows.
@@ -59,6 +59,12 @@ struct SorvikExtensionInterface {
     // file to write or a folder to write into) and imports (the file to read); null or
     // empty makes them cancel. The path is copied.
     void (*setDocumentPath)(const char* path) = nullptr;
+    // Version 4. Calls `visit` once for every program the audio unit offers, factory
+    // and user, bank by bank in order, with its bank, its index in the bank and its
+    // name (valid during the call). Returns the number of programs visited.
+    uint64_t (*listPrograms)(au::AudioUnit* audioUnit,
+                             void (*visit)(void* context, uint64_t bank, uint64_t program, const char* name),
+                             void* context) = nullptr;
 };
 
 using SorvikExtensionEntryFunction = const SorvikExtensionInterface* (*)();

@@ -13,9 +13,11 @@
 
 #include "host/CommandLine.h"
 #include "host/EditorRenderer.h"
+#include "host/FrameworkRenderer.h"
 #include "host/ExtensionLoader.h"
 #include "host/MidiFile.h"
 #include "host/Renderer.h"
+#include "host/Vq40FrameworkRender.h"
 #include "host/TemporaryFiles.h"
 #include "host/WavWriter.h"
 
@@ -181,6 +183,18 @@ int editor(const host::CommandLine& line) {
     return 0;
 }
 
+// One line per program, "BANK:INDEX<tab>NAME", for choosing --program.
+int programs(const host::CommandLine& line) {
+    std::string error;
+    const host::ExtensionLoader loader(directoryOf(line));
+    auto extension = loader.load(line.extensionName, error);
+    if (!extension)
+        return fail(error);
+    for (const host::Extension::Program& program : extension->programs())
+        std::cout << program.bank << ":" << program.index << "\t" << program.name << "\n";
+    return 0;
+}
+
 // A short phrase: a C major arpeggio over two bars, then a held chord, at 120 per minute.
 std::vector<uint8_t> demoPhrase() {
     std::vector<uint8_t> track;
@@ -266,6 +280,11 @@ int demo(const host::CommandLine& line) {
 int main(int argc, char** argv) {
     // An interrupted render leaves no temporary file behind.
     host::TemporaryFiles::removeOnSignal();
+    // Engine frameworks: vq40core has its own renderer, the VST-entry frameworks share one.
+    if (argc > 2 && std::string(argv[1]) == "render-framework" && std::string(argv[2]) == "vq40core")
+        return host::runVq40FrameworkRender(std::vector<std::string>(argv + 3, argv + argc));
+    if (argc > 1 && std::string(argv[1]) == "render-framework")
+        return host::runFrameworkCommand(std::vector<std::string>(argv + 2, argv + argc));
     std::string error;
     const auto line = host::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!line)
@@ -282,6 +301,8 @@ int main(int argc, char** argv) {
         return editor(*line);
     case host::CommandLine::Command::Demo:
         return demo(*line);
+    case host::CommandLine::Command::Programs:
+        return programs(*line);
     }
     return 1;
 }

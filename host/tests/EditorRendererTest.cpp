@@ -15,11 +15,6 @@
 #include "host/ExtensionEntry.h"
 #include "host/ExtensionLoader.h"
 
-// Fontconfig, loaded with the extension's text drawing, keeps its configuration until exit.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
-}
-
 namespace {
 
 using host::CommandLine;

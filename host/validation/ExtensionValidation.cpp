@@ -1,5 +1,6 @@
 #include "ExtensionValidation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +88,66 @@ fnd::Value dataValue(const std::string& text) {
     if (peak)
         *peak = loudest;
     return ::testing::AssertionSuccess();
+}
+
+// A dense phrase: 32 overlapping notes with their note-offs, a few controllers and a
+// pitch bend, over about 0.9 s; every note is off by then.
+struct PhraseEvent {
+    double seconds = 0.0;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<PhraseEvent> densePhrase() {
+    std::vector<PhraseEvent> phrase;
+    for (int n = 0; n < 32; ++n) {
+        const double on = 0.025 * n + 0.0003 * (n % 7);
+        const uint8_t key = uint8_t(48 + (n * 7) % 25);
+        phrase.push_back({on, {0x90, key, uint8_t(70 + n % 50)}});
+        phrase.push_back({on + 0.011 + 0.004 * (n % 5), {0x80, key, 0}});
+    }
+    phrase.push_back({0.2, {0xE0, 0, 80}});
+    phrase.push_back({0.4, {0xE0, 0, 64}});
+    std::stable_sort(phrase.begin(), phrase.end(),
+                     [](const PhraseEvent& a, const PhraseEvent& b) { return a.seconds < b.seconds; });
+    return phrase;
+}
+
+// Renders the phrase and `tailSeconds` after it in calls of `block` frames, each call
+// given the events of its own frames; returns the left and right channels.
+::testing::AssertionResult renderPhrase(ValidationHost& host, double rate, uint32_t block, double tailSeconds,
+                                        std::vector<float>& left, std::vector<float>& right) {
+    const std::vector<PhraseEvent> phrase = densePhrase();
+    const int64_t start = host.sampleTime();
+    const uint64_t total = uint64_t((phrase.back().seconds + tailSeconds) * rate);
+    left.clear();
+    right.clear();
+    size_t next = 0;
+    for (uint64_t done = 0; done < total;) {
+        const uint32_t n = uint32_t(std::min<uint64_t>(block, total - done));
+        au::RenderEventList events;
+        while (next < phrase.size() && uint64_t(phrase[next].seconds * rate) < done + n) {
+            const std::vector<uint8_t>& bytes = phrase[next].bytes;
+            events.addMIDI(start + int64_t(phrase[next].seconds * rate), bytes.data(), bytes.size());
+            ++next;
+        }
+        const au::AUAudioUnitStatus status = host.render(n, events.head());
+        if (status != 0)
+            return ::testing::AssertionFailure() << "render of " << n << " frames returned " << status;
+        if (!host.lastOutputFinite())
+            return ::testing::AssertionFailure() << "a render of " << n << " frames left bad samples";
+        left.insert(left.end(), host.channel(0).begin(), host.channel(0).end());
+        right.insert(right.end(), host.channel(1).begin(), host.channel(1).end());
+        done += n;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+double rms(const std::vector<float>& samples, size_t from, size_t to) {
+    double sum = 0.0;
+    to = std::min(to, samples.size());
+    for (size_t i = from; i < to; ++i)
+        sum += double(samples[i]) * double(samples[i]);
+    return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
 }
 
 std::string readableName(const ExtensionUnderTest& extension) {
@@ -242,6 +303,58 @@ TEST_P(ExtensionValidation, TakesNotesAndParameterEventsAtEveryOffset) {
     ASSERT_TRUE(renderChord(host, kBlock, 0.05, 44100));
     for (const auto& parameter : parameters)
         EXPECT_TRUE(inRange(*parameter));
+}
+
+// Host calls of one to three frames give the engine no frame in some calls (the rates
+// differ); their events must wait for the next engine frame, not be lost. The phrase
+// rendered in such calls must sound as in 512-frame calls: every note starts (the
+// level envelope matches) and every note ends (the tail falls silent as it does).
+TEST_P(ExtensionValidation, KeepsEveryEventInVeryShortRenderCalls) {
+    if (!GetParam().soundsOnNote)
+        GTEST_SKIP() << "the extension makes no sound to compare";
+    for (double rate : {48000.0, 96000.0}) {
+        std::vector<float> referenceLeft;
+        std::vector<float> referenceRight;
+        {
+            std::unique_ptr<host::Extension> extension = load();
+            ASSERT_TRUE(extension);
+            ValidationHost host(extension->audioUnit());
+            std::string error;
+            ASSERT_TRUE(host.allocate(rate, 512, error)) << error;
+            ASSERT_TRUE(renderPhrase(host, rate, 512, 1.5, referenceLeft, referenceRight));
+        }
+        const size_t window = size_t(rate * 0.02);
+        const size_t tailFrom = referenceLeft.size() - size_t(rate * 0.3);
+        double loudest = 0.0;
+        for (size_t at = 0; at + window <= tailFrom; at += window)
+            loudest =
+                std::max(loudest, rms(referenceLeft, at, at + window) + rms(referenceRight, at, at + window));
+        ASSERT_GT(loudest, 1.0e-3) << "the phrase made no sound";
+        const double referenceTail = rms(referenceLeft, tailFrom, referenceLeft.size()) +
+                                     rms(referenceRight, tailFrom, referenceRight.size());
+
+        for (uint32_t block : {1u, 2u, 3u}) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, calls of " << block << " frames");
+            std::unique_ptr<host::Extension> extension = load();
+            ASSERT_TRUE(extension);
+            ValidationHost host(extension->audioUnit());
+            std::string error;
+            ASSERT_TRUE(host.allocate(rate, block, error)) << error;
+            std::vector<float> left;
+            std::vector<float> right;
+            ASSERT_TRUE(renderPhrase(host, rate, block, 1.5, left, right));
+            ASSERT_EQ(left.size(), referenceLeft.size());
+            const double tail = rms(left, tailFrom, left.size()) + rms(right, tailFrom, right.size());
+            EXPECT_LE(tail, referenceTail + 1.0e-4 + 0.05 * loudest) << "a note hangs: the tail still sounds";
+            for (size_t at = 0; at + window <= tailFrom; at += window) {
+                const double expected =
+                    rms(referenceLeft, at, at + window) + rms(referenceRight, at, at + window);
+                const double got = rms(left, at, at + window) + rms(right, at, at + window);
+                ASSERT_NEAR(got, expected, 0.15 * loudest + 0.2 * expected)
+                    << "the level at " << double(at) / rate << " s differs from 512-frame calls";
+            }
+        }
+    }
 }
 
 TEST_P(ExtensionValidation, KeepsParametersInRangeWhateverValuesArrive) {

@@ -1,151 +1,40 @@
 #pragma once
 
-// The Palvio all-data block and its chunk form: the byte layout of banks, programs,
-// globals and state words, little-endian field access at fixed offsets, the header
-// check of a chunk handed in from outside, deflate/inflate of the block behind its
-// header, and the in-place upgrade of blocks written by older versions.
+// The Palvio all-data block and its chunk form: the synthesizer skeleton's block and bank
+// chunk (layout, field access, header checks, deflate/inflate) with Palvio's code, its
+// program-name length, the names its instrument class uses for the program images, and
+// one migration step beyond the skeleton's (data version 1539).
 //
-// Compression state (zlib stream, compression and chunk buffers) belongs to one
-// instance, so instruments in the same process can save and load at the same time.
+// Compression state belongs to one instance, so instruments in the same process can
+// save and load at the same time.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
-#include <zlib.h>
+#include "synth/SynthBankChunk.h"
 
 namespace velmar::sorvik::plugin::palvio {
 
-// A four-character code as a 32-bit integer, first character in the top byte.
-constexpr uint32_t FourCC(const char (&c)[5]) noexcept {
-    return uint32_t(uint8_t(c[0])) << 24 | uint32_t(uint8_t(c[1])) << 16 | uint32_t(uint8_t(c[2])) << 8 |
-           uint32_t(uint8_t(c[3]));
-}
+using synth::ChunkCode;
 
-class PalvioChunk {
+class PalvioChunk : public synth::SynthBankChunk {
 public:
-    static constexpr uint32_t kMagicBank = FourCC("fxb ");
-    static constexpr uint32_t kMagicProgram = FourCC("fxp ");
-    static constexpr uint32_t kInstrumentCode = FourCC("PALV");
+    static constexpr uint32_t kInstrumentCode = ChunkCode("PALV");
     static constexpr int32_t kDataVersion = 1539;
     static constexpr int32_t kMigrateUpTo = 1538;
-    static constexpr uint32_t kFlagDeflated = 1;
-
-    // CHUNK_HEADER
-    static constexpr size_t kHeaderSize = 32;
-    static constexpr size_t kHeaderMagic = 0;
-    static constexpr size_t kHeaderByteSize = 4;
-    static constexpr size_t kHeaderFormat = 8;
-    static constexpr size_t kHeaderFlags = 12;
-    static constexpr size_t kHeaderCode = 16;
-    static constexpr size_t kHeaderVersion = 20;
-
-    // PROGRAM_DATA
-    static constexpr size_t kProgramSize = 1440;
-    static constexpr size_t kProgName = 32;
     static constexpr size_t kProgNameChars = 17;
-    static constexpr size_t kProgText2 = 64;
-    static constexpr size_t kProgText3 = 128;
-    static constexpr size_t kProgTextSize = 64;
-    static constexpr size_t kProgComparedByte = 199;
-    static constexpr size_t kProgCategory = 200;
-    static constexpr size_t kProgChordMemory = 224;
-    static constexpr size_t kChordMemorySize = 128;
-    static constexpr size_t kProgFxSlot = 352; // slot s (0, 1) at kProgFxSlot + s * kFxSlotSize
-    static constexpr size_t kFxSlotSize = 296;
-    static constexpr size_t kFxSlotWord = 32;
-    static constexpr size_t kFxSlotValues = 40;
-    static constexpr size_t kProgParams = 944;
-    static constexpr int kProgParamCount = 109;
-    static constexpr size_t kProgMisc = 1380;
-    static constexpr int kProgMiscCount = 4;
-
-    // BANK_DATA
-    static constexpr int kBanks = 8;
-    static constexpr int kProgramsPerBank = 128;
-    static constexpr size_t kBankSize = 184384;
-    static constexpr size_t kBankPrograms = 32;
-
-    // ALL_DATA
-    static constexpr size_t kBlockSize = 1483744;
-    static constexpr size_t kGlobalReserved = 1475104;
-    static constexpr size_t kCCMap = 1475168;
-    static constexpr size_t kGlobalParams = 1477344;
-    static constexpr int kGlobalParamCount = 23;
-    static constexpr size_t kMicroTunes = 1477436; // 16 rows x 12 signed bytes
-    static constexpr size_t kHostSettings = 1477628;
-    static constexpr size_t kEditorSettings = 1477636;
-    static constexpr size_t kCategoryNames = 1477740; // 16 x 32 bytes
-    static constexpr size_t kCategoryNameSize = 32;
     static constexpr size_t kReservedStrings = 1478252;
-    static constexpr size_t kEditBuffer = 1479328;
-    static constexpr size_t kUndoBuffer = 1480768;
-    static constexpr size_t kReference = 1482208;
-    static constexpr size_t kCurrentBank = 1483648;
-    static constexpr size_t kCurrentProgram = 1483652;
-    static constexpr size_t kEditedFlag = 1483656;
-    static constexpr size_t kEditedBank = 1483660;
-    static constexpr size_t kEditedProgram = 1483664;
-    static constexpr size_t kGeneral = 1483680;
-    static constexpr int kGeneralCount = 32;
-    static constexpr size_t kDataVersionOffset = 1483712;
+    static constexpr size_t kUndoBuffer = kSecondBuffer;
+    static constexpr size_t kReference = kCompareBuffer;
+    static constexpr size_t kChunkGrowth = kHeaderSize + SynthBankChunk::kChunkGrowth;
 
-    static constexpr size_t kPayloadSize = kBlockSize - kHeaderSize;
-    static constexpr size_t kCompBufSize = 1484000;
-    static constexpr size_t kChunkGrowth = 16416;
+    PalvioChunk() : SynthBankChunk(kInstrumentCode, "PalvioVst", kDataVersion) {}
 
-    static constexpr size_t BankOffset(int bank) noexcept { return kHeaderSize + kBankSize * size_t(bank); }
-    static constexpr size_t ProgramOffset(int bank, int program) noexcept {
-        return BankOffset(bank) + kBankPrograms + kProgramSize * size_t(program);
-    }
-
-    static int32_t ReadI32(const uint8_t* at) noexcept {
-        return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24);
-    }
-    static void WriteI32(uint8_t* at, int32_t value) noexcept {
-        const uint32_t v = uint32_t(value);
-        at[0] = uint8_t(v);
-        at[1] = uint8_t(v >> 8);
-        at[2] = uint8_t(v >> 16);
-        at[3] = uint8_t(v >> 24);
-    }
-    static float ReadF32(const uint8_t* at) noexcept;
-    static void WriteF32(uint8_t* at, float value) noexcept;
-
-    // Writes a CHUNK_HEADER: magic, byte size, format 1, flags, "PALV", version 1, zeros.
+    // A chunk header: magic, byte size, format 1, flags, "PALV", version 1, zeros.
     static void WriteHeader(uint8_t* at, uint32_t magic, int32_t byteSize, uint32_t flags) noexcept;
-
-    PalvioChunk();
-    ~PalvioChunk();
-    PalvioChunk(const PalvioChunk&) = delete;
-    PalvioChunk& operator=(const PalvioChunk&) = delete;
-
-    // Deflates the block behind its header into the chunk buffer; false when the stream
-    // could not be set up or finished, or the chunk buffer could not be grown.
-    bool Compress(const uint8_t* block, size_t size);
-    const uint8_t* ChunkData() const noexcept { return chunk_.data(); }
-    size_t ChunkSize() const noexcept { return chunkSize_; }
-    // Ceiling for the chunk buffer's growth (for a host that limits memory, and tests).
-    void SetChunkBufferLimit(size_t bytes) noexcept { chunkLimit_ = bytes; }
-
-    // Checks a chunk from outside and returns the complete uncompressed block it holds
-    // (a view into the chunk itself or into the compression buffer), or null when the
-    // chunk is refused: shorter than the block, a header that does not name a Palvio
-    // bank of the right size, or a stream that is damaged or inflates to any other size.
-    const uint8_t* Unpack(const uint8_t* data, size_t size);
 
     // Upgrades a block of data version kMigrateUpTo or lower in place.
     static void MigrateOldData(uint8_t* block) noexcept;
-
-private:
-    static void ForEveryProgram_(uint8_t* block, bool includeUndo, void (*change)(uint8_t* program)) noexcept;
-
-    z_stream stream_{};
-    std::unique_ptr<uint8_t[]> compBuffer_;
-    std::vector<uint8_t> chunk_;
-    size_t chunkSize_ = 0;
-    size_t chunkLimit_ = SIZE_MAX;
 };
 
 } // namespace velmar::sorvik::plugin::palvio

@@ -66,7 +66,7 @@ inline float plainMix(const Group& g, int lane, const float out[4]) noexcept {
 template <typename Body> inline void forEachActiveLane(int groups, Group* const* group, Body&& body) noexcept {
     for (int gi = 0; gi < groups; ++gi) {
         Group& g = *group[gi];
-        if (g.activeMask == 0)
+        if (!PalvioKernels::Sounding(g))
             continue;
         for (int lane = 0; lane < kLanes; ++lane)
             if ((g.activeMask & (1u << lane)) != 0)
@@ -232,7 +232,7 @@ void PalvioKernels::TGCpp(const Context& ctx, int groups, Group* const* group, f
     const int type = ctx.filterType;
     for (int gi = 0; gi < groups; ++gi) {
         Group& g = *group[gi];
-        if (g.activeMask == 0)
+        if (!Sounding(g))
             continue;
         PalvioTG::Ramp* ramps[] = {&g.filterDrive,    &g.resonance,      &g.vcoLevel[0], &g.vcoLevel[1],
                                    &g.vcoLevel[2],    &g.vcoLevel[3],    &g.gainLeft,    &g.gainRight,
@@ -315,14 +315,22 @@ PalvioKernels::VcoKernel PalvioKernels::OscillatorKernel(int index) noexcept {
     return index >= 0 && index < 9 ? kTable[index] : &VcoCpp;
 }
 
-// Vector types 3 and 4 (and every other on this processor family) run the portable kernels,
-// which render exactly what the vector kernels would.
-PalvioKernels::VcoKernel PalvioKernels::PlainOscillatorKernel(int /*vectorType*/) noexcept {
-    return &VcoCpp;
+PalvioKernels::VcoKernel PalvioKernels::OscillatorKernel(int index, int vectorType) noexcept {
+    if (!UsesVectorKernels(vectorType))
+        return OscillatorKernel(index);
+    static constexpr VcoKernel kTable[9] = {
+        &VcoVector,           &VcoXModDoubleVector,     &VcoSyncXModDoubleVector,
+        &VcoSyncDoubleVector, &VcoXModSingleVector,     &VcoSyncXModSingleVector,
+        &VcoSyncSingleVector, &VcoVPMDoubleVector,      &VcoVPMDoubleVector};
+    return index >= 0 && index < 9 ? kTable[index] : &VcoVector;
 }
 
-PalvioKernels::VoiceKernel PalvioKernels::VoiceKernelFor(int /*vectorType*/) noexcept {
-    return &TGCpp;
+PalvioKernels::VcoKernel PalvioKernels::PlainOscillatorKernel(int vectorType) noexcept {
+    return UsesVectorKernels(vectorType) ? &VcoVector : &VcoCpp;
+}
+
+PalvioKernels::VoiceKernel PalvioKernels::VoiceKernelFor(int vectorType) noexcept {
+    return UsesVectorKernels(vectorType) ? &TGVector : &TGCpp;
 }
 
 } // namespace velmar::sorvik::plugin::palvio

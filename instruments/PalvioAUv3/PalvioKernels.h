@@ -3,8 +3,9 @@
 // The per-sample kernels of the Palvio tone generator: oscillator kernels that write each
 // lane's oscillator mix (plain and the VCO modulation modes), the voice kernel that adds
 // noise, filters, pans and sums the lanes, and the PCM oscillator. They work on voice
-// groups of four lanes and skip a group whose active mask is 0. On this processor family
-// every vector type runs the portable kernels.
+// groups of four lanes and skip a group whose active mask is 0. Each exists as a portable
+// scalar kernel, the reference, and as a four-lane vector kernel (PalvioVectorKernels.cpp)
+// that the vector types with four-lane units select; both compute the same lanes.
 
 #include <cstdint>
 
@@ -32,8 +33,29 @@ public:
     static void VcoVPMDouble(const Context& ctx, int groups, Group* const* group) noexcept;
     static void TGCpp(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept;
 
-    // The nine oscillator kernels by table index, and the voice kernel of a vector type.
+    // The four-lane vector kernels, one per portable kernel above.
+    static void VcoVector(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoXModDoubleVector(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoSyncXModDoubleVector(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoSyncDoubleVector(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoXModSingleVector(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoSyncXModSingleVector(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoSyncSingleVector(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoVPMDoubleVector(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void TGVector(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept;
+    // VcoVector and TGVector in one pass, group by group: the same result, each group's
+    // state touched once per sample.
+    static void VcoTGVector(const Context& ctx, int groups, Group* const* group, float* left,
+                            float* right) noexcept;
+
+    // Whether a vector type selects the four-lane vector kernels: 2 (NEON), 3 (SSE2) and
+    // 4 (AVX2; its units run the same four-lane code).
+    static bool UsesVectorKernels(int vectorType) noexcept { return vectorType >= 2 && vectorType <= 4; }
+
+    // The nine oscillator kernels by table index (portable, or those of a vector type), and
+    // the voice kernel of a vector type.
     static VcoKernel OscillatorKernel(int index) noexcept;
+    static VcoKernel OscillatorKernel(int index, int vectorType) noexcept;
     static VcoKernel PlainOscillatorKernel(int vectorType) noexcept;
     static VoiceKernel VoiceKernelFor(int vectorType) noexcept;
 
@@ -43,6 +65,8 @@ public:
     static float AnalogWave(int waveform, int32_t phase, float edge, float triShape, float pulseWidth) noexcept;
     // The fixed-point cosine that stands for "PCM" in the VPM kernel.
     static float VpmCosine(int32_t phase) noexcept;
+    // Whether a group has a lane to render: active and not fallen silent.
+    static bool Sounding(const Group& g) noexcept { return (g.activeMask & ~g.silentMask) != 0; }
     // One step of a ramp, never past its target.
     static float RampStep(float value, float target, float step) noexcept {
         const float next = value + step;

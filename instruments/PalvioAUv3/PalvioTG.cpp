@@ -119,6 +119,7 @@ std::array<Desc, PalvioTG::kGlobalParams> buildGlobalTable() {
     for (int r = 10; r <= 13; ++r)
         t[size_t(r)] = integer(2);
     t[14] = converted(kTGParamFloat, &PalvioTG::getOutputGain);
+    t[14].def = 2.0f / 3.0f; // "0dB"
     for (int r = 15; r < PalvioTG::kGlobalParams; ++r)
         t[size_t(r)] = integer(0);
     return t;
@@ -667,10 +668,12 @@ void PalvioTG::TickClocks_() noexcept {
 }
 
 void PalvioTG::RenderVoices_(float& left, float& right) noexcept {
-    const PalvioKernels::VcoKernel oscillator = currentVcoKernel_ == 0
-                                                    ? PalvioKernels::PlainOscillatorKernel(vectorType_)
-                                                    : PalvioKernels::OscillatorKernel(currentVcoKernel_);
-    oscillator(kernelContext_, voiceGroupsInUse_, groupPointers_);
+    if (currentVcoKernel_ == 0 && PalvioKernels::UsesVectorKernels(vectorType_)) {
+        PalvioKernels::VcoTGVector(kernelContext_, voiceGroupsInUse_, groupPointers_, &left, &right);
+        return;
+    }
+    PalvioKernels::OscillatorKernel(currentVcoKernel_, vectorType_)(kernelContext_, voiceGroupsInUse_,
+                                                                    groupPointers_);
     PalvioKernels::VoiceKernelFor(vectorType_)(kernelContext_, voiceGroupsInUse_, groupPointers_, &left, &right);
 }
 
@@ -689,7 +692,8 @@ void PalvioTG::PrepareKernelContext_() noexcept {
 void PalvioTG::PostProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept {
     if (inputs == nullptr || outputs == nullptr || frames <= 0)
         return;
-    output_.Process(inputs, outputs, frames, 4.0f * progParams_[96].value);
+    // The global "Output Gain" steps (-12, -6, 0, +6 dB) scale the master level.
+    output_.Process(inputs, outputs, frames, 4.0f * progParams_[96].value * globalParams_[14].value);
 }
 
 // Voice lists and note side.

@@ -70,7 +70,11 @@ public:
     // One group of four voices; every field holds one element per lane.
     struct alignas(16) VOICE_PARAM {
         uint32_t activeMask = 0;
-        int gate[kLanes] = {};
+        // Active lanes whose amplitude has decayed to silence that nothing but a new event
+        // can raise: the kernels and the control updates skip them.
+        uint32_t silentMask = 0;
+        // Every per-lane array starts on a 16-byte boundary, for the vector kernels.
+        alignas(16) int gate[kLanes] = {};
         int note[kLanes] = {};
         int velocity[kLanes] = {};
         int panSlot[kLanes] = {};
@@ -307,6 +311,9 @@ private:
     void UpdateLane_(int voice, int o, int mode) noexcept;
     void UpdateFilterEg_(VOICE_PARAM& group, int lane, int voice, int o) noexcept;
     bool UpdateAmpEg_(VOICE_PARAM& group, int lane, int voice, int o) noexcept;
+    // True when the amplitude envelope's sustain is 0 and nothing (gate mode, a modulation
+    // slot) can raise it: a decay that reached 0 stays there until a new event.
+    bool AmpEgCannotRise_() const noexcept;
     void UpdateCommonMGs_() noexcept;
     void EndLane_(int voice) noexcept;
     void PrepareKernelContext_() noexcept;

@@ -30,6 +30,11 @@ constexpr unsigned long kLfo2Sync = 31;
 // The last parameter the editor panel binds; macro parameters after it show their own display text.
 constexpr unsigned long kLastPanelParameter = 51;
 
+// Steps of the selector parameters that offer more choices than the panel's buttons.
+constexpr int kVoiceModeSteps = 5;
+constexpr int kFilterTypeSteps = 6;
+constexpr int kLfoWaveSteps = 5;
+
 const char* const kOscWaves[] = {"Triangle", "Saw", "Square", "Pulse 1", "Pulse 2"};
 const char* const kVoiceModes[] = {"Mono 1", "Mono 2", "Poly"};
 const char* const kFilterTypes[] = {"LPF24", "LPF12", "BPF", "HPF"};
@@ -39,6 +44,18 @@ const char* const kSyncedSpeeds[] = {"8/1", "4/1",  "2/1", "1/1",  "1/2",  "1/3"
 
 template <size_t N> std::string tableText(const char* const (&texts)[N], float value) {
     return TableParameterFormatter(texts, int(N)).FormatValue(value);
+}
+
+// A panel selector whose parameter has more steps than the panel has buttons: the
+// buttons' own values show the panel's texts; the choices between them (reachable from
+// the host) answer empty, so their own display text shows.
+template <size_t N> std::string panelChoiceText(const char* const (&texts)[N], int steps, float value) {
+    const int step = CParameter::QuantizeToInt(value, steps, 0);
+    const int button = CParameter::QuantizeToInt(value, int(N), 0);
+    const float buttonValue = float(button) / float(N - 1);
+    if (CParameter::QuantizeToInt(buttonValue, steps, 0) != step)
+        return {};
+    return tableText(texts, value);
 }
 
 std::string integerText(int min, int max, float value) {
@@ -94,9 +111,9 @@ std::string PalvioTooltipProvider::getTooltip(unsigned long index) {
     case 7:
         return integerText(0, 200, value);
     case 11:
-        return tableText(kVoiceModes, value);
+        return panelChoiceText(kVoiceModes, kVoiceModeSteps, value);
     case 12:
-        return tableText(kFilterTypes, value);
+        return panelChoiceText(kFilterTypes, kFilterTypeSteps, value);
     case 13:
         return floatText(0, 10, 100, value);
     case 15:
@@ -104,7 +121,7 @@ std::string PalvioTooltipProvider::getTooltip(unsigned long index) {
         return floatText(-10, 10, 10, value) + "0";
     case 24:
     case 28:
-        return tableText(kLfoWaves, value);
+        return panelChoiceText(kLfoWaves, kLfoWaveSteps, value);
     case kLfo1Speed:
     case kLfo2Speed:
         if (CParameter::SwitchOn(getParameter(index == kLfo1Speed ? kLfo1Sync : kLfo2Sync)))

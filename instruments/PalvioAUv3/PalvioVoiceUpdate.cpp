@@ -12,12 +12,15 @@
 #include "plugin/CParameter.h"
 #include "plugin/PitchTable.h"
 #include "synth/FilterTable.h"
+#include "synth/Lane4.h"
 
 namespace velmar::sorvik::plugin::palvio {
 
 namespace {
 
 constexpr int kControlRate = 690;
+// Amplitude envelope level below which a release ends (and a decay to 0 ends at 0).
+constexpr float kSilentLevel = 0.001f;
 constexpr int kFilterSR4 = 4;
 constexpr int kFilterVQ40 = 5;
 constexpr int kWavePWM = 2;
@@ -25,6 +28,7 @@ constexpr int kWavePW = 3;
 constexpr int kWavePCM = 4;
 
 using Slots = PalvioModSlots;
+namespace lane4 = synth::lane4;
 
 inline float clamp01(float x) noexcept {
     return std::clamp(x, 0.0f, 1.0f);
@@ -163,19 +167,41 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
         UpdateLane_(voice, updateLength(sampleRate_, counter), mode);
         return;
     }
+    // Each sounding lane's counter moves on by the control rate every sample; a lane is
+    // updated when its counter passes the sample rate. The four counters of a group move
+    // together, and only groups with a lane due go lane by lane.
+    const bool canFallSilent = AmpEgCannotRise_();
+    const lane4::I4 rate = lane4::Splat(int32_t(kControlRate));
+    const lane4::I4 due = lane4::Splat(int32_t(sampleRate_));
     for (int gi = 0; gi < voiceGroupsInUse_; ++gi) {
         VOICE_PARAM& group = voiceGroups_[gi];
         if (group.activeMask == 0)
             continue;
+        const lane4::I4 state = lane4::Load(group.ampEgState);
+        const lane4::M4 sounding = lane4::LaneMask(group.activeMask) & (state != int32_t(kEgFinished));
+        // A silent lane wakes when an event moved its envelope on or its sustain can rise.
+        if (group.silentMask != 0)
+            group.silentMask &= canFallSilent ? lane4::Bits(state == int32_t(kEgDecay)) : 0u;
+        const lane4::I4 counter = lane4::Load(group.controlCounter);
+        const lane4::I4 moved = lane4::Select(sounding, counter + rate, counter);
+        lane4::Store(group.controlCounter, moved);
+        const lane4::M4 dueLanes = sounding & (moved >= due);
+        if (!lane4::Any(dueLanes))
+            continue;
         for (int lane = 0; lane < kLanes; ++lane) {
-            if ((group.activeMask & (1u << lane)) == 0 || group.ampEgState[lane] == kEgFinished)
+            if (dueLanes[lane] == 0)
                 continue;
-            int& counter = group.controlCounter[lane];
-            counter += kControlRate;
-            if (counter < sampleRate_)
+            const uint32_t bit = 1u << lane;
+            int& count = group.controlCounter[lane];
+            count -= sampleRate_;
+            if ((group.silentMask & bit) != 0)
                 continue;
-            counter -= sampleRate_;
-            UpdateLane_(gi * kLanes + lane, updateLength(sampleRate_, counter), mode);
+            UpdateLane_(gi * kLanes + lane, updateLength(sampleRate_, count), mode);
+            // Decayed to 0 with both gains at 0: nothing is heard until a new event.
+            if (canFallSilent && group.ampEgState[lane] == kEgDecay && group.ampEgLevel[lane] == 0.0f &&
+                group.gainLeft.value[lane] == 0.0f && group.gainLeft.target[lane] == 0.0f &&
+                group.gainRight.value[lane] == 0.0f && group.gainRight.target[lane] == 0.0f)
+                group.silentMask |= bit;
         }
     }
     UpdateCommonMGs_();
@@ -267,9 +293,11 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     }
 
     // 10. Pitch of every oscillator, in semitones.
+    // "Analog" scales the lane's offset from the analog table (-0.5..0.5) to at most
+    // +-0.1 semitone, a fixed drift per started note.
     const float common = (2.0f * P(105) - 1.0f) * P(55) + D(Slots::kDestVcoPitch) * 48.0f +
                          P(90) * g.detuneSlot[lane] + P(0) + float(progParams_[18].intValue) +
-                         globalParams_[0].value;
+                         globalParams_[0].value + 0.2f * P(92) * g.analogOffset[lane];
     const float portamento = clamp01(P(16) + D(Slots::kDestPortamentoTime));
     const float glide =
         std::min(float(o) * 4545454.5f / ((2000000.0f * portamento * portamento + 0.001f) * sr), 1.0f);
@@ -398,7 +426,10 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     const float gain = clamp01(0.5f + 0.5f * D(Slots::kDestVcaGain)) * voiceSource_[Slots::kSrcVelocity][v] *
                        g.ampEgLevel[lane];
     const float G = std::clamp(gain * gain * ampDrive * 2.0f * P(94), 0.0f, 2.0f);
-    const float pan = std::clamp(2.0f * D(Slots::kDestPanpot) + P(93), -1.0f, 1.0f);
+    // A unison stack fans out by "Unison Spread" (pan slots 0, 1, 2: left, centre, right);
+    // "Master Panpot" moves every voice.
+    const float spread = float(g.panSlot[lane] - 1) * P(91);
+    const float pan = std::clamp(2.0f * D(Slots::kDestPanpot) + P(93) + P(95) + spread, -1.0f, 1.0f);
     const float stereo = filterType == kFilterVQ40 ? 2.0f : 1.0f;
     aim(g.gainLeft, lane, std::min((1.0f - pan) * (1.0f - pan), 1.0f) * G * stereo, o);
     aim(g.gainRight, lane, std::min((1.0f + pan) * (1.0f + pan), 1.0f) * G * stereo, o);
@@ -432,6 +463,15 @@ void PalvioTG::UpdateFilterEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept 
     g.filterEgDiff[lane] = level - S;
 }
 
+bool PalvioTG::AmpEgCannotRise_() const noexcept {
+    if (progParams_[107].intValue != 0 || progParams_[34].target > 0.0f)
+        return false;
+    for (int slot = 0; slot < PalvioModSlots::kSlots; ++slot)
+        if (modSlots_.Slot(slot).destination == Slots::kDestVcaEgSustain)
+            return false;
+    return true;
+}
+
 bool PalvioTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
     auto P = [this](int row) { return progParams_[row].target; };
     auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
@@ -448,11 +488,15 @@ bool PalvioTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
     case kEgAttack:
     case kEgDecay:
         attackOrDecay(g.ampEgState[lane], level, A, Dc, S, o, sr);
+        // A decay towards a sustain of 0 that nothing can raise ends where a release ends
+        // (the gain follows the level squared: -120 dB), so the lane can fall silent.
+        if (g.ampEgState[lane] == kEgDecay && S == 0.0f && level < kSilentLevel && AmpEgCannotRise_())
+            level = 0.0f;
         break;
     case kEgRelease:
         if (level >= 0.04f) {
             releaseStep(level, R, o, sr);
-        } else if (level >= 0.001f) {
+        } else if (level >= kSilentLevel) {
             level *= 0.5f;
         } else {
             EndLane_(v);

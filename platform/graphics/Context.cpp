@@ -11,11 +11,11 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig keeps its caches behind encoded pointers the leak checker cannot follow, so
-// its process-lifetime allocations (made through pango) would be reported as leaks in
-// every sanitized program that draws text.
+// its process-lifetime allocations (made through pango, here or in a loaded extension)
+// would be reported as leaks in every sanitized program that draws text.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig\n";
 }
 
 extern "C" const char* __lsan_default_options()
@@ -166,6 +166,20 @@ void Context::endTransparencyLayer()
 void Context::setFillColor(const Color& c) { states_.back().fill = c; }
 void Context::setStrokeColor(const Color& c) { states_.back().stroke = c; }
 void Context::setLineWidth(double w) { cairo_set_line_width(cr_, w); }
+
+void Context::setLineCap(LineCap cap)
+{
+    cairo_set_line_cap(cr_, cap == LineCap::Round    ? CAIRO_LINE_CAP_ROUND
+                            : cap == LineCap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                     : CAIRO_LINE_CAP_BUTT);
+}
+
+void Context::setLineJoin(LineJoin join)
+{
+    cairo_set_line_join(cr_, join == LineJoin::Round   ? CAIRO_LINE_JOIN_ROUND
+                             : join == LineJoin::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                       : CAIRO_LINE_JOIN_MITER);
+}
 
 void Context::setSource_(const Color& c)
 {

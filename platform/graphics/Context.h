@@ -31,6 +31,8 @@ struct TextAttributes {
 };
 
 enum class BlendMode { Normal, Clear, Copy };
+enum class LineCap { Butt, Round, Square };
+enum class LineJoin { Miter, Round, Bevel };
 
 class Context {
 public:
@@ -62,6 +64,8 @@ public:
     void setFillColor(const Color& c);
     void setStrokeColor(const Color& c);
     void setLineWidth(double w);
+    void setLineCap(LineCap cap);
+    void setLineJoin(LineJoin join);
 
     void fillRect(const Rect& r);
     void strokeRect(const Rect& r);

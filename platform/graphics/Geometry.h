@@ -1,6 +1,8 @@
 // Points, sizes, rectangles and edge insets in points, with the usual rectangle arithmetic.
 #pragma once
 
+#include <limits>
+
 namespace cg {
 
 struct Point {
@@ -45,6 +47,12 @@ struct Rect {
     Point center() const { return {midX(), midY()}; }
 
     bool isEmpty() const { return size.width == 0.0 || size.height == 0.0; }
+    // The null rectangle: no position at all (origin at infinity, no size).
+    static Rect null()
+    {
+        return {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 0.0, 0.0};
+    }
+    bool isNull() const { return origin.x == std::numeric_limits<double>::infinity(); }
     // Half-open: the far edges do not belong to the rectangle.
     bool contains(Point p) const;
     bool intersects(const Rect& other) const;

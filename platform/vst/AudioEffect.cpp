@@ -7,6 +7,66 @@ AudioEffect::AudioEffect(audioMasterCallback callback, int32_t programs, int32_t
     cEffect.numInputs = 2;
     cEffect.numOutputs = 2;
     cEffect.object = this;
+    cEffect.dispatcher = [](AEffect* e, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+        return static_cast<AudioEffect*>(e->object)->dispatcher(opcode, index, value, ptr, opt);
+    };
+    cEffect.setParameter = [](AEffect* e, int32_t index, float value) {
+        static_cast<AudioEffect*>(e->object)->setParameter(index, value);
+    };
+    cEffect.getParameter = [](AEffect* e, int32_t index) {
+        return static_cast<AudioEffect*>(e->object)->getParameter(index);
+    };
+    cEffect.processReplacing = [](AEffect* e, float** inputs, float** outputs, int32_t frames) {
+        static_cast<AudioEffect*>(e->object)->processReplacing(inputs, outputs, frames);
+    };
+}
+
+void AudioEffect::getParameterName(int32_t, char* text) {
+    if (text)
+        text[0] = '\0';
+}
+
+intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+    switch (opcode) {
+    case effClose:
+        delete this;
+        return 1;
+    case effSetProgram:
+        setProgram(int32_t(value));
+        return 0;
+    case effGetProgram:
+        return getProgram();
+    case effGetProgramName:
+        getProgramName(static_cast<char*>(ptr));
+        return 0;
+    case effGetParamLabel:
+        getParameterLabel(index, static_cast<char*>(ptr));
+        return 0;
+    case effGetParamDisplay:
+        getParameterDisplay(index, static_cast<char*>(ptr));
+        return 0;
+    case effGetParamName:
+        getParameterName(index, static_cast<char*>(ptr));
+        return 0;
+    case effSetSampleRate:
+        setSampleRate(opt);
+        return 0;
+    case effSetBlockSize:
+        setBlockSize(int32_t(value));
+        return 0;
+    case effMainsChanged:
+        if (value)
+            resume();
+        else
+            suspend();
+        return 0;
+    case effGetChunk:
+        return getChunk(static_cast<void**>(ptr), index != 0);
+    case effSetChunk:
+        return setChunk(ptr, int32_t(value), index != 0);
+    default:
+        return 0;
+    }
 }
 
 void AudioEffect::processReplacing(float**, float**, int32_t) {}

@@ -20,9 +20,41 @@ using audioMasterCallback = long long (*)(AEffect*, int, int, long long, void*, 
 // Host callback opcodes the base class sends when it has a host.
 enum AudioMasterOpcode : int {
     audioMasterAutomate = 0,
+    audioMasterVersion = 1,
+    audioMasterCurrentId = 2,
     audioMasterGetTime = 7,
+    audioMasterGetSampleRate = 16,
+    audioMasterGetBlockSize = 17,
+    audioMasterGetVendorString = 32,
+    audioMasterGetProductString = 33,
+    audioMasterVendorSpecific = 35,
+    audioMasterUpdateDisplay = 42,
     audioMasterBeginEdit = 43,
     audioMasterEndEdit = 44,
+};
+
+// Opcodes a host sends through AEffect::dispatcher.
+enum AEffectOpcode : int {
+    effOpen = 0,
+    effClose = 1, // deletes the plug-in
+    effSetProgram = 2,
+    effGetProgram = 3,
+    effGetProgramName = 5,
+    effGetParamLabel = 6,
+    effGetParamDisplay = 7,
+    effGetParamName = 8,
+    effSetSampleRate = 10, // rate in the option argument
+    effSetBlockSize = 11,  // frames in the value argument
+    effMainsChanged = 12,  // value 0 suspends, 1 resumes
+    effGetChunk = 23,
+    effSetChunk = 24,
+    effProcessEvents = 25, // VstEvents* in the pointer argument
+    effGetOutputProperties = 34,
+    effGetEffectName = 45,
+    effGetVendorString = 47,
+    effGetProductString = 48,
+    effGetVendorVersion = 49,
+    effCanDo = 51,
 };
 
 // Bits of AEffect::flags.
@@ -47,6 +79,12 @@ struct AEffect {
     void* user = nullptr;
     intptr_t resvd1 = 0; // free for the plug-in's own use
     intptr_t resvd2 = 0;
+    // Entry points for a host that holds only this record (filled by AudioEffect).
+    intptr_t (*dispatcher)(AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr,
+                           float opt) = nullptr;
+    void (*setParameter)(AEffect* effect, int32_t index, float value) = nullptr;
+    float (*getParameter)(AEffect* effect, int32_t index) = nullptr;
+    void (*processReplacing)(AEffect* effect, float** inputs, float** outputs, int32_t frames) = nullptr;
 };
 
 class AudioEffect {
@@ -94,6 +132,9 @@ public:
     // The plug-in's state as one block it keeps owning; the result is its length.
     virtual int32_t getChunk(void** data, bool isPreset = false);
     virtual int32_t setChunk(void* data, int32_t byteSize, bool isPreset = false);
+    virtual void getParameterName(int32_t index, char* text);
+    // Answers a host's dispatcher call; AudioEffectX extends it.
+    virtual intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
 
 protected:
     void setFlag_(int32_t flag, bool state) noexcept;

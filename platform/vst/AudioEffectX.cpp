@@ -63,3 +63,54 @@ int32_t AudioEffectX::getVendorVersion() {
 bool AudioEffectX::copyProgram(int32_t) {
     return false;
 }
+
+void AudioEffectX::process(float**, float**, int32_t) {}
+
+bool AudioEffectX::getInputProperties(int32_t, VstPinProperties*) {
+    return false;
+}
+
+bool AudioEffectX::getOutputProperties(int32_t, VstPinProperties*) {
+    return false;
+}
+
+int32_t AudioEffectX::canDo(char*) {
+    return 0;
+}
+
+int32_t AudioEffectX::getMasterVersion() {
+    return audioMaster ? int32_t(audioMaster(&cEffect, audioMasterVersion, 0, 0, nullptr, 0.0f)) : 0;
+}
+
+int32_t AudioEffectX::getCurrentUniqueId() {
+    return audioMaster ? int32_t(audioMaster(&cEffect, audioMasterCurrentId, 0, 0, nullptr, 0.0f)) : 0;
+}
+
+intptr_t AudioEffectX::hostVendorSpecific(int32_t index, intptr_t value, void* ptr, float opt) {
+    return audioMaster ? intptr_t(audioMaster(&cEffect, audioMasterVendorSpecific, index, value, ptr, opt)) : 0;
+}
+
+bool AudioEffectX::updateDisplay() {
+    return audioMaster && audioMaster(&cEffect, audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f) != 0;
+}
+
+intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+    switch (opcode) {
+    case effProcessEvents:
+        return processEvents(static_cast<VstEvents*>(ptr));
+    case effGetOutputProperties:
+        return getOutputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
+    case effGetEffectName:
+        return getEffectName(static_cast<char*>(ptr)) ? 1 : 0;
+    case effGetVendorString:
+        return getVendorString(static_cast<char*>(ptr)) ? 1 : 0;
+    case effGetProductString:
+        return getProductString(static_cast<char*>(ptr)) ? 1 : 0;
+    case effGetVendorVersion:
+        return getVendorVersion();
+    case effCanDo:
+        return canDo(static_cast<char*>(ptr));
+    default:
+        return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
+    }
+}

@@ -54,6 +54,19 @@ struct VstTimeInfo {
     int32_t flags = 0;
 };
 
+// Bits of VstPinProperties::flags.
+enum VstPinPropertiesFlag : int32_t {
+    kVstPinIsActive = 1 << 0,
+    kVstPinIsStereo = 1 << 1,
+};
+
+struct VstPinProperties {
+    char label[64] = {};
+    int32_t flags = 0;
+    int32_t arrangementType = 0;
+    char shortLabel[8] = {};
+};
+
 class AudioEffectX : public AudioEffect {
 public:
     AudioEffectX(audioMasterCallback callback, int32_t programs, int32_t params);
@@ -85,6 +98,19 @@ public:
     virtual int32_t getVendorVersion();
     // Copies the current program to another program slot.
     virtual bool copyProgram(int32_t destination);
+    // Accumulating render of the older interface: adds into outputs.
+    virtual void process(float** inputs, float** outputs, int32_t frames);
+    virtual bool getInputProperties(int32_t index, VstPinProperties* properties);
+    virtual bool getOutputProperties(int32_t index, VstPinProperties* properties);
+    // 1 for a capability the plug-in has, -1 for one it lacks, 0 when it does not know.
+    virtual int32_t canDo(char* text);
+    intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
+
+    // Host queries; 0 without a host.
+    int32_t getMasterVersion();
+    int32_t getCurrentUniqueId();
+    intptr_t hostVendorSpecific(int32_t index, intptr_t value, void* ptr, float opt);
+    bool updateDisplay();
 
 private:
     VstTimeInfo timeInfo_;

@@ -171,21 +171,27 @@ void CFsConverterWrapper::convertChunk_(float** inputs, float** outputs, uint64_
     const unsigned int hostFrames =
         toHost_->Process(engineOutputs_.data(), hostOutputs_.data(), engineFrames);
 
+    // Ring copies in at most two runs each, split where the ring wraps.
     const uint64_t mask = ringLength_ - 1;
+    const uint64_t writeAt = writePosition_ & mask;
+    const uint64_t writeFirst = std::min<uint64_t>(hostFrames, ringLength_ - writeAt);
     for (unsigned int c = 0; c < channelCount_; ++c) {
         float* ring = ring_.data() + c * ringLength_;
-        for (unsigned int k = 0; k < hostFrames; ++k)
-            ring[(writePosition_ + k) & mask] = hostOutputs_[c][k];
+        const float* in = hostOutputs_[c];
+        std::copy(in, in + writeFirst, ring + writeAt);
+        std::copy(in + writeFirst, in + hostFrames, ring);
     }
     writePosition_ += hostFrames;
 
+    const uint64_t readAt = readPosition_ & mask;
+    const uint64_t readFirst = std::min<uint64_t>(frames, ringLength_ - readAt);
     for (unsigned int c = 0; c < channels; ++c) {
         if (!outputs[c])
             continue;
         const float* ring = ring_.data() + c * ringLength_;
         float* out = outputs[c] + offset;
-        for (unsigned int k = 0; k < frames; ++k)
-            out[k] = ring[(readPosition_ + k) & mask];
+        std::copy(ring + readAt, ring + readAt + readFirst, out);
+        std::copy(ring, ring + (frames - readFirst), out + readFirst);
     }
     readPosition_ += frames;
 }

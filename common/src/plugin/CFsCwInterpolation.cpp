@@ -1,10 +1,15 @@
 #include "plugin/CFsCwInterpolation.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "synth/Lane4.h"
+
 namespace SorvikiOS::AUv3 {
+
+namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 
 CFsCwInterpolation::CFsCwInterpolation(unsigned int channelCount) : CFscBase(channelCount) {
     interpolationScale_ = std::bit_cast<float>(uint32_t{0x38800000}); // 1/16,384
@@ -51,124 +56,174 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
     const uint64_t inputStep = inputStep_;
     const uint64_t end = static_cast<uint64_t>(frames) * inputStep;
     const unsigned int mask = historyMask_;
+    const unsigned int channels = channelCount_;
+    const unsigned int taps = tapsPerPhase_;
+    // Input frame i of this block goes to history slot (base + 1 + i) & mask and its mirror.
+    const unsigned int base = historyWriteIndex_;
+    auto input = [&](unsigned int c) -> const float* { return inputs ? inputs[c] : nullptr; };
 
-    auto push = [&](float* history, const float* input, unsigned int& writeIndex, unsigned int& index,
-                    unsigned int& zeroRun) {
-        writeIndex = (writeIndex + 1) & mask;
-        const float v = input ? input[index] : 0.0f;
-        history[writeIndex] = v;
-        zeroRun = v == 0.0f ? (zeroRun < kHistoryLength ? zeroRun + 1 : zeroRun) : 0;
-        ++index;
+    // Writes input frames [from, to) of every channel into the histories, in runs that end
+    // where the ring wraps; only the last kHistoryLength frames can matter.
+    auto write = [&](unsigned int from, unsigned int to) {
+        if (to - from > kHistoryLength)
+            from = to - kHistoryLength;
+        for (unsigned int c = 0; c < channels; ++c) {
+            const float* in = input(c);
+            float* history = histories_[c];
+            for (unsigned int i = from; i < to;) {
+                const unsigned int slot = (base + 1 + i) & mask;
+                const unsigned int run = std::min(to - i, kHistoryLength - slot);
+                if (in) {
+                    std::copy(in + i, in + i + run, history + slot);
+                    std::copy(in + i, in + i + run, history + slot + kHistoryLength);
+                } else {
+                    std::fill(history + slot, history + slot + run, 0.0f);
+                    std::fill(history + slot + kHistoryLength, history + slot + kHistoryLength + run, 0.0f);
+                }
+                i += run;
+            }
+        }
+    };
+
+    // Zero runs after this block; a block of zeros after at least `taps` zeros gives only
+    // zeros, and histories that hold nothing but zeros need no writing.
+    bool silent = true;
+    bool historiesClear = true;
+    for (unsigned int c = 0; c < channels; ++c) {
+        const float* in = input(c);
+        unsigned int trailing = 0;
+        if (!in)
+            trailing = frames;
+        else
+            while (trailing < frames && in[frames - 1 - trailing] == 0.0f)
+                ++trailing;
+        unsigned int& zeroRun = zeroRuns_[c];
+        const bool allZero = trailing == frames;
+        silent = silent && allZero && zeroRun >= taps;
+        historiesClear = historiesClear && allZero && zeroRun >= kHistoryLength;
+        const uint64_t run = allZero ? static_cast<uint64_t>(zeroRun) + frames : trailing;
+        zeroRun = static_cast<unsigned int>(std::min<uint64_t>(run, kHistoryLength));
+    }
+    auto finish = [&](uint64_t pos, float fraction, unsigned int pushed) {
+        if (!historiesClear)
+            write(pushed, frames);
+        historyWriteIndex_ = (base + frames) & mask;
+        position_ = static_cast<unsigned int>(pos - end);
+        positionFraction_ = fraction;
     };
 
     if (position_ >= end || outputStep_ == 0) {
-        for (unsigned int c = 0; c < channelCount_; ++c) {
-            const float* input = inputs ? inputs[c] : nullptr;
-            unsigned int writeIndex = historyWriteIndex_;
-            unsigned int index = 0;
-            while (index < frames)
-                push(histories_[c], input, writeIndex, index, zeroRuns_[c]);
-        }
-        historyWriteIndex_ = (historyWriteIndex_ + frames) & mask;
-        if (position_ >= end)
-            position_ -= static_cast<unsigned int>(end);
+        // No output falls in this block (or none ever can): the position keeps its place
+        // relative to the next block, or stays where it is.
+        const uint64_t keep = position_ >= end ? position_ : end + position_;
+        finish(keep, positionFraction_, 0);
         return 0;
     }
 
-    const unsigned int taps = tapsPerPhase_;
     const uint64_t outputStep = outputStep_;
     const float outputStepFraction = outputStepFraction_;
+    uint64_t pos = position_;
+    float fraction = positionFraction_;
+    auto advance = [&] {
+        pos += outputStep;
+        fraction += outputStepFraction;
+        if (fraction >= 1.0f) {
+            pos += 1;
+            fraction -= 1.0f;
+        }
+    };
 
-    unsigned int produced = 0;
-    uint64_t finalPosition = 0;
-    float finalFraction = 0.0f;
-    unsigned int finalWriteIndex = 0;
-    for (unsigned int c = 0; c < channelCount_; ++c) {
-        const float* input = inputs ? inputs[c] : nullptr;
-        float* output = outputs ? outputs[c] : nullptr;
-        float* history = histories_[c];
-        uint64_t pos = position_;
-        float fraction = positionFraction_;
-        unsigned int writeIndex = historyWriteIndex_;
-        unsigned int& zeroRun = zeroRuns_[c];
-        uint64_t consumed = 0;
-        unsigned int index = 0;
-        unsigned int count = 0;
-        for (;;) {
-            while (consumed <= pos) {
-                push(history, input, writeIndex, index, zeroRun);
-                consumed += inputStep;
-            }
-            // Distance of the output point after the newest input sample, 0 <= d < inputStep.
-            const uint64_t d = pos - (consumed - inputStep);
-            const unsigned int branch = static_cast<unsigned int>(d >> kPhaseBits);
-            const float weight =
-                static_cast<float>(static_cast<unsigned int>(d) & phaseMask_) * interpolationScale_;
-            const float* lower = branch + 1 < kPhaseTableCount ? phaseTables_[branch] : nullptr;
-            const float* upper = lower ? phaseTables_[branch + 1] : nullptr;
-            float value = 0.0f;
-            if (taps > 0 && lower && upper && zeroRun < taps) {
-                float a = 0.0f;
-                float b = 0.0f;
-                if (writeIndex + 1 >= taps && taps % 4 == 0) {
-                    // Unwrapped history: forward over the oldest to the newest sample with the
-                    // reversed taps, in four partial sums (the tap count is a multiple of four).
-                    const float* oldest = history + (writeIndex + 1 - taps);
-                    const float* lowerRev = reversedTables_[branch];
-                    const float* upperRev = reversedTables_[branch + 1];
-                    float a0 = 0.0f, a1 = 0.0f, a2 = 0.0f, a3 = 0.0f;
-                    float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, b3 = 0.0f;
-                    for (unsigned int k = 0; k < taps; k += 4) {
-                        const float* h = oldest + k;
-                        const float* l = lowerRev + k;
-                        const float* u = upperRev + k;
-                        a0 += l[0] * h[0];
-                        a1 += l[1] * h[1];
-                        a2 += l[2] * h[2];
-                        a3 += l[3] * h[3];
-                        b0 += u[0] * h[0];
-                        b1 += u[1] * h[1];
-                        b2 += u[2] * h[2];
-                        b3 += u[3] * h[3];
-                    }
-                    a = (a0 + a1) + (a2 + a3);
-                    b = (b0 + b1) + (b2 + b3);
-                } else {
-                    for (unsigned int k = 0; k < taps; ++k) {
-                        const float h = history[(writeIndex - k) & mask];
-                        a += lower[k] * h;
-                        b += upper[k] * h;
-                    }
-                }
-                value = a + weight * (b - a);
-            }
-            if (output)
-                output[count] = value;
+    unsigned int count = 0;
+    if (silent) {
+        // Only the positions move; every output is 0.
+        while (pos < end) {
             ++count;
+            advance();
+        }
+        for (unsigned int c = 0; c < channels; ++c)
+            if (outputs && outputs[c])
+                std::fill(outputs[c], outputs[c] + count, 0.0f);
+        finish(pos, fraction, 0);
+        return count;
+    }
 
-            pos += outputStep;
-            fraction += outputStepFraction;
-            if (fraction >= 1.0f) {
-                pos += 1;
-                fraction -= 1.0f;
+    // The histories are written ahead in runs: as far as the oldest tap still needed allows.
+    unsigned int index = 0;  // frames consumed by the output position
+    unsigned int pushed = 0; // frames written into the histories
+    uint64_t consumed = 0;
+    float* const out0 = outputs && channels == 2 ? outputs[0] : nullptr;
+    float* const out1 = outputs && channels == 2 ? outputs[1] : nullptr;
+    for (;;) {
+        while (consumed <= pos) {
+            ++index;
+            consumed += inputStep;
+        }
+        if (index > pushed) {
+            const unsigned int ahead =
+                std::min<uint64_t>(frames, static_cast<uint64_t>(index) + kHistoryLength - taps);
+            write(pushed, ahead);
+            pushed = ahead;
+        }
+        // Distance of the output point after the newest input sample, 0 <= d < inputStep.
+        const uint64_t d = pos - (consumed - inputStep);
+        const unsigned int branch = static_cast<unsigned int>(d >> kPhaseBits);
+        const float weight =
+            static_cast<float>(static_cast<unsigned int>(d) & phaseMask_) * interpolationScale_;
+        const bool designed =
+            taps > 0 && branch + 1 < kPhaseTableCount && phaseTables_[branch] && phaseTables_[branch + 1];
+        // The newest `taps` samples as one run, oldest first, against the reversed taps;
+        // each dot product keeps four partial sums, one per vector lane.
+        const unsigned int newest = (base + index) & mask;
+        const unsigned int oldest = newest + kHistoryLength + 1 - taps;
+        const float* lower = designed ? reversedTables_[branch] : nullptr;
+        const float* upper = designed ? reversedTables_[branch + 1] : nullptr;
+        if (!designed) {
+            for (unsigned int c = 0; c < channels; ++c)
+                if (outputs && outputs[c])
+                    outputs[c][count] = 0.0f;
+        } else if (channels == 2) {
+            // Stereo: both channels share the tap loads and the final additions.
+            const float* h0 = histories_[0] + oldest;
+            const float* h1 = histories_[1] + oldest;
+            lane4::F4 a0 = lane4::Splat(0.0f), b0 = a0, a1 = a0, b1 = a0;
+            for (unsigned int k = 0; k < taps; k += 4) {
+                const lane4::F4 l = lane4::Load(lower + k);
+                const lane4::F4 u = lane4::Load(upper + k);
+                const lane4::F4 x0 = lane4::Load(h0 + k);
+                const lane4::F4 x1 = lane4::Load(h1 + k);
+                a0 += l * x0;
+                b0 += u * x0;
+                a1 += l * x1;
+                b1 += u * x1;
             }
-            if (pos >= end) {
-                while (consumed < end) {
-                    push(history, input, writeIndex, index, zeroRun);
-                    consumed += inputStep;
+            const lane4::F4 sums = lane4::Sums(a0, b0, a1, b1);
+            if (out0)
+                out0[count] = sums[0] + weight * (sums[1] - sums[0]);
+            if (out1)
+                out1[count] = sums[2] + weight * (sums[3] - sums[2]);
+        } else {
+            for (unsigned int c = 0; c < channels; ++c) {
+                const float* h = histories_[c] + oldest;
+                lane4::F4 a = lane4::Splat(0.0f);
+                lane4::F4 b = a;
+                for (unsigned int k = 0; k < taps; k += 4) {
+                    const lane4::F4 x = lane4::Load(h + k);
+                    a += lane4::Load(lower + k) * x;
+                    b += lane4::Load(upper + k) * x;
                 }
-                break;
+                const float sa = lane4::Sum(a);
+                if (outputs && outputs[c])
+                    outputs[c][count] = sa + weight * (lane4::Sum(b) - sa);
             }
         }
-        produced = count;
-        finalPosition = pos;
-        finalFraction = fraction;
-        finalWriteIndex = writeIndex;
+        ++count;
+
+        advance();
+        if (pos >= end)
+            break;
     }
-    position_ = static_cast<unsigned int>(finalPosition - end);
-    positionFraction_ = finalFraction;
-    historyWriteIndex_ = finalWriteIndex;
-    return produced;
+    finish(pos, fraction, pushed);
+    return count;
 }
 
 } // namespace SorvikiOS::AUv3

@@ -16,9 +16,9 @@ constexpr unsigned int kMaxOversamplingRate = CFscBase::kPhaseTableCount - 1;
 CFscBase::CFscBase(unsigned int channelCount)
     : channelCount_(channelCount), phaseTables_(kPhaseTableCount, nullptr),
       reversedTables_(kPhaseTableCount, nullptr), zeroRuns_(channelCount, kHistoryLength),
-      historyStorage_(static_cast<size_t>(channelCount) * kHistoryBlockLength, 0.0f) {
+      historyStorage_(static_cast<size_t>(channelCount) * kHistoryStride, 0.0f) {
     for (unsigned int c = 0; c < channelCount_; ++c)
-        histories_.push_back(historyStorage_.data() + static_cast<size_t>(c) * kHistoryBlockLength);
+        histories_.push_back(historyStorage_.data() + static_cast<size_t>(c) * kHistoryStride);
     tapStorage_.reserve(kReservedTapCount);
     reversedTapStorage_.reserve(kReservedTapCount);
     coeffs_ = std::make_unique<COversamplingFilterCoeffs>();

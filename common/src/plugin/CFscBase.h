@@ -16,6 +16,9 @@ public:
     static constexpr unsigned int kPhaseTableCount = 512;
     static constexpr unsigned int kHistoryLength = 1024;
     static constexpr unsigned int kHistoryBlockLength = 1028;
+    // Each history is stored twice in a row, so the newest taps are always one contiguous
+    // run whatever the write index: sample i lives at i and at i + kHistoryLength.
+    static constexpr unsigned int kHistoryStride = 2 * kHistoryLength + 4;
 
     explicit CFscBase(unsigned int channelCount);
     ~CFscBase() override;

@@ -110,6 +110,7 @@ SorvikAUv3DSPKernel::SorvikAUv3DSPKernel(std::shared_ptr<const velmar::pelk::Ext
     midiOutBuffer_.reserve(kMidiEventCapacity);
     programChangeArray_.reserve(16);
     tempBufferForFsConverter_.resize(2 * size_t(maximumFramesToRender_));
+    pendingEvents_.resize(kPendingEventCapacity);
 }
 
 SorvikAUv3DSPKernel::~SorvikAUv3DSPKernel() {
@@ -372,7 +373,7 @@ void SorvikAUv3DSPKernel::processWithEvents(const au::AudioTimeStamp* timestamp,
 
     const double sampleTime = timestamp ? timestamp->mSampleTime : 0.0;
     now_ = std::isfinite(sampleTime) ? std::trunc(sampleTime) : 0.0;
-    auEvents_ = events;
+    takeEvents_(events);
 
     // Long calls go through the converter in pieces the kernel's buffer holds.
     const uint32_t capacity = uint32_t(tempBufferForFsConverter_.size() / 2);
@@ -408,8 +409,7 @@ void SorvikAUv3DSPKernel::OnFsConvProcessReplacing(float** inputs, float** outpu
     uint32_t offset = 0;
     uint32_t remaining = frames;
 
-    while (auEvents_) {
-        const au::AURenderEvent* event = auEvents_;
+    while (const au::AURenderEvent* event = pendingEvent_()) {
         // Worked out in double so that no host time stamp can overflow the arithmetic.
         const double until = std::trunc(ratio * (double(event->head.eventSampleTime) - now_));
         if (until > double(remaining)) {
@@ -426,16 +426,46 @@ void SorvikAUv3DSPKernel::OnFsConvProcessReplacing(float** inputs, float** outpu
             now_ += double(framesUntil) / ratio;
         }
         applyEvent_(*event);
-        auEvents_ = event->head.next;
-        while (auEvents_ && double(auEvents_->head.eventSampleTime) <= now_) {
-            applyEvent_(*auEvents_);
-            auEvents_ = auEvents_->head.next;
+        popPendingEvent_();
+        for (const au::AURenderEvent* next = pendingEvent_();
+             next && double(next->head.eventSampleTime) <= now_; next = pendingEvent_()) {
+            applyEvent_(*next);
+            popPendingEvent_();
         }
         if (remaining == 0)
             return;
     }
     renderBlocks_(outputs, offset, remaining);
-    auEvents_ = nullptr;
+}
+
+// The call's events join those still waiting from earlier calls, which are due at the
+// call's first engine frame. A full queue applies its oldest event at once rather than
+// lose one; order is kept either way.
+void SorvikAUv3DSPKernel::takeEvents_(const au::AURenderEvent* events) noexcept {
+    const auto start = au::AUEventSampleTime(now_);
+    for (size_t i = 0; i < pendingCount_; ++i)
+        pendingEvents_[(pendingHead_ + i) % pendingEvents_.size()].head.eventSampleTime = start;
+    for (const au::AURenderEvent* event = events; event; event = event->head.next) {
+        if (pendingCount_ == pendingEvents_.size()) {
+            applyEvent_(*pendingEvent_());
+            popPendingEvent_();
+        }
+        au::AURenderEvent& slot = pendingEvents_[(pendingHead_ + pendingCount_) % pendingEvents_.size()];
+        slot = *event;
+        slot.head.next = nullptr;
+        ++pendingCount_;
+    }
+}
+
+const au::AURenderEvent* SorvikAUv3DSPKernel::pendingEvent_() const noexcept {
+    return pendingCount_ > 0 ? &pendingEvents_[pendingHead_] : nullptr;
+}
+
+void SorvikAUv3DSPKernel::popPendingEvent_() noexcept {
+    if (pendingCount_ == 0)
+        return;
+    pendingHead_ = (pendingHead_ + 1) % pendingEvents_.size();
+    --pendingCount_;
 }
 
 void SorvikAUv3DSPKernel::renderBlocks_(float** outputs, uint32_t offset, uint32_t frames) noexcept {

@@ -73,6 +73,8 @@ public:
 
     static constexpr uint32_t kMaximumFramesToRender = 2048;
     static constexpr size_t kMidiEventCapacity = 512;
+    // Render events waiting for an engine frame, carried across render calls.
+    static constexpr size_t kPendingEventCapacity = 1024;
 
     // The extension registered with velmar::pelk::registerExtension.
     SorvikAUv3DSPKernel();
@@ -157,6 +159,9 @@ private:
     void processReplacing_(float** outputs, uint32_t frames) noexcept;
     void renderBlocks_(float** outputs, uint32_t offset, uint32_t frames) noexcept;
     void applyEvent_(const au::AURenderEvent& event) noexcept;
+    void takeEvents_(const au::AURenderEvent* events) noexcept;
+    const au::AURenderEvent* pendingEvent_() const noexcept;
+    void popPendingEvent_() noexcept;
     void processMidiEvent_(const uint8_t* data, uint16_t length) noexcept;
     void queueNote_(uint8_t status, uint8_t key, uint8_t velocity) noexcept;
     void setAUParameterFromController_(uint64_t address, float value) noexcept;
@@ -182,7 +187,11 @@ private:
     float hostSampleRate_ = 44100.0f;
     std::unique_ptr<SorvikiOS::AUv3::CFsConverterWrapper> fsConverter_;
     double now_ = 0.0; // render position in host frames; fractional between the rates
-    const au::AURenderEvent* auEvents_ = nullptr;
+    // The render events not yet applied, in order: a render call whose frames give the
+    // engine no frame (short calls between the rates) leaves its events here for the next.
+    std::vector<au::AURenderEvent> pendingEvents_;
+    size_t pendingHead_ = 0;
+    size_t pendingCount_ = 0;
     std::vector<float> tempBufferForFsConverter_; // two channels of maximumFramesToRender_ frames
     std::vector<float> ownOutput_;                // host memory for long calls without buffers of their own
     uint64_t interval_ = 0;

@@ -35,6 +35,26 @@ bool SorvikAUv3ExtensionPages::selectProgram(au::AudioUnit* audioUnit, uint64_t 
     return true;
 }
 
+uint64_t SorvikAUv3ExtensionPages::listPrograms(au::AudioUnit* audioUnit,
+                                                void (*visit)(void* context, uint64_t bank, uint64_t program,
+                                                              const char* name),
+                                                void* context) {
+    auto* unit = static_cast<SorvikAUv3*>(audioUnit);
+    SorvikAUv3DSPKernel::Processor* processor = unit ? unit->getKernel()->getProcessor() : nullptr;
+    if (!processor || !visit)
+        return 0;
+    const auto* controller = processor->getController();
+    uint64_t visited = 0;
+    for (unsigned long bank = 0; bank < controller->numBanks(); ++bank) {
+        for (unsigned long program = 0; program < controller->numPrograms(bank); ++program) {
+            const std::string name = controller->getProgramName({program, bank});
+            visit(context, bank, program, name.c_str());
+            ++visited;
+        }
+    }
+    return visited;
+}
+
 void SorvikAUv3ExtensionPages::setDocumentPath(const char* path) {
     if (!path || !*path) {
         ui::DocumentPicker::setPathProvider(nullptr);

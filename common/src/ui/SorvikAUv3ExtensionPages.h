@@ -26,6 +26,10 @@ public:
                                                     velmar::pelk::ExtensionDescriptor (*makeDescriptor)());
     // Only audio units made by the calling library may be passed.
     static bool selectProgram(au::AudioUnit* audioUnit, uint64_t bank, uint64_t program);
+    // Every program of every bank, in order, to `visit`; the number visited.
+    static uint64_t listPrograms(au::AudioUnit* audioUnit,
+                                 void (*visit)(void* context, uint64_t bank, uint64_t program, const char* name),
+                                 void* context);
     static void setDocumentPath(const char* path);
 
     // Only view controllers made by the calling library may be passed; null when

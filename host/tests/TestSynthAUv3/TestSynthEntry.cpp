@@ -50,6 +50,6 @@ bool drawEditor(au::ViewController* viewController, uint32_t width, uint32_t hei
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
     static const SorvikExtensionInterface entry{kSorvikExtensionInterfaceVersion, &createViewController,
                                                 &Pages::selectProgram, &drawEditor, &drawPage,
-                                                &Pages::setDocumentPath};
+                                                &Pages::setDocumentPath, &Pages::listPrograms};
     return &entry;
 }

@@ -86,6 +86,7 @@ bool drawEditor(au::ViewController* viewController, uint32_t width, uint32_t hei
 
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
     static const SorvikExtensionInterface entry{kSorvikExtensionInterfaceVersion, &createViewController,
-                                                &Pages::selectProgram, &drawEditor, &drawPage, nullptr};
+                                                &Pages::selectProgram, &drawEditor, &drawPage, nullptr,
+                                                &Pages::listPrograms};
     return &entry;
 }

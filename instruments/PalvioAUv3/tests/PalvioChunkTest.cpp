@@ -236,7 +236,7 @@ TEST_F(PalvioChunkTest, DamagedOrForeignChunksAreRefusedAndChangeNothing) {
     C::WriteI32(&magic[0], int32_t(C::kMagicProgram));
     cases.push_back({"program magic", magic});
     Bytes code = good;
-    C::WriteI32(&code[16], int32_t(velmar::sorvik::plugin::palvio::FourCC("DALL")));
+    C::WriteI32(&code[16], int32_t(velmar::sorvik::plugin::synth::ChunkCode("DALL")));
     cases.push_back({"other instrument", code});
     Bytes size = raw;
     C::WriteI32(&size[4], 1000);

@@ -22,6 +22,7 @@ TEST(PalvioTGRender, GeneratedMultisoundPlaysAtItsKeysPitch) {
         PalvioTG tg;
         ASSERT_GE(tg.GetMultiSoundCount(), 2);
         programDefaults(tg, 4, 0, 1.0f);
+        tg.SetProgParameter(92, 0.0f, false); // no analog drift: the multisound's own pitch
         for (int multisound : {0, 1}) { // "Sine", "Saw"
             tg.SetProgParameter(97, float(multisound) / float(tg.GetMultiSoundCount() - 1), false);
             const std::vector<float> out = render(tg, note, 0.6);

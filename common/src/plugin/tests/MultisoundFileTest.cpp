@@ -215,7 +215,7 @@ TEST_F(MultisoundFiles, CorruptFilesAreRefusedWithADiagnostic) {
         uint32_t reference;
     };
     Bytes truncated = numberedZones(3);
-    truncated.resize(truncated.size() - 12);
+    truncated.erase(truncated.end() - 12, truncated.end());
     std::vector<MultiSoundInfo> tooMany(101, info("Many    ", 1));
     const Case cases[] = {
         {"records cut short", {}, truncated, 3},

@@ -160,6 +160,33 @@ TEST_F(RenderPathTest, EventsAtTheHostRateLandOnTheEngineStream) {
     EXPECT_NEAR(double(engine.changes[0].frame - base), 441.0, 2.0);
 }
 
+// At 96 kHz a one-frame call often gives the engine no frame; its events wait for the
+// next engine frame instead of being replaced by the next call's list.
+TEST_F(RenderPathTest, EventsOfCallsThatGiveTheEngineNoFrameWaitForTheNextOne) {
+    auto kernel = makeKernel(instrument());
+    kernel->reset(96000.0f, 2);
+    TestHost host(*kernel);
+    for (int i = 0; i < 4; ++i)
+        host.render(512);
+    auto& engine = generatorOf(*kernel);
+    engine.midi.clear();
+    std::vector<std::vector<uint8_t>> sent;
+    for (int call = 0; call < 300; ++call) {
+        const uint8_t key = uint8_t(40 + (call / 2) % 40);
+        const std::vector<uint8_t> bytes =
+            call % 2 == 0 ? std::vector<uint8_t>{0x90, key, 100} : std::vector<uint8_t>{0x80, key, 0};
+        au::RenderEventList events;
+        events.addMIDI(host.sampleTime, bytes.data(), bytes.size());
+        sent.push_back(bytes);
+        host.render(1, &events);
+    }
+    host.render(512);
+    std::vector<std::vector<uint8_t>> received;
+    for (const auto& m : engine.midi)
+        received.push_back(m.bytes());
+    EXPECT_EQ(received, sent);
+}
+
 TEST_F(RenderPathTest, HostMidiReachesTheEngineAtItsFrame) {
     auto spec = instrument();
     auto kernel = makeKernel(spec);

@@ -403,7 +403,7 @@ TEST_F(ProgramBrowser, ImportAppendsAMatchingFileAndRefusesABadOneWithoutAChange
 
     const std::vector<uint8_t> before = readFile(userFile());
     std::vector<uint8_t> truncated = readFile(good);
-    truncated.resize(truncated.size() - 7);
+    truncated.erase(truncated.end() - 7, truncated.end());
     writeFile(dir.file("cut" + extension), truncated);
     std::vector<uint8_t> garbage(500, 0x5A);
     writeFile(dir.file("garbage" + extension), garbage);

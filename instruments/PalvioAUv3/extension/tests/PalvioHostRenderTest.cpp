@@ -22,11 +22,6 @@
 #include "host/EditorRenderer.h"
 #include "host/ExtensionLoader.h"
 
-// Fontconfig, loaded with the extension's text drawing, keeps its configuration until exit.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
-}
-
 namespace {
 
 constexpr int kRate = 48000;

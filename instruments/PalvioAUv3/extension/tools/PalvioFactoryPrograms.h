@@ -16,12 +16,19 @@ struct Setting {
 
 struct FactoryProgram {
     const char* name = "";
+    int bank = 1; // 0 follows Init in the first bank; 1 is the factory file
     std::vector<Setting> settings;
 };
 
 // Multisounds of the bundle, by position in the master file.
 enum MultiSound : int { kSine = 0, kSaw = 1, kPluck = 2, kNoise = 3 };
 
+// What Init sets beside the instrument's defaults: the oscillators the panel does not
+// show (3 and 4) are silent and the effect edits sit mid-way. Every factory program
+// starts from it.
+const std::vector<Setting>& palvioInitSettings();
+
+// The factory programs, grouped by kind, in bank order.
 const std::vector<FactoryProgram>& palvioFactoryPrograms();
 
 } // namespace palvio_resources

@@ -54,7 +54,10 @@ MacroRow selector(std::string name, MacroTarget target, std::vector<std::string>
 
 const std::vector<std::string> kOffOn = {"Off", "On"};
 const std::vector<std::string> kOscWaves = {"Triangle", "Saw", "PWM", "Pulse", "PCM"};
-const std::vector<std::string> kLfoWaves = {"Triangle", "Saw", "Square", "Sample&Hold"};
+// The panel's selectors have fewer buttons than the instrument has choices: a segmented
+// control of n buttons sends the values k / (n - 1), which land on the steps listed first
+// below; the further choices sit between them, reachable from the host and programs.
+const std::vector<std::string> kLfoWaves = {"Triangle", "Saw", "Saw Up", "Square", "Sample&Hold"};
 
 std::vector<std::string> effectNames() {
     return {"Bypass",     "Peak EQ",     "2Band EQ",  "LPF",         "HPF",         "BPF",        "Comb Filter",
@@ -67,6 +70,14 @@ MacroTarget effectType(int flat) {
     MacroTarget t{flat, Curve::Quantized, {}};
     for (int slot : kUserEffectSlots)
         t.table.push_back(float(slot) / float(kEffectSlotTypes - 1));
+    return t;
+}
+
+// The slot's switch follows its type: a chosen effect is heard, "Bypass" switches it off.
+MacroTarget effectSwitch(int flat) {
+    MacroTarget t{flat + 1, Curve::Quantized, {}};
+    for (int slot : kUserEffectSlots)
+        t.table.push_back(slot == 0 ? 0.0f : 1.0f);
     return t;
 }
 
@@ -102,14 +113,17 @@ std::vector<MacroRow> palvioMacroTable(int multisoundCount) {
     t.push_back(row("Noise", {linear(23)}));
     t.push_back(row("Volume", {linear(94)}));
     t.push_back(row("Portamento", {logCurved(16)}));
-    // Mono 1 (legato), Mono 2 (retriggered), Poly: key assign and trigger mode together.
+    // Key assign and trigger mode together. The panel's Mono 1 (legato), Mono 2
+    // (retriggered) and Poly are steps 0, 2 and 4.
     {
-        MacroRow voice = selector("Voice Mode", choices(58, 4, {1, 1, 3}), {"Mono 1", "Mono 2", "Poly"});
-        voice.targets.push_back(choices(56, 2, {1, 0, 0}));
+        MacroRow voice = selector("Voice Mode", choices(58, 4, {1, 0, 1, 2, 3}),
+                                  {"Mono 1", "Chord Memory", "Mono 2", "Original Poly", "Poly"});
+        voice.targets.push_back(choices(56, 2, {1, 0, 0, 0, 0}));
         t.push_back(std::move(voice));
     }
-    // Filter and its envelope.
-    t.push_back(selector("Filter Type", choices(101, 6, {1, 0, 3, 2}), {"LPF24", "LPF12", "BPF", "HPF"}));
+    // Filter and its envelope. The panel's LPF24, LPF12, BPF and HPF are steps 0, 2, 3 and 5.
+    t.push_back(selector("Filter Type", choices(101, 6, {1, 4, 0, 3, 5, 2}),
+                         {"LPF24", "SR4", "LPF12", "BPF", "VQ40", "HPF"}));
     t.push_back(row("Cutoff", {logCurved(24)}));
     t.push_back(row("Resonance", {linear(25)}));
     t.push_back(row("EG Int", {linear(26)}));
@@ -126,7 +140,8 @@ std::vector<MacroRow> palvioMacroTable(int multisoundCount) {
     for (int lfo = 0; lfo < 2; ++lfo) {
         const int base = lfo == 0 ? 43 : 49;
         const std::string name = "LFO" + std::to_string(lfo + 1);
-        t.push_back(selector(name + " Wave", choices(base, 5, {0, 1, 3, 4}), kLfoWaves));
+        // The panel's Triangle, Saw, Square and S&H are steps 0, 1, 3 and 4.
+        t.push_back(selector(name + " Wave", choices(base, 5, {0, 1, 2, 3, 4}), kLfoWaves));
         MacroRow speed = row(name + " Speed", {linear(base + 1)});
         lfoSpeed(speed, base + 4, base + 5);
         t.push_back(std::move(speed));
@@ -151,7 +166,9 @@ std::vector<MacroRow> palvioMacroTable(int multisoundCount) {
     // Effect slots: type, edit 1, edit 2.
     for (int slot : {kFx1, kFx2}) {
         const std::string name = slot == kFx1 ? "FX1" : "FX2";
-        t.push_back(selector(name + " Type", effectType(slot), effectNames()));
+        MacroRow type = selector(name + " Type", effectType(slot), effectNames());
+        type.targets.push_back(effectSwitch(slot));
+        t.push_back(std::move(type));
         t.push_back(row(name + " Edit1", {linear(slot + 2)}, 128));
         t.push_back(row(name + " Edit2", {linear(slot + 3)}, 128));
     }
@@ -207,8 +224,10 @@ std::vector<MacroRow> palvioMacroTable(int multisoundCount) {
     t.push_back(selector("Level Curve", allChoices(103, 3), {"0", "1", "2"}));
     t.push_back(row("SR4 Kbd Track", {linear(104)}, 16));
     t.push_back(selector("Amp EG Mode", allChoices(107, 2), {"EG", "Gate"}));
-    t.push_back(selector("FX1 Switch", allChoices(kFx1 + 1, 2), kOffOn));
-    t.push_back(selector("FX2 Switch", allChoices(kFx2 + 1, 2), kOffOn));
+    // What MIDI performance controls drive (the setup manifest's control-change map).
+    t.push_back(row("Pitch Bend", {linear(105)}, 16384));
+    t.push_back(row("Mod Wheel", {linear(106)}, 128));
+    t.push_back(selector("Sustain", choices(108, 128, {0, 127}), kOffOn));
     return t;
 }
 
@@ -239,7 +258,8 @@ float macroValueFor(const MacroRow& row, const std::vector<float>& values) {
     case Curve::Quantized:
         break;
     }
-    // The step whose values lie nearest to every quantised target's value.
+    // The step whose values lie nearest to every quantised target's value; the first
+    // target, which the program stores, decides before the others.
     const size_t n = first.table.size();
     size_t best = 0;
     float bestDistance = std::numeric_limits<float>::max();
@@ -247,7 +267,8 @@ float macroValueFor(const MacroRow& row, const std::vector<float>& values) {
         float distance = 0.0f;
         for (const MacroTarget& target : row.targets)
             if (target.curve == Curve::Quantized && k < target.table.size())
-                distance += std::fabs(target.table[k] - values[size_t(target.flat)]);
+                distance += std::fabs(target.table[k] - values[size_t(target.flat)]) *
+                            (&target == &first ? 1000.0f : 1.0f);
         if (distance < bestDistance - 1.0e-6f) {
             bestDistance = distance;
             best = k;

@@ -130,12 +130,19 @@ bool applyToMacros(Processor& processor, const std::vector<MacroRow>& table, con
     }
     bool ok = true;
     for (size_t i = 0; i < table.size(); ++i) {
-        const int flat = table[i].targets.front().flat;
-        const float got = generator->getParameter(flat);
-        if (std::fabs(got - wanted[size_t(flat)]) > kTolerance) {
-            std::fprintf(stderr, "PalvioResources: program \"%s\": macro %zu (%s) gives %f for parameter %d, not %f\n",
-                         name.c_str(), i, table[i].name.c_str(), double(got), flat, double(wanted[size_t(flat)]));
-            ok = false;
+        for (const MacroTarget& target : table[i].targets) {
+            // The first target is what the program stores; the effect switches follow the types.
+            const int flat = target.flat;
+            if (&target != &table[i].targets.front() && (flat - kFirstFx) % 4 != 1)
+                continue;
+            const float got = generator->getParameter(flat);
+            if (std::fabs(got - wanted[size_t(flat)]) > kTolerance) {
+                std::fprintf(stderr,
+                             "PalvioResources: program \"%s\": macro %zu (%s) gives %f for parameter %d, not %f\n",
+                             name.c_str(), i, table[i].name.c_str(), double(got), flat,
+                             double(wanted[size_t(flat)]));
+                ok = false;
+            }
         }
     }
     controller->setProgramName(name);
@@ -177,6 +184,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::vector<MacroRow> table = palvioMacroTable(multisounds);
+    for (const Setting& setting : palvioInitSettings())
+        first->setParameter(setting.flat, normalised(setting, multisounds));
     const std::vector<float> initMacros = macroValues(table, instrumentValues(*first));
     first.reset();
 
@@ -189,25 +198,43 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Bank 1, the factory file.
-    // The instrument's own bank 0 keeps them too, so its chunk carries them.
-    bool ok = true;
-    const auto& programs = palvioFactoryPrograms();
-    for (size_t p = 0; p < programs.size(); ++p) {
+    // Init, then every factory program built on it. Bank 0 holds Init (the state the
+    // macro chunk starts in) and the programs of the first bank; bank 1 is the factory
+    // file. The instrument's own bank 0 keeps them all too, so its chunk carries them.
+    auto setUp = [&](const std::vector<Setting>& settings) {
         generator->initializeEditBuffer();
-        for (const Setting& setting : programs[p].settings)
+        for (const Setting& setting : palvioInitSettings())
             generator->setParameter(setting.flat, normalised(setting, multisounds));
-        ok = applyToMacros(processor, table, programs[p].name) && ok;
-        generator->setProgramName(programs[p].name);
-        generator->writeProgram(int(p));
-        controller->addProgramWithCurrentState(1);
+        for (const Setting& setting : settings)
+            generator->setParameter(setting.flat, normalised(setting, multisounds));
+    };
+    bool ok = true;
+    int instrumentProgram = 0;
+    auto store = [&](const char* name, int bank) {
+        ok = applyToMacros(processor, table, name) && ok;
+        generator->setProgramName(name);
+        generator->writeProgram(instrumentProgram++);
+        controller->addProgramWithCurrentState(bank);
+    };
+    const auto& programs = palvioFactoryPrograms();
+    for (int bank : {1, 0}) {
+        if (bank == 0) {
+            setUp({});
+            store(kInitName, 0);
+        }
+        for (const FactoryProgram& program : programs) {
+            if (program.bank != bank)
+                continue;
+            setUp(program.settings);
+            store(program.name, bank);
+        }
+        if (bank == 1)
+            ok = files.write(resources / "Factory2.prog", ExtensionResources::programBlock(*controller, 1)) && ok;
     }
-    ok = files.write(resources / "Factory2.prog", ExtensionResources::programBlock(*controller, 1)) && ok;
 
-    // Bank 0 holds Init, which is also the state the macro chunk starts in.
-    generator->initializeEditBuffer();
+    // The macro chunk starts in Init.
+    setUp({});
     ok = applyToMacros(processor, table, kInitName) && ok;
-    controller->addProgramWithCurrentState(0);
     controller->setProgramIndex({0, 0});
     const std::string stem = palvio_extension::kInstrumentName;
     ok = files.write(folder / (stem + ".macro"), controller->getMacroChunk()) && ok;
@@ -231,11 +258,33 @@ int main(int argc, char** argv) {
         indice.push_back(i);
         texts.push_back(table[i].texts);
     }
-    // Incoming controllers go to the instrument, which maps them itself.
+    // The controllers a MIDI file plays with: the performance controls, volume and
+    // expression, cutoff and resonance.
+    auto macroIndex = [&](const char* name) {
+        for (size_t i = 0; i < table.size(); ++i)
+            if (table[i].name == name)
+                return nlohmann::json(i);
+        std::fprintf(stderr, "PalvioResources: no macro parameter \"%s\"\n", name);
+        ok = false;
+        return nlohmann::json();
+    };
+    const nlohmann::json ccMap = {
+        {"cc_map",
+         {{"1", macroIndex("Mod Wheel")},
+          {"7", macroIndex("Volume")},
+          {"11", macroIndex("Master Volume")},
+          {"64", macroIndex("Sustain")},
+          {"71", macroIndex("Resonance")},
+          {"74", macroIndex("Cutoff")}}},
+        {"pitch_bend", macroIndex("Pitch Bend")},
+    };
+    ok = files.writeText(folder / (stem + ".ccmap"), fnd::writeJson(ccMap)) && ok;
+
     const nlohmann::json manifest = {
         {"processor",
          {{"plugin_chunk", stem + ".chunk"},
           {"macro_chunk", stem + ".macro"},
+          {"cc_map", stem + ".ccmap"},
           {"parameter_expressions", {{"indice", indice}, {"parameters", texts}}},
           {"automation", {{"blacklist", nlohmann::json::array()}}},
           {"parameter_description", "parameters.json"},

@@ -1,13 +1,11 @@
-#include "PalvioAUv3/PalvioParameterTables.h"
+#include "synth/SynthParameterTables.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-namespace velmar::sorvik::plugin::palvio {
+namespace velmar::sorvik::plugin::synth {
 
-using synth::MakeParamDesc;
-using synth::SynthParameterFormat;
 
 namespace {
 
@@ -182,7 +180,7 @@ PARAM_DESC empty() { return PARAM_DESC{}; }
 
 } // namespace
 
-const PARAM_DESC PalvioParameterTables::sm_amProgParamDesc[kProgParamCount] = {
+const PARAM_DESC SynthParameterTables::sm_amProgParamDesc[kProgParamCount] = {
     tune("Master VCO Tune"),
     textRow(15, "VCO 1 Waveform", 4, 1, kWaveforms, 5, "A+C"),
     semitone("VCO 1 Semitone"),
@@ -294,14 +292,14 @@ const PARAM_DESC PalvioParameterTables::sm_amProgParamDesc[kProgParamCount] = {
     MakeParamDesc(2, "Damper", 0, 127, 0, nullptr, 128, "AC"),
 };
 
-const PARAM_DESC PalvioParameterTables::sm_amProgMiscParamDesc[kProgMiscParamCount] = {
+const PARAM_DESC SynthParameterTables::sm_amProgMiscParamDesc[kProgMiscParamCount] = {
     textRow(15, "Virtual Patch Select", 1, 0, kPatchSelect, 2, ""),
     textRow(15, "Audition Riff", 91, 31, kRiffs.data(), kRiffs.count(), "C"),
     MakeParamDesc(12, "Audition Transpose", -24, 24, 0, kSemitones.data(), kSemitones.count(), "C"),
     empty(),
 };
 
-const PARAM_DESC PalvioParameterTables::sm_amGlobalParamDesc[kGlobalParamCount] = {
+const PARAM_DESC SynthParameterTables::sm_amGlobalParamDesc[kGlobalParamCount] = {
     MakeParamDesc(16, "Master Tune", 420, 460, 440, nullptr, 0, "", " Hz"),
     textRow(15, "Scale Type", 15, 0, kScaleTypes, 16, ""),
     textRow(15, "Scale Key", 11, 0, kScaleKeys, 12, ""),
@@ -320,7 +318,7 @@ const PARAM_DESC PalvioParameterTables::sm_amGlobalParamDesc[kGlobalParamCount] 
     empty(), empty(), empty(), empty(), empty(), empty(), empty(), empty(),
 };
 
-const PARAM_DESC PalvioParameterTables::sm_amGlobalTuneParamDesc[kGlobalTuneParamCount] = {
+const PARAM_DESC SynthParameterTables::sm_amGlobalTuneParamDesc[kGlobalTuneParamCount] = {
     MakeParamDesc(2, "Micro Tune C", -99, 99, 0, nullptr, 199),  MakeParamDesc(2, "Micro Tune C#", -99, 99, 0, nullptr, 199),
     MakeParamDesc(2, "Micro Tune D", -99, 99, 0, nullptr, 199),  MakeParamDesc(2, "Micro Tune D#", -99, 99, 0, nullptr, 199),
     MakeParamDesc(2, "Micro Tune E", -99, 99, 0, nullptr, 199),  MakeParamDesc(2, "Micro Tune F", -99, 99, 0, nullptr, 199),
@@ -329,14 +327,14 @@ const PARAM_DESC PalvioParameterTables::sm_amGlobalTuneParamDesc[kGlobalTunePara
     MakeParamDesc(2, "Micro Tune A#", -99, 99, 0, nullptr, 199), MakeParamDesc(2, "Micro Tune B", -99, 99, 0, nullptr, 199),
 };
 
-const PARAM_DESC PalvioParameterTables::sm_amGlobalHostParamDesc[kGlobalHostParamCount] = {
+const PARAM_DESC SynthParameterTables::sm_amGlobalHostParamDesc[kGlobalHostParamCount] = {
     textRow(18, "CC To Automation", 1, 1, kDisableEnable, 2, ""),
     textRow(18, "Effect 1 Switch", 1, 1, kDisableEnable, 2, ""),
     textRow(18, "Effect 2 Switch", 1, 1, kDisableEnable, 2, ""),
     empty(), empty(), empty(), empty(), empty(),
 };
 
-const PARAM_DESC PalvioParameterTables::sm_amGlobalEditorParamDesc[kGlobalEditorParamCount] = {
+const PARAM_DESC SynthParameterTables::sm_amGlobalEditorParamDesc[kGlobalEditorParamCount] = {
     textRow(18, "Ke Focus", 1, 1, kDisableEnable, 2, ""),
     textRow(18, "Tool Tip", 1, 1, kDisableEnable, 2, ""),
     textRow(18, "Tool Tip Fade-Out", 1, 0, kDisableEnable, 2, ""),
@@ -344,17 +342,17 @@ const PARAM_DESC PalvioParameterTables::sm_amGlobalEditorParamDesc[kGlobalEditor
     empty(), empty(), empty(), empty(),
 };
 
-#define PALVIO_CATEGORY(n) \
+#define FAMILY_CATEGORY(n) \
     MakeParamDesc(28, "Category Name " #n, 0, 0, 0, nullptr, 0, "", "", kCategoryNames[n - 1])
-const PARAM_DESC PalvioParameterTables::sm_amGlobalCategoryNameParamDesc[kGlobalCategoryNameParamCount] = {
-    PALVIO_CATEGORY(1),  PALVIO_CATEGORY(2),  PALVIO_CATEGORY(3),  PALVIO_CATEGORY(4),
-    PALVIO_CATEGORY(5),  PALVIO_CATEGORY(6),  PALVIO_CATEGORY(7),  PALVIO_CATEGORY(8),
-    PALVIO_CATEGORY(9),  PALVIO_CATEGORY(10), PALVIO_CATEGORY(11), PALVIO_CATEGORY(12),
-    PALVIO_CATEGORY(13), PALVIO_CATEGORY(14), PALVIO_CATEGORY(15), PALVIO_CATEGORY(16),
+const PARAM_DESC SynthParameterTables::sm_amGlobalCategoryNameParamDesc[kGlobalCategoryNameParamCount] = {
+    FAMILY_CATEGORY(1),  FAMILY_CATEGORY(2),  FAMILY_CATEGORY(3),  FAMILY_CATEGORY(4),
+    FAMILY_CATEGORY(5),  FAMILY_CATEGORY(6),  FAMILY_CATEGORY(7),  FAMILY_CATEGORY(8),
+    FAMILY_CATEGORY(9),  FAMILY_CATEGORY(10), FAMILY_CATEGORY(11), FAMILY_CATEGORY(12),
+    FAMILY_CATEGORY(13), FAMILY_CATEGORY(14), FAMILY_CATEGORY(15), FAMILY_CATEGORY(16),
 };
-#undef PALVIO_CATEGORY
+#undef FAMILY_CATEGORY
 
-const PARAM_DESC PalvioParameterTables::sm_amGeneralParamDesc[kGeneralParamCount] = {
+const PARAM_DESC SynthParameterTables::sm_amGeneralParamDesc[kGeneralParamCount] = {
     MakeParamDesc(15, "Mode", 0, 1, 0),
     empty(),
     MakeParamDesc(18, "File Mode", 0, 2, 0),
@@ -363,11 +361,14 @@ const PARAM_DESC PalvioParameterTables::sm_amGeneralParamDesc[kGeneralParamCount
     textRow(18, "Audition Riff Edit", 1, 0, kOffOn, 2, ""),
     textRow(18, "Program Info Edit", 1, 0, kOffOn, 2, ""),
     textRow(18, "Chord Memory Edit", 1, 0, kOffOn, 2, ""),
+    empty(), empty(), empty(), empty(), empty(), empty(), empty(), empty(),
+    empty(), empty(), empty(), empty(), empty(), empty(), empty(), empty(),
+    empty(), empty(), empty(), empty(), empty(), empty(), empty(), empty(),
 };
 
-const PARAM_DESC PalvioParameterTables::reservedDesc_ = MakeParamDesc(0, "reserved", 0, 1, 0);
+const PARAM_DESC SynthParameterTables::reservedDesc_ = MakeParamDesc(0, "reserved", 0, 1, 0);
 
-PARAM_DESC PalvioParameterTables::ProgRow(int index, int multisoundCount) {
+PARAM_DESC SynthParameterTables::ProgRow(int index, int multisoundCount) {
     if (index < 0 || index >= kProgParamCount)
         return reservedDesc_;
     PARAM_DESC row = sm_amProgParamDesc[index];
@@ -378,11 +379,11 @@ PARAM_DESC PalvioParameterTables::ProgRow(int index, int multisoundCount) {
     return row;
 }
 
-std::string PalvioParameterTables::ProgParameterDisplay(int index, float v, int multisoundCount,
+std::string SynthParameterTables::ProgParameterDisplay(int index, float v, int multisoundCount,
                                                         const synth::MidiSourceAssignment& sources) {
     if (index < 0 || index >= kProgParamCount)
         return "---";
     return SynthParameterFormat::Display(ProgRow(index, multisoundCount), v, sources);
 }
 
-} // namespace velmar::sorvik::plugin::palvio
+} // namespace velmar::sorvik::plugin::synth

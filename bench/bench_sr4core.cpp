@@ -1,0 +1,86 @@
+// Real-time factor of the Saltrim engine framework (tone generator, both effect slots and
+// the output stage) at 44.1 kHz in 512-frame blocks with 16 and 128 sustained voices, and
+// the heap allocations made while rendering (which must be 0).
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "engine/SR4Vst.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kFrames = 512;
+constexpr float kRate = 44100.0f;
+
+long long benchHost(AEffect*, int opcode, int, long long, void*, float) {
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+// range(0): sustained voices; range(1): 1 with cross-modulation and sync on all four oscillators.
+void BM_SR4Core(benchmark::State& state) {
+    const int voices = int(state.range(0));
+    AEffect* effect = CreateSR4Instance(&benchHost);
+    std::unique_ptr<SR4::CSR4Vst> instrument(
+        static_cast<SR4::CSR4Vst*>(static_cast<AudioEffect*>(effect->object)));
+    instrument->setSampleRate(kRate);
+    instrument->setBlockSize(kFrames);
+    instrument->resume();
+    instrument->SetProgParameter(0, kTotalVoices, voices, false);
+    instrument->SetProgParameter(0, 25, 600, false); // some resonance
+    if (state.range(1)) {
+        instrument->SetProgParameter(0, kVcoModulation, 1, false);
+        instrument->SetProgParameter(0, kVcoModType, 1, false);
+        instrument->SetProgParameter(0, kXModIntensity, 300, false);
+    }
+    std::vector<float> left(kFrames), right(kFrames);
+    float* out[2] = {left.data(), right.data()};
+    instrument->processReplacing(nullptr, out, kFrames);
+    for (int v = 0; v < voices; ++v)
+        instrument->MidiProc(0x90, uint8_t(v % 128), 100, 0);
+    for (int i = 0; i < 20; ++i)
+        instrument->processReplacing(nullptr, out, kFrames);
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        instrument->processReplacing(nullptr, out, kFrames);
+        benchmark::DoNotOptimize(left.data());
+    }
+    state.counters["allocations"] = double(gAllocations.load() - before);
+    state.counters["voices"] = double(instrument->TG()->AllocatedCount());
+    // Seconds of audio per second of processing.
+    state.counters["realtime_factor"] =
+        benchmark::Counter(double(kFrames) / kRate, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+} // namespace
+
+BENCHMARK(BM_SR4Core)
+    ->Args({16, 0})
+    ->Args({128, 0})
+    ->Args({16, 1})
+    ->Args({128, 1})
+    ->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,238 @@
+// CPU per voice-second of Palvio beside FluidSynth, side by side in one run, one core:
+// each case renders 48 kHz blocks with notes held and subtracts the cost of the same
+// engine rendering without notes. Palvio runs through the whole audio unit (kernel, rate
+// converter, instrument, effect slots) in its Init program; FluidSynth plays the TimGM6mb
+// soundfont. The last benchmark reports the ratios the engine is held to.
+
+#include <benchmark/benchmark.h>
+#include <fluidsynth.h>
+
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PalvioDescriptor.h"
+#include "audiounit/AudioBufferList.h"
+#include "audiounit/RenderEvent.h"
+#include "foundation/Bundle.h"
+#include "foundation/Containers.h"
+#include "plugin/MacroParameterControl.h"
+#include "plugin/PluginMacroControllable.h"
+#include "plugin/SorvikAUv3DSPKernel.h"
+
+namespace {
+
+constexpr double kRate = 48000.0;
+constexpr uint32_t kBlock = 256;
+constexpr int kBaselineBlocks = 400;
+constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+std::map<std::string, double>& results() {
+    static std::map<std::string, double> r;
+    return r;
+}
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
+}
+
+// An engine under test: renders one block, starts notes.
+class Engine {
+public:
+    virtual ~Engine() = default;
+    virtual bool ok() const = 0;
+    virtual void block() = 0;
+    virtual void notesOn(int count) = 0;
+};
+
+class PalvioEngine : public Engine {
+public:
+    // Macro values set after Init: name and normalised value.
+    explicit PalvioEngine(const std::vector<std::pair<std::string, float>>& macros) {
+        const std::filesystem::path scratch =
+            std::filesystem::temp_directory_path() / "sorvik-bench-voice-cost";
+        std::filesystem::create_directories(scratch);
+        fnd::Containers::setRoot(scratch.string());
+        fnd::Bundle::setMain(PALVIO_BUNDLE_DIR);
+        auto descriptor =
+            std::make_shared<const velmar::pelk::ExtensionDescriptor>(palvio_extension::makeDescriptor());
+        kernel_ = std::make_unique<SorvikAUv3DSPKernel>(descriptor);
+        kernel_->initialize();
+        kernel_->reset(float(kRate), 2);
+        processor_ = kernel_->getProcessor();
+        if (!processor_)
+            return;
+        setMacro("Total Voices", 1.0f);
+        for (const auto& [name, value] : macros)
+            setMacro(name, value);
+        buffers_.reset(kBlock);
+        kernel_->setBuffers(buffers_.list());
+        stamp_.mFlags = au::kAudioTimeStampSampleTimeValid;
+    }
+    bool ok() const override { return processor_ != nullptr; }
+    void block() override { render(nullptr); }
+    void notesOn(int count) override {
+        std::vector<au::AURenderEvent> notes(static_cast<size_t>(count));
+        for (int v = 0; v < count; ++v) {
+            au::AURenderEvent& note = notes[size_t(v)];
+            note.MIDI = au::AUMIDIEvent{};
+            note.MIDI.length = 3;
+            note.MIDI.data[0] = 0x90;
+            note.MIDI.data[1] = uint8_t(30 + v);
+            note.MIDI.data[2] = 100;
+            note.head.eventSampleTime = 0;
+            if (v + 1 < count)
+                note.head.next = &notes[size_t(v + 1)];
+        }
+        render(notes.data());
+    }
+
+private:
+    void setMacro(const std::string& name, float value) {
+        auto* controller = processor_->getController();
+        for (unsigned long i = 0; i < controller->numParameters(); ++i) {
+            auto* control = controller->getControl(i);
+            if (control && name == control->getParameterDescription()->name) {
+                control->setParameter(value);
+                control->setFutureParameter(value);
+                return;
+            }
+        }
+    }
+    void render(const au::AURenderEvent* events) {
+        stamp_.mSampleTime = double(sampleTime_);
+        kernel_->processWithEvents(&stamp_, kBlock, events, midiOut_);
+        sampleTime_ += kBlock;
+        benchmark::DoNotOptimize(buffers_.data(0)[0]);
+    }
+
+    std::unique_ptr<SorvikAUv3DSPKernel> kernel_;
+    SorvikAUv3DSPKernel::Processor* processor_ = nullptr;
+    au::OwnedAudioBufferList buffers_{2, 1, kBlock};
+    au::AudioTimeStamp stamp_;
+    int64_t sampleTime_ = 0;
+    au::AUMIDIOutputEventBlock midiOut_ = [](au::AUEventSampleTime, uint8_t, int64_t, const uint8_t*) {
+        return au::OSStatus(0);
+    };
+};
+
+class FluidEngine : public Engine {
+public:
+    explicit FluidEngine(int program) {
+        settings_ = new_fluid_settings();
+        fluid_settings_setnum(settings_, "synth.sample-rate", kRate);
+        fluid_settings_setint(settings_, "synth.polyphony", 256);
+        fluid_settings_setint(settings_, "synth.cpu-cores", 1);
+        synth_ = new_fluid_synth(settings_);
+        if (synth_ && fluid_synth_sfload(synth_, kSoundFont, 1) != FLUID_FAILED)
+            loaded_ = fluid_synth_program_change(synth_, 0, program) == FLUID_OK;
+    }
+    ~FluidEngine() override {
+        if (synth_)
+            delete_fluid_synth(synth_);
+        delete_fluid_settings(settings_);
+    }
+    bool ok() const override { return loaded_; }
+    void block() override {
+        fluid_synth_write_float(synth_, int(kBlock), left_.data(), 0, 1, right_.data(), 0, 1);
+        benchmark::DoNotOptimize(left_.data());
+    }
+    void notesOn(int count) override {
+        for (int v = 0; v < count; ++v)
+            fluid_synth_noteon(synth_, 0, 30 + v, 100);
+        block();
+    }
+
+private:
+    fluid_settings_t* settings_ = nullptr;
+    fluid_synth_t* synth_ = nullptr;
+    bool loaded_ = false;
+    std::vector<float> left_ = std::vector<float>(kBlock), right_ = std::vector<float>(kBlock);
+};
+
+// Milliseconds of CPU per voice-second above the engine's no-note baseline; `settle`
+// blocks run after the note-ons before timing (past the attack, or into the decay).
+void measure(benchmark::State& state, Engine& engine, const std::string& key, int voices, int settle) {
+    if (!engine.ok()) {
+        state.SkipWithError("engine could not be set up");
+        return;
+    }
+    for (int i = 0; i < 40; ++i)
+        engine.block();
+    const double t0 = threadSeconds();
+    for (int i = 0; i < kBaselineBlocks; ++i)
+        engine.block();
+    const double baselinePerBlock = (threadSeconds() - t0) / kBaselineBlocks;
+
+    engine.notesOn(voices);
+    for (int i = 0; i < settle; ++i)
+        engine.block();
+    long blocks = 0;
+    const double t1 = threadSeconds();
+    for (auto _ : state) {
+        engine.block();
+        ++blocks;
+    }
+    const double perBlock = (threadSeconds() - t1) / double(blocks);
+    const double blockSeconds = kBlock / kRate;
+    const double msPerVoiceSecond = 1000.0 * (perBlock - baselinePerBlock) / blockSeconds / voices;
+    state.counters["ms_per_voice_s"] = msPerVoiceSecond;
+    state.counters["baseline_rt_factor"] = blockSeconds / baselinePerBlock;
+    results()[key] = msPerVoiceSecond;
+}
+
+constexpr int kPastAttack = 40;
+// Four seconds: the decayed program's amplitude is long gone.
+constexpr int kPastDecay = int(4 * kRate / kBlock);
+
+void BM_PalvioInit(benchmark::State& state) {
+    const int voices = int(state.range(0));
+    PalvioEngine engine({});
+    measure(state, engine, "palvio_init_" + std::to_string(voices), voices, kPastAttack);
+}
+BENCHMARK(BM_PalvioInit)->ArgName("voices")->Arg(64)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_PalvioFourOscillators(benchmark::State& state) {
+    PalvioEngine engine({{"Osc3 Level", 0.8f}, {"Osc4 Level", 0.8f}});
+    measure(state, engine, "palvio_four_64", 64, kPastAttack);
+}
+BENCHMARK(BM_PalvioFourOscillators)->Unit(benchmark::kMicrosecond);
+
+// Init with sustain 0 and a short decay: every held note has decayed to silence.
+void BM_PalvioDecayedHeld(benchmark::State& state) {
+    PalvioEngine engine({{"Amp Sustain", 0.0f}, {"Amp Decay", 0.05f}});
+    measure(state, engine, "palvio_decayed_64", 64, kPastDecay);
+}
+BENCHMARK(BM_PalvioDecayedHeld)->Unit(benchmark::kMicrosecond);
+
+// General MIDI programs 81 (saw lead) and 16 (drawbar organ).
+void BM_FluidSynth(benchmark::State& state) {
+    const int program = int(state.range(0));
+    FluidEngine engine(program);
+    measure(state, engine, "fluid_" + std::to_string(program), 64, kPastAttack);
+}
+BENCHMARK(BM_FluidSynth)->ArgName("program")->Arg(81)->Arg(16)->Unit(benchmark::kMicrosecond);
+
+// Ratios of the figures above (a missing figure gives 0).
+void BM_Ratios(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(results().size());
+    auto at = [](const char* key) {
+        const auto it = results().find(key);
+        return it != results().end() ? it->second : 0.0;
+    };
+    auto ratio = [](double a, double b) { return b > 0.0 ? a / b : 0.0; };
+    state.counters["init64_over_fluid_saw"] = ratio(at("palvio_init_64"), at("fluid_81"));
+    state.counters["init64_over_fluid_organ"] = ratio(at("palvio_init_64"), at("fluid_16"));
+    state.counters["one_voice_over_64"] = ratio(at("palvio_init_1"), at("palvio_init_64"));
+    state.counters["decayed_over_sounding"] = ratio(at("palvio_decayed_64"), at("palvio_init_64"));
+    state.counters["four_osc_over_two"] = ratio(at("palvio_four_64"), at("palvio_init_64"));
+}
+BENCHMARK(BM_Ratios)->Iterations(1);
+
+} // namespace

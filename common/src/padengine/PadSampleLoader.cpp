@@ -1,0 +1,120 @@
+#include "padengine/PadSampleLoader.h"
+
+#include "plugin/HostServices.h"
+#include "samples/CorvoPCMSampleCenter.h"
+
+namespace velmar::sorvik::plugin::corvo {
+
+PadSampleLoader::PadSampleLoader(int parts, float seconds) : seconds_(seconds) {
+    for (int p = 0; p < parts; ++p)
+        slots_.push_back(std::make_unique<Slot>());
+    worker_ = std::thread([this] {
+        velmar::ostin::set_thread_name("pad sample load");
+        run_();
+    });
+}
+
+PadSampleLoader::~PadSampleLoader() {
+    running_.store(false);
+    signal_.release();
+    worker_.join();
+    for (const auto& slot : slots_) {
+        unload_(slot->retired.exchange(nullptr));
+        if (slot->published.load() != slot->adopted.load())
+            unload_(slot->result.exchange(nullptr));
+    }
+}
+
+void PadSampleLoader::wake_() noexcept {
+    if (!signalled_.exchange(true))
+        signal_.release();
+}
+
+void PadSampleLoader::request(int part, uint64_t identifier) noexcept {
+    if (part < 0 || size_t(part) >= slots_.size())
+        return;
+    Slot& slot = *slots_[size_t(part)];
+    slot.wanted.store(identifier, std::memory_order_relaxed);
+    slot.requested.fetch_add(1, std::memory_order_release);
+    wake_();
+}
+
+bool PadSampleLoader::take(int part, CorvoPCMSample*& sample) noexcept {
+    Slot& slot = *slots_[size_t(part)];
+    const uint64_t published = slot.published.load(std::memory_order_acquire);
+    if (published == slot.adopted.load(std::memory_order_relaxed))
+        return false;
+    sample = slot.result.load(std::memory_order_acquire);
+    return true;
+}
+
+void PadSampleLoader::retire(int part, CorvoPCMSample* old) noexcept {
+    Slot& slot = *slots_[size_t(part)];
+    slot.retired.store(old, std::memory_order_relaxed);
+    slot.adopted.store(slot.published.load(std::memory_order_relaxed), std::memory_order_release);
+    wake_();
+}
+
+void PadSampleLoader::unload_(CorvoPCMSample* sample) {
+    if (sample)
+        CorvoPCMSampleCenter::unload(sample->path(), sample->seconds());
+}
+
+bool PadSampleLoader::pass_() {
+    bool published = false;
+    for (const auto& owned : slots_) {
+        Slot& slot = *owned;
+        // A new result waits until the render thread has taken the last one.
+        if (slot.adopted.load(std::memory_order_acquire) != slot.published.load(std::memory_order_relaxed))
+            continue;
+        // Returned to the centre before the slot reads as empty, so a waiting caller sees
+        // the release done. The render thread writes the slot again only after the next
+        // result, which comes later in this pass.
+        unload_(slot.retired.load(std::memory_order_relaxed));
+        slot.retired.store(nullptr);
+        const uint64_t requested = slot.requested.load(std::memory_order_acquire);
+        if (requested == slot.handled.load(std::memory_order_relaxed))
+            continue;
+        const uint64_t identifier = slot.wanted.load(std::memory_order_relaxed);
+        velmar::pelk::CorvoSampleLibrary* library = library_.load();
+        const std::string path =
+            library && identifier != 0 ? library->getSamplePath(identifier) : std::string();
+        if (path != slot.path) {
+            slot.path = path;
+            CorvoPCMSample* sample = path.empty() ? nullptr : CorvoPCMSampleCenter::loadAsync(path, seconds_);
+            if (sample)
+                sample->waitUntilLoaded();
+            slot.result.store(sample, std::memory_order_relaxed);
+            slot.published.fetch_add(1, std::memory_order_release);
+            published = true;
+        }
+        // Counted as handled only once its result is out, so waiting callers see it.
+        slot.handled.store(requested);
+    }
+    return published;
+}
+
+void PadSampleLoader::run_() {
+    while (running_.load()) {
+        signal_.acquire();
+        signalled_.store(false);
+        pass_();
+        std::lock_guard lock(idleMutex_);
+        idleCondition_.notify_all();
+    }
+}
+
+void PadSampleLoader::waitUntilIdle() {
+    std::unique_lock lock(idleMutex_);
+    idleCondition_.wait(lock, [this] {
+        // Results not yet taken block further requests of that pad; they count as done.
+        for (const auto& slot : slots_) {
+            const bool pending = slot->published.load() != slot->adopted.load();
+            if (!pending && (slot->requested.load() != slot->handled || slot->retired.load() != nullptr))
+                return false;
+        }
+        return true;
+    });
+}
+
+} // namespace velmar::sorvik::plugin::corvo

@@ -1,0 +1,73 @@
+// Loads the pads' samples off the render thread. The render thread only writes the
+// identifier a pad wants and takes back samples that have finished loading; a worker
+// thread resolves identifiers through the library, asks the sample centre, waits for the
+// load and hands the sample over, and returns released samples to the centre. Nothing on
+// the render side allocates, locks or waits. Requests coalesce: a pad that changes its
+// sample several times before the worker looks gets only the last one.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <semaphore>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "samples/CorvoPCMSample.h"
+#include "samples/CorvoSampleLibrary.h"
+
+namespace velmar::sorvik::plugin::corvo {
+
+class PadSampleLoader {
+public:
+    PadSampleLoader(int parts, float seconds);
+    // Stops the worker and returns every sample it still holds to the centre.
+    ~PadSampleLoader();
+    PadSampleLoader(const PadSampleLoader&) = delete;
+    PadSampleLoader& operator=(const PadSampleLoader&) = delete;
+
+    // Main thread, before rendering starts or under the processing lock.
+    void setLibrary(velmar::pelk::CorvoSampleLibrary* library) noexcept { library_.store(library); }
+
+    // Render thread.
+    void request(int part, uint64_t identifier) noexcept;
+    // True when a new sample (maybe none) is ready for the part; it is stored in `sample`.
+    bool take(int part, CorvoPCMSample*& sample) noexcept;
+    // Hands back the sample the part played before it took the new one (null is fine).
+    void retire(int part, CorvoPCMSample* old) noexcept;
+
+    // Blocks until every request made so far has been handed over (tests, tools).
+    void waitUntilIdle();
+
+private:
+    struct Slot {
+        std::atomic<uint64_t> wanted{0};
+        std::atomic<uint64_t> requested{0}; // render: count of requests
+        std::atomic<uint64_t> published{0}; // worker: count of results
+        std::atomic<uint64_t> adopted{0};   // render: results taken
+        std::atomic<CorvoPCMSample*> result{nullptr};
+        std::atomic<CorvoPCMSample*> retired{nullptr};
+        std::atomic<uint64_t> handled{0}; // worker: requests looked at
+        std::string path;                 // worker only
+    };
+
+    void wake_() noexcept;
+    void run_();
+    bool pass_();
+    void unload_(CorvoPCMSample* sample);
+
+    float seconds_;
+    std::vector<std::unique_ptr<Slot>> slots_;
+    std::atomic<velmar::pelk::CorvoSampleLibrary*> library_{nullptr};
+    std::counting_semaphore<> signal_{0};
+    std::atomic<bool> signalled_{false};
+    std::atomic<bool> running_{true};
+    std::mutex idleMutex_;
+    std::condition_variable idleCondition_;
+    std::thread worker_;
+};
+
+} // namespace velmar::sorvik::plugin::corvo

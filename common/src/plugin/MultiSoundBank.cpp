@@ -1,0 +1,172 @@
+#include "plugin/MultiSoundBank.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+#include "plugin/MasterParameterReader.h"
+#include "plugin/SampleParameterReader.h"
+
+namespace velmar::sorvik::plugin::multisound {
+
+class MultiSoundBankImpl {
+public:
+    std::string masterPath;
+    std::string sampleParameterPath;
+    std::string pcmDataPath;
+    bool allocated = false;
+    uint64_t bufferCount = 0;
+    uint64_t bufferSize = 0;
+    int recordCount = 0;
+    std::vector<MultiSoundInfo> sources;
+    std::vector<std::unique_ptr<MultiSoundBuffer>> buffers;
+};
+
+MultiSoundBuffer::MultiSoundBuffer(uint64_t samples, int recordCount)
+    : samples_(size_t(samples), 0), records_(size_t(std::max(recordCount, 0)))
+{
+    pcm = samples_.data();
+    records = records_.data();
+}
+
+void MultiSoundBuffer::resetRecords()
+{
+    std::fill(records_.begin(), records_.end(), SampleParameter{});
+}
+
+MultiSoundBank::MultiSoundBank(const std::string& masterPath, const std::string& sampleParameterPath,
+                               const std::string& pcmDataPath)
+    : impl_(std::make_unique<MultiSoundBankImpl>())
+{
+    impl_->masterPath = masterPath;
+    impl_->sampleParameterPath = sampleParameterPath;
+    impl_->pcmDataPath = pcmDataPath;
+    if (!masterPath.empty())
+        impl_->sources = MasterParameterReader::ReadFrom(masterPath);
+}
+
+MultiSoundBank::~MultiSoundBank() = default;
+
+int MultiSoundBank::GetMultiSoundSourceCount() const { return int(impl_->sources.size()); }
+
+std::string MultiSoundBank::GetMultiSoundName(int source) const
+{
+    if (source < 0 || source >= GetMultiSoundSourceCount())
+        return {};
+    return impl_->sources[size_t(source)].displayName();
+}
+
+namespace {
+
+void allocate(MultiSoundBankImpl& impl, std::vector<MultiSoundBuffer*>& pointers)
+{
+    if (impl.allocated || impl.bufferCount == 0 || impl.bufferSize == 0 || impl.recordCount <= 0)
+        return;
+    impl.allocated = true;
+    impl.buffers.clear();
+    for (uint64_t i = 0; i < impl.bufferCount; ++i)
+        impl.buffers.push_back(std::make_unique<MultiSoundBuffer>(impl.bufferSize, impl.recordCount));
+    pointers.clear();
+    for (auto& buffer : impl.buffers)
+        pointers.push_back(buffer.get());
+}
+
+} // namespace
+
+void MultiSoundBank::SetBufferCount(unsigned long count)
+{
+    impl_->bufferCount = count;
+    allocate(*impl_, buffers);
+}
+
+void MultiSoundBank::SetBufferSize(unsigned long long samples)
+{
+    impl_->bufferSize = samples;
+    allocate(*impl_, buffers);
+}
+
+void MultiSoundBank::SetBufferWaveformCount(int records)
+{
+    impl_->recordCount = records;
+    allocate(*impl_, buffers);
+}
+
+void MultiSoundBank::LoadMultiSound(unsigned long source, unsigned long bufferIndex)
+{
+    if (source >= impl_->sources.size() || bufferIndex >= buffers.size())
+        return;
+    MultiSoundBuffer& buffer = *buffers[bufferIndex];
+    const MultiSoundInfo& info = impl_->sources[source];
+    if (info.sampleCount() > buffer.recordCount()) {
+        std::cerr << "multisound: \"" << info.displayName() << "\" has " << info.sampleCount()
+                  << " samples, a buffer holds " << buffer.recordCount() << "; not loaded\n";
+        return;
+    }
+    buffer.resetRecords();
+    const std::vector<SampleParameter> read = SampleParameterReader::ReadFrom(impl_->sampleParameterPath, info);
+    const size_t n = std::min(read.size(), size_t(buffer.recordCount()));
+    if (n == 0)
+        return;
+
+    std::ifstream pcm(impl_->pcmDataPath, std::ios::binary);
+    const uint64_t capacity = buffer.sampleCount();
+    uint64_t w = 0;
+    bool dataLeft = bool(pcm);
+    // Converted records, by position in the load; -1 where a record was left out.
+    std::vector<int> stored(n, -1);
+    for (size_t i = 0; i < n; ++i) {
+        const SampleParameter& record = read[i];
+        // A sample that shares its start with an earlier one shares its PCM too.
+        size_t shared = n;
+        for (size_t j = 0; j < i; ++j)
+            if (read[j].start == record.start) {
+                shared = j;
+                break;
+            }
+        if (shared < n) {
+            if (stored[shared] < 0)
+                continue;
+            SampleParameter& target = buffer.records[i];
+            target = record;
+            target.start = buffer.records[shared].start;
+            target.loopStart = buffer.records[shared].loopStart;
+            target.end = buffer.records[shared].end;
+            stored[i] = int(i);
+            continue;
+        }
+        if (record.end < record.start || record.loopStart < record.start || record.loopStart > record.end)
+            continue;
+        const uint64_t frames = uint64_t(record.end - record.start) / 2 + 1;
+        if (w + frames > capacity) {
+            std::cerr << "multisound: \"" << info.displayName() << "\" needs more than the buffer's " << capacity
+                      << " samples; the rest is left out\n";
+            break;
+        }
+        if (dataLeft) {
+            pcm.seekg(std::streamoff(record.start));
+            pcm.read(reinterpret_cast<char*>(buffer.pcm + w), std::streamsize(frames * 2));
+            const uint64_t got = uint64_t(std::max<std::streamsize>(pcm.gcount(), 0)) / 2;
+            if (got < frames) {
+                // A short file is the end of the data: later samples read nothing.
+                dataLeft = false;
+                pcm.clear();
+            }
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+            for (uint64_t k = 0; k < got; ++k)
+                buffer.pcm[w + k] = int16_t(__builtin_bswap16(uint16_t(buffer.pcm[w + k])));
+#endif
+        }
+        SampleParameter& target = buffer.records[i];
+        target = record;
+        target.start = uint32_t(w);
+        target.loopStart = uint32_t(w + (record.loopStart - record.start) / 2);
+        target.end = uint32_t(w + frames - 1);
+        // The last value repeats the loop start, so interpolation across the seam reads
+        // the right neighbour.
+        buffer.pcm[target.end] = buffer.pcm[target.loopStart];
+        stored[i] = int(i);
+        w = uint64_t(target.end) + 1;
+    }
+}
+
+} // namespace velmar::sorvik::plugin::multisound

@@ -1,0 +1,64 @@
+#pragma once
+
+// PCM multisounds in memory for tone generators whose oscillators play multisampled
+// waveforms: a fixed number of buffers, each holding one multisound's distinct samples
+// packed from index 0 and its zone records with positions converted to sample indexes.
+// Buffers are allocated once, when count, size and record count are all set; a load
+// replaces a buffer's content and reads the bundle's files, so it belongs off the
+// render thread (or between blocks after the voices are cut).
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plugin/MultiSoundInfo.h"
+#include "plugin/SampleParameter.h"
+
+namespace velmar::sorvik::plugin::multisound {
+
+class MultiSoundBuffer {
+public:
+    MultiSoundBuffer(uint64_t samples, int records);
+
+    int16_t* pcm = nullptr;            // buffer-size samples
+    SampleParameter* records = nullptr; // record-count zone records
+    uint64_t sampleCount() const { return samples_.size(); }
+    int recordCount() const { return int(records_.size()); }
+
+    void resetRecords();
+
+private:
+    std::vector<int16_t> samples_;
+    std::vector<SampleParameter> records_;
+};
+
+class MultiSoundBankImpl;
+
+class MultiSoundBank {
+public:
+    MultiSoundBank(const std::string& masterPath, const std::string& sampleParameterPath,
+                   const std::string& pcmDataPath);
+    ~MultiSoundBank();
+    MultiSoundBank(const MultiSoundBank&) = delete;
+    MultiSoundBank& operator=(const MultiSoundBank&) = delete;
+
+    int GetMultiSoundSourceCount() const;
+    // The source's 8-character name; empty outside the list.
+    std::string GetMultiSoundName(int source) const;
+    void SetBufferCount(unsigned long count);
+    void SetBufferSize(unsigned long long samples);
+    void SetBufferWaveformCount(int records);
+    // Loads source `source` into buffer `buffer`; out-of-range numbers change nothing. A
+    // source with more zones than a buffer holds is refused (diagnostic on stderr); samples
+    // that would not fit the PCM area, or that the data file does not hold, are left out.
+    void LoadMultiSound(unsigned long source, unsigned long buffer);
+
+    // Buffer k, read directly by the tone generator; empty until allocated.
+    std::vector<MultiSoundBuffer*> buffers;
+
+private:
+    std::unique_ptr<MultiSoundBankImpl> impl_;
+};
+
+} // namespace velmar::sorvik::plugin::multisound

@@ -1,0 +1,147 @@
+#include "plugin/MultiSoundBank.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <numeric>
+
+#include "TempDir.h"
+#include "plugin/MultiSoundWriter.h"
+
+using namespace velmar::sorvik::plugin::multisound;
+
+namespace {
+
+class MultiSoundBankFixture : public testing::Test {
+protected:
+    void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes)
+    {
+        std::ofstream(path(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::string path(const std::string& name) const { return dir.file(name); }
+
+    static SampleParameter record(uint8_t topKey, uint32_t start, uint32_t loopStart, uint32_t end)
+    {
+        SampleParameter p;
+        p.topKey = topKey;
+        p.level = 65535;
+        p.start = start;
+        p.loopStart = loopStart;
+        p.end = end;
+        return p;
+    }
+
+    // Sources: "Looped" (two zones, the second sharing the first's start), "OneShot", and
+    // "Empty" with no zones. PCM frames count up from 0.
+    void writeFixture()
+    {
+        MultiSoundInfo looped;
+        std::copy_n("Looped  ", 8, looped.name);
+        looped.sampleReference = MultiSoundInfo::MakeReference(0, 2);
+        MultiSoundInfo oneShot;
+        std::copy_n("OneShot ", 8, oneShot.name);
+        oneShot.sampleReference = MultiSoundInfo::MakeReference(2, 1);
+        MultiSoundInfo empty;
+        std::copy_n("Empty   ", 8, empty.name);
+        empty.sampleReference = MultiSoundInfo::MakeReference(3, 0);
+        const std::vector<MultiSoundInfo> master{looped, oneShot, empty};
+        writeBytes("m.bin", MultiSoundWriter::EncodeMaster(master));
+        // Frames 100..107 looped from 102 (byte offsets 200..214, loop at 204).
+        const std::vector<SampleParameter> records{record(60, 200, 204, 214), record(127, 200, 206, 214),
+                                                   record(127, 20, 30, 30)};
+        writeBytes("p.bin", MultiSoundWriter::EncodeSampleParameters(records));
+        std::vector<int16_t> pcm(200);
+        std::iota(pcm.begin(), pcm.end(), int16_t(0));
+        writeBytes("d.bin", MultiSoundWriter::EncodePCM(pcm));
+    }
+
+    std::unique_ptr<MultiSoundBank> makeBank(int buffers = 2, unsigned long long samples = 64, int records = 4)
+    {
+        auto bank = std::make_unique<MultiSoundBank>(path("m.bin"), path("p.bin"), path("d.bin"));
+        bank->SetBufferCount(static_cast<unsigned long>(buffers));
+        bank->SetBufferSize(samples);
+        bank->SetBufferWaveformCount(records);
+        return bank;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(MultiSoundBankFixture, MasterFilesCountWholeRecords)
+{
+    writeFixture();
+    EXPECT_EQ(makeBank()->GetMultiSoundSourceCount(), 3);
+    std::vector<uint8_t> master(40, ' ');
+    writeBytes("m40.bin", master);
+    EXPECT_EQ(MultiSoundBank(path("m40.bin"), "", "").GetMultiSoundSourceCount(), 3);
+    EXPECT_EQ(MultiSoundBank(path("missing.bin"), "", "").GetMultiSoundSourceCount(), 0);
+}
+
+TEST_F(MultiSoundBankFixture, LoadPacksSamplesConvertsPositionsAndCopiesTheSeam)
+{
+    writeFixture();
+    auto bank = makeBank();
+    ASSERT_EQ(bank->buffers.size(), 2u);
+    bank->LoadMultiSound(0, 1);
+    const MultiSoundBuffer& b = *bank->buffers[1];
+    EXPECT_EQ(b.records[0].start, 0u);
+    EXPECT_EQ(b.records[0].loopStart, 2u);
+    EXPECT_EQ(b.records[0].end, 7u);
+    // The second zone shares the first one's PCM and converted positions.
+    EXPECT_EQ(b.records[1].start, 0u);
+    EXPECT_EQ(b.records[1].loopStart, 2u);
+    EXPECT_EQ(b.records[1].end, 7u);
+    EXPECT_EQ(b.records[1].topKey, 127);
+    // Frames 100..106, then the seam copy of the loop-start frame.
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(b.pcm[i], 100 + i);
+    EXPECT_EQ(b.pcm[7], 102);
+    EXPECT_EQ(b.records[2].level, 0); // untouched records stay silent defaults
+
+    // Loading again gives the same content; a one-shot keeps its last frame.
+    const std::vector<int16_t> first(b.pcm, b.pcm + 8);
+    bank->LoadMultiSound(0, 1);
+    EXPECT_EQ(std::vector<int16_t>(b.pcm, b.pcm + 8), first);
+    bank->LoadMultiSound(1, 0);
+    const MultiSoundBuffer& one = *bank->buffers[0];
+    EXPECT_EQ(one.records[0].end, 5u);
+    EXPECT_EQ(one.pcm[5], 15);
+}
+
+TEST_F(MultiSoundBankFixture, OutOfRangeEmptyAndOversizedLoadsWriteNothingOutside)
+{
+    writeFixture();
+    auto bank = makeBank(1, 6, 1);
+    bank->LoadMultiSound(2, 0); // no zones: default records only
+    EXPECT_EQ(bank->buffers[0]->records[0].level, 0);
+    bank->LoadMultiSound(3, 0);
+    bank->LoadMultiSound(0, 1);
+    // Two zones do not fit one record: refused, nothing changes.
+    bank->LoadMultiSound(0, 0);
+    EXPECT_EQ(bank->buffers[0]->records[0].level, 0);
+    // The one-shot needs 6 frames and fits exactly; a larger one would be left out.
+    bank->LoadMultiSound(1, 0);
+    EXPECT_EQ(bank->buffers[0]->records[0].end, 5u);
+    auto tiny = makeBank(1, 4, 4);
+    tiny->LoadMultiSound(1, 0);
+    EXPECT_EQ(tiny->buffers[0]->records[0].level, 0);
+    // Setters after allocation change no buffer.
+    bank->SetBufferSize(1000);
+    EXPECT_EQ(bank->buffers[0]->sampleCount(), 6u);
+}
+
+TEST_F(MultiSoundBankFixture, AShortDataFileEndsTheData)
+{
+    writeFixture();
+    writeBytes("d.bin", MultiSoundWriter::EncodePCM(std::vector<int16_t>(104, 7)));
+    auto bank = makeBank();
+    bank->LoadMultiSound(0, 0);
+    const MultiSoundBuffer& b = *bank->buffers[0];
+    EXPECT_EQ(b.records[0].end, 7u);
+    EXPECT_EQ(b.pcm[0], 7);
+    EXPECT_EQ(b.pcm[3], 7);
+    EXPECT_EQ(b.pcm[5], 0); // not in the file: the area keeps what it held
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "effects/FxUtility.h"
+#include "effects/Q7240FxVst.h"
+#include "foundation/NotificationCenter.h"
+#include "util/Nqt.h"
+#include "util/NqtMutex.h"
+
+using Q7240::CParameter;
+
+namespace {
+
+CQ7240FxVst* gSwitchTarget = nullptr;
+std::vector<float> gRequestsInProcess;
+std::vector<uint32_t> gReportedTypes;
+
+long long effectHost(AEffect*, int opcode, int, long long value, void*, float) {
+    if (opcode == audioMasterGetTime && gSwitchTarget) {
+        for (float v : gRequestsInProcess)
+            gSwitchTarget->SetParameter(15, v, 0);
+        gRequestsInProcess.clear();
+    }
+    if (opcode == audioMasterVendorSpecific)
+        gReportedTypes.push_back(uint32_t(value));
+    return 0;
+}
+
+struct EffectDeleter {
+    void operator()(CQ7240FxVst* e) const { delete e; }
+};
+
+std::unique_ptr<CQ7240FxVst, EffectDeleter> makeEffect(float rate) {
+    AEffect* record = Q7240CreateEffectInstance(&effectHost, 0);
+    auto* effect = static_cast<CQ7240FxVst*>(static_cast<AudioEffect*>(record->object));
+    effect->SetSampleRate(rate);
+    return std::unique_ptr<CQ7240FxVst, EffectDeleter>(effect);
+}
+
+void processBlock(CQ7240FxVst& effect, int frames) {
+    std::vector<float> l(size_t(frames), 0.1f), r(size_t(frames), 0.1f);
+    float* io[2] = {l.data(), r.data()};
+    effect.ProcessReplacing(io, io, frames);
+}
+
+} // namespace
+
+TEST(SR4FxParameter, QuantizeToIntTruncatesWithItsHalfStepShift) {
+    EXPECT_EQ(CParameter::QuantizeToInt(0.5f, 20, 0), 9);
+    EXPECT_EQ(CParameter::QuantizeToInt(1.0f, 13, 0), 12);
+    EXPECT_EQ(CParameter::QuantizeToInt(0.0f, 13, 0), 0);
+    for (int k = 0; k <= 12; ++k)
+        EXPECT_EQ(CParameter::QuantizeToInt(CParameter::RegulateFromInt(k, 13, 0), 13, 0), k);
+    EXPECT_EQ(CParameter::Quantize(0.999f, 2, 0), 1);
+    EXPECT_EQ(CParameter::Quantize(0.49f, 2, 0), 0);
+    EXPECT_EQ(CParameter::QuantizeToInt(0.77f, 55, 0), 42);
+    EXPECT_FLOAT_EQ(CParameter::RegulateFromInt(5, 1, 0), 0.0f);
+}
+
+TEST(SR4FxParameter, TapersCoefficientsAndTempo) {
+    using namespace Q7240;
+    EXPECT_FLOAT_EQ(CTaper::LFOFreq1Taper(100), 2.0f);
+    EXPECT_FLOAT_EQ(CTaper::LFOFreq1Taper(160), 5.0f);
+    EXPECT_FLOAT_EQ(CTaper::LFOFreq1Taper(210), 10.0f);
+    EXPECT_FLOAT_EQ(CTaper::LFOFreq1DModAmountTaper(-80), -5.0f);
+    EXPECT_FLOAT_EQ(CTaper::PiecewiseLinear1Taper(90), 0.1f);
+    EXPECT_FLOAT_EQ(CTaper::PiecewiseLinear1Taper(91), 1.0f / 11.0f);
+    EXPECT_FLOAT_EQ(CTaper::PiecewiseLinear1Taper(131), 0.0f);
+    EXPECT_FLOAT_EQ(CTaper::DelayTime1Taper(99), 9.9f);
+    EXPECT_FLOAT_EQ(CTaper::DelayTime1Taper(100), 10.0f);
+    EXPECT_FLOAT_EQ(CTempo::ConvertBPMToTime(120, 6, 1000), 500.0f);
+    EXPECT_FLOAT_EQ(CEffectBPM::ConvertBPMToFreq(120, 4, 1), 4.0f);
+    float w = 0;
+    const float t = CEqualizer::CalculatePeakingBeta(1000, 0.7f, &w, 48000);
+    SEQCoefficients c;
+    CEqualizer::CalculatePeakingCoefficients(1.0f, t, w, &c);
+    EXPECT_FLOAT_EQ(c.b0, 1.0f);
+    EXPECT_FLOAT_EQ(c.b2, -c.a2);
+    EXPECT_FLOAT_EQ(c.b1, -c.a1);
+    EXPECT_NEAR(CEqualizer::CalculatePeakingBeta(20000, 0.1f, &w, 48000), std::tan(1.4922565f), 1e-3);
+}
+
+TEST(SR4FxPlugin, IdentityPinsAndCapabilities) {
+    auto effect = makeEffect(44100.0f);
+    VstPinProperties pin;
+    EXPECT_FALSE(effect->getInputProperties(2, &pin));
+    ASSERT_TRUE(effect->getInputProperties(1, &pin));
+    EXPECT_STREQ(pin.label, "Rch");
+    EXPECT_EQ(effect->canDo(const_cast<char*>("sendVstEvents")), -1);
+    EXPECT_EQ(effect->canDo(const_cast<char*>("receiveVstMidiEvent")), 1);
+    EXPECT_EQ(effect->getVendorVersion(), 0x01030000);
+    EXPECT_FALSE(effect->canParameterBeAutomated(15));
+    EXPECT_TRUE(effect->canParameterBeAutomated(14));
+}
+
+TEST(SR4FxPlugin, TypeSwitchFadesThenMutesForTwentyMillisecondsEach) {
+    struct Case {
+        float rate;
+        int frames;
+    } cases[] = {{44100.0f, 880}, {48000.0f, 960}};
+    for (const auto& c : cases) {
+        auto effect = makeEffect(c.rate);
+        EXPECT_EQ(effect->GetSwitchLength(), c.frames);
+        for (int i = 0; i < 16; ++i)
+            processBlock(*effect, 256);
+        ASSERT_EQ(effect->GetFadingDsp(), nullptr);
+        ASSERT_EQ(effect->GetSwitchMute(), 0.0f);
+        // Parameter 15 at 0.5 selects slot 9, the decimator, with its defaults.
+        effect->SetParameter(15, 0.5f, 0);
+        EXPECT_EQ(effect->GetFxType(), Q7240FourCC("dm1 "));
+        EXPECT_FLOAT_EQ(effect->GetEditBuffer().params[15], 9.0f / 19.0f);
+        EXPECT_NE(effect->GetFadingDsp(), nullptr);
+        EXPECT_EQ(effect->GetSwitchCounter(), c.frames);
+        int fadeBlocks = 0, muteBlocks = 0;
+        while (effect->GetFadingDsp()) {
+            processBlock(*effect, 256);
+            ++fadeBlocks;
+        }
+        while (effect->GetSwitchMute() > 0.0f) {
+            processBlock(*effect, 256);
+            ++muteBlocks;
+        }
+        EXPECT_EQ(fadeBlocks, (c.frames + 255) / 256) << c.rate;
+        EXPECT_EQ(muteBlocks, (c.frames + 255) / 256) << c.rate;
+    }
+}
+
+TEST(SR4FxPlugin, SwitchRequestedDuringProcessingWaitsForTheBlockEndAndTheLastWins) {
+    auto effect = makeEffect(44100.0f);
+    for (int i = 0; i < 16; ++i)
+        processBlock(*effect, 256);
+    gSwitchTarget = effect.get();
+    gRequestsInProcess = {CParameter::RegulateFromInt(10, 20, 0), CParameter::RegulateFromInt(16, 20, 0)};
+    gReportedTypes.clear();
+    processBlock(*effect, 256);
+    gSwitchTarget = nullptr;
+    EXPECT_EQ(effect->GetFxType(), Q7240FourCC("rvh1"));
+    ASSERT_EQ(gReportedTypes.size(), 1u);
+    EXPECT_EQ(gReportedTypes[0], Q7240FourCC("rvh1"));
+    EXPECT_NE(effect->GetFadingDsp(), nullptr); // the switch starts after the block
+}
+
+TEST(SR4FxPlugin, EffectOffDuringMuteStaysBypassedAndBackModeLatches) {
+    auto effect = makeEffect(44100.0f);
+    effect->SetParameter(15, 0.5f, 0);
+    processBlock(*effect, 1024);
+    effect->SetParameter(0, 0.0f, 0);
+    EXPECT_EQ(effect->GetCurrentDsp()->GetParameter(0), 1.0f);
+    effect->SetParameter(13, 1.0f, 0);
+    effect->SetParameter(13, 0.0f, 0);
+    EXPECT_EQ(effect->GetParameter(-1, 13), 1.0f);
+}
+
+TEST(SR4FxPlugin, NoEffectPassesTheDryInputOnceSettled) {
+    auto effect = makeEffect(44100.0f);
+    for (int i = 0; i < 40; ++i)
+        processBlock(*effect, 256);
+    std::vector<float> l(256), r(256);
+    for (int i = 0; i < 256; ++i)
+        l[size_t(i)] = r[size_t(i)] = 0.5f * std::sin(0.05f * float(i));
+    const std::vector<float> dry = l;
+    float* io[2] = {l.data(), r.data()};
+    effect->ProcessReplacing(io, io, 256);
+    // Input and output gains default to fader entry 42 (0 dB), wet 1.
+    for (int i = 0; i < 256; ++i)
+        ASSERT_NEAR(l[size_t(i)], dry[size_t(i)], 2e-3f) << i;
+}
+
+TEST(SR4FxDsp, EventQueueAppliesInTimeAndFlushesWhenFull) {
+    CFx000Dsp dsp(nullptr, 4);
+    float target[5] = {};
+    for (int i = 0; i < 4; ++i)
+        dsp.AddEventFloat(i + 1, &target[i], 1.0f);
+    EXPECT_EQ(dsp.PendingEvents(), 4);
+    dsp.AddEventFloat(9, &target[4], 2.0f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(target[i], 1.0f);
+    EXPECT_EQ(target[4], 0.0f);
+    EXPECT_EQ(dsp.PendingEvents(), 1);
+    float now = 0.0f;
+    dsp.AddEventFloat(0, &now, 3.0f);
+    EXPECT_EQ(now, 3.0f);
+    dsp.ClearAllEvents();
+    EXPECT_EQ(target[4], 0.0f);
+}
+
+TEST(SR4FxDsp, CommonParametersAndDisplays) {
+    CFx000Dsp dsp(nullptr, 4);
+    EXPECT_EQ(dsp.SetParameter(0, 0.5f, 0), 1.0f);
+    EXPECT_EQ(dsp.GetParameterDisplay(0, 0.5f), "Off");
+    EXPECT_EQ(dsp.GetParameterDisplay(0, 0.49f), "On");
+    EXPECT_FLOAT_EQ(CQ7240FxDsp::sm_afFaderCurve[42], 1.0f);
+    EXPECT_NEAR(CQ7240FxDsp::sm_afFaderCurve[54], std::pow(10.0f, 6.0f / 20.0f), 1e-6f);
+    EXPECT_EQ(dsp.GetParameterDisplay(2, 0.0f), "  -oo   ");
+    EXPECT_EQ(dsp.SetParameter(16, 1.0f, 0), 1.0f);
+    dsp.SetParameter(16, 0.0f, 0);
+    dsp.SetParameter(18, 1.0f, 0);
+    EXPECT_EQ(dsp.CalcDModSrcValue(0), 0.0f);
+    dsp.SetParameter(1, 0.5f, 0);
+    dsp.SetParameter(4, 1.0f, 0);
+    dsp.SetParameter(5, 1.0f, 0);
+    dsp.SetParameter(6, 1.0f, 0);
+    EXPECT_FLOAT_EQ(dsp.GetRam()->common[kRamTarget + 1].f, 1.0f);
+    EXPECT_EQ(CQ7240FxDsp::DryWetToString(0.5f), "050:050");
+    EXPECT_EQ(CQ7240FxDsp::DryWetToStringS(0.5f), "100: 000");
+    EXPECT_EQ(CQ7240FxDsp::FloatToString3_1S(-0.04f), "-  0.0");
+    EXPECT_EQ(CQ7240FxDsp::FloatToString3_1S(0.0f), "   0.0");
+    EXPECT_EQ(CQ7240FxDsp::RatioToString(0.0f), "oo  :1");
+    EXPECT_EQ(CQ7240FxDsp::RatioToString(0.25f), "4.000:1");
+    EXPECT_EQ(CQ7240FxDsp::LongToString(100000000), " Huge!  ");
+    EXPECT_EQ(CQ7240FxDsp::LongToString(99999999), "99999999");
+    EXPECT_EQ(CQ7240FxDsp::Power(0.0f, 2.5f), 0.0f);
+    EXPECT_EQ(CQ7240FxDsp::HzToStringCutoff(1000.0f), " 1.00k");
+    EXPECT_EQ(CQ7240FxDsp::HzToStringCutoff(440.0f), "440.00");
+    EXPECT_EQ(CQ7240FxDsp::HzToStringCutoffThru(20001.0f), "Thru ");
+    EXPECT_EQ(CQ7240FxDsp::TimeToString(1234.0f), "1234");
+    EXPECT_EQ(CQ7240FxDsp::TimeToString(12.345f), "12.35");
+    EXPECT_EQ(CQ7240FxDsp::PanToString(0.0f), "Center");
+    EXPECT_EQ(CQ7240FxDsp::PanToString(-0.5f), "L0.50");
+    EXPECT_EQ(CQ7240FxDsp::FloatToString2_1S(-3.26f), "- 3.3");
+    EXPECT_EQ(CQ7240FxDsp::FloatToString2_2S(0.0f), "  0.00");
+    EXPECT_EQ(CQ7240FxDsp::TempoToString(19.0f), "MIDI");
+    EXPECT_EQ(CQ7240FxDsp::TempoToString(120.0f), "120.0");
+    EXPECT_EQ(CQ7240FxDsp::BaseNoteToString(1.0f), "1/1");
+    dsp.SetSampleRate(48000.0f);
+    EXPECT_NEAR(dsp.GetRam()->common[kRamCoeff].f, 0.98680f, 1e-5f);
+}
+
+TEST(SR4Utilities, AlignedAllocationSwapsAndFiles) {
+    void* p = NqtAlignedAlloc(100, 16);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u);
+    uint64_t distance = 0;
+    std::memcpy(&distance, static_cast<char*>(p) - 8, 8);
+    EXPECT_GE(distance, 9u);
+    EXPECT_LE(distance, 24u);
+    NqtAlignedFree(p);
+    NqtAlignedFree(nullptr);
+    unsigned char bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    NqtSwap32Array(bytes, 2);
+    const unsigned char swapped[8] = {4, 3, 2, 1, 8, 7, 6, 5};
+    EXPECT_EQ(std::memcmp(bytes, swapped, 8), 0);
+    NqtSwap32Array(bytes, 0);
+    EXPECT_EQ(std::memcmp(bytes, swapped, 8), 0);
+    Nqt::File file;
+    char buffer[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(file.Read(buffer, 4), 0u);
+    EXPECT_EQ(buffer[0], 'x');
+    EXPECT_FALSE(file.Close());
+    EXPECT_FALSE(file.Open("/nonexistent/folder/file", 9));
+}
+
+TEST(SR4Utilities, MutexIsRecursive) {
+    CNqtMutex mutex;
+    ASSERT_TRUE(mutex.Create());
+    EXPECT_TRUE(mutex.Lock());
+    EXPECT_TRUE(mutex.Lock());
+    EXPECT_TRUE(mutex.Unlock());
+    EXPECT_TRUE(mutex.Unlock());
+    EXPECT_TRUE(mutex.Destroy());
+    EXPECT_FALSE(mutex.Lock());
+}
+
+TEST(SR4FxPlugin, DModChangesPostTheirNotificationButNeverFromTheRenderPath) {
+    auto effect = makeEffect(44100.0f);
+    struct Seen {
+        int dmod;
+        double amount;
+        int side;
+    };
+    std::vector<Seen> seen;
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    const auto id =
+        center.addObserver(CQ7240FxVst::kDModNotificationName, nullptr, [&](const fnd::Notification& n) {
+            const auto* info = static_cast<const fnd::Value*>(n.object);
+            seen.push_back({int((*info)["iDMod"].asInt()), (*info)["fDModAmount"].asDouble(),
+                            int((*info)["iFxSide"].asInt())});
+        });
+    for (int i = 0; i < 16; ++i)
+        processBlock(*effect, 256);
+    effect->SetParameter(1, 1.0f, 0); // delivers what the start-up switch held back
+    EXPECT_EQ(seen.size(), 5u);
+    seen.clear();
+    effect->SetParameter(17, 0.75f, 0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].dmod, 0);
+    EXPECT_NEAR(seen[0].amount, 0.75, 1e-6);
+    EXPECT_EQ(seen[0].side, 0);
+
+    // A type switch carried out at the end of a block re-sends the defaults without posting.
+    seen.clear();
+    gSwitchTarget = effect.get();
+    gRequestsInProcess = {CParameter::RegulateFromInt(9, 20, 0)};
+    processBlock(*effect, 256);
+    gSwitchTarget = nullptr;
+    EXPECT_TRUE(seen.empty());
+    effect->SetParameter(1, 0.5f, 0);
+    EXPECT_EQ(seen.size(), 5u); // the dry/wet DMod and the four slots, held back until now
+    center.removeObserver(id);
+}

@@ -1,0 +1,401 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/SR4Vst.h"
+
+namespace {
+
+long long toneGeneratorHost(AEffect*, int opcode, int, long long, void*, float) {
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+struct Playing {
+    std::unique_ptr<SR4::CSR4Vst> instrument;
+    float rate;
+
+    explicit Playing(float r = 44100.0f) : rate(r) {
+        AEffect* effect = CreateSR4Instance(&toneGeneratorHost);
+        instrument.reset(static_cast<SR4::CSR4Vst*>(static_cast<AudioEffect*>(effect->object)));
+        instrument->setSampleRate(rate);
+        instrument->setBlockSize(64);
+        instrument->resume();
+    }
+    CSR4TG& tg() { return *instrument->TG(); }
+    // Program parameter by its integer form.
+    void set(int index, int value) { instrument->SetProgParameter(0, index, value, false); }
+    void midi(uint8_t s, uint8_t a, uint8_t b) { instrument->MidiProc(s, a, b, 0); }
+    float render(int frames) {
+        std::vector<float> l(64), r(64);
+        float peak = 0.0f;
+        for (int done = 0; done < frames; done += 64) {
+            float* out[2] = {l.data(), r.data()};
+            instrument->processReplacing(nullptr, out, 64);
+            for (int i = 0; i < 64; ++i)
+                peak = std::max(peak, std::max(std::fabs(l[size_t(i)]), std::fabs(r[size_t(i)])));
+        }
+        return peak;
+    }
+    // Seconds until voice 0 reaches a VCA state (or -1).
+    double timeUntil(int state, double limit) {
+        for (int frames = 0; frames < int(limit * rate); frames += 64) {
+            if (tg().Block(0).vcaState[0] == state)
+                return frames / double(rate);
+            render(64);
+        }
+        return -1.0;
+    }
+};
+
+int allocatedNote(const CSR4TG& tg, int voice) {
+    return tg.Block(voice / 4).note[voice % 4];
+}
+
+} // namespace
+
+TEST(SR4ToneGenerator, AttackAndReleaseTimesFollowTheEnvelopeFormulas) {
+    Playing p;
+    p.set(32, 500); // VCA EG Attack 0.5
+    p.midi(0x90, 60, 100);
+    // level' = (1.3 - level) / (fs (13 r^4 + 0.001)) reaches 1 after tau ln(1.3 / 0.3).
+    const double tau = 13.0 * std::pow(0.5, 4) + 0.001;
+    EXPECT_NEAR(p.timeUntil(kEgDecay, 3.0), tau * std::log(1.3 / 0.3), 0.03 * tau * std::log(1.3 / 0.3));
+
+    p.set(32, 0);
+    p.set(35, 300); // VCA EG Release 0.3
+    p.midi(0x90, 64, 100);
+    p.render(8820);
+    const int voice = p.tg().Block(0).note[1] == 64 ? 1 : 0;
+    p.midi(0x80, 64, 0);
+    // From 1 down to 0.01 takes tau ln 100, then a few halving ticks until 0.001.
+    const double release = (25.0 * std::pow(0.3, 4) + 0.002) * std::log(100.0);
+    double ended = -1.0;
+    for (int frames = 0; frames < 3 * 44100; frames += 64) {
+        if (p.tg().Block(0).vcaState[voice] == kEgOff) {
+            ended = frames / 44100.0;
+            break;
+        }
+        p.render(64);
+    }
+    EXPECT_NEAR(ended, release + 0.003, 0.03 * release);
+}
+
+TEST(SR4ToneGenerator, UnisonCountNeverExceedsTotalVoices) {
+    CSR4TG tg;
+    tg.SetProgParameter(kKeyAssignMode, 1.0f, 0);
+    tg.SetProgParameter(kTotalVoices, 7.0f / 127.0f, 0);
+    tg.SetProgParameter(kUnisonVoices, 1.0f, 0);
+    EXPECT_EQ(tg.ProgParam(kUnisonVoices).ivalue, 8);
+    float l[4], r[4];
+    float* out[2] = {l, r};
+    tg.ProcessReplacing(nullptr, out, 4);
+    EXPECT_EQ(tg.UnisonVoices(), 8);
+    EXPECT_EQ(tg.VoiceGroups(), 1);
+    EXPECT_EQ(tg.ActiveVoices(), 8);
+}
+
+TEST(SR4ToneGenerator, UnisonVoicesSpreadDetuneAndPan) {
+    Playing p;
+    p.set(kUnisonVoices, 3);
+    p.render(64);
+    p.midi(0x90, 60, 100);
+    p.render(256);
+    const auto& b = p.tg().Block(0);
+    const float detunes[3] = {0.5f, 0.0f, -0.5f};
+    const int pans[3] = {1, 0, 2};
+    for (int l = 0; l < 3; ++l) {
+        EXPECT_FLOAT_EQ(b.detune[l], detunes[l]) << l;
+        EXPECT_EQ(b.panPos[l], pans[l]) << l;
+    }
+    // Unison Spread 0.5: position 0 is (0.25, 0.75), position 2 the mirror, position 1 centred.
+    EXPECT_NEAR(b.gainL.tgt[1] / b.gainR.tgt[1], 1.0 / 3.0, 1e-4);
+    EXPECT_NEAR(b.gainL.tgt[2] / b.gainR.tgt[2], 3.0, 1e-3);
+    EXPECT_NEAR(b.gainL.tgt[0] / b.gainR.tgt[0], 1.0, 1e-6);
+    // Panpot hard right silences the left side: min((2 - q)^2, 1) with q = 2.
+    p.set(kPanpot, 1000);
+    p.render(44100 / 10);
+    EXPECT_NEAR(b.gainL.tgt[0], 0.0f, 1e-6f);
+    EXPECT_GT(b.gainR.tgt[0], 0.0f);
+}
+
+TEST(SR4ToneGenerator, PolyAllocatesAndStealsTheOldestVoice) {
+    Playing p;
+    p.set(kTotalVoices, 2);
+    p.render(64);
+    EXPECT_EQ(p.tg().ActiveVoices(), 2);
+    p.midi(0x90, 60, 100);
+    p.midi(0x90, 62, 100);
+    p.render(64);
+    EXPECT_EQ(p.tg().AllocatedCount(), 2);
+    p.midi(0x90, 65, 100);
+    p.render(64);
+    // The stolen voice parks the new note and starts it from silence within two control ticks.
+    p.render(128);
+    const bool started = allocatedNote(p.tg(), 0) == 65 || allocatedNote(p.tg(), 1) == 65;
+    EXPECT_TRUE(started);
+    EXPECT_EQ(p.tg().AllocatedCount(), 2);
+}
+
+TEST(SR4ToneGenerator, UnisonSingleTriggerIsLegatoAndReturnsToTheEarlierKey) {
+    Playing p;
+    p.set(kKeyAssignMode, 1);
+    p.set(kTriggerMode, 1); // SINGLE
+    p.render(64);
+    p.midi(0x90, 60, 100);
+    p.render(4410);
+    ASSERT_EQ(p.tg().Block(0).vcaState[0], kEgDecay);
+    p.midi(0x90, 64, 100);
+    p.render(128);
+    EXPECT_EQ(allocatedNote(p.tg(), 0), 64);
+    EXPECT_EQ(p.tg().Block(0).vcaState[0], kEgDecay); // envelopes not restarted
+    p.midi(0x80, 64, 0);
+    p.render(128);
+    EXPECT_EQ(allocatedNote(p.tg(), 0), 60);
+    EXPECT_EQ(p.tg().Block(0).gate[0], 1);
+    p.midi(0x80, 60, 0);
+    p.render(128);
+    EXPECT_EQ(p.tg().Block(0).gate[0], 0);
+}
+
+TEST(SR4ToneGenerator, OriginalPolyGivesEachKeyAnOscillatorAndAFifthKeyTakesTheOldestSlot) {
+    Playing p;
+    p.set(kKeyAssignMode, 2);
+    p.render(64);
+    const int keys[5] = {60, 64, 67, 71, 74};
+    for (int k : keys) {
+        p.midi(0x90, uint8_t(k), 100);
+        p.render(64);
+    }
+    EXPECT_EQ(p.tg().GetVcoLedStatus(), 15);
+    const auto& b = p.tg().Block(0);
+    EXPECT_NEAR(b.pitchTarget[0][0], 74.0f, 1e-4f);
+    EXPECT_NEAR(b.pitchTarget[1][0], 64.0f, 1e-4f);
+    EXPECT_NEAR(b.pitchTarget[3][0], 71.0f, 1e-4f);
+}
+
+TEST(SR4ToneGenerator, ChordMemoryPlaysTheChordFromTheKey) {
+    Playing p;
+    p.set(kKeyAssignMode, 0);
+    p.render(64);
+    p.midi(0x90, 62, 100);
+    p.render(128);
+    std::vector<int> notes;
+    for (int v = 0; v < p.tg().ActiveVoices(); ++v)
+        if (p.tg().Block(v / 4).mask & (1 << (v % 4)))
+            notes.push_back(allocatedNote(p.tg(), v));
+    std::sort(notes.begin(), notes.end());
+    EXPECT_EQ(notes, (std::vector<int>{62, 66, 69}));
+}
+
+TEST(SR4ToneGenerator, DamperHoldsAt64AndReleasesAt63) {
+    Playing p;
+    p.render(64);
+    p.midi(0xB0, 64, 64);
+    p.midi(0x90, 60, 100);
+    p.midi(0x80, 60, 0);
+    p.render(128);
+    EXPECT_EQ(p.tg().Block(0).gate[0], 1);
+    p.midi(0xB0, 64, 63);
+    p.render(128);
+    EXPECT_EQ(p.tg().Block(0).gate[0], 0);
+}
+
+TEST(SR4ToneGenerator, PitchBendTopIsExactlyOne) {
+    CSR4TG tg;
+    tg.MidiEvents(0xE0, 127, 127, 0);
+    tg.DecodeEvents(0);
+    EXPECT_FLOAT_EQ(tg.PitchBend(), 1.0f);
+    tg.MidiEvents(0xE0, 0, 0, 0);
+    tg.DecodeEvents(0);
+    EXPECT_FLOAT_EQ(tg.PitchBend(), -1.0f);
+    tg.MidiEvents(0xE0, 0, 64, 5);
+    tg.DecodeEvents(4);
+    EXPECT_FLOAT_EQ(tg.PitchBend(), -1.0f); // not due yet
+    tg.DecodeEvents(5);
+    EXPECT_FLOAT_EQ(tg.PitchBend(), 0.0f);
+}
+
+TEST(SR4ToneGenerator, SmoothedParametersGlideOverFsOver150Samples) {
+    for (float rate : {44100.0f, 48000.0f}) {
+        CSR4TG tg;
+        tg.SetSampleRate(rate);
+        tg.SetProgParameter(kVcfCutoff, 1.0f, 0);
+        while (tg.ProgParam(kVcfCutoff).changed)
+            tg.UpdateParameter();
+        for (float target : {0.0f, 0.9f}) {
+            tg.SetProgParameter(kVcfCutoff, target, 0);
+            int samples = 0;
+            while (tg.ProgParam(kVcfCutoff).changed) {
+                tg.UpdateParameter();
+                ++samples;
+            }
+            EXPECT_NEAR(samples, int(rate / 150.0f), 1) << rate;
+        }
+        // A new value during a glide starts from the previous target.
+        tg.SetProgParameter(kVcfCutoff, 0.2f, 0);
+        tg.UpdateParameter();
+        tg.SetProgParameter(kVcfCutoff, 0.5f, 0);
+        EXPECT_FLOAT_EQ(tg.ProgParam(kVcfCutoff).current, 0.2f);
+    }
+    CSR4TG tg;
+    tg.SetProgParameter(kVcfKbdTrack, 0.666f, 0);
+    EXPECT_EQ(tg.ProgParam(kVcfKbdTrack).current, 1.0f);
+    tg.SetProgParameter(kVcfKbdTrack, 0.5f, 0);
+    EXPECT_FLOAT_EQ(tg.ProgParam(kVcfKbdTrack).current, 0.75f);
+}
+
+TEST(SR4ToneGenerator, LimiterMapsOneAndAboveToThreeQuarters) {
+    CSR4TG tg;
+    float in[6] = {1.0f, 2.0f, -1.5f, 0.5f, 0.25f, 0.75f};
+    float out[6];
+    float* ins[2] = {in, in};
+    float* outs[2] = {out, out};
+    tg.PostProcessReplacingCPP(ins, outs, 6, 1.0f, 0.0f);
+    EXPECT_FLOAT_EQ(out[0], 0.75f);
+    EXPECT_FLOAT_EQ(out[1], 0.75f);
+    EXPECT_FLOAT_EQ(out[2], -0.75f);
+    EXPECT_FLOAT_EQ(out[3], 0.5f);
+    EXPECT_FLOAT_EQ(out[4], 0.25f);
+    EXPECT_FLOAT_EQ(out[5], 0.5f + 0.25f * (1.0f - 0.25f));
+}
+
+TEST(SR4ToneGenerator, PulseWidthAtEitherEndIsSilent) {
+    struct Case {
+        int width;
+        bool audible;
+    } cases[] = {{1000, false}, {0, false}, {500, true}};
+    for (const auto& c : cases) {
+        Playing p;
+        p.set(1, 3); // VCO 1 PW
+        for (int level : {7, 11, 15})
+            p.set(level, 0);
+        p.set(kPwWidth, c.width);
+        p.render(64);
+        p.midi(0x90, 57, 100);
+        p.render(4410);
+        const float peak = p.render(4410);
+        if (c.audible)
+            EXPECT_GT(peak, 0.01f) << c.width;
+        else
+            EXPECT_LT(peak, 1e-3f) << c.width;
+    }
+}
+
+TEST(SR4ToneGenerator, VirtualPatchesAddUpAndClampPerDestination) {
+    Playing p;
+    for (int route = 0; route < 2; ++route) {
+        p.set(64 + route, 8);    // Mod.Wheel (+)
+        p.set(72 + route, 1);    // VCO Pitch
+        p.set(80 + route, 1000); // intensity +1
+    }
+    p.render(64);
+    p.midi(0x90, 40, 100);
+    p.render(256);
+    EXPECT_NEAR(p.tg().Block(0).pitch[0][0], 40.0f, 0.1f);
+    p.midi(0xB0, 1, 127);
+    p.render(256);
+    // Two full routes give +1 (48 semitones), not +2.
+    EXPECT_NEAR(p.tg().Block(0).pitch[0][0], 88.0f, 0.1f);
+    p.set(72, 0); // destination 0: the route does nothing
+    p.set(73, 0);
+    p.render(256);
+    EXPECT_NEAR(p.tg().Block(0).pitch[0][0], 40.0f, 0.1f);
+}
+
+TEST(SR4ToneGenerator, FourLaneVoiceBlocksEqualTheScalarReference) {
+    // A block whose lanes ring at different states: resonance, coefficients, ramps on the way.
+    CSR4TG::VOICE_PARAM block;
+    for (int l = 0; l < 4; ++l) {
+        block.mix[l] = 0.3f - 0.2f * float(l);
+        block.noiseReg[l] = uint32_t(l + 1) * 0x1234567u;
+        block.noise.cur[l] = 0.00001f;
+        block.noise.tgt[l] = 0.2f;
+        block.noise.step[l] = 0.001f * float(l + 1);
+        block.lpf.cur[l] = 0.2f + 0.15f * float(l);
+        block.lpf.tgt[l] = 0.6f;
+        block.lpf.step[l] = 0.01f;
+        block.apf.cur[l] = block.apf.tgt[l] = -0.3f + 0.1f * float(l);
+        block.res.cur[l] = block.res.tgt[l] = 0.25f * float(l);
+        block.res.step[l] = -0.002f;
+        block.gainL.cur[l] = 0.1f * float(l);
+        block.gainL.tgt[l] = 0.5f;
+        block.gainL.step[l] = 0.003f;
+        block.gainR.cur[l] = block.gainR.tgt[l] = 0.4f;
+        block.s[0][l] = 0.5f * float(l) - 0.7f;
+        block.ap[l] = 0.1f;
+    }
+    CSR4TG::VOICE_PARAM scalar = block;
+    for (int i = 0; i < 500; ++i) {
+        float accL[4] = {}, accR[4] = {};
+        CSR4TG::VoiceBlockSample(block, accL, accR);
+        for (int l = 0; l < 4; ++l) {
+            float left = 0.0f, right = 0.0f;
+            CSR4TG::VoiceLaneSample(scalar, l, &left, &right);
+            ASSERT_FLOAT_EQ(accL[l], left) << "sample " << i << " lane " << l;
+            ASSERT_FLOAT_EQ(accR[l], right) << "sample " << i << " lane " << l;
+            ASSERT_EQ(block.noiseReg[l], scalar.noiseReg[l]);
+        }
+    }
+}
+
+TEST(SR4ToneGenerator, RandomScaleStaysWithinItsRange) {
+    CSR4TG tg;
+    float lowest = 0.0f, highest = 0.0f;
+    for (int i = 0; i < 70000; ++i) {
+        const float r = tg.RandomScale();
+        lowest = std::min(lowest, r);
+        highest = std::max(highest, r);
+    }
+    EXPECT_GE(lowest, -16.0f);
+    EXPECT_LE(highest, 15.0f);
+    EXPECT_LT(lowest, 0.0f);
+    EXPECT_GT(highest, 0.0f);
+}
+
+namespace {
+
+std::vector<int> arpeggio(float mode, float range, int steps) {
+    CSR4TG tg;
+    tg.SetProgParameter(kKeyAssignMode, 1.0f, 0);
+    tg.SetProgParameter(kTotalVoices, 15.0f / 127.0f, 0);
+    tg.SetProgParameter(kArpSwitch - 1, mode, 0);
+    tg.SetProgParameter(kArpSwitch - 2, range, 0);
+    tg.SetProgParameter(kArpSwitch, 1.0f, 0);
+    float l[1], r[1];
+    float* out[2] = {l, r};
+    tg.ProcessReplacing(nullptr, out, 1);
+    EXPECT_TRUE(tg.ArpRunning());
+    tg.NoteOn(60, 100);
+    tg.NoteOn(64, 100);
+    std::vector<int> played;
+    for (int i = 0; i < steps; ++i) {
+        tg.Arpeggiator();
+        played.push_back(tg.LastNote());
+    }
+    return played;
+}
+
+} // namespace
+
+TEST(SR4ToneGenerator, ArpeggiatorScansUpAndUpDown) {
+    EXPECT_EQ(arpeggio(2.0f / 3.0f, 0.5f, 5), (std::vector<int>{60, 64, 72, 76, 60}));
+    EXPECT_EQ(arpeggio(0.0f, 0.0f, 6), (std::vector<int>{60, 64, 64, 60, 60, 64}));
+    EXPECT_EQ(arpeggio(1.0f / 3.0f, 0.0f, 3), (std::vector<int>{64, 60, 64}));
+}
+
+TEST(SR4ToneGenerator, ArpeggioStopsWhenKeysAreReleasedUnlessTheDamperLatchesIt) {
+    Playing p;
+    p.set(kArpSwitch, 1);
+    p.render(64);
+    p.midi(0x90, 60, 100);
+    p.render(44100 / 2);
+    EXPECT_GT(p.tg().AllocatedCount(), 0);
+    p.midi(0xB0, 64, 127);
+    p.midi(0x80, 60, 0);
+    p.render(44100 / 2);
+    EXPECT_GT(p.tg().AllocatedCount(), 0); // the latched key keeps playing
+    p.midi(0xB0, 64, 0);
+    p.render(44100 / 2);
+    EXPECT_EQ(p.tg().AllocatedCount(), 0);
+}

@@ -1,0 +1,874 @@
+// The voice engine: voice start and stealing, the 1500 Hz control tick (modulation
+// generators, envelopes, pitch, sync, levels, filter, amplitude, pan), the oscillator
+// routines, the per-sample four-lane voice blocks and the output stage.
+#include <algorithm>
+#include <cmath>
+
+#include "effects/FxUtility.h"
+#include "tg/SR4TG.h"
+
+using Q7240::CParameter;
+
+namespace {
+
+constexpr float kGlideK[4] = {4545454.5f, 4132231.5f, 3703703.8f, 3424657.5f};
+
+float clamp01(float x) {
+    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+}
+
+void setRamp(CSR4TG::Ramp4& r, int l, float target, int n) {
+    r.tgt[l] = target;
+    r.step[l] = (target - r.cur[l]) / float(n);
+    r.flag[l] = 1;
+}
+
+inline void advance(CSR4TG::Ramp4& r, int l) {
+    const float next = r.cur[l] + r.step[l];
+    if ((r.step[l] >= 0.0f && next > r.tgt[l]) || (r.step[l] < 0.0f && next < r.tgt[l]))
+        r.cur[l] = r.tgt[l];
+    else
+        r.cur[l] = next;
+}
+
+inline float read(const float* table, int row, float phase) {
+    const int i = int(phase);
+    const float f = phase - float(i);
+    const float* p = table + row + i;
+    return p[0] + f * (p[1] - p[0]);
+}
+
+inline float limitPitch(float p) {
+    if (p >= 140.0f)
+        return 139.0f;
+    return p < 0.0f ? 0.0f : p;
+}
+
+inline float flush(float x) {
+    return (x + 1.0f) - 1.0f;
+}
+
+} // namespace
+
+void CSR4TG::SetVoice(int voice, int start, int vcoMask) {
+    const VoiceNode& node = m_aVoiceNode[size_t(voice)];
+    StartVoice(voice, node.note, node.velocity, node.pan, node.detune, start, vcoMask, nullptr);
+}
+
+void CSR4TG::StartVoice(int voice, int note, int velocity, int pan, float detune, int start, int vcoMask,
+                        const int* oscNotes) {
+    VOICE_PARAM& b = V(voice);
+    const int l = voice & 3;
+    if (start && b.vcaState[l] != kEgOff) {
+        // Park the note; the voice fades to silence and restarts with it (steal).
+        b.parkMask[l] = b.vcaState[l] == kEgSteal && vcoMask != 15 ? (b.parkMask[l] | vcoMask) : vcoMask;
+        b.parkNote[l] = note;
+        b.parkVelocity[l] = velocity;
+        b.parkPan[l] = pan;
+        b.parkDetune[l] = detune;
+        for (int o = 0; o < 4; ++o)
+            if (vcoMask & (1 << o))
+                b.parkOscNote[o][l] = oscNotes ? oscNotes[o] : note;
+        b.vcaState[l] = kEgSteal;
+        return;
+    }
+    b.mask |= 1 << l;
+    b.gate[l] = 1;
+    b.detune[l] = detune;
+    b.note[l] = note;
+    b.velocity[l] = velocity;
+    b.panPos[l] = pan;
+    for (int o = 0; o < 4; ++o) {
+        if (!(vcoMask & (1 << o)))
+            continue;
+        const int n = oscNotes ? oscNotes[o] : note;
+        b.oscGate[o][l] = -1;
+        b.pitchTarget[o][l] = float(n) + TuningOffset(n);
+        if (start)
+            b.glided[o][l] = float(m_iGlideSource);
+    }
+    if (start) {
+        const bool first = m_iAllocCount > 0 && m_aAlloc[0] == voice;
+        if (first || m_iAllocCount == 0) {
+            for (int m = 0; m < 2; ++m) {
+                if (PI(kMg1Waveform + 6 * m + 2)) {
+                    m_fCommonPhase[m] = -1.0f;
+                    m_iCommonTrigger[m] = 1;
+                }
+                b.mgPhase[m][l] = m_fCommonPhase[m];
+                b.mgWrap[m][l] = 1;
+            }
+            m_iCommonCounter = m_iFs;
+        } else {
+            const int lead = m_aAlloc[0];
+            const VOICE_PARAM& a = V(lead);
+            for (int m = 0; m < 2; ++m) {
+                b.mgPhase[m][l] = a.mgPhase[m][lead & 3];
+                b.mgHeld[m][l] = a.mgHeld[m][lead & 3];
+                b.mgReg[m][l] = a.mgReg[m][lead & 3];
+                b.mgWrap[m][l] = a.mgWrap[m][lead & 3];
+            }
+        }
+        b.analog[l] = fAnalogTBL[m_iSerial];
+        m_iSerial = uint8_t(m_iSerial + 1);
+        for (int s = 0; s < 4; ++s)
+            b.s[s][l] = 0.0f;
+        b.ap[l] = 0.0f;
+        b.vcfState[l] = b.vcaState[l] = kEgAttack;
+        b.vcfLevel[l] = b.vcaLevel[l] = 0.0f;
+        b.gainL.cur[l] = b.gainL.tgt[l] = b.gainL.step[l] = 0.0f;
+        b.gainR.cur[l] = b.gainR.tgt[l] = b.gainR.step[l] = 0.0f;
+        b.counter[l] = m_iFs;
+    }
+    UpdateMG(0, voice);
+    UpdateMG(1, voice);
+    UpdateOneVoice(voice, start);
+}
+
+void CSR4TG::EndVoice(int voice) {
+    VOICE_PARAM& b = V(voice);
+    const int l = voice & 3;
+    b.vcfLevel[l] = b.vcaLevel[l] = 0.0f;
+    b.vcfState[l] = b.vcaState[l] = kEgOff;
+    for (int o = 0; o < 4; ++o)
+        b.oscGate[o][l] = 0;
+    b.mask &= ~(1 << l);
+    DeallocOne(voice);
+}
+
+void CSR4TG::UpdateMG(int m, int voice) {
+    VOICE_PARAM& b = V(voice);
+    const int l = voice & 3;
+    const float phase = b.mgPhase[m][l];
+    float bi = 0.0f, uni = 0.0f;
+    switch (PI(kMg1Waveform + 6 * m)) {
+    case 0:
+        bi = phase >= 0.0f ? 1.0f - 2.0f * phase : 1.0f + 2.0f * phase;
+        uni = 0.5f * bi + 0.5f;
+        break;
+    case 1:
+        bi = -phase;
+        uni = 0.5f - 0.5f * phase;
+        break;
+    case 2:
+        bi = phase;
+        uni = 0.5f + 0.5f * phase;
+        break;
+    case 3:
+        bi = phase >= 0.0f ? -1.0f : 1.0f;
+        uni = phase >= 0.0f ? 0.0f : 1.0f;
+        break;
+    default: {
+        if (b.mgWrap[m][l]) {
+            const int r = b.mgReg[m][l];
+            b.mgHeld[m][l] = float(int8_t(uint8_t((r >> 7) & 0xFF))) * (1.0f / 128.0f);
+            const int feedback = ((r >> 15) ^ (r >> 14) ^ (r >> 11) ^ (r >> 3)) & 1;
+            b.mgReg[m][l] = ((r << 1) | feedback) & 0xFFFF;
+        }
+        bi = b.mgHeld[m][l];
+        uni = 0.5f * bi + 0.5f;
+        break;
+    }
+    }
+    b.mgBi[m][l] = bi;
+    b.mgUni[m][l] = uni;
+    b.mgWrap[m][l] = 0;
+}
+
+void CSR4TG::UpdateOneVoice(int voice, int start) {
+    VOICE_PARAM& b = V(voice);
+    const int l = voice & 3;
+    const CSR4Tables& t = *m_pTables;
+    const int counted = int((float(m_iFs) - float(b.counter[l])) / 1500.0f);
+    const int dt = std::max(counted, 0);
+    const int n = std::max(counted, 1);
+    const float fs = m_fs;
+
+    // Sources of the voice and the virtual patches into its destinations.
+    float src[kPatchSignals];
+    {
+        const float velocity = float(b.velocity[l]);
+        const float note = float(b.note[l]);
+        const float pressure = clamp01(m_fPressure + m_afKeyPressure[size_t(b.note[l] & 127)]);
+        src[0] = velocity / 127.0f;
+        src[1] = (velocity - 64.0f) / 63.0f;
+        src[2] = note * 0.0078125f;
+        src[3] = (note - 64.0f) * 0.015625f;
+        src[4] = pressure;
+        src[5] = 2.0f * pressure - 1.0f;
+        src[6] = m_fPitchBend;
+        src[7] = m_fModWheel;
+        src[8] = 2.0f * m_fModWheel - 1.0f;
+        for (int k = 0; k < 4; ++k)
+            src[9 + k] = m_afPatchMidi[k];
+        src[13] = b.vcfLevel[l];
+        src[14] = b.vcfMinusSus[l];
+        src[15] = b.vcaLevel[l];
+        src[16] = b.vcaMinusSus[l];
+        src[17] = b.mgUni[0][l];
+        src[18] = b.mgBi[0][l];
+        src[19] = b.mgUni[1][l];
+        src[20] = b.mgBi[1][l];
+        src[21] = b.lastNoise[l];
+    }
+    float dst[36] = {};
+    for (int r = 0; r < 8; ++r) {
+        const Route& route = m_aRoute[size_t(r)];
+        if (route.first < 0 || route.dest <= 0)
+            continue;
+        float x = src[route.first];
+        if (route.second >= 0)
+            x *= src[route.second];
+        dst[route.dest] = std::clamp(dst[route.dest] + x * P(80 + r), -1.0f, 1.0f);
+    }
+
+    // Modulation generators: shape, then advance.
+    for (int m = 0; m < 2; ++m) {
+        const int base = kMg1Waveform + 6 * m;
+        if (!start)
+            UpdateMG(m, voice);
+        float& phase = b.mgPhase[m][l];
+        const float speed = dst[31 + m];
+        if (!PI(base + 3)) {
+            const float f = clamp01(P(base + 1) + speed);
+            phase += float(dt) * (199.9f * f * f * f + 0.01f) / fs;
+        } else {
+            static constexpr float kFactor[17] = {1 / 16.f, 1 / 12.f, 1 / 8.f, 1 / 6.f, 1 / 4.f, 1 / 3.f,
+                                                  1 / 2.f,  2 / 3.f,  1.f,     1.5f,    2.f,     3.f,
+                                                  4.f,      6.f,      8.f,     12.f,    16.f};
+            const float factor = kFactor[CParameter::QuantizeToInt(clamp01(speed * 0.5f + 0.5f), 17, 0)];
+            const float baseNote = P(base + 4), times = P(base + 5);
+            phase += std::min(float(dt) * m_fTempo * 0.8f / (fs * baseNote * times) * factor, 1.0f);
+        }
+        if (phase >= 1.0f) {
+            phase -= 2.0f;
+            b.mgWrap[m][l] = 1;
+        }
+    }
+
+    // Envelopes.
+    auto attack = [&](int& state, float& level, float rate) {
+        level += float(dt) * (1.3f - level) / (fs * (13.0f * rate * rate * rate * rate + 0.001f));
+        if (level >= 1.0f) {
+            level = 1.0f;
+            state = kEgDecay;
+        }
+    };
+    auto decay = [&](float& level, float sustain, float rate) {
+        if (level >= sustain)
+            level += float(dt) * (sustain - level) / (fs * (25.0f * rate * rate * rate * rate + 0.001f));
+        else
+            level = sustain;
+        level = flush(level);
+    };
+    auto releaseFactor = [&](float rate) {
+        return 1.0f - float(dt) / (fs * (25.0f * rate * rate * rate * rate + 0.002f));
+    };
+    {
+        const float sustain = clamp01(P(kVcfEgAttack + 2) + dst[23]);
+        float& level = b.vcfLevel[l];
+        switch (b.vcfState[l]) {
+        case kEgAttack:
+            attack(b.vcfState[l], level, clamp01(P(kVcfEgAttack) + dst[21]));
+            break;
+        case kEgDecay:
+            decay(level, sustain, clamp01(P(kVcfEgAttack + 1) + dst[22] + dst[25]));
+            break;
+        case kEgRelease:
+            if (level >= 0.00001f) {
+                level = flush(level * releaseFactor(clamp01(P(kVcfEgAttack + 3) + dst[24] + dst[25])));
+            } else {
+                level = 0.0f;
+                b.vcfState[l] = kEgOff;
+            }
+            break;
+        default:
+            break;
+        }
+        b.vcfSustain[l] = sustain;
+        b.vcfMinusSus[l] = level - sustain;
+    }
+    {
+        const float sustain = clamp01(P(kVcaEgAttack + 2) + dst[28]);
+        float& level = b.vcaLevel[l];
+        switch (b.vcaState[l]) {
+        case kEgAttack:
+            attack(b.vcaState[l], level, clamp01(P(kVcaEgAttack) + dst[26]));
+            break;
+        case kEgDecay:
+            decay(level, sustain, clamp01(P(kVcaEgAttack + 1) + dst[27] + dst[30]));
+            break;
+        case kEgRelease:
+            if (level >= 0.01f) {
+                level = flush(level * releaseFactor(clamp01(P(kVcaEgAttack + 3) + dst[29] + dst[30])));
+            } else if (level > 0.001f) {
+                level *= 0.5f;
+            } else {
+                EndVoice(voice);
+                return;
+            }
+            break;
+        case kEgKill:
+            if (level == 0.0f) {
+                EndVoice(voice);
+                return;
+            }
+            level = 0.0f;
+            break;
+        case kEgSteal:
+            if (level != 0.0f) {
+                level = 0.0f;
+            } else {
+                int notes[4];
+                for (int o = 0; o < 4; ++o)
+                    notes[o] = b.parkOscNote[o][l];
+                b.mask &= ~(1 << l);
+                b.vcaState[l] = kEgOff;
+                b.vcfState[l] = kEgOff;
+                StartVoice(voice, b.parkNote[l], b.parkVelocity[l], b.parkPan[l], b.parkDetune[l], 1,
+                           b.parkMask[l], b.parkMask[l] == 15 ? nullptr : notes);
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        b.vcaSustain[l] = sustain;
+        b.vcaMinusSus[l] = level - sustain;
+    }
+
+    // PWM source, cross-modulation depth.
+    float pwmSource;
+    const bool pwmBipolar = PI(kPwmSrcBipolar) != 0;
+    switch (PI(kPwmSource)) {
+    case 0:
+        pwmSource = pwmBipolar ? b.mgBi[1][l] : b.mgUni[1][l];
+        break;
+    case 1:
+        pwmSource = pwmBipolar ? b.mgBi[0][l] : b.mgUni[0][l];
+        break;
+    default:
+        pwmSource = pwmBipolar ? b.vcfMinusSus[l] : b.vcfLevel[l];
+        break;
+    }
+    b.xmodDepth[l] = clamp01(P(kXModIntensity) + dst[33]) * 64.0f;
+
+    // Waveforms.
+    for (int o = 0; o < 4; ++o) {
+        switch (PI(kVco1Waveform + 4 * o)) {
+        case 0:
+            b.table[o][l] = t.fTriTBL.data();
+            b.pulseFlag[o][l] = 0;
+            break;
+        case 1:
+            b.table[o][l] = t.fSawTBL.data();
+            b.pulseFlag[o][l] = 0;
+            break;
+        case 2: {
+            const float m = clamp01(P(kPwmIntensity) + dst[14]) * pwmSource;
+            b.table[o][l] = t.fSawTBL.data();
+            b.pulseFlag[o][l] = 1;
+            b.pulseOffset[o][l] = (1.0f - m) * 2048.0f * 0.5f;
+            break;
+        }
+        default: {
+            const float w = clamp01(P(kPwWidth) + dst[13]);
+            b.table[o][l] = t.fSawTBL.data();
+            b.pulseFlag[o][l] = 1;
+            b.pulseOffset[o][l] = (1.0f - w) * 2048.0f;
+            break;
+        }
+        }
+    }
+
+    // Pitch.
+    const bool vcoMod = PI(kVcoModulation) != 0;
+    const bool single = PI(kVcoModMode) == 1;
+    const float common = b.analog[l] * P(kAnalog) + G(kMasterTune) + P(kMasterVcoTune) +
+                         P(kUnisonDetune) * b.detune[l] + 48.0f * dst[1] + float(PI(kTranspose)) +
+                         m_fPitchBend * P(kBendRange);
+    float fmSource;
+    const bool fmBipolar = PI(kFreqModBipolar) != 0;
+    if (PI(kFreqModSource) == 0)
+        fmSource = fmBipolar ? b.mgBi[0][l] : b.mgUni[0][l];
+    else
+        fmSource = fmBipolar ? b.vcfMinusSus[l] : b.vcfLevel[l];
+    const float fm = clamp01(P(kFreqModInt) + dst[34]) * fmSource * 48.0f + 48.0f * dst[2];
+    const float d = clamp01(P(kDetune) + dst[16]);
+    const float portamento = clamp01(P(kPortamentoTime) + dst[15]);
+    const float glideT = float(dt) / (fs * (2000000.0f * portamento * portamento + 0.001f));
+    for (int o = 0; o < 4; ++o) {
+        float& glided = b.glided[o][l];
+        glided += (b.pitchTarget[o][l] - glided) * std::min(glideT * kGlideK[o], 1.0f);
+        float p = common + glided + float(PI(kVco1Waveform + 4 * o + 1)) + 48.0f * dst[3 + o];
+        if (o > 0)
+            p += P(4 * o);
+        if (o == 1)
+            p -= 0.35f * d;
+        if (o == 3)
+            p += 0.35f * d;
+        if (vcoMod && (o == 1 || o == 3 || (o == 2 && single)))
+            p += fm;
+        p = limitPitch(p);
+        const int ip = std::min(int(p), CSR4Tables::kRows - 1);
+        const int cent = std::clamp(int((p - float(ip)) * 128.0f), 0, 127);
+        b.pitch[o][l] = p;
+        b.inc[o][l] = t.fSemiTBL[ip] * t.fCentTBL[cent];
+        b.row[o][l] = ip * CSR4Tables::kColumns;
+    }
+
+    // Sync data.
+    for (int o = 1; o < 4; ++o) {
+        b.syncRatio[o][l] = b.syncDepth[o][l] = 0.0f;
+        b.winRow[o][l] = 0;
+    }
+    if (vcoMod && PI(kVcoModType) != 0) {
+        auto sync = [&](int slave, int master) {
+            b.syncRatio[slave][l] = b.inc[master][l] > 0.0f ? b.inc[slave][l] / b.inc[master][l] : 0.0f;
+            const float x = b.pitch[slave][l] - b.pitch[master][l];
+            const float y = x >= 0.0f ? x : (x >= -6.0f ? -x : 6.0f);
+            const float wrapped = y - 12.0f * std::floor(y / 12.0f);
+            b.syncDepth[slave][l] = std::min(1.0f - std::fabs(wrapped - 6.0f) / 6.0f, 1.0f);
+            b.winRow[slave][l] = std::min(b.row[slave][l], b.row[master][l]);
+        };
+        if (single) {
+            sync(1, 0);
+            sync(2, 0);
+            sync(3, 0);
+        } else {
+            sync(1, 0);
+            sync(3, 2);
+        }
+    }
+
+    // Levels.
+    for (int o = 0; o < 4; ++o) {
+        float target = 0.0f;
+        if (b.oscGate[o][l] != 0) {
+            const float level = clamp01(P(kVco1Waveform + 4 * o + 2) + dst[7] + dst[8 + o]);
+            target = level * level;
+            if (b.oscGate[o][l] > 0)
+                --b.oscGate[o][l];
+        }
+        setRamp(b.level[o], l, target, n);
+    }
+    const float noise = clamp01(P(kNoiseLevel) + dst[12]);
+    setRamp(b.noise, l, noise * noise + 0.00001f, n);
+
+    // Filter.
+    const float e = std::clamp(P(kVcfEgIntensity) + dst[19], -1.0f, 1.0f);
+    float index = (P(kVcfCutoff) + e * b.vcfLevel[l]) * 16384.0f +
+                  P(kVcfKbdTrack) * float(b.note[l] - 48) * 128.0f + dst[17] * 16384.0f +
+                  b.analog[l] * P(kAnalog) * 128.0f;
+    index = std::clamp(index, 0.0f, 16384.0f);
+    const int j = int(index);
+    setRamp(b.lpf, l, t.fVcfLpfTBL[size_t(j)], n);
+    setRamp(b.apf, l, t.fVcfApfTBL[size_t(j)], n);
+    const float resonance = clamp01(P(kVcfResonance) + dst[18]);
+    setRamp(b.res, l, resonance, n);
+    if (start)
+        b.s[0][l] = resonance > 0.2f ? std::pow(resonance, 8.0f) : 0.0f;
+
+    // Amplitude and pan.
+    const float comp = std::clamp((P(kVcfResonance) + dst[18]) * 4.0f + 1.0f, 1.0f, 4.0f);
+    const float g = clamp01(dst[20] * 0.5f + 0.5f);
+    float amplitude = P(kOutputVolume) * b.vcaLevel[l] * b.vcaLevel[l] * comp * g * g;
+    amplitude = std::clamp(amplitude, 0.0f, 2.0f);
+    const float spread = P(kUnisonSpread);
+    float uL = 0.5f, uR = 0.5f;
+    if (b.panPos[l] == 0) {
+        uL = 0.5f - spread / 2.0f;
+        uR = 0.5f + spread / 2.0f;
+    } else if (b.panPos[l] == 2) {
+        uL = 0.5f + spread / 2.0f;
+        uR = 0.5f - spread / 2.0f;
+    }
+    const float q = std::clamp(P(kPanpot) + 2.0f * dst[35], -1.0f, 1.0f) + 1.0f;
+    setRamp(b.gainL, l, uL * amplitude * std::min((2.0f - q) * (2.0f - q), 1.0f), n);
+    setRamp(b.gainR, l, uR * amplitude * std::min(q * q, 1.0f), n);
+}
+
+void CSR4TG::CheckExtModSrcDest() {
+    // The 160 sources: 13 plain ones, then four envelope groups of 14 and five groups of 18.
+    struct SourceTable {
+        int8_t first[160], second[160];
+        SourceTable() : first{}, second{} {
+            first[0] = second[0] = -1;
+            int i = 1;
+            for (int k = 0; k < 13; ++k, ++i) {
+                first[i] = int8_t(k);
+                second[i] = -1;
+            }
+            for (int g = 0; g < 9; ++g) {
+                const int8_t signal = int8_t(13 + g);
+                first[i] = signal;
+                second[i++] = -1;
+                for (int k = 0; k < 13; ++k, ++i) {
+                    first[i] = signal;
+                    second[i] = int8_t(k);
+                }
+                if (g >= 4)
+                    for (int k = 0; k < 4; ++k, ++i) {
+                        first[i] = signal;
+                        second[i] = int8_t(13 + k);
+                    }
+            }
+        }
+    };
+    static const SourceTable kSources;
+    for (int r = 0; r < 8; ++r) {
+        Route& route = m_aRoute[size_t(r)];
+        const int source = std::clamp(PI(64 + r), 0, 159);
+        if (source != route.source) {
+            route.source = source;
+            route.first = kSources.first[source];
+            route.second = kSources.second[source];
+        }
+        route.dest = std::clamp(PI(72 + r), 0, 35);
+    }
+}
+
+void CSR4TG::UpdateVoice(int voice, int start) {
+    if (voice >= 0) {
+        UpdateOneVoice(voice, start);
+    } else {
+        for (int v = 0; v < m_iActiveVoices; ++v) {
+            VOICE_PARAM& b = V(v);
+            const int l = v & 3;
+            if (l == 0 && b.mask == 0 && m_iActiveVoices - v >= 4) {
+                v += 3;
+                continue;
+            }
+            b.counter[l] += 1500;
+            if (b.counter[l] < m_iFs)
+                continue;
+            b.counter[l] -= m_iFs;
+            if (b.vcaState[l] == kEgOff || !(b.mask & (1 << l)))
+                continue;
+            UpdateOneVoice(v, 0);
+        }
+    }
+    UpdateCommon();
+}
+
+void CSR4TG::UpdateCommon() {
+    m_iCommonCounter += 1500;
+    if (m_iCommonCounter < m_iFs)
+        return;
+    m_iCommonCounter -= m_iFs;
+    const int dt = std::max(int((float(m_iFs) - float(m_iCommonCounter)) / 1500.0f), 0);
+    for (int m = 0; m < 2; ++m) {
+        const int base = kMg1Waveform + 6 * m;
+        float& phase = m_fCommonPhase[m];
+        switch (PI(base)) {
+        case 0:
+            m_fCommonLed[m] = 1.0f - std::fabs(phase);
+            break;
+        case 1:
+            m_fCommonLed[m] = 0.5f - 0.5f * phase;
+            break;
+        case 2:
+            m_fCommonLed[m] = 0.5f + 0.5f * phase;
+            break;
+        case 3:
+            m_fCommonLed[m] = phase >= 0.0f ? 0.0f : 1.0f;
+            break;
+        default:
+            if (m_iCommonTrigger[m]) {
+                const int r = m_iCommonReg[m];
+                m_fCommonLed[m] = float(int8_t(uint8_t((r >> 7) & 0xFF))) * (1.0f / 256.0f) + 0.5f;
+                const int feedback = ((r >> 15) ^ (r >> 14) ^ (r >> 11) ^ (r >> 3)) & 1;
+                m_iCommonReg[m] = ((r << 1) | feedback) & 0xFFFF;
+            }
+            break;
+        }
+        m_iCommonTrigger[m] = 0;
+        if (!PI(base + 3)) {
+            const float f = clamp01(P(base + 1));
+            phase += float(dt) * (199.9f * f * f * f + 0.01f) / m_fs;
+            if (phase >= 1.0f) {
+                phase -= 2.0f;
+                m_iCommonTrigger[m] = 1;
+                if (m == 1)
+                    Arpeggiator();
+            }
+        } else {
+            phase = float(2.0 * m_dTempoAcc[m] / m_dTempoPeriod[m] - 1.0);
+        }
+    }
+}
+
+template <bool Sync, bool XMod, bool Single>
+static void renderOscillatorLane(CSR4TG::VOICE_PARAM& b, int l, const CSR4Tables& t) {
+    constexpr bool Mod = Sync || XMod;
+    constexpr int master[4] = {-1, 0, Single ? 0 : -1, Single ? 0 : 2};
+    float raw[4];
+    float phaseBefore[4];
+    bool wrapped[4] = {};
+    float wrapPhase[4] = {};
+    float mix = 0.0f;
+    for (int o = 0; o < 4; ++o) {
+        const bool slave = Mod && master[o] >= 0;
+        const float* table = b.table[o][l];
+        int row = b.row[o][l];
+        float inc = b.inc[o][l];
+        if constexpr (XMod) {
+            if (slave) {
+                const float p = limitPitch(raw[master[o]] * b.xmodDepth[l] + b.pitch[o][l]);
+                const int ip = std::min(int(p), CSR4Tables::kRows - 1);
+                row = ip * CSR4Tables::kColumns;
+                inc = t.fSemiTBL[ip] * t.fCentTBL[std::clamp(int((p - float(ip)) * 128.0f), 0, 127)];
+            }
+        }
+        float& phase = b.phase[o][l];
+        phaseBefore[o] = phase;
+        // A silent oscillator that modulates nothing only keeps its phase running.
+        const bool masters = Mod && (o == 0 || (!Single && o == 2));
+        const bool heard = b.level[o].cur[l] != 0.0f || b.level[o].tgt[l] != 0.0f;
+        float v = 0.0f;
+        if (heard || masters)
+            v = read(table, row, phase);
+        if ((heard || masters) && b.pulseFlag[o][l]) {
+            float q = phase + b.pulseOffset[o][l];
+            while (q >= 2048.0f)
+                q -= 2048.0f;
+            v -= read(table, row, q);
+        }
+        if constexpr (Sync) {
+            if (slave)
+                v *=
+                    1.0f + b.syncDepth[o][l] * read(t.fWinTBL.data(), b.winRow[o][l], phaseBefore[master[o]]);
+        }
+        raw[o] = v;
+        mix += b.level[o].cur[l] * v;
+        if (Sync && slave && wrapped[master[o]]) {
+            phase = wrapPhase[master[o]] * b.syncRatio[o][l];
+            phase = std::fmod(phase, 2048.0f);
+        } else {
+            phase += inc;
+            if (phase >= 2048.0f) {
+                phase -= 2048.0f;
+                if (phase >= 2048.0f)
+                    phase = std::fmod(phase, 2048.0f);
+                wrapped[o] = true;
+                wrapPhase[o] = phase;
+            }
+        }
+    }
+    b.mix[l] = mix;
+}
+
+void CSR4TG::RenderOscillators() {
+    const CSR4Tables& t = *m_pTables;
+    using Lane = void (*)(VOICE_PARAM&, int, const CSR4Tables&);
+    // The seven oscillator routines: plain, and cross modulation, sync or both, double or single.
+    static constexpr Lane kRoutines[7] = {
+        &renderOscillatorLane<false, false, false>, &renderOscillatorLane<false, true, false>,
+        &renderOscillatorLane<true, true, false>,   &renderOscillatorLane<true, false, false>,
+        &renderOscillatorLane<false, true, true>,   &renderOscillatorLane<true, true, true>,
+        &renderOscillatorLane<true, false, true>,
+    };
+    int routine = 0;
+    if (PI(kVcoModulation) != 0) {
+        const int type = std::clamp(PI(kVcoModType), 0, 2);
+        routine = (PI(kVcoModMode) == 1 ? 4 : 1) + type;
+    }
+    const Lane lane = kRoutines[routine];
+    for (int bi = 0; bi < m_iBlockCount; ++bi) {
+        VOICE_PARAM& b = *m_pVoice[bi];
+        if (!b.mask)
+            continue;
+        for (int l = 0; l < 4; ++l)
+            if (b.mask & (1 << l))
+                lane(b, l, t);
+    }
+}
+
+namespace {
+
+// One ramp step on all four lanes, without branches so that the lanes run as one vector.
+inline void advance4(CSR4TG::Ramp4& r) {
+    for (int l = 0; l < 4; ++l) {
+        const float next = r.cur[l] + r.step[l];
+        const float up = next > r.tgt[l] ? r.tgt[l] : next;
+        const float down = next < r.tgt[l] ? r.tgt[l] : next;
+        r.cur[l] = r.step[l] >= 0.0f ? up : down;
+    }
+}
+
+} // namespace
+
+void CSR4TG::VoiceBlockSample(VOICE_PARAM& b, float* accL, float* accR) {
+    // Four lanes together; every lane computes the scalar formula of VoiceLaneSample.
+    advance4(b.lpf);
+    advance4(b.apf);
+    advance4(b.res);
+    for (int o = 0; o < 4; ++o)
+        advance4(b.level[o]);
+    advance4(b.noise);
+    advance4(b.gainL);
+    advance4(b.gainR);
+    float u[4];
+    for (int l = 0; l < 4; ++l) {
+        const uint32_t w = b.noiseReg[l];
+        const uint32_t bit = (w >> 30) & 1u;
+        const float sample = bit ? -0.5f : 0.5f;
+        b.noiseReg[l] = (w << 1) ^ ((bit - 1u) & 0x20C9u);
+        b.lastNoise[l] = sample;
+        u[l] = b.mix[l] + b.noise.cur[l] * sample;
+    }
+    for (int l = 0; l < 4; ++l) {
+        const float a = b.apf.cur[l];
+        const float v = a * b.ap[l] + b.s[3][l];
+        float y = b.ap[l] - a * v;
+        b.ap[l] = v;
+        y = y > 1.0f ? 1.0f : (y < -1.0f ? -1.0f : y);
+        const float z = 1.0f - std::fabs(y);
+        const float shaped = 1.0f - z * z * z * z * z;
+        u[l] -= b.res.cur[l] * std::copysign(shaped, y);
+    }
+    for (int k = 0; k < 4; ++k) {
+        for (int l = 0; l < 4; ++l) {
+            u[l] = u[l] + b.lpf.cur[l] * (b.s[k][l] - u[l]);
+            b.s[k][l] = u[l];
+        }
+    }
+    for (int l = 0; l < 4; ++l) {
+        accL[l] += b.gainL.cur[l] * u[l];
+        accR[l] += b.gainR.cur[l] * u[l];
+    }
+}
+
+void CSR4TG::VoiceLaneSample(VOICE_PARAM& b, int l, float* left, float* right) {
+    advance(b.lpf, l);
+    advance(b.apf, l);
+    advance(b.res, l);
+    for (int o = 0; o < 4; ++o)
+        advance(b.level[o], l);
+    advance(b.noise, l);
+    advance(b.gainL, l);
+    advance(b.gainR, l);
+    const uint32_t w = b.noiseReg[l];
+    const bool bit = (w & 0x40000000u) != 0;
+    const float sample = bit ? -0.5f : 0.5f;
+    b.noiseReg[l] = (w << 1) ^ (bit ? 0u : 0x20C9u);
+    b.lastNoise[l] = sample;
+    float u = b.mix[l] + b.noise.cur[l] * sample;
+    const float a = b.apf.cur[l];
+    const float v = a * b.ap[l] + b.s[3][l];
+    float y = b.ap[l] - a * v;
+    b.ap[l] = v;
+    if (y > 1.0f)
+        y = 1.0f;
+    else if (y < -1.0f)
+        y = -1.0f;
+    float saturated;
+    if (y >= 0.0f) {
+        const float z = 1.0f - y;
+        saturated = 1.0f - z * z * z * z * z;
+    } else {
+        const float z = 1.0f + y;
+        saturated = z * z * z * z * z - 1.0f;
+    }
+    u -= b.res.cur[l] * saturated;
+    for (int k = 0; k < 4; ++k) {
+        u = u + b.lpf.cur[l] * (b.s[k][l] - u);
+        b.s[k][l] = u;
+    }
+    *left += b.gainL.cur[l] * u;
+    *right += b.gainR.cur[l] * u;
+}
+
+void CSR4TG::TG(float* left, float* right) {
+    float accL[4] = {}, accR[4] = {};
+    for (int bi = 0; bi < m_iBlockCount; ++bi) {
+        VOICE_PARAM& b = *m_pVoice[bi];
+        if (b.mask)
+            VoiceBlockSample(b, accL, accR);
+    }
+    *left = (accL[0] + accL[1]) + (accL[2] + accL[3]);
+    *right = (accR[0] + accR[1]) + (accR[2] + accR[3]);
+}
+
+void CSR4TG::ProcessReplacing(float**, float** out, int n) {
+    CheckVoiceNum(0);
+    CheckKeyAssignMode();
+    CheckArpSwitch();
+    CheckHoldSwitch();
+    CheckExtModSrcDest();
+    for (int m = 0; m < 2; ++m) {
+        const int base = kMg1Waveform + 6 * m;
+        m_dTempoPeriod[m] = std::max(double(m_fs) * 2.5 * double(P(base + 4)) * double(P(base + 5)), 1.0);
+    }
+    for (int i = 0; i < n; ++i) {
+        DecodeEvents(i);
+        if (m_iGlideCountdown > 0 && --m_iGlideCountdown == 0)
+            m_iGlideSource = m_iLastNote;
+        for (int m = 0; m < 2; ++m) {
+            if (m_bKeySyncRequest[m]) {
+                m_bKeySyncRequest[m] = false;
+                m_dTempoAcc[m] = 0.0;
+                if (m == 1)
+                    Arpeggiator();
+            }
+            m_dTempoAcc[m] += double(m_fTempo);
+            if (m_dTempoAcc[m] >= m_dTempoPeriod[m]) {
+                m_dTempoAcc[m] -= m_dTempoPeriod[m];
+                if (PI(kMg1Waveform + 6 * m + 3)) {
+                    m_fCommonPhase[m] = -1.0f;
+                    m_iCommonTrigger[m] = 1;
+                    if (m == 1)
+                        Arpeggiator();
+                }
+            }
+        }
+        UpdateParameter();
+        UpdateVoice(-1, 0);
+        RenderOscillators();
+        TG(&out[0][i], &out[1][i]);
+    }
+}
+
+void CSR4TG::PostProcessReplacing(float** in, float** out, int n) {
+    if (n <= 0)
+        return;
+    const float target = m_bMute ? 0.0f : P(kMasterVolume) * G(kOutputGain);
+    float step;
+    if (m_bMute == m_bPrevMute || m_bMute) {
+        step = (target - m_fGain) / float(n);
+    } else {
+        m_fGain = target;
+        step = 0.0f;
+    }
+    m_bPrevMute = m_bMute;
+    PostProcessReplacingCPP(in, out, n, m_fGain, step);
+    m_fGain = target;
+}
+
+namespace {
+inline float softLimit(float y) {
+    const float a = std::fabs(y);
+    if (a <= 0.5f)
+        return y;
+    const float c = std::min(a, 1.0f);
+    const float u = 2.0f - 2.0f * c;
+    const float limited = 0.5f + 0.25f * (1.0f - u * u);
+    return y < 0.0f ? -limited : limited;
+}
+} // namespace
+
+void CSR4TG::PostProcessCPP(float** in, float** out, int n, float gain, float step) {
+    for (int i = 0; i < n; ++i) {
+        gain += step;
+        out[0][i] += softLimit(gain * in[0][i]);
+        out[1][i] += softLimit(gain * in[1][i]);
+    }
+}
+
+void CSR4TG::PostProcessReplacingCPP(float** in, float** out, int n, float gain, float step) {
+    for (int i = 0; i < n; ++i) {
+        gain += step;
+        out[0][i] = softLimit(gain * in[0][i]);
+        out[1][i] = softLimit(gain * in[1][i]);
+    }
+}

@@ -1,0 +1,251 @@
+#include "host/FrameworkRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include "host/MidiFile.h"
+#include "host/WavWriter.h"
+#include "vst/AudioEffectX.h"
+
+namespace host {
+
+namespace {
+
+struct FrameworkEntry {
+    const char* name;
+    const char* library; // relative to the frameworks folder
+    FrameworkRender render;
+};
+
+// One entry per framework the command can play.
+constexpr FrameworkEntry kFrameworks[] = {
+    {"SR4Core", "SR4Core/libSR4Core.so", &renderVstFramework},
+};
+
+constexpr double kTailSeconds = 2.0;
+
+int fail(const std::string& message, int status = 1) {
+    std::cerr << "sorvik-host: " << message << "\n";
+    return status;
+}
+
+std::string defaultFrameworksDirectory() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return "frameworks";
+    return (exe.parent_path().parent_path() / "frameworks").string();
+}
+
+bool parseInt(const std::string& text, int& value) {
+    try {
+        size_t used = 0;
+        const long v = std::stol(text, &used);
+        if (used != text.size() || v < -2147483647L || v > 2147483647L)
+            return false;
+        value = int(v);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// The host side of the VST callback: version, time and rate queries.
+struct VstHostState {
+    VstTimeInfo time;
+    float sampleRate = 48000.0f;
+    int blockSize = 512;
+};
+VstHostState* gVstHost = nullptr;
+
+long long vstHostCallback(AEffect*, int opcode, int, long long, void*, float) {
+    switch (opcode) {
+    case audioMasterVersion:
+        return 2400;
+    case audioMasterGetTime:
+        return gVstHost ? (long long)(intptr_t)&gVstHost->time : 0;
+    case audioMasterGetSampleRate:
+        return gVstHost ? (long long)gVstHost->sampleRate : 0;
+    case audioMasterGetBlockSize:
+        return gVstHost ? gVstHost->blockSize : 0;
+    default:
+        return 0;
+    }
+}
+
+struct LibraryCloser {
+    void operator()(void* handle) const {
+        if (handle)
+            dlclose(handle);
+    }
+};
+
+} // namespace
+
+bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& options, std::string& error) {
+    std::string midiError;
+    const auto midi = MidiFile::read(options.midiPath, midiError);
+    if (!midi) {
+        error = midiError;
+        return false;
+    }
+    std::unique_ptr<void, LibraryCloser> library(dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL));
+    if (!library) {
+        const char* reason = dlerror();
+        error = "cannot load " + libraryPath + ": " + (reason ? reason : "unknown error");
+        return false;
+    }
+    using Entry = AEffect* (*)(audioMasterCallback);
+    auto entry = reinterpret_cast<Entry>(dlsym(library.get(), "VSTPluginMain"));
+    if (!entry) {
+        error = libraryPath + " exports no VSTPluginMain";
+        return false;
+    }
+    VstHostState state;
+    state.sampleRate = float(options.sampleRate);
+    state.blockSize = options.blockSize;
+    state.time.sampleRate = options.sampleRate;
+    state.time.flags = kVstTempoValid;
+    gVstHost = &state;
+    AEffect* effect = entry(&vstHostCallback);
+    if (!effect || !effect->dispatcher || !effect->processReplacing || effect->numOutputs < 2) {
+        gVstHost = nullptr;
+        error = "the framework did not create a stereo instrument";
+        return false;
+    }
+    auto close = [&] {
+        effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+        gVstHost = nullptr;
+    };
+    effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, float(options.sampleRate));
+    effect->dispatcher(effect, effSetBlockSize, 0, options.blockSize, nullptr, 0.0f);
+    if (options.program >= 0) {
+        if (options.program >= effect->numPrograms) {
+            close();
+            error = "the framework has no program " + std::to_string(options.program);
+            return false;
+        }
+        effect->dispatcher(effect, effSetProgram, 0, options.program, nullptr, 0.0f);
+    }
+    effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+
+    WavWriter writer;
+    if (!writer.open(options.outPath, options.sampleRate, 2, WavFormat::Float32)) {
+        close();
+        error = writer.error();
+        return false;
+    }
+    const auto events = midi->eventsAtRate(options.sampleRate);
+    const int64_t total = int64_t(std::ceil((midi->duration() + kTailSeconds) * options.sampleRate));
+    const int block = options.blockSize;
+    std::vector<float> left(static_cast<size_t>(block)), right(static_cast<size_t>(block));
+    std::vector<VstMidiEvent> midiEvents;
+    std::vector<VstEvent*> pointers;
+    size_t next = 0;
+    for (int64_t start = 0; start < total; start += block) {
+        const int n = int(std::min<int64_t>(block, total - start));
+        midiEvents.clear();
+        while (next < events.size() && events[next].frame < start + n) {
+            VstMidiEvent m;
+            m.deltaFrames = int32_t(std::max<int64_t>(events[next].frame - start, 0));
+            for (int b = 0; b < 3; ++b)
+                m.midiData[b] = b < events[next].length ? events[next].bytes[size_t(b)] : 0;
+            midiEvents.push_back(m);
+            ++next;
+        }
+        pointers.clear();
+        for (auto& m : midiEvents)
+            pointers.push_back(&m);
+        VstEvents list;
+        list.numEvents = int32_t(pointers.size());
+        list.events = pointers.data();
+        const double seconds = double(start) / options.sampleRate;
+        state.time.samplePos = double(start);
+        state.time.tempo = midi->beatsPerMinuteAt(seconds);
+        if (list.numEvents > 0)
+            effect->dispatcher(effect, effProcessEvents, 0, 0, &list, 0.0f);
+        float* out[2] = {left.data(), right.data()};
+        effect->processReplacing(effect, nullptr, out, n);
+        const float* channels[2] = {left.data(), right.data()};
+        if (!writer.write(channels, size_t(n))) {
+            close();
+            error = writer.error();
+            return false;
+        }
+    }
+    effect->dispatcher(effect, effMainsChanged, 0, 0, nullptr, 0.0f);
+    close();
+    if (!writer.close()) {
+        error = writer.error();
+        return false;
+    }
+    return true;
+}
+
+int runFrameworkCommand(const std::vector<std::string>& arguments) {
+    FrameworkOptions options;
+    std::vector<std::string> positional;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::string value;
+        if (name.rfind("--", 0) != 0) {
+            positional.push_back(name);
+            continue;
+        }
+        if (const auto equals = name.find('='); equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return fail("option " + name + " needs a value", 2);
+        }
+        if (name == "--midi")
+            options.midiPath = value;
+        else if (name == "--out")
+            options.outPath = value;
+        else if (name == "--frameworks")
+            options.frameworksDirectory = value;
+        else if (name == "--rate") {
+            if (!parseInt(value, options.sampleRate) || options.sampleRate < 8000 ||
+                options.sampleRate > 384000)
+                return fail("invalid --rate '" + value + "' (8000..384000)", 2);
+        } else if (name == "--block") {
+            if (!parseInt(value, options.blockSize) || options.blockSize < 1 || options.blockSize > 8192)
+                return fail("invalid --block '" + value + "' (1..8192)", 2);
+        } else if (name == "--program") {
+            if (!parseInt(value, options.program) || options.program < 0)
+                return fail("invalid --program '" + value + "'", 2);
+        } else {
+            return fail("unknown option " + name + " for render-framework", 2);
+        }
+    }
+    if (positional.size() != 1)
+        return fail("usage: sorvik-host render-framework <Framework> --midi in.mid --out out.wav [--rate R] "
+                    "[--block N] [--program N]",
+                    2);
+    if (options.midiPath.empty())
+        return fail("render-framework needs --midi FILE", 2);
+    if (options.outPath.empty())
+        return fail("render-framework needs --out FILE", 2);
+    options.framework = positional[0];
+    const auto* found = std::find_if(std::begin(kFrameworks), std::end(kFrameworks),
+                                     [&](const FrameworkEntry& e) { return options.framework == e.name; });
+    if (found == std::end(kFrameworks))
+        return fail("unknown framework '" + options.framework + "'");
+    const std::string directory =
+        options.frameworksDirectory.empty() ? defaultFrameworksDirectory() : options.frameworksDirectory;
+    const std::string library = (std::filesystem::path(directory) / found->library).string();
+    std::string error;
+    if (!found->render(library, options, error))
+        return fail(error);
+    return 0;
+}
+
+} // namespace host

@@ -1,0 +1,31 @@
+// `sorvik-host render-framework <Framework> ...`: renders a MIDI file through an engine
+// framework library loaded as a program outside the system would load it. Each framework
+// is one entry of the table in FrameworkRenderer.cpp naming its library and its renderer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct FrameworkOptions {
+    std::string framework;
+    std::string midiPath;
+    std::string outPath;
+    int sampleRate = 48000;
+    int blockSize = 512;
+    int program = -1;                // -1: leave the framework's first program
+    std::string frameworksDirectory; // empty: <executable folder>/../frameworks
+};
+
+// Renders one framework; false with a one-line reason in `error`.
+using FrameworkRender = bool (*)(const std::string& libraryPath, const FrameworkOptions& options,
+                                 std::string& error);
+
+// Renders through a library exporting VSTPluginMain (instrument with stereo output).
+bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& options, std::string& error);
+
+// `arguments` follow the command word; returns the process exit status.
+int runFrameworkCommand(const std::vector<std::string>& arguments);
+
+} // namespace host

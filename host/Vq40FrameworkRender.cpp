@@ -1,0 +1,193 @@
+#include "host/Vq40FrameworkRender.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <memory>
+
+#include "engine/CVq40Dsp.h"
+#include "host/WavWriter.h"
+
+namespace host {
+namespace {
+
+constexpr double kTailSeconds = 2.0;
+constexpr int kMinimumRate = 8000;
+constexpr int kMaximumRate = 384000;
+constexpr uint32_t kMaximumBlock = 8192;
+
+template <typename T> bool parseNumber(const std::string& text, T& out) {
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+// Sets the engine up as an embedding app would before playing: VCO 1 at 8' so a key
+// sounds at its written pitch, and the pitch classes of the global tuning neutral.
+void prepare(CVq40Dsp& dsp) {
+    dsp.SetParameter(2, 2);
+    for (int id = 2; id <= 13; ++id)
+        dsp.SetGlobalParameter(id, 1.0f / 1.98f);
+}
+
+// Queues one channel message at its offset into the coming block.
+void queue(CVq40Dsp& dsp, long offset, const FrameEvent& event) {
+    const uint8_t status = event.bytes[0] & 0xF0;
+    const int data1 = event.bytes[1] & 0x7F, data2 = event.bytes[2] & 0x7F;
+    switch (status) {
+    case 0x90:
+        if (data2 > 0) {
+            dsp.NoteOn(offset, data1, data2);
+            break;
+        }
+        [[fallthrough]];
+    case 0x80:
+        dsp.NoteOff(offset, data1, 0);
+        break;
+    case 0xE0:
+        dsp.PitchBend(offset, (data2 << 7) | data1);
+        break;
+    case 0xB0:
+        if (data1 == 1)
+            dsp.SetParameterDirect(offset, 36, data2 * 1000 / 127); // modulation wheel
+        else if (data1 == 120)
+            dsp.AllSoundOff(offset);
+        else if (data1 == 123)
+            dsp.AllNoteOff(offset);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+std::optional<Vq40FrameworkRenderOptions>
+Vq40FrameworkRenderOptions::parse(const std::vector<std::string>& arguments, std::string& error) {
+    Vq40FrameworkRenderOptions options;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i], value;
+        if (const auto equals = name.find('='); equals != std::string::npos) {
+            value = name.substr(equals + 1);
+            name = name.substr(0, equals);
+        } else if (name.rfind("--", 0) == 0) {
+            if (i + 1 >= arguments.size()) {
+                error = "option " + name + " needs a value";
+                return std::nullopt;
+            }
+            value = arguments[++i];
+        }
+        if (name == "--midi") {
+            options.midiPath = value;
+        } else if (name == "--out") {
+            options.outPath = value;
+        } else if (name == "--rate") {
+            if (!parseNumber(value, options.sampleRate) || options.sampleRate < kMinimumRate ||
+                options.sampleRate > kMaximumRate) {
+                error = "invalid --rate '" + value + "' (a whole number of Hz from 8000 to 384000)";
+                return std::nullopt;
+            }
+        } else if (name == "--block") {
+            if (!parseNumber(value, options.blockSize) || options.blockSize == 0 ||
+                options.blockSize > kMaximumBlock) {
+                error = "invalid --block '" + value + "' (1 to 8192 frames)";
+                return std::nullopt;
+            }
+        } else if (name == "--path") {
+            if (value == "float") {
+                options.path = Path::Float;
+            } else if (value == "int16") {
+                options.path = Path::Int16;
+            } else {
+                error = "invalid --path '" + value + "' (float or int16)";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown argument '" + arguments[i] + "'";
+            return std::nullopt;
+        }
+    }
+    if (options.midiPath.empty() || options.outPath.empty()) {
+        error = "render-framework vq40core needs --midi FILE and --out FILE";
+        return std::nullopt;
+    }
+    return options;
+}
+
+bool renderVq40Framework(const MidiFile& midi, const Vq40FrameworkRenderOptions& options,
+                         std::string& error) {
+    const int rate = options.sampleRate;
+    const bool fixed = options.path == Vq40FrameworkRenderOptions::Path::Int16;
+    auto dsp = std::make_unique<CVq40Dsp>(float(rate), 1);
+    prepare(*dsp);
+
+    WavWriter writer;
+    if (!writer.open(options.outPath, rate, 2, fixed ? WavFormat::Int16 : WavFormat::Float32)) {
+        error = writer.error();
+        return false;
+    }
+    const auto events = midi.eventsAtRate(rate);
+    const int64_t total = int64_t(std::ceil((midi.duration() + kTailSeconds) * rate));
+    const uint32_t block = options.blockSize;
+    std::vector<float> left(block), right(block);
+    std::vector<short> left16(block), right16(block);
+    size_t next = 0;
+    int tempo = 0;
+    for (int64_t start = 0; start < total; start += block) {
+        const int frames = int(std::min<int64_t>(block, total - start));
+        const int bpm = int(std::lround(midi.beatsPerMinuteAt(double(start) / rate)));
+        if (bpm != tempo) {
+            tempo = bpm;
+            dsp->SetTempo(float(bpm));
+        }
+        for (; next < events.size() && events[next].frame < start + frames; ++next)
+            queue(*dsp, long(std::max<int64_t>(events[next].frame - start, 0)), events[next]);
+        if (fixed) {
+            short* outs[2] = {left16.data(), right16.data()};
+            dsp->ProcessReplacing(nullptr, outs, frames);
+            for (int i = 0; i < frames; ++i) {
+                left[i] = float(left16[i]) / 32768.0f;
+                right[i] = float(right16[i]) / 32768.0f;
+            }
+        } else {
+            std::fill(left.begin(), left.end(), 0.0f);
+            std::fill(right.begin(), right.end(), 0.0f);
+            float* outs[2] = {left.data(), right.data()};
+            dsp->Process(nullptr, outs, frames);
+        }
+        const float* channels[2] = {left.data(), right.data()};
+        if (!writer.write(channels, size_t(frames))) {
+            error = writer.error();
+            return false;
+        }
+    }
+    if (!writer.close()) {
+        error = writer.error();
+        return false;
+    }
+    return true;
+}
+
+int runVq40FrameworkRender(const std::vector<std::string>& arguments) {
+    std::string error;
+    const auto options = Vq40FrameworkRenderOptions::parse(arguments, error);
+    if (!options) {
+        std::cerr << "sorvik-host: " << error << "\n"
+                  << "usage: sorvik-host render-framework vq40core --midi in.mid --out out.wav [--rate R] "
+                     "[--block N] [--path float|int16]\n";
+        return 2;
+    }
+    const auto midi = MidiFile::read(options->midiPath, error);
+    if (!midi) {
+        std::cerr << "sorvik-host: " << error << "\n";
+        return 1;
+    }
+    if (!renderVq40Framework(*midi, *options, error)) {
+        std::cerr << "sorvik-host: " << error << "\n";
+        return 1;
+    }
+    std::cout << "rendered " << options->outPath << "\n";
+    return 0;
+}
+
+} // namespace host

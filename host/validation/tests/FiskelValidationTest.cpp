@@ -1,0 +1,34 @@
+#include "host/ExtensionLoader.h"
+#include "host/validation/ExtensionValidation.h"
+
+using validation::ExtensionValidation;
+
+namespace {
+
+const char* const kExtensions = SORVIK_BINARY_DIR "/extensions";
+
+// The pads answer notes 36 to 51 only; the suite's chord (60, 67) is rightly silent.
+INSTANTIATE_TEST_SUITE_P(Fiskel, ExtensionValidation,
+                         testing::Values(validation::ExtensionUnderTest{"Fiskel", kExtensions, false}),
+                         validation::extensionName);
+
+// The host finds the built extension with its macro parameters and factory bank.
+TEST(FiskelExtension, IsListedByTheHostWithItsPadParametersAndFactoryBank) {
+    host::ExtensionLoader loader(kExtensions);
+    std::string error;
+    std::unique_ptr<host::Extension> extension = loader.load("Fiskel", error);
+    ASSERT_TRUE(extension) << error;
+    const auto tree = extension->audioUnit()->parameterTree();
+    ASSERT_TRUE(tree);
+    const auto& parameters = tree->allParameters();
+    // 185 macro parameters, the sample identifier kept off the host's list.
+    ASSERT_EQ(parameters.size(), 184u);
+    EXPECT_EQ(parameters[0]->name(), "Pad1 Start");
+    EXPECT_EQ(parameters[3]->name(), "Pad1 Attack");
+    EXPECT_EQ(parameters[176]->name(), "FX Type");
+    EXPECT_EQ(parameters[183]->name(), "Pitch Bend");
+    EXPECT_TRUE(extension->selectProgram(1, 31));
+    EXPECT_FALSE(extension->selectProgram(1, 128));
+}
+
+} // namespace

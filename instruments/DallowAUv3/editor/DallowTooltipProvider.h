@@ -1,0 +1,11 @@
+#pragma once
+
+// Value texts of the Dallow panel's macro parameters. Captions are empty: the editor shows the
+// macro parameter's own name.
+
+#include "plugin/SorvikTooltipProvider.h"
+
+class DallowTooltipProvider : public velmar::sorvik::tooltip::SorvikTooltipProvider {
+public:
+    std::string getTooltip(unsigned long index) override;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+// The per-sample kernels of the Hespa tone generator. The oscillator kernels advance
+// the four oscillators of every active lane and write its oscillator sum (plain, and the
+// cross-modulation, sync and VPM modes); the voice kernel adds noise, filters by the
+// program's VCF Type, applies the output gains and sums all voices into one stereo
+// sample. They work on voice groups of four lanes; a group whose active mask is 0 costs
+// nothing. The plain oscillator and the voice kernel also come as four-lane vector kernels
+// (HespaVectorKernels.cpp), which vector types 2 (NEON), 3 (SSE2) and 4 (AVX2) run; every
+// other vector type, and the modulation modes, run the portable kernels, so no entry is
+// ever empty.
+
+#include <cstdint>
+
+#include "HespaAUv3/HespaTG.h"
+
+namespace velmar::sorvik::plugin::hespa {
+
+class HespaKernels {
+public:
+    using Group = HespaTG::VOICE_PARAM;
+    using Context = HespaTG::KERNEL_CONTEXT;
+    using VcoKernel = void (*)(const Context&, int, Group* const*) noexcept;
+    using VoiceKernel = void (*)(const Context&, int, Group* const*, float*, float*) noexcept;
+
+    static void VcoCpp(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoXModDouble(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoSyncXModDouble(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoSyncDouble(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoXModSingle(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoSyncXModSingle(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoSyncSingle(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void VcoVPMDouble(const Context& ctx, int groups, Group* const* group) noexcept;
+    static void TGCpp(const Context& ctx, int groups, Group* const* group, float* left,
+                      float* right) noexcept;
+
+    // The kernel table entries 1-8 by index (0 and anything else: the plain kernel).
+    static VcoKernel OscillatorKernel(int index) noexcept;
+    // True for the vector types that run the vector kernels (2 NEON, 3 SSE2, 4 AVX2).
+    static bool UsesVectorKernels(int vectorType) noexcept;
+    // The plain oscillator and the voice kernel of a vector type.
+    static VcoKernel PlainOscillatorKernel(int vectorType) noexcept;
+    static VoiceKernel VoiceKernelFor(int vectorType) noexcept;
+
+    // One sample of waveform step `waveform` at the oscillator's phase; in VPM mode step 4
+    // is a sine, otherwise 0 (there is no PCM waveform set).
+    static float Wave(int waveform, int32_t phase, float slope, float triShape, float pulseWidth,
+                      bool vpm) noexcept;
+    // One step of a ramp, never past its target.
+    static float RampStep(float value, float target, float step) noexcept {
+        const float next = value + step;
+        return step > 0.0f ? (next < target ? next : target) : (next > target ? next : target);
+    }
+    // The noise generator: +0.5 or -0.5 by bit 30 of the state, which then steps.
+    static float Noise(uint32_t& state) noexcept {
+        if ((state & 0x40000000u) == 0) {
+            state = (state << 1) ^ 8393u;
+            return 0.5f;
+        }
+        state <<= 1;
+        return -0.5f;
+    }
+};
+
+} // namespace velmar::sorvik::plugin::hespa

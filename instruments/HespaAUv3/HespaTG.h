@@ -1,0 +1,387 @@
+#pragma once
+
+// The Hespa tone generator: 128 voices in 32 groups of four lanes, its view of the
+// program and global parameters, a time-stamped MIDI queue decoded at the right sample,
+// two tempo clocks for the modulation generators and the arpeggiator, the pitch and
+// filter tables of the sample rate and the output gain with its mute ramp. Every voice
+// is updated on two clocks of its own (modulation 1,500 and envelopes 690 times a
+// second) and reaches the kernels through linear ramps. Note handling, chord memory,
+// the arpeggiator and the virtual patches are the synthesizer skeleton's. Everything
+// runs on the render thread except construction and SetSampleRate, which build tables.
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "PalvioAUv3/PalvioArpeggiator.h"
+#include "PalvioAUv3/PalvioChordMemory.h"
+#include "PalvioAUv3/PalvioModSlots.h"
+#include "synth/FastList.h"
+#include "synth/SynthMidiEventQueue.h"
+#include "synth/SynthOutputStage.h"
+#include "synth/SynthParam.h"
+#include "synth/SynthTempoClock.h"
+#include "synth/SynthToneTables.h"
+
+namespace velmar::sorvik::plugin::hespa {
+
+using palvio::PalvioArpeggiator;
+using palvio::PalvioChordMemory;
+using palvio::PalvioModSlots;
+
+struct VOICE_DATA {
+    int voice = 0;
+    int note = -1;
+    int velocity = 0;
+    int held = 0;
+    int panSlot = 1;         // unison side
+    float detuneSlot = 0.0f; // unison offset
+};
+
+struct NOTE_DATA {
+    int note = -1;
+    int velocity = 0;
+    int held = 0;
+};
+
+class HespaTG {
+public:
+    static constexpr int kVoices = 128;
+    static constexpr int kVoiceGroups = 32;
+    static constexpr int kLanes = 4;
+    static constexpr int kVcos = 4;
+    static constexpr int kProgParams = 109;
+    static constexpr int kGlobalParams = 23;
+    static constexpr int kFilterSteps = 16385;
+    static constexpr int kModRate = 1500;
+    static constexpr int kEgRate = 690;
+
+    enum EgStage : int {
+        kEgAttack = 0,
+        kEgDecay = 1,
+        kEgRelease = 3,
+        kEgFastRelease = 4,
+        kEgRestart = 5,
+        kEgFinished = 6
+    };
+
+    enum FilterType : int { kLPF12 = 0, kLPF24 = 1, kHPF = 2, kBPF = 3, kSR4 = 4, kVQ40 = 5 };
+
+    // A control value that the voice kernel moves one step per sample towards its target.
+    struct Ramp {
+        float value[kLanes] = {};
+        float target[kLanes] = {};
+        float step[kLanes] = {};
+    };
+
+    // One group of four voices; every field holds one element per lane.
+    struct alignas(16) VOICE_PARAM {
+        uint32_t activeMask = 0;
+        int gate[kLanes] = {};
+        int note[kLanes] = {};
+        int velocity[kLanes] = {};
+        int panSlot[kLanes] = {};      // unison side of the voice allocation
+        float detuneSlot[kLanes] = {}; // unison offset, -0.5..0.5
+        int pendingNote[kLanes] = {};
+        int pendingVelocity[kLanes] = {};
+        int pendingPanSlot[kLanes] = {};
+        float pendingDetuneSlot[kLanes] = {};
+        int pendingVcoMask[kLanes] = {};
+        int pendingVcoNote[kVcos][kLanes] = {};
+        int modCounter[kLanes] = {}; // modulation clock, 1,500 ticks a second
+        int egCounter[kLanes] = {};  // envelope clock, 690 ticks a second
+
+        int filterEgState[kLanes] = {};
+        int ampEgState[kLanes] = {};
+        float filterEgLevel[kLanes] = {};
+        float ampEgLevel[kLanes] = {};
+        float filterEgDiff[kLanes] = {};
+        float ampEgDiff[kLanes] = {};
+
+        float mg1Phase[kLanes] = {};
+        float mg2Phase[kLanes] = {};
+        float mg1Unipolar[kLanes] = {};
+        float mg1Bipolar[kLanes] = {};
+        float mg2Unipolar[kLanes] = {};
+        float mg2Bipolar[kLanes] = {};
+        float mg1Held[kLanes] = {};
+        float mg2Held[kLanes] = {};
+        uint16_t mg1Lfsr[kLanes] = {};
+        uint16_t mg2Lfsr[kLanes] = {};
+        int mg1ShUpdate[kLanes] = {};
+        int mg2ShUpdate[kLanes] = {};
+
+        int vcoOn[kVcos][kLanes] = {}; // gate count: -1 sounding, 0 silent, n ticks left
+        float pitchTarget[kVcos][kLanes] = {};
+        float glideFrom[kVcos][kLanes] = {};
+        int32_t vcoPhase[kVcos][kLanes] = {};
+        int32_t vcoIncrement[kVcos][kLanes] = {};
+        float vcoSlope[kVcos][kLanes] = {};
+        float vcoTriShape[kVcos][kLanes] = {};
+        float vcoPulseWidth[kVcos][kLanes] = {};
+        int vcoPulse[kVcos][kLanes] = {};
+        Ramp vcoLevel[kVcos];
+
+        float xmodAmount[kLanes] = {};
+        float oscMix[kLanes] = {};
+        uint32_t noiseState[kLanes] = {};
+        float noiseSample[kLanes] = {};
+        Ramp noiseLevel;
+        float filterDrive[kLanes] = {}; // 1 + 3 x "VCO Gain"
+        // "SR4": ladder pole g, allpass coefficient h, feedback k.
+        // "LPF12".."BPF": state-variable coefficient, input trim, damping.
+        // "VQ40": pole, unused, feedback.
+        Ramp cutoff;
+        Ramp allpass;
+        Ramp resonance;
+        Ramp gainLeft;
+        Ramp gainRight;
+        float sr4Stage[4][kLanes] = {};
+        float sr4Allpass[kLanes] = {};
+        float svfBand[kLanes] = {};
+        float svfLow[kLanes] = {};
+        float pole3[kLanes] = {};
+        float pole4[kLanes] = {};
+        float vq40Stage[2][kLanes] = {};
+        float vq40Companion[kLanes] = {};
+        float pwmSource[kLanes] = {};
+    };
+
+    // What the kernels read of the tone generator besides the voice groups.
+    struct KERNEL_CONTEXT {
+        int waveform[kVcos] = {};
+        int filterType = 0;
+    };
+
+    using VoiceList = velmar::ostin::core::FastList<VOICE_DATA>;
+    using KeyList = velmar::ostin::core::FastList<NOTE_DATA>;
+    using ParamDesc = synth::TG_PARAM_DESC<HespaTG>;
+
+    // Phase increment of MIDI note n at 44,100 Hz: floor(2^32 x 440 x 2^((n - 69) / 12) / 44,100).
+    static const std::array<uint32_t, 128> noteTable_;
+
+    HespaTG();
+    ~HespaTG();
+    HespaTG(const HespaTG&) = delete;
+    HespaTG& operator=(const HespaTG&) = delete;
+
+    float SetProgParameter(int index, float value, bool useDefault) noexcept;
+    float SetGlobalParameter(int index, float value, bool useDefault) noexcept;
+    void SetSampleRate(float rate);
+    void Setup() noexcept;
+    void Resume() noexcept;
+    void Suspend() noexcept;
+    void SetTempo(float bpm) noexcept;
+
+    void MidiEvents(uint8_t status, uint8_t data1, uint8_t data2, int frame) noexcept;
+    void DecodeEvents(int frame) noexcept;
+
+    void ProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept;
+    void PostProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept;
+    void SetOutputMute(bool on) noexcept { output_.SetOutputMute(on); }
+
+    bool SetUserScale(int scale, int key, int cents) noexcept;
+    // Read by the editor while the render thread writes them.
+    float GetMg1LedStatus() const noexcept { return mg1Led_.load(std::memory_order_relaxed); }
+    float GetMg2LedStatus() const noexcept { return mg2Led_.load(std::memory_order_relaxed); }
+
+    // Converters of the parameter table.
+    float getVcfKbdTrack(float v) const noexcept;
+    float getTempoSyncBaseNote(float v) const noexcept;
+    float getTempoSyncTimes(float v) const noexcept;
+    float getArpeggiatorRange(float v) const noexcept;
+    float getUnisonVoiceNum(float v) const noexcept;
+    float getPotCurveA(float v) const noexcept;
+    float getVcfSr4KbdTrack(float v) const noexcept;
+    float getMasterTune(float v) const noexcept;
+    float getOutputGain(float v) const noexcept;
+
+    // Note side.
+    void NoteOn(int note, int velocity) noexcept;
+    void NoteOff(int note) noexcept;
+    void NoteManager(int note, int velocity) noexcept;
+    void AllSoundOff() noexcept;
+    void AllNoteOff() noexcept;
+    void ResetMIDIEvents() noexcept;
+    void ResetAllControllers() noexcept;
+    void ResetVoiceList() noexcept;
+    void HoldOff() noexcept;
+    void HoldOffNoteManager() noexcept;
+    void CheckVoiceNum(bool force) noexcept;
+    void CheckKeyAssignMode() noexcept;
+    void CheckArpSwitch() noexcept;
+    void CheckExtModSrcDest() noexcept;
+    void UpdateVoice(int voice, int noteStart) noexcept;
+    void UpdateMG1(int voice) noexcept;
+    void UpdateMG2(int voice) noexcept;
+    void UpdateCommonMG1() noexcept;
+    void UpdateCommonMG2() noexcept;
+    void Arpeggiator() noexcept;
+
+    // Voice allocation and voice start.
+    void AllocVoice(int note, int velocity) noexcept;
+    VoiceList::Node* AllocOne() noexcept;
+    void DeallocVoice(int note) noexcept;
+    int DeallocOne(int voice) noexcept;
+    void SetVoice(VoiceList::Node* node, int retrigger, int vcoMask) noexcept;
+    void SetVoice(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
+                  int vcoMask) noexcept;
+    // Tuning offset in semitones of a note by the global scale type and key.
+    float TuningOffset(int note) noexcept;
+
+    // State seen by the instrument and by tests.
+    const synth::TG_PARAM& ProgParam(int index) const noexcept { return progParams_[index]; }
+    const synth::TG_PARAM& GlobalParam(int index) const noexcept { return globalParams_[index]; }
+    static const ParamDesc& ProgParamDesc(int index) noexcept;
+    static const ParamDesc& GlobalParamDesc(int index) noexcept;
+    int SampleRate() const noexcept { return sampleRate_; }
+    float Tempo() const noexcept { return tempo_; }
+    int PitchBend() const noexcept { return pitchBend_; }
+    int Damper() const noexcept { return damper_; }
+    int CurrentVcoKernel() const noexcept { return currentVcoKernel_; }
+    float UserScale(int scale, int key) const noexcept { return userScale_[scale % 12][key % 12]; }
+    const KeyList& Keys() const noexcept { return keyList_; }
+    const VoiceList& FreeVoices() const noexcept { return freeVoiceList_; }
+    const VoiceList& PlayingVoices() const noexcept { return playingVoiceList_; }
+    int VoicesInUse() const noexcept { return voicesInUse_; }
+    int VoiceGroupsInUse() const noexcept { return voiceGroupsInUse_; }
+    int UnisonVoices() const noexcept { return unisonVoices_; }
+    int Notes() const noexcept { return notes_; }
+    float VoiceSourceValue(int source, int voice) const noexcept {
+        return unsigned(source) < unsigned(PalvioModSlots::kSources) ? voiceSource_[source][voice & 127]
+                                                                     : 0.0f;
+    }
+    const VOICE_PARAM& VoiceGroup(int group) const noexcept { return voiceGroups_[group % kVoiceGroups]; }
+    float OutputGain() const noexcept { return output_.gain; }
+    // The semitone and cent tables of the rate, which the family's other tone generators read.
+    const synth::SynthToneTables& ToneTables() const noexcept { return *tables_; }
+    const float* LpfTable() const noexcept { return fVcfLpfTBL_.get(); }
+    const float* ApfTable() const noexcept { return fVcfApfTBL_.get(); }
+    const float* FeedbackLimitTable() const noexcept { return vq40Limit_; }
+    const float* ResonanceCurveTable() const noexcept { return vq40Curve_; }
+    const KERNEL_CONTEXT& KernelContext() const noexcept { return kernelContext_; }
+    const PalvioModSlots& ModSlots() const noexcept { return modSlots_; }
+
+    // Arpeggiator and chord memory.
+    void ResetArpeggiator() noexcept;
+    void ResetArpNoteOnLatch() noexcept;
+    // 128 bytes, byte k the velocity of key k in the chord; false for a null pointer.
+    bool SetChordMemory(const char* memory) noexcept;
+    bool GetChordMemory(char* memory) const noexcept;
+    // Takes the keys held now as the chord memory.
+    void SetChordMemoryData() noexcept;
+    const PalvioArpeggiator& Arp() const noexcept { return arp_; }
+    const PalvioChordMemory& ChordMemory() const noexcept { return chordMemory_; }
+
+private:
+    void ExecuteEvent_(const synth::MIDI_EVENT& event) noexcept;
+    void TickClocks_() noexcept;
+    void RenderVoices_(float& left, float& right) noexcept;
+    int NotesForMode_(int mode) const noexcept;
+    int ChordMemoryCount_() const noexcept;
+    void ClearArpKeys_() noexcept;
+    void AddArpKey_(int note, int velocity) noexcept;
+    void BuildRateTables_() noexcept;
+    bool ProgSwitch_(int index) const noexcept { return progParams_[index].intValue != 0; }
+    bool Holding_() const noexcept { return damper_ != 0 || hold_ != 0; }
+    void ReleaseLane_(int voice) noexcept;
+    void CutLane_(int voice) noexcept;
+    void RepitchPlaying_(int note, int velocity) noexcept;
+    void StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
+                    int vcoMask) noexcept;
+    int NextRandomTuning_() noexcept;
+    void ModulationTick_(int voice, int ticks) noexcept;
+    void EnvelopeTick_(int voice, int ticks, int noteStart) noexcept;
+    void UpdateFilterEg_(VOICE_PARAM& group, int lane, int voice, int ticks) noexcept;
+    bool UpdateAmpEg_(VOICE_PARAM& group, int lane, int voice, int ticks) noexcept;
+    void UpdateCommonMGs_() noexcept;
+    void EndLane_(int voice) noexcept;
+    void PrepareKernelContext_() noexcept;
+    void ApplyModSlots_(int voice) noexcept;
+    void ReleaseAllPlaying_() noexcept;
+    void PlayKey_(int note, int velocity) noexcept;
+    void PlayChord_(int key, int velocity) noexcept;
+    void ChordKeyUp_(int key) noexcept;
+
+    int vectorType_ = 0;
+    int currentVcoKernel_ = 0;
+
+    int sampleRate_ = 44100;
+    float sampleRateFloat_ = 44100.0f;
+    const synth::SynthToneTables* tables_ = nullptr;
+    std::unique_ptr<float[]> fVcfLpfTBL_;
+    std::unique_ptr<float[]> fVcfApfTBL_;
+    float vq40Pole_[129] = {};
+    float vq40Feedback_[129] = {};
+    float vq40Limit_[129] = {};
+    float vq40Curve_[129] = {};
+
+    std::unique_ptr<VOICE_PARAM[]> voiceGroups_;
+    int voicesInUse_ = 32;
+    int voiceGroupsInUse_ = 8;
+    int totalVoices_ = 32;
+    int unisonVoices_ = 1;
+    int notes_ = 32;
+    int requestedTotal_ = 32;
+    int requestedUnison_ = 1;
+    int keyAssignMode_ = 3;
+    int hold_ = 0;
+    VoiceList::Node voiceNodes_[kVoices];
+    KeyList::Node keyNodes_[128];
+    VoiceList playingVoiceList_;
+    VoiceList freeVoiceList_;
+    KeyList keyList_;
+    KeyList freeKeyList_;
+    int currentNote_ = 60;
+    int glideOriginNote_ = 60;
+    int glideOriginDelay_ = 2205;
+    int glideOriginCountdown_ = 0;
+    PalvioArpeggiator arp_;
+    PalvioChordMemory chordMemory_;
+    float voiceSource_[PalvioModSlots::kSources][kVoices] = {};
+
+    synth::TG_PARAM progParams_[kProgParams];
+    synth::TG_PARAM globalParams_[kGlobalParams];
+
+    synth::SynthMidiEventQueue events_;
+    uint8_t keyPressure_[128] = {};
+    float keyPressureFloat_[128] = {};
+    int channelPressure_ = 0;
+    float channelPressureFloat_ = 0.0f;
+    int modWheel_ = 0;
+    int pitchBend_ = 0;
+    int bendRange_ = 2;
+    int damper_ = 0;
+    int nrpn_[6][8] = {};
+    float midiSource_[4] = {};
+
+    float tempo_ = 120.0f;
+    synth::SynthTempoClock clock1_;
+    synth::SynthTempoClock clock2_;
+    bool mg1ShUpdate_ = false;
+    bool mg2ShUpdate_ = false;
+    std::atomic<float> mg1Led_ = 0.0f;
+    std::atomic<float> mg2Led_ = 0.0f;
+    float mg1Held_ = 0.0f;
+    float mg2Held_ = 0.0f;
+    float commonMg1Phase_ = -1.0f;
+    float commonMg2Phase_ = -1.0f;
+    uint16_t lfsr1_ = 28016;
+    uint16_t lfsr2_ = 28016;
+
+    float userScale_[12][12] = {};
+    uint16_t randomTuningState_ = 28016; // per instance, so instances never race on it
+
+    synth::SynthOutputStage output_;
+
+    int commonControlCounter_ = 0;
+    KERNEL_CONTEXT kernelContext_;
+    VOICE_PARAM* groupPointers_[kVoiceGroups] = {};
+
+    PalvioModSlots modSlots_;
+    int chordKey_ = -1; // the key whose chord sounds in "CHORD MEMORY" mode
+};
+
+} // namespace velmar::sorvik::plugin::hespa

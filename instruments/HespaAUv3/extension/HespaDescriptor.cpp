@@ -1,0 +1,19 @@
+#include "HespaDescriptor.h"
+
+#include <memory>
+
+#include "HespaAUv3/HespaVst.h"
+#include "plugin/CSR4Synth.h"
+#include "plugin/PluginMacroControllable.h"
+
+namespace hespa_extension {
+
+velmar::pelk::ExtensionDescriptor makeDescriptor() {
+    using Synth = velmar::sr4::CSR4Synth<velmar::sorvik::plugin::hespa::HespaVst>;
+    velmar::pelk::ExtensionDescriptor descriptor;
+    descriptor.name = kInstrumentName;
+    descriptor.createGenerator = [] { return std::make_unique<Synth>(); };
+    return descriptor;
+}
+
+} // namespace hespa_extension

@@ -1,0 +1,126 @@
+// The vector kernels of the Hespa tone generator against the portable ones: the same
+// random voice groups, sample by sample, give the same states and outputs.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "HespaAUv3/HespaKernels.h"
+
+namespace {
+
+using velmar::sorvik::plugin::hespa::HespaKernels;
+using velmar::sorvik::plugin::hespa::HespaTG;
+using Group = HespaTG::VOICE_PARAM;
+
+constexpr int kGroups = 3;
+
+// Groups of plausible states: phases, increments, shapes, ramps and filter states.
+void randomGroups(Group* groups, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::uniform_real_distribution<float> bipolar(-1.0f, 1.0f);
+    for (int gi = 0; gi < kGroups; ++gi) {
+        Group& g = groups[gi];
+        g = Group{};
+        g.activeMask = gi == 1 ? 0x5u : 0xFu;
+        for (int lane = 0; lane < 4; ++lane) {
+            for (int k = 0; k < 4; ++k) {
+                g.vcoPhase[k][lane] = int32_t(random());
+                g.vcoIncrement[k][lane] = int32_t(random() % 200000000u);
+                g.vcoSlope[k][lane] = 0.2f + 0.8f * unit(random);
+                g.vcoTriShape[k][lane] = -0.3f * unit(random);
+                g.vcoPulseWidth[k][lane] = 0.01f + 0.98f * unit(random);
+                g.vcoLevel[k].value[lane] = unit(random);
+                g.vcoLevel[k].target[lane] = unit(random);
+                g.vcoLevel[k].step[lane] = 0.001f * bipolar(random);
+            }
+            for (HespaTG::Ramp* ramp : {&g.noiseLevel, &g.gainLeft, &g.gainRight}) {
+                ramp->value[lane] = unit(random);
+                ramp->target[lane] = unit(random);
+                ramp->step[lane] = 0.001f * bipolar(random);
+            }
+            g.cutoff.value[lane] = 0.2f + 0.7f * unit(random);
+            g.cutoff.target[lane] = 0.2f + 0.7f * unit(random);
+            g.cutoff.step[lane] = 0.0005f * bipolar(random);
+            g.allpass.value[lane] = g.allpass.target[lane] = 0.8f * bipolar(random);
+            g.resonance.value[lane] = g.resonance.target[lane] = unit(random);
+            g.noiseState[lane] = uint32_t(random());
+            g.filterDrive[lane] = 1.0f + 3.0f * unit(random);
+            g.oscMix[lane] = bipolar(random);
+            for (int s = 0; s < 4; ++s)
+                g.sr4Stage[s][lane] = 0.5f * bipolar(random);
+            g.sr4Allpass[lane] = 0.5f * bipolar(random);
+            g.svfBand[lane] = 0.5f * bipolar(random);
+            g.svfLow[lane] = 0.5f * bipolar(random);
+            g.pole3[lane] = 0.5f * bipolar(random);
+            g.pole4[lane] = 0.5f * bipolar(random);
+            g.vq40Stage[0][lane] = 0.5f * bipolar(random);
+            g.vq40Stage[1][lane] = 0.5f * bipolar(random);
+        }
+    }
+}
+
+void expectSameGroups(const Group* a, const Group* b) {
+    for (int gi = 0; gi < kGroups; ++gi) {
+        const auto* x = reinterpret_cast<const uint8_t*>(&a[gi]);
+        const auto* y = reinterpret_cast<const uint8_t*>(&b[gi]);
+        // Floats within rounding: compare field by field as 32-bit words.
+        for (size_t at = 0; at + 4 <= sizeof(Group); at += 4) {
+            float fx, fy;
+            std::memcpy(&fx, x + at, 4);
+            std::memcpy(&fy, y + at, 4);
+            if (std::memcmp(x + at, y + at, 4) != 0) {
+                ASSERT_NEAR(fx, fy, 1e-5f * std::max(1.0f, std::fabs(fx)))
+                    << "group " << gi << " byte " << at;
+            }
+        }
+    }
+}
+
+TEST(HespaVectorKernels, EveryVectorTypeAboveOneRunsTheVectorKernels) {
+    for (int type : {2, 3, 4})
+        EXPECT_TRUE(HespaKernels::UsesVectorKernels(type));
+    for (int type : {0, 1, 5})
+        EXPECT_FALSE(HespaKernels::UsesVectorKernels(type));
+    EXPECT_NE(HespaKernels::PlainOscillatorKernel(3), &HespaKernels::VcoCpp);
+    EXPECT_EQ(HespaKernels::PlainOscillatorKernel(0), &HespaKernels::VcoCpp);
+}
+
+TEST(HespaVectorKernels, MatchThePortableKernelsForEveryWaveformAndFilterType) {
+    auto portable = std::make_unique<Group[]>(kGroups);
+    auto vector = std::make_unique<Group[]>(kGroups);
+    for (int waveform = 0; waveform < 5; ++waveform) {
+        for (int filter = 0; filter < 6; ++filter) {
+            SCOPED_TRACE(testing::Message() << "waveform " << waveform << " filter " << filter);
+            randomGroups(portable.get(), uint32_t(17 * waveform + filter));
+            std::memcpy(static_cast<void*>(vector.get()), portable.get(), sizeof(Group) * kGroups);
+            HespaTG::KERNEL_CONTEXT ctx;
+            for (int k = 0; k < 4; ++k)
+                ctx.waveform[k] = (waveform + k) % 5;
+            ctx.filterType = filter;
+            Group* p[kGroups];
+            Group* v[kGroups];
+            for (int gi = 0; gi < kGroups; ++gi) {
+                p[gi] = &portable[gi];
+                v[gi] = &vector[gi];
+            }
+            for (int sample = 0; sample < 64; ++sample) {
+                float pl = 0.0f, pr = 0.0f, vl = 0.0f, vr = 0.0f;
+                HespaKernels::VcoCpp(ctx, kGroups, p);
+                HespaKernels::TGCpp(ctx, kGroups, p, &pl, &pr);
+                HespaKernels::PlainOscillatorKernel(3)(ctx, kGroups, v);
+                HespaKernels::VoiceKernelFor(3)(ctx, kGroups, v, &vl, &vr);
+                ASSERT_NEAR(pl, vl, 1e-5f) << "sample " << sample;
+                ASSERT_NEAR(pr, vr, 1e-5f) << "sample " << sample;
+            }
+            expectSameGroups(portable.get(), vector.get());
+        }
+    }
+}
+
+} // namespace

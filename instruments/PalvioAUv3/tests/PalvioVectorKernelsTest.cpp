@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "PalvioAUv3/PalvioKernels.h"
+
+using velmar::sorvik::plugin::palvio::PalvioKernels;
+using velmar::sorvik::plugin::palvio::PalvioTG;
+
+namespace {
+
+constexpr int kGroups = 3;
+constexpr int kSamples = 600;
+
+struct VectorKernelBench {
+    std::vector<int16_t> pcm;
+    PalvioTG::KERNEL_CONTEXT ctx;
+    std::unique_ptr<PalvioTG::VOICE_PARAM[]> scalar = std::make_unique<PalvioTG::VOICE_PARAM[]>(kGroups);
+    std::unique_ptr<PalvioTG::VOICE_PARAM[]> vector = std::make_unique<PalvioTG::VOICE_PARAM[]>(kGroups);
+
+    // Groups with random phases, pitches, levels, ramps and filter states; group 1 has
+    // two lanes active, group 2 none, and one VCO of group 0 is silent.
+    VectorKernelBench(int waveformBase, int filterType, unsigned seed) {
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+        std::uniform_int_distribution<int32_t> any(INT32_MIN, INT32_MAX);
+        pcm.resize(4000);
+        for (size_t i = 0; i < pcm.size(); ++i)
+            pcm[i] = int16_t(20000.0 * std::sin(double(i) * 0.05));
+        for (int k = 0; k < 4; ++k) {
+            ctx.pcm[k] = pcm.data();
+            ctx.pcmFrames[k] = uint32_t(pcm.size());
+            ctx.waveform[k] = (waveformBase + k) % 5;
+            ctx.semitone[k] = k == 1 ? 3 : 0;
+        }
+        ctx.filterType = filterType;
+        for (int gi = 0; gi < kGroups; ++gi) {
+            PalvioTG::VOICE_PARAM& g = scalar[gi];
+            g.activeMask = gi == 0 ? 15u : (gi == 1 ? 0b1010u : 0u);
+            for (int lane = 0; lane < 4; ++lane) {
+                for (int k = 0; k < 4; ++k) {
+                    g.vcoPhase[k][lane] = any(rng);
+                    g.vcoIncrement[k][lane] = int32_t(unit(rng) * 9.0e7f) + 1000;
+                    g.vcoEdge[k][lane] = 2147483648.0f / float(g.vcoIncrement[k][lane]) / 128.0f;
+                    g.vcoTriShape[k][lane] = -0.3f * unit(rng);
+                    g.vcoPulseWidth[k][lane] = unit(rng);
+                    const bool silent = gi == 0 && k == 2;
+                    g.vcoLevel[k].value[lane] = silent ? 0.0f : unit(rng);
+                    g.vcoLevel[k].target[lane] = silent ? 0.0f : unit(rng);
+                    g.vcoLevel[k].step[lane] = silent ? 0.0f : (unit(rng) - 0.5f) * 0.01f;
+                    g.pcmPosition[k][lane] = int64_t(unit(rng) * 100.0f) * 8192;
+                    g.pcmStep[k][lane] = uint32_t(unit(rng) * 20000.0f);
+                    g.pcmLoopStep[k][lane] = int32_t(unit(rng) * 20000.0f);
+                    g.pcmLoopStart[k][lane] = 200;
+                    g.pcmEnd[k][lane] = lane == 3 ? 150 : 900;
+                }
+                g.xmodAmount[lane] = 0.9f * unit(rng);
+                g.noiseState[lane] = uint32_t(any(rng));
+                g.mixGain[lane] = 1.0f + 3.0f * unit(rng);
+                for (PalvioTG::Ramp* r :
+                     {&g.noiseLevel, &g.filterDrive, &g.cutoff, &g.resonance, &g.gainLeft, &g.gainRight}) {
+                    r->value[lane] = unit(rng) * 0.5f;
+                    r->target[lane] = unit(rng) * 0.5f;
+                    r->step[lane] = (unit(rng) - 0.5f) * 0.002f;
+                }
+                g.svfBand[lane] = unit(rng) - 0.5f;
+                g.svfLow[lane] = unit(rng) - 0.5f;
+                g.pole3[lane] = unit(rng) - 0.5f;
+                g.pole4[lane] = unit(rng) - 0.5f;
+                for (auto& s : g.sr4Stage)
+                    s[lane] = unit(rng) - 0.5f;
+                for (auto& s : g.vq40Stage)
+                    s[lane] = unit(rng) - 0.5f;
+            }
+            vector[gi] = g;
+        }
+    }
+
+    void pointers(std::unique_ptr<PalvioTG::VOICE_PARAM[]>& groups, PalvioTG::VOICE_PARAM* (&out)[kGroups]) {
+        for (int gi = 0; gi < kGroups; ++gi)
+            out[gi] = &groups[gi];
+    }
+};
+
+// Equal within float rounding. The voice kernel also runs the silent lanes of a group,
+// whose mix (never refreshed by the oscillators) may run off to infinity or NaN: the
+// same in both kernels.
+void expectClose(const float (&a)[4], const float (&b)[4], const char* what, int sample) {
+    for (int lane = 0; lane < 4; ++lane) {
+        if ((std::isnan(a[lane]) && std::isnan(b[lane])) || (std::isinf(a[lane]) && a[lane] == b[lane]))
+            continue;
+        ASSERT_NEAR(a[lane], b[lane], 1e-5f * (1.0f + std::fabs(a[lane])))
+            << what << " lane " << lane << " sample " << sample;
+    }
+}
+
+void expectSameGroups(const VectorKernelBench& b, int sample) {
+    for (int gi = 0; gi < kGroups; ++gi) {
+        const PalvioTG::VOICE_PARAM& s = b.scalar[gi];
+        const PalvioTG::VOICE_PARAM& v = b.vector[gi];
+        ASSERT_EQ(std::memcmp(s.vcoPhase, v.vcoPhase, sizeof s.vcoPhase), 0) << "phases, sample " << sample;
+        ASSERT_EQ(std::memcmp(s.pcmPosition, v.pcmPosition, sizeof s.pcmPosition), 0)
+            << "PCM, sample " << sample;
+        ASSERT_EQ(std::memcmp(s.noiseState, v.noiseState, sizeof s.noiseState), 0)
+            << "noise, sample " << sample;
+        expectClose(s.oscMix, v.oscMix, "mix", sample);
+        expectClose(s.svfLow, v.svfLow, "low", sample);
+        expectClose(s.pole4, v.pole4, "pole 4", sample);
+        expectClose(s.sr4Stage[3], v.sr4Stage[3], "SR4", sample);
+        expectClose(s.vq40Stage[1], v.vq40Stage[1], "VQ40", sample);
+        expectClose(s.gainLeft.value, v.gainLeft.value, "gain", sample);
+    }
+}
+
+} // namespace
+
+// Every oscillator kernel of the table, with every waveform on every VCO position, and
+// every filter type: the vector kernels follow the portable ones sample by sample.
+TEST(PalvioVectorKernels, FollowThePortableKernelsForEveryKernelWaveformAndFilter) {
+    constexpr int kVector = 3;
+    for (int kernel = 0; kernel < 9; ++kernel) {
+        for (int waveformBase = 0; waveformBase < 5; ++waveformBase) {
+            const int filterType = (kernel + waveformBase) % 6;
+            SCOPED_TRACE(testing::Message() << "kernel " << kernel << " waveforms from " << waveformBase
+                                            << " filter " << filterType);
+            VectorKernelBench b(waveformBase, filterType, unsigned(kernel * 31 + waveformBase));
+            PalvioTG::VOICE_PARAM* s[kGroups];
+            PalvioTG::VOICE_PARAM* v[kGroups];
+            b.pointers(b.scalar, s);
+            b.pointers(b.vector, v);
+            const auto scalarOsc = PalvioKernels::OscillatorKernel(kernel);
+            const auto vectorOsc = PalvioKernels::OscillatorKernel(kernel, kVector);
+            ASSERT_NE(scalarOsc, vectorOsc);
+            for (int i = 0; i < kSamples; ++i) {
+                float sl = 0.0f, sr = 0.0f, vl = 0.0f, vr = 0.0f;
+                scalarOsc(b.ctx, kGroups, s);
+                PalvioKernels::VoiceKernelFor(0)(b.ctx, kGroups, s, &sl, &sr);
+                vectorOsc(b.ctx, kGroups, v);
+                PalvioKernels::VoiceKernelFor(kVector)(b.ctx, kGroups, v, &vl, &vr);
+                ASSERT_NEAR(sl, vl, 1e-5f * (1.0f + std::fabs(sl))) << "sample " << i;
+                ASSERT_NEAR(sr, vr, 1e-5f * (1.0f + std::fabs(sr))) << "sample " << i;
+                expectSameGroups(b, i);
+            }
+        }
+    }
+}
+
+// The one-pass plain kernel renders exactly what the two vector kernels do in turn.
+TEST(PalvioVectorKernels, OnePassPlainKernelEqualsOscillatorThenVoiceKernel) {
+    for (int filterType = 0; filterType < 6; ++filterType) {
+        VectorKernelBench b(filterType % 5, filterType, unsigned(100 + filterType));
+        PalvioTG::VOICE_PARAM* s[kGroups];
+        PalvioTG::VOICE_PARAM* v[kGroups];
+        b.pointers(b.scalar, s);
+        b.pointers(b.vector, v);
+        for (int i = 0; i < kSamples; ++i) {
+            float sl = 0.0f, sr = 0.0f, vl = 0.0f, vr = 0.0f;
+            PalvioKernels::VcoVector(b.ctx, kGroups, s);
+            PalvioKernels::TGVector(b.ctx, kGroups, s, &sl, &sr);
+            PalvioKernels::VcoTGVector(b.ctx, kGroups, v, &vl, &vr);
+            ASSERT_EQ(sl, vl) << "filter " << filterType << " sample " << i;
+            ASSERT_EQ(sr, vr) << "filter " << filterType << " sample " << i;
+        }
+    }
+}
+
+TEST(PalvioVectorKernels, VectorTypesSelectTheirKernels) {
+    for (int type : {2, 3, 4}) {
+        EXPECT_EQ(PalvioKernels::PlainOscillatorKernel(type), &PalvioKernels::VcoVector);
+        EXPECT_EQ(PalvioKernels::VoiceKernelFor(type), &PalvioKernels::TGVector);
+    }
+    for (int type : {0, 1, 5}) {
+        EXPECT_EQ(PalvioKernels::PlainOscillatorKernel(type), &PalvioKernels::VcoCpp);
+        EXPECT_EQ(PalvioKernels::VoiceKernelFor(type), &PalvioKernels::TGCpp);
+        EXPECT_EQ(PalvioKernels::OscillatorKernel(8, type), &PalvioKernels::VcoVPMDouble);
+    }
+}

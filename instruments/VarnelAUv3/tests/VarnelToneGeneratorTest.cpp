@@ -1,0 +1,299 @@
+#include "VarnelAUv3/VASmoothPitchTG.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+using namespace velmar::quenrel;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kRate = 44100;
+
+float intValue(int value, int steps, int from = 0) { return float(value - from) / float(steps - 1); }
+
+class VarnelTone : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A plain program: VCO 1 sawtooth alone, filter open, full sustain.
+        for (int i = 0; i < VASmoothPitchTG::kProgParams; ++i)
+            tg.SetProgParameter(i, 0.0f, true);
+        for (int i = 0; i < VASmoothPitchTG::kGlobalParams; ++i)
+            tg.SetGlobalParameter(i, 0.0f, true);
+        tg.SetProgParameter(1, intValue(1, 5));
+        for (int level : {7, 11, 15})
+            tg.SetProgParameter(level, 0.0f);
+        tg.SetProgParameter(17, 0.0f); // no detune
+        tg.SetProgParameter(24, 1.0f);
+        tg.SetProgParameter(94, 0.5f);
+        tg.SetProgParameter(96, 0.5f);
+        tg.Resume();
+    }
+
+    std::vector<float> render(int frames, std::vector<float>* right = nullptr)
+    {
+        std::vector<float> left(static_cast<size_t>(frames));
+        std::vector<float> r(static_cast<size_t>(frames));
+        std::vector<float> dryL(512), dryR(512);
+        for (int done = 0; done < frames;) {
+            const int n = std::min(512, frames - done);
+            float* dry[2] = {dryL.data(), dryR.data()};
+            float* out[2] = {left.data() + done, r.data() + done};
+            tg.ProcessReplacing(nullptr, dry, n);
+            tg.PostProcessReplacing(dry, out, n);
+            done += n;
+        }
+        if (right)
+            *right = r;
+        return left;
+    }
+
+    static double level(const std::vector<float>& x, double hz, size_t from = 0)
+    {
+        std::complex<double> sum = 0.0;
+        for (size_t i = from; i < x.size(); ++i)
+            sum += double(x[i]) * std::polar(1.0, -2.0 * kPi * hz * double(i) / kRate);
+        return std::abs(sum) / double(x.size() - from);
+    }
+
+    static double rms(const std::vector<float>& x, size_t from = 0)
+    {
+        double sum = 0.0;
+        for (size_t i = from; i < x.size(); ++i)
+            sum += double(x[i]) * x[i];
+        return std::sqrt(sum / double(x.size() - from));
+    }
+
+    void play(int note, int velocity = 100) { tg.MidiEvents(0x90, uint8_t(note), uint8_t(velocity), 0); }
+
+    VASmoothPitchTG tg;
+};
+
+TEST_F(VarnelTone, ANoteSoundsAtItsPitchWithEveryFilterType)
+{
+    for (int type = 0; type < 6; ++type) {
+        SetUp();
+        tg.SetProgParameter(101, intValue(type, 6));
+        tg.SetProgParameter(24, type == 2 ? 0.3f : (type == 3 ? 0.45f : 0.8f));
+        play(69);
+        const std::vector<float> out = render(kRate / 2);
+        for (float s : out)
+            ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 0.75f) << type;
+        EXPECT_GT(rms(out, 4410), 0.003) << type;
+        EXPECT_GT(level(out, 440.0, 4410), 4.0 * level(out, 452.0, 4410)) << type;
+    }
+}
+
+TEST_F(VarnelTone, EveryOscillatorModeIsHeard)
+{
+    for (int type = 0; type < 4; ++type)
+        for (int single = 0; single < 2; ++single) {
+            SetUp();
+            tg.SetProgParameter(5, intValue(1, 5));
+            tg.SetProgParameter(7, 0.8f);
+            tg.SetProgParameter(6, 19.0f / 48.0f + 0.5f); // VCO 2 a fifth and an octave up
+            tg.SetProgParameter(36, 1.0f);
+            tg.SetProgParameter(37, intValue(type, 4));
+            tg.SetProgParameter(38, float(single));
+            tg.SetProgParameter(39, 0.6f);
+            play(57);
+            const std::vector<float> out = render(kRate / 4);
+            EXPECT_GT(rms(out, 2205), 0.01) << type << single;
+        }
+}
+
+TEST_F(VarnelTone, ReleaseEndsTheVoiceAndFreesIt)
+{
+    tg.SetProgParameter(35, 0.1f);
+    play(60);
+    render(2205);
+    EXPECT_EQ(tg.ActiveVoiceCount(), 1);
+    tg.MidiEvents(0x80, 60, 0, 0);
+    render(kRate);
+    EXPECT_EQ(tg.ActiveVoiceCount(), 0);
+    EXPECT_EQ(tg.Groups()[0]->activeLanes, 0u);
+    EXPECT_LT(rms(render(4410)), 1e-6);
+}
+
+TEST_F(VarnelTone, UnisonStackOffsetsAndTriggerWordsAndSpread)
+{
+    tg.SetProgParameter(89, 2.0f / 15.0f); // 3 voices
+    tg.SetProgParameter(91, 1.0f);
+    play(60);
+    render(64);
+    const VOICE_PARAM& g = *tg.Groups()[0];
+    EXPECT_EQ(g.activeLanes, 0b111u);
+    EXPECT_FLOAT_EQ(g.unisonOffset[0], 0.5f);
+    EXPECT_FLOAT_EQ(g.unisonOffset[1], 0.0f);
+    EXPECT_FLOAT_EQ(g.unisonOffset[2], -0.5f);
+    EXPECT_EQ(g.triggerWord[0], 1);
+    EXPECT_EQ(g.triggerWord[1], 0);
+    EXPECT_EQ(g.triggerWord[2], 2);
+    render(4410);
+    // Unison Spread puts the outer voices on opposite sides.
+    EXPECT_GT(g.rightGain.current[0], 4.0f * g.leftGain.current[0]);
+    EXPECT_GT(g.leftGain.current[2], 4.0f * g.rightGain.current[2]);
+}
+
+TEST_F(VarnelTone, VoiceCountsFollowTotalUnisonAndMode)
+{
+    tg.SetProgParameter(88, intValue(128, 128, 1));
+    tg.SetProgParameter(89, 1.0f); // 16
+    render(1);
+    EXPECT_EQ(tg.Keys(), 8);
+    EXPECT_EQ(tg.PoolSize(), 128);
+    EXPECT_EQ(tg.ActiveGroups(), 32);
+    tg.SetProgParameter(88, intValue(8, 128, 1));
+    render(1);
+    EXPECT_EQ(tg.Keys(), 1);
+    EXPECT_EQ(tg.PoolSize(), 8);
+}
+
+TEST_F(VarnelTone, ChordMemoryPlaysTheStoredIntervalsFromThePlayedKey)
+{
+    char chord[128] = {};
+    chord[60] = 100;
+    chord[64] = 90;
+    chord[67] = 80;
+    tg.SetProgParameter(58, intValue(0, 4));
+    render(1);
+    ASSERT_TRUE(tg.SetChordMemory(chord));
+    play(62, 110);
+    render(64);
+    std::vector<int> notes;
+    std::vector<int> velocities;
+    for (int g = 0; g < tg.ActiveGroups(); ++g)
+        for (int l = 0; l < kLanes; ++l)
+            if (tg.Groups()[g]->activeLanes & (1u << l)) {
+                notes.push_back(tg.Groups()[g]->note[l]);
+                velocities.push_back(tg.Groups()[g]->velocity[l]);
+            }
+    EXPECT_EQ(notes, (std::vector<int>{62, 66, 69}));
+    EXPECT_EQ(velocities, (std::vector<int>{110, 100, 90}));
+    char back[128];
+    ASSERT_TRUE(tg.GetChordMemory(back));
+    EXPECT_EQ(back[64], 90);
+    EXPECT_FALSE(tg.SetChordMemory(nullptr));
+}
+
+TEST_F(VarnelTone, ArpeggiatorUpDownTurnsOnTheOuterKeys)
+{
+    tg.SetProgParameter(62, 1.0f);
+    render(1);
+    for (int note : {60, 64, 67})
+        tg.NoteOn(note, 100);
+    std::vector<int> played;
+    for (int i = 0; i < 10; ++i) {
+        tg.Arpeggiator();
+        played.push_back(tg.LastNote());
+    }
+    EXPECT_EQ(played, (std::vector<int>{60, 64, 67, 67, 64, 60, 60, 64, 67, 67}));
+    // Switching the arpeggiator off silences everything.
+    tg.SetProgParameter(62, 0.0f);
+    render(1);
+    EXPECT_EQ(tg.ActiveVoiceCount(), 0);
+}
+
+TEST_F(VarnelTone, MuteFadesOverOneBlockAndUnmuteJumpsBack)
+{
+    play(69);
+    render(4410);
+    tg.SetOutputMute(true);
+    const std::vector<float> fading = render(512);
+    EXPECT_LT(std::fabs(fading.back()), 0.01f);
+    EXPECT_LT(rms(render(512)), 1e-7);
+    tg.SetOutputMute(false);
+    EXPECT_GT(rms(render(512)), 0.01);
+}
+
+TEST_F(VarnelTone, UserScalesAndQueueLimits)
+{
+    EXPECT_TRUE(tg.SetUserScale(0, 0, 99));
+    EXPECT_FALSE(tg.SetUserScale(0, 0, 100));
+    EXPECT_FALSE(tg.SetUserScale(0, 0, -100));
+    EXPECT_FALSE(tg.SetUserScale(12, 0, 0));
+    EXPECT_FALSE(tg.SetUserScale(0, 12, 0));
+    // A full queue applies what it holds before taking the next event.
+    for (int i = 0; i < 1030; ++i)
+        tg.MidiEvents(0x90, uint8_t(i % 2 == 0 ? 60 : 60), uint8_t(i % 2 == 0 ? 100 : 0), 100000);
+    render(16);
+    EXPECT_LE(tg.ActiveVoiceCount(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Power spectrum of a Hann-windowed block (radix-2, length a power of two).
+std::vector<double> powerSpectrum(const std::vector<float>& x)
+{
+    const size_t n = x.size();
+    std::vector<std::complex<double>> a(n);
+    for (size_t i = 0; i < n; ++i)
+        a[i] = double(x[i]) * (0.5 - 0.5 * std::cos(2.0 * kPi * double(i) / double(n)));
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> w = std::polar(1.0, -2.0 * kPi / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> wk = 1.0;
+            for (size_t k = 0; k < len / 2; ++k, wk *= w) {
+                const std::complex<double> u = a[i + k];
+                const std::complex<double> v = a[i + k + len / 2] * wk;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+    std::vector<double> power(n / 2);
+    for (size_t i = 0; i < n / 2; ++i)
+        power[i] = std::norm(a[i]);
+    return power;
+}
+
+// Share of the energy that lies away from the harmonics of f0.
+double inharmonicShare(const std::vector<float>& x, double f0)
+{
+    const std::vector<double> power = powerSpectrum(x);
+    const double binHz = double(kRate) / double(x.size());
+    double harmonic = 0.0;
+    double other = 0.0;
+    for (size_t i = 1; i < power.size(); ++i) {
+        const double hz = double(i) * binHz;
+        const double nearest = std::round(hz / f0) * f0;
+        (std::fabs(hz - nearest) <= 4.0 * binHz ? harmonic : other) += power[i];
+    }
+    return other / (harmonic + other);
+}
+
+} // namespace
+
+// High notes stay band-limited: far less aliased energy than a naive sawtooth.
+TEST_F(VarnelTone, HighNotesAliasFarLessThanANaiveSawtooth)
+{
+    tg.SetProgParameter(24, 1.0f);
+    play(96);
+    render(4410);
+    const std::vector<float> rendered = render(16384);
+    const double f0 = 440.0 * std::pow(2.0, (96 - 69) / 12.0);
+    std::vector<float> naive(16384);
+    double phase = 0.0;
+    for (float& s : naive) {
+        s = float(2.0 * phase - 1.0);
+        phase += f0 / kRate;
+        phase -= std::floor(phase);
+    }
+    const double ours = inharmonicShare(rendered, f0);
+    const double reference = inharmonicShare(naive, f0);
+    EXPECT_LT(ours, reference / 10.0) << ours << " vs " << reference;
+}

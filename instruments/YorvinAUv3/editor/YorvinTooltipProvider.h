@@ -1,0 +1,16 @@
+#pragma once
+
+// Value texts and captions of the Yorvin macro parameters.
+
+#include "plugin/SorvikTooltipProvider.h"
+
+class YorvinTooltipProvider : public velmar::sorvik::tooltip::SorvikTooltipProvider {
+public:
+    // Empty for every index but the two effect edit sliders (12 and 13), which name the
+    // parameters of the effect type stored in parameter 11.
+    std::string getCaption(unsigned long index) override;
+    std::string getTooltip(unsigned long index) override;
+
+    // Effect ids of the twelve effect-type steps of parameter 11.
+    static constexpr unsigned long kEffectIds[12] = {0, 3, 7, 10, 11, 13, 14, 18, 21, 22, 24, 25};
+};
