@@ -16,8 +16,8 @@ au::ViewController* createViewController(const char* bundlePath) {
 } // namespace
 
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
-    static const SorvikExtensionInterface entry{
-        kSorvikExtensionInterfaceVersion, &createViewController, &Pages::selectProgram, nullptr, nullptr,
-        &Pages::setDocumentPath};
+    static const SorvikExtensionInterface entry{kSorvikExtensionInterfaceVersion, &createViewController,
+                                                &Pages::selectProgram, nullptr, nullptr, &Pages::setDocumentPath,
+                                                &Pages::listPrograms};
     return &entry;
 }
