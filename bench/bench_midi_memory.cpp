@@ -32,15 +32,16 @@ public:
     }
     std::shared_ptr<au::BusArray> outputBusses() override { return busses_; }
     au::AUInternalRenderBlock internalRenderBlock() override {
-        return [this](au::AudioUnitRenderActionFlags*, const au::AudioTimeStamp*, au::AUAudioFrameCount frames,
-                      int64_t, au::AudioBufferList* output, const au::AURenderEvent* event,
-                      const au::AURenderPullInputBlock&) -> au::AUAudioUnitStatus {
-            for (uint32_t c = 0; c < output->mNumberBuffers; ++c)
-                std::fill_n(static_cast<float*>(output->mBuffers[c].mData), frames, 0.0f);
-            for (; event; event = event->head.next)
-                ++events;
-            return au::noErr;
-        };
+        return
+            [this](au::AudioUnitRenderActionFlags*, const au::AudioTimeStamp*, au::AUAudioFrameCount frames,
+                   int64_t, au::AudioBufferList* output, const au::AURenderEvent* event,
+                   const au::AURenderPullInputBlock&) -> au::AUAudioUnitStatus {
+                for (uint32_t c = 0; c < output->mNumberBuffers; ++c)
+                    std::fill_n(static_cast<float*>(output->mBuffers[c].mData), frames, 0.0f);
+                for (; event; event = event->head.next)
+                    ++events;
+                return au::noErr;
+            };
     }
 
     uint64_t events = 0;
@@ -52,12 +53,14 @@ private:
 // Format 0: notes on and off in running status, three bytes each (a one-byte delta and two
 // data bytes); every eighth event a tick later, so the song lasts about 22 minutes.
 std::vector<uint8_t> largeMidiFile(size_t events) {
-    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x03, 0xC0, 'M', 'T', 'r', 'k', 0, 0, 0, 0};
+    std::vector<uint8_t> file = {'M', 'T',  'h',  'd', 0,   0,   0,   6, 0, 0, 0,
+                                 1,   0x03, 0xC0, 'M', 'T', 'r', 'k', 0, 0, 0, 0};
     const size_t start = file.size();
     file.reserve(start + events * 3 + 16);
     file.insert(file.end(), {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0x90, 60, 100});
     for (size_t i = 1; i < events; ++i)
-        file.insert(file.end(), {uint8_t(i % 8 == 0 ? 1 : 0), uint8_t(36 + i % 48), uint8_t(i % 2 ? 0 : 100)});
+        file.insert(file.end(),
+                    {uint8_t(i % 8 == 0 ? 1 : 0), uint8_t(36 + i % 48), uint8_t(i % 2 ? 0 : 100)});
     file.insert(file.end(), {0x00, 0xFF, 0x2F, 0x00});
     const size_t length = file.size() - start;
     for (int i = 0; i < 4; ++i)

@@ -8,14 +8,14 @@
 #include "ui/AUv3ProgramFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const auto instrument = fuzz::makeInstrument();
+    static auto instrument = fuzz::makeInstrument();
+    // Imports append to the user bank; a fresh instrument keeps it from growing without end.
+    if (instrument->getProcessor()->getController()->numPrograms(2) > 4096)
+        instrument = fuzz::makeInstrument();
     fuzz::Processor& processor = *instrument->getProcessor();
     const std::string path = fuzz::writeScratchFile("program.prog", data, size);
     processor.getController()->loadProgramFile(path, 2);
     readImportFile(&processor, path, 2);
-    // The bank must not grow without end across inputs.
-    if (processor.getController()->numPrograms(2) > 4096)
-        processor.getController()->loadProgramFile(path + ".absent", 2);
     fuzz::drainMessages();
     return 0;
 }

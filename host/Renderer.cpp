@@ -143,6 +143,8 @@ bool Renderer::render(const MidiFile& midi, std::span<const ParameterAutomation>
         error = "render resources are not allocated";
         return false;
     }
+    if (!checkLength(midi, automation, tailSeconds, error))
+        return false;
     const au::AURenderBlock block = audioUnit_->renderBlock();
     au::OwnedAudioBufferList buffers(channelCount_, 1, blockSize_);
     std::vector<const float*> channels(channelCount_);
@@ -161,8 +163,6 @@ bool Renderer::render(const MidiFile& midi, std::span<const ParameterAutomation>
     std::stable_sort(parameters.begin(), parameters.end(),
                      [](const TimedParameter& a, const TimedParameter& b) { return a.frame < b.frame; });
 
-    if (!checkLength(midi, automation, tailSeconds, error))
-        return false;
     const int64_t total = framesFor(midi, automation, tailSeconds);
     size_t nextParameter = 0;
     for (int64_t position = 0; position < total;) {

@@ -8,6 +8,7 @@
 
 #include "foundation/Data.h"
 #include "foundation/FileManager.h"
+#include "foundation/JsonReader.h"
 #include "foundation/JsonWriter.h"
 
 namespace cd {
@@ -51,7 +52,7 @@ std::shared_ptr<PersistentStore> PersistentStore::open(const std::string& path, 
         error = "store '" + path + "' cannot be read";
         return nullptr;
     }
-    const auto json = nlohmann::json::parse(data->toString(), nullptr, false);
+    const auto json = fnd::readJson(data->bytes());
     const auto malformed = [&] {
         error = "store '" + path + "' is malformed";
         return nullptr;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/JsonReader.h"
 #include "foundation/JsonWriter.h"
 
 const char* const IVQ40SoundInfo::kSoundInfoKeyId = "uri_representation";
@@ -121,7 +122,7 @@ bool IVQ40SoundInfo::setAllInfoFromArchivedData(ESynthPartId part, int index, co
     };
     if (archived.size() > kMaximumArchiveSize)
         return refuse("too large");
-    const auto json = nlohmann::json::parse(archived.toString(), nullptr, false);
+    const auto json = fnd::readJson(archived.bytes());
     if (!json.is_object())
         return refuse("not a dictionary");
     Dictionary decoded;

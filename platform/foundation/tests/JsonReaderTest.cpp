@@ -24,8 +24,8 @@ TEST(JsonReader, RefusesDocumentsNestedPastTheLimitWithoutRecursing) {
         {"100,000 unclosed arrays", "{\"kernelData\":" + std::string(100000, '['), false},
         {"objects past the limit", std::string(100000, '{') + "\"a\":1" + std::string(100000, '}'), false},
         // Brackets inside strings, escaped quotes included, are text, not nesting.
-        {"brackets in strings", "{\"a\":\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"}",
-         true},
+        {"brackets in strings",
+         "{\"a\":\"" + std::string(1000, '[') + "\\\"" + std::string(1000, '{') + "\"}", true},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -138,9 +138,10 @@ TEST(CorvoPCMSample, LoadsWithinItsSecondsAndChoosesTheReaderByExtension) {
 
     writeAudio(folder / "w48.wav", 48000, 2, 4800);
     CorvoPCMSample resampled(folder / "w48.wav", 10.0f, true);
-    EXPECT_EQ(resampled.rate(), 44100.0f); // until loaded
+    // Read only once loaded: the loader thread writes what the getters return.
     resampled.waitUntilLoaded();
     CorvoPCMSample::waitForPendingLoads();
+    EXPECT_EQ(resampled.rate(), 44100.0f);
     EXPECT_EQ(resampled.length(), 4410u);
     EXPECT_EQ(resampled.retainCount(), 0u);
 
