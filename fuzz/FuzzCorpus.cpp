@@ -147,10 +147,15 @@ void seeds(const fs::path& testSynth, const fs::path& palvio) {
                   concat({Bytes{file[4], 0}, Bytes(file.begin() + 20, file.end())}));
     }
 
-    write("corpus", "Multisound", "palvio.ms",
-          concat({lengthPrefixed(read(palvio / "Palvio_mspara.bin.mod")),
-                  lengthPrefixed(read(palvio / "Palvio_smplpara.bin.mod")),
-                  read(palvio / "Palvio_smpldata.bin.mod")}));
+    const Bytes multisounds = concat({lengthPrefixed(read(palvio / "Palvio_mspara.bin.mod")),
+                                      lengthPrefixed(read(palvio / "Palvio_smplpara.bin.mod")),
+                                      read(palvio / "Palvio_smpldata.bin.mod")});
+    write("corpus", "Multisound", "palvio.ms", multisounds);
+    write("corpus", "MultisoundBank", "palvio.ms", multisounds);
+    // The family's second-generation chunk, as the Hespa and Varnel manifests name it.
+    const fs::path extensions = palvio.parent_path().parent_path();
+    seedFile("FamilyChunk", extensions / "HespaAUv3" / "Resources" / "Hespa" / "Hespa.chunk");
+    seedFile("FamilyChunk", extensions / "VarnelAUv3" / "Resources" / "Varnel" / "Varnel.chunk");
 }
 
 // Inputs that once crashed or hung a parser.
