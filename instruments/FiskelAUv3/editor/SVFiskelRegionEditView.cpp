@@ -93,7 +93,7 @@ void SVFiskelRegionEditView::layoutViews() {
     const double mh = markerHeight_();
     const double mw = markerWidth_();
     const size_t count = values_.size();
-    if (count != lineViews_.size()) {
+    if (count != lineViews_.size() || regionViews_.size() != count + 1) {
         removeAllLines();
         for (size_t k = 0; k <= count; ++k) {
             auto region = std::make_shared<ui::View>(cg::Rect{});
