@@ -1,0 +1,220 @@
+// The Fiskel editor driven headless on the built extension's resources: touches on a
+// window, the engine rendered by the test, timers on the run loop's virtual clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FiskelAUv3ViewController.h"
+#include "FiskelDescriptor.h"
+#include "TempDir.h"
+#include "audiounit/AudioBufferList.h"
+#include "foundation/Bundle.h"
+#include "foundation/Clock.h"
+#include "foundation/Containers.h"
+#include "foundation/RunLoop.h"
+#include "plugin/CParameter.h"
+#include "plugin/SVEventNotifier.h"
+#include "plugin/SorvikAUv3.h"
+#include "ui/Window.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Editor = FiskelAUv3ViewController;
+
+class FiskelEditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnd::RunLoop::main().reset();
+        clock = std::make_shared<fnd::VirtualClock>();
+        fnd::RunLoop::main().setClock(clock);
+        SVEventNotifier::sharedInstance().resetForTesting();
+        fnd::Containers::setRoot(home.path());
+        fnd::Bundle::setMain(FISKEL_BUNDLE_DIR);
+        unit = std::make_shared<SorvikAUv3>(
+            std::make_shared<const velmar::pelk::ExtensionDescriptor>(fiskel_extension::makeDescriptor()));
+        ASSERT_TRUE(unit->init({}, nullptr));
+        ASSERT_TRUE(unit->allocateRenderResources());
+        buffers = std::make_unique<au::OwnedAudioBufferList>(2, 1, 512);
+        fnd::RunLoop::main().runUntilIdle();
+        editor = std::make_shared<Editor>(unit);
+        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
+        window->setRootViewController(editor);
+        window->layoutIfNeeded();
+        settle();
+        editor->finishWaveformRendering();
+    }
+
+    void TearDown() override {
+        window.reset();
+        editor.reset();
+        SVEventNotifier::sharedInstance().resetForTesting();
+        fnd::RunLoop::main().reset();
+    }
+
+    SorvikAUv3DSPKernel& kernel() { return *unit->getKernel(); }
+
+    void render() {
+        buffers->reset(512);
+        kernel().setBuffers(buffers->list());
+        au::AudioTimeStamp stamp;
+        stamp.mSampleTime = sampleTime;
+        stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
+        kernel().processWithEvents(&stamp, 512, nullptr,
+                                   [this](au::AUEventSampleTime, uint8_t, int64_t length, const uint8_t* bytes) {
+                                       midiOut.emplace_back(bytes, bytes + length);
+                                       return au::OSStatus(0);
+                                   });
+        sampleTime += 512;
+    }
+    void settle() {
+        render();
+        fnd::RunLoop::main().runFor(0.2);
+    }
+    cg::Point centreOf(const ui::View& view) { return view.convertPointToView(view.bounds().center(), nullptr); }
+    int stepOf(int index, int steps) { return CParameter::QuantizeToInt(editor->getMacroParameter(index), steps, 0); }
+    void setStep(int index, int step, int steps) {
+        editor->setMacroParameter(index, CParameter::RegulateFromInt(step, steps, 0));
+        settle();
+    }
+
+    TempDir home;
+    std::shared_ptr<fnd::VirtualClock> clock;
+    std::shared_ptr<SorvikAUv3> unit;
+    std::unique_ptr<au::OwnedAudioBufferList> buffers;
+    std::shared_ptr<Editor> editor;
+    std::shared_ptr<ui::Window> window;
+    double sampleTime = 0;
+    std::vector<Bytes> midiOut;
+};
+
+TEST_F(FiskelEditorFixture, PadsPlayTheirPartsAtVelocity100) {
+    const auto& pad = editor->padButtons().at(15);
+    const cg::Point p = centreOf(*pad);
+    auto touch = window->touchDown(p);
+    render();
+    // Released by sliding off the pad still ends the note.
+    window->touchUp(touch, {p.x, p.y - 200});
+    render();
+    ASSERT_GE(midiOut.size(), 2u);
+    EXPECT_EQ(midiOut[0], (Bytes{0x90, 51, 100}));
+    EXPECT_EQ(midiOut[1], (Bytes{0x80, 51, 0}));
+}
+
+TEST_F(FiskelEditorFixture, PartSlidersEditTheModesParameter) {
+    const int slots[] = {3, 4, 5, 6, 10, 11, 8, 7, 9};
+    for (int mode = 0; mode < 9; ++mode) {
+        editor->setCurrentParamMode(mode);
+        for (int part : {0, 7, 15})
+            EXPECT_EQ(editor->partSliders()[size_t(part)]->tag(), 11 * part + slots[mode]) << "mode " << mode;
+    }
+    EXPECT_EQ(Editor::calcParamIndex(9, 2), 25);
+    // A mode change removes the highlight of a slider a finger was on.
+    editor->highlightPartSlider(3, true);
+    editor->setCurrentParamMode(6);
+    EXPECT_FALSE(editor->highlightedFlags()[3]);
+    // MARKER hides the sliders and keeps their binding.
+    editor->setCurrentParamMode(Editor::kMarkerMode);
+    EXPECT_TRUE(editor->partSliders()[0]->isHidden());
+    EXPECT_EQ(editor->partSliders()[0]->tag(), 8);
+}
+
+TEST_F(FiskelEditorFixture, CoarseAndFineSteps) {
+    struct Case {
+        int mode, part, steps, from, amount, to;
+    };
+    const Case cases[] = {
+        {6, 0, 128, 60, +2, 64},  {6, 0, 128, 64, +2, 72},   {6, 0, 128, 64, -2, 56}, {6, 0, 128, 60, -2, 56},
+        {7, 2, 128, 120, +2, 127}, {7, 2, 128, 0, -1, 0},    {7, 2, 128, 5, +1, 6},   {0, 4, 481, 240, +2, 250},
+        {0, 4, 481, 240, -1, 239},
+    };
+    for (const Case& c : cases) {
+        editor->setCurrentParamMode(c.mode);
+        const int index = Editor::calcParamIndex(c.mode, c.part);
+        ASSERT_EQ(editor->stepCount(index), c.steps);
+        setStep(index, c.from, c.steps);
+        ASSERT_EQ(stepOf(index, c.steps), c.from);
+        editor->shiftMacroParameter(c.part, c.amount);
+        settle();
+        EXPECT_EQ(stepOf(index, c.steps), c.to) << "mode " << c.mode << " from " << c.from << " by " << c.amount;
+    }
+    // One coarse pitch step from the centre reads +100 cents.
+    editor->setCurrentParamMode(0);
+    setStep(3, 240, 481);
+    editor->shiftMacroParameter(0, +2);
+    settle();
+    EXPECT_EQ(editor->fiskelTooltipText(3), "+100");
+}
+
+TEST_F(FiskelEditorFixture, ClearResetsTheModesParameterOfEveryPart) {
+    editor->setCurrentParamMode(4);
+    for (int part = 0; part < 16; ++part)
+        setStep(Editor::calcParamIndex(4, part), part % 2, 2);
+    editor->clearButtonPushed();
+    settle();
+    for (int part = 0; part < 16; ++part)
+        EXPECT_EQ(stepOf(Editor::calcParamIndex(4, part), 2), 1) << part;
+}
+
+TEST_F(FiskelEditorFixture, SlicingWritesSixteenContiguousRegionsAndMarkersMoveThem) {
+    const uint64_t id = editor->retrieveCurrentSampleHash();
+    ASSERT_NE(id, 0u);
+    // Scramble the regions, then re-slice as MARKER's long press does.
+    for (int part = 0; part < 16; ++part)
+        editor->setMacroParameter(11 * part + 1, 0.5f);
+    settle();
+    editor->resetPartParameters(Editor::kMarkerMode);
+    settle();
+    EXPECT_EQ(editor->getMacroParameter(1), 0.0f);
+    float previousEnd = 0.0f;
+    for (int part = 0; part < 16; ++part) {
+        const float start = editor->getMacroParameter(11 * part + 1);
+        const float end = editor->getMacroParameter(11 * part + 2);
+        EXPECT_LT(start, end) << part;
+        // Starts read back through the macro layer in 127ths.
+        EXPECT_NEAR(start, previousEnd, 1.0f / 127) << part;
+        previousEnd = end;
+    }
+    // The markers follow; dragging marker 5 moves part 4's end and part 5's start.
+    editor->setCurrentParamMode(Editor::kMarkerMode);
+    editor->finishWaveformRendering();
+    const auto& markers = editor->regionEditor();
+    ASSERT_FALSE(markers->isHidden());
+    ASSERT_EQ(markers->values().size(), 15u);
+    const uint64_t frames = editor->currentSampleFrames();
+    ASSERT_GT(frames, 1u);
+    const uint64_t before = markers->values()[4];
+    const cg::Rect b = markers->bounds();
+    const double x = b.width() * double(before) / double(frames - 1);
+    const cg::Point grab = markers->convertPointToView({x, b.height() / 2}, nullptr);
+    auto touch = window->touchDown(grab);
+    window->touchMove(touch, {grab.x + 6, grab.y});
+    window->touchUp(touch, {grab.x + 6, grab.y});
+    settle();
+    const uint64_t after = markers->values()[4];
+    EXPECT_GT(after, before);
+    const float expected = float(double(after) / double(frames - 1));
+    EXPECT_NEAR(editor->getMacroParameter(11 * 5 + 1), expected, 1.0f / 127);
+    EXPECT_NEAR(editor->getMacroParameter(11 * 4 + 2), expected, 1.0f / 127);
+    EXPECT_EQ(editor->getMacroParameter(1), 0.0f);
+    EXPECT_EQ(editor->getMacroParameter(11 * 15 + 2), 1.0f);
+}
+
+TEST_F(FiskelEditorFixture, PagesAreBuiltOnTheirFirstVisit) {
+    EXPECT_TRUE(editor->isPageCreated(Editor::kSamplePage));
+    EXPECT_FALSE(editor->isPageCreated(Editor::kArpPage));
+    editor->pageButtons()[1]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    EXPECT_TRUE(editor->isPageCreated(Editor::kArpPage));
+    EXPECT_EQ(editor->currentPage(), Editor::kArpPage);
+    EXPECT_TRUE(editor->paramPages()[0]->isHidden());
+    EXPECT_FALSE(editor->paramPages()[1]->isHidden());
+    // Choosing an arpeggiator rate writes macro parameter 183.
+    editor->arpRateButtons()[7]->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    settle();
+    EXPECT_EQ(stepOf(Editor::kArpRate, 12), 7);
+    EXPECT_EQ(editor->fiskelTooltipText(Editor::kArpRate), "1/16");
+}
+
+} // namespace
