@@ -167,8 +167,12 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 line.editorPage = EditorPage::Effect;
             } else if (it->second == "marker") {
                 line.editorPage = EditorPage::Marker;
+            } else if (it->second == "import") {
+                line.editorPage = EditorPage::Import;
+            } else if (it->second == "files") {
+                line.editorPage = EditorPage::Files;
             } else {
-                error = "invalid --page '" + it->second + "' (editor, browser, mod, arp, effect or marker)";
+                error = "invalid --page '" + it->second + "' (editor, browser, mod, arp, effect, marker, import or files)";
                 return std::nullopt;
             }
         }
@@ -237,7 +241,7 @@ std::string CommandLine::usage() {
            "  sorvik-host render <Name> --midi in.mid --out out.wav [--rate 48000] [--block 512]\n"
            "                     [--program BANK:N] [--state in.json] [--save-state out.json]\n"
            "                     [--max-seconds 3600] [--extensions DIR]\n"
-           "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser|mod|arp|effect|marker]\n"
+           "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser|mod|arp|effect|marker|import|files]\n"
            "                     [--document-path PATH] [--extensions DIR]\n"
            "  sorvik-host programs <Name> [--extensions DIR]\n"
            "  sorvik-host demo [--extensions DIR]\n";

@@ -24,6 +24,8 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
                        : page == EditorPage::Arp    ? "arpeggiator page"
                        : page == EditorPage::Effect ? "effect page"
                        : page == EditorPage::Marker ? "marker page"
+                       : page == EditorPage::Import ? "sample import screen"
+                       : page == EditorPage::Files  ? "file browser"
                                                     : "editor";
     // Fields beyond a table's version are absent and must not be read: drawEditor
     // came with version 2, drawPage with version 3.
@@ -48,6 +50,8 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
                                         : page == EditorPage::Arp    ? kSorvikExtensionPageArp
                                         : page == EditorPage::Effect ? kSorvikExtensionPageEffect
                                         : page == EditorPage::Marker ? kSorvikExtensionPageMarker
+                                        : page == EditorPage::Import ? kSorvikExtensionPageImport
+                                        : page == EditorPage::Files  ? kSorvikExtensionPageFiles
                                                                      : kSorvikExtensionPageEditor,
                                         width, height, image.pixels.data());
         else

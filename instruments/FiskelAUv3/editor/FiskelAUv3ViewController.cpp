@@ -16,6 +16,8 @@
 #include "plugin/SVEventNotifier.h"
 #include "samples/CorvoPCMSample.h"
 #include "samples/CorvoSampleLibrary.h"
+#include "sampleimport/SVSampleImportScreens.h"
+#include "ui/NavigationController.h"
 #include "ui/Font.h"
 #include "ui/Screen.h"
 #include "ui/Touch.h"
@@ -1099,9 +1101,16 @@ void FiskelAUv3ViewController::sampleChanged(const fnd::Notification& notificati
     processSlice(uint64_t(info[kSampleIdKey].asInt()), false);
 }
 
-void FiskelAUv3ViewController::sampleButtonPushed(ui::Control&) {
-    // The sample import screen is presented here once it exists in this build; until
-    // then the button only shows the current sample's name.
+void FiskelAUv3ViewController::sampleButtonPushed(ui::Control& sender) {
+    Plugin* plugin = getPlugin();
+    if (!plugin || isPresenting())
+        return;
+    auto screen = std::make_shared<SVSampleImportTabViewController>();
+    screen->setPreferredContentSize({500, 500});
+    screen->setPlugin(plugin);
+    screen->setTargetParameterIndex(kSampleParameter);
+    screen->navigationItem().setTitle("Select a Loop");
+    presentPopover(std::make_shared<ui::NavigationController>(screen), sender);
 }
 
 // ---- tooltips

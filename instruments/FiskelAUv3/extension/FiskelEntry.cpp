@@ -1,6 +1,7 @@
 // The library's only exported symbol: the entry through which a host creates the Fiskel
 // view controller and its audio unit, and draws its editor: the SAMPLE page (also with
-// the region markers), the ARP and EFFECT pages and the program browser.
+// the region markers), the ARP and EFFECT pages, the sample import screen on either
+// tab and the program browser.
 
 #include <cstdint>
 #include <memory>
@@ -8,6 +9,8 @@
 #include "FiskelAUv3ViewController.h"
 #include "FiskelDescriptor.h"
 #include "foundation/RunLoop.h"
+#include "sampleimport/SVSampleImportScreens.h"
+#include "ui/NavigationController.h"
 #include "host/ExtensionEntry.h"
 #include "ui/SorvikAUv3ExtensionPages.h"
 #include "ui/SorvikAUv3ViewController.h"
@@ -37,6 +40,23 @@ bool showPage(ui::ViewController& editor, int64_t page, int64_t mode) {
     }
     fiskel->finishWaveformRendering();
     return fiskel->currentPage() == page;
+}
+
+// Opens the sample import screen from the sample button, on the given tab.
+bool openImport(ui::ViewController& editor, int64_t segment) {
+    auto* fiskel = dynamic_cast<FiskelAUv3ViewController*>(&editor);
+    if (!fiskel || !fiskel->sampleButton())
+        return false;
+    fiskel->finishWaveformRendering();
+    fiskel->sampleButton()->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    auto* navigation = dynamic_cast<ui::NavigationController*>(fiskel->presentedViewController().get());
+    auto* screen = navigation ? dynamic_cast<SVSampleImportTabViewController*>(navigation->topViewController().get())
+                              : nullptr;
+    if (!screen)
+        return false;
+    screen->view();
+    screen->segmentValueChanged(segment);
+    return screen->selectedSegment() == segment;
 }
 
 bool openBrowser(ui::ViewController& editor) {
@@ -73,6 +93,14 @@ bool drawPage(au::ViewController* viewController, uint32_t page, uint32_t width,
     case kSorvikExtensionPageEffect:
         return Pages::drawWindow(*principal, width, height, pixels,
                                  [](ui::ViewController& e) { return showPage(e, Editor::kEffectPage, 0); });
+    case kSorvikExtensionPageImport:
+        return Pages::drawWindow(*principal, width, height, pixels, [](ui::ViewController& e) {
+            return openImport(e, SVSampleImportTabViewController::kFactory);
+        });
+    case kSorvikExtensionPageFiles:
+        return Pages::drawWindow(*principal, width, height, pixels, [](ui::ViewController& e) {
+            return openImport(e, SVSampleImportTabViewController::kLocal);
+        });
     case kSorvikExtensionPageBrowser:
         return Pages::drawWindow(*principal, width, height, pixels, openBrowser);
     default:

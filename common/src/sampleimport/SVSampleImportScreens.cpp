@@ -1,0 +1,435 @@
+#include "sampleimport/SVSampleImportScreens.h"
+
+#include <filesystem>
+
+#include "foundation/HostClock.h"
+#include "plugin/MacroParameterControl.h"
+#include "plugin/SMSorvikPath.h"
+#include "plugin/SorvikPath.h"
+#include "samples/CorvoSampleLibrary.h"
+#include "samples/SampleList.h"
+#include "ui/AlertController.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kUserDomain = 2;
+constexpr int32_t kFactoryDomain = 3;
+const std::vector<std::string> kAudioExtensions{"wav", "aif", "aiff", "mp3", "m4a"};
+
+std::vector<std::string> componentsOf(const std::string& path) {
+    std::vector<std::string> out;
+    for (const auto& part : fs::path(path).lexically_normal())
+        if (!part.empty())
+            out.push_back(part.string());
+    return out;
+}
+
+} // namespace
+
+namespace sampleimport {
+
+velmar::pelk::CorvoSampleLibrary* sampleLibraryOf(Plugin* plugin) {
+    auto* processor = plugin ? plugin->getProcessor() : nullptr;
+    auto* generator = processor ? processor->getGenerator() : nullptr;
+    return generator ? dynamic_cast<velmar::pelk::CorvoSampleLibrary*>(generator->getSampleLibrary()) : nullptr;
+}
+
+bool chooseSample(Plugin* plugin, int index, uint64_t identifier) {
+    auto* processor = plugin ? plugin->getProcessor() : nullptr;
+    if (!processor || !processor->getDelegate() || !processor->getController())
+        return false;
+    velmar::pelk::ParameterChange change;
+    change.index = index;
+    change.value = 0.0f;
+    change.idValue = identifier;
+    change.hostTime = fnd::hostTime();
+    processor->getDelegate()->macroParameterChange(processor, change, true);
+    fnd::Value::Dictionary info;
+    info[SVSampleImportSampleParamID] = fnd::Value(index);
+    info[SVSampleImportSampleID] = fnd::Value(static_cast<unsigned long long>(identifier));
+    fnd::NotificationCenter::defaultCenter().post(SVSampleImportSampleSelected, nullptr, fnd::Value(info));
+    return true;
+}
+
+} // namespace sampleimport
+
+// ---- browsing screen
+
+SVFinderViewController::SVFinderViewController(std::string path, std::string rootPath, bool onCloud)
+    : path_(std::move(path)), rootPath_(std::move(rootPath)), onCloud_(onCloud) {}
+
+void SVFinderViewController::setSortType(finder::SortType type) {
+    sortType_ = type;
+    finder::sortItems(datasource_, sortType_);
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+void SVFinderViewController::reloadDatasource() {
+    datasource_ = finder::listFolder(path_, availableExtensions_, sortType_);
+}
+
+void SVFinderViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Plain);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    view()->addSubview(tableView_);
+}
+
+void SVFinderViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    reloadDatasource();
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+void SVFinderViewController::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    if (tableView_)
+        tableView_->setFrame(view()->bounds());
+}
+
+std::shared_ptr<ui::TableViewCell> SVFinderViewController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                 const ui::IndexPath& path) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier("SVFinderCellIndentifier");
+    if (!cell)
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, "SVFinderCellIndentifier");
+    if (path.row >= datasource_.size())
+        return cell;
+    const finder::Item& item = datasource_[path.row];
+    cell->textLabel()->setText(item.name);
+    const bool dimmed = item.type == finder::FileType::File;
+    cell->textLabel()->setTextColor(dimmed ? ui::Color::grayColor() : ui::Color::blackColor());
+    if (cell->detailTextLabel())
+        cell->detailTextLabel()->setText(item.directory ? std::string() : std::to_string(item.size) + " bytes");
+    cell->setAccessoryType(item.directory ? ui::TableViewCellAccessoryType::DisclosureIndicator
+                                          : item.path == selectedItemPath_ ? ui::TableViewCellAccessoryType::Checkmark
+                                                                           : ui::TableViewCellAccessoryType::None);
+    return cell;
+}
+
+void SVFinderViewController::selectRow(size_t row) {
+    if (row >= datasource_.size())
+        return;
+    const finder::Item item = datasource_[row];
+    if (item.directory) {
+        auto next = std::make_shared<SVFinderViewController>(item.path, rootPath_, onCloud_);
+        next->setAvailableExtensions(availableExtensions_);
+        next->setSelectedItemPath(selectedItemPath_);
+        next->setSortType(sortType_);
+        next->navigationItem().setTitle(item.name);
+        if (auto* navigation = navigationController())
+            navigation->pushViewController(next, true);
+        return;
+    }
+    selectedItemPath_ = item.path;
+    if (tableView_)
+        tableView_->reloadData();
+    fnd::Value::Dictionary info;
+    info[SVFinderFileSelectedFilePath] = fnd::Value(item.path);
+    fnd::NotificationCenter::defaultCenter().post(SVFinderFileSelectedNotification, navigationController(),
+                                                  fnd::Value(info));
+}
+
+void SVFinderViewController::report_(const finder::Result& result) {
+    // After any attempt the folder is read again, so a partial success shows.
+    reloadDatasource();
+    if (tableView_)
+        tableView_->reloadData();
+    if (result.ok)
+        return;
+    lastAlertMessage_ = result.message;
+    auto alert = std::make_shared<ui::AlertController>(result.title, result.message, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default));
+    if (isViewLoaded() && view()->window())
+        presentViewController(alert, true);
+}
+
+finder::Result SVFinderViewController::renameItem(size_t row, const std::string& typed) {
+    if (row >= datasource_.size())
+        return finder::Result::failure("", "No such item.");
+    const auto result = finder::renameItem(path_, datasource_[row].path, typed);
+    if (result.ok)
+        fnd::NotificationCenter::defaultCenter().post(
+            SVFinderFileListUpdatedNotification, navigationController(),
+            fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(path_)}}));
+    report_(result);
+    return result;
+}
+
+finder::Result SVFinderViewController::createFolder(const std::string& typed) {
+    const auto result = finder::createFolder(path_, typed);
+    report_(result);
+    return result;
+}
+
+finder::Result SVFinderViewController::deleteItem(size_t row) {
+    if (row >= datasource_.size())
+        return finder::Result::failure("", "No such item.");
+    const auto result = finder::deleteItems({datasource_[row].path});
+    report_(result);
+    return result;
+}
+
+finder::Result SVFinderViewController::importDocuments(const std::vector<std::string>& documents) {
+    const auto result = finder::importDocuments(documents, path_);
+    report_(result);
+    if (result.ok) {
+        auto& center = fnd::NotificationCenter::defaultCenter();
+        center.post(SVFinderFileListUpdatedNotification, navigationController(),
+                    fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(path_)}}));
+        if (documents.size() == 1) {
+            selectedItemPath_ = result.path;
+            center.post(SVFinderFileSelectedNotification, navigationController(),
+                        fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(result.path)}}));
+        }
+    }
+    return result;
+}
+
+// ---- factory tab
+
+SVSampleImportViewController::SVSampleImportViewController(sampleimport::Plugin* plugin, int targetParameterIndex)
+    : plugin_(plugin), targetParameterIndex_(targetParameterIndex) {}
+
+void SVSampleImportViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Plain);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    view()->addSubview(tableView_);
+    reload();
+}
+
+void SVSampleImportViewController::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    if (tableView_)
+        tableView_->setFrame(view()->bounds());
+}
+
+void SVSampleImportViewController::reload() {
+    rows_.clear();
+    if (auto* library = sampleimport::sampleLibraryOf(plugin_)) {
+        std::lock_guard lock(library->mutex());
+        if (auto* list = library->manager().getListByDomain(kFactoryDomain)) {
+            list->refresh();
+            for (uint32_t i = 0; i < list->numberOfItems(); ++i) {
+                auto* item = list->getListItem(int(i));
+                rows_.emplace_back(fs::path(item->path()).stem().string(), item->identifier());
+            }
+        }
+    }
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+std::shared_ptr<ui::TableViewCell> SVSampleImportViewController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                       const ui::IndexPath& path) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier("SVSampleImportCell");
+    if (!cell)
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "SVSampleImportCell");
+    if (path.row < rows_.size())
+        cell->textLabel()->setText(rows_[path.row].first);
+    return cell;
+}
+
+void SVSampleImportViewController::selectRow(size_t row) {
+    if (row < rows_.size())
+        sampleimport::chooseSample(plugin_, targetParameterIndex_, rows_[row].second);
+}
+
+// ---- import screen
+
+SVSampleImportTabViewController::SVSampleImportTabViewController() = default;
+
+SVSampleImportTabViewController::~SVSampleImportTabViewController() {
+    fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
+}
+
+void SVSampleImportTabViewController::setTargetParameterIndex(int index) {
+    if (index == targetParameterIndex_)
+        return;
+    targetParameterIndex_ = index;
+    if (factoryViewController_)
+        factoryViewController_->setTargetParameterIndex(index);
+    fnd::NotificationCenter::defaultCenter().post(
+        SVSampleImportTabTargetChanged, nullptr,
+        fnd::Value(fnd::Value::Dictionary{{SVSampleImportTabTargetNumber, fnd::Value(index)}}));
+}
+
+std::string SVSampleImportTabViewController::documentsPath_() const {
+    return SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
+}
+
+std::string SVSampleImportTabViewController::currentSamplePath_() const {
+    auto* library = sampleimport::sampleLibraryOf(plugin_);
+    auto* processor = plugin_ ? plugin_->getProcessor() : nullptr;
+    if (!library || !processor || !processor->getController())
+        return {};
+    const auto* control = processor->getController()->getControl(static_cast<unsigned long>(targetParameterIndex_));
+    return control ? library->getSamplePath(control->getIdParameter()) : std::string();
+}
+
+bool SVSampleImportTabViewController::isDestLocal(const std::string& path) const {
+    return finder::isDestLocal(path, documentsPath_());
+}
+
+void SVSampleImportTabViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    segmentBar_ = std::make_shared<ui::View>(cg::Rect{0, 0, view()->bounds().width(), 36});
+    segmentBar_->setBackgroundColor(ui::Color::colorWithWhite(0.95));
+    view()->addSubview(segmentBar_);
+    const char* titles[] = {"Factory", "Local"};
+    for (int i = 0; i < 2; ++i) {
+        auto button = std::make_shared<ui::Button>(ui::ButtonType::System, cg::Rect{});
+        button->setTitle(std::string(titles[i]), ui::ControlState::Normal);
+        button->setTag(i);
+        button->addTarget([this](ui::Control& sender) { segmentValueChanged(sender.tag()); },
+                          ui::ControlEvents::TouchUpInside);
+        segmentButtons_.push_back(button);
+        segmentBar_->addSubview(button);
+    }
+    const std::string documents = documentsPath_();
+    segmentValueChanged(!documents.empty() && isDestLocal(currentSamplePath_()) ? kLocal : kFactory);
+}
+
+void SVSampleImportTabViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    center.removeObserversOf(this);
+    center.addObserver(SVFinderFileSelectedNotification, nullptr, [this](const fnd::Notification& n) { fileSelected(n); },
+                       this);
+    center.addObserver(SVFinderFileListUpdatedNotification, nullptr,
+                       [this](const fnd::Notification& n) { listUpdated(n); }, this);
+}
+
+void SVSampleImportTabViewController::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+    fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
+}
+
+void SVSampleImportTabViewController::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    const cg::Rect b = view()->bounds();
+    if (segmentBar_) {
+        segmentBar_->setFrame({0, 0, b.width(), 36});
+        for (size_t i = 0; i < segmentButtons_.size(); ++i)
+            segmentButtons_[i]->setFrame({b.width() / 2 - 100 + 100.0 * double(i), 4, 100, 28});
+    }
+    if (current_)
+        current_->view()->setFrame({0, 36, b.width(), b.height() - 36});
+}
+
+std::shared_ptr<ui::NavigationController> SVSampleImportTabViewController::makeLocalStack_() {
+    const std::string root = documentsPath_();
+    const std::string selected = currentSamplePath_();
+    const finder::Extensions filter =
+        mode_ == 1 ? finder::Extensions(std::vector<std::string>{"rx2"})
+                   : (mode_ == 0 || mode_ == 2 ? finder::Extensions(kAudioExtensions) : std::nullopt);
+    auto make = [&](const std::string& folder) {
+        auto browser = std::make_shared<SVFinderViewController>(folder, root, false);
+        browser->setAvailableExtensions(filter);
+        browser->setSelectedItemPath(selected);
+        return browser;
+    };
+    std::vector<std::shared_ptr<ui::ViewController>> stack;
+    const auto rootParts = componentsOf(root);
+    const auto folderParts = componentsOf(fs::path(selected).parent_path().string());
+    if (!selected.empty() && !rootParts.empty() && finder::isDestLocal(selected, root)) {
+        // One browser per folder from the Documents folder down to the sample's folder.
+        fs::path folder = fs::path(root).lexically_normal();
+        auto first = make(folder.string());
+        first->navigationItem().setTitle(folder.filename().string());
+        stack.push_back(first);
+        for (size_t i = rootParts.size(); i < folderParts.size(); ++i) {
+            folder /= folderParts[i];
+            auto browser = make(folder.string());
+            browser->navigationItem().setTitle(folderParts[i]);
+            stack.push_back(browser);
+        }
+    } else {
+        stack.push_back(make(root));
+    }
+    auto navigation = std::make_shared<ui::NavigationController>();
+    navigation->setViewControllers(stack, false);
+    return navigation;
+}
+
+void SVSampleImportTabViewController::segmentValueChanged(int64_t segment) {
+    if (segment != kFactory && segment != kLocal)
+        return;
+    if (current_) {
+        if (current_->presentedViewController())
+            current_->dismissViewController(false);
+        current_->willMoveToParentViewController(nullptr);
+        current_->view()->removeFromSuperview();
+        current_->removeFromParentViewController();
+    }
+    segment_ = segment;
+    if (segment == kFactory) {
+        if (!factoryViewController_)
+            factoryViewController_ = std::make_shared<SVSampleImportViewController>(plugin_, targetParameterIndex_);
+        current_ = factoryViewController_;
+    } else {
+        if (!userViewController_)
+            userViewController_ = makeLocalStack_();
+        current_ = userViewController_;
+    }
+    for (const auto& button : segmentButtons_)
+        button->setSelected(button->tag() == segment);
+    addChildViewController(current_);
+    const cg::Rect b = view()->bounds();
+    current_->view()->setFrame({0, 36, b.width(), b.height() - 36});
+    view()->addSubview(current_->view());
+    current_->didMoveToParentViewController(this);
+}
+
+void SVSampleImportTabViewController::fileSelected(const fnd::Notification& notification) {
+    const fnd::Value& info = notification.userInfo;
+    if (!info.isDictionary() || !info.contains(SVFinderFileSelectedFilePath) ||
+        !info[SVFinderFileSelectedFilePath].isString())
+        return;
+    const std::string path = info[SVFinderFileSelectedFilePath].asString();
+    selectFilePath_ = path;
+    auto* library = sampleimport::sampleLibraryOf(plugin_);
+    if (!library || !isDestLocal(path))
+        return;
+    uint64_t identifier = 0;
+    {
+        std::lock_guard lock(library->mutex());
+        auto* list = library->manager().getListByDomain(kUserDomain);
+        if (!list)
+            return;
+        // A file the list does not hold yet (imported a moment ago) is found after a refresh.
+        for (int pass = 0; pass < 2 && identifier == 0; ++pass) {
+            if (pass == 1)
+                list->refresh();
+            const std::string base = list->directory();
+            for (uint32_t i = 0; i < list->numberOfItems(); ++i) {
+                auto* item = list->getListItem(int(i));
+                if ((fs::path(base) / item->path()).string() == path) {
+                    identifier = item->identifier();
+                    break;
+                }
+            }
+        }
+    }
+    if (identifier != 0)
+        sampleimport::chooseSample(plugin_, targetParameterIndex_, identifier);
+}
+
+void SVSampleImportTabViewController::listUpdated(const fnd::Notification& notification) {
+    if (!userViewController_ || notification.object != userViewController_.get())
+        return;
+    if (auto* library = sampleimport::sampleLibraryOf(plugin_)) {
+        std::lock_guard lock(library->mutex());
+        if (auto* list = library->manager().getListByDomain(kUserDomain))
+            list->refresh();
+    }
+}

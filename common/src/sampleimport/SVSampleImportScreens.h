@@ -1,0 +1,171 @@
+// The popover in which an editor lets the user choose the sample of one id parameter:
+// "Factory" lists the instrument's factory samples, "Local" browses the Documents folder
+// with the file browser. A choice becomes the sample's 64-bit identifier, written to the
+// target parameter through the processor's macro delegate and announced with
+// "SVSampleImportSampleSelected".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/NotificationCenter.h"
+#include "plugin/SorvikAUv3DSPKernel.h"
+#include "ui/Button.h"
+#include "ui/NavigationController.h"
+#include "ui/SVFinderFileOperations.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/ViewController.h"
+
+namespace velmar::pelk {
+class CorvoSampleLibrary;
+}
+
+inline constexpr const char* SVFinderFileSelectedNotification = "SVFinderFileSelectedNotification";
+inline constexpr const char* SVFinderFileListUpdatedNotification = "SVFinderFileListUpdatedNotification";
+inline constexpr const char* SVFinderFileSelectedFilePath = "SVFinderFileSelectedFilePath";
+inline constexpr const char* SVSampleImportSampleSelected = "SVSampleImportSampleSelected";
+inline constexpr const char* SVSampleImportSampleParamID = "SVSampleImportSampleParamID";
+inline constexpr const char* SVSampleImportSampleID = "SVSampleImportSampleID";
+inline constexpr const char* SVSampleImportTabTargetChanged = "SVSampleImportTabTargetChanged";
+inline constexpr const char* SVSampleImportTabTargetNumber = "SVSampleImportTabTargetNumber";
+
+namespace sampleimport {
+
+using Plugin = SorvikAUv3DSPKernel::Component;
+
+// The processor's sample library; null when there is none.
+velmar::pelk::CorvoSampleLibrary* sampleLibraryOf(Plugin* plugin);
+// Writes `identifier` to the id parameter `index` through the macro delegate and posts
+// "SVSampleImportSampleSelected"; false without a processor.
+bool chooseSample(Plugin* plugin, int index, uint64_t identifier);
+
+} // namespace sampleimport
+
+// The browsing screen of the file browser: one folder's entries; a folder opens a further
+// browser, a file is chosen and announced with "SVFinderFileSelectedNotification" (the
+// object is the navigation controller holding the browser).
+class SVFinderViewController : public ui::ViewController,
+                               public ui::TableViewDataSource,
+                               public ui::TableViewDelegate {
+public:
+    SVFinderViewController(std::string path, std::string rootPath, bool onCloud);
+
+    const std::string& path() const { return path_; }
+    const std::string& rootPath() const { return rootPath_; }
+    void setAvailableExtensions(finder::Extensions extensions) { availableExtensions_ = std::move(extensions); }
+    const finder::Extensions& availableExtensions() const { return availableExtensions_; }
+    const std::string& selectedItemPath() const { return selectedItemPath_; }
+    void setSelectedItemPath(std::string path) { selectedItemPath_ = std::move(path); }
+    finder::SortType sortType() const { return sortType_; }
+    void setSortType(finder::SortType type);
+    const std::vector<finder::Item>& datasource() const { return datasource_; }
+
+    void reloadDatasource();
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+    void selectRow(size_t row);
+
+    // Finder operations on this folder; failures are shown in an alert naming what failed,
+    // and the list is read again after any change.
+    finder::Result renameItem(size_t row, const std::string& typed);
+    finder::Result createFolder(const std::string& typed);
+    finder::Result deleteItem(size_t row);
+    finder::Result importDocuments(const std::vector<std::string>& documents);
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    const std::string& lastAlertMessage() const { return lastAlertMessage_; }
+
+    size_t numberOfRowsInSection(ui::TableView&, size_t) override { return datasource_.size(); }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                             const ui::IndexPath& path) override;
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override { selectRow(path.row); }
+
+private:
+    void report_(const finder::Result& result);
+
+    std::string path_;
+    std::string rootPath_;
+    bool onCloud_ = false;
+    finder::Extensions availableExtensions_;
+    std::string selectedItemPath_;
+    finder::SortType sortType_ = finder::SortType::Name;
+    std::vector<finder::Item> datasource_;
+    std::shared_ptr<ui::TableView> tableView_;
+    std::string lastAlertMessage_;
+};
+
+// The factory tab: the samples of the instrument's factory folder; a tap chooses one.
+class SVSampleImportViewController : public ui::ViewController,
+                                     public ui::TableViewDataSource,
+                                     public ui::TableViewDelegate {
+public:
+    SVSampleImportViewController(sampleimport::Plugin* plugin, int targetParameterIndex);
+    void setTargetParameterIndex(int index) { targetParameterIndex_ = index; }
+    int targetParameterIndex() const { return targetParameterIndex_; }
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    void reload();
+    void selectRow(size_t row);
+    const std::vector<std::pair<std::string, uint64_t>>& rows() const { return rows_; }
+
+    size_t numberOfRowsInSection(ui::TableView&, size_t) override { return rows_.size(); }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                             const ui::IndexPath& path) override;
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override { selectRow(path.row); }
+
+private:
+    sampleimport::Plugin* plugin_ = nullptr;
+    int targetParameterIndex_ = 0;
+    std::vector<std::pair<std::string, uint64_t>> rows_; // name, identifier
+    std::shared_ptr<ui::TableView> tableView_;
+    fnd::NotificationCenter::ObserverId targetObserver_ = 0;
+};
+
+class SVSampleImportTabViewController : public ui::ViewController {
+public:
+    static constexpr int64_t kFactory = 0;
+    static constexpr int64_t kLocal = 1;
+
+    SVSampleImportTabViewController();
+    ~SVSampleImportTabViewController() override;
+
+    void setPlugin(sampleimport::Plugin* plugin) { plugin_ = plugin; }
+    void setMode(int64_t mode) { mode_ = mode; }
+    int targetParameterIndex() const { return targetParameterIndex_; }
+    void setTargetParameterIndex(int index);
+    std::string getSelectSamplePath() const { return selectFilePath_; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+
+    int64_t selectedSegment() const { return segment_; }
+    void segmentValueChanged(int64_t segment);
+    void fileSelected(const fnd::Notification& notification);
+    void listUpdated(const fnd::Notification& notification);
+    bool isDestLocal(const std::string& path) const;
+
+    const std::shared_ptr<ui::ViewController>& currentViewController() const { return current_; }
+    const std::shared_ptr<ui::NavigationController>& localNavigation() const { return userViewController_; }
+    const std::vector<std::shared_ptr<ui::Button>>& segmentButtons() const { return segmentButtons_; }
+
+private:
+    std::string documentsPath_() const;
+    std::string currentSamplePath_() const;
+    std::shared_ptr<ui::NavigationController> makeLocalStack_();
+
+    sampleimport::Plugin* plugin_ = nullptr;
+    int targetParameterIndex_ = 0;
+    int64_t mode_ = 0;
+    int64_t segment_ = -1;
+    std::string selectFilePath_;
+    std::shared_ptr<ui::View> segmentBar_;
+    std::vector<std::shared_ptr<ui::Button>> segmentButtons_;
+    std::shared_ptr<ui::ViewController> current_;
+    std::shared_ptr<SVSampleImportViewController> factoryViewController_;
+    std::shared_ptr<ui::NavigationController> userViewController_;
+};
