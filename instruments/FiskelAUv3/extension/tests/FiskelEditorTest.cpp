@@ -2,6 +2,8 @@
 // window, the engine rendered by the test, timers on the run loop's virtual clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,11 @@
 #include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
 #include "plugin/CParameter.h"
+#include "plugin/SMSorvikPath.h"
+#include "plugin/SorvikPath.h"
+#include "sampleimport/SVSampleImportScreens.h"
+#include "samples/ListItem.h"
+#include "ui/NavigationController.h"
 #include "plugin/SVEventNotifier.h"
 #include "plugin/SorvikAUv3.h"
 #include "ui/Window.h"
@@ -215,6 +222,71 @@ TEST_F(FiskelEditorFixture, PagesAreBuiltOnTheirFirstVisit) {
     settle();
     EXPECT_EQ(stepOf(Editor::kArpRate, 12), 7);
     EXPECT_EQ(editor->fiskelTooltipText(Editor::kArpRate), "1/16");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FiskelEditorFixture, ImportScreenSwitchesTabsAndAFilePickedReachesTheParameter) {
+    const std::string documents = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
+    ASSERT_FALSE(documents.empty());
+    std::filesystem::create_directories(std::filesystem::path(documents) / "Loops");
+    std::ofstream(std::filesystem::path(documents) / "Loops" / "kick.wav") << "RIFF";
+    editor->sampleButton()->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    auto* navigation = dynamic_cast<ui::NavigationController*>(editor->presentedViewController().get());
+    ASSERT_NE(navigation, nullptr);
+    auto* screen = dynamic_cast<SVSampleImportTabViewController*>(navigation->topViewController().get());
+    ASSERT_NE(screen, nullptr);
+    screen->view();
+    settle();
+    // The program's sample is a factory one: the screen opens on Factory.
+    EXPECT_EQ(screen->selectedSegment(), SVSampleImportTabViewController::kFactory);
+    screen->segmentButtons()[1]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    ASSERT_EQ(screen->selectedSegment(), SVSampleImportTabViewController::kLocal);
+    auto local = screen->localNavigation();
+    ASSERT_NE(local, nullptr);
+    auto* browser = dynamic_cast<SVFinderViewController*>(local->topViewController().get());
+    ASSERT_NE(browser, nullptr);
+    browser->view();
+    browser->reloadDatasource();
+    ASSERT_EQ(browser->datasource().size(), 1u);
+    browser->selectRow(0); // the Loops folder
+    auto* inner = dynamic_cast<SVFinderViewController*>(local->topViewController().get());
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(inner, browser);
+    inner->view();
+    inner->reloadDatasource();
+    ASSERT_EQ(inner->datasource().size(), 1u);
+    inner->selectRow(0);
+    settle();
+    EXPECT_EQ(editor->retrieveCurrentSampleHash(), velmar::pelk::ListItem::identifierFor(2, "Loops/kick.wav"));
+    EXPECT_EQ(screen->getSelectSamplePath(), (std::filesystem::path(documents) / "Loops" / "kick.wav").string());
+    // Back on Factory, a listed sample is chosen by its identifier too.
+    screen->segmentValueChanged(SVSampleImportTabViewController::kFactory);
+    auto* factory = dynamic_cast<SVSampleImportViewController*>(screen->currentViewController().get());
+    ASSERT_NE(factory, nullptr);
+    ASSERT_GT(factory->rows().size(), 1u);
+    factory->selectRow(1);
+    settle();
+    EXPECT_EQ(editor->retrieveCurrentSampleHash(), factory->rows()[1].second);
+}
+
+TEST_F(FiskelEditorFixture, FinderRefusesNamesThatLeaveItsFolderAndReportsFailures) {
+    const std::string documents = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
+    std::filesystem::create_directories(documents);
+    std::ofstream(std::filesystem::path(documents) / "kick.wav") << "RIFF";
+    auto browser = std::make_shared<SVFinderViewController>(documents, documents, false);
+    auto navigation = std::make_shared<ui::NavigationController>(browser);
+    editor->presentViewController(navigation, false);
+    settle();
+    browser->reloadDatasource();
+    ASSERT_EQ(browser->datasource().size(), 1u);
+    EXPECT_FALSE(browser->renameItem(0, "../kick").ok);
+    EXPECT_FALSE(browser->lastAlertMessage().empty());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(documents) / "kick.wav"));
+    EXPECT_TRUE(browser->renameItem(0, "snare.aif").ok);
+    EXPECT_EQ(browser->datasource().at(0).name, "snare.wav");
 }
 
 } // namespace
