@@ -9,6 +9,7 @@
 #include "samples/CorvoSampleLibrary.h"
 #include "samples/SampleList.h"
 #include "ui/AlertController.h"
+#include "ui/BarButtonItem.h"
 
 namespace fs = std::filesystem;
 
@@ -190,6 +191,123 @@ finder::Result SVFinderViewController::importDocuments(const std::vector<std::st
     }
     return result;
 }
+
+// ---- move and copy
+
+void SVFinderViewController::presentDestinationPicker(const std::vector<size_t>& rows, bool copying) {
+    std::vector<std::string> sources;
+    for (size_t row : rows)
+        if (row < datasource_.size())
+            sources.push_back(datasource_[row].path);
+    if (sources.empty())
+        return;
+    movedSelection_ = !copying && sources.size() == 1 && sources[0] == selectedItemPath_ ? sources[0] : std::string();
+    // One observation at a time: a new picker replaces the previous one's.
+    pickerClosed();
+    auto picker = std::make_shared<SVFinderDestinationViewController>(sources, rootPath_, copying);
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    picker->setOnClose([weakSelf] {
+        if (auto self = weakSelf.lock())
+            static_cast<SVFinderViewController&>(*self).pickerClosed();
+    });
+    pickerObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
+        SVFinderFileDidMoveNotification, nullptr, [this](const fnd::Notification& n) { pickerFinished_(n); }, this);
+    presentViewController(std::make_shared<ui::NavigationController>(picker), true);
+}
+
+void SVFinderViewController::pickerClosed() {
+    if (pickerObserver_ != 0)
+        fnd::NotificationCenter::defaultCenter().removeObserver(pickerObserver_);
+    pickerObserver_ = 0;
+}
+
+void SVFinderViewController::pickerFinished_(const fnd::Notification& notification) {
+    const fnd::Value& info = notification.userInfo;
+    const std::string destination =
+        info.isDictionary() && info.contains(SVFinderFileDidMoveDestionation)
+            ? info[SVFinderFileDidMoveDestionation].asString()
+            : std::string();
+    pickerClosed();
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    center.post(SVFinderFileListUpdatedNotification, navigationController(),
+                fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(destination)}}));
+    if (!movedSelection_.empty() && !destination.empty()) {
+        selectedItemPath_ = (fs::path(destination) / fs::path(movedSelection_).filename()).string();
+        center.post(SVFinderFileSelectedNotification, navigationController(),
+                    fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(selectedItemPath_)}}));
+    }
+    movedSelection_.clear();
+    reloadDatasource();
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+SVFinderDestinationViewController::SVFinderDestinationViewController(std::vector<std::string> sources,
+                                                                     std::string folder, bool copying)
+    : SVFinderViewController(folder, folder, false), sources_(std::move(sources)), copying_(copying) {
+    navigationItem().setTitle(fs::path(folder).filename().string());
+}
+
+void SVFinderDestinationViewController::viewDidLoad() {
+    SVFinderViewController::viewDidLoad();
+    auto ok = std::make_shared<ui::BarButtonItem>(copying_ ? "Copy" : "Move", ui::BarButtonItemStyle::Done,
+                                                  [this](ui::BarButtonItem&) { okButtonPushed(); });
+    auto cancel = std::make_shared<ui::BarButtonItem>("Cancel", ui::BarButtonItemStyle::Plain,
+                                                      [this](ui::BarButtonItem&) { cancelButtonPushed(); });
+    navigationItem().setRightBarButtonItem(ok);
+    navigationItem().setLeftBarButtonItem(cancel);
+}
+
+void SVFinderDestinationViewController::viewDidDisappear(bool animated) {
+    SVFinderViewController::viewDidDisappear(animated);
+    // Closed by other means than its buttons (the picker is no longer presented).
+    auto* navigation = navigationController();
+    if (!navigation || !navigation->presentingViewController())
+        if (onClose_) {
+            auto onClose = std::move(onClose_);
+            onClose_ = nullptr;
+            onClose();
+        }
+}
+
+void SVFinderDestinationViewController::selectRow(size_t row) {
+    if (row >= datasource().size() || !datasource()[row].directory)
+        return;
+    auto next = std::make_shared<SVFinderDestinationViewController>(sources_, datasource()[row].path, copying_);
+    next->setOnClose(onClose_);
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(next, true);
+}
+
+void SVFinderDestinationViewController::close_() {
+    if (onClose_) {
+        auto onClose = std::move(onClose_);
+        onClose_ = nullptr;
+        onClose();
+    }
+    ui::ViewController* picker = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
+    if (picker->presentingViewController())
+        picker->dismissViewController(true);
+}
+
+finder::Result SVFinderDestinationViewController::okButtonPushed() {
+    const auto result = copying_ ? finder::copyItems(sources_, path()) : finder::moveItems(sources_, path());
+    if (!result.ok && result.path.empty()) {
+        // Nothing changed (a name clash, or a move that failed): the picker stays open.
+        report_(result);
+        return result;
+    }
+    if (!result.ok)
+        report_(result); // some copies failed: named, and the rest announced
+    const std::string destination = path();
+    fnd::NotificationCenter::defaultCenter().post(
+        SVFinderFileDidMoveNotification, nullptr,
+        fnd::Value(fnd::Value::Dictionary{{SVFinderFileDidMoveDestionation, fnd::Value(destination)}}));
+    close_();
+    return result;
+}
+
+void SVFinderDestinationViewController::cancelButtonPushed() { close_(); }
 
 // ---- factory tab
 

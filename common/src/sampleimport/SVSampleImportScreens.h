@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,7 +68,13 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
-    void selectRow(size_t row);
+    virtual void selectRow(size_t row);
+
+    // Move or copy the entries of `rows` through the destination picker, presented over
+    // this screen; the observation of its result ends when it closes, cancelled or not.
+    void presentDestinationPicker(const std::vector<size_t>& rows, bool copying);
+    bool observingPicker() const { return pickerObserver_ != 0; }
+    void pickerClosed();
 
     // Finder operations on this folder; failures are shown in an alert naming what failed,
     // and the list is read again after any change.
@@ -83,8 +90,13 @@ public:
                                                              const ui::IndexPath& path) override;
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override { selectRow(path.row); }
 
-private:
+protected:
     void report_(const finder::Result& result);
+
+private:
+    void pickerFinished_(const fnd::Notification& notification);
+    fnd::NotificationCenter::ObserverId pickerObserver_ = 0;
+    std::string movedSelection_; // the chosen file when it is the one being moved
 
     std::string path_;
     std::string rootPath_;
@@ -95,6 +107,30 @@ private:
     std::vector<finder::Item> datasource_;
     std::shared_ptr<ui::TableView> tableView_;
     std::string lastAlertMessage_;
+};
+
+inline constexpr const char* SVFinderFileDidMoveNotification = "SVFinderFileDidMoveNotification";
+inline constexpr const char* SVFinderFileDidMoveDestionation = "SVFinderFileDidMoveDestionation";
+
+// The destination browser of Move and Copy: folders of the Documents folder; its action
+// button moves or copies the sources into the folder shown.
+class SVFinderDestinationViewController : public SVFinderViewController {
+public:
+    SVFinderDestinationViewController(std::vector<std::string> sources, std::string folder, bool copying);
+    void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
+    void selectRow(size_t row) override;
+    finder::Result okButtonPushed();
+    void cancelButtonPushed();
+    // Called once when the picker closes, whatever closed it.
+    void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+    bool copying() const { return copying_; }
+
+private:
+    void close_();
+    std::vector<std::string> sources_;
+    bool copying_ = false;
+    std::function<void()> onClose_;
 };
 
 // The factory tab: the samples of the instrument's factory folder; a tap chooses one.

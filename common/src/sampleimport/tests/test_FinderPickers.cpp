@@ -1,0 +1,102 @@
+// Move and copy through the destination picker on a temporary documents tree: the clash
+// alert, the announced destination, the chosen file following its move, and the
+// observation ending when the picker is cancelled.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "TempDir.h"
+#include "foundation/RunLoop.h"
+#include "sampleimport/SVSampleImportScreens.h"
+#include "ui/Window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FinderPickerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnd::RunLoop::main().reset();
+        docs = fs::path(dir.path()) / "Documents";
+        fs::create_directories(docs / "Drums");
+        std::ofstream(docs / "kick.wav") << "kick";
+        std::ofstream(docs / "Drums" / "snare.wav") << "snare";
+        browser = std::make_shared<SVFinderViewController>(docs.string(), docs.string(), false);
+        navigation = std::make_shared<ui::NavigationController>(browser);
+        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 500, 500));
+        window->setRootViewController(navigation);
+        window->layoutIfNeeded();
+        fnd::RunLoop::main().runUntilIdle();
+    }
+    void TearDown() override {
+        window.reset();
+        fnd::RunLoop::main().reset();
+    }
+    size_t rowOf(const std::string& name) {
+        for (size_t i = 0; i < browser->datasource().size(); ++i)
+            if (browser->datasource()[i].name == name)
+                return i;
+        return size_t(-1);
+    }
+    SVFinderDestinationViewController* picker() {
+        auto* nav = dynamic_cast<ui::NavigationController*>(browser->presentedViewController().get());
+        return nav ? dynamic_cast<SVFinderDestinationViewController*>(nav->topViewController().get()) : nullptr;
+    }
+
+    TempDir dir;
+    fs::path docs;
+    std::shared_ptr<SVFinderViewController> browser;
+    std::shared_ptr<ui::NavigationController> navigation;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(FinderPickerFixture, MovingTheChosenFileMovesTheChoice) {
+    browser->setSelectedItemPath((docs / "kick.wav").string());
+    std::string announced;
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    const auto id = center.addObserver(SVFinderFileSelectedNotification, nullptr, [&](const fnd::Notification& n) {
+        announced = n.userInfo[SVFinderFileSelectedFilePath].asString();
+    });
+    browser->presentDestinationPicker({rowOf("kick.wav")}, false);
+    ASSERT_NE(picker(), nullptr);
+    EXPECT_TRUE(browser->observingPicker());
+    picker()->view();
+    picker()->reloadDatasource();
+    picker()->selectRow(0); // Drums
+    auto* inner = picker();
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(inner->path(), (docs / "Drums").string());
+    EXPECT_TRUE(inner->okButtonPushed().ok);
+    fnd::RunLoop::main().runFor(1.0);
+    center.removeObserver(id);
+    EXPECT_TRUE(fs::exists(docs / "Drums" / "kick.wav"));
+    EXPECT_EQ(announced, (docs / "Drums" / "kick.wav").string());
+    EXPECT_EQ(browser->selectedItemPath(), announced);
+    EXPECT_FALSE(browser->observingPicker());
+}
+
+TEST_F(FinderPickerFixture, ClashKeepsThePickerOpenAndCancelEndsTheObservation) {
+    std::ofstream(docs / "snare.wav") << "other";
+    browser->reloadDatasource();
+    browser->presentDestinationPicker({rowOf("snare.wav")}, true);
+    ASSERT_NE(picker(), nullptr);
+    picker()->view();
+    picker()->reloadDatasource();
+    picker()->selectRow(0);
+    auto* inner = picker();
+    const auto result = inner->okButtonPushed();
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.title, finder::fileExistTitle());
+    EXPECT_EQ(inner->lastAlertMessage(), finder::fileExistMessage());
+    EXPECT_EQ(fs::file_size(docs / "Drums" / "snare.wav"), 5u);
+    EXPECT_TRUE(browser->observingPicker());
+    inner->cancelButtonPushed();
+    fnd::RunLoop::main().runFor(1.0);
+    EXPECT_FALSE(browser->observingPicker());
+    EXPECT_EQ(browser->presentedViewController(), nullptr);
+}
+
+} // namespace
