@@ -1,5 +1,7 @@
 #include "sampleimport/SVSampleImportScreens.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "foundation/HostClock.h"
@@ -361,6 +363,110 @@ void SVSampleImportViewController::selectRow(size_t row) {
         sampleimport::chooseSample(plugin_, targetParameterIndex_, rows_[row].second);
 }
 
+// ---- factory sample browser
+
+int TolvarFactorySampleBrowserViewController::tempoFromName(const std::string& name) {
+    const std::string head = name.substr(0, 3);
+    char* end = nullptr;
+    const long value = std::strtol(head.c_str(), &end, 10);
+    return end == head.c_str() ? 120 : int(value);
+}
+
+std::vector<TolvarFactorySampleBrowserViewController::Section> TolvarFactorySampleBrowserViewController::group(
+    const std::string& directory, const std::vector<std::pair<std::string, uint64_t>>& files) {
+    std::vector<Section> sections;
+    for (const auto& [relative, id] : files) {
+        const fs::path full = fs::path(directory) / relative;
+        const std::string category = full.parent_path().filename().string();
+        auto it = std::find_if(sections.begin(), sections.end(),
+                               [&](const Section& s) { return s.category == category; });
+        if (it == sections.end()) {
+            sections.push_back({category, {}});
+            it = sections.end() - 1;
+        }
+        const std::string name = full.stem().string();
+        it->entries.push_back({name, id, tempoFromName(name)});
+    }
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const Section& a, const Section& b) { return a.category < b.category; });
+    for (auto& section : sections)
+        std::stable_sort(section.entries.begin(), section.entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return sections;
+}
+
+void TolvarFactorySampleBrowserViewController::setPlugin(sampleimport::Plugin* plugin) {
+    plugin_ = plugin;
+    sections_.clear();
+    auto* library = sampleimport::sampleLibraryOf(plugin_);
+    if (!library)
+        return;
+    std::lock_guard lock(library->mutex());
+    auto* list = library->manager().getListByDomain(kFactoryDomain);
+    if (!list)
+        return;
+    list->refresh();
+    std::vector<std::pair<std::string, uint64_t>> files;
+    for (uint32_t i = 0; i < list->numberOfItems(); ++i) {
+        auto* item = list->getListItem(int(i));
+        files.emplace_back(item->path(), item->identifier());
+    }
+    sections_ = group(list->directory(), files);
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+void TolvarFactorySampleBrowserViewController::sampleDidsSelect(int section, int row) {
+    if (section < 0 || size_t(section) >= sections_.size() || row < 0 ||
+        size_t(row) >= sections_[size_t(section)].entries.size())
+        return;
+    const Entry& entry = sections_[size_t(section)].entries[size_t(row)];
+    auto* processor = plugin_ ? plugin_->getProcessor() : nullptr;
+    if (processor && processor->getDelegate()) {
+        velmar::pelk::ParameterChange change;
+        change.index = targetParameterIndex_;
+        change.idValue = entry.id;
+        change.hostTime = fnd::hostTime();
+        processor->getDelegate()->macroParameterChange(processor, change, true);
+    }
+    if (screen_)
+        screen_->setFactorySampleBpm(entry.bpm);
+}
+
+void TolvarFactorySampleBrowserViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::clearColor());
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Plain);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    view()->addSubview(tableView_);
+}
+
+void TolvarFactorySampleBrowserViewController::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    if (tableView_)
+        tableView_->setFrame(view()->bounds());
+}
+
+size_t TolvarFactorySampleBrowserViewController::numberOfRowsInSection(ui::TableView&, size_t section) {
+    return section < sections_.size() ? sections_[section].entries.size() : 0;
+}
+
+std::optional<std::string> TolvarFactorySampleBrowserViewController::titleForHeaderInSection(ui::TableView&,
+                                                                                            size_t section) {
+    return section < sections_.size() ? sections_[section].category : std::string();
+}
+
+std::shared_ptr<ui::TableViewCell> TolvarFactorySampleBrowserViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& path) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier("TolvarFactorySampleBrowserCell");
+    if (!cell)
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "TolvarFactorySampleBrowserCell");
+    const bool valid = path.section < sections_.size() && path.row < sections_[path.section].entries.size();
+    cell->textLabel()->setText(valid ? sections_[path.section].entries[path.row].name : std::string());
+    return cell;
+}
+
 // ---- import screen
 
 SVSampleImportTabViewController::SVSampleImportTabViewController() = default;
@@ -375,6 +481,8 @@ void SVSampleImportTabViewController::setTargetParameterIndex(int index) {
     targetParameterIndex_ = index;
     if (factoryViewController_)
         factoryViewController_->setTargetParameterIndex(index);
+    if (factoryBrowser_)
+        factoryBrowser_->setTargetParameterIndex(index);
     fnd::NotificationCenter::defaultCenter().post(
         SVSampleImportTabTargetChanged, nullptr,
         fnd::Value(fnd::Value::Dictionary{{SVSampleImportTabTargetNumber, fnd::Value(index)}}));
@@ -490,7 +598,15 @@ void SVSampleImportTabViewController::segmentValueChanged(int64_t segment) {
         current_->removeFromParentViewController();
     }
     segment_ = segment;
-    if (segment == kFactory) {
+    if (segment == kFactory && mode_ == 2) {
+        if (!factoryBrowser_) {
+            factoryBrowser_ = std::make_shared<TolvarFactorySampleBrowserViewController>();
+            factoryBrowser_->setSampleImportTabViewController(this);
+            factoryBrowser_->setPlugin(plugin_);
+            factoryBrowser_->setTargetParameterIndex(targetParameterIndex_);
+        }
+        current_ = factoryBrowser_;
+    } else if (segment == kFactory) {
         if (!factoryViewController_)
             factoryViewController_ = std::make_shared<SVSampleImportViewController>(plugin_, targetParameterIndex_);
         current_ = factoryViewController_;

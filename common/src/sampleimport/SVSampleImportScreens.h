@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,56 @@ private:
     fnd::NotificationCenter::ObserverId targetObserver_ = 0;
 };
 
+class SVSampleImportTabViewController;
+
+// The Factory tab of mode 2: factory samples grouped by their folder, each with a tempo
+// read from the start of its name; a choice writes the id and hands the tempo over.
+class TolvarFactorySampleBrowserViewController : public ui::ViewController,
+                                                 public ui::TableViewDataSource,
+                                                 public ui::TableViewDelegate {
+public:
+    struct Entry {
+        std::string name;
+        uint64_t id = 0;
+        int bpm = 120;
+    };
+    struct Section {
+        std::string category;
+        std::vector<Entry> entries;
+    };
+
+    // The decimal number in the first three bytes of `name`; 120 when there is none.
+    static int tempoFromName(const std::string& name);
+    // Sections sorted by folder name, rows by name; `files` are (relative path, id)
+    // below `directory`.
+    static std::vector<Section> group(const std::string& directory,
+                                      const std::vector<std::pair<std::string, uint64_t>>& files);
+
+    void setPlugin(sampleimport::Plugin* plugin);
+    void setSampleImportTabViewController(SVSampleImportTabViewController* screen) { screen_ = screen; }
+    void setTargetParameterIndex(int index) { targetParameterIndex_ = index; }
+    const std::vector<Section>& sections() const { return sections_; }
+    void sampleDidsSelect(int section, int row);
+
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    size_t numberOfSectionsInTableView(ui::TableView&) override { return sections_.size(); }
+    size_t numberOfRowsInSection(ui::TableView&, size_t section) override;
+    std::optional<std::string> titleForHeaderInSection(ui::TableView&, size_t section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                             const ui::IndexPath& path) override;
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
+        sampleDidsSelect(int(path.section), int(path.row));
+    }
+
+private:
+    sampleimport::Plugin* plugin_ = nullptr;
+    SVSampleImportTabViewController* screen_ = nullptr;
+    int targetParameterIndex_ = 0;
+    std::vector<Section> sections_;
+    std::shared_ptr<ui::TableView> tableView_;
+};
+
 class SVSampleImportTabViewController : public ui::ViewController {
 public:
     static constexpr int64_t kFactory = 0;
@@ -173,6 +224,8 @@ public:
     int targetParameterIndex() const { return targetParameterIndex_; }
     void setTargetParameterIndex(int index);
     std::string getSelectSamplePath() const { return selectFilePath_; }
+    int getFactorySampleBpm() const { return factorySampleBpm_; }
+    void setFactorySampleBpm(int bpm) { factorySampleBpm_ = bpm; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -199,9 +252,11 @@ private:
     int64_t mode_ = 0;
     int64_t segment_ = -1;
     std::string selectFilePath_;
+    int factorySampleBpm_ = 120;
     std::shared_ptr<ui::View> segmentBar_;
     std::vector<std::shared_ptr<ui::Button>> segmentButtons_;
     std::shared_ptr<ui::ViewController> current_;
     std::shared_ptr<SVSampleImportViewController> factoryViewController_;
+    std::shared_ptr<TolvarFactorySampleBrowserViewController> factoryBrowser_;
     std::shared_ptr<ui::NavigationController> userViewController_;
 };

@@ -100,3 +100,36 @@ TEST_F(FinderPickerFixture, ClashKeepsThePickerOpenAndCancelEndsTheObservation) 
 }
 
 } // namespace
+
+namespace {
+
+TEST(FactorySampleBrowser, TempoFromTheStartOfTheName) {
+    using Browser = TolvarFactorySampleBrowserViewController;
+    struct Case {
+        const char* name;
+        int bpm;
+    };
+    const Case cases[] = {{"095 Funk", 95}, {"120bpm Beat", 120}, {"Groove", 120}, {"90", 90}, {"-12 Odd", -12},
+                          {" 85 Lazy", 85}, {"", 120}};
+    for (const Case& c : cases)
+        EXPECT_EQ(Browser::tempoFromName(c.name), c.bpm) << c.name;
+}
+
+TEST(FactorySampleBrowser, SectionsByFolderRowsByName) {
+    using Browser = TolvarFactorySampleBrowserViewController;
+    const auto sections = Browser::group("/factory/Tolvar", {{"Loops/120 b.wav", 1},
+                                                             {"Kits/Loops/090 a.wav", 2},
+                                                             {"Drums/100 c.wav", 3},
+                                                             {"top.wav", 4}});
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[0].category, "Drums");
+    EXPECT_EQ(sections[1].category, "Loops");
+    EXPECT_EQ(sections[2].category, "Tolvar");
+    ASSERT_EQ(sections[1].entries.size(), 2u);
+    EXPECT_EQ(sections[1].entries[0].name, "090 a");
+    EXPECT_EQ(sections[1].entries[0].bpm, 90);
+    EXPECT_EQ(sections[1].entries[0].id, 2u);
+    EXPECT_EQ(sections[1].entries[1].bpm, 120);
+}
+
+} // namespace
