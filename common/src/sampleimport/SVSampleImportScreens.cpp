@@ -311,10 +311,28 @@ finder::Result SVFinderDestinationViewController::okButtonPushed() {
 
 void SVFinderDestinationViewController::cancelButtonPushed() { close_(); }
 
-// ---- factory tab
+// ---- sample list screen
 
-SVSampleImportViewController::SVSampleImportViewController(sampleimport::Plugin* plugin, int targetParameterIndex)
-    : plugin_(plugin), targetParameterIndex_(targetParameterIndex) {}
+SVSampleImportViewController::SVSampleImportViewController(sampleimport::Plugin* plugin, int targetParameterIndex,
+                                                           int32_t domain, bool editable)
+    : plugin_(plugin), targetParameterIndex_(targetParameterIndex), domain_(domain), editable_(editable) {
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        SVSampleImportTabTargetChanged, nullptr,
+        [this](const fnd::Notification& n) {
+            if (n.userInfo.isDictionary() && n.userInfo.contains(SVSampleImportTabTargetNumber))
+                setTargetParameterIndex(int(n.userInfo[SVSampleImportTabTargetNumber].asInt()));
+        },
+        this);
+}
+
+SVSampleImportViewController::~SVSampleImportViewController() {
+    fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
+}
+
+void SVSampleImportViewController::setTargetParameterIndex(int index) {
+    targetParameterIndex_ = index;
+    reload();
+}
 
 void SVSampleImportViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
@@ -326,6 +344,11 @@ void SVSampleImportViewController::viewDidLoad() {
     reload();
 }
 
+void SVSampleImportViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    reload();
+}
+
 void SVSampleImportViewController::viewWillLayoutSubviews() {
     ui::ViewController::viewWillLayoutSubviews();
     if (tableView_)
@@ -333,34 +356,104 @@ void SVSampleImportViewController::viewWillLayoutSubviews() {
 }
 
 void SVSampleImportViewController::reload() {
-    rows_.clear();
-    if (auto* library = sampleimport::sampleLibraryOf(plugin_)) {
+    all_.clear();
+    sampleID_ = 0;
+    selectedRow_.reset();
+    auto* library = sampleimport::sampleLibraryOf(plugin_);
+    auto* processor = plugin_ ? plugin_->getProcessor() : nullptr;
+    if (library) {
         std::lock_guard lock(library->mutex());
-        if (auto* list = library->manager().getListByDomain(kFactoryDomain)) {
+        if (auto* list = library->manager().getListByDomain(domain_)) {
             list->refresh();
             for (uint32_t i = 0; i < list->numberOfItems(); ++i) {
                 auto* item = list->getListItem(int(i));
-                rows_.emplace_back(fs::path(item->path()).stem().string(), item->identifier());
+                all_.push_back({item->path(), item->identifier()});
             }
         }
+    }
+    if (processor && processor->getController() && targetParameterIndex_ >= 0 &&
+        uint64_t(targetParameterIndex_) < processor->getController()->numParameters())
+        if (const auto* control = processor->getController()->getControl(unsigned(targetParameterIndex_)))
+            sampleID_ = control->getIdParameter();
+    const auto shown = rows();
+    for (size_t r = 0; r < shown.size(); ++r)
+        if (sampleID_ != 0 && shown[r].second == sampleID_) {
+            selectedRow_ = r;
+            break;
+        }
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+std::vector<std::pair<std::string, uint64_t>> SVSampleImportViewController::rows() const {
+    std::vector<std::pair<std::string, uint64_t>> out;
+    if (searchResults_) {
+        for (size_t position : *searchResults_)
+            if (position < all_.size())
+                out.emplace_back(all_[position].path, all_[position].id);
+        return out;
+    }
+    for (const Row& row : all_)
+        out.emplace_back(row.path, row.id);
+    return out;
+}
+
+void SVSampleImportViewController::setSearchText(const std::string& text) {
+    if (text.empty()) {
+        searchResults_.reset();
+    } else if (finder::filterByName({}, text)) {
+        // Two characters or more: the entries whose path holds the text, case and accents ignored.
+        const std::string wanted = finder::foldForSearch(text);
+        std::vector<size_t> hits;
+        for (size_t i = 0; i < all_.size(); ++i)
+            if (finder::foldForSearch(all_[i].path).find(wanted) != std::string::npos)
+                hits.push_back(i);
+        searchResults_ = std::move(hits);
     }
     if (tableView_)
         tableView_->reloadData();
 }
 
+bool SVSampleImportViewController::deleteRow(size_t row) {
+    const auto shown = rows();
+    if (!editable_ || domain_ != 2 || row >= shown.size())
+        return false;
+    auto* library = sampleimport::sampleLibraryOf(plugin_);
+    if (!library)
+        return false;
+    std::string path;
+    {
+        std::lock_guard lock(library->mutex());
+        if (auto* list = library->manager().getListByDomain(domain_))
+            path = list->getSamplePath(shown[row].second);
+    }
+    std::error_code error;
+    if (path.empty() || !fs::is_regular_file(path, error) || !fs::remove(path, error))
+        return false;
+    searchResults_.reset();
+    reload();
+    return true;
+}
+
 std::shared_ptr<ui::TableViewCell> SVSampleImportViewController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                        const ui::IndexPath& path) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("SVSampleImportCell");
+    auto cell = tableView.dequeueReusableCellWithIdentifier("eCell");
     if (!cell)
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "SVSampleImportCell");
-    if (path.row < rows_.size())
-        cell->textLabel()->setText(rows_[path.row].first);
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, "eCell");
+    const auto shown = rows();
+    cell->textLabel()->setText(path.row < shown.size() ? shown[path.row].first : std::string());
+    cell->setSelected(selectedRow_ && *selectedRow_ == path.row);
     return cell;
 }
 
 void SVSampleImportViewController::selectRow(size_t row) {
-    if (row < rows_.size())
-        sampleimport::chooseSample(plugin_, targetParameterIndex_, rows_[row].second);
+    const auto shown = rows();
+    if (row >= shown.size())
+        return;
+    if (sampleimport::chooseSample(plugin_, targetParameterIndex_, shown[row].second)) {
+        sampleID_ = shown[row].second;
+        selectedRow_ = row;
+    }
 }
 
 // ---- factory sample browser

@@ -134,31 +134,57 @@ private:
     std::function<void()> onClose_;
 };
 
-// The factory tab: the samples of the instrument's factory folder; a tap chooses one.
+// The sample list screen: the entries of one list of the sample library (the factory
+// list in the import screen's Factory tab), narrowed by a search text; a tap chooses one.
+// When editable, rows of the user list can be deleted.
 class SVSampleImportViewController : public ui::ViewController,
                                      public ui::TableViewDataSource,
                                      public ui::TableViewDelegate {
 public:
-    SVSampleImportViewController(sampleimport::Plugin* plugin, int targetParameterIndex);
-    void setTargetParameterIndex(int index) { targetParameterIndex_ = index; }
+    SVSampleImportViewController(sampleimport::Plugin* plugin, int targetParameterIndex, int32_t domain = 3,
+                                 bool editable = false);
+    ~SVSampleImportViewController() override;
+    void setTargetParameterIndex(int index);
     int targetParameterIndex() const { return targetParameterIndex_; }
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
+    // Re-reads the list, the target's sample and the row showing it.
     void reload();
     void selectRow(size_t row);
-    const std::vector<std::pair<std::string, uint64_t>>& rows() const { return rows_; }
+    // Empty text ends the search; one character keeps the previous hits.
+    void setSearchText(const std::string& text);
+    // Deletes the row's file (user list, editable screens only); false when nothing was deleted.
+    bool deleteRow(size_t row);
+    // (title, identifier) of the rows shown.
+    std::vector<std::pair<std::string, uint64_t>> rows() const;
+    uint64_t sampleID() const { return sampleID_; }
+    std::optional<size_t> selectedRow() const { return selectedRow_; }
 
-    size_t numberOfRowsInSection(ui::TableView&, size_t) override { return rows_.size(); }
+    size_t numberOfRowsInSection(ui::TableView&, size_t) override { return rows().size(); }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
                                                              const ui::IndexPath& path) override;
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override { selectRow(path.row); }
+    bool canEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return editable_; }
+    void commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style, const ui::IndexPath& path) override {
+        if (style == ui::TableViewCellEditingStyle::Delete)
+            deleteRow(path.row);
+    }
 
 private:
+    struct Row {
+        std::string path; // relative to the list's folder
+        uint64_t id = 0;
+    };
     sampleimport::Plugin* plugin_ = nullptr;
     int targetParameterIndex_ = 0;
-    std::vector<std::pair<std::string, uint64_t>> rows_; // name, identifier
+    int32_t domain_ = 3;
+    bool editable_ = false;
+    uint64_t sampleID_ = 0;
+    std::optional<size_t> selectedRow_;
+    std::vector<Row> all_;
+    std::optional<std::vector<size_t>> searchResults_;
     std::shared_ptr<ui::TableView> tableView_;
-    fnd::NotificationCenter::ObserverId targetObserver_ = 0;
 };
 
 class SVSampleImportTabViewController;

@@ -290,3 +290,37 @@ TEST_F(FiskelEditorFixture, FinderRefusesNamesThatLeaveItsFolderAndReportsFailur
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FiskelEditorFixture, UserSampleListSearchesChoosesAndDeletes) {
+    const std::filesystem::path documents = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
+    std::filesystem::create_directories(documents / "Kit");
+    for (const char* name : {"Kick.wav", "Kit/Skid.wav", "Snare.wav"})
+        std::ofstream(documents / name) << "RIFF";
+    auto list = std::make_shared<SVSampleImportViewController>(kernel().getPlugin().get(), 0, 2, true);
+    list->view();
+    ASSERT_EQ(list->rows().size(), 3u);
+    list->setSearchText("ki");
+    ASSERT_EQ(list->rows().size(), 2u);
+    list->setSearchText("k"); // one character keeps the hits
+    EXPECT_EQ(list->rows().size(), 2u);
+    const uint64_t skid = velmar::pelk::ListItem::identifierFor(2, "Kit/Skid.wav");
+    size_t row = list->rows()[0].second == skid ? 0 : 1;
+    list->selectRow(row);
+    settle();
+    EXPECT_EQ(editor->retrieveCurrentSampleHash(), skid);
+    list->reload();
+    ASSERT_TRUE(list->selectedRow());
+    EXPECT_EQ(list->rows()[*list->selectedRow()].second, skid);
+    EXPECT_TRUE(list->deleteRow(*list->selectedRow()));
+    EXPECT_FALSE(std::filesystem::exists(documents / "Kit" / "Skid.wav"));
+    EXPECT_EQ(list->rows().size(), 2u);
+    // The factory list is not editable.
+    auto factory = std::make_shared<SVSampleImportViewController>(kernel().getPlugin().get(), 0);
+    factory->view();
+    ASSERT_FALSE(factory->rows().empty());
+    EXPECT_FALSE(factory->deleteRow(0));
+}
+
+} // namespace
