@@ -1,6 +1,7 @@
 #include "host/FrameworkRenderer.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
@@ -134,6 +135,14 @@ bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& 
         effect->dispatcher(effect, effSetProgram, 0, options.program, nullptr, 0.0f);
     }
     effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+    for (const auto& [index, value] : options.parameters) {
+        if (index < 0 || index >= effect->numParams || !effect->setParameter) {
+            close();
+            error = "the framework has no parameter " + std::to_string(index);
+            return false;
+        }
+        effect->setParameter(effect, index, value);
+    }
 
     WavWriter writer;
     if (!writer.open(options.outPath, options.sampleRate, 2, WavFormat::Float32)) {
@@ -222,13 +231,27 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
         } else if (name == "--program") {
             if (!parseInt(value, options.program) || options.program < 0)
                 return fail("invalid --program '" + value + "'", 2);
+        } else if (name == "--param") {
+            const auto equals = value.find('=');
+            int index = -1;
+            float v = 0.0f;
+            char* end = nullptr;
+            if (equals != std::string::npos && parseInt(value.substr(0, equals), index)) {
+                const std::string number = value.substr(equals + 1);
+                v = std::strtof(number.c_str(), &end);
+                if (number.empty() || *end != '\0')
+                    end = nullptr;
+            }
+            if (index < 0 || !end || !(v >= 0.0f && v <= 1.0f))
+                return fail("invalid --param '" + value + "' (INDEX=VALUE, VALUE 0..1)", 2);
+            options.parameters.emplace_back(index, v);
         } else {
             return fail("unknown option " + name + " for render-framework", 2);
         }
     }
     if (positional.size() != 1)
         return fail("usage: sorvik-host render-framework <Framework> --midi in.mid --out out.wav [--rate R] "
-                    "[--block N] [--program N]",
+                    "[--block N] [--program N] [--param INDEX=VALUE]...",
                     2);
     if (options.midiPath.empty())
         return fail("render-framework needs --midi FILE", 2);

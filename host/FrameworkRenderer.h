@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -16,6 +17,7 @@ struct FrameworkOptions {
     int blockSize = 512;
     int program = -1;                // -1: leave the framework's first program
     std::string frameworksDirectory; // empty: <executable folder>/../frameworks
+    std::vector<std::pair<int, float>> parameters; // set in order after the engine is resumed
 };
 
 // Renders one framework; false with a one-line reason in `error`.

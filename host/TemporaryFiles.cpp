@@ -5,6 +5,10 @@
 #include <csignal>
 #include <cstring>
 
+#include <cerrno>
+#include <random>
+
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace host::TemporaryFiles {
@@ -55,6 +59,35 @@ void remove(const std::string& path) {
         slot.state.store(kFree, std::memory_order_release);
         return;
     }
+}
+
+int create(std::string& pathTemplate) {
+    constexpr size_t kSuffix = 6;
+    if (pathTemplate.size() < kSuffix || pathTemplate.compare(pathTemplate.size() - kSuffix, kSuffix, "XXXXXX") != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (size_t i = pathTemplate.size() - kSuffix; i < pathTemplate.size(); ++i)
+            pathTemplate[i] = kLetters[random() % (sizeof kLetters - 1)];
+        // Tracked first: a signal between here and the open unlinks a name that does not exist yet.
+        const bool tracked = add(pathTemplate);
+        const int fd = ::open(pathTemplate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            return fd;
+        const int error = errno;
+        if (tracked)
+            remove(pathTemplate);
+        if (error != EEXIST) {
+            errno = error;
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 void removeOnSignal() {

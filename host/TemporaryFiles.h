@@ -12,6 +12,10 @@ namespace host::TemporaryFiles {
 // still removes it on its own failure paths.
 bool add(const std::string& path);
 void remove(const std::string& path);
+// Creates a new file from `pathTemplate` (ending in "XXXXXX", replaced as mkstemp does) and
+// tracks it before it exists, so no signal can leave it behind; the open descriptor, or -1
+// with errno set.
+int create(std::string& pathTemplate);
 void removeOnSignal();
 
 } // namespace host::TemporaryFiles

@@ -34,13 +34,12 @@ bool WavWriter::open(const std::string& path, int sampleRate, int channels, WavF
     std::string name = ".";
     name.append(target.filename().string()).append(".XXXXXX");
     std::string temporary = (folder / name).string();
-    const int fd = mkstemp(temporary.data());
+    const int fd = TemporaryFiles::create(temporary);
     if (fd < 0) {
         error_ = "cannot write '" + path + "': " + std::strerror(errno);
         return false;
     }
     fchmod(fd, 0644);
-    TemporaryFiles::add(temporary);
 
     SF_INFO info{};
     info.samplerate = sampleRate;

@@ -357,6 +357,23 @@ TEST_P(ExtensionValidation, KeepsEveryEventInVeryShortRenderCalls) {
     }
 }
 
+// A user chooses --program from `sorvik-host programs`: every extension lists its
+// programs, and every program listed can be selected.
+TEST_P(ExtensionValidation, ListsEveryProgramItOffers) {
+    std::unique_ptr<host::Extension> extension = load();
+    ASSERT_TRUE(extension);
+    const std::vector<host::Extension::Program> programs = extension->programs();
+    ASSERT_FALSE(programs.empty()) << "the extension lists no programs";
+    EXPECT_EQ(programs.front().bank, 0u);
+    EXPECT_EQ(programs.front().index, 0u);
+    for (const host::Extension::Program& program : programs) {
+        EXPECT_FALSE(program.name.empty()) << program.bank << ":" << program.index;
+        EXPECT_TRUE(extension->selectProgram(program.bank, program.index)) << program.bank << ":" << program.index;
+    }
+    const host::Extension::Program& last = programs.back();
+    EXPECT_FALSE(extension->selectProgram(last.bank, last.index + 1)) << "a program beyond the list";
+}
+
 TEST_P(ExtensionValidation, KeepsParametersInRangeWhateverValuesArrive) {
     std::unique_ptr<host::Extension> extension = load();
     ASSERT_TRUE(extension);

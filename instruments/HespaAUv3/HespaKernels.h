@@ -5,10 +5,9 @@
 // cross-modulation, sync and VPM modes); the voice kernel adds noise, filters by the
 // program's VCF Type, applies the output gains and sums all voices into one stereo
 // sample. They work on voice groups of four lanes; a group whose active mask is 0 costs
-// nothing. The plain oscillator and the voice kernel also come as four-lane vector kernels
-// (HespaVectorKernels.cpp), which vector types 2 (NEON), 3 (SSE2) and 4 (AVX2) run; every
-// other vector type, and the modulation modes, run the portable kernels, so no entry is
-// ever empty.
+// nothing. The oscillator kernels (but VPM) and the voice kernel also come as four-lane
+// vector kernels (HespaVectorKernels.cpp), which vector types 2 (NEON), 3 (SSE2) and 4
+// (AVX2) run; every other vector type runs the portable kernels, so no entry is ever empty.
 
 #include <cstdint>
 
@@ -40,6 +39,8 @@ public:
     static bool UsesVectorKernels(int vectorType) noexcept;
     // The plain oscillator and the voice kernel of a vector type.
     static VcoKernel PlainOscillatorKernel(int vectorType) noexcept;
+    // The kernel table entry 0-8 of a vector type.
+    static VcoKernel OscillatorKernelFor(int vectorType, int index) noexcept;
     static VoiceKernel VoiceKernelFor(int vectorType) noexcept;
 
     // One sample of waveform step `waveform` at the oscillator's phase; in VPM mode step 4

@@ -652,9 +652,8 @@ void HespaTG::TickClocks_() noexcept {
 }
 
 void HespaTG::RenderVoices_(float& left, float& right) noexcept {
-    const HespaKernels::VcoKernel oscillator = currentVcoKernel_ == 0
-                                                   ? HespaKernels::PlainOscillatorKernel(vectorType_)
-                                                   : HespaKernels::OscillatorKernel(currentVcoKernel_);
+    const HespaKernels::VcoKernel oscillator =
+        HespaKernels::OscillatorKernelFor(vectorType_, currentVcoKernel_);
     oscillator(kernelContext_, voiceGroupsInUse_, groupPointers_);
     HespaKernels::VoiceKernelFor(vectorType_)(kernelContext_, voiceGroupsInUse_, groupPointers_, &left,
                                               &right);

@@ -3,8 +3,10 @@
 // voice group per step, written once with the shared four-lane header so that it compiles
 // to SSE2 here and to NEON on 64-bit Arm. The oscillator kernel changes only the lanes whose
 // active bit is set, as the portable one does; the voice kernel computes all four lanes of a
-// group in use, as the portable one does. The cross-modulation, sync and VPM modes run
-// their portable kernels.
+// group in use, as the portable one does. The VPM mode, whose modulation depth is computed
+// in double precision, runs its portable kernel.
+
+#include <climits>
 
 #include "HespaAUv3/HespaKernels.h"
 #include "synth/Lane4.h"
@@ -80,6 +82,49 @@ void VcoVector(const Context& ctx, int groups, Group* const* group) noexcept {
             // waveform costs nothing.
             const F4 level = Load(g.vcoLevel[k].value);
             out[k] = Any(level != 0.0f) ? Wave4(ctx.waveform[k], g, k, phase) : Splat(0.0f);
+        }
+        const F4 mix = 0.5f * ((Load(g.vcoLevel[0].value) * out[0] + Load(g.vcoLevel[1].value) * out[1]) +
+                               (Load(g.vcoLevel[2].value) * out[2] + Load(g.vcoLevel[3].value) * out[3]));
+        Store(g.oscMix, Select(active, mix, Load(g.oscMix)));
+    }
+}
+
+// A float in -1..+1 (or NaN) times 2^31 to signed 32-bit, truncated toward zero and
+// saturated as the portable kernels' conversion: +1 gives 2^31 - 1, NaN gives 0.
+inline I4 SaturateUnit(F4 d) noexcept {
+    const F4 s = d * 2147483648.0f;
+    const M4 big = s >= 2147483648.0f;
+    const M4 nan = s != s;
+    const I4 t = __builtin_convertvector(Select(big | nan, Splat(0.0f), s), I4);
+    return Select(big, Splat(int32_t(INT_MAX)), t);
+}
+
+// Cross-modulation and sync as the portable modulatedKernel: VCO 1 (and VCO 3 in DOUBLE
+// mode) drive the others.
+template <bool Sync, bool XMod, bool Single>
+void ModulatedVector(const Context& ctx, int groups, Group* const* group) noexcept {
+    for (int gi = 0; gi < groups; ++gi) {
+        Group& g = *group[gi];
+        if (g.activeMask == 0)
+            continue;
+        const M4 active = LaneMask(g.activeMask);
+        F4 out[4];
+        M4 wrapped[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            const bool driver = k == 0 || (!Single && k == 2);
+            const int d = Single ? 0 : (k < 2 ? 0 : 2);
+            const I4 old = Load(g.vcoPhase[k]);
+            I4 step = Load(g.vcoIncrement[k]);
+            if (!driver && XMod)
+                step = SaturateUnit(Clamp1(ToFloat(step) * kPhaseScale + Load(g.xmodAmount) * out[d]));
+            I4 phase = WrapSub(old, step);
+            if (driver)
+                wrapped[k] = phase > old;
+            else if (Sync)
+                phase = Select(wrapped[d], Splat(int32_t(INT_MAX)), phase);
+            phase = Select(active, phase, old);
+            Store(g.vcoPhase[k], phase);
+            out[k] = Wave4(ctx.waveform[k], g, k, phase);
         }
         const F4 mix = 0.5f * ((Load(g.vcoLevel[0].value) * out[0] + Load(g.vcoLevel[1].value) * out[1]) +
                                (Load(g.vcoLevel[2].value) * out[2] + Load(g.vcoLevel[3].value) * out[3]));
@@ -181,6 +226,21 @@ void TGVector(const Context& ctx, int groups, Group* const* group, float* left, 
 
 bool HespaKernels::UsesVectorKernels(int vectorType) noexcept {
     return vectorType == 2 || vectorType == 3 || vectorType == 4;
+}
+
+HespaKernels::VcoKernel HespaKernels::OscillatorKernelFor(int vectorType, int index) noexcept {
+    if (!UsesVectorKernels(vectorType))
+        return OscillatorKernel(index);
+    static constexpr VcoKernel kTable[9] = {&VcoVector,
+                                            &ModulatedVector<false, true, false>,
+                                            &ModulatedVector<true, true, false>,
+                                            &ModulatedVector<true, false, false>,
+                                            &ModulatedVector<false, true, true>,
+                                            &ModulatedVector<true, true, true>,
+                                            &ModulatedVector<true, false, true>,
+                                            &VcoVPMDouble,
+                                            &VcoVPMDouble};
+    return index >= 0 && index < 9 ? kTable[index] : &VcoVector;
 }
 
 HespaKernels::VcoKernel HespaKernels::PlainOscillatorKernel(int vectorType) noexcept {

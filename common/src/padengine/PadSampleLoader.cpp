@@ -67,7 +67,11 @@ bool PadSampleLoader::pass_() {
         // A new result waits until the render thread has taken the last one.
         if (slot.adopted.load(std::memory_order_acquire) != slot.published.load(std::memory_order_relaxed))
             continue;
-        unload_(slot.retired.exchange(nullptr, std::memory_order_relaxed));
+        // Returned to the centre before the slot reads as empty, so a waiting caller sees
+        // the release done. The render thread writes the slot again only after the next
+        // result, which comes later in this pass.
+        unload_(slot.retired.load(std::memory_order_relaxed));
+        slot.retired.store(nullptr);
         const uint64_t requested = slot.requested.load(std::memory_order_acquire);
         if (requested == slot.handled.load(std::memory_order_relaxed))
             continue;

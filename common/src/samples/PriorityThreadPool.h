@@ -168,6 +168,7 @@ public:
     void waitUntilIdle() override { dispatcher_.waitUntilIdle(); }
     void push(Task task) override { dispatcher_.push(std::move(task)); }
 
+    uint64_t workerCount() const { return count_; }
     // The name worker i gives its thread (the system keeps its first 15 bytes).
     std::string workerName(uint64_t i) const { return name_ + " " + std::to_string(i); }
 

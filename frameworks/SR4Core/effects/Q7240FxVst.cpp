@@ -6,6 +6,7 @@
 #include <new>
 
 #include "effects/FxUtility.h"
+#include "effects/Q7240FxFactory.h"
 #include "foundation/NotificationCenter.h"
 
 using Q7240::CParameter;
@@ -46,7 +47,7 @@ SQ7240FxProgramParam makeInitProgram() {
     SQ7240FxProgramParam p{};
     std::strncpy(p.name, "Init Program", sizeof p.name - 1);
     p.type = Q7240FourCC("nofx");
-    p.version = 0x00010000;
+    p.version = kQ7240FxVersion;
     CFx000Dsp defaults(nullptr, 1);
     for (int i = 0; i < 64; ++i)
         p.params[i] = defaults.GetParameterDefault(i);
@@ -82,6 +83,7 @@ bool CQ7240FxVst::OnInitialize() {
     // Without its work memory or its mutex the plug-in cannot run safely.
     if (!m_pRam[0] || !m_pRam[1] || !m_pMutex || !m_pMutex->IsCreated())
         return false;
+    LoadFactoryBank();
     SetProgram(0, 0);
     Refresh();
     Suspend();
@@ -92,9 +94,9 @@ void CQ7240FxVst::CreateFxInstances(int side) {
     m_pRam[0] = CQ7240FxDsp::AllocDspRam();
     m_pRam[1] = CQ7240FxDsp::AllocDspRam();
     m_iRamIndex = 0;
-    // Until the effect algorithms arrive, every type code plays through the no-effect frame.
     for (int slot = 0; slot < kNumTypes; ++slot) {
-        m_apDsp[size_t(slot)] = new CFx000Dsp(m_pRam[0], 4);
+        CQ7240FxDsp* dsp = Q7240CreateFxDsp(slot, m_pRam[0], 4);
+        m_apDsp[size_t(slot)] = dsp ? dsp : new CFx000Dsp(m_pRam[0], 4);
         m_apDsp[size_t(slot)]->SetSide(side);
         m_apDsp[size_t(slot)]->SetDModNotify(&CQ7240FxVst::OnDModChanged, this);
     }
@@ -115,11 +117,12 @@ void CQ7240FxVst::DestroyFxInstances() {
     m_pRam[0] = m_pRam[1] = nullptr;
 }
 
+// A code no algorithm answers to falls back to the pass-through type, so it never indexes past the table.
 int CQ7240FxVst::GetFxTypeIndex(uint32_t type) {
     for (int i = 0; i < kNumTypes; ++i)
         if (sm_aiFxType[i] == type)
             return i;
-    return -1;
+    return 0;
 }
 
 int CQ7240FxVst::GetSwitchLength() const {
@@ -291,40 +294,6 @@ void CQ7240FxVst::SetParameter(int index, float value, int time) {
         MakeParameterModified(true);
 }
 
-void CQ7240FxVst::SetProgram(int program, int) {
-    if (program < 0 || program >= kNumPrograms)
-        return;
-    curProgram = program;
-    m_mEditBuffer = m_aPrograms[size_t(program)];
-    m_mRememberedProgram = m_mEditBuffer;
-    Refresh();
-}
-
-int CQ7240FxVst::GetChunk(void** data, bool isPreset) {
-    if (!data || !isPreset)
-        return 0;
-    m_mProgramChunk = m_mEditBuffer;
-    *data = &m_mProgramChunk;
-    return int(sizeof m_mProgramChunk);
-}
-
-int CQ7240FxVst::SetChunk(void* data, int size, bool isPreset) {
-    // Only program images are exchanged with the instrument; a short or foreign image is refused.
-    if (!data || !isPreset || size < int(sizeof(SQ7240FxProgramParam)))
-        return 0;
-    SQ7240FxProgramParam program;
-    std::memcpy(&program, data, sizeof program);
-    if (GetFxTypeIndex(program.type) < 0)
-        return 0;
-    program.name[sizeof program.name - 1] = '\0';
-    for (float& v : program.params)
-        v = v == v ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
-    m_mEditBuffer = program;
-    m_mRememberedProgram = program;
-    Refresh();
-    return 1;
-}
-
 void CQ7240FxVst::SetSampleRate(float rate) {
     sampleRate = rate < 8000.0f ? 8000.0f : rate;
     if (m_pCurrentDsp)
@@ -389,11 +358,8 @@ void CQ7240FxVst::ChangeFxType(uint32_t type, bool initParams, bool flag) {
         return;
     }
     // A code no algorithm answers to (from a loaded program) plays as no effect.
-    int slot = GetFxTypeIndex(type);
-    if (slot < 0) {
-        slot = 0;
-        type = sm_aiFxType[0];
-    }
+    const int slot = GetFxTypeIndex(type);
+    type = sm_aiFxType[slot];
     if (!m_pFadingDsp) {
         m_pFadingDsp = m_pCurrentDsp;
         m_iSwitchCounter = GetSwitchLength();
@@ -503,39 +469,6 @@ void CQ7240FxVst::ProcessReplacing(float** in, float** out, int frames) {
 
 void CQ7240FxVst::Process(float** in, float** out, int frames) {
     Render<true>(in, out, frames);
-}
-
-void CQ7240FxVst::MidiProc(uint8_t status, uint8_t data1, uint8_t data2, int) {
-    data1 &= 0x7F;
-    data2 &= 0x7F;
-    switch (status & 0xF0) {
-    case 0x90:
-        if (data2 > 0) {
-            m_aNoteVelocity[data1] = data2;
-            ++m_iHeldNotes;
-            break;
-        }
-        [[fallthrough]];
-    case 0x80:
-        m_iHeldNotes = std::max(m_iHeldNotes - 1, 0);
-        break;
-    case 0xB0:
-        if (m_aReceive[0] == 0)
-            break;
-        m_aCCValues[data1] = data2;
-        if (data1 == 64)
-            m_iDamper = data2;
-        break;
-    case 0xD0:
-        if (m_aReceive[2] != 0)
-            m_iPressure = data1;
-        break;
-    case 0xE0:
-        m_iPitchBend = data2 * 128 + data1;
-        break;
-    default:
-        break;
-    }
 }
 
 AEffect* Q7240CreateEffectInstance(audioMasterCallback callback, int side) {

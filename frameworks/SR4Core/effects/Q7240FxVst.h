@@ -10,6 +10,7 @@
 
 #include "effects/Q7240FxDsp.h"
 #include "effects/Q7240VstBase.h"
+#include "util/Nqt.h"
 
 constexpr uint32_t Q7240FourCC(const char (&code)[5]) {
     return uint32_t(uint8_t(code[0])) << 24 | uint32_t(uint8_t(code[1])) << 16 |
@@ -25,6 +26,35 @@ struct SQ7240FxProgramParam {
 };
 static_assert(sizeof(SQ7240FxProgramParam) == 296);
 
+// The effect plug-in's global block: controller assignments and receive switches.
+struct SQ7240FxGlobalParam {
+    uint32_t tag;     // 'glbl'
+    uint32_t size;    // 1,016
+    int32_t version;
+    uint32_t reserved0;
+    uint8_t ccAssign[4]; // bits 0-6 controller (127 none), bit 7 bipolar
+    uint8_t reserved1[12];
+    uint8_t receive[4];
+    uint8_t reserved2[12];
+    uint8_t marker;
+    uint8_t reserved3[975];
+};
+static_assert(sizeof(SQ7240FxGlobalParam) == 1024);
+
+// The bank chunk: global block, 128 programs and the tail with the edit state.
+struct SQ7240FxBankParam {
+    SQ7240FxGlobalParam global;
+    SQ7240FxProgramParam programs[128];
+    int32_t currentProgram;
+    int32_t modified;
+    uint8_t reserved[8];
+    SQ7240FxProgramParam editBuffer;
+    SQ7240FxProgramParam remembered;
+};
+static_assert(sizeof(SQ7240FxBankParam) == 39520);
+
+constexpr int32_t kQ7240FxVersion = 0x01030000;
+
 class CQ7240FxVst : public CQ7240VstBase {
 public:
     static constexpr int kNumTypes = 20;
@@ -33,6 +63,8 @@ public:
     static const uint32_t sm_aiFxType[kNumTypes];
     static const char* const sm_asFxName[kNumTypes];
     static const SQ7240FxProgramParam sm_mInitProgramParam;
+    static const SQ7240FxGlobalParam sm_mInitGlobalParam;
+    static constexpr const char* kPresetBankFileName = "RVL-Z.fxb";
     static constexpr const char* kDModNotificationName = "SR4DModValueDidChange";
 
     CQ7240FxVst(audioMasterCallback callback, int side);
@@ -66,6 +98,21 @@ public:
     void Suspend() override;
     void Resume() override;
     void MidiProc(uint8_t status, uint8_t data1, uint8_t data2, int deltaFrames) override;
+    // MIDI turned into dynamic-modulation sources. MIDI arrives on the audio thread, so the
+    // notifications of the changes it causes wait for PostPendingNotifications.
+    bool MidiFilter(uint8_t status, uint8_t data1, uint8_t data2) const;
+    void MidiProcInternal(uint8_t status, uint8_t data1, uint8_t data2, int deltaFrames);
+    void MidiProcNoteOn(uint8_t status, uint8_t note, uint8_t velocity);
+    void MidiProcNoteOff(uint8_t status, uint8_t note);
+    void MidiProcControlChange(uint8_t status, uint8_t controller, uint8_t value);
+    void MidiProcControlChangeDMod(uint8_t controller, uint8_t value);
+    void MidiProcChannelPressure(uint8_t status, uint8_t value);
+    void MidiProcPitchBend(uint8_t status, uint8_t lsb, uint8_t msb);
+    void ResetAllControllersProc();
+    void DModProc(int source, float value);
+    // Posts the notifications held back on the audio thread; called from the user-interface side.
+    void PostPendingNotifications() { FlushDModNotifications(); }
+    int GetHeldNotes() const { return m_iHeldNotes; }
 
     std::string GetParameterName(int index);
     std::string GetParameterLabel(int index);
@@ -73,6 +120,34 @@ public:
     void SetGlobalParameterInt(int index, int value, int time);
     int GetGlobalParameterInt(int index) const;
     void Refresh();
+
+    // Programs, chunks and files.
+    static int GetChunkSize(bool isProgram) { return isProgram ? 296 : int(sizeof(SQ7240FxBankParam)); }
+    static bool CheckProgramParam(void* record);
+    static bool CheckGlobalParam(void* block);
+    static bool CheckAllParam(void* bank);
+    static bool IsFxIdValid(uint32_t id);
+    static void CorrectFileName(char* text);
+    bool GetProgramNameIndexed(int index, char* text, int size, bool useEditBuffer) const;
+    bool GetProgramName(char* text, int size, bool useEditBuffer) const {
+        return GetProgramNameIndexed(curProgram, text, size, useEditBuffer);
+    }
+    void SetProgramName(const char* name);
+    bool CopyProgram(int destination);
+    bool WriteProgram(int index);
+    bool WriteProgram() { return WriteProgram(curProgram); }
+    // Loaders of VST fxp/fxb containers; each answers false when the file or its chunk is refused.
+    bool LoadChunk(const char* path, bool isProgram);
+    bool LoadChunk(Nqt::File* file, bool isProgram, bool dontApply);
+    bool LoadChunkFromMemory(const void* image, unsigned long length, bool isProgram, bool dontApply);
+    void SetFileName(const char* path, bool isProgram);
+    void GetFileName(char* text, int size, bool isProgram) const;
+    static void GetPresetBankFileName(char* text, int size);
+    // Loads "RVL-Z.fxb" from the main bundle's resources when it is there.
+    bool LoadFactoryBank();
+    bool IsParameterModified() const { return m_bParameterModified; }
+    const SQ7240FxProgramParam& GetStoredProgram(int index) const { return m_aPrograms[size_t(index & 127)]; }
+    const SQ7240FxProgramParam& GetRememberedProgram() const { return m_mRememberedProgram; }
 
     void ChangeFxType(uint32_t type, bool initParams, bool flag);
     uint32_t GetFxType() const { return m_mEditBuffer.type; }
@@ -97,6 +172,8 @@ private:
     static void OnDModChanged(void* context, CQ7240FxDsp& dsp, int dmod);
     void PostDModNotification(int dmod);
     void FlushDModNotifications();
+    void GetGlobalBlock(SQ7240FxGlobalParam& block) const;
+    void SetGlobalBlock(const SQ7240FxGlobalParam& block);
     void CreateFxInstances(int side);
     void DestroyFxInstances();
     void ResetDsp(bool initParams, bool newType);
@@ -110,6 +187,7 @@ private:
     SQ7240FxProgramParam m_mProgramChunk{};
     SQ7240FxProgramParam m_mRememberedProgram{};
     std::array<SQ7240FxProgramParam, kNumPrograms> m_aPrograms{};
+    SQ7240FxBankParam m_mBankChunk{};
     CQ7240FxDsp* m_pCurrentDsp = nullptr;
     CQ7240FxDsp* m_pFadingDsp = nullptr;
     std::array<CQ7240FxDsp*, kNumTypes> m_apDsp{};

@@ -14,6 +14,12 @@ public:
     // gives the controller number (-1 for none) assigned to MIDI source 0..3.
     static std::string ProgParameterDisplay(int index, float x, const int ccOfMidiSource[4]);
     static std::string CCLongName(int controller);
+    static std::string CCShortName(int controller);
+    static std::string CCNormalName(int controller);
+    static std::string AuditionRiffName(int index);
+    // The short name of entry `value` of a program row's list (patch sources show the
+    // controllers assigned to the MIDI sources).
+    static std::string ProgShortString(int index, int value, const int ccOfMidiSource[4]);
 };
 
 } // namespace SR4

@@ -10,6 +10,8 @@
 #include <xmmintrin.h>
 #endif
 
+#include "effects/Fx006Overdrive.h"
+#include "effects/Fx007Equalizer.h"
 #include "effects/FxUtility.h"
 #include "engine/SR4Strings.h"
 
@@ -57,6 +59,7 @@ CSR4Vst::~CSR4Vst() {
     m_pTG.reset();
     DestroyEffects();
     delete m_pMutex;
+    NqtMemFree(m_pCompressed);
 }
 
 bool CSR4Vst::Initialize() {
@@ -332,23 +335,15 @@ void CSR4Vst::setProgram(int32_t program) {
 
 void CSR4Vst::setProgramName(char* name) {
     CNqtLock lock(m_pMutex);
-    if (name && std::strncmp(name, m_pAll->editBuffer.name, 17) != 0) {
-        std::memset(m_pAll->editBuffer.name, 0, sizeof m_pAll->editBuffer.name);
-        std::strncpy(m_pAll->editBuffer.name, name, 17);
-    }
+    SetProgramName(name);
 }
 
 void CSR4Vst::getProgramName(char* name) {
-    std::memcpy(name, m_pAll->editBuffer.name, 24);
-    name[24] = '\0';
+    GetProgramNameIndexed(m_pAll->status.bank, curProgram, name, true);
 }
 
 bool CSR4Vst::getProgramNameIndexed(int32_t, int32_t index, char* text) {
-    if (index < 0 || index > 127)
-        return false;
-    std::memcpy(text, m_pAll->banks[m_pAll->status.bank].programs[index].name, 24);
-    text[24] = '\0';
-    return true;
+    return GetProgramNameIndexed(m_pAll->status.bank, index, text, true);
 }
 
 bool CSR4Vst::copyProgram(int32_t destination) {
@@ -532,6 +527,7 @@ void CSR4Vst::SetProgParameter(int kind, int index, int value, bool fromControll
         m_pAll->editBuffer.misc[index] = int(f);
     }
     ProcIfComplexParameter(kind, index, value);
+    SetProgParamModified(!CompareEditBuffer());
     ReportParameter(kind, index, f, fromController);
 }
 
@@ -543,6 +539,7 @@ void CSR4Vst::SetProgFxParameter(int kind, int index, float value) {
     const int slot = kind - 1;
     m_pAll->editBuffer.fx[slot].params[index] = value;
     m_vpEffect[size_t(slot)]->SetParameter(index, value, 0);
+    SetProgParamModified(!CompareEditBuffer());
     ProcIfComplexParameter(kind, index, int(value));
     if (m_bHostSetMark) {
         m_bHostSetMark = false;
@@ -640,6 +637,8 @@ void CSR4Vst::ProcIfComplexParameter(int kind, int index, int value) {
         if (index == kKeyAssignMode || index == kArpSwitch) {
             if (GetProgParameter(kKindProgram, kKeyAssignHold, true) >= 1.0f)
                 SetProgParameter(kKindProgram, kKeyAssignHold, 0, false);
+            if (index == kKeyAssignMode && value == kChordMemory)
+                SynchronizeChordMemoryFromTG();
         } else if (index == kTotalVoices) {
             if (value < int(GetProgParameter(kKindProgram, kUnisonVoices, true)))
                 SetProgParameter(kKindProgram, kUnisonVoices, value, false);
@@ -679,6 +678,23 @@ void CSR4Vst::ProcIfComplexParameter(int kind, int index, int value) {
     case kKindHost:
         if (index == 1 || index == 2)
             ProcGlobalFxSwitch(index - 1, value != 0);
+        break;
+    case kKindEditor:
+        if (index == 3)
+            m_bShowCCAssign = value != 0;
+        break;
+    case kKindGeneral:
+        if (index == 4) {
+            ProcComplexCompare(value != 0);
+        } else if (index == 7) {
+            if (value != 0)
+                for (int other : {6, 3})
+                    if (m_pAll->general[other] != 0)
+                        SetGeneralParameter(other, 0, true);
+        } else if (index == 8) {
+            if (m_pAll->general[3] != 0)
+                SetGeneralParameter(3, 0, true);
+        }
         break;
     default:
         break;
@@ -739,6 +755,7 @@ void CSR4Vst::RefreshAllParameters(bool mute) {
         SendFxBlock(slot);
     SynchronizeEffects();
     UpdateTempo();
+    SetProgParamModified(!CompareEditBuffer());
 }
 
 bool CSR4Vst::SetProgram(int bank, int program, bool keepEditBuffer) {
@@ -754,14 +771,17 @@ bool CSR4Vst::SetProgram(int bank, int program, bool keepEditBuffer) {
     status.modifiedBank = bank;
     status.modifiedProgram = program;
     std::memset(&m_pAll->compareBuffer, 0, sizeof m_pAll->compareBuffer);
+    ClearTempChordMemory();
     m_bCCFilter = true;
     m_pTG->ResetAllControllers();
+    MidiProcCC(0xB0, 1, 0);
     m_aiCCValue[1] = 0;
     if (!keepEditBuffer)
         m_pAll->editBuffer = m_pAll->banks[bank].programs[program];
     RefreshAllParameters(!m_bFirstProgramChange);
     m_bFirstProgramChange = false;
     m_pAll->savedProgram = m_pAll->banks[bank].programs[program];
+    SetProgParamModified(!CompareEditBuffer());
     return true;
 }
 
@@ -787,6 +807,26 @@ void CSR4Vst::GetFxLevel(FxLevel* levels) const {
             levels->levels[4 * slot + 2 + c] = dsp ? dsp->GetOutputVu(c) : 0.0f;
         }
     }
+}
+
+float CSR4Vst::Get4BandEQInfo(int slot, FxEQInfo* info) const {
+    if (slot < 0 || slot > 1 || !info || !info->coefficients || GetFxTypeIndex(slot) != 6)
+        return 0.0f;
+    auto* eq = dynamic_cast<CFx007Dsp*>(Effect(slot)->GetCurrentDsp());
+    if (!eq)
+        return 0.0f;
+    eq->Get4BandEQInfo(slot, info->coefficients);
+    return 1.0f;
+}
+
+float CSR4Vst::Get3BandEQInfo(int slot, FxEQInfo* info) const {
+    if (slot < 0 || slot > 1 || !info || !info->coefficients || GetFxTypeIndex(slot) != 5)
+        return 0.0f;
+    auto* drive = dynamic_cast<CFx006Dsp*>(Effect(slot)->GetCurrentDsp());
+    if (!drive)
+        return 0.0f;
+    drive->Get3BandEQInfo(slot, info->coefficients);
+    return 1.0f;
 }
 
 int CSR4Vst::GetFxSide(const void* ram) const {
@@ -892,68 +932,6 @@ intptr_t CSR4Vst::VendorSpecific(void* object, int index, intptr_t value) {
         return value;
     }
     return 0;
-}
-
-// ---- MIDI ----
-
-void CSR4Vst::MidiProc(uint8_t status, uint8_t data1, uint8_t data2, int deltaFrames) {
-    const uint8_t kind = status & 0xF0;
-    const tagSR4GlobalParam& g = m_pAll->global;
-    if ((kind == 0xB0 && g.params[kControlChange] < 0.5f) ||
-        (kind == 0xC0 && g.params[kProgramChange] < 0.5f) || (kind == 0xD0 && g.params[kAfterTouch] < 0.5f))
-        return;
-    m_pTG->MidiEvents(status, data1, data2, deltaFrames);
-    if (kind != 0xC0)
-        for (auto* effect : m_vpEffect)
-            effect->MidiProc(status, data1, data2, deltaFrames);
-    data1 &= 0x7F;
-    data2 &= 0x7F;
-    switch (kind) {
-    case 0xB0: {
-        if (data1 == 120)
-            AllSoundOff();
-        else if (data1 == 121)
-            ResetAllControllers();
-        else if (data1 >= 123)
-            for (auto* effect : m_vpEffect)
-                effect->AllNoteOffProc(0, true);
-        const uint8_t p = uint8_t(m_pAll->global.ccMap[data1]);
-        if (p <= 108) {
-            const float x = CParameter::RegulateFromInt(int(data2) - 1, 127, 0);
-            SetProgParameter(kKindProgram, p, CSR4Params::ConvertFloatToIntValue(kKindProgram, p, x), true);
-        }
-        m_aiCCValue[data1] = data2;
-        break;
-    }
-    case 0xC0:
-        SetProgram(m_pAll->status.bank, data1, false);
-        break;
-    case 0xD0:
-        m_iChannelPressure = data1;
-        break;
-    case 0xE0:
-        m_iPitchBend = ((data2 << 7) | data1) & 0x3FFF;
-        break;
-    default:
-        break;
-    }
-}
-
-void CSR4Vst::AllSoundOff() {
-    m_pTG->AllSoundOff();
-    for (auto* effect : m_vpEffect)
-        if (effect)
-            effect->AllNoteOffProc(0, true);
-}
-
-void CSR4Vst::ResetAllControllers() {
-    m_pTG->ResetAllControllers();
-    m_aiCCValue[1] = 0;
-    m_aiCCValue[64] = 0;
-    for (int c : {101, 100, 99, 98})
-        m_aiCCValue[size_t(c)] = 127;
-    m_iChannelPressure = 0;
-    m_iPitchBend = 8192;
 }
 
 } // namespace SR4

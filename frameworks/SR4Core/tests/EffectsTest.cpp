@@ -301,3 +301,41 @@ TEST(SR4FxPlugin, DModChangesPostTheirNotificationButNeverFromTheRenderPath) {
     EXPECT_EQ(seen.size(), 5u); // the dry/wet DMod and the four slots, held back until now
     center.removeObserver(id);
 }
+
+TEST(SR4FxMidi, MidiBecomesDModSourcesAndPostsOffTheAudioSide) {
+    auto effect = makeEffect(44100.0f);
+    for (int i = 0; i < 16; ++i)
+        processBlock(*effect, 256);
+    // Dry/wet DMod source: Gate 1 + Damper (2); slot 0 source: Note No. (5); slot 1: CC3 (11).
+    effect->SetParameter(4, CParameter::RegulateFromInt(2, 13, 0), 0);
+    effect->SetParameter(16, CParameter::RegulateFromInt(5, 13, 0), 0);
+    effect->SetParameter(20, CParameter::RegulateFromInt(11, 13, 0), 0);
+    std::vector<int> posted;
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    const auto id = center.addObserver(CQ7240FxVst::kDModNotificationName, nullptr,
+                                       [&](const fnd::Notification&) { posted.push_back(1); });
+    effect->PostPendingNotifications();
+    posted.clear();
+
+    effect->MidiProc(0x90, 64, 127, 0);
+    EXPECT_TRUE(posted.empty());
+    EXPECT_FLOAT_EQ(effect->GetEditBuffer().params[6], 1.0f);
+    EXPECT_NEAR(effect->GetEditBuffer().params[18], 63.0f / 126.0f, 1e-6f);
+    effect->MidiProc(0xB0, 64, 127, 0);
+    effect->MidiProc(0x80, 64, 0, 0);
+    EXPECT_FLOAT_EQ(effect->GetEditBuffer().params[6], 1.0f);
+    effect->MidiProc(0xB0, 64, 0, 0);
+    EXPECT_FLOAT_EQ(effect->GetEditBuffer().params[6], 0.5f);
+    effect->MidiProc(0xB0, 16, 1, 0);
+    EXPECT_FLOAT_EQ(effect->GetEditBuffer().params[22], 0.0f);
+    effect->PostPendingNotifications();
+    EXPECT_FALSE(posted.empty());
+
+    effect->SetGlobalParameterInt(4, 0, 0);
+    EXPECT_TRUE(effect->MidiFilter(0xB0, 16, 127));
+    effect->MidiProc(0xB0, 16, 127, 0);
+    EXPECT_FLOAT_EQ(effect->GetEditBuffer().params[22], 0.0f);
+    effect->SetGlobalParameterInt(8, 0, 0);
+    EXPECT_EQ(effect->GetGlobalParameterInt(8), 1);
+    center.removeObserver(id);
+}

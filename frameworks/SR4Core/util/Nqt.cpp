@@ -97,4 +97,15 @@ unsigned long File::Write(const void* data, unsigned long length) {
     return std::fwrite(data, 1, length, m_pFile);
 }
 
+unsigned long File::Remaining() {
+    if (!m_pFile)
+        return 0;
+    const long here = std::ftell(m_pFile);
+    if (here < 0 || std::fseek(m_pFile, 0, SEEK_END) != 0)
+        return 0;
+    const long end = std::ftell(m_pFile);
+    std::fseek(m_pFile, here, SEEK_SET);
+    return end > here ? (unsigned long)(end - here) : 0;
+}
+
 } // namespace Nqt

@@ -28,6 +28,8 @@ public:
     bool Close();
     unsigned long Read(void* buffer, unsigned long length);
     unsigned long Write(const void* data, unsigned long length);
+    // Bytes from the current position to the end; 0 when unknown.
+    unsigned long Remaining();
     bool IsOpened() const { return m_pFile != nullptr; }
 
 private:

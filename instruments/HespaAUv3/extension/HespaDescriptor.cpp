@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "HespaAUv3/HespaVst.h"
+#include "HespaTooltipProvider.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/PluginMacroControllable.h"
 
@@ -13,6 +14,10 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     velmar::pelk::ExtensionDescriptor descriptor;
     descriptor.name = kInstrumentName;
     descriptor.createGenerator = [] { return std::make_unique<Synth>(); };
+    descriptor.createTooltipProvider =
+        []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+        return std::make_shared<HespaTooltipProvider>();
+    };
     return descriptor;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The Hespa extension's row: its name and engine (the instrument behind the VST-style
-// adapter). The editor panel and its tooltip provider are not part of it yet; the host
-// shows the macro parameters without them.
+// The Hespa extension's row: its name, engine (the instrument behind the VST-style
+// adapter) and tooltip provider. The editor panel is not part of it yet; the host shows
+// the macro parameters without it.
 
 #include "plugin/ExtensionDescriptor.h"
 

@@ -27,11 +27,8 @@ bool drawEditor(au::ViewController*, uint32_t, uint32_t, uint32_t*) {
 } // namespace
 
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
-    static const SorvikExtensionInterface entry{kSorvikExtensionInterfaceVersion,
-                                                &createViewController,
-                                                &Pages::selectProgram,
-                                                &drawEditor,
-                                                &drawPage,
-                                                nullptr};
+    static const SorvikExtensionInterface entry{kSorvikExtensionInterfaceVersion, &createViewController,
+                                                &Pages::selectProgram, &drawEditor, &drawPage, nullptr,
+                                                &Pages::listPrograms};
     return &entry;
 }

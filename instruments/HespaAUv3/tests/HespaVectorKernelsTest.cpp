@@ -52,6 +52,7 @@ void randomGroups(Group* groups, uint32_t seed) {
             g.noiseState[lane] = uint32_t(random());
             g.filterDrive[lane] = 1.0f + 3.0f * unit(random);
             g.oscMix[lane] = bipolar(random);
+            g.xmodAmount[lane] = 0.9f * unit(random);
             for (int s = 0; s < 4; ++s)
                 g.sr4Stage[s][lane] = 0.5f * bipolar(random);
             g.sr4Allpass[lane] = 0.5f * bipolar(random);
@@ -91,34 +92,38 @@ TEST(HespaVectorKernels, EveryVectorTypeAboveOneRunsTheVectorKernels) {
     EXPECT_EQ(HespaKernels::PlainOscillatorKernel(0), &HespaKernels::VcoCpp);
 }
 
-TEST(HespaVectorKernels, MatchThePortableKernelsForEveryWaveformAndFilterType) {
+TEST(HespaVectorKernels, MatchThePortableKernelsForEveryModeWaveformAndFilterType) {
     auto portable = std::make_unique<Group[]>(kGroups);
     auto vector = std::make_unique<Group[]>(kGroups);
-    for (int waveform = 0; waveform < 5; ++waveform) {
-        for (int filter = 0; filter < 6; ++filter) {
-            SCOPED_TRACE(testing::Message() << "waveform " << waveform << " filter " << filter);
-            randomGroups(portable.get(), uint32_t(17 * waveform + filter));
-            std::memcpy(static_cast<void*>(vector.get()), portable.get(), sizeof(Group) * kGroups);
-            HespaTG::KERNEL_CONTEXT ctx;
-            for (int k = 0; k < 4; ++k)
-                ctx.waveform[k] = (waveform + k) % 5;
-            ctx.filterType = filter;
-            Group* p[kGroups];
-            Group* v[kGroups];
-            for (int gi = 0; gi < kGroups; ++gi) {
-                p[gi] = &portable[gi];
-                v[gi] = &vector[gi];
+    // Kernel table entries 0-6: plain, then cross-modulation and sync in DOUBLE and SINGLE.
+    for (int kernel = 0; kernel < 7; ++kernel) {
+        for (int waveform = 0; waveform < 5; ++waveform) {
+            for (int filter = 0; filter < 6; ++filter) {
+                SCOPED_TRACE(testing::Message()
+                             << "kernel " << kernel << " waveform " << waveform << " filter " << filter);
+                randomGroups(portable.get(), uint32_t(97 * kernel + 17 * waveform + filter));
+                std::memcpy(static_cast<void*>(vector.get()), portable.get(), sizeof(Group) * kGroups);
+                HespaTG::KERNEL_CONTEXT ctx;
+                for (int k = 0; k < 4; ++k)
+                    ctx.waveform[k] = (waveform + k) % 5;
+                ctx.filterType = filter;
+                Group* p[kGroups];
+                Group* v[kGroups];
+                for (int gi = 0; gi < kGroups; ++gi) {
+                    p[gi] = &portable[gi];
+                    v[gi] = &vector[gi];
+                }
+                for (int sample = 0; sample < 64; ++sample) {
+                    float pl = 0.0f, pr = 0.0f, vl = 0.0f, vr = 0.0f;
+                    HespaKernels::OscillatorKernel(kernel)(ctx, kGroups, p);
+                    HespaKernels::TGCpp(ctx, kGroups, p, &pl, &pr);
+                    HespaKernels::OscillatorKernelFor(3, kernel)(ctx, kGroups, v);
+                    HespaKernels::VoiceKernelFor(3)(ctx, kGroups, v, &vl, &vr);
+                    ASSERT_NEAR(pl, vl, 1e-5f) << "sample " << sample;
+                    ASSERT_NEAR(pr, vr, 1e-5f) << "sample " << sample;
+                }
+                expectSameGroups(portable.get(), vector.get());
             }
-            for (int sample = 0; sample < 64; ++sample) {
-                float pl = 0.0f, pr = 0.0f, vl = 0.0f, vr = 0.0f;
-                HespaKernels::VcoCpp(ctx, kGroups, p);
-                HespaKernels::TGCpp(ctx, kGroups, p, &pl, &pr);
-                HespaKernels::PlainOscillatorKernel(3)(ctx, kGroups, v);
-                HespaKernels::VoiceKernelFor(3)(ctx, kGroups, v, &vl, &vr);
-                ASSERT_NEAR(pl, vl, 1e-5f) << "sample " << sample;
-                ASSERT_NEAR(pr, vr, 1e-5f) << "sample " << sample;
-            }
-            expectSameGroups(portable.get(), vector.get());
         }
     }
 }
