@@ -194,6 +194,70 @@ finder::Result SVFinderViewController::importDocuments(const std::vector<std::st
     return result;
 }
 
+// ---- menus and prompts
+
+void SVFinderViewController::showItemMenu(size_t row) {
+    if (row >= datasource_.size())
+        return;
+    const std::string name = datasource_[row].name;
+    auto sheet = std::make_shared<SVActionSheet>(name, std::nullopt);
+    std::weak_ptr<SVActionSheet> weakSheet = sheet;
+    auto then = [weakSheet](std::function<void()> step) {
+        // The next step follows once the sheet has gone.
+        return [weakSheet, step] {
+            auto sheet = weakSheet.lock();
+            if (sheet && sheet->presentingViewController())
+                sheet->dismissViewController(true, step);
+            else
+                step();
+        };
+    };
+    sheet->addWithAction(std::make_shared<SVAlertAction>("Rename", nullptr, then([this, row] { showRenamePrompt(row); })));
+    sheet->addWithAction(std::make_shared<SVAlertAction>(
+        "Move", nullptr, then([this, row] { presentDestinationPicker({row}, false); })));
+    sheet->addWithAction(std::make_shared<SVAlertAction>(
+        "Copy", nullptr, then([this, row] { presentDestinationPicker({row}, true); })));
+    auto remove = std::make_shared<SVAlertAction>("Delete", nullptr, then([this, row] { deleteItem(row); }));
+    remove->setDestructive(true);
+    sheet->addWithAction(remove);
+    itemMenu_ = sheet;
+    sheet->showIn(*this);
+}
+
+void SVFinderViewController::showRenamePrompt(size_t row) {
+    if (row >= datasource_.size())
+        return;
+    renameRow_ = row;
+    auto prompt = std::make_shared<MakeNameViewController>(fs::path(datasource_[row].name).stem().string());
+    prompt->setTitleString(std::string("Rename"));
+    prompt->setDelegate(this);
+    presentViewController(std::make_shared<ui::NavigationController>(prompt), true);
+}
+
+void SVFinderViewController::showCreateFolderOption() {
+    renameRow_.reset();
+    auto prompt = std::make_shared<MakeNameViewController>("");
+    prompt->setTitleString(std::string("Create a folder"));
+    prompt->setDelegate(this);
+    presentViewController(std::make_shared<ui::NavigationController>(prompt), true);
+}
+
+void SVFinderViewController::makeNameViewNamedAs(MakeNameViewController*, const std::string& name) {
+    const std::optional<size_t> row = renameRow_;
+    renameRow_.reset();
+    dismissViewController(true, [this, row, name] {
+        if (row)
+            renameItem(*row, name);
+        else
+            createFolder(name);
+    });
+}
+
+void SVFinderViewController::makeNameViewCancelButtonPushed(MakeNameViewController*) {
+    renameRow_.reset();
+    dismissViewController(true);
+}
+
 // ---- move and copy
 
 void SVFinderViewController::presentDestinationPicker(const std::vector<size_t>& rows, bool copying) {

@@ -15,6 +15,8 @@
 #include "foundation/NotificationCenter.h"
 #include "plugin/SorvikAUv3DSPKernel.h"
 #include "ui/Button.h"
+#include "ui/MakeNameViewController.h"
+#include "ui/SVActionSheet.h"
 #include "ui/NavigationController.h"
 #include "ui/SVFinderFileOperations.h"
 #include "ui/TableView.h"
@@ -51,7 +53,8 @@ bool chooseSample(Plugin* plugin, int index, uint64_t identifier);
 // object is the navigation controller holding the browser).
 class SVFinderViewController : public ui::ViewController,
                                public ui::TableViewDataSource,
-                               public ui::TableViewDelegate {
+                               public ui::TableViewDelegate,
+                               public MakeNameViewControllerDelegate {
 public:
     SVFinderViewController(std::string path, std::string rootPath, bool onCloud);
 
@@ -77,6 +80,15 @@ public:
     bool observingPicker() const { return pickerObserver_ != 0; }
     void pickerClosed();
 
+    // The item menu (Rename, Move, Copy, Delete) as an action sheet, and the name prompts
+    // of Rename and of a new folder.
+    void showItemMenu(size_t row);
+    void showRenamePrompt(size_t row);
+    void showCreateFolderOption();
+    const std::shared_ptr<SVActionSheet>& itemMenu() const { return itemMenu_; }
+    void makeNameViewNamedAs(MakeNameViewController* controller, const std::string& name) override;
+    void makeNameViewCancelButtonPushed(MakeNameViewController* controller) override;
+
     // Finder operations on this folder; failures are shown in an alert naming what failed,
     // and the list is read again after any change.
     finder::Result renameItem(size_t row, const std::string& typed);
@@ -97,6 +109,9 @@ protected:
 private:
     void pickerFinished_(const fnd::Notification& notification);
     fnd::NotificationCenter::ObserverId pickerObserver_ = 0;
+    std::shared_ptr<SVActionSheet> itemMenu_;
+    // The pending prompt: a row to rename, or a new folder when none.
+    std::optional<size_t> renameRow_;
     std::string movedSelection_; // the chosen file when it is the one being moved
 
     std::string path_;

@@ -133,3 +133,33 @@ TEST(FactorySampleBrowser, SectionsByFolderRowsByName) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FinderPickerFixture, ItemMenuRenamesThroughTheNamePrompt) {
+    browser->reloadDatasource();
+    browser->showItemMenu(rowOf("kick.wav"));
+    fnd::RunLoop::main().runFor(1.0);
+    const auto sheet = browser->itemMenu();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->rowButtons().size(), 4u);
+    sheet->rowButtons()[0]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside); // Rename
+    fnd::RunLoop::main().runFor(1.0);
+    auto* nav = dynamic_cast<ui::NavigationController*>(browser->presentedViewController().get());
+    ASSERT_NE(nav, nullptr);
+    auto* prompt = dynamic_cast<MakeNameViewController*>(nav->topViewController().get());
+    ASSERT_NE(prompt, nullptr);
+    browser->makeNameViewNamedAs(prompt, "snare.aif");
+    fnd::RunLoop::main().runFor(1.0);
+    EXPECT_TRUE(fs::exists(docs / "snare.wav"));
+    EXPECT_FALSE(fs::exists(docs / "kick.wav"));
+    // A new folder named with a slash is refused with an alert.
+    browser->showCreateFolderOption();
+    fnd::RunLoop::main().runFor(1.0);
+    browser->makeNameViewNamedAs(nullptr, "a/b");
+    fnd::RunLoop::main().runFor(1.0);
+    EXPECT_FALSE(browser->lastAlertMessage().empty());
+    EXPECT_FALSE(fs::exists(docs / "a"));
+}
+
+} // namespace
