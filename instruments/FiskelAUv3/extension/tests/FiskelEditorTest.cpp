@@ -324,3 +324,51 @@ TEST_F(FiskelEditorFixture, UserSampleListSearchesChoosesAndDeletes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FiskelEditorFixture, ModeButtonOpensAndClosesTheStepPanelAndLongPressInMarkerReslices) {
+    const auto& pitch = editor->modeButtons()[0];
+    pitch->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    ASSERT_NE(editor->detailPanel(), nullptr);
+    EXPECT_TRUE(editor->detailPanel()->stepEnabled());
+    EXPECT_FALSE(editor->clearButton()->isHidden());
+    pitch->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside); // a short tap: no long press
+    fnd::RunLoop::main().runFor(1.0);
+    pitch->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    EXPECT_EQ(editor->detailPanel(), nullptr);
+    // Held 0.75 s after closing, it opens again.
+    fnd::RunLoop::main().runFor(1.0);
+    EXPECT_NE(editor->detailPanel(), nullptr);
+    // The panel's fine step reaches the part.
+    auto panel = editor->detailPanel();
+    panel->view();
+    window->layoutIfNeeded();
+    setStep(3, 240, 481);
+    panel->incButtons2()[0]->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    settle();
+    EXPECT_EQ(stepOf(3, 481), 241);
+    // REVERSE has no step rows.
+    editor->modeButtons()[3]->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    editor->modeButtons()[3]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    fnd::RunLoop::main().runFor(1.0);
+    EXPECT_EQ(editor->currentParamMode(), 3);
+    // MARKER: a short tap changes nothing, a long press re-slices.
+    const auto& marker = editor->modeButtons()[Editor::kMarkerMode];
+    marker->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    marker->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    fnd::RunLoop::main().runFor(1.0);
+    editor->setMacroParameter(1 + 11 * 3, 0.9f);
+    settle();
+    marker->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    marker->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    fnd::RunLoop::main().runFor(0.3);
+    settle();
+    EXPECT_NEAR(editor->getMacroParameter(1 + 11 * 3), 0.9f, 0.01f);
+    marker->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    fnd::RunLoop::main().runFor(1.0);
+    settle();
+    EXPECT_LT(editor->getMacroParameter(1 + 11 * 3), 0.5f);
+}
+
+} // namespace
