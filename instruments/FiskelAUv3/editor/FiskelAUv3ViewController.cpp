@@ -334,8 +334,10 @@ void FiskelAUv3ViewController::layoutControls() {
 void FiskelAUv3ViewController::parameterUpdated(int index) {
     if (index == kSampleParameter) {
         updateWaveformInfo();
-    } else if (index == kFxType || index == kFxEdit1 || index == kFxEdit2) {
+    } else if (index == kFxType) {
         updateFxLabels();
+    } else if (index == kFxEdit1 || index == kFxEdit2) {
+        updatePadControl();
     } else if (index == kArpSwitch || index == kArpMode || index == kArpRate) {
         updateArpButtons();
     } else if (index >= 1 && index <= kPartCount * kPartStride && (index - 1) % kPartStride <= 1) {
@@ -360,6 +362,7 @@ void FiskelAUv3ViewController::parameterUpdated(int index) {
 void FiskelAUv3ViewController::updateAllControls() {
     updateArpButtons();
     updateFxLabels();
+    updatePadControl();
     updateEditRegion();
     for (const auto& slider : partSliders_)
         updateFiskelControlValue(*slider);
@@ -1229,55 +1232,113 @@ void FiskelAUv3ViewController::arpRateButtonPushed(ui::Control& sender) {
     updateArpButtons();
 }
 
+namespace {
+
+// Hands the warp pad's movements to the editor.
+class FiskelXYPadDelegate : public SVTouchPadControlDelegate {
+public:
+    explicit FiskelXYPadDelegate(FiskelAUv3ViewController& owner) : owner_(owner) {}
+    void tarnexXYPadStartSingleTriggerTracking(SVTouchPadControl&, cg::Point) override { owner_.xyPadMoved(); }
+    void tarnexXYPadSingleTriggerMoved(SVTouchPadControl&, cg::Point) override { owner_.xyPadMoved(); }
+
+private:
+    FiskelAUv3ViewController& owner_;
+};
+
+} // namespace
+
 void FiskelAUv3ViewController::setupEffectPage() {
     const auto& page = paramPages_[kEffectPage];
-    page->addSubview(makeLabel({90, 112, 250, 20}, "EFFECT TYPE", 12, kAccent));
-    fxTypeLabel_ = makeLabel({130, 150, 170, 34}, "", 14, kAccent);
-    fxTypeLabel_->layer()->setBorderWidth(1);
-    fxTypeLabel_->layer()->setBorderColor({kLine.red(), kLine.green(), kLine.blue(), 1});
-    page->addSubview(fxTypeLabel_);
-    const char* arrows[] = {"<", ">"};
-    for (int i = 0; i < 2; ++i) {
-        auto button = makeBoxButton(arrows[i], {i == 0 ? 90.0 : 310.0, 155, 30, 24}, modeButtonColor(4));
-        button->addTarget([this, i](ui::Control&) { fxTypeButtonPushed(i == 0 ? -1 : 1); },
-                          ui::ControlEvents::TouchDown);
-        fxTypeButtons_.push_back(button);
-        page->addSubview(button);
-    }
-    effectEditLabel1_ = makeLabel({400, 250, 80, 16}, "", 10, kAccent);
-    effectEditLabel2_ = makeLabel({500, 250, 80, 16}, "", 10, kAccent);
+    auto background = std::make_shared<ui::ImageView>(loadImage("Fiskel_fx_background"));
+    background->setFrame({57, 106, 657, 213});
+    page->addSubview(background);
+    page->addSubview(makeLabel({60, 108, 231, 20}, "EFFECTS SELECTION", 12, rgb(99, 213, 188, 0.6)));
+    fxTypeTable_ = std::make_shared<ui::TableView>(cg::Rect{60, 128, 231, 188}, ui::TableViewStyle::Plain);
+    fxTypeTable_->setBackgroundColor(ui::Color::clearColor());
+    fxTypeTable_->setRowHeight(27);
+    fxTypeTable_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    fxTypeTable_->setDataSource(this);
+    fxTypeTable_->setDelegate(this);
+    page->addSubview(fxTypeTable_);
+    page->addSubview(makeLabel({317, 108, 186, 20}, "WARP CONTROL", 12, rgb(99, 213, 188, 0.6)));
+    xyPad_ = std::make_shared<SVTouchPadControl>(cg::Rect{317, 130, 186, 186});
+    xyPad_->setBackgroundImage(loadImage("Fiskel_xypad"));
+    xyPad_->setTouchImageView(std::make_shared<ui::ImageView>(loadImage("Fiskel_xypad_point")));
+    xyPad_->setEdgeInsets({12, 12, 12, 12});
+    xyPad_->setXParameterIndex(kFxEdit1);
+    xyPad_->setYParameterIndex(kFxEdit2);
+    xyPad_->setXMaximum(stepCount(kFxEdit1) - 1);
+    xyPad_->setYMaximum(stepCount(kFxEdit2) - 1);
+    xyPadDelegate_ = std::make_shared<FiskelXYPadDelegate>(*this);
+    xyPad_->setDelegate(xyPadDelegate_);
+    page->addSubview(xyPad_);
+    effectEditLabel1_ = makeLabel({323, 299, 174, 14}, "", 10, rgb(99, 213, 188, 0.75));
+    effectEditLabel1_->setTextAlignment(cg::TextAlignment::Right);
+    effectEditLabel2_ = makeLabel({320, 136, 14, 174}, "", 10, rgb(99, 213, 188, 0.75));
     page->addSubview(effectEditLabel1_);
     page->addSubview(effectEditLabel2_);
-    page->addSubview(makeLabel({600, 250, 80, 16}, "VOLUME", 10, kAccent));
-    const int tags[] = {kFxEdit1, kFxEdit2, kVolume};
-    std::shared_ptr<SVFiskelVerticalSlider>* sliders[] = {&fxEdit1Slider_, &fxEdit2Slider_, &volumeSlider_};
-    for (int i = 0; i < 3; ++i) {
-        auto slider = std::make_shared<SVFiskelVerticalSlider>(cg::Rect{420.0 + 100 * i, 112, 42, 134});
-        slider->setTag(tags[i]);
-        slider->setFloatValue(0, 0, stepCount(tags[i]) - 1, false);
-        slider->layer()->setBorderWidth(1);
-        slider->layer()->setBorderColor({kLine.red(), kLine.green(), kLine.blue(), 1});
-        slider->addTarget([this](ui::Control& s) { fiskelControlValueChanged(s); }, ui::ControlEvents::ValueChanged);
-        commonControls_.push_back(slider);
-        page->addSubview(slider);
-        *sliders[i] = slider;
-    }
+    page->addSubview(makeLabel({528, 108, 47, 20}, "VOLUME", 10, rgb(99, 213, 188, 0.6)));
+    volumeSlider_ = std::make_shared<SVFiskelVerticalSlider>(cg::Rect{528, 132, 47, 180});
+    volumeSlider_->setTag(kVolume);
+    volumeSlider_->setFloatValue(0, 0, stepCount(kVolume) - 1, false);
+    volumeSlider_->layer()->setBorderWidth(1);
+    volumeSlider_->layer()->setBorderColor({96 / 255.0, 214 / 255.0, 189 / 255.0, 0.75});
+    volumeSlider_->addTarget([this](ui::Control& s) { fiskelControlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+    commonControls_.push_back(volumeSlider_);
+    page->addSubview(volumeSlider_);
+}
+
+size_t FiskelAUv3ViewController::numberOfRowsInSection(ui::TableView&, size_t) {
+    return getProcessor() ? size_t(stepCount(kFxType)) : 0;
+}
+
+std::shared_ptr<ui::TableViewCell> FiskelAUv3ViewController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                   const ui::IndexPath& path) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier("FiskelEffectCell");
+    if (!cell)
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "FiskelEffectCell");
+    const ui::Color key = modeButtonColor(int64_t(path.row % 9));
+    cell->setBackgroundColor(ui::Color::clearColor());
+    cell->textLabel()->setText(SXCadrixFxLibrary::getEffectName(path.row));
+    cell->textLabel()->setFont(helvetica(14));
+    cell->textLabel()->setTextAlignment(cg::TextAlignment::Center);
+    const bool selected = int(path.row) == CParameter::QuantizeToInt(getMacroParameter(kFxType), stepCount(kFxType), 0);
+    cell->textLabel()->setTextColor(selected ? ui::Color::blackColor() : key);
+    cell->contentView()->setBackgroundColor(selected ? key : ui::Color::clearColor());
+    cell->contentView()->layer()->setBorderWidth(1);
+    cell->contentView()->layer()->setBorderColor({key.red(), key.green(), key.blue(), 1});
+    return cell;
+}
+
+void FiskelAUv3ViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) {
+    if (!getProcessor())
+        return;
+    setFloatParam(kFxType, CParameter::RegulateFromInt(int(path.row), stepCount(kFxType), 0));
+    updateFxLabels();
+}
+
+void FiskelAUv3ViewController::xyPadMoved() {
+    if (!xyPad_)
+        return;
+    setFloatParam(kFxEdit1, CParameter::RegulateFromInt(xyPad_->xPosition(), stepCount(kFxEdit1), 0));
+    setFloatParam(kFxEdit2, CParameter::RegulateFromInt(xyPad_->yPosition(), stepCount(kFxEdit2), 0));
+}
+
+void FiskelAUv3ViewController::updatePadControl() {
+    if (!xyPad_ || xyPad_->isTracking())
+        return;
+    xyPad_->setXPosition(CParameter::QuantizeToInt(getMacroParameter(kFxEdit1), stepCount(kFxEdit1), 0));
+    xyPad_->setYPosition(CParameter::QuantizeToInt(getMacroParameter(kFxEdit2), stepCount(kFxEdit2), 0));
+    xyPad_->setNeedsLayout();
 }
 
 void FiskelAUv3ViewController::layoutEffectPage() {}
 
-void FiskelAUv3ViewController::fxTypeButtonPushed(int delta) {
-    const int count = SXCadrixFxLibrary::numEffects();
-    const int current = CParameter::QuantizeToInt(getMacroParameter(kFxType), count, 0);
-    setFloatParam(kFxType, CParameter::RegulateFromInt(std::clamp(current + delta, 0, count - 1), count, 0));
-    updateFxLabels();
-}
-
 void FiskelAUv3ViewController::updateFxLabels() {
     const int count = SXCadrixFxLibrary::numEffects();
     const auto type = static_cast<unsigned long>(CParameter::QuantizeToInt(getMacroParameter(kFxType), count, 0));
-    if (fxTypeLabel_)
-        fxTypeLabel_->setText(SXCadrixFxLibrary::getEffectName(type));
+    if (fxTypeTable_)
+        fxTypeTable_->reloadData();
     if (effectEditLabel1_)
         effectEditLabel1_->setText(SXCadrixFxLibrary::getEffectParameterName(type, 0));
     if (effectEditLabel2_)

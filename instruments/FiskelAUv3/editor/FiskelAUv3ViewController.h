@@ -27,6 +27,9 @@
 #include "ui/AUv3RippleAnimationController.h"
 #include "ui/MomentarySwitch.h"
 #include "ui/SVToggleSwitch.h"
+#include "ui/SVTouchPadControl.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
 #include "ui/SorvikInstrumentEditorController.h"
 
 // The waveform view: an image view that hands its touches to the editor.
@@ -55,7 +58,9 @@ public:
 
 class FiskelAUv3ViewController : public SorvikInstrumentEditorController,
                                  public SwipeSliderMediatorDelegate,
-                                 public SVFiskelDetailEditViewControllerDelegate {
+                                 public SVFiskelDetailEditViewControllerDelegate,
+                                 public ui::TableViewDataSource,
+                                 public ui::TableViewDelegate {
 public:
     static constexpr int kPartCount = 16;
     static constexpr int kPartStride = 11;
@@ -171,8 +176,15 @@ public:
     void updateArpButtons();
     void arpModeButtonPushed(ui::Control& sender);
     void arpRateButtonPushed(ui::Control& sender);
-    void fxTypeButtonPushed(int delta);
     void updateFxLabels();
+    void updatePadControl();
+    void xyPadMoved();
+    const std::shared_ptr<SVTouchPadControl>& xyPad() const { return xyPad_; }
+    const std::shared_ptr<ui::TableView>& fxTypeTable() const { return fxTypeTable_; }
+    size_t numberOfRowsInSection(ui::TableView&, size_t) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                             const ui::IndexPath& path) override;
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override;
 
     const std::vector<std::shared_ptr<MomentarySwitch>>& padButtons() const { return padButtons_; }
     const std::vector<std::shared_ptr<ui::ImageView>>& padGlows() const { return padGlows_; }
@@ -262,11 +274,10 @@ private:
     std::vector<std::shared_ptr<ui::Button>> arpModeButtons_;
     std::vector<std::shared_ptr<ui::Button>> arpRateButtons_;
     // Effect page.
-    std::shared_ptr<ui::Label> fxTypeLabel_;
-    std::vector<std::shared_ptr<ui::Button>> fxTypeButtons_;
+    std::shared_ptr<ui::TableView> fxTypeTable_;
+    std::shared_ptr<SVTouchPadControl> xyPad_;
+    std::shared_ptr<SVTouchPadControlDelegate> xyPadDelegate_;
     std::shared_ptr<ui::Label> effectEditLabel1_;
     std::shared_ptr<ui::Label> effectEditLabel2_;
-    std::shared_ptr<SVFiskelVerticalSlider> fxEdit1Slider_;
-    std::shared_ptr<SVFiskelVerticalSlider> fxEdit2Slider_;
     std::shared_ptr<SVFiskelVerticalSlider> volumeSlider_;
 };

@@ -222,6 +222,14 @@ TEST_F(FiskelEditorFixture, PagesAreBuiltOnTheirFirstVisit) {
     settle();
     EXPECT_EQ(stepOf(Editor::kArpRate, 12), 7);
     EXPECT_EQ(editor->fiskelTooltipText(Editor::kArpRate), "1/16");
+    // The effect page: a row of the type list writes 177.
+    editor->pageButtons()[2]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    ASSERT_NE(editor->fxTypeTable(), nullptr);
+    const int steps = editor->stepCount(Editor::kFxType);
+    ASSERT_EQ(editor->fxTypeTable()->numberOfRowsInSection(0), size_t(steps));
+    editor->didSelectRowAtIndexPath(*editor->fxTypeTable(), ui::IndexPath::forRow(3, 0));
+    settle();
+    EXPECT_EQ(stepOf(Editor::kFxType, steps), 3);
 }
 
 } // namespace
