@@ -1174,12 +1174,41 @@ void FiskelAUv3ViewController::showSliderTooltip(int part) {
 
 // ---- arpeggiator and effect pages
 
+namespace {
+
+// The 32 x 32 indicator of the arpeggiator switch and mode buttons.
+std::shared_ptr<ui::Image> arpIndicator(bool on) {
+    const ui::Color key = rgb(49, 230, 204);
+    return ui::Image::imageWithSize({32, 32}, 0, false, [key, on](cg::Context& c) {
+        c.setFillColor(key);
+        c.fillRect({0, 0, 32, 32});
+        c.setFillColor(ui::Color::blackColor());
+        c.fillRect({1, 1, 30, 30});
+        const cg::Rect circle{11, 11, 10, 10};
+        if (on) {
+            c.setFillColor(key);
+            c.fillEllipseInRect(circle);
+        } else {
+            c.setStrokeColor(key);
+            c.setLineWidth(1);
+            c.strokeEllipseInRect(circle);
+        }
+    });
+}
+
+} // namespace
+
 void FiskelAUv3ViewController::setupArpPage() {
     const auto& page = paramPages_[kArpPage];
-    page->addSubview(makeLabel({90, 120, 120, 20}, "ARPEGGIATOR", 12, kAccent));
-    arpSwitch_ = std::make_shared<SVToggleSwitch>(cg::Rect{110, 150, 80, 40});
+    const ui::Color section = rgb(99, 213, 188, 0.6);
+    const ui::Color text = rgb(49, 230, 204);
+    page->addSubview(makeLabel({90, 120, 100, 20}, "ARP", 12, section));
+    page->addSubview(makeLabel({210, 120, 100, 20}, "MODE", 12, section));
+    page->addSubview(makeLabel({470, 120, 100, 20}, "RATE", 12, section));
+    arpSwitch_ = std::make_shared<SVToggleSwitch>(cg::Rect{74, 144, 104, 64});
     arpSwitch_->setTag(kArpSwitch);
-    arpSwitch_->setToggleStrings({"OFF", "ON"});
+    arpSwitch_->setImageEdgeInsets({16, 16, 16, 56});
+    arpSwitch_->setToggleImages({arpIndicator(false), arpIndicator(true)});
     arpSwitch_->addTarget(
         [this](ui::Control& sender) {
             fiskelControlValueChanged(sender);
@@ -1188,20 +1217,33 @@ void FiskelAUv3ViewController::setupArpPage() {
         ui::ControlEvents::ValueChanged);
     commonControls_.push_back(arpSwitch_);
     page->addSubview(arpSwitch_);
-    arpSwitchLabel_ = makeLabel({90, 200, 120, 20}, "", 12, kAccent);
+    arpSwitchLabel_ = makeLabel({140, 160, 80, 32}, "", 11, text);
+    arpSwitchLabel_->setTextAlignment(cg::TextAlignment::Left);
     page->addSubview(arpSwitchLabel_);
-    page->addSubview(makeLabel({250, 112, 110, 20}, "MODE", 12, kAccent));
     for (int i = 0; i < 4; ++i) {
-        auto button = makeBoxButton(kArpModes[i], {250, 140.0 + 34 * i, 110, 24}, modeButtonColor(i));
+        const cg::Rect indicator{200, 160.0 + 36 * i, 32, 32};
+        // The touch area covers the indicator and its label.
+        auto button = std::make_shared<ui::Button>(
+            ui::ButtonType::Custom, cg::Rect{indicator.minX() - 16, indicator.minY() - 2, 32 + 112, 32 + 4});
+        auto image = std::make_shared<ui::ImageView>(arpIndicator(false), arpIndicator(true));
+        image->setFrame({16, 2, 32, 32});
+        image->setUserInteractionEnabled(false);
+        button->addSubview(image);
+        button->addTarget([image](ui::Control& s) { image->setHighlighted(s.isSelected() || s.isHighlighted()); },
+                          ui::ControlEvents::AllEvents);
         button->setTag(i);
         button->addTarget([this](ui::Control& s) { arpModeButtonPushed(s); }, ui::ControlEvents::TouchDown);
         arpModeButtons_.push_back(button);
         page->addSubview(button);
+        auto label = makeLabel({indicator.maxX() + 18, indicator.minY(), 80, 32}, kArpModes[i], 11, text);
+        label->setTextAlignment(cg::TextAlignment::Left);
+        page->addSubview(label);
     }
-    page->addSubview(makeLabel({400, 112, 290, 20}, "RATE", 12, kAccent));
     for (int i = 0; i < 12; ++i) {
-        auto button =
-            makeBoxButton(kArpRates[i], {400.0 + 74 * (i % 4), 140.0 + 34 * (i / 4), 64, 24}, modeButtonColor(6));
+        const cg::Rect frame{335.0 + 30 * i, i % 2 == 0 ? 155.0 : 215.0, 60, 60};
+        auto button = makeBoxButton(kArpRates[i], {frame.minX() + 5, frame.minY() + 5, 50, 50},
+                                    modeButtonColor(int64_t(i % 9)));
+        button->titleLabel()->setFont(helvetica(12));
         button->setTag(i);
         button->addTarget([this](ui::Control& s) { arpRateButtonPushed(s); }, ui::ControlEvents::TouchDown);
         arpRateButtons_.push_back(button);
@@ -1214,12 +1256,16 @@ void FiskelAUv3ViewController::layoutArpPage() {}
 void FiskelAUv3ViewController::updateArpButtons() {
     const int mode = CParameter::QuantizeToInt(getMacroParameter(kArpMode), 4, 0);
     const int rate = CParameter::QuantizeToInt(getMacroParameter(kArpRate), 12, 0);
-    for (const auto& b : arpModeButtons_)
+    for (const auto& b : arpModeButtons_) {
         b->setSelected(b->tag() == mode);
+        for (const auto& sub : b->subviews())
+            if (auto* image = dynamic_cast<ui::ImageView*>(sub.get()); image && image != b->imageView().get())
+                image->setHighlighted(b->tag() == mode);
+    }
     for (const auto& b : arpRateButtons_)
         b->setSelected(b->tag() == rate);
     if (arpSwitchLabel_)
-        arpSwitchLabel_->setText(fiskelTooltipText(kArpSwitch));
+        arpSwitchLabel_->setText(CParameter::QuantizeToInt(getMacroParameter(kArpSwitch), 2, 0) ? "ON" : "OFF");
 }
 
 void FiskelAUv3ViewController::arpModeButtonPushed(ui::Control& sender) {
