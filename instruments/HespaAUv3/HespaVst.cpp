@@ -81,10 +81,12 @@ const int8_t HespaVst::m_aiTuningScaleInitMicroTunes[16][12] = {
 
 // Construction and set-up.
 
-HespaVst::HespaVst(audioMasterCallback callback)
-    : AudioEffectX(callback, kNumPrograms, kNumParams), allData_(new uint8_t[C::kBlockSize]()),
-      chunk_(kInstrumentCode, "HespaVst") {
-    setUniqueID(int32_t(kInstrumentCode));
+HespaVst::HespaVst(audioMasterCallback callback) : HespaVst(callback, FamilyIdentity{}) {}
+
+HespaVst::HespaVst(audioMasterCallback callback, FamilyIdentity identity)
+    : AudioEffectX(callback, kNumPrograms, kNumParams), identity_(identity),
+      allData_(new uint8_t[C::kBlockSize]()), chunk_(identity.code, identity.diagnosticName) {
+    setUniqueID(int32_t(identity_.code));
     setNumInputs(0);
     setNumOutputs(2);
     editor = nullptr;
@@ -102,7 +104,9 @@ void HespaVst::Initialize() {
     if (!work_)
         work_.reset(new int32_t[2 * kMaxFrames]());
     if (!tg_)
-        tg_ = std::make_unique<HespaTG>();
+        tg_ = identity_.makeToneGenerator != nullptr
+                  ? identity_.makeToneGenerator()
+                  : std::make_unique<synth::FamilyToneGeneratorAdapter<HespaTG>>();
     CreateEffects();
     InitializeAllParams(false);
     std::memcpy(editBuffer_(), program_(0, 0), C::kProgramSize);
@@ -279,7 +283,7 @@ int HespaVst::scaleType_() const noexcept {
 
 PARAM_DESC HespaVst::progRow_(int index) const noexcept {
     // The PCM rows hold a single value: there is no PCM waveform set.
-    return ProgRow(index);
+    return identity_.progRow != nullptr ? identity_.progRow(index) : ProgRow(index);
 }
 
 const PARAM_DESC* HespaVst::row_(int cls, int index) const noexcept {
@@ -648,7 +652,7 @@ std::string HespaVst::GetProgParameterDisplay(int cls, int index) {
         synth::MidiSourceAssignment sources;
         for (int n = 0; n < 4; ++n)
             sources.controller[n] = GetGlobalParameter(kClassGlobal, kGlobalMidiSource + n);
-        return ProgParameterDisplay(index, progValue_(editBuffer_(), index), sources);
+        return SynthParameterFormat::Display(progRow_(index), progValue_(editBuffer_(), index), sources);
     }
     case kClassFx1:
     case kClassFx2: {
@@ -1393,7 +1397,7 @@ void HespaVst::stopAllSound_() noexcept {
 // Identity.
 
 bool HespaVst::getEffectName(char* name) {
-    return copyString(name, "Hespa");
+    return copyString(name, identity_.productName);
 }
 
 bool HespaVst::getVendorString(char* text) {
@@ -1401,7 +1405,7 @@ bool HespaVst::getVendorString(char* text) {
 }
 
 bool HespaVst::getProductString(char* text) {
-    return copyString(text, "Hespa");
+    return copyString(text, identity_.productName);
 }
 
 int32_t HespaVst::getVendorVersion() {

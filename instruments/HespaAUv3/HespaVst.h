@@ -7,7 +7,8 @@
 // flat parameters onto program, effect and misc parameters, keeps edit buffer, stored
 // programs and tone generator consistent, fades around program changes, filters and books
 // MIDI, follows the host tempo, and renders tone generator -> limiter -> 32-bit integer
-// effect slots -> float, in pieces of at most 2,048 frames.
+// effect slots -> float, in pieces of at most 2,048 frames. Other instruments of the family
+// use the same class with their own FamilyIdentity (code, names, tone generator, rows).
 
 #include <array>
 #include <cstddef>
@@ -20,6 +21,7 @@
 #include "HespaAUv3/HespaTG.h"
 #include "effects32/Q53710FxMultiEffector.h"
 #include "plugin/MidiMessage.h"
+#include "synth/FamilyToneGenerator.h"
 #include "synth/SynthBankChunk.h"
 #include "vst/AudioEffectX.h"
 
@@ -37,6 +39,18 @@ struct PARAM_INFO {
 class HespaVst : public AudioEffectX, public HespaParameterTables {
 public:
     using Q53710FxMultiEffector = velmar::VstXEffect::Q53710FxMultiEffector;
+
+    // What makes an instrument of the family differ from Hespa: its code (unique ID and
+    // chunk code), names, tone generator and the program rows whose description differs.
+    struct FamilyIdentity {
+        uint32_t code = synth::ChunkCode("HESP");
+        const char* diagnosticName = "HespaVst";
+        const char* productName = "Hespa";
+        // Creates the tone generator; null creates a HespaTG.
+        std::unique_ptr<synth::FamilyToneGenerator> (*makeToneGenerator)() = nullptr;
+        // The description of program row `index`; null keeps Hespa's rows.
+        PARAM_DESC (*progRow)(int index) = nullptr;
+    };
 
     static constexpr int kNumPrograms = 128;
     static constexpr int kNumParams = 147;
@@ -71,6 +85,7 @@ public:
     static const int8_t m_aiTuningScaleInitMicroTunes[16][12];
 
     explicit HespaVst(audioMasterCallback callback);
+    HespaVst(audioMasterCallback callback, FamilyIdentity identity);
     ~HespaVst() override;
 
     // SDK operations.
@@ -138,6 +153,8 @@ public:
     void SetHostTempo(float bpm);
     void UpdateTimeInfo(bool force);
     float GetMg1LedStatus() const noexcept { return tg_->GetMg1LedStatus(); }
+    // The instrument's description of program row `index`.
+    PARAM_DESC ProgRowDesc(int index) const noexcept { return progRow_(index); }
     float GetMg2LedStatus() const noexcept { return tg_->GetMg2LedStatus(); }
 
     // Chunks.
@@ -160,7 +177,10 @@ public:
     bool IsEdited() const noexcept;
     uint8_t GetGeneral(int index) const noexcept;
     const uint8_t* AllData() const noexcept { return allData_.get(); }
-    HespaTG& TG() noexcept { return *tg_; }
+    // Hespa's tone generator (throws std::bad_cast for another instrument of the family).
+    HespaTG& TG() { return dynamic_cast<synth::FamilyToneGeneratorAdapter<HespaTG>&>(*tg_).Get(); }
+    synth::FamilyToneGenerator& ToneGenerator() noexcept { return *tg_; }
+    uint32_t InstrumentCode() const noexcept { return identity_.code; }
     Q53710FxMultiEffector& Effect(int slot) noexcept { return *effects_[size_t(slot == 2 ? 1 : 0)]; }
     bool EffectSwitch(int slot) const noexcept { return fxSwitch_[slot == 2 ? 1 : 0]; }
     MuteState GetMuteState() const noexcept { return muteState_; }
@@ -209,8 +229,9 @@ private:
     void midiEvent_(uint8_t status, uint8_t data1, uint8_t data2, int offset);
     bool midiPasses_(uint8_t status) const noexcept;
 
+    FamilyIdentity identity_;
     std::unique_ptr<uint8_t[]> allData_;
-    std::unique_ptr<HespaTG> tg_;
+    std::unique_ptr<synth::FamilyToneGenerator> tg_;
     std::vector<std::unique_ptr<Q53710FxMultiEffector>> effects_;
     bool fxProcess_[2] = {};
     bool fxSwitch_[2] = {};

@@ -73,6 +73,8 @@ std::optional<IntegerGrid> integerGrid(const PARAM_DESC& row) {
         return IntegerGrid{2001, scaledMin(row)};
     case 31:
         return IntegerGrid{1501, 0};
+    case 32: // continuous semitones, exchanged in hundredths from the minimum
+        return IntegerGrid{4801, 0};
     default:
         return std::nullopt;
     }
@@ -265,6 +267,7 @@ std::string SynthParameterFormat::Display(const PARAM_DESC& row, float v, const 
     case 24:
         return FloatToStringTable(row, v, sources);
     case 20:
+    case 32:
         return FloatToStringSignedFloat2Point2(row, v, false);
     case 29:
         return FloatToStringUnsignedInt3(row, v, false);

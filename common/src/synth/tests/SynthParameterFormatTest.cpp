@@ -26,6 +26,9 @@ TEST(SynthParameterFormat, DisplayFollowsTheFormatCode) {
         {MakeParamDesc(6, "track", -2, 2, 0), 0.0f, "-2.00"},
         {MakeParamDesc(10, "eg", -5, 5, 0), 1.0f, "+5.00"},
         {MakeParamDesc(20, "int", -10, 10, 0), 0.25f, "- 5.00"},
+        {MakeParamDesc(32, "smooth", -24, 24, 0), 0.5f, "+ 0.00"},
+        {MakeParamDesc(32, "smooth", -24, 24, 0), 0.0f, "-24.00"},
+        {MakeParamDesc(32, "smooth", -24, 24, 0), 1.0f, "+24.00"},
         {MakeParamDesc(5, "level", 0, 10, 8), 0.8f, "8.00"},
         {MakeParamDesc(29, "voices", 1, 128, 16, nullptr, 128), 1.0f, "128"},
         {MakeParamDesc(29, "voices", 1, 128, 16, nullptr, 128), 0.0f, "  1"},
@@ -86,6 +89,9 @@ TEST(SynthParameterFormat, IntegerFormsRoundTrip) {
         {MakeParamDesc(18, "switch", 0, 1, 0, kTexts, 2), 1.0f, 1},
         {MakeParamDesc(31, "kbd", 0, 15, 0), 1.0f, 1500},
         {MakeParamDesc(16, "tune", 420, 460, 440), 0.5f, 44000},
+        {MakeParamDesc(32, "smooth", -24, 24, 0), 0.5f, 2400},
+        {MakeParamDesc(32, "smooth", -24, 24, 0), 1.0f, 4800},
+        {MakeParamDesc(32, "smooth", -24, 24, 0), 1.0f / 4800.0f, 1},
     };
     for (const Case& c : cases) {
         const int integer = SynthParameterFormat::ConvertFloatToIntValue(c.row, c.value);

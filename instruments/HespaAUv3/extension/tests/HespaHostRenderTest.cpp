@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 
 #include "MidiBytes.h"
+#include "HostRenderSupport.h"
 #include "TempDir.h"
 #include "host/ExtensionLoader.h"
 
@@ -29,82 +30,36 @@ constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChord
 constexpr uint8_t kChord[] = {48, 60, 64, 67};
 constexpr int kBasicPrograms = 6; // the last six: LPF12, LPF24, HPF, BPF, SR4, VQ40
 
-std::string quoted(const std::string& s) {
-    return "'" + s + "'";
-}
-
-std::vector<uint8_t> song() {
-    host::test::MidiTrack track;
-    track.tempo(0, 1000000);
-    track.event(kNoteOnMs, {0x90, 69, 100});
-    track.event(kNoteOffMs - kNoteOnMs, {0x80, 69, 0});
-    uint32_t now = kNoteOffMs;
-    for (uint8_t key : kChord) {
-        track.event(kChordOnMs - now, {0x90, key, 90});
-        now = kChordOnMs;
-    }
-    for (uint8_t key : kChord) {
-        track.event(kChordOffMs - now, {0x80, key, 0});
-        now = kChordOffMs;
-    }
-    track.end(kEndMs - now);
-    return host::test::midiFile(0, kDivision, {track});
-}
+using sorvik::testing::quoted;
 
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
-    const std::string log = (folder / "log.txt");
-    const std::string command = quoted(SORVIK_HOST_PROGRAM) + " " + arguments + " --extensions " +
-                                quoted(HESPA_EXTENSIONS_DIR) + " >" + quoted(log) + " 2>&1";
-    const int raw = std::system(command.c_str());
-    std::ifstream in(log);
-    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return sorvik::testing::runHost(SORVIK_HOST_PROGRAM, HESPA_EXTENSIONS_DIR, folder / "log.txt", arguments, output);
 }
 
 std::vector<float> readLeft(const std::string& path) {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file)
-        return {};
-    EXPECT_EQ(info.samplerate, kRate);
-    std::vector<float> interleaved(size_t(info.frames) * size_t(info.channels));
-    const sf_count_t read = sf_readf_float(file, interleaved.data(), info.frames);
-    sf_close(file);
-    std::vector<float> left;
-    for (sf_count_t i = 0; i < read; ++i)
-        left.push_back(interleaved[size_t(i) * size_t(info.channels)]);
+    int rate = 0;
+    std::vector<float> left = sorvik::testing::readLeft(path, &rate);
+    if (!left.empty()) {
+        EXPECT_EQ(rate, kRate);
+    }
     return left;
+}
+
+int factoryProgramCount() {
+    return sorvik::testing::factoryProgramCount(HESPA_EXTENSIONS_DIR, "Hespa");
+}
+
+double zeroCrossingFrequency(const std::vector<float>& x, size_t begin, size_t end) {
+    return sorvik::testing::zeroCrossingFrequency(x, begin, end, kRate);
+}
+
+std::vector<uint8_t> song() {
+    return sorvik::testing::noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs, kEndMs,
+                                         {std::begin(kChord), std::end(kChord)});
 }
 
 size_t frameOf(uint32_t ms) {
     return size_t(ms) * kRate / 1000;
-}
-
-double zeroCrossingFrequency(const std::vector<float>& x, size_t begin, size_t end) {
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
-    for (size_t i = std::max<size_t>(begin, 1); i < end && i < x.size(); ++i) {
-        const float a = x[i - 1], b = x[i];
-        if (a < 0.0f && b >= 0.0f) {
-            const double at = double(i - 1) + double(a) / double(a - b);
-            if (first < 0.0)
-                first = at;
-            last = at;
-            ++crossings;
-        }
-    }
-    return crossings > 1 ? double(crossings - 1) * kRate / (last - first) : 0.0;
-}
-
-int factoryProgramCount() {
-    host::ExtensionLoader loader(HESPA_EXTENSIONS_DIR);
-    std::string error;
-    auto extension = loader.load("Hespa", error);
-    EXPECT_TRUE(extension) << error;
-    int count = 0;
-    while (extension && extension->selectProgram(1, uint64_t(count)))
-        ++count;
-    return count;
 }
 
 TEST(HespaHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {

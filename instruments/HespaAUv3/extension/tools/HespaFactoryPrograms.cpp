@@ -1,81 +1,13 @@
 #include "HespaFactoryPrograms.h"
 
+#include "FamilyProgramRows.h"
+
 namespace hespa_resources {
 
 namespace {
 
-// Program rows used below.
-enum Row : int {
-    kVco1Wave = 1,
-    kVco1Semi = 2,
-    kVco1Level = 3,
-    kVco2Tune = 4,
-    kVco2Wave = 5,
-    kVco2Semi = 6,
-    kVco2Level = 7,
-    kVco3Tune = 8,
-    kVco3Wave = 9,
-    kVco3Semi = 10,
-    kVco3Level = 11,
-    kVco4Tune = 12,
-    kVco4Wave = 13,
-    kVco4Semi = 14,
-    kVco4Level = 15,
-    kPortamento = 16,
-    kDetune = 17,
-    kPwmSource = 20,
-    kPwmIntensity = 21,
-    kPwWidth = 22,
-    kNoise = 23,
-    kCutoff = 24,
-    kResonance = 25,
-    kEgInt = 26,
-    kKbdTrack = 27,
-    kFilterA = 28,
-    kFilterD = 29,
-    kFilterS = 30,
-    kFilterR = 31,
-    kAmpA = 32,
-    kAmpD = 33,
-    kAmpS = 34,
-    kAmpR = 35,
-    kOscMod = 36,
-    kOscModType = 37,
-    kOscModMode = 38,
-    kXModInt = 39,
-    kFmSource = 41,
-    kFmInt = 42,
-    kMg1Wave = 43,
-    kMg1Freq = 44,
-    kMg1Tempo = 46,
-    kMg2Wave = 49,
-    kMg2Freq = 50,
-    kMg2KeySync = 51,
-    kMg2Tempo = 52,
-    kTrigger = 56,
-    kKeyAssign = 58,
-    kArpRange = 60,
-    kArpMode = 61,
-    kArpSwitch = 62,
-    kMg1Dest = 72, // the panel's patch routes: MG 1, MG 2 and envelope
-    kMg2Dest = 73,
-    kEnvDest = 74,
-    kMg1Int = 80,
-    kMg2Int = 81,
-    kEnvInt = 82,
-    kWheelSrc = 67, // virtual patch 4, the mod wheel's route
-    kWheelDest = 75,
-    kWheelInt = 83,
-    kTotalVoices = 88,
-    kUnisonVoices = 89,
-    kUnisonDetune = 90,
-    kPan = 93,
-    kVolume = 94,
-    kFilterType = 101,
-    kOscDrive = 102,
-    kSr4Track = 104,
-    kAmpMode = 107,
-};
+// Program rows, by name.
+using enum velmar::sorvik::tools::FamilyRow;
 
 // Effect slots: type (menu index) and parameters.
 enum Fx : int { kFx1Type = 109, kFx1P1 = 110, kFx1P2 = 111, kFx2Type = 126, kFx2P1 = 127, kFx2P2 = 128 };

@@ -7,17 +7,12 @@
 
 #include <vector>
 
+#include "FamilyResources.h"
+
 namespace hespa_resources {
 
-struct Setting {
-    int flat = 0;
-    float value = 0.0f;
-};
-
-struct FactoryProgram {
-    const char* name = "";
-    std::vector<Setting> settings;
-};
+using velmar::sorvik::tools::FactoryProgram;
+using velmar::sorvik::tools::Setting;
 
 const std::vector<FactoryProgram>& hespaFactoryPrograms();
 

@@ -9,29 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "MacroTable.h"
+
 namespace hespa_resources {
 
-enum class Curve { Linear, Log, Quantized };
-
-struct MacroTarget {
-    int flat = 0; // the instrument's flat parameter index
-    Curve curve = Curve::Linear;
-    std::vector<float> table; // normalised instrument values, one per step (quantised curves)
-};
-
-struct MacroRow {
-    std::string name;                 // at most 15 characters
-    int steps = 0;                    // discrete values; 0 for a continuous control
-    std::vector<std::string> texts;   // display texts, one per step (may be empty)
-    std::vector<MacroTarget> targets; // the first one decides the value a program stores
-};
+using velmar::sorvik::tools::Curve;
+using velmar::sorvik::tools::MacroRow;
+using velmar::sorvik::tools::MacroTarget;
 
 // The table, given the names of the effect slot's types in menu order.
 std::vector<MacroRow> hespaMacroTable(const std::vector<std::string>& effectNames);
-
-// The macro value that makes the row's curves give the instrument values `values`
-// (indexed by flat parameter), and the instrument value a macro value gives a target.
-float macroValueFor(const MacroRow& row, const std::vector<float>& values);
-float curveValue(const MacroTarget& target, float macro);
 
 } // namespace hespa_resources

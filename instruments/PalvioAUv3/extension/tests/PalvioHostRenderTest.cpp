@@ -18,6 +18,7 @@
 #include <sys/wait.h>
 
 #include "MidiBytes.h"
+#include "HostRenderSupport.h"
 #include "TempDir.h"
 #include "host/EditorRenderer.h"
 #include "host/ExtensionLoader.h"
@@ -37,10 +38,6 @@ struct Note {
 constexpr Note kMelody[] = {{69, 100, 450}, {72, 500, 850}, {76, 900, 1250}, {81, 1300, 1650}};
 constexpr uint8_t kChord[] = {48, 60, 64, 67};
 constexpr uint32_t kChordOnMs = 1900, kChordOffMs = 2900, kEndMs = 3200;
-
-std::string quoted(const std::string& s) {
-    return "'" + s + "'";
-}
 
 std::vector<uint8_t> song() {
     struct Timed {
@@ -69,61 +66,32 @@ std::vector<uint8_t> song() {
 }
 
 // Runs sorvik-host; the status, and its output when it failed.
+// Frequency from the upward zero crossings (linearly interpolated) in [begin, end).
+using sorvik::testing::quoted;
+
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
-    const std::string log = (folder / "log.txt");
-    const std::string command = quoted(SORVIK_HOST_PROGRAM) + " " + arguments + " --extensions " +
-                                quoted(PALVIO_EXTENSIONS_DIR) + " >" + quoted(log) + " 2>&1";
-    const int raw = std::system(command.c_str());
-    std::ifstream in(log);
-    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return sorvik::testing::runHost(SORVIK_HOST_PROGRAM, PALVIO_EXTENSIONS_DIR, folder / "log.txt", arguments, output);
 }
 
 std::vector<float> readLeft(const std::string& path) {
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file)
-        return {};
-    EXPECT_EQ(info.samplerate, kRate);
-    std::vector<float> interleaved(size_t(info.frames) * size_t(info.channels));
-    const sf_count_t read = sf_readf_float(file, interleaved.data(), info.frames);
-    sf_close(file);
-    std::vector<float> left;
-    for (sf_count_t i = 0; i < read; ++i)
-        left.push_back(interleaved[size_t(i) * size_t(info.channels)]);
+    int rate = 0;
+    std::vector<float> left = sorvik::testing::readLeft(path, &rate);
+    if (!left.empty()) {
+        EXPECT_EQ(rate, kRate);
+    }
     return left;
 }
 
-// Frequency from the upward zero crossings (linearly interpolated) in [begin, end).
+int factoryProgramCount() {
+    return sorvik::testing::factoryProgramCount(PALVIO_EXTENSIONS_DIR, "Palvio");
+}
+
 double zeroCrossingFrequency(const std::vector<float>& x, size_t begin, size_t end) {
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
-    for (size_t i = std::max<size_t>(begin, 1); i < end && i < x.size(); ++i) {
-        const float a = x[i - 1], b = x[i];
-        if (a < 0.0f && b >= 0.0f) {
-            const double at = double(i - 1) + double(a) / double(a - b);
-            if (first < 0.0)
-                first = at;
-            last = at;
-            ++crossings;
-        }
-    }
-    return crossings > 1 ? double(crossings - 1) * kRate / (last - first) : 0.0;
+    return sorvik::testing::zeroCrossingFrequency(x, begin, end, kRate);
 }
 
 size_t frameOf(uint32_t ms) {
     return size_t(ms) * kRate / 1000;
-}
-
-int factoryProgramCount() {
-    host::ExtensionLoader loader(PALVIO_EXTENSIONS_DIR);
-    std::string error;
-    auto extension = loader.load("Palvio", error);
-    EXPECT_TRUE(extension) << error;
-    int count = 0;
-    while (extension && extension->selectProgram(1, uint64_t(count)))
-        ++count;
-    return count;
 }
 
 TEST(PalvioHostRender, EveryFactoryProgramSoundsAndRendersTheSameFromItsSavedState) {

@@ -1,81 +1,15 @@
 #include "PalvioFactoryPrograms.h"
 
+#include "FamilyProgramRows.h"
+
 #include <algorithm>
 
 namespace palvio_resources {
 
 namespace {
 
-// Program rows used below (display units of the instrument).
-enum Row : int {
-    kVco1Wave = 1,
-    kVco1Semi = 2,
-    kVco1Level = 3,
-    kVco2Tune = 4,
-    kVco2Wave = 5,
-    kVco2Semi = 6,
-    kVco2Level = 7,
-    kVco3Tune = 8,
-    kVco3Wave = 9,
-    kVco3Semi = 10,
-    kVco3Level = 11,
-    kVco4Tune = 12,
-    kVco4Wave = 13,
-    kVco4Semi = 14,
-    kVco4Level = 15,
-    kPortamento = 16,
-    kDetune = 17,
-    kPwmSource = 20,
-    kPwmIntensity = 21,
-    kPwWidth = 22,
-    kNoise = 23,
-    kCutoff = 24,
-    kResonance = 25,
-    kEgInt = 26,
-    kKbdTrack = 27,
-    kFilterA = 28,
-    kFilterD = 29,
-    kFilterS = 30,
-    kFilterR = 31,
-    kAmpA = 32,
-    kAmpD = 33,
-    kAmpS = 34,
-    kAmpR = 35,
-    kOscMod = 36,
-    kOscModType = 37,
-    kXModInt = 39,
-    kFmSource = 41,
-    kFmInt = 42,
-    kMg1Wave = 43,
-    kMg1Freq = 44,
-    kMg1TempoSync = 46,
-    kMg2Wave = 49,
-    kMg2Freq = 50,
-    kMg2TempoSync = 52,
-    kBendRange = 55,
-    kTrigger = 56,
-    kKeyAssign = 58,
-    kArpRange = 60,
-    kArpMode = 61,
-    kArpSwitch = 62,
-    kPatch1Src = 64, // virtual patches 1..4, beside the panel's matrix
-    kPatch1Dest = 72,
-    kPatch1Int = 80,
-    kPatchSrcA = 68, // the panel's matrix rows A..D (virtual patches 5..8)
-    kPatchDestA = 76,
-    kPatchIntA = 84,
-    kTotalVoices = 88,
-    kUnisonVoices = 89,
-    kUnisonDetune = 90,
-    kUnisonSpread = 91,
-    kAnalog = 92,
-    kVolume = 94,
-    kVco1Pcm = 97,
-    kVco2Pcm = 98,
-    kFilterType = 101,
-    kVcoGain = 102,
-    kAmpEgMode = 107,
-};
+// Program rows, by name.
+using enum velmar::sorvik::tools::FamilyRow;
 
 // Effect slot parameters and the slot ids used below.
 enum Fx : int { kFx1Type = 109, kFx1Switch = 110, kFx1Edit1 = 111, kFx1Edit2 = 112, kFx2Type = 113 };

@@ -1,0 +1,111 @@
+// What the extensions' host render tests share: running the built sorvik-host, reading its
+// WAV output, measuring a pitch, counting factory programs, and the test phrase of the
+// synthesizers (one note, then a chord). Tests that use it link sorvik_host and libsndfile
+// and have host/tests on their include path.
+#pragma once
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "MidiBytes.h"
+#include "host/ExtensionLoader.h"
+
+namespace sorvik::testing {
+
+inline std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Runs `program arguments --extensions extensions`, its output in `output` (through the
+// file `log`); the exit status, or -1 when it did not exit.
+inline int runHost(const std::string& program, const std::string& extensions, const std::string& log,
+                   const std::string& arguments, std::string& output)
+{
+    const std::string command =
+        quoted(program) + " " + arguments + " --extensions " + quoted(extensions) + " >" + quoted(log) + " 2>&1";
+    const int raw = std::system(command.c_str());
+    std::ifstream in(log);
+    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+// The left channel of a WAV file, and its rate through `rate`; empty when unreadable.
+inline std::vector<float> readLeft(const std::string& path, int* rate = nullptr)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return {};
+    if (rate)
+        *rate = info.samplerate;
+    std::vector<float> interleaved(size_t(info.frames) * size_t(info.channels));
+    const sf_count_t read = sf_readf_float(file, interleaved.data(), info.frames);
+    sf_close(file);
+    std::vector<float> left;
+    for (sf_count_t i = 0; i < read; ++i)
+        left.push_back(interleaved[size_t(i) * size_t(info.channels)]);
+    return left;
+}
+
+// Frequency from the rising zero crossings between two frames; 0 with fewer than two.
+inline double zeroCrossingFrequency(const std::vector<float>& x, size_t begin, size_t end, double rate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+    for (size_t i = std::max<size_t>(begin, 1); i < end && i < x.size(); ++i) {
+        const float a = x[i - 1], b = x[i];
+        if (a < 0.0f && b >= 0.0f) {
+            const double at = double(i - 1) + double(a) / double(a - b);
+            if (first < 0.0)
+                first = at;
+            last = at;
+            ++crossings;
+        }
+    }
+    return crossings > 1 ? double(crossings - 1) * rate / (last - first) : 0.0;
+}
+
+// How many programs of bank 1 the built extension selects.
+inline int factoryProgramCount(const std::string& extensions, const std::string& name)
+{
+    host::ExtensionLoader loader(extensions);
+    std::string error;
+    auto extension = loader.load(name, error);
+    if (!extension)
+        return 0;
+    int count = 0;
+    while (extension->selectProgram(1, uint64_t(count)))
+        ++count;
+    return count;
+}
+
+// At one tick a millisecond: note 69 from noteOn to noteOff, then `chord` from chordOn to
+// chordOff, ending at end.
+inline std::vector<uint8_t> noteThenChord(uint32_t noteOn, uint32_t noteOff, uint32_t chordOn, uint32_t chordOff,
+                                          uint32_t end, const std::vector<uint8_t>& chord)
+{
+    host::test::MidiTrack track;
+    track.tempo(0, 1000000);
+    track.event(noteOn, {0x90, 69, 100});
+    track.event(noteOff - noteOn, {0x80, 69, 0});
+    uint32_t now = noteOff;
+    for (uint8_t key : chord) {
+        track.event(chordOn - now, {0x90, key, 90});
+        now = chordOn;
+    }
+    for (uint8_t key : chord) {
+        track.event(chordOff - now, {0x80, key, 0});
+        now = chordOff;
+    }
+    track.end(end - now);
+    return host::test::midiFile(0, 1000, {track});
+}
+
+} // namespace sorvik::testing

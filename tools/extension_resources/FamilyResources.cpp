@@ -1,0 +1,211 @@
+#include "FamilyResources.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "ExtensionResources.h"
+#include "foundation/JsonWriter.h"
+#include "plugin/ByteWriter.h"
+#include "plugin/ControlChangeMap.h"
+#include "plugin/MacroSetLinear.h"
+#include "plugin/MacroSetLogCurved.h"
+#include "plugin/MacroSetQuantized.h"
+#include "plugin/ParameterDescription.h"
+#include "plugin/PluginMacroControllable.h"
+
+namespace velmar::sorvik::tools {
+
+namespace {
+
+using Processor = velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>;
+
+constexpr int kFlatParameters = 147;
+constexpr float kTolerance = 1.0e-3f;
+const char* const kInitName = "Init Program";
+
+std::vector<float> instrumentValues(velmar::pelk::Generator<float>& generator) {
+    std::vector<float> values(kFlatParameters);
+    for (int i = 0; i < kFlatParameters; ++i)
+        values[size_t(i)] = generator.getParameter(i);
+    return values;
+}
+
+std::vector<float> macroValues(const std::vector<MacroRow>& table, const std::vector<float>& values) {
+    std::vector<float> macros;
+    for (const MacroRow& row : table)
+        macros.push_back(macroValueFor(row, values));
+    return macros;
+}
+
+std::unique_ptr<velmar::pelk::MacroSetBase> makeCurve(const MacroTarget& target) {
+    switch (target.curve) {
+    case Curve::Linear:
+        return std::make_unique<velmar::pelk::MacroSetLinear>(target.flat, 0.0f, 1.0f);
+    case Curve::Log:
+        return std::make_unique<velmar::pelk::MacroSetLogCurved>(target.flat, 0.0f, 1.0f);
+    case Curve::Quantized:
+        break;
+    }
+    velmar::pelk::ByteWriter payload;
+    payload.writeI32(target.flat);
+    for (float v : target.table)
+        payload.writeF32(v);
+    return std::make_unique<velmar::pelk::MacroSetQuantized>(payload.bytes().data(), payload.size());
+}
+
+std::vector<uint8_t> controlChunk(const MacroRow& row) {
+    velmar::pelk::ParameterDescription description;
+    std::snprintf(description.name, sizeof description.name, "%s", row.name.c_str());
+    description.minimum = 0.0f;
+    description.maximum = 1.0f;
+    description.steps = float(row.steps);
+    std::vector<std::unique_ptr<velmar::pelk::MacroSetBase>> curves;
+    for (const MacroTarget& target : row.targets)
+        curves.push_back(makeCurve(target));
+    return ExtensionResources::controlChunk(description, std::move(curves));
+}
+
+std::vector<uint8_t> seedMacroChunk(const std::vector<MacroRow>& table,
+                                    const std::vector<float>& initValues) {
+    std::vector<std::vector<uint8_t>> controls;
+    for (const MacroRow& row : table)
+        controls.push_back(controlChunk(row));
+    return ExtensionResources::seedMacroChunk(controls, initValues, kInitName);
+}
+
+void applySettings(velmar::pelk::Generator<float>& generator, const std::vector<Setting>& settings,
+                   const FamilyResourceSpec& spec) {
+    for (const Setting& setting : settings)
+        generator.setParameter(setting.flat, spec.normalised(setting));
+}
+
+// Carries the instrument's current values into the macro parameters and checks that the
+// macro parameters give them back.
+bool applyToMacros(Processor& processor, const FamilyResourceSpec& spec, const std::string& name) {
+    auto* generator = processor.getGenerator();
+    auto* controller = processor.getController();
+    const std::vector<float> wanted = instrumentValues(*generator);
+    const std::vector<float> macros = macroValues(spec.table, wanted);
+    for (size_t i = 0; i < spec.table.size(); ++i) {
+        controller->getControl(i)->setParameter(macros[i]);
+        controller->getControl(i)->setFutureParameter(macros[i]);
+    }
+    bool ok = true;
+    for (size_t i = 0; i < spec.table.size(); ++i) {
+        const int flat = spec.table[i].targets.front().flat;
+        const float got = generator->getParameter(flat);
+        if (std::fabs(got - wanted[size_t(flat)]) > kTolerance) {
+            std::fprintf(stderr, "%s: program \"%s\": macro %zu (%s) gives %f for parameter %d, not %f\n",
+                         spec.generatorName.c_str(), name.c_str(), i, spec.table[i].name.c_str(), double(got),
+                         flat, double(wanted[size_t(flat)]));
+            ok = false;
+        }
+    }
+    controller->setProgramName(name);
+    return ok;
+}
+
+} // namespace
+
+bool writeFamilyResources(const std::filesystem::path& resources, const FamilyResourceSpec& spec) {
+    const std::filesystem::path folder = resources / spec.instrumentName;
+    const ExtensionResources files(spec.generatorName);
+    if (!files.createFolder(folder))
+        return false;
+
+    std::unique_ptr<velmar::pelk::Generator<float>> first = spec.descriptor.createGenerator();
+    first->initializeEditBuffer();
+    applySettings(*first, spec.base, spec);
+    const std::vector<float> initMacros = macroValues(spec.table, instrumentValues(*first));
+    first.reset();
+
+    Processor processor(spec.instrumentName, spec.descriptor.createGenerator());
+    auto* generator = processor.getGenerator();
+    auto* controller = processor.getController();
+    const std::vector<uint8_t> seed = seedMacroChunk(spec.table, initMacros);
+    if (!controller->loadMacroChunk(seed.data(), seed.size(), true) ||
+        controller->numParameters() != spec.table.size()) {
+        std::fprintf(stderr, "%s: the macro chunk did not load\n", spec.generatorName.c_str());
+        return false;
+    }
+
+    // Bank 1, the factory file; the instrument's own bank 0 keeps them too, so its chunk
+    // carries them.
+    bool ok = true;
+    for (size_t p = 0; p < spec.programs.size(); ++p) {
+        generator->initializeEditBuffer();
+        applySettings(*generator, spec.base, spec);
+        applySettings(*generator, spec.programs[p].settings, spec);
+        ok = applyToMacros(processor, spec, spec.programs[p].name) && ok;
+        generator->setProgramName(spec.programs[p].name);
+        generator->writeProgram(int(p));
+        controller->addProgramWithCurrentState(1);
+    }
+    ok = files.write(resources / "Factory2.prog", ExtensionResources::programBlock(*controller, 1)) && ok;
+
+    // Bank 0 holds Init, which is also the state the macro chunk starts in.
+    generator->initializeEditBuffer();
+    applySettings(*generator, spec.base, spec);
+    ok = applyToMacros(processor, spec, kInitName) && ok;
+    controller->addProgramWithCurrentState(0);
+    controller->setProgramIndex({0, 0});
+    const std::string& stem = spec.instrumentName;
+    ok = files.write(folder / (stem + ".macro"), controller->getMacroChunk()) && ok;
+
+    void* chunk = nullptr;
+    unsigned long chunkSize = 0;
+    generator->getChunk(&chunk, chunkSize);
+    const auto* chunkBytes = static_cast<const uint8_t*>(chunk);
+    ok = chunkSize > 0 &&
+         files.write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) &&
+         ok;
+
+    ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;
+    const nlohmann::json defaults = ExtensionResources::parameterDefaults(initMacros);
+    ok = files.writeText(folder / "parameters.json", fnd::writeJson(defaults)) && ok;
+
+    velmar::pelk::ControlChangeMap ccMap;
+    for (const auto& [cc, name] : spec.controllers) {
+        const auto row = std::find_if(spec.table.begin(), spec.table.end(),
+                                      [&](const MacroRow& r) { return r.name == name; });
+        if (row == spec.table.end()) {
+            std::fprintf(stderr, "%s: no macro parameter \"%s\" for CC %d\n", spec.generatorName.c_str(),
+                         name.c_str(), cc);
+            ok = false;
+            continue;
+        }
+        ccMap.set(uint8_t(cc), uint64_t(row - spec.table.begin()));
+    }
+    nlohmann::json ccState = nlohmann::json::object();
+    ccMap.store(ccState);
+    ok = files.writeText(folder / (stem + ".ccmap"), fnd::writeJson(ccState)) && ok;
+
+    nlohmann::json indice = nlohmann::json::array();
+    nlohmann::json texts = nlohmann::json::array();
+    for (size_t i = 0; i < spec.table.size(); ++i) {
+        if (spec.table[i].texts.empty())
+            continue;
+        indice.push_back(i);
+        texts.push_back(spec.table[i].texts);
+    }
+    const nlohmann::json manifest = {
+        {"processor",
+         {{"plugin_chunk", stem + ".chunk"},
+          {"macro_chunk", stem + ".macro"},
+          {"parameter_expressions", {{"indice", indice}, {"parameters", texts}}},
+          {"automation", {{"blacklist", nlohmann::json::array()}}},
+          {"cc_map", stem + ".ccmap"},
+          {"parameter_description", "parameters.json"},
+          {"misc_chunk", stem + ".misc"}}},
+        {"controller",
+         {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
+    };
+    ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
+    return ok;
+}
+
+} // namespace velmar::sorvik::tools

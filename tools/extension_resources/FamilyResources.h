@@ -1,0 +1,49 @@
+#pragma once
+
+// The resources of an extension whose instrument is a VST-style class with flat
+// parameters behind the macro layer: the setup manifest "<Name>/readme.json" with the
+// files it names (engine chunk, macro chunk, parameter defaults, misc chunk, controller
+// map) and the factory bank "Factory2.prog". Programs are set on the instrument itself,
+// then carried into the macro parameters through the inverse of their response curves;
+// a program the macro parameters cannot reproduce fails the generator.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "MacroTable.h"
+#include "plugin/ExtensionDescriptor.h"
+
+namespace velmar::sorvik::tools {
+
+// A value in the instrument's own units (see FamilyResourceSpec::normalised).
+struct Setting {
+    int flat = 0;
+    float value = 0.0f;
+};
+
+struct FactoryProgram {
+    const char* name = "";
+    std::vector<Setting> settings;
+};
+
+struct FamilyResourceSpec {
+    std::string generatorName; // names the generator in diagnostics
+    std::string instrumentName;
+    velmar::pelk::ExtensionDescriptor descriptor;
+    std::vector<MacroRow> table;
+    // What every program (Init included) starts from, and the factory programs.
+    std::vector<Setting> base;
+    std::vector<FactoryProgram> programs;
+    // The instrument's normalised value of a setting.
+    std::function<float(const Setting&)> normalised;
+    // Controller (or ControlChangeMap::kPitchBendKey) to the name of the macro row it moves.
+    std::vector<std::pair<int, std::string>> controllers;
+};
+
+// Writes every file into `resources`; false after reporting a failure on standard error.
+bool writeFamilyResources(const std::filesystem::path& resources, const FamilyResourceSpec& spec);
+
+} // namespace velmar::sorvik::tools
