@@ -258,6 +258,21 @@ void SVFinderViewController::makeNameViewCancelButtonPushed(MakeNameViewControll
     dismissViewController(true);
 }
 
+// ---- import through the document picker
+
+void SVFinderViewController::showFilesOption() {
+    auto picker = ui::DocumentPicker::documentPickerWithDocumentTypes(availableUTIs_, ui::DocumentPickerMode::Import);
+    picker->setAllowsMultipleSelection(true);
+    picker->setDelegate(this);
+    presentViewController(picker, true);
+}
+
+void SVFinderViewController::documentPickerDidPickDocumentsAtURLs(ui::DocumentPicker&,
+                                                                  const std::vector<std::string>& paths) {
+    if (!paths.empty())
+        importDocuments(paths);
+}
+
 // ---- move and copy
 
 void SVFinderViewController::presentDestinationPicker(const std::vector<size_t>& rows, bool copying) {

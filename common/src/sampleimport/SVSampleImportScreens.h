@@ -15,6 +15,7 @@
 #include "foundation/NotificationCenter.h"
 #include "plugin/SorvikAUv3DSPKernel.h"
 #include "ui/Button.h"
+#include "ui/DocumentPicker.h"
 #include "ui/MakeNameViewController.h"
 #include "ui/SVActionSheet.h"
 #include "ui/NavigationController.h"
@@ -54,9 +55,15 @@ bool chooseSample(Plugin* plugin, int index, uint64_t identifier);
 class SVFinderViewController : public ui::ViewController,
                                public ui::TableViewDataSource,
                                public ui::TableViewDelegate,
-                               public MakeNameViewControllerDelegate {
+                               public MakeNameViewControllerDelegate,
+                               public ui::DocumentPickerDelegate {
 public:
     SVFinderViewController(std::string path, std::string rootPath, bool onCloud);
+    // The document types offered by the import; default "public.audio".
+    void setAvailableUTIs(std::vector<std::string> utis) { availableUTIs_ = std::move(utis); }
+    // Opens the system document picker; the picked files are imported into this folder.
+    void showFilesOption();
+    void documentPickerDidPickDocumentsAtURLs(ui::DocumentPicker&, const std::vector<std::string>& paths) override;
 
     const std::string& path() const { return path_; }
     const std::string& rootPath() const { return rootPath_; }
@@ -112,6 +119,7 @@ private:
     std::shared_ptr<SVActionSheet> itemMenu_;
     // The pending prompt: a row to rename, or a new folder when none.
     std::optional<size_t> renameRow_;
+    std::vector<std::string> availableUTIs_{"public.audio"};
     std::string movedSelection_; // the chosen file when it is the one being moved
 
     std::string path_;

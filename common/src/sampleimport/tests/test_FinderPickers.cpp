@@ -163,3 +163,29 @@ TEST_F(FinderPickerFixture, ItemMenuRenamesThroughTheNamePrompt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FinderPickerFixture, PickedDocumentsAreImportedWithNumberedNames) {
+    const fs::path inbox = fs::path(dir.path()) / "Inbox";
+    fs::create_directories(inbox);
+    std::ofstream(inbox / "kick.wav") << "picked";
+    std::string chosen;
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    const auto id = center.addObserver(SVFinderFileSelectedNotification, nullptr, [&](const fnd::Notification& n) {
+        chosen = n.userInfo[SVFinderFileSelectedFilePath].asString();
+    });
+    ui::DocumentPicker::setPathProvider(
+        [&](ui::DocumentPickerMode, const std::string&) -> std::optional<std::string> {
+            return (inbox / "kick.wav").string();
+        });
+    browser->showFilesOption();
+    fnd::RunLoop::main().runFor(1.0);
+    ui::DocumentPicker::setPathProvider(nullptr);
+    center.removeObserver(id);
+    EXPECT_TRUE(fs::exists(docs / "kick - 1.wav"));
+    EXPECT_EQ(chosen, (docs / "kick - 1.wav").string());
+    EXPECT_EQ(browser->selectedItemPath(), chosen);
+}
+
+} // namespace
