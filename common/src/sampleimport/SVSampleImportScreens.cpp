@@ -258,6 +258,47 @@ void SVFinderViewController::makeNameViewCancelButtonPushed(MakeNameViewControll
     dismissViewController(true);
 }
 
+// ---- search
+
+void SVFinderSearchViewController::viewDidLoad() {
+    SVFinderViewController::viewDidLoad();
+    searchField_ = std::make_shared<ui::TextField>(cg::Rect{0, 0, view()->bounds().width(), 36});
+    searchField_->setPlaceholder("Search");
+    searchField_->addTarget(
+        [this](ui::Control&) { updateSearchResults(searchField_->text()); }, ui::ControlEvents::EditingChanged);
+    view()->addSubview(searchField_);
+}
+
+void SVFinderSearchViewController::viewWillLayoutSubviews() {
+    SVFinderViewController::viewWillLayoutSubviews();
+    const cg::Rect b = view()->bounds();
+    if (searchField_)
+        searchField_->setFrame({0, 0, b.width(), 36});
+    if (tableView())
+        tableView()->setFrame({0, 36, b.width(), b.height() - 36});
+}
+
+void SVFinderSearchViewController::reloadDatasource() {
+    master_ = finder::searchCandidates(path(), availableExtensions());
+}
+
+void SVFinderSearchViewController::updateSearchResults(const std::string& text) {
+    if (auto matches = finder::filterByName(master_, text)) {
+        setDatasource(std::move(*matches));
+        if (tableView())
+            tableView()->reloadData();
+    }
+}
+
+void SVFinderSearchViewController::selectRow(size_t row) {
+    if (row >= datasource().size())
+        return;
+    fnd::Value::Dictionary info;
+    info[SVFinderFileSelectedFilePath] = fnd::Value(datasource()[row].path);
+    fnd::NotificationCenter::defaultCenter().post(SVFinderFileSelectedNotification, navigationController(),
+                                                  fnd::Value(info));
+}
+
 // ---- import through the document picker
 
 void SVFinderViewController::showFilesOption() {

@@ -22,6 +22,7 @@
 #include "ui/SVFinderFileOperations.h"
 #include "ui/TableView.h"
 #include "ui/TableViewCell.h"
+#include "ui/TextField.h"
 #include "ui/ViewController.h"
 
 namespace velmar::pelk {
@@ -74,8 +75,9 @@ public:
     finder::SortType sortType() const { return sortType_; }
     void setSortType(finder::SortType type);
     const std::vector<finder::Item>& datasource() const { return datasource_; }
+    void setDatasource(std::vector<finder::Item> items) { datasource_ = std::move(items); }
 
-    void reloadDatasource();
+    virtual void reloadDatasource();
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
@@ -155,6 +157,24 @@ private:
     std::vector<std::string> sources_;
     bool copying_ = false;
     std::function<void()> onClose_;
+};
+
+// The search of the file browser: every file below the folder whose name holds the
+// typed text (two characters or more; case and accents ignored), in listing order.
+class SVFinderSearchViewController : public SVFinderViewController {
+public:
+    using SVFinderViewController::SVFinderViewController;
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    void reloadDatasource() override;
+    void updateSearchResults(const std::string& text);
+    void selectRow(size_t row) override;
+    const std::vector<finder::Item>& masterDatasource() const { return master_; }
+    const std::shared_ptr<ui::TextField>& searchField() const { return searchField_; }
+
+private:
+    std::vector<finder::Item> master_;
+    std::shared_ptr<ui::TextField> searchField_;
 };
 
 // The sample list screen: the entries of one list of the sample library (the factory

@@ -189,3 +189,25 @@ TEST_F(FinderPickerFixture, PickedDocumentsAreImportedWithNumberedNames) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FinderPickerFixture, SearchFindsFilesBelowTheFolder) {
+    std::ofstream(docs / "Drums" / "Skid.wav") << "s";
+    std::ofstream(docs / "Café.wav") << "c";
+    auto search = std::make_shared<SVFinderSearchViewController>(docs.string(), docs.string(), false);
+    search->setAvailableExtensions(std::vector<std::string>{"wav"});
+    browser->presentViewController(std::make_shared<ui::NavigationController>(search), false);
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(search->masterDatasource().size(), 4u);
+    EXPECT_TRUE(search->datasource().empty());
+    search->updateSearchResults("ki");
+    EXPECT_EQ(search->datasource().size(), 2u); // kick.wav, Skid.wav
+    search->updateSearchResults("k");
+    EXPECT_EQ(search->datasource().size(), 2u);
+    search->updateSearchResults("cafe");
+    ASSERT_EQ(search->datasource().size(), 1u);
+    EXPECT_EQ(search->datasource()[0].name, "Café.wav");
+}
+
+} // namespace
