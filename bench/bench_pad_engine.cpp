@@ -28,7 +28,8 @@ float stepValue(int value, int minimum, int maximum) {
     return float(value - minimum) / float(maximum - minimum);
 }
 
-// range(0): effect type of the slot (0 bypass, 15 hall reverb).
+// range(0): effect type of the slot (0 bypass, 15 hall reverb); range(1): the instrument
+// settings (0 Fiskel, Norrow and Zentor; 1 Obrim, whose odd pads play backward).
 void BM_PadEngineSixteenPads(benchmark::State& state) {
     namespace fs = std::filesystem;
     const fs::path scratch = fs::temp_directory_path() / "sorvik-bench-pad-engine";
@@ -43,7 +44,10 @@ void BM_PadEngineSixteenPads(benchmark::State& state) {
 
     velmar::pelk::CorvoSampleLibrary library;
     library.import("Fiskel");
-    Corvo engine(kRate, 10.0f, Corvo::EGTimeSettings{}, 16, 1, false);
+    const bool obrim = state.range(1) == 1;
+    Corvo engine(kRate, 10.0f,
+                 obrim ? Corvo::EGTimeSettings{5000, 10000, 10000, 5000} : Corvo::EGTimeSettings{}, 16, 1,
+                 obrim);
     engine.setSampleLibrary(&library);
     const uint64_t id = velmar::pelk::ListItem::identifierFor(2, "Loops/090 Boom Bap.wav");
     for (int p = 0; p < 16; ++p) {
@@ -54,6 +58,7 @@ void BM_PadEngineSixteenPads(benchmark::State& state) {
         engine.setParameterValueAsFloat(19 * p + 14, 1.0f); // sustain: the pads keep sounding
         engine.setParameterValueAsFloat(19 * p + 17, float(p) / 15.0f);
         engine.setParameterValueAsFloat(19 * p + 18, p % 2 ? 1.0f : 0.0f);
+        engine.setParameterValueAsFloat(19 * p + 5, obrim && p % 2 ? 1.0f : 0.0f);
     }
     engine.setParameterValueAsFloat(304, stepValue(int(state.range(0)), 0, 29));
     engine.waitForSamples();
@@ -84,4 +89,4 @@ void BM_PadEngineSixteenPads(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_PadEngineSixteenPads)->Arg(0)->Arg(15)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PadEngineSixteenPads)->Args({0, 0})->Args({15, 0})->Args({15, 1})->Unit(benchmark::kMicrosecond);

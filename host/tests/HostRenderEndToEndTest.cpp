@@ -16,6 +16,7 @@
 
 #include <sys/wait.h>
 
+#include "HostRenderSupport.h"
 #include "MidiBytes.h"
 #include "TemporaryFolder.h"
 
@@ -124,19 +125,8 @@ int64_t frameOf(uint32_t ms, int rate) {
 
 // Frequency from the upward zero crossings (linearly interpolated) in [begin, end).
 double zeroCrossingFrequency(const std::vector<float>& x, int64_t begin, int64_t end, int rate) {
-    double first = -1.0, last = -1.0;
-    int crossings = 0;
-    for (int64_t i = std::max<int64_t>(begin, 1); i < end && i < int64_t(x.size()); ++i) {
-        const float a = x[size_t(i - 1)], b = x[size_t(i)];
-        if (a < 0.0f && b >= 0.0f) {
-            const double at = double(i - 1) + double(a) / double(a - b);
-            if (first < 0.0)
-                first = at;
-            last = at;
-            ++crossings;
-        }
-    }
-    return crossings > 1 ? double(crossings - 1) * rate / (last - first) : 0.0;
+    return sorvik::testing::zeroCrossingFrequency(x, size_t(std::max<int64_t>(begin, 0)), size_t(std::max<int64_t>(end, 0)),
+                                                  rate);
 }
 
 double cents(double measured, double expected) {

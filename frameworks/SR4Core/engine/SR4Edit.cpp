@@ -101,7 +101,8 @@ void CSR4Vst::SetProgParamModified(bool modified) {
     }
 }
 
-void CSR4Vst::ProcComplexCompare(bool on) {
+void CSR4Vst::ProcComplexCompare(int value) {
+    const bool on = value != 0;
     if (on) {
         PullEditState();
         m_pAll->compareBuffer = m_pAll->editBuffer;

@@ -80,34 +80,6 @@ uint8_t* codecBuffer() {
     return buffer;
 }
 
-// Inflates a compressed all-data chunk into `out` (kAllBytes, zeroed first).
-bool DecompressAllData(const uint8_t* data, unsigned long size, uint8_t* out) {
-    if (size < 32)
-        return false;
-    std::lock_guard<std::mutex> lock(codecMutex());
-    uint8_t* buffer = codecBuffer();
-    if (!buffer)
-        return false;
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK)
-        return false;
-    stream.next_in = const_cast<Bytef*>(data + 32);
-    stream.avail_in = uInt(size - 32);
-    stream.next_out = buffer;
-    stream.avail_out = uInt(kCodecBytes);
-    const int result = inflate(&stream, Z_FINISH);
-    const unsigned long n = stream.total_out;
-    inflateEnd(&stream);
-    if (result != Z_STREAM_END || n + 32 > kAllBytes)
-        return false;
-    std::memset(out, 0, kAllBytes);
-    std::memcpy(out, data, 32);
-    std::memcpy(out + 32, buffer, n);
-    writeWord(out, 4, uint32_t(n + 24));
-    writeWord(out, 12, readWord(out, 12) & ~1u);
-    return true;
-}
-
 void clearNestedHeadersAll(SR4::tagSR4AllParam& all) {
     for (auto& bank : all.banks) {
         std::memset(&bank.header, 0, 32);
@@ -210,41 +182,71 @@ int CSR4Vst::GetChunk(void** data, bool isPreset) {
     return int(kProgBytes);
 }
 
+bool CSR4Vst::CompressAllData(const uint8_t* image, int size) {
+    if (!image || size < 32)
+        return false;
+    std::lock_guard<std::mutex> lock(codecMutex());
+    uint8_t* buffer = codecBuffer();
+    z_stream stream{};
+    if (!buffer || deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK)
+        return false;
+    stream.next_in = const_cast<Bytef*>(image + 32);
+    stream.avail_in = uInt(size - 32);
+    stream.next_out = buffer;
+    stream.avail_out = uInt(kCodecBytes);
+    const bool ended = deflate(&stream, Z_FINISH) == Z_STREAM_END;
+    const unsigned long c = stream.total_out;
+    const bool clean = deflateEnd(&stream) == Z_OK;
+    if (!ended || !clean)
+        return false;
+    const unsigned long total = c + 32;
+    if (m_iCompressedCapacity < total) {
+        NqtMemFree(m_pCompressed);
+        m_pCompressed = static_cast<uint8_t*>(NqtMemAlloc(c + 16416));
+        m_iCompressedCapacity = m_pCompressed ? c + 16416 : 0;
+        m_iCompressedSize = 0;
+    }
+    if (!m_pCompressed)
+        return false;
+    std::memcpy(m_pCompressed, image, 32);
+    std::memcpy(m_pCompressed + 32, buffer, c);
+    writeWord(m_pCompressed, 4, uint32_t(total - 8));
+    writeWord(m_pCompressed, 12, readWord(m_pCompressed, 12) | 1u);
+    m_iCompressedSize = total;
+    return true;
+}
+
+bool CSR4Vst::DecompressAllData(const uint8_t* data, int size, tagSR4AllParam* out) {
+    if (!data || !out || size < 32)
+        return false;
+    std::lock_guard<std::mutex> lock(codecMutex());
+    uint8_t* buffer = codecBuffer();
+    z_stream stream{};
+    if (!buffer || inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = const_cast<Bytef*>(data + 32);
+    stream.avail_in = uInt(size - 32);
+    stream.next_out = buffer;
+    stream.avail_out = uInt(kCodecBytes);
+    const int result = inflate(&stream, Z_FINISH);
+    const unsigned long n = stream.total_out;
+    inflateEnd(&stream);
+    if (result != Z_STREAM_END || n + 32 > kAllBytes)
+        return false;
+    auto* bytes = reinterpret_cast<uint8_t*>(out);
+    std::memset(bytes, 0, kAllBytes);
+    std::memcpy(bytes, data, 32);
+    std::memcpy(bytes + 32, buffer, n);
+    writeWord(bytes, 4, uint32_t(n + 24));
+    writeWord(bytes, 12, readWord(bytes, 12) & ~1u);
+    return true;
+}
+
 int CSR4Vst::GetChunkAllData(void** data) {
     void* image = nullptr;
     GetAllData(&image);
     SetHeaderFxb(image);
-    bool compressed = false;
-    {
-        std::lock_guard<std::mutex> lock(codecMutex());
-        uint8_t* buffer = codecBuffer();
-        z_stream stream{};
-        if (buffer && deflateInit(&stream, Z_DEFAULT_COMPRESSION) == Z_OK) {
-            stream.next_in = reinterpret_cast<Bytef*>(m_pAll.get()) + 32;
-            stream.avail_in = uInt(kAllBytes - 32);
-            stream.next_out = buffer;
-            stream.avail_out = uInt(kCodecBytes);
-            const bool ended = deflate(&stream, Z_FINISH) == Z_STREAM_END;
-            const unsigned long c = stream.total_out;
-            const bool clean = deflateEnd(&stream) == Z_OK;
-            if (ended && clean) {
-                const unsigned long total = c + 32;
-                if (m_iCompressedCapacity < total) {
-                    NqtMemFree(m_pCompressed);
-                    m_pCompressed = static_cast<uint8_t*>(NqtMemAlloc(c + 16416));
-                    m_iCompressedCapacity = m_pCompressed ? c + 16416 : 0;
-                }
-                if (m_pCompressed) {
-                    std::memcpy(m_pCompressed, m_pAll.get(), 32);
-                    std::memcpy(m_pCompressed + 32, buffer, c);
-                    writeWord(m_pCompressed, 4, uint32_t(total - 8));
-                    writeWord(m_pCompressed, 12, readWord(m_pCompressed, 12) | 1u);
-                    m_iCompressedSize = total;
-                    compressed = true;
-                }
-            }
-        }
-    }
+    const bool compressed = CompressAllData(reinterpret_cast<const uint8_t*>(m_pAll.get()), int(kAllBytes));
     if (compressed) {
         *data = m_pCompressed;
         return int(m_iCompressedSize);
@@ -278,7 +280,7 @@ int CSR4Vst::SetChunkAllData(const void* data, int size) {
     unsigned long length = (unsigned long)size;
     if (readWord(data, 12) & 1u) {
         inflated = static_cast<uint8_t*>(NqtMemAlloc(kAllBytes));
-        if (!inflated || !DecompressAllData(bytes, (unsigned long)size, inflated)) {
+        if (!inflated || !DecompressAllData(bytes, size, reinterpret_cast<tagSR4AllParam*>(inflated))) {
             NqtMemFree(inflated);
             return 0;
         }

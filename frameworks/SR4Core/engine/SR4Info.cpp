@@ -92,6 +92,26 @@ void CSR4Vst::GetComment(char* text) const {
     text[n] = '\0';
 }
 
+void CSR4Vst::GetAuthorIndexed(int bank, int program, char* text, bool useEdit) const {
+    if (!text || bank < 0 || bank > 3 || program < 0 || program > 127)
+        return;
+    const bool edit = useEdit && bank == m_pAll->status.bank && program == curProgram;
+    const char* author = edit ? m_pAll->editBuffer.author : m_pAll->banks[bank].programs[program].author;
+    const size_t n = strnlen(author, 24);
+    std::memcpy(text, author, n);
+    text[n] = '\0';
+}
+
+void CSR4Vst::GetCommentIndexed(int bank, int program, char* text, bool useEdit) const {
+    if (!text || bank < 0 || bank > 3 || program < 0 || program > 127)
+        return;
+    const bool edit = useEdit && bank == m_pAll->status.bank && program == curProgram;
+    const char* comment = edit ? m_pAll->editBuffer.comment : m_pAll->banks[bank].programs[program].comment;
+    const size_t n = strnlen(comment, 24);
+    std::memcpy(text, comment, n);
+    text[n] = '\0';
+}
+
 int CSR4Vst::GetCategory(int bank, int program) const {
     if (bank == -1 && program == -1)
         return m_pAll->editBuffer.category;

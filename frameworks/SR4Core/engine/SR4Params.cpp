@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "effects/FxUtility.h"
+#include "engine/SR4Strings.h"
 
 using Q7240::CParameter;
 
@@ -289,6 +290,49 @@ float CSR4Params::GetMaxValueOfParam(int kind, int index) {
 int CSR4Params::GetNumValuesOfParam(int kind, int index) {
     const auto* d = GetParamDesc(kind, index);
     return d ? d->numValues : 0;
+}
+
+bool CSR4Params::IsParameterString(int kind, int index) {
+    if (kind == kKindGeneral)
+        return true;
+    if (!IsIndexInRange(kind, index))
+        return false;
+    // The program rows' lists live with the display texts; the other kinds' listed rows are
+    // the patch, riff and transpose rows, the scale to output-gain rows and the switch rows.
+    switch (kind) {
+    case kKindProgram:
+        return CSR4Strings::ProgValueCount(index) > 0;
+    case kKindMisc:
+        return index <= 2;
+    case kKindGlobal:
+        return index >= 1 && index <= 14;
+    case kKindHost:
+        return index <= 2;
+    case kKindEditor:
+        return index <= 3;
+    default:
+        return false;
+    }
+}
+
+void CSR4Params::GetProgParamNameStatic(int index, char* text, int size) {
+    if (!text || size <= 0)
+        return;
+    const tagSR4ParamDesc* d = GetParamDesc(kKindProgram, index);
+    const size_t n = d ? strnlen(d->name, std::min(sizeof d->name, size_t(size - 1))) : 0;
+    if (n)
+        std::memcpy(text, d->name, n);
+    text[n] = '\0';
+}
+
+int CSR4Params::NormalizeProgParameter(bool keep, int index, int value) {
+    const auto* d = keep ? nullptr : GetParamDesc(kKindProgram, index);
+    return d ? std::clamp(value, int(d->min), int(d->max)) : value;
+}
+
+int CSR4Params::NormalizeGlobalParameter(int kind, int index, int value) {
+    const auto* d = kind == kKindGlobal || kind == kKindTune ? GetParamDesc(kind, index) : nullptr;
+    return d ? std::clamp(value, int(d->min), int(d->max)) : value;
 }
 
 int CSR4Params::ConvertUnivToIndivType(int u) {

@@ -128,6 +128,14 @@ public:
     static int ConvertIndivToUnivIndex(int kind, int index);
     static float ConvertIntToFloatValue(int kind, int index, int v);
     static int ConvertFloatToIntValue(int kind, int index, float x);
+    // A program value clamped to its row's integer range (unchanged when `keep`); a global
+    // or micro-tune value likewise, other kinds unchanged.
+    static int NormalizeProgParameter(bool keep, int index, int value);
+    static int NormalizeGlobalParameter(int kind, int index, int value);
+    // True when the row shows its values from a list of names (always for the general bytes).
+    static bool IsParameterString(int kind, int index);
+    // The name of program parameter `index`, at most size - 1 characters, terminated.
+    static void GetProgParamNameStatic(int index, char* text, int size);
     static int NormalizeBank(int b) { return b < 0 ? 0 : (b > 3 ? 3 : b); }
     static int NormalizeProgram(int p) { return p < 0 ? 0 : (p > 127 ? 127 : p); }
 

@@ -482,6 +482,8 @@ void CSR4Vst::WarmUpProcess() {
 // ---- parameters ----
 
 void CSR4Vst::SetProgParamToTG(int index, float value) {
+    if (index < 0 || index >= int(m_afPending.size()))
+        return;
     if (m_iTGMuteState == 1) {
         m_afPending[size_t(index)] = value;
         m_abPending[size_t(index)] = 1;
@@ -514,16 +516,13 @@ void CSR4Vst::SetProgParameter(int kind, int index, int value, bool fromControll
     if (!CSR4Params::IsIndexInRange(kind, index) || (kind != kKindProgram && kind != kKindMisc))
         return;
     const float f = CSR4Params::ConvertIntToFloatValue(kind, index, value);
+    if (IsParameterSameValue(kind, index, f, int(f)))
+        return;
     if (kind == kKindProgram) {
-        if (m_pAll->editBuffer.params[index] == f)
-            return;
         m_pAll->editBuffer.params[index] = f;
         SetProgParamToTG(index, f);
-        const auto* d = CSR4Params::GetParamDesc(kind, index);
-        value = std::clamp(value, int(d->min), int(d->max));
+        value = CSR4Params::NormalizeProgParameter(false, index, value);
     } else {
-        if (m_pAll->editBuffer.misc[index] == int(f))
-            return;
         m_pAll->editBuffer.misc[index] = int(f);
     }
     ProcIfComplexParameter(kind, index, value);
@@ -557,32 +556,29 @@ void CSR4Vst::SetGlobalParameter(int kind, int index, int value) {
     tagSR4GlobalParam& g = m_pAll->global;
     switch (kind) {
     case kKindGlobal: {
-        const auto* d = CSR4Params::GetParamDesc(kind, index);
-        value = std::clamp(value, int(d->min), int(d->max));
+        value = CSR4Params::NormalizeGlobalParameter(kind, index, value);
         const float f = CSR4Params::ConvertIntToFloatValue(kind, index, value);
-        if (g.params[index] == f)
+        if (IsParameterSameValue(kind, index, f, value))
             return;
         g.params[index] = f;
-        m_pTG->SetGlobalParameter(index, f, 0);
+        SetGlobalParamToTG(kind, index, f);
         break;
     }
     case kKindTune: {
-        value = std::clamp(value, -99, 99);
-        const int type = CSR4Params::ConvertFloatToIntValue(kKindGlobal, kScaleType, g.params[kScaleType]);
-        if (g.microTunes[type][index] == value)
+        value = CSR4Params::NormalizeGlobalParameter(kind, index, value);
+        if (IsParameterSameValue(kind, index, 0.0f, value))
             return;
-        g.microTunes[type][index] = int8_t(value);
-        if (type >= 4)
-            m_pTG->SetUserScale(type - 4, index, value);
+        g.microTunes[CurrentScaleType()][index] = int8_t(value);
+        SetGlobalParamToTG(kind, index, float(value));
         break;
     }
     case kKindHost:
-        if (g.host[index] == uint8_t(value))
+        if (IsParameterSameValue(kind, index, 0.0f, uint8_t(value)))
             return;
         g.host[index] = uint8_t(value);
         break;
     case kKindEditor:
-        if (g.editor[index] == uint8_t(value))
+        if (IsParameterSameValue(kind, index, 0.0f, uint8_t(value)))
             return;
         g.editor[index] = uint8_t(value);
         break;
@@ -631,74 +627,153 @@ float CSR4Vst::GetGlobalParameter(int kind, int index, bool asInt) const {
     }
 }
 
+bool CSR4Vst::IsParameterSameValue(int kind, int index, float value, int integer) const {
+    if (!CSR4Params::IsIndexInRange(kind, index))
+        return false;
+    const tagSR4GlobalParam& g = m_pAll->global;
+    switch (kind) {
+    case kKindProgram:
+        return m_pAll->editBuffer.params[index] == value;
+    case kKindGlobal:
+        return g.params[index] == value;
+    case kKindMisc:
+        return m_pAll->editBuffer.misc[index] == integer;
+    case kKindTune:
+        return g.microTunes[CurrentScaleType()][index] == integer;
+    case kKindHost:
+        return g.host[index] == integer;
+    case kKindEditor:
+        return g.editor[index] == integer;
+    case kKindGeneral:
+        return m_pAll->general[index] == integer;
+    default:
+        return false;
+    }
+}
+
+void CSR4Vst::SetGlobalParamToTG(int kind, int index, float value) {
+    if (!CSR4Params::IsIndexInRange(kind, index))
+        return;
+    if (kind == kKindGlobal) {
+        m_pTG->SetGlobalParameter(index, value, 0);
+    } else if (kind == kKindTune) {
+        const int type = CurrentScaleType();
+        if (type >= 4)
+            m_pTG->SetUserScale(type - 4, index, int(value));
+    }
+}
+
 void CSR4Vst::ProcIfComplexParameter(int kind, int index, int value) {
     switch (kind) {
     case kKindProgram:
-        if (index == kKeyAssignMode || index == kArpSwitch) {
-            if (GetProgParameter(kKindProgram, kKeyAssignHold, true) >= 1.0f)
-                SetProgParameter(kKindProgram, kKeyAssignHold, 0, false);
-            if (index == kKeyAssignMode && value == kChordMemory)
-                SynchronizeChordMemoryFromTG();
-        } else if (index == kTotalVoices) {
-            if (value < int(GetProgParameter(kKindProgram, kUnisonVoices, true)))
-                SetProgParameter(kKindProgram, kUnisonVoices, value, false);
-        } else if (index == kUnisonVoices) {
-            if (int(GetProgParameter(kKindProgram, kTotalVoices, true)) < value) {
-                SetProgParameter(kKindProgram, kTotalVoices, value, false);
-                SetProgParamToTG(kUnisonVoices, m_pAll->editBuffer.params[kUnisonVoices]);
-            }
-        }
+        if (index == kKeyAssignMode)
+            ProcComplexChordMemory(index, value);
+        else if (index == kArpSwitch)
+            ProcComplexArpeggiator(index, value);
+        else if (index == kTotalVoices)
+            ProcComplexTotalVoice(index, value);
+        else if (index == kUnisonVoices)
+            ProcComplexUnisonVoice(index, value);
         break;
     case kKindFx1:
+        if (index == 0)
+            ProcComplexProgFx1Switch(value);
+        break;
     case kKindFx2:
         if (index == 0)
-            ProcFxSwitch(kind - 1, m_pAll->editBuffer.fx[kind - 1].params[0] == 0.0f);
+            ProcComplexProgFx2Switch(value);
         break;
     case kKindGlobal:
-        if (index == kScaleType) {
-            if (value >= 4)
-                for (int note = 0; note < 12; ++note)
-                    m_pTG->SetUserScale(value - 4, note, m_pAll->global.microTunes[value][note]);
-        } else if (index >= 6 && index <= 9) {
-            for (int other = 6; other <= 9; ++other) {
-                if (other != index && value != -1 &&
-                    int(GetGlobalParameter(kKindGlobal, other, true)) == value)
-                    SetGlobalParameter(kKindGlobal, other, -1);
-            }
-            const int controller = value < 0 ? 127 : (value & 0x7F);
-            for (auto* effect : m_vpEffect)
-                effect->SetGlobalParameterInt(
-                    index - 6, (effect->GetGlobalParameterInt(index - 6) & 0x80) | controller, 0);
-        } else if (index >= 10 && index <= 13) {
-            for (auto* effect : m_vpEffect)
-                effect->SetGlobalParameterInt(
-                    index - 10, (effect->GetGlobalParameterInt(index - 10) & 0x7F) | (value ? 0x80 : 0), 0);
-        }
+        if (index == kScaleType)
+            ProcComplexScaleType(index, value);
+        else if (index >= 6 && index <= 9)
+            ProcComplexExtModSrcMidi(index, value);
+        else if (index >= 10 && index <= 13)
+            ProcComplexExtModPolarity(index, value);
         break;
     case kKindHost:
-        if (index == 1 || index == 2)
-            ProcGlobalFxSwitch(index - 1, value != 0);
+        if (index == 1)
+            ProcComplexGlobalFx1Switch(value);
+        else if (index == 2)
+            ProcComplexGlobalFx2Switch(value);
         break;
     case kKindEditor:
         if (index == 3)
-            m_bShowCCAssign = value != 0;
+            ProcComplexCCAssign(value);
         break;
     case kKindGeneral:
-        if (index == 4) {
-            ProcComplexCompare(value != 0);
-        } else if (index == 7) {
-            if (value != 0)
-                for (int other : {6, 3})
-                    if (m_pAll->general[other] != 0)
-                        SetGeneralParameter(other, 0, true);
-        } else if (index == 8) {
-            if (m_pAll->general[3] != 0)
-                SetGeneralParameter(3, 0, true);
-        }
+        if (index == 4)
+            ProcComplexCompare(value);
+        else if (index == 7)
+            ProcComplexProgramInfo(value);
+        else if (index == 8)
+            ProcComplexChordMemoryEdit(value);
         break;
     default:
         break;
     }
+}
+
+void CSR4Vst::ProcComplexArpeggiator(int, int) {
+    if (GetProgParameter(kKindProgram, kKeyAssignHold, true) >= 1.0f)
+        SetProgParameter(kKindProgram, kKeyAssignHold, 0, false);
+}
+
+void CSR4Vst::ProcComplexChordMemory(int index, int value) {
+    ProcComplexArpeggiator(index, value);
+    if (value == kChordMemory)
+        SynchronizeChordMemoryFromTG();
+}
+
+void CSR4Vst::ProcComplexTotalVoice(int, int value) {
+    if (value < int(GetProgParameter(kKindProgram, kUnisonVoices, true)))
+        SetProgParameter(kKindProgram, kUnisonVoices, value, false);
+}
+
+void CSR4Vst::ProcComplexUnisonVoice(int, int value) {
+    if (int(GetProgParameter(kKindProgram, kTotalVoices, true)) < value) {
+        SetProgParameter(kKindProgram, kTotalVoices, value, false);
+        SetProgParamToTG(kUnisonVoices, m_pAll->editBuffer.params[kUnisonVoices]);
+    }
+}
+
+void CSR4Vst::ProcComplexScaleType(int, int value) {
+    if (value < 4 || value >= int(std::size(m_pAll->global.microTunes)))
+        return;
+    for (int note = 0; note < 12; ++note)
+        m_pTG->SetUserScale(value - 4, note, m_pAll->global.microTunes[value][note]);
+}
+
+void CSR4Vst::ProcComplexExtModSrcMidi(int index, int value) {
+    if (index < 6 || index > 9)
+        return;
+    for (int other = 6; other <= 9; ++other)
+        if (other != index && value != -1 && int(GetGlobalParameter(kKindGlobal, other, true)) == value)
+            SetGlobalParameter(kKindGlobal, other, -1);
+    const int controller = value < 0 ? 127 : (value & 0x7F);
+    for (auto* effect : m_vpEffect)
+        effect->SetGlobalParameterInt(index - 6,
+                                      (effect->GetGlobalParameterInt(index - 6) & 0x80) | controller, 0);
+}
+
+void CSR4Vst::ProcComplexExtModPolarity(int index, int value) {
+    if (index < 10 || index > 13)
+        return;
+    for (auto* effect : m_vpEffect)
+        effect->SetGlobalParameterInt(
+            index - 10, (effect->GetGlobalParameterInt(index - 10) & 0x7F) | (value ? 0x80 : 0), 0);
+}
+
+void CSR4Vst::ProcComplexProgramInfo(int value) {
+    if (value != 0)
+        for (int other : {6, 3})
+            if (m_pAll->general[other] != 0)
+                SetGeneralParameter(other, 0, true);
+}
+
+void CSR4Vst::ProcComplexChordMemoryEdit(int) {
+    if (m_pAll->general[3] != 0)
+        SetGeneralParameter(3, 0, true);
 }
 
 void CSR4Vst::ProcFxSwitch(int slot, bool on) {
@@ -745,12 +820,10 @@ void CSR4Vst::RefreshAllParameters(bool mute) {
         m_pTG->GetChordMemory(reinterpret_cast<char*>(m_pAll->editBuffer.chordMemory));
     }
     for (int i = 0; i < 23; ++i)
-        m_pTG->SetGlobalParameter(i, m_pAll->global.params[i], 0);
-    const int type =
-        CSR4Params::ConvertFloatToIntValue(kKindGlobal, kScaleType, m_pAll->global.params[kScaleType]);
-    if (type >= 4)
-        for (int note = 0; note < 12; ++note)
-            m_pTG->SetUserScale(type - 4, note, m_pAll->global.microTunes[type][note]);
+        SetGlobalParamToTG(kKindGlobal, i, m_pAll->global.params[i]);
+    const int type = CurrentScaleType();
+    for (int note = 0; note < 12; ++note)
+        SetGlobalParamToTG(kKindTune, note, m_pAll->global.microTunes[type][note]);
     for (int slot = 0; slot < 2; ++slot)
         SendFxBlock(slot);
     SynchronizeEffects();
@@ -898,22 +971,18 @@ intptr_t CSR4Vst::EffectMasterCallback(AEffect* effect, int32_t opcode, int32_t 
     case audioMasterVendorSpecific:
         return self->VendorSpecific(effect->object, index, value);
     case audioMasterBeginEdit:
-    case audioMasterEndEdit: {
-        const int base = effect->object == static_cast<AudioEffect*>(self->m_vpEffect[0]) ? 109 : 173;
-        if (opcode == audioMasterBeginEdit)
-            self->beginEdit(index + base);
-        else
-            self->endEdit(index + base);
+        self->BeginEditFx(effect->object, index);
         return 0;
-    }
+    case audioMasterEndEdit:
+        self->EndEditFx(effect->object, index);
+        return 0;
     default:
         return 0;
     }
 }
 
 void CSR4Vst::AutomatedParameter(void* object, int index, float value) {
-    const int kind = object == static_cast<AudioEffect*>(m_vpEffect[0]) ? kKindFx1 : kKindFx2;
-    SetProgFxParameter(kind, index, value);
+    SetProgFxParameter(FxSlotOf(object) == 0 ? kKindFx1 : kKindFx2, index, value);
 }
 
 intptr_t CSR4Vst::VendorSpecific(void* object, int index, intptr_t value) {
@@ -921,14 +990,16 @@ intptr_t CSR4Vst::VendorSpecific(void* object, int index, intptr_t value) {
         return 0;
     if (index == 4) {
         SynchronizeEffects();
+        SetProgParamModified(!CompareEditBuffer());
         return 0;
     }
     if (index == 0) {
-        const int slot = object == static_cast<AudioEffect*>(m_vpEffect[0]) ? 0 : 1;
+        const int slot = FxSlotOf(object);
         if (uint32_t(value) == m_pAll->editBuffer.fx[slot].type)
             return 0;
         m_pAll->editBuffer.fx[slot].type = uint32_t(value);
         SynchronizeEffects();
+        SetProgParamModified(!CompareEditBuffer());
         return value;
     }
     return 0;

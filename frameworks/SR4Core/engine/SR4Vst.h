@@ -39,6 +39,8 @@ public:
     ~CSR4Vst() override;
 
     bool Initialize();
+    // Sends the edit buffer, the global record and the chord memory to the tone generator.
+    void InitializeTG();
 
     // Host interface.
     void setSampleRate(float rate) override;
@@ -109,7 +111,6 @@ public:
     void SetCCParam(int controller, int parameter);
     int GetCCParam(int controller) const;
     void ShowCCAssign(bool flag) { m_bShowCCAssign = flag; }
-    void ProcComplexCCAssign(int value) { m_bShowCCAssign = value != 0; }
     int NoteOnCount() const { return m_iNoteOnCount; }
     int NoteOnCountWithDamper() const { return m_iNoteOnCountDamper; }
     int NoteOnCountOf(int note) const { return m_aiNoteOn[size_t(note & 127)]; }
@@ -212,7 +213,8 @@ public:
     int CheckFileExtension(const char* path) const;
     static int StringCompareNCS(const char* a, const char* b, int n);
     static void GetPluginNameForAppDataDir(char* text, int size);
-    void GetPluginSupportPath(char*, int, int) {}
+    // Offered for the embedding program and does nothing: the buffer is left as it was.
+    void GetPluginSupportPath(char*, unsigned long, bool) {}
     void LoadTemplateProgram(int) {}
 
     // Edit buffer, compare and program operations.
@@ -267,6 +269,10 @@ public:
     void SetComment(const char* text);
     void GetAuthor(char* text) const;
     void GetComment(char* text) const;
+    // A stored program's texts (or the edit buffer's for the current selection with
+    // `useEdit`), 24 characters at most and terminated, as `GetAuthor` writes them.
+    void GetAuthorIndexed(int bank, int program, char* text, bool useEdit) const;
+    void GetCommentIndexed(int bank, int program, char* text, bool useEdit) const;
     int GetCategory(int bank, int program) const;
     std::string GetCategoryName() const { return GetCategoryName(m_pAll->editBuffer.category); }
     std::string GetCategoryName(int category) const;
@@ -302,6 +308,38 @@ public:
     std::string GetParameterString(int kind, int index, int value) const;
     std::string GetParameterDisplay(int kind, int index) const;
     void GetParameterLabel(int kind, int index, char* text);
+
+    // Parameter plumbing the wrappers expose: the equality check of the setters, the
+    // tone-generator sends and the complex-parameter step with its handlers.
+    bool IsParameterSameValue(int kind, int index, float value, int integer) const;
+    void SetProgParamToTG(int index, float value);
+    void SetGlobalParamToTG(int kind, int index, float value);
+    void ProcIfComplexParameter(int kind, int index, int value);
+    void ProcComplexArpeggiator(int index, int value);
+    void ProcComplexChordMemory(int index, int value);
+    void ProcComplexTotalVoice(int index, int value);
+    void ProcComplexUnisonVoice(int index, int value);
+    // The argument is the switch's integer form; the slot follows the stored switch value.
+    void ProcComplexProgFx1Switch(int) { ProcFxSwitch(0, m_pAll->editBuffer.fx[0].params[0] == 0.0f); }
+    void ProcComplexProgFx2Switch(int) { ProcFxSwitch(1, m_pAll->editBuffer.fx[1].params[0] == 0.0f); }
+    void ProcComplexScaleType(int index, int value);
+    void ProcComplexExtModPolarity(int index, int value);
+    void ProcComplexExtModSrcMidi(int index, int value);
+    void ProcComplexGlobalFx1Switch(int value) { ProcGlobalFxSwitch(0, value != 0); }
+    void ProcComplexGlobalFx2Switch(int value) { ProcGlobalFxSwitch(1, value != 0); }
+    void ProcComplexKeyFocus(int) {}
+    void ProcComplexToolTipFadeOut(int) {}
+    void ProcComplexCCAssign(int value) { m_bShowCCAssign = value != 0; }
+    void ProcComplexCompare(int value);
+    void ProcComplexProgramInfo(int value);
+    void ProcComplexChordMemoryEdit(int value);
+
+    // The bank chunk codec: deflates an image after its 32-byte header into the instance's
+    // compressed buffer, and inflates such a chunk into a whole, zero-filled image.
+    bool CompressAllData(const uint8_t* image, int size);
+    bool DecompressAllData(const uint8_t* data, int size, tagSR4AllParam* out);
+    const uint8_t* CompressedData() const { return m_pCompressed; }
+    int CompressedSize() const { return int(m_iCompressedSize); }
 
     // Effect slots.
     void SynchronizeEffects();
@@ -340,6 +378,13 @@ public:
     int TGMuteState() const { return m_iTGMuteState; }
     int TGMuteCount() const { return m_iTGMuteCount1; }
 
+    // The effects' host requests: automation, vendor-specific notices and edit gestures
+    // (reported as host parameters 109 + index for effect 1 and 173 + index for effect 2).
+    void AutomatedParameter(void* object, int index, float value);
+    intptr_t VendorSpecific(void* object, int index, intptr_t value);
+    bool BeginEditFx(void* object, int index) { return beginEdit(index + (FxSlotOf(object) ? 173 : 109)); }
+    bool EndEditFx(void* object, int index) { return endEdit(index + (FxSlotOf(object) ? 173 : 109)); }
+
     static intptr_t EffectMasterCallback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
                                          void* ptr, float opt);
 
@@ -350,22 +395,25 @@ private:
     }
     bool CreateEffects();
     void DestroyEffects();
-    void InitializeTG();
-    void SetProgParamToTG(int index, float value);
     void SendFxBlock(int slot);
-    void ProcIfComplexParameter(int kind, int index, int value);
     void ProcFxSwitch(int slot, bool on);
     void ProcGlobalFxSwitch(int slot, bool on);
     void CheckFxMuteRelease(int slot, int frames);
     void CheckTGMute(int frames);
     void OnTGMuteStep1Released();
     void UpdateTempo();
-    void AutomatedParameter(void* object, int index, float value);
-    intptr_t VendorSpecific(void* object, int index, intptr_t value);
+    // The current scale type, bounded to the rows of the micro-tune table.
+    int CurrentScaleType() const {
+        return std::clamp(
+            CSR4Params::ConvertFloatToIntValue(kKindGlobal, kScaleType, m_pAll->global.params[kScaleType]), 0,
+            15);
+    }
+    int FxSlotOf(const void* object) const {
+        return object == static_cast<AudioEffect*>(m_vpEffect[0]) ? 0 : 1;
+    }
     void WarmUpProcess();
     void ReportParameter(int kind, int index, float value, bool fromController);
 
-    void ProcComplexCompare(bool on);
     bool ApplyLoadedAllData();
     template <typename Check, typename Apply>
     bool LoadImageFromFile(const char* path, unsigned long bytes, int nameSlot, bool checkOnly, Check check,

@@ -101,6 +101,43 @@ public:
     int GetGeneralParameter(int index) const { return engine()->GetGeneralParameter(index); }
     bool ResetAllGlobalParameters() { return true; }
     void RefreshAllParameters(bool mute) { engine()->RefreshAllParameters(mute); }
+    static int NormalizeProgParameter(int keep, int index, int value) {
+        return CSR4Params::NormalizeProgParameter(keep != 0, index, value);
+    }
+    static int NormalizeGlobalParameter(int kind, int index, int value) {
+        return CSR4Params::NormalizeGlobalParameter(kind, index, value);
+    }
+    void SetProgParamToTG(int index, float value) { engine()->SetProgParamToTG(index, value); }
+    void SetGlobalParamToTG(int kind, int index, float value) {
+        engine()->SetGlobalParamToTG(kind, index, value);
+    }
+    bool IsParameterSameValue(int kind, int index, float value, int integer) const {
+        return engine()->IsParameterSameValue(kind, index, value, integer);
+    }
+
+    // Complex-parameter handlers.
+    void ProcIfComplexParameter(int kind, int index, int value) {
+        engine()->ProcIfComplexParameter(kind, index, value);
+    }
+    void ProcComplexArpeggiator(int index, int value) { engine()->ProcComplexArpeggiator(index, value); }
+    void ProcComplexChordMemory(int index, int value) { engine()->ProcComplexChordMemory(index, value); }
+    void ProcComplexTotalVoice(int index, int value) { engine()->ProcComplexTotalVoice(index, value); }
+    void ProcComplexUnisonVoice(int index, int value) { engine()->ProcComplexUnisonVoice(index, value); }
+    void ProcComplexProgFx1Switch(int value) { engine()->ProcComplexProgFx1Switch(value); }
+    void ProcComplexProgFx2Switch(int value) { engine()->ProcComplexProgFx2Switch(value); }
+    void ProcComplexScaleType(int index, int value) { engine()->ProcComplexScaleType(index, value); }
+    void ProcComplexExtModPolarity(int index, int value) {
+        engine()->ProcComplexExtModPolarity(index, value);
+    }
+    void ProcComplexExtModSrcMidi(int index, int value) { engine()->ProcComplexExtModSrcMidi(index, value); }
+    void ProcComplexGlobalFx1Switch(int value) { engine()->ProcComplexGlobalFx1Switch(value); }
+    void ProcComplexGlobalFx2Switch(int value) { engine()->ProcComplexGlobalFx2Switch(value); }
+    void ProcComplexKeyFocus(int value) { engine()->ProcComplexKeyFocus(value); }
+    void ProcComplexToolTipFadeOut(int value) { engine()->ProcComplexToolTipFadeOut(value); }
+    void ProcComplexCCAssign(int value) { engine()->ProcComplexCCAssign(value); }
+    void ProcComplexCompare(int value) { engine()->ProcComplexCompare(value); }
+    void ProcComplexProgramInfo(int value) { engine()->ProcComplexProgramInfo(value); }
+    void ProcComplexChordMemoryEdit(int value) { engine()->ProcComplexChordMemoryEdit(value); }
 
     // Descriptions and conversions.
     std::string GetParameterName(int kind, int index) const { return engine()->GetParameterName(kind, index); }
@@ -118,6 +155,20 @@ public:
     static int ConvertIndivToUnivIndex(int kind, int index) { return CSR4Params::ConvertIndivToUnivIndex(kind, index); }
     static const tagSR4ParamDesc* GetParamDesc(int kind, int index) { return CSR4Params::GetParamDesc(kind, index); }
     static bool IsVstParameter(int kind, int index) { return CSR4Params::IsVstParameter(kind, index); }
+    static void GetProgParamNameStatic(int index, char* text, int size) {
+        CSR4Params::GetProgParamNameStatic(index, text, size);
+    }
+    static bool IsParameterString(int kind, int index) { return CSR4Params::IsParameterString(kind, index); }
+    static bool IsRandomParameter(int kind, int index) { return CSR4Params::IsRandomParameter(kind, index); }
+    static float GetMinValueOfParam(int kind, int index) {
+        return CSR4Params::GetMinValueOfParam(kind, index);
+    }
+    static float GetMaxValueOfParam(int kind, int index) {
+        return CSR4Params::GetMaxValueOfParam(kind, index);
+    }
+    static int GetNumValuesOfParam(int kind, int index) {
+        return CSR4Params::GetNumValuesOfParam(kind, index);
+    }
     static bool IsIndexInRange(int kind, int index) { return CSR4Params::IsIndexInRange(kind, index); }
     static bool IsBankInRange(int bank) { return bank >= 0 && bank <= 3; }
     static bool IsProgramInRange(int program) { return program >= 0 && program <= 127; }
@@ -142,11 +193,18 @@ public:
         return engine()->GetProgramNameIndexed(bank, program, text, useEdit);
     }
     std::string GetCategoryName(int category) const { return engine()->GetCategoryName(category); }
+    std::string GetCategoryName() const { return engine()->GetCategoryName(); }
     void SetCategoryName(int category, const char* text) { engine()->SetCategoryName(category, text); }
     void SetAuthor(const char* text) { engine()->SetAuthor(text); }
     void GetAuthor(char* text) const { engine()->GetAuthor(text); }
     void SetComment(const char* text) { engine()->SetComment(text); }
     void GetComment(char* text) const { engine()->GetComment(text); }
+    void GetAuthorIndexed(int bank, int program, char* text, bool useEdit) const {
+        engine()->GetAuthorIndexed(bank, program, text, useEdit);
+    }
+    void GetCommentIndexed(int bank, int program, char* text, bool useEdit) const {
+        engine()->GetCommentIndexed(bank, program, text, useEdit);
+    }
     void SetProgramSelectMode(int mode) { engine()->SetProgramSelectMode(mode); }
     int GetProgramSelectMode() const { return engine()->GetProgramSelectMode(); }
     bool SearchNextProgByCategory() { return engine()->SearchNextProgByCategory(); }
@@ -199,6 +257,14 @@ public:
 
     // Initialisation, copying and swapping.
     bool Initialize() { return engine()->Initialize(); }
+    void InitializeTG() { engine()->InitializeTG(); }
+    // Fills a caller's program record with the defaults; refresh refreshes without mute.
+    void InitializeProgParams(void* record, bool refresh) {
+        if (record)
+            CSR4Params::InitializeProgParams(*static_cast<tagSR4ProgParam*>(record));
+        if (refresh)
+            engine()->RefreshAllParameters(false);
+    }
     void InitializeAllParams(bool refresh) { engine()->InitializeAllParams(refresh); }
     void InitializeBankParams(int bank, bool refresh) { engine()->InitializeBankParams(bank, refresh); }
     void InitializeProgParams(int bank, int program, bool refresh) {
@@ -285,6 +351,12 @@ public:
     bool SetCCMapData(void* data, int size) { return engine()->SetCCMapData(data, size); }
     int GetCCMapData(void** data) { return engine()->GetCCMapData(data); }
     static int GetUnnecessaryDataSize() { return 8; }
+    bool CompressAllData(const unsigned char* image, int size) {
+        return engine()->CompressAllData(image, size);
+    }
+    bool DecompressAllData(const unsigned char* data, int size, tagSR4AllParam* out) {
+        return engine()->DecompressAllData(data, size, out);
+    }
     // Byte-order hooks: the images are little-endian, as are the hosts this engine runs on.
     static void SwapIfBigEndianAllParam(void*) {}
     static void SwapIfBigEndianBankParam(void*) {}
@@ -339,6 +411,9 @@ public:
     static bool SaveUserPresetCCMap() { return false; }
     static void GetFxbPath(char*, unsigned long, bool) {}
     static void GetCCMapPath(char*, unsigned long, bool) {}
+    void GetPluginSupportPath(char* text, unsigned long size, bool flag) {
+        engine()->GetPluginSupportPath(text, size, flag);
+    }
     static void GetPluginNameForAppDataDir(char* text, unsigned long size) {
         CSR4Vst::GetPluginNameForAppDataDir(text, int(size));
     }
@@ -372,6 +447,9 @@ public:
     void MidiProcCCModulation(uint8_t, uint8_t, uint8_t, int) {}
     void MidiProcCCExtModSrc(uint8_t, uint8_t, uint8_t, int) {}
     void MidiProcPitchBendExtModSrc(uint8_t, uint8_t, uint8_t, int) {}
+    float MidiProcChannelPressure(uint8_t status, uint8_t value, uint8_t, int) {
+        return CSR4Vst::MidiProcChannelPressure(status, value);
+    }
     float MidiProcChannelPressureExtModSrc(uint8_t status, uint8_t value) {
         return CSR4Vst::MidiProcChannelPressureExtModSrc(status, value);
     }
@@ -413,7 +491,21 @@ public:
     int GetFxSide(void* ram) const { return engine()->GetFxSide(ram); }
     void GetFxLevel(FxLevel* levels) const { engine()->GetFxLevel(levels); }
     void SetFxProgram(int slot, int program) { engine()->SetFxProgram(slot, program); }
+    float Get4BandEQInfo(int slot, FxEQInfo* info) const { return engine()->Get4BandEQInfo(slot, info); }
+    float Get3BandEQInfo(int slot, FxEQInfo* info) const { return engine()->Get3BandEQInfo(slot, info); }
     void SwapEffect() { engine()->SwapEffect(); }
+    static long long EffectMasterCallback(AEffect* effect, int opcode, int index, long long value, void* ptr,
+                                          float opt) {
+        return (long long)CSR4Vst::EffectMasterCallback(effect, opcode, index, intptr_t(value), ptr, opt);
+    }
+    void AutomatedParameter(void* object, int index, float value) {
+        engine()->AutomatedParameter(object, index, value);
+    }
+    long long VendorSpecific(void* object, int index, int value, void*, float) {
+        return (long long)engine()->VendorSpecific(object, index, value);
+    }
+    bool BeginEditFx(void* object, int index) { return engine()->BeginEditFx(object, index); }
+    bool EndEditFx(void* object, int index) { return engine()->EndEditFx(object, index); }
     float GetCurrentDModValue(int slot, int index) const
         requires Main
     {
@@ -424,6 +516,9 @@ public:
     static bool GetPluginName(char* text, bool) { return CopyText(text, "Brasko"); }
     static bool GetVendorString(char* text) { return CopyText(text, "VELMAR"); }
     static bool GetProductString(char* text) { return CopyText(text, "Brasko"); }
+    bool GetOutputProperties(int index, VstPinProperties* p) {
+        return engine()->getOutputProperties(index, p);
+    }
     static int GetVersion() { return 0x01010000; }
     static int GetUniqueId() { return int(Q7240FourCC("VQSR")); }
     static bool IsUniqueIdValid(int id) { return id == GetUniqueId(); }

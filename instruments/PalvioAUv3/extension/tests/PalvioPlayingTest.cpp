@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "HostRenderSupport.h"
 #include "MidiBytes.h"
 #include "audiounit/ParameterTree.h"
 #include "foundation/Data.h"
@@ -112,21 +113,7 @@ double brightness(const std::vector<float>& x, double fromMs, double toMs) {
 
 // Frequency from the upward zero crossings (linearly interpolated).
 double frequency(const std::vector<float>& x, double fromMs, double toMs) {
-    double first = -1.0;
-    double last = -1.0;
-    int crossings = 0;
-    for (size_t i = std::max<size_t>(frameOf(fromMs), 1); i < frameOf(toMs) && i < x.size(); ++i) {
-        const float a = x[i - 1];
-        const float b = x[i];
-        if (a < 0.0f && b >= 0.0f) {
-            const double at = double(i - 1) + double(a) / double(a - b);
-            if (first < 0.0)
-                first = at;
-            last = at;
-            ++crossings;
-        }
-    }
-    return crossings > 1 ? double(crossings - 1) * kRate / (last - first) : 0.0;
+    return sorvik::testing::zeroCrossingFrequency(x, frameOf(fromMs), frameOf(toMs), kRate);
 }
 
 // The (bank, index) of the program of that name.

@@ -1,0 +1,49 @@
+#include "host/ExtensionLoader.h"
+#include "host/validation/ExtensionValidation.h"
+
+using validation::ExtensionValidation;
+
+namespace {
+
+const char* const kPadExtensions = SORVIK_BINARY_DIR "/extensions";
+
+// The pads answer notes from 36 only; the suite's chord (60, 67) is rightly silent.
+INSTANTIATE_TEST_SUITE_P(PadInstruments, ExtensionValidation,
+                         testing::Values(validation::ExtensionUnderTest{"Norrow", kPadExtensions, false},
+                                         validation::ExtensionUnderTest{"Obrim", kPadExtensions, false},
+                                         validation::ExtensionUnderTest{"Zentor", kPadExtensions, false}),
+                         validation::extensionName);
+
+struct PadExtensionCase {
+    const char* name;
+    size_t hostParameters; // macro parameters without the sample identifiers
+    const char* first;
+    const char* last;
+};
+
+// Each pad extension is listed by the host with its macro parameters and a factory bank of
+// at least 32 programs.
+TEST(PadInstrumentsExtension, AreListedByTheHostWithTheirParametersAndFactoryBanks) {
+    const PadExtensionCase cases[] = {
+        {"Norrow", 149 - 16, "Pad1 Start", "Pitch Bend"},
+        {"Obrim", 213 - 16, "Part1 Start", "Pitch Bend"},
+        {"Zentor", 149 - 12, "Pad1 Start", "Pitch Bend"},
+    };
+    host::ExtensionLoader loader(kPadExtensions);
+    for (const PadExtensionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        std::unique_ptr<host::Extension> extension = loader.load(c.name, error);
+        ASSERT_TRUE(extension) << error;
+        const auto tree = extension->audioUnit()->parameterTree();
+        ASSERT_TRUE(tree);
+        const auto& parameters = tree->allParameters();
+        ASSERT_EQ(parameters.size(), c.hostParameters);
+        EXPECT_EQ(parameters.front()->name(), c.first);
+        EXPECT_EQ(parameters.back()->name(), c.last);
+        EXPECT_TRUE(extension->selectProgram(1, 31));
+        EXPECT_FALSE(extension->selectProgram(1, 128));
+    }
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#include "ObrimDescriptor.h"
+
+#include <memory>
+
+#include "ObrimTooltipProvider.h"
+#include "foundation/Bundle.h"
+#include "padengine/CorvoPlugin.h"
+#include "padengine/PadFactorySamples.h"
+#include "plugin/SMSorvikPath.h"
+#include "plugin/SorvikPath.h"
+
+namespace obrim_extension {
+
+velmar::pelk::ExtensionDescriptor makeDescriptor() {
+    using namespace velmar::sorvik::plugin::corvo;
+    velmar::pelk::ExtensionDescriptor descriptor;
+    descriptor.name = kInstrumentName;
+    descriptor.beforeCreatingEngine = [] {
+        installPadFactorySamples(kInstrumentName, fnd::Bundle::main().resourcePath(),
+                                 SorvikPath::GetDirectoryForKey(nsSorvikDirectory_FactorySample));
+    };
+    descriptor.createGenerator = []() -> std::unique_ptr<velmar::pelk::Generator<float>> {
+        return std::make_unique<CorvoPlugin>(kInstrumentName, kTimes, kBackwardRange, kMaximumSeconds);
+    };
+    descriptor.createTooltipProvider =
+        []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+        return std::make_shared<ObrimTooltipProvider>();
+    };
+    return descriptor;
+}
+
+} // namespace obrim_extension

@@ -1,0 +1,185 @@
+#include "PadResourceWriter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "ExtensionResources.h"
+#include "foundation/Bundle.h"
+#include "foundation/Containers.h"
+#include "foundation/JsonWriter.h"
+#include "padengine/CorvoPlugin.h"
+#include "plugin/ParameterDescription.h"
+#include "plugin/PluginMacroControllable.h"
+#include "samples/ListItem.h"
+
+namespace velmar::sorvik::tools::pad {
+
+namespace {
+
+namespace fs = std::filesystem;
+using Processor = velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>;
+using velmar::sorvik::plugin::corvo::CorvoPlugin;
+using velmar::sorvik::tools::ExtensionResources;
+
+std::vector<uint8_t> controlChunk(const MacroRow& row) {
+    velmar::pelk::ParameterDescription description;
+    std::snprintf(description.name, sizeof description.name, "%s", row.name.c_str());
+    description.minimum = 0.0f;
+    description.maximum = 1.0f;
+    description.steps = float(row.steps);
+    std::vector<std::unique_ptr<velmar::pelk::MacroSetBase>> curves;
+    for (const MacroTarget& target : row.targets)
+        curves.push_back(makeCurve(target));
+    return ExtensionResources::controlChunk(description, std::move(curves));
+}
+
+// The largest difference an engine value may show after its own integer rounding.
+float tolerance(velmar::pelk::Generator<float>& generator, int engine) {
+    velmar::pelk::ParameterDescription description;
+    if (!generator.getParameterDescription(engine, &description))
+        return 0.01f;
+    const float range = description.maximum - description.minimum;
+    return range > 1.0f ? 0.51f / range + 1e-4f : 1e-3f;
+}
+
+// Sets the program through the macro parameters and checks what the engine holds.
+bool apply(const PadInstrument& instrument, Processor& processor, const PadProgram& program) {
+    auto* controller = processor.getController();
+    auto* generator = processor.getGenerator();
+    if (program.values.size() != instrument.table.size()) {
+        std::fprintf(stderr, "%sResources: program \"%s\" has %zu values for %zu macros\n",
+                     instrument.name.c_str(), program.name.c_str(), program.values.size(),
+                     instrument.table.size());
+        return false;
+    }
+    for (size_t i = 0; i < program.values.size(); ++i) {
+        controller->getControl(i)->setParameter(program.values[i]);
+        controller->getControl(i)->setFutureParameter(program.values[i]);
+    }
+    bool ok = true;
+    for (const auto& [row, path] : program.samples) {
+        const uint64_t id = factoryIdentifier(path);
+        controller->getControl(size_t(row))->setIdParameter(id);
+        for (const MacroTarget& target : instrument.table[size_t(row)].targets)
+            ok = ok && generator->getIdParameter(target.engine) == id;
+    }
+    controller->setProgramName(program.name);
+    for (size_t i = 0; ok && i < instrument.table.size(); ++i) {
+        for (const MacroTarget& target : instrument.table[i].targets) {
+            if (target.engine < kParts * kPartParameterCount &&
+                target.engine % kPartParameterCount == kSample)
+                continue;
+            const float expected = makeCurve(target)->getValue(program.values[i]);
+            const float actual = generator->getParameter(target.engine);
+            if (std::fabs(expected - actual) > tolerance(*generator, target.engine)) {
+                std::fprintf(stderr,
+                             "%sResources: program \"%s\": macro \"%s\" gives %f, the engine holds %f\n",
+                             instrument.name.c_str(), program.name.c_str(), instrument.table[i].name.c_str(),
+                             double(expected), double(actual));
+                ok = false;
+            }
+        }
+    }
+    if (!ok)
+        std::fprintf(stderr, "%sResources: program \"%s\" is not what its macros should give\n",
+                     instrument.name.c_str(), program.name.c_str());
+    return ok;
+}
+
+} // namespace
+
+uint64_t factoryIdentifier(const std::string& path) {
+    return velmar::pelk::ListItem::identifierFor(velmar::pelk::ListItem::kDomainFactory, path);
+}
+
+bool writePadResources(const fs::path& resources, const PadInstrument& instrument,
+                       const std::vector<pad_samples::FactorySample>& samples, const PadProgram& init,
+                       const std::vector<PadProgram>& bank) {
+    const std::string stem = instrument.name;
+    const fs::path folder = resources / stem;
+    const ExtensionResources files(stem + "Resources");
+    if (!files.createFolder(folder))
+        return false;
+    // A sample dropped from the set must not stay behind in the bundle.
+    const fs::path sampleFolder = resources / "factory samples" / stem;
+    std::error_code removed;
+    fs::remove_all(sampleFolder, removed);
+    if (!pad_samples::writeFactorySamples(sampleFolder.string(), samples))
+        return false;
+
+    // The engine made here lists folders: it gets a scratch container of its own.
+    const fs::path scratch = resources.parent_path() / "generator-scratch";
+    fs::create_directories(scratch);
+    fnd::Containers::setRoot(scratch.string());
+    fnd::Bundle::setMain(resources.parent_path().string());
+
+    auto owned = std::make_unique<CorvoPlugin>(stem, instrument.times, instrument.backwardRange,
+                                               instrument.maximumSeconds);
+    Processor processor(stem, std::move(owned));
+    auto* controller = processor.getController();
+    auto* generator = processor.getGenerator();
+    for (const auto& [engine, value] : instrument.fixedEngine)
+        generator->setParameter(engine, value);
+
+    std::vector<std::vector<uint8_t>> controls;
+    for (const MacroRow& row : instrument.table)
+        controls.push_back(controlChunk(row));
+    const std::vector<uint8_t> seed = ExtensionResources::seedMacroChunk(controls, init.values, init.name);
+    if (!controller->loadMacroChunk(seed.data(), seed.size(), true) ||
+        controller->numParameters() != instrument.table.size()) {
+        std::fprintf(stderr, "%sResources: the macro chunk did not load\n", stem.c_str());
+        return false;
+    }
+
+    bool ok = true;
+    for (const PadProgram& program : bank) {
+        ok = apply(instrument, processor, program) && ok;
+        controller->addProgramWithCurrentState(1);
+    }
+    ok = files.write(resources / "Factory2.prog", ExtensionResources::programBlock(*controller, 1)) && ok;
+
+    ok = apply(instrument, processor, init) && ok;
+    controller->addProgramWithCurrentState(0);
+    controller->setProgramIndex({0, 0});
+    ok = files.write(folder / (stem + ".macro"), controller->getMacroChunk()) && ok;
+    void* chunk = nullptr;
+    unsigned long chunkSize = 0;
+    generator->getChunk(&chunk, chunkSize);
+    const auto* chunkBytes = static_cast<const uint8_t*>(chunk);
+    ok = chunkSize > 0 &&
+         files.write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) &&
+         ok;
+    ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;
+    ok = files.writeText(folder / "parameters.json",
+                         fnd::writeJson(ExtensionResources::parameterDefaults(init.values))) &&
+         ok;
+    ok = files.writeText(folder / (stem + ".ccmap"), fnd::writeJson(instrument.ccMap)) && ok;
+
+    nlohmann::json indice = nlohmann::json::array();
+    nlohmann::json texts = nlohmann::json::array();
+    for (size_t i = 0; i < instrument.table.size(); ++i) {
+        if (instrument.table[i].texts.empty())
+            continue;
+        indice.push_back(i);
+        texts.push_back(instrument.table[i].texts);
+    }
+    const nlohmann::json manifest = {
+        {"processor",
+         {{"plugin_chunk", stem + ".chunk"},
+          {"macro_chunk", stem + ".macro"},
+          {"parameter_expressions", {{"indice", indice}, {"parameters", texts}}},
+          {"automation", {{"blacklist", instrument.blacklist}}},
+          {"parameter_description", "parameters.json"},
+          {"cc_map", stem + ".ccmap"},
+          {"misc_chunk", stem + ".misc"}}},
+        {"controller",
+         {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
+    };
+    ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    return ok;
+}
+
+} // namespace velmar::sorvik::tools::pad

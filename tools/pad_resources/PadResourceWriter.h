@@ -1,0 +1,49 @@
+// Writes a pad extension's resources into its Resources folder: the factory samples
+// ("factory samples/<Name>/..."), the setup manifest "<Name>/readme.json" with the files it
+// names (engine chunk, macro chunk, parameter defaults, misc chunk, control-change map) and
+// the factory bank "Factory2.prog". Every program is set through the macro parameters and
+// each engine parameter it drives is checked against its curve; a program the macros do not
+// reproduce stops the build.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "FactorySampleSet.h"
+#include "PadMacroTable.h"
+#include "padengine/Corvo.h"
+
+namespace velmar::sorvik::tools::pad {
+
+struct PadProgram {
+    std::string name;
+    std::vector<float> values;                        // one per macro row
+    std::vector<std::pair<int, std::string>> samples; // macro row, factory sample path
+};
+
+struct PadInstrument {
+    std::string name;
+    velmar::sorvik::plugin::corvo::Corvo::EGTimeSettings times{};
+    bool backwardRange = false;
+    float maximumSeconds = 5.0f;
+    std::vector<MacroRow> table;
+    // Engine settings no macro parameter reaches (normalised), kept in the engine chunk.
+    std::vector<std::pair<int, float>> fixedEngine;
+    nlohmann::json ccMap;       // "cc_map" and "pitch_bend"
+    std::vector<int> blacklist; // macro rows a host does not automate (sample identifiers)
+};
+
+// The factory identifier of a sample of the instrument's factory folder.
+uint64_t factoryIdentifier(const std::string& path);
+
+// Writes everything; false (with a message on standard error) on any failure.
+bool writePadResources(const std::filesystem::path& resources, const PadInstrument& instrument,
+                       const std::vector<pad_samples::FactorySample>& samples, const PadProgram& init,
+                       const std::vector<PadProgram>& bank);
+
+} // namespace velmar::sorvik::tools::pad
