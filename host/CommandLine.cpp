@@ -161,8 +161,18 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 line.editorPage = EditorPage::Browser;
             } else if (it->second == "mod") {
                 line.editorPage = EditorPage::Mod;
+            } else if (it->second == "arp") {
+                line.editorPage = EditorPage::Arp;
+            } else if (it->second == "effect") {
+                line.editorPage = EditorPage::Effect;
+            } else if (it->second == "marker") {
+                line.editorPage = EditorPage::Marker;
+            } else if (it->second == "import") {
+                line.editorPage = EditorPage::Import;
+            } else if (it->second == "files") {
+                line.editorPage = EditorPage::Files;
             } else {
-                error = "invalid --page '" + it->second + "' (editor, browser or mod)";
+                error = "invalid --page '" + it->second + "' (editor, browser, mod, arp, effect, marker, import or files)";
                 return std::nullopt;
             }
         }
@@ -231,7 +241,7 @@ std::string CommandLine::usage() {
            "  sorvik-host render <Name> --midi in.mid --out out.wav [--rate 48000] [--block 512]\n"
            "                     [--program BANK:N] [--state in.json] [--save-state out.json]\n"
            "                     [--max-seconds 3600] [--extensions DIR]\n"
-           "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser|mod]\n"
+           "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser|mod|arp|effect|marker|import|files]\n"
            "                     [--document-path PATH] [--extensions DIR]\n"
            "  sorvik-host programs <Name> [--extensions DIR]\n"
            "  sorvik-host demo [--extensions DIR]\n";

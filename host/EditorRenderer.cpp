@@ -19,7 +19,14 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
     const SorvikExtensionInterface* interface = extension.interface();
     const bool browser = page == EditorPage::Browser;
     const bool mod = page == EditorPage::Mod;
-    const char* what = browser ? "program browser" : mod ? "modulation page" : "editor";
+    const char* what = browser                      ? "program browser"
+                       : mod                        ? "modulation page"
+                       : page == EditorPage::Arp    ? "arpeggiator page"
+                       : page == EditorPage::Effect ? "effect page"
+                       : page == EditorPage::Marker ? "marker page"
+                       : page == EditorPage::Import ? "sample import screen"
+                       : page == EditorPage::Files  ? "file browser"
+                                                    : "editor";
     // Fields beyond a table's version are absent and must not be read: drawEditor
     // came with version 2, drawPage with version 3.
     const bool hasPages = interface && interface->version >= 3 && interface->drawPage;
@@ -38,9 +45,14 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
         au::ViewController* viewController = extension.viewController().get();
         if (hasPages)
             drawn = interface->drawPage(viewController,
-                                        browser ? kSorvikExtensionPageBrowser
-                                        : mod   ? kSorvikExtensionPageMod
-                                                : kSorvikExtensionPageEditor,
+                                        browser                      ? kSorvikExtensionPageBrowser
+                                        : mod                        ? kSorvikExtensionPageMod
+                                        : page == EditorPage::Arp    ? kSorvikExtensionPageArp
+                                        : page == EditorPage::Effect ? kSorvikExtensionPageEffect
+                                        : page == EditorPage::Marker ? kSorvikExtensionPageMarker
+                                        : page == EditorPage::Import ? kSorvikExtensionPageImport
+                                        : page == EditorPage::Files  ? kSorvikExtensionPageFiles
+                                                                     : kSorvikExtensionPageEditor,
                                         width, height, image.pixels.data());
         else
             drawn = interface->drawEditor(viewController, width, height, image.pixels.data());

@@ -26,6 +26,11 @@ constexpr uint32_t kSorvikExtensionInterfaceMinimumVersion = 1;
 constexpr uint32_t kSorvikExtensionPageEditor = 0;
 constexpr uint32_t kSorvikExtensionPageBrowser = 1; // the program browser, opened over the editor
 constexpr uint32_t kSorvikExtensionPageMod = 2;     // the editor with its modulation tab chosen, where it has one
+constexpr uint32_t kSorvikExtensionPageArp = 3;     // the editor's arpeggiator page, where it has one
+constexpr uint32_t kSorvikExtensionPageEffect = 4;  // the editor's effect page, where it has one
+constexpr uint32_t kSorvikExtensionPageMarker = 5;  // the sample page with its region markers, where it has one
+constexpr uint32_t kSorvikExtensionPageImport = 6;  // the sample import screen on its factory list, where it has one
+constexpr uint32_t kSorvikExtensionPageFiles = 7;   // the sample import screen on the file browser, where it has one
 
 struct SorvikExtensionInterface {
     uint32_t version = kSorvikExtensionInterfaceVersion;

@@ -15,7 +15,9 @@ Window::Window(const cg::Rect& frame) : View(frame)
 
 Window::~Window()
 {
-    for (auto& sub : subviews())
+    // A controller leaving the window may remove views from it (a popover it closes).
+    const auto views = subviews();
+    for (const auto& sub : views)
         sub->setWindow_(nullptr);
 }
 

@@ -14,7 +14,8 @@ void CorvoCoreAudioReader::setup() {
 
 void CorvoCoreAudioReader::prepareParameters_() {
     const af::FileDataFormat format = file_->fileDataFormat();
-    if (format.channels == 0)
+    // A file without channels or with no sample rate reads as silence (no division by 0).
+    if (format.channels == 0 || !(format.sampleRate > 0))
         return;
     rate_ = std::min(float(format.sampleRate), kMaximumRate);
     const uint32_t channels = std::min<uint32_t>(format.channels, 2);

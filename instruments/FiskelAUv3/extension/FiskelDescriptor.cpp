@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "FiskelAUv3ViewController.h"
+#include "FiskelTooltipProvider.h"
 #include "foundation/Bundle.h"
 #include "padengine/CorvoPlugin.h"
 #include "padengine/PadFactorySamples.h"
@@ -24,6 +26,13 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     descriptor.createGenerator = []() -> std::unique_ptr<velmar::pelk::Generator<float>> {
         return std::make_unique<velmar::sorvik::plugin::corvo::CorvoPlugin>(kInstrumentName, kTimes, false,
                                                                             kMaximumSeconds);
+    };
+    descriptor.createTooltipProvider = []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+        return std::make_shared<FiskelTooltipProvider>();
+    };
+    // The editor container takes the editor as a ui::ViewController.
+    descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
+        return std::shared_ptr<ui::ViewController>(std::make_shared<FiskelAUv3ViewController>(audioUnit));
     };
     return descriptor;
 }

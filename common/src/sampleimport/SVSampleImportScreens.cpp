@@ -1,0 +1,882 @@
+#include "sampleimport/SVSampleImportScreens.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "foundation/HostClock.h"
+#include "plugin/MacroParameterControl.h"
+#include "plugin/SMSorvikPath.h"
+#include "plugin/SorvikPath.h"
+#include "samples/CorvoSampleLibrary.h"
+#include "samples/SampleList.h"
+#include "ui/AlertController.h"
+#include "ui/BarButtonItem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kUserDomain = 2;
+constexpr int32_t kFactoryDomain = 3;
+const std::vector<std::string> kAudioExtensions{"wav", "aif", "aiff", "mp3", "m4a"};
+
+std::vector<std::string> componentsOf(const std::string& path) {
+    std::vector<std::string> out;
+    for (const auto& part : fs::path(path).lexically_normal())
+        if (!part.empty())
+            out.push_back(part.string());
+    return out;
+}
+
+} // namespace
+
+namespace sampleimport {
+
+velmar::pelk::CorvoSampleLibrary* sampleLibraryOf(Plugin* plugin) {
+    auto* processor = plugin ? plugin->getProcessor() : nullptr;
+    auto* generator = processor ? processor->getGenerator() : nullptr;
+    return generator ? dynamic_cast<velmar::pelk::CorvoSampleLibrary*>(generator->getSampleLibrary()) : nullptr;
+}
+
+bool chooseSample(Plugin* plugin, int index, uint64_t identifier) {
+    auto* processor = plugin ? plugin->getProcessor() : nullptr;
+    if (!processor || !processor->getDelegate() || !processor->getController())
+        return false;
+    velmar::pelk::ParameterChange change;
+    change.index = index;
+    change.value = 0.0f;
+    change.idValue = identifier;
+    change.hostTime = fnd::hostTime();
+    processor->getDelegate()->macroParameterChange(processor, change, true);
+    fnd::Value::Dictionary info;
+    info[SVSampleImportSampleParamID] = fnd::Value(index);
+    info[SVSampleImportSampleID] = fnd::Value(static_cast<unsigned long long>(identifier));
+    fnd::NotificationCenter::defaultCenter().post(SVSampleImportSampleSelected, nullptr, fnd::Value(info));
+    return true;
+}
+
+} // namespace sampleimport
+
+// ---- browsing screen
+
+SVFinderViewController::SVFinderViewController(std::string path, std::string rootPath, bool onCloud)
+    : path_(std::move(path)), rootPath_(std::move(rootPath)), onCloud_(onCloud) {}
+
+void SVFinderViewController::setSortType(finder::SortType type) {
+    sortType_ = type;
+    finder::sortItems(datasource_, sortType_);
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+void SVFinderViewController::reloadDatasource() {
+    datasource_ = finder::listFolder(path_, availableExtensions_, sortType_);
+}
+
+void SVFinderViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Plain);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    view()->addSubview(tableView_);
+}
+
+void SVFinderViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    reloadDatasource();
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+void SVFinderViewController::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    if (tableView_)
+        tableView_->setFrame(view()->bounds());
+}
+
+std::shared_ptr<ui::TableViewCell> SVFinderViewController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                 const ui::IndexPath& path) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier("SVFinderCellIndentifier");
+    if (!cell)
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, "SVFinderCellIndentifier");
+    if (path.row >= datasource_.size())
+        return cell;
+    const finder::Item& item = datasource_[path.row];
+    cell->textLabel()->setText(item.name);
+    const bool dimmed = item.type == finder::FileType::File;
+    cell->textLabel()->setTextColor(dimmed ? ui::Color::grayColor() : ui::Color::blackColor());
+    if (cell->detailTextLabel())
+        cell->detailTextLabel()->setText(item.directory ? std::string() : std::to_string(item.size) + " bytes");
+    cell->setAccessoryType(item.directory ? ui::TableViewCellAccessoryType::DisclosureIndicator
+                                          : item.path == selectedItemPath_ ? ui::TableViewCellAccessoryType::Checkmark
+                                                                           : ui::TableViewCellAccessoryType::None);
+    return cell;
+}
+
+void SVFinderViewController::selectRow(size_t row) {
+    if (row >= datasource_.size())
+        return;
+    const finder::Item item = datasource_[row];
+    if (item.directory) {
+        auto next = std::make_shared<SVFinderViewController>(item.path, rootPath_, onCloud_);
+        next->setAvailableExtensions(availableExtensions_);
+        next->setSelectedItemPath(selectedItemPath_);
+        next->setSortType(sortType_);
+        next->navigationItem().setTitle(item.name);
+        if (auto* navigation = navigationController())
+            navigation->pushViewController(next, true);
+        return;
+    }
+    selectedItemPath_ = item.path;
+    if (tableView_)
+        tableView_->reloadData();
+    fnd::Value::Dictionary info;
+    info[SVFinderFileSelectedFilePath] = fnd::Value(item.path);
+    fnd::NotificationCenter::defaultCenter().post(SVFinderFileSelectedNotification, navigationController(),
+                                                  fnd::Value(info));
+}
+
+void SVFinderViewController::report_(const finder::Result& result) {
+    // After any attempt the folder is read again, so a partial success shows.
+    reloadDatasource();
+    if (tableView_)
+        tableView_->reloadData();
+    if (result.ok)
+        return;
+    lastAlertMessage_ = result.message;
+    auto alert = std::make_shared<ui::AlertController>(result.title, result.message, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default));
+    if (isViewLoaded() && view()->window())
+        presentViewController(alert, true);
+}
+
+finder::Result SVFinderViewController::renameItem(size_t row, const std::string& typed) {
+    if (row >= datasource_.size())
+        return finder::Result::failure("", "No such item.");
+    const auto result = finder::renameItem(path_, datasource_[row].path, typed);
+    if (result.ok)
+        fnd::NotificationCenter::defaultCenter().post(
+            SVFinderFileListUpdatedNotification, navigationController(),
+            fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(path_)}}));
+    report_(result);
+    return result;
+}
+
+finder::Result SVFinderViewController::createFolder(const std::string& typed) {
+    const auto result = finder::createFolder(path_, typed);
+    report_(result);
+    return result;
+}
+
+finder::Result SVFinderViewController::deleteItem(size_t row) {
+    if (row >= datasource_.size())
+        return finder::Result::failure("", "No such item.");
+    const auto result = finder::deleteItems({datasource_[row].path});
+    report_(result);
+    return result;
+}
+
+finder::Result SVFinderViewController::importDocuments(const std::vector<std::string>& documents) {
+    const auto result = finder::importDocuments(documents, path_);
+    report_(result);
+    if (result.ok) {
+        auto& center = fnd::NotificationCenter::defaultCenter();
+        center.post(SVFinderFileListUpdatedNotification, navigationController(),
+                    fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(path_)}}));
+        if (documents.size() == 1) {
+            selectedItemPath_ = result.path;
+            center.post(SVFinderFileSelectedNotification, navigationController(),
+                        fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(result.path)}}));
+        }
+    }
+    return result;
+}
+
+// ---- menus and prompts
+
+void SVFinderViewController::showItemMenu(size_t row) {
+    if (row >= datasource_.size())
+        return;
+    const std::string name = datasource_[row].name;
+    auto sheet = std::make_shared<SVActionSheet>(name, std::nullopt);
+    std::weak_ptr<SVActionSheet> weakSheet = sheet;
+    auto then = [weakSheet](std::function<void()> step) {
+        // The next step follows once the sheet has gone.
+        return [weakSheet, step] {
+            auto sheet = weakSheet.lock();
+            if (sheet && sheet->presentingViewController())
+                sheet->dismissViewController(true, step);
+            else
+                step();
+        };
+    };
+    sheet->addWithAction(std::make_shared<SVAlertAction>("Rename", nullptr, then([this, row] { showRenamePrompt(row); })));
+    sheet->addWithAction(std::make_shared<SVAlertAction>(
+        "Move", nullptr, then([this, row] { presentDestinationPicker({row}, false); })));
+    sheet->addWithAction(std::make_shared<SVAlertAction>(
+        "Copy", nullptr, then([this, row] { presentDestinationPicker({row}, true); })));
+    auto remove = std::make_shared<SVAlertAction>("Delete", nullptr, then([this, row] { deleteItem(row); }));
+    remove->setDestructive(true);
+    sheet->addWithAction(remove);
+    itemMenu_ = sheet;
+    sheet->showIn(*this);
+}
+
+void SVFinderViewController::showRenamePrompt(size_t row) {
+    if (row >= datasource_.size())
+        return;
+    renameRow_ = row;
+    auto prompt = std::make_shared<MakeNameViewController>(fs::path(datasource_[row].name).stem().string());
+    prompt->setTitleString(std::string("Rename"));
+    prompt->setDelegate(this);
+    presentViewController(std::make_shared<ui::NavigationController>(prompt), true);
+}
+
+void SVFinderViewController::showCreateFolderOption() {
+    renameRow_.reset();
+    auto prompt = std::make_shared<MakeNameViewController>("");
+    prompt->setTitleString(std::string("Create a folder"));
+    prompt->setDelegate(this);
+    presentViewController(std::make_shared<ui::NavigationController>(prompt), true);
+}
+
+void SVFinderViewController::makeNameViewNamedAs(MakeNameViewController*, const std::string& name) {
+    const std::optional<size_t> row = renameRow_;
+    renameRow_.reset();
+    dismissViewController(true, [this, row, name] {
+        if (row)
+            renameItem(*row, name);
+        else
+            createFolder(name);
+    });
+}
+
+void SVFinderViewController::makeNameViewCancelButtonPushed(MakeNameViewController*) {
+    renameRow_.reset();
+    dismissViewController(true);
+}
+
+// ---- search
+
+void SVFinderSearchViewController::viewDidLoad() {
+    SVFinderViewController::viewDidLoad();
+    searchField_ = std::make_shared<ui::TextField>(cg::Rect{0, 0, view()->bounds().width(), 36});
+    searchField_->setPlaceholder("Search");
+    searchField_->addTarget(
+        [this](ui::Control&) { updateSearchResults(searchField_->text()); }, ui::ControlEvents::EditingChanged);
+    view()->addSubview(searchField_);
+}
+
+void SVFinderSearchViewController::viewWillLayoutSubviews() {
+    SVFinderViewController::viewWillLayoutSubviews();
+    const cg::Rect b = view()->bounds();
+    if (searchField_)
+        searchField_->setFrame({0, 0, b.width(), 36});
+    if (tableView())
+        tableView()->setFrame({0, 36, b.width(), b.height() - 36});
+}
+
+void SVFinderSearchViewController::reloadDatasource() {
+    master_ = finder::searchCandidates(path(), availableExtensions());
+}
+
+void SVFinderSearchViewController::updateSearchResults(const std::string& text) {
+    if (auto matches = finder::filterByName(master_, text)) {
+        setDatasource(std::move(*matches));
+        if (tableView())
+            tableView()->reloadData();
+    }
+}
+
+void SVFinderSearchViewController::selectRow(size_t row) {
+    if (row >= datasource().size())
+        return;
+    fnd::Value::Dictionary info;
+    info[SVFinderFileSelectedFilePath] = fnd::Value(datasource()[row].path);
+    fnd::NotificationCenter::defaultCenter().post(SVFinderFileSelectedNotification, navigationController(),
+                                                  fnd::Value(info));
+}
+
+// ---- import through the document picker
+
+void SVFinderViewController::showFilesOption() {
+    auto picker = ui::DocumentPicker::documentPickerWithDocumentTypes(availableUTIs_, ui::DocumentPickerMode::Import);
+    picker->setAllowsMultipleSelection(true);
+    picker->setDelegate(this);
+    presentViewController(picker, true);
+}
+
+void SVFinderViewController::documentPickerDidPickDocumentsAtURLs(ui::DocumentPicker&,
+                                                                  const std::vector<std::string>& paths) {
+    if (!paths.empty())
+        importDocuments(paths);
+}
+
+// ---- move and copy
+
+void SVFinderViewController::presentDestinationPicker(const std::vector<size_t>& rows, bool copying) {
+    std::vector<std::string> sources;
+    for (size_t row : rows)
+        if (row < datasource_.size())
+            sources.push_back(datasource_[row].path);
+    if (sources.empty())
+        return;
+    movedSelection_ = !copying && sources.size() == 1 && sources[0] == selectedItemPath_ ? sources[0] : std::string();
+    // One observation at a time: a new picker replaces the previous one's.
+    pickerClosed();
+    auto picker = std::make_shared<SVFinderDestinationViewController>(sources, rootPath_, copying);
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    picker->setOnClose([weakSelf] {
+        if (auto self = weakSelf.lock())
+            static_cast<SVFinderViewController&>(*self).pickerClosed();
+    });
+    pickerObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
+        SVFinderFileDidMoveNotification, nullptr, [this](const fnd::Notification& n) { pickerFinished_(n); }, this);
+    presentViewController(std::make_shared<ui::NavigationController>(picker), true);
+}
+
+void SVFinderViewController::pickerClosed() {
+    if (pickerObserver_ != 0)
+        fnd::NotificationCenter::defaultCenter().removeObserver(pickerObserver_);
+    pickerObserver_ = 0;
+}
+
+void SVFinderViewController::pickerFinished_(const fnd::Notification& notification) {
+    const fnd::Value& info = notification.userInfo;
+    const std::string destination =
+        info.isDictionary() && info.contains(SVFinderFileDidMoveDestionation)
+            ? info[SVFinderFileDidMoveDestionation].asString()
+            : std::string();
+    pickerClosed();
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    center.post(SVFinderFileListUpdatedNotification, navigationController(),
+                fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(destination)}}));
+    if (!movedSelection_.empty() && !destination.empty()) {
+        selectedItemPath_ = (fs::path(destination) / fs::path(movedSelection_).filename()).string();
+        center.post(SVFinderFileSelectedNotification, navigationController(),
+                    fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(selectedItemPath_)}}));
+    }
+    movedSelection_.clear();
+    reloadDatasource();
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+SVFinderDestinationViewController::SVFinderDestinationViewController(std::vector<std::string> sources,
+                                                                     std::string folder, bool copying)
+    : SVFinderViewController(folder, folder, false), sources_(std::move(sources)), copying_(copying) {
+    navigationItem().setTitle(fs::path(folder).filename().string());
+}
+
+void SVFinderDestinationViewController::viewDidLoad() {
+    SVFinderViewController::viewDidLoad();
+    auto ok = std::make_shared<ui::BarButtonItem>(copying_ ? "Copy" : "Move", ui::BarButtonItemStyle::Done,
+                                                  [this](ui::BarButtonItem&) { okButtonPushed(); });
+    auto cancel = std::make_shared<ui::BarButtonItem>("Cancel", ui::BarButtonItemStyle::Plain,
+                                                      [this](ui::BarButtonItem&) { cancelButtonPushed(); });
+    navigationItem().setRightBarButtonItem(ok);
+    navigationItem().setLeftBarButtonItem(cancel);
+}
+
+void SVFinderDestinationViewController::viewDidDisappear(bool animated) {
+    SVFinderViewController::viewDidDisappear(animated);
+    // Closed by other means than its buttons (the picker is no longer presented).
+    auto* navigation = navigationController();
+    if (!navigation || !navigation->presentingViewController())
+        if (onClose_) {
+            auto onClose = std::move(onClose_);
+            onClose_ = nullptr;
+            onClose();
+        }
+}
+
+void SVFinderDestinationViewController::selectRow(size_t row) {
+    if (row >= datasource().size() || !datasource()[row].directory)
+        return;
+    auto next = std::make_shared<SVFinderDestinationViewController>(sources_, datasource()[row].path, copying_);
+    next->setOnClose(onClose_);
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(next, true);
+}
+
+void SVFinderDestinationViewController::close_() {
+    if (onClose_) {
+        auto onClose = std::move(onClose_);
+        onClose_ = nullptr;
+        onClose();
+    }
+    ui::ViewController* picker = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
+    if (picker->presentingViewController())
+        picker->dismissViewController(true);
+}
+
+finder::Result SVFinderDestinationViewController::okButtonPushed() {
+    const auto result = copying_ ? finder::copyItems(sources_, path()) : finder::moveItems(sources_, path());
+    if (!result.ok && result.path.empty()) {
+        // Nothing changed (a name clash, or a move that failed): the picker stays open.
+        report_(result);
+        return result;
+    }
+    if (!result.ok)
+        report_(result); // some copies failed: named, and the rest announced
+    const std::string destination = path();
+    fnd::NotificationCenter::defaultCenter().post(
+        SVFinderFileDidMoveNotification, nullptr,
+        fnd::Value(fnd::Value::Dictionary{{SVFinderFileDidMoveDestionation, fnd::Value(destination)}}));
+    close_();
+    return result;
+}
+
+void SVFinderDestinationViewController::cancelButtonPushed() { close_(); }
+
+// ---- sample list screen
+
+SVSampleImportViewController::SVSampleImportViewController(sampleimport::Plugin* plugin, int targetParameterIndex,
+                                                           int32_t domain, bool editable)
+    : plugin_(plugin), targetParameterIndex_(targetParameterIndex), domain_(domain), editable_(editable) {
+    fnd::NotificationCenter::defaultCenter().addObserver(
+        SVSampleImportTabTargetChanged, nullptr,
+        [this](const fnd::Notification& n) {
+            if (n.userInfo.isDictionary() && n.userInfo.contains(SVSampleImportTabTargetNumber))
+                setTargetParameterIndex(int(n.userInfo[SVSampleImportTabTargetNumber].asInt()));
+        },
+        this);
+}
+
+SVSampleImportViewController::~SVSampleImportViewController() {
+    fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
+}
+
+void SVSampleImportViewController::setTargetParameterIndex(int index) {
+    targetParameterIndex_ = index;
+    reload();
+}
+
+void SVSampleImportViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Plain);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    view()->addSubview(tableView_);
+    reload();
+}
+
+void SVSampleImportViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    reload();
+}
+
+void SVSampleImportViewController::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    if (tableView_)
+        tableView_->setFrame(view()->bounds());
+}
+
+void SVSampleImportViewController::reload() {
+    all_.clear();
+    sampleID_ = 0;
+    selectedRow_.reset();
+    auto* library = sampleimport::sampleLibraryOf(plugin_);
+    auto* processor = plugin_ ? plugin_->getProcessor() : nullptr;
+    if (library) {
+        std::lock_guard lock(library->mutex());
+        if (auto* list = library->manager().getListByDomain(domain_)) {
+            list->refresh();
+            for (uint32_t i = 0; i < list->numberOfItems(); ++i) {
+                auto* item = list->getListItem(int(i));
+                all_.push_back({item->path(), item->identifier()});
+            }
+        }
+    }
+    if (processor && processor->getController() && targetParameterIndex_ >= 0 &&
+        uint64_t(targetParameterIndex_) < processor->getController()->numParameters())
+        if (const auto* control = processor->getController()->getControl(unsigned(targetParameterIndex_)))
+            sampleID_ = control->getIdParameter();
+    const auto shown = rows();
+    for (size_t r = 0; r < shown.size(); ++r)
+        if (sampleID_ != 0 && shown[r].second == sampleID_) {
+            selectedRow_ = r;
+            break;
+        }
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+std::vector<std::pair<std::string, uint64_t>> SVSampleImportViewController::rows() const {
+    std::vector<std::pair<std::string, uint64_t>> out;
+    if (searchResults_) {
+        for (size_t position : *searchResults_)
+            if (position < all_.size())
+                out.emplace_back(all_[position].path, all_[position].id);
+        return out;
+    }
+    for (const Row& row : all_)
+        out.emplace_back(row.path, row.id);
+    return out;
+}
+
+void SVSampleImportViewController::setSearchText(const std::string& text) {
+    if (text.empty()) {
+        searchResults_.reset();
+    } else if (finder::filterByName({}, text)) {
+        // Two characters or more: the entries whose path holds the text, case and accents ignored.
+        const std::string wanted = finder::foldForSearch(text);
+        std::vector<size_t> hits;
+        for (size_t i = 0; i < all_.size(); ++i)
+            if (finder::foldForSearch(all_[i].path).find(wanted) != std::string::npos)
+                hits.push_back(i);
+        searchResults_ = std::move(hits);
+    }
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+bool SVSampleImportViewController::deleteRow(size_t row) {
+    const auto shown = rows();
+    if (!editable_ || domain_ != 2 || row >= shown.size())
+        return false;
+    auto* library = sampleimport::sampleLibraryOf(plugin_);
+    if (!library)
+        return false;
+    std::string path;
+    {
+        std::lock_guard lock(library->mutex());
+        if (auto* list = library->manager().getListByDomain(domain_))
+            path = list->getSamplePath(shown[row].second);
+    }
+    std::error_code error;
+    if (path.empty() || !fs::is_regular_file(path, error) || !fs::remove(path, error))
+        return false;
+    searchResults_.reset();
+    reload();
+    return true;
+}
+
+std::shared_ptr<ui::TableViewCell> SVSampleImportViewController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                       const ui::IndexPath& path) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier("eCell");
+    if (!cell)
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, "eCell");
+    const auto shown = rows();
+    cell->textLabel()->setText(path.row < shown.size() ? shown[path.row].first : std::string());
+    cell->setSelected(selectedRow_ && *selectedRow_ == path.row);
+    return cell;
+}
+
+void SVSampleImportViewController::selectRow(size_t row) {
+    const auto shown = rows();
+    if (row >= shown.size())
+        return;
+    if (sampleimport::chooseSample(plugin_, targetParameterIndex_, shown[row].second)) {
+        sampleID_ = shown[row].second;
+        selectedRow_ = row;
+    }
+}
+
+// ---- factory sample browser
+
+int TolvarFactorySampleBrowserViewController::tempoFromName(const std::string& name) {
+    const std::string head = name.substr(0, 3);
+    char* end = nullptr;
+    const long value = std::strtol(head.c_str(), &end, 10);
+    return end == head.c_str() ? 120 : int(value);
+}
+
+std::vector<TolvarFactorySampleBrowserViewController::Section> TolvarFactorySampleBrowserViewController::group(
+    const std::string& directory, const std::vector<std::pair<std::string, uint64_t>>& files) {
+    std::vector<Section> sections;
+    for (const auto& [relative, id] : files) {
+        const fs::path full = fs::path(directory) / relative;
+        const std::string category = full.parent_path().filename().string();
+        auto it = std::find_if(sections.begin(), sections.end(),
+                               [&](const Section& s) { return s.category == category; });
+        if (it == sections.end()) {
+            sections.push_back({category, {}});
+            it = sections.end() - 1;
+        }
+        const std::string name = full.stem().string();
+        it->entries.push_back({name, id, tempoFromName(name)});
+    }
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const Section& a, const Section& b) { return a.category < b.category; });
+    for (auto& section : sections)
+        std::stable_sort(section.entries.begin(), section.entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return sections;
+}
+
+void TolvarFactorySampleBrowserViewController::setPlugin(sampleimport::Plugin* plugin) {
+    plugin_ = plugin;
+    sections_.clear();
+    auto* library = sampleimport::sampleLibraryOf(plugin_);
+    if (!library)
+        return;
+    std::lock_guard lock(library->mutex());
+    auto* list = library->manager().getListByDomain(kFactoryDomain);
+    if (!list)
+        return;
+    list->refresh();
+    std::vector<std::pair<std::string, uint64_t>> files;
+    for (uint32_t i = 0; i < list->numberOfItems(); ++i) {
+        auto* item = list->getListItem(int(i));
+        files.emplace_back(item->path(), item->identifier());
+    }
+    sections_ = group(list->directory(), files);
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+void TolvarFactorySampleBrowserViewController::sampleDidsSelect(int section, int row) {
+    if (section < 0 || size_t(section) >= sections_.size() || row < 0 ||
+        size_t(row) >= sections_[size_t(section)].entries.size())
+        return;
+    const Entry& entry = sections_[size_t(section)].entries[size_t(row)];
+    auto* processor = plugin_ ? plugin_->getProcessor() : nullptr;
+    if (processor && processor->getDelegate()) {
+        velmar::pelk::ParameterChange change;
+        change.index = targetParameterIndex_;
+        change.idValue = entry.id;
+        change.hostTime = fnd::hostTime();
+        processor->getDelegate()->macroParameterChange(processor, change, true);
+    }
+    if (screen_)
+        screen_->setFactorySampleBpm(entry.bpm);
+}
+
+void TolvarFactorySampleBrowserViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::clearColor());
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Plain);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    view()->addSubview(tableView_);
+}
+
+void TolvarFactorySampleBrowserViewController::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    if (tableView_)
+        tableView_->setFrame(view()->bounds());
+}
+
+size_t TolvarFactorySampleBrowserViewController::numberOfRowsInSection(ui::TableView&, size_t section) {
+    return section < sections_.size() ? sections_[section].entries.size() : 0;
+}
+
+std::optional<std::string> TolvarFactorySampleBrowserViewController::titleForHeaderInSection(ui::TableView&,
+                                                                                            size_t section) {
+    return section < sections_.size() ? sections_[section].category : std::string();
+}
+
+std::shared_ptr<ui::TableViewCell> TolvarFactorySampleBrowserViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& path) {
+    auto cell = tableView.dequeueReusableCellWithIdentifier("TolvarFactorySampleBrowserCell");
+    if (!cell)
+        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "TolvarFactorySampleBrowserCell");
+    const bool valid = path.section < sections_.size() && path.row < sections_[path.section].entries.size();
+    cell->textLabel()->setText(valid ? sections_[path.section].entries[path.row].name : std::string());
+    return cell;
+}
+
+// ---- import screen
+
+SVSampleImportTabViewController::SVSampleImportTabViewController() = default;
+
+SVSampleImportTabViewController::~SVSampleImportTabViewController() {
+    fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
+}
+
+void SVSampleImportTabViewController::setTargetParameterIndex(int index) {
+    if (index == targetParameterIndex_)
+        return;
+    targetParameterIndex_ = index;
+    if (factoryViewController_)
+        factoryViewController_->setTargetParameterIndex(index);
+    if (factoryBrowser_)
+        factoryBrowser_->setTargetParameterIndex(index);
+    fnd::NotificationCenter::defaultCenter().post(
+        SVSampleImportTabTargetChanged, nullptr,
+        fnd::Value(fnd::Value::Dictionary{{SVSampleImportTabTargetNumber, fnd::Value(index)}}));
+}
+
+std::string SVSampleImportTabViewController::documentsPath_() const {
+    return SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
+}
+
+std::string SVSampleImportTabViewController::currentSamplePath_() const {
+    auto* library = sampleimport::sampleLibraryOf(plugin_);
+    auto* processor = plugin_ ? plugin_->getProcessor() : nullptr;
+    if (!library || !processor || !processor->getController())
+        return {};
+    const auto* control = processor->getController()->getControl(static_cast<unsigned long>(targetParameterIndex_));
+    return control ? library->getSamplePath(control->getIdParameter()) : std::string();
+}
+
+bool SVSampleImportTabViewController::isDestLocal(const std::string& path) const {
+    return finder::isDestLocal(path, documentsPath_());
+}
+
+void SVSampleImportTabViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    segmentBar_ = std::make_shared<ui::View>(cg::Rect{0, 0, view()->bounds().width(), 36});
+    segmentBar_->setBackgroundColor(ui::Color::colorWithWhite(0.95));
+    view()->addSubview(segmentBar_);
+    const char* titles[] = {"Factory", "Local"};
+    for (int i = 0; i < 2; ++i) {
+        auto button = std::make_shared<ui::Button>(ui::ButtonType::System, cg::Rect{});
+        button->setTitle(std::string(titles[i]), ui::ControlState::Normal);
+        button->setTag(i);
+        button->addTarget([this](ui::Control& sender) { segmentValueChanged(sender.tag()); },
+                          ui::ControlEvents::TouchUpInside);
+        segmentButtons_.push_back(button);
+        segmentBar_->addSubview(button);
+    }
+    const std::string documents = documentsPath_();
+    segmentValueChanged(!documents.empty() && isDestLocal(currentSamplePath_()) ? kLocal : kFactory);
+}
+
+void SVSampleImportTabViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    center.removeObserversOf(this);
+    center.addObserver(SVFinderFileSelectedNotification, nullptr, [this](const fnd::Notification& n) { fileSelected(n); },
+                       this);
+    center.addObserver(SVFinderFileListUpdatedNotification, nullptr,
+                       [this](const fnd::Notification& n) { listUpdated(n); }, this);
+}
+
+void SVSampleImportTabViewController::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+    fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
+}
+
+void SVSampleImportTabViewController::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    const cg::Rect b = view()->bounds();
+    if (segmentBar_) {
+        segmentBar_->setFrame({0, 0, b.width(), 36});
+        for (size_t i = 0; i < segmentButtons_.size(); ++i)
+            segmentButtons_[i]->setFrame({b.width() / 2 - 100 + 100.0 * double(i), 4, 100, 28});
+    }
+    if (current_)
+        current_->view()->setFrame({0, 36, b.width(), b.height() - 36});
+}
+
+std::shared_ptr<ui::NavigationController> SVSampleImportTabViewController::makeLocalStack_() {
+    const std::string root = documentsPath_();
+    const std::string selected = currentSamplePath_();
+    const finder::Extensions filter =
+        mode_ == 1 ? finder::Extensions(std::vector<std::string>{"rx2"})
+                   : (mode_ == 0 || mode_ == 2 ? finder::Extensions(kAudioExtensions) : std::nullopt);
+    auto make = [&](const std::string& folder) {
+        auto browser = std::make_shared<SVFinderViewController>(folder, root, false);
+        browser->setAvailableExtensions(filter);
+        browser->setSelectedItemPath(selected);
+        return browser;
+    };
+    std::vector<std::shared_ptr<ui::ViewController>> stack;
+    const auto rootParts = componentsOf(root);
+    const auto folderParts = componentsOf(fs::path(selected).parent_path().string());
+    if (!selected.empty() && !rootParts.empty() && finder::isDestLocal(selected, root)) {
+        // One browser per folder from the Documents folder down to the sample's folder.
+        fs::path folder = fs::path(root).lexically_normal();
+        auto first = make(folder.string());
+        first->navigationItem().setTitle(folder.filename().string());
+        stack.push_back(first);
+        for (size_t i = rootParts.size(); i < folderParts.size(); ++i) {
+            folder /= folderParts[i];
+            auto browser = make(folder.string());
+            browser->navigationItem().setTitle(folderParts[i]);
+            stack.push_back(browser);
+        }
+    } else {
+        stack.push_back(make(root));
+    }
+    auto navigation = std::make_shared<ui::NavigationController>();
+    navigation->setViewControllers(stack, false);
+    return navigation;
+}
+
+void SVSampleImportTabViewController::segmentValueChanged(int64_t segment) {
+    if (segment != kFactory && segment != kLocal)
+        return;
+    if (current_) {
+        if (current_->presentedViewController())
+            current_->dismissViewController(false);
+        current_->willMoveToParentViewController(nullptr);
+        current_->view()->removeFromSuperview();
+        current_->removeFromParentViewController();
+    }
+    segment_ = segment;
+    if (segment == kFactory && mode_ == 2) {
+        if (!factoryBrowser_) {
+            factoryBrowser_ = std::make_shared<TolvarFactorySampleBrowserViewController>();
+            factoryBrowser_->setSampleImportTabViewController(this);
+            factoryBrowser_->setPlugin(plugin_);
+            factoryBrowser_->setTargetParameterIndex(targetParameterIndex_);
+        }
+        current_ = factoryBrowser_;
+    } else if (segment == kFactory) {
+        if (!factoryViewController_)
+            factoryViewController_ = std::make_shared<SVSampleImportViewController>(plugin_, targetParameterIndex_);
+        current_ = factoryViewController_;
+    } else {
+        if (!userViewController_)
+            userViewController_ = makeLocalStack_();
+        current_ = userViewController_;
+    }
+    for (const auto& button : segmentButtons_)
+        button->setSelected(button->tag() == segment);
+    addChildViewController(current_);
+    const cg::Rect b = view()->bounds();
+    current_->view()->setFrame({0, 36, b.width(), b.height() - 36});
+    view()->addSubview(current_->view());
+    current_->didMoveToParentViewController(this);
+}
+
+void SVSampleImportTabViewController::fileSelected(const fnd::Notification& notification) {
+    const fnd::Value& info = notification.userInfo;
+    if (!info.isDictionary() || !info.contains(SVFinderFileSelectedFilePath) ||
+        !info[SVFinderFileSelectedFilePath].isString())
+        return;
+    const std::string path = info[SVFinderFileSelectedFilePath].asString();
+    selectFilePath_ = path;
+    auto* library = sampleimport::sampleLibraryOf(plugin_);
+    if (!library || !isDestLocal(path))
+        return;
+    uint64_t identifier = 0;
+    {
+        std::lock_guard lock(library->mutex());
+        auto* list = library->manager().getListByDomain(kUserDomain);
+        if (!list)
+            return;
+        // A file the list does not hold yet (imported a moment ago) is found after a refresh.
+        for (int pass = 0; pass < 2 && identifier == 0; ++pass) {
+            if (pass == 1)
+                list->refresh();
+            const std::string base = list->directory();
+            for (uint32_t i = 0; i < list->numberOfItems(); ++i) {
+                auto* item = list->getListItem(int(i));
+                if ((fs::path(base) / item->path()).string() == path) {
+                    identifier = item->identifier();
+                    break;
+                }
+            }
+        }
+    }
+    if (identifier != 0)
+        sampleimport::chooseSample(plugin_, targetParameterIndex_, identifier);
+}
+
+void SVSampleImportTabViewController::listUpdated(const fnd::Notification& notification) {
+    if (!userViewController_ || notification.object != userViewController_.get())
+        return;
+    if (auto* library = sampleimport::sampleLibraryOf(plugin_)) {
+        std::lock_guard lock(library->mutex());
+        if (auto* list = library->manager().getListByDomain(kUserDomain))
+            list->refresh();
+    }
+}

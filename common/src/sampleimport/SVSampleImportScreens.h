@@ -1,0 +1,331 @@
+// The popover in which an editor lets the user choose the sample of one id parameter:
+// "Factory" lists the instrument's factory samples, "Local" browses the Documents folder
+// with the file browser. A choice becomes the sample's 64-bit identifier, written to the
+// target parameter through the processor's macro delegate and announced with
+// "SVSampleImportSampleSelected".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/NotificationCenter.h"
+#include "plugin/SorvikAUv3DSPKernel.h"
+#include "ui/Button.h"
+#include "ui/DocumentPicker.h"
+#include "ui/MakeNameViewController.h"
+#include "ui/SVActionSheet.h"
+#include "ui/NavigationController.h"
+#include "ui/SVFinderFileOperations.h"
+#include "ui/TableView.h"
+#include "ui/TableViewCell.h"
+#include "ui/TextField.h"
+#include "ui/ViewController.h"
+
+namespace velmar::pelk {
+class CorvoSampleLibrary;
+}
+
+inline constexpr const char* SVFinderFileSelectedNotification = "SVFinderFileSelectedNotification";
+inline constexpr const char* SVFinderFileListUpdatedNotification = "SVFinderFileListUpdatedNotification";
+inline constexpr const char* SVFinderFileSelectedFilePath = "SVFinderFileSelectedFilePath";
+inline constexpr const char* SVSampleImportSampleSelected = "SVSampleImportSampleSelected";
+inline constexpr const char* SVSampleImportSampleParamID = "SVSampleImportSampleParamID";
+inline constexpr const char* SVSampleImportSampleID = "SVSampleImportSampleID";
+inline constexpr const char* SVSampleImportTabTargetChanged = "SVSampleImportTabTargetChanged";
+inline constexpr const char* SVSampleImportTabTargetNumber = "SVSampleImportTabTargetNumber";
+
+namespace sampleimport {
+
+using Plugin = SorvikAUv3DSPKernel::Component;
+
+// The processor's sample library; null when there is none.
+velmar::pelk::CorvoSampleLibrary* sampleLibraryOf(Plugin* plugin);
+// Writes `identifier` to the id parameter `index` through the macro delegate and posts
+// "SVSampleImportSampleSelected"; false without a processor.
+bool chooseSample(Plugin* plugin, int index, uint64_t identifier);
+
+} // namespace sampleimport
+
+// The browsing screen of the file browser: one folder's entries; a folder opens a further
+// browser, a file is chosen and announced with "SVFinderFileSelectedNotification" (the
+// object is the navigation controller holding the browser).
+class SVFinderViewController : public ui::ViewController,
+                               public ui::TableViewDataSource,
+                               public ui::TableViewDelegate,
+                               public MakeNameViewControllerDelegate,
+                               public ui::DocumentPickerDelegate {
+public:
+    SVFinderViewController(std::string path, std::string rootPath, bool onCloud);
+    // The document types offered by the import; default "public.audio".
+    void setAvailableUTIs(std::vector<std::string> utis) { availableUTIs_ = std::move(utis); }
+    // Opens the system document picker; the picked files are imported into this folder.
+    void showFilesOption();
+    void documentPickerDidPickDocumentsAtURLs(ui::DocumentPicker&, const std::vector<std::string>& paths) override;
+
+    const std::string& path() const { return path_; }
+    const std::string& rootPath() const { return rootPath_; }
+    void setAvailableExtensions(finder::Extensions extensions) { availableExtensions_ = std::move(extensions); }
+    const finder::Extensions& availableExtensions() const { return availableExtensions_; }
+    const std::string& selectedItemPath() const { return selectedItemPath_; }
+    void setSelectedItemPath(std::string path) { selectedItemPath_ = std::move(path); }
+    finder::SortType sortType() const { return sortType_; }
+    void setSortType(finder::SortType type);
+    const std::vector<finder::Item>& datasource() const { return datasource_; }
+    void setDatasource(std::vector<finder::Item> items) { datasource_ = std::move(items); }
+
+    virtual void reloadDatasource();
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+    virtual void selectRow(size_t row);
+
+    // Move or copy the entries of `rows` through the destination picker, presented over
+    // this screen; the observation of its result ends when it closes, cancelled or not.
+    void presentDestinationPicker(const std::vector<size_t>& rows, bool copying);
+    bool observingPicker() const { return pickerObserver_ != 0; }
+    void pickerClosed();
+
+    // The item menu (Rename, Move, Copy, Delete) as an action sheet, and the name prompts
+    // of Rename and of a new folder.
+    void showItemMenu(size_t row);
+    void showRenamePrompt(size_t row);
+    void showCreateFolderOption();
+    const std::shared_ptr<SVActionSheet>& itemMenu() const { return itemMenu_; }
+    void makeNameViewNamedAs(MakeNameViewController* controller, const std::string& name) override;
+    void makeNameViewCancelButtonPushed(MakeNameViewController* controller) override;
+
+    // Finder operations on this folder; failures are shown in an alert naming what failed,
+    // and the list is read again after any change.
+    finder::Result renameItem(size_t row, const std::string& typed);
+    finder::Result createFolder(const std::string& typed);
+    finder::Result deleteItem(size_t row);
+    finder::Result importDocuments(const std::vector<std::string>& documents);
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    const std::string& lastAlertMessage() const { return lastAlertMessage_; }
+
+    size_t numberOfRowsInSection(ui::TableView&, size_t) override { return datasource_.size(); }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                             const ui::IndexPath& path) override;
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override { selectRow(path.row); }
+
+protected:
+    void report_(const finder::Result& result);
+
+private:
+    void pickerFinished_(const fnd::Notification& notification);
+    fnd::NotificationCenter::ObserverId pickerObserver_ = 0;
+    std::shared_ptr<SVActionSheet> itemMenu_;
+    // The pending prompt: a row to rename, or a new folder when none.
+    std::optional<size_t> renameRow_;
+    std::vector<std::string> availableUTIs_{"public.audio"};
+    std::string movedSelection_; // the chosen file when it is the one being moved
+
+    std::string path_;
+    std::string rootPath_;
+    bool onCloud_ = false;
+    finder::Extensions availableExtensions_;
+    std::string selectedItemPath_;
+    finder::SortType sortType_ = finder::SortType::Name;
+    std::vector<finder::Item> datasource_;
+    std::shared_ptr<ui::TableView> tableView_;
+    std::string lastAlertMessage_;
+};
+
+inline constexpr const char* SVFinderFileDidMoveNotification = "SVFinderFileDidMoveNotification";
+inline constexpr const char* SVFinderFileDidMoveDestionation = "SVFinderFileDidMoveDestionation";
+
+// The destination browser of Move and Copy: folders of the Documents folder; its action
+// button moves or copies the sources into the folder shown.
+class SVFinderDestinationViewController : public SVFinderViewController {
+public:
+    SVFinderDestinationViewController(std::vector<std::string> sources, std::string folder, bool copying);
+    void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
+    void selectRow(size_t row) override;
+    finder::Result okButtonPushed();
+    void cancelButtonPushed();
+    // Called once when the picker closes, whatever closed it.
+    void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+    bool copying() const { return copying_; }
+
+private:
+    void close_();
+    std::vector<std::string> sources_;
+    bool copying_ = false;
+    std::function<void()> onClose_;
+};
+
+// The search of the file browser: every file below the folder whose name holds the
+// typed text (two characters or more; case and accents ignored), in listing order.
+class SVFinderSearchViewController : public SVFinderViewController {
+public:
+    using SVFinderViewController::SVFinderViewController;
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    void reloadDatasource() override;
+    void updateSearchResults(const std::string& text);
+    void selectRow(size_t row) override;
+    const std::vector<finder::Item>& masterDatasource() const { return master_; }
+    const std::shared_ptr<ui::TextField>& searchField() const { return searchField_; }
+
+private:
+    std::vector<finder::Item> master_;
+    std::shared_ptr<ui::TextField> searchField_;
+};
+
+// The sample list screen: the entries of one list of the sample library (the factory
+// list in the import screen's Factory tab), narrowed by a search text; a tap chooses one.
+// When editable, rows of the user list can be deleted.
+class SVSampleImportViewController : public ui::ViewController,
+                                     public ui::TableViewDataSource,
+                                     public ui::TableViewDelegate {
+public:
+    SVSampleImportViewController(sampleimport::Plugin* plugin, int targetParameterIndex, int32_t domain = 3,
+                                 bool editable = false);
+    ~SVSampleImportViewController() override;
+    void setTargetParameterIndex(int index);
+    int targetParameterIndex() const { return targetParameterIndex_; }
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+    // Re-reads the list, the target's sample and the row showing it.
+    void reload();
+    void selectRow(size_t row);
+    // Empty text ends the search; one character keeps the previous hits.
+    void setSearchText(const std::string& text);
+    // Deletes the row's file (user list, editable screens only); false when nothing was deleted.
+    bool deleteRow(size_t row);
+    // (title, identifier) of the rows shown.
+    std::vector<std::pair<std::string, uint64_t>> rows() const;
+    uint64_t sampleID() const { return sampleID_; }
+    std::optional<size_t> selectedRow() const { return selectedRow_; }
+
+    size_t numberOfRowsInSection(ui::TableView&, size_t) override { return rows().size(); }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                             const ui::IndexPath& path) override;
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override { selectRow(path.row); }
+    bool canEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return editable_; }
+    void commitEditingStyle(ui::TableView&, ui::TableViewCellEditingStyle style, const ui::IndexPath& path) override {
+        if (style == ui::TableViewCellEditingStyle::Delete)
+            deleteRow(path.row);
+    }
+
+private:
+    struct Row {
+        std::string path; // relative to the list's folder
+        uint64_t id = 0;
+    };
+    sampleimport::Plugin* plugin_ = nullptr;
+    int targetParameterIndex_ = 0;
+    int32_t domain_ = 3;
+    bool editable_ = false;
+    uint64_t sampleID_ = 0;
+    std::optional<size_t> selectedRow_;
+    std::vector<Row> all_;
+    std::optional<std::vector<size_t>> searchResults_;
+    std::shared_ptr<ui::TableView> tableView_;
+};
+
+class SVSampleImportTabViewController;
+
+// The Factory tab of mode 2: factory samples grouped by their folder, each with a tempo
+// read from the start of its name; a choice writes the id and hands the tempo over.
+class TolvarFactorySampleBrowserViewController : public ui::ViewController,
+                                                 public ui::TableViewDataSource,
+                                                 public ui::TableViewDelegate {
+public:
+    struct Entry {
+        std::string name;
+        uint64_t id = 0;
+        int bpm = 120;
+    };
+    struct Section {
+        std::string category;
+        std::vector<Entry> entries;
+    };
+
+    // The decimal number in the first three bytes of `name`; 120 when there is none.
+    static int tempoFromName(const std::string& name);
+    // Sections sorted by folder name, rows by name; `files` are (relative path, id)
+    // below `directory`.
+    static std::vector<Section> group(const std::string& directory,
+                                      const std::vector<std::pair<std::string, uint64_t>>& files);
+
+    void setPlugin(sampleimport::Plugin* plugin);
+    void setSampleImportTabViewController(SVSampleImportTabViewController* screen) { screen_ = screen; }
+    void setTargetParameterIndex(int index) { targetParameterIndex_ = index; }
+    const std::vector<Section>& sections() const { return sections_; }
+    void sampleDidsSelect(int section, int row);
+
+    void viewDidLoad() override;
+    void viewWillLayoutSubviews() override;
+    size_t numberOfSectionsInTableView(ui::TableView&) override { return sections_.size(); }
+    size_t numberOfRowsInSection(ui::TableView&, size_t section) override;
+    std::optional<std::string> titleForHeaderInSection(ui::TableView&, size_t section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
+                                                             const ui::IndexPath& path) override;
+    void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override {
+        sampleDidsSelect(int(path.section), int(path.row));
+    }
+
+private:
+    sampleimport::Plugin* plugin_ = nullptr;
+    SVSampleImportTabViewController* screen_ = nullptr;
+    int targetParameterIndex_ = 0;
+    std::vector<Section> sections_;
+    std::shared_ptr<ui::TableView> tableView_;
+};
+
+class SVSampleImportTabViewController : public ui::ViewController {
+public:
+    static constexpr int64_t kFactory = 0;
+    static constexpr int64_t kLocal = 1;
+
+    SVSampleImportTabViewController();
+    ~SVSampleImportTabViewController() override;
+
+    void setPlugin(sampleimport::Plugin* plugin) { plugin_ = plugin; }
+    void setMode(int64_t mode) { mode_ = mode; }
+    int targetParameterIndex() const { return targetParameterIndex_; }
+    void setTargetParameterIndex(int index);
+    std::string getSelectSamplePath() const { return selectFilePath_; }
+    int getFactorySampleBpm() const { return factorySampleBpm_; }
+    void setFactorySampleBpm(int bpm) { factorySampleBpm_ = bpm; }
+
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+
+    int64_t selectedSegment() const { return segment_; }
+    void segmentValueChanged(int64_t segment);
+    void fileSelected(const fnd::Notification& notification);
+    void listUpdated(const fnd::Notification& notification);
+    bool isDestLocal(const std::string& path) const;
+
+    const std::shared_ptr<ui::ViewController>& currentViewController() const { return current_; }
+    const std::shared_ptr<ui::NavigationController>& localNavigation() const { return userViewController_; }
+    const std::vector<std::shared_ptr<ui::Button>>& segmentButtons() const { return segmentButtons_; }
+
+private:
+    std::string documentsPath_() const;
+    std::string currentSamplePath_() const;
+    std::shared_ptr<ui::NavigationController> makeLocalStack_();
+
+    sampleimport::Plugin* plugin_ = nullptr;
+    int targetParameterIndex_ = 0;
+    int64_t mode_ = 0;
+    int64_t segment_ = -1;
+    std::string selectFilePath_;
+    int factorySampleBpm_ = 120;
+    std::shared_ptr<ui::View> segmentBar_;
+    std::vector<std::shared_ptr<ui::Button>> segmentButtons_;
+    std::shared_ptr<ui::ViewController> current_;
+    std::shared_ptr<SVSampleImportViewController> factoryViewController_;
+    std::shared_ptr<TolvarFactorySampleBrowserViewController> factoryBrowser_;
+    std::shared_ptr<ui::NavigationController> userViewController_;
+};

@@ -1,0 +1,88 @@
+// What the sample file browser does to the file system and how it lists it: a folder's
+// entries with their file types, sizes and dates, filtered by extension and sorted by
+// name or date; the recursive search by name (case and accents ignored); rename, delete,
+// new folder, move, copy and import with numbered names on clashes. Every operation
+// answers with a result that names what failed; nothing here touches the screen.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace finder {
+
+enum class FileType { File, Directory, AudioFile, SorvikProjectFile, RexFile };
+enum class SortType : int { Name = 0, ModifiedDate = 1 };
+
+struct Item {
+    std::string name;    // last path component, extension included
+    std::string path;    // full path
+    std::string subpath; // search results: the folder below the searched one, "" directly in it
+    int64_t modified = 0; // seconds since the file clock's epoch
+    uint64_t size = 0;
+    bool directory = false;
+    FileType type = FileType::File;
+};
+
+// The outcome of an operation: on failure, a title and a message for an alert.
+struct Result {
+    bool ok = true;
+    std::string title;
+    std::string message;
+    std::string path; // the item's new path, where the operation gives one
+    static Result success(std::string path = {}) { return {true, {}, {}, std::move(path)}; }
+    static Result failure(std::string title, std::string message) {
+        return {false, std::move(title), std::move(message), {}};
+    }
+};
+
+// The extensions listed; an empty optional lists every file.
+using Extensions = std::optional<std::vector<std::string>>;
+
+bool extensionMatches(const std::string& extension, const Extensions& available);
+FileType fileTypeOf(const std::filesystem::path& path, bool directory);
+
+// The non-hidden entries of `folder`: every folder, project packages and regular files
+// whose extension matches, sorted.
+std::vector<Item> listFolder(const std::string& folder, const Extensions& available, SortType sort);
+void sortItems(std::vector<Item>& items, SortType sort);
+
+// Every regular file below `folder` at any depth whose extension matches, in listing
+// order; entries whose own name begins with "." are skipped.
+std::vector<Item> searchCandidates(const std::string& folder, const Extensions& available);
+// The candidates whose name contains `text`, case and accents ignored; nullopt when the
+// text is shorter than two characters (the previous matches stay).
+std::optional<std::vector<Item>> filterByName(const std::vector<Item>& candidates, const std::string& text);
+// Lower case without accents, for comparisons.
+std::string foldForSearch(const std::string& text);
+
+// A name the user typed is refused when it is empty, holds "/" or is "." or "..".
+bool isAcceptableName(const std::string& name);
+
+// Renames the entry at `itemPath` inside `folder` to the typed name with the entry's own
+// extension ("snare.aif" on kick.wav gives snare.wav).
+Result renameItem(const std::string& folder, const std::string& itemPath, const std::string& typed);
+// Creates the folder named by the typed text without its last extension ("Drums.old"
+// gives "Drums"); an existing folder of that name is a success.
+Result createFolder(const std::string& folder, const std::string& typed);
+// Removes the entries (folders with their content), stopping at the first failure.
+Result deleteItems(const std::vector<std::string>& paths);
+// Moves or copies `sources` into `destination`. A name that exists there already stops
+// the whole operation before anything changes (the file-exists alert); otherwise the
+// items go in order and the first failure is reported.
+Result moveItems(const std::vector<std::string>& sources, const std::string& destination);
+Result copyItems(const std::vector<std::string>& sources, const std::string& destination);
+// Brings picked documents into `folder`: one document under a free numbered name
+// ("kick - 1.wav"), several as a move with the clash rule above.
+Result importDocuments(const std::vector<std::string>& documents, const std::string& folder);
+
+// Whether `path` lies inside `documents` (or is it), decided by path components.
+bool isDestLocal(const std::string& path, const std::string& documents);
+
+// The texts of the file-exists alert.
+std::string fileExistTitle();
+std::string fileExistMessage();
+
+} // namespace finder

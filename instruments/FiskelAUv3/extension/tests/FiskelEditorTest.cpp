@@ -1,0 +1,382 @@
+// The Fiskel editor driven headless on the built extension's resources: touches on a
+// window, the engine rendered by the test, timers on the run loop's virtual clock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FiskelAUv3ViewController.h"
+#include "FiskelDescriptor.h"
+#include "TempDir.h"
+#include "audiounit/AudioBufferList.h"
+#include "foundation/Bundle.h"
+#include "foundation/Clock.h"
+#include "foundation/Containers.h"
+#include "foundation/RunLoop.h"
+#include "plugin/CParameter.h"
+#include "plugin/SMSorvikPath.h"
+#include "plugin/SorvikPath.h"
+#include "sampleimport/SVSampleImportScreens.h"
+#include "samples/ListItem.h"
+#include "ui/NavigationController.h"
+#include "plugin/SVEventNotifier.h"
+#include "plugin/SorvikAUv3.h"
+#include "ui/Window.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Editor = FiskelAUv3ViewController;
+
+class FiskelEditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnd::RunLoop::main().reset();
+        clock = std::make_shared<fnd::VirtualClock>();
+        fnd::RunLoop::main().setClock(clock);
+        SVEventNotifier::sharedInstance().resetForTesting();
+        fnd::Containers::setRoot(home.path());
+        fnd::Bundle::setMain(FISKEL_BUNDLE_DIR);
+        unit = std::make_shared<SorvikAUv3>(
+            std::make_shared<const velmar::pelk::ExtensionDescriptor>(fiskel_extension::makeDescriptor()));
+        ASSERT_TRUE(unit->init({}, nullptr));
+        ASSERT_TRUE(unit->allocateRenderResources());
+        buffers = std::make_unique<au::OwnedAudioBufferList>(2, 1, 512);
+        fnd::RunLoop::main().runUntilIdle();
+        editor = std::make_shared<Editor>(unit);
+        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
+        window->setRootViewController(editor);
+        window->layoutIfNeeded();
+        settle();
+        editor->finishWaveformRendering();
+    }
+
+    void TearDown() override {
+        window.reset();
+        editor.reset();
+        SVEventNotifier::sharedInstance().resetForTesting();
+        fnd::RunLoop::main().reset();
+    }
+
+    SorvikAUv3DSPKernel& kernel() { return *unit->getKernel(); }
+
+    void render() {
+        buffers->reset(512);
+        kernel().setBuffers(buffers->list());
+        au::AudioTimeStamp stamp;
+        stamp.mSampleTime = sampleTime;
+        stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
+        kernel().processWithEvents(&stamp, 512, nullptr,
+                                   [this](au::AUEventSampleTime, uint8_t, int64_t length, const uint8_t* bytes) {
+                                       midiOut.emplace_back(bytes, bytes + length);
+                                       return au::OSStatus(0);
+                                   });
+        sampleTime += 512;
+    }
+    void settle() {
+        render();
+        fnd::RunLoop::main().runFor(0.2);
+    }
+    cg::Point centreOf(const ui::View& view) { return view.convertPointToView(view.bounds().center(), nullptr); }
+    int stepOf(int index, int steps) { return CParameter::QuantizeToInt(editor->getMacroParameter(index), steps, 0); }
+    void setStep(int index, int step, int steps) {
+        editor->setMacroParameter(index, CParameter::RegulateFromInt(step, steps, 0));
+        settle();
+    }
+
+    TempDir home;
+    std::shared_ptr<fnd::VirtualClock> clock;
+    std::shared_ptr<SorvikAUv3> unit;
+    std::unique_ptr<au::OwnedAudioBufferList> buffers;
+    std::shared_ptr<Editor> editor;
+    std::shared_ptr<ui::Window> window;
+    double sampleTime = 0;
+    std::vector<Bytes> midiOut;
+};
+
+TEST_F(FiskelEditorFixture, PadsPlayTheirPartsAtVelocity100) {
+    const auto& pad = editor->padButtons().at(15);
+    const cg::Point p = centreOf(*pad);
+    auto touch = window->touchDown(p);
+    render();
+    // Released by sliding off the pad still ends the note.
+    window->touchUp(touch, {p.x, p.y - 200});
+    render();
+    ASSERT_GE(midiOut.size(), 2u);
+    EXPECT_EQ(midiOut[0], (Bytes{0x90, 51, 100}));
+    EXPECT_EQ(midiOut[1], (Bytes{0x80, 51, 0}));
+}
+
+TEST_F(FiskelEditorFixture, PartSlidersEditTheModesParameter) {
+    const int slots[] = {3, 4, 5, 6, 10, 11, 8, 7, 9};
+    for (int mode = 0; mode < 9; ++mode) {
+        editor->setCurrentParamMode(mode);
+        for (int part : {0, 7, 15})
+            EXPECT_EQ(editor->partSliders()[size_t(part)]->tag(), 11 * part + slots[mode]) << "mode " << mode;
+    }
+    EXPECT_EQ(Editor::calcParamIndex(9, 2), 25);
+    // A mode change removes the highlight of a slider a finger was on.
+    editor->highlightPartSlider(3, true);
+    editor->setCurrentParamMode(6);
+    EXPECT_FALSE(editor->highlightedFlags()[3]);
+    // MARKER hides the sliders and keeps their binding.
+    editor->setCurrentParamMode(Editor::kMarkerMode);
+    EXPECT_TRUE(editor->partSliders()[0]->isHidden());
+    EXPECT_EQ(editor->partSliders()[0]->tag(), 8);
+}
+
+TEST_F(FiskelEditorFixture, CoarseAndFineSteps) {
+    struct Case {
+        int mode, part, steps, from, amount, to;
+    };
+    const Case cases[] = {
+        {6, 0, 128, 60, +2, 64},  {6, 0, 128, 64, +2, 72},   {6, 0, 128, 64, -2, 56}, {6, 0, 128, 60, -2, 56},
+        {7, 2, 128, 120, +2, 127}, {7, 2, 128, 0, -1, 0},    {7, 2, 128, 5, +1, 6},   {0, 4, 481, 240, +2, 250},
+        {0, 4, 481, 240, -1, 239},
+    };
+    for (const Case& c : cases) {
+        editor->setCurrentParamMode(c.mode);
+        const int index = Editor::calcParamIndex(c.mode, c.part);
+        ASSERT_EQ(editor->stepCount(index), c.steps);
+        setStep(index, c.from, c.steps);
+        ASSERT_EQ(stepOf(index, c.steps), c.from);
+        editor->shiftMacroParameter(c.part, c.amount);
+        settle();
+        EXPECT_EQ(stepOf(index, c.steps), c.to) << "mode " << c.mode << " from " << c.from << " by " << c.amount;
+    }
+    // One coarse pitch step from the centre reads +100 cents.
+    editor->setCurrentParamMode(0);
+    setStep(3, 240, 481);
+    editor->shiftMacroParameter(0, +2);
+    settle();
+    EXPECT_EQ(editor->fiskelTooltipText(3), "+100");
+}
+
+TEST_F(FiskelEditorFixture, ClearResetsTheModesParameterOfEveryPart) {
+    editor->setCurrentParamMode(4);
+    for (int part = 0; part < 16; ++part)
+        setStep(Editor::calcParamIndex(4, part), part % 2, 2);
+    editor->clearButtonPushed();
+    settle();
+    for (int part = 0; part < 16; ++part)
+        EXPECT_EQ(stepOf(Editor::calcParamIndex(4, part), 2), 1) << part;
+}
+
+TEST_F(FiskelEditorFixture, SlicingWritesSixteenContiguousRegionsAndMarkersMoveThem) {
+    const uint64_t id = editor->retrieveCurrentSampleHash();
+    ASSERT_NE(id, 0u);
+    // Scramble the regions, then re-slice as MARKER's long press does.
+    for (int part = 0; part < 16; ++part)
+        editor->setMacroParameter(11 * part + 1, 0.5f);
+    settle();
+    editor->resetPartParameters(Editor::kMarkerMode);
+    settle();
+    EXPECT_EQ(editor->getMacroParameter(1), 0.0f);
+    float previousEnd = 0.0f;
+    for (int part = 0; part < 16; ++part) {
+        const float start = editor->getMacroParameter(11 * part + 1);
+        const float end = editor->getMacroParameter(11 * part + 2);
+        EXPECT_LT(start, end) << part;
+        // Starts read back through the macro layer in 127ths.
+        EXPECT_NEAR(start, previousEnd, 1.0f / 127) << part;
+        previousEnd = end;
+    }
+    // The markers follow; dragging marker 5 moves part 4's end and part 5's start.
+    editor->setCurrentParamMode(Editor::kMarkerMode);
+    editor->finishWaveformRendering();
+    const auto& markers = editor->regionEditor();
+    ASSERT_FALSE(markers->isHidden());
+    ASSERT_EQ(markers->values().size(), 15u);
+    const uint64_t frames = editor->currentSampleFrames();
+    ASSERT_GT(frames, 1u);
+    const uint64_t before = markers->values()[4];
+    const cg::Rect b = markers->bounds();
+    const double x = b.width() * double(before) / double(frames - 1);
+    const cg::Point grab = markers->convertPointToView({x, b.height() / 2}, nullptr);
+    auto touch = window->touchDown(grab);
+    window->touchMove(touch, {grab.x + 6, grab.y});
+    window->touchUp(touch, {grab.x + 6, grab.y});
+    settle();
+    const uint64_t after = markers->values()[4];
+    EXPECT_GT(after, before);
+    const float expected = float(double(after) / double(frames - 1));
+    EXPECT_NEAR(editor->getMacroParameter(11 * 5 + 1), expected, 1.0f / 127);
+    EXPECT_NEAR(editor->getMacroParameter(11 * 4 + 2), expected, 1.0f / 127);
+    EXPECT_EQ(editor->getMacroParameter(1), 0.0f);
+    EXPECT_EQ(editor->getMacroParameter(11 * 15 + 2), 1.0f);
+}
+
+TEST_F(FiskelEditorFixture, PagesAreBuiltOnTheirFirstVisit) {
+    EXPECT_TRUE(editor->isPageCreated(Editor::kSamplePage));
+    EXPECT_FALSE(editor->isPageCreated(Editor::kArpPage));
+    editor->pageButtons()[1]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    EXPECT_TRUE(editor->isPageCreated(Editor::kArpPage));
+    EXPECT_EQ(editor->currentPage(), Editor::kArpPage);
+    EXPECT_TRUE(editor->paramPages()[0]->isHidden());
+    EXPECT_FALSE(editor->paramPages()[1]->isHidden());
+    // Choosing an arpeggiator rate writes macro parameter 183.
+    editor->arpRateButtons()[7]->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    settle();
+    EXPECT_EQ(stepOf(Editor::kArpRate, 12), 7);
+    EXPECT_EQ(editor->fiskelTooltipText(Editor::kArpRate), "1/16");
+    // The effect page: a row of the type list writes 177.
+    editor->pageButtons()[2]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    ASSERT_NE(editor->fxTypeTable(), nullptr);
+    const int steps = editor->stepCount(Editor::kFxType);
+    ASSERT_EQ(editor->fxTypeTable()->numberOfRowsInSection(0), size_t(steps));
+    editor->didSelectRowAtIndexPath(*editor->fxTypeTable(), ui::IndexPath::forRow(3, 0));
+    settle();
+    EXPECT_EQ(stepOf(Editor::kFxType, steps), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FiskelEditorFixture, ImportScreenSwitchesTabsAndAFilePickedReachesTheParameter) {
+    const std::string documents = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
+    ASSERT_FALSE(documents.empty());
+    std::filesystem::create_directories(std::filesystem::path(documents) / "Loops");
+    std::ofstream(std::filesystem::path(documents) / "Loops" / "kick.wav") << "RIFF";
+    editor->sampleButton()->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    auto* navigation = dynamic_cast<ui::NavigationController*>(editor->presentedViewController().get());
+    ASSERT_NE(navigation, nullptr);
+    auto* screen = dynamic_cast<SVSampleImportTabViewController*>(navigation->topViewController().get());
+    ASSERT_NE(screen, nullptr);
+    screen->view();
+    settle();
+    // The program's sample is a factory one: the screen opens on Factory.
+    EXPECT_EQ(screen->selectedSegment(), SVSampleImportTabViewController::kFactory);
+    screen->segmentButtons()[1]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    ASSERT_EQ(screen->selectedSegment(), SVSampleImportTabViewController::kLocal);
+    auto local = screen->localNavigation();
+    ASSERT_NE(local, nullptr);
+    auto* browser = dynamic_cast<SVFinderViewController*>(local->topViewController().get());
+    ASSERT_NE(browser, nullptr);
+    browser->view();
+    browser->reloadDatasource();
+    ASSERT_EQ(browser->datasource().size(), 1u);
+    browser->selectRow(0); // the Loops folder
+    auto* inner = dynamic_cast<SVFinderViewController*>(local->topViewController().get());
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(inner, browser);
+    inner->view();
+    inner->reloadDatasource();
+    ASSERT_EQ(inner->datasource().size(), 1u);
+    inner->selectRow(0);
+    settle();
+    EXPECT_EQ(editor->retrieveCurrentSampleHash(), velmar::pelk::ListItem::identifierFor(2, "Loops/kick.wav"));
+    EXPECT_EQ(screen->getSelectSamplePath(), (std::filesystem::path(documents) / "Loops" / "kick.wav").string());
+    // Back on Factory, a listed sample is chosen by its identifier too.
+    screen->segmentValueChanged(SVSampleImportTabViewController::kFactory);
+    auto* factory = dynamic_cast<SVSampleImportViewController*>(screen->currentViewController().get());
+    ASSERT_NE(factory, nullptr);
+    ASSERT_GT(factory->rows().size(), 1u);
+    factory->selectRow(1);
+    settle();
+    EXPECT_EQ(editor->retrieveCurrentSampleHash(), factory->rows()[1].second);
+}
+
+TEST_F(FiskelEditorFixture, FinderRefusesNamesThatLeaveItsFolderAndReportsFailures) {
+    const std::string documents = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
+    std::filesystem::create_directories(documents);
+    std::ofstream(std::filesystem::path(documents) / "kick.wav") << "RIFF";
+    auto browser = std::make_shared<SVFinderViewController>(documents, documents, false);
+    auto navigation = std::make_shared<ui::NavigationController>(browser);
+    editor->presentViewController(navigation, false);
+    settle();
+    browser->reloadDatasource();
+    ASSERT_EQ(browser->datasource().size(), 1u);
+    EXPECT_FALSE(browser->renameItem(0, "../kick").ok);
+    EXPECT_FALSE(browser->lastAlertMessage().empty());
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(documents) / "kick.wav"));
+    EXPECT_TRUE(browser->renameItem(0, "snare.aif").ok);
+    EXPECT_EQ(browser->datasource().at(0).name, "snare.wav");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FiskelEditorFixture, UserSampleListSearchesChoosesAndDeletes) {
+    const std::filesystem::path documents = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
+    std::filesystem::create_directories(documents / "Kit");
+    for (const char* name : {"Kick.wav", "Kit/Skid.wav", "Snare.wav"})
+        std::ofstream(documents / name) << "RIFF";
+    auto list = std::make_shared<SVSampleImportViewController>(kernel().getPlugin().get(), 0, 2, true);
+    list->view();
+    ASSERT_EQ(list->rows().size(), 3u);
+    list->setSearchText("ki");
+    ASSERT_EQ(list->rows().size(), 2u);
+    list->setSearchText("k"); // one character keeps the hits
+    EXPECT_EQ(list->rows().size(), 2u);
+    const uint64_t skid = velmar::pelk::ListItem::identifierFor(2, "Kit/Skid.wav");
+    size_t row = list->rows()[0].second == skid ? 0 : 1;
+    list->selectRow(row);
+    settle();
+    EXPECT_EQ(editor->retrieveCurrentSampleHash(), skid);
+    list->reload();
+    ASSERT_TRUE(list->selectedRow());
+    EXPECT_EQ(list->rows()[*list->selectedRow()].second, skid);
+    EXPECT_TRUE(list->deleteRow(*list->selectedRow()));
+    EXPECT_FALSE(std::filesystem::exists(documents / "Kit" / "Skid.wav"));
+    EXPECT_EQ(list->rows().size(), 2u);
+    // The factory list is not editable.
+    auto factory = std::make_shared<SVSampleImportViewController>(kernel().getPlugin().get(), 0);
+    factory->view();
+    ASSERT_FALSE(factory->rows().empty());
+    EXPECT_FALSE(factory->deleteRow(0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FiskelEditorFixture, ModeButtonOpensAndClosesTheStepPanelAndLongPressInMarkerReslices) {
+    const auto& pitch = editor->modeButtons()[0];
+    pitch->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    ASSERT_NE(editor->detailPanel(), nullptr);
+    EXPECT_TRUE(editor->detailPanel()->stepEnabled());
+    EXPECT_FALSE(editor->clearButton()->isHidden());
+    pitch->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside); // a short tap: no long press
+    fnd::RunLoop::main().runFor(1.0);
+    pitch->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    EXPECT_EQ(editor->detailPanel(), nullptr);
+    // Held 0.75 s after closing, it opens again.
+    fnd::RunLoop::main().runFor(1.0);
+    EXPECT_NE(editor->detailPanel(), nullptr);
+    // The panel's fine step reaches the part.
+    auto panel = editor->detailPanel();
+    panel->view();
+    window->layoutIfNeeded();
+    setStep(3, 240, 481);
+    panel->incButtons2()[0]->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    settle();
+    EXPECT_EQ(stepOf(3, 481), 241);
+    // REVERSE has no step rows.
+    editor->modeButtons()[3]->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    editor->modeButtons()[3]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    fnd::RunLoop::main().runFor(1.0);
+    EXPECT_EQ(editor->currentParamMode(), 3);
+    // MARKER: a short tap changes nothing, a long press re-slices.
+    const auto& marker = editor->modeButtons()[Editor::kMarkerMode];
+    marker->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    marker->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    fnd::RunLoop::main().runFor(1.0);
+    editor->setMacroParameter(1 + 11 * 3, 0.9f);
+    settle();
+    marker->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    marker->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    fnd::RunLoop::main().runFor(0.3);
+    settle();
+    EXPECT_NEAR(editor->getMacroParameter(1 + 11 * 3), 0.9f, 0.01f);
+    marker->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    fnd::RunLoop::main().runFor(1.0);
+    settle();
+    EXPECT_LT(editor->getMacroParameter(1 + 11 * 3), 0.5f);
+}
+
+} // namespace
