@@ -141,41 +141,19 @@ std::string CFx020Dsp::GetParameterDisplay(int index, float value) {
 float CFx020Dsp::OnOwnParameter(int index, float x, int time) {
     const float v = Value(index);
     State& s = *m_pState;
+    switch (Q7240LfoParameter(*this, 33, index, x, v, time, s, m_mRate)) {
+    case Q7240LfoChange::Rate:
+        UpdateRate(time);
+        return x;
+    case Q7240LfoChange::State:
+        return x;
+    case Q7240LfoChange::None:
+        break;
+    }
     switch (index) {
     case 32:
         m_fDelayParam = v;
         UpdateDelay(time);
-        break;
-    case 33:
-        AddEventInt(time, &s.waveform[0], x >= 0.5f ? 0 : -1);
-        AddEventInt(time, &s.waveform[1], x >= 0.5f ? 0 : -1);
-        break;
-    case 34:
-        AddEventFloat(time, &s.shape[0], v / 100.0f);
-        AddEventFloat(time, &s.shape[1], v / 100.0f);
-        break;
-    case 35:
-        AddEventInt(time, &s.rightOffset, int(uint32_t(int64_t(double(v) * (-1.0 / 180.0) * 2147483648.0))));
-        break;
-    case 36:
-        m_mRate.freeParam = v;
-        UpdateRate(time);
-        break;
-    case 37:
-        m_mRate.sync = x >= 0.5f;
-        UpdateRate(time);
-        break;
-    case 38:
-        m_mRate.bpm = v;
-        UpdateRate(time);
-        break;
-    case 39:
-        m_mRate.baseNote = Step(index);
-        UpdateRate(time);
-        break;
-    case 40:
-        m_mRate.times = Step(index);
-        UpdateRate(time);
         break;
     case 41:
         m_fDepth = v / 100.0f;

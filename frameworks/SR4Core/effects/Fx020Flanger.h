@@ -16,6 +16,36 @@ struct SQ7240LfoRate {
     float Hz(float hostBpm, float dmodAmount, float dmodValue) const;
 };
 
+// What a parameter of the modulation LFO changed: none of them, the LFO's state, or its rate
+// (which the effect then recomputes).
+enum class Q7240LfoChange { None, State, Rate };
+
+// The eight LFO parameters the flanger and the phaser share, from `first`: waveform, shape,
+// the right channel's phase offset, free rate, tempo sync, BPM, base note and times.
+template <class Dsp, class State>
+Q7240LfoChange Q7240LfoParameter(Dsp& dsp, int first, int index, float x, float v, int time, State& s,
+                                 SQ7240LfoRate& rate) {
+    switch (index - first) {
+    case 0:
+        dsp.AddEventInt(time, &s.waveform[0], x >= 0.5f ? 0 : -1);
+        dsp.AddEventInt(time, &s.waveform[1], x >= 0.5f ? 0 : -1);
+        return Q7240LfoChange::State;
+    case 1:
+        dsp.AddEventFloat(time, &s.shape[0], v / 100.0f);
+        dsp.AddEventFloat(time, &s.shape[1], v / 100.0f);
+        return Q7240LfoChange::State;
+    case 2:
+        dsp.AddEventInt(time, &s.rightOffset, int(uint32_t(int64_t(double(v) * (-1.0 / 180.0) * 2147483648.0))));
+        return Q7240LfoChange::State;
+    case 3: rate.freeParam = v; return Q7240LfoChange::Rate;
+    case 4: rate.sync = x >= 0.5f; return Q7240LfoChange::Rate;
+    case 5: rate.bpm = v; return Q7240LfoChange::Rate;
+    case 6: rate.baseNote = dsp.Step(index); return Q7240LfoChange::Rate;
+    case 7: rate.times = dsp.Step(index); return Q7240LfoChange::Rate;
+    default: return Q7240LfoChange::None;
+    }
+}
+
 class CFx020Dsp : public CQ7240FxAlgo {
 public:
     struct State {

@@ -114,38 +114,16 @@ std::string CFx023Dsp::GetParameterDisplay(int index, float value) {
 float CFx023Dsp::OnOwnParameter(int index, float x, int time) {
     const float v = Value(index);
     State& s = *m_pState;
+    switch (Q7240LfoParameter(*this, 32, index, x, v, time, s, m_mRate)) {
+    case Q7240LfoChange::Rate:
+        UpdateRate(time);
+        return x;
+    case Q7240LfoChange::State:
+        return x;
+    case Q7240LfoChange::None:
+        break;
+    }
     switch (index) {
-    case 32:
-        AddEventInt(time, &s.waveform[0], x >= 0.5f ? 0 : -1);
-        AddEventInt(time, &s.waveform[1], x >= 0.5f ? 0 : -1);
-        break;
-    case 33:
-        AddEventFloat(time, &s.shape[0], v / 100.0f);
-        AddEventFloat(time, &s.shape[1], v / 100.0f);
-        break;
-    case 34:
-        AddEventInt(time, &s.rightOffset, int(uint32_t(int64_t(double(v) * (-1.0 / 180.0) * 2147483648.0))));
-        break;
-    case 35:
-        m_mRate.freeParam = v;
-        UpdateRate(time);
-        break;
-    case 36:
-        m_mRate.sync = x >= 0.5f;
-        UpdateRate(time);
-        break;
-    case 37:
-        m_mRate.bpm = v;
-        UpdateRate(time);
-        break;
-    case 38:
-        m_mRate.baseNote = Step(index);
-        UpdateRate(time);
-        break;
-    case 39:
-        m_mRate.times = Step(index);
-        UpdateRate(time);
-        break;
     case 40:
         AddEventFloat(time, &s.manual, v / 100.0f);
         break;
