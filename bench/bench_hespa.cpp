@@ -4,33 +4,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
 #include "HespaAUv3/HespaVst.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-// The replaced operator new above takes its memory from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using velmar::sorvik::plugin::hespa::HespaVst;
 
@@ -70,14 +51,14 @@ void BM_HespaInstrument(benchmark::State& state) {
     for (int i = 0; i < int(0.5 * kRate) / block + 1; ++i) // past the attack
         vst->processReplacing(nullptr, outs, block);
 
-    const long before = gAllocations.load();
+    const long before = benchAllocations();
     int64_t blocks = 0;
     for (auto _ : state) {
         vst->processReplacing(nullptr, outs, block);
         benchmark::DoNotOptimize(left[0]);
         ++blocks;
     }
-    state.counters["allocations"] = double(gAllocations.load() - before);
+    state.counters["allocations"] = double(benchAllocations() - before);
     state.counters["voices_sounding"] = double(vst->TG().PlayingVoices().count());
     state.counters["realtime_factor"] =
         benchmark::Counter(double(blocks) * block / kRate, benchmark::Counter::kIsRate);

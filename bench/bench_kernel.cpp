@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -17,61 +19,6 @@
 #include "audiounit/RenderEvent.h"
 #include "plugin/SorvikAUv3DSPKernel.h"
 #include "plugin/tests/KernelTestSupport.h"
-
-namespace {
-
-std::atomic<uint64_t> allocations{0};
-
-// Out of line, so the compiler does not pair an inlined delete with operator new's malloc.
-[[gnu::noinline]] void release(void* p) noexcept {
-    std::free(p);
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return ::operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-    release(p);
-}
-void operator delete[](void* p) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    release(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    release(p);
-}
 
 namespace {
 
@@ -171,9 +118,9 @@ void BM_KernelRender(benchmark::State& state) {
         for (size_t i = 0; i < events.size(); ++i)
             events[i].head.eventSampleTime = sampleTime + offsets[i];
         stamp.mSampleTime = double(sampleTime);
-        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        const uint64_t before = benchAllocations();
         kernel.processWithEvents(&stamp, block, events.empty() ? nullptr : events.data(), midiOut);
-        allocationsInCalls += allocations.load(std::memory_order_relaxed) - before;
+        allocationsInCalls += benchAllocations() - before;
         benchmark::DoNotOptimize(buffers.data(0)[0]);
         sampleTime += block;
         ++calls;

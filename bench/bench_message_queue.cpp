@@ -1,40 +1,15 @@
 // Cost of publishing an engine event from the render side, and proof that the
 // steady-state push allocates nothing: every allocation of the program goes through
-// the counting operator new below.
+// the counting operator new of AllocationCounter.cpp.
 #include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "plugin/MessageQueue.h"
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-// All kept out of line so the compiler does not pair an inlined malloc with operator delete.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -58,9 +33,9 @@ void BM_RealtimePush(benchmark::State& state) {
     int index = 0;
     long long allocated = 0;
     for (auto _ : state) {
-        const long long before = allocations.load(std::memory_order_relaxed);
+        const long long before = benchAllocations();
         publisher.macroParameterUpdated(1, index);
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += benchAllocations() - before;
         if ((++index & 63) == 0)
             drainRealtime();
     }

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -14,23 +16,6 @@
 #include "MultiSoundGenerator.h"
 #include "PalvioAUv3/PalvioTG.h"
 #include "foundation/Bundle.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-// The replaced operator new above takes its memory from malloc.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 using velmar::sorvik::plugin::palvio::PalvioTG;
 
@@ -96,14 +81,14 @@ void BM_PalvioTG(benchmark::State& state) {
         tg->NoteOn(48 + 3 * n, 100);
     tg->ProcessReplacing(nullptr, outs, kFrames);
 
-    const long before = gAllocations.load();
+    const long before = benchAllocations();
     long blocks = 0;
     for (auto _ : state) {
         tg->ProcessReplacing(nullptr, outs, kFrames);
         benchmark::DoNotOptimize(left.data());
         ++blocks;
     }
-    const long allocations = gAllocations.load() - before;
+    const long allocations = benchAllocations() - before;
     const double audioSeconds = double(blocks) * kFrames / kRate;
     state.counters["realtime_factor"] =
         benchmark::Counter(audioSeconds, benchmark::Counter::kIsRate); // audio seconds per CPU second

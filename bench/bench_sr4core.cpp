@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -11,26 +13,6 @@
 #include <vector>
 
 #include "engine/SR4Vst.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -64,12 +46,12 @@ void BM_SR4Core(benchmark::State& state) {
         instrument->MidiProc(0x90, uint8_t(v % 128), 100, 0);
     for (int i = 0; i < 20; ++i)
         instrument->processReplacing(nullptr, out, kFrames);
-    const long before = gAllocations.load();
+    const long before = benchAllocations();
     for (auto _ : state) {
         instrument->processReplacing(nullptr, out, kFrames);
         benchmark::DoNotOptimize(left.data());
     }
-    state.counters["allocations"] = double(gAllocations.load() - before);
+    state.counters["allocations"] = double(benchAllocations() - before);
     state.counters["voices"] = double(instrument->TG()->AllocatedCount());
     // Seconds of audio per second of processing.
     state.counters["realtime_factor"] =

@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -14,26 +16,6 @@
 
 #include "effects/Q7240FxFactory.h"
 #include "effects/Q7240FxVst.h"
-
-namespace {
-std::atomic<long> gFxAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gFxAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -63,9 +45,9 @@ void BM_SR4Effect(benchmark::State& state) {
         }
         state.ResumeTiming();
         float* io[2] = {l.data(), r.data()};
-        const long before = gFxAllocations.load();
+        const long before = benchAllocations();
         dsp->ProcessReplacing(io, io, kFrames);
-        allocations += gFxAllocations.load() - before;
+        allocations += benchAllocations() - before;
         benchmark::DoNotOptimize(l.data());
     }
     state.SetLabel(CQ7240FxVst::sm_asFxName[slot]);

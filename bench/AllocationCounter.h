@@ -1,0 +1,8 @@
+// Every benchmark program replaces the global operator new with a counting one
+// (AllocationCounter.cpp), so a benchmark can show that its steady state allocates nothing.
+#pragma once
+
+#include <cstdint>
+
+// Heap allocations made by the program so far.
+uint64_t benchAllocations() noexcept;
