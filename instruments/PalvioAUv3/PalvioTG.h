@@ -71,7 +71,8 @@ public:
     struct alignas(16) VOICE_PARAM {
         uint32_t activeMask = 0;
         // Active lanes whose amplitude has decayed to silence that nothing but a new event
-        // can raise: the kernels and the control updates skip them.
+        // can raise: their control updates stop, and the kernels skip a group whose active
+        // lanes are all silent.
         uint32_t silentMask = 0;
         // Every per-lane array starts on a 16-byte boundary, for the vector kernels.
         alignas(16) int gate[kLanes] = {};
