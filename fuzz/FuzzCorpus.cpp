@@ -4,16 +4,22 @@
 // few inputs made here, into <output>/corpus/<Target>/, and the inputs that once broke a
 // parser into <output>/crashes/<Target>/. A new crash input found by fuzzing is added to
 // pastCrashes() below, so it is replayed by every test run from then on.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/Data.h"
+#include "padengine/Corvo.h"
+#include "plugin/ByteWriter.h"
 #include "plugin/KernelProgramState.h"
+#include "samples/CrvoScrambler.h"
+#include "wrapper/SR4VstWrapper.h"
 
 namespace {
 
@@ -103,6 +109,112 @@ std::string kernelData() {
     return KernelProgramState::write(snapshot);
 }
 
+// The pad engine's current program block, as an engine with a few pads edited writes it.
+Bytes padProgram() {
+    using velmar::sorvik::plugin::corvo::Corvo;
+    Corvo engine(44100.0f, 10.0f, Corvo::EGTimeSettings{}, 16, 1, false);
+    for (int i = 0; i < engine.numberOfParameters(); i += 7)
+        if (!engine.isIdParam(i))
+            engine.setParameterValueAsFloat(i, float(i % 11) / 10.0f);
+    engine.setIdParameter(Corvo::kPartParameters * 3, 0x0300000000000005ull);
+    void* block = nullptr;
+    const unsigned long size = engine.getChunk(&block);
+    return Bytes(static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + size);
+}
+
+// A block of an older layout (version 1 has the note repeat word, version 0 has not).
+Bytes olderPadProgram(uint32_t version) {
+    velmar::pelk::ByteWriter w;
+    w.writeU32(version);
+    w.writeI32(90);
+    w.writeI32(7);
+    w.writeI32(0);
+    for (int i = 0; i < 12; ++i)
+        w.writeI32(i == 0 ? 5 : 64);
+    for (int k = 0; k < 64; ++k) {
+        w.writeU64(0);
+        w.writeI32(k % 2);
+        w.writeF32(0.0f);
+        w.writeF32(1.0f);
+        for (int32_t v : {100, 0, 0})
+            w.writeI32(v);
+        if (version == 1)
+            w.writeI32(0x0101FFFF);
+        for (int32_t v : {k % 4, 0, 0, 0, 0, 0, 127, 0, 127, 64, 0})
+            w.writeI32(v);
+    }
+    return w.bytes();
+}
+
+// A ".crvo" sample: the 32-byte header, then the 16-bit samples scrambled as the reader
+// expects. `headerFrames` other than 0 replaces the length the header states.
+Bytes crvoSample(const std::vector<int16_t>& interleaved, uint32_t rate, uint32_t channels,
+                 uint32_t headerFrames = 0) {
+    using velmar::sorvik::plugin::corvo::CrvoScrambler;
+    uint8_t inverse[256];
+    for (unsigned i = 0; i < 256; ++i)
+        inverse[CrvoScrambler::substitution()[i]] = uint8_t(i);
+    velmar::pelk::ByteWriter w;
+    for (uint32_t word : {1u, rate, 16u, channels, headerFrames ? headerFrames : uint32_t(interleaved.size() / channels),
+                          0u, 0u, 0u})
+        w.writeU32(word);
+    for (size_t i = 0; i < interleaved.size(); ++i)
+        for (unsigned b = 0; b < 2; ++b) {
+            const auto position = uint32_t((i * 2 + b) & 255u);
+            w.writeU8(inverse[uint8_t(uint16_t(interleaved[i]) >> (8 * b)) ^ CrvoScrambler::positionKey()[position]]);
+        }
+    return w.bytes();
+}
+
+// The Saltrim framework's chunks and files as its instrument writes them, each after the
+// byte that picks its loader in the SaltrimFiles target.
+void saltrimSeeds() {
+    CSR4VstWrapper wrapper(44100.0f);
+    SR4::CSR4Vst& vst = *wrapper.engine();
+    vst.SetProgParameter(0, 24, 77, false);
+    vst.copyProgram(3);
+    // Each seed also comes with every byte after its 32-byte header at an extreme.
+    const auto seed = [](uint8_t kind, const std::string& name, const Bytes& bytes) {
+        write("corpus", "SaltrimFiles", name, concat({Bytes{kind}, bytes}));
+        if (kind == 0 || kind == 2 || kind == 3 || kind == 4 || bytes.size() <= 32)
+            return;
+        for (const uint8_t fill : {uint8_t(0xFF), uint8_t(0x80)}) {
+            Bytes extreme = bytes;
+            std::fill(extreme.begin() + 32, extreme.end(), fill);
+            write("corpus", "SaltrimFiles", name + "-" + std::to_string(fill), concat({Bytes{kind}, extreme}));
+        }
+    };
+    for (const bool preset : {false, true}) {
+        void* chunk = nullptr;
+        const int size = vst.getChunk(&chunk, preset);
+        if (chunk && size > 0)
+            seed(preset ? 1 : 0, preset ? "program.chunk" : "bank.chunk",
+                 Bytes(static_cast<uint8_t*>(chunk), static_cast<uint8_t*>(chunk) + size));
+    }
+    const fs::path folder = output / "saltrim-files";
+    fs::create_directories(folder);
+    const auto saved = [&](const char* name, bool ok) {
+        if (!ok) {
+            std::fprintf(stderr, "fuzz_corpus: the Saltrim instrument did not write %s\n", name);
+            ++failures;
+        }
+        return read(folder / name);
+    };
+    const Bytes fxb = saved("bank.fxb", vst.SaveChunkToFile((folder / "bank.fxb").c_str(), false, false));
+    const Bytes fxp = saved("program.fxp", vst.SaveChunkToFile((folder / "program.fxp").c_str(), true, false));
+    seed(2, "bank.fxb", fxb);
+    seed(3, "program.fxp", fxp);
+    seed(4, "stored.fxp", fxp);
+    seed(5, "all.sr4all", saved("all.sr4all", vst.SaveAllDataToFile((folder / "all.sr4all").c_str())));
+    seed(6, "bank.sr4bank", saved("bank.sr4bank", vst.SaveBankDataToFile((folder / "bank.sr4bank").c_str())));
+    seed(7, "program.sr4prog",
+         saved("program.sr4prog", vst.SaveProgDataToFile((folder / "program.sr4prog").c_str())));
+    seed(8, "global.sr4global",
+         saved("global.sr4global", vst.SaveGlobalDataToFile((folder / "global.sr4global").c_str())));
+    seed(9, "map.cmap", saved("map.cmap", vst.SaveCCMapDataToFile((folder / "map.cmap").c_str(), false)));
+    fs::remove_all(folder);
+}
+
 void seeds(const fs::path& testSynth, const fs::path& palvio) {
     // MIDI files: tempo changes and running status, two tracks with SysEx and meta
     // events between notes, and SMPTE timing.
@@ -156,6 +268,32 @@ void seeds(const fs::path& testSynth, const fs::path& palvio) {
     const fs::path extensions = palvio.parent_path().parent_path();
     seedFile("FamilyChunk", extensions / "HespaAUv3" / "Resources" / "Hespa" / "Hespa.chunk");
     seedFile("FamilyChunk", extensions / "VarnelAUv3" / "Resources" / "Varnel" / "Varnel.chunk");
+
+    write("corpus", "PadProgram", "current.block", padProgram());
+    write("corpus", "PadProgram", "v1.block", olderPadProgram(1));
+    write("corpus", "PadProgram", "v0.block", olderPadProgram(0));
+    // Every field at its extreme, in each layout.
+    for (const auto& [name, version, bytes] :
+         {std::tuple{"current", 2u, 5196u}, std::tuple{"v1", 1u, 5184u}, std::tuple{"v0", 0u, 4928u}})
+        for (const uint8_t fill : {uint8_t(0xFF), uint8_t(0x7F), uint8_t(0x80)}) {
+            Bytes block(bytes, fill);
+            for (int i = 0; i < 4; ++i)
+                block[size_t(i)] = uint8_t(version >> (8 * i));
+            write("corpus", "PadProgram", std::string(name) + "-" + std::to_string(fill) + ".block", block);
+        }
+    // Fiskel's engine chunk is the pad engine's program block; its macro chunk is the shared kind.
+    seedFile("PadProgram", extensions / "FiskelAUv3" / "Resources" / "Fiskel" / "Fiskel.chunk");
+    seedFile("MacroChunk", extensions / "FiskelAUv3" / "Resources" / "Fiskel" / "Fiskel.macro");
+
+    // Factory samples: stereo across more than one read chunk, and a short mono one.
+    std::vector<int16_t> stereo(2 * 1500);
+    for (size_t i = 0; i < stereo.size(); ++i)
+        stereo[i] = int16_t(int(i * 37 % 65536) - 32768);
+    write("corpus", "CrvoSample", "stereo.crvo", crvoSample(stereo, 22050, 2));
+    write("corpus", "CrvoSample", "mono.crvo", crvoSample(std::vector<int16_t>(64, 1200), 44100, 1));
+    write("corpus", "CrvoSample", "long.crvo", crvoSample(std::vector<int16_t>(64, 1200), 44100, 1, 0xFFFFFFFFu));
+
+    saltrimSeeds();
 }
 
 // Inputs that once crashed or hung a parser.

@@ -1,0 +1,75 @@
+// The Saltrim framework's chunks and files, read into one long-lived instrument. The first
+// byte of the input picks the loader, the rest is its data: the host's bank chunk (raw or
+// compressed) and program chunk, the bank (".fxb") and program (".fxp") chunk files, a
+// program chunk file into a stored program, and the framework's own image files (all data,
+// bank, program, global, control-change map). The state is read back after each.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "wrapper/SR4VstWrapper.h"
+
+namespace {
+
+SR4::CSR4Vst& instrument() {
+    static const auto wrapper = [] {
+        auto w = std::make_unique<CSR4VstWrapper>(44100.0f);
+        w->setSampleRate(44100.0f);
+        w->setBlockSize(256);
+        w->resume();
+        return w;
+    }();
+    return *wrapper->engine();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    SR4::CSR4Vst& vst = instrument();
+    const int kind = data[0] % 10;
+    std::vector<uint8_t> body(data + 1, data + size);
+    const auto file = [&](const char* name) { return fuzz::writeScratchFile(name, body.data(), body.size()); };
+    switch (kind) {
+    case 0:
+        vst.setChunk(body.data(), int32_t(body.size()), false);
+        break;
+    case 1:
+        vst.setChunk(body.data(), int32_t(body.size()), true);
+        break;
+    case 2:
+        vst.LoadChunkFromFile(file("bank.fxb").c_str(), false);
+        break;
+    case 3:
+        vst.LoadChunkFromFile(file("program.fxp").c_str(), true);
+        break;
+    case 4:
+        vst.LoadChunkFromFile(file("stored.fxp").c_str(), 7, 127);
+        break;
+    case 5:
+        vst.LoadAllDataFromFile(file("all.sr4all").c_str(), false);
+        break;
+    case 6:
+        vst.LoadBankDataFromFile(file("bank.sr4bank").c_str(), false);
+        break;
+    case 7:
+        vst.LoadProgDataFromFile(file("program.sr4prog").c_str(), false);
+        break;
+    case 8:
+        vst.LoadGlobalDataFromFile(file("global.sr4global").c_str(), false);
+        break;
+    default:
+        vst.LoadCCMapDataFromFile(file("map.cmap").c_str(), false);
+        break;
+    }
+    void* out = nullptr;
+    vst.getChunk(&out, false);
+    vst.getChunk(&out, true);
+    char name[64] = {};
+    vst.getProgramName(name);
+    return 0;
+}
