@@ -272,6 +272,12 @@ void seeds(const fs::path& testSynth, const fs::path& palvio) {
     write("corpus", "PadProgram", "current.block", padProgram());
     write("corpus", "PadProgram", "v1.block", olderPadProgram(1));
     write("corpus", "PadProgram", "v0.block", olderPadProgram(0));
+    // The arpeggiator on, with a mode and a speed outside their ranges.
+    Bytes arpeggio = padProgram();
+    for (const auto& [offset, value] : {std::pair{8u, 1u}, std::pair{12u, 0x7FFFFFFFu}, std::pair{16u, 0xFFFFFFFBu}})
+        for (unsigned i = 0; i < 4; ++i)
+            arpeggio[offset + i] = uint8_t(value >> (8 * i));
+    write("corpus", "PadProgram", "arpeggio.block", arpeggio);
     // Every field at its extreme, in each layout.
     for (const auto& [name, version, bytes] :
          {std::tuple{"current", 2u, 5196u}, std::tuple{"v1", 1u, 5184u}, std::tuple{"v0", 0u, 4928u}})
