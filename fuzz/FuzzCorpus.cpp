@@ -176,7 +176,7 @@ void saltrimSeeds() {
     // Each seed also comes with every byte after its 32-byte header at an extreme.
     const auto seed = [](uint8_t kind, const std::string& name, const Bytes& bytes) {
         write("corpus", "SaltrimFiles", name, concat({Bytes{kind}, bytes}));
-        if (kind == 0 || kind == 2 || kind == 3 || kind == 4 || bytes.size() <= 32)
+        if (kind == 0 || (kind >= 2 && kind <= 4) || kind >= 10 || bytes.size() <= 32)
             return;
         for (const uint8_t fill : {uint8_t(0xFF), uint8_t(0x80)}) {
             Bytes extreme = bytes;
@@ -205,6 +205,8 @@ void saltrimSeeds() {
     seed(2, "bank.fxb", fxb);
     seed(3, "program.fxp", fxp);
     seed(4, "stored.fxp", fxp);
+    seed(10, "memory.fxb", fxb);
+    seed(11, "memory.fxp", fxp);
     seed(5, "all.sr4all", saved("all.sr4all", vst.SaveAllDataToFile((folder / "all.sr4all").c_str())));
     seed(6, "bank.sr4bank", saved("bank.sr4bank", vst.SaveBankDataToFile((folder / "bank.sr4bank").c_str())));
     seed(7, "program.sr4prog",

@@ -1,8 +1,9 @@
 // The Saltrim framework's chunks and files, read into one long-lived instrument. The first
 // byte of the input picks the loader, the rest is its data: the host's bank chunk (raw or
 // compressed) and program chunk, the bank (".fxb") and program (".fxp") chunk files, a
-// program chunk file into a stored program, and the framework's own image files (all data,
-// bank, program, global, control-change map). The state is read back after each.
+// program chunk file into a stored program, the framework's own image files (all data,
+// bank, program, global, control-change map), and bank and program chunk files handed over
+// in memory. The state is read back after each.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     SR4::CSR4Vst& vst = instrument();
-    const int kind = data[0] % 10;
+    const int kind = data[0] % 12;
     std::vector<uint8_t> body(data + 1, data + size);
     const auto file = [&](const char* name) { return fuzz::writeScratchFile(name, body.data(), body.size()); };
     switch (kind) {
@@ -62,8 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     case 8:
         vst.LoadGlobalDataFromFile(file("global.sr4global").c_str(), false);
         break;
-    default:
+    case 9:
         vst.LoadCCMapDataFromFile(file("map.cmap").c_str(), false);
+        break;
+    default:
+        vst.LoadChunkFromMemory(body.data(), body.size(), kind == 11, false);
         break;
     }
     void* out = nullptr;
