@@ -6,6 +6,7 @@
 
 #include "HespaAUv3ViewController.h"
 #include "HespaDescriptor.h"
+#include "HespaTooltipProvider.h"
 #include "TempDir.h"
 #include "audiounit/AudioBufferList.h"
 #include "audiounit/ParameterTree.h"
@@ -154,6 +155,30 @@ TEST_F(HespaEditorFixture, ControlsWriteTheirMacroParameterAndFollowNotification
     parameter->setValue(parameter->minValue() + 0.75f * (parameter->maxValue() - parameter->minValue()));
     settle();
     EXPECT_NEAR(dynamic_cast<VIControl&>(*control(16)).value(), 0.75f, 0.01f);
+}
+
+TEST_F(HespaEditorFixture, TooltipsComeFromTheHespaProvider) {
+    auto parameter = unit->parameterTree()->parameterWithAddress(22);
+    ASSERT_NE(parameter, nullptr);
+    parameter->setValue(parameter->minValue() + 0.25f * (parameter->maxValue() - parameter->minValue()));
+    settle();
+    // The parameter keeps the nearest of its steps; the text is the provider's for that value.
+    HespaTooltipProvider provider;
+    provider.setParameter(22, editor->getMacroParameter(22));
+    const std::string expected = provider.getTooltip(22);
+    EXPECT_EQ(editor->getTooltipText(22), expected);
+    EXPECT_EQ(expected.substr(0, 3), "-2.");
+    // A touched knob shows that text in the tooltip.
+    const auto knob = control(22);
+    const cg::Point tab = centreOf(*editor->layout()->tabButton);
+    window->touchUp(window->touchDown(tab), tab);
+    const cg::Point p = centreOf(*knob);
+    auto touch = window->touchDown(p, clock->now());
+    fnd::RunLoop::main().runFor(0.2);
+    const auto view = editor->tooltip() ? editor->tooltip()->currentView() : nullptr;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->valueStr(), expected);
+    window->touchUp(touch, p, clock->now());
 }
 
 TEST_F(HespaEditorFixture, ADragOnThePatchPageRoutesMg1ThroughTheKernel) {
