@@ -383,6 +383,9 @@ void SorvikInstrumentEditorController::showTooltip(ui::Control& sender, bool exc
     if (exclude && isTooltipExcluded(tag))
         return;
     cg::Rect frame = tooltip_->convertFrame(sender);
+    // A switch with LEDs lies outside the view tree; its switch shows where it is.
+    if (const auto* leds = dynamic_cast<SVToggleSwitchLeds*>(&sender); leds && leds->button())
+        frame = tooltip_->convertFrame(*leds->button());
     if (const auto* segmented = dynamic_cast<VISegmentedControl*>(&sender)) {
         bool first = true;
         for (const auto& button : segmented->buttons()) {
