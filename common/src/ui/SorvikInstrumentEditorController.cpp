@@ -16,6 +16,8 @@
 #include "ui/NavigationController.h"
 #include "ui/SVChooseScaleViewController.h"
 #include "ui/SVOptSliderButton.h"
+#include "ui/SVToggleSwitch.h"
+#include "ui/SVToggleSwitchLeds.h"
 #include "ui/SVPalvioEffectKnob.h"
 #include "ui/SVSlider.h"
 #include "ui/SVSwitch.h"
@@ -218,7 +220,8 @@ void SorvikInstrumentEditorController::controlValueChanged(ui::Control& sender) 
     const int index = static_cast<int>(sender.tag());
     if (dynamic_cast<SVOptSliderButton*>(&sender) || dynamic_cast<SVSlider*>(&sender) ||
         dynamic_cast<SVSwitch*>(&sender) || dynamic_cast<VISegmentedControl*>(&sender) ||
-        dynamic_cast<SVPalvioEffectKnob*>(&sender)) {
+        dynamic_cast<SVPalvioEffectKnob*>(&sender) || dynamic_cast<SVToggleSwitch*>(&sender) ||
+        dynamic_cast<SVToggleSwitchLeds*>(&sender)) {
         setMacroParameter(index, static_cast<VIControl&>(sender).value());
         return;
     }
@@ -243,7 +246,8 @@ void SorvikInstrumentEditorController::controlTouched(ui::Control& sender) {
 void SorvikInstrumentEditorController::updateControlValue(ui::View& control) {
     const int index = static_cast<int>(control.tag());
     if (dynamic_cast<SVOptSliderButton*>(&control) || dynamic_cast<SVSlider*>(&control) ||
-        dynamic_cast<SVPalvioEffectKnob*>(&control) || dynamic_cast<VISegmentedControl*>(&control)) {
+        dynamic_cast<SVPalvioEffectKnob*>(&control) || dynamic_cast<VISegmentedControl*>(&control) ||
+        dynamic_cast<SVToggleSwitch*>(&control) || dynamic_cast<SVToggleSwitchLeds*>(&control)) {
         static_cast<VIControl&>(control).setValue(getMacroParameter(index));
     } else if (dynamic_cast<ModWheelControl*>(&control) || dynamic_cast<ToggleButton*>(&control)) {
         auto& c = static_cast<VIControl&>(control);
@@ -379,6 +383,9 @@ void SorvikInstrumentEditorController::showTooltip(ui::Control& sender, bool exc
     if (exclude && isTooltipExcluded(tag))
         return;
     cg::Rect frame = tooltip_->convertFrame(sender);
+    // A switch with LEDs lies outside the view tree; its switch shows where it is.
+    if (const auto* leds = dynamic_cast<SVToggleSwitchLeds*>(&sender); leds && leds->button())
+        frame = tooltip_->convertFrame(*leds->button());
     if (const auto* segmented = dynamic_cast<VISegmentedControl*>(&sender)) {
         bool first = true;
         for (const auto& button : segmented->buttons()) {

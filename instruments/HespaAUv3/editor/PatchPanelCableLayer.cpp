@@ -51,8 +51,8 @@ void PatchPanelCableLayer::drawLayer(ca::Layer& layer, cg::Context& context)
 
 void PatchPanelCableLayer::drawCablesInContext(cg::Context& context)
 {
+    // The layer draws straight over the page it lies on, so nothing is cleared first.
     const cg::Rect bounds = baseLayer_->bounds();
-    context.clearRect(bounds);
     for (const auto& cable : cables_)
         cable->drawPlug(context, bounds);
     for (const auto& cable : cables_)

@@ -1,0 +1,28 @@
+#include "SVHespaImageDistributor.h"
+
+namespace {
+
+const char* const kImageNames[SVHespaImageDistributor::kCount] = {
+    "Hespa_Small_Knob",        "Hespa_Large_Knob",           "Hespa_Scale_Knob",
+    "Hespa_Toggle_Off",        "Hespa_Toggle_On",            "Hespa_Toggle_BPM_Button_Off",
+    "Hespa_Toggle_BPM_Button_On", "Hespa_Toggle_Key_Button_Off", "Hespa_Toggle_Key_Button_On",
+    "Hespa_LED_off",           "Hespa_LED_on",               "Hespa_Tab_Button",
+    "Hespa_Scale_Button",      "Hespa_Oct_Up",               "Hespa_Oct_Down",
+    "Hespa_Program_Button",    "Hespa_Program_Button",       "Hespa_Program_Display",
+    "Hespa_Key_White",         "Hespa_Key_White_On",         "Hespa_Key_Black",
+    "Hespa_Key_Black_On",      "Hespa_background",
+};
+
+} // namespace
+
+SVHespaImageDistributor::SVHespaImageDistributor(const fnd::Bundle* bundle)
+    : imageBundle_(bundle), names_(std::begin(kImageNames), std::end(kImageNames)), images_(kCount) {}
+
+std::shared_ptr<ui::Image> SVHespaImageDistributor::image(int role) {
+    if (role < 0 || size_t(role) >= names_.size())
+        return nullptr;
+    auto& slot = images_[size_t(role)];
+    if (!slot)
+        slot = ui::Image::imageNamed(names_[size_t(role)], imageBundle_);
+    return slot;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// The Hespa panel's recurring images by role, each loaded from the instrument's image
+// bundle the first time it is asked for and kept. A missing image is asked for again
+// next time.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/Bundle.h"
+#include "ui/Image.h"
+
+// Finds the bundle that holds the Hespa artwork: the extension's own bundle, whose
+// resources the build fills with the placeholder images.
+class HespaImageLocator {
+public:
+    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
+};
+
+class SVHespaImageDistributor {
+public:
+    enum Role : int {
+        kSmallKnob = 0,
+        kLargeKnob = 1,
+        kScaleKnob = 2,
+        kToggleOff = 3,
+        kToggleOn = 4,
+        kToggleBpmOff = 5,
+        kToggleBpmOn = 6,
+        kToggleKeyOff = 7,
+        kToggleKeyOn = 8,
+        kLedOff = 9,
+        kLedOn = 10,
+        kTabButton = 11,
+        kScaleButton = 12,
+        kOctUp = 13,
+        kOctDown = 14,
+        kProgramInc = 15,
+        kProgramDec = 16,
+        kProgramDisplay = 17,
+        kKeyWhite = 18,
+        kKeyWhiteOn = 19,
+        kKeyBlack = 20,
+        kKeyBlackOn = 21,
+        kBackground = 22,
+        kCount = 23,
+    };
+
+    explicit SVHespaImageDistributor(const fnd::Bundle* bundle = HespaImageLocator::bundle());
+
+    // Null for a role outside the list or an image the bundle does not have.
+    std::shared_ptr<ui::Image> image(int role);
+
+    const fnd::Bundle* imageBundle() const { return imageBundle_; }
+    const std::vector<std::string>& names() const { return names_; }
+    const std::vector<std::shared_ptr<ui::Image>>& images() const { return images_; }
+
+private:
+    const fnd::Bundle* imageBundle_ = nullptr;
+    std::vector<std::string> names_;
+    std::vector<std::shared_ptr<ui::Image>> images_; // null while not loaded
+};
