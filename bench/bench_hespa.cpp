@@ -2,14 +2,7 @@
 // on, output stage) at 44.1 kHz with 16 and 128 sustained voices, in 256- and
 // 2,048-frame blocks, and the heap allocations made while rendering (which must be 0).
 
-#include <benchmark/benchmark.h>
-
-#include "AllocationCounter.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-#include <vector>
+#include "FamilyInstrumentBench.h"
 
 #include "HespaAUv3/HespaVst.h"
 
@@ -17,61 +10,11 @@ using velmar::sorvik::plugin::hespa::HespaVst;
 
 namespace {
 
-constexpr double kRate = 44100.0;
-
-void noteOn(HespaVst& vst, int note) {
-    VstMidiEvent event;
-    event.midiData[0] = 0x90;
-    event.midiData[1] = uint8_t(note);
-    event.midiData[2] = 100;
-    VstEvent* list[1] = {&event};
-    VstEvents events;
-    events.numEvents = 1;
-    events.events = list;
-    vst.processEvents(&events);
-}
-
-// range(0): voices; range(1): frames per block; range(2): VCF Type.
 void BM_HespaInstrument(benchmark::State& state) {
-    const int voices = int(state.range(0));
-    const int block = int(state.range(1));
-    auto vst = std::make_unique<HespaVst>(nullptr);
-    vst->setParameter(88, float(voices - 1) / 127.0f); // Total Voices
-    vst->setParameter(101, float(state.range(2)) / 5.0f);
-    vst->setParameter(109, 10.0f / 22.0f); // slot 1: chorus
-    vst->setParameter(126, 1.0f / 22.0f);  // slot 2: reverb
-    vst->SetGlobalParameter(6, 1, 1);      // both slots switched on
-    vst->SetGlobalParameter(6, 2, 1);
-    std::vector<float> left(static_cast<size_t>(block));
-    std::vector<float> right(static_cast<size_t>(block));
-    float* outs[2] = {left.data(), right.data()};
-    vst->processReplacing(nullptr, outs, block);
-    for (int v = 0; v < voices; ++v)
-        noteOn(*vst, v % 128);
-    for (int i = 0; i < int(0.5 * kRate) / block + 1; ++i) // past the attack
-        vst->processReplacing(nullptr, outs, block);
-
-    const long before = benchAllocations();
-    int64_t blocks = 0;
-    for (auto _ : state) {
-        vst->processReplacing(nullptr, outs, block);
-        benchmark::DoNotOptimize(left[0]);
-        ++blocks;
-    }
-    state.counters["allocations"] = double(benchAllocations() - before);
+    auto vst = benchfamily::runInstrument<HespaVst>(state);
     state.counters["voices_sounding"] = double(vst->TG().PlayingVoices().count());
-    state.counters["realtime_factor"] =
-        benchmark::Counter(double(blocks) * block / kRate, benchmark::Counter::kIsRate);
 }
 
 } // namespace
 
-BENCHMARK(BM_HespaInstrument)
-    ->ArgNames({"voices", "block", "vcf"})
-    ->Args({16, 256, 4})
-    ->Args({16, 2048, 4})
-    ->Args({128, 256, 4})
-    ->Args({128, 2048, 4})
-    ->Args({128, 256, 0})
-    ->Args({128, 256, 5})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HespaInstrument)->Apply(benchfamily::familyArgs);
