@@ -80,11 +80,7 @@ uint64_t Q53710FxBpmSyncDelay::getMemorySize() {
 }
 
 int32_t Q53710FxBpmSyncDelay::SetParameter(int32_t id, int32_t value) {
-    if (id < 1 || id > 11)
-        return 0;
-    const int32_t v = T::clamp(value, kDescriptions[id - 1].minimum, kDescriptions[id - 1].maximum);
-    parameters_.set(id, v);
-    return v;
+    return T::setDescribed(parameters_, kDescriptions, id, value);
 }
 
 void Q53710FxBpmSyncDelay::SetTempo(int32_t tempo) {

@@ -81,11 +81,7 @@ uint64_t Q53710FxStereoModDelay::getMemorySize() {
 }
 
 int32_t Q53710FxStereoModDelay::SetParameter(int32_t id, int32_t value) {
-    if (id < 1 || id > 10)
-        return 0;
-    const int32_t v = T::clamp(value, kDescriptions[id - 1].minimum, kDescriptions[id - 1].maximum);
-    parameters_.set(id, v);
-    return v;
+    return T::setDescribed(parameters_, kDescriptions, id, value);
 }
 
 void Q53710FxStereoModDelay::SetTempo(int32_t tempo) {

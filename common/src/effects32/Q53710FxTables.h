@@ -74,6 +74,18 @@ public:
     static constexpr int32_t clamp(int32_t v, int32_t lo, int32_t hi) noexcept {
         return v < lo ? lo : (v > hi ? hi : v);
     }
+    // Stores parameter id (1-based) clamped into its described range and returns the
+    // stored value; 0 for an id the table does not describe.
+    template <class Parameters, class Description, size_t N>
+    static int32_t setDescribed(Parameters& parameters, const Description (&descriptions)[N], int32_t id,
+                                int32_t value) {
+        if (id < 1 || id > static_cast<int32_t>(N))
+            return 0;
+        const Description& d = descriptions[id - 1];
+        const int32_t v = clamp(value, d.minimum, d.maximum);
+        parameters.set(id, v);
+        return v;
+    }
 };
 
 } // namespace velmar::VstXEffect

@@ -84,11 +84,7 @@ uint32_t Q53710FxTremolo::increment(int32_t tempo, int32_t freq) noexcept {
 }
 
 int32_t Q53710FxTremolo::SetParameter(int32_t id, int32_t value) {
-    if (id < 1 || id > 4)
-        return 0;
-    const int32_t v = T::clamp(value, kDescriptions[id - 1].minimum, kDescriptions[id - 1].maximum);
-    parameters_.set(id, v);
-    return v;
+    return T::setDescribed(parameters_, kDescriptions, id, value);
 }
 
 void Q53710FxTremolo::SetTempo(int32_t tempo) {
