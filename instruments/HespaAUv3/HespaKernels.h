@@ -19,8 +19,8 @@ class HespaKernels {
 public:
     using Group = HespaTG::VOICE_PARAM;
     using Context = HespaTG::KERNEL_CONTEXT;
-    using VcoKernel = void (*)(const Context&, int, Group* const*) noexcept;
-    using VoiceKernel = void (*)(const Context&, int, Group* const*, float*, float*) noexcept;
+    using VcoKernel = HespaTG::VcoKernel;
+    using VoiceKernel = HespaTG::VoiceKernel;
 
     static void VcoCpp(const Context& ctx, int groups, Group* const* group) noexcept;
     static void VcoXModDouble(const Context& ctx, int groups, Group* const* group) noexcept;

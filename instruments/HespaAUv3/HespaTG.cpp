@@ -192,6 +192,9 @@ HespaTG::HespaTG()
     : fVcfLpfTBL_(new float[kFilterSteps]()), fVcfApfTBL_(new float[kFilterSteps]()),
       voiceGroups_(new VOICE_PARAM[kVoiceGroups]) {
     vectorType_ = velmar::ostin::core::math::vector_type();
+    for (int slot = 0; slot < kVcoModeSlots; ++slot)
+        vcoKernels_[slot] = HespaKernels::OscillatorKernelFor(vectorType_, slot);
+    voiceKernel_ = HespaKernels::VoiceKernelFor(vectorType_);
     for (int g = 0; g < kVoiceGroups; ++g)
         groupPointers_[g] = &voiceGroups_[g];
     for (int v = 0; v < kVoices; ++v)
@@ -652,11 +655,8 @@ void HespaTG::TickClocks_() noexcept {
 }
 
 void HespaTG::RenderVoices_(float& left, float& right) noexcept {
-    const HespaKernels::VcoKernel oscillator =
-        HespaKernels::OscillatorKernelFor(vectorType_, currentVcoKernel_);
-    oscillator(kernelContext_, voiceGroupsInUse_, groupPointers_);
-    HespaKernels::VoiceKernelFor(vectorType_)(kernelContext_, voiceGroupsInUse_, groupPointers_, &left,
-                                              &right);
+    vcoKernels_[currentVcoKernel_](kernelContext_, voiceGroupsInUse_, groupPointers_);
+    voiceKernel_(kernelContext_, voiceGroupsInUse_, groupPointers_, &left, &right);
 }
 
 void HespaTG::PrepareKernelContext_() noexcept {

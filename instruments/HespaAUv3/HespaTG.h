@@ -8,6 +8,9 @@
 // second) and reaches the kernels through linear ramps. Note handling, chord memory,
 // the arpeggiator and the virtual patches are the synthesizer skeleton's. Everything
 // runs on the render thread except construction and SetSampleRate, which build tables.
+// The family's four-lane tone generators derive from it: they install their own kernels
+// in the constructor and override the voice start, the voice update and the note members
+// that differ (the virtual members below).
 
 #include <algorithm>
 #include <array>
@@ -158,12 +161,15 @@ public:
     using VoiceList = velmar::ostin::core::FastList<VOICE_DATA>;
     using KeyList = velmar::ostin::core::FastList<NOTE_DATA>;
     using ParamDesc = synth::TG_PARAM_DESC<HespaTG>;
+    using VcoKernel = void (*)(const KERNEL_CONTEXT&, int, VOICE_PARAM* const*) noexcept;
+    using VoiceKernel = void (*)(const KERNEL_CONTEXT&, int, VOICE_PARAM* const*, float*, float*) noexcept;
+    static constexpr int kVcoModeSlots = 9;
 
     // Phase increment of MIDI note n at 44,100 Hz: floor(2^32 x 440 x 2^((n - 69) / 12) / 44,100).
     static const std::array<uint32_t, 128> noteTable_;
 
     HespaTG();
-    ~HespaTG();
+    virtual ~HespaTG();
     HespaTG(const HespaTG&) = delete;
     HespaTG& operator=(const HespaTG&) = delete;
 
@@ -172,14 +178,15 @@ public:
     void SetSampleRate(float rate);
     void Setup() noexcept;
     void Resume() noexcept;
-    void Suspend() noexcept;
+    virtual void Suspend() noexcept;
     void SetTempo(float bpm) noexcept;
 
     void MidiEvents(uint8_t status, uint8_t data1, uint8_t data2, int frame) noexcept;
     void DecodeEvents(int frame) noexcept;
 
     void ProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept;
-    void PostProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept;
+    virtual void PostProcessReplacing(const float* const* inputs, float* const* outputs,
+                                      int frames) noexcept;
     void SetOutputMute(bool on) noexcept { output_.SetOutputMute(on); }
 
     bool SetUserScale(int scale, int key, int cents) noexcept;
@@ -191,7 +198,7 @@ public:
     float getVcfKbdTrack(float v) const noexcept;
     float getTempoSyncBaseNote(float v) const noexcept;
     float getTempoSyncTimes(float v) const noexcept;
-    float getArpeggiatorRange(float v) const noexcept;
+    virtual float getArpeggiatorRange(float v) const noexcept;
     float getUnisonVoiceNum(float v) const noexcept;
     float getPotCurveA(float v) const noexcept;
     float getVcfSr4KbdTrack(float v) const noexcept;
@@ -199,8 +206,8 @@ public:
     float getOutputGain(float v) const noexcept;
 
     // Note side.
-    void NoteOn(int note, int velocity) noexcept;
-    void NoteOff(int note) noexcept;
+    virtual void NoteOn(int note, int velocity) noexcept;
+    virtual void NoteOff(int note) noexcept;
     void NoteManager(int note, int velocity) noexcept;
     void AllSoundOff() noexcept;
     void AllNoteOff() noexcept;
@@ -213,7 +220,7 @@ public:
     void CheckKeyAssignMode() noexcept;
     void CheckArpSwitch() noexcept;
     void CheckExtModSrcDest() noexcept;
-    void UpdateVoice(int voice, int noteStart) noexcept;
+    virtual void UpdateVoice(int voice, int noteStart) noexcept;
     void UpdateMG1(int voice) noexcept;
     void UpdateMG2(int voice) noexcept;
     void UpdateCommonMG1() noexcept;
@@ -225,8 +232,8 @@ public:
     VoiceList::Node* AllocOne() noexcept;
     void DeallocVoice(int note) noexcept;
     int DeallocOne(int voice) noexcept;
-    void SetVoice(VoiceList::Node* node, int retrigger, int vcoMask) noexcept;
-    void SetVoice(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
+    virtual void SetVoice(VoiceList::Node* node, int retrigger, int vcoMask) noexcept;
+    virtual void SetVoice(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
                   int vcoMask) noexcept;
     // Tuning offset in semitones of a note by the global scale type and key.
     float TuningOffset(int note) noexcept;
@@ -271,11 +278,16 @@ public:
     bool SetChordMemory(const char* memory) noexcept;
     bool GetChordMemory(char* memory) const noexcept;
     // Takes the keys held now as the chord memory.
-    void SetChordMemoryData() noexcept;
+    virtual void SetChordMemoryData() noexcept;
     const PalvioArpeggiator& Arp() const noexcept { return arp_; }
     const PalvioChordMemory& ChordMemory() const noexcept { return chordMemory_; }
 
-private:
+protected:
+    // Oscillator kernels of the nine VCO-mode slots and the voice kernel; the constructor
+    // fills them for the processor, and a derived tone generator may install its own.
+    VcoKernel vcoKernels_[kVcoModeSlots] = {};
+    VoiceKernel voiceKernel_ = nullptr;
+
     void ExecuteEvent_(const synth::MIDI_EVENT& event) noexcept;
     void TickClocks_() noexcept;
     void RenderVoices_(float& left, float& right) noexcept;
@@ -289,8 +301,8 @@ private:
     void ReleaseLane_(int voice) noexcept;
     void CutLane_(int voice) noexcept;
     void RepitchPlaying_(int note, int velocity) noexcept;
-    void StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
-                    int vcoMask) noexcept;
+    virtual void StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset,
+                            int start, int vcoMask) noexcept;
     int NextRandomTuning_() noexcept;
     void ModulationTick_(int voice, int ticks) noexcept;
     void EnvelopeTick_(int voice, int ticks, int noteStart) noexcept;
