@@ -4,12 +4,13 @@
 
 namespace velmar::sorvik::plugin::palvio {
 
-void PalvioChunk::WriteHeader(uint8_t* at, uint32_t magic, int32_t byteSize, uint32_t flags) noexcept {
+void PalvioChunk::WriteHeader(uint8_t* at, uint32_t magic, int32_t byteSize, uint32_t flags,
+                              uint32_t code) noexcept {
     WriteI32(at + kHeaderMagic, int32_t(magic));
     WriteI32(at + kHeaderByteSize, byteSize);
     WriteI32(at + kHeaderFormat, 1);
     WriteI32(at + kHeaderFlags, int32_t(flags));
-    WriteI32(at + kHeaderCode, int32_t(kInstrumentCode));
+    WriteI32(at + kHeaderCode, int32_t(code));
     WriteI32(at + kHeaderVersion, 1);
     std::memset(at + 24, 0, 8);
 }

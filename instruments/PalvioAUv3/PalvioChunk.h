@@ -28,13 +28,19 @@ public:
     static constexpr size_t kReference = kCompareBuffer;
     static constexpr size_t kChunkGrowth = kHeaderSize + SynthBankChunk::kChunkGrowth;
 
-    PalvioChunk() : SynthBankChunk(kInstrumentCode, "PalvioVst", kDataVersion) {}
+    // code and dataVersion: the instrument's (Palvio "PALV" 1539); name: what it calls
+    // itself in the diagnostics of refused chunks.
+    explicit PalvioChunk(uint32_t code = kInstrumentCode, const char* name = "PalvioVst",
+                         int32_t dataVersion = kDataVersion)
+        : SynthBankChunk(code, name, dataVersion) {}
 
     // A chunk header: magic, byte size, format 1, flags, "PALV", version 1, zeros.
-    static void WriteHeader(uint8_t* at, uint32_t magic, int32_t byteSize, uint32_t flags) noexcept;
+    static void WriteHeader(uint8_t* at, uint32_t magic, int32_t byteSize, uint32_t flags,
+                            uint32_t code = kInstrumentCode) noexcept;
 
     // Upgrades a block of data version kMigrateUpTo or lower in place.
     static void MigrateOldData(uint8_t* block) noexcept;
+
 };
 
 } // namespace velmar::sorvik::plugin::palvio

@@ -78,9 +78,12 @@ const int8_t PalvioVst::m_aiTuningScaleInitMicroTunes[16][12] = {
 
 // Construction and set-up.
 
-PalvioVst::PalvioVst(audioMasterCallback callback)
-    : AudioEffectX(callback, kNumPrograms, kNumParams), allData_(new uint8_t[C::kBlockSize]()) {
-    setUniqueID(int32_t(C::kInstrumentCode));
+PalvioVst::PalvioVst(audioMasterCallback callback) : PalvioVst(callback, FamilyIdentity{}) {}
+
+PalvioVst::PalvioVst(audioMasterCallback callback, const FamilyIdentity& identity)
+    : AudioEffectX(callback, kNumPrograms, kNumParams), allData_(new uint8_t[C::kBlockSize]()),
+      identity_(identity), chunk_(identity.code, identity.diagnosticName, identity.dataVersion) {
+    setUniqueID(int32_t(identity_.code));
     setNumInputs(0);
     setNumOutputs(2);
     editor = nullptr;
@@ -98,7 +101,9 @@ void PalvioVst::Initialize() {
     if (!work_)
         work_.reset(new int16_t[2 * kMaxFrames]());
     if (!tg_)
-        tg_ = std::make_unique<PalvioTG>();
+        tg_ = identity_.makeToneGenerator != nullptr
+                  ? identity_.makeToneGenerator()
+                  : std::make_unique<synth::FamilyToneGeneratorAdapter<PalvioTG>>();
     CreateEffects();
     InitializeAllParams(false);
     std::memcpy(editBuffer_(), program_(0, 0), C::kProgramSize);
@@ -1070,7 +1075,7 @@ int32_t PalvioVst::getChunk(void** data, bool isPreset) {
         return GetChunkAllData(data);
     SynchronizeChordMemoryFromTG();
     SynchronizeEffects();
-    C::WriteHeader(editBuffer_(), C::kMagicProgram, int32_t(C::kProgramSize - 8), 0);
+    C::WriteHeader(editBuffer_(), C::kMagicProgram, int32_t(C::kProgramSize - 8), 0, identity_.code);
     *data = editBuffer_();
     return int32_t(C::kProgramSize);
 }
@@ -1085,8 +1090,8 @@ int32_t PalvioVst::GetChunkAllData(void** data) {
     SynchronizeChordMemoryFromTG();
     SynchronizeEffects();
     uint8_t* block = allData_.get();
-    C::WriteHeader(block, C::kMagicBank, int32_t(C::kBlockSize - 8), 0);
-    C::WriteI32(block + C::kDataVersionOffset, C::kDataVersion);
+    C::WriteHeader(block, C::kMagicBank, int32_t(C::kBlockSize - 8), 0, identity_.code);
+    C::WriteI32(block + C::kDataVersionOffset, identity_.dataVersion);
     for (int g : {3, 5, 6, 7})
         block[C::kGeneral + size_t(g)] = 0;
     for (int b = 0; b < C::kBanks; ++b) {
@@ -1116,7 +1121,11 @@ bool PalvioVst::SetChunkAllData(const void* data, size_t size) {
 }
 
 void PalvioVst::MigrateOldData() {
-    C::MigrateOldData(allData_.get());
+    const int32_t stored = C::ReadI32(block_(C::kDataVersionOffset));
+    if (stored <= C::kMigrateUpTo)
+        C::MigrateOldData(allData_.get());
+    if (identity_.migrateAfterPalvio != nullptr && stored < identity_.dataVersion)
+        identity_.migrateAfterPalvio(allData_.get(), stored);
 }
 
 void PalvioVst::SetAllData(const uint8_t* data, size_t size) {
@@ -1126,7 +1135,7 @@ void PalvioVst::SetAllData(const uint8_t* data, size_t size) {
     const uint8_t kept[2] = {general[0], general[1]};
     // The host may hand back the block it was given, so source and target can coincide.
     std::memmove(allData_.get(), data, C::kBlockSize);
-    if (C::ReadI32(block_(C::kDataVersionOffset)) <= C::kMigrateUpTo)
+    if (C::ReadI32(block_(C::kDataVersionOffset)) < identity_.dataVersion)
         MigrateOldData();
     sanitizeLoadedBlock_();
     const int bank = GetCurrentBank();
@@ -1359,7 +1368,7 @@ void PalvioVst::stopAllSound_() noexcept {
 // Identity.
 
 bool PalvioVst::getEffectName(char* name) {
-    return copyString(name, "Brasko");
+    return copyString(name, identity_.productName);
 }
 
 bool PalvioVst::getVendorString(char* text) {
@@ -1367,7 +1376,7 @@ bool PalvioVst::getVendorString(char* text) {
 }
 
 bool PalvioVst::getProductString(char* text) {
-    return copyString(text, "Brasko");
+    return copyString(text, identity_.productName);
 }
 
 int32_t PalvioVst::getVendorVersion() {

@@ -18,6 +18,7 @@
 #include "PalvioAUv3/PalvioParameterTables.h"
 #include "PalvioAUv3/PalvioTG.h"
 #include "effects/CadrixMultiEffector.h"
+#include "synth/FamilyToneGenerator.h"
 #include "plugin/MidiMessage.h"
 #include "vst/AudioEffectX.h"
 
@@ -66,7 +67,22 @@ public:
     // Micro tunes in cents of the 16 scale types, C to B.
     static const int8_t m_aiTuningScaleInitMicroTunes[16][12];
 
+    // What makes an instrument of the skeleton family differ from Palvio: its code (unique
+    // ID and chunk code), data version and the migration step that reaches it, names, and
+    // its tone generator.
+    struct FamilyIdentity {
+        uint32_t code = PalvioChunk::kInstrumentCode;
+        int32_t dataVersion = PalvioChunk::kDataVersion;
+        const char* diagnosticName = "PalvioVst";
+        const char* productName = "Brasko";
+        // Creates the tone generator; null creates a PalvioTG.
+        std::unique_ptr<synth::FamilyToneGenerator> (*makeToneGenerator)() = nullptr;
+        // Upgrades a block stored before dataVersion after Palvio's own steps; null: none.
+        void (*migrateAfterPalvio)(uint8_t* block, int32_t storedVersion) = nullptr;
+    };
+
     explicit PalvioVst(audioMasterCallback callback);
+    PalvioVst(audioMasterCallback callback, const FamilyIdentity& identity);
     ~PalvioVst() override;
 
     // SDK operations.
@@ -156,7 +172,13 @@ public:
     bool IsEdited() const noexcept;
     uint8_t GetGeneral(int index) const noexcept;
     const uint8_t* AllData() const noexcept { return allData_.get(); }
-    PalvioTG& TG() noexcept { return *tg_; }
+    PalvioTG& TG() { return ToneGeneratorAs<PalvioTG>(); }
+    // The tone generator as its own class (throws std::bad_cast for another class).
+    template <class T> T& ToneGeneratorAs() {
+        return dynamic_cast<synth::FamilyToneGeneratorAdapter<T>&>(*tg_).Get();
+    }
+    synth::FamilyToneGenerator& ToneGenerator() noexcept { return *tg_; }
+    const FamilyIdentity& Identity() const noexcept { return identity_; }
     CadrixMultiEffector& Effect(int slot) noexcept { return *effects_[size_t(slot == 2 ? 1 : 0)]; }
     bool EffectSwitch(int slot) const noexcept { return fxSwitch_[slot == 2 ? 1 : 0]; }
     MuteState GetMuteState() const noexcept { return muteState_; }
@@ -205,7 +227,8 @@ private:
     bool midiPasses_(uint8_t status) const noexcept;
 
     std::unique_ptr<uint8_t[]> allData_;
-    std::unique_ptr<PalvioTG> tg_;
+    FamilyIdentity identity_;
+    std::unique_ptr<synth::FamilyToneGenerator> tg_;
     std::vector<std::unique_ptr<CadrixMultiEffector>> effects_;
     bool fxProcess_[2] = {};
     bool fxSwitch_[2] = {};

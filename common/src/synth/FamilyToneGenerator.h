@@ -32,6 +32,8 @@ public:
     virtual void PostProcessReplacing(float** inputs, float** outputs, int frames) noexcept = 0;
     virtual float GetMg1LedStatus() const noexcept = 0;
     virtual float GetMg2LedStatus() const noexcept = 0;
+    // The multisound sources the PCM rows count; 0 for a tone generator without PCM.
+    virtual int GetMultiSoundCount() const noexcept = 0;
 };
 
 template <class TG> class FamilyToneGeneratorAdapter final : public FamilyToneGenerator {
@@ -72,6 +74,12 @@ public:
     }
     float GetMg1LedStatus() const noexcept override { return tg_.GetMg1LedStatus(); }
     float GetMg2LedStatus() const noexcept override { return tg_.GetMg2LedStatus(); }
+    int GetMultiSoundCount() const noexcept override {
+        if constexpr (requires(const TG& tg) { tg.GetMultiSoundCount(); })
+            return tg_.GetMultiSoundCount();
+        else
+            return 0;
+    }
 
 private:
     TG tg_;
