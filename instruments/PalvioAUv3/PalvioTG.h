@@ -6,6 +6,9 @@
 // filter tables of the sample rate, the multisounds of its four oscillators and the
 // output gain with its mute ramp. Everything runs on the render thread except
 // construction and SetSampleRate, which build tables and load multisounds.
+// It is the skeleton of the family's tone generators: a derived tone generator keeps the
+// note handling and overrides the voice start, voice update, rendering and multisound
+// members that differ (the virtual members below).
 
 #include <algorithm>
 #include <atomic>
@@ -169,7 +172,7 @@ public:
     using ParamDesc = synth::TG_PARAM_DESC<PalvioTG>;
 
     PalvioTG();
-    ~PalvioTG();
+    virtual ~PalvioTG();
     PalvioTG(const PalvioTG&) = delete;
     PalvioTG& operator=(const PalvioTG&) = delete;
 
@@ -178,14 +181,15 @@ public:
     void SetSampleRate(float rate);
     void Setup() noexcept;
     void Resume() noexcept;
-    void Suspend() noexcept;
+    virtual void Suspend() noexcept;
     void SetTempo(float bpm) noexcept;
 
     void MidiEvents(uint8_t status, uint8_t data1, uint8_t data2, int frame) noexcept;
     void DecodeEvents(int frame) noexcept;
 
     void ProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept;
-    void PostProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept;
+    virtual void PostProcessReplacing(const float* const* inputs, float* const* outputs,
+                                      int frames) noexcept;
     void SetOutputMute(bool on) noexcept { output_.SetOutputMute(on); }
 
     bool SetUserScale(int scale, int key, int cents) noexcept;
@@ -195,18 +199,20 @@ public:
 
     // Reads the instrument's multisound master file and loads every multisound ahead
     // (once per process), so that selecting one later never touches a file.
-    void VerifyPCM();
+    virtual void VerifyPCM();
     // Points oscillator osc at multisound index (limited to the count). A multisound
     // whose samples could not be read leaves the oscillator as it was.
-    void LoadMultiSound(int index, int osc) noexcept;
-    int GetMultiSoundCount() const noexcept { return multiSounds_ != nullptr ? multiSounds_->count() : 0; }
+    virtual void LoadMultiSound(int index, int osc) noexcept;
+    virtual int GetMultiSoundCount() const noexcept {
+        return multiSounds_ != nullptr ? multiSounds_->count() : 0;
+    }
     const synth::SynthMultiSound* GetMultiSound(int osc) const noexcept;
 
     // Converters of the parameter table.
     float getVcfKbdTrack(float v) const noexcept;
     float getTempoSyncBaseNote(float v) const noexcept;
     float getTempoSyncTimes(float v) const noexcept;
-    float getArpeggiatorRange(float v) const noexcept;
+    virtual float getArpeggiatorRange(float v) const noexcept;
     float getUnisonVoiceNum(float v) const noexcept;
     float getPotCurveA(float v) const noexcept;
     float getVcfSr4KbdTrack(float v) const noexcept;
@@ -214,8 +220,8 @@ public:
     float getOutputGain(float v) const noexcept;
 
     // Note side.
-    void NoteOn(int note, int velocity) noexcept;
-    void NoteOff(int note) noexcept;
+    virtual void NoteOn(int note, int velocity) noexcept;
+    virtual void NoteOff(int note) noexcept;
     void NoteManager(int note, int velocity) noexcept;
     void AllSoundOff() noexcept;
     void AllNoteOff() noexcept;
@@ -228,7 +234,7 @@ public:
     void CheckKeyAssignMode() noexcept;
     void CheckArpSwitch() noexcept;
     void CheckExtModSrcDest() noexcept;
-    void UpdateVoice(int voice, int mode) noexcept;
+    virtual void UpdateVoice(int voice, int mode) noexcept;
     void UpdateMG1(int voice) noexcept;
     void UpdateMG2(int voice) noexcept;
     void UpdateCommonMG1() noexcept;
@@ -240,8 +246,8 @@ public:
     VoiceList::Node* AllocOne() noexcept;
     void DeallocVoice(int note) noexcept;
     int DeallocOne(int voice) noexcept;
-    void SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept;
-    void SetVoice(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
+    virtual void SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept;
+    virtual void SetVoice(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
                   int vcoMask) noexcept;
     // Tuning offset in semitones of a note by the global scale type and key.
     float TuningOffset(int note) noexcept;
@@ -292,10 +298,11 @@ public:
     const synth::SynthToneTables& ToneTables() const noexcept { return *tables_; }
     const KERNEL_CONTEXT& KernelContext() const noexcept { return kernelContext_; }
 
-private:
+protected:
     void ExecuteEvent_(const synth::MIDI_EVENT& event) noexcept;
     void TickClocks_() noexcept;
-    void RenderVoices_(float& left, float& right) noexcept;
+    // Runs the oscillator and voice kernels over the groups in use for one sample.
+    virtual void RenderVoices_(float& left, float& right) noexcept;
     int ChordMemoryCount_() const noexcept;
     int NotesForMode_(int mode) const noexcept;
     void BuildRateTables_() noexcept;
@@ -306,8 +313,8 @@ private:
     void RepitchPlaying_(int note, int velocity) noexcept;
     void ClearArpKeys_() noexcept;
     void AddArpKey_(int note, int velocity) noexcept;
-    void StartLane_(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
-                    int vcoMask) noexcept;
+    virtual void StartLane_(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
+                            int vcoMask) noexcept;
     int NextRandomTuning_() noexcept;
     void UpdateLane_(int voice, int o, int mode) noexcept;
     void UpdateFilterEg_(VOICE_PARAM& group, int lane, int voice, int o) noexcept;
@@ -413,11 +420,11 @@ public:
     bool SetChordMemory(const char* memory) noexcept;
     bool GetChordMemory(char* memory) const noexcept;
     // Takes the keys held now as the chord memory.
-    void SetChordMemoryData() noexcept;
+    virtual void SetChordMemoryData() noexcept;
     const PalvioArpeggiator& Arp() const noexcept { return arp_; }
     const PalvioChordMemory& ChordMemory() const noexcept { return chordMemory_; }
 
-private:
+protected:
     // The matrix step of the voice update: rebuilds every destination value of the voice
     // from the slots, the per-voice sources and the "VPatch" intensities.
     void ApplyModSlots_(int voice) noexcept;
