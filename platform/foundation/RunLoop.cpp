@@ -55,6 +55,32 @@ void RunLoop::performAfter(double delay, std::function<void()> block) {
     scheduleTimer(std::max(delay, 0.0), false, [block = std::move(block)](Timer&) { block(); });
 }
 
+void RunLoop::performAfter(double delay, std::function<void()> block, const void* target) {
+    if (!block)
+        return;
+    auto timer = std::make_shared<Timer>(std::max(delay, 0.0), false, [block = std::move(block)](Timer&) { block(); });
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(targeted_, [](const auto& entry) {
+            const auto t = entry.second.lock();
+            return !t || !t->isValid();
+        });
+        targeted_.emplace_back(target, timer);
+    }
+    addTimer(timer);
+}
+
+void RunLoop::cancelPerforms(const void* target) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(targeted_, [target](const auto& entry) {
+        if (entry.first != target)
+            return false;
+        if (const auto timer = entry.second.lock())
+            timer->invalidate();
+        return true;
+    });
+}
+
 std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats,
                                               std::function<void(Timer&)> callback) {
     auto timer = std::make_shared<Timer>(interval, repeats, std::move(callback));
@@ -220,6 +246,7 @@ void RunLoop::reset() {
         std::lock_guard lock(mutex_);
         blocks.swap(blocks_);
         timers.swap(timers_);
+        targeted_.clear();
         for (auto& timer : timers) {
             timer->invalidate();
             timer->scheduled_ = false;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "foundation/Clock.h"
@@ -32,6 +33,10 @@ public:
     void perform(std::function<void()> block);
     // Runs `block` once `delay` seconds of the run loop's clock have passed.
     void performAfter(double delay, std::function<void()> block);
+    // The same on behalf of `target`, so that cancelPerforms(target) can call it off
+    // (an object going away cancels what it asked for).
+    void performAfter(double delay, std::function<void()> block, const void* target);
+    void cancelPerforms(const void* target);
     std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> callback);
     // Schedules a timer made elsewhere, first firing one interval from now; a timer
     // already scheduled is left as it is.
@@ -67,6 +72,8 @@ private:
     std::shared_ptr<Clock> clock_;
     std::deque<std::function<void()>> blocks_;
     std::vector<std::shared_ptr<Timer>> timers_;
+    // Delayed performs by target, for cancelPerforms.
+    std::vector<std::pair<const void*, std::weak_ptr<Timer>>> targeted_;
     uint64_t nextSequence_ = 0;
     std::atomic<uint64_t> pumps_{0};
     std::atomic<std::thread::id> owner_{std::this_thread::get_id()};

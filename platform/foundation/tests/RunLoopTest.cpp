@@ -167,3 +167,23 @@ TEST_F(RunLoopTest, ChangingTheClockKeepsRemainingTime) {
     loop().runFor(0.02);
     EXPECT_EQ(fired, 1);
 }
+
+TEST_F(RunLoopTest, CancellingATargetsPerformsLeavesOthersToRun) {
+    std::vector<std::string> ran;
+    int a = 0, b = 0;
+    loop().performAfter(0.1, [&] { ran.push_back("a1"); }, &a);
+    loop().performAfter(0.2, [&] { ran.push_back("b"); }, &b);
+    loop().performAfter(0.3, [&] { ran.push_back("a2"); }, &a);
+    loop().performAfter(0.15, [&] { ran.push_back("plain"); });
+    loop().runFor(0.12);
+    loop().cancelPerforms(&a); // a1 has run; a2 is called off
+    loop().runFor(1.0);
+    EXPECT_EQ(ran, (std::vector<std::string>{"a1", "plain", "b"}));
+    // Cancelling again, or a target with nothing pending, is harmless; new performs still run.
+    loop().cancelPerforms(&a);
+    loop().cancelPerforms(&ran);
+    loop().performAfter(0.0, [&] { ran.push_back("a3"); }, &a);
+    loop().runFor(0.01);
+    EXPECT_EQ(ran.back(), "a3");
+    EXPECT_FALSE(loop().hasPendingWork());
+}
