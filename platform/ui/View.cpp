@@ -373,7 +373,20 @@ void View::displayIfNeeded()
 
 void View::drawRect(cg::Context&, const cg::Rect&) {}
 
-void View::drawLayer(ca::Layer&, cg::Context& context) { drawRect(context, bounds()); }
+void View::drawLayer(ca::Layer&, cg::Context& context)
+{
+    // The drawing goes to a backing store of the view's own, its bounds, composited over
+    // what lies beneath: clearing in drawRect clears only what this view drew.
+    const cg::Rect b = bounds();
+    context.saveGState();
+    context.beginPath();
+    context.addRect(b);
+    context.clip();
+    context.beginTransparencyLayer(1.0);
+    drawRect(context, b);
+    context.endTransparencyLayer();
+    context.restoreGState();
+}
 
 // Hit testing and conversion ----------------------------------------------------------------
 

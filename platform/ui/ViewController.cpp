@@ -137,7 +137,7 @@ TabBarController* ViewController::tabBarController() const
 
 // Presentation ------------------------------------------------------------------------------
 
-cg::Rect ViewController::presentationFrame_(const View& container) const
+cg::Rect ViewController::presentationFrame_(const View& container)
 {
     const cg::Rect area = container.bounds();
     if (presentationStyle_ != ModalPresentationStyle::Popover && presentationStyle_ != ModalPresentationStyle::FormSheet)
@@ -149,16 +149,55 @@ cg::Rect ViewController::presentationFrame_(const View& container) const
     cg::Rect frame{area.midX() - size.width / 2, area.midY() - size.height / 2, size.width, size.height};
     auto source = popover_.sourceView.lock();
     if (presentationStyle_ == ModalPresentationStyle::Popover && source) {
-        // Below the source when it fits, otherwise above it, kept inside the area.
+        // The permitted arrow directions in order of preference (below, above, right, left of
+        // the source); the first whose side has room wins. Without room anywhere the popover
+        // takes the first permitted side, centred across the area, kept inside it.
         const cg::Rect anchor = source->convertRectToView(popover_.sourceRect, &container);
         constexpr double kArrow = 13.0;
-        frame.origin.x = anchor.midX() - size.width / 2;
-        if (anchor.maxY() + kArrow + size.height <= area.maxY())
-            frame.origin.y = anchor.maxY() + kArrow;
-        else if (anchor.minY() - kArrow - size.height >= area.minY())
-            frame.origin.y = anchor.minY() - kArrow - size.height;
+        const double w = size.width, h = size.height;
+        struct Placement {
+            PopoverArrowDirection arrow;
+            cg::Rect frame;
+            bool fits;
+            bool vertical;
+        };
+        const Placement placements[] = {
+            {PopoverArrowDirection::Up, {anchor.midX() - w / 2, anchor.maxY() + kArrow, w, h},
+             anchor.maxY() + kArrow + h <= area.maxY(), true},
+            {PopoverArrowDirection::Down, {anchor.midX() - w / 2, anchor.minY() - kArrow - h, w, h},
+             anchor.minY() - kArrow - h >= area.minY(), true},
+            {PopoverArrowDirection::Left, {anchor.maxX() + kArrow, anchor.midY() - h / 2, w, h},
+             anchor.maxX() + kArrow + w <= area.maxX(), false},
+            {PopoverArrowDirection::Right, {anchor.minX() - kArrow - w, anchor.midY() - h / 2, w, h},
+             anchor.minX() - kArrow - w >= area.minX(), false},
+        };
+        uint32_t permitted = uint32_t(popover_.permittedArrowDirections) & uint32_t(PopoverArrowDirection::Any);
+        if (permitted == 0)
+            permitted = uint32_t(PopoverArrowDirection::Any);
+        const Placement* chosen = nullptr;
+        for (const auto& placement : placements) {
+            if (!(permitted & uint32_t(placement.arrow)) || !placement.fits)
+                continue;
+            chosen = &placement;
+            break;
+        }
+        if (chosen) {
+            frame = chosen->frame;
+        } else {
+            for (const auto& placement : placements) {
+                if (!(permitted & uint32_t(placement.arrow)))
+                    continue;
+                chosen = &placement;
+                break;
+            }
+            if (chosen->vertical)
+                frame.origin.x = chosen->frame.minX();
+            else
+                frame.origin.y = chosen->frame.minY();
+        }
         frame.origin.x = std::clamp(frame.origin.x, area.minX(), area.maxX() - size.width);
         frame.origin.y = std::clamp(frame.origin.y, area.minY(), area.maxY() - size.height);
+        popover_.arrowDirection = chosen->arrow;
     }
     return frame;
 }

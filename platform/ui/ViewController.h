@@ -24,12 +24,26 @@ class TabBarController;
 // preferred size next to a rectangle of a source view.
 enum class ModalPresentationStyle { FullScreen, OverFullScreen, FormSheet, Popover };
 
-enum class PopoverArrowDirection : uint32_t { Up = 1u << 0, Down = 1u << 1, Left = 1u << 2, Right = 1u << 3, Any = 0xFu };
+// The way a popover's arrow points, towards its source: Up places the popover below the
+// source, Down above it, Left to its right, Right to its left.
+enum class PopoverArrowDirection : uint32_t {
+    Unknown = 0,
+    Up = 1u << 0,
+    Down = 1u << 1,
+    Left = 1u << 2,
+    Right = 1u << 3,
+    Any = 0xFu
+};
 
 struct PopoverPresentation {
     std::weak_ptr<View> sourceView;
     cg::Rect sourceRect;
     PopoverArrowDirection permittedArrowDirections = PopoverArrowDirection::Any;
+    // Views that stay touchable while the popover shows; a touch anywhere else outside the
+    // popover closes it and goes no further.
+    std::vector<std::weak_ptr<View>> passthroughViews;
+    // The direction the arrow took when the popover was placed; Unknown before.
+    PopoverArrowDirection arrowDirection = PopoverArrowDirection::Unknown;
 };
 
 class ViewController : public std::enable_shared_from_this<ViewController> {
@@ -100,7 +114,8 @@ public:
 
 private:
     void dismissPresented_(bool animated);
-    cg::Rect presentationFrame_(const View& container) const;
+    // Places the presented view; a popover also records the arrow direction it took.
+    cg::Rect presentationFrame_(const View& container);
 
     std::shared_ptr<View> view_;
     ViewController* parent_ = nullptr;

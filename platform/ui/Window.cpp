@@ -47,6 +47,18 @@ double Window::stamp_(double timestamp) const
     return std::isnan(timestamp) ? fnd::RunLoop::main().now() : timestamp;
 }
 
+std::shared_ptr<View> Window::topPopoverView_() const
+{
+    const auto& views = subviews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        ViewController* controller = (*it)->viewController();
+        if (controller && controller->presentingViewController() && !(*it)->isHidden() &&
+            controller->modalPresentationStyle() == ModalPresentationStyle::Popover)
+            return *it;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<Touch> Window::touchDown(cg::Point location, double timestamp, int tapCount)
 {
     layoutIfNeeded();
@@ -54,6 +66,19 @@ std::shared_ptr<Touch> Window::touchDown(cg::Point location, double timestamp, i
     auto touch = std::make_shared<Touch>(nextIdentifier_++, location, t, tapCount);
     Event probe(t, active_);
     auto hit = hitTest(location, &probe);
+    // A touch outside the popover on top reaches only the popover's pass-through views;
+    // anywhere else it closes the popover.
+    if (const auto popover = topPopoverView_(); popover && !(hit && hit->isDescendantOfView(popover.get()))) {
+        ViewController* controller = popover->viewController();
+        bool passes = false;
+        for (const auto& weak : controller->popoverPresentation().passthroughViews)
+            if (const auto view = weak.lock(); view && hit && hit->isDescendantOfView(view.get()))
+                passes = true;
+        if (!passes) {
+            controller->dismissViewController(true);
+            return touch;
+        }
+    }
     if (hit && !hit->isMultipleTouchEnabled()) {
         for (const auto& other : active_)
             if (other->view() == hit)

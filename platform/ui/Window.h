@@ -24,7 +24,9 @@ public:
 
     // Touch input. Time stamps default to the main run loop's clock. touchDown returns
     // the touch, which identifies it in the later calls; a touch that hit nothing (or a
-    // view already holding a touch while not taking several) is delivered nowhere.
+    // view already holding a touch while not taking several) is delivered nowhere. While
+    // a popover shows, a touch outside it reaches only its pass-through views; anywhere
+    // else it closes the popover and is delivered nowhere.
     static constexpr double kNow = std::numeric_limits<double>::quiet_NaN();
     std::shared_ptr<Touch> touchDown(cg::Point location, double timestamp = kNow, int tapCount = 1);
     void touchMove(const std::shared_ptr<Touch>& touch, cg::Point location, double timestamp = kNow);
@@ -37,6 +39,8 @@ public:
 
 private:
     double stamp_(double timestamp) const;
+    // The view of the topmost popover presented in this window, or null.
+    std::shared_ptr<View> topPopoverView_() const;
     void finish_(const std::shared_ptr<Touch>& touch);
 
     std::shared_ptr<ViewController> root_;
