@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "foundation/DispatchQueue.h"
 #include "foundation/HostClock.h"
+#include "foundation/RunLoop.h"
 #include "plugin/CParameter.h"
 #include "plugin/MacroParameterControl.h"
 #include "plugin/SVEventNotifier.h"
@@ -38,6 +38,8 @@ SorvikInstrumentEditorController::SorvikInstrumentEditorController(
     : tooltipViewModel_(std::move(tooltips)), audioUnit_(audioUnit), imageBundle_(imageBundle) {}
 
 SorvikInstrumentEditorController::~SorvikInstrumentEditorController() {
+    // Delayed steps asked for by this controller (the tooltip) are called off.
+    fnd::RunLoop::main().cancelPerforms(this);
     removeObserver();
     // The surfaces must not call back into a controller that is going.
     if (leadKeyboard_)
@@ -398,7 +400,7 @@ void SorvikInstrumentEditorController::showTooltip(ui::Control& sender, bool exc
     // Text and caption are read when the delayed step runs, so they show the latest value.
     const std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     const std::weak_ptr<ui::View> weakSender = sender.shared_from_this();
-    fnd::DispatchQueue::main().after(kTooltipDelay, [weakSelf, weakSender, frame, tag] {
+    fnd::RunLoop::main().performAfter(kTooltipDelay, [weakSelf, weakSender, frame, tag] {
         const auto self = weakSelf.lock();
         const auto senderView = weakSender.lock();
         if (!self || !senderView)
@@ -409,7 +411,7 @@ void SorvikInstrumentEditorController::showTooltip(ui::Control& sender, bool exc
         editor.tooltip_->setFrame(frame);
         editor.tooltip_->setValueDisplay(editor.getTooltipText(int(tag)), editor.getTooltipCaption(int(tag)),
                                          senderView);
-    });
+    }, this);
 }
 
 std::shared_ptr<ui::Image> SorvikInstrumentEditorController::loadImage(const std::string& name) const {
@@ -442,9 +444,16 @@ void SorvikInstrumentEditorController::scaleButtonPushed(ui::Control& sender) {
     auto chooser = std::make_shared<SVChooseScaleViewController>();
     chooser->setScale(host);
     chooser->setPlugin(plugin);
-    chooser->setPolyphonic(true);
-    // The surfaces stay playable while the chooser is open: the popover covers only its own frame.
-    presentPopover(std::make_shared<ui::NavigationController>(chooser), sender, ui::PopoverArrowDirection::Down);
+    // The chord-mode switch is offered only where the panel has a chord pad.
+    chooser->setPolyphonic(chordKeyboard_ != nullptr);
+    auto navigation = std::make_shared<ui::NavigationController>(chooser);
+    // The surfaces stay playable while the chooser is open; a touch elsewhere closes it.
+    auto& passthrough = navigation->popoverPresentation().passthroughViews;
+    if (leadKeyboard_)
+        passthrough.push_back(leadKeyboard_);
+    if (chordKeyboard_)
+        passthrough.push_back(chordKeyboard_);
+    presentPopover(navigation, sender, ui::PopoverArrowDirection::Down);
 }
 
 void SorvikInstrumentEditorController::reloadKeyboard() {
@@ -544,7 +553,7 @@ void SorvikInstrumentEditorController::setupKeyboardSection(
     const cg::Rect& keyboardFrame, const cg::Rect& octaveDownFrame, const cg::Rect& octaveUpFrame,
     const cg::Rect& scaleButtonFrame, std::shared_ptr<ui::Image> octaveDownImage,
     std::shared_ptr<ui::Image> octaveUpImage, std::shared_ptr<ui::Image> scaleImage,
-    const SVScaledPad::KeyImages& keyImages) {
+    const SVScaledPad::KeyImages& keyImages, bool withChordPad) {
     scale::ScaleHost* host = getScale();
     auto makeButton = [&](const cg::Rect& frame, std::shared_ptr<ui::Image> image, ui::Control::Action action) {
         auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, frame);
@@ -572,6 +581,8 @@ void SorvikInstrumentEditorController::setupKeyboardSection(
     leadKeyboard_->setDelegate(this);
     leadKeyboard_->setScale(host);
     baseView_->addSubview(leadKeyboard_);
+    if (!withChordPad)
+        return;
     chordKeyboard_ = std::make_shared<SVScaledChordPad>(keyboardFrame);
     chordKeyboard_->setKeyImages(keyImages);
     chordKeyboard_->setDelegate(this);

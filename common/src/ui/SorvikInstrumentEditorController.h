@@ -129,8 +129,8 @@ public:
     void scaleStepsChanged() { reloadKeyboard(); }
     void octRangeChanged() { reloadKeyboard(); }
 
-    // Chord mode.
-    bool retrieveChordMode();
+    // Chord mode; a panel without chord mode answers false.
+    virtual bool retrieveChordMode();
     void scaleChordModeChanged();
     void updateKeyboardControls();
 
@@ -183,11 +183,13 @@ protected:
     // Called on appearance after the observers are registered, before the controls refresh.
     virtual void updatePage() {}
 
-    // The parts of a panel every editor builds the same way.
+    // The parts of a panel every editor builds the same way. A panel without chord mode
+    // leaves the chord pad out.
     void setupKeyboardSection(const cg::Rect& keyboardFrame, const cg::Rect& octaveDownFrame,
                               const cg::Rect& octaveUpFrame, const cg::Rect& scaleButtonFrame,
                               std::shared_ptr<ui::Image> octaveDownImage, std::shared_ptr<ui::Image> octaveUpImage,
-                              std::shared_ptr<ui::Image> scaleImage, const SVScaledPad::KeyImages& keyImages);
+                              std::shared_ptr<ui::Image> scaleImage, const SVScaledPad::KeyImages& keyImages,
+                              bool withChordPad = true);
     void releaseKeyboardSection();
 
     std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> tooltipViewModel_;

@@ -229,7 +229,8 @@ void HespaAUv3ViewController::setupKeyboard() {
     setupKeyboardSection(keyboardFrame(), octaveDownFrame(), octaveUpFrame(), scaleButtonFrame(),
                          images.image(Roles::kOctDown), images.image(Roles::kOctUp), images.image(Roles::kScaleButton),
                          {images.image(Roles::kKeyWhite), images.image(Roles::kKeyWhiteOn),
-                          images.image(Roles::kKeyBlack), images.image(Roles::kKeyBlackOn)});
+                          images.image(Roles::kKeyBlack), images.image(Roles::kKeyBlackOn)},
+                         false);
 }
 
 void HespaAUv3ViewController::setupMacroControls() {

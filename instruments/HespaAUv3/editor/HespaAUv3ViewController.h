@@ -55,6 +55,8 @@ public:
     void showPageLayout(HespaUILayout& layout);
     void updatePage() override;
     void releaseOutlets();
+    // The panel has no chord mode.
+    bool retrieveChordMode() override { return false; }
 
     // Timer and MG LEDs.
     void startTimer();
