@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "VarnelAUv3/VASmoothPitchVst.h"
+#include "VarnelAUv3ViewController.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/PluginMacroControllable.h"
 
@@ -13,6 +14,10 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     velmar::pelk::ExtensionDescriptor descriptor;
     descriptor.name = kInstrumentName;
     descriptor.createGenerator = [] { return std::make_unique<Synth>(); };
+    // The editor container takes the editor as a ui::ViewController.
+    descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
+        return std::shared_ptr<ui::ViewController>(std::make_shared<VarnelAUv3ViewController>(audioUnit));
+    };
     return descriptor;
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-// The Varnel extension's row: its name and engine (the instrument behind the VST-style
-// adapter). The editor panel is not part of it yet; the host shows the macro parameters
-// without it.
+// The Varnel extension's row: its name, engine (the instrument behind the VST-style
+// adapter) and editor panel. Parameter texts for the host come from the setup manifest.
 
 #include "plugin/ExtensionDescriptor.h"
 

@@ -1,6 +1,7 @@
 #include "VarnelMacroTable.h"
 
 #include <initializer_list>
+#include <iterator>
 #include <utility>
 
 namespace varnel_resources {
@@ -75,13 +76,40 @@ void mgSyncedRates(MacroRow& rate, int baseNoteFlat, int timesFlat) {
     rate.targets.push_back(std::move(times));
 }
 
+// The arpeggiator's step length: MG 2, which clocks the arpeggiator, tempo-synced to a
+// note value as (base note, times), fastest first. The clock's shortest note is 1/32, so
+// the first step ("1/64") plays 1/32 as well.
+MacroRow arpTime() {
+    struct Step {
+        const char* text;
+        int base;  // 1/1, 1/2, 3/8, 1/4, 1/6, 1/8, 1/12, 1/16, 1/24, 1/32
+        int times; // 1..15
+    };
+    static constexpr Step kSteps[] = {
+        {"1/64", 9, 1}, {"1/32", 9, 1}, {"1/24", 8, 1}, {"1/16", 7, 1}, {"1/8", 5, 1}, {"1/6", 4, 1},  {"3/16", 7, 3},
+        {"1/4", 3, 1},  {"1/3", 4, 2},  {"3/8", 2, 1},  {"1/2", 1, 1},  {"3/4", 3, 3}, {"1/1", 0, 1},
+    };
+    MacroTarget base{53, Curve::Quantized, {}};
+    MacroTarget times{54, Curve::Quantized, {}};
+    MacroTarget sync{52, Curve::Quantized, {}};
+    std::vector<std::string> texts;
+    for (const Step& step : kSteps) {
+        base.table.push_back(float(step.base) / 9.0f);
+        times.table.push_back(float(16 - step.times) / 15.0f);
+        sync.table.push_back(1.0f);
+        texts.emplace_back(step.text);
+    }
+    return {"Arp Time", int(std::size(kSteps)), std::move(texts), {std::move(base), std::move(times), std::move(sync)}};
+}
+
 } // namespace
 
 std::vector<MacroRow> varnelMacroTable(const std::vector<std::string>& effectNames) {
     std::vector<MacroRow> t;
     // Panel page 0: performance, oscillators, oscillator modulation, MG 1.
     t.push_back(row("Portamento", logCurved(16)));
-    t.push_back(row("Pitch Bend", linear(105)));
+    // Bend in the 14-bit steps of a MIDI bend: an odd count keeps the centre exactly at rest.
+    t.push_back(row("Pitch Bend", linear(105), 16383));
     t.push_back(row("Vibrato", linear(80))); // patch 1: MG 1 on the pitch of every VCO
     t.push_back(row("Osc2 Pitch", linear(6), 4801));
     t.push_back(selector("Osc1 Wave", choices(1, 5, {0, 1, 2, 3}), kWaves));
@@ -111,7 +139,7 @@ std::vector<MacroRow> varnelMacroTable(const std::vector<std::string>& effectNam
     t.push_back(row("Sustain", linear(34)));
     t.push_back(row("Release", logCurved(35)));
     t.push_back(selector("Arp", allChoices(62, 2), kOffOn));
-    t.push_back(selector("Arp Mode", allChoices(61, 4), {"Up/Down", "Down", "Up", "Random"}));
+    t.push_back(arpTime());
     t.push_back(row("Unison Detune", linear(90)));
     t.push_back(selector("Key Hold", allChoices(59, 2), kOffOn));
     t.push_back(row("Master Volume", linear(96)));
@@ -154,6 +182,7 @@ std::vector<MacroRow> varnelMacroTable(const std::vector<std::string>& effectNam
     t.push_back(
         selector("Key Assign", allChoices(58, 4), {"Chord Memory", "Unison", "Original Poly", "Poly"}));
     t.push_back(selector("Arp Range", allChoices(60, 3), {"1 Octave", "2 Octave", "Full"}));
+    t.push_back(selector("Arp Mode", allChoices(61, 4), {"Up/Down", "Down", "Up", "Random"}));
     t.push_back(selector("Arp Latch", allChoices(63, 2), kOffOn));
     for (int patch = 0; patch < 8; ++patch) {
         const std::string name = "Patch" + std::to_string(patch + 1);

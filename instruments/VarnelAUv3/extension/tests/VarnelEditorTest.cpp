@@ -1,0 +1,358 @@
+// The Varnel editor driven headless on the built extension's resources: touches on a
+// window, the engine rendered by the test, timers on the run loop's virtual clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "VarnelAUv3ViewController.h"
+#include "VarnelDescriptor.h"
+#include "VarnelTooltipProvider.h"
+#include "audiounit/AudioBufferList.h"
+#include "audiounit/ParameterTree.h"
+#include "foundation/Bundle.h"
+#include "foundation/Clock.h"
+#include "foundation/Containers.h"
+#include "foundation/RunLoop.h"
+#include "plugin/SVEventNotifier.h"
+#include "plugin/SorvikAUv3.h"
+#include "ui/ModWheelControl.h"
+#include "ui/SMKnobPreference.h"
+#include "ui/SVSlider.h"
+#include "ui/SVToggleSwitch.h"
+#include "ui/SVToggleSwitchLeds.h"
+#include "ui/Window.h"
+
+namespace {
+
+using Editor = VarnelAUv3ViewController;
+
+std::shared_ptr<SorvikAUv3> makeUnit() {
+    auto unit = std::make_shared<SorvikAUv3>(
+        std::make_shared<const velmar::pelk::ExtensionDescriptor>(varnel_extension::makeDescriptor()));
+    if (!unit->init({}, nullptr) || !unit->allocateRenderResources())
+        return nullptr;
+    return unit;
+}
+
+class VarnelEditorFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnd::RunLoop::main().reset();
+        clock = std::make_shared<fnd::VirtualClock>();
+        fnd::RunLoop::main().setClock(clock);
+        SVEventNotifier::sharedInstance().resetForTesting();
+        fnd::Containers::setRoot(home.path());
+        fnd::Bundle::setMain(VARNEL_BUNDLE_DIR);
+        SMKnobPreference::sharedInstance().setDefaultKnobMode(1);
+        unit = makeUnit();
+        ASSERT_NE(unit, nullptr);
+        fnd::RunLoop::main().runUntilIdle();
+        editor = std::make_shared<Editor>(unit);
+        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
+        window->setRootViewController(editor);
+        window->layoutIfNeeded();
+        settle();
+    }
+
+    void TearDown() override {
+        window.reset();
+        editor.reset();
+        SVEventNotifier::sharedInstance().resetForTesting();
+        fnd::RunLoop::main().reset();
+    }
+
+    void render() { renderBlock(*unit, buffers, sampleTime); }
+    void settle() {
+        render();
+        fnd::RunLoop::main().runFor(0.2);
+    }
+
+    static void renderBlock(SorvikAUv3& au, au::OwnedAudioBufferList& out, double& time) {
+        out.reset(512);
+        au.getKernel()->setBuffers(out.list());
+        au::AudioTimeStamp stamp;
+        stamp.mSampleTime = time;
+        stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
+        au.getKernel()->processWithEvents(&stamp, 512, nullptr,
+                                          [](au::AUEventSampleTime, uint8_t, int64_t, const uint8_t*) {
+                                              return au::OSStatus(0);
+                                          });
+        time += 512;
+    }
+
+    // Sets a parameter as the host would, on its macro scale 0..1.
+    void setFromHost(int index, float value) {
+        auto parameter = unit->parameterTree()->parameterWithAddress(uint64_t(index));
+        ASSERT_NE(parameter, nullptr) << index;
+        parameter->setValue(parameter->minValue() + value * (parameter->maxValue() - parameter->minValue()));
+        settle();
+    }
+
+    std::shared_ptr<ui::View> control(int index) { return editor->layout()->uiControls.at(size_t(index)); }
+    static cg::Point centreOf(const ui::View& view) {
+        return view.convertPointToView(view.bounds().center(), nullptr);
+    }
+    void drag(const ui::View& view, cg::Point from, cg::Point to) {
+        const double t = clock->now();
+        auto touch = window->touchDown(view.convertPointToView(from, nullptr), t);
+        window->touchMove(touch, view.convertPointToView(to, nullptr), t + 0.05);
+        window->touchUp(touch, view.convertPointToView(to, nullptr), t + 0.1);
+    }
+
+    TempDir home;
+    std::shared_ptr<fnd::VirtualClock> clock;
+    std::shared_ptr<SorvikAUv3> unit;
+    au::OwnedAudioBufferList buffers{2, 1, 512};
+    std::shared_ptr<Editor> editor;
+    std::shared_ptr<ui::Window> window;
+    double sampleTime = 0;
+};
+
+TEST_F(VarnelEditorFixture, BuildsBothPagesWithControlsAtTheirFramesAndTags) {
+    const auto* layout = editor->layout();
+    ASSERT_EQ(layout->pages.size(), 2u);
+    ASSERT_GT(layout->uiControls.size(), size_t(Editor::kParameterCount));
+    std::vector<bool> bound(Editor::kParameterCount, false);
+    for (int page = 0; page < 2; ++page) {
+        const ui::View* pageView = layout->pages[size_t(page)].get();
+        EXPECT_EQ(pageView->frame(), Editor::pageFrame());
+        for (const auto& row : Editor::pageRecords(page)) {
+            SCOPED_TRACE(row.parameter);
+            const auto& view = layout->uiControls.at(size_t(row.parameter));
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->tag(), row.parameter);
+            bound[size_t(row.parameter)] = true;
+            switch (row.kind) {
+            case Editor::kKnob:
+            case Editor::kSteppedKnob: {
+                // A fader laid out flat in its frame and turned upright about the frame's centre.
+                auto& slider = dynamic_cast<SVSlider&>(*view);
+                EXPECT_EQ(slider.superview(), pageView);
+                EXPECT_EQ(slider.bounds().size, row.frame.size);
+                EXPECT_EQ(slider.center(), row.frame.center());
+                EXPECT_EQ(slider.style(), 1);
+                EXPECT_EQ(uint64_t(slider.resolution()), editor->getMacroParameterResolution(row.parameter));
+                EXPECT_DOUBLE_EQ(slider.gearRatio(), row.kind == Editor::kKnob ? 0.8 : 0.6);
+                break;
+            }
+            case Editor::kToggle:
+                EXPECT_NE(dynamic_cast<SVToggleSwitch*>(view.get()), nullptr);
+                EXPECT_EQ(view->frame(), row.frame);
+                EXPECT_EQ(view->superview(), pageView);
+                break;
+            case Editor::kWheel: {
+                auto& wheel = dynamic_cast<ModWheelControl&>(*view);
+                EXPECT_EQ(wheel.frame(), row.frame);
+                EXPECT_EQ(wheel.minimum(), -63.0f);
+                EXPECT_EQ(wheel.maximum(), 63.0f);
+                EXPECT_TRUE(wheel.revertValueWhenTouchEnded());
+                EXPECT_NE(wheel.wheelImage(), nullptr);
+                break;
+            }
+            case Editor::kToggleWithLed: {
+                // The container stays outside the view tree; its switch and LED are on the page.
+                auto& leds = dynamic_cast<SVToggleSwitchLeds&>(*view);
+                EXPECT_EQ(view->superview(), nullptr);
+                EXPECT_EQ(leds.button()->superview(), pageView);
+                EXPECT_EQ(leds.button()->frame(), row.frame);
+                ASSERT_EQ(leds.leds().size(), 1u);
+                EXPECT_EQ(leds.leds()[0]->frame(), Editor::ledFrame(row.parameter));
+                EXPECT_FALSE(leds.leds()[0]->isUserInteractionEnabled());
+                break;
+            }
+            default:
+                ADD_FAILURE() << "kind " << row.kind;
+            }
+        }
+    }
+    for (int i = 0; i < Editor::kParameterCount; ++i)
+        EXPECT_TRUE(bound[size_t(i)]) << "macro parameter " << i << " has no control";
+    // The stepped faders stop at their selectors' positions.
+    EXPECT_EQ(dynamic_cast<SVSlider&>(*control(4)).resolution(), 4);
+    EXPECT_EQ(dynamic_cast<SVSlider&>(*control(11)).resolution(), 5);
+    EXPECT_EQ(dynamic_cast<SVSlider&>(*control(25)).resolution(), 13);
+
+    EXPECT_NE(editor->leadKeyboard(), nullptr);
+    EXPECT_EQ(editor->chordKeyboard(), nullptr);
+    EXPECT_EQ(layout->tabSlider->frame(), Editor::tabSliderFrame());
+    EXPECT_EQ(layout->tabSlider->resolution(), 2);
+    EXPECT_FALSE(layout->pages[0]->isHidden());
+    EXPECT_TRUE(layout->pages[1]->isHidden());
+    EXPECT_NE(layout->pages[0]->image(), nullptr);
+    EXPECT_EQ(layout->pages[1]->image(), nullptr); // loaded when first shown
+    EXPECT_TRUE(layout->tabLeds[0]->isHighlighted());
+    EXPECT_FALSE(layout->tabLeds[1]->isHighlighted());
+}
+
+TEST_F(VarnelEditorFixture, ThePageSliderFlipsPagesFromJustOutsideItsBounds) {
+    auto* layout = editor->layout();
+    auto& slider = *layout->tabSlider;
+    // A finger 8 points above the slider, sliding right, takes the slider to page 1.
+    const cg::Point above{slider.bounds().minX() + 16, slider.bounds().minY() - 8};
+    drag(slider, above, {above.x + 80, above.y});
+    EXPECT_EQ(layout->currentPageNumber, 1u);
+    EXPECT_TRUE(layout->pages[0]->isHidden());
+    EXPECT_FALSE(layout->pages[1]->isHidden());
+    EXPECT_NE(layout->pages[1]->image(), nullptr);
+    EXPECT_FALSE(layout->tabLeds[0]->isHighlighted());
+    EXPECT_TRUE(layout->tabLeds[1]->isHighlighted());
+
+    // Sliding further right stays on page 1 and changes nothing.
+    const auto picture = layout->pages[1]->image();
+    drag(slider, {slider.bounds().maxX() - 16, slider.bounds().midY()}, {slider.bounds().maxX() + 20, 11});
+    EXPECT_EQ(layout->currentPageNumber, 1u);
+    EXPECT_EQ(layout->pages[1]->image(), picture);
+
+    // Back to the left half: page 0.
+    drag(slider, {slider.bounds().maxX() - 16, slider.bounds().midY()}, {0, slider.bounds().midY()});
+    EXPECT_EQ(layout->currentPageNumber, 0u);
+    EXPECT_FALSE(layout->pages[0]->isHidden());
+    EXPECT_TRUE(layout->tabLeds[0]->isHighlighted());
+
+    // 12 points away the touch no longer reaches the slider.
+    drag(slider, {slider.bounds().minX() + 16, slider.bounds().minY() - 12}, {slider.bounds().maxX(), -12});
+    EXPECT_EQ(layout->currentPageNumber, 0u);
+}
+
+TEST_F(VarnelEditorFixture, ControlsWriteTheirMacroParameters) {
+    // A fader moves by 0.8 of the finger's travel over its 88-point run, a stepped one by 0.6.
+    struct Case {
+        int parameter;
+        double travel; // points along the fader's run, towards its top; 0: away from where it is
+        float expected;
+    };
+    const Case faders[] = {
+        {15, 0, -1},        // cutoff, page 1
+        {4, 200, 1.0f},     // waveform, to its last position
+        {0, 0, -1},         // portamento, the tall fader
+        {28, -200, 0.0f},   // volume, to the bottom
+    };
+    auto* layout = editor->layout();
+    for (const auto& c : faders) {
+        SCOPED_TRACE(c.parameter);
+        const uint64_t page = c.parameter >= 15 ? 1 : 0;
+        if (layout->currentPageNumber != page) {
+            layout->tabSlider->setValue(float(page));
+            layout->tabSlider->sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
+        }
+        auto& slider = dynamic_cast<SVSlider&>(*control(c.parameter));
+        const float before = editor->getMacroParameter(c.parameter);
+        const double travel = c.travel != 0 ? c.travel : (before > 0.5f ? -44 : 44);
+        const cg::Point middle = slider.bounds().center();
+        drag(slider, middle, {middle.x + travel, middle.y});
+        settle();
+        EXPECT_NE(editor->getMacroParameter(c.parameter), before);
+        EXPECT_NEAR(editor->getMacroParameter(c.parameter), slider.value(), 1e-6f);
+        if (c.expected >= 0) {
+            EXPECT_FLOAT_EQ(editor->getMacroParameter(c.parameter), c.expected);
+        }
+    }
+    layout->tabSlider->setValue(0);
+    layout->tabSlider->sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
+
+    // Switches advance one state per touch; the LED of a switch with LED follows it.
+    for (int parameter : {8, 14}) {
+        SCOPED_TRACE(parameter);
+        auto& view = *control(parameter);
+        auto* leds = dynamic_cast<SVToggleSwitchLeds*>(&view);
+        const ui::View& target = leds ? static_cast<const ui::View&>(*leds->button()) : view;
+        const float before = editor->getMacroParameter(parameter);
+        const cg::Point p = centreOf(target);
+        window->touchUp(window->touchDown(p), p);
+        settle();
+        EXPECT_FLOAT_EQ(editor->getMacroParameter(parameter), 1.0f - before);
+        if (leds) {
+            auto* led = dynamic_cast<ui::Button*>(leds->leds()[0].get());
+            ASSERT_NE(led, nullptr);
+            EXPECT_EQ(led->isSelected(), editor->getMacroParameter(parameter) >= 0.5f);
+        }
+    }
+
+    // The wheel sends its centre as 0.5, its ends as 0 and 1, and springs back on release.
+    auto& wheel = dynamic_cast<ModWheelControl&>(*control(1));
+    const cg::Point middle = wheel.bounds().center();
+    const double t = clock->now();
+    auto touch = window->touchDown(wheel.convertPointToView(middle, nullptr), t);
+    window->touchMove(touch, wheel.convertPointToView({middle.x, middle.y - 200}, nullptr), t + 0.02);
+    settle();
+    EXPECT_FLOAT_EQ(wheel.value(), 63.0f);
+    EXPECT_FLOAT_EQ(editor->getMacroParameter(1), 1.0f);
+    window->touchMove(touch, wheel.convertPointToView({middle.x, middle.y + 200}, nullptr), t + 0.04);
+    settle();
+    EXPECT_FLOAT_EQ(wheel.value(), -63.0f);
+    EXPECT_FLOAT_EQ(editor->getMacroParameter(1), 0.0f);
+    window->touchUp(touch, wheel.convertPointToView({middle.x, middle.y + 200}, nullptr), t + 0.06);
+    settle();
+    EXPECT_FLOAT_EQ(wheel.value(), 0.0f);
+    EXPECT_FLOAT_EQ(editor->getMacroParameter(1), 0.5f);
+}
+
+TEST_F(VarnelEditorFixture, ParameterChangesMoveTheirControls) {
+    // A fader, a stepped fader and a switch with LED take the host's value.
+    setFromHost(22, 0.75f);
+    EXPECT_NEAR(dynamic_cast<VIControl&>(*control(22)).value(), 0.75f, 0.01f);
+    setFromHost(11, 0.75f);
+    EXPECT_FLOAT_EQ(dynamic_cast<VIControl&>(*control(11)).value(), 0.75f);
+    setFromHost(27, 1.0f);
+    auto& hold = dynamic_cast<SVToggleSwitchLeds&>(*control(27));
+    EXPECT_FLOAT_EQ(hold.value(), 1.0f);
+    EXPECT_TRUE(dynamic_cast<ui::Button&>(*hold.leds()[0]).isSelected());
+
+    // The wheel shows the value across its range, -63..63: 0.75 is a quarter turn up.
+    setFromHost(1, 0.75f);
+    EXPECT_NEAR(dynamic_cast<ModWheelControl&>(*control(1)).value(), 31.5f, 0.6f);
+    setFromHost(1, 0.0f);
+    EXPECT_FLOAT_EQ(dynamic_cast<ModWheelControl&>(*control(1)).value(), -63.0f);
+
+    // While a finger holds a fader, a change from outside shows its tooltip and leaves the fader.
+    auto& release = dynamic_cast<SVSlider&>(*control(23));
+    editor->layout()->tabSlider->setValue(1);
+    editor->layout()->tabSlider->sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
+    const float held = release.value();
+    auto touch = window->touchDown(centreOf(release), clock->now());
+    ASSERT_TRUE(release.isTracking());
+    setFromHost(23, held > 0.5f ? 0.1f : 0.9f);
+    EXPECT_FLOAT_EQ(release.value(), held);
+    ASSERT_NE(editor->tooltip()->currentView(), nullptr);
+    EXPECT_EQ(editor->tooltip()->currentView()->valueStr(), editor->getTooltipText(23));
+    window->touchUp(touch, centreOf(release), clock->now());
+}
+
+TEST_F(VarnelEditorFixture, TooltipsComeFromTheVarnelProvider) {
+    // Texts follow the provider for the stored values, including the rate's tempo switch.
+    struct Case {
+        int index;
+        float value;
+    };
+    const Case cases[] = {{3, 0.5f}, {3, 1.0f}, {4, 1.0f}, {8, 1.0f}, {14, 1.0f}, {12, 1.0f}, {19, 0.0f}, {25, 0.0f},
+                          {25, 1.0f}, {28, 0.5f}};
+    for (const auto& c : cases)
+        setFromHost(c.index, c.value);
+    VarnelTooltipProvider provider;
+    for (const auto& c : cases)
+        provider.setParameter(static_cast<unsigned long>(c.index), editor->getMacroParameter(c.index));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(editor->getTooltipText(c.index), provider.getTooltip(static_cast<unsigned long>(c.index)));
+    }
+    EXPECT_EQ(editor->getTooltipText(12), "1/32"); // MG rate at its top with the tempo switch on
+    EXPECT_EQ(editor->getTooltipText(25), "1/1");
+    EXPECT_EQ(editor->getTooltipText(3), "+24.0");
+    // The caption is the macro parameter's name.
+    EXPECT_EQ(editor->getTooltipCaption(25), editor->getMacroParameterName(25));
+
+    // A touched fader shows that text beside it after the tooltip's delay.
+    const auto fader = control(2);
+    auto touch = window->touchDown(centreOf(*fader), clock->now());
+    fnd::RunLoop::main().runFor(0.2);
+    ASSERT_NE(editor->tooltip()->currentView(), nullptr);
+    EXPECT_EQ(editor->tooltip()->currentView()->valueStr(), editor->getTooltipText(2));
+    window->touchUp(touch, centreOf(*fader), clock->now());
+}
+
+} // namespace
