@@ -58,7 +58,8 @@ void RunLoop::performAfter(double delay, std::function<void()> block) {
 void RunLoop::performAfter(double delay, std::function<void()> block, const void* target) {
     if (!block)
         return;
-    auto timer = std::make_shared<Timer>(std::max(delay, 0.0), false, [block = std::move(block)](Timer&) { block(); });
+    auto timer =
+        std::make_shared<Timer>(std::max(delay, 0.0), false, [block = std::move(block)](Timer&) { block(); });
     {
         std::lock_guard lock(mutex_);
         std::erase_if(targeted_, [](const auto& entry) {

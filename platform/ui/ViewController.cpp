@@ -149,9 +149,10 @@ cg::Rect ViewController::presentationFrame_(const View& container)
     cg::Rect frame{area.midX() - size.width / 2, area.midY() - size.height / 2, size.width, size.height};
     auto source = popover_.sourceView.lock();
     if (presentationStyle_ == ModalPresentationStyle::Popover && source) {
-        // The permitted arrow directions in order of preference (below, above, right, left of
-        // the source); the first whose side has room wins. Without room anywhere the popover
-        // takes the first permitted side, centred across the area, kept inside it.
+        // The permitted arrow directions in order of preference (below, above the source; to
+        // its right, left only when neither up nor down is permitted); the first whose side
+        // has room wins. Without room the popover takes the first permitted side, centred
+        // across the area, kept inside it.
         const cg::Rect anchor = source->convertRectToView(popover_.sourceRect, &container);
         constexpr double kArrow = 13.0;
         const double w = size.width, h = size.height;
@@ -174,6 +175,9 @@ cg::Rect ViewController::presentationFrame_(const View& container)
         uint32_t permitted = uint32_t(popover_.permittedArrowDirections) & uint32_t(PopoverArrowDirection::Any);
         if (permitted == 0)
             permitted = uint32_t(PopoverArrowDirection::Any);
+        const uint32_t vertical = uint32_t(PopoverArrowDirection::Up) | uint32_t(PopoverArrowDirection::Down);
+        if (permitted & vertical)
+            permitted &= vertical;
         const Placement* chosen = nullptr;
         for (const auto& placement : placements) {
             if (!(permitted & uint32_t(placement.arrow)) || !placement.fits)
