@@ -100,7 +100,11 @@ public:
     // Popovers: at most one is remembered.
     bool dismissPopover(bool animated);
     void setCurrentPopoverViewController(const std::shared_ptr<ui::ViewController>& controller);
-    std::shared_ptr<ui::ViewController> currentPopoverViewController() const { return currentPopover_.lock(); }
+    // The popover on screen: null once it is closed, by the editor or by a touch outside it.
+    std::shared_ptr<ui::ViewController> currentPopoverViewController() const {
+        auto popover = currentPopover_.lock();
+        return popover && popover->presentingViewController() ? popover : nullptr;
+    }
     // Presents `controller` as a popover anchored to the sender's bounds and remembers it.
     void presentPopover(const std::shared_ptr<ui::ViewController>& controller, ui::View& sender,
                         ui::PopoverArrowDirection arrows = ui::PopoverArrowDirection::Any);
@@ -187,9 +191,9 @@ protected:
     // leaves the chord pad out.
     void setupKeyboardSection(const cg::Rect& keyboardFrame, const cg::Rect& octaveDownFrame,
                               const cg::Rect& octaveUpFrame, const cg::Rect& scaleButtonFrame,
-                              std::shared_ptr<ui::Image> octaveDownImage, std::shared_ptr<ui::Image> octaveUpImage,
-                              std::shared_ptr<ui::Image> scaleImage, const SVScaledPad::KeyImages& keyImages,
-                              bool withChordPad = true);
+                              std::shared_ptr<ui::Image> octaveDownImage,
+                              std::shared_ptr<ui::Image> octaveUpImage, std::shared_ptr<ui::Image> scaleImage,
+                              const SVScaledPad::KeyImages& keyImages, bool withChordPad = true);
     void releaseKeyboardSection();
 
     std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> tooltipViewModel_;
