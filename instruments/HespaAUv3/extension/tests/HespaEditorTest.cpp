@@ -2,8 +2,11 @@
 // window, the engine rendered by the test, timers on the run loop's virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "HespaAUv3/HespaVst.h"
 #include "HespaAUv3ViewController.h"
 #include "HespaDescriptor.h"
 #include "HespaTooltipProvider.h"
@@ -14,9 +17,12 @@
 #include "foundation/Clock.h"
 #include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
+#include "plugin/CSR4Synth.h"
 #include "plugin/SVEventNotifier.h"
 #include "plugin/SorvikAUv3.h"
+#include "ui/NavigationController.h"
 #include "ui/SMKnobPreference.h"
+#include "ui/SVChooseScaleViewController.h"
 #include "ui/SVOptSliderButton.h"
 #include "ui/SVToggleSwitch.h"
 #include "ui/SVToggleSwitchLeds.h"
@@ -72,6 +78,16 @@ protected:
     }
 
     std::shared_ptr<ui::View> control(int index) { return editor->layout()->uiControls.at(size_t(index)); }
+    void setFromHost(int index, float value) {
+        auto parameter = unit->parameterTree()->parameterWithAddress(uint64_t(index));
+        ASSERT_NE(parameter, nullptr) << index;
+        parameter->setValue(parameter->minValue() + value * (parameter->maxValue() - parameter->minValue()));
+        settle();
+    }
+    void pushTab() {
+        const cg::Point tab = centreOf(*editor->layout()->tabButton);
+        window->touchUp(window->touchDown(tab), tab);
+    }
     cg::Point centreOf(const ui::View& view) { return view.convertPointToView(view.bounds().center(), nullptr); }
 
     TempDir home;
@@ -201,6 +217,136 @@ TEST_F(HespaEditorFixture, ADragOnThePatchPageRoutesMg1ThroughTheKernel) {
     // The timer keeps the cable layers drawn while the page shows.
     fnd::RunLoop::main().runFor(1.0);
     EXPECT_FALSE(editor->patchPanel()->dirtyBackgroundLayer);
+}
+
+TEST_F(HespaEditorFixture, MgLedsFollowTheToneGeneratorOnTheTimerWhilePageOneShows) {
+    using Synth = velmar::sr4::CSR4Synth<velmar::sorvik::plugin::hespa::HespaVst>;
+    auto* synth = dynamic_cast<Synth*>(editor->getProcessor()->getGenerator());
+    ASSERT_NE(synth, nullptr);
+    const auto& instrument = synth->getInstrument();
+    // Both MGs square waves at different rates, so each LED blinks on its own.
+    setFromHost(23, 0.75f);
+    setFromHost(29, 0.75f);
+    setFromHost(24, 0.55f);
+    setFromHost(30, 0.7f);
+    pushTab();
+    ASSERT_EQ(editor->layout()->currentPageNumber, 1u);
+    const auto& mg1 = *editor->layout()->mg1LED;
+    const auto& mg2 = *editor->layout()->mg2LED;
+    int lit1 = 0, lit2 = 0, ticks = 0;
+    for (; ticks < 400 && !(lit1 > 0 && lit1 < ticks && lit2 > 0 && lit2 < ticks); ++ticks) {
+        render();
+        // One timer tick reads the levels the engine left.
+        fnd::RunLoop::main().runFor(HespaAUv3ViewController::kTimerInterval);
+        ASSERT_EQ(mg1.isHighlighted(), instrument.GetMg1LedStatus() >= 0.5f) << ticks;
+        ASSERT_EQ(mg2.isHighlighted(), instrument.GetMg2LedStatus() >= 0.5f) << ticks;
+        lit1 += mg1.isHighlighted();
+        lit2 += mg2.isHighlighted();
+    }
+    EXPECT_GT(lit1, 0);
+    EXPECT_LT(lit1, ticks);
+    EXPECT_GT(lit2, 0);
+    EXPECT_LT(lit2, ticks);
+
+    // On page 0 the LEDs are left as they were.
+    pushTab();
+    const bool before = mg1.isHighlighted();
+    for (int i = 0; i < 400 && (instrument.GetMg1LedStatus() >= 0.5f) == before; ++i)
+        render();
+    ASSERT_NE(instrument.GetMg1LedStatus() >= 0.5f, before);
+    fnd::RunLoop::main().runFor(0.2);
+    EXPECT_EQ(mg1.isHighlighted(), before);
+}
+
+TEST_F(HespaEditorFixture, ASizeChangeMakesTheCablesSwingAndComeToRest) {
+    setFromHost(21, 0.4f); // MG 1 to destination 3
+    pushTab();
+    auto* panel = editor->patchPanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->backgroundLayer->cables().size(), 1u);
+    // Each timer tick may ask for a redraw; the display pass then draws the cables.
+    auto tick = [&] {
+        fnd::RunLoop::main().runFor(HespaAUv3ViewController::kTimerInterval);
+        panel->backgroundLayer->baseLayer()->displayIfNeeded();
+        return panel->backgroundLayer->cables().at(0);
+    };
+    for (int i = 0; i < 40; ++i)
+        tick();
+    const auto resting = tick();
+    EXPECT_FALSE(resting->needToDraw);
+
+    // A layout pass at the same size leaves the cable as it is.
+    editor->view()->setNeedsLayout();
+    window->layoutIfNeeded();
+    EXPECT_EQ(tick(), resting);
+    EXPECT_FALSE(resting->needToDraw);
+
+    // A new size rebuilds the cable, which swings about its resting curve for at most a second.
+    window->setFrame({0, 0, 800, 468});
+    window->layoutIfNeeded();
+    const auto swinging = panel->backgroundLayer->cables().at(0);
+    ASSERT_NE(swinging, resting);
+    EXPECT_TRUE(swinging->needToDraw);
+    EXPECT_GE(swinging->ringingCounter, 0);
+    EXPECT_LT(swinging->ringingCounter, 30);
+    const double start = clock->now();
+    double furthest = 0.0, restedAfter = -1.0;
+    for (int i = 0; i < 30 && restedAfter < 0; ++i) {
+        tick();
+        furthest = std::max(furthest, double(std::fabs(swinging->moveCtrlY - swinging->ctrlY)));
+        if (!swinging->needToDraw)
+            restedAfter = clock->now() - start;
+    }
+    EXPECT_GT(furthest, 5.0);
+    EXPECT_GT(restedAfter, 0.5);
+    EXPECT_LE(restedAfter, 1.0 + 2 * HespaAUv3ViewController::kTimerInterval);
+    // At rest the curve hangs from its resting control point again.
+    EXPECT_EQ(swinging->currentControlPoint(), (cg::Point{swinging->ctrlX, swinging->ctrlY}));
+}
+
+TEST_F(HespaEditorFixture, TheScaleChooserOpensAboveItsButtonAndLeavesTheKeyboardPlayable) {
+    ASSERT_NE(editor->scaleButton(), nullptr);
+    ASSERT_NE(editor->leadKeyboard(), nullptr);
+    EXPECT_EQ(editor->chordKeyboard(), nullptr);
+    const cg::Point button = centreOf(*editor->scaleButton());
+    window->touchUp(window->touchDown(button), button);
+    fnd::RunLoop::main().runUntilIdle();
+    const auto popover = editor->currentPopoverViewController();
+    ASSERT_NE(popover, nullptr);
+    const auto& presentation = popover->popoverPresentation();
+    EXPECT_EQ(presentation.permittedArrowDirections, ui::PopoverArrowDirection::Down);
+    EXPECT_EQ(presentation.arrowDirection, ui::PopoverArrowDirection::Down);
+    EXPECT_LE(popover->view()->frame().maxY(), editor->scaleButton()->frame().minY());
+    ASSERT_EQ(presentation.passthroughViews.size(), 1u);
+    EXPECT_EQ(presentation.passthroughViews[0].lock(), editor->leadKeyboard());
+    // The panel has no chord mode: the chooser offers none.
+    auto* navigation = dynamic_cast<ui::NavigationController*>(popover.get());
+    ASSERT_NE(navigation, nullptr);
+    auto* chooser = dynamic_cast<SVChooseScaleViewController*>(navigation->topViewController().get());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(chooser->polyphonic());
+
+    // The keyboard plays while the chooser is open.
+    const auto& keyboard = *editor->leadKeyboard();
+    const cg::Point key =
+        keyboard.convertPointToView({keyboard.bounds().midX(), keyboard.bounds().maxY() - 10}, nullptr);
+    auto touch = window->touchDown(key);
+    int held = 0;
+    for (int n : editor->stackNotes())
+        held += n;
+    EXPECT_EQ(held, 1);
+    window->touchUp(touch, key);
+    EXPECT_EQ(editor->currentPopoverViewController(), popover);
+
+    // A touch on the panel closes it and moves nothing.
+    const auto knob = control(12);
+    const float value = editor->getMacroParameter(12);
+    const cg::Point p = centreOf(*knob);
+    window->touchUp(window->touchDown(p), {p.x + 30, p.y});
+    settle();
+    EXPECT_EQ(editor->currentPopoverViewController(), nullptr);
+    EXPECT_EQ(editor->presentedViewController(), nullptr);
+    EXPECT_EQ(editor->getMacroParameter(12), value);
 }
 
 } // namespace
