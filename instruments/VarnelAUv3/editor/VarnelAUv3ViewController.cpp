@@ -68,11 +68,16 @@ const std::vector<VarnelAUv3ViewController::ParamRec>& VarnelAUv3ViewController:
 
 cg::Rect VarnelAUv3ViewController::ledFrame(int parameter) {
     switch (parameter) {
-    case 13: return {615, 91, 22, 18};
-    case 14: return {683, 91, 22, 18};
-    case 24: return {342, 123, 22, 18};
-    case 27: return {571, 123, 22, 18};
-    default: return cg::Rect::null();
+    case 13:
+        return {615, 91, 22, 18};
+    case 14:
+        return {683, 91, 22, 18};
+    case 24:
+        return {342, 123, 22, 18};
+    case 27:
+        return {571, 123, 22, 18};
+    default:
+        return cg::Rect::null();
     }
 }
 
@@ -156,9 +161,11 @@ void VarnelAUv3ViewController::setupProgramSection() {
         baseView_->addSubview(button);
         return button;
     };
-    progDecButton_ = makeButton(Pictures::kProgramDec, [this](ui::Control& s) { programDecControlPushed(s); });
+    progDecButton_ =
+        makeButton(Pictures::kProgramDec, [this](ui::Control& s) { programDecControlPushed(s); });
     SetButtonFrameWithInsets(*progDecButton_, progDecFrame(), {4, 4, 4, 4});
-    progIncButton_ = makeButton(Pictures::kProgramInc, [this](ui::Control& s) { programIncControlPushed(s); });
+    progIncButton_ =
+        makeButton(Pictures::kProgramInc, [this](ui::Control& s) { programIncControlPushed(s); });
     SetButtonFrameWithInsets(*progIncButton_, progIncFrame(), {4, 4, 4, 4});
     progButton_ = makeButton(Pictures::kProgramButton, [this](ui::Control& s) { programControlPushed(s); });
     progButton_->setFrame(progButtonFrame());
@@ -200,7 +207,8 @@ void VarnelAUv3ViewController::addControls(int pageIndex, const std::vector<Para
             },
             ui::ControlEvents::TouchDown);
         control.addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-        control.addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+        control.addTarget([this](ui::Control& s) { controlValueChanged(s); },
+                          ui::ControlEvents::ValueChanged);
     };
     auto toggle = [&](const ParamRec& row) {
         auto button = std::make_shared<SVToggleSwitch>(row.frame);

@@ -27,7 +27,8 @@ std::shared_ptr<VarnelAUv3ViewController> editorOf(SorvikAUv3ViewController& pri
 // Slides the page slider to `page`, as the player's finger would, until it shows.
 bool showPage(ui::ViewController& editor, uint64_t page) {
     auto* varnel = dynamic_cast<VarnelAUv3ViewController*>(&editor);
-    if (!varnel || !varnel->layout() || !varnel->layout()->tabSlider || page >= varnel->layout()->numberOfPages)
+    if (!varnel || !varnel->layout() || !varnel->layout()->tabSlider ||
+        page >= varnel->layout()->numberOfPages)
         return false;
     auto& slider = *varnel->layout()->tabSlider;
     if (varnel->layout()->currentPageNumber != page) {
@@ -54,15 +55,18 @@ bool drawPage(au::ViewController* viewController, uint32_t page, uint32_t width,
         return false;
     if (const auto editor = editorOf(*principal))
         editor->dismissPopover(false);
-    if (page != kSorvikExtensionPageEditor && page != kSorvikExtensionPageMod && page != kSorvikExtensionPageBrowser)
+    if (page != kSorvikExtensionPageEditor && page != kSorvikExtensionPageMod &&
+        page != kSorvikExtensionPageBrowser)
         return false;
     principal->view();
     fnd::RunLoop::main().runUntilIdle();
     switch (page) {
     case kSorvikExtensionPageEditor:
-        return Pages::drawWindow(*principal, width, height, pixels, [](ui::ViewController& e) { return showPage(e, 0); });
+        return Pages::drawWindow(*principal, width, height, pixels,
+                                 [](ui::ViewController& e) { return showPage(e, 0); });
     case kSorvikExtensionPageMod:
-        return Pages::drawWindow(*principal, width, height, pixels, [](ui::ViewController& e) { return showPage(e, 1); });
+        return Pages::drawWindow(*principal, width, height, pixels,
+                                 [](ui::ViewController& e) { return showPage(e, 1); });
     default:
         return Pages::drawWindow(*principal, width, height, pixels, openBrowser);
     }

@@ -21,8 +21,7 @@ public:
 
 class PopoverTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         fnd::RunLoop::main().reset();
         window = std::make_shared<ui::Window>(Rect(0, 0, 768, 468));
         window->setRootViewController(root);
@@ -37,8 +36,7 @@ protected:
     }
     void TearDown() override { fnd::RunLoop::main().reset(); }
 
-    void present(PopoverArrowDirection arrows)
-    {
+    void present(PopoverArrowDirection arrows) {
         chooser->setModalPresentationStyle(ui::ModalPresentationStyle::Popover);
         auto& popover = chooser->popoverPresentation();
         popover.sourceView = button;
@@ -57,8 +55,7 @@ protected:
 
 } // namespace
 
-TEST_F(PopoverTest, ArrowDirectionsPlaceThePopoverOnTheirSideOfTheSource)
-{
+TEST_F(PopoverTest, ArrowDirectionsPlaceThePopoverOnTheirSideOfTheSource) {
     struct Case {
         PopoverArrowDirection permitted;
         PopoverArrowDirection taken;
@@ -81,8 +78,7 @@ TEST_F(PopoverTest, ArrowDirectionsPlaceThePopoverOnTheirSideOfTheSource)
     }
 }
 
-TEST_F(PopoverTest, OnlyPassThroughViewsTakeTouchesOutsideThePopover)
-{
+TEST_F(PopoverTest, OnlyPassThroughViewsTakeTouchesOutsideThePopover) {
     present(PopoverArrowDirection::Down);
     ASSERT_EQ(root->presentedViewController(), chooser);
 

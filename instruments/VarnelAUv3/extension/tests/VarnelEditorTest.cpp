@@ -78,10 +78,9 @@ protected:
         au::AudioTimeStamp stamp;
         stamp.mSampleTime = time;
         stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
-        au.getKernel()->processWithEvents(&stamp, 512, nullptr,
-                                          [](au::AUEventSampleTime, uint8_t, int64_t, const uint8_t*) {
-                                              return au::OSStatus(0);
-                                          });
+        au.getKernel()->processWithEvents(
+            &stamp, 512, nullptr,
+            [](au::AUEventSampleTime, uint8_t, int64_t, const uint8_t*) { return au::OSStatus(0); });
         time += 512;
     }
 
@@ -227,10 +226,10 @@ TEST_F(VarnelEditorFixture, ControlsWriteTheirMacroParameters) {
         float expected;
     };
     const Case faders[] = {
-        {15, 0, -1},        // cutoff, page 1
-        {4, 200, 1.0f},     // waveform, to its last position
-        {0, 0, -1},         // portamento, the tall fader
-        {28, -200, 0.0f},   // volume, to the bottom
+        {15, 0, -1},      // cutoff, page 1
+        {4, 200, 1.0f},   // waveform, to its last position
+        {0, 0, -1},       // portamento, the tall fader
+        {28, -200, 0.0f}, // volume, to the bottom
     };
     auto* layout = editor->layout();
     for (const auto& c : faders) {
@@ -329,8 +328,8 @@ TEST_F(VarnelEditorFixture, TooltipsComeFromTheVarnelProvider) {
         int index;
         float value;
     };
-    const Case cases[] = {{3, 0.5f}, {3, 1.0f}, {4, 1.0f}, {8, 1.0f}, {14, 1.0f}, {12, 1.0f}, {19, 0.0f}, {25, 0.0f},
-                          {25, 1.0f}, {28, 0.5f}};
+    const Case cases[] = {{3, 0.5f},  {3, 1.0f},  {4, 1.0f},  {8, 1.0f},  {14, 1.0f},
+                          {12, 1.0f}, {19, 0.0f}, {25, 0.0f}, {25, 1.0f}, {28, 0.5f}};
     for (const auto& c : cases)
         setFromHost(c.index, c.value);
     VarnelTooltipProvider provider;
@@ -353,6 +352,145 @@ TEST_F(VarnelEditorFixture, TooltipsComeFromTheVarnelProvider) {
     ASSERT_NE(editor->tooltip()->currentView(), nullptr);
     EXPECT_EQ(editor->tooltip()->currentView()->valueStr(), editor->getTooltipText(2));
     window->touchUp(touch, centreOf(*fader), clock->now());
+}
+
+// ---- every control moves the sound
+
+// A phrase: MIDI messages at their times, and how long to render.
+struct Phrase {
+    std::vector<std::pair<double, std::vector<uint8_t>>> midi;
+    double seconds = 0.8;
+};
+
+Phrase note(int key, double off = 0.6) {
+    return {{{0.0, {0x90, uint8_t(key), 100}}, {off, {0x80, uint8_t(key), 0}}}, 0.8};
+}
+Phrase chord() {
+    Phrase p{{}, 1.0};
+    for (int key : {60, 64, 67})
+        p.midi.push_back({0.0, {0x90, uint8_t(key), 100}});
+    for (int key : {60, 64, 67})
+        p.midi.push_back({0.9, {0x80, uint8_t(key), 0}});
+    return p;
+}
+
+struct SoundCase {
+    int parameter;
+    float a, b;                                         // the two settings compared
+    std::vector<std::pair<const char*, float>> context; // macro parameters by name, set first
+    Phrase phrase;
+};
+
+class VarnelSoundFixture : public VarnelEditorFixture {
+protected:
+    // The left channel of `phrase` played by a fresh instrument whose macro parameters are set first.
+    std::vector<float> play(const SoundCase& c, float value) {
+        auto fresh = makeUnit();
+        if (!fresh)
+            return {};
+        auto controls = std::make_shared<Editor>(fresh);
+        for (const auto& [name, v] : c.context) {
+            const int index = indexOf(*controls, name);
+            EXPECT_GE(index, 0) << name;
+            controls->setMacroParameter(index, v);
+        }
+        controls->setMacroParameter(c.parameter, value);
+        const double rate = fresh->outputBusses()->at(0)->format().sampleRate();
+        au::OwnedAudioBufferList out(2, 1, 512);
+        std::vector<float> left;
+        double time = 0;
+        size_t next = 0;
+        while (time < c.phrase.seconds * rate) {
+            for (; next < c.phrase.midi.size() && c.phrase.midi[next].first * rate <= time; ++next)
+                fresh->getKernel()->pushMidiEvent(c.phrase.midi[next].second);
+            renderBlock(*fresh, out, time);
+            left.insert(left.end(), out.data(0), out.data(0) + 512);
+        }
+        return left;
+    }
+
+    static int indexOf(const Editor& e, const std::string& name) {
+        for (int i = 0; i < int(e.getNumberOfMacroParameters()); ++i)
+            if (e.getMacroParameterName(i) == name)
+                return i;
+        return -1;
+    }
+
+    // How much two renders differ, relative to their energy: 0 for the same sound.
+    static double difference(const std::vector<float>& x, const std::vector<float>& y) {
+        double d = 0, e = 0;
+        for (size_t i = 0; i < std::min(x.size(), y.size()); ++i) {
+            d += double(x[i] - y[i]) * double(x[i] - y[i]);
+            e += double(x[i]) * x[i] + double(y[i]) * y[i];
+        }
+        return e > 0 ? d / e : 0.0;
+    }
+    static double rms(const std::vector<float>& x) {
+        double e = 0;
+        for (float v : x)
+            e += double(v) * v;
+        return x.empty() ? 0.0 : std::sqrt(e / double(x.size()));
+    }
+};
+
+TEST_F(VarnelSoundFixture, EveryControlMovesTheSound) {
+    const float xmod = 0.0f, on = 1.0f;
+    const std::vector<std::pair<const char*, float>> vibrato = {{"Vibrato", 1.0f}, {"MG1 Rate", 0.6f}};
+    const std::vector<std::pair<const char*, float>> filterEg = {
+        {"Cutoff", 0.3f}, {"Filter EG Int", 1.0f}, {"Filter Sustain", 0.0f}};
+    const SoundCase cases[] = {
+        {0, 0.0f, 0.8f, {}, {{{0.0, {0x90, 48, 100}}, {0.2, {0x90, 72, 100}}, {0.25, {0x80, 48, 0}}}, 0.6}},
+        {1, 0.5f, 1.0f, {}, note(60)},
+        {2, 0.0f, 1.0f, {{"MG1 Rate", 0.6f}}, note(60)},
+        {3, 0.5f, 0.75f, {{"Osc2 Level", 1.0f}}, note(60)},
+        {4, 0.0f, 1.0f, {}, note(60)},
+        {5,
+         0.0f,
+         1.0f,
+         {{"Osc Mod", on}, {"Osc Mod Type", xmod}, {"Osc Mod Mode", 0.0f}, {"Osc2 Level", 1.0f}},
+         note(60)},
+        {6, 0.0f, 1.0f, {}, note(60)},
+        {7, 0.0f, 1.0f, {{"Osc Mod", on}, {"MG1 Rate", 0.6f}}, note(60)},
+        {8, 0.0f, 1.0f, {{"Osc Mod", on}, {"FM Int", 1.0f}, {"MG1 Rate", 0.6f}}, note(60)},
+        {9, 0.0f, 0.8f, filterEg, note(60)},
+        {10, 0.1f, 0.8f, filterEg, note(60)},
+        {11, 0.0f, 1.0f, vibrato, note(60)},
+        {12, 0.3f, 0.8f, {{"Vibrato", 1.0f}}, note(60)},
+        // With key sync the second note's vibrato starts its cycle again; without, it runs on.
+        {13,
+         0.0f,
+         1.0f,
+         {{"Vibrato", 1.0f}, {"MG1 Rate", 0.5f}, {"Release", 0.0f}},
+         {{{0.0, {0x90, 60, 100}}, {0.33, {0x80, 60, 0}}, {0.4, {0x90, 64, 100}}, {0.7, {0x80, 64, 0}}},
+          0.8}},
+        {14, 0.0f, 1.0f, vibrato, note(60)},
+        {15, 0.3f, 1.0f, {}, note(60)},
+        {16, 0.0f, 1.0f, {{"Cutoff", 0.5f}}, note(60)},
+        {17, 0.5f, 1.0f, {{"Cutoff", 0.3f}, {"Filter Sustain", 0.0f}, {"Filter Decay", 0.5f}}, note(60)},
+        {18, 0.0f, 1.0f, {{"Cutoff", 0.5f}, {"MG1 Rate", 0.6f}}, note(60)},
+        {19, 0.5f, 1.0f, {{"Cutoff", 0.4f}}, note(72)},
+        {20, 0.0f, 0.7f, {}, note(60)},
+        {21, 0.2f, 0.8f, {{"Sustain", 0.0f}}, note(60)},
+        {22, 0.2f, 1.0f, {}, note(60)},
+        {23, 0.0f, 0.8f, {}, note(60, 0.3)},
+        {24, 0.0f, 1.0f, {}, chord()},
+        {25, 0.3f, 1.0f, {{"Arp", on}}, chord()},
+        {26, 0.0f, 1.0f, {{"Key Assign", 1.0f / 3.0f}, {"Unison Voices", 0.3f}}, note(60)},
+        {27, 0.0f, 1.0f, {}, note(60, 0.2)},
+        {28, 0.5f, 1.0f, {}, note(60)},
+    };
+    // A fresh instrument plays the same phrase the same way, so any difference is the control's.
+    const auto once = play(cases[15], 0.5f);
+    ASSERT_FALSE(once.empty());
+    EXPECT_GT(rms(once), 1e-3);
+    EXPECT_LT(difference(once, play(cases[15], 0.5f)), 1e-12);
+    for (const auto& c : cases) {
+        const auto x = play(c, c.a), y = play(c, c.b);
+        const double d = difference(x, y);
+        std::printf("macro %2d %-15s %.2f -> %.2f: rms %.4f -> %.4f, difference %.3g\n", c.parameter,
+                    editor->getMacroParameterName(c.parameter).c_str(), c.a, c.b, rms(x), rms(y), d);
+        EXPECT_GT(d, 1e-4) << "macro parameter " << c.parameter << " leaves the sound as it was";
+    }
 }
 
 } // namespace

@@ -86,8 +86,9 @@ MacroRow arpTime() {
         int times; // 1..15
     };
     static constexpr Step kSteps[] = {
-        {"1/64", 9, 1}, {"1/32", 9, 1}, {"1/24", 8, 1}, {"1/16", 7, 1}, {"1/8", 5, 1}, {"1/6", 4, 1},  {"3/16", 7, 3},
-        {"1/4", 3, 1},  {"1/3", 4, 2},  {"3/8", 2, 1},  {"1/2", 1, 1},  {"3/4", 3, 3}, {"1/1", 0, 1},
+        {"1/64", 9, 1}, {"1/32", 9, 1}, {"1/24", 8, 1}, {"1/16", 7, 1}, {"1/8", 5, 1},
+        {"1/6", 4, 1},  {"3/16", 7, 3}, {"1/4", 3, 1},  {"1/3", 4, 2},  {"3/8", 2, 1},
+        {"1/2", 1, 1},  {"3/4", 3, 3},  {"1/1", 0, 1},
     };
     MacroTarget base{53, Curve::Quantized, {}};
     MacroTarget times{54, Curve::Quantized, {}};
@@ -99,7 +100,10 @@ MacroRow arpTime() {
         sync.table.push_back(1.0f);
         texts.emplace_back(step.text);
     }
-    return {"Arp Time", int(std::size(kSteps)), std::move(texts), {std::move(base), std::move(times), std::move(sync)}};
+    return {"Arp Time",
+            int(std::size(kSteps)),
+            std::move(texts),
+            {std::move(base), std::move(times), std::move(sync)}};
 }
 
 } // namespace
