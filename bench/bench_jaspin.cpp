@@ -18,8 +18,8 @@ void BM_JaspinInstrument(benchmark::State& state) {
     auto vst = std::make_unique<JaspinVst>(nullptr);
     vst->setParameter(88, float(voices - 1) / 127.0f); // Total Voices
     vst->setParameter(101, float(state.range(2)) / 5.0f);
-    vst->setParameter(36, 1.0f);         // VCO Modulation on: sync and cross-modulation
-    vst->setParameter(39, 0.4f);         // with some cross-modulation
+    vst->setParameter(36, 1.0f);          // VCO Modulation on: sync and cross-modulation
+    vst->setParameter(39, 0.4f);          // with some cross-modulation
     vst->setParameter(109, 4.0f / 29.0f); // slot 1: chorus/flanger
     vst->setParameter(110, 1.0f);
     vst->setParameter(113, 15.0f / 29.0f); // slot 2: hall reverb

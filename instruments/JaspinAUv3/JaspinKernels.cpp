@@ -33,8 +33,8 @@ inline int32_t saturateUnit(float m) noexcept {
 }
 
 inline float wave(const Context& ctx, const Group& g, int k, int lane) noexcept {
-    return JaspinKernels::Wave(ctx.waveform[k], g.vcoPhase[k][lane], g.vcoSlope[k][lane], g.vcoTriShape[k][lane],
-                               g.vcoPulseWidth[k][lane]);
+    return JaspinKernels::Wave(ctx.waveform[k], g.vcoPhase[k][lane], g.vcoSlope[k][lane],
+                               g.vcoTriShape[k][lane], g.vcoPulseWidth[k][lane]);
 }
 
 inline float vpmWave(const Context& ctx, const Group& g, int k, int lane) noexcept {
@@ -49,7 +49,8 @@ inline float mix(const Group& g, int lane, const float out[4]) noexcept {
 }
 
 // Runs body(group, lane) for the active lanes of every group in use.
-template <typename Body> inline void forEachActiveLane(int groups, Group* const* group, Body&& body) noexcept {
+template <typename Body>
+inline void forEachActiveLane(int groups, Group* const* group, Body&& body) noexcept {
     for (int gi = 0; gi < groups; ++gi) {
         Group& g = *group[gi];
         const uint32_t mask = g.activeMask;
@@ -69,7 +70,8 @@ inline float saw(float x, float slope) noexcept {
 
 } // namespace
 
-float JaspinKernels::Wave(int waveform, int32_t phase, float slope, float triShape, float pulseOffset) noexcept {
+float JaspinKernels::Wave(int waveform, int32_t phase, float slope, float triShape,
+                          float pulseOffset) noexcept {
     const float x = float(phase) * kPhaseScale;
     switch (waveform) {
     case 0: {
@@ -90,7 +92,8 @@ float JaspinKernels::Wave(int waveform, int32_t phase, float slope, float triSha
     }
 }
 
-float JaspinKernels::VpmWave(int waveform, int32_t phase, float slope, float triShape, float pulseOffset) noexcept {
+float JaspinKernels::VpmWave(int waveform, int32_t phase, float slope, float triShape,
+                             float pulseOffset) noexcept {
     if (waveform != 4)
         return Wave(waveform, phase, slope, triShape, pulseOffset);
     // A triangle of peak 2^30 at phase 0, then an odd polynomial that bends it into a cosine.
@@ -131,8 +134,8 @@ void JaspinKernels::VcoSyncXModDoubleCpp(const Context& ctx, int groups, Group* 
             g.vcoPhase[master][lane] = phase;
             out[master] = wave(ctx, g, master, lane);
 
-            const float m = clamp1(g.xmodAmount[lane] * out[master] +
-                                   float(g.vcoIncrement[slave][lane]) * kPhaseScale);
+            const float m =
+                clamp1(g.xmodAmount[lane] * out[master] + float(g.vcoIncrement[slave][lane]) * kPhaseScale);
             const int32_t step = saturateUnit(m);
             g.vcoPhase[slave][lane] = wrapped ? INT_MAX : wrapSub(g.vcoPhase[slave][lane], step);
             out[slave] = wave(ctx, g, slave, lane);
@@ -156,7 +159,8 @@ void JaspinKernels::VcoVPMDouble(const Context& ctx, int groups, Group* const* g
             g.vcoPhase[m][lane] = wrapSub(g.vcoPhase[m][lane], increment);
             const float mo = vpmWave(ctx, g, m, lane);
             const int64_t push = int64_t(double(mo) * double(g.vcoLevel[m].value[lane]) * 1073741824.0);
-            g.vcoPhase[c][lane] = wrapSub(wrapSub(g.vcoPhase[c][lane], base), int32_t(uint32_t(uint64_t(push))));
+            g.vcoPhase[c][lane] =
+                wrapSub(wrapSub(g.vcoPhase[c][lane], base), int32_t(uint32_t(uint64_t(push))));
             carrier[pair] = vpmWave(ctx, g, c, lane);
         }
         g.oscMix[lane] =
@@ -171,16 +175,15 @@ bool JaspinKernels::UsesVectorKernels(int vectorType) noexcept {
 JaspinKernels::VcoKernel JaspinKernels::OscillatorKernelFor(int vectorType, int slot) noexcept {
     if (UsesVectorKernels(vectorType))
         return &VcoSyncXModDouble;
-    static constexpr VcoKernel kPortable[kVcoModeSlots] = {
-        &Vco,
-        &HespaKernels::VcoXModDouble,
-        &VcoSyncXModDoubleCpp,
-        &HespaKernels::VcoSyncDouble,
-        &HespaKernels::VcoXModSingle,
-        &HespaKernels::VcoSyncXModSingle,
-        &HespaKernels::VcoSyncSingle,
-        &VcoVPMDouble,
-        &VcoVPMDouble};
+    static constexpr VcoKernel kPortable[kVcoModeSlots] = {&Vco,
+                                                           &HespaKernels::VcoXModDouble,
+                                                           &VcoSyncXModDoubleCpp,
+                                                           &HespaKernels::VcoSyncDouble,
+                                                           &HespaKernels::VcoXModSingle,
+                                                           &HespaKernels::VcoSyncXModSingle,
+                                                           &HespaKernels::VcoSyncSingle,
+                                                           &VcoVPMDouble,
+                                                           &VcoVPMDouble};
     return slot >= 0 && slot < kVcoModeSlots ? kPortable[slot] : &Vco;
 }
 

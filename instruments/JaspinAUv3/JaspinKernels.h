@@ -42,7 +42,8 @@ public:
     static float Wave(int waveform, int32_t phase, float slope, float triShape, float pulseOffset) noexcept;
     // The VPM kernel's waveforms: waveform 4 is a cosine of the phase, computed from a
     // fixed-point triangle.
-    static float VpmWave(int waveform, int32_t phase, float slope, float triShape, float pulseOffset) noexcept;
+    static float VpmWave(int waveform, int32_t phase, float slope, float triShape,
+                         float pulseOffset) noexcept;
 };
 
 } // namespace velmar::sorvik::plugin::jaspin

@@ -116,7 +116,9 @@ void JaspinTG::StartLane_(int voice, int note, int velocity, int unisonSide, flo
         }
 
         const int filterType = progParams_[kFilterTypeRow].intValue;
-        const float cutoff = filterType == kSR4 ? fVcfLpfTBL_[0] : filterType == kVQ40 ? vq40Pole_[0] : kCutoffStart;
+        const float cutoff = filterType == kSR4    ? fVcfLpfTBL_[0]
+                             : filterType == kVQ40 ? vq40Pole_[0]
+                                                   : kCutoffStart;
         const float trim = filterType == kVQ40 ? vq40Feedback_[0] : fVcfApfTBL_[0];
         g.cutoff.value[lane] = g.cutoff.target[lane] = cutoff;
         g.allpass.value[lane] = g.allpass.target[lane] = trim;

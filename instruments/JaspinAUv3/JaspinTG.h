@@ -36,7 +36,9 @@ public:
     }
     VoiceKernel VoiceKernelInUse() const noexcept { return voiceKernel_; }
     // The modulation destination value of a voice, as its last tick left it.
-    float DestinationValue(int destination, int voice) const noexcept { return modSlots_.Value(destination, voice); }
+    float DestinationValue(int destination, int voice) const noexcept {
+        return modSlots_.Value(destination, voice);
+    }
     uint16_t RandomTuningState() const noexcept { return randomTuningState_; }
     float CommonMg1Phase() const noexcept { return commonMg1Phase_; }
 

@@ -81,7 +81,8 @@ void JaspinKernels::VcoSyncXModDouble(const Context& ctx, int groups, Group* con
             const M4 wrapped = phase > old;
             Store(g.vcoPhase[master], phase);
             const bool masterHeard = Any(active & (Load(g.vcoLevel[master].value) != 0.0f));
-            out[master] = masterHeard || modulates ? Wave4(ctx.waveform[master], g, master, phase) : Splat(0.0f);
+            out[master] =
+                masterHeard || modulates ? Wave4(ctx.waveform[master], g, master, phase) : Splat(0.0f);
 
             const I4 increment = Load(g.vcoIncrement[slave]);
             const I4 step = SaturateUnit(Clamp1(depth * out[master] + ToFloat(increment) * kPhaseScale));

@@ -178,8 +178,8 @@ void JaspinTG::ControlTick_(int v, int ticks, int start) noexcept {
         if (I(syncRow) != 0) {
             const int m = CParameter::QuantizeToInt(clamp01(0.5f + 0.5f * D(speedDestination)), 17, 0);
             const float period = std::max(P(baseRow) * rate * P(timesRow), 1.0f);
-            increment = std::min(float(ticks) * tempo_ * 0.8f * kTempoSyncMultipliers[std::clamp(m, 0, 16)] / period,
-                                 1.0f);
+            increment = std::min(
+                float(ticks) * tempo_ * 0.8f * kTempoSyncMultipliers[std::clamp(m, 0, 16)] / period, 1.0f);
         } else {
             increment = freeMgIncrement(clamp01(D(speedDestination) + P(frequencyRow)), float(ticks), rate);
         }
@@ -238,17 +238,18 @@ void JaspinTG::ControlTick_(int v, int ticks, int start) noexcept {
 
     // Pitches in semitones. The slaves (VCO 2 and 4, and VCO 3 in SINGLE mode) take the
     // frequency modulation and "Slave VCO Pitch" while "VCO Modulation" is ON.
-    const float common = P(kMasterVcoTune) + P(kUnisonDetune) * g.detuneSlot[lane] + 48.0f * D(Slots::kDestVcoPitch) +
-                         float(I(kTranspose)) + P(kBendRange) * bend + globalParams_[kGlobalMasterTune].value;
+    const float common = P(kMasterVcoTune) + P(kUnisonDetune) * g.detuneSlot[lane] +
+                         48.0f * D(Slots::kDestVcoPitch) + float(I(kTranspose)) + P(kBendRange) * bend +
+                         globalParams_[kGlobalMasterTune].value;
     const float t = clamp01(D(Slots::kDestPortamentoTime) + P(kPortamentoTime));
-    const float glide =
-        std::min(float(ticks) * 4545454.5f / ((2000000.0f * t * t + 0.001f) * rate), 1.0f);
+    const float glide = std::min(float(ticks) * 4545454.5f / ((2000000.0f * t * t + 0.001f) * rate), 1.0f);
     for (int k = 0; k < kVcos; ++k)
         g.glideFrom[k][lane] += (g.pitchTarget[k][lane] - g.glideFrom[k][lane]) * glide;
     const float detune = 0.35f * clamp01(D(Slots::kDestDetune) + P(kDetune));
     const bool fmBipolar = I(kFreqModBipolar) != 0;
-    const float fmSource = I(kFreqModSource) == 0 ? (fmBipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane])
-                                                  : (fmBipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane]);
+    const float fmSource = I(kFreqModSource) == 0
+                               ? (fmBipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane])
+                               : (fmBipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane]);
     const float fm = 48.0f * clamp01(D(Slots::kDestVcoModFreqMod) + P(kFreqModInt)) * fmSource;
     const float slave = fm + 48.0f * D(Slots::kDestSlaveVcoPitch);
     const bool vcoModulation = I(kVcoModulation) != 0;
@@ -328,8 +329,8 @@ void JaspinTG::ControlTick_(int v, int ticks, int start) noexcept {
     float gain = 1.0f;
     switch (I(kVcfType)) {
     case kSR4: {
-        const float j =
-            std::clamp((128.0f * float(note) - 6144.0f) * P(kVcfSr4KbdTrack) + 16384.0f * position, 0.0f, 16384.0f);
+        const float j = std::clamp(
+            (128.0f * float(note) - 6144.0f) * P(kVcfSr4KbdTrack) + 16384.0f * position, 0.0f, 16384.0f);
         const size_t index = size_t(j);
         aim(g.cutoff, lane, fVcfLpfTBL_[index], ticks);
         aim(g.allpass, lane, fVcfApfTBL_[index], ticks);
@@ -392,13 +393,15 @@ void JaspinTG::CommonTick_() noexcept {
     UpdateCommonMG1();
     if (ProgSwitch_(kMg1TempoSync))
         commonMg1Phase_ = float(2.0 * clock1_.phase / clock1_.period - 1.0);
-    else if (advancePhase(commonMg1Phase_, freeMgIncrement(clamp01(progParams_[kMg1Frequency].value), m, rate)))
+    else if (advancePhase(commonMg1Phase_,
+                          freeMgIncrement(clamp01(progParams_[kMg1Frequency].value), m, rate)))
         mg1ShUpdate_ = true;
 
     UpdateCommonMG2();
     if (ProgSwitch_(kMg2TempoSync)) {
         commonMg2Phase_ = float(2.0 * clock2_.phase / clock2_.period - 1.0);
-    } else if (advancePhase(commonMg2Phase_, freeMgIncrement(clamp01(progParams_[kMg2Frequency].value), m, rate))) {
+    } else if (advancePhase(commonMg2Phase_,
+                            freeMgIncrement(clamp01(progParams_[kMg2Frequency].value), m, rate))) {
         mg2ShUpdate_ = true;
         Arpeggiator();
     }

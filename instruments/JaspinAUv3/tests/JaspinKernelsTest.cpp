@@ -97,13 +97,14 @@ TEST(JaspinKernels, VectorSyncKernelMatchesThePortableOneForEveryWaveform) {
 TEST(JaspinKernels, VectorProcessorsRunTheSyncKernelInEveryModeSlotAndOthersThePortableSet) {
     for (int type : {2, 3, 4}) {
         for (int slot = 0; slot < JaspinKernels::kVcoModeSlots; ++slot)
-            EXPECT_EQ(JaspinKernels::OscillatorKernelFor(type, slot), &JaspinKernels::VcoSyncXModDouble) << slot;
+            EXPECT_EQ(JaspinKernels::OscillatorKernelFor(type, slot), &JaspinKernels::VcoSyncXModDouble)
+                << slot;
         EXPECT_EQ(JaspinKernels::VoiceKernelFor(type), HespaKernels::VoiceKernelFor(type));
     }
     const JaspinKernels::VcoKernel portable[] = {
-        &JaspinKernels::Vco,           &HespaKernels::VcoXModDouble,     &JaspinKernels::VcoSyncXModDoubleCpp,
-        &HespaKernels::VcoSyncDouble,  &HespaKernels::VcoXModSingle,     &HespaKernels::VcoSyncXModSingle,
-        &HespaKernels::VcoSyncSingle,  &JaspinKernels::VcoVPMDouble,     &JaspinKernels::VcoVPMDouble};
+        &JaspinKernels::Vco,          &HespaKernels::VcoXModDouble, &JaspinKernels::VcoSyncXModDoubleCpp,
+        &HespaKernels::VcoSyncDouble, &HespaKernels::VcoXModSingle, &HespaKernels::VcoSyncXModSingle,
+        &HespaKernels::VcoSyncSingle, &JaspinKernels::VcoVPMDouble, &JaspinKernels::VcoVPMDouble};
     for (int type : {0, 1, 5})
         for (int slot = 0; slot < JaspinKernels::kVcoModeSlots; ++slot)
             EXPECT_EQ(JaspinKernels::OscillatorKernelFor(type, slot), portable[slot]) << slot;
@@ -202,7 +203,8 @@ TEST(JaspinKernels, WaveformsOfThePhase) {
         {"PCM is silent", 4, 0x12345678, 0.0f, 0.0f, 0.0f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(JaspinKernels::Wave(c.waveform, c.phase, 1.0f, 0.0f, c.pulseOffset), c.expected, c.tolerance)
+        EXPECT_NEAR(JaspinKernels::Wave(c.waveform, c.phase, 1.0f, 0.0f, c.pulseOffset), c.expected,
+                    c.tolerance)
             << c.what;
     // The VPM cosine: 1.0000676 at phase 0, 0 a quarter cycle away, -1 at the wrap.
     EXPECT_NEAR(JaspinKernels::VpmWave(4, 0, 1.0f, 0.0f, 0.0f), 1.0000676f, 2e-5f);

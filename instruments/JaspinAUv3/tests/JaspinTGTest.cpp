@@ -110,7 +110,8 @@ std::complex<double> component(const std::vector<float>& x, size_t start, size_t
     std::complex<double> sum;
     for (size_t i = 0; i < n; ++i) {
         const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
-        sum += double(x[start + i]) * w * std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / kRate);
+        sum += double(x[start + i]) * w *
+               std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / kRate);
     }
     return sum;
 }
@@ -216,7 +217,7 @@ TEST(JaspinTG, DetuneAndSlavePitchReachTheirOscillators) {
         const char* what;
         float detune;
         int modulation;
-        int mode; // 0 DOUBLE, 1 SINGLE
+        int mode;                // 0 DOUBLE, 1 SINGLE
         double vco2, vco3, vco4; // semitones from VCO 1
     };
     const Case cases[] = {
@@ -239,7 +240,8 @@ TEST(JaspinTG, DetuneAndSlavePitchReachTheirOscillators) {
         render(tg, 60, 0.01, 127);
         const double semitones[3] = {c.vco2, c.vco3, c.vco4};
         for (int k = 1; k < 4; ++k)
-            EXPECT_NEAR(incrementRatio(tg, k, 0), std::exp2(semitones[k - 1] / 12.0), 1e-3) << c.what << ", VCO " << k + 1;
+            EXPECT_NEAR(incrementRatio(tg, k, 0), std::exp2(semitones[k - 1] / 12.0), 1e-3)
+                << c.what << ", VCO " << k + 1;
     }
 }
 
@@ -436,7 +438,8 @@ TEST(JaspinTG, MidiPitchBendMovesThePitchByTheBendRange) {
         const std::vector<float> x = render(tg, 69, 0.6);
         const double expected = 440.0 * std::exp2(c.semitones / 12.0);
         EXPECT_NEAR(measuredFrequency(x, expected), expected, 0.5) << c.semitones;
-        EXPECT_GT(amplitudeAt(x, expected), 10.0 * amplitudeAt(x, 440.0 * std::exp2((c.semitones + 1.0) / 12.0)));
+        EXPECT_GT(amplitudeAt(x, expected),
+                  10.0 * amplitudeAt(x, 440.0 * std::exp2((c.semitones + 1.0) / 12.0)));
     }
 }
 

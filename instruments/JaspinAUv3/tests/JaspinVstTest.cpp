@@ -164,7 +164,7 @@ TEST(JaspinVst, OlderBlocksMoveArpRangeOntoItsSixPositions) {
         ASSERT_NE(unpacked, nullptr);
         std::vector<uint8_t> block(unpacked, unpacked + C::kBlockSize);
         const size_t programs[] = {C::ProgramOffset(0, 0), C::ProgramOffset(3, 17), C::ProgramOffset(7, 127),
-                                   C::kEditBuffer, C::kSecondBuffer, C::kCompareBuffer};
+                                   C::kEditBuffer,         C::kSecondBuffer,        C::kCompareBuffer};
         for (size_t at : programs)
             C::WriteF32(block.data() + at + C::kProgParams + 4 * size_t(kArpRange), c.stored);
         C::WriteI32(block.data() + C::kDataVersionOffset, c.version);
@@ -172,8 +172,8 @@ TEST(JaspinVst, OlderBlocksMoveArpRangeOntoItsSixPositions) {
 
         JaspinVst vst(nullptr);
         vst.setChunk(const_cast<uint8_t*>(codec.ChunkData()), int32_t(codec.ChunkSize()), false);
-        for (size_t at : {C::ProgramOffset(0, 0), C::ProgramOffset(3, 17), C::ProgramOffset(7, 127),
-                          C::kEditBuffer})
+        for (size_t at :
+             {C::ProgramOffset(0, 0), C::ProgramOffset(3, 17), C::ProgramOffset(7, 127), C::kEditBuffer})
             EXPECT_FLOAT_EQ(arpRangeAt(vst.AllData(), at), c.loaded) << "at " << at;
         EXPECT_FLOAT_EQ(vst.getParameter(kArpRange), c.loaded);
     }

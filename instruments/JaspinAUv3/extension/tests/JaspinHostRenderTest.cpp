@@ -64,8 +64,9 @@ TEST(JaspinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
     ASSERT_GE(programs, 32);
     TempDir folder;
     const std::string midi = (folder / "song.mid");
-    host::test::writeFile(midi, sorvik::testing::noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs,
-                                                               kEndMs, {std::begin(kChord), std::end(kChord)}));
+    host::test::writeFile(midi,
+                          sorvik::testing::noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs,
+                                                         kEndMs, {std::begin(kChord), std::end(kChord)}));
 
     std::vector<std::vector<float>> sounds;
     for (int program = 0; program < programs; ++program) {
@@ -73,7 +74,8 @@ TEST(JaspinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
         const std::string first = (folder / "first.wav");
         const std::string again = (folder / "again.wav");
         const std::string state = (folder / "state.json");
-        const std::string common = "render Jaspin --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
+        const std::string common =
+            "render Jaspin --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
         std::string output;
         ASSERT_EQ(runHost(folder,
                           common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
@@ -81,7 +83,8 @@ TEST(JaspinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
                           output),
                   0)
             << output;
-        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output), 0)
+        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output),
+                  0)
             << output;
 
         const std::vector<float> sound = readLeft(first);
@@ -102,7 +105,8 @@ TEST(JaspinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
         EXPECT_LT(difference, 1.0e-5f);
 
         if (program >= programs - kBasicPrograms) {
-            const double measured = zeroCrossingFrequency(sound, frameOf(kNoteOnMs + 200), frameOf(kNoteOffMs));
+            const double measured =
+                zeroCrossingFrequency(sound, frameOf(kNoteOnMs + 200), frameOf(kNoteOffMs));
             EXPECT_NEAR(measured, 440.0, 1.0) << "filter type " << program - (programs - kBasicPrograms);
         }
         sounds.push_back(sound);
@@ -156,8 +160,8 @@ TEST(JaspinHostRender, PerformanceControllersMoveTheSound) {
 
     EXPECT_LT(rms(render({0xB0, 74, 5}, "closed"), from, to), 0.5 * level);
     EXPECT_LT(rms(render({0xB0, 7, 20}, "quiet"), from, to), 0.2 * level);
-    EXPECT_NEAR(zeroCrossingFrequency(render({0xE0, 0x7F, 0x7F}, "bent"), from, to), 440.0 * std::exp2(2.0 / 12.0),
-                1.0);
+    EXPECT_NEAR(zeroCrossingFrequency(render({0xE0, 0x7F, 0x7F}, "bent"), from, to),
+                440.0 * std::exp2(2.0 / 12.0), 1.0);
     EXPECT_LT(rms(plain, tailFrom, tailTo), 0.01 * level);
     EXPECT_GT(rms(render({0xB0, 64, 127}, "held"), tailFrom, tailTo), 0.5 * level);
     // Vibrato: the pitch of successive short windows wanders with the wheel up, not without.

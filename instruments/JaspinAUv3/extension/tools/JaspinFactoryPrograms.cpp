@@ -53,7 +53,14 @@ enum : int { kXMod = 0, kSyncXMod = 1, kSync = 2 };
 enum : int { kUpDown = 0, kDown = 1, kUp = 2, kRandom = 3 };
 enum : int { kMgTriangle = 0, kMgSawDown = 1, kMgRectangle = 3, kMgSampleHold = 4 };
 // Patch sources and destinations.
-enum : int { kSrcVelocity = 1, kSrcWheel = 8, kSrcVcfEg = 14, kSrcMg1 = 88, kSrcMg2 = 124, kSrcMg1Wheel = 96 };
+enum : int {
+    kSrcVelocity = 1,
+    kSrcWheel = 8,
+    kSrcVcfEg = 14,
+    kSrcMg1 = 88,
+    kSrcMg2 = 124,
+    kSrcMg1Wheel = 96
+};
 enum : int {
     kToPitch = 1,
     kToSlavePitch = 2,
@@ -79,17 +86,23 @@ Settings synced(float bite = 0.0f) {
 }
 
 Settings fx1(int type, float edit1, float edit2) {
-    return {{kFx1Type, float(type)}, {kFx1On, type == kBypass ? 0.0f : 1.0f}, {kFx1Edit1, edit1}, {kFx1Edit2, edit2}};
+    return {{kFx1Type, float(type)},
+            {kFx1On, type == kBypass ? 0.0f : 1.0f},
+            {kFx1Edit1, edit1},
+            {kFx1Edit2, edit2}};
 }
 
 Settings fx2(int type, float edit1, float edit2) {
-    return {{kFx2Type, float(type)}, {kFx2Type + 1, type == kBypass ? 0.0f : 1.0f}, {kFx2Type + 2, edit1},
+    return {{kFx2Type, float(type)},
+            {kFx2Type + 1, type == kBypass ? 0.0f : 1.0f},
+            {kFx2Type + 2, edit1},
             {kFx2Type + 3, edit2}};
 }
 
 // A patch n (1-8) from a source to a destination.
 Settings patch(int n, int source, int destination, float intensity) {
-    return {{kPatch1Src + n - 1, float(source)}, {kPatch1Dest + n - 1, float(destination)},
+    return {{kPatch1Src + n - 1, float(source)},
+            {kPatch1Dest + n - 1, float(destination)},
             {kPatch1Int + n - 1, intensity}};
 }
 
@@ -108,6 +121,8 @@ Settings basic(int filterType, float cutoff) {
             {kVolume, 10}};
 }
 
+// The table is laid out as data, a few settings a line.
+// clang-format off
 std::vector<FactoryProgram> build() {
     return {
         // Leads: the dual sync pairs with their slaves tuned above the masters.
@@ -338,6 +353,7 @@ std::vector<FactoryProgram> build() {
         {"Basic: VQ40 Saw", basic(kVq40, 6)},
     };
 }
+// clang-format on
 
 } // namespace
 

@@ -81,8 +81,8 @@ MacroRow mgSpeed(std::string name, int frequencyFlat, int baseNoteFlat, int time
 } // namespace
 
 const std::vector<int> kPanelEffectSlots = {0, 23, 17, 22, 10, 4, 3, 5, 12, 13, 15, 16};
-const std::vector<int> kEffectSlots = {0,  24, 23, 25, 26, 27, 28, 17, 21, 20, 22, 10, 29,
-                                       4,  3,  5,  7,  6,  8,  9,  11, 12, 13, 14, 15, 16};
+const std::vector<int> kEffectSlots = {0, 24, 23, 25, 26, 27, 28, 17, 21, 20, 22, 10, 29,
+                                       4, 3,  5,  7,  6,  8,  9,  11, 12, 13, 14, 15, 16};
 
 std::vector<MacroRow> jaspinMacroTable() {
     std::vector<MacroRow> t;
@@ -111,8 +111,8 @@ std::vector<MacroRow> jaspinMacroTable() {
                          {"1 Octave", "3 Octaves", "4 Octaves", "2 Octaves", "5 Octaves", "Full"}));
     t.push_back(mgSpeed("Arp Speed", 50, 53, 54));
     t.push_back(effectType("FX1 Type", kFx1, kPanelEffectSlots,
-                           {"Off", "EQ", "Compressor", "Decimator", "Ring Mod", "Cho/Flg", "Ensemble", "Phaser",
-                            "Short Delay", "BPM Delay", "Hall Reverb", "Gate Reverb"}));
+                           {"Off", "EQ", "Compressor", "Decimator", "Ring Mod", "Cho/Flg", "Ensemble",
+                            "Phaser", "Short Delay", "BPM Delay", "Hall Reverb", "Gate Reverb"}));
     t.push_back(row("FX1 Edit1", {linear(kFx1 + 2)}, 128));
     t.push_back(row("FX1 Edit2", {linear(kFx1 + 3)}, 128));
     t.push_back(row("Kbd Track", {linear(27)}, 401));
@@ -160,7 +160,8 @@ std::vector<MacroRow> jaspinMacroTable() {
     // Voices and keys.
     t.push_back(row("Bend Range", {linear(55)}, 2401));
     t.push_back(selector("Trigger", allChoices(56, 2), {"Multiple", "Single"}));
-    t.push_back(selector("Key Assign", allChoices(58, 4), {"Chord Memory", "Unison", "Original Poly", "Poly"}));
+    t.push_back(
+        selector("Key Assign", allChoices(58, 4), {"Chord Memory", "Unison", "Original Poly", "Poly"}));
     t.push_back(selector("Hold", allChoices(59, 2), kOffOn));
     t.push_back(row("Total Voices", {linear(88)}, 128));
     t.push_back(row("Unison Voices", {linear(89)}, 16));
@@ -175,11 +176,12 @@ std::vector<MacroRow> jaspinMacroTable() {
         t.push_back(row(name + " Int", {linear(80 + patch)}, 2001));
     }
     // The second effect slot, with every effect.
-    t.push_back(effectType("FX2 Type", kFx2, kEffectSlots,
-                           {"Bypass", "Peak EQ", "2Band EQ", "LPF", "HPF", "BPF", "Comb Filter", "Compressor",
-                            "Tube Drive", "Distortion", "Decimator", "Ring Mod", "Talk Mod", "Cho/Flg",
-                            "Ensemble", "Phaser", "Auto Pan", "Tremolo", "Pump", "Slicer", "GrainShift",
-                            "Short Delay", "BPM Delay", "Room Reverb", "Hall Reverb", "Gate Reverb"}));
+    t.push_back(effectType(
+        "FX2 Type", kFx2, kEffectSlots,
+        {"Bypass",      "Peak EQ",    "2Band EQ",    "LPF",         "HPF",        "BPF",      "Comb Filter",
+         "Compressor",  "Tube Drive", "Distortion",  "Decimator",   "Ring Mod",   "Talk Mod", "Cho/Flg",
+         "Ensemble",    "Phaser",     "Auto Pan",    "Tremolo",     "Pump",       "Slicer",   "GrainShift",
+         "Short Delay", "BPM Delay",  "Room Reverb", "Hall Reverb", "Gate Reverb"}));
     t.push_back(row("FX2 Edit1", {linear(kFx2 + 2)}, 128));
     t.push_back(row("FX2 Edit2", {linear(kFx2 + 3)}, 128));
     // The performance controls that the bender, the wheel and the damper pedal drive.
