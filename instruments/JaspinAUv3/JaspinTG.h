@@ -35,12 +35,6 @@ public:
         return slot >= 0 && slot < kVcoModeSlots ? vcoKernels_[slot] : nullptr;
     }
     VoiceKernel VoiceKernelInUse() const noexcept { return voiceKernel_; }
-    // The modulation destination value of a voice, as its last tick left it.
-    float DestinationValue(int destination, int voice) const noexcept {
-        return modSlots_.Value(destination, voice);
-    }
-    uint16_t RandomTuningState() const noexcept { return randomTuningState_; }
-    float CommonMg1Phase() const noexcept { return commonMg1Phase_; }
 
 protected:
     void StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,

@@ -383,8 +383,8 @@ TEST(JaspinTG, PatchesAddOntoADestinationAndClip) {
     tg.NoteOn(60, 64);
     tg.NoteOn(62, 127);
     run(tg, 64);
-    EXPECT_NEAR(tg.DestinationValue(17, 0), 1.5f * 64.0f / 127.0f, 1e-5f);
-    EXPECT_FLOAT_EQ(tg.DestinationValue(17, 1), 1.0f);
+    EXPECT_NEAR(tg.ModSlots().Value(17, 0), 1.5f * 64.0f / 127.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(tg.ModSlots().Value(17, 1), 1.0f);
 }
 
 TEST(JaspinTG, UnisonSpreadAnalogAndMasterPanpotLeaveTheOutputAlone) {
