@@ -182,37 +182,37 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
 
     return {
         // Pianos.
-        {"Piano: Concert Grand", sound("Grand", fxs({amp(0, 6.4f, 0, 3.6f), fx(2, kHall, 40, 70)}))},
+        {"Piano: Concert Grand", sound("Grand", fxs({amp(0, 6.4f, 0, 3.6f), {{kMasterVolume, 7.5f}}, fx(2, kHall, 40, 70)}))},
         {"Piano: Bright Stage", sound("BrtPiano", fxs({amp(0, 6.0f, 0, 3.2f), fx(1, kCompressor, 80, 64), fx(2, kRoom, 50, 60)}))},
-        {"Piano: Honky Tonk", sound("BrtPiano", fxs({amp(0, 5.6f, 0, 3.0f), {{kUnisonVoices, 2}, {kUnisonDetune, 1.2f}, {kTotalVoices, 64}},
+        {"Piano: Honky Tonk", sound("BrtPiano", fxs({amp(0, 5.6f, 0, 3.0f), {{kUnisonVoices, 2}, {kUnisonDetune, 1.2f}, {kTotalVoices, 64}, {kMasterVolume, 5.5f}},
                                                   fx(2, kRoom, 40, 40)}))},
-        {"Piano: Soft Felt", sound("Grand", fxs({amp(0.8f, 5.8f, 0, 4.2f), {{kLevelCurve, 0}, {kMasterVolume, 7.5f}},
+        {"Piano: Soft Felt", sound("Grand", fxs({amp(0.8f, 5.8f, 0, 4.2f), {{kLevelCurve, 0}, {kMasterVolume, 6.5f}},
                                                 fx(1, kTwoBandEq, 30, 90), fx(2, kHall, 70, 90)}))},
         // Electric pianos.
         {"EPiano: Tine Tremolo", sound("EPiano", fxs({amp(0, 6.2f, 0, 3.4f), {{kVco1Level, 7.5f}}, tremolo(3.2f, 2.5f),
                                                      fx(2, kRoom, 40, 50)}))},
         {"EPiano: Chorus Tine", sound("EPiano", fxs({amp(0, 6.0f, 1.5f, 3.2f), fx(1, kChorus, 70, 60), fx(2, kHall, 30, 50)}))},
-        {"EPiano: FM Bell Keys", sound("FM EP", fxs({amp(0, 6.1f, 0, 3.3f), fx(1, kPhaser, 60, 50), fx(2, kShortDelay, 50, 40)}))},
-        {"EPiano: Phased Pad Keys", sound("FM EP", fxs({amp(2.5f, 6.4f, 4, 4.5f), fx(1, kPhaser, 90, 90), fx(2, kHall, 60, 80)}))},
+        {"EPiano: FM Bell Keys", sound("FM EP", fxs({amp(0, 6.1f, 0, 3.3f), {{kMasterVolume, 7.5f}}, fx(1, kPhaser, 60, 50), fx(2, kShortDelay, 50, 40)}))},
+        {"EPiano: Phased Pad Keys", sound("FM EP", fxs({amp(2.5f, 6.4f, 4, 4.5f), {{kMasterVolume, 7.5f}}, fx(1, kPhaser, 90, 90), fx(2, kHall, 60, 80)}))},
         // Organs.
-        {"Organ: Jazz Drawbars", sound("Organ", fxs({amp(0, 0, 10, 1.2f), vibrato(3.3f, 0.04f), fx(1, kChorus, 80, 50)}))},
-        {"Organ: Percussive", sound("PercOrg", fxs({amp(0, 0, 10, 1.2f), fx(1, kTubeDrive, 40, 60), fx(2, kRoom, 30, 40)}))},
+        {"Organ: Jazz Drawbars", sound("Organ", fxs({amp(0, 0, 10, 1.2f), {{kMasterVolume, 5}}, vibrato(3.3f, 0.04f), fx(1, kChorus, 80, 50)}))},
+        {"Organ: Percussive", sound("PercOrg", fxs({amp(0, 0, 10, 1.2f), {{kMasterVolume, 5}}, fx(1, kTubeDrive, 40, 60), fx(2, kRoom, 30, 40)}))},
         {"Organ: Rock Full", sound("FullOrg", fxs({amp(0, 0, 10, 1.5f), {{kVcoGain, 4}}, tremolo(6.0f, 1.2f), fx(1, kDistortion, 50, 70),
                                                    fx(2, kRoom, 40, 40)}))},
-        {"Organ: Church Pipes", sound("PipeOrg", fxs({amp(1.5f, 0, 10, 4.5f), fx(2, kHall, 100, 110)}))},
+        {"Organ: Church Pipes", sound("PipeOrg", fxs({amp(1.5f, 0, 10, 4.5f), {{kMasterVolume, 5}}, fx(2, kHall, 100, 110)}))},
         // Strings and pads.
         {"Strings: Ensemble", sound("Strings", fxs({amp(4.2f, 5, 10, 4.6f), fx(1, kEnsemble, 80, 70), fx(2, kHall, 60, 80)}))},
-        {"Strings: Slow Section", sound("Strings", fxs({amp(5.6f, 5, 10, 5.6f), {{kTranspose, -12}}, fx(2, kHall, 90, 100)}))},
+        {"Strings: Slow Section", sound("Strings", fxs({amp(5.6f, 5, 10, 5.6f), {{kTranspose, -12}, {kMasterVolume, 8}}, fx(2, kHall, 90, 100)}))},
         {"Strings: Pizzicato", sound("Strings", fxs({amp(0, 3.2f, 0, 2.6f), fx(2, kRoom, 50, 60)}))},
         {"Pad: Warm Analog", sound("WarmPad", fxs({amp(5.0f, 5, 10, 5.8f), vibrato(2.2f, 0.02f), fx(1, kChorus, 60, 80),
                                                   fx(2, kHall, 80, 90)}))},
-        {"Pad: Swell and Sweep", sound("WarmPad", fxs({amp(6.2f, 7, 6, 6.4f), {{kFilterA, 6.0f}, {kFilterS, 10}},
+        {"Pad: Swell and Sweep", sound("WarmPad", fxs({amp(6.2f, 7, 6, 6.4f), {{kFilterA, 6.0f}, {kFilterS, 10}, {kMasterVolume, 8.5f}},
                                                       {{kPatch5Src, kSrcModEnv}, {kPatch5Dest, kToLfo1Speed}, {kPatch5Int, 4}},
                                                       tremolo(1.0f, 1.5f), fx(1, kPhaser, 40, 100), fx(2, kHall, 90, 100)}))},
         // Choirs.
         {"Choir: Aah Voices", sound("Choir", fxs({amp(4.4f, 5, 10, 5.0f), fx(1, kEnsemble, 50, 50), fx(2, kHall, 80, 100)}))},
         {"Choir: Ooh Chamber", sound("Voices", fxs({amp(4.0f, 5, 10, 4.6f), vibrato(2.6f, 0.03f), fx(2, kHall, 60, 80)}))},
-        {"Choir: Cathedral", sound("Choir", fxs({amp(5.2f, 5, 10, 6.0f), {{kTranspose, -12}}, fx(2, kHall, 120, 120)}))},
+        {"Choir: Cathedral", sound("Choir", fxs({amp(5.2f, 5, 10, 6.0f), {{kTranspose, -12}, {kMasterVolume, 7.5f}}, fx(2, kHall, 120, 120)}))},
         // Bells and mallets.
         {"Bell: Tubular", sound("Bell", fxs({amp(0, 7.6f, 0, 5.8f), fx(2, kHall, 70, 90)}))},
         {"Bell: Glockenspiel", sound("Glocken", fxs({amp(0, 6.2f, 0, 4.8f), {{kTranspose, 12}}, fx(2, kRoom, 50, 60)}))},
@@ -226,25 +226,25 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
                                                                       {kTotalVoices, 24}, {kVcoGain, 2}},
                                                fx(1, kCompressor, 80, 70)}))},
         // Plucked strings.
-        {"Pluck: Nylon Guitar", sound("Guitar", fxs({amp(0, 5.8f, 0, 3.2f), fx(1, kChorus, 30, 40), fx(2, kRoom, 50, 60)}))},
+        {"Pluck: Nylon Guitar", sound("Guitar", fxs({amp(0, 5.8f, 0, 3.2f), {{kMasterVolume, 5.5f}}, fx(1, kChorus, 30, 40), fx(2, kRoom, 50, 60)}))},
         {"Pluck: Concert Harp", sound("Harp", fxs({amp(0, 6.4f, 0, 4.4f), fx(2, kHall, 70, 90)}))},
         {"Pluck: Arpeggio Harp", sound("Harp", fxs({amp(0, 5.0f, 0, 3.4f), {{kArpSwitch, 1}, {kArpRangeRow, 2}, {kArpModeRow, 0}, {kMg2Freq, 4.6f}},
                                                    fx(2, kBpmDelay, 60, 60)}))},
         // Brass and winds.
         {"Brass: Section", sound("Brass", fxs({amp(2.4f, 5, 8.5f, 3.0f), vibrato(3.0f, 0.02f), fx(2, kRoom, 50, 60)}))},
-        {"Brass: Stabs", sound("Brass", fxs({amp(0.8f, 3.8f, 0, 2.2f), {{kVcoGain, 3}}, fx(1, kCompressor, 80, 80), fx(2, kRoom, 40, 40)}))},
+        {"Brass: Stabs", sound("Brass", fxs({amp(0.8f, 3.8f, 0, 2.2f), {{kVcoGain, 3}, {kMasterVolume, 5}}, fx(1, kCompressor, 80, 80), fx(2, kRoom, 40, 40)}))},
         {"Wind: Flute", sound("Flute", fxs({amp(2.8f, 5, 10, 3.0f), vibrato(3.4f, 0.03f), fx(2, kHall, 50, 70)}))},
         // Leads and waveforms.
-        {"Lead: Square Mono", sound("Square", fxs({amp(0, 5, 10, 2.0f), {{kKeyAssign, kUnison}, {kTrigger, 1}, {kMasterVolume, 5.5f}},
+        {"Lead: Square Mono", sound("Square", fxs({amp(0, 5, 10, 2.0f), {{kKeyAssign, kUnison}, {kTrigger, 1}, {kMasterVolume, 7}},
                                                    vibrato(3.4f, 0.03f), fx(2, kShortDelay, 60, 50)}))},
         {"Lead: Detuned Saws", sound("Saw", fxs({amp(0, 5, 10, 2.4f), {{kUnisonVoices, 4}, {kUnisonDetune, 2}, {kTotalVoices, 32},
-                                                                      {kMasterVolume, 5.5f}},
+                                                                      {kMasterVolume, 4.5f}},
                                                   fx(1, kChorus, 60, 60), fx(2, kBpmDelay, 50, 50)}))},
         {"Lead: Pure Sine", sound("Sine", fxs({amp(0.5f, 5, 10, 2.6f), {{kMasterVolume, 6}}, fx(2, kHall, 40, 60)}))},
         // Drums and effects.
-        {"Drums: Standard Kit", sound("Drums", fxs({amp(0, 8, 0, 8), {{kBendRange, 0}, {kMasterVolume, 7}},
-                                                   {{kWheelInt, 0}}, fx(1, kCompressor, 80, 80), fx(2, kRoom, 30, 40)}))},
-        {"FX: Wind Noise", sound("Noise", fxs({amp(6.0f, 5, 10, 6.0f), {{kMasterVolume, 5}}, tremolo(0.8f, 3.0f),
+        {"Drums: Standard Kit", sound("Drums", fxs({amp(0, 8, 0, 8), {{kBendRange, 0}, {kMasterVolume, 8}},
+                                                   {{kWheelInt, 0}}, fx(2, kRoom, 30, 40)}))},
+        {"FX: Wind Noise", sound("Noise", fxs({amp(6.0f, 5, 10, 6.0f), {{kMasterVolume, 8}}, tremolo(0.8f, 3.0f),
                                                fx(1, kPhaser, 20, 110), fx(2, kHall, 90, 100)}))},
     };
 }
