@@ -13,7 +13,6 @@
 // a "VCO 1 PCM" change on the render thread only points at loaded data.
 
 #include <memory>
-#include <string>
 
 #include "PalvioAUv3/PalvioTG.h"
 #include "YorvinAUv3/CommonVoiceParam.h"
@@ -70,9 +69,7 @@ public:
 
     // State seen by the instrument and by tests.
     const COMMON_VOICE_PARAM& Group(int group) const noexcept { return groups_[group % kVoiceGroups]; }
-    COMMON_VOICE_PARAM& MutableGroup(int group) noexcept { return groups_[group % kVoiceGroups]; }
     bool UsesVectorKernels() const noexcept { return kernels_.vector; }
-    float LastNote() const noexcept { return float(glideOriginNote_); }
 
 protected:
     void ExecuteEvent_(const synth::MIDI_EVENT& event) noexcept override;
