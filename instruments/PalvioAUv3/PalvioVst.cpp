@@ -1123,7 +1123,7 @@ bool PalvioVst::SetChunkAllData(const void* data, size_t size) {
 void PalvioVst::MigrateOldData() {
     const int32_t stored = C::ReadI32(block_(C::kDataVersionOffset));
     if (stored <= C::kMigrateUpTo)
-        C::MigrateOldData(allData_.get());
+        (identity_.migrateOldData != nullptr ? identity_.migrateOldData : &C::MigrateOldData)(allData_.get());
     if (identity_.migrateAfterPalvio != nullptr && stored < identity_.dataVersion)
         identity_.migrateAfterPalvio(allData_.get(), stored);
 }

@@ -82,6 +82,9 @@ public:
         // The description of program row `index` given the multisound count; null keeps
         // the family's rows.
         PARAM_DESC (*progRow)(int index, int multisoundCount) = nullptr;
+        // Upgrades a block stored at PalvioChunk::kMigrateUpTo or lower in place, in place
+        // of Palvio's steps; null runs Palvio's.
+        void (*migrateOldData)(uint8_t* block) = nullptr;
     };
 
     explicit PalvioVst(audioMasterCallback callback);
