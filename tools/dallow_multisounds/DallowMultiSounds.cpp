@@ -755,7 +755,7 @@ bool generate(MultiSoundWriter& writer) {
     sources[kDigiWave] = waveform(
         [](int n) { return std::fabs(std::sin(0.7 * double(n) * double(n))) / std::sqrt(double(n)); }, kOctaveRoots);
     sources[kDrumKit] = drumKit();
-    sources[kNoise] = noiseSource();
+    sources[kWhiteNoise] = noiseSource();
     for (int s = 0; s < kMultiSoundCount; ++s)
         if (!writer.addMultiSound(names[size_t(s)], sources[size_t(s)]))
             return false;

@@ -35,7 +35,7 @@ enum MultiSound : int {
     kSineWave,
     kDigiWave,
     kDrumKit,
-    kNoise,
+    kWhiteNoise,
     kMultiSoundCount
 };
 

@@ -1,0 +1,130 @@
+// Dallow's own multisounds played through the tone generator: every pitched source sounds
+// at the pitch of the key it plays, low, mid and high on the keyboard, across its zones.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "DallowAUv3/DallowTG.h"
+#include "DallowMultiSounds.h"
+#include "PalvioAUv3/PalvioParameterTables.h"
+#include "TempDir.h"
+
+using namespace velmar::sorvik::plugin;
+using dallow::DallowTG;
+namespace sounds = velmar::sorvik::tools::dallow;
+
+namespace {
+
+constexpr double kRate = 44100.0;
+
+// Frequency near f0 from the phase advance of its component between two windows.
+double frequencyNear(const std::vector<float>& x, size_t start, double f0)
+{
+    const size_t n = 8192;
+    auto component = [&](size_t from) {
+        std::complex<double> sum;
+        for (size_t i = 0; i < n; ++i) {
+            const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
+            sum += double(x[from + i]) * w * std::polar(1.0, -2.0 * std::numbers::pi * f0 * double(from + i) / kRate);
+        }
+        return sum;
+    };
+    const double advance = std::arg(component(start + n) / component(start));
+    return f0 + advance * kRate / (2.0 * std::numbers::pi * double(n));
+}
+
+class DallowMultiSoundPlay : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = new TempDir;
+        ASSERT_TRUE(sounds::writeDallowMultiSounds(dir_->path()));
+    }
+    static void TearDownTestSuite()
+    {
+        delete dir_;
+        dir_ = nullptr;
+    }
+
+    // VCO 1 alone playing `source` through an open filter with a held amplifier.
+    static std::unique_ptr<DallowTG> makeTG(int source)
+    {
+        auto tg = std::make_unique<DallowTG>(dir_->file("Dallow_mspara.bin.mod"), dir_->file("Dallow_smplpara.bin.mod"),
+                                             dir_->file("Dallow_smpldata.bin.mod"));
+        for (int i = 0; i < DallowTG::kProgParams; ++i) {
+            const auto& d = palvio::PalvioParameterTables::sm_amProgParamDesc[i];
+            if (i < 97 || i > 100)
+                tg->SetProgParameter(i, d.max > d.min ? (d.def - d.min) / (d.max - d.min) : 0.0f, false);
+        }
+        for (int i = 0; i < DallowTG::kGlobalParams; ++i) {
+            const auto& d = palvio::PalvioParameterTables::sm_amGlobalParamDesc[i];
+            tg->SetGlobalParameter(i, d.max > d.min ? (d.def - d.min) / (d.max - d.min) : 0.0f, false);
+        }
+        tg->SetProgParameter(1, 1.0f, false); // VCO 1 "PCM"
+        tg->SetProgParameter(97, float(source) / float(sounds::kMultiSoundCount - 1), false);
+        for (int row : {7, 11, 15})
+            tg->SetProgParameter(row, 0.0f, false);
+        tg->SetProgParameter(92, 0.0f, false);  // no analog drift
+        tg->SetProgParameter(101, 0.2f, false); // LPF24, open
+        tg->SetProgParameter(24, 1.0f, false);
+        tg->SetProgParameter(33, 1.0f, false); // long decay
+        return tg;
+    }
+
+    static std::vector<float> play(DallowTG& tg, int note, double seconds)
+    {
+        std::vector<float> left(static_cast<size_t>(seconds * kRate)), right(left.size()), scratch(64);
+        float* settle[2] = {scratch.data(), scratch.data()};
+        tg.ProcessReplacing(nullptr, settle, 64);
+        tg.NoteOn(note, 100);
+        for (size_t at = 0; at < left.size(); at += 512) {
+            const int n = int(std::min<size_t>(512, left.size() - at));
+            float* outs[2] = {left.data() + at, right.data() + at};
+            tg.ProcessReplacing(nullptr, outs, n);
+        }
+        tg.NoteOff(note);
+        return left;
+    }
+
+    static TempDir* dir_;
+};
+
+TempDir* DallowMultiSoundPlay::dir_ = nullptr;
+
+TEST_F(DallowMultiSoundPlay, PitchedSourcesSoundAtTheirKeysPitchLowMidAndHigh)
+{
+    const struct {
+        int source;
+        std::vector<int> keys;
+        double cents; // tolerance: ensembles beat around the pitch
+    } cases[] = {
+        {sounds::kPiano, {33, 60, 96}, 1.0},        {sounds::kElectricPiano, {36, 64, 88}, 1.0},
+        {sounds::kOrgan, {36, 69, 90}, 1.0},        {sounds::kStrings, {40, 62, 86}, 4.0},
+        {sounds::kChoir, {45, 65, 84}, 4.0},        {sounds::kWarmPad, {38, 60, 80}, 4.0},
+        {sounds::kBell, {60, 72, 86}, 2.0},         {sounds::kVibes, {53, 70, 89}, 1.0},
+        {sounds::kMarimba, {48, 66, 84}, 1.0},      {sounds::kPluck, {40, 64, 88}, 1.0},
+        {sounds::kBass, {28, 40, 55}, 1.0},         {sounds::kBrass, {46, 60, 82}, 1.0},
+        {sounds::kFlute, {60, 74, 90}, 1.0},        {sounds::kClav, {48, 67, 84}, 1.0},
+        {sounds::kSawWave, {24, 57, 100}, 1.0},     {sounds::kSquareWave, {30, 60, 96}, 1.0},
+        {sounds::kSineWave, {36, 69, 96}, 1.0},     {sounds::kDigiWave, {36, 60, 90}, 1.0},
+    };
+    for (const auto& c : cases) {
+        auto tg = makeTG(c.source);
+        for (int key : c.keys) {
+            SCOPED_TRACE(sounds::multiSoundNames()[size_t(c.source)] + " key " + std::to_string(key));
+            const std::vector<float> x = play(*tg, key, 0.6);
+            const double f = 440.0 * std::exp2((key - 69) / 12.0);
+            // Well after the attack (the marimba, a one-shot, is measured early).
+            const size_t start = c.source == sounds::kMarimba ? 2000 : 8000;
+            const double measured = frequencyNear(x, start, f);
+            EXPECT_NEAR(1200.0 * std::log2(measured / f), 0.0, c.cents);
+        }
+    }
+}
+
+} // namespace
