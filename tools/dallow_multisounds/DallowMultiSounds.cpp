@@ -191,14 +191,18 @@ std::vector<int> topKeys(const std::vector<int>& roots) {
 // zone is played above its root at most.
 using Designer = std::function<ZoneSpec(const LoopFit& fit, double spanUp)>;
 
+// minimumCycles: the loop holds at least that many cycles of the fundamental (ensembles
+// detune by whole cycles per loop, so low zones need longer loops to stay narrow).
 std::vector<Zone> additiveSource(const std::vector<int>& roots, int minimumLoop, const Designer& design,
-                                 double peak, uint32_t seed, double fundamentalRatio = 1.0) {
+                                 double peak, uint32_t seed, double fundamentalRatio = 1.0,
+                                 int minimumCycles = 0) {
     std::vector<Zone> zones;
     const std::vector<int> tops = topKeys(roots);
     for (size_t i = 0; i < roots.size(); ++i) {
         // The loop is fitted to the lowest component (the organ's sub-octave, for one).
         const double f = keyFrequency(roots[i]) * fundamentalRatio;
-        const LoopFit fit = fitLoop(f, minimumLoop);
+        const int cyclesLoop = int(double(minimumCycles) * kSampleRate / f);
+        const LoopFit fit = fitLoop(f, std::max(minimumLoop, cyclesLoop));
         const double spanUp = double(std::min(tops[i], 108) - roots[i]);
         ZoneSpec z = design(fit, spanUp);
         z.topKey = tops[i];
@@ -318,10 +322,10 @@ std::vector<Zone> strings() {
         z.attack = seconds(0.04);
         z.onsetSeconds = 0.03;
         const int count = std::min(partialLimit(fit.frequency, span), 60);
-        addEnsemble(z, fit, count, ensembleDetune(fit, {0.0, 7.0, -8.0}),
+        addEnsemble(z, fit, count, ensembleDetune(fit, {0.0, 7.0, -7.0}),
                     [](int n) { return std::exp(-double(n) / 22.0) / double(n); });
         return z;
-    }, 0.85, 404u);
+    }, 0.85, 404u, 1.0, 130);
 }
 
 std::vector<Zone> choir() {
@@ -341,10 +345,10 @@ std::vector<Zone> choir() {
             return (0.15 + bump(700.0, 180.0, 1.0) + bump(1220.0, 200.0, 0.5) + bump(2600.0, 300.0, 0.25)) /
                    std::sqrt(double(n));
         };
-        addEnsemble(z, fit, count, ensembleDetune(fit, {0.0, 9.0, -10.0, 4.0}), formant);
+        addEnsemble(z, fit, count, ensembleDetune(fit, {0.0, 9.0, -9.0}), formant);
         z.loopNoiseLevel = 0.015;
         return z;
-    }, 0.85, 505u);
+    }, 0.85, 505u, 1.0, 130);
 }
 
 std::vector<Zone> warmPad() {
@@ -353,12 +357,12 @@ std::vector<Zone> warmPad() {
         z.attack = seconds(0.04);
         z.onsetSeconds = 0.03;
         const int count = std::min(partialLimit(fit.frequency, span), 40);
-        addEnsemble(z, fit, count, ensembleDetune(fit, {0.0, 12.0, -11.0, 5.0}), [](int n) {
+        addEnsemble(z, fit, count, ensembleDetune(fit, {0.0, 11.0, -11.0}), [](int n) {
             const double odd = n % 2 == 1 ? 1.0 : 0.45;
             return odd * std::exp(-double(n) / 9.0) / double(n);
         });
         return z;
-    }, 0.85, 606u);
+    }, 0.85, 606u, 1.0, 130);
 }
 
 std::vector<Zone> bell() {

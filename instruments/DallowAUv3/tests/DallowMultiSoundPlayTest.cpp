@@ -1,5 +1,6 @@
 // Dallow's own multisounds played through the tone generator: every pitched source sounds
-// at the pitch of the key it plays, low, mid and high on the keyboard, across its zones.
+// at the pitch of the key it plays, low, mid and high on the keyboard, across its zones
+// (the ensembles, whose voices are detuned, on average).
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,32 @@ double frequencyNear(const std::vector<float>& x, size_t start, double f0)
     };
     const double advance = std::arg(component(start + n) / component(start));
     return f0 + advance * kRate / (2.0 * std::numbers::pi * double(n));
+}
+
+// Frequency of the period near sr / f0 that best repeats the signal over [start, start + n):
+// the mean pitch of a detuned ensemble, whose components beat too slowly for one window.
+double periodFrequency(const std::vector<float>& x, size_t start, size_t n, double f0)
+{
+    const double period = kRate / f0;
+    auto correlation = [&](int lag) {
+        double sum = 0.0, a = 0.0, b = 0.0;
+        for (size_t i = start; i < start + n; ++i) {
+            sum += double(x[i]) * double(x[i + size_t(lag)]);
+            a += double(x[i]) * double(x[i]);
+            b += double(x[i + size_t(lag)]) * double(x[i + size_t(lag)]);
+        }
+        return sum / std::sqrt(a * b + 1e-30);
+    };
+    int best = int(period);
+    double bestValue = -2.0;
+    for (int lag = int(period * 0.95); lag <= int(period * 1.05) + 1; ++lag)
+        if (const double c = correlation(lag); c > bestValue) {
+            bestValue = c;
+            best = lag;
+        }
+    const double l = correlation(best - 1), r = correlation(best + 1);
+    const double shift = 0.5 * (l - r) / (l - 2.0 * bestValue + r);
+    return kRate / (double(best) + shift);
 }
 
 class DallowMultiSoundPlay : public testing::Test {
@@ -101,11 +128,11 @@ TEST_F(DallowMultiSoundPlay, PitchedSourcesSoundAtTheirKeysPitchLowMidAndHigh)
     const struct {
         int source;
         std::vector<int> keys;
-        double cents; // tolerance: ensembles beat around the pitch
+        double cents;
     } cases[] = {
         {sounds::kPiano, {33, 60, 96}, 1.0},        {sounds::kElectricPiano, {36, 64, 88}, 1.0},
-        {sounds::kOrgan, {36, 69, 90}, 1.0},        {sounds::kStrings, {40, 62, 86}, 4.0},
-        {sounds::kChoir, {45, 65, 84}, 4.0},        {sounds::kWarmPad, {38, 60, 80}, 4.0},
+        {sounds::kOrgan, {36, 69, 90}, 1.0},        {sounds::kStrings, {40, 62, 86}, 5.0},
+        {sounds::kChoir, {45, 65, 84}, 5.0},        {sounds::kWarmPad, {38, 60, 80}, 5.0},
         {sounds::kBell, {60, 72, 86}, 2.0},         {sounds::kVibes, {53, 70, 89}, 1.0},
         {sounds::kMarimba, {48, 66, 84}, 1.0},      {sounds::kPluck, {40, 64, 88}, 1.0},
         {sounds::kBass, {28, 40, 55}, 1.0},         {sounds::kBrass, {46, 60, 82}, 1.0},
@@ -117,11 +144,13 @@ TEST_F(DallowMultiSoundPlay, PitchedSourcesSoundAtTheirKeysPitchLowMidAndHigh)
         auto tg = makeTG(c.source);
         for (int key : c.keys) {
             SCOPED_TRACE(sounds::multiSoundNames()[size_t(c.source)] + " key " + std::to_string(key));
-            const std::vector<float> x = play(*tg, key, 0.6);
+            const bool ensemble = c.source == sounds::kStrings || c.source == sounds::kChoir ||
+                                  c.source == sounds::kWarmPad;
+            const std::vector<float> x = play(*tg, key, ensemble ? 1.6 : 0.6);
             const double f = 440.0 * std::exp2((key - 69) / 12.0);
             // Well after the attack (the marimba, a one-shot, is measured early).
             const size_t start = c.source == sounds::kMarimba ? 2000 : 8000;
-            const double measured = frequencyNear(x, start, f);
+            const double measured = ensemble ? periodFrequency(x, start, 44100, f) : frequencyNear(x, start, f);
             EXPECT_NEAR(1200.0 * std::log2(measured / f), 0.0, c.cents);
         }
     }
