@@ -25,7 +25,7 @@ constexpr uint16_t kDivision = 1000; // one tick a millisecond at one quarter a 
 constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChordOffMs = 2300, kEndMs = 2800;
 constexpr uint8_t kChord[] = {48, 60, 64, 67};
 constexpr int kOrganProgram = 6;   // "Drawbar Organ"
-constexpr int kStringsProgram = 10; // "Silk Strings", vibrato on the wheel
+constexpr int kFluteProgram = 26;   // "Solo Flute", vibrato on the wheel
 
 using sorvik::testing::quoted;
 
@@ -47,8 +47,7 @@ size_t frameOf(uint32_t ms) {
 }
 
 // Frequency near f0 from the phase advance of its component between two windows.
-double frequencyNear(const std::vector<float>& x, size_t start, double f0) {
-    const size_t n = 8192;
+double frequencyNear(const std::vector<float>& x, size_t start, double f0, size_t n = 8192) {
     if (x.size() < start + 2 * n)
         return 0.0;
     auto component = [&](size_t from) {
@@ -126,7 +125,7 @@ TEST(DallowHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
 
 // The controllers a player reaches for, on the organ: its multisound plays note 69 at
 // 440 Hz, bend raises it by the bend range, CC 74 closes the filter, the sustain pedal
-// holds the note past its release; on the strings the wheel brings in vibrato.
+// holds the note past its release; on the flute the wheel brings in vibrato.
 TEST(DallowHostRender, OrganPitchBendCutoffSustainAndWheel) {
     TempDir folder;
     auto midiWith = [&](std::vector<std::vector<uint8_t>> before, uint8_t note, const char* name) {
@@ -174,18 +173,19 @@ TEST(DallowHostRender, OrganPitchBendCutoffSustainAndWheel) {
     EXPECT_GT(rms(held, after, later), 0.5 * rms(held, from, to));
 
     // Vibrato: the wheel moves the pitch of note 69 about 440 Hz.
-    const std::vector<float> still = render(kStringsProgram, midiWith({{0xB0, 1, 0}}, 69, "still.mid"), "still.wav");
-    const std::vector<float> wobble = render(kStringsProgram, midiWith({{0xB0, 1, 127}}, 69, "wobble.mid"), "wobble.wav");
+    const std::vector<float> still = render(kFluteProgram, midiWith({{0xB0, 1, 0}}, 69, "still.mid"), "still.wav");
+    const std::vector<float> wobble = render(kFluteProgram, midiWith({{0xB0, 1, 127}}, 69, "wobble.mid"), "wobble.wav");
+    // The pitch measured over short windows swings far wider with the wheel up.
     auto spread = [&](const std::vector<float>& x) {
         double lo = 1e9, hi = 0.0;
-        for (size_t at = frameOf(kNoteOnMs + 300); at + 2048 < frameOf(kNoteOffMs); at += 1024) {
-            const double f = sorvik::testing::zeroCrossingFrequency(x, at, at + 2048, kRate);
+        for (size_t at = frameOf(kNoteOnMs + 300); at + 2 * 2048 < frameOf(kNoteOffMs); at += 512) {
+            const double f = frequencyNear(x, at, 440.0, 2048);
             lo = std::min(lo, f);
             hi = std::max(hi, f);
         }
-        return hi - lo;
+        return 1200.0 * std::log2(hi / lo);
     };
-    EXPECT_GT(spread(wobble), 2.0 * spread(still) + 1.0);
+    EXPECT_GT(spread(wobble), 3.0 * spread(still) + 10.0);
 }
 
 } // namespace
