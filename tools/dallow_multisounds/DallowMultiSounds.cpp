@@ -217,16 +217,22 @@ int seconds(double s) {
     return int(s * kSampleRate);
 }
 
-// Partials of a detuned ensemble: `voices` copies of a harmonic spectrum, copy v shifted
-// by detune[v] loop cycles.
+// Partials of a detuned ensemble: copies of a harmonic spectrum, copy v shifted by
+// about detune[v] loop cycles. The fundamental comes from the first copy alone and each
+// upper partial beats at its own rate and phase, so the ensemble shimmers while its level
+// and pitch stay steady instead of swelling and dipping as a whole.
 void addEnsemble(ZoneSpec& z, const LoopFit& fit, int count, const std::vector<int>& detune,
                  const std::function<double(int)>& amplitude) {
+    Noise phases(uint32_t(fit.length) * 2654435761u + uint32_t(count));
     for (size_t v = 0; v < detune.size(); ++v)
         for (int n = 1; n <= count; ++n) {
+            if (v > 0 && n == 1)
+                continue;
             Partial p;
-            p.cycles = int64_t(n) * (fit.cycles + detune[v]);
-            p.start = p.target = amplitude(n) / double(detune.size());
-            p.phase = std::fmod(0.6180339887 * double(n * 7 + int(v) * 13), 1.0);
+            p.cycles = int64_t(n) * fit.cycles + (v == 0 ? 0 : int64_t(detune[v]) * (1 + n % 3));
+            const double share = v == 0 ? 1.0 : (n == 2 ? 0.4 : 0.7);
+            p.start = p.target = amplitude(n) * share / (1.0 + 0.7 * double(detune.size() - 1));
+            p.phase = 0.5 + 0.5 * phases.next();
             z.partials.push_back(p);
         }
 }
