@@ -131,8 +131,8 @@ TEST_F(DallowMultiSoundPlay, PitchedSourcesSoundAtTheirKeysPitchLowMidAndHigh)
         double cents;
     } cases[] = {
         {sounds::kPiano, {33, 60, 96}, 1.0},        {sounds::kElectricPiano, {36, 64, 88}, 1.0},
-        {sounds::kOrgan, {36, 69, 90}, 1.0},        {sounds::kStrings, {40, 62, 86}, 5.0},
-        {sounds::kChoir, {45, 65, 84}, 5.0},        {sounds::kWarmPad, {38, 60, 80}, 5.0},
+        {sounds::kOrgan, {36, 69, 90}, 1.0},        {sounds::kStrings, {40, 62, 86}, 1.5},
+        {sounds::kChoir, {45, 65, 84}, 1.5},        {sounds::kWarmPad, {38, 60, 80}, 1.5},
         {sounds::kBell, {60, 72, 86}, 2.0},         {sounds::kVibes, {53, 70, 89}, 1.0},
         {sounds::kMarimba, {48, 66, 84}, 1.0},      {sounds::kPluck, {40, 64, 88}, 1.0},
         {sounds::kBass, {28, 40, 55}, 1.0},         {sounds::kBrass, {46, 60, 82}, 1.0},
@@ -154,6 +154,45 @@ TEST_F(DallowMultiSoundPlay, PitchedSourcesSoundAtTheirKeysPitchLowMidAndHigh)
             EXPECT_NEAR(1200.0 * std::log2(measured / f), 0.0, c.cents);
         }
     }
+}
+
+// Every filter type passes a PCM oscillator: the low-passes darken it in order of their
+// slopes, the high-pass brightens it, the band-pass lies between.
+TEST_F(DallowMultiSoundPlay, EveryFilterTypeShapesThePcmOscillator)
+{
+    auto level = [](const std::vector<float>& x) {
+        double sum = 0.0;
+        for (size_t i = 8000; i < x.size(); ++i)
+            sum += double(x[i]) * double(x[i]);
+        return std::sqrt(sum / double(x.size() - 8000));
+    };
+    // The level of the first difference against the level: higher for a brighter sound.
+    auto brightness = [&](const std::vector<float>& x) {
+        std::vector<float> d(x.size());
+        for (size_t i = 1; i < x.size(); ++i)
+            d[i] = x[i] - x[i - 1];
+        return level(d) / level(x);
+    };
+    double bright[6] = {};
+    for (int type = 0; type < 6; ++type) {
+        SCOPED_TRACE(type);
+        auto tg = makeTG(sounds::kSawWave);
+        tg->SetProgParameter(101, float(type) / 5.0f, false);
+        tg->SetProgParameter(24, 0.45f, false);
+        const std::vector<float> x = play(*tg, 48, 0.5);
+        EXPECT_GT(level(x), 0.005);
+        bright[type] = brightness(x);
+    }
+    auto open = makeTG(sounds::kSawWave);
+    const double unfiltered = brightness(play(*open, 48, 0.5));
+    enum { kLpf12, kLpf24, kHpf, kBpf, kSr4, kVq40 };
+    EXPECT_LT(bright[kLpf24], bright[kLpf12]);
+    EXPECT_LT(bright[kLpf12], unfiltered);
+    EXPECT_GT(bright[kHpf], unfiltered);
+    EXPECT_GT(bright[kBpf], bright[kLpf24]);
+    EXPECT_LT(bright[kBpf], bright[kHpf]);
+    EXPECT_LT(bright[kSr4], unfiltered);
+    EXPECT_LT(bright[kVq40], unfiltered);
 }
 
 } // namespace
