@@ -1,6 +1,7 @@
 #include "plugin/MultiSoundBank.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -215,6 +216,14 @@ void MultiSoundBank::PreloadSources()
     if (!impl_->allocated)
         return;
     impl_->images.clear();
+    // The images hold no more samples than the data file has, and together no more than
+    // kPreloadBuffers buffers: damaged files cannot make them grow without bound.
+    std::error_code ec;
+    const uintmax_t fileBytes = std::filesystem::file_size(impl_->pcmDataPath, ec);
+    const uint64_t fileSamples = ec ? 0 : uint64_t(fileBytes / 2);
+    const uint64_t budget = kPreloadBuffers * impl_->bufferSize;
+    uint64_t used = 0;
+    bool reported = false;
     for (const MultiSoundInfo& info : impl_->sources) {
         std::vector<SampleParameter> read;
         if (info.sampleCount() <= impl_->recordCount)
@@ -222,9 +231,19 @@ void MultiSoundBank::PreloadSources()
         else
             std::cerr << "multisound: \"" << info.displayName() << "\" has " << info.sampleCount()
                       << " samples, a buffer holds " << impl_->recordCount << "; not loaded\n";
-        const size_t n = std::min(read.size(), size_t(impl_->recordCount));
-        const uint64_t need = samplesNeeded(read, n, impl_->bufferSize);
-        auto image = std::make_unique<MultiSoundBuffer>(need + 1, impl_->recordCount);
+        size_t n = std::min(read.size(), size_t(impl_->recordCount));
+        uint64_t need = samplesNeeded(read, n, std::min<uint64_t>(impl_->bufferSize, fileSamples));
+        if (used + need > budget) {
+            if (!reported)
+                std::cerr << "multisound: the sources need more than " << budget
+                          << " samples in all; the rest stay silent\n";
+            reported = true;
+            read.clear();
+            n = 0;
+            need = 0;
+        }
+        used += need;
+        auto image = std::make_unique<MultiSoundBuffer>(need + 1, std::max<int>(1, int(n)));
         loadInto(*impl_, *image, info, read, need);
         impl_->images.push_back(std::move(image));
     }

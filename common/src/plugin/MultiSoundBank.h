@@ -60,8 +60,10 @@ public:
     void LoadMultiSound(unsigned long source, unsigned long buffer);
 
     // Reads every source once, after the buffers are configured, into an image of its
-    // own: the source's records and its distinct samples (within the buffer size and
-    // record count) followed by one silent guard sample. Reads files: set-up only.
+    // own: the source's records and its distinct samples (within the buffer size, the
+    // record count and the data file) followed by one silent guard sample; all images
+    // together hold at most kPreloadBuffers buffers of samples. Reads files: set-up only.
+    static constexpr uint64_t kPreloadBuffers = 32;
     void PreloadSources();
     bool Preloaded() const noexcept;
     // Points buffer `buffer` at the preloaded image of `source`. No file access and no

@@ -231,4 +231,27 @@ TEST_F(MultiSoundBankFixture, DamagedFilesAreRefusedWithoutWritingOutsideTheBuff
     }
 }
 
+// However much the sources of damaged files claim, the preloaded images stay within
+// their budget and the sources past it are silent.
+TEST_F(MultiSoundBankFixture, PreloadingStaysWithinItsBudget)
+{
+    std::vector<MultiSoundInfo> master(static_cast<size_t>(kMaxMultiSounds));
+    for (MultiSoundInfo& info : master)
+        info.sampleReference = MultiSoundInfo::MakeReference(0, 1);
+    writeBytes("m.bin", MultiSoundWriter::EncodeMaster(master));
+    writeBytes("p.bin", MultiSoundWriter::EncodeSampleParameters(std::vector<SampleParameter>{record(127, 0, 0, 126)}));
+    writeBytes("d.bin", MultiSoundWriter::EncodePCM(std::vector<int16_t>(64, 5)));
+    auto bank = makeBank(1, 64, 4);
+    bank->PreloadSources();
+    uint64_t total = 0;
+    int playable = 0;
+    for (unsigned long s = 0; s < master.size(); ++s) {
+        ASSERT_TRUE(bank->SelectMultiSound(s, 0));
+        total += bank->buffers[0]->sampleCount() - 1;
+        playable += bank->buffers[0]->recordsLoaded > 0 ? 1 : 0;
+    }
+    EXPECT_LE(total, MultiSoundBank::kPreloadBuffers * 64);
+    EXPECT_EQ(playable, int(MultiSoundBank::kPreloadBuffers));
+}
+
 } // namespace
