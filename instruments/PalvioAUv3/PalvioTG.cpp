@@ -677,12 +677,26 @@ void PalvioTG::RenderVoices_(float& left, float& right) noexcept {
     PalvioKernels::VoiceKernelFor(vectorType_)(kernelContext_, voiceGroupsInUse_, groupPointers_, &left, &right);
 }
 
+PalvioTG::PcmSource PalvioTG::VcoPcmSource_(int vco) const noexcept {
+    const synth::SynthMultiSound* sound = vco >= 0 && vco < kVcos ? vcoMultiSound_[vco] : nullptr;
+    if (sound == nullptr || !sound->playable())
+        return {};
+    return {sound->pcm.data(), uint32_t(sound->pcm.size()), sound->zones.data(), sound->zoneCount};
+}
+
+float PalvioTG::VcoLevelScale_(int filterType) const noexcept {
+    return filterType == kFilterSR4 || filterType == kFilterVQ40 ? 1.0f : 0.25f;
+}
+
+float PalvioTG::NoiseLevelScale_(int filterType) const noexcept {
+    return VcoLevelScale_(filterType);
+}
+
 void PalvioTG::PrepareKernelContext_() noexcept {
     for (int k = 0; k < kVcos; ++k) {
-        const synth::SynthMultiSound* sound = vcoMultiSound_[k];
-        const bool playable = sound != nullptr && sound->playable();
-        kernelContext_.pcm[k] = playable ? sound->pcm.data() : nullptr;
-        kernelContext_.pcmFrames[k] = playable ? uint32_t(sound->pcm.size()) : 0u;
+        const PcmSource source = VcoPcmSource_(k);
+        kernelContext_.pcm[k] = source.pcm;
+        kernelContext_.pcmFrames[k] = source.pcm != nullptr ? source.frames : 0u;
         kernelContext_.waveform[k] = progParams_[kWaveformRow + 4 * k].intValue;
         kernelContext_.semitone[k] = progParams_[kSemitoneRow + 4 * k].intValue;
     }
@@ -1041,11 +1055,14 @@ void PalvioTG::StartLane_(int voice, int note, int velocity, int panSlot, float 
         const int key = std::clamp(
             note + progParams_[kTransposeRow].intValue + progParams_[kSemitoneRow + 4 * k].intValue, 0, 120);
         group.pcmKey[k][lane] = key;
-        const synth::SynthMultiSound* sound = vcoMultiSound_[k];
-        if (sound == nullptr || !sound->playable())
+        const PcmSource source = VcoPcmSource_(k);
+        if (source.pcm == nullptr || source.zoneCount <= 0)
             continue;
-        const int zone = sound->FindZone(key);
-        const multisound::SampleParameter& z = sound->zones[size_t(zone)];
+        const int zone = std::max(0, multisound::SampleParameter::FindZone(
+                                         std::span<const multisound::SampleParameter>(
+                                             source.zones, size_t(source.zoneCount)),
+                                         key));
+        const multisound::SampleParameter& z = source.zones[zone];
         group.pcmZone[k][lane] = zone;
         group.pcmPosition[k][lane] = int64_t(z.start) * 8192;
         group.pcmLoopStart[k][lane] = z.loopStart;

@@ -331,6 +331,20 @@ protected:
     void EndLane_(int voice) noexcept;
     void PrepareKernelContext_() noexcept;
 
+    // What VCO vco's PCM oscillator plays: its frames (a silent guard frame included) and
+    // its zone records. Empty when the VCO has nothing to play. Palvio's is the multisound
+    // the VCO selected; a derived tone generator may keep its multisounds elsewhere.
+    struct PcmSource {
+        const int16_t* pcm = nullptr;
+        uint32_t frames = 0;
+        const multisound::SampleParameter* zones = nullptr;
+        int zoneCount = 0;
+    };
+    virtual PcmSource VcoPcmSource_(int vco) const noexcept;
+    // Gains of the oscillator levels and of the noise level (squared) for a "VCF Type".
+    virtual float VcoLevelScale_(int filterType) const noexcept;
+    virtual float NoiseLevelScale_(int filterType) const noexcept;
+
     std::string name_ = "Palvio";
     int vectorType_ = 0;
     int currentVcoKernel_ = 0;

@@ -330,8 +330,8 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
         int rootKey = 60;
         int rootFine = 0;
         int loopTune = 0;
-        if (const synth::SynthMultiSound* sound = vcoMultiSound_[k]) {
-            const auto& zone = sound->zones[size_t(std::clamp(g.pcmZone[k][lane], 0, sound->zoneCount - 1))];
+        if (const PcmSource source = VcoPcmSource_(k); source.zones != nullptr && source.zoneCount > 0) {
+            const auto& zone = source.zones[std::clamp(g.pcmZone[k][lane], 0, source.zoneCount - 1)];
             rootKey = zone.rootKey;
             rootFine = zone.rootFine;
             loopTune = zone.loopTune;
@@ -354,8 +354,7 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
 
     // 11. Oscillator and noise levels.
     const int filterType = progParams_[101].intValue;
-    const bool analogFilter = filterType == kFilterSR4 || filterType == kFilterVQ40;
-    const float quarter = analogFilter ? 1.0f : 0.25f;
+    const float levelScale = VcoLevelScale_(filterType);
     for (int k = 0; k < kVcos; ++k) {
         float target = 0.0f;
         if (g.vcoOn[k][lane] != 0) {
@@ -373,13 +372,13 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
             }
             if (progParams_[1 + 4 * k].intValue == kWavePCM)
                 target *= g.pcmLevel[k][lane];
-            target *= quarter;
+            target *= levelScale;
         }
         aim(g.vcoLevel[k], lane, target, o);
     }
     g.mixGain[lane] = 1.0f + 3.0f * P(102);
     const float noise = clamp01(P(23) + D(Slots::kDestNoiseLevel));
-    aim(g.noiseLevel, lane, noise * noise * quarter + 1e-5f, o);
+    aim(g.noiseLevel, lane, noise * noise * NoiseLevelScale_(filterType) + 1e-5f, o);
 
     // 12. Filter.
     const float amount = std::clamp(P(26) + D(Slots::kDestVcfEgIntensity), -1.0f, 1.0f);

@@ -1,6 +1,7 @@
 #include "plugin/MultiSoundBank.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -20,6 +21,8 @@ public:
     int recordCount = 0;
     std::vector<MultiSoundInfo> sources;
     std::vector<std::unique_ptr<MultiSoundBuffer>> buffers;
+    // One image per source once preloaded.
+    std::vector<std::unique_ptr<MultiSoundBuffer>> images;
 };
 
 MultiSoundBuffer::MultiSoundBuffer(uint64_t samples, int recordCount)
@@ -32,6 +35,7 @@ MultiSoundBuffer::MultiSoundBuffer(uint64_t samples, int recordCount)
 void MultiSoundBuffer::resetRecords()
 {
     std::fill(records_.begin(), records_.end(), SampleParameter{});
+    recordsLoaded = 0;
 }
 
 MultiSoundBank::MultiSoundBank(const std::string& masterPath, const std::string& sampleParameterPath,
@@ -71,49 +75,50 @@ void allocate(MultiSoundBankImpl& impl, std::vector<MultiSoundBuffer*>& pointers
         pointers.push_back(buffer.get());
 }
 
-} // namespace
-
-void MultiSoundBank::SetBufferCount(unsigned long count)
+bool damaged(const SampleParameter& record)
 {
-    impl_->bufferCount = count;
-    allocate(*impl_, buffers);
+    return record.end < record.start || record.loopStart < record.start || record.loopStart > record.end;
 }
 
-void MultiSoundBank::SetBufferSize(unsigned long long samples)
+// The samples a source's distinct, undamaged records need, packed; `limit` at most.
+uint64_t samplesNeeded(const std::vector<SampleParameter>& read, size_t n, uint64_t limit)
 {
-    impl_->bufferSize = samples;
-    allocate(*impl_, buffers);
-}
-
-void MultiSoundBank::SetBufferWaveformCount(int records)
-{
-    impl_->recordCount = records;
-    allocate(*impl_, buffers);
-}
-
-void MultiSoundBank::LoadMultiSound(unsigned long source, unsigned long bufferIndex)
-{
-    if (source >= impl_->sources.size() || bufferIndex >= buffers.size())
-        return;
-    MultiSoundBuffer& buffer = *buffers[bufferIndex];
-    const MultiSoundInfo& info = impl_->sources[source];
-    if (info.sampleCount() > buffer.recordCount()) {
-        std::cerr << "multisound: \"" << info.displayName() << "\" has " << info.sampleCount()
-                  << " samples, a buffer holds " << buffer.recordCount() << "; not loaded\n";
-        return;
+    uint64_t need = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const SampleParameter& record = read[i];
+        const bool shared = std::any_of(read.begin(), read.begin() + std::ptrdiff_t(i),
+                                        [&](const SampleParameter& r) { return r.start == record.start; });
+        if (shared || damaged(record))
+            continue;
+        const uint64_t frames = uint64_t(record.end - record.start) / 2 + 1;
+        if (need + frames > limit)
+            break;
+        need += frames;
     }
+    return need;
+}
+
+// Copies `source`'s records into `buffer` and packs its distinct samples from index 0,
+// never past `capacity` samples. Damaged records (a start after the end, a loop outside
+// the sample) and records whose samples do not fit stay silent defaults that keep their
+// top key, so the zones stay in key order.
+void loadInto(const MultiSoundBankImpl& impl, MultiSoundBuffer& buffer, const MultiSoundInfo& info,
+              const std::vector<SampleParameter>& read, uint64_t capacity)
+{
     buffer.resetRecords();
-    const std::vector<SampleParameter> read = SampleParameterReader::ReadFrom(impl_->sampleParameterPath, info);
     const size_t n = std::min(read.size(), size_t(buffer.recordCount()));
+    capacity = std::min(capacity, buffer.sampleCount());
+    for (size_t i = 0; i < n; ++i)
+        buffer.records[i].topKey = read[i].topKey;
+    buffer.recordsLoaded = int(n);
     if (n == 0)
         return;
 
-    std::ifstream pcm(impl_->pcmDataPath, std::ios::binary);
-    const uint64_t capacity = buffer.sampleCount();
+    std::ifstream pcm(impl.pcmDataPath, std::ios::binary);
     uint64_t w = 0;
     bool dataLeft = bool(pcm);
-    // Converted records, by position in the load; -1 where a record was left out.
-    std::vector<int> stored(n, -1);
+    // Whether each record of the load was converted.
+    std::vector<char> stored(n, 0);
     for (size_t i = 0; i < n; ++i) {
         const SampleParameter& record = read[i];
         // A sample that shares its start with an earlier one shares its PCM too.
@@ -124,17 +129,17 @@ void MultiSoundBank::LoadMultiSound(unsigned long source, unsigned long bufferIn
                 break;
             }
         if (shared < n) {
-            if (stored[shared] < 0)
+            if (stored[shared] == 0)
                 continue;
             SampleParameter& target = buffer.records[i];
             target = record;
             target.start = buffer.records[shared].start;
             target.loopStart = buffer.records[shared].loopStart;
             target.end = buffer.records[shared].end;
-            stored[i] = int(i);
+            stored[i] = 1;
             continue;
         }
-        if (record.end < record.start || record.loopStart < record.start || record.loopStart > record.end)
+        if (damaged(record))
             continue;
         const uint64_t frames = uint64_t(record.end - record.start) / 2 + 1;
         if (w + frames > capacity) {
@@ -164,9 +169,94 @@ void MultiSoundBank::LoadMultiSound(unsigned long source, unsigned long bufferIn
         // The last value repeats the loop start, so interpolation across the seam reads
         // the right neighbour.
         buffer.pcm[target.end] = buffer.pcm[target.loopStart];
-        stored[i] = int(i);
+        stored[i] = 1;
         w = uint64_t(target.end) + 1;
     }
+}
+
+} // namespace
+
+void MultiSoundBank::SetBufferCount(unsigned long count)
+{
+    impl_->bufferCount = count;
+    allocate(*impl_, buffers);
+}
+
+void MultiSoundBank::SetBufferSize(unsigned long long samples)
+{
+    impl_->bufferSize = samples;
+    allocate(*impl_, buffers);
+}
+
+void MultiSoundBank::SetBufferWaveformCount(int records)
+{
+    impl_->recordCount = records;
+    allocate(*impl_, buffers);
+}
+
+void MultiSoundBank::LoadMultiSound(unsigned long source, unsigned long bufferIndex)
+{
+    if (source >= impl_->sources.size() || bufferIndex >= impl_->buffers.size())
+        return;
+    MultiSoundBuffer& buffer = *impl_->buffers[bufferIndex];
+    const MultiSoundInfo& info = impl_->sources[source];
+    if (info.sampleCount() > buffer.recordCount()) {
+        std::cerr << "multisound: \"" << info.displayName() << "\" has " << info.sampleCount()
+                  << " samples, a buffer holds " << buffer.recordCount() << "; not loaded\n";
+        return;
+    }
+    // A slot pointed at a preloaded image takes its own buffer back.
+    buffers[bufferIndex] = &buffer;
+    loadInto(*impl_, buffer, info, SampleParameterReader::ReadFrom(impl_->sampleParameterPath, info),
+             buffer.sampleCount());
+}
+
+void MultiSoundBank::PreloadSources()
+{
+    if (!impl_->allocated)
+        return;
+    impl_->images.clear();
+    // The images hold no more samples than the data file has, and together no more than
+    // kPreloadBuffers buffers: damaged files cannot make them grow without bound.
+    std::error_code ec;
+    const uintmax_t fileBytes = std::filesystem::file_size(impl_->pcmDataPath, ec);
+    const uint64_t fileSamples = ec ? 0 : uint64_t(fileBytes / 2);
+    const uint64_t budget = kPreloadBuffers * impl_->bufferSize;
+    uint64_t used = 0;
+    bool reported = false;
+    for (const MultiSoundInfo& info : impl_->sources) {
+        std::vector<SampleParameter> read;
+        if (info.sampleCount() <= impl_->recordCount)
+            read = SampleParameterReader::ReadFrom(impl_->sampleParameterPath, info);
+        else
+            std::cerr << "multisound: \"" << info.displayName() << "\" has " << info.sampleCount()
+                      << " samples, a buffer holds " << impl_->recordCount << "; not loaded\n";
+        size_t n = std::min(read.size(), size_t(impl_->recordCount));
+        uint64_t need = samplesNeeded(read, n, std::min<uint64_t>(impl_->bufferSize, fileSamples));
+        if (used + need > budget) {
+            if (!reported)
+                std::cerr << "multisound: the sources need more than " << budget
+                          << " samples in all; the rest stay silent\n";
+            reported = true;
+            read.clear();
+            n = 0;
+            need = 0;
+        }
+        used += need;
+        auto image = std::make_unique<MultiSoundBuffer>(need + 1, std::max<int>(1, int(n)));
+        loadInto(*impl_, *image, info, read, need);
+        impl_->images.push_back(std::move(image));
+    }
+}
+
+bool MultiSoundBank::Preloaded() const noexcept { return !impl_->images.empty(); }
+
+bool MultiSoundBank::SelectMultiSound(unsigned long source, unsigned long bufferIndex) noexcept
+{
+    if (source >= impl_->images.size() || bufferIndex >= buffers.size())
+        return false;
+    buffers[bufferIndex] = impl_->images[source].get();
+    return true;
 }
 
 } // namespace velmar::sorvik::plugin::multisound

@@ -6,6 +6,8 @@
 // Buffers are allocated once, when count, size and record count are all set; a load
 // replaces a buffer's content and reads the bundle's files, so it belongs off the
 // render thread (or between blocks after the voices are cut).
+// A tone generator that selects multisounds while it renders preloads every source once
+// at set-up (PreloadSources); selecting one then only points a buffer at its image.
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +25,9 @@ public:
 
     int16_t* pcm = nullptr;            // buffer-size samples
     SampleParameter* records = nullptr; // record-count zone records
+    // Records the last load placed (from index 0); the rest are silent defaults. Key-zone
+    // searches look no further.
+    int recordsLoaded = 0;
     uint64_t sampleCount() const { return samples_.size(); }
     int recordCount() const { return int(records_.size()); }
 
@@ -54,7 +59,20 @@ public:
     // that would not fit the PCM area, or that the data file does not hold, are left out.
     void LoadMultiSound(unsigned long source, unsigned long buffer);
 
-    // Buffer k, read directly by the tone generator; empty until allocated.
+    // Reads every source once, after the buffers are configured, into an image of its
+    // own: the source's records and its distinct samples (within the buffer size, the
+    // record count and the data file) followed by one silent guard sample; all images
+    // together hold at most kPreloadBuffers buffers of samples. Reads files: set-up only.
+    static constexpr uint64_t kPreloadBuffers = 32;
+    void PreloadSources();
+    bool Preloaded() const noexcept;
+    // Points buffer `buffer` at the preloaded image of `source`. No file access and no
+    // allocation, so it may run on the render thread between blocks; false and no change
+    // when nothing is preloaded or a number is out of range.
+    bool SelectMultiSound(unsigned long source, unsigned long buffer) noexcept;
+
+    // Buffer k, read directly by the tone generator; empty until allocated. After a
+    // selection, entry k is the selected source's image.
     std::vector<MultiSoundBuffer*> buffers;
 
 private:

@@ -36,8 +36,8 @@ bool MultiSoundWriter::addMultiSound(const std::string& name, const std::vector<
     }
     if (zones.back().parameter.topKey < 120)
         return refuse(name, "the last zone must cover key 120");
-    if (frames > kPCMBufferFrames)
-        return refuse(name, "the samples need more than " + std::to_string(kPCMBufferFrames) + " frames");
+    if (frames > maxFrames_)
+        return refuse(name, "the samples need more than " + std::to_string(maxFrames_) + " frames");
     if ((pcm_.size() + frames) * 2 > UINT32_MAX)
         return refuse(name, "the sample data would outgrow 32-bit offsets");
 

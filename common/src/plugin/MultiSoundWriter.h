@@ -16,6 +16,11 @@ namespace velmar::sorvik::plugin::multisound {
 
 class MultiSoundWriter {
 public:
+    // maxFramesPerMultiSound: the PCM one multisound may need, the frames of the buffer
+    // that plays it (the family's oscillators hold kPCMBufferFrames).
+    explicit MultiSoundWriter(size_t maxFramesPerMultiSound = kPCMBufferFrames)
+        : maxFrames_(maxFramesPerMultiSound) {}
+
     struct Zone {
         // Keys, tuning and level; the offsets are filled in by the writer.
         SampleParameter parameter;
@@ -43,6 +48,7 @@ public:
     static std::vector<uint8_t> EncodePCM(std::span<const int16_t> frames);
 
 private:
+    size_t maxFrames_ = kPCMBufferFrames;
     std::vector<MultiSoundInfo> master_;
     std::vector<SampleParameter> samples_;
     std::vector<int16_t> pcm_;

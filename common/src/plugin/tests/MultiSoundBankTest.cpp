@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <numeric>
 
@@ -142,6 +143,115 @@ TEST_F(MultiSoundBankFixture, AShortDataFileEndsTheData)
     EXPECT_EQ(b.pcm[0], 7);
     EXPECT_EQ(b.pcm[3], 7);
     EXPECT_EQ(b.pcm[5], 0); // not in the file: the area keeps what it held
+}
+
+TEST_F(MultiSoundBankFixture, PreloadedImagesMatchLoadsAndSelectingOnlyPointsAtThem)
+{
+    writeFixture();
+    auto bank = makeBank(2, 64, 4);
+    EXPECT_FALSE(bank->SelectMultiSound(0, 0)); // nothing preloaded yet
+    bank->PreloadSources();
+    ASSERT_TRUE(bank->Preloaded());
+    auto loaded = makeBank(2, 64, 4);
+    for (unsigned long source = 0; source < 3; ++source) {
+        ASSERT_TRUE(bank->SelectMultiSound(source, 1));
+        loaded->LoadMultiSound(source, 1);
+        const MultiSoundBuffer& image = *bank->buffers[1];
+        const MultiSoundBuffer& copy = *loaded->buffers[1];
+        EXPECT_EQ(image.recordsLoaded, copy.recordsLoaded);
+        for (int r = 0; r < image.recordsLoaded; ++r) {
+            EXPECT_EQ(image.records[r].start, copy.records[r].start);
+            EXPECT_EQ(image.records[r].loopStart, copy.records[r].loopStart);
+            EXPECT_EQ(image.records[r].end, copy.records[r].end);
+            EXPECT_EQ(image.records[r].level, copy.records[r].level);
+        }
+        // The image holds exactly the distinct samples and one silent guard sample.
+        uint64_t used = 0;
+        for (int r = 0; r < image.recordsLoaded; ++r)
+            used = std::max<uint64_t>(used, image.records[r].end + 1u);
+        ASSERT_EQ(image.sampleCount(), used + 1);
+        EXPECT_TRUE(std::equal(image.pcm, image.pcm + used, copy.pcm));
+        EXPECT_EQ(image.pcm[used], 0);
+    }
+    // Buffer 0 was never selected; out-of-range numbers change nothing.
+    EXPECT_EQ(bank->buffers[0]->recordsLoaded, 0);
+    const MultiSoundBuffer* before = bank->buffers[1];
+    EXPECT_FALSE(bank->SelectMultiSound(3, 1));
+    EXPECT_FALSE(bank->SelectMultiSound(0, 2));
+    EXPECT_EQ(bank->buffers[1], before);
+    // A load takes the buffer's own storage back.
+    bank->LoadMultiSound(1, 1);
+    EXPECT_NE(bank->buffers[1], before);
+    EXPECT_EQ(bank->buffers[1]->records[0].end, 5u);
+}
+
+// Damaged files: whatever they say, nothing is written outside a buffer (the sanitizers
+// watch every write) and every converted record stays inside the buffer's samples.
+TEST_F(MultiSoundBankFixture, DamagedFilesAreRefusedWithoutWritingOutsideTheBuffer)
+{
+    struct Case {
+        const char* what;
+        std::vector<SampleParameter> records;
+        int sampleCount; // in the master record
+        size_t pcmFrames;
+    };
+    const Case cases[] = {
+        {"start after end", {record(127, 40, 40, 20)}, 1, 200},
+        {"loop before start", {record(127, 40, 10, 60)}, 1, 200},
+        {"loop after end", {record(127, 40, 90, 60)}, 1, 200},
+        {"sample larger than the buffer", {record(127, 0, 0, 398)}, 1, 200},
+        {"offsets past the data file", {record(127, 0x7FFFFF00u, 0x7FFFFF00u, 0x7FFFFF40u)}, 1, 200},
+        {"end at the top of the offset range", {record(127, 0xFFFFFFF0u, 0xFFFFFFF0u, 0xFFFFFFFEu)}, 1, 200},
+        {"data file shorter than the records", {record(60, 0, 4, 30), record(127, 32, 40, 60)}, 2, 10},
+        {"more records than the file holds", {record(127, 0, 2, 10)}, 9, 200},
+        {"more samples than a buffer has records", {record(127, 0, 2, 10)}, 200, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MultiSoundInfo info;
+        std::copy_n("Damaged ", 8, info.name);
+        info.sampleReference = MultiSoundInfo::MakeReference(0, c.sampleCount);
+        writeBytes("m.bin", MultiSoundWriter::EncodeMaster(std::vector<MultiSoundInfo>{info}));
+        writeBytes("p.bin", MultiSoundWriter::EncodeSampleParameters(c.records));
+        writeBytes("d.bin", MultiSoundWriter::EncodePCM(std::vector<int16_t>(c.pcmFrames, 3)));
+        auto bank = makeBank(1, 64, 4);
+        bank->LoadMultiSound(0, 0);
+        bank->PreloadSources();
+        for (bool preloaded : {false, true}) {
+            if (preloaded) {
+                ASSERT_TRUE(bank->SelectMultiSound(0, 0));
+            }
+            const MultiSoundBuffer& b = *bank->buffers[0];
+            EXPECT_LE(b.recordsLoaded, b.recordCount());
+            for (int r = 0; r < b.recordsLoaded; ++r) {
+                EXPECT_LT(b.records[r].end, b.sampleCount());
+                EXPECT_LE(b.records[r].start, b.records[r].end);
+            }
+        }
+    }
+}
+
+// However much the sources of damaged files claim, the preloaded images stay within
+// their budget and the sources past it are silent.
+TEST_F(MultiSoundBankFixture, PreloadingStaysWithinItsBudget)
+{
+    std::vector<MultiSoundInfo> master(static_cast<size_t>(kMaxMultiSounds));
+    for (MultiSoundInfo& info : master)
+        info.sampleReference = MultiSoundInfo::MakeReference(0, 1);
+    writeBytes("m.bin", MultiSoundWriter::EncodeMaster(master));
+    writeBytes("p.bin", MultiSoundWriter::EncodeSampleParameters(std::vector<SampleParameter>{record(127, 0, 0, 126)}));
+    writeBytes("d.bin", MultiSoundWriter::EncodePCM(std::vector<int16_t>(64, 5)));
+    auto bank = makeBank(1, 64, 4);
+    bank->PreloadSources();
+    uint64_t total = 0;
+    int playable = 0;
+    for (unsigned long s = 0; s < master.size(); ++s) {
+        ASSERT_TRUE(bank->SelectMultiSound(s, 0));
+        total += bank->buffers[0]->sampleCount() - 1;
+        playable += bank->buffers[0]->recordsLoaded > 0 ? 1 : 0;
+    }
+    EXPECT_LE(total, MultiSoundBank::kPreloadBuffers * 64);
+    EXPECT_EQ(playable, int(MultiSoundBank::kPreloadBuffers));
 }
 
 } // namespace

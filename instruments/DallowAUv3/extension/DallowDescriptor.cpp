@@ -1,0 +1,28 @@
+#include "DallowDescriptor.h"
+
+#include <memory>
+
+#include "DallowAUv3/DallowVst.h"
+#include "plugin/CSR4SampleLibrary.h"
+#include "plugin/CSR4Synth.h"
+#include "plugin/PluginMacroControllable.h"
+
+namespace dallow_extension {
+
+velmar::pelk::ExtensionDescriptor makeDescriptor() {
+    using Synth = velmar::sr4::CSR4Synth<velmar::sorvik::plugin::dallow::DallowVst>;
+    velmar::pelk::ExtensionDescriptor descriptor;
+    descriptor.name = kInstrumentName;
+    descriptor.createGenerator = [] {
+        auto synth = std::make_unique<Synth>();
+        synth->setSampleLibrary(std::make_unique<velmar::pelk::CSR4SampleLibrary>());
+        return synth;
+    };
+    descriptor.afterWrappingEngine = [](velmar::pelk::ExtensionDescriptor::Processor& processor) {
+        if (auto* generator = processor.getGenerator())
+            velmar::pelk::importBundleResourceIntoSampleLibrary(*generator, kMultiSoundMasterFile);
+    };
+    return descriptor;
+}
+
+} // namespace dallow_extension

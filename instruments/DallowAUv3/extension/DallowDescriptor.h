@@ -1,0 +1,18 @@
+#pragma once
+
+// The Dallow extension's row: its name and engine (the instrument behind the VST-style
+// adapter, with the runtime's multisound list filled from the bundle). The editor panel
+// is not part of it yet; the host shows the macro parameters without it.
+
+#include "plugin/ExtensionDescriptor.h"
+
+namespace dallow_extension {
+
+inline constexpr const char* kInstrumentName = "Dallow";
+// The multisound master file the kernel imports into the engine's sample library, whose
+// entry names the VCO PCM parameters show.
+inline constexpr const char* kMultiSoundMasterFile = "Dallow_mspara.bin.mod";
+
+velmar::pelk::ExtensionDescriptor makeDescriptor();
+
+} // namespace dallow_extension
