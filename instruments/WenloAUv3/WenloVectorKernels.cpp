@@ -6,6 +6,9 @@
 // phases follow the portable kernel's bit for bit.
 
 #include <climits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "WenloAUv3/WenloKernels.h"
 #include "synth/Lane4.h"
@@ -17,8 +20,10 @@ namespace {
 using namespace synth::lane4;
 using Group = WenloKernels::Group;
 using Context = WenloKernels::Context;
+#if !defined(__SSE2__)
 using D4 = double __attribute__((vector_size(32)));
 using L4 = long long __attribute__((vector_size(32)));
+#endif
 
 constexpr float kPhaseScale = 4.656612873077393e-10f; // 2^-31
 
@@ -75,6 +80,22 @@ inline I4 SaturateUnit(F4 d) noexcept {
 }
 
 // trunc(y x 2^31 x level) in double precision, saturated to 32 bits; NaN gives 0.
+#if defined(__SSE2__)
+inline __m128i DepthOffsetHalf(__m128 y, __m128 level) noexcept {
+    __m128d p = _mm_mul_pd(_mm_mul_pd(_mm_cvtps_pd(y), _mm_set1_pd(2147483648.0)), _mm_cvtps_pd(level));
+    p = _mm_and_pd(p, _mm_cmpord_pd(p, p));
+    p = _mm_max_pd(_mm_min_pd(p, _mm_set1_pd(double(INT_MAX))), _mm_set1_pd(double(INT_MIN)));
+    return _mm_cvttpd_epi32(p);
+}
+
+inline I4 DepthOffset(F4 y, F4 level) noexcept {
+    const __m128 yf = reinterpret_cast<__m128>(y);
+    const __m128 lf = reinterpret_cast<__m128>(level);
+    const __m128i low = DepthOffsetHalf(yf, lf);
+    const __m128i high = DepthOffsetHalf(_mm_movehl_ps(yf, yf), _mm_movehl_ps(lf, lf));
+    return reinterpret_cast<I4>(_mm_unpacklo_epi64(low, high));
+}
+#else
 inline I4 DepthOffset(F4 y, F4 level) noexcept {
     const D4 p = __builtin_convertvector(y, D4) * 2147483648.0 * __builtin_convertvector(level, D4);
     const L4 nan = p != p;
@@ -86,6 +107,7 @@ inline I4 DepthOffset(F4 y, F4 level) noexcept {
     const I4 highMask = __builtin_convertvector(high, I4);
     return Select(highMask, Splat(int32_t(INT_MAX)), Select(lowMask, Splat(int32_t(INT_MIN)), t));
 }
+#endif
 
 void VcoVector(const Context& ctx, int groups, Group* const* group) noexcept {
     for (int gi = 0; gi < groups; ++gi) {
