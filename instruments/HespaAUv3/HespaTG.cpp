@@ -520,9 +520,10 @@ void HespaTG::ExecuteEvent_(const MIDI_EVENT& event) noexcept {
         channelPressureFloat_ = float(event.data1) / 127.0f;
         break;
     case synth::kMidiEventPitchBend:
-        pitchBend_ = event.value == 8191 ? 8192 : event.value;
+        // The queue's bend is signed, -8192..8191 around 0; "Pitch Bend" runs 0..1 around 0.5.
+        pitchBend_ = event.value;
         progParams_[105].value = progParams_[105].target =
-            pitchBend_ == 8192 ? 0.5f : std::clamp(float(pitchBend_) / 16383.0f, 0.0f, 1.0f);
+            pitchBend_ == 0 ? 0.5f : std::clamp(float(pitchBend_ + 8192) / 16383.0f, 0.0f, 1.0f);
         break;
     case synth::kMidiEventNrpn:
         if (event.data1 < 6 && event.data2 < 8)

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "SoltraAUv3/SoltraKernels.h"
+
 namespace velmar::sorvik::plugin::wenlo {
 
 namespace {
@@ -129,8 +131,9 @@ WenloKernels::VcoKernel WenloKernels::OscillatorKernelFor(int vectorType, int sl
     return slot >= 0 && slot < kSlots ? kTable[slot] : &VcoCpp;
 }
 
+// The voice loop is Soltra's (noise, drive, every filter type, output weights).
 WenloKernels::VoiceKernel WenloKernels::VoiceKernelFor(int vectorType) noexcept {
-    return hespa::HespaKernels::VoiceKernelFor(vectorType);
+    return soltra::SoltraKernels::VoiceKernelFor(vectorType);
 }
 
 } // namespace velmar::sorvik::plugin::wenlo

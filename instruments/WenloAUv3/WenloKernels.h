@@ -8,7 +8,7 @@
 //
 // Waveform 4 is a sine in every mode, as the VPM kernel plays it; the plain and sync
 // kernels mix 0.5 x the four oscillators, the VPM kernel 0.25 x the two carriers. The
-// voice kernel (noise, drive, filter, output weights) is the family's.
+// voice kernel (noise, drive, filter, output weights) is Soltra's.
 
 #include <cstdint>
 
@@ -43,7 +43,7 @@ public:
     static bool UsesVectorKernels(int vectorType) noexcept;
     // The kernel of mode slot `slot` (0..8; anything else: the plain kernel) for a vector type.
     static VcoKernel OscillatorKernelFor(int vectorType, int slot) noexcept;
-    // The voice kernel for a vector type.
+    // The voice kernel for a vector type: Soltra's voice loop.
     static VoiceKernel VoiceKernelFor(int vectorType) noexcept;
 
     // One sample of waveform `waveform` (0 TRIANGLE, 1 SAW, 2 PWM, 3 PW, 4 sine) at a phase.
