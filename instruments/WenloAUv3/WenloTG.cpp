@@ -37,6 +37,7 @@ WenloTG::WenloTG() {
     for (int slot = 0; slot < kVcoModeSlots; ++slot)
         vcoKernels_[slot] = WenloKernels::OscillatorKernelFor(vectorType_, slot);
     voiceKernel_ = WenloKernels::VoiceKernelFor(vectorType_);
+    postProcess_ = synth::SoftClipOutputStage::ReplacingFor(vectorType_);
     currentVcoKernel_ = 0;
     for (int g = 0; g < kVoiceGroups; ++g)
         for (auto& phases : voiceGroups_[g].vcoPhase)
@@ -135,10 +136,35 @@ void WenloTG::ApplyVoiceCounts_() noexcept {
     Setup();
 }
 
+// The gain ramps over the block to 4 x "Master Volume" (to 0 while muted; an unmute
+// returns to the level at once), then the saturating output kernel.
 void WenloTG::PostProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept {
     if (inputs == nullptr || outputs == nullptr || frames <= 0)
         return;
-    output_.Process(inputs, outputs, frames, 4.0f * progParams_[kMasterVolumeRow].value);
+    const float level = 4.0f * progParams_[kMasterVolumeRow].value;
+    synth::SynthOutputStage& o = output_;
+    float step = 0.0f;
+    if (o.muteRequested == o.muteApplied) {
+        o.target = o.muteApplied ? 0.0f : level;
+        step = (o.target - o.gain) / float(frames);
+    } else if (o.muteRequested != 0) {
+        o.target = 0.0f;
+        step = -o.gain / float(frames);
+        o.muteApplied = 1;
+    } else {
+        o.gain = o.target = level;
+        o.muteApplied = 0;
+    }
+    postProcess_(inputs, outputs, frames, o.gain, step);
+    o.gain = o.target;
+}
+
+void WenloTG::NoteOn(int note, int velocity) noexcept {
+    if (velocity == 0) {
+        NoteOff(note);
+        return;
+    }
+    HespaTG::NoteOn(note, velocity);
 }
 
 // Chord memory.

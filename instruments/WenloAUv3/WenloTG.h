@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "HespaAUv3/HespaTG.h"
+#include "synth/SoftClipOutputStage.h"
 
 namespace velmar::sorvik::plugin::wenlo {
 
@@ -29,6 +30,9 @@ public:
     // The gain ramp to 4 x "Master Volume" (0 while muted), then the saturating curve.
     void PostProcessReplacing(const float* const* inputs, float* const* outputs,
                               int frames) noexcept override;
+    // The note start of the Yorvin tone generator: velocity 0 is a note-off and nothing
+    // more; any other velocity starts the note as the family does.
+    void NoteOn(int note, int velocity) noexcept override;
     // One control step of the voice (or, with -1, of every voice whose clock is due),
     // then of the common MGs. force marks a note start.
     void UpdateVoice(int voice, int force) noexcept override;
@@ -48,6 +52,8 @@ protected:
                     int vcoMask) noexcept override;
 
 private:
+    synth::SoftClipOutputStage::Kernel postProcess_ = nullptr;
+
     bool VpmOn_() const noexcept;
     void ApplyVoiceCounts_() noexcept;
     void ControlStep_(int voice, int ticks, int force) noexcept;

@@ -317,6 +317,16 @@ TEST(WenloTGVoices, RetriggeredVoiceDampsThenRestartsWithTheParkedNote) {
     EXPECT_GT(g.ampEgLevel[0], 0.0f);
 }
 
+TEST(WenloTGVoices, NoteOnWithVelocityZeroReleasesTheNote) {
+    WenloTG tg;
+    initProgram(tg);
+    play(tg, 60, 0.05);
+    ASSERT_EQ(tg.VoiceGroup(0).ampEgState[0], WenloTG::kEgDecay);
+    tg.NoteOn(60, 0);
+    EXPECT_EQ(tg.VoiceGroup(0).ampEgState[0], WenloTG::kEgRelease);
+    EXPECT_EQ(tg.PlayingVoices().count(), 0);
+}
+
 TEST(WenloTGTuning, PureMajorOnDKeepsDAndLowersFSharp) {
     struct Case {
         int note;
