@@ -32,8 +32,8 @@ inline int32_t sat32(double x) noexcept {
 }
 
 inline float shape(const Context& ctx, const Group& g, int k, int lane) noexcept {
-    return WenloKernels::Wave(ctx.waveform[k], g.vcoPhase[k][lane], g.vcoSlope[k][lane], g.vcoTriShape[k][lane],
-                              g.vcoPulseWidth[k][lane]);
+    return WenloKernels::Wave(ctx.waveform[k], g.vcoPhase[k][lane], g.vcoSlope[k][lane],
+                              g.vcoTriShape[k][lane], g.vcoPulseWidth[k][lane]);
 }
 
 inline float levelSum(const Group& g, int lane, const float out[4]) noexcept {
@@ -125,8 +125,8 @@ WenloKernels::VcoKernel WenloKernels::OscillatorKernelFor(int vectorType, int sl
         return VectorOscillatorKernel_(slot);
     // The mode table: plain, X-MOD, SYNC & X-MOD and SYNC in DOUBLE, then the same in
     // SINGLE, then VPM for SINGLE and DOUBLE.
-    static constexpr VcoKernel kTable[kSlots] = {&VcoCpp,        &VcoXModDouble, &VcoSyncXModDouble,
-                                                 &VcoSyncDouble, &VcoXModSingle, &VcoSyncXModSingle,
+    static constexpr VcoKernel kTable[kSlots] = {&VcoCpp,        &VcoXModDouble,  &VcoSyncXModDouble,
+                                                 &VcoSyncDouble, &VcoXModSingle,  &VcoSyncXModSingle,
                                                  &VcoSyncSingle, VcoVPMDoubleCpp, VcoVPMDoubleCpp};
     return slot >= 0 && slot < kSlots ? kTable[slot] : &VcoCpp;
 }

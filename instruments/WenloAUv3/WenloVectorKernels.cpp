@@ -180,15 +180,16 @@ void WenloKernels::VcoVPMDoubleVector(const Context& ctx, int groups, Group* con
             const I4 phaseM = Select(active, WrapSub(oldM, Load(g.vcoIncrement[m])), oldM);
             Store(g.vcoPhase[m], phaseM);
             const F4 depth = Load(g.vcoLevel[m].value);
-            const I4 offset =
-                Any(depth != 0.0f) ? DepthOffset(Wave4(ctx.waveform[m], g, m, phaseM), depth) : Splat(int32_t(0));
+            const I4 offset = Any(depth != 0.0f) ? DepthOffset(Wave4(ctx.waveform[m], g, m, phaseM), depth)
+                                                 : Splat(int32_t(0));
             const I4 oldC = Load(g.vcoPhase[c]);
             const I4 phaseC = Select(active, WrapSub(oldC, WrapAdd(Load(g.vcoIncrement[c]), offset)), oldC);
             Store(g.vcoPhase[c], phaseC);
             const F4 level = Load(g.vcoLevel[c].value);
             carrier[pair] = Any(level != 0.0f) ? Wave4(ctx.waveform[c], g, c, phaseC) : Splat(0.0f);
         }
-        const F4 mix = 0.25f * (Load(g.vcoLevel[0].value) * carrier[0] + Load(g.vcoLevel[2].value) * carrier[1]);
+        const F4 mix =
+            0.25f * (Load(g.vcoLevel[0].value) * carrier[0] + Load(g.vcoLevel[2].value) * carrier[1]);
         Store(g.oscMix, Select(active, mix, Load(g.oscMix)));
     }
 }

@@ -245,7 +245,9 @@ void WenloTG::ControlStep_(int v, int ticks, int force) noexcept {
     for (int k = 0; k < kVcos; ++k) {
         const int32_t increment = g.vcoIncrement[k][lane];
         g.vcoSlope[k][lane] =
-            increment < (1 << 24) ? 1.0f : float(std::trunc(2147483647.0 * 16777216.0 / double(increment)) * kPhaseScale);
+            increment < (1 << 24)
+                ? 1.0f
+                : float(std::trunc(2147483647.0 * 16777216.0 / double(increment)) * kPhaseScale);
         const float over = std::max(float(increment) * 4.656612873077393e-10f - 0.024f, 0.0f);
         g.vcoTriShape[k][lane] = 8.0f * over > 1.0f ? -0.344f : -2.752f * over;
     }
@@ -282,9 +284,9 @@ void WenloTG::ControlStep_(int v, int ticks, int force) noexcept {
     aim(g.noiseLevel, lane, noise * noise + 0.00001f, perSample);
 
     // 17. Filter targets by type.
-    const float cutoff = P(24) +
-                         std::clamp(P(26) + D(Slots::kDestVcfEgIntensity), -1.0f, 1.0f) * g.filterEgLevel[lane] +
-                         D(Slots::kDestVcfCutoff);
+    const float cutoff =
+        P(24) + std::clamp(P(26) + D(Slots::kDestVcfEgIntensity), -1.0f, 1.0f) * g.filterEgLevel[lane] +
+        D(Slots::kDestVcfCutoff);
     const float resonance = P(25) + D(Slots::kDestVcfResonance);
     float amplitudeFactor = 1.0f;
     switch (I(101)) {
@@ -317,8 +319,8 @@ void WenloTG::ControlStep_(int v, int ticks, int force) noexcept {
         using components::FilterTable;
         const float x = std::clamp(float(note - 60) * P(27) + cutoff * 127.0f, 0.0f, 127.0f);
         const int xi = int(x);
-        const float fc =
-            FilterTable::Fc[size_t(xi)] + (FilterTable::Fc[size_t(xi + 1)] - FilterTable::Fc[size_t(xi)]) * (x - float(xi));
+        const float fc = FilterTable::Fc[size_t(xi)] +
+                         (FilterTable::Fc[size_t(xi + 1)] - FilterTable::Fc[size_t(xi)]) * (x - float(xi));
         const size_t y = size_t(std::clamp(127.0f * resonance, 0.0f, 127.0f));
         const float over = std::max(fc - 0.6368228f, 0.0f);
         const float res = FilterTable::Resonance[y] * (1.0f - 1.5f * over * over);

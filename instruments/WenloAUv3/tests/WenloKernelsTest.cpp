@@ -139,17 +139,18 @@ TEST(WenloVpmKernel, WaveGeneratorsOfThePhase) {
         float slope, triShape, pulseOffset, expected;
     };
     const Case cases[] = {
-        {kSine, 0, 1, 0, 0, 1.0000676f},                     // sine peak: the coefficients' sum
-        {kSine, 1 << 29, 1, 0, 0, 0.7071068f},               // sin(pi/4) within 0.0001
-        {0, 0, 1, -0.344f, 0, 0.656f},                       // triangle peak loses its tip
-        {0, 1 << 30, 1, 0, 0, 0.0f},                         // triangle zero crossing
-        {1, -(1 << 30), 1, 0, 0, 0.5f},                      // saw: -0.5 - (-1)
-        {1, 1 << 23, 1, 0, 0, 0.00390625f - 0.5f},           // within the edge ramp, |p| < 2^24
-        {3, 1 << 29, 1, 0, 0.5f, -1.0f},                     // PW at offset 0.5: a square
+        {kSine, 0, 1, 0, 0, 1.0000676f},           // sine peak: the coefficients' sum
+        {kSine, 1 << 29, 1, 0, 0, 0.7071068f},     // sin(pi/4) within 0.0001
+        {0, 0, 1, -0.344f, 0, 0.656f},             // triangle peak loses its tip
+        {0, 1 << 30, 1, 0, 0, 0.0f},               // triangle zero crossing
+        {1, -(1 << 30), 1, 0, 0, 0.5f},            // saw: -0.5 - (-1)
+        {1, 1 << 23, 1, 0, 0, 0.00390625f - 0.5f}, // within the edge ramp, |p| < 2^24
+        {3, 1 << 29, 1, 0, 0.5f, -1.0f},           // PW at offset 0.5: a square
         {3, -(1 << 29), 1, 0, 0.5f, 1.0f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(WenloKernels::Wave(c.waveform, c.phase, c.slope, c.triShape, c.pulseOffset), c.expected, 1e-4f)
+        EXPECT_NEAR(WenloKernels::Wave(c.waveform, c.phase, c.slope, c.triShape, c.pulseOffset), c.expected,
+                    1e-4f)
             << "waveform " << c.waveform << " phase " << c.phase;
 }
 

@@ -80,7 +80,8 @@ std::complex<double> component(const std::vector<float>& x, size_t start, size_t
     std::complex<double> sum;
     for (size_t i = 0; i < n; ++i) {
         const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
-        sum += double(x[start + i]) * w * std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / kRate);
+        sum += double(x[start + i]) * w *
+               std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / kRate);
     }
     return sum;
 }
@@ -117,7 +118,8 @@ TEST(WenloTGVpm, ModulatorRunsAtItsHarmonicOfTheCarrier) {
         play(tg, 48, 0.01);
         const auto& g = tg.VoiceGroup(0);
         for (int carrier : {0, 2})
-            EXPECT_EQ(g.vcoIncrement[carrier + 1][0], int32_t(std::trunc(c.ratio * g.vcoIncrement[carrier][0])))
+            EXPECT_EQ(g.vcoIncrement[carrier + 1][0],
+                      int32_t(std::trunc(c.ratio * g.vcoIncrement[carrier][0])))
                 << "semitone " << c.semitone << " carrier " << carrier;
     }
 }
@@ -175,8 +177,8 @@ TEST(WenloTGModes, EveryOscillatorModeSoundsAndDiffersFromTheOthers) {
         int type;
         int single;
     };
-    const Mode modes[] = {{false, 0, 0}, {true, 0, 0}, {true, 0, 1}, {true, 1, 0}, {true, 1, 1},
-                          {true, 2, 0},  {true, 2, 1}, {true, 3, 0}};
+    const Mode modes[] = {{false, 0, 0}, {true, 0, 0}, {true, 0, 1}, {true, 1, 0},
+                          {true, 1, 1},  {true, 2, 0}, {true, 2, 1}, {true, 3, 0}};
     std::vector<std::vector<float>> sounds;
     for (const Mode& m : modes) {
         WenloTG tg;

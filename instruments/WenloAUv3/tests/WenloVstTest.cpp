@@ -59,7 +59,8 @@ std::complex<double> component(const std::vector<float>& x, size_t start, size_t
     std::complex<double> sum;
     for (size_t i = 0; i < n; ++i) {
         const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
-        sum += double(x[start + i]) * w * std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / kRate);
+        sum += double(x[start + i]) * w *
+               std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / kRate);
     }
     return sum;
 }
@@ -178,12 +179,12 @@ TEST_F(WenloVstTest, ChunkCarriesAChordCapturedFromTheKeys) {
 // VPM through tone generator, limiter, both effect slots and the output stage, rendered in
 // pieces longer than the 2,048-frame block: in tune, within range, the modulator heard.
 TEST_F(WenloVstTest, VpmPairPlaysInTuneThroughTheWholeInstrumentInLongBlocks) {
-    vst->setParameter(36, 1.0f);                     // VCO Modulation
-    vst->setParameter(37, step(37, 3));              // VPM
-    vst->setParameter(1, step(1, 4));                // sine carrier
-    vst->setParameter(5, step(5, 4));                // sine modulator
-    vst->setParameter(6, step(6, 2));                // at twice the carrier
-    vst->setParameter(7, 0.15f);                     // depth
+    vst->setParameter(36, 1.0f);        // VCO Modulation
+    vst->setParameter(37, step(37, 3)); // VPM
+    vst->setParameter(1, step(1, 4));   // sine carrier
+    vst->setParameter(5, step(5, 4));   // sine modulator
+    vst->setParameter(6, step(6, 2));   // at twice the carrier
+    vst->setParameter(7, 0.15f);        // depth
     for (int row : {11, 15})
         vst->setParameter(row, 0.0f);
     render(*vst, 2048, 2048);

@@ -82,7 +82,8 @@ std::complex<double> component(const std::vector<float>& x, size_t start, size_t
     std::complex<double> sum;
     for (size_t i = 0; i < n; ++i) {
         const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
-        sum += double(x[start + i]) * w * std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / kRate);
+        sum += double(x[start + i]) * w *
+               std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / kRate);
     }
     return sum;
 }
@@ -101,8 +102,9 @@ TEST(WenloHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromIt
     ASSERT_GE(programs, 32);
     TempDir folder;
     const std::string midi = (folder / "song.mid");
-    host::test::writeFile(midi, sorvik::testing::noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs,
-                                                               kEndMs, {std::begin(kChord), std::end(kChord)}));
+    host::test::writeFile(midi,
+                          sorvik::testing::noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs,
+                                                         kEndMs, {std::begin(kChord), std::end(kChord)}));
 
     std::vector<std::vector<float>> sounds;
     for (int program = 0; program < programs; ++program) {
@@ -118,7 +120,8 @@ TEST(WenloHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromIt
                           output),
                   0)
             << output;
-        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output), 0)
+        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output),
+                  0)
             << output;
 
         const std::vector<float> sound = readLeft(first);
@@ -189,7 +192,8 @@ TEST_F(WenloPlayed, InitIsOneVpmPairInTuneAndTheBenderMovesIt) {
     EXPECT_GT(rms(plain, from, to), 0.02);
     EXPECT_NEAR(frequencyNear(plain, from, 440.0), 440.0, 0.5);
     // The pair's modulator at harmonic 1 fills the second harmonic.
-    EXPECT_GT(std::abs(component(plain, from, 8192, 880.0)), 0.1 * std::abs(component(plain, from, 8192, 440.0)));
+    EXPECT_GT(std::abs(component(plain, from, 8192, 880.0)),
+              0.1 * std::abs(component(plain, from, 8192, 440.0)));
     const std::vector<float> bent = play({{0xE0, 0x7F, 0x7F}}, "bent");
     const double up = 440.0 * std::exp2(2.0 / 12.0);
     EXPECT_NEAR(frequencyNear(bent, from, up), up, 0.5);
