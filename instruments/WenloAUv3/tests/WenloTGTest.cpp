@@ -106,22 +106,32 @@ double harmonic(const std::vector<float>& x, double f0, int h) {
     return std::abs(component(x, start, 8192, h * f0)) / std::abs(component(x, start, 8192, f0));
 }
 
+// The modulator's increment is its harmonic times the carrier's, held at half a cycle per
+// sample (2^31 - 1) where the product would pass it.
 TEST(WenloTGVpm, ModulatorRunsAtItsHarmonicOfTheCarrier) {
     struct Case {
+        int note;
         int semitone;
         double ratio;
     };
-    for (const Case c : {Case{0, 0.5}, Case{-7, 0.5}, Case{1, 1.0}, Case{3, 3.0}, Case{24, 24.0}}) {
+    const Case cases[] = {{48, 0, 0.5}, {48, -7, 0.5},  {48, 1, 1.0},
+                          {48, 3, 3.0}, {48, 24, 24.0}, {100, 24, 24.0}};
+    for (const Case& c : cases) {
         WenloTG tg;
         vpmPair(tg, c.semitone, 0.5f);
         setInt(tg, 14, c.semitone); // the second pair, VCO 4 over VCO 3
-        play(tg, 48, 0.01);
+        play(tg, c.note, 0.01);
         const auto& g = tg.VoiceGroup(0);
-        for (int carrier : {0, 2})
-            EXPECT_EQ(g.vcoIncrement[carrier + 1][0],
-                      int32_t(std::trunc(c.ratio * g.vcoIncrement[carrier][0])))
-                << "semitone " << c.semitone << " carrier " << carrier;
+        for (int carrier : {0, 2}) {
+            const double product = std::trunc(c.ratio * g.vcoIncrement[carrier][0]);
+            EXPECT_EQ(g.vcoIncrement[carrier + 1][0], int32_t(std::min(product, 2147483647.0)))
+                << "note " << c.note << " semitone " << c.semitone << " carrier " << carrier;
+        }
     }
+    WenloTG high;
+    vpmPair(high, 24, 0.5f);
+    play(high, 100, 0.01);
+    EXPECT_EQ(high.VoiceGroup(0).vcoIncrement[1][0], 2147483647);
 }
 
 TEST(WenloTGVpm, DepthFollowsTheCarrierPitchUpToAbout172Hz) {
