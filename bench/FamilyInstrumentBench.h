@@ -29,13 +29,16 @@ void noteOn(Vst& vst, int note) {
     vst.processEvents(&events);
 }
 
-// range(0): voices; range(1): frames per block; range(2): VCF Type.
+// range(0): voices; range(1): frames per block; range(2): VCF Type. `setup` (optional)
+// sets the instrument's sound before the notes start.
 // Returns the instrument so the caller can add its own counters.
 template <class Vst>
-std::unique_ptr<Vst> runInstrument(benchmark::State& state) {
+std::unique_ptr<Vst> runInstrument(benchmark::State& state, void (*setup)(Vst&) = nullptr) {
     const int voices = int(state.range(0));
     const int block = int(state.range(1));
     auto vst = std::make_unique<Vst>(nullptr);
+    if (setup != nullptr)
+        setup(*vst);
     vst->setParameter(88, float(voices - 1) / 127.0f); // Total Voices
     vst->setParameter(101, float(state.range(2)) / 5.0f);
     vst->setParameter(109, 10.0f / 22.0f); // slot 1: chorus

@@ -1,0 +1,290 @@
+#include "WenloAUv3/WenloTG.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "WenloAUv3/WenloKernels.h"
+#include "plugin/DenormalFrame.h"
+
+namespace velmar::sorvik::plugin::wenlo {
+
+namespace {
+
+using palvio::PalvioChordMemory;
+using palvio::PalvioModSlots;
+
+constexpr int kVcoModulationRow = 36;
+constexpr int kVcoModTypeRow = 37;
+constexpr int kVcoModModeRow = 38;
+constexpr int kMg1KeySyncRow = 45;
+constexpr int kMg2KeySyncRow = 51;
+constexpr int kKeyAssignModeRow = 58;
+constexpr int kKeyAssignHoldRow = 59;
+constexpr int kTotalVoicesRow = 88;
+constexpr int kUnisonVoicesRow = 89;
+constexpr int kMasterVolumeRow = 96;
+constexpr int kFilterTypeRow = 101;
+constexpr int kModeChordMemory = 0;
+constexpr int kModeUnison = 1;
+constexpr int kModePoly = 3;
+constexpr float kCutoffStart = 0.001167173f;
+
+} // namespace
+
+WenloTG::WenloTG() {
+    // The vector table holds, slot by slot, kernels that play as the portable mode kernels,
+    // so every oscillator mode sounds the same on every processor.
+    for (int slot = 0; slot < kVcoModeSlots; ++slot)
+        vcoKernels_[slot] = WenloKernels::OscillatorKernelFor(vectorType_, slot);
+    voiceKernel_ = WenloKernels::VoiceKernelFor(vectorType_);
+    postProcess_ = synth::SoftClipOutputStage::ReplacingFor(vectorType_);
+    currentVcoKernel_ = 0;
+    for (int g = 0; g < kVoiceGroups; ++g)
+        for (auto& phases : voiceGroups_[g].vcoPhase)
+            std::fill(std::begin(phases), std::end(phases), 0);
+}
+
+float WenloTG::DepthFactor(int32_t carrierIncrement) noexcept {
+    return std::min(float(carrierIncrement) * 2.9802322387695312e-8f, 0.5f); // x 2^-25
+}
+
+bool WenloTG::VpmOn_() const noexcept {
+    return ProgSwitch_(kVcoModulationRow) && progParams_[kVcoModTypeRow].intValue == kModTypeVPM;
+}
+
+// Render.
+
+void WenloTG::ProcessReplacing(const float* const* /*inputs*/, float* const* outputs, int frames) noexcept {
+    if (outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr || frames <= 0)
+        return;
+
+    // 1. Oscillator mode: the slot of "VCO Mod Type" and "VCO Mod Mode" (DOUBLE, SINGLE);
+    // a type outside the table keeps the slot in use.
+    if (!ProgSwitch_(kVcoModulationRow)) {
+        currentVcoKernel_ = 0;
+    } else {
+        static constexpr int kSlots[4][2] = {{1, 4}, {2, 5}, {3, 6}, {8, 7}};
+        const int type = progParams_[kVcoModTypeRow].intValue;
+        if (type >= 0 && type < 4)
+            currentVcoKernel_ = kSlots[type][progParams_[kVcoModModeRow].intValue != 0 ? 1 : 0];
+    }
+
+    // 2-3. Voice counts and key assign mode; a change drops the sounding voices.
+    const int total = progParams_[kTotalVoicesRow].intValue;
+    const int unison = progParams_[kUnisonVoicesRow].intValue;
+    if (total != requestedTotal_ || unison != requestedUnison_) {
+        requestedTotal_ = total;
+        requestedUnison_ = unison;
+        ApplyVoiceCounts_();
+    }
+    const int mode = progParams_[kKeyAssignModeRow].intValue;
+    if (mode != keyAssignMode_) {
+        // Going from "POLY" to "CHORD MEMORY" with keys down records them as the chord.
+        if (keyAssignMode_ == kModePoly && mode == kModeChordMemory && !keyList_.empty())
+            SetChordMemoryData();
+        keyAssignMode_ = mode;
+        ApplyVoiceCounts_();
+    }
+
+    // 4-6. Arpeggiator switch, hold, virtual patches.
+    CheckArpSwitch();
+    const int hold = progParams_[kKeyAssignHoldRow].intValue;
+    if (hold != hold_) {
+        hold_ = hold;
+        if (hold == 0 && damper_ == 0) {
+            HoldOffNoteManager();
+            HoldOff();
+        }
+    }
+    CheckExtModSrcDest();
+    PrepareKernelContext_();
+    const ostin::core::math::DenormalFrame denormals(false);
+
+    // 7. Tempo clocks of the common MGs.
+    clock1_.SetPeriod(sampleRateFloat_, progParams_[47].value, progParams_[48].value);
+    clock2_.SetPeriod(sampleRateFloat_, progParams_[53].value, progParams_[54].value);
+
+    // 8. Sample by sample.
+    for (int i = 0; i < frames; ++i) {
+        DecodeEvents(i);
+        if (glideOriginCountdown_ > 0 && --glideOriginCountdown_ == 0)
+            glideOriginNote_ = currentNote_;
+        TickClocks_();
+        UpdateVoice(-1, 0);
+        float left = 0.0f;
+        float right = 0.0f;
+        RenderVoices_(left, right);
+        outputs[0][i] = left;
+        outputs[1][i] = right;
+    }
+    // Events stamped beyond the block are due now rather than never.
+    DecodeEvents(INT_MAX);
+}
+
+void WenloTG::ApplyVoiceCounts_() noexcept {
+    totalVoices_ = std::clamp(requestedTotal_, 1, kVoices);
+    if (totalVoices_ <= requestedUnison_) {
+        unisonVoices_ = totalVoices_;
+        notes_ = 1;
+    } else {
+        unisonVoices_ = std::max(requestedUnison_, 1);
+        notes_ = keyAssignMode_ == kModeUnison ? 1 : totalVoices_ / unisonVoices_;
+    }
+    voicesInUse_ = unisonVoices_ * notes_;
+    voiceGroupsInUse_ = (voicesInUse_ + kLanes - 1) / kLanes;
+    ResetVoiceList();
+    Setup();
+}
+
+// The gain ramps over the block to 4 x "Master Volume" (to 0 while muted; an unmute
+// returns to the level at once), then the saturating output kernel.
+void WenloTG::PostProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept {
+    if (inputs == nullptr || outputs == nullptr || frames <= 0)
+        return;
+    const float level = 4.0f * progParams_[kMasterVolumeRow].value;
+    synth::SynthOutputStage& o = output_;
+    float step = 0.0f;
+    if (o.muteRequested == o.muteApplied) {
+        o.target = o.muteApplied ? 0.0f : level;
+        step = (o.target - o.gain) / float(frames);
+    } else if (o.muteRequested != 0) {
+        o.target = 0.0f;
+        step = -o.gain / float(frames);
+        o.muteApplied = 1;
+    } else {
+        o.gain = o.target = level;
+        o.muteApplied = 0;
+    }
+    postProcess_(inputs, outputs, frames, o.gain, step);
+    o.gain = o.target;
+}
+
+void WenloTG::NoteOn(int note, int velocity) noexcept {
+    if (velocity == 0) {
+        NoteOff(note);
+        return;
+    }
+    HespaTG::NoteOn(note, velocity);
+}
+
+// Chord memory.
+
+bool WenloTG::SetChordMemory(const char* memory) noexcept {
+    if (memory == nullptr)
+        return false;
+    chordMemory_.Load(memory);
+    return true;
+}
+
+void WenloTG::SetChordMemoryData() noexcept {
+    if (keyList_.empty())
+        return;
+    char memory[PalvioChordMemory::kKeys] = {};
+    for (const KeyList::Node* node = keyList_.head(); node != nullptr; node = node->next)
+        if (node->data.note >= 0 && node->data.note < PalvioChordMemory::kKeys)
+            memory[node->data.note] = char(node->data.velocity);
+    SetChordMemory(memory);
+}
+
+// Voice start: the retrigger branch of SetVoice parks a note on a sounding lane and the
+// control update restarts it here once the lane is silent.
+
+void WenloTG::StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
+                         int vcoMask) noexcept {
+    note = std::clamp(note, 0, 127);
+    velocity = std::clamp(velocity, 0, 127);
+    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
+    const int lane = voice % kLanes;
+
+    group.activeMask |= 1u << lane;
+    group.gate[lane] = 1;
+    group.note[lane] = note;
+    group.velocity[lane] = velocity;
+    group.panSlot[lane] = unisonSide;
+    group.detuneSlot[lane] = unisonOffset;
+    voiceSource_[PalvioModSlots::kSrcVelocity][voice] = float(velocity) / 127.0f;
+    voiceSource_[PalvioModSlots::kSrcVelocityBipolar][voice] = float(velocity - 64) / 63.0f;
+    voiceSource_[PalvioModSlots::kSrcKeyTrack][voice] = float(note) / 128.0f;
+    voiceSource_[PalvioModSlots::kSrcKeyTrackBipolar][voice] = float(note - 64) / 64.0f;
+
+    // Every VPM note starts its pairs from phase 0, so it starts with the same wave.
+    const float pitch = float(note) + TuningOffset(note);
+    const bool vpm = VpmOn_();
+    for (int k = 0; k < kVcos; ++k) {
+        if ((vcoMask & (1 << k)) == 0)
+            continue;
+        group.vcoOn[k][lane] = -1;
+        group.pitchTarget[k][lane] = pitch;
+        if (start != 0)
+            group.glideFrom[k][lane] = float(glideOriginNote_);
+        if (vpm)
+            group.vcoPhase[k][lane] = 0;
+    }
+
+    if (start != 0) {
+        // The first voice of the playing list follows the common MGs (restarted by key
+        // sync); the others copy its MG phases, values and flags.
+        const VoiceList::Node* head = playingVoiceList_.head();
+        const bool isHead = head == nullptr || head->data.voice == voice;
+        if (isHead) {
+            if (ProgSwitch_(kMg1KeySyncRow)) {
+                commonMg1Phase_ = -1.0f;
+                mg1ShUpdate_ = true;
+                UpdateCommonMG1();
+                group.mg1ShUpdate[lane] = 1;
+            }
+            group.mg1Phase[lane] = commonMg1Phase_;
+            if (ProgSwitch_(kMg2KeySyncRow)) {
+                commonMg2Phase_ = -1.0f;
+                mg2ShUpdate_ = true;
+                UpdateCommonMG2();
+                group.mg2ShUpdate[lane] = 1;
+            }
+            group.mg2Phase[lane] = commonMg2Phase_;
+        } else {
+            const VOICE_PARAM& h = voiceGroups_[head->data.voice / kLanes];
+            const int hl = head->data.voice % kLanes;
+            group.mg1Phase[lane] = h.mg1Phase[hl];
+            group.mg2Phase[lane] = h.mg2Phase[hl];
+            group.mg1Unipolar[lane] = h.mg1Unipolar[hl];
+            group.mg1Bipolar[lane] = h.mg1Bipolar[hl];
+            group.mg2Unipolar[lane] = h.mg2Unipolar[hl];
+            group.mg2Bipolar[lane] = h.mg2Bipolar[hl];
+            group.mg1Held[lane] = h.mg1Held[hl];
+            group.mg2Held[lane] = h.mg2Held[hl];
+            group.mg1ShUpdate[lane] = h.mg1ShUpdate[hl];
+            group.mg2ShUpdate[lane] = h.mg2ShUpdate[hl];
+        }
+
+        // Filter states cleared, the coefficients preset for the filter type.
+        const int filterType = progParams_[kFilterTypeRow].intValue;
+        const float cutoffStart = filterType == kSR4    ? fVcfLpfTBL_[0]
+                                  : filterType == kVQ40 ? vq40Pole_[0]
+                                                        : kCutoffStart;
+        const float allpassStart = filterType == kVQ40 ? vq40Feedback_[0] : fVcfApfTBL_[0];
+        group.cutoff.value[lane] = group.cutoff.target[lane] = cutoffStart;
+        group.cutoff.step[lane] = 0.0f;
+        group.allpass.value[lane] = group.allpass.target[lane] = allpassStart;
+        group.allpass.step[lane] = 0.0f;
+        for (Ramp* ramp : {&group.resonance, &group.gainLeft, &group.gainRight})
+            ramp->value[lane] = ramp->target[lane] = ramp->step[lane] = 0.0f;
+        for (float(&stage)[kLanes] : group.sr4Stage)
+            stage[lane] = 0.0f;
+        group.sr4Allpass[lane] = 0.0f;
+        group.svfBand[lane] = group.svfLow[lane] = group.pole3[lane] = group.pole4[lane] = 0.0f;
+        group.vq40Stage[0][lane] = group.vq40Stage[1][lane] = 0.0f;
+        group.filterEgState[lane] = group.ampEgState[lane] = kEgAttack;
+        group.filterEgLevel[lane] = group.ampEgLevel[lane] = 0.0f;
+        group.filterEgDiff[lane] = group.ampEgDiff[lane] = 0.0f;
+        // The voice's control clock (and, for the first voice, the common one) ticks now.
+        group.egCounter[lane] = sampleRate_;
+        if (isHead)
+            commonControlCounter_ = sampleRate_;
+    }
+
+    UpdateMG1(voice);
+    UpdateMG2(voice);
+    UpdateVoice(voice, start != 0 ? 1 : 0);
+}
+
+} // namespace velmar::sorvik::plugin::wenlo

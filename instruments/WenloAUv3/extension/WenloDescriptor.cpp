@@ -1,0 +1,24 @@
+#include "WenloDescriptor.h"
+
+#include <memory>
+
+#include "WenloAUv3/WenloVst.h"
+#include "WenloTooltipProvider.h"
+#include "plugin/CSR4Synth.h"
+#include "plugin/PluginMacroControllable.h"
+
+namespace wenlo_extension {
+
+velmar::pelk::ExtensionDescriptor makeDescriptor() {
+    using Synth = velmar::sr4::CSR4Synth<velmar::sorvik::plugin::wenlo::WenloVst>;
+    velmar::pelk::ExtensionDescriptor descriptor;
+    descriptor.name = kInstrumentName;
+    descriptor.createGenerator = [] { return std::make_unique<Synth>(); };
+    descriptor.createTooltipProvider =
+        []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+        return std::make_shared<WenloTooltipProvider>();
+    };
+    return descriptor;
+}
+
+} // namespace wenlo_extension
