@@ -520,9 +520,10 @@ void HespaTG::ExecuteEvent_(const MIDI_EVENT& event) noexcept {
         channelPressureFloat_ = float(event.data1) / 127.0f;
         break;
     case synth::kMidiEventPitchBend:
+        // -8192..8192 (8191 counts as the top) onto the row's 0..1, the centre at 0.5.
         pitchBend_ = event.value == 8191 ? 8192 : event.value;
         progParams_[105].value = progParams_[105].target =
-            pitchBend_ == 8192 ? 0.5f : std::clamp(float(pitchBend_) / 16383.0f, 0.0f, 1.0f);
+            std::clamp(float(pitchBend_ + 8192) / 16384.0f, 0.0f, 1.0f);
         break;
     case synth::kMidiEventNrpn:
         if (event.data1 < 6 && event.data2 < 8)
@@ -660,8 +661,10 @@ void HespaTG::RenderVoices_(float& left, float& right) noexcept {
 }
 
 void HespaTG::PrepareKernelContext_() noexcept {
-    for (int k = 0; k < kVcos; ++k)
+    for (int k = 0; k < kVcos; ++k) {
         kernelContext_.waveform[k] = progParams_[kWaveformRow + 4 * k].intValue;
+        kernelContext_.semitone[k] = progParams_[kWaveformRow + 1 + 4 * k].intValue;
+    }
     kernelContext_.filterType = std::clamp(progParams_[kFilterTypeRow].intValue, 0, int(kVQ40));
 }
 

@@ -160,6 +160,7 @@ public:
     struct KERNEL_CONTEXT {
         int waveform[kVcos] = {};
         int filterType = 0;
+        int semitone[kVcos] = {}; // "VCO 1 Semitone" .. "VCO 4 Semitone", for VPM kernels that read them
     };
 
     using VoiceList = velmar::ostin::core::FastList<VOICE_DATA>;

@@ -1,0 +1,182 @@
+// Runs the built sorvik-host on the built Jaspin extension: every factory program renders a
+// note and a chord at 48 kHz that sounds, stays finite and within full scale, differs from
+// every other program, and renders the same again from its saved state; the basic programs,
+// one per filter type, play note 69 at 440 Hz; the controllers a player reaches for move
+// the sound.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "HostRenderSupport.h"
+#include "MidiBytes.h"
+#include "TempDir.h"
+
+namespace {
+
+constexpr int kRate = 48000;
+constexpr uint16_t kDivision = 1000; // one tick a millisecond at one quarter a second
+constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChordOffMs = 2300, kEndMs = 2800;
+constexpr uint8_t kChord[] = {48, 60, 64, 67};
+constexpr int kBasicPrograms = 6; // the last six: LPF12, LPF24, HPF, BPF, SR4, VQ40
+
+using sorvik::testing::quoted;
+
+int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
+    return sorvik::testing::runHost(SORVIK_HOST_PROGRAM, JASPIN_EXTENSIONS_DIR, folder / "log.txt", arguments,
+                                    output);
+}
+
+std::vector<float> readLeft(const std::string& path) {
+    int rate = 0;
+    std::vector<float> left = sorvik::testing::readLeft(path, &rate);
+    if (!left.empty()) {
+        EXPECT_EQ(rate, kRate);
+    }
+    return left;
+}
+
+int factoryProgramCount() {
+    return sorvik::testing::factoryProgramCount(JASPIN_EXTENSIONS_DIR, "Jaspin");
+}
+
+double zeroCrossingFrequency(const std::vector<float>& x, size_t begin, size_t end) {
+    return sorvik::testing::zeroCrossingFrequency(x, begin, end, kRate);
+}
+
+size_t frameOf(uint32_t ms) {
+    return size_t(ms) * kRate / 1000;
+}
+
+double rms(const std::vector<float>& x, size_t from, size_t to) {
+    double sum = 0.0;
+    for (size_t i = from; i < to && i < x.size(); ++i)
+        sum += double(x[i]) * double(x[i]);
+    return std::sqrt(sum / double(to - from));
+}
+
+TEST(JaspinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
+    const int programs = factoryProgramCount();
+    ASSERT_GE(programs, 32);
+    TempDir folder;
+    const std::string midi = (folder / "song.mid");
+    host::test::writeFile(midi,
+                          sorvik::testing::noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs,
+                                                         kEndMs, {std::begin(kChord), std::end(kChord)}));
+
+    std::vector<std::vector<float>> sounds;
+    for (int program = 0; program < programs; ++program) {
+        SCOPED_TRACE(testing::Message() << "program " << program);
+        const std::string first = (folder / "first.wav");
+        const std::string again = (folder / "again.wav");
+        const std::string state = (folder / "state.json");
+        const std::string common =
+            "render Jaspin --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
+        std::string output;
+        ASSERT_EQ(runHost(folder,
+                          common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                              " --save-state " + quoted(state),
+                          output),
+                  0)
+            << output;
+        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output),
+                  0)
+            << output;
+
+        const std::vector<float> sound = readLeft(first);
+        ASSERT_GT(sound.size(), frameOf(kEndMs));
+        float peak = 0.0f;
+        for (float v : sound) {
+            ASSERT_TRUE(std::isfinite(v));
+            peak = std::max(peak, std::fabs(v));
+        }
+        EXPECT_GT(peak, 0.01f);
+        EXPECT_LE(peak, 1.0f);
+
+        const std::vector<float> restored = readLeft(again);
+        ASSERT_EQ(restored.size(), sound.size());
+        float difference = 0.0f;
+        for (size_t i = 0; i < sound.size(); ++i)
+            difference = std::max(difference, std::fabs(sound[i] - restored[i]));
+        EXPECT_LT(difference, 1.0e-5f);
+
+        if (program >= programs - kBasicPrograms) {
+            const double measured =
+                zeroCrossingFrequency(sound, frameOf(kNoteOnMs + 200), frameOf(kNoteOffMs));
+            EXPECT_NEAR(measured, 440.0, 1.0) << "filter type " << program - (programs - kBasicPrograms);
+        }
+        sounds.push_back(sound);
+    }
+    for (size_t a = 0; a < sounds.size(); ++a)
+        for (size_t b = a + 1; b < sounds.size(); ++b) {
+            double diff = 0.0, energy = 0.0;
+            const size_t n = std::min(sounds[a].size(), sounds[b].size());
+            for (size_t i = 0; i < n; ++i) {
+                diff += std::fabs(double(sounds[a][i]) - double(sounds[b][i]));
+                energy += std::fabs(double(sounds[a][i])) + std::fabs(double(sounds[b][i]));
+            }
+            EXPECT_GT(diff, 0.05 * energy) << "programs " << a << " and " << b;
+        }
+}
+
+// The controllers a player reaches for, on the LPF12 basic saw: CC 74 closes the filter,
+// CC 7 turns the level down, the bender raises the pitch by the bend range (two semitones),
+// the damper (CC 64) holds the note past its note-off, the wheel (CC 1) brings in vibrato.
+TEST(JaspinHostRender, PerformanceControllersMoveTheSound) {
+    const int programs = factoryProgramCount();
+    ASSERT_GE(programs, kBasicPrograms);
+    const std::string program = "1:" + std::to_string(programs - kBasicPrograms);
+    TempDir folder;
+    auto render = [&](std::initializer_list<uint8_t> before, const char* name) {
+        host::test::MidiTrack track;
+        track.tempo(0, 1000000);
+        // After the program selection and its fade, before the note.
+        if (before.size() > 0)
+            track.event(kNoteOnMs / 2, before);
+        track.event(before.size() > 0 ? kNoteOnMs / 2 : kNoteOnMs, {0x90, 69, 100});
+        track.event(kNoteOffMs - kNoteOnMs, {0x80, 69, 0});
+        track.end(600);
+        const std::string midi = (folder / (std::string(name) + ".mid"));
+        host::test::writeFile(midi, host::test::midiFile(0, kDivision, {track}));
+        const std::string out = (folder / (std::string(name) + ".wav"));
+        std::string output;
+        EXPECT_EQ(runHost(folder,
+                          "render Jaspin --midi " + quoted(midi) + " --rate " + std::to_string(kRate) +
+                              " --program " + program + " --out " + quoted(out),
+                          output),
+                  0)
+            << output;
+        return readLeft(out);
+    };
+    const size_t from = frameOf(kNoteOnMs + 200), to = frameOf(kNoteOffMs);
+    const size_t tailFrom = frameOf(kNoteOffMs + 300), tailTo = frameOf(kNoteOffMs + 550);
+    const std::vector<float> plain = render({}, "plain");
+    const double level = rms(plain, from, to);
+    ASSERT_GT(level, 0.01);
+
+    EXPECT_LT(rms(render({0xB0, 74, 5}, "closed"), from, to), 0.5 * level);
+    EXPECT_LT(rms(render({0xB0, 7, 20}, "quiet"), from, to), 0.2 * level);
+    EXPECT_NEAR(zeroCrossingFrequency(render({0xE0, 0x7F, 0x7F}, "bent"), from, to),
+                440.0 * std::exp2(2.0 / 12.0), 1.0);
+    EXPECT_LT(rms(plain, tailFrom, tailTo), 0.01 * level);
+    EXPECT_GT(rms(render({0xB0, 64, 127}, "held"), tailFrom, tailTo), 0.5 * level);
+    // Vibrato: the pitch of successive short windows wanders with the wheel up, not without.
+    const std::vector<float> vibrato = render({0xB0, 1, 127}, "wheel");
+    auto spread = [&](const std::vector<float>& x) {
+        double low = 1e9, high = 0.0;
+        for (size_t at = from; at + 4800 <= to; at += 2400) {
+            const double f = zeroCrossingFrequency(x, at, at + 4800);
+            low = std::min(low, f);
+            high = std::max(high, f);
+        }
+        return high - low;
+    };
+    EXPECT_LT(spread(plain), 1.0);
+    EXPECT_GT(spread(vibrato), 5.0);
+}
+
+} // namespace

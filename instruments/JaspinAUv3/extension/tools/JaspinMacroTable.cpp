@@ -1,0 +1,194 @@
+#include "JaspinMacroTable.h"
+
+#include <string>
+
+namespace jaspin_resources {
+
+namespace {
+
+constexpr int kFx1 = 109; // effect slot 1: type, switch, edit 1, edit 2
+constexpr int kFx2 = 113;
+constexpr int kEffectSlotCount = 30;
+
+MacroTarget linear(int flat) {
+    return {flat, Curve::Linear, {}};
+}
+
+MacroTarget logCurved(int flat) {
+    return {flat, Curve::Log, {}};
+}
+
+// A selector whose step k sends the instrument's choice picks[k] of `count`.
+MacroTarget choices(int flat, int count, std::initializer_list<int> picks) {
+    MacroTarget t{flat, Curve::Quantized, {}};
+    for (int k : picks)
+        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
+    return t;
+}
+
+MacroTarget allChoices(int flat, int count) {
+    MacroTarget t{flat, Curve::Quantized, {}};
+    for (int k = 0; k < count; ++k)
+        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
+    return t;
+}
+
+MacroRow row(std::string name, std::vector<MacroTarget> targets, int steps = 0,
+             std::vector<std::string> texts = {}) {
+    return {std::move(name), steps, std::move(texts), std::move(targets)};
+}
+
+MacroRow selector(std::string name, MacroTarget target, std::vector<std::string> texts) {
+    const int steps = int(target.table.size());
+    return {std::move(name), steps, std::move(texts), {std::move(target)}};
+}
+
+const std::vector<std::string> kOffOn = {"Off", "On"};
+// "PCM" is left out: Jaspin has no PCM waveform set, the choice would be silent.
+const std::vector<std::string> kOscWaves = {"Triangle", "Saw", "PWM", "Pulse"};
+const std::vector<std::string> kMgWaves = {"Triangle", "Saw Down", "Saw Up", "Square", "Sample&Hold"};
+
+// An effect slot's type over the given slot ids; the slot's switch follows it ("Bypass"
+// switches the slot off, any effect on).
+MacroRow effectType(const std::string& name, int slotFlat, const std::vector<int>& slots,
+                    std::vector<std::string> texts) {
+    MacroTarget type{slotFlat, Curve::Quantized, {}};
+    MacroTarget on{slotFlat + 1, Curve::Quantized, {}};
+    for (int slot : slots) {
+        type.table.push_back(float(slot) / float(kEffectSlotCount - 1));
+        on.table.push_back(slot == 0 ? 0.0f : 1.0f);
+    }
+    MacroRow r = selector(name, std::move(type), std::move(texts));
+    r.targets.push_back(std::move(on));
+    return r;
+}
+
+// An MG's speed: its free frequency, and the tempo-synced length as (base note, times) of
+// 8/1, 4/1, 2/1, 1/1, 1/2, 1/3, 1/4, 1/6, 3/16, 1/8, 1/12, 1/16, 1/24, 1/32. Base notes
+// 1/1, 1/2, 1/2T, 1/4, 1/4T, 1/8, 1/8T, 1/16, 1/16T, 1/32; times step k is 16 - k.
+MacroRow mgSpeed(std::string name, int frequencyFlat, int baseNoteFlat, int timesFlat) {
+    static constexpr int kBase[14] = {0, 0, 0, 0, 1, 2, 3, 4, 7, 5, 6, 7, 8, 9};
+    static constexpr int kTimes[14] = {8, 4, 2, 1, 1, 1, 1, 1, 3, 1, 1, 1, 1, 1};
+    MacroTarget base{baseNoteFlat, Curve::Quantized, {}};
+    MacroTarget times{timesFlat, Curve::Quantized, {}};
+    for (int i = 0; i < 14; ++i) {
+        base.table.push_back(float(kBase[i]) / 9.0f);
+        times.table.push_back(float(16 - kTimes[i]) / 15.0f);
+    }
+    return row(std::move(name), {linear(frequencyFlat), std::move(base), std::move(times)});
+}
+
+} // namespace
+
+const std::vector<int> kPanelEffectSlots = {0, 23, 17, 22, 10, 4, 3, 5, 12, 13, 15, 16};
+const std::vector<int> kEffectSlots = {0, 24, 23, 25, 26, 27, 28, 17, 21, 20, 22, 10, 29,
+                                       4, 3,  5,  7,  6,  8,  9,  11, 12, 13, 14, 15, 16};
+
+std::vector<MacroRow> jaspinMacroTable() {
+    std::vector<MacroRow> t;
+    // The panel. The sync pitch moves both slaves, VCO 2 and VCO 4 (VCO 4 has its own row
+    // further on); bite is the cross-modulation, gnaw the slaves' frequency modulation.
+    t.push_back(row("Sync Pitch", {linear(6), linear(14)}, 49));
+    t.push_back(row("Glide", {logCurved(16)}));
+    t.push_back(row("Cutoff", {linear(24)}));
+    t.push_back(row("Peak", {linear(25)}));
+    t.push_back(row("Env Amt", {linear(26)}));
+    t.push_back(row("Bite", {linear(39)}));
+    t.push_back(row("Gnaw", {linear(42)}));
+    // One envelope on the panel: the amplifier's, which the filter's follows (its own rows
+    // further on).
+    t.push_back(row("Attack", {logCurved(32), logCurved(28)}));
+    t.push_back(row("Decay", {logCurved(33), logCurved(29)}));
+    t.push_back(row("Sustain", {linear(34), linear(30)}));
+    t.push_back(row("Release", {logCurved(35), logCurved(31)}));
+    t.push_back(selector("Amp Mode", allChoices(107, 2), {"Env", "Gate"}));
+    t.push_back(row("Level", {linear(94)}));
+    t.push_back(selector("Arp", allChoices(62, 2), kOffOn));
+    // The panel's three-position switches land on steps 0, 2 and 3 of the mode and 0, 3 and
+    // 5 of the range; the further choices lie between them.
+    t.push_back(selector("Arp Mode", choices(61, 4, {1, 3, 2, 0}), {"Down", "Random", "Up", "Up/Down"}));
+    t.push_back(selector("Arp Range", choices(60, 6, {0, 2, 3, 1, 4, 5}),
+                         {"1 Octave", "3 Octaves", "4 Octaves", "2 Octaves", "5 Octaves", "Full"}));
+    t.push_back(mgSpeed("Arp Speed", 50, 53, 54));
+    t.push_back(effectType("FX1 Type", kFx1, kPanelEffectSlots,
+                           {"Off", "EQ", "Compressor", "Decimator", "Ring Mod", "Cho/Flg", "Ensemble",
+                            "Phaser", "Short Delay", "BPM Delay", "Hall Reverb", "Gate Reverb"}));
+    t.push_back(row("FX1 Edit1", {linear(kFx1 + 2)}, 128));
+    t.push_back(row("FX1 Edit2", {linear(kFx1 + 3)}, 128));
+    t.push_back(row("Kbd Track", {linear(27)}, 401));
+    t.push_back(selector("Arp Latch", allChoices(63, 2), kOffOn));
+
+    // Oscillators.
+    for (int vco = 0; vco < 4; ++vco) {
+        const int wave = 1 + 4 * vco;
+        const std::string name = "Osc" + std::to_string(vco + 1);
+        t.push_back(selector(name + " Wave", choices(wave, 5, {0, 1, 2, 3}), kOscWaves));
+        t.push_back(row(name + " Level", {linear(wave + 2)}));
+        if (vco != 1) // VCO 2's pitch is the panel's sync pitch
+            t.push_back(row(name + " Pitch", {linear(wave + 1)}, 49));
+        t.push_back(row(vco == 0 ? "Master Tune" : name + " Tune", {linear(wave - 1)}, 201));
+    }
+    t.push_back(row("Detune", {linear(17)}));
+    t.push_back(row("Transpose", {linear(18)}, 49));
+    t.push_back(selector("PWM Bipolar", allChoices(19, 2), kOffOn));
+    t.push_back(selector("PWM Source", allChoices(20, 3), {"MG 2", "MG 1", "VCF EG"}));
+    t.push_back(row("PWM Int", {linear(21)}));
+    t.push_back(row("PW Width", {linear(22)}));
+    t.push_back(row("Noise", {linear(23)}));
+    t.push_back(row("Osc Gain", {linear(102)}));
+    t.push_back(selector("Level Curve", allChoices(103, 3), {"Square", "Linear", "Inverse"}));
+    t.push_back(selector("Osc Mod", allChoices(36, 2), kOffOn));
+    t.push_back(selector("Osc Mod Type", allChoices(37, 4), {"X-Mod", "Sync & X-Mod", "Sync", "VPM"}));
+    t.push_back(selector("Osc Mod Mode", allChoices(38, 2), {"Double", "Single"}));
+    t.push_back(selector("FM Bipolar", allChoices(40, 2), kOffOn));
+    t.push_back(selector("FM Source", allChoices(41, 2), {"MG 1", "VCF EG"}));
+    // Filter and its envelope.
+    t.push_back(selector("Filter Type", allChoices(101, 6), {"LPF12", "LPF24", "HPF", "BPF", "SR4", "VQ40"}));
+    t.push_back(row("SR4 Kbd Track", {linear(104)}));
+    t.push_back(row("Filter Attack", {logCurved(28)}));
+    t.push_back(row("Filter Decay", {logCurved(29)}));
+    t.push_back(row("Filter Sustain", {linear(30)}));
+    t.push_back(row("Filter Release", {logCurved(31)}));
+    // MGs (MG 2's speed is the panel's arpeggiator speed).
+    t.push_back(selector("MG1 Wave", allChoices(43, 5), kMgWaves));
+    t.push_back(mgSpeed("MG1 Rate", 44, 47, 48));
+    t.push_back(selector("MG1 Key Sync", allChoices(45, 2), kOffOn));
+    t.push_back(selector("MG1 BPM Sync", allChoices(46, 2), kOffOn));
+    t.push_back(selector("MG2 Wave", allChoices(49, 5), kMgWaves));
+    t.push_back(selector("MG2 Key Sync", allChoices(51, 2), kOffOn));
+    t.push_back(selector("MG2 BPM Sync", allChoices(52, 2), kOffOn));
+    // Voices and keys.
+    t.push_back(row("Bend Range", {linear(55)}, 2401));
+    t.push_back(selector("Trigger", allChoices(56, 2), {"Multiple", "Single"}));
+    t.push_back(
+        selector("Key Assign", allChoices(58, 4), {"Chord Memory", "Unison", "Original Poly", "Poly"}));
+    t.push_back(selector("Hold", allChoices(59, 2), kOffOn));
+    t.push_back(row("Total Voices", {linear(88)}, 128));
+    t.push_back(row("Unison Voices", {linear(89)}, 16));
+    t.push_back(row("Unison Detune", {linear(90)}));
+    t.push_back(row("Pan", {linear(93)}, 101));
+    t.push_back(row("Master Volume", {linear(96)}));
+    // The eight virtual patches.
+    for (int patch = 0; patch < 8; ++patch) {
+        const std::string name = "Patch" + std::to_string(patch + 1);
+        t.push_back(selector(name + " Src", allChoices(64 + patch, 160), {}));
+        t.push_back(selector(name + " Dest", allChoices(72 + patch, 36), {}));
+        t.push_back(row(name + " Int", {linear(80 + patch)}, 2001));
+    }
+    // The second effect slot, with every effect.
+    t.push_back(effectType(
+        "FX2 Type", kFx2, kEffectSlots,
+        {"Bypass",      "Peak EQ",    "2Band EQ",    "LPF",         "HPF",        "BPF",      "Comb Filter",
+         "Compressor",  "Tube Drive", "Distortion",  "Decimator",   "Ring Mod",   "Talk Mod", "Cho/Flg",
+         "Ensemble",    "Phaser",     "Auto Pan",    "Tremolo",     "Pump",       "Slicer",   "GrainShift",
+         "Short Delay", "BPM Delay",  "Room Reverb", "Hall Reverb", "Gate Reverb"}));
+    t.push_back(row("FX2 Edit1", {linear(kFx2 + 2)}, 128));
+    t.push_back(row("FX2 Edit2", {linear(kFx2 + 3)}, 128));
+    // The performance controls that the bender, the wheel and the damper pedal drive.
+    t.push_back(row("Pitch Bend", {linear(105)}));
+    t.push_back(row("Mod Wheel", {linear(106)}));
+    t.push_back(row("Damper", {linear(108)}, 128));
+    return t;
+}
+
+} // namespace jaspin_resources

@@ -1,0 +1,75 @@
+// Writes the Jaspin extension's resources into a Resources folder (the family resource
+// set: setup manifest "Jaspin/readme.json" with the files it names and the factory bank
+// "Factory2.prog").
+//
+// Usage: JaspinResources <Resources folder>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "FamilyResources.h"
+#include "JaspinAUv3/JaspinParameterTables.h"
+#include "JaspinDescriptor.h"
+#include "JaspinFactoryPrograms.h"
+#include "JaspinMacroTable.h"
+#include "plugin/ControlChangeMap.h"
+
+namespace {
+
+using velmar::sorvik::plugin::jaspin::JaspinParameterTables;
+using velmar::sorvik::tools::Setting;
+
+constexpr int kFirstFx = 109;
+constexpr int kEffectSlotCount = 30;
+
+// A setting in the instrument's units as its normalised value: program rows by their
+// description, effect types by slot id, switches 0 or 1, edit values 0..127.
+float normalised(const Setting& setting) {
+    if (setting.flat < kFirstFx) {
+        const auto row = JaspinParameterTables::ProgRow(setting.flat);
+        return row.max > row.min ? (setting.value - row.min) / (row.max - row.min) : 0.0f;
+    }
+    switch ((setting.flat - kFirstFx) % 4) {
+    case 0:
+        return setting.value / float(kEffectSlotCount - 1);
+    case 1:
+        return setting.value;
+    default:
+        return setting.value / 127.0f;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: JaspinResources <Resources folder>\n");
+        return 2;
+    }
+    velmar::sorvik::tools::FamilyResourceSpec spec;
+    spec.generatorName = "JaspinResources";
+    spec.instrumentName = jaspin_extension::kInstrumentName;
+    spec.descriptor = jaspin_extension::makeDescriptor();
+    spec.table = jaspin_resources::jaspinMacroTable();
+    spec.base = jaspin_resources::jaspinProgramBase();
+    spec.programs = jaspin_resources::jaspinFactoryPrograms();
+    spec.normalised = &normalised;
+    // Bend, the wheel (CC 1) and the damper (CC 64) onto the performance rows, the volumes
+    // (CC 7, 11), portamento (CC 5) and the sound controllers (70-75, 79) onto the panel's.
+    spec.controllers = {
+        {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
+        {1, "Mod Wheel"},
+        {64, "Damper"},
+        {7, "Level"},
+        {11, "Master Volume"},
+        {5, "Glide"},
+        {70, "Sustain"},
+        {71, "Peak"},
+        {72, "Release"},
+        {73, "Attack"},
+        {74, "Cutoff"},
+        {75, "Decay"},
+        {79, "Env Amt"},
+    };
+    return velmar::sorvik::tools::writeFamilyResources(argv[1], spec) ? 0 : 1;
+}
