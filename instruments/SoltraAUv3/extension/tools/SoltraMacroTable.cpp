@@ -1,0 +1,184 @@
+#include "SoltraMacroTable.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace soltra_resources {
+
+namespace {
+
+constexpr int kFx1 = 109; // effect slot 1: type, parameters 1..14, spare, switch
+constexpr int kFx2 = 126;
+constexpr int kFxParameters = 14;
+
+MacroTarget linear(int flat) {
+    return {flat, Curve::Linear, {}};
+}
+
+MacroTarget logCurved(int flat) {
+    return {flat, Curve::Log, {}};
+}
+
+// A selector whose step k sends the instrument's choice picks[k] of `count`.
+MacroTarget choices(int flat, int count, std::initializer_list<int> picks) {
+    MacroTarget t{flat, Curve::Quantized, {}};
+    for (int k : picks)
+        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
+    return t;
+}
+
+MacroTarget allChoices(int flat, int count) {
+    MacroTarget t{flat, Curve::Quantized, {}};
+    for (int k = 0; k < count; ++k)
+        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
+    return t;
+}
+
+MacroRow row(std::string name, std::vector<MacroTarget> targets, int steps = 0,
+             std::vector<std::string> texts = {}) {
+    return {std::move(name), steps, std::move(texts), std::move(targets)};
+}
+
+MacroRow selector(std::string name, MacroTarget target, std::vector<std::string> texts) {
+    const int steps = int(target.table.size());
+    return {std::move(name), steps, std::move(texts), {std::move(target)}};
+}
+
+const std::vector<std::string> kOffOn = {"Off", "On"};
+const std::vector<std::string> kOscWaves = {"Triangle", "Saw", "PWM", "Pulse", "Sine"};
+const std::vector<std::string> kMgWaves = {"Triangle", "Saw Down", "Saw Up", "Rect", "Sample&Hold"};
+
+// The MG rates with BPM sync as (base note, times): 8/1, 4/1, 2/1, 1/1, 1/2, 1/3, 1/4, 1/6,
+// 3/16, 1/8, 1/12, 1/16, 1/24, 1/32; without it the same control sets the free rate.
+MacroRow mgRate(std::string name, int frequencyFlat) {
+    static constexpr int kBase[14] = {0, 0, 0, 0, 1, 2, 3, 4, 7, 5, 6, 7, 8, 9};
+    static constexpr int kTimes[14] = {8, 4, 2, 1, 1, 1, 1, 1, 3, 1, 1, 1, 1, 1};
+    MacroRow rate = row(std::move(name), {linear(frequencyFlat)});
+    MacroTarget base{frequencyFlat + 3, Curve::Quantized, {}};
+    MacroTarget times{frequencyFlat + 4, Curve::Quantized, {}};
+    for (int i = 0; i < 14; ++i) {
+        base.table.push_back(float(kBase[i]) / 9.0f);
+        times.table.push_back(float(16 - kTimes[i]) / 15.0f);
+    }
+    rate.targets.push_back(std::move(base));
+    rate.targets.push_back(std::move(times));
+    return rate;
+}
+
+// "Bend Range" in whole semitones 1..12 of its 0..24 row.
+MacroRow bendRange() {
+    MacroTarget t{55, Curve::Quantized, {}};
+    std::vector<std::string> texts;
+    for (int semitones = 1; semitones <= 12; ++semitones) {
+        t.table.push_back(float(semitones) / 24.0f);
+        texts.push_back(std::to_string(semitones));
+    }
+    return {"Bend Range", 12, std::move(texts), {std::move(t)}};
+}
+
+} // namespace
+
+std::vector<MacroRow> soltraMacroTable(const std::vector<std::string>& effectNames) {
+    std::vector<MacroRow> t;
+    // Page 0: oscillators 1 and 2 (the panel's waves: triangle, saw, pulse), the filter and
+    // drive, the filter and amplifier envelopes.
+    t.push_back(selector("Osc1 Wave", choices(1, 5, {0, 1, 3}), {"Triangle", "Saw", "Pulse"}));
+    t.push_back(row("Osc1 Pitch", {linear(2)}, 49));
+    t.push_back(row("Osc2 Tune", {linear(4)}, 127));
+    t.push_back(row("Filter EG Int", {linear(26)}));
+    t.push_back(selector("Osc2 Wave", choices(5, 5, {0, 1, 3}), {"Triangle", "Saw", "Pulse"}));
+    t.push_back(row("Osc2 Pitch", {linear(6)}, 49));
+    t.push_back(row("Osc2 Level", {linear(7)}));
+    t.push_back(row("Osc1 Level", {linear(3)}));
+    t.push_back(row("Cutoff", {linear(24)}));
+    t.push_back(row("Resonance", {linear(25)}));
+    t.push_back(row("Noise", {linear(23)}));
+    t.push_back(row("Drive", {linear(102)}));
+    t.push_back(row("Filter Attack", {logCurved(28)}));
+    t.push_back(row("Filter Decay", {logCurved(29)}));
+    t.push_back(row("Filter Sustain", {linear(30)}));
+    t.push_back(row("Filter Release", {logCurved(31)}));
+    t.push_back(row("Attack", {logCurved(32)}));
+    t.push_back(row("Decay", {logCurved(33)}));
+    t.push_back(row("Sustain", {linear(34)}));
+    t.push_back(row("Release", {logCurved(35)}));
+    // Page 1: wheels, MG 1 and its routes (virtual patches 1-3), unison, volume, the
+    // arpeggiator and its clock MG 2, detune.
+    t.push_back(row("Portamento", {logCurved(16)}));
+    t.push_back(row("Mod Wheel", {linear(106)}));
+    t.push_back(row("Pitch Bend", {linear(105)}));
+    t.push_back(bendRange());
+    t.push_back(
+        selector("MG1 Wave", choices(43, 5, {0, 1, 3, 4}), {"Triangle", "Saw", "Rect", "Sample&Hold"}));
+    t.push_back(mgRate("MG1 Rate", 44));
+    t.push_back(selector("MG1 Key Sync", allChoices(45, 2), kOffOn));
+    t.push_back(selector("MG1 BPM Sync", allChoices(46, 2), kOffOn));
+    t.push_back(row("MG1 > Pitch", {linear(80)}));
+    t.push_back(row("MG1 > Cutoff", {linear(81)}));
+    t.push_back(row("MG1 > Amp", {linear(82)}));
+    t.push_back(row("Unison Detune", {linear(90)}));
+    t.push_back(selector("Arp", allChoices(62, 2), kOffOn));
+    t.push_back(row("Unison Spread", {linear(91)}));
+    t.push_back(row("Volume", {linear(94)}));
+    t.push_back(mgRate("MG2 Rate", 50));
+    t.push_back(row("Detune", {linear(17)}));
+    t.push_back(selector("Arp Latch", allChoices(63, 2), kOffOn));
+
+    // Every further program parameter.
+    for (int vco = 2; vco < 4; ++vco) {
+        const int wave = 1 + 4 * vco;
+        const std::string name = "Osc" + std::to_string(vco + 1);
+        t.push_back(selector(name + " Wave", allChoices(wave, 5), kOscWaves));
+        t.push_back(row(name + " Pitch", {linear(wave + 1)}, 49));
+        t.push_back(row(name + " Level", {linear(wave + 2)}));
+        t.push_back(row(name + " Tune", {linear(wave - 1)}, 201));
+    }
+    t.push_back(row("Master Tune", {linear(0)}, 201));
+    t.push_back(row("Unison Voices", {linear(89)}, 16));
+    t.push_back(row("Transpose", {linear(18)}, 49));
+    t.push_back(selector("PWM Bipolar", allChoices(19, 2), kOffOn));
+    t.push_back(selector("PWM Source", allChoices(20, 3), {"MG 2", "MG 1", "Filter EG"}));
+    t.push_back(row("PWM Int", {linear(21)}));
+    t.push_back(row("PW Width", {linear(22)}));
+    t.push_back(selector("Filter Type", allChoices(101, 6), {"LPF12", "LPF24", "HPF", "BPF", "SR4", "VQ40"}));
+    t.push_back(row("Kbd Track", {linear(27)}, 401));
+    t.push_back(row("SR4 Kbd Track", {linear(104)}));
+    t.push_back(selector("Osc Mod", allChoices(36, 2), kOffOn));
+    t.push_back(selector("Osc Mod Type", allChoices(37, 4), {"X-Mod", "Sync & X-Mod", "Sync", "VPM"}));
+    t.push_back(selector("Osc Mod Mode", allChoices(38, 2), {"Double", "Single"}));
+    t.push_back(row("X-Mod Int", {linear(39)}));
+    t.push_back(selector("FM Bipolar", allChoices(40, 2), kOffOn));
+    t.push_back(selector("FM Source", allChoices(41, 2), {"MG 1", "Filter EG"}));
+    t.push_back(row("FM Int", {linear(42)}));
+    t.push_back(selector("MG2 Wave", allChoices(49, 5), kMgWaves));
+    t.push_back(selector("MG2 Key Sync", allChoices(51, 2), kOffOn));
+    t.push_back(selector("MG2 BPM Sync", allChoices(52, 2), kOffOn));
+    t.push_back(selector("Trigger", allChoices(56, 2), {"Multiple", "Single"}));
+    t.push_back(
+        selector("Key Assign", allChoices(58, 4), {"Chord Memory", "Unison", "Original Poly", "Poly"}));
+    t.push_back(selector("Hold", allChoices(59, 2), kOffOn));
+    t.push_back(selector("Arp Mode", allChoices(61, 4), {"Up/Down", "Down", "Up", "Random"}));
+    t.push_back(selector("Arp Range", allChoices(60, 3), {"1 Octave", "2 Octave", "Full"}));
+    for (int patch = 3; patch < 8; ++patch) {
+        const std::string name = "Patch" + std::to_string(patch + 1);
+        t.push_back(selector(name + " Src", allChoices(64 + patch, 160), {}));
+        t.push_back(selector(name + " Dest", allChoices(72 + patch, 36), {}));
+        t.push_back(row(name + " Int", {linear(80 + patch)}));
+    }
+    t.push_back(row("Total Voices", {linear(88)}, 128));
+    t.push_back(row("Pan", {linear(93)}, 101));
+    t.push_back(row("Master Volume", {linear(96)}));
+    t.push_back(selector("Level Curve", allChoices(103, 3), {"Square", "Linear", "Inverse"}));
+    t.push_back(selector("Amp EG Mode", allChoices(107, 2), {"EG", "Gate"}));
+    t.push_back(row("Damper", {linear(108)}, 128));
+    // Effect slots: type and the current effect's fourteen parameters.
+    for (int slot : {kFx1, kFx2}) {
+        const std::string name = slot == kFx1 ? "FX1" : "FX2";
+        t.push_back(selector(name + " Type", allChoices(slot, int(effectNames.size())), effectNames));
+        for (int p = 1; p <= kFxParameters; ++p)
+            t.push_back(row(name + " Param " + std::to_string(p), {linear(slot + p)}));
+    }
+    return t;
+}
+
+} // namespace soltra_resources
