@@ -1057,10 +1057,6 @@ void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, floa
     group.sr4Allpass[lane] = 0.0f;
     group.svfBand[lane] = group.svfLow[lane] = group.pole3[lane] = group.pole4[lane] = 0.0f;
     group.vq40Stage[0][lane] = group.vq40Stage[1][lane] = 0.0f;
-    for (float(&stage)[kLanes] : group.vq40Loop)
-        stage[lane] = 0.0f;
-    group.vq40Companion[lane] = vq40Feedback_[0];
-    group.vq40Cap[lane] = vq40Limit_[0];
     group.filterEgState[lane] = group.ampEgState[lane] = kEgAttack;
     group.filterEgLevel[lane] = group.ampEgLevel[lane] = 0.0f;
     group.filterEgDiff[lane] = group.ampEgDiff[lane] = 0.0f;

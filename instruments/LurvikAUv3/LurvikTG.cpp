@@ -1,28 +1,34 @@
 #include "LurvikAUv3/LurvikTG.h"
 
 #include "HespaAUv3/HespaKernels.h"
-#include "LurvikAUv3/LurvikKernels.h"
+#include "SoltraAUv3/SoltraKernels.h"
+#include "plugin/ProcessorFeatures.h"
 
 namespace velmar::sorvik::plugin::lurvik {
 
 using hespa::HespaKernels;
+using soltra::SoltraKernels;
 
-LurvikTG::LurvikTG() {
-    // The vector kernel set plays single cross-modulation in every mode slot; the portable
-    // set keeps the family's mode kernels with the heavier VPM weight.
-    if (HespaKernels::UsesVectorKernels(vectorType_)) {
-        const VcoKernel xmodSingle = HespaKernels::OscillatorKernelFor(vectorType_, 4);
+LurvikTG::LurvikTG() : LurvikTG(velmar::ostin::core::math::vector_type()) {}
+
+LurvikTG::LurvikTG(int vectorType) : JaspinTG(vectorType) {
+    // The vector set plays single cross-modulation in every mode slot; the portable set
+    // keeps the family's mode kernels, VPM with the heavier carrier weight.
+    if (HespaKernels::UsesVectorKernels(vectorType)) {
         VcoKernel slots[kVcoModeSlots];
         for (VcoKernel& slot : slots)
-            slot = xmodSingle;
-        InstallKernels_(slots, LurvikKernels::VoiceKernelFor(vectorType_));
+            slot = HespaKernels::OscillatorKernelFor(vectorType, 4);
+        InstallKernels_(slots, SoltraKernels::VoiceKernelFor(vectorType));
     } else {
         const VcoKernel slots[kVcoModeSlots] = {
             &HespaKernels::VcoCpp,        &HespaKernels::VcoXModDouble, &HespaKernels::VcoSyncXModDouble,
             &HespaKernels::VcoSyncDouble, &HespaKernels::VcoXModSingle, &HespaKernels::VcoSyncXModSingle,
-            &HespaKernels::VcoSyncSingle, &LurvikKernels::VcoVPMDouble, &LurvikKernels::VcoVPMDouble};
-        InstallKernels_(slots, LurvikKernels::VoiceKernelFor(vectorType_));
+            &HespaKernels::VcoSyncSingle, &SoltraKernels::VcoVPMDouble, &SoltraKernels::VcoVPMDouble};
+        InstallKernels_(slots, SoltraKernels::VoiceKernelFor(vectorType));
     }
+    // The rows again from the normalised value 0, now with the three-value "Arp Range".
+    for (int i = 0; i < kProgParams; ++i)
+        SetProgParameter(i, 0.0f, false);
     ResetArpNoteOnLatch();
     ResetArpeggiator();
 }
@@ -35,6 +41,10 @@ void LurvikTG::InstallKernels_(const VcoKernel (&slots)[kVcoModeSlots], VoiceKer
 
 void LurvikTG::Suspend() noexcept {
     ResetAllControllers();
+}
+
+float LurvikTG::getArpeggiatorRange(float v) const noexcept {
+    return HespaTG::getArpeggiatorRange(v);
 }
 
 float LurvikTG::NoiseTarget_(float y) const noexcept {

@@ -8,22 +8,15 @@
 
 #include "FamilyTGTestSupport.h"
 #include "HespaAUv3/HespaKernels.h"
-#include "LurvikAUv3/LurvikKernels.h"
 #include "LurvikAUv3/LurvikTG.h"
+#include "SoltraAUv3/SoltraKernels.h"
 
 namespace {
 
 using namespace familytest;
 using velmar::sorvik::plugin::hespa::HespaKernels;
-using velmar::sorvik::plugin::lurvik::LurvikKernels;
 using velmar::sorvik::plugin::lurvik::LurvikTG;
-
-// Opens the kernel table to the test.
-struct Probe : LurvikTG {
-    using LurvikTG::vcoKernels_;
-    using LurvikTG::vectorType_;
-    using LurvikTG::voiceKernel_;
-};
+using velmar::sorvik::plugin::soltra::SoltraKernels;
 
 enum Row : int {
     kVco1Wave = 1,
@@ -49,20 +42,33 @@ enum Row : int {
     kAmpMode = 107,
 };
 
-TEST(LurvikTGKernels, EveryModeSlotPlaysSingleCrossModulation) {
-    Probe tg;
-    ASSERT_TRUE(HespaKernels::UsesVectorKernels(tg.vectorType_))
-        << "x86-64 and 64-bit Arm run the vector set";
+// The vector set plays single cross-modulation in every mode slot; the portable set the
+// family's mode kernels. Both run Soltra's voice loop.
+TEST(LurvikTGKernels, KernelTableOfTheVectorAndThePortableSet) {
+    for (int type : {2, 3, 4}) {
+        LurvikTG tg(type);
+        for (int slot = 0; slot < HespaTG::kVcoModeSlots; ++slot)
+            EXPECT_EQ(tg.OscillatorKernel(slot), HespaKernels::OscillatorKernelFor(type, 4)) << slot;
+        EXPECT_EQ(tg.VoiceKernelInUse(), SoltraKernels::VoiceKernelFor(type));
+    }
+    LurvikTG portable(0);
+    const HespaTG::VcoKernel expected[9] = {
+        &HespaKernels::VcoCpp,        &HespaKernels::VcoXModDouble, &HespaKernels::VcoSyncXModDouble,
+        &HespaKernels::VcoSyncDouble, &HespaKernels::VcoXModSingle, &HespaKernels::VcoSyncXModSingle,
+        &HespaKernels::VcoSyncSingle, &SoltraKernels::VcoVPMDouble, &SoltraKernels::VcoVPMDouble};
     for (int slot = 0; slot < HespaTG::kVcoModeSlots; ++slot)
-        EXPECT_EQ(tg.vcoKernels_[slot], HespaKernels::OscillatorKernelFor(tg.vectorType_, 4)) << slot;
-    EXPECT_EQ(tg.voiceKernel_, LurvikKernels::VoiceKernelFor(tg.vectorType_));
+        EXPECT_EQ(portable.OscillatorKernel(slot), expected[slot]) << slot;
+    EXPECT_EQ(portable.VoiceKernelInUse(), &SoltraKernels::TGCpp);
+    // "Arp Range" keeps its three positions: 1, 2 and 6 octaves.
+    EXPECT_FLOAT_EQ(portable.getArpeggiatorRange(1.0f), 6.0f);
+    EXPECT_FLOAT_EQ(portable.getArpeggiatorRange(0.5f), 2.0f);
 }
 
 // With "VCO Modulation" OFF, VCO 1 (silent itself) still bends VCO 2 by the depth of
 // "VCO Mod X-Mod Intensity": the pure saw at 440 Hz loses its fundamental's purity.
-TEST(LurvikTGKernels, CrossModulationSoundsWithVcoModulationOff) {
-    auto play = [](float intensity) {
-        LurvikTG tg;
+TEST(LurvikTGKernels, CrossModulationSoundsWithVcoModulationOffOnTheVectorSet) {
+    auto play = [](int vectorType, float intensity) {
+        LurvikTG tg(vectorType);
         initProgram(tg, HespaTG::kLPF12);
         setRow(tg, kVco1Level, 0);
         setRow(tg, kVco1Semi, -5);
@@ -73,15 +79,17 @@ TEST(LurvikTGKernels, CrossModulationSoundsWithVcoModulationOff) {
         setRow(tg, kXModInt, intensity);
         return render(tg, 69, 0.6);
     };
-    const std::vector<float> plain = play(0);
-    const std::vector<float> crossed = play(7);
-    EXPECT_NEAR(measuredFrequency(plain, 440.0), 440.0, 0.5);
     const size_t from = size_t(0.2 * kRate), n = 8192;
-    const double plainShare = std::abs(component(plain, from, n, 440.0)) / (rms(plain, from, from + n) * n);
-    const double crossedShare =
-        std::abs(component(crossed, from, n, 440.0)) / (rms(crossed, from, from + n) * n);
-    EXPECT_LT(crossedShare, 0.7 * plainShare);
+    auto share = [&](const std::vector<float>& x) {
+        return std::abs(component(x, from, n, 440.0)) / (rms(x, from, from + n) * double(n));
+    };
+    const std::vector<float> plain = play(3, 0);
+    EXPECT_NEAR(measuredFrequency(plain, 440.0), 440.0, 0.5);
+    const std::vector<float> crossed = play(3, 7);
+    EXPECT_LT(share(crossed), 0.7 * share(plain));
     EXPECT_GT(rms(crossed, from, from + n), 0.002);
+    // The portable set plays the plain kernel with "VCO Modulation" OFF.
+    EXPECT_NEAR(share(play(0, 7)), share(plain), 0.02 * share(plain));
 }
 
 // What one control tick computes, case by case, read from the voice's group after the

@@ -188,7 +188,12 @@ std::vector<FactoryProgram> build() {
                    with(with(filter(kVq40, 5.5f, 5), filterEg(1, 6, 7, 6, 6)),
                         with(with(amp(5.5f, 6, 10, 6), {{kVcoGain, 10}, {kVolume, 10}}),
                              effects(kFlanger, kHall)))),
-              {{kVco2Level, 10}, {kVco3Level, 10}, {kVco4Level, 8}, {kLevelCurve, 1}, {kResonance, 7}})},
+              {{kVco2Level, 10},
+               {kVco3Level, 10},
+               {kVco4Level, 8},
+               {kLevelCurve, 1},
+               {kResonance, 7},
+               {kVolume, 8}})},
         // Motion.
         {"Motion: X-Mod Sweep",
          with(with(carriers(kSaw, 8, 8, 0), with(pitches(-12, 0, 0), modulator(kTriangle, 7, 2))),
@@ -258,7 +263,7 @@ std::vector<FactoryProgram> build() {
         {"Basic: HPF Saw", basic(kHpf, 2)},
         {"Basic: BPF Saw", basic(kBpf, 5.5f)},
         {"Basic: SR4 Saw", basic(kSr4, 6)},
-        {"Basic: VQ40 Saw", with(basic(kVq40, 6), {{kVcoGain, 10}, {kVolume, 10}})},
+        {"Basic: VQ40 Saw", with(basic(kVq40, 6), {{kVolume, 8}})},
     };
 }
 
