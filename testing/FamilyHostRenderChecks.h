@@ -128,6 +128,22 @@ inline std::vector<float> renderNoteAfter(const FamilyExtension& e, const TempDi
     return renderLeft(e, folder, path, arguments, (name + ".wav").c_str());
 }
 
+// The left-minus-right signal of a rendered WAV (after renderLeft or renderNoteAfter wrote it).
+inline std::vector<float> readSide(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return {};
+    std::vector<float> frames(size_t(info.frames) * size_t(info.channels));
+    const sf_count_t read = sf_readf_float(file, frames.data(), info.frames);
+    sf_close(file);
+    std::vector<float> side;
+    for (sf_count_t i = 0; i < read && info.channels >= 2; ++i)
+        side.push_back(frames[size_t(i) * size_t(info.channels)] -
+                       frames[size_t(i) * size_t(info.channels) + 1]);
+    return side;
+}
+
 inline double rmsOf(const std::vector<float>& x, size_t from, size_t to) {
     double sum = 0.0;
     to = std::min(to, x.size());

@@ -50,9 +50,9 @@ TEST(LurvikHostRender, ControllersMoveTheSound) {
     // The bender raises the note by the bend range, two semitones.
     EXPECT_NEAR(zeroCrossingFrequency(note({{0xE0, 0x7F, 0x7F}}, "bent"), from, to, kLurvik.rate),
                 440.0 * std::exp2(2.0 / 12.0), 1.0);
-    // CC 70 (cross-modulation depth) bends the carrier by the modulator: its 440 Hz
+    // CC 77 (cross-modulation depth) bends the carrier by the modulator: its 440 Hz
     // component no longer carries the sound.
-    const std::vector<float> crossed = note({{0xB0, 70, 127}}, "crossed");
+    const std::vector<float> crossed = note({{0xB0, 77, 127}}, "crossed");
     EXPECT_LT(shareAt(crossed, from, 8192, 440.0, kLurvik.rate),
               0.5 * shareAt(plain, from, 8192, 440.0, kLurvik.rate));
     EXPECT_GT(rmsOf(crossed, from, to), 0.1 * level);

@@ -18,8 +18,9 @@ int main(int argc, char** argv) {
     resources.base = lurvik_resources::lurvikProgramBase();
     resources.programs = lurvik_resources::lurvikFactoryPrograms();
     // Bend, the wheel (CC 1) and the damper (CC 64) onto the performance rows, the volumes
-    // (CC 7, 11), the sound controllers onto the panel: 70 the cross-modulation depth, 71
-    // resonance, 72 release, 73 attack, 74 cutoff, 75 decay, 76 the modulator's pitch.
+    // (CC 7, 11), the sound controllers onto the panel as the instrument's own controller map
+    // sends them (70 sustain, 71 resonance, 72 release, 73 attack, 74 cutoff, 75 decay, 79
+    // the filter envelope's amount), 76 the modulator's pitch and 77 the cross-modulation depth.
     resources.controllers = {
         {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
         {1, "Mod Wheel"},
@@ -27,13 +28,15 @@ int main(int argc, char** argv) {
         {7, "Volume"},
         {11, "Master Volume"},
         {5, "Portamento"},
-        {70, "X-Mod Depth"},
+        {70, "Sustain"},
         {71, "Resonance"},
         {72, "Release"},
         {73, "Attack"},
         {74, "Cutoff"},
         {75, "Decay"},
         {76, "Mod Pitch"},
+        {77, "X-Mod Depth"},
+        {79, "Filter EG Int"},
     };
     return compact_resources::compactMain<velmar::sorvik::plugin::lurvik::LurvikVst>(argc, argv,
                                                                                      std::move(resources));
