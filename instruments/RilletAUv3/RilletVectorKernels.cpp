@@ -1,12 +1,14 @@
-// The four-lane vector voice kernel of the Lurvik, Pendro and Rillet tone generators: the
-// family's vector voice kernel for "LPF12" to "SR4", and "VQ40" with the arithmetic of the
-// portable kernel, one voice group per step. The limiter's table look-up stays a lane loop.
+// The four-lane vector voice kernel of the Rillet tone generator: the family's vector voice
+// loop for "LPF12" to "SR4", and "VQ40" with the arithmetic of the portable kernel, one
+// voice group per step. The limiter's table look-up stays a lane loop.
 
-#include "LurvikAUv3/LurvikKernels.h"
+#include "HespaAUv3/HespaKernels.h"
+#include "RilletAUv3/RilletKernels.h"
+#include "SoltraAUv3/SoltraKernels.h"
 #include "synth/Lane4.h"
 #include "synth/Limiter35.h"
 
-namespace velmar::sorvik::plugin::lurvik {
+namespace velmar::sorvik::plugin::rillet {
 
 namespace {
 
@@ -25,10 +27,10 @@ inline void AdvanceRamp(HespaTG::Ramp& ramp) noexcept {
 
 } // namespace
 
-void LurvikKernels::TGVector(const Context& ctx, int groups, Group* const* group, float* left,
+void RilletKernels::TGVector(const Context& ctx, int groups, Group* const* group, float* left,
                              float* right) noexcept {
     if (ctx.filterType != HespaTG::kVQ40) {
-        HespaKernels::VoiceKernelFor(3)(ctx, groups, group, left, right);
+        soltra::SoltraKernels::VoiceKernelFor(2)(ctx, groups, group, left, right);
         return;
     }
     const auto& limiter = sorvik::synth::Limiter35Table();
@@ -76,8 +78,8 @@ void LurvikKernels::TGVector(const Context& ctx, int groups, Group* const* group
     *right = Sum(sumR);
 }
 
-LurvikKernels::VoiceKernel LurvikKernels::VoiceKernelFor(int vectorType) noexcept {
+RilletKernels::VoiceKernel RilletKernels::VoiceKernelFor(int vectorType) noexcept {
     return HespaKernels::UsesVectorKernels(vectorType) ? &TGVector : &TGCpp;
 }
 
-} // namespace velmar::sorvik::plugin::lurvik
+} // namespace velmar::sorvik::plugin::rillet

@@ -1,5 +1,5 @@
-// The voice kernel the Lurvik, Pendro and Rillet tone generators share: the vector kernel
-// against the portable reference, the "VQ40" loop and its limiter, and the VPM weight.
+// The Rillet voice kernel: the vector kernel against the portable reference, the "VQ40"
+// loop and its limiter.
 
 #include <gtest/gtest.h>
 
@@ -8,14 +8,15 @@
 #include <memory>
 #include <random>
 
-#include "LurvikAUv3/LurvikKernels.h"
+#include "HespaAUv3/HespaKernels.h"
+#include "RilletAUv3/RilletKernels.h"
 #include "synth/Limiter35.h"
 
 namespace {
 
 using velmar::sorvik::plugin::hespa::HespaKernels;
 using velmar::sorvik::plugin::hespa::HespaTG;
-using velmar::sorvik::plugin::lurvik::LurvikKernels;
+using velmar::sorvik::plugin::rillet::RilletKernels;
 using Group = HespaTG::VOICE_PARAM;
 
 constexpr int kGroups = 3;
@@ -88,12 +89,12 @@ void expectSameGroups(const Group* a, const Group* b) {
     }
 }
 
-// The three instruments' oscillator kernels (single and double cross-modulation, plain)
-// with the shared voice kernel, vector against portable, for every waveform and filter.
-TEST(LurvikKernels, VectorVoiceKernelMatchesThePortableReference) {
+// Double cross-modulation (and the plain oscillators) with the voice kernel, vector against
+// portable, for every waveform and filter type.
+TEST(RilletKernels, VectorVoiceKernelMatchesThePortableReference) {
     auto portable = std::make_unique<Group[]>(kGroups);
     auto vector = std::make_unique<Group[]>(kGroups);
-    for (int oscillator : {4, 1, 0}) {
+    for (int oscillator : {1, 0}) {
         for (int waveform = 0; waveform < 5; ++waveform) {
             for (int filter = 0; filter < 6; ++filter) {
                 SCOPED_TRACE(testing::Message() << "oscillator " << oscillator << " waveform " << waveform
@@ -113,9 +114,9 @@ TEST(LurvikKernels, VectorVoiceKernelMatchesThePortableReference) {
                 for (int sample = 0; sample < 256; ++sample) {
                     float pl = 0.0f, pr = 0.0f, vl = 0.0f, vr = 0.0f;
                     HespaKernels::OscillatorKernel(oscillator)(ctx, kGroups, p);
-                    LurvikKernels::TGCpp(ctx, kGroups, p, &pl, &pr);
+                    RilletKernels::TGCpp(ctx, kGroups, p, &pl, &pr);
                     HespaKernels::OscillatorKernelFor(3, oscillator)(ctx, kGroups, v);
-                    LurvikKernels::VoiceKernelFor(3)(ctx, kGroups, v, &vl, &vr);
+                    RilletKernels::VoiceKernelFor(3)(ctx, kGroups, v, &vl, &vr);
                     ASSERT_NEAR(pl, vl, 1e-5f) << "sample " << sample;
                     ASSERT_NEAR(pr, vr, 1e-5f) << "sample " << sample;
                 }
@@ -125,7 +126,7 @@ TEST(LurvikKernels, VectorVoiceKernelMatchesThePortableReference) {
     }
 }
 
-TEST(LurvikKernels, Limiter35KeepsSmallSignalsAndCapsLargeOnes) {
+TEST(RilletKernels, Limiter35KeepsSmallSignalsAndCapsLargeOnes) {
     struct Case {
         float in, out;
     };
@@ -138,7 +139,7 @@ TEST(LurvikKernels, Limiter35KeepsSmallSignalsAndCapsLargeOnes) {
 
 // The loop of "VQ40" stays bounded by the limiter's ceiling for any input, pole, path and
 // gain, and passes a small low tone through its two poles at unity gain.
-TEST(LurvikKernels, Vq40OutputStaysWithinTheLimiterCeiling) {
+TEST(RilletKernels, Vq40OutputStaysWithinTheLimiterCeiling) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int trial = 0; trial < 50; ++trial) {
@@ -148,7 +149,7 @@ TEST(LurvikKernels, Vq40OutputStaysWithinTheLimiterCeiling) {
         float s1 = 0, s2 = 0, lp = 0, hp = 0, prev = 0;
         for (int i = 0; i < 20000; ++i) {
             const float x = 40.0f * std::sin(0.01f * float(i) * float(trial + 1));
-            const float y = LurvikKernels::Vq40(x, f, c, r, s1, s2, lp, hp, prev);
+            const float y = RilletKernels::Vq40(x, f, c, r, s1, s2, lp, hp, prev);
             ASSERT_TRUE(std::isfinite(y));
             ASSERT_LE(std::fabs(y), 0.2335366f);
         }
@@ -156,29 +157,9 @@ TEST(LurvikKernels, Vq40OutputStaysWithinTheLimiterCeiling) {
     // DC of 0.1 after the input scale, little resonance: the poles settle on the input.
     float s1 = 0, s2 = 0, lp = 0, hp = 0, prev = 0, y = 0;
     for (int i = 0; i < 20000; ++i)
-        y = LurvikKernels::Vq40(0.1f / LurvikKernels::kVq40InputScale, 0.9f, 0.9f, 0.00001f, s1, s2, lp, hp,
+        y = RilletKernels::Vq40(0.1f / RilletKernels::kVq40InputScale, 0.9f, 0.9f, 0.00001f, s1, s2, lp, hp,
                                 prev);
     EXPECT_NEAR(y, velmar::sorvik::synth::Limiter35(0.1f), 1e-4f);
-}
-
-// VPM: the carriers sound at 0.75 x their levels; PCM on a modulator is a sine.
-TEST(LurvikKernels, VpmCarriersAreWeighedThreeQuarters) {
-    Group g;
-    g.activeMask = 1;
-    for (int k = 0; k < 4; ++k) {
-        g.vcoIncrement[k][0] = 0;
-        g.vcoLevel[k].value[0] = 0.0f;
-    }
-    g.vcoPhase[0][0] = 0; // triangle top: 1
-    g.vcoLevel[0].value[0] = 0.8f;
-    HespaTG::KERNEL_CONTEXT ctx;
-    ctx.waveform[0] = 0;
-    ctx.waveform[1] = 4;
-    Group* groups[1] = {&g};
-    LurvikKernels::VcoVPMDouble(ctx, 1, groups);
-    EXPECT_FLOAT_EQ(g.oscMix[0], 0.75f * 0.8f);
-    HespaKernels::VcoVPMDouble(ctx, 1, groups);
-    EXPECT_FLOAT_EQ(g.oscMix[0], 0.25f * 0.8f);
 }
 
 } // namespace
