@@ -1,0 +1,20 @@
+// Real-time factor of the Rillet instrument (tone generator with double cross-modulation into VQ40 and its
+// limiter, limiter, both effect slots on, output stage) at 44.1 kHz with 16 and 128 sustained voices, in 256-
+// and 2,048-frame blocks, and the heap allocations made while rendering (which must be 0).
+
+#include "FamilyInstrumentBench.h"
+
+#include "RilletAUv3/RilletVst.h"
+
+using velmar::sorvik::plugin::rillet::RilletVst;
+
+namespace {
+
+void BM_RilletInstrument(benchmark::State& state) {
+    auto vst = benchfamily::runInstrument<RilletVst>(state);
+    state.counters["voices_sounding"] = double(vst->TG().PlayingVoices().count());
+}
+
+} // namespace
+
+BENCHMARK(BM_RilletInstrument)->Apply(benchfamily::familyArgs);
