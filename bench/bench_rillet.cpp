@@ -1,6 +1,7 @@
-// Real-time factor of the Rillet instrument (tone generator with double cross-modulation into VQ40 and its
-// limiter, limiter, both effect slots on, output stage) at 44.1 kHz with 16 and 128 sustained voices, in 256-
-// and 2,048-frame blocks, and the heap allocations made while rendering (which must be 0).
+// Real-time factor of the Rillet instrument (tone generator with double cross-modulation
+// into the "VQ40" filter with the limiter in its feedback loop, output limiter, both effect
+// slots on, output stage) at 44.1 kHz with 16 and 128 sustained voices, in 256- and
+// 2,048-frame blocks, and the heap allocations made while rendering (which must be 0).
 
 #include "FamilyInstrumentBench.h"
 
@@ -17,4 +18,12 @@ void BM_RilletInstrument(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_RilletInstrument)->Apply(benchfamily::familyArgs);
+// "VQ40" with its limiter, the filter the instrument is made for, and LPF12 beside it.
+BENCHMARK(BM_RilletInstrument)
+    ->ArgNames({"voices", "block", "vcf"})
+    ->Args({16, 256, 5})
+    ->Args({16, 2048, 5})
+    ->Args({128, 256, 5})
+    ->Args({128, 2048, 5})
+    ->Args({128, 256, 0})
+    ->Unit(benchmark::kMicrosecond);
