@@ -149,8 +149,8 @@ public:
         float pole4[kLanes] = {};
         float vq40Stage[2][kLanes] = {};
         float vq40Companion[kLanes] = {};
-        // The limited feedback loop of the family's "VQ40": its low-pass, its high-pass
-        // and the previous feedback sample; and the cap of the feedback gain.
+        // "VQ40" with a limiter in its feedback loop (Rillet's voice kernel): the loop's
+        // low-pass, high-pass and previous feedback sample; and the feedback gain's cap.
         float vq40Loop[3][kLanes] = {};
         float vq40Cap[kLanes] = {};
         float pwmSource[kLanes] = {};
