@@ -929,8 +929,7 @@ PalvioTG::VoiceList::Node* PalvioTG::AllocOne() noexcept {
     VoiceList::Node* chosen = nullptr;
     for (int v = 0; v < voicesInUse_ && chosen == nullptr; ++v) {
         VoiceList::Node* node = &voiceNodes_[v];
-        if (node->list == &freeVoiceList_ &&
-            (voiceGroups_[v / kLanes].activeMask & (1u << (v % kLanes))) == 0)
+        if (node->list == &freeVoiceList_ && !LaneSounding_(v))
             chosen = node;
     }
     if (chosen == nullptr)
@@ -1187,12 +1186,7 @@ void PalvioTG::HoldOff() noexcept {
     for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
         VoiceList::Node* next = node->next;
         if (node->data.held != 0) {
-            VOICE_PARAM& group = voiceGroups_[node->data.voice / kLanes];
-            const int lane = node->data.voice % kLanes;
-            if (group.ampEgState[lane] != kEgFinished) {
-                group.gate[lane] = 0;
-                group.filterEgState[lane] = group.ampEgState[lane] = kEgRelease;
-            }
+            ReleaseLane_(node->data.voice);
             node->data.held = 0;
             freeVoiceList_.append(node);
         }

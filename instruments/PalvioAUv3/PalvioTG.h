@@ -179,7 +179,7 @@ public:
     float SetProgParameter(int index, float value, bool useDefault) noexcept;
     float SetGlobalParameter(int index, float value, bool useDefault) noexcept;
     void SetSampleRate(float rate);
-    void Setup() noexcept;
+    virtual void Setup() noexcept;
     void Resume() noexcept;
     virtual void Suspend() noexcept;
     void SetTempo(float bpm) noexcept;
@@ -299,7 +299,7 @@ public:
     const KERNEL_CONTEXT& KernelContext() const noexcept { return kernelContext_; }
 
 protected:
-    void ExecuteEvent_(const synth::MIDI_EVENT& event) noexcept;
+    virtual void ExecuteEvent_(const synth::MIDI_EVENT& event) noexcept;
     void TickClocks_() noexcept;
     // Runs the oscillator and voice kernels over the groups in use for one sample.
     virtual void RenderVoices_(float& left, float& right) noexcept;
@@ -308,8 +308,13 @@ protected:
     void BuildRateTables_() noexcept;
     bool ProgSwitch_(int index) const noexcept { return progParams_[index].intValue != 0; }
     bool Holding_() const noexcept { return damper_ != 0 || hold_ != 0; }
-    void ReleaseLane_(int voice) noexcept;
-    void CutLane_(int voice) noexcept;
+    // The lane operations the note handling applies to a voice; a derived tone generator
+    // with its own voice store overrides them.
+    virtual void ReleaseLane_(int voice) noexcept;
+    virtual void CutLane_(int voice) noexcept;
+    virtual bool LaneSounding_(int voice) const noexcept {
+        return (voiceGroups_[voice / kLanes].activeMask & (1u << (voice % kLanes))) != 0;
+    }
     void RepitchPlaying_(int note, int velocity) noexcept;
     void ClearArpKeys_() noexcept;
     void AddArpKey_(int note, int velocity) noexcept;

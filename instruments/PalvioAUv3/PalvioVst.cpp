@@ -263,7 +263,8 @@ int PalvioVst::scaleType_() const noexcept {
 
 PARAM_DESC PalvioVst::progRow_(int index) const noexcept {
     // Without multisounds the PCM rows still keep one (silent) choice.
-    return ProgRow(index, std::max(1, tg_ ? tg_->GetMultiSoundCount() : 1));
+    const int multisounds = std::max(1, tg_ ? tg_->GetMultiSoundCount() : 1);
+    return identity_.progRow != nullptr ? identity_.progRow(index, multisounds) : ProgRow(index, multisounds);
 }
 
 const PARAM_DESC* PalvioVst::row_(int cls, int index) const noexcept {
@@ -624,8 +625,7 @@ std::string PalvioVst::GetProgParameterDisplay(int cls, int index) {
         synth::MidiSourceAssignment sources;
         for (int n = 0; n < 4; ++n)
             sources.controller[n] = GetGlobalParameter(kClassGlobal, kGlobalMidiSource + n);
-        return ProgParameterDisplay(index, progValue_(editBuffer_(), index),
-                                    std::max(1, tg_->GetMultiSoundCount()), sources);
+        return SynthParameterFormat::Display(progRow_(index), progValue_(editBuffer_(), index), sources);
     }
     case kClassFx1:
     case kClassFx2: {
@@ -1123,7 +1123,7 @@ bool PalvioVst::SetChunkAllData(const void* data, size_t size) {
 void PalvioVst::MigrateOldData() {
     const int32_t stored = C::ReadI32(block_(C::kDataVersionOffset));
     if (stored <= C::kMigrateUpTo)
-        C::MigrateOldData(allData_.get());
+        (identity_.migrateOldData != nullptr ? identity_.migrateOldData : &C::MigrateOldData)(allData_.get());
     if (identity_.migrateAfterPalvio != nullptr && stored < identity_.dataVersion)
         identity_.migrateAfterPalvio(allData_.get(), stored);
 }

@@ -79,6 +79,12 @@ public:
         std::unique_ptr<synth::FamilyToneGenerator> (*makeToneGenerator)() = nullptr;
         // Upgrades a block stored before dataVersion after Palvio's own steps; null: none.
         void (*migrateAfterPalvio)(uint8_t* block, int32_t storedVersion) = nullptr;
+        // The description of program row `index` given the multisound count; null keeps
+        // the family's rows.
+        PARAM_DESC (*progRow)(int index, int multisoundCount) = nullptr;
+        // Upgrades a block stored at PalvioChunk::kMigrateUpTo or lower in place, in place
+        // of Palvio's steps; null runs Palvio's.
+        void (*migrateOldData)(uint8_t* block) = nullptr;
     };
 
     explicit PalvioVst(audioMasterCallback callback);

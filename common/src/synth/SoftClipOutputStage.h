@@ -1,0 +1,40 @@
+#pragma once
+
+// The output stage of the PCM tone generators: a gain ramp over the block and a soft
+// clip that is linear up to a magnitude of 0.5, joins a parabola there with slope 1 and
+// reaches 0.75 at a magnitude of 1 (inputs beyond are clamped first). Frame n of a block
+// uses gain + (n + 1) x step. The replacing kernels write the result, the accumulating
+// ones add it; inputs and outputs may be the same buffers. The vector kernels compute
+// exactly what the portable ones do, four frames at a time.
+
+namespace velmar::sorvik::plugin::synth {
+
+class SoftClipOutputStage {
+public:
+    using Kernel = void (*)(const float* const* inputs, float* const* outputs, int frames, float gain,
+                            float step) noexcept;
+
+    static float Clip(float x) noexcept {
+        x = x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
+        if (x > 0.5f)
+            return 0.75f - (1.0f - x) * (1.0f - x);
+        if (x < -0.5f)
+            return (x + 1.0f) * (x + 1.0f) - 0.75f;
+        return x;
+    }
+
+    static void PostProcessCpp(const float* const* inputs, float* const* outputs, int frames, float gain,
+                               float step) noexcept;
+    static void PostProcessReplacingCpp(const float* const* inputs, float* const* outputs, int frames,
+                                        float gain, float step) noexcept;
+    static void PostProcessVector(const float* const* inputs, float* const* outputs, int frames, float gain,
+                                  float step) noexcept;
+    static void PostProcessReplacingVector(const float* const* inputs, float* const* outputs, int frames,
+                                           float gain, float step) noexcept;
+
+    // The kernels for a processor kind of vector_type(): 2, 3 and 4 the vector ones.
+    static Kernel ReplacingFor(int vectorType) noexcept;
+    static Kernel AccumulatingFor(int vectorType) noexcept;
+};
+
+} // namespace velmar::sorvik::plugin::synth

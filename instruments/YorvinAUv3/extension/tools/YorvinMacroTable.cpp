@@ -1,0 +1,194 @@
+#include "YorvinMacroTable.h"
+
+#include <algorithm>
+
+namespace yorvin_resources {
+
+namespace {
+
+using velmar::sorvik::tools::Curve;
+using velmar::sorvik::tools::MacroRow;
+using velmar::sorvik::tools::MacroTarget;
+
+constexpr int kFx1 = 109; // effect slot 1: type, switch, edit 1, edit 2
+constexpr int kFx2 = 113;
+constexpr int kEffectSlotTypes = 30;
+// The user effect types in list order, as slot ids of the slot host.
+constexpr int kUserEffectSlots[] = {0,  24, 23, 25, 26, 27, 28, 17, 21, 20, 22, 10, 29,
+                                    4,  3,  5,  7,  6,  8,  9,  11, 12, 13, 14, 15, 16};
+
+MacroTarget linear(int flat) {
+    return {flat, Curve::Linear, {}};
+}
+
+MacroTarget logCurved(int flat) {
+    return {flat, Curve::Log, {}};
+}
+
+// A selector whose step k sends the instrument's choice picks[k] of `count`.
+MacroTarget choices(int flat, int count, std::initializer_list<int> picks) {
+    MacroTarget t{flat, Curve::Quantized, {}};
+    for (int k : picks)
+        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
+    return t;
+}
+
+MacroTarget allChoices(int flat, int count) {
+    MacroTarget t{flat, Curve::Quantized, {}};
+    for (int k = 0; k < count; ++k)
+        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
+    return t;
+}
+
+MacroRow row(std::string name, std::vector<MacroTarget> targets, int steps = 0,
+             std::vector<std::string> texts = {}) {
+    return {std::move(name), steps, std::move(texts), std::move(targets)};
+}
+
+MacroRow selector(std::string name, MacroTarget target, std::vector<std::string> texts) {
+    const int steps = int(target.table.size());
+    return {std::move(name), steps, std::move(texts), {std::move(target)}};
+}
+
+const std::vector<std::string> kOffOn = {"Off", "On"};
+const std::vector<std::string> kLfoWaves = {"Triangle", "Saw Down", "Saw Up", "Square", "Sample&Hold"};
+
+std::vector<std::string> effectNames() {
+    return {"Bypass",     "Peak EQ",     "2Band EQ",  "LPF",         "HPF",         "BPF",        "Comb Filter",
+            "Compressor", "Tube Drive",  "Distortion", "Decimator",  "Ring Mod",    "Talk Mod",   "Cho/Flg",
+            "Ensemble",   "Phaser",      "Auto Pan",  "Tremolo",     "Pump",        "Slicer",     "GrainShift",
+            "Short Delay", "BPM Delay",  "Room Reverb", "Hall Reverb", "Gate Reverb"};
+}
+
+// The slot's type, with its switch following: a chosen effect is heard, "Bypass" is off.
+MacroRow effectType(const std::string& name, int flat) {
+    MacroTarget type{flat, Curve::Quantized, {}};
+    MacroTarget on{flat + 1, Curve::Quantized, {}};
+    for (int slot : kUserEffectSlots) {
+        type.table.push_back(float(slot) / float(kEffectSlotTypes - 1));
+        on.table.push_back(slot == 0 ? 0.0f : 1.0f);
+    }
+    MacroRow r = selector(name, std::move(type), effectNames());
+    r.targets.push_back(std::move(on));
+    return r;
+}
+
+// A tempo-synced LFO speed as (base note, times): 8/1, 4/1, 2/1, 1/1, 1/2, 1/3, 1/4, 1/6,
+// 3/16, 1/8, 1/12, 1/16, 1/24, 1/32 behind the free speed.
+void lfoSpeed(MacroRow& speed, int baseNoteFlat, int timesFlat) {
+    static constexpr int kBase[14] = {0, 0, 0, 0, 1, 2, 3, 4, 7, 5, 6, 7, 8, 9};
+    static constexpr int kTimes[14] = {8, 4, 2, 1, 1, 1, 1, 1, 3, 1, 1, 1, 1, 1};
+    MacroTarget base{baseNoteFlat, Curve::Quantized, {}};
+    MacroTarget times{timesFlat, Curve::Quantized, {}};
+    for (int i = 0; i < 14; ++i) {
+        base.table.push_back(float(kBase[i]) / 9.0f);
+        times.table.push_back(float(16 - kTimes[i]) / 15.0f);
+    }
+    speed.targets.push_back(std::move(base));
+    speed.targets.push_back(std::move(times));
+}
+
+// Patch sources a program routes, as "VPatch n Source" choices.
+const std::vector<std::string> kSourceNames = {"No Assign", "Velocity", "Key Track", "Pressure", "Mod Wheel",
+                                               "Mod Env",   "Amp Env",  "LFO 1",     "LFO 2",     "LFO1 x Wheel",
+                                               "LFO2 x Wheel"};
+MacroTarget sources(int flat) {
+    return choices(flat, 160, {0, 1, 4, 5, 8, 14, 42, 88, 124, 96, 132});
+}
+
+// Destinations that move the Yorvin voice.
+const std::vector<std::string> kDestinationNames = {"No Assign", "Pitch",     "Level",     "Amp Env A", "Amp Env D",
+                                                    "Amp Env S", "Amp Env R", "Mod Env A", "Mod Env D", "Mod Env S",
+                                                    "Mod Env R", "LFO 1 Speed", "LFO 2 Speed"};
+MacroTarget destinations(int flat) {
+    return choices(flat, 36, {0, 1, 7, 26, 27, 28, 29, 21, 22, 23, 24, 31, 32});
+}
+
+} // namespace
+
+std::vector<MacroRow> yorvinMacroTable(const std::vector<std::string>& multisounds) {
+    std::vector<MacroRow> t;
+    // The panel's places 0..16.
+    t.push_back(selector("Multisound", allChoices(97, std::max(int(multisounds.size()), 1)), multisounds));
+    t.push_back(selector("Octave", choices(18, 49, {0, 12, 24, 36, 48}), {"-2", "-1", "0", "+1", "+2"}));
+    t.push_back(selector("Arp", allChoices(62, 2), kOffOn));
+    t.push_back(row("Fine Tune", {linear(0)}, 201));
+    t.push_back(selector("Key Hold", allChoices(59, 2), kOffOn));
+    {
+        // Key assign and trigger together: legato mono, retriggered mono, chord memory,
+        // original poly, poly.
+        MacroRow voice = selector("Voice Mode", choices(58, 4, {1, 1, 0, 2, 3}),
+                                  {"Mono Legato", "Mono", "Chord Memory", "Original Poly", "Poly"});
+        voice.targets.push_back(choices(56, 2, {1, 0, 0, 0, 0}));
+        t.push_back(std::move(voice));
+    }
+    {
+        MacroRow speed = row("LFO1 Speed", {logCurved(44)});
+        lfoSpeed(speed, 47, 48);
+        t.push_back(std::move(speed));
+    }
+    t.push_back(row("Attack", {logCurved(32)}));
+    t.push_back(row("Decay", {logCurved(33)}));
+    t.push_back(row("Sustain", {linear(34)}));
+    t.push_back(row("Release", {logCurved(35)}));
+    t.push_back(effectType("FX1 Type", kFx1));
+    t.push_back(row("FX1 Edit1", {linear(kFx1 + 2)}, 128));
+    t.push_back(row("FX1 Edit2", {linear(kFx1 + 3)}, 128));
+    t.push_back(row("Volume", {linear(94)}));
+    t.push_back(row("Pitch Bend", {linear(105)}, 16384));
+    t.push_back(selector("Damper", choices(108, 128, {0, 127}), kOffOn));
+
+    // Everything further a program sets.
+    t.push_back(row("Mod Wheel", {linear(106)}, 128));
+    t.push_back(row("Level", {linear(3)}));
+    t.push_back(selector("Level Curve", allChoices(103, 3), {"Square", "Linear", "Inverse Square"}));
+    t.push_back(row("Drive", {linear(102)}));
+    t.push_back(row("Semitone", {linear(2)}, 49));
+    t.push_back(row("Transpose", {linear(18)}, 49));
+    t.push_back(selector("Amp EG Mode", allChoices(107, 2), {"EG", "Gate"}));
+    t.push_back(row("Mod Attack", {logCurved(28)}));
+    t.push_back(row("Mod Decay", {logCurved(29)}));
+    t.push_back(row("Mod Sustain", {linear(30)}));
+    t.push_back(row("Mod Release", {logCurved(31)}));
+    for (int lfo = 0; lfo < 2; ++lfo) {
+        const int base = lfo == 0 ? 43 : 49;
+        const std::string name = "LFO" + std::to_string(lfo + 1);
+        t.push_back(selector(name + " Wave", allChoices(base, 5), kLfoWaves));
+        if (lfo == 1) {
+            MacroRow speed = row(name + " Speed", {logCurved(base + 1)});
+            lfoSpeed(speed, base + 4, base + 5);
+            t.push_back(std::move(speed));
+        }
+        t.push_back(selector(name + " Key Sync", allChoices(base + 2, 2), kOffOn));
+        t.push_back(selector(name + " BPM Sync", allChoices(base + 3, 2), kOffOn));
+    }
+    // Modulation A..D on virtual patches 5..8.
+    for (int patch = 4; patch < 8; ++patch) {
+        const std::string name = std::string("Mod ") + char('A' + patch - 4);
+        t.push_back(selector(name + " Source", sources(64 + patch), kSourceNames));
+        t.push_back(selector(name + " Dest", destinations(72 + patch), kDestinationNames));
+        t.push_back(row(name + " Int", {linear(80 + patch)}));
+    }
+    // Patches 1..4 over every source and destination.
+    for (int patch = 0; patch < 4; ++patch) {
+        const std::string name = "Patch" + std::to_string(patch + 1);
+        t.push_back(selector(name + " Src", allChoices(64 + patch, 160), {}));
+        t.push_back(selector(name + " Dest", allChoices(72 + patch, 36), {}));
+        t.push_back(row(name + " Int", {linear(80 + patch)}));
+    }
+    t.push_back(effectType("FX2 Type", kFx2));
+    t.push_back(row("FX2 Edit1", {linear(kFx2 + 2)}, 128));
+    t.push_back(row("FX2 Edit2", {linear(kFx2 + 3)}, 128));
+    t.push_back(row("Bend Range", {linear(55)}, 25));
+    t.push_back(selector("Arp Range", allChoices(60, 6),
+                         {"1 Octave", "2 Octave", "3 Octave", "4 Octave", "5 Octave", "Full"}));
+    t.push_back(selector("Arp Mode", allChoices(61, 4), {"Up/Down", "Down", "Up", "Random"}));
+    t.push_back(selector("Arp Latch", allChoices(63, 2), kOffOn));
+    t.push_back(row("Total Voices", {linear(88)}, 128));
+    t.push_back(row("Unison Voices", {linear(89)}, 16));
+    t.push_back(row("Unison Detune", {linear(90)}));
+    t.push_back(row("Master Volume", {linear(96)}));
+    return t;
+}
+
+} // namespace yorvin_resources
