@@ -111,9 +111,10 @@ GlenthMultiSoundSet::GlenthMultiSoundSet(const MultiSoundPaths& paths) {
     SampleParameter table[kRecords];
     uint64_t total = 0;
     for (int m = 0; m < int(master_.size()); ++m) {
-        std::fill(scratch.begin(), scratch.end(), int16_t(0));
         int records = 0;
-        uint64_t samples = LoadMultiSound(m, master_, paths.sampleParameters, data, scratch.data(), table, records);
+        const uint64_t written =
+            LoadMultiSound(m, master_, paths.sampleParameters, data, scratch.data(), table, records);
+        uint64_t samples = written;
         if (total + samples + 1 > kSetSamples) {
             std::fprintf(stderr, "Glenth multisounds: \"%s\" does not fit the set; it is silent\n",
                          master_[size_t(m)].displayName().c_str());
@@ -123,6 +124,8 @@ GlenthMultiSoundSet::GlenthMultiSoundSet(const MultiSoundPaths& paths) {
         // One guard sample past the packed samples.
         auto buffer = std::make_unique<MultiSoundBuffer>(samples + 1, records);
         std::copy(scratch.begin(), scratch.begin() + long(samples), buffer->pcm);
+        // What the next load does not write reads as silence.
+        std::fill(scratch.begin(), scratch.begin() + long(std::min(written, kPcmSamples)), int16_t(0));
         std::copy(table, table + records, buffer->records);
         total += samples + 1;
         buffers_.push_back(std::move(buffer));

@@ -236,7 +236,7 @@ struct Pluck {
     double loss = 0.998;     // per pass through the average
     double brightness = 0.5; // excitation low-pass, 0 dark .. 1 bright
     double pick = 0.15;      // pick position along the string (comb in the excitation)
-    double buzz = 0.0;       // bridge buzz: folds the peaks above this level back
+    double buzz = 0.0;       // bridge buzz: flattens what rises above this level
     double seconds = 0.6;
     int first = 36, last = 96, step = 12;
 };
@@ -266,8 +266,9 @@ std::vector<Zone> pluckZones(const Pluck& t, uint32_t seed) {
             const double a = y[size_t(n - N)];
             const double b = n - N - 1 >= 0 ? y[size_t(n - N - 1)] : 0.0;
             double v = 0.5 * (a + b) * t.loss;
+            // The bridge flattens what rises above the buzz level, which brightens the tone.
             if (t.buzz > 0.0 && std::abs(v) > t.buzz)
-                v = std::copysign(t.buzz - 0.5 * (std::abs(v) - t.buzz), v);
+                v = std::copysign(t.buzz + 0.85 * (std::abs(v) - t.buzz), v);
             y[size_t(n)] = v;
         }
         // Fade the first samples in so the burst does not click.
@@ -654,7 +655,7 @@ std::vector<MultiSound> GlenthMultiSoundGenerator::Generate() {
     sitar.loss = 0.9992;
     sitar.brightness = 0.8;
     sitar.pick = 0.12;
-    sitar.buzz = 0.12;
+    sitar.buzz = 0.25;
     sitar.seconds = 0.9;
     pluck("Sitar", sitar);
     spectral("Marimba", struck({{1.0, {1.0, 0.02, 0.3}}, {4.0, {0.5, 0.0, 0.05}}, {10.0, {0.15, 0.0, 0.02}}}, 36, 96, 13230));
