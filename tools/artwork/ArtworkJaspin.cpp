@@ -133,12 +133,18 @@ std::shared_ptr<ui::Image> lever(int position) {
     });
 }
 
+// A key; the black ones carry a light edge so they show against the dark keybed.
 std::shared_ptr<ui::Image> key(bool black, bool on) {
     const double w = black ? 24 : 38, h = black ? 45 : 75;
     return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(black ? (on ? cg::Color::white(0.35) : kInk)
+        if (black) {
+            c.setFillColor(cg::Color::white(0.55));
+            c.addRoundedRect({1, 0, w - 2, h - 1}, 3);
+            c.fillPath();
+        }
+        c.setFillColor(black ? (on ? cg::Color::white(0.4) : kInk)
                              : (on ? cg::Color::white(0.75) : cg::Color::white(0.97)));
-        c.addRoundedRect({1, 0, w - 2, h - 1}, 3);
+        c.addRoundedRect(black ? cg::Rect{2.5, 0, w - 5, h - 2.5} : cg::Rect{1, 0, w - 2, h - 1}, 3);
         c.fillPath();
     });
 }
@@ -200,7 +206,7 @@ std::shared_ptr<ui::Image> background() {
             under("EDIT 2", {672, 321, 36, 36}),
             under("RANGE", {66, 269, 37, 60}),
             under("MODE", {149, 269, 37, 60}),
-            {"ARP", {108, 233, 35, 10}},
+            {"ARP", {144, 258, 26, 10}},
             // The LEDs of the switches, each beside its state.
             {"ENV", {548, 122, 32, 10}},
             {"GATE", {548, 159, 32, 10}},
