@@ -2,6 +2,7 @@
 // window, the engine rendered by the test, timers on the run loop's virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -504,6 +505,64 @@ TEST_F(JaspinSoundFixture, EveryControlMovesTheSound) {
         std::printf("macro %2d %-15s %.2f -> %.2f: rms %.4f -> %.4f, difference %.3g\n", c.parameter,
                     editor->getMacroParameterName(c.parameter).c_str(), c.a, c.b, rms(x), rms(y), d);
         EXPECT_GT(d, 1e-4) << "macro parameter " << c.parameter << " leaves the sound as it was";
+    }
+}
+
+// The speed knob's texts are note lengths at the tempo: a held key restarts at each
+// arpeggiator step, free-running (whose rate matches the length at 120 BPM) or synced to
+// the tempo (120 BPM without a host clock).
+TEST_F(JaspinSoundFixture, ArpSpeedStepsAtTheNoteLengthItShows) {
+    const int speed = 16;
+    const float steps = 9.0f; // ten texts
+    struct Case {
+        float value;
+        const char* text;
+        double seconds; // a step at 120 BPM
+    };
+    const Case cases[] = {{3 / steps, "1/4", 0.5}, {6 / steps, "1/8", 0.25}, {8 / steps, "1/16", 0.125}};
+    for (float synced : {0.0f, 1.0f}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.text << (synced > 0 ? " synced" : " free"));
+            const SoundCase sound{speed,
+                                  c.value,
+                                  c.value,
+                                  {{"Arp", 1.0f},
+                                   {"MG2 BPM Sync", synced},
+                                   {"Attack", 0.0f},
+                                   {"Decay", 0.08f},
+                                   {"Sustain", 0.0f},
+                                   {"Release", 0.0f},
+                                   {"FX1 Type", 0.0f}},
+                                  {{{0.0, {0x90, 60, 100}}, {1.9, {0x80, 60, 0}}}, 2.0}};
+            setFromHost(speed, c.value);
+            EXPECT_EQ(editor->getTooltipText(speed), c.text);
+            const auto left = play(sound, c.value);
+            // Onsets: where the level over 5 ms windows, quiet (below a tenth of its peak)
+            // since the last onset, rises through a third of its peak.
+            const double rate = unit->outputBusses()->at(0)->format().sampleRate();
+            const size_t window = size_t(rate / 200);
+            std::vector<double> level;
+            for (size_t i = 0; i + window <= left.size(); i += window) {
+                double e = 0;
+                for (size_t j = i; j < i + window; ++j)
+                    e += double(left[j]) * left[j];
+                level.push_back(std::sqrt(e / double(window)));
+            }
+            const double peak = *std::max_element(level.begin(), level.end());
+            std::vector<double> onsets;
+            bool quiet = true;
+            for (size_t i = 0; i < level.size(); ++i) {
+                if (quiet && level[i] >= peak / 3) {
+                    onsets.push_back(double(i * window) / rate);
+                    quiet = false;
+                } else if (level[i] < peak / 10) {
+                    quiet = true;
+                }
+            }
+            ASSERT_GE(onsets.size(), 3u);
+            const double spacing = (onsets.back() - onsets[1]) / double(onsets.size() - 2);
+            EXPECT_NEAR(spacing, c.seconds, 0.02 * c.seconds + 0.006);
+        }
     }
 }
 
