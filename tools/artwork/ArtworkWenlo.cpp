@@ -130,6 +130,7 @@ struct Knob {
     const char* caption;
     cg::Rect frame;                                    // panel coordinates
     std::vector<std::pair<double, const char*>> stops; // (filmstrip frame, label)
+    bool captionBeside = false; // at the upper right, for knobs that reach the page's bottom
 };
 
 constexpr double kPageTop = 78;
@@ -169,8 +170,7 @@ std::shared_ptr<ui::Image> layer(const std::vector<Caption>& sections, const std
                                   centre.y + (radius + 7) * std::sin(a)};
                 text(c, label, {p.x - 22, p.y - 5, 44, 10}, 6, kInk);
             }
-            // Large knobs reach the bottom of the page: their caption goes to their upper right.
-            const cg::Rect caption = r.width() > 100
+            const cg::Rect caption = k.captionBeside
                                          ? cg::Rect{r.maxX() - 26, r.minY() + 2, 44, 10}
                                          : cg::Rect{r.minX() - 20, r.maxY() - 2, r.width() + 40, 10};
             text(c, k.caption, caption, 7, kInk);
@@ -202,14 +202,14 @@ std::vector<std::pair<double, const char*>> harmonicStops() {
 
 std::shared_ptr<ui::Image> layer0() {
     const std::vector<Knob> knobs = {
-        {"DEPTH", {27, 125, 115, 115}, {}}, {"WAVE", {144, 148, 80, 80}, waveStops()},
-        {"PITCH", {228, 148, 80, 80}, {}},  {"HARMONICS", {319, 148, 80, 80}, harmonicStops()},
-        {"LEVEL", {408, 147, 70, 70}, {}},  {"MASTER TUNE", {492, 154, 69, 69}, {}},
-        {"DEPTH", {27, 254, 115, 115}, {}}, {"WAVE", {144, 277, 80, 80}, waveStops()},
-        {"PITCH", {228, 277, 80, 80}, {}},  {"HARMONICS", {319, 277, 80, 80}, harmonicStops()},
-        {"LEVEL", {408, 277, 70, 70}, {}},  {"TUNE", {492, 280, 69, 69}, {}},
-        {"CUTOFF", {583, 142, 85, 85}, {}}, {"RESONANCE", {667, 142, 85, 85}, {}},
-        {"EG INT", {591, 280, 69, 69}, {}}, {"VIBRATO", {676, 280, 69, 69}, {}},
+        {"DEPTH", {27, 125, 115, 115}, {}, true}, {"WAVE", {144, 148, 80, 80}, waveStops()},
+        {"PITCH", {228, 148, 80, 80}, {}},        {"HARMONICS", {319, 148, 80, 80}, harmonicStops()},
+        {"LEVEL", {408, 147, 70, 70}, {}},        {"MASTER TUNE", {492, 154, 69, 69}, {}},
+        {"DEPTH", {27, 254, 115, 115}, {}, true}, {"WAVE", {144, 277, 80, 80}, waveStops()},
+        {"PITCH", {228, 277, 80, 80}, {}},        {"HARMONICS", {319, 277, 80, 80}, harmonicStops()},
+        {"LEVEL", {408, 277, 70, 70}, {}},        {"TUNE", {492, 280, 69, 69}, {}},
+        {"CUTOFF", {583, 142, 85, 85}, {}},       {"RESONANCE", {667, 142, 85, 85}, {}},
+        {"EG INT", {591, 280, 69, 69}, {}},       {"VIBRATO", {676, 280, 69, 69}, {}},
     };
     return layer({{"VPM 1: OSC 1 / MOD 1", {14, 96, 556, 150}},
                   {"VPM 2: OSC 3 / MOD 2", {14, 250, 556, 112}},
