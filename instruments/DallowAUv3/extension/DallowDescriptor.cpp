@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "DallowAUv3/DallowVst.h"
-#include "plugin/CSR4SampleLibrary.h"
+#include "DallowSampleLibrary.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/PluginMacroControllable.h"
 
@@ -15,7 +15,7 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     descriptor.name = kInstrumentName;
     descriptor.createGenerator = [] {
         auto synth = std::make_unique<Synth>();
-        synth->setSampleLibrary(std::make_unique<velmar::pelk::CSR4SampleLibrary>());
+        synth->setSampleLibrary(std::make_unique<DallowSampleLibrary>());
         return synth;
     };
     descriptor.afterWrappingEngine = [](velmar::pelk::ExtensionDescriptor::Processor& processor) {
