@@ -126,8 +126,8 @@ void SorvikPanelEditorController::showTooltip(ui::Control& sender, bool exclude)
             if (!editor.tooltip_)
                 return;
             editor.tooltip_->setFrame(frame);
-            editor.tooltip_->setValueDisplay(editor.getTooltipText(int(tag)), editor.getTooltipCaption(int(tag)),
-                                             senderView);
+            editor.tooltip_->setValueDisplay(editor.getTooltipText(int(tag)),
+                                             editor.getTooltipCaption(int(tag)), senderView);
         },
         this);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "DallowAUv3/DallowVst.h"
+#include "DallowAUv3ViewController.h"
 #include "DallowSampleLibrary.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/PluginMacroControllable.h"
@@ -21,6 +22,10 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     descriptor.afterWrappingEngine = [](velmar::pelk::ExtensionDescriptor::Processor& processor) {
         if (auto* generator = processor.getGenerator())
             velmar::pelk::importBundleResourceIntoSampleLibrary(*generator, kMultiSoundMasterFile);
+    };
+    // The editor container takes the editor as a ui::ViewController.
+    descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
+        return std::shared_ptr<ui::ViewController>(std::make_shared<DallowAUv3ViewController>(audioUnit));
     };
     return descriptor;
 }
