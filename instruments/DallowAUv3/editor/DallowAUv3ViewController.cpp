@@ -332,9 +332,8 @@ void DallowAUv3ViewController::tabButtonPushed(ui::Control& sender) {
 void DallowAUv3ViewController::refreshUI() {
     showPageLayout(*layout_);
     const bool first = currentPageNumber_ == 0;
-    for (const auto& view :
-         {static_cast<std::shared_ptr<ui::View>>(xyPad_), static_cast<std::shared_ptr<ui::View>>(depthAB_),
-          static_cast<std::shared_ptr<ui::View>>(depthCD_)})
+    for (ui::View* view : {static_cast<ui::View*>(xyPad_.get()), static_cast<ui::View*>(depthAB_.get()),
+                           static_cast<ui::View*>(depthCD_.get())})
         if (view)
             view->setHidden(!first);
     if (filterPad_)
