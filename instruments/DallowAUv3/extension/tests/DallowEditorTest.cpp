@@ -352,7 +352,9 @@ TEST_F(DallowEditorFixture, TheTimerAndThePadBlinkRunOnlyWhileThePanelIsOnScreen
     const std::weak_ptr<fnd::Timer> timer = editor->timer()->timer();
     window->setRootViewController(nullptr);
     editor.reset();
-    EXPECT_TRUE(timer.expired() || !timer.lock()->isValid());
+    if (const auto left = timer.lock()) {
+        EXPECT_FALSE(left->isValid());
+    }
     fnd::RunLoop::main().runFor(0.1);
 }
 
