@@ -1,0 +1,177 @@
+#include "ui/SorvikPanelEditorController.h"
+
+#include "foundation/RunLoop.h"
+#include "plugin/CParameter.h"
+#include "plugin/PluginMacroControllable.h"
+#include "ui/NavigationController.h"
+#include "ui/SVChooseScaleViewController.h"
+#include "ui/SVToggleLeds.h"
+#include "ui/SVToggleSwitchLeds.h"
+#include "ui/VIControl.h"
+
+SorvikPanelEditorController::SorvikPanelEditorController(
+    const std::shared_ptr<au::AudioUnit>& audioUnit,
+    std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> tooltips, const fnd::Bundle* imageBundle)
+    : SorvikInstrumentEditorController(audioUnit, std::move(tooltips), imageBundle) {}
+
+SorvikPanelEditorController::~SorvikPanelEditorController() {
+    fnd::RunLoop::main().cancelPerforms(this);
+    disposeTimer();
+    removeObserver();
+    if (isViewLoaded())
+        view()->removeFromSuperview();
+}
+
+// ---- life cycle
+
+void SorvikPanelEditorController::viewWillAppear(bool animated) {
+    // The grandparent's step only: the order of the refresh differs from the common core's.
+    ui::ViewController::viewWillAppear(animated);
+    addObserver();
+    scaleChordModeChanged();
+    updateControls();
+    updateProgramControls();
+}
+
+void SorvikPanelEditorController::viewDidAppear(bool animated) {
+    SorvikInstrumentEditorController::viewDidAppear(animated);
+    startTimer();
+    startAnimation();
+}
+
+void SorvikPanelEditorController::viewDidDisappear(bool animated) {
+    SorvikInstrumentEditorController::viewDidDisappear(animated);
+    stopTimer();
+    stopAnimation();
+}
+
+void SorvikPanelEditorController::viewWillLayoutSubviews() {
+    SorvikInstrumentEditorController::viewWillLayoutSubviews();
+    if (baseView_)
+        baseView_->setFrame(view()->bounds());
+}
+
+// ---- display timer
+
+void SorvikPanelEditorController::createTimer() {
+    disposeTimer();
+    if (timer_)
+        return;
+    timer_ = std::make_unique<AUv3TimerObject>();
+    // The timer holds its delegate weakly: an alias of the controller's own ownership.
+    timer_->setDelegate(std::shared_ptr<AUv3TimerObjectDelegate>(shared_from_this(), this));
+}
+
+void SorvikPanelEditorController::disposeTimer() {
+    if (!timer_)
+        return;
+    timer_->stop();
+    timer_.reset();
+}
+
+void SorvikPanelEditorController::startTimer() {
+    if (!timer_)
+        return;
+    stopTimer();
+    timer_->startWithInterval(kTimerInterval);
+}
+
+void SorvikPanelEditorController::stopTimer() {
+    if (timer_)
+        timer_->stop();
+}
+
+void SorvikPanelEditorController::timerFiredFunction(fnd::Timer& timer, AUv3TimerObject&) {
+    timerFired(timer);
+}
+
+// ---- value flow
+
+void SorvikPanelEditorController::controlValueChanged(ui::Control& sender) {
+    if (auto* control = dynamic_cast<VIControl*>(&sender))
+        setMacroParameter(static_cast<int>(sender.tag()), control->value());
+}
+
+void SorvikPanelEditorController::updateControlValue(ui::View& view) {
+    if (auto* control = dynamic_cast<VIControl*>(&view))
+        control->setValue(getMacroParameter(static_cast<int>(view.tag())));
+}
+
+// ---- tooltips
+
+void SorvikPanelEditorController::showTooltip(ui::Control& sender, bool exclude) {
+    if (!tooltip_ || !dynamic_cast<VIControl*>(&sender))
+        return;
+    const int64_t tag = sender.tag();
+    if (exclude && isTooltipExcluded(tag))
+        return;
+    // A switch with LEDs lies outside the view tree; its button shows where it is.
+    const ui::View* anchor = &sender;
+    if (const auto* leds = dynamic_cast<SVToggleSwitchLeds*>(&sender); leds && leds->button())
+        anchor = leds->button().get();
+    if (const auto* leds = dynamic_cast<SVToggleLeds*>(&sender); leds && leds->button())
+        anchor = leds->button().get();
+    const cg::Rect frame = tooltip_->convertFrame(*anchor).integral();
+    // Text and caption are read when the delayed step runs, so they show the latest value.
+    const std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    const std::weak_ptr<ui::View> weakSender = sender.shared_from_this();
+    fnd::RunLoop::main().performAfter(
+        kTooltipDelay,
+        [weakSelf, weakSender, frame, tag] {
+            const auto self = weakSelf.lock();
+            const auto senderView = weakSender.lock();
+            if (!self || !senderView)
+                return;
+            auto& editor = static_cast<SorvikPanelEditorController&>(*self);
+            if (!editor.tooltip_)
+                return;
+            editor.tooltip_->setFrame(frame);
+            editor.tooltip_->setValueDisplay(editor.getTooltipText(int(tag)),
+                                             editor.getTooltipCaption(int(tag)), senderView);
+        },
+        this);
+}
+
+// ---- keyboard section
+
+void SorvikPanelEditorController::scaleButtonPushed(ui::Control& sender) {
+    dismissPopover(true);
+    if (isPresenting())
+        return;
+    Plugin* plugin = getPlugin();
+    scale::ScaleHost* host = getScale();
+    if (!plugin || !host)
+        return;
+    auto chooser = std::make_shared<SVChooseScaleViewController>();
+    chooser->setScale(host);
+    chooser->setPlugin(plugin);
+    chooser->setPolyphonic(true);
+    auto navigation = std::make_shared<ui::NavigationController>(chooser);
+    auto& passthrough = navigation->popoverPresentation().passthroughViews;
+    if (leadKeyboard_)
+        passthrough.push_back(leadKeyboard_);
+    if (chordKeyboard_)
+        passthrough.push_back(chordKeyboard_);
+    presentPopover(navigation, sender, ui::PopoverArrowDirection::Down);
+}
+
+// ---- engine
+
+std::string SorvikPanelEditorController::retrieveWaveName(int index) const {
+    Processor* processor = getProcessor();
+    auto* generator = processor ? processor->getGenerator() : nullptr;
+    velmar::pelk::SampleLibrary* library = generator ? generator->getSampleLibrary() : nullptr;
+    if (!library)
+        return {};
+    const int count = library->numberOfSamples();
+    if (count < 1)
+        return {};
+    const int entry = CParameter::QuantizeToInt(getMacroParameter(index), count, 0);
+    return entry >= 0 && entry < count ? library->getSampleName(entry) : std::string();
+}
+
+float SorvikPanelEditorController::getStatus(int index) const {
+    Processor* processor = getProcessor();
+    auto* generator = processor ? processor->getGenerator() : nullptr;
+    return generator ? generator->getStatus(index) : 0.0f;
+}
