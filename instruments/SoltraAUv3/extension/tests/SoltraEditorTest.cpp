@@ -2,6 +2,7 @@
 // window, the engine rendered by the test, timers on the run loop's virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -492,6 +493,7 @@ protected:
         }
         controls->setMacroParameter(c.parameter, value);
         const double rate = fresh->outputBusses()->at(0)->format().sampleRate();
+        playedRate = rate;
         au::OwnedAudioBufferList out(2, 1, 512);
         std::vector<float> left;
         double time = 0;
@@ -504,6 +506,8 @@ protected:
         }
         return left;
     }
+
+    double playedRate = 44100.0; // of the last render
 
     static int indexOf(const Editor& e, const std::string& name) {
         for (int i = 0; i < int(e.getNumberOfMacroParameters()); ++i)
@@ -594,6 +598,69 @@ TEST_F(SoltraSoundFixture, EveryControlMovesTheSound) {
             EXPECT_TRUE(covered[size_t(row.parameter)]) << row.parameter;
     for (const auto& group : Editor::buttonGroups())
         EXPECT_TRUE(covered[size_t(group.parameter)]) << group.parameter;
+}
+
+// The median time between the onsets of a render: its envelope (the peak over the 8 ms
+// before each millisecond, longer than a cycle of the note) rising through half its
+// maximum; 0 with fewer than four onsets.
+double medianOnsetGap(const std::vector<float>& x, double rate) {
+    const size_t ms = size_t(rate / 1000);
+    std::vector<float> envelope;
+    for (size_t i = 8 * ms; ms > 0 && i <= x.size(); i += ms) {
+        float peak = 0;
+        for (size_t j = i - 8 * ms; j < i; ++j)
+            peak = std::max(peak, std::fabs(x[j]));
+        envelope.push_back(peak);
+    }
+    const float top = envelope.empty() ? 0.0f : *std::max_element(envelope.begin(), envelope.end());
+    std::vector<double> onsets;
+    bool armed = true;
+    for (size_t i = 0; i < envelope.size(); ++i) {
+        if (armed && envelope[i] > 0.5f * top) {
+            onsets.push_back(double(i) / 1000.0);
+            armed = false;
+        } else if (envelope[i] < 0.35f * top) {
+            armed = true;
+        }
+    }
+    if (onsets.size() < 4)
+        return 0.0;
+    std::vector<double> gaps;
+    for (size_t i = 1; i < onsets.size(); ++i)
+        gaps.push_back(onsets[i] - onsets[i - 1]);
+    std::nth_element(gaps.begin(), gaps.begin() + long(gaps.size() / 2), gaps.end());
+    return gaps[gaps.size() / 2];
+}
+
+// The tempo-synced rates play the note values their texts name, at the host's 120 BPM:
+// the arpeggiator step (plucked notes) and MG 1 with BPM sync (a square tremolo).
+TEST_F(SoltraSoundFixture, SyncedRatesPlayTheNoteValuesTheyShow) {
+    const std::vector<std::pair<const char*, float>> arp = {
+        {"Arp", 1.0f}, {"Sustain", 0.0f}, {"Decay", 0.1f}};
+    const std::vector<std::pair<const char*, float>> tremolo = {
+        {"MG1 BPM Sync", 1.0f}, {"MG1 Wave", 2.0f / 3}, {"MG1 > Amp", 1.0f}};
+    struct Rate {
+        int parameter;
+        int step; // of the 14 note values
+        const char* text;
+        double seconds; // one step or cycle at 120 BPM
+    };
+    const Rate rates[] = {
+        {35, 1, "1/32", 0.0625}, {35, 3, "1/16", 0.125},  {35, 7, "3/16", 0.375}, {35, 8, "1/4", 0.5},
+        {35, 9, "1/3", 2.0 / 3}, {25, 5, "1/3", 2.0 / 3}, {25, 6, "1/4", 0.5},    {25, 8, "3/16", 0.375},
+    };
+    const Phrase held{{{0.0, {0x90, 60, 100}}, {3.9, {0x80, 60, 0}}}, 4.0};
+    for (const auto& r : rates) {
+        SCOPED_TRACE(testing::Message() << "macro " << r.parameter << " at " << r.text);
+        const float value = float(r.step) / 13.0f;
+        SoltraTooltipProvider provider;
+        provider.setParameter(27, 1.0f); // BPM sync, for MG 1
+        provider.setParameter(static_cast<unsigned long>(r.parameter), value);
+        EXPECT_EQ(provider.getTooltip(static_cast<unsigned long>(r.parameter)), r.text);
+        const SoundCase c{r.parameter, value, value, r.parameter == 35 ? arp : tremolo, held};
+        const auto x = play(c, value);
+        EXPECT_NEAR(medianOnsetGap(x, playedRate), r.seconds, 0.003 + 0.01 * r.seconds);
+    }
 }
 
 } // namespace
