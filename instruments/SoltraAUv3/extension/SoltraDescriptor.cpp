@@ -4,6 +4,7 @@
 #include <string>
 
 #include "SoltraAUv3/SoltraVst.h"
+#include "SoltraAUv3ViewController.h"
 #include "SoltraTooltipProvider.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/PluginMacroControllable.h"
@@ -33,6 +34,10 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     descriptor.createTooltipProvider =
         []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
         return std::make_shared<PanelTooltips>();
+    };
+    // The editor container takes the editor as a ui::ViewController.
+    descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
+        return std::shared_ptr<ui::ViewController>(std::make_shared<SoltraAUv3ViewController>(audioUnit));
     };
     return descriptor;
 }

@@ -13,6 +13,8 @@ using enum velmar::sorvik::tools::FamilyRow;
 // Rows the family's names leave out, and the panel's routes.
 enum : int {
     kMg1KeySync = 45,
+    kMg2BaseNote = 53,
+    kMg2Times = 54,
     kArpLatch = 63,
     kPatch5Src = 68,
     kPatch5Dest = 76,
@@ -65,7 +67,15 @@ constexpr float osc2Cents(int step) {
 constexpr float syncedRate(int n) {
     return 10.0f * float(n) / 13.0f;
 }
-constexpr int k3_16 = 8, k1_8 = 9, k1_16 = 11;
+constexpr int k1_8 = 9, k1_16 = 11;
+
+// The arpeggiator's step, MG 2 in time with the host: base note (1/4 = 3, 1/8 = 5, 1/16 = 7,
+// 1/16T = 8) times a count.
+std::vector<Setting> arpStep(int baseNote, int times = 1) {
+    return {{kMg2Tempo, 1}, {kMg2BaseNote, float(baseNote)}, {kMg2Times, float(16 - times)}};
+}
+const std::vector<Setting> kArp1_16 = arpStep(7), kArp1_8 = arpStep(5), kArp3_16 = arpStep(7, 3),
+                           kArp1_24 = arpStep(8);
 
 std::vector<Setting> with(std::vector<Setting> settings, const std::vector<Setting>& more) {
     settings.insert(settings.end(), more.begin(), more.end());
@@ -357,6 +367,7 @@ std::vector<FactoryProgram> build() {
           {kVco4Tune, 7},
           {kPwmSource, kPwmFromMg2},
           {kPwmIntensity, 8},
+          {kMg2Tempo, 0},
           {kMg2Freq, 2.5f},
           {kTotalVoices, 32},
           {kUnisonVoices, 2},
@@ -584,6 +595,7 @@ std::vector<FactoryProgram> build() {
           {kMg1Cutoff, 3},
           {kCutoff, 5},
           {kResonance, 5},
+          {kMg2Tempo, 0},
           {kPatch5Src, kSrcMg2},
           {kPatch5Dest, kToPan},
           {kPatch5Int, 8},
@@ -602,56 +614,37 @@ std::vector<FactoryProgram> build() {
                              {kFx1Type, kGrain},  {kFx2Type, kHall}}},
 
         // Arpeggios, clocked by MG 2 in time with the host.
-        {"Arp: Up Pluck",
-         {{kVolume, 10},
-          {kVcoGain, 7},
-          {kFilterType, kLpf24},
-          {kVco1Wave, kSaw},
-          {kVco2Wave, kPulse},
-          {kVco2Semi, 12},
-          {kVco3Level, 0},
-          {kVco4Level, 0},
-          {kArpSwitch, 1},
-          {kArpMode, kArpUp},
-          {kArpRange, 1},
-          {kMg2Tempo, 1},
-          {kMg2KeySync, 1},
-          {kMg2Freq, syncedRate(k1_16)},
-          {kCutoff, 4},
-          {kResonance, 4},
-          {kEgInt, 3},
-          {kFilterD, 2.5f},
-          {kFilterS, 0},
-          {kAmpD, 3},
-          {kAmpS, 0},
-          {kAmpR, 2.5f},
-          {kFx2Type, kBpmDelay}}},
-        {"Arp: Random VQ40",
-         {{kVolume, 10},          {kVcoGain, 5},   {kFilterType, kVq40}, {kVco1Wave, kPulse},
-          {kVco2Level, 0},        {kVco3Level, 0}, {kVco4Level, 0},      {kArpSwitch, 1},
-          {kArpMode, kArpRandom}, {kArpRange, 2},  {kMg2Freq, 5},        {kCutoff, 5},
-          {kResonance, 5},        {kEgInt, 3},     {kFilterD, 2},        {kFilterS, 0},
-          {kAmpD, 2.5f},          {kAmpS, 0},      {kAmpR, 2},           {kFx1Type, kGrain},
-          {kFx2Type, kReverb}}},
-        {"Arp: Octave Down SR4", {{kVolume, 10},       {kVcoGain, 5},
-                                  {kFilterType, kSr4}, {kVco1Wave, kSaw},
-                                  {kVco1Semi, -12},    {kVco2Level, 0},
-                                  {kVco3Level, 0},     {kVco4Level, 0},
-                                  {kArpSwitch, 1},     {kArpMode, kArpDown},
-                                  {kArpRange, 1},      {kMg2Tempo, 1},
-                                  {kMg2KeySync, 1},    {kMg2Freq, syncedRate(k1_8)},
-                                  {kCutoff, 4},        {kResonance, 3},
-                                  {kEgInt, 3},         {kFilterD, 2},
-                                  {kFilterS, 1},       {kAmpS, 8},
-                                  {kAmpR, 1},          {kFx1Type, kCompressor}}},
-        {"Arp: Latched Spread", {{kVolume, 10},       {kVcoGain, 10},      {kLevelCurve, 1},
-                                 {kFilterType, kHpf}, {kVco1Wave, kSaw},   {kVco2Wave, kSaw},
-                                 {kVco2Semi, 7},      {kVco3Level, 0},     {kVco4Level, 0},
-                                 {kArpSwitch, 1},     {kArpLatch, 1},      {kArpMode, kArpUpDown},
-                                 {kArpRange, 0},      {kMg2Tempo, 1},      {kMg2Freq, syncedRate(k3_16)},
-                                 {kUnisonVoices, 2},  {kUnisonSpread, 10}, {kCutoff, 2.5f},
-                                 {kResonance, 3},     {kAmpD, 3},          {kAmpS, 2},
-                                 {kAmpR, 2},          {kFx1Type, kChorus}, {kFx2Type, kModDelay}}},
+        {"Arp: Up Pluck", with({{kVolume, 10},      {kVcoGain, 7},       {kFilterType, kLpf24},
+                                {kVco1Wave, kSaw},  {kVco2Wave, kPulse}, {kVco2Semi, 12},
+                                {kVco3Level, 0},    {kVco4Level, 0},     {kArpSwitch, 1},
+                                {kArpMode, kArpUp}, {kArpRange, 1},      {kMg2KeySync, 1},
+                                {kCutoff, 4},       {kResonance, 4},     {kEgInt, 3},
+                                {kFilterD, 2.5f},   {kFilterS, 0},       {kAmpD, 3},
+                                {kAmpS, 0},         {kAmpR, 2.5f},       {kFx2Type, kBpmDelay}},
+                               kArp1_16)},
+        {"Arp: Random VQ40", with({{kVolume, 10},       {kVcoGain, 5},      {kFilterType, kVq40},
+                                   {kVco1Wave, kPulse}, {kVco2Level, 0},    {kVco3Level, 0},
+                                   {kVco4Level, 0},     {kArpSwitch, 1},    {kArpMode, kArpRandom},
+                                   {kArpRange, 2},      {kCutoff, 5},       {kResonance, 5},
+                                   {kEgInt, 3},         {kFilterD, 2},      {kFilterS, 0},
+                                   {kAmpD, 2.5f},       {kAmpS, 0},         {kAmpR, 2},
+                                   {kFx1Type, kGrain},  {kFx2Type, kReverb}},
+                                  kArp1_24)},
+        {"Arp: Octave Down SR4",
+         with({{kVolume, 10},    {kVcoGain, 5},        {kFilterType, kSr4}, {kVco1Wave, kSaw},
+               {kVco1Semi, -12}, {kVco2Level, 0},      {kVco3Level, 0},     {kVco4Level, 0},
+               {kArpSwitch, 1},  {kArpMode, kArpDown}, {kArpRange, 1},      {kMg2KeySync, 1},
+               {kCutoff, 4},     {kResonance, 3},      {kEgInt, 3},         {kFilterD, 2},
+               {kFilterS, 1},    {kAmpS, 8},           {kAmpR, 1},          {kFx1Type, kCompressor}},
+              kArp1_8)},
+        {"Arp: Latched Spread",
+         with({{kVolume, 10},       {kVcoGain, 10},       {kLevelCurve, 1},    {kFilterType, kHpf},
+               {kVco1Wave, kSaw},   {kVco2Wave, kSaw},    {kVco2Semi, 7},      {kVco3Level, 0},
+               {kVco4Level, 0},     {kArpSwitch, 1},      {kArpLatch, 1},      {kArpMode, kArpUpDown},
+               {kArpRange, 0},      {kUnisonVoices, 2},   {kUnisonSpread, 10}, {kCutoff, 2.5f},
+               {kResonance, 3},     {kAmpD, 3},           {kAmpS, 2},          {kAmpR, 2},
+               {kFx1Type, kChorus}, {kFx2Type, kModDelay}},
+              kArp3_16)},
 
         // Basic tones: one saw through each filter type, no modulation and no effects, the
         // starting points for programs of one's own.
@@ -667,10 +660,12 @@ std::vector<FactoryProgram> build() {
 } // namespace
 
 const std::vector<Setting>& soltraProgramBase() {
-    // MG 1 (+-) on patches 1-3 to VCO Pitch, VCF Cutoff and VCA Gain; MG 1 (+-) x
-    // Mod.Wheel (+) on patch 4 to VCO Pitch; no amounts.
-    static const std::vector<Setting> base = {{64, 88}, {65, 88}, {66, 88}, {67, 96}, {72, 1}, {73, 17},
-                                              {74, 20}, {75, 1},  {80, 0},  {81, 0},  {82, 0}, {83, 0}};
+    // MG 1 (+-) on patches 1-3 to VCO Pitch, VCF Cutoff and VCA Gain, no amounts; MG 1 (+-)
+    // x Mod.Wheel (+) on patch 4 to VCO Pitch, so the wheel brings in a vibrato. MG 2 runs
+    // in time with the host at 1/16, so the panel's arpeggiator step is heard.
+    static const std::vector<Setting> base = {{64, 88}, {65, 88},   {66, 88}, {67, 96}, {72, 1},
+                                              {73, 17}, {74, 20},   {75, 1},  {80, 0},  {81, 0},
+                                              {82, 0},  {83, 0.3f}, {52, 1},  {53, 7},  {54, 15}};
     return base;
 }
 

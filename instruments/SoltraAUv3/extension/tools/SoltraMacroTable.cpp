@@ -48,21 +48,45 @@ const std::vector<std::string> kOffOn = {"Off", "On"};
 const std::vector<std::string> kOscWaves = {"Triangle", "Saw", "PWM", "Pulse", "Sine"};
 const std::vector<std::string> kMgWaves = {"Triangle", "Saw Down", "Saw Up", "Rect", "Sample&Hold"};
 
-// The MG rates with BPM sync as (base note, times): 8/1, 4/1, 2/1, 1/1, 1/2, 1/3, 1/4, 1/6,
-// 3/16, 1/8, 1/12, 1/16, 1/24, 1/32; without it the same control sets the free rate.
-MacroRow mgRate(std::string name, int frequencyFlat) {
-    static constexpr int kBase[14] = {0, 0, 0, 0, 1, 2, 3, 4, 7, 5, 6, 7, 8, 9};
-    static constexpr int kTimes[14] = {8, 4, 2, 1, 1, 1, 1, 1, 3, 1, 1, 1, 1, 1};
-    MacroRow rate = row(std::move(name), {linear(frequencyFlat)});
+// A tempo-synced MG period as the MG's base note (1/1, 1/2, 1/2T, 1/4, 1/4T, 1/8, 1/8T,
+// 1/16, 1/16T, 1/32: 96 down to 3 clock ticks of 96 per whole note) times 1..16.
+struct NoteValue {
+    int base;
+    int times;
+};
+
+// Quantised targets of an MG's base-note and times rows (the base-note row follows the MG's
+// frequency row by 3, the times row by 4), one step per note value.
+std::vector<MacroTarget> noteValueTargets(int frequencyFlat, const std::vector<NoteValue>& values) {
     MacroTarget base{frequencyFlat + 3, Curve::Quantized, {}};
     MacroTarget times{frequencyFlat + 4, Curve::Quantized, {}};
-    for (int i = 0; i < 14; ++i) {
-        base.table.push_back(float(kBase[i]) / 9.0f);
-        times.table.push_back(float(16 - kTimes[i]) / 15.0f);
+    for (const NoteValue& v : values) {
+        base.table.push_back(float(v.base) / 9.0f);
+        times.table.push_back(float(16 - v.times) / 15.0f);
     }
-    rate.targets.push_back(std::move(base));
-    rate.targets.push_back(std::move(times));
+    return {std::move(base), std::move(times)};
+}
+
+// The MG rates with BPM sync: 8/1, 4/1, 2/1, 1/1, 1/2, 1/3, 1/4, 1/6, 3/16, 1/8, 1/12,
+// 1/16, 1/24, 1/32 of a whole note; without it the same control sets the free rate.
+MacroRow mgRate(std::string name, int frequencyFlat) {
+    static const std::vector<NoteValue> kSynced = {{0, 8}, {0, 4}, {0, 2}, {0, 1}, {1, 1}, {4, 2}, {3, 1},
+                                                   {4, 1}, {7, 3}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}};
+    MacroRow rate = row(std::move(name), {linear(frequencyFlat)});
+    for (MacroTarget& t : noteValueTargets(frequencyFlat, kSynced))
+        rate.targets.push_back(std::move(t));
     return rate;
+}
+
+// The arpeggiator's step, MG 2's tempo-synced period: 1/64, 1/32, 1/24, 1/16, 1/12, 1/8,
+// 1/6, 3/16, 1/4, 1/3, 3/8, 1/2, 3/4, 1/1 of a whole note. The clock's shortest period
+// is 1/32, which the first step gives as well.
+MacroRow arpRate() {
+    static const std::vector<NoteValue> kSteps = {{9, 1}, {9, 1}, {8, 1}, {7, 1}, {6, 1}, {5, 1}, {4, 1},
+                                                  {7, 3}, {3, 1}, {4, 2}, {5, 3}, {1, 1}, {3, 3}, {0, 1}};
+    const std::vector<std::string> texts = {"1/64", "1/32", "1/24", "1/16", "1/12", "1/8", "1/6",
+                                            "3/16", "1/4",  "1/3",  "3/8",  "1/2",  "3/4", "1/1"};
+    return {"Arp/MG2 Rate", int(kSteps.size()), texts, noteValueTargets(50, kSteps)};
 }
 
 // "Bend Range" in whole semitones 1..12 of its 0..24 row.
@@ -103,10 +127,11 @@ std::vector<MacroRow> soltraMacroTable(const std::vector<std::string>& effectNam
     t.push_back(row("Sustain", {linear(34)}));
     t.push_back(row("Release", {logCurved(35)}));
     // Page 1: wheels, MG 1 and its routes (virtual patches 1-3), unison, volume, the
-    // arpeggiator and its clock MG 2, detune.
+    // arpeggiator and its step, detune.
     t.push_back(row("Portamento", {logCurved(16)}));
     t.push_back(row("Mod Wheel", {linear(106)}));
-    t.push_back(row("Pitch Bend", {linear(105)}));
+    // Bend in the 14-bit steps of a MIDI bend: an odd count keeps the centre exactly at rest.
+    t.push_back(row("Pitch Bend", {linear(105)}, 16383));
     t.push_back(bendRange());
     t.push_back(
         selector("MG1 Wave", choices(43, 5, {0, 1, 3, 4}), {"Triangle", "Saw", "Rect", "Sample&Hold"}));
@@ -120,7 +145,7 @@ std::vector<MacroRow> soltraMacroTable(const std::vector<std::string>& effectNam
     t.push_back(selector("Arp", allChoices(62, 2), kOffOn));
     t.push_back(row("Unison Spread", {linear(91)}));
     t.push_back(row("Volume", {linear(94)}));
-    t.push_back(mgRate("MG2 Rate", 50));
+    t.push_back(arpRate());
     t.push_back(row("Detune", {linear(17)}));
     t.push_back(selector("Arp Latch", allChoices(63, 2), kOffOn));
 
@@ -151,6 +176,7 @@ std::vector<MacroRow> soltraMacroTable(const std::vector<std::string>& effectNam
     t.push_back(selector("FM Source", allChoices(41, 2), {"MG 1", "Filter EG"}));
     t.push_back(row("FM Int", {linear(42)}));
     t.push_back(selector("MG2 Wave", allChoices(49, 5), kMgWaves));
+    t.push_back(row("MG2 Freq", {linear(50)}));
     t.push_back(selector("MG2 Key Sync", allChoices(51, 2), kOffOn));
     t.push_back(selector("MG2 BPM Sync", allChoices(52, 2), kOffOn));
     t.push_back(selector("Trigger", allChoices(56, 2), {"Multiple", "Single"}));

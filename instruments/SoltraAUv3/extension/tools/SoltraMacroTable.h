@@ -3,8 +3,8 @@
 // The Soltra macro parameters: 0..37 are the editor panel's controls, laid out for the
 // panel's value texts (oscillators 1 and 2, filter, noise, drive, both envelopes,
 // portamento, the wheels and bend range, MG 1 with its three routes to pitch, cutoff and
-// amplitude, unison detune and spread, volume, the arpeggiator with its clock MG 2,
-// detune); the rest reach every further program and effect parameter a musician edits,
+// amplitude, unison detune and spread, volume, the arpeggiator with its step (MG 2's
+// tempo-synced period), detune); the rest reach every further program and effect parameter a musician edits,
 // so that programs and host automation cover the whole instrument.
 
 #include <string>
