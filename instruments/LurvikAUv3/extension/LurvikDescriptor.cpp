@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "LurvikAUv3/LurvikVst.h"
+#include "LurvikAUv3ViewController.h"
+#include "LurvikTooltipProvider.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/PluginMacroControllable.h"
 
@@ -13,6 +15,14 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     velmar::pelk::ExtensionDescriptor descriptor;
     descriptor.name = kInstrumentName;
     descriptor.createGenerator = [] { return std::make_unique<Synth>(); };
+    descriptor.createTooltipProvider =
+        []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+        return std::make_shared<LurvikTooltipProvider>();
+    };
+    // The editor container takes the editor as a ui::ViewController.
+    descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
+        return std::shared_ptr<ui::ViewController>(std::make_shared<LurvikAUv3ViewController>(audioUnit));
+    };
     return descriptor;
 }
 

@@ -96,6 +96,27 @@ TEST(LurvikKnob, SlowLinearDragsAccumulateUntilTheyCrossAStep)
     EXPECT_EQ(f.knob->intValue(), 127);
 }
 
+TEST(LurvikKnob, AMoveAtTheSameInstantAsTheLastStepIsSkipped)
+{
+    LurvikKnobFixture f;
+    f.knob->changeValue(64);
+    auto touch = f.window->touchDown({50, 50}, 10.0);
+    f.window->touchMove(touch, {50, 50}, 10.13);
+    f.window->touchMove(touch, {50, 45}, 10.18);
+    const float stored = f.knob->storedValue();
+    const int64_t step = f.knob->intValue();
+    // No time has passed: no speed to measure, so nothing moves and nothing becomes infinite.
+    f.window->touchMove(touch, {50, 0}, 10.18);
+    EXPECT_EQ(f.knob->storedValue(), stored);
+    EXPECT_EQ(f.knob->intValue(), step);
+    EXPECT_TRUE(std::isfinite(f.knob->storedValue()));
+    // The next move measures the whole distance over a real time difference.
+    f.window->touchMove(touch, {50, 0}, 10.23);
+    EXPECT_GT(f.knob->intValue(), step);
+    EXPECT_LE(f.knob->storedValue(), 1.0f);
+    f.window->touchUp(touch, {50, 0}, 10.8);
+}
+
 TEST(LurvikKnob, DrawsRingWedgeAndHole)
 {
     auto panel = std::make_shared<ui::View>(cg::Rect(0, 0, 50, 50));
