@@ -115,7 +115,7 @@ public:
     std::string getTooltipCaption(int index) const;
     std::string getTooltipText(int index) const;
     void showTooltip(ui::Control& sender) { showTooltip(sender, true); }
-    void showTooltip(ui::Control& sender, bool exclude);
+    virtual void showTooltip(ui::Control& sender, bool exclude);
 
     // Images from the instrument's image bundle; null when missing.
     std::shared_ptr<ui::Image> loadImage(const std::string& name) const;
