@@ -286,4 +286,21 @@ void Layer::renderInContext(cg::Context& context)
     context.restoreGState();
 }
 
+// ---- timing
+
+double Layer::convertTimeFromLayer(double time, const Layer* layer) const
+{
+    // Up from `layer` to the media time, then down to this layer.
+    for (const Layer* l = layer; l; l = l->superlayer_)
+        time = l->speed_ != 0.0 ? (time - l->timeOffset_) / l->speed_ + l->beginTime_ : l->beginTime_;
+    std::vector<const Layer*> path;
+    for (const Layer* l = this; l; l = l->superlayer_)
+        path.push_back(l);
+    for (auto it = path.rbegin(); it != path.rend(); ++it)
+        time = (time - (*it)->beginTime_) * (*it)->speed_ + (*it)->timeOffset_;
+    return time;
+}
+
+double currentMediaTime() { return fnd::RunLoop::main().now(); }
+
 } // namespace ca

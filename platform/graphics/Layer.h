@@ -81,6 +81,17 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
 
+    // Local time: (the superlayer's time - beginTime) x speed + timeOffset, the root's
+    // parent time being the media time. Speed 0 holds the layer's animations still.
+    double speed() const { return speed_; }
+    void setSpeed(double speed) { speed_ = speed; }
+    double timeOffset() const { return timeOffset_; }
+    void setTimeOffset(double offset) { timeOffset_ = offset; }
+    double beginTime() const { return beginTime_; }
+    void setBeginTime(double time) { beginTime_ = time; }
+    // `time` of `layer` (nullptr: the media time) in this layer's local time.
+    double convertTimeFromLayer(double time, const Layer* layer) const;
+
     // Tree.
     Layer* superlayer() const { return superlayer_; }
     const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
@@ -134,11 +145,17 @@ private:
     cg::Color borderColor_{0, 0, 0, 1};
     bool masksToBounds_ = false;
     std::string name_;
+    double speed_ = 1.0;
+    double timeOffset_ = 0.0;
+    double beginTime_ = 0.0;
     Layer* superlayer_ = nullptr;
     std::vector<std::shared_ptr<Layer>> sublayers_;
     LayerDelegate* delegate_ = nullptr;
     bool needsDisplay_ = false;
     std::vector<std::pair<std::string, std::shared_ptr<Animation>>> animations_;
 };
+
+// Seconds on the main run loop's clock: the time base of layer timing.
+double currentMediaTime();
 
 } // namespace ca

@@ -1,14 +1,16 @@
 #pragma once
 
-// The Rillet extension's row: its name and engine (the instrument behind the VST-style
-// adapter). The editor panel is not part of it yet; the host shows the macro parameters
-// with their own names and value texts.
+// The Rillet extension's row: its name, engine (the instrument behind the VST-style
+// adapter), the host's value texts and the editor panel.
 
 #include "plugin/ExtensionDescriptor.h"
 
 namespace rillet_extension {
 
 inline constexpr const char* kInstrumentName = "Rillet";
+// The macro parameters the panel's tooltip provider formats (its controls, the bender and
+// the damper); the host shows the others with their own value texts.
+inline constexpr unsigned long kPanelParameters = 18;
 
 velmar::pelk::ExtensionDescriptor makeDescriptor();
 

@@ -88,3 +88,40 @@ TEST_F(LayerAnimation, ReleasedLayerStillCompletesItsAnimation)
     fnd::RunLoop::main().runFor(0.2);
     EXPECT_TRUE(finished);
 }
+
+// Local time runs at the layer's speed from its begin time plus its offset, through every
+// superlayer; a paused layer (speed 0, offset = the time it paused at) holds still, and a
+// resumed one continues from where it paused.
+TEST_F(LayerAnimation, LocalTimeFollowsSpeedOffsetAndBeginTimeThroughTheTree)
+{
+    auto root = ca::Layer::layer();
+    auto child = ca::Layer::layer();
+    root->addSublayer(child);
+    clock->set(10.0);
+    EXPECT_DOUBLE_EQ(child->convertTimeFromLayer(ca::currentMediaTime(), nullptr), 10.0);
+
+    root->setSpeed(2.0);
+    root->setBeginTime(4.0);
+    child->setTimeOffset(1.0);
+    EXPECT_DOUBLE_EQ(root->convertTimeFromLayer(10.0, nullptr), 12.0);
+    EXPECT_DOUBLE_EQ(child->convertTimeFromLayer(10.0, nullptr), 13.0);
+    // Back up from the child to the media time.
+    EXPECT_DOUBLE_EQ(root->convertTimeFromLayer(13.0, child.get()), 12.0);
+
+    root->setSpeed(1.0);
+    root->setBeginTime(0.0);
+    child->setTimeOffset(0.0);
+    // Pause at 10, wait, resume: the local time goes on from 10.
+    const double paused = child->convertTimeFromLayer(ca::currentMediaTime(), nullptr);
+    child->setSpeed(0.0);
+    child->setTimeOffset(paused);
+    clock->set(25.0);
+    EXPECT_DOUBLE_EQ(child->convertTimeFromLayer(ca::currentMediaTime(), nullptr), 10.0);
+    child->setSpeed(1.0);
+    child->setTimeOffset(0.0);
+    child->setBeginTime(0.0);
+    child->setBeginTime(child->convertTimeFromLayer(ca::currentMediaTime(), nullptr) - paused);
+    EXPECT_DOUBLE_EQ(child->convertTimeFromLayer(ca::currentMediaTime(), nullptr), 10.0);
+    clock->set(27.5);
+    EXPECT_DOUBLE_EQ(child->convertTimeFromLayer(ca::currentMediaTime(), nullptr), 12.5);
+}

@@ -45,7 +45,10 @@ MacroRow wobbleAmount() {
 
 std::vector<MacroRow> rilletMacroTable(const std::vector<std::string>& effectNames) {
     std::vector<MacroRow> t;
-    t.push_back(selector("Wave A", choices(1, 5, {0, 2, 1, 3}), {"Triangle", "PWM", "Saw", "Square"}));
+    // Oscillator A's waveform: the panel's three-position toggle writes 0, 0.5 and 1 and
+    // shows a stored value v as position floor(3 v), so its positions sit at steps 0, 2 and
+    // 4 of five: PWM in the first gap, the pulse again in the second.
+    t.push_back(selector("Wave A", choices(1, 5, {0, 2, 1, 3, 3}), {"Triangle", "PWM", "Saw", "Square", "Square"}));
     t.push_back(row("Level A", linear(3)));
     t.push_back(row("Sub", linear(11)));
     {

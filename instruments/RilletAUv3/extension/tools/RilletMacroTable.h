@@ -9,9 +9,9 @@
 // bender and the damper. The rest reach every further program and effect parameter.
 //
 // Oscillator A's waveform switch has three positions and the wobble's shape four buttons;
-// their rows have one more step between them (PWM after Triangle, Sample&Hold after
-// DownSaw), so that the controls land on their labels while the host and automation reach
-// every waveform.
+// their rows have steps between them (PWM after Triangle, the pulse again after Saw;
+// Sample&Hold after DownSaw), so that the controls land on their labels while the host and
+// automation reach every waveform.
 
 #include <string>
 #include <vector>
