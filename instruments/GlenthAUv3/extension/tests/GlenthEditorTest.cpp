@@ -425,6 +425,16 @@ TEST_F(GlenthEditorFixture, SaveAsRenameAndDeleteKeepTheUserBankFile) {
     EXPECT_EQ(rowTitle(0), "001 My Strings 2");
     EXPECT_NE(readFile(userFile()), one);
 
+    // Save keeps an edit in the user program and its file.
+    const std::vector<char> renamed = readFile(userFile());
+    setFromHost(5, editor->getMacroParameter(5) > 0.5f ? 0.1f : 0.9f);
+    title().becomeFirstResponder();
+    ASSERT_TRUE(title().performMenuItem("Save"));
+    settle();
+    EXPECT_NE(readFile(userFile()), renamed);
+    EXPECT_EQ(programs().getProgram().bank, 2u);
+    EXPECT_EQ(programs().getProgram().program, 0u);
+
     // Cancel leaves the database as it was.
     saveAs("Second");
     ASSERT_EQ(programs().numPrograms(2), 2u);
