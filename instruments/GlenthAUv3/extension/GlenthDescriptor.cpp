@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "GlenthAUv3/GlenthVst.h"
+#include "GlenthAUv3ViewController.h"
+#include "GlenthTooltipProvider.h"
 #include "plugin/CSR4SampleLibrary.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/PluginMacroControllable.h"
@@ -17,6 +19,14 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
         auto synth = std::make_unique<Synth>();
         synth->setSampleLibrary(std::make_unique<velmar::pelk::CSR4SampleLibrary>());
         return synth;
+    };
+    descriptor.createTooltipProvider =
+        []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+        return std::make_shared<GlenthTooltipProvider>();
+    };
+    // The editor container takes the editor as a ui::ViewController.
+    descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
+        return std::shared_ptr<ui::ViewController>(std::make_shared<GlenthAUv3ViewController>(audioUnit));
     };
     // The multisound names the pickers list come from the bundle's master file.
     descriptor.afterWrappingEngine = [](velmar::pelk::ExtensionDescriptor::Processor& processor) {

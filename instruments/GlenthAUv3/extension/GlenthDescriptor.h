@@ -1,8 +1,8 @@
 #pragma once
 
-// The Glenth extension's row: its name and engine (the instrument behind the VST-style
-// adapter, with the multisound list the kernel fills from the bundle). The editor panel is
-// not part of it yet; the host shows the macro parameters without it.
+// The Glenth extension's row: its name, engine (the instrument behind the VST-style
+// adapter, with the multisound list the kernel fills from the bundle), tooltip provider
+// and editor panel.
 
 #include "plugin/ExtensionDescriptor.h"
 

@@ -1,12 +1,15 @@
 // The library's only exported symbol: the entry through which a host creates the Glenth
-// view controller and its audio unit and selects programs. Glenth has no editor panel yet,
-// so it draws no pages.
+// view controller and its audio unit, selects programs and draws the editor's pages: the
+// panel, the panel with the program title's edit menu open, and the effect type list.
 
 #include <cstdint>
 
+#include "GlenthAUv3ViewController.h"
 #include "GlenthDescriptor.h"
+#include "foundation/RunLoop.h"
 #include "host/ExtensionEntry.h"
 #include "ui/SorvikAUv3ExtensionPages.h"
+#include "ui/SorvikAUv3ViewController.h"
 
 namespace {
 
@@ -16,12 +19,62 @@ au::ViewController* createViewController(const char* bundlePath) {
     return Pages::createViewController(bundlePath, &glenth_extension::makeDescriptor);
 }
 
-bool drawPage(au::ViewController*, uint32_t, uint32_t, uint32_t, uint32_t*) {
-    return false;
+bool showPanel(ui::ViewController& editor) {
+    return dynamic_cast<GlenthAUv3ViewController*>(&editor) != nullptr;
 }
 
-bool drawEditor(au::ViewController*, uint32_t, uint32_t, uint32_t*) {
-    return false;
+// The program section as a musician opens it: the title held, its edit menu shown.
+bool openProgramMenu(ui::ViewController& editor) {
+    auto* glenth = dynamic_cast<GlenthAUv3ViewController*>(&editor);
+    if (!glenth || !glenth->programTitleLabel())
+        return false;
+    glenth->longPressed();
+    return glenth->programTitleLabel()->menuView() != nullptr;
+}
+
+bool openEffectList(ui::ViewController& editor) {
+    auto* glenth = dynamic_cast<GlenthAUv3ViewController*>(&editor);
+    if (!glenth || !glenth->layout() || glenth->layout()->uiControls.size() <= size_t(GlenthAUv3ViewController::kFx1Type))
+        return false;
+    auto* button = dynamic_cast<ui::Control*>(glenth->layout()->uiControls[GlenthAUv3ViewController::kFx1Type].get());
+    if (!button)
+        return false;
+    glenth->effectTypeButtonPushed(*button);
+    return glenth->presentedViewController() != nullptr;
+}
+
+// Only view controllers made by this library come back here.
+bool drawPage(au::ViewController* viewController, uint32_t page, uint32_t width, uint32_t height,
+              uint32_t* pixels) {
+    auto* principal = Pages::principalToDraw(viewController, width, height, pixels);
+    if (!principal)
+        return false;
+    if (const auto editor = std::dynamic_pointer_cast<GlenthAUv3ViewController>(Pages::editorOf(*principal))) {
+        editor->dismissPopover(false);
+        if (editor->programTitleLabel())
+            editor->programTitleLabel()->resignFirstResponder();
+    }
+    Pages::Prepare prepare;
+    switch (page) {
+    case kSorvikExtensionPageEditor:
+        prepare = showPanel;
+        break;
+    case kSorvikExtensionPageBrowser:
+        prepare = openProgramMenu;
+        break;
+    case kSorvikExtensionPageEffect:
+        prepare = openEffectList;
+        break;
+    default:
+        return false;
+    }
+    principal->view();
+    fnd::RunLoop::main().runUntilIdle();
+    return Pages::drawWindow(*principal, width, height, pixels, prepare);
+}
+
+bool drawEditor(au::ViewController* viewController, uint32_t width, uint32_t height, uint32_t* pixels) {
+    return drawPage(viewController, kSorvikExtensionPageEditor, width, height, pixels);
 }
 
 } // namespace
