@@ -80,14 +80,14 @@ public:
     virtual void parameterUpdated(int index);
 
     // Control value flow.
-    void controlValueChanged(ui::Control& sender);
+    virtual void controlValueChanged(ui::Control& sender);
     void buttonControlValueChanged(ui::Control& sender);
     void controlTouched(ui::Control& sender);
     void continuousControlTouchDown(ui::Control&) {}
     void continuousControlTouchUp(ui::Control&) {}
     void startTracking(ui::Control&) {}
     void endTracking(ui::Control&) {}
-    void updateControlValue(ui::View& control);
+    virtual void updateControlValue(ui::View& control);
     virtual void updateControls();
 
     // Program section.
@@ -112,7 +112,7 @@ public:
 
     // Tooltips.
     void setupTooltipColor();
-    std::string getTooltipCaption(int index) const;
+    virtual std::string getTooltipCaption(int index) const;
     std::string getTooltipText(int index) const;
     void showTooltip(ui::Control& sender) { showTooltip(sender, true); }
     void showTooltip(ui::Control& sender, bool exclude);
