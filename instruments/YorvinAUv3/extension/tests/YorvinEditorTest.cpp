@@ -557,4 +557,39 @@ TEST_F(YorvinSoundFixture, EveryControlMovesTheSound) {
             EXPECT_GT(difference(waves[a], waves[b]), 1e-2) << "waveforms " << a << " and " << b;
 }
 
+// The chip waveforms have their shapes' spectra at A 440: the triangle's odd harmonics
+// falling as 1/k^2, the square's as 1/k, and the narrow pulses missing every 4th and
+// 8th harmonic.
+TEST_F(YorvinSoundFixture, TheWaveformSelectorPlaysTheChipSpectra) {
+    const double rate = unit->outputBusses()->at(0)->format().sampleRate();
+    auto harmonic = [&](const std::vector<float>& x, int k) {
+        // The level of harmonic k of 440 Hz over 0.2 s of the held note.
+        const size_t from = size_t(0.3 * rate), n = size_t(0.2 * rate);
+        double re = 0, im = 0;
+        for (size_t i = 0; i < n && from + i < x.size(); ++i) {
+            const double phase = 2.0 * M_PI * 440.0 * k * double(i) / rate;
+            re += x[from + i] * std::cos(phase);
+            im += x[from + i] * std::sin(phase);
+        }
+        return 2.0 * std::hypot(re, im) / double(n);
+    };
+    const struct {
+        float value;
+        double ratio2, ratio3; // h2 / h1 and h3 / h1
+        int missingHarmonic;
+    } waves[] = {{0.0f, 0.0, 1.0 / 9.0, 2},
+                 {0.25f, 0.0, 1.0 / 3.0, 2},
+                 {0.5f, 0.7071, 0.3333, 4},
+                 {0.75f, 0.9239, 0.8047, 8}};
+    for (const auto& w : waves) {
+        SCOPED_TRACE(w.value);
+        const auto x = play({0, 0, 0, {}, note(69)}, w.value);
+        const double h1 = harmonic(x, 1);
+        ASSERT_GT(h1, 1e-3);
+        EXPECT_NEAR(harmonic(x, 2) / h1, w.ratio2, 0.03);
+        EXPECT_NEAR(harmonic(x, 3) / h1, w.ratio3, 0.03);
+        EXPECT_LT(harmonic(x, w.missingHarmonic) / h1, 0.02);
+    }
+}
+
 } // namespace
