@@ -115,6 +115,9 @@ void YorvinAUv3ViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
     scaleChordModeChanged();
     addObserver();
+    // Appearing lays the view out, which reads every control from the engine again.
+    if (isViewLoaded())
+        view()->setNeedsLayout();
 }
 
 void YorvinAUv3ViewController::viewWillLayoutSubviews() {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "plugin/TooltipTexts.h"
+
 namespace yorvin_resources {
 
 namespace {
@@ -84,6 +86,14 @@ constexpr int kPanelEffects[] = {0, 2, 7, 10, 11, 13, 14, 18, 21, 22, 24, 25};
 // The multisounds of the panel's five waveforms.
 const char* const kPanelWaveforms[] = {"Triangle", "Square", "Pulse 25", "Pulse 12", "Noise"};
 
+// The texts the panel's tooltips give a continuous knob's steps.
+std::vector<std::string> panelTexts(int steps, int minimum, int maximum, int divisor) {
+    std::vector<std::string> texts;
+    for (int k = 0; k < steps; ++k)
+        texts.push_back(velmar::sorvik::tooltip::floatText(minimum, maximum, divisor, float(k) / float(steps - 1)));
+    return texts;
+}
+
 // The panel's effect selector: twelve types with the slot's switch following.
 MacroRow panelEffectType(const std::string& name, int flat) {
     MacroTarget type{flat, Curve::Quantized, {}};
@@ -156,7 +166,7 @@ std::vector<MacroRow> yorvinMacroTable(const std::vector<std::string>& multisoun
         jump.targets.push_back(choices(kJumpPatch + 72, 36, {0, kToPitch}));
         t.push_back(std::move(jump));
     }
-    t.push_back(row("Jump Height", {linear(kJumpPatch + 80)}, 1001));
+    t.push_back(row("Jump Height", {linear(kJumpPatch + 80)}, 1001, panelTexts(1001, -10, 10, 50)));
     t.push_back(selector("Arp Run", allChoices(62, 2), kOffOn));
     {
         // Seven patterns of the arpeggiator's mode (Up/Down, Down, Up, Random) and range.
@@ -167,7 +177,7 @@ std::vector<MacroRow> yorvinMacroTable(const std::vector<std::string>& multisoun
     }
     {
         // The arpeggiator steps once per cycle of LFO 2.
-        MacroRow speed = row("Arp Speed", {linear(50)}, 1001);
+        MacroRow speed = row("Arp Speed", {linear(50)}, 1001, panelTexts(1001, 0, 10, 100));
         lfoSpeed(speed, 53, 54);
         t.push_back(std::move(speed));
     }
