@@ -194,18 +194,31 @@ std::unique_ptr<host::Extension> ExtensionValidation::load(const std::string& di
     return extension && extension->audioUnit() ? std::move(extension) : nullptr;
 }
 
-std::string ExtensionValidation::copyExtension() const {
+std::string ExtensionValidation::copyExtension(const fs::path& damaged) const {
     static int copies = 0;
     const fs::path directory = fs::path(scratch_) / ("copy" + std::to_string(++copies));
     const fs::path from = bundlePath(GetParam().directory);
     const fs::path to = bundlePath(directory.string());
     fs::create_directories(to);
-    // The resources are copied to be damaged; the library is shared through a link.
+    // Only the file to be damaged is copied; everything else, the library included, is
+    // shared through links, so a case costs no more than that file. Every copy has a path
+    // of its own, so nothing the extension caches by path carries over between cases.
     for (const auto& entry : fs::directory_iterator(from)) {
-        if (entry.path().filename() == "Resources")
-            fs::copy(entry.path(), to / "Resources", fs::copy_options::recursive);
-        else
+        if (entry.path().filename() != "Resources") {
             fs::create_symlink(fs::absolute(entry.path()), to / entry.path().filename());
+            continue;
+        }
+        fs::create_directories(to / "Resources");
+        for (const auto& item : fs::recursive_directory_iterator(entry.path())) {
+            const fs::path relative = fs::relative(item.path(), entry.path());
+            const fs::path target = to / "Resources" / relative;
+            if (item.is_directory())
+                fs::create_directories(target);
+            else if (relative == damaged)
+                fs::copy_file(item.path(), target);
+            else
+                fs::create_symlink(fs::absolute(item.path()), target);
+        }
     }
     return directory.string();
 }
@@ -524,8 +537,10 @@ TEST_P(ExtensionValidation, SurvivesDamagedBankAndResourceFiles) {
     const fs::path resources = fs::path(bundlePath(GetParam().directory)) / "Resources";
     std::vector<fs::path> files;
     if (fs::is_directory(resources)) {
+        // The editor's images are read only when an editor draws, which this case never
+        // does; every other resource is read while the instrument loads or plays.
         for (const auto& entry : fs::recursive_directory_iterator(resources)) {
-            if (entry.is_regular_file())
+            if (entry.is_regular_file() && entry.path().extension() != ".png")
                 files.push_back(fs::relative(entry.path(), resources));
         }
     }
@@ -543,7 +558,7 @@ TEST_P(ExtensionValidation, SurvivesDamagedBankAndResourceFiles) {
                                             << (damage == Damage::Empty       ? " emptied"
                                                 : damage == Damage::Truncated ? " truncated"
                                                                               : " garbled"));
-            const std::string copy = copyExtension();
+            const std::string copy = copyExtension(file);
             const fs::path target = fs::path(bundlePath(copy)) / "Resources" / file;
             std::optional<fnd::Data> original = fnd::Data::fromFile(target.string());
             ASSERT_TRUE(original);

@@ -14,6 +14,7 @@
 //
 // The program must link RenderThreadMonitor's interposer with exported symbols.
 
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -43,7 +44,8 @@ protected:
     // with the reason recorded as a test failure.
     std::unique_ptr<host::Extension> load(const std::string& directory = {}) const;
     // A copy of the extension's folder under a fresh temporary folder, for damaging its files.
-    std::string copyExtension() const;
+    // A copy of the bundle whose resource `damaged` (relative to Resources) may be changed.
+    std::string copyExtension(const std::filesystem::path& damaged) const;
     std::string bundlePath(const std::string& directory) const;
 
     std::string scratch_;

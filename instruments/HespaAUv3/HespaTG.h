@@ -149,6 +149,10 @@ public:
         float pole4[kLanes] = {};
         float vq40Stage[2][kLanes] = {};
         float vq40Companion[kLanes] = {};
+        // "VQ40" with a limiter in its feedback loop (Rillet's voice kernel): the loop's
+        // low-pass, high-pass and previous feedback sample; and the feedback gain's cap.
+        float vq40Loop[3][kLanes] = {};
+        float vq40Cap[kLanes] = {};
         float pwmSource[kLanes] = {};
     };
 

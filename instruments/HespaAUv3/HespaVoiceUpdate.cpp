@@ -538,6 +538,12 @@ void HespaTG::EndLane_(int voice) noexcept {
     g.activeMask &= ~(1u << lane);
     for (int k = 0; k < kVcos; ++k)
         g.vcoOn[k][lane] = 0;
+    // The voice kernel still runs a silent lane beside active ones and feeds its driven
+    // input back as the lane's mix: without input, noise and drive it stays 0 instead of
+    // growing by the drive every sample until it overflows the filters.
+    g.oscMix[lane] = 0.0f;
+    g.noiseLevel.value[lane] = g.noiseLevel.target[lane] = g.noiseLevel.step[lane] = 0.0f;
+    g.filterDrive[lane] = 1.0f;
     DeallocOne(voice);
 }
 

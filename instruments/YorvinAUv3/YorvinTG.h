@@ -81,6 +81,12 @@ protected:
     bool LaneSounding_(int voice) const noexcept override {
         return (groups_[voice / kLanes].activeMask & (1u << (voice % kLanes))) != 0;
     }
+    // Makes `buffer` (loaded by a derived tone generator, living as long as it does) the
+    // one new voices play, as source `source`; null silences new voices.
+    void SelectBuffer_(int source, const multisound::MultiSoundBuffer* buffer) noexcept {
+        source_ = source;
+        buffer_ = buffer;
+    }
 
 private:
     void Construct_(const MultiSoundPaths& paths);

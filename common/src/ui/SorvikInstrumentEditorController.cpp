@@ -16,6 +16,7 @@
 #include "ui/NavigationController.h"
 #include "ui/SVChooseScaleViewController.h"
 #include "ui/SVOptSliderButton.h"
+#include "ui/SVToggleLeds.h"
 #include "ui/SVToggleSwitch.h"
 #include "ui/SVToggleSwitchLeds.h"
 #include "ui/SVPalvioEffectKnob.h"
@@ -223,7 +224,7 @@ void SorvikInstrumentEditorController::controlValueChanged(ui::Control& sender) 
     if (dynamic_cast<SVOptSliderButton*>(&sender) || dynamic_cast<SVSlider*>(&sender) ||
         dynamic_cast<SVSwitch*>(&sender) || dynamic_cast<VISegmentedControl*>(&sender) ||
         dynamic_cast<SVPalvioEffectKnob*>(&sender) || dynamic_cast<SVToggleSwitch*>(&sender) ||
-        dynamic_cast<SVToggleSwitchLeds*>(&sender)) {
+        dynamic_cast<SVToggleSwitchLeds*>(&sender) || dynamic_cast<SVToggleLeds*>(&sender)) {
         setMacroParameter(index, static_cast<VIControl&>(sender).value());
         return;
     }
@@ -249,7 +250,8 @@ void SorvikInstrumentEditorController::updateControlValue(ui::View& control) {
     const int index = static_cast<int>(control.tag());
     if (dynamic_cast<SVOptSliderButton*>(&control) || dynamic_cast<SVSlider*>(&control) ||
         dynamic_cast<SVPalvioEffectKnob*>(&control) || dynamic_cast<VISegmentedControl*>(&control) ||
-        dynamic_cast<SVToggleSwitch*>(&control) || dynamic_cast<SVToggleSwitchLeds*>(&control)) {
+        dynamic_cast<SVToggleSwitch*>(&control) || dynamic_cast<SVToggleSwitchLeds*>(&control) ||
+        dynamic_cast<SVToggleLeds*>(&control)) {
         static_cast<VIControl&>(control).setValue(getMacroParameter(index));
     } else if (dynamic_cast<ModWheelControl*>(&control) || dynamic_cast<ToggleButton*>(&control)) {
         auto& c = static_cast<VIControl&>(control);
@@ -385,8 +387,10 @@ void SorvikInstrumentEditorController::showTooltip(ui::Control& sender, bool exc
     if (exclude && isTooltipExcluded(tag))
         return;
     cg::Rect frame = tooltip_->convertFrame(sender);
-    // A switch with LEDs lies outside the view tree; its switch shows where it is.
+    // A switch or a button with LEDs lies outside the view tree; its switch or button shows where it is.
     if (const auto* leds = dynamic_cast<SVToggleSwitchLeds*>(&sender); leds && leds->button())
+        frame = tooltip_->convertFrame(*leds->button());
+    if (const auto* leds = dynamic_cast<SVToggleLeds*>(&sender); leds && leds->button())
         frame = tooltip_->convertFrame(*leds->button());
     if (const auto* segmented = dynamic_cast<VISegmentedControl*>(&sender)) {
         bool first = true;

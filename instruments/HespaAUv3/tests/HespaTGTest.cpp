@@ -224,6 +224,25 @@ TEST(HespaTGVoices, GateModeSustainsAtFullLevelWhateverTheEnvelope) {
     EXPECT_LT(tg.VoiceGroup(0).ampEgLevel[0], 0.01f);
 }
 
+// A voice that ends beside a sounding one in its group leaves the output finite through
+// every filter type, with the drive up ("VCO Gain" 5).
+TEST(HespaTGVoices, EndedLaneBesideASoundingOneStaysSilent) {
+    for (int type = 0; type < 6; ++type) {
+        HespaTG tg;
+        initProgram(tg, type);
+        tg.SetProgParameter(102, 0.5f, false);
+        tg.SetProgParameter(35, 0.0f, false);
+        render(tg, 60, 0.05);
+        tg.NoteOn(64, 100);
+        tg.NoteOff(60);
+        const std::vector<float> x = render(tg, 67, 1.0);
+        ASSERT_EQ(tg.VoiceGroup(0).activeMask & 1u, 0u) << type;
+        for (float v : x)
+            ASSERT_TRUE(std::isfinite(v)) << "type " << type;
+        EXPECT_GT(rms(x), 0.001) << "type " << type;
+    }
+}
+
 TEST(HespaTGVoices, ReleasedVoiceEndsAndFreesItsLane) {
     HespaTG tg;
     initProgram(tg, HespaTG::kSR4);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "JaspinAUv3/JaspinVst.h"
+#include "JaspinAUv3ViewController.h"
 #include "JaspinTooltipProvider.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/PluginMacroControllable.h"
@@ -17,6 +18,10 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     descriptor.createTooltipProvider =
         []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
         return std::make_shared<JaspinTooltipProvider>();
+    };
+    // The editor container takes the editor as a ui::ViewController.
+    descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
+        return std::shared_ptr<ui::ViewController>(std::make_shared<JaspinAUv3ViewController>(audioUnit));
     };
     return descriptor;
 }

@@ -1,12 +1,15 @@
 // The library's only exported symbol: the entry through which a host creates the Jaspin
-// view controller and its audio unit and selects programs. Jaspin has no editor panel yet,
-// so it draws no pages.
+// view controller and its audio unit, selects programs and draws the editor's page and
+// its program browser.
 
 #include <cstdint>
 
+#include "JaspinAUv3ViewController.h"
 #include "JaspinDescriptor.h"
+#include "foundation/RunLoop.h"
 #include "host/ExtensionEntry.h"
 #include "ui/SorvikAUv3ExtensionPages.h"
+#include "ui/SorvikAUv3ViewController.h"
 
 namespace {
 
@@ -16,12 +19,36 @@ au::ViewController* createViewController(const char* bundlePath) {
     return Pages::createViewController(bundlePath, &jaspin_extension::makeDescriptor);
 }
 
-bool drawPage(au::ViewController*, uint32_t, uint32_t, uint32_t, uint32_t*) {
-    return false;
+bool showPanel(ui::ViewController& editor) {
+    return dynamic_cast<JaspinAUv3ViewController*>(&editor) != nullptr;
 }
 
-bool drawEditor(au::ViewController*, uint32_t, uint32_t, uint32_t*) {
-    return false;
+bool openBrowser(ui::ViewController& editor) {
+    auto* jaspin = dynamic_cast<JaspinAUv3ViewController*>(&editor);
+    if (!jaspin || !jaspin->progButton())
+        return false;
+    jaspin->programControlPushed(*jaspin->progButton());
+    return jaspin->presentedViewController() != nullptr;
+}
+
+// Only view controllers made by this library come back here.
+bool drawPage(au::ViewController* viewController, uint32_t page, uint32_t width, uint32_t height,
+              uint32_t* pixels) {
+    auto* principal = Pages::principalToDraw(viewController, width, height, pixels);
+    if (!principal)
+        return false;
+    if (const auto editor = std::dynamic_pointer_cast<JaspinAUv3ViewController>(Pages::editorOf(*principal)))
+        editor->dismissPopover(false);
+    if (page != kSorvikExtensionPageEditor && page != kSorvikExtensionPageBrowser)
+        return false;
+    principal->view();
+    fnd::RunLoop::main().runUntilIdle();
+    return Pages::drawWindow(*principal, width, height, pixels,
+                             page == kSorvikExtensionPageEditor ? showPanel : openBrowser);
+}
+
+bool drawEditor(au::ViewController* viewController, uint32_t width, uint32_t height, uint32_t* pixels) {
+    return drawPage(viewController, kSorvikExtensionPageEditor, width, height, pixels);
 }
 
 } // namespace

@@ -8,8 +8,10 @@ namespace {
 using namespace velmar::sorvik::tooltip;
 
 const char* const kWaves[] = {"Sine", "Triangle", "Saw", "Square", "Pulse"};
-const char* const kDivisions[] = {"1/64", "1/48", "1/32", "1/24", "1/16", "1/12", "1/8",
-                                  "1/6",  "3/16", "1/4",  "5/16", "1/2",  "1/1"};
+// The MG 1 tempo divisions the MG clock reaches (base notes 1/1 .. 1/32 times 1..16), one
+// per step of the division knob's macro parameter.
+const char* const kDivisions[] = {"1/32", "1/24", "1/16", "1/12", "1/8", "1/6",
+                                  "3/16", "1/4",  "5/16", "1/2",  "1/1"};
 
 } // namespace
 

@@ -1,8 +1,7 @@
 #pragma once
 
 // The Wenlo extension's row: its name, engine (the instrument behind the VST-style
-// adapter) and tooltip provider. The editor panel is not part of it yet; the host shows
-// the macro parameters without it.
+// adapter), tooltip provider and editor panel.
 
 #include "plugin/ExtensionDescriptor.h"
 

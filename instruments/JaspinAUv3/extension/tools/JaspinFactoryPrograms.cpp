@@ -1,6 +1,9 @@
 #include "JaspinFactoryPrograms.h"
 
+#include <cstring>
+
 #include "FamilyProgramRows.h"
+#include "JaspinMacroTable.h"
 
 namespace jaspin_resources {
 
@@ -50,7 +53,9 @@ enum : int { kTriangle = 0, kSaw = 1, kPwm = 2, kPulse = 3 };
 enum : int { kLpf12 = 0, kLpf24 = 1, kHpf = 2, kBpf = 3, kSr4 = 4, kVq40 = 5 };
 enum : int { kChordMemory = 0, kUnison = 1, kPoly = 3 };
 enum : int { kXMod = 0, kSyncXMod = 1, kSync = 2 };
-enum : int { kUpDown = 0, kDown = 1, kUp = 2, kRandom = 3 };
+enum : int { kUpDown = 0, kDown = 1, kUp = 2 };
+// Arpeggiator ranges of the panel: one and two octaves, and the whole keyboard.
+enum : int { kOneOctave = 0, kTwoOctaves = 1, kFullRange = 5 };
 enum : int { kMgTriangle = 0, kMgSawDown = 1, kMgRectangle = 3, kMgSampleHold = 4 };
 // Patch sources and destinations.
 enum : int {
@@ -104,6 +109,17 @@ Settings patch(int n, int source, int destination, float intensity) {
     return {{kPatch1Src + n - 1, float(source)},
             {kPatch1Dest + n - 1, float(destination)},
             {kPatch1Int + n - 1, intensity}};
+}
+
+// MG 2 at one of the panel's arpeggiator speeds ("1/16" and the others): its free rate,
+// and its base note and times for the tempo-synced run.
+Settings arpSpeed(const char* text) {
+    for (const ArpSpeedStep& step : kArpSpeedSteps)
+        if (std::strcmp(step.text, text) == 0)
+            return {{kMg2Freq, 10.0f * arpSpeedFrequency(step)},
+                    {kMg2BaseNote, float(step.baseNote)},
+                    {kMg2Times, float(16 - step.times)}};
+    return {};
 }
 
 // One saw through a filter type, nothing else: the basic tones.
@@ -254,9 +270,9 @@ std::vector<FactoryProgram> build() {
                {kVco3Wave, kTriangle}, {kVco3Semi, 7},      {kVco3Level, 5},        {kVco4Level, 0},
                {kCutoff, 4.5f},     {kResonance, 3},        {kAmpA, 3.5f},          {kAmpR, 5}})},
         {"Pad: Slow Filter",
-         with(fx1(kShortDelay, 90, 60),
+         with(with(fx1(kShortDelay, 90, 60), arpSpeed("1/2")),
               {{kFilterType, kSr4}, {kVco2Wave, kPwm},  {kVco3Level, 0},   {kVco4Level, 0},
-               {kPwmSource, 0},     {kPwmBipolar, 1},   {kPwmIntensity, 5}, {kMg2Freq, 2},
+               {kPwmSource, 0},     {kPwmBipolar, 1},   {kPwmIntensity, 5},
                {kCutoff, 1.5f},     {kResonance, 4},    {kEgInt, 4.5f},    {kFilterA, 7},
                {kFilterD, 8},       {kFilterS, 5},      {kAmpA, 3},        {kAmpR, 6}})},
         // Brass and keys.
@@ -304,28 +320,28 @@ std::vector<FactoryProgram> build() {
         {"Arp: Sync Cascade",
          with(with(synced(), fx1(kBpmDelay, 50, 45)),
               {{kFilterType, kSr4},  {kVco2Semi, 7},   {kVco3Level, 0},  {kVco4Level, 0},
-               {kArpSwitch, 1},      {kArpMode, kUp},  {kArpRange, 2},   {kMg2TempoSync, 1},
-               {kMg2BaseNote, 7},    {kMg2Times, 15},  {kMg2KeySync, 1}, {kCutoff, 4},
+               {kArpSwitch, 1},      {kArpMode, kUp},  {kArpRange, kTwoOctaves}, {kMg2TempoSync, 1},
+               {kMg2KeySync, 1},     {kCutoff, 4},
                {kResonance, 4},      {kEgInt, 3.5f},   {kFilterD, 2.5f}, {kFilterS, 0},
                {kAmpD, 4},           {kAmpS, 0},       {kAmpR, 2},       {kVolume, 10}})},
-        {"Arp: Random Blips",
-         with(with(fx1(kGateReverb, 40, 40), fx2(kGrain, 60, 40)),
+        {"Arp: Full Blips",
+         with(with(with(fx1(kGateReverb, 40, 40), fx2(kGrain, 60, 40)), arpSpeed("1/32")),
               {{kFilterType, kBpf}, {kVco1Wave, kPulse}, {kVco2Level, 0}, {kVco3Level, 0},
-               {kVco4Level, 0},     {kArpSwitch, 1},     {kArpMode, kRandom}, {kArpRange, 5},
-               {kMg2Freq, 5},       {kCutoff, 6.5f},     {kResonance, 5}, {kAmpD, 3},
+               {kVco4Level, 0},     {kArpSwitch, 1},     {kArpMode, kUpDown}, {kArpRange, kFullRange},
+               {kCutoff, 6.5f},     {kResonance, 5},     {kAmpD, 3},
                {kAmpS, 0},          {kAmpR, 1.5f},       {kVolume, 10}})},
         {"Arp: Up-Down PWM",
-         with(fx2(kShortDelay, 45, 55),
+         with(with(fx2(kShortDelay, 45, 55), arpSpeed("1/12")),
               {{kFilterType, kLpf12}, {kVco1Wave, kPwm}, {kVco2Level, 0}, {kVco3Wave, kPwm},
                {kVco3Semi, -12},      {kVco3Level, 5},   {kVco4Level, 0}, {kPwmSource, 1},
                {kPwmIntensity, 8},    {kMg1Freq, 4},     {kArpSwitch, 1}, {kArpMode, kUpDown},
-               {kArpRange, 1},        {kMg2Freq, 4.5f},  {kCutoff, 6},    {kAmpD, 3},
+               {kArpRange, kTwoOctaves}, {kCutoff, 6},   {kAmpD, 3},
                {kAmpS, 3},            {kAmpR, 1}})},
         {"Arp: Latch Gate",
-         with(with(synced(4), fx1(kDecimator, 70, 50)),
+         with(with(with(synced(4), fx1(kDecimator, 70, 50)), arpSpeed("1/32")),
               {{kFilterType, kVq40}, {kVco2Semi, 5},  {kVco3Level, 0}, {kVco4Level, 0},
-               {kArpSwitch, 1},      {kArpLatch, 1},  {kArpMode, kDown}, {kArpRange, 3},
-               {kMg2Freq, 5.5f},     {kAmpEgMode, 1}, {kCutoff, 5.5f}, {kResonance, 5}, {kVolume, 10}})},
+               {kArpSwitch, 1},      {kArpLatch, 1},  {kArpMode, kDown}, {kArpRange, kOneOctave},
+               {kAmpEgMode, 1},      {kCutoff, 5.5f}, {kResonance, 5}, {kVolume, 10}})},
         // Effects and motion.
         {"FX: Noise Sweep",
          with(with(patch(3, kSrcMg1, kToCutoff, 6), fx1(kHall, 100, 70)),
@@ -339,9 +355,9 @@ std::vector<FactoryProgram> build() {
                     {kCutoff, 9},          {kAmpR, 3},      {kVolume, 7}}))},
         {"FX: Random Slaves",
          with(with(synced(), patch(3, kSrcMg2, kToSlavePitch, 2.5f)),
-              with(fx1(kDecimator, 50, 60),
+              with(with(fx1(kDecimator, 50, 60), arpSpeed("1/32")),
                    {{kFilterType, kSr4}, {kVco2Semi, 7},  {kVco3Semi, 7}, {kVco3Level, 6},
-                    {kVco4Semi, 19},     {kVco4Level, 6}, {kMg2Wave, kMgSampleHold}, {kMg2Freq, 5.5f},
+                    {kVco4Semi, 19},     {kVco4Level, 6}, {kMg2Wave, kMgSampleHold},
                     {kCutoff, 7},        {kResonance, 3}, {kAmpR, 3},     {kVolume, 7}}))},
         // Basic tones: one saw through each filter type, no modulation and no effects, the
         // starting points for programs of one's own.
@@ -363,6 +379,11 @@ const std::vector<Setting>& jaspinProgramBase() {
     static const std::vector<Setting> base = [] {
         Settings s = with(patch(1, 2, kToCutoff, 1.5f), patch(2, kSrcMg1Wheel, kToPitch, 0.1f));
         s.push_back({kMg1Freq, 3.7f});
+        // MG 2 (and the arpeggiator) at the panel's "1/16".
+        s = with(s, arpSpeed("1/16"));
+        // The slaves take the frequency modulation (the panel's GNAW) in every program that
+        // does not say otherwise.
+        s = with(s, synced());
         // Headroom for chords: the output stage's gain is 4 x the square of "Master Volume".
         s.push_back({kMasterVolume, 7.5f});
         return s;

@@ -17,7 +17,8 @@ using velmar::sorvik::tools::Setting;
 const std::vector<FactoryProgram>& jaspinFactoryPrograms();
 
 // What every program (Init included) starts from: velocity opens the filter a little
-// (patch 1) and the wheel brings in MG 1 vibrato (patch 2).
+// (patch 1), the wheel brings in MG 1 vibrato (patch 2), MG 2 steps the arpeggiator at
+// 1/16 and the slaves take the frequency modulation.
 const std::vector<Setting>& jaspinProgramBase();
 
 } // namespace jaspin_resources

@@ -1,5 +1,6 @@
 #include "JaspinMacroTable.h"
 
+#include <cmath>
 #include <string>
 
 namespace jaspin_resources {
@@ -9,6 +10,9 @@ namespace {
 constexpr int kFx1 = 109; // effect slot 1: type, switch, edit 1, edit 2
 constexpr int kFx2 = 113;
 constexpr int kEffectSlotCount = 30;
+constexpr int kMg2Frequency = 50;
+constexpr int kMg2BaseNote = 53;
+constexpr int kMg2Times = 54;
 
 MacroTarget linear(int flat) {
     return {flat, Curve::Linear, {}};
@@ -78,7 +82,43 @@ MacroRow mgSpeed(std::string name, int frequencyFlat, int baseNoteFlat, int time
     return row(std::move(name), {linear(frequencyFlat), std::move(base), std::move(times)});
 }
 
+// The arpeggiator's speed as the panel's ten note lengths: MG 2's free rate that steps the
+// arpeggiator at that length at 120 BPM, and the same length as base note and times for
+// the tempo-synced MG 2 (clock ticks, 24 a quarter note: base note ticks x times).
+MacroRow arpSpeed() {
+    MacroTarget frequency{kMg2Frequency, Curve::Quantized, {}};
+    MacroTarget base{kMg2BaseNote, Curve::Quantized, {}};
+    MacroTarget times{kMg2Times, Curve::Quantized, {}};
+    for (const ArpSpeedStep& step : kArpSpeedSteps) {
+        frequency.table.push_back(arpSpeedFrequency(step));
+        base.table.push_back(float(step.baseNote) / 9.0f);
+        times.table.push_back(float(16 - step.times) / 15.0f);
+    }
+    std::vector<std::string> texts;
+    for (const ArpSpeedStep& step : kArpSpeedSteps)
+        texts.push_back(step.text);
+    MacroRow r = selector("Arp Speed", std::move(frequency), std::move(texts));
+    r.targets.push_back(std::move(base));
+    r.targets.push_back(std::move(times));
+    return r;
+}
+
 } // namespace
+
+float arpSpeedFrequency(const ArpSpeedStep& step) {
+    // A free MG wraps (steps the arpeggiator) every 2 / (199.9 f^3 + 0.01) seconds; a tick
+    // lasts 1/48 s at 120 BPM.
+    const double hertz = 96.0 / double(step.baseNoteTicks * step.times);
+    return float(std::cbrt((hertz - 0.01) / 199.9));
+}
+
+// 1/2, 3/8, 1/3, 1/4, 3/16, 1/6, 1/8, 1/12, 1/16 and 1/32 of a whole note. Base notes
+// 1/1, 1/2, 1/2T, 1/4, 1/4T, 1/8, 1/8T, 1/16, 1/16T, 1/32 are 96, 48, 36, 24, 16, 12, 8,
+// 6, 4 and 3 ticks.
+const std::vector<ArpSpeedStep> kArpSpeedSteps = {
+    {"1/2", 1, 48, 1}, {"3/8", 2, 36, 1}, {"1/3", 4, 16, 2}, {"1/4", 3, 24, 1}, {"3/16", 7, 6, 3},
+    {"1/6", 4, 16, 1}, {"1/8", 5, 12, 1}, {"1/12", 6, 8, 1}, {"1/16", 7, 6, 1}, {"1/32", 9, 3, 1},
+};
 
 const std::vector<int> kPanelEffectSlots = {0, 23, 17, 22, 10, 4, 3, 5, 12, 13, 15, 16};
 const std::vector<int> kEffectSlots = {0, 24, 23, 25, 26, 27, 28, 17, 21, 20, 22, 10, 29,
@@ -88,7 +128,7 @@ std::vector<MacroRow> jaspinMacroTable() {
     std::vector<MacroRow> t;
     // The panel. The sync pitch moves both slaves, VCO 2 and VCO 4 (VCO 4 has its own row
     // further on); bite is the cross-modulation, gnaw the slaves' frequency modulation.
-    t.push_back(row("Sync Pitch", {linear(6), linear(14)}, 49));
+    t.push_back(row("Sync Pitch", {linear(6), linear(14)}, 127));
     t.push_back(row("Glide", {logCurved(16)}));
     t.push_back(row("Cutoff", {linear(24)}));
     t.push_back(row("Peak", {linear(25)}));
@@ -104,12 +144,10 @@ std::vector<MacroRow> jaspinMacroTable() {
     t.push_back(selector("Amp Mode", allChoices(107, 2), {"Env", "Gate"}));
     t.push_back(row("Level", {linear(94)}));
     t.push_back(selector("Arp", allChoices(62, 2), kOffOn));
-    // The panel's three-position switches land on steps 0, 2 and 3 of the mode and 0, 3 and
-    // 5 of the range; the further choices lie between them.
-    t.push_back(selector("Arp Mode", choices(61, 4, {1, 3, 2, 0}), {"Down", "Random", "Up", "Up/Down"}));
-    t.push_back(selector("Arp Range", choices(60, 6, {0, 2, 3, 1, 4, 5}),
-                         {"1 Octave", "3 Octaves", "4 Octaves", "2 Octaves", "5 Octaves", "Full"}));
-    t.push_back(mgSpeed("Arp Speed", 50, 53, 54));
+    // The panel's three-position switches: their positions are the mode's and range's steps.
+    t.push_back(selector("Arp Mode", choices(61, 4, {1, 2, 0}), {"Down", "Up", "Up/Down"}));
+    t.push_back(selector("Arp Range", choices(60, 6, {0, 1, 5}), {"1 Octave", "2 Octaves", "Full"}));
+    t.push_back(arpSpeed());
     t.push_back(effectType("FX1 Type", kFx1, kPanelEffectSlots,
                            {"Off", "EQ", "Compressor", "Decimator", "Ring Mod", "Cho/Flg", "Ensemble",
                             "Phaser", "Short Delay", "BPM Delay", "Hall Reverb", "Gate Reverb"}));

@@ -1,0 +1,24 @@
+#include "SVJaspinImageDistributor.h"
+
+namespace {
+
+const char* const kImageNames[SVJaspinImageDistributor::kCount] = {
+    "Jaspin_OctUpButton",      "Jaspin_OctDownButton",  "Jaspin_LED_Off",       "Jaspin_LED_On",
+    "Jaspin_Switch_Up",        "Jaspin_Switch_Center",  "Jaspin_Switch_Down",   "Jaspin_RoundButton",
+    "Jaspin_RoundButtonLarge", "Jaspin_ProgramDisplay", "Jaspin_Key_White_Off", "Jaspin_Key_White_On",
+    "Jaspin_Key_Black_Off",    "Jaspin_Key_Black_On",
+};
+
+} // namespace
+
+SVJaspinImageDistributor::SVJaspinImageDistributor(const fnd::Bundle* bundle)
+    : imageBundle_(bundle), names_(std::begin(kImageNames), std::end(kImageNames)), images_(kCount) {}
+
+std::shared_ptr<ui::Image> SVJaspinImageDistributor::image(int role) {
+    if (role < 0 || size_t(role) >= names_.size())
+        return nullptr;
+    auto& slot = images_[size_t(role)];
+    if (!slot)
+        slot = ui::Image::imageNamed(names_[size_t(role)], imageBundle_);
+    return slot;
+}

@@ -1,0 +1,43 @@
+// Writes the Lurvik extension's resources into a Resources folder.
+//
+// Usage: LurvikResources <Resources folder>
+
+#include "CompactResourcesMain.h"
+#include "LurvikAUv3/LurvikVst.h"
+#include "LurvikDescriptor.h"
+#include "LurvikFactoryPrograms.h"
+#include "LurvikMacroTable.h"
+#include "plugin/ControlChangeMap.h"
+
+int main(int argc, char** argv) {
+    compact_resources::CompactResources resources;
+    resources.generatorName = "LurvikResources";
+    resources.instrumentName = lurvik_extension::kInstrumentName;
+    resources.descriptor = lurvik_extension::makeDescriptor();
+    resources.table = &lurvik_resources::lurvikMacroTable;
+    resources.base = lurvik_resources::lurvikProgramBase();
+    resources.programs = lurvik_resources::lurvikFactoryPrograms();
+    // Bend, the wheel (CC 1) and the damper (CC 64) onto the performance rows, the volumes
+    // (CC 7, 11), the sound controllers onto the panel as the instrument's own controller map
+    // sends them (70 sustain, 71 resonance, 72 release, 73 attack, 74 cutoff, 75 decay, 79
+    // the filter envelope's amount), 76 the modulator's pitch and 77 the cross-modulation depth.
+    resources.controllers = {
+        {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
+        {1, "Mod Wheel"},
+        {64, "Damper"},
+        {7, "Volume"},
+        {11, "Master Volume"},
+        {5, "Portamento"},
+        {70, "Sustain"},
+        {71, "Resonance"},
+        {72, "Release"},
+        {73, "Attack"},
+        {74, "Cutoff"},
+        {75, "Decay"},
+        {76, "Mod Pitch"},
+        {77, "X-Mod Depth"},
+        {79, "Filter EG Int"},
+    };
+    return compact_resources::compactMain<velmar::sorvik::plugin::lurvik::LurvikVst>(argc, argv,
+                                                                                     std::move(resources));
+}

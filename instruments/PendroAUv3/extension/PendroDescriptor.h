@@ -1,0 +1,15 @@
+#pragma once
+
+// The Pendro extension's row: its name and engine (the instrument behind the VST-style
+// adapter). The editor panel is not part of it yet; the host shows the macro parameters
+// with their own names and value texts.
+
+#include "plugin/ExtensionDescriptor.h"
+
+namespace pendro_extension {
+
+inline constexpr const char* kInstrumentName = "Pendro";
+
+velmar::pelk::ExtensionDescriptor makeDescriptor();
+
+} // namespace pendro_extension

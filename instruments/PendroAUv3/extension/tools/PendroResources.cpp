@@ -1,0 +1,43 @@
+// Writes the Pendro extension's resources into a Resources folder.
+//
+// Usage: PendroResources <Resources folder>
+
+#include "CompactResourcesMain.h"
+#include "PendroAUv3/PendroVst.h"
+#include "PendroDescriptor.h"
+#include "PendroFactoryPrograms.h"
+#include "PendroMacroTable.h"
+#include "plugin/ControlChangeMap.h"
+
+int main(int argc, char** argv) {
+    compact_resources::CompactResources resources;
+    resources.generatorName = "PendroResources";
+    resources.instrumentName = pendro_extension::kInstrumentName;
+    resources.descriptor = pendro_extension::makeDescriptor();
+    resources.table = &pendro_resources::pendroMacroTable;
+    resources.base = pendro_resources::pendroProgramBase();
+    resources.programs = pendro_resources::pendroFactoryPrograms();
+    // Bend, the wheel (CC 1) and the damper (CC 64) onto the performance rows, the volumes
+    // (CC 7, 11), CC 5 the glide, the sound controllers as the instrument's own controller
+    // map sends them (70 sustain, 71 resonance, 72 release, 73 attack, 74 cutoff, 75 decay,
+    // 79 the filter envelope's amount), 76 the motion rate and 77 the unison spread.
+    resources.controllers = {
+        {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
+        {1, "Mod Wheel"},
+        {64, "Damper"},
+        {7, "Volume"},
+        {11, "Master Volume"},
+        {5, "Glide"},
+        {70, "Sustain"},
+        {71, "Resonance"},
+        {72, "Release"},
+        {73, "Attack"},
+        {74, "Cutoff"},
+        {75, "Decay"},
+        {76, "Motion Rate"},
+        {77, "Spread"},
+        {79, "Filter EG Int"},
+    };
+    return compact_resources::compactMain<velmar::sorvik::plugin::pendro::PendroVst>(argc, argv,
+                                                                                     std::move(resources));
+}

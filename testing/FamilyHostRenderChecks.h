@@ -1,0 +1,167 @@
+// What the host render tests of the compact synthesizers (Lurvik, Pendro, Rillet) share:
+// rendering a factory program or a state through the built sorvik-host, the check that
+// every factory program sounds, stays finite and within full scale, differs from every
+// other program and renders the same again from its saved state, and a single note with
+// controller messages sent before it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <functional>
+#include <initializer_list>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "HostRenderSupport.h"
+#include "MidiBytes.h"
+#include "TempDir.h"
+
+namespace sorvik::testing {
+
+struct FamilyExtension {
+    std::string host;       // the sorvik-host program
+    std::string extensions; // the folder of built extensions
+    std::string name;
+    int rate = 48000;
+
+    int run(const TempDir& folder, const std::string& arguments, std::string& output) const {
+        return runHost(host, extensions, folder / "log.txt", arguments, output);
+    }
+    size_t frameOf(uint32_t ms) const { return size_t(ms) * size_t(rate) / 1000; }
+};
+
+// One tick a millisecond at one quarter a second: note 69 then a chord.
+inline constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChordOffMs = 2300,
+                          kEndMs = 2800;
+
+// Renders `midi` with `arguments` (program or state options) into a WAV; its left channel.
+inline std::vector<float> renderLeft(const FamilyExtension& e, const TempDir& folder, const std::string& midi,
+                                     const std::string& arguments, const char* out = "out.wav") {
+    const std::string path = folder / out;
+    std::string output;
+    EXPECT_EQ(e.run(folder,
+                    "render " + e.name + " --midi " + quoted(midi) + " --rate " + std::to_string(e.rate) +
+                        " --out " + quoted(path) + " " + arguments,
+                    output),
+              0)
+        << output;
+    int rate = 0;
+    std::vector<float> left = readLeft(path, &rate);
+    EXPECT_EQ(rate, e.rate);
+    return left;
+}
+
+// Every factory program plays the note and chord: it sounds, stays finite and within full
+// scale, renders the same again from its saved state and differs from every other program.
+// `each` sees every program's sound.
+inline void checkEveryFactoryProgram(const FamilyExtension& e,
+                                     const std::function<void(int, const std::vector<float>&)>& each) {
+    const int programs = factoryProgramCount(e.extensions, e.name);
+    ASSERT_GE(programs, 32);
+    TempDir folder;
+    const std::string midi = folder / "song.mid";
+    host::test::writeFile(
+        midi, noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs, kEndMs, {48, 60, 64, 67}));
+
+    std::vector<std::vector<float>> sounds;
+    for (int program = 0; program < programs; ++program) {
+        SCOPED_TRACE(::testing::Message() << e.name << " program " << program);
+        const std::string state = folder / "state.json";
+        const std::vector<float> sound = renderLeft(
+            e, folder, midi, "--program 1:" + std::to_string(program) + " --save-state " + quoted(state),
+            "first.wav");
+        const std::vector<float> restored =
+            renderLeft(e, folder, midi, "--state " + quoted(state), "again.wav");
+        ASSERT_GT(sound.size(), e.frameOf(kEndMs));
+        float peak = 0.0f;
+        for (float v : sound) {
+            ASSERT_TRUE(std::isfinite(v));
+            peak = std::max(peak, std::fabs(v));
+        }
+        EXPECT_GT(peak, 0.01f);
+        EXPECT_LE(peak, 1.0f);
+        ASSERT_EQ(restored.size(), sound.size());
+        float difference = 0.0f;
+        for (size_t i = 0; i < sound.size(); ++i)
+            difference = std::max(difference, std::fabs(sound[i] - restored[i]));
+        EXPECT_LT(difference, 1.0e-5f);
+        each(program, sound);
+        sounds.push_back(sound);
+    }
+    for (size_t a = 0; a < sounds.size(); ++a)
+        for (size_t b = a + 1; b < sounds.size(); ++b) {
+            double diff = 0.0, energy = 0.0;
+            const size_t n = std::min(sounds[a].size(), sounds[b].size());
+            for (size_t i = 0; i < n; ++i) {
+                diff += std::fabs(double(sounds[a][i]) - double(sounds[b][i]));
+                energy += std::fabs(double(sounds[a][i])) + std::fabs(double(sounds[b][i]));
+            }
+            EXPECT_GT(diff, 0.05 * energy) << "programs " << a << " and " << b;
+        }
+}
+
+// Note 69 from kNoteOnMs to kNoteOffMs with `before` sent halfway to the note (after the
+// program's fade), rendered with `arguments`.
+inline std::vector<float> renderNoteAfter(const FamilyExtension& e, const TempDir& folder,
+                                          const std::vector<std::vector<uint8_t>>& before,
+                                          const std::string& arguments, const std::string& name) {
+    host::test::MidiTrack track;
+    track.tempo(0, 1000000);
+    uint32_t at = 0;
+    for (const auto& message : before) {
+        const uint32_t delta = at == 0 ? kNoteOnMs / 2 : 0;
+        if (message.size() == 3)
+            track.event(delta, {message[0], message[1], message[2]});
+        else
+            track.event(delta, {message[0], message[1]});
+        at = kNoteOnMs / 2;
+    }
+    track.event(kNoteOnMs - at, {0x90, 69, 100});
+    track.event(kNoteOffMs - kNoteOnMs, {0x80, 69, 0});
+    track.end(200);
+    const std::string path = folder / (name + ".mid");
+    host::test::writeFile(path, host::test::midiFile(0, 1000, {track}));
+    return renderLeft(e, folder, path, arguments, (name + ".wav").c_str());
+}
+
+// The left-minus-right signal of a rendered WAV (after renderLeft or renderNoteAfter wrote it).
+inline std::vector<float> readSide(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (!file)
+        return {};
+    std::vector<float> frames(size_t(info.frames) * size_t(info.channels));
+    const sf_count_t read = sf_readf_float(file, frames.data(), info.frames);
+    sf_close(file);
+    std::vector<float> side;
+    for (sf_count_t i = 0; i < read && info.channels >= 2; ++i)
+        side.push_back(frames[size_t(i) * size_t(info.channels)] -
+                       frames[size_t(i) * size_t(info.channels) + 1]);
+    return side;
+}
+
+inline double rmsOf(const std::vector<float>& x, size_t from, size_t to) {
+    double sum = 0.0;
+    to = std::min(to, x.size());
+    for (size_t i = from; i < to; ++i)
+        sum += double(x[i]) * double(x[i]);
+    return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
+}
+
+// The share of the signal's level in its component at f (1 for a pure tone at f).
+inline double shareAt(const std::vector<float>& x, size_t from, size_t n, double f, double rate) {
+    std::complex<double> sum;
+    for (size_t i = 0; i < n && from + i < x.size(); ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
+        sum +=
+            double(x[from + i]) * w * std::polar(1.0, -2.0 * std::numbers::pi * f * double(from + i) / rate);
+    }
+    const double level = rmsOf(x, from, from + n);
+    return level > 0.0 ? std::abs(sum) / (0.25 * double(n) * std::sqrt(2.0) * level) : 0.0;
+}
+
+} // namespace sorvik::testing
