@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "graphics/AffineTransform.h"
 #include "graphics/Color.h"
@@ -23,6 +24,8 @@ struct Animation {
     std::string keyPath;
     AnimationValue fromValue;
     AnimationValue toValue;
+    // Key frames spread evenly over the duration; empty for a from-to animation.
+    std::vector<AnimationValue> values;
     double duration = 0.25;
     double delay = 0.0;
     TimingFunction timingFunction = TimingFunction::Default;

@@ -44,7 +44,7 @@ std::vector<float> macroValues(const std::vector<MacroRow>& table, const std::ve
 std::unique_ptr<velmar::pelk::MacroSetBase> makeCurve(const MacroTarget& target) {
     switch (target.curve) {
     case Curve::Linear:
-        return std::make_unique<velmar::pelk::MacroSetLinear>(target.flat, 0.0f, 1.0f);
+        return std::make_unique<velmar::pelk::MacroSetLinear>(target.flat, target.from, target.to);
     case Curve::Log:
         return std::make_unique<velmar::pelk::MacroSetLogCurved>(target.flat, 0.0f, 1.0f);
     case Curve::Quantized:

@@ -11,7 +11,7 @@ namespace velmar::sorvik::tools {
 float curveValue(const MacroTarget& target, float macro) {
     switch (target.curve) {
     case Curve::Linear:
-        return macro;
+        return std::fma(target.to - target.from, macro, target.from);
     case Curve::Log: {
         const float d = macro - 1.0f;
         return std::fma(-1.0f, d * d, 1.0f);
@@ -29,7 +29,7 @@ float macroValueFor(const MacroRow& row, const std::vector<float>& values) {
     const float y = std::clamp(values[size_t(first.flat)], 0.0f, 1.0f);
     switch (first.curve) {
     case Curve::Linear:
-        return y;
+        return first.to != first.from ? std::clamp((y - first.from) / (first.to - first.from), 0.0f, 1.0f) : 0.0f;
     case Curve::Log:
         return 1.0f - std::sqrt(1.0f - y);
     case Curve::Quantized:

@@ -15,6 +15,9 @@ struct MacroTarget {
     int flat = 0; // the instrument's flat parameter index
     Curve curve = Curve::Linear;
     std::vector<float> table; // normalised instrument values, one per step (quantised curves)
+    // The instrument values at macro 0 and at macro 1 (linear curves; `to` below `from` runs backwards).
+    float from = 0.0f;
+    float to = 1.0f;
 };
 
 struct MacroRow {

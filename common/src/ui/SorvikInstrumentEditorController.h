@@ -115,7 +115,7 @@ public:
     virtual std::string getTooltipCaption(int index) const;
     std::string getTooltipText(int index) const;
     void showTooltip(ui::Control& sender) { showTooltip(sender, true); }
-    void showTooltip(ui::Control& sender, bool exclude);
+    virtual void showTooltip(ui::Control& sender, bool exclude);
 
     // Images from the instrument's image bundle; null when missing.
     std::shared_ptr<ui::Image> loadImage(const std::string& name) const;
@@ -125,7 +125,7 @@ public:
     void setOctave(int delta);
     void octaveDownButtonPushed() { setOctave(-1); }
     void octaveUpButtonPushed() { setOctave(+1); }
-    void scaleButtonPushed(ui::Control& sender);
+    virtual void scaleButtonPushed(ui::Control& sender);
     void reloadKeyboard();
     void octPositionChanged();
     void scaleTypeChanged() { reloadKeyboard(); }

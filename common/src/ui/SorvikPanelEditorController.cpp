@@ -1,110 +1,137 @@
 #include "ui/SorvikPanelEditorController.h"
 
-#include <cstring>
-
 #include "foundation/RunLoop.h"
+#include "plugin/CParameter.h"
 #include "plugin/MacroParameterControl.h"
-#include "ui/SVBarSlider.h"
-#include "ui/SVOptSliderButton.h"
+#include "plugin/PluginMacroControllable.h"
+#include "ui/NavigationController.h"
+#include "ui/SVChooseScaleViewController.h"
 #include "ui/SVToggleLeds.h"
-#include "ui/SVToggleSwitch.h"
+#include "ui/SVToggleSwitchLeds.h"
+#include "ui/VIControl.h"
 #include "ui/VISegmentedControl.h"
 
-namespace {
+SorvikPanelEditorController::SorvikPanelEditorController(
+    const std::shared_ptr<au::AudioUnit>& audioUnit,
+    std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> tooltips, const fnd::Bundle* imageBundle)
+    : SorvikInstrumentEditorController(audioUnit, std::move(tooltips), imageBundle) {}
 
-// The value controls whose value is their macro parameter's, both ways.
-VIControl* boundControl(ui::View& view) {
-    if (dynamic_cast<SVOptSliderButton*>(&view) || dynamic_cast<VISegmentedControl*>(&view) ||
-        dynamic_cast<SVToggleLeds*>(&view) || dynamic_cast<SVToggleSwitch*>(&view) ||
-        dynamic_cast<SVBarSlider*>(&view))
-        return static_cast<VIControl*>(&view);
-    return nullptr;
+SorvikPanelEditorController::~SorvikPanelEditorController() {
+    fnd::RunLoop::main().cancelPerforms(this);
+    disposeTimer();
+    removeObserver();
+    if (isViewLoaded())
+        view()->removeFromSuperview();
 }
 
-} // namespace
+// ---- life cycle
 
-void SorvikPanelEditorController::setupOutlets() {
-    SorvikPanelLayout* layout = panelLayout();
-    if (!layout)
+void SorvikPanelEditorController::viewWillAppear(bool animated) {
+    // The grandparent's step only: the order of the refresh differs from the common core's.
+    ui::ViewController::viewWillAppear(animated);
+    addObserver();
+    scaleChordModeChanged();
+    updateControls();
+    updateProgramControls();
+}
+
+void SorvikPanelEditorController::viewDidAppear(bool animated) {
+    SorvikInstrumentEditorController::viewDidAppear(animated);
+    startTimer();
+    startAnimation();
+}
+
+void SorvikPanelEditorController::viewDidDisappear(bool animated) {
+    SorvikInstrumentEditorController::viewDidDisappear(animated);
+    stopTimer();
+    stopAnimation();
+}
+
+void SorvikPanelEditorController::viewWillLayoutSubviews() {
+    SorvikInstrumentEditorController::viewWillLayoutSubviews();
+    if (baseView_)
+        baseView_->setFrame(view()->bounds());
+}
+
+// ---- display timer
+
+void SorvikPanelEditorController::createTimer() {
+    disposeTimer();
+    if (timer_)
         return;
-    view()->setBackgroundColor(ui::Color::clearColor());
-    view()->setClipsToBounds(true);
-    setupTooltipColor();
-
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(backgroundImage());
-    baseView_->setContentMode(ui::ContentMode::Top);
-    view()->addSubview(baseView_);
-
-    layout->uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
-    layout->pages.clear();
-    for (uint64_t page = 0; page < layout->numberOfPages; ++page) {
-        auto pageView = std::make_shared<ui::ImageView>(pageFrame());
-        pageView->setBackgroundColor(ui::Color::clearColor());
-        pageView->setTag(int64_t(page));
-        pageView->setHidden(false);
-        pageView->setUserInteractionEnabled(true);
-        pageView->setMultipleTouchEnabled(true);
-        baseView_->addSubview(pageView);
-        layout->pages.push_back(std::move(pageView));
-    }
-    setupMacroControls();
-    setupKeyboard();
-    setupProgramSection();
+    timer_ = std::make_unique<AUv3TimerObject>();
+    // The timer holds its delegate weakly: an alias of the controller's own ownership.
+    timer_->setDelegate(std::shared_ptr<AUv3TimerObjectDelegate>(shared_from_this(), this));
 }
 
-void SorvikPanelEditorController::updatePage() {
-    SorvikPanelLayout* layout = panelLayout();
-    if (!layout)
+void SorvikPanelEditorController::disposeTimer() {
+    if (!timer_)
         return;
-    showPageLayout(*layout);
-    const uint64_t current = layout->currentPageNumber;
-    if (layout->hidden || current >= layout->pages.size())
+    timer_->stop();
+    timer_.reset();
+}
+
+void SorvikPanelEditorController::startTimer() {
+    if (!timer_)
         return;
-    const auto& page = layout->pages[size_t(current)];
-    if (!page->image())
-        page->setImage(loadImage(pageImageName(current)));
+    stopTimer();
+    timer_->startWithInterval(kTimerInterval);
 }
 
-void SorvikPanelEditorController::showPageLayout(SorvikPanelLayout& layout) {
-    for (const auto& page : layout.pages)
-        if (page)
-            page->setHidden(layout.hidden || uint64_t(page->tag()) != layout.currentPageNumber);
+void SorvikPanelEditorController::stopTimer() {
+    if (timer_)
+        timer_->stop();
 }
 
-void SorvikPanelEditorController::updateControls() {
-    if (SorvikPanelLayout* layout = panelLayout())
-        updateControls(*layout);
+void SorvikPanelEditorController::timerFiredFunction(fnd::Timer& timer, AUv3TimerObject&) {
+    timerFired(timer);
 }
 
-void SorvikPanelEditorController::updateControls(SorvikPanelLayout& layout) {
-    // A copy: a control's update never changes the table, but a subclass hook might.
-    const std::vector<std::shared_ptr<ui::View>> controls = layout.uiControls;
-    for (const auto& control : controls)
-        if (control)
-            updateControlValue(*control);
-}
+// ---- value flow
 
 void SorvikPanelEditorController::controlValueChanged(ui::Control& sender) {
-    if (VIControl* control = boundControl(sender))
-        setMacroParameter(int(sender.tag()), control->value());
+    if (auto* control = dynamic_cast<VIControl*>(&sender))
+        setMacroParameter(static_cast<int>(sender.tag()), control->value());
 }
 
 void SorvikPanelEditorController::updateControlValue(ui::View& view) {
-    if (VIControl* control = boundControl(view))
-        control->setValue(getMacroParameter(int(view.tag())));
+    if (auto* control = dynamic_cast<VIControl*>(&view))
+        control->setValue(getMacroParameter(static_cast<int>(view.tag())));
+}
+
+// ---- tooltips
+
+void SorvikPanelEditorController::showTooltip(ui::Control& sender, bool exclude) {
+    if (!tooltip_ || !dynamic_cast<VIControl*>(&sender))
+        return;
+    const int64_t tag = sender.tag();
+    if (exclude && isTooltipExcluded(tag))
+        return;
+    // A switch with LEDs lies outside the view tree; its button shows where it is.
+    const ui::View* anchor = &sender;
+    if (const auto* leds = dynamic_cast<SVToggleSwitchLeds*>(&sender); leds && leds->button())
+        anchor = leds->button().get();
+    if (const auto* leds = dynamic_cast<SVToggleLeds*>(&sender); leds && leds->button())
+        anchor = leds->button().get();
+    cg::Rect frame = tooltip_->convertFrame(*anchor);
+    // A segmented control lies outside the view tree; the bubble spans all its buttons.
+    if (const auto* segmented = dynamic_cast<VISegmentedControl*>(&sender); segmented && !segmented->buttons().empty()) {
+        frame = cg::Rect::null();
+        for (const auto& button : segmented->buttons()) {
+            const cg::Rect r = tooltip_->convertFrame(*button);
+            frame = frame.isNull() ? r : frame.unionWith(r);
+        }
+    }
+    showTooltip(sender, int(tag), frame);
 }
 
 void SorvikPanelEditorController::showTooltip(ui::View& sender, int index, const cg::Rect& rect) {
     if (!tooltip_)
         return;
     const cg::Rect frame = rect.integral();
+    // Text and caption are read when the delayed step runs, so they show the latest value.
     const std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     const std::weak_ptr<ui::View> weakSender = sender.shared_from_this();
-    // Text and caption are read when the delayed step runs, so they show the latest value.
     fnd::RunLoop::main().performAfter(
         kTooltipDelay,
         [weakSelf, weakSender, frame, index] {
@@ -122,6 +149,96 @@ void SorvikPanelEditorController::showTooltip(ui::View& sender, int index, const
         this);
 }
 
+// ---- panel outlets and pages
+
+void SorvikPanelEditorController::setupPanelOutlets(SorvikPanelLayout& layout, std::shared_ptr<ui::Image> background,
+                                                    const cg::Rect& pageFrame) {
+    view()->setBackgroundColor(ui::Color::clearColor());
+    view()->setClipsToBounds(true);
+    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
+    baseView_->setUserInteractionEnabled(true);
+    baseView_->setMultipleTouchEnabled(true);
+    baseView_->setBackgroundColor(ui::Color::clearColor());
+    baseView_->setImage(std::move(background));
+    baseView_->setContentMode(ui::ContentMode::Top);
+    view()->addSubview(baseView_);
+
+    layout.uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
+    layout.pages.clear();
+    for (uint64_t page = 0; page < layout.numberOfPages; ++page) {
+        auto pageView = std::make_shared<ui::ImageView>(pageFrame);
+        pageView->setBackgroundColor(ui::Color::clearColor());
+        pageView->setTag(int64_t(page));
+        pageView->setHidden(false);
+        pageView->setUserInteractionEnabled(true);
+        pageView->setMultipleTouchEnabled(true);
+        baseView_->addSubview(pageView);
+        layout.pages.push_back(std::move(pageView));
+    }
+}
+
+void SorvikPanelEditorController::updatePage(SorvikPanelLayout& layout, const std::string& pageImagePrefix) {
+    showPageLayout(layout);
+    const uint64_t current = layout.currentPageNumber;
+    if (layout.hidden || current >= layout.pages.size())
+        return;
+    const auto& page = layout.pages[size_t(current)];
+    if (page && !page->image())
+        page->setImage(loadImage(pageImagePrefix + std::to_string(current)));
+}
+
+void SorvikPanelEditorController::showPageLayout(SorvikPanelLayout& layout) {
+    for (const auto& page : layout.pages)
+        if (page)
+            page->setHidden(layout.hidden || uint64_t(page->tag()) != layout.currentPageNumber);
+}
+
+void SorvikPanelEditorController::updateControls(SorvikPanelLayout& layout) {
+    // A copy: a control's update never changes the table, but a subclass hook might.
+    const std::vector<std::shared_ptr<ui::View>> controls = layout.uiControls;
+    for (const auto& control : controls)
+        if (control)
+            updateControlValue(*control);
+}
+
+// ---- keyboard section
+
+void SorvikPanelEditorController::scaleButtonPushed(ui::Control& sender) {
+    dismissPopover(true);
+    if (isPresenting())
+        return;
+    Plugin* plugin = getPlugin();
+    scale::ScaleHost* host = getScale();
+    if (!plugin || !host)
+        return;
+    auto chooser = std::make_shared<SVChooseScaleViewController>();
+    chooser->setScale(host);
+    chooser->setPlugin(plugin);
+    chooser->setPolyphonic(true);
+    auto navigation = std::make_shared<ui::NavigationController>(chooser);
+    auto& passthrough = navigation->popoverPresentation().passthroughViews;
+    if (leadKeyboard_)
+        passthrough.push_back(leadKeyboard_);
+    if (chordKeyboard_)
+        passthrough.push_back(chordKeyboard_);
+    presentPopover(navigation, sender, ui::PopoverArrowDirection::Down);
+}
+
+// ---- engine
+
+std::string SorvikPanelEditorController::retrieveWaveName(int index) const {
+    Processor* processor = getProcessor();
+    auto* generator = processor ? processor->getGenerator() : nullptr;
+    velmar::pelk::SampleLibrary* library = generator ? generator->getSampleLibrary() : nullptr;
+    if (!library)
+        return {};
+    const int count = library->numberOfSamples();
+    if (count < 1)
+        return {};
+    const int entry = CParameter::QuantizeToInt(getMacroParameter(index), count, 0);
+    return entry >= 0 && entry < count ? library->getSampleName(entry) : std::string();
+}
+
 float SorvikPanelEditorController::getMacroParameterStep(int index) const {
     Processor* processor = getProcessor();
     if (!processor || index < 0 || !processor->getController())
@@ -129,4 +246,10 @@ float SorvikPanelEditorController::getMacroParameterStep(int index) const {
     const auto* control = processor->getController()->getControl(static_cast<unsigned long>(index));
     const auto* description = control ? control->getParameterDescription() : nullptr;
     return description ? description->steps : 0.0f;
+}
+
+float SorvikPanelEditorController::getStatus(int index) const {
+    Processor* processor = getProcessor();
+    auto* generator = processor ? processor->getGenerator() : nullptr;
+    return generator ? generator->getStatus(index) : 0.0f;
 }

@@ -1,60 +1,96 @@
-// The panel methods several instrument editors share on top of the common editor core:
-// the outlets every panel starts from (a clear view clipping to its bounds, the tooltip,
-// the background, an empty control table, the page views), the page shown with its picture
-// loaded when first shown, values both ways for the toolkit's value controls, a tooltip
-// over any rectangle, and the step count of a macro parameter. An editor supplies its
-// layout, pictures and frames and builds its own controls.
+// The editor methods the two-page synthesizer panels share on top of the common editor
+// core: a display timer on the main run loop that runs only while the panel is on
+// screen, the view life cycle around it (refresh on appearance, animations started and
+// stopped with the timer), the value flow of any toolkit control, value tooltips placed
+// over the control (or over the button of a switch with LEDs), the scale chooser and the
+// multisound names of the engine's sample library; for panels whose layout holder is a
+// `SorvikPanelLayout`, the outlets every panel starts from, the page shown with its picture
+// loaded on first display, and tooltips over any rectangle. A panel derives from it,
+// builds its controls and answers `timerFired`. Main thread only.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "ui/AUv3TimerObject.h"
 #include "ui/SorvikInstrumentEditorController.h"
 #include "ui/SorvikPanelLayout.h"
 
-class SorvikPanelEditorController : public SorvikInstrumentEditorController {
+class SorvikPanelEditorController : public SorvikInstrumentEditorController, public AUv3TimerObjectDelegate {
 public:
-    using SorvikInstrumentEditorController::SorvikInstrumentEditorController;
+    static constexpr double kTimerInterval = 1.0 / 60.0;
 
-    // Builds the panel once: the common outlets, then setupMacroControls, setupKeyboard
-    // and setupProgramSection.
-    void setupOutlets();
-    // The tooltip's colours; the common ones unless the panel has its own.
-    virtual void setupTooltipColor() { SorvikInstrumentEditorController::setupTooltipColor(); }
+    SorvikPanelEditorController(const std::shared_ptr<au::AudioUnit>& audioUnit,
+                                std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> tooltips,
+                                const fnd::Bundle* imageBundle);
+    // Calls off delayed steps, drops the timer and the observers and takes the view off
+    // its superview.
+    ~SorvikPanelEditorController() override;
 
-    // The page of the layout's page number is shown (none while the layout is hidden) and
-    // gets its picture the first time it is shown.
-    void updatePage() override;
-    static void showPageLayout(SorvikPanelLayout& layout);
+    // Life cycle: the panel is refreshed from the engine on every appearance; the timer
+    // and the animations run from appearance to disappearance.
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
 
-    // Every control of the layout takes its macro parameter's value.
-    void updateControls() override;
-    void updateControls(SorvikPanelLayout& layout);
-    // Knobs, bar sliders, LED selectors, toggle switches and segmented controls; anything
-    // else is left alone.
+    // Display timer: made once (usually when the view loads), started and stopped with
+    // the appearance, disposed of with the controller.
+    void createTimer();
+    void disposeTimer();
+    void startTimer();
+    void stopTimer();
+    AUv3TimerObject* timer() const { return timer_.get(); }
+    void timerFiredFunction(fnd::Timer& timer, AUv3TimerObject& sender) override;
+    // One tick of the display timer.
+    virtual void timerFired(fnd::Timer&) {}
+    // Repeating animations a panel runs while on screen.
+    virtual void startAnimation() {}
+    virtual void stopAnimation() {}
+
+    // Any toolkit control writes its value to the macro parameter of its tag and shows
+    // that parameter's value; anything else is left alone.
     void controlValueChanged(ui::Control& sender) override;
     void updateControlValue(ui::View& control) override;
 
-    // Shows the value and caption of macro parameter `index` for `sender` over `rect`
-    // (tooltip coordinates), after the tooltip's delay.
-    void showTooltip(ui::View& sender, int index, const cg::Rect& rect);
+    // The value tooltip of the control's parameter, shown after the tooltip delay over the
+    // control, over the button of a switch with LEDs, or over all the buttons of a
+    // segmented control.
+    void showTooltip(ui::Control& sender, bool exclude) override;
     using SorvikInstrumentEditorController::showTooltip;
+    // The value and caption of macro parameter `index` for `sender` over `rect` (tooltip
+    // coordinates), after the tooltip delay.
+    void showTooltip(ui::View& sender, int index, const cg::Rect& rect);
+
+    // The outlets every panel starts from: a clear view clipping to its bounds, the base
+    // view with the background picture at the top, one empty control slot per macro
+    // parameter and the page views (tag = page number, shown, without pictures). The
+    // panel's tooltip comes before, its controls after.
+    void setupPanelOutlets(SorvikPanelLayout& layout, std::shared_ptr<ui::Image> background,
+                           const cg::Rect& pageFrame);
+    // The page of the layout's number is shown (none while the layout is hidden) and gets
+    // the picture `pageImagePrefix` followed by its number the first time it is shown.
+    void updatePage(SorvikPanelLayout& layout, const std::string& pageImagePrefix);
+    using SorvikInstrumentEditorController::updatePage;
+    static void showPageLayout(SorvikPanelLayout& layout);
+    // Every control of the layout takes its macro parameter's value.
+    void updateControls(SorvikPanelLayout& layout);
+    using SorvikInstrumentEditorController::updateControls;
 
     // The step count of the macro parameter's description; 0 without one.
     float getMacroParameterStep(int index) const;
 
-protected:
-    virtual SorvikPanelLayout* panelLayout() const = 0;
-    virtual std::shared_ptr<ui::Image> backgroundImage() = 0;
-    virtual cg::Rect pageFrame() const = 0;
-    // The picture of a page, loaded when the page is first shown.
-    virtual std::string pageImageName(uint64_t page) const = 0;
-    virtual void setupMacroControls() = 0;
-    virtual void setupKeyboard() = 0;
-    virtual void setupProgramSection() = 0;
+    // Closes any popover, then opens the scale chooser (polyphonic form) from the button,
+    // the keyboard and the chord pad staying playable.
+    void scaleButtonPushed(ui::Control& sender) override;
 
-    ControlTable* controlTable() override {
-        SorvikPanelLayout* layout = panelLayout();
-        return layout ? &layout->uiControls : nullptr;
-    }
+    // The sample library's name of the entry macro parameter `index` selects; empty
+    // without a library or entries.
+    std::string retrieveWaveName(int index) const;
+    // The engine's status value `index` (the MG LED states of the synthesizers); 0 without
+    // an engine.
+    float getStatus(int index) const;
+
+private:
+    std::unique_ptr<AUv3TimerObject> timer_;
 };

@@ -11,8 +11,8 @@ INSTANTIATE_TEST_SUITE_P(Dallow, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Dallow", kDallowExtensions}),
                          validation::extensionName);
 
-// The host finds the built extension with its oscillators first, the multisound selectors
-// naming the bundle's multisounds, and its factory bank.
+// The host finds the built extension with its oscillators first, each oscillator's wave
+// naming the bundle's multisounds and then the analog waveforms, and its factory bank.
 TEST(DallowExtension, IsListedByTheHostWithNamedMultisoundsAndFactoryBank) {
     host::ExtensionLoader loader(kDallowExtensions);
     std::string error;
@@ -21,13 +21,13 @@ TEST(DallowExtension, IsListedByTheHostWithNamedMultisoundsAndFactoryBank) {
     const auto tree = extension->audioUnit()->parameterTree();
     ASSERT_TRUE(tree);
     const auto& parameters = tree->allParameters();
-    ASSERT_GT(parameters.size(), 100u);
+    ASSERT_GT(parameters.size(), 90u);
     EXPECT_EQ(parameters[0]->name(), "Osc1 Wave");
-    EXPECT_EQ(parameters[1]->name(), "Osc1 PCM");
-    const au::AUValue first = 0.0f, kit = 18.0f / 19.0f, last = 1.0f;
-    EXPECT_EQ(parameters[1]->stringFromValue(&first), "Piano");
-    EXPECT_EQ(parameters[1]->stringFromValue(&kit), "DrumKit");
-    EXPECT_EQ(parameters[1]->stringFromValue(&last), "Noise");
+    const au::AUValue first = 0.0f, kit = 18.0f / 23.0f, noise = 19.0f / 23.0f, last = 1.0f;
+    EXPECT_EQ(parameters[0]->stringFromValue(&first), "Piano");
+    EXPECT_EQ(parameters[0]->stringFromValue(&kit), "DrumKit");
+    EXPECT_EQ(parameters[0]->stringFromValue(&noise), "Noise");
+    EXPECT_EQ(parameters[0]->stringFromValue(&last), "Pulse");
     EXPECT_TRUE(extension->selectProgram(1, 31));
     EXPECT_FALSE(extension->selectProgram(1, 128));
 }

@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "DallowAUv3/DallowVst.h"
-#include "plugin/CSR4SampleLibrary.h"
+#include "DallowAUv3ViewController.h"
+#include "DallowSampleLibrary.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/PluginMacroControllable.h"
 
@@ -15,12 +16,16 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     descriptor.name = kInstrumentName;
     descriptor.createGenerator = [] {
         auto synth = std::make_unique<Synth>();
-        synth->setSampleLibrary(std::make_unique<velmar::pelk::CSR4SampleLibrary>());
+        synth->setSampleLibrary(std::make_unique<DallowSampleLibrary>());
         return synth;
     };
     descriptor.afterWrappingEngine = [](velmar::pelk::ExtensionDescriptor::Processor& processor) {
         if (auto* generator = processor.getGenerator())
             velmar::pelk::importBundleResourceIntoSampleLibrary(*generator, kMultiSoundMasterFile);
+    };
+    // The editor container takes the editor as a ui::ViewController.
+    descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
+        return std::shared_ptr<ui::ViewController>(std::make_shared<DallowAUv3ViewController>(audioUnit));
     };
     return descriptor;
 }

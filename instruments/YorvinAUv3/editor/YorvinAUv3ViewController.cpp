@@ -81,12 +81,9 @@ YorvinAUv3ViewController::YorvinAUv3ViewController(const std::shared_ptr<au::Aud
 }
 
 YorvinAUv3ViewController::~YorvinAUv3ViewController() {
-    fnd::RunLoop::main().cancelPerforms(this);
     removeObserver();
     releaseLayout(*layout_);
     releaseKeyboardSection();
-    if (isViewLoaded())
-        view()->removeFromSuperview();
 }
 
 SVYorvinImageDistributor& YorvinAUv3ViewController::imageManager() {
@@ -95,13 +92,6 @@ SVYorvinImageDistributor& YorvinAUv3ViewController::imageManager() {
     return *imageManager_;
 }
 
-std::shared_ptr<ui::Image> YorvinAUv3ViewController::backgroundImage() {
-    return imageManager().image(Roles::kBackground);
-}
-
-std::string YorvinAUv3ViewController::pageImageName(uint64_t page) const {
-    return "Yorvin_Layer_" + std::to_string(page);
-}
 
 // ---- life cycle
 
@@ -132,6 +122,14 @@ void YorvinAUv3ViewController::viewWillLayoutSubviews() {
 }
 
 // ---- panel
+
+void YorvinAUv3ViewController::setupOutlets() {
+    setupTooltipColor();
+    setupPanelOutlets(*layout_, imageManager().image(Roles::kBackground), pageFrame());
+    setupMacroControls();
+    setupKeyboard();
+    setupProgramSection();
+}
 
 void YorvinAUv3ViewController::setupTooltipColor() {
     tooltip_ = std::make_unique<TooltipView>(view());
@@ -478,6 +476,14 @@ void YorvinAUv3ViewController::screenSwitchPushed(ui::Control& sender) {
 }
 
 // ---- refresh
+
+void YorvinAUv3ViewController::updateControls() {
+    updateControls(*layout_);
+}
+
+void YorvinAUv3ViewController::updatePage() {
+    updatePage(*layout_, "Yorvin_Layer_");
+}
 
 void YorvinAUv3ViewController::parameterUpdated(int index) {
     auto& table = layout_->uiControls;

@@ -53,13 +53,14 @@ public:
     YorvinUILayout* layout() const { return layout_.get(); }
 
     // Panel.
-    void setupTooltipColor() override;
-    void setupMacroControls() override;
+    void setupOutlets();
+    void setupTooltipColor();
+    void setupMacroControls();
     void setupScreen();
     void setupSynthScreen();
     void setupEffectScreen();
-    void setupKeyboard() override;
-    void setupProgramSection() override;
+    void setupKeyboard();
+    void setupProgramSection();
     void setupTab() {}
     void releaseLayout(YorvinUILayout& layout);
 
@@ -71,6 +72,10 @@ public:
     void screenSwitchPushed(ui::Control& sender);
 
     // Refresh.
+    void updateControls() override;
+    void updatePage() override;
+    using SorvikPanelEditorController::updateControls;
+    using SorvikPanelEditorController::updatePage;
     void parameterUpdated(int index) override;
     void refreshUI();
     void updateScreen(YorvinUILayout& layout);
@@ -99,12 +104,10 @@ public:
     static ui::Color hilitedColor() {
         return ui::Color::colorWithRed(89 / 255.0, 168 / 255.0, 200 / 255.0, 1.0);
     }
-    cg::Rect pageFrame() const override { return {0, 80, 768, 400}; }
+    static cg::Rect pageFrame() { return {0, 80, 768, 400}; }
 
 protected:
-    SorvikPanelLayout* panelLayout() const override { return layout_.get(); }
-    std::shared_ptr<ui::Image> backgroundImage() override;
-    std::string pageImageName(uint64_t page) const override;
+    ControlTable* controlTable() override { return layout_ ? &layout_->uiControls : nullptr; }
     // The transposition selector shows its value over the up button instead.
     bool isTooltipExcluded(int64_t tag) const override { return tag == kTranspose; }
 

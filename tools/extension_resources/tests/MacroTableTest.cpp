@@ -27,6 +27,26 @@ TEST(MacroTable, ContinuousCurvesInvertTheirResponse) {
     }
 }
 
+// A linear curve over part of the range, or run backwards, still inverts; a value outside
+// its range gives the nearer end.
+TEST(MacroTable, RangedLinearCurvesInvertAndRunBackwards) {
+    const struct {
+        float from, to, wanted, macro;
+    } cases[] = {{1.0f, 0.0f, 0.25f, 0.75f}, {0.5f, 0.25f, 0.4f, 0.4f}, {0.5f, 0.75f, 0.75f, 1.0f},
+                 {0.5f, 0.75f, 0.2f, 0.0f}};
+    for (const auto& c : cases) {
+        MacroTarget target{1, Curve::Linear, {}};
+        target.from = c.from;
+        target.to = c.to;
+        const MacroRow row{"Mix", 0, {}, {target}};
+        std::vector<float> values(2, 0.0f);
+        values[1] = c.wanted;
+        const float macro = macroValueFor(row, values);
+        EXPECT_NEAR(macro, c.macro, 1e-6f) << c.from << " " << c.to << " " << c.wanted;
+        EXPECT_NEAR(curveValue(target, macro), c.from + (c.to - c.from) * c.macro, 1e-6f);
+    }
+}
+
 // A selector with two quantised targets picks the step whose values match both.
 TEST(MacroTable, QuantisedRowsPickTheStepMatchingEveryTarget) {
     MacroTarget base{0, Curve::Quantized, {0.0f, 0.5f, 1.0f, 1.0f}};

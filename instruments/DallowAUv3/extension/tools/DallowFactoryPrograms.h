@@ -11,13 +11,15 @@
 
 namespace dallow_resources {
 
-// What Init sets beside the instrument's defaults: VCO 1 plays the piano multisound,
-// the other oscillators are silent, and the effect edits sit mid-way. Every factory
-// program starts from it.
+// What Init sets beside the instrument's defaults: oscillators A and C play the piano,
+// B the strings and D the warm pad, the XY pad sits at A and C, the pad's LFO patches are
+// in place at depth 0, the wheel closes the filter and the effect edits sit mid-way.
+// Every factory program starts from it.
 const std::vector<velmar::sorvik::tools::Setting>& dallowInitSettings();
 
 // The factory programs, grouped by kind: pianos, keys, pads, bells and mallets, basses,
-// leads, drums and percussion, layers of multisounds and analog waveforms.
+// leads, drums and percussion, layers of multisounds and analog waveforms, and vector
+// motion. Each sets all four oscillators and the XY pad's position.
 const std::vector<velmar::sorvik::tools::FactoryProgram>& dallowFactoryPrograms();
 
 } // namespace dallow_resources
