@@ -115,7 +115,8 @@ void SorvikPanelEditorController::showTooltip(ui::Control& sender, bool exclude)
         anchor = leds->button().get();
     cg::Rect frame = tooltip_->convertFrame(*anchor);
     // A segmented control lies outside the view tree; the bubble spans all its buttons.
-    if (const auto* segmented = dynamic_cast<VISegmentedControl*>(&sender); segmented && !segmented->buttons().empty()) {
+    if (const auto* segmented = dynamic_cast<VISegmentedControl*>(&sender);
+        segmented && !segmented->buttons().empty()) {
         frame = cg::Rect::null();
         for (const auto& button : segmented->buttons()) {
             const cg::Rect r = tooltip_->convertFrame(*button);
@@ -151,7 +152,8 @@ void SorvikPanelEditorController::showTooltip(ui::View& sender, int index, const
 
 // ---- panel outlets and pages
 
-void SorvikPanelEditorController::setupPanelOutlets(SorvikPanelLayout& layout, std::shared_ptr<ui::Image> background,
+void SorvikPanelEditorController::setupPanelOutlets(SorvikPanelLayout& layout,
+                                                    std::shared_ptr<ui::Image> background,
                                                     const cg::Rect& pageFrame) {
     view()->setBackgroundColor(ui::Color::clearColor());
     view()->setClipsToBounds(true);
