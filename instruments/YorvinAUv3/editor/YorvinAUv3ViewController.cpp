@@ -14,7 +14,6 @@
 namespace {
 
 using Roles = SVYorvinImageDistributor;
-using Rec = YorvinAUv3ViewController::ControlRec;
 
 constexpr auto kTouchUps =
     ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
@@ -92,7 +91,6 @@ SVYorvinImageDistributor& YorvinAUv3ViewController::imageManager() {
     return *imageManager_;
 }
 
-
 // ---- life cycle
 
 void YorvinAUv3ViewController::viewDidLoad() {
@@ -111,9 +109,8 @@ void YorvinAUv3ViewController::viewWillAppear(bool animated) {
 }
 
 void YorvinAUv3ViewController::viewWillLayoutSubviews() {
+    // The base view takes the view's bounds there.
     SorvikPanelEditorController::viewWillLayoutSubviews();
-    if (baseView_)
-        baseView_->setFrame(view()->bounds());
     dismissPopover(false);
     updatePage();
     updateControls();
