@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include <cairo.h>
 
 #include "foundation/RunLoop.h"
 #include "graphics/Transaction.h"
@@ -16,7 +19,23 @@ Layer::~Layer()
 
 void Layer::setBounds(const cg::Rect& bounds) { bounds_ = bounds; }
 void Layer::setPosition(cg::Point position) { position_ = position; }
-void Layer::setAffineTransform(const cg::AffineTransform& transform) { transform_ = transform; }
+void Layer::setAffineTransform(const cg::AffineTransform& transform)
+{
+    transform_ = transform;
+    perspective_.reset();
+}
+
+Transform3D Layer::transform() const { return perspective_ ? *perspective_ : Transform3D::makeAffine(transform_); }
+
+void Layer::setTransform(const Transform3D& transform)
+{
+    if (transform.hasPerspective()) {
+        perspective_ = transform;
+        transform_ = {};
+    } else {
+        setAffineTransform(transform.affine());
+    }
+}
 void Layer::setOpacity(double opacity) { opacity_ = std::clamp(opacity, 0.0, 1.0); }
 
 cg::AffineTransform Layer::transformToSuperlayer() const
@@ -36,19 +55,110 @@ cg::AffineTransform Layer::transformToRoot() const
     return t;
 }
 
+cg::Point Layer::pointToSuperlayer(cg::Point p) const
+{
+    if (!perspective_)
+        return transformToSuperlayer().apply(p);
+    cg::Point q;
+    if (!perspective_->project({p.x - bounds_.midX(), p.y - bounds_.midY()}, q))
+        return {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    return {q.x + position_.x, q.y + position_.y};
+}
+
+cg::Point Layer::pointFromSuperlayer(cg::Point p) const
+{
+    if (!perspective_)
+        return transformToSuperlayer().inverted().apply(p);
+    cg::Point q;
+    if (!perspective_->unproject({p.x - position_.x, p.y - position_.y}, q))
+        return {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    return {q.x + bounds_.midX(), q.y + bounds_.midY()};
+}
+
+bool Layer::perspectiveOnPathToRoot_() const
+{
+    for (const Layer* l = this; l; l = l->superlayer_)
+        if (l->perspective_ && l->superlayer_)
+            return true;
+    return false;
+}
+
 cg::Point Layer::convertPointToLayer(cg::Point p, const Layer* layer) const
 {
-    const cg::Point inRoot = transformToRoot().apply(p);
-    return layer ? layer->transformToRoot().inverted().apply(inRoot) : inRoot;
+    if (!perspectiveOnPathToRoot_() && !(layer && layer->perspectiveOnPathToRoot_())) {
+        const cg::Point inRoot = transformToRoot().apply(p);
+        return layer ? layer->transformToRoot().inverted().apply(inRoot) : inRoot;
+    }
+    for (const Layer* l = this; l->superlayer_; l = l->superlayer_)
+        p = l->pointToSuperlayer(p);
+    if (!layer)
+        return p;
+    std::vector<const Layer*> down;
+    for (const Layer* l = layer; l->superlayer_; l = l->superlayer_)
+        down.push_back(l);
+    for (auto it = down.rbegin(); it != down.rend(); ++it)
+        p = (*it)->pointFromSuperlayer(p);
+    return p;
 }
 
 cg::Point Layer::convertPointFromLayer(cg::Point p, const Layer* layer) const
 {
-    const cg::Point inRoot = layer ? layer->transformToRoot().apply(p) : p;
-    return transformToRoot().inverted().apply(inRoot);
+    if (layer)
+        return layer->convertPointToLayer(p, this);
+    if (!perspectiveOnPathToRoot_())
+        return transformToRoot().inverted().apply(p);
+    std::vector<const Layer*> down;
+    for (const Layer* l = this; l->superlayer_; l = l->superlayer_)
+        down.push_back(l);
+    for (auto it = down.rbegin(); it != down.rend(); ++it)
+        p = (*it)->pointFromSuperlayer(p);
+    return p;
 }
 
-cg::Rect Layer::frame() const { return transformToSuperlayer().applyToRect(bounds_); }
+namespace {
+
+// The bounding box of a rectangle's corners under `map`; null when one has no image.
+template <typename Map>
+cg::Rect boxOfCorners(const cg::Rect& r, const Map& map)
+{
+    const cg::Point corners[] = {
+        {r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const cg::Point& c : corners) {
+        const cg::Point q = map(c);
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+    }
+    if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+        return cg::Rect::null();
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+} // namespace
+
+cg::Rect Layer::convertRectToLayer(const cg::Rect& r, const Layer* layer) const
+{
+    if (!perspectiveOnPathToRoot_() && !(layer && layer->perspectiveOnPathToRoot_())) {
+        const cg::AffineTransform fromRoot = layer ? layer->transformToRoot().inverted() : cg::AffineTransform{};
+        return transformToRoot().concat(fromRoot).applyToRect(r);
+    }
+    return boxOfCorners(r, [&](cg::Point p) { return convertPointToLayer(p, layer); });
+}
+
+cg::Rect Layer::convertRectFromLayer(const cg::Rect& r, const Layer* layer) const
+{
+    if (layer)
+        return layer->convertRectToLayer(r, this);
+    if (!perspectiveOnPathToRoot_())
+        return transformToRoot().inverted().applyToRect(r);
+    return boxOfCorners(r, [&](cg::Point p) { return convertPointFromLayer(p, nullptr); });
+}
+
+cg::Rect Layer::frame() const
+{
+    if (!perspective_)
+        return transformToSuperlayer().applyToRect(bounds_);
+    return boxOfCorners(bounds_, [&](cg::Point p) { return pointToSuperlayer(p); });
+}
 
 void Layer::setFrame(const cg::Rect& frame)
 {
@@ -239,6 +349,10 @@ void Layer::render(cg::Context& context)
 {
     if (hidden_ || opacity_ <= 0.0)
         return;
+    if (perspective_) {
+        renderWarped_(context);
+        return;
+    }
     context.saveGState();
     context.concatCTM(transformToSuperlayer());
     renderInContext(context);
@@ -270,7 +384,9 @@ void Layer::renderInContext(cg::Context& context)
     drawInContext(context);
     context.restoreGState();
     needsDisplay_ = false;
-    for (const auto& sub : std::vector<std::shared_ptr<Layer>>(sublayers_))
+    std::vector<std::shared_ptr<Layer>> order(sublayers_);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a->zPosition_ < b->zPosition_; });
+    for (const auto& sub : order)
         sub->render(context);
     if (borderWidth_ > 0) {
         // The border lies inside the bounds, above the sublayers.
@@ -302,5 +418,95 @@ double Layer::convertTimeFromLayer(double time, const Layer* layer) const
 }
 
 double currentMediaTime() { return fnd::RunLoop::main().now(); }
+
+void Layer::renderWarped_(cg::Context& context)
+{
+    // The layer and its sublayers are drawn flat at the device's scale, then every device
+    // pixel the projected layer covers takes the bilinear sample of the point it shows.
+    cairo_t* cr = context.cairo();
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    const double scale = std::sqrt(std::fabs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
+    if (!(scale > 0.0) || bounds_.size.width <= 0 || bounds_.size.height <= 0)
+        return;
+    const auto flat = cg::Image::create(int(std::ceil(bounds_.size.width * scale)),
+                                        int(std::ceil(bounds_.size.height * scale)));
+    const std::shared_ptr<cg::Image> target = context.target();
+    if (!flat || !target)
+        return;
+    {
+        cg::Context flatContext(flat, scale);
+        flatContext.translateCTM(-bounds_.origin.x, -bounds_.origin.y);
+        renderInContext(flatContext);
+    }
+    cairo_surface_flush(flat->surface());
+
+    const cg::Rect box = boxOfCorners(bounds_, [&](cg::Point p) {
+        const cg::Point q = pointToSuperlayer(p);
+        double x = q.x, y = q.y;
+        cairo_matrix_transform_point(&ctm, &x, &y);
+        return cg::Point{x, y};
+    });
+    if (box.isNull())
+        return;
+    const double x0 = box.minX(), y0 = box.minY(), x1 = box.maxX(), y1 = box.maxY();
+    const int left = std::max(0, int(std::floor(x0))), top = std::max(0, int(std::floor(y0)));
+    const int right = std::min(target->width(), int(std::ceil(x1)));
+    const int bottom = std::min(target->height(), int(std::ceil(y1)));
+    if (right <= left || bottom <= top)
+        return;
+
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left, bottom - top);
+    cairo_surface_flush(out);
+    const unsigned char* src = cairo_image_surface_get_data(flat->surface());
+    const int srcStride = cairo_image_surface_get_stride(flat->surface());
+    const int srcW = flat->width(), srcH = flat->height();
+    unsigned char* dst = cairo_image_surface_get_data(out);
+    const int dstStride = cairo_image_surface_get_stride(out);
+    cairo_matrix_t inverse = ctm;
+    if (!src || !dst || cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(out);
+        return;
+    }
+    auto texel = [&](int x, int y) -> uint32_t {
+        if (x < 0 || y < 0 || x >= srcW || y >= srcH)
+            return 0;
+        return reinterpret_cast<const uint32_t*>(src + size_t(y) * size_t(srcStride))[x];
+    };
+    for (int v = top; v < bottom; ++v) {
+        auto* row = reinterpret_cast<uint32_t*>(dst + size_t(v - top) * size_t(dstStride));
+        for (int u = left; u < right; ++u) {
+            double x = u + 0.5, y = v + 0.5;
+            cairo_matrix_transform_point(&inverse, &x, &y);
+            const cg::Point local = pointFromSuperlayer({x, y});
+            const double sx = (local.x - bounds_.origin.x) * scale - 0.5;
+            const double sy = (local.y - bounds_.origin.y) * scale - 0.5;
+            if (!std::isfinite(sx) || !std::isfinite(sy) || sx < -1 || sy < -1 || sx > srcW || sy > srcH) {
+                row[u - left] = 0;
+                continue;
+            }
+            const int ix = int(std::floor(sx)), iy = int(std::floor(sy));
+            const double fx = sx - ix, fy = sy - iy;
+            const uint32_t p00 = texel(ix, iy), p10 = texel(ix + 1, iy);
+            const uint32_t p01 = texel(ix, iy + 1), p11 = texel(ix + 1, iy + 1);
+            uint32_t pixel = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+                auto channel = [shift](uint32_t p) { return double((p >> shift) & 0xFF); };
+                const double upper = channel(p00) + (channel(p10) - channel(p00)) * fx;
+                const double lower = channel(p01) + (channel(p11) - channel(p01)) * fx;
+                const double value = upper + (lower - upper) * fy;
+                pixel |= uint32_t(std::clamp(std::lround(value), 0L, 255L)) << shift;
+            }
+            row[u - left] = pixel;
+        }
+    }
+    cairo_surface_mark_dirty(out);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, out, left, top);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    cairo_surface_destroy(out);
+}
 
 } // namespace ca

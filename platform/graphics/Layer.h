@@ -15,6 +15,7 @@
 #include "graphics/Context.h"
 #include "graphics/Geometry.h"
 #include "graphics/Image.h"
+#include "graphics/Transform3D.h"
 
 namespace ca {
 
@@ -46,6 +47,15 @@ public:
     void setPosition(cg::Point position);
     cg::AffineTransform affineTransform() const { return transform_; }
     void setAffineTransform(const cg::AffineTransform& transform);
+    // The 3-D transform. One without perspective is the affine transform; one with
+    // perspective draws the layer's flattened content warped onto the screen, and points
+    // map through it exactly.
+    Transform3D transform() const;
+    void setTransform(const Transform3D& transform);
+    bool hasPerspective() const { return perspective_.has_value(); }
+    // Sublayers draw in order of their z positions, equal ones in sublayer order.
+    double zPosition() const { return zPosition_; }
+    void setZPosition(double z) { zPosition_ = z; }
     // The bounding box of the transformed bounds in the superlayer. Setting it with a
     // scale or quarter-turn transform sizes the bounds so the transformed box matches.
     cg::Rect frame() const;
@@ -57,6 +67,13 @@ public:
     cg::AffineTransform transformToRoot() const;
     cg::Point convertPointToLayer(cg::Point p, const Layer* layer) const;
     cg::Point convertPointFromLayer(cg::Point p, const Layer* layer) const;
+    // The bounding box of the converted corners.
+    cg::Rect convertRectToLayer(const cg::Rect& r, const Layer* layer) const;
+    cg::Rect convertRectFromLayer(const cg::Rect& r, const Layer* layer) const;
+    // One step up or down the tree, perspective included; a point with no image is at
+    // infinity.
+    cg::Point pointToSuperlayer(cg::Point p) const;
+    cg::Point pointFromSuperlayer(cg::Point p) const;
 
     bool isHidden() const { return hidden_; }
     void setHidden(bool hidden) { hidden_ = hidden; }
@@ -128,12 +145,16 @@ protected:
 
 private:
     void drawContents_(cg::Context& context);
+    void renderWarped_(cg::Context& context);
+    bool perspectiveOnPathToRoot_() const;
     void finishAnimation_(const std::shared_ptr<Animation>& animation);
     size_t indexOf_(const Layer* layer) const;
 
     cg::Rect bounds_;
     cg::Point position_;
     cg::AffineTransform transform_;
+    std::optional<Transform3D> perspective_;
+    double zPosition_ = 0.0;
     bool hidden_ = false;
     double opacity_ = 1.0;
     std::optional<cg::Color> backgroundColor_;

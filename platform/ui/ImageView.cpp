@@ -19,6 +19,7 @@ cg::Rect contentRectForMode(ContentMode mode, const cg::Rect& b, cg::Size s)
     }
     case ContentMode::Center: return {b.midX() - s.width / 2, b.midY() - s.height / 2, s.width, s.height};
     case ContentMode::TopLeft: return {b.minX(), b.minY(), s.width, s.height};
+    case ContentMode::Top: return {b.midX() - s.width / 2, b.minY(), s.width, s.height};
     }
     return b;
 }

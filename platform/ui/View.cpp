@@ -396,7 +396,7 @@ std::shared_ptr<View> View::hitTest(cg::Point point, const Event* event)
         return nullptr;
     for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
         const auto& sub = *it;
-        const cg::Point local = sub->layer_->transformToSuperlayer().inverted().apply(point);
+        const cg::Point local = sub->layer_->pointFromSuperlayer(point);
         if (auto hit = sub->hitTest(local, event))
             return hit;
     }
@@ -417,16 +417,12 @@ cg::Point View::convertPointFromView(cg::Point point, const View* view) const
 
 cg::Rect View::convertRectToView(const cg::Rect& rect, const View* view) const
 {
-    const cg::AffineTransform toRoot = layer_->transformToRoot();
-    const cg::AffineTransform fromRoot =
-        view ? view->layer_->transformToRoot().inverted() : cg::AffineTransform::identity();
-    return toRoot.concat(fromRoot).applyToRect(rect);
+    return layer_->convertRectToLayer(rect, view ? view->layer_.get() : nullptr);
 }
 
 cg::Rect View::convertRectFromView(const cg::Rect& rect, const View* view) const
 {
-    const cg::AffineTransform toRoot = view ? view->layer_->transformToRoot() : cg::AffineTransform::identity();
-    return toRoot.concat(layer_->transformToRoot().inverted()).applyToRect(rect);
+    return layer_->convertRectFromLayer(rect, view ? view->layer_.get() : nullptr);
 }
 
 // Touches --------------------------------------------------------------------------------

@@ -21,7 +21,8 @@ namespace ui {
 class ViewController;
 class Window;
 
-enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Redraw, Center, TopLeft };
+// Top keeps the natural size, centred across the top edge.
+enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Redraw, Center, TopLeft, Top };
 
 enum class AnimationOptions : uint32_t {
     None = 0,

@@ -374,6 +374,30 @@ Tone wave(int kind) {
     return t;
 }
 
+// The pulse of a duty cycle (0.5: the square's odd harmonics) and the triangle, band-limited
+// and looped like the other waveforms.
+Tone pulse(double duty) {
+    Tone t = wave(1);
+    t.partials = [duty](double f0) {
+        return harmonics(200, [duty](int k, double) {
+            const double level = std::sin(kPi * k * duty) / k;
+            return Partial{double(k), level, level, 0.1};
+        }, f0);
+    };
+    return t;
+}
+
+Tone triangle() {
+    Tone t = wave(1);
+    t.partials = [](double f0) {
+        return harmonics(99, [](int k, double) {
+            const double level = k % 2 == 0 ? 0.0 : ((k / 2) % 2 == 0 ? 1.0 : -1.0) / (double(k) * k);
+            return Partial{double(k), level, level, 0.1};
+        }, f0);
+    };
+    return t;
+}
+
 std::vector<Zone> noiseZones(Noise& noise) {
     std::vector<double> signal(22050);
     for (double& v : signal)
@@ -528,6 +552,10 @@ std::vector<MultiSound> YorvinMultiSoundGenerator::Generate() {
     Noise noise(0xD2u);
     sounds.push_back({"Drums", drumZones(noise)});
     sounds.push_back({"Noise", noiseZones(noise)});
+    // The waveforms of the panel's chip section that the list above lacks.
+    add("Triangle", triangle());
+    add("Pulse 25", pulse(0.25));
+    add("Pulse 12", pulse(0.125));
     return sounds;
 }
 

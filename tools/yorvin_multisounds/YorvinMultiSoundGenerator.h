@@ -1,11 +1,11 @@
 #pragma once
 
 // Synthesizes the Yorvin multisounds: pianos, electric pianos, organs, strings, pads,
-// choirs, bells and mallets, basses, plucks, brass, flute, basic waveforms, noise and a
-// drum kit spread over the keys. Sustained sounds are an attack followed by a loop whose
-// partials all lie on the loop's frequency grid (so the loop joins without a seam);
-// their root keys and fine tunes record the pitch each zone actually has. The output is
-// the same on every run.
+// choirs, bells and mallets, basses, plucks, brass, flute, basic waveforms, noise, a drum
+// kit spread over the keys, and the triangle and narrow pulses of the panel's chip
+// waveforms. Sustained sounds are an attack followed by a loop whose partials all lie on
+// the loop's frequency grid (so the loop joins without a seam); their root keys and fine
+// tunes record the pitch each zone actually has. The output is the same on every run.
 
 #include <cstdint>
 #include <string>

@@ -2,12 +2,14 @@
 
 #include "foundation/RunLoop.h"
 #include "plugin/CParameter.h"
+#include "plugin/MacroParameterControl.h"
 #include "plugin/PluginMacroControllable.h"
 #include "ui/NavigationController.h"
 #include "ui/SVChooseScaleViewController.h"
 #include "ui/SVToggleLeds.h"
 #include "ui/SVToggleSwitchLeds.h"
 #include "ui/VIControl.h"
+#include "ui/VISegmentedControl.h"
 
 SorvikPanelEditorController::SorvikPanelEditorController(
     const std::shared_ptr<au::AudioUnit>& audioUnit,
@@ -111,13 +113,29 @@ void SorvikPanelEditorController::showTooltip(ui::Control& sender, bool exclude)
         anchor = leds->button().get();
     if (const auto* leds = dynamic_cast<SVToggleLeds*>(&sender); leds && leds->button())
         anchor = leds->button().get();
-    const cg::Rect frame = tooltip_->convertFrame(*anchor).integral();
+    cg::Rect frame = tooltip_->convertFrame(*anchor);
+    // A segmented control lies outside the view tree; the bubble spans all its buttons.
+    if (const auto* segmented = dynamic_cast<VISegmentedControl*>(&sender);
+        segmented && !segmented->buttons().empty()) {
+        frame = cg::Rect::null();
+        for (const auto& button : segmented->buttons()) {
+            const cg::Rect r = tooltip_->convertFrame(*button);
+            frame = frame.isNull() ? r : frame.unionWith(r);
+        }
+    }
+    showTooltip(sender, int(tag), frame);
+}
+
+void SorvikPanelEditorController::showTooltip(ui::View& sender, int index, const cg::Rect& rect) {
+    if (!tooltip_)
+        return;
+    const cg::Rect frame = rect.integral();
     // Text and caption are read when the delayed step runs, so they show the latest value.
     const std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     const std::weak_ptr<ui::View> weakSender = sender.shared_from_this();
     fnd::RunLoop::main().performAfter(
         kTooltipDelay,
-        [weakSelf, weakSender, frame, tag] {
+        [weakSelf, weakSender, frame, index] {
             const auto self = weakSelf.lock();
             const auto senderView = weakSender.lock();
             if (!self || !senderView)
@@ -126,10 +144,63 @@ void SorvikPanelEditorController::showTooltip(ui::Control& sender, bool exclude)
             if (!editor.tooltip_)
                 return;
             editor.tooltip_->setFrame(frame);
-            editor.tooltip_->setValueDisplay(editor.getTooltipText(int(tag)),
-                                             editor.getTooltipCaption(int(tag)), senderView);
+            editor.tooltip_->setValueDisplay(editor.getTooltipText(index), editor.getTooltipCaption(index),
+                                             senderView);
         },
         this);
+}
+
+// ---- panel outlets and pages
+
+void SorvikPanelEditorController::setupPanelOutlets(SorvikPanelLayout& layout,
+                                                    std::shared_ptr<ui::Image> background,
+                                                    const cg::Rect& pageFrame) {
+    view()->setBackgroundColor(ui::Color::clearColor());
+    view()->setClipsToBounds(true);
+    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
+    baseView_->setUserInteractionEnabled(true);
+    baseView_->setMultipleTouchEnabled(true);
+    baseView_->setBackgroundColor(ui::Color::clearColor());
+    baseView_->setImage(std::move(background));
+    baseView_->setContentMode(ui::ContentMode::Top);
+    view()->addSubview(baseView_);
+
+    layout.uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
+    layout.pages.clear();
+    for (uint64_t page = 0; page < layout.numberOfPages; ++page) {
+        auto pageView = std::make_shared<ui::ImageView>(pageFrame);
+        pageView->setBackgroundColor(ui::Color::clearColor());
+        pageView->setTag(int64_t(page));
+        pageView->setHidden(false);
+        pageView->setUserInteractionEnabled(true);
+        pageView->setMultipleTouchEnabled(true);
+        baseView_->addSubview(pageView);
+        layout.pages.push_back(std::move(pageView));
+    }
+}
+
+void SorvikPanelEditorController::updatePage(SorvikPanelLayout& layout, const std::string& pageImagePrefix) {
+    showPageLayout(layout);
+    const uint64_t current = layout.currentPageNumber;
+    if (layout.hidden || current >= layout.pages.size())
+        return;
+    const auto& page = layout.pages[size_t(current)];
+    if (page && !page->image())
+        page->setImage(loadImage(pageImagePrefix + std::to_string(current)));
+}
+
+void SorvikPanelEditorController::showPageLayout(SorvikPanelLayout& layout) {
+    for (const auto& page : layout.pages)
+        if (page)
+            page->setHidden(layout.hidden || uint64_t(page->tag()) != layout.currentPageNumber);
+}
+
+void SorvikPanelEditorController::updateControls(SorvikPanelLayout& layout) {
+    // A copy: a control's update never changes the table, but a subclass hook might.
+    const std::vector<std::shared_ptr<ui::View>> controls = layout.uiControls;
+    for (const auto& control : controls)
+        if (control)
+            updateControlValue(*control);
 }
 
 // ---- keyboard section
@@ -168,6 +239,15 @@ std::string SorvikPanelEditorController::retrieveWaveName(int index) const {
         return {};
     const int entry = CParameter::QuantizeToInt(getMacroParameter(index), count, 0);
     return entry >= 0 && entry < count ? library->getSampleName(entry) : std::string();
+}
+
+float SorvikPanelEditorController::getMacroParameterStep(int index) const {
+    Processor* processor = getProcessor();
+    if (!processor || index < 0 || !processor->getController())
+        return 0.0f;
+    const auto* control = processor->getController()->getControl(static_cast<unsigned long>(index));
+    const auto* description = control ? control->getParameterDescription() : nullptr;
+    return description ? description->steps : 0.0f;
 }
 
 float SorvikPanelEditorController::getStatus(int index) const {

@@ -3,8 +3,10 @@
 // screen, the view life cycle around it (refresh on appearance, animations started and
 // stopped with the timer), the value flow of any toolkit control, value tooltips placed
 // over the control (or over the button of a switch with LEDs), the scale chooser and the
-// multisound names of the engine's sample library. A panel derives from it, builds its
-// controls and answers `timerFired`. Main thread only.
+// multisound names of the engine's sample library; for panels whose layout holder is a
+// `SorvikPanelLayout`, the outlets every panel starts from, the page shown with its picture
+// loaded on first display, and tooltips over any rectangle. A panel derives from it,
+// builds its controls and answers `timerFired`. Main thread only.
 #pragma once
 
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "ui/AUv3TimerObject.h"
 #include "ui/SorvikInstrumentEditorController.h"
+#include "ui/SorvikPanelLayout.h"
 
 class SorvikPanelEditorController : public SorvikInstrumentEditorController, public AUv3TimerObjectDelegate {
 public:
@@ -51,9 +54,31 @@ public:
     void updateControlValue(ui::View& control) override;
 
     // The value tooltip of the control's parameter, shown after the tooltip delay over the
-    // control or, for a switch with LEDs, over its button.
+    // control, over the button of a switch with LEDs, or over all the buttons of a
+    // segmented control.
     void showTooltip(ui::Control& sender, bool exclude) override;
     using SorvikInstrumentEditorController::showTooltip;
+    // The value and caption of macro parameter `index` for `sender` over `rect` (tooltip
+    // coordinates), after the tooltip delay.
+    void showTooltip(ui::View& sender, int index, const cg::Rect& rect);
+
+    // The outlets every panel starts from: a clear view clipping to its bounds, the base
+    // view with the background picture at the top, one empty control slot per macro
+    // parameter and the page views (tag = page number, shown, without pictures). The
+    // panel's tooltip comes before, its controls after.
+    void setupPanelOutlets(SorvikPanelLayout& layout, std::shared_ptr<ui::Image> background,
+                           const cg::Rect& pageFrame);
+    // The page of the layout's number is shown (none while the layout is hidden) and gets
+    // the picture `pageImagePrefix` followed by its number the first time it is shown.
+    void updatePage(SorvikPanelLayout& layout, const std::string& pageImagePrefix);
+    using SorvikInstrumentEditorController::updatePage;
+    static void showPageLayout(SorvikPanelLayout& layout);
+    // Every control of the layout takes its macro parameter's value.
+    void updateControls(SorvikPanelLayout& layout);
+    using SorvikInstrumentEditorController::updateControls;
+
+    // The step count of the macro parameter's description; 0 without one.
+    float getMacroParameterStep(int index) const;
 
     // Closes any popover, then opens the scale chooser (polyphonic form) from the button,
     // the keyboard and the chord pad staying playable.

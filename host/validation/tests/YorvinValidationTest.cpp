@@ -11,8 +11,8 @@ INSTANTIATE_TEST_SUITE_P(Yorvin, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Yorvin", kYorvinExtensions}),
                          validation::extensionName);
 
-// The host finds the built extension with its macro parameters (the multisound selector
-// first) and its factory bank.
+// The host finds the built extension with its macro parameters (the panel's waveform
+// selector first) and its factory bank.
 TEST(YorvinExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
     host::ExtensionLoader loader(kYorvinExtensions);
     std::string error;
@@ -22,7 +22,7 @@ TEST(YorvinExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
     ASSERT_TRUE(tree);
     const auto& parameters = tree->allParameters();
     ASSERT_GT(parameters.size(), 16u);
-    EXPECT_EQ(parameters[0]->name(), "Multisound");
+    EXPECT_EQ(parameters[0]->name(), "Waveform");
     EXPECT_EQ(parameters[7]->name(), "Attack");
     EXPECT_EQ(parameters[11]->name(), "FX1 Type");
     EXPECT_EQ(parameters[16]->name(), "Damper");

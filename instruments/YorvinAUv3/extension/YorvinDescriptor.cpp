@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "YorvinAUv3/YorvinVst.h"
+#include "YorvinAUv3ViewController.h"
 #include "plugin/CSR4SampleLibrary.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/PluginMacroControllable.h"
@@ -17,6 +18,10 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
         auto synth = std::make_unique<Synth>();
         synth->setSampleLibrary(std::make_unique<velmar::pelk::CSR4SampleLibrary>());
         return synth;
+    };
+    // The editor container takes the editor as a ui::ViewController.
+    descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
+        return std::shared_ptr<ui::ViewController>(std::make_shared<YorvinAUv3ViewController>(audioUnit));
     };
     descriptor.afterWrappingEngine = [](velmar::pelk::ExtensionDescriptor::Processor& processor) {
         if (auto* generator = processor.getGenerator())

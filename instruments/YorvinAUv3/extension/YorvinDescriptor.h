@@ -1,8 +1,7 @@
 #pragma once
 
-// The Yorvin extension's row: its name and engine (the instrument behind the VST-style
-// adapter, with the multisound list the kernel fills from the bundle). The editor panel
-// is not part of it yet; the host shows the macro parameters without it.
+// The Yorvin extension's row: its name, engine (the instrument behind the VST-style
+// adapter, with the multisound list the kernel fills from the bundle) and editor panel.
 
 #include "plugin/ExtensionDescriptor.h"
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "graphics/Transform3D.h"
+#include "ui/Rendering.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -136,4 +138,54 @@ TEST(ViewGeometry, DisplayIfNeededDrawsOnlyMarkedViews)
     EXPECT_EQ(parent->draws, 0);
     EXPECT_EQ(child->draws, 1);
     EXPECT_FALSE(child->needsDisplay());
+}
+
+// A panel leaning back under perspective (the top edge further away): its picture is a
+// trapezoid, touches land where its content shows, and rectangles convert to the box of
+// their projected corners.
+TEST(ViewGeometry, APerspectiveTiltDrawsAndHitTestsWhereTheContentShows)
+{
+    auto window = std::make_shared<ui::Window>(Rect(0, 0, 400, 300));
+    window->setBackgroundColor(ui::Color::blackColor());
+    auto panel = std::make_shared<View>(Rect(50, 50, 300, 200));
+    panel->setBackgroundColor(ui::Color::whiteColor());
+    window->addSubview(panel);
+    ca::Transform3D tilt;
+    tilt.m34 = -1.0 / 380.0;
+    tilt = tilt.rotated(M_PI / 10, 1, 0, 0);
+    panel->layer()->setTransform(tilt);
+    ASSERT_TRUE(panel->layer()->hasPerspective());
+    auto corner = std::make_shared<Recorder>(Rect(0, 0, 40, 40));
+    panel->addSubview(corner);
+
+    // Points go up and come back exactly; the top edge is narrower than the bottom one.
+    const Point topLeft = panel->convertPointToView({0, 0}, nullptr);
+    const Point bottomLeft = panel->convertPointToView({0, 200}, nullptr);
+    EXPECT_GT(topLeft.x, bottomLeft.x + 5);
+    expectNear(panel->convertPointFromView(topLeft, nullptr), {0, 0});
+    const Rect box = panel->convertRectToView(panel->bounds(), nullptr);
+    EXPECT_NEAR(box.minX(), bottomLeft.x, 1e-9);
+    EXPECT_NEAR(box.minY(), topLeft.y, 1e-9);
+    EXPECT_EQ(panel->frame(), box);
+
+    // A touch where the corner view shows reaches it, at the point of its own it shows there.
+    auto touch = window->touchDown(corner->convertPointToView({30, 10}, nullptr));
+    EXPECT_EQ(touch->view(), corner);
+    expectNear(corner->began, {30, 10});
+    window->touchUp(touch, corner->convertPointToView({30, 10}, nullptr));
+    // Just beside the receding top edge the touch misses the panel.
+    EXPECT_NE(window->touchDown({topLeft.x - 3, topLeft.y + 3})->view(), corner);
+
+    // The drawing: white inside the trapezoid, black outside its narrowed top corners.
+    const auto image = ui::renderToImage(*window, 1.0);
+    ASSERT_TRUE(image && image->cgImage());
+    const auto& pixels = *image->cgImage();
+    EXPECT_EQ(pixels.pixel(int(topLeft.x) + 4, int(topLeft.y) + 4) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(pixels.pixel(int(topLeft.x) - 4, int(topLeft.y) + 2) & 0xFFFFFF, 0u);
+    EXPECT_EQ(pixels.pixel(int(bottomLeft.x) + 3, int(bottomLeft.y) - 3) & 0xFFFFFF, 0xFFFFFFu);
+
+    // A transform without perspective is the affine one.
+    panel->layer()->setTransform(ca::Transform3D::makeScale(2, 2, 1));
+    EXPECT_FALSE(panel->layer()->hasPerspective());
+    EXPECT_EQ(panel->transform(), AffineTransform::makeScale(2, 2));
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "effects/SXCadrixFxLibrary.h"
 #include "ui/Rendering.h"
 
@@ -26,6 +29,12 @@ TEST(YorvinTooltips, ValueTextsOfEveryKind)
         p.setParameter(c.index, c.value);
         EXPECT_EQ(p.getTooltip(c.index), c.text) << c.index << " at " << c.value;
     }
+    // A provider never given a value reads every parameter at 0.
+    YorvinTooltipProvider fresh;
+    for (const auto& [index, text] : std::vector<std::pair<unsigned long, const char*>>{
+             {0, "Triangle"}, {1, "-2"}, {2, "Off"}, {3, "-10.00"}, {5, "Type 1"}, {6, "0.00"}, {11, "Off"},
+             {15, "-2.00"}, {7, "0"}})
+        EXPECT_EQ(fresh.getTooltip(index), text) << index;
 }
 
 TEST(YorvinTooltips, EffectEditCaptionsFollowTheEffectType)
@@ -38,6 +47,10 @@ TEST(YorvinTooltips, EffectEditCaptionsFollowTheEffectType)
     const std::string first = SXCadrixFxLibrary::getEffectParameterName(18, 0);
     EXPECT_EQ(p.getCaption(12), first.empty() ? "----" : first);
     EXPECT_FALSE(p.getCaption(12).empty());
+    // "EQ" names the equaliser's two gains.
+    p.setParameter(11, 1.0f / 11.0f);
+    EXPECT_EQ(p.getCaption(12), "LOW GAIN");
+    EXPECT_EQ(p.getCaption(13), "HIGH GAIN");
 }
 
 TEST(YorvinScreenParts, LampRedrawsOnlyOnChangeAndOverlayLetsTouchesThrough)
@@ -60,6 +73,12 @@ TEST(YorvinScreenParts, LampRedrawsOnlyOnChangeAndOverlayLetsTouchesThrough)
     EXPECT_GT((centre >> 16) & 0xff, 200u);
     EXPECT_LT((centre >> 8) & 0xff, 100u);
     EXPECT_EQ(image->cgImage()->pixel(0, 0) >> 24, 0u) << "outside the lamp";
+    // Drawn: the same state again asks for no drawing, a change does.
+    EXPECT_FALSE(red->needsDisplay());
+    red->setOn(true);
+    EXPECT_FALSE(red->needsDisplay());
+    red->setOn(false);
+    EXPECT_TRUE(red->needsDisplay());
 }
 
 } // namespace

@@ -26,6 +26,9 @@ enum Row : int {
     kPatch6Dest = 77,
     kPatch5Int = 84,
     kPatch6Int = 85,
+    kJumpSrc = 71, // virtual patch 8: the panel's jump
+    kJumpDest = 79,
+    kJumpHeight = 87,
     kMasterVolume = 96,
     kLevelCurve = 103,
     kPitchBendRow = 105,
@@ -49,11 +52,14 @@ enum FxType : int {
     kDistortion = 20,
     kTubeDrive = 21,
     kTwoBandEq = 23,
+    kGateReverb = 16,
+    kDecimator = 22,
 };
 enum : int { kUnison = 1, kPoly = 3 };
 // Patch sources and destinations ("VPatch n Source" / "Dest" choices).
 enum : int { kSrcVelocity = 1, kSrcModWheel = 8, kSrcModEnv = 14, kSrcLfo1 = 88, kSrcLfo2 = 124, kSrcLfo1Wheel = 96 };
 enum : int { kToPitch = 1, kToLevel = 7, kToAmpDecay = 27, kToLfo1Speed = 31 };
+enum : int { kArpUpDown = 0, kArpDown = 1, kArpUp = 2 };
 
 std::vector<Setting> with(std::vector<Setting> settings, const std::vector<Setting>& more) {
     settings.insert(settings.end(), more.begin(), more.end());
@@ -79,6 +85,17 @@ std::vector<Setting> vibrato(float speed, float depth) {
     return {{kMg1Freq, speed}, {kPatch6Src, kSrcLfo1}, {kPatch6Dest, kToPitch}, {kPatch6Int, depth}};
 }
 
+// The panel's jump: the modulation envelope sweeps the pitch from `height` (the patch
+// intensity, -10..10; 2.5 is an octave) back to the note.
+std::vector<Setting> jump(float height) {
+    return {{kJumpSrc, kSrcModEnv}, {kJumpDest, kToPitch}, {kJumpHeight, height}};
+}
+
+// The arpeggiator running at a speed (LFO 2, 0..10).
+std::vector<Setting> arp(int mode, int range, float speed) {
+    return {{kArpSwitch, 1}, {kArpModeRow, float(mode)}, {kArpRangeRow, float(range)}, {kMg2Freq, speed}};
+}
+
 } // namespace
 
 const std::vector<Setting>& yorvinProgramBase() {
@@ -92,7 +109,8 @@ const std::vector<Setting>& yorvinProgramBase() {
         {kVco4Level, 0},
         {kTranspose, 0},
         {kFilterA, 0},
-        {kFilterD, 5},
+        // The modulation envelope falls within a fifth of a second: the jump's sweep.
+        {kFilterD, 3},
         {kFilterS, 0},
         {kFilterR, 3},
         {kAmpA, 0},
@@ -137,7 +155,8 @@ const std::vector<Setting>& yorvinProgramBase() {
         {kPatch5Int, 0},
         {kPatch6Int, 0},
         {86, 0},
-        {87, 0},
+        // Patch 8 is the jump, off until a program or the panel turns it on.
+        {kJumpHeight, 2.5f},
         {kTotalVoices, 64},
         {kUnisonVoices, 1},
         {kUnisonDetune, 2},
@@ -192,13 +211,13 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
         {"EPiano: Tine Tremolo", sound("EPiano", fxs({amp(0, 6.2f, 0, 3.4f), {{kVco1Level, 7.5f}}, tremolo(3.2f, 2.5f),
                                                      fx(2, kRoom, 40, 50)}))},
         {"EPiano: Chorus Tine", sound("EPiano", fxs({amp(0, 6.0f, 1.5f, 3.2f), fx(1, kChorus, 70, 60), fx(2, kHall, 30, 50)}))},
-        {"EPiano: FM Bell Keys", sound("FM EP", fxs({amp(0, 6.1f, 0, 3.3f), {{kMasterVolume, 7.5f}}, fx(1, kPhaser, 60, 50), fx(2, kShortDelay, 50, 40)}))},
-        {"EPiano: Phased Pad Keys", sound("FM EP", fxs({amp(2.5f, 6.4f, 4, 4.5f), {{kMasterVolume, 7.5f}}, fx(1, kPhaser, 90, 90), fx(2, kHall, 60, 80)}))},
+        {"EPiano: FM Bell Keys", sound("FM EP", fxs({amp(0, 6.1f, 0, 3.3f), {{kMasterVolume, 7.5f}}, fx(1, kChorus, 60, 50), fx(2, kShortDelay, 50, 40)}))},
+        {"EPiano: Phased Pad Keys", sound("FM EP", fxs({amp(2.5f, 6.4f, 4, 4.5f), {{kMasterVolume, 7.5f}}, fx(1, kHall, 60, 80), fx(2, kPhaser, 90, 90)}))},
         // Organs.
         {"Organ: Jazz Drawbars", sound("Organ", fxs({amp(0, 0, 10, 1.2f), {{kMasterVolume, 5}}, vibrato(3.3f, 0.04f), fx(1, kChorus, 80, 50)}))},
-        {"Organ: Percussive", sound("PercOrg", fxs({amp(0, 0, 10, 1.2f), {{kMasterVolume, 5}}, fx(1, kTubeDrive, 40, 60), fx(2, kRoom, 30, 40)}))},
-        {"Organ: Rock Full", sound("FullOrg", fxs({amp(0, 0, 10, 1.5f), {{kVcoGain, 4}}, tremolo(6.0f, 1.2f), fx(1, kDistortion, 50, 70),
-                                                   fx(2, kRoom, 40, 40)}))},
+        {"Organ: Percussive", sound("PercOrg", fxs({amp(0, 0, 10, 1.2f), {{kMasterVolume, 5}}, fx(1, kTwoBandEq, 64, 76), fx(2, kTubeDrive, 40, 60)}))},
+        {"Organ: Rock Full", sound("FullOrg", fxs({amp(0, 0, 10, 1.5f), {{kVcoGain, 4}}, tremolo(6.0f, 1.2f), fx(1, kCompressor, 60, 60),
+                                                   fx(2, kDistortion, 50, 70)}))},
         {"Organ: Church Pipes", sound("PipeOrg", fxs({amp(1.5f, 0, 10, 4.5f), {{kMasterVolume, 5}}, fx(2, kHall, 100, 110)}))},
         // Strings and pads.
         {"Strings: Ensemble", sound("Strings", fxs({amp(4.2f, 5, 10, 4.6f), fx(1, kEnsemble, 80, 70), fx(2, kHall, 60, 80)}))},
@@ -208,7 +227,7 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
                                                   fx(2, kHall, 80, 90)}))},
         {"Pad: Swell and Sweep", sound("WarmPad", fxs({amp(6.2f, 7, 6, 6.4f), {{kFilterA, 6.0f}, {kFilterS, 10}, {kMasterVolume, 8.5f}},
                                                       {{kPatch5Src, kSrcModEnv}, {kPatch5Dest, kToLfo1Speed}, {kPatch5Int, 4}},
-                                                      tremolo(1.0f, 1.5f), fx(1, kPhaser, 40, 100), fx(2, kHall, 90, 100)}))},
+                                                      tremolo(1.0f, 1.5f), fx(1, kHall, 90, 100), fx(2, kPhaser, 40, 100)}))},
         // Choirs.
         {"Choir: Aah Voices", sound("Choir", fxs({amp(4.4f, 5, 10, 5.0f), fx(1, kEnsemble, 50, 50), fx(2, kHall, 80, 100)}))},
         {"Choir: Ooh Chamber", sound("Voices", fxs({amp(4.0f, 5, 10, 4.6f), vibrato(2.6f, 0.03f), fx(2, kHall, 60, 80)}))},
@@ -221,7 +240,7 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
         // Basses.
         {"Bass: Finger", sound("FingBass", fxs({amp(0, 5.2f, 3, 2.0f), {{kTotalVoices, 8}, {kMasterVolume, 7.5f}}, fx(1, kCompressor, 90, 70)}))},
         {"Bass: Synth Mono", sound("SynBass", fxs({amp(0, 4.4f, 6, 1.6f), {{kKeyAssign, kUnison}, {kTrigger, 1}, {kMasterVolume, 7.5f}},
-                                                  fx(1, kTubeDrive, 60, 60)}))},
+                                                  fx(2, kTubeDrive, 60, 60)}))},
         {"Bass: Saw Unison", sound("Saw", fxs({amp(0, 4.0f, 7, 1.8f), {{kTranspose, -12}, {kUnisonVoices, 3}, {kUnisonDetune, 1.5f},
                                                                       {kTotalVoices, 24}, {kVcoGain, 2}},
                                                fx(1, kCompressor, 80, 70)}))},
@@ -245,7 +264,21 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
         {"Drums: Standard Kit", sound("Drums", fxs({amp(0, 8, 0, 8), {{kBendRange, 0}, {kMasterVolume, 8}},
                                                    {{kWheelInt, 0}}, fx(2, kRoom, 30, 40)}))},
         {"FX: Wind Noise", sound("Noise", fxs({amp(6.0f, 5, 10, 6.0f), {{kMasterVolume, 8}}, tremolo(0.8f, 3.0f),
-                                               fx(1, kPhaser, 20, 110), fx(2, kHall, 90, 100)}))},
+                                               fx(1, kHall, 90, 100), fx(2, kPhaser, 20, 110)}))},
+        // Chip waveforms played with the panel's jump, arpeggiator and effects.
+        {"Chip: Triangle Bass", sound("Triangle", fxs({amp(0, 4.5f, 7, 1.4f), {{kTranspose, -12}, {kKeyAssign, kUnison}, {kTrigger, 1},
+                                                                            {kMasterVolume, 7.5f}},
+                                                        fx(1, kTwoBandEq, 80, 50)}))},
+        {"Chip: Pulse Lead", sound("Pulse 25", fxs({amp(0, 5, 10, 1.8f), {{kKeyAssign, kUnison}, {kTrigger, 1}, {kMasterVolume, 10}},
+                                                    vibrato(3.6f, 0.03f), fx(1, kShortDelay, 50, 40)}))},
+        {"Chip: Arpeggio Pulse", sound("Pulse 12", fxs({amp(0, 3.0f, 4, 1.0f), arp(kArpUp, 1, 4.8f), {{kMasterVolume, 10}},
+                                                        fx(1, kBpmDelay, 60, 50)}))},
+        {"Chip: Jump Square", sound("Square", fxs({amp(0, 4.0f, 6, 1.5f), jump(-2.0f), {{kMasterVolume, 5.5f}},
+                                                   fx(1, kShortDelay, 40, 30)}))},
+        {"Chip: Noise Zaps", sound("Noise", fxs({amp(0, 3.5f, 0, 1.5f), jump(4.0f), {{kMasterVolume, 7}},
+                                                 fx(1, kGateReverb, 50, 60)}))},
+        {"Chip: LoFi Square", sound("Square", fxs({amp(0, 5, 8, 2.0f), {{kMasterVolume, 5.5f}}, fx(1, kDecimator, 60, 80),
+                                                   fx(2, kRoom, 40, 50)}))},
     };
 }
 

@@ -2,7 +2,8 @@
 
 // The Yorvin Init settings and factory programs, in the instrument's own units, grouped
 // by kind in their names: pianos, electric pianos, organs, strings and pads, choirs,
-// bells and mallets, basses, plucked strings, brass and winds, leads, drums, effects.
+// bells and mallets, basses, plucked strings, brass and winds, leads, drums, effects,
+// and chip sounds on the panel's waveforms.
 
 #include <string>
 #include <vector>

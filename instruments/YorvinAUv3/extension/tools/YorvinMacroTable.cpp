@@ -1,6 +1,10 @@
 #include "YorvinMacroTable.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "plugin/TooltipTexts.h"
 
 namespace yorvin_resources {
 
@@ -10,6 +14,10 @@ using velmar::sorvik::tools::Curve;
 using velmar::sorvik::tools::MacroRow;
 using velmar::sorvik::tools::MacroTarget;
 
+constexpr int kVco1Pcm = 97;
+constexpr int kJumpPatch = 7; // virtual patch 8: the jump's envelope to pitch
+constexpr int kSrcModEnv = 14; // "VCF EG (+)"
+constexpr int kToPitch = 1;    // "VCO Pitch"
 constexpr int kFx1 = 109; // effect slot 1: type, switch, edit 1, edit 2
 constexpr int kFx2 = 113;
 constexpr int kEffectSlotTypes = 30;
@@ -73,6 +81,35 @@ MacroRow effectType(const std::string& name, int flat) {
     return r;
 }
 
+// The panel's twelve effect types, as user effect ids (see kUserEffectSlots).
+constexpr int kPanelEffects[] = {0, 2, 7, 10, 11, 13, 14, 18, 21, 22, 24, 25};
+// The multisounds of the panel's five waveforms.
+const char* const kPanelWaveforms[] = {"Triangle", "Square", "Pulse 25", "Pulse 12", "Noise"};
+
+// The texts the panel's tooltips give a continuous knob's steps.
+std::vector<std::string> panelTexts(int steps, int minimum, int maximum, int divisor) {
+    std::vector<std::string> texts;
+    for (int k = 0; k < steps; ++k)
+        texts.push_back(velmar::sorvik::tooltip::floatText(minimum, maximum, divisor, float(k) / float(steps - 1)));
+    return texts;
+}
+
+// The panel's effect selector: twelve types with the slot's switch following.
+MacroRow panelEffectType(const std::string& name, int flat) {
+    MacroTarget type{flat, Curve::Quantized, {}};
+    MacroTarget on{flat + 1, Curve::Quantized, {}};
+    for (int id : kPanelEffects) {
+        const int slot = kUserEffectSlots[id];
+        type.table.push_back(float(slot) / float(kEffectSlotTypes - 1));
+        on.table.push_back(slot == 0 ? 0.0f : 1.0f);
+    }
+    MacroRow r = selector(name, std::move(type),
+                          {"Off", "EQ", "Comp", "LoFi", "Ring", "Cho/Flg", "Ensemble", "Pump", "Short Delay",
+                           "BPM Delay", "Hall Reverb", "Gate Reverb"});
+    r.targets.push_back(std::move(on));
+    return r;
+}
+
 // A tempo-synced LFO speed as (base note, times): 8/1, 4/1, 2/1, 1/1, 1/2, 1/3, 1/4, 1/6,
 // 3/16, 1/8, 1/12, 1/16, 1/24, 1/32 behind the free speed.
 void lfoSpeed(MacroRow& speed, int baseNoteFlat, int timesFlat) {
@@ -107,11 +144,57 @@ MacroTarget destinations(int flat) {
 } // namespace
 
 std::vector<MacroRow> yorvinMacroTable(const std::vector<std::string>& multisounds) {
+    const int count = std::max(int(multisounds.size()), 1);
     std::vector<MacroRow> t;
     // The panel's places 0..16.
-    t.push_back(selector("Multisound", allChoices(97, std::max(int(multisounds.size()), 1)), multisounds));
+    {
+        MacroTarget waves{kVco1Pcm, Curve::Quantized, {}};
+        for (const char* name : kPanelWaveforms) {
+            const auto it = std::find(multisounds.begin(), multisounds.end(), name);
+            if (it == multisounds.end()) {
+                std::fprintf(stderr, "YorvinResources: no multisound \"%s\" for the waveform selector\n", name);
+                std::exit(1);
+            }
+            waves.table.push_back(count > 1 ? float(it - multisounds.begin()) / float(count - 1) : 0.0f);
+        }
+        t.push_back(selector("Waveform", std::move(waves), {"Triangle", "Pulse 50%", "Pulse 25%", "Pulse 12.5%", "Noise"}));
+    }
     t.push_back(selector("Octave", choices(18, 49, {0, 12, 24, 36, 48}), {"-2", "-1", "0", "+1", "+2"}));
-    t.push_back(selector("Arp", allChoices(62, 2), kOffOn));
+    {
+        // Jump: the modulation envelope bends the pitch at every note start, by Jump Height.
+        MacroRow jump = selector("Jump", choices(kJumpPatch + 64, 160, {0, kSrcModEnv}), kOffOn);
+        jump.targets.push_back(choices(kJumpPatch + 72, 36, {0, kToPitch}));
+        t.push_back(std::move(jump));
+    }
+    t.push_back(row("Jump Height", {linear(kJumpPatch + 80)}, 1001, panelTexts(1001, -10, 10, 50)));
+    t.push_back(selector("Arp Run", allChoices(62, 2), kOffOn));
+    {
+        // Seven patterns of the arpeggiator's mode (Up/Down, Down, Up, Random) and range.
+        MacroRow type = selector("Arp Type", choices(61, 4, {2, 1, 0, 3, 2, 0, 0}),
+                                 {"Up", "Down", "Up/Down", "Random", "Up 2 Oct", "Up/Down 2 Oct", "Up/Down 3 Oct"});
+        type.targets.push_back(choices(60, 6, {0, 0, 0, 0, 1, 1, 2}));
+        t.push_back(std::move(type));
+    }
+    {
+        // The arpeggiator steps once per cycle of LFO 2.
+        MacroRow speed = row("Arp Speed", {linear(50)}, 1001, panelTexts(1001, 0, 10, 100));
+        lfoSpeed(speed, 53, 54);
+        t.push_back(std::move(speed));
+    }
+    t.push_back(row("Attack", {logCurved(32)}));
+    t.push_back(row("Decay", {logCurved(33)}));
+    t.push_back(row("Sustain", {linear(34)}));
+    t.push_back(row("Release", {logCurved(35)}));
+    t.push_back(panelEffectType("FX1 Type", kFx1));
+    t.push_back(row("FX1 Edit1", {linear(kFx1 + 2)}, 128));
+    t.push_back(row("FX1 Edit2", {linear(kFx1 + 3)}, 128));
+    t.push_back(row("Level", {linear(94)}));
+    t.push_back(row("Pitch Bend", {linear(105)}, 16384));
+    t.push_back(selector("Damper", choices(108, 128, {0, 127}), kOffOn));
+
+    // Everything further a program sets. The multisound list comes after the waveform
+    // selector, so a program's own multisound is the one a program change leaves.
+    t.push_back(selector("Multisound", allChoices(kVco1Pcm, count), multisounds));
     t.push_back(row("Fine Tune", {linear(0)}, 201));
     t.push_back(selector("Key Hold", allChoices(59, 2), kOffOn));
     {
@@ -122,25 +205,8 @@ std::vector<MacroRow> yorvinMacroTable(const std::vector<std::string>& multisoun
         voice.targets.push_back(choices(56, 2, {1, 0, 0, 0, 0}));
         t.push_back(std::move(voice));
     }
-    {
-        MacroRow speed = row("LFO1 Speed", {logCurved(44)});
-        lfoSpeed(speed, 47, 48);
-        t.push_back(std::move(speed));
-    }
-    t.push_back(row("Attack", {logCurved(32)}));
-    t.push_back(row("Decay", {logCurved(33)}));
-    t.push_back(row("Sustain", {linear(34)}));
-    t.push_back(row("Release", {logCurved(35)}));
-    t.push_back(effectType("FX1 Type", kFx1));
-    t.push_back(row("FX1 Edit1", {linear(kFx1 + 2)}, 128));
-    t.push_back(row("FX1 Edit2", {linear(kFx1 + 3)}, 128));
-    t.push_back(row("Volume", {linear(94)}));
-    t.push_back(row("Pitch Bend", {linear(105)}, 16384));
-    t.push_back(selector("Damper", choices(108, 128, {0, 127}), kOffOn));
-
-    // Everything further a program sets.
     t.push_back(row("Mod Wheel", {linear(106)}, 128));
-    t.push_back(row("Level", {linear(3)}));
+    t.push_back(row("Osc Level", {linear(3)}));
     t.push_back(selector("Level Curve", allChoices(103, 3), {"Square", "Linear", "Inverse Square"}));
     t.push_back(row("Drive", {linear(102)}));
     t.push_back(row("Semitone", {linear(2)}, 49));
@@ -150,20 +216,19 @@ std::vector<MacroRow> yorvinMacroTable(const std::vector<std::string>& multisoun
     t.push_back(row("Mod Decay", {logCurved(29)}));
     t.push_back(row("Mod Sustain", {linear(30)}));
     t.push_back(row("Mod Release", {logCurved(31)}));
-    for (int lfo = 0; lfo < 2; ++lfo) {
-        const int base = lfo == 0 ? 43 : 49;
-        const std::string name = "LFO" + std::to_string(lfo + 1);
-        t.push_back(selector(name + " Wave", allChoices(base, 5), kLfoWaves));
-        if (lfo == 1) {
-            MacroRow speed = row(name + " Speed", {logCurved(base + 1)});
-            lfoSpeed(speed, base + 4, base + 5);
-            t.push_back(std::move(speed));
-        }
-        t.push_back(selector(name + " Key Sync", allChoices(base + 2, 2), kOffOn));
-        t.push_back(selector(name + " BPM Sync", allChoices(base + 3, 2), kOffOn));
+    t.push_back(selector("LFO1 Wave", allChoices(43, 5), kLfoWaves));
+    {
+        MacroRow speed = row("LFO1 Speed", {logCurved(44)});
+        lfoSpeed(speed, 47, 48);
+        t.push_back(std::move(speed));
     }
-    // Modulation A..D on virtual patches 5..8.
-    for (int patch = 4; patch < 8; ++patch) {
+    t.push_back(selector("LFO1 Key Sync", allChoices(45, 2), kOffOn));
+    t.push_back(selector("LFO1 BPM Sync", allChoices(46, 2), kOffOn));
+    t.push_back(selector("LFO2 Wave", allChoices(49, 5), kLfoWaves));
+    t.push_back(selector("LFO2 Key Sync", allChoices(51, 2), kOffOn));
+    t.push_back(selector("LFO2 BPM Sync", allChoices(52, 2), kOffOn));
+    // Modulation A..C on virtual patches 5..7 (patch 8 is the jump).
+    for (int patch = 4; patch < kJumpPatch; ++patch) {
         const std::string name = std::string("Mod ") + char('A' + patch - 4);
         t.push_back(selector(name + " Source", sources(64 + patch), kSourceNames));
         t.push_back(selector(name + " Dest", destinations(72 + patch), kDestinationNames));

@@ -1,10 +1,12 @@
 #pragma once
 
-// The Yorvin macro parameters. 0..16 follow the places the Yorvin panel gives its
-// controls (multisound, octave, arpeggiator, fine tune, key hold, voice mode, LFO speed,
-// the amplifier envelope's four bars, the first effect slot's type and two edit values,
-// volume, pitch bend, damper); the rest reach every further program and effect parameter a
-// musician edits, so that programs and host automation cover the whole instrument.
+// The Yorvin macro parameters. 0..16 are the controls of the Yorvin panel and what its
+// tooltips name: the chip waveform (a choice of five multisounds), octave, jump (an
+// envelope sweep of the pitch at each note start) and its height, the arpeggiator's run
+// switch, type and speed, the amplifier envelope's four bars, the first effect slot's
+// type (the panel's twelve) and two edit values, level, pitch bend and damper. The rest
+// reach every further program and effect parameter a musician edits (the whole
+// multisound list included), so that programs and host automation cover the instrument.
 
 #include <string>
 #include <vector>

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
         {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
         {1, "Mod Wheel"},
         {64, "Damper"},
-        {7, "Volume"},
+        {7, "Level"},
         {11, "Master Volume"},
         {70, "Sustain"},
         {72, "Release"},
