@@ -9,6 +9,7 @@
 #include "sampleimport/SVSampleNames.h"
 #include "samples/CorvoPCMSample.h"
 #include "ui/Font.h"
+#include "ui/NavigationController.h"
 #include "ui/Label.h"
 
 using velmar::sorvik::plugin::corvo::CorvoPCMSample;
@@ -82,6 +83,11 @@ void NorrowAUv3ViewController::viewDidLoad() {
     SorvikInstrumentEditorController::viewDidLoad();
     setupOutlets();
     setupTooltipColor();
+    if (tooltip_) {
+        tooltip_->setTextColor({0, 0, 0, 1});
+        tooltip_->setTextBackgroundColor({208 / 255.0, 209 / 255.0, 212 / 255.0, 0.9});
+        tooltip_->setBorderColor({132 / 255.0, 132 / 255.0, 135 / 255.0, 0.95});
+    }
     setupMacroControls();
     setupProgramLCD();
     layoutCommonUI();
@@ -153,6 +159,7 @@ void NorrowAUv3ViewController::setupProgramLCD() {
     progIncButton_->addTarget([this](ui::Control& s) { programIncControlPushed(s); },
                               ui::ControlEvents::TouchUpInside);
     sampleButton_ = makeImageButton("Norrow_sampleSelectButton");
+    sampleButton_->addTarget([this](ui::Control& s) { sampleButtonPushed(s); }, ui::ControlEvents::TouchUpInside);
     for (const auto& button : {progButton_, progDecButton_, progIncButton_, sampleButton_})
         baseView_->addSubview(button);
     envelopeView_ = std::make_shared<ui::ImageView>(cg::Rect{});
@@ -169,6 +176,7 @@ void NorrowAUv3ViewController::setupProgramLCD() {
     waveformView_->addSubview(waveformNameLabel_);
     baseView_->addSubview(waveformView_);
     waveformButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    waveformButton_->addTarget([this](ui::Control& s) { sampleButtonPushed(s); }, ui::ControlEvents::TouchUpInside);
     baseView_->addSubview(waveformButton_);
 }
 
@@ -419,6 +427,7 @@ void NorrowAUv3ViewController::setCurrentPart(int part) {
         rebase(*layout_.effectLED);
         updateFxLED();
     }
+    updateSampleSelect();
     for (const auto& control : layout_.partControls) {
         if (control->isTracking())
             control->cancelTrackingWithEvent(nullptr);
@@ -459,6 +468,33 @@ void NorrowAUv3ViewController::groupButtonPushed(ui::Control& sender) {
     sender.setTag(index);
     showTooltip(sender);
     sender.setTag(0);
+}
+
+// ---- sample import
+
+namespace {
+std::string partTitle(int part) { return "Part " + std::to_string(part + 1); }
+} // namespace
+
+void NorrowAUv3ViewController::sampleButtonPushed(ui::Control& sender) {
+    Plugin* plugin = getPlugin();
+    if (!plugin || isPresenting())
+        return;
+    auto screen = std::make_shared<SVSampleImportTabViewController>();
+    screen->setPreferredContentSize({500, 500});
+    screen->setPlugin(plugin);
+    screen->setTargetParameterIndex(kPartStride * currentPart_ + kSlotSample);
+    screen->navigationItem().setTitle(partTitle(currentPart_));
+    importViewController_ = screen;
+    presentPopover(std::make_shared<ui::NavigationController>(screen), sender);
+}
+
+void NorrowAUv3ViewController::updateSampleSelect() {
+    const auto screen = importViewController_.lock();
+    if (!screen)
+        return;
+    screen->setTargetParameterIndex(kPartStride * currentPart_ + kSlotSample);
+    screen->navigationItem().setTitle(partTitle(currentPart_));
 }
 
 // ---- waveform, envelope and play position

@@ -17,6 +17,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Timer.h"
+#include "sampleimport/SVSampleImportScreens.h"
 #include "ui/AUv3RippleAnimationController.h"
 #include "ui/ImageView.h"
 #include "ui/MomentarySwitch.h"
@@ -87,6 +88,10 @@ public:
     void padTouchedUp(ui::Control& sender);
     void groupButtonPushed(ui::Control& sender);
     void norrowControlValueChanged(ui::Control& sender);
+    void sampleButtonPushed(ui::Control& sender);
+    // Retargets an open sample import screen to the current part.
+    void updateSampleSelect();
+    std::shared_ptr<SVSampleImportTabViewController> importViewController() const { return importViewController_.lock(); }
 
     // Updates.
     void parameterUpdated(int index) override;
@@ -170,4 +175,5 @@ private:
     std::shared_ptr<ui::Button> sampleButton_;
     std::shared_ptr<ui::Button> programDisplayButton_;
     std::shared_ptr<ui::ImageView> reflectionView_;
+    std::weak_ptr<SVSampleImportTabViewController> importViewController_;
 };

@@ -192,6 +192,21 @@ TEST_F(NorrowEditorFixture, WaveformFollowsThePartAndIsCachedByPath) {
     EXPECT_NE(editor->envelopeView()->image(), nullptr);
 }
 
+TEST_F(NorrowEditorFixture, ImportScreenFollowsTheCurrentPart) {
+    touchPad(2);
+    editor->sampleButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    settle();
+    const auto screen = editor->importViewController();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->targetParameterIndex(), 18);
+    EXPECT_EQ(screen->navigationItem().title(), "Part 3");
+    editor->layout().padButtons[9]->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    editor->layout().padButtons[9]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    settle();
+    EXPECT_EQ(screen->targetParameterIndex(), 81);
+    EXPECT_EQ(screen->navigationItem().title(), "Part 10");
+}
+
 TEST_F(NorrowEditorFixture, PlayPositionLineFollowsThePart) {
     const auto& line = editor->addressView();
     // Silent: the line lies left of the clipped view.
