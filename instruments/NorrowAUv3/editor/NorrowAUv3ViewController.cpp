@@ -8,6 +8,7 @@
 #include "plugin/CParameter.h"
 #include "sampleimport/SVSampleNames.h"
 #include "samples/CorvoPCMSample.h"
+#include "ui/AUv3ParamListViewController.h"
 #include "ui/Font.h"
 #include "ui/NavigationController.h"
 #include "ui/Label.h"
@@ -150,6 +151,11 @@ void NorrowAUv3ViewController::setupProgramLCD() {
     baseView_->addSubview(programDisplayButton_);
     effectTypeLabel_ = makeDisplayLabel(cg::TextAlignment::Left);
     baseView_->addSubview(effectTypeLabel_);
+    // A tap on the effect type opens its picker.
+    effectTypeButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
+    effectTypeButton_->setTag(kFxType);
+    effectTypeButton_->addTarget([this](ui::Control& s) { effectButtonPushed(s); }, ui::ControlEvents::TouchUpInside);
+    baseView_->addSubview(effectTypeButton_);
     progButton_ = makeImageButton("Norrow_progButton");
     progButton_->addTarget([this](ui::Control& s) { programControlPushed(s); }, ui::ControlEvents::TouchUpInside);
     progDecButton_ = makeImageButton("Norrow_progButton_dec");
@@ -186,6 +192,7 @@ void NorrowAUv3ViewController::layoutCommonUI() {
     programDisplayButton_->setFrame({64, 90, 148, 24});
     effectTypeLabel_->setFrame({230, 90, 98, 24});
     effectTypeLabel_->setFont(helvetica(13));
+    effectTypeButton_->setFrame({230, 90, 98, 24});
     progButton_->setFrame({46, 194, 55, 28});
     progDecButton_->setFrame({104, 194, 55, 28});
     progIncButton_->setFrame({160, 194, 55, 28});
@@ -495,6 +502,20 @@ void NorrowAUv3ViewController::updateSampleSelect() {
         return;
     screen->setTargetParameterIndex(kPartStride * currentPart_ + kSlotSample);
     screen->navigationItem().setTitle(partTitle(currentPart_));
+}
+
+void NorrowAUv3ViewController::effectButtonPushed(ui::Control& sender) {
+    if (!getPlugin() || isPresenting())
+        return;
+    auto picker = std::make_shared<AUv3ParamListViewController>(ui::TableViewStyle::Plain);
+    picker->setDatasource(&fxLibrary_);
+    picker->setAudioUnit(audioUnit());
+    picker->setTargetParameterIndex(kFxType);
+    picker->setTitle("Effect");
+    auto navigation = std::make_shared<ui::NavigationController>(picker);
+    navigation->setNavigationBarHidden(true);
+    navigation->setPreferredContentSize({140, 320});
+    presentPopover(navigation, sender);
 }
 
 // ---- waveform, envelope and play position

@@ -89,6 +89,7 @@ public:
     void groupButtonPushed(ui::Control& sender);
     void norrowControlValueChanged(ui::Control& sender);
     void sampleButtonPushed(ui::Control& sender);
+    void effectButtonPushed(ui::Control& sender);
     // Retargets an open sample import screen to the current part.
     void updateSampleSelect();
     std::shared_ptr<SVSampleImportTabViewController> importViewController() const { return importViewController_.lock(); }
@@ -133,6 +134,7 @@ public:
     const std::shared_ptr<ui::Label>& waveformNameLabel() const { return waveformNameLabel_; }
     const std::shared_ptr<ui::Label>& effectTypeLabel() const { return effectTypeLabel_; }
     const std::shared_ptr<ui::Button>& sampleButton() const { return sampleButton_; }
+    const std::shared_ptr<ui::Button>& effectTypeButton() const { return effectTypeButton_; }
 
 protected:
     ControlTable* controlTable() override { return nullptr; }
@@ -174,6 +176,7 @@ private:
     std::shared_ptr<ui::Button> waveformButton_;
     std::shared_ptr<ui::Button> sampleButton_;
     std::shared_ptr<ui::Button> programDisplayButton_;
+    std::shared_ptr<ui::Button> effectTypeButton_;
     std::shared_ptr<ui::ImageView> reflectionView_;
     std::weak_ptr<SVSampleImportTabViewController> importViewController_;
 };

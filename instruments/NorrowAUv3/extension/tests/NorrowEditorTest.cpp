@@ -207,6 +207,36 @@ TEST_F(NorrowEditorFixture, ImportScreenFollowsTheCurrentPart) {
     EXPECT_EQ(screen->navigationItem().title(), "Part 10");
 }
 
+TEST_F(NorrowEditorFixture, ParameterUpdatesReachOnlyTheCurrentPartsControls) {
+    auto* hold = dynamic_cast<SVRotaryKnob*>(editor->layout().partControls[4].get());
+    ASSERT_NE(hold, nullptr);
+    editor->setMacroParameter(2, 0.0f);
+    editor->setMacroParameter(9 * 5 + 2, 0.0f);
+    settle();
+    const auto image = editor->envelopeView()->image();
+    // Another part's hold changes nothing on screen.
+    editor->setMacroParameter(9 * 5 + 2, 0.8f);
+    settle();
+    EXPECT_NEAR(hold->floatValue(), 0.0f, 0.01f);
+    EXPECT_EQ(editor->envelopeView()->image(), image);
+    // The current part's hold turns its knob and redraws the envelope.
+    editor->setMacroParameter(2, 0.8f);
+    settle();
+    EXPECT_NEAR(hold->floatValue(), 0.8f, 0.01f);
+    EXPECT_NE(editor->envelopeView()->image(), image);
+}
+
+TEST_F(NorrowEditorFixture, EffectTypeNamesTheLabelsAndOpensItsPicker) {
+    const std::string before = editor->effectTypeLabel()->text();
+    editor->setMacroParameter(Editor::kFxType, 1.0f);
+    settle();
+    EXPECT_NE(editor->effectTypeLabel()->text(), before);
+    EXPECT_NE(editor->layout().effectEditLabel1->text(), "");
+    editor->effectTypeButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    settle();
+    EXPECT_NE(editor->presentedViewController(), nullptr);
+}
+
 TEST_F(NorrowEditorFixture, PlayPositionLineFollowsThePart) {
     const auto& line = editor->addressView();
     // Silent: the line lies left of the clipped view.
