@@ -24,7 +24,7 @@ std::shared_ptr<ui::Image> background() {
         c.setFillColor({0.10, 0.09, 0.08, 1});
         c.addRoundedRect({40, 60, 318, 176}, 8);
         c.fillPath();
-        c.setFillColor({0.22, 0.13, 0.05, 1});
+        c.setFillColor({0.42, 0.27, 0.10, 1});
         c.fillRect({56, 84, 282, 84});
         c.setStrokeColor({0.35, 0.33, 0.30, 1});
         c.setLineWidth(1);

@@ -395,6 +395,9 @@ void NorrowAUv3ViewController::updateFxEditTypeLabels() {
         return;
     const int count = fxLibrary_.numberOfSamples();
     const int type = fxLibrary_.getIndexForSample(CParameter::QuantizeToInt(getMacroParameter(kFxType), count, 0));
+    // The edit knobs' tooltip captions follow the type the provider has stored.
+    if (tooltipViewModel_)
+        tooltipViewModel_->setParameter(kFxType, getMacroParameter(kFxType));
     layout_.effectEditLabel1->setText(fxLibrary_.getSampleInfo(type, 0));
     layout_.effectEditLabel2->setText(fxLibrary_.getSampleInfo(type, 1));
 }

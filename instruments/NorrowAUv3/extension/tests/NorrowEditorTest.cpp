@@ -232,6 +232,12 @@ TEST_F(NorrowEditorFixture, EffectTypeNamesTheLabelsAndOpensItsPicker) {
     settle();
     EXPECT_NE(editor->effectTypeLabel()->text(), before);
     EXPECT_NE(editor->layout().effectEditLabel1->text(), "");
+    // The edit knobs' captions follow the type; the bypass type has no edit parameters.
+    EXPECT_NE(editor->getTooltipCaption(145), "----");
+    editor->setMacroParameter(Editor::kFxType, 0.0f);
+    settle();
+    EXPECT_EQ(editor->getTooltipCaption(145), "----");
+    EXPECT_EQ(editor->getTooltipCaption(146), "----");
     editor->effectTypeButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
     settle();
     EXPECT_NE(editor->presentedViewController(), nullptr);
