@@ -17,6 +17,7 @@
 #include "ui/SVChooseScaleViewController.h"
 #include "ui/SVOptSliderButton.h"
 #include "ui/SVPalvioEffectKnob.h"
+#include "ui/SVRotaryKnob.h"
 #include "ui/SVSlider.h"
 #include "ui/SVSwitch.h"
 #include "ui/ToggleButton.h"
@@ -373,7 +374,7 @@ std::string SorvikInstrumentEditorController::getTooltipText(int index) const {
 }
 
 void SorvikInstrumentEditorController::showTooltip(ui::Control& sender, bool exclude) {
-    if (!tooltip_ || !dynamic_cast<VIControl*>(&sender))
+    if (!tooltip_ || !(dynamic_cast<VIControl*>(&sender) || dynamic_cast<SVRotaryKnob*>(&sender)))
         return;
     const int64_t tag = sender.tag();
     if (exclude && isTooltipExcluded(tag))

@@ -421,8 +421,13 @@ void NorrowAUv3ViewController::parameterUpdated(int index) {
         tooltipViewModel_->setParameter(static_cast<unsigned long>(index), getMacroParameter(index));
     for (auto* list : {&layout_.commonControls, &layout_.partControls})
         for (const auto& control : *list)
-            if (control->tag() == index)
-                updateNorrowControlValue(*control);
+            if (control->tag() == index) {
+                // While a finger is on the control the tooltip follows the value; the control keeps the finger's.
+                if (control->isTracking())
+                    showTooltip(*control);
+                else
+                    updateNorrowControlValue(*control);
+            }
 }
 
 void NorrowAUv3ViewController::setCurrentPart(int part) {

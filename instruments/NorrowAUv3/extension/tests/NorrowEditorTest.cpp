@@ -16,6 +16,8 @@
 #include "plugin/CParameter.h"
 #include "plugin/SVEventNotifier.h"
 #include "plugin/SorvikAUv3.h"
+#include "ui/TooltipSubView.h"
+#include "ui/TooltipView.h"
 #include "ui/Window.h"
 
 namespace {
@@ -241,6 +243,22 @@ TEST_F(NorrowEditorFixture, EffectTypeNamesTheLabelsAndOpensItsPicker) {
     editor->effectTypeButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
     settle();
     EXPECT_NE(editor->presentedViewController(), nullptr);
+}
+
+TEST_F(NorrowEditorFixture, TouchingAKnobShowsItsValueText) {
+    editor->setMacroParameter(2, 0.5f);
+    settle();
+    auto& hold = *editor->layout().partControls[4];
+    const cg::Point p = centreOf(hold);
+    auto touch = window->touchDown(p);
+    settle();
+    ASSERT_NE(editor->tooltip(), nullptr);
+    const auto bubble = editor->tooltip()->currentView();
+    ASSERT_NE(bubble, nullptr);
+    // The hold has 128 steps: 0.5 is stored as 64/127, (64/127)^4 x 5000 ms.
+    EXPECT_EQ(bubble->valueStr(), "322.5 ms");
+    EXPECT_EQ(bubble->valueStr(), editor->getTooltipText(2));
+    window->touchUp(touch, p);
 }
 
 TEST_F(NorrowEditorFixture, PlayPositionLineFollowsThePart) {
