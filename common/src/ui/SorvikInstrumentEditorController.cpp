@@ -19,6 +19,7 @@
 #include "ui/SVToggleSwitch.h"
 #include "ui/SVToggleSwitchLeds.h"
 #include "ui/SVPalvioEffectKnob.h"
+#include "ui/SVRotaryKnob.h"
 #include "ui/SVSlider.h"
 #include "ui/SVSwitch.h"
 #include "ui/ToggleButton.h"
@@ -377,7 +378,7 @@ std::string SorvikInstrumentEditorController::getTooltipText(int index) const {
 }
 
 void SorvikInstrumentEditorController::showTooltip(ui::Control& sender, bool exclude) {
-    if (!tooltip_ || !dynamic_cast<VIControl*>(&sender))
+    if (!tooltip_ || !(dynamic_cast<VIControl*>(&sender) || dynamic_cast<SVRotaryKnob*>(&sender)))
         return;
     const int64_t tag = sender.tag();
     if (exclude && isTooltipExcluded(tag))
