@@ -1,4 +1,4 @@
-// Placeholder artwork of the Norrow editor: the background with its display strip, the
+// Placeholder artwork of the Norrow editor: the background with its display strip and captions, the
 // reflection over it, the knob filmstrip, the pads, LEDs, the FX/group button states and
 // the program and sample buttons.
 #include <cmath>
@@ -33,6 +33,25 @@ std::shared_ptr<ui::Image> background() {
         c.strokePath();
         c.setFillColor({0.11, 0.10, 0.10, 1});
         c.fillRect({0, 252, 768, 216});
+        // Captions under the knobs and beside the buttons; the effect edits are captioned by the panel.
+        cg::TextAttributes caption;
+        caption.size = 8;
+        caption.weight = 700;
+        caption.color = {0.62, 0.58, 0.52, 1};
+        caption.alignment = cg::TextAlignment::Center;
+        caption.wraps = false;
+        const struct {
+            const char* text;
+            double x, y;
+        } captions[] = {{"PITCH", 373, 114}, {"PAN", 451, 114},  {"LEVEL", 523, 114},  {"START", 373, 187},
+                        {"HOLD", 451, 187},  {"DECAY", 523, 187}, {"FX TYPE", 617, 114}, {"VOLUME", 685, 114}};
+        for (const auto& text : captions)
+            c.drawText(text.text, {text.x - 10, text.y, 65, 10}, caption);
+        caption.alignment = cg::TextAlignment::Left;
+        c.drawText("GROUP", {372, 243, 60, 10}, caption);
+        c.drawText("A", {438, 208, 10, 10}, caption);
+        c.drawText("B", {438, 223, 10, 10}, caption);
+        c.drawText("FX SEND", {521, 243, 60, 10}, caption);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "NorrowTooltipProvider.h"
 #include "foundation/HostClock.h"
+#include "graphics/Animation.h"
 #include "foundation/RunLoop.h"
 #include "plugin/CParameter.h"
 #include "sampleimport/SVSampleNames.h"
@@ -35,6 +36,15 @@ struct KnobPlace {
 };
 constexpr KnobPlace kPartKnobs[] = {{4, 373, 69}, {6, 451, 69}, {5, 523, 69}, {1, 373, 142}, {2, 451, 142}, {3, 523, 142}};
 constexpr KnobPlace kCommonKnobs[] = {{144, 617, 69}, {147, 685, 69}, {145, 617, 142}, {146, 685, 142}};
+
+// A 0.12 s fade over the waveform view's layer, for the image change that follows.
+void addFade(ui::View& view) {
+    ca::Animation fade;
+    fade.keyPath = "contents";
+    fade.duration = NorrowAUv3ViewController::kFadeSeconds;
+    fade.timingFunction = ca::TimingFunction::EaseInEaseOut;
+    view.layer()->addAnimation(fade, "transition");
+}
 
 } // namespace
 
@@ -573,6 +583,7 @@ void NorrowAUv3ViewController::setupWaveformImage(uint64_t identifier) {
     }
     const std::string path = retrieveSamplePath(identifier);
     if (const auto cached = waveformImageCache_.retrieveCachedWaveform(path)) {
+        addFade(*waveformView_);
         waveformView_->setImage(cached->image);
         currentSampleFrames_ = cached->frames;
         currentSampleFs_ = cached->rate;
@@ -597,8 +608,10 @@ void NorrowAUv3ViewController::setupWaveformImage(uint64_t identifier) {
             ++renderApplied_;
             ++renderCount_;
             waveformImageCache_.cacheWaveform(entry, path);
-            if (waveformView_)
+            if (waveformView_) {
+                addFade(*waveformView_);
                 waveformView_->setImage(entry.image);
+            }
             currentSampleFrames_ = entry.frames;
             currentSampleFs_ = entry.rate;
             waveformReady_ = true;
@@ -613,7 +626,7 @@ void NorrowAUv3ViewController::finishWaveformRendering() {
     }
 }
 
-void NorrowAUv3ViewController::updateEnvelopeAnimated(bool) {
+void NorrowAUv3ViewController::updateEnvelopeAnimated(bool animated) {
     if (!waveformReady_ || !envelopeView_)
         return;
     if (!getPlugin() || currentSampleFrames_ == 0) {
@@ -625,6 +638,9 @@ void NorrowAUv3ViewController::updateEnvelopeAnimated(bool) {
     values.hold = partValue(kSlotHold);
     values.decay = partValue(kSlotDecay);
     values.start = partValue(kSlotStart);
+    // The fade lies on the waveform view: it covers the waveform change the same update may carry.
+    if (animated && waveformView_)
+        addFade(*waveformView_);
     envelopeView_->setImage(
         NorrowDrawing::envelopeImage(values, currentSampleFrames_, currentSampleFs_, envelopeView_->bounds().size));
 }

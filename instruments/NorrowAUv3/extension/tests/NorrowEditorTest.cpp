@@ -186,8 +186,11 @@ TEST_F(NorrowEditorFixture, WaveformFollowsThePartAndIsCachedByPath) {
     EXPECT_EQ(editor->currentSampleHash(), generator->getIdParameter(9 * other));
     EXPECT_EQ(editor->renderCount(), renders + 1);
     renders = editor->renderCount();
-    touchPad(0);
+    // Coming back hits the cache: no render, and the image fades in.
+    editor->setCurrentPart(0);
     EXPECT_EQ(editor->renderCount(), renders);
+    EXPECT_NE(editor->waveformView()->layer()->animationForKey("transition"), nullptr);
+    settle();
     EXPECT_TRUE(editor->waveformReady());
     EXPECT_GT(editor->currentSampleFrames(), 0u);
     EXPECT_GT(editor->currentSampleFs(), 0.0f);
@@ -275,6 +278,27 @@ TEST_F(NorrowEditorFixture, PlayPositionLineFollowsThePart) {
     EXPECT_LE(line->frame().minX(), editor->envelopeView()->bounds().maxX());
     EXPECT_EQ(line->frame().height(), editor->envelopeView()->bounds().height());
     window->touchUp(touch, centreOf(*editor->layout().padButtons[0]));
+}
+
+TEST_F(NorrowEditorFixture, EveryControlMovesItsMacroParameter) {
+    touchPad(5);
+    std::vector<std::shared_ptr<ui::Control>> controls = editor->layout().partControls;
+    for (const auto& control : editor->layout().commonControls)
+        controls.push_back(control);
+    for (const auto& control : controls) {
+        const int index = int(control->tag());
+        const float before = editor->getMacroParameter(index);
+        // Knobs are dragged away from the end they are nearer to; switches are tapped.
+        const cg::Point from = centreOf(*control);
+        const double travel = dynamic_cast<SVRotaryKnob*>(control.get()) ? (before > 0.5f ? 60 : -60) : 0;
+        auto touch = window->touchDown(from);
+        window->touchMove(touch, {from.x, from.y + travel / 2});
+        window->touchMove(touch, {from.x, from.y + travel});
+        window->touchUp(touch, {from.x, from.y + travel});
+        settle();
+        EXPECT_NE(editor->getMacroParameter(index), before) << "control of " << index;
+        EXPECT_GE(index, 9 * 5) << "part controls follow the current part";
+    }
 }
 
 } // namespace
