@@ -108,8 +108,9 @@ public:
 
     // Tooltips.
     void setupTooltipColor();
-    std::string getTooltipCaption(int index) const;
-    std::string getTooltipText(int index) const;
+    // An editor whose bubble reads differently from its tooltip provider overrides these.
+    virtual std::string getTooltipCaption(int index) const;
+    virtual std::string getTooltipText(int index) const;
     void showTooltip(ui::Control& sender) { showTooltip(sender, true); }
     void showTooltip(ui::Control& sender, bool exclude);
 
