@@ -125,6 +125,11 @@ float SorvikInstrumentEditorController::getMacroParameter(int index) const {
     return control ? std::clamp(control->getParameter(true), 0.0f, 1.0f) : 0.0f;
 }
 
+uint64_t SorvikInstrumentEditorController::getIdMacroParameter(int index) const {
+    const auto* control = macroControl(getProcessor(), index);
+    return control ? control->getIdParameter() : 0;
+}
+
 void SorvikInstrumentEditorController::setMacroParameter(int index, float value) {
     Processor* processor = getProcessor();
     if (!processor || !processor->getDelegate() || !processor->getController())

@@ -67,6 +67,8 @@ public:
     // Macro parameters, neutral values without processor.
     uint64_t getNumberOfMacroParameters() const;
     float getMacroParameter(int index) const;
+    // The 64-bit identifier a macro parameter holds (a sample's), 0 without one.
+    uint64_t getIdMacroParameter(int index) const;
     void setMacroParameter(int index, float value);
     uint64_t getMacroParameterResolution(int index) const;
     std::string getMacroParameterName(int index) const;

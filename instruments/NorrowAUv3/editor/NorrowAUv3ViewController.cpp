@@ -555,9 +555,7 @@ void NorrowAUv3ViewController::updateWaveform() {
     if (!processor)
         return;
     const int index = kPartStride * currentPart_ + kSlotSample;
-    uint64_t id = 0;
-    if (uint64_t(index) < getNumberOfMacroParameters() && processor->getGenerator())
-        id = processor->getGenerator()->getIdParameter(index);
+    const uint64_t id = uint64_t(index) < getNumberOfMacroParameters() ? getIdMacroParameter(index) : 0;
     setCurrentSampleHash(id);
     if (waveformNameLabel_)
         waveformNameLabel_->setText(retrieveSampleName(id));

@@ -170,21 +170,27 @@ TEST_F(NorrowEditorFixture, GroupButtonCyclesOffAB) {
 }
 
 TEST_F(NorrowEditorFixture, WaveformFollowsThePartAndIsCachedByPath) {
+    // Each part's sample as the engine holds it: its identifier parameter, 19 per engine part.
     auto* generator = editor->getProcessor()->getGenerator();
-    const uint64_t first = generator->getIdParameter(0);
+    const auto engineSample = [&](int part) { return generator->getIdParameter(19 * part); };
+    const uint64_t first = engineSample(0);
+    ASSERT_NE(first, 0u);
     EXPECT_EQ(editor->currentSampleHash(), first);
     EXPECT_TRUE(editor->waveformReady());
-    EXPECT_NE(editor->waveformNameLabel()->text(), "");
+    EXPECT_NE(editor->waveformNameLabel()->text(), "N/A");
     int renders = editor->renderCount();
     // A pad with another sample renders it once; coming back to part 0 hits the cache.
     int other = -1;
     for (int part = 1; part < 16 && other < 0; ++part)
-        if (generator->getIdParameter(9 * part) != first)
+        if (engineSample(part) != first)
             other = part;
     ASSERT_GE(other, 0);
     touchPad(other);
-    EXPECT_EQ(editor->currentSampleHash(), generator->getIdParameter(9 * other));
+    ASSERT_NE(engineSample(other), 0u);
+    EXPECT_EQ(editor->currentSampleHash(), engineSample(other));
+    EXPECT_NE(editor->waveformNameLabel()->text(), "N/A");
     EXPECT_EQ(editor->renderCount(), renders + 1);
+    EXPECT_GT(editor->currentSampleFrames(), 0u);
     renders = editor->renderCount();
     // Coming back hits the cache: no render, and the image fades in.
     editor->setCurrentPart(0);
