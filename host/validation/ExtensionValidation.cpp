@@ -200,12 +200,21 @@ std::string ExtensionValidation::copyExtension() const {
     const fs::path from = bundlePath(GetParam().directory);
     const fs::path to = bundlePath(directory.string());
     fs::create_directories(to);
-    // The resources are copied to be damaged; the library is shared through a link.
+    // Folders are made; files (the library included) are links to the original's.
     for (const auto& entry : fs::directory_iterator(from)) {
-        if (entry.path().filename() == "Resources")
-            fs::copy(entry.path(), to / "Resources", fs::copy_options::recursive);
-        else
+        if (entry.path().filename() != "Resources") {
             fs::create_symlink(fs::absolute(entry.path()), to / entry.path().filename());
+            continue;
+        }
+        fs::create_directories(to / "Resources");
+        for (const auto& resource : fs::recursive_directory_iterator(entry.path())) {
+            const fs::path relative = resource.path().lexically_relative(entry.path());
+            const fs::path target = to / "Resources" / relative;
+            if (resource.is_directory())
+                fs::create_directories(target);
+            else
+                fs::create_symlink(fs::absolute(resource.path()), target);
+        }
     }
     return directory.string();
 }
@@ -536,17 +545,21 @@ TEST_P(ExtensionValidation, SurvivesDamagedBankAndResourceFiles) {
         hasFactoryBank = intact->selectProgram(1, 0);
     }
 
+    // One copy of the bundle whose files link to the original; each damaged file in turn
+    // takes the place of its link, and the link comes back after the file's turn.
+    const std::string copy = copyExtension();
     enum class Damage { Empty, Truncated, Garbage };
     for (const fs::path& file : files) {
+        const fs::path target = fs::path(bundlePath(copy)) / "Resources" / file;
+        const fs::path link = fs::read_symlink(target);
+        std::optional<fnd::Data> original = fnd::Data::fromFile(target.string());
+        ASSERT_TRUE(original);
+        fs::remove(target);
         for (Damage damage : {Damage::Empty, Damage::Truncated, Damage::Garbage}) {
             SCOPED_TRACE(testing::Message() << file.string()
                                             << (damage == Damage::Empty       ? " emptied"
                                                 : damage == Damage::Truncated ? " truncated"
                                                                               : " garbled"));
-            const std::string copy = copyExtension();
-            const fs::path target = fs::path(bundlePath(copy)) / "Resources" / file;
-            std::optional<fnd::Data> original = fnd::Data::fromFile(target.string());
-            ASSERT_TRUE(original);
             std::vector<uint8_t> bytes = original->bytes();
             if (damage == Damage::Empty)
                 bytes.clear();
@@ -555,7 +568,8 @@ TEST_P(ExtensionValidation, SurvivesDamagedBankAndResourceFiles) {
             else
                 for (size_t i = 4; i < bytes.size(); i += 3)
                     bytes[i] = uint8_t(bytes[i] * 31 + 17);
-            ASSERT_TRUE(fnd::Data(bytes).writeToFile(target.string()));
+            // A scratch copy needs no durable write.
+            ASSERT_TRUE(fnd::Data(bytes).writeToFile(target.string(), false));
 
             std::unique_ptr<host::Extension> extension = load(copy);
             ASSERT_TRUE(extension);
@@ -570,6 +584,8 @@ TEST_P(ExtensionValidation, SurvivesDamagedBankAndResourceFiles) {
             for (const auto& parameter : parametersOf(*extension->audioUnit()))
                 EXPECT_TRUE(inRange(*parameter));
         }
+        fs::remove(target);
+        fs::create_symlink(link, target);
     }
 }
 

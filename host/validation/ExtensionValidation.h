@@ -43,6 +43,7 @@ protected:
     // with the reason recorded as a test failure.
     std::unique_ptr<host::Extension> load(const std::string& directory = {}) const;
     // A copy of the extension's folder under a fresh temporary folder, for damaging its files.
+    // A copy of the extension's bundle: its folders, with links to the original's files.
     std::string copyExtension() const;
     std::string bundlePath(const std::string& directory) const;
 
