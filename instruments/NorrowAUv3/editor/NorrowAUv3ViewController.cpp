@@ -66,15 +66,11 @@ std::shared_ptr<ui::Image> SVNorrowImageDistributor::image(size_t index) {
 NorrowAUv3ViewController::NorrowAUv3ViewController(const std::shared_ptr<au::AudioUnit>& audioUnit)
     : SorvikInstrumentEditorController(audioUnit, std::make_shared<NorrowTooltipProvider>(),
                                        NorrowImageLocator::bundle()),
-      imageManager_(NorrowImageLocator::bundle()),
-      serialQueue_(fnd::DispatchQueue::makeSerial("com.velmar.sorvik.norrow.wavegenerator")) {}
+      imageManager_(NorrowImageLocator::bundle()), renderer_("com.velmar.sorvik.norrow.wavegenerator") {}
 
 NorrowAUv3ViewController::~NorrowAUv3ViewController() {
     *alive_ = false;
     stopTimer();
-    // Renders still queued finish before the controller's members go.
-    if (serialQueue_)
-        serialQueue_->sync([] {});
     releaseLayout();
 }
 
@@ -591,20 +587,16 @@ void NorrowAUv3ViewController::setupWaveformImage(uint64_t identifier) {
     }
     waveformReady_ = false;
     const cg::Size size = waveformView_->frame().size;
-    std::weak_ptr<bool> alive = alive_;
-    ++renderRequests_;
-    serialQueue_->async([this, alive, path, size] {
-        auto sample = std::make_unique<CorvoPCMSample>(path, kSampleSeconds, false);
-        NorrowWaveformEntry entry;
-        entry.image = NorrowDrawing::waveformImage(sample->data(), sample->length(), sample->channels(), size);
-        entry.frames = sample->length();
-        entry.rate = sample->rate();
-        sample.reset();
-        fnd::DispatchQueue::main().async([this, alive, entry, path] {
-            if (!alive.lock())
-                return;
-            ++renderApplied_;
-            ++renderCount_;
+    renderer_.render(
+        [path, size] {
+            auto sample = std::make_unique<CorvoPCMSample>(path, kSampleSeconds, false);
+            NorrowWaveformEntry entry;
+            entry.image = NorrowDrawing::waveformImage(sample->data(), sample->length(), sample->channels(), size);
+            entry.frames = sample->length();
+            entry.rate = sample->rate();
+            return entry;
+        },
+        [this, path](const NorrowWaveformEntry& entry) {
             waveformImageCache_.cacheWaveform(entry, path);
             if (waveformView_) {
                 addFade(*waveformView_);
@@ -615,13 +607,10 @@ void NorrowAUv3ViewController::setupWaveformImage(uint64_t identifier) {
             waveformReady_ = true;
             updateEnvelopeAnimated(true);
         });
-    });
 }
 
 void NorrowAUv3ViewController::finishWaveformRendering() {
-    serialQueue_->sync([] {});
-    while (renderApplied_ < renderRequests_ && fnd::RunLoop::main().runUntilIdle() > 0) {
-    }
+    renderer_.finish();
 }
 
 void NorrowAUv3ViewController::updateEnvelopeAnimated(bool animated) {

@@ -15,7 +15,6 @@
 #include "NorrowWaveformDrawing.h"
 #include "effects/CommonFxLibrary.h"
 #include "foundation/Bundle.h"
-#include "foundation/DispatchQueue.h"
 #include "foundation/Timer.h"
 #include "sampleimport/SVSampleImportScreens.h"
 #include "ui/AUv3RippleAnimationController.h"
@@ -128,7 +127,7 @@ public:
     uint32_t currentSampleFrames() const { return currentSampleFrames_; }
     float currentSampleFs() const { return currentSampleFs_; }
     bool waveformReady() const { return waveformReady_; }
-    int renderCount() const { return renderCount_; }
+    int renderCount() const { return renderer_.count(); }
     const std::shared_ptr<ui::ImageView>& waveformView() const { return waveformView_; }
     const std::shared_ptr<ui::ImageView>& envelopeView() const { return envelopeView_; }
     const std::shared_ptr<ui::View>& addressView() const { return addressView_; }
@@ -161,10 +160,7 @@ private:
     float currentSampleFs_ = 0;
     bool waveformReady_ = false;
     NorrowWaveformCache waveformImageCache_;
-    std::shared_ptr<fnd::DispatchQueue> serialQueue_;
-    uint64_t renderRequests_ = 0;
-    uint64_t renderApplied_ = 0;
-    int renderCount_ = 0;
+    PadWaveformRenderer renderer_;
     std::shared_ptr<fnd::Timer> timer_;
     std::unique_ptr<AUv3RippleAnimationController> rippleFx_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

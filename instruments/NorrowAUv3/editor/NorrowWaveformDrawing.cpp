@@ -7,63 +7,11 @@
 
 namespace NorrowDrawing {
 
-namespace {
-
-constexpr float kFullScale = 32768.0f;
-
-int frameValue(const std::vector<int16_t>& data, uint32_t length, uint32_t channels, uint32_t frame) {
-    if (frame >= length)
-        return 0;
-    const size_t at = size_t(frame) * channels;
-    if (channels == 2)
-        return at + 1 < data.size() ? (int(data[at]) + int(data[at + 1])) >> 1 : 0;
-    return at < data.size() ? int(data[at]) : 0;
-}
-
-} // namespace
-
 cg::Color displayColor(double alpha) { return {247 / 255.0, 203 / 255.0, 123 / 255.0, alpha}; }
-
-std::vector<Bar> waveformBars(const std::vector<int16_t>& data, uint32_t length, uint32_t channels, double width,
-                              double height) {
-    std::vector<Bar> bars;
-    if (length <= 1 || channels == 0 || width <= 0)
-        return bars;
-    const float last = float(length - 1);
-    const double a = height / 2 - 1;
-    for (int x = 0; x < width; ++x) {
-        const auto first = uint32_t(float(x) * last * float(1.0 / width));
-        const auto end = uint32_t(float(x + 1) * last * float(1.0 / width));
-        int max = frameValue(data, length, channels, first);
-        int min = max;
-        for (uint32_t i = first + 1; i < end; ++i) {
-            const int v = frameValue(data, length, channels, i);
-            max = std::max(max, v);
-            min = std::min(min, v);
-        }
-        Bar bar;
-        bar.y = height / 2 - a * max / kFullScale;
-        bar.height = a * (max - min) / kFullScale;
-        if (bar.height <= 0)
-            bar.height = 1;
-        bars.push_back(bar);
-    }
-    return bars;
-}
 
 std::shared_ptr<ui::Image> waveformImage(const std::vector<int16_t>& data, uint32_t length, uint32_t channels,
                                          cg::Size size) {
-    if (size.width <= 0 || size.height <= 0)
-        return nullptr;
-    const auto bars = waveformBars(data, length, channels, size.width, size.height);
-    return ui::Image::imageWithSize(size, 0, false, [&](cg::Context& context) {
-        if (bars.empty())
-            return;
-        for (size_t x = 0; x < bars.size(); ++x)
-            context.addRect({double(x), bars[x].y, 1, bars[x].height});
-        context.setFillColor(displayColor(0.7));
-        context.fillPath();
-    });
+    return padwaveform::image(data, length, channels, size, displayColor(0.7));
 }
 
 float envelopeSeconds(float value) { return value * value * value * value * 5.0f; }
@@ -124,24 +72,3 @@ std::shared_ptr<ui::Image> envelopeImage(const EnvelopeValues& values, uint32_t 
 }
 
 } // namespace NorrowDrawing
-
-void NorrowWaveformCache::cacheWaveform(const NorrowWaveformEntry& entry, const std::string& key) {
-    if (auto found = entries_.find(key); found != entries_.end()) {
-        order_.erase(found->second.second);
-        entries_.erase(found);
-    }
-    order_.push_front(key);
-    entries_.emplace(key, std::make_pair(entry, order_.begin()));
-    while (entries_.size() > kCountLimit) {
-        entries_.erase(order_.back());
-        order_.pop_back();
-    }
-}
-
-std::optional<NorrowWaveformEntry> NorrowWaveformCache::retrieveCachedWaveform(const std::string& key) {
-    const auto found = entries_.find(key);
-    if (found == entries_.end())
-        return std::nullopt;
-    order_.splice(order_.begin(), order_, found->second.second);
-    return found->second.first;
-}

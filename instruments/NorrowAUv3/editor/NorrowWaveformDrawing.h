@@ -1,20 +1,17 @@
 #pragma once
 
-// The Norrow display strip's drawings and their cache: the waveform as min/max bars in the
-// display colour, the part's amplitude envelope drawn to scale behind it, and the images
-// kept per sample path (at most 64, the least recently used dropped first).
+// The Norrow display strip's drawings: the waveform as min/max bars in the display colour
+// and the part's amplitude envelope drawn to scale behind it.
 
 #include <cstdint>
-#include <list>
-#include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "graphics/Color.h"
 #include "graphics/Geometry.h"
 #include "ui/Image.h"
+#include "ui/PadWaveform.h"
 
 namespace NorrowDrawing {
 
@@ -23,12 +20,11 @@ cg::Color displayColor(double alpha = 1.0);
 
 // One bar per point column of interleaved 16-bit `data` (two channels are summed and
 // halved): its top and height in a view `height` points high.
-struct Bar {
-    double y = 0;
-    double height = 1;
-};
-std::vector<Bar> waveformBars(const std::vector<int16_t>& data, uint32_t length, uint32_t channels, double width,
-                              double height);
+using Bar = padwaveform::Bar;
+inline std::vector<Bar> waveformBars(const std::vector<int16_t>& data, uint32_t length, uint32_t channels,
+                                     double width, double height) {
+    return padwaveform::bars(data, length, channels, width, height);
+}
 // The bars filled in the display colour at alpha 0.7; transparent below two frames.
 std::shared_ptr<ui::Image> waveformImage(const std::vector<int16_t>& data, uint32_t length, uint32_t channels,
                                          cg::Size size);
@@ -57,23 +53,6 @@ std::shared_ptr<ui::Image> envelopeImage(const EnvelopeValues& values, uint32_t 
 
 } // namespace NorrowDrawing
 
-// A rendered waveform with the sample's frame count and rate.
-struct NorrowWaveformEntry {
-    std::shared_ptr<ui::Image> image;
-    uint32_t frames = 0;
-    float rate = 0;
-};
-
-// Waveform images by sample path, holding at most `countLimit` entries.
-class NorrowWaveformCache {
-public:
-    static constexpr size_t kCountLimit = 64;
-
-    void cacheWaveform(const NorrowWaveformEntry& entry, const std::string& key);
-    std::optional<NorrowWaveformEntry> retrieveCachedWaveform(const std::string& key);
-    size_t count() const { return entries_.size(); }
-
-private:
-    std::list<std::string> order_;
-    std::map<std::string, std::pair<NorrowWaveformEntry, std::list<std::string>::iterator>> entries_;
-};
+// The waveform images and their cache are the pad editors' shared ones.
+using NorrowWaveformEntry = PadWaveformEntry;
+using NorrowWaveformCache = PadWaveformCache;
