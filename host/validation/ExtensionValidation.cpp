@@ -171,6 +171,12 @@ void ExtensionValidation::SetUp() {
     std::string pattern = (fs::temp_directory_path() / "sorvik-validation-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     scratch_ = pattern;
+    // The extensions keep their containers (the installed factory samples, user programs)
+    // under HOME: here a folder of the test's own, so damaged resources never reach the
+    // user's files. Each case runs in a process of its own, before any extension is loaded.
+    const fs::path home = fs::path(scratch_) / "home";
+    fs::create_directories(home);
+    ::setenv("HOME", home.c_str(), 1);
 }
 
 void ExtensionValidation::TearDown() {
