@@ -171,8 +171,13 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 line.editorPage = EditorPage::Import;
             } else if (it->second == "files") {
                 line.editorPage = EditorPage::Files;
+            } else if (it->second == "page2") {
+                line.editorPage = EditorPage::Second;
+            } else if (it->second == "info") {
+                line.editorPage = EditorPage::Info;
             } else {
-                error = "invalid --page '" + it->second + "' (editor, browser, mod, arp, effect, marker, import or files)";
+                error = "invalid --page '" + it->second +
+                        "' (editor, browser, mod, arp, effect, marker, import, files, page2 or info)";
                 return std::nullopt;
             }
         }
@@ -241,7 +246,7 @@ std::string CommandLine::usage() {
            "  sorvik-host render <Name> --midi in.mid --out out.wav [--rate 48000] [--block 512]\n"
            "                     [--program BANK:N] [--state in.json] [--save-state out.json]\n"
            "                     [--max-seconds 3600] [--extensions DIR]\n"
-           "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser|mod|arp|effect|marker|import|files]\n"
+           "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser|mod|arp|effect|marker|import|files|page2|info]\n"
            "                     [--document-path PATH] [--extensions DIR]\n"
            "  sorvik-host programs <Name> [--extensions DIR]\n"
            "  sorvik-host demo [--extensions DIR]\n";

@@ -16,7 +16,7 @@ struct ProgramSelection {
 
 // What the editor command draws: the editor, the program browser opened over it, or
 // the editor's modulation tab.
-enum class EditorPage { Editor, Browser, Mod, Arp, Effect, Marker, Import, Files };
+enum class EditorPage { Editor, Browser, Mod, Arp, Effect, Marker, Import, Files, Second, Info };
 
 struct CommandLine {
     enum class Command { Help, List, Render, Editor, Demo, Programs };

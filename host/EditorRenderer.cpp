@@ -26,6 +26,8 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
                        : page == EditorPage::Marker ? "marker page"
                        : page == EditorPage::Import ? "sample import screen"
                        : page == EditorPage::Files  ? "file browser"
+                       : page == EditorPage::Second ? "second page"
+                       : page == EditorPage::Info   ? "information page"
                                                     : "editor";
     // Fields beyond a table's version are absent and must not be read: drawEditor
     // came with version 2, drawPage with version 3.
@@ -52,6 +54,8 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
                                         : page == EditorPage::Marker ? kSorvikExtensionPageMarker
                                         : page == EditorPage::Import ? kSorvikExtensionPageImport
                                         : page == EditorPage::Files  ? kSorvikExtensionPageFiles
+                                        : page == EditorPage::Second ? kSorvikExtensionPageSecond
+                                        : page == EditorPage::Info   ? kSorvikExtensionPageInfo
                                                                      : kSorvikExtensionPageEditor,
                                         width, height, image.pixels.data());
         else

@@ -31,6 +31,8 @@ constexpr uint32_t kSorvikExtensionPageEffect = 4;  // the editor's effect page,
 constexpr uint32_t kSorvikExtensionPageMarker = 5;  // the sample page with its region markers, where it has one
 constexpr uint32_t kSorvikExtensionPageImport = 6;  // the sample import screen on its factory list, where it has one
 constexpr uint32_t kSorvikExtensionPageFiles = 7;   // the sample import screen on the file browser, where it has one
+constexpr uint32_t kSorvikExtensionPageSecond = 8;  // the editor's second page of part controls, where it has one
+constexpr uint32_t kSorvikExtensionPageInfo = 9;    // the editor's information page, where it has one
 
 struct SorvikExtensionInterface {
     uint32_t version = kSorvikExtensionInterfaceVersion;

@@ -42,9 +42,12 @@ TEST(EditorCommand, ReadsItsOptionsAndRefusesMistakes) {
     ASSERT_TRUE(line) << error;
     EXPECT_EQ(line->editorPage, EditorPage::Browser);
     EXPECT_EQ(line->documentPath, "out/x.prog");
-    line = CommandLine::parse({"editor", "TestSynth", "--out", "m.png", "--page", "mod"}, error);
-    ASSERT_TRUE(line) << error;
-    EXPECT_EQ(line->editorPage, EditorPage::Mod);
+    for (const auto& [name, page] : std::vector<std::pair<std::string, EditorPage>>{
+             {"mod", EditorPage::Mod}, {"page2", EditorPage::Second}, {"info", EditorPage::Info}}) {
+        line = CommandLine::parse({"editor", "TestSynth", "--out", "m.png", "--page", name}, error);
+        ASSERT_TRUE(line) << error;
+        EXPECT_EQ(line->editorPage, page) << name;
+    }
 
     const std::vector<std::pair<std::vector<std::string>, const char*>> mistakes = {
         {{"editor"}, "editor needs an extension name"},

@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include <dlfcn.h>
+#include <sys/wait.h>
 #include <sndfile.h>
 
 #include "TemporaryFolder.h"
@@ -82,6 +90,66 @@ TEST(ExtensionLoader, CreatesTheAudioUnitThroughTheExtensionsFactory) {
     const fnd::Value state = extension->audioUnit()->fullState();
     EXPECT_EQ(state["bundle"].asString(), folder.file("ProbeAUv3"));
     EXPECT_EQ(state["program"].asString(), "1:3");
+}
+
+// Loads the thread-local module and, on a thread that stays alive, touches its thread-local
+// once the allocator is primed so that the thread's block lands 16 bytes past a page
+// boundary, where the leak checker's TLS tracking misreads it. True once placed.
+bool placeModuleThreadLocalBlock(std::string& error) {
+    void* module = dlopen(THREAD_LOCAL_MODULE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        error = dlerror();
+        return false;
+    }
+    using Touch = long* (*)();
+    const auto touch = reinterpret_cast<Touch>(dlsym(module, "moduleThreadLocal"));
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        std::promise<bool> placed;
+        std::future<bool> result = placed.get_future();
+        std::thread([&placed, touch] {
+            // Blocks of the module block's size come one stride apart; stop when the next would land there.
+            std::vector<void*> primer;
+            uintptr_t previous = 0, last = 0;
+            for (int i = 0; i < 4096; ++i) {
+                primer.push_back(std::malloc(sizeof(long)));
+                previous = last;
+                last = uintptr_t(primer.back());
+                if (previous && (2 * last - previous) % 4096 == 16)
+                    break;
+            }
+            const bool there = uintptr_t(touch()) % 4096 == 16;
+            for (void* block : primer)
+                std::free(block);
+            placed.set_value(there);
+            // The thread with the placed block lives on until the process ends.
+            while (there)
+                std::this_thread::sleep_for(std::chrono::hours(1));
+        }).detach();
+        if (result.get())
+            return true;
+    }
+    error = "the module's thread-local block never landed 16 bytes past a page boundary";
+    return false;
+}
+
+// Such a block on a thread alive at exit still lets the program end cleanly: the test runs
+// itself again in a child process that places the block and then exits.
+TEST(ExtensionLoader, ModuleThreadLocalsLetTheProgramExitCleanly) {
+    if (std::getenv("SORVIK_PLACE_MODULE_TLS")) {
+        std::string error;
+        EXPECT_TRUE(placeModuleThreadLocalBlock(error)) << error;
+        return;
+    }
+    const std::string command = "SORVIK_PLACE_MODULE_TLS=1 '" + fs::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_filter=ExtensionLoader.ModuleThreadLocalsLetTheProgramExitCleanly 2>&1";
+    FILE* child = popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (const size_t n = std::fread(buffer, 1, sizeof buffer, child))
+        output.append(buffer, n);
+    const int status = pclose(child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
 }
 
 } // namespace

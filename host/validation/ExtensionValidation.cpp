@@ -171,6 +171,12 @@ void ExtensionValidation::SetUp() {
     std::string pattern = (fs::temp_directory_path() / "sorvik-validation-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     scratch_ = pattern;
+    // The extensions keep their containers (the installed factory samples, user programs)
+    // under HOME: here a folder of the test's own, so damaged resources never reach the
+    // user's files. Each case runs in a process of its own, before any extension is loaded.
+    const fs::path home = fs::path(scratch_) / "home";
+    fs::create_directories(home);
+    ::setenv("HOME", home.c_str(), 1);
 }
 
 void ExtensionValidation::TearDown() {
@@ -194,30 +200,26 @@ std::unique_ptr<host::Extension> ExtensionValidation::load(const std::string& di
     return extension && extension->audioUnit() ? std::move(extension) : nullptr;
 }
 
-std::string ExtensionValidation::copyExtension(const fs::path& damaged) const {
+std::string ExtensionValidation::copyExtension() const {
     static int copies = 0;
     const fs::path directory = fs::path(scratch_) / ("copy" + std::to_string(++copies));
     const fs::path from = bundlePath(GetParam().directory);
     const fs::path to = bundlePath(directory.string());
     fs::create_directories(to);
-    // Only the file to be damaged is copied; everything else, the library included, is
-    // shared through links, so a case costs no more than that file. Every copy has a path
-    // of its own, so nothing the extension caches by path carries over between cases.
+    // Folders are made; files (the library included) are links to the original's.
     for (const auto& entry : fs::directory_iterator(from)) {
         if (entry.path().filename() != "Resources") {
             fs::create_symlink(fs::absolute(entry.path()), to / entry.path().filename());
             continue;
         }
         fs::create_directories(to / "Resources");
-        for (const auto& item : fs::recursive_directory_iterator(entry.path())) {
-            const fs::path relative = fs::relative(item.path(), entry.path());
+        for (const auto& resource : fs::recursive_directory_iterator(entry.path())) {
+            const fs::path relative = resource.path().lexically_relative(entry.path());
             const fs::path target = to / "Resources" / relative;
-            if (item.is_directory())
+            if (resource.is_directory())
                 fs::create_directories(target);
-            else if (relative == damaged)
-                fs::copy_file(item.path(), target);
             else
-                fs::create_symlink(fs::absolute(item.path()), target);
+                fs::create_symlink(fs::absolute(resource.path()), target);
         }
     }
     return directory.string();
@@ -537,10 +539,8 @@ TEST_P(ExtensionValidation, SurvivesDamagedBankAndResourceFiles) {
     const fs::path resources = fs::path(bundlePath(GetParam().directory)) / "Resources";
     std::vector<fs::path> files;
     if (fs::is_directory(resources)) {
-        // The editor's images are read only when an editor draws, which this case never
-        // does; every other resource is read while the instrument loads or plays.
         for (const auto& entry : fs::recursive_directory_iterator(resources)) {
-            if (entry.is_regular_file() && entry.path().extension() != ".png")
+            if (entry.is_regular_file())
                 files.push_back(fs::relative(entry.path(), resources));
         }
     }
@@ -551,17 +551,21 @@ TEST_P(ExtensionValidation, SurvivesDamagedBankAndResourceFiles) {
         hasFactoryBank = intact->selectProgram(1, 0);
     }
 
+    // One copy of the bundle whose files link to the original; each damaged file in turn
+    // takes the place of its link, and the link comes back after the file's turn.
+    const std::string copy = copyExtension();
     enum class Damage { Empty, Truncated, Garbage };
     for (const fs::path& file : files) {
+        const fs::path target = fs::path(bundlePath(copy)) / "Resources" / file;
+        const fs::path link = fs::read_symlink(target);
+        std::optional<fnd::Data> original = fnd::Data::fromFile(target.string());
+        ASSERT_TRUE(original);
+        fs::remove(target);
         for (Damage damage : {Damage::Empty, Damage::Truncated, Damage::Garbage}) {
             SCOPED_TRACE(testing::Message() << file.string()
                                             << (damage == Damage::Empty       ? " emptied"
                                                 : damage == Damage::Truncated ? " truncated"
                                                                               : " garbled"));
-            const std::string copy = copyExtension(file);
-            const fs::path target = fs::path(bundlePath(copy)) / "Resources" / file;
-            std::optional<fnd::Data> original = fnd::Data::fromFile(target.string());
-            ASSERT_TRUE(original);
             std::vector<uint8_t> bytes = original->bytes();
             if (damage == Damage::Empty)
                 bytes.clear();
@@ -570,7 +574,8 @@ TEST_P(ExtensionValidation, SurvivesDamagedBankAndResourceFiles) {
             else
                 for (size_t i = 4; i < bytes.size(); i += 3)
                     bytes[i] = uint8_t(bytes[i] * 31 + 17);
-            ASSERT_TRUE(fnd::Data(bytes).writeToFile(target.string()));
+            // A scratch copy needs no durable write.
+            ASSERT_TRUE(fnd::Data(bytes).writeToFile(target.string(), false));
 
             std::unique_ptr<host::Extension> extension = load(copy);
             ASSERT_TRUE(extension);
@@ -585,6 +590,8 @@ TEST_P(ExtensionValidation, SurvivesDamagedBankAndResourceFiles) {
             for (const auto& parameter : parametersOf(*extension->audioUnit()))
                 EXPECT_TRUE(inRange(*parameter));
         }
+        fs::remove(target);
+        fs::create_symlink(link, target);
     }
 }
 

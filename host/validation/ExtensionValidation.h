@@ -14,7 +14,6 @@
 //
 // The program must link RenderThreadMonitor's interposer with exported symbols.
 
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -44,8 +43,8 @@ protected:
     // with the reason recorded as a test failure.
     std::unique_ptr<host::Extension> load(const std::string& directory = {}) const;
     // A copy of the extension's folder under a fresh temporary folder, for damaging its files.
-    // A copy of the bundle whose resource `damaged` (relative to Resources) may be changed.
-    std::string copyExtension(const std::filesystem::path& damaged) const;
+    // A copy of the extension's bundle: its folders, with links to the original's files.
+    std::string copyExtension() const;
     std::string bundlePath(const std::string& directory) const;
 
     std::string scratch_;

@@ -1,5 +1,6 @@
 // Placeholder artwork generators. Each source file registers the images it draws; the
-// artwork program runs every registered generator into one output folder.
+// artwork program runs every registered generator into one output folder, except those
+// registered for their own extension only, which run when their name is asked for.
 #pragma once
 
 #include <functional>
@@ -16,12 +17,15 @@ using Generator = std::function<bool(const std::string& folder)>;
 struct Entry {
     std::string name;
     Generator generate;
+    bool ownExtensionOnly = false;
 };
 
 std::vector<Entry>& generators();
 
 struct Registration {
-    Registration(std::string name, Generator generate) { generators().push_back({std::move(name), std::move(generate)}); }
+    Registration(std::string name, Generator generate, bool ownExtensionOnly = false) {
+        generators().push_back({std::move(name), std::move(generate), ownExtensionOnly});
+    }
 };
 
 // Writes `image` as "<folder>/<name>[@2x].png"; false when it is null or cannot be written.

@@ -1,6 +1,7 @@
 // Draws the placeholder images the toolkit's controls ask for into one folder.
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "ArtworkRegistry.h"
@@ -27,11 +28,13 @@ bool writeImage(const std::shared_ptr<ui::Image>& image, const std::string& fold
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: artwork_gen <output folder>\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: artwork_gen <output folder> [generator...]\n");
         return 2;
     }
     const std::string folder = argv[1];
+    // Generators kept for their own extension run only when named.
+    const std::set<std::string> named(argv + 2, argv + argc);
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -39,6 +42,8 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const auto& entry : artwork::generators()) {
+        if (entry.ownExtensionOnly && !named.count(entry.name))
+            continue;
         if (!entry.generate(folder)) {
             std::fprintf(stderr, "artwork_gen: %s images could not be written to %s\n", entry.name.c_str(),
                          folder.c_str());

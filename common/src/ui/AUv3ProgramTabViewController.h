@@ -38,6 +38,7 @@ public:
     ~AUv3ProgramTabViewController() override;
 
     void setAudioUnit(std::weak_ptr<SorvikAUv3> audioUnit) { audioUnit_ = std::move(audioUnit); }
+    const std::weak_ptr<SorvikAUv3>& audioUnit() const { return audioUnit_; }
     void setCloseHandler(std::function<void()> handler) { closeHandler_ = std::move(handler); }
 
     const std::shared_ptr<ui::TabBarController>& tabBarController() const { return tabBarController_; }

@@ -35,10 +35,9 @@ SVSliderKnob::SVSliderKnob() { setBackgroundColor(ui::Color::clearColor()); }
 
 SVSliderKnob::SVSliderKnob(const cg::Rect& frame) : ui::View(frame) { setBackgroundColor(ui::Color::clearColor()); }
 
-void SVSliderKnob::drawRect(cg::Context& context, const cg::Rect& rect)
+void SVSliderKnob::drawRect(cg::Context& context, const cg::Rect&)
 {
     const cg::Rect b = bounds();
-    context.clearRect(rect);
     context.setLineWidth(2);
     context.setFillColor(cg::Color::white(0.97));
     context.fillRect(b);
@@ -112,9 +111,10 @@ void SVSlider::setStyle(int64_t style)
     setNeedsDisplay();
 }
 
-void SVSlider::drawRect(cg::Context& context, const cg::Rect& rect)
+// Views draw into one shared context: clearing here would erase what lies under the slider,
+// which shows through its clear background.
+void SVSlider::drawRect(cg::Context& context, const cg::Rect&)
 {
-    context.clearRect(rect);
     if (drawSliderBackground_)
         drawSliderBackground(context);
 }

@@ -20,6 +20,7 @@
 #include "ui/SVToggleSwitch.h"
 #include "ui/SVToggleSwitchLeds.h"
 #include "ui/SVPalvioEffectKnob.h"
+#include "ui/SVRotaryKnob.h"
 #include "ui/SVSlider.h"
 #include "ui/SVSwitch.h"
 #include "ui/ToggleButton.h"
@@ -125,6 +126,11 @@ uint64_t SorvikInstrumentEditorController::getNumberOfMacroParameters() const {
 float SorvikInstrumentEditorController::getMacroParameter(int index) const {
     const auto* control = macroControl(getProcessor(), index);
     return control ? std::clamp(control->getParameter(true), 0.0f, 1.0f) : 0.0f;
+}
+
+uint64_t SorvikInstrumentEditorController::getIdMacroParameter(int index) const {
+    const auto* control = macroControl(getProcessor(), index);
+    return control ? control->getIdParameter() : 0;
 }
 
 void SorvikInstrumentEditorController::setMacroParameter(int index, float value) {
@@ -381,7 +387,7 @@ std::string SorvikInstrumentEditorController::getTooltipText(int index) const {
 }
 
 void SorvikInstrumentEditorController::showTooltip(ui::Control& sender, bool exclude) {
-    if (!tooltip_ || !dynamic_cast<VIControl*>(&sender))
+    if (!tooltip_ || !(dynamic_cast<VIControl*>(&sender) || dynamic_cast<SVRotaryKnob*>(&sender)))
         return;
     const int64_t tag = sender.tag();
     if (exclude && isTooltipExcluded(tag))

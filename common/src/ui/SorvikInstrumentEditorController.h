@@ -67,6 +67,8 @@ public:
     // Macro parameters, neutral values without processor.
     uint64_t getNumberOfMacroParameters() const;
     float getMacroParameter(int index) const;
+    // The 64-bit identifier a macro parameter holds (a sample's), 0 without one.
+    uint64_t getIdMacroParameter(int index) const;
     void setMacroParameter(int index, float value);
     uint64_t getMacroParameterResolution(int index) const;
     std::string getMacroParameterName(int index) const;
@@ -112,8 +114,9 @@ public:
 
     // Tooltips.
     void setupTooltipColor();
+    // An editor whose bubble reads differently from its tooltip provider overrides these.
     virtual std::string getTooltipCaption(int index) const;
-    std::string getTooltipText(int index) const;
+    virtual std::string getTooltipText(int index) const;
     void showTooltip(ui::Control& sender) { showTooltip(sender, true); }
     virtual void showTooltip(ui::Control& sender, bool exclude);
 

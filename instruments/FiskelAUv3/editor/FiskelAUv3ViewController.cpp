@@ -17,6 +17,7 @@
 #include "samples/CorvoPCMSample.h"
 #include "samples/CorvoSampleLibrary.h"
 #include "sampleimport/SVSampleImportScreens.h"
+#include "sampleimport/SVSampleNames.h"
 #include "ui/NavigationController.h"
 #include "ui/Font.h"
 #include "ui/Screen.h"
@@ -982,14 +983,13 @@ uint64_t FiskelAUv3ViewController::retrieveCurrentSampleHash() const {
 std::string FiskelAUv3ViewController::retrieveSamplePath(uint64_t identifier) const {
     Processor* processor = getProcessor();
     auto* generator = processor ? processor->getGenerator() : nullptr;
-    auto* library = generator ? dynamic_cast<velmar::pelk::CorvoSampleLibrary*>(generator->getSampleLibrary()) : nullptr;
-    return library ? library->getSamplePath(identifier) : std::string();
+    return ::retrieveSamplePath(generator ? generator->getSampleLibrary() : nullptr, identifier);
 }
 
 std::string FiskelAUv3ViewController::retrieveSampleName(uint64_t identifier) const {
-    const std::string path = retrieveSamplePath(identifier);
-    const std::string name = path.empty() ? std::string() : std::filesystem::path(path).stem().string();
-    return name.empty() ? "N/A" : name;
+    Processor* processor = getProcessor();
+    auto* generator = processor ? processor->getGenerator() : nullptr;
+    return ::retrieveSampleName(generator ? generator->getSampleLibrary() : nullptr, identifier, "N/A");
 }
 
 void FiskelAUv3ViewController::updateWaveformInfo() {

@@ -15,6 +15,16 @@ const char* const kGroups[] = {"Off", "A", "B"};
 
 } // namespace
 
+std::string NorrowTooltipProvider::getCaption(unsigned long index) {
+    using namespace velmar::sorvik;
+    if (index != kEffectType + 1 && index != kEffectType + 2)
+        return SorvikTooltipProvider::getCaption(index);
+    const auto type = static_cast<unsigned long>(
+        CParameter::QuantizeToInt(getParameter(kEffectType), SXCadrixFxLibrary::numEffects(), 0));
+    const std::string name = SXCadrixFxLibrary::getEffectParameterName(type, index - kEffectType - 1);
+    return name.empty() ? "----" : name;
+}
+
 std::string NorrowTooltipProvider::getTooltip(unsigned long index) {
     using namespace velmar::sorvik;
     const float v = getParameter(index);

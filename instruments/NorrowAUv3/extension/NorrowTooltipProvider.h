@@ -11,4 +11,7 @@
 class NorrowTooltipProvider : public velmar::sorvik::tooltip::SorvikTooltipProvider {
 public:
     std::string getTooltip(unsigned long index) override;
+    // The effect edits 145 and 146 are titled by the stored effect type's parameter names,
+    // "----" when that type has no such parameter.
+    std::string getCaption(unsigned long index) override;
 };

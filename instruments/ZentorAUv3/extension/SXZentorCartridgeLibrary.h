@@ -17,6 +17,10 @@ public:
     static constexpr unsigned long kFactoryTitles = 7;
     static constexpr unsigned long kUserTitle = 7;
 
+    // The bank kind of a program database bank: the factory programs (bank 1) are the
+    // cartridges; the Init program (bank 0) and the user programs (bank 2) are not.
+    static Bank bankKindOf(unsigned long programBank) { return programBank == 1 ? kPreset : kUser; }
+
     static unsigned long getCartridgeIdFromPresetProgram(Bank bank, unsigned long program);
     static std::string get3dImageName(unsigned long cartridge);
     static std::string getTopImageName(unsigned long cartridge);

@@ -1,6 +1,6 @@
 // What the pad extensions' host render tests share: a MIDI file of pad notes, running the
 // built sorvik-host with a home folder of its own, reading the rendered file and measuring
-// its level over a stretch of time.
+// its level over a stretch of time, and drawing the editor's pages.
 #pragma once
 
 #include <sndfile.h>
@@ -85,6 +85,28 @@ inline Level levelOf(const std::vector<float>& x, uint32_t fromMs, uint32_t toMs
     }
     level.rms = end > begin ? float(std::sqrt(energy / double(end - begin))) : 0.0f;
     return level;
+}
+
+// Draws each page of `name`'s editor through sorvik-host into "<page>.png" in the folder and
+// returns the files' bytes, empty for a page that failed (its output in `failures`).
+inline std::vector<std::string> drawPages(const std::string& host, const std::string& extensions,
+                                          const TempDir& folder, const std::string& name,
+                                          const std::vector<std::string>& pages, std::string& failures) {
+    std::vector<std::string> pictures;
+    for (const std::string& page : pages) {
+        const std::string out = folder / (page + ".png");
+        std::string output;
+        const int status =
+            runHost(host, extensions, folder, "editor " + name + " --page " + page + " --out " + quoted(out), output);
+        std::ifstream in(out, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (status != 0 || bytes.empty()) {
+            failures += page + ": " + output + "\n";
+            bytes.clear();
+        }
+        pictures.push_back(std::move(bytes));
+    }
+    return pictures;
 }
 
 } // namespace pad_host_render

@@ -1,7 +1,7 @@
 // Runs the built sorvik-host on the built Norrow extension: the initial kit plays a hit on
 // each of notes 36 to 51, and every factory program sounds on the pads, finite and within
-// range. The host runs with a home folder of its own, where the extension installs its
-// factory samples.
+// range; the editor draws each of its pages. The host runs with a home folder of its own,
+// where the extension installs its factory samples.
 
 #include <gtest/gtest.h>
 
@@ -62,6 +62,22 @@ TEST(NorrowHostRender, EveryFactoryProgramSoundsOnThePads) {
         EXPECT_GT(level.peak, 0.02f);
         EXPECT_LE(level.peak, 1.0f);
     }
+}
+
+TEST(NorrowHostRender, DrawsEveryEditorPage) {
+    TempDir folder;
+    std::string failures;
+    const std::vector<std::string> pages = {"editor", "browser", "import", "files"};
+    const auto pictures = drawPages(SORVIK_HOST_PROGRAM, PAD_EXTENSIONS_DIR, folder, "Norrow", pages, failures);
+    EXPECT_TRUE(failures.empty()) << failures;
+    // Each page shows something of its own.
+    for (size_t i = 0; i < pages.size(); ++i)
+        for (size_t j = i + 1; j < pages.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << pages[i] << " and " << pages[j];
+    // A page the panel does not have is refused with a message.
+    std::string output;
+    EXPECT_NE(runNorrow(folder, "editor Norrow --page arp --out " + quoted(folder / "arp.png"), output), 0);
+    EXPECT_NE(output.find("arpeggiator page"), std::string::npos) << output;
 }
 
 } // namespace

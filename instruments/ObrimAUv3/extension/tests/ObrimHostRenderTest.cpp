@@ -64,4 +64,17 @@ TEST(ObrimHostRender, EveryFactoryProgramSoundsOnThePads) {
     }
 }
 
+TEST(ObrimHostRender, DrawsEveryEditorPage) {
+    TempDir folder;
+    std::string failures;
+    const std::vector<std::string> pages = {"editor", "browser", "import"};
+    const auto pictures = drawPages(SORVIK_HOST_PROGRAM, PAD_EXTENSIONS_DIR, folder, "Obrim", pages, failures);
+    EXPECT_TRUE(failures.empty()) << failures;
+    for (size_t i = 0; i < pages.size(); ++i)
+        for (size_t j = i + 1; j < pages.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << pages[i] << " and " << pages[j];
+    std::string output;
+    EXPECT_NE(runObrim(folder, "editor Obrim --page effect --out " + quoted(folder / "effect.png"), output), 0);
+}
+
 } // namespace

@@ -47,6 +47,10 @@ TEST(SXZentorCartridgeLibrary, MapsProgramsToCartridgesAndTitles) {
         EXPECT_EQ(Library::getTopImageName(cartridge), c.top);
     }
     EXPECT_EQ(Library::get3dImageName(1000), "Zentor_3D_Cartridge_User");
+    // Only the factory programs' bank holds cartridges.
+    EXPECT_EQ(Library::bankKindOf(1), Library::kPreset);
+    EXPECT_EQ(Library::bankKindOf(0), Library::kUser);
+    EXPECT_EQ(Library::bankKindOf(2), Library::kUser);
     EXPECT_EQ(Library::getTopImageName(19), "Zentor_Cartridge_User");
 }
 

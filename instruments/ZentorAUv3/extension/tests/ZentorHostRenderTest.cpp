@@ -64,4 +64,17 @@ TEST(ZentorHostRender, EveryFactoryProgramSoundsOnThePads) {
     }
 }
 
+TEST(ZentorHostRender, DrawsEveryEditorPage) {
+    TempDir folder;
+    std::string failures;
+    const std::vector<std::string> pages = {"editor", "page2", "effect", "info", "browser", "import"};
+    const auto pictures = drawPages(SORVIK_HOST_PROGRAM, PAD_EXTENSIONS_DIR, folder, "Zentor", pages, failures);
+    EXPECT_TRUE(failures.empty()) << failures;
+    for (size_t i = 0; i < pages.size(); ++i)
+        for (size_t j = i + 1; j < pages.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << pages[i] << " and " << pages[j];
+    std::string output;
+    EXPECT_NE(runZentor(folder, "editor Zentor --page files --out " + quoted(folder / "files.png"), output), 0);
+}
+
 } // namespace

@@ -1,0 +1,146 @@
+// Placeholder artwork of the Norrow editor: the background with its display strip and captions, the
+// reflection over it, the knob filmstrip, the pads, LEDs, the FX/group button states and
+// the program and sample buttons.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ArtworkRegistry.h"
+
+namespace {
+
+using Draw = std::function<void(cg::Context&)>;
+
+std::shared_ptr<ui::Image> picture(double w, double h, const Draw& draw) {
+    return ui::Image::imageWithSize({w, h}, 2.0, false, draw);
+}
+
+const cg::Color kAmber{247 / 255.0, 203 / 255.0, 123 / 255.0, 1};
+
+std::shared_ptr<ui::Image> background() {
+    return picture(768, 468, [](cg::Context& c) {
+        c.setFillColor({0.16, 0.15, 0.14, 1});
+        c.fillRect({0, 0, 768, 468});
+        c.setFillColor({0.10, 0.09, 0.08, 1});
+        c.addRoundedRect({40, 60, 318, 176}, 8);
+        c.fillPath();
+        c.setFillColor({0.42, 0.27, 0.10, 1});
+        c.fillRect({56, 84, 282, 84});
+        c.setStrokeColor({0.35, 0.33, 0.30, 1});
+        c.setLineWidth(1);
+        c.addRoundedRect({360.5, 60.5, 236, 176}, 8);
+        c.addRoundedRect({604.5, 60.5, 140, 176}, 8);
+        c.strokePath();
+        c.setFillColor({0.11, 0.10, 0.10, 1});
+        c.fillRect({0, 252, 768, 216});
+        // Captions under the knobs and beside the buttons; the effect edits are captioned by the panel.
+        cg::TextAttributes caption;
+        caption.size = 8;
+        caption.weight = 700;
+        caption.color = {0.62, 0.58, 0.52, 1};
+        caption.alignment = cg::TextAlignment::Center;
+        caption.wraps = false;
+        const struct {
+            const char* text;
+            double x, y;
+        } captions[] = {{"PITCH", 373, 114}, {"PAN", 451, 114},  {"LEVEL", 523, 114},  {"START", 373, 187},
+                        {"HOLD", 451, 187},  {"DECAY", 523, 187}, {"FX TYPE", 617, 114}, {"VOLUME", 685, 114}};
+        for (const auto& text : captions)
+            c.drawText(text.text, {text.x - 10, text.y, 65, 10}, caption);
+        caption.alignment = cg::TextAlignment::Left;
+        c.drawText("GROUP", {372, 243, 60, 10}, caption);
+        c.drawText("A", {438, 208, 10, 10}, caption);
+        c.drawText("B", {438, 223, 10, 10}, caption);
+        c.drawText("FX SEND", {521, 243, 60, 10}, caption);
+    });
+}
+
+std::shared_ptr<ui::Image> knobStrip(int frames, double side) {
+    return ui::Image::imageWithSize({side, side * frames}, 1.0, false, [&](cg::Context& c) {
+        for (int i = 0; i < frames; ++i) {
+            const cg::Point centre{side / 2, side * i + side / 2};
+            const double radius = side / 2 - 3;
+            c.setFillColor({0.30, 0.29, 0.27, 1});
+            c.fillEllipseInRect({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius});
+            const double a = (120.0 + 300.0 * i / std::max(1, frames - 1)) * M_PI / 180.0;
+            c.setStrokeColor(kAmber);
+            c.setLineWidth(3);
+            c.beginPath();
+            c.moveToPoint(centre);
+            c.addLineToPoint({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
+            c.strokePath();
+        }
+    });
+}
+
+std::shared_ptr<ui::Image> box(double w, double h, const cg::Color& fill, const cg::Color& edge, double corner) {
+    return picture(w, h, [=](cg::Context& c) {
+        c.setFillColor(fill);
+        c.addRoundedRect({1, 1, w - 2, h - 2}, corner);
+        c.fillPath();
+        c.setStrokeColor(edge);
+        c.setLineWidth(1);
+        c.addRoundedRect({1.5, 1.5, w - 3, h - 3}, corner);
+        c.strokePath();
+    });
+}
+
+std::shared_ptr<ui::Image> led(bool on) {
+    return picture(24, 24, [=](cg::Context& c) {
+        c.setFillColor(on ? cg::Color{1.0, 0.25, 0.15, 1} : cg::Color{0.30, 0.10, 0.08, 1});
+        c.fillEllipseInRect({8, 8, 8, 8});
+    });
+}
+
+std::shared_ptr<ui::Image> arrowButton(int direction) {
+    return picture(55, 28, [=](cg::Context& c) {
+        c.setFillColor({0.28, 0.27, 0.25, 1});
+        c.addRoundedRect({1, 1, 53, 26}, 4);
+        c.fillPath();
+        c.setFillColor(kAmber);
+        c.beginPath();
+        if (direction == 0) {
+            c.fillRect({19, 10, 17, 8});
+            return;
+        }
+        const double tip = direction > 0 ? 33 : 22;
+        const double back = direction > 0 ? 22 : 33;
+        c.moveToPoint({back, 8});
+        c.addLineToPoint({tip, 14});
+        c.addLineToPoint({back, 20});
+        c.closePath();
+        c.fillPath();
+    });
+}
+
+bool drawNorrow(const std::string& folder) {
+    struct Named {
+        std::string name;
+        std::shared_ptr<ui::Image> image;
+    };
+    const std::vector<Named> images = {
+        {"Norrow_background", background()},
+        {"Norrow_reflection", picture(524, 206, [](cg::Context& c) {
+             c.drawLinearGradient({{1, 1, 1, 0.06}, {1, 1, 1, 0.0}}, {0, 1}, {0, 0}, {0, 90});
+         })},
+        {"Norrow_knob", knobStrip(128, 45)},
+        {"Norrow_upad_off", box(80, 80, {0.32, 0.31, 0.29, 1}, {0.45, 0.43, 0.40, 1}, 6)},
+        {"Norrow_upad_on", box(80, 80, {0.62, 0.50, 0.30, 1}, kAmber, 6)},
+        {"Norrow_LED_off", led(false)},
+        {"Norrow_LED_on", led(true)},
+        {"Norrow_FXButton_off", box(55, 28, {0.28, 0.27, 0.25, 1}, {0.45, 0.43, 0.40, 1}, 4)},
+        {"Norrow_FXButton_on", box(55, 28, {0.45, 0.38, 0.25, 1}, kAmber, 4)},
+        {"Norrow_progButton", arrowButton(0)},
+        {"Norrow_progButton_dec", arrowButton(-1)},
+        {"Norrow_progButton_inc", arrowButton(1)},
+        {"Norrow_sampleSelectButton", box(53, 30, {0.28, 0.27, 0.25, 1}, kAmber, 4)},
+    };
+    bool ok = true;
+    for (const auto& image : images)
+        ok = artwork::writeImage(image.image, folder, image.name) && ok;
+    return ok;
+}
+
+const artwork::Registration registration("norrow", drawNorrow);
+
+} // namespace

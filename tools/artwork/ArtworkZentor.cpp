@@ -1,0 +1,234 @@
+// Placeholder artwork of the Zentor editor, drawn for the Zentor extension only: the console
+// background with its pad field, page window and cartridge slot, the four page layers with
+// their captions, the slider, switch and pad pictures, a cartridge label and a boxed
+// cartridge for each factory program and the user bank, the game pictures of the
+// information page, and the program browser's bank icons.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ArtworkRegistry.h"
+#include "SXZentorCartridgeLibrary.h"
+
+namespace {
+
+using Draw = std::function<void(cg::Context&)>;
+
+std::shared_ptr<ui::Image> picture(double w, double h, const Draw& draw) {
+    return ui::Image::imageWithSize({w, h}, 2.0, false, draw);
+}
+
+const cg::Color kShell{0.72, 0.71, 0.68, 1};
+const cg::Color kShellDark{0.30, 0.30, 0.31, 1};
+const cg::Color kInk{0.15, 0.15, 0.16, 1};
+const cg::Color kScreen{0.55, 0.62, 0.44, 1};
+
+// One hue per game title, for its cartridges and pictures.
+cg::Color titleColor(unsigned long title, double alpha = 1.0) {
+    static const double hues[][3] = {{0.80, 0.25, 0.22}, {0.45, 0.33, 0.20}, {0.55, 0.25, 0.70}, {0.20, 0.55, 0.30},
+                                     {0.35, 0.40, 0.50}, {0.25, 0.50, 0.80}, {0.45, 0.40, 0.15}, {0.50, 0.50, 0.52}};
+    const auto& h = hues[title < 8 ? title : 7];
+    return {h[0], h[1], h[2], alpha};
+}
+
+cg::TextAttributes text(double size, const cg::Color& color, cg::TextAlignment alignment = cg::TextAlignment::Center,
+                        int weight = 700) {
+    cg::TextAttributes attributes;
+    attributes.size = size;
+    attributes.weight = weight;
+    attributes.color = color;
+    attributes.alignment = alignment;
+    attributes.wraps = false;
+    return attributes;
+}
+
+void roundedBox(cg::Context& c, const cg::Rect& r, double corner, const cg::Color& fill, const cg::Color& edge) {
+    c.setFillColor(fill);
+    c.addRoundedRect(r, corner);
+    c.fillPath();
+    c.setStrokeColor(edge);
+    c.setLineWidth(1);
+    c.addRoundedRect({r.minX() + 0.5, r.minY() + 0.5, r.width() - 1, r.height() - 1}, corner);
+    c.strokePath();
+}
+
+std::shared_ptr<ui::Image> background() {
+    return picture(768, 468, [](cg::Context& c) {
+        c.setFillColor(kShell);
+        c.fillRect({0, 0, 768, 468});
+        // The pad field, the page window and the cartridge slot.
+        roundedBox(c, {36, 22, 356, 274}, 10, {0.62, 0.61, 0.58, 1}, kShellDark);
+        roundedBox(c, {170, 288, 334, 180}, 8, kShellDark, kInk);
+        roundedBox(c, {440, 96, 266, 78}, 6, {0.20, 0.20, 0.21, 1}, kInk);
+        c.drawText("ZENTOR", {440, 40, 266, 30}, text(24, kInk));
+        c.drawText("CARTRIDGE", {440, 178, 266, 12}, text(8, kShellDark));
+        // The page selector's positions, the info button and the master slider.
+        c.drawText("1", {94, 314, 18, 10}, text(8, kInk));
+        c.drawText("2", {112, 314, 18, 10}, text(8, kInk));
+        c.drawText("FX", {130, 314, 18, 10}, text(8, kInk));
+        c.drawText("INFO", {95, 418, 55, 10}, text(8, kInk));
+        c.drawText("MASTER", {40, 447, 58, 10}, text(8, kInk));
+        roundedBox(c, {62, 334, 15, 114}, 4, kShellDark, kInk);
+    });
+}
+
+// A page window layer with the captions of its controls (frames in the page's own points).
+std::shared_ptr<ui::Image> pageLayer(const std::vector<std::pair<std::string, cg::Rect>>& captions,
+                                     bool sliders, int sliderCount, cg::Rect screen = {}) {
+    return picture(320, 168, [=](cg::Context& c) {
+        c.setFillColor({0.23, 0.23, 0.24, 1});
+        c.fillRect({0, 0, 320, 168});
+        // The light screen the sample and effect names are written on.
+        if (screen.width() > 0)
+            roundedBox(c, screen, 3, kScreen, kInk);
+        for (int i = 0; sliders && i < sliderCount; ++i) {
+            const double x = 37.25 + 48 * i;
+            c.setFillColor({0.10, 0.10, 0.11, 1});
+            c.fillRect({x - 2, 39, 4, 78});
+        }
+        for (const auto& [caption, frame] : captions)
+            c.drawText(caption, frame, text(8, {0.85, 0.84, 0.80, 1}));
+    });
+}
+
+std::shared_ptr<ui::Image> knob(double w, double h, const cg::Color& fill) {
+    return picture(w, h, [=](cg::Context& c) {
+        roundedBox(c, {1, 1, w - 2, h - 2}, 3, fill, kInk);
+        c.setFillColor(kInk);
+        c.fillRect({3, h / 2 - 0.75, w - 6, 1.5});
+    });
+}
+
+std::shared_ptr<ui::Image> pushSwitch(double w, double h, bool on) {
+    return picture(w, h, [=](cg::Context& c) {
+        roundedBox(c, {1, 1, w - 2, h - 2}, 4, on ? cg::Color{0.90, 0.30, 0.22, 1} : cg::Color{0.45, 0.44, 0.42, 1},
+                   kInk);
+    });
+}
+
+std::shared_ptr<ui::Image> triggerPad(bool on) {
+    return picture(85, 83, [=](cg::Context& c) {
+        roundedBox(c, {5, 5, 75, 73}, 8, on ? cg::Color{0.95, 0.55, 0.25, 1} : cg::Color{0.36, 0.35, 0.36, 1},
+                   kInk);
+        c.setFillColor({1, 1, 1, on ? 0.35 : 0.12});
+        c.addRoundedRect({10, 9, 65, 20}, 6);
+        c.fillPath();
+    });
+}
+
+// The label of a cartridge in the panel's slot.
+std::shared_ptr<ui::Image> cartridgeLabel(const std::string& title, const std::string& line, const cg::Color& color) {
+    return picture(240, 54, [=](cg::Context& c) {
+        roundedBox(c, {0, 0, 240, 54}, 4, color, kInk);
+        c.setFillColor({1, 1, 1, 0.85});
+        c.fillRect({8, 8, 224, 38});
+        c.drawText(title, {8, 12, 224, 16}, text(13, kInk));
+        c.drawText(line, {8, 30, 224, 12}, text(8, kShellDark, cg::TextAlignment::Center, 400));
+    });
+}
+
+// A boxed cartridge for the browser's grid.
+std::shared_ptr<ui::Image> cartridge3d(const std::string& title, const std::string& line, const cg::Color& color) {
+    return picture(150, 96, [=](cg::Context& c) {
+        c.setFillColor({0.12, 0.12, 0.13, 1});
+        c.beginPath();
+        c.moveToPoint({18, 10});
+        c.addLineToPoint({140, 10});
+        c.addLineToPoint({140, 88});
+        c.addLineToPoint({18, 88});
+        c.closePath();
+        c.fillPath();
+        roundedBox(c, {10, 4, 124, 86}, 4, {0.32, 0.32, 0.34, 1}, kInk);
+        roundedBox(c, {18, 12, 108, 56}, 3, color, kInk);
+        c.drawText(title, {18, 24, 108, 14}, text(10, {1, 1, 1, 1}));
+        c.drawText(line, {18, 44, 108, 12}, text(8, {1, 1, 1, 0.85}, cg::TextAlignment::Center, 400));
+        for (int i = 0; i < 6; ++i) {
+            c.setFillColor({0.80, 0.70, 0.30, 1});
+            c.fillRect({36.0 + 12 * i, 76, 6, 10});
+        }
+    });
+}
+
+std::shared_ptr<ui::Image> gameInfo(const std::string& title, const cg::Color& color) {
+    return picture(121, 87, [=](cg::Context& c) {
+        c.setFillColor(color);
+        c.fillRect({0, 0, 121, 87});
+        c.setFillColor({0, 0, 0, 0.25});
+        for (int y = 0; y < 87; y += 4)
+            c.fillRect({0, double(y), 121, 1});
+        c.drawText(title, {4, 34, 113, 16}, text(10, {1, 1, 1, 1}));
+    });
+}
+
+std::shared_ptr<ui::Image> bankIcon(bool user) {
+    return picture(30, 30, [=](cg::Context& c) {
+        c.setFillColor({1, 1, 1, 1});
+        if (user) {
+            c.fillEllipseInRect({10, 4, 10, 10});
+            c.addRoundedRect({6, 16, 18, 10}, 5);
+            c.fillPath();
+        } else {
+            c.addRoundedRect({5, 6, 20, 18}, 2);
+            c.fillPath();
+        }
+    });
+}
+
+bool drawZentor(const std::string& folder) {
+    using Library = SXZentorCartridgeLibrary;
+    struct Named {
+        std::string name;
+        std::shared_ptr<ui::Image> image;
+    };
+    const cg::Color light{0.85, 0.84, 0.80, 1};
+    std::vector<Named> images = {
+        {"Zentor_Background", background()},
+        {"Zentor_PageLayer_1",
+         pageLayer({{"LEVEL", {13, 126, 48, 10}}, {"PAN", {61, 126, 48, 10}}, {"DECAY", {109, 126, 48, 10}},
+                    {"PITCH", {157, 126, 48, 10}}, {"RATE", {205, 126, 48, 10}}},
+                   true, 5)},
+        {"Zentor_PageLayer_2",
+         pageLayer({{"START", {13, 126, 48, 10}}, {"HOLD", {61, 126, 48, 10}}, {"ONE SHOT", {104, 12, 64, 10}},
+                    {"FX SEND", {104, 84, 64, 10}}, {"GROUP", {170, 34, 69, 10}}, {"OFF  A  B", {170, 46, 69, 10}},
+                    {"REVERSE", {262, 102, 56, 10}}},
+                   true, 2, {122, 96, 152, 38})},
+        {"Zentor_PageLayer_Fx",
+         pageLayer({{"EDIT 1", {13, 126, 48, 10}}, {"EDIT 2", {61, 126, 48, 10}}, {"EFFECT", {122, 82, 152, 10}}},
+                   true, 2, {122, 96, 152, 22})},
+        {"Zentor_PageLayer_Info", pageLayer({{"GAME", {153, 50, 123, 10}}}, false, 0)},
+        {"Zentor_SliderKnob", knob(26, 12, light)},
+        {"Zentor_MasterSlider", knob(40, 16, {0.90, 0.30, 0.22, 1})},
+        {"Zentor_SlideSwitch", knob(22, 16, light)},
+        {"Zentor_PageSelectorSwitch", knob(18, 16, light)},
+        {"Zentor_PushSwitch_Off", pushSwitch(36, 25, false)},
+        {"Zentor_PushSwitch_On", pushSwitch(36, 25, true)},
+        {"Zentor_ReverseButton_Off", pushSwitch(26, 16, false)},
+        {"Zentor_ReverseButton_On", pushSwitch(26, 16, true)},
+        {"Zentor_InfoButton_Off", pushSwitch(55, 22, false)},
+        {"Zentor_InfoButton_On", pushSwitch(55, 22, true)},
+        {"Zentor_TriggerPad_Off", triggerPad(false)},
+        {"Zentor_TriggerPad_On", triggerPad(true)},
+        {"Zentor_GameInfo_User", gameInfo("USER", titleColor(Library::kUserTitle))},
+        {"auv3_program_bank_icon_factory", bankIcon(false)},
+        {"auv3_program_bank_icon_user", bankIcon(true)},
+    };
+    for (unsigned long n = 0; n <= Library::kFactoryCartridges; ++n) {
+        const bool user = n == Library::kUserCartridge;
+        const unsigned long title = user ? Library::kUserTitle
+                                         : Library::getCameTitleIdFromPresetProgram(Library::kPreset, n);
+        const std::string name = user ? "USER" : Library::getGameTitleName(title);
+        const std::string line = user ? "YOUR PROGRAMS" : "CARTRIDGE " + std::to_string(n + 1);
+        images.push_back({Library::getTopImageName(n), cartridgeLabel(name, line, titleColor(title))});
+        images.push_back({Library::get3dImageName(n), cartridge3d(name, line, titleColor(title))});
+    }
+    for (unsigned long t = 0; t < Library::kFactoryTitles; ++t)
+        images.push_back({Library::getInfoImageName(t), gameInfo(Library::getGameTitleName(t), titleColor(t))});
+    bool ok = true;
+    for (const auto& image : images)
+        ok = artwork::writeImage(image.image, folder, image.name) && ok;
+    return ok;
+}
+
+const artwork::Registration registration("zentor", drawZentor, true);
+
+} // namespace
