@@ -3,10 +3,12 @@
 // virtual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DallowAUv3ViewController.h"
@@ -393,14 +395,14 @@ TEST_F(DallowEditorFixture, ControlsWriteTheirMacroParameters) {
         EXPECT_FLOAT_EQ(editor->getMacroParameter(12), c.y);
     }
 
-    // The filter-type button steps LPF, HPF, BPF and round again, lighting its LED.
+    // The filter-type button steps LPF, HPF, BPF and round again, lighting its LED; its
+    // halfway lands on the macro's HPF step, 3 of 0..5.
     showPage(1);
     auto& type = dynamic_cast<SVToggleLeds&>(*control(17));
-    for (const float expected : {0.5f, 1.0f, 0.0f}) {
+    for (const auto& [expected, state] : {std::pair{0.6f, int64_t(1)}, {1.0f, int64_t(2)}, {0.0f, int64_t(0)}}) {
         tap(*type.button());
         settle();
         EXPECT_FLOAT_EQ(editor->getMacroParameter(17), expected);
-        const int64_t state = int64_t(std::lround(expected * 2));
         for (const auto& led : type.leds())
             EXPECT_EQ(dynamic_cast<ui::Button&>(*led).isSelected(), led->tag() == state);
     }
@@ -699,6 +701,52 @@ TEST_F(DallowSoundFixture, EveryPanelControlMovesTheSound) {
         std::printf("macro %2d %-15s %.2f -> %.2f: rms %.4f -> %.4f, difference %.3g\n", c.parameter,
                     editor->getMacroParameterName(c.parameter).c_str(), c.a, c.b, rms(x), rms(y), d);
         EXPECT_GT(d, 1e-4) << "macro parameter " << c.parameter << " leaves the sound as it was";
+    }
+}
+
+// The engine's filter types in its own order, as the filter-type macro names them.
+const char* const kEngineFilterTypes[] = {"LPF12", "LPF24", "HPF", "BPF", "SR4", "VQ40"};
+constexpr int kFilterTypeMacro = 17, kFilterTypeRow = 101;
+
+int engineFilterType(SorvikAUv3& unit) {
+    const float v = unit.getKernel()->getProcessor()->getGenerator()->getParameter(kFilterTypeRow);
+    return int(std::lround(v * 5.0f));
+}
+
+TEST_F(DallowSoundFixture, EveryFilterTypeIsReachableFromTheHostAndSoundsWhileThePanelLandsOnItsThree) {
+    // A host steps the macro through its six values: each sets a different engine type,
+    // named by the macro's text, and a note through it sounds.
+    auto parameter = unit->parameterTree()->parameterWithAddress(uint64_t(kFilterTypeMacro));
+    ASSERT_NE(parameter, nullptr);
+    std::vector<int> reached;
+    std::vector<std::vector<float>> sounds;
+    for (int step = 0; step < 6; ++step) {
+        const float value = float(step) / 5.0f;
+        setFromHost(kFilterTypeMacro, value);
+        const int type = engineFilterType(*unit);
+        ASSERT_GE(type, 0);
+        ASSERT_LT(type, 6);
+        EXPECT_EQ(parameter->stringFromValue(), kEngineFilterTypes[type]) << "step " << step;
+        reached.push_back(type);
+        sounds.push_back(play({kFilterTypeMacro, value, value, {{"Cutoff", 0.5f}}, note(60)}, value));
+        std::printf("filter step %d: %-5s rms %.4f\n", step, kEngineFilterTypes[type], rms(sounds.back()));
+        EXPECT_GT(rms(sounds.back()), 1e-3) << kEngineFilterTypes[type] << " is silent";
+    }
+    std::sort(reached.begin(), reached.end());
+    EXPECT_EQ(reached, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    for (size_t a = 0; a < sounds.size(); ++a)
+        for (size_t b = a + 1; b < sounds.size(); ++b)
+            EXPECT_GT(difference(sounds[a], sounds[b]), 1e-4) << "steps " << a << " and " << b;
+
+    // The panel's button lands on LPF24, HPF and BPF only, and lights the LED of the one it set.
+    showPage(1);
+    setFromHost(kFilterTypeMacro, 0.0f);
+    auto& button = dynamic_cast<SVToggleLeds&>(*control(kFilterTypeMacro));
+    for (const auto& [state, name] : {std::pair{1, "HPF"}, {2, "BPF"}, {0, "LPF24"}}) {
+        tap(*button.button());
+        settle();
+        EXPECT_STREQ(kEngineFilterTypes[engineFilterType(*unit)], name);
+        EXPECT_EQ(button.current(), state) << name;
     }
 }
 

@@ -173,7 +173,10 @@ void panelRows(std::vector<MacroRow>& t, const std::vector<std::string>& multiso
     t.push_back(padDepth("C-D Depth", 2, 2, kSourceMg2Bipolar));
     t.push_back(lfoSpeed("LFO1 Speed", 44, 47, 48));
     t.push_back(lfoSpeed("LFO2 Speed", 50, 53, 54));
-    t.push_back(selector("Filter Type", choices(101, 6, {1, 2, 3}), {"LPF", "HPF", "BPF"}));
+    // The panel's three-position filter button writes 0, 0.5 and 1, landing on steps 0, 3
+    // and 5 (LPF24, HPF, BPF); the engine's other types sit between them for hosts.
+    t.push_back(selector("Filter Type", choices(101, 6, {1, 0, 4, 2, 5, 3}),
+                         {"LPF24", "LPF12", "SR4", "HPF", "VQ40", "BPF"}));
     // The filter pad moves in a thousand steps a side.
     t.push_back(row("Cutoff", {logCurved(24)}, 1000));
     t.push_back(row("Resonance", {linear(25)}, 1000));
