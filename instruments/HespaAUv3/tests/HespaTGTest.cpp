@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "HespaAUv3/HespaKernels.h"
@@ -78,6 +79,8 @@ double rms(const std::vector<float>& x) {
 TEST(HespaTGTables, NoteTableFollowsTheEqualTemperedPitchAt44k1) {
     EXPECT_EQ(HespaTG::noteTable_[0], 796253u);
     EXPECT_EQ(HespaTG::noteTable_[69], uint32_t(std::floor(4294967296.0 * 440.0 / 44100.0)));
+    EXPECT_EQ(HespaTG::noteTable_[69], 42852281u);
+    EXPECT_EQ(HespaTG::noteTable_[127], 1221665362u);
     for (int n = 1; n < 128; ++n)
         EXPECT_NEAR(double(HespaTG::noteTable_[size_t(n)]) / double(HespaTG::noteTable_[size_t(n - 1)]),
                     std::exp2(1.0 / 12.0), 1e-6);
@@ -222,6 +225,28 @@ TEST(HespaTGVoices, GateModeSustainsAtFullLevelWhateverTheEnvelope) {
         tg.ProcessReplacing(nullptr, outs, 441);
     }
     EXPECT_LT(tg.VoiceGroup(0).ampEgLevel[0], 0.01f);
+}
+
+// "SR4" raises the voice's gain by 1 + 4 x resonance, at most 4, to make up for the
+// ladder's loss at high resonance.
+TEST(HespaTGVoices, Sr4GainGrowsWithResonanceUpToFour) {
+    int resonanceRow = -1;
+    for (int i = 0; i < HespaTG::kProgParams; ++i)
+        if (std::string(HespaParameterTables::ProgRow(i).name) == "VCF Resonance")
+            resonanceRow = i;
+    ASSERT_GE(resonanceRow, 0);
+    const auto gainAt = [&](float resonance) {
+        HespaTG tg;
+        initProgram(tg, HespaTG::kSR4);
+        tg.SetProgParameter(resonanceRow, resonance, false);
+        render(tg, 60, 0.3);
+        return tg.VoiceGroup(0).gainLeft.target[0];
+    };
+    const float plain = gainAt(0.0f);
+    ASSERT_GT(plain, 0.0f);
+    EXPECT_NEAR(gainAt(0.25f) / plain, 2.0f, 1e-3f);
+    EXPECT_NEAR(gainAt(0.5f) / plain, 3.0f, 1e-3f);
+    EXPECT_NEAR(gainAt(1.0f) / plain, 4.0f, 1e-3f); // 5, capped at 4
 }
 
 // A voice that ends beside a sounding one in its group leaves the output finite through
