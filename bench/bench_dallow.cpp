@@ -41,27 +41,9 @@ void BM_DallowInstrument(benchmark::State& state) {
     vst->setParameter(110, 1.0f);
     vst->setParameter(113, 15.0f / 29.0f); // slot 2: hall reverb
     vst->setParameter(114, 1.0f);
-    std::vector<float> left(static_cast<size_t>(kBlock));
-    std::vector<float> right(static_cast<size_t>(kBlock));
-    float* outs[2] = {left.data(), right.data()};
-    for (int i = 0; i < 8; ++i) // past the program-change fade
-        vst->processReplacing(nullptr, outs, kBlock);
-    // High notes: the PCM oscillators step through several samples per output sample.
-    for (int v = 0; v < voices; ++v)
-        benchfamily::noteOn(*vst, 84 + v % 40);
-    for (int i = 0; i < int(0.5 * benchfamily::kRate) / kBlock + 1; ++i) // past the attack
-        vst->processReplacing(nullptr, outs, kBlock);
-
-    const long before = benchAllocations();
-    int64_t blocks = 0;
-    for (auto _ : state) {
-        vst->processReplacing(nullptr, outs, kBlock);
-        benchmark::DoNotOptimize(left[0]);
-        ++blocks;
-    }
-    state.counters["allocations"] = double(benchAllocations() - before);
-    state.counters["realtime_factor"] =
-        benchmark::Counter(double(blocks) * kBlock / benchfamily::kRate, benchmark::Counter::kIsRate);
+    // Past the program-change fade; then high notes, where the PCM oscillators step
+    // through several samples per output sample.
+    benchfamily::measureSustainedVoices(state, *vst, voices, kBlock, 8, 84, 40);
 }
 
 } // namespace

@@ -24,25 +24,7 @@ void BM_JaspinInstrument(benchmark::State& state) {
     vst->setParameter(110, 1.0f);
     vst->setParameter(113, 15.0f / 29.0f); // slot 2: hall reverb
     vst->setParameter(114, 1.0f);
-    std::vector<float> left(static_cast<size_t>(block));
-    std::vector<float> right(static_cast<size_t>(block));
-    float* outs[2] = {left.data(), right.data()};
-    vst->processReplacing(nullptr, outs, block);
-    for (int v = 0; v < voices; ++v)
-        benchfamily::noteOn(*vst, v % 128);
-    for (int i = 0; i < int(0.5 * benchfamily::kRate) / block + 1; ++i) // past the attack
-        vst->processReplacing(nullptr, outs, block);
-
-    const long before = benchAllocations();
-    int64_t blocks = 0;
-    for (auto _ : state) {
-        vst->processReplacing(nullptr, outs, block);
-        benchmark::DoNotOptimize(left[0]);
-        ++blocks;
-    }
-    state.counters["allocations"] = double(benchAllocations() - before);
-    state.counters["realtime_factor"] =
-        benchmark::Counter(double(blocks) * block / benchfamily::kRate, benchmark::Counter::kIsRate);
+    benchfamily::measureSustainedVoices(state, *vst, voices, block, 1, 0, 128);
     state.counters["voices_sounding"] = double(vst->TG().PlayingVoices().count());
 }
 
