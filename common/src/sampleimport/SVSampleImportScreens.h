@@ -32,6 +32,8 @@ class CorvoSampleLibrary;
 inline constexpr const char* SVFinderFileSelectedNotification = "SVFinderFileSelectedNotification";
 inline constexpr const char* SVFinderFileListUpdatedNotification = "SVFinderFileListUpdatedNotification";
 inline constexpr const char* SVFinderFileSelectedFilePath = "SVFinderFileSelectedFilePath";
+inline constexpr const char* SVFinderFilePreviewRequestNotification = "SVFinderFilePreviewRequestNotification";
+inline constexpr const char* SVFinderFilePreviewEndNotification = "SVFinderFilePreviewEndNotification";
 inline constexpr const char* SVSampleImportSampleSelected = "SVSampleImportSampleSelected";
 inline constexpr const char* SVSampleImportSampleParamID = "SVSampleImportSampleParamID";
 inline constexpr const char* SVSampleImportSampleID = "SVSampleImportSampleID";
