@@ -446,6 +446,7 @@ SVSampleImportViewController::SVSampleImportViewController(sampleimport::Plugin*
 }
 
 SVSampleImportViewController::~SVSampleImportViewController() {
+    destroyAVPlayer();
     fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
 }
 
@@ -557,11 +558,15 @@ bool SVSampleImportViewController::deleteRow(size_t row) {
 
 std::shared_ptr<ui::TableViewCell> SVSampleImportViewController::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                                        const ui::IndexPath& path) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier("eCell");
+    auto cell = std::dynamic_pointer_cast<SVSampleImportViewCell>(tableView.dequeueReusableCellWithIdentifier("eCell"));
     if (!cell)
-        cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Subtitle, "eCell");
+        cell = std::make_shared<SVSampleImportViewCell>("eCell");
+    cell->setDelegate(this);
+    cell->setAccessoryType(ui::TableViewCellAccessoryType::None);
+    cell->setState(playingFileIndexPath_ == path ? SVSampleImportViewCell::kStatePlaying
+                                                 : SVSampleImportViewCell::kStateIdle);
     const auto shown = rows();
-    cell->textLabel()->setText(path.row < shown.size() ? shown[path.row].first : std::string());
+    cell->main()->setText(path.row < shown.size() ? shown[path.row].first : std::string());
     cell->setSelected(selectedRow_ && *selectedRow_ == path.row);
     return cell;
 }
@@ -685,6 +690,7 @@ std::shared_ptr<ui::TableViewCell> TolvarFactorySampleBrowserViewController::cel
 SVSampleImportTabViewController::SVSampleImportTabViewController() = default;
 
 SVSampleImportTabViewController::~SVSampleImportTabViewController() {
+    disposePreview_();
     fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
 }
 
@@ -746,11 +752,16 @@ void SVSampleImportTabViewController::viewWillAppear(bool animated) {
                        this);
     center.addObserver(SVFinderFileListUpdatedNotification, nullptr,
                        [this](const fnd::Notification& n) { listUpdated(n); }, this);
+    center.addObserver(SVFinderFilePreviewRequestNotification, nullptr,
+                       [this](const fnd::Notification& n) { previewStartRequested(n); }, this);
+    center.addObserver(SVFinderFilePreviewEndNotification, nullptr,
+                       [this](const fnd::Notification& n) { previewEndRequested(n); }, this);
 }
 
 void SVSampleImportTabViewController::viewDidDisappear(bool animated) {
     ui::ViewController::viewDidDisappear(animated);
     fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
+    disposePreview_();
 }
 
 void SVSampleImportTabViewController::viewWillLayoutSubviews() {

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "avfoundation/Player.h"
 #include "foundation/NotificationCenter.h"
 #include "plugin/SorvikAUv3DSPKernel.h"
+#include "sampleimport/SVSampleImportViewCell.h"
 #include "ui/Button.h"
 #include "ui/DocumentPicker.h"
 #include "ui/MakeNameViewController.h"
@@ -181,10 +183,12 @@ private:
 
 // The sample list screen: the entries of one list of the sample library (the factory
 // list in the import screen's Factory tab), narrowed by a search text; a tap chooses one.
-// When editable, rows of the user list can be deleted.
+// When editable, rows of the user list can be deleted. A row's play button previews its
+// entry; the playing row shows the playing image until the preview ends.
 class SVSampleImportViewController : public ui::ViewController,
                                      public ui::TableViewDataSource,
-                                     public ui::TableViewDelegate {
+                                     public ui::TableViewDelegate,
+                                     public SVSampleImportViewDelegate {
 public:
     SVSampleImportViewController(sampleimport::Plugin* plugin, int targetParameterIndex, int32_t domain = 3,
                                  bool editable = false);
@@ -205,6 +209,17 @@ public:
     std::vector<std::pair<std::string, uint64_t>> rows() const;
     uint64_t sampleID() const { return sampleID_; }
     std::optional<size_t> selectedRow() const { return selectedRow_; }
+
+    // Previews: a new player for the row's file at volume 0.66, from the beginning also
+    // when that row is already playing; the finished player stays until the next one.
+    void sampleImportCellPlayButtonPushed(SVSampleImportViewCell& cell) override;
+    void playRow(size_t row);
+    void itemDidFinishPlaying(const fnd::Notification& notification);
+    void destroyAVPlayer();
+    const std::shared_ptr<av::Player>& player() const { return player_; }
+    std::optional<ui::IndexPath> playingFileIndexPath() const { return playingFileIndexPath_; }
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
+    static constexpr float kPreviewVolume = 0.66f;
 
     size_t numberOfRowsInSection(ui::TableView&, size_t) override { return rows().size(); }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
@@ -230,6 +245,9 @@ private:
     std::vector<Row> all_;
     std::optional<std::vector<size_t>> searchResults_;
     std::shared_ptr<ui::TableView> tableView_;
+    std::shared_ptr<av::Player> player_;
+    fnd::NotificationCenter::ObserverId playerObserver_ = 0;
+    std::optional<ui::IndexPath> playingFileIndexPath_;
 };
 
 class SVSampleImportTabViewController;
@@ -308,6 +326,13 @@ public:
     void fileSelected(const fnd::Notification& notification);
     void listUpdated(const fnd::Notification& notification);
     bool isDestLocal(const std::string& path) const;
+    // Previews of the Local tab (modes 0 and 2): a request plays the file at volume 0.66,
+    // replacing any earlier preview; the end request, the file's end or the screen
+    // leaving stops it.
+    void previewStartRequested(const fnd::Notification& notification);
+    void previewEndRequested(const fnd::Notification& notification);
+    const std::shared_ptr<av::Player>& player() const { return player_; }
+    static constexpr float kPreviewVolume = 0.66f;
 
     const std::shared_ptr<ui::ViewController>& currentViewController() const { return current_; }
     const std::shared_ptr<ui::NavigationController>& localNavigation() const { return userViewController_; }
@@ -317,6 +342,8 @@ private:
     std::string documentsPath_() const;
     std::string currentSamplePath_() const;
     std::shared_ptr<ui::NavigationController> makeLocalStack_();
+    void playPreview_(const std::string& path);
+    void disposePreview_();
 
     sampleimport::Plugin* plugin_ = nullptr;
     int targetParameterIndex_ = 0;
@@ -330,4 +357,6 @@ private:
     std::shared_ptr<SVSampleImportViewController> factoryViewController_;
     std::shared_ptr<TolvarFactorySampleBrowserViewController> factoryBrowser_;
     std::shared_ptr<ui::NavigationController> userViewController_;
+    std::shared_ptr<av::Player> player_;
+    fnd::NotificationCenter::ObserverId playerObserver_ = 0;
 };
