@@ -47,6 +47,7 @@ const int kPadColors[8][3] = {{106, 236, 235}, {247, 200, 104}, {84, 193, 228}, 
                               {224, 224, 224}, {246, 235, 112}, {216, 236, 129}, {236, 85, 86}};
 
 const char* const kArpModes[] = {"Up", "Down", "Up/Down", "As Played"};
+const char* const kArpModeLabels[] = {"UP", "DOWN", "UP/DOWN", "AS PLAYED"};
 const char* const kArpRates[] = {"1/1",  "1/2",  "1/2T",  "1/4",  "1/4T",  "1/8",
                                  "1/8T", "1/16", "1/16T", "1/32", "1/32T", "1/64"};
 
@@ -237,6 +238,7 @@ void FiskelAUv3ViewController::setupPages() {
         [this](ui::Control& sender) {
             fiskelControlValueChanged(sender);
             updateArpButtons();
+            showTooltip(sender);
         },
         ui::ControlEvents::ValueChanged);
     commonControls_.push_back(headerArpSwitch_);
@@ -298,6 +300,8 @@ void FiskelAUv3ViewController::createPage(int64_t page) {
     else if (page == kEffectPage)
         setupEffectPage();
     updateAllControls();
+    if (page == kEffectPage)
+        selectEffectTypeCell(ui::TableViewScrollPosition::Top);
 }
 
 void FiskelAUv3ViewController::pageButtonPushed(ui::Control& sender) {
@@ -337,8 +341,12 @@ void FiskelAUv3ViewController::parameterUpdated(int index) {
         updateWaveformInfo();
     } else if (index == kFxType) {
         updateFxLabels();
+        selectEffectTypeCell(ui::TableViewScrollPosition::None);
     } else if (index == kFxEdit1 || index == kFxEdit2) {
-        updatePadControl();
+        if (xyPad_ && xyPad_->isTracking())
+            showPadToolTip();
+        else
+            updatePadControl();
     } else if (index == kArpSwitch || index == kArpMode || index == kArpRate) {
         updateArpButtons();
     } else if (index >= 1 && index <= kPartCount * kPartStride && (index - 1) % kPartStride <= 1) {
@@ -355,9 +363,15 @@ void FiskelAUv3ViewController::parameterUpdated(int index) {
         else
             updateFiskelControlValue(*slider);
     }
-    for (const auto& control : commonControls_)
-        if (control->tag() == index)
+    for (const auto& control : commonControls_) {
+        if (control->tag() != index)
+            continue;
+        auto* tracked = dynamic_cast<ui::Control*>(control.get());
+        if (tracked && tracked->isTracking())
+            showTooltip(*tracked);
+        else
             updateFiskelControlValue(*control);
+    }
 }
 
 void FiskelAUv3ViewController::updateAllControls() {
@@ -1132,7 +1146,7 @@ std::string FiskelAUv3ViewController::float2PanString(float value) {
     return intensityString(std::max(CParameter::QuantizeToInt(value, 128, 0), 1) - 64);
 }
 
-std::string FiskelAUv3ViewController::fiskelTooltipText(int index) const {
+std::string FiskelAUv3ViewController::getTooltipText(int index) const {
     const float v = getMacroParameter(index);
     if (index == kArpRate)
         return kArpRates[std::clamp(CParameter::QuantizeToInt(v, 12, 0), 0, 11)];
@@ -1147,28 +1161,73 @@ std::string FiskelAUv3ViewController::fiskelTooltipText(int index) const {
         if (slot == 8)
             return float2PanString(v);
     }
-    return getTooltipText(index);
+    return SorvikInstrumentEditorController::getTooltipText(index);
 }
 
 void FiskelAUv3ViewController::showSliderTooltip(int part) {
     if (!tooltip_ || part < 0 || size_t(part) >= partSliders_.size())
         return;
     const auto& slider = partSliders_[size_t(part)];
-    const int64_t tag = slider->tag();
-    const cg::Rect frame = tooltip_->convertFrame(*slider).integral();
+    showTooltip(*slider, int(slider->tag()), tooltip_->convertFrame(*slider));
+}
+
+void FiskelAUv3ViewController::showTooltip(ui::Control& sender, bool exclude) {
+    // The bar sliders are no toolkit controls: they show their own tag's value.
+    if (dynamic_cast<SVFiskelVerticalSlider*>(&sender)) {
+        if (tooltip_)
+            showTooltip(sender, int(sender.tag()), tooltip_->convertFrame(sender));
+        return;
+    }
+    SorvikInstrumentEditorController::showTooltip(sender, exclude);
+}
+
+void FiskelAUv3ViewController::showTooltip(ui::Control& sender, int index, const cg::Rect& rect) {
+    if (!tooltip_)
+        return;
+    const cg::Rect frame = rect.integral();
     const std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    const std::weak_ptr<ui::View> weakSender = slider;
-    fnd::DispatchQueue::main().after(kTooltipDelay, [weakSelf, weakSender, frame, tag] {
+    const std::weak_ptr<ui::View> weakSender = sender.shared_from_this();
+    // Text and caption are read when the delayed step runs, so they show the latest value.
+    fnd::DispatchQueue::main().after(kTooltipDelay, [weakSelf, weakSender, frame, index] {
         const auto self = weakSelf.lock();
-        const auto sender = weakSender.lock();
-        if (!self || !sender)
+        const auto senderView = weakSender.lock();
+        if (!self || !senderView)
             return;
         auto& editor = static_cast<FiskelAUv3ViewController&>(*self);
         if (!editor.tooltip_)
             return;
         editor.tooltip_->setFrame(frame);
-        editor.tooltip_->setValueDisplay(editor.fiskelTooltipText(int(tag)), editor.getTooltipCaption(int(tag)),
-                                         sender);
+        editor.tooltip_->setValueDisplay(editor.getTooltipText(index), editor.getTooltipCaption(index), senderView);
+    });
+}
+
+std::string FiskelAUv3ViewController::padTooltipText() const {
+    const std::string caption1 = effectEditLabel1_ ? effectEditLabel1_->text() : std::string();
+    const std::string caption2 = effectEditLabel2_ ? effectEditLabel2_->text() : std::string();
+    std::string text;
+    if (!caption1.empty())
+        text = caption1 + "=" + getTooltipText(kFxEdit1);
+    if (!caption2.empty())
+        text += (text.empty() ? "" : ", ") + caption2 + "=" + getTooltipText(kFxEdit2);
+    return text;
+}
+
+void FiskelAUv3ViewController::showPadToolTip() {
+    if (!getPlugin() || !tooltip_ || !xyPad_)
+        return;
+    const cg::Rect frame = tooltip_->convertFrame(*xyPad_).integral();
+    const std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    const std::weak_ptr<ui::View> weakPad = xyPad_;
+    fnd::DispatchQueue::main().after(kTooltipDelay, [weakSelf, weakPad, frame] {
+        const auto self = weakSelf.lock();
+        const auto pad = weakPad.lock();
+        if (!self || !pad)
+            return;
+        auto& editor = static_cast<FiskelAUv3ViewController&>(*self);
+        if (!editor.tooltip_)
+            return;
+        editor.tooltip_->setFrame(frame);
+        editor.tooltip_->setValueDisplay(editor.padTooltipText(), std::string(), pad);
     });
 }
 
@@ -1213,6 +1272,7 @@ void FiskelAUv3ViewController::setupArpPage() {
         [this](ui::Control& sender) {
             fiskelControlValueChanged(sender);
             updateArpButtons();
+            showTooltip(sender);
         },
         ui::ControlEvents::ValueChanged);
     commonControls_.push_back(arpSwitch_);
@@ -1235,7 +1295,7 @@ void FiskelAUv3ViewController::setupArpPage() {
         button->addTarget([this](ui::Control& s) { arpModeButtonPushed(s); }, ui::ControlEvents::TouchDown);
         arpModeButtons_.push_back(button);
         page->addSubview(button);
-        auto label = makeLabel({indicator.maxX() + 18, indicator.minY(), 80, 32}, kArpModes[i], 11, text);
+        auto label = makeLabel({indicator.maxX() + 18, indicator.minY(), 80, 32}, kArpModeLabels[i], 11, text);
         label->setTextAlignment(cg::TextAlignment::Left);
         page->addSubview(label);
     }
@@ -1269,13 +1329,30 @@ void FiskelAUv3ViewController::updateArpButtons() {
 }
 
 void FiskelAUv3ViewController::arpModeButtonPushed(ui::Control& sender) {
-    setFloatParam(kArpMode, CParameter::RegulateFromInt(int(sender.tag()), 4, 0));
+    if (!getProcessor())
+        return;
+    // Sent also when unchanged: a push always reaches the engine and shows the tooltip.
+    setMacroParameter(kArpMode, CParameter::RegulateFromInt(int(sender.tag()), stepCount(kArpMode), 0));
     updateArpButtons();
+    showButtonGroupTooltip_(sender, kArpMode, arpModeButtons_);
 }
 
 void FiskelAUv3ViewController::arpRateButtonPushed(ui::Control& sender) {
-    setFloatParam(kArpRate, CParameter::RegulateFromInt(int(sender.tag()), 12, 0));
+    if (!getProcessor())
+        return;
+    setMacroParameter(kArpRate, CParameter::RegulateFromInt(int(sender.tag()), stepCount(kArpRate), 0));
     updateArpButtons();
+    showButtonGroupTooltip_(sender, kArpRate, arpRateButtons_);
+}
+
+void FiskelAUv3ViewController::showButtonGroupTooltip_(ui::Control& sender, int index,
+                                                      const std::vector<std::shared_ptr<ui::Button>>& buttons) {
+    if (!tooltip_ || buttons.empty())
+        return;
+    cg::Rect frame = tooltip_->convertFrame(*buttons.front());
+    for (const auto& button : buttons)
+        frame = frame.unionWith(tooltip_->convertFrame(*button));
+    showTooltip(sender, index, frame);
 }
 
 namespace {
@@ -1284,8 +1361,13 @@ namespace {
 class FiskelXYPadDelegate : public SVTouchPadControlDelegate {
 public:
     explicit FiskelXYPadDelegate(FiskelAUv3ViewController& owner) : owner_(owner) {}
-    void tarnexXYPadStartSingleTriggerTracking(SVTouchPadControl&, cg::Point) override { owner_.xyPadMoved(); }
-    void tarnexXYPadSingleTriggerMoved(SVTouchPadControl&, cg::Point) override { owner_.xyPadMoved(); }
+    void tarnexXYPadStartSingleTriggerTracking(SVTouchPadControl&, cg::Point point) override {
+        owner_.setPadValue(point);
+    }
+    void tarnexXYPadSingleTriggerMoved(SVTouchPadControl&, cg::Point point) override { owner_.setPadValue(point); }
+    void tarnexXYPadEndSingleTriggerTracking(SVTouchPadControl&, cg::Point point) override {
+        owner_.setPadValue(point);
+    }
 
 private:
     FiskelAUv3ViewController& owner_;
@@ -1330,6 +1412,7 @@ void FiskelAUv3ViewController::setupEffectPage() {
     volumeSlider_->layer()->setBorderWidth(1);
     volumeSlider_->layer()->setBorderColor({96 / 255.0, 214 / 255.0, 189 / 255.0, 0.75});
     volumeSlider_->addTarget([this](ui::Control& s) { fiskelControlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+    volumeSlider_->addTarget([this](ui::Control& s) { controlTouched(s); }, ui::ControlEvents::TouchDown);
     commonControls_.push_back(volumeSlider_);
     page->addSubview(volumeSlider_);
 }
@@ -1364,21 +1447,43 @@ void FiskelAUv3ViewController::didSelectRowAtIndexPath(ui::TableView&, const ui:
 }
 
 void FiskelAUv3ViewController::xyPadMoved() {
-    if (!xyPad_)
+    if (xyPad_)
+        setPadValue({double(xyPad_->xPosition()), double(xyPad_->yPosition())});
+}
+
+void FiskelAUv3ViewController::setPadValue(cg::Point point) {
+    if (!xyPad_ || !getProcessor())
         return;
-    setFloatParam(kFxEdit1, CParameter::RegulateFromInt(xyPad_->xPosition(), stepCount(kFxEdit1), 0));
-    setFloatParam(kFxEdit2, CParameter::RegulateFromInt(xyPad_->yPosition(), stepCount(kFxEdit2), 0));
+    const auto normalised = [](double position, int maximum) {
+        return maximum > 0 ? std::clamp(float(position / maximum), 0.0f, 1.0f) : 0.0f;
+    };
+    setMacroParameter(kFxEdit1, normalised(point.x, xyPad_->xMaximum()));
+    setMacroParameter(kFxEdit2, normalised(point.y, xyPad_->yMaximum()));
 }
 
 void FiskelAUv3ViewController::updatePadControl() {
     if (!xyPad_ || xyPad_->isTracking())
         return;
-    xyPad_->setXPosition(CParameter::QuantizeToInt(getMacroParameter(kFxEdit1), stepCount(kFxEdit1), 0));
-    xyPad_->setYPosition(CParameter::QuantizeToInt(getMacroParameter(kFxEdit2), stepCount(kFxEdit2), 0));
+    xyPad_->setXPosition(int(getMacroParameter(kFxEdit1) * float(xyPad_->xMaximum())));
+    xyPad_->setYPosition(int(getMacroParameter(kFxEdit2) * float(xyPad_->yMaximum())));
     xyPad_->setNeedsLayout();
 }
 
-void FiskelAUv3ViewController::layoutEffectPage() {}
+void FiskelAUv3ViewController::selectEffectTypeCell(ui::TableViewScrollPosition position) {
+    if (!fxTypeTable_ || !getProcessor())
+        return;
+    const int steps = stepCount(kFxType);
+    const int row = CParameter::QuantizeToInt(getMacroParameter(kFxType), steps, 0);
+    if (row >= 0 && size_t(row) < fxTypeTable_->numberOfRowsInSection(0))
+        fxTypeTable_->selectRowAtIndexPath(ui::IndexPath::forRow(size_t(row), 0), false, position);
+}
+
+void FiskelAUv3ViewController::layoutEffectPage() {
+    if (!fxTypeTable_)
+        return;
+    fxTypeTable_->reloadData();
+    selectEffectTypeCell(ui::TableViewScrollPosition::Middle);
+}
 
 void FiskelAUv3ViewController::updateFxLabels() {
     const int count = SXCadrixFxLibrary::numEffects();

@@ -165,9 +165,17 @@ public:
     // Waits until every waveform render asked for so far has been applied (tests, drawing).
     void finishWaveformRendering();
 
-    // Tooltips.
-    std::string fiskelTooltipText(int index) const;
+    // Tooltips. The text of a macro parameter; shown 0.1 s later over `rect` (in the
+    // editor's view) for `index`, with its caption.
+    std::string getTooltipText(int index) const override;
+    std::string fiskelTooltipText(int index) const { return getTooltipText(index); }
+    using SorvikInstrumentEditorController::showTooltip;
+    void showTooltip(ui::Control& sender, bool exclude) override;
+    void showTooltip(ui::Control& sender, int index, const cg::Rect& rect);
     void showSliderTooltip(int part);
+    // The warp pad's "caption=value" pairs for its two edit parameters.
+    std::string padTooltipText() const;
+    void showPadToolTip();
     static std::string intensityString(int value);
     static std::string float2PitchString(float value);
     static std::string float2PanString(float value);
@@ -178,7 +186,17 @@ public:
     void arpRateButtonPushed(ui::Control& sender);
     void updateFxLabels();
     void updatePadControl();
+    // Sends the pad position (in pad units) as the two edit parameters, uncompared.
+    void setPadValue(cg::Point point);
     void xyPadMoved();
+    void selectEffectTypeCell(ui::TableViewScrollPosition position);
+    const std::shared_ptr<SVToggleSwitch>& arpSwitch() const { return arpSwitch_; }
+    const std::shared_ptr<SVToggleSwitch>& headerArpSwitch() const { return headerArpSwitch_; }
+    const std::shared_ptr<ui::Label>& arpSwitchLabel() const { return arpSwitchLabel_; }
+    const std::shared_ptr<SVFiskelVerticalSlider>& volumeSlider() const { return volumeSlider_; }
+    const std::shared_ptr<ui::Label>& effectEditLabel1() const { return effectEditLabel1_; }
+    const std::shared_ptr<ui::Label>& effectEditLabel2() const { return effectEditLabel2_; }
+    const std::vector<std::shared_ptr<ui::View>>& playIndicators() const { return partSliderBackground_; }
     const std::shared_ptr<SVTouchPadControl>& xyPad() const { return xyPad_; }
     const std::shared_ptr<ui::TableView>& fxTypeTable() const { return fxTypeTable_; }
     size_t numberOfRowsInSection(ui::TableView&, size_t) override;
@@ -222,6 +240,8 @@ private:
     std::shared_ptr<ui::Button> makeHeaderButton(const std::string& title, const cg::Rect& frame);
     std::shared_ptr<ui::Button> makeBoxButton(const std::string& title, const cg::Rect& box, const ui::Color& key);
     void padStateChanged(ui::Control& sender);
+    // The tooltip of `index` over the union of a group of buttons.
+    void showButtonGroupTooltip_(ui::Control& sender, int index, const std::vector<std::shared_ptr<ui::Button>>& buttons);
 
     std::shared_ptr<FiskelTooltipProvider> fiskelTooltips_;
     std::string slicedSampleFilePath_;
