@@ -253,4 +253,42 @@ TEST_F(FiskelEditorPages, EffectPageNamesTheTypeAndTheWarpPadShowsItsPairs) {
     EXPECT_EQ(bubbleText(), editor->getTooltipText(Editor::kVolume));
 }
 
+TEST_F(FiskelEditorPages, AFastSwipeSkipsTheSlidersItJumpsAndGoesOnEditingWhereItLands) {
+    const int steps = 481;
+    for (int part = 0; part < 8; ++part)
+        editor->setMacroParameter(Editor::calcParamIndex(0, part), CParameter::RegulateFromInt(240, steps, 0));
+    settle();
+    auto pitchStep = [&](int part) { return stepOf(Editor::calcParamIndex(0, part), steps); };
+    auto at = [&](int part, double fraction) {
+        const auto& slider = editor->partSliders()[size_t(part)];
+        const cg::Rect r = slider->convertRectToView(slider->bounds(), nullptr);
+        return cg::Point{r.midX(), r.maxY() - 3 - (r.height() - 6) * fraction};
+    };
+    // Landing only highlights.
+    auto touch = window->touchDown(at(2, 0.5));
+    settle();
+    EXPECT_TRUE(editor->highlightedFlags()[2]);
+    EXPECT_EQ(pitchStep(2), 240);
+    // Moving on the slider sets it from the finger's height.
+    window->touchMove(touch, at(2, 0.9));
+    settle();
+    EXPECT_GT(pitchStep(2), 350);
+    // One move jumps from slider 2 to slider 6: the sliders in between and the landing
+    // slider keep their values, and the landing slider takes over the highlight.
+    window->touchMove(touch, at(6, 0.1));
+    settle();
+    for (int part : {3, 4, 5, 6})
+        EXPECT_EQ(pitchStep(part), 240) << part;
+    EXPECT_FALSE(editor->highlightedFlags()[2]);
+    EXPECT_TRUE(editor->highlightedFlags()[6]);
+    // The swipe goes on: moving on slider 6 edits it.
+    window->touchMove(touch, at(6, 0.05));
+    settle();
+    EXPECT_LT(pitchStep(6), 60);
+    EXPECT_EQ(pitchStep(5), 240);
+    window->touchUp(touch, at(6, 0.05));
+    settle();
+    EXPECT_FALSE(editor->highlightedFlags()[6]);
+}
+
 } // namespace
