@@ -1400,12 +1400,17 @@ void FiskelAUv3ViewController::setupEffectPage() {
     xyPadDelegate_ = std::make_shared<FiskelXYPadDelegate>(*this);
     xyPad_->setDelegate(xyPadDelegate_);
     page->addSubview(xyPad_);
-    effectEditLabel1_ = makeLabel({323, 299, 174, 14}, "", 10, rgb(99, 213, 188, 0.75));
+    // The edit captions run along the inside of the pad's bottom and left edges; the
+    // second reads upwards.
+    effectEditLabel1_ = makeLabel({311, 299, 186, 14}, "", 10, rgb(99, 213, 188, 0.75));
     effectEditLabel1_->setTextAlignment(cg::TextAlignment::Right);
-    effectEditLabel2_ = makeLabel({320, 136, 14, 174}, "", 10, rgb(99, 213, 188, 0.75));
+    effectEditLabel2_ = makeLabel({0, 0, 186, 14}, "", 10, rgb(99, 213, 188, 0.75));
+    effectEditLabel2_->setTextAlignment(cg::TextAlignment::Right);
+    effectEditLabel2_->setCenter({317 + 3 + 7, 130 + 6 + 93});
+    effectEditLabel2_->setTransform(cg::AffineTransform::makeRotation(-M_PI / 2));
     page->addSubview(effectEditLabel1_);
     page->addSubview(effectEditLabel2_);
-    page->addSubview(makeLabel({528, 108, 47, 20}, "VOLUME", 10, rgb(99, 213, 188, 0.6)));
+    page->addSubview(makeLabel({528 + 47 / 2.0 - 90, 108, 180, 20}, "VOLUME", 12, rgb(99, 213, 188, 0.6)));
     volumeSlider_ = std::make_shared<SVFiskelVerticalSlider>(cg::Rect{528, 132, 47, 180});
     volumeSlider_->setTag(kVolume);
     volumeSlider_->setFloatValue(0, 0, stepCount(kVolume) - 1, false);

@@ -226,6 +226,12 @@ TEST_F(FiskelEditorPages, EffectPageNamesTheTypeAndTheWarpPadShowsItsPairs) {
     const std::string caption2 = editor->effectEditLabel2()->text();
     ASSERT_FALSE(caption1.empty());
     ASSERT_FALSE(caption2.empty());
+    // The second caption reads upwards along the inside of the pad's left edge.
+    const cg::Rect side = editor->effectEditLabel2()->frame();
+    EXPECT_NEAR(side.minX(), 320, 1e-6);
+    EXPECT_NEAR(side.minY(), 136, 1e-6);
+    EXPECT_NEAR(side.width(), 14, 1e-6);
+    EXPECT_NEAR(side.height(), 186, 1e-6);
 
     // The pad's top-right corner sends 1.0 for both edits, and while touched the pad
     // shows "caption=value" for both.
