@@ -55,7 +55,8 @@ void Player::renderDue_() {
     const double endTime = startTime_ + double(total - startFrame_) / item.sampleRate();
     // Frames whose time has come; the small margin absorbs rounding of the clock's sums.
     const int64_t elapsed = int64_t(std::floor((now - startTime_) * item.sampleRate() + 1e-6));
-    const int64_t due = now >= endTime ? total : std::clamp<int64_t>(startFrame_ + elapsed, item.position_, total);
+    const int64_t due =
+        now >= endTime ? total : std::clamp<int64_t>(startFrame_ + elapsed, item.position_, total);
     if (due <= item.position_)
         return;
     if (auto output = audioOutput()) {

@@ -17,7 +17,9 @@ class Player {
 public:
     explicit Player(std::shared_ptr<PlayerItem> item);
     explicit Player(const fnd::URL& url) : Player(PlayerItem::playerItemWithURL(url)) {}
-    static std::shared_ptr<Player> playerWithURL(const fnd::URL& url) { return std::make_shared<Player>(url); }
+    static std::shared_ptr<Player> playerWithURL(const fnd::URL& url) {
+        return std::make_shared<Player>(url);
+    }
     ~Player();
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -44,7 +46,7 @@ private:
     std::shared_ptr<PlayerItem> item_;
     float volume_ = 1.0f;
     bool playing_ = false;
-    double startTime_ = 0;    // run loop time at which startFrame_ was due
+    double startTime_ = 0; // run loop time at which startFrame_ was due
     int64_t startFrame_ = 0;
     std::shared_ptr<fnd::Timer> timer_;
 };

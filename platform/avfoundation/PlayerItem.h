@@ -12,7 +12,8 @@
 
 namespace av {
 
-inline constexpr const char* PlayerItemDidPlayToEndTimeNotification = "AVPlayerItemDidPlayToEndTimeNotification";
+inline constexpr const char* PlayerItemDidPlayToEndTimeNotification =
+    "AVPlayerItemDidPlayToEndTimeNotification";
 
 class PlayerItem {
 public:

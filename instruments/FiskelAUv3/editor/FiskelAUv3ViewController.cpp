@@ -1314,8 +1314,8 @@ void FiskelAUv3ViewController::setupArpPage() {
 void FiskelAUv3ViewController::layoutArpPage() {}
 
 void FiskelAUv3ViewController::updateArpButtons() {
-    const int mode = CParameter::QuantizeToInt(getMacroParameter(kArpMode), 4, 0);
-    const int rate = CParameter::QuantizeToInt(getMacroParameter(kArpRate), 12, 0);
+    const int mode = CParameter::QuantizeToInt(getMacroParameter(kArpMode), stepCount(kArpMode), 0);
+    const int rate = CParameter::QuantizeToInt(getMacroParameter(kArpRate), stepCount(kArpRate), 0);
     for (const auto& b : arpModeButtons_) {
         b->setSelected(b->tag() == mode);
         for (const auto& sub : b->subviews())
@@ -1325,7 +1325,9 @@ void FiskelAUv3ViewController::updateArpButtons() {
     for (const auto& b : arpRateButtons_)
         b->setSelected(b->tag() == rate);
     if (arpSwitchLabel_)
-        arpSwitchLabel_->setText(CParameter::QuantizeToInt(getMacroParameter(kArpSwitch), 2, 0) ? "ON" : "OFF");
+        arpSwitchLabel_->setText(CParameter::QuantizeToInt(getMacroParameter(kArpSwitch), stepCount(kArpSwitch), 0) == 1
+                                     ? "ON"
+                                     : "OFF");
 }
 
 void FiskelAUv3ViewController::arpModeButtonPushed(ui::Control& sender) {

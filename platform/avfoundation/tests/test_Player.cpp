@@ -54,7 +54,8 @@ protected:
         const int frames = int(std::lround(seconds * rate));
         std::vector<float> signal(size_t(frames) * 2);
         for (int f = 0; f < frames; ++f)
-            signal[size_t(2 * f)] = signal[size_t(2 * f + 1)] = 0.5f * std::sin(6.2831853f * 441.0f * float(f) / float(rate));
+            signal[size_t(2 * f)] = signal[size_t(2 * f + 1)] =
+                0.5f * std::sin(6.2831853f * 441.0f * float(f) / float(rate));
         const std::string path = folder / name;
         EXPECT_TRUE(af::encodeAudioFile(path, "pcm_s16le", rate, 2, signal));
         return path;

@@ -50,8 +50,9 @@ protected:
         using velmar::sorvik::plugin::corvo::CorvoPlugin;
         plugin = std::make_unique<sampleimport::Plugin>(
             std::make_unique<SorvikAUv3DSPKernel::Processor>(
-                "Fiskel", std::make_unique<CorvoPlugin>("Fiskel", velmar::sorvik::plugin::corvo::Corvo::EGTimeSettings{},
-                                                        false, 10.0f)),
+                "Fiskel",
+                std::make_unique<CorvoPlugin>(
+                    "Fiskel", velmar::sorvik::plugin::corvo::Corvo::EGTimeSettings{}, false, 10.0f)),
             nullptr, nullptr);
         plugin->getProcessor()->setDelegate(&delegate);
         window = std::make_shared<ui::Window>(cg::Rect(0, 0, 500, 500));
@@ -149,7 +150,8 @@ TEST_F(PreviewFixture, LocalTabPlaysRequestsInModesZeroAndTwoUntilTheEndRequest)
     const std::string tone = writeTone("tone.wav", 0.5);
     auto request = [&](const char* name, const std::string& path) {
         fnd::NotificationCenter::defaultCenter().post(
-            name, nullptr, fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(path)}}));
+            name, nullptr,
+            fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(path)}}));
     };
     for (int64_t mode : {0, 1, 2}) {
         SCOPED_TRACE(mode);

@@ -76,7 +76,9 @@ protected:
         render();
         fnd::RunLoop::main().runFor(0.2);
     }
-    int stepOf(int index, int steps) { return CParameter::QuantizeToInt(editor->getMacroParameter(index), steps, 0); }
+    int stepOf(int index, int steps) {
+        return CParameter::QuantizeToInt(editor->getMacroParameter(index), steps, 0);
+    }
     void setStep(int index, int step, int steps) {
         editor->setMacroParameter(index, CParameter::RegulateFromInt(step, steps, 0));
         settle();
@@ -161,7 +163,9 @@ TEST_F(FiskelEditorPages, ArpButtonsWriteEveryPushAndShowTheirTooltipOverTheirGr
     };
     const Case cases[] = {
         {editor->arpModeButtons(), Editor::kArpMode, 4, {"Up", "Down", "Up/Down", "As Played"}},
-        {editor->arpRateButtons(), Editor::kArpRate, 12,
+        {editor->arpRateButtons(),
+         Editor::kArpRate,
+         12,
          {"1/1", "1/2", "1/2T", "1/4", "1/4T", "1/8", "1/8T", "1/16", "1/16T", "1/32", "1/32T", "1/64"}},
     };
     for (const Case& c : cases) {
@@ -243,8 +247,8 @@ TEST_F(FiskelEditorPages, EffectPageNamesTheTypeAndTheWarpPadShowsItsPairs) {
     settle();
     EXPECT_EQ(editor->getMacroParameter(Editor::kFxEdit1), 1.0f);
     EXPECT_EQ(editor->getMacroParameter(Editor::kFxEdit2), 1.0f);
-    EXPECT_EQ(bubbleText(), caption1 + "=" + editor->getTooltipText(Editor::kFxEdit1) + ", " + caption2 + "=" +
-                                editor->getTooltipText(Editor::kFxEdit2));
+    EXPECT_EQ(bubbleText(), caption1 + "=" + editor->getTooltipText(Editor::kFxEdit1) + ", " + caption2 +
+                                "=" + editor->getTooltipText(Editor::kFxEdit2));
     window->touchUp(touch, {frame.maxX() - 1, frame.minY() + 1});
     settle();
 
@@ -262,7 +266,8 @@ TEST_F(FiskelEditorPages, EffectPageNamesTheTypeAndTheWarpPadShowsItsPairs) {
 TEST_F(FiskelEditorPages, AFastSwipeSkipsTheSlidersItJumpsAndGoesOnEditingWhereItLands) {
     const int steps = 481;
     for (int part = 0; part < 8; ++part)
-        editor->setMacroParameter(Editor::calcParamIndex(0, part), CParameter::RegulateFromInt(240, steps, 0));
+        editor->setMacroParameter(Editor::calcParamIndex(0, part),
+                                  CParameter::RegulateFromInt(240, steps, 0));
     settle();
     auto pitchStep = [&](int part) { return stepOf(Editor::calcParamIndex(0, part), steps); };
     auto at = [&](int part, double fraction) {
