@@ -16,6 +16,9 @@
 
 namespace finder {
 
+// The type identifier of REX2 loop files, offered by the import of loop browsers.
+inline constexpr const char* kRex2TypeIdentifier = "public.rex2-loop";
+
 enum class FileType { File, Directory, AudioFile, SorvikProjectFile, RexFile };
 enum class SortType : int { Name = 0, ModifiedDate = 1 };
 
