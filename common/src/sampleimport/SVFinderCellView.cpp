@@ -37,7 +37,26 @@ void drawSymbol(const std::string& name, cg::Context& c) {
     } else if (name == "ellipsis") {
         for (double x : {5.0, 11.0, 17.0})
             c.fillEllipseInRect({x, 10.5, 3, 3});
-    } else if (name.rfind("square", 0) == 0 || name.rfind("checkmark.square", 0) == 0) {
+    } else if (name == "square.and.arrow.down") {
+        c.beginPath();
+        c.moveToPoint({5, 10});
+        c.addLineToPoint({5, 21});
+        c.addLineToPoint({19, 21});
+        c.addLineToPoint({19, 10});
+        c.moveToPoint({12, 3});
+        c.addLineToPoint({12, 15});
+        c.moveToPoint({8, 11});
+        c.addLineToPoint({12, 15});
+        c.addLineToPoint({16, 11});
+        c.strokePath();
+    } else if (name == "checkmark.square") {
+        c.strokeRect(box);
+        c.beginPath();
+        c.moveToPoint({7, 12});
+        c.addLineToPoint({11, 16});
+        c.addLineToPoint({17, 8});
+        c.strokePath();
+    } else if (name.rfind("square", 0) == 0) {
         if (filled)
             c.fillRect(box);
         else

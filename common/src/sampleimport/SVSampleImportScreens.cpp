@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "foundation/FileCoordinator.h"
 #include "foundation/HostClock.h"
 #include "plugin/MacroParameterControl.h"
 #include "plugin/SMSorvikPath.h"
@@ -175,7 +176,12 @@ bool SVSampleImportViewController::deleteRow(size_t row) {
             path = list->getSamplePath(shown[row].second);
     }
     std::error_code error;
-    if (path.empty() || !fs::is_regular_file(path, error) || !fs::remove(path, error))
+    if (path.empty() || !fs::is_regular_file(path, error))
+        return false;
+    bool removed = false;
+    fnd::FileCoordinator().coordinateWriting(path, fnd::FileCoordinator::WritingOptions::ForDeleting,
+                                             [&](const std::string& file) { removed = fs::remove(file, error); });
+    if (!removed)
         return false;
     searchResults_.reset();
     reload();
@@ -474,6 +480,10 @@ void SVSampleImportTabViewController::fileSelected(const fnd::Notification& noti
     auto* library = sampleimport::sampleLibraryOf(plugin_);
     if (!library || !isDestLocal(path))
         return;
+    // A file not there yet is waited for under a coordinated read (an error is ignored).
+    if (std::error_code missing; !fs::exists(path, missing))
+        fnd::FileCoordinator().coordinateReading(path, fnd::FileCoordinator::ReadingOptions::None,
+                                                 [](const std::string&) {});
     uint64_t identifier = 0;
     {
         std::lock_guard lock(library->mutex());
