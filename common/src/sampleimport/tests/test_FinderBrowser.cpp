@@ -164,6 +164,51 @@ TEST_F(FinderBrowserFixture, DeletingTheChosenRowsRemovesExactlyThemAndKeepsTheM
     EXPECT_EQ(browser->presentedViewController(), nullptr); // the menu closed
 }
 
+TEST_F(FinderBrowserFixture, MovingTheChosenRowsLeavesSelectionModeAndAnnouncesTheDestination) {
+    std::string updated;
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    const auto id = center.addObserver(SVFinderFileListUpdatedNotification, nullptr, [&](const fnd::Notification& n) {
+        updated = n.userInfo[SVFinderFileSelectedFilePath].asString();
+    });
+    browser->setSelecting(true);
+    for (const char* name : {"a.wav", "d.wav"})
+        browser->selectItemAtIndexPath(rowOf(*browser, name));
+    browser->actionForSelectionButtonPushed();
+    fnd::RunLoop::main().runUntilIdle();
+    auto sheet = presentedSheet();
+    ASSERT_NE(sheet, nullptr);
+    sheet->rowButtons()[0]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside); // Move
+    fnd::RunLoop::main().runFor(1.0);
+    auto* nav = dynamic_cast<ui::NavigationController*>(browser->presentedViewController().get());
+    ASSERT_NE(nav, nullptr);
+    auto* picker = dynamic_cast<SVFinderDestination2ViewController*>(nav->topViewController().get());
+    ASSERT_NE(picker, nullptr);
+    picker->view();
+    EXPECT_EQ(picker->prompt(), "Move 2 files to");
+    picker->selectRow(0);
+    auto top = std::dynamic_pointer_cast<SVFinderDestinationViewController>(nav->topViewController());
+    ASSERT_NE(top, nullptr);
+    fnd::RunLoop::main().runFor(1.0);
+    top->selectRow(rowOf(*top, "Drums"));
+    auto drums = std::dynamic_pointer_cast<SVFinderDestinationViewController>(nav->topViewController());
+    ASSERT_NE(drums, nullptr);
+    drums->view();
+    drums->okButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    ASSERT_TRUE(finder::waitForOperations());
+    fnd::RunLoop::main().runFor(1.0);
+    center.removeObserver(id);
+
+    for (const char* name : {"a.wav", "d.wav"}) {
+        EXPECT_TRUE(fs::exists(docs / "Drums" / name)) << name;
+        EXPECT_FALSE(fs::exists(docs / name)) << name;
+    }
+    EXPECT_EQ(updated, (docs / "Drums").string());
+    EXPECT_FALSE(browser->selecting());
+    EXPECT_FALSE(browser->observingPicker());
+    EXPECT_EQ(browser->presentedViewController(), nullptr);
+    EXPECT_EQ(names(*browser), (std::vector<std::string>{"b.wav", "c.wav", "Drums"}));
+}
+
 TEST_F(FinderBrowserFixture, AFailedRemovalStopsTheLoopAndIsReported) {
     // A row whose entry cannot be removed (its parent is a file), between two real ones.
     auto items = browser->datasource();
