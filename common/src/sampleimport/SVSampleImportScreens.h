@@ -54,9 +54,16 @@ bool chooseSample(Plugin* plugin, int index, uint64_t identifier);
 
 } // namespace sampleimport
 
+class SVFinderCellView;
+class SVFinderPressRecognizer;
+
 // The browsing screen of the file browser: one folder's entries; a folder opens a further
 // browser, a file is chosen and announced with "SVFinderFileSelectedNotification" (the
-// object is the navigation controller holding the browser).
+// object is the navigation controller holding the browser). It is also the base of the
+// other finder screens: listing on every appearance, the chosen file's row highlighted,
+// press-to-preview on a row's symbol and the end of any preview when a screen leaves.
+// A multiple-selection mode chooses rows for Move, Copy and Delete together. File work
+// runs in the background and answers on the main queue.
 class SVFinderViewController : public ui::ViewController,
                                public ui::TableViewDataSource,
                                public ui::TableViewDelegate,
@@ -64,50 +71,82 @@ class SVFinderViewController : public ui::ViewController,
                                public ui::DocumentPickerDelegate {
 public:
     SVFinderViewController(std::string path, std::string rootPath, bool onCloud);
+    ~SVFinderViewController() override;
     // The document types offered by the import; default "public.audio".
     void setAvailableUTIs(std::vector<std::string> utis) { availableUTIs_ = std::move(utis); }
+    const std::vector<std::string>& availableUTIs() const { return availableUTIs_; }
     // Opens the system document picker; the picked files are imported into this folder.
     void showFilesOption();
     void documentPickerDidPickDocumentsAtURLs(ui::DocumentPicker&, const std::vector<std::string>& paths) override;
 
     const std::string& path() const { return path_; }
     const std::string& rootPath() const { return rootPath_; }
+    bool onCloud() const { return onCloud_; }
     void setAvailableExtensions(finder::Extensions extensions) { availableExtensions_ = std::move(extensions); }
     const finder::Extensions& availableExtensions() const { return availableExtensions_; }
     const std::string& selectedItemPath() const { return selectedItemPath_; }
     void setSelectedItemPath(std::string path) { selectedItemPath_ = std::move(path); }
     finder::SortType sortType() const { return sortType_; }
     void setSortType(finder::SortType type);
+    bool hideMoveMenu() const { return hideMoveMenu_; }
+    void setHideMoveMenu(bool hide) { hideMoveMenu_ = hide; }
+    bool hideCopyMenu() const { return hideCopyMenu_; }
+    void setHideCopyMenu(bool hide) { hideCopyMenu_ = hide; }
     const std::vector<finder::Item>& datasource() const { return datasource_; }
     void setDatasource(std::vector<finder::Item> items) { datasource_ = std::move(items); }
 
     virtual void reloadDatasource();
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
     virtual void selectRow(size_t row);
 
-    // Move or copy the entries of `rows` through the destination picker, presented over
-    // this screen; the observation of its result ends when it closes, cancelled or not.
+    // Multiple selection: one flag per row while on; entering resets every flag.
+    bool selecting() const { return selecting_; }
+    void setSelecting(bool selecting);
+    void initializeSelection();
+    const std::optional<std::vector<bool>>& selection() const { return selection_; }
+    void selectItemAtIndexPath(size_t row);
+    virtual void updateBarItems();
+
+    // Bar-item and row targets.
+    void editButtonPushed();
+    void searchButtonPushed();
+    void selectButtonPushed() { setSelecting(true); }
+    void actionForSelectionButtonPushed();
+    void selectionModeOffButtonPushed() { setSelecting(false); }
+    void subActionButtonPushed(ui::View& accessory);
+    void subSelectButtonPushed(ui::View& accessory);
+    std::optional<size_t> indexPathForAccessoryView(ui::View& accessory);
+    // A press on a row's symbol: request a preview when it begins, end it when it ends.
+    void longPressed(SVFinderPressRecognizer& recognizer);
+
+    // Move or copy the entries of `rows` through the Locations picker, presented over this
+    // screen; the observation of its result ends when it closes, cancelled or not.
     void presentDestinationPicker(const std::vector<size_t>& rows, bool copying);
     bool observingPicker() const { return pickerObserver_ != 0; }
     void pickerClosed();
 
-    // The item menu (Rename, Move, Copy, Delete) as an action sheet, and the name prompts
+    // The menus as action sheets (the one shown last is `itemMenu`), and the name prompts
     // of Rename and of a new folder.
     void showItemMenu(size_t row);
+    void showSortOptions();
     void showRenamePrompt(size_t row);
     void showCreateFolderOption();
     const std::shared_ptr<SVActionSheet>& itemMenu() const { return itemMenu_; }
     void makeNameViewNamedAs(MakeNameViewController* controller, const std::string& name) override;
     void makeNameViewCancelButtonPushed(MakeNameViewController* controller) override;
 
-    // Finder operations on this folder; failures are shown in an alert naming what failed,
-    // and the list is read again after any change.
+    // Finder operations on this folder, run in the background; the answer arrives on the
+    // main queue. A name that cannot be used is refused at once (the returned result);
+    // failures are shown in an alert naming what failed.
     finder::Result renameItem(size_t row, const std::string& typed);
     finder::Result createFolder(const std::string& typed);
-    finder::Result deleteItem(size_t row);
-    finder::Result importDocuments(const std::vector<std::string>& documents);
+    void deleteItem(size_t row);
+    // Deletes the chosen rows; the selection mode stays on.
+    void deleteSelectedItems();
+    void importDocuments(const std::vector<std::string>& documents);
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     const std::string& lastAlertMessage() const { return lastAlertMessage_; }
 
@@ -117,16 +156,35 @@ public:
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override { selectRow(path.row); }
 
 protected:
+    // The base presentation of a row: name, symbol, colours, date and size.
+    virtual void configureCell(SVFinderCellView& cell, const finder::Item& item);
+    // The row's accessory after the base presentation; none by default in subclasses.
+    virtual void configureAccessory(SVFinderCellView& cell, size_t row);
     void report_(const finder::Result& result);
+    void showAlert_(const std::string& title, const std::string& message);
+    // The object of the screen's notifications: its navigation controller, else itself.
+    const void* sender_() const;
+    void postFileSelected_(const std::string& path);
+    void postListUpdated_(const std::string& folder);
+    // A finder screen opened from this one carries these settings.
+    void inherit_(SVFinderViewController& next) const;
+    void reloadTable_();
 
 private:
     void pickerFinished_(const fnd::Notification& notification);
+    void startPicker_(std::vector<std::string> sources, bool copying);
+    // Ends the observation of picker `serial` when it is still the current one.
+    void pickerClosedFor_(uint64_t serial);
+    uint64_t pickerSerial_ = 0;
+    std::vector<size_t> chosenRows_() const;
     fnd::NotificationCenter::ObserverId pickerObserver_ = 0;
     std::shared_ptr<SVActionSheet> itemMenu_;
     // The pending prompt: a row to rename, or a new folder when none.
     std::optional<size_t> renameRow_;
     std::vector<std::string> availableUTIs_{"public.audio"};
     std::string movedSelection_; // the chosen file when it is the one being moved
+    bool selecting_ = false;
+    std::optional<std::vector<bool>> selection_;
 
     std::string path_;
     std::string rootPath_;
@@ -134,6 +192,8 @@ private:
     finder::Extensions availableExtensions_;
     std::string selectedItemPath_;
     finder::SortType sortType_ = finder::SortType::Name;
+    bool hideMoveMenu_ = false;
+    bool hideCopyMenu_ = false;
     std::vector<finder::Item> datasource_;
     std::shared_ptr<ui::TableView> tableView_;
     std::string lastAlertMessage_;
@@ -142,24 +202,38 @@ private:
 inline constexpr const char* SVFinderFileDidMoveNotification = "SVFinderFileDidMoveNotification";
 inline constexpr const char* SVFinderFileDidMoveDestionation = "SVFinderFileDidMoveDestionation";
 
-// The destination browser of Move and Copy: folders of the Documents folder; its action
-// button moves or copies the sources into the folder shown.
+// The destination browser of Move and Copy: the folders and (dimmed) files of a folder;
+// folders open a further browser, the action button moves or copies the sources into
+// the folder shown.
 class SVFinderDestinationViewController : public SVFinderViewController {
 public:
-    SVFinderDestinationViewController(std::vector<std::string> sources, std::string folder, bool copying);
+    SVFinderDestinationViewController(std::vector<std::string> sources, std::string folder, bool onCloud,
+                                      bool copying);
     void viewDidLoad() override;
     void viewDidDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+    void updateBarItems() override;
     void selectRow(size_t row) override;
-    finder::Result okButtonPushed();
+    void okButtonPushed();
     void cancelButtonPushed();
     // Called once when the picker closes, whatever closed it.
     void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
     bool copying() const { return copying_; }
+    const std::string& prompt() const { return prompt_; }
+    const std::shared_ptr<ui::Button>& okButton() const { return okButton_; }
+
+protected:
+    void configureCell(SVFinderCellView& cell, const finder::Item& item) override;
+    void configureAccessory(SVFinderCellView& cell, size_t row) override;
 
 private:
     void close_();
+    void finished_(const finder::Result& result);
     std::vector<std::string> sources_;
     bool copying_ = false;
+    std::string prompt_;
+    std::shared_ptr<ui::Button> okButton_;
+    std::shared_ptr<ui::Label> promptLabel_;
     std::function<void()> onClose_;
 };
 
@@ -169,18 +243,24 @@ class SVFinderSearchViewController : public SVFinderViewController {
 public:
     using SVFinderViewController::SVFinderViewController;
     void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
+    void updateBarItems() override;
     void reloadDatasource() override;
     void updateSearchResults(const std::string& text);
+    void searchBarCancelButtonClicked();
     void selectRow(size_t row) override;
     const std::vector<finder::Item>& masterDatasource() const { return master_; }
     const std::shared_ptr<ui::TextField>& searchField() const { return searchField_; }
+
+protected:
+    void configureCell(SVFinderCellView& cell, const finder::Item& item) override;
+    void configureAccessory(SVFinderCellView& cell, size_t row) override;
 
 private:
     std::vector<finder::Item> master_;
     std::shared_ptr<ui::TextField> searchField_;
 };
-
 // The sample list screen: the entries of one list of the sample library (the factory
 // list in the import screen's Factory tab), narrowed by a search text; a tap chooses one.
 // When editable, rows of the user list can be deleted. A row's play button previews its

@@ -1,8 +1,17 @@
 #include "ui/SVFinderFileOperations.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+#include "foundation/DispatchQueue.h"
+#include "foundation/FileCoordinator.h"
+#include "foundation/RunLoop.h"
 
 #include "ui/NSStringVelmarUtil.h"
 #include "ui/SVLocalizableStrings.h"
@@ -33,6 +42,12 @@ std::string localized(const char* key, const char* fallback) {
 Result errorResult(const std::string& what, const std::error_code& error) {
     return Result::failure("", what + ": " + error.message());
 }
+
+Result coordinationFailure(const fnd::FileCoordinatorError& error) { return Result::failure("", error.description); }
+
+using Coordinator = fnd::FileCoordinator;
+
+std::atomic<size_t> pending{0};
 
 int64_t modifiedSeconds(const fs::directory_entry& entry) {
     std::error_code error;
@@ -265,10 +280,15 @@ Result renameItem(const std::string& folder, const std::string& itemPath, const 
     std::error_code error;
     if (fs::exists(fs::symlink_status(target, error)) && !fs::equivalent(target, itemPath, error))
         return Result::failure("", "\"" + name + "\" already exists.");
-    fs::rename(itemPath, target, error);
-    if (error)
-        return errorResult("Cannot rename \"" + fs::path(itemPath).filename().string() + "\"", error);
-    return Result::success(target.string());
+    Result result = Result::success(target.string());
+    const auto coordination = Coordinator().coordinateWriting(
+        itemPath, Coordinator::WritingOptions::ForReplacing, [&](const std::string& source) {
+            std::error_code moveError;
+            fs::rename(source, target, moveError);
+            if (moveError)
+                result = errorResult("Cannot rename \"" + fs::path(itemPath).filename().string() + "\"", moveError);
+        });
+    return coordination ? coordinationFailure(*coordination) : result;
 }
 
 Result createFolder(const std::string& folder, const std::string& typed) {
@@ -279,21 +299,61 @@ Result createFolder(const std::string& folder, const std::string& typed) {
     std::error_code error;
     if (fs::is_directory(target, error))
         return Result::success(target.string());
-    fs::create_directories(target, error);
-    if (error || !fs::is_directory(target))
-        return Result::failure("", "Cannot create the folder \"" + name + "\"" +
-                                       (error ? ": " + error.message() : ": a file has that name."));
-    return Result::success(target.string());
+    Result result = Result::success(target.string());
+    const auto coordination = Coordinator().coordinateWriting(
+        target.string(), Coordinator::WritingOptions::ForMoving, [&](const std::string& folderPath) {
+            std::error_code createError;
+            fs::create_directories(folderPath, createError);
+            if (createError || !fs::is_directory(folderPath))
+                result = Result::failure("", "Cannot create the folder \"" + name + "\"" +
+                                                 (createError ? ": " + createError.message() : ": a file has that name."));
+        });
+    return coordination ? coordinationFailure(*coordination) : result;
+}
+
+namespace {
+
+std::optional<Result> removeEntry(const std::string& path, const std::string& shownPath) {
+    std::error_code error;
+    fs::remove_all(path, error);
+    if (error)
+        return errorResult("Cannot delete \"" + fs::path(shownPath).filename().string() + "\"", error);
+    return std::nullopt;
+}
+
+} // namespace
+
+Result deleteItem(const std::string& path) {
+    std::optional<Result> failure;
+    const auto coordination = Coordinator().coordinateWriting(
+        path, Coordinator::WritingOptions::ForDeleting,
+        [&](const std::string& item) { failure = removeEntry(item, path); });
+    if (coordination)
+        return coordinationFailure(*coordination);
+    return failure ? *failure : Result::success();
 }
 
 Result deleteItems(const std::vector<std::string>& paths) {
-    for (const auto& path : paths) {
-        std::error_code error;
-        fs::remove_all(path, error);
-        if (error)
-            return errorResult("Cannot delete \"" + fs::path(path).filename().string() + "\"", error);
-    }
-    return Result::success();
+    Coordinator coordinator;
+    std::optional<Result> itemCoordinationError;
+    std::optional<Result> removalError;
+    const auto batch = coordinator.prepareForReadingItems(
+        paths, Coordinator::ReadingOptions::WithoutChanges, paths, Coordinator::WritingOptions::ForDeleting, [&] {
+            for (const auto& path : paths) {
+                const auto coordination = coordinator.coordinateWriting(
+                    path, Coordinator::WritingOptions::ForDeleting,
+                    [&](const std::string& item) { removalError = removeEntry(item, path); });
+                if (coordination)
+                    itemCoordinationError = coordinationFailure(*coordination);
+                if (removalError)
+                    break;
+            }
+        });
+    if (batch)
+        return coordinationFailure(*batch);
+    if (itemCoordinationError)
+        return *itemCoordinationError;
+    return removalError ? *removalError : Result::success();
 }
 
 Result moveItems(const std::vector<std::string>& sources, const std::string& destination) {
@@ -302,12 +362,55 @@ Result moveItems(const std::vector<std::string>& sources, const std::string& des
         return *clash;
     std::error_code error;
     fs::create_directories(destination, error);
+    Coordinator coordinator;
     for (size_t i = 0; i < sources.size(); ++i) {
-        fs::rename(sources[i], targets[i], error);
-        if (error)
-            return errorResult("Cannot move \"" + fs::path(sources[i]).filename().string() + "\"", error);
+        std::optional<Result> failure;
+        const auto coordination = coordinator.coordinateWriting(
+            sources[i], Coordinator::WritingOptions::ForMoving, targets[i].string(),
+            Coordinator::WritingOptions::ForReplacing, [&](const std::string& source, const std::string& target) {
+                std::error_code moveError;
+                fs::rename(source, target, moveError);
+                if (moveError)
+                    failure = errorResult("Cannot move \"" + fs::path(sources[i]).filename().string() + "\"", moveError);
+            });
+        if (coordination)
+            return coordinationFailure(*coordination);
+        if (failure)
+            return *failure;
     }
     return Result::success(destination);
+}
+
+Result moveItem(const std::string& source, const std::string& target) {
+    std::optional<Result> failure;
+    const auto coordination = Coordinator().coordinateWriting(
+        source, Coordinator::WritingOptions::ForMoving, target, Coordinator::WritingOptions::ForReplacing,
+        [&](const std::string& from, const std::string& to) {
+            const std::string name = fs::path(source).filename().string();
+            std::error_code error;
+            fs::create_directories(fs::path(to).parent_path(), error);
+            if (error) {
+                failure = errorResult("Cannot create the folder of \"" + name + "\"", error);
+                return;
+            }
+            if (fs::exists(fs::symlink_status(to, error))) {
+                failure = Result::failure("", "\"" + fs::path(to).filename().string() + "\" already exists.");
+                return;
+            }
+            fs::rename(from, to, error);
+            if (error) {
+                // Across file systems a move is a copy and a removal.
+                error.clear();
+                fs::copy(from, to, fs::copy_options::recursive, error);
+                if (!error)
+                    fs::remove_all(from, error);
+            }
+            if (error)
+                failure = errorResult("Cannot move \"" + name + "\"", error);
+        });
+    if (coordination)
+        return coordinationFailure(*coordination);
+    return failure ? *failure : Result::success(target);
 }
 
 Result copyItems(const std::vector<std::string>& sources, const std::string& destination) {
@@ -315,12 +418,21 @@ Result copyItems(const std::vector<std::string>& sources, const std::string& des
     if (auto clash = clashOf(sources, destination, targets))
         return *clash;
     std::vector<std::string> failed;
-    for (size_t i = 0; i < sources.size(); ++i) {
-        std::error_code error;
-        fs::copy(sources[i], targets[i], fs::copy_options::recursive, error);
-        if (error)
-            failed.push_back(fs::path(sources[i]).filename().string());
-    }
+    std::vector<std::string> targetPaths;
+    for (const auto& target : targets)
+        targetPaths.push_back(target.string());
+    const auto coordination = Coordinator().prepareForReadingItems(
+        sources, Coordinator::ReadingOptions::WithoutChanges, targetPaths, Coordinator::WritingOptions::ForMoving,
+        [&] {
+            for (size_t i = 0; i < sources.size(); ++i) {
+                std::error_code error;
+                fs::copy(sources[i], targets[i], fs::copy_options::recursive, error);
+                if (error)
+                    failed.push_back(fs::path(sources[i]).filename().string());
+            }
+        });
+    if (coordination)
+        return coordinationFailure(*coordination);
     if (!failed.empty()) {
         std::string names;
         for (const auto& name : failed)
@@ -339,19 +451,78 @@ Result importDocuments(const std::vector<std::string>& documents, const std::str
     if (!isAcceptableName(name))
         return Result::failure("", "\"" + name + "\" cannot be imported.");
     const std::string target = NSStringVelmarUtil::getGoodPath((fs::path(folder) / name).string());
-    std::error_code error;
-    fs::create_directories(folder, error);
-    fs::rename(documents[0], target, error);
-    if (error) {
-        // Across file systems a move is a copy and a removal.
-        error.clear();
-        fs::copy(documents[0], target, fs::copy_options::recursive, error);
-        if (!error)
-            fs::remove_all(documents[0], error);
+    Result result = moveItem(documents[0], target);
+    if (!result.ok)
+        result.message = "Cannot import \"" + name + "\": " + result.message;
+    return result;
+}
+
+void perform(std::function<Result()> work, std::function<void(const Result&)> done) {
+    ++pending;
+    fnd::DispatchQueue::global().async([work = std::move(work), done = std::move(done)]() mutable {
+        Result result = work();
+        fnd::DispatchQueue::main().async([result = std::move(result), done = std::move(done)] {
+            if (done)
+                done(result);
+            --pending;
+        });
+    });
+}
+
+size_t pendingOperations() { return pending.load(); }
+
+bool waitForOperations(double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        fnd::RunLoop::main().runUntilIdle();
+        if (pending.load() == 0)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (error)
-        return errorResult("Cannot import \"" + name + "\"", error);
-    return Result::success(target);
+}
+
+std::string dateText(int64_t modified) {
+    using namespace std::chrono;
+    const auto fileTime = file_clock::time_point(duration_cast<file_clock::duration>(seconds(modified)));
+    const std::time_t when = system_clock::to_time_t(file_clock::to_sys(fileTime));
+    const std::time_t now = system_clock::to_time_t(system_clock::now());
+    std::tm day{}, today{};
+    localtime_r(&when, &day);
+    localtime_r(&now, &today);
+    std::tm yesterday = today;
+    yesterday.tm_mday -= 1;
+    std::mktime(&yesterday);
+    auto sameDay = [](const std::tm& a, const std::tm& b) { return a.tm_year == b.tm_year && a.tm_yday == b.tm_yday; };
+    if (sameDay(day, today))
+        return "Today";
+    if (sameDay(day, yesterday))
+        return "Yesterday";
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    return std::string(months[day.tm_mon % 12]) + " " + std::to_string(day.tm_mday) + ", " +
+           std::to_string(day.tm_year + 1900);
+}
+
+std::string byteCountText(uint64_t bytes) {
+    if (bytes == 0)
+        return "Zero KB";
+    if (bytes == 1)
+        return "1 byte";
+    if (bytes < 1000)
+        return std::to_string(bytes) + " bytes";
+    static const char* const units[] = {"KB", "MB", "GB", "TB", "PB"};
+    double value = double(bytes) / 1000.0;
+    size_t unit = 0;
+    while (value >= 999.5 && unit + 1 < std::size(units)) {
+        value /= 1000.0;
+        ++unit;
+    }
+    char text[32];
+    const int decimals = unit == 0 ? 0 : unit == 1 ? 1 : 2;
+    std::snprintf(text, sizeof text, "%.*f %s", decimals, value, units[unit]);
+    return text;
 }
 
 bool isDestLocal(const std::string& path, const std::string& documents) {

@@ -1,17 +1,23 @@
 // What the sample file browser does to the file system and how it lists it: a folder's
 // entries with their file types, sizes and dates, filtered by extension and sorted by
 // name or date; the recursive search by name (case and accents ignored); rename, delete,
-// new folder, move, copy and import with numbered names on clashes. Every operation
-// answers with a result that names what failed; nothing here touches the screen.
+// new folder, move, copy and import with numbered names on clashes. Every change runs
+// under file coordination and answers with a result that names what failed; nothing
+// here touches the screen. The screens run the operations with `perform`: the work on
+// the global queue, the answer back on the main queue.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace finder {
+
+// The type identifier of REX2 loop files, offered by the import of loop browsers.
+inline constexpr const char* kRex2TypeIdentifier = "public.rex2-loop";
 
 enum class FileType { File, Directory, AudioFile, SorvikProjectFile, RexFile };
 enum class SortType : int { Name = 0, ModifiedDate = 1 };
@@ -67,7 +73,12 @@ Result renameItem(const std::string& folder, const std::string& itemPath, const 
 // Creates the folder named by the typed text without its last extension ("Drums.old"
 // gives "Drums"); an existing folder of that name is a success.
 Result createFolder(const std::string& folder, const std::string& typed);
-// Removes the entries (folders with their content), stopping at the first failure.
+// Removes one entry (a folder with its content).
+Result deleteItem(const std::string& path);
+// Removes the entries as one coordinated batch, each item coordinated again inside it.
+// A failed removal stops the loop; an item whose coordination fails is left and the
+// loop goes on. The batch's error comes first, then the last item coordination error,
+// then the removal error.
 Result deleteItems(const std::vector<std::string>& paths);
 // Moves or copies `sources` into `destination`. A name that exists there already stops
 // the whole operation before anything changes (the file-exists alert); otherwise the
@@ -77,6 +88,24 @@ Result copyItems(const std::vector<std::string>& sources, const std::string& des
 // Brings picked documents into `folder`: one document under a free numbered name
 // ("kick - 1.wav"), several as a move with the clash rule above.
 Result importDocuments(const std::vector<std::string>& documents, const std::string& folder);
+
+// Moves one entry to the full path `target`, creating its folder when missing; an
+// existing target is the file system's failure.
+Result moveItem(const std::string& source, const std::string& target);
+
+// Runs `work` on the global queue and hands its result to `done` in one block on the
+// main queue.
+void perform(std::function<Result()> work, std::function<void(const Result&)> done);
+// Operations started with `perform` whose answer has not run yet.
+size_t pendingOperations();
+// Pumps the main run loop until every started operation has answered; false when
+// `seconds` of real time pass first (tests, the host).
+bool waitForOperations(double seconds = 10);
+
+// The texts of a row's detail: the date ("Today", "Yesterday", else "Dec 18, 2026")
+// and the file-style byte count ("Zero KB", "512 bytes", "12 KB", "1.4 MB").
+std::string dateText(int64_t modified);
+std::string byteCountText(uint64_t bytes);
 
 // Whether `path` lies inside `documents` (or is it), decided by path components.
 bool isDestLocal(const std::string& path, const std::string& documents);

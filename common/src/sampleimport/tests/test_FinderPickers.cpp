@@ -8,7 +8,11 @@
 #include <memory>
 
 #include "TempDir.h"
+#include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
+#include "plugin/SMSorvikPath.h"
+#include "plugin/SorvikPath.h"
+#include "sampleimport/SVFinderDestination2ViewController.h"
 #include "sampleimport/SVSampleImportScreens.h"
 #include "ui/Window.h"
 
@@ -20,7 +24,12 @@ class FinderPickerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         fnd::RunLoop::main().reset();
-        docs = fs::path(dir.path()) / "Documents";
+        // The documents folder's path is cached for the process: one root for every test,
+        // its documents emptied before each.
+        static TempDir home;
+        fnd::Containers::setRoot(home.path());
+        docs = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
+        fs::remove_all(docs);
         fs::create_directories(docs / "Drums");
         std::ofstream(docs / "kick.wav") << "kick";
         std::ofstream(docs / "Drums" / "snare.wav") << "snare";
@@ -45,6 +54,30 @@ protected:
         auto* nav = dynamic_cast<ui::NavigationController*>(browser->presentedViewController().get());
         return nav ? dynamic_cast<SVFinderDestinationViewController*>(nav->topViewController().get()) : nullptr;
     }
+    SVFinderDestination2ViewController* locations() {
+        auto* nav = dynamic_cast<ui::NavigationController*>(browser->presentedViewController().get());
+        return nav ? dynamic_cast<SVFinderDestination2ViewController*>(nav->topViewController().get()) : nullptr;
+    }
+    // From the Locations picker's "Local" row into the documents folder's `folder`.
+    SVFinderDestinationViewController* openDestination(const std::string& folder) {
+        fnd::RunLoop::main().runUntilIdle();
+        if (!locations())
+            return nullptr;
+        locations()->view();
+        locations()->selectRow(0);
+        auto* top = picker();
+        if (!top)
+            return nullptr;
+        top->view();
+        top->reloadDatasource();
+        for (size_t i = 0; i < top->datasource().size(); ++i)
+            if (top->datasource()[i].name == folder)
+                top->selectRow(i);
+        top = picker();
+        if (top)
+            top->view();
+        return top;
+    }
 
     TempDir dir;
     fs::path docs;
@@ -61,15 +94,12 @@ TEST_F(FinderPickerFixture, MovingTheChosenFileMovesTheChoice) {
         announced = n.userInfo[SVFinderFileSelectedFilePath].asString();
     });
     browser->presentDestinationPicker({rowOf("kick.wav")}, false);
-    ASSERT_NE(picker(), nullptr);
+    auto* inner = openDestination("Drums");
     EXPECT_TRUE(browser->observingPicker());
-    picker()->view();
-    picker()->reloadDatasource();
-    picker()->selectRow(0); // Drums
-    auto* inner = picker();
     ASSERT_NE(inner, nullptr);
     ASSERT_EQ(inner->path(), (docs / "Drums").string());
-    EXPECT_TRUE(inner->okButtonPushed().ok);
+    inner->okButtonPushed();
+    EXPECT_TRUE(finder::waitForOperations());
     fnd::RunLoop::main().runFor(1.0);
     center.removeObserver(id);
     EXPECT_TRUE(fs::exists(docs / "Drums" / "kick.wav"));
@@ -82,15 +112,12 @@ TEST_F(FinderPickerFixture, ClashKeepsThePickerOpenAndCancelEndsTheObservation) 
     std::ofstream(docs / "snare.wav") << "other";
     browser->reloadDatasource();
     browser->presentDestinationPicker({rowOf("snare.wav")}, true);
-    ASSERT_NE(picker(), nullptr);
-    picker()->view();
-    picker()->reloadDatasource();
-    picker()->selectRow(0);
-    auto* inner = picker();
-    const auto result = inner->okButtonPushed();
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.title, finder::fileExistTitle());
+    auto* inner = openDestination("Drums");
+    ASSERT_NE(inner, nullptr);
+    inner->okButtonPushed();
+    EXPECT_TRUE(finder::waitForOperations());
     EXPECT_EQ(inner->lastAlertMessage(), finder::fileExistMessage());
+    EXPECT_EQ(picker(), inner);
     EXPECT_EQ(fs::file_size(docs / "Drums" / "snare.wav"), 5u);
     EXPECT_TRUE(browser->observingPicker());
     inner->cancelButtonPushed();
@@ -151,6 +178,7 @@ TEST_F(FinderPickerFixture, ItemMenuRenamesThroughTheNamePrompt) {
     ASSERT_NE(prompt, nullptr);
     browser->makeNameViewNamedAs(prompt, "snare.aif");
     fnd::RunLoop::main().runFor(1.0);
+    EXPECT_TRUE(finder::waitForOperations());
     EXPECT_TRUE(fs::exists(docs / "snare.wav"));
     EXPECT_FALSE(fs::exists(docs / "kick.wav"));
     // A new folder named with a slash is refused with an alert.
@@ -181,6 +209,7 @@ TEST_F(FinderPickerFixture, PickedDocumentsAreImportedWithNumberedNames) {
         });
     browser->showFilesOption();
     fnd::RunLoop::main().runFor(1.0);
+    EXPECT_TRUE(finder::waitForOperations());
     ui::DocumentPicker::setPathProvider(nullptr);
     center.removeObserver(id);
     EXPECT_TRUE(fs::exists(docs / "kick - 1.wav"));

@@ -294,6 +294,7 @@ TEST_F(FiskelEditorFixture, FinderRefusesNamesThatLeaveItsFolderAndReportsFailur
     EXPECT_FALSE(browser->lastAlertMessage().empty());
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(documents) / "kick.wav"));
     EXPECT_TRUE(browser->renameItem(0, "snare.aif").ok);
+    EXPECT_TRUE(finder::waitForOperations());
     EXPECT_EQ(browser->datasource().at(0).name, "snare.wav");
 }
 

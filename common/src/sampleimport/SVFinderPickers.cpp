@@ -1,0 +1,254 @@
+// The two pickers of Move and Copy: the Locations picker and the destination browser.
+#include <filesystem>
+
+#include "plugin/SMSorvikPath.h"
+#include "plugin/SorvikPath.h"
+#include "sampleimport/SVFinderCellView.h"
+#include "sampleimport/SVFinderDestination2ViewController.h"
+#include "sampleimport/SVSampleImportScreens.h"
+#include "ui/BarButtonItem.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::shared_ptr<ui::BarButtonItem> closeItem(std::function<void()> action) {
+    auto item = std::make_shared<ui::BarButtonItem>("", ui::BarButtonItemStyle::Plain,
+                                                    [action = std::move(action)](ui::BarButtonItem&) { action(); });
+    item->setImage(finderui::symbolImage("xmark"));
+    return item;
+}
+
+std::shared_ptr<ui::Label> makePromptLabel(const std::string& text) {
+    auto label = std::make_shared<ui::Label>(cg::Rect{});
+    label->setText(text);
+    label->setFont(ui::Font::systemFontOfSize(13));
+    label->setTextColor(ui::Color::grayColor());
+    label->setTextAlignment(cg::TextAlignment::Center);
+    return label;
+}
+
+constexpr double kPromptHeight = 24;
+
+} // namespace
+
+// ---- Locations picker
+
+SVFinderDestination2ViewController::SVFinderDestination2ViewController(std::vector<std::string> sourceURLs,
+                                                                       std::string destPath)
+    : sourceURLs_(std::move(sourceURLs)), destPath_(std::move(destPath)) {}
+
+std::string SVFinderDestination2ViewController::promptFor(const std::vector<std::string>& sources, bool copying) {
+    const std::string object = sources.size() == 1 ? fs::path(sources[0]).filename().string()
+                                                   : std::to_string(sources.size()) + " files";
+    return std::string(copying ? "Copy" : "Move") + " " + object + " to";
+}
+
+void SVFinderDestination2ViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    prompt_ = promptFor(sourceURLs_, copying_);
+    promptLabel_ = makePromptLabel(prompt_);
+    view()->addSubview(promptLabel_);
+    navigationItem().setTitle("Locations");
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    navigationItem().setRightBarButtonItem(closeItem([weakSelf] {
+        if (auto self = weakSelf.lock())
+            static_cast<SVFinderDestination2ViewController&>(*self).cancelButtonPushed();
+    }));
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Plain);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    view()->addSubview(tableView_);
+}
+
+void SVFinderDestination2ViewController::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    const cg::Rect b = view()->bounds();
+    if (promptLabel_)
+        promptLabel_->setFrame({0, 0, b.width(), kPromptHeight});
+    if (tableView_)
+        tableView_->setFrame({0, kPromptHeight, b.width(), std::max(0.0, b.height() - kPromptHeight)});
+}
+
+std::shared_ptr<ui::TableViewCell> SVFinderDestination2ViewController::cellForRowAtIndexPath(
+    ui::TableView& tableView, const ui::IndexPath& path) {
+    auto cell = std::dynamic_pointer_cast<SVFinderCellView>(tableView.dequeueReusableCellWithIdentifier("SVFinderLocationCell"));
+    if (!cell)
+        cell = std::make_shared<SVFinderCellView>("SVFinderLocationCell");
+    cell->textLabel()->setText(path.row < locations_.size() ? locations_[path.row] : std::string());
+    cell->textLabel()->setFont(ui::Font::systemFontOfSize(16));
+    cell->textLabel()->setAdjustsFontSizeToFitWidth(true);
+    cell->setSeparatorInset({0, 0, 0, 0});
+    if (cell->detailTextLabel())
+        cell->detailTextLabel()->setText("");
+    cell->iconView()->setImage(path.row == 0 ? finderui::symbolImage("folder") : nullptr);
+    return cell;
+}
+
+void SVFinderDestination2ViewController::selectRow(size_t row) {
+    if (row != 0)
+        return;
+    // Whatever folder the finder browses, the destination starts at the documents folder.
+    const std::string documents = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
+    auto browser = std::make_shared<SVFinderDestinationViewController>(sourceURLs_, documents, false, copying_);
+    browser->setOnClose(onClose_);
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(browser, true);
+}
+
+void SVFinderDestination2ViewController::closed_() {
+    if (onClose_) {
+        auto onClose = std::move(onClose_);
+        onClose_ = nullptr;
+        onClose();
+    }
+}
+
+void SVFinderDestination2ViewController::cancelButtonPushed() {
+    closed_();
+    ui::ViewController* picker = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
+    if (picker->presentingViewController())
+        picker->dismissViewController(true);
+}
+
+void SVFinderDestination2ViewController::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+    auto* navigation = navigationController();
+    if (!navigation || !navigation->presentingViewController())
+        closed_();
+}
+
+// ---- destination browser
+
+SVFinderDestinationViewController::SVFinderDestinationViewController(std::vector<std::string> sources,
+                                                                     std::string folder, bool onCloud, bool copying)
+    : SVFinderViewController(folder, folder, onCloud), sources_(std::move(sources)), copying_(copying) {}
+
+void SVFinderDestinationViewController::viewDidLoad() {
+    SVFinderViewController::viewDidLoad();
+    navigationItem().setTitle(fs::path(path()).filename().string());
+    prompt_ = SVFinderDestination2ViewController::promptFor(sources_, copying_);
+    promptLabel_ = makePromptLabel(prompt_);
+    view()->addSubview(promptLabel_);
+    okButton_ = std::make_shared<ui::Button>(ui::ButtonType::System);
+    okButton_->setTitle(std::string(copying_ ? "Copy" : "Move"), ui::ControlState::Normal);
+    okButton_->setSelected(true);
+    okButton_->layer()->setCornerRadius(8);
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    okButton_->addTarget(
+        [weakSelf](ui::Control&) {
+            if (auto self = weakSelf.lock())
+                static_cast<SVFinderDestinationViewController&>(*self).okButtonPushed();
+        },
+        ui::ControlEvents::TouchUpInside);
+    view()->addSubview(okButton_);
+}
+
+void SVFinderDestinationViewController::updateBarItems() {
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    navigationItem().setRightBarButtonItem(closeItem([weakSelf] {
+        if (auto self = weakSelf.lock())
+            static_cast<SVFinderDestinationViewController&>(*self).cancelButtonPushed();
+    }));
+}
+
+void SVFinderDestinationViewController::viewWillLayoutSubviews() {
+    SVFinderViewController::viewWillLayoutSubviews();
+    const cg::Rect b = view()->bounds();
+    if (promptLabel_)
+        promptLabel_->setFrame({0, 0, b.width(), kPromptHeight});
+    if (tableView())
+        tableView()->setFrame({0, kPromptHeight, b.width(), std::max(0.0, b.height() - kPromptHeight)});
+    // 10 points from the right and bottom edges, above the table.
+    if (okButton_) {
+        okButton_->setFrame({b.maxX() - 110, b.maxY() - 50, 100, 40});
+        view()->bringSubviewToFront(okButton_.get());
+    }
+}
+
+void SVFinderDestinationViewController::configureCell(SVFinderCellView& cell, const finder::Item& item) {
+    cell.textLabel()->setText(item.name);
+    cell.textLabel()->setFont(ui::Font::systemFontOfSize(16));
+    cell.textLabel()->setAdjustsFontSizeToFitWidth(true);
+    cell.setSeparatorInset({0, 0, 0, 0});
+    const bool folder = item.directory;
+    cell.iconView()->setImage(finderui::symbolImage(folder ? "folder" : "doc"));
+    cell.iconView()->setAlpha(folder ? 1.0 : 0.5);
+    cell.textLabel()->setTextColor(folder ? ui::Color::blackColor() : ui::Color::grayColor());
+    if (auto detail = cell.detailTextLabel()) {
+        detail->setText(finder::dateText(item.modified) + " " + (folder ? std::string() : finder::byteCountText(item.size)));
+        detail->setTextColor(ui::Color::grayColor());
+        detail->setFont(ui::Font::systemFontOfSize(14));
+    }
+    // No press-to-preview here.
+    cell.longTapGesture().removeTarget();
+}
+
+void SVFinderDestinationViewController::configureAccessory(SVFinderCellView& cell, size_t) {
+    cell.setAccessoryView(nullptr);
+}
+
+void SVFinderDestinationViewController::viewDidDisappear(bool animated) {
+    SVFinderViewController::viewDidDisappear(animated);
+    // Closed by other means than its buttons (the picker is no longer presented).
+    auto* navigation = navigationController();
+    if (!navigation || !navigation->presentingViewController())
+        if (onClose_) {
+            auto onClose = std::move(onClose_);
+            onClose_ = nullptr;
+            onClose();
+        }
+}
+
+void SVFinderDestinationViewController::selectRow(size_t row) {
+    // Only folders open; project packages are listed as files.
+    if (row >= datasource().size() || !datasource()[row].directory)
+        return;
+    auto next = std::make_shared<SVFinderDestinationViewController>(sources_, datasource()[row].path, onCloud(),
+                                                                    copying_);
+    next->setOnClose(onClose_);
+    if (auto* navigation = navigationController())
+        navigation->pushViewController(next, true);
+}
+
+void SVFinderDestinationViewController::close_() {
+    if (onClose_) {
+        auto onClose = std::move(onClose_);
+        onClose_ = nullptr;
+        onClose();
+    }
+    ui::ViewController* picker = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
+    if (picker->presentingViewController())
+        picker->dismissViewController(true);
+}
+
+void SVFinderDestinationViewController::okButtonPushed() {
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    const bool copying = copying_;
+    finder::perform(
+        [sources = sources_, destination = path(), copying] {
+            return copying ? finder::copyItems(sources, destination) : finder::moveItems(sources, destination);
+        },
+        [weakSelf](const finder::Result& result) {
+            if (auto self = std::static_pointer_cast<SVFinderDestinationViewController>(weakSelf.lock()))
+                self->finished_(result);
+        });
+}
+
+void SVFinderDestinationViewController::finished_(const finder::Result& result) {
+    if (!result.ok && result.path.empty()) {
+        // Nothing changed (a name clash, or a move that failed): the picker stays open.
+        report_(result);
+        return;
+    }
+    if (!result.ok)
+        report_(result); // some copies failed: named, and the rest announced
+    // The opener hears of the destination before the picker's closing ends its observation.
+    fnd::NotificationCenter::defaultCenter().post(
+        SVFinderFileDidMoveNotification, nullptr,
+        fnd::Value(fnd::Value::Dictionary{{SVFinderFileDidMoveDestionation, fnd::Value(path())}}));
+    close_();
+}
+
+void SVFinderDestinationViewController::cancelButtonPushed() { close_(); }

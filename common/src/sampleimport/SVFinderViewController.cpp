@@ -1,0 +1,472 @@
+// The browsing screen of the file browser and the behaviour every finder screen shares.
+#include <filesystem>
+
+#include "foundation/DispatchQueue.h"
+#include "sampleimport/SVFinderCellView.h"
+#include "sampleimport/SVFinderDestination2ViewController.h"
+#include "sampleimport/SVSampleImportScreens.h"
+#include "ui/AlertController.h"
+#include "ui/BarButtonItem.h"
+#include "ui/SVLocalizableStrings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCellIdentifier = "SVFinderCellIndentifier";
+
+std::shared_ptr<ui::BarButtonItem> symbolItem(const char* symbol, std::function<void()> action) {
+    auto item = std::make_shared<ui::BarButtonItem>("", ui::BarButtonItemStyle::Plain,
+                                                    [action = std::move(action)](ui::BarButtonItem&) { action(); });
+    item->setImage(finderui::symbolImage(symbol));
+    return item;
+}
+
+} // namespace
+
+SVFinderViewController::SVFinderViewController(std::string path, std::string rootPath, bool onCloud)
+    : path_(std::move(path)), rootPath_(std::move(rootPath)), onCloud_(onCloud) {}
+
+SVFinderViewController::~SVFinderViewController() { pickerClosed(); }
+
+void SVFinderViewController::setSortType(finder::SortType type) {
+    sortType_ = type;
+    finder::sortItems(datasource_, sortType_);
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+void SVFinderViewController::reloadDatasource() {
+    datasource_ = finder::listFolder(path_, availableExtensions_, sortType_);
+}
+
+void SVFinderViewController::reloadTable_() {
+    if (tableView_)
+        tableView_->reloadData();
+}
+
+void SVFinderViewController::viewDidLoad() {
+    ui::ViewController::viewDidLoad();
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Plain);
+    tableView_->setDataSource(this);
+    tableView_->setDelegate(this);
+    view()->addSubview(tableView_);
+    if (navigationItem().title().empty())
+        navigationItem().setTitle(fs::path(path_).filename().string());
+    updateBarItems();
+}
+
+void SVFinderViewController::viewWillAppear(bool animated) {
+    ui::ViewController::viewWillAppear(animated);
+    reloadDatasource();
+    reloadTable_();
+    if (!tableView_)
+        return;
+    // The chosen file's row is highlighted; with several matches, the last.
+    std::optional<size_t> chosen;
+    for (size_t i = 0; i < datasource_.size(); ++i)
+        if (!selectedItemPath_.empty() && datasource_[i].path == selectedItemPath_)
+            chosen = i;
+    if (chosen)
+        tableView_->selectRowAtIndexPath(ui::IndexPath::forRow(*chosen, 0), false, ui::TableViewScrollPosition::None);
+    if (auto* navigation = navigationController(); navigation && navigation->isNavigationBarHidden() &&
+                                                  !dynamic_cast<SVFinderSearchViewController*>(this))
+        navigation->setNavigationBarHidden(false);
+}
+
+void SVFinderViewController::viewWillDisappear(bool animated) {
+    ui::ViewController::viewWillDisappear(animated);
+    // A press held while the screen leaves must not leave a preview playing.
+    fnd::NotificationCenter::defaultCenter().post(SVFinderFilePreviewEndNotification, nullptr);
+}
+
+void SVFinderViewController::viewWillLayoutSubviews() {
+    ui::ViewController::viewWillLayoutSubviews();
+    if (tableView_)
+        tableView_->setFrame(view()->bounds());
+}
+
+void SVFinderViewController::updateBarItems() {
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    auto call = [weakSelf](void (SVFinderViewController::*method)()) {
+        return [weakSelf, method] {
+            if (auto self = weakSelf.lock())
+                (static_cast<SVFinderViewController&>(*self).*method)();
+        };
+    };
+    auto& item = navigationItem();
+    if (selecting_) {
+        item.setRightBarButtonItems({symbolItem("ellipsis", call(&SVFinderViewController::actionForSelectionButtonPushed))});
+        item.setLeftBarButtonItems({ui::BarButtonItem::itemWithSystemItem(
+            ui::BarButtonSystemItem::Done,
+            [f = call(&SVFinderViewController::selectionModeOffButtonPushed)](ui::BarButtonItem&) { f(); })});
+        item.setHidesBackButton(true);
+    } else {
+        // Right items run from the right edge inwards: the last named shows leftmost.
+        item.setRightBarButtonItems({symbolItem("square.and.arrow.down", call(&SVFinderViewController::editButtonPushed)),
+                                     symbolItem("magnifyingglass", call(&SVFinderViewController::searchButtonPushed)),
+                                     symbolItem("checkmark.square", call(&SVFinderViewController::selectButtonPushed))});
+        item.setLeftBarButtonItems({});
+        item.setHidesBackButton(false);
+    }
+}
+
+// ---- rows
+
+void SVFinderViewController::configureCell(SVFinderCellView& cell, const finder::Item& item) {
+    cell.textLabel()->setText(item.name);
+    cell.textLabel()->setFont(ui::Font::systemFontOfSize(16));
+    cell.textLabel()->setAdjustsFontSizeToFitWidth(true);
+    cell.setSeparatorInset({0, 0, 0, 0});
+    const char* symbol = "doc";
+    bool dimmed = false;
+    switch (item.type) {
+    case finder::FileType::Directory: symbol = "folder"; break;
+    case finder::FileType::SorvikProjectFile: symbol = "doc.text.below.ecg"; break;
+    case finder::FileType::AudioFile: symbol = "play"; break;
+    case finder::FileType::RexFile: symbol = "doc"; break;
+    case finder::FileType::File: dimmed = true; break;
+    }
+    cell.iconView()->setImage(finderui::symbolImage(symbol));
+    cell.iconView()->setAlpha(dimmed ? 0.5 : 1.0);
+    cell.textLabel()->setTextColor(dimmed ? ui::Color::grayColor() : ui::Color::blackColor());
+    if (auto detail = cell.detailTextLabel()) {
+        detail->setText(finder::dateText(item.modified) + " " +
+                        (item.directory ? std::string() : finder::byteCountText(item.size)));
+        detail->setTextColor(ui::Color::grayColor());
+        detail->setFont(ui::Font::systemFontOfSize(14));
+    }
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    cell.longTapGesture().setTarget([weakSelf](SVFinderPressRecognizer& recognizer) {
+        if (auto self = weakSelf.lock())
+            static_cast<SVFinderViewController&>(*self).longPressed(recognizer);
+    });
+}
+
+void SVFinderViewController::configureAccessory(SVFinderCellView& cell, size_t row) {
+    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    if (selecting_) {
+        const bool chosen = selection_ && row < selection_->size() && (*selection_)[row];
+        button->setImage(finderui::symbolImage(chosen ? "square.fill" : "square", true), ui::ControlState::Normal);
+        button->setTintColor(ui::Color::redColor());
+        button->addTarget(
+            [weakSelf](ui::Control& sender) {
+                if (auto self = weakSelf.lock())
+                    static_cast<SVFinderViewController&>(*self).subSelectButtonPushed(sender);
+            },
+            ui::ControlEvents::TouchUpInside);
+    } else {
+        button->setImage(finderui::symbolImage("ellipsis"), ui::ControlState::Normal);
+        button->addTarget(
+            [weakSelf](ui::Control& sender) {
+                if (auto self = weakSelf.lock())
+                    static_cast<SVFinderViewController&>(*self).subActionButtonPushed(sender);
+            },
+            ui::ControlEvents::TouchUpInside);
+    }
+    cell.setAccessoryView(button);
+}
+
+std::shared_ptr<ui::TableViewCell> SVFinderViewController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                                 const ui::IndexPath& path) {
+    auto reused = std::dynamic_pointer_cast<SVFinderCellView>(tableView.dequeueReusableCellWithIdentifier(kCellIdentifier));
+    auto cell = reused ? reused : std::make_shared<SVFinderCellView>(kCellIdentifier);
+    if (path.row >= datasource_.size())
+        return cell;
+    configureCell(*cell, datasource_[path.row]);
+    configureAccessory(*cell, path.row);
+    return cell;
+}
+
+std::optional<size_t> SVFinderViewController::indexPathForAccessoryView(ui::View& accessory) {
+    if (!tableView_)
+        return std::nullopt;
+    const cg::Point origin = accessory.convertPointToView(accessory.bounds().origin, tableView_.get());
+    const auto path = tableView_->indexPathForRowAtPoint(origin);
+    if (path && path->row < datasource_.size())
+        return path->row;
+    // A row not laid out yet: find the cell holding the accessory.
+    for (auto* view = accessory.superview(); view; view = view->superview())
+        if (auto* cell = dynamic_cast<ui::TableViewCell*>(view))
+            if (auto found = tableView_->indexPathForCell(*cell))
+                return found->row;
+    return std::nullopt;
+}
+
+void SVFinderViewController::subActionButtonPushed(ui::View& accessory) {
+    if (auto row = indexPathForAccessoryView(accessory))
+        showItemMenu(*row);
+}
+
+void SVFinderViewController::subSelectButtonPushed(ui::View& accessory) {
+    if (auto row = indexPathForAccessoryView(accessory))
+        selectItemAtIndexPath(*row);
+}
+
+void SVFinderViewController::selectRow(size_t row) {
+    if (row >= datasource_.size())
+        return;
+    if (selecting_) {
+        selectItemAtIndexPath(row);
+        return;
+    }
+    const finder::Item item = datasource_[row];
+    if (item.directory) {
+        auto next = std::make_shared<SVFinderViewController>(item.path, rootPath_, onCloud_);
+        inherit_(*next);
+        next->setAvailableUTIs(availableUTIs_);
+        next->setSelectedItemPath(selectedItemPath_);
+        next->navigationItem().setTitle(item.name);
+        if (auto* navigation = navigationController())
+            navigation->pushViewController(next, true);
+        return;
+    }
+    selectedItemPath_ = item.path;
+    if (tableView_)
+        tableView_->selectRowAtIndexPath(ui::IndexPath::forRow(row, 0), false, ui::TableViewScrollPosition::None);
+    postFileSelected_(item.path);
+}
+
+void SVFinderViewController::inherit_(SVFinderViewController& next) const {
+    next.setAvailableExtensions(availableExtensions_);
+    next.setSortType(sortType_);
+    next.setHideMoveMenu(hideMoveMenu_);
+    next.setHideCopyMenu(hideCopyMenu_);
+}
+
+// ---- notifications
+
+const void* SVFinderViewController::sender_() const {
+    if (auto* navigation = navigationController())
+        return navigation;
+    return this;
+}
+
+void SVFinderViewController::postFileSelected_(const std::string& path) {
+    fnd::NotificationCenter::defaultCenter().post(
+        SVFinderFileSelectedNotification, sender_(),
+        fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(path)}}));
+}
+
+void SVFinderViewController::postListUpdated_(const std::string& folder) {
+    fnd::NotificationCenter::defaultCenter().post(
+        SVFinderFileListUpdatedNotification, sender_(),
+        fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(folder)}}));
+}
+
+void SVFinderViewController::longPressed(SVFinderPressRecognizer& recognizer) {
+    if (!tableView_)
+        return;
+    SVFinderCellView* cell = nullptr;
+    for (auto* view = recognizer.view(); view && !cell; view = view->superview())
+        cell = dynamic_cast<SVFinderCellView*>(view);
+    if (!cell)
+        return;
+    const auto path = tableView_->indexPathForCell(*cell);
+    if (!path || path->row >= datasource_.size())
+        return;
+    const finder::Item& item = datasource_[path->row];
+    auto* button = dynamic_cast<ui::Button*>(cell->accessoryView().get());
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    const fnd::Value info(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(item.path)}});
+    if (recognizer.state() == SVFinderPressState::Began) {
+        if (!item.path.empty())
+            center.post(SVFinderFilePreviewRequestNotification, nullptr, info);
+        if (button)
+            button->setImage(finderui::symbolImage("speaker.wave.3.fill"), ui::ControlState::Normal);
+    } else if (recognizer.state() == SVFinderPressState::Ended) {
+        center.post(SVFinderFilePreviewEndNotification, nullptr, info);
+        if (button)
+            button->setImage(finderui::symbolImage("ellipsis"), ui::ControlState::Normal);
+    }
+}
+
+// ---- alerts
+
+void SVFinderViewController::showAlert_(const std::string& title, const std::string& message) {
+    lastAlertMessage_ = message;
+    auto alert = std::make_shared<ui::AlertController>(title, message, ui::AlertControllerStyle::Alert);
+    alert->addAction(ui::AlertAction::actionWithTitle("OK", ui::AlertActionStyle::Default));
+    if (isViewLoaded() && view()->window() && !presentedViewController())
+        presentViewController(alert, true);
+}
+
+void SVFinderViewController::report_(const finder::Result& result) {
+    // After any attempt the folder is read again, so a partial success shows.
+    reloadDatasource();
+    reloadTable_();
+    if (!result.ok)
+        showAlert_(result.title, result.message);
+}
+
+// ---- operations
+
+finder::Result SVFinderViewController::renameItem(size_t row, const std::string& typed) {
+    if (row >= datasource_.size())
+        return finder::Result::failure("", "No such item.");
+    const std::string stem = fs::path(typed).has_extension() && typed.rfind('.') != 0
+                                 ? typed.substr(0, typed.rfind('.'))
+                                 : typed;
+    if (!finder::isAcceptableName(stem)) {
+        const auto refused = finder::Result::failure("", "\"" + typed + "\" cannot be used as a name.");
+        showAlert_("", refused.message);
+        return refused;
+    }
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    finder::perform([folder = path_, item = datasource_[row].path, typed] { return finder::renameItem(folder, item, typed); },
+                    [weakSelf, row](const finder::Result& result) {
+                        auto self = std::static_pointer_cast<SVFinderViewController>(weakSelf.lock());
+                        if (!self)
+                            return;
+                        if (!result.ok) {
+                            self->showAlert_("", result.message);
+                            return;
+                        }
+                        self->postListUpdated_(self->path_);
+                        self->reloadDatasource();
+                        if (self->tableView_ && row < self->datasource_.size())
+                            self->tableView_->reloadRowsAtIndexPaths({ui::IndexPath::forRow(row, 0)},
+                                                                     ui::TableViewRowAnimation::Automatic);
+                        self->reloadTable_();
+                    });
+    return finder::Result::success();
+}
+
+finder::Result SVFinderViewController::createFolder(const std::string& typed) {
+    const std::string name = typed.rfind('.') != std::string::npos && typed.rfind('.') != 0
+                                 ? typed.substr(0, typed.rfind('.'))
+                                 : typed;
+    if (!finder::isAcceptableName(name)) {
+        const auto refused = finder::Result::failure("", "\"" + typed + "\" cannot be used as a folder name.");
+        showAlert_("", refused.message);
+        return refused;
+    }
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    finder::perform([folder = path_, typed] { return finder::createFolder(folder, typed); },
+                    [weakSelf, name](const finder::Result& result) {
+                        auto self = std::static_pointer_cast<SVFinderViewController>(weakSelf.lock());
+                        if (!self)
+                            return;
+                        if (!result.ok) {
+                            self->showAlert_("", result.message);
+                            return;
+                        }
+                        self->reloadDatasource();
+                        self->reloadTable_();
+                        for (size_t i = 0; i < self->datasource_.size() && self->tableView_; ++i)
+                            if (self->datasource_[i].name == name)
+                                self->tableView_->scrollToRowAtIndexPath(ui::IndexPath::forRow(i, 0),
+                                                                         ui::TableViewScrollPosition::Middle, false);
+                    });
+    return finder::Result::success();
+}
+
+void SVFinderViewController::deleteItem(size_t row) {
+    if (row >= datasource_.size())
+        return;
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    const std::string target = datasource_[row].path;
+    finder::perform([target] { return finder::deleteItem(target); },
+                    [weakSelf, target](const finder::Result& result) {
+                        auto self = std::static_pointer_cast<SVFinderViewController>(weakSelf.lock());
+                        if (!self)
+                            return;
+                        if (!result.ok) {
+                            self->showAlert_("", result.message);
+                            return;
+                        }
+                        // The row is found again by path: the list may have been re-read meanwhile.
+                        auto& items = self->datasource_;
+                        for (size_t i = 0; i < items.size(); ++i) {
+                            if (items[i].path != target)
+                                continue;
+                            items.erase(items.begin() + std::ptrdiff_t(i));
+                            if (self->selection_ && i < self->selection_->size())
+                                self->selection_->erase(self->selection_->begin() + std::ptrdiff_t(i));
+                            if (self->tableView_)
+                                self->tableView_->deleteRowsAtIndexPaths({ui::IndexPath::forRow(i, 0)},
+                                                                         ui::TableViewRowAnimation::Automatic);
+                            break;
+                        }
+                        if (auto menu = self->itemMenu_; menu && menu->presentingViewController())
+                            menu->dismissViewController(true);
+                    });
+}
+
+void SVFinderViewController::importDocuments(const std::vector<std::string>& documents) {
+    if (documents.empty())
+        return;
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    const bool single = documents.size() == 1;
+    finder::perform([documents, folder = path_] { return finder::importDocuments(documents, folder); },
+                    [weakSelf, single](const finder::Result& result) {
+                        auto self = std::static_pointer_cast<SVFinderViewController>(weakSelf.lock());
+                        if (!self)
+                            return;
+                        if (!result.ok) {
+                            // What failed is named; a partial import shows in the list.
+                            self->report_(result);
+                            return;
+                        }
+                        if (single)
+                            self->selectedItemPath_ = result.path;
+                        self->reloadDatasource();
+                        self->reloadTable_();
+                        self->postListUpdated_(self->path_);
+                        if (single)
+                            self->postFileSelected_(result.path);
+                    });
+}
+
+// ---- import through the document picker
+
+void SVFinderViewController::showFilesOption() {
+    auto picker = ui::DocumentPicker::documentPickerWithDocumentTypes(availableUTIs_, ui::DocumentPickerMode::Import);
+    picker->setAllowsMultipleSelection(true);
+    picker->setDelegate(this);
+    presentViewController(picker, true);
+}
+
+void SVFinderViewController::documentPickerDidPickDocumentsAtURLs(ui::DocumentPicker&,
+                                                                  const std::vector<std::string>& paths) {
+    if (!paths.empty())
+        importDocuments(paths);
+}
+
+// ---- name prompts
+
+void SVFinderViewController::showRenamePrompt(size_t row) {
+    if (row >= datasource_.size())
+        return;
+    renameRow_ = row;
+    auto prompt = std::make_shared<MakeNameViewController>(fs::path(datasource_[row].name).stem().string());
+    prompt->setTitleString(std::string("Rename"));
+    prompt->setDelegate(this);
+    presentViewController(std::make_shared<ui::NavigationController>(prompt), true);
+}
+
+void SVFinderViewController::showCreateFolderOption() {
+    renameRow_.reset();
+    auto prompt = std::make_shared<MakeNameViewController>("");
+    prompt->setTitleString(std::string("Create a folder"));
+    prompt->setDelegate(this);
+    presentViewController(std::make_shared<ui::NavigationController>(prompt), true);
+}
+
+void SVFinderViewController::makeNameViewNamedAs(MakeNameViewController*, const std::string& name) {
+    const std::optional<size_t> row = renameRow_;
+    renameRow_.reset();
+    dismissViewController(true, [this, row, name] {
+        if (row)
+            renameItem(*row, name);
+        else
+            createFolder(name);
+    });
+}
+
+void SVFinderViewController::makeNameViewCancelButtonPushed(MakeNameViewController*) {
+    renameRow_.reset();
+    dismissViewController(true);
+}
