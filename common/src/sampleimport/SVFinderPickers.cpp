@@ -212,7 +212,7 @@ void SVFinderDestinationViewController::selectRow(size_t row) {
         navigation->pushViewController(next, true);
 }
 
-void SVFinderDestinationViewController::close_() {
+void SVFinderDestinationViewController::close_(std::function<void()> closed) {
     if (onClose_) {
         auto onClose = std::move(onClose_);
         onClose_ = nullptr;
@@ -220,7 +220,17 @@ void SVFinderDestinationViewController::close_() {
     }
     ui::ViewController* picker = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
     if (picker->presentingViewController())
-        picker->dismissViewController(true);
+        picker->dismissViewController(true, std::move(closed));
+    else if (closed)
+        closed();
+}
+
+// The finder screen that presented the picker (directly or through its navigation controller).
+static std::weak_ptr<ui::ViewController> openerOf(ui::ViewController* picker) {
+    ui::ViewController* presenter = picker->presentingViewController();
+    if (auto* navigation = dynamic_cast<ui::NavigationController*>(presenter))
+        return navigation->topViewController();
+    return presenter ? presenter->weak_from_this() : std::weak_ptr<ui::ViewController>();
 }
 
 void SVFinderDestinationViewController::okButtonPushed() {
@@ -242,13 +252,22 @@ void SVFinderDestinationViewController::finished_(const finder::Result& result) 
         report_(result);
         return;
     }
-    if (!result.ok)
-        report_(result); // some copies failed: named, and the rest announced
     // The opener hears of the destination before the picker's closing ends its observation.
     fnd::NotificationCenter::defaultCenter().post(
         SVFinderFileDidMoveNotification, nullptr,
         fnd::Value(fnd::Value::Dictionary{{SVFinderFileDidMoveDestionation, fnd::Value(path())}}));
-    close_();
+    if (result.ok) {
+        close_();
+        return;
+    }
+    // Some copies failed: the picker closes and the screen it was opened from names them,
+    // once the picker is off screen (an alert shown on the picker would close with it).
+    ui::ViewController* picker = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
+    std::weak_ptr<ui::ViewController> opener = openerOf(picker);
+    close_([opener, result] {
+        if (auto screen = std::dynamic_pointer_cast<SVFinderViewController>(opener.lock()))
+            screen->showFailure(result);
+    });
 }
 
 void SVFinderDestinationViewController::cancelButtonPushed() { close_(); }

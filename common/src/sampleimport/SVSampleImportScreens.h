@@ -155,6 +155,9 @@ public:
                                                              const ui::IndexPath& path) override;
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override { selectRow(path.row); }
 
+    // Reads the folder again and names what failed in an alert.
+    void showFailure(const finder::Result& result) { report_(result); }
+
 protected:
     // The base presentation of a row: name, symbol, colours, date and size.
     virtual void configureCell(SVFinderCellView& cell, const finder::Item& item);
@@ -227,7 +230,7 @@ protected:
     void configureAccessory(SVFinderCellView& cell, size_t row) override;
 
 private:
-    void close_();
+    void close_(std::function<void()> closed = {});
     void finished_(const finder::Result& result);
     std::vector<std::string> sources_;
     bool copying_ = false;

@@ -14,6 +14,7 @@
 #include "plugin/SorvikPath.h"
 #include "sampleimport/SVFinderDestination2ViewController.h"
 #include "sampleimport/SVSampleImportScreens.h"
+#include "ui/AlertController.h"
 #include "ui/Window.h"
 
 namespace {
@@ -124,6 +125,22 @@ TEST_F(FinderPickerFixture, ClashKeepsThePickerOpenAndCancelEndsTheObservation) 
     fnd::RunLoop::main().runFor(1.0);
     EXPECT_FALSE(browser->observingPicker());
     EXPECT_EQ(browser->presentedViewController(), nullptr);
+}
+
+TEST_F(FinderPickerFixture, PartlyFailedCopyClosesThePickerAndTheOpenerNamesTheFailure) {
+    std::ofstream(docs / "hat.wav") << "hat";
+    browser->reloadDatasource();
+    browser->presentDestinationPicker({rowOf("kick.wav"), rowOf("hat.wav")}, true);
+    auto* inner = openDestination("Drums");
+    ASSERT_NE(inner, nullptr);
+    fs::remove(docs / "hat.wav"); // gone before the copy runs
+    inner->okButtonPushed();
+    EXPECT_TRUE(finder::waitForOperations());
+    fnd::RunLoop::main().runFor(1.0);
+    EXPECT_TRUE(fs::exists(docs / "Drums" / "kick.wav"));
+    EXPECT_EQ(browser->presentedViewController() == nullptr, false) << "the alert is up on the opener";
+    EXPECT_NE(dynamic_cast<ui::AlertController*>(browser->presentedViewController().get()), nullptr);
+    EXPECT_NE(browser->lastAlertMessage().find("hat.wav"), std::string::npos) << browser->lastAlertMessage();
 }
 
 } // namespace
