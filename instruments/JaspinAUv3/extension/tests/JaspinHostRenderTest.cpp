@@ -24,6 +24,7 @@ constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChord
 constexpr uint8_t kChord[] = {48, 60, 64, 67};
 constexpr int kBasicPrograms = 6; // the last six: LPF12, LPF24, HPF, BPF, SR4, VQ40
 
+using sorvik::testing::familyProgram;
 using sorvik::testing::quoted;
 
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
@@ -41,7 +42,7 @@ std::vector<float> readLeft(const std::string& path) {
 }
 
 int factoryProgramCount() {
-    return sorvik::testing::factoryProgramCount(JASPIN_EXTENSIONS_DIR, "Jaspin");
+    return sorvik::testing::familyProgramCount(JASPIN_EXTENSIONS_DIR, "Jaspin");
 }
 
 double zeroCrossingFrequency(const std::vector<float>& x, size_t begin, size_t end) {
@@ -78,7 +79,7 @@ TEST(JaspinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
             "render Jaspin --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
         std::string output;
         ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
                               " --save-state " + quoted(state),
                           output),
                   0)
@@ -129,7 +130,7 @@ TEST(JaspinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
 TEST(JaspinHostRender, PerformanceControllersMoveTheSound) {
     const int programs = factoryProgramCount();
     ASSERT_GE(programs, kBasicPrograms);
-    const std::string program = "1:" + std::to_string(programs - kBasicPrograms);
+    const std::string program = familyProgram(programs - kBasicPrograms);
     TempDir folder;
     auto render = [&](std::initializer_list<uint8_t> before, const char* name) {
         host::test::MidiTrack track;
