@@ -807,6 +807,16 @@ void SorvikAUv3DSPKernel::setProgramState(const std::vector<uint8_t>& in) {
         index.bank = std::min<unsigned long>(index.bank, controller->numBanks() - 1);
         const unsigned long programs = controller->numPrograms(index.bank);
         index.program = std::min<unsigned long>(index.program, programs == 0 ? 0 : programs - 1);
+        // A bank that holds nothing now (its factory programs moved to another bank):
+        // the program of the state's name, where the banks hold it.
+        if (programs == 0 && state->programName)
+            for (unsigned long bank = 0; bank < controller->numBanks(); ++bank)
+                for (unsigned long p = 0; p < controller->numPrograms(bank); ++p)
+                    if (controller->getProgramName({p, bank}) == *state->programName) {
+                        index = {p, bank};
+                        bank = controller->numBanks() - 1;
+                        break;
+                    }
         controller->setProgramIndex(index);
     }
 
