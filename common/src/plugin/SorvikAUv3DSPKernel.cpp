@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "audiounit/Parameter.h"
 #include "audiounit/ParameterTree.h"
@@ -808,15 +809,16 @@ void SorvikAUv3DSPKernel::setProgramState(const std::vector<uint8_t>& in) {
         const unsigned long programs = controller->numPrograms(index.bank);
         index.program = std::min<unsigned long>(index.program, programs == 0 ? 0 : programs - 1);
         // A bank that holds nothing now (its factory programs moved to another bank):
-        // the program of the state's name, where the banks hold it.
-        if (programs == 0 && state->programName)
+        // the first program of the state's name, where the banks hold one.
+        auto named = [&](const std::string& name) -> std::optional<MacroProgramIndex> {
             for (unsigned long bank = 0; bank < controller->numBanks(); ++bank)
                 for (unsigned long p = 0; p < controller->numPrograms(bank); ++p)
-                    if (controller->getProgramName({p, bank}) == *state->programName) {
-                        index = {p, bank};
-                        bank = controller->numBanks() - 1;
-                        break;
-                    }
+                    if (controller->getProgramName({p, bank}) == name)
+                        return MacroProgramIndex{p, bank};
+            return std::nullopt;
+        };
+        if (programs == 0 && state->programName)
+            index = named(*state->programName).value_or(index);
         controller->setProgramIndex(index);
     }
 
