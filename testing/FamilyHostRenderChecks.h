@@ -60,7 +60,7 @@ inline std::vector<float> renderLeft(const FamilyExtension& e, const TempDir& fo
 // `each` sees every program's sound.
 inline void checkEveryFactoryProgram(const FamilyExtension& e,
                                      const std::function<void(int, const std::vector<float>&)>& each) {
-    const int programs = factoryProgramCount(e.extensions, e.name);
+    const int programs = familyProgramCount(e.extensions, e.name);
     ASSERT_GE(programs, 32);
     TempDir folder;
     const std::string midi = folder / "song.mid";
@@ -72,7 +72,7 @@ inline void checkEveryFactoryProgram(const FamilyExtension& e,
         SCOPED_TRACE(::testing::Message() << e.name << " program " << program);
         const std::string state = folder / "state.json";
         const std::vector<float> sound = renderLeft(
-            e, folder, midi, "--program 1:" + std::to_string(program) + " --save-state " + quoted(state),
+            e, folder, midi, "--program " + familyProgram(program) + " --save-state " + quoted(state),
             "first.wav");
         const std::vector<float> restored =
             renderLeft(e, folder, midi, "--state " + quoted(state), "again.wav");

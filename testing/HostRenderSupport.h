@@ -72,8 +72,8 @@ inline double zeroCrossingFrequency(const std::vector<float>& x, size_t begin, s
     return crossings > 1 ? double(crossings - 1) * rate / (last - first) : 0.0;
 }
 
-// How many programs of bank 1 the built extension selects.
-inline int factoryProgramCount(const std::string& extensions, const std::string& name)
+// How many programs of `bank` the built extension selects.
+inline int programCount(const std::string& extensions, const std::string& name, uint64_t bank)
 {
     host::ExtensionLoader loader(extensions);
     std::string error;
@@ -81,9 +81,27 @@ inline int factoryProgramCount(const std::string& extensions, const std::string&
     if (!extension)
         return 0;
     int count = 0;
-    while (extension->selectProgram(1, uint64_t(count)))
+    while (extension->selectProgram(bank, uint64_t(count)))
         ++count;
     return count;
+}
+
+// How many programs of bank 1 (the factory file) the built extension selects.
+inline int factoryProgramCount(const std::string& extensions, const std::string& name)
+{
+    return programCount(extensions, name, 1);
+}
+
+// A family instrument's factory programs follow Init in bank 0: how many there are, and
+// the sorvik-host selection ("BANK:INDEX") of factory program n.
+inline int familyProgramCount(const std::string& extensions, const std::string& name)
+{
+    return std::max(0, programCount(extensions, name, 0) - 1);
+}
+
+inline std::string familyProgram(int n)
+{
+    return "0:" + std::to_string(n + 1);
 }
 
 // At one tick a millisecond: note 69 from noteOn to noteOff, then `chord` from chordOn to

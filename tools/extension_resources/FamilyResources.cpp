@@ -133,9 +133,15 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
         return false;
     }
 
-    // Bank 1, the factory file; the instrument's own bank 0 keeps them too, so its chunk
-    // carries them.
+    // Bank 0, the bank the program browser opens on for a fresh instance: Init (the state
+    // the macro chunk starts in, program 0) and the factory programs after it. The
+    // instrument's own bank keeps the factory programs too, so its chunk carries them.
+    // No factory file: a bank 1 would only repeat them under a second tab.
     bool ok = true;
+    generator->initializeEditBuffer();
+    applySettings(*generator, spec.base, spec);
+    ok = applyToMacros(processor, spec, kInitName) && ok;
+    controller->addProgramWithCurrentState(0);
     for (size_t p = 0; p < spec.programs.size(); ++p) {
         generator->initializeEditBuffer();
         applySettings(*generator, spec.base, spec);
@@ -143,15 +149,14 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
         ok = applyToMacros(processor, spec, spec.programs[p].name) && ok;
         generator->setProgramName(spec.programs[p].name);
         generator->writeProgram(int(p));
-        controller->addProgramWithCurrentState(1);
+        controller->addProgramWithCurrentState(0);
     }
-    ok = files.write(resources / "Factory2.prog", ExtensionResources::programBlock(*controller, 1)) && ok;
+    std::error_code ec;
+    std::filesystem::remove(resources / "Factory2.prog", ec); // left by an older build
 
-    // Bank 0 holds Init, which is also the state the macro chunk starts in.
     generator->initializeEditBuffer();
     applySettings(*generator, spec.base, spec);
     ok = applyToMacros(processor, spec, kInitName) && ok;
-    controller->addProgramWithCurrentState(0);
     controller->setProgramIndex({0, 0});
     const std::string& stem = spec.instrumentName;
     ok = files.write(folder / (stem + ".macro"), controller->getMacroChunk()) && ok;

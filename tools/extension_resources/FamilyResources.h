@@ -3,9 +3,10 @@
 // The resources of an extension whose instrument is a VST-style class with flat
 // parameters behind the macro layer: the setup manifest "<Name>/readme.json" with the
 // files it names (engine chunk, macro chunk, parameter defaults, misc chunk, controller
-// map) and the factory bank "Factory2.prog". Programs are set on the instrument itself,
-// then carried into the macro parameters through the inverse of their response curves;
-// a program the macro parameters cannot reproduce fails the generator.
+// map), whose macro chunk holds the first bank: Init, then the factory programs. Programs
+// are set on the instrument itself, then carried into the macro parameters through the
+// inverse of their response curves; a program the macro parameters cannot reproduce
+// fails the generator.
 
 #include <filesystem>
 #include <functional>

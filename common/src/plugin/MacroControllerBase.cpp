@@ -341,6 +341,7 @@ bool MacroControllerBase::loadMacroChunk(const void* data, size_t size, bool cre
             banks_[0] = std::move(chunk.programs);
         publishBank_(0);
         conformBanks_();
+        findFollowers_();
     }
 
     const unsigned long n = std::min<unsigned long>(chunk.count, numParameters());
@@ -355,6 +356,7 @@ bool MacroControllerBase::loadMacroChunk(const void* data, size_t size, bool cre
             control.setIdParameter(0);
         control.setParameter(entry.value);
         control.setFutureParameter(entry.value);
+        keepInStep_(i, entry.value, 0, nullptr);
     }
 
     if (chunk.hasCurrent)
@@ -474,6 +476,37 @@ void MacroControllerBase::enqueueParameterChange(unsigned long index, uint32_t o
     control.setFutureParameter(value);
     if (data.outputParameterChanges)
         data.outputParameterChanges->push(ValueChange<float>{int32_t(index), value, offset, 0});
+    keepInStep_(index, value, offset, &data);
+}
+
+void MacroControllerBase::findFollowers_() {
+    followers_.assign(controls_.size(), {});
+    for (unsigned long j = 0; j < controls_.size(); ++j) {
+        if (controls_[j]->numberOfConnections() != 1)
+            continue;
+        const int engine = controls_[j]->getConnection(0)->getIndex();
+        for (unsigned long k = 0; k < controls_.size(); ++k) {
+            if (k == j)
+                continue;
+            for (size_t c = 0; c < controls_[k]->numberOfConnections(); ++c)
+                if (controls_[k]->getConnection(c)->getIndex() == engine)
+                    followers_[k].push_back({c, j});
+        }
+    }
+}
+
+void MacroControllerBase::keepInStep_(unsigned long index, float value, uint32_t offset,
+                                      ProcessDataStructure<float>* data) noexcept {
+    if (index >= followers_.size())
+        return;
+    const MacroParameterControl& moved = *controls_[index];
+    for (const Follower& follower : followers_[index]) {
+        MacroParameterControl& control = *controls_[follower.control];
+        const float engine = moved.getConnection(follower.connection)->getValue(value);
+        if (control.followEngineValue(engine) && data && data->outputParameterChanges)
+            data->outputParameterChanges->push(
+                ValueChange<float>{int32_t(follower.control), control.getParameter(false), offset, 0});
+    }
 }
 
 float MacroControllerBase::macroProgramDatabaseGetParameter(unsigned long index) {
@@ -485,8 +518,10 @@ uint64_t MacroControllerBase::macroProgramDatabaseGetIdParameter(unsigned long i
 }
 
 void MacroControllerBase::macroParameterControlChanged() {
-    if (!buildingControls_)
-        parametersChanged();
+    if (buildingControls_)
+        return;
+    findFollowers_();
+    parametersChanged();
 }
 
 void MacroControllerBase::clearControls_(bool notify) {
@@ -498,6 +533,7 @@ void MacroControllerBase::clearControls_(bool notify) {
         controls_.pop_back();
     }
     targets_.clear();
+    followers_.clear();
     if (!notify)
         return;
     for (unsigned long bank : {0ul, 2ul}) {

@@ -146,6 +146,14 @@ private:
     struct MacroChunk;
 
     bool parseMacroChunk_(const uint8_t* data, size_t size, bool createControls, MacroChunk& chunk);
+    // Controls that share an engine parameter: for each control, which of its
+    // connections drive the one engine parameter of another control.
+    void findFollowers_();
+    // After control `index` sent `value`, the controls whose one engine parameter it
+    // drives take the macro value that gives the engine's new value, reported in
+    // `data` when given.
+    void keepInStep_(unsigned long index, float value, uint32_t offset,
+                     ProcessDataStructure<float>* data) noexcept;
     void conformBank_(unsigned long bank);
     void conformBanks_();
     void publishBank_(unsigned long bank);
@@ -155,6 +163,11 @@ private:
     ControlChangeMap ccMap_;
     std::vector<std::unique_ptr<MacroParameterControl>> controls_;
     std::vector<std::unique_ptr<MacroParameterControlTarget>> targets_;
+    struct Follower {
+        size_t connection = 0; // of the control that moves
+        unsigned long control = 0;
+    };
+    std::vector<std::vector<Follower>> followers_;
     MacroCurrentProgram current_;
     MacroRenderBanks renderBanks_;
     bool buildingControls_ = false;

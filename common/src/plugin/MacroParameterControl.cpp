@@ -119,6 +119,23 @@ bool MacroParameterControl::enqueueParameterChangesIfAutomated(uint32_t offset,
     return true;
 }
 
+bool MacroParameterControl::followEngineValue(float engineValue) noexcept {
+    if (connections_.size() != 1)
+        return false;
+    const MacroSetBase& curve = *connections_.front();
+    // A value that already gives the engine's (one step of several equal ones, say) stays.
+    if (std::fabs(curve.getValue(value_.load(std::memory_order_relaxed)) - engineValue) <= 1.0e-6f &&
+        effectiveValue_.load(std::memory_order_relaxed) == value_.load(std::memory_order_relaxed))
+        return false;
+    const float value = curve.getInverse(engineValue);
+    const bool changed = value_.load(std::memory_order_relaxed) != value ||
+                         effectiveValue_.load(std::memory_order_relaxed) != value;
+    value_.store(value, std::memory_order_relaxed);
+    effectiveValue_.store(value, std::memory_order_relaxed);
+    futureValue_.store(value, std::memory_order_relaxed);
+    return changed;
+}
+
 std::string MacroParameterControl::getParameterDisplay(float value) const {
     // Continuous parameters show 0..127; stepped ones their step number. The
     // arithmetic stays in float until clamped, so odd step counts or values

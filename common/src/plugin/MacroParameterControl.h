@@ -56,6 +56,10 @@ public:
                                            ProcessDataStructure<float>& data) noexcept;
     // Brings the engine back to the set value when automation moved it; true when it did.
     bool enqueueParameterChangesIfAutomated(uint32_t offset, ProcessDataStructure<float>& data) noexcept;
+    // Another control set this control's one engine parameter to `engineValue`: the set,
+    // engine-side and pending values become the macro value that gives it, and nothing
+    // is sent to the engine. True when the value changed.
+    bool followEngineValue(float engineValue) noexcept;
 
     std::string getParameterDisplay(float value) const;
     std::string getParameterDisplay() const { return getParameterDisplay(value_); }

@@ -11,6 +11,8 @@
 #include "plugin/MacroSetSquaredFlipped.h"
 #include "plugin/MacroSetTwoBinded.h"
 
+#include <cmath>
+
 namespace velmar::pelk {
 
 namespace {
@@ -42,6 +44,38 @@ std::unique_ptr<MacroSetBase> makeEmpty(MacroSetType type, int index, float from
 }
 
 } // namespace
+
+float MacroSetBase::getInverse(float y) const noexcept {
+    float best = 0.0f;
+    float bestDistance = std::fabs(getValue(0.0f) - y);
+    auto consider = [&](float x) {
+        const float distance = std::fabs(getValue(x) - y);
+        if (distance < bestDistance || (distance == bestDistance && x < best)) {
+            best = x;
+            bestDistance = distance;
+        }
+    };
+    consider(1.0f);
+    const float first = getValue(0.0f);
+    const float last = getValue(1.0f);
+    if (first != last) {
+        const bool rising = last > first;
+        float low = 0.0f, high = 1.0f;
+        for (int i = 0; i < 32 && bestDistance > 0.0f; ++i) {
+            const float middle = 0.5f * (low + high);
+            consider(middle);
+            if ((getValue(middle) < y) == rising)
+                low = middle;
+            else
+                high = middle;
+        }
+    }
+    // A curve that turns back on itself, or a value between its ends it never takes.
+    if (bestDistance > 1.0e-4f)
+        for (int i = 1; i < 1024; ++i)
+            consider(float(i) / 1024.0f);
+    return best;
+}
 
 std::unique_ptr<MacroSetBase> MacroSetBase::create(MacroSetType type, const void* payload, size_t size) {
     if (!isKnownType(uint32_t(type)))

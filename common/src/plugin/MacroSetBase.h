@@ -56,6 +56,9 @@ public:
     virtual int getIndex() const = 0;
     virtual void setIndex(int index) = 0;
     virtual float getValue(float x) const noexcept = 0;
+    // The macro value whose curve value lies nearest `y`; among equally near ones the
+    // lowest. Monotonic curves are inverted by bisection, others by a fine search.
+    virtual float getInverse(float y) const noexcept;
     virtual int numberOfParameters() const = 0;
     // Editable curve parameters for the editor; an index the curve does not
     // have reads as the int 0 and is ignored when set. Setting a value of the

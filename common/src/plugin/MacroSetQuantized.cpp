@@ -5,6 +5,7 @@
 #include "plugin/CParameter.h"
 
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 namespace velmar::pelk {
@@ -40,6 +41,16 @@ float MacroSetQuantized::getValue(float x) const noexcept {
         return 0.0f;
     const int n = table_.size() > size_t(INT_MAX) ? INT_MAX : int(table_.size());
     return table_[size_t(CParameter::QuantizeToInt(x, n, 0))];
+}
+
+float MacroSetQuantized::getInverse(float y) const noexcept {
+    if (table_.size() < 2)
+        return 0.0f;
+    size_t best = 0;
+    for (size_t k = 1; k < table_.size(); ++k)
+        if (std::fabs(table_[k] - y) < std::fabs(table_[best] - y))
+            best = k;
+    return float(best) / float(table_.size() - 1);
 }
 
 ostin::core::boxed MacroSetQuantized::getParameter(int index) const {

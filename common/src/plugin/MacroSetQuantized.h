@@ -23,6 +23,8 @@ public:
     int getIndex() const override { return index_; }
     void setIndex(int index) override { index_ = index; }
     float getValue(float x) const noexcept override;
+    // The step (as a macro value) whose table value lies nearest; the first of equals.
+    float getInverse(float y) const noexcept override;
     int numberOfParameters() const override { return 1; }
     // Parameter 0: the table as std::vector<float>; setting it replaces the table.
     ostin::core::boxed getParameter(int index) const override;

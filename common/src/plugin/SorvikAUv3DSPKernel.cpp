@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "audiounit/Parameter.h"
 #include "audiounit/ParameterTree.h"
@@ -807,6 +808,17 @@ void SorvikAUv3DSPKernel::setProgramState(const std::vector<uint8_t>& in) {
         index.bank = std::min<unsigned long>(index.bank, controller->numBanks() - 1);
         const unsigned long programs = controller->numPrograms(index.bank);
         index.program = std::min<unsigned long>(index.program, programs == 0 ? 0 : programs - 1);
+        // A bank that holds nothing now (its factory programs moved to another bank):
+        // the first program of the state's name, where the banks hold one.
+        auto named = [&](const std::string& name) -> std::optional<MacroProgramIndex> {
+            for (unsigned long bank = 0; bank < controller->numBanks(); ++bank)
+                for (unsigned long p = 0; p < controller->numPrograms(bank); ++p)
+                    if (controller->getProgramName({p, bank}) == name)
+                        return MacroProgramIndex{p, bank};
+            return std::nullopt;
+        };
+        if (programs == 0 && state->programName)
+            index = named(*state->programName).value_or(index);
         controller->setProgramIndex(index);
     }
 

@@ -28,8 +28,8 @@ TEST(DallowExtension, IsListedByTheHostWithNamedMultisoundsAndFactoryBank) {
     EXPECT_EQ(parameters[0]->stringFromValue(&kit), "DrumKit");
     EXPECT_EQ(parameters[0]->stringFromValue(&noise), "Noise");
     EXPECT_EQ(parameters[0]->stringFromValue(&last), "Pulse");
-    EXPECT_TRUE(extension->selectProgram(1, 31));
-    EXPECT_FALSE(extension->selectProgram(1, 128));
+    EXPECT_TRUE(extension->selectProgram(0, 32)); // Init, then the factory programs
+    EXPECT_FALSE(extension->selectProgram(0, 129));
 }
 
 } // namespace

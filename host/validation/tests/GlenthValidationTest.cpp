@@ -27,8 +27,8 @@ TEST(GlenthExtension, IsListedByTheHostWithItsPanelParametersAndFactoryBank) {
                                  "FX2 Edit1",  "FX2 Edit2", "Pitch Bend", "Damper"};
     for (size_t i = 0; i < std::size(panel); ++i)
         EXPECT_EQ(parameters[i]->name(), panel[i]) << i;
-    EXPECT_TRUE(extension->selectProgram(1, 31));
-    EXPECT_FALSE(extension->selectProgram(1, 128));
+    EXPECT_TRUE(extension->selectProgram(0, 32)); // Init, then the factory programs
+    EXPECT_FALSE(extension->selectProgram(0, 129));
 }
 
 } // namespace

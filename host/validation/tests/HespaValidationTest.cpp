@@ -24,8 +24,8 @@ TEST(HespaExtension, IsListedByTheHostWithItsPanelParametersAndFactoryBank) {
     EXPECT_EQ(parameters[11]->name(), "Cutoff");
     EXPECT_EQ(parameters[21]->name(), "MG1 Patch");
     EXPECT_EQ(parameters[33]->name(), "Env Patch");
-    EXPECT_TRUE(extension->selectProgram(1, 31));
-    EXPECT_FALSE(extension->selectProgram(1, 128));
+    EXPECT_TRUE(extension->selectProgram(0, 32)); // Init, then the factory programs
+    EXPECT_FALSE(extension->selectProgram(0, 129));
 }
 
 } // namespace

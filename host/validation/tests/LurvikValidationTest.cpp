@@ -29,8 +29,8 @@ TEST(LurvikExtension, IsListedByTheHostWithItsPanelParametersAndFactoryBank) {
     EXPECT_EQ(parameters[16]->name(), "Volume");
     EXPECT_EQ(parameters[17]->name(), "Pitch Bend");
     EXPECT_EQ(parameters[18]->name(), "Damper");
-    EXPECT_TRUE(extension->selectProgram(1, 31));
-    EXPECT_FALSE(extension->selectProgram(1, 128));
+    EXPECT_TRUE(extension->selectProgram(0, 32)); // Init, then the factory programs
+    EXPECT_FALSE(extension->selectProgram(0, 129));
 }
 
 } // namespace

@@ -29,8 +29,8 @@ TEST(PendroExtension, IsListedByTheHostWithItsPanelParametersAndFactoryBank) {
     EXPECT_EQ(parameters[8]->name(), "Cutoff");
     EXPECT_EQ(parameters[10]->name(), "Pitch Bend");
     EXPECT_EQ(parameters[11]->name(), "Damper");
-    EXPECT_TRUE(extension->selectProgram(1, 31));
-    EXPECT_FALSE(extension->selectProgram(1, 128));
+    EXPECT_TRUE(extension->selectProgram(0, 32)); // Init, then the factory programs
+    EXPECT_FALSE(extension->selectProgram(0, 129));
 }
 
 } // namespace

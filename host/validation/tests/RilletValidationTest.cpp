@@ -30,8 +30,8 @@ TEST(RilletExtension, IsListedByTheHostWithItsPanelParametersAndFactoryBank) {
     EXPECT_EQ(parameters[15]->name(), "Stereo");
     EXPECT_EQ(parameters[16]->name(), "Pitch Bend");
     EXPECT_EQ(parameters[17]->name(), "Damper");
-    EXPECT_TRUE(extension->selectProgram(1, 31));
-    EXPECT_FALSE(extension->selectProgram(1, 128));
+    EXPECT_TRUE(extension->selectProgram(0, 32)); // Init, then the factory programs
+    EXPECT_FALSE(extension->selectProgram(0, 129));
 }
 
 } // namespace

@@ -25,8 +25,8 @@ TEST(SoltraExtension, IsListedByTheHostWithItsPanelParametersAndFactoryBank) {
     EXPECT_EQ(parameters[8]->name(), "Cutoff");
     EXPECT_EQ(parameters[22]->name(), "Pitch Bend");
     EXPECT_EQ(parameters[33]->name(), "Unison Spread");
-    EXPECT_TRUE(extension->selectProgram(1, 31));
-    EXPECT_FALSE(extension->selectProgram(1, 128));
+    EXPECT_TRUE(extension->selectProgram(0, 32)); // Init, then the factory programs
+    EXPECT_FALSE(extension->selectProgram(0, 129));
 }
 
 } // namespace

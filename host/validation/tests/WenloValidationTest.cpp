@@ -25,8 +25,8 @@ TEST(WenloExtension, IsListedByTheHostWithItsPanelParametersAndFactoryBank) {
     EXPECT_EQ(parameters[3]->name(), "Mod1 Harmonic");
     EXPECT_EQ(parameters[12]->name(), "Cutoff");
     EXPECT_EQ(parameters[28]->name(), "Master Volume");
-    EXPECT_TRUE(extension->selectProgram(1, 31));
-    EXPECT_FALSE(extension->selectProgram(1, 128));
+    EXPECT_TRUE(extension->selectProgram(0, 32)); // Init, then the factory programs
+    EXPECT_FALSE(extension->selectProgram(0, 129));
 }
 
 } // namespace

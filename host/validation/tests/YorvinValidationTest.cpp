@@ -26,8 +26,8 @@ TEST(YorvinExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
     EXPECT_EQ(parameters[7]->name(), "Attack");
     EXPECT_EQ(parameters[11]->name(), "FX1 Type");
     EXPECT_EQ(parameters[16]->name(), "Damper");
-    EXPECT_TRUE(extension->selectProgram(1, 31));
-    EXPECT_FALSE(extension->selectProgram(1, 128));
+    EXPECT_TRUE(extension->selectProgram(0, 32)); // Init, then the factory programs
+    EXPECT_FALSE(extension->selectProgram(0, 129));
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "plugin/MacroController.h"
 #include "plugin/ByteWriter.h"
+#include "plugin/MacroSetBase.h"
 #include "plugin/SorvikPath.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -549,6 +551,94 @@ TEST_F(MacroControllerTest, BankEditsDuringProgramChangesAreSafe) {
     done.store(true);
     render.join();
     EXPECT_EQ(controller.numPrograms(1), 14u);
+}
+
+// Two macro parameters bound to one engine parameter, as a panel knob that moves an
+// envelope pair and the row that moves one of the pair alone. The single-target control
+// follows whatever its engine parameter is set to, so the values saved and restored are
+// what the engine held, whichever control moved last.
+class SharedTargetTest : public MacroControllerTest {
+protected:
+    // 0 "Attack": engine 32 (linear) and 28 (log curve); 1 "Filter Attack": engine 28;
+    // 2 "Env": engine 40; 3 "Panel Env": engine 41 and 40 (0..0.5); 4 "Level": engine 50.
+    void SetUp() override {
+        MacroSpec spec;
+        spec.controls = {{"Attack", 32, 0, 1}, {"Filter Attack", 28, 0, 1}, {"Env", 40, 0, 1},
+                         {"Panel Env", 41, 0, 1}, {"Level", 50, 0, 1}};
+        spec.values.resize(spec.controls.size());
+        load(spec);
+        controller.getControl(0)->addConnection(MacroSetBase::create(MacroSetType::LogCurved, 28, 0, 1));
+        controller.getControl(3)->addConnection(MacroSetBase::create(MacroSetType::Linear, 40, 0, 0.5f));
+    }
+
+    // The engine's value of each parameter after the block's changes.
+    std::map<int, float> engineAfter(Block& block) {
+        std::map<int, float> engine;
+        for (const auto& change : block.drain(block.changes))
+            engine[change.index] = change.value;
+        return engine;
+    }
+
+    float value(unsigned long index) const { return controller.getControl(index)->getParameter(false); }
+};
+
+TEST_F(SharedTargetTest, SavedStateRestoresWhatTheEngineHeldWhenTheSharedKnobMovedLast) {
+    Block block;
+    controller.enqueueParameterChange(1, 0, block.data, 0.3f); // the filter's own row
+    controller.enqueueParameterChange(4, 0, block.data, 0.123f);
+    controller.enqueueParameterChange(0, 0, block.data, 0.8f); // then the panel knob
+    const float heard = engineAfter(block)[28];
+    EXPECT_NEAR(heard, 0.96f, 1e-6f); // 1 - (1 - 0.8)^2
+    // The row follows (reported to the editor); the knob and the unshared row keep theirs.
+    EXPECT_NEAR(value(1), heard, 1e-5f);
+    EXPECT_NEAR(controller.getControl(1)->getParameter(true), heard, 1e-5f);
+    EXPECT_NEAR(controller.getControl(1)->getFutureParameter(), heard, 1e-5f);
+    EXPECT_FLOAT_EQ(value(0), 0.8f);
+    EXPECT_FLOAT_EQ(value(4), 0.123f);
+    bool reported = false;
+    for (const auto& r : block.drain(block.reports))
+        reported = reported || (r.index == 1 && std::fabs(r.value - heard) < 1e-5f);
+    EXPECT_TRUE(reported);
+
+    // Stored, another program, then back: the engine gets what it held.
+    ASSERT_TRUE(controller.addProgramWithCurrentState(1));
+    loadBank(2, {{"Other", "", 0, {{0.1f, 0}, {0.1f, 0}, {0.1f, 0}, {0.1f, 0}, {0.1f, 0}}}}, 5);
+    controller.enqueueProgramChange({0, 2}, 0, block.data);
+    block.drain(block.changes);
+    controller.enqueueProgramChange({0, 1}, 0, block.data);
+    const auto engine = engineAfter(block);
+    EXPECT_NEAR(engine.at(28), heard, 1e-5f);
+    EXPECT_FLOAT_EQ(engine.at(32), 0.8f);
+    EXPECT_FLOAT_EQ(engine.at(50), 0.123f);
+}
+
+TEST_F(SharedTargetTest, RestoredValuesAgreeWithTheEngineWhicheverControlWinsTheSharedParameter) {
+    // A program and a macro chunk whose stored values disagree on engine 28 and engine 40:
+    // each shared parameter ends as its last control sets it, and the single-target
+    // control then reads that value. Unshared controls keep their stored values.
+    const std::vector<Entry> stored = {{0.5f, 0}, {0.2f, 0}, {0.2f, 0}, {0.6f, 0}, {0.123f, 0}};
+    loadBank(1, {{"Disagreeing", "", 0, stored}}, 5);
+    Block block;
+    controller.enqueueProgramChange({0, 1}, 0, block.data);
+    const auto engine = engineAfter(block);
+    EXPECT_FLOAT_EQ(engine.at(28), 0.2f); // the filter row comes after the knob
+    EXPECT_FLOAT_EQ(engine.at(40), 0.3f); // the panel comes after the row: 0.6 of 0..0.5
+    EXPECT_FLOAT_EQ(value(1), 0.2f);
+    EXPECT_NEAR(value(2), 0.3f, 1e-5f);
+    EXPECT_FLOAT_EQ(value(0), 0.5f);
+    EXPECT_FLOAT_EQ(value(3), 0.6f);
+    EXPECT_FLOAT_EQ(value(4), 0.123f);
+
+    MacroSpec chunk;
+    chunk.controls = {{"Attack", 32, 0, 1}};
+    chunk.values = stored;
+    const auto bytes = macroChunk(chunk);
+    ASSERT_TRUE(controller.loadMacroChunk(bytes.data(), bytes.size(), false));
+    EXPECT_FLOAT_EQ(generator.values[40], 0.3f);
+    EXPECT_NEAR(value(2), 0.3f, 1e-5f);
+    EXPECT_FLOAT_EQ(generator.values[28], 0.2f);
+    EXPECT_FLOAT_EQ(value(1), 0.2f);
+    EXPECT_FLOAT_EQ(value(4), 0.123f);
 }
 
 } // namespace

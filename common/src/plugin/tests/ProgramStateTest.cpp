@@ -209,6 +209,30 @@ TEST_F(ProgramStateTest, RestoreKeepsWhatTheStateDoesNotValidlyName) {
     EXPECT_FLOAT_EQ(engine.values[0], 0.9f);
 }
 
+// A state saved while the factory programs lay in bank 1, restored after they moved into
+// bank 0 behind Init: the program is found by its name.
+TEST_F(ProgramStateTest, ProgramOfAnEmptiedBankIsFoundByItsName) {
+    InstrumentSetup spec = fourParameters();
+    spec.banks = {{{"Init", {0.1f, 0.1f, 0.1f, 0.1f}},
+                   {"F1", {0.3f, 0.3f, 0.3f, 0.3f}},
+                   {"F2", {0.4f, 0.4f, 0.4f, 0.4f}}}};
+    auto kernel = makeKernel(spec);
+    TestHost host(*kernel);
+    host.render(16);
+    auto& controller = *kernel->getProcessor()->getController();
+    struct Case {
+        const char* name;
+        MacroProgramIndex expected;
+    };
+    for (const Case& c : {Case{"F2", {2, 0}}, Case{"Renamed", {0, 1}}}) {
+        SCOPED_TRACE(c.name);
+        kernel->setProgramState(bytesOf(std::string(R"({"program_param":{"name":")") + c.name +
+                                        R"(","number":1,"bank":1},"param":{"0":0.4}})"));
+        EXPECT_EQ(controller.getProgram(), c.expected);
+        EXPECT_EQ(controller.getCurrentProgramName(), c.name);
+    }
+}
+
 TEST_F(ProgramStateTest, InstrumentWithoutMacroParametersHasNoState) {
     InstrumentSetup spec;
     auto kernel = makeKernel(spec);

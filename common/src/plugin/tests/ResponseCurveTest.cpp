@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -205,4 +206,38 @@ TEST(ResponseCurveTest, MalformedPayloadsAreRefused) {
     const auto before = payloadOf(*curve);
     EXPECT_FALSE(curve->load(cases[3].payload.data(), cases[3].payload.size()));
     EXPECT_EQ(payloadOf(*curve), before);
+}
+
+// The macro value that gives an engine value: what a control that shares its engine
+// parameter with another takes when the other moves it.
+TEST(ResponseCurveTest, InverseFindsTheMacroValueThatGivesAnEngineValue) {
+    struct Case {
+        MacroSetType type;
+        float from, to;
+    };
+    const Case cases[] = {
+        {MacroSetType::Linear, 0.2f, 0.8f},        {MacroSetType::LinearFlipped, 0.2f, 0.8f},
+        {MacroSetType::Squared, 0.0f, 1.0f},       {MacroSetType::SquaredFlipped, 0.0f, 1.0f},
+        {MacroSetType::LogCurved, 0.0f, 1.0f},     {MacroSetType::LogCurvedFlipped, 0.1f, 0.9f},
+        {MacroSetType::CubicCurve, 0.0f, 1.0f},    {MacroSetType::BiquadCurve, 0.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        const auto curve = MacroSetBase::create(c.type, 3, c.from, c.to);
+        ASSERT_NE(curve, nullptr);
+        for (float x : {0.0f, 0.1f, 0.37f, 0.5f, 0.93f, 1.0f}) {
+            SCOPED_TRACE(testing::Message() << curve->getTypeName() << " at " << x);
+            const float y = curve->getValue(x);
+            EXPECT_NEAR(curve->getValue(curve->getInverse(y)), y, 1.0e-5f);
+        }
+        // Beyond the curve's reach: the nearer end.
+        const float high = std::max(c.from, c.to) + 0.5f;
+        EXPECT_NEAR(curve->getValue(curve->getInverse(high)), std::max(c.from, c.to), 1.0e-5f)
+            << curve->getTypeName();
+    }
+    // A stepped curve answers its nearest step; of equal steps the first.
+    const auto steps = quantized(3, {0.0f, 1.0f, 1.0f, 0.25f});
+    EXPECT_FLOAT_EQ(steps->getInverse(0.3f), 1.0f);
+    EXPECT_FLOAT_EQ(steps->getInverse(0.9f), 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(steps->getInverse(0.0f), 0.0f);
+    EXPECT_FLOAT_EQ(steps->getValue(steps->getInverse(0.26f)), 0.25f);
 }

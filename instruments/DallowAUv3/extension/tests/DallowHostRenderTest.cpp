@@ -27,6 +27,7 @@ constexpr uint8_t kChord[] = {48, 60, 64, 67};
 constexpr int kOrganProgram = 6;   // "Drawbar Organ"
 constexpr int kFluteProgram = 26;   // "Solo Flute", vibrato on the wheel
 
+using sorvik::testing::familyProgram;
 using sorvik::testing::quoted;
 
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
@@ -70,7 +71,7 @@ double rms(const std::vector<float>& x, size_t from, size_t to) {
 }
 
 TEST(DallowHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
-    const int programs = sorvik::testing::factoryProgramCount(DALLOW_EXTENSIONS_DIR, "Dallow");
+    const int programs = sorvik::testing::familyProgramCount(DALLOW_EXTENSIONS_DIR, "Dallow");
     ASSERT_GE(programs, 32);
     TempDir folder;
     const std::string midi = (folder / "song.mid");
@@ -85,7 +86,7 @@ TEST(DallowHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
         const std::string common = "render Dallow --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
         std::string output;
         ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
                               " --save-state " + quoted(state),
                           output),
                   0)
@@ -148,7 +149,7 @@ TEST(DallowHostRender, OrganPitchBendCutoffSustainAndWheel) {
         std::string output;
         EXPECT_EQ(runHost(folder,
                           "render Dallow --midi " + quoted(midi) + " --rate " + std::to_string(kRate) +
-                              " --program 1:" + std::to_string(program) + " --out " + quoted(out),
+                              " --program " + familyProgram(program) + " --out " + quoted(out),
                           output),
                   0)
             << output;

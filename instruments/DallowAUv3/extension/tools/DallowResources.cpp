@@ -1,7 +1,7 @@
 // Writes the Dallow extension's resources into a Resources folder: the synthesized
 // multisound files ("Dallow_*.bin.mod") first, which the tone generator reads when it is
 // made, then the family resource set (setup manifest "Dallow/readme.json" with the files
-// it names and the factory bank "Factory2.prog").
+// it names, its macro chunk holding Init and the factory programs).
 //
 // Usage: DallowResources <Resources folder>
 

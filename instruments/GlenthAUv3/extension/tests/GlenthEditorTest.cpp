@@ -335,13 +335,15 @@ TEST_F(GlenthEditorFixture, ChordSwitchTurnsTheChordPadOn) {
 // ---- the program browser
 
 TEST_F(GlenthEditorFixture, CategoriesListTheFactoryProgramsOfTheirKind) {
-    const unsigned long factory = programs().numPrograms(1);
-    ASSERT_GE(factory, 32u);
+    // The factory bank: Init, then the factory programs.
+    const unsigned long factory = programs().numPrograms(0);
+    ASSERT_GE(factory, 33u);
     EXPECT_EQ(list().category(), List::kAll);
     EXPECT_EQ(list().numberOfRows(), factory);
-    EXPECT_EQ(rowTitle(0), "001 " + programs().getProgramName({0, 1}));
+    EXPECT_EQ(rowTitle(0), "001 Init Program");
+    EXPECT_EQ(rowTitle(1), "002 " + programs().getProgramName({1, 0}));
     // Each category holds the programs of its mark, numbered by their place in the bank;
-    // together they hold the whole bank.
+    // together they hold the whole bank but Init.
     size_t listed = 0;
     for (int category = List::kKey; category <= List::kMisc; ++category) {
         SCOPED_TRACE(List::categoryName(category));
@@ -350,7 +352,7 @@ TEST_F(GlenthEditorFixture, CategoriesListTheFactoryProgramsOfTheirKind) {
         ASSERT_GT(list().numberOfRows(), 0u);
         for (size_t row = 0; row < list().numberOfRows(); ++row) {
             const unsigned long index = list().indexForProgram(row);
-            const std::string name = programs().getProgramName({index, 1});
+            const std::string name = programs().getProgramName({index, 0});
             EXPECT_EQ(name.rfind(List::categoryMark(category), 0), 0u) << name;
             char number[8];
             std::snprintf(number, sizeof number, "%03lu ", index + 1);
@@ -359,7 +361,7 @@ TEST_F(GlenthEditorFixture, CategoriesListTheFactoryProgramsOfTheirKind) {
         }
         listed += list().numberOfRows();
     }
-    EXPECT_EQ(listed, factory);
+    EXPECT_EQ(listed, factory - 1);
     tapCategory(List::kUser);
     EXPECT_EQ(list().bank(), "User");
     EXPECT_EQ(list().numberOfRows(), 0u);
@@ -371,10 +373,10 @@ TEST_F(GlenthEditorFixture, SelectingARowChangesTheProgram) {
     list().didSelectRowAtIndexPath(list().tableView(), ui::IndexPath::forRow(1, 0));
     settle();
     EXPECT_EQ(programs().getProgram().program, index);
-    EXPECT_EQ(programs().getProgram().bank, 1u);
+    EXPECT_EQ(programs().getProgram().bank, 0u);
     char number[8];
     std::snprintf(number, sizeof number, "%03lu: ", index + 1);
-    EXPECT_EQ(title().text(), number + programs().getProgramName({index, 1}));
+    EXPECT_EQ(title().text(), number + programs().getProgramName({index, 0}));
     ASSERT_TRUE(list().tableView().indexPathForSelectedRow());
     EXPECT_EQ(list().tableView().indexPathForSelectedRow()->row, 1u);
     // The current program's row sends nothing: the ring stays empty.

@@ -27,6 +27,7 @@ constexpr uint8_t kChord[] = {48, 60, 64, 67};
 // Factory programs by their place in the bank.
 constexpr int kGrand = 0, kChurchOrgan = 9, kFingerBass = 21, kWhistle = 28, kHarpsichord = 6, kSitar = 36;
 
+using sorvik::testing::familyProgram;
 using sorvik::testing::quoted;
 
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
@@ -102,7 +103,7 @@ public:
         std::string output;
         EXPECT_EQ(runHost(folder_,
                           "render Glenth --midi " + quoted(midi) + " --rate " + std::to_string(kRate) +
-                              " --program 1:" + std::to_string(program) + " --out " + quoted(out),
+                              " --program " + familyProgram(program) + " --out " + quoted(out),
                           output),
                   0)
             << output;
@@ -115,7 +116,7 @@ private:
 };
 
 TEST(GlenthHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
-    const int programs = sorvik::testing::factoryProgramCount(GLENTH_EXTENSIONS_DIR, "Glenth");
+    const int programs = sorvik::testing::familyProgramCount(GLENTH_EXTENSIONS_DIR, "Glenth");
     ASSERT_GE(programs, 32);
     TempDir folder;
     const std::string midi = (folder / "song.mid");
@@ -130,7 +131,7 @@ TEST(GlenthHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
         const std::string common = "render Glenth --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
         std::string output;
         ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
                               " --save-state " + quoted(state),
                           output),
                   0)

@@ -30,6 +30,7 @@ constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChord
 constexpr uint8_t kChord[] = {48, 60, 64, 67};
 constexpr int kBasicPrograms = 6; // the last six: LPF12, LPF24, HPF, BPF, SR4, VQ40
 
+using sorvik::testing::familyProgram;
 using sorvik::testing::quoted;
 
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
@@ -46,7 +47,7 @@ std::vector<float> readLeft(const std::string& path) {
 }
 
 int factoryProgramCount() {
-    return sorvik::testing::factoryProgramCount(HESPA_EXTENSIONS_DIR, "Hespa");
+    return sorvik::testing::familyProgramCount(HESPA_EXTENSIONS_DIR, "Hespa");
 }
 
 double zeroCrossingFrequency(const std::vector<float>& x, size_t begin, size_t end) {
@@ -78,7 +79,7 @@ TEST(HespaHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromIt
         const std::string common = "render Hespa --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
         std::string output;
         ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
                               " --save-state " + quoted(state),
                           output),
                   0)
@@ -129,7 +130,7 @@ TEST(HespaHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromIt
 TEST(HespaHostRender, CutoffControllerAndPitchBendMoveTheSound) {
     const int programs = factoryProgramCount();
     ASSERT_GE(programs, kBasicPrograms);
-    const std::string program = "1:" + std::to_string(programs - kBasicPrograms); // LPF12 saw
+    const std::string program = familyProgram(programs - kBasicPrograms); // LPF12 saw
     TempDir folder;
     auto midiWith = [&](std::initializer_list<uint8_t> before, const char* name) {
         host::test::MidiTrack track;

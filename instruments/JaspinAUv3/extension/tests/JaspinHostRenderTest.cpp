@@ -24,6 +24,7 @@ constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChord
 constexpr uint8_t kChord[] = {48, 60, 64, 67};
 constexpr int kBasicPrograms = 6; // the last six: LPF12, LPF24, HPF, BPF, SR4, VQ40
 
+using sorvik::testing::familyProgram;
 using sorvik::testing::quoted;
 
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
@@ -41,7 +42,7 @@ std::vector<float> readLeft(const std::string& path) {
 }
 
 int factoryProgramCount() {
-    return sorvik::testing::factoryProgramCount(JASPIN_EXTENSIONS_DIR, "Jaspin");
+    return sorvik::testing::familyProgramCount(JASPIN_EXTENSIONS_DIR, "Jaspin");
 }
 
 double zeroCrossingFrequency(const std::vector<float>& x, size_t begin, size_t end) {
@@ -78,7 +79,7 @@ TEST(JaspinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
             "render Jaspin --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
         std::string output;
         ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
                               " --save-state " + quoted(state),
                           output),
                   0)
@@ -129,7 +130,7 @@ TEST(JaspinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
 TEST(JaspinHostRender, PerformanceControllersMoveTheSound) {
     const int programs = factoryProgramCount();
     ASSERT_GE(programs, kBasicPrograms);
-    const std::string program = "1:" + std::to_string(programs - kBasicPrograms);
+    const std::string program = familyProgram(programs - kBasicPrograms);
     TempDir folder;
     auto render = [&](std::initializer_list<uint8_t> before, const char* name) {
         host::test::MidiTrack track;
@@ -177,6 +178,55 @@ TEST(JaspinHostRender, PerformanceControllersMoveTheSound) {
     };
     EXPECT_LT(spread(plain), 1.0);
     EXPECT_GT(spread(vibrato), 5.0);
+}
+
+// The panel's attack knob (CC 73) moves the filter envelope's attack too, which has a row of
+// its own: the state saved after turning it renders the same sound again, filter included.
+TEST(JaspinHostRender, StateSavedAfterTheSharedAttackKnobRendersWhatWasHeard) {
+    TempDir folder;
+    auto midiWith = [&](bool turn, const char* name) {
+        host::test::MidiTrack track;
+        track.tempo(0, 1000000);
+        // After the program selection and its fade, before the note.
+        if (turn)
+            track.event(kNoteOnMs / 2, {0xB0, 73, 40});
+        track.event(turn ? kNoteOnMs / 2 : kNoteOnMs, {0x90, 48, 100});
+        track.event(kNoteOffMs - kNoteOnMs, {0x80, 48, 0});
+        track.end(600);
+        const std::string midi = (folder / (std::string(name) + ".mid"));
+        host::test::writeFile(midi, host::test::midiFile(0, kDivision, {track}));
+        return midi;
+    };
+    const std::string turned = midiWith(true, "turned");
+    const std::string plain = midiWith(false, "plain");
+    const std::string rate = " --rate " + std::to_string(kRate);
+    const std::string heardWav = (folder / "heard.wav"), againWav = (folder / "again.wav");
+    const std::string state = (folder / "state.json");
+    std::string output;
+    for (int program : {0, 8}) { // a lead and a bass whose filter attack differs from the knob's
+        SCOPED_TRACE(testing::Message() << "program " << program);
+        ASSERT_EQ(runHost(folder,
+                          "render Jaspin --midi " + quoted(turned) + rate + " --program " + familyProgram(program) +
+                              " --out " + quoted(heardWav) + " --save-state " + quoted(state),
+                          output),
+                  0)
+            << output;
+        ASSERT_EQ(runHost(folder,
+                          "render Jaspin --midi " + quoted(plain) + rate + " --state " + quoted(state) + " --out " +
+                              quoted(againWav),
+                          output),
+                  0)
+            << output;
+        const std::vector<float> heard = readLeft(heardWav), again = readLeft(againWav);
+        ASSERT_EQ(heard.size(), again.size());
+        float peak = 0.0f, difference = 0.0f;
+        for (size_t i = 0; i < heard.size(); ++i) {
+            peak = std::max(peak, std::fabs(heard[i]));
+            difference = std::max(difference, std::fabs(heard[i] - again[i]));
+        }
+        EXPECT_GT(peak, 0.01f);
+        EXPECT_LT(difference, 1.0e-5f);
+    }
 }
 
 } // namespace

@@ -29,8 +29,8 @@ TEST(JaspinExtension, IsListedByTheHostWithItsPanelParametersAndFactoryBank) {
     EXPECT_EQ(parameters[5]->name(), "Bite");
     EXPECT_EQ(parameters[17]->name(), "FX1 Type");
     EXPECT_EQ(parameters[21]->name(), "Arp Latch");
-    EXPECT_TRUE(extension->selectProgram(1, 31));
-    EXPECT_FALSE(extension->selectProgram(1, 128));
+    EXPECT_TRUE(extension->selectProgram(0, 32)); // Init, then the factory programs
+    EXPECT_FALSE(extension->selectProgram(0, 129));
 }
 
 } // namespace

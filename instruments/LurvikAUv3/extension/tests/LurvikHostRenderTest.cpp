@@ -20,7 +20,7 @@ constexpr int kBasicPrograms = 6; // the last six: LPF12, LPF24, HPF, BPF, SR4, 
 const FamilyExtension kLurvik{SORVIK_HOST_PROGRAM, LURVIK_EXTENSIONS_DIR, "Lurvik"};
 
 TEST(LurvikHostRender, EveryFactoryProgramSoundsDistinctlyAndBasicsPlayAt440Hz) {
-    const int programs = factoryProgramCount(kLurvik.extensions, kLurvik.name);
+    const int programs = familyProgramCount(kLurvik.extensions, kLurvik.name);
     checkEveryFactoryProgram(kLurvik, [&](int program, const std::vector<float>& sound) {
         if (program < programs - kBasicPrograms)
             return;
@@ -31,9 +31,9 @@ TEST(LurvikHostRender, EveryFactoryProgramSoundsDistinctlyAndBasicsPlayAt440Hz) 
 }
 
 TEST(LurvikHostRender, ControllersMoveTheSound) {
-    const int programs = factoryProgramCount(kLurvik.extensions, kLurvik.name);
+    const int programs = familyProgramCount(kLurvik.extensions, kLurvik.name);
     ASSERT_GE(programs, kBasicPrograms);
-    const std::string program = "--program 1:" + std::to_string(programs - kBasicPrograms); // LPF12 saw
+    const std::string program = "--program " + familyProgram(programs - kBasicPrograms); // LPF12 saw
     TempDir folder;
     auto note = [&](std::vector<std::vector<uint8_t>> before, const std::string& name) {
         return renderNoteAfter(kLurvik, folder, before, program, name);

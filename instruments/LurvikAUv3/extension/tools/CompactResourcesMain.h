@@ -2,8 +2,9 @@
 
 // The body of the Lurvik, Pendro and Rillet resource generators: reads the effect slot's
 // type names from the instrument, builds the macro table, and writes the family resource
-// set (setup manifest "<Name>/readme.json" with the files it names and the factory bank
-// "Factory2.prog") into the Resources folder given on the command line.
+// set (setup manifest "<Name>/readme.json" with the files it names, its macro chunk
+// holding Init and the factory programs) into the Resources folder given on the command
+// line.
 
 #include <cstdio>
 #include <functional>

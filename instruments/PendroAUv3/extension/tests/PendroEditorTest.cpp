@@ -278,7 +278,7 @@ TEST_F(PendroEditorFixture, ParameterChangesMoveTheirControls) {
 
     // A program change reaches the controls and the program display.
     setFromHost(8, 0.1f);
-    unit->getKernel()->loadProgram({1, 1});
+    unit->getKernel()->loadProgram({1, 0});
     settle();
     EXPECT_EQ(editor->programDisplay()->text().substr(0, 4), "02: ");
     EXPECT_EQ(editor->programDisplay()->text(), editor->getProgramName());

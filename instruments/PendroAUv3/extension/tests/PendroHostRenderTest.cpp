@@ -21,7 +21,7 @@ constexpr int kSupersawProgram = 12; // "Lead: Supersaw", six voices in unison
 const FamilyExtension kPendro{SORVIK_HOST_PROGRAM, PENDRO_EXTENSIONS_DIR, "Pendro"};
 
 TEST(PendroHostRender, EveryFactoryProgramSoundsDistinctlyAndBasicsPlayAt440Hz) {
-    const int programs = factoryProgramCount(kPendro.extensions, kPendro.name);
+    const int programs = familyProgramCount(kPendro.extensions, kPendro.name);
     checkEveryFactoryProgram(kPendro, [&](int program, const std::vector<float>& sound) {
         if (program < programs - kBasicPrograms)
             return;
@@ -32,9 +32,9 @@ TEST(PendroHostRender, EveryFactoryProgramSoundsDistinctlyAndBasicsPlayAt440Hz) 
 }
 
 TEST(PendroHostRender, ControllersMoveTheSound) {
-    const int programs = factoryProgramCount(kPendro.extensions, kPendro.name);
+    const int programs = familyProgramCount(kPendro.extensions, kPendro.name);
     ASSERT_GE(programs, kBasicPrograms);
-    const std::string program = "--program 1:" + std::to_string(programs - kBasicPrograms); // LPF12 saw
+    const std::string program = "--program " + familyProgram(programs - kBasicPrograms); // LPF12 saw
     TempDir folder;
     auto note = [&](std::vector<std::vector<uint8_t>> before, const std::string& name) {
         return renderNoteAfter(kPendro, folder, before, program, name);
@@ -52,7 +52,7 @@ TEST(PendroHostRender, ControllersMoveTheSound) {
     EXPECT_NEAR(zeroCrossingFrequency(note({{0xE0, 0x7F, 0x7F}}, "bent"), from, to, kPendro.rate),
                 440.0 * std::exp2(2.0 / 12.0), 1.0);
     // CC 77 spreads the unison stack of the supersaw lead across the stereo field.
-    const std::string supersaw = "--program 1:" + std::to_string(kSupersawProgram);
+    const std::string supersaw = "--program " + familyProgram(kSupersawProgram);
     const std::vector<float> narrow = renderNoteAfter(kPendro, folder, {{0xB0, 77, 0}}, supersaw, "narrow");
     const double narrowSide = rmsOf(readSide(folder / "narrow.wav"), from, to);
     const std::vector<float> wide = renderNoteAfter(kPendro, folder, {{0xB0, 77, 127}}, supersaw, "wide");

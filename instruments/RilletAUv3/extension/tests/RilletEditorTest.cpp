@@ -283,7 +283,7 @@ TEST_F(RilletEditorFixture, ParameterChangesMoveTheirControls) {
     window->touchUp(touch, centreOf(cutoff), clock->now());
 
     // A program change reaches the controls and the program display.
-    unit->getKernel()->loadProgram({1, 1});
+    unit->getKernel()->loadProgram({1, 0});
     settle();
     EXPECT_EQ(editor->programDisplay()->text().substr(0, 4), "02: ");
     for (int i : {0, 3, 9, 11, 13})

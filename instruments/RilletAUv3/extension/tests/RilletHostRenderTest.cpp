@@ -21,7 +21,7 @@ constexpr int kBasicPrograms = 6; // the last six: LPF12, LPF24, HPF, BPF, SR4, 
 const FamilyExtension kRillet{SORVIK_HOST_PROGRAM, RILLET_EXTENSIONS_DIR, "Rillet"};
 
 TEST(RilletHostRender, EveryFactoryProgramSoundsDistinctlyAndBasicsPlayAt440Hz) {
-    const int programs = factoryProgramCount(kRillet.extensions, kRillet.name);
+    const int programs = familyProgramCount(kRillet.extensions, kRillet.name);
     checkEveryFactoryProgram(kRillet, [&](int program, const std::vector<float>& sound) {
         if (program < programs - kBasicPrograms)
             return;
@@ -32,9 +32,9 @@ TEST(RilletHostRender, EveryFactoryProgramSoundsDistinctlyAndBasicsPlayAt440Hz) 
 }
 
 TEST(RilletHostRender, ControllersMoveTheSound) {
-    const int programs = factoryProgramCount(kRillet.extensions, kRillet.name);
+    const int programs = familyProgramCount(kRillet.extensions, kRillet.name);
     ASSERT_GE(programs, kBasicPrograms);
-    const std::string program = "--program 1:" + std::to_string(programs - kBasicPrograms); // LPF12 saw
+    const std::string program = "--program " + familyProgram(programs - kBasicPrograms); // LPF12 saw
     TempDir folder;
     auto note = [&](std::vector<std::vector<uint8_t>> before, const std::string& name) {
         return renderNoteAfter(kRillet, folder, before, program, name);

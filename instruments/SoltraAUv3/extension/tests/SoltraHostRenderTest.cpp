@@ -29,6 +29,7 @@ constexpr int kBasicPrograms = 6; // the last six: LPF12, LPF24, HPF, BPF, SR4, 
 constexpr int kSpreadSaws = 0;    // "Lead: Spread Saws": six voices of unison, full spread
 constexpr int kWideStrings = 12;  // "Pad: Wide Strings": two voices a note, full spread
 
+using sorvik::testing::familyProgram;
 using sorvik::testing::quoted;
 
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
@@ -59,7 +60,7 @@ Stereo readStereo(const std::string& path) {
 }
 
 int factoryProgramCount() {
-    return sorvik::testing::factoryProgramCount(SOLTRA_EXTENSIONS_DIR, "Soltra");
+    return sorvik::testing::familyProgramCount(SOLTRA_EXTENSIONS_DIR, "Soltra");
 }
 
 size_t frameOf(uint32_t ms) {
@@ -103,7 +104,7 @@ TEST(SoltraHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
             "render Soltra --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
         std::string output;
         ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
                               " --save-state " + quoted(state),
                           output),
                   0)
@@ -175,7 +176,7 @@ TEST(SoltraHostRender, PerformanceControllersMoveTheSound) {
         std::string output;
         EXPECT_EQ(runHost(folder,
                           "render Soltra --midi " + quoted(midi) + " --rate " + std::to_string(kRate) +
-                              " --program 1:" + std::to_string(program) + " --out " + quoted(out),
+                              " --program " + familyProgram(program) + " --out " + quoted(out),
                           output),
                   0)
             << output;

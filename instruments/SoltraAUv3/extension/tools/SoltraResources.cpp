@@ -1,6 +1,6 @@
 // Writes the Soltra extension's resources into a Resources folder (the family resource
-// set: setup manifest "Soltra/readme.json" with the files it names and the factory bank
-// "Factory2.prog").
+// set: setup manifest "Soltra/readme.json" with the files it names, its macro chunk
+// holding Init and the factory programs).
 //
 // Usage: SoltraResources <Resources folder>
 

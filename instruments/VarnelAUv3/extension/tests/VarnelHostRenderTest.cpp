@@ -32,6 +32,7 @@ constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChord
 constexpr uint8_t kChord[] = {48, 60, 64, 67};
 constexpr int kOrganProgram = 22; // "Keys: Organ Four"
 
+using sorvik::testing::familyProgram;
 using sorvik::testing::quoted;
 
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
@@ -48,7 +49,7 @@ std::vector<float> readLeft(const std::string& path) {
 }
 
 int factoryProgramCount() {
-    return sorvik::testing::factoryProgramCount(VARNEL_EXTENSIONS_DIR, "Varnel");
+    return sorvik::testing::familyProgramCount(VARNEL_EXTENSIONS_DIR, "Varnel");
 }
 
 std::vector<uint8_t> song() {
@@ -95,7 +96,7 @@ TEST(VarnelHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
             "render Varnel --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
         std::string output;
         ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
                               " --save-state " + quoted(state),
                           output),
                   0)
@@ -142,7 +143,7 @@ TEST(VarnelHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
 // The controllers a player reaches for: CC 74 closes the filter through the macro layer,
 // pitch bend raises the organ by the bend range (two semitones).
 TEST(VarnelHostRender, CutoffControllerAndPitchBendMoveTheSound) {
-    const std::string program = "1:" + std::to_string(kOrganProgram);
+    const std::string program = familyProgram(kOrganProgram);
     TempDir folder;
     auto midiWith = [&](std::initializer_list<uint8_t> before, const char* name) {
         host::test::MidiTrack track;

@@ -1,6 +1,6 @@
 // Writes the Varnel extension's resources into a Resources folder (the family resource
-// set: setup manifest "Varnel/readme.json" with the files it names and the factory bank
-// "Factory2.prog").
+// set: setup manifest "Varnel/readme.json" with the files it names, its macro chunk
+// holding Init and the factory programs).
 //
 // Usage: VarnelResources <Resources folder>
 

@@ -299,7 +299,7 @@ TEST_F(WenloEditorFixture, ParameterChangesMoveTheirKnobs) {
     std::vector<float> before;
     for (int i = 0; i < Editor::kParameterCount; ++i)
         before.push_back(knob(i).value());
-    unit->getKernel()->loadProgram({5, 1});
+    unit->getKernel()->loadProgram({5, 0});
     settle();
     EXPECT_EQ(editor->programDisplay()->text(),
               "06: " + editor->getProcessor()->getController()->getCurrentProgramName());

@@ -26,6 +26,7 @@ constexpr uint16_t kDivision = 1000; // one tick a millisecond at one quarter a 
 constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChordOffMs = 2300, kEndMs = 2800;
 constexpr uint8_t kChord[] = {48, 60, 64, 67};
 
+using sorvik::testing::familyProgram;
 using sorvik::testing::quoted;
 
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
@@ -98,7 +99,7 @@ double frequencyNear(const std::vector<float>& x, size_t start, double f0) {
 }
 
 TEST(WenloHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
-    const int programs = sorvik::testing::factoryProgramCount(WENLO_EXTENSIONS_DIR, "Wenlo");
+    const int programs = sorvik::testing::familyProgramCount(WENLO_EXTENSIONS_DIR, "Wenlo");
     ASSERT_GE(programs, 32);
     TempDir folder;
     const std::string midi = (folder / "song.mid");
@@ -115,7 +116,7 @@ TEST(WenloHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromIt
         const std::string common = "render Wenlo --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
         std::string output;
         ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
                               " --save-state " + quoted(state),
                           output),
                   0)

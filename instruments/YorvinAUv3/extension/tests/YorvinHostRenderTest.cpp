@@ -27,6 +27,7 @@ constexpr uint8_t kChord[] = {48, 60, 64, 67};
 // Factory programs by their place in the bank.
 constexpr int kGrand = 0, kPercussiveOrgan = 9, kFingerBass = 24, kPureSine = 35;
 
+using sorvik::testing::familyProgram;
 using sorvik::testing::quoted;
 
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
@@ -89,7 +90,7 @@ public:
         std::string output;
         EXPECT_EQ(runHost(folder_,
                           "render Yorvin --midi " + quoted(midi) + " --rate " + std::to_string(kRate) +
-                              " --program 1:" + std::to_string(program) + " --out " + quoted(out),
+                              " --program " + familyProgram(program) + " --out " + quoted(out),
                           output),
                   0)
             << output;
@@ -102,7 +103,7 @@ private:
 };
 
 TEST(YorvinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
-    const int programs = sorvik::testing::factoryProgramCount(YORVIN_EXTENSIONS_DIR, "Yorvin");
+    const int programs = sorvik::testing::familyProgramCount(YORVIN_EXTENSIONS_DIR, "Yorvin");
     ASSERT_GE(programs, 32);
     TempDir folder;
     const std::string midi = (folder / "song.mid");
@@ -117,7 +118,7 @@ TEST(YorvinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
         const std::string common = "render Yorvin --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
         std::string output;
         ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
+                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
                               " --save-state " + quoted(state),
                           output),
                   0)

@@ -1,7 +1,7 @@
 // Writes the Yorvin extension's resources into a Resources folder: the synthesized
 // multisounds ("Yorvin_*.bin.mod"), then the family resource set (setup manifest
-// "Yorvin/readme.json" with the files it names and the factory bank "Factory2.prog"),
-// made on an instrument that reads those multisounds.
+// "Yorvin/readme.json" with the files it names, its macro chunk holding Init and the
+// factory programs), made on an instrument that reads those multisounds.
 //
 // Usage: YorvinResources <Resources folder>
 
