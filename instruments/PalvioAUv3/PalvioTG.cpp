@@ -1115,6 +1115,7 @@ void PalvioTG::StartLane_(int voice, int note, int velocity, int panSlot, float 
     group.filterDrive.step[lane] = 0.0f;
     for (Ramp* ramp : {&group.resonance, &group.gainLeft, &group.gainRight})
         ramp->value[lane] = ramp->target[lane] = ramp->step[lane] = 0.0f;
+    group.settledRamps = 0;
     group.svfBand[lane] = group.svfLow[lane] = group.pole3[lane] = group.pole4[lane] = 0.0f;
     for (float(&stage)[kLanes] : group.sr4Stage)
         stage[lane] = 0.0f;

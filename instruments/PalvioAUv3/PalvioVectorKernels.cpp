@@ -151,13 +151,14 @@ inline F4 RampStep4(F4 value, F4 target, F4 step) noexcept {
 }
 
 // A ramp whose four lanes sit on their targets stays there whatever its step, so it is
-// left alone.
-inline void Advance(PalvioTG::Ramp& ramp) noexcept {
+// left alone; true when it was.
+inline bool Advance(PalvioTG::Ramp& ramp) noexcept {
     const F4 value = Load(ramp.value);
     const F4 target = Load(ramp.target);
     if (All(value == target))
-        return;
+        return true;
     Store(ramp.value, RampStep4(value, target, Load(ramp.step)));
+    return false;
 }
 
 // The plain oscillator kernel's work on one group: phases, waveforms and the mix.
@@ -178,9 +179,19 @@ inline void PlainGroup(const Context& ctx, Group& g) noexcept {
 // panned output to the lane sums.
 inline void VoiceGroup(const Context& ctx, Group& g, F4& sumL, F4& sumR) noexcept {
     const int type = ctx.filterType;
-    for (PalvioTG::Ramp* ramp : {&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2],
-                                 &g.vcoLevel[3], &g.gainLeft, &g.gainRight, &g.cutoff, &g.noiseLevel})
-        Advance(*ramp);
+    // Ramps found on their targets stay there until the next control update aims them.
+    constexpr uint32_t kAllSettled = (1u << 10) - 1;
+    if (g.settledRamps != kAllSettled) {
+        uint32_t settled = g.settledRamps;
+        uint32_t bit = 1;
+        for (PalvioTG::Ramp* ramp : {&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2],
+                                     &g.vcoLevel[3], &g.gainLeft, &g.gainRight, &g.cutoff, &g.noiseLevel}) {
+            if ((settled & bit) == 0 && Advance(*ramp))
+                settled |= bit;
+            bit <<= 1;
+        }
+        g.settledRamps = settled;
+    }
 
     // Noise: bit 30 of the register picks the sample and whether the taps are fed back.
     const U4 state = Load(g.noiseState);

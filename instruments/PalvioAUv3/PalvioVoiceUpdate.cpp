@@ -210,6 +210,8 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
 void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     VOICE_PARAM& g = voiceGroups_[v / kLanes];
     const int lane = v % kLanes;
+    // The update aims the group's ramps anew.
+    g.settledRamps = 0;
     const float sr = sampleRateFloat_;
     auto P = [this](int row) { return progParams_[row].target; };
     auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
