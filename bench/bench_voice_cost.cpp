@@ -161,91 +161,101 @@ private:
     std::vector<float> left_ = std::vector<float>(kBlock), right_ = std::vector<float>(kBlock);
 };
 
-// Milliseconds of CPU per voice-second above the no-note baseline. Two engines set up
-// alike run in turn, a few blocks each: `idle` plays nothing, `playing` holds the notes
+// One engine holding notes and what its figure is filed under.
+struct Playing {
+    Engine* engine;
+    std::string key;
+    int voices;
+};
+
+// Milliseconds of CPU per voice-second above the no-note baseline. Engines set up alike
+// run in turn, a few blocks each: `idle` plays nothing, each of `playing` holds its notes
 // (`settle` blocks after the note-ons pass before timing: past the attack, or into the
-// decay). The figure is the median of the paired differences, so load that comes and goes
-// on a shared machine weighs on both sides alike.
-void measure(benchmark::State& state, Engine& idle, Engine& playing, const std::string& key, int voices,
-             int settle) {
-    if (!idle.ok() || !playing.ok()) {
+// decay). Each figure is the median of its differences from the idle engine's blocks just
+// before, so load that comes and goes on a shared machine weighs on every side alike, and
+// figures measured in one run compare with each other closely.
+void measure(benchmark::State& state, Engine& idle, const std::vector<Playing>& playing, int settle) {
+    bool ok = idle.ok();
+    for (const Playing& p : playing)
+        ok = ok && p.engine->ok();
+    if (!ok) {
         state.SkipWithError("engine could not be set up");
         return;
     }
-    for (int i = 0; i < 40; ++i) {
-        idle.block();
-        playing.block();
-    }
-    playing.notesOn(voices);
-    for (int i = 0; i < settle; ++i) {
-        idle.block();
-        playing.block();
-    }
-    std::vector<double> excess;
+    auto everyEngine = [&](int blocks) {
+        for (int i = 0; i < blocks; ++i) {
+            idle.block();
+            for (const Playing& p : playing)
+                p.engine->block();
+        }
+    };
+    everyEngine(40);
+    for (const Playing& p : playing)
+        p.engine->notesOn(p.voices);
+    everyEngine(settle);
+
+    std::vector<std::vector<double>> excess(playing.size());
     double idleSeconds = 0.0;
-    double playingSeconds = 0.0;
     for (auto _ : state) {
         const double t0 = threadSeconds();
         for (int i = 0; i < kChunk; ++i)
             idle.block();
-        const double t1 = threadSeconds();
-        for (int i = 0; i < kChunk; ++i)
-            playing.block();
-        const double t2 = threadSeconds();
-        excess.push_back(((t2 - t1) - (t1 - t0)) / kChunk);
-        idleSeconds += t1 - t0;
-        playingSeconds += t2 - t1;
+        const double idleChunk = threadSeconds() - t0;
+        idleSeconds += idleChunk;
+        for (size_t c = 0; c < playing.size(); ++c) {
+            const double t1 = threadSeconds();
+            for (int i = 0; i < kChunk; ++i)
+                playing[c].engine->block();
+            excess[c].push_back((threadSeconds() - t1 - idleChunk) / kChunk);
+        }
     }
-    std::sort(excess.begin(), excess.end());
-    const double perBlock = excess[excess.size() / 2];
-    const double blockSeconds = kBlock / playing.rate();
-    const double audioSeconds = blockSeconds * kChunk * double(excess.size());
-    const double msPerVoiceSecond = 1000.0 * perBlock / blockSeconds / voices;
-    state.counters["ms_per_voice_s"] = msPerVoiceSecond;
-    state.counters["baseline_rt_factor"] = audioSeconds / idleSeconds;
-    state.counters["rt_factor"] = audioSeconds / playingSeconds;
-    results()[key] = msPerVoiceSecond;
+    const double blockSeconds = kBlock / idle.rate();
+    state.counters["baseline_rt_factor"] = blockSeconds * kChunk * double(excess[0].size()) / idleSeconds;
+    for (size_t c = 0; c < playing.size(); ++c) {
+        std::sort(excess[c].begin(), excess[c].end());
+        const double perBlock = excess[c][excess[c].size() / 2];
+        const double msPerVoiceSecond = 1000.0 * perBlock / blockSeconds / playing[c].voices;
+        state.counters[playing[c].key] = msPerVoiceSecond;
+        results()[playing[c].key] = msPerVoiceSecond;
+    }
 }
 
 constexpr int kPastAttack = 40;
 // Four seconds: the decayed program's amplitude is long gone.
 constexpr int kPastDecay = int(4 * kRate / kBlock);
 
+// Init, one voice and 64 voices, at a 48 kHz host (through the rate converter) and at
+// 44.1 kHz (none).
 void BM_PalvioInit(benchmark::State& state) {
-    const int voices = int(state.range(0));
-    PalvioEngine idle({}), playing({});
-    measure(state, idle, playing, "palvio_init_" + std::to_string(voices), voices, kPastAttack);
+    const double rate = double(state.range(0));
+    const std::string suffix = rate == kRate ? "" : "_at_44k";
+    PalvioEngine idle({}, rate), one({}, rate), many({}, rate);
+    measure(state, idle, {{&one, "palvio_init_1" + suffix, 1}, {&many, "palvio_init_64" + suffix, 64}},
+            kPastAttack);
 }
-BENCHMARK(BM_PalvioInit)->ArgName("voices")->Arg(64)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PalvioInit)->ArgName("rate")->Arg(48000)->Arg(44100)->Unit(benchmark::kMicrosecond);
 
-// The same at a 44.1 kHz host: no rate conversion.
-void BM_PalvioInit44k(benchmark::State& state) {
-    const int voices = int(state.range(0));
-    PalvioEngine idle({}, 44100.0), playing({}, 44100.0);
-    measure(state, idle, playing, "palvio_init44k_" + std::to_string(voices), voices, kPastAttack);
+// Init's two oscillators against four, 64 voices each.
+void BM_PalvioOscillators(benchmark::State& state) {
+    PalvioEngine idle({}), two({}), four({{"Osc3 Level", 0.8f}, {"Osc4 Level", 0.8f}});
+    measure(state, idle, {{&two, "palvio_two_64", 64}, {&four, "palvio_four_64", 64}}, kPastAttack);
 }
-BENCHMARK(BM_PalvioInit44k)->ArgName("voices")->Arg(64)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PalvioOscillators)->Unit(benchmark::kMicrosecond);
 
-void BM_PalvioFourOscillators(benchmark::State& state) {
-    const std::vector<std::pair<std::string, float>> four = {{"Osc3 Level", 0.8f}, {"Osc4 Level", 0.8f}};
-    PalvioEngine idle(four), playing(four);
-    measure(state, idle, playing, "palvio_four_64", 64, kPastAttack);
-}
-BENCHMARK(BM_PalvioFourOscillators)->Unit(benchmark::kMicrosecond);
-
-// Init with sustain 0 and a short decay: every held note has decayed to silence.
+// Init with sustain 0 and a short decay, where every held note has decayed to silence,
+// against Init sounding; 64 voices each.
 void BM_PalvioDecayedHeld(benchmark::State& state) {
-    const std::vector<std::pair<std::string, float>> decayed = {{"Amp Sustain", 0.0f}, {"Amp Decay", 0.05f}};
-    PalvioEngine idle(decayed), playing(decayed);
-    measure(state, idle, playing, "palvio_decayed_64", 64, kPastDecay);
+    PalvioEngine idle({}), sounding({}), decayed({{"Amp Sustain", 0.0f}, {"Amp Decay", 0.05f}});
+    measure(state, idle, {{&sounding, "palvio_sounding_64", 64}, {&decayed, "palvio_decayed_64", 64}},
+            kPastDecay);
 }
 BENCHMARK(BM_PalvioDecayedHeld)->Unit(benchmark::kMicrosecond);
 
-// General MIDI programs 81 (saw lead) and 16 (drawbar organ).
+// General MIDI programs 81 (saw lead) and 16 (drawbar organ), 64 voices.
 void BM_FluidSynth(benchmark::State& state) {
     const int program = int(state.range(0));
     FluidEngine idle(program), playing(program);
-    measure(state, idle, playing, "fluid_" + std::to_string(program), 64, kPastAttack);
+    measure(state, idle, {{&playing, "fluid_" + std::to_string(program), 64}}, kPastAttack);
 }
 BENCHMARK(BM_FluidSynth)->ArgName("program")->Arg(81)->Arg(16)->Unit(benchmark::kMicrosecond);
 
@@ -261,9 +271,9 @@ void BM_Ratios(benchmark::State& state) {
     state.counters["init64_over_fluid_saw"] = ratio(at("palvio_init_64"), at("fluid_81"));
     state.counters["init64_over_fluid_organ"] = ratio(at("palvio_init_64"), at("fluid_16"));
     state.counters["one_voice_over_64"] = ratio(at("palvio_init_1"), at("palvio_init_64"));
-    state.counters["one_voice_over_64_at_44k"] = ratio(at("palvio_init44k_1"), at("palvio_init44k_64"));
-    state.counters["decayed_over_sounding"] = ratio(at("palvio_decayed_64"), at("palvio_init_64"));
-    state.counters["four_osc_over_two"] = ratio(at("palvio_four_64"), at("palvio_init_64"));
+    state.counters["one_voice_over_64_at_44k"] = ratio(at("palvio_init_1_at_44k"), at("palvio_init_64_at_44k"));
+    state.counters["decayed_over_sounding"] = ratio(at("palvio_decayed_64"), at("palvio_sounding_64"));
+    state.counters["four_osc_over_two"] = ratio(at("palvio_four_64"), at("palvio_two_64"));
 }
 BENCHMARK(BM_Ratios)->Iterations(1);
 
