@@ -271,7 +271,8 @@ void BM_Ratios(benchmark::State& state) {
     state.counters["init64_over_fluid_saw"] = ratio(at("palvio_init_64"), at("fluid_81"));
     state.counters["init64_over_fluid_organ"] = ratio(at("palvio_init_64"), at("fluid_16"));
     state.counters["one_voice_over_64"] = ratio(at("palvio_init_1"), at("palvio_init_64"));
-    state.counters["one_voice_over_64_at_44k"] = ratio(at("palvio_init_1_at_44k"), at("palvio_init_64_at_44k"));
+    state.counters["one_voice_over_64_at_44k"] =
+        ratio(at("palvio_init_1_at_44k"), at("palvio_init_64_at_44k"));
     state.counters["decayed_over_sounding"] = ratio(at("palvio_decayed_64"), at("palvio_sounding_64"));
     state.counters["four_osc_over_two"] = ratio(at("palvio_four_64"), at("palvio_two_64"));
 }

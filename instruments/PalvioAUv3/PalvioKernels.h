@@ -65,7 +65,8 @@ public:
     // One PCM sample of VCO vco of a lane: the sample at the position before the step.
     static void GenerateOscPCM(float& out, Group& group, int lane, int vco, const Context& ctx) noexcept;
     // One sample of the analog waveform at phase (after its decrement).
-    static float AnalogWave(int waveform, int32_t phase, float edge, float triShape, float pulseWidth) noexcept {
+    static float AnalogWave(int waveform, int32_t phase, float edge, float triShape,
+                            float pulseWidth) noexcept {
         const float e = float(phase) * kPhaseScale;
         switch (waveform) {
         case 0: { // triangle

@@ -184,8 +184,9 @@ inline void VoiceGroup(const Context& ctx, Group& g, F4& sumL, F4& sumR) noexcep
     if (g.settledRamps != kAllSettled) {
         uint32_t settled = g.settledRamps;
         uint32_t bit = 1;
-        for (PalvioTG::Ramp* ramp : {&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2],
-                                     &g.vcoLevel[3], &g.gainLeft, &g.gainRight, &g.cutoff, &g.noiseLevel}) {
+        for (PalvioTG::Ramp* ramp :
+             {&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2], &g.vcoLevel[3],
+              &g.gainLeft, &g.gainRight, &g.cutoff, &g.noiseLevel}) {
             if ((settled & bit) == 0 && Advance(*ramp))
                 settled |= bit;
             bit <<= 1;

@@ -214,7 +214,8 @@ TEST(PalvioVectorKernels, SilentVcoShapeChangesNothingUnlessItModulates) {
                 ASSERT_EQ(al, bl) << "sample " << i;
                 ASSERT_EQ(ar, br) << "sample " << i;
                 for (int gi = 0; gi < kGroups; ++gi)
-                    ASSERT_EQ(std::memcmp(a.scalar[gi].vcoPhase, b.scalar[gi].vcoPhase, sizeof a.scalar[gi].vcoPhase),
+                    ASSERT_EQ(std::memcmp(a.scalar[gi].vcoPhase, b.scalar[gi].vcoPhase,
+                                          sizeof a.scalar[gi].vcoPhase),
                               0)
                         << "group " << gi << " sample " << i;
             }
