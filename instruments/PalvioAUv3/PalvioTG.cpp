@@ -422,6 +422,8 @@ void PalvioTG::BuildRateTables_() noexcept {
 }
 
 void PalvioTG::Setup() noexcept {
+    groupsInPlay_ = 0;
+    groupsAsleep_ = 0;
     for (int g = 0; g < kVoiceGroups; ++g) {
         VOICE_PARAM& group = voiceGroups_[g];
         group = VOICE_PARAM{};
