@@ -1,12 +1,14 @@
 // CPU per voice-second of Palvio beside FluidSynth, side by side in one run, one core:
-// each case renders 48 kHz blocks with notes held and subtracts the cost of the same
-// engine rendering without notes. Palvio runs through the whole audio unit (kernel, rate
+// each case renders 48 kHz blocks with notes held and subtracts the cost of a twin engine
+// rendering without notes. Palvio runs through the whole audio unit (kernel, rate
 // converter, instrument, effect slots) in its Init program; FluidSynth plays the TimGM6mb
-// soundfont. The last benchmark reports the ratios the engine is held to.
+// soundfont. Palvio's voice counts also run at 44.1 kHz, its own rate, where the audio
+// unit converts nothing. The last benchmark reports the ratios the engine is held to.
 
 #include <benchmark/benchmark.h>
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -27,7 +29,7 @@ namespace {
 
 constexpr double kRate = 48000.0;
 constexpr uint32_t kBlock = 256;
-constexpr int kBaselineBlocks = 400;
+constexpr int kChunk = 4;
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 
 std::map<std::string, double>& results() {
@@ -48,12 +50,13 @@ public:
     virtual bool ok() const = 0;
     virtual void block() = 0;
     virtual void notesOn(int count) = 0;
+    virtual double rate() const { return kRate; }
 };
 
 class PalvioEngine : public Engine {
 public:
     // Macro values set after Init: name and normalised value.
-    explicit PalvioEngine(const std::vector<std::pair<std::string, float>>& macros) {
+    explicit PalvioEngine(const std::vector<std::pair<std::string, float>>& macros, double rate = kRate) {
         const std::filesystem::path scratch =
             std::filesystem::temp_directory_path() / "sorvik-bench-voice-cost";
         std::filesystem::create_directories(scratch);
@@ -63,7 +66,7 @@ public:
             std::make_shared<const velmar::pelk::ExtensionDescriptor>(palvio_extension::makeDescriptor());
         kernel_ = std::make_unique<SorvikAUv3DSPKernel>(descriptor);
         kernel_->initialize();
-        kernel_->reset(float(kRate), 2);
+        kernel_->reset(float(rate), 2);
         processor_ = kernel_->getProcessor();
         if (!processor_)
             return;
@@ -73,9 +76,11 @@ public:
         buffers_.reset(kBlock);
         kernel_->setBuffers(buffers_.list());
         stamp_.mFlags = au::kAudioTimeStampSampleTimeValid;
+        rate_ = rate;
     }
     bool ok() const override { return processor_ != nullptr; }
     void block() override { render(nullptr); }
+    double rate() const override { return rate_; }
     void notesOn(int count) override {
         std::vector<au::AURenderEvent> notes(static_cast<size_t>(count));
         for (int v = 0; v < count; ++v) {
@@ -116,6 +121,7 @@ private:
     au::OwnedAudioBufferList buffers_{2, 1, kBlock};
     au::AudioTimeStamp stamp_;
     int64_t sampleTime_ = 0;
+    double rate_ = kRate;
     au::AUMIDIOutputEventBlock midiOut_ = [](au::AUEventSampleTime, uint8_t, int64_t, const uint8_t*) {
         return au::OSStatus(0);
     };
@@ -155,66 +161,101 @@ private:
     std::vector<float> left_ = std::vector<float>(kBlock), right_ = std::vector<float>(kBlock);
 };
 
-// Milliseconds of CPU per voice-second above the engine's no-note baseline; `settle`
-// blocks run after the note-ons before timing (past the attack, or into the decay).
-void measure(benchmark::State& state, Engine& engine, const std::string& key, int voices, int settle) {
-    if (!engine.ok()) {
+// One engine holding notes and what its figure is filed under.
+struct Playing {
+    Engine* engine;
+    std::string key;
+    int voices;
+};
+
+// Milliseconds of CPU per voice-second above the no-note baseline. Engines set up alike
+// run in turn, a few blocks each: `idle` plays nothing, each of `playing` holds its notes
+// (`settle` blocks after the note-ons pass before timing: past the attack, or into the
+// decay). Each figure is the median of its differences from the idle engine's blocks just
+// before, so load that comes and goes on a shared machine weighs on every side alike, and
+// figures measured in one run compare with each other closely.
+void measure(benchmark::State& state, Engine& idle, const std::vector<Playing>& playing, int settle) {
+    bool ok = idle.ok();
+    for (const Playing& p : playing)
+        ok = ok && p.engine->ok();
+    if (!ok) {
         state.SkipWithError("engine could not be set up");
         return;
     }
-    for (int i = 0; i < 40; ++i)
-        engine.block();
-    const double t0 = threadSeconds();
-    for (int i = 0; i < kBaselineBlocks; ++i)
-        engine.block();
-    const double baselinePerBlock = (threadSeconds() - t0) / kBaselineBlocks;
+    auto everyEngine = [&](int blocks) {
+        for (int i = 0; i < blocks; ++i) {
+            idle.block();
+            for (const Playing& p : playing)
+                p.engine->block();
+        }
+    };
+    everyEngine(40);
+    for (const Playing& p : playing)
+        p.engine->notesOn(p.voices);
+    everyEngine(settle);
 
-    engine.notesOn(voices);
-    for (int i = 0; i < settle; ++i)
-        engine.block();
-    long blocks = 0;
-    const double t1 = threadSeconds();
+    std::vector<std::vector<double>> excess(playing.size());
+    double idleSeconds = 0.0;
     for (auto _ : state) {
-        engine.block();
-        ++blocks;
+        const double t0 = threadSeconds();
+        for (int i = 0; i < kChunk; ++i)
+            idle.block();
+        const double idleChunk = threadSeconds() - t0;
+        idleSeconds += idleChunk;
+        for (size_t c = 0; c < playing.size(); ++c) {
+            const double t1 = threadSeconds();
+            for (int i = 0; i < kChunk; ++i)
+                playing[c].engine->block();
+            excess[c].push_back((threadSeconds() - t1 - idleChunk) / kChunk);
+        }
     }
-    const double perBlock = (threadSeconds() - t1) / double(blocks);
-    const double blockSeconds = kBlock / kRate;
-    const double msPerVoiceSecond = 1000.0 * (perBlock - baselinePerBlock) / blockSeconds / voices;
-    state.counters["ms_per_voice_s"] = msPerVoiceSecond;
-    state.counters["baseline_rt_factor"] = blockSeconds / baselinePerBlock;
-    results()[key] = msPerVoiceSecond;
+    const double blockSeconds = kBlock / idle.rate();
+    state.counters["baseline_rt_factor"] = blockSeconds * kChunk * double(excess[0].size()) / idleSeconds;
+    for (size_t c = 0; c < playing.size(); ++c) {
+        std::sort(excess[c].begin(), excess[c].end());
+        const double perBlock = excess[c][excess[c].size() / 2];
+        const double msPerVoiceSecond = 1000.0 * perBlock / blockSeconds / playing[c].voices;
+        state.counters[playing[c].key] = msPerVoiceSecond;
+        results()[playing[c].key] = msPerVoiceSecond;
+    }
 }
 
 constexpr int kPastAttack = 40;
 // Four seconds: the decayed program's amplitude is long gone.
 constexpr int kPastDecay = int(4 * kRate / kBlock);
 
+// Init, one voice and 64 voices, at a 48 kHz host (through the rate converter) and at
+// 44.1 kHz (none).
 void BM_PalvioInit(benchmark::State& state) {
-    const int voices = int(state.range(0));
-    PalvioEngine engine({});
-    measure(state, engine, "palvio_init_" + std::to_string(voices), voices, kPastAttack);
+    const double rate = double(state.range(0));
+    const std::string suffix = rate == kRate ? "" : "_at_44k";
+    PalvioEngine idle({}, rate), one({}, rate), many({}, rate);
+    measure(state, idle, {{&one, "palvio_init_1" + suffix, 1}, {&many, "palvio_init_64" + suffix, 64}},
+            kPastAttack);
 }
-BENCHMARK(BM_PalvioInit)->ArgName("voices")->Arg(64)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PalvioInit)->ArgName("rate")->Arg(48000)->Arg(44100)->Unit(benchmark::kMicrosecond);
 
-void BM_PalvioFourOscillators(benchmark::State& state) {
-    PalvioEngine engine({{"Osc3 Level", 0.8f}, {"Osc4 Level", 0.8f}});
-    measure(state, engine, "palvio_four_64", 64, kPastAttack);
+// Init's two oscillators against four, 64 voices each.
+void BM_PalvioOscillators(benchmark::State& state) {
+    PalvioEngine idle({}), two({}), four({{"Osc3 Level", 0.8f}, {"Osc4 Level", 0.8f}});
+    measure(state, idle, {{&two, "palvio_two_64", 64}, {&four, "palvio_four_64", 64}}, kPastAttack);
 }
-BENCHMARK(BM_PalvioFourOscillators)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PalvioOscillators)->Unit(benchmark::kMicrosecond);
 
-// Init with sustain 0 and a short decay: every held note has decayed to silence.
+// Init with sustain 0 and a short decay, where every held note has decayed to silence,
+// against Init sounding; 64 voices each.
 void BM_PalvioDecayedHeld(benchmark::State& state) {
-    PalvioEngine engine({{"Amp Sustain", 0.0f}, {"Amp Decay", 0.05f}});
-    measure(state, engine, "palvio_decayed_64", 64, kPastDecay);
+    PalvioEngine idle({}), sounding({}), decayed({{"Amp Sustain", 0.0f}, {"Amp Decay", 0.05f}});
+    measure(state, idle, {{&sounding, "palvio_sounding_64", 64}, {&decayed, "palvio_decayed_64", 64}},
+            kPastDecay);
 }
 BENCHMARK(BM_PalvioDecayedHeld)->Unit(benchmark::kMicrosecond);
 
-// General MIDI programs 81 (saw lead) and 16 (drawbar organ).
+// General MIDI programs 81 (saw lead) and 16 (drawbar organ), 64 voices.
 void BM_FluidSynth(benchmark::State& state) {
     const int program = int(state.range(0));
-    FluidEngine engine(program);
-    measure(state, engine, "fluid_" + std::to_string(program), 64, kPastAttack);
+    FluidEngine idle(program), playing(program);
+    measure(state, idle, {{&playing, "fluid_" + std::to_string(program), 64}}, kPastAttack);
 }
 BENCHMARK(BM_FluidSynth)->ArgName("program")->Arg(81)->Arg(16)->Unit(benchmark::kMicrosecond);
 
@@ -230,8 +271,10 @@ void BM_Ratios(benchmark::State& state) {
     state.counters["init64_over_fluid_saw"] = ratio(at("palvio_init_64"), at("fluid_81"));
     state.counters["init64_over_fluid_organ"] = ratio(at("palvio_init_64"), at("fluid_16"));
     state.counters["one_voice_over_64"] = ratio(at("palvio_init_1"), at("palvio_init_64"));
-    state.counters["decayed_over_sounding"] = ratio(at("palvio_decayed_64"), at("palvio_init_64"));
-    state.counters["four_osc_over_two"] = ratio(at("palvio_four_64"), at("palvio_init_64"));
+    state.counters["one_voice_over_64_at_44k"] =
+        ratio(at("palvio_init_1_at_44k"), at("palvio_init_64_at_44k"));
+    state.counters["decayed_over_sounding"] = ratio(at("palvio_decayed_64"), at("palvio_sounding_64"));
+    state.counters["four_osc_over_two"] = ratio(at("palvio_four_64"), at("palvio_two_64"));
 }
 BENCHMARK(BM_Ratios)->Iterations(1);
 

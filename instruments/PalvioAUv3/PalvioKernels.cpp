@@ -11,8 +11,6 @@ namespace {
 using Group = PalvioKernels::Group;
 using Context = PalvioKernels::Context;
 
-constexpr int kWaveTriangle = 0;
-constexpr int kWaveSaw = 1;
 constexpr int kWavePCM = 4;
 constexpr float kPhaseScale = 4.656612873077393e-10f; // 2^-31
 constexpr float kPcmScale = 3.0518509e-05f;          // 1 / 32767
@@ -34,16 +32,6 @@ inline int32_t sat32(double x) noexcept {
     if (x >= double(INT_MAX))
         return INT_MAX;
     return int32_t(x);
-}
-
-// Soft saturation of the analog filters' inputs, bounded to +-1.
-inline float saturate(float x) noexcept {
-    if (x > 3.0f)
-        return 1.0f;
-    if (x < -3.0f)
-        return -1.0f;
-    const float x2 = x * x;
-    return x * (27.0f + x2) / (27.0f + 9.0f * x2);
 }
 
 inline float vcoOutput(const Context& ctx, Group& g, int lane, int k) noexcept {
@@ -97,31 +85,18 @@ void modulatedKernel(const Context& ctx, int groups, Group* const* group) noexce
             else if (Sync && wrapped[master])
                 phase = INT_MAX;
             g.vcoPhase[k][lane] = phase;
-            out[k] = vcoOutput(ctx, g, lane, k);
+            // A master's output moves its slaves' steps even when it is not heard; any other
+            // analog VCO at level 0 adds nothing.
+            if (!(isMaster && XMod) && ctx.waveform[k] != kWavePCM && g.vcoLevel[k].value[lane] == 0.0f)
+                out[k] = 0.0f;
+            else
+                out[k] = vcoOutput(ctx, g, lane, k);
         }
         g.oscMix[lane] = plainMix(g, lane, out);
     });
 }
 
 } // namespace
-
-float PalvioKernels::AnalogWave(int waveform, int32_t phase, float edge, float triShape, float pulseWidth) noexcept {
-    const float e = float(phase) * kPhaseScale;
-    switch (waveform) {
-    case kWaveTriangle: {
-        const float x = 1.0f - 2.0f * std::fabs(e);
-        return x + triShape * x * x * x;
-    }
-    case kWaveSaw:
-        return e - clamp1(e * 128.0f * edge);
-    default: {
-        float gg = 2.0f * pulseWidth + e;
-        if (gg >= 1.0f)
-            gg -= 2.0f;
-        return e - (gg + clamp1(e * 128.0f * edge)) + clamp1(gg * 128.0f * edge);
-    }
-    }
-}
 
 void PalvioKernels::GenerateOscPCM(float& out, Group& g, int lane, int vco, const Context& ctx) noexcept {
     const int16_t* d = ctx.pcm[vco];
@@ -170,14 +145,7 @@ float PalvioKernels::VpmCosine(int32_t p) noexcept {
 }
 
 void PalvioKernels::VcoCpp(const Context& ctx, int groups, Group* const* group) noexcept {
-    forEachActiveLane(groups, group, [&](Group& g, int lane) {
-        float out[4];
-        for (int k = 0; k < 4; ++k) {
-            g.vcoPhase[k][lane] = wrapSub(g.vcoPhase[k][lane], g.vcoIncrement[k][lane]);
-            out[k] = vcoOutput(ctx, g, lane, k);
-        }
-        g.oscMix[lane] = plainMix(g, lane, out);
-    });
+    forEachActiveLane(groups, group, [&](Group& g, int lane) { PlainLane(ctx, g, lane); });
 }
 
 void PalvioKernels::VcoXModDouble(const Context& ctx, int groups, Group* const* group) noexcept {
@@ -210,13 +178,19 @@ void PalvioKernels::VcoVPMDouble(const Context& ctx, int groups, Group* const* g
             const int32_t modStep =
                 n < 1 ? (carrierStep >> 1) : int32_t(uint32_t(carrierStep) * uint32_t(n));
             g.vcoPhase[m][lane] = wrapSub(g.vcoPhase[m][lane], modStep);
-            const float mo = ctx.waveform[m] == kWavePCM
-                                 ? VpmCosine(g.vcoPhase[m][lane])
-                                 : AnalogWave(ctx.waveform[m], g.vcoPhase[m][lane], g.vcoEdge[m][lane],
-                                              g.vcoTriShape[m][lane], g.vcoPulseWidth[m][lane]);
-            const int32_t offset = sat32(double(mo) * 1073741824.0 * double(g.vcoLevel[m].value[lane]));
+            // A modulator at depth 0 moves nothing; a carrier at level 0 adds nothing.
+            const float depth = g.vcoLevel[m].value[lane];
+            int32_t offset = 0;
+            if (depth != 0.0f) {
+                const float mo = ctx.waveform[m] == kWavePCM
+                                     ? VpmCosine(g.vcoPhase[m][lane])
+                                     : AnalogWave(ctx.waveform[m], g.vcoPhase[m][lane], g.vcoEdge[m][lane],
+                                                  g.vcoTriShape[m][lane], g.vcoPulseWidth[m][lane]);
+                offset = sat32(double(mo) * 1073741824.0 * double(depth));
+            }
             g.vcoPhase[c][lane] = wrapSub(g.vcoPhase[c][lane], int32_t(uint32_t(carrierStep) + uint32_t(offset)));
-            carrierOut[pair] = ctx.waveform[c] == kWavePCM
+            carrierOut[pair] = g.vcoLevel[c].value[lane] == 0.0f ? 0.0f
+                               : ctx.waveform[c] == kWavePCM
                                    ? VpmCosine(g.vcoPhase[c][lane])
                                    : AnalogWave(ctx.waveform[c], g.vcoPhase[c][lane], g.vcoEdge[c][lane],
                                                 g.vcoTriShape[c][lane], g.vcoPulseWidth[c][lane]);
@@ -243,63 +217,7 @@ void PalvioKernels::TGCpp(const Context& ctx, int groups, Group* const* group, f
 
         for (int lane = 0; lane < kLanes; ++lane) {
             g.noiseSample[lane] = synth::SynthVoiceNoise::Step(g.noiseState[lane]);
-            const float m = (g.oscMix[lane] + g.noiseLevel.value[lane] * g.noiseSample[lane]) * g.mixGain[lane];
-            g.oscMix[lane] = m;
-            const float f = g.cutoff.value[lane];
-            const float q = g.resonance.value[lane];
-            float out = 0.0f;
-            if (type == kFilterSR4) {
-                // Four one-pole sections (pole f) with saturated negative feedback from the
-                // last; r^8 in svfBand adds the boost that takes it into self-oscillation.
-                const float gain = 1.0f - f;
-                const float k = 3.6f * q + 0.39f * g.svfBand[lane];
-                float(&s)[4][kLanes] = g.sr4Stage;
-                const float u = saturate(m - k * s[3][lane]);
-                s[0][lane] += gain * (u - s[0][lane]);
-                s[1][lane] += gain * (s[0][lane] - s[1][lane]);
-                s[2][lane] += gain * (s[1][lane] - s[2][lane]);
-                s[3][lane] += gain * (s[2][lane] - s[3][lane]);
-                out = s[3][lane];
-            } else if (type == kFilterVQ40) {
-                // Two one-pole sections (pole f) with a driven, saturated input and
-                // feedback from the second section.
-                const float gain = 1.0f - f;
-                float(&s)[2][kLanes] = g.vq40Stage;
-                const float u = saturate(2.0f * m - 3.0f * q * s[1][lane]);
-                s[0][lane] += gain * (u - s[0][lane]);
-                s[1][lane] += gain * (s[0][lane] - s[1][lane]);
-                out = s[1][lane];
-            } else {
-                const float x = m * g.filterDrive.value[lane];
-                const float A = g.svfBand[lane];
-                const float B = g.svfLow[lane];
-                const float hp = clamp1(x - B - 2.0f * q * A);
-                const float a2 = clamp1(A + 2.0f * f * hp);
-                const float b2 = clamp1(B + 2.0f * f * a2);
-                const float a = std::fmin(2.6664f * f, 1.0f);
-                const float b = std::fmax(0.5f - f, 0.0f);
-                const float c = (1.0f - a) + b * f;
-                const float c2 = a * b2 + c * g.pole3[lane];
-                const float d2 = c * g.pole4[lane] + a * c2;
-                switch (type) {
-                case 0:
-                    out = b2;
-                    break;
-                case 1:
-                    out = d2;
-                    break;
-                case 2:
-                    out = hp;
-                    break;
-                default:
-                    out = a2;
-                    break;
-                }
-                g.svfBand[lane] = a2;
-                g.svfLow[lane] = b2;
-                g.pole3[lane] = c2;
-                g.pole4[lane] = d2;
-            }
+            const float out = FilterLane(type, g, lane);
             sumL[lane] += out * g.gainLeft.value[lane];
             sumR[lane] += out * g.gainRight.value[lane];
         }

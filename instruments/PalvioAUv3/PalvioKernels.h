@@ -7,6 +7,7 @@
 // scalar kernel, the reference, and as a four-lane vector kernel (PalvioVectorKernels.cpp)
 // that the vector types with four-lane units select; both compute the same lanes.
 
+#include <cmath>
 #include <cstdint>
 
 #include "PalvioAUv3/PalvioTG.h"
@@ -22,6 +23,8 @@ public:
 
     static constexpr int kFilterSR4 = 4;
     static constexpr int kFilterVQ40 = 5;
+    static constexpr int kWavePCM = 4;
+    static constexpr float kPhaseScale = 4.656612873077393e-10f; // 2^-31
 
     static void VcoCpp(const Context& ctx, int groups, Group* const* group) noexcept;
     static void VcoXModDouble(const Context& ctx, int groups, Group* const* group) noexcept;
@@ -62,7 +65,32 @@ public:
     // One PCM sample of VCO vco of a lane: the sample at the position before the step.
     static void GenerateOscPCM(float& out, Group& group, int lane, int vco, const Context& ctx) noexcept;
     // One sample of the analog waveform at phase (after its decrement).
-    static float AnalogWave(int waveform, int32_t phase, float edge, float triShape, float pulseWidth) noexcept;
+    static float AnalogWave(int waveform, int32_t phase, float edge, float triShape,
+                            float pulseWidth) noexcept {
+        const float e = float(phase) * kPhaseScale;
+        switch (waveform) {
+        case 0: { // triangle
+            const float x = 1.0f - 2.0f * std::fabs(e);
+            return x + triShape * x * x * x;
+        }
+        case 1: // saw
+            return e - Clamp1(e * 128.0f * edge);
+        default: {
+            float gg = 2.0f * pulseWidth + e;
+            if (gg >= 1.0f)
+                gg -= 2.0f;
+            return e - (gg + Clamp1(e * 128.0f * edge)) + Clamp1(gg * 128.0f * edge);
+        }
+        }
+    }
+    // One lane of the plain oscillator kernel: moves the lane's four phases (and PCM
+    // positions) and writes its mix. An analog VCO at level 0 adds 0 without its waveform.
+    static void PlainLane(const Context& ctx, Group& g, int lane) noexcept;
+    // One lane of the voice kernel once the group's ramps and noise have moved: adds the
+    // noise to the lane's mix, filters it and returns the filter's output.
+    static float FilterLane(int filterType, Group& g, int lane) noexcept;
+    // Clamp to -1..+1 that lets NaN through.
+    static float Clamp1(float x) noexcept { return x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x); }
     // The fixed-point cosine that stands for "PCM" in the VPM kernel.
     static float VpmCosine(int32_t phase) noexcept;
     // Whether a group has a lane to render: active and not fallen silent.
@@ -73,5 +101,87 @@ public:
         return step > 0.0f ? (next < target ? next : target) : (next > target ? next : target);
     }
 };
+
+inline void PalvioKernels::PlainLane(const Context& ctx, Group& g, int lane) noexcept {
+    float out[4];
+    for (int k = 0; k < 4; ++k) {
+        const int32_t phase = int32_t(uint32_t(g.vcoPhase[k][lane]) - uint32_t(g.vcoIncrement[k][lane]));
+        g.vcoPhase[k][lane] = phase;
+        if (ctx.waveform[k] == kWavePCM)
+            GenerateOscPCM(out[k], g, lane, k, ctx);
+        else if (g.vcoLevel[k].value[lane] == 0.0f)
+            out[k] = 0.0f;
+        else
+            out[k] = AnalogWave(ctx.waveform[k], phase, g.vcoEdge[k][lane], g.vcoTriShape[k][lane],
+                                g.vcoPulseWidth[k][lane]);
+    }
+    g.oscMix[lane] = ((g.vcoLevel[3].value[lane] * out[3] + g.vcoLevel[2].value[lane] * out[2]) +
+                      (g.vcoLevel[1].value[lane] * out[1] + g.vcoLevel[0].value[lane] * out[0])) *
+                     0.5f;
+}
+
+inline float PalvioKernels::FilterLane(int type, Group& g, int lane) noexcept {
+    // Soft saturation of the analog filters' inputs, bounded to +-1.
+    auto saturate = [](float x) {
+        if (x > 3.0f)
+            return 1.0f;
+        if (x < -3.0f)
+            return -1.0f;
+        const float x2 = x * x;
+        return x * (27.0f + x2) / (27.0f + 9.0f * x2);
+    };
+    const float m = (g.oscMix[lane] + g.noiseLevel.value[lane] * g.noiseSample[lane]) * g.mixGain[lane];
+    g.oscMix[lane] = m;
+    const float f = g.cutoff.value[lane];
+    const float q = g.resonance.value[lane];
+    if (type == kFilterSR4) {
+        // Four one-pole sections (pole f) with saturated negative feedback from the last;
+        // r^8 in svfBand adds the boost that takes it into self-oscillation.
+        const float gain = 1.0f - f;
+        const float k = 3.6f * q + 0.39f * g.svfBand[lane];
+        float(&s)[4][PalvioTG::kLanes] = g.sr4Stage;
+        const float u = saturate(m - k * s[3][lane]);
+        s[0][lane] += gain * (u - s[0][lane]);
+        s[1][lane] += gain * (s[0][lane] - s[1][lane]);
+        s[2][lane] += gain * (s[1][lane] - s[2][lane]);
+        s[3][lane] += gain * (s[2][lane] - s[3][lane]);
+        return s[3][lane];
+    }
+    if (type == kFilterVQ40) {
+        // Two one-pole sections (pole f) with a driven, saturated input and feedback from
+        // the second section.
+        const float gain = 1.0f - f;
+        float(&s)[2][PalvioTG::kLanes] = g.vq40Stage;
+        const float u = saturate(2.0f * m - 3.0f * q * s[1][lane]);
+        s[0][lane] += gain * (u - s[0][lane]);
+        s[1][lane] += gain * (s[0][lane] - s[1][lane]);
+        return s[1][lane];
+    }
+    const float x = m * g.filterDrive.value[lane];
+    const float A = g.svfBand[lane];
+    const float B = g.svfLow[lane];
+    const float hp = Clamp1(x - B - 2.0f * q * A);
+    const float a2 = Clamp1(A + 2.0f * f * hp);
+    const float b2 = Clamp1(B + 2.0f * f * a2);
+    const float a = 2.6664f * f < 1.0f ? 2.6664f * f : 1.0f;
+    const float b = 0.5f - f > 0.0f ? 0.5f - f : 0.0f;
+    const float c = (1.0f - a) + b * f;
+    const float c2 = a * b2 + c * g.pole3[lane];
+    const float d2 = c * g.pole4[lane] + a * c2;
+    g.svfBand[lane] = a2;
+    g.svfLow[lane] = b2;
+    g.pole3[lane] = c2;
+    g.pole4[lane] = d2;
+    switch (type) {
+    case 0:
+        return b2;
+    case 1:
+        return d2;
+    case 2:
+        return hp;
+    default:
+        return a2;
+    }
+}
 
 } // namespace velmar::sorvik::plugin::palvio

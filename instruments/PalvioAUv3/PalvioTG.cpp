@@ -422,6 +422,8 @@ void PalvioTG::BuildRateTables_() noexcept {
 }
 
 void PalvioTG::Setup() noexcept {
+    groupsInPlay_ = 0;
+    groupsAsleep_ = 0;
     for (int g = 0; g < kVoiceGroups; ++g) {
         VOICE_PARAM& group = voiceGroups_[g];
         group = VOICE_PARAM{};
@@ -668,13 +670,17 @@ void PalvioTG::TickClocks_() noexcept {
 }
 
 void PalvioTG::RenderVoices_(float& left, float& right) noexcept {
+    // The kernels skip a group with no lane to render; free and sleeping groups are left
+    // out at once.
+    int groups = 0;
+    for (uint32_t m = GroupsInPlay_() & ~groupsAsleep_; m != 0; m &= m - 1)
+        playPointers_[groups++] = &voiceGroups_[__builtin_ctz(m)];
     if (currentVcoKernel_ == 0 && PalvioKernels::UsesVectorKernels(vectorType_)) {
-        PalvioKernels::VcoTGVector(kernelContext_, voiceGroupsInUse_, groupPointers_, &left, &right);
+        PalvioKernels::VcoTGVector(kernelContext_, groups, playPointers_, &left, &right);
         return;
     }
-    PalvioKernels::OscillatorKernel(currentVcoKernel_, vectorType_)(kernelContext_, voiceGroupsInUse_,
-                                                                    groupPointers_);
-    PalvioKernels::VoiceKernelFor(vectorType_)(kernelContext_, voiceGroupsInUse_, groupPointers_, &left, &right);
+    PalvioKernels::OscillatorKernel(currentVcoKernel_, vectorType_)(kernelContext_, groups, playPointers_);
+    PalvioKernels::VoiceKernelFor(vectorType_)(kernelContext_, groups, playPointers_, &left, &right);
 }
 
 PalvioTG::PcmSource PalvioTG::VcoPcmSource_(int vco) const noexcept {
@@ -1019,7 +1025,9 @@ void PalvioTG::StartLane_(int voice, int note, int velocity, int panSlot, float 
     VOICE_PARAM& group = voiceGroups_[voice / kLanes];
     const int lane = voice % kLanes;
 
+    WakeGroup_(voice / kLanes);
     group.activeMask |= 1u << lane;
+    groupsInPlay_ |= 1u << (voice / kLanes);
     group.gate[lane] = 1;
     group.detuneSlot[lane] = detuneSlot;
     voiceSource_[0][voice] = float(velocity) / 127.0f;
@@ -1115,6 +1123,7 @@ void PalvioTG::StartLane_(int voice, int note, int velocity, int panSlot, float 
     group.filterDrive.step[lane] = 0.0f;
     for (Ramp* ramp : {&group.resonance, &group.gainLeft, &group.gainRight})
         ramp->value[lane] = ramp->target[lane] = ramp->step[lane] = 0.0f;
+    group.settledRamps = 0;
     group.svfBand[lane] = group.svfLow[lane] = group.pole3[lane] = group.pole4[lane] = 0.0f;
     for (float(&stage)[kLanes] : group.sr4Stage)
         stage[lane] = 0.0f;

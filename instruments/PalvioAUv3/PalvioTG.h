@@ -77,6 +77,9 @@ public:
         // can raise: their control updates stop, and the kernels skip a group whose active
         // lanes are all silent.
         uint32_t silentMask = 0;
+        // Ramps the vector voice kernel found with every lane on its target (bit r for the
+        // r-th ramp it moves), so it passes them by until a control update aims them again.
+        uint32_t settledRamps = 0;
         // Every per-lane array starts on a 16-byte boundary, for the vector kernels.
         alignas(16) int gate[kLanes] = {};
         int note[kLanes] = {};
@@ -427,6 +430,23 @@ protected:
     int commonControlCounter_ = 0;
     KERNEL_CONTEXT kernelContext_;
     VOICE_PARAM* groupPointers_[kVoiceGroups] = {};
+    // Bit g set for every group g that may have an active lane: set when a lane starts,
+    // cleared by the control pass when it finds the group free. The control pass visits
+    // these groups only.
+    uint32_t groupsInPlay_ = 0;
+    // Bit g set for a group in play whose active lanes the control pass found all fallen
+    // silent: the kernels leave it out, and its control counters catch up when it wakes.
+    uint32_t groupsAsleep_ = 0;
+    uint64_t sleptFrom_[kVoiceGroups] = {}; // the first control pass each sleeping group missed
+    uint64_t controlPasses_ = 0;             // control passes over the groups so far
+    // Brings a sleeping group's control counters up to date and wakes it.
+    void WakeGroup_(int group) noexcept;
+    // The groups the kernels render, in playPointers_.
+    VOICE_PARAM* playPointers_[kVoiceGroups] = {};
+    // The groups in play among those in use.
+    uint32_t GroupsInPlay_() const noexcept {
+        return groupsInPlay_ & (voiceGroupsInUse_ >= kVoiceGroups ? ~0u : (1u << voiceGroupsInUse_) - 1u);
+    }
 
 public:
     // Modulation slot routing and the destination values of the last voice update.

@@ -128,8 +128,8 @@ void ModulatedKernel4(const Context& ctx, int groups, Group* const* group) noexc
             else if (Sync)
                 phase = Select(wrapped[master], Splat(int32_t(INT_MAX)), phase);
             Store(g.vcoPhase[k], Select(active, phase, old));
-            // A master's output modulates its slaves even when it is not heard.
-            if (isMaster && ctx.waveform[k] != kWavePCM)
+            // A master's output moves its slaves' steps even when it is not heard.
+            if (isMaster && XMod && ctx.waveform[k] != kWavePCM)
                 out[k] = AnalogWave4(ctx.waveform[k], g, k, phase);
             else
                 out[k] = VcoOut(ctx, g, k, phase, mask, active);
@@ -151,13 +151,14 @@ inline F4 RampStep4(F4 value, F4 target, F4 step) noexcept {
 }
 
 // A ramp whose four lanes sit on their targets stays there whatever its step, so it is
-// left alone.
-inline void Advance(PalvioTG::Ramp& ramp) noexcept {
+// left alone; true when it was.
+inline bool Advance(PalvioTG::Ramp& ramp) noexcept {
     const F4 value = Load(ramp.value);
     const F4 target = Load(ramp.target);
     if (All(value == target))
-        return;
+        return true;
     Store(ramp.value, RampStep4(value, target, Load(ramp.step)));
+    return false;
 }
 
 // The plain oscillator kernel's work on one group: phases, waveforms and the mix.
@@ -178,9 +179,20 @@ inline void PlainGroup(const Context& ctx, Group& g) noexcept {
 // panned output to the lane sums.
 inline void VoiceGroup(const Context& ctx, Group& g, F4& sumL, F4& sumR) noexcept {
     const int type = ctx.filterType;
-    for (PalvioTG::Ramp* ramp : {&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2],
-                                 &g.vcoLevel[3], &g.gainLeft, &g.gainRight, &g.cutoff, &g.noiseLevel})
-        Advance(*ramp);
+    // Ramps found on their targets stay there until the next control update aims them.
+    constexpr uint32_t kAllSettled = (1u << 10) - 1;
+    if (g.settledRamps != kAllSettled) {
+        uint32_t settled = g.settledRamps;
+        uint32_t bit = 1;
+        for (PalvioTG::Ramp* ramp :
+             {&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2], &g.vcoLevel[3],
+              &g.gainLeft, &g.gainRight, &g.cutoff, &g.noiseLevel}) {
+            if ((settled & bit) == 0 && Advance(*ramp))
+                settled |= bit;
+            bit <<= 1;
+        }
+        g.settledRamps = settled;
+    }
 
     // Noise: bit 30 of the register picks the sample and whether the taps are fed back.
     const U4 state = Load(g.noiseState);
@@ -285,19 +297,22 @@ void PalvioKernels::VcoVPMDoubleVector(const Context& ctx, int groups, Group* co
             const I4 oldMod = Load(g.vcoPhase[m]);
             const I4 modPhase = Select(active, WrapSub(oldMod, modStep), oldMod);
             Store(g.vcoPhase[m], modPhase);
-            const F4 mo = VpmWave(ctx, g, m, modPhase);
-            // The offset is the exact product in double precision, lane by lane.
-            I4 offset;
-            for (int lane = 0; lane < kLanes; ++lane) {
-                const double x = double(mo[lane]) * 1073741824.0 * double(g.vcoLevel[m].value[lane]);
-                offset[lane] = !(x > double(INT_MIN)) ? (x != x ? 0 : INT_MIN)
-                                                      : (x >= double(INT_MAX) ? INT_MAX : int32_t(x));
+            // A modulator at depth 0 in every active lane moves nothing. The offset is the
+            // exact product in double precision, lane by lane.
+            I4 offset = Splat(0);
+            if (!Unheard(g, m, active)) {
+                const F4 mo = VpmWave(ctx, g, m, modPhase);
+                for (int lane = 0; lane < kLanes; ++lane) {
+                    const double x = double(mo[lane]) * 1073741824.0 * double(g.vcoLevel[m].value[lane]);
+                    offset[lane] = !(x > double(INT_MIN)) ? (x != x ? 0 : INT_MIN)
+                                                          : (x >= double(INT_MAX) ? INT_MAX : int32_t(x));
+                }
             }
             const I4 oldCarrier = Load(g.vcoPhase[c]);
             const I4 carrierPhase =
                 Select(active, WrapSub(oldCarrier, WrapAdd(carrierStep, offset)), oldCarrier);
             Store(g.vcoPhase[c], carrierPhase);
-            carrierOut[pair] = VpmWave(ctx, g, c, carrierPhase);
+            carrierOut[pair] = Unheard(g, c, active) ? Splat(0.0f) : VpmWave(ctx, g, c, carrierPhase);
         }
         const F4 mix = 0.75f * Load(g.vcoLevel[0].value) * carrierOut[0] +
                        0.75f * Load(g.vcoLevel[2].value) * carrierOut[1];

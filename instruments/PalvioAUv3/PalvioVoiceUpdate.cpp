@@ -157,10 +157,35 @@ constexpr float kTempoSyncMultipliers[17] = {1.0f / 16, 1.0f / 12, 1.0f / 8, 1.0
 
 } // namespace
 
+void PalvioTG::WakeGroup_(int gi) noexcept {
+    const uint32_t bit = 1u << gi;
+    if ((groupsAsleep_ & bit) == 0)
+        return;
+    groupsAsleep_ &= ~bit;
+    // While it slept, the counters of its active lanes moved on by the control rate every
+    // sample and dropped by the sample rate whenever they passed it.
+    VOICE_PARAM& group = voiceGroups_[gi];
+    const uint64_t slept = controlPasses_ - sleptFrom_[gi];
+    for (int lane = 0; lane < kLanes; ++lane) {
+        if ((group.activeMask & (1u << lane)) == 0)
+            continue;
+        int& counter = group.controlCounter[lane];
+        uint64_t n = slept;
+        for (; n > 0 && (counter >= sampleRate_ || sampleRate_ <= kControlRate); --n) {
+            counter += kControlRate;
+            if (counter >= sampleRate_)
+                counter -= sampleRate_;
+        }
+        if (n > 0)
+            counter = int((uint64_t(counter) + n * uint64_t(kControlRate)) % uint64_t(sampleRate_));
+    }
+}
+
 void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
     if (voice >= 0) {
         if (voice >= kVoices)
             return;
+        WakeGroup_(voice / kLanes);
         int& counter = voiceGroups_[voice / kLanes].controlCounter[voice % kLanes];
         if (counter >= sampleRate_)
             counter -= sampleRate_;
@@ -173,11 +198,28 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
     const bool canFallSilent = AmpEgCannotRise_();
     const lane4::I4 rate = lane4::Splat(int32_t(kControlRate));
     const lane4::I4 due = lane4::Splat(int32_t(sampleRate_));
-    for (int gi = 0; gi < voiceGroupsInUse_; ++gi) {
+    // Groups in play in ascending order; a lane started by an update joins the pass if its
+    // group lies ahead, as in a pass over every group.
+    for (int gi = -1;;) {
+        const uint32_t ahead = GroupsInPlay_() & (gi < 0 ? ~0u : ~((2u << gi) - 1u));
+        if (ahead == 0)
+            break;
+        gi = __builtin_ctz(ahead);
+        const uint32_t groupBit = 1u << gi;
         VOICE_PARAM& group = voiceGroups_[gi];
-        if (group.activeMask == 0)
+        if (group.activeMask == 0) {
+            groupsInPlay_ &= ~groupBit;
+            groupsAsleep_ &= ~groupBit;
             continue;
+        }
         const lane4::I4 state = lane4::Load(group.ampEgState);
+        // A group whose active lanes all fell silent sleeps until an envelope leaves its
+        // decay, a lane starts or the sustain can rise.
+        if ((groupsAsleep_ & groupBit) != 0) {
+            if (canFallSilent && (group.activeMask & ~lane4::Bits(state == int32_t(kEgDecay))) == 0)
+                continue;
+            WakeGroup_(gi);
+        }
         const lane4::M4 sounding = lane4::LaneMask(group.activeMask) & (state != int32_t(kEgFinished));
         // A silent lane wakes when an event moved its envelope on or its sustain can rise.
         if (group.silentMask != 0)
@@ -186,30 +228,37 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
         const lane4::I4 moved = lane4::Select(sounding, counter + rate, counter);
         lane4::Store(group.controlCounter, moved);
         const lane4::M4 dueLanes = sounding & (moved >= due);
-        if (!lane4::Any(dueLanes))
-            continue;
-        for (int lane = 0; lane < kLanes; ++lane) {
-            if (dueLanes[lane] == 0)
-                continue;
-            const uint32_t bit = 1u << lane;
-            int& count = group.controlCounter[lane];
-            count -= sampleRate_;
-            if ((group.silentMask & bit) != 0)
-                continue;
-            UpdateLane_(gi * kLanes + lane, updateLength(sampleRate_, count), mode);
-            // Decayed to 0 with both gains at 0: nothing is heard until a new event.
-            if (canFallSilent && group.ampEgState[lane] == kEgDecay && group.ampEgLevel[lane] == 0.0f &&
-                group.gainLeft.value[lane] == 0.0f && group.gainLeft.target[lane] == 0.0f &&
-                group.gainRight.value[lane] == 0.0f && group.gainRight.target[lane] == 0.0f)
-                group.silentMask |= bit;
+        if (lane4::Any(dueLanes)) {
+            for (int lane = 0; lane < kLanes; ++lane) {
+                if (dueLanes[lane] == 0)
+                    continue;
+                const uint32_t bit = 1u << lane;
+                int& count = group.controlCounter[lane];
+                count -= sampleRate_;
+                if ((group.silentMask & bit) != 0)
+                    continue;
+                UpdateLane_(gi * kLanes + lane, updateLength(sampleRate_, count), mode);
+                // Decayed to 0 with both gains at 0: nothing is heard until a new event.
+                if (canFallSilent && group.ampEgState[lane] == kEgDecay && group.ampEgLevel[lane] == 0.0f &&
+                    group.gainLeft.value[lane] == 0.0f && group.gainLeft.target[lane] == 0.0f &&
+                    group.gainRight.value[lane] == 0.0f && group.gainRight.target[lane] == 0.0f)
+                    group.silentMask |= bit;
+            }
+        }
+        if (group.activeMask != 0 && (group.activeMask & ~group.silentMask) == 0) {
+            groupsAsleep_ |= groupBit;
+            sleptFrom_[gi] = controlPasses_ + 1;
         }
     }
+    ++controlPasses_;
     UpdateCommonMGs_();
 }
 
 void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     VOICE_PARAM& g = voiceGroups_[v / kLanes];
     const int lane = v % kLanes;
+    // The update aims the group's ramps anew.
+    g.settledRamps = 0;
     const float sr = sampleRateFloat_;
     auto P = [this](int row) { return progParams_[row].target; };
     auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };

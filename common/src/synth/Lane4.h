@@ -70,11 +70,21 @@ inline M4 LaneMask(uint32_t bits) noexcept {
     const I4 bit{1, 2, 4, 8};
     return (Splat(int32_t(bits)) & bit) != 0;
 }
+// Whether any / every lane of a mask is set. On SSE2 one sign-bit gather and a compare,
+// where the lane-by-lane form costs several shuffles in the kernels' hottest tests.
 inline bool Any(M4 m) noexcept {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(reinterpret_cast<__m128>(m)) != 0;
+#else
     return (m[0] | m[1] | m[2] | m[3]) != 0;
+#endif
 }
 inline bool All(M4 m) noexcept {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(reinterpret_cast<__m128>(m)) == 0xF;
+#else
     return (m[0] & m[1] & m[2] & m[3]) != 0;
+#endif
 }
 
 // Bit n set when lane n of the mask is: the inverse of LaneMask.

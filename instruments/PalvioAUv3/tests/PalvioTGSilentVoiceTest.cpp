@@ -91,3 +91,42 @@ TEST(PalvioTGSilentVoice, ALaneThatCouldRiseAgainNeverFallsSilent) {
     renderFrames(gated, int(3 * kRate));
     EXPECT_FALSE(silent(gated, 0));
 }
+
+// A group whose voices all fell silent sleeps and its control counters stand still; when a
+// new note in the group or a release wakes it, each voice's counter is where it would be
+// had it moved every sample since its note-on: by the control step, less the sample rate
+// whenever it passed it. So a voice's control updates keep their rhythm across the sleep.
+TEST(PalvioTGSilentVoice, AVoiceKeepsItsControlRhythmThroughASleep) {
+    constexpr int64_t kControlStep = 690;
+    auto expected = [](int64_t samples) { return int((samples * kControlStep) % int64_t(kRate)); };
+    PalvioTG tg;
+    decayingProgram(tg);
+    renderFrames(tg, 64);
+    tg.NoteOn(60, 100);
+    const int asleep = int(3 * kRate) + 123;
+    renderFrames(tg, asleep);
+    ASSERT_TRUE(silent(tg, 0));
+
+    // A note joining the sleeping group wakes it.
+    tg.NoteOn(64, 100);
+    const auto& joined = tg.PlayingVoices().head()->next->data;
+    ASSERT_EQ(joined.note, 64);
+    ASSERT_EQ(joined.voice / 4, 0) << "the second note joins the first one's group";
+    const int lane = joined.voice % 4;
+    renderFrames(tg, 5);
+    EXPECT_EQ(tg.VoiceGroup(0).controlCounter[0], expected(asleep + 5));
+    EXPECT_EQ(tg.VoiceGroup(0).controlCounter[lane], expected(5));
+
+    // Both fall silent; the release of the first one wakes the group again.
+    const int again = int(3 * kRate) + 77;
+    renderFrames(tg, again);
+    ASSERT_TRUE(silent(tg, 0));
+    ASSERT_TRUE(silent(tg, joined.voice));
+    EXPECT_EQ(peak(renderFrames(tg, 100)), 0.0f);
+    tg.NoteOff(60);
+    renderFrames(tg, 3);
+    EXPECT_FALSE(silent(tg, 0));
+    EXPECT_EQ(tg.VoiceGroup(0).controlCounter[0], expected(asleep + 5 + again + 100 + 3));
+    EXPECT_TRUE(silent(tg, joined.voice));
+    EXPECT_EQ(tg.VoiceGroup(0).controlCounter[lane], expected(5 + again + 100 + 3));
+}

@@ -13,8 +13,13 @@ using velmar::sorvik::plugin::palvio::PalvioTG;
 
 namespace {
 
-constexpr int kGroups = 3;
+constexpr int kGroups = 4;
 constexpr int kSamples = 600;
+
+// The VCO that is at level 0 in every lane of group gi.
+constexpr int SilentVco(int gi) {
+    return (gi + 2) % 4;
+}
 
 struct VectorKernelBench {
     std::vector<int16_t> pcm;
@@ -22,8 +27,9 @@ struct VectorKernelBench {
     std::unique_ptr<PalvioTG::VOICE_PARAM[]> scalar = std::make_unique<PalvioTG::VOICE_PARAM[]>(kGroups);
     std::unique_ptr<PalvioTG::VOICE_PARAM[]> vector = std::make_unique<PalvioTG::VOICE_PARAM[]>(kGroups);
 
-    // Groups with random phases, pitches, levels, ramps and filter states; group 1 has
-    // two lanes active, group 2 none, and one VCO of group 0 is silent.
+    // Groups with random phases, pitches, levels, ramps and filter states; group 0 has
+    // four lanes active, group 1 two, group 2 none and group 3 one (a lone voice). One VCO
+    // of each group is at level 0: VCO 3 of group 0, 4 of group 1, 2 of group 3.
     VectorKernelBench(int waveformBase, int filterType, unsigned seed) {
         std::mt19937 rng(seed);
         std::uniform_real_distribution<float> unit(0.0f, 1.0f);
@@ -40,7 +46,8 @@ struct VectorKernelBench {
         ctx.filterType = filterType;
         for (int gi = 0; gi < kGroups; ++gi) {
             PalvioTG::VOICE_PARAM& g = scalar[gi];
-            g.activeMask = gi == 0 ? 15u : (gi == 1 ? 0b1010u : 0u);
+            static constexpr uint32_t kActive[kGroups] = {15u, 0b1010u, 0u, 0b0100u};
+            g.activeMask = kActive[gi];
             for (int lane = 0; lane < 4; ++lane) {
                 for (int k = 0; k < 4; ++k) {
                     g.vcoPhase[k][lane] = any(rng);
@@ -48,7 +55,7 @@ struct VectorKernelBench {
                     g.vcoEdge[k][lane] = 2147483648.0f / float(g.vcoIncrement[k][lane]) / 128.0f;
                     g.vcoTriShape[k][lane] = -0.3f * unit(rng);
                     g.vcoPulseWidth[k][lane] = unit(rng);
-                    const bool silent = gi == 0 && k == 2;
+                    const bool silent = k == SilentVco(gi);
                     g.vcoLevel[k].value[lane] = silent ? 0.0f : unit(rng);
                     g.vcoLevel[k].target[lane] = silent ? 0.0f : unit(rng);
                     g.vcoLevel[k].step[lane] = silent ? 0.0f : (unit(rng) - 0.5f) * 0.01f;
@@ -164,6 +171,55 @@ TEST(PalvioVectorKernels, OnePassPlainKernelEqualsOscillatorThenVoiceKernel) {
             PalvioKernels::VcoTGVector(b.ctx, kGroups, v, &vl, &vr);
             ASSERT_EQ(sl, vl) << "filter " << filterType << " sample " << i;
             ASSERT_EQ(sr, vr) << "filter " << filterType << " sample " << i;
+        }
+    }
+}
+
+// A VCO at level 0 that modulates nothing is skipped: its waveform's shape cannot change
+// the output, while its phase still moves. A master at level 0 in the cross-modulation
+// modes still moves its slave, so there its shape does change the slave's phase.
+TEST(PalvioVectorKernels, SilentVcoShapeChangesNothingUnlessItModulates) {
+    for (int vectorType : {0, 3}) {
+        for (int kernel = 0; kernel < 9; ++kernel) {
+            const bool masterModulates = kernel == 1 || kernel == 2; // the double cross-modulation modes
+            SCOPED_TRACE(testing::Message() << "vector type " << vectorType << " kernel " << kernel);
+            VectorKernelBench a(1, kernel % 6, unsigned(500 + kernel));
+            VectorKernelBench b(1, kernel % 6, unsigned(500 + kernel));
+            for (int gi = 0; gi < kGroups; ++gi) {
+                PalvioTG::VOICE_PARAM& g = b.scalar[gi];
+                const int k = SilentVco(gi);
+                for (int lane = 0; lane < 4; ++lane) {
+                    g.vcoEdge[k][lane] *= 3.0f;
+                    g.vcoTriShape[k][lane] = -0.3f - g.vcoTriShape[k][lane];
+                    g.vcoPulseWidth[k][lane] = 1.0f - g.vcoPulseWidth[k][lane];
+                }
+            }
+            PalvioTG::VOICE_PARAM* pa[kGroups];
+            PalvioTG::VOICE_PARAM* pb[kGroups];
+            a.pointers(a.scalar, pa);
+            b.pointers(b.scalar, pb);
+            const auto osc = PalvioKernels::OscillatorKernel(kernel, vectorType);
+            const auto voice = PalvioKernels::VoiceKernelFor(vectorType);
+            bool slaveMoved = false;
+            for (int i = 0; i < kSamples; ++i) {
+                float al = 0.0f, ar = 0.0f, bl = 0.0f, br = 0.0f;
+                osc(a.ctx, kGroups, pa);
+                voice(a.ctx, kGroups, pa, &al, &ar);
+                osc(b.ctx, kGroups, pb);
+                voice(b.ctx, kGroups, pb, &bl, &br);
+                slaveMoved = slaveMoved || std::memcmp(a.scalar[0].vcoPhase[3], b.scalar[0].vcoPhase[3],
+                                                       sizeof a.scalar[0].vcoPhase[3]) != 0;
+                if (masterModulates)
+                    continue;
+                ASSERT_EQ(al, bl) << "sample " << i;
+                ASSERT_EQ(ar, br) << "sample " << i;
+                for (int gi = 0; gi < kGroups; ++gi)
+                    ASSERT_EQ(std::memcmp(a.scalar[gi].vcoPhase, b.scalar[gi].vcoPhase,
+                                          sizeof a.scalar[gi].vcoPhase),
+                              0)
+                        << "group " << gi << " sample " << i;
+            }
+            EXPECT_EQ(slaveMoved, masterModulates);
         }
     }
 }
