@@ -22,13 +22,16 @@ int SynthMultiSound::FindZone(int key) const {
 
 const SynthMultiSoundBank& SynthMultiSoundBank::ForName(const std::string& name) {
     static std::mutex mutex;
+    // Keyed by the files the name resolves to, so a bundle that moves (a test's folder)
+    // gets its own bank while each set of files is still read once per process.
     static std::map<std::string, std::unique_ptr<const SynthMultiSoundBank>> banks;
+    const std::string master = MultiSoundPathResolver::ResolveMasterFilePath(name);
+    const std::string parameters = MultiSoundPathResolver::ResolveParameterFilePath(name);
+    const std::string pcm = MultiSoundPathResolver::ResolvePCMFilePath(name);
     std::lock_guard<std::mutex> lock(mutex);
-    auto& entry = banks[name];
+    auto& entry = banks[master + '\n' + parameters + '\n' + pcm];
     if (!entry)
-        entry = std::make_unique<const SynthMultiSoundBank>(Load(MultiSoundPathResolver::ResolveMasterFilePath(name),
-                                                                 MultiSoundPathResolver::ResolveParameterFilePath(name),
-                                                                 MultiSoundPathResolver::ResolvePCMFilePath(name)));
+        entry = std::make_unique<const SynthMultiSoundBank>(Load(master, parameters, pcm));
     return *entry;
 }
 
