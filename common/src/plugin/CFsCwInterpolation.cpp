@@ -5,13 +5,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "plugin/CFsInterpolationKernels.h"
 #include "synth/Lane4.h"
 
 namespace SorvikiOS::AUv3 {
 
 namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 
-CFsCwInterpolation::CFsCwInterpolation(unsigned int channelCount) : CFscBase(channelCount) {
+CFsCwInterpolation::CFsCwInterpolation(unsigned int channelCount)
+    : CFscBase(channelCount), stereoKernel_(fskernels::StereoForThisProcessor()) {
     interpolationScale_ = std::bit_cast<float>(uint32_t{0x38800000}); // 1/16,384
     phaseMask_ = kPhaseUnits - 1;
 }
@@ -147,13 +149,20 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
         return count;
     }
 
-    // The histories are written ahead in runs: as far as the oldest tap still needed allows.
+    // Outputs go in batches: first the positions of up to kBatch outputs are stepped and
+    // their taps located, then the kernel forms them all, free of the stepping's serial work.
+    // The histories are written ahead in runs, as far as the oldest tap still needed allows;
+    // a batch ends where the next output needs input not yet written.
+    constexpr unsigned int kBatch = 64;
+    CFsTapPoint points[kBatch];
+    float sink[2][kBatch];
+    const bool designed = taps > 0 && reversedTables_[0] != nullptr;
+    const float* const tables = reversedTables_[0];
     unsigned int index = 0;  // frames consumed by the output position
     unsigned int pushed = 0; // frames written into the histories
     uint64_t consumed = 0;
-    float* const out0 = outputs && channels == 2 ? outputs[0] : nullptr;
-    float* const out1 = outputs && channels == 2 ? outputs[1] : nullptr;
-    for (;;) {
+    bool more = true;
+    while (more) {
         while (consumed <= pos) {
             ++index;
             consumed += inputStep;
@@ -164,63 +173,64 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
             write(pushed, ahead);
             pushed = ahead;
         }
-        // Distance of the output point after the newest input sample, 0 <= d < inputStep.
-        const uint64_t d = pos - (consumed - inputStep);
-        const unsigned int branch = static_cast<unsigned int>(d >> kPhaseBits);
-        const float weight =
-            static_cast<float>(static_cast<unsigned int>(d) & phaseMask_) * interpolationScale_;
-        const bool designed =
-            taps > 0 && branch + 1 < kPhaseTableCount && phaseTables_[branch] && phaseTables_[branch + 1];
-        // The newest `taps` samples as one run, oldest first, against the reversed taps;
-        // each dot product keeps four partial sums, one per vector lane.
-        const unsigned int newest = (base + index) & mask;
-        const unsigned int oldest = newest + kHistoryLength + 1 - taps;
-        const float* lower = designed ? reversedTables_[branch] : nullptr;
-        const float* upper = designed ? reversedTables_[branch + 1] : nullptr;
+        unsigned int batch = 0;
+        for (;;) {
+            // Distance of the output point after the newest input sample, 0 <= d < inputStep.
+            const uint64_t d = pos - (consumed - inputStep);
+            const unsigned int branch = static_cast<unsigned int>(d >> kPhaseBits);
+            // The newest `taps` samples as one run, oldest first, against the reversed taps.
+            const unsigned int newest = (base + index) & mask;
+            points[batch].history = newest + kHistoryLength + 1 - taps;
+            points[batch].table = branch * taps;
+            points[batch].weight =
+                static_cast<float>(static_cast<unsigned int>(d) & phaseMask_) * interpolationScale_;
+            ++batch;
+            advance();
+            if (pos >= end) {
+                more = false;
+                break;
+            }
+            if (batch == kBatch)
+                break;
+            while (consumed <= pos) {
+                ++index;
+                consumed += inputStep;
+            }
+            if (index > pushed)
+                break;
+        }
+
         if (!designed) {
             for (unsigned int c = 0; c < channels; ++c)
                 if (outputs && outputs[c])
-                    outputs[c][count] = 0.0f;
+                    std::fill(outputs[c] + count, outputs[c] + count + batch, 0.0f);
         } else if (channels == 2) {
-            // Stereo: both channels share the tap loads and the final additions.
-            const float* h0 = histories_[0] + oldest;
-            const float* h1 = histories_[1] + oldest;
-            lane4::F4 a0 = lane4::Splat(0.0f), b0 = a0, a1 = a0, b1 = a0;
-            for (unsigned int k = 0; k < taps; k += 4) {
-                const lane4::F4 l = lane4::Load(lower + k);
-                const lane4::F4 u = lane4::Load(upper + k);
-                const lane4::F4 x0 = lane4::Load(h0 + k);
-                const lane4::F4 x1 = lane4::Load(h1 + k);
-                a0 += l * x0;
-                b0 += u * x0;
-                a1 += l * x1;
-                b1 += u * x1;
-            }
-            const lane4::F4 sums = lane4::Sums(a0, b0, a1, b1);
-            if (out0)
-                out0[count] = sums[0] + weight * (sums[1] - sums[0]);
-            if (out1)
-                out1[count] = sums[2] + weight * (sums[3] - sums[2]);
+            float* out0 = outputs && outputs[0] ? outputs[0] + count : sink[0];
+            float* out1 = outputs && outputs[1] ? outputs[1] + count : sink[1];
+            stereoKernel_(histories_[0], histories_[1], tables, taps, points, batch, out0, out1);
         } else {
+            // Each dot product keeps four partial sums, one per vector lane.
             for (unsigned int c = 0; c < channels; ++c) {
-                const float* h = histories_[c] + oldest;
-                lane4::F4 a = lane4::Splat(0.0f);
-                lane4::F4 b = a;
-                for (unsigned int k = 0; k < taps; k += 4) {
-                    const lane4::F4 x = lane4::Load(h + k);
-                    a += lane4::Load(lower + k) * x;
-                    b += lane4::Load(upper + k) * x;
+                if (!outputs || !outputs[c])
+                    continue;
+                float* out = outputs[c] + count;
+                for (unsigned int n = 0; n < batch; ++n) {
+                    const float* h = histories_[c] + points[n].history;
+                    const float* lower = tables + points[n].table;
+                    const float* upper = lower + taps;
+                    lane4::F4 a = lane4::Splat(0.0f);
+                    lane4::F4 b = a;
+                    for (unsigned int k = 0; k < taps; k += 4) {
+                        const lane4::F4 x = lane4::Load(h + k);
+                        a += lane4::Load(lower + k) * x;
+                        b += lane4::Load(upper + k) * x;
+                    }
+                    const float sa = lane4::Sum(a);
+                    out[n] = sa + points[n].weight * (lane4::Sum(b) - sa);
                 }
-                const float sa = lane4::Sum(a);
-                if (outputs && outputs[c])
-                    outputs[c][count] = sa + weight * (lane4::Sum(b) - sa);
             }
         }
-        ++count;
-
-        advance();
-        if (pos >= end)
-            break;
+        count += batch;
     }
     finish(pos, fraction, pushed);
     return count;

@@ -4,6 +4,7 @@
 // linearly between the two polyphase branches around it, in 14-bit fixed-point phase.
 
 #include "plugin/CFscBase.h"
+#include "plugin/CFsInterpolationKernels.h"
 
 namespace SorvikiOS::AUv3 {
 
@@ -24,6 +25,10 @@ public:
     void SetFilterCoeffsWithOutputSampleRate(unsigned int filterLength, int sampleRate, int cutoffFreq,
                                              int oversamplingRate, unsigned int outputStep, double gainDb,
                                              int outputSampleRate);
+
+private:
+    // The stereo dot-product kernel for this processor, chosen once.
+    CFsStereoKernel stereoKernel_;
 };
 
 } // namespace SorvikiOS::AUv3
