@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "plugin/CFsInterpolationKernels.h"
+#include "plugin/ProcessorFeatures.h"
 #include "synth/Lane4.h"
 
 namespace SorvikiOS::AUv3 {
@@ -13,12 +14,30 @@ namespace SorvikiOS::AUv3 {
 namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 
 CFsCwInterpolation::CFsCwInterpolation(unsigned int channelCount)
-    : CFscBase(channelCount), stereoKernel_(fskernels::StereoForThisProcessor()) {
+    : CFscBase(channelCount), stereoKernel_(fskernels::StereoFor(velmar::ostin::core::math::vector_type())) {
     interpolationScale_ = std::bit_cast<float>(uint32_t{0x38800000}); // 1/16,384
     phaseMask_ = kPhaseUnits - 1;
+    pairedTaps_.reserve(2 * kReservedPairedTaps);
 }
 
 CFsCwInterpolation::~CFsCwInterpolation() = default;
+
+void CFsCwInterpolation::SetFilterCoeffs(unsigned int filterLength, int sampleRate, int cutoffFreq,
+                                         int oversamplingRate, unsigned int outputStep, double gainDb) {
+    CFscBase::SetFilterCoeffs(filterLength, sampleRate, cutoffFreq, oversamplingRate, outputStep, gainDb);
+    pairTaps_(inputStep_);
+}
+
+// The stereo kernels' copy of the os + 1 reversed branches, every tap twice (see
+// CFsInterpolationKernels.h); branch p starts at 2 × p × taps.
+void CFsCwInterpolation::pairTaps_(unsigned int os) {
+    const unsigned int taps = tapsPerPhase_;
+    pairedTaps_.assign(static_cast<size_t>(os + 1) * 2 * taps, 0.0f);
+    for (unsigned int p = 0; p <= os && taps > 0; ++p)
+        for (unsigned int k = 0; k < taps; ++k)
+            pairedTaps_[(static_cast<size_t>(p) * taps + k) * 2] =
+                pairedTaps_[(static_cast<size_t>(p) * taps + k) * 2 + 1] = reversedTables_[p][k];
+}
 
 void CFsCwInterpolation::SetFilterCoeffsWithOutputSampleRate(unsigned int filterLength, int sampleRate,
                                                              int cutoffFreq, int oversamplingRate,
@@ -26,6 +45,7 @@ void CFsCwInterpolation::SetFilterCoeffsWithOutputSampleRate(unsigned int filter
                                                              int outputSampleRate) {
     CFscBase::SetFilterCoeffs(filterLength, sampleRate, cutoffFreq, oversamplingRate, outputStep, gainDb);
     const unsigned int os = inputStep_;
+    pairTaps_(os);
     inputStep_ = os * kPhaseUnits;
 
     // Output step in position units: one source sample spans os × 16,384 units, one output
@@ -66,9 +86,30 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
 
     // Writes input frames [from, to) of every channel into the histories, in runs that end
     // where the ring wraps; only the last kHistoryLength frames can matter.
+    // With two channels the history interleaves them frame by frame, across the storage of
+    // both channel histories: frame slot s of channel c at 2 × s + c, its mirror 2 × kHistoryLength later.
+    float* const stereoHistory = histories_[0];
     auto write = [&](unsigned int from, unsigned int to) {
         if (to - from > kHistoryLength)
             from = to - kHistoryLength;
+        if (channels == 2) {
+            const float* in0 = input(0);
+            const float* in1 = input(1);
+            for (unsigned int i = from; i < to;) {
+                const unsigned int slot = (base + 1 + i) & mask;
+                const unsigned int run = std::min(to - i, kHistoryLength - slot);
+                float* h = stereoHistory + 2 * slot;
+                float* mirror = h + 2 * kHistoryLength;
+                for (unsigned int j = 0; j < run; ++j) {
+                    const float l = in0 ? in0[i + j] : 0.0f;
+                    const float r = in1 ? in1[i + j] : 0.0f;
+                    h[2 * j] = mirror[2 * j] = l;
+                    h[2 * j + 1] = mirror[2 * j + 1] = r;
+                }
+                i += run;
+            }
+            return;
+        }
         for (unsigned int c = 0; c < channels; ++c) {
             const float* in = input(c);
             float* history = histories_[c];
@@ -158,15 +199,17 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
     float sink[2][kBatch];
     const bool designed = taps > 0 && reversedTables_[0] != nullptr;
     const float* const tables = reversedTables_[0];
-    unsigned int index = 0;  // frames consumed by the output position
+    // The output point is tracked as the input frame just at or before it (index, counted
+    // from 1 in this block) and its distance d after that frame, 0 <= d < inputStep; it lies
+    // in this block while index <= frames.
+    unsigned int index = static_cast<unsigned int>(pos / inputStep) + 1;
+    uint64_t d = pos % inputStep;
     unsigned int pushed = 0; // frames written into the histories
-    uint64_t consumed = 0;
-    bool more = true;
-    while (more) {
-        while (consumed <= pos) {
-            ++index;
-            consumed += inputStep;
-        }
+    const unsigned int phaseMask = phaseMask_;
+    // Branch offsets in the table the kernel reads: paired taps for stereo, plain taps otherwise.
+    const unsigned int tableStride = channels == 2 ? 2 * taps : taps;
+    const float interpolationScale = interpolationScale_;
+    for (;;) {
         if (index > pushed) {
             const unsigned int ahead =
                 std::min<uint64_t>(frames, static_cast<uint64_t>(index) + kHistoryLength - taps);
@@ -174,32 +217,25 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
             pushed = ahead;
         }
         unsigned int batch = 0;
-        for (;;) {
-            // Distance of the output point after the newest input sample, 0 <= d < inputStep.
-            const uint64_t d = pos - (consumed - inputStep);
-            const unsigned int branch = static_cast<unsigned int>(d >> kPhaseBits);
+        do {
             // The newest `taps` samples as one run, oldest first, against the reversed taps.
-            const unsigned int newest = (base + index) & mask;
-            points[batch].history = newest + kHistoryLength + 1 - taps;
-            points[batch].table = branch * taps;
-            points[batch].weight =
-                static_cast<float>(static_cast<unsigned int>(d) & phaseMask_) * interpolationScale_;
+            points[batch].history = ((base + index) & mask) + kHistoryLength + 1 - taps;
+            points[batch].table = static_cast<unsigned int>(d >> kPhaseBits) * tableStride;
+            points[batch].weight = static_cast<float>(static_cast<unsigned int>(d) & phaseMask) * interpolationScale;
             ++batch;
-            advance();
-            if (pos >= end) {
-                more = false;
-                break;
-            }
-            if (batch == kBatch)
-                break;
-            while (consumed <= pos) {
+            // One output step; the fraction's carry is selected, not branched on.
+            fraction += outputStepFraction;
+            const bool carry = fraction >= 1.0f;
+            fraction = carry ? fraction - 1.0f : fraction;
+            d += outputStep + carry;
+            const bool next = d >= inputStep;
+            d -= next ? inputStep : 0;
+            index += next;
+            while (d >= inputStep) {
+                d -= inputStep;
                 ++index;
-                consumed += inputStep;
             }
-            if (index > pushed)
-                break;
-        }
-
+        } while (index <= pushed && batch < kBatch);
         if (!designed) {
             for (unsigned int c = 0; c < channels; ++c)
                 if (outputs && outputs[c])
@@ -207,7 +243,7 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
         } else if (channels == 2) {
             float* out0 = outputs && outputs[0] ? outputs[0] + count : sink[0];
             float* out1 = outputs && outputs[1] ? outputs[1] + count : sink[1];
-            stereoKernel_(histories_[0], histories_[1], tables, taps, points, batch, out0, out1);
+            stereoKernel_(stereoHistory, pairedTaps_.data(), taps, points, batch, out0, out1);
         } else {
             // Each dot product keeps four partial sums, one per vector lane.
             for (unsigned int c = 0; c < channels; ++c) {
@@ -231,8 +267,10 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
             }
         }
         count += batch;
+        if (index > frames)
+            break;
     }
-    finish(pos, fraction, pushed);
+    finish(static_cast<uint64_t>(index - 1) * inputStep + d, fraction, pushed);
     return count;
 }
 

@@ -1,6 +1,5 @@
 #include "plugin/CFsInterpolationKernels.h"
 
-#include "plugin/ProcessorFeatures.h"
 #include "synth/Lane4.h"
 
 #if defined(__x86_64__)
@@ -21,187 +20,196 @@ inline float interpolate(float a, float b, float weight) noexcept {
     return a + weight * (b - a);
 }
 
-// Partial sums of one output: lower (a) and upper (b) branch, channels 0 and 1.
+// {x[0], x[1], y[0], y[1]} + {x[2], x[3], y[2], y[3]}: with x and y the partial sums of
+// two outputs for taps 4i and 4i + 1 of both channels ({s0 c0, s0 c1, s1 c0, s1 c1}), this
+// gives s0 + s1 of both channels of both outputs.
+inline lane4::F4 pairedSums(lane4::F4 x, lane4::F4 y) noexcept {
+#if defined(__clang__)
+    return __builtin_shufflevector(x, y, 0, 1, 4, 5) + __builtin_shufflevector(x, y, 2, 3, 6, 7);
+#else
+    return __builtin_shuffle(x, y, lane4::I4{0, 1, 4, 5}) + __builtin_shuffle(x, y, lane4::I4{2, 3, 6, 7});
+#endif
+}
+
+// {x0, x2, y0, y2} and {x1, x3, y1, y3}: channel 0 and channel 1 of four outputs whose
+// sums come as {c0, c1, c0, c1} pairs.
+inline void splitChannels(lane4::F4 x, lane4::F4 y, lane4::F4& c0, lane4::F4& c1) noexcept {
+#if defined(__clang__)
+    c0 = __builtin_shufflevector(x, y, 0, 2, 4, 6);
+    c1 = __builtin_shufflevector(x, y, 1, 3, 5, 7);
+#else
+    c0 = __builtin_shuffle(x, y, lane4::I4{0, 2, 4, 6});
+    c1 = __builtin_shuffle(x, y, lane4::I4{1, 3, 5, 7});
+#endif
+}
+
+// Partial sums of one output and branch in two registers: taps 4i, 4i + 1 ({s0 c0, s0 c1,
+// s1 c0, s1 c1}) and taps 4i + 2, 4i + 3 ({s2 c0, s2 c1, s3 c0, s3 c1}).
 struct Partials4 {
-    lane4::F4 a0, b0, a1, b1;
+    lane4::F4 low, high;
 };
 
 template <unsigned int kTaps>
-inline Partials4 partials4(const float* history0, const float* history1, const float* tables, unsigned int taps,
-                           const CFsTapPoint& p) noexcept {
-    const float* lower = tables + p.table;
-    const float* upper = lower + (kTaps ? kTaps : taps);
-    const float* h0 = history0 + p.history;
-    const float* h1 = history1 + p.history;
-    Partials4 s{lane4::Splat(0.0f), lane4::Splat(0.0f), lane4::Splat(0.0f), lane4::Splat(0.0f)};
-    for (unsigned int k = 0; k < (kTaps ? kTaps : taps); k += 4) {
-        const lane4::F4 l = lane4::Load(lower + k);
-        const lane4::F4 u = lane4::Load(upper + k);
-        const lane4::F4 x0 = lane4::Load(h0 + k);
-        const lane4::F4 x1 = lane4::Load(h1 + k);
-        s.a0 += l * x0;
-        s.b0 += u * x0;
-        s.a1 += l * x1;
-        s.b1 += u * x1;
+inline void partials4(const float* history, const float* pairedTables, unsigned int taps, const CFsTapPoint& p,
+                      Partials4& a, Partials4& b) noexcept {
+    const unsigned int length = kTaps ? kTaps : taps;
+    const float* x = history + 2 * p.history;
+    const float* lower = pairedTables + p.table;
+    const float* upper = lower + 2 * length;
+    a = b = {lane4::Splat(0.0f), lane4::Splat(0.0f)};
+    for (unsigned int k = 0; k < 2 * length; k += 8) {
+        const lane4::F4 x0 = lane4::Load(x + k);
+        const lane4::F4 x1 = lane4::Load(x + k + 4);
+        a.low += lane4::Load(lower + k) * x0;
+        a.high += lane4::Load(lower + k + 4) * x1;
+        b.low += lane4::Load(upper + k) * x0;
+        b.high += lane4::Load(upper + k + 4) * x1;
     }
-    return s;
 }
 
 // Four outputs are finished together: their sums land in the lanes of one register per
 // channel and branch, and the interpolation runs on whole registers.
 template <unsigned int kTaps>
-void stereoVectorRun(const float* history0, const float* history1, const float* tables, unsigned int taps,
-                     const CFsTapPoint* points, unsigned int count, float* out0, float* out1) noexcept {
+void stereoVectorRun(const float* history, const float* pairedTables, unsigned int taps, const CFsTapPoint* points,
+                     unsigned int count, float* out0, float* out1) noexcept {
     unsigned int n = 0;
     for (; n + 4 <= count; n += 4) {
-        Partials4 s[4];
+        Partials4 a[4], b[4];
         for (unsigned int j = 0; j < 4; ++j)
-            s[j] = partials4<kTaps>(history0, history1, tables, taps, points[n + j]);
-        const lane4::F4 a0 = lane4::Sums(s[0].a0, s[1].a0, s[2].a0, s[3].a0);
-        const lane4::F4 b0 = lane4::Sums(s[0].b0, s[1].b0, s[2].b0, s[3].b0);
-        const lane4::F4 a1 = lane4::Sums(s[0].a1, s[1].a1, s[2].a1, s[3].a1);
-        const lane4::F4 b1 = lane4::Sums(s[0].b1, s[1].b1, s[2].b1, s[3].b1);
+            partials4<kTaps>(history, pairedTables, taps, points[n + j], a[j], b[j]);
+        // {A c0, A c1} of outputs 0 and 1, then of 2 and 3; likewise B.
+        const lane4::F4 a01 = pairedSums(a[0].low, a[1].low) + pairedSums(a[0].high, a[1].high);
+        const lane4::F4 a23 = pairedSums(a[2].low, a[3].low) + pairedSums(a[2].high, a[3].high);
+        const lane4::F4 b01 = pairedSums(b[0].low, b[1].low) + pairedSums(b[0].high, b[1].high);
+        const lane4::F4 b23 = pairedSums(b[2].low, b[3].low) + pairedSums(b[2].high, b[3].high);
+        lane4::F4 a0, a1, b0, b1;
+        splitChannels(a01, a23, a0, a1);
+        splitChannels(b01, b23, b0, b1);
         const lane4::F4 w{points[n].weight, points[n + 1].weight, points[n + 2].weight, points[n + 3].weight};
         lane4::Store(out0 + n, a0 + w * (b0 - a0));
         lane4::Store(out1 + n, a1 + w * (b1 - a1));
     }
     for (; n < count; ++n) {
-        const Partials4 s = partials4<kTaps>(history0, history1, tables, taps, points[n]);
-        const lane4::F4 sums = lane4::Sums(s.a0, s.b0, s.a1, s.b1);
-        out0[n] = interpolate(sums[0], sums[1], points[n].weight);
-        out1[n] = interpolate(sums[2], sums[3], points[n].weight);
+        Partials4 a, b;
+        partials4<kTaps>(history, pairedTables, taps, points[n], a, b);
+        const lane4::F4 sa = pairedSums(a.low, b.low) + pairedSums(a.high, b.high); // {A c0, A c1, B c0, B c1}
+        out0[n] = interpolate(sa[0], sa[2], points[n].weight);
+        out1[n] = interpolate(sa[1], sa[3], points[n].weight);
     }
 }
 
 #if defined(__x86_64__)
 using F8 = float __attribute__((vector_size(32)));
 
-// Four taps in both halves, loaded straight into the register.
-__attribute__((target("avx2"))) inline F8 broadcast4(const float* p) noexcept {
-    return reinterpret_cast<F8>(_mm256_broadcast_ps(reinterpret_cast<const __m128*>(p)));
+__attribute__((target("avx2"))) inline F8 load8(const float* p) noexcept {
+    F8 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
 }
 
-// {a0 + a1, a2 + a3, b0 + b1, b2 + b3} in each half.
-__attribute__((target("avx2"))) inline F8 pairSums8(F8 a, F8 b) noexcept {
-    return __builtin_shufflevector(a, b, 0, 2, 8, 10, 4, 6, 12, 14) +
-           __builtin_shufflevector(a, b, 1, 3, 9, 11, 5, 7, 13, 15);
+// The two halves of a register added: taps 4i, 4i + 1 plus taps 4i + 2, 4i + 3.
+__attribute__((target("avx2"))) inline lane4::F4 halves(F8 v) noexcept {
+    return __builtin_shufflevector(v, v, 0, 1, 2, 3) + __builtin_shufflevector(v, v, 4, 5, 6, 7);
 }
 
-// lane4::Sums in each half.
-__attribute__((target("avx2"))) inline F8 sums8(F8 a, F8 b, F8 c, F8 d) noexcept {
-    return pairSums8(pairSums8(a, b), pairSums8(c, d));
+// {x0, x1, y0, y1 | x4, x5, y4, y5} + {x2, x3, y2, y3 | x6, x7, y6, y7}: per half, the
+// pairedSums of two outputs' registers.
+__attribute__((target("avx2"))) inline F8 pairedSums8(F8 x, F8 y) noexcept {
+    return __builtin_shufflevector(x, y, 0, 1, 8, 9, 4, 5, 12, 13) +
+           __builtin_shufflevector(x, y, 2, 3, 10, 11, 6, 7, 14, 15);
 }
 
-// Partial sums of one output, lower (a) and upper (b) branch: each register holds the four
-// partial sums of channel 0 in its low half and those of channel 1 in its high half, so one
-// multiply and one add serve both channels.
-struct Partials8 {
-    F8 a, b;
-};
-
+// Four outputs side by side, eight independent chains of additions; each register holds
+// four taps of both channels, {s0 c0, s0 c1, s1 c0, s1 c1, s2 c0, s2 c1, s3 c0, s3 c1}.
 template <unsigned int kTaps>
-__attribute__((target("avx2"))) inline Partials8 partials8(const float* history0, const float* history1,
-                                                           const float* tables, unsigned int taps,
-                                                           const CFsTapPoint& p) noexcept {
-    const float* lower = tables + p.table;
-    const float* upper = lower + (kTaps ? kTaps : taps);
-    const float* h0 = history0 + p.history;
-    const float* h1 = history1 + p.history;
-    Partials8 s{F8{}, F8{}};
-    for (unsigned int k = 0; k < (kTaps ? kTaps : taps); k += 4) {
-        const F8 x = __builtin_shufflevector(lane4::Load(h0 + k), lane4::Load(h1 + k), 0, 1, 2, 3, 4, 5, 6, 7);
-        s.a += broadcast4(lower + k) * x;
-        s.b += broadcast4(upper + k) * x;
-    }
-    return s;
-}
-
-// Four outputs are finished together, as in the four-lane kernel: both channels' sums of
-// four outputs fill one register per branch.
-template <unsigned int kTaps>
-__attribute__((target("avx2"))) void stereoAvx2Run(const float* history0, const float* history1,
-                                                   const float* tables, unsigned int taps,
-                                                   const CFsTapPoint* points, unsigned int count, float* out0,
-                                                   float* out1) noexcept {
+__attribute__((target("avx2"))) void stereoAvx2Run(const float* history, const float* pairedTables,
+                                                   unsigned int taps, const CFsTapPoint* points, unsigned int count,
+                                                   float* out0, float* out1) noexcept {
     const unsigned int length = kTaps ? kTaps : taps;
     unsigned int n = 0;
     for (; n + 4 <= count; n += 4) {
-        // The four outputs' sums run side by side, eight independent chains of additions.
+        const float* x[4];
         const float* lower[4];
-        const float* h0[4];
-        const float* h1[4];
         for (unsigned int j = 0; j < 4; ++j) {
-            lower[j] = tables + points[n + j].table;
-            h0[j] = history0 + points[n + j].history;
-            h1[j] = history1 + points[n + j].history;
+            x[j] = history + 2 * points[n + j].history;
+            lower[j] = pairedTables + points[n + j].table;
         }
-        F8 s[4][2] = {};
-        for (unsigned int k = 0; k < length; k += 4)
+        F8 a[4] = {}, b[4] = {};
+        for (unsigned int k = 0; k < 2 * length; k += 8)
             for (unsigned int j = 0; j < 4; ++j) {
-                const F8 x =
-                    __builtin_shufflevector(lane4::Load(h0[j] + k), lane4::Load(h1[j] + k), 0, 1, 2, 3, 4, 5, 6, 7);
-                s[j][0] += broadcast4(lower[j] + k) * x;
-                s[j][1] += broadcast4(lower[j] + length + k) * x;
+                const F8 v = load8(x[j] + k);
+                a[j] += load8(lower[j] + k) * v;
+                b[j] += load8(lower[j] + 2 * length + k) * v;
             }
-        const F8 a = sums8(s[0][0], s[1][0], s[2][0], s[3][0]);
-        const F8 b = sums8(s[0][1], s[1][1], s[2][1], s[3][1]);
-        const lane4::F4 w4{points[n].weight, points[n + 1].weight, points[n + 2].weight, points[n + 3].weight};
-        const F8 w = __builtin_shufflevector(w4, w4, 0, 1, 2, 3, 0, 1, 2, 3);
-        const F8 out = a + w * (b - a);
-        lane4::Store(out0 + n, __builtin_shufflevector(out, out, 0, 1, 2, 3));
-        lane4::Store(out1 + n, __builtin_shufflevector(out, out, 4, 5, 6, 7));
+        // {A c0, A c1} of outputs 0 and 1, then of 2 and 3; likewise B.
+        const lane4::F4 a01 = halves(pairedSums8(a[0], a[1]));
+        const lane4::F4 a23 = halves(pairedSums8(a[2], a[3]));
+        const lane4::F4 b01 = halves(pairedSums8(b[0], b[1]));
+        const lane4::F4 b23 = halves(pairedSums8(b[2], b[3]));
+        lane4::F4 a0, a1, b0, b1;
+        splitChannels(a01, a23, a0, a1);
+        splitChannels(b01, b23, b0, b1);
+        const lane4::F4 w{points[n].weight, points[n + 1].weight, points[n + 2].weight, points[n + 3].weight};
+        lane4::Store(out0 + n, a0 + w * (b0 - a0));
+        lane4::Store(out1 + n, a1 + w * (b1 - a1));
     }
     for (; n < count; ++n) {
-        const Partials8 s = partials8<kTaps>(history0, history1, tables, taps, points[n]);
-        const F8 pairs = pairSums8(s.a, s.b);
-        const lane4::F4 sums = lane4::PairSums(__builtin_shufflevector(pairs, pairs, 0, 1, 2, 3),
-                                               __builtin_shufflevector(pairs, pairs, 4, 5, 6, 7));
-        out0[n] = interpolate(sums[0], sums[1], points[n].weight);
-        out1[n] = interpolate(sums[2], sums[3], points[n].weight);
+        const float* x = history + 2 * points[n].history;
+        const float* lower = pairedTables + points[n].table;
+        F8 a = {}, b = {};
+        for (unsigned int k = 0; k < 2 * length; k += 8) {
+            const F8 v = load8(x + k);
+            a += load8(lower + k) * v;
+            b += load8(lower + 2 * length + k) * v;
+        }
+        const lane4::F4 sums = halves(pairedSums8(a, b)); // {A c0, A c1, B c0, B c1}
+        out0[n] = interpolate(sums[0], sums[2], points[n].weight);
+        out1[n] = interpolate(sums[1], sums[3], points[n].weight);
     }
 }
 
-__attribute__((target("avx2"))) void stereoAvx2(const float* history0, const float* history1, const float* tables,
-                                                unsigned int taps, const CFsTapPoint* points, unsigned int count,
-                                                float* out0, float* out1) noexcept {
+__attribute__((target("avx2"))) void stereoAvx2(const float* history, const float* pairedTables, unsigned int taps,
+                                                const CFsTapPoint* points, unsigned int count, float* out0,
+                                                float* out1) noexcept {
     if (taps == kCommonTaps)
-        stereoAvx2Run<kCommonTaps>(history0, history1, tables, taps, points, count, out0, out1);
+        stereoAvx2Run<kCommonTaps>(history, pairedTables, taps, points, count, out0, out1);
     else
-        stereoAvx2Run<0>(history0, history1, tables, taps, points, count, out0, out1);
+        stereoAvx2Run<0>(history, pairedTables, taps, points, count, out0, out1);
 }
 #endif
 
 } // namespace
 
-void StereoPortable(const float* history0, const float* history1, const float* tables, unsigned int taps,
-                    const CFsTapPoint* points, unsigned int count, float* out0, float* out1) noexcept {
+void StereoPortable(const float* history, const float* pairedTables, unsigned int taps, const CFsTapPoint* points,
+                    unsigned int count, float* out0, float* out1) noexcept {
     for (unsigned int n = 0; n < count; ++n) {
         const CFsTapPoint p = points[n];
-        const float* lower = tables + p.table;
-        const float* upper = lower + taps;
-        float sums[4]; // A and B of channel 0, then of channel 1
-        const float* histories[2] = {history0 + p.history, history1 + p.history};
-        for (int c = 0; c < 2; ++c) {
+        const float* x = history + 2 * p.history;
+        const float* lower = pairedTables + p.table;
+        const float* upper = lower + 2 * taps;
+        float sums[2][2]; // [channel][branch]
+        for (unsigned int c = 0; c < 2; ++c) {
             float a[4] = {}, b[4] = {};
             for (unsigned int k = 0; k < taps; k += 4)
                 for (unsigned int j = 0; j < 4; ++j) {
-                    a[j] += lower[k + j] * histories[c][k + j];
-                    b[j] += upper[k + j] * histories[c][k + j];
+                    const unsigned int i = 2 * (k + j) + c;
+                    a[j] += lower[i] * x[i];
+                    b[j] += upper[i] * x[i];
                 }
-            sums[2 * c] = (a[0] + a[1]) + (a[2] + a[3]);
-            sums[2 * c + 1] = (b[0] + b[1]) + (b[2] + b[3]);
+            sums[c][0] = (a[0] + a[1]) + (a[2] + a[3]);
+            sums[c][1] = (b[0] + b[1]) + (b[2] + b[3]);
         }
-        out0[n] = interpolate(sums[0], sums[1], p.weight);
-        out1[n] = interpolate(sums[2], sums[3], p.weight);
+        out0[n] = interpolate(sums[0][0], sums[0][1], p.weight);
+        out1[n] = interpolate(sums[1][0], sums[1][1], p.weight);
     }
 }
 
-void StereoVector(const float* history0, const float* history1, const float* tables, unsigned int taps,
-                  const CFsTapPoint* points, unsigned int count, float* out0, float* out1) noexcept {
+void StereoVector(const float* history, const float* pairedTables, unsigned int taps, const CFsTapPoint* points,
+                  unsigned int count, float* out0, float* out1) noexcept {
     if (taps == kCommonTaps)
-        stereoVectorRun<kCommonTaps>(history0, history1, tables, taps, points, count, out0, out1);
+        stereoVectorRun<kCommonTaps>(history, pairedTables, taps, points, count, out0, out1);
     else
-        stereoVectorRun<0>(history0, history1, tables, taps, points, count, out0, out1);
+        stereoVectorRun<0>(history, pairedTables, taps, points, count, out0, out1);
 }
 
 #if defined(__x86_64__)
@@ -218,11 +226,6 @@ CFsStereoKernel StereoFor(int vectorType) noexcept {
     if (vectorType == 2 || vectorType == 3 || vectorType == 4)
         return StereoVector;
     return StereoPortable;
-}
-
-CFsStereoKernel StereoForThisProcessor() noexcept {
-    static const CFsStereoKernel kernel = StereoFor(velmar::ostin::core::math::vector_type());
-    return kernel;
 }
 
 } // namespace SorvikiOS::AUv3::fskernels
