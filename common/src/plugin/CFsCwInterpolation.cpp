@@ -13,11 +13,35 @@ namespace SorvikiOS::AUv3 {
 
 namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 
+namespace {
+
+// out[2i] = left[i], out[2i + 1] = right[i] for i < frames.
+void interleave(const float* left, const float* right, float* out, unsigned int frames) noexcept {
+    unsigned int i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        const lane4::F4 l = lane4::Load(left + i);
+        const lane4::F4 r = lane4::Load(right + i);
+#if defined(__clang__)
+        lane4::Store(out + 2 * i, __builtin_shufflevector(l, r, 0, 4, 1, 5));
+        lane4::Store(out + 2 * i + 4, __builtin_shufflevector(l, r, 2, 6, 3, 7));
+#else
+        lane4::Store(out + 2 * i, __builtin_shuffle(l, r, lane4::I4{0, 4, 1, 5}));
+        lane4::Store(out + 2 * i + 4, __builtin_shuffle(l, r, lane4::I4{2, 6, 3, 7}));
+#endif
+    }
+    for (; i < frames; ++i) {
+        out[2 * i] = left[i];
+        out[2 * i + 1] = right[i];
+    }
+}
+
+} // namespace
+
 CFsCwInterpolation::CFsCwInterpolation(unsigned int channelCount)
     : CFscBase(channelCount), stereoKernel_(fskernels::StereoFor(velmar::ostin::core::math::vector_type())) {
     interpolationScale_ = std::bit_cast<float>(uint32_t{0x38800000}); // 1/16,384
     phaseMask_ = kPhaseUnits - 1;
-    pairedTaps_.reserve(2 * kReservedPairedTaps);
+    pairedTaps_.reserve(2 * kReservedPairedTaps + 16);
 }
 
 CFsCwInterpolation::~CFsCwInterpolation() = default;
@@ -32,11 +56,15 @@ void CFsCwInterpolation::SetFilterCoeffs(unsigned int filterLength, int sampleRa
 // CFsInterpolationKernels.h); branch p starts at 2 × p × taps.
 void CFsCwInterpolation::pairTaps_(unsigned int os) {
     const unsigned int taps = tapsPerPhase_;
-    pairedTaps_.assign(static_cast<size_t>(os + 1) * 2 * taps, 0.0f);
+    // The table starts on a cache line, so no load of eight taps straddles two lines.
+    constexpr size_t kLineFloats = 16;
+    pairedTaps_.assign(static_cast<size_t>(os + 1) * 2 * taps + kLineFloats, 0.0f);
+    const size_t misalignment = (reinterpret_cast<uintptr_t>(pairedTaps_.data()) / sizeof(float)) % kLineFloats;
+    pairedTable_ = pairedTaps_.data() + (misalignment ? kLineFloats - misalignment : 0);
     for (unsigned int p = 0; p <= os && taps > 0; ++p)
         for (unsigned int k = 0; k < taps; ++k)
-            pairedTaps_[(static_cast<size_t>(p) * taps + k) * 2] =
-                pairedTaps_[(static_cast<size_t>(p) * taps + k) * 2 + 1] = reversedTables_[p][k];
+            pairedTable_[(static_cast<size_t>(p) * taps + k) * 2] =
+                pairedTable_[(static_cast<size_t>(p) * taps + k) * 2 + 1] = reversedTables_[p][k];
 }
 
 void CFsCwInterpolation::SetFilterCoeffsWithOutputSampleRate(unsigned int filterLength, int sampleRate,
@@ -99,13 +127,15 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
                 const unsigned int slot = (base + 1 + i) & mask;
                 const unsigned int run = std::min(to - i, kHistoryLength - slot);
                 float* h = stereoHistory + 2 * slot;
-                float* mirror = h + 2 * kHistoryLength;
-                for (unsigned int j = 0; j < run; ++j) {
-                    const float l = in0 ? in0[i + j] : 0.0f;
-                    const float r = in1 ? in1[i + j] : 0.0f;
-                    h[2 * j] = mirror[2 * j] = l;
-                    h[2 * j + 1] = mirror[2 * j + 1] = r;
+                if (in0 && in1) {
+                    interleave(in0 + i, in1 + i, h, run);
+                } else {
+                    for (unsigned int j = 0; j < run; ++j) {
+                        h[2 * j] = in0 ? in0[i + j] : 0.0f;
+                        h[2 * j + 1] = in1 ? in1[i + j] : 0.0f;
+                    }
                 }
+                std::copy(h, h + 2 * run, h + 2 * kHistoryLength);
                 i += run;
             }
             return;
@@ -243,7 +273,7 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
         } else if (channels == 2) {
             float* out0 = outputs && outputs[0] ? outputs[0] + count : sink[0];
             float* out1 = outputs && outputs[1] ? outputs[1] + count : sink[1];
-            stereoKernel_(stereoHistory, pairedTaps_.data(), taps, points, batch, out0, out1);
+            stereoKernel_(stereoHistory, pairedTable_, taps, points, batch, out0, out1);
         } else {
             // Each dot product keeps four partial sums, one per vector lane.
             for (unsigned int c = 0; c < channels; ++c) {

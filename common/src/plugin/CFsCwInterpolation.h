@@ -42,6 +42,7 @@ private:
     // The stereo dot-product kernel for this processor, chosen once.
     CFsStereoKernel stereoKernel_;
     std::vector<float> pairedTaps_;
+    float* pairedTable_ = nullptr; // the first cache line in pairedTaps_
 };
 
 } // namespace SorvikiOS::AUv3
