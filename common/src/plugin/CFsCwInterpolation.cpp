@@ -112,11 +112,12 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
     const unsigned int base = historyWriteIndex_;
     auto input = [&](unsigned int c) -> const float* { return inputs ? inputs[c] : nullptr; };
 
+    // With two channels the history interleaves them frame by frame, across the storage of
+    // both channel histories: slot s of channel c at 2 × s + c, its mirror 2 × kHistoryLength later.
+    float* const stereoHistory = histories_[0];
+
     // Writes input frames [from, to) of every channel into the histories, in runs that end
     // where the ring wraps; only the last kHistoryLength frames can matter.
-    // With two channels the history interleaves them frame by frame, across the storage of
-    // both channel histories: frame slot s of channel c at 2 × s + c, its mirror 2 × kHistoryLength later.
-    float* const stereoHistory = histories_[0];
     auto write = [&](unsigned int from, unsigned int to) {
         if (to - from > kHistoryLength)
             from = to - kHistoryLength;
@@ -253,7 +254,7 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
             points[batch].table = static_cast<unsigned int>(d >> kPhaseBits) * tableStride;
             points[batch].weight = static_cast<float>(static_cast<unsigned int>(d) & phaseMask) * interpolationScale;
             ++batch;
-            // One output step; the fraction's carry is selected, not branched on.
+            // One output step; the remainder's carry moves the point one unit further.
             fraction += outputStepFraction;
             const bool carry = fraction >= 1.0f;
             fraction = carry ? fraction - 1.0f : fraction;
