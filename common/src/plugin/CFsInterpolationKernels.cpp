@@ -2,9 +2,7 @@
 
 #include "synth/Lane4.h"
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include <cstring>
 
 namespace SorvikiOS::AUv3::fskernels {
 
@@ -103,7 +101,7 @@ using F8 = float __attribute__((vector_size(32)));
 
 __attribute__((target("avx2"))) inline F8 load8(const float* p) noexcept {
     F8 v;
-    __builtin_memcpy(&v, p, sizeof v);
+    std::memcpy(&v, p, sizeof v);
     return v;
 }
 
