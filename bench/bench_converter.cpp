@@ -1,8 +1,11 @@
 // Cost per host frame of the runtime's rate converter, 44.1 kHz engine to a 48 kHz
 // host, stereo, beside libsoxr and libsamplerate; each reports the signal-to-noise
-// ratio it reaches on a 1 kHz sine as the counter SNR_dB.
+// ratio it reaches on a 1 kHz sine as the counter SNR_dB. The converter's stereo
+// dot-product kernels are also timed on their own, per output frame.
 
 #include "plugin/CFsConverterWrapper.h"
+#include "plugin/CFsInterpolationKernels.h"
+#include "plugin/ProcessorFeatures.h"
 
 #include <benchmark/benchmark.h>
 #include <samplerate.h>
@@ -15,6 +18,9 @@
 
 using SorvikiOS::AUv3::CFsConverterWrapper;
 using SorvikiOS::AUv3::CFsConvListener;
+using SorvikiOS::AUv3::CFsStereoKernel;
+using SorvikiOS::AUv3::CFsTapPoint;
+namespace fskernels = SorvikiOS::AUv3::fskernels;
 
 namespace {
 
@@ -252,5 +258,40 @@ void BM_Samplerate(benchmark::State& state, int type) {
 BENCHMARK_CAPTURE(BM_Samplerate, SINC_FASTEST, SRC_SINC_FASTEST);
 BENCHMARK_CAPTURE(BM_Samplerate, SINC_MEDIUM_QUALITY, SRC_SINC_MEDIUM_QUALITY);
 BENCHMARK_CAPTURE(BM_Samplerate, SINC_BEST_QUALITY, SRC_SINC_BEST_QUALITY);
+
+// One batch of 64 output frames through a stereo kernel: 24 taps per branch (the design
+// from 44.1 kHz), consecutive history positions and branches as a 48 kHz host steps them.
+void BM_StereoKernel(benchmark::State& state, CFsStereoKernel kernel) {
+    if (!kernel || (kernel == fskernels::StereoAvx2 && !velmar::ostin::core::math::is_avx2_available())) {
+        state.SkipWithError("not available on this processor");
+        return;
+    }
+    constexpr unsigned int kTaps = 24, kBranches = 17, kBatch = 64;
+    std::vector<float> tables(2 * kBranches * kTaps + 16), history(4 * 1024 + 8);
+    for (size_t i = 0; i < tables.size(); ++i)
+        tables[i] = static_cast<float>(std::sin(0.1 * static_cast<double>(i / 2)));
+    for (size_t i = 0; i < history.size(); ++i)
+        history[i] = tone().mono[i / 2];
+    std::vector<CFsTapPoint> points(kBatch);
+    uint64_t position = 0;
+    constexpr uint64_t kInputStep = 16 * 16384, kOutputStep = 240845;
+    for (CFsTapPoint& p : points) {
+        const uint64_t d = position % kInputStep;
+        p = {static_cast<uint32_t>(100 + position / kInputStep), static_cast<uint32_t>((d >> 14) * 2 * kTaps),
+             static_cast<float>(d & 0x3FFF) / 16384.0f};
+        position += kOutputStep;
+    }
+    std::vector<float> left(kBatch), right(kBatch);
+    for (auto _ : state) {
+        kernel(history.data(), tables.data(), kTaps, points.data(), kBatch, left.data(), right.data());
+        benchmark::DoNotOptimize(left.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBatch,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK_CAPTURE(BM_StereoKernel, Portable, fskernels::StereoPortable);
+BENCHMARK_CAPTURE(BM_StereoKernel, Vector, fskernels::StereoVector);
+BENCHMARK_CAPTURE(BM_StereoKernel, Avx2, fskernels::StereoAvx2);
 
 } // namespace

@@ -155,9 +155,10 @@ void CFsConverterWrapper::passThrough_(float** inputs, float** outputs, unsigned
 
 void CFsConverterWrapper::convertChunk_(float** inputs, float** outputs, uint64_t offset, unsigned int frames,
                                         unsigned int channels) noexcept {
+    // A missing input is silence; the interpolator sees that without scanning a buffer.
     float* source[2] = {nullptr, nullptr};
     for (unsigned int c = 0; c < channelCount_; ++c)
-        source[c] = inputs && inputs[c] ? inputs[c] + offset : hostInputs_[c];
+        source[c] = inputs && inputs[c] ? inputs[c] + offset : nullptr;
 
     const unsigned int engineFrames = toEngine_->Process(source, engineInputs_.data(), frames);
     if (engineFrames > 0) {

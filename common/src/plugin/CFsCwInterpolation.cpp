@@ -5,18 +5,67 @@
 #include <cmath>
 #include <cstdint>
 
+#include "plugin/CFsInterpolationKernels.h"
+#include "plugin/ProcessorFeatures.h"
 #include "synth/Lane4.h"
 
 namespace SorvikiOS::AUv3 {
 
 namespace lane4 = velmar::sorvik::plugin::synth::lane4;
 
-CFsCwInterpolation::CFsCwInterpolation(unsigned int channelCount) : CFscBase(channelCount) {
+namespace {
+
+// out[2i] = left[i], out[2i + 1] = right[i] for i < frames.
+void interleave(const float* left, const float* right, float* out, unsigned int frames) noexcept {
+    unsigned int i = 0;
+    for (; i + 4 <= frames; i += 4) {
+        const lane4::F4 l = lane4::Load(left + i);
+        const lane4::F4 r = lane4::Load(right + i);
+#if defined(__clang__)
+        lane4::Store(out + 2 * i, __builtin_shufflevector(l, r, 0, 4, 1, 5));
+        lane4::Store(out + 2 * i + 4, __builtin_shufflevector(l, r, 2, 6, 3, 7));
+#else
+        lane4::Store(out + 2 * i, __builtin_shuffle(l, r, lane4::I4{0, 4, 1, 5}));
+        lane4::Store(out + 2 * i + 4, __builtin_shuffle(l, r, lane4::I4{2, 6, 3, 7}));
+#endif
+    }
+    for (; i < frames; ++i) {
+        out[2 * i] = left[i];
+        out[2 * i + 1] = right[i];
+    }
+}
+
+} // namespace
+
+CFsCwInterpolation::CFsCwInterpolation(unsigned int channelCount)
+    : CFscBase(channelCount), stereoKernel_(fskernels::StereoFor(velmar::ostin::core::math::vector_type())) {
     interpolationScale_ = std::bit_cast<float>(uint32_t{0x38800000}); // 1/16,384
     phaseMask_ = kPhaseUnits - 1;
+    pairedTaps_.reserve(2 * kReservedPairedTaps + 16);
 }
 
 CFsCwInterpolation::~CFsCwInterpolation() = default;
+
+void CFsCwInterpolation::SetFilterCoeffs(unsigned int filterLength, int sampleRate, int cutoffFreq,
+                                         int oversamplingRate, unsigned int outputStep, double gainDb) {
+    CFscBase::SetFilterCoeffs(filterLength, sampleRate, cutoffFreq, oversamplingRate, outputStep, gainDb);
+    pairTaps_(inputStep_);
+}
+
+// The stereo kernels' copy of the os + 1 reversed branches, every tap twice (see
+// CFsInterpolationKernels.h); branch p starts at 2 × p × taps.
+void CFsCwInterpolation::pairTaps_(unsigned int os) {
+    const unsigned int taps = tapsPerPhase_;
+    // The table starts on a cache line, so no load of eight taps straddles two lines.
+    constexpr size_t kLineFloats = 16;
+    pairedTaps_.assign(static_cast<size_t>(os + 1) * 2 * taps + kLineFloats, 0.0f);
+    const size_t misalignment = (reinterpret_cast<uintptr_t>(pairedTaps_.data()) / sizeof(float)) % kLineFloats;
+    pairedTable_ = pairedTaps_.data() + (misalignment ? kLineFloats - misalignment : 0);
+    for (unsigned int p = 0; p <= os && taps > 0; ++p)
+        for (unsigned int k = 0; k < taps; ++k)
+            pairedTable_[(static_cast<size_t>(p) * taps + k) * 2] =
+                pairedTable_[(static_cast<size_t>(p) * taps + k) * 2 + 1] = reversedTables_[p][k];
+}
 
 void CFsCwInterpolation::SetFilterCoeffsWithOutputSampleRate(unsigned int filterLength, int sampleRate,
                                                              int cutoffFreq, int oversamplingRate,
@@ -24,6 +73,7 @@ void CFsCwInterpolation::SetFilterCoeffsWithOutputSampleRate(unsigned int filter
                                                              int outputSampleRate) {
     CFscBase::SetFilterCoeffs(filterLength, sampleRate, cutoffFreq, oversamplingRate, outputStep, gainDb);
     const unsigned int os = inputStep_;
+    pairTaps_(os);
     inputStep_ = os * kPhaseUnits;
 
     // Output step in position units: one source sample spans os × 16,384 units, one output
@@ -62,11 +112,35 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
     const unsigned int base = historyWriteIndex_;
     auto input = [&](unsigned int c) -> const float* { return inputs ? inputs[c] : nullptr; };
 
+    // With two channels the history interleaves them frame by frame, across the storage of
+    // both channel histories: slot s of channel c at 2 × s + c, its mirror 2 × kHistoryLength later.
+    float* const stereoHistory = histories_[0];
+
     // Writes input frames [from, to) of every channel into the histories, in runs that end
     // where the ring wraps; only the last kHistoryLength frames can matter.
     auto write = [&](unsigned int from, unsigned int to) {
         if (to - from > kHistoryLength)
             from = to - kHistoryLength;
+        if (channels == 2) {
+            const float* in0 = input(0);
+            const float* in1 = input(1);
+            for (unsigned int i = from; i < to;) {
+                const unsigned int slot = (base + 1 + i) & mask;
+                const unsigned int run = std::min(to - i, kHistoryLength - slot);
+                float* h = stereoHistory + 2 * slot;
+                if (in0 && in1) {
+                    interleave(in0 + i, in1 + i, h, run);
+                } else {
+                    for (unsigned int j = 0; j < run; ++j) {
+                        h[2 * j] = in0 ? in0[i + j] : 0.0f;
+                        h[2 * j + 1] = in1 ? in1[i + j] : 0.0f;
+                    }
+                }
+                std::copy(h, h + 2 * run, h + 2 * kHistoryLength);
+                i += run;
+            }
+            return;
+        }
         for (unsigned int c = 0; c < channels; ++c) {
             const float* in = input(c);
             float* history = histories_[c];
@@ -147,82 +221,87 @@ unsigned int CFsCwInterpolation::Process(float** inputs, float** outputs, unsign
         return count;
     }
 
-    // The histories are written ahead in runs: as far as the oldest tap still needed allows.
-    unsigned int index = 0;  // frames consumed by the output position
+    // Outputs go in batches: first the positions of up to kBatch outputs are stepped and
+    // their taps located, then the kernel forms them all, free of the stepping's serial work.
+    // The histories are written ahead in runs, as far as the oldest tap still needed allows;
+    // a batch ends where the next output needs input not yet written.
+    constexpr unsigned int kBatch = 64;
+    CFsTapPoint points[kBatch];
+    float sink[2][kBatch];
+    const bool designed = taps > 0 && reversedTables_[0] != nullptr;
+    const float* const tables = reversedTables_[0];
+    // The output point is tracked as the input frame just at or before it (index, counted
+    // from 1 in this block) and its distance d after that frame, 0 <= d < inputStep; it lies
+    // in this block while index <= frames.
+    unsigned int index = static_cast<unsigned int>(pos / inputStep) + 1;
+    uint64_t d = pos % inputStep;
     unsigned int pushed = 0; // frames written into the histories
-    uint64_t consumed = 0;
-    float* const out0 = outputs && channels == 2 ? outputs[0] : nullptr;
-    float* const out1 = outputs && channels == 2 ? outputs[1] : nullptr;
+    const unsigned int phaseMask = phaseMask_;
+    // Branch offsets in the table the kernel reads: paired taps for stereo, plain taps otherwise.
+    const unsigned int tableStride = channels == 2 ? 2 * taps : taps;
+    const float interpolationScale = interpolationScale_;
     for (;;) {
-        while (consumed <= pos) {
-            ++index;
-            consumed += inputStep;
-        }
         if (index > pushed) {
             const unsigned int ahead =
                 std::min<uint64_t>(frames, static_cast<uint64_t>(index) + kHistoryLength - taps);
             write(pushed, ahead);
             pushed = ahead;
         }
-        // Distance of the output point after the newest input sample, 0 <= d < inputStep.
-        const uint64_t d = pos - (consumed - inputStep);
-        const unsigned int branch = static_cast<unsigned int>(d >> kPhaseBits);
-        const float weight =
-            static_cast<float>(static_cast<unsigned int>(d) & phaseMask_) * interpolationScale_;
-        const bool designed =
-            taps > 0 && branch + 1 < kPhaseTableCount && phaseTables_[branch] && phaseTables_[branch + 1];
-        // The newest `taps` samples as one run, oldest first, against the reversed taps;
-        // each dot product keeps four partial sums, one per vector lane.
-        const unsigned int newest = (base + index) & mask;
-        const unsigned int oldest = newest + kHistoryLength + 1 - taps;
-        const float* lower = designed ? reversedTables_[branch] : nullptr;
-        const float* upper = designed ? reversedTables_[branch + 1] : nullptr;
+        unsigned int batch = 0;
+        do {
+            // The newest `taps` samples as one run, oldest first, against the reversed taps.
+            points[batch].history = ((base + index) & mask) + kHistoryLength + 1 - taps;
+            points[batch].table = static_cast<unsigned int>(d >> kPhaseBits) * tableStride;
+            points[batch].weight = static_cast<float>(static_cast<unsigned int>(d) & phaseMask) * interpolationScale;
+            ++batch;
+            // One output step; the remainder's carry moves the point one unit further.
+            fraction += outputStepFraction;
+            const bool carry = fraction >= 1.0f;
+            fraction = carry ? fraction - 1.0f : fraction;
+            d += outputStep + carry;
+            const bool next = d >= inputStep;
+            d -= next ? inputStep : 0;
+            index += next;
+            while (d >= inputStep) {
+                d -= inputStep;
+                ++index;
+            }
+        } while (index <= pushed && batch < kBatch);
         if (!designed) {
             for (unsigned int c = 0; c < channels; ++c)
                 if (outputs && outputs[c])
-                    outputs[c][count] = 0.0f;
+                    std::fill(outputs[c] + count, outputs[c] + count + batch, 0.0f);
         } else if (channels == 2) {
-            // Stereo: both channels share the tap loads and the final additions.
-            const float* h0 = histories_[0] + oldest;
-            const float* h1 = histories_[1] + oldest;
-            lane4::F4 a0 = lane4::Splat(0.0f), b0 = a0, a1 = a0, b1 = a0;
-            for (unsigned int k = 0; k < taps; k += 4) {
-                const lane4::F4 l = lane4::Load(lower + k);
-                const lane4::F4 u = lane4::Load(upper + k);
-                const lane4::F4 x0 = lane4::Load(h0 + k);
-                const lane4::F4 x1 = lane4::Load(h1 + k);
-                a0 += l * x0;
-                b0 += u * x0;
-                a1 += l * x1;
-                b1 += u * x1;
-            }
-            const lane4::F4 sums = lane4::Sums(a0, b0, a1, b1);
-            if (out0)
-                out0[count] = sums[0] + weight * (sums[1] - sums[0]);
-            if (out1)
-                out1[count] = sums[2] + weight * (sums[3] - sums[2]);
+            float* out0 = outputs && outputs[0] ? outputs[0] + count : sink[0];
+            float* out1 = outputs && outputs[1] ? outputs[1] + count : sink[1];
+            stereoKernel_(stereoHistory, pairedTable_, taps, points, batch, out0, out1);
         } else {
+            // Each dot product keeps four partial sums, one per vector lane.
             for (unsigned int c = 0; c < channels; ++c) {
-                const float* h = histories_[c] + oldest;
-                lane4::F4 a = lane4::Splat(0.0f);
-                lane4::F4 b = a;
-                for (unsigned int k = 0; k < taps; k += 4) {
-                    const lane4::F4 x = lane4::Load(h + k);
-                    a += lane4::Load(lower + k) * x;
-                    b += lane4::Load(upper + k) * x;
+                if (!outputs || !outputs[c])
+                    continue;
+                float* out = outputs[c] + count;
+                for (unsigned int n = 0; n < batch; ++n) {
+                    const float* h = histories_[c] + points[n].history;
+                    const float* lower = tables + points[n].table;
+                    const float* upper = lower + taps;
+                    lane4::F4 a = lane4::Splat(0.0f);
+                    lane4::F4 b = a;
+                    for (unsigned int k = 0; k < taps; k += 4) {
+                        const lane4::F4 x = lane4::Load(h + k);
+                        a += lane4::Load(lower + k) * x;
+                        b += lane4::Load(upper + k) * x;
+                    }
+                    const float sa = lane4::Sum(a);
+                    out[n] = sa + points[n].weight * (lane4::Sum(b) - sa);
                 }
-                const float sa = lane4::Sum(a);
-                if (outputs && outputs[c])
-                    outputs[c][count] = sa + weight * (lane4::Sum(b) - sa);
             }
         }
-        ++count;
-
-        advance();
-        if (pos >= end)
+        count += batch;
+        if (index > frames)
             break;
     }
-    finish(pos, fraction, pushed);
+    finish(static_cast<uint64_t>(index - 1) * inputStep + d, fraction, pushed);
     return count;
 }
 

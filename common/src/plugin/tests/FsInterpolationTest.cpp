@@ -126,3 +126,42 @@ TEST(FsInterpolation, FollowsThePlainAlgorithmOverAnyBlocks) {
         }
     }
 }
+
+// The stereo path (interleaved history, paired taps, the processor's kernel) gives each
+// channel exactly what the one-channel path gives it, and a missing channel is silence.
+TEST(FsInterpolation, StereoChannelsEqualMonoRunsAndAMissingChannelIsSilent) {
+    auto design = [](CFsCwInterpolation& f) {
+        f.SetFilterCoeffsWithOutputSampleRate(384, 44100, 22000, 16, 1, 0.0, 48000);
+    };
+    CFsCwInterpolation stereo(2), left(1), right(1), halfMissing(2);
+    for (CFsCwInterpolation* f : {&stereo, &left, &right, &halfMissing})
+        design(*f);
+
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> signal(-1.0f, 1.0f);
+    for (unsigned int n : {700u, 1u, 2048u, 13u, 900u}) {
+        std::vector<float> inL(n), inR(n);
+        for (unsigned int i = 0; i < n; ++i) {
+            inL[i] = signal(rng);
+            inR[i] = signal(rng);
+        }
+        std::vector<float> sL(2 * n + 8), sR(sL.size()), mL(sL.size()), mR(sL.size()), hL(sL.size()),
+            hR(sL.size(), 7.0f);
+        float* stereoIn[2] = {inL.data(), inR.data()};
+        float* stereoOut[2] = {sL.data(), sR.data()};
+        float* leftIn[1] = {inL.data()};
+        float* leftOut[1] = {mL.data()};
+        float* rightIn[1] = {inR.data()};
+        float* rightOut[1] = {mR.data()};
+        float* halfIn[2] = {inL.data(), nullptr};
+        float* halfOut[2] = {hL.data(), hR.data()};
+        const unsigned int count = stereo.Process(stereoIn, stereoOut, n);
+        ASSERT_EQ(left.Process(leftIn, leftOut, n), count);
+        ASSERT_EQ(right.Process(rightIn, rightOut, n), count);
+        ASSERT_EQ(halfMissing.Process(halfIn, halfOut, n), count);
+        EXPECT_EQ(sL, mL) << n;
+        EXPECT_EQ(sR, mR) << n;
+        EXPECT_EQ(hL, mL) << n;
+        EXPECT_EQ(std::vector<float>(hR.begin(), hR.begin() + count), std::vector<float>(count, 0.0f)) << n;
+    }
+}
