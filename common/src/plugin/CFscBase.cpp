@@ -7,8 +7,8 @@
 namespace SorvikiOS::AUv3 {
 
 namespace {
-// Room for every design the rate converter uses (at most 5 branches of 96 taps), so its
-// rebuilds on the render thread do not allocate.
+// Room for every design the rate converter uses (at most 5 branches of 96 taps), so a
+// rebuild reuses the storage it has.
 constexpr size_t kReservedTapCount = 1024;
 constexpr unsigned int kMaxOversamplingRate = CFscBase::kPhaseTableCount - 1;
 } // namespace
