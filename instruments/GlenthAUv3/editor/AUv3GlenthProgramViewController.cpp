@@ -19,8 +19,6 @@ constexpr CategoryRow kCategories[AUv3GlenthProgramViewController::kCategoryCoun
     {"BL", "BL:"}, {"Synth", "Syn:"}, {"Misc", "Mis:"},    {"User", ""},
 };
 
-constexpr unsigned long kFactoryFileBank = 1;
-
 } // namespace
 
 const char* AUv3GlenthProgramViewController::categoryName(int category) {
@@ -99,11 +97,7 @@ void AUv3GlenthProgramViewController::reload_() {
 }
 
 unsigned long AUv3GlenthProgramViewController::bankNumber(const std::string& bank) const {
-    if (bank == "User")
-        return kUserBank;
-    if (processor_ && processor_->getController()->numPrograms(kFactoryFileBank) > 0)
-        return kFactoryFileBank;
-    return 0;
+    return bank == "User" ? kUserBank : 0;
 }
 
 std::string AUv3GlenthProgramViewController::getCurrentProgramBank() const {
