@@ -196,18 +196,23 @@ void measure(benchmark::State& state, Engine& idle, const std::vector<Playing>& 
 
     std::vector<std::vector<double>> excess(playing.size());
     double idleSeconds = 0.0;
+    size_t round = 0;
     for (auto _ : state) {
         const double t0 = threadSeconds();
         for (int i = 0; i < kChunk; ++i)
             idle.block();
         const double idleChunk = threadSeconds() - t0;
         idleSeconds += idleChunk;
-        for (size_t c = 0; c < playing.size(); ++c) {
+        // The engines take turns in first place, so whatever running right after the idle
+        // engine costs (or saves) falls on each alike.
+        for (size_t turn = 0; turn < playing.size(); ++turn) {
+            const size_t c = (turn + round) % playing.size();
             const double t1 = threadSeconds();
             for (int i = 0; i < kChunk; ++i)
                 playing[c].engine->block();
             excess[c].push_back((threadSeconds() - t1 - idleChunk) / kChunk);
         }
+        ++round;
     }
     const double blockSeconds = kBlock / idle.rate();
     state.counters["baseline_rt_factor"] = blockSeconds * kChunk * double(excess[0].size()) / idleSeconds;

@@ -248,6 +248,8 @@ PalvioKernels::VcoKernel PalvioKernels::PlainOscillatorKernel(int vectorType) no
 }
 
 PalvioKernels::VoiceKernel PalvioKernels::VoiceKernelFor(int vectorType) noexcept {
+    if (vectorType == 4)
+        return &TGAvx2;
     return UsesVectorKernels(vectorType) ? &TGVector : &TGCpp;
 }
 

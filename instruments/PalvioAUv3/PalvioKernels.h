@@ -5,7 +5,8 @@
 // noise, filters, pans and sums the lanes, and the PCM oscillator. They work on voice
 // groups of four lanes and skip a group whose active mask is 0. Each exists as a portable
 // scalar kernel, the reference, and as a four-lane vector kernel (PalvioVectorKernels.cpp)
-// that the vector types with four-lane units select; both compute the same lanes.
+// that the vector types with four-lane units select; both compute the same lanes. On AVX2
+// the voice kernels take two groups per step (TGAvx2, VcoTGAvx2), with the same lanes.
 
 #include <cmath>
 #include <cstdint>
@@ -51,8 +52,13 @@ public:
     static void VcoTGVector(const Context& ctx, int groups, Group* const* group, float* left,
                             float* right) noexcept;
 
+    // TGVector and VcoTGVector for AVX2 (vector type 4): two groups per step in eight-lane
+    // registers, each group's lanes computed exactly as the four-lane kernels compute them.
+    static void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept;
+    static void VcoTGAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept;
+
     // Whether a vector type selects the four-lane vector kernels: 2 (NEON), 3 (SSE2) and
-    // 4 (AVX2; its units run the same four-lane code).
+    // 4 (AVX2; its voice kernels take two groups per step).
     static bool UsesVectorKernels(int vectorType) noexcept { return vectorType >= 2 && vectorType <= 4; }
 
     // The nine oscillator kernels by table index (portable, or those of a vector type), and
@@ -61,6 +67,9 @@ public:
     static VcoKernel OscillatorKernel(int index, int vectorType) noexcept;
     static VcoKernel PlainOscillatorKernel(int vectorType) noexcept;
     static VoiceKernel VoiceKernelFor(int vectorType) noexcept;
+    // The one-pass plain oscillator and voice kernel of a vector type that uses the vector
+    // kernels.
+    static VoiceKernel OnePassKernelFor(int vectorType) noexcept { return vectorType == 4 ? &VcoTGAvx2 : &VcoTGVector; }
 
     // One PCM sample of VCO vco of a lane: the sample at the position before the step.
     static void GenerateOscPCM(float& out, Group& group, int lane, int vco, const Context& ctx) noexcept;

@@ -676,7 +676,7 @@ void PalvioTG::RenderVoices_(float& left, float& right) noexcept {
     for (uint32_t m = GroupsInPlay_() & ~groupsAsleep_; m != 0; m &= m - 1)
         playPointers_[groups++] = &voiceGroups_[__builtin_ctz(m)];
     if (currentVcoKernel_ == 0 && PalvioKernels::UsesVectorKernels(vectorType_)) {
-        PalvioKernels::VcoTGVector(kernelContext_, groups, playPointers_, &left, &right);
+        PalvioKernels::OnePassKernelFor(vectorType_)(kernelContext_, groups, playPointers_, &left, &right);
         return;
     }
     PalvioKernels::OscillatorKernel(currentVcoKernel_, vectorType_)(kernelContext_, groups, playPointers_);

@@ -225,13 +225,69 @@ TEST(PalvioVectorKernels, SilentVcoShapeChangesNothingUnlessItModulates) {
 }
 
 TEST(PalvioVectorKernels, VectorTypesSelectTheirKernels) {
-    for (int type : {2, 3, 4}) {
+    for (int type : {2, 3, 4})
         EXPECT_EQ(PalvioKernels::PlainOscillatorKernel(type), &PalvioKernels::VcoVector);
+    for (int type : {2, 3}) {
         EXPECT_EQ(PalvioKernels::VoiceKernelFor(type), &PalvioKernels::TGVector);
+        EXPECT_EQ(PalvioKernels::OnePassKernelFor(type), &PalvioKernels::VcoTGVector);
     }
+    EXPECT_EQ(PalvioKernels::VoiceKernelFor(4), &PalvioKernels::TGAvx2);
+    EXPECT_EQ(PalvioKernels::OnePassKernelFor(4), &PalvioKernels::VcoTGAvx2);
     for (int type : {0, 1, 5}) {
         EXPECT_EQ(PalvioKernels::PlainOscillatorKernel(type), &PalvioKernels::VcoCpp);
         EXPECT_EQ(PalvioKernels::VoiceKernelFor(type), &PalvioKernels::TGCpp);
         EXPECT_EQ(PalvioKernels::OscillatorKernel(8, type), &PalvioKernels::VcoVPMDouble);
+    }
+}
+
+// The AVX2 kernels, two groups per step, leave every group and both sums bit for bit as
+// the four-lane kernels do: pairs of full, partly filled and lone groups, a group left
+// over, inactive groups in between, a VCO at level 0 in one group of a pair and not in
+// the other, every oscillator kernel ahead of the voice kernel, every filter type.
+TEST(PalvioVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
+    if (!__builtin_cpu_supports("avx2"))
+        GTEST_SKIP() << "no AVX2";
+    // Group orders over two benches' groups: 0-3 and 4-7, each full, two lanes, none, lone.
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 3, 4, 5, 6, 7}, {3, 0}, {1}, {6, 3, 1, 0, 5}, {0, 7, 1, 4, 3, 5}, {7, 2, 4}};
+    for (int kernel = 0; kernel < 9; ++kernel) {
+        for (int waveformBase = 0; waveformBase < 5; ++waveformBase) {
+            const int filterType = (kernel + waveformBase) % 6;
+            for (size_t o = 0; o < orders.size(); ++o) {
+                SCOPED_TRACE(testing::Message() << "kernel " << kernel << " waveforms from " << waveformBase
+                                                << " filter " << filterType << " order " << o);
+                // Four-lane and eight-lane runs start from the same groups.
+                const unsigned seed = unsigned(kernel * 31 + waveformBase);
+                VectorKernelBench four[2] = {{waveformBase, filterType, seed}, {waveformBase, filterType, seed + 7}};
+                VectorKernelBench eight[2] = {{waveformBase, filterType, seed}, {waveformBase, filterType, seed + 7}};
+                std::vector<PalvioTG::VOICE_PARAM*> f, e;
+                for (int gi : orders[o]) {
+                    f.push_back(&four[gi / kGroups].vector[gi % kGroups]);
+                    e.push_back(&eight[gi / kGroups].vector[gi % kGroups]);
+                }
+                const int n = int(f.size());
+                const PalvioTG::KERNEL_CONTEXT& ctx = four[0].ctx;
+                const auto osc = PalvioKernels::OscillatorKernel(kernel, 3);
+                for (int i = 0; i < 200; ++i) {
+                    float fl = 0.0f, fr = 0.0f, el = 0.0f, er = 0.0f;
+                    if (kernel == 0 && i % 2 == 0) {
+                        PalvioKernels::VcoTGVector(ctx, n, f.data(), &fl, &fr);
+                        PalvioKernels::VcoTGAvx2(ctx, n, e.data(), &el, &er);
+                    } else {
+                        osc(ctx, n, f.data());
+                        PalvioKernels::TGVector(ctx, n, f.data(), &fl, &fr);
+                        osc(ctx, n, e.data());
+                        PalvioKernels::TGAvx2(ctx, n, e.data(), &el, &er);
+                    }
+                    ASSERT_EQ(std::memcmp(&fl, &el, sizeof fl), 0) << "left, sample " << i;
+                    ASSERT_EQ(std::memcmp(&fr, &er, sizeof fr), 0) << "right, sample " << i;
+                    for (int gi = 0; gi < 2 * kGroups; ++gi)
+                        ASSERT_EQ(std::memcmp(&four[gi / kGroups].vector[gi % kGroups],
+                                              &eight[gi / kGroups].vector[gi % kGroups], sizeof(PalvioTG::VOICE_PARAM)),
+                                  0)
+                            << "group " << gi << " sample " << i;
+                }
+            }
+        }
     }
 }
