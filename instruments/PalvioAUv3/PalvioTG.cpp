@@ -574,6 +574,7 @@ void PalvioTG::ProcessReplacing(const float* const* /*inputs*/, float* const* ou
     if (outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr || frames <= 0)
         return;
 
+    const int previousKernel = currentVcoKernel_;
     if (!ProgSwitch_(36)) {
         currentVcoKernel_ = 0;
     } else {
@@ -581,6 +582,8 @@ void PalvioTG::ProcessReplacing(const float* const* /*inputs*/, float* const* ou
         currentVcoKernel_ =
             kKernels[std::clamp(progParams_[37].intValue, 0, 3)][progParams_[38].intValue != 0 ? 1 : 0];
     }
+    if (currentVcoKernel_ != previousKernel)
+        CatchUpVcoShapes_();
 
     CheckVoiceNum(false);
     CheckKeyAssignMode();
@@ -703,7 +706,10 @@ void PalvioTG::PrepareKernelContext_() noexcept {
         const PcmSource source = VcoPcmSource_(k);
         kernelContext_.pcm[k] = source.pcm;
         kernelContext_.pcmFrames[k] = source.pcm != nullptr ? source.frames : 0u;
-        kernelContext_.waveform[k] = progParams_[kWaveformRow + 4 * k].intValue;
+        const int waveform = progParams_[kWaveformRow + 4 * k].intValue;
+        if (waveform == kWaveformPCM && kernelContext_.waveform[k] != kWaveformPCM)
+            CatchUpPcmSteps_(k);
+        kernelContext_.waveform[k] = waveform;
         kernelContext_.semitone[k] = progParams_[kSemitoneRow + 4 * k].intValue;
     }
     kernelContext_.filterType = progParams_[101].intValue;

@@ -134,6 +134,11 @@ public:
         uint32_t pcmLoopStart[kVcos][kLanes] = {};
         uint32_t pcmEnd[kVcos][kLanes] = {};
         int pcmZone[kVcos][kLanes] = {};
+        // Pitch relative to the zone's root (and with its loop tune) at the last update:
+        // the PCM steps of an oscillator not playing PCM are made from these when it
+        // turns to PCM.
+        float pcmRelative[kVcos][kLanes] = {};
+        float pcmLoopRelative[kVcos][kLanes] = {};
         int pcmKey[kVcos][kLanes] = {};
         float pcmLevel[kVcos][kLanes] = {};
 
@@ -333,6 +338,13 @@ protected:
     void UpdateCommonMGs_() noexcept;
     void EndLane_(int voice) noexcept;
     void PrepareKernelContext_() noexcept;
+    // Edge widths and triangle shapes of every active lane from its increment, for the
+    // oscillators whose updates skipped them while unheard (the kernel now reads them).
+    void CatchUpVcoShapes_() noexcept;
+    // PCM steps of VCO k in every active lane from its pitch at the last update.
+    void CatchUpPcmSteps_(int k) noexcept;
+    // Whether the kernel reads VCO k's waveform even at level 0 (a cross-modulation master).
+    bool VcoIsXModSource_(int k) const noexcept;
 
     // What VCO vco's PCM oscillator plays: its frames (a silent guard frame included) and
     // its zone records. Empty when the VCO has nothing to play. Palvio's is the multisound

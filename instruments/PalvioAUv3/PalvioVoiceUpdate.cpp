@@ -151,6 +151,13 @@ inline void releaseStep(float& level, float R, int o, float sr) noexcept {
     level = std::max(level, 0.0f);
 }
 
+// Edge width and triangle rounding of VCO k in a lane, from its phase increment.
+inline void vcoShape(PalvioTG::VOICE_PARAM& g, int k, int lane) noexcept {
+    const int32_t inc = g.vcoIncrement[k][lane];
+    g.vcoEdge[k][lane] = inc > 0 ? 16777216.0f / float(inc) : 1.0f;
+    g.vcoTriShape[k][lane] = -std::min(0.3f, 8.0f * float(inc) / 4294967296.0f);
+}
+
 constexpr float kTempoSyncMultipliers[17] = {1.0f / 16, 1.0f / 12, 1.0f / 8, 1.0f / 6, 1.0f / 4, 1.0f / 3,
                                              1.0f / 2,  2.0f / 3,  1.0f,     1.5f,     2.0f,     3.0f,
                                              4.0f,      6.0f,      8.0f,     12.0f,    16.0f};
@@ -178,6 +185,31 @@ void PalvioTG::WakeGroup_(int gi) noexcept {
         }
         if (n > 0)
             counter = int((uint64_t(counter) + n * uint64_t(kControlRate)) % uint64_t(sampleRate_));
+    }
+}
+
+bool PalvioTG::VcoIsXModSource_(int k) const noexcept {
+    const int kernel = currentVcoKernel_;
+    return (kernel == 1 || kernel == 2 || kernel == 4 || kernel == 5) && (k == 0 || k == 2);
+}
+
+void PalvioTG::CatchUpVcoShapes_() noexcept {
+    for (int gi = 0; gi < kVoiceGroups; ++gi)
+        for (int lane = 0; lane < kLanes; ++lane)
+            if ((voiceGroups_[gi].activeMask & (1u << lane)) != 0)
+                for (int k = 0; k < kVcos; ++k)
+                    vcoShape(voiceGroups_[gi], k, lane);
+}
+
+void PalvioTG::CatchUpPcmSteps_(int k) noexcept {
+    for (int gi = 0; gi < kVoiceGroups; ++gi) {
+        VOICE_PARAM& g = voiceGroups_[gi];
+        for (int lane = 0; lane < kLanes; ++lane) {
+            if ((g.activeMask & (1u << lane)) == 0)
+                continue;
+            g.pcmStep[k][lane] = uint32_t(components::PitchTable::Calculate(g.pcmRelative[k][lane]));
+            g.pcmLoopStep[k][lane] = components::PitchTable::Calculate(g.pcmLoopRelative[k][lane]);
+        }
     }
 }
 
@@ -386,8 +418,14 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
             loopTune = zone.loopTune;
         }
         const float relative = p - float(rootKey) - float(rootFine) / 256.0f;
-        g.pcmStep[k][lane] = uint32_t(components::PitchTable::Calculate(relative));
-        g.pcmLoopStep[k][lane] = components::PitchTable::Calculate(relative + float(loopTune) / 127.0f);
+        const float loopRelative = relative + float(loopTune) / 127.0f;
+        g.pcmRelative[k][lane] = relative;
+        g.pcmLoopRelative[k][lane] = loopRelative;
+        // Only a PCM oscillator reads its steps; the others get them when they turn to PCM.
+        if (progParams_[1 + 4 * k].intValue == kWavePCM) {
+            g.pcmStep[k][lane] = uint32_t(components::PitchTable::Calculate(relative));
+            g.pcmLoopStep[k][lane] = components::PitchTable::Calculate(loopRelative);
+        }
         // Analog oscillators: 32-bit phase decrement from the semitone and 1/128-semitone
         // tables (2048 there is one cycle); edges two samples wide, triangle peaks rounded
         // more the higher the pitch.
@@ -397,8 +435,6 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
                                  double(tables_->fCentTBL[size_t(fine)]) * 2097152.0;
         const int32_t inc = increment >= double(INT_MAX) ? INT_MAX : int32_t(increment);
         g.vcoIncrement[k][lane] = inc;
-        g.vcoEdge[k][lane] = inc > 0 ? 16777216.0f / float(inc) : 1.0f;
-        g.vcoTriShape[k][lane] = -std::min(0.3f, 8.0f * float(inc) / 4294967296.0f);
     }
 
     // 11. Oscillator and noise levels.
@@ -424,6 +460,10 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
             target *= levelScale;
         }
         aim(g.vcoLevel[k], lane, target, o);
+        // The waveform's shape is read only while the level is above 0 (or the oscillator
+        // cross-modulates others); the phase moves on from the increment regardless.
+        if (target != 0.0f || g.vcoLevel[k].value[lane] != 0.0f || VcoIsXModSource_(k))
+            vcoShape(g, k, lane);
     }
     g.mixGain[lane] = 1.0f + 3.0f * P(102);
     const float noise = clamp01(P(23) + D(Slots::kDestNoiseLevel));
