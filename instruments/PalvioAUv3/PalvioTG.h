@@ -282,6 +282,12 @@ public:
     const synth::SynthTempoClock& Clock(int n) const noexcept { return n == 0 ? clock1_ : clock2_; }
     float CommonMgPhase(int n) const noexcept { return n == 0 ? commonMg1Phase_ : commonMg2Phase_; }
     int CurrentVcoKernel() const noexcept { return currentVcoKernel_; }
+    // Whether control updates skip what no kernel reads: the PCM steps of analog
+    // oscillators and the wave shapes of unheard ones (on by default; off computes every
+    // oscillator in full, the reference the skipping must match sample for sample).
+    void SetSkipUnheardVcos(bool skip) noexcept { skipUnheardVcos_ = skip; }
+    // The kernel family used (0: portable), normally the machine's own.
+    void SetVectorType(int type) noexcept { vectorType_ = type; }
     float UserScale(int scale, int key) const noexcept { return userScale_[scale % 12][key % 12]; }
     const KeyList& Keys() const noexcept { return keyList_; }
     const VoiceList& FreeVoices() const noexcept { return freeVoiceList_; }
@@ -362,6 +368,7 @@ protected:
 
     std::string name_ = "Palvio";
     int vectorType_ = 0;
+    bool skipUnheardVcos_ = true;
     int currentVcoKernel_ = 0;
 
     int sampleRate_ = 44100;

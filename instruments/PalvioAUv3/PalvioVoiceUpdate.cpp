@@ -422,7 +422,7 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
         g.pcmRelative[k][lane] = relative;
         g.pcmLoopRelative[k][lane] = loopRelative;
         // Only a PCM oscillator reads its steps; the others get them when they turn to PCM.
-        if (progParams_[1 + 4 * k].intValue == kWavePCM) {
+        if (progParams_[1 + 4 * k].intValue == kWavePCM || !skipUnheardVcos_) {
             g.pcmStep[k][lane] = uint32_t(components::PitchTable::Calculate(relative));
             g.pcmLoopStep[k][lane] = components::PitchTable::Calculate(loopRelative);
         }
@@ -462,7 +462,7 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
         aim(g.vcoLevel[k], lane, target, o);
         // The waveform's shape is read only while the level is above 0 (or the oscillator
         // cross-modulates others); the phase moves on from the increment regardless.
-        if (target != 0.0f || g.vcoLevel[k].value[lane] != 0.0f || VcoIsXModSource_(k))
+        if (target != 0.0f || g.vcoLevel[k].value[lane] != 0.0f || VcoIsXModSource_(k) || !skipUnheardVcos_)
             vcoShape(g, k, lane);
     }
     g.mixGain[lane] = 1.0f + 3.0f * P(102);

@@ -82,7 +82,8 @@ TEST(PalvioTGVoiceStart, StartWritesPerVoiceSourcesAndResetsTheLane) {
     EXPECT_FLOAT_EQ(tg.VoiceSourceValue(3, 0), 0.0f);
     // The counter was set to the sample rate, so the start's own update ran and consumed it.
     EXPECT_EQ(group.controlCounter[0], 0);
-    EXPECT_GT(group.pcmStep[0][0], 0u);
+    // VCO 1 plays a saw: its PCM steps wait until it turns to PCM, from the pitch kept here.
+    EXPECT_NE(group.pcmRelative[0][0], 0.0f);
     EXPECT_GT(group.vcoIncrement[0][0], 0);
     EXPECT_FLOAT_EQ(group.cutoff.value[0], 0.0011671730f);
     for (int k = 0; k < 4; ++k)
