@@ -367,6 +367,9 @@ void PalvioTG::SetSampleRate(float rate) {
     sampleRate_ = std::max(int(rate), 1);
     sampleRateFloat_ = float(sampleRate_);
     tables_ = &synth::SynthToneTables::ForRate(sampleRate_);
+    for (int gi = 0; gi < kVoiceGroups; ++gi) // increments come from the rate's tables
+        for (float(&pitch)[kLanes] : voiceGroups_[gi].vcoPitch)
+            std::fill(std::begin(pitch), std::end(pitch), -1.0f);
     BuildRateTables_();
     ResetVoiceList();
     Setup();

@@ -122,6 +122,8 @@ public:
         float glideFrom[kVcos][kLanes] = {};
         int32_t vcoPhase[kVcos][kLanes] = {};
         int32_t vcoIncrement[kVcos][kLanes] = {};
+        // The pitch vcoIncrement was made from (-1: none yet).
+        float vcoPitch[kVcos][kLanes] = {{-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}, {-1, -1, -1, -1}};
         float vcoEdge[kVcos][kLanes] = {};
         float vcoTriShape[kVcos][kLanes] = {};
         float vcoPulseWidth[kVcos][kLanes] = {};

@@ -429,6 +429,10 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
         // Analog oscillators: 32-bit phase decrement from the semitone and 1/128-semitone
         // tables (2048 there is one cycle); edges two samples wide, triangle peaks rounded
         // more the higher the pitch.
+        // The increment is a function of the pitch alone: a held pitch keeps it.
+        if (p == g.vcoPitch[k][lane] && skipUnheardVcos_)
+            continue;
+        g.vcoPitch[k][lane] = p;
         const int whole = std::min(int(p), 122);
         const int fine = std::clamp(int((p - float(whole)) * 128.0f), 0, 127);
         const double increment = double(tables_->fSemiTBL[size_t(whole)]) *
