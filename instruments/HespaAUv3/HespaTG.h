@@ -310,6 +310,10 @@ protected:
                             int start, int vcoMask) noexcept;
     int NextRandomTuning_() noexcept;
     void ModulationTick_(int voice, int ticks) noexcept;
+    // The first steps of a voice's control update: the modulation sources as the previous
+    // update left them and the virtual patches; then both MGs read and moved on.
+    void GatherSourcesAndPatch_(int voice) noexcept;
+    void AdvanceVoiceMgs_(int voice, int ticks) noexcept;
     void EnvelopeTick_(int voice, int ticks, int noteStart) noexcept;
     void UpdateFilterEg_(VOICE_PARAM& group, int lane, int voice, int ticks) noexcept;
     bool UpdateAmpEg_(VOICE_PARAM& group, int lane, int voice, int ticks) noexcept;

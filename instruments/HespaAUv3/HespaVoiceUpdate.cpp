@@ -182,12 +182,10 @@ void HespaTG::UpdateVoice(int voice, int noteStart) noexcept {
     UpdateCommonMGs_();
 }
 
-void HespaTG::ModulationTick_(int v, int ticks) noexcept {
-    VOICE_PARAM& g = voiceGroups_[v / kLanes];
+void HespaTG::GatherSourcesAndPatch_(int v) noexcept {
+    const VOICE_PARAM& g = voiceGroups_[v / kLanes];
     const int lane = v % kLanes;
-    const float sr = sampleRateFloat_;
     auto P = [this](int row) { return progParams_[row].value; };
-    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
 
     // 1. Sources, with envelopes, MGs and noise as the previous ticks left them.
     const int note = std::clamp(g.note[lane], 0, 127);
@@ -211,6 +209,14 @@ void HespaTG::ModulationTick_(int v, int ticks) noexcept {
 
     // 2. Virtual patches.
     ApplyModSlots_(v);
+}
+
+void HespaTG::AdvanceVoiceMgs_(int v, int ticks) noexcept {
+    VOICE_PARAM& g = voiceGroups_[v / kLanes];
+    const int lane = v % kLanes;
+    const float sr = sampleRateFloat_;
+    auto P = [this](int row) { return progParams_[row].value; };
+    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
 
     // 3. MGs: value from the phase, then the phase moves on.
     auto advanceMg = [&](float& phase, int& shFlag, bool tempoSync, int freqRow, int baseRow, int timesRow,
@@ -231,6 +237,16 @@ void HespaTG::ModulationTick_(int v, int ticks) noexcept {
     advanceMg(g.mg1Phase[lane], g.mg1ShUpdate[lane], ProgSwitch_(46), 44, 47, 48, Slots::kDestMg1Speed);
     UpdateMG2(v);
     advanceMg(g.mg2Phase[lane], g.mg2ShUpdate[lane], ProgSwitch_(52), 50, 53, 54, Slots::kDestMg2Speed);
+}
+
+void HespaTG::ModulationTick_(int v, int ticks) noexcept {
+    VOICE_PARAM& g = voiceGroups_[v / kLanes];
+    const int lane = v % kLanes;
+    auto P = [this](int row) { return progParams_[row].value; };
+    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
+
+    GatherSourcesAndPatch_(v);
+    AdvanceVoiceMgs_(v, ticks);
 
     // 4. Pulse widths.
     const float pwm = clamp01(P(21) + D(Slots::kDestPwmIntensity));

@@ -120,29 +120,10 @@ void LurvikTG::ControlTick_(int v, int ticks, int noteStart) noexcept {
     auto I = [this](int row) { return progParams_[row].intValue; };
     auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
 
-    // Sources, with envelopes, MGs and noise as the previous tick left them.
+    // Sources and virtual patches.
     const int note = std::clamp(g.note[lane], 0, 127);
-    const float pressure = clamp01(keyPressureFloat_[note] + channelPressureFloat_);
+    GatherSourcesAndPatch_(v);
     const float bend = 2.0f * P(105) - 1.0f;
-    voiceSource_[Slots::kSrcPressure][v] = pressure;
-    voiceSource_[Slots::kSrcPressureBipolar][v] = 2.0f * pressure - 1.0f;
-    voiceSource_[Slots::kSrcPitchBend][v] = bend;
-    voiceSource_[Slots::kSrcModWheel][v] = P(106);
-    voiceSource_[Slots::kSrcModWheelBipolar][v] = 2.0f * P(106) - 1.0f;
-    for (int n = 0; n < 4; ++n)
-        voiceSource_[Slots::kSrcMidi1 + n][v] = midiSource_[n];
-    voiceSource_[Slots::kSrcVcfEg][v] = g.filterEgLevel[lane];
-    voiceSource_[Slots::kSrcVcfEgBipolar][v] = g.filterEgDiff[lane];
-    voiceSource_[Slots::kSrcVcaEg][v] = g.ampEgLevel[lane];
-    voiceSource_[Slots::kSrcVcaEgBipolar][v] = g.ampEgDiff[lane];
-    voiceSource_[Slots::kSrcMg1][v] = g.mg1Unipolar[lane];
-    voiceSource_[Slots::kSrcMg1Bipolar][v] = g.mg1Bipolar[lane];
-    voiceSource_[Slots::kSrcMg2][v] = g.mg2Unipolar[lane];
-    voiceSource_[Slots::kSrcMg2Bipolar][v] = g.mg2Bipolar[lane];
-    voiceSource_[Slots::kSrcNoise][v] = g.noiseSample[lane];
-
-    // Virtual patches.
-    ApplyModSlots_(v);
 
     // MGs: outputs from the phase, then the phase moves on by the free rate or the tempo.
     auto advanceMg = [&](float& phase, int& wrapFlag, bool tempoSync, int freqRow, int baseRow, int timesRow,

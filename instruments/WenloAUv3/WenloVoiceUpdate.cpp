@@ -100,49 +100,10 @@ void WenloTG::ControlStep_(int v, int ticks, int force) noexcept {
     auto I = [this](int row) { return progParams_[row].intValue; };
     auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
 
-    // 1. Sources, with envelopes, MGs and noise as the previous update left them.
+    // 1-3. Sources, virtual patches and MGs.
     const int note = std::clamp(g.note[lane], 0, 127);
-    const float pressure = clamp01(keyPressureFloat_[note] + channelPressureFloat_);
-    voiceSource_[Slots::kSrcPressure][v] = pressure;
-    voiceSource_[Slots::kSrcPressureBipolar][v] = 2.0f * pressure - 1.0f;
-    voiceSource_[Slots::kSrcPitchBend][v] = 2.0f * P(105) - 1.0f;
-    voiceSource_[Slots::kSrcModWheel][v] = P(106);
-    voiceSource_[Slots::kSrcModWheelBipolar][v] = 2.0f * P(106) - 1.0f;
-    for (int n = 0; n < 4; ++n)
-        voiceSource_[Slots::kSrcMidi1 + n][v] = midiSource_[n];
-    voiceSource_[Slots::kSrcVcfEg][v] = g.filterEgLevel[lane];
-    voiceSource_[Slots::kSrcVcfEgBipolar][v] = g.filterEgDiff[lane];
-    voiceSource_[Slots::kSrcVcaEg][v] = g.ampEgLevel[lane];
-    voiceSource_[Slots::kSrcVcaEgBipolar][v] = g.ampEgDiff[lane];
-    voiceSource_[Slots::kSrcMg1][v] = g.mg1Unipolar[lane];
-    voiceSource_[Slots::kSrcMg1Bipolar][v] = g.mg1Bipolar[lane];
-    voiceSource_[Slots::kSrcMg2][v] = g.mg2Unipolar[lane];
-    voiceSource_[Slots::kSrcMg2Bipolar][v] = g.mg2Bipolar[lane];
-    voiceSource_[Slots::kSrcNoise][v] = g.noiseSample[lane];
-
-    // 2. Virtual patches.
-    ApplyModSlots_(v);
-
-    // 3. MGs: the value at the phase, then the phase moves on; a wrap marks a new
-    // sample-and-hold value.
-    auto advanceMg = [&](float& phase, int& wrapped, bool tempoSync, int freqRow, int baseRow, int timesRow,
-                         int speedDest) {
-        float increment;
-        if (tempoSync) {
-            const int index = CParameter::QuantizeToInt(clamp01(0.5f + 0.5f * D(speedDest)), 17, 0);
-            const float factor = kTempoSyncMultipliers[std::clamp(index, 0, 16)];
-            const float period = std::max(progParams_[baseRow].value * progParams_[timesRow].value, 1.0f);
-            increment = std::min(float(ticks) * tempo_ * 0.8f * factor / (period * sr), 1.0f);
-        } else {
-            increment = freeMgIncrement(clamp01(P(freqRow) + D(speedDest)), ticks, sr);
-        }
-        if (advancePhase(phase, increment))
-            wrapped = 1;
-    };
-    UpdateMG1(v);
-    advanceMg(g.mg1Phase[lane], g.mg1ShUpdate[lane], ProgSwitch_(46), 44, 47, 48, Slots::kDestMg1Speed);
-    UpdateMG2(v);
-    advanceMg(g.mg2Phase[lane], g.mg2ShUpdate[lane], ProgSwitch_(52), 50, 53, 54, Slots::kDestMg2Speed);
+    GatherSourcesAndPatch_(v);
+    AdvanceVoiceMgs_(v, ticks);
 
     // 4-6. Envelopes with their bipolar values; the amplitude envelope may end the voice
     // or restart it with a parked note (which runs its own update).
