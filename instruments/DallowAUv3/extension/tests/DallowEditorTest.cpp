@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "SoundCompare.h"
 #include "DallowAUv3ViewController.h"
 #include "DallowDescriptor.h"
 #include "DallowTooltipProvider.h"
@@ -32,6 +33,8 @@
 #include "ui/SVChooseScaleViewController.h"
 #include "ui/SVOptSliderButton.h"
 #include "ui/Window.h"
+
+using namespace sound_compare;
 
 namespace {
 
@@ -627,21 +630,6 @@ protected:
         return -1;
     }
 
-    // How much two renders differ, relative to their energy: 0 for the same sound.
-    static double difference(const std::vector<float>& x, const std::vector<float>& y) {
-        double d = 0, e = 0;
-        for (size_t i = 0; i < std::min(x.size(), y.size()); ++i) {
-            d += double(x[i] - y[i]) * double(x[i] - y[i]);
-            e += double(x[i]) * x[i] + double(y[i]) * y[i];
-        }
-        return e > 0 ? d / e : 0.0;
-    }
-    static double rms(const std::vector<float>& x) {
-        double e = 0;
-        for (float v : x)
-            e += double(v) * v;
-        return x.empty() ? 0.0 : std::sqrt(e / double(x.size()));
-    }
 };
 
 TEST_F(DallowSoundFixture, EveryPanelControlMovesTheSound) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SoundCompare.h"
 #include "PendroAUv3ViewController.h"
 #include "PendroDescriptor.h"
 #include "PendroTooltipProvider.h"
@@ -26,6 +27,8 @@
 #include "ui/SMKnobPreference.h"
 #include "ui/SVOptSliderButton.h"
 #include "ui/Window.h"
+
+using namespace sound_compare;
 
 namespace {
 
@@ -436,21 +439,6 @@ protected:
         return -1;
     }
 
-    // How much two renders differ, relative to their energy: 0 for the same sound.
-    static double difference(const std::vector<float>& x, const std::vector<float>& y) {
-        double d = 0, e = 0;
-        for (size_t i = 0; i < std::min(x.size(), y.size()); ++i) {
-            d += double(x[i] - y[i]) * double(x[i] - y[i]);
-            e += double(x[i]) * x[i] + double(y[i]) * y[i];
-        }
-        return e > 0 ? d / e : 0.0;
-    }
-    static double rms(const std::vector<float>& x) {
-        double e = 0;
-        for (float v : x)
-            e += double(v) * v;
-        return x.empty() ? 0.0 : std::sqrt(e / double(x.size()));
-    }
 };
 
 TEST_F(PendroSoundFixture, EveryControlMovesTheSound) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SoundCompare.h"
 #include "TempDir.h"
 #include "VarnelAUv3ViewController.h"
 #include "VarnelDescriptor.h"
@@ -26,6 +27,8 @@
 #include "ui/SVToggleSwitch.h"
 #include "ui/SVToggleSwitchLeds.h"
 #include "ui/Window.h"
+
+using namespace sound_compare;
 
 namespace {
 
@@ -416,21 +419,6 @@ protected:
         return -1;
     }
 
-    // How much two renders differ, relative to their energy: 0 for the same sound.
-    static double difference(const std::vector<float>& x, const std::vector<float>& y) {
-        double d = 0, e = 0;
-        for (size_t i = 0; i < std::min(x.size(), y.size()); ++i) {
-            d += double(x[i] - y[i]) * double(x[i] - y[i]);
-            e += double(x[i]) * x[i] + double(y[i]) * y[i];
-        }
-        return e > 0 ? d / e : 0.0;
-    }
-    static double rms(const std::vector<float>& x) {
-        double e = 0;
-        for (float v : x)
-            e += double(v) * v;
-        return x.empty() ? 0.0 : std::sqrt(e / double(x.size()));
-    }
 };
 
 TEST_F(VarnelSoundFixture, EveryControlMovesTheSound) {

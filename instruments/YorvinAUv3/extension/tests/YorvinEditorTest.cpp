@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "SoundCompare.h"
 #include "TempDir.h"
 #include "YorvinAUv3ViewController.h"
 #include "YorvinDescriptor.h"
@@ -28,6 +29,8 @@
 #include "ui/SVOptSliderButton.h"
 #include "ui/SVToggleSwitch.h"
 #include "ui/Window.h"
+
+using namespace sound_compare;
 
 namespace {
 
@@ -496,20 +499,6 @@ protected:
             if (e.getMacroParameterName(i) == name)
                 return i;
         return -1;
-    }
-    static double difference(const std::vector<float>& x, const std::vector<float>& y) {
-        double d = 0, e = 0;
-        for (size_t i = 0; i < std::min(x.size(), y.size()); ++i) {
-            d += double(x[i] - y[i]) * double(x[i] - y[i]);
-            e += double(x[i]) * x[i] + double(y[i]) * y[i];
-        }
-        return e > 0 ? d / e : 0.0;
-    }
-    static double rms(const std::vector<float>& x) {
-        double e = 0;
-        for (float v : x)
-            e += double(v) * v;
-        return x.empty() ? 0.0 : std::sqrt(e / double(x.size()));
     }
 };
 
