@@ -489,6 +489,8 @@ void PalvioTG::MidiEvents(uint8_t status, uint8_t data1, uint8_t data2, int fram
 
 void PalvioTG::DecodeEvents(int frame) noexcept {
     while (const MIDI_EVENT* event = events_.PeekDue(frame)) {
+        FlushRender_();
+        SettleAllControl_();
         const MIDI_EVENT copy = *event;
         events_.Pop();
         ExecuteEvent_(copy);
@@ -606,19 +608,32 @@ void PalvioTG::ProcessReplacing(const float* const* /*inputs*/, float* const* ou
     clock1_.SetPeriod(sampleRateFloat_, progParams_[47].value, progParams_[48].value);
     clock2_.SetPeriod(sampleRateFloat_, progParams_[53].value, progParams_[54].value);
 
+    // Parameters may have changed since the last block.
+    SettleAllControl_();
+    renderLeft_ = outputs[0];
+    renderRight_ = outputs[1];
+    renderStart_ = 0;
+    renderPending_ = 0;
+    const bool inRuns = renderInRuns_ && canRenderInRuns_;
     for (int i = 0; i < frames; ++i) {
         DecodeEvents(i);
         if (glideOriginCountdown_ > 0 && --glideOriginCountdown_ == 0)
             glideOriginNote_ = currentNote_;
         TickClocks_();
         UpdateVoice(-1, 0);
-        float left = 0.0f;
-        float right = 0.0f;
-        RenderVoices_(left, right);
-        outputs[0][i] = left;
-        outputs[1][i] = right;
+        if (inRuns) {
+            ++renderPending_;
+        } else {
+            float left = 0.0f;
+            float right = 0.0f;
+            RenderVoices_(left, right);
+            outputs[0][i] = left;
+            outputs[1][i] = right;
+        }
         sampleCounter_ = (sampleCounter_ + 1) & 63;
     }
+    FlushRender_();
+    SettleAllControl_();
     // Events stamped beyond the block are due now rather than never.
     DecodeEvents(INT_MAX);
 }
@@ -687,6 +702,42 @@ void PalvioTG::RenderVoices_(float& left, float& right) noexcept {
     }
     PalvioKernels::OscillatorKernel(currentVcoKernel_, vectorType_)(kernelContext_, groups, playPointers_);
     PalvioKernels::VoiceKernelFor(vectorType_)(kernelContext_, groups, playPointers_, &left, &right);
+}
+
+void PalvioTG::RenderRun_() noexcept {
+    const int frames = renderPending_;
+    float* left = renderLeft_ + renderStart_;
+    float* right = renderRight_ + renderStart_;
+    renderStart_ += frames;
+    renderPending_ = 0;
+    // Every kernel passes by a group with no lane to render, so only the others are listed.
+    int groups = 0;
+    for (uint32_t m = GroupsInPlay_() & ~groupsAsleep_; m != 0; m &= m - 1) {
+        VOICE_PARAM& group = voiceGroups_[__builtin_ctz(m)];
+        if (PalvioKernels::Sounding(group))
+            playPointers_[groups++] = &group;
+    }
+    if (groups == 0) {
+        std::fill(left, left + frames, 0.0f);
+        std::fill(right, right + frames, 0.0f);
+        return;
+    }
+    if (currentVcoKernel_ == 0 && PalvioKernels::UsesVectorKernels(vectorType_)) {
+        if (groups == 1) {
+            PalvioKernels::LoneGroupRun(kernelContext_, *playPointers_[0], frames, left, right);
+            return;
+        }
+        const PalvioKernels::VoiceKernel kernel = PalvioKernels::OnePassKernelFor(vectorType_);
+        for (int i = 0; i < frames; ++i)
+            kernel(kernelContext_, groups, playPointers_, &left[i], &right[i]);
+        return;
+    }
+    const PalvioKernels::VcoKernel oscillators = PalvioKernels::OscillatorKernel(currentVcoKernel_, vectorType_);
+    const PalvioKernels::VoiceKernel voices = PalvioKernels::VoiceKernelFor(vectorType_);
+    for (int i = 0; i < frames; ++i) {
+        oscillators(kernelContext_, groups, playPointers_);
+        voices(kernelContext_, groups, playPointers_, &left[i], &right[i]);
+    }
 }
 
 PalvioTG::PcmSource PalvioTG::VcoPcmSource_(int vco) const noexcept {
@@ -898,6 +949,7 @@ void PalvioTG::AddArpKey_(int note, int velocity) noexcept {
 // Voices.
 
 void PalvioTG::ReleaseLane_(int voice) noexcept {
+    SettleControl_(voice / kLanes);
     VOICE_PARAM& group = voiceGroups_[voice / kLanes];
     const int lane = voice % kLanes;
     if (group.ampEgState[lane] != kEgFinished) {
@@ -907,6 +959,7 @@ void PalvioTG::ReleaseLane_(int voice) noexcept {
 }
 
 void PalvioTG::CutLane_(int voice) noexcept {
+    SettleControl_(voice / kLanes);
     VOICE_PARAM& group = voiceGroups_[voice / kLanes];
     const int lane = voice % kLanes;
     if ((group.activeMask & (1u << lane)) != 0 && group.ampEgState[lane] != kEgFinished) {
@@ -1034,6 +1087,7 @@ void PalvioTG::StartLane_(int voice, int note, int velocity, int panSlot, float 
     VOICE_PARAM& group = voiceGroups_[voice / kLanes];
     const int lane = voice % kLanes;
 
+    SettleControl_(voice / kLanes);
     WakeGroup_(voice / kLanes);
     group.activeMask |= 1u << lane;
     groupsInPlay_ |= 1u << (voice / kLanes);
@@ -1358,6 +1412,8 @@ void PalvioTG::CheckArpSwitch() noexcept {
 void PalvioTG::Arpeggiator() noexcept {
     if (!arp_.SwitchOn())
         return;
+    FlushRender_();
+    SettleAllControl_();
     PalvioArpeggiator::Note next;
     if (!arp_.Step(progParams_[kArpModeRow].intValue, progParams_[kArpRangeRow].intValue, next)) {
         ReleaseAllPlaying_();

@@ -290,6 +290,12 @@ public:
     void SetSkipUnheardVcos(bool skip) noexcept { skipUnheardVcos_ = skip; }
     // The kernel family used (0: portable), normally the machine's own.
     void SetVectorType(int type) noexcept { vectorType_ = type; }
+    // Whether samples render in runs between control updates and events (on by default;
+    // off renders sample by sample, the reference the runs must match).
+    void SetRenderInRuns(bool on) noexcept { renderInRuns_ = on; }
+    // Whether the control pass skips groups with no lane coming due (on by default; off
+    // visits every group every sample, the reference the skipping must match).
+    void SetSkipControlPasses(bool on) noexcept { skipControlPasses_ = on; }
     float UserScale(int scale, int key) const noexcept { return userScale_[scale % 12][key % 12]; }
     const KeyList& Keys() const noexcept { return keyList_; }
     const VoiceList& FreeVoices() const noexcept { return freeVoiceList_; }
@@ -462,8 +468,33 @@ protected:
     uint64_t controlPasses_ = 0;             // control passes over the groups so far
     // Brings a sleeping group's control counters up to date and wakes it.
     void WakeGroup_(int group) noexcept;
+    // Control passes a group may skip: none of its lanes comes due before then, and nothing
+    // else in the pass changes while no event, update or parameter step intervenes. The
+    // skipped passes' counter steps are owed and paid when the group is settled: at its
+    // next full pass, before anything changes a lane, and at the ends of a block.
+    bool skipControlPasses_ = true;
+    int controlSkip_[kVoiceGroups] = {};
+    int controlOwed_[kVoiceGroups] = {};
+    void SettleControl_(int group) noexcept;
+    void SettleAllControl_() noexcept;
     // The groups the kernels render, in playPointers_.
     VOICE_PARAM* playPointers_[kVoiceGroups] = {};
+    // Rendering waits while a sample's control work changes nothing the kernels read, so
+    // the samples between control updates and events render in one run (a lone group's
+    // run keeps its state in registers). Whatever is about to change a voice group, the
+    // render context or the events first renders the samples pending. A derived tone
+    // generator that renders its own voices turns this off.
+    bool canRenderInRuns_ = true;
+    bool renderInRuns_ = true;
+    float* renderLeft_ = nullptr;
+    float* renderRight_ = nullptr;
+    int renderStart_ = 0;   // the first sample pending
+    int renderPending_ = 0; // samples whose control work is done and which await rendering
+    void FlushRender_() noexcept {
+        if (renderPending_ > 0)
+            RenderRun_();
+    }
+    void RenderRun_() noexcept;
     // The groups in play among those in use.
     uint32_t GroupsInPlay_() const noexcept {
         return groupsInPlay_ & (voiceGroupsInUse_ >= kVoiceGroups ? ~0u : (1u << voiceGroupsInUse_) - 1u);

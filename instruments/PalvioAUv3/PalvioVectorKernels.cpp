@@ -50,23 +50,27 @@ inline F4 Saturate(F4 x) noexcept {
     return x > 3.0f ? Splat(1.0f) : (x < -3.0f ? Splat(-1.0f) : r);
 }
 
-// The analog waveform of all four lanes of VCO k at their (already decremented) phases.
-inline F4 AnalogWave4(int waveform, const Group& g, int k, I4 phase) noexcept {
+// The analog waveform at four phases (already decremented) with four sets of shape values.
+inline F4 AnalogWaveOf(int waveform, F4 edge, F4 triShape, F4 pulseWidth, I4 phase) noexcept {
     const F4 e = ToFloat(phase) * kPhaseScale;
     switch (waveform) {
     case kWaveTriangle: {
         const F4 x = 1.0f - 2.0f * Abs(e);
-        return x + Load(g.vcoTriShape[k]) * x * x * x;
+        return x + triShape * x * x * x;
     }
     case kWaveSaw:
-        return e - Clamp(e * 128.0f * Load(g.vcoEdge[k]), -1.0f, 1.0f);
+        return e - Clamp(e * 128.0f * edge, -1.0f, 1.0f);
     default: {
-        const F4 edge = Load(g.vcoEdge[k]);
-        F4 gg = 2.0f * Load(g.vcoPulseWidth[k]) + e;
+        F4 gg = 2.0f * pulseWidth + e;
         gg = gg >= 1.0f ? gg - 2.0f : gg;
         return e - (gg + Clamp(e * 128.0f * edge, -1.0f, 1.0f)) + Clamp(gg * 128.0f * edge, -1.0f, 1.0f);
     }
     }
+}
+
+// The analog waveform of all four lanes of VCO k at their (already decremented) phases.
+inline F4 AnalogWave4(int waveform, const Group& g, int k, I4 phase) noexcept {
+    return AnalogWaveOf(waveform, Load(g.vcoEdge[k]), Load(g.vcoTriShape[k]), Load(g.vcoPulseWidth[k]), phase);
 }
 
 // PCM oscillator of VCO k for the active lanes (the others give 0 and do not move).
@@ -198,68 +202,285 @@ inline void AdvanceRamps(Group& g) noexcept {
     g.settledRamps = settled;
 }
 
+// The filter's state in registers.
+struct FilterRegs {
+    F4 band, low, pole3, pole4;
+    F4 sr4[4];
+    F4 vq40[2];
+};
+
+inline void LoadFilter(int type, const Group& g, FilterRegs& s) noexcept {
+    if (type == PalvioKernels::kFilterSR4) {
+        s.band = Load(g.svfBand);
+        for (int i = 0; i < 4; ++i)
+            s.sr4[i] = Load(g.sr4Stage[i]);
+    } else if (type == PalvioKernels::kFilterVQ40) {
+        s.vq40[0] = Load(g.vq40Stage[0]);
+        s.vq40[1] = Load(g.vq40Stage[1]);
+    } else {
+        s.band = Load(g.svfBand);
+        s.low = Load(g.svfLow);
+        s.pole3 = Load(g.pole3);
+        s.pole4 = Load(g.pole4);
+    }
+}
+
+inline void StoreFilter(int type, Group& g, const FilterRegs& s) noexcept {
+    if (type == PalvioKernels::kFilterSR4) {
+        for (int i = 0; i < 4; ++i)
+            Store(g.sr4Stage[i], s.sr4[i]);
+    } else if (type == PalvioKernels::kFilterVQ40) {
+        Store(g.vq40Stage[0], s.vq40[0]);
+        Store(g.vq40Stage[1], s.vq40[1]);
+    } else {
+        Store(g.svfBand, s.band);
+        Store(g.svfLow, s.low);
+        Store(g.pole3, s.pole3);
+        Store(g.pole4, s.pole4);
+    }
+}
+
+// One sample of the filter of type `type` on input m (cutoff f, resonance q, drive of the
+// state-variable types); returns its output.
+inline F4 FilterStep(int type, F4 m, F4 f, F4 q, F4 drive, FilterRegs& s) noexcept {
+    if (type == PalvioKernels::kFilterSR4) {
+        const F4 gain = 1.0f - f;
+        const F4 k = 3.6f * q + 0.39f * s.band;
+        const F4 u = Saturate(m - k * s.sr4[3]);
+        s.sr4[0] += gain * (u - s.sr4[0]);
+        s.sr4[1] += gain * (s.sr4[0] - s.sr4[1]);
+        s.sr4[2] += gain * (s.sr4[1] - s.sr4[2]);
+        s.sr4[3] += gain * (s.sr4[2] - s.sr4[3]);
+        return s.sr4[3];
+    }
+    if (type == PalvioKernels::kFilterVQ40) {
+        const F4 gain = 1.0f - f;
+        const F4 u = Saturate(2.0f * m - 3.0f * q * s.vq40[1]);
+        s.vq40[0] += gain * (u - s.vq40[0]);
+        s.vq40[1] += gain * (s.vq40[0] - s.vq40[1]);
+        return s.vq40[1];
+    }
+    const F4 x = m * drive;
+    const F4 A = s.band;
+    const F4 B = s.low;
+    const F4 hp = Clamp(x - B - 2.0f * q * A, -1.0f, 1.0f);
+    const F4 a2 = Clamp(A + 2.0f * f * hp, -1.0f, 1.0f);
+    const F4 b2 = Clamp(B + 2.0f * f * a2, -1.0f, 1.0f);
+    const F4 a = Min(2.6664f * f, Splat(1.0f));
+    const F4 b = Max(0.5f - f, Splat(0.0f));
+    const F4 c = (1.0f - a) + b * f;
+    const F4 c2 = a * b2 + c * s.pole3;
+    const F4 d2 = c * s.pole4 + a * c2;
+    s.band = a2;
+    s.low = b2;
+    s.pole3 = c2;
+    s.pole4 = d2;
+    return type == 0 ? b2 : (type == 1 ? d2 : (type == 2 ? hp : a2));
+}
+
+// One step of the noise registers: bit 30 picks the sample and whether the taps are fed
+// back.
+inline F4 NoiseStep(U4& state) noexcept {
+    const M4 bit = reinterpret_cast<M4>(state & 0x40000000u) != 0;
+    state = (state << 1) ^ reinterpret_cast<U4>(Select(bit, Splat(0), Splat(0x20C9)));
+    return Select(bit, Splat(-0.5f), Splat(0.5f));
+}
+
 // The voice kernel's work on one group: ramps, noise, mix, filter; adds the group's
 // panned output to the lane sums.
 inline void VoiceGroup(const Context& ctx, Group& g, F4& sumL, F4& sumR) noexcept {
     const int type = ctx.filterType;
     AdvanceRamps(g);
 
-    // Noise: bit 30 of the register picks the sample and whether the taps are fed back.
-    const U4 state = Load(g.noiseState);
-    const M4 bit = reinterpret_cast<M4>(state & 0x40000000u) != 0;
-    Store(g.noiseState, (state << 1) ^ reinterpret_cast<U4>(Select(bit, Splat(0), Splat(0x20C9))));
-    const F4 noise = Select(bit, Splat(-0.5f), Splat(0.5f));
+    U4 state = Load(g.noiseState);
+    const F4 noise = NoiseStep(state);
+    Store(g.noiseState, state);
     Store(g.noiseSample, noise);
     const F4 m = (Load(g.oscMix) + Load(g.noiseLevel.value) * noise) * Load(g.mixGain);
     Store(g.oscMix, m);
 
-    const F4 f = Load(g.cutoff.value);
-    const F4 q = Load(g.resonance.value);
-    F4 out;
-    if (type == PalvioKernels::kFilterSR4) {
-        const F4 gain = 1.0f - f;
-        const F4 k = 3.6f * q + 0.39f * Load(g.svfBand);
-        F4 s0 = Load(g.sr4Stage[0]), s1 = Load(g.sr4Stage[1]), s2 = Load(g.sr4Stage[2]),
-           s3 = Load(g.sr4Stage[3]);
-        const F4 u = Saturate(m - k * s3);
-        s0 += gain * (u - s0);
-        s1 += gain * (s0 - s1);
-        s2 += gain * (s1 - s2);
-        s3 += gain * (s2 - s3);
-        Store(g.sr4Stage[0], s0);
-        Store(g.sr4Stage[1], s1);
-        Store(g.sr4Stage[2], s2);
-        Store(g.sr4Stage[3], s3);
-        out = s3;
-    } else if (type == PalvioKernels::kFilterVQ40) {
-        const F4 gain = 1.0f - f;
-        F4 s0 = Load(g.vq40Stage[0]), s1 = Load(g.vq40Stage[1]);
-        const F4 u = Saturate(2.0f * m - 3.0f * q * s1);
-        s0 += gain * (u - s0);
-        s1 += gain * (s0 - s1);
-        Store(g.vq40Stage[0], s0);
-        Store(g.vq40Stage[1], s1);
-        out = s1;
-    } else {
-        const F4 x = m * Load(g.filterDrive.value);
-        const F4 A = Load(g.svfBand);
-        const F4 B = Load(g.svfLow);
-        const F4 hp = Clamp(x - B - 2.0f * q * A, -1.0f, 1.0f);
-        const F4 a2 = Clamp(A + 2.0f * f * hp, -1.0f, 1.0f);
-        const F4 b2 = Clamp(B + 2.0f * f * a2, -1.0f, 1.0f);
-        const F4 a = Min(2.6664f * f, Splat(1.0f));
-        const F4 b = Max(0.5f - f, Splat(0.0f));
-        const F4 c = (1.0f - a) + b * f;
-        const F4 c2 = a * b2 + c * Load(g.pole3);
-        const F4 d2 = c * Load(g.pole4) + a * c2;
-        out = type == 0 ? b2 : (type == 1 ? d2 : (type == 2 ? hp : a2));
-        Store(g.svfBand, a2);
-        Store(g.svfLow, b2);
-        Store(g.pole3, c2);
-        Store(g.pole4, d2);
-    }
+    FilterRegs filter{};
+    LoadFilter(type, g, filter);
+    const F4 out =
+        FilterStep(type, m, Load(g.cutoff.value), Load(g.resonance.value), Load(g.filterDrive.value), filter);
+    StoreFilter(type, g, filter);
     sumL += out * Load(g.gainLeft.value);
     sumR += out * Load(g.gainRight.value);
+}
+
+
+// The registers of one group through a run: its ramps, phases, mix, noise and filter.
+struct RunState {
+    static constexpr int kRamps = 10;
+    enum { kDrive, kResonance, kLevel, kGainLeft = kLevel + 4, kGainRight, kCutoff, kNoise };
+    static constexpr uint32_t kAllSettled = (1u << kRamps) - 1;
+
+    explicit RunState(Group& group, int filterType) noexcept
+        : g(group), ramps{&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2],
+                          &g.vcoLevel[3], &g.gainLeft,    &g.gainRight,   &g.cutoff,       &g.noiseLevel},
+          type(filterType) {
+        for (int r = 0; r < kRamps; ++r)
+            value[r] = Load(ramps[r]->value);
+        settled = g.settledRamps;
+        for (int k = 0; k < 4; ++k)
+            phase[k] = Load(g.vcoPhase[k]);
+        oscMix = Load(g.oscMix);
+        noiseSample = Load(g.noiseSample);
+        noiseState = Load(g.noiseState);
+        mixGain = Load(g.mixGain);
+        LoadFilter(type, g, filter);
+    }
+    void StoreBack() noexcept {
+        for (int r = 0; r < kRamps; ++r)
+            Store(ramps[r]->value, value[r]);
+        g.settledRamps = settled;
+        for (int k = 0; k < 4; ++k)
+            Store(g.vcoPhase[k], phase[k]);
+        Store(g.oscMix, oscMix);
+        Store(g.noiseSample, noiseSample);
+        Store(g.noiseState, noiseState);
+        StoreFilter(type, g, filter);
+    }
+    // AdvanceRamps on the registers.
+    void AdvanceRamps() noexcept {
+        if (settled == kAllSettled)
+            return;
+        for (int r = 0; r < kRamps; ++r) {
+            if ((settled & (1u << r)) != 0)
+                continue;
+            const F4 target = Load(ramps[r]->target);
+            if (All(value[r] == target))
+                settled |= 1u << r;
+            else
+                value[r] = RampStep4(value[r], target, Load(ramps[r]->step));
+        }
+    }
+    // VoiceGroup after the oscillators: returns the filter's output.
+    template <int Type> F4 Voice() noexcept {
+        AdvanceRamps();
+        noiseSample = NoiseStep(noiseState);
+        oscMix = (oscMix + value[kNoise] * noiseSample) * mixGain;
+        return FilterStep(Type, oscMix, value[kCutoff], value[kResonance], value[kDrive], filter);
+    }
+
+    Group& g;
+    PalvioTG::Ramp* const ramps[kRamps];
+    const int type;
+    F4 value[kRamps];
+    uint32_t settled;
+    I4 phase[4];
+    F4 oscMix, noiseSample, mixGain;
+    U4 noiseState;
+    FilterRegs filter{};
+};
+
+// The plain oscillator and voice kernels over a run of samples of one group, its state in
+// registers from the first sample to the last; each sample computes what PlainGroup and
+// VoiceGroup compute.
+template <int Type>
+void RunGroupSamples(const Context& ctx, Group& g, int frames, float* left, float* right) noexcept {
+    RunState st(g, Type);
+    const uint32_t mask = g.activeMask;
+    const M4 active = LaneMask(mask);
+    for (int i = 0; i < frames; ++i) {
+        F4 out[4];
+        for (int k = 0; k < 4; ++k) {
+            const I4 old = st.phase[k];
+            const I4 moved = WrapSub(old, Load(g.vcoIncrement[k]));
+            st.phase[k] = Select(active, moved, old);
+            if (ctx.waveform[k] == kWavePCM)
+                out[k] = Pcm4(ctx, g, k, mask);
+            else if (!Any(active & (st.value[RunState::kLevel + k] != 0.0f)))
+                out[k] = Splat(0.0f);
+            else
+                out[k] = AnalogWave4(ctx.waveform[k], g, k, moved);
+        }
+        const F4* level = &st.value[RunState::kLevel];
+        st.oscMix = Select(active, ((level[3] * out[3] + level[2] * out[2]) + (level[1] * out[1] + level[0] * out[0])) * 0.5f,
+                           st.oscMix);
+        const F4 y = st.Voice<Type>();
+        left[i] = Sum(Splat(0.0f) + y * st.value[RunState::kGainLeft]);
+        right[i] = Sum(Splat(0.0f) + y * st.value[RunState::kGainRight]);
+    }
+    st.StoreBack();
+}
+
+// RunGroupSamples for a group with one active lane and no PCM oscillator: that lane's
+// waveforms are formed four samples at a time (sample j of the four in element j). Its
+// phase steps are exact integer steps and the waveform depends on the phase and on shape
+// values that hold through the run; the other lanes keep their mix, so only this lane's
+// is formed. Four samples' outputs are summed side by side, in the same order.
+template <int Type>
+void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* right) noexcept {
+    RunState st(g, Type);
+    const int lane = __builtin_ctz(g.activeMask);
+    const M4 active = LaneMask(g.activeMask);
+    const I4 steps{1, 2, 3, 4};
+    constexpr uint32_t kLevelBits = 15u << RunState::kLevel;
+    for (int i = 0; i < frames; i += 4) {
+        const int count = frames - i < 4 ? frames - i : 4;
+        F4 wave[4];
+        for (int k = 0; k < 4; ++k) {
+            const int32_t from = st.phase[k][lane];
+            const I4 at = WrapSub(Splat(from), reinterpret_cast<I4>(reinterpret_cast<U4>(steps) *
+                                                                    uint32_t(g.vcoIncrement[k][lane])));
+            st.phase[k][lane] = at[count - 1];
+            // A level settled at 0 is unheard through the four samples.
+            const float level = st.value[RunState::kLevel + k][lane];
+            if ((st.settled & (1u << (RunState::kLevel + k))) != 0 && level == 0.0f)
+                wave[k] = Splat(0.0f);
+            else
+                wave[k] = AnalogWaveOf(ctx.waveform[k], Splat(g.vcoEdge[k][lane]), Splat(g.vcoTriShape[k][lane]),
+                                       Splat(g.vcoPulseWidth[k][lane]), at);
+        }
+        F4 outL[4] = {}, outR[4] = {};
+        if ((st.settled & kLevelBits) == kLevelBits) {
+            // Levels that hold through the four samples: the lane's mix of all four at once.
+            F4 term[4];
+            for (int k = 0; k < 4; ++k) {
+                const float level = st.value[RunState::kLevel + k][lane];
+                term[k] = Splat(level) * (level == 0.0f ? Splat(0.0f) : wave[k]);
+            }
+            const F4 mix = ((term[3] + term[2]) + (term[1] + term[0])) * 0.5f;
+            for (int j = 0; j < count; ++j) {
+                st.oscMix = Select(active, Splat(mix[j]), st.oscMix);
+                const F4 y = st.Voice<Type>();
+                outL[j] = Splat(0.0f) + y * st.value[RunState::kGainLeft];
+                outR[j] = Splat(0.0f) + y * st.value[RunState::kGainRight];
+            }
+        } else {
+            for (int j = 0; j < count; ++j) {
+                F4 out[4];
+                for (int k = 0; k < 4; ++k)
+                    out[k] = Select(st.value[RunState::kLevel + k] == 0.0f, Splat(0.0f), Splat(wave[k][j]));
+                const F4* level = &st.value[RunState::kLevel];
+                st.oscMix = Select(
+                    active, ((level[3] * out[3] + level[2] * out[2]) + (level[1] * out[1] + level[0] * out[0])) * 0.5f,
+                    st.oscMix);
+                const F4 y = st.Voice<Type>();
+                outL[j] = Splat(0.0f) + y * st.value[RunState::kGainLeft];
+                outR[j] = Splat(0.0f) + y * st.value[RunState::kGainRight];
+            }
+        }
+        const F4 sumL = Sums(outL[0], outL[1], outL[2], outL[3]);
+        const F4 sumR = Sums(outR[0], outR[1], outR[2], outR[3]);
+        for (int j = 0; j < count; ++j) {
+            left[i + j] = sumL[j];
+            right[i + j] = sumR[j];
+        }
+    }
+    st.StoreBack();
+}
+
+template <int Type> void RunGroup(const Context& ctx, Group& g, int frames, float* left, float* right) noexcept {
+    const uint32_t mask = g.activeMask;
+    bool pcm = false;
+    for (int k = 0; k < 4; ++k)
+        pcm = pcm || ctx.waveform[k] == kWavePCM;
+    if (mask != 0 && (mask & (mask - 1)) == 0 && !pcm)
+        RunLoneLane<Type>(ctx, g, frames, left, right);
+    else
+        RunGroupSamples<Type>(ctx, g, frames, left, right);
 }
 
 #if defined(__x86_64__)
@@ -600,5 +821,26 @@ void PalvioKernels::VcoTGAvx2(const Context& ctx, int groups, Group* const* grou
     VcoTGVector(ctx, groups, group, left, right);
 }
 #endif
+
+} // namespace velmar::sorvik::plugin::palvio
+
+namespace velmar::sorvik::plugin::palvio {
+
+void PalvioKernels::LoneGroupRun(const Context& ctx, Group& group, int frames, float* left, float* right) noexcept {
+    switch (ctx.filterType) {
+    case 0:
+        return RunGroup<0>(ctx, group, frames, left, right);
+    case 1:
+        return RunGroup<1>(ctx, group, frames, left, right);
+    case 2:
+        return RunGroup<2>(ctx, group, frames, left, right);
+    case kFilterSR4:
+        return RunGroup<kFilterSR4>(ctx, group, frames, left, right);
+    case kFilterVQ40:
+        return RunGroup<kFilterVQ40>(ctx, group, frames, left, right);
+    default:
+        return RunGroup<3>(ctx, group, frames, left, right);
+    }
+}
 
 } // namespace velmar::sorvik::plugin::palvio

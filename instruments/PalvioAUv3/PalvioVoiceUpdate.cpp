@@ -19,6 +19,8 @@ namespace velmar::sorvik::plugin::palvio {
 namespace {
 
 constexpr int kControlRate = 690;
+// At most this many control passes are skipped at once (a group none of whose lanes moves).
+constexpr int kMaxControlSkip = 1 << 20;
 // Amplitude envelope level below which a release ends (and a decay to 0 ends at 0).
 constexpr float kSilentLevel = 0.001f;
 constexpr int kFilterSR4 = 4;
@@ -168,6 +170,7 @@ void PalvioTG::WakeGroup_(int gi) noexcept {
     const uint32_t bit = 1u << gi;
     if ((groupsAsleep_ & bit) == 0)
         return;
+    FlushRender_();
     groupsAsleep_ &= ~bit;
     // While it slept, the counters of its active lanes moved on by the control rate every
     // sample and dropped by the sample rate whenever they passed it.
@@ -186,6 +189,25 @@ void PalvioTG::WakeGroup_(int gi) noexcept {
         if (n > 0)
             counter = int((uint64_t(counter) + n * uint64_t(kControlRate)) % uint64_t(sampleRate_));
     }
+}
+
+void PalvioTG::SettleControl_(int gi) noexcept {
+    controlSkip_[gi] = 0;
+    const int owed = controlOwed_[gi];
+    if (owed == 0)
+        return;
+    controlOwed_[gi] = 0;
+    // The lanes that moved through the skipped passes: nothing changed them since.
+    VOICE_PARAM& group = voiceGroups_[gi];
+    const lane4::M4 sounding =
+        lane4::LaneMask(group.activeMask) & (lane4::Load(group.ampEgState) != int32_t(kEgFinished));
+    const lane4::I4 counter = lane4::Load(group.controlCounter);
+    lane4::Store(group.controlCounter, lane4::Select(sounding, counter + lane4::Splat(owed * kControlRate), counter));
+}
+
+void PalvioTG::SettleAllControl_() noexcept {
+    for (uint32_t m = groupsInPlay_; m != 0; m &= m - 1)
+        SettleControl_(__builtin_ctz(m));
 }
 
 bool PalvioTG::VcoIsXModSource_(int k) const noexcept {
@@ -217,6 +239,7 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
     if (voice >= 0) {
         if (voice >= kVoices)
             return;
+        SettleControl_(voice / kLanes);
         WakeGroup_(voice / kLanes);
         int& counter = voiceGroups_[voice / kLanes].controlCounter[voice % kLanes];
         if (counter >= sampleRate_)
@@ -227,7 +250,13 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
     // Each sounding lane's counter moves on by the control rate every sample; a lane is
     // updated when its counter passes the sample rate. The four counters of a group move
     // together, and only groups with a lane due go lane by lane.
-    const bool canFallSilent = AmpEgCannotRise_();
+    // Whether a decayed lane can fall silent, found when a group first needs it.
+    int cannotRise = -1;
+    auto canFallSilent = [&] {
+        if (cannotRise < 0)
+            cannotRise = AmpEgCannotRise_() ? 1 : 0;
+        return cannotRise != 0;
+    };
     const lane4::I4 rate = lane4::Splat(int32_t(kControlRate));
     const lane4::I4 due = lane4::Splat(int32_t(sampleRate_));
     // Groups in play in ascending order; a lane started by an update joins the pass if its
@@ -238,24 +267,45 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
             break;
         gi = __builtin_ctz(ahead);
         const uint32_t groupBit = 1u << gi;
-        VOICE_PARAM& group = voiceGroups_[gi];
-        if (group.activeMask == 0) {
-            groupsInPlay_ &= ~groupBit;
-            groupsAsleep_ &= ~groupBit;
+        // A group passed by is not touched (a group left with no active lane is never).
+        if (controlSkip_[gi] > 0) {
+            --controlSkip_[gi];
+            // A sleeping group's counters stand still; they catch up when it wakes.
+            if ((groupsAsleep_ & groupBit) == 0)
+                ++controlOwed_[gi];
             continue;
         }
+        VOICE_PARAM& group = voiceGroups_[gi];
+        if (group.activeMask == 0) {
+            FlushRender_();
+            groupsInPlay_ &= ~groupBit;
+            groupsAsleep_ &= ~groupBit;
+            controlOwed_[gi] = 0;
+            continue;
+        }
+        if (controlOwed_[gi] != 0)
+            SettleControl_(gi);
         const lane4::I4 state = lane4::Load(group.ampEgState);
         // A group whose active lanes all fell silent sleeps until an envelope leaves its
-        // decay, a lane starts or the sustain can rise.
+        // decay, a lane starts or the sustain can rise: all of which settle it, so it is
+        // passed by until then.
         if ((groupsAsleep_ & groupBit) != 0) {
-            if (canFallSilent && (group.activeMask & ~lane4::Bits(state == int32_t(kEgDecay))) == 0)
+            if (canFallSilent() && (group.activeMask & ~lane4::Bits(state == int32_t(kEgDecay))) == 0) {
+                controlSkip_[gi] = skipControlPasses_ ? kMaxControlSkip : 0;
                 continue;
+            }
             WakeGroup_(gi);
         }
         const lane4::M4 sounding = lane4::LaneMask(group.activeMask) & (state != int32_t(kEgFinished));
         // A silent lane wakes when an event moved its envelope on or its sustain can rise.
-        if (group.silentMask != 0)
-            group.silentMask &= canFallSilent ? lane4::Bits(state == int32_t(kEgDecay)) : 0u;
+        if (group.silentMask != 0) {
+            const uint32_t silent =
+                group.silentMask & (canFallSilent() ? lane4::Bits(state == int32_t(kEgDecay)) : 0u);
+            if (silent != group.silentMask) {
+                FlushRender_();
+                group.silentMask = silent;
+            }
+        }
         const lane4::I4 counter = lane4::Load(group.controlCounter);
         const lane4::I4 moved = lane4::Select(sounding, counter + rate, counter);
         lane4::Store(group.controlCounter, moved);
@@ -271,22 +321,38 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
                     continue;
                 UpdateLane_(gi * kLanes + lane, updateLength(sampleRate_, count), mode);
                 // Decayed to 0 with both gains at 0: nothing is heard until a new event.
-                if (canFallSilent && group.ampEgState[lane] == kEgDecay && group.ampEgLevel[lane] == 0.0f &&
+                if (canFallSilent() && group.ampEgState[lane] == kEgDecay && group.ampEgLevel[lane] == 0.0f &&
                     group.gainLeft.value[lane] == 0.0f && group.gainLeft.target[lane] == 0.0f &&
                     group.gainRight.value[lane] == 0.0f && group.gainRight.target[lane] == 0.0f)
                     group.silentMask |= bit;
             }
         }
         if (group.activeMask != 0 && (group.activeMask & ~group.silentMask) == 0) {
+            FlushRender_();
             groupsAsleep_ |= groupBit;
             sleptFrom_[gi] = controlPasses_ + 1;
+            continue;
         }
+        // The passes before the first lane comes due (a lane is due once its counter,
+        // moved by the control rate each pass, reaches the sample rate).
+        const lane4::M4 moving = lane4::LaneMask(group.activeMask) &
+                                 (lane4::Load(group.ampEgState) != int32_t(kEgFinished));
+        int skip = kMaxControlSkip;
+        for (int lane = 0; lane < kLanes; ++lane) {
+            if (moving[lane] == 0)
+                continue;
+            const int left = sampleRate_ - group.controlCounter[lane];
+            const int passes = left <= 0 ? 1 : (left + kControlRate - 1) / kControlRate;
+            skip = std::min(skip, passes - 1);
+        }
+        controlSkip_[gi] = skipControlPasses_ && group.activeMask != 0 ? skip : 0;
     }
     ++controlPasses_;
     UpdateCommonMGs_();
 }
 
 void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
+    FlushRender_();
     VOICE_PARAM& g = voiceGroups_[v / kLanes];
     const int lane = v % kLanes;
     // The update aims the group's ramps anew.
@@ -661,6 +727,8 @@ void PalvioTG::UpdateCommonMGs_() noexcept {
     if (commonControlCounter_ < sampleRate_)
         return;
     commonControlCounter_ -= sampleRate_;
+    // Ramped parameters reach their targets here, which can change what a pass does.
+    SettleAllControl_();
     const int o = updateLength(sampleRate_, commonControlCounter_);
     const float sr = sampleRateFloat_;
 

@@ -31,6 +31,8 @@ YorvinTG::~YorvinTG() = default;
 
 void YorvinTG::Construct_(const MultiSoundPaths& paths) {
     name_ = kMultiSoundName;
+    // Its own control pass and kernels render sample by sample.
+    canRenderInRuns_ = false;
     kernels_ = YorvinKernels::For(vectorType_);
     for (int g = 0; g < kVoiceGroups; ++g)
         groupPointers_[g] = &groups_[g];
