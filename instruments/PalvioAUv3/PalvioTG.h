@@ -77,8 +77,9 @@ public:
         // can raise: their control updates stop, and the kernels skip a group whose active
         // lanes are all silent.
         uint32_t silentMask = 0;
-        // Ramps the vector voice kernel found with every lane on its target (bit r for the
-        // r-th ramp it moves), so it passes them by until a control update aims them again.
+        // Ramps the vector voice kernel found with every lane on its target, or with a step
+        // too small to move any lane (bit r for the r-th ramp it moves), so it passes them by
+        // until a control update aims them again.
         uint32_t settledRamps = 0;
         // Every per-lane array starts on a 16-byte boundary, for the vector kernels.
         alignas(16) int gate[kLanes] = {};

@@ -159,14 +159,25 @@ inline F4 RampStep4(F4 value, F4 target, F4 step) noexcept {
     return step > 0.0f ? Min(next, target) : Max(next, target);
 }
 
-// A ramp whose four lanes sit on their targets stays there whatever its step, so it is
-// left alone; true when it was.
-inline bool Advance(PalvioTG::Ramp& ramp) noexcept {
-    const F4 value = Load(ramp.value);
-    const F4 target = Load(ramp.target);
+// One step of a ramp's four lanes; true when it stays where it is until it is aimed again:
+// its lanes sit on their targets (they stay there whatever the step), or the step leaves
+// every lane's bits unchanged (a step too small to move a value one rounding step does so
+// at every sample).
+inline bool StepRamp(F4& value, F4 target, F4 step) noexcept {
     if (All(value == target))
         return true;
-    Store(ramp.value, RampStep4(value, target, Load(ramp.step)));
+    const F4 next = RampStep4(value, target, step);
+    if (All(reinterpret_cast<I4>(next) == reinterpret_cast<I4>(value)))
+        return true;
+    value = next;
+    return false;
+}
+
+inline bool Advance(PalvioTG::Ramp& ramp) noexcept {
+    F4 value = Load(ramp.value);
+    if (StepRamp(value, Load(ramp.target), Load(ramp.step)))
+        return true;
+    Store(ramp.value, value);
     return false;
 }
 
@@ -348,11 +359,8 @@ struct RunState {
         for (int r = 0; r < kRamps; ++r) {
             if ((settled & (1u << r)) != 0)
                 continue;
-            const F4 target = Load(ramps[r]->target);
-            if (All(value[r] == target))
+            if (StepRamp(value[r], Load(ramps[r]->target), Load(ramps[r]->step)))
                 settled |= 1u << r;
-            else
-                value[r] = RampStep4(value[r], target, Load(ramps[r]->step));
         }
     }
     // VoiceGroup after the oscillators: returns the filter's output.
@@ -415,59 +423,94 @@ void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* r
     RunState st(g, Type);
     const int lane = __builtin_ctz(g.activeMask);
     const M4 active = LaneMask(g.activeMask);
-    const I4 steps{1, 2, 3, 4};
     constexpr uint32_t kLevelBits = 15u << RunState::kLevel;
-    for (int i = 0; i < frames; i += 4) {
-        const int count = frames - i < 4 ? frames - i : 4;
-        F4 wave[4];
+
+    // The lane's waveforms of VCO k for the next `count` samples (up to four); its phase
+    // moves on by `count` steps.
+    auto waves = [&](int count, F4 (&wave)[4]) {
+        const I4 steps{1, 2, 3, 4};
         for (int k = 0; k < 4; ++k) {
             const int32_t from = st.phase[k][lane];
             const I4 at = WrapSub(Splat(from), reinterpret_cast<I4>(reinterpret_cast<U4>(steps) *
                                                                     uint32_t(g.vcoIncrement[k][lane])));
             st.phase[k][lane] = at[count - 1];
             // A level settled at 0 is unheard through the four samples.
-            const float level = st.value[RunState::kLevel + k][lane];
-            if ((st.settled & (1u << (RunState::kLevel + k))) != 0 && level == 0.0f)
+            if ((st.settled & (1u << (RunState::kLevel + k))) != 0 && st.value[RunState::kLevel + k][lane] == 0.0f)
                 wave[k] = Splat(0.0f);
             else
                 wave[k] = AnalogWaveOf(ctx.waveform[k], Splat(g.vcoEdge[k][lane]), Splat(g.vcoTriShape[k][lane]),
                                        Splat(g.vcoPulseWidth[k][lane]), at);
         }
-        F4 outL[4] = {}, outR[4] = {};
-        if ((st.settled & kLevelBits) == kLevelBits) {
-            // Levels that hold through the four samples: the lane's mix of all four at once.
-            F4 term[4];
-            for (int k = 0; k < 4; ++k) {
-                const float level = st.value[RunState::kLevel + k][lane];
-                term[k] = Splat(level) * (level == 0.0f ? Splat(0.0f) : wave[k]);
-            }
-            const F4 mix = ((term[3] + term[2]) + (term[1] + term[0])) * 0.5f;
-            for (int j = 0; j < count; ++j) {
-                st.oscMix = Select(active, Splat(mix[j]), st.oscMix);
-                const F4 y = st.Voice<Type>();
-                outL[j] = Splat(0.0f) + y * st.value[RunState::kGainLeft];
-                outR[j] = Splat(0.0f) + y * st.value[RunState::kGainRight];
-            }
-        } else {
-            for (int j = 0; j < count; ++j) {
-                F4 out[4];
-                for (int k = 0; k < 4; ++k)
-                    out[k] = Select(st.value[RunState::kLevel + k] == 0.0f, Splat(0.0f), Splat(wave[k][j]));
-                const F4* level = &st.value[RunState::kLevel];
-                st.oscMix = Select(
-                    active, ((level[3] * out[3] + level[2] * out[2]) + (level[1] * out[1] + level[0] * out[0])) * 0.5f,
-                    st.oscMix);
-                const F4 y = st.Voice<Type>();
-                outL[j] = Splat(0.0f) + y * st.value[RunState::kGainLeft];
-                outR[j] = Splat(0.0f) + y * st.value[RunState::kGainRight];
-            }
-        }
+    };
+    auto store = [&](int i, int count, const F4 (&outL)[4], const F4 (&outR)[4]) {
         const F4 sumL = Sums(outL[0], outL[1], outL[2], outL[3]);
         const F4 sumR = Sums(outR[0], outR[1], outR[2], outR[3]);
         for (int j = 0; j < count; ++j) {
             left[i + j] = sumL[j];
             right[i + j] = sumR[j];
         }
+    };
+
+    int i = 0;
+    // While a ramp moves: the ramps step sample by sample and the mix takes each sample's
+    // levels.
+    for (; i < frames && st.settled != RunState::kAllSettled; i += 4) {
+        const int count = frames - i < 4 ? frames - i : 4;
+        F4 wave[4];
+        waves(count, wave);
+        F4 outL[4] = {}, outR[4] = {};
+        for (int j = 0; j < count; ++j) {
+            F4 out[4];
+            for (int k = 0; k < 4; ++k)
+                out[k] = Select(st.value[RunState::kLevel + k] == 0.0f, Splat(0.0f), Splat(wave[k][j]));
+            const F4* level = &st.value[RunState::kLevel];
+            st.oscMix = Select(
+                active, ((level[3] * out[3] + level[2] * out[2]) + (level[1] * out[1] + level[0] * out[0])) * 0.5f,
+                st.oscMix);
+            const F4 y = st.Voice<Type>();
+            outL[j] = Splat(0.0f) + y * st.value[RunState::kGainLeft];
+            outR[j] = Splat(0.0f) + y * st.value[RunState::kGainRight];
+        }
+        store(i, count, outL, outR);
+    }
+    static_assert((kLevelBits & RunState::kAllSettled) == kLevelBits);
+
+    // Every ramp on its target: levels, cutoff, resonance, drive, gains and noise level hold
+    // to the end of the run, so the lane's mix of four samples forms at once.
+    const F4 f = st.value[RunState::kCutoff];
+    const F4 q = st.value[RunState::kResonance];
+    const F4 drive = st.value[RunState::kDrive];
+    const F4 noiseLevel = st.value[RunState::kNoise];
+    const F4 gainL = st.value[RunState::kGainLeft];
+    const F4 gainR = st.value[RunState::kGainRight];
+    F4 term[4];
+    for (; i < frames; i += 4) {
+        const int count = frames - i < 4 ? frames - i : 4;
+        F4 wave[4];
+        waves(count, wave);
+        for (int k = 0; k < 4; ++k) {
+            const float level = st.value[RunState::kLevel + k][lane];
+            term[k] = Splat(level) * (level == 0.0f ? Splat(0.0f) : wave[k]);
+        }
+        const F4 mix = ((term[3] + term[2]) + (term[1] + term[0])) * 0.5f;
+        F4 outL[4] = {}, outR[4] = {};
+        auto sample = [&](int j) {
+            st.noiseSample = NoiseStep(st.noiseState);
+            st.oscMix = (Select(active, Splat(mix[j]), st.oscMix) + noiseLevel * st.noiseSample) * st.mixGain;
+            const F4 y = FilterStep(Type, st.oscMix, f, q, drive, st.filter);
+            outL[j] = Splat(0.0f) + y * gainL;
+            outR[j] = Splat(0.0f) + y * gainR;
+        };
+        if (count == 4) {
+            sample(0);
+            sample(1);
+            sample(2);
+            sample(3);
+        } else {
+            for (int j = 0; j < count; ++j)
+                sample(j);
+        }
+        store(i, count, outL, outR);
     }
     st.StoreBack();
 }
