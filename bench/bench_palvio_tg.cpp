@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "MultiSoundGenerator.h"
+#include "PalvioAUv3/PalvioKernels.h"
 #include "PalvioAUv3/PalvioTG.h"
 #include "foundation/Bundle.h"
 
+using velmar::sorvik::plugin::palvio::PalvioKernels;
 using velmar::sorvik::plugin::palvio::PalvioTG;
 
 namespace {
@@ -106,3 +108,49 @@ void Arguments(benchmark::internal::Benchmark* b) {
 } // namespace
 
 BENCHMARK(BM_PalvioTG)->Apply(Arguments)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The kernels' run over 64 samples of a group with one lane sounding (two saws, every ramp
+// settled, as a held note's are between control updates), per filter type: what a lone
+// voice costs besides its control updates. Its filter's recursion bounds it.
+void BM_PalvioLoneLaneRun(benchmark::State& state) {
+    auto group = std::make_unique<PalvioKernels::Group>();
+    PalvioKernels::Group& g = *group;
+    PalvioKernels::Context ctx;
+    ctx.filterType = int(state.range(0));
+    g.activeMask = 1;
+    for (int k = 0; k < 4; ++k) {
+        ctx.waveform[k] = 1;
+        g.vcoIncrement[k][0] = 20000000 + 1000 * k;
+        g.vcoEdge[k][0] = 1.0f;
+    }
+    auto hold = [](PalvioTG::Ramp& ramp, float value) {
+        for (int lane = 0; lane < 4; ++lane)
+            ramp.value[lane] = ramp.target[lane] = value;
+    };
+    hold(g.vcoLevel[0], 0.5f);
+    hold(g.vcoLevel[1], 0.5f);
+    hold(g.cutoff, 0.3f);
+    hold(g.resonance, 0.5f);
+    hold(g.filterDrive, 1.0f);
+    hold(g.gainLeft, 0.5f);
+    hold(g.gainRight, 0.5f);
+    hold(g.noiseLevel, 1e-5f);
+    for (int lane = 0; lane < 4; ++lane) {
+        g.mixGain[lane] = 1.0f;
+        g.noiseState[lane] = 12345u + uint32_t(lane);
+    }
+    g.settledRamps = (1u << 10) - 1;
+    float left[64], right[64];
+    for (auto _ : state) {
+        PalvioKernels::LoneGroupRun(ctx, g, 64, left, right);
+        benchmark::DoNotOptimize(left[0]);
+    }
+    state.counters["ns_per_sample"] = benchmark::Counter(64.0 * double(state.iterations()),
+                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+} // namespace
+
+BENCHMARK(BM_PalvioLoneLaneRun)->ArgName("filter")->DenseRange(0, 5);
