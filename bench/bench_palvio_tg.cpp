@@ -147,8 +147,8 @@ void BM_PalvioLoneLaneRun(benchmark::State& state) {
         PalvioKernels::LoneGroupRun(ctx, g, 64, left, right);
         benchmark::DoNotOptimize(left[0]);
     }
-    state.counters["ns_per_sample"] = benchmark::Counter(64.0 * double(state.iterations()),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_sample"] = benchmark::Counter(
+        64.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 } // namespace

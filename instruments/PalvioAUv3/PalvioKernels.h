@@ -74,7 +74,8 @@ public:
     // The plain oscillator and voice kernels of the vector types over `frames` samples of
     // one sounding group (its state held in registers through the run), each sample's
     // output written as the one-pass kernel would write it.
-    static void LoneGroupRun(const Context& ctx, Group& group, int frames, float* left, float* right) noexcept;
+    static void LoneGroupRun(const Context& ctx, Group& group, int frames, float* left,
+                             float* right) noexcept;
 
     // One PCM sample of VCO vco of a lane: the sample at the position before the step.
     static void GenerateOscPCM(float& out, Group& group, int lane, int vco, const Context& ctx) noexcept;

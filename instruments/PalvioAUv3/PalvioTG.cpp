@@ -732,7 +732,8 @@ void PalvioTG::RenderRun_() noexcept {
             kernel(kernelContext_, groups, playPointers_, &left[i], &right[i]);
         return;
     }
-    const PalvioKernels::VcoKernel oscillators = PalvioKernels::OscillatorKernel(currentVcoKernel_, vectorType_);
+    const PalvioKernels::VcoKernel oscillators =
+        PalvioKernels::OscillatorKernel(currentVcoKernel_, vectorType_);
     const PalvioKernels::VoiceKernel voices = PalvioKernels::VoiceKernelFor(vectorType_);
     for (int i = 0; i < frames; ++i) {
         oscillators(kernelContext_, groups, playPointers_);

@@ -70,7 +70,8 @@ inline F4 AnalogWaveOf(int waveform, F4 edge, F4 triShape, F4 pulseWidth, I4 pha
 
 // The analog waveform of all four lanes of VCO k at their (already decremented) phases.
 inline F4 AnalogWave4(int waveform, const Group& g, int k, I4 phase) noexcept {
-    return AnalogWaveOf(waveform, Load(g.vcoEdge[k]), Load(g.vcoTriShape[k]), Load(g.vcoPulseWidth[k]), phase);
+    return AnalogWaveOf(waveform, Load(g.vcoEdge[k]), Load(g.vcoTriShape[k]), Load(g.vcoPulseWidth[k]),
+                        phase);
 }
 
 // PCM oscillator of VCO k for the active lanes (the others give 0 and do not move).
@@ -319,7 +320,6 @@ inline void VoiceGroup(const Context& ctx, Group& g, F4& sumL, F4& sumR) noexcep
     sumR += out * Load(g.gainRight.value);
 }
 
-
 // The registers of one group through a run: its ramps, phases, mix, noise and filter.
 struct RunState {
     static constexpr int kRamps = 10;
@@ -328,7 +328,7 @@ struct RunState {
 
     explicit RunState(Group& group, int filterType) noexcept
         : g(group), ramps{&g.filterDrive, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1], &g.vcoLevel[2],
-                          &g.vcoLevel[3], &g.gainLeft,    &g.gainRight,   &g.cutoff,       &g.noiseLevel},
+                          &g.vcoLevel[3], &g.gainLeft,  &g.gainRight,   &g.cutoff,      &g.noiseLevel},
           type(filterType) {
         for (int r = 0; r < kRamps; ++r)
             value[r] = Load(ramps[r]->value);
@@ -404,8 +404,10 @@ void RunGroupSamples(const Context& ctx, Group& g, int frames, float* left, floa
                 out[k] = AnalogWave4(ctx.waveform[k], g, k, moved);
         }
         const F4* level = &st.value[RunState::kLevel];
-        st.oscMix = Select(active, ((level[3] * out[3] + level[2] * out[2]) + (level[1] * out[1] + level[0] * out[0])) * 0.5f,
-                           st.oscMix);
+        st.oscMix =
+            Select(active,
+                   ((level[3] * out[3] + level[2] * out[2]) + (level[1] * out[1] + level[0] * out[0])) * 0.5f,
+                   st.oscMix);
         const F4 y = st.Voice<Type>();
         left[i] = Sum(Splat(0.0f) + y * st.value[RunState::kGainLeft]);
         right[i] = Sum(Splat(0.0f) + y * st.value[RunState::kGainRight]);
@@ -423,11 +425,10 @@ void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* r
     RunState st(g, Type);
     const int lane = __builtin_ctz(g.activeMask);
     const M4 active = LaneMask(g.activeMask);
-    constexpr uint32_t kLevelBits = 15u << RunState::kLevel;
 
     // The lane's waveforms of VCO k for the next `count` samples (up to four); its phase
     // moves on by `count` steps.
-    auto waves = [&](int count, F4 (&wave)[4]) {
+    auto waves = [&](int count, F4(&wave)[4]) {
         const I4 steps{1, 2, 3, 4};
         for (int k = 0; k < 4; ++k) {
             const int32_t from = st.phase[k][lane];
@@ -435,14 +436,15 @@ void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* r
                                                                     uint32_t(g.vcoIncrement[k][lane])));
             st.phase[k][lane] = at[count - 1];
             // A level settled at 0 is unheard through the four samples.
-            if ((st.settled & (1u << (RunState::kLevel + k))) != 0 && st.value[RunState::kLevel + k][lane] == 0.0f)
+            if ((st.settled & (1u << (RunState::kLevel + k))) != 0 &&
+                st.value[RunState::kLevel + k][lane] == 0.0f)
                 wave[k] = Splat(0.0f);
             else
-                wave[k] = AnalogWaveOf(ctx.waveform[k], Splat(g.vcoEdge[k][lane]), Splat(g.vcoTriShape[k][lane]),
-                                       Splat(g.vcoPulseWidth[k][lane]), at);
+                wave[k] = AnalogWaveOf(ctx.waveform[k], Splat(g.vcoEdge[k][lane]),
+                                       Splat(g.vcoTriShape[k][lane]), Splat(g.vcoPulseWidth[k][lane]), at);
         }
     };
-    auto store = [&](int i, int count, const F4 (&outL)[4], const F4 (&outR)[4]) {
+    auto store = [&](int i, int count, const F4(&outL)[4], const F4(&outR)[4]) {
         const F4 sumL = Sums(outL[0], outL[1], outL[2], outL[3]);
         const F4 sumR = Sums(outR[0], outR[1], outR[2], outR[3]);
         for (int j = 0; j < count; ++j) {
@@ -465,7 +467,8 @@ void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* r
                 out[k] = Select(st.value[RunState::kLevel + k] == 0.0f, Splat(0.0f), Splat(wave[k][j]));
             const F4* level = &st.value[RunState::kLevel];
             st.oscMix = Select(
-                active, ((level[3] * out[3] + level[2] * out[2]) + (level[1] * out[1] + level[0] * out[0])) * 0.5f,
+                active,
+                ((level[3] * out[3] + level[2] * out[2]) + (level[1] * out[1] + level[0] * out[0])) * 0.5f,
                 st.oscMix);
             const F4 y = st.Voice<Type>();
             outL[j] = Splat(0.0f) + y * st.value[RunState::kGainLeft];
@@ -473,10 +476,9 @@ void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* r
         }
         store(i, count, outL, outR);
     }
-    static_assert((kLevelBits & RunState::kAllSettled) == kLevelBits);
 
-    // Every ramp on its target: levels, cutoff, resonance, drive, gains and noise level hold
-    // to the end of the run, so the lane's mix of four samples forms at once.
+    // Every ramp settled: levels, cutoff, resonance, drive, gains and noise level hold to
+    // the end of the run, so the lane's mix of four samples forms at once.
     const F4 f = st.value[RunState::kCutoff];
     const F4 q = st.value[RunState::kResonance];
     const F4 drive = st.value[RunState::kDrive];
@@ -515,7 +517,8 @@ void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* r
     st.StoreBack();
 }
 
-template <int Type> void RunGroup(const Context& ctx, Group& g, int frames, float* left, float* right) noexcept {
+template <int Type>
+void RunGroup(const Context& ctx, Group& g, int frames, float* left, float* right) noexcept {
     const uint32_t mask = g.activeMask;
     bool pcm = false;
     for (int k = 0; k < 4; ++k)
@@ -869,7 +872,8 @@ void PalvioKernels::VcoTGAvx2(const Context& ctx, int groups, Group* const* grou
 
 namespace velmar::sorvik::plugin::palvio {
 
-void PalvioKernels::LoneGroupRun(const Context& ctx, Group& group, int frames, float* left, float* right) noexcept {
+void PalvioKernels::LoneGroupRun(const Context& ctx, Group& group, int frames, float* left,
+                                 float* right) noexcept {
     switch (ctx.filterType) {
     case 0:
         return RunGroup<0>(ctx, group, frames, left, right);

@@ -202,7 +202,8 @@ void PalvioTG::SettleControl_(int gi) noexcept {
     const lane4::M4 sounding =
         lane4::LaneMask(group.activeMask) & (lane4::Load(group.ampEgState) != int32_t(kEgFinished));
     const lane4::I4 counter = lane4::Load(group.controlCounter);
-    lane4::Store(group.controlCounter, lane4::Select(sounding, counter + lane4::Splat(owed * kControlRate), counter));
+    lane4::Store(group.controlCounter,
+                 lane4::Select(sounding, counter + lane4::Splat(owed * kControlRate), counter));
 }
 
 void PalvioTG::SettleAllControl_() noexcept {
@@ -335,8 +336,8 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
         }
         // The passes before the first lane comes due (a lane is due once its counter,
         // moved by the control rate each pass, reaches the sample rate).
-        const lane4::M4 moving = lane4::LaneMask(group.activeMask) &
-                                 (lane4::Load(group.ampEgState) != int32_t(kEgFinished));
+        const lane4::M4 moving =
+            lane4::LaneMask(group.activeMask) & (lane4::Load(group.ampEgState) != int32_t(kEgFinished));
         int skip = kMaxControlSkip;
         for (int lane = 0; lane < kLanes; ++lane) {
             if (moving[lane] == 0)
