@@ -41,6 +41,18 @@ inline void splitChannels(lane4::F4 x, lane4::F4 y, lane4::F4& c0, lane4::F4& c1
 #endif
 }
 
+// Four outputs from the sums of both branches ({A c0, A c1} of outputs 0 and 1 in a01, of 2
+// and 3 in a23; likewise B), each interpolated by its weight.
+inline void finishFour(lane4::F4 a01, lane4::F4 a23, lane4::F4 b01, lane4::F4 b23, const CFsTapPoint* points,
+                       float* out0, float* out1) noexcept {
+    lane4::F4 a0, a1, b0, b1;
+    splitChannels(a01, a23, a0, a1);
+    splitChannels(b01, b23, b0, b1);
+    const lane4::F4 w{points[0].weight, points[1].weight, points[2].weight, points[3].weight};
+    lane4::Store(out0, a0 + w * (b0 - a0));
+    lane4::Store(out1, a1 + w * (b1 - a1));
+}
+
 // Partial sums of one output and branch in two registers: taps 4i, 4i + 1 ({s0 c0, s0 c1,
 // s1 c0, s1 c1}) and taps 4i + 2, 4i + 3 ({s2 c0, s2 c1, s3 c0, s3 c1}).
 struct Partials4 {
@@ -80,12 +92,7 @@ void stereoVectorRun(const float* history, const float* pairedTables, unsigned i
         const lane4::F4 a23 = pairedSums(a[2].low, a[3].low) + pairedSums(a[2].high, a[3].high);
         const lane4::F4 b01 = pairedSums(b[0].low, b[1].low) + pairedSums(b[0].high, b[1].high);
         const lane4::F4 b23 = pairedSums(b[2].low, b[3].low) + pairedSums(b[2].high, b[3].high);
-        lane4::F4 a0, a1, b0, b1;
-        splitChannels(a01, a23, a0, a1);
-        splitChannels(b01, b23, b0, b1);
-        const lane4::F4 w{points[n].weight, points[n + 1].weight, points[n + 2].weight, points[n + 3].weight};
-        lane4::Store(out0 + n, a0 + w * (b0 - a0));
-        lane4::Store(out1 + n, a1 + w * (b1 - a1));
+        finishFour(a01, a23, b01, b23, points + n, out0 + n, out1 + n);
     }
     for (; n < count; ++n) {
         Partials4 a, b;
@@ -144,12 +151,7 @@ __attribute__((target("avx2"))) void stereoAvx2Run(const float* history, const f
         const lane4::F4 a23 = halves(pairedSums8(a[2], a[3]));
         const lane4::F4 b01 = halves(pairedSums8(b[0], b[1]));
         const lane4::F4 b23 = halves(pairedSums8(b[2], b[3]));
-        lane4::F4 a0, a1, b0, b1;
-        splitChannels(a01, a23, a0, a1);
-        splitChannels(b01, b23, b0, b1);
-        const lane4::F4 w{points[n].weight, points[n + 1].weight, points[n + 2].weight, points[n + 3].weight};
-        lane4::Store(out0 + n, a0 + w * (b0 - a0));
-        lane4::Store(out1 + n, a1 + w * (b1 - a1));
+        finishFour(a01, a23, b01, b23, points + n, out0 + n, out1 + n);
     }
     for (; n < count; ++n) {
         const float* x = history + 2 * points[n].history;

@@ -6,11 +6,15 @@
 
 #include <cmath>
 #include <complex>
+#include <cstring>
+#include <filesystem>
 #include <numbers>
 #include <vector>
 
+#include "MultiSoundGenerator.h"
 #include "PalvioAUv3/PalvioParameterTables.h"
 #include "PalvioAUv3/PalvioTG.h"
+#include "foundation/Bundle.h"
 
 namespace palvio_render {
 
@@ -84,6 +88,27 @@ inline void expectSoundingAndFinite(const std::vector<float>& x) {
         sum += double(v) * v;
     }
     EXPECT_GT(std::sqrt(sum / double(x.size())), 1e-3) << "a held note sounds";
+}
+
+// Writes the generated multisound bank into folder's resources and makes folder the main
+// bundle, whose multisounds a tone generator reads when it is made.
+inline bool bundleGeneratedMultisounds(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder / "Resources");
+    velmar::sorvik::plugin::multisound::MultiSoundWriter writer;
+    if (!velmar::sorvik::tools::MultiSoundGenerator::generate(writer) ||
+        !writer.writeTo(folder / "Resources", "Palvio"))
+        return false;
+    fnd::Bundle::setMain(folder.string());
+    return true;
+}
+
+// The first sample whose bits differ between two renders (the shorter one's size if none).
+inline size_t firstDifference(const std::vector<float>& a, const std::vector<float>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+        if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0)
+            return i;
+    return n;
 }
 
 inline double cents(double f, double f0) {

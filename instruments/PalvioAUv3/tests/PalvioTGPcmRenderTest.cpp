@@ -2,10 +2,8 @@
 
 #include <filesystem>
 
-#include "MultiSoundGenerator.h"
 #include "PalvioRenderHelpers.h"
 #include "TempDir.h"
-#include "foundation/Bundle.h"
 
 using namespace velmar::sorvik::plugin;
 using namespace palvio_render;
@@ -13,11 +11,7 @@ using namespace palvio_render;
 // The bundle's multisounds are read once per process, so this test has a program of its own.
 TEST(PalvioTGRender, GeneratedMultisoundPlaysAtItsKeysPitch) {
     TempDir folder;
-    std::filesystem::create_directories(folder / "Resources");
-    multisound::MultiSoundWriter writer;
-    ASSERT_TRUE(velmar::sorvik::tools::MultiSoundGenerator::generate(writer));
-    ASSERT_TRUE(writer.writeTo(folder / "Resources", "Palvio"));
-    fnd::Bundle::setMain(folder.path());
+    ASSERT_TRUE(bundleGeneratedMultisounds(folder.path()));
     for (int note : {40, 60, 69, 90}) {
         PalvioTG tg;
         ASSERT_GE(tg.GetMultiSoundCount(), 2);

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
 
-#include "MultiSoundGenerator.h"
 #include "PalvioRenderHelpers.h"
 #include "TempDir.h"
-#include "foundation/Bundle.h"
 #include "plugin/ProcessorFeatures.h"
 
 using namespace velmar::sorvik::plugin;
@@ -81,11 +78,7 @@ std::vector<float> play(const Case& c, bool shortcuts, int vectorType) {
 // mono and unison key assignment, a voice fallen silent and woken, levels moving mid-note.
 TEST(PalvioTGRunRender, ShortcutsMatchTheFullComputation) {
     TempDir folder;
-    std::filesystem::create_directories(folder / "Resources");
-    multisound::MultiSoundWriter writer;
-    ASSERT_TRUE(velmar::sorvik::tools::MultiSoundGenerator::generate(writer));
-    ASSERT_TRUE(writer.writeTo(folder / "Resources", "Palvio"));
-    fnd::Bundle::setMain(folder.path());
+    ASSERT_TRUE(bundleGeneratedMultisounds(folder.path()));
     const float saw = 1.0f / 4.0f, pulse = 3.0f / 4.0f, on = 1.0f;
 
     const Case cases[] = {
@@ -112,10 +105,7 @@ TEST(PalvioTGRunRender, ShortcutsMatchTheFullComputation) {
             const std::vector<float> runs = play(c, true, vectorType);
             const std::vector<float> samples = play(c, false, vectorType);
             ASSERT_EQ(runs.size(), samples.size());
-            size_t first = runs.size();
-            for (size_t i = 0; i < runs.size() && first == runs.size(); ++i)
-                if (std::memcmp(&runs[i], &samples[i], sizeof(float)) != 0)
-                    first = i;
+            const size_t first = firstDifference(runs, samples);
             EXPECT_EQ(first, runs.size()) << "first differing sample " << first;
             expectSoundingAndFinite(runs);
         }

@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <utility>
 #include <vector>
 
-#include "MultiSoundGenerator.h"
 #include "PalvioRenderHelpers.h"
 #include "TempDir.h"
-#include "foundation/Bundle.h"
 #include "plugin/ProcessorFeatures.h"
 
 using namespace velmar::sorvik::plugin;
@@ -64,11 +61,7 @@ std::vector<float> play(PalvioTG& tg, const Case& c, bool skip, int vectorType) 
 // work; bringing it in mid-note must sound exactly as if it had been computed throughout.
 TEST(PalvioTGUnheardVco, BringingAnOscillatorInMatchesTheFullComputation) {
     TempDir folder;
-    std::filesystem::create_directories(folder / "Resources");
-    multisound::MultiSoundWriter writer;
-    ASSERT_TRUE(velmar::sorvik::tools::MultiSoundGenerator::generate(writer));
-    ASSERT_TRUE(writer.writeTo(folder / "Resources", "Palvio"));
-    fnd::Bundle::setMain(folder.path());
+    ASSERT_TRUE(bundleGeneratedMultisounds(folder.path()));
 
     const float pcm = 1.0f, saw = 0.25f, pw = 0.75f, on = 1.0f;
     const Case cases[] = {
@@ -89,10 +82,7 @@ TEST(PalvioTGUnheardVco, BringingAnOscillatorInMatchesTheFullComputation) {
             const std::vector<float> a = play(skipping, c, true, vectorType);
             const std::vector<float> b = play(full, c, false, vectorType);
             ASSERT_EQ(a.size(), b.size());
-            size_t first = a.size();
-            for (size_t i = 0; i < a.size() && first == a.size(); ++i)
-                if (std::memcmp(&a[i], &b[i], sizeof(float)) != 0)
-                    first = i;
+            const size_t first = firstDifference(a, b);
             EXPECT_EQ(first, a.size()) << "first differing sample " << first;
             // The edit is heard: the case tests something.
             const std::vector<float> u = play(unedited, Case{c.name, c.before, {}}, true, vectorType);
