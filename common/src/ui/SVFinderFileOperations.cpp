@@ -360,24 +360,9 @@ Result moveItems(const std::vector<std::string>& sources, const std::string& des
     std::vector<fs::path> targets;
     if (auto clash = clashOf(sources, destination, targets))
         return *clash;
-    std::error_code error;
-    fs::create_directories(destination, error);
-    Coordinator coordinator;
-    for (size_t i = 0; i < sources.size(); ++i) {
-        std::optional<Result> failure;
-        const auto coordination = coordinator.coordinateWriting(
-            sources[i], Coordinator::WritingOptions::ForMoving, targets[i].string(),
-            Coordinator::WritingOptions::ForReplacing, [&](const std::string& source, const std::string& target) {
-                std::error_code moveError;
-                fs::rename(source, target, moveError);
-                if (moveError)
-                    failure = errorResult("Cannot move \"" + fs::path(sources[i]).filename().string() + "\"", moveError);
-            });
-        if (coordination)
-            return coordinationFailure(*coordination);
-        if (failure)
-            return *failure;
-    }
+    for (size_t i = 0; i < sources.size(); ++i)
+        if (Result moved = moveItem(sources[i], targets[i].string()); !moved.ok)
+            return moved;
     return Result::success(destination);
 }
 
