@@ -406,22 +406,31 @@ void SorvikInstrumentEditorController::showTooltip(ui::Control& sender, bool exc
             first = false;
         }
     }
-    frame = frame.integral();
+    showTooltip(sender, int(tag), frame);
+}
+
+void SorvikInstrumentEditorController::showTooltip(ui::View& sender, int index, const cg::Rect& rect) {
+    if (!tooltip_)
+        return;
+    const cg::Rect frame = rect.integral();
     // Text and caption are read when the delayed step runs, so they show the latest value.
     const std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     const std::weak_ptr<ui::View> weakSender = sender.shared_from_this();
-    fnd::RunLoop::main().performAfter(kTooltipDelay, [weakSelf, weakSender, frame, tag] {
-        const auto self = weakSelf.lock();
-        const auto senderView = weakSender.lock();
-        if (!self || !senderView)
-            return;
-        auto& editor = static_cast<SorvikInstrumentEditorController&>(*self);
-        if (!editor.tooltip_)
-            return;
-        editor.tooltip_->setFrame(frame);
-        editor.tooltip_->setValueDisplay(editor.getTooltipText(int(tag)), editor.getTooltipCaption(int(tag)),
-                                         senderView);
-    }, this);
+    fnd::RunLoop::main().performAfter(
+        kTooltipDelay,
+        [weakSelf, weakSender, frame, index] {
+            const auto self = weakSelf.lock();
+            const auto senderView = weakSender.lock();
+            if (!self || !senderView)
+                return;
+            auto& editor = static_cast<SorvikInstrumentEditorController&>(*self);
+            if (!editor.tooltip_)
+                return;
+            editor.tooltip_->setFrame(frame);
+            editor.tooltip_->setValueDisplay(editor.getTooltipText(index), editor.getTooltipCaption(index),
+                                             senderView);
+        },
+        this);
 }
 
 std::shared_ptr<ui::Image> SorvikInstrumentEditorController::loadImage(const std::string& name) const {

@@ -119,6 +119,9 @@ public:
     virtual std::string getTooltipText(int index) const;
     void showTooltip(ui::Control& sender) { showTooltip(sender, true); }
     virtual void showTooltip(ui::Control& sender, bool exclude);
+    // The value and caption of macro parameter `index` for `sender` over `rect` (tooltip
+    // coordinates), after the tooltip delay.
+    void showTooltip(ui::View& sender, int index, const cg::Rect& rect);
 
     // Images from the instrument's image bundle; null when missing.
     std::shared_ptr<ui::Image> loadImage(const std::string& name) const;

@@ -58,9 +58,6 @@ public:
     // segmented control.
     void showTooltip(ui::Control& sender, bool exclude) override;
     using SorvikInstrumentEditorController::showTooltip;
-    // The value and caption of macro parameter `index` for `sender` over `rect` (tooltip
-    // coordinates), after the tooltip delay.
-    void showTooltip(ui::View& sender, int index, const cg::Rect& rect);
 
     // The outlets every panel starts from: a clear view clipping to its bounds, the base
     // view with the background picture at the top, one empty control slot per macro

@@ -46,7 +46,6 @@ const int kCoarseSteps[9] = {10, 20, 20, 1, 1, 1, 8, 8, 1};
 const int kPadColors[8][3] = {{106, 236, 235}, {247, 200, 104}, {84, 193, 228},  {185, 111, 204},
                               {224, 224, 224}, {246, 235, 112}, {216, 236, 129}, {236, 85, 86}};
 
-const char* const kArpModes[] = {"Up", "Down", "Up/Down", "As Played"};
 const char* const kArpModeLabels[] = {"UP", "DOWN", "UP/DOWN", "AS PLAYED"};
 const char* const kArpRates[] = {"1/1",  "1/2",  "1/2T",  "1/4",  "1/4T",  "1/8",
                                  "1/8T", "1/16", "1/16T", "1/32", "1/32T", "1/64"};
@@ -234,13 +233,8 @@ void FiskelAUv3ViewController::setupPages() {
         });
     };
     headerArpSwitch_->setToggleImages({arpImage(false), arpImage(true)});
-    headerArpSwitch_->addTarget(
-        [this](ui::Control& sender) {
-            fiskelControlValueChanged(sender);
-            updateArpButtons();
-            showTooltip(sender);
-        },
-        ui::ControlEvents::ValueChanged);
+    headerArpSwitch_->addTarget([this](ui::Control& sender) { arpSwitchChanged(sender); },
+                                ui::ControlEvents::ValueChanged);
     commonControls_.push_back(headerArpSwitch_);
     headerView_->addSubview(headerArpSwitch_);
 
@@ -1148,12 +1142,6 @@ std::string FiskelAUv3ViewController::float2PanString(float value) {
 
 std::string FiskelAUv3ViewController::getTooltipText(int index) const {
     const float v = getMacroParameter(index);
-    if (index == kArpRate)
-        return kArpRates[std::clamp(CParameter::QuantizeToInt(v, 12, 0), 0, 11)];
-    if (index == kArpMode)
-        return kArpModes[std::clamp(CParameter::QuantizeToInt(v, 4, 0), 0, 3)];
-    if (index == kArpSwitch)
-        return CParameter::QuantizeToInt(v, 2, 0) ? "On" : "Off";
     if (index >= 1 && index <= kPartCount * kPartStride) {
         const int slot = (index - 1) % kPartStride + 1;
         if (slot == 3)
@@ -1179,26 +1167,6 @@ void FiskelAUv3ViewController::showTooltip(ui::Control& sender, bool exclude) {
         return;
     }
     SorvikInstrumentEditorController::showTooltip(sender, exclude);
-}
-
-void FiskelAUv3ViewController::showTooltip(ui::Control& sender, int index, const cg::Rect& rect) {
-    if (!tooltip_)
-        return;
-    const cg::Rect frame = rect.integral();
-    const std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    const std::weak_ptr<ui::View> weakSender = sender.shared_from_this();
-    // Text and caption are read when the delayed step runs, so they show the latest value.
-    fnd::DispatchQueue::main().after(kTooltipDelay, [weakSelf, weakSender, frame, index] {
-        const auto self = weakSelf.lock();
-        const auto senderView = weakSender.lock();
-        if (!self || !senderView)
-            return;
-        auto& editor = static_cast<FiskelAUv3ViewController&>(*self);
-        if (!editor.tooltip_)
-            return;
-        editor.tooltip_->setFrame(frame);
-        editor.tooltip_->setValueDisplay(editor.getTooltipText(index), editor.getTooltipCaption(index), senderView);
-    });
 }
 
 std::string FiskelAUv3ViewController::padTooltipText() const {
@@ -1268,13 +1236,8 @@ void FiskelAUv3ViewController::setupArpPage() {
     arpSwitch_->setTag(kArpSwitch);
     arpSwitch_->setImageEdgeInsets({16, 16, 16, 56});
     arpSwitch_->setToggleImages({arpIndicator(false), arpIndicator(true)});
-    arpSwitch_->addTarget(
-        [this](ui::Control& sender) {
-            fiskelControlValueChanged(sender);
-            updateArpButtons();
-            showTooltip(sender);
-        },
-        ui::ControlEvents::ValueChanged);
+    arpSwitch_->addTarget([this](ui::Control& sender) { arpSwitchChanged(sender); },
+                          ui::ControlEvents::ValueChanged);
     commonControls_.push_back(arpSwitch_);
     page->addSubview(arpSwitch_);
     arpSwitchLabel_ = makeLabel({140, 160, 80, 32}, "", 11, text);
@@ -1292,7 +1255,8 @@ void FiskelAUv3ViewController::setupArpPage() {
         button->addTarget([image](ui::Control& s) { image->setHighlighted(s.isSelected() || s.isHighlighted()); },
                           ui::ControlEvents::AllEvents);
         button->setTag(i);
-        button->addTarget([this](ui::Control& s) { arpModeButtonPushed(s); }, ui::ControlEvents::TouchDown);
+        button->addTarget([this](ui::Control& s) { arpButtonPushed(s, kArpMode, arpModeButtons_); },
+                          ui::ControlEvents::TouchDown);
         arpModeButtons_.push_back(button);
         page->addSubview(button);
         auto label = makeLabel({indicator.maxX() + 18, indicator.minY(), 80, 32}, kArpModeLabels[i], 11, text);
@@ -1305,7 +1269,8 @@ void FiskelAUv3ViewController::setupArpPage() {
                                     modeButtonColor(int64_t(i % 9)));
         button->titleLabel()->setFont(helvetica(12));
         button->setTag(i);
-        button->addTarget([this](ui::Control& s) { arpRateButtonPushed(s); }, ui::ControlEvents::TouchDown);
+        button->addTarget([this](ui::Control& s) { arpButtonPushed(s, kArpRate, arpRateButtons_); },
+                          ui::ControlEvents::TouchDown);
         arpRateButtons_.push_back(button);
         page->addSubview(button);
     }
@@ -1330,25 +1295,20 @@ void FiskelAUv3ViewController::updateArpButtons() {
                                      : "OFF");
 }
 
-void FiskelAUv3ViewController::arpModeButtonPushed(ui::Control& sender) {
+void FiskelAUv3ViewController::arpSwitchChanged(ui::Control& sender) {
+    fiskelControlValueChanged(sender);
+    updateArpButtons();
+    showTooltip(sender);
+}
+
+void FiskelAUv3ViewController::arpButtonPushed(ui::Control& sender, int index,
+                                               const std::vector<std::shared_ptr<ui::Button>>& buttons) {
     if (!getProcessor())
         return;
     // Sent also when unchanged: a push always reaches the engine and shows the tooltip.
-    setMacroParameter(kArpMode, CParameter::RegulateFromInt(int(sender.tag()), stepCount(kArpMode), 0));
+    setMacroParameter(index, CParameter::RegulateFromInt(int(sender.tag()), stepCount(index), 0));
     updateArpButtons();
-    showButtonGroupTooltip_(sender, kArpMode, arpModeButtons_);
-}
-
-void FiskelAUv3ViewController::arpRateButtonPushed(ui::Control& sender) {
-    if (!getProcessor())
-        return;
-    setMacroParameter(kArpRate, CParameter::RegulateFromInt(int(sender.tag()), stepCount(kArpRate), 0));
-    updateArpButtons();
-    showButtonGroupTooltip_(sender, kArpRate, arpRateButtons_);
-}
-
-void FiskelAUv3ViewController::showButtonGroupTooltip_(ui::Control& sender, int index,
-                                                      const std::vector<std::shared_ptr<ui::Button>>& buttons) {
+    // The tooltip sits over the whole group.
     if (!tooltip_ || buttons.empty())
         return;
     cg::Rect frame = tooltip_->convertFrame(*buttons.front());
@@ -1451,11 +1411,6 @@ void FiskelAUv3ViewController::didSelectRowAtIndexPath(ui::TableView&, const ui:
         return;
     setFloatParam(kFxType, CParameter::RegulateFromInt(int(path.row), stepCount(kFxType), 0));
     updateFxLabels();
-}
-
-void FiskelAUv3ViewController::xyPadMoved() {
-    if (xyPad_)
-        setPadValue({double(xyPad_->xPosition()), double(xyPad_->yPosition())});
 }
 
 void FiskelAUv3ViewController::setPadValue(cg::Point point) {

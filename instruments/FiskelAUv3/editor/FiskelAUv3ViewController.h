@@ -165,13 +165,10 @@ public:
     // Waits until every waveform render asked for so far has been applied (tests, drawing).
     void finishWaveformRendering();
 
-    // Tooltips. The text of a macro parameter; shown 0.1 s later over `rect` (in the
-    // editor's view) for `index`, with its caption.
+    // Tooltips: the text of a macro parameter; the bar sliders show their own tag's value.
     std::string getTooltipText(int index) const override;
-    std::string fiskelTooltipText(int index) const { return getTooltipText(index); }
     using SorvikInstrumentEditorController::showTooltip;
     void showTooltip(ui::Control& sender, bool exclude) override;
-    void showTooltip(ui::Control& sender, int index, const cg::Rect& rect);
     void showSliderTooltip(int part);
     // The warp pad's "caption=value" pairs for its two edit parameters.
     std::string padTooltipText() const;
@@ -182,13 +179,14 @@ public:
 
     // Arpeggiator and effect pages.
     void updateArpButtons();
-    void arpModeButtonPushed(ui::Control& sender);
-    void arpRateButtonPushed(ui::Control& sender);
+    // Either arpeggiator switch (header or page): writes it, updates both and shows its state.
+    void arpSwitchChanged(ui::Control& sender);
+    // A mode or rate button: writes its step of `index` and shows the tooltip over its group.
+    void arpButtonPushed(ui::Control& sender, int index, const std::vector<std::shared_ptr<ui::Button>>& buttons);
     void updateFxLabels();
     void updatePadControl();
     // Sends the pad position (in pad units) as the two edit parameters, uncompared.
     void setPadValue(cg::Point point);
-    void xyPadMoved();
     void selectEffectTypeCell(ui::TableViewScrollPosition position);
     const std::shared_ptr<SVToggleSwitch>& arpSwitch() const { return arpSwitch_; }
     const std::shared_ptr<SVToggleSwitch>& headerArpSwitch() const { return headerArpSwitch_; }
@@ -240,8 +238,6 @@ private:
     std::shared_ptr<ui::Button> makeHeaderButton(const std::string& title, const cg::Rect& frame);
     std::shared_ptr<ui::Button> makeBoxButton(const std::string& title, const cg::Rect& box, const ui::Color& key);
     void padStateChanged(ui::Control& sender);
-    // The tooltip of `index` over the union of a group of buttons.
-    void showButtonGroupTooltip_(ui::Control& sender, int index, const std::vector<std::shared_ptr<ui::Button>>& buttons);
 
     std::shared_ptr<FiskelTooltipProvider> fiskelTooltips_;
     std::string slicedSampleFilePath_;

@@ -7,81 +7,27 @@
 #include <string>
 #include <vector>
 
+#include "ExtensionEditorFixture.h"
 #include "FiskelAUv3ViewController.h"
 #include "FiskelDescriptor.h"
-#include "TempDir.h"
-#include "audiounit/AudioBufferList.h"
 #include "effects/SXCadrixFxLibrary.h"
-#include "foundation/Bundle.h"
-#include "foundation/Clock.h"
-#include "foundation/Containers.h"
+#include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "padengine/CorvoPlugin.h"
 #include "plugin/CParameter.h"
-#include "plugin/SVEventNotifier.h"
-#include "plugin/SorvikAUv3.h"
 #include "ui/TooltipSubView.h"
-#include "ui/Window.h"
 
 namespace {
 
 using Editor = FiskelAUv3ViewController;
 
-class FiskelEditorPages : public ::testing::Test {
+class FiskelEditorPages : public ExtensionEditorFixture<Editor> {
 protected:
-    void SetUp() override {
-        fnd::RunLoop::main().reset();
-        fnd::RunLoop::main().setClock(clock);
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::Containers::setRoot(home.path());
-        fnd::Bundle::setMain(FISKEL_BUNDLE_DIR);
-        unit = std::make_shared<SorvikAUv3>(
-            std::make_shared<const velmar::pelk::ExtensionDescriptor>(fiskel_extension::makeDescriptor()));
-        ASSERT_TRUE(unit->init({}, nullptr));
-        ASSERT_TRUE(unit->allocateRenderResources());
-        buffers = std::make_unique<au::OwnedAudioBufferList>(2, 1, 512);
-        fnd::RunLoop::main().runUntilIdle();
-        editor = std::make_shared<Editor>(unit);
-        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
-        window->setRootViewController(editor);
-        window->layoutIfNeeded();
-        settle();
-        editor->finishWaveformRendering();
-    }
-    void TearDown() override {
-        window.reset();
-        editor.reset();
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::RunLoop::main().reset();
-    }
+    FiskelEditorPages() : ExtensionEditorFixture(fiskel_extension::makeDescriptor, FISKEL_BUNDLE_DIR) {}
 
-    SorvikAUv3DSPKernel& kernel() { return *unit->getKernel(); }
     velmar::sorvik::plugin::corvo::CorvoPlugin& engine() {
         return dynamic_cast<velmar::sorvik::plugin::corvo::CorvoPlugin&>(
             *kernel().getPlugin()->getProcessor()->getGenerator());
-    }
-    void render(int blocks = 1) {
-        for (int i = 0; i < blocks; ++i) {
-            buffers->reset(512);
-            kernel().setBuffers(buffers->list());
-            au::AudioTimeStamp stamp;
-            stamp.mSampleTime = sampleTime;
-            stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
-            kernel().processWithEvents(&stamp, 512, nullptr, nullptr);
-            sampleTime += 512;
-        }
-    }
-    // Renders a block (the engine applies queued changes) and lets the editor catch up.
-    void settle() {
-        render();
-        fnd::RunLoop::main().runFor(0.2);
-    }
-    int stepOf(int index, int steps) {
-        return CParameter::QuantizeToInt(editor->getMacroParameter(index), steps, 0);
-    }
-    void setStep(int index, int step, int steps) {
-        editor->setMacroParameter(index, CParameter::RegulateFromInt(step, steps, 0));
-        settle();
     }
     std::string bubbleText() {
         const auto bubble = editor->tooltip() ? editor->tooltip()->currentView() : nullptr;
@@ -96,14 +42,6 @@ protected:
         window->layoutIfNeeded();
         settle();
     }
-
-    TempDir home;
-    std::shared_ptr<fnd::VirtualClock> clock = std::make_shared<fnd::VirtualClock>();
-    std::shared_ptr<SorvikAUv3> unit;
-    std::unique_ptr<au::OwnedAudioBufferList> buffers;
-    std::shared_ptr<Editor> editor;
-    std::shared_ptr<ui::Window> window;
-    double sampleTime = 0;
 };
 
 TEST_F(FiskelEditorPages, PlayPositionFollowsTheSoundingPartEverySixtiethOfASecond) {

@@ -8,93 +8,24 @@
 #include <string>
 #include <vector>
 
+#include "ExtensionEditorFixture.h"
 #include "FiskelAUv3ViewController.h"
 #include "FiskelDescriptor.h"
-#include "TempDir.h"
-#include "audiounit/AudioBufferList.h"
-#include "foundation/Bundle.h"
-#include "foundation/Clock.h"
-#include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
-#include "plugin/CParameter.h"
 #include "plugin/SMSorvikPath.h"
 #include "plugin/SorvikPath.h"
 #include "sampleimport/SVSampleImportScreens.h"
 #include "samples/ListItem.h"
 #include "ui/NavigationController.h"
-#include "plugin/SVEventNotifier.h"
-#include "plugin/SorvikAUv3.h"
-#include "ui/Window.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Editor = FiskelAUv3ViewController;
 
-class FiskelEditorFixture : public ::testing::Test {
+class FiskelEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
-    void SetUp() override {
-        fnd::RunLoop::main().reset();
-        clock = std::make_shared<fnd::VirtualClock>();
-        fnd::RunLoop::main().setClock(clock);
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::Containers::setRoot(home.path());
-        fnd::Bundle::setMain(FISKEL_BUNDLE_DIR);
-        unit = std::make_shared<SorvikAUv3>(
-            std::make_shared<const velmar::pelk::ExtensionDescriptor>(fiskel_extension::makeDescriptor()));
-        ASSERT_TRUE(unit->init({}, nullptr));
-        ASSERT_TRUE(unit->allocateRenderResources());
-        buffers = std::make_unique<au::OwnedAudioBufferList>(2, 1, 512);
-        fnd::RunLoop::main().runUntilIdle();
-        editor = std::make_shared<Editor>(unit);
-        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
-        window->setRootViewController(editor);
-        window->layoutIfNeeded();
-        settle();
-        editor->finishWaveformRendering();
-    }
-
-    void TearDown() override {
-        window.reset();
-        editor.reset();
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::RunLoop::main().reset();
-    }
-
-    SorvikAUv3DSPKernel& kernel() { return *unit->getKernel(); }
-
-    void render() {
-        buffers->reset(512);
-        kernel().setBuffers(buffers->list());
-        au::AudioTimeStamp stamp;
-        stamp.mSampleTime = sampleTime;
-        stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
-        kernel().processWithEvents(&stamp, 512, nullptr,
-                                   [this](au::AUEventSampleTime, uint8_t, int64_t length, const uint8_t* bytes) {
-                                       midiOut.emplace_back(bytes, bytes + length);
-                                       return au::OSStatus(0);
-                                   });
-        sampleTime += 512;
-    }
-    void settle() {
-        render();
-        fnd::RunLoop::main().runFor(0.2);
-    }
-    cg::Point centreOf(const ui::View& view) { return view.convertPointToView(view.bounds().center(), nullptr); }
-    int stepOf(int index, int steps) { return CParameter::QuantizeToInt(editor->getMacroParameter(index), steps, 0); }
-    void setStep(int index, int step, int steps) {
-        editor->setMacroParameter(index, CParameter::RegulateFromInt(step, steps, 0));
-        settle();
-    }
-
-    TempDir home;
-    std::shared_ptr<fnd::VirtualClock> clock;
-    std::shared_ptr<SorvikAUv3> unit;
-    std::unique_ptr<au::OwnedAudioBufferList> buffers;
-    std::shared_ptr<Editor> editor;
-    std::shared_ptr<ui::Window> window;
-    double sampleTime = 0;
-    std::vector<Bytes> midiOut;
+    FiskelEditorFixture() : ExtensionEditorFixture(fiskel_extension::makeDescriptor, FISKEL_BUNDLE_DIR) {}
 };
 
 TEST_F(FiskelEditorFixture, PadsPlayTheirPartsAtVelocity100) {
@@ -152,7 +83,7 @@ TEST_F(FiskelEditorFixture, CoarseAndFineSteps) {
     setStep(3, 240, 481);
     editor->shiftMacroParameter(0, +2);
     settle();
-    EXPECT_EQ(editor->fiskelTooltipText(3), "+100");
+    EXPECT_EQ(editor->getTooltipText(3), "+100");
 }
 
 TEST_F(FiskelEditorFixture, ClearResetsTheModesParameterOfEveryPart) {
@@ -221,7 +152,7 @@ TEST_F(FiskelEditorFixture, PagesAreBuiltOnTheirFirstVisit) {
     editor->arpRateButtons()[7]->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
     settle();
     EXPECT_EQ(stepOf(Editor::kArpRate, 12), 7);
-    EXPECT_EQ(editor->fiskelTooltipText(Editor::kArpRate), "1/16");
+    EXPECT_EQ(editor->getTooltipText(Editor::kArpRate), "1/16");
     // The effect page: a row of the type list writes 177.
     editor->pageButtons()[2]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
     ASSERT_NE(editor->fxTypeTable(), nullptr);
