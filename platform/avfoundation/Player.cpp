@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "avfoundation/AudioOutput.h"
 #include "foundation/NotificationCenter.h"
@@ -63,10 +62,11 @@ void Player::renderDue_() {
         const uint32_t channels = item.channels();
         const auto first = item.samples_.begin() + item.position_ * channels;
         const auto last = item.samples_.begin() + due * channels;
-        std::vector<float> block(size_t(last - first));
+        // The buffer is kept between ticks: it grows to the longest stretch once.
+        block_.resize(size_t(last - first));
         const float scale = volume_ / 32768.0f;
-        std::transform(first, last, block.begin(), [scale](int16_t s) { return float(s) * scale; });
-        output->write(this, block.data(), size_t(due - item.position_), channels, item.sampleRate());
+        std::transform(first, last, block_.begin(), [scale](int16_t s) { return float(s) * scale; });
+        output->write(this, block_.data(), size_t(due - item.position_), channels, item.sampleRate());
     }
     item.position_ = due;
 }

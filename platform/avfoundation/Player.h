@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "avfoundation/PlayerItem.h"
 #include "foundation/Timer.h"
@@ -49,6 +50,7 @@ private:
     double startTime_ = 0; // run loop time at which startFrame_ was due
     int64_t startFrame_ = 0;
     std::shared_ptr<fnd::Timer> timer_;
+    std::vector<float> block_; // the scaled frames handed to the output
 };
 
 } // namespace av

@@ -41,7 +41,6 @@ public:
     void didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& path) override { selectRow(path.row); }
 
 private:
-    void closed_();
     std::vector<std::string> sourceURLs_;
     std::string destPath_;
     bool copying_ = false;

@@ -30,6 +30,31 @@ std::shared_ptr<ui::Label> makePromptLabel(const std::string& text) {
 
 constexpr double kPromptHeight = 24;
 
+// The prompt across the top of a picker and its table below.
+void layoutBelowPrompt(const cg::Rect& b, ui::Label* prompt, ui::TableView* table) {
+    if (prompt)
+        prompt->setFrame({0, 0, b.width(), kPromptHeight});
+    if (table)
+        table->setFrame({0, kPromptHeight, b.width(), std::max(0.0, b.height() - kPromptHeight)});
+}
+
+// Runs a picker's close handler, once.
+void runOnce(std::function<void()>& handler) {
+    if (handler) {
+        auto once = std::move(handler);
+        handler = nullptr;
+        once();
+    }
+}
+
+// A picker that has gone by other means than its buttons (no longer presented) runs its
+// close handler.
+void closeIfTakenAway(ui::ViewController& screen, std::function<void()>& handler) {
+    auto* navigation = screen.navigationController();
+    if (!navigation || !navigation->presentingViewController())
+        runOnce(handler);
+}
+
 } // namespace
 
 // ---- Locations picker
@@ -64,11 +89,7 @@ void SVFinderDestination2ViewController::viewDidLoad() {
 
 void SVFinderDestination2ViewController::viewWillLayoutSubviews() {
     ui::ViewController::viewWillLayoutSubviews();
-    const cg::Rect b = view()->bounds();
-    if (promptLabel_)
-        promptLabel_->setFrame({0, 0, b.width(), kPromptHeight});
-    if (tableView_)
-        tableView_->setFrame({0, kPromptHeight, b.width(), std::max(0.0, b.height() - kPromptHeight)});
+    layoutBelowPrompt(view()->bounds(), promptLabel_.get(), tableView_.get());
 }
 
 std::shared_ptr<ui::TableViewCell> SVFinderDestination2ViewController::cellForRowAtIndexPath(
@@ -97,26 +118,14 @@ void SVFinderDestination2ViewController::selectRow(size_t row) {
         navigation->pushViewController(browser, true);
 }
 
-void SVFinderDestination2ViewController::closed_() {
-    if (onClose_) {
-        auto onClose = std::move(onClose_);
-        onClose_ = nullptr;
-        onClose();
-    }
-}
-
 void SVFinderDestination2ViewController::cancelButtonPushed() {
-    closed_();
-    ui::ViewController* picker = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
-    if (picker->presentingViewController())
-        picker->dismissViewController(true);
+    runOnce(onClose_);
+    finderui::dismissScreen(*this);
 }
 
 void SVFinderDestination2ViewController::viewDidDisappear(bool animated) {
     ui::ViewController::viewDidDisappear(animated);
-    auto* navigation = navigationController();
-    if (!navigation || !navigation->presentingViewController())
-        closed_();
+    closeIfTakenAway(*this, onClose_);
 }
 
 // ---- destination browser
@@ -156,10 +165,7 @@ void SVFinderDestinationViewController::updateBarItems() {
 void SVFinderDestinationViewController::viewWillLayoutSubviews() {
     SVFinderViewController::viewWillLayoutSubviews();
     const cg::Rect b = view()->bounds();
-    if (promptLabel_)
-        promptLabel_->setFrame({0, 0, b.width(), kPromptHeight});
-    if (tableView())
-        tableView()->setFrame({0, kPromptHeight, b.width(), std::max(0.0, b.height() - kPromptHeight)});
+    layoutBelowPrompt(b, promptLabel_.get(), tableView().get());
     // 10 points from the right and bottom edges, above the table.
     if (okButton_) {
         okButton_->setFrame({b.maxX() - 110, b.maxY() - 50, 100, 40});
@@ -168,19 +174,7 @@ void SVFinderDestinationViewController::viewWillLayoutSubviews() {
 }
 
 void SVFinderDestinationViewController::configureCell(SVFinderCellView& cell, const finder::Item& item) {
-    cell.textLabel()->setText(item.name);
-    cell.textLabel()->setFont(ui::Font::systemFontOfSize(16));
-    cell.textLabel()->setAdjustsFontSizeToFitWidth(true);
-    cell.setSeparatorInset({0, 0, 0, 0});
-    const bool folder = item.directory;
-    cell.iconView()->setImage(finderui::symbolImage(folder ? "folder" : "doc"));
-    cell.iconView()->setAlpha(folder ? 1.0 : 0.5);
-    cell.textLabel()->setTextColor(folder ? ui::Color::blackColor() : ui::Color::grayColor());
-    if (auto detail = cell.detailTextLabel()) {
-        detail->setText(finder::dateText(item.modified) + " " + (folder ? std::string() : finder::byteCountText(item.size)));
-        detail->setTextColor(ui::Color::grayColor());
-        detail->setFont(ui::Font::systemFontOfSize(14));
-    }
+    presentItem_(cell, item, item.directory ? "folder" : "doc", !item.directory);
     // No press-to-preview here.
     cell.longTapGesture().removeTarget();
 }
@@ -191,14 +185,7 @@ void SVFinderDestinationViewController::configureAccessory(SVFinderCellView& cel
 
 void SVFinderDestinationViewController::viewDidDisappear(bool animated) {
     SVFinderViewController::viewDidDisappear(animated);
-    // Closed by other means than its buttons (the picker is no longer presented).
-    auto* navigation = navigationController();
-    if (!navigation || !navigation->presentingViewController())
-        if (onClose_) {
-            auto onClose = std::move(onClose_);
-            onClose_ = nullptr;
-            onClose();
-        }
+    closeIfTakenAway(*this, onClose_);
 }
 
 void SVFinderDestinationViewController::selectRow(size_t row) {
@@ -213,36 +200,25 @@ void SVFinderDestinationViewController::selectRow(size_t row) {
 }
 
 void SVFinderDestinationViewController::close_(std::function<void()> closed) {
-    if (onClose_) {
-        auto onClose = std::move(onClose_);
-        onClose_ = nullptr;
-        onClose();
-    }
-    ui::ViewController* picker = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
-    if (picker->presentingViewController())
-        picker->dismissViewController(true, std::move(closed));
-    else if (closed)
-        closed();
+    runOnce(onClose_);
+    finderui::dismissScreen(*this, std::move(closed));
 }
 
 // The finder screen that presented the picker (directly or through its navigation controller).
-static std::weak_ptr<ui::ViewController> openerOf(ui::ViewController* picker) {
-    ui::ViewController* presenter = picker->presentingViewController();
+static std::weak_ptr<ui::ViewController> openerOf(ui::ViewController& screen) {
+    ui::ViewController* presenter = finderui::presentedRoot(screen).presentingViewController();
     if (auto* navigation = dynamic_cast<ui::NavigationController*>(presenter))
         return navigation->topViewController();
     return presenter ? presenter->weak_from_this() : std::weak_ptr<ui::ViewController>();
 }
 
 void SVFinderDestinationViewController::okButtonPushed() {
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    const bool copying = copying_;
-    finder::perform(
-        [sources = sources_, destination = path(), copying] {
+    perform_(
+        [sources = sources_, destination = path(), copying = copying_] {
             return copying ? finder::copyItems(sources, destination) : finder::moveItems(sources, destination);
         },
-        [weakSelf](const finder::Result& result) {
-            if (auto self = std::static_pointer_cast<SVFinderDestinationViewController>(weakSelf.lock()))
-                self->finished_(result);
+        [](SVFinderViewController& self, const finder::Result& result) {
+            static_cast<SVFinderDestinationViewController&>(self).finished_(result);
         });
 }
 
@@ -262,8 +238,7 @@ void SVFinderDestinationViewController::finished_(const finder::Result& result) 
     }
     // Some copies failed: the picker closes and the screen it was opened from names them,
     // once the picker is off screen (an alert shown on the picker would close with it).
-    ui::ViewController* picker = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
-    std::weak_ptr<ui::ViewController> opener = openerOf(picker);
+    std::weak_ptr<ui::ViewController> opener = openerOf(*this);
     close_([opener, result] {
         if (auto screen = std::dynamic_pointer_cast<SVFinderViewController>(opener.lock()))
             screen->showFailure(result);

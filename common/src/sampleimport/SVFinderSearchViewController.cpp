@@ -60,11 +60,7 @@ void SVFinderSearchViewController::updateSearchResults(const std::string& text) 
     }
 }
 
-void SVFinderSearchViewController::searchBarCancelButtonClicked() {
-    ui::ViewController* screen = navigationController() ? static_cast<ui::ViewController*>(navigationController()) : this;
-    if (screen->presentingViewController())
-        screen->dismissViewController(true);
-}
+void SVFinderSearchViewController::searchBarCancelButtonClicked() { finderui::dismissScreen(*this); }
 
 void SVFinderSearchViewController::configureCell(SVFinderCellView& cell, const finder::Item& item) {
     SVFinderViewController::configureCell(cell, item);

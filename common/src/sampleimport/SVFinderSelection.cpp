@@ -81,25 +81,8 @@ void SVFinderViewController::actionForSelectionButtonPushed() {
     if (rows.empty())
         return;
     auto sheet = std::make_shared<SVActionSheet>(std::to_string(rows.size()) + " selected items", std::nullopt);
-    std::weak_ptr<SVActionSheet> weakSheet = sheet;
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    auto call = [weakSelf](std::function<void(SVFinderViewController&)> f) {
-        return [weakSelf, f = std::move(f)] {
-            if (auto self = weakSelf.lock())
-                f(static_cast<SVFinderViewController&>(*self));
-        };
-    };
-    if (!hideMoveMenu_)
-        sheet->addWithAction(entry("Move", "arrow.down.doc",
-                                   afterClosing(weakSheet, call([rows](SVFinderViewController& self) {
-                                                    self.presentDestinationPicker(rows, false);
-                                                }))));
-    if (!hideCopyMenu_)
-        sheet->addWithAction(entry("Copy", "doc.on.doc",
-                                   afterClosing(weakSheet, call([rows](SVFinderViewController& self) {
-                                                    self.presentDestinationPicker(rows, true);
-                                                }))));
-    auto remove = entry("Delete", "trash", call([](SVFinderViewController& self) { self.deleteSelectedItems(); }));
+    addTransferEntries_(sheet, rows);
+    auto remove = entry("Delete", "trash", weakCall_(&SVFinderViewController::deleteSelectedItems));
     remove->setDestructive(true);
     sheet->addWithAction(remove);
     itemMenu_ = sheet;
@@ -112,40 +95,40 @@ void SVFinderViewController::deleteSelectedItems() {
         targets.push_back(datasource_[row].path);
     if (targets.empty())
         return;
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    finder::perform([targets] { return finder::deleteItems(targets); },
-                    [weakSelf, targets](const finder::Result& result) {
-                        auto self = std::static_pointer_cast<SVFinderViewController>(weakSelf.lock());
-                        if (!self)
-                            return;
-                        if (!result.ok) {
-                            // The menu stays open. Items removed before the failure are gone
-                            // from the disk, so their rows go; the others keep their flags.
-                            std::vector<std::string> chosen;
-                            for (size_t row : self->chosenRows_())
-                                chosen.push_back(self->datasource_[row].path);
-                            self->reloadDatasource();
-                            if (self->selection_) {
-                                self->selection_->assign(self->datasource_.size(), false);
-                                for (size_t i = 0; i < self->datasource_.size(); ++i)
-                                    for (const auto& path : chosen)
-                                        if (self->datasource_[i].path == path)
-                                            (*self->selection_)[i] = true;
-                            }
-                            self->reloadTable_();
-                            self->showAlert_("", result.message);
-                            return;
-                        }
-                        auto& items = self->datasource_;
-                        std::erase_if(items, [&](const finder::Item& item) {
-                            return std::find(targets.begin(), targets.end(), item.path) != targets.end();
-                        });
-                        if (self->selection_)
-                            self->selection_->assign(items.size(), false);
-                        self->reloadTable_();
-                        if (auto menu = self->itemMenu_; menu && menu->presentingViewController())
-                            menu->dismissViewController(true);
-                    });
+    perform_([targets] { return finder::deleteItems(targets); },
+             [targets](SVFinderViewController& self, const finder::Result& result) {
+                 if (!result.ok) {
+                     // The menu stays open. Items removed before the failure are gone
+                     // from the disk, so their rows go; the others keep their flags.
+                     std::vector<std::string> chosen;
+                     for (size_t row : self.chosenRows_())
+                         chosen.push_back(self.datasource_[row].path);
+                     self.reloadDatasource();
+                     if (self.selection_) {
+                         self.selection_->assign(self.datasource_.size(), false);
+                         for (size_t i = 0; i < self.datasource_.size(); ++i)
+                             for (const auto& path : chosen)
+                                 if (self.datasource_[i].path == path)
+                                     (*self.selection_)[i] = true;
+                     }
+                     self.reloadTable_();
+                     self.showAlert_("", result.message);
+                     return;
+                 }
+                 auto& items = self.datasource_;
+                 std::erase_if(items, [&](const finder::Item& item) {
+                     return std::find(targets.begin(), targets.end(), item.path) != targets.end();
+                 });
+                 if (self.selection_)
+                     self.selection_->assign(items.size(), false);
+                 self.reloadTable_();
+                 self.dismissItemMenu_();
+             });
+}
+
+void SVFinderViewController::dismissItemMenu_() {
+    if (auto menu = itemMenu_; menu && menu->presentingViewController())
+        menu->dismissViewController(true);
 }
 
 // ---- menus
@@ -153,24 +136,17 @@ void SVFinderViewController::deleteSelectedItems() {
 void SVFinderViewController::editButtonPushed() {
     auto sheet = std::make_shared<SVActionSheet>(std::nullopt, std::nullopt);
     std::weak_ptr<SVActionSheet> weakSheet = sheet;
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    auto call = [weakSelf](void (SVFinderViewController::*method)()) {
-        return [weakSelf, method] {
-            if (auto self = weakSelf.lock())
-                (static_cast<SVFinderViewController&>(*self).*method)();
-        };
-    };
     sheet->addWithAction(entry("Sort", "arrow.up.arrow.down.circle",
-                               afterClosing(weakSheet, call(&SVFinderViewController::showSortOptions))));
+                               afterClosing(weakSheet, weakCall_(&SVFinderViewController::showSortOptions))));
     const bool importable =
         std::any_of(availableUTIs_.begin(), availableUTIs_.end(), [](const std::string& uti) {
             return uti == "com.microsoft.waveform-audio" || uti == finder::kRex2TypeIdentifier;
         });
     if (importable)
         sheet->addWithAction(entry(localized("ImportFromOthers", "Import from Files"), "folder",
-                                   afterClosing(weakSheet, call(&SVFinderViewController::showFilesOption))));
+                                   afterClosing(weakSheet, weakCall_(&SVFinderViewController::showFilesOption))));
     sheet->addWithAction(entry(localized("CreateNewFolder", "New Folder"), "folder.badge.plus",
-                               afterClosing(weakSheet, call(&SVFinderViewController::showCreateFolderOption))));
+                               afterClosing(weakSheet, weakCall_(&SVFinderViewController::showCreateFolderOption))));
     itemMenu_ = sheet;
     sheet->showIn(*this);
 }
@@ -199,32 +175,30 @@ void SVFinderViewController::showItemMenu(size_t row) {
         return;
     auto sheet = std::make_shared<SVActionSheet>(datasource_[row].name, std::nullopt);
     std::weak_ptr<SVActionSheet> weakSheet = sheet;
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    auto call = [weakSelf](std::function<void(SVFinderViewController&)> f) {
-        return [weakSelf, f = std::move(f)] {
-            if (auto self = weakSelf.lock())
-                f(static_cast<SVFinderViewController&>(*self));
-        };
-    };
-    sheet->addWithAction(entry("Rename", "pencil", afterClosing(weakSheet, call([row](SVFinderViewController& self) {
+    sheet->addWithAction(entry("Rename", "pencil", afterClosing(weakSheet, weakCall_([row](SVFinderViewController& self) {
                                                                     self.showRenamePrompt(row);
                                                                 }))));
-    if (!hideMoveMenu_)
-        sheet->addWithAction(entry("Move", "arrow.down.doc",
-                                   afterClosing(weakSheet, call([row](SVFinderViewController& self) {
-                                                    self.presentDestinationPicker({row}, false);
-                                                }))));
-    if (!hideCopyMenu_)
-        sheet->addWithAction(entry("Copy", "doc.on.doc",
-                                   afterClosing(weakSheet, call([row](SVFinderViewController& self) {
-                                                    self.presentDestinationPicker({row}, true);
-                                                }))));
+    addTransferEntries_(sheet, {row});
     // The destructive entry is the only confirmation; the sheet closes when the item is gone.
-    auto remove = entry("Delete", "trash", call([row](SVFinderViewController& self) { self.deleteItem(row); }));
+    auto remove = entry("Delete", "trash", weakCall_([row](SVFinderViewController& self) { self.deleteItem(row); }));
     remove->setDestructive(true);
     sheet->addWithAction(remove);
     itemMenu_ = sheet;
     sheet->showIn(*this);
+}
+
+void SVFinderViewController::addTransferEntries_(const std::shared_ptr<SVActionSheet>& sheet,
+                                                 const std::vector<size_t>& rows) {
+    const std::weak_ptr<SVActionSheet> weakSheet = sheet;
+    auto transfer = [&](bool copying) {
+        return afterClosing(weakSheet, weakCall_([rows, copying](SVFinderViewController& self) {
+                                self.presentDestinationPicker(rows, copying);
+                            }));
+    };
+    if (!hideMoveMenu_)
+        sheet->addWithAction(entry("Move", "arrow.down.doc", transfer(false)));
+    if (!hideCopyMenu_)
+        sheet->addWithAction(entry("Copy", "doc.on.doc", transfer(true)));
 }
 
 void SVFinderViewController::searchButtonPushed() {

@@ -24,6 +24,20 @@ std::shared_ptr<ui::BarButtonItem> symbolItem(const char* symbol, std::function<
 
 } // namespace
 
+ui::ViewController& finderui::presentedRoot(ui::ViewController& screen) {
+    if (auto* navigation = screen.navigationController())
+        return *navigation;
+    return screen;
+}
+
+void finderui::dismissScreen(ui::ViewController& screen, std::function<void()> closed) {
+    ui::ViewController& root = presentedRoot(screen);
+    if (root.presentingViewController())
+        root.dismissViewController(true, std::move(closed));
+    else if (closed)
+        closed();
+}
+
 SVFinderViewController::SVFinderViewController(std::string path, std::string rootPath, bool onCloud)
     : path_(std::move(path)), rootPath_(std::move(rootPath)), onCloud_(onCloud) {}
 
@@ -70,8 +84,8 @@ void SVFinderViewController::viewWillAppear(bool animated) {
             chosen = i;
     if (chosen)
         tableView_->selectRowAtIndexPath(ui::IndexPath::forRow(*chosen, 0), false, ui::TableViewScrollPosition::None);
-    if (auto* navigation = navigationController(); navigation && navigation->isNavigationBarHidden() &&
-                                                  !dynamic_cast<SVFinderSearchViewController*>(this))
+    if (auto* navigation = navigationController();
+        navigation && navigation->isNavigationBarHidden() && showsNavigationBar_())
         navigation->setNavigationBarHidden(false);
 }
 
@@ -87,26 +101,26 @@ void SVFinderViewController::viewWillLayoutSubviews() {
         tableView_->setFrame(view()->bounds());
 }
 
-void SVFinderViewController::updateBarItems() {
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    auto call = [weakSelf](void (SVFinderViewController::*method)()) {
-        return [weakSelf, method] {
-            if (auto self = weakSelf.lock())
-                (static_cast<SVFinderViewController&>(*self).*method)();
-        };
+std::function<void()> SVFinderViewController::weakCall_(std::function<void(SVFinderViewController&)> action) {
+    return [weakSelf = weak_from_this(), action = std::move(action)] {
+        if (auto self = weakSelf.lock())
+            action(static_cast<SVFinderViewController&>(*self));
     };
+}
+
+void SVFinderViewController::updateBarItems() {
     auto& item = navigationItem();
     if (selecting_) {
-        item.setRightBarButtonItems({symbolItem("ellipsis", call(&SVFinderViewController::actionForSelectionButtonPushed))});
+        item.setRightBarButtonItems({symbolItem("ellipsis", weakCall_(&SVFinderViewController::actionForSelectionButtonPushed))});
         item.setLeftBarButtonItems({ui::BarButtonItem::itemWithSystemItem(
             ui::BarButtonSystemItem::Done,
-            [f = call(&SVFinderViewController::selectionModeOffButtonPushed)](ui::BarButtonItem&) { f(); })});
+            [f = weakCall_(&SVFinderViewController::selectionModeOffButtonPushed)](ui::BarButtonItem&) { f(); })});
         item.setHidesBackButton(true);
     } else {
         // Right items run from the right edge inwards: the last named shows leftmost.
-        item.setRightBarButtonItems({symbolItem("square.and.arrow.down", call(&SVFinderViewController::editButtonPushed)),
-                                     symbolItem("magnifyingglass", call(&SVFinderViewController::searchButtonPushed)),
-                                     symbolItem("checkmark.square", call(&SVFinderViewController::selectButtonPushed))});
+        item.setRightBarButtonItems({symbolItem("square.and.arrow.down", weakCall_(&SVFinderViewController::editButtonPushed)),
+                                     symbolItem("magnifyingglass", weakCall_(&SVFinderViewController::searchButtonPushed)),
+                                     symbolItem("checkmark.square", weakCall_(&SVFinderViewController::selectButtonPushed))});
         item.setLeftBarButtonItems({});
         item.setHidesBackButton(false);
     }
@@ -114,20 +128,12 @@ void SVFinderViewController::updateBarItems() {
 
 // ---- rows
 
-void SVFinderViewController::configureCell(SVFinderCellView& cell, const finder::Item& item) {
+void SVFinderViewController::presentItem_(SVFinderCellView& cell, const finder::Item& item, const char* symbol,
+                                          bool dimmed) {
     cell.textLabel()->setText(item.name);
     cell.textLabel()->setFont(ui::Font::systemFontOfSize(16));
     cell.textLabel()->setAdjustsFontSizeToFitWidth(true);
     cell.setSeparatorInset({0, 0, 0, 0});
-    const char* symbol = "doc";
-    bool dimmed = false;
-    switch (item.type) {
-    case finder::FileType::Directory: symbol = "folder"; break;
-    case finder::FileType::SorvikProjectFile: symbol = "doc.text.below.ecg"; break;
-    case finder::FileType::AudioFile: symbol = "play"; break;
-    case finder::FileType::RexFile: symbol = "doc"; break;
-    case finder::FileType::File: dimmed = true; break;
-    }
     cell.iconView()->setImage(finderui::symbolImage(symbol));
     cell.iconView()->setAlpha(dimmed ? 0.5 : 1.0);
     cell.textLabel()->setTextColor(dimmed ? ui::Color::grayColor() : ui::Color::blackColor());
@@ -137,6 +143,19 @@ void SVFinderViewController::configureCell(SVFinderCellView& cell, const finder:
         detail->setTextColor(ui::Color::grayColor());
         detail->setFont(ui::Font::systemFontOfSize(14));
     }
+}
+
+void SVFinderViewController::configureCell(SVFinderCellView& cell, const finder::Item& item) {
+    const char* symbol = "doc";
+    bool dimmed = false;
+    switch (item.type) {
+    case finder::FileType::Directory: symbol = "folder"; break;
+    case finder::FileType::SorvikProjectFile: symbol = "doc.text.below.ecg"; break;
+    case finder::FileType::AudioFile: symbol = "play"; break;
+    case finder::FileType::RexFile: symbol = "doc"; break;
+    case finder::FileType::File: dimmed = true; break;
+    }
+    presentItem_(cell, item, symbol, dimmed);
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     cell.longTapGesture().setTarget([weakSelf](SVFinderPressRecognizer& recognizer) {
         if (auto self = weakSelf.lock())
@@ -293,6 +312,11 @@ void SVFinderViewController::showAlert_(const std::string& title, const std::str
         presentViewController(alert, true);
 }
 
+finder::Result SVFinderViewController::refuseName_(const std::string& message) {
+    showAlert_("", message);
+    return finder::Result::failure("", message);
+}
+
 void SVFinderViewController::report_(const finder::Result& result) {
     // After any attempt the folder is read again, so a partial success shows.
     reloadDatasource();
@@ -303,34 +327,32 @@ void SVFinderViewController::report_(const finder::Result& result) {
 
 // ---- operations
 
+void SVFinderViewController::perform_(std::function<finder::Result()> work,
+                                      std::function<void(SVFinderViewController&, const finder::Result&)> done) {
+    finder::perform(std::move(work), [weakSelf = weak_from_this(), done = std::move(done)](const finder::Result& result) {
+        if (auto self = weakSelf.lock())
+            done(static_cast<SVFinderViewController&>(*self), result);
+    });
+}
+
 finder::Result SVFinderViewController::renameItem(size_t row, const std::string& typed) {
     if (row >= datasource_.size())
         return finder::Result::failure("", "No such item.");
     const std::string stem = fs::path(typed).has_extension() && typed.rfind('.') != 0
                                  ? typed.substr(0, typed.rfind('.'))
                                  : typed;
-    if (!finder::isAcceptableName(stem)) {
-        const auto refused = finder::Result::failure("", "\"" + typed + "\" cannot be used as a name.");
-        showAlert_("", refused.message);
-        return refused;
-    }
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    finder::perform([folder = path_, item = datasource_[row].path, typed] { return finder::renameItem(folder, item, typed); },
-                    [weakSelf, row](const finder::Result& result) {
-                        auto self = std::static_pointer_cast<SVFinderViewController>(weakSelf.lock());
-                        if (!self)
-                            return;
-                        if (!result.ok) {
-                            self->showAlert_("", result.message);
-                            return;
-                        }
-                        self->postListUpdated_(self->path_);
-                        self->reloadDatasource();
-                        if (self->tableView_ && row < self->datasource_.size())
-                            self->tableView_->reloadRowsAtIndexPaths({ui::IndexPath::forRow(row, 0)},
-                                                                     ui::TableViewRowAnimation::Automatic);
-                        self->reloadTable_();
-                    });
+    if (!finder::isAcceptableName(stem))
+        return refuseName_("\"" + typed + "\" cannot be used as a name.");
+    perform_([folder = path_, item = datasource_[row].path, typed] { return finder::renameItem(folder, item, typed); },
+             [](SVFinderViewController& self, const finder::Result& result) {
+                 if (!result.ok) {
+                     self.showAlert_("", result.message);
+                     return;
+                 }
+                 self.postListUpdated_(self.path_);
+                 self.reloadDatasource();
+                 self.reloadTable_();
+             });
     return finder::Result::success();
 }
 
@@ -338,86 +360,70 @@ finder::Result SVFinderViewController::createFolder(const std::string& typed) {
     const std::string name = typed.rfind('.') != std::string::npos && typed.rfind('.') != 0
                                  ? typed.substr(0, typed.rfind('.'))
                                  : typed;
-    if (!finder::isAcceptableName(name)) {
-        const auto refused = finder::Result::failure("", "\"" + typed + "\" cannot be used as a folder name.");
-        showAlert_("", refused.message);
-        return refused;
-    }
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    finder::perform([folder = path_, typed] { return finder::createFolder(folder, typed); },
-                    [weakSelf, name](const finder::Result& result) {
-                        auto self = std::static_pointer_cast<SVFinderViewController>(weakSelf.lock());
-                        if (!self)
-                            return;
-                        if (!result.ok) {
-                            self->showAlert_("", result.message);
-                            return;
-                        }
-                        self->reloadDatasource();
-                        self->reloadTable_();
-                        for (size_t i = 0; i < self->datasource_.size() && self->tableView_; ++i)
-                            if (self->datasource_[i].name == name)
-                                self->tableView_->scrollToRowAtIndexPath(ui::IndexPath::forRow(i, 0),
-                                                                         ui::TableViewScrollPosition::Middle, false);
-                    });
+    if (!finder::isAcceptableName(name))
+        return refuseName_("\"" + typed + "\" cannot be used as a folder name.");
+    perform_([folder = path_, typed] { return finder::createFolder(folder, typed); },
+             [name](SVFinderViewController& self, const finder::Result& result) {
+                 if (!result.ok) {
+                     self.showAlert_("", result.message);
+                     return;
+                 }
+                 self.reloadDatasource();
+                 self.reloadTable_();
+                 for (size_t i = 0; i < self.datasource_.size() && self.tableView_; ++i)
+                     if (self.datasource_[i].name == name)
+                         self.tableView_->scrollToRowAtIndexPath(ui::IndexPath::forRow(i, 0),
+                                                                 ui::TableViewScrollPosition::Middle, false);
+             });
     return finder::Result::success();
 }
 
 void SVFinderViewController::deleteItem(size_t row) {
     if (row >= datasource_.size())
         return;
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     const std::string target = datasource_[row].path;
-    finder::perform([target] { return finder::deleteItem(target); },
-                    [weakSelf, target](const finder::Result& result) {
-                        auto self = std::static_pointer_cast<SVFinderViewController>(weakSelf.lock());
-                        if (!self)
-                            return;
-                        if (!result.ok) {
-                            self->showAlert_("", result.message);
-                            return;
-                        }
-                        // The row is found again by path: the list may have been re-read meanwhile.
-                        auto& items = self->datasource_;
-                        for (size_t i = 0; i < items.size(); ++i) {
-                            if (items[i].path != target)
-                                continue;
-                            items.erase(items.begin() + std::ptrdiff_t(i));
-                            if (self->selection_ && i < self->selection_->size())
-                                self->selection_->erase(self->selection_->begin() + std::ptrdiff_t(i));
-                            if (self->tableView_)
-                                self->tableView_->deleteRowsAtIndexPaths({ui::IndexPath::forRow(i, 0)},
-                                                                         ui::TableViewRowAnimation::Automatic);
-                            break;
-                        }
-                        if (auto menu = self->itemMenu_; menu && menu->presentingViewController())
-                            menu->dismissViewController(true);
-                    });
+    perform_([target] { return finder::deleteItem(target); },
+             [target](SVFinderViewController& self, const finder::Result& result) {
+                 if (!result.ok) {
+                     self.showAlert_("", result.message);
+                     return;
+                 }
+                 // The row is found again by path: the list may have been re-read meanwhile.
+                 auto& items = self.datasource_;
+                 for (size_t i = 0; i < items.size(); ++i) {
+                     if (items[i].path != target)
+                         continue;
+                     items.erase(items.begin() + std::ptrdiff_t(i));
+                     if (self.selection_ && i < self.selection_->size())
+                         self.selection_->erase(self.selection_->begin() + std::ptrdiff_t(i));
+                     if (self.tableView_)
+                         self.tableView_->deleteRowsAtIndexPaths({ui::IndexPath::forRow(i, 0)},
+                                                                 ui::TableViewRowAnimation::Automatic);
+                     break;
+                 }
+                 self.dismissItemMenu_();
+             });
 }
 
 void SVFinderViewController::importDocuments(const std::vector<std::string>& documents) {
     if (documents.empty())
         return;
-    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
     const bool single = documents.size() == 1;
-    finder::perform([documents, folder = path_] { return finder::importDocuments(documents, folder); },
-                    [weakSelf, single](const finder::Result& result) {
-                        auto self = std::static_pointer_cast<SVFinderViewController>(weakSelf.lock());
-                        if (!self)
-                            return;
-                        if (!result.ok) {
-                            // What failed is named; a partial import shows in the list.
-                            self->report_(result);
-                            return;
-                        }
-                        if (single)
-                            self->selectedItemPath_ = result.path;
-                        self->reloadDatasource();
-                        self->reloadTable_();
-                        self->postListUpdated_(self->path_);
-                        if (single)
-                            self->postFileSelected_(result.path);
-                    });
+    perform_([documents, folder = path_] { return finder::importDocuments(documents, folder); },
+             [single](SVFinderViewController& self, const finder::Result& result) {
+                 if (!result.ok) {
+                     // What failed is named; a partial import shows in the list.
+                     self.report_(result);
+                     return;
+                 }
+                 if (single)
+                     self.selectedItemPath_ = result.path;
+                 self.reloadDatasource();
+                 self.reloadTable_();
+                 self.postListUpdated_(self.path_);
+                 if (single)
+                     self.postFileSelected_(result.path);
+             });
 }
 
 // ---- import through the document picker

@@ -6,6 +6,38 @@
 #include "samples/CorvoSampleLibrary.h"
 #include "samples/SampleList.h"
 
+namespace {
+
+using fnd::NotificationCenter;
+
+// Plays `path` at `volume`; `ended` hears the end of the file, observed under `owner`.
+// A path that cannot be played still starts a (silent, endless) preview.
+std::shared_ptr<av::Player> startPreview(const std::string& path, float volume, NotificationCenter::ObserverId& observer,
+                                         NotificationCenter::Handler ended, const void* owner) {
+    auto player = av::Player::playerWithURL(fnd::URL::fileURL(path));
+    player->setVolume(volume);
+    observer = NotificationCenter::defaultCenter().addObserver(av::PlayerItemDidPlayToEndTimeNotification,
+                                                               player->currentItem().get(), std::move(ended), owner);
+    player->play();
+    return player;
+}
+
+void endObservation(NotificationCenter::ObserverId& observer) {
+    if (observer != 0)
+        NotificationCenter::defaultCenter().removeObserver(observer);
+    observer = 0;
+}
+
+// Stops a preview and the observation of its end.
+void stopPreview(std::shared_ptr<av::Player>& player, NotificationCenter::ObserverId& observer) {
+    endObservation(observer);
+    if (player)
+        player->pause();
+    player.reset();
+}
+
+} // namespace
+
 // ---- sample list screen
 
 void SVSampleImportViewController::sampleImportCellPlayButtonPushed(SVSampleImportViewCell& cell) {
@@ -26,13 +58,8 @@ void SVSampleImportViewController::playRow(size_t row) {
         if (auto* list = library->manager().getListByDomain(domain_))
             path = list->getSamplePath(shown[row].second);
     }
-    // A path that cannot be played still starts a (silent, endless) preview.
-    player_ = av::Player::playerWithURL(fnd::URL::fileURL(path));
-    player_->setVolume(kPreviewVolume);
-    playerObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
-        av::PlayerItemDidPlayToEndTimeNotification, player_->currentItem().get(),
-        [this](const fnd::Notification& n) { itemDidFinishPlaying(n); }, this);
-    player_->play();
+    player_ = startPreview(path, kPreviewVolume, playerObserver_,
+                           [this](const fnd::Notification& n) { itemDidFinishPlaying(n); }, this);
     playingFileIndexPath_ = ui::IndexPath::forRow(row, 0);
     // The reload changes the play images; the chosen row stays selected (cells take it
     // from selectedRow_).
@@ -41,22 +68,15 @@ void SVSampleImportViewController::playRow(size_t row) {
 }
 
 void SVSampleImportViewController::itemDidFinishPlaying(const fnd::Notification&) {
-    if (playerObserver_ != 0)
-        fnd::NotificationCenter::defaultCenter().removeObserver(playerObserver_);
-    playerObserver_ = 0;
+    endObservation(playerObserver_);
     playingFileIndexPath_.reset();
     if (tableView_)
         tableView_->reloadData();
 }
 
 void SVSampleImportViewController::destroyAVPlayer() {
-    if (!player_)
-        return;
-    player_->pause();
-    if (playerObserver_ != 0)
-        fnd::NotificationCenter::defaultCenter().removeObserver(playerObserver_);
-    playerObserver_ = 0;
-    player_.reset();
+    if (player_)
+        stopPreview(player_, playerObserver_);
 }
 
 // ---- import screen, Local tab
@@ -84,26 +104,15 @@ void SVSampleImportTabViewController::previewEndRequested(const fnd::Notificatio
 
 void SVSampleImportTabViewController::playPreview_(const std::string& path) {
     disposePreview_();
-    player_ = av::Player::playerWithURL(fnd::URL::fileURL(path));
-    player_->setVolume(kPreviewVolume);
     // Registered under the player's slot, not the screen, so that will-appear's renewal
     // of the browser observations leaves it alone.
-    playerObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
-        av::PlayerItemDidPlayToEndTimeNotification, player_->currentItem().get(),
+    player_ = startPreview(
+        path, kPreviewVolume, playerObserver_,
         [this](const fnd::Notification&) {
-            fnd::NotificationCenter::defaultCenter().removeObserver(playerObserver_);
-            playerObserver_ = 0;
+            endObservation(playerObserver_);
             player_.reset();
         },
         &player_);
-    player_->play();
 }
 
-void SVSampleImportTabViewController::disposePreview_() {
-    if (playerObserver_ != 0)
-        fnd::NotificationCenter::defaultCenter().removeObserver(playerObserver_);
-    playerObserver_ = 0;
-    if (player_)
-        player_->pause();
-    player_.reset();
-}
+void SVSampleImportTabViewController::disposePreview_() { stopPreview(player_, playerObserver_); }

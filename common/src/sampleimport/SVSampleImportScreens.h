@@ -57,6 +57,16 @@ bool chooseSample(Plugin* plugin, int index, uint64_t identifier);
 class SVFinderCellView;
 class SVFinderPressRecognizer;
 
+namespace finderui {
+
+// The controller a finder screen was presented as: its navigation controller, else itself.
+ui::ViewController& presentedRoot(ui::ViewController& screen);
+// Dismisses that controller; `closed` runs once it has gone, or at once when it is not
+// presented.
+void dismissScreen(ui::ViewController& screen, std::function<void()> closed = {});
+
+} // namespace finderui
+
 // The browsing screen of the file browser: one folder's entries; a folder opens a further
 // browser, a file is chosen and announced with "SVFinderFileSelectedNotification" (the
 // object is the navigation controller holding the browser). It is also the base of the
@@ -172,9 +182,25 @@ protected:
     // A finder screen opened from this one carries these settings.
     void inherit_(SVFinderViewController& next) const;
     void reloadTable_();
+    // Runs `work` with finder::perform; `done` gets this screen on the main queue, unless
+    // it is gone by then.
+    void perform_(std::function<finder::Result()> work,
+                  std::function<void(SVFinderViewController&, const finder::Result&)> done);
+    // An action on this screen for a bar item or a menu entry; nothing once it is gone.
+    std::function<void()> weakCall_(std::function<void(SVFinderViewController&)> action);
+    // The base presentation of a row with the given symbol, dimmed or not.
+    static void presentItem_(SVFinderCellView& cell, const finder::Item& item, const char* symbol, bool dimmed);
+    // Whether the navigation bar is shown again when the screen appears.
+    virtual bool showsNavigationBar_() const { return true; }
 
 private:
     void pickerFinished_(const fnd::Notification& notification);
+    // Refuses a typed name at once: the alert, and the failure to return.
+    finder::Result refuseName_(const std::string& message);
+    // The Move and Copy entries of a menu acting on `rows`, unless hidden.
+    void addTransferEntries_(const std::shared_ptr<SVActionSheet>& sheet, const std::vector<size_t>& rows);
+    // Closes the menu shown last when it is still up.
+    void dismissItemMenu_();
     void startPicker_(std::vector<std::string> sources, bool copying);
     // Ends the observation of picker `serial` when it is still the current one.
     void pickerClosedFor_(uint64_t serial);
@@ -259,6 +285,8 @@ public:
 protected:
     void configureCell(SVFinderCellView& cell, const finder::Item& item) override;
     void configureAccessory(SVFinderCellView& cell, size_t row) override;
+    // The search leaves the navigation bar as it is.
+    bool showsNavigationBar_() const override { return false; }
 
 private:
     std::vector<finder::Item> master_;

@@ -8,52 +8,23 @@
 #include <fstream>
 #include <memory>
 
-#include "TempDir.h"
-#include "foundation/Containers.h"
-#include "foundation/RunLoop.h"
-#include "plugin/SMSorvikPath.h"
-#include "plugin/SorvikPath.h"
+#include "FinderFixture.h"
 #include "sampleimport/SVFinderCellView.h"
 #include "sampleimport/SVFinderDestination2ViewController.h"
-#include "sampleimport/SVSampleImportScreens.h"
-#include "ui/Window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FinderBrowserFixture : public ::testing::Test {
+class FinderBrowserFixture : public FinderScreenFixture {
 protected:
     void SetUp() override {
-        fnd::RunLoop::main().reset();
-        // The documents folder's path is cached for the process: one root for every test,
-        // its documents emptied before each.
-        static TempDir home;
-        fnd::Containers::setRoot(home.path());
-        docs = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
-        fs::remove_all(docs);
-        fs::create_directories(docs / "Drums");
+        FinderScreenFixture::SetUp();
         for (const char* name : {"a.wav", "b.wav", "c.wav", "d.wav"})
             std::ofstream(docs / name) << name;
         std::ofstream(docs / "Drums" / "old.wav") << "o";
         std::ofstream(docs / "Drums" / "new.wav") << "n";
-        browser = std::make_shared<SVFinderViewController>(docs.string(), docs.string(), false);
-        browser->setAvailableExtensions(std::vector<std::string>{"wav"});
-        navigation = std::make_shared<ui::NavigationController>(browser);
-        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 500, 500));
-        window->setRootViewController(navigation);
-        window->layoutIfNeeded();
-        fnd::RunLoop::main().runUntilIdle();
-    }
-    void TearDown() override {
-        window.reset();
-        fnd::RunLoop::main().reset();
-    }
-    size_t rowOf(const SVFinderViewController& screen, const std::string& name) {
-        for (size_t i = 0; i < screen.datasource().size(); ++i)
-            if (screen.datasource()[i].name == name)
-                return i;
-        return size_t(-1);
+        showBrowser(std::vector<std::string>{"wav"});
     }
     std::vector<std::string> names(const SVFinderViewController& screen) {
         std::vector<std::string> out;
@@ -87,12 +58,12 @@ protected:
     std::shared_ptr<SVActionSheet> presentedSheet() {
         return std::dynamic_pointer_cast<SVActionSheet>(browser->presentedViewController());
     }
-
-    TempDir dir;
-    fs::path docs;
-    std::shared_ptr<SVFinderViewController> browser;
-    std::shared_ptr<ui::NavigationController> navigation;
-    std::shared_ptr<ui::Window> window;
+    // The selection menu as it comes up; null when none does.
+    std::shared_ptr<SVActionSheet> openSelectionMenu() {
+        browser->actionForSelectionButtonPushed();
+        fnd::RunLoop::main().runUntilIdle();
+        return presentedSheet();
+    }
 };
 
 TEST_F(FinderBrowserFixture, SelectionModeChoosesRowsAndTitlesItsMenuWithTheCount) {
@@ -115,9 +86,7 @@ TEST_F(FinderBrowserFixture, SelectionModeChoosesRowsAndTitlesItsMenuWithTheCoun
     EXPECT_EQ(accessorySymbol(rowOf(*browser, "a.wav")), "square.fill");
     EXPECT_EQ(accessorySymbol(rowOf(*browser, "b.wav")), "square");
 
-    browser->actionForSelectionButtonPushed();
-    fnd::RunLoop::main().runUntilIdle();
-    auto sheet = presentedSheet();
+    auto sheet = openSelectionMenu();
     ASSERT_NE(sheet, nullptr);
     ASSERT_NE(sheet->titleLabel(), nullptr);
     EXPECT_EQ(sheet->titleLabel()->text(), "3 selected items");
@@ -146,9 +115,7 @@ TEST_F(FinderBrowserFixture, DeletingTheChosenRowsRemovesExactlyThemAndKeepsTheM
     browser->setSelecting(true);
     for (const char* name : {"b.wav", "Drums"})
         browser->selectItemAtIndexPath(rowOf(*browser, name));
-    browser->actionForSelectionButtonPushed();
-    fnd::RunLoop::main().runUntilIdle();
-    auto sheet = presentedSheet();
+    auto sheet = openSelectionMenu();
     ASSERT_NE(sheet, nullptr);
     sheet->rowButtons().back()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
     ASSERT_TRUE(finder::waitForOperations());
@@ -173,9 +140,7 @@ TEST_F(FinderBrowserFixture, MovingTheChosenRowsLeavesSelectionModeAndAnnouncesT
     browser->setSelecting(true);
     for (const char* name : {"a.wav", "d.wav"})
         browser->selectItemAtIndexPath(rowOf(*browser, name));
-    browser->actionForSelectionButtonPushed();
-    fnd::RunLoop::main().runUntilIdle();
-    auto sheet = presentedSheet();
+    auto sheet = openSelectionMenu();
     ASSERT_NE(sheet, nullptr);
     sheet->rowButtons()[0]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside); // Move
     fnd::RunLoop::main().runFor(1.0);
@@ -222,9 +187,7 @@ TEST_F(FinderBrowserFixture, AFailedRemovalStopsTheLoopAndIsReported) {
     browser->setSelecting(true);
     for (const char* name : {"a.wav", "ghost.wav", "c.wav"})
         browser->selectItemAtIndexPath(rowOf(*browser, name));
-    browser->actionForSelectionButtonPushed();
-    fnd::RunLoop::main().runUntilIdle();
-    auto sheet = presentedSheet();
+    auto sheet = openSelectionMenu();
     ASSERT_NE(sheet, nullptr);
     browser->deleteSelectedItems();
     ASSERT_TRUE(finder::waitForOperations());

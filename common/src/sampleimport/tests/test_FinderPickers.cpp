@@ -7,50 +7,23 @@
 #include <fstream>
 #include <memory>
 
-#include "TempDir.h"
-#include "foundation/Containers.h"
-#include "foundation/RunLoop.h"
-#include "plugin/SMSorvikPath.h"
-#include "plugin/SorvikPath.h"
+#include "FinderFixture.h"
 #include "sampleimport/SVFinderDestination2ViewController.h"
-#include "sampleimport/SVSampleImportScreens.h"
 #include "ui/AlertController.h"
-#include "ui/Window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class FinderPickerFixture : public ::testing::Test {
+class FinderPickerFixture : public FinderScreenFixture {
 protected:
     void SetUp() override {
-        fnd::RunLoop::main().reset();
-        // The documents folder's path is cached for the process: one root for every test,
-        // its documents emptied before each.
-        static TempDir home;
-        fnd::Containers::setRoot(home.path());
-        docs = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
-        fs::remove_all(docs);
-        fs::create_directories(docs / "Drums");
+        FinderScreenFixture::SetUp();
         std::ofstream(docs / "kick.wav") << "kick";
         std::ofstream(docs / "Drums" / "snare.wav") << "snare";
-        browser = std::make_shared<SVFinderViewController>(docs.string(), docs.string(), false);
-        navigation = std::make_shared<ui::NavigationController>(browser);
-        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 500, 500));
-        window->setRootViewController(navigation);
-        window->layoutIfNeeded();
-        fnd::RunLoop::main().runUntilIdle();
+        showBrowser();
     }
-    void TearDown() override {
-        window.reset();
-        fnd::RunLoop::main().reset();
-    }
-    size_t rowOf(const std::string& name) {
-        for (size_t i = 0; i < browser->datasource().size(); ++i)
-            if (browser->datasource()[i].name == name)
-                return i;
-        return size_t(-1);
-    }
+    size_t rowOf(const std::string& name) { return FinderScreenFixture::rowOf(*browser, name); }
     SVFinderDestinationViewController* picker() {
         auto* nav = dynamic_cast<ui::NavigationController*>(browser->presentedViewController().get());
         return nav ? dynamic_cast<SVFinderDestinationViewController*>(nav->topViewController().get()) : nullptr;
@@ -79,12 +52,6 @@ protected:
             top->view();
         return top;
     }
-
-    TempDir dir;
-    fs::path docs;
-    std::shared_ptr<SVFinderViewController> browser;
-    std::shared_ptr<ui::NavigationController> navigation;
-    std::shared_ptr<ui::Window> window;
 };
 
 TEST_F(FinderPickerFixture, MovingTheChosenFileMovesTheChoice) {
