@@ -1,8 +1,9 @@
 // An instrument's editor driven headless on its built extension: the audio unit made from
-// the extension's descriptor with the bundle's resources, the editor in a 768 x 468 window,
-// blocks of 512 frames rendered by the test (the MIDI it sends collected) and timers on the
-// run loop's virtual clock. An instrument's fixture derives from it, naming its descriptor
-// and bundle folder.
+// the extension's descriptor with the bundle's resources, the editor in a window (768 x 468
+// unless the fixture asks for another size), blocks of 512 frames rendered by the test (the
+// MIDI it sends collected) and timers on the run loop's virtual clock. An instrument's
+// fixture derives from it, naming its descriptor and bundle folder and, where its tests
+// need it, the knob mode the shared preference starts in.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 
 #include "TempDir.h"
 #include "audiounit/AudioBufferList.h"
+#include "audiounit/ParameterTree.h"
 #include "foundation/Bundle.h"
 #include "foundation/Clock.h"
 #include "foundation/Containers.h"
@@ -23,6 +25,7 @@
 #include "plugin/ExtensionDescriptor.h"
 #include "plugin/SVEventNotifier.h"
 #include "plugin/SorvikAUv3.h"
+#include "ui/SMKnobPreference.h"
 #include "ui/View.h"
 #include "ui/Window.h"
 
@@ -30,8 +33,12 @@ template <class Editor> class ExtensionEditorFixture : public ::testing::Test {
 protected:
     using MakeDescriptor = velmar::pelk::ExtensionDescriptor (*)();
 
-    ExtensionEditorFixture(MakeDescriptor makeDescriptor, std::string bundle)
-        : makeDescriptor_(makeDescriptor), bundle_(std::move(bundle)) {}
+    // `knobMode` other than UIKnobModeUnset is set as the knobs' shared default before the
+    // unit is made.
+    ExtensionEditorFixture(MakeDescriptor makeDescriptor, std::string bundle, int knobMode = UIKnobModeUnset,
+                           cg::Size windowSize = {768, 468})
+        : makeDescriptor_(makeDescriptor), bundle_(std::move(bundle)), knobMode_(knobMode),
+          windowSize_(windowSize) {}
 
     void SetUp() override {
         fnd::RunLoop::main().reset();
@@ -39,6 +46,8 @@ protected:
         SVEventNotifier::sharedInstance().resetForTesting();
         fnd::Containers::setRoot(home.path());
         fnd::Bundle::setMain(bundle_);
+        if (knobMode_ != UIKnobModeUnset)
+            SMKnobPreference::sharedInstance().setDefaultKnobMode(knobMode_);
         unit = std::make_shared<SorvikAUv3>(
             std::make_shared<const velmar::pelk::ExtensionDescriptor>(makeDescriptor_()));
         ASSERT_TRUE(unit->init({}, nullptr));
@@ -46,7 +55,7 @@ protected:
         buffers = std::make_unique<au::OwnedAudioBufferList>(2, 1, 512);
         fnd::RunLoop::main().runUntilIdle();
         editor = std::make_shared<Editor>(unit);
-        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
+        window = std::make_shared<ui::Window>(cg::Rect({0, 0}, windowSize_));
         window->setRootViewController(editor);
         window->layoutIfNeeded();
         settle();
@@ -94,6 +103,13 @@ protected:
         editor->setMacroParameter(index, CParameter::RegulateFromInt(step, steps, 0));
         settle();
     }
+    // Sets a parameter as the host would, on its macro scale 0..1.
+    void setFromHost(int index, float value) {
+        auto parameter = unit->parameterTree()->parameterWithAddress(uint64_t(index));
+        ASSERT_NE(parameter, nullptr) << index;
+        parameter->setValue(parameter->minValue() + value * (parameter->maxValue() - parameter->minValue()));
+        settle();
+    }
 
     TempDir home;
     std::shared_ptr<fnd::VirtualClock> clock = std::make_shared<fnd::VirtualClock>();
@@ -107,4 +123,6 @@ protected:
 private:
     MakeDescriptor makeDescriptor_;
     std::string bundle_;
+    int knobMode_;
+    cg::Size windowSize_;
 };

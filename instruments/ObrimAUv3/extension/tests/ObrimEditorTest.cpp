@@ -8,78 +8,30 @@
 #include <set>
 #include <vector>
 
+#include "ExtensionEditorFixture.h"
 #include "ObrimAUv3ViewController.h"
 #include "ObrimDescriptor.h"
-#include "TempDir.h"
-#include "audiounit/AudioBufferList.h"
-#include "foundation/Bundle.h"
-#include "foundation/Clock.h"
-#include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
 #include "plugin/CParameter.h"
-#include "plugin/SVEventNotifier.h"
-#include "plugin/SorvikAUv3.h"
 #include "ui/NavigationController.h"
 #include "ui/SVOptSliderButton.h"
 #include "ui/TooltipSubView.h"
 #include "ui/TooltipView.h"
-#include "ui/Window.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using Editor = ObrimAUv3ViewController;
 
-class ObrimEditorFixture : public ::testing::Test {
+class ObrimEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
-    void SetUp() override {
-        fnd::RunLoop::main().reset();
-        clock = std::make_shared<fnd::VirtualClock>();
-        fnd::RunLoop::main().setClock(clock);
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::Containers::setRoot(home.path());
-        fnd::Bundle::setMain(OBRIM_BUNDLE_DIR);
-        unit = std::make_shared<SorvikAUv3>(
-            std::make_shared<const velmar::pelk::ExtensionDescriptor>(obrim_extension::makeDescriptor()));
-        ASSERT_TRUE(unit->init({}, nullptr));
-        ASSERT_TRUE(unit->allocateRenderResources());
-        buffers = std::make_unique<au::OwnedAudioBufferList>(2, 1, 512);
-        fnd::RunLoop::main().runUntilIdle();
-        editor = std::make_shared<Editor>(unit);
-        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
-        window->setRootViewController(editor);
-        window->layoutIfNeeded();
-        settle();
-    }
+    ObrimEditorFixture() : ExtensionEditorFixture(obrim_extension::makeDescriptor, OBRIM_BUNDLE_DIR) {}
 
-    void TearDown() override {
-        window.reset();
-        editor.reset();
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::RunLoop::main().reset();
-    }
-
-    void render() {
-        auto& kernel = *unit->getKernel();
-        buffers->reset(512);
-        kernel.setBuffers(buffers->list());
-        au::AudioTimeStamp stamp;
-        stamp.mSampleTime = sampleTime;
-        stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
-        kernel.processWithEvents(&stamp, 512, nullptr,
-                                 [this](au::AUEventSampleTime, uint8_t, int64_t length, const uint8_t* bytes) {
-                                     midiOut.emplace_back(bytes, bytes + length);
-                                     return au::OSStatus(0);
-                                 });
-        sampleTime += 512;
-    }
     // The engine takes the changes, the panel hears of them and its sample screen catches up.
     void settle() {
-        render();
-        fnd::RunLoop::main().runFor(0.2);
+        ExtensionEditorFixture::settle();
         editor->finishWaveformRendering();
     }
-    cg::Point centreOf(const ui::View& view) { return view.convertPointToView(view.bounds().center(), nullptr); }
     void touchPad(int pad) {
         const cg::Point p = centreOf(*editor->layout().padButtons.at(size_t(pad)));
         auto touch = window->touchDown(p);
@@ -95,15 +47,6 @@ protected:
         return nullptr;
     }
     uint64_t engineSample(int part) { return editor->getProcessor()->getGenerator()->getIdParameter(19 * part); }
-
-    TempDir home;
-    std::shared_ptr<fnd::VirtualClock> clock;
-    std::shared_ptr<SorvikAUv3> unit;
-    std::unique_ptr<au::OwnedAudioBufferList> buffers;
-    std::shared_ptr<Editor> editor;
-    std::shared_ptr<ui::Window> window;
-    double sampleTime = 0;
-    std::vector<Bytes> midiOut;
 };
 
 TEST_F(ObrimEditorFixture, ControlsSitAtTheirFramesWithTheirTags) {
