@@ -6,97 +6,32 @@
 #include <cmath>
 #include <memory>
 
+#include "ExtensionEditorFixture.h"
 #include "HespaAUv3/HespaVst.h"
 #include "HespaAUv3ViewController.h"
 #include "HespaDescriptor.h"
 #include "HespaTooltipProvider.h"
-#include "TempDir.h"
-#include "audiounit/AudioBufferList.h"
 #include "audiounit/ParameterTree.h"
-#include "foundation/Bundle.h"
-#include "foundation/Clock.h"
-#include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
 #include "plugin/CSR4Synth.h"
-#include "plugin/SVEventNotifier.h"
-#include "plugin/SorvikAUv3.h"
 #include "ui/NavigationController.h"
 #include "ui/SMKnobPreference.h"
 #include "ui/SVChooseScaleViewController.h"
 #include "ui/SVOptSliderButton.h"
 #include "ui/SVToggleSwitch.h"
 #include "ui/SVToggleSwitchLeds.h"
-#include "ui/Window.h"
 
 namespace {
 
-class HespaEditorFixture : public ::testing::Test {
+class HespaEditorFixture : public ExtensionEditorFixture<HespaAUv3ViewController> {
 protected:
-    void SetUp() override {
-        fnd::RunLoop::main().reset();
-        clock = std::make_shared<fnd::VirtualClock>();
-        fnd::RunLoop::main().setClock(clock);
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::Containers::setRoot(home.path());
-        fnd::Bundle::setMain(HESPA_BUNDLE_DIR);
-        SMKnobPreference::sharedInstance().setDefaultKnobMode(1);
-        unit = std::make_shared<SorvikAUv3>(
-            std::make_shared<const velmar::pelk::ExtensionDescriptor>(hespa_extension::makeDescriptor()));
-        ASSERT_TRUE(unit->init({}, nullptr));
-        ASSERT_TRUE(unit->allocateRenderResources());
-        buffers = std::make_unique<au::OwnedAudioBufferList>(2, 1, 512);
-        fnd::RunLoop::main().runUntilIdle();
-        editor = std::make_shared<HespaAUv3ViewController>(unit);
-        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
-        window->setRootViewController(editor);
-        window->layoutIfNeeded();
-        settle();
-    }
-
-    void TearDown() override {
-        window.reset();
-        editor.reset();
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::RunLoop::main().reset();
-    }
-
-    void render() {
-        buffers->reset(512);
-        unit->getKernel()->setBuffers(buffers->list());
-        au::AudioTimeStamp stamp;
-        stamp.mSampleTime = sampleTime;
-        stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
-        unit->getKernel()->processWithEvents(&stamp, 512, nullptr,
-                                             [](au::AUEventSampleTime, uint8_t, int64_t, const uint8_t*) {
-                                                 return au::OSStatus(0);
-                                             });
-        sampleTime += 512;
-    }
-    void settle() {
-        render();
-        fnd::RunLoop::main().runFor(0.2);
-    }
+    HespaEditorFixture() : ExtensionEditorFixture(hespa_extension::makeDescriptor, HESPA_BUNDLE_DIR, UIKnobModeLinear) {}
 
     std::shared_ptr<ui::View> control(int index) { return editor->layout()->uiControls.at(size_t(index)); }
-    void setFromHost(int index, float value) {
-        auto parameter = unit->parameterTree()->parameterWithAddress(uint64_t(index));
-        ASSERT_NE(parameter, nullptr) << index;
-        parameter->setValue(parameter->minValue() + value * (parameter->maxValue() - parameter->minValue()));
-        settle();
-    }
     void pushTab() {
         const cg::Point tab = centreOf(*editor->layout()->tabButton);
         window->touchUp(window->touchDown(tab), tab);
     }
-    cg::Point centreOf(const ui::View& view) { return view.convertPointToView(view.bounds().center(), nullptr); }
-
-    TempDir home;
-    std::shared_ptr<fnd::VirtualClock> clock;
-    std::shared_ptr<SorvikAUv3> unit;
-    std::unique_ptr<au::OwnedAudioBufferList> buffers;
-    std::shared_ptr<HespaAUv3ViewController> editor;
-    std::shared_ptr<ui::Window> window;
-    double sampleTime = 0;
 };
 
 TEST_F(HespaEditorFixture, BuildsBothPagesWithControlsAtTheirFramesAndTags) {

@@ -7,19 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "ExtensionEditorFixture.h"
 #include "PalvioAUv3/PalvioAUv3ViewController.h"
 #include "PalvioAUv3/PalvioModMatrix.h"
 #include "PalvioDescriptor.h"
-#include "TempDir.h"
-#include "audiounit/AudioBufferList.h"
 #include "audiounit/ParameterTree.h"
 #include "effects/CommonFxLibrary.h"
-#include "foundation/Bundle.h"
-#include "foundation/Clock.h"
-#include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
 #include "plugin/SVEventNotifier.h"
-#include "plugin/SorvikAUv3.h"
 #include "ui/AUv3ParamListViewController.h"
 #include "ui/NavigationController.h"
 #include "ui/SMKnobPreference.h"
@@ -27,67 +22,16 @@
 #include "ui/SVPalvioEffectKnob.h"
 #include "ui/ToggleButton.h"
 #include "ui/VISegmentedControl.h"
-#include "ui/Window.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-class PalvioEditor : public ::testing::Test {
+class PalvioEditor : public ExtensionEditorFixture<PalvioAUv3ViewController> {
 protected:
-    void SetUp() override {
-        fnd::RunLoop::main().reset();
-        clock = std::make_shared<fnd::VirtualClock>();
-        fnd::RunLoop::main().setClock(clock);
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::Containers::setRoot(home.path());
-        fnd::Bundle::setMain(PALVIO_BUNDLE_DIR);
-        SMKnobPreference::sharedInstance().setDefaultKnobMode(1);
-        unit = std::make_shared<SorvikAUv3>(
-            std::make_shared<const velmar::pelk::ExtensionDescriptor>(palvio_extension::makeDescriptor()));
-        ASSERT_TRUE(unit->init({}, nullptr));
-        ASSERT_TRUE(unit->allocateRenderResources());
-        buffers = std::make_unique<au::OwnedAudioBufferList>(2, 1, 512);
-        // The scale host's first reports arrive before the editor shows, as in a host.
-        fnd::RunLoop::main().runUntilIdle();
-        editor = std::make_shared<PalvioAUv3ViewController>(unit);
-        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
-        window->setRootViewController(editor);
-        window->layoutIfNeeded();
-        settle();
-    }
-
-    void TearDown() override {
-        window.reset();
-        editor.reset();
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::RunLoop::main().reset();
-    }
-
-    SorvikAUv3DSPKernel& kernel() { return *unit->getKernel(); }
-
-    // One engine block, capturing the MIDI the kernel sends out.
-    void render() {
-        buffers->reset(512);
-        kernel().setBuffers(buffers->list());
-        au::AudioTimeStamp stamp;
-        stamp.mSampleTime = sampleTime;
-        stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
-        kernel().processWithEvents(&stamp, 512, nullptr,
-                                   [this](au::AUEventSampleTime, uint8_t, int64_t length, const uint8_t* bytes) {
-                                       midiOut.emplace_back(bytes, bytes + length);
-                                       return au::OSStatus(0);
-                                   });
-        sampleTime += 512;
-    }
-    // Renders, then lets the notifier's timer and the delayed tooltip run.
-    void settle() {
-        render();
-        fnd::RunLoop::main().runFor(0.2);
-    }
+    PalvioEditor() : ExtensionEditorFixture(palvio_extension::makeDescriptor, PALVIO_BUNDLE_DIR, UIKnobModeLinear) {}
 
     std::shared_ptr<ui::View> control(int index) { return editor->layout()->uiControls().at(size_t(index)); }
-    cg::Point centreOf(const ui::View& view) { return view.convertPointToView(view.bounds().center(), nullptr); }
     void tap(const ui::View& view) {
         const cg::Point p = centreOf(view);
         window->touchUp(window->touchDown(p), p);
@@ -103,15 +47,6 @@ protected:
             values.push_back(generator->getParameter(i));
         return values;
     }
-
-    TempDir home;
-    std::shared_ptr<fnd::VirtualClock> clock;
-    std::shared_ptr<SorvikAUv3> unit;
-    std::unique_ptr<au::OwnedAudioBufferList> buffers;
-    std::shared_ptr<PalvioAUv3ViewController> editor;
-    std::shared_ptr<ui::Window> window;
-    double sampleTime = 0;
-    std::vector<Bytes> midiOut;
 };
 
 TEST_F(PalvioEditor, BindsEveryPanelControlToItsMacroParameter) {
