@@ -11,19 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "ExtensionEditorFixture.h"
 #include "SoundCompare.h"
 #include "DallowAUv3ViewController.h"
 #include "DallowDescriptor.h"
 #include "DallowTooltipProvider.h"
-#include "TempDir.h"
 #include "audiounit/AudioBufferList.h"
 #include "audiounit/ParameterTree.h"
 #include "effects/SXCadrixFxLibrary.h"
-#include "foundation/Bundle.h"
-#include "foundation/Clock.h"
-#include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
-#include "plugin/SVEventNotifier.h"
 #include "plugin/SorvikAUv3.h"
 #include "ui/AUv3MixBrowserTableViewController.h"
 #include "ui/AUv3ParamListViewController.h"
@@ -32,7 +28,6 @@
 #include "ui/SVBarSlider.h"
 #include "ui/SVChooseScaleViewController.h"
 #include "ui/SVOptSliderButton.h"
-#include "ui/Window.h"
 
 using namespace sound_compare;
 
@@ -48,39 +43,12 @@ std::shared_ptr<SorvikAUv3> makeUnit() {
     return unit;
 }
 
-class DallowEditorFixture : public ::testing::Test {
+class DallowEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
-    void SetUp() override {
-        fnd::RunLoop::main().reset();
-        clock = std::make_shared<fnd::VirtualClock>();
-        fnd::RunLoop::main().setClock(clock);
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::Containers::setRoot(home.path());
-        fnd::Bundle::setMain(DALLOW_BUNDLE_DIR);
-        SMKnobPreference::sharedInstance().setDefaultKnobMode(1);
-        unit = makeUnit();
-        ASSERT_NE(unit, nullptr);
-        fnd::RunLoop::main().runUntilIdle();
-        editor = std::make_shared<Editor>(unit);
-        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
-        window->setRootViewController(editor);
-        window->layoutIfNeeded();
-        settle();
-    }
+    DallowEditorFixture()
+        : ExtensionEditorFixture(dallow_extension::makeDescriptor, DALLOW_BUNDLE_DIR, UIKnobModeLinear) {}
 
-    void TearDown() override {
-        window.reset();
-        editor.reset();
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::RunLoop::main().reset();
-    }
-
-    void render() { renderBlock(*unit, buffers, sampleTime); }
-    void settle() {
-        render();
-        fnd::RunLoop::main().runFor(0.2);
-    }
-
+    // A block of `au` into `out`, for a unit of a test's own.
     static void renderBlock(SorvikAUv3& au, au::OwnedAudioBufferList& out, double& time) {
         out.reset(512);
         au.getKernel()->setBuffers(out.list());
@@ -93,18 +61,7 @@ protected:
         time += 512;
     }
 
-    // Sets a parameter as the host would, on its macro scale 0..1.
-    void setFromHost(int index, float value) {
-        auto parameter = unit->parameterTree()->parameterWithAddress(uint64_t(index));
-        ASSERT_NE(parameter, nullptr) << index;
-        parameter->setValue(parameter->minValue() + value * (parameter->maxValue() - parameter->minValue()));
-        settle();
-    }
-
     std::shared_ptr<ui::View> control(int index) { return editor->layout()->uiControls.at(size_t(index)); }
-    static cg::Point centreOf(const ui::View& view) {
-        return view.convertPointToView(view.bounds().center(), nullptr);
-    }
     void tap(const ui::View& view) {
         const cg::Point p = centreOf(view);
         window->touchUp(window->touchDown(p, clock->now()), p, clock->now());
@@ -127,14 +84,6 @@ protected:
             std::dynamic_pointer_cast<ui::NavigationController>(editor->presentedViewController());
         return navigation ? std::dynamic_pointer_cast<T>(navigation->topViewController()) : nullptr;
     }
-
-    TempDir home;
-    std::shared_ptr<fnd::VirtualClock> clock;
-    std::shared_ptr<SorvikAUv3> unit;
-    au::OwnedAudioBufferList buffers{2, 1, 512};
-    std::shared_ptr<Editor> editor;
-    std::shared_ptr<ui::Window> window;
-    double sampleTime = 0;
 };
 
 TEST_F(DallowEditorFixture, BuildsBothPagesWithControlsAtTheirFramesAndTags) {

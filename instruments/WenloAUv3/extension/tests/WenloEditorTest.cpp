@@ -8,21 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "ExtensionEditorFixture.h"
 #include "SoundCompare.h"
-#include "TempDir.h"
 #include "WenloAUv3ViewController.h"
 #include "WenloDescriptor.h"
 #include "WenloHarmonicsFormatter.h"
 #include "WenloTooltipProvider.h"
 #include "audiounit/AudioBufferList.h"
-#include "audiounit/ParameterTree.h"
-#include "foundation/Bundle.h"
-#include "foundation/Clock.h"
-#include "foundation/Containers.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "plugin/SVController.h"
-#include "plugin/SVEventNotifier.h"
 #include "plugin/SorvikAUv3.h"
 #include "synth/SynthParameterConverters.h"
 #include "ui/SMKnobPreference.h"
@@ -60,52 +55,13 @@ void renderBlock(SorvikAUv3& au, au::OwnedAudioBufferList& out, double& time) {
     time += 512;
 }
 
-class WenloEditorFixture : public ::testing::Test {
+class WenloEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
-    void SetUp() override {
-        fnd::RunLoop::main().reset();
-        clock = std::make_shared<fnd::VirtualClock>();
-        fnd::RunLoop::main().setClock(clock);
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::Containers::setRoot(home.path());
-        fnd::Bundle::setMain(WENLO_BUNDLE_DIR);
-        SMKnobPreference::sharedInstance().setDefaultKnobMode(UIKnobModeLinear);
-        unit = makeUnit();
-        ASSERT_NE(unit, nullptr);
-        fnd::RunLoop::main().runUntilIdle();
-        editor = std::make_shared<Editor>(unit);
-        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
-        window->setRootViewController(editor);
-        window->layoutIfNeeded();
-        settle();
-    }
-
-    void TearDown() override {
-        window.reset();
-        editor.reset();
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::RunLoop::main().reset();
-    }
-
-    void render() { renderBlock(*unit, buffers, sampleTime); }
-    void settle() {
-        render();
-        fnd::RunLoop::main().runFor(0.2);
-    }
-
-    // Sets a parameter as the host would, on its macro scale 0..1.
-    void setFromHost(int index, float value) {
-        auto parameter = unit->parameterTree()->parameterWithAddress(uint64_t(index));
-        ASSERT_NE(parameter, nullptr) << index;
-        parameter->setValue(parameter->minValue() + value * (parameter->maxValue() - parameter->minValue()));
-        settle();
-    }
+    WenloEditorFixture()
+        : ExtensionEditorFixture(wenlo_extension::makeDescriptor, WENLO_BUNDLE_DIR, UIKnobModeLinear) {}
 
     SVOptSliderButton& knob(int index) {
         return dynamic_cast<SVOptSliderButton&>(*editor->layout()->uiControls.at(size_t(index)));
-    }
-    static cg::Point centreOf(const ui::View& view) {
-        return view.convertPointToView(view.bounds().center(), nullptr);
     }
     void tap(const ui::View& view) {
         const cg::Point p = centreOf(view);
@@ -119,14 +75,6 @@ protected:
         window->touchUp(window->touchDown(p, t), {p.x + dx, p.y}, t + 0.05);
         settle();
     }
-
-    TempDir home;
-    std::shared_ptr<fnd::VirtualClock> clock;
-    std::shared_ptr<SorvikAUv3> unit;
-    au::OwnedAudioBufferList buffers{2, 1, 512};
-    std::shared_ptr<Editor> editor;
-    std::shared_ptr<ui::Window> window;
-    double sampleTime = 0;
 };
 
 TEST_F(WenloEditorFixture, BuildsBothPagesWithKnobsAtTheirFramesAndTags) {
