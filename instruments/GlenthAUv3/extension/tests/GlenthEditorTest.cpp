@@ -15,28 +15,22 @@
 #include <string>
 #include <vector>
 
+#include "ExtensionEditorFixture.h"
 #include "SoundCompare.h"
 #include "GlenthAUv3ViewController.h"
 #include "GlenthDescriptor.h"
 #include "GlenthTooltipProvider.h"
 #include "SVGlenthProgramCell.h"
-#include "TempDir.h"
 #include "audiounit/AudioBufferList.h"
-#include "audiounit/ParameterTree.h"
 #include "effects/SXCadrixFxLibrary.h"
-#include "foundation/Bundle.h"
-#include "foundation/Clock.h"
-#include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
 #include "plugin/SVController.h"
-#include "plugin/SVEventNotifier.h"
 #include "plugin/SorvikAUv3.h"
 #include "ui/AUv3ParamListViewController.h"
 #include "ui/AlertController.h"
 #include "ui/NavigationController.h"
 #include "ui/SMKnobPreference.h"
 #include "ui/SVOptSliderButton.h"
-#include "ui/Window.h"
 
 using namespace sound_compare;
 
@@ -58,43 +52,12 @@ std::vector<char> readFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-class GlenthEditorFixture : public ::testing::Test {
+class GlenthEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
-    void SetUp() override {
-        fnd::RunLoop::main().reset();
-        clock = std::make_shared<fnd::VirtualClock>();
-        fnd::RunLoop::main().setClock(clock);
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::Containers::setRoot(home.path());
-        fnd::Bundle::setMain(GLENTH_BUNDLE_DIR);
-        SMKnobPreference::sharedInstance().setDefaultKnobMode(1);
-        unit = makeUnit();
-        ASSERT_NE(unit, nullptr);
-        fnd::RunLoop::main().runUntilIdle();
-        openEditor();
-    }
+    GlenthEditorFixture()
+        : ExtensionEditorFixture(glenth_extension::makeDescriptor, GLENTH_BUNDLE_DIR, UIKnobModeLinear, {768, 480}) {}
 
-    void openEditor() {
-        editor = std::make_shared<Editor>(unit);
-        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 480));
-        window->setRootViewController(editor);
-        window->layoutIfNeeded();
-        settle();
-    }
-
-    void TearDown() override {
-        window.reset();
-        editor.reset();
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::RunLoop::main().reset();
-    }
-
-    void render() { renderBlock(*unit, buffers, sampleTime); }
-    void settle() {
-        render();
-        fnd::RunLoop::main().runFor(0.2);
-    }
-
+    // A block of `au` into `out`, for a unit of a test's own.
     static void renderBlock(SorvikAUv3& au, au::OwnedAudioBufferList& out, double& time) {
         out.reset(512);
         au.getKernel()->setBuffers(out.list());
@@ -107,17 +70,7 @@ protected:
         time += 512;
     }
 
-    void setFromHost(int index, float value) {
-        auto parameter = unit->parameterTree()->parameterWithAddress(uint64_t(index));
-        ASSERT_NE(parameter, nullptr) << index;
-        parameter->setValue(parameter->minValue() + value * (parameter->maxValue() - parameter->minValue()));
-        settle();
-    }
-
     std::shared_ptr<ui::View> control(int index) { return editor->layout()->uiControls.at(size_t(index)); }
-    static cg::Point centreOf(const ui::View& view) {
-        return view.convertPointToView(view.bounds().center(), nullptr);
-    }
     void tap(const ui::View& view) {
         const cg::Point p = centreOf(view);
         window->touchUp(window->touchDown(p, clock->now()), p, clock->now() + 0.05);
@@ -160,14 +113,6 @@ protected:
         settle();
     }
     std::string userFile() { return unit->getKernel()->getUserProgramFilePath(); }
-
-    TempDir home;
-    std::shared_ptr<fnd::VirtualClock> clock;
-    std::shared_ptr<SorvikAUv3> unit;
-    au::OwnedAudioBufferList buffers{2, 1, 512};
-    std::shared_ptr<Editor> editor;
-    std::shared_ptr<ui::Window> window;
-    double sampleTime = 0;
 };
 
 TEST_F(GlenthEditorFixture, BuildsThePanelWithControlsAtTheirFramesAndTags) {

@@ -9,20 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "ExtensionEditorFixture.h"
 #include "SoundCompare.h"
 #include "LurvikAUv3ViewController.h"
 #include "LurvikDescriptor.h"
 #include "LurvikTooltipProvider.h"
-#include "TempDir.h"
 #include "audiounit/AudioBufferList.h"
-#include "audiounit/ParameterTree.h"
-#include "foundation/Bundle.h"
-#include "foundation/Clock.h"
-#include "foundation/Containers.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "plugin/SVController.h"
-#include "plugin/SVEventNotifier.h"
 #include "plugin/SorvikAUv3.h"
 #include "ui/SMKnobPreference.h"
 #include "ui/SVBarSlider.h"
@@ -56,45 +51,25 @@ int litLed(const std::vector<std::shared_ptr<ui::Control>>& leds) {
     return lit;
 }
 
-class LurvikEditorFixture : public ::testing::Test {
+class LurvikEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
-    void SetUp() override {
-        fnd::RunLoop::main().reset();
-        clock = std::make_shared<fnd::VirtualClock>();
-        fnd::RunLoop::main().setClock(clock);
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::Containers::setRoot(home.path());
-        fnd::Bundle::setMain(LURVIK_BUNDLE_DIR);
-        SMKnobPreference::sharedInstance().setDefaultKnobMode(1);
-        unit = makeUnit();
-        ASSERT_NE(unit, nullptr);
-        fnd::RunLoop::main().runUntilIdle();
-        showEditor();
-    }
+    static constexpr cg::Size kPanel{768, 470};
 
-    void TearDown() override {
-        window.reset();
-        editor.reset();
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::RunLoop::main().reset();
-    }
+    LurvikEditorFixture()
+        : ExtensionEditorFixture(lurvik_extension::makeDescriptor, LURVIK_BUNDLE_DIR, UIKnobModeLinear, kPanel) {}
 
+    // A new editor in a new window, in place of the one shown.
     void showEditor() {
         window.reset();
         editor.reset();
         editor = std::make_shared<Editor>(unit);
-        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 470));
+        window = std::make_shared<ui::Window>(cg::Rect({0, 0}, kPanel));
         window->setRootViewController(editor);
         window->layoutIfNeeded();
         settle();
     }
 
-    void render() { renderBlock(*unit, buffers, sampleTime); }
-    void settle() {
-        render();
-        fnd::RunLoop::main().runFor(0.2);
-    }
-
+    // A block of `au` into `out`, for a unit of a test's own.
     static void renderBlock(SorvikAUv3& au, au::OwnedAudioBufferList& out, double& time) {
         out.reset(512);
         au.getKernel()->setBuffers(out.list());
@@ -107,18 +82,7 @@ protected:
         time += 512;
     }
 
-    // Sets a parameter as the host would, on its macro scale 0..1.
-    void setFromHost(int index, float value) {
-        auto parameter = unit->parameterTree()->parameterWithAddress(uint64_t(index));
-        ASSERT_NE(parameter, nullptr) << index;
-        parameter->setValue(parameter->minValue() + value * (parameter->maxValue() - parameter->minValue()));
-        settle();
-    }
-
     std::shared_ptr<ui::View> control(int index) { return editor->uiControls().at(size_t(index)); }
-    static cg::Point centreOf(const ui::View& view) {
-        return view.convertPointToView(view.bounds().center(), nullptr);
-    }
     void tap(const ui::View& view) {
         const cg::Point p = centreOf(view);
         window->touchUp(window->touchDown(p, clock->now()), p, clock->now() + 0.05);
@@ -143,14 +107,6 @@ protected:
         const auto view = editor->tooltip()->currentView();
         return view ? view->valueStr() : std::string();
     }
-
-    TempDir home;
-    std::shared_ptr<fnd::VirtualClock> clock;
-    std::shared_ptr<SorvikAUv3> unit;
-    au::OwnedAudioBufferList buffers{2, 1, 512};
-    std::shared_ptr<Editor> editor;
-    std::shared_ptr<ui::Window> window;
-    double sampleTime = 0;
 };
 
 TEST_F(LurvikEditorFixture, BuildsThePanelWithControlsAtTheirFramesAndTags) {

@@ -10,25 +10,19 @@
 #include <tuple>
 #include <vector>
 
+#include "ExtensionEditorFixture.h"
 #include "SoundCompare.h"
-#include "TempDir.h"
 #include "YorvinAUv3ViewController.h"
 #include "YorvinDescriptor.h"
 #include "YorvinTooltipProvider.h"
 #include "audiounit/AudioBufferList.h"
-#include "audiounit/ParameterTree.h"
 #include "effects/SXCadrixFxLibrary.h"
-#include "foundation/Bundle.h"
-#include "foundation/Clock.h"
-#include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
-#include "plugin/SVEventNotifier.h"
 #include "plugin/SorvikAUv3.h"
 #include "ui/SMKnobPreference.h"
 #include "ui/SVBarSlider.h"
 #include "ui/SVOptSliderButton.h"
 #include "ui/SVToggleSwitch.h"
-#include "ui/Window.h"
 
 using namespace sound_compare;
 
@@ -44,33 +38,12 @@ std::shared_ptr<SorvikAUv3> makeUnit() {
     return unit;
 }
 
-class YorvinEditorFixture : public ::testing::Test {
+class YorvinEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
-    void SetUp() override {
-        fnd::RunLoop::main().reset();
-        clock = std::make_shared<fnd::VirtualClock>();
-        fnd::RunLoop::main().setClock(clock);
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::Containers::setRoot(home.path());
-        fnd::Bundle::setMain(YORVIN_BUNDLE_DIR);
-        SMKnobPreference::sharedInstance().setDefaultKnobMode(1);
-        unit = makeUnit();
-        ASSERT_NE(unit, nullptr);
-        fnd::RunLoop::main().runUntilIdle();
-        editor = std::make_shared<Editor>(unit);
-        window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
-        window->setRootViewController(editor);
-        window->layoutIfNeeded();
-        settle();
-    }
+    YorvinEditorFixture()
+        : ExtensionEditorFixture(yorvin_extension::makeDescriptor, YORVIN_BUNDLE_DIR, UIKnobModeLinear) {}
 
-    void TearDown() override {
-        window.reset();
-        editor.reset();
-        SVEventNotifier::sharedInstance().resetForTesting();
-        fnd::RunLoop::main().reset();
-    }
-
+    // A block of `au` into `out`, for a unit of a test's own.
     static void renderBlock(SorvikAUv3& au, au::OwnedAudioBufferList& out, double& time) {
         out.reset(512);
         au.getKernel()->setBuffers(out.list());
@@ -81,18 +54,6 @@ protected:
             &stamp, 512, nullptr,
             [](au::AUEventSampleTime, uint8_t, int64_t, const uint8_t*) { return au::OSStatus(0); });
         time += 512;
-    }
-    void settle() {
-        renderBlock(*unit, buffers, sampleTime);
-        fnd::RunLoop::main().runFor(0.2);
-    }
-
-    // Sets a parameter as the host would, on its macro scale 0..1.
-    void setFromHost(int index, float value) {
-        auto parameter = unit->parameterTree()->parameterWithAddress(uint64_t(index));
-        ASSERT_NE(parameter, nullptr) << index;
-        parameter->setValue(parameter->minValue() + value * (parameter->maxValue() - parameter->minValue()));
-        settle();
     }
 
     YorvinUILayout& layout() { return *editor->layout(); }
@@ -127,14 +88,6 @@ protected:
         auto bubble = editor->tooltip()->currentView();
         return bubble ? bubble->valueStr() : std::string("(none)");
     }
-
-    TempDir home;
-    std::shared_ptr<fnd::VirtualClock> clock;
-    std::shared_ptr<SorvikAUv3> unit;
-    au::OwnedAudioBufferList buffers{2, 1, 512};
-    std::shared_ptr<Editor> editor;
-    std::shared_ptr<ui::Window> window;
-    double sampleTime = 0;
 };
 
 TEST_F(YorvinEditorFixture, BuildsThePanelWithControlsAtTheirFramesAndTags) {
