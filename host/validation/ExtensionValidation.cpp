@@ -539,8 +539,10 @@ TEST_P(ExtensionValidation, SurvivesDamagedBankAndResourceFiles) {
     const fs::path resources = fs::path(bundlePath(GetParam().directory)) / "Resources";
     std::vector<fs::path> files;
     if (fs::is_directory(resources)) {
+        // The editor's images are read only when an editor draws, which this test does not
+        // do; damaging each of the hundreds of them would only load the engine again.
         for (const auto& entry : fs::recursive_directory_iterator(resources)) {
-            if (entry.is_regular_file())
+            if (entry.is_regular_file() && entry.path().extension() != ".png")
                 files.push_back(fs::relative(entry.path(), resources));
         }
     }
