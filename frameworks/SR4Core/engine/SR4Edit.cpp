@@ -2,6 +2,7 @@
 // the general bytes, writing and resetting programs.
 #include <cstring>
 
+#include "effects/FxUtility.h"
 #include "engine/SR4Vst.h"
 
 namespace {
@@ -244,9 +245,12 @@ bool CSR4Vst::ResetGlobalParameter(int kind, int index) {
         return false;
     const auto* d = CSR4Params::GetParamDesc(kind, index);
     switch (kind) {
-    case kKindGlobal:
-        SetGlobalParameter(kind, index, CSR4Params::ConvertFloatToIntValue(kind, index, d ? d->def : 0.0f));
+    case kKindGlobal: {
+        // The default is in the row's own units; its integer form goes through the stored float.
+        const float stored = d ? Q7240::CParameter::Regulate(d->def, d->min, d->max) : 0.0f;
+        SetGlobalParameter(kind, index, CSR4Params::ConvertFloatToIntValue(kind, index, stored));
         return true;
+    }
     case kKindTune: {
         const int type = int(GetGlobalParameter(kKindGlobal, kScaleType, true));
         SetGlobalParameter(kind, index, int(CSR4Params::m_aiTuningScaleInitMicroTunes[type & 15][index]));
@@ -256,12 +260,12 @@ bool CSR4Vst::ResetGlobalParameter(int kind, int index) {
     case kKindEditor:
         SetGlobalParameter(kind, index, d ? int(d->def) : 0);
         return true;
-    case kKindCategoryName:
-        if (d) {
-            std::memset(m_pAll->global.categoryNames[index], 0, 32);
-            std::memcpy(m_pAll->global.categoryNames[index], d->defaultText, strnlen(d->defaultText, 16));
-        }
+    case kKindCategoryName: {
+        const auto* name = CSR4Params::GetCategoryNameParamDesc(index);
+        std::memset(m_pAll->global.categoryNames[index], 0, 32);
+        std::memcpy(m_pAll->global.categoryNames[index], name->defaultText, strnlen(name->defaultText, 16));
         return true;
+    }
     default:
         return false;
     }

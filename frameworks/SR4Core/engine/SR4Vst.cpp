@@ -267,7 +267,8 @@ std::string CSR4Vst::GetParameterName(int kind, int index) const {
         const std::string name = Effect(kind - 1)->GetParameterName(index);
         return name.empty() ? "Unknown" : prefix + name;
     }
-    const auto* d = CSR4Params::GetParamDesc(kind, index);
+    const auto* d = kind == kKindCategoryName ? CSR4Params::GetCategoryNameParamDesc(index)
+                                              : CSR4Params::GetParamDesc(kind, index);
     return d ? d->name : "";
 }
 

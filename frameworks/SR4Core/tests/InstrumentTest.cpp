@@ -214,6 +214,18 @@ TEST(SR4Instrument, HeldA4PeaksAt440HzAtEveryRate) {
     }
 }
 
+TEST(SR4Instrument, MasterTuneMovesA4ToTheNewPitch) {
+    for (double hz : {440.0, 444.0, 432.5}) {
+        auto instrument = makeInstrument(48000.0f);
+        ASSERT_TRUE(instrument);
+        instrument->SetGlobalParameter(4, 0, int(std::lround(hz * 100.0)));
+        sendMidi(*instrument, 0x90, 69, 100);
+        render(*instrument, 9600);
+        const auto held = render(*instrument, 48000);
+        EXPECT_NEAR(spectralPeak(held, 48000.0, 400.0, 480.0), hz, 0.75) << hz;
+    }
+}
+
 TEST(SR4Instrument, TwoEnginesAtDifferentRatesPlayInTune) {
     auto a = makeInstrument(44100.0f);
     auto b = makeInstrument(96000.0f);
