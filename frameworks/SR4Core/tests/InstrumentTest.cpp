@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include "engine/SR4Strings.h"
 #include "engine/SR4Vst.h"
 
@@ -417,4 +419,19 @@ TEST(SR4Instrument, ExtremeRatesRenderFiniteSound) {
         for (float v : left)
             ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 0.75f) << rate;
     }
+}
+
+TEST(SR4Instrument, FrameworkLibraryExportsBothEntries) {
+    void* library = dlopen(SR4CORE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    EXPECT_NE(dlsym(library, "VSTPluginMain"), nullptr);
+    using Create = AEffect* (*)(audioMasterCallback);
+    auto create = reinterpret_cast<Create>(dlsym(library, "CreateSR4Instance"));
+    ASSERT_NE(create, nullptr);
+    AEffect* effect = create(&standInHost);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->numPrograms, 128);
+    EXPECT_EQ(effect->numParams, SR4::kNumHostParams);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    dlclose(library);
 }
