@@ -237,6 +237,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not write the effect bank\n");
         return 1;
     }
+    // The library is written afresh: ids continue above the program files already in its folders.
+    std::filesystem::remove_all(out + "/Programs", ec);
     if (!writeProgramLibrary(out + "/Programs")) {
         std::fprintf(stderr, "could not write the program library\n");
         return 1;
