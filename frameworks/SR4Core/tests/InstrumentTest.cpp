@@ -435,3 +435,30 @@ TEST(SR4Instrument, FrameworkLibraryExportsBothEntries) {
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
     dlclose(library);
 }
+
+TEST(SR4Instrument, VelocityThroughAPatchToTheVcaGainSetsTheLevel) {
+    auto instrument = makeInstrument(48000.0f);
+    ASSERT_TRUE(instrument);
+    auto level = [&](int velocity) {
+        sendMidi(*instrument, 0x90, 60, uint8_t(velocity));
+        render(*instrument, 4800);
+        const auto held = render(*instrument, 9600);
+        sendMidi(*instrument, 0x80, 60, 0);
+        render(*instrument, 48000);
+        double sum = 0.0;
+        for (float v : held)
+            sum += double(v) * v;
+        return std::sqrt(sum / double(held.size()));
+    };
+    // One VCO, so that no beating between detuned oscillators moves the level.
+    for (int vcoLevel : {7, 11, 15})
+        instrument->SetProgParameter(0, vcoLevel, 0, false);
+    // Without a route the velocity leaves the level alone.
+    const double plainSoft = level(30), plainHard = level(127);
+    EXPECT_NEAR(plainSoft / plainHard, 1.0, 0.05);
+    // Patch 1 (bipolar velocity) to the VCA gain at intensity +0.5.
+    instrument->SetProgParameter(0, 72, 20, false);
+    instrument->SetProgParameter(0, 80, 500, false);
+    const double soft = level(30), hard = level(127);
+    EXPECT_GT(hard / soft, 2.0);
+}

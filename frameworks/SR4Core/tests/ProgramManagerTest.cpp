@@ -286,8 +286,30 @@ TEST(SR4FactoryContent, EffectBankAndProgramLibraryLoad) {
         CSR4VstWrapper::getInstance()->GetProgramName(programName, true);
         EXPECT_STREQ(programName, "Saw Lead");
         const float sawCutoff = CSR4VstWrapper::getInstance()->GetProgParameter(0, 24, false);
+        // Authored values are stored values: "Saw Lead" has its cutoff at 0.7 and level 0.9.
+        EXPECT_NEAR(sawCutoff, 0.7f, 0.001f);
+        EXPECT_NEAR(CSR4VstWrapper::getInstance()->GetProgParameter(0, 3, false), 0.9f, 0.001f);
         ASSERT_TRUE(manager.loadProgram(5));
         EXPECT_NE(CSR4VstWrapper::getInstance()->GetProgParameter(0, 24, false), sawCutoff);
+
+        // The instrument bank holds the same programs in list order, each with velocity on the VCA gain.
+        CSR4VstWrapper_Saltrim bank(44100.0f);
+        std::string bankPath = root + "/Brasko.fxb";
+        ASSERT_TRUE(bank.LoadChunkFromFile(bankPath.data(), false));
+        int program = 0;
+        for (const auto& entry : manager.programList()) {
+            char stored[18];
+            ASSERT_TRUE(bank.GetProgramNameIndexed(0, program, stored, false));
+            EXPECT_EQ(std::string(stored), std::string(entry.name, strnlen(entry.name, 32))) << program;
+            const auto& record = bank.engine()->AllParam().banks[0].programs[program];
+            EXPECT_EQ(SR4::CSR4Params::ConvertFloatToIntValue(0, 72, record.params[72]), 20) << program;
+            EXPECT_NEAR(record.params[80], 0.75f, 0.001f) << program;
+            ++program;
+        }
+        EXPECT_EQ(bank.GetProgram(), 0);
+        char current[18];
+        bank.GetProgramName(current, true);
+        EXPECT_STREQ(current, "Saw Lead");
     }
     CSR4VstWrapper::deleteInstance();
 }
