@@ -206,7 +206,8 @@ void apply(CSR4VstWrapper& vst, const Setting& s) {
     if (s.list) {
         const int lo = int(SR4::CSR4Params::GetMinValueOfParam(SR4::kKindProgram, s.index));
         const int hi = int(SR4::CSR4Params::GetMaxValueOfParam(SR4::kKindProgram, s.index));
-        vst.SetProgParameter(SR4::kKindProgram, s.index, std::min(std::max(lo + int(s.value), lo), hi), false);
+        vst.SetProgParameter(SR4::kKindProgram, s.index, std::min(std::max(lo + int(s.value), lo), hi),
+                             false);
         return;
     }
     // The integer form of a continuous row is its own scale (0..1000, -1000..1000, ...), so the

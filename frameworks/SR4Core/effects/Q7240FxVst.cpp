@@ -192,7 +192,8 @@ bool CQ7240FxVst::string2parameter(int32_t index, char* text) {
 void CQ7240FxVst::ConvertParamValueToString(int index, float value, char* text, int size) {
     if (!text || size <= 0)
         return;
-    const std::string display = m_pCurrentDsp ? m_pCurrentDsp->GetParameterDisplay(index, value) : std::string();
+    const std::string display =
+        m_pCurrentDsp ? m_pCurrentDsp->GetParameterDisplay(index, value) : std::string();
     std::snprintf(text, size_t(size), "%s", display.c_str());
 }
 

@@ -180,7 +180,6 @@ const Tables& tables() {
     return t;
 }
 
-
 int trunc(float v) {
     return int(v);
 }

@@ -102,11 +102,12 @@ int SR4ProgramManager::nextProgramId() const {
     if (!rootDirectory_.empty()) {
         for (const auto& bank : bankInfo) {
             std::error_code ec;
-            for (std::filesystem::directory_iterator it(rootDirectory_ + "/" + bank.name, ec), end; !ec && it != end;
-                 it.increment(ec)) {
+            for (std::filesystem::directory_iterator it(rootDirectory_ + "/" + bank.name, ec), end;
+                 !ec && it != end; it.increment(ec)) {
                 const std::string file = it->path().filename().string();
                 const size_t digits = file.find_first_not_of("0123456789");
-                if (digits == 0 || digits == std::string::npos || file.substr(digits) != ".sr4prog" || digits > 10)
+                if (digits == 0 || digits == std::string::npos || file.substr(digits) != ".sr4prog" ||
+                    digits > 10)
                     continue;
                 const long long id = std::strtoll(file.c_str(), nullptr, 10);
                 if (id <= INT_MAX)
@@ -133,7 +134,8 @@ int SR4ProgramManager::nextProgramId() const {
     return candidate;
 }
 
-bool SR4ProgramManager::writeNewProgramFile(const SR4Program& entry, const void* record, unsigned long size) const {
+bool SR4ProgramManager::writeNewProgramFile(const SR4Program& entry, const void* record,
+                                            unsigned long size) const {
     const std::string path = programPath(entry);
     std::error_code ec;
     if (std::filesystem::exists(path, ec) || ec)

@@ -698,8 +698,8 @@ TEST(SR4GlobalParameters, ResetGivesEveryRowItsDefault) {
     // Each global row moved away from its default, then reset.
     for (int index = 0; index < 15; ++index) {
         const auto* d = SR4::CSR4Params::GetParamDesc(4, index);
-        const int def = SR4::CSR4Params::ConvertFloatToIntValue(
-            4, index, instrument->AllParam().global.params[index]);
+        const int def =
+            SR4::CSR4Params::ConvertFloatToIntValue(4, index, instrument->AllParam().global.params[index]);
         const int other = index == 0 ? 43000 : (def == int(d->min) ? int(d->max) : int(d->min));
         instrument->SetGlobalParameter(4, index, other);
         ASSERT_NE(int(instrument->GetGlobalParameter(4, index, true)), def) << index;
@@ -796,13 +796,25 @@ TEST(SR4ProgramInfo, ShortNamesShowTheValueAskedFor) {
     const struct {
         int kind, index, value;
         const char* text;
-    } cases[] = {
-        {3, 0, 1, "B (5-8)"},  {3, 2, 0, "-24"},   {3, 2, 24, "+00"},    {3, 2, 48, "+24"},
-        {3, 2, 49, ""},        {3, 1, 92, ""},     {4, 1, 2, "Pure Major"}, {4, 2, 1, "C#"},
-        {4, 3, 0, "DISABLE"},  {4, 6, 0, "No Assign"}, {4, 6, 2, "CC 1:Modulation"}, {4, 12, 0, "+"},
-        {4, 14, 0, "-12dB"},   {4, 14, 3, "+6dB"}, {4, 14, 4, ""},       {4, 0, 0, ""},
-        {6, 1, 0, "DISABLE"},  {7, 3, 1, "ENABLE"}, {7, 2, 1, "ENABLE"},
-    };
+    } cases[] = {{3, 0, 1, "B (5-8)"},
+                 {3, 2, 0, "-24"},
+                 {3, 2, 24, "+00"},
+                 {3, 2, 48, "+24"},
+                 {3, 2, 49, ""},
+                 {3, 1, 92, ""},
+                 {4, 1, 2, "Pure Major"},
+                 {4, 2, 1, "C#"},
+                 {4, 3, 0, "DISABLE"},
+                 {4, 6, 0, "No Assign"},
+                 {4, 6, 2, "CC 1:Modulation"},
+                 {4, 12, 0, "+"},
+                 {4, 14, 0, "-12dB"},
+                 {4, 14, 3, "+6dB"},
+                 {4, 14, 4, ""},
+                 {4, 0, 0, ""},
+                 {6, 1, 0, "DISABLE"},
+                 {7, 3, 1, "ENABLE"},
+                 {7, 2, 1, "ENABLE"}};
     for (const auto& c : cases)
         EXPECT_EQ(instrument->GetParameterString(c.kind, c.index, c.value), c.text)
             << c.kind << "/" << c.index << "=" << c.value;

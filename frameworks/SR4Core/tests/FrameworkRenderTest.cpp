@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +25,8 @@ extern "C" AEffect* VSTPluginMain(audioMasterCallback audioMaster);
 namespace {
 
 // One-second notes one after the other: (note, velocity).
-void writeMidi(const std::string& path, const std::vector<std::pair<int, int>>& notes = {{69, 100}, {74, 100}}) {
+void writeMidi(const std::string& path,
+               const std::vector<std::pair<int, int>>& notes = {{69, 100}, {74, 100}}) {
     std::vector<uint8_t> track;
     auto delta = [&](uint32_t ticks) {
         uint8_t bytes[4];
@@ -103,9 +104,10 @@ double rms(const std::vector<float>& x, size_t from, size_t to) {
 }
 
 // Renders with sorvik-host at 48 kHz; the left channel, empty when the command failed.
-std::vector<float> renderFramework(const std::string& midi, const std::string& out, const std::string& extra) {
-    const std::string command = std::string(SORVIK_HOST_PROGRAM) + " render-framework SR4Core --midi " + midi +
-                                " --out " + out + " --rate 48000 " + extra;
+std::vector<float> renderFramework(const std::string& midi, const std::string& out,
+                                   const std::string& extra) {
+    const std::string command = std::string(SORVIK_HOST_PROGRAM) + " render-framework SR4Core --midi " +
+                                midi + " --out " + out + " --rate 48000 " + extra;
     const int status = std::system(command.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return {};
@@ -142,7 +144,8 @@ TEST(SR4FrameworkRender, ProgramsPlayTheirFactorySoundsAndVelocitySetsTheLevel) 
     const std::string velocities = folder.file("velocities.mid");
     writeMidi(velocities, {{60, 30}, {60, 127}});
     for (int program : {0, 4}) {
-        const auto left = renderFramework(velocities, folder.file("v.wav"), "--program " + std::to_string(program));
+        const auto left =
+            renderFramework(velocities, folder.file("v.wav"), "--program " + std::to_string(program));
         ASSERT_EQ(left.size(), size_t(4 * 48000)) << program;
         const double soft = rms(left, 9600, 43200), hard = rms(left, 57600, 91200);
         EXPECT_GT(hard, 2.0 * soft) << program; // more than 6 dB
@@ -171,9 +174,9 @@ TEST(SR4FrameworkRender, BankCarriesItsMasterTune) {
 
     // A file that is no bank of this framework is refused with one line.
     std::ofstream(bank, std::ios::binary | std::ios::trunc) << std::string(400, 'x');
-    EXPECT_TRUE(renderFramework(midi, folder.file("bad.wav"), "--frameworks " + frameworks.string() +
-                                                                     " 2>/dev/null")
-                    .empty());
+    EXPECT_TRUE(
+        renderFramework(midi, folder.file("bad.wav"), "--frameworks " + frameworks.string() + " 2>/dev/null")
+            .empty());
 }
 
 TEST(SR4FrameworkRender, HostRendersSaltrimInTuneAtEveryRate) {
