@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 
@@ -20,13 +21,14 @@ namespace {
 
 struct FrameworkEntry {
     const char* name;
-    const char* library; // relative to the frameworks folder
+    const char* library;     // relative to the frameworks folder
+    const char* factoryBank; // relative to the frameworks folder, or null
     FrameworkRender render;
 };
 
 // One entry per framework the command can play.
 constexpr FrameworkEntry kFrameworks[] = {
-    {"SR4Core", "SR4Core/libSR4Core.so", &renderVstFramework},
+    {"SR4Core", "SR4Core/libSR4Core.so", "SR4Core/Resources/Brasko.fxb", &renderVstFramework},
 };
 
 constexpr double kTailSeconds = 2.0;
@@ -80,6 +82,38 @@ long long vstHostCallback(AEffect*, int opcode, int, long long, void*, float) {
     }
 }
 
+uint32_t bigEndian(const std::vector<char>& bytes, size_t at) {
+    return uint32_t(uint8_t(bytes[at])) << 24 | uint32_t(uint8_t(bytes[at + 1])) << 16 |
+           uint32_t(uint8_t(bytes[at + 2])) << 8 | uint32_t(uint8_t(bytes[at + 3]));
+}
+
+// The chunk of a VST bank file ("CcnK", "FBCh", chunk size at byte 156, chunk at 160) for the
+// plug-in `uniqueId`; false with a reason for any other file.
+bool readBankChunk(const std::string& path, int32_t uniqueId, std::vector<char>& chunk, std::string& error) {
+    constexpr size_t kHeader = 160;
+    constexpr std::uintmax_t kLargest = 64u << 20;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec || size < kHeader || size > kLargest) {
+        error = "unreadable factory bank " + path;
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes(static_cast<size_t>(size));
+    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) {
+        error = "unreadable factory bank " + path;
+        return false;
+    }
+    const uint32_t chunkSize = bigEndian(bytes, 156);
+    if (bigEndian(bytes, 0) != 0x43636E4Bu || bigEndian(bytes, 8) != 0x46424368u ||
+        int32_t(bigEndian(bytes, 16)) != uniqueId || chunkSize == 0 || chunkSize > bytes.size() - kHeader) {
+        error = "the factory bank " + path + " is no bank of this framework";
+        return false;
+    }
+    chunk.assign(bytes.begin() + kHeader, bytes.begin() + std::ptrdiff_t(kHeader + chunkSize));
+    return true;
+}
+
 struct LibraryCloser {
     void operator()(void* handle) const {
         if (handle)
@@ -126,6 +160,18 @@ bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& 
     };
     effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, float(options.sampleRate));
     effect->dispatcher(effect, effSetBlockSize, 0, options.blockSize, nullptr, 0.0f);
+    std::error_code exists;
+    if (!options.factoryBankPath.empty() && std::filesystem::exists(options.factoryBankPath, exists)) {
+        std::vector<char> chunk;
+        if (!readBankChunk(options.factoryBankPath, effect->uniqueID, chunk, error)) {
+            close();
+            return false;
+        }
+        effect->dispatcher(effect, effSetChunk, 0, intptr_t(chunk.size()), chunk.data(), 0.0f);
+    } else if (options.program >= 0) {
+        std::cerr << "sorvik-host: no factory bank for " << options.framework << "; --program selects among "
+                  << "the framework's own programs\n";
+    }
     if (options.program >= 0) {
         if (options.program >= effect->numPrograms) {
             close();
@@ -265,6 +311,8 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
     const std::string directory =
         options.frameworksDirectory.empty() ? defaultFrameworksDirectory() : options.frameworksDirectory;
     const std::string library = (std::filesystem::path(directory) / found->library).string();
+    if (found->factoryBank)
+        options.factoryBankPath = (std::filesystem::path(directory) / found->factoryBank).string();
     std::string error;
     if (!found->render(library, options, error))
         return fail(error);

@@ -17,6 +17,7 @@ struct FrameworkOptions {
     int blockSize = 512;
     int program = -1;                // -1: leave the framework's first program
     std::string frameworksDirectory; // empty: <executable folder>/../frameworks
+    std::string factoryBankPath;     // the framework's factory bank; loaded before --program when present
     std::vector<std::pair<int, float>> parameters; // set in order after the engine is resumed
 };
 
@@ -24,7 +25,9 @@ struct FrameworkOptions {
 using FrameworkRender = bool (*)(const std::string& libraryPath, const FrameworkOptions& options,
                                  std::string& error);
 
-// Renders through a library exporting VSTPluginMain (instrument with stereo output).
+// Renders through a library exporting VSTPluginMain (instrument with stereo output). The
+// factory bank, a VST bank file with an opaque chunk, goes to the instrument first, as a host
+// restores a bank, so that --program selects one of its programs.
 bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& options, std::string& error);
 
 // `arguments` follow the command word; returns the process exit status.

@@ -39,6 +39,7 @@ enum AEffectOpcode : int {
     effClose = 1, // deletes the plug-in
     effSetProgram = 2,
     effGetProgram = 3,
+    effSetProgramName = 4, // name in the pointer argument
     effGetProgramName = 5,
     effGetParamLabel = 6,
     effGetParamDisplay = 7,
@@ -49,12 +50,17 @@ enum AEffectOpcode : int {
     effGetChunk = 23,
     effSetChunk = 24,
     effProcessEvents = 25, // VstEvents* in the pointer argument
+    effString2Parameter = 27,
+    effGetProgramNameIndexed = 29, // category in the value argument
+    effCopyProgram = 30,
     effGetOutputProperties = 34,
     effGetEffectName = 45,
     effGetVendorString = 47,
     effGetProductString = 48,
     effGetVendorVersion = 49,
+    effVendorSpecific = 50,
     effCanDo = 51,
+    effKeysRequired = 57,
 };
 
 // Bits of AEffect::flags.

@@ -94,6 +94,14 @@ bool AudioEffectX::updateDisplay() {
     return audioMaster && audioMaster(&cEffect, audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f) != 0;
 }
 
+bool AudioEffectX::string2parameter(int32_t, char*) {
+    return false;
+}
+
+intptr_t AudioEffectX::vendorSpecific(int32_t, intptr_t, void*, float) {
+    return 0;
+}
+
 intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     switch (opcode) {
     case effProcessEvents:
@@ -110,6 +118,17 @@ intptr_t AudioEffectX::dispatcher(int32_t opcode, int32_t index, intptr_t value,
         return getVendorVersion();
     case effCanDo:
         return canDo(static_cast<char*>(ptr));
+    case effSetProgramName:
+        setProgramName(static_cast<char*>(ptr));
+        return 0;
+    case effGetProgramNameIndexed:
+        return getProgramNameIndexed(int32_t(value), index, static_cast<char*>(ptr)) ? 1 : 0;
+    case effCopyProgram:
+        return copyProgram(index) ? 1 : 0;
+    case effString2Parameter:
+        return string2parameter(index, static_cast<char*>(ptr)) ? 1 : 0;
+    case effVendorSpecific:
+        return vendorSpecific(index, value, ptr, opt);
     default:
         return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }

@@ -104,6 +104,10 @@ public:
     virtual bool getOutputProperties(int32_t index, VstPinProperties* properties);
     // 1 for a capability the plug-in has, -1 for one it lacks, 0 when it does not know.
     virtual int32_t canDo(char* text);
+    // Sets a parameter from its text; false when the plug-in does not read texts.
+    virtual bool string2parameter(int32_t index, char* text);
+    // A plug-in's own requests; 0 for those it does not know.
+    virtual intptr_t vendorSpecific(int32_t index, intptr_t value, void* ptr, float opt);
     intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
 
     // Host queries; 0 without a host.

@@ -1,6 +1,7 @@
-// Writes the factory content of the Saltrim framework: the effect preset bank "RVL-Z.fxb"
-// and the program library ("Factory A", "Factory B", "Template" folders with their
-// program-list file), authored here through the engine itself.
+// Writes the factory content of the Saltrim framework: the effect preset bank "RVL-Z.fxb",
+// the program library ("Factory A", "Factory B", "Template" folders with their program-list
+// file) and the same programs, in list order, as the instrument's bank "Brasko.fxb" for a
+// host to load; authored here through the engine itself.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -78,8 +79,8 @@ bool writeEffectBank(const std::string& path) {
     return ok;
 }
 
-// One program: a few settings over "Init Program". Values are fractions of the row's
-// integer range, or list entries when `list` is set.
+// One program: a few settings over "Init Program". Values are stored (normalised 0..1)
+// values, or list entries when `list` is set.
 struct Setting {
     int index;
     double value;
@@ -197,28 +198,49 @@ std::vector<Program> authoredPrograms() {
     };
 }
 
+// Every program plays louder the harder a key is struck: virtual patch 1 takes the
+// bipolar velocity to the VCA gain at half intensity (about +-6 dB around velocity 64).
+const Setting kVelocityToLevel[] = {{64, 2.0, true}, {72, 20.0, true}, {80, 0.75}};
+
 void apply(CSR4VstWrapper& vst, const Setting& s) {
-    const int lo = int(SR4::CSR4Params::GetMinValueOfParam(SR4::kKindProgram, s.index));
-    const int hi = int(SR4::CSR4Params::GetMaxValueOfParam(SR4::kKindProgram, s.index));
-    const int value = s.list ? lo + int(s.value) : lo + int(std::lround(s.value * double(hi - lo)));
-    vst.SetProgParameter(SR4::kKindProgram, s.index, std::min(std::max(value, lo), hi), false);
+    if (s.list) {
+        const int lo = int(SR4::CSR4Params::GetMinValueOfParam(SR4::kKindProgram, s.index));
+        const int hi = int(SR4::CSR4Params::GetMaxValueOfParam(SR4::kKindProgram, s.index));
+        vst.SetProgParameter(SR4::kKindProgram, s.index, std::min(std::max(lo + int(s.value), lo), hi),
+                             false);
+        return;
+    }
+    // The integer form of a continuous row is its own scale (0..1000, -1000..1000, ...), so the
+    // stored value goes through the row's conversion.
+    vst.SetProgParameter(SR4::kKindProgram, s.index,
+                         SR4::CSR4Params::ConvertFloatToIntValue(SR4::kKindProgram, s.index, float(s.value)), false);
 }
 
-bool writeProgramLibrary(const std::string& root) {
+bool writeProgramLibrary(const std::string& root, const std::string& instrumentBank) {
     CSR4VstWrapper::createInstance(44100.0f);
     CSR4VstWrapper* vst = CSR4VstWrapper::getInstance();
     SR4::ProgramManager::SR4ProgramManager manager;
     manager.setRootDirectory(root.c_str());
     bool ok = true;
+    int slot = 0;
     for (const auto& program : authoredPrograms()) {
         vst->InitializeEditBuffer(true, true, true);
+        for (const auto& s : kVelocityToLevel)
+            apply(*vst, s);
         for (const auto& s : program.settings)
             apply(*vst, s);
         char name[32] = {};
         std::strncpy(name, program.name, 17);
         ok = manager.writeProgramAs(program.bank, program.category, name) && ok;
+        // Program `slot` of the instrument's first bank is the same sound.
+        ok = vst->CopyProgram(0, slot++) && ok;
     }
     ok = manager.saveProgramList() && ok;
+    // The bank file opens on its first program.
+    vst->SetProgram(0, 1, false);
+    vst->SetProgram(0, 0, false);
+    std::string path = instrumentBank;
+    ok = vst->SaveChunkToFile(path.data(), false, false) && ok;
     CSR4VstWrapper::deleteInstance();
     return ok;
 }
@@ -237,7 +259,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not write the effect bank\n");
         return 1;
     }
-    if (!writeProgramLibrary(out + "/Programs")) {
+    // The library is written afresh: ids continue above the program files already in its folders.
+    std::filesystem::remove_all(out + "/Programs", ec);
+    if (!writeProgramLibrary(out + "/Programs", out + "/Brasko.fxb")) {
         std::fprintf(stderr, "could not write the program library\n");
         return 1;
     }

@@ -72,6 +72,7 @@ CQ7240FxVst::CQ7240FxVst(audioMasterCallback callback, int side)
     m_mEditBuffer = m_aPrograms[0];
     m_mRememberedProgram = m_mEditBuffer;
     SetChannelX(-1);
+    ResetAllControllersProc();
     CreateFxInstances(side);
 }
 
@@ -181,6 +182,39 @@ void CQ7240FxVst::getParameterLabel(int32_t index, char* text) {
 
 void CQ7240FxVst::getParameterDisplay(int32_t index, char* text) {
     std::snprintf(text, 8, "%s", GetParameterDisplay(index).c_str());
+}
+
+bool CQ7240FxVst::string2parameter(int32_t index, char* text) {
+    CNqtLock lock(m_pMutex);
+    return m_pCurrentDsp && text && m_pCurrentDsp->StringToParameter(index, text);
+}
+
+void CQ7240FxVst::ConvertParamValueToString(int index, float value, char* text, int size) {
+    if (!text || size <= 0)
+        return;
+    const std::string display =
+        m_pCurrentDsp ? m_pCurrentDsp->GetParameterDisplay(index, value) : std::string();
+    std::snprintf(text, size_t(size), "%s", display.c_str());
+}
+
+intptr_t CQ7240FxVst::vendorSpecific(int32_t code, intptr_t index, void* ptr, float) {
+    if (code != 3 || !ptr)
+        return 0;
+    // The caller's record: the value, the size of its text area, then the text area.
+    auto* record = static_cast<uint8_t*>(ptr);
+    float value;
+    int32_t size;
+    std::memcpy(&value, record, sizeof value);
+    std::memcpy(&size, record + 4, sizeof size);
+    CNqtLock lock(m_pMutex);
+    ConvertParamValueToString(int(index), value, reinterpret_cast<char*>(record + 8), size);
+    return 1;
+}
+
+void CQ7240FxVst::ResetParameterToDefault(int index) {
+    if (index < 0 || index >= kNumParams)
+        return;
+    setParameterAutomated(index, GetParameter(curProgram, index));
 }
 
 std::string CQ7240FxVst::GetParameterName(int index) {
@@ -403,6 +437,13 @@ void CQ7240FxVst::ResetDsp(bool initParams, bool newType) {
         }
     }
     m_pCurrentDsp->SetParameter(0, 1.0f, 0);
+    // The new algorithm starts from the live controller positions, pressure and bend.
+    for (int k = 0; k < 4; ++k) {
+        const uint8_t controller = m_aCCAssign[k] & 0x7F;
+        MidiProcControlChangeDMod(controller, m_aCCValues[controller]);
+    }
+    DModProc(7, 0.5f + 0.5f * CParameter::RegulateFromInt(m_iPressure - 1, 127, 0));
+    DModProc(8, CParameter::RegulateFromInt(m_iPitchBend - 1, 16383, 0));
     m_fHostTempo = 19.0f;
 }
 

@@ -85,11 +85,19 @@ public:
     void getParameterName(int32_t index, char* text) override;
     void getParameterLabel(int32_t index, char* text) override;
     void getParameterDisplay(int32_t index, char* text) override;
+    bool string2parameter(int32_t index, char* text) override;
+    // Code 3 fills the caller's record {float value; int32 size; char text[size]} with the
+    // display of parameter `index` at that value and answers 1; other codes answer 0.
+    intptr_t vendorSpecific(int32_t code, intptr_t index, void* ptr, float opt) override;
 
     void ProcessReplacing(float** in, float** out, int frames) override;
     void Process(float** in, float** out, int frames) override;
     void SetParameter(int index, float value, int time) override;
     float GetParameter(int program, int index) override;
+    void ResetParameterToDefault(int index) override;
+    int GetNumParams() override { return kNumParams; }
+    int GetNumPrograms() override { return kNumPrograms; }
+    uint32_t GetFxId() const override { return Q7240FourCC("VQFX"); }
     void SetProgram(int program, int flag) override;
     int GetChunk(void** data, bool isPreset) override;
     int SetChunk(void* data, int size, bool isPreset) override;
@@ -117,6 +125,7 @@ public:
     std::string GetParameterName(int index);
     std::string GetParameterLabel(int index);
     std::string GetParameterDisplay(int index);
+    void ConvertParamValueToString(int index, float value, char* text, int size);
     void SetGlobalParameterInt(int index, int value, int time);
     int GetGlobalParameterInt(int index) const;
     void Refresh();
@@ -128,12 +137,10 @@ public:
     static bool CheckAllParam(void* bank);
     static bool IsFxIdValid(uint32_t id);
     static void CorrectFileName(char* text);
-    bool GetProgramNameIndexed(int index, char* text, int size, bool useEditBuffer) const;
-    bool GetProgramName(char* text, int size, bool useEditBuffer) const {
-        return GetProgramNameIndexed(curProgram, text, size, useEditBuffer);
-    }
+    bool GetProgramNameIndexed(int index, char* text, int size, bool useEditBuffer) const override;
+    void SetProgramName(char* name) override { SetProgramName(static_cast<const char*>(name)); }
     void SetProgramName(const char* name);
-    bool CopyProgram(int destination);
+    bool CopyProgram(int destination) override;
     bool WriteProgram(int index);
     bool WriteProgram() { return WriteProgram(curProgram); }
     // Loaders of VST fxp/fxb containers; each answers false when the file or its chunk is refused.

@@ -103,6 +103,41 @@ int32_t CQ7240VstBase::setChunk(void* data, int32_t size, bool isPreset) {
     return result;
 }
 
+void CQ7240VstBase::setProgramName(char* name) {
+    CNqtLock lock(m_pMutex);
+    SetProgramName(name);
+}
+
+void CQ7240VstBase::getProgramName(char* name) {
+    if (name)
+        GetProgramName(name, 24, true);
+}
+
+bool CQ7240VstBase::getProgramNameIndexed(int32_t, int32_t index, char* text) {
+    return text && GetProgramNameIndexed(index, text, 24, true);
+}
+
+bool CQ7240VstBase::copyProgram(int32_t destination) {
+    CNqtLock lock(m_pMutex);
+    return CopyProgram(destination);
+}
+
+intptr_t CQ7240VstBase::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
+    if (opcode == effKeysRequired)
+        return keysRequired();
+    return AudioEffectX::dispatcher(opcode, index, value, ptr, opt);
+}
+
+void CQ7240VstBase::GetPluginNameForAppDataDir(char* text, int size) {
+    if (!text || size <= 0)
+        return;
+    char name[64] = {};
+    getEffectName(name);
+    const size_t n = strnlen(name, size_t(size - 1));
+    std::memcpy(text, name, n);
+    text[n] = '\0';
+}
+
 void CQ7240VstBase::MidiProc(uint8_t, uint8_t, uint8_t, int) {}
 
 void CQ7240VstBase::UpdateDisplay(bool now) {

@@ -3,6 +3,7 @@
 // warms the plug-in up on resume and dispatches MIDI to per-message handlers.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "util/NqtMutex.h"
@@ -28,15 +29,36 @@ public:
     void resume() override;
     int32_t getChunk(void** data, bool isPreset) override;
     int32_t setChunk(void* data, int32_t size, bool isPreset) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
+    bool copyProgram(int32_t destination) override;
+    intptr_t dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) override;
 
     virtual bool Initialize();
     virtual bool OnInitialize() { return true; }
+    // 1: the plug-in wants keyboard input.
+    virtual int32_t keysRequired() { return 1; }
     virtual void Process(float**, float**, int) {}
     virtual void ProcessReplacing(float**, float**, int) {}
     virtual void SetParameter(int, float, int) {}
     virtual float GetParameter(int, int) { return 0.0f; }
+    // Gives a parameter back the value it has in the remembered program.
+    virtual void ResetParameterToDefault(int) {}
+    virtual int GetNumParams() { return 0; }
     virtual void MakeParameterModified(bool modified) { m_bParameterModified = modified; }
     virtual void SetProgram(int, int) {}
+    virtual void SetProgramName(char*) {}
+    // The current program's name (or its edit-buffer name with `useEditBuffer`).
+    bool GetProgramName(char* text, int size, bool useEditBuffer) const {
+        return GetProgramNameIndexed(curProgram, text, size, useEditBuffer);
+    }
+    virtual bool GetProgramNameIndexed(int, char*, int, bool) const { return false; }
+    virtual bool CopyProgram(int) { return false; }
+    virtual int GetNumPrograms() { return 1; }
+    virtual uint32_t GetFxId() const { return 0; }
+    // The effect name, at most size - 1 characters and terminated; size 0 writes nothing.
+    virtual void GetPluginNameForAppDataDir(char* text, int size);
     virtual int GetChunk(void**, bool) { return 0; }
     virtual int SetChunk(void*, int, bool) { return 0; }
     virtual void SetSampleRate(float) {}

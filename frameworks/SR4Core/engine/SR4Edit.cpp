@@ -2,20 +2,8 @@
 // the general bytes, writing and resetting programs.
 #include <cstring>
 
+#include "effects/FxUtility.h"
 #include "engine/SR4Vst.h"
-
-namespace {
-
-constexpr int kDModValueParams[] = {6, 18, 22, 26, 30};
-
-bool isDModValue(int index) {
-    for (int v : kDModValueParams)
-        if (v == index)
-            return true;
-    return false;
-}
-
-} // namespace
 
 namespace SR4 {
 
@@ -53,25 +41,24 @@ bool CSR4Vst::CompareEditBuffer() {
     const tagSR4ProgParam& saved = m_pAll->savedProgram;
     bool same = true;
     for (int i = 0; i < 109 && same; ++i) {
-        const auto* d = CSR4Params::GetParamDesc(kKindProgram, i);
-        if (d && d->compare &&
+        if (CSR4Params::IsCompareParameter(kKindProgram, i) &&
             CSR4Params::ConvertFloatToIntValue(kKindProgram, i, edit.params[i]) !=
                 CSR4Params::ConvertFloatToIntValue(kKindProgram, i, saved.params[i]))
             same = false;
     }
-    // The live controller positions (DMod values) and the slot number are not part of a sound.
+    // Only the effect parameters with the compare flag count (not the live DMod values, the slot
+    // number or the parameters the effects do not use).
     for (int slot = 0; slot < 2 && same; ++slot) {
         const SQ7240FxProgramParam& a = edit.fx[slot];
         const SQ7240FxProgramParam& b = saved.fx[slot];
         for (int i = 0; i < 64 && same; ++i)
-            if (i != 13 && !isDModValue(i) && a.params[i] != b.params[i])
+            if (CSR4Params::IsCompareParameter(kKindFx1 + slot, i) && a.params[i] != b.params[i])
                 same = false;
         if (a.type != b.type || std::strncmp(a.name, b.name, sizeof a.name) != 0)
             same = false;
     }
     for (int i = 0; i < 4 && same; ++i) {
-        const auto* d = CSR4Params::GetParamDesc(kKindMisc, i);
-        if (d && d->compare && edit.misc[i] != saved.misc[i])
+        if (CSR4Params::IsCompareParameter(kKindMisc, i) && edit.misc[i] != saved.misc[i])
             same = false;
     }
     if (same)
@@ -244,9 +231,12 @@ bool CSR4Vst::ResetGlobalParameter(int kind, int index) {
         return false;
     const auto* d = CSR4Params::GetParamDesc(kind, index);
     switch (kind) {
-    case kKindGlobal:
-        SetGlobalParameter(kind, index, CSR4Params::ConvertFloatToIntValue(kind, index, d ? d->def : 0.0f));
+    case kKindGlobal: {
+        // The default is in the row's own units; its integer form goes through the stored float.
+        const float stored = d ? Q7240::CParameter::Regulate(d->def, d->min, d->max) : 0.0f;
+        SetGlobalParameter(kind, index, CSR4Params::ConvertFloatToIntValue(kind, index, stored));
         return true;
+    }
     case kKindTune: {
         const int type = int(GetGlobalParameter(kKindGlobal, kScaleType, true));
         SetGlobalParameter(kind, index, int(CSR4Params::m_aiTuningScaleInitMicroTunes[type & 15][index]));
@@ -256,12 +246,12 @@ bool CSR4Vst::ResetGlobalParameter(int kind, int index) {
     case kKindEditor:
         SetGlobalParameter(kind, index, d ? int(d->def) : 0);
         return true;
-    case kKindCategoryName:
-        if (d) {
-            std::memset(m_pAll->global.categoryNames[index], 0, 32);
-            std::memcpy(m_pAll->global.categoryNames[index], d->defaultText, strnlen(d->defaultText, 16));
-        }
+    case kKindCategoryName: {
+        const auto* name = CSR4Params::GetCategoryNameParamDesc(index);
+        std::memset(m_pAll->global.categoryNames[index], 0, 32);
+        std::memcpy(m_pAll->global.categoryNames[index], name->defaultText, strnlen(name->defaultText, 16));
         return true;
+    }
     default:
         return false;
     }

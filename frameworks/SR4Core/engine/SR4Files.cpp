@@ -75,9 +75,15 @@ std::mutex& codecMutex() {
     return mutex;
 }
 
+// Shared by every instance for the life of the library; freed when the library is unloaded, so
+// a host that closes the framework leaves nothing behind.
 uint8_t* codecBuffer() {
-    static uint8_t* buffer = static_cast<uint8_t*>(NqtMemAlloc(kCodecBytes));
-    return buffer;
+    struct Buffer {
+        uint8_t* data = static_cast<uint8_t*>(NqtMemAlloc(kCodecBytes));
+        ~Buffer() { NqtMemFree(data); }
+    };
+    static Buffer buffer;
+    return buffer.data;
 }
 
 void clearNestedHeadersAll(SR4::tagSR4AllParam& all) {

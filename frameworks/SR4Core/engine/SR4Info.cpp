@@ -307,9 +307,11 @@ std::string CSR4Vst::GetProgParameterDisplayDetail(int index) const {
     return text.empty() ? text : " (" + text + ")";
 }
 
-std::string CSR4Vst::GetGlobalParameterDisplay(int kind, int index) const {
-    if (!CSR4Params::IsIndexInRange(kind, index))
-        return {};
+namespace {
+
+// Entry i of the value list of a global, host or editor row; empty for rows without a list
+// and for entries past its end.
+std::string GlobalListEntry(int kind, int index, int i) {
     static const char* const kScaleTypes[16] = {
         "Equal Temperament", "Equal Temp Random", "Pure Major",     "Pure Minor",     "User Scale 1",
         "User Scale 2",      "User Scale 3",      "User Scale 4",   "User Scale 5",   "User Scale 6",
@@ -319,6 +321,36 @@ std::string CSR4Vst::GetGlobalParameterDisplay(int kind, int index) const {
     static const char* const kEnable[2] = {"DISABLE", "ENABLE"};
     static const char* const kPolarity[2] = {"+", "+-"};
     static const char* const kOutputGain[4] = {"-12dB", "-6dB", "0dB", "+6dB"};
+    auto pick = [i](const auto& list) -> std::string {
+        return i >= 0 && i < int(std::size(list)) ? list[i] : "";
+    };
+    if (kind == kKindHost)
+        return index <= 2 ? pick(kEnable) : "";
+    if (kind == kKindEditor)
+        return index <= 3 ? pick(kEnable) : "";
+    if (kind != kKindGlobal)
+        return {};
+    if (index == 1)
+        return pick(kScaleTypes);
+    if (index == 2)
+        return pick(kKeys);
+    if (index >= 3 && index <= 5)
+        return pick(kEnable);
+    // The four MIDI source rows list "No Assign" (controller -1) and then controllers 0..95.
+    if (index >= 6 && index <= 9)
+        return i >= 0 && i <= 96 ? CSR4Strings::CCLongName(i == 0 ? 127 : i - 1) : "";
+    if (index >= 10 && index <= 13)
+        return pick(kPolarity);
+    if (index == 14)
+        return pick(kOutputGain);
+    return {};
+}
+
+} // namespace
+
+std::string CSR4Vst::GetGlobalParameterDisplay(int kind, int index) const {
+    if (!CSR4Params::IsIndexInRange(kind, index))
+        return {};
     const tagSR4GlobalParam& g = m_pAll->global;
     switch (kind) {
     case kKindGlobal: {
@@ -326,20 +358,9 @@ std::string CSR4Vst::GetGlobalParameterDisplay(int kind, int index) const {
         const float x = g.params[index];
         if (index == 0)
             return format("%2.2f", double(Q7240::CParameter::Convert(x, d->min, d->max)));
-        const int v = Q7240::CParameter::QuantizeToInt(x, d->numValues, 0);
-        if (index == 1)
-            return kScaleTypes[std::clamp(v, 0, 15)];
-        if (index == 2)
-            return kKeys[std::clamp(v, 0, 11)];
-        if (index >= 3 && index <= 5)
-            return kEnable[std::clamp(v, 0, 1)];
-        if (index >= 6 && index <= 9)
-            return CSR4Strings::CCLongName(v == 0 ? 127 : std::clamp(v - 1, 0, 127));
-        if (index >= 10 && index <= 13)
-            return kPolarity[std::clamp(v, 0, 1)];
-        if (index == 14)
-            return kOutputGain[std::clamp(v, 0, 3)];
-        return {};
+        if (d->numValues <= 0)
+            return {};
+        return GlobalListEntry(kind, index, Q7240::CParameter::QuantizeToInt(x, d->numValues, 0));
     }
     case kKindTune: {
         const int v = int(GetGlobalParameter(kKindTune, index, true));
@@ -350,7 +371,7 @@ std::string CSR4Vst::GetGlobalParameterDisplay(int kind, int index) const {
     case kKindHost:
     case kKindEditor: {
         const uint8_t* bytes = kind == kKindHost ? g.host : g.editor;
-        return kEnable[bytes[index > 7 ? 0 : index] ? 1 : 0];
+        return GlobalListEntry(kind, 0, bytes[index > 7 ? 0 : index] ? 1 : 0);
     }
     case kKindCategoryName:
         return GetCategoryName(index);
@@ -369,16 +390,19 @@ std::string CSR4Vst::GetParameterString(int kind, int index, int value) const {
         return CSR4Strings::ProgShortString(index, value, cc);
     }
     if (kind == kKindMisc) {
-        if (index == 1)
-            return CSR4Strings::AuditionRiffName(value);
         if (index == 0)
             return value == 0 ? "A (1-4)" : (value == 1 ? "B (5-8)" : "");
+        if (index == 1)
+            return value >= 0 && value <= 91 ? CSR4Strings::AuditionRiffName(value) : "";
+        if (index == 2) {
+            // "Audition Transpose" lists the 49 semitone names of "VCO 1 Semitone" (row 2).
+            const char* name = CSR4Strings::ProgValueName(2, value);
+            return name ? name : "";
+        }
         return {};
     }
-    if (kind >= kKindGlobal && kind <= kKindEditor) {
-        // The display lists serve here too; a stored value is read for the row's own value.
-        return GetGlobalParameterDisplay(kind, index);
-    }
+    if (kind >= kKindGlobal && kind <= kKindEditor)
+        return GlobalListEntry(kind, index, value);
     return {};
 }
 

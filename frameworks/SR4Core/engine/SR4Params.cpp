@@ -36,6 +36,12 @@ tagSR4ParamDesc row(int type, const char* name, float min, float max, int count,
     return d;
 }
 
+const char* const kCategoryDefaults[16] = {
+    "LEAD",           "BASS",       "SYNTH HARD", "SYNTH SOFT",      "MOTION",
+    "PAD/STRINGS",    "BELL/DECAY", "ARP/SEQ",    "HIT/CHORD",       "KEY/PLUCK",
+    "BRASS/REED",     "SE/COMPLEX", "DRUM/PERC",  "USER CATEGORY 1", "USER CATEGORY 2",
+    "USER CATEGORY 3"};
+
 struct Tables {
     tagSR4ParamDesc prog[109];
     tagSR4ParamDesc misc[4];
@@ -43,6 +49,7 @@ struct Tables {
     tagSR4ParamDesc tune[12];
     tagSR4ParamDesc host[8];
     tagSR4ParamDesc editor[8];
+    tagSR4ParamDesc categoryName[16];
 
     Tables() {
         char name[64];
@@ -160,6 +167,11 @@ struct Tables {
         editor[1] = row(18, "Tool Tip", 0, 1, 2, 1, "-");
         editor[2] = row(18, "Tool Tip Fade-Out", 0, 1, 2, 0, "-");
         editor[3] = row(18, "Controller Assign", 0, 1, 2, 0, "-");
+        for (int k = 0; k < 16; ++k) {
+            std::snprintf(name, sizeof name, "Category Name %d", k + 1);
+            categoryName[k] = row(28, name, 0, 0, 0, 0, "-");
+            copyText(categoryName[k].defaultText, kCategoryDefaults[k]);
+        }
     }
 };
 
@@ -167,12 +179,6 @@ const Tables& tables() {
     static const Tables t;
     return t;
 }
-
-const char* const kCategoryDefaults[16] = {
-    "LEAD",           "BASS",       "SYNTH HARD", "SYNTH SOFT",      "MOTION",
-    "PAD/STRINGS",    "BELL/DECAY", "ARP/SEQ",    "HIT/CHORD",       "KEY/PLUCK",
-    "BRASS/REED",     "SE/COMPLEX", "DRUM/PERC",  "USER CATEGORY 1", "USER CATEGORY 2",
-    "USER CATEGORY 3"};
 
 int trunc(float v) {
     return int(v);
@@ -252,6 +258,10 @@ const tagSR4ParamDesc* CSR4Params::GetParamDesc(int kind, int index) {
     }
 }
 
+const tagSR4ParamDesc* CSR4Params::GetCategoryNameParamDesc(int index) {
+    return index >= 0 && index < 16 ? &tables().categoryName[index] : nullptr;
+}
+
 bool CSR4Params::IsIndexInRange(int kind, int index) {
     static const int limits[10] = {109, 64, 64, 4, 23, 12, 8, 8, 16, 32};
     return kind >= 0 && kind <= 9 && index >= 0 && index < limits[kind];
@@ -274,6 +284,16 @@ bool CSR4Params::IsRandomParameter(int kind, int index) {
         return kFxFlags.flags[index][1] != 0;
     if (kind == kKindProgram || kind == kKindMisc)
         return GetParamDesc(kind, index)->random;
+    return false;
+}
+
+bool CSR4Params::IsCompareParameter(int kind, int index) {
+    if (!IsIndexInRange(kind, index))
+        return false;
+    if (kind == kKindFx1 || kind == kKindFx2)
+        return kFxFlags.flags[index][2] != 0;
+    if (kind == kKindProgram || kind == kKindMisc)
+        return GetParamDesc(kind, index)->compare;
     return false;
 }
 
@@ -332,7 +352,11 @@ int CSR4Params::NormalizeProgParameter(bool keep, int index, int value) {
 
 int CSR4Params::NormalizeGlobalParameter(int kind, int index, int value) {
     const auto* d = kind == kKindGlobal || kind == kKindTune ? GetParamDesc(kind, index) : nullptr;
-    return d ? std::clamp(value, int(d->min), int(d->max)) : value;
+    if (!d)
+        return value;
+    // The integer form of a type-16 row is hertz x 100, not the row's display range.
+    const float scale = d->displayType == 16 ? 100.0f : 1.0f;
+    return std::clamp(value, trunc(d->min * scale), trunc(d->max * scale));
 }
 
 int CSR4Params::ConvertUnivToIndivType(int u) {

@@ -117,6 +117,10 @@ constexpr int kNumHostParams = 241;
 class CSR4Params {
 public:
     static const tagSR4ParamDesc* GetParamDesc(int kind, int index);
+    // The category-name rows (kind 8), which GetParamDesc leaves out; null out of range.
+    static const tagSR4ParamDesc* GetCategoryNameParamDesc(int index);
+    // The compare flag of a program, effect or misc row: the row takes part in the modified check.
+    static bool IsCompareParameter(int kind, int index);
     static bool IsIndexInRange(int kind, int index);
     static bool IsVstParameter(int kind, int index);
     static bool IsRandomParameter(int kind, int index);
@@ -129,7 +133,8 @@ public:
     static float ConvertIntToFloatValue(int kind, int index, int v);
     static int ConvertFloatToIntValue(int kind, int index, float x);
     // A program value clamped to its row's integer range (unchanged when `keep`); a global
-    // or micro-tune value likewise, other kinds unchanged.
+    // or micro-tune value likewise (Master Tune's integer form is hertz x 100, so its range
+    // is 42,000..46,000), other kinds unchanged.
     static int NormalizeProgParameter(bool keep, int index, int value);
     static int NormalizeGlobalParameter(int kind, int index, int value);
     // True when the row shows its values from a list of names (always for the general bytes).

@@ -76,6 +76,7 @@ bool CSR4Vst::Initialize() {
     CSR4Params::InitializeAllParams(*m_pAll);
     m_pAll->editBuffer = m_pAll->banks[0].programs[0];
     m_pAll->savedProgram = m_pAll->editBuffer;
+    InitializeBrowserStatus();
     InitializeTG();
     SetProgram(0, 0, false);
     suspend();
@@ -257,6 +258,18 @@ bool CSR4Vst::canParameterBeAutomated(int32_t index) {
                                       CSR4Params::ConvertUnivToIndivIndex(index));
 }
 
+std::string CSR4Vst::GetParameterName(int universal) const {
+    const int kind = CSR4Params::ConvertUnivToIndivType(universal);
+    const int i = CSR4Params::ConvertUnivToIndivIndex(universal);
+    return CSR4Params::IsVstParameter(kind, i) ? GetParameterName(kind, i) : "Unknown";
+}
+
+std::string CSR4Vst::GetParameterDisplay(int universal) const {
+    const int kind = CSR4Params::ConvertUnivToIndivType(universal);
+    const int i = CSR4Params::ConvertUnivToIndivIndex(universal);
+    return CSR4Params::IsVstParameter(kind, i) ? GetProgParameterDisplay(kind, i) : "---";
+}
+
 std::string CSR4Vst::GetParameterName(int kind, int index) const {
     if (!CSR4Params::IsIndexInRange(kind, index))
         return {};
@@ -267,7 +280,8 @@ std::string CSR4Vst::GetParameterName(int kind, int index) const {
         const std::string name = Effect(kind - 1)->GetParameterName(index);
         return name.empty() ? "Unknown" : prefix + name;
     }
-    const auto* d = CSR4Params::GetParamDesc(kind, index);
+    const auto* d = kind == kKindCategoryName ? CSR4Params::GetCategoryNameParamDesc(index)
+                                              : CSR4Params::GetParamDesc(kind, index);
     return d ? d->name : "";
 }
 
@@ -300,18 +314,11 @@ std::string CSR4Vst::GetProgParameterDisplay(int kind, int index) const {
 }
 
 void CSR4Vst::getParameterName(int32_t index, char* text) {
-    const int kind = CSR4Params::ConvertUnivToIndivType(index);
-    const int i = CSR4Params::ConvertUnivToIndivIndex(index);
-    const std::string name = CSR4Params::IsVstParameter(kind, i) ? GetParameterName(kind, i) : "Unknown";
-    std::snprintf(text, 8, "%s", name.c_str());
+    std::snprintf(text, 8, "%s", GetParameterName(int(index)).c_str());
 }
 
 void CSR4Vst::getParameterDisplay(int32_t index, char* text) {
-    const int kind = CSR4Params::ConvertUnivToIndivType(index);
-    const int i = CSR4Params::ConvertUnivToIndivIndex(index);
-    const std::string display =
-        CSR4Params::IsVstParameter(kind, i) ? GetProgParameterDisplay(kind, i) : "---";
-    std::snprintf(text, 8, "%s", display.c_str());
+    std::snprintf(text, 8, "%s", GetParameterDisplay(int(index)).c_str());
 }
 
 void CSR4Vst::getParameterLabel(int32_t index, char* text) {

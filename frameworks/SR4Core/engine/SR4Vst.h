@@ -61,6 +61,9 @@ public:
     void getParameterName(int32_t index, char* text) override;
     void getParameterDisplay(int32_t index, char* text) override;
     void getParameterLabel(int32_t index, char* text) override;
+    // Full-length texts of a host parameter ("Unknown" and "---" for any other index).
+    std::string GetParameterName(int universal) const;
+    std::string GetParameterDisplay(int universal) const;
     // Full-length texts by kind and index.
     std::string GetParameterName(int kind, int index) const;
     std::string GetProgParameterDisplay(int kind, int index) const;
@@ -128,11 +131,17 @@ public:
         return true;
     }
     int GetCpuOptimizeType() const { return m_iCpuOptimizeType; }
-    // Resets the four browser position records kept for the embedding program.
+    // The four browser position records kept for the embedding program; the engine never reads them.
+    struct BrowserStatus {
+        int32_t program, bank;
+        uint8_t mode;
+        int32_t last;
+    };
     void InitializeBrowserStatus() {
         for (auto& record : m_aBrowserStatus)
             record = {-1, -1, 255, 31};
     }
+    const BrowserStatus& GetBrowserStatus(int which) const { return m_aBrowserStatus[size_t(which & 3)]; }
     void InitializeFileName() {
         for (auto& name : m_asFileName)
             std::memset(name, 0, sizeof name);
@@ -429,11 +438,6 @@ private:
     int m_iProgramSelectMode = 0;
     std::array<int, 4> m_aiParamNumber{127, 127, 127, 127};
     int m_iCpuOptimizeType = 0;
-    struct BrowserStatus {
-        int32_t program, bank;
-        uint8_t mode;
-        int32_t last;
-    };
     std::array<BrowserStatus, 4> m_aBrowserStatus{};
     std::array<int8_t, 128> m_aiTempChordMemory{};
     bool m_bChordMemoryEdited = false;
@@ -473,4 +477,5 @@ private:
 
 } // namespace SR4
 
-AEffect* CreateSR4Instance(audioMasterCallback audioMaster);
+// Creates and initialises an instrument for a VST host; null when that fails.
+extern "C" __attribute__((visibility("default"))) AEffect* CreateSR4Instance(audioMasterCallback audioMaster);

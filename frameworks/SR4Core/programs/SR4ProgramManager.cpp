@@ -1,7 +1,9 @@
 #include "programs/SR4ProgramManager.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -92,6 +94,55 @@ std::string SR4ProgramManager::programPath(const SR4Program& entry) const {
     return rootDirectory_ + "/" + bankInfo[size_t(bank)].name + "/" + std::to_string(entry.id) + ".sr4prog";
 }
 
+int SR4ProgramManager::nextProgramId() const {
+    std::vector<int> used;
+    for (const auto& entry : programList_)
+        used.push_back(entry.id);
+    // Program files may outlive their entries (deleted entries, a damaged list): their ids are taken.
+    if (!rootDirectory_.empty()) {
+        for (const auto& bank : bankInfo) {
+            std::error_code ec;
+            for (std::filesystem::directory_iterator it(rootDirectory_ + "/" + bank.name, ec), end;
+                 !ec && it != end; it.increment(ec)) {
+                const std::string file = it->path().filename().string();
+                const size_t digits = file.find_first_not_of("0123456789");
+                if (digits == 0 || digits == std::string::npos || file.substr(digits) != ".sr4prog" ||
+                    digits > 10)
+                    continue;
+                const long long id = std::strtoll(file.c_str(), nullptr, 10);
+                if (id <= INT_MAX)
+                    used.push_back(int(id));
+            }
+        }
+    }
+    if (used.empty())
+        return 0;
+    std::sort(used.begin(), used.end());
+    if (used.back() < INT_MAX)
+        return std::max(used.back() + 1, 0);
+    // The ids reach the largest there is: take the smallest one nothing uses.
+    int candidate = 0;
+    for (int id : used) {
+        if (id > candidate)
+            return candidate;
+        if (id == candidate) {
+            if (candidate == INT_MAX)
+                return -1;
+            ++candidate;
+        }
+    }
+    return candidate;
+}
+
+bool SR4ProgramManager::writeNewProgramFile(const SR4Program& entry, const void* record,
+                                            unsigned long size) const {
+    const std::string path = programPath(entry);
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) || ec)
+        return false;
+    return writeFileAtomically(path, record, size);
+}
+
 const SR4Program* SR4ProgramManager::find(int id) const {
     for (const auto& entry : programList_)
         if (entry.id == id)
@@ -104,7 +155,8 @@ bool SR4ProgramManager::loadProgramList(bool restoreState) {
     Nqt::File file;
     if (!file.Open(path.c_str(), 1 | 8))
         return false;
-    programList_.clear();
+    // The whole file is checked before it replaces the list, so a damaged file leaves the
+    // list (and with it the ids already taken) as it was.
     char header[7];
     if (file.Read(header, 7) != 7 || std::memcmp(header, progManagerHeader, 7) != 0) {
         std::fprintf(stderr, "illigal header\n");
@@ -121,9 +173,16 @@ bool SR4ProgramManager::loadProgramList(bool restoreState) {
     const unsigned long bytes = (unsigned long)(entries.size() * sizeof(SR4Program));
     if (bytes > 0 && file.Read(entries.data(), bytes) != bytes)
         return false;
-    for (const auto& entry : entries)
-        if (!isBank(entry.bank))
+    // Every entry names its own file: a bank 0..3 and an id from 0 up that no other entry has.
+    std::vector<int> ids;
+    for (const auto& entry : entries) {
+        if (!isBank(entry.bank) || entry.id < 0)
             return false;
+        ids.push_back(entry.id);
+    }
+    std::sort(ids.begin(), ids.end());
+    if (std::adjacent_find(ids.begin(), ids.end()) != ids.end())
+        return false;
     if (restoreState) {
         currentProgramId_ = state[0];
         listState1_ = state[1];
@@ -210,16 +269,25 @@ bool SR4ProgramManager::writeProgramAs(int bank, int category, char* name) {
     if (!isBank(bank) || !vst_)
         return false;
     const int id = addProgramToList(bank, category, name, true);
+    if (id < 0)
+        return false;
+    std::string path = programPath(*find(id));
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) || ec) {
+        deleteProgramFromList(id);
+        return false;
+    }
     currentProgramId_ = id;
     vst_->setProgramName(name);
     vst_->SetCategory(category);
-    std::string path = programPath(*find(id));
     return vst_->SaveProgDataToFile(path.data());
 }
 
 int SR4ProgramManager::addProgramToList(int bank, int category, const char* name, bool renumber) {
     SR4Program entry{};
-    entry.id = programList_.empty() ? 0 : programList_.back().id + 1;
+    entry.id = nextProgramId();
+    if (entry.id < 0)
+        return -1;
     entry.bank = bank;
     entry.category = category;
     copyName(entry.name, name);
@@ -274,7 +342,9 @@ bool SR4ProgramManager::importSr4prog(const char* path, int bank) {
     char name[33] = {};
     std::memcpy(name, record + 32, 32);
     const int id = addProgramToList(bank, category, name, true);
-    if (!writeFileAtomically(programPath(*find(id)), record, kProgramBytes)) {
+    if (id < 0)
+        return false;
+    if (!writeNewProgramFile(*find(id), record, kProgramBytes)) {
         deleteProgramFromList(id);
         return false;
     }
@@ -298,13 +368,17 @@ bool SR4ProgramManager::importSr4bank(const char* path, int bank) {
         char name[33] = {};
         std::memcpy(name, record + 32, 32);
         const int id = addProgramToList(bank, category, name, false);
+        if (id < 0) {
+            allWritten = false;
+            break;
+        }
         const uint32_t type = uint32_t('s') << 24 | uint32_t('r') << 16 | uint32_t('4') << 8 | uint32_t('p');
         const uint32_t size = 1432;
         const uint32_t unique = uint32_t('V') << 24 | uint32_t('Q') << 16 | uint32_t('S') << 8 | uint32_t('R');
         std::memcpy(record, &type, 4);
         std::memcpy(record + 4, &size, 4);
         std::memcpy(record + 16, &unique, 4);
-        if (!writeFileAtomically(programPath(*find(id)), record, kProgramBytes)) {
+        if (!writeNewProgramFile(*find(id), record, kProgramBytes)) {
             std::printf("save error.\n");
             deleteProgramFromList(id);
             allWritten = false;

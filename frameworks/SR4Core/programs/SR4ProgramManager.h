@@ -50,6 +50,9 @@ public:
     void loadPrevProgram(int bank, int category);
     bool writeProgram();
     bool writeProgramAs(int bank, int category, char* name);
+    // Appends an entry under an id above every id in the list and every program file in the
+    // bank folders, so a new entry never names an existing file; -1 (nothing added) when no
+    // id is free.
     int addProgramToList(int bank, int category, const char* name, bool renumber);
     bool deleteProgramFromList(int id);
     void setProgramNumberAll();
@@ -74,6 +77,9 @@ public:
 
 private:
     const SR4Program* find(int id) const;
+    int nextProgramId() const;
+    // Writes a new entry's program file; refuses a path where a file already is.
+    bool writeNewProgramFile(const SR4Program& entry, const void* record, unsigned long size) const;
 
     std::string rootDirectory_;
     std::vector<SR4Program> programList_;

@@ -686,8 +686,61 @@ TEST(SR4EditBuffer, SwapAndBlockCopiesMoveWholeRuns) {
     instrument->GetProgramNameIndexed(1, 3, name, false);
     EXPECT_STREQ(name, "Pasted");
     EXPECT_FALSE(instrument->CopyProgData(&record, 8, 0, false));
+    instrument->SetGlobalParameter(4, 1, 3);
+    ASSERT_EQ(int(instrument->GetGlobalParameter(4, 1, true)), 3);
     EXPECT_TRUE(instrument->ResetGlobalParameter(4, 1));
+    EXPECT_EQ(int(instrument->GetGlobalParameter(4, 1, true)), 0);
     EXPECT_FALSE(instrument->ResetGlobalParameter(0, 1));
+}
+
+TEST(SR4GlobalParameters, ResetGivesEveryRowItsDefault) {
+    auto instrument = makeChunkInstrument();
+    // Each global row moved away from its default, then reset.
+    for (int index = 0; index < 15; ++index) {
+        const auto* d = SR4::CSR4Params::GetParamDesc(4, index);
+        const int def =
+            SR4::CSR4Params::ConvertFloatToIntValue(4, index, instrument->AllParam().global.params[index]);
+        const int other = index == 0 ? 43000 : (def == int(d->min) ? int(d->max) : int(d->min));
+        instrument->SetGlobalParameter(4, index, other);
+        ASSERT_NE(int(instrument->GetGlobalParameter(4, index, true)), def) << index;
+        EXPECT_TRUE(instrument->ResetGlobalParameter(4, index));
+        EXPECT_EQ(int(instrument->GetGlobalParameter(4, index, true)), def) << index;
+    }
+    instrument->SetGlobalParameter(4, 14, 3);
+    instrument->ResetGlobalParameter(4, 14);
+    EXPECT_EQ(instrument->GetParameterDisplay(4, 14), "0dB");
+
+    instrument->SetGlobalParameter(4, 1, 2); // Pure Major
+    instrument->SetGlobalParameter(5, 1, 50);
+    EXPECT_TRUE(instrument->ResetGlobalParameter(5, 1));
+    EXPECT_EQ(int(instrument->GetGlobalParameter(5, 1, true)), -30);
+
+    instrument->SetGlobalParameter(6, 1, 0);
+    EXPECT_TRUE(instrument->ResetGlobalParameter(6, 1));
+    EXPECT_EQ(int(instrument->GetGlobalParameter(6, 1, true)), 1);
+
+    instrument->SetCategoryName(2, "MINE");
+    ASSERT_EQ(instrument->GetCategoryName(2), "MINE");
+    EXPECT_TRUE(instrument->ResetGlobalParameter(8, 2));
+    EXPECT_EQ(instrument->GetCategoryName(2), "SYNTH HARD");
+    EXPECT_FALSE(instrument->ResetGlobalParameter(8, 16));
+}
+
+TEST(SR4GlobalParameters, MasterTuneTakesHertzTimesOneHundredAndClampsToItsRange) {
+    auto instrument = makeChunkInstrument();
+    const struct {
+        int set, stored;
+        const char* display;
+    } cases[] = {{44000, 44000, "440.00"}, {44400, 44400, "444.00"}, {42000, 42000, "420.00"},
+                 {46000, 46000, "460.00"}, {50000, 46000, "460.00"}, {440, 42000, "420.00"}};
+    for (const auto& c : cases) {
+        instrument->SetGlobalParameter(4, 0, c.set);
+        EXPECT_EQ(int(instrument->GetGlobalParameter(4, 0, true)), c.stored) << c.set;
+        EXPECT_GE(instrument->GetGlobalParameter(4, 0, false), 0.0f) << c.set;
+        EXPECT_EQ(instrument->GetParameterDisplay(4, 0), c.display) << c.set;
+    }
+    EXPECT_EQ(SR4::CSR4Params::NormalizeGlobalParameter(4, 0, 44400), 44400);
+    EXPECT_EQ(SR4::CSR4Params::NormalizeGlobalParameter(4, 1, 40), 15);
 }
 
 TEST(SR4Chunks, HostileImagesLoadWithoutFaults) {
@@ -735,6 +788,51 @@ TEST(SR4ProgramInfo, ShortValueNames) {
     EXPECT_EQ(instrument->GetParameterString(0, 64, 157), "Noise * VCFEG+\t");
     EXPECT_EQ(instrument->GetParameterString(0, 64, 113), "MG2+ * P.Bend");
     EXPECT_EQ(instrument->GetParameterString(3, 1, 31), std::string("Intro Loop   \x01"));
+}
+
+TEST(SR4ProgramInfo, ShortNamesShowTheValueAskedFor) {
+    auto instrument = makeChunkInstrument();
+    // The stored values stay at their defaults; the texts follow the value argument.
+    const struct {
+        int kind, index, value;
+        const char* text;
+    } cases[] = {{3, 0, 1, "B (5-8)"},
+                 {3, 2, 0, "-24"},
+                 {3, 2, 24, "+00"},
+                 {3, 2, 48, "+24"},
+                 {3, 2, 49, ""},
+                 {3, 1, 92, ""},
+                 {4, 1, 2, "Pure Major"},
+                 {4, 2, 1, "C#"},
+                 {4, 3, 0, "DISABLE"},
+                 {4, 6, 0, "No Assign"},
+                 {4, 6, 2, "CC 1:Modulation"},
+                 {4, 12, 0, "+"},
+                 {4, 14, 0, "-12dB"},
+                 {4, 14, 3, "+6dB"},
+                 {4, 14, 4, ""},
+                 {4, 0, 0, ""},
+                 {6, 1, 0, "DISABLE"},
+                 {7, 3, 1, "ENABLE"},
+                 {7, 2, 1, "ENABLE"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(instrument->GetParameterString(c.kind, c.index, c.value), c.text)
+            << c.kind << "/" << c.index << "=" << c.value;
+}
+
+TEST(SR4ProgramInfo, CategoryNameRowsHaveNamesAndDefaults) {
+    auto instrument = makeChunkInstrument();
+    EXPECT_EQ(instrument->GetParameterName(8, 0), "Category Name 1");
+    EXPECT_EQ(instrument->GetParameterName(8, 15), "Category Name 16");
+    EXPECT_EQ(instrument->GetParameterName(8, 16), "");
+    const auto* d = SR4::CSR4Params::GetCategoryNameParamDesc(12);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->displayType, 28);
+    EXPECT_STREQ(d->defaultText, "DRUM/PERC");
+    EXPECT_EQ(SR4::CSR4Params::GetParamDesc(8, 0), nullptr);
+    char label[8] = {'x'};
+    instrument->GetParameterLabel(8, 3, label);
+    EXPECT_STREQ(label, "");
 }
 
 TEST(SR4EffectChunks, ChunkOfTheOtherKindIsRefusedWithTheStateIntact) {

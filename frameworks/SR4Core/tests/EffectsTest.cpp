@@ -339,3 +339,91 @@ TEST(SR4FxMidi, MidiBecomesDModSourcesAndPostsOffTheAudioSide) {
     EXPECT_EQ(effect->GetGlobalParameterInt(8), 1);
     center.removeObserver(id);
 }
+
+TEST(SR4FxMidi, ProgramReloadStartsFromTheLiveControllersPressureAndBend) {
+    auto effect = makeEffect(44100.0f);
+    // Dry/wet from CC1 (unipolar), slot 0 from the bend, slot 1 from pressure, slot 2 from CC3
+    // (controller 16, bipolar).
+    effect->SetParameter(4, CParameter::RegulateFromInt(9, 13, 0), 0);
+    effect->SetParameter(16, CParameter::RegulateFromInt(8, 13, 0), 0);
+    effect->SetParameter(20, CParameter::RegulateFromInt(7, 13, 0), 0);
+    effect->SetParameter(24, CParameter::RegulateFromInt(11, 13, 0), 0);
+    ASSERT_TRUE(effect->WriteProgram(1));
+
+    // A program load runs a full type switch; the new algorithm is reset when the fade ends.
+    auto reload = [&] {
+        effect->SetProgram(1, 0);
+        for (int i = 0; i < 16; ++i)
+            processBlock(*effect, 256);
+    };
+    // Untouched controllers are at their reset positions: bipolar CC3 centred, bend centred.
+    reload();
+    EXPECT_FLOAT_EQ(effect->GetEditBuffer().params[6], 0.5f);
+    EXPECT_FLOAT_EQ(effect->GetEditBuffer().params[18], 8191.0f / 16382.0f);
+    EXPECT_FLOAT_EQ(effect->GetEditBuffer().params[22], 0.5f);
+    EXPECT_NEAR(effect->GetEditBuffer().params[26], 63.0f / 126.0f, 1e-6f);
+
+    effect->MidiProc(0xB0, 1, 127, 0);
+    effect->MidiProc(0xE0, 127, 127, 0);
+    effect->MidiProc(0xD0, 127, 0, 0);
+    effect->MidiProc(0xB0, 16, 1, 0);
+    reload();
+    EXPECT_FLOAT_EQ(effect->GetEditBuffer().params[6], 1.0f);
+    EXPECT_FLOAT_EQ(effect->GetEditBuffer().params[18], 1.0f);
+    EXPECT_FLOAT_EQ(effect->GetEditBuffer().params[22], 1.0f);
+    EXPECT_FLOAT_EQ(effect->GetEditBuffer().params[26], 0.0f);
+    // The stored program keeps its neutral values; only the playing copy follows the controllers.
+    EXPECT_FLOAT_EQ(effect->GetStoredProgram(1).params[6], 0.5f);
+}
+
+TEST(SR4FxPlugin, HostEntryPointsReachTheirOperations) {
+    auto effect = makeEffect(44100.0f);
+    AEffect* record = effect->getAeffect();
+    auto dispatch = [&](int opcode, int index, intptr_t value, void* ptr) {
+        return record->dispatcher(record, opcode, index, value, ptr, 0.0f);
+    };
+    char name[64] = "Bright Room";
+    dispatch(effSetProgramName, 0, 0, name);
+    char text[64] = {};
+    dispatch(effGetProgramName, 0, 0, text);
+    EXPECT_STREQ(text, "Bright Room");
+    EXPECT_EQ(dispatch(effGetProgramNameIndexed, 0, 0, text), 1);
+    EXPECT_STREQ(text, "Bright Room");
+    EXPECT_EQ(dispatch(effCopyProgram, 7, 0, nullptr), 1);
+    EXPECT_EQ(dispatch(effGetProgramNameIndexed, 7, 0, text), 1);
+    EXPECT_STREQ(text, "Bright Room");
+    EXPECT_EQ(dispatch(effCopyProgram, 128, 0, nullptr), 0);
+    EXPECT_EQ(dispatch(effGetProgramNameIndexed, 128, 0, text), 0);
+
+    // Vendor request 3: the display of a parameter at the caller's value.
+    struct {
+        float value;
+        int32_t size;
+        char text[32];
+    } request{1.0f, 32, {}};
+    EXPECT_EQ(dispatch(effVendorSpecific, 3, 1, &request), 1);
+    char expected[32];
+    effect->ConvertParamValueToString(1, 1.0f, expected, 32);
+    EXPECT_STRNE(request.text, "");
+    EXPECT_STREQ(request.text, expected);
+    EXPECT_EQ(dispatch(effVendorSpecific, 4, 1, &request), 0);
+    char number[8] = "0.5";
+    EXPECT_EQ(dispatch(effString2Parameter, 1, 0, number), 0);
+    EXPECT_EQ(dispatch(effKeysRequired, 0, 0, nullptr), 1);
+
+    EXPECT_EQ(effect->GetNumParams(), 64);
+    EXPECT_EQ(effect->GetNumPrograms(), 128);
+    EXPECT_EQ(effect->GetFxId(), Q7240FourCC("VQFX"));
+    char short4[4] = {'x', 'x', 'x', 'x'};
+    effect->GetPluginNameForAppDataDir(short4, 4);
+    EXPECT_STREQ(short4, "RVL");
+    char untouched[2] = {'x', 'y'};
+    effect->GetPluginNameForAppDataDir(untouched, 0);
+    EXPECT_EQ(untouched[0], 'x');
+
+    const float remembered = effect->GetParameter(effect->getProgram(), 1);
+    effect->SetParameter(1, remembered > 0.5f ? 0.1f : 0.9f, 0);
+    ASSERT_NE(effect->GetParameter(-1, 1), remembered);
+    effect->ResetParameterToDefault(1);
+    EXPECT_FLOAT_EQ(effect->GetParameter(-1, 1), remembered);
+}

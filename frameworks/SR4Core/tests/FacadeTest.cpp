@@ -382,3 +382,55 @@ TEST(SR4Facade, ListedParametersAreStrings) {
         EXPECT_EQ(CSR4VstWrapper_Saltrim::IsParameterString(c.kind, c.index), c.string)
             << c.kind << "/" << c.index;
 }
+
+TEST(SR4Facade, HostIndexTextsAtFullLength) {
+    CSR4VstWrapper_Saltrim facade(44100.0f);
+    EXPECT_EQ(facade.GetParameterName(24), "VCF Cutoff");
+    EXPECT_EQ(facade.GetParameterName(41), "VCO Mod Freq Mod Source"); // longer than the host's seven
+    EXPECT_EQ(facade.GetParameterName(109), "FX1 ON/OFF");
+    EXPECT_EQ(facade.GetParameterName(57), "Unknown"); // "Auto Damp Switch" is no host parameter
+    EXPECT_EQ(facade.GetParameterName(238), "Unknown");
+    EXPECT_EQ(facade.GetParameterName(241), "Unknown");
+    EXPECT_EQ(facade.GetParameterDisplay(1), facade.GetProgParameterDisplay(kKindProgram, 1));
+    EXPECT_EQ(facade.GetParameterDisplay(1), "SAW");
+    EXPECT_EQ(facade.GetParameterDisplay(-1), "---");
+    char text[16];
+    facade.getParameterName(41, text);
+    EXPECT_STREQ(text, "VCO Mod");
+}
+
+TEST(SR4Facade, ProgramNameOfTheEditBufferOrTheStoredProgram) {
+    CSR4VstWrapper_Saltrim facade(44100.0f);
+    facade.SetProgram(1, 3, false);
+    facade.SetProgramName("Edited Name");
+    char text[32];
+    ASSERT_TRUE(facade.GetProgramName(text, true));
+    EXPECT_STREQ(text, "Edited Name");
+    ASSERT_TRUE(facade.GetProgramName(text, false));
+    EXPECT_STREQ(text, "Init Program");
+}
+
+TEST(SR4Facade, ModifiedCheckCountsOnlyComparedEffectParameters) {
+    CSR4VstWrapper_Saltrim facade(44100.0f);
+    ASSERT_TRUE(facade.CompareEditBuffer());
+    // Parameters without the compare flag: unused ones, DMod values, the slot number.
+    for (int index : {7, 9, 12, 18, 19, 31}) {
+        facade.engine()->SetProgFxParameter(kKindFx2, index, 0.25f);
+        EXPECT_TRUE(facade.CompareEditBuffer()) << index;
+        EXPECT_FALSE(facade.IsProgParamModified()) << index;
+    }
+    facade.engine()->SetProgFxParameter(kKindFx2, 2, 0.25f);
+    EXPECT_FALSE(facade.CompareEditBuffer());
+    EXPECT_TRUE(facade.IsProgParamModified());
+}
+
+TEST(SR4Facade, InitializeResetsTheBrowserRecords) {
+    CSR4VstWrapper_Saltrim facade(44100.0f);
+    for (int which = 0; which < 4; ++which) {
+        const auto& record = facade.engine()->GetBrowserStatus(which);
+        EXPECT_EQ(record.program, -1);
+        EXPECT_EQ(record.bank, -1);
+        EXPECT_EQ(record.mode, 255);
+        EXPECT_EQ(record.last, 31);
+    }
+}

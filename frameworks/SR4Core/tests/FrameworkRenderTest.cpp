@@ -1,5 +1,6 @@
 // Runs `sorvik-host render-framework SR4Core` on a MIDI file and checks the pitch and
-// timing of what it writes at 44.1, 48 and 96 kHz.
+// timing of what it writes at 44.1, 48 and 96 kHz, the factory programs it selects, the
+// velocity it passes on and the global settings a bank carries.
 
 #include <gtest/gtest.h>
 
@@ -7,18 +8,25 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/wait.h>
 
 #include "TempDir.h"
+#include "engine/SR4Vst.h"
+
+extern "C" AEffect* VSTPluginMain(audioMasterCallback audioMaster);
 
 namespace {
 
-void writeMidi(const std::string& path) {
+// One-second notes one after the other: (note, velocity).
+void writeMidi(const std::string& path,
+               const std::vector<std::pair<int, int>>& notes = {{69, 100}, {74, 100}}) {
     std::vector<uint8_t> track;
     auto delta = [&](uint32_t ticks) {
         uint8_t bytes[4];
@@ -30,14 +38,12 @@ void writeMidi(const std::string& path) {
             track.push_back(bytes[--n]);
     };
     // 480 ticks per quarter at 120 per minute: a tick is 1/960 s.
-    delta(0);
-    track.insert(track.end(), {0x90, 69, 100});
-    delta(960);
-    track.insert(track.end(), {0x80, 69, 0});
-    delta(0);
-    track.insert(track.end(), {0x90, 74, 100});
-    delta(960);
-    track.insert(track.end(), {0x80, 74, 0});
+    for (const auto& [note, velocity] : notes) {
+        delta(0);
+        track.insert(track.end(), {0x90, uint8_t(note), uint8_t(velocity)});
+        delta(960);
+        track.insert(track.end(), {0x80, uint8_t(note), 0});
+    }
     delta(0);
     track.insert(track.end(), {0xFF, 0x2F, 0});
     std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
@@ -90,17 +96,100 @@ double pitchOf(const std::vector<float>& x, size_t from, size_t to, double rate,
     return rate / (best + 0.5 * (a - c) / (a - 2 * b + c));
 }
 
+double rms(const std::vector<float>& x, size_t from, size_t to) {
+    double sum = 0.0;
+    for (size_t i = from; i < to && i < x.size(); ++i)
+        sum += double(x[i]) * x[i];
+    return std::sqrt(sum / double(to - from));
+}
+
+// Renders with sorvik-host at 48 kHz; the left channel, empty when the command failed.
+std::vector<float> renderFramework(const std::string& midi, const std::string& out,
+                                   const std::string& extra) {
+    const std::string command = std::string(SORVIK_HOST_PROGRAM) + " render-framework SR4Core --midi " +
+                                midi + " --out " + out + " --rate 48000 " + extra;
+    const int status = std::system(command.c_str());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
+    int rate = 0;
+    return readLeft(out, rate);
+}
+
+long long bankHost(AEffect*, int opcode, int, long long, void*, float) {
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
 } // namespace
+
+TEST(SR4FrameworkRender, ProgramsPlayTheirFactorySoundsAndVelocitySetsTheLevel) {
+    TempDir folder;
+    const std::string midi = folder.file("c4.mid");
+    writeMidi(midi, {{60, 100}});
+    // Factory programs 0, 1, 4 and 8, and program 100, which the factory leaves at "Init Program".
+    std::vector<std::vector<float>> sounds;
+    for (int program : {0, 1, 4, 8, 100}) {
+        sounds.push_back(renderFramework(midi, folder.file("p" + std::to_string(program) + ".wav"),
+                                         "--program " + std::to_string(program)));
+        ASSERT_EQ(sounds.back().size(), size_t(3 * 48000)) << program;
+        EXPECT_GT(rms(sounds.back(), 4800, 48000), 1e-3) << program;
+    }
+    for (size_t a = 0; a < sounds.size(); ++a)
+        for (size_t b = a + 1; b < sounds.size(); ++b) {
+            std::vector<float> difference(sounds[a].size());
+            for (size_t i = 0; i < difference.size(); ++i)
+                difference[i] = sounds[a][i] - sounds[b][i];
+            EXPECT_GT(rms(difference, 4800, 48000), 0.25 * rms(sounds[a], 4800, 48000)) << a << " " << b;
+        }
+
+    const std::string velocities = folder.file("velocities.mid");
+    writeMidi(velocities, {{60, 30}, {60, 127}});
+    for (int program : {0, 4}) {
+        const auto left =
+            renderFramework(velocities, folder.file("v.wav"), "--program " + std::to_string(program));
+        ASSERT_EQ(left.size(), size_t(4 * 48000)) << program;
+        const double soft = rms(left, 9600, 43200), hard = rms(left, 57600, 91200);
+        EXPECT_GT(hard, 2.0 * soft) << program; // more than 6 dB
+    }
+}
+
+TEST(SR4FrameworkRender, BankCarriesItsMasterTune) {
+    TempDir folder;
+    // A frameworks folder of our own: the built library and a bank saved at 444 Hz.
+    const std::filesystem::path frameworks = folder.file("frameworks");
+    std::filesystem::create_directories(frameworks / "SR4Core/Resources");
+    std::filesystem::create_symlink(SR4CORE_LIBRARY, frameworks / "SR4Core/libSR4Core.so");
+    AEffect* effect = VSTPluginMain(&bankHost);
+    ASSERT_NE(effect, nullptr);
+    auto* instrument = static_cast<SR4::CSR4Vst*>(static_cast<AudioEffect*>(effect->object));
+    instrument->SetGlobalParameter(SR4::kKindGlobal, 0, 44400);
+    const std::string bank = (frameworks / "SR4Core/Resources/Brasko.fxb").string();
+    ASSERT_TRUE(instrument->SaveChunkToFile(bank.c_str(), false, false));
+    delete instrument;
+
+    const std::string midi = folder.file("a4.mid");
+    writeMidi(midi, {{69, 100}});
+    const auto left = renderFramework(midi, folder.file("a4.wav"), "--frameworks " + frameworks.string());
+    ASSERT_EQ(left.size(), size_t(3 * 48000));
+    EXPECT_NEAR(pitchOf(left, 14400, 43200, 48000.0, 400.0, 480.0), 444.0, 0.5);
+
+    // A file that is no bank of this framework is refused with one line.
+    std::ofstream(bank, std::ios::binary | std::ios::trunc) << std::string(400, 'x');
+    EXPECT_TRUE(
+        renderFramework(midi, folder.file("bad.wav"), "--frameworks " + frameworks.string() + " 2>/dev/null")
+            .empty());
+}
 
 TEST(SR4FrameworkRender, HostRendersSaltrimInTuneAtEveryRate) {
     TempDir folder;
     const std::string midi = folder.file("in.mid");
     writeMidi(midi);
+    // Program 127 is "Init Program" (the factory fills the first programs), whose detuned VCOs
+    // centre on the note.
     for (int rate : {44100, 48000, 96000}) {
         const std::string out = folder.file("out" + std::to_string(rate) + ".wav");
         const std::string command = std::string(SORVIK_HOST_PROGRAM) + " render-framework SR4Core --midi " +
                                     midi + " --out " + out + " --rate " + std::to_string(rate) +
-                                    " --block 300";
+                                    " --block 300 --program 127";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         int fileRate = 0;

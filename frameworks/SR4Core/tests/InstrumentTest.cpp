@@ -4,6 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include "engine/SR4Strings.h"
 #include "engine/SR4Vst.h"
 
@@ -214,6 +216,18 @@ TEST(SR4Instrument, HeldA4PeaksAt440HzAtEveryRate) {
     }
 }
 
+TEST(SR4Instrument, MasterTuneMovesA4ToTheNewPitch) {
+    for (double hz : {440.0, 444.0, 432.5}) {
+        auto instrument = makeInstrument(48000.0f);
+        ASSERT_TRUE(instrument);
+        instrument->SetGlobalParameter(4, 0, int(std::lround(hz * 100.0)));
+        sendMidi(*instrument, 0x90, 69, 100);
+        render(*instrument, 9600);
+        const auto held = render(*instrument, 48000);
+        EXPECT_NEAR(spectralPeak(held, 48000.0, 400.0, 480.0), hz, 0.75) << hz;
+    }
+}
+
 TEST(SR4Instrument, TwoEnginesAtDifferentRatesPlayInTune) {
     auto a = makeInstrument(44100.0f);
     auto b = makeInstrument(96000.0f);
@@ -405,4 +419,46 @@ TEST(SR4Instrument, ExtremeRatesRenderFiniteSound) {
         for (float v : left)
             ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 0.75f) << rate;
     }
+}
+
+TEST(SR4Instrument, FrameworkLibraryExportsBothEntries) {
+    void* library = dlopen(SR4CORE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    EXPECT_NE(dlsym(library, "VSTPluginMain"), nullptr);
+    using Create = AEffect* (*)(audioMasterCallback);
+    auto create = reinterpret_cast<Create>(dlsym(library, "CreateSR4Instance"));
+    ASSERT_NE(create, nullptr);
+    AEffect* effect = create(&standInHost);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->numPrograms, 128);
+    EXPECT_EQ(effect->numParams, SR4::kNumHostParams);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    dlclose(library);
+}
+
+TEST(SR4Instrument, VelocityThroughAPatchToTheVcaGainSetsTheLevel) {
+    auto instrument = makeInstrument(48000.0f);
+    ASSERT_TRUE(instrument);
+    auto level = [&](int velocity) {
+        sendMidi(*instrument, 0x90, 60, uint8_t(velocity));
+        render(*instrument, 4800);
+        const auto held = render(*instrument, 9600);
+        sendMidi(*instrument, 0x80, 60, 0);
+        render(*instrument, 48000);
+        double sum = 0.0;
+        for (float v : held)
+            sum += double(v) * v;
+        return std::sqrt(sum / double(held.size()));
+    };
+    // One VCO, so that no beating between detuned oscillators moves the level.
+    for (int vcoLevel : {7, 11, 15})
+        instrument->SetProgParameter(0, vcoLevel, 0, false);
+    // Without a route the velocity leaves the level alone.
+    const double plainSoft = level(30), plainHard = level(127);
+    EXPECT_NEAR(plainSoft / plainHard, 1.0, 0.05);
+    // Patch 1 (bipolar velocity) to the VCA gain at intensity +0.5.
+    instrument->SetProgParameter(0, 72, 20, false);
+    instrument->SetProgParameter(0, 80, 500, false);
+    const double soft = level(30), hard = level(127);
+    EXPECT_GT(hard / soft, 2.0);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -84,7 +86,7 @@ TEST_F(ProgramLibraryTest, ListFileRoundTripAndRefusals) {
     EXPECT_EQ(manager_->currentProgramId(), 4);
     EXPECT_EQ(manager_->listState2(), 8);
 
-    // An absurd count or a bank outside 0..3 is refused; a wrong signature empties the list.
+    // An absurd count, a bank outside 0..3 or a wrong signature is refused with the list kept.
     auto bytes = read(list);
     auto absurd = bytes;
     absurd[14] = 0x10;
@@ -100,7 +102,71 @@ TEST_F(ProgramLibraryTest, ListFileRoundTripAndRefusals) {
     badSignature[5] = 'X';
     write(list, badSignature);
     EXPECT_FALSE(manager_->loadProgramList(true));
-    EXPECT_TRUE(manager_->programList().empty());
+    EXPECT_EQ(manager_->programList().size(), 5u);
+}
+
+TEST_F(ProgramLibraryTest, DamagedOrOddListsNeverCostAUserProgram) {
+    CSR4VstWrapper* vst = CSR4VstWrapper::getInstance();
+    for (int i = 0; i < 3; ++i) {
+        char name[] = "Mine";
+        vst->SetProgParameter(0, 24, 100 + 100 * i, false);
+        ASSERT_TRUE(manager_->writeProgramAs(3, 0, name));
+    }
+    ASSERT_TRUE(manager_->saveProgramList());
+    std::vector<std::vector<uint8_t>> originals;
+    for (int id = 0; id < 3; ++id)
+        originals.push_back(read(dir_ / ("User/" + std::to_string(id) + ".sr4prog")));
+    const std::string list = dir_ / "ProgramList.isr4proglist";
+    const auto good = read(list);
+    auto setId = [](std::vector<uint8_t>& bytes, int entry, int32_t id) {
+        std::memcpy(&bytes[27 + 52 * size_t(entry)], &id, 4);
+    };
+
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        bool loads;
+    } cases[] = {
+        {"signature", [](auto& b) { b[2] = 'X'; }, false},
+        {"truncated", [](auto& b) { b.resize(100); }, false},
+        {"absurd count", [](auto& b) { b[13] = 0x7F; }, false},
+        {"bank", [](auto& b) { b[27 + 52 + 12] = 7; }, false},
+        {"duplicate id", [&](auto& b) { setId(b, 2, 0); }, false},
+        {"negative id", [&](auto& b) { setId(b, 1, -4); }, false},
+        {"descending ids", [&](auto& b) { setId(b, 0, 2), setId(b, 2, 0); }, true},
+        {"last id at the top", [&](auto& b) { setId(b, 2, 2147483647); }, true},
+    };
+    for (const auto& c : cases) {
+        auto bytes = good;
+        c.damage(bytes);
+        write(list, bytes);
+        // A program that starts with this list: nothing in memory yet.
+        SR4ProgramManager fresh;
+        fresh.setRootDirectory(dir_.path().c_str());
+        EXPECT_EQ(fresh.loadProgramList(true), c.loads) << c.name;
+        char name[] = "New";
+        vst->SetProgParameter(0, 24, 1000, false);
+        ASSERT_TRUE(fresh.writeProgramAs(3, 0, name)) << c.name;
+        const int id = fresh.currentProgramId();
+        EXPECT_GE(id, 3) << c.name;
+        EXPECT_TRUE(std::filesystem::exists(dir_ / ("User/" + std::to_string(id) + ".sr4prog"))) << c.name;
+        for (int old = 0; old < 3; ++old)
+            EXPECT_EQ(read(dir_ / ("User/" + std::to_string(old) + ".sr4prog")), originals[size_t(old)])
+                << c.name << " " << old;
+        // A program that already had the list keeps it when the file turns out damaged.
+        write(list, good);
+        ASSERT_TRUE(manager_->loadProgramList(true));
+        write(list, bytes);
+        EXPECT_EQ(manager_->loadProgramList(true), c.loads) << c.name;
+        EXPECT_EQ(manager_->programList().size(), 3u) << c.name;
+    }
+
+    // A deleted entry leaves its file, whose id is then not given again.
+    write(list, good);
+    ASSERT_TRUE(manager_->loadProgramList(true));
+    ASSERT_TRUE(manager_->deleteProgramFromList(2));
+    EXPECT_GT(manager_->addProgramToList(3, 0, "After", true), 2);
+    EXPECT_EQ(read(dir_ / "User/2.sr4prog"), originals[2]);
 }
 
 TEST_F(ProgramLibraryTest, IdsStepsAndFilters) {
@@ -220,8 +286,30 @@ TEST(SR4FactoryContent, EffectBankAndProgramLibraryLoad) {
         CSR4VstWrapper::getInstance()->GetProgramName(programName, true);
         EXPECT_STREQ(programName, "Saw Lead");
         const float sawCutoff = CSR4VstWrapper::getInstance()->GetProgParameter(0, 24, false);
+        // Authored values are stored values: "Saw Lead" has its cutoff at 0.7 and level 0.9.
+        EXPECT_NEAR(sawCutoff, 0.7f, 0.001f);
+        EXPECT_NEAR(CSR4VstWrapper::getInstance()->GetProgParameter(0, 3, false), 0.9f, 0.001f);
         ASSERT_TRUE(manager.loadProgram(5));
         EXPECT_NE(CSR4VstWrapper::getInstance()->GetProgParameter(0, 24, false), sawCutoff);
+
+        // The instrument bank holds the same programs in list order, each with velocity on the VCA gain.
+        CSR4VstWrapper_Saltrim bank(44100.0f);
+        std::string bankPath = root + "/Brasko.fxb";
+        ASSERT_TRUE(bank.LoadChunkFromFile(bankPath.data(), false));
+        int program = 0;
+        for (const auto& entry : manager.programList()) {
+            char stored[18];
+            ASSERT_TRUE(bank.GetProgramNameIndexed(0, program, stored, false));
+            EXPECT_EQ(std::string(stored), std::string(entry.name, strnlen(entry.name, 32))) << program;
+            const auto& record = bank.engine()->AllParam().banks[0].programs[program];
+            EXPECT_EQ(SR4::CSR4Params::ConvertFloatToIntValue(0, 72, record.params[72]), 20) << program;
+            EXPECT_NEAR(record.params[80], 0.75f, 0.001f) << program;
+            ++program;
+        }
+        EXPECT_EQ(bank.GetProgram(), 0);
+        char current[18];
+        bank.GetProgramName(current, true);
+        EXPECT_STREQ(current, "Saw Lead");
     }
     CSR4VstWrapper::deleteInstance();
 }

@@ -140,6 +140,8 @@ public:
     void ProcComplexChordMemoryEdit(int value) { engine()->ProcComplexChordMemoryEdit(value); }
 
     // Descriptions and conversions.
+    std::string GetParameterName(int universal) const { return engine()->GetParameterName(universal); }
+    std::string GetParameterDisplay(int universal) const { return engine()->GetParameterDisplay(universal); }
     std::string GetParameterName(int kind, int index) const { return engine()->GetParameterName(kind, index); }
     std::string GetProgParameterDisplay(int kind, int index) const {
         return engine()->GetProgParameterDisplay(kind, index);
@@ -237,8 +239,8 @@ public:
     static int NormalizeBank(int b) { return CSR4Params::NormalizeBank(b); }
     static int NormalizeProgram(int p) { return CSR4Params::NormalizeProgram(p); }
     void LoadTemplateProgram(int index) { engine()->LoadTemplateProgram(index); }
-    bool GetProgramName(char* text, bool) {
-        return engine()->getProgramNameIndexed(0, engine()->getProgram(), text);
+    bool GetProgramName(char* text, bool useEdit) {
+        return engine()->GetProgramNameIndexed(GetBank(), GetProgram(), text, useEdit);
     }
 
     // Controllers.
