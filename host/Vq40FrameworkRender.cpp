@@ -40,8 +40,8 @@ constexpr int kWheelId = 36;        // "Wheel", a patch source
 // The engine's bend range (200 cents after construction); it stores bends without
 // sounding them, so the host also sends the bend as a pitch offset.
 constexpr float kBendRangeSemitones = 2.0f;
-// Pitch MG depth at full modulation wheel: about a quarter tone of vibrato either way.
-constexpr int kWheelVibratoDepth = 80;
+// Pitch MG depth at full modulation wheel: vibrato of about a quarter tone either way.
+constexpr int kWheelVibratoDepth = 40;
 // Output level changes glide over about 5 ms, counted in frames.
 constexpr double kLevelGlideSeconds = 0.005;
 
