@@ -308,6 +308,9 @@ void seeds(const fs::path& testSynth, const fs::path& palvio) {
 void pastCrashes() {
     const std::string deep(100000, '[');
     writeText("crashes", "HostState", "deep-state.json", "{\"kernelData\":" + deep);
+    // Whole and signed-zero reals, which are written back as integers.
+    writeText("crashes", "HostState", "whole-real.json", "[1.0]");
+    writeText("crashes", "HostState", "reals.json", R"({"a":[-0.0,2.50,1e2,1e-400,-9007199254740991.0]})");
     writeText("crashes", "KernelData", "deep-kernel-data.json", "{\"param\":" + deep);
     writeText("crashes", "ControlChangeMap", "deep.ccmap",
               "{\"cc_map\":" + std::string(30000, '[') + "1" + std::string(30000, ']') + "}");

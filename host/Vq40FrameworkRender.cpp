@@ -1,10 +1,13 @@
 #include "host/Vq40FrameworkRender.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <iostream>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/CVq40Dsp.h"
 #include "host/WavWriter.h"
@@ -30,35 +33,128 @@ void prepare(CVq40Dsp& dsp) {
         dsp.SetGlobalParameter(id, 1.0f / 1.98f);
 }
 
-// Queues one channel message at its offset into the coming block.
-void queue(CVq40Dsp& dsp, long offset, const FrameEvent& event) {
-    const uint8_t status = event.bytes[0] & 0xF0;
-    const int data1 = event.bytes[1] & 0x7F, data2 = event.bytes[2] & 0x7F;
-    switch (status) {
-    case 0x90:
-        if (data2 > 0) {
-            dsp.NoteOn(offset, data1, data2);
+// Engine parameters the controllers reach.
+constexpr int kPitchMgDepthId = 10; // "Pitch MG/T.Ext": vibrato from the modulation generator
+constexpr int kLpfCutoffId = 16;    // "LPF Cutoff"
+constexpr int kWheelId = 36;        // "Wheel", a patch source
+// The engine's bend range (200 cents after construction); it stores bends without
+// sounding them, so the host also sends the bend as a pitch offset.
+constexpr float kBendRangeSemitones = 2.0f;
+// Pitch MG depth at full modulation wheel: vibrato of about a quarter tone either way.
+constexpr int kWheelVibratoDepth = 40;
+// Output level changes glide over about 5 ms, counted in frames.
+constexpr double kLevelGlideSeconds = 0.005;
+
+int knobValue(int data) {
+    return data * 1000 / 127;
+}
+
+// What the engine does not keep itself: the sustain pedal (note-offs held back while it is
+// down) and the output level of CC 7 volume and CC 11 expression, applied by the host per
+// frame from the frame of each change, so the result does not depend on the block size.
+class Vq40Controllers {
+public:
+    explicit Vq40Controllers(int rate)
+        : glide_(float(1.0 - std::exp(-1.0 / (kLevelGlideSeconds * double(rate))))) {}
+
+    // Queues one channel message at its offset into the coming block.
+    void queue(CVq40Dsp& dsp, long offset, const FrameEvent& event) {
+        const uint8_t status = event.bytes[0] & 0xF0;
+        const int data1 = event.bytes[1] & 0x7F, data2 = event.bytes[2] & 0x7F;
+        switch (status) {
+        case 0x90:
+            if (data2 > 0) {
+                dsp.NoteOn(offset, data1, data2);
+                break;
+            }
+            [[fallthrough]];
+        case 0x80:
+            if (sustain_)
+                ++heldOffs_[size_t(data1)];
+            else
+                dsp.NoteOff(offset, data1, 0);
+            break;
+        case 0xE0: {
+            const int bend = (data2 << 7) | data1;
+            dsp.PitchBend(offset, bend);
+            dsp.PitchEvent(offset, float(bend - 8192) / 8192.0f * kBendRangeSemitones);
             break;
         }
-        [[fallthrough]];
-    case 0x80:
-        dsp.NoteOff(offset, data1, 0);
-        break;
-    case 0xE0:
-        dsp.PitchBend(offset, (data2 << 7) | data1);
-        break;
-    case 0xB0:
-        if (data1 == 1)
-            dsp.SetParameterDirect(offset, 36, data2 * 1000 / 127); // modulation wheel
-        else if (data1 == 120)
-            dsp.AllSoundOff(offset);
-        else if (data1 == 123)
-            dsp.AllNoteOff(offset);
-        break;
-    default:
-        break;
+        case 0xB0:
+            controlChange(dsp, offset, data1, data2);
+            break;
+        default:
+            break;
+        }
     }
-}
+
+    // Applies the output level to the block's frames, then forgets the block's changes.
+    void applyLevel(float* left, float* right, int frames) {
+        size_t next = 0;
+        for (int i = 0; i < frames; ++i) {
+            for (; next < levelChanges_.size() && levelChanges_[next].first <= i; ++next)
+                target_ = levelChanges_[next].second;
+            level_ += (target_ - level_) * glide_;
+            left[i] *= level_;
+            right[i] *= level_;
+        }
+        for (; next < levelChanges_.size(); ++next)
+            target_ = levelChanges_[next].second;
+        levelChanges_.clear();
+    }
+
+private:
+    void controlChange(CVq40Dsp& dsp, long offset, int controller, int value) {
+        switch (controller) {
+        case 1: // modulation wheel: the engine's wheel and vibrato depth
+            dsp.SetParameterDirect(offset, kWheelId, knobValue(value));
+            dsp.SetParameterDirect(offset, kPitchMgDepthId, value * kWheelVibratoDepth / 127);
+            break;
+        case 7:
+            volume_ = value;
+            levelChanges_.emplace_back(int(offset), level());
+            break;
+        case 11:
+            expression_ = value;
+            levelChanges_.emplace_back(int(offset), level());
+            break;
+        case 64:
+            sustain_ = value >= 64;
+            if (!sustain_)
+                for (int note = 0; note < 128; ++note)
+                    for (; heldOffs_[size_t(note)] > 0; --heldOffs_[size_t(note)])
+                        dsp.NoteOff(offset, note, 0);
+            break;
+        case 74:
+            dsp.SetParameterDirect(offset, kLpfCutoffId, knobValue(value));
+            break;
+        case 120:
+            dsp.AllSoundOff(offset);
+            break;
+        case 123:
+            heldOffs_.fill(0);
+            dsp.AllNoteOff(offset);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Volume and expression as squared fractions, the usual 40 log10 decibel curve.
+    float level() const {
+        const float v = float(volume_) / 127.0f, e = float(expression_) / 127.0f;
+        return v * v * e * e;
+    }
+
+    bool sustain_ = false;
+    std::array<int, 128> heldOffs_{};
+    int volume_ = 127;
+    int expression_ = 127;
+    float glide_;
+    float level_ = 1.0f;
+    float target_ = 1.0f;
+    std::vector<std::pair<int, float>> levelChanges_;
+};
 
 } // namespace
 
@@ -120,6 +216,7 @@ bool renderVq40Framework(const MidiFile& midi, const Vq40FrameworkRenderOptions&
     const bool fixed = options.path == Vq40FrameworkRenderOptions::Path::Int16;
     auto dsp = std::make_unique<CVq40Dsp>(float(rate), 1);
     prepare(*dsp);
+    Vq40Controllers controllers(rate);
 
     WavWriter writer;
     if (!writer.open(options.outPath, rate, 2, fixed ? WavFormat::Int16 : WavFormat::Float32)) {
@@ -141,7 +238,7 @@ bool renderVq40Framework(const MidiFile& midi, const Vq40FrameworkRenderOptions&
             dsp->SetTempo(float(bpm));
         }
         for (; next < events.size() && events[next].frame < start + frames; ++next)
-            queue(*dsp, long(std::max<int64_t>(events[next].frame - start, 0)), events[next]);
+            controllers.queue(*dsp, long(std::max<int64_t>(events[next].frame - start, 0)), events[next]);
         if (fixed) {
             short* outs[2] = {left16.data(), right16.data()};
             dsp->ProcessReplacing(nullptr, outs, frames);
@@ -155,6 +252,7 @@ bool renderVq40Framework(const MidiFile& midi, const Vq40FrameworkRenderOptions&
             float* outs[2] = {left.data(), right.data()};
             dsp->Process(nullptr, outs, frames);
         }
+        controllers.applyLevel(left.data(), right.data(), frames);
         const float* channels[2] = {left.data(), right.data()};
         if (!writer.write(channels, size_t(frames))) {
             error = writer.error();

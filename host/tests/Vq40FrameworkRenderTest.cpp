@@ -1,6 +1,9 @@
 // render-framework vq40core: a MIDI file through the patchable synthesizer engine, at the
 // written pitch, on both render paths.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -91,6 +94,110 @@ TEST(Vq40FrameworkRender, PlaysTheWrittenPitchOnBothPaths) {
         }
         EXPECT_GT(peak, 0.05f);
         EXPECT_LE(peak, 0.5f);
+    }
+}
+
+// Renders one held A3 (0 to 2 s at 120 bpm, 480 ticks a beat) with extra events at
+// their ticks, on the float path, from the same oscillator phases each time.
+Vq40Wav renderA3With(const TempDir& dir, std::vector<std::pair<uint32_t, std::vector<uint8_t>>> extra,
+                     uint32_t block = 512, uint32_t noteOffTick = 1920) {
+    extra.push_back({0, {0x90, 57, 100}});
+    extra.push_back({noteOffTick, {0x80, 57, 0}});
+    std::stable_sort(extra.begin(), extra.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    host::test::MidiTrack track;
+    uint32_t at = 0;
+    for (const auto& [tick, bytes] : extra) {
+        if (bytes.size() == 3)
+            track.event(tick - at, {bytes[0], bytes[1], bytes[2]});
+        at = tick;
+    }
+    track.end();
+    host::test::writeFile(dir / "c.mid", host::test::midiFile(0, 480, {track}));
+    std::string error;
+    const auto midi = host::MidiFile::read(dir / "c.mid", error);
+    EXPECT_TRUE(midi) << error;
+    auto options = host::Vq40FrameworkRenderOptions::parse(
+        {"--midi", dir / "c.mid", "--out", dir / "c.wav", "--block", std::to_string(block)}, error);
+    EXPECT_TRUE(options) << error;
+    // The engine starts its oscillators at phases from the C library's generator.
+    std::srand(1);
+    if (!midi || !options || !host::renderVq40Framework(*midi, *options, error))
+        return {};
+    return readVq40Wav(dir / "c.wav");
+}
+
+// Root mean square of the left channel between two times; of its sample-to-sample
+// differences when `slope` is set (a measure of brightness).
+double vq40Rms(const Vq40Wav& wav, double from, double to, bool slope = false) {
+    const size_t begin = size_t(from * wav.rate), end = size_t(to * wav.rate);
+    double sum = 0.0;
+    for (size_t i = begin; i < end; ++i) {
+        const double s = wav.samples[i * wav.channels];
+        const double v = slope ? s - wav.samples[(i - 1) * wav.channels] : s;
+        sum += v * v;
+    }
+    return std::sqrt(sum / double(end - begin));
+}
+
+// Each controller the engine offers changes the sound from its event on, and nothing before.
+TEST(Vq40FrameworkRender, AnswersBendWheelSustainVolumeExpressionAndCutoff) {
+    TempDir dir;
+    const Vq40Wav plain = renderA3With(dir, {});
+    ASSERT_FALSE(plain.samples.empty());
+    EXPECT_NEAR(vq40Frequency(plain, 0.6, 1.4), 220.0, 0.3);
+    const double plainLevel = vq40Rms(plain, 1.0, 1.5);
+    ASSERT_GT(plainLevel, 0.01);
+
+    // Full bend up at 0.5 s: two semitones.
+    const Vq40Wav bent = renderA3With(dir, {{480, {0xE0, 0x7F, 0x7F}}});
+    EXPECT_NEAR(vq40Frequency(bent, 0.6, 1.4),
+                220.0 * std::pow(2.0, (16383.0 - 8192.0) / 8192.0 * 2.0 / 12.0), 0.5);
+
+    // Full modulation wheel at 0.5 s: vibrato around the same pitch.
+    const Vq40Wav wheel = renderA3With(dir, {{480, {0xB0, 1, 127}}});
+    double lowest = 1e9, highest = 0.0;
+    for (double t = 0.8; t < 1.8; t += 0.05) {
+        const double f = vq40Frequency(wheel, t, t + 0.05);
+        lowest = std::min(lowest, f);
+        highest = std::max(highest, f);
+    }
+    EXPECT_GT(highest / lowest, std::pow(2.0, 0.2 / 12.0)) << lowest << " to " << highest;
+    EXPECT_LT(highest / lowest, std::pow(2.0, 2.0 / 12.0)) << lowest << " to " << highest;
+    EXPECT_NEAR(vq40Frequency(wheel, 0.8, 1.8), 220.0, 3.0);
+
+    // Volume and expression at 64 from 0.5 s: (64/127)^2 of the level, each.
+    for (const uint8_t controller : {7, 11}) {
+        const Vq40Wav quieter = renderA3With(dir, {{480, {0xB0, controller, 64}}});
+        EXPECT_NEAR(vq40Rms(quieter, 1.0, 1.5) / plainLevel, (64.0 / 127.0) * (64.0 / 127.0), 0.01)
+            << "CC " << int(controller);
+        EXPECT_EQ(vq40Rms(quieter, 0.1, 0.45), vq40Rms(plain, 0.1, 0.45)) << "CC " << int(controller);
+    }
+
+    // Cutoff down at 0.5 s: darker, not louder.
+    const Vq40Wav darker = renderA3With(dir, {{480, {0xB0, 74, 40}}});
+    EXPECT_LT(vq40Rms(darker, 1.0, 1.5, true) / vq40Rms(darker, 1.0, 1.5),
+              0.5 * vq40Rms(plain, 1.0, 1.5, true) / plainLevel);
+
+    // Sustain: the key goes up at 0.5 s with the pedal down until 1.5 s.
+    const Vq40Wav released = renderA3With(dir, {}, 512, 480);
+    const Vq40Wav held = renderA3With(dir, {{240, {0xB0, 64, 127}}, {1440, {0xB0, 64, 0}}}, 512, 480);
+    EXPECT_LT(vq40Rms(released, 1.0, 1.4), 0.05 * plainLevel);
+    EXPECT_GT(vq40Rms(held, 1.0, 1.4), 0.8 * plainLevel);
+    EXPECT_LT(vq40Rms(held, 2.0, 2.4), 0.05 * plainLevel) << "released with the pedal";
+}
+
+// Controllers land on their frames whatever the block size.
+TEST(Vq40FrameworkRender, ControllersSoundTheSameAtEveryBlockSize) {
+    TempDir dir;
+    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>> events = {
+        {100, {0xB0, 64, 127}}, {200, {0xE0, 0x00, 0x50}}, {300, {0xB0, 1, 90}}, {400, {0xB0, 7, 100}},
+        {500, {0xB0, 11, 70}},  {600, {0xB0, 74, 50}},     {700, {0xB0, 64, 0}}, {800, {0xB0, 7, 127}}};
+    const Vq40Wav reference = renderA3With(dir, events, 512, 650);
+    for (const uint32_t block : {1u, 3u, 2048u}) {
+        const Vq40Wav other = renderA3With(dir, events, block, 650);
+        ASSERT_EQ(other.samples.size(), reference.samples.size());
+        EXPECT_TRUE(other.samples == reference.samples) << "block " << block;
     }
 }
 

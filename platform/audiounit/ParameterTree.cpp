@@ -62,31 +62,26 @@ void ParameterTree::setImplementorStringFromValueCallback(AUImplementorStringFro
 
 AUParameterObserverToken ParameterTree::tokenByAddingParameterObserver(AUParameterObserver observer) {
     const AUParameterObserverToken token = nextToken_.fetch_add(1);
-    auto current = observers_.load();
-    std::shared_ptr<const ObserverList> updated;
-    do {
+    observers_.update([&](const std::shared_ptr<const ObserverList>& current) {
         auto list = current ? std::make_shared<ObserverList>(*current) : std::make_shared<ObserverList>();
-        list->push_back({token, observer});
-        updated = std::move(list);
-    } while (!observers_.compare_exchange_weak(current, updated));
+        list->push_back({token, std::move(observer)});
+        return std::shared_ptr<const ObserverList>(std::move(list));
+    });
     return token;
 }
 
 void ParameterTree::removeParameterObserver(AUParameterObserverToken token) {
-    auto current = observers_.load();
-    std::shared_ptr<const ObserverList> updated;
-    do {
+    observers_.update([&](const std::shared_ptr<const ObserverList>& current) {
         if (!current)
-            return;
+            return current;
         auto list = std::make_shared<ObserverList>();
         for (const auto& entry : *current) {
             if (entry.token != token)
                 list->push_back(entry);
         }
-        if (list->size() == current->size())
-            return;
-        updated = std::move(list);
-    } while (!observers_.compare_exchange_weak(current, updated));
+        return list->size() == current->size() ? current
+                                               : std::shared_ptr<const ObserverList>(std::move(list));
+    });
 }
 
 void ParameterTree::valueDidChange_(const Parameter& parameter, AUValue value,

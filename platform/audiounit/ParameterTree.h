@@ -4,13 +4,15 @@
 // audio unit serves them: the value observer (a value was set), the value
 // provider (a value is read) and the string callback (display text). Any
 // callback may be replaced at any time from any thread, including while
-// another thread sets values, so an audio unit can switch its value observer
-// from inside a render call. Hosts and editors follow changes through
-// observers added with tokenByAddingParameterObserver.
+// another thread sets values: each is held by a shared pointer behind a lock
+// taken only to copy or swap that pointer, and is called through a copy outside
+// it, so a callback that is being replaced finishes safely. Hosts and editors
+// follow changes through observers added with tokenByAddingParameterObserver.
 
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -67,6 +69,35 @@ private:
     };
     using ObserverList = std::vector<ObserverEntry>;
 
+    // A shared pointer that any thread may read or replace.
+    template <typename T> class Slot {
+    public:
+        std::shared_ptr<const T> load() const {
+            std::lock_guard lock(mutex_);
+            return value_;
+        }
+        // The replaced value is released outside the lock: its captures may reach back here.
+        void store(std::shared_ptr<const T> value) {
+            {
+                std::lock_guard lock(mutex_);
+                value_.swap(value);
+            }
+        }
+        // Replaces the value with change(current), atomically with respect to other stores.
+        template <typename Change> void update(Change&& change) {
+            std::shared_ptr<const T> replaced;
+            {
+                std::lock_guard lock(mutex_);
+                replaced = change(value_);
+                value_.swap(replaced);
+            }
+        }
+
+    private:
+        mutable std::mutex mutex_;
+        std::shared_ptr<const T> value_;
+    };
+
     ParameterTree() = default;
     void valueDidChange_(const Parameter& parameter, AUValue value,
                          AUParameterObserverToken originator) const;
@@ -75,10 +106,10 @@ private:
 
     std::vector<std::shared_ptr<Parameter>> parameters_;
     std::unordered_map<AUParameterAddress, size_t> indexByAddress_;
-    std::atomic<std::shared_ptr<const AUImplementorValueObserver>> valueObserver_;
-    std::atomic<std::shared_ptr<const AUImplementorValueProvider>> valueProvider_;
-    std::atomic<std::shared_ptr<const AUImplementorStringFromValueCallback>> stringCallback_;
-    std::atomic<std::shared_ptr<const ObserverList>> observers_;
+    Slot<AUImplementorValueObserver> valueObserver_;
+    Slot<AUImplementorValueProvider> valueProvider_;
+    Slot<AUImplementorStringFromValueCallback> stringCallback_;
+    Slot<ObserverList> observers_;
     std::atomic<AUParameterObserverToken> nextToken_ = 1;
 };
 

@@ -1,5 +1,9 @@
 #include "coredata/ManagedObject.h"
 
+#include <cmath>
+
+#include "coredata/Utf8.h"
+
 namespace cd {
 
 fnd::URL ManagedObjectID::URIRepresentation() const {
@@ -11,11 +15,31 @@ const fnd::Value& ManagedObject::valueForKey(const std::string& key) const {
     return it == attributes_.end() ? fnd::Value::null() : it->second;
 }
 
-void ManagedObject::setValueForKey(const std::string& key, fnd::Value value) {
-    if (value.isNull())
+bool ManagedObject::isStorableValue(const fnd::Value& value) {
+    switch (value.type()) {
+    case fnd::Value::Type::Bool:
+    case fnd::Value::Type::Int:
+        return true;
+    case fnd::Value::Type::Double:
+        return std::isfinite(value.asDouble());
+    case fnd::Value::Type::String:
+        return isValidUtf8(value.asString());
+    default:
+        return false;
+    }
+}
+
+bool ManagedObject::setValueForKey(const std::string& key, fnd::Value value) {
+    if (!isValidUtf8(key))
+        return false;
+    if (value.isNull()) {
         attributes_.erase(key);
-    else
-        attributes_[key] = std::move(value);
+        return true;
+    }
+    if (!isStorableValue(value))
+        return false;
+    attributes_[key] = std::move(value);
+    return true;
 }
 
 } // namespace cd

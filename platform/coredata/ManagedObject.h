@@ -37,8 +37,11 @@ public:
     const ManagedObjectID& objectID() const { return id_; }
     // A null value for an attribute that is not set.
     const fnd::Value& valueForKey(const std::string& key) const;
-    // A null value removes the attribute.
-    void setValueForKey(const std::string& key, fnd::Value value);
+    // A null value removes the attribute. Only what the store file can hold and read back
+    // is taken: booleans, integers, finite reals and UTF-8 strings under a UTF-8 key;
+    // anything else is refused (false) and the attribute stays as it was.
+    bool setValueForKey(const std::string& key, fnd::Value value);
+    static bool isStorableValue(const fnd::Value& value);
     const std::map<std::string, fnd::Value>& attributes() const { return attributes_; }
 
 private:

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
+#include "coredata/Utf8.h"
 #include "foundation/Data.h"
 #include "foundation/FileManager.h"
 #include "foundation/JsonReader.h"
@@ -15,6 +17,8 @@ namespace cd {
 namespace {
 
 constexpr size_t kMaximumStoreSize = size_t(64) << 20;
+// Primary keys run from 1; the next key is at most this, so the last key given out is one less.
+constexpr int64_t kLastNextKey = std::numeric_limits<int64_t>::max();
 
 std::string newIdentifier() {
     std::random_device random;
@@ -31,6 +35,13 @@ std::string newIdentifier() {
 
 bool isPlainValue(const nlohmann::json& value) {
     return value.is_string() || value.is_number() || value.is_boolean();
+}
+
+// A primary key or next key as stored: a whole number from 1 to 2^63-1.
+bool isKeyNumber(const nlohmann::json& value) {
+    if (value.is_number_unsigned())
+        return value.get<uint64_t>() >= 1 && value.get<uint64_t>() <= uint64_t(kLastNextKey);
+    return value.is_number_integer() && value.get<int64_t>() >= 1;
 }
 
 } // namespace
@@ -59,24 +70,25 @@ std::shared_ptr<PersistentStore> PersistentStore::open(const std::string& path, 
     };
     if (!json.is_object() || !json.contains("identifier") || !json["identifier"].is_string() ||
         !json.contains("objects") || !json["objects"].is_array() || !json.contains("next") ||
-        !json["next"].is_number_integer())
+        !isKeyNumber(json["next"]))
         return malformed();
     store->identifier_ = json["identifier"].get<std::string>();
     store->nextKey_ = json["next"].get<int64_t>();
     for (const auto& entry : json["objects"]) {
         if (!entry.is_object() || !entry.contains("entity") || !entry["entity"].is_string() ||
-            !entry.contains("key") || !entry["key"].is_number_integer() || !entry.contains("attributes") ||
+            !entry.contains("key") || !isKeyNumber(entry["key"]) || !entry.contains("attributes") ||
             !entry["attributes"].is_object())
             return malformed();
         const int64_t key = entry["key"].get<int64_t>();
-        if (key <= 0 || key >= store->nextKey_)
+        if (key >= store->nextKey_)
             return malformed();
         auto object = std::make_shared<ManagedObject>(
             ManagedObjectID(store->identifier_, entry["entity"].get<std::string>(), key));
         for (const auto& [name, value] : entry["attributes"].items()) {
             if (!isPlainValue(value))
                 return malformed();
-            object->setValueForKey(name, fnd::Value::fromJson(value));
+            if (!object->setValueForKey(name, fnd::Value::fromJson(value)))
+                return malformed();
         }
         store->objects_.push_back(std::move(object));
     }
@@ -84,6 +96,8 @@ std::shared_ptr<PersistentStore> PersistentStore::open(const std::string& path, 
 }
 
 std::shared_ptr<ManagedObject> PersistentStore::insertNewObject(const std::string& entityName) {
+    if (!isValidUtf8(entityName) || nextKey_ >= kLastNextKey)
+        return nullptr;
     auto object = std::make_shared<ManagedObject>(ManagedObjectID(identifier_, entityName, nextKey_++));
     objects_.push_back(object);
     return object;
@@ -114,11 +128,23 @@ bool PersistentStore::deleteObject(const ManagedObjectID& id) {
 }
 
 bool PersistentStore::save(std::string& error) const {
+    const auto unwritable = [&] {
+        error = "store '" + path_ + "' holds a value it could not read back";
+        return false;
+    };
+    if (nextKey_ < 1 || !isValidUtf8(identifier_))
+        return unwritable();
     nlohmann::json objects = nlohmann::json::array();
     for (const auto& object : objects_) {
+        const ManagedObjectID& id = object->objectID();
+        if (id.primaryKey() < 1 || id.primaryKey() >= nextKey_ || !isValidUtf8(id.entityName()))
+            return unwritable();
         nlohmann::json attributes = nlohmann::json::object();
-        for (const auto& [name, value] : object->attributes())
+        for (const auto& [name, value] : object->attributes()) {
+            if (!isValidUtf8(name) || !ManagedObject::isStorableValue(value))
+                return unwritable();
             attributes[name] = value.toJson();
+        }
         objects.push_back({{"attributes", attributes},
                            {"entity", object->objectID().entityName()},
                            {"key", object->objectID().primaryKey()}});

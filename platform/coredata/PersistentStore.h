@@ -18,12 +18,14 @@ public:
     static std::shared_ptr<PersistentStore> open(const std::string& path, std::string& error);
 
     const std::string& identifier() const { return identifier_; }
+    // Null when the entity name is not UTF-8 or every primary key has been given out.
     std::shared_ptr<ManagedObject> insertNewObject(const std::string& entityName);
     // The entity's objects in the order they were inserted.
     std::vector<std::shared_ptr<ManagedObject>> objects(const std::string& entityName) const;
     std::shared_ptr<ManagedObject> objectWithURI(const fnd::URL& uri) const;
     bool deleteObject(const ManagedObjectID& id);
-    // Writes the file through a temporary file renamed into place.
+    // Writes the file through a temporary file renamed into place; refuses (false, file
+    // untouched) to write what open would not read back.
     bool save(std::string& error) const;
 
 private:

@@ -12,8 +12,10 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 }
 
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
-    return loop;
+    // Never destroyed: worker threads of the global queues may still queue blocks on it
+    // while static objects are destroyed at exit.
+    static RunLoop* loop = new RunLoop;
+    return *loop;
 }
 
 RunLoop::RunLoop() : clock_(std::make_shared<SystemClock>()) {}
@@ -42,10 +44,9 @@ double RunLoop::now() const {
 void RunLoop::perform(std::function<void()> block) {
     if (!block)
         return;
-    {
-        std::lock_guard lock(mutex_);
-        blocks_.push_back(std::move(block));
-    }
+    // Notified under the lock, so the run loop cannot go away between the two.
+    std::lock_guard lock(mutex_);
+    blocks_.push_back(std::move(block));
     wake_.notify_all();
 }
 
@@ -92,15 +93,13 @@ std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats,
 void RunLoop::addTimer(const std::shared_ptr<Timer>& timer) {
     if (!timer || !timer->isValid())
         return;
-    {
-        std::lock_guard lock(mutex_);
-        if (timer->scheduled_)
-            return;
-        timer->scheduled_ = true;
-        timer->fireDate_ = clock_->now() + timer->interval_;
-        timer->sequence_ = nextSequence_++;
-        timers_.push_back(timer);
-    }
+    std::lock_guard lock(mutex_);
+    if (timer->scheduled_)
+        return;
+    timer->scheduled_ = true;
+    timer->fireDate_ = clock_->now() + timer->interval_;
+    timer->sequence_ = nextSequence_++;
+    timers_.push_back(timer);
     wake_.notify_all();
 }
 

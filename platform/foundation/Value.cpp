@@ -1,5 +1,6 @@
 #include "foundation/Value.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -191,6 +192,40 @@ const Value& Value::at(size_t index) const {
         return null();
     const auto& array = std::get<Array>(v_);
     return index < array.size() ? array[index] : null();
+}
+
+namespace {
+
+// An integer and a real hold the same number: the real is whole, within int64, and equal.
+bool sameNumber(int64_t i, double d) {
+    return d >= -9223372036854775808.0 && d < 9223372036854775808.0 && std::trunc(d) == d &&
+           static_cast<int64_t>(d) == i;
+}
+
+} // namespace
+
+bool Value::isEqualByValue(const Value& other) const {
+    const Type a = type(), b = other.type();
+    if (a == Type::Int && b == Type::Double)
+        return sameNumber(std::get<int64_t>(v_), std::get<double>(other.v_));
+    if (a == Type::Double && b == Type::Int)
+        return sameNumber(std::get<int64_t>(other.v_), std::get<double>(v_));
+    if (a != b)
+        return false;
+    if (a == Type::Array) {
+        const auto& x = std::get<Array>(v_);
+        const auto& y = std::get<Array>(other.v_);
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                          [](const Value& p, const Value& q) { return p.isEqualByValue(q); });
+    }
+    if (a == Type::Dictionary) {
+        const auto& x = std::get<Dictionary>(v_);
+        const auto& y = std::get<Dictionary>(other.v_);
+        return std::equal(x.begin(), x.end(), y.begin(), y.end(), [](const auto& p, const auto& q) {
+            return p.first == q.first && p.second.isEqualByValue(q.second);
+        });
+    }
+    return *this == other;
 }
 
 size_t Value::size() const {

@@ -78,6 +78,11 @@ public:
 
     bool operator==(const Value& other) const { return v_ == other.v_; }
     bool operator!=(const Value& other) const { return !(*this == other); }
+    // Equality as JSON carries values: the numbers of our documents are all doubles, and a
+    // whole number is written as an integer, so integers and reals compare by the number
+    // they hold (1 equals 1.0, -0.0 equals 0); booleans stay apart from numbers, and arrays
+    // and dictionaries compare element by element in the same way.
+    bool isEqualByValue(const Value& other) const;
 
     // JSON: data becomes a base64 string; from JSON, unsigned integers above
     // int64 and reals become doubles.

@@ -147,11 +147,19 @@ void SorvikAUv3::setupParameterTree_() {
     auto kernelOf = [](const std::shared_ptr<au::AudioUnit>& unit) {
         return static_cast<SorvikAUv3*>(unit.get())->getKernel();
     };
-    tree->setImplementorValueObserver(
-        [weakSelf, kernelOf](const au::Parameter& parameter, au::AUValue value) {
-            if (const std::shared_ptr<au::AudioUnit> self = weakSelf.lock())
-                kernelOf(self)->setAUParameter(parameter.address(), value);
-        });
+    // One observer for the unit's whole life, so the render thread never replaces it: until
+    // the first render call a change reaches the kernel at once, from then on it is
+    // scheduled for the render thread (setupImplementorValueObserver_ flips the route).
+    tree->setImplementorValueObserver([weakSelf, kernelOf, schedule = scheduleParameterBlock()](
+                                          const au::Parameter& parameter, au::AUValue value) {
+        const std::shared_ptr<au::AudioUnit> self = weakSelf.lock();
+        if (!self)
+            return;
+        if (static_cast<SorvikAUv3*>(self.get())->usesScheduledParameters_.load(std::memory_order_acquire))
+            schedule(au::AUEventSampleTimeImmediate, 0, parameter.address(), value);
+        else
+            kernelOf(self)->setAUParameter(parameter.address(), value);
+    });
     tree->setImplementorValueProvider([weakSelf, kernelOf](const au::Parameter& parameter) -> au::AUValue {
         const std::shared_ptr<au::AudioUnit> self = weakSelf.lock();
         return self ? kernelOf(self)->getAUParameter(parameter.address()) : 0.0f;
@@ -169,19 +177,11 @@ void SorvikAUv3::setupParameterTree_() {
 }
 
 void SorvikAUv3::setupImplementorValueObserver_() {
-    const std::shared_ptr<au::ParameterTree> tree = parameterTree();
-    if (!tree)
-        return;
-    tree->setImplementorValueObserver(
-        [schedule = scheduleParameterBlock()](const au::Parameter& parameter, au::AUValue value) {
-            schedule(au::AUEventSampleTimeImmediate, 0, parameter.address(), value);
-        });
+    usesScheduledParameters_.store(true, std::memory_order_release);
 }
 
 void SorvikAUv3::setupOnceImplementorValueObserver_() {
-    if (usesScheduledParameters_.load(std::memory_order_acquire))
-        return;
-    if (!usesScheduledParameters_.exchange(true, std::memory_order_acq_rel))
+    if (!usesScheduledParameters_.load(std::memory_order_acquire))
         setupImplementorValueObserver_();
 }
 

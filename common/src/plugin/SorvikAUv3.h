@@ -76,7 +76,9 @@ private:
     void setupKernel_();
     void setupBuses_();
     void setupParameterTree_();
-    // From the first render call on, tree changes travel as scheduled render events.
+    // From the first render call on, tree changes travel as scheduled render events: the
+    // tree's observer, installed at set-up, takes that route once this has run. Safe on the
+    // render thread (no allocation, no lock).
     void setupImplementorValueObserver_();
     void setupOnceImplementorValueObserver_();
 

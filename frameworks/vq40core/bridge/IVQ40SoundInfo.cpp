@@ -1,9 +1,11 @@
 #include "bridge/IVQ40SoundInfo.h"
 
+#include <cmath>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
 
+#include "coredata/Utf8.h"
 #include "foundation/JsonReader.h"
 #include "foundation/JsonWriter.h"
 
@@ -24,6 +26,15 @@ std::optional<IVQ40SoundInfo::Object> objectOf(const fnd::Value& value) {
     if (value.isInt() || value.isDouble())
         return value.asDouble();
     return std::nullopt;
+}
+
+// Whether the archive's JSON text carries the value back as it is.
+bool archivable(const IVQ40SoundInfo::Object& value) {
+    if (const auto* number = std::get_if<double>(&value))
+        return std::isfinite(*number);
+    if (const auto* text = std::get_if<std::string>(&value))
+        return cd::isValidUtf8(*text);
+    return cd::isValidUtf8(std::get<fnd::URL>(value).absoluteString());
 }
 
 std::optional<IVQ40SoundInfo::Object> objectOf(const nlohmann::json& value) {
@@ -49,11 +60,14 @@ std::string IVQ40SoundInfo::key(bool synth, const char* name, int number) {
     return std::string(synth ? "Synth" : "Drum") + name + std::to_string(number);
 }
 
-void IVQ40SoundInfo::set(const std::string& key, std::optional<Object> value) {
+bool IVQ40SoundInfo::set(const std::string& key, std::optional<Object> value) {
+    if (!cd::isValidUtf8(key) || (value && !archivable(*value)))
+        return false;
     if (value)
         (*m_dictionary)[key] = std::move(*value);
     else
         m_dictionary->erase(key);
+    return true;
 }
 
 void IVQ40SoundInfo::setAll(bool synth, int number, const cd::ManagedObject& record) {
@@ -79,14 +93,12 @@ void IVQ40SoundInfo::setAllInfo(ESynthPartId part, int index, const cd::ManagedO
         setDrumAllInfo(int(part), record);
 }
 
-void IVQ40SoundInfo::setSynthInfo(int index, const char* name, std::optional<Object> value) {
-    if (name)
-        set(key(true, name, index), std::move(value));
+bool IVQ40SoundInfo::setSynthInfo(int index, const char* name, std::optional<Object> value) {
+    return name && set(key(true, name, index), std::move(value));
 }
 
-void IVQ40SoundInfo::setDrumInfo(int index, const char* name, std::optional<Object> value) {
-    if (name)
-        set(key(false, name, index), std::move(value));
+bool IVQ40SoundInfo::setDrumInfo(int index, const char* name, std::optional<Object> value) {
+    return name && set(key(false, name, index), std::move(value));
 }
 
 std::optional<IVQ40SoundInfo::Object> IVQ40SoundInfo::getSynthInfo(int index, const char* name) const {
@@ -103,11 +115,10 @@ std::optional<IVQ40SoundInfo::Object> IVQ40SoundInfo::getDrumInfo(int index, con
     return it == m_dictionary->end() ? std::nullopt : std::optional(it->second);
 }
 
-void IVQ40SoundInfo::setInfo(ESynthPartId part, int index, const char* name, std::optional<Object> value) {
+bool IVQ40SoundInfo::setInfo(ESynthPartId part, int index, const char* name, std::optional<Object> value) {
     if (part == kSynthPartId)
-        setSynthInfo(index, name, std::move(value));
-    else
-        setDrumInfo(int(part), name, std::move(value));
+        return setSynthInfo(index, name, std::move(value));
+    return setDrumInfo(int(part), name, std::move(value));
 }
 
 std::optional<IVQ40SoundInfo::Object> IVQ40SoundInfo::getInfo(ESynthPartId part, int index,

@@ -38,12 +38,14 @@ public:
     void setDrumAllInfo(int index, const cd::ManagedObject& record);
     void setAllInfo(ESynthPartId part, int index, const cd::ManagedObject& record);
 
-    // An absent value removes the entry; a null key name changes nothing.
-    void setSynthInfo(int index, const char* key, std::optional<Object> value);
-    void setDrumInfo(int index, const char* key, std::optional<Object> value);
+    // An absent value removes the entry; a null key name changes nothing. What the archive
+    // could not carry back (NaN or an infinity, text or a key name that is not UTF-8) is
+    // refused: false, and the entry stays as it was.
+    bool setSynthInfo(int index, const char* key, std::optional<Object> value);
+    bool setDrumInfo(int index, const char* key, std::optional<Object> value);
     std::optional<Object> getSynthInfo(int index, const char* key) const;
     std::optional<Object> getDrumInfo(int index, const char* key) const;
-    void setInfo(ESynthPartId part, int index, const char* key, std::optional<Object> value);
+    bool setInfo(ESynthPartId part, int index, const char* key, std::optional<Object> value);
     std::optional<Object> getInfo(ESynthPartId part, int index, const char* key) const;
 
     // Takes the five values of the part from archived data (see archivedData). Data that
@@ -60,7 +62,7 @@ public:
 private:
     static std::string key(bool synth, const char* name, int number);
     void setAll(bool synth, int number, const cd::ManagedObject& record);
-    void set(const std::string& key, std::optional<Object> value);
+    bool set(const std::string& key, std::optional<Object> value);
 
     std::shared_ptr<Dictionary> m_dictionary;
 };

@@ -1,3 +1,5 @@
+#include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -187,3 +189,27 @@ TEST_F(RunLoopTest, CancellingATargetsPerformsLeavesOthersToRun) {
     EXPECT_EQ(ran.back(), "a3");
     EXPECT_FALSE(loop().hasPendingWork());
 }
+
+namespace {
+
+// Worker threads (those of the global queues, say) may still queue blocks on the main run
+// loop while the process exits and destroys its static objects; the run loop outlives them.
+// The threads are made in the child: a forked child has none of its parent's threads.
+TEST(RunLoopAtExit, WorkersMayQueueBlocksWhileTheProcessExits) {
+    EXPECT_EXIT(
+        {
+            static std::atomic<int> started = 0;
+            for (int i = 0; i < 2; ++i)
+                std::thread([] {
+                    started.fetch_add(1);
+                    while (true)
+                        RunLoop::main().perform([] {});
+                }).detach();
+            while (started.load() < 2)
+                std::this_thread::yield();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 
 #include "TempDir.h"
 #include "foundation/Data.h"
+#include "foundation/JsonReader.h"
+#include "foundation/JsonWriter.h"
 #include "foundation/Value.h"
 
 using fnd::Data;
@@ -56,6 +58,48 @@ TEST(Value, JsonRoundTripKeepsStructureAndTypes) {
     EXPECT_TRUE(value["u"].isDouble()); // beyond int64
     EXPECT_TRUE(value["i"].isInt());
     EXPECT_EQ(value["f"].asDouble(), 1.5);
+}
+
+// Host state as it is saved and restored: whole reals are written as integers and read
+// back as Int, so the round trip keeps every number by value and a consumer asking for a
+// double reads the same double.
+TEST(Value, TextRoundTripKeepsNumbersByValue) {
+    for (const char* text : {"[1.0]", "-0.0", "[2.50,1e2,1e-400,0.1]", R"({"a":{"b":[-9007199254740991.0]}})",
+                             "18446744073709551616", "9223372036854775808", R"({"$data":"AAEC/w=="})"}) {
+        const Value value = Value::fromTaggedJson(fnd::readJson(std::string_view(text)));
+        const Value again = Value::fromTaggedJson(fnd::readJson(fnd::writeJson(value.toTaggedJson())));
+        EXPECT_TRUE(again.isEqualByValue(value)) << text;
+        EXPECT_TRUE(value.isEqualByValue(again)) << text;
+    }
+    const Value one = Value::fromJson(fnd::readJson(fnd::writeJson(Value(Value::Array{1.0, 0.5}).toJson())));
+    EXPECT_EQ(one.at(0).asDouble(), 1.0);
+    EXPECT_EQ(one.at(0).asFloat(), 1.0f);
+    EXPECT_EQ(one.at(1).asDouble(), 0.5);
+}
+
+TEST(Value, EqualByValueKeepsEverythingButTheNumberKind) {
+    const struct {
+        Value a, b;
+        bool equal;
+    } cases[] = {
+        {1, 1.0, true},
+        {0, -0.0, true},
+        {int64_t(1) << 62, double(int64_t(1) << 62), true},
+        {INT64_MAX, 9223372036854775808.0, false},
+        {1, 1.5, false},
+        {1, true, false},
+        {0, nullptr, false},
+        {1, "1", false},
+        {Value::Array{1, 2.0}, Value::Array{1.0, 2}, true},
+        {Value::Array{1}, Value::Array{1, 1}, false},
+        {Value::Dictionary{{"a", 3}}, Value::Dictionary{{"a", 3.0}}, true},
+        {Value::Dictionary{{"a", 3}}, Value::Dictionary{{"b", 3}}, false},
+        {Value::Dictionary{{"a", 3}}, Value::Array{3}, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.a.isEqualByValue(c.b), c.equal) << c.a.toJson().dump() << " " << c.b.toJson().dump();
+        EXPECT_EQ(c.b.isEqualByValue(c.a), c.equal) << c.b.toJson().dump() << " " << c.a.toJson().dump();
+    }
 }
 
 TEST(Value, DataBecomesBase64InJson) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -100,6 +102,33 @@ TEST(SorvikAUv3, TreeChangesReachTheKernelDirectlyUntilTheFirstRenderThenAsEvent
     // The other audio unit has not rendered yet, so it still takes changes directly.
     second->parameterTree()->parameterWithAddress(0)->setValue(step(80));
     EXPECT_FLOAT_EQ(futureOf(*second), step(80));
+}
+
+// The first render call switches the route on the render thread while the host or an
+// editor may be setting values on another thread: every change arrives one way or the other.
+TEST(SorvikAUv3, FirstRenderSwitchesTheRouteWhileAnotherThreadSetsValues) {
+    const auto unit = makeAudioUnit(twoParameters());
+    ASSERT_TRUE(unit->allocateRenderResources());
+    au::OwnedAudioBufferList list(2, 1, 256);
+    const auto parameter = unit->parameterTree()->parameterWithAddress(0);
+    const auto step = [](int k) { return float(k) / 127.0f; };
+    std::atomic<bool> rendered = false;
+    std::thread renderThread([&] {
+        EXPECT_EQ(render(*unit, list.list(), 256, 0), 0);
+        rendered = true;
+    });
+    for (int k = 0; !rendered; k = (k + 1) % 128)
+        parameter->setValue(step(k));
+    renderThread.join();
+    ASSERT_EQ(render(*unit, list.list(), 256, 256), 0); // takes what was scheduled meanwhile
+
+    parameter->setValue(step(33));
+    EXPECT_NE(unit->getKernel()->getProcessor()->getController()->getControl(0)->getFutureParameter(),
+              step(33))
+        << "scheduled once the first render call has begun";
+    ASSERT_EQ(render(*unit, list.list(), 256, 512), 0);
+    EXPECT_FLOAT_EQ(unit->getKernel()->getProcessor()->getController()->getControl(0)->getFutureParameter(),
+                    step(33));
 }
 
 TEST(SorvikAUv3, RendersIntoItsOwnMemoryWhenTheHostGivesNone) {

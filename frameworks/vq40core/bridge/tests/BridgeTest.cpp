@@ -1,5 +1,6 @@
 // The data bridge on a temporary container: the hidden data folder, the shared container,
 // the user-program listing and the sound information.
+#include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,31 @@ TEST_F(BridgeFixture, ArchivesOtherThanAPlainDictionaryAreRefused) {
         EXPECT_FALSE(info.setAllInfoFromArchivedData(kSynthPartId, 1, fnd::Data::fromString(text))) << text;
         EXPECT_EQ(info.getSynthInfo(1, "author"), IVQ40SoundInfo::Object(std::string("Keep"))) << text;
     }
+}
+
+// Values its archive could not carry back are refused where they are set, so an archive of
+// the stored values always reads back.
+TEST_F(BridgeFixture, SoundInfoRefusesWhatItsArchiveCannotHold) {
+    IVQ40SoundInfo info;
+    ASSERT_TRUE(info.setSynthInfo(1, "tags", 3.0));
+    ASSERT_TRUE(info.setSynthInfo(1, "author", std::string("Keep")));
+    for (const double number : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_FALSE(info.setSynthInfo(1, "tags", number));
+        EXPECT_FALSE(info.setInfo(ESynthPartId(3), 1, "tags", number));
+    }
+    EXPECT_FALSE(info.setSynthInfo(1, "author", std::string("\xC3(")));
+    EXPECT_FALSE(info.setSynthInfo(1, "author", fnd::URL("file:///\xFF")));
+    EXPECT_FALSE(info.setSynthInfo(1, "\xFF", std::string("x")));
+    EXPECT_EQ(info.getSynthInfo(1, "tags"), IVQ40SoundInfo::Object(3.0));
+    EXPECT_EQ(info.getSynthInfo(1, "author"), IVQ40SoundInfo::Object(std::string("Keep")));
+    EXPECT_FALSE(info.getDrumInfo(3, "tags"));
+
+    IVQ40SoundInfo::Dictionary stored;
+    for (const char* name : {"tags", "author"})
+        stored[std::string("Synth") + name + "1"] = *info.getSynthInfo(1, name);
+    IVQ40SoundInfo restored;
+    ASSERT_TRUE(restored.setAllInfoFromArchivedData(kSynthPartId, 1, IVQ40SoundInfo::archivedData(stored)));
+    EXPECT_EQ(restored.getSynthInfo(1, "tags"), IVQ40SoundInfo::Object(3.0));
 }
 
 TEST_F(BridgeFixture, CopiesShareOneDictionary) {
