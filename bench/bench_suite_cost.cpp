@@ -1,0 +1,248 @@
+// Every built extension side by side with FluidSynth, in one run on one core:
+// - CPU per voice-second of each synthesizer's Init and of its costliest factory program
+//   (found by a short pass over every program) at 16 and 64 held notes, above a no-note twin
+//   of the same program, measured in turn with FluidSynth's saw lead (TimGM6mb) so the
+//   ratios in the summary are formed inside one interleaved round;
+// - the silent cost: an engine playing nothing with a pool of 16 and of 128 voices;
+// - the memory and start time of a further instance, once one is already loaded.
+// Extensions come from the build's extensions/ folder through the host's loader, as
+// sorvik-host finds them; the summary table goes to standard output at the end.
+
+#include <malloc.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VoiceCost.h"
+#include "audiounit/Parameter.h"
+#include "audiounit/ParameterTree.h"
+#include "audiounit/RenderEventList.h"
+#include "host/Extension.h"
+#include "host/ExtensionLoader.h"
+#include "host/validation/ValidationHost.h"
+
+namespace {
+
+using namespace voice_cost;
+
+const host::ExtensionLoader& loader() {
+    static const host::ExtensionLoader l(SORVIK_EXTENSIONS_DIR);
+    return l;
+}
+
+struct ProgramRef {
+    uint64_t bank = 0, index = 0;
+    std::string name;
+};
+
+// The pool-size parameter a synthesizer offers ("Total Voices", shown one below the count).
+std::shared_ptr<au::Parameter> totalVoices(au::AudioUnit& unit) {
+    const auto tree = unit.parameterTree();
+    if (!tree)
+        return nullptr;
+    for (const auto& p : tree->allParameters())
+        if (p->name() == "Total Voices")
+            return p;
+    return nullptr;
+}
+
+// Sets the pool to `voices` by finding the value whose text shows it; false when absent.
+bool setPool(au::AudioUnit& unit, int voices) {
+    const auto p = totalVoices(unit);
+    if (!p)
+        return false;
+    const std::string wanted = std::to_string(voices - 1);
+    for (int step = 0; step <= 2048; ++step) {
+        const au::AUValue v = p->minValue() + (p->maxValue() - p->minValue()) * au::AUValue(step) / 2048.0f;
+        if (p->stringFromValue(&v) == wanted) {
+            p->setValue(v);
+            return true;
+        }
+    }
+    return false;
+}
+
+// One extension instance with a program chosen, rendering 48 kHz blocks.
+class ExtensionEngine : public Engine {
+public:
+    ExtensionEngine(const std::string& name, const ProgramRef& program, int pool = 128) {
+        std::string error;
+        extension_ = loader().load(name, error);
+        if (!extension_)
+            return;
+        host_ = std::make_unique<validation::ValidationHost>(extension_->audioUnit());
+        if (!host_->allocate(kRate, kBlock, error))
+            return;
+        extension_->selectProgram(program.bank, program.index);
+        block(); // the program lands at the first render call
+        ok_ = setPool(*extension_->audioUnit(), pool) || pool == 128;
+    }
+    bool ok() const override { return ok_; }
+    void block() override {
+        host_->render(kBlock);
+        benchmark::DoNotOptimize(host_->channel(0).data());
+    }
+    void notesOn(int count) override {
+        au::RenderEventList events;
+        for (int v = 0; v < count; ++v)
+            events.addMIDI(host_->sampleTime(), {0x90, uint8_t(30 + v), 100});
+        host_->render(kBlock, events.head());
+    }
+
+private:
+    std::unique_ptr<host::Extension> extension_;
+    std::unique_ptr<validation::ValidationHost> host_;
+    bool ok_ = false;
+};
+
+// The factory program that costs most with 16 held notes, by a short timed pass over all.
+ProgramRef costliest(const std::string& name, const std::vector<ProgramRef>& programs) {
+    ProgramRef best = programs.front();
+    double most = -1.0;
+    for (const ProgramRef& program : programs) {
+        ExtensionEngine engine(name, program);
+        if (!engine.ok())
+            continue;
+        engine.notesOn(16);
+        for (int i = 0; i < 8; ++i)
+            engine.block();
+        const double t0 = threadSeconds();
+        for (int i = 0; i < 24; ++i)
+            engine.block();
+        const double spent = threadSeconds() - t0;
+        if (spent > most) {
+            most = spent;
+            best = program;
+        }
+    }
+    return best;
+}
+
+struct Synthesizer {
+    std::string name;
+    ProgramRef init, costly;
+};
+
+// Held notes: each program at 16 and 64 voices, with FluidSynth's saw lead in the round.
+void BM_Voices(benchmark::State& state, const Synthesizer& s, const ProgramRef& program, const std::string& tag) {
+    const int voices = int(state.range(0));
+    ExtensionEngine idle(s.name, program), playing(s.name, program);
+    FluidEngine fluidIdle(81), fluid(81);
+    const std::string key = s.name + "_" + tag + "_" + std::to_string(voices);
+    const std::string fluidKey = key + "_fluid";
+    measure(state, idle, {{&playing, key, voices}, {&fluid, fluidKey, voices, &fluidIdle}}, kPastAttack);
+}
+
+// Silent cost per second of audio, pool of 16 and of 128 voices, no notes.
+void BM_Silent(benchmark::State& state, const std::string& name) {
+    const int pool = int(state.range(0));
+    ExtensionEngine engine(name, {0, 0, "Init"}, pool);
+    if (!engine.ok()) {
+        state.SkipWithError("no pool-size parameter");
+        return;
+    }
+    double spent = 0.0;
+    int64_t blocks = 0;
+    for (auto _ : state) {
+        const double t0 = threadSeconds();
+        engine.block();
+        spent += threadSeconds() - t0;
+        ++blocks;
+    }
+    const double ms = 1000.0 * spent / (double(blocks) * kBlock / kRate);
+    state.counters["ms_per_second"] = ms;
+    results()[name + "_silent_" + std::to_string(pool)] = ms;
+}
+
+size_t heapBytes() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// A further instance, the first one already loaded: heap it keeps, and seconds to load it,
+// allocate its render resources and render its first block.
+void BM_Instance(benchmark::State& state, const std::string& name) {
+    ExtensionEngine first(name, {0, 0, "Init"});
+    double megabytes = 0.0, seconds = 0.0;
+    for (auto _ : state) {
+        const size_t before = heapBytes();
+        const auto t0 = std::chrono::steady_clock::now();
+        auto second = std::make_unique<ExtensionEngine>(name, ProgramRef{0, 0, "Init"});
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        megabytes = double(heapBytes() - std::min(heapBytes(), before)) / 1e6;
+        benchmark::DoNotOptimize(second.get());
+    }
+    state.counters["instance_MB"] = megabytes;
+    state.counters["start_s"] = seconds;
+    results()[name + "_instance_MB"] = megabytes;
+    results()[name + "_start_s"] = seconds;
+}
+
+void printSummary(const std::vector<Synthesizer>& synths, const std::vector<std::string>& all) {
+    auto& r = results();
+    auto at = [&](const std::string& key) { return r.count(key) ? r[key] : 0.0; };
+    std::printf("\n%-8s %-28s %8s %8s %8s %8s\n", "engine", "program", "ms/v-s16", "xFS16", "ms/v-s64", "xFS64");
+    for (const Synthesizer& s : synths) {
+        for (const auto& [tag, program] : {std::pair{"init", s.init}, std::pair{"costly", s.costly}}) {
+            const std::string k = s.name + "_" + tag + "_";
+            const double f16 = at(k + "16_fluid"), f64 = at(k + "64_fluid");
+            std::printf("%-8s %-28s %8.3f %8.2f %8.3f %8.2f\n", s.name.c_str(), program.name.c_str(), at(k + "16"),
+                        f16 > 0 ? at(k + "16") / f16 : 0.0, at(k + "64"), f64 > 0 ? at(k + "64") / f64 : 0.0);
+        }
+    }
+    std::printf("\n%-8s %12s %12s %8s %12s %10s\n", "engine", "silent16 ms", "silent128 ms", "ratio", "instance MB",
+                "start s");
+    for (const std::string& name : all) {
+        const double s16 = at(name + "_silent_16"), s128 = at(name + "_silent_128");
+        std::printf("%-8s %12.3f %12.3f %8.2f %12.2f %10.4f\n", name.c_str(), s16, s128, s16 > 0 ? s128 / s16 : 0.0,
+                    at(name + "_instance_MB"), at(name + "_start_s"));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Documents and containers of the loaded extensions go to a scratch folder.
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "sorvik-bench-suite-cost";
+    std::filesystem::create_directories(scratch);
+    setenv("HOME", scratch.c_str(), 1);
+
+    benchmark::Initialize(&argc, argv);
+    std::vector<Synthesizer> synths;
+    std::vector<std::string> all;
+    for (const host::ExtensionInfo& info : loader().available()) {
+        std::string error;
+        const auto extension = loader().load(info.name, error);
+        if (!extension || info.name == "TestSynth")
+            continue;
+        all.push_back(info.name);
+        const bool synthesizer = totalVoices(*extension->audioUnit()) != nullptr;
+        std::vector<ProgramRef> programs;
+        for (const auto& p : extension->programs())
+            programs.push_back({p.bank, p.index, p.name});
+        if (synthesizer && !programs.empty())
+            synths.push_back({info.name, programs.front(), costliest(info.name, programs)});
+        if (synthesizer)
+            benchmark::RegisterBenchmark(("BM_Silent/" + info.name).c_str(), BM_Silent, info.name)
+                ->ArgName("pool")->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Instance/" + info.name).c_str(), BM_Instance, info.name)->Iterations(1);
+    }
+    for (const Synthesizer& s : synths) {
+        benchmark::RegisterBenchmark(("BM_Voices/" + s.name + "/init").c_str(), BM_Voices, s, s.init,
+                                     std::string("init"))
+            ->ArgName("voices")->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_Voices/" + s.name + "/costly").c_str(), BM_Voices, s, s.costly,
+                                     std::string("costly"))
+            ->ArgName("voices")->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    printSummary(synths, all);
+    benchmark::Shutdown();
+    return 0;
+}
