@@ -326,10 +326,14 @@ Result renameItem(const std::string& folder, const std::string& itemPath, const 
     Result result = Result::success(target.string());
     const auto coordination = Coordinator().coordinateWriting(
         itemPath, Coordinator::WritingOptions::ForReplacing, [&](const std::string& source) {
-            std::error_code moveError;
-            fs::rename(source, target, moveError);
-            if (moveError)
-                result = errorResult("Cannot rename \"" + fs::path(itemPath).filename().string() + "\"", moveError);
+            // Its own name again changes nothing; any other name that exists, however recently
+            // it came, is refused by the rename itself.
+            if (fs::path(source).lexically_normal() == target.lexically_normal())
+                return;
+            if (SorvikPath::Utility::RenameNoReplace(source, target.string()))
+                return;
+            const std::error_code moveError(errno, std::generic_category());
+            result = errorResult("Cannot rename \"" + fs::path(itemPath).filename().string() + "\"", moveError);
         });
     return coordination ? coordinationFailure(*coordination) : result;
 }

@@ -72,6 +72,9 @@ TEST_F(FinderTreeFixture, RenameKeepsTheExtensionAndRefusesNamesLeavingTheFolder
     file("hat.wav", "hat");
     EXPECT_FALSE(finder::renameItem(docs.string(), (docs / "snare.wav").string(), "hat").ok);
     EXPECT_TRUE(fs::exists(docs / "snare.wav"));
+    // Its own name again is no change.
+    EXPECT_TRUE(finder::renameItem(docs.string(), (docs / "snare.wav").string(), "snare").ok);
+    EXPECT_TRUE(fs::exists(docs / "snare.wav"));
 }
 
 TEST_F(FinderTreeFixture, NewFolderDropsTheLastExtension) {
