@@ -1,10 +1,12 @@
 #include "ui/DocumentPicker.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <system_error>
 
+#include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
 
 namespace ui {
@@ -46,6 +48,30 @@ bool transfer(const fs::path& from, const fs::path& to, bool move)
     if (move)
         fs::remove(from, ec);
     return true;
+}
+
+// The copy an import hands over, as the platform's picker does: the picked file under its
+// own name in a new folder of the app's temporary folder, so whatever the receiver does
+// with it (a move, a removal) never touches the user's original. Empty when it fails.
+std::string importCopy(const fs::path& picked)
+{
+    const fs::path inbox = fnd::Containers::temporary();
+    std::error_code ec;
+    // Folders of earlier imports whose copies were taken away are removed (only empty ones).
+    for (fs::directory_iterator it(inbox, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ignored;
+        if (it->path().filename().string().rfind("Import-", 0) == 0 && it->is_directory(ignored))
+            fs::remove(it->path(), ignored);
+    }
+    std::string pattern = (inbox / "Import-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    const fs::path copy = fs::path(pattern) / picked.filename();
+    if (!fs::copy_file(picked, copy, ec) || ec) {
+        fs::remove_all(pattern, ec);
+        return {};
+    }
+    return copy.string();
 }
 
 } // namespace
@@ -100,7 +126,14 @@ std::optional<std::vector<std::string>> DocumentPicker::pick_()
             std::fprintf(stderr, "document picker: no such file: %s\n", answer->c_str());
             return std::nullopt;
         }
-        return std::vector<std::string>{*answer};
+        if (mode_ == Mode::Open)
+            return std::vector<std::string>{*answer};
+        const std::string copy = importCopy(*answer);
+        if (copy.empty()) {
+            std::fprintf(stderr, "document picker: could not copy %s to import it\n", answer->c_str());
+            return std::nullopt;
+        }
+        return std::vector<std::string>{copy};
     }
     // Into a folder each document keeps its name; a file path takes a single document.
     const bool intoFolder = fs::is_directory(*answer, ec);

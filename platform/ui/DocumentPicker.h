@@ -29,8 +29,10 @@ class DocumentPicker : public ViewController {
 public:
     using Mode = DocumentPickerMode;
     // For an export, the suggested name is the file name of the first document; the
-    // answer is a file path or a folder to put the documents in. For an import, the
-    // suggested name is empty and the answer is the file picked. Nothing cancels.
+    // answer is a file path or a folder to put the documents in. For an import or open,
+    // the suggested name is empty and the answer is the file picked; an import hands the
+    // delegate a copy of it in the app's temporary folder, an open the file itself.
+    // Nothing cancels.
     using PathProvider = std::function<std::optional<std::string>(Mode mode, const std::string& suggestedName)>;
 
     static void setPathProvider(PathProvider provider);

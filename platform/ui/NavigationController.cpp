@@ -7,6 +7,39 @@
 
 namespace ui {
 
+// The context of an animator's push: both controllers stay alive until it ends.
+class NavigationController::Transition : public ViewControllerContextTransitioning,
+                                         public std::enable_shared_from_this<Transition> {
+public:
+    Transition(NavigationController& owner, std::shared_ptr<ViewController> from, std::shared_ptr<ViewController> to)
+        : owner_(owner), from_(std::move(from)), to_(std::move(to))
+    {
+    }
+    View& containerView() const override { return *owner_.view(); }
+    ViewController& fromViewController() const override { return *from_; }
+    ViewController& toViewController() const override { return *to_; }
+    cg::Rect finalFrameForViewController(const ViewController& controller) const override
+    {
+        return &controller == to_.get() ? owner_.contentFrame_() : cg::Rect{};
+    }
+    void completeTransition(bool) override
+    {
+        if (owner_.transition_.get() == this)
+            owner_.endTransition_();
+    }
+    std::function<void(bool)> completionBlock() override
+    {
+        return [weak = weak_from_this()](bool finished) {
+            if (const auto self = weak.lock())
+                self->completeTransition(finished);
+        };
+    }
+
+private:
+    NavigationController& owner_;
+    std::shared_ptr<ViewController> from_, to_;
+};
+
 NavigationController::NavigationController()
 {
     bar_->setBackHandler_([this] { popViewControllerAnimated(true); });
@@ -20,6 +53,7 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> rootV
 
 NavigationController::~NavigationController()
 {
+    transition_.reset();
     bar_->setBackHandler_(nullptr);
     bar_->setItems_({});
 }
@@ -40,6 +74,8 @@ void NavigationController::detach_(const std::shared_ptr<ViewController>& contro
 
 void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool)
 {
+    if (transition_)
+        endTransition_();
     controllers.erase(std::remove(controllers.begin(), controllers.end(), nullptr), controllers.end());
     for (auto& old : std::vector<std::shared_ptr<ViewController>>(stack_))
         if (std::find(controllers.begin(), controllers.end(), old) == controllers.end())
@@ -51,7 +87,7 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
     showTop_();
 }
 
-void NavigationController::pushViewController(std::shared_ptr<ViewController> controller, bool)
+void NavigationController::pushViewController(std::shared_ptr<ViewController> controller, bool animated)
 {
     if (!controller)
         return;
@@ -60,13 +96,45 @@ void NavigationController::pushViewController(std::shared_ptr<ViewController> co
         std::fprintf(stderr, "NavigationController: a controller already in a container cannot be pushed\n");
         return;
     }
+    if (transition_)
+        endTransition_();
+    const auto from = topViewController();
     attach_(controller);
-    stack_.push_back(std::move(controller));
+    stack_.push_back(controller);
+    std::shared_ptr<ViewControllerAnimatedTransitioning> animator;
+    if (const auto delegate = delegate_.lock(); delegate && animated && from && isViewLoaded() && from->isViewLoaded())
+        animator = delegate->animationControllerForOperation(*this, NavigationControllerOperation::Push, *from,
+                                                             *controller);
+    if (!animator) {
+        showTop_();
+        return;
+    }
+    // The bar follows at once; the views are the animator's until it completes.
     showTop_();
+    if (from->view()->superview() != view().get())
+        view()->insertSubviewBelow(from->view(), bar_.get());
+    transition_ = std::make_shared<Transition>(*this, from, controller);
+    const auto keep = transition_;
+    animator->animateTransition(*keep);
+}
+
+void NavigationController::endTransition_()
+{
+    transition_.reset();
+    showTop_();
+}
+
+cg::Rect NavigationController::contentFrame_()
+{
+    const cg::Rect b = view()->bounds();
+    const double barHeight = barHidden_ ? 0.0 : NavigationBar::kHeight;
+    return {b.minX(), b.minY() + barHeight, b.width(), std::max(0.0, b.height() - barHeight)};
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(bool)
 {
+    if (transition_)
+        endTransition_();
     if (stack_.size() < 2)
         return nullptr;
     auto top = stack_.back();
@@ -79,6 +147,8 @@ std::shared_ptr<ViewController> NavigationController::popViewControllerAnimated(
 std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewController(const ViewController* controller,
                                                                                        bool)
 {
+    if (transition_)
+        endTransition_();
     auto it = std::find_if(stack_.begin(), stack_.end(), [controller](const auto& c) { return c.get() == controller; });
     if (it == stack_.end())
         return {};
@@ -130,6 +200,9 @@ void NavigationController::showTop_()
     bar_->setItems_(std::move(items));
     if (!isViewLoaded())
         return;
+    // During an animator's transition the views are the animator's.
+    if (transition_)
+        return;
     View* container = view().get();
     auto top = topViewController();
     for (auto& c : stack_)
@@ -152,6 +225,8 @@ void NavigationController::viewWillLayoutSubviews()
     const cg::Rect b = view()->bounds();
     const double barHeight = barHidden_ ? 0.0 : NavigationBar::kHeight;
     bar_->setFrame({b.minX(), b.minY(), b.width(), NavigationBar::kHeight});
+    if (transition_)
+        return;
     if (auto top = topViewController())
         top->view()->setFrame({b.minX(), b.minY() + barHeight, b.width(), std::max(0.0, b.height() - barHeight)});
 }

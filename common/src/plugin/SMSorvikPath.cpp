@@ -47,8 +47,15 @@ SMSorvikPath::SMSorvikPath(std::string appGroupIdentifier)
     : appGroupIdentifier_(std::move(appGroupIdentifier)) {}
 
 std::optional<std::string> SMSorvikPath::cachedDirectoryForKey(const std::string& key) {
-    if (auto cached = cache_.find(key); cached != cache_.end())
-        return cached->second;
+    // A folder that went away, or one under a container root that has moved since, is
+    // looked up again (which makes it anew where the lookup makes folders).
+    const std::string root = fnd::Containers::root();
+    if (auto cached = cache_.find(key); cached != cache_.end()) {
+        bool isDirectory = false;
+        if (cached->second.root == root && FileExistsAtPath(cached->second.directory, isDirectory) && isDirectory)
+            return cached->second.directory;
+        cache_.erase(cached);
+    }
 
     using Operation = std::optional<std::string> (SMSorvikPath::*)() const;
     static const std::map<std::string, Operation> operations = {
@@ -67,7 +74,7 @@ std::optional<std::string> SMSorvikPath::cachedDirectoryForKey(const std::string
         return std::nullopt;
     std::optional<std::string> directory = (this->*operation->second)();
     if (directory)
-        cache_[key] = *directory;
+        cache_[key] = CachedDirectory{*directory, root};
     return directory;
 }
 

@@ -36,7 +36,8 @@ public:
     // An empty group identifier stands for a platform without a shared container.
     explicit SMSorvikPath(std::string appGroupIdentifier = kSorvikAppGroupIdentifier);
 
-    // Directories are computed once and then served from the cache; file paths are
+    // Directories are served from the cache while they exist and the container root is
+    // the one they were computed under; otherwise they are computed again. File paths are
     // computed on every call. Neither locks.
     std::optional<std::string> cachedDirectoryForKey(const std::string& key);
     std::optional<std::string> internalPathForKey(const std::string& key, const std::string& name);
@@ -63,6 +64,10 @@ private:
     std::optional<std::string> activeCCMapPathForName(const std::string& name);
     std::optional<std::string> bundleResource_(const std::string& name) const;
 
-    std::map<std::string, std::string> cache_;
+    struct CachedDirectory {
+        std::string directory;
+        std::string root; // the container root when it was computed
+    };
+    std::map<std::string, CachedDirectory> cache_;
     std::string appGroupIdentifier_;
 };

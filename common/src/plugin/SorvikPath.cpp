@@ -87,19 +87,6 @@ bool standardize(const std::string& path, Components& out) {
     return true;
 }
 
-// Renames without ever replacing what is at `to`.
-bool renameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // File systems without the flag: check first, then rename.
-    struct stat st {};
-    if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT)
-        return false;
-    return ::rename(from.c_str(), to.c_str()) == 0;
-}
-
 std::string folderOf(const std::string& path) {
     std::string folder = RemoveLastPathComponent(path);
     return folder.empty() ? std::string(".") : folder;
@@ -128,6 +115,34 @@ bool writeFully(int fd, const uint8_t* bytes, size_t size) {
 }
 
 } // namespace
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // File systems without the flag. A file is linked under the new name (which refuses an
+    // existing one) and then unlinked; a folder is renamed onto an empty folder made for it,
+    // which fails when anything else took the name first.
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0)
+        return false;
+    if (!S_ISDIR(st.st_mode)) {
+        if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), 0) != 0)
+            return false;
+        ::unlink(from.c_str());
+        return true;
+    }
+    if (::mkdir(to.c_str(), 0700) != 0)
+        return false;
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        const int error = errno;
+        ::rmdir(to.c_str());
+        errno = error;
+        return false;
+    }
+    return true;
+}
 
 bool FileExistsAtPath(const std::string& path) {
     bool isDirectory = false;
@@ -231,7 +246,7 @@ bool DuplicateFile(const std::string& source, const std::string& destination) {
     }
     if (copied) {
         fs::permissions(tempPath, status.permissions(), ec);
-        copied = !ec && renameNoReplace(tempPath.string(), destination);
+        copied = !ec && RenameNoReplace(tempPath.string(), destination);
     }
     if (!copied)
         fs::remove_all(tempPath, ec);

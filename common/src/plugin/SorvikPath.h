@@ -29,6 +29,11 @@ std::string RemovePathExtension(const std::string& path);
 // resolving "." and ".."; a ".." that climbs above the start of either path refuses.
 bool IsSubpathOf(const std::string& directory, const std::string& path);
 
+// Renames `from` to `to` but never replaces what is at `to`, not even an entry made there
+// a moment before; false (errno EEXIST) then, and false with the system's errno on any
+// other failure.
+bool RenameNoReplace(const std::string& from, const std::string& to);
+
 // Copies a file or folder; never replaces an existing destination. The copy is made under
 // a temporary name and renamed, so a failed copy leaves nothing at the destination.
 bool DuplicateFile(const std::string& source, const std::string& destination);

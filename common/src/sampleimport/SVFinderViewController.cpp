@@ -38,6 +38,17 @@ void finderui::dismissScreen(ui::ViewController& screen, std::function<void()> c
         closed();
 }
 
+fnd::Value finderui::objectValue(const void* browser) {
+    return fnd::Value(static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(browser)));
+}
+
+bool finderui::isFromBrowser(const fnd::Notification& notification, const void* browser) {
+    const fnd::Value& info = notification.userInfo;
+    return browser && info.isDictionary() && info.contains(SVFinderViewControllerObject) &&
+           info[SVFinderViewControllerObject].isInt() &&
+           uintptr_t(info[SVFinderViewControllerObject].asInt()) == reinterpret_cast<uintptr_t>(browser);
+}
+
 SVFinderViewController::SVFinderViewController(std::string path, std::string rootPath, bool onCloud)
     : path_(std::move(path)), rootPath_(std::move(rootPath)), onCloud_(onCloud) {}
 
@@ -84,9 +95,40 @@ void SVFinderViewController::viewWillAppear(bool animated) {
             chosen = i;
     if (chosen)
         tableView_->selectRowAtIndexPath(ui::IndexPath::forRow(*chosen, 0), false, ui::TableViewScrollPosition::None);
-    if (auto* navigation = navigationController();
-        navigation && navigation->isNavigationBarHidden() && showsNavigationBar_())
-        navigation->setNavigationBarHidden(false);
+    if (auto* navigation = navigationController()) {
+        navigation->setDelegate(std::dynamic_pointer_cast<ui::NavigationControllerDelegate>(weak_from_this().lock()));
+        if (navigation->isNavigationBarHidden() && showsNavigationBar_())
+            navigation->setNavigationBarHidden(false);
+    }
+}
+
+std::shared_ptr<ui::ViewControllerAnimatedTransitioning> SVFinderViewController::animationControllerForOperation(
+    ui::NavigationController&, ui::NavigationControllerOperation operation, ui::ViewController& from,
+    ui::ViewController& to) {
+    if (operation == ui::NavigationControllerOperation::Pop)
+        return nullptr;
+    const auto* shown = dynamic_cast<SVFinderViewController*>(&from);
+    const auto* pushed = dynamic_cast<SVFinderViewController*>(&to);
+    if (!shown || !pushed || pushed->path() != fs::path(shown->path()).parent_path().string())
+        return nullptr;
+    return std::make_shared<SVFinderTransitionAnimation>();
+}
+
+void SVFinderTransitionAnimation::animateTransition(ui::ViewControllerContextTransitioning& context) {
+    ui::View& container = context.containerView();
+    const auto& from = context.fromViewController().view();
+    const auto& to = context.toViewController().view();
+    const cg::Rect frame = context.finalFrameForViewController(context.toViewController());
+    const double width = container.bounds().width();
+    container.insertSubviewBelow(to, from.get());
+    to->setFrame(frame.offsetBy(-width, 0));
+    ui::View::animateWithDuration(
+        transitionDuration(context),
+        [&] {
+            from->setFrame(from->frame().offsetBy(width, 0));
+            to->setFrame(frame);
+        },
+        context.completionBlock());
 }
 
 void SVFinderViewController::viewWillDisappear(bool animated) {
@@ -265,14 +307,16 @@ const void* SVFinderViewController::sender_() const {
 
 void SVFinderViewController::postFileSelected_(const std::string& path) {
     fnd::NotificationCenter::defaultCenter().post(
-        SVFinderFileSelectedNotification, sender_(),
-        fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(path)}}));
+        SVFinderFileSelectedNotification, nullptr,
+        fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(path)},
+                                          {SVFinderViewControllerObject, finderui::objectValue(sender_())}}));
 }
 
 void SVFinderViewController::postListUpdated_(const std::string& folder) {
     fnd::NotificationCenter::defaultCenter().post(
-        SVFinderFileListUpdatedNotification, sender_(),
-        fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(folder)}}));
+        SVFinderFileListUpdatedNotification, nullptr,
+        fnd::Value(fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(folder)},
+                                          {SVFinderViewControllerObject, finderui::objectValue(sender_())}}));
 }
 
 void SVFinderViewController::longPressed(SVFinderPressRecognizer& recognizer) {

@@ -76,6 +76,8 @@ SVSampleImportViewController::SVSampleImportViewController(sampleimport::Plugin*
 SVSampleImportViewController::~SVSampleImportViewController() {
     destroyAVPlayer();
     fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
+    if (poolObserver_ != 0)
+        fnd::NotificationCenter::defaultCenter().removeObserver(poolObserver_);
 }
 
 void SVSampleImportViewController::setTargetParameterIndex(int index) {
@@ -86,6 +88,17 @@ void SVSampleImportViewController::setTargetParameterIndex(int index) {
 void SVSampleImportViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::whiteColor());
+    searchBar_ = std::make_shared<ui::TextField>(cg::Rect{0, 0, view()->bounds().width(), kSearchBarHeight});
+    searchBar_->setPlaceholder("Search");
+    searchBar_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
+    searchBar_->addTarget(
+        [weakSelf](ui::Control&) {
+            if (auto self = std::static_pointer_cast<SVSampleImportViewController>(weakSelf.lock()))
+                self->setSearchText(self->searchBar_->text());
+        },
+        ui::ControlEvents::EditingChanged);
+    view()->addSubview(searchBar_);
     tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Plain);
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
@@ -95,13 +108,47 @@ void SVSampleImportViewController::viewDidLoad() {
 
 void SVSampleImportViewController::viewWillAppear(bool animated) {
     ui::ViewController::viewWillAppear(animated);
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    if (poolObserver_ == 0)
+        poolObserver_ =
+            center.addObserver(SVUserSamplePoolUpdated, nullptr, [this](const fnd::Notification& n) { datasourceUpdated(n); });
     reload();
+}
+
+void SVSampleImportViewController::viewDidDisappear(bool animated) {
+    ui::ViewController::viewDidDisappear(animated);
+    if (poolObserver_ != 0)
+        fnd::NotificationCenter::defaultCenter().removeObserver(poolObserver_);
+    poolObserver_ = 0;
 }
 
 void SVSampleImportViewController::viewWillLayoutSubviews() {
     ui::ViewController::viewWillLayoutSubviews();
+    const cg::Rect b = view()->bounds();
+    if (searchBar_)
+        searchBar_->setFrame({0, 0, b.width(), kSearchBarHeight});
     if (tableView_)
-        tableView_->setFrame(view()->bounds());
+        tableView_->setFrame({0, kSearchBarHeight, b.width(), std::max(0.0, b.height() - kSearchBarHeight)});
+}
+
+void SVSampleImportViewController::datasourceUpdated(const fnd::Notification& notification) {
+    const fnd::Value& info = notification.userInfo;
+    const std::string verb = info.isDictionary() ? info["verb"].asString() : std::string();
+    if (verb == "reloadall") {
+        reload();
+        return;
+    }
+    if (verb != "reload")
+        return;
+    if (!tableView_ || rows().size() != all_.size()) {
+        reload();
+        return;
+    }
+    std::vector<ui::IndexPath> paths;
+    for (const auto& index : info["indexes"].asArray())
+        if (index.isNumber() && index.asInt() >= 0 && size_t(index.asInt()) < rows().size())
+            paths.push_back(ui::IndexPath::forRow(size_t(index.asInt()), 0));
+    tableView_->reloadRowsAtIndexPaths(paths, ui::TableViewRowAnimation::None);
 }
 
 void SVSampleImportViewController::reload() {
@@ -120,6 +167,9 @@ void SVSampleImportViewController::reload() {
             }
         }
     }
+    // The hits of a running search are positions in the list just read: they are found again.
+    if (searchResults_)
+        search_();
     if (processor && processor->getController() && targetParameterIndex_ >= 0 &&
         uint64_t(targetParameterIndex_) < processor->getController()->numParameters())
         if (const auto* control = processor->getController()->getControl(unsigned(targetParameterIndex_)))
@@ -150,17 +200,23 @@ std::vector<std::pair<std::string, uint64_t>> SVSampleImportViewController::rows
 void SVSampleImportViewController::setSearchText(const std::string& text) {
     if (text.empty()) {
         searchResults_.reset();
+        searchText_.clear();
     } else if (finder::filterByName({}, text)) {
-        // Two characters or more: the entries whose path holds the text, case and accents ignored.
-        const std::string wanted = finder::foldForSearch(text);
-        std::vector<size_t> hits;
-        for (size_t i = 0; i < all_.size(); ++i)
-            if (finder::foldForSearch(all_[i].path).find(wanted) != std::string::npos)
-                hits.push_back(i);
-        searchResults_ = std::move(hits);
+        searchText_ = text;
+        search_();
     }
     if (tableView_)
         tableView_->reloadData();
+}
+
+void SVSampleImportViewController::search_() {
+    // Two characters or more: the entries whose path holds the text, case and accents ignored.
+    const std::string wanted = finder::foldForSearch(searchText_);
+    std::vector<size_t> hits;
+    for (size_t i = 0; i < all_.size(); ++i)
+        if (finder::foldForSearch(all_[i].path).find(wanted) != std::string::npos)
+            hits.push_back(i);
+    searchResults_ = std::move(hits);
 }
 
 bool SVSampleImportViewController::deleteRow(size_t row) {
@@ -280,8 +336,15 @@ void TolvarFactorySampleBrowserViewController::sampleDidsSelect(int section, int
         change.hostTime = fnd::hostTime();
         processor->getDelegate()->macroParameterChange(processor, change, true);
     }
-    if (screen_)
+    if (screen_) {
         screen_->setFactorySampleBpm(entry.bpm);
+        screen_->onSelectedFactorySample();
+    }
+}
+
+TolvarFactorySampleBrowserViewController::~TolvarFactorySampleBrowserViewController() {
+    if (targetObserver_ != 0)
+        fnd::NotificationCenter::defaultCenter().removeObserver(targetObserver_);
 }
 
 void TolvarFactorySampleBrowserViewController::viewDidLoad() {
@@ -291,12 +354,59 @@ void TolvarFactorySampleBrowserViewController::viewDidLoad() {
     tableView_->setDataSource(this);
     tableView_->setDelegate(this);
     view()->addSubview(tableView_);
+    targetObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
+        SVSampleImportTabTargetChanged, nullptr, [this](const fnd::Notification& n) { targetChanged(n); });
 }
 
 void TolvarFactorySampleBrowserViewController::viewWillLayoutSubviews() {
     ui::ViewController::viewWillLayoutSubviews();
     if (tableView_)
         tableView_->setFrame(view()->bounds());
+    if (doFirst_) {
+        doFirst_ = false;
+        selectCellAnimated(false);
+    }
+}
+
+void TolvarFactorySampleBrowserViewController::selectCellAnimated(bool animated) {
+    if (!tableView_)
+        return;
+    auto* processor = plugin_ ? plugin_->getProcessor() : nullptr;
+    auto* controller = processor ? processor->getController() : nullptr;
+    const auto* control = controller && targetParameterIndex_ >= 0 &&
+                                  uint64_t(targetParameterIndex_) < controller->numParameters()
+                              ? controller->getControl(unsigned(targetParameterIndex_))
+                              : nullptr;
+    if (control) {
+        const uint64_t id = control->getIdParameter();
+        for (size_t section = 0; section < sections_.size(); ++section)
+            for (size_t row = 0; row < sections_[section].entries.size(); ++row)
+                if (sections_[section].entries[row].id == id) {
+                    tableView_->selectRowAtIndexPath(ui::IndexPath::forRow(row, section), animated,
+                                                     ui::TableViewScrollPosition::Middle);
+                    return;
+                }
+    }
+    if (const auto selected = tableView_->indexPathForSelectedRow())
+        tableView_->deselectRowAtIndexPath(*selected, false);
+}
+
+void TolvarFactorySampleBrowserViewController::targetChanged(const fnd::Notification& notification) {
+    const fnd::Value& info = notification.userInfo;
+    if (!info.isDictionary() || !info.contains(SVSampleImportTabTargetNumber))
+        return;
+    const int index = int(info[SVSampleImportTabTargetNumber].asInt());
+    if (index == targetParameterIndex_)
+        return;
+    targetParameterIndex_ = index;
+    selectCellAnimated(true);
+}
+
+std::vector<std::string> TolvarFactorySampleBrowserViewController::sectionIndexTitlesForTableView(ui::TableView&) {
+    std::vector<std::string> titles;
+    for (const auto& section : sections_)
+        titles.push_back(retrieveShortenCategoryName(section.category));
+    return titles;
 }
 
 size_t TolvarFactorySampleBrowserViewController::numberOfRowsInSection(ui::TableView&, size_t section) {
@@ -322,6 +432,22 @@ std::shared_ptr<ui::TableViewCell> TolvarFactorySampleBrowserViewController::cel
 
 SVSampleImportTabViewController::SVSampleImportTabViewController() = default;
 
+const std::vector<std::string>& SVSampleImportTabViewController::audioDocumentTypes() {
+    static const std::vector<std::string> types{"com.microsoft.waveform-audio", "public.aiff-audio", "public.mp3",
+                                                "com.apple.m4a-audio"};
+    return types;
+}
+
+void SVSampleImportTabViewController::onSelectedUserSample() {
+    if (delegate_)
+        delegate_->onSelectedUserSample(*this);
+}
+
+void SVSampleImportTabViewController::onSelectedFactorySample() {
+    if (delegate_)
+        delegate_->onSelectedFactorySample(*this);
+}
+
 SVSampleImportTabViewController::~SVSampleImportTabViewController() {
     disposePreview_();
     fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
@@ -331,10 +457,7 @@ void SVSampleImportTabViewController::setTargetParameterIndex(int index) {
     if (index == targetParameterIndex_)
         return;
     targetParameterIndex_ = index;
-    if (factoryViewController_)
-        factoryViewController_->setTargetParameterIndex(index);
-    if (factoryBrowser_)
-        factoryBrowser_->setTargetParameterIndex(index);
+    // The Factory children follow through the notification.
     fnd::NotificationCenter::defaultCenter().post(
         SVSampleImportTabTargetChanged, nullptr,
         fnd::Value(fnd::Value::Dictionary{{SVSampleImportTabTargetNumber, fnd::Value(index)}}));
@@ -415,9 +538,17 @@ std::shared_ptr<ui::NavigationController> SVSampleImportTabViewController::makeL
     const finder::Extensions filter =
         mode_ == 1 ? finder::Extensions(std::vector<std::string>{"rx2"})
                    : (mode_ == 0 || mode_ == 2 ? finder::Extensions(kAudioExtensions) : std::nullopt);
+    // The import of the Local tab offers the document types of the mode.
+    std::optional<std::vector<std::string>> types;
+    if (mode_ == 1)
+        types = std::vector<std::string>{finder::kRex2TypeIdentifier};
+    else if (mode_ == 0 || mode_ == 2)
+        types = audioDocumentTypes();
     auto make = [&](const std::string& folder) {
         auto browser = std::make_shared<SVFinderViewController>(folder, root, false);
         browser->setAvailableExtensions(filter);
+        if (types)
+            browser->setAvailableUTIs(*types);
         browser->setSelectedItemPath(selected);
         return browser;
     };
@@ -441,6 +572,7 @@ std::shared_ptr<ui::NavigationController> SVSampleImportTabViewController::makeL
     }
     auto navigation = std::make_shared<ui::NavigationController>();
     navigation->setViewControllers(stack, false);
+    navigation->setHidesBarsOnSwipe(true);
     return navigation;
 }
 
@@ -488,39 +620,40 @@ void SVSampleImportTabViewController::fileSelected(const fnd::Notification& noti
         return;
     const std::string path = info[SVFinderFileSelectedFilePath].asString();
     selectFilePath_ = path;
+    if (const uint64_t identifier = userSampleAt_(path))
+        sampleimport::chooseSample(plugin_, targetParameterIndex_, identifier);
+    // The delegate hears of every choice, also one that no user sample matched.
+    onSelectedUserSample();
+}
+
+uint64_t SVSampleImportTabViewController::userSampleAt_(const std::string& path) {
     auto* library = sampleimport::sampleLibraryOf(plugin_);
     if (!library || !isDestLocal(path))
-        return;
+        return 0;
     // A file not there yet is waited for under a coordinated read (an error is ignored).
     if (std::error_code missing; !fs::exists(path, missing))
         fnd::FileCoordinator().coordinateReading(path, fnd::FileCoordinator::ReadingOptions::None,
                                                  [](const std::string&) {});
-    uint64_t identifier = 0;
-    {
-        std::lock_guard lock(library->mutex());
-        auto* list = library->manager().getListByDomain(kUserDomain);
-        if (!list)
-            return;
-        // A file the list does not hold yet (imported a moment ago) is found after a refresh.
-        for (int pass = 0; pass < 2 && identifier == 0; ++pass) {
-            if (pass == 1)
-                list->refresh();
-            const std::string base = list->directory();
-            for (uint32_t i = 0; i < list->numberOfItems(); ++i) {
-                auto* item = list->getListItem(int(i));
-                if ((fs::path(base) / item->path()).string() == path) {
-                    identifier = item->identifier();
-                    break;
-                }
-            }
+    std::lock_guard lock(library->mutex());
+    auto* list = library->manager().getListByDomain(kUserDomain);
+    if (!list)
+        return 0;
+    // A file the list does not hold yet (imported a moment ago) is found after a refresh.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1)
+            list->refresh();
+        const std::string base = list->directory();
+        for (uint32_t i = 0; i < list->numberOfItems(); ++i) {
+            auto* item = list->getListItem(int(i));
+            if ((fs::path(base) / item->path()).string() == path)
+                return item->identifier();
         }
     }
-    if (identifier != 0)
-        sampleimport::chooseSample(plugin_, targetParameterIndex_, identifier);
+    return 0;
 }
 
 void SVSampleImportTabViewController::listUpdated(const fnd::Notification& notification) {
-    if (!userViewController_ || notification.object != userViewController_.get())
+    if (!userViewController_ || !finderui::isFromBrowser(notification, userViewController_.get()))
         return;
     if (auto* library = sampleimport::sampleLibraryOf(plugin_)) {
         std::lock_guard lock(library->mutex());

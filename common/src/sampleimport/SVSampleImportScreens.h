@@ -36,11 +36,13 @@ inline constexpr const char* SVFinderFileListUpdatedNotification = "SVFinderFile
 inline constexpr const char* SVFinderFileSelectedFilePath = "SVFinderFileSelectedFilePath";
 inline constexpr const char* SVFinderFilePreviewRequestNotification = "SVFinderFilePreviewRequestNotification";
 inline constexpr const char* SVFinderFilePreviewEndNotification = "SVFinderFilePreviewEndNotification";
+inline constexpr const char* SVFinderViewControllerObject = "SVFinderViewControllerObject";
 inline constexpr const char* SVSampleImportSampleSelected = "SVSampleImportSampleSelected";
 inline constexpr const char* SVSampleImportSampleParamID = "SVSampleImportSampleParamID";
 inline constexpr const char* SVSampleImportSampleID = "SVSampleImportSampleID";
 inline constexpr const char* SVSampleImportTabTargetChanged = "SVSampleImportTabTargetChanged";
 inline constexpr const char* SVSampleImportTabTargetNumber = "SVSampleImportTabTargetNumber";
+inline constexpr const char* SVUserSamplePoolUpdated = "SVUserSamplePoolUpdated";
 
 namespace sampleimport {
 
@@ -64,22 +66,42 @@ ui::ViewController& presentedRoot(ui::ViewController& screen);
 // Dismisses that controller; `closed` runs once it has gone, or at once when it is not
 // presented.
 void dismissScreen(ui::ViewController& screen, std::function<void()> closed = {});
+// The value under "SVFinderViewControllerObject": the posting browser's navigation
+// controller (or the screen itself) as an identity number, since user info holds no objects.
+fnd::Value objectValue(const void* browser);
+// Whether a finder notification names `browser` under "SVFinderViewControllerObject".
+bool isFromBrowser(const fnd::Notification& notification, const void* browser);
 
 } // namespace finderui
 
 // The browsing screen of the file browser: one folder's entries; a folder opens a further
-// browser, a file is chosen and announced with "SVFinderFileSelectedNotification" (the
-// object is the navigation controller holding the browser). It is also the base of the
+// browser, a file is chosen and announced with "SVFinderFileSelectedNotification" (no
+// object; the navigation controller holding the browser under "SVFinderViewControllerObject"). It is also the base of the
 // other finder screens: listing on every appearance, the chosen file's row highlighted,
 // press-to-preview on a row's symbol and the end of any preview when a screen leaves.
 // A multiple-selection mode chooses rows for Move, Copy and Delete together. File work
 // runs in the background and answers on the main queue.
+// The push of a browser on the parent folder of the one shown: the new screen slides in
+// from the left while the old one leaves to the right, so going up by a push looks like
+// going back.
+class SVFinderTransitionAnimation : public ui::ViewControllerAnimatedTransitioning {
+public:
+    static constexpr double kDuration = 0.2;
+    double transitionDuration(ui::ViewControllerContextTransitioning&) const override { return kDuration; }
+    void animateTransition(ui::ViewControllerContextTransitioning& context) override;
+};
+
 class SVFinderViewController : public ui::ViewController,
                                public ui::TableViewDataSource,
                                public ui::TableViewDelegate,
                                public MakeNameViewControllerDelegate,
-                               public ui::DocumentPickerDelegate {
+                               public ui::DocumentPickerDelegate,
+                               public ui::NavigationControllerDelegate {
 public:
+    // The parent-folder push gets SVFinderTransitionAnimation; others the default.
+    std::shared_ptr<ui::ViewControllerAnimatedTransitioning> animationControllerForOperation(
+        ui::NavigationController& navigation, ui::NavigationControllerOperation operation, ui::ViewController& from,
+        ui::ViewController& to) override;
     SVFinderViewController(std::string path, std::string rootPath, bool onCloud);
     ~SVFinderViewController() override;
     // The document types offered by the import; default "public.audio".
@@ -308,12 +330,18 @@ public:
     int targetParameterIndex() const { return targetParameterIndex_; }
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
     // Re-reads the list, the target's sample and the row showing it.
     void reload();
     void selectRow(size_t row);
-    // Empty text ends the search; one character keeps the previous hits.
+    // Empty text ends the search; one character keeps the previous hits. The search bar
+    // above the list calls it as the user types.
     void setSearchText(const std::string& text);
+    const std::shared_ptr<ui::TextField>& searchBar() const { return searchBar_; }
+    // "SVUserSamplePoolUpdated": "reloadall" re-reads everything; "reload" redraws the rows
+    // listed under "indexes" (everything when the list changed length); other verbs nothing.
+    void datasourceUpdated(const fnd::Notification& notification);
     // Deletes the row's file (user list, editable screens only); false when nothing was deleted.
     bool deleteRow(size_t row);
     // (title, identifier) of the rows shown.
@@ -331,6 +359,7 @@ public:
     std::optional<ui::IndexPath> playingFileIndexPath() const { return playingFileIndexPath_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     static constexpr float kPreviewVolume = 0.66f;
+    static constexpr double kSearchBarHeight = 36;
 
     size_t numberOfRowsInSection(ui::TableView&, size_t) override { return rows().size(); }
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& tableView,
@@ -354,7 +383,12 @@ private:
     uint64_t sampleID_ = 0;
     std::optional<size_t> selectedRow_;
     std::vector<Row> all_;
+    // The positions (in `all_`) of the entries that hold `searchText_`.
+    void search_();
     std::optional<std::vector<size_t>> searchResults_;
+    std::string searchText_;
+    std::shared_ptr<ui::TextField> searchBar_;
+    fnd::NotificationCenter::ObserverId poolObserver_ = 0;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<av::Player> player_;
     fnd::NotificationCenter::ObserverId playerObserver_ = 0;
@@ -386,11 +420,22 @@ public:
     static std::vector<Section> group(const std::string& directory,
                                       const std::vector<std::pair<std::string, uint64_t>>& files);
 
+    ~TolvarFactorySampleBrowserViewController() override;
     void setPlugin(sampleimport::Plugin* plugin);
     void setSampleImportTabViewController(SVSampleImportTabViewController* screen) { screen_ = screen; }
     void setTargetParameterIndex(int index) { targetParameterIndex_ = index; }
+    int targetParameterIndex() const { return targetParameterIndex_; }
     const std::vector<Section>& sections() const { return sections_; }
     void sampleDidsSelect(int section, int row);
+    // Selects (scrolled to the middle) the first row holding the target's sample, or
+    // deselects when none does.
+    void selectCellAnimated(bool animated);
+    // "SVSampleImportTabTargetChanged": a new target index selects its sample's row.
+    void targetChanged(const fnd::Notification& notification);
+    // The section index: the category names, each as retrieveShortenCategoryName gives it.
+    std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView& tableView);
+    static std::string retrieveShortenCategoryName(const std::string& name) { return name; }
+    const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
 
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
@@ -407,20 +452,41 @@ private:
     sampleimport::Plugin* plugin_ = nullptr;
     SVSampleImportTabViewController* screen_ = nullptr;
     int targetParameterIndex_ = 0;
+    // The first layout pass has yet to select the current sample.
+    bool doFirst_ = true;
+    fnd::NotificationCenter::ObserverId targetObserver_ = 0;
     std::vector<Section> sections_;
     std::shared_ptr<ui::TableView> tableView_;
+};
+
+// Told about the choices made in the import screen; it reads the details back with
+// getSelectSamplePath and getFactorySampleBpm.
+class SVSampleImportTabViewControllerDelegate {
+public:
+    virtual ~SVSampleImportTabViewControllerDelegate() = default;
+    // After every file choice in the Local tab, also when no user sample matched.
+    virtual void onSelectedUserSample(SVSampleImportTabViewController&) {}
+    // After every choice in the factory sample browser.
+    virtual void onSelectedFactorySample(SVSampleImportTabViewController&) {}
 };
 
 class SVSampleImportTabViewController : public ui::ViewController {
 public:
     static constexpr int64_t kFactory = 0;
     static constexpr int64_t kLocal = 1;
+    // The document types the Local tab's import offers in modes 0 and 2.
+    static const std::vector<std::string>& audioDocumentTypes();
 
     SVSampleImportTabViewController();
     ~SVSampleImportTabViewController() override;
 
     void setPlugin(sampleimport::Plugin* plugin) { plugin_ = plugin; }
     void setMode(int64_t mode) { mode_ = mode; }
+    // Not owned: the delegate outlives the screen or clears itself.
+    void setDelegate(SVSampleImportTabViewControllerDelegate* delegate) { delegate_ = delegate; }
+    SVSampleImportTabViewControllerDelegate* delegate() const { return delegate_; }
+    void onSelectedUserSample();
+    void onSelectedFactorySample();
     int targetParameterIndex() const { return targetParameterIndex_; }
     void setTargetParameterIndex(int index);
     std::string getSelectSamplePath() const { return selectFilePath_; }
@@ -452,11 +518,14 @@ public:
 private:
     std::string documentsPath_() const;
     std::string currentSamplePath_() const;
+    // The identifier of the user sample at `path` (inside the Documents folder), 0 for none.
+    uint64_t userSampleAt_(const std::string& path);
     std::shared_ptr<ui::NavigationController> makeLocalStack_();
     void playPreview_(const std::string& path);
     void disposePreview_();
 
     sampleimport::Plugin* plugin_ = nullptr;
+    SVSampleImportTabViewControllerDelegate* delegate_ = nullptr;
     int targetParameterIndex_ = 0;
     int64_t mode_ = 0;
     int64_t segment_ = -1;

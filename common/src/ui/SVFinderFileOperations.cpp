@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "foundation/DispatchQueue.h"
 #include "foundation/FileCoordinator.h"
 #include "foundation/RunLoop.h"
+#include "plugin/SorvikPath.h"
 
 #include "ui/NSStringVelmarUtil.h"
 #include "ui/SVLocalizableStrings.h"
@@ -170,6 +172,47 @@ std::optional<Result> clashOf(const std::vector<std::string>& sources, const fs:
     return std::nullopt;
 }
 
+// True when `source` is a folder (not a link to one) and `destination` is that folder or
+// lies inside it, links resolved: putting it there would nest it in itself without end.
+bool wouldGoIntoItself(const fs::path& source, const fs::path& destination) {
+    std::error_code error;
+    if (!fs::is_directory(fs::symlink_status(source, error)))
+        return false;
+    const fs::path from = fs::weakly_canonical(source, error);
+    if (error)
+        return false;
+    const fs::path to = fs::weakly_canonical(destination, error);
+    return !error && SorvikPath::Utility::IsSubpathOf(from.string(), to.string());
+}
+
+// The failure for the first of `sources` that would go into itself in `destination`.
+std::optional<Result> intoItselfOf(const std::vector<std::string>& sources, const fs::path& destination,
+                                   const char* verb) {
+    for (const auto& source : sources)
+        if (wouldGoIntoItself(source, destination))
+            return Result::failure("", "\"" + fs::path(source).filename().string() + "\" cannot be " + verb +
+                                           " into itself or into one of its folders.");
+    return std::nullopt;
+}
+
+// Copies one entry to `to`, which must not exist yet. Links are copied as links, never
+// what they point to, inside folders too; other special files are refused.
+void copyEntry(const fs::path& from, const fs::path& to, std::error_code& error) {
+    const auto status = fs::symlink_status(from, error);
+    if (error)
+        return;
+    if (!fs::is_directory(status)) {
+        fs::copy(from, to, fs::copy_options::copy_symlinks, error);
+        return;
+    }
+    if (!fs::create_directory(to, error)) {
+        if (!error)
+            error = std::make_error_code(std::errc::file_exists);
+        return;
+    }
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+}
+
 } // namespace
 
 std::string fileExistTitle() { return localized("SVFileExistTitle", "File Exists"); }
@@ -283,10 +326,14 @@ Result renameItem(const std::string& folder, const std::string& itemPath, const 
     Result result = Result::success(target.string());
     const auto coordination = Coordinator().coordinateWriting(
         itemPath, Coordinator::WritingOptions::ForReplacing, [&](const std::string& source) {
-            std::error_code moveError;
-            fs::rename(source, target, moveError);
-            if (moveError)
-                result = errorResult("Cannot rename \"" + fs::path(itemPath).filename().string() + "\"", moveError);
+            // Its own name again changes nothing; any other name that exists, however recently
+            // it came, is refused by the rename itself.
+            if (fs::path(source).lexically_normal() == target.lexically_normal())
+                return;
+            if (SorvikPath::Utility::RenameNoReplace(source, target.string()))
+                return;
+            const std::error_code moveError(errno, std::generic_category());
+            result = errorResult("Cannot rename \"" + fs::path(itemPath).filename().string() + "\"", moveError);
         });
     return coordination ? coordinationFailure(*coordination) : result;
 }
@@ -357,6 +404,8 @@ Result deleteItems(const std::vector<std::string>& paths) {
 }
 
 Result moveItems(const std::vector<std::string>& sources, const std::string& destination) {
+    if (auto intoItself = intoItselfOf(sources, destination, "moved"))
+        return *intoItself;
     std::vector<fs::path> targets;
     if (auto clash = clashOf(sources, destination, targets))
         return *clash;
@@ -367,28 +416,40 @@ Result moveItems(const std::vector<std::string>& sources, const std::string& des
 }
 
 Result moveItem(const std::string& source, const std::string& target) {
+    const std::string name = fs::path(source).filename().string();
+    if (auto intoItself = intoItselfOf({source}, fs::path(target).parent_path(), "moved"))
+        return *intoItself;
     std::optional<Result> failure;
     const auto coordination = Coordinator().coordinateWriting(
         source, Coordinator::WritingOptions::ForMoving, target, Coordinator::WritingOptions::ForReplacing,
         [&](const std::string& from, const std::string& to) {
-            const std::string name = fs::path(source).filename().string();
             std::error_code error;
             fs::create_directories(fs::path(to).parent_path(), error);
             if (error) {
                 failure = errorResult("Cannot create the folder of \"" + name + "\"", error);
                 return;
             }
-            if (fs::exists(fs::symlink_status(to, error))) {
+            // The rename itself refuses an existing target, so an entry that appears there
+            // meanwhile is never replaced.
+            if (SorvikPath::Utility::RenameNoReplace(from, to))
+                return;
+            const int code = errno;
+            if (code == EEXIST || code == ENOTEMPTY) {
                 failure = Result::failure("", "\"" + fs::path(to).filename().string() + "\" already exists.");
                 return;
             }
-            fs::rename(from, to, error);
+            if (code != EXDEV) {
+                failure = errorResult("Cannot move \"" + name + "\"", std::error_code(code, std::generic_category()));
+                return;
+            }
+            // Across file systems a move is a copy and a removal; a failed copy leaves nothing.
+            copyEntry(from, to, error);
             if (error) {
-                // Across file systems a move is a copy and a removal.
-                error.clear();
-                fs::copy(from, to, fs::copy_options::recursive, error);
-                if (!error)
-                    fs::remove_all(from, error);
+                std::error_code ignored;
+                if (error != std::errc::file_exists)
+                    fs::remove_all(to, ignored);
+            } else {
+                fs::remove_all(from, error);
             }
             if (error)
                 failure = errorResult("Cannot move \"" + name + "\"", error);
@@ -399,6 +460,8 @@ Result moveItem(const std::string& source, const std::string& target) {
 }
 
 Result copyItems(const std::vector<std::string>& sources, const std::string& destination) {
+    if (auto intoItself = intoItselfOf(sources, destination, "copied"))
+        return *intoItself;
     std::vector<fs::path> targets;
     if (auto clash = clashOf(sources, destination, targets))
         return *clash;
@@ -411,7 +474,7 @@ Result copyItems(const std::vector<std::string>& sources, const std::string& des
         [&] {
             for (size_t i = 0; i < sources.size(); ++i) {
                 std::error_code error;
-                fs::copy(sources[i], targets[i], fs::copy_options::recursive, error);
+                copyEntry(sources[i], targets[i], error);
                 if (error)
                     failed.push_back(fs::path(sources[i]).filename().string());
             }

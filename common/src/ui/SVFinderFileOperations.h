@@ -80,17 +80,19 @@ Result deleteItem(const std::string& path);
 // loop goes on. The batch's error comes first, then the last item coordination error,
 // then the removal error.
 Result deleteItems(const std::vector<std::string>& paths);
-// Moves or copies `sources` into `destination`. A name that exists there already stops
-// the whole operation before anything changes (the file-exists alert); otherwise the
-// items go in order and the first failure is reported.
+// Moves or copies `sources` into `destination`. A folder going into itself or into one
+// of its own folders, or a name that exists there already (the file-exists alert), stops
+// the whole operation before anything changes; otherwise the items go in order and the
+// first failure is reported. Copies keep links as links.
 Result moveItems(const std::vector<std::string>& sources, const std::string& destination);
 Result copyItems(const std::vector<std::string>& sources, const std::string& destination);
 // Brings picked documents into `folder`: one document under a free numbered name
 // ("kick - 1.wav"), several as a move with the clash rule above.
 Result importDocuments(const std::vector<std::string>& documents, const std::string& folder);
 
-// Moves one entry to the full path `target`, creating its folder when missing; an
-// existing target is the file system's failure.
+// Moves one entry to the full path `target`, creating its folder when missing. The
+// rename never replaces an existing target, also one made while the move runs; only
+// across file systems does it copy and remove.
 Result moveItem(const std::string& source, const std::string& target);
 
 // Runs `work` on the global queue and hands its result to `done` in one block on the

@@ -355,6 +355,9 @@ void SorvikInstrumentEditorController::presentPopover(const std::shared_ptr<ui::
     popover.sourceView = sender.shared_from_this();
     popover.sourceRect = sender.bounds();
     popover.permittedArrowDirections = arrows;
+    for (const auto& pads : retrieveDrumPadViews())
+        if (pads)
+            popover.passthroughViews.push_back(pads);
     presentViewController(controller, true, [] {});
     setCurrentPopoverViewController(controller);
 }

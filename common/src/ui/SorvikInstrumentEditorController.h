@@ -108,9 +108,13 @@ public:
         return popover && popover->presentingViewController() ? popover : nullptr;
     }
     // Presents `controller` as a popover anchored to the sender's bounds and remembers it.
+    // The editor's pad views join the popover's pass-through views, so the pads stay
+    // playable while it is open.
     void presentPopover(const std::shared_ptr<ui::ViewController>& controller, ui::View& sender,
                         ui::PopoverArrowDirection arrows = ui::PopoverArrowDirection::Any);
     bool isPresenting() const { return presentedViewController() != nullptr; }
+    // The pad area of an editor with pads (empty without): touches on it pass a popover.
+    virtual std::vector<std::shared_ptr<ui::View>> retrieveDrumPadViews() const { return {}; }
 
     // Tooltips.
     void setupTooltipColor();

@@ -515,6 +515,12 @@ void FiskelAUv3ViewController::padTouchedDown(ui::Control& sender) {
     }
 }
 
+std::vector<std::shared_ptr<ui::View>> FiskelAUv3ViewController::retrieveDrumPadViews() const {
+    if (!drumpadView_)
+        return {};
+    return {drumpadView_};
+}
+
 void FiskelAUv3ViewController::padTouchedUp(ui::Control& sender) {
     SorvikAUv3DSPKernel* kernel = getKernel();
     if (!kernel || !getProcessor())

@@ -473,6 +473,12 @@ void NorrowAUv3ViewController::padTouchedDown(ui::Control& sender) {
     }
 }
 
+std::vector<std::shared_ptr<ui::View>> NorrowAUv3ViewController::retrieveDrumPadViews() const {
+    if (!layout_.padView)
+        return {};
+    return {layout_.padView};
+}
+
 void NorrowAUv3ViewController::padTouchedUp(ui::Control& sender) {
     const int pad = int(sender.tag());
     if (pad < 0 || pad >= kPartCount)

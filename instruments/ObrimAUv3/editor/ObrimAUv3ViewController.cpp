@@ -459,6 +459,12 @@ void ObrimAUv3ViewController::padTouchedDown(ui::Control& sender) {
     }
 }
 
+std::vector<std::shared_ptr<ui::View>> ObrimAUv3ViewController::retrieveDrumPadViews() const {
+    if (!layout_.padView)
+        return {};
+    return {layout_.padView};
+}
+
 void ObrimAUv3ViewController::padTouchedUp(ui::Control& sender) {
     const int pad = int(sender.tag());
     if (pad < 0 || pad >= kPartCount)

@@ -533,6 +533,12 @@ void ZentorAUv3ViewController::padTouchedDown(ui::Control& sender) {
     }
 }
 
+std::vector<std::shared_ptr<ui::View>> ZentorAUv3ViewController::retrieveDrumPadViews() const {
+    if (!layout_.padView)
+        return {};
+    return {layout_.padView};
+}
+
 void ZentorAUv3ViewController::padTouchedUp(ui::Control& sender) {
     const int pad = int(sender.tag());
     if (pad < 0 || pad >= kPadCount)

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Clock.h"
 #include "foundation/RunLoop.h"
 #include "ui/NavigationController.h"
 #include "ui/NavigationItem.h"
@@ -137,4 +138,81 @@ TEST(Containers, NavigationPushesAndPopsAndBarButtonsFire)
     tap(*window, centre(*bar->backButton()));
     EXPECT_EQ(nav->viewControllers().size(), 1u);
     EXPECT_EQ(nav->popViewControllerAnimated(false), nullptr); // the root stays
+}
+
+namespace {
+
+// Slides the new view in from the right over `seconds`, recording what it was asked.
+class SlideAnimator : public ui::ViewControllerAnimatedTransitioning {
+public:
+    double transitionDuration(ui::ViewControllerContextTransitioning&) const override { return 0.5; }
+    void animateTransition(ui::ViewControllerContextTransitioning& context) override
+    {
+        const auto& to = context.toViewController().view();
+        const cg::Rect frame = context.finalFrameForViewController(context.toViewController());
+        context.containerView().addSubview(to);
+        to->setFrame(frame.offsetBy(frame.width(), 0));
+        ui::View::animateWithDuration(transitionDuration(context), [&] { to->setFrame(frame); },
+                                      context.completionBlock());
+    }
+};
+
+class AnimatingDelegate : public ui::NavigationControllerDelegate {
+public:
+    std::vector<std::string> asked;
+    std::shared_ptr<ui::ViewControllerAnimatedTransitioning> animationControllerForOperation(
+        ui::NavigationController&, ui::NavigationControllerOperation operation, ui::ViewController& from,
+        ui::ViewController& to) override
+    {
+        asked.push_back(from.title() + (operation == ui::NavigationControllerOperation::Push ? " push " : " other ") +
+                        to.title());
+        return std::make_shared<SlideAnimator>();
+    }
+};
+
+} // namespace
+
+TEST(Containers, NavigationRunsTheDelegatesAnimatorForAnAnimatedPush)
+{
+    fnd::RunLoop::main().reset();
+    fnd::RunLoop::main().setClock(std::make_shared<fnd::VirtualClock>());
+    std::vector<std::string> log;
+    auto root = std::make_shared<Page>("A", log);
+    auto nav = std::make_shared<ui::NavigationController>(root);
+    auto delegate = std::make_shared<AnimatingDelegate>();
+    nav->setDelegate(delegate);
+    auto window = std::make_shared<ui::Window>(cg::Rect(0, 0, 320, 400));
+    window->setRootViewController(nav);
+    window->layoutIfNeeded();
+
+    auto b = std::make_shared<Page>("B", log);
+    nav->pushViewController(b, true);
+    EXPECT_EQ(delegate->asked, std::vector<std::string>{"A push B"});
+    ASSERT_TRUE(nav->isTransitioning());
+    // Both views stay until the animation ends; the bar already shows the new top.
+    EXPECT_EQ(root->view()->superview(), nav->view().get());
+    EXPECT_EQ(b->view()->frame(), cg::Rect(0, ui::NavigationBar::kHeight, 320, 400 - ui::NavigationBar::kHeight));
+    EXPECT_EQ(nav->navigationBar()->topItem(), &b->navigationItem());
+    fnd::RunLoop::main().runFor(0.6);
+    EXPECT_FALSE(nav->isTransitioning());
+    EXPECT_EQ(root->view()->superview(), nullptr);
+
+    // A push without animation takes the default; a pop during a transition ends it first.
+    auto c = std::make_shared<Page>("C", log);
+    nav->pushViewController(c, false);
+    EXPECT_EQ(delegate->asked.size(), 1u);
+    EXPECT_FALSE(nav->isTransitioning());
+    nav->popViewControllerAnimated(false);
+    nav->pushViewController(c, true);
+    ASSERT_TRUE(nav->isTransitioning());
+    nav->popViewControllerAnimated(true);
+    EXPECT_FALSE(nav->isTransitioning());
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_EQ(b->view()->superview(), nav->view().get());
+    EXPECT_EQ(c->view()->superview(), nullptr);
+    // The late completion of the ended transition changes nothing.
+    fnd::RunLoop::main().runFor(0.6);
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_EQ(b->view()->superview(), nav->view().get());
+    fnd::RunLoop::main().reset();
 }

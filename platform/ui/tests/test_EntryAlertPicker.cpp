@@ -8,6 +8,7 @@
 
 #include "TempDir.h"
 #include "foundation/Clock.h"
+#include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
 #include "ui/AlertController.h"
 #include "ui/DocumentPicker.h"
@@ -123,6 +124,7 @@ TEST_F(Presenting, AnAlertActionDismissesTheAlertAndThenRunsItsHandler)
 TEST_F(Presenting, DocumentPickerTakesItsPathFromTheProviderOrCancels)
 {
     TempDir dir;
+    fnd::Containers::setRoot(dir / "home");
     const std::string source = dir / "Palette_User.progs";
     std::ofstream(source) << "bank";
     std::filesystem::create_directory(dir / "out");
@@ -168,17 +170,56 @@ TEST_F(Presenting, DocumentPickerTakesItsPathFromTheProviderOrCancels)
         }
         if (c.expected) {
             ASSERT_EQ(log.picked.size(), 1u);
-            EXPECT_EQ(log.picked[0], std::vector<std::string>{*c.expected});
+            ASSERT_EQ(log.picked[0].size(), 1u);
+            const std::filesystem::path got = log.picked[0][0];
             if (c.exporting) {
-                std::ifstream in(*c.expected);
-                std::string content;
-                in >> content;
-                EXPECT_EQ(content, "bank");
+                EXPECT_EQ(got, *c.expected);
+            } else {
+                // An import hands over a copy in the temporary folder, under the same name.
+                EXPECT_EQ(got.filename(), std::filesystem::path(*c.expected).filename());
+                EXPECT_EQ(got.parent_path().parent_path(), fnd::Containers::temporary());
             }
+            std::ifstream in(got);
+            std::string content;
+            in >> content;
+            EXPECT_EQ(content, "bank");
         } else {
             EXPECT_EQ(log.cancelled, 1);
             EXPECT_TRUE(log.picked.empty());
         }
     }
     EXPECT_TRUE(std::filesystem::exists(source)); // an export copies
+}
+
+TEST_F(Presenting, AnImportedCopyIsTheReceiversToTakeAndTheOriginalStays)
+{
+    TempDir dir;
+    fnd::Containers::setRoot(dir / "home");
+    const std::string original = dir / "kick.wav";
+    std::ofstream(original) << "RIFF";
+    ui::DocumentPicker::setPathProvider([&](ui::DocumentPickerMode, const std::string&) { return original; });
+    std::vector<std::string> copies;
+    for (int i = 0; i < 2; ++i) {
+        auto picker = ui::DocumentPicker::documentPickerWithDocumentTypes({"public.data"}, ui::DocumentPickerMode::Import);
+        PickLog log;
+        picker->setDelegate(&log);
+        root->presentViewController(picker, true);
+        fnd::RunLoop::main().runUntilIdle();
+        ASSERT_EQ(log.picked.size(), 1u);
+        copies.push_back(log.picked[0].at(0));
+        // The receiver moves the copy away, as the file browser's import does.
+        std::filesystem::rename(copies.back(), dir / ("taken" + std::to_string(i)));
+    }
+    EXPECT_NE(copies[0], copies[1]);
+    EXPECT_TRUE(std::filesystem::exists(original));
+    // The emptied folder of the first import is gone.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(copies[0]).parent_path()));
+    // Open hands over the file itself.
+    auto open = ui::DocumentPicker::documentPickerWithDocumentTypes({"public.data"}, ui::DocumentPickerMode::Open);
+    PickLog log;
+    open->setDelegate(&log);
+    root->presentViewController(open, true);
+    fnd::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(log.picked.size(), 1u);
+    EXPECT_EQ(log.picked[0], std::vector<std::string>{original});
 }

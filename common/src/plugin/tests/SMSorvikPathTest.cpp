@@ -114,13 +114,28 @@ TEST_F(Sandbox, PathKeysResolveToTheirFiles) {
     EXPECT_EQ(registry.internalPathForKey("kSorvikPath_FactoryTwoProgram", "Palvio"), std::nullopt);
 }
 
-TEST_F(Sandbox, DirectoriesAreComputedOncePerRegistry) {
+TEST_F(Sandbox, AFolderThatWentAwayIsMadeAgain) {
     SMSorvikPath registry;
-    auto first = registry.cachedDirectoryForKey(nsSorvikDirectory_EditBuffer);
-    ASSERT_TRUE(first && FileExistsAtPath(*first));
-    fs::remove(*first);
-    EXPECT_EQ(registry.cachedDirectoryForKey(nsSorvikDirectory_EditBuffer), first);
-    EXPECT_FALSE(FileExistsAtPath(*first));
+    for (const char* key : {nsSorvikDirectory_EditBuffer, nsSorvikDirectory_UserSample}) {
+        auto first = registry.cachedDirectoryForKey(key);
+        ASSERT_TRUE(first && FileExistsAtPath(*first)) << key;
+        fs::remove_all(*first);
+        EXPECT_EQ(registry.cachedDirectoryForKey(key), first) << key;
+        bool isDirectory = false;
+        EXPECT_TRUE(FileExistsAtPath(*first, isDirectory) && isDirectory) << key;
+    }
+}
+
+TEST_F(Sandbox, AMovedContainerRootIsFollowed) {
+    SMSorvikPath registry;
+    auto first = registry.cachedDirectoryForKey(nsSorvikDirectory_UserCCMap);
+    ASSERT_TRUE(first);
+    fnd::Containers::setRoot(root_ + "/elsewhere");
+    const auto moved = registry.cachedDirectoryForKey(nsSorvikDirectory_UserCCMap);
+    EXPECT_EQ(moved, fnd::Containers::library() + "/CC Maps");
+    EXPECT_NE(moved, first);
+    // The old folder still exists, but it belongs to the old root.
+    EXPECT_TRUE(FileExistsAtPath(*first));
 }
 
 TEST_F(Sandbox, ActiveMapFollowsTheUserFile) {

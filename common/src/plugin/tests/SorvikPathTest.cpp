@@ -1,5 +1,6 @@
 #include "plugin/SorvikPath.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -191,4 +192,25 @@ TEST_F(FileUtilities, DuplicateCopiesButNeverReplaces) {
     EXPECT_FALSE(DuplicateFile(path("src"), path("src/kit/inside")));
     EXPECT_FALSE(DuplicateFile(path("missing"), path("other")));
     EXPECT_EQ(GetDirectoryContents(root_), (std::vector<std::string>{"copy.rx2", "dup", "src", "taken.rx2"}));
+}
+
+TEST_F(FileUtilities, RenameNeverReplacesWhatIsThere) {
+    write("from/kick.wav", "kick");
+    write("taken.wav", "theirs");
+    fs::create_directories(path("empty"));
+    fs::create_directories(path("kit"));
+    // Neither a file nor an empty folder at the new name is replaced.
+    for (const char* taken : {"taken.wav", "empty"}) {
+        errno = 0;
+        EXPECT_FALSE(RenameNoReplace(path("from/kick.wav"), path(taken))) << taken;
+        EXPECT_EQ(errno, EEXIST) << taken;
+    }
+    EXPECT_FALSE(RenameNoReplace(path("kit"), path("empty")));
+    EXPECT_EQ(read("taken.wav"), "theirs");
+    EXPECT_EQ(read("from/kick.wav"), "kick");
+    EXPECT_TRUE(fs::is_directory(path("kit")));
+    EXPECT_TRUE(RenameNoReplace(path("from/kick.wav"), path("kick.wav")));
+    EXPECT_EQ(read("kick.wav"), "kick");
+    EXPECT_FALSE(FileExistsAtPath(path("from/kick.wav")));
+    EXPECT_FALSE(RenameNoReplace(path("missing"), path("other")));
 }

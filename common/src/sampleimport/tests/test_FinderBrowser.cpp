@@ -3,12 +3,14 @@
 // and the Locations picker.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
 #include "FinderFixture.h"
+#include "foundation/Clock.h"
 #include "sampleimport/SVFinderCellView.h"
 #include "sampleimport/SVFinderDestination2ViewController.h"
 
@@ -339,6 +341,52 @@ TEST_F(FinderBrowserFixture, LocationsPickerPromptsAndLeadsToTheDocumentsFolder)
     fnd::RunLoop::main().runFor(1.0);
     EXPECT_FALSE(sub->observingPicker());
     EXPECT_EQ(sub->presentedViewController(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FinderBrowserFixture, AChosenFileNamesItsBrowserInTheUserInfo) {
+    std::vector<fnd::Notification> heard;
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    const auto id = center.addObserver(SVFinderFileSelectedNotification, nullptr,
+                                       [&](const fnd::Notification& n) { heard.push_back(n); });
+    browser->selectRow(rowOf(*browser, "b.wav"));
+    center.removeObserver(id);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].object, nullptr);
+    EXPECT_EQ(heard[0].userInfo[SVFinderFileSelectedFilePath].asString(), (docs / "b.wav").string());
+    EXPECT_TRUE(finderui::isFromBrowser(heard[0], navigation.get()));
+    EXPECT_FALSE(finderui::isFromBrowser(heard[0], browser.get()));
+}
+
+TEST_F(FinderBrowserFixture, APushOfTheParentFolderSlidesInFromTheLeft) {
+    fnd::RunLoop::main().setClock(std::make_shared<fnd::VirtualClock>());
+    // Entering a subfolder is the platform's push: done at once.
+    browser->selectRow(rowOf(*browser, "Drums"));
+    auto drums = std::dynamic_pointer_cast<SVFinderViewController>(navigation->topViewController());
+    ASSERT_NE(drums, nullptr);
+    EXPECT_FALSE(navigation->isTransitioning());
+    EXPECT_EQ(browser->view()->superview(), nullptr);
+
+    auto parent = std::make_shared<SVFinderViewController>(docs.string(), docs.string(), false);
+    navigation->pushViewController(parent, true);
+    ASSERT_TRUE(navigation->isTransitioning());
+    const auto& container = navigation->view();
+    const double width = container->bounds().width();
+    // Both views are in the container, the new one below; the old one leaves to the right.
+    ASSERT_EQ(parent->view()->superview(), container.get());
+    ASSERT_EQ(drums->view()->superview(), container.get());
+    const auto& views = container->subviews();
+    EXPECT_LT(std::find(views.begin(), views.end(), parent->view()) - views.begin(),
+              std::find(views.begin(), views.end(), drums->view()) - views.begin());
+    EXPECT_EQ(drums->view()->frame().minX(), width);
+    EXPECT_EQ(parent->view()->frame().minX(), 0.0);
+    fnd::RunLoop::main().runFor(SVFinderTransitionAnimation::kDuration + 0.1);
+    EXPECT_FALSE(navigation->isTransitioning());
+    EXPECT_EQ(drums->view()->superview(), nullptr);
+    EXPECT_EQ(navigation->topViewController(), parent);
 }
 
 } // namespace

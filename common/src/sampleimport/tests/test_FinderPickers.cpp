@@ -199,6 +199,9 @@ TEST_F(FinderPickerFixture, PickedDocumentsAreImportedWithNumberedNames) {
     EXPECT_TRUE(fs::exists(docs / "kick - 1.wav"));
     EXPECT_EQ(chosen, (docs / "kick - 1.wav").string());
     EXPECT_EQ(browser->selectedItemPath(), chosen);
+    // The import took a copy: the picked document stays where the user keeps it.
+    std::ifstream original(inbox / "kick.wav");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(original), {}), "picked");
 }
 
 } // namespace

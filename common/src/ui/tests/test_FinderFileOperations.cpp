@@ -72,6 +72,9 @@ TEST_F(FinderTreeFixture, RenameKeepsTheExtensionAndRefusesNamesLeavingTheFolder
     file("hat.wav", "hat");
     EXPECT_FALSE(finder::renameItem(docs.string(), (docs / "snare.wav").string(), "hat").ok);
     EXPECT_TRUE(fs::exists(docs / "snare.wav"));
+    // Its own name again is no change.
+    EXPECT_TRUE(finder::renameItem(docs.string(), (docs / "snare.wav").string(), "snare").ok);
+    EXPECT_TRUE(fs::exists(docs / "snare.wav"));
 }
 
 TEST_F(FinderTreeFixture, NewFolderDropsTheLastExtension) {
@@ -106,6 +109,93 @@ TEST_F(FinderTreeFixture, MoveAndCopyStopOnANameClash) {
     const auto failed = finder::copyItems({(docs / "missing.wav").string()}, (docs / "Drums").string());
     EXPECT_FALSE(failed.ok);
     EXPECT_NE(failed.message.find("missing.wav"), std::string::npos);
+}
+
+// Every entry below `root` with what a link points to, for comparing trees.
+std::vector<std::string> treeOf(const fs::path& root) {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        std::string line = entry.path().lexically_relative(root).string();
+        if (entry.is_symlink())
+            line += " -> " + fs::read_symlink(entry.path()).string();
+        entries.push_back(line);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+TEST_F(FinderTreeFixture, AFolderNeverGoesIntoItself) {
+    file("Kit/kick.wav");
+    fs::create_directories(docs / "Kit/Sub");
+    fs::create_directory_symlink(docs / "Kit/Sub", docs / "ToSub");
+    const auto before = treeOf(docs);
+    const std::string kit = (docs / "Kit").string();
+    for (const char* destination : {"Kit", "Kit/Sub", "Kit/Sub/New/Deeper", "ToSub", "ToSub/New"}) {
+        const std::string into = (docs / destination).string();
+        for (auto op : {&finder::moveItems, &finder::copyItems}) {
+            const auto result = op({kit}, into);
+            EXPECT_FALSE(result.ok) << destination;
+            EXPECT_NE(result.message.find("into itself"), std::string::npos) << destination;
+        }
+        EXPECT_FALSE(finder::moveItem(kit, (fs::path(into) / "Kit").string()).ok) << destination;
+        EXPECT_FALSE(finder::importDocuments({kit}, into).ok) << destination;
+        EXPECT_EQ(treeOf(docs), before) << destination;
+    }
+    // Beside itself is fine, and so is a link to a folder moved into that folder.
+    fs::create_directories(docs / "Copies");
+    EXPECT_TRUE(finder::copyItems({kit}, (docs / "Copies").string()).ok);
+    EXPECT_TRUE(fs::exists(docs / "Copies/Kit/kick.wav"));
+    EXPECT_TRUE(finder::moveItems({(docs / "ToSub").string()}, (docs / "Kit/Sub").string()).ok);
+    EXPECT_TRUE(fs::is_symlink(docs / "Kit/Sub/ToSub"));
+}
+
+TEST_F(FinderTreeFixture, CopiesKeepLinksAsLinks) {
+    const fs::path outside = fs::path(dir.path()) / "system";
+    fs::create_directories(outside);
+    std::ofstream(outside / "zone") << "x";
+    fs::create_directories(outside / "zones");
+    for (int i = 0; i < 3; ++i)
+        std::ofstream(outside / "zones" / std::to_string(i)) << i;
+    file("Kit/kick.wav");
+    fs::create_directory_symlink(outside / "zones", docs / "Kit/zoneinfo");
+    fs::create_symlink(outside / "zone", docs / "Kit/localtime");
+    fs::create_directory_symlink(outside / "zones", docs / "zones");
+    fs::create_directories(docs / "Copies");
+    const auto result =
+        finder::copyItems({(docs / "Kit").string(), (docs / "zones").string()}, (docs / "Copies").string());
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(treeOf(docs / "Copies"),
+              (std::vector<std::string>{"Kit", "Kit/kick.wav", "Kit/localtime -> " + (outside / "zone").string(),
+                                        "Kit/zoneinfo -> " + (outside / "zones").string(),
+                                        "zones -> " + (outside / "zones").string()}));
+}
+
+TEST_F(FinderTreeFixture, AMoveNeverReplacesWhatIsAtItsTarget) {
+    // The target is not looked at before the rename: what is there, however recently it
+    // came, makes the rename itself fail.
+    const fs::path kick = file("kick.wav", "mine");
+    file("Kit/kept.wav");
+    struct Case {
+        const char* source;
+        const char* target;
+    };
+    const Case cases[] = {{"kick.wav", "Drums/kick.wav"}, {"kick.wav", "Drums/Empty"}, {"Kit", "Drums/Empty"},
+                          {"Kit", "Drums/kick.wav"}};
+    file("Drums/kick.wav", "theirs");
+    fs::create_directories(docs / "Drums/Empty");
+    const auto before = treeOf(docs);
+    for (const Case& c : cases) {
+        const auto result = finder::moveItem((docs / c.source).string(), (docs / c.target).string());
+        EXPECT_FALSE(result.ok) << c.source << " to " << c.target;
+        EXPECT_NE(result.message.find("already exists"), std::string::npos) << result.message;
+        EXPECT_EQ(treeOf(docs), before) << c.source << " to " << c.target;
+    }
+    std::ifstream in(docs / "Drums/kick.wav");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "theirs");
+    // A rename that fails for another reason is reported as it is, not copied instead.
+    const auto missing = finder::moveItem((docs / "gone.wav").string(), (docs / "Drums/gone.wav").string());
+    EXPECT_FALSE(missing.ok);
+    EXPECT_FALSE(fs::exists(docs / "Drums/gone.wav"));
 }
 
 TEST_F(FinderTreeFixture, DeleteRemovesFoldersWithTheirContent) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EditorHostWindow.h"
 #include "ExtensionEditorFixture.h"
 #include "FiskelAUv3ViewController.h"
 #include "FiskelDescriptor.h"
@@ -39,6 +40,30 @@ TEST_F(FiskelEditorFixture, PadsPlayTheirPartsAtVelocity100) {
     ASSERT_GE(midiOut.size(), 2u);
     EXPECT_EQ(midiOut[0], (Bytes{0x90, 51, 100}));
     EXPECT_EQ(midiOut[1], (Bytes{0x80, 51, 0}));
+}
+
+TEST_F(FiskelEditorFixture, PadsPlayThroughTheOpenImportScreen) {
+    // The host's space above the editor takes the popover, as on a tablet.
+    window = sorvik::testing::showEditorBelowHost(editor, {768, 468}, 600);
+    editor->sampleButton()->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    settle();
+    const auto popover = editor->currentPopoverViewController();
+    ASSERT_NE(popover, nullptr);
+    midiOut.clear();
+    const cg::Point p = centreOf(*editor->padButtons().at(4));
+    auto touch = window->touchDown(p);
+    render();
+    ASSERT_FALSE(midiOut.empty());
+    EXPECT_EQ(midiOut[0], (Bytes{0x90, 40, 100}));
+    window->touchUp(touch, p);
+    settle();
+    EXPECT_EQ(editor->currentPopoverViewController(), popover);
+    // Fiskel's one loop serves every pad: the screen keeps its target.
+    auto* navigation = dynamic_cast<ui::NavigationController*>(popover.get());
+    ASSERT_NE(navigation, nullptr);
+    auto* screen = dynamic_cast<SVSampleImportTabViewController*>(navigation->topViewController().get());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->targetParameterIndex(), 0);
 }
 
 TEST_F(FiskelEditorFixture, PartSlidersEditTheModesParameter) {
@@ -209,6 +234,41 @@ TEST_F(FiskelEditorFixture, ImportScreenSwitchesTabsAndAFilePickedReachesThePara
     factory->selectRow(1);
     settle();
     EXPECT_EQ(editor->retrieveCurrentSampleHash(), factory->rows()[1].second);
+}
+
+TEST_F(FiskelEditorFixture, ImportingAfterTheDocumentsFolderWentAwayMakesItAgainAndKeepsTheFile) {
+    const std::filesystem::path documents = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
+    const std::filesystem::path picked = std::filesystem::path(home.path()) / "picked" / "loop.wav";
+    std::filesystem::create_directories(picked.parent_path());
+    std::ofstream(picked) << "RIFF";
+    ui::DocumentPicker::setPathProvider(
+        [&](ui::DocumentPickerMode, const std::string&) -> std::optional<std::string> { return picked.string(); });
+    editor->sampleButton()->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+    auto* navigation = dynamic_cast<ui::NavigationController*>(editor->presentedViewController().get());
+    ASSERT_NE(navigation, nullptr);
+    auto* screen = dynamic_cast<SVSampleImportTabViewController*>(navigation->topViewController().get());
+    ASSERT_NE(screen, nullptr);
+    settle();
+    screen->segmentValueChanged(SVSampleImportTabViewController::kLocal);
+    auto* browser = dynamic_cast<SVFinderViewController*>(screen->localNavigation()->topViewController().get());
+    ASSERT_NE(browser, nullptr);
+    // The user removes the folder while the instrument is open.
+    std::filesystem::remove_all(documents);
+    browser->editButtonPushed();
+    fnd::RunLoop::main().runUntilIdle();
+    auto sheet = std::dynamic_pointer_cast<SVActionSheet>(browser->presentedViewController());
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->actions().size(), 3u);
+    EXPECT_EQ(sheet->actions()[1]->title(), "Import from Files");
+    sheet->rowButtons()[1]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    fnd::RunLoop::main().runFor(1.0);
+    ASSERT_TRUE(finder::waitForOperations());
+    settle();
+    ui::DocumentPicker::setPathProvider(nullptr);
+    EXPECT_TRUE(std::filesystem::exists(documents / "loop.wav"));
+    EXPECT_TRUE(std::filesystem::exists(picked));
+    EXPECT_EQ(SorvikPath::GetDirectoryForKey(nsSorvikDirectory_UserSample), documents.string());
+    EXPECT_EQ(editor->retrieveCurrentSampleHash(), velmar::pelk::ListItem::identifierFor(2, "loop.wav"));
 }
 
 TEST_F(FiskelEditorFixture, FinderRefusesNamesThatLeaveItsFolderAndReportsFailures) {

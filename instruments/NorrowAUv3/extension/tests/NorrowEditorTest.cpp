@@ -5,11 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "EditorHostWindow.h"
 #include "ExtensionEditorFixture.h"
 #include "NorrowAUv3ViewController.h"
 #include "NorrowDescriptor.h"
 #include "foundation/RunLoop.h"
 #include "plugin/CParameter.h"
+#include "sampleimport/SVSampleImportScreens.h"
+#include "ui/NavigationController.h"
 #include "ui/TooltipSubView.h"
 #include "ui/TooltipView.h"
 
@@ -155,6 +158,52 @@ TEST_F(NorrowEditorFixture, ImportScreenFollowsTheCurrentPart) {
     settle();
     EXPECT_EQ(screen->targetParameterIndex(), 81);
     EXPECT_EQ(screen->navigationItem().title(), "Part 10");
+}
+
+TEST_F(NorrowEditorFixture, PadsPlayThroughTheOpenImportScreenAndRetargetIt) {
+    // The host's space above the editor takes the popover, as on a tablet.
+    window = sorvik::testing::showEditorBelowHost(editor, {768, 468}, 600);
+    editor->sampleButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    settle();
+    const auto popover = editor->currentPopoverViewController();
+    ASSERT_NE(popover, nullptr);
+    midiOut.clear();
+    const cg::Point p = centreOf(*editor->layout().padButtons[4]);
+    auto touch = window->touchDown(p);
+    render();
+    ASSERT_FALSE(midiOut.empty());
+    EXPECT_EQ(midiOut[0], (Bytes{0x90, 40, 100}));
+    window->touchUp(touch, p);
+    settle();
+    EXPECT_EQ(editor->currentPopoverViewController(), popover);
+    EXPECT_EQ(editor->importViewController()->targetParameterIndex(), 36);
+    EXPECT_EQ(editor->importViewController()->navigationItem().title(), "Part 5");
+}
+
+TEST_F(NorrowEditorFixture, TheFactorySampleBrowserFollowsATargetChange) {
+    auto screen = std::make_shared<SVSampleImportTabViewController>();
+    screen->setPlugin(kernel().getPlugin().get());
+    screen->setMode(2);
+    screen->setPreferredContentSize({300, 400});
+    editor->presentViewController(std::make_shared<ui::NavigationController>(screen), false);
+    settle();
+    screen->segmentValueChanged(SVSampleImportTabViewController::kFactory);
+    window->layoutIfNeeded();
+    auto* browser = dynamic_cast<TolvarFactorySampleBrowserViewController*>(screen->currentViewController().get());
+    ASSERT_NE(browser, nullptr);
+    ASSERT_GE(browser->sections().size(), 2u);
+    // Part 1 and part 2 get samples of different sections.
+    browser->sampleDidsSelect(0, 0);
+    settle();
+    screen->setTargetParameterIndex(9);
+    browser->sampleDidsSelect(1, 0);
+    settle();
+    const auto selected = [&] { return browser->tableView()->indexPathForSelectedRow(); };
+    screen->setTargetParameterIndex(0);
+    EXPECT_EQ(selected(), ui::IndexPath::forRow(0, 0));
+    screen->setTargetParameterIndex(9);
+    EXPECT_EQ(selected(), ui::IndexPath::forRow(0, 1));
+    EXPECT_EQ(browser->targetParameterIndex(), 9);
 }
 
 TEST_F(NorrowEditorFixture, ParameterUpdatesReachOnlyTheCurrentPartsControls) {

@@ -5,79 +5,25 @@
 
 #include <gtest/gtest.h>
 
-#include "PadHostRender.h"
-#include "host/ExtensionLoader.h"
+#include "PadHostRenderChecks.h"
 
 namespace {
 
 using namespace pad_host_render;
 
-int runNorrow(const TempDir& folder, const std::string& arguments, std::string& output) {
-    return runHost(SORVIK_HOST_PROGRAM, PAD_EXTENSIONS_DIR, folder, arguments, output);
-}
+const PadExtension norrow{SORVIK_HOST_PROGRAM, PAD_EXTENSIONS_DIR, "Norrow", 16};
 
 TEST(NorrowHostRender, TheInitialKitPlaysAHitOnEachPadNote) {
-    TempDir folder;
-    host::test::writeFile(folder / "pads.mid", song(36, 16, 0));
-    std::string output;
-    ASSERT_EQ(runNorrow(folder,
-                        "render Norrow --midi " + quoted(folder / "pads.mid") + " --rate 48000 --out " +
-                            quoted(folder / "pads.wav"),
-                        output),
-              0)
-        << output;
-    const std::vector<float> pads = readMono(folder / "pads.wav");
-    for (int i = 0; i < 16; ++i) {
-        const Level level = levelOf(pads, uint32_t(i) * kStepMs, uint32_t(i) * kStepMs + kNoteMs);
-        EXPECT_GT(level.peak, 0.02f) << "note " << 36 + i;
-        EXPECT_LE(level.peak, 1.0f);
-    }
+    checkEachPadNoteSounds(norrow, 0.02f);
 }
 
 TEST(NorrowHostRender, EveryFactoryProgramSoundsOnThePads) {
-    host::ExtensionLoader loader(PAD_EXTENSIONS_DIR);
-    std::string error;
-    auto extension = loader.load("Norrow", error);
-    ASSERT_TRUE(extension) << error;
-    int programs = 0;
-    while (extension->selectProgram(1, uint64_t(programs)))
-        ++programs;
-    extension.reset();
-    ASSERT_GE(programs, 32);
-
-    TempDir folder;
-    // A program change loads its samples in the background: the notes start a while later.
-    host::test::writeFile(folder / "pads.mid", song(36, 16, 1500));
-    for (int program = 0; program < programs; ++program) {
-        SCOPED_TRACE(testing::Message() << "program " << program);
-        std::string output;
-        ASSERT_EQ(runNorrow(folder,
-                            "render Norrow --midi " + quoted(folder / "pads.mid") + " --rate 48000 --out " +
-                                quoted(folder / "p.wav") + " --program 1:" + std::to_string(program),
-                            output),
-                  0)
-            << output;
-        const Level level = levelOf(readMono(folder / "p.wav"), 0, 1500 + 16 * kStepMs + 3000);
-        EXPECT_TRUE(level.finite);
-        EXPECT_GT(level.peak, 0.02f);
-        EXPECT_LE(level.peak, 1.0f);
-    }
+    checkEveryFactoryProgramSoundsOnThePads(norrow);
 }
 
 TEST(NorrowHostRender, DrawsEveryEditorPage) {
-    TempDir folder;
-    std::string failures;
-    const std::vector<std::string> pages = {"editor", "browser", "import", "files"};
-    const auto pictures = drawPages(SORVIK_HOST_PROGRAM, PAD_EXTENSIONS_DIR, folder, "Norrow", pages, failures);
-    EXPECT_TRUE(failures.empty()) << failures;
-    // Each page shows something of its own.
-    for (size_t i = 0; i < pages.size(); ++i)
-        for (size_t j = i + 1; j < pages.size(); ++j)
-            EXPECT_NE(pictures[i], pictures[j]) << pages[i] << " and " << pages[j];
     // A page the panel does not have is refused with a message.
-    std::string output;
-    EXPECT_NE(runNorrow(folder, "editor Norrow --page arp --out " + quoted(folder / "arp.png"), output), 0);
-    EXPECT_NE(output.find("arpeggiator page"), std::string::npos) << output;
+    checkEditorPages(norrow, {"editor", "browser", "import", "files"}, "arp", "arpeggiator page");
 }
 
 } // namespace

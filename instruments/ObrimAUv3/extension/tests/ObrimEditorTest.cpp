@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "EditorHostWindow.h"
 #include "ExtensionEditorFixture.h"
 #include "ObrimAUv3ViewController.h"
 #include "ObrimDescriptor.h"
@@ -276,6 +277,26 @@ TEST_F(ObrimEditorFixture, ChoosingInTheOpenBrowserGivesThePartItsSample) {
     // A second opening while it shows does nothing.
     editor->sampleButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
     EXPECT_EQ(editor->importViewController(), browser);
+}
+
+TEST_F(ObrimEditorFixture, PadsPlayThroughTheOpenSampleBrowserAndRetargetIt) {
+    // The host's space above the editor takes the popover, as on a tablet.
+    window = sorvik::testing::showEditorBelowHost(editor, {768, 468}, 600);
+    editor->sampleButton()->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    settle();
+    const auto popover = editor->currentPopoverViewController();
+    ASSERT_NE(popover, nullptr);
+    midiOut.clear();
+    const cg::Point p = centreOf(*editor->layout().padButtons[4]);
+    auto touch = window->touchDown(p);
+    render();
+    ASSERT_FALSE(midiOut.empty());
+    EXPECT_EQ(midiOut[0], (Bytes{0x90, 40, 100}));
+    window->touchUp(touch, p);
+    settle();
+    EXPECT_EQ(editor->currentPopoverViewController(), popover);
+    EXPECT_EQ(editor->importViewController()->targetPart(), 4);
+    EXPECT_EQ(editor->importViewController()->navigationItem().title(), "Part 5");
 }
 
 TEST_F(ObrimEditorFixture, EveryControlMovesItsMacroParameter) {

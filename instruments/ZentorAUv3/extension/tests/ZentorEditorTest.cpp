@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "EditorHostWindow.h"
 #include "AUv3ZentorProgramTabViewController.h"
 #include "AUv3ZentorSampleBrowserViewController.h"
 #include "SXZentorCartridgeLibrary.h"
@@ -386,6 +387,27 @@ TEST_F(ZentorEditorFixture, SampleBrowserListsTheSoundSetsAndGivesThePartItsChoi
     editor->layout().padButtons[7]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
     EXPECT_EQ(browser->targetPart(), 7);
     EXPECT_EQ(browser->navigationItem().title(), "Part 8");
+}
+
+TEST_F(ZentorEditorFixture, PadsPlayThroughTheOpenSampleBrowserAndRetargetIt) {
+    // The host's space above the editor takes the popover, as on a tablet.
+    window = sorvik::testing::showEditorBelowHost(editor, {768, 468}, 600);
+    showPage(1);
+    editor->sampleNamePushed(*editor->layout().sampleNameLabel);
+    settle();
+    const auto popover = editor->currentPopoverViewController();
+    ASSERT_NE(popover, nullptr);
+    midiOut.clear();
+    const cg::Point p = centreOf(*editor->layout().padButtons[4]);
+    auto touch = window->touchDown(p);
+    render();
+    ASSERT_FALSE(midiOut.empty());
+    EXPECT_EQ(midiOut[0], (Bytes{0x90, 40, 100}));
+    window->touchUp(touch, p);
+    settle();
+    EXPECT_EQ(editor->currentPopoverViewController(), popover);
+    EXPECT_EQ(editor->importViewController()->targetPart(), 4);
+    EXPECT_EQ(editor->importViewController()->navigationItem().title(), "Part 5");
 }
 
 class ZentorBrowserFixture : public ZentorEditorFixture {
