@@ -90,23 +90,27 @@ fnd::Value dataValue(const std::string& text) {
     return ::testing::AssertionSuccess();
 }
 
-// A dense phrase: 32 overlapping notes with their note-offs, a few controllers and a
-// pitch bend, over about 0.9 s; every note is off by then.
+// A dense phrase: 32 overlapping notes over the keys lowest..highest (the first at frame
+// 0, others at odd frames) with their note-offs, the mod wheel and a pitch bend, over about
+// 0.8 s; every note is off by then.
 struct PhraseEvent {
     double seconds = 0.0;
     std::vector<uint8_t> bytes;
 };
 
-std::vector<PhraseEvent> densePhrase() {
+std::vector<PhraseEvent> densePhrase(uint8_t lowest, uint8_t highest) {
+    const int keys = std::max(1, int(highest) - int(lowest) + 1);
     std::vector<PhraseEvent> phrase;
     for (int n = 0; n < 32; ++n) {
         const double on = 0.025 * n + 0.0003 * (n % 7);
-        const uint8_t key = uint8_t(48 + (n * 7) % 25);
+        const uint8_t key = uint8_t(lowest + (n * 7) % keys);
         phrase.push_back({on, {0x90, key, uint8_t(70 + n % 50)}});
         phrase.push_back({on + 0.011 + 0.004 * (n % 5), {0x80, key, 0}});
     }
     phrase.push_back({0.2, {0xE0, 0, 80}});
+    phrase.push_back({0.3001, {0xB0, 1, 90}});
     phrase.push_back({0.4, {0xE0, 0, 64}});
+    phrase.push_back({0.6002, {0xB0, 1, 0}});
     std::stable_sort(phrase.begin(), phrase.end(),
                      [](const PhraseEvent& a, const PhraseEvent& b) { return a.seconds < b.seconds; });
     return phrase;
@@ -114,9 +118,10 @@ std::vector<PhraseEvent> densePhrase() {
 
 // Renders the phrase and `tailSeconds` after it in calls of `block` frames, each call
 // given the events of its own frames; returns the left and right channels.
-::testing::AssertionResult renderPhrase(ValidationHost& host, double rate, uint32_t block, double tailSeconds,
+::testing::AssertionResult renderPhrase(ValidationHost& host, const ExtensionUnderTest& extension,
+                                        double rate, uint32_t block, double tailSeconds,
                                         std::vector<float>& left, std::vector<float>& right) {
-    const std::vector<PhraseEvent> phrase = densePhrase();
+    const std::vector<PhraseEvent> phrase = densePhrase(extension.lowestKey, extension.highestKey);
     const int64_t start = host.sampleTime();
     const uint64_t total = uint64_t((phrase.back().seconds + tailSeconds) * rate);
     left.clear();
@@ -142,12 +147,30 @@ std::vector<PhraseEvent> densePhrase() {
     return ::testing::AssertionSuccess();
 }
 
-double rms(const std::vector<float>& samples, size_t from, size_t to) {
+double rms(const std::vector<float>& samples) {
     double sum = 0.0;
-    to = std::min(to, samples.size());
-    for (size_t i = from; i < to; ++i)
-        sum += double(samples[i]) * double(samples[i]);
-    return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
+    for (float sample : samples)
+        sum += double(sample) * double(sample);
+    return samples.empty() ? 0.0 : std::sqrt(sum / double(samples.size()));
+}
+
+// Success when `got` holds exactly the samples of `expected`; otherwise where they first
+// differ and how loud the difference is beside the expected signal.
+::testing::AssertionResult sameSamples(const std::vector<float>& expected, const std::vector<float>& got,
+                                       double rate) {
+    if (got.size() != expected.size())
+        return ::testing::AssertionFailure() << got.size() << " frames instead of " << expected.size();
+    const auto [first, other] = std::mismatch(expected.begin(), expected.end(), got.begin());
+    if (first == expected.end())
+        return ::testing::AssertionSuccess();
+    std::vector<float> difference(expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        difference[i] = got[i] - expected[i];
+    const double level = 20.0 * std::log10(rms(difference) / std::max(rms(expected), 1.0e-30));
+    const size_t at = size_t(first - expected.begin());
+    return ::testing::AssertionFailure()
+           << "differs from frame " << at << " (" << double(at) / rate << " s: " << *other << " instead of "
+           << *first << "), the difference at " << level << " dB";
 }
 
 std::string readableName(const ExtensionUnderTest& extension) {
@@ -320,54 +343,37 @@ TEST_P(ExtensionValidation, TakesNotesAndParameterEventsAtEveryOffset) {
         EXPECT_TRUE(inRange(*parameter));
 }
 
-// Host calls of one to three frames give the engine no frame in some calls (the rates
-// differ); their events must wait for the next engine frame, not be lost. The phrase
-// rendered in such calls must sound as in 512-frame calls: every note starts (the
-// level envelope matches) and every note ends (the tail falls silent as it does).
-TEST_P(ExtensionValidation, KeepsEveryEventInVeryShortRenderCalls) {
-    if (!GetParam().soundsOnNote)
-        GTEST_SKIP() << "the extension makes no sound to compare";
-    for (double rate : {48000.0, 96000.0}) {
+// The output does not depend on how the host splits the render: the phrase from a freshly
+// loaded extension (its first note included) rendered in calls of 1 to 4096 frames equals,
+// bit for bit, the phrase rendered in 512-frame calls, at the engines' own rate and at
+// rates the converter adapts. Calls of one to three frames often give the engine no frame
+// between the rates; their events must reach the engine at the same engine frame all the
+// same, neither lost nor moved.
+TEST_P(ExtensionValidation, SoundsTheSameWhateverLengthsTheRenderCallsHave) {
+    const auto render = [this](double rate, uint32_t block, std::vector<float>& left,
+                               std::vector<float>& right) -> ::testing::AssertionResult {
+        std::unique_ptr<host::Extension> extension = load();
+        if (!extension)
+            return ::testing::AssertionFailure() << "the extension did not load";
+        ValidationHost host(extension->audioUnit());
+        std::string error;
+        if (!host.allocate(rate, block, error))
+            return ::testing::AssertionFailure() << error;
+        return renderPhrase(host, GetParam(), rate, block, 0.25, left, right);
+    };
+    for (double rate : {44100.0, 48000.0, 96000.0}) {
         std::vector<float> referenceLeft;
         std::vector<float> referenceRight;
-        {
-            std::unique_ptr<host::Extension> extension = load();
-            ASSERT_TRUE(extension);
-            ValidationHost host(extension->audioUnit());
-            std::string error;
-            ASSERT_TRUE(host.allocate(rate, 512, error)) << error;
-            ASSERT_TRUE(renderPhrase(host, rate, 512, 1.5, referenceLeft, referenceRight));
-        }
-        const size_t window = size_t(rate * 0.02);
-        const size_t tailFrom = referenceLeft.size() - size_t(rate * 0.3);
-        double loudest = 0.0;
-        for (size_t at = 0; at + window <= tailFrom; at += window)
-            loudest =
-                std::max(loudest, rms(referenceLeft, at, at + window) + rms(referenceRight, at, at + window));
-        ASSERT_GT(loudest, 1.0e-3) << "the phrase made no sound";
-        const double referenceTail = rms(referenceLeft, tailFrom, referenceLeft.size()) +
-                                     rms(referenceRight, tailFrom, referenceRight.size());
-
-        for (uint32_t block : {1u, 2u, 3u}) {
-            SCOPED_TRACE(testing::Message() << rate << " Hz, calls of " << block << " frames");
-            std::unique_ptr<host::Extension> extension = load();
-            ASSERT_TRUE(extension);
-            ValidationHost host(extension->audioUnit());
-            std::string error;
-            ASSERT_TRUE(host.allocate(rate, block, error)) << error;
+        ASSERT_TRUE(render(rate, 512, referenceLeft, referenceRight)) << rate << " Hz, calls of 512 frames";
+        EXPECT_GT(rms(referenceLeft) + rms(referenceRight), 1.0e-4)
+            << "the phrase made no sound at " << rate << " Hz";
+        for (uint32_t block : {1u, 2u, 3u, 64u, 480u, 4096u}) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, calls of " << block << " frames against 512");
             std::vector<float> left;
             std::vector<float> right;
-            ASSERT_TRUE(renderPhrase(host, rate, block, 1.5, left, right));
-            ASSERT_EQ(left.size(), referenceLeft.size());
-            const double tail = rms(left, tailFrom, left.size()) + rms(right, tailFrom, right.size());
-            EXPECT_LE(tail, referenceTail + 1.0e-4 + 0.05 * loudest) << "a note hangs: the tail still sounds";
-            for (size_t at = 0; at + window <= tailFrom; at += window) {
-                const double expected =
-                    rms(referenceLeft, at, at + window) + rms(referenceRight, at, at + window);
-                const double got = rms(left, at, at + window) + rms(right, at, at + window);
-                ASSERT_NEAR(got, expected, 0.15 * loudest + 0.2 * expected)
-                    << "the level at " << double(at) / rate << " s differs from 512-frame calls";
-            }
+            ASSERT_TRUE(render(rate, block, left, right));
+            EXPECT_TRUE(sameSamples(referenceLeft, left, rate)) << "left channel";
+            EXPECT_TRUE(sameSamples(referenceRight, right, rate)) << "right channel";
         }
     }
 }
@@ -383,7 +389,8 @@ TEST_P(ExtensionValidation, ListsEveryProgramItOffers) {
     EXPECT_EQ(programs.front().index, 0u);
     for (const host::Extension::Program& program : programs) {
         EXPECT_FALSE(program.name.empty()) << program.bank << ":" << program.index;
-        EXPECT_TRUE(extension->selectProgram(program.bank, program.index)) << program.bank << ":" << program.index;
+        EXPECT_TRUE(extension->selectProgram(program.bank, program.index))
+            << program.bank << ":" << program.index;
     }
     const host::Extension::Program& last = programs.back();
     EXPECT_FALSE(extension->selectProgram(last.bank, last.index + 1)) << "a program beyond the list";

@@ -14,6 +14,7 @@
 //
 // The program must link RenderThreadMonitor's interposer with exported symbols.
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -29,6 +30,9 @@ struct ExtensionUnderTest {
     std::string directory; // the folder holding <name>AUv3/
     // Instruments that answer a note with sound; the suite then checks that a note sounds.
     bool soundsOnNote = true;
+    // The keys the suite's phrases play: an instrument of pads plays those of its pads.
+    uint8_t lowestKey = 48;
+    uint8_t highestKey = 72;
 };
 
 void PrintTo(const ExtensionUnderTest& extension, std::ostream* out);

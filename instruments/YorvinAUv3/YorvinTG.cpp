@@ -334,24 +334,10 @@ void YorvinTG::RenderVoices_(float& left, float& right) noexcept {
 void YorvinTG::PostProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept {
     if (inputs == nullptr || outputs == nullptr || frames <= 0)
         return;
-    // 4 x "Master Volume", scaled by the global "Output Gain" steps (-12, -6, 0, +6 dB);
-    // a mute ramps to 0 over the block, an unmute returns to the level at once.
-    const float level = 4.0f * progParams_[96].value * globalParams_[14].value;
-    synth::SynthOutputStage& o = output_;
-    float step = 0.0f;
-    if (o.muteRequested == o.muteApplied) {
-        o.target = o.muteApplied ? 0.0f : level;
-        step = (o.target - o.gain) / float(frames);
-    } else if (o.muteRequested != 0) {
-        o.target = 0.0f;
-        step = -o.gain / float(frames);
-        o.muteApplied = 1;
-    } else {
-        o.gain = o.target = level;
-        o.muteApplied = 0;
-    }
-    kernels_.postProcessReplacing(inputs, outputs, frames, o.gain, step);
-    o.gain = o.target;
+    // 4 x "Master Volume", scaled by the global "Output Gain" steps (-12, -6, 0, +6 dB),
+    // reached by the output stage's ramp, then the drive-and-clip kernel.
+    output_.Process(inputs, outputs, frames, 4.0f * progParams_[96].value * globalParams_[14].value,
+                    kernels_.postProcessReplacing);
 }
 
 } // namespace velmar::sorvik::plugin::yorvin

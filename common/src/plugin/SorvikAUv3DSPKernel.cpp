@@ -376,12 +376,23 @@ void SorvikAUv3DSPKernel::processWithEvents(const au::AudioTimeStamp* timestamp,
     now_ = std::isfinite(sampleTime) ? std::trunc(sampleTime) : 0.0;
     takeEvents_(events);
 
-    // Long calls go through the converter in pieces the kernel's buffer holds.
+    // The call goes through the converter in pieces that end where an event is due (and
+    // where the kernel's buffer ends). The converter turns the host frames before an event
+    // into the same engine frames however the host splits its calls, so the event reaches
+    // the engine before the first engine frame at or after its host frame: one rule at any
+    // rate and call length.
     const uint32_t capacity = uint32_t(tempBufferForFsConverter_.size() / 2);
     float* channels[2] = {tempBufferForFsConverter_.data(), tempBufferForFsConverter_.data() + capacity};
     prepareHostBuffers_(frameCount);
     for (uint32_t done = 0; done < frameCount;) {
-        const uint32_t piece = std::min(frameCount - done, capacity);
+        applyDueEvents_(now_ + double(done));
+        uint32_t piece = std::min(frameCount - done, capacity);
+        if (const au::AURenderEvent* next = pendingEvent_()) {
+            // Worked out in double so that no host time stamp can overflow the arithmetic.
+            const double until = double(next->head.eventSampleTime) - (now_ + double(done));
+            if (until < double(piece))
+                piece = uint32_t(until);
+        }
         fsConverter_->processReplacing(nullptr, channels, piece);
         copyToHost_(done, piece);
         done += piece;
@@ -405,43 +416,20 @@ void SorvikAUv3DSPKernel::OnFsConvProcessReplacing(float** inputs, float** outpu
     (void)inputs;
     if (frames == 0 || !outputs || !outputs[0] || !outputs[1])
         return;
-    const double ratio =
-        dspSampleRate_ == hostSampleRate_ ? 1.0 : double(dspSampleRate_) / double(hostSampleRate_);
-    uint32_t offset = 0;
-    uint32_t remaining = frames;
-
-    while (const au::AURenderEvent* event = pendingEvent_()) {
-        // Worked out in double so that no host time stamp can overflow the arithmetic.
-        const double until = std::trunc(ratio * (double(event->head.eventSampleTime) - now_));
-        if (until > double(remaining)) {
-            // The event lies beyond this callback: it waits for the frames it belongs to.
-            renderBlocks_(outputs, offset, remaining);
-            now_ += double(remaining) / ratio;
-            return;
-        }
-        const uint32_t framesUntil = until <= 0.0 ? 0 : uint32_t(until);
-        if (framesUntil > 0) {
-            renderBlocks_(outputs, offset, framesUntil);
-            offset += framesUntil;
-            remaining -= framesUntil;
-            now_ += double(framesUntil) / ratio;
-        }
-        applyEvent_(*event);
-        popPendingEvent_();
-        for (const au::AURenderEvent* next = pendingEvent_();
-             next && double(next->head.eventSampleTime) <= now_; next = pendingEvent_()) {
-            applyEvent_(*next);
-            popPendingEvent_();
-        }
-        if (remaining == 0)
-            return;
-    }
-    renderBlocks_(outputs, offset, remaining);
+    renderBlocks_(outputs, 0, frames);
 }
 
-// The call's events join those still waiting from earlier calls, which are due at the
-// call's first engine frame. A full queue applies its oldest event at once rather than
-// lose one; order is kept either way.
+void SorvikAUv3DSPKernel::applyDueEvents_(double hostFrame) noexcept {
+    for (const au::AURenderEvent* event = pendingEvent_();
+         event && double(event->head.eventSampleTime) <= hostFrame; event = pendingEvent_()) {
+        applyEvent_(*event);
+        popPendingEvent_();
+    }
+}
+
+// The call's events join those still waiting from earlier calls (stamped beyond the
+// calls they came with), which are due at the call's first frame. A full queue applies
+// its oldest event at once rather than lose one; order is kept either way.
 void SorvikAUv3DSPKernel::takeEvents_(const au::AURenderEvent* events) noexcept {
     const auto start = au::AUEventSampleTime(now_);
     for (size_t i = 0; i < pendingCount_; ++i)

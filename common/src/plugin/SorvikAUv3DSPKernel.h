@@ -73,7 +73,7 @@ public:
 
     static constexpr uint32_t kMaximumFramesToRender = 2048;
     static constexpr size_t kMidiEventCapacity = 512;
-    // Render events waiting for an engine frame, carried across render calls.
+    // Render events of the call and those stamped beyond earlier calls, waiting their turn.
     static constexpr size_t kPendingEventCapacity = 1024;
 
     // The extension registered with velmar::pelk::registerExtension.
@@ -160,6 +160,8 @@ private:
     void renderBlocks_(float** outputs, uint32_t offset, uint32_t frames) noexcept;
     void applyEvent_(const au::AURenderEvent& event) noexcept;
     void takeEvents_(const au::AURenderEvent* events) noexcept;
+    // Applies the waiting events stamped at or before `hostFrame`, in order.
+    void applyDueEvents_(double hostFrame) noexcept;
     const au::AURenderEvent* pendingEvent_() const noexcept;
     void popPendingEvent_() noexcept;
     void processMidiEvent_(const uint8_t* data, uint16_t length) noexcept;
@@ -186,9 +188,9 @@ private:
     float dspSampleRate_ = 44100.0f;
     float hostSampleRate_ = 44100.0f;
     std::unique_ptr<SorvikiOS::AUv3::CFsConverterWrapper> fsConverter_;
-    double now_ = 0.0; // render position in host frames; fractional between the rates
-    // The render events not yet applied, in order: a render call whose frames give the
-    // engine no frame (short calls between the rates) leaves its events here for the next.
+    double now_ = 0.0; // the first host frame of the render call
+    // The render events not yet applied, in order; events stamped beyond their call wait
+    // here for the next call.
     std::vector<au::AURenderEvent> pendingEvents_;
     size_t pendingHead_ = 0;
     size_t pendingCount_ = 0;

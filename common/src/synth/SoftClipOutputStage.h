@@ -1,6 +1,6 @@
 #pragma once
 
-// The output stage of the PCM tone generators: a gain ramp over the block and a soft
+// The output stage of the PCM tone generators: a linear gain ramp and a soft
 // clip that is linear up to a magnitude of 0.5, joins a parabola there with slope 1 and
 // reaches 0.75 at a magnitude of 1 (inputs beyond are clamped first). Frame n of a block
 // uses gain + (n + 1) x step. The replacing kernels write the result, the accumulating

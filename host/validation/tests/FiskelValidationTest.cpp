@@ -7,9 +7,11 @@ namespace {
 
 const char* const kExtensions = SORVIK_BINARY_DIR "/extensions";
 
-// The pads answer notes 36 to 51 only; the suite's chord (60, 67) is rightly silent.
+// The pads answer notes 36 to 51 only; the suite's chord (60, 67) is rightly silent, and
+// its phrases play the pads.
 INSTANTIATE_TEST_SUITE_P(Fiskel, ExtensionValidation,
-                         testing::Values(validation::ExtensionUnderTest{"Fiskel", kExtensions, false}),
+                         testing::Values(validation::ExtensionUnderTest{"Fiskel", kExtensions, false, 36,
+                                                                        51}),
                          validation::extensionName);
 
 // The host finds the built extension with its macro parameters and factory bank.

@@ -7,12 +7,14 @@ namespace {
 
 const char* const kPadExtensions = SORVIK_BINARY_DIR "/extensions";
 
-// The pads answer notes from 36 only; the suite's chord (60, 67) is rightly silent.
-INSTANTIATE_TEST_SUITE_P(PadInstruments, ExtensionValidation,
-                         testing::Values(validation::ExtensionUnderTest{"Norrow", kPadExtensions, false},
-                                         validation::ExtensionUnderTest{"Obrim", kPadExtensions, false},
-                                         validation::ExtensionUnderTest{"Zentor", kPadExtensions, false}),
-                         validation::extensionName);
+// The pads answer notes 36 to 51 only; the suite's chord (60, 67) is rightly silent, and
+// its phrases play the pads.
+INSTANTIATE_TEST_SUITE_P(
+    PadInstruments, ExtensionValidation,
+    testing::Values(validation::ExtensionUnderTest{"Norrow", kPadExtensions, false, 36, 51},
+                    validation::ExtensionUnderTest{"Obrim", kPadExtensions, false, 36, 51},
+                    validation::ExtensionUnderTest{"Zentor", kPadExtensions, false, 36, 51}),
+    validation::extensionName);
 
 struct PadExtensionCase {
     const char* name;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -185,6 +186,47 @@ TEST_F(RenderPathTest, EventsOfCallsThatGiveTheEngineNoFrameWaitForTheNextOne) {
     for (const auto& m : engine.midi)
         received.push_back(m.bytes());
     EXPECT_EQ(received, sent);
+}
+
+// An event reaches the engine at the first engine frame at or after its host frame,
+// whatever lengths the host's calls have: the same events rendered in calls of 1 to 4096
+// frames land on the same engine frames as in 512-frame calls.
+TEST_F(RenderPathTest, EventsLandOnTheSameEngineFramesWhateverTheCallLengths) {
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        std::vector<std::pair<uint64_t, std::vector<uint8_t>>> expected;
+        for (const uint32_t block : {512u, 1u, 2u, 3u, 64u, 480u, 4096u}) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, calls of " << block << " frames");
+            auto kernel = makeKernel(instrument());
+            kernel->reset(rate, 2);
+            TestHost host(*kernel);
+            auto& engine = generatorOf(*kernel);
+            constexpr int64_t kTotal = 6000;
+            std::vector<int64_t> times;
+            for (int64_t t = 0; t < kTotal; t += 37 + t % 11)
+                times.push_back(t);
+            size_t next = 0;
+            while (host.sampleTime < kTotal) {
+                const uint32_t n = uint32_t(std::min<int64_t>(block, kTotal - host.sampleTime));
+                au::RenderEventList events;
+                for (; next < times.size() && times[next] < host.sampleTime + n; ++next)
+                    events.addMIDI(times[next], {0x90, uint8_t(next % 128), 100});
+                host.render(n, &events);
+            }
+            std::vector<std::pair<uint64_t, std::vector<uint8_t>>> landed;
+            for (const auto& m : engine.midi)
+                landed.emplace_back(m.frame, m.bytes());
+            ASSERT_EQ(landed.size(), times.size());
+            if (block == 512) {
+                expected = landed;
+                // The first engine frame at or after the host frame, give or take the
+                // converter's rounding.
+                for (size_t i = 0; i < times.size(); ++i)
+                    EXPECT_NEAR(double(landed[i].first), std::ceil(double(times[i]) * 44100.0 / rate), 1.0);
+            } else {
+                EXPECT_EQ(landed, expected);
+            }
+        }
+    }
 }
 
 TEST_F(RenderPathTest, HostMidiReachesTheEngineAtItsFrame) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -112,6 +113,54 @@ TEST(SynthSignal, OutputStageRampsMutesAndUnmutes) {
     stage.Process(loudIn, out, 8, 2.0f);
     EXPECT_FLOAT_EQ(outL[7], 0.75f);
     stage.Process(in, out, 0, 2.0f);
+}
+
+// Level changes and mutes ramp over the same frames however the render is split into
+// blocks; a ramp over silent input ends at once, so the sound that follows starts at the
+// new level.
+TEST(SynthSignal, OutputStageRampsTheSameWhateverTheBlockLengths) {
+    constexpr int kFrames = 600;
+    std::vector<float> inL(kFrames), inR(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        inL[size_t(i)] = 0.3f * std::sin(0.05f * float(i)) + 0.01f;
+        inR[size_t(i)] = -0.2f;
+    }
+    // The level in force from each frame on, and a mute from 300 to 420.
+    auto levelAt = [](int frame) { return frame < 100 ? 1.0f : frame < 230 ? 0.5f : 2.0f; };
+    auto render = [&](int block) {
+        SynthOutputStage stage;
+        stage.gain = stage.target = 1.0f;
+        std::vector<float> outL(kFrames), outR(kFrames);
+        for (int at = 0; at < kFrames;) {
+            int n = std::min(block, kFrames - at);
+            for (int edge : {100, 230, 300, 420})
+                if (at < edge && at + n > edge)
+                    n = edge - at;
+            stage.SetOutputMute(at >= 300 && at < 420);
+            const float* in[2] = {inL.data() + at, inR.data() + at};
+            float* out[2] = {outL.data() + at, outR.data() + at};
+            stage.Process(in, out, n, levelAt(at));
+            at += n;
+        }
+        outL.insert(outL.end(), outR.begin(), outR.end());
+        return outL;
+    };
+    const std::vector<float> reference = render(512);
+    EXPECT_NEAR(reference[100 + SynthOutputStage::kRampFrames - 1], inL[163] * 0.5f, 1e-6f)
+        << "the ramp ends after its frames";
+    EXPECT_EQ(reference[410], 0.0f) << "muted";
+    for (int block : {1, 3, 64, 100, 4096})
+        EXPECT_EQ(render(block), reference) << "blocks of " << block;
+
+    SynthOutputStage stage;
+    stage.gain = stage.target = 4.0f;
+    std::vector<float> quiet(8, 0.0f), outL(8), outR(8);
+    quiet[3] = quiet[4] = 0.25f;
+    const float* in[2] = {quiet.data(), quiet.data()};
+    float* out[2] = {outL.data(), outR.data()};
+    stage.Process(in, out, 8, 2.0f);
+    EXPECT_FLOAT_EQ(outL[3], 0.5f) << "a ramp over silence ends at once";
+    EXPECT_EQ(stage.rampLeft, 0);
 }
 
 TEST(SynthSignal, ToneTablesMatchTheirFormulas) {
