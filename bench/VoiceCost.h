@@ -67,6 +67,8 @@ public:
             fluid_synth_noteon(synth_, 0, 30 + v, 100);
         block();
     }
+    // Sample voices sounding: a General MIDI program may layer several per note.
+    int activeVoices() const { return fluid_synth_get_active_voice_count(synth_); }
 
 private:
     fluid_settings_t* settings_ = nullptr;

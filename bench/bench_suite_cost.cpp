@@ -2,7 +2,8 @@
 // - CPU per voice-second of each synthesizer's Init and of its costliest factory program
 //   (found by a short pass over every program) at 16 and 64 held notes, above a no-note twin
 //   of the same program, measured in turn with FluidSynth's saw lead (TimGM6mb) so the
-//   ratios in the summary are formed inside one interleaved round;
+//   ratios in the summary (against FluidSynth per sample voice) are formed inside one
+//   interleaved round;
 // - the silent cost: an engine playing nothing with a pool of 16 and of 128 voices;
 // - the memory and start time of a further instance, once one is already loaded.
 // Extensions come from the build's extensions/ folder through the host's loader, as
@@ -137,6 +138,9 @@ void BM_Voices(benchmark::State& state, const Synthesizer& s, const ProgramRef& 
     const std::string key = s.name + "_" + tag + "_" + std::to_string(voices);
     const std::string fluidKey = key + "_fluid";
     measure(state, idle, {{&playing, key, voices}, {&fluid, fluidKey, voices, &fluidIdle}}, kPastAttack);
+    // FluidSynth's figure per sample voice: the saw lead sounds two per note.
+    if (fluid.ok() && fluid.activeVoices() > 0 && results().count(fluidKey))
+        results()[fluidKey] *= double(voices) / double(fluid.activeVoices());
 }
 
 // Silent cost per second of audio, pool of 16 and of 128 voices, no notes.
