@@ -78,7 +78,8 @@ std::shared_ptr<ui::Image> lever(bool up) {
 std::shared_ptr<ui::Image> key(bool black, bool on) {
     const double w = black ? 24 : 38, h = black ? 44 : 73;
     return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(black ? (on ? cg::Color::white(0.35) : kInk)
+        // Black keys stay lighter than the dark keyboard strip they sit on.
+        c.setFillColor(black ? (on ? cg::Color::white(0.5) : cg::Color::white(0.3))
                              : (on ? cg::Color::white(0.75) : cg::Color::white(0.96)));
         c.addRoundedRect({1, 0, w - 2, h - 1}, 3);
         c.fillPath();
@@ -173,8 +174,33 @@ std::shared_ptr<ui::Image> layer(const std::vector<Caption>& sections, const std
     });
 }
 
-std::shared_ptr<ui::Image> layer0() {
-    return layer({{"CONTROLLERS", {14, 5, 196, 300}},
+// The panels and captions a page layer paints, for the layout check.
+artwork::PageLayout layerLayout(const std::vector<Caption>& sections, const std::vector<Fader>& faders,
+                                const std::vector<Caption>& captions) {
+    artwork::PageLayout layout;
+    for (const auto& s : sections) {
+        layout.panels.push_back({s.text, s.frame, {}});
+        layout.captions.push_back({s.text, {s.frame.minX(), s.frame.minY() + 3, s.frame.width(), 12}, 9});
+    }
+    for (const auto& f : faders) {
+        const double cx = f.frame.midX(), cy = f.frame.midY();
+        const double half = (f.frame.width() - 32) / 2;
+        layout.captions.push_back({f.caption, {cx - 40, cy + half + 10, 80, 10}, 7});
+    }
+    for (const auto& k : captions)
+        layout.captions.push_back({k.text, k.frame, 7});
+    return layout;
+}
+
+// A page layer and its description, drawn from the same lists.
+std::shared_ptr<ui::Image> described(artwork::PageLayout& layout, const std::vector<Caption>& sections,
+                                     const std::vector<Fader>& faders, const std::vector<Caption>& captions) {
+    layout = layerLayout(sections, faders, captions);
+    return layer(sections, faders, captions);
+}
+
+std::shared_ptr<ui::Image> layer0(artwork::PageLayout& layout) {
+    return described(layout, {{"CONTROLLERS", {14, 5, 196, 300}},
                   {"VCO", {214, 5, 252, 300}},
                   {"VCF EG", {470, 150, 110, 155}},
                   {"MG", {584, 5, 172, 300}}},
@@ -196,8 +222,8 @@ std::shared_ptr<ui::Image> layer0() {
                   {"TEMPO", {668, 150, 50, 10}}});
 }
 
-std::shared_ptr<ui::Image> layer1() {
-    return layer({{"VCF", {14, 5, 252, 300}},
+std::shared_ptr<ui::Image> layer1(artwork::PageLayout& layout) {
+    return described(layout, {{"VCF", {14, 5, 252, 300}},
                   {"VCA EG", {270, 5, 200, 300}},
                   {"ARPEGGIATOR", {474, 5, 90, 300}},
                   {"UNISON", {568, 5, 84, 300}},
@@ -214,7 +240,7 @@ std::shared_ptr<ui::Image> layer1() {
                   {"TIME", {462, 215, 120, 50}},
                   {"DETUNE", {529, 215, 120, 50}},
                   {"VOLUME", {621, 215, 120, 50}}},
-                 {{"ARP ON", {300, 150, 50, 10}}, {"HOLD", {530, 150, 50, 10}}});
+                 {{"ARP ON", {483, 88, 50, 10}}, {"HOLD", {483, 150, 50, 10}}});
 }
 
 bool drawVarnel(const std::string& folder) {
@@ -223,10 +249,11 @@ bool drawVarnel(const std::string& folder) {
         std::shared_ptr<ui::Image> image;
     };
     const cg::Color dark = cg::Color::white(0.2), lit{0.9, 0.3, 0.15, 1};
+    artwork::PageLayout layout0, layout1;
     const std::vector<Named> images = {
         {"Varnel_background", background()},
-        {"Varnel_Layer_0", layer0()},
-        {"Varnel_Layer_1", layer1()},
+        {"Varnel_Layer_0", layer0(layout0)},
+        {"Varnel_Layer_1", layer1(layout1)},
         {"Varnel_OctButton_Up", face(24, 19, "+", dark, cg::Color::white(0.9), 11)},
         {"Varnel_OctButton_Down", face(24, 19, "-", dark, cg::Color::white(0.9), 11)},
         {"Varnel_ScaleButton", face(49, 20, "SCALE", dark, cg::Color::white(0.9))},
@@ -250,7 +277,8 @@ bool drawVarnel(const std::string& folder) {
         {"Varnel_Bend_Control", bendWheel()},
         {"Varnel_Slider_Tab", face(30, 21, "PAGE", cg::Color::white(0.75), kInk, 7)},
     };
-    bool ok = true;
+    bool ok = artwork::writeLayout(layout0, folder, "Varnel_Layer_0") &&
+              artwork::writeLayout(layout1, folder, "Varnel_Layer_1");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

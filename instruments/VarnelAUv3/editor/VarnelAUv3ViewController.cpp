@@ -57,10 +57,10 @@ const std::vector<VarnelAUv3ViewController::ParamRec>& VarnelAUv3ViewController:
         fader(21, 0, "D", 287, 215),
         fader(22, 0, "S", 337, 215),
         fader(23, 0, "R", 383, 215),
-        ledToggle(24, Pictures::kToggleOff, "TRIGGER", 305, 122, 39, 25),
+        ledToggle(24, Pictures::kToggleOff, "ARP ON", 488, 60, 39, 25),
         fader(25, 1, "TIME", 462, 215),
         fader(26, 1, "LEVEL", 529, 215),
-        ledToggle(27, Pictures::kToggleOff, "Spread", 535, 122, 39, 25),
+        ledToggle(27, Pictures::kToggleOff, "HOLD", 488, 122, 39, 25),
         fader(28, 3, "LEVEL", 621, 215),
     };
     return page == 0 ? page0 : page1;
@@ -73,9 +73,9 @@ cg::Rect VarnelAUv3ViewController::ledFrame(int parameter) {
     case 14:
         return {683, 91, 22, 18};
     case 24:
-        return {342, 123, 22, 18};
+        return {529, 63, 22, 18};
     case 27:
-        return {571, 123, 22, 18};
+        return {529, 125, 22, 18};
     default:
         return cg::Rect::null();
     }
