@@ -147,7 +147,7 @@ bool EditorRenderer::samePicture(const EditorImage& first, const EditorImage& se
     size_t differing = 0;
     for (size_t i = 0; i < first.pixels.size(); ++i)
         differing += first.pixels[i] != second.pixels[i];
-    return differing * 500 < first.pixels.size();
+    return differing * 100 < first.pixels.size();
 }
 
 std::vector<std::string>

@@ -39,7 +39,7 @@ public:
     static std::optional<std::vector<std::string>> check(const Extension& extension, uint32_t width, uint32_t height,
                                                          EditorPage page, std::string& error);
     // Whether two pictures show the same thing: of the same size, with fewer than one pixel
-    // in 500 differing (a caret or a lamp may differ between two draws of one page).
+    // in 100 differing (a lamp, a caret or a small menu does not make a page of its own).
     static bool samePicture(const EditorImage& first, const EditorImage& second);
     // One line for each page that shows the same picture as an earlier one of the list.
     static std::vector<std::string> repeatedPages(const std::vector<std::pair<EditorPage, EditorImage>>& pages);

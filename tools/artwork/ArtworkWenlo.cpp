@@ -227,13 +227,13 @@ artwork::PageLayout layerLayout(const std::vector<Caption>& sections, const std:
 
 std::shared_ptr<ui::Image> layer0(artwork::PageLayout& layout) {
     const std::vector<Knob> knobs = {
-        {"DEPTH", {27, 125, 115, 115}, {}, true}, {"WAVE", {144, 148, 80, 80}, waveStops()},
+        {"DEPTH", {19, 122, 112, 112}, {}, true}, {"WAVE", {144, 148, 80, 80}, waveStops()},
         {"PITCH", {228, 148, 80, 80}, {}},        {"HARMONICS", {319, 148, 80, 80}, harmonicStops()},
         {"LEVEL", {408, 147, 70, 70}, {}},        {"MASTER TUNE", {492, 154, 69, 69}, {}},
-        {"DEPTH", {27, 254, 115, 115}, {}, true}, {"WAVE", {144, 277, 80, 80}, waveStops()},
+        {"DEPTH", {40, 270, 80, 80}, {}}, {"WAVE", {144, 277, 80, 80}, waveStops()},
         {"PITCH", {228, 277, 80, 80}, {}},        {"HARMONICS", {319, 277, 80, 80}, harmonicStops()},
         {"LEVEL", {408, 277, 70, 70}, {}},        {"TUNE", {492, 280, 69, 69}, {}},
-        {"CUTOFF", {583, 142, 85, 85}, {}},       {"RESONANCE", {667, 142, 85, 85}, {}},
+        {"CUTOFF", {579, 142, 85, 85}, {}},       {"RESONANCE", {672, 142, 85, 85}, {}},
         {"EG INT", {591, 280, 69, 69}, {}},       {"VIBRATO", {676, 280, 69, 69}, {}},
     };
     const std::vector<Caption> sections = {{"VPM 1: OSC 1 / MOD 1", {14, 96, 556, 150}},

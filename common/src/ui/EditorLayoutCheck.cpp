@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <typeinfo>
 
@@ -19,6 +20,10 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/SVBarSlider.h"
+#include "ui/SVRotaryKnob.h"
+#include "ui/SVStepKnob.h"
+#include "ui/SVToggleSwitch.h"
 #include "ui/ScrollView.h"
 #include "ui/View.h"
 
@@ -29,6 +34,8 @@ using Kind = EditorLayoutCheck::Kind;
 
 // Frames that share less than this (points, either way) only touch at an anti-aliased edge.
 constexpr double kEdge = 0.5;
+// Rectangles sharing a one-point border line (cells of a grid) only touch.
+constexpr double kTouch = 1.0;
 
 std::string describe(const cg::Rect& r) {
     char text[96];
@@ -36,10 +43,10 @@ std::string describe(const cg::Rect& r) {
     return text;
 }
 
-bool overlaps(const cg::Rect& a, const cg::Rect& b) {
+bool overlaps(const cg::Rect& a, const cg::Rect& b, double touch = kEdge) {
     const double w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
     const double h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
-    return w > kEdge && h > kEdge;
+    return w > touch && h > touch;
 }
 
 bool inside(const cg::Rect& inner, const cg::Rect& outer) {
@@ -53,11 +60,43 @@ bool matches(const std::string& pattern, const std::string& name) {
     return pattern == name;
 }
 
+bool names(const EditorLayoutCheck::Allowance& allowance, bool first, const Item& item) {
+    const ui::View* view = first ? allowance.firstView : allowance.secondView;
+    if (view)
+        return view == item.view;
+    return matches(first ? allowance.first : allowance.second, item.name);
+}
+
 bool allowed(const EditorLayoutCheck::Sheet& sheet, const Item& a, const Item& b) {
     return std::any_of(sheet.allowances.begin(), sheet.allowances.end(), [&](const auto& allowance) {
-        return (matches(allowance.first, a.name) && matches(allowance.second, b.name)) ||
-               (matches(allowance.first, b.name) && matches(allowance.second, a.name));
+        return (names(allowance, true, a) && names(allowance, false, b)) ||
+               (names(allowance, true, b) && names(allowance, false, a));
     });
+}
+
+// Whether a circle inscribed in `round` and the rectangle `r` share more than an edge.
+bool circleMeets(const cg::Rect& round, const cg::Rect& r) {
+    const double radius = std::min(round.width(), round.height()) / 2 - kEdge;
+    const double cx = round.midX(), cy = round.midY();
+    const double nx = std::clamp(cx, r.minX(), r.maxX()), ny = std::clamp(cy, r.minY(), r.maxY());
+    return (nx - cx) * (nx - cx) + (ny - cy) * (ny - cy) < radius * radius;
+}
+
+bool collide(const Item& a, const cg::Rect& bodyA, const Item& b, const cg::Rect& bodyB) {
+    if (!overlaps(bodyA, bodyB))
+        return false;
+    if (!a.round && !b.round)
+        return overlaps(bodyA, bodyB, kTouch);
+    if (a.round && b.round) {
+        const double dx = bodyA.midX() - bodyB.midX(), dy = bodyA.midY() - bodyB.midY();
+        const double reach = (bodyA.width() + bodyB.width()) / 2 - kEdge;
+        return dx * dx + dy * dy < reach * reach;
+    }
+    if (a.round)
+        return circleMeets(bodyA, bodyB);
+    if (b.round)
+        return circleMeets(bodyB, bodyA);
+    return true;
 }
 
 std::string label(const Item& item) {
@@ -76,8 +115,31 @@ cg::Rect rectFrom(const nlohmann::json& value) {
     return {value[0].get<double>(), value[1].get<double>(), value[2].get<double>(), value[3].get<double>()};
 }
 
+// The part of `frame` a picture drawn to fill it covers with paint (transparent margins
+// take no room).
+cg::Rect paintedPart(const ui::Image& image, const cg::Rect& frame) {
+    const auto& bitmap = image.cgImage();
+    if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0)
+        return frame;
+    int minX = bitmap->width(), minY = bitmap->height(), maxX = -1, maxY = -1;
+    for (int y = 0; y < bitmap->height(); ++y)
+        for (int x = 0; x < bitmap->width(); ++x)
+            if ((bitmap->pixel(x, y) >> 24) > 25) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    if (maxX < 0)
+        return {frame.origin, {0, 0}};
+    const double sx = frame.width() / bitmap->width(), sy = frame.height() / bitmap->height();
+    return {frame.minX() + minX * sx, frame.minY() + minY * sy, (maxX - minX + 1) * sx, (maxY - minY + 1) * sy};
+}
+
+// Views at a tenth of full opacity or less (the after-glow of a screen that is off) are
+// not there for the musician.
 bool isVisible(const ui::View& view) {
-    return !view.isHidden() && view.alpha() > 0.01;
+    return !view.isHidden() && view.alpha() > 0.1;
 }
 
 // The artwork description beside the file a picture was read from, if any.
@@ -148,6 +210,10 @@ struct Walk {
                 const bool scaled = view.contentMode() == ui::ContentMode::ScaleToFill && size.width > 0;
                 EditorLayoutCheck::addArtwork(sheet, json, {frame.origin, size},
                                               scaled ? frame.width() / size.width : 1.0, layer);
+            } else if (view.subviews().empty() && frame.width() * frame.height() < window.bounds().width() *
+                                                                                      window.bounds().height() / 8) {
+                // A picture of its own on the panel (a ring, a lamp) takes room as a control does.
+                addPicture(*picture, frame, layer);
             }
         }
         cg::Rect inner;
@@ -160,11 +226,68 @@ struct Walk {
             visit(*sub, layer, innerClip);
     }
 
-    void add(const ui::View& view, const cg::Rect& frame, int layer) {
+    void addPicture(const ui::ImageView& picture, const cg::Rect& frame, int layer) {
+        std::string name = std::filesystem::path(picture.image()->path()).stem().string();
+        if (const auto at = name.rfind('@'); at != std::string::npos)
+            name.erase(at);
+        Item item;
+        item.kind = Kind::Control;
+        item.name = name.empty() ? EditorLayoutCheck::nameOf(picture) : name;
+        item.frame = picture.contentMode() == ui::ContentMode::ScaleToFill ? paintedPart(*picture.image(), frame) : frame;
+        if (item.frame.isEmpty())
+            return;
+        item.round = std::abs(frame.width() - frame.height()) <= 1;
+        item.layer = layer;
+        item.view = &picture;
+        sheet.items.push_back(std::move(item));
+    }
+
+    void add(const ui::View& view, cg::Rect frame, int layer) {
         Item control;
         control.kind = Kind::Control;
         control.name = EditorLayoutCheck::nameOf(view);
+        // A picture button shows its picture inside the insets that widen its touch area.
+        // A picture button takes the room its pictures paint, not the wider touch area
+        // around them.
+        if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+            std::optional<cg::Rect> painted;
+            if (const auto background = button->currentBackgroundImage())
+                painted = paintedPart(*background, frame);
+            if (const auto image = button->currentImage()) {
+                // Placed as the button lays its picture out: inside the content insets,
+                // filling them or at its own size in the middle, then inside the image insets.
+                const auto inset = [](const cg::Rect& f, const cg::EdgeInsets& i) {
+                    return cg::Rect{f.minX() + i.left, f.minY() + i.top, f.width() - i.left - i.right,
+                                    f.height() - i.top - i.bottom};
+                };
+                cg::Rect r = inset(frame, button->contentEdgeInsets());
+                if (button->contentHorizontalAlignment() != ui::ContentHorizontalAlignment::Fill ||
+                    button->contentVerticalAlignment() != ui::ContentVerticalAlignment::Fill) {
+                    const cg::Size size = image->size();
+                    r = {r.midX() - size.width / 2, r.midY() - size.height / 2, size.width, size.height};
+                }
+                r = inset(r, button->imageEdgeInsets());
+                r = paintedPart(*image, r);
+                if (!r.isEmpty())
+                    painted = painted && !painted->isEmpty() ? painted->unionWith(r) : r;
+            }
+            if (painted && !painted->isEmpty())
+                frame = *painted;
+        }
+        // A switch or a bar draws inside the insets that widen its touch area.
+        std::optional<cg::EdgeInsets> drawnInside;
+        if (const auto* toggle = dynamic_cast<const SVToggleSwitch*>(&view))
+            drawnInside = toggle->imageEdgeInsets();
+        else if (const auto* bar = dynamic_cast<const SVBarSlider*>(&view))
+            drawnInside = bar->imageEdgeInsets();
+        if (drawnInside) {
+            const cg::EdgeInsets i = *drawnInside;
+            frame = {frame.minX() + i.left, frame.minY() + i.top, frame.width() - i.left - i.right,
+                     frame.height() - i.top - i.bottom};
+        }
         control.frame = frame;
+        control.round = (dynamic_cast<const SVStepKnob*>(&view) || dynamic_cast<const SVRotaryKnob*>(&view)) &&
+                        std::abs(frame.width() - frame.height()) <= 1;
         control.layer = layer;
         control.view = &view;
         sheet.items.push_back(std::move(control));
@@ -289,7 +412,7 @@ std::vector<std::string> EditorLayoutCheck::check(const Sheet& sheet) {
             // A button's own title sits on it by construction.
             if (a.layer != b.layer || (a.view && a.view == b.view))
                 continue;
-            if (overlaps(body(a), body(b)) && !allowed(sheet, a, b))
+            if (collide(a, body(a), b, body(b)) && !allowed(sheet, a, b))
                 faults.push_back(label(a) + " overlaps " + label(b));
         }
     }

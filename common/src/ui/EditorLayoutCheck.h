@@ -32,15 +32,20 @@ public:
         cg::Rect header;
         // Items in different layers (the editor, a popover over it) never collide.
         int layer = 0;
+        // A knob: what collides with it is its circle, not the corners of its frame.
+        bool round = false;
         const ui::View* view = nullptr;
     };
 
     // Two items meant to sit on each other (a knob on its ring, a caption on its switch),
-    // named as the check names them, with the reason.
+    // named as the check names them (a trailing '*' matches any ending) or given by their
+    // views, with the reason.
     struct Allowance {
         std::string first;
         std::string second;
         std::string why;
+        const ui::View* firstView = nullptr;
+        const ui::View* secondView = nullptr;
     };
 
     struct Sheet {

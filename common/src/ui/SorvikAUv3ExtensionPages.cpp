@@ -14,6 +14,7 @@
 #include "ui/Rendering.h"
 #include "ui/SorvikAUv3SynthViewController.h"
 #include "ui/SorvikAUv3ViewController.h"
+#include "ui/SorvikInstrumentEditorController.h"
 #include "ui/Window.h"
 
 namespace {
@@ -132,6 +133,11 @@ bool SorvikAUv3ExtensionPages::checkPage(DrawPage drawPage, au::ViewController* 
     windowInspector() = [&faults, &inspected](const ui::View& window, ui::ViewController& editor) {
         inspected = true;
         EditorLayoutCheck::Sheet sheet = EditorLayoutCheck::collect(window);
+        // The shared program section shows the program's name in the program button.
+        if (const auto* instrument = dynamic_cast<const SorvikInstrumentEditorController*>(&editor);
+            instrument && instrument->programDisplay() && instrument->progButton())
+            sheet.allowances.push_back({"", "", "the program name shows in its button",
+                                        instrument->programDisplay().get(), instrument->progButton().get()});
         if (const auto* owner = dynamic_cast<const EditorLayoutAllowances*>(&editor)) {
             const auto allowances = owner->layoutAllowances();
             sheet.allowances.insert(sheet.allowances.end(), allowances.begin(), allowances.end());

@@ -10,6 +10,14 @@
 #include "host/EditorRenderer.h"
 #include "host/ExtensionLoader.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The extensions draw text through fontconfig, whose process-lifetime caches the leak
+// checker cannot follow (as in sorvik-host).
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+#endif
+
 namespace {
 
 using host::EditorImage;
@@ -65,8 +73,10 @@ INSTANTIATE_TEST_SUITE_P(BuiltExtensions, EveryEditorPage, testing::ValuesIn(bui
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST(RepeatedPages, APageDrawingAnEarlierPagesPictureIsNamed) {
+    // A small menu open over the editor (ten pixels in 1200) is no page of its own.
     EditorImage lamp = picture(0xff202020);
-    lamp.pixels[7] = 0xffff0000; // one pixel in 1200: a lamp lit on one draw only
+    for (size_t i = 0; i < 10; ++i)
+        lamp.pixels[7 + i] = 0xffff0000;
     const std::vector<std::pair<EditorPage, EditorImage>> pages = {{EditorPage::Editor, picture(0xff202020)},
                                                                    {EditorPage::Mod, picture(0xff808080)},
                                                                    {EditorPage::Effect, lamp}};

@@ -1,6 +1,6 @@
 // The library's only exported symbol: the entry through which a host creates the Glenth
 // view controller and its audio unit, selects programs and draws the editor's pages: the
-// panel, the panel with the program title's edit menu open, and the effect type list.
+// panel, whose program list is its browser, and the effect type list.
 
 #include <cstdint>
 
@@ -21,15 +21,6 @@ au::ViewController* createViewController(const char* bundlePath) {
 
 bool showPanel(ui::ViewController& editor) {
     return dynamic_cast<GlenthAUv3ViewController*>(&editor) != nullptr;
-}
-
-// The program section as a musician opens it: the title held, its edit menu shown.
-bool openProgramMenu(ui::ViewController& editor) {
-    auto* glenth = dynamic_cast<GlenthAUv3ViewController*>(&editor);
-    if (!glenth || !glenth->programTitleLabel())
-        return false;
-    glenth->longPressed();
-    return glenth->programTitleLabel()->menuView() != nullptr;
 }
 
 bool openEffectList(ui::ViewController& editor) {
@@ -58,9 +49,6 @@ bool drawPage(au::ViewController* viewController, uint32_t page, uint32_t width,
     switch (page) {
     case kSorvikExtensionPageEditor:
         prepare = showPanel;
-        break;
-    case kSorvikExtensionPageBrowser:
-        prepare = openProgramMenu;
         break;
     case kSorvikExtensionPageEffect:
         prepare = openEffectList;

@@ -54,6 +54,18 @@ const std::vector<RilletAUv3ViewController::ParamRec>& RilletAUv3ViewController:
     return records;
 }
 
+std::vector<EditorLayoutCheck::Allowance> RilletAUv3ViewController::layoutAllowances() const {
+    // (ring slider, waveform switch): OSC A's pitch ring, OSC B's depth ring.
+    constexpr std::pair<size_t, size_t> kInside[] = {{3, 0}, {8, 6}};
+    std::vector<EditorLayoutCheck::Allowance> allowances;
+    const auto* table = layout() ? &layout()->uiControls : nullptr;
+    for (const auto& [ring, toggle] : kInside)
+        if (table && ring < table->size() && toggle < table->size() && (*table)[ring] && (*table)[toggle])
+            allowances.push_back({"", "", "the waveform switch sits inside the slider's ring", (*table)[ring].get(),
+                                  (*table)[toggle].get()});
+    return allowances;
+}
+
 const std::vector<RilletAUv3ViewController::GroupRec>& RilletAUv3ViewController::groupRecords() {
     static const std::vector<GroupRec> groups = {
         {11,
