@@ -100,7 +100,9 @@ bool collide(const Item& a, const cg::Rect& bodyA, const Item& b, const cg::Rect
 }
 
 std::string label(const Item& item) {
-    const char* kind = item.kind == Kind::Control ? "control" : item.kind == Kind::Caption ? "caption" : "panel";
+    const char* kind = item.kind == Kind::Control   ? "control"
+                       : item.kind == Kind::Caption ? "caption"
+                                                    : "panel";
     return std::string(kind) + " '" + item.name + "' " + describe(item.frame);
 }
 
@@ -133,7 +135,8 @@ cg::Rect paintedPart(const ui::Image& image, const cg::Rect& frame) {
     if (maxX < 0)
         return {frame.origin, {0, 0}};
     const double sx = frame.width() / bitmap->width(), sy = frame.height() / bitmap->height();
-    return {frame.minX() + minX * sx, frame.minY() + minY * sy, (maxX - minX + 1) * sx, (maxY - minY + 1) * sy};
+    return {frame.minX() + minX * sx, frame.minY() + minY * sy, (maxX - minX + 1) * sx,
+            (maxY - minY + 1) * sy};
 }
 
 // Views at a tenth of full opacity or less (the after-glow of a screen that is off) are
@@ -210,8 +213,9 @@ struct Walk {
                 const bool scaled = view.contentMode() == ui::ContentMode::ScaleToFill && size.width > 0;
                 EditorLayoutCheck::addArtwork(sheet, json, {frame.origin, size},
                                               scaled ? frame.width() / size.width : 1.0, layer);
-            } else if (view.subviews().empty() && frame.width() * frame.height() < window.bounds().width() *
-                                                                                      window.bounds().height() / 8) {
+            } else if (view.subviews().empty() &&
+                       frame.width() * frame.height() <
+                           window.bounds().width() * window.bounds().height() / 8) {
                 // A picture of its own on the panel (a ring, a lamp) takes room as a control does.
                 addPicture(*picture, frame, layer);
             }
@@ -233,7 +237,9 @@ struct Walk {
         Item item;
         item.kind = Kind::Control;
         item.name = name.empty() ? EditorLayoutCheck::nameOf(picture) : name;
-        item.frame = picture.contentMode() == ui::ContentMode::ScaleToFill ? paintedPart(*picture.image(), frame) : frame;
+        item.frame = picture.contentMode() == ui::ContentMode::ScaleToFill
+                         ? paintedPart(*picture.image(), frame)
+                         : frame;
         if (item.frame.isEmpty())
             return;
         item.round = std::abs(frame.width() - frame.height()) <= 1;
@@ -286,8 +292,9 @@ struct Walk {
                      frame.height() - i.top - i.bottom};
         }
         control.frame = frame;
-        control.round = (dynamic_cast<const SVStepKnob*>(&view) || dynamic_cast<const SVRotaryKnob*>(&view)) &&
-                        std::abs(frame.width() - frame.height()) <= 1;
+        control.round =
+            (dynamic_cast<const SVStepKnob*>(&view) || dynamic_cast<const SVRotaryKnob*>(&view)) &&
+            std::abs(frame.width() - frame.height()) <= 1;
         control.layer = layer;
         control.view = &view;
         sheet.items.push_back(std::move(control));
@@ -318,8 +325,8 @@ EditorLayoutCheck::Sheet EditorLayoutCheck::collect(const ui::View& window) {
     return sheet;
 }
 
-bool EditorLayoutCheck::addArtwork(Sheet& sheet, const std::string& json, const cg::Rect& imageFrame, double scale,
-                                   int layer) {
+bool EditorLayoutCheck::addArtwork(Sheet& sheet, const std::string& json, const cg::Rect& imageFrame,
+                                   double scale, int layer) {
     const nlohmann::json description = nlohmann::json::parse(json, nullptr, false);
     if (!description.is_object())
         return false;
@@ -400,7 +407,8 @@ std::vector<std::string> EditorLayoutCheck::check(const Sheet& sheet) {
             unwrapped.maximumLines = 0;
             const double width = item->attributes.wraps ? item->frame.width() : 0;
             const cg::Size used = cg::Context::measureText(item->text, unwrapped, width);
-            if (used.width > item->frame.width() + kEdge || (width > 0 && used.height > item->frame.height() + kEdge))
+            if (used.width > item->frame.width() + kEdge ||
+                (width > 0 && used.height > item->frame.height() + kEdge))
                 faults.push_back(label(*item) + " does not fit its frame: the text takes " +
                                  describe({item->frame.origin, used}));
         }

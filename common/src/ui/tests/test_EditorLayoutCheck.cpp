@@ -29,8 +29,8 @@ struct Page {
     std::shared_ptr<ui::Label> resonanceCaption = caption("RESO", 130, 112);
 
     Page() {
-        for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{cutoff, resonance, cutoffCaption,
-                                                                                  resonanceCaption})
+        for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
+                 cutoff, resonance, cutoffCaption, resonanceCaption})
             root->addSubview(view);
         window->addSubview(root);
     }
@@ -87,7 +87,8 @@ TEST(EditorLayoutCheck, ControlsCrossingTheirPanelOrTheWindowAreCaught) {
     page.resonance->setFrame({180, 40, 70, 70}); // half out of the FILTER panel
     page.resonanceCaption->setFrame({360, 112, 70, 14});
     const auto faults = EditorLayoutCheck::check(page.sheet());
-    EXPECT_TRUE(mentions(faults, "control 'SVRotaryKnob#2' (180,40 70x70) crosses the border of panel 'FILTER'"));
+    EXPECT_TRUE(
+        mentions(faults, "control 'SVRotaryKnob#2' (180,40 70x70) crosses the border of panel 'FILTER'"));
     EXPECT_TRUE(mentions(faults, "caption 'RESO' (360,112 70x14) lies outside the window"));
 }
 
@@ -99,8 +100,10 @@ TEST(EditorLayoutCheck, AnOverlapTheLayoutAllowsPasses) {
     page.root->insertSubview(ring, 0);
     EditorLayoutCheck::Sheet sheet = page.sheet();
     sheet.items.erase(std::remove_if(sheet.items.begin(), sheet.items.end(),
-                                     [](const auto& i) { return i.kind == EditorLayoutCheck::Kind::Caption &&
-                                                                i.name == "CUTOFF"; }),
+                                     [](const auto& i) {
+                                         return i.kind == EditorLayoutCheck::Kind::Caption &&
+                                                i.name == "CUTOFF";
+                                     }),
                       sheet.items.end());
     EXPECT_EQ(EditorLayoutCheck::check(sheet).size(), 1u);
     sheet.allowances.push_back({"Control#9", "SVRotaryKnob#1", "the knob turns on its ring"});
