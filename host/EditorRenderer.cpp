@@ -9,6 +9,62 @@
 
 namespace host {
 
+namespace {
+
+uint32_t pageNumber(EditorPage page) {
+    switch (page) {
+    case EditorPage::Browser:
+        return kSorvikExtensionPageBrowser;
+    case EditorPage::Mod:
+        return kSorvikExtensionPageMod;
+    case EditorPage::Arp:
+        return kSorvikExtensionPageArp;
+    case EditorPage::Effect:
+        return kSorvikExtensionPageEffect;
+    case EditorPage::Marker:
+        return kSorvikExtensionPageMarker;
+    case EditorPage::Import:
+        return kSorvikExtensionPageImport;
+    case EditorPage::Files:
+        return kSorvikExtensionPageFiles;
+    case EditorPage::Second:
+        return kSorvikExtensionPageSecond;
+    case EditorPage::Info:
+        return kSorvikExtensionPageInfo;
+    case EditorPage::Editor:
+        break;
+    }
+    return kSorvikExtensionPageEditor;
+}
+
+} // namespace
+
+const char* EditorRenderer::pageName(EditorPage page) {
+    switch (page) {
+    case EditorPage::Browser:
+        return "browser";
+    case EditorPage::Mod:
+        return "mod";
+    case EditorPage::Arp:
+        return "arp";
+    case EditorPage::Effect:
+        return "effect";
+    case EditorPage::Marker:
+        return "marker";
+    case EditorPage::Import:
+        return "import";
+    case EditorPage::Files:
+        return "files";
+    case EditorPage::Second:
+        return "page2";
+    case EditorPage::Info:
+        return "info";
+    case EditorPage::Editor:
+        break;
+    }
+    return "editor";
+}
+
 std::optional<EditorImage> EditorRenderer::render(const Extension& extension, uint32_t width, uint32_t height,
                                                   std::string& error, EditorPage page) {
     if (width < kMinimumSide || height < kMinimumSide || width > kMaximumSide || height > kMaximumSide) {
@@ -46,18 +102,7 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
     try {
         au::ViewController* viewController = extension.viewController().get();
         if (hasPages)
-            drawn = interface->drawPage(viewController,
-                                        browser                      ? kSorvikExtensionPageBrowser
-                                        : mod                        ? kSorvikExtensionPageMod
-                                        : page == EditorPage::Arp    ? kSorvikExtensionPageArp
-                                        : page == EditorPage::Effect ? kSorvikExtensionPageEffect
-                                        : page == EditorPage::Marker ? kSorvikExtensionPageMarker
-                                        : page == EditorPage::Import ? kSorvikExtensionPageImport
-                                        : page == EditorPage::Files  ? kSorvikExtensionPageFiles
-                                        : page == EditorPage::Second ? kSorvikExtensionPageSecond
-                                        : page == EditorPage::Info   ? kSorvikExtensionPageInfo
-                                                                     : kSorvikExtensionPageEditor,
-                                        width, height, image.pixels.data());
+            drawn = interface->drawPage(viewController, pageNumber(page), width, height, image.pixels.data());
         else
             drawn = interface->drawEditor(viewController, width, height, image.pixels.data());
     } catch (const std::exception& e) {
@@ -69,6 +114,53 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
         return std::nullopt;
     }
     return image;
+}
+
+std::optional<std::vector<std::string>> EditorRenderer::check(const Extension& extension, uint32_t width,
+                                                              uint32_t height, EditorPage page, std::string& error) {
+    const SorvikExtensionInterface* interface = extension.interface();
+    if (!interface || interface->version < 5 || !interface->checkPage || !extension.viewController()) {
+        error = "extension '" + extension.name() + "' cannot check its pages";
+        return std::nullopt;
+    }
+    std::vector<std::string> faults;
+    bool shown = false;
+    try {
+        shown = interface->checkPage(
+            extension.viewController().get(), pageNumber(page), width, height,
+            [](void* context, const char* fault) { static_cast<std::vector<std::string>*>(context)->push_back(fault); },
+            &faults);
+    } catch (const std::exception& e) {
+        error = "extension '" + extension.name() + "' failed to check its " + pageName(page) + " page: " + e.what();
+        return std::nullopt;
+    }
+    if (!shown) {
+        error = "extension '" + extension.name() + "' has no " + pageName(page) + " page";
+        return std::nullopt;
+    }
+    return faults;
+}
+
+bool EditorRenderer::samePicture(const EditorImage& first, const EditorImage& second) {
+    if (first.width != second.width || first.height != second.height || first.pixels.size() != second.pixels.size())
+        return false;
+    size_t differing = 0;
+    for (size_t i = 0; i < first.pixels.size(); ++i)
+        differing += first.pixels[i] != second.pixels[i];
+    return differing * 100 < first.pixels.size();
+}
+
+std::vector<std::string>
+EditorRenderer::repeatedPages(const std::vector<std::pair<EditorPage, EditorImage>>& pages) {
+    std::vector<std::string> faults;
+    for (size_t i = 0; i < pages.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (samePicture(pages[j].second, pages[i].second)) {
+                faults.push_back(std::string("the ") + pageName(pages[i].first) + " page draws the same picture as the " +
+                                 pageName(pages[j].first) + " page");
+                break;
+            }
+    return faults;
 }
 
 bool EditorRenderer::writePNG(const EditorImage& image, const std::string& path, std::string& error) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/CommandLine.h"
@@ -32,6 +33,18 @@ public:
     static std::optional<EditorImage> render(const Extension& extension, uint32_t width, uint32_t height,
                                              std::string& error, EditorPage page = EditorPage::Editor);
     static bool writePNG(const EditorImage& image, const std::string& path, std::string& error);
+
+    // Runs the extension's layout check on a page: the faults it found (empty when the page
+    // passes), or null with a one-line reason when the page cannot be checked.
+    static std::optional<std::vector<std::string>> check(const Extension& extension, uint32_t width, uint32_t height,
+                                                         EditorPage page, std::string& error);
+    // Whether two pictures show the same thing: of the same size, with fewer than one pixel
+    // in 100 differing (a lamp, a caret or a small menu does not make a page of its own).
+    static bool samePicture(const EditorImage& first, const EditorImage& second);
+    // One line for each page that shows the same picture as an earlier one of the list.
+    static std::vector<std::string> repeatedPages(const std::vector<std::pair<EditorPage, EditorImage>>& pages);
+    // The page's name as the command line takes it.
+    static const char* pageName(EditorPage page);
 };
 
 } // namespace host

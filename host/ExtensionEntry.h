@@ -17,9 +17,10 @@ class ViewController;
 
 extern "C" {
 
-// Version 2 adds drawEditor, version 3 drawPage and setDocumentPath, version 4 listPrograms. A host reads
+// Version 2 adds drawEditor, version 3 drawPage and setDocumentPath, version 4 listPrograms, version 5
+// checkPage. A host reads
 // only the fields of the version a table declares, so older tables keep working.
-constexpr uint32_t kSorvikExtensionInterfaceVersion = 4;
+constexpr uint32_t kSorvikExtensionInterfaceVersion = 5;
 constexpr uint32_t kSorvikExtensionInterfaceMinimumVersion = 1;
 
 // The pages drawPage shows.
@@ -72,6 +73,11 @@ struct SorvikExtensionInterface {
     uint64_t (*listPrograms)(au::AudioUnit* audioUnit,
                              void (*visit)(void* context, uint64_t bank, uint64_t program, const char* name),
                              void* context) = nullptr;
+    // Version 5. Shows a page as drawPage does and runs the editor layout check on it (no
+    // overlapping controls, each inside its panel and the window, every caption fitting),
+    // calling `visit` once per fault found. False for an unknown page.
+    bool (*checkPage)(au::ViewController* viewController, uint32_t page, uint32_t width, uint32_t height,
+                      void (*visit)(void* context, const char* fault), void* context) = nullptr;
 };
 
 using SorvikExtensionEntryFunction = const SorvikExtensionInterface* (*)();

@@ -71,8 +71,8 @@ public:
     static cg::Rect octaveDownFrame() { return {17, 421, 24, 23}; }
     static cg::Rect octaveUpFrame() { return {43, 421, 24, 23}; }
     static cg::Rect scaleButtonFrame() { return {18, 393, 47, 23}; }
-    static cg::Rect progDecFrame() { return {279, 15, 38, 29}; }
-    static cg::Rect progIncFrame() { return {452, 15, 38, 29}; }
+    static cg::Rect progDecFrame() { return {277, 15, 38, 29}; }
+    static cg::Rect progIncFrame() { return {454, 15, 38, 29}; }
     static cg::Rect progButtonFrame() { return {317, 15, 135, 29}; }
     static cg::Rect progDisplayFrame() { return {322, 16, 125, 29}; }
 

@@ -34,8 +34,8 @@ std::string upperCase(std::string text) {
     return text;
 }
 
-std::string captionOr(std::string caption) {
-    return caption.empty() ? std::string(PalvioPickerSection::kNoCaption) : caption;
+std::string captionOr(std::string caption, int knob) {
+    return caption.empty() ? std::string(PalvioPickerSection::kNoCaption[knob]) : caption;
 }
 
 } // namespace
@@ -227,9 +227,9 @@ void PalvioPickerSection::updateEffectButton() {
         if (auto button = buttonAt_(slot.type))
             button->setTitle(upperCase(fxLibrary_->getSampleName(entry)), ui::ControlState::Normal);
         if (slot.caption1)
-            slot.caption1->setText(captionOr(fxLibrary_->getSampleInfo(entry, 0)));
+            slot.caption1->setText(captionOr(fxLibrary_->getSampleInfo(entry, 0), 0));
         if (slot.caption2)
-            slot.caption2->setText(captionOr(fxLibrary_->getSampleInfo(entry, 1)));
+            slot.caption2->setText(captionOr(fxLibrary_->getSampleInfo(entry, 1), 1));
     }
 }
 

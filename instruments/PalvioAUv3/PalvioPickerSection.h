@@ -28,8 +28,8 @@ public:
     static constexpr std::array<int, 4> kEffectEdits{45, 46, 48, 49};
     static constexpr std::array<int, 4> kMatrixSources{32, 35, 38, 41};
     static constexpr std::array<int, 4> kMatrixDestinations{33, 36, 39, 42};
-    // Shown under an edit knob whose effect has no caption for it.
-    static constexpr const char* kNoCaption = "--------";
+    // Shown under the first and second edit knob when the effect leaves it unused.
+    static constexpr const char* kNoCaption[2] = {"EDIT 1", "EDIT 2"};
     static constexpr const char* kFontName = "AvenirNext-DemiBold";
 
     // The editor is the road to the engine and presents the pickers; the layout receives

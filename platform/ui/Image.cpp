@@ -88,7 +88,9 @@ std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::string& path)
     auto bitmap = cg::Image::loadPNG(path);
     if (!bitmap)
         return nullptr;
-    return std::make_shared<Image>(std::move(bitmap), scaleFromPath(path));
+    auto image = std::make_shared<Image>(std::move(bitmap), scaleFromPath(path));
+    image->path_ = path;
+    return image;
 }
 
 std::shared_ptr<Image> Image::imageWithData(const fnd::Data& png, double scale)

@@ -43,6 +43,8 @@ public:
     double scale() const { return scale_; }
     const std::shared_ptr<cg::Image>& cgImage() const { return bitmap_; }
     ImageRenderingMode renderingMode() const { return mode_; }
+    // The file the image was read from; empty for an image made in memory.
+    const std::string& path() const { return path_; }
     std::shared_ptr<Image> imageWithRenderingMode(ImageRenderingMode mode) const;
 
     // The pixels inside `pixelRect` as a new image of `scale`; null when the rectangle
@@ -59,6 +61,7 @@ private:
     std::shared_ptr<cg::Image> bitmap_;
     double scale_ = 1.0;
     ImageRenderingMode mode_ = ImageRenderingMode::Automatic;
+    std::string path_;
 };
 
 } // namespace ui

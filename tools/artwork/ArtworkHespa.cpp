@@ -74,7 +74,8 @@ std::shared_ptr<ui::Image> led(bool on) {
 std::shared_ptr<ui::Image> key(bool black, bool on) {
     const double w = black ? 24 : 38, h = black ? 54 : 90;
     return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(black ? (on ? cg::Color::white(0.35) : kInk) : (on ? cg::Color::white(0.75) : cg::Color::white(0.96)));
+        // Black keys stay lighter than the dark keyboard strip they sit on.
+        c.setFillColor(black ? (on ? cg::Color::white(0.5) : cg::Color::white(0.3)) : (on ? cg::Color::white(0.75) : cg::Color::white(0.96)));
         c.addRoundedRect({1, 0, w - 2, h - 1}, 3);
         c.fillPath();
     });
@@ -188,7 +189,8 @@ bool drawHespa(const std::string& folder) {
         {"Hespa_Scale_Button", face(54, 22, "SCALE", dark, cg::Color::white(0.9))},
         {"Hespa_Oct_Up", face(29, 34, "+", dark, cg::Color::white(0.9), 12)},
         {"Hespa_Oct_Down", face(26, 34, "-", dark, cg::Color::white(0.9), 12)},
-        {"Hespa_Program_Button", face(27, 38, "<>", dark, cg::Color::white(0.9))},
+        {"Hespa_Program_Dec_Button", face(27, 38, "<", dark, cg::Color::white(0.9), 12)},
+        {"Hespa_Program_Inc_Button", face(27, 38, ">", dark, cg::Color::white(0.9), 12)},
         {"Hespa_Program_Display", face(103, 33, "", {0.62, 0.72, 0.55, 1}, kInk)},
         {"Hespa_Key_White", key(false, false)},
         {"Hespa_Key_White_On", key(false, true)},

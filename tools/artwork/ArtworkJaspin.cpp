@@ -44,7 +44,7 @@ std::shared_ptr<ui::Image> face(double w, double h, const std::string& caption, 
 }
 
 // A round push button, as the program and scale buttons and the arpeggiator switch are.
-std::shared_ptr<ui::Image> roundButton(double w, double h, const std::string& caption) {
+std::shared_ptr<ui::Image> roundButton(double w, double h, const std::string& caption, double size = 6.5) {
     return picture(w, h, [=](cg::Context& c) {
         const double d = std::min(w, h) - 2;
         const cg::Rect r{(w - d) / 2, (h - d) / 2, d, d};
@@ -53,7 +53,7 @@ std::shared_ptr<ui::Image> roundButton(double w, double h, const std::string& ca
         c.setFillColor(cg::Color::white(0.32));
         c.fillEllipseInRect(r.insetBy(2.5, 2.5));
         if (!caption.empty())
-            text(c, caption, {0, h / 2 - 5, w, 10}, 6.5, cg::Color::white(0.9));
+            text(c, caption, {0, h / 2 - size * 0.8, w, size * 1.6}, size, cg::Color::white(0.9));
     });
 }
 
@@ -244,6 +244,8 @@ bool drawJaspin(const std::string& folder) {
         {"Jaspin_Switch_Center", lever(1)},
         {"Jaspin_Switch_Down", lever(2)},
         {"Jaspin_RoundButton", roundButton(28, 29, "")},
+        {"Jaspin_RoundButtonDec", roundButton(28, 29, "<", 11)},
+        {"Jaspin_RoundButtonInc", roundButton(28, 29, ">", 11)},
         {"Jaspin_RoundButtonLarge", roundButton(35, 36, "")},
         {"Jaspin_ProgramDisplay", face(94, 24, "", {0.66, 0.76, 0.6, 1}, kInk)},
         {"Jaspin_Key_White_Off", key(false, false)},

@@ -73,7 +73,8 @@ std::shared_ptr<ui::Image> knobStrip(int frames, double side) {
     });
 }
 
-std::shared_ptr<ui::Image> box(double w, double h, const cg::Color& fill, const cg::Color& edge, double corner) {
+std::shared_ptr<ui::Image> box(double w, double h, const cg::Color& fill, const cg::Color& edge, double corner,
+                               const std::string& caption = "") {
     return picture(w, h, [=](cg::Context& c) {
         c.setFillColor(fill);
         c.addRoundedRect({1, 1, w - 2, h - 2}, corner);
@@ -82,6 +83,15 @@ std::shared_ptr<ui::Image> box(double w, double h, const cg::Color& fill, const 
         c.setLineWidth(1);
         c.addRoundedRect({1.5, 1.5, w - 3, h - 3}, corner);
         c.strokePath();
+        if (!caption.empty()) {
+            cg::TextAttributes text;
+            text.size = 8;
+            text.weight = 700;
+            text.color = kAmber;
+            text.alignment = cg::TextAlignment::Center;
+            text.wraps = false;
+            c.drawText(caption, {2, h / 2 - 6, w - 4, 12}, text);
+        }
     });
 }
 
@@ -99,10 +109,6 @@ std::shared_ptr<ui::Image> arrowButton(int direction) {
         c.fillPath();
         c.setFillColor(kAmber);
         c.beginPath();
-        if (direction == 0) {
-            c.fillRect({19, 10, 17, 8});
-            return;
-        }
         const double tip = direction > 0 ? 33 : 22;
         const double back = direction > 0 ? 22 : 33;
         c.moveToPoint({back, 8});
@@ -120,7 +126,12 @@ bool drawNorrow(const std::string& folder) {
     };
     const std::vector<Named> images = {
         {"Norrow_background", background()},
-        {"Norrow_reflection", picture(524, 206, [](cg::Context& c) {
+        // A sheen on the three panels only, over the background's 40, 60.
+        {"Norrow_reflection", picture(705, 176, [](cg::Context& c) {
+             c.addRoundedRect({0, 0, 318, 176}, 8);
+             c.addRoundedRect({320.5, 0.5, 236, 176}, 8);
+             c.addRoundedRect({564.5, 0.5, 140, 176}, 8);
+             c.clip();
              c.drawLinearGradient({{1, 1, 1, 0.06}, {1, 1, 1, 0.0}}, {0, 1}, {0, 0}, {0, 90});
          })},
         {"Norrow_knob", knobStrip(128, 45)},
@@ -128,12 +139,14 @@ bool drawNorrow(const std::string& folder) {
         {"Norrow_upad_on", box(80, 80, {0.62, 0.50, 0.30, 1}, kAmber, 6)},
         {"Norrow_LED_off", led(false)},
         {"Norrow_LED_on", led(true)},
-        {"Norrow_FXButton_off", box(55, 28, {0.28, 0.27, 0.25, 1}, {0.45, 0.43, 0.40, 1}, 4)},
-        {"Norrow_FXButton_on", box(55, 28, {0.45, 0.38, 0.25, 1}, kAmber, 4)},
-        {"Norrow_progButton", arrowButton(0)},
+        {"Norrow_FXButton_off", box(55, 28, {0.28, 0.27, 0.25, 1}, {0.45, 0.43, 0.40, 1}, 4, "OFF")},
+        {"Norrow_FXButton_on", box(55, 28, {0.45, 0.38, 0.25, 1}, kAmber, 4, "ON")},
+        {"Norrow_GroupButton_off", box(55, 28, {0.28, 0.27, 0.25, 1}, {0.45, 0.43, 0.40, 1}, 4, "A / B")},
+        {"Norrow_GroupButton_on", box(55, 28, {0.45, 0.38, 0.25, 1}, kAmber, 4, "A / B")},
+        {"Norrow_progButton", box(55, 28, {0.28, 0.27, 0.25, 1}, {0.45, 0.43, 0.40, 1}, 4, "PROGRAM")},
         {"Norrow_progButton_dec", arrowButton(-1)},
         {"Norrow_progButton_inc", arrowButton(1)},
-        {"Norrow_sampleSelectButton", box(53, 30, {0.28, 0.27, 0.25, 1}, kAmber, 4)},
+        {"Norrow_sampleSelectButton", box(53, 30, {0.28, 0.27, 0.25, 1}, kAmber, 4, "SAMPLE")},
     };
     bool ok = true;
     for (const auto& image : images)

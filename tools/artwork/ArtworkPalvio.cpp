@@ -190,8 +190,30 @@ std::shared_ptr<ui::Image> layer(const std::vector<std::pair<const char*, cg::Re
     });
 }
 
-std::shared_ptr<ui::Image> layer0() {
-    return layer({{"OSC 1", {6, 4, 218, 140}},
+// The panels and captions a page layer paints, for the layout check.
+artwork::PageLayout layerLayout(const std::vector<std::pair<const char*, cg::Rect>>& sections,
+                                const std::vector<Caption>& captions) {
+    artwork::PageLayout layout;
+    for (const auto& [title, r] : sections) {
+        layout.panels.push_back({title, r, {}});
+        layout.captions.push_back(
+            {title, {r.minX() + 6, r.minY() + 2, r.width() - 12, 12}, 8, 700, cg::TextAlignment::Left});
+    }
+    for (const Caption& caption : captions)
+        layout.captions.push_back({caption.text, {caption.x - 8, caption.y, caption.w + 16, 12}, 7.5});
+    return layout;
+}
+
+// A page layer and its description, drawn from the same lists.
+std::shared_ptr<ui::Image> described(artwork::PageLayout& layout,
+                                     const std::vector<std::pair<const char*, cg::Rect>>& sections,
+                                     const std::vector<Caption>& captions) {
+    layout = layerLayout(sections, captions);
+    return layer(sections, captions);
+}
+
+std::shared_ptr<ui::Image> layer0(artwork::PageLayout& layout) {
+    return described(layout, {{"OSC 1", {6, 4, 218, 140}},
                   {"MIXER / VOICE", {236, 4, 246, 140}},
                   {"OSC 2", {490, 4, 222, 140}},
                   {"FILTER", {6, 154, 218, 142}},
@@ -204,8 +226,8 @@ std::shared_ptr<ui::Image> layer0() {
                   {"RELEASE", 662, 273, 43}});
 }
 
-std::shared_ptr<ui::Image> layer1() {
-    return layer({{"LFO 1", {6, 4, 224, 140}},
+std::shared_ptr<ui::Image> layer1(artwork::PageLayout& layout) {
+    return described(layout, {{"LFO 1", {6, 4, 224, 140}},
                   {"LFO 2", {246, 4, 224, 140}},
                   {"MOD MATRIX", {482, 4, 230, 292}},
                   {"MOD EG", {6, 154, 224, 142}}},
@@ -228,13 +250,14 @@ bool drawPalvio(const std::string& folder) {
         const char* name;
         std::shared_ptr<ui::Image> image;
     };
+    artwork::PageLayout layout0, layout1;
     std::vector<Named> images = {
         {"Palvio_KnobLarge", knobStrip(128, 48)},
         {"Palvio_KnobSmall", knobStrip(128, 43)},
         {"Soltra_Wheel", wheelStrip(80)},
-        {"Palvio_SyncButtonOff", face(52, 46, "", false)},
+        {"Palvio_SyncButtonOff", face(52, 46, "OFF", false)},
         {"Palvio_SyncButtonOn", face(52, 46, "ON", true)},
-        {"Palvio_SyncButtonPushed", face(52, 46, "", true)},
+        {"Palvio_SyncButtonPushed", face(52, 46, "ON", true)},
         {"Palvio_background", background()},
         {"Palvio_OctUpButtonOff", arrowButton(24, 23, true, false)},
         {"Palvio_OctDownButtonOff", arrowButton(24, 23, false, false)},
@@ -262,8 +285,8 @@ bool drawPalvio(const std::string& folder) {
         {"Palvio_TabSynthOn", face(71, 30, "SYNTH", true, 10)},
         {"Palvio_TabModOff", face(70, 30, "MOD", false, 10)},
         {"Palvio_TabModOn", face(70, 30, "MOD", true, 10)},
-        {"Palvio_Layer0", layer0()},
-        {"Palvio_Layer1", layer1()},
+        {"Palvio_Layer0", layer0(layout0)},
+        {"Palvio_Layer1", layer1(layout1)},
         {"Palvio_Layer0Glare", glare(0.06)},
         {"Palvio_Layer1Glare", glare(0.04)},
     };
@@ -284,14 +307,16 @@ bool drawPalvio(const std::string& folder) {
     const int lfoShapes[] = {0, 1, 2, 5};
     for (int i = 0; i < 4; ++i) {
         const std::string name = std::string("Palvio_Lfo") + lfoNames[i];
-        if (!writeImage(waveButton(56, 40, lfoShapes[i], false), folder, name + "Off") ||
-            !writeImage(waveButton(56, 40, lfoShapes[i], true), folder, name + "On"))
+        // Four to a row inside the LFO panel.
+        if (!writeImage(waveButton(52, 40, lfoShapes[i], false), folder, name + "Off") ||
+            !writeImage(waveButton(52, 40, lfoShapes[i], true), folder, name + "On"))
             return false;
     }
     for (const Named& named : images)
         if (named.name && !writeImage(named.image, folder, named.name))
             return false;
-    return true;
+    return artwork::writeLayout(layout0, folder, "Palvio_Layer0") &&
+           artwork::writeLayout(layout1, folder, "Palvio_Layer1");
 }
 
 const artwork::Registration registration("palvio", drawPalvio);

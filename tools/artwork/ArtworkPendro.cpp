@@ -114,7 +114,7 @@ std::shared_ptr<ui::Image> background() {
     return picture(768, 468, [](cg::Context& c) {
         c.setFillColor(kBody);
         c.fillRect({0, 0, 768, 468});
-        text(c, "PENDRO", {230, 8, 200, 28}, 20, kFace);
+        text(c, "PENDRO", {560, 8, 190, 28}, 20, kFace);
         // The program section's plate and the sliders' tracks.
         c.setFillColor(cg::Color::white(0.25));
         c.addRoundedRect({28, 22, 180, 49}, 6);
@@ -129,19 +129,31 @@ std::shared_ptr<ui::Image> background() {
     });
 }
 
+// The captions under the controllers, at the controllers' frames.
+const std::vector<Caption>& controllerCaptions() {
+    static const std::vector<Caption> list = {
+        under("DETUNE", {30, 164, 170, 50}), under("SPREAD", {30, 230, 170, 50}),
+        under("ATTACK", {356, 6, 77, 77}),   under("GLIDE", {252, 132, 97, 97}),
+        under("TWIST", {442, 127, 97, 97}),  under("RELEASE", {292, 280, 77, 77}),
+        under("MOTION", {402, 280, 77, 77}), under("CUTOFF", {582, 252, 77, 77}),
+        under("PEAK", {698, 300, 60, 60}),   under("OUTPUT", {615, 65, 115, 115}),
+    };
+    return list;
+}
+
 // The controllers' layer over the rings: captions only, transparent elsewhere.
 std::shared_ptr<ui::Image> controllersLayer() {
     return picture(768, 374, [](cg::Context& c) {
-        const Caption captions[] = {
-            under("DETUNE", {30, 164, 170, 50}), under("SPREAD", {30, 230, 170, 50}),
-            under("ATTACK", {331, 44, 97, 97}),  under("GLIDE", {235, 115, 97, 97}),
-            under("TWIST", {432, 116, 97, 97}),  under("RELEASE", {269, 229, 97, 97}),
-            under("MOTION", {388, 234, 97, 97}), under("CUTOFF", {540, 242, 77, 77}),
-            under("PEAK", {636, 242, 77, 77}),   under("OUTPUT", {615, 65, 115, 115}),
-        };
-        for (const auto& k : captions)
+        for (const auto& k : controllerCaptions())
             text(c, k.text, k.frame, 8, kFace);
     });
+}
+
+artwork::PageLayout controllersLayout() {
+    artwork::PageLayout layout;
+    for (const auto& k : controllerCaptions())
+        layout.captions.push_back({k.text, k.frame, 8});
+    return layout;
 }
 
 std::shared_ptr<ui::Image> slider() {
@@ -168,7 +180,8 @@ bool drawPendro(const std::string& folder) {
         {"Pendro_Octave_Down", face(28, 29, "-", dark, light, 12)},
         {"Pendro_Scale_Button", face(58, 30, "SCALE", dark, light, 8)},
         {"Pendro_Program_Button", face(103, 37, "", {0.8, 0.78, 0.7, 1}, cg::Color::white(0.1), 8)},
-        {"Pendro_Program_IncDec_Button", face(28, 32, "", dark, light, 8)},
+        {"Pendro_Program_Dec_Button", face(28, 32, "<", dark, light, 12)},
+        {"Pendro_Program_Inc_Button", face(28, 32, ">", dark, light, 12)},
         {"Pendro_Key7_White_Off", key(false, false)},
         {"Pendro_Key7_White_On", key(false, true)},
         {"Pendro_Key7_Black_Off", key(true, false)},
@@ -178,12 +191,12 @@ bool drawPendro(const std::string& folder) {
         {"Pendro_Knob_Small", knobStrip(77, false)},
         {"Pendro_Knob_Twist", knobStrip(97, true)},
         {"Pendro_Slider", slider()},
-        {"Pendro_Circle_Glide", ring(227, {0.55, 0.75, 0.95, 1})},
-        {"Pendro_Circle_Twist", ring(175, kAccent)},
-        {"Pendro_Circle_Tone", ring(175, {0.6, 0.9, 0.55, 1})},
+        {"Pendro_Circle_Glide", ring(190, {0.55, 0.75, 0.95, 1})},
+        {"Pendro_Circle_Twist", ring(160, kAccent)},
+        {"Pendro_Circle_Tone", ring(150, {0.6, 0.9, 0.55, 1})},
         {"Pendro_Circle_Output", ring(155, {0.95, 0.85, 0.45, 1})},
     };
-    bool ok = true;
+    bool ok = artwork::writeLayout(controllersLayout(), folder, "Pendro_Layer_Controllers");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

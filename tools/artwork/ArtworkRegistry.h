@@ -31,4 +31,26 @@ struct Registration {
 // Writes `image` as "<folder>/<name>[@2x].png"; false when it is null or cannot be written.
 bool writeImage(const std::shared_ptr<ui::Image>& image, const std::string& folder, const std::string& name);
 
+// What a page picture paints that the editor layout check must see, in the picture's
+// points: its panels (with the header bar no control may cover) and its captions.
+struct PagePanel {
+    std::string name;
+    cg::Rect frame;
+    cg::Rect header;
+};
+struct PageCaption {
+    std::string text;
+    cg::Rect frame;
+    double size = 8;
+    int weight = 700;
+    cg::TextAlignment alignment = cg::TextAlignment::Center;
+};
+struct PageLayout {
+    std::vector<PagePanel> panels;
+    std::vector<PageCaption> captions;
+};
+
+// Writes `layout` as "<folder>/<name>.layout.json", beside the picture of that name.
+bool writeLayout(const PageLayout& layout, const std::string& folder, const std::string& name);
+
 } // namespace artwork

@@ -169,36 +169,62 @@ Caption under(const char* label, const cg::Rect& r) {
     return {label, {r.minX() - 20, r.maxY() + 1, r.width() + 40, 11}};
 }
 
+// The panels the background paints, with their titles.
+const std::vector<Caption>& sections() {
+    static const std::vector<Caption> list = {
+        {"OSC A", {20, 44, 280, 300}},
+        {"OSC B", {305, 44, 245, 160}},
+        {"FILTER", {560, 60, 190, 120}},
+        {"WOBBLE", {395, 208, 355, 164}},
+    };
+    return list;
+}
+
+// The captions under the controls, at the controls' frames.
+const std::vector<Caption>& captions() {
+    static const std::vector<Caption> list = {
+        under("LEVEL", {221, 171, 50, 50}),    under("SUB", {198, 259, 50, 50}),
+        under("PITCH", {46, 174, 135, 135}),   under("LEVEL", {337, 58, 50, 50}),
+        under("TUNE", {314, 136, 50, 50}),     under("DEPTH", {403, 51, 135, 135}),
+        under("CUTOFF", {584, 91, 55, 55}),    under("CRUSH", {662, 91, 55, 55}),
+        under("WOBBLE", {407, 244, 100, 100}), under("GLIDE", {43, 59, 38, 38}),
+        under("OUTPUT", {214, 59, 38, 38}),    under("STEREO", {129, 84, 38, 38}),
+    };
+    return list;
+}
+
+cg::Rect titleFrame(const cg::Rect& panel) {
+    return {panel.minX() + 6, panel.minY() + 3, 60, 12};
+}
+
 std::shared_ptr<ui::Image> background() {
     return picture(768, 468, [](cg::Context& c) {
         c.setFillColor(kBody);
         c.fillRect({0, 0, 768, 468});
         text(c, "RILLET", {330, 12, 160, 26}, 20, kGreen);
-        const Caption sections[] = {
-            {"OSC A", {20, 44, 280, 300}},
-            {"OSC B", {305, 44, 245, 150}},
-            {"FILTER", {560, 60, 190, 120}},
-            {"WOBBLE", {395, 190, 355, 180}},
-        };
-        for (const auto& s : sections) {
+        for (const auto& s : sections()) {
             c.setFillColor(kPlate);
             c.addRoundedRect(s.frame, 6);
             c.fillPath();
-            text(c, s.text, {s.frame.minX() + 6, s.frame.minY() + 3, 60, 12}, 8, kGreen);
+            text(c, s.text, titleFrame(s.frame), 8, kGreen);
         }
-        const Caption captions[] = {
-            under("LEVEL", {221, 171, 50, 50}),    under("SUB", {198, 259, 50, 50}),
-            under("PITCH", {46, 174, 135, 135}),   under("LEVEL", {337, 58, 50, 50}),
-            under("TUNE", {314, 143, 50, 50}),     under("DEPTH", {403, 51, 135, 135}),
-            under("CUTOFF", {584, 91, 55, 55}),    under("CRUSH", {662, 91, 55, 55}),
-            under("WOBBLE", {407, 240, 100, 100}), under("GLIDE", {43, 59, 38, 38}),
-            under("OUTPUT", {214, 59, 38, 38}),    under("STEREO", {129, 84, 38, 38}),
-        };
-        for (const auto& k : captions)
+        for (const auto& k : captions())
             text(c, k.text, k.frame, 7, cg::Color::white(0.75));
         c.setFillColor(cg::Color::white(0.04));
         c.fillRect({0, 380, 768, 88});
     });
+}
+
+artwork::PageLayout backgroundLayout() {
+    artwork::PageLayout layout;
+    layout.captions.push_back({"RILLET", {330, 12, 160, 26}, 20});
+    for (const auto& s : sections()) {
+        layout.panels.push_back({s.text, s.frame, {}});
+        layout.captions.push_back({s.text, titleFrame(s.frame), 8});
+    }
+    for (const auto& k : captions())
+        layout.captions.push_back({k.text, k.frame, 7});
+    return layout;
 }
 
 bool drawRillet(const std::string& folder) {
@@ -242,7 +268,7 @@ bool drawRillet(const std::string& folder) {
         for (bool on : {false, true})
             images.push_back({std::string("Rillet_Wobble_") + suffix + (on ? "_On" : "_Off"),
                               groupButton(53, 36, "", caption, on)});
-    bool ok = true;
+    bool ok = artwork::writeLayout(backgroundLayout(), folder, "Rillet_background");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

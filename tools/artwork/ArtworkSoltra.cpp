@@ -114,7 +114,8 @@ std::shared_ptr<ui::Image> led(bool on) {
 std::shared_ptr<ui::Image> key(bool black, bool on) {
     const double w = black ? 24 : 38, h = black ? 53 : 89;
     return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(black ? (on ? cg::Color::white(0.35) : kInk)
+        // Black keys stay lighter than the dark keyboard strip they sit on.
+        c.setFillColor(black ? (on ? cg::Color::white(0.5) : cg::Color::white(0.3))
                              : (on ? cg::Color::white(0.75) : cg::Color::white(0.96)));
         c.addRoundedRect({1, 0, w - 2, h - 1}, 3);
         c.fillPath();
@@ -153,6 +154,25 @@ std::shared_ptr<ui::Image> layer(const std::vector<Caption>& sections, const std
     });
 }
 
+// The panels and captions a page layer paints, for the layout check.
+artwork::PageLayout layerLayout(const std::vector<Caption>& sections, const std::vector<Caption>& captions) {
+    artwork::PageLayout layout;
+    for (const auto& s : sections) {
+        layout.panels.push_back({s.text, s.frame, {}});
+        layout.captions.push_back({s.text, {s.frame.minX(), s.frame.minY() + 3, s.frame.width(), 12}, 9});
+    }
+    for (const auto& k : captions)
+        layout.captions.push_back({k.text, k.frame, 7});
+    return layout;
+}
+
+// A page layer and its description, drawn from the same lists.
+std::shared_ptr<ui::Image> described(artwork::PageLayout& layout, const std::vector<Caption>& sections,
+                                     const std::vector<Caption>& captions) {
+    layout = layerLayout(sections, captions);
+    return layer(sections, captions);
+}
+
 // A caption under a control at x, y of size w x h.
 Caption under(const char* label, double x, double y, double w, double h) {
     return {label, {x - 20, y + h + 1, w + 40, 10}};
@@ -162,8 +182,8 @@ Caption over(const char* label, double x, double y) {
     return {label, {x - 6, y - 11, 47, 10}};
 }
 
-std::shared_ptr<ui::Image> layer0() {
-    return layer({{"VCO", {24, 5, 282, 305}}, {"VCF", {314, 5, 160, 305}}, {"EG", {494, 5, 248, 305}}},
+std::shared_ptr<ui::Image> layer0(artwork::PageLayout& layout) {
+    return described(layout, {{"VCO", {24, 5, 282, 305}}, {"VCF", {314, 5, 160, 305}}, {"EG", {494, 5, 248, 305}}},
                  {
                      under("OSC1 PITCH", 67, 70, 44, 44),
                      under("OSC2 TUNE", 144, 70, 44, 44),
@@ -197,12 +217,13 @@ std::shared_ptr<ui::Image> layer0() {
                  });
 }
 
-std::shared_ptr<ui::Image> layer1() {
-    return layer({{"CONTROLLERS", {46, 5, 176, 305}},
+std::shared_ptr<ui::Image> layer1(artwork::PageLayout& layout) {
+    return described(layout, {{"CONTROLLERS", {46, 5, 176, 305}},
                   {"MG 1", {232, 5, 176, 305}},
                   {"MG 1 DEPTH", {424, 5, 94, 305}},
-                  {"VOICE / ARP", {528, 5, 92, 305}},
-                  {"UNISON / ARP", {626, 5, 116, 305}}},
+                  {"VOICE", {528, 5, 66, 305}},
+                  {"UNISON", {600, 5, 66, 305}},
+                  {"ARP", {672, 5, 70, 305}}},
                  {
                      under("BEND RANGE", 65, 72, 40, 40), under("PORTAMENTO", 160, 72, 40, 40),
                      under("PITCH", 64, 137, 38, 150),    under("MOD", 159, 137, 38, 150),
@@ -211,10 +232,10 @@ std::shared_ptr<ui::Image> layer1() {
                      {"S&H", {236, 268, 36, 10}},         under("RATE", 351, 75, 40, 40),
                      under("BPM SYNC", 353, 152, 35, 32), under("KEY SYNC", 353, 208, 35, 32),
                      under("PITCH", 451, 75, 40, 40),     under("CUTOFF", 451, 156, 40, 40),
-                     under("AMP", 451, 236, 40, 40),      under("VOLUME", 554, 75, 40, 40),
-                     under("ARP RATE", 554, 156, 40, 40), under("DETUNE", 554, 236, 40, 40),
-                     under("DETUNE", 652, 75, 40, 40),    under("SPREAD", 652, 156, 40, 40),
-                     under("ARP ON", 655, 232, 35, 32),
+                     under("AMP", 451, 236, 40, 40),      under("VOLUME", 541, 75, 40, 40),
+                     under("DETUNE", 541, 156, 40, 40),   under("DETUNE", 613, 75, 40, 40),
+                     under("SPREAD", 613, 156, 40, 40),   under("ARP ON", 689, 72, 35, 32),
+                     under("ARP RATE", 687, 156, 40, 40),
                  });
 }
 
@@ -225,10 +246,11 @@ bool drawSoltra(const std::string& folder) {
     };
     const cg::Color dark = cg::Color::white(0.22), lit{0.85, 0.4, 0.15, 1}, white = cg::Color::white(0.92);
     const cg::Color display{0.62, 0.72, 0.55, 1};
+    artwork::PageLayout layout0, layout1;
     const std::vector<Named> images = {
         {"Soltra_background", background()},
-        {"Soltra_Layer_0", layer0()},
-        {"Soltra_Layer_1", layer1()},
+        {"Soltra_Layer_0", layer0(layout0)},
+        {"Soltra_Layer_1", layer1(layout1)},
         {"Soltra_Knob_Small", knobStrip(40, cg::Color::white(0.24))},
         {"Soltra_Knob_Medium", knobStrip(44, cg::Color{0.45, 0.22, 0.12, 1})},
         {"Soltra_Knob_Large", knobStrip(55, cg::Color::white(0.2))},
@@ -239,7 +261,8 @@ bool drawSoltra(const std::string& folder) {
         {"Soltra_LED_On", led(true)},
         {"Soltra_Tab_0", face(53, 23, "PAGE 1", dark, white)},
         {"Soltra_Tab_1", face(53, 23, "PAGE 2", lit, white)},
-        {"Soltra_Program_Button", face(27, 38, "<>", dark, white)},
+        {"Soltra_Program_Dec_Button", face(27, 38, "<", dark, white, 12)},
+        {"Soltra_Program_Inc_Button", face(27, 38, ">", dark, white, 12)},
         {"Soltra_Program_Display", face(103, 33, "", display, kInk)},
         {"Soltra_ProgramDisplay", face(103, 33, "", display, kInk)},
         {"Soltra_OctUp_Off", face(28, 29, "+", dark, white, 12)},
@@ -252,7 +275,8 @@ bool drawSoltra(const std::string& folder) {
         {"Soltra_Key_Black_Off", key(true, false)},
         {"Soltra_Key_Black_On", key(true, true)},
     };
-    bool ok = true;
+    bool ok = artwork::writeLayout(layout0, folder, "Soltra_Layer_0") &&
+              artwork::writeLayout(layout1, folder, "Soltra_Layer_1");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

@@ -78,7 +78,8 @@ std::shared_ptr<ui::Image> lever(bool up) {
 std::shared_ptr<ui::Image> key(bool black, bool on) {
     const double w = black ? 24 : 38, h = black ? 44 : 73;
     return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(black ? (on ? cg::Color::white(0.35) : kInk)
+        // Black keys stay lighter than the dark keyboard strip they sit on.
+        c.setFillColor(black ? (on ? cg::Color::white(0.5) : cg::Color::white(0.3))
                              : (on ? cg::Color::white(0.75) : cg::Color::white(0.96)));
         c.addRoundedRect({1, 0, w - 2, h - 1}, 3);
         c.fillPath();
@@ -123,8 +124,8 @@ std::shared_ptr<ui::Image> background() {
         c.setFillColor(cg::Color::white(0.05));
         c.addRoundedRect({366, 36, 72, 7}, 3.5);
         c.fillPath();
-        text(c, "1", {352, 8, 22, 14}, 9, kFace);
-        text(c, "2", {432, 8, 22, 14}, 9, kFace);
+        text(c, "1", {340, 8, 22, 14}, 9, kFace);
+        text(c, "2", {444, 8, 22, 14}, 9, kFace);
         c.setFillColor(cg::Color::white(0.06));
         c.fillRect({8, 372, 752, 90});
     });
@@ -143,7 +144,7 @@ struct Fader {
 
 std::shared_ptr<ui::Image> layer(const std::vector<Caption>& sections, const std::vector<Fader>& faders,
                                  const std::vector<Caption>& captions) {
-    return picture(768, 313, [=](cg::Context& c) {
+    return picture(768, 316, [=](cg::Context& c) {
         for (const auto& s : sections) {
             c.setStrokeColor(kInk);
             c.setLineWidth(1);
@@ -166,22 +167,47 @@ std::shared_ptr<ui::Image> layer(const std::vector<Caption>& sections, const std
                 c.addLineToPoint({cx + 14, y});
                 c.strokePath();
             }
-            text(c, f.caption, {cx - 40, cy + half + 10, 80, 10}, 7, kInk);
+            // Below the fader's frame, which is its width tall when upright.
+            text(c, f.caption, {cx - 40, cy + f.frame.width() / 2 + 1, 80, 10}, 7, kInk);
         }
         for (const auto& k : captions)
             text(c, k.text, k.frame, 7, kInk);
     });
 }
 
-std::shared_ptr<ui::Image> layer0() {
-    return layer({{"CONTROLLERS", {14, 5, 196, 300}},
-                  {"VCO", {214, 5, 252, 300}},
-                  {"VCF EG", {470, 150, 110, 155}},
-                  {"MG", {584, 5, 172, 300}}},
-                 {{"PORTA.", {43, 28, 120, 150}},
-                  {"VIB.", {76, 215, 120, 50}},
-                  {"PITCH", {150, 215, 120, 50}},
-                  {"WAVE", {225, 215, 120, 50}},
+// The panels and captions a page layer paints, for the layout check.
+artwork::PageLayout layerLayout(const std::vector<Caption>& sections, const std::vector<Fader>& faders,
+                                const std::vector<Caption>& captions) {
+    artwork::PageLayout layout;
+    for (const auto& s : sections) {
+        layout.panels.push_back({s.text, s.frame, {}});
+        layout.captions.push_back({s.text, {s.frame.minX(), s.frame.minY() + 3, s.frame.width(), 12}, 9});
+    }
+    for (const auto& f : faders) {
+        const double cx = f.frame.midX(), cy = f.frame.midY();
+        layout.captions.push_back({f.caption, {cx - 40, cy + f.frame.width() / 2 + 1, 80, 10}, 7});
+    }
+    for (const auto& k : captions)
+        layout.captions.push_back({k.text, k.frame, 7});
+    return layout;
+}
+
+// A page layer and its description, drawn from the same lists.
+std::shared_ptr<ui::Image> described(artwork::PageLayout& layout, const std::vector<Caption>& sections,
+                                     const std::vector<Fader>& faders, const std::vector<Caption>& captions) {
+    layout = layerLayout(sections, faders, captions);
+    return layer(sections, faders, captions);
+}
+
+std::shared_ptr<ui::Image> layer0(artwork::PageLayout& layout) {
+    return described(layout, {{"CONTROLLERS", {14, 5, 172, 309}},
+                  {"VCO", {190, 5, 276, 309}},
+                  {"VCF EG", {470, 150, 110, 164}},
+                  {"MG", {584, 5, 172, 309}}},
+                 {{"PORTA.", {43, 60, 120, 50}},
+                  {"VIB.", {96, 215, 120, 50}},
+                  {"PITCH", {160, 215, 120, 50}},
+                  {"WAVE", {215, 215, 120, 50}},
                   {"BALANCE", {302, 215, 120, 50}},
                   {"FM", {302, 72, 120, 50}},
                   {"X-MOD", {361, 72, 120, 50}},
@@ -189,32 +215,32 @@ std::shared_ptr<ui::Image> layer0() {
                   {"DECAY", {489, 215, 120, 50}},
                   {"SHAPE", {566, 215, 120, 50}},
                   {"FREQ", {634, 215, 120, 50}}},
-                 {{"BEND", {31, 296, 100, 10}},
+                 {{"BEND", {31, 300, 100, 10}},
                   {"EG", {287, 58, 50, 10}},
                   {"LFO", {287, 111, 50, 10}},
                   {"KEY", {600, 150, 50, 10}},
                   {"TEMPO", {668, 150, 50, 10}}});
 }
 
-std::shared_ptr<ui::Image> layer1() {
-    return layer({{"VCF", {14, 5, 252, 300}},
-                  {"VCA EG", {270, 5, 200, 300}},
-                  {"ARPEGGIATOR", {474, 5, 90, 300}},
-                  {"UNISON", {568, 5, 84, 300}},
-                  {"OUTPUT", {656, 5, 98, 300}}},
+std::shared_ptr<ui::Image> layer1(artwork::PageLayout& layout) {
+    return described(layout, {{"VCF", {14, 5, 244, 309}},
+                  {"VCA EG", {262, 5, 208, 309}},
+                  {"ARPEGGIATOR", {474, 5, 90, 309}},
+                  {"UNISON", {568, 5, 84, 309}},
+                  {"OUTPUT", {656, 5, 98, 309}}},
                  {{"FREQ", {106, 72, 120, 50}},
                   {"RESO", {165, 72, 120, 50}},
                   {"ENV", {29, 215, 120, 50}},
                   {"LFO", {106, 215, 120, 50}},
                   {"KBD", {166, 215, 120, 50}},
-                  {"A", {240, 215, 120, 50}},
-                  {"D", {287, 215, 120, 50}},
-                  {"S", {337, 215, 120, 50}},
-                  {"R", {383, 215, 120, 50}},
+                  {"A", {229, 215, 120, 50}},
+                  {"D", {279, 215, 120, 50}},
+                  {"S", {329, 215, 120, 50}},
+                  {"R", {379, 215, 120, 50}},
                   {"TIME", {462, 215, 120, 50}},
-                  {"DETUNE", {529, 215, 120, 50}},
-                  {"VOLUME", {621, 215, 120, 50}}},
-                 {{"ARP ON", {300, 150, 50, 10}}, {"HOLD", {530, 150, 50, 10}}});
+                  {"DETUNE", {550, 215, 120, 50}},
+                  {"VOLUME", {630, 215, 120, 50}}},
+                 {{"ARP ON", {483, 88, 50, 10}}, {"HOLD", {483, 150, 50, 10}}});
 }
 
 bool drawVarnel(const std::string& folder) {
@@ -223,10 +249,11 @@ bool drawVarnel(const std::string& folder) {
         std::shared_ptr<ui::Image> image;
     };
     const cg::Color dark = cg::Color::white(0.2), lit{0.9, 0.3, 0.15, 1};
+    artwork::PageLayout layout0, layout1;
     const std::vector<Named> images = {
         {"Varnel_background", background()},
-        {"Varnel_Layer_0", layer0()},
-        {"Varnel_Layer_1", layer1()},
+        {"Varnel_Layer_0", layer0(layout0)},
+        {"Varnel_Layer_1", layer1(layout1)},
         {"Varnel_OctButton_Up", face(24, 19, "+", dark, cg::Color::white(0.9), 11)},
         {"Varnel_OctButton_Down", face(24, 19, "-", dark, cg::Color::white(0.9), 11)},
         {"Varnel_ScaleButton", face(49, 20, "SCALE", dark, cg::Color::white(0.9))},
@@ -250,7 +277,8 @@ bool drawVarnel(const std::string& folder) {
         {"Varnel_Bend_Control", bendWheel()},
         {"Varnel_Slider_Tab", face(30, 21, "PAGE", cg::Color::white(0.75), kInk, 7)},
     };
-    bool ok = true;
+    bool ok = artwork::writeLayout(layout0, folder, "Varnel_Layer_0") &&
+              artwork::writeLayout(layout1, folder, "Varnel_Layer_1");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

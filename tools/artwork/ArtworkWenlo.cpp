@@ -91,7 +91,8 @@ std::shared_ptr<ui::Image> led(bool on) {
 std::shared_ptr<ui::Image> key(bool black, bool on) {
     const double w = black ? 24 : 38, h = black ? 48 : 79;
     return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(black ? (on ? cg::Color::white(0.35) : kInk)
+        // Black keys stay lighter than the dark keyboard strip they sit on.
+        c.setFillColor(black ? (on ? cg::Color::white(0.5) : cg::Color::white(0.3))
                              : (on ? cg::Color{0.7, 0.85, 0.88, 1} : cg::Color::white(0.96)));
         c.addRoundedRect({1, 0, w - 2, h - 1}, 3);
         c.fillPath();
@@ -200,25 +201,50 @@ std::vector<std::pair<double, const char*>> harmonicStops() {
     return stops;
 }
 
-std::shared_ptr<ui::Image> layer0() {
-    const std::vector<Knob> knobs = {
-        {"DEPTH", {27, 125, 115, 115}, {}, true}, {"WAVE", {144, 148, 80, 80}, waveStops()},
-        {"PITCH", {228, 148, 80, 80}, {}},        {"HARMONICS", {319, 148, 80, 80}, harmonicStops()},
-        {"LEVEL", {408, 147, 70, 70}, {}},        {"MASTER TUNE", {492, 154, 69, 69}, {}},
-        {"DEPTH", {27, 254, 115, 115}, {}, true}, {"WAVE", {144, 277, 80, 80}, waveStops()},
-        {"PITCH", {228, 277, 80, 80}, {}},        {"HARMONICS", {319, 277, 80, 80}, harmonicStops()},
-        {"LEVEL", {408, 277, 70, 70}, {}},        {"TUNE", {492, 280, 69, 69}, {}},
-        {"CUTOFF", {583, 142, 85, 85}, {}},       {"RESONANCE", {667, 142, 85, 85}, {}},
-        {"EG INT", {591, 280, 69, 69}, {}},       {"VIBRATO", {676, 280, 69, 69}, {}},
-    };
-    return layer({{"VPM 1: OSC 1 / MOD 1", {14, 96, 556, 150}},
-                  {"VPM 2: OSC 3 / MOD 2", {14, 250, 556, 112}},
-                  {"FILTER", {576, 96, 184, 150}},
-                  {"EG / MG 1", {576, 250, 184, 112}}},
-                 knobs);
+// The panels and captions a page layer paints, for the layout check.
+artwork::PageLayout layerLayout(const std::vector<Caption>& sections, const std::vector<Knob>& knobs) {
+    artwork::PageLayout layout;
+    for (const auto& s : sections) {
+        const cg::Rect r = s.frame.offsetBy(0, -kPageTop);
+        layout.panels.push_back({s.text, r, {r.minX(), r.minY(), r.width(), 14}});
+        layout.captions.push_back({s.text, {r.minX(), r.minY() + 2, r.width(), 12}, 8});
+    }
+    for (const auto& k : knobs) {
+        const cg::Rect r = k.frame.offsetBy(0, -kPageTop);
+        const cg::Point centre = r.center();
+        const double radius = r.width() / 2;
+        for (const auto& [frame, label] : k.stops) {
+            const double a = frameAngle(frame);
+            const cg::Point p{centre.x + (radius + 9) * std::cos(a), centre.y + (radius + 7) * std::sin(a)};
+            layout.captions.push_back({label, {p.x - 22, p.y - 5, 44, 10}, 6});
+        }
+        const cg::Rect caption = k.captionBeside ? cg::Rect{r.maxX() - 26, r.minY() + 2, 44, 10}
+                                                 : cg::Rect{r.minX() - 20, r.maxY() - 2, r.width() + 40, 10};
+        layout.captions.push_back({k.caption, caption, 7});
+    }
+    return layout;
 }
 
-std::shared_ptr<ui::Image> layer1() {
+std::shared_ptr<ui::Image> layer0(artwork::PageLayout& layout) {
+    const std::vector<Knob> knobs = {
+        {"DEPTH", {19, 122, 112, 112}, {}, true}, {"WAVE", {144, 148, 80, 80}, waveStops()},
+        {"PITCH", {228, 148, 80, 80}, {}},        {"HARMONICS", {319, 148, 80, 80}, harmonicStops()},
+        {"LEVEL", {408, 147, 70, 70}, {}},        {"MASTER TUNE", {492, 154, 69, 69}, {}},
+        {"DEPTH", {40, 270, 80, 80}, {}}, {"WAVE", {144, 277, 80, 80}, waveStops()},
+        {"PITCH", {228, 277, 80, 80}, {}},        {"HARMONICS", {319, 277, 80, 80}, harmonicStops()},
+        {"LEVEL", {408, 277, 70, 70}, {}},        {"TUNE", {492, 280, 69, 69}, {}},
+        {"CUTOFF", {579, 142, 85, 85}, {}},       {"RESONANCE", {672, 142, 85, 85}, {}},
+        {"EG INT", {591, 280, 69, 69}, {}},       {"VIBRATO", {676, 280, 69, 69}, {}},
+    };
+    const std::vector<Caption> sections = {{"VPM 1: OSC 1 / MOD 1", {14, 96, 556, 150}},
+                                           {"VPM 2: OSC 3 / MOD 2", {14, 250, 556, 112}},
+                                           {"FILTER", {576, 96, 184, 150}},
+                                           {"EG / MG 1", {576, 250, 184, 112}}};
+    layout = layerLayout(sections, knobs);
+    return layer(sections, knobs);
+}
+
+std::shared_ptr<ui::Image> layer1(artwork::PageLayout& layout) {
     std::vector<Knob> knobs;
     const char* const adsr[] = {"ATTACK", "DECAY", "SUSTAIN", "RELEASE"};
     const double xs[] = {92, 175, 265, 350};
@@ -231,12 +257,13 @@ std::shared_ptr<ui::Image> layer1() {
     knobs.push_back({"SYNC", {461, 272, 70, 70}, {}});
     knobs.push_back({"RATE", {544, 272, 70, 70}, {}});
     knobs.push_back({"VOLUME", {633, 139, 115, 115}, {}});
-    return layer({{"FILTER EG", {60, 100, 380, 136}},
-                  {"AMP EG", {60, 240, 380, 120}},
-                  {"NOISE / GLIDE", {446, 100, 182, 136}},
-                  {"MG 1", {446, 240, 182, 120}},
-                  {"OUTPUT", {628, 100, 126, 260}}},
-                 knobs);
+    const std::vector<Caption> sections = {{"FILTER EG", {60, 100, 380, 136}},
+                                           {"AMP EG", {60, 240, 380, 120}},
+                                           {"NOISE / GLIDE", {446, 100, 182, 136}},
+                                           {"MG 1", {446, 240, 182, 120}},
+                                           {"OUTPUT", {628, 100, 126, 260}}};
+    layout = layerLayout(sections, knobs);
+    return layer(sections, knobs);
 }
 
 bool drawWenlo(const std::string& folder) {
@@ -245,10 +272,11 @@ bool drawWenlo(const std::string& folder) {
         std::shared_ptr<ui::Image> image;
     };
     const cg::Color dark = cg::Color::white(0.22);
+    artwork::PageLayout layout0, layout1;
     const std::vector<Named> images = {
         {"Wenlo_background", background()},
-        {"Wenlo_Layer_0", layer0()},
-        {"Wenlo_Layer_1", layer1()},
+        {"Wenlo_Layer_0", layer0(layout0)},
+        {"Wenlo_Layer_1", layer1(layout1)},
         {"Wenlo_Cut_Knob_Large", knobStrip(115, true)},
         {"Wenlo_Round_Knob_Large", knobStrip(85, false)},
         {"Wenlo_Cut_Knob_Medium", knobStrip(80, true)},
@@ -263,7 +291,8 @@ bool drawWenlo(const std::string& folder) {
         {"Wenlo_Key_Black_Off", key(true, false)},
         {"Wenlo_Key_Black_On", key(true, true)},
     };
-    bool ok = true;
+    bool ok = artwork::writeLayout(layout0, folder, "Wenlo_Layer_0") &&
+              artwork::writeLayout(layout1, folder, "Wenlo_Layer_1");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

@@ -126,7 +126,8 @@ std::shared_ptr<ui::Image> arrowButton(bool up, bool on) {
 std::shared_ptr<ui::Image> key(bool black, bool on) {
     const double w = black ? 24 : 38, h = black ? 54 : 90;
     return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(black ? (on ? cg::Color::white(0.35) : kInk)
+        // Black keys stay lighter than the dark keyboard strip they sit on.
+        c.setFillColor(black ? (on ? cg::Color::white(0.5) : cg::Color::white(0.3))
                              : (on ? cg::Color::white(0.75) : cg::Color::white(0.96)));
         c.addRoundedRect({1, 0, w - 2, h - 1}, 3);
         c.fillPath();

@@ -107,12 +107,20 @@ std::shared_ptr<ui::Image> pushSwitch(double w, double h, bool on) {
 }
 
 std::shared_ptr<ui::Image> triggerPad(bool on) {
-    return picture(85, 83, [=](cg::Context& c) {
-        roundedBox(c, {5, 5, 75, 73}, 8, on ? cg::Color{0.95, 0.55, 0.25, 1} : cg::Color{0.36, 0.35, 0.36, 1},
+    return picture(81, 83, [=](cg::Context& c) {
+        roundedBox(c, {3, 5, 75, 73}, 8, on ? cg::Color{0.95, 0.55, 0.25, 1} : cg::Color{0.36, 0.35, 0.36, 1},
                    kInk);
         c.setFillColor({1, 1, 1, on ? 0.35 : 0.12});
-        c.addRoundedRect({10, 9, 65, 20}, 6);
+        c.addRoundedRect({8, 9, 65, 20}, 6);
         c.fillPath();
+    });
+}
+
+// A program step button beside the cartridge slot.
+std::shared_ptr<ui::Image> arrowButton(const std::string& arrow) {
+    return picture(30, 22, [=](cg::Context& c) {
+        roundedBox(c, {1, 1, 28, 20}, 4, {0.36, 0.35, 0.36, 1}, kInk);
+        c.drawText(arrow, {1, 3, 28, 16}, text(12, cg::Color::white(0.92)));
     });
 }
 
@@ -206,6 +214,8 @@ bool drawZentor(const std::string& folder) {
         {"Zentor_ReverseButton_On", pushSwitch(26, 16, true)},
         {"Zentor_InfoButton_Off", pushSwitch(55, 22, false)},
         {"Zentor_InfoButton_On", pushSwitch(55, 22, true)},
+        {"Zentor_Program_Dec", arrowButton("<")},
+        {"Zentor_Program_Inc", arrowButton(">")},
         {"Zentor_TriggerPad_Off", triggerPad(false)},
         {"Zentor_TriggerPad_On", triggerPad(true)},
         {"Zentor_GameInfo_User", gameInfo("USER", titleColor(Library::kUserTitle))},
@@ -218,7 +228,8 @@ bool drawZentor(const std::string& folder) {
                                          : Library::getCameTitleIdFromPresetProgram(Library::kPreset, n);
         const std::string name = user ? "USER" : Library::getGameTitleName(title);
         const std::string line = user ? "YOUR PROGRAMS" : "CARTRIDGE " + std::to_string(n + 1);
-        images.push_back({Library::getTopImageName(n), cartridgeLabel(name, line, titleColor(title))});
+        // The user cartridge in the panel's slot leaves its second line to the program's name.
+        images.push_back({Library::getTopImageName(n), cartridgeLabel(name, user ? "" : line, titleColor(title))});
         images.push_back({Library::get3dImageName(n), cartridge3d(name, line, titleColor(title))});
     }
     for (unsigned long t = 0; t < Library::kFactoryTitles; ++t)

@@ -1,8 +1,11 @@
 // Draws the placeholder images the toolkit's controls ask for into one folder.
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "ArtworkRegistry.h"
 
@@ -22,6 +25,25 @@ bool writeImage(const std::shared_ptr<ui::Image>& image, const std::string& fold
     const int scale = static_cast<int>(image->scale());
     const std::string suffix = scale > 1 ? "@" + std::to_string(scale) + "x" : "";
     return image->writePNG(folder + "/" + name + suffix + ".png");
+}
+
+bool writeLayout(const PageLayout& layout, const std::string& folder, const std::string& name)
+{
+    auto rect = [](const cg::Rect& r) { return nlohmann::json::array({r.minX(), r.minY(), r.width(), r.height()}); };
+    nlohmann::json panels = nlohmann::json::array(), captions = nlohmann::json::array();
+    for (const auto& panel : layout.panels)
+        panels.push_back({{"name", panel.name}, {"frame", rect(panel.frame)}, {"header", rect(panel.header)}});
+    for (const auto& caption : layout.captions)
+        captions.push_back({{"text", caption.text},
+                            {"frame", rect(caption.frame)},
+                            {"size", caption.size},
+                            {"weight", caption.weight},
+                            {"align", caption.alignment == cg::TextAlignment::Left    ? "left"
+                                      : caption.alignment == cg::TextAlignment::Right ? "right"
+                                                                                      : "center"}});
+    std::ofstream out(folder + "/" + name + ".layout.json");
+    out << nlohmann::json{{"panels", panels}, {"captions", captions}}.dump() << "\n";
+    return bool(out);
 }
 
 } // namespace artwork

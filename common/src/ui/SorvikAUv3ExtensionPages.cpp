@@ -2,17 +2,30 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/Bundle.h"
 #include "foundation/RunLoop.h"
 #include "plugin/SorvikAUv3.h"
 #include "ui/AUv3ProgramTabViewController.h"
 #include "ui/DocumentPicker.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/NavigationController.h"
 #include "ui/Rendering.h"
 #include "ui/SorvikAUv3SynthViewController.h"
 #include "ui/SorvikAUv3ViewController.h"
+#include "ui/SorvikInstrumentEditorController.h"
 #include "ui/Window.h"
+
+namespace {
+
+// Set while a page is checked rather than only drawn: runs on the laid-out window.
+std::function<void(const ui::View& window, ui::ViewController& editor)>& windowInspector() {
+    static std::function<void(const ui::View&, ui::ViewController&)> inspector;
+    return inspector;
+}
+
+} // namespace
 
 au::ViewController*
 SorvikAUv3ExtensionPages::createViewController(const char* bundlePath,
@@ -94,6 +107,8 @@ bool SorvikAUv3ExtensionPages::drawWindow(SorvikAUv3ViewController& principal, u
     if (editor && prepare(*editor)) {
         fnd::RunLoop::main().runUntilIdle();
         window->layoutIfNeeded();
+        if (windowInspector())
+            windowInspector()(*window, *editor);
         if (const auto image = ui::renderToImage(*window, 1.0)) {
             const auto& bitmap = image->cgImage();
             for (uint32_t y = 0; y < height; ++y)
@@ -106,6 +121,39 @@ bool SorvikAUv3ExtensionPages::drawWindow(SorvikAUv3ViewController& principal, u
         editor->presentedViewController()->view()->removeFromSuperview();
     root->removeFromSuperview();
     return drawn;
+}
+
+bool SorvikAUv3ExtensionPages::checkPage(DrawPage drawPage, au::ViewController* viewController, uint32_t page,
+                                         uint32_t width, uint32_t height,
+                                         void (*visit)(void* context, const char* fault), void* context) {
+    if (!drawPage || !visit)
+        return false;
+    std::vector<std::string> faults;
+    bool inspected = false;
+    windowInspector() = [&faults, &inspected](const ui::View& window, ui::ViewController& editor) {
+        inspected = true;
+        EditorLayoutCheck::Sheet sheet = EditorLayoutCheck::collect(window);
+        // The shared program section shows the program's name in the program button.
+        if (const auto* instrument = dynamic_cast<const SorvikInstrumentEditorController*>(&editor);
+            instrument && instrument->programDisplay() && instrument->progButton())
+            sheet.allowances.push_back({"", "", "the program name shows in its button",
+                                        instrument->programDisplay().get(), instrument->progButton().get()});
+        if (const auto* owner = dynamic_cast<const EditorLayoutAllowances*>(&editor)) {
+            const auto allowances = owner->layoutAllowances();
+            sheet.allowances.insert(sheet.allowances.end(), allowances.begin(), allowances.end());
+        }
+        faults = EditorLayoutCheck::check(sheet);
+    };
+    std::vector<uint32_t> pixels(size_t(width) * height);
+    const bool shown = drawPage(viewController, page, width, height, pixels.data());
+    windowInspector() = nullptr;
+    if (!shown)
+        return false;
+    if (!inspected)
+        faults.push_back("the page was drawn without the window the check inspects");
+    for (const auto& fault : faults)
+        visit(context, fault.c_str());
+    return true;
 }
 
 bool SorvikAUv3ExtensionPages::openBrowser(SorvikAUv3ViewController& principal, ui::ViewController& editor,

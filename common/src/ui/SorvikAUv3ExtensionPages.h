@@ -46,6 +46,12 @@ public:
     // leaves with the window; the popover itself stays presented until closed.
     static bool drawWindow(SorvikAUv3ViewController& principal, uint32_t width, uint32_t height, uint32_t* pixels,
                            const Prepare& prepare);
+    // Shows the page as `drawPage` does and runs the layout check on the window just
+    // before it is drawn, passing each fault to `visit`; false when there is no such page.
+    using DrawPage = bool (*)(au::ViewController* viewController, uint32_t page, uint32_t width, uint32_t height,
+                              uint32_t* pixels);
+    static bool checkPage(DrawPage drawPage, au::ViewController* viewController, uint32_t page, uint32_t width,
+                          uint32_t height, void (*visit)(void* context, const char* fault), void* context);
     // Opens the program browser over `editor` as an editor's program control does:
     // inside a navigation controller, as a popover pointing at `anchor` from any side.
     static bool openBrowser(SorvikAUv3ViewController& principal, ui::ViewController& editor, const cg::Rect& anchor);

@@ -86,6 +86,12 @@ bool DallowAUv3ViewController::isWaveParameter(int index) {
     return std::find(kWaveParameters.begin(), kWaveParameters.end(), index) != kWaveParameters.end();
 }
 
+std::vector<EditorLayoutCheck::Allowance> DallowAUv3ViewController::layoutAllowances() const {
+    // The A-B and C-D depth sliders, bound to macro parameters 13 and 14.
+    return {{"Dallow_DepthLed_*", "SVBarSlider#13", "the depth lamps light inside their depth slider"},
+            {"Dallow_DepthLed_*", "SVBarSlider#14", "the depth lamps light inside their depth slider"}};
+}
+
 DallowAUv3ViewController::DallowAUv3ViewController(const std::shared_ptr<au::AudioUnit>& audioUnit)
     : SorvikPanelEditorController(audioUnit, std::make_shared<DallowTooltipProvider>(),
                                   DallowImageLocator::bundle()),

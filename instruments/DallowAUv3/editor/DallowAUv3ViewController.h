@@ -17,13 +17,18 @@
 #include "DallowAUv3DepthIndicator.h"
 #include "DallowUILayout.h"
 #include "plugin/SampleLibrary.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/Button.h"
 #include "ui/SVToggleLeds.h"
 #include "ui/SVTouchPadControl.h"
 #include "ui/SorvikPanelEditorController.h"
 
-class DallowAUv3ViewController : public SorvikPanelEditorController, public SVTouchPadControlDelegate {
+class DallowAUv3ViewController : public SorvikPanelEditorController,
+                                 public SVTouchPadControlDelegate,
+                                 public EditorLayoutAllowances {
 public:
+    // The depth lamps light inside their depth sliders.
+    std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override;
     // One control of a page.
     struct ParamRec {
         int tag = 0;   // macro parameter

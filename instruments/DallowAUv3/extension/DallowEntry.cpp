@@ -1,6 +1,6 @@
 // The library's only exported symbol: the entry through which a host creates the Dallow
 // view controller and its audio unit, selects programs and draws the editor's two pages
-// (the oscillator page, and the filter and effect page as its "effect" or "mod" page) and
+// (the oscillator page, and the filter and effect page as its "effect" page) and
 // its program browser.
 
 #include <cstdint>
@@ -52,8 +52,7 @@ bool drawPage(au::ViewController* viewController, uint32_t page, uint32_t width,
         return false;
     if (const auto editor = editorOf(*principal))
         editor->dismissPopover(false);
-    if (page != kSorvikExtensionPageEditor && page != kSorvikExtensionPageMod &&
-        page != kSorvikExtensionPageEffect && page != kSorvikExtensionPageBrowser)
+    if (page != kSorvikExtensionPageEditor && page != kSorvikExtensionPageEffect && page != kSorvikExtensionPageBrowser)
         return false;
     principal->view();
     fnd::RunLoop::main().runUntilIdle();
@@ -61,7 +60,6 @@ bool drawPage(au::ViewController* viewController, uint32_t page, uint32_t width,
     case kSorvikExtensionPageEditor:
         return Pages::drawWindow(*principal, width, height, pixels,
                                  [](ui::ViewController& e) { return showPage(e, 0); });
-    case kSorvikExtensionPageMod:
     case kSorvikExtensionPageEffect:
         return Pages::drawWindow(*principal, width, height, pixels,
                                  [](ui::ViewController& e) { return showPage(e, 1); });
@@ -74,6 +72,11 @@ bool drawEditor(au::ViewController* viewController, uint32_t width, uint32_t hei
     return drawPage(viewController, kSorvikExtensionPageEditor, width, height, pixels);
 }
 
+bool checkPage(au::ViewController* viewController, uint32_t page, uint32_t width, uint32_t height,
+               void (*visit)(void* context, const char* fault), void* context) {
+    return Pages::checkPage(&drawPage, viewController, page, width, height, visit, context);
+}
+
 } // namespace
 
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
@@ -83,6 +86,7 @@ SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
                                                 &drawEditor,
                                                 &drawPage,
                                                 nullptr,
-                                                &Pages::listPrograms};
+                                                &Pages::listPrograms,
+                                                &checkPage};
     return &entry;
 }

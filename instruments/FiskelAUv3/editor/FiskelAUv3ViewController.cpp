@@ -586,6 +586,15 @@ std::shared_ptr<ui::Image> FiskelAUv3ViewController::modeButtonImage(cg::Size si
     });
 }
 
+std::vector<EditorLayoutCheck::Allowance> FiskelAUv3ViewController::layoutAllowances() const {
+    std::vector<EditorLayoutCheck::Allowance> allowances;
+    for (const auto& arrow : {progDecButton_, progIncButton_})
+        if (arrow && progButton_)
+            allowances.push_back({"", "", "the program arrows sit at the ends of the program plate", arrow.get(),
+                                  progButton_.get()});
+    return allowances;
+}
+
 std::shared_ptr<ui::Button> FiskelAUv3ViewController::makeBoxButton(const std::string& title, const cg::Rect& box,
                                                                      const ui::Color& key) {
     const cg::Rect frame{box.minX() - 5, box.minY() - 5, box.width() + 10, box.height() + 10};
@@ -1246,9 +1255,11 @@ void FiskelAUv3ViewController::setupArpPage() {
                           ui::ControlEvents::ValueChanged);
     commonControls_.push_back(arpSwitch_);
     page->addSubview(arpSwitch_);
-    arpSwitchLabel_ = makeLabel({140, 160, 80, 32}, "", 11, text);
+    // The switch's touch area reaches over its state's caption, which it carries.
+    arpSwitchLabel_ = makeLabel({66, 16, 80, 32}, "", 11, text);
     arpSwitchLabel_->setTextAlignment(cg::TextAlignment::Left);
-    page->addSubview(arpSwitchLabel_);
+    arpSwitchLabel_->setUserInteractionEnabled(false);
+    arpSwitch_->addSubview(arpSwitchLabel_);
     for (int i = 0; i < 4; ++i) {
         const cg::Rect indicator{200, 160.0 + 36 * i, 32, 32};
         // The touch area covers the indicator and its label.
@@ -1265,9 +1276,11 @@ void FiskelAUv3ViewController::setupArpPage() {
                           ui::ControlEvents::TouchDown);
         arpModeButtons_.push_back(button);
         page->addSubview(button);
-        auto label = makeLabel({indicator.maxX() + 18, indicator.minY(), 80, 32}, kArpModeLabels[i], 11, text);
+        // The button carries its caption, right of the indicator.
+        auto label = makeLabel({66, 2, 78, 32}, kArpModeLabels[i], 11, text);
         label->setTextAlignment(cg::TextAlignment::Left);
-        page->addSubview(label);
+        label->setUserInteractionEnabled(false);
+        button->addSubview(label);
     }
     for (int i = 0; i < 12; ++i) {
         const cg::Rect frame{335.0 + 30 * i, i % 2 == 0 ? 155.0 : 215.0, 60, 60};

@@ -24,6 +24,7 @@
 #include "SwipeSliderMediator.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/Timer.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/AUv3RippleAnimationController.h"
 #include "ui/MomentarySwitch.h"
 #include "ui/SVToggleSwitch.h"
@@ -60,8 +61,11 @@ class FiskelAUv3ViewController : public SorvikInstrumentEditorController,
                                  public SwipeSliderMediatorDelegate,
                                  public SVFiskelDetailEditViewControllerDelegate,
                                  public ui::TableViewDataSource,
-                                 public ui::TableViewDelegate {
+                                 public ui::TableViewDelegate,
+                                 public EditorLayoutAllowances {
 public:
+    // The program arrows sit at the ends of the program plate.
+    std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override;
     static constexpr int kPartCount = 16;
     static constexpr int kPartStride = 11;
     static constexpr int kSampleParameter = 0;

@@ -87,7 +87,6 @@ bool drawPage(au::ViewController* viewController, uint32_t page, uint32_t width,
             return showPage(e, Editor::kSamplePage, Editor::kMarkerMode);
         });
     case kSorvikExtensionPageArp:
-    case kSorvikExtensionPageMod:
         return Pages::drawWindow(*principal, width, height, pixels,
                                  [](ui::ViewController& e) { return showPage(e, Editor::kArpPage, 0); });
     case kSorvikExtensionPageEffect:
@@ -112,11 +111,17 @@ bool drawEditor(au::ViewController* viewController, uint32_t width, uint32_t hei
     return drawPage(viewController, kSorvikExtensionPageEditor, width, height, pixels);
 }
 
+bool checkPage(au::ViewController* viewController, uint32_t page, uint32_t width, uint32_t height,
+               void (*visit)(void* context, const char* fault), void* context) {
+    return Pages::checkPage(&drawPage, viewController, page, width, height, visit, context);
+}
+
 } // namespace
 
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
     static const SorvikExtensionInterface entry{kSorvikExtensionInterfaceVersion, &createViewController,
                                                 &Pages::selectProgram, &drawEditor, &drawPage, &Pages::setDocumentPath,
-                                                &Pages::listPrograms};
+                                                &Pages::listPrograms,
+                                                &checkPage};
     return &entry;
 }

@@ -267,6 +267,16 @@ void GlenthAUv3ViewController::setupButtonImage(ui::Button& button, std::shared_
     button.setBackgroundImage(onImage, ui::ControlState::Selected | ui::ControlState::Highlighted);
 }
 
+std::vector<EditorLayoutCheck::Allowance> GlenthAUv3ViewController::layoutAllowances() const {
+    std::vector<EditorLayoutCheck::Allowance> allowances;
+    const auto* table = layout() ? &layout()->uiControls : nullptr;
+    for (int tag : {kFx1Type, kFx2Type})
+        if (table && size_t(tag) < table->size() && (*table)[size_t(tag)] && layout()->effectLabel)
+            allowances.push_back({"", "", "the effect's name shows in the button that opens its list",
+                                  layout()->effectLabel.get(), (*table)[size_t(tag)].get()});
+    return allowances;
+}
+
 void GlenthAUv3ViewController::setupEffectControls() {
     const auto& page = layout_->pages.at(0);
     const auto& records = effectKnobRecords();

@@ -19,14 +19,18 @@
 #include "SVGlenthImageDistributor.h"
 #include "foundation/NotificationCenter.h"
 #include "plugin/SampleLibrary.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/SinglePageEditorController.h"
 #include "ui/TextField.h"
 
 class GlenthAUv3ViewController
     : public SinglePageEditorController<GlenthUILayout, GlenthImageLocator, GlenthTooltipProvider>,
+      public EditorLayoutAllowances,
       public GlenthProgramTitleLabelDelegate,
       public ui::TextFieldDelegate {
 public:
+    // The effect's name shows in the button that opens its type list.
+    std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override;
     // One row of the panel's control table.
     struct ParamRec {
         int tag = 0;     // macro parameter
@@ -49,7 +53,7 @@ public:
     static const char* categoryImageName(int category, bool on);
 
     static cg::Rect pageFrame() { return {0, 0, 768, 388}; }
-    static cg::Rect keyboardFrame() { return {65, 378, 688, 95}; }
+    static cg::Rect keyboardFrame() { return {65, 378, 688, 90}; }
     static cg::Rect octaveDownFrame() { return {16, 418, 24, 29}; }
     static cg::Rect octaveUpFrame() { return {40, 418, 25, 29}; }
     static cg::Rect scaleButtonFrame() { return {16, 385, 48, 29}; }

@@ -1,6 +1,6 @@
 // The library's only exported symbol: the entry through which a host creates the Glenth
 // view controller and its audio unit, selects programs and draws the editor's pages: the
-// panel, the panel with the program title's edit menu open, and the effect type list.
+// panel, whose program list is its browser, and the effect type list.
 
 #include <cstdint>
 
@@ -21,15 +21,6 @@ au::ViewController* createViewController(const char* bundlePath) {
 
 bool showPanel(ui::ViewController& editor) {
     return dynamic_cast<GlenthAUv3ViewController*>(&editor) != nullptr;
-}
-
-// The program section as a musician opens it: the title held, its edit menu shown.
-bool openProgramMenu(ui::ViewController& editor) {
-    auto* glenth = dynamic_cast<GlenthAUv3ViewController*>(&editor);
-    if (!glenth || !glenth->programTitleLabel())
-        return false;
-    glenth->longPressed();
-    return glenth->programTitleLabel()->menuView() != nullptr;
 }
 
 bool openEffectList(ui::ViewController& editor) {
@@ -59,9 +50,6 @@ bool drawPage(au::ViewController* viewController, uint32_t page, uint32_t width,
     case kSorvikExtensionPageEditor:
         prepare = showPanel;
         break;
-    case kSorvikExtensionPageBrowser:
-        prepare = openProgramMenu;
-        break;
     case kSorvikExtensionPageEffect:
         prepare = openEffectList;
         break;
@@ -77,6 +65,11 @@ bool drawEditor(au::ViewController* viewController, uint32_t width, uint32_t hei
     return drawPage(viewController, kSorvikExtensionPageEditor, width, height, pixels);
 }
 
+bool checkPage(au::ViewController* viewController, uint32_t page, uint32_t width, uint32_t height,
+               void (*visit)(void* context, const char* fault), void* context) {
+    return Pages::checkPage(&drawPage, viewController, page, width, height, visit, context);
+}
+
 } // namespace
 
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
@@ -86,6 +79,7 @@ SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
                                                 &drawEditor,
                                                 &drawPage,
                                                 nullptr,
-                                                &Pages::listPrograms};
+                                                &Pages::listPrograms,
+                                                &checkPage};
     return &entry;
 }

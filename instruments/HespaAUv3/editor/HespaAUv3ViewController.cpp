@@ -28,7 +28,7 @@ Rec toggle(int parameter, const char* label, int role, double x, double y) {
 const char* const kKnobImageNames[] = {"Hespa_Small_Knob", "Hespa_Large_Knob", "Hespa_Scale_Knob"};
 constexpr int kKnobFrames = 128;
 constexpr int kLegato = 7;
-const cg::Rect kLegatoLedFrame{581, 232, 15, 15};
+const cg::Rect kLegatoLedFrame{585, 232, 15, 15};
 
 // Stepped selectors turn over only part of their filmstrip: highest and lowest frame.
 bool travelLimits(int parameter, int& highest, int& lowest) {

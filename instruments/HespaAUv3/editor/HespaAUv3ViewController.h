@@ -79,12 +79,12 @@ public:
     void redisplayJackIndicator(const cg::Rect& rect) override;
 
     static cg::Rect pageFrame() { return {0, 71, 768, 300}; }
-    static cg::Rect keyboardFrame() { return {80, 381, 663, 90}; }
-    static cg::Rect octaveDownFrame() { return {29, 418, 26, 34}; }
+    static cg::Rect keyboardFrame() { return {80, 378, 663, 90}; }
+    static cg::Rect octaveDownFrame() { return {26, 418, 26, 34}; }
     static cg::Rect octaveUpFrame() { return {52, 418, 29, 34}; }
     static cg::Rect scaleButtonFrame() { return {27, 386, 54, 22}; }
-    static cg::Rect progDecFrame() { return {324, 25, 27, 38}; }
-    static cg::Rect progIncFrame() { return {347, 25, 27, 38}; }
+    static cg::Rect progDecFrame() { return {333, 25, 27, 38}; }
+    static cg::Rect progIncFrame() { return {363, 25, 27, 38}; }
     static cg::Rect progButtonFrame() { return {226, 26, 103, 33}; }
     static cg::Rect progDisplayFrame() { return {240, 27, 85, 33}; }
 

@@ -70,11 +70,17 @@ bool drawEditor(au::ViewController* viewController, uint32_t width, uint32_t hei
     return drawPage(viewController, kSorvikExtensionPageEditor, width, height, pixels);
 }
 
+bool checkPage(au::ViewController* viewController, uint32_t page, uint32_t width, uint32_t height,
+               void (*visit)(void* context, const char* fault), void* context) {
+    return Pages::checkPage(&drawPage, viewController, page, width, height, visit, context);
+}
+
 } // namespace
 
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
     static const SorvikExtensionInterface entry{kSorvikExtensionInterfaceVersion, &createViewController,
                                                 &Pages::selectProgram, &drawEditor, &drawPage, nullptr,
-                                                &Pages::listPrograms};
+                                                &Pages::listPrograms,
+                                                &checkPage};
     return &entry;
 }

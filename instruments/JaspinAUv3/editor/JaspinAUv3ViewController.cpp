@@ -297,9 +297,9 @@ void JaspinAUv3ViewController::setupProgramSection() {
         baseView_->addSubview(button);
         return button;
     };
-    progDecButton_ = makeButton(Roles::kRoundButton, [this](ui::Control& s) { programDecControlPushed(s); });
+    progDecButton_ = makeButton(Roles::kRoundButtonDec, [this](ui::Control& s) { programDecControlPushed(s); });
     SetButtonFrameWithInsets(*progDecButton_, progDecFrame(), progDecInsets());
-    progIncButton_ = makeButton(Roles::kRoundButton, [this](ui::Control& s) { programIncControlPushed(s); });
+    progIncButton_ = makeButton(Roles::kRoundButtonInc, [this](ui::Control& s) { programIncControlPushed(s); });
     SetButtonFrameWithInsets(*progIncButton_, progIncFrame(), progIncInsets());
     progButton_ = makeButton(Roles::kProgramDisplay, [this](ui::Control& s) { programControlPushed(s); });
     progButton_->setFrame(progButtonFrame());

@@ -58,7 +58,7 @@ public:
     static cg::Rect progIncFrame() { return {182, 26, 28, 29}; }
     static cg::EdgeInsets progIncInsets() { return {4, 2, 8, 4}; }
     static cg::Rect progButtonFrame() { return {51, 28, 94, 24}; }
-    static cg::Rect progDisplayFrame() { return {58, 28, 82, 23}; }
+    static cg::Rect progDisplayFrame() { return {55, 28, 89, 23}; }
 
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;

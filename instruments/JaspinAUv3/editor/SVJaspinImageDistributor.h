@@ -35,7 +35,9 @@ public:
         kKeyWhiteOn = 11,
         kKeyBlackOff = 12,
         kKeyBlackOn = 13,
-        kCount = 14,
+        kRoundButtonDec = 14, // the program buttons, with their arrows
+        kRoundButtonInc = 15,
+        kCount = 16,
     };
 
     explicit SVJaspinImageDistributor(const fnd::Bundle* bundle = JaspinImageLocator::bundle());

@@ -192,6 +192,18 @@ void NorrowAUv3ViewController::setupProgramLCD() {
     baseView_->addSubview(waveformButton_);
 }
 
+std::vector<EditorLayoutCheck::Allowance> NorrowAUv3ViewController::layoutAllowances() const {
+    std::vector<EditorLayoutCheck::Allowance> allowances;
+    const std::pair<const ui::View*, const ui::View*> pairs[] = {
+        {programDisplay_.get(), programDisplayButton_.get()},
+        {effectTypeLabel_.get(), effectTypeButton_.get()},
+        {waveformNameLabel_.get(), waveformButton_.get()}};
+    for (const auto& [text, button] : pairs)
+        if (text && button)
+            allowances.push_back({"", "", "the display's text shows under the button that opens it", text, button});
+    return allowances;
+}
+
 void NorrowAUv3ViewController::layoutCommonUI() {
     programDisplay_->setFrame({64, 90, 148, 24});
     programDisplay_->setFont(helvetica(13));
@@ -247,7 +259,7 @@ void NorrowAUv3ViewController::setupMacroControls() {
     page->setBackgroundColor(ui::Color::clearColor());
     baseView_->addSubview(page);
     layout_.pageView = page;
-    reflectionView_ = std::make_shared<ui::ImageView>(cg::Rect{73, 43, 524, 206});
+    reflectionView_ = std::make_shared<ui::ImageView>(cg::Rect{40, 60, 705, 176});
     reflectionView_->setImage(loadImage("Norrow_reflection"));
     reflectionView_->setUserInteractionEnabled(false);
     page->addSubview(reflectionView_);
@@ -265,7 +277,7 @@ void NorrowAUv3ViewController::setupMacroControls() {
         layout_.partControls.push_back(knob);
         page->addSubview(knob);
     }
-    layout_.effectLED = makeLED({565, 211, 24, 24});
+    layout_.effectLED = makeLED({569, 211, 24, 24});
     layout_.effectLED->setTag(kSlotFxSend);
     page->addSubview(layout_.effectLED);
     auto fxSwitch = std::make_shared<SVToggleSwitch>(cg::Rect{521, 214, 55, 28});
@@ -276,12 +288,12 @@ void NorrowAUv3ViewController::setupMacroControls() {
     page->addSubview(fxSwitch);
     layout_.groupButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
     layout_.groupButton->setFrame({372, 214, 55, 28});
-    layout_.groupButton->setBackgroundImage(loadImage("Norrow_FXButton_off"), ui::ControlState::Normal);
-    layout_.groupButton->setBackgroundImage(loadImage("Norrow_FXButton_on"), ui::ControlState::Selected);
+    layout_.groupButton->setBackgroundImage(loadImage("Norrow_GroupButton_off"), ui::ControlState::Normal);
+    layout_.groupButton->setBackgroundImage(loadImage("Norrow_GroupButton_on"), ui::ControlState::Selected);
     layout_.groupButton->addTarget([this](ui::Control& s) { groupButtonPushed(s); }, ui::ControlEvents::TouchDown);
     page->addSubview(layout_.groupButton);
-    layout_.groupALED = makeLED({415, 203, 24, 24});
-    layout_.groupBLED = makeLED({415, 218, 24, 24});
+    layout_.groupALED = makeLED({419, 203, 24, 24});
+    layout_.groupBLED = makeLED({419, 218, 24, 24});
     page->addSubview(layout_.groupALED);
     page->addSubview(layout_.groupBLED);
     for (const auto& place : kCommonKnobs) {
@@ -308,9 +320,19 @@ void NorrowAUv3ViewController::setupMacroControls() {
         pad->addTarget([this](ui::Control& s) { padTouchedUp(s); },
                        ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
                            ui::ControlEvents::TouchCancel);
+        // The pad's number on its face.
+        auto number = std::make_shared<ui::Label>(cg::Rect{6, 50, 68, 24});
+        number->setText(std::to_string(i + 1));
+        number->setFont(ui::Font::boldSystemFontOfSize(13));
+        number->setTextColor({247 / 255.0, 203 / 255.0, 123 / 255.0, 0.8});
+        number->setTextAlignment(cg::TextAlignment::Center);
+        number->setBackgroundColor(ui::Color::clearColor());
+        number->setUserInteractionEnabled(false);
+        pad->addSubview(number);
         layout_.padButtons.push_back(pad);
         layout_.padView->addSubview(pad);
-        auto led = makeLED({c < 5 ? 93.0 * c + 71 : 92.0 * c + 75, 88.0 * r, 24, 24});
+        // Above its pad, in the gap between the rows.
+        auto led = makeLED({c < 5 ? 93.0 * c + 71 : 92.0 * c + 75, 91.0 * r, 24, 24});
         led->setTag(i);
         layout_.padLEDs.push_back(led);
         layout_.padView->addSubview(led);
@@ -404,8 +426,10 @@ void NorrowAUv3ViewController::updateFxEditTypeLabels() {
     // The edit knobs' tooltip captions follow the type the provider has stored.
     if (tooltipViewModel_)
         tooltipViewModel_->setParameter(kFxType, getMacroParameter(kFxType));
-    layout_.effectEditLabel1->setText(fxLibrary_.getSampleInfo(type, 0));
-    layout_.effectEditLabel2->setText(fxLibrary_.getSampleInfo(type, 1));
+    // A knob the effect leaves unused is still named for what it is.
+    const std::string edit1 = fxLibrary_.getSampleInfo(type, 0), edit2 = fxLibrary_.getSampleInfo(type, 1);
+    layout_.effectEditLabel1->setText(edit1.empty() ? "EDIT 1" : edit1);
+    layout_.effectEditLabel2->setText(edit2.empty() ? "EDIT 2" : edit2);
 }
 
 void NorrowAUv3ViewController::parameterUpdated(int index) {

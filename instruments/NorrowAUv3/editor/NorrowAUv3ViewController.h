@@ -17,6 +17,7 @@
 #include "foundation/Bundle.h"
 #include "foundation/Timer.h"
 #include "sampleimport/SVSampleImportScreens.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/AUv3RippleAnimationController.h"
 #include "ui/ImageView.h"
 #include "ui/MomentarySwitch.h"
@@ -58,8 +59,10 @@ struct NorrowUILayout {
     std::shared_ptr<ui::Label> effectEditLabel2;
 };
 
-class NorrowAUv3ViewController : public SorvikInstrumentEditorController {
+class NorrowAUv3ViewController : public SorvikInstrumentEditorController, public EditorLayoutAllowances {
 public:
+    // The display's texts show under the clear buttons that open what they name.
+    std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override;
     static constexpr int kPartCount = 16;
     static constexpr int kPartStride = 9;
     static constexpr int kSlotSample = 0;

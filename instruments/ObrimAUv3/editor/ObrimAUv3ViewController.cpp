@@ -289,6 +289,20 @@ void ObrimAUv3ViewController::setupMacroControls() {
         stepButton({715, 188, 23, 26}, "Obrim_Waveform_Inc_Button", &ObrimAUv3ViewController::waveIncPushed);
 }
 
+std::vector<EditorLayoutCheck::Allowance> ObrimAUv3ViewController::layoutAllowances() const {
+    std::vector<EditorLayoutCheck::Allowance> allowances = {
+        {"Obrim_Top_Screen_Scanlines", "*", "the upper screen lies under its texts and buttons"},
+        {"Obrim_Bottom_Screen_Scanlines", "*", "the lower screen lies under its waveform and name"}};
+    const std::pair<const ui::View*, const ui::View*> pairs[] = {
+        {sampleButton_.get(), waveformButton_.get()},
+        {waveformNameLabel_.get(), waveformButton_.get()},
+        {waveformNameLabel_.get(), sampleButton_.get()}};
+    for (const auto& [first, second] : pairs)
+        if (first && second)
+            allowances.push_back({"", "", "the waveform strip and the sample name open the sample list", first, second});
+    return allowances;
+}
+
 void ObrimAUv3ViewController::setupProgramLCD() {
     // Added back to front: the screens, their texts and buttons, the waveform on top.
     topScreenBackground_ = std::make_shared<ui::ImageView>(cg::Rect{});

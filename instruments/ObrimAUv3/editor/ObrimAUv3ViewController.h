@@ -17,6 +17,7 @@
 #include "ObrimWaveformDrawing.h"
 #include "effects/CommonFxLibrary.h"
 #include "foundation/Bundle.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/AUv3RippleAnimationController.h"
 #include "ui/AUv3TimerObject.h"
 #include "ui/Button.h"
@@ -61,8 +62,11 @@ struct ObrimUILayout {
 
 class ObrimAUv3ViewController : public SorvikInstrumentEditorController,
                                 public PadSampleBrowserDelegate,
-                                public AUv3TimerObjectDelegate {
+                                public AUv3TimerObjectDelegate,
+                                public EditorLayoutAllowances {
 public:
+    // The screens lie under their texts and buttons; the sample strip is one button under another.
+    std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override;
     static constexpr int kPartCount = 16;
     static constexpr int kPartStride = 13;
     static constexpr int kSlotSample = 0;

@@ -212,8 +212,8 @@ TEST_F(PalvioPickers, TitlesAndCaptionsNameTheStoredChoice) {
     const Case cases[] = {
         {1.0f / 25, "PEAK EQ", "FREQ", "GAIN"},
         {0.5f, "CHO/FLG", "SPEED", "DEPTH"}, // 12.5 rounds up to type 13
-        {8.0f / 25, "TUBE DRIVE", "TUBE GAIN", "--------"},
-        {0.0f, "BYPASS", "--------", "--------"},
+        {8.0f / 25, "TUBE DRIVE", "TUBE GAIN", "EDIT 2"},
+        {0.0f, "BYPASS", "EDIT 1", "EDIT 2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);

@@ -30,10 +30,10 @@ const char* const kRotationKey = "";
 
 const std::vector<PendroAUv3ViewController::KnobRec>& PendroAUv3ViewController::knobRecords() {
     static const std::vector<KnobRec> records = {
-        {2, kKnobMedium, {331, 44, 97, 97}},  {3, kKnobMedium, {235, 115, 97, 97}},
-        {6, kKnobTwist, {432, 116, 97, 97}},  {4, kKnobMedium, {269, 229, 97, 97}},
-        {5, kKnobMedium, {388, 234, 97, 97}}, {8, kKnobSmall, {540, 242, 77, 77}},
-        {9, kKnobSmall, {636, 242, 77, 77}},  {7, kKnob, {615, 65, 115, 115}},
+        {2, kKnobSmall, {356, 6, 77, 77}},    {3, kKnobMedium, {252, 132, 97, 97}},
+        {6, kKnobTwist, {442, 127, 97, 97}},  {4, kKnobSmall, {292, 280, 77, 77}},
+        {5, kKnobSmall, {402, 280, 77, 77}},  {8, kKnobSmall, {582, 252, 77, 77}},
+        {9, kKnobSmall, {698, 300, 60, 60}},  {7, kKnob, {615, 65, 115, 115}},
     };
     return records;
 }
@@ -46,17 +46,17 @@ const std::array<PendroAUv3ViewController::RingRec, PendroAUv3ViewController::kR
 PendroAUv3ViewController::ringRecords() {
     static const std::array<RingRec, kRingCount> rings = {{
         {"Pendro_Circle_Glide",
-         {167, 48, 227, 227},
+         {205, 85, 190, 190},
          3,
          double(kRingFactors[0]) * kRingBasePeriod,
          double(kRingDelays[0])},
         {"Pendro_Circle_Twist",
-         {391, 74, 175, 175},
+         {410, 95, 160, 160},
          6,
          double(kRingFactors[1]) * kRingBasePeriod,
          double(kRingDelays[1])},
         {"Pendro_Circle_Tone",
-         {492, 192, 175, 175},
+         {545, 215, 150, 150},
          8,
          double(kRingFactors[2]) * kRingBasePeriod,
          double(kRingDelays[2])},
@@ -67,6 +67,21 @@ PendroAUv3ViewController::ringRecords() {
          double(kRingDelays[3])},
     }};
     return rings;
+}
+
+std::vector<EditorLayoutCheck::Allowance> PendroAUv3ViewController::layoutAllowances() const {
+    static const char* const captions[kRingCount] = {"GLIDE", "TWIST", "CUTOFF", "OUTPUT"};
+    std::vector<EditorLayoutCheck::Allowance> allowances;
+    for (size_t i = 0; i < kRingCount; ++i) {
+        const RingRec& ring = ringRecords()[i];
+        const auto* table = layout() ? &layout()->uiControls : nullptr;
+        const ui::View* knob =
+            table && size_t(ring.knob) < table->size() ? (*table)[size_t(ring.knob)].get() : nullptr;
+        if (knob)
+            allowances.push_back({ring.image, "", "the knob turns inside its ring", nullptr, knob});
+        allowances.push_back({ring.image, captions[i], "the knob's caption sits inside its ring"});
+    }
+    return allowances;
 }
 
 PendroAUv3ViewController::PendroAUv3ViewController(const std::shared_ptr<au::AudioUnit>& audioUnit)

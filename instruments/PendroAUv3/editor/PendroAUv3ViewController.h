@@ -18,10 +18,12 @@
 #include "SVPendroImageDistributor.h"
 #include "foundation/NotificationCenter.h"
 #include "graphics/Layer.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/SinglePageEditorController.h"
 
 class PendroAUv3ViewController
-    : public SinglePageEditorController<PendroUILayout, PendroImageLocator, PendroTooltipProvider> {
+    : public SinglePageEditorController<PendroUILayout, PendroImageLocator, PendroTooltipProvider>,
+      public EditorLayoutAllowances {
 public:
     // A knob of the panel: its macro parameter, filmstrip (see KnobImage) and frame.
     struct KnobRec {
@@ -55,6 +57,8 @@ public:
         return tag == 1 ? cg::Rect{30, 164, 170, 50} : cg::Rect{30, 230, 170, 50};
     }
     static const std::array<RingRec, kRingCount>& ringRecords();
+    // Each ring turns around its knob and the knob's caption.
+    std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override;
 
     static cg::Rect pageFrame() { return {0, 0, 768, 374}; }
     static cg::Rect keyboardFrame() { return {79, 383, 673, 85}; }

@@ -27,7 +27,7 @@ public:
         kOctaveDown = 3,
         kScaleButton = 4,
         kProgramButton = 5,
-        kProgramInc = 6, // the increment and decrement share one picture
+        kProgramInc = 6,
         kProgramDec = 7,
         kKeyWhiteOff = 8,
         kKeyWhiteOn = 9,

@@ -36,7 +36,7 @@ const std::vector<RilletAUv3ViewController::ParamRec>& RilletAUv3ViewController:
          {88, 215, 52, 52},
          ""},
         knob(5, kMediumKnob, 337, 58, 50, "LEVEL"),
-        knob(7, kMediumKnob, 314, 143, 50, "TUNE"),
+        knob(7, kMediumKnob, 314, 136, 50, "TUNE"),
         knob(8, kSliderRing, 403, 51, 135, "DEPTH"),
         {6,
          kToggle,
@@ -46,7 +46,7 @@ const std::vector<RilletAUv3ViewController::ParamRec>& RilletAUv3ViewController:
          ""},
         knob(9, kLargeKnob, 584, 91, 55, "CUTOFF"),
         knob(10, kLargeKnob, 662, 91, 55, "CRUSH"),
-        knob(12, kWobbleKnob, 407, 240, 100, "WOBBLE"),
+        knob(12, kWobbleKnob, 407, 244, 100, "WOBBLE"),
         knob(4, kSmallKnob, 43, 59, 38, "GLIDE"),
         knob(14, kSmallKnob, 214, 59, 38, "OUTPUT"),
         knob(15, kSmallKnob, 129, 84, 38, "STEREO"),
@@ -54,24 +54,36 @@ const std::vector<RilletAUv3ViewController::ParamRec>& RilletAUv3ViewController:
     return records;
 }
 
+std::vector<EditorLayoutCheck::Allowance> RilletAUv3ViewController::layoutAllowances() const {
+    // (ring slider, waveform switch): OSC A's pitch ring, OSC B's depth ring.
+    constexpr std::pair<size_t, size_t> kInside[] = {{3, 0}, {8, 6}};
+    std::vector<EditorLayoutCheck::Allowance> allowances;
+    const auto* table = layout() ? &layout()->uiControls : nullptr;
+    for (const auto& [ring, toggle] : kInside)
+        if (table && ring < table->size() && toggle < table->size() && (*table)[ring] && (*table)[toggle])
+            allowances.push_back({"", "", "the waveform switch sits inside the slider's ring", (*table)[ring].get(),
+                                  (*table)[toggle].get()});
+    return allowances;
+}
+
 const std::vector<RilletAUv3ViewController::GroupRec>& RilletAUv3ViewController::groupRecords() {
     static const std::vector<GroupRec> groups = {
         {11,
-         {560, 200, 57, 36},
-         {{{560, 200, 57, 36}, "Rillet_WobbleShape_Tri"},
-          {{560, 237, 57, 36}, "Rillet_WobbleShape_DownSaw"},
-          {{560, 274, 57, 36}, "Rillet_WobbleShape_UpSaw"},
-          {{560, 311, 57, 36}, "Rillet_WobbleShape_Squ"}}},
+         {560, 214, 57, 36},
+         {{{560, 214, 57, 36}, "Rillet_WobbleShape_Tri"},
+          {{560, 251, 57, 36}, "Rillet_WobbleShape_DownSaw"},
+          {{560, 288, 57, 36}, "Rillet_WobbleShape_UpSaw"},
+          {{560, 325, 57, 36}, "Rillet_WobbleShape_Squ"}}},
         {13,
-         {626, 200, 53, 36},
-         {{{626, 200, 53, 36}, "Rillet_Wobble_1_2"},
-          {{626, 237, 53, 36}, "Rillet_Wobble_1_4"},
-          {{626, 274, 53, 36}, "Rillet_Wobble_1_8"},
-          {{626, 311, 53, 36}, "Rillet_Wobble_1_16"},
-          {{680, 200, 53, 36}, "Rillet_Wobble_1_3"},
-          {{680, 237, 53, 36}, "Rillet_Wobble_1_6"},
-          {{680, 274, 53, 36}, "Rillet_Wobble_1_12"},
-          {{680, 311, 53, 36}, "Rillet_Wobble_1_24"}}},
+         {626, 214, 53, 36},
+         {{{626, 214, 53, 36}, "Rillet_Wobble_1_2"},
+          {{626, 251, 53, 36}, "Rillet_Wobble_1_4"},
+          {{626, 288, 53, 36}, "Rillet_Wobble_1_8"},
+          {{626, 325, 53, 36}, "Rillet_Wobble_1_16"},
+          {{680, 214, 53, 36}, "Rillet_Wobble_1_3"},
+          {{680, 251, 53, 36}, "Rillet_Wobble_1_6"},
+          {{680, 288, 53, 36}, "Rillet_Wobble_1_12"},
+          {{680, 325, 53, 36}, "Rillet_Wobble_1_24"}}},
     };
     return groups;
 }

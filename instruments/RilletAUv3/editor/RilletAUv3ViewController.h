@@ -14,10 +14,12 @@
 #include "RilletTooltipProvider.h"
 #include "RilletUILayout.h"
 #include "SVRilletImageDistributor.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/SinglePageEditorController.h"
 
 class RilletAUv3ViewController
-    : public SinglePageEditorController<RilletUILayout, RilletImageLocator, RilletTooltipProvider> {
+    : public SinglePageEditorController<RilletUILayout, RilletImageLocator, RilletTooltipProvider>,
+      public EditorLayoutAllowances {
 public:
     // One row of the panel's control table.
     struct ParamRec {
@@ -51,6 +53,8 @@ public:
     ~RilletAUv3ViewController() override;
 
     static const std::vector<ParamRec>& paramRecords();
+    // Each oscillator's waveform switch sits inside the ring of its pitch or depth slider.
+    std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override;
     static const std::vector<GroupRec>& groupRecords();
     static const char* knobImageName(int image);
 
@@ -63,7 +67,7 @@ public:
     static cg::EdgeInsets progIncInsets() { return {4, 0, 4, 4}; }
     static cg::Rect progDecFrame() { return {686, 14, 34, 34}; }
     static cg::EdgeInsets progDecInsets() { return {4, 4, 4, 0}; }
-    static cg::Rect progButtonFrame() { return {570, 13, 120, 31}; }
+    static cg::Rect progButtonFrame() { return {570, 13, 112, 31}; }
     static cg::Rect progDisplayFrame() { return {585, 12, 96, 33}; }
 
     void viewDidLoad() override;

@@ -54,14 +54,14 @@ const std::vector<SoltraAUv3ViewController::ParamRec>& SoltraAUv3ViewController:
         knob(28, 1, 451, 75, kSmallKnob),
         knob(29, 1, 451, 156, kSmallKnob),
         knob(30, 1, 451, 236, kSmallKnob),
-        knob(34, 1, 554, 75, kSmallKnob),
-        knob(35, 1, 554, 156, kSmallKnob),
-        knob(36, 1, 554, 236, kSmallKnob),
-        knob(31, 1, 652, 75, kSmallKnob),
-        knob(33, 1, 652, 156, kSmallKnob),
+        knob(34, 1, 541, 75, kSmallKnob),
+        knob(36, 1, 541, 156, kSmallKnob),
+        knob(31, 1, 613, 75, kSmallKnob),
+        knob(33, 1, 613, 156, kSmallKnob),
+        knob(35, 1, 687, 156, kSmallKnob),
         toggle(26, 353, 208),
         toggle(27, 353, 152),
-        toggle(32, 655, 232),
+        toggle(32, 689, 72),
     };
     return page == 0 ? page0 : page1;
 }
@@ -269,10 +269,10 @@ void SoltraAUv3ViewController::setupProgramSection() {
         return button;
     };
     progDecButton_ =
-        makeButton("Soltra_Program_Button", [this](ui::Control& s) { programDecControlPushed(s); });
+        makeButton("Soltra_Program_Dec_Button", [this](ui::Control& s) { programDecControlPushed(s); });
     SetButtonFrameWithInsets(*progDecButton_, progDecFrame(), progButtonInsets());
     progIncButton_ =
-        makeButton("Soltra_Program_Button", [this](ui::Control& s) { programIncControlPushed(s); });
+        makeButton("Soltra_Program_Inc_Button", [this](ui::Control& s) { programIncControlPushed(s); });
     SetButtonFrameWithInsets(*progIncButton_, progIncFrame(), progButtonInsets());
     progButton_ = makeButton("Soltra_Program_Display", [this](ui::Control& s) { programControlPushed(s); });
     progButton_->setFrame(progButtonFrame());

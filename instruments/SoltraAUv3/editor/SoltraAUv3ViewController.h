@@ -75,10 +75,10 @@ public:
     static cg::Rect tabFrame() { return {201, 29, 53, 23}; }
     static cg::Rect progButtonFrame() { return {507, 18, 103, 33}; }
     static cg::Rect progDisplayFrame() { return {521, 19, 80, 33}; }
-    static cg::Rect progDecFrame() { return {605, 17, 27, 38}; }
-    static cg::Rect progIncFrame() { return {627, 17, 27, 38}; }
+    static cg::Rect progDecFrame() { return {614, 17, 27, 38}; }
+    static cg::Rect progIncFrame() { return {650, 17, 27, 38}; }
     static cg::EdgeInsets progButtonInsets() { return {4, 4, 4, 4}; }
-    static cg::Rect keyboardFrame() { return {74, 380, 673, 89}; }
+    static cg::Rect keyboardFrame() { return {74, 379, 673, 89}; }
     static cg::Rect octaveDownFrame() { return {18, 424, 28, 29}; }
     static cg::Rect octaveUpFrame() { return {47, 424, 28, 29}; }
     static cg::Rect scaleButtonFrame() { return {33, 383, 28, 29}; }

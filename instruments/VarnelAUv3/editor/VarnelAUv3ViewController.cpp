@@ -31,11 +31,11 @@ constexpr auto kTouchUps =
 
 const std::vector<VarnelAUv3ViewController::ParamRec>& VarnelAUv3ViewController::pageRecords(int page) {
     static const std::vector<ParamRec> page0 = {
-        {0, kKnob, 0, "PORTA.", {43, 28, 120, 150}},
-        {1, kWheel, 0, "BEND.", {31, 171, 100, 150}},
-        fader(2, 0, "VIB.", 76, 215),
-        fader(3, 1, "PITCH", 150, 215),
-        stepped(4, 4, "WAVEFORM", 225, 215),
+        {0, kKnob, 0, "PORTA.", {43, 60, 120, 50}},
+        {1, kWheel, 0, "BEND.", {31, 158, 100, 140}},
+        fader(2, 0, "VIB.", 96, 215),
+        fader(3, 1, "PITCH", 160, 215),
+        stepped(4, 4, "WAVEFORM", 215, 215),
         fader(6, 1, "BALANCE", 302, 215),
         fader(7, 2, "VCO MOD", 302, 72),
         fader(5, 2, "TONE", 361, 72),
@@ -53,15 +53,15 @@ const std::vector<VarnelAUv3ViewController::ParamRec>& VarnelAUv3ViewController:
         fader(17, 1, "ENV", 29, 215),
         fader(18, 1, "LFO", 106, 215),
         fader(19, 1, "KBD", 166, 215),
-        fader(20, 0, "A", 240, 215),
-        fader(21, 0, "D", 287, 215),
-        fader(22, 0, "S", 337, 215),
-        fader(23, 0, "R", 383, 215),
-        ledToggle(24, Pictures::kToggleOff, "TRIGGER", 305, 122, 39, 25),
+        fader(20, 0, "A", 229, 215),
+        fader(21, 0, "D", 279, 215),
+        fader(22, 0, "S", 329, 215),
+        fader(23, 0, "R", 379, 215),
+        ledToggle(24, Pictures::kToggleOff, "ARP ON", 488, 60, 39, 25),
         fader(25, 1, "TIME", 462, 215),
-        fader(26, 1, "LEVEL", 529, 215),
-        ledToggle(27, Pictures::kToggleOff, "Spread", 535, 122, 39, 25),
-        fader(28, 3, "LEVEL", 621, 215),
+        fader(26, 1, "LEVEL", 550, 215),
+        ledToggle(27, Pictures::kToggleOff, "HOLD", 488, 122, 39, 25),
+        fader(28, 3, "LEVEL", 630, 215),
     };
     return page == 0 ? page0 : page1;
 }
@@ -69,13 +69,13 @@ const std::vector<VarnelAUv3ViewController::ParamRec>& VarnelAUv3ViewController:
 cg::Rect VarnelAUv3ViewController::ledFrame(int parameter) {
     switch (parameter) {
     case 13:
-        return {615, 91, 22, 18};
+        return {615, 88, 22, 18};
     case 14:
-        return {683, 91, 22, 18};
+        return {683, 88, 22, 18};
     case 24:
-        return {342, 123, 22, 18};
+        return {529, 63, 22, 18};
     case 27:
-        return {571, 123, 22, 18};
+        return {529, 125, 22, 18};
     default:
         return cg::Rect::null();
     }

@@ -58,7 +58,7 @@ public:
     // The panel has no chord mode.
     bool retrieveChordMode() override { return false; }
 
-    static cg::Rect pageFrame() { return {0, 47, 768, 313}; }
+    static cg::Rect pageFrame() { return {0, 47, 768, 316}; }
     static cg::Rect keyboardFrame() { return {70, 378, 682, 73}; }
     static cg::Rect octaveDownFrame() { return {20, 411, 24, 19}; }
     static cg::Rect octaveUpFrame() { return {45, 411, 24, 19}; }
@@ -68,7 +68,7 @@ public:
     static cg::Rect progButtonFrame() { return {45, 25, 97, 24}; }
     static cg::Rect progDisplayFrame() { return {50, 21, 89, 33}; }
     static cg::Rect tabSliderFrame() { return {358, 28, 88, 23}; }
-    static cg::Rect tabLedFrame(int page) { return {page == 0 ? 352.0 : 432.0, 24, 22, 18}; }
+    static cg::Rect tabLedFrame(int page) { return {page == 0 ? 340.0 : 444.0, 24, 22, 18}; }
 
     VarnelUILayout* layout() const { return layout_.get(); }
 

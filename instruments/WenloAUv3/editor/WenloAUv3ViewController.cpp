@@ -30,13 +30,13 @@ constexpr auto kTouchUps =
 const std::vector<WenloAUv3ViewController::KnobRec>& WenloAUv3ViewController::pageRecords(int page) {
     // Waveform knobs turn over frames 25..102 (five waves), harmonic knobs over 12..115.
     static const std::vector<KnobRec> page0 = {
-        knob(0, 27, 125, 115, kCutLarge),     limited(1, 144, 148, 80, kCutMedium, 25, 102),
+        knob(0, 19, 122, 112, kCutLarge),     limited(1, 144, 148, 80, kCutMedium, 25, 102),
         knob(2, 228, 148, 80, kCutMedium),    limited(3, 319, 148, 80, kCutMedium, 12, 115),
         knob(4, 408, 147, 70, kRoundMedium),  knob(5, 492, 154, 69, kCutSmall),
-        knob(6, 27, 254, 115, kCutLarge),     limited(7, 144, 277, 80, kCutMedium, 25, 102),
+        knob(6, 40, 270, 80, kCutMedium),     limited(7, 144, 277, 80, kCutMedium, 25, 102),
         knob(8, 228, 277, 80, kCutMedium),    limited(9, 319, 277, 80, kCutMedium, 12, 115),
         knob(10, 408, 277, 70, kRoundMedium), knob(11, 492, 280, 69, kCutSmall),
-        knob(12, 583, 142, 85, kRoundLarge),  knob(13, 667, 142, 85, kRoundLarge),
+        knob(12, 579, 142, 85, kRoundLarge),  knob(13, 672, 142, 85, kRoundLarge),
         knob(14, 591, 280, 69, kCutSmall),    knob(15, 676, 280, 69, kCutSmall),
     };
     static const std::vector<KnobRec> page1 = {

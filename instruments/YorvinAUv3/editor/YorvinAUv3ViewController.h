@@ -89,7 +89,7 @@ public:
     void showTransposeTooltip();
     std::string getTooltipCaption(int index) const override;
 
-    static cg::Rect keyboardFrame() { return {103, 381, 630, 90}; }
+    static cg::Rect keyboardFrame() { return {103, 378, 630, 90}; }
     static cg::Rect octaveDownFrame() { return {42, 425, 26, 19}; }
     static cg::Rect octaveUpFrame() { return {69, 425, 25, 19}; }
     static cg::Rect scaleButtonFrame() { return {42, 394, 51, 19}; }

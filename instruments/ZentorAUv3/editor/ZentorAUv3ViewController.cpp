@@ -217,8 +217,9 @@ void ZentorAUv3ViewController::setupTab() {
         page->addSubview(layout_.programCartridge);
     }
     if (!layout_.userProgramNameLabel) {
-        auto name = std::make_shared<ui::Label>(cg::Rect{447, 112, 240, 54});
-        name->setFont(ui::Font::fontWithName("ArialRoundedMTBold", 8));
+        // On the cartridge label's second line, under "USER".
+        auto name = std::make_shared<ui::Label>(cg::Rect{461, 137, 224, 14});
+        name->setFont(ui::Font::fontWithName("ArialRoundedMTBold", 9));
         name->setTextColor({0, 0, 0, 0.7});
         name->setTextAlignment(cg::TextAlignment::Center);
         name->setBackgroundColor(ui::Color::clearColor());
@@ -337,7 +338,16 @@ void ZentorAUv3ViewController::setupMacroControls() {
     layout_.padView->setMultipleTouchEnabled(true);
     layout_.pageView->addSubview(layout_.padView);
     for (int i = 0; i < kPadCount; ++i) {
-        auto pad = std::make_shared<MomentarySwitch>(cg::Rect{49.0 + 81 * (i % 4), 201.0 - 84 * (i / 4), 85, 83});
+        auto pad = std::make_shared<MomentarySwitch>(cg::Rect{49.0 + 81 * (i % 4), 201.0 - 84 * (i / 4), 81, 83});
+        // The pad's number on its face, bottom row first as the pads are counted.
+        auto number = std::make_shared<ui::Label>(cg::Rect{8, 44, 65, 28});
+        number->setText(std::to_string(i + 1));
+        number->setFont(ui::Font::boldSystemFontOfSize(14));
+        number->setTextColor({1, 1, 1, 0.8});
+        number->setTextAlignment(cg::TextAlignment::Center);
+        number->setBackgroundColor(ui::Color::clearColor());
+        number->setUserInteractionEnabled(false);
+        pad->addSubview(number);
         pad->setOffImage(loadImage("Zentor_TriggerPad_Off"));
         pad->setOnImage(loadImage("Zentor_TriggerPad_On"));
         pad->setMinimum(0);
@@ -355,6 +365,16 @@ void ZentorAUv3ViewController::setupMacroControls() {
     setupInfoPage();
 }
 
+std::vector<EditorLayoutCheck::Allowance> ZentorAUv3ViewController::layoutAllowances() const {
+    std::vector<EditorLayoutCheck::Allowance> allowances = {
+        {"Zentor_Cartridge_*", "*", "the cartridge in the slot carries the program's name and opens the browser"},
+        {"Zentor_3D_Cartridge_*", "*", "a cartridge in the browser carries its program's name"}};
+    if (layout_.userProgramNameLabel && programBrowseButton_)
+        allowances.push_back({"", "", "the program's name shows on the cartridge the button opens",
+                              layout_.userProgramNameLabel.get(), programBrowseButton_.get()});
+    return allowances;
+}
+
 void ZentorAUv3ViewController::setupProgramLCD() {
     programBrowseButton_ = ui::Button::buttonWithType(ui::ButtonType::Custom);
     programBrowseButton_->setFrame({458, 122, 229, 34});
@@ -362,6 +382,21 @@ void ZentorAUv3ViewController::setupProgramLCD() {
                                     ui::ControlEvents::TouchUpInside);
     baseView_->addSubview(programBrowseButton_);
     baseView_->bringSubviewToFront(programBrowseButton_.get());
+    // The previous and next program, either side of the slot's caption.
+    const auto arrow = [this](const char* image, const cg::Rect& frame, ui::Control::Action action) {
+        auto button = ui::Button::buttonWithType(ui::ButtonType::Custom);
+        button->setFrame(frame);
+        button->setImage(loadImage(image), ui::ControlState::Normal);
+        button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Fill);
+        button->setContentVerticalAlignment(ui::ContentVerticalAlignment::Fill);
+        button->addTarget(std::move(action), ui::ControlEvents::TouchUpInside);
+        baseView_->addSubview(button);
+        return button;
+    };
+    progDecButton_ = arrow("Zentor_Program_Dec", {453, 178, 30, 22},
+                           [this](ui::Control& s) { programDecControlPushed(s); });
+    progIncButton_ = arrow("Zentor_Program_Inc", {663, 178, 30, 22},
+                           [this](ui::Control& s) { programIncControlPushed(s); });
 }
 
 // ---- control values
@@ -432,12 +467,12 @@ void ZentorAUv3ViewController::updateProgramCartridge() {
     if (!processor || !processor->getController() || !layout_.programCartridge)
         return;
     const velmar::pelk::MacroProgramIndex current = processor->getController()->getProgram();
-    const bool user = current.bank == 2;
     const unsigned long cartridge = SXZentorCartridgeLibrary::getCartridgeIdFromPresetProgram(
         SXZentorCartridgeLibrary::bankKindOf(current.bank), current.program);
     layout_.programCartridge->setImage(loadImage(SXZentorCartridgeLibrary::getTopImageName(cartridge)));
+    // Every program without a factory cartridge (Init and the user's) shows its name on the user cartridge.
     layout_.userProgramNameLabel->setText(getProgramName());
-    layout_.userProgramNameLabel->setHidden(!user);
+    layout_.userProgramNameLabel->setHidden(cartridge != SXZentorCartridgeLibrary::kUserCartridge);
 }
 
 void ZentorAUv3ViewController::updateZentorGameInfo() {

@@ -17,6 +17,7 @@
 #include "AUv3ZentorSampleBrowserViewController.h"
 #include "effects/CommonFxLibrary.h"
 #include "foundation/Bundle.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/AUv3RippleAnimationController.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -67,8 +68,13 @@ struct ZentorUILayout {
     std::shared_ptr<ui::Label> gameInfoNoticeLabel;
 };
 
-class ZentorAUv3ViewController : public SorvikInstrumentEditorController, public PadSampleBrowserDelegate {
+class ZentorAUv3ViewController : public SorvikInstrumentEditorController,
+                                 public PadSampleBrowserDelegate,
+                                 public EditorLayoutAllowances {
 public:
+    // The cartridge in the slot carries the program's name and opens the browser; a
+    // cartridge in the browser carries its program's name.
+    std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override;
     static constexpr int kPadCount = 12;
     static constexpr int kPartStride = 12;
     static constexpr int kSlotSample = 0;

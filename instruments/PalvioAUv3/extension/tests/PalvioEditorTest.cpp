@@ -260,7 +260,7 @@ TEST_F(PalvioEditor, AnEffectTypePickedInItsListRetitlesTheButtonOnceTheEngineRe
         ch = char(std::toupper(static_cast<unsigned char>(ch)));
     EXPECT_EQ(button->titleForState(ui::ControlState::Normal), name);
     const std::string caption = effects.getSampleInfo(3, 0);
-    EXPECT_EQ(editor->layout()->effect1EditLabel1()->text(), caption.empty() ? "--------" : caption);
+    EXPECT_EQ(editor->layout()->effect1EditLabel1()->text(), caption.empty() ? "EDIT 1" : caption);
 
 }
 

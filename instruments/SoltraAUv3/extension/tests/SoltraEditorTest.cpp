@@ -201,8 +201,8 @@ TEST_F(SoltraEditorFixture, BuildsBothPagesWithControlsAtTheirFramesAndTags) {
     EXPECT_EQ(layout->tabControl->frame(), Editor::tabFrame());
     EXPECT_EQ(editor->progButton()->frame(), Editor::progButtonFrame());
     EXPECT_EQ(editor->programDisplay()->frame(), Editor::progDisplayFrame());
-    EXPECT_EQ(editor->progDecButton()->frame(), (cg::Rect{601, 13, 35, 46}));
-    EXPECT_EQ(editor->progIncButton()->frame(), (cg::Rect{623, 13, 35, 46}));
+    EXPECT_EQ(editor->progDecButton()->frame(), (cg::Rect{610, 13, 35, 46}));
+    EXPECT_EQ(editor->progIncButton()->frame(), (cg::Rect{646, 13, 35, 46}));
     EXPECT_EQ(editor->octaveDownButton()->frame(), Editor::octaveDownFrame());
     EXPECT_EQ(editor->octaveUpButton()->frame(), Editor::octaveUpFrame());
     EXPECT_EQ(editor->scaleButton()->frame(), Editor::scaleButtonFrame());

@@ -156,8 +156,8 @@ TEST_F(ZentorEditorFixture, ControlsSitOnTheirPagesWithTheirTags) {
         EXPECT_NEAR(inPageView.height(), place.frame.height(), 0.01) << place.tag;
     }
     ASSERT_EQ(layout.padButtons.size(), 12u);
-    EXPECT_EQ(layout.padButtons[0]->frame(), (cg::Rect{49, 201, 85, 83}));
-    EXPECT_EQ(layout.padButtons[11]->frame(), (cg::Rect{49 + 81 * 3, 33, 85, 83}));
+    EXPECT_EQ(layout.padButtons[0]->frame(), (cg::Rect{49, 201, 81, 83}));
+    EXPECT_EQ(layout.padButtons[11]->frame(), (cg::Rect{49 + 81 * 3, 33, 81, 83}));
     EXPECT_EQ(layout.tabSlider->frame(), (cg::Rect{94, 328, 54, 23}));
     EXPECT_EQ(layout.programCartridge->frame(), (cg::Rect{453, 108, 240, 54}));
     EXPECT_EQ(editor->programBrowseButton()->frame(), (cg::Rect{458, 122, 229, 34}));
@@ -251,10 +251,11 @@ TEST_F(ZentorEditorFixture, CartridgeSlotAndInfoPageFollowTheProgram) {
     EXPECT_EQ(layout.userProgramNameLabel->text().substr(0, 4), "03: ");
     EXPECT_EQ(layout.gameInfoReleaseYearLabel->text(), "ZENTOR");
     EXPECT_EQ(layout.gameInfoTitleLabel->text(), "USER PRESET");
-    // The Init program is no cartridge.
+    // The Init program is no cartridge: the user cartridge shows its name.
     selectProgram({0, 0});
     EXPECT_EQ(layout.programCartridge->image(), editor->loadImage("Zentor_Cartridge_User"));
-    EXPECT_TRUE(layout.userProgramNameLabel->isHidden());
+    EXPECT_FALSE(layout.userProgramNameLabel->isHidden());
+    EXPECT_EQ(layout.userProgramNameLabel->text().substr(0, 4), "01: ");
 }
 
 TEST_F(ZentorEditorFixture, ParameterUpdatesReachOnlyTheCurrentPartsControlsAndLabels) {

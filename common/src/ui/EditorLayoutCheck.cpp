@@ -1,0 +1,428 @@
+#include "ui/EditorLayoutCheck.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <typeinfo>
+
+#include <nlohmann/json.hpp>
+
+#include "ui/Button.h"
+#include "ui/Control.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/SVBarSlider.h"
+#include "ui/SVRotaryKnob.h"
+#include "ui/SVStepKnob.h"
+#include "ui/SVToggleSwitch.h"
+#include "ui/ScrollView.h"
+#include "ui/View.h"
+
+namespace {
+
+using Item = EditorLayoutCheck::Item;
+using Kind = EditorLayoutCheck::Kind;
+
+// Frames that share less than this (points, either way) only touch at an anti-aliased edge.
+constexpr double kEdge = 0.5;
+// Rectangles sharing a one-point border line (cells of a grid) only touch.
+constexpr double kTouch = 1.0;
+
+std::string describe(const cg::Rect& r) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%g,%g %gx%g)", r.minX(), r.minY(), r.width(), r.height());
+    return text;
+}
+
+bool overlaps(const cg::Rect& a, const cg::Rect& b, double touch = kEdge) {
+    const double w = std::min(a.maxX(), b.maxX()) - std::max(a.minX(), b.minX());
+    const double h = std::min(a.maxY(), b.maxY()) - std::max(a.minY(), b.minY());
+    return w > touch && h > touch;
+}
+
+bool inside(const cg::Rect& inner, const cg::Rect& outer) {
+    return inner.minX() >= outer.minX() - kEdge && inner.minY() >= outer.minY() - kEdge &&
+           inner.maxX() <= outer.maxX() + kEdge && inner.maxY() <= outer.maxY() + kEdge;
+}
+
+bool matches(const std::string& pattern, const std::string& name) {
+    if (!pattern.empty() && pattern.back() == '*')
+        return name.compare(0, pattern.size() - 1, pattern, 0, pattern.size() - 1) == 0;
+    return pattern == name;
+}
+
+bool names(const EditorLayoutCheck::Allowance& allowance, bool first, const Item& item) {
+    const ui::View* view = first ? allowance.firstView : allowance.secondView;
+    if (view)
+        return view == item.view;
+    return matches(first ? allowance.first : allowance.second, item.name);
+}
+
+bool allowed(const EditorLayoutCheck::Sheet& sheet, const Item& a, const Item& b) {
+    return std::any_of(sheet.allowances.begin(), sheet.allowances.end(), [&](const auto& allowance) {
+        return (names(allowance, true, a) && names(allowance, false, b)) ||
+               (names(allowance, true, b) && names(allowance, false, a));
+    });
+}
+
+// Whether a circle inscribed in `round` and the rectangle `r` share more than an edge.
+bool circleMeets(const cg::Rect& round, const cg::Rect& r) {
+    const double radius = std::min(round.width(), round.height()) / 2 - kEdge;
+    const double cx = round.midX(), cy = round.midY();
+    const double nx = std::clamp(cx, r.minX(), r.maxX()), ny = std::clamp(cy, r.minY(), r.maxY());
+    return (nx - cx) * (nx - cx) + (ny - cy) * (ny - cy) < radius * radius;
+}
+
+bool collide(const Item& a, const cg::Rect& bodyA, const Item& b, const cg::Rect& bodyB) {
+    if (!overlaps(bodyA, bodyB))
+        return false;
+    if (!a.round && !b.round)
+        return overlaps(bodyA, bodyB, kTouch);
+    if (a.round && b.round) {
+        const double dx = bodyA.midX() - bodyB.midX(), dy = bodyA.midY() - bodyB.midY();
+        const double reach = (bodyA.width() + bodyB.width()) / 2 - kEdge;
+        return dx * dx + dy * dy < reach * reach;
+    }
+    if (a.round)
+        return circleMeets(bodyA, bodyB);
+    if (b.round)
+        return circleMeets(bodyB, bodyA);
+    return true;
+}
+
+std::string label(const Item& item) {
+    const char* kind = item.kind == Kind::Control   ? "control"
+                       : item.kind == Kind::Caption ? "caption"
+                                                    : "panel";
+    return std::string(kind) + " '" + item.name + "' " + describe(item.frame);
+}
+
+// The frame an item collides with: a caption's text, anything else's frame.
+cg::Rect body(const Item& item) {
+    return item.kind == Kind::Caption ? EditorLayoutCheck::inkFrame(item) : item.frame;
+}
+
+cg::Rect rectFrom(const nlohmann::json& value) {
+    if (!value.is_array() || value.size() != 4)
+        return {};
+    return {value[0].get<double>(), value[1].get<double>(), value[2].get<double>(), value[3].get<double>()};
+}
+
+// The part of `frame` a picture drawn to fill it covers with paint (transparent margins
+// take no room).
+cg::Rect paintedPart(const ui::Image& image, const cg::Rect& frame) {
+    const auto& bitmap = image.cgImage();
+    if (!bitmap || bitmap->width() <= 0 || bitmap->height() <= 0)
+        return frame;
+    int minX = bitmap->width(), minY = bitmap->height(), maxX = -1, maxY = -1;
+    for (int y = 0; y < bitmap->height(); ++y)
+        for (int x = 0; x < bitmap->width(); ++x)
+            if ((bitmap->pixel(x, y) >> 24) > 25) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    if (maxX < 0)
+        return {frame.origin, {0, 0}};
+    const double sx = frame.width() / bitmap->width(), sy = frame.height() / bitmap->height();
+    return {frame.minX() + minX * sx, frame.minY() + minY * sy, (maxX - minX + 1) * sx,
+            (maxY - minY + 1) * sy};
+}
+
+// Views at a tenth of full opacity or less (the after-glow of a screen that is off) are
+// not there for the musician.
+bool isVisible(const ui::View& view) {
+    return !view.isHidden() && view.alpha() > 0.1;
+}
+
+// The artwork description beside the file a picture was read from, if any.
+std::string artworkFor(const ui::Image& image) {
+    std::string path = image.path();
+    if (path.empty())
+        return {};
+    const auto dot = path.rfind(".png");
+    if (dot == std::string::npos)
+        return {};
+    path.erase(dot);
+    for (const char* scale : {"@2x", "@3x"})
+        if (path.size() > 3 && path.compare(path.size() - 3, 3, scale) == 0)
+            path.erase(path.size() - 3);
+    std::ifstream in(path + ".layout.json");
+    if (!in)
+        return {};
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Walk {
+    EditorLayoutCheck::Sheet& sheet;
+    const ui::View& window;
+
+    void addCaption(const ui::Label& text, const ui::View& owner, int layer) {
+        if (text.text().empty() || !isVisible(text))
+            return;
+        Item caption;
+        caption.kind = Kind::Caption;
+        caption.name = text.text();
+        caption.frame = text.convertRectToView(text.bounds(), &window);
+        caption.text = text.text();
+        caption.attributes = text.font().textAttributes();
+        caption.attributes.alignment = text.textAlignment();
+        caption.attributes.wraps = text.numberOfLines() != 1;
+        caption.layer = layer;
+        caption.view = &owner;
+        sheet.items.push_back(std::move(caption));
+    }
+
+    // `clip`: the visible part of the nearest scrolling ancestor, if any.
+    void visit(const ui::View& view, int layer, const cg::Rect* clip) {
+        if (!isVisible(view))
+            return;
+        const cg::Rect frame = view.convertRectToView(view.bounds(), &window);
+        if (clip && !inside(frame, *clip))
+            return; // scrolled (partly) out of sight
+        if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+            add(view, frame, layer);
+            if (button->titleLabel() && button->currentTitle() && !button->currentTitle()->empty())
+                addCaption(*button->titleLabel(), view, layer);
+            return;
+        }
+        if (dynamic_cast<const ui::Control*>(&view)) {
+            add(view, frame, layer);
+            return;
+        }
+        if (const auto* text = dynamic_cast<const ui::Label*>(&view)) {
+            addCaption(*text, view, layer);
+            return;
+        }
+        if (const auto* picture = dynamic_cast<const ui::ImageView*>(&view); picture && picture->image()) {
+            const std::string json = artworkFor(*picture->image());
+            if (!json.empty()) {
+                const cg::Size size = picture->image()->size();
+                const bool scaled = view.contentMode() == ui::ContentMode::ScaleToFill && size.width > 0;
+                EditorLayoutCheck::addArtwork(sheet, json, {frame.origin, size},
+                                              scaled ? frame.width() / size.width : 1.0, layer);
+            } else if (view.subviews().empty() &&
+                       frame.width() * frame.height() <
+                           window.bounds().width() * window.bounds().height() / 8) {
+                // A picture of its own on the panel (a ring, a lamp) takes room as a control does.
+                addPicture(*picture, frame, layer);
+            }
+        }
+        cg::Rect inner;
+        const cg::Rect* innerClip = clip;
+        if (dynamic_cast<const ui::ScrollView*>(&view)) {
+            inner = clip ? frame.intersection(*clip) : frame;
+            innerClip = &inner;
+        }
+        for (const auto& sub : view.subviews())
+            visit(*sub, layer, innerClip);
+    }
+
+    void addPicture(const ui::ImageView& picture, const cg::Rect& frame, int layer) {
+        std::string name = std::filesystem::path(picture.image()->path()).stem().string();
+        if (const auto at = name.rfind('@'); at != std::string::npos)
+            name.erase(at);
+        Item item;
+        item.kind = Kind::Control;
+        item.name = name.empty() ? EditorLayoutCheck::nameOf(picture) : name;
+        item.frame = picture.contentMode() == ui::ContentMode::ScaleToFill
+                         ? paintedPart(*picture.image(), frame)
+                         : frame;
+        if (item.frame.isEmpty())
+            return;
+        item.round = std::abs(frame.width() - frame.height()) <= 1;
+        item.layer = layer;
+        item.view = &picture;
+        sheet.items.push_back(std::move(item));
+    }
+
+    void add(const ui::View& view, cg::Rect frame, int layer) {
+        Item control;
+        control.kind = Kind::Control;
+        control.name = EditorLayoutCheck::nameOf(view);
+        // A picture button shows its picture inside the insets that widen its touch area.
+        // A picture button takes the room its pictures paint, not the wider touch area
+        // around them.
+        if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
+            std::optional<cg::Rect> painted;
+            if (const auto background = button->currentBackgroundImage())
+                painted = paintedPart(*background, frame);
+            if (const auto image = button->currentImage()) {
+                // Placed as the button lays its picture out: inside the content insets,
+                // filling them or at its own size in the middle, then inside the image insets.
+                const auto inset = [](const cg::Rect& f, const cg::EdgeInsets& i) {
+                    return cg::Rect{f.minX() + i.left, f.minY() + i.top, f.width() - i.left - i.right,
+                                    f.height() - i.top - i.bottom};
+                };
+                cg::Rect r = inset(frame, button->contentEdgeInsets());
+                if (button->contentHorizontalAlignment() != ui::ContentHorizontalAlignment::Fill ||
+                    button->contentVerticalAlignment() != ui::ContentVerticalAlignment::Fill) {
+                    const cg::Size size = image->size();
+                    r = {r.midX() - size.width / 2, r.midY() - size.height / 2, size.width, size.height};
+                }
+                r = inset(r, button->imageEdgeInsets());
+                r = paintedPart(*image, r);
+                if (!r.isEmpty())
+                    painted = painted && !painted->isEmpty() ? painted->unionWith(r) : r;
+            }
+            if (painted && !painted->isEmpty())
+                frame = *painted;
+        }
+        // A switch or a bar draws inside the insets that widen its touch area.
+        std::optional<cg::EdgeInsets> drawnInside;
+        if (const auto* toggle = dynamic_cast<const SVToggleSwitch*>(&view))
+            drawnInside = toggle->imageEdgeInsets();
+        else if (const auto* bar = dynamic_cast<const SVBarSlider*>(&view))
+            drawnInside = bar->imageEdgeInsets();
+        if (drawnInside) {
+            const cg::EdgeInsets i = *drawnInside;
+            frame = {frame.minX() + i.left, frame.minY() + i.top, frame.width() - i.left - i.right,
+                     frame.height() - i.top - i.bottom};
+        }
+        control.frame = frame;
+        control.round =
+            (dynamic_cast<const SVStepKnob*>(&view) || dynamic_cast<const SVRotaryKnob*>(&view)) &&
+            std::abs(frame.width() - frame.height()) <= 1;
+        control.layer = layer;
+        control.view = &view;
+        sheet.items.push_back(std::move(control));
+    }
+};
+
+} // namespace
+
+std::string EditorLayoutCheck::nameOf(const ui::View& view) {
+    const char* mangled = typeid(view).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    if (const auto colon = name.rfind("::"); colon != std::string::npos)
+        name.erase(0, colon + 2);
+    return name + "#" + std::to_string(view.tag());
+}
+
+EditorLayoutCheck::Sheet EditorLayoutCheck::collect(const ui::View& window) {
+    Sheet sheet;
+    sheet.window = window.bounds();
+    Walk walk{sheet, window};
+    // Each view the window holds directly (the editor, a popover) is a layer of its own.
+    int layer = 0;
+    for (const auto& top : window.subviews())
+        walk.visit(*top, layer++, nullptr);
+    return sheet;
+}
+
+bool EditorLayoutCheck::addArtwork(Sheet& sheet, const std::string& json, const cg::Rect& imageFrame,
+                                   double scale, int layer) {
+    const nlohmann::json description = nlohmann::json::parse(json, nullptr, false);
+    if (!description.is_object())
+        return false;
+    auto place = [&](const cg::Rect& r) {
+        return cg::Rect{imageFrame.minX() + r.minX() * scale, imageFrame.minY() + r.minY() * scale,
+                        r.width() * scale, r.height() * scale};
+    };
+    for (const auto& panel : description.value("panels", nlohmann::json::array())) {
+        Item item;
+        item.kind = Kind::Panel;
+        item.name = panel.value("name", "");
+        item.frame = place(rectFrom(panel.value("frame", nlohmann::json())));
+        if (panel.contains("header"))
+            item.header = place(rectFrom(panel["header"]));
+        item.layer = layer;
+        sheet.items.push_back(std::move(item));
+    }
+    for (const auto& caption : description.value("captions", nlohmann::json::array())) {
+        Item item;
+        item.kind = Kind::Caption;
+        item.text = caption.value("text", "");
+        item.name = item.text;
+        item.frame = place(rectFrom(caption.value("frame", nlohmann::json())));
+        item.attributes.size = caption.value("size", 12.0) * scale;
+        item.attributes.weight = caption.value("weight", 400);
+        item.attributes.wraps = false;
+        const std::string align = caption.value("align", "center");
+        item.attributes.alignment = align == "left"    ? cg::TextAlignment::Left
+                                    : align == "right" ? cg::TextAlignment::Right
+                                                       : cg::TextAlignment::Center;
+        item.layer = layer;
+        sheet.items.push_back(std::move(item));
+    }
+    for (const auto& allowance : description.value("allowances", nlohmann::json::array()))
+        sheet.allowances.push_back(
+            {allowance.value("first", ""), allowance.value("second", ""), allowance.value("why", "")});
+    return true;
+}
+
+cg::Rect EditorLayoutCheck::inkFrame(const Item& caption) {
+    if (caption.text.empty())
+        return {caption.frame.origin, {0, 0}};
+    const double width = caption.attributes.wraps ? caption.frame.width() : 0;
+    const cg::Size used = cg::Context::measureText(caption.text, caption.attributes, width);
+    const double w = std::min(used.width, caption.frame.width());
+    const double x = caption.attributes.alignment == cg::TextAlignment::Left ? caption.frame.minX()
+                     : caption.attributes.alignment == cg::TextAlignment::Right
+                         ? caption.frame.maxX() - w
+                         : caption.frame.midX() - w / 2;
+    // Text sits in the middle of its frame's height (a label) or from its top (artwork);
+    // the middle third of the line is where the letters' bodies are either way.
+    const double h = std::min(used.height, caption.frame.height());
+    const double y = caption.view ? caption.frame.midY() - h / 2 : caption.frame.minY();
+    return {x, y + h / 3, w, h / 3};
+}
+
+std::vector<std::string> EditorLayoutCheck::check(const Sheet& sheet) {
+    std::vector<std::string> faults;
+    std::vector<const Item*> panels, placed;
+    for (const auto& item : sheet.items)
+        (item.kind == Kind::Panel ? panels : placed).push_back(&item);
+
+    for (const Item* item : placed) {
+        if (!inside(body(*item), sheet.window))
+            faults.push_back(label(*item) + " lies outside the window");
+        // Whatever touches a panel lies wholly inside it and off its header.
+        for (const Item* panel : panels) {
+            if (panel->layer != item->layer || !overlaps(body(*item), panel->frame))
+                continue;
+            if (!inside(body(*item), panel->frame))
+                faults.push_back(label(*item) + " crosses the border of " + label(*panel));
+            else if (item->kind == Kind::Control && !panel->header.isEmpty() &&
+                     overlaps(item->frame, panel->header))
+                faults.push_back(label(*item) + " covers the header of " + label(*panel));
+        }
+        if (item->kind == Kind::Caption) {
+            cg::TextAttributes unwrapped = item->attributes;
+            unwrapped.maximumLines = 0;
+            const double width = item->attributes.wraps ? item->frame.width() : 0;
+            const cg::Size used = cg::Context::measureText(item->text, unwrapped, width);
+            if (used.width > item->frame.width() + kEdge ||
+                (width > 0 && used.height > item->frame.height() + kEdge))
+                faults.push_back(label(*item) + " does not fit its frame: the text takes " +
+                                 describe({item->frame.origin, used}));
+        }
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        for (size_t j = i + 1; j < placed.size(); ++j) {
+            const Item& a = *placed[i];
+            const Item& b = *placed[j];
+            // A button's own title sits on it by construction.
+            if (a.layer != b.layer || (a.view && a.view == b.view))
+                continue;
+            if (collide(a, body(a), b, body(b)) && !allowed(sheet, a, b))
+                faults.push_back(label(a) + " overlaps " + label(b));
+        }
+    }
+    return faults;
+}

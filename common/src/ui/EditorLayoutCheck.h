@@ -1,0 +1,79 @@
+// The layout check every editor page passes: no two controls or captions overlap unless
+// the layout allows it, every control lies inside the window and inside the panel it
+// touches, and every caption's text fits its frame at its own size (measured through the
+// graphics layer). What it checks comes from two places: the window's visible views, and
+// the panels and captions the page artwork paints, which the artwork describes in a
+// "<image>.layout.json" beside each picture that has any.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/Context.h"
+#include "graphics/Geometry.h"
+
+namespace ui {
+class View;
+}
+
+class EditorLayoutCheck {
+public:
+    enum class Kind { Control, Caption, Panel };
+
+    struct Item {
+        Kind kind = Kind::Control;
+        std::string name;
+        cg::Rect frame; // window coordinates
+        // Captions: the text, set in `attributes`, laid out in `frame`.
+        std::string text;
+        cg::TextAttributes attributes;
+        // Panels: the header bar, which no control may cover.
+        cg::Rect header;
+        // Items in different layers (the editor, a popover over it) never collide.
+        int layer = 0;
+        // A knob: what collides with it is its circle, not the corners of its frame.
+        bool round = false;
+        const ui::View* view = nullptr;
+    };
+
+    // Two items meant to sit on each other (a knob on its ring, a caption on its switch),
+    // named as the check names them (a trailing '*' matches any ending) or given by their
+    // views, with the reason.
+    struct Allowance {
+        std::string first;
+        std::string second;
+        std::string why;
+        const ui::View* firstView = nullptr;
+        const ui::View* secondView = nullptr;
+    };
+
+    struct Sheet {
+        cg::Rect window;
+        std::vector<Item> items;
+        std::vector<Allowance> allowances;
+    };
+
+    // The visible controls, labels and button titles of `window` and the panels and
+    // captions described beside its page pictures.
+    static Sheet collect(const ui::View& window);
+    // Adds the panels and captions of an artwork description (JSON text) drawn into
+    // `imageFrame` (window coordinates) at `scale` points per artwork point.
+    static bool addArtwork(Sheet& sheet, const std::string& json, const cg::Rect& imageFrame, double scale,
+                           int layer);
+
+    // One line per fault; empty when the page passes.
+    static std::vector<std::string> check(const Sheet& sheet);
+
+    // The box the caption's text takes inside its frame, aligned as it is drawn.
+    static cg::Rect inkFrame(const Item& caption);
+    // The name a view goes by in reports and allowances: its class and tag.
+    static std::string nameOf(const ui::View& view);
+};
+
+// An editor whose views are meant to sit on each other says which, and why.
+class EditorLayoutAllowances {
+public:
+    virtual ~EditorLayoutAllowances() = default;
+    virtual std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const = 0;
+};

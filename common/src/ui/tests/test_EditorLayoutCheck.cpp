@@ -1,0 +1,131 @@
+// The editor layout check on small pages made here: one with every fault it must catch,
+// and the same page mended or with the overlap allowed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/EditorLayoutCheck.h"
+#include "ui/Image.h"
+#include "ui/ImageView.h"
+#include "ui/Label.h"
+#include "ui/SVRotaryKnob.h"
+#include "ui/Window.h"
+
+namespace {
+
+// A page of two knobs with a caption each, in a panel described by its artwork.
+struct Page {
+    std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(cg::Rect(0, 0, 400, 200));
+    // The editor's view, as the window holds it; a popover would be a sibling.
+    std::shared_ptr<ui::View> root = std::make_shared<ui::View>(cg::Rect(0, 0, 400, 200));
+    std::shared_ptr<SVRotaryKnob> cutoff = knob(40, 40, 1);
+    std::shared_ptr<SVRotaryKnob> resonance = knob(130, 40, 2);
+    std::shared_ptr<ui::Label> cutoffCaption = caption("CUTOFF", 40, 112);
+    std::shared_ptr<ui::Label> resonanceCaption = caption("RESO", 130, 112);
+
+    Page() {
+        for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
+                 cutoff, resonance, cutoffCaption, resonanceCaption})
+            root->addSubview(view);
+        window->addSubview(root);
+    }
+    static std::shared_ptr<SVRotaryKnob> knob(double x, double y, int tag) {
+        auto k = std::make_shared<SVRotaryKnob>(cg::Rect(x, y, 70, 70));
+        k->setTag(tag);
+        return k;
+    }
+    static std::shared_ptr<ui::Label> caption(const std::string& text, double x, double y) {
+        auto l = std::make_shared<ui::Label>(cg::Rect(x, y, 70, 14));
+        l->setText(text);
+        l->setFont(ui::Font::systemFontOfSize(10));
+        l->setTextAlignment(ui::TextAlignment::Center);
+        return l;
+    }
+    EditorLayoutCheck::Sheet sheet(const std::string& artwork = kPanel) const {
+        EditorLayoutCheck::Sheet s = EditorLayoutCheck::collect(*window);
+        EXPECT_TRUE(EditorLayoutCheck::addArtwork(s, artwork, {0, 0, 400, 200}, 1.0, 0));
+        return s;
+    }
+    static inline const std::string kPanel =
+        R"({"panels":[{"name":"FILTER","frame":[20,10,200,130],"header":[20,10,200,16]}],)"
+        R"("captions":[{"text":"FILTER","frame":[20,12,200,12],"size":8,"weight":700}]})";
+};
+
+bool mentions(const std::vector<std::string>& faults, const std::string& what) {
+    return std::any_of(faults.begin(), faults.end(),
+                       [&](const std::string& f) { return f.find(what) != std::string::npos; });
+}
+
+TEST(EditorLayoutCheck, AWellLaidPagePasses) {
+    const Page page;
+    const auto faults = EditorLayoutCheck::check(page.sheet());
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+TEST(EditorLayoutCheck, NamesEachFaultOfABadlyLaidPage) {
+    Page page;
+    // The resonance knob slides onto the cutoff knob, its caption grows too long for its
+    // frame, and the cutoff knob rises into the panel header.
+    page.resonance->setFrame({100, 40, 70, 70});
+    page.resonanceCaption->setText("RESONANCE AMOUNT");
+    page.cutoff->setFrame({40, 20, 70, 70});
+    const auto faults = EditorLayoutCheck::check(page.sheet());
+    EXPECT_TRUE(mentions(faults, "'SVRotaryKnob#2' (100,40 70x70) overlaps control 'SVRotaryKnob#1'") ||
+                mentions(faults, "'SVRotaryKnob#1' (40,20 70x70) overlaps control 'SVRotaryKnob#2'"));
+    EXPECT_TRUE(mentions(faults, "caption 'RESONANCE AMOUNT' (130,112 70x14) does not fit its frame"));
+    EXPECT_TRUE(mentions(faults, "covers the header of panel 'FILTER'"));
+    EXPECT_EQ(faults.size(), 3u);
+}
+
+TEST(EditorLayoutCheck, ControlsCrossingTheirPanelOrTheWindowAreCaught) {
+    Page page;
+    page.resonance->setFrame({180, 40, 70, 70}); // half out of the FILTER panel
+    page.resonanceCaption->setFrame({360, 112, 70, 14});
+    const auto faults = EditorLayoutCheck::check(page.sheet());
+    EXPECT_TRUE(
+        mentions(faults, "control 'SVRotaryKnob#2' (180,40 70x70) crosses the border of panel 'FILTER'"));
+    EXPECT_TRUE(mentions(faults, "caption 'RESO' (360,112 70x14) lies outside the window"));
+}
+
+TEST(EditorLayoutCheck, AnOverlapTheLayoutAllowsPasses) {
+    Page page;
+    // A ring the knob turns on, as a view of its own under the knob.
+    auto ring = std::make_shared<ui::Control>(cg::Rect(36, 36, 78, 78));
+    ring->setTag(9);
+    page.root->insertSubview(ring, 0);
+    EditorLayoutCheck::Sheet sheet = page.sheet();
+    sheet.items.erase(std::remove_if(sheet.items.begin(), sheet.items.end(),
+                                     [](const auto& i) {
+                                         return i.kind == EditorLayoutCheck::Kind::Caption &&
+                                                i.name == "CUTOFF";
+                                     }),
+                      sheet.items.end());
+    EXPECT_EQ(EditorLayoutCheck::check(sheet).size(), 1u);
+    sheet.allowances.push_back({"Control#9", "SVRotaryKnob#1", "the knob turns on its ring"});
+    EXPECT_TRUE(EditorLayoutCheck::check(sheet).empty());
+}
+
+TEST(EditorLayoutCheck, FindsTheArtworkDescribedBesideAPagePicture) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "editor_layout_check_artwork";
+    std::filesystem::create_directories(folder);
+    const auto blank = ui::Image::imageWithSize({400, 200}, 2.0, false, [](cg::Context&) {});
+    ASSERT_TRUE(blank->writePNG((folder / "Page@2x.png").string()));
+    // A caption painted across the cutoff knob.
+    std::ofstream(folder / "Page.layout.json")
+        << R"({"captions":[{"text":"PAINTED OVER","frame":[30,70,100,12],"size":9,"weight":700}]})";
+    Page page;
+    auto picture = std::make_shared<ui::ImageView>(cg::Rect(0, 0, 400, 200));
+    picture->setImage(ui::Image::imageWithContentsOfFile((folder / "Page@2x.png").string()));
+    page.root->insertSubview(picture, 0);
+    const auto faults = EditorLayoutCheck::check(EditorLayoutCheck::collect(*page.window));
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_TRUE(mentions(faults, "caption 'PAINTED OVER'")) << faults[0];
+}
+
+} // namespace
