@@ -128,6 +128,40 @@ inline std::vector<float> renderNoteAfter(const FamilyExtension& e, const TempDi
     return renderLeft(e, folder, path, arguments, (name + ".wav").c_str());
 }
 
+// Controllers at the song's first frame, before a note there, act through the program the
+// host selected and through a state restored from it: the sustain pedal holds the note past
+// its release and CC 7 turns it down, as they do later in a song.
+inline void checkControllersAtTheFirstFrame(const FamilyExtension& e, const std::string& program) {
+    constexpr uint32_t kOffMs = 300, kEndMs = 1300;
+    TempDir folder;
+    const std::string state = folder / "state.json";
+    auto render = [&](const std::vector<std::vector<uint8_t>>& controllers, const std::string& name,
+                      const std::string& arguments) {
+        host::test::MidiTrack track;
+        track.tempo(0, 1000000);
+        for (const auto& message : controllers)
+            track.event(0, {message[0], message[1], message[2]});
+        track.event(0, {0x90, 60, 100});
+        track.event(kOffMs, {0x80, 60, 0});
+        track.end(kEndMs - kOffMs);
+        const std::string path = folder / (name + ".mid");
+        host::test::writeFile(path, host::test::midiFile(0, 1000, {track}));
+        return renderLeft(e, folder, path, arguments, (name + ".wav").c_str());
+    };
+    const size_t tail = e.frameOf(kOffMs + 200), end = e.frameOf(kEndMs - 100), body = e.frameOf(kOffMs);
+    for (const bool restored : {false, true}) {
+        SCOPED_TRACE(restored ? "restored state" : "program " + program);
+        const std::string selection = restored ? "--state " + quoted(state) : "--program " + program;
+        const std::vector<float> plain =
+            render({}, "plain", selection + (restored ? "" : " --save-state " + quoted(state)));
+        const std::vector<float> pedal = render({{0xB0, 64, 127}}, "pedal", selection);
+        const std::vector<float> quiet = render({{0xB0, 7, 20}}, "volume", selection);
+        EXPECT_GT(rmsOf(pedal, tail, end), 4.0 * rmsOf(plain, tail, end)) << "the pedal does not hold";
+        EXPECT_GT(rmsOf(plain, 0, body), 0.001);
+        EXPECT_LT(rmsOf(quiet, 0, body), 0.25 * rmsOf(plain, 0, body)) << "CC 7 does not turn the note down";
+    }
+}
+
 // The left-minus-right signal of a rendered WAV (after renderLeft or renderNoteAfter wrote it).
 inline std::vector<float> readSide(const std::string& path) {
     SF_INFO info{};
