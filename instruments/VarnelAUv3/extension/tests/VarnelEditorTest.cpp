@@ -305,6 +305,24 @@ TEST_F(VarnelEditorFixture, TooltipsComeFromTheVarnelProvider) {
     window->touchUp(touch, centreOf(*fader), clock->now());
 }
 
+// A host reads the parameters' texts from the Varnel provider, not their raw steps.
+TEST(VarnelParameterTexts, HostReadsTheProviderTexts) {
+    const auto unit = makeUnit();
+    ASSERT_TRUE(unit);
+    const auto tree = unit->parameterTree();
+    ASSERT_TRUE(tree);
+    VarnelTooltipProvider provider;
+    for (const auto& parameter : tree->allParameters()) {
+        SCOPED_TRACE(parameter->name());
+        const float value = parameter->maxValue();
+        provider.setParameter(static_cast<unsigned long>(parameter->address()), value);
+        EXPECT_EQ(parameter->stringFromValue(&value),
+                  provider.getTooltip(static_cast<unsigned long>(parameter->address())));
+    }
+    const float top = 1.0f;
+    EXPECT_EQ(tree->parameterWithAddress(3)->stringFromValue(&top), "+24.0");
+}
+
 // ---- every control moves the sound
 
 // A phrase: MIDI messages at their times, and how long to render.
