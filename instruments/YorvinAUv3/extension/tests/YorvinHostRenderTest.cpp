@@ -230,4 +230,14 @@ TEST(YorvinHostRenderControllers, ControllersAtTheFirstFrameSurviveTheProgramLoa
     sorvik::testing::checkControllersAtTheFirstFrame(extension, "0:5");
 }
 
+// The programs that once compressed their notes start cleanly and answer velocity.
+TEST(YorvinHostRenderNoteStarts, NotesStartCleanlyAndFollowVelocity) {
+    const sorvik::testing::FamilyExtension extension{SORVIK_HOST_PROGRAM, YORVIN_EXTENSIONS_DIR, "Yorvin"};
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:2");
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:11");
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:25");
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:27");
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:32");
+}
+
 } // namespace
