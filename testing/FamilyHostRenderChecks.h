@@ -233,9 +233,11 @@ inline void checkNoOffset(const FamilyExtension& e, const std::string& program, 
         sum += x[i];
     EXPECT_GT(rmsOf(x, from, to), 0.01);
     EXPECT_LT(std::fabs(sum / double(to - from)), 0.002);
-    if (silentAfterMs != 0)
-        for (size_t i = e.frameOf(silentAfterMs); i < x.size(); ++i)
+    if (silentAfterMs != 0) {
+        for (size_t i = e.frameOf(silentAfterMs); i < x.size(); ++i) {
             ASSERT_EQ(x[i], 0.0f) << "frame " << i;
+        }
+    }
 }
 
 // Notes start cleanly (nothing in the first milliseconds louder than 1.5 times the note's
