@@ -201,10 +201,12 @@ inline void checkControllersAtTheFirstFrame(const FamilyExtension& e, const std:
 
 // A program's left channel for one timed list of MIDI messages (milliseconds, bytes),
 // the render lasting until endMs.
-inline std::vector<float> renderProgram(const FamilyExtension& e, const TempDir& folder, const std::string& program,
+inline std::vector<float> renderProgram(const FamilyExtension& e, const TempDir& folder,
+                                        const std::string& program,
                                         std::vector<std::pair<uint32_t, std::vector<uint8_t>>> events,
                                         uint32_t endMs, const std::string& name) {
-    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     host::test::MidiTrack track;
     track.tempo(0, 1000000);
     uint32_t now = 0;
@@ -224,8 +226,8 @@ inline void checkNoOffset(const FamilyExtension& e, const std::string& program, 
     SCOPED_TRACE(e.name + " program " + program);
     constexpr uint32_t kOnMs = 100, kOffMs = 3100, kEndMs = 12000;
     TempDir folder;
-    const std::vector<float> x =
-        renderProgram(e, folder, program, {{kOnMs, {0x90, 48, 100}}, {kOffMs, {0x80, 48, 0}}}, kEndMs, "held");
+    const std::vector<float> x = renderProgram(
+        e, folder, program, {{kOnMs, {0x90, 48, 100}}, {kOffMs, {0x80, 48, 0}}}, kEndMs, "held");
     ASSERT_GT(x.size(), e.frameOf(kEndMs));
     double sum = 0.0;
     const size_t from = e.frameOf(kOnMs + 500), to = e.frameOf(kOffMs);
@@ -245,11 +247,14 @@ inline void checkNoOffset(const FamilyExtension& e, const std::string& program, 
 inline void checkCleanStartAndVelocity(const FamilyExtension& e, const std::string& program) {
     SCOPED_TRACE(e.name + " program " + program);
     TempDir folder;
-    const std::vector<float> x = renderProgram(
-        e, folder, program,
-        {{200, {0x90, 48, 100}}, {700, {0x80, 48, 0}}, {1200, {0x90, 48, 30}}, {1600, {0x80, 48, 0}},
-         {2000, {0x90, 48, 120}}, {2400, {0x80, 48, 0}}},
-        3000, "notes");
+    const std::vector<float> x = renderProgram(e, folder, program,
+                                               {{200, {0x90, 48, 100}},
+                                                {700, {0x80, 48, 0}},
+                                                {1200, {0x90, 48, 30}},
+                                                {1600, {0x80, 48, 0}},
+                                                {2000, {0x90, 48, 120}},
+                                                {2400, {0x80, 48, 0}}},
+                                               3000, "notes");
     ASSERT_GT(x.size(), e.frameOf(3000));
     float onset = 0.0f, body = 0.0f;
     for (size_t i = e.frameOf(200); i < e.frameOf(205); ++i)

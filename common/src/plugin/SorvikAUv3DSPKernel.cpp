@@ -508,7 +508,8 @@ void SorvikAUv3DSPKernel::applyRequestsBeforeEvents_() noexcept {
     // Every request due at the first frame, and none later.
     processData_->frames = 1;
     const fnd::Timebase timebase = fnd::hostTimebase();
-    const float nanosecondsPerTick = timebase.denom == 0 ? 1.0f : float(timebase.numer) / float(timebase.denom);
+    const float nanosecondsPerTick =
+        timebase.denom == 0 ? 1.0f : float(timebase.numer) / float(timebase.denom);
     processor->applyRequests(*processData_, fnd::hostTime(), 0, nanosecondsPerTick);
 }
 

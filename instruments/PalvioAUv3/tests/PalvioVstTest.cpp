@@ -242,8 +242,8 @@ TEST_F(PalvioVstTest, SavingAChordCapturedByPlayingMarksTheProgramEdited) {
         EXPECT_FALSE(vst->CompareEditBuffer());
         EXPECT_TRUE(vst->IsEdited());
         using velmar::sorvik::plugin::palvio::PalvioChunk;
-        EXPECT_EQ(std::memcmp(vst->AllData() + PalvioChunk::kEditBuffer + PalvioChunk::kProgChordMemory, chord,
-                              sizeof chord),
+        EXPECT_EQ(std::memcmp(vst->AllData() + PalvioChunk::kEditBuffer + PalvioChunk::kProgChordMemory,
+                              chord, sizeof chord),
                   0);
         // Saving again with the chord unchanged keeps the mark.
         ASSERT_GT(vst->getChunk(&data, preset), 0);

@@ -30,8 +30,9 @@ TEST(DcBlocker, RemovesAnOffsetAndSettlesToExactZero) {
     // A 110 Hz tone riding on +0.3, then the offset alone.
     std::vector<float> x(size_t(3 * kRate));
     for (size_t i = 0; i < x.size(); ++i)
-        x[i] = 0.3f + (i < size_t(kRate) ? 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * 110.0f * float(i) / kRate)
-                                         : 0.0f);
+        x[i] = 0.3f + (i < size_t(kRate)
+                           ? 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * 110.0f * float(i) / kRate)
+                           : 0.0f);
     const std::vector<float> y = filtered(x, 512);
     double mean = 0.0, power = 0.0;
     const size_t from = size_t(0.5f * kRate), to = size_t(kRate);

@@ -17,9 +17,9 @@
 
 #include <sys/wait.h>
 
-#include "MidiBytes.h"
 #include "FamilyHostRenderChecks.h"
 #include "HostRenderSupport.h"
+#include "MidiBytes.h"
 #include "TempDir.h"
 #include "host/ExtensionLoader.h"
 
