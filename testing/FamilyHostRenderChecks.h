@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HostRenderSupport.h"
@@ -162,6 +163,109 @@ inline double shareAt(const std::vector<float>& x, size_t from, size_t n, double
     }
     const double level = rmsOf(x, from, from + n);
     return level > 0.0 ? std::abs(sum) / (0.25 * double(n) * std::sqrt(2.0) * level) : 0.0;
+}
+
+// Controllers at the song's first frame, before a note there, act through the program the
+// host selected and through a state restored from it: the sustain pedal holds the note past
+// its release and CC 7 turns it down, as they do later in a song.
+inline void checkControllersAtTheFirstFrame(const FamilyExtension& e, const std::string& program) {
+    constexpr uint32_t kOffMs = 300, kEndMs = 1300;
+    TempDir folder;
+    const std::string state = folder / "state.json";
+    auto render = [&](const std::vector<std::vector<uint8_t>>& controllers, const std::string& name,
+                      const std::string& arguments) {
+        host::test::MidiTrack track;
+        track.tempo(0, 1000000);
+        for (const auto& message : controllers)
+            track.event(0, {message[0], message[1], message[2]});
+        track.event(0, {0x90, 60, 100});
+        track.event(kOffMs, {0x80, 60, 0});
+        track.end(kEndMs - kOffMs);
+        const std::string path = folder / (name + ".mid");
+        host::test::writeFile(path, host::test::midiFile(0, 1000, {track}));
+        return renderLeft(e, folder, path, arguments, (name + ".wav").c_str());
+    };
+    const size_t tail = e.frameOf(kOffMs + 200), end = e.frameOf(kEndMs - 100), body = e.frameOf(kOffMs);
+    for (const bool restored : {false, true}) {
+        SCOPED_TRACE(restored ? "restored state" : "program " + program);
+        const std::string selection = restored ? "--state " + quoted(state) : "--program " + program;
+        const std::vector<float> plain =
+            render({}, "plain", selection + (restored ? "" : " --save-state " + quoted(state)));
+        const std::vector<float> pedal = render({{0xB0, 64, 127}}, "pedal", selection);
+        const std::vector<float> quiet = render({{0xB0, 7, 20}}, "volume", selection);
+        EXPECT_GT(rmsOf(pedal, tail, end), 4.0 * rmsOf(plain, tail, end)) << "the pedal does not hold";
+        EXPECT_GT(rmsOf(plain, 0, body), 0.001);
+        EXPECT_LT(rmsOf(quiet, 0, body), 0.25 * rmsOf(plain, 0, body)) << "CC 7 does not turn the note down";
+    }
+}
+
+// A program's left channel for one timed list of MIDI messages (milliseconds, bytes),
+// the render lasting until endMs.
+inline std::vector<float> renderProgram(const FamilyExtension& e, const TempDir& folder,
+                                        const std::string& program,
+                                        std::vector<std::pair<uint32_t, std::vector<uint8_t>>> events,
+                                        uint32_t endMs, const std::string& name) {
+    std::stable_sort(events.begin(), events.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    host::test::MidiTrack track;
+    track.tempo(0, 1000000);
+    uint32_t now = 0;
+    for (const auto& [ms, bytes] : events) {
+        track.event(ms - now, {bytes[0], bytes[1], bytes[2]});
+        now = ms;
+    }
+    track.end(endMs - now);
+    const std::string path = folder / (name + ".mid");
+    host::test::writeFile(path, host::test::midiFile(0, 1000, {track}));
+    return renderLeft(e, folder, path, "--program " + program, (name + ".wav").c_str());
+}
+
+// A held note carries no offset, and the output falls to exactly zero once the sound
+// has died away (when silentAfterMs is not 0).
+inline void checkNoOffset(const FamilyExtension& e, const std::string& program, uint32_t silentAfterMs) {
+    SCOPED_TRACE(e.name + " program " + program);
+    constexpr uint32_t kOnMs = 100, kOffMs = 3100, kEndMs = 12000;
+    TempDir folder;
+    const std::vector<float> x = renderProgram(
+        e, folder, program, {{kOnMs, {0x90, 48, 100}}, {kOffMs, {0x80, 48, 0}}}, kEndMs, "held");
+    ASSERT_GT(x.size(), e.frameOf(kEndMs));
+    double sum = 0.0;
+    const size_t from = e.frameOf(kOnMs + 500), to = e.frameOf(kOffMs);
+    for (size_t i = from; i < to; ++i)
+        sum += x[i];
+    EXPECT_GT(rmsOf(x, from, to), 0.01);
+    EXPECT_LT(std::fabs(sum / double(to - from)), 0.002);
+    if (silentAfterMs != 0) {
+        for (size_t i = e.frameOf(silentAfterMs); i < x.size(); ++i) {
+            ASSERT_EQ(x[i], 0.0f) << "frame " << i;
+        }
+    }
+}
+
+// Notes start cleanly (nothing in the first milliseconds louder than 1.5 times the note's
+// body) and a harder note is louder.
+inline void checkCleanStartAndVelocity(const FamilyExtension& e, const std::string& program) {
+    SCOPED_TRACE(e.name + " program " + program);
+    TempDir folder;
+    const std::vector<float> x = renderProgram(e, folder, program,
+                                               {{200, {0x90, 48, 100}},
+                                                {700, {0x80, 48, 0}},
+                                                {1200, {0x90, 48, 30}},
+                                                {1600, {0x80, 48, 0}},
+                                                {2000, {0x90, 48, 120}},
+                                                {2400, {0x80, 48, 0}}},
+                                               3000, "notes");
+    ASSERT_GT(x.size(), e.frameOf(3000));
+    float onset = 0.0f, body = 0.0f;
+    for (size_t i = e.frameOf(200); i < e.frameOf(205); ++i)
+        onset = std::max(onset, std::fabs(x[i]));
+    for (size_t i = e.frameOf(230); i < e.frameOf(500); ++i)
+        body = std::max(body, std::fabs(x[i]));
+    EXPECT_GT(body, 0.01f);
+    EXPECT_LE(onset, 1.5f * body);
+    const double soft = rmsOf(x, e.frameOf(1200), e.frameOf(1600));
+    const double hard = rmsOf(x, e.frameOf(2000), e.frameOf(2400));
+    EXPECT_GT(hard, 2.0 * soft) << "velocity 120 against 30";
 }
 
 } // namespace sorvik::testing

@@ -1107,13 +1107,24 @@ void HespaVst::UpdateTimeInfo(bool force) {
 
 // Chunks.
 
+// The tone generator's chord memory and the effect slots into the edit buffer; a chord
+// captured by playing edits the program as any parameter change does.
+void HespaVst::synchronizeForSave_() {
+    char memory[C::kChordMemorySize] = {};
+    tg_->GetChordMemory(memory);
+    const bool captured = std::memcmp(memory, editBuffer_() + C::kProgChordMemory, C::kChordMemorySize) != 0;
+    SynchronizeChordMemoryFromTG();
+    SynchronizeEffects();
+    if (captured)
+        updateEditedState_();
+}
+
 int32_t HespaVst::getChunk(void** data, bool isPreset) {
     if (data == nullptr)
         return 0;
     if (!isPreset)
         return GetChunkAllData(data);
-    SynchronizeChordMemoryFromTG();
-    SynchronizeEffects();
+    synchronizeForSave_();
     chunk_.WriteHeader(editBuffer_(), C::kMagicProgram, int32_t(C::kProgramSize - 8), 0);
     *data = editBuffer_();
     return int32_t(C::kProgramSize);
@@ -1126,8 +1137,7 @@ int32_t HespaVst::setChunk(void* data, int32_t byteSize, bool isPreset) {
 }
 
 int32_t HespaVst::GetChunkAllData(void** data) {
-    SynchronizeChordMemoryFromTG();
-    SynchronizeEffects();
+    synchronizeForSave_();
     uint8_t* block = allData_.get();
     chunk_.PrepareForSave(block);
     if (CompressAllData(block, C::kBlockSize)) {

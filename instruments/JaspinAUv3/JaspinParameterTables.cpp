@@ -7,9 +7,13 @@ namespace {
 const char* const kArpRangeTexts[JaspinParameterTables::kArpRanges] = {"1 OCTAVE", "2 OCTAVE", "3 OCTAVE",
                                                                        "4 OCTAVE", "5 OCTAVE", "FULL"};
 
-const PARAM_DESC kArpRangeDesc =
-    synth::MakeParamDesc(15, "Arp Range", 0, JaspinParameterTables::kArpRanges - 1, 0, kArpRangeTexts,
-                         JaspinParameterTables::kArpRanges, "A+C");
+// Its normalised step stays the three-position row's 0.5.
+const PARAM_DESC kArpRangeDesc = [] {
+    PARAM_DESC row = synth::MakeParamDesc(15, "Arp Range", 0, JaspinParameterTables::kArpRanges - 1, 0,
+                                          kArpRangeTexts, JaspinParameterTables::kArpRanges, "A+C");
+    row.step = 0.5f;
+    return row;
+}();
 
 } // namespace
 

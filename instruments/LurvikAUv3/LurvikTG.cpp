@@ -39,6 +39,12 @@ void LurvikTG::InstallKernels_(const VcoKernel (&slots)[kVcoModeSlots], VoiceKer
     voiceKernel_ = voice;
 }
 
+void LurvikTG::ProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept {
+    JaspinTG::ProcessReplacing(inputs, outputs, frames);
+    if (outputs != nullptr && frames > 0)
+        dcBlocker_.Process(outputs, frames);
+}
+
 void LurvikTG::Suspend() noexcept {
     ResetAllControllers();
 }

@@ -13,6 +13,7 @@
 // output gains through the hooks below.
 
 #include "JaspinAUv3/JaspinTG.h"
+#include "synth/DcBlocker.h"
 
 namespace velmar::sorvik::plugin::lurvik {
 
@@ -23,6 +24,9 @@ public:
     LurvikTG();
     explicit LurvikTG(int vectorType);
 
+    // The family's block, then without the constant offset its voices leave (up to a third
+    // of full scale on the pulse-width pads), before the effects.
+    void ProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept;
     void UpdateVoice(int voice, int noteStart) noexcept override;
     void Suspend() noexcept override;
     // One, two or six octaves for "1 OCTAVE", "2 OCTAVE" and "FULL".
@@ -46,6 +50,8 @@ protected:
 
     void ControlTick_(int voice, int ticks, int noteStart) noexcept;
     void CommonControlTick_() noexcept;
+
+    synth::DcBlocker dcBlocker_;
 };
 
 } // namespace velmar::sorvik::plugin::lurvik

@@ -1068,13 +1068,24 @@ void PalvioVst::UpdateTimeInfo(bool force) {
 
 // Chunks.
 
+// The tone generator's chord memory and the effect slots into the edit buffer; a chord
+// captured by playing edits the program as any parameter change does.
+void PalvioVst::synchronizeForSave_() {
+    char memory[C::kChordMemorySize] = {};
+    tg_->GetChordMemory(memory);
+    const bool captured = std::memcmp(memory, editBuffer_() + C::kProgChordMemory, C::kChordMemorySize) != 0;
+    SynchronizeChordMemoryFromTG();
+    SynchronizeEffects();
+    if (captured)
+        updateEditedState_();
+}
+
 int32_t PalvioVst::getChunk(void** data, bool isPreset) {
     if (data == nullptr)
         return 0;
     if (!isPreset)
         return GetChunkAllData(data);
-    SynchronizeChordMemoryFromTG();
-    SynchronizeEffects();
+    synchronizeForSave_();
     C::WriteHeader(editBuffer_(), C::kMagicProgram, int32_t(C::kProgramSize - 8), 0, identity_.code);
     *data = editBuffer_();
     return int32_t(C::kProgramSize);
@@ -1087,8 +1098,7 @@ int32_t PalvioVst::setChunk(void* data, int32_t byteSize, bool isPreset) {
 }
 
 int32_t PalvioVst::GetChunkAllData(void** data) {
-    SynchronizeChordMemoryFromTG();
-    SynchronizeEffects();
+    synchronizeForSave_();
     uint8_t* block = allData_.get();
     C::WriteHeader(block, C::kMagicBank, int32_t(C::kBlockSize - 8), 0, identity_.code);
     C::WriteI32(block + C::kDataVersionOffset, identity_.dataVersion);

@@ -218,6 +218,7 @@ private:
     const PARAM_DESC* row_(int cls, int index) const noexcept;
     void setCurrent_(int bank, int program) noexcept;
     void buildInitProgram_(uint8_t* program) const;
+    void synchronizeForSave_();
     void updateEditedState_();
     void reportToHost_(int flat, float value, bool frame);
     void sendProgParameter_(int index, float value) noexcept;

@@ -119,6 +119,9 @@ void WenloTG::ProcessReplacing(const float* const* /*inputs*/, float* const* out
     }
     // Events stamped beyond the block are due now rather than never.
     DecodeEvents(INT_MAX);
+    // The phase-modulated oscillators leave an offset of about 0.04 per voice: the output
+    // loses it before the effects.
+    dcBlocker_.Process(outputs, frames);
 }
 
 void WenloTG::ApplyVoiceCounts_() noexcept {

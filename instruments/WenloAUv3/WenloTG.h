@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "HespaAUv3/HespaTG.h"
+#include "synth/DcBlocker.h"
 #include "synth/SoftClipOutputStage.h"
 
 namespace velmar::sorvik::plugin::wenlo {
@@ -25,7 +26,8 @@ public:
     WenloTG();
 
     // The block loop: mode and voice-count changes at the block start, then per sample
-    // events, clocks, voice updates and the two kernels. The output replaces the buffers.
+    // events, clocks, voice updates and the two kernels. The output, without its constant
+    // offset, replaces the buffers.
     void ProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept;
     // The gain ramp to 4 x "Master Volume" (0 while muted), then the saturating curve.
     void PostProcessReplacing(const float* const* inputs, float* const* outputs,
@@ -53,6 +55,7 @@ protected:
 
 private:
     synth::SoftClipOutputStage::Kernel postProcess_ = nullptr;
+    synth::DcBlocker dcBlocker_;
 
     bool VpmOn_() const noexcept;
     void ApplyVoiceCounts_() noexcept;

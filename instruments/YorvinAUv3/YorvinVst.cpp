@@ -40,7 +40,7 @@ palvio::PARAM_DESC YorvinVst::YorvinProgRow(int index, int multisoundCount) {
         row.texts = kArpRanges;
         row.count = kArpRangeCount;
         row.max = float(kArpRangeCount - 1);
-        row.step = 1.0f / float(kArpRangeCount - 1);
+        row.step = 0.5f; // the three-position row's step, kept
     }
     return row;
 }

@@ -76,6 +76,14 @@ void PluginMacroControllable<G>::process(ProcessDataStructure<float>& data, uint
 }
 
 template <class G>
+void PluginMacroControllable<G>::applyRequests(ProcessDataStructure<float>& data, uint64_t hostTime,
+                                               uint64_t offsetNanoseconds,
+                                               float nanosecondsPerTick) noexcept {
+    applyParameterRequests_(data, hostTime, offsetNanoseconds, nanosecondsPerTick);
+    applyMidiRequests_(data, hostTime, offsetNanoseconds, nanosecondsPerTick);
+}
+
+template <class G>
 void PluginMacroControllable<G>::applyParameterRequests_(ProcessDataStructure<float>& data, uint64_t hostTime,
                                                          uint64_t offsetNanoseconds,
                                                          float nanosecondsPerTick) noexcept {

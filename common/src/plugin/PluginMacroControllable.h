@@ -40,6 +40,11 @@ public:
     void process(ProcessDataStructure<float>& data, uint64_t hostTime, uint64_t offsetNanoseconds,
                  float nanosecondsPerTick) noexcept;
 
+    // Render thread, before a block: the requests due now go into data's queues without
+    // running the generator, so the next process() delivers them ahead of that block's own.
+    void applyRequests(ProcessDataStructure<float>& data, uint64_t hostTime, uint64_t offsetNanoseconds,
+                       float nanosecondsPerTick) noexcept;
+
     // The generator or the macro controller changed the parameter set: editors re-read it.
     void parametersUpdated() override;
 

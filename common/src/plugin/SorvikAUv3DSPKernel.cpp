@@ -360,6 +360,8 @@ void SorvikAUv3DSPKernel::processWithEvents(const au::AudioTimeStamp* timestamp,
     const velmar::ostin::core::math::DenormalFrame denormals(false);
     paramChangedByMidi_ = false;
     const bool programChanged = processProgramChange_();
+    if (programChanged)
+        applyRequestsBeforeEvents_();
 
     if (musicalContext_) {
         double tempo = 0.0;
@@ -482,6 +484,21 @@ void SorvikAUv3DSPKernel::processReplacing_(float** outputs, uint32_t frames) no
         processor->process(*processData_, fnd::hostTime(), 0, nanosecondsPerTick);
     }
     midiInEvents_.clear();
+}
+
+// A program load (and what was requested before it) takes effect ahead of the call's
+// first event, so a controller at the call's first frame comes after it, not under it.
+void SorvikAUv3DSPKernel::applyRequestsBeforeEvents_() noexcept {
+    std::lock_guard lock(midiEventsMutex_);
+    Processor* const processor = getProcessor();
+    if (!processor)
+        return;
+    // Every request due at the first frame, and none later.
+    processData_->frames = 1;
+    const fnd::Timebase timebase = fnd::hostTimebase();
+    const float nanosecondsPerTick =
+        timebase.denom == 0 ? 1.0f : float(timebase.numer) / float(timebase.denom);
+    processor->applyRequests(*processData_, fnd::hostTime(), 0, nanosecondsPerTick);
 }
 
 void SorvikAUv3DSPKernel::applyEvent_(const au::AURenderEvent& event) noexcept {

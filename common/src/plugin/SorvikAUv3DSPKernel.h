@@ -176,6 +176,7 @@ private:
 
     void prepareProgramChange_(const velmar::pelk::MacroProgramIndex& index);
     bool processProgramChange_() noexcept;
+    void applyRequestsBeforeEvents_() noexcept;
 
     const Description* findDescription_(size_t index) const noexcept;
 

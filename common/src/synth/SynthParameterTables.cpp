@@ -147,6 +147,12 @@ constexpr int countOf(const char* const (&)[N]) {
     return int(N);
 }
 
+// A row whose normalised step is not the one its range and format give.
+PARAM_DESC stepped(PARAM_DESC row, float step) {
+    row.step = step;
+    return row;
+}
+
 PARAM_DESC textRow(int format, const char* name, float max, float def, const char* const* texts, int count,
                    const char* flags) {
     return MakeParamDesc(format, name, 0.0f, max, def, texts, count, flags);
@@ -174,7 +180,9 @@ PARAM_DESC destination(const char* name, float def) {
     return MakeParamDesc(21, name, 0, 35, def, kDestinations, countOf(kDestinations), "A+C");
 }
 
-PARAM_DESC intensity(const char* name, float def) { return MakeParamDesc(20, name, -10, 10, def, nullptr, 0, "A+C"); }
+PARAM_DESC intensity(const char* name, float def) {
+    return stepped(MakeParamDesc(20, name, -10, 10, def, nullptr, 0, "A+C"), 0.0005f);
+}
 
 PARAM_DESC empty() { return PARAM_DESC{}; }
 
@@ -205,10 +213,10 @@ const PARAM_DESC SynthParameterTables::sm_amProgParamDesc[kProgParamCount] = {
     level("PWM Intensity", 5),
     level("PW Width", 5),
     level("Noise Level", 0),
-    MakeParamDesc(8, "VCF Cutoff", 0, 10, 10, nullptr, 0, "A+C"),
+    stepped(MakeParamDesc(8, "VCF Cutoff", 0, 10, 10, nullptr, 0, "A+C"), 0.001f),
     level("VCF Resonance", 0),
-    MakeParamDesc(10, "VCF EG Intensity", -5, 5, 0, nullptr, 0, "A+C"),
-    MakeParamDesc(6, "VCF KBD Track", -2, 2, 0, nullptr, 0, "A+C", "%"),
+    stepped(MakeParamDesc(10, "VCF EG Intensity", -5, 5, 0, nullptr, 0, "A+C"), 0.001f),
+    stepped(MakeParamDesc(6, "VCF KBD Track", -2, 2, 0, nullptr, 0, "A+C", "%"), 0.001f),
     level("VCF EG Attack", 0),
     level("VCF EG Decay", 5),
     level("VCF EG Sustain", 10),
@@ -218,7 +226,7 @@ const PARAM_DESC SynthParameterTables::sm_amProgParamDesc[kProgParamCount] = {
     level("VCA EG Sustain", 10),
     level("VCA EG Release", 0),
     onOff("VCO Modulation", 0),
-    textRow(15, "VCO Mod Type", 3, 2, kVcoModTypes, 4, "A+C"),
+    stepped(textRow(15, "VCO Mod Type", 3, 2, kVcoModTypes, 4, "A+C"), 0.5f),
     textRow(15, "VCO Mod Mode", 1, 1, kVcoModModes, 2, "A+C"),
     level("VCO Mod X-Mod Intensity", 0),
     onOff("VCO Mod Freq Mod Bipolar", 1),
@@ -236,9 +244,9 @@ const PARAM_DESC SynthParameterTables::sm_amProgParamDesc[kProgParamCount] = {
     onOff("MG 2 Tempo Sync", 0),
     textRow(15, "MG 2 Base Note", 9, 7, kBaseNotes, 10, "A+C"),
     textRow(19, "MG 2 Times", 15, 15, kMgTimes.data(), kMgTimes.count(), "A+C"),
-    MakeParamDesc(7, "Bend Range", 0, 24, 2, nullptr, 0, "A+C"),
+    stepped(MakeParamDesc(7, "Bend Range", 0, 24, 2, nullptr, 0, "A+C"), 1.0f / 240.0f),
     textRow(18, "Trigger Mode", 1, 0, kTriggerModes, 2, "A+C"),
-    onOff("Auto Damp Switch", 1, "+"),
+    onOff("Auto Damp Switch", 1, ""),
     textRow(15, "Key Assign Mode", 3, 3, kKeyAssignModes, 4, "A+C"),
     onOff("Key Assign Hold", 0),
     textRow(15, "Arp Range", 2, 0, kArpRanges, 3, "A+C"),
@@ -282,14 +290,14 @@ const PARAM_DESC SynthParameterTables::sm_amProgParamDesc[kProgParamCount] = {
     MakeParamDesc(2, "VCO 2 PCM", 0, 100, 0, nullptr, 101, "AC"),
     MakeParamDesc(2, "VCO 3 PCM", 0, 100, 0, nullptr, 101, "AC"),
     MakeParamDesc(2, "VCO 4 PCM", 0, 100, 0, nullptr, 101, "AC"),
-    textRow(15, "VCF Type", 5, 0, kFilterTypes, 6, "AC"),
-    level("VCO Gain", 0, "AC"),
-    MakeParamDesc(2, "VCO Level Curve", 0, 2, 0, nullptr, 3, "AC"),
-    MakeParamDesc(31, "VCF SR4 KBD Track", 0, 15, 0, nullptr, 0, "AC"),
-    MakeParamDesc(10, "Pitch Bend", -5, 5, 0, nullptr, 0, "AC"),
+    stepped(textRow(15, "VCF Type", 5, 0, kFilterTypes, 6, "AC"), 0.0f),
+    stepped(level("VCO Gain", 0, "AC"), 0.0f),
+    stepped(MakeParamDesc(2, "VCO Level Curve", 0, 2, 0, nullptr, 3, "AC"), 0.0f),
+    stepped(MakeParamDesc(31, "VCF SR4 KBD Track", 0, 15, 0, nullptr, 0, "AC"), 0.0f),
+    stepped(MakeParamDesc(10, "Pitch Bend", -5, 5, 0, nullptr, 0, "AC"), 0.001f),
     level("Modulation Wheel", 0, "AC"),
     textRow(15, "VCA EG Mode", 1, 0, kVcaEgModes, 2, "AC"),
-    MakeParamDesc(2, "Damper", 0, 127, 0, nullptr, 128, "AC"),
+    stepped(MakeParamDesc(2, "Damper", 0, 127, 0, nullptr, 128, "AC"), 0.0f),
 };
 
 const PARAM_DESC SynthParameterTables::sm_amProgMiscParamDesc[kProgMiscParamCount] = {

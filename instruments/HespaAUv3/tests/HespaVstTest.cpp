@@ -161,6 +161,24 @@ TEST_F(HespaVstTest, DisplayTextsAndTheirEdgeCases) {
     EXPECT_FLOAT_EQ(vst->GetParameterDescription(97)->max, 0.0f);
 }
 
+// A chord held in the tone generator's memory and nothing else changed: saving either chunk
+// takes the chord into the edit buffer and marks the program edited.
+TEST_F(HespaVstTest, SavingAChordCapturedByPlayingMarksTheProgramEdited) {
+    for (const bool preset : {false, true}) {
+        SCOPED_TRACE(preset);
+        vst = std::make_unique<HespaVst>(nullptr);
+        char chord[128] = {};
+        chord[57] = chord[60] = chord[64] = 100;
+        ASSERT_TRUE(vst->ToneGenerator().SetChordMemory(chord));
+        EXPECT_FALSE(vst->IsEdited());
+        void* data = nullptr;
+        ASSERT_GT(vst->getChunk(&data, preset), 0);
+        EXPECT_FALSE(vst->CompareEditBuffer());
+        EXPECT_TRUE(vst->IsEdited());
+        EXPECT_EQ(std::memcmp(vst->AllData() + C::kEditBuffer + C::kProgChordMemory, chord, sizeof chord), 0);
+    }
+}
+
 TEST_F(HespaVstTest, ControllersMapToProgramParameters) {
     // CC 74 drives "VCF Cutoff": values 0 and 1 give the lowest step, 127 the top.
     for (int value : {0, 1}) {

@@ -71,7 +71,7 @@ TEST(PalvioParameterTables, RowFlagsAndDefaults) {
         const PARAM_DESC& row = T::sm_amProgParamDesc[i];
         EXPECT_NE(row.name[0], '\0') << i;
         EXPECT_EQ(row.automatable != 0, i != 57) << row.name;
-        EXPECT_EQ(row.flag2 != 0, i <= 92) << row.name;
+        EXPECT_EQ(row.flag2 != 0, i <= 92 && i != 57) << row.name;
         EXPECT_GE(row.def, row.min) << row.name;
         EXPECT_LE(row.def, row.max) << row.name;
         if (row.texts != nullptr) {

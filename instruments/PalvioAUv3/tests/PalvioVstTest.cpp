@@ -227,6 +227,30 @@ TEST_F(PalvioVstTest, CompareModeShowsTheReferenceAndRestoresEdits) {
     EXPECT_TRUE(vst->IsEdited());
 }
 
+// A chord held in the tone generator's memory and nothing else changed: saving either chunk
+// takes the chord into the edit buffer and marks the program edited.
+TEST_F(PalvioVstTest, SavingAChordCapturedByPlayingMarksTheProgramEdited) {
+    for (const bool preset : {false, true}) {
+        SCOPED_TRACE(preset);
+        vst = std::make_unique<PalvioVst>(recordingHost);
+        char chord[128] = {};
+        chord[57] = chord[60] = chord[64] = 100;
+        ASSERT_TRUE(vst->ToneGenerator().SetChordMemory(chord));
+        EXPECT_FALSE(vst->IsEdited());
+        void* data = nullptr;
+        ASSERT_GT(vst->getChunk(&data, preset), 0);
+        EXPECT_FALSE(vst->CompareEditBuffer());
+        EXPECT_TRUE(vst->IsEdited());
+        using velmar::sorvik::plugin::palvio::PalvioChunk;
+        EXPECT_EQ(std::memcmp(vst->AllData() + PalvioChunk::kEditBuffer + PalvioChunk::kProgChordMemory,
+                              chord, sizeof chord),
+                  0);
+        // Saving again with the chord unchanged keeps the mark.
+        ASSERT_GT(vst->getChunk(&data, preset), 0);
+        EXPECT_TRUE(vst->IsEdited());
+    }
+}
+
 TEST_F(PalvioVstTest, BankSelectAndProgramChangeFollowMidi) {
     vst->setProgram(7);
     cc(32, 5);

@@ -13,6 +13,9 @@ const char* const kDivisions[] = {"1/64", "1/32", "1/24", "1/16", "1/8", "1/6", 
 
 std::string VarnelTooltipProvider::getTooltip(unsigned long index)
 {
+    // Only the panel's parameters have texts here; the others keep their own display text.
+    if (index >= kPanelParameters)
+        return {};
     const float v = getParameter(index);
     switch (index) {
     case 1: return floatText(-2, 2, 100, v);
@@ -25,8 +28,7 @@ std::string VarnelTooltipProvider::getTooltip(unsigned long index)
     case 13:
     case 14:
     case 24:
-    case 27:
-    case 29: return offOnText(v);
+    case 27: return offOnText(v);
     case 15: return floatText(0, 10, 100, v);
     case 19: return floatText(-1, 1, 100, v);
     case 25: return tableText(kDivisions, v);

@@ -261,6 +261,51 @@ TEST_F(ProgramStateTest, NewestProgramRequestIsAppliedOnTheRenderThread) {
         EXPECT_FLOAT_EQ(change.value, 0.5f);
 }
 
+// The program the host selected is in place before the call's first event: controllers and
+// pitch bend at that frame come after its values and stay, and a note there hears them.
+TEST_F(ProgramStateTest, ControllersAtTheFirstFrameOutliveTheProgramLoad) {
+    auto kernel = makeKernel(fourParameters());
+    auto& controller = *kernel->getProcessor()->getController();
+    controller.controlChangeMap().set(64, 0);
+    controller.controlChangeMap().set(224, 2);
+    TestHost host(*kernel);
+    auto& engine = generatorOf(*kernel);
+    kernel->loadProgram({2, 1});
+    au::RenderEventList events;
+    events.addMIDI(0, {0xB0, 64, 127});
+    events.addMIDI(0, {0xE0, 0, 0});
+    events.addMIDI(0, {0x90, 60, 100});
+    host.render(64, &events);
+    EXPECT_EQ(controller.getProgram(), (MacroProgramIndex{2, 1}));
+    auto last = [&](int index) {
+        float value = -1.0f;
+        for (const auto& change : engine.changes)
+            if (change.index == index)
+                value = change.value;
+        return value;
+    };
+    EXPECT_FLOAT_EQ(last(0), 1.0f) << "the pedal";
+    EXPECT_FLOAT_EQ(last(1), 0.5f) << "the program";
+    EXPECT_FLOAT_EQ(last(2), 0.0f) << "the bend";
+    EXPECT_FLOAT_EQ(controller.getControl(0)->getParameter(true), 1.0f);
+    ASSERT_EQ(engine.midi.size(), 1u);
+    for (const auto& change : engine.changes)
+        EXPECT_EQ(change.frame, 0u);
+
+    // A state restored before the call, then a program: the program's values win, and the
+    // controller at the first frame still comes last.
+    const std::string saved = stateOf(*kernel);
+    kernel->setProgramState(std::vector<uint8_t>(saved.begin(), saved.end()));
+    kernel->loadProgram({0, 1});
+    engine.changes.clear();
+    au::RenderEventList more;
+    more.addMIDI(host.sampleTime, {0xB0, 64, 0});
+    host.render(64, &more);
+    EXPECT_FLOAT_EQ(last(0), 0.0f);
+    EXPECT_FLOAT_EQ(last(1), 0.3f);
+    EXPECT_FLOAT_EQ(last(2), 0.3f);
+}
+
 TEST_F(ProgramStateTest, StepsThroughABankWithoutLeavingIt) {
     auto kernel = makeKernel(fourParameters());
     TestHost host(*kernel);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FamilyHostRenderChecks.h"
 #include "HostRenderSupport.h"
 #include "MidiBytes.h"
 #include "TempDir.h"
@@ -247,6 +248,15 @@ TEST(GlenthHostRender, TheDriveKnobClipsTheSampleIntoOddHarmonics) {
     auto third = [&](const std::vector<float>& x) { return componentLevel(x, at, 1320.0) / componentLevel(x, at, 440.0); };
     EXPECT_LT(third(clean), 0.01);
     EXPECT_GT(third(driven), 0.15);
+}
+
+// The programs that once compressed their notes start cleanly and answer velocity.
+TEST(GlenthHostRenderNoteStarts, NotesStartCleanlyAndFollowVelocity) {
+    const sorvik::testing::FamilyExtension extension{SORVIK_HOST_PROGRAM, GLENTH_EXTENSIONS_DIR, "Glenth"};
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:2");
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:18");
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:22");
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:24");
 }
 
 } // namespace

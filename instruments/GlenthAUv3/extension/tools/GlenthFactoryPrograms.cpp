@@ -136,7 +136,7 @@ std::vector<FactoryProgram> glenthFactoryPrograms(const std::vector<std::string>
     return {
         // Keyboards.
         {"Key: Grand Piano", sound("Piano", {amp(0, 6.6f, 0, 3.6f), {{kMasterVolume, 7.5f}}, fx(2, kHall, 40, 70)})},
-        {"Key: Rock Piano", sound("Piano", {amp(0, 6.0f, 0, 3.0f), {{kVcoGain, 2.5f}}, fx(1, kCompressor, 90, 70), fx(2, kRoom, 40, 50)})},
+        {"Key: Rock Piano", sound("Piano", {amp(0, 6.0f, 0, 3.0f), {{kVcoGain, 2.5f}}, fx(2, kRoom, 40, 50)})},
         {"Key: Tine E.Piano", sound("E.Piano", {amp(0, 6.4f, 0, 3.4f), tremolo(3.2f, 2.0f), fx(1, kChorus, 50, 50), fx(2, kRoom, 40, 50)})},
         {"Key: FM Keys", sound("FM Keys", {amp(0, 6.2f, 0, 3.2f), {{kMasterVolume, 7.5f}}, fx(1, kPhaser, 50, 40), fx(2, kShortDelay, 50, 40)})},
         {"Key: Funk Clav", sound("Clav", {amp(0, 4.6f, 0, 1.6f), {{kMasterVolume, 8.5f}}, fx(1, kPhaser, 70, 60), fx(2, kRoom, 30, 30)})},
@@ -155,16 +155,15 @@ std::vector<FactoryProgram> glenthFactoryPrograms(const std::vector<std::string>
         {"Str: Ooh Voices", sound("Ooh", {amp(4.0f, 5, 10, 4.6f), vibrato(2.6f, 0.03f), fx(2, kHall, 60, 80)})},
         // Brass and winds.
         {"Brs: Section", sound("Brass", {amp(2.4f, 5, 8.5f, 3.0f), vibrato(3.0f, 0.02f), fx(2, kRoom, 50, 60)})},
-        {"Brs: Driven Stabs", sound("Brass", {amp(0.8f, 3.8f, 0, 2.2f), {{kVcoGain, 5}, {kMasterVolume, 4.5f}}, fx(1, kCompressor, 80, 80),
-                                              fx(2, kRoom, 40, 40)})},
+        {"Brs: Driven Stabs", sound("Brass", {amp(0.8f, 3.8f, 0, 2.2f), {{kVcoGain, 5}, {kMasterVolume, 4.5f}}, fx(2, kRoom, 40, 40)})},
         {"Brs: Swell Horns", sound("Brass", {amp(5.6f, 5, 10, 4.4f), {{kTranspose, -12}}, fx(1, kEnsemble, 40, 40), fx(2, kHall, 70, 80)})},
         {"Brs: Flute", sound("Flute", {amp(2.8f, 5, 10, 3.0f), vibrato(3.4f, 0.03f), fx(2, kHall, 50, 70)})},
         {"Brs: Breathy Flute", sound("Flute", {amp(3.8f, 5, 10, 3.4f), {{kTranspose, -12}}, tremolo(4.4f, 1.5f), fx(1, kShortDelay, 40, 40),
                                                fx(2, kHall, 70, 90)})},
         // Basses and leads.
-        {"BL: Finger Bass", sound("FingBass", {amp(0, 5.2f, 3, 2.0f), {{kTotalVoices, 8}, {kMasterVolume, 7.5f}}, fx(1, kCompressor, 90, 70)})},
+        {"BL: Finger Bass", sound("FingBass", {amp(0, 5.2f, 3, 2.0f), {{kTotalVoices, 8}, {kMasterVolume, 7.5f}}})},
         {"BL: Mono Synth Bass", sound("SynBass", {amp(0, 4.4f, 6, 1.6f), mono(true), {{kMasterVolume, 7.5f}}, fx(1, kTubeDrive, 60, 60)})},
-        {"BL: FM Bass", sound("FM Bass", {amp(0, 4.8f, 4, 1.6f), {{kTotalVoices, 8}, {kMasterVolume, 7}}, fx(1, kCompressor, 80, 60)})},
+        {"BL: FM Bass", sound("FM Bass", {amp(0, 4.8f, 4, 1.6f), {{kTotalVoices, 8}, {kMasterVolume, 7}}})},
         {"BL: Clipped Bass", sound("SynBass", {amp(0, 5.0f, 7, 1.4f), mono(false), {{kVcoGain, 10}, {kMasterVolume, 7.5f}},
                                                fx(1, kDistortion, 40, 60)})},
         {"BL: Saw Lead", sound("SawLead", {amp(0, 5, 10, 2.2f), mono(true), {{kMasterVolume, 8.5f}}, vibrato(3.4f, 0.0f),

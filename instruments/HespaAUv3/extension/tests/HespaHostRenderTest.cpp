@@ -17,8 +17,9 @@
 
 #include <sys/wait.h>
 
-#include "MidiBytes.h"
+#include "FamilyHostRenderChecks.h"
 #include "HostRenderSupport.h"
+#include "MidiBytes.h"
 #include "TempDir.h"
 #include "host/ExtensionLoader.h"
 
@@ -167,6 +168,12 @@ TEST(HespaHostRender, CutoffControllerAndPitchBendMoveTheSound) {
     const size_t from = frameOf(kNoteOnMs + 200), to = frameOf(kNoteOffMs);
     EXPECT_LT(rms(closed, from, to), 0.5 * rms(open, from, to));
     EXPECT_NEAR(zeroCrossingFrequency(bent, from, to), 440.0 * std::exp2(2.0 / 12.0), 1.0);
+}
+
+// A sustain pedal and CC 7 at the first frame act through a selected program and a restored state.
+TEST(HespaHostRenderControllers, ControllersAtTheFirstFrameSurviveTheProgramLoad) {
+    const sorvik::testing::FamilyExtension extension{SORVIK_HOST_PROGRAM, HESPA_EXTENSIONS_DIR, "Hespa"};
+    sorvik::testing::checkControllersAtTheFirstFrame(extension, "0:5");
 }
 
 } // namespace

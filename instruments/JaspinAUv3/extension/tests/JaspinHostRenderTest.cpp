@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "FamilyHostRenderChecks.h"
 #include "HostRenderSupport.h"
 #include "MidiBytes.h"
 #include "TempDir.h"
@@ -227,6 +228,12 @@ TEST(JaspinHostRender, StateSavedAfterTheSharedAttackKnobRendersWhatWasHeard) {
         EXPECT_GT(peak, 0.01f);
         EXPECT_LT(difference, 1.0e-5f);
     }
+}
+
+// A sustain pedal and CC 7 at the first frame act through a selected program and a restored state.
+TEST(JaspinHostRenderControllers, ControllersAtTheFirstFrameSurviveTheProgramLoad) {
+    const sorvik::testing::FamilyExtension extension{SORVIK_HOST_PROGRAM, JASPIN_EXTENSIONS_DIR, "Jaspin"};
+    sorvik::testing::checkControllersAtTheFirstFrame(extension, "0:5");
 }
 
 } // namespace

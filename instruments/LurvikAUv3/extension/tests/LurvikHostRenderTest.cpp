@@ -72,4 +72,9 @@ TEST(LurvikHostRender, ControllersMoveTheSound) {
     EXPECT_LT(rmsOf(plain, after, after + 4800), 0.1 * level);
 }
 
+// "Pad: PWM Strings" holds no offset and its tail ends in exact silence.
+TEST(LurvikHostRender, HeldNotesCarryNoOffset) {
+    checkNoOffset(kLurvik, "0:25", 11000);
+}
+
 } // namespace

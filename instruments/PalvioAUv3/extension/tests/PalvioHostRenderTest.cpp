@@ -17,8 +17,9 @@
 
 #include <sys/wait.h>
 
-#include "MidiBytes.h"
+#include "FamilyHostRenderChecks.h"
 #include "HostRenderSupport.h"
+#include "MidiBytes.h"
 #include "TempDir.h"
 #include "host/EditorRenderer.h"
 #include "host/ExtensionLoader.h"
@@ -165,6 +166,12 @@ TEST(PalvioHostRender, TheHostDrawsTheKeyboardKeysAndTheModTab) {
     const auto again = host::EditorRenderer::render(*extension, 802, 468, error, host::EditorPage::Editor);
     ASSERT_TRUE(again) << error;
     EXPECT_EQ(again->pixels, editor->pixels) << "each drawing starts from the first tab";
+}
+
+// A sustain pedal and CC 7 at the first frame act through a selected program and a restored state.
+TEST(PalvioHostRenderControllers, ControllersAtTheFirstFrameSurviveTheProgramLoad) {
+    const sorvik::testing::FamilyExtension extension{SORVIK_HOST_PROGRAM, PALVIO_EXTENSIONS_DIR, "Palvio"};
+    sorvik::testing::checkControllersAtTheFirstFrame(extension, "0:5");
 }
 
 } // namespace

@@ -25,7 +25,8 @@ TEST(VarnelTooltips, ValueTextsByMacroIndex)
         EXPECT_EQ(p.getTooltip(c.index), c.text) << c.index << " at " << c.value;
     }
     VarnelTooltipProvider fresh;
-    EXPECT_EQ(fresh.getTooltip(500), "0");
+    EXPECT_EQ(fresh.getTooltip(28), "0");
+    EXPECT_EQ(fresh.getTooltip(29), "") << "beyond the panel";
 }
 
 TEST(VarnelTooltips, RateFollowsItsTempoSwitch)

@@ -305,6 +305,36 @@ TEST_F(VarnelEditorFixture, TooltipsComeFromTheVarnelProvider) {
     window->touchUp(touch, centreOf(*fader), clock->now());
 }
 
+// A host reads the parameters' texts from the Varnel provider, not their raw steps.
+TEST_F(VarnelEditorFixture, HostReadsTheProviderTexts) {
+    const auto tree = unit->parameterTree();
+    ASSERT_TRUE(tree);
+    VarnelTooltipProvider provider;
+    const auto* controller = kernel().getProcessor()->getController();
+    ASSERT_GT(tree->allParameters().size(), VarnelTooltipProvider::kPanelParameters);
+    for (const auto& parameter : tree->allParameters()) {
+        SCOPED_TRACE(parameter->name());
+        const float value = parameter->maxValue();
+        const auto address = static_cast<unsigned long>(parameter->address());
+        provider.setParameter(address, value);
+        // The panel's parameters read as the editor shows them, the others by their own texts.
+        const std::string expected = address < VarnelTooltipProvider::kPanelParameters
+                                         ? provider.getTooltip(address)
+                                         : controller->getControl(address)->getParameterDisplay(value);
+        EXPECT_EQ(parameter->stringFromValue(&value), expected);
+    }
+    auto named = [&](const std::string& name) -> std::string {
+        for (const auto& parameter : tree->allParameters())
+            if (parameter->name() == name) {
+                const float top = parameter->maxValue();
+                return parameter->stringFromValue(&top);
+            }
+        return "missing";
+    };
+    EXPECT_EQ(named("Osc2 Pitch"), "+24.0");
+    EXPECT_EQ(named("Pitch Bend"), "+2.00");
+}
+
 // ---- every control moves the sound
 
 // A phrase: MIDI messages at their times, and how long to render.

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "FamilyHostRenderChecks.h"
 #include "HostRenderSupport.h"
 #include "MidiBytes.h"
 #include "TempDir.h"
@@ -230,6 +231,14 @@ TEST_F(WenloPlayed, WheelPedalVolumeAndCutoffControllersMoveTheSound) {
     }
     const std::vector<float> closed = play({{0xB0, 74, 5}}, "closed");
     EXPECT_LT(acRms(closed, from, to), 0.1 * acRms(plain, from, to));
+}
+
+// Init and "Pad: Octave Sub Choir" hold no offset; Init's tail ends in exact silence (the
+// pad's hall keeps ringing past the render).
+TEST(WenloHostRenderOffset, HeldNotesCarryNoOffset) {
+    const sorvik::testing::FamilyExtension wenlo{SORVIK_HOST_PROGRAM, WENLO_EXTENSIONS_DIR, "Wenlo"};
+    sorvik::testing::checkNoOffset(wenlo, "0:0", 4000);
+    sorvik::testing::checkNoOffset(wenlo, "0:21", 0);
 }
 
 } // namespace

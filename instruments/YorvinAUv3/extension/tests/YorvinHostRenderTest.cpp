@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FamilyHostRenderChecks.h"
 #include "HostRenderSupport.h"
 #include "MidiBytes.h"
 #include "TempDir.h"
@@ -221,6 +222,22 @@ TEST(YorvinHostRender, BendWheelDamperAndVolumeMoveTheSound) {
     // Volume (CC 7) lowers the level.
     const std::vector<float> quiet = player.play(kPureSine, 69, {{0xB0, 7, 40}});
     EXPECT_LT(rms(quiet, from, to), 0.5 * rms(plain, from, to));
+}
+
+// A sustain pedal and CC 7 at the first frame act through a selected program and a restored state.
+TEST(YorvinHostRenderControllers, ControllersAtTheFirstFrameSurviveTheProgramLoad) {
+    const sorvik::testing::FamilyExtension extension{SORVIK_HOST_PROGRAM, YORVIN_EXTENSIONS_DIR, "Yorvin"};
+    sorvik::testing::checkControllersAtTheFirstFrame(extension, "0:5");
+}
+
+// The programs that once compressed their notes start cleanly and answer velocity.
+TEST(YorvinHostRenderNoteStarts, NotesStartCleanlyAndFollowVelocity) {
+    const sorvik::testing::FamilyExtension extension{SORVIK_HOST_PROGRAM, YORVIN_EXTENSIONS_DIR, "Yorvin"};
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:2");
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:11");
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:25");
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:27");
+    sorvik::testing::checkCleanStartAndVelocity(extension, "0:32");
 }
 
 } // namespace

@@ -202,7 +202,7 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
     return {
         // Pianos.
         {"Piano: Concert Grand", sound("Grand", fxs({amp(0, 6.4f, 0, 3.6f), {{kMasterVolume, 7.5f}}, fx(2, kHall, 40, 70)}))},
-        {"Piano: Bright Stage", sound("BrtPiano", fxs({amp(0, 6.0f, 0, 3.2f), fx(1, kCompressor, 80, 64), fx(2, kRoom, 50, 60)}))},
+        {"Piano: Bright Stage", sound("BrtPiano", fxs({amp(0, 6.0f, 0, 3.2f), fx(2, kRoom, 50, 60)}))},
         {"Piano: Honky Tonk", sound("BrtPiano", fxs({amp(0, 5.6f, 0, 3.0f), {{kUnisonVoices, 2}, {kUnisonDetune, 1.2f}, {kTotalVoices, 64}, {kMasterVolume, 5.5f}},
                                                   fx(2, kRoom, 40, 40)}))},
         {"Piano: Soft Felt", sound("Grand", fxs({amp(0.8f, 5.8f, 0, 4.2f), {{kLevelCurve, 0}, {kMasterVolume, 6.5f}},
@@ -216,8 +216,7 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
         // Organs.
         {"Organ: Jazz Drawbars", sound("Organ", fxs({amp(0, 0, 10, 1.2f), {{kMasterVolume, 5}}, vibrato(3.3f, 0.04f), fx(1, kChorus, 80, 50)}))},
         {"Organ: Percussive", sound("PercOrg", fxs({amp(0, 0, 10, 1.2f), {{kMasterVolume, 5}}, fx(1, kTwoBandEq, 64, 76), fx(2, kTubeDrive, 40, 60)}))},
-        {"Organ: Rock Full", sound("FullOrg", fxs({amp(0, 0, 10, 1.5f), {{kVcoGain, 4}}, tremolo(6.0f, 1.2f), fx(1, kCompressor, 60, 60),
-                                                   fx(2, kDistortion, 50, 70)}))},
+        {"Organ: Rock Full", sound("FullOrg", fxs({amp(0, 0, 10, 1.5f), {{kVcoGain, 4}}, tremolo(6.0f, 1.2f), fx(2, kDistortion, 50, 70)}))},
         {"Organ: Church Pipes", sound("PipeOrg", fxs({amp(1.5f, 0, 10, 4.5f), {{kMasterVolume, 5}}, fx(2, kHall, 100, 110)}))},
         // Strings and pads.
         {"Strings: Ensemble", sound("Strings", fxs({amp(4.2f, 5, 10, 4.6f), fx(1, kEnsemble, 80, 70), fx(2, kHall, 60, 80)}))},
@@ -238,12 +237,11 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
         {"Mallet: Marimba", sound("Marimba", fxs({amp(0, 4.6f, 0, 3.6f), fx(2, kRoom, 40, 50)}))},
         {"Mallet: Vibraphone", sound("Vibes", fxs({amp(0, 6.6f, 0, 4.6f), tremolo(3.8f, 2.0f), {{kVco1Level, 8}}, fx(2, kHall, 40, 60)}))},
         // Basses.
-        {"Bass: Finger", sound("FingBass", fxs({amp(0, 5.2f, 3, 2.0f), {{kTotalVoices, 8}, {kMasterVolume, 7.5f}}, fx(1, kCompressor, 90, 70)}))},
+        {"Bass: Finger", sound("FingBass", fxs({amp(0, 5.2f, 3, 2.0f), {{kTotalVoices, 8}, {kMasterVolume, 7.5f}}}))},
         {"Bass: Synth Mono", sound("SynBass", fxs({amp(0, 4.4f, 6, 1.6f), {{kKeyAssign, kUnison}, {kTrigger, 1}, {kMasterVolume, 7.5f}},
                                                   fx(2, kTubeDrive, 60, 60)}))},
         {"Bass: Saw Unison", sound("Saw", fxs({amp(0, 4.0f, 7, 1.8f), {{kTranspose, -12}, {kUnisonVoices, 3}, {kUnisonDetune, 1.5f},
-                                                                      {kTotalVoices, 24}, {kVcoGain, 2}},
-                                               fx(1, kCompressor, 80, 70)}))},
+                                                                      {kTotalVoices, 24}, {kVcoGain, 2}}}))},
         // Plucked strings.
         {"Pluck: Nylon Guitar", sound("Guitar", fxs({amp(0, 5.8f, 0, 3.2f), {{kMasterVolume, 5.5f}}, fx(1, kChorus, 30, 40), fx(2, kRoom, 50, 60)}))},
         {"Pluck: Concert Harp", sound("Harp", fxs({amp(0, 6.4f, 0, 4.4f), fx(2, kHall, 70, 90)}))},
@@ -251,7 +249,7 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
                                                    fx(2, kBpmDelay, 60, 60)}))},
         // Brass and winds.
         {"Brass: Section", sound("Brass", fxs({amp(2.4f, 5, 8.5f, 3.0f), vibrato(3.0f, 0.02f), fx(2, kRoom, 50, 60)}))},
-        {"Brass: Stabs", sound("Brass", fxs({amp(0.8f, 3.8f, 0, 2.2f), {{kVcoGain, 3}, {kMasterVolume, 5}}, fx(1, kCompressor, 80, 80), fx(2, kRoom, 40, 40)}))},
+        {"Brass: Stabs", sound("Brass", fxs({amp(0.8f, 3.8f, 0, 2.2f), {{kVcoGain, 3}, {kMasterVolume, 5}}, fx(2, kRoom, 40, 40)}))},
         {"Wind: Flute", sound("Flute", fxs({amp(2.8f, 5, 10, 3.0f), vibrato(3.4f, 0.03f), fx(2, kHall, 50, 70)}))},
         // Leads and waveforms.
         {"Lead: Square Mono", sound("Square", fxs({amp(0, 5, 10, 2.0f), {{kKeyAssign, kUnison}, {kTrigger, 1}, {kMasterVolume, 7}},

@@ -1,0 +1,44 @@
+#include "synth/DcBlocker.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace velmar::sorvik::plugin::synth {
+
+namespace {
+
+// Below this an output over a constant input counts as settled.
+constexpr float kSettled = 1.0e-7f;
+
+} // namespace
+
+void DcBlocker::SetSampleRate(float sampleRate) noexcept {
+    const float rate = sampleRate > 0.0f ? sampleRate : 44100.0f;
+    pole_ = std::exp(-2.0f * std::numbers::pi_v<float> * kCutoffHz / rate);
+}
+
+void DcBlocker::Reset() noexcept {
+    channels_[0] = channels_[1] = Channel{};
+}
+
+void DcBlocker::Process(float* const* channels, int frames) noexcept {
+    if (channels == nullptr)
+        return;
+    for (int c = 0; c < 2; ++c) {
+        float* x = channels[c];
+        if (x == nullptr)
+            continue;
+        Channel& s = channels_[c];
+        for (int i = 0; i < frames; ++i) {
+            const float in = x[i];
+            float out = in - s.input + pole_ * s.output;
+            if (in == s.input && std::fabs(out) < kSettled)
+                out = 0.0f;
+            s.input = in;
+            s.output = out;
+            x[i] = out;
+        }
+    }
+}
+
+} // namespace velmar::sorvik::plugin::synth

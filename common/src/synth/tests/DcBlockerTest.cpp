@@ -1,0 +1,62 @@
+// The output high-pass: it removes a constant offset, settles a constant input to exactly
+// zero, passes the audio band and gives the same result however the signal is cut.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "synth/DcBlocker.h"
+
+namespace {
+
+using velmar::sorvik::plugin::synth::DcBlocker;
+
+constexpr float kRate = 44100.0f;
+
+std::vector<float> filtered(std::vector<float> x, int block) {
+    DcBlocker blocker(kRate);
+    std::vector<float> right = x;
+    for (size_t at = 0; at < x.size(); at += size_t(block)) {
+        const int n = int(std::min(x.size() - at, size_t(block)));
+        float* channels[2] = {x.data() + at, right.data() + at};
+        blocker.Process(channels, n);
+    }
+    return x;
+}
+
+TEST(DcBlocker, RemovesAnOffsetAndSettlesToExactZero) {
+    // A 110 Hz tone riding on +0.3, then the offset alone.
+    std::vector<float> x(size_t(3 * kRate));
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = 0.3f + (i < size_t(kRate)
+                           ? 0.5f * std::sin(2.0f * std::numbers::pi_v<float> * 110.0f * float(i) / kRate)
+                           : 0.0f);
+    const std::vector<float> y = filtered(x, 512);
+    double mean = 0.0, power = 0.0;
+    const size_t from = size_t(0.5f * kRate), to = size_t(kRate);
+    for (size_t i = from; i < to; ++i) {
+        mean += y[i];
+        power += double(y[i]) * y[i];
+    }
+    mean /= double(to - from);
+    EXPECT_LT(std::fabs(mean), 0.002);
+    EXPECT_NEAR(std::sqrt(power / double(to - from)), 0.5 / std::sqrt(2.0), 0.01) << "the tone passes";
+    for (size_t i = size_t(2.5f * kRate); i < y.size(); ++i)
+        ASSERT_EQ(y[i], 0.0f) << i;
+}
+
+TEST(DcBlocker, SameResultForEveryBlockSize) {
+    std::vector<float> x(20000);
+    uint32_t state = 1;
+    for (float& v : x) {
+        state = state * 1664525u + 1013904223u;
+        v = 0.1f + float(state >> 8) / float(1u << 24) - 0.5f;
+    }
+    const std::vector<float> reference = filtered(x, 20000);
+    for (int block : {1, 3, 64, 4096})
+        EXPECT_EQ(filtered(x, block), reference) << block;
+}
+
+} // namespace
