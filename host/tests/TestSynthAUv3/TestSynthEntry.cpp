@@ -31,7 +31,7 @@ bool drawPage(au::ViewController* viewController, uint32_t page, uint32_t width,
         editor->dismissViewController(false);
     switch (page) {
     case kSorvikExtensionPageEditor:
-        return principal->drawEditor(width, height, pixels);
+        return Pages::drawWindow(*principal, width, height, pixels, [](ui::ViewController&) { return true; });
     case kSorvikExtensionPageBrowser:
         return Pages::drawWindow(*principal, width, height, pixels, [principal](ui::ViewController& editor) {
             return Pages::openBrowser(*principal, editor, kBrowserAnchor);
