@@ -80,6 +80,18 @@ std::string directoryOf(const host::CommandLine& line) {
                                             : line.extensionsDirectory;
 }
 
+// False, with one line, when the extension reports that it could not load something it
+// needs to sound as asked (a missing or damaged resource, an unreadable sample).
+bool checkLoadProblems(const host::Extension& extension, std::string& error) {
+    const std::vector<std::string> problems = extension.audioUnit()->loadProblems();
+    if (problems.empty())
+        return true;
+    error = "extension '" + extension.name() + "' cannot sound as asked: " + problems.front();
+    if (problems.size() > 1)
+        error += " (and " + std::to_string(problems.size() - 1) + " more problems)";
+    return false;
+}
+
 // Renders into line.outPath; with `state`, the state after the render goes into it, and
 // both files take their places only once both are written.
 bool renderToFile(host::Extension& extension, const host::MidiFile& midi, const host::CommandLine& line,
@@ -110,6 +122,10 @@ bool renderToFile(host::Extension& extension, const host::MidiFile& midi, const 
             error = writer.error();
         return false;
     }
+    // What failed to load while rendering (a sample a program change asked for) fails
+    // the render before its file replaces anything.
+    if (!checkLoadProblems(extension, error))
+        return false;
     if (state) {
         const std::string text = host::Renderer::stateText(*extension.audioUnit());
         if (!state->write(text.data(), text.size(), error))
@@ -199,11 +215,12 @@ int render(const host::CommandLine& line) {
         return fail(error);
     const host::ExtensionLoader loader(directoryOf(line));
     auto extension = loader.load(line.extensionName, error);
-    if (!extension)
+    if (!extension || !checkLoadProblems(*extension, error))
         return fail(error);
     // A restored state drops pending program changes, so the program comes after it.
     if (!line.statePath.empty() &&
-        !host::Renderer::restoreState(*extension->audioUnit(), line.statePath, error))
+        (!host::Renderer::restoreState(*extension->audioUnit(), line.statePath, error) ||
+         !checkLoadProblems(*extension, error)))
         return fail(error);
     if (line.program && !extension->selectProgram(line.program->bank, line.program->program))
         return fail("extension '" + extension->name() + "' has no program " +
