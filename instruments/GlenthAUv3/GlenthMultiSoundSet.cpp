@@ -27,7 +27,8 @@ void readSamples(const fnd::RegularFile* data, uint64_t offset, int16_t* to, uin
     std::vector<uint8_t> bytes(size_t(count * 2));
     const uint64_t got = data->readAt(offset, bytes.data(), bytes.size()) / 2;
     if (got < count) {
-        const std::string problem = "Glenth multisounds: the sample data ends before the samples its records name";
+        const std::string problem =
+            "Glenth multisounds: sample data " + data->path() + " refused: it is shorter than its records say";
         LoadProblems::reportAndPrint(problem);
     }
     for (uint64_t i = 0; i < got; ++i)

@@ -52,7 +52,7 @@ std::optional<RegularFile> RegularFile::open(const std::string& path, std::strin
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags >= 0)
         ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return RegularFile(fd, uint64_t(status.st_size));
+    return RegularFile(fd, uint64_t(status.st_size), path);
 }
 
 std::optional<std::vector<uint8_t>> RegularFile::read(const std::string& path, std::string* why, uint64_t limit) {
@@ -74,7 +74,7 @@ std::optional<std::vector<uint8_t>> RegularFile::read(const std::string& path, s
 }
 
 RegularFile::RegularFile(RegularFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)) {}
+    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)), path_(std::move(other.path_)) {}
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
     if (this != &other) {
@@ -82,6 +82,7 @@ RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
             ::close(fd_);
         fd_ = std::exchange(other.fd_, -1);
         size_ = std::exchange(other.size_, 0);
+        path_ = std::move(other.path_);
     }
     return *this;
 }

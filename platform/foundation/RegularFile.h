@@ -28,6 +28,7 @@ public:
     ~RegularFile();
 
     int descriptor() const { return fd_; }
+    const std::string& path() const { return path_; }
     // The size when opened.
     uint64_t size() const { return size_; }
     // Reads up to `length` bytes from `offset`; the count read, short only at the end of
@@ -35,10 +36,11 @@ public:
     size_t readAt(uint64_t offset, void* bytes, size_t length) const;
 
 private:
-    RegularFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
+    RegularFile(int fd, uint64_t size, std::string path) : fd_(fd), size_(size), path_(std::move(path)) {}
 
     int fd_ = -1;
     uint64_t size_ = 0;
+    std::string path_;
 };
 
 } // namespace fnd

@@ -84,9 +84,8 @@ bool PadSampleLoader::pass_() {
             library && identifier != 0 ? library->getSamplePath(identifier) : std::string();
         // A pad that asks for a sample no folder holds stays silent.
         if (library && identifier != 0 && path.empty())
-            LoadProblems::reportAndPrint("pad sample: part " + std::to_string(&owned - slots_.data() + 1) +
-                                         " asks for sample " + std::to_string(identifier) +
-                                         ", which no sample folder holds");
+            LoadProblems::reportAndPrint("pad sample: sample " + std::to_string(identifier) +
+                                         ", which a pad asks for, is in no sample folder");
         if (path != slot.path) {
             slot.path = path;
             CorvoPCMSample* sample = path.empty() ? nullptr : CorvoPCMSampleCenter::loadAsync(path, seconds_);
