@@ -36,13 +36,11 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         bool render;
         bool editor;
     };
-    static const Option kOptions[] = {{"--midi", true, false},    {"--out", true, true},
-                                      {"--rate", true, false},    {"--block", true, false},
-                                      {"--program", true, false}, {"--state", true, false},
-                                      {"--save-state", true, false}, {"--max-seconds", true, false},
-                                      {"--tail", true, false},
-                                      {"--size", false, true},
-                                      {"--page", false, true},    {"--document-path", false, true}};
+    static const Option kOptions[] = {
+        {"--midi", true, false},       {"--out", true, true},          {"--rate", true, false},
+        {"--block", true, false},      {"--program", true, false},     {"--state", true, false},
+        {"--save-state", true, false}, {"--max-seconds", true, false}, {"--tail", true, false},
+        {"--size", false, true},       {"--page", false, true},        {"--document-path", false, true}};
 
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];

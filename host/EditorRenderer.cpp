@@ -104,7 +104,8 @@ bool EditorRenderer::writePNG(const EditorImage& image, const std::string& path,
         surface,
         [](void* closure, const unsigned char* bytes, unsigned int length) {
             auto* to = static_cast<Stream*>(closure);
-            return to->output.write(bytes, length, to->error) ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+            return to->output.write(bytes, length, to->error) ? CAIRO_STATUS_SUCCESS
+                                                              : CAIRO_STATUS_WRITE_ERROR;
         },
         &stream);
     cairo_surface_destroy(surface);

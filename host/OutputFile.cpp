@@ -133,7 +133,8 @@ bool OutputFile::open(const std::string& path, std::string& error) {
     // A temporary file in the destination's folder, so the rename stays on one file system.
     const fs::path destination(target->path);
     std::string temporary =
-        (folderOf(destination) / ("." + prefixOf(destination.filename().string(), kTemporaryNamePrefix) + ".XXXXXX"))
+        (folderOf(destination) /
+         ("." + prefixOf(destination.filename().string(), kTemporaryNamePrefix) + ".XXXXXX"))
             .string();
     const int fd = TemporaryFiles::create(temporary);
     if (fd < 0) {

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,13 +16,13 @@
 
 #include "host/CommandLine.h"
 #include "host/EditorRenderer.h"
-#include "host/FrameworkRenderer.h"
 #include "host/ExtensionLoader.h"
+#include "host/FrameworkRenderer.h"
 #include "host/MidiFile.h"
 #include "host/OutputFile.h"
 #include "host/Renderer.h"
-#include "host/Vq40FrameworkRender.h"
 #include "host/TemporaryFiles.h"
+#include "host/Vq40FrameworkRender.h"
 #include "host/WavWriter.h"
 
 // Fontconfig, loaded with an extension's text drawing, keeps its configuration for

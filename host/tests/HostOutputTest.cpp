@@ -39,8 +39,8 @@ struct HostRun {
 
 HostRun runHost(const TemporaryFolder& folder, const std::string& arguments) {
     HostRun run;
-    run.status = sorvik::testing::runHost(SORVIK_HOST_PROGRAM, TESTSYNTH_EXTENSIONS_DIR, folder.file("log.txt"),
-                                          arguments, run.output);
+    run.status = sorvik::testing::runHost(SORVIK_HOST_PROGRAM, TESTSYNTH_EXTENSIONS_DIR,
+                                          folder.file("log.txt"), arguments, run.output);
     return run;
 }
 
@@ -96,7 +96,8 @@ TEST(HostOutput, SpecialFilesAreRefusedAndLinksAreFollowed) {
     std::vector<Case> cases = {
         {"a FIFO as --out", render + "--out " + quoted(folder.file("fifo")), true},
         {"a FIFO as --save-state",
-         render + "--out " + quoted(folder.file("a.wav")) + " --save-state " + quoted(folder.file("fifo")), true},
+         render + "--out " + quoted(folder.file("a.wav")) + " --save-state " + quoted(folder.file("fifo")),
+         true},
         {"a folder as --out", render + "--out " + quoted(folder.path()), true},
         {"editor --out a FIFO", "editor TestSynth --out " + quoted(folder.file("fifo")), true},
         {"a link to a file", render + "--out " + quoted(folder.file("link.wav")), false},
@@ -142,17 +143,20 @@ TEST(HostOutput, OutputsThatMeetAnInputOrEachOtherAreRefusedBeforeTheRender) {
     const Case cases[] = {
         {"--out is --midi", "--out " + quoted(midi)},
         {"--out is --midi through a link", "--out " + quoted(folder.file("song-link.mid"))},
-        {"--out is --state", "--out " + quoted(folder.file("state.json")) + " --state " + quoted(folder.file("state.json"))},
-        {"--save-state is --midi", "--out " + quoted(folder.file("out.wav")) + " --save-state " + quoted(midi)},
+        {"--out is --state",
+         "--out " + quoted(folder.file("state.json")) + " --state " + quoted(folder.file("state.json"))},
+        {"--save-state is --midi",
+         "--out " + quoted(folder.file("out.wav")) + " --save-state " + quoted(midi)},
         {"--out and --save-state are one new file",
          "--out " + quoted(folder.file("x")) + " --save-state " + quoted(folder.file("x"))},
         {"--out and --save-state are one file",
          "--out " + quoted(folder.file("out.wav")) + " --save-state " + quoted(folder.file("./out.wav"))},
-        {"--save-state in a missing folder",
-         "--out " + quoted(folder.file("out.wav")) + " --save-state " + quoted(folder.file("missing/state.json"))},
+        {"--save-state in a missing folder", "--out " + quoted(folder.file("out.wav")) + " --save-state " +
+                                                 quoted(folder.file("missing/state.json"))},
     };
     for (const Case& c : cases) {
-        const HostRun run = runHost(folder, "render TestSynth --tail 0.1 --midi " + quoted(midi) + " " + c.outputs);
+        const HostRun run =
+            runHost(folder, "render TestSynth --tail 0.1 --midi " + quoted(midi) + " " + c.outputs);
         EXPECT_EQ(run.status, 1) << c.what << ": " << run.output;
         EXPECT_EQ(lines(run.output), 1u) << c.what << ": " << run.output;
     }
@@ -163,10 +167,10 @@ TEST(HostOutput, OutputsThatMeetAnInputOrEachOtherAreRefusedBeforeTheRender) {
     EXPECT_TRUE(hiddenFiles(folder).empty());
 
     // The state saved may replace the state read.
-    const HostRun update = runHost(folder, "render TestSynth --tail 0.1 --midi " + quoted(midi) + " --out " +
-                                               quoted(folder.file("out.wav")) + " --state " +
-                                               quoted(folder.file("state.json")) + " --save-state " +
-                                               quoted(folder.file("state.json")));
+    const HostRun update =
+        runHost(folder, "render TestSynth --tail 0.1 --midi " + quoted(midi) + " --out " +
+                            quoted(folder.file("out.wav")) + " --state " + quoted(folder.file("state.json")) +
+                            " --save-state " + quoted(folder.file("state.json")));
     EXPECT_EQ(update.status, 0) << update.output;
     EXPECT_TRUE(isWav(folder.file("out.wav")));
     EXPECT_NE(readText(folder.file("state.json")).find("kernelData"), std::string::npos);
@@ -211,15 +215,25 @@ TEST(HostOutput, ARenderOutlivesTheReaderOfItsProgress) {
     host::test::writeFile(
         folder.file("long.mid"),
         host::test::midiFile(
-            0, 1000, {MidiTrack().tempo(0, 1000000).event(0, {0x90, 60, 100}).event(5000, {0x80, 60, 0}).end()}));
+            0, 1000,
+            {MidiTrack().tempo(0, 1000000).event(0, {0x90, 60, 100}).event(5000, {0x80, 60, 0}).end()}));
     int pipeEnds[2];
     ASSERT_EQ(::pipe(pipeEnds), 0);
     ::close(pipeEnds[0]); // the reader is gone before the first line
 
-    const std::vector<std::string> arguments = {
-        SORVIK_HOST_PROGRAM, "render", "TestSynth",   "--midi", folder.file("long.mid"),
-        "--out",             folder.file("out.wav"),  "--tail", "0",
-        "--block",           "1",       "--extensions", TESTSYNTH_EXTENSIONS_DIR};
+    const std::vector<std::string> arguments = {SORVIK_HOST_PROGRAM,
+                                                "render",
+                                                "TestSynth",
+                                                "--midi",
+                                                folder.file("long.mid"),
+                                                "--out",
+                                                folder.file("out.wav"),
+                                                "--tail",
+                                                "0",
+                                                "--block",
+                                                "1",
+                                                "--extensions",
+                                                TESTSYNTH_EXTENSIONS_DIR};
     std::vector<char*> argv;
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));

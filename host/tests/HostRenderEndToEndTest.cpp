@@ -116,8 +116,8 @@ Sound render(const TemporaryFolder& folder, const std::string& name, bool volume
     const std::string wav = folder.file(name + ".wav");
     host::test::writeFile(midi, song(volumeChange));
     const HostRun run = runHost(folder, "render TestSynth --midi " + quoted(midi) + " --out " + quoted(wav) +
-                                        " --rate " + std::to_string(rate) +
-                                        (fixedTail ? " --tail " + std::to_string(kTailSeconds) : ""));
+                                            " --rate " + std::to_string(rate) +
+                                            (fixedTail ? " --tail " + std::to_string(kTailSeconds) : ""));
     EXPECT_EQ(run.status, 0) << run.output;
     return readWav(wav);
 }

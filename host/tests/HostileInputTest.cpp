@@ -165,7 +165,8 @@ TEST(HostileInput, EndlessAndOverflowingRendersAreRefusedBeforeTheyStart) {
         {"overflowing",
          "--midi " + quoted(folder.file("overflow.mid")) + " --rate 384000 --max-seconds 604800", 1},
         {"past a lower limit", "--midi " + quoted(folder.file("song.mid")) + " --tail 2 --max-seconds 2", 1},
-        {"within a lower limit", "--midi " + quoted(folder.file("song.mid")) + " --tail 2 --max-seconds 2.5", 0},
+        {"within a lower limit", "--midi " + quoted(folder.file("song.mid")) + " --tail 2 --max-seconds 2.5",
+         0},
         // A tail until silence stops at the limit.
         {"tail until silence", "--midi " + quoted(folder.file("song.mid")) + " --max-seconds 0.2", 0},
     };

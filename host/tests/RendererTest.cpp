@@ -171,7 +171,8 @@ TEST(Renderer, ATailUntilSilenceEndsHalfASecondIntoSilenceOrAtItsLongest) {
             ASSERT_TRUE(renderer.allocate(kRate, block, error)) << error;
             const ParameterAutomation automation[] = {{0.0, 0, c.level}};
             Rendered out;
-            ASSERT_TRUE(renderAll(renderer, midi, automation, Renderer::kTailUntilSilent, out, error)) << error;
+            ASSERT_TRUE(renderAll(renderer, midi, automation, Renderer::kTailUntilSilent, out, error))
+                << error;
             EXPECT_EQ(int64_t(out.left.size()), c.frames) << c.what << ", blocks of " << block;
             EXPECT_DOUBLE_EQ(out.progress.back(), 1.0) << c.what;
         }

@@ -27,8 +27,8 @@ void readSamples(const fnd::RegularFile* data, uint64_t offset, int16_t* to, uin
     std::vector<uint8_t> bytes(size_t(count * 2));
     const uint64_t got = data->readAt(offset, bytes.data(), bytes.size()) / 2;
     if (got < count) {
-        const std::string problem =
-            "Glenth multisounds: sample data " + data->path() + " refused: it is shorter than its records say";
+        const std::string problem = "Glenth multisounds: sample data " + data->path() +
+                                    " refused: it is shorter than its records say";
         LoadProblems::reportAndPrint(problem);
     }
     for (uint64_t i = 0; i < got; ++i)
@@ -38,8 +38,9 @@ void readSamples(const fnd::RegularFile* data, uint64_t offset, int16_t* to, uin
 } // namespace
 
 uint64_t GlenthMultiSoundSet::LoadMultiSound(int index, const std::vector<MultiSoundInfo>& master,
-                                             const std::string& sampleParameterPath, const fnd::RegularFile* data,
-                                             int16_t* pcm, SampleParameter* table, int& records) {
+                                             const std::string& sampleParameterPath,
+                                             const fnd::RegularFile* data, int16_t* pcm,
+                                             SampleParameter* table, int& records) {
     SampleParameter loaded[kRecords];
     records = 0;
     uint64_t written = 0;
@@ -119,8 +120,8 @@ GlenthMultiSoundSet::GlenthMultiSoundSet(const MultiSoundPaths& paths) {
     uint64_t total = 0;
     for (int m = 0; m < int(master_.size()); ++m) {
         int records = 0;
-        const uint64_t written =
-            LoadMultiSound(m, master_, paths.sampleParameters, data ? &*data : nullptr, scratch.data(), table, records);
+        const uint64_t written = LoadMultiSound(m, master_, paths.sampleParameters, data ? &*data : nullptr,
+                                                scratch.data(), table, records);
         uint64_t samples = written;
         if (total + samples + 1 > kSetSamples) {
             std::fprintf(stderr, "Glenth multisounds: \"%s\" does not fit the set; it is silent\n",

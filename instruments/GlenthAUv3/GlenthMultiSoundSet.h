@@ -56,8 +56,8 @@ public:
     // records are converted all the same and the samples stay as they were). Returns the
     // number of samples written and, through `records`, how many zones the multisound has.
     static uint64_t LoadMultiSound(int index, const std::vector<multisound::MultiSoundInfo>& master,
-                                   const std::string& sampleParameterPath, const fnd::RegularFile* data, int16_t* pcm,
-                                   multisound::SampleParameter* table, int& records);
+                                   const std::string& sampleParameterPath, const fnd::RegularFile* data,
+                                   int16_t* pcm, multisound::SampleParameter* table, int& records);
 
 private:
     std::vector<multisound::MultiSoundInfo> master_;

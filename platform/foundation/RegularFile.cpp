@@ -55,7 +55,8 @@ std::optional<RegularFile> RegularFile::open(const std::string& path, std::strin
     return RegularFile(fd, uint64_t(status.st_size), path);
 }
 
-std::optional<std::vector<uint8_t>> RegularFile::read(const std::string& path, std::string* why, uint64_t limit) {
+std::optional<std::vector<uint8_t>> RegularFile::read(const std::string& path, std::string* why,
+                                                      uint64_t limit) {
     auto file = open(path, why);
     if (!file)
         return std::nullopt;
@@ -74,7 +75,8 @@ std::optional<std::vector<uint8_t>> RegularFile::read(const std::string& path, s
 }
 
 RegularFile::RegularFile(RegularFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)), path_(std::move(other.path_)) {}
+    : fd_(std::exchange(other.fd_, -1)), size_(std::exchange(other.size_, 0)), path_(std::move(other.path_)) {
+}
 
 RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
     if (this != &other) {

@@ -61,7 +61,8 @@ int CorvoCrvoAudioReader::load(int16_t* destination, uint32_t, uint32_t frames) 
         const size_t got = file_->readAt(position_, work.data(), size_t(n * frameBytes));
         position_ += got;
         // Bytes that did not arrive stay silent.
-        std::fill(work.begin() + std::ptrdiff_t(got), work.begin() + std::ptrdiff_t(n * frameBytes), uint8_t(0));
+        std::fill(work.begin() + std::ptrdiff_t(got), work.begin() + std::ptrdiff_t(n * frameBytes),
+                  uint8_t(0));
         for (uint32_t f = 0; f < n; ++f) {
             for (uint32_t h = 0; h < channels_; ++h) {
                 const uint64_t at = (uint64_t(f) * channels_ + h) * 2;

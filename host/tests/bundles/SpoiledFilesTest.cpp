@@ -49,14 +49,13 @@ public:
         fs::create_directories(home());
         fs::create_directories(extensions());
         ::setenv("HOME", home().c_str(), 1);
-        host::test::writeFile(folder_.file("song.mid"),
-                              host::test::midiFile(0, 480,
-                                                   {MidiTrack()
-                                                        .event(0, {0x90, 60, 100})
-                                                        .event(0, {0x90, 36, 100})
-                                                        .event(240, {0x80, 60, 0})
-                                                        .event(0, {0x80, 36, 0})
-                                                        .end()}));
+        host::test::writeFile(folder_.file("song.mid"), host::test::midiFile(0, 480,
+                                                                             {MidiTrack()
+                                                                                  .event(0, {0x90, 60, 100})
+                                                                                  .event(0, {0x90, 36, 100})
+                                                                                  .event(240, {0x80, 60, 0})
+                                                                                  .event(0, {0x80, 36, 0})
+                                                                                  .end()}));
     }
 
     std::string file(const std::string& name) const { return folder_.file(name); }
@@ -82,9 +81,9 @@ public:
     HostRun render(const std::string& name, const std::string& options = {}) const {
         const std::string log = file("log.txt");
         const std::string command = "timeout 60 " + quoted(SORVIK_HOST_PROGRAM) + " render " + name +
-                                    " --midi " + quoted(file("song.mid")) + " --out " + quoted(file("out.wav")) +
-                                    " --tail 0.2 --extensions " + quoted(extensions()) + " " + options + " >" +
-                                    quoted(log) + " 2>&1";
+                                    " --midi " + quoted(file("song.mid")) + " --out " +
+                                    quoted(file("out.wav")) + " --tail 0.2 --extensions " +
+                                    quoted(extensions()) + " " + options + " >" + quoted(log) + " 2>&1";
         HostRun run;
         const int raw = std::system(command.c_str());
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -139,8 +138,10 @@ TEST_P(SpoiledMultisoundFile, FailsTheRenderWithALineNamingTheFile) {
         const char* what;
         Spoil how;
     };
-    const Case cases[] = {
-        {"missing", Spoil::Missing}, {"empty", Spoil::Empty}, {"cut short", Spoil::Short}, {"a FIFO", Spoil::Fifo}};
+    const Case cases[] = {{"missing", Spoil::Missing},
+                          {"empty", Spoil::Empty},
+                          {"cut short", Spoil::Short},
+                          {"a FIFO", Spoil::Fifo}};
     for (const char* file : {"_mspara.bin.mod", "_smplpara.bin.mod", "_smpldata.bin.mod"}) {
         for (const Case& c : cases) {
             // A synthesizer's multisounds are shared by the instruments built on it, so
@@ -159,7 +160,8 @@ TEST_P(SpoiledMultisoundFile, FailsTheRenderWithALineNamingTheFile) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Instruments, SpoiledMultisoundFile, ::testing::Values("Dallow", "Yorvin", "Glenth", "Palvio"),
+INSTANTIATE_TEST_SUITE_P(Instruments, SpoiledMultisoundFile,
+                         ::testing::Values("Dallow", "Yorvin", "Glenth", "Palvio"),
                          [](const auto& info) { return std::string(info.param); });
 
 // Fiskel's full state with its first pad's sample replaced by the user sample `name`.
@@ -173,7 +175,8 @@ std::string padStateNaming(const Sandbox& sandbox, const std::string& name) {
     const auto data = fnd::Data::fromBase64(state["kernelData"]["$data"].get<std::string>());
     EXPECT_TRUE(data);
     nlohmann::json kernel = nlohmann::json::parse(data->bytes().begin(), data->bytes().end());
-    const uint64_t identifier = velmar::pelk::ListItem::identifierFor(velmar::pelk::ListItem::kDomainUser, name);
+    const uint64_t identifier =
+        velmar::pelk::ListItem::identifierFor(velmar::pelk::ListItem::kDomainUser, name);
     kernel["id_param"]["0"] = std::to_string(identifier);
     state["kernelData"]["$data"] = fnd::Data::fromString(kernel.dump()).base64();
     const std::string path = sandbox.file(name + ".json");
@@ -225,7 +228,8 @@ TEST(SpoiledUserFiles, AContainerFolderThatIsAFileFailsTheRenderWithItsLine) {
         std::ofstream(sandbox.containers() + c.replaced) << "not a folder";
         const HostRun run = sandbox.render("Fiskel");
         EXPECT_EQ(run.status, 1) << c.what << ": " << run.output;
-        EXPECT_NE(hostLine(run.output).find("is not a folder"), std::string::npos) << c.what << ": " << run.output;
+        EXPECT_NE(hostLine(run.output).find("is not a folder"), std::string::npos)
+            << c.what << ": " << run.output;
     }
 }
 
@@ -236,8 +240,8 @@ TEST(ForeignState, AFiskelStateIsRefusedWithOneLine) {
     const HostRun saved = sandbox.render("Fiskel", "--save-state " + quoted(sandbox.file("fiskel.json")));
     ASSERT_EQ(saved.status, 0) << saved.output;
     for (const char* name : {"Dallow", "Yorvin", "Glenth", "Palvio"}) {
-        const HostRun run = sandbox.render(name, "--state " + quoted(sandbox.file("fiskel.json")) + " --save-state " +
-                                                     quoted(sandbox.file("after.json")));
+        const HostRun run = sandbox.render(name, "--state " + quoted(sandbox.file("fiskel.json")) +
+                                                     " --save-state " + quoted(sandbox.file("after.json")));
         EXPECT_EQ(run.status, 1) << name << ": " << run.output;
         EXPECT_NE(hostLine(run.output).find("another component (subtype 'Fisk'"), std::string::npos)
             << name << ": " << run.output;

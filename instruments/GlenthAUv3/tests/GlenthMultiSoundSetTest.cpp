@@ -76,9 +76,8 @@ TEST(GlenthMultiSoundSetTest, LoaderClampsTheIndexAndResetsTheRecordsItDoesNotFi
     } cases[] = {{0, 1000}, {1, 1010}, {9, 1010}, {-4, 1000}};
     for (const auto& c : cases) {
         int records = -1;
-        const uint64_t samples =
-            GlenthMultiSoundSet::LoadMultiSound(c.index, master, files.paths.sampleParameters, &*data, pcm.data(), table,
-                                                records);
+        const uint64_t samples = GlenthMultiSoundSet::LoadMultiSound(
+            c.index, master, files.paths.sampleParameters, &*data, pcm.data(), table, records);
         EXPECT_EQ(records, 1) << c.index;
         EXPECT_EQ(pcm[0], c.first) << c.index;
         EXPECT_EQ(samples, uint64_t(table[0].end) + 1) << c.index;
