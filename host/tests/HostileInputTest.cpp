@@ -183,6 +183,7 @@ TEST(HostileInput, EndlessAndOverflowingRendersAreRefusedBeforeTheyStart) {
     }
 }
 
+// Both outputs' temporary files exist while the render runs; neither is left behind.
 TEST(HostileInput, AKilledRenderLeavesNoTemporaryFile) {
     TemporaryFolder folder;
     // Fifty minutes of one held note: far longer than the test waits.
@@ -204,6 +205,8 @@ TEST(HostileInput, AKilledRenderLeavesNoTemporaryFile) {
                                                     folder.file("long.mid"),
                                                     "--out",
                                                     folder.file("out.wav"),
+                                                    "--save-state",
+                                                    folder.file("state.json"),
                                                     "--extensions",
                                                     TESTSYNTH_EXTENSIONS_DIR};
         std::vector<char*> argv;
