@@ -36,12 +36,11 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
         bool render;
         bool editor;
     };
-    static const Option kOptions[] = {{"--midi", true, false},    {"--out", true, true},
-                                      {"--rate", true, false},    {"--block", true, false},
-                                      {"--program", true, false}, {"--state", true, false},
-                                      {"--save-state", true, false}, {"--max-seconds", true, false},
-                                      {"--size", false, true},
-                                      {"--page", false, true},    {"--document-path", false, true}};
+    static const Option kOptions[] = {
+        {"--midi", true, false},       {"--out", true, true},          {"--rate", true, false},
+        {"--block", true, false},      {"--program", true, false},     {"--state", true, false},
+        {"--save-state", true, false}, {"--max-seconds", true, false}, {"--tail", true, false},
+        {"--size", false, true},       {"--page", false, true},        {"--document-path", false, true}};
 
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -233,6 +232,15 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
             return std::nullopt;
         }
     }
+    if (auto it = options.find("--tail"); it != options.end()) {
+        double seconds = 0.0;
+        if (!parseNumber(it->second, seconds) || !(seconds >= 0.0) || seconds > kLargestMaximumSeconds) {
+            error = "invalid --tail '" + it->second + "' (a number of seconds from 0 to " +
+                    std::to_string(int(kLargestMaximumSeconds)) + ")";
+            return std::nullopt;
+        }
+        line.tailSeconds = seconds;
+    }
     if (auto it = options.find("--state"); it != options.end())
         line.statePath = it->second;
     if (auto it = options.find("--save-state"); it != options.end())
@@ -245,7 +253,7 @@ std::string CommandLine::usage() {
            "  sorvik-host list [--extensions DIR]\n"
            "  sorvik-host render <Name> --midi in.mid --out out.wav [--rate 48000] [--block 512]\n"
            "                     [--program BANK:N] [--state in.json] [--save-state out.json]\n"
-           "                     [--max-seconds 3600] [--extensions DIR]\n"
+           "                     [--max-seconds 3600] [--tail SECONDS] [--extensions DIR]\n"
            "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser|mod|arp|effect|marker|import|files|page2|info]\n"
            "                     [--document-path PATH] [--extensions DIR]\n"
            "  sorvik-host programs <Name> [--extensions DIR]\n"

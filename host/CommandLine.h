@@ -40,6 +40,8 @@ struct CommandLine {
     std::string saveStatePath;
     // Renders longer than this are refused before they start.
     double maximumSeconds = kDefaultMaximumSeconds;
+    // Seconds rendered after the last event; none: until the output falls silent.
+    std::optional<double> tailSeconds;
     std::string extensionsDirectory; // empty: <executable folder>/../extensions
     // The host view the editor is drawn in, in points (editor only); by default the
     // editor container's own size, so the editor shows at one pixel per point.

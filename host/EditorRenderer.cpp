@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include "host/ExtensionEntry.h"
+#include "host/OutputFile.h"
 
 namespace host {
 
@@ -182,13 +183,30 @@ bool EditorRenderer::writePNG(const EditorImage& image, const std::string& path,
         std::memcpy(data + size_t(y) * size_t(stride), &image.pixels[size_t(y) * image.width],
                     size_t(image.width) * sizeof(uint32_t));
     cairo_surface_mark_dirty(surface);
-    const cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-    cairo_surface_destroy(surface);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        error = "cannot write '" + path + "': " + cairo_status_to_string(status);
+    // Written as the WAV is: a stopped or failed write leaves the picture that was there.
+    struct Stream {
+        OutputFile output;
+        std::string error;
+    } stream;
+    if (!stream.output.open(path, error)) {
+        cairo_surface_destroy(surface);
         return false;
     }
-    return true;
+    const cairo_status_t status = cairo_surface_write_to_png_stream(
+        surface,
+        [](void* closure, const unsigned char* bytes, unsigned int length) {
+            auto* to = static_cast<Stream*>(closure);
+            return to->output.write(bytes, length, to->error) ? CAIRO_STATUS_SUCCESS
+                                                              : CAIRO_STATUS_WRITE_ERROR;
+        },
+        &stream);
+    cairo_surface_destroy(surface);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        error = stream.error.empty() ? "cannot write '" + path + "': " + cairo_status_to_string(status)
+                                     : stream.error;
+        return false;
+    }
+    return stream.output.commit(error);
 }
 
 } // namespace host

@@ -114,7 +114,8 @@ int64_t Renderer::framesFor(const MidiFile& midi, std::span<const ParameterAutom
         end = std::max(end, saturatingAdd(MidiFile::frameAt(midi.lastEventSeconds(), rate), 1));
     for (const auto& point : automation)
         end = std::max(end, saturatingAdd(MidiFile::frameAt(std::max(0.0, point.seconds), rate), 1));
-    return saturatingAdd(end, MidiFile::frameAt(std::max(0.0, tailSeconds), rate));
+    const double tail = tailSeconds < 0.0 ? kLongestTailSeconds : tailSeconds;
+    return saturatingAdd(end, MidiFile::frameAt(tail, rate));
 }
 
 bool Renderer::checkLength(const MidiFile& midi, std::span<const ParameterAutomation> automation,
@@ -123,7 +124,7 @@ bool Renderer::checkLength(const MidiFile& midi, std::span<const ParameterAutoma
         error = "render resources are not allocated";
         return false;
     }
-    const int64_t frames = framesFor(midi, automation, tailSeconds);
+    const int64_t frames = framesFor(midi, automation, std::max(0.0, tailSeconds));
     const double seconds = double(frames) / sampleRate_;
     if (frames == std::numeric_limits<int64_t>::max() || !(seconds <= maximumSeconds_)) {
         char text[160];
@@ -163,7 +164,16 @@ bool Renderer::render(const MidiFile& midi, std::span<const ParameterAutomation>
     std::stable_sort(parameters.begin(), parameters.end(),
                      [](const TimedParameter& a, const TimedParameter& b) { return a.frame < b.frame; });
 
-    const int64_t total = framesFor(midi, automation, tailSeconds);
+    int64_t total = framesFor(midi, automation, tailSeconds);
+    // A tail until silence starts counting silent frames at the last event and stops at
+    // the limit.
+    const bool untilSilent = tailSeconds < 0.0;
+    const int64_t eventsEnd = framesFor(midi, automation, 0.0);
+    if (untilSilent)
+        total = std::min(total, std::max(eventsEnd, int64_t(std::floor(maximumSeconds_ * sampleRate_))));
+    const float silence = float(std::pow(10.0, kSilenceDecibels / 20.0));
+    const int64_t silentFramesToEnd = std::max<int64_t>(1, std::llround(kSilenceSeconds * sampleRate_));
+    int64_t silentFrames = 0;
     size_t nextParameter = 0;
     for (int64_t position = 0; position < total;) {
         const uint32_t frames = uint32_t(std::min<int64_t>(blockSize_, total - position));
@@ -210,11 +220,25 @@ bool Renderer::render(const MidiFile& midi, std::span<const ParameterAutomation>
                 return false;
             }
         }
-        if (sink && !sink(channels, frames)) {
+        // Cut on the frame where the silence has lasted long enough, whatever the block size.
+        uint32_t kept = frames;
+        bool silent = false;
+        for (uint32_t i = 0; untilSilent && !silent && i < frames; ++i) {
+            float peak = 0.0f;
+            for (uint32_t c = 0; c < channelCount_; ++c)
+                peak = std::max(peak, std::fabs(channels[c][i]));
+            if (position + i < eventsEnd || !(peak < silence)) {
+                silentFrames = 0;
+            } else if (++silentFrames >= silentFramesToEnd) {
+                kept = i + 1;
+                silent = true;
+            }
+        }
+        if (sink && !sink(channels, kept)) {
             error = "writing the rendered audio failed";
             return false;
         }
-        position = end;
+        position = silent ? total : end;
         if (progress)
             progress(double(position) / double(total));
     }
@@ -222,12 +246,13 @@ bool Renderer::render(const MidiFile& midi, std::span<const ParameterAutomation>
 }
 
 bool Renderer::saveState(const au::AudioUnit& audioUnit, const std::string& path, std::string& error) {
-    const std::string text = fnd::writeJson(audioUnit.fullState().toTaggedJson());
-    if (!fnd::Data::fromString(text).writeToFile(path, true)) {
-        error = "cannot write state file '" + path + "'";
-        return false;
-    }
-    return true;
+    const std::string text = stateText(audioUnit);
+    OutputFile output;
+    return output.open(path, error) && output.write(text.data(), text.size(), error) && output.commit(error);
+}
+
+std::string Renderer::stateText(const au::AudioUnit& audioUnit) {
+    return fnd::writeJson(audioUnit.fullState().toTaggedJson());
 }
 
 bool Renderer::restoreState(au::AudioUnit& audioUnit, const std::string& path, std::string& error) {

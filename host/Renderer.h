@@ -15,6 +15,7 @@
 #include "audiounit/RenderEventList.h"
 #include "foundation/Value.h"
 #include "host/MidiFile.h"
+#include "host/OutputFile.h"
 
 namespace host {
 
@@ -47,8 +48,17 @@ public:
     // Outgoing MIDI messages the audio unit sent during renders.
     uint64_t midiOutputCount() const { return context_->midiOutputCount.load(); }
 
-    // Frames a render of the file covers: up to its last event or track end, plus the tail;
-    // saturated at the largest int64_t rather than wrapped.
+    // A tail of this many seconds (any negative number) goes on after the last event
+    // until the output has stayed below kSilenceDecibels for kSilenceSeconds, for at
+    // most kLongestTailSeconds and never past maximumSeconds().
+    static constexpr double kTailUntilSilent = -1.0;
+    static constexpr double kSilenceDecibels = -100.0;
+    static constexpr double kSilenceSeconds = 0.5;
+    static constexpr double kLongestTailSeconds = 30.0;
+
+    // Frames a render of the file covers: up to its last event or track end, plus the tail
+    // (the longest one when it lasts until silence); saturated at the largest int64_t
+    // rather than wrapped.
     int64_t framesFor(const MidiFile& midi, std::span<const ParameterAutomation> automation,
                       double tailSeconds) const;
 
@@ -56,18 +66,20 @@ public:
     static constexpr double kDefaultMaximumSeconds = 3600.0;
     double maximumSeconds() const { return maximumSeconds_; }
     void setMaximumSeconds(double seconds) { maximumSeconds_ = seconds; }
-    // False, with the reason, when the render would last longer than maximumSeconds().
+    // False, with the reason, when the render would last longer than maximumSeconds(); a
+    // tail until silence counts for nothing here, as it ends at the limit.
     bool checkLength(const MidiFile& midi, std::span<const ParameterAutomation> automation,
                      double tailSeconds, std::string& error) const;
 
-    // Renders from frame 0 to framesFor(...), handing each block to the sink. The
-    // musical context follows the file's tempo map.
+    // Renders from frame 0 to framesFor(...), or until the tail falls silent, handing each
+    // block to the sink. The musical context follows the file's tempo map.
     bool render(const MidiFile& midi, std::span<const ParameterAutomation> automation, double tailSeconds,
                 const BlockSink& sink, const Progress& progress, std::string& error);
 
     // The state file is the full-state dictionary as JSON; data values are written
     // as {"$data": base64} so they read back as data.
     static bool saveState(const au::AudioUnit& audioUnit, const std::string& path, std::string& error);
+    static std::string stateText(const au::AudioUnit& audioUnit);
     static bool restoreState(au::AudioUnit& audioUnit, const std::string& path, std::string& error);
 
 private:

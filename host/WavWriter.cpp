@@ -1,16 +1,6 @@
 #include "host/WavWriter.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-
-#include <fcntl.h>
 #include <sndfile.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include "host/TemporaryFiles.h"
 
 namespace host {
 
@@ -27,19 +17,11 @@ bool WavWriter::open(const std::string& path, int sampleRate, int channels, WavF
         return false;
     }
 
-    // A temporary file in the destination folder, so the final rename stays on one file system.
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string name = ".";
-    name.append(target.filename().string()).append(".XXXXXX");
-    std::string temporary = (folder / name).string();
-    const int fd = TemporaryFiles::create(temporary);
-    if (fd < 0) {
-        error_ = "cannot write '" + path + "': " + std::strerror(errno);
+    std::string reason;
+    if (!output_.open(path, reason)) {
+        error_ = reason;
         return false;
     }
-    fchmod(fd, 0644);
 
     SF_INFO info{};
     info.samplerate = sampleRate;
@@ -47,18 +29,16 @@ bool WavWriter::open(const std::string& path, int sampleRate, int channels, WavF
     info.format = SF_FORMAT_WAV | (format == WavFormat::Int16   ? SF_FORMAT_PCM_16
                                    : format == WavFormat::Int24 ? SF_FORMAT_PCM_24
                                                                 : SF_FORMAT_FLOAT);
-    file_ = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+    // The output keeps the descriptor: it flushes, closes and renames the file.
+    file_ = sf_open_fd(output_.descriptor(), SFM_WRITE, &info, SF_FALSE);
     if (!file_) {
         error_ = "cannot write '" + path + "': " + sf_strerror(nullptr);
-        ::close(fd);
-        std::remove(temporary.c_str());
-        TemporaryFiles::remove(temporary);
+        output_.discard();
         return false;
     }
     // Without clipping, samples beyond full scale would wrap around in the integer formats.
     sf_command(file_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     path_ = path;
-    temporaryPath_ = std::move(temporary);
     channels_ = channels;
     return true;
 }
@@ -108,13 +88,11 @@ bool WavWriter::close() {
         discard_();
         return false;
     }
-    if (std::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
-        error_ = "cannot write '" + path_ + "': " + std::strerror(errno);
-        discard_();
+    std::string reason;
+    if (!output_.commit(reason)) {
+        error_ = reason;
         return false;
     }
-    TemporaryFiles::remove(temporaryPath_);
-    temporaryPath_.clear();
     return true;
 }
 
@@ -123,11 +101,7 @@ void WavWriter::discard_() {
         sf_close(file_);
         file_ = nullptr;
     }
-    if (!temporaryPath_.empty()) {
-        std::remove(temporaryPath_.c_str());
-        TemporaryFiles::remove(temporaryPath_);
-        temporaryPath_.clear();
-    }
+    output_.discard();
 }
 
 } // namespace host

@@ -1,6 +1,6 @@
-// Writes WAV files through libsndfile. The file is written beside its destination
-// under a temporary name and moved into place by close(), so a failed or abandoned
-// render never leaves a partial file where the user expects the result.
+// Writes WAV files through libsndfile, into an OutputFile: the file is written beside its
+// destination under a temporary name and moved into place by close(), so a failed or
+// abandoned render never leaves a partial file where the user expects the result.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "host/OutputFile.h"
 
 typedef struct sf_private_tag SNDFILE;
 
@@ -39,7 +41,7 @@ private:
 
     SNDFILE* file_ = nullptr;
     std::string path_;
-    std::string temporaryPath_;
+    OutputFile output_;
     int channels_ = 0;
     int64_t framesWritten_ = 0;
     std::vector<float> interleaved_;

@@ -6,19 +6,23 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <csignal>
 
 #include <unistd.h>
 
 #include "host/CommandLine.h"
 #include "host/EditorRenderer.h"
-#include "host/FrameworkRenderer.h"
 #include "host/ExtensionLoader.h"
+#include "host/FrameworkRenderer.h"
 #include "host/MidiFile.h"
+#include "host/OutputFile.h"
 #include "host/Renderer.h"
-#include "host/Vq40FrameworkRender.h"
 #include "host/TemporaryFiles.h"
+#include "host/Vq40FrameworkRender.h"
 #include "host/WavWriter.h"
 
 // Fontconfig, loaded with an extension's text drawing, keeps its configuration for
@@ -29,7 +33,6 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-constexpr double kTailSeconds = 2.0;
 constexpr const char* kDemoFolder = "out/demo";
 
 int fail(const std::string& message, int status = 1) {
@@ -38,7 +41,7 @@ int fail(const std::string& message, int status = 1) {
 }
 
 // Shows progress once a render has run for a second: in place on a terminal,
-// otherwise one line per tenth.
+// otherwise one line per tenth. Once standard error is gone (a closed pipe), it stops.
 class ProgressLine {
 public:
     explicit ProgressLine(std::string label) : label_(std::move(label)), start_(Clock::now()) {}
@@ -48,6 +51,8 @@ public:
     }
 
     void update(double fraction) {
+        if (!std::cerr)
+            return;
         const int percent = int(std::floor(fraction * 100.0));
         if (!shown_ && Clock::now() - start_ < std::chrono::seconds(1))
             return;
@@ -75,13 +80,28 @@ std::string directoryOf(const host::CommandLine& line) {
                                             : line.extensionsDirectory;
 }
 
+// False, with one line, when the extension reports that it could not load something it
+// needs to sound as asked (a missing or damaged resource, an unreadable sample).
+bool checkLoadProblems(const host::Extension& extension, std::string& error) {
+    const std::vector<std::string> problems = extension.audioUnit()->loadProblems();
+    if (problems.empty())
+        return true;
+    error = "extension '" + extension.name() + "' cannot sound as asked: " + problems.front();
+    if (problems.size() > 1)
+        error += " (and " + std::to_string(problems.size() - 1) + " more problems)";
+    return false;
+}
+
+// Renders into line.outPath; with `state`, the state after the render goes into it, and
+// both files take their places only once both are written.
 bool renderToFile(host::Extension& extension, const host::MidiFile& midi, const host::CommandLine& line,
-                  std::string& error) {
+                  host::OutputFile* state, std::string& error) {
     host::Renderer renderer(extension.audioUnit());
     if (!renderer.allocate(line.sampleRate, line.blockSize, error))
         return false;
     renderer.setMaximumSeconds(line.maximumSeconds);
-    if (!renderer.checkLength(midi, {}, kTailSeconds, error)) {
+    const double tailSeconds = line.tailSeconds.value_or(host::Renderer::kTailUntilSilent);
+    if (!renderer.checkLength(midi, {}, tailSeconds, error)) {
         error += " (--max-seconds sets the limit)";
         return false;
     }
@@ -92,7 +112,7 @@ bool renderToFile(host::Extension& extension, const host::MidiFile& midi, const 
     }
     ProgressLine progress("rendering " + extension.name());
     const bool rendered = renderer.render(
-        midi, {}, kTailSeconds,
+        midi, {}, tailSeconds,
         [&](std::span<const float* const> channels, uint32_t frames) {
             return writer.write(channels, frames);
         },
@@ -102,8 +122,57 @@ bool renderToFile(host::Extension& extension, const host::MidiFile& midi, const 
             error = writer.error();
         return false;
     }
+    // What failed to load while rendering (a sample a program change asked for) fails
+    // the render before its file replaces anything.
+    if (!checkLoadProblems(extension, error))
+        return false;
+    if (state) {
+        const std::string text = host::Renderer::stateText(*extension.audioUnit());
+        if (!state->write(text.data(), text.size(), error))
+            return false;
+    }
     if (!writer.close()) {
         error = writer.error();
+        return false;
+    }
+    return !state || state->commit(error);
+}
+
+// Every output is checked before anything is loaded or rendered: each must be a file the
+// host may replace, neither may be an input (the state saved may update the state read),
+// and the two may not be the same file.
+bool checkOutputs(const host::CommandLine& line, std::string& error) {
+    struct Input {
+        const char* option;
+        const std::string& path;
+    };
+    const Input inputs[] = {{"--midi", line.midiPath}, {"--state", line.statePath}};
+    auto check = [&](const char* option, const std::string& path,
+                     size_t inputCount) -> std::optional<host::OutputTarget> {
+        auto target = host::OutputFile::resolve(path, error);
+        if (!target)
+            return std::nullopt;
+        for (size_t i = 0; i < inputCount; ++i) {
+            const Input& input = inputs[i];
+            if (!input.path.empty() && target->isFile(input.path)) {
+                error = std::string(option) + " '" + path + "' is the " + input.option +
+                        " file, which it would overwrite";
+                return std::nullopt;
+            }
+        }
+        return target;
+    };
+    const auto out = check("--out", line.outPath, 2);
+    if (!out)
+        return false;
+    if (line.saveStatePath.empty())
+        return true;
+    const auto state = check("--save-state", line.saveStatePath, 1);
+    if (!state)
+        return false;
+    if (out->sameFileAs(*state)) {
+        error = "--out '" + line.outPath + "' and --save-state '" + line.saveStatePath +
+                "' are the same file; give each its own";
         return false;
     }
     return true;
@@ -139,30 +208,37 @@ int list(const host::CommandLine& line) {
 
 int render(const host::CommandLine& line) {
     std::string error;
+    if (!checkOutputs(line, error))
+        return fail(error);
     const auto midi = host::MidiFile::read(line.midiPath, error);
     if (!midi)
         return fail(error);
     const host::ExtensionLoader loader(directoryOf(line));
     auto extension = loader.load(line.extensionName, error);
-    if (!extension)
+    if (!extension || !checkLoadProblems(*extension, error))
         return fail(error);
     // A restored state drops pending program changes, so the program comes after it.
     if (!line.statePath.empty() &&
-        !host::Renderer::restoreState(*extension->audioUnit(), line.statePath, error))
+        (!host::Renderer::restoreState(*extension->audioUnit(), line.statePath, error) ||
+         !checkLoadProblems(*extension, error)))
         return fail(error);
     if (line.program && !extension->selectProgram(line.program->bank, line.program->program))
         return fail("extension '" + extension->name() + "' has no program " +
                     std::to_string(line.program->bank) + ":" + std::to_string(line.program->program));
-    if (!renderToFile(*extension, *midi, line, error))
+    // The state's file is made before the render, so a path that cannot be written is
+    // found before anything is replaced.
+    host::OutputFile state;
+    if (!line.saveStatePath.empty() && !state.open(line.saveStatePath, error))
         return fail(error);
-    if (!line.saveStatePath.empty() &&
-        !host::Renderer::saveState(*extension->audioUnit(), line.saveStatePath, error))
+    if (!renderToFile(*extension, *midi, line, line.saveStatePath.empty() ? nullptr : &state, error))
         return fail(error);
     return 0;
 }
 
 int editor(const host::CommandLine& line) {
     std::string error;
+    if (!host::OutputFile::resolve(line.outPath, error))
+        return fail(error);
     const host::ExtensionLoader loader(directoryOf(line));
     auto extension = loader.load(line.extensionName, error);
     if (!extension)
@@ -256,7 +332,7 @@ int demo(const host::CommandLine& line) {
         }
         host::CommandLine settings = line;
         settings.outPath = std::string(kDemoFolder) + "/" + info.name + ".wav";
-        if (!renderToFile(*extension, *midi, settings, error)) {
+        if (!renderToFile(*extension, *midi, settings, nullptr, error)) {
             status = fail(error);
             continue;
         }
@@ -280,6 +356,9 @@ int demo(const host::CommandLine& line) {
 int main(int argc, char** argv) {
     // An interrupted render leaves no temporary file behind.
     host::TemporaryFiles::removeOnSignal();
+    // A closed standard error (a pipe whose reader left) fails the progress writes
+    // instead of killing the render half-way.
+    std::signal(SIGPIPE, SIG_IGN);
     // Engine frameworks: vq40core has its own renderer, the VST-entry frameworks share one.
     if (argc > 2 && std::string(argv[1]) == "render-framework" && std::string(argv[2]) == "vq40core")
         return host::runVq40FrameworkRender(std::vector<std::string>(argv + 3, argv + argc));

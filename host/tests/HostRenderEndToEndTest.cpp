@@ -28,7 +28,7 @@ using host::test::TemporaryFolder;
 // One tick is one millisecond: 1000 ticks per quarter at one quarter per second.
 constexpr uint16_t kDivision = 1000;
 constexpr uint32_t kQuarterMicroseconds = 1000000;
-constexpr double kTailSeconds = 2.0; // sorvik-host's render tail
+constexpr double kTailSeconds = 2.0; // the fixed tail the renders ask for
 
 struct Note {
     uint8_t key;
@@ -109,12 +109,15 @@ Sound readWav(const std::string& path) {
     return sound;
 }
 
-Sound render(const TemporaryFolder& folder, const std::string& name, bool volumeChange, int rate) {
+// Without a fixed tail the render ends once the sound has died away.
+Sound render(const TemporaryFolder& folder, const std::string& name, bool volumeChange, int rate,
+             bool fixedTail = true) {
     const std::string midi = folder.file(name + ".mid");
     const std::string wav = folder.file(name + ".wav");
     host::test::writeFile(midi, song(volumeChange));
     const HostRun run = runHost(folder, "render TestSynth --midi " + quoted(midi) + " --out " + quoted(wav) +
-                                        " --rate " + std::to_string(rate));
+                                            " --rate " + std::to_string(rate) +
+                                            (fixedTail ? " --tail " + std::to_string(kTailSeconds) : ""));
     EXPECT_EQ(run.status, 0) << run.output;
     return readWav(wav);
 }
@@ -159,6 +162,21 @@ TEST_P(HostRenderEndToEndTest, NotesSoundAtTheirPitchAfterSilenceForTheWholeLeng
         ASSERT_GT(measured, 0.0) << "key " << int(n.key);
         EXPECT_NEAR(cents(measured, expected), 0.0, 3.0) << "key " << int(n.key);
     }
+}
+
+// The release of the last note (under a third of a second) ends the render half a
+// second after it falls below -100 dB, on that frame.
+TEST_P(HostRenderEndToEndTest, WithoutAFixedTailTheRenderEndsHalfASecondIntoSilence) {
+    const int rate = GetParam();
+    TemporaryFolder folder;
+    const Sound sound = render(folder, "song", false, rate, false);
+    const int64_t silentFrames = std::llround(rate * 0.5);
+    ASSERT_GT(int64_t(sound.left.size()), frameOf(kEndMs, rate) + silentFrames);
+    EXPECT_LT(int64_t(sound.left.size()), std::llround(rate * (kEndMs / 1000.0 + kTailSeconds)));
+    const size_t firstSilent = sound.left.size() - size_t(silentFrames);
+    for (size_t i = firstSilent; i < sound.left.size(); ++i)
+        ASSERT_LT(std::fabs(sound.left[i]), 1.0e-5f) << "frame " << i;
+    EXPECT_GE(std::fabs(sound.left[firstSilent - 1]), 1.0e-5f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, HostRenderEndToEndTest, ::testing::Values(44100, 48000));

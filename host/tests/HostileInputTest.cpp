@@ -151,7 +151,7 @@ TEST(HostileInput, EndlessAndOverflowingRendersAreRefusedBeforeTheyStart) {
     for (int i = 0; i < 6000; ++i)
         overflowing.event(0x0FFFFFFF, {60, 100});
     host::test::writeFile(folder.file("overflow.mid"), host::test::midiFile(0, 1, {overflowing.end()}));
-    host::test::writeFile(folder.file("song.mid"), shortSong()); // 0.1 s and the 2 s tail
+    host::test::writeFile(folder.file("song.mid"), shortSong()); // 0.1 s
 
     struct Case {
         const char* what;
@@ -164,8 +164,11 @@ TEST(HostileInput, EndlessAndOverflowingRendersAreRefusedBeforeTheyStart) {
          "--midi " + quoted(folder.file("endless.mid")) + " --max-seconds 604800", 1},
         {"overflowing",
          "--midi " + quoted(folder.file("overflow.mid")) + " --rate 384000 --max-seconds 604800", 1},
-        {"past a lower limit", "--midi " + quoted(folder.file("song.mid")) + " --max-seconds 2", 1},
-        {"within a lower limit", "--midi " + quoted(folder.file("song.mid")) + " --max-seconds 2.5", 0},
+        {"past a lower limit", "--midi " + quoted(folder.file("song.mid")) + " --tail 2 --max-seconds 2", 1},
+        {"within a lower limit", "--midi " + quoted(folder.file("song.mid")) + " --tail 2 --max-seconds 2.5",
+         0},
+        // A tail until silence stops at the limit.
+        {"tail until silence", "--midi " + quoted(folder.file("song.mid")) + " --max-seconds 0.2", 0},
     };
     for (const Case& c : cases) {
         std::filesystem::remove(folder.file("out.wav"));
@@ -180,6 +183,7 @@ TEST(HostileInput, EndlessAndOverflowingRendersAreRefusedBeforeTheyStart) {
     }
 }
 
+// Both outputs' temporary files exist while the render runs; neither is left behind.
 TEST(HostileInput, AKilledRenderLeavesNoTemporaryFile) {
     TemporaryFolder folder;
     // Fifty minutes of one held note: far longer than the test waits.
@@ -201,6 +205,8 @@ TEST(HostileInput, AKilledRenderLeavesNoTemporaryFile) {
                                                     folder.file("long.mid"),
                                                     "--out",
                                                     folder.file("out.wav"),
+                                                    "--save-state",
+                                                    folder.file("state.json"),
                                                     "--extensions",
                                                     TESTSYNTH_EXTENSIONS_DIR};
         std::vector<char*> argv;

@@ -145,6 +145,40 @@ TEST(Renderer, ReportsAFailedRenderCall) {
     EXPECT_FALSE(renderAll(idle, midi, {}, 0.0, out, error));
 }
 
+// The probe holds the automated level on its right channel, so the tail hears it for as
+// long as it lasts; the events end at 0.5 s.
+TEST(Renderer, ATailUntilSilenceEndsHalfASecondIntoSilenceOrAtItsLongest) {
+    constexpr int kRate = 8000;
+    const MidiFile midi = parse(test::midiFile(0, 96, {MidiTrack().end(96)}));
+    struct Case {
+        const char* what;
+        float level;
+        double maximumSeconds;
+        int64_t frames;
+    };
+    const Case cases[] = {
+        {"silent", 0.0f, 3600.0, 4000 + 4000},
+        {"below -100 dB", 0.9e-5f, 3600.0, 4000 + 4000},
+        {"above -100 dB", 1.1e-5f, 3600.0, 4000 + 30 * kRate},
+        {"loud, up to a lower limit", 0.5f, 3.0, 3 * kRate},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t block : {1u, 7u, 1000u}) {
+            auto probe = makeProbe();
+            Renderer renderer(probe);
+            renderer.setMaximumSeconds(c.maximumSeconds);
+            std::string error;
+            ASSERT_TRUE(renderer.allocate(kRate, block, error)) << error;
+            const ParameterAutomation automation[] = {{0.0, 0, c.level}};
+            Rendered out;
+            ASSERT_TRUE(renderAll(renderer, midi, automation, Renderer::kTailUntilSilent, out, error))
+                << error;
+            EXPECT_EQ(int64_t(out.left.size()), c.frames) << c.what << ", blocks of " << block;
+            EXPECT_DOUBLE_EQ(out.progress.back(), 1.0) << c.what;
+        }
+    }
+}
+
 TEST(Renderer, FullStateSurvivesAStateFile) {
     test::TemporaryFolder folder;
     auto probe = makeProbe();

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <tuple>
 
+#include "plugin/LoadProblems.h"
 #include "plugin/MasterParameterReader.h"
 #include "plugin/SampleParameterReader.h"
 
@@ -18,17 +20,17 @@ using multisound::SampleParameter;
 namespace {
 
 // Reads `count` little-endian 16-bit samples at byte offset `offset`; what the file does
-// not hold stays as it was.
-void readSamples(std::ifstream& data, uint64_t offset, int16_t* to, uint64_t count) {
-    if (!data.is_open())
-        return;
-    data.clear();
-    data.seekg(std::streamoff(offset));
+// not hold stays as it was, and is reported.
+void readSamples(const fnd::RegularFile* data, uint64_t offset, int16_t* to, uint64_t count) {
     if (!data)
         return;
     std::vector<uint8_t> bytes(size_t(count * 2));
-    data.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-    const uint64_t got = uint64_t(data.gcount()) / 2;
+    const uint64_t got = data->readAt(offset, bytes.data(), bytes.size()) / 2;
+    if (got < count) {
+        const std::string problem = "Glenth multisounds: sample data " + data->path() +
+                                    " refused: it is shorter than its records say";
+        LoadProblems::reportAndPrint(problem);
+    }
     for (uint64_t i = 0; i < got; ++i)
         to[i] = int16_t(uint16_t(bytes[size_t(2 * i)] | (bytes[size_t(2 * i + 1)] << 8)));
 }
@@ -36,8 +38,9 @@ void readSamples(std::ifstream& data, uint64_t offset, int16_t* to, uint64_t cou
 } // namespace
 
 uint64_t GlenthMultiSoundSet::LoadMultiSound(int index, const std::vector<MultiSoundInfo>& master,
-                                             const std::string& sampleParameterPath, std::ifstream& data,
-                                             int16_t* pcm, SampleParameter* table, int& records) {
+                                             const std::string& sampleParameterPath,
+                                             const fnd::RegularFile* data, int16_t* pcm,
+                                             SampleParameter* table, int& records) {
     SampleParameter loaded[kRecords];
     records = 0;
     uint64_t written = 0;
@@ -104,16 +107,21 @@ GlenthMultiSoundSet::GlenthMultiSoundSet(const MultiSoundPaths& paths) {
                      kMaxMultiSounds);
         master_.resize(size_t(kMaxMultiSounds));
     }
-    std::ifstream data;
-    if (!paths.pcm.empty())
-        data.open(paths.pcm, std::ios::binary);
+    // A data file that is not there (reported when its path was resolved) or cannot be
+    // read leaves every multisound silent.
+    std::string why;
+    std::optional<fnd::RegularFile> data;
+    if (!paths.pcm.empty() && !(data = fnd::RegularFile::open(paths.pcm, &why))) {
+        const std::string problem = "Glenth multisounds: sample data " + paths.pcm + " refused: " + why;
+        LoadProblems::reportAndPrint(problem);
+    }
     std::vector<int16_t> scratch(static_cast<size_t>(kPcmSamples));
     SampleParameter table[kRecords];
     uint64_t total = 0;
     for (int m = 0; m < int(master_.size()); ++m) {
         int records = 0;
-        const uint64_t written =
-            LoadMultiSound(m, master_, paths.sampleParameters, data, scratch.data(), table, records);
+        const uint64_t written = LoadMultiSound(m, master_, paths.sampleParameters, data ? &*data : nullptr,
+                                                scratch.data(), table, records);
         uint64_t samples = written;
         if (total + samples + 1 > kSetSamples) {
             std::fprintf(stderr, "Glenth multisounds: \"%s\" does not fit the set; it is silent\n",

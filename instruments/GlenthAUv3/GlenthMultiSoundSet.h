@@ -15,12 +15,12 @@
 // whole set; what lies beyond them is left out with a diagnostic on stderr.
 
 #include <cstdint>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "YorvinAUv3/YorvinMultiSoundSet.h"
+#include "foundation/RegularFile.h"
 #include "plugin/MultiSoundBank.h"
 #include "plugin/MultiSoundInfo.h"
 #include "plugin/SampleParameter.h"
@@ -52,12 +52,12 @@ public:
 
     // Loads multisound `index` (clamped to the master records, 0 when there are none) into
     // `pcm` (kPcmSamples samples) and `table` (kRecords records, reset first) from the
-    // sample-parameter file and the open sample-data stream (which may be closed: the
+    // sample-parameter file and the open sample-data file (which may be null: the
     // records are converted all the same and the samples stay as they were). Returns the
     // number of samples written and, through `records`, how many zones the multisound has.
     static uint64_t LoadMultiSound(int index, const std::vector<multisound::MultiSoundInfo>& master,
-                                   const std::string& sampleParameterPath, std::ifstream& data, int16_t* pcm,
-                                   multisound::SampleParameter* table, int& records);
+                                   const std::string& sampleParameterPath, const fnd::RegularFile* data,
+                                   int16_t* pcm, multisound::SampleParameter* table, int& records);
 
 private:
     std::vector<multisound::MultiSoundInfo> master_;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include "foundation/RegularFile.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -124,7 +127,17 @@ std::unique_ptr<ExtAudioFile> ExtAudioFile::open(const std::string& path) {
     auto state = std::make_unique<State>();
     state->path = path;
     av_log_set_level(AV_LOG_QUIET);
-    int error = avformat_open_input(&state->format, path.c_str(), nullptr, nullptr);
+    // Only a regular file is opened: the check opens without blocking (a FIFO would
+    // wait for a writer forever) and the decoder then opens that same file through its
+    // descriptor, so nothing can be swapped in between.
+    std::string why;
+    const auto file = fnd::RegularFile::open(path, &why);
+    if (!file) {
+        std::fprintf(stderr, "audio file: \"%s\": %s\n", path.c_str(), why.c_str());
+        return nullptr;
+    }
+    const std::string opened = "/proc/self/fd/" + std::to_string(file->descriptor());
+    int error = avformat_open_input(&state->format, opened.c_str(), nullptr, nullptr);
     if (error < 0) {
         report(path, "cannot be opened as an audio file", error);
         return nullptr;

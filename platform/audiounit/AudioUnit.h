@@ -125,6 +125,11 @@ public:
     // every state.
     virtual bool restoreFullState(const fnd::Value& state, std::string& error);
 
+    // One line for each thing the audio unit could not load that it needs to sound as
+    // asked (a missing or damaged resource, an unreadable sample); a host asks after
+    // loading, restoring a state and rendering. The base has none.
+    virtual std::vector<std::string> loadProblems() const { return {}; }
+
 private:
     class Scheduler;
 

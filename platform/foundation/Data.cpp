@@ -1,13 +1,16 @@
 #include "foundation/Data.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "foundation/RegularFile.h"
 
 namespace fnd {
 
@@ -53,35 +56,52 @@ void Data::append(const void* bytes, size_t length) {
 }
 
 std::optional<Data> Data::fromFile(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+    auto bytes = RegularFile::read(path);
+    if (!bytes)
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::vector<uint8_t> bytes;
-    char buffer[65536];
-    while (in) {
-        in.read(buffer, sizeof buffer);
-        bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-    }
-    if (in.bad())
-        return std::nullopt;
-    return Data(std::move(bytes));
+    return Data(std::move(*bytes));
 }
 
 bool Data::writeToFile(const std::string& path, bool atomically) const {
-    if (path.empty())
-        return false;
+    // A symbolic link is followed, so the link stays; anything but a regular file (a
+    // folder, a device, a FIFO) is refused, since renaming over it would replace the node
+    // and writing into it could block.
+    std::filesystem::path target(path);
+    for (int links = 0;; ++links) {
+        struct stat status {};
+        if (target.empty() || links > 40)
+            return false;
+        if (::lstat(target.c_str(), &status) != 0) {
+            if (errno != ENOENT)
+                return false;
+            break;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            if (!S_ISREG(status.st_mode))
+                return false;
+            break;
+        }
+        std::error_code ec;
+        const std::filesystem::path link = std::filesystem::read_symlink(target, ec);
+        if (ec)
+            return false;
+        target = link.is_absolute() ? link : target.parent_path() / link;
+    }
     if (!atomically) {
-        std::FILE* file = std::fopen(path.c_str(), "wb");
+        std::FILE* file = std::fopen(target.c_str(), "wb");
         if (!file)
             return false;
         const bool ok = writeAll(file, bytes_);
         return std::fclose(file) == 0 && ok;
     }
-    // Write beside the target and rename, so readers never see a half-written file.
-    std::string temp = path + ".XXXXXX";
+    // Write beside the target and rename, so readers never see a half-written file. The
+    // temporary name keeps a short part of the target's, so names up to the system's
+    // limit can be written.
+    std::string name = target.filename().string();
+    size_t keep = std::min<size_t>(name.size(), 32);
+    while (keep > 0 && keep < name.size() && (uint8_t(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    std::string temp = (target.parent_path() / ("." + name.substr(0, keep) + ".XXXXXX")).string();
     const int fd = ::mkstemp(temp.data());
     if (fd < 0)
         return false;
@@ -98,7 +118,7 @@ bool Data::writeToFile(const std::string& path, bool atomically) const {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         ::chmod(temp.c_str(), 0666 & ~mask);
-        ok = std::rename(temp.c_str(), path.c_str()) == 0;
+        ok = std::rename(temp.c_str(), target.c_str()) == 0;
     }
     if (!ok)
         ::unlink(temp.c_str());

@@ -17,9 +17,10 @@ public:
     Data(const void* bytes, size_t length);
 
     static Data fromString(std::string_view text);
-    // The whole file, or nullopt when it cannot be read.
+    // The whole file, or nullopt when it cannot be read or is not a regular file.
     static std::optional<Data> fromFile(const std::string& path);
-    // Atomic writes go to a temporary file beside the target and are renamed over it.
+    // Atomic writes go to a temporary file beside the target and are renamed over it. A
+    // symbolic link is followed to its target; a folder or special file is refused.
     bool writeToFile(const std::string& path, bool atomically = true) const;
 
     const std::vector<uint8_t>& bytes() const { return bytes_; }

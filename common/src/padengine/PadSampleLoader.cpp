@@ -1,6 +1,9 @@
 #include "padengine/PadSampleLoader.h"
 
+#include <string>
+
 #include "plugin/HostServices.h"
+#include "plugin/LoadProblems.h"
 #include "samples/CorvoPCMSampleCenter.h"
 
 namespace velmar::sorvik::plugin::corvo {
@@ -79,6 +82,10 @@ bool PadSampleLoader::pass_() {
         velmar::pelk::CorvoSampleLibrary* library = library_.load();
         const std::string path =
             library && identifier != 0 ? library->getSamplePath(identifier) : std::string();
+        // A pad that asks for a sample no folder holds stays silent.
+        if (library && identifier != 0 && path.empty())
+            LoadProblems::reportAndPrint("pad sample: sample " + std::to_string(identifier) +
+                                         ", which a pad asks for, is in no sample folder");
         if (path != slot.path) {
             slot.path = path;
             CorvoPCMSample* sample = path.empty() ? nullptr : CorvoPCMSampleCenter::loadAsync(path, seconds_);

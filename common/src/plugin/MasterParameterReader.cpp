@@ -1,17 +1,18 @@
 #include "plugin/MasterParameterReader.h"
 
-#include <fstream>
-#include <iostream>
-
+#include "foundation/RegularFile.h"
 #include "plugin/ByteReader.h"
+#include "plugin/LoadProblems.h"
 #include "plugin/MultiSoundReaderCache.h"
 
 namespace velmar::sorvik::plugin::multisound {
 
 namespace {
 
+// The multisounds of a refused file are missing, so the instrument cannot sound as asked.
 void refuse(const std::string& path, const std::string& why) {
-    std::cerr << "multisound: master file " << path << " refused: " << why << "\n";
+    const std::string problem = "multisound: master file " + path + " refused: " + why;
+    LoadProblems::reportAndPrint(problem);
 }
 
 } // namespace
@@ -22,14 +23,21 @@ std::vector<MultiSoundInfo> MasterParameterReader::ReadFrom(const std::string& p
     if (auto found = cache.masters.find(path); found != cache.masters.end())
         return found->second;
 
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
+    std::string why;
+    const auto file = fnd::RegularFile::open(path, &why);
+    if (!file) {
+        if (!path.empty()) // a missing file was reported when its path was resolved
+            refuse(path, why);
         return {};
-    const std::streamoff size = file.tellg();
-    if (size < 0)
+    }
+    const uint64_t size = file->size();
+    if (size < MultiSoundInfo::kSize) {
+        refuse(path, "it holds no multisound");
         return {};
+    }
 
-    // A trailing partial record is not part of any multisound and is left out.
+    // A trailing partial record is not part of any multisound and is left out; it shows
+    // the file was cut short, so multisounds may be missing.
     const size_t count = size_t(size) / MultiSoundInfo::kSize;
     if (count > size_t(kMaxMultiSounds)) {
         refuse(path, std::to_string(count) + " multisounds, at most " + std::to_string(kMaxMultiSounds));
@@ -37,12 +45,12 @@ std::vector<MultiSoundInfo> MasterParameterReader::ReadFrom(const std::string& p
         return {};
     }
     if (size_t(size) % MultiSoundInfo::kSize != 0)
-        std::cerr << "multisound: master file " << path << ": " << size_t(size) % MultiSoundInfo::kSize
-                  << " trailing bytes ignored\n";
+        LoadProblems::reportAndPrint("multisound: master file " + path + ": " +
+                                     std::to_string(size_t(size) % MultiSoundInfo::kSize) +
+                                     " trailing bytes ignored");
 
     std::vector<uint8_t> bytes(count * MultiSoundInfo::kSize);
-    file.seekg(0);
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+    if (file->readAt(0, bytes.data(), bytes.size()) != bytes.size()) {
         refuse(path, "read failed");
         return {};
     }

@@ -1,10 +1,10 @@
 #include "plugin/MultiSoundBank.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 
+#include "foundation/RegularFile.h"
+#include "plugin/LoadProblems.h"
 #include "plugin/MasterParameterReader.h"
 #include "plugin/SampleParameterReader.h"
 
@@ -114,9 +114,22 @@ void loadInto(const MultiSoundBankImpl& impl, MultiSoundBuffer& buffer, const Mu
     if (n == 0)
         return;
 
-    std::ifstream pcm(impl.pcmDataPath, std::ios::binary);
+    std::string why;
+    const auto pcm = fnd::RegularFile::open(impl.pcmDataPath, &why);
+    // Samples the data file does not hold are silent, so the instrument cannot sound as asked.
+    auto refuse = [&](const std::string& reason) {
+        const std::string problem = "multisound: sample data " + impl.pcmDataPath + " refused: " + reason;
+        LoadProblems::reportAndPrint(problem);
+    };
+    if (!pcm) {
+        // A missing file was reported when its path was resolved. Nothing can be read, so
+        // the zones stay silent defaults.
+        if (!impl.pcmDataPath.empty())
+            refuse(why);
+        return;
+    }
     uint64_t w = 0;
-    bool dataLeft = bool(pcm);
+    bool dataLeft = true;
     // Whether each record of the load was converted.
     std::vector<char> stored(n, 0);
     for (size_t i = 0; i < n; ++i) {
@@ -142,19 +155,27 @@ void loadInto(const MultiSoundBankImpl& impl, MultiSoundBuffer& buffer, const Mu
         if (damaged(record))
             continue;
         const uint64_t frames = uint64_t(record.end - record.start) / 2 + 1;
+        const bool inFile = uint64_t(record.start) + frames * 2 <= pcm->size();
+        if (!inFile)
+            refuse("it is shorter than its records say");
         if (w + frames > capacity) {
-            std::cerr << "multisound: \"" << info.displayName() << "\" needs more than the buffer's " << capacity
-                      << " samples; the rest is left out\n";
+            // A capacity cut down to a short file was reported as that.
+            if (!inFile)
+                break;
+            // The buffer, or the data file, holds fewer samples than the source needs.
+            const std::string problem = "multisound: \"" + info.displayName() + "\" needs more than the " +
+                                        std::to_string(capacity) + " samples the buffer and " +
+                                        impl.pcmDataPath + " hold; the rest is left out";
+            LoadProblems::reportAndPrint(problem);
             break;
         }
         if (dataLeft) {
-            pcm.seekg(std::streamoff(record.start));
-            pcm.read(reinterpret_cast<char*>(buffer.pcm + w), std::streamsize(frames * 2));
-            const uint64_t got = uint64_t(std::max<std::streamsize>(pcm.gcount(), 0)) / 2;
+            const uint64_t got = pcm->readAt(record.start, buffer.pcm + w, size_t(frames * 2)) / 2;
             if (got < frames) {
                 // A short file is the end of the data: later samples read nothing.
                 dataLeft = false;
-                pcm.clear();
+                if (inFile)
+                    refuse("it cannot be read whole");
             }
 #if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
             for (uint64_t k = 0; k < got; ++k)
@@ -218,9 +239,8 @@ void MultiSoundBank::PreloadSources()
     impl_->images.clear();
     // The images hold no more samples than the data file has, and together no more than
     // kPreloadBuffers buffers: damaged files cannot make them grow without bound.
-    std::error_code ec;
-    const uintmax_t fileBytes = std::filesystem::file_size(impl_->pcmDataPath, ec);
-    const uint64_t fileSamples = ec ? 0 : uint64_t(fileBytes / 2);
+    const auto data = fnd::RegularFile::open(impl_->pcmDataPath);
+    const uint64_t fileSamples = data ? data->size() / 2 : 0;
     const uint64_t budget = kPreloadBuffers * impl_->bufferSize;
     uint64_t used = 0;
     bool reported = false;

@@ -1,9 +1,11 @@
 #include "plugin/SMSorvikPath.h"
 
+#include <filesystem>
 #include <mutex>
 
 #include "foundation/Bundle.h"
 #include "foundation/Containers.h"
+#include "plugin/LoadProblems.h"
 #include "plugin/SMDirectoryHelper.h"
 #include "plugin/SorvikPath.h"
 
@@ -24,6 +26,17 @@ std::optional<std::string> nonEmpty(std::string path) {
 bool isPlainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
            name.find('\0') == std::string::npos;
+}
+
+// The samples folders are where sounds come from: one that is not a folder (a file in the
+// place of the container or of the folder itself) leaves the samples silent.
+std::optional<std::string> samplesFolder(std::optional<std::string> folder, const char* what) {
+    std::error_code ec;
+    if (folder && !std::filesystem::is_directory(*folder, ec)) {
+        const std::string problem = std::string("the ") + what + " folder " + *folder + " is not a folder";
+        velmar::sorvik::plugin::LoadProblems::reportAndPrint(problem);
+    }
+    return folder;
 }
 
 } // namespace
@@ -117,7 +130,7 @@ std::optional<std::string> SMSorvikPath::factorySampleDirectory() const {
     if (!container.empty()) {
         std::string directory = Join(Join(container, "Sorvik3"), "factory samples");
         SMDirectoryHelper::ensureDirectory(directory, true);
-        return directory;
+        return samplesFolder(directory, "factory sample");
     }
     std::optional<std::string> library = libraryDirectory();
     if (!library)
@@ -138,7 +151,7 @@ std::optional<std::string> SMSorvikPath::userProgramDirectory() const {
 }
 
 std::optional<std::string> SMSorvikPath::userSampleDirectory() const {
-    return documentsDirectory();
+    return samplesFolder(documentsDirectory(), "user sample");
 }
 
 std::optional<std::string> SMSorvikPath::userCCMapDirectory() const {

@@ -1,17 +1,19 @@
 #include "plugin/SampleDataReader.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iostream>
 
+#include "foundation/RegularFile.h"
 #include "plugin/ByteReader.h"
+#include "plugin/LoadProblems.h"
 
 namespace velmar::sorvik::plugin::multisound {
 
 namespace {
 
+// Samples that are not read leave their zones silent, so the instrument cannot sound as asked.
 bool refuse(const std::string& path, const std::string& why) {
-    std::cerr << "multisound: sample data " << path << " refused: " << why << "\n";
+    const std::string problem = "multisound: sample data " + path + " refused: " + why;
+    LoadProblems::reportAndPrint(problem);
     return false;
 }
 
@@ -19,12 +21,13 @@ bool refuse(const std::string& path, const std::string& why) {
 
 bool SampleDataReader::ReadFrom(const std::string& path, std::vector<SampleParameter>& zones,
                                 std::span<int16_t> pcm) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
-        return false;
-    const std::streamoff fileSize = file.tellg();
-    if (fileSize < 0)
-        return false;
+    std::string why;
+    const auto file = fnd::RegularFile::open(path, &why);
+    if (!file) // a missing file was reported when its path was resolved
+        return path.empty() ? false : refuse(path, why);
+    const uint64_t fileSize = file->size();
+    if (fileSize == 0 && !zones.empty())
+        return refuse(path, "it is empty");
 
     // Check every zone and lay out the buffer before anything is read or changed.
     struct Read {
@@ -51,7 +54,7 @@ bool SampleDataReader::ReadFrom(const std::string& path, std::vector<SampleParam
             return refuse(path,
                           "zone " + std::to_string(i) + " ends before it starts or loops outside itself");
         const uint64_t frames = zone.frameCount();
-        if (uint64_t(zone.start) + frames * 2 > uint64_t(fileSize))
+        if (uint64_t(zone.start) + frames * 2 > fileSize)
             return refuse(path, "zone " + std::to_string(i) + " lies beyond the end of the file");
         if (used + frames > pcm.size())
             return refuse(path, "the samples need more than " + std::to_string(pcm.size()) + " frames");
@@ -69,8 +72,7 @@ bool SampleDataReader::ReadFrom(const std::string& path, std::vector<SampleParam
     std::vector<uint8_t> bytes;
     for (const Read& read : reads) {
         bytes.resize(size_t(read.frames) * 2);
-        file.seekg(std::streamoff(read.fileOffset));
-        if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size())))
+        if (file->readAt(read.fileOffset, bytes.data(), bytes.size()) != bytes.size())
             return refuse(path, "read failed");
         velmar::pelk::ByteReader reader(bytes.data(), bytes.size());
         for (uint32_t k = 0; k < read.frames; ++k) {

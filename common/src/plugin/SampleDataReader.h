@@ -17,8 +17,9 @@ public:
     // share their frames), and turns the zones' byte offsets into frame positions in
     // `pcm`. A looping zone's end frame becomes a copy of its loop-start frame so that
     // interpolation across the wrap is continuous; a zone that does not loop gets its
-    // loop start at its end. Returns false and changes nothing when the file is missing,
-    // or (reported on stderr) when a zone lies outside it or the frames do not fit.
+    // loop start at its end. Returns false and changes nothing, reported on stderr and
+    // as a load problem, when the file is missing or not a regular file, a zone lies
+    // outside it or the frames do not fit.
     static bool ReadFrom(const std::string& path, std::vector<SampleParameter>& zones,
                          std::span<int16_t> pcm);
 };

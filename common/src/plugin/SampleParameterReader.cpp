@@ -1,18 +1,24 @@
 #include "plugin/SampleParameterReader.h"
 
-#include <fstream>
-#include <iostream>
-
+#include "foundation/RegularFile.h"
 #include "plugin/ByteReader.h"
+#include "plugin/LoadProblems.h"
 #include "plugin/MultiSoundReaderCache.h"
 
 namespace velmar::sorvik::plugin::multisound {
 
 namespace {
 
+// The zones of a refused multisound are missing, so it cannot sound as asked.
 void refuse(const std::string& path, const MultiSoundInfo& info, const std::string& why) {
-    std::cerr << "multisound: sample parameters of \"" << info.displayName() << "\" in " << path
-              << " refused: " << why << "\n";
+    const std::string problem =
+        "multisound: sample parameters of \"" + info.displayName() + "\" in " + path + " refused: " + why;
+    LoadProblems::reportAndPrint(problem);
+}
+
+void refuseFile(const std::string& path, const std::string& why) {
+    const std::string problem = "multisound: sample parameter file " + path + " refused: " + why;
+    LoadProblems::reportAndPrint(problem);
 }
 
 } // namespace
@@ -25,12 +31,14 @@ std::vector<SampleParameter> SampleParameterReader::ReadFrom(const std::string& 
     if (auto found = cache.samples.find(key); found != cache.samples.end())
         return found->second;
 
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file)
+    std::string why;
+    const auto file = fnd::RegularFile::open(path, &why);
+    if (!file) {
+        if (!path.empty()) // a missing file was reported when its path was resolved
+            refuseFile(path, why);
         return {};
-    const std::streamoff size = file.tellg();
-    if (size < 0)
-        return {};
+    }
+    const uint64_t size = file->size();
 
     const size_t count = size_t(info.sampleCount());
     auto& cached = cache.samples[key];
@@ -41,6 +49,10 @@ std::vector<SampleParameter> SampleParameterReader::ReadFrom(const std::string& 
     }
     if (count == 0)
         return {};
+    if (size == 0) {
+        refuseFile(path, "it is empty");
+        return {};
+    }
     const uint64_t offset = uint64_t(info.firstSample()) * SampleParameter::kSize;
     const uint64_t length = count * SampleParameter::kSize;
     if (offset + length > uint64_t(size)) {
@@ -51,8 +63,7 @@ std::vector<SampleParameter> SampleParameterReader::ReadFrom(const std::string& 
     }
 
     std::vector<uint8_t> bytes(length);
-    file.seekg(std::streamoff(offset));
-    if (!file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(length))) {
+    if (file->readAt(offset, bytes.data(), bytes.size()) != bytes.size()) {
         cache.samples.erase(key);
         refuse(path, info, "read failed");
         return {};

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/JsonReader.h"
+#include "plugin/LoadProblems.h"
 
 namespace {
 
@@ -28,6 +29,32 @@ bool isHostState(const fnd::Value& state, std::string& error) {
         return false;
     if (!state.isDictionary()) {
         error = "not a dictionary";
+        return false;
+    }
+    return true;
+}
+
+// The base class's entries name the component a state was saved from. A state that names
+// another is refused, since its kernel data would be read as this instrument's; a state
+// without them is read as before.
+bool isOwnState(const fnd::Value& state, const au::ComponentDescription& own, std::string& error) {
+    const struct {
+        const char* key;
+        au::FourCharCode code;
+    } entries[] = {{"type", own.componentType},
+                   {"subtype", own.componentSubType},
+                   {"manufacturer", own.componentManufacturer}};
+    for (const auto& entry : entries) {
+        if (!state.contains(entry.key))
+            continue;
+        const fnd::Value& value = state[entry.key];
+        if (value.isInt() && value.asInt() == int64_t(entry.code))
+            continue;
+        const std::string named = value.isInt() && value.asInt() >= 0 && value.asInt() <= int64_t(UINT32_MAX)
+                                      ? "'" + au::fourCharString(au::FourCharCode(value.asInt())) + "'"
+                                      : "a value of another kind";
+        error = std::string("it is the state of another component (") + entry.key + " " + named + ", not '" +
+                au::fourCharString(entry.code) + "')";
         return false;
     }
     return true;
@@ -271,9 +298,15 @@ void SorvikAUv3::setFullState(const fnd::Value& state) {
 bool SorvikAUv3::restoreFullState(const fnd::Value& state, std::string& error) {
     if (!isHostState(state, error))
         return error.empty();
+    if (!isOwnState(state, componentDescription(), error))
+        return false;
     if (state.contains(kKernelDataKey))
         return setKernelData_(state[kKernelDataKey], error);
     return true;
+}
+
+std::vector<std::string> SorvikAUv3::loadProblems() const {
+    return velmar::sorvik::plugin::LoadProblems::all();
 }
 
 fnd::Value SorvikAUv3::fullStateForDocument() const {
@@ -287,7 +320,7 @@ fnd::Value SorvikAUv3::fullStateForDocument() const {
 
 void SorvikAUv3::setFullStateForDocument(const fnd::Value& state) {
     std::string error;
-    if (!isHostState(state, error)) {
+    if (!isHostState(state, error) || !isOwnState(state, componentDescription(), error)) {
         reportRefusal(error);
         return;
     }

@@ -64,6 +64,7 @@ public:
     fnd::Value fullStateForDocument() const override;
     void setFullStateForDocument(const fnd::Value& state) override;
     bool restoreFullState(const fnd::Value& state, std::string& error) override;
+    std::vector<std::string> loadProblems() const override;
 
     // For the editors, which reach the engine through the kernel.
     SorvikAUv3DSPKernel* getKernel() noexcept { return &kernel_; }

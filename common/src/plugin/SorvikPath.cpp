@@ -4,12 +4,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/RegularFile.h"
 #include "plugin/SMSorvikPath.h"
 
 namespace fs = std::filesystem;
@@ -288,22 +289,9 @@ std::vector<std::string> GetDirectorySubpaths(const std::string& directory) {
 }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec))
-        return {};
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return {};
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size <= 0)
-        return {};
-    in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.read(reinterpret_cast<char*>(bytes.data()), size);
-    if (in.gcount() != size)
-        return {};
-    return bytes;
+    // Only a regular file, opened without waiting on a FIFO put in its place.
+    std::optional<std::vector<uint8_t>> bytes = fnd::RegularFile::read(path);
+    return bytes ? std::move(*bytes) : std::vector<uint8_t>();
 }
 
 bool WriteAll(const std::string& path, const void* data, size_t size) {

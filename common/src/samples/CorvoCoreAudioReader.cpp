@@ -2,14 +2,29 @@
 
 #include <algorithm>
 
+#include "plugin/LoadProblems.h"
+
 namespace velmar::sorvik::plugin::corvo {
+
+namespace {
+
+// A sample that cannot be read leaves its pad silent, so the instrument cannot sound as asked.
+void refuse(const std::string& path, const char* why) {
+    const std::string problem = "sample: \"" + path + "\" " + why;
+    LoadProblems::reportAndPrint(problem);
+}
+
+} // namespace
 
 void CorvoCoreAudioReader::setup() {
     if (path_.empty())
         return;
     file_ = af::ExtAudioFile::open(path_);
-    if (file_)
-        prepareParameters_();
+    if (!file_)
+        return refuse(path_, "cannot be read as an audio file");
+    prepareParameters_();
+    if (channels_ == 0)
+        refuse(path_, "holds no audio that can be played");
 }
 
 void CorvoCoreAudioReader::prepareParameters_() {

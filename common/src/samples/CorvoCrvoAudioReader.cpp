@@ -1,10 +1,10 @@
 #include "samples/CorvoCrvoAudioReader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "plugin/ByteReader.h"
+#include "plugin/LoadProblems.h"
 #include "plugin/SorvikPath.h"
 #include "samples/CrvoScrambler.h"
 
@@ -12,8 +12,10 @@ namespace velmar::sorvik::plugin::corvo {
 
 namespace {
 
-void refuse(const std::string& path, const char* why) {
-    std::fprintf(stderr, "crvo sample: \"%s\" refused: %s\n", path.c_str(), why);
+// A refused sample leaves its pad or zone silent, so the instrument cannot sound as asked.
+void refuse(const std::string& path, const std::string& why) {
+    const std::string problem = "crvo sample: \"" + path + "\" refused: " + why;
+    LoadProblems::reportAndPrint(problem);
 }
 
 } // namespace
@@ -21,12 +23,12 @@ void refuse(const std::string& path, const char* why) {
 void CorvoCrvoAudioReader::setup() {
     if (SorvikPath::Utility::GetPathExtension(path_) != "crvo")
         return;
-    stream_.open(path_, std::ios::binary);
-    if (!stream_)
-        return;
+    std::string why;
+    file_ = fnd::RegularFile::open(path_, &why);
+    if (!file_)
+        return refuse(path_, why);
     uint8_t header[kHeaderSize] = {};
-    stream_.read(reinterpret_cast<char*>(header), kHeaderSize);
-    if (stream_.gcount() != std::streamsize(kHeaderSize))
+    if (file_->readAt(0, header, kHeaderSize) != kHeaderSize)
         return refuse(path_, "the header is incomplete");
     pelk::ByteReader reader(header, kHeaderSize);
     uint32_t version = 0, rate = 0, bits = 0, channels = 0, length = 0;
@@ -39,10 +41,8 @@ void CorvoCrvoAudioReader::setup() {
         return refuse(path_, "unknown version");
     if (bits != 16 || channels < 1 || channels > 2 || rate < kMinimumRate || rate > kMaximumRate)
         return refuse(path_, "not 16-bit mono or stereo at a usable rate");
-    stream_.seekg(0, std::ios::end);
-    const auto size = uint64_t(stream_.tellg());
-    stream_.seekg(kHeaderSize, std::ios::beg);
-    if (uint64_t(kHeaderSize) + uint64_t(length) * channels * 2 > size)
+    position_ = kHeaderSize;
+    if (uint64_t(kHeaderSize) + uint64_t(length) * channels * 2 > file_->size())
         return refuse(path_, "the file is shorter than its header says");
     rate_ = rate;
     bits_ = bits;
@@ -51,16 +51,18 @@ void CorvoCrvoAudioReader::setup() {
 }
 
 int CorvoCrvoAudioReader::load(int16_t* destination, uint32_t, uint32_t frames) {
-    if (channels_ == 0 || bits_ != 16)
+    if (channels_ == 0 || bits_ != 16 || !file_)
         return 0;
     frames = uint32_t(std::min<uint64_t>(frames, length_));
     const uint64_t frameBytes = channels_ * 2;
     std::vector<uint8_t> work(size_t(frameBytes * kChunkFrames), 0);
     for (uint32_t c = 0; c < frames; c += kChunkFrames) {
         const uint32_t n = std::min(frames - c, kChunkFrames);
-        stream_.read(reinterpret_cast<char*>(work.data()), std::streamsize(n * frameBytes));
+        const size_t got = file_->readAt(position_, work.data(), size_t(n * frameBytes));
+        position_ += got;
         // Bytes that did not arrive stay silent.
-        std::fill(work.begin() + stream_.gcount(), work.begin() + std::ptrdiff_t(n * frameBytes), uint8_t(0));
+        std::fill(work.begin() + std::ptrdiff_t(got), work.begin() + std::ptrdiff_t(n * frameBytes),
+                  uint8_t(0));
         for (uint32_t f = 0; f < n; ++f) {
             for (uint32_t h = 0; h < channels_; ++h) {
                 const uint64_t at = (uint64_t(f) * channels_ + h) * 2;

@@ -25,9 +25,11 @@ const SynthMultiSoundBank& SynthMultiSoundBank::ForName(const std::string& name)
     // Keyed by the files the name resolves to, so a bundle that moves (a test's folder)
     // gets its own bank while each set of files is still read once per process.
     static std::map<std::string, std::unique_ptr<const SynthMultiSoundBank>> banks;
-    const std::string master = MultiSoundPathResolver::ResolveMasterFilePath(name);
-    const std::string parameters = MultiSoundPathResolver::ResolveParameterFilePath(name);
-    const std::string pcm = MultiSoundPathResolver::ResolvePCMFilePath(name);
+    // Instruments built on a synthesizer whose bank they do not ship ask for it too, so a
+    // missing bank is not a problem here; files that are there and cannot be read are.
+    const std::string master = MultiSoundPathResolver::ResolveMasterFilePath(name, false);
+    const std::string parameters = MultiSoundPathResolver::ResolveParameterFilePath(name, false);
+    const std::string pcm = MultiSoundPathResolver::ResolvePCMFilePath(name, false);
     std::lock_guard<std::mutex> lock(mutex);
     auto& entry = banks[master + '\n' + parameters + '\n' + pcm];
     if (!entry)

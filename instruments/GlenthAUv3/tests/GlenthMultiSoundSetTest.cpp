@@ -68,16 +68,16 @@ TEST(GlenthMultiSoundSetTest, LoaderClampsTheIndexAndResetsTheRecordsItDoesNotFi
     std::vector<int16_t> pcm(GlenthMultiSoundSet::kPcmSamples, 0);
     SampleParameter table[GlenthMultiSoundSet::kRecords];
     table[3].level = 77;
-    std::ifstream data(files.paths.pcm, std::ios::binary);
+    const auto data = fnd::RegularFile::open(files.paths.pcm);
+    ASSERT_TRUE(data);
     const struct {
         int index;
         int16_t first;
     } cases[] = {{0, 1000}, {1, 1010}, {9, 1010}, {-4, 1000}};
     for (const auto& c : cases) {
         int records = -1;
-        const uint64_t samples =
-            GlenthMultiSoundSet::LoadMultiSound(c.index, master, files.paths.sampleParameters, data, pcm.data(), table,
-                                                records);
+        const uint64_t samples = GlenthMultiSoundSet::LoadMultiSound(
+            c.index, master, files.paths.sampleParameters, &*data, pcm.data(), table, records);
         EXPECT_EQ(records, 1) << c.index;
         EXPECT_EQ(pcm[0], c.first) << c.index;
         EXPECT_EQ(samples, uint64_t(table[0].end) + 1) << c.index;

@@ -228,4 +228,63 @@ TEST(SorvikAUv3, RestoresSavedStateAndRefusesDamagedState) {
     EXPECT_FLOAT_EQ(unit->parameterTree()->parameterWithAddress(0)->value(), 0.5f);
 }
 
+// The base entries name the component a state was saved from: a state of another one is
+// refused whole, and a state without them is read as before.
+TEST(SorvikAUv3, RefusesTheStateOfAnotherComponentAndKeepsItsOwn) {
+    const au::ComponentDescription own{au::kAudioUnitType_MusicDevice, au::fourCharCode("Dall"),
+                                       au::fourCharCode("Srvk")};
+    sandbox();
+    const auto unit = std::make_shared<SorvikAUv3>(makeDescriptor(twoParameters()));
+    ASSERT_TRUE(unit->init(own));
+    ASSERT_TRUE(unit->allocateRenderResources());
+    // A restored state reaches the kernel with the next render call.
+    au::OwnedAudioBufferList list(2, 1, 64);
+    int64_t at = 0;
+    const auto renderOnce = [&] {
+        ASSERT_EQ(render(*unit, list.list(), 64, at), 0);
+        at += 64;
+    };
+    renderOnce();
+    const fnd::Value before = unit->fullState();
+
+    // Kernel data with another value, as this component and others would save it.
+    nlohmann::json changed = kernelJson(before);
+    changed["param"]["0"] = 0.75;
+    fnd::Value saved = before;
+    saved["kernelData"] = fnd::Value(fnd::Data::fromString(changed.dump()));
+
+    struct Case {
+        const char* key;
+        fnd::Value value;
+    };
+    const Case cases[] = {
+        {"subtype", fnd::Value(au::fourCharCode("Fisk"))},
+        {"type", fnd::Value(au::fourCharCode("aufx"))},
+        {"manufacturer", fnd::Value(au::fourCharCode("Othr"))},
+        {"subtype", fnd::Value(std::string("Dall"))},
+    };
+    for (const Case& c : cases) {
+        fnd::Value foreign = saved;
+        foreign[c.key] = c.value;
+        std::string error;
+        EXPECT_FALSE(unit->restoreFullState(foreign, error)) << c.key;
+        EXPECT_NE(error.find("another component"), std::string::npos) << error;
+        unit->setFullStateForDocument(foreign);
+        renderOnce();
+        EXPECT_EQ(kernelJson(unit->fullState()), kernelJson(before)) << c.key;
+    }
+
+    std::string error;
+    fnd::Value::Dictionary bare;
+    bare["kernelData"] = saved["kernelData"];
+    EXPECT_TRUE(unit->restoreFullState(fnd::Value(std::move(bare)), error)) << error;
+    renderOnce();
+    EXPECT_EQ(kernelJson(unit->fullState()), kernelJson(saved));
+    unit->setFullState(before);
+    renderOnce();
+    EXPECT_TRUE(unit->restoreFullState(saved, error)) << error;
+    renderOnce();
+    EXPECT_EQ(kernelJson(unit->fullState()), kernelJson(saved));
+}
+
 } // namespace
