@@ -8,6 +8,7 @@
 //
 // Usage: PalvioResources <Resources folder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "PalvioDescriptor.h"
 #include "PalvioFactoryPrograms.h"
 #include "PalvioMacroTable.h"
+#include "PalvioProgramLevels.h"
 #include "foundation/Bundle.h"
 #include "foundation/JsonWriter.h"
 #include "plugin/ByteWriter.h"
@@ -49,6 +51,7 @@ constexpr int kFirstFx = 109;
 constexpr int kSlotTypes = 30;
 constexpr float kTolerance = 1.0e-3f;
 const char* const kInitName = "Init Program";
+constexpr int kLevelRow = 94;
 
 std::vector<float> instrumentValues(velmar::pelk::Generator<float>& generator) {
     std::vector<float> values(kFlatParameters);
@@ -186,6 +189,10 @@ int main(int argc, char** argv) {
     const std::vector<MacroRow> table = palvioMacroTable(multisounds);
     for (const Setting& setting : palvioInitSettings())
         first->setParameter(setting.flat, normalised(setting, multisounds));
+    const float initStep = normalised({kLevelRow, velmar::sorvik::tools::levelTrim(palvioProgramLevels(), kInitName)},
+                                      multisounds) -
+                           normalised({kLevelRow, 0.0f}, multisounds);
+    first->setParameter(kLevelRow, std::clamp(first->getParameter(kLevelRow) + initStep, 0.0f, 1.0f));
     const std::vector<float> initMacros = macroValues(table, instrumentValues(*first));
     first.reset();
 
@@ -201,12 +208,16 @@ int main(int argc, char** argv) {
     // Init, then every factory program built on it. Bank 0 holds Init (the state the
     // macro chunk starts in) and the programs of the first bank; bank 1 is the factory
     // file. The instrument's own bank 0 keeps them all too, so its chunk carries them.
-    auto setUp = [&](const std::vector<Setting>& settings) {
+    // The program's level trim is added to the level its settings leave.
+    auto setUp = [&](const std::vector<Setting>& settings, const char* name) {
         generator->initializeEditBuffer();
         for (const Setting& setting : palvioInitSettings())
             generator->setParameter(setting.flat, normalised(setting, multisounds));
         for (const Setting& setting : settings)
             generator->setParameter(setting.flat, normalised(setting, multisounds));
+        const float trim = velmar::sorvik::tools::levelTrim(palvioProgramLevels(), name);
+        const float step = normalised({kLevelRow, trim}, multisounds) - normalised({kLevelRow, 0.0f}, multisounds);
+        generator->setParameter(kLevelRow, std::clamp(generator->getParameter(kLevelRow) + step, 0.0f, 1.0f));
     };
     bool ok = true;
     int instrumentProgram = 0;
@@ -219,13 +230,13 @@ int main(int argc, char** argv) {
     const auto& programs = palvioFactoryPrograms();
     for (int bank : {1, 0}) {
         if (bank == 0) {
-            setUp({});
+            setUp({}, kInitName);
             store(kInitName, 0);
         }
         for (const FactoryProgram& program : programs) {
             if (program.bank != bank)
                 continue;
-            setUp(program.settings);
+            setUp(program.settings, program.name);
             store(program.name, bank);
         }
         if (bank == 1)
@@ -233,7 +244,7 @@ int main(int argc, char** argv) {
     }
 
     // The macro chunk starts in Init.
-    setUp({});
+    setUp({}, kInitName);
     ok = applyToMacros(processor, table, kInitName) && ok;
     controller->setProgramIndex({0, 0});
     const std::string stem = palvio_extension::kInstrumentName;
