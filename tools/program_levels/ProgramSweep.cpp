@@ -20,6 +20,7 @@ constexpr double kBodyFrom = 0.030, kBodyTo = 0.300;
 constexpr double kSilentDb = -200.0;
 // A controller reaches the sound when it changes the note by this much (relative RMS).
 constexpr double kReaches = 0.05;
+constexpr double kTraceDb = -80.0;
 
 struct Event {
     double seconds = 0.0;
@@ -277,7 +278,10 @@ std::vector<std::string> failures(const Measures& m, const Limits& limits) {
         std::snprintf(line, sizeof line, "mean %.4f during play", m.playMean);
         out.push_back(line);
     }
-    if (m.tailMean != 0.0) {
+    // The tail counts as silent once nothing but an offset or a trace is left of the sound
+    // (a long release or reverb still sounding there is no fault).
+    const double tailRms = std::pow(10.0, m.tailRmsDb / 20.0);
+    if (m.tailMean != 0.0 && (m.tailRmsDb < kTraceDb || m.tailMean > 0.25 * tailRms)) {
         std::snprintf(line, sizeof line, "mean %.3g in the tail (RMS %.0f dB)", m.tailMean, m.tailRmsDb);
         out.push_back(line);
     }

@@ -532,7 +532,10 @@ std::vector<FactoryProgram> build() {
           {kAmpD, 5},
           {kAmpS, 0},
           {kAmpR, 4},
-          {kFx2Type, kBpmDelay}}},
+          {kFx2Type, kBpmDelay},
+          // No oscillator: the wheel's vibrato moves the ringing filter instead.
+          {kWheelDest, kToCutoff},
+          {kWheelInt, 0.3f}}},
         // Arpeggios and sequences.
         {"Arp: Up Pluck",
          {{kFilterType, kSr4},  {kVco1Wave, kSaw}, {kVco2Wave, kPulse}, {kVco2Level, 5}, {kVco3Level, 0},
