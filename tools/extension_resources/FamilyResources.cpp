@@ -83,13 +83,20 @@ void applySettings(velmar::pelk::Generator<float>& generator, const std::vector<
         generator.setParameter(setting.flat, spec.normalised(setting));
 }
 
-// Adds the program's level trim to the level its settings left on the instrument.
-void applyLevel(velmar::pelk::Generator<float>& generator, const FamilyResourceSpec& spec, std::string_view name) {
+// Adds the program's level trim to the level its settings left on the instrument; what
+// lies beyond the level's range goes to the program's output gain.
+void applyLevel(velmar::pelk::Generator<float>& generator, const FamilyResourceSpec& spec,
+                std::string_view name) {
     const float trim = levelTrim(spec.levels, name);
     if (trim == 0.0f)
         return;
     const float step = spec.normalised({spec.levelRow, trim}) - spec.normalised({spec.levelRow, 0.0f});
-    generator.setParameter(spec.levelRow, std::clamp(generator.getParameter(spec.levelRow) + step, 0.0f, 1.0f));
+    const float level = generator.getParameter(spec.levelRow) + step;
+    const float clamped = std::clamp(level, 0.0f, 1.0f);
+    generator.setParameter(spec.levelRow, clamped);
+    if (level != clamped)
+        generator.setParameter(
+            spec.outputRow, std::clamp(generator.getParameter(spec.outputRow) + level - clamped, 0.0f, 1.0f));
 }
 
 // Carries the instrument's current values into the macro parameters and checks that the

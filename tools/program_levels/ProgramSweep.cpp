@@ -1,9 +1,10 @@
 #include "ProgramSweep.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <regex>
+#include <cstdlib>
 #include <sstream>
 
 #include <sndfile.h>
@@ -13,8 +14,8 @@ namespace program_levels {
 namespace {
 
 constexpr int kDivision = 480;
-constexpr uint32_t kTempo = 500000;         // a quarter note in microseconds
-constexpr double kTicksPerSecond = 960.0;   // at that tempo and division
+constexpr uint32_t kTempo = 500000;       // a quarter note in microseconds
+constexpr double kTicksPerSecond = 960.0; // at that tempo and division
 constexpr double kOnsetSeconds = 0.010;
 constexpr double kBodyFrom = 0.030, kBodyTo = 0.300;
 constexpr double kSilentDb = -200.0;
@@ -41,8 +42,8 @@ public:
         std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
             return a.seconds != b.seconds ? a.seconds < b.seconds : a.order < b.order;
         });
-        std::vector<uint8_t> track = {0x00, 0xFF, 0x51, 0x03, uint8_t(kTempo >> 16), uint8_t(kTempo >> 8),
-                                      uint8_t(kTempo)};
+        std::vector<uint8_t> track = {
+            0x00, 0xFF, 0x51, 0x03, uint8_t(kTempo >> 16), uint8_t(kTempo >> 8), uint8_t(kTempo)};
         uint32_t last = 0;
         auto delta = [&](double seconds) {
             const uint32_t tick = uint32_t(std::lround(seconds * kTicksPerSecond));
@@ -62,11 +63,35 @@ public:
         }
         delta(end);
         track.insert(track.end(), {0xFF, 0x2F, 0x00});
-        std::vector<uint8_t> out = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, uint8_t(kDivision >> 8),
-                                    uint8_t(kDivision & 0xFF), 'M', 'T', 'r', 'k'};
         const uint32_t size = uint32_t(track.size());
-        out.insert(out.end(), {uint8_t(size >> 24), uint8_t(size >> 16), uint8_t(size >> 8), uint8_t(size)});
-        out.insert(out.end(), track.begin(), track.end());
+        const uint8_t header[] = {'M',
+                                  'T',
+                                  'h',
+                                  'd',
+                                  0,
+                                  0,
+                                  0,
+                                  6,
+                                  0,
+                                  0,
+                                  0,
+                                  1,
+                                  uint8_t(kDivision >> 8),
+                                  uint8_t(kDivision & 0xFF),
+                                  'M',
+                                  'T',
+                                  'r',
+                                  'k',
+                                  uint8_t(size >> 24),
+                                  uint8_t(size >> 16),
+                                  uint8_t(size >> 8),
+                                  uint8_t(size)};
+        std::vector<uint8_t> out;
+        out.reserve(sizeof header + track.size());
+        for (uint8_t byte : header)
+            out.push_back(byte);
+        for (uint8_t byte : track)
+            out.push_back(byte);
         return out;
     }
 
@@ -129,7 +154,7 @@ Phrase controllerPhrase(bool coarse, int controller, int value) {
     PhraseBuilder builder;
     builder.controller(kLeadIn / 2, controller, value);
     builder.note(kLeadIn, kLeadIn + 1.0 * scale, 69, 100);
-    phrase.held = {kLeadIn + 0.2 * scale, kLeadIn + 1.0 * scale};
+    phrase.held = {kLeadIn, kLeadIn + 1.0 * scale};
     phrase.playTo = kLeadIn + 1.0 * scale;
     phrase.midi = builder.file(kLeadIn + 1.2 * scale);
     return phrase;
@@ -297,16 +322,6 @@ TrimEntry* TrimTable::find(const std::string& program) {
 
 namespace {
 
-std::string unescape(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 1 < text.size())
-            ++i;
-        out += text[i];
-    }
-    return out;
-}
-
 std::string escape(const std::string& text) {
     std::string out;
     for (char c : text) {
@@ -332,44 +347,93 @@ std::string trimText(double value) {
 
 } // namespace
 
+namespace {
+
+std::string stripped(const std::string& line) {
+    const size_t from = line.find_first_not_of(" \t");
+    if (from == std::string::npos)
+        return {};
+    const size_t to = line.find_last_not_of(" \t\r");
+    return line.substr(from, to - from + 1);
+}
+
+// The identifier after `prefix` in `line` (empty when the line does not hold one).
+std::string identifierAfter(const std::string& line, const std::string& prefix) {
+    const size_t at = line.find(prefix);
+    if (at == std::string::npos)
+        return {};
+    size_t end = at + prefix.size();
+    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+        ++end;
+    return line.substr(at + prefix.size(), end - at - prefix.size());
+}
+
+// {"<program>", <trim>f[, <band>]},
+std::optional<TrimEntry> parseEntry(const std::string& line) {
+    if (!line.starts_with("{\"") || !line.ends_with("},"))
+        return std::nullopt;
+    TrimEntry entry;
+    size_t i = 2;
+    for (; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size())
+            ++i;
+        entry.program += line[i];
+    }
+    if (i >= line.size() || line.compare(i, 3, "\", ") != 0)
+        return std::nullopt;
+    const std::string rest = line.substr(i + 3, line.size() - i - 5);
+    char* end = nullptr;
+    entry.trim = std::strtod(rest.c_str(), &end);
+    if (end == rest.c_str())
+        return std::nullopt;
+    std::string tail = end;
+    if (tail.starts_with("f"))
+        tail.erase(0, 1);
+    if (tail.starts_with(", ")) {
+        char* bandEnd = nullptr;
+        entry.band = int(std::strtol(tail.c_str() + 2, &bandEnd, 10));
+        if (bandEnd == tail.c_str() + 2 || *bandEnd != '\0')
+            return std::nullopt;
+    } else if (!tail.empty()) {
+        return std::nullopt;
+    }
+    return entry;
+}
+
+} // namespace
+
 std::optional<TrimTable> parseTrimTable(const std::string& text, std::string& error) {
-    static const std::regex nameSpace(R"(^namespace (\w+) \{)");
-    static const std::regex function(R"(ProgramLevels& (\w+)\(\) \{)");
-    static const std::regex entry(R"re(^\s*\{"((?:[^"\\]|\\.)*)", (-?[0-9.]+)f?(?:, (\d+))?\},\s*$)re");
-    static const std::regex comment(R"(^\s*// ?(.*)$)");
     TrimTable table;
     std::istringstream lines(text);
     std::string line;
     std::vector<std::string> comments;
     bool inTable = false;
-    std::smatch match;
     while (std::getline(lines, line)) {
-        if (std::regex_search(line, match, nameSpace))
-            table.nameSpace = match[1];
-        if (std::regex_search(line, match, function))
-            table.function = match[1];
-        if (line.find("levels = {") != std::string::npos) {
+        const std::string trimmed = stripped(line);
+        if (trimmed.starts_with("namespace ") && table.nameSpace.empty())
+            table.nameSpace = identifierAfter(trimmed, "namespace ");
+        if (trimmed.find("ProgramLevels& ") != std::string::npos && table.function.empty())
+            table.function = identifierAfter(trimmed, "ProgramLevels& ");
+        if (trimmed.find("levels = {") != std::string::npos) {
             inTable = true;
             continue;
         }
-        if (!inTable)
+        if (!inTable || trimmed.empty())
             continue;
-        if (line.find("};") != std::string::npos)
+        if (trimmed == "};")
             break;
-        if (std::regex_match(line, match, comment)) {
-            comments.push_back(match[1]);
-        } else if (std::regex_match(line, match, entry)) {
-            TrimEntry e;
-            e.program = unescape(match[1]);
-            e.trim = std::stod(match[2]);
-            e.band = match[3].matched ? std::stoi(match[3]) : kBand;
-            e.comments = std::move(comments);
-            comments.clear();
-            table.entries.push_back(std::move(e));
-        } else if (line.find_first_not_of(" \t") != std::string::npos) {
+        if (trimmed.starts_with("//")) {
+            comments.push_back(stripped(trimmed.substr(2)));
+            continue;
+        }
+        std::optional<TrimEntry> entry = parseEntry(trimmed);
+        if (!entry) {
             error = "unexpected line in the level table: " + line;
             return std::nullopt;
         }
+        entry->comments = std::move(comments);
+        comments.clear();
+        table.entries.push_back(std::move(*entry));
     }
     if (table.nameSpace.empty() || table.function.empty()) {
         error = "no namespace or table function in the level table";
@@ -379,18 +443,19 @@ std::optional<TrimTable> parseTrimTable(const std::string& text, std::string& er
 }
 
 std::string writeTrimTable(const TrimTable& table, const std::string& instrument) {
-    std::string out = "#pragma once\n\n"
-                      "// Written by program-levels (tools/program_levels, `program-levels calibrate " +
-                      instrument +
-                      "`): each\n"
-                      "// factory program's level trim, added to the program's own level, so the reference\n"
-                      "// phrase sits at the reference loudness. A third number is the program's band in dB\n"
-                      "// when it is not 3; the comment above such a line says why. Comments are kept when the\n"
-                      "// tool rewrites the table.\n\n"
-                      "#include \"ProgramLevels.h\"\n\n"
-                      "namespace " +
-                      table.nameSpace + " {\n\ninline const velmar::sorvik::tools::ProgramLevels& " + table.function +
-                      "() {\n    static const velmar::sorvik::tools::ProgramLevels levels = {\n";
+    std::string out =
+        "#pragma once\n\n"
+        "// Written by program-levels (tools/program_levels, `program-levels calibrate " +
+        instrument +
+        "`): each\n"
+        "// factory program's level trim, added to the program's own level, so the reference\n"
+        "// phrase sits at the reference loudness. A third number is the program's band in dB\n"
+        "// when it is not 3; the comment above such a line says why. Comments are kept when the\n"
+        "// tool rewrites the table.\n\n"
+        "#include \"ProgramLevels.h\"\n\n"
+        "namespace " +
+        table.nameSpace + " {\n\ninline const velmar::sorvik::tools::ProgramLevels& " + table.function +
+        "() {\n    static const velmar::sorvik::tools::ProgramLevels levels = {\n";
     for (const TrimEntry& entry : table.entries) {
         for (const std::string& comment : entry.comments)
             out += "        // " + comment + "\n";

@@ -107,8 +107,8 @@ struct Result {
 
 // Renders every program on `jobs` threads: the reference phrase, and with `playing` the
 // pedal phrase and the controller phrases too.
-std::vector<Result> measureAll(const Options& options, const std::string& name, const std::vector<Program>& programs,
-                               const fs::path& folder, bool playing) {
+std::vector<Result> measureAll(const Options& options, const std::string& name,
+                               const std::vector<Program>& programs, const fs::path& folder, bool playing) {
     const std::vector<std::pair<std::string, Phrase>> phrases = {
         {"reference", referencePhrase(options.coarse)},
         {"pedal", pedalPhrase(options.coarse)},
@@ -128,8 +128,8 @@ std::vector<Result> measureAll(const Options& options, const std::string& name, 
             const fs::path out = folder / ("render" + std::to_string(worker) + ".wav");
             std::vector<Render> renders;
             for (size_t p = 0; p < count; ++p) {
-                std::optional<Render> render = renderProgram(options, name, programs[i].id,
-                                                             folder / (phrases[p].first + ".mid"), out, result.error);
+                std::optional<Render> render = renderProgram(
+                    options, name, programs[i].id, folder / (phrases[p].first + ".mid"), out, result.error);
                 if (!render)
                     break;
                 renders.push_back(std::move(*render));
@@ -206,8 +206,8 @@ int sweep(const Options& options) {
             ++total;
             const Result& r = results[i];
             if (!r.rendered) {
-                std::printf("%s %s \"%s\": FAIL %s\n", name.c_str(), programs[i].id.c_str(), programs[i].name.c_str(),
-                            r.error.c_str());
+                std::printf("%s %s \"%s\": FAIL %s\n", name.c_str(), programs[i].id.c_str(),
+                            programs[i].name.c_str(), r.error.c_str());
                 ++failed;
                 continue;
             }
@@ -225,11 +225,12 @@ int sweep(const Options& options) {
                 continue;
             low = std::min(low, r.measures.loudnessDb);
             high = std::max(high, r.measures.loudnessDb);
-            std::printf("%s %s \"%s\": %.1f dB, dense peak %.3f, onset %.2f, held %.1f/%.1f dB, mean %.4f/%.2g, "
-                        "wheel %.2f, CC 74 %.2f",
-                        name.c_str(), programs[i].id.c_str(), programs[i].name.c_str(), r.measures.loudnessDb,
-                        double(r.measures.densePeak), r.measures.onset, r.measures.heldDb, r.measures.pedalHeldDb,
-                        r.measures.playMean, r.measures.tailMean, r.measures.wheel, r.measures.brightness);
+            std::printf(
+                "%s %s \"%s\": %.1f dB, dense peak %.3f, onset %.2f, held %.1f/%.1f dB, mean %.4f/%.2g, "
+                "wheel %.2f, CC 74 %.2f",
+                name.c_str(), programs[i].id.c_str(), programs[i].name.c_str(), r.measures.loudnessDb,
+                double(r.measures.densePeak), r.measures.onset, r.measures.heldDb, r.measures.pedalHeldDb,
+                r.measures.playMean, r.measures.tailMean, r.measures.wheel, r.measures.brightness);
             if (!faults.empty()) {
                 ++failed;
                 std::printf(": FAIL");
@@ -252,9 +253,12 @@ int sweep(const Options& options) {
 constexpr double kHeadroomPeak = 0.891; // -1 dBFS
 constexpr double kConverged = 0.5;      // dB
 constexpr double kFirstSlope = 2.0;     // dB per level unit, before a program's own slope is known
-constexpr int kIterations = 8;
+constexpr double kFirstStep = 4.0;      // level units
+constexpr double kNoResponse = 0.05;    // dB per level unit
+constexpr double kWidestTrim = 130.0;   // beyond the widest level range (0..127)
+constexpr int kIterations = 10;
 const char* const kHeadroomReason =
-    "Loud by headroom: at the reference loudness its dense chord would pass full scale.";
+    "Quiet for headroom: at the reference loudness its dense chord would pass full scale.";
 
 int calibrate(const Options& options) {
     const fs::path folder = temporaryFolder();
@@ -274,11 +278,12 @@ int calibrate(const Options& options) {
         };
         std::map<std::string, std::vector<Point>> history;
         std::map<std::string, bool> done;
+        std::map<std::string, bool> headroomBound;
         for (int iteration = 0; iteration < kIterations; ++iteration) {
             if (iteration > 0) {
                 const std::string build = "cmake --build " + quoted(options.build) + " -j " +
-                                          std::to_string(options.jobs) + " --target " + quoted(name + "AUv3") +
-                                          " >/dev/null";
+                                          std::to_string(options.jobs) + " --target " +
+                                          quoted(name + "AUv3") + " >/dev/null";
                 if (std::system(build.c_str()) != 0) {
                     std::fprintf(stderr, "program-levels: building %sAUv3 failed\n", name.c_str());
                     status = 1;
@@ -295,9 +300,9 @@ int calibrate(const Options& options) {
                 if (const TrimEntry* old = table->find(programs[i].name))
                     entry = *old;
                 entry.program = programs[i].name;
-                if (!results[i].rendered || std::any_of(entries.begin(), entries.end(), [&](const TrimEntry& e) {
-                        return e.program == entry.program;
-                    })) {
+                if (!results[i].rendered ||
+                    std::any_of(entries.begin(), entries.end(),
+                                [&](const TrimEntry& e) { return e.program == entry.program; })) {
                     if (results[i].rendered)
                         continue;
                     entries.push_back(entry);
@@ -307,8 +312,9 @@ int calibrate(const Options& options) {
                 std::vector<Point>& points = history[entry.program];
                 points.push_back({entry.trim, m.loudnessDb});
                 double wanted = kReferenceDb - m.loudnessDb;
-                const bool headroom = m.densePeak > 0.0f &&
-                                      wanted > 20.0 * std::log10(kHeadroomPeak / double(m.densePeak));
+                const bool headroom =
+                    m.densePeak > 0.0f && wanted > 20.0 * std::log10(kHeadroomPeak / double(m.densePeak));
+                headroomBound[entry.program] = headroom;
                 if (headroom)
                     wanted = 20.0 * std::log10(kHeadroomPeak / double(m.densePeak));
                 if (std::fabs(wanted) < kConverged || done[entry.program]) {
@@ -316,19 +322,38 @@ int calibrate(const Options& options) {
                     continue;
                 }
                 double slope = kFirstSlope;
+                double limit = kFirstStep;
                 if (points.size() >= 2) {
                     const Point& a = points[points.size() - 2];
                     const Point& b = points.back();
-                    if (std::fabs(b.trim - a.trim) > 1e-6)
+                    const double moved = std::fabs(b.trim - a.trim);
+                    limit = std::max(kFirstStep, 4.0 * moved);
+                    if (moved > 1e-6)
                         slope = (b.db - a.db) / (b.trim - a.trim);
-                    if (slope < 0.05) { // the level parameter is at its end
-                        done[entry.program] = true;
-                        entries.push_back(entry);
-                        continue;
+                    if (slope < kNoResponse) {
+                        // Either the level is at the end of its range, or its range is far
+                        // wider than the first guess: go further, up to the widest range.
+                        if (std::fabs(entry.trim) >= kWidestTrim) {
+                            // The level is at its end: keep the nearest trim that reached it.
+                            double plateau = entry.trim;
+                            for (const Point& p : points)
+                                if (std::fabs(p.db - b.db) < 0.1 && std::fabs(p.trim) < std::fabs(plateau))
+                                    plateau = p.trim;
+                            done[entry.program] = true;
+                            if (plateau != entry.trim) {
+                                entry.trim = plateau;
+                                changed = true;
+                            }
+                            entries.push_back(entry);
+                            continue;
+                        }
+                        slope = std::fabs(wanted) / (8.0 * std::max(moved, 1.0));
+                        limit = kWidestTrim;
                     }
                 }
-                const double step = std::clamp(wanted / slope, -4.0, 4.0);
-                const double trim = std::clamp(std::round((entry.trim + step) * 100.0) / 100.0, -10.0, 10.0);
+                const double step = std::clamp(wanted / slope, -limit, limit);
+                const double trim =
+                    std::clamp(std::round((entry.trim + step) * 100.0) / 100.0, -kWidestTrim, kWidestTrim);
                 if (trim != entry.trim) {
                     entry.trim = trim;
                     changed = true;
@@ -351,8 +376,9 @@ int calibrate(const Options& options) {
                         entry->band = kCharacterBand;
                         if (entry->comments.empty())
                             entry->comments.push_back(
-                                results[i].measures.loudnessDb < kReferenceDb
-                                    ? kHeadroomReason
+                                headroomBound[entry->program] ? kHeadroomReason
+                                : results[i].measures.loudnessDb < kReferenceDb
+                                    ? "Quiet by character: its level parameter is at its highest."
                                     : "Loud by character: its level parameter is at its lowest.");
                     }
                 }

@@ -14,7 +14,8 @@ const char* const kSynthesizers[] = {"Palvio", "Hespa",  "Varnel", "Jaspin", "Da
 // Runs the sweep; its exit status, with what it printed in `output`.
 int sweep(const std::string& name, const std::string& checks, std::string& output) {
     const std::string command = std::string("'") + PROGRAM_LEVELS + "' sweep --host '" + SORVIK_HOST_PROGRAM +
-                                "' --source '" + SOURCE_DIR + "' --jobs 2 --faults " + checks + " " + name + " 2>&1";
+                                "' --source '" + SOURCE_DIR + "' --jobs 3 --faults " + checks + " " + name +
+                                " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return -1;
@@ -34,7 +35,8 @@ TEST_P(FactoryProgramSweep, EveryProgramAtTheReferenceLoudnessWithHeadroom) {
 
 TEST_P(FactoryProgramSweep, EveryProgramPlaysCleanlyAndAnswersTheWheelAndCc74) {
     std::string output;
-    EXPECT_EQ(sweep(GetParam(), "--playing-only", output), 0) << output;
+    // These checks compare a program with itself, so the shorter phrases serve.
+    EXPECT_EQ(sweep(GetParam(), "--playing-only --coarse", output), 0) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(Synthesizers, FactoryProgramSweep, ::testing::ValuesIn(kSynthesizers));

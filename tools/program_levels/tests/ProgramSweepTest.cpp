@@ -21,7 +21,9 @@ template <class F> Render made(double seconds, F sample) {
     return render;
 }
 
-double sine(double t, double amplitude) { return amplitude * std::sin(2.0 * std::numbers::pi * 440.0 * t); }
+double sine(double t, double amplitude) {
+    return amplitude * std::sin(2.0 * std::numbers::pi * 440.0 * t);
+}
 
 TEST(ProgramSweepMeasures, LoudnessIsTheRmsOverTheSoundingWindowsOnly) {
     // A full-scale sine is -3 dB RMS; silence outside the windows does not count.
@@ -43,9 +45,13 @@ TEST(ProgramSweepMeasures, OnsetBurstDcAndPedalAreCaught) {
     // A mod wheel that changes nothing, and a CC 74 that does.
     const Render plain = made(1.0, [](double t) { return sine(t, 0.1); });
     const Render darker = made(1.0, [](double t) { return sine(t, 0.05); });
-    Measures m = measure(
-        {.reference = &clicked, .pedal = &silent, .plain = &plain, .wheel = &plain, .dark = &plain, .bright = &darker},
-        true);
+    Measures m = measure({.reference = &clicked,
+                          .pedal = &silent,
+                          .plain = &plain,
+                          .wheel = &plain,
+                          .dark = &plain,
+                          .bright = &darker},
+                         true);
     EXPECT_EQ(m.wheel, 0.0);
     EXPECT_NEAR(m.brightness, 0.5, 0.01);
     EXPECT_GT(m.onset, 1.5);
@@ -73,8 +79,8 @@ TEST(ProgramSweepMeasures, DenseChordPastFullScaleFails) {
     const Render loud = made(reference.playTo + 1.0, [&](double t) {
         return t < reference.denseFrom ? sine(t, amplitude) : sine(t, 1.2);
     });
-    const std::vector<std::string> faults = failures(measure({.reference = &loud}, true),
-                                                     {.band = kBand, .playing = false});
+    const std::vector<std::string> faults =
+        failures(measure({.reference = &loud}, true), {.band = kBand, .playing = false});
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_TRUE(faults[0].starts_with("dense chord")) << faults[0];
 }

@@ -1,7 +1,10 @@
 #pragma once
 
-// Written by program-levels (tools/program_levels): each factory program's level trim,
-// added to the program's own level, so the reference phrase sits at the reference loudness.
+// Written by program-levels (tools/program_levels, `program-levels calibrate Yorvin`): each
+// factory program's level trim, added to the program's own level, so the reference
+// phrase sits at the reference loudness. A third number is the program's band in dB
+// when it is not 3; the comment above such a line says why. Comments are kept when the
+// tool rewrites the table.
 
 #include "ProgramLevels.h"
 
@@ -9,6 +12,51 @@ namespace yorvin_resources {
 
 inline const velmar::sorvik::tools::ProgramLevels& yorvinProgramLevels() {
     static const velmar::sorvik::tools::ProgramLevels levels = {
+        {"Init Program", 0.72f},
+        {"Piano: Concert Grand", 0.0f},
+        {"Piano: Bright Stage", -3.53f},
+        {"Piano: Honky Tonk", 0.77f},
+        {"Piano: Soft Felt", 0.0f},
+        {"EPiano: Tine Tremolo", 0.0f},
+        {"EPiano: Chorus Tine", -2.87f},
+        {"EPiano: FM Bell Keys", -3.13f},
+        {"EPiano: Phased Pad Keys", -0.58f},
+        {"Organ: Jazz Drawbars", -2.73f},
+        {"Organ: Percussive", -3.63f},
+        {"Organ: Rock Full", -4.0f},
+        {"Organ: Church Pipes", -3.15f},
+        {"Strings: Ensemble", -0.63f},
+        {"Strings: Slow Section", 0.74f},
+        {"Strings: Pizzicato", 0.74f},
+        {"Pad: Warm Analog", -2.69f},
+        {"Pad: Swell and Sweep", 0.64f},
+        {"Choir: Aah Voices", -2.49f},
+        {"Choir: Ooh Chamber", -0.29f},
+        {"Choir: Cathedral", -2.0f},
+        {"Bell: Tubular", 0.0f},
+        {"Bell: Glockenspiel", 0.74f},
+        {"Mallet: Marimba", 0.74f},
+        {"Mallet: Vibraphone", 0.0f},
+        {"Bass: Finger", -3.39f},
+        {"Bass: Synth Mono", -5.22f},
+        {"Bass: Saw Unison", -4.0f},
+        {"Pluck: Nylon Guitar", 0.0f},
+        {"Pluck: Concert Harp", -2.69f},
+        {"Pluck: Arpeggio Harp", -3.3f},
+        {"Brass: Section", -2.62f},
+        {"Brass: Stabs", -6.44f},
+        {"Wind: Flute", -4.0f},
+        {"Lead: Square Mono", -3.49f},
+        {"Lead: Detuned Saws", -4.0f},
+        {"Lead: Pure Sine", -4.0f},
+        {"Drums: Standard Kit", -2.83f},
+        {"FX: Wind Noise", -0.36f},
+        {"Chip: Triangle Bass", -3.69f},
+        {"Chip: Pulse Lead", -3.33f},
+        {"Chip: Arpeggio Pulse", -2.2f},
+        {"Chip: Jump Square", -2.2f},
+        {"Chip: Noise Zaps", -1.51f},
+        {"Chip: LoFi Square", -3.48f},
     };
     return levels;
 }
