@@ -22,10 +22,12 @@ inline const velmar::sorvik::tools::ProgramLevels& lurvikProgramLevels() {
         {"Bass: Sub Cross", -3.61f},
         {"Bass: Acid Cross", -4.22f},
         {"Bass: VQ40 Drive", -3.12f},
-        {"Bass: Rubber Pluck", -4.12f},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        {"Bass: Rubber Pluck", -4.12f, 6},
         {"Bass: Hollow Square", -4.0f},
         {"Bass: HPF Click", -2.41f},
-        {"Keys: Cross Piano", -4.59f},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        {"Keys: Cross Piano", -4.59f, 6},
         {"Keys: Digital EP", -1.47f},
         {"Keys: Clav Bite", -1.9f},
         {"Keys: Organ Stack", -3.2f},
@@ -35,12 +37,14 @@ inline const velmar::sorvik::tools::ProgramLevels& lurvikProgramLevels() {
         {"Bell: Metal Chime", -3.41f},
         {"Bell: Dark Gong", -4.57f},
         {"Pad: Slow Cross", -3.48f},
-        {"Pad: Noise Air", -5.81f},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        {"Pad: Noise Air", -5.81f, 6},
         {"Pad: Unison Sheen", -4.0f},
         {"Pad: PWM Strings", -4.6f},
         {"Pad: VQ40 Warm", -3.74f},
         {"Motion: X-Mod Sweep", -3.35f},
-        {"Motion: S&H Ring", -3.42f},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        {"Motion: S&H Ring", -3.42f, 6},
         {"Motion: Tempo Wah", -3.12f},
         {"Motion: Pan Drift", -1.92f},
         {"Arp: Cross Sequence", -2.72f},

@@ -23,18 +23,21 @@ inline const velmar::sorvik::tools::ProgramLevels& soltraProgramLevels() {
         {"Bass: Acid VQ40", -2.4f},
         {"Bass: X-Mod Wobble", 1.16f},
         {"Bass: Unison Fat", 0.0f},
-        {"Bass: VPM Pluck", 0.91f},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        {"Bass: VPM Pluck", 0.91f, 6},
         {"Bass: Sync Punch", -3.16f},
         {"Pad: Wide Strings", 0.0f},
         {"Pad: PWM Warmth", -0.57f},
-        {"Pad: BPF Choir", 0.74f},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        {"Pad: BPF Choir", 0.74f, 6},
         {"Pad: HPF Air", -2.31f},
         {"Pad: VPM Glass", 0.0f},
         {"Pad: Chord Memory", 0.47f},
         {"Keys: VPM Electric", 0.0f},
         {"Keys: Poly Pulse", 0.0f},
         {"Keys: Organ Drawbars", 0.74f},
-        {"Keys: Clav BPF", 3.22f},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        {"Keys: Clav BPF", 3.22f, 6},
         {"Keys: Sync X-Mod Bell", -1.36f},
         {"Brass: Unison Stab", 0.34f},
         {"Brass: Sync Horns", 0.0f},
@@ -42,9 +45,11 @@ inline const velmar::sorvik::tools::ProgramLevels& soltraProgramLevels() {
         {"FX: Sample Hold Bleeps", 0.0f},
         {"FX: Grain Drone", 0.76f},
         {"Arp: Up Pluck", 0.0f},
-        {"Arp: Random VQ40", 4.0f},
+        // Quiet by character: its level parameter is at its highest.
+        {"Arp: Random VQ40", 4.0f, 6},
         {"Arp: Octave Down SR4", 0.0f},
-        {"Arp: Latched Spread", 1.56f},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        {"Arp: Latched Spread", 1.56f, 6},
         {"Basic: LPF12 Saw", -0.28f},
         {"Basic: LPF24 Saw", -0.96f},
         {"Basic: HPF Saw", -2.28f},
