@@ -14,12 +14,14 @@ inline const velmar::sorvik::tools::ProgramLevels& glenthProgramLevels() {
     static const velmar::sorvik::tools::ProgramLevels levels = {
         {"Init Program", 1.25f},
         {"Key: Grand Piano", 0.0f},
-        {"Key: Rock Piano", -2.64f},
+        // A driven piano whose loudness does not follow its level; left at its own level.
+        {"Key: Rock Piano", 0.0f},
         {"Key: Tine E.Piano", -2.01f},
         {"Key: FM Keys", 0.37f},
         {"Key: Funk Clav", 1.16f},
         {"Key: Wah Clav", -2.85f},
-        {"Key: Harpsichord", -1.87f},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        {"Key: Harpsichord", -1.0f, 6},
         {"Key: Jazz Organ", -2.36f},
         {"Key: Overdrive Organ", -6.42f},
         {"Key: Church Organ", -2.2f},
@@ -30,11 +32,15 @@ inline const velmar::sorvik::tools::ProgramLevels& glenthProgramLevels() {
         {"Str: Choir Aah", -3.37f},
         {"Str: Ooh Voices", -3.07f},
         {"Brs: Section", -2.22f},
-        {"Brs: Driven Stabs", -6.53f},
+        // Its compressor and drive follow the level, which does not change its loudness
+        // until the level silences it; left at its own level.
+        {"Brs: Driven Stabs", 0.0f},
         {"Brs: Swell Horns", 0.0f},
         {"Brs: Flute", -3.56f},
         {"Brs: Breathy Flute", -3.33f},
-        {"BL: Finger Bass", -6.61f},
+        // Loud by character: a driven bass whose loudness does not follow its level; left at
+        // its own level.
+        {"BL: Finger Bass", 0.0f, 6},
         {"BL: Mono Synth Bass", -4.51f},
         {"BL: FM Bass", -8.67f},
         {"BL: Clipped Bass", -5.21f},
@@ -49,13 +55,15 @@ inline const velmar::sorvik::tools::ProgramLevels& glenthProgramLevels() {
         {"Syn: Gated Square", -2.74f},
         {"Syn: Ring Bells", -4.62f},
         {"Mis: Nylon Guitar", 0.0f},
-        {"Mis: Sitar", 0.0f},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        {"Mis: Sitar", 0.0f, 6},
         {"Mis: Marimba", 1.09f},
         {"Mis: Vibraphone", 0.0f},
         {"Mis: Kalimba", 1.0f},
         {"Mis: Tubular Bells", 0.0f},
         {"Mis: Drum Kit", -0.73f},
-        {"Mis: Wind Noise", -0.9f},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        {"Mis: Wind Noise", -0.9f, 6},
     };
     return levels;
 }

@@ -23,7 +23,7 @@ inline const velmar::sorvik::tools::ProgramLevels& yorvinProgramLevels() {
         {"EPiano: Phased Pad Keys", -0.58f},
         {"Organ: Jazz Drawbars", -2.73f},
         {"Organ: Percussive", -3.63f},
-        {"Organ: Rock Full", -9.17f},
+        {"Organ: Rock Full", -14.72f},
         {"Organ: Church Pipes", -3.15f},
         {"Strings: Ensemble", -0.63f},
         {"Strings: Slow Section", 0.88f},
