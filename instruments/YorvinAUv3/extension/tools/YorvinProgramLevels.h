@@ -23,7 +23,7 @@ inline const velmar::sorvik::tools::ProgramLevels& yorvinProgramLevels() {
         {"EPiano: Phased Pad Keys", -0.58f},
         {"Organ: Jazz Drawbars", -2.73f},
         {"Organ: Percussive", -3.63f},
-        {"Organ: Rock Full", -14.72f},
+        {"Organ: Rock Full", -9.25f},
         {"Organ: Church Pipes", -3.15f},
         {"Strings: Ensemble", -0.63f},
         {"Strings: Slow Section", 0.88f},
@@ -50,12 +50,14 @@ inline const velmar::sorvik::tools::ProgramLevels& yorvinProgramLevels() {
         {"Lead: Detuned Saws", -4.0f},
         {"Lead: Pure Sine", -4.0f},
         {"Drums: Standard Kit", -2.83f},
-        {"FX: Wind Noise", -0.36f},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        {"FX: Wind Noise", -0.36f, 6},
         {"Chip: Triangle Bass", -3.69f},
         {"Chip: Pulse Lead", -3.33f},
         {"Chip: Arpeggio Pulse", -2.2f},
         {"Chip: Jump Square", -2.2f},
-        {"Chip: Noise Zaps", -1.51f},
+        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        {"Chip: Noise Zaps", -1.51f, 6},
         {"Chip: LoFi Square", -3.48f},
     };
     return levels;
