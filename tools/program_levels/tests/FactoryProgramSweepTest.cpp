@@ -39,6 +39,9 @@ TEST_P(FactoryProgramSweep, EveryProgramPlaysCleanlyAndAnswersTheWheelAndCc74) {
     EXPECT_EQ(sweep(GetParam(), "--playing-only --coarse", output), 0) << output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Synthesizers, FactoryProgramSweep, ::testing::ValuesIn(kSynthesizers));
+INSTANTIATE_TEST_SUITE_P(Synthesizers, FactoryProgramSweep, ::testing::ValuesIn(kSynthesizers),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 } // namespace
