@@ -83,6 +83,22 @@ void applySettings(velmar::pelk::Generator<float>& generator, const std::vector<
         generator.setParameter(setting.flat, spec.normalised(setting));
 }
 
+// Adds the program's level trim to the level its settings left on the instrument; what
+// lies beyond the level's range goes to the program's output gain.
+void applyLevel(velmar::pelk::Generator<float>& generator, const FamilyResourceSpec& spec,
+                std::string_view name) {
+    const float trim = levelTrim(spec.levels, name);
+    if (trim == 0.0f)
+        return;
+    const float step = spec.normalised({spec.levelRow, trim}) - spec.normalised({spec.levelRow, 0.0f});
+    const float level = generator.getParameter(spec.levelRow) + step;
+    const float clamped = std::clamp(level, 0.0f, 1.0f);
+    generator.setParameter(spec.levelRow, clamped);
+    if (level != clamped)
+        generator.setParameter(
+            spec.outputRow, std::clamp(generator.getParameter(spec.outputRow) + level - clamped, 0.0f, 1.0f));
+}
+
 // Carries the instrument's current values into the macro parameters and checks that the
 // macro parameters give them back.
 bool applyToMacros(Processor& processor, const FamilyResourceSpec& spec, const std::string& name) {
@@ -120,6 +136,7 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
     std::unique_ptr<velmar::pelk::Generator<float>> first = spec.descriptor.createGenerator();
     first->initializeEditBuffer();
     applySettings(*first, spec.base, spec);
+    applyLevel(*first, spec, kInitName);
     const std::vector<float> initMacros = macroValues(spec.table, instrumentValues(*first));
     first.reset();
 
@@ -140,12 +157,14 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
     bool ok = true;
     generator->initializeEditBuffer();
     applySettings(*generator, spec.base, spec);
+    applyLevel(*generator, spec, kInitName);
     ok = applyToMacros(processor, spec, kInitName) && ok;
     controller->addProgramWithCurrentState(0);
     for (size_t p = 0; p < spec.programs.size(); ++p) {
         generator->initializeEditBuffer();
         applySettings(*generator, spec.base, spec);
         applySettings(*generator, spec.programs[p].settings, spec);
+        applyLevel(*generator, spec, spec.programs[p].name);
         ok = applyToMacros(processor, spec, spec.programs[p].name) && ok;
         generator->setProgramName(spec.programs[p].name);
         generator->writeProgram(int(p));
@@ -156,6 +175,7 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
 
     generator->initializeEditBuffer();
     applySettings(*generator, spec.base, spec);
+    applyLevel(*generator, spec, kInitName);
     ok = applyToMacros(processor, spec, kInitName) && ok;
     controller->setProgramIndex({0, 0});
     const std::string& stem = spec.instrumentName;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "MacroTable.h"
+#include "ProgramLevels.h"
 #include "plugin/ExtensionDescriptor.h"
 
 namespace velmar::sorvik::tools {
@@ -42,6 +43,11 @@ struct FamilyResourceSpec {
     std::function<float(const Setting&)> normalised;
     // Controller (or ControlChangeMap::kPitchBendKey) to the name of the macro row it moves.
     std::vector<std::pair<int, std::string>> controllers;
+    // Each program's level trim (Init's under "Init Program"), added to the level row; what
+    // lies beyond the level's range goes to the output gain row.
+    ProgramLevels levels;
+    int levelRow = 94;
+    int outputRow = 96;
 };
 
 // Writes every file into `resources`; false after reporting a failure on standard error.

@@ -221,7 +221,7 @@ std::vector<FactoryProgram> build() {
         {"Tubular Chimes", doubled(ms(kBell, 12), ms(kVibes), ms(kBell, 19)) + pad(0.66f, 0) + level(6.1f) +
                                filter(kLpf24, 9.5f) + amp(0, 7, 0, 6.5f) + fx(2, kHallReverb, 90, 60)},
         {"Music Box", doubled(ms(kBell, 24), ms(kVibes, 12), ms(kMarimba, 24)) + pad(0.66f, 0) + level(7.6f, 3) +
-                          filter(kHpf, 2) + amp(0, 5.5f, 0, 5) + fx(1, kShortDelay, 40, 40) +
+                          filter(kHpf, 2) + amp(0, 5.5f, 0, 5) + wheelVibrato() + fx(1, kShortDelay, 40, 40) +
                           fx(2, kRoomReverb, 80, 60)},
         {"Vibraphone", doubled(ms(kVibes), ms(kMarimba), ms(kBell, 12)) + pad(0, 0) + level(5.1f) +
                            filter(kLpf24, 9) + amp(0, 6.8f, 0, 5.5f) + velocityBrightness(1) +

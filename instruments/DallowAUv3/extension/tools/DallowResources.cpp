@@ -14,6 +14,7 @@
 #include "DallowDescriptor.h"
 #include "DallowFactoryPrograms.h"
 #include "DallowMacroTable.h"
+#include "DallowProgramLevels.h"
 #include "DallowMultiSounds.h"
 #include "FamilyResources.h"
 #include "PalvioAUv3/PalvioParameterTables.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     spec.table = dallow_resources::dallowMacroTable(names);
     spec.base = dallow_resources::dallowInitSettings();
     spec.programs = dallow_resources::dallowFactoryPrograms();
+    spec.levels = dallow_resources::dallowProgramLevels();
     spec.normalised = [multisounds](const Setting& setting) {
         if (setting.flat < kFirstFx) {
             const auto row = PalvioParameterTables::ProgRow(setting.flat, multisounds);

@@ -15,6 +15,7 @@
 #include "GlenthDescriptor.h"
 #include "GlenthFactoryPrograms.h"
 #include "GlenthMacroTable.h"
+#include "GlenthProgramLevels.h"
 #include "GlenthMultiSoundGenerator.h"
 #include "foundation/Bundle.h"
 #include "plugin/CSR4Synth.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     spec.table = glenth_resources::glenthMacroTable(multisounds);
     spec.base = glenth_resources::glenthProgramBase();
     spec.programs = glenth_resources::glenthFactoryPrograms(multisounds);
+    spec.levels = glenth_resources::glenthProgramLevels();
     spec.normalised = [count](const Setting& setting) {
         if (setting.flat < kFirstFx) {
             const auto row = GlenthVst::ProgRow(setting.flat, count);

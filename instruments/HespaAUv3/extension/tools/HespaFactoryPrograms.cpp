@@ -532,7 +532,10 @@ std::vector<FactoryProgram> build() {
           {kAmpD, 5},
           {kAmpS, 0},
           {kAmpR, 4},
-          {kFx2Type, kBpmDelay}}},
+          {kFx2Type, kBpmDelay},
+          // No oscillator: the wheel's vibrato moves the ringing filter instead.
+          {kWheelDest, kToCutoff},
+          {kWheelInt, 0.3f}}},
         // Arpeggios and sequences.
         {"Arp: Up Pluck",
          {{kFilterType, kSr4},  {kVco1Wave, kSaw}, {kVco2Wave, kPulse}, {kVco2Level, 5}, {kVco3Level, 0},
@@ -586,9 +589,11 @@ std::vector<FactoryProgram> build() {
 } // namespace
 
 const std::vector<Setting>& hespaProgramBase() {
-    // Sources MG 1 (+-), MG 2 (+-) and VCF EG (+) on patches 1-3, no destination, no amount.
-    static const std::vector<Setting> base = {{64, 88}, {65, 124}, {66, 14}, {72, 0}, {73, 0},
-                                              {74, 0},  {80, 0},   {81, 0},  {82, 0}};
+    // Sources MG 1 (+-), MG 2 (+-) and VCF EG (+) on patches 1-3, no destination, no amount;
+    // the wheel's vibrato on patch 4, as every program of the family has it.
+    static const std::vector<Setting> base = with({{64, 88}, {65, 124}, {66, 14}, {72, 0}, {73, 0},
+                                                   {74, 0},  {80, 0},   {81, 0},  {82, 0}},
+                                                  kVibrato);
     return base;
 }
 

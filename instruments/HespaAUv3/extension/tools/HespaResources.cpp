@@ -16,6 +16,7 @@
 #include "HespaDescriptor.h"
 #include "HespaFactoryPrograms.h"
 #include "HespaMacroTable.h"
+#include "HespaProgramLevels.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/ControlChangeMap.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     spec.table = hespaMacroTable(effects);
     spec.base = hespaProgramBase();
     spec.programs = hespaFactoryPrograms();
+    spec.levels = hespa_resources::hespaProgramLevels();
     spec.normalised = [effectTypes](const Setting& setting) {
         if (setting.flat < kFirstFx) {
             const auto row = HespaParameterTables::ProgRow(setting.flat);

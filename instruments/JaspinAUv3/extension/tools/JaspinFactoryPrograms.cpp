@@ -344,7 +344,8 @@ std::vector<FactoryProgram> build() {
                {kAmpEgMode, 1},      {kCutoff, 5.5f}, {kResonance, 5}, {kVolume, 10}})},
         // Effects and motion.
         {"FX: Noise Sweep",
-         with(with(patch(3, kSrcMg1, kToCutoff, 6), fx1(kHall, 100, 70)),
+         // No pitch to bend: the wheel's MG 1 moves the filter instead.
+         with(with(with(patch(2, kSrcMg1Wheel, kToCutoff, 4), patch(3, kSrcMg1, kToCutoff, 6)), fx1(kHall, 100, 70)),
               {{kFilterType, kVq40}, {kVco1Level, 0}, {kVco2Level, 0}, {kVco3Level, 0},
                {kVco4Level, 0},      {kNoise, 9},     {kMg1Wave, kMgSawDown}, {kMg1Freq, 2},
                {kCutoff, 5},         {kResonance, 7}, {kAmpA, 2},     {kAmpR, 5}})},

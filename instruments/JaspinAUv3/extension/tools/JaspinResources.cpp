@@ -12,6 +12,7 @@
 #include "JaspinDescriptor.h"
 #include "JaspinFactoryPrograms.h"
 #include "JaspinMacroTable.h"
+#include "JaspinProgramLevels.h"
 #include "plugin/ControlChangeMap.h"
 
 namespace {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     spec.table = jaspin_resources::jaspinMacroTable();
     spec.base = jaspin_resources::jaspinProgramBase();
     spec.programs = jaspin_resources::jaspinFactoryPrograms();
+    spec.levels = jaspin_resources::jaspinProgramLevels();
     spec.normalised = &normalised;
     // Bend, the wheel (CC 1) and the damper (CC 64) onto the performance rows, the volumes
     // (CC 7, 11), portamento (CC 5) and the sound controllers (70-75, 79) onto the panel's.

@@ -27,6 +27,7 @@ struct CompactResources {
     std::vector<Setting> base;
     std::vector<FactoryProgram> programs;
     std::vector<std::pair<int, std::string>> controllers;
+    velmar::sorvik::tools::ProgramLevels levels;
 };
 
 // The slot's effect names in menu order.
@@ -61,6 +62,7 @@ template <class Vst> int compactMain(int argc, char** argv, CompactResources res
     spec.programs = std::move(resources.programs);
     spec.normalised = normaliser(int(effects.size()));
     spec.controllers = std::move(resources.controllers);
+    spec.levels = std::move(resources.levels);
     return velmar::sorvik::tools::writeFamilyResources(argv[1], spec) ? 0 : 1;
 }
 

@@ -7,6 +7,7 @@
 #include "LurvikDescriptor.h"
 #include "LurvikFactoryPrograms.h"
 #include "LurvikMacroTable.h"
+#include "LurvikProgramLevels.h"
 #include "plugin/ControlChangeMap.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     resources.table = &lurvik_resources::lurvikMacroTable;
     resources.base = lurvik_resources::lurvikProgramBase();
     resources.programs = lurvik_resources::lurvikFactoryPrograms();
+    resources.levels = lurvik_resources::lurvikProgramLevels();
     // Bend, the wheel (CC 1) and the damper (CC 64) onto the performance rows, the volumes
     // (CC 7, 11), the sound controllers onto the panel as the instrument's own controller map
     // sends them (70 sustain, 71 resonance, 72 release, 73 attack, 74 cutoff, 75 decay, 79

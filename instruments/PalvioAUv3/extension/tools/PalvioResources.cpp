@@ -8,6 +8,7 @@
 //
 // Usage: PalvioResources <Resources folder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +26,7 @@
 #include "PalvioDescriptor.h"
 #include "PalvioFactoryPrograms.h"
 #include "PalvioMacroTable.h"
+#include "PalvioProgramLevels.h"
 #include "foundation/Bundle.h"
 #include "foundation/JsonWriter.h"
 #include "plugin/ByteWriter.h"
@@ -49,6 +51,7 @@ constexpr int kFirstFx = 109;
 constexpr int kSlotTypes = 30;
 constexpr float kTolerance = 1.0e-3f;
 const char* const kInitName = "Init Program";
+constexpr int kLevelRow = 94, kOutputRow = 96;
 
 std::vector<float> instrumentValues(velmar::pelk::Generator<float>& generator) {
     std::vector<float> values(kFlatParameters);
@@ -94,7 +97,8 @@ std::vector<uint8_t> controlChunk(const MacroRow& row) {
 }
 
 // The first macro chunk: the controls, an empty bank 0 and the Init values.
-std::vector<uint8_t> seedMacroChunk(const std::vector<MacroRow>& table, const std::vector<float>& initValues) {
+std::vector<uint8_t> seedMacroChunk(const std::vector<MacroRow>& table,
+                                    const std::vector<float>& initValues) {
     std::vector<std::vector<uint8_t>> controls;
     for (const MacroRow& row : table)
         controls.push_back(controlChunk(row));
@@ -137,10 +141,10 @@ bool applyToMacros(Processor& processor, const std::vector<MacroRow>& table, con
                 continue;
             const float got = generator->getParameter(flat);
             if (std::fabs(got - wanted[size_t(flat)]) > kTolerance) {
-                std::fprintf(stderr,
-                             "PalvioResources: program \"%s\": macro %zu (%s) gives %f for parameter %d, not %f\n",
-                             name.c_str(), i, table[i].name.c_str(), double(got), flat,
-                             double(wanted[size_t(flat)]));
+                std::fprintf(
+                    stderr,
+                    "PalvioResources: program \"%s\": macro %zu (%s) gives %f for parameter %d, not %f\n",
+                    name.c_str(), i, table[i].name.c_str(), double(got), flat, double(wanted[size_t(flat)]));
                 ok = false;
             }
         }
@@ -152,6 +156,21 @@ bool applyToMacros(Processor& processor, const std::vector<MacroRow>& table, con
 int multisoundCount(velmar::pelk::Generator<float>& generator) {
     auto* synth = dynamic_cast<Synth*>(&generator);
     return synth ? synth->getInstrument().TG().GetMultiSoundCount() : 0;
+}
+
+// Adds a program's level trim to the level its settings left; what lies beyond the level's
+// range goes to the program's output gain.
+void applyLevel(velmar::pelk::Generator<float>& generator, float trim, int multisounds) {
+    if (trim == 0.0f)
+        return;
+    const float step =
+        normalised({kLevelRow, trim}, multisounds) - normalised({kLevelRow, 0.0f}, multisounds);
+    const float level = generator.getParameter(kLevelRow) + step;
+    const float clamped = std::clamp(level, 0.0f, 1.0f);
+    generator.setParameter(kLevelRow, clamped);
+    if (level != clamped)
+        generator.setParameter(kOutputRow,
+                               std::clamp(generator.getParameter(kOutputRow) + level - clamped, 0.0f, 1.0f));
 }
 
 } // namespace
@@ -186,6 +205,7 @@ int main(int argc, char** argv) {
     const std::vector<MacroRow> table = palvioMacroTable(multisounds);
     for (const Setting& setting : palvioInitSettings())
         first->setParameter(setting.flat, normalised(setting, multisounds));
+    applyLevel(*first, velmar::sorvik::tools::levelTrim(palvioProgramLevels(), kInitName), multisounds);
     const std::vector<float> initMacros = macroValues(table, instrumentValues(*first));
     first.reset();
 
@@ -193,7 +213,8 @@ int main(int argc, char** argv) {
     auto* generator = processor.getGenerator();
     auto* controller = processor.getController();
     const std::vector<uint8_t> seed = seedMacroChunk(table, initMacros);
-    if (!controller->loadMacroChunk(seed.data(), seed.size(), true) || controller->numParameters() != table.size()) {
+    if (!controller->loadMacroChunk(seed.data(), seed.size(), true) ||
+        controller->numParameters() != table.size()) {
         std::fprintf(stderr, "PalvioResources: the macro chunk did not load\n");
         return 1;
     }
@@ -201,12 +222,14 @@ int main(int argc, char** argv) {
     // Init, then every factory program built on it. Bank 0 holds Init (the state the
     // macro chunk starts in) and the programs of the first bank; bank 1 is the factory
     // file. The instrument's own bank 0 keeps them all too, so its chunk carries them.
-    auto setUp = [&](const std::vector<Setting>& settings) {
+    // The program's level trim is added to the level its settings leave.
+    auto setUp = [&](const std::vector<Setting>& settings, const char* name) {
         generator->initializeEditBuffer();
         for (const Setting& setting : palvioInitSettings())
             generator->setParameter(setting.flat, normalised(setting, multisounds));
         for (const Setting& setting : settings)
             generator->setParameter(setting.flat, normalised(setting, multisounds));
+        applyLevel(*generator, velmar::sorvik::tools::levelTrim(palvioProgramLevels(), name), multisounds);
     };
     bool ok = true;
     int instrumentProgram = 0;
@@ -219,21 +242,22 @@ int main(int argc, char** argv) {
     const auto& programs = palvioFactoryPrograms();
     for (int bank : {1, 0}) {
         if (bank == 0) {
-            setUp({});
+            setUp({}, kInitName);
             store(kInitName, 0);
         }
         for (const FactoryProgram& program : programs) {
             if (program.bank != bank)
                 continue;
-            setUp(program.settings);
+            setUp(program.settings, program.name);
             store(program.name, bank);
         }
         if (bank == 1)
-            ok = files.write(resources / "Factory2.prog", ExtensionResources::programBlock(*controller, 1)) && ok;
+            ok = files.write(resources / "Factory2.prog", ExtensionResources::programBlock(*controller, 1)) &&
+                 ok;
     }
 
     // The macro chunk starts in Init.
-    setUp({});
+    setUp({}, kInitName);
     ok = applyToMacros(processor, table, kInitName) && ok;
     controller->setProgramIndex({0, 0});
     const std::string stem = palvio_extension::kInstrumentName;
@@ -244,7 +268,8 @@ int main(int argc, char** argv) {
     generator->getChunk(&chunk, chunkSize);
     const auto* chunkBytes = static_cast<const uint8_t*>(chunk);
     ok = chunkSize > 0 &&
-         files.write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) && ok;
+         files.write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) &&
+         ok;
 
     ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;
     const nlohmann::json defaults = ExtensionResources::parameterDefaults(initMacros);
@@ -289,7 +314,8 @@ int main(int argc, char** argv) {
           {"automation", {{"blacklist", nlohmann::json::array()}}},
           {"parameter_description", "parameters.json"},
           {"misc_chunk", stem + ".misc"}}},
-        {"controller", {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
+        {"controller",
+         {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
     };
     ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
     return ok ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "PendroDescriptor.h"
 #include "PendroFactoryPrograms.h"
 #include "PendroMacroTable.h"
+#include "PendroProgramLevels.h"
 #include "plugin/ControlChangeMap.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     resources.table = &pendro_resources::pendroMacroTable;
     resources.base = pendro_resources::pendroProgramBase();
     resources.programs = pendro_resources::pendroFactoryPrograms();
+    resources.levels = pendro_resources::pendroProgramLevels();
     // Bend, the wheel (CC 1) and the damper (CC 64) onto the performance rows, the volumes
     // (CC 7, 11), CC 5 the glide, the sound controllers as the instrument's own controller
     // map sends them (70 sustain, 71 resonance, 72 release, 73 attack, 74 cutoff, 75 decay,

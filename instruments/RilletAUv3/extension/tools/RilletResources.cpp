@@ -7,6 +7,7 @@
 #include "RilletDescriptor.h"
 #include "RilletFactoryPrograms.h"
 #include "RilletMacroTable.h"
+#include "RilletProgramLevels.h"
 #include "plugin/ControlChangeMap.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     resources.table = &rillet_resources::rilletMacroTable;
     resources.base = rillet_resources::rilletProgramBase();
     resources.programs = rillet_resources::rilletFactoryPrograms();
+    resources.levels = rillet_resources::rilletProgramLevels();
     // Bend, the wheel (CC 1, which deepens the wobble) and the damper (CC 64) onto the
     // performance rows, the volumes (CC 7, 11), CC 5 the glide, the sound controllers as the
     // instrument's own controller map sends them (70 sustain, 71 resonance, 72 release, 73

@@ -573,6 +573,9 @@ std::vector<FactoryProgram> build() {
           {kMg1Cutoff, 4},
           {kMg1Wave, kMgTriangle},
           {kMg1Freq, 1.5f},
+          // No pitch to bend: the wheel's MG 1 moves the band instead.
+          {kWheelDest, 17},
+          {kWheelInt, 3},
           {kAmpA, 3},
           {kAmpS, 10},
           {kAmpR, 5},

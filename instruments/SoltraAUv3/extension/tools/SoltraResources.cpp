@@ -14,6 +14,7 @@
 #include "SoltraDescriptor.h"
 #include "SoltraFactoryPrograms.h"
 #include "SoltraMacroTable.h"
+#include "SoltraProgramLevels.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/ControlChangeMap.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
     spec.table = soltra_resources::soltraMacroTable(effects);
     spec.base = soltra_resources::soltraProgramBase();
     spec.programs = soltra_resources::soltraFactoryPrograms();
+    spec.levels = soltra_resources::soltraProgramLevels();
     spec.normalised = [effectTypes](const Setting& setting) {
         if (setting.flat < kFirstFx) {
             const auto row = velmar::sorvik::plugin::hespa::HespaParameterTables::ProgRow(setting.flat);

@@ -384,6 +384,8 @@ std::vector<FactoryProgram> build() {
         {"FX: Noise Wind", join({voice(kTriangle, 0, kSaw, 0, kBpf, 5, 8),
                                  amp(6, 6, 9, 7),
                                  {{kNoise, 9}, {kFilterLfoInt, 3}, {kMg1Freq, 1.5f}, {kMg1Wave, 4}},
+                                 // No pitch to bend: the wheel's MG 1 moves the band instead.
+                                 {{74, 17}, {82, 3}},
                                  fx(kFlanger, kReverb)})},
         {"FX: Pitch Riser", join({voice(kSaw, 8, kSaw, 7, kHpf, 1.5f, 5),
                                   amp(3, 6, 9, 6),

@@ -13,6 +13,7 @@
 #include "VarnelDescriptor.h"
 #include "VarnelFactoryPrograms.h"
 #include "VarnelMacroTable.h"
+#include "VarnelProgramLevels.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/ControlChangeMap.h"
 
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     spec.table = varnel_resources::varnelMacroTable(effects);
     spec.base = varnel_resources::varnelProgramBase();
     spec.programs = varnel_resources::varnelFactoryPrograms();
+    spec.levels = varnel_resources::varnelProgramLevels();
     spec.normalised = [effectTypes](const Setting& setting) {
         if (setting.flat < kFirstFx) {
             const auto row = velmar::quenrel::VASmoothPitchVst::VarnelProgRow(setting.flat);

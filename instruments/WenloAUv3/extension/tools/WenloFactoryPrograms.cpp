@@ -413,6 +413,8 @@ std::vector<FactoryProgram> build() {
                                  silentPair2(),
                                  {{kNoise, 9}, {kMg1Freq, 1.5f}, {kMg1Wave, kMgTriangle}},
                                  patch(2, kMg1Bipolar, kToCutoff, 3),
+                                 // No pitch to bend: the wheel's MG 1 moves the band instead.
+                                 patch(3, kMg1TimesWheel, kToCutoff, 3),
                                  filter(kBpf, 5, 7),
                                  amp(6, 6, 9, 7),
                                  {{kVolume, 10}},

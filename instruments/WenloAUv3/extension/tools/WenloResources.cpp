@@ -14,6 +14,7 @@
 #include "WenloDescriptor.h"
 #include "WenloFactoryPrograms.h"
 #include "WenloMacroTable.h"
+#include "WenloProgramLevels.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/ControlChangeMap.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     spec.table = wenlo_resources::wenloMacroTable(effects);
     spec.base = wenlo_resources::wenloProgramBase();
     spec.programs = wenlo_resources::wenloFactoryPrograms();
+    spec.levels = wenlo_resources::wenloProgramLevels();
     spec.normalised = [effectTypes](const Setting& setting) {
         // The MG waveform rows show four steps but the tone generator reads five choices
         // (sample and hold the fifth) over the same normalised range.

@@ -15,6 +15,7 @@
 #include "YorvinDescriptor.h"
 #include "YorvinFactoryPrograms.h"
 #include "YorvinMacroTable.h"
+#include "YorvinProgramLevels.h"
 #include "YorvinMultiSoundGenerator.h"
 #include "foundation/Bundle.h"
 #include "plugin/CSR4Synth.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     spec.table = yorvin_resources::yorvinMacroTable(multisounds);
     spec.base = yorvin_resources::yorvinProgramBase();
     spec.programs = yorvin_resources::yorvinFactoryPrograms(multisounds);
+    spec.levels = yorvin_resources::yorvinProgramLevels();
     spec.normalised = [count](const Setting& setting) {
         if (setting.flat < kFirstFx) {
             const auto row = YorvinVst::YorvinProgRow(setting.flat, count);

@@ -1,0 +1,59 @@
+#pragma once
+
+// Written by program-levels (tools/program_levels, `program-levels calibrate Rillet`): each
+// factory program's level trim, added to the program's own level, so the reference
+// phrase sits at the reference loudness. A third number is the program's band in dB
+// when it is not 3; the comment above such a line says why. Comments are kept when the
+// tool rewrites the table.
+
+#include "ProgramLevels.h"
+
+namespace rillet_resources {
+
+inline const velmar::sorvik::tools::ProgramLevels& rilletProgramLevels() {
+    static const velmar::sorvik::tools::ProgramLevels levels = {
+        {"Init Program", -2.7f},
+        {"Wobble: Quarter Wub", -2.91f},
+        {"Wobble: Eighth Growl", -3.13f},
+        {"Wobble: Triplet Wah", -3.34f},
+        {"Wobble: Half Drone", -3.14f},
+        {"Wobble: Sixteenth Buzz", -3.0f},
+        {"Wobble: Down Saw Yoi", -2.61f},
+        {"Wobble: Up Saw Rise", -1.94f},
+        {"Wobble: Stepped S&H", -3.21f},
+        {"Bass: Crushed Sub", -2.77f},
+        {"Bass: Reese Pair", -1.95f},
+        {"Bass: Acid Limiter", -3.35f},
+        {"Bass: Hollow Cross", -2.72f},
+        {"Bass: Limiter Pluck", -2.38f},
+        {"Bass: Sub Sine", -1.68f},
+        {"Bass: Stereo Reese", -3.51f},
+        {"Bass: Ladder Round", -1.96f},
+        {"Lead: Screaming Pair", -4.0f},
+        {"Lead: Glide Limiter", -2.98f},
+        {"Lead: Reso Whistle", -3.51f},
+        {"Lead: LPF24 Cross", -3.14f},
+        {"Stab: Chord Crush", -2.5f},
+        {"Stab: BPF Hit", -3.62f},
+        {"Keys: HPF Pluck", -3.5f},
+        {"Pad: Slow Wobble", -2.62f},
+        {"Pad: Cross Drone", -2.95f},
+        {"Pad: Stereo Limiter", -1.82f},
+        {"Motion: Tempo Gate", -3.33f},
+        {"Motion: Pan Wobble", -4.54f},
+        {"Arp: Wobble Arp", -1.09f},
+        {"Arp: Octave Crush", -1.74f},
+        {"FX: Riser", -4.0f},
+        {"FX: Laser Wobble", -3.31f},
+        {"FX: Noise Sweep", -2.33f},
+        {"Basic: LPF12 Saw", -3.5f},
+        {"Basic: LPF24 Saw", -3.68f},
+        {"Basic: HPF Saw", -4.36f},
+        {"Basic: BPF Saw", -2.49f},
+        {"Basic: SR4 Saw", -3.5f},
+        {"Basic: VQ40 Saw", -2.94f},
+    };
+    return levels;
+}
+
+} // namespace rillet_resources

@@ -1,0 +1,471 @@
+#include "ProgramSweep.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include <sndfile.h>
+
+namespace program_levels {
+
+namespace {
+
+constexpr int kDivision = 480;
+constexpr uint32_t kTempo = 500000;       // a quarter note in microseconds
+constexpr double kTicksPerSecond = 960.0; // at that tempo and division
+constexpr double kOnsetSeconds = 0.010;
+constexpr double kBodyFrom = 0.030, kBodyTo = 0.300;
+constexpr double kSilentDb = -200.0;
+// A controller reaches the sound when it changes the note by this much (relative RMS).
+constexpr double kReaches = 0.05;
+constexpr double kTraceDb = -80.0;
+
+struct Event {
+    double seconds = 0.0;
+    int order = 0; // at the same time: controllers, then note offs, then note ons
+    std::vector<uint8_t> bytes;
+};
+
+class PhraseBuilder {
+public:
+    void note(double on, double off, int key, int velocity) {
+        events_.push_back({on, 2, {0x90, uint8_t(key), uint8_t(velocity)}});
+        events_.push_back({off, 1, {0x80, uint8_t(key), 0}});
+    }
+    void controller(double at, int number, int value) {
+        events_.push_back({at, 0, {0xB0, uint8_t(number), uint8_t(value)}});
+    }
+    std::vector<uint8_t> file(double end) {
+        std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+            return a.seconds != b.seconds ? a.seconds < b.seconds : a.order < b.order;
+        });
+        std::vector<uint8_t> track = {
+            0x00, 0xFF, 0x51, 0x03, uint8_t(kTempo >> 16), uint8_t(kTempo >> 8), uint8_t(kTempo)};
+        uint32_t last = 0;
+        auto delta = [&](double seconds) {
+            const uint32_t tick = uint32_t(std::lround(seconds * kTicksPerSecond));
+            uint32_t d = tick - last;
+            last = tick;
+            uint8_t buffer[5];
+            int n = 0;
+            buffer[n++] = uint8_t(d & 0x7F);
+            while ((d >>= 7) != 0)
+                buffer[n++] = uint8_t(0x80 | (d & 0x7F));
+            while (n > 0)
+                track.push_back(buffer[--n]);
+        };
+        for (const Event& event : events_) {
+            delta(event.seconds);
+            track.insert(track.end(), event.bytes.begin(), event.bytes.end());
+        }
+        delta(end);
+        track.insert(track.end(), {0xFF, 0x2F, 0x00});
+        const uint32_t size = uint32_t(track.size());
+        const uint8_t header[] = {'M',
+                                  'T',
+                                  'h',
+                                  'd',
+                                  0,
+                                  0,
+                                  0,
+                                  6,
+                                  0,
+                                  0,
+                                  0,
+                                  1,
+                                  uint8_t(kDivision >> 8),
+                                  uint8_t(kDivision & 0xFF),
+                                  'M',
+                                  'T',
+                                  'r',
+                                  'k',
+                                  uint8_t(size >> 24),
+                                  uint8_t(size >> 16),
+                                  uint8_t(size >> 8),
+                                  uint8_t(size)};
+        std::vector<uint8_t> out;
+        out.reserve(sizeof header + track.size());
+        for (uint8_t byte : header)
+            out.push_back(byte);
+        for (uint8_t byte : track)
+            out.push_back(byte);
+        return out;
+    }
+
+private:
+    std::vector<Event> events_;
+};
+
+int64_t frameAt(const Render& render, double seconds) {
+    const int64_t frames = int64_t(render.samples.size()) / render.channels;
+    return std::clamp<int64_t>(int64_t(std::llround(seconds * kSampleRate)), 0, frames);
+}
+
+} // namespace
+
+// Every phrase but the pedal's starts after the program selection the host makes at the
+// first frame has settled.
+constexpr double kLeadIn = 0.1;
+
+Phrase referencePhrase(bool coarse) {
+    const double scale = coarse ? 0.5 : 1.0;
+    auto at = [&](double seconds) { return kLeadIn + seconds * scale; };
+    Phrase phrase;
+    PhraseBuilder builder;
+    constexpr int kVelocity = 100;
+    builder.note(at(0.0), at(1.0), 69, kVelocity);
+    phrase.sounding.push_back({at(0.0), at(1.0)});
+    for (int key : {60, 64, 67})
+        builder.note(at(1.25), at(2.75), key, kVelocity);
+    phrase.sounding.push_back({at(1.25), at(2.75)});
+    const int keys[] = {36, 48, 55, 64, 72, 79, 84, 96};
+    for (int i = 0; i < 8; ++i)
+        builder.note(at(3.0 + 0.25 * i), at(3.25 + 0.25 * i), keys[i], kVelocity);
+    phrase.sounding.push_back({at(3.0), at(5.0)});
+    phrase.denseFrom = at(5.5);
+    phrase.playTo = at(7.5);
+    for (int key : {36, 43, 48, 52, 55, 60, 64, 67, 72, 76})
+        builder.note(phrase.denseFrom, phrase.playTo, key, 127);
+    phrase.singleNote = at(0.0);
+    phrase.midi = builder.file(phrase.playTo + (coarse ? 2.0 : 5.0));
+    return phrase;
+}
+
+Phrase pedalPhrase(bool coarse) {
+    const double scale = coarse ? 0.5 : 1.0;
+    Phrase phrase;
+    PhraseBuilder builder;
+    builder.controller(0.0, 64, 127);
+    builder.note(0.0, 0.1 * scale, 69, 100);
+    builder.controller(1.5 * scale, 64, 0);
+    // As long after the strike as the reference phrase's window is after its A4.
+    phrase.held = {0.6 * scale, 1.0 * scale};
+    phrase.playTo = 1.5 * scale;
+    phrase.midi = builder.file(2.0 * scale);
+    return phrase;
+}
+
+Phrase controllerPhrase(bool coarse, int controller, int value) {
+    const double scale = coarse ? 0.5 : 1.0;
+    Phrase phrase;
+    PhraseBuilder builder;
+    builder.controller(kLeadIn / 2, controller, value);
+    builder.note(kLeadIn, kLeadIn + 1.0 * scale, 69, 100);
+    phrase.held = {kLeadIn, kLeadIn + 1.0 * scale};
+    phrase.playTo = kLeadIn + 1.0 * scale;
+    phrase.midi = builder.file(kLeadIn + 1.2 * scale);
+    return phrase;
+}
+
+std::optional<Render> readWav(const std::string& path, std::string& error) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        error = path + ": " + sf_strerror(nullptr);
+        return std::nullopt;
+    }
+    Render render;
+    render.channels = info.channels;
+    render.samples.resize(size_t(info.frames) * size_t(info.channels));
+    const sf_count_t read = sf_readf_float(file, render.samples.data(), info.frames);
+    sf_close(file);
+    if (info.samplerate != kSampleRate || read != info.frames || info.channels < 1) {
+        error = path + ": not a complete " + std::to_string(kSampleRate) + " Hz render";
+        return std::nullopt;
+    }
+    return render;
+}
+
+double rmsDb(const Render& render, const std::vector<Window>& windows) {
+    double sum = 0.0;
+    size_t count = 0;
+    for (const Window& window : windows) {
+        for (int64_t f = frameAt(render, window.from); f < frameAt(render, window.to); ++f) {
+            for (int c = 0; c < render.channels; ++c) {
+                const double s = render.samples[size_t(f * render.channels + c)];
+                sum += s * s;
+            }
+            count += size_t(render.channels);
+        }
+    }
+    if (count == 0 || sum <= 0.0)
+        return kSilentDb;
+    return 10.0 * std::log10(sum / double(count));
+}
+
+float peak(const Render& render, double from, double to) {
+    float largest = 0.0f;
+    for (int64_t f = frameAt(render, from); f < frameAt(render, to); ++f)
+        for (int c = 0; c < render.channels; ++c)
+            largest = std::max(largest, std::fabs(render.samples[size_t(f * render.channels + c)]));
+    return largest;
+}
+
+double dcMean(const Render& render, Window window) {
+    const int64_t from = frameAt(render, window.from), to = frameAt(render, window.to);
+    if (to <= from)
+        return 0.0;
+    double largest = 0.0;
+    for (int c = 0; c < render.channels; ++c) {
+        double sum = 0.0;
+        for (int64_t f = from; f < to; ++f)
+            sum += render.samples[size_t(f * render.channels + c)];
+        largest = std::max(largest, std::fabs(sum / double(to - from)));
+    }
+    return largest;
+}
+
+double difference(const Render& a, const Render& b, Window window) {
+    if (a.channels != b.channels)
+        return 1.0;
+    double signal = 0.0, diff = 0.0;
+    for (int64_t f = frameAt(a, window.from); f < frameAt(a, window.to); ++f) {
+        for (int c = 0; c < a.channels; ++c) {
+            const size_t i = size_t(f * a.channels + c);
+            const double s = a.samples[i];
+            const double d = i < b.samples.size() ? s - b.samples[i] : s;
+            signal += s * s;
+            diff += d * d;
+        }
+    }
+    return signal > 0.0 ? std::sqrt(diff / signal) : 0.0;
+}
+
+double onsetRatio(const Render& render, double onset) {
+    const float body = peak(render, onset + kBodyFrom, onset + kBodyTo);
+    if (body <= 0.0f)
+        return 0.0;
+    return double(peak(render, onset, onset + kOnsetSeconds)) / double(body);
+}
+
+Measures measure(const Renders& renders, bool coarse) {
+    const Phrase phrase = referencePhrase(coarse);
+    const Render& reference = *renders.reference;
+    Measures m;
+    m.loudnessDb = rmsDb(reference, phrase.sounding);
+    m.densePeak = peak(reference, phrase.denseFrom);
+    m.onset = onsetRatio(reference, phrase.singleNote);
+    m.playMean = dcMean(reference, {0.0, phrase.playTo});
+    const Window tail = {reference.seconds() - 0.5, reference.seconds()};
+    m.tailMean = dcMean(reference, tail);
+    m.tailRmsDb = rmsDb(reference, {tail});
+    // The reference phrase's A4 held by key, as long after its strike as the pedal's window.
+    const Window pedalHeld = pedalPhrase(coarse).held;
+    m.heldDb = rmsDb(reference, {{phrase.singleNote + pedalHeld.from, phrase.singleNote + pedalHeld.to}});
+    m.pedalHeldDb = renders.pedal != nullptr ? rmsDb(*renders.pedal, {pedalHeld}) : m.heldDb;
+    if (renders.plain != nullptr) {
+        const Window note = controllerPhrase(coarse, 1, 0).held;
+        if (renders.wheel != nullptr)
+            m.wheel = difference(*renders.plain, *renders.wheel, note);
+        m.brightness = 0.0;
+        for (const Render* cc74 : {renders.dark, renders.bright})
+            if (cc74 != nullptr)
+                m.brightness = std::max(m.brightness, difference(*renders.plain, *cc74, note));
+    }
+    return m;
+}
+
+std::vector<std::string> failures(const Measures& m, const Limits& limits) {
+    std::vector<std::string> out;
+    char line[160];
+    if (std::fabs(m.loudnessDb - kReferenceDb) > limits.band) {
+        std::snprintf(line, sizeof line, "loudness %.1f dB, outside %g +-%d dB", m.loudnessDb, kReferenceDb,
+                      limits.band);
+        out.push_back(line);
+    }
+    if (m.densePeak >= 1.0f) {
+        std::snprintf(line, sizeof line, "dense chord peaks at %.3f (full scale 1)", double(m.densePeak));
+        out.push_back(line);
+    }
+    if (!limits.playing)
+        return out;
+    if (m.heldDb > -60.0 && m.pedalHeldDb < m.heldDb - 6.0) {
+        std::snprintf(line, sizeof line, "pedal at the first frame holds at %.1f dB, the key at %.1f dB",
+                      m.pedalHeldDb, m.heldDb);
+        out.push_back(line);
+    }
+    if (m.wheel < kReaches) {
+        std::snprintf(line, sizeof line, "the mod wheel changes the note by %.3f", m.wheel);
+        out.push_back(line);
+    }
+    if (m.brightness < kReaches) {
+        std::snprintf(line, sizeof line, "CC 74 changes the note by %.3f", m.brightness);
+        out.push_back(line);
+    }
+    if (m.onset > 1.5) {
+        std::snprintf(line, sizeof line, "onset burst %.2f times the note's body", m.onset);
+        out.push_back(line);
+    }
+    if (m.playMean >= 0.002) {
+        std::snprintf(line, sizeof line, "mean %.4f during play", m.playMean);
+        out.push_back(line);
+    }
+    // The tail counts as silent once nothing but an offset or a trace is left of the sound
+    // (a long release or reverb still sounding there is no fault).
+    const double tailRms = std::pow(10.0, m.tailRmsDb / 20.0);
+    if (m.tailMean != 0.0 && (m.tailRmsDb < kTraceDb || m.tailMean > 0.25 * tailRms)) {
+        std::snprintf(line, sizeof line, "mean %.3g in the tail (RMS %.0f dB)", m.tailMean, m.tailRmsDb);
+        out.push_back(line);
+    }
+    return out;
+}
+
+TrimEntry* TrimTable::find(const std::string& program) {
+    for (TrimEntry& entry : entries)
+        if (entry.program == program)
+            return &entry;
+    return nullptr;
+}
+
+namespace {
+
+std::string escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '"' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+std::string trimText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string s = text;
+    while (s.back() == '0')
+        s.pop_back();
+    if (s.back() == '.')
+        s.pop_back();
+    if (s == "-0")
+        s = "0";
+    return s.find('.') == std::string::npos ? s + ".0f" : s + "f";
+}
+
+} // namespace
+
+namespace {
+
+std::string stripped(const std::string& line) {
+    const size_t from = line.find_first_not_of(" \t");
+    if (from == std::string::npos)
+        return {};
+    const size_t to = line.find_last_not_of(" \t\r");
+    return line.substr(from, to - from + 1);
+}
+
+// The identifier after `prefix` in `line` (empty when the line does not hold one).
+std::string identifierAfter(const std::string& line, const std::string& prefix) {
+    const size_t at = line.find(prefix);
+    if (at == std::string::npos)
+        return {};
+    size_t end = at + prefix.size();
+    while (end < line.size() && (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_'))
+        ++end;
+    return line.substr(at + prefix.size(), end - at - prefix.size());
+}
+
+// {"<program>", <trim>f[, <band>]},
+std::optional<TrimEntry> parseEntry(const std::string& line) {
+    if (!line.starts_with("{\"") || !line.ends_with("},"))
+        return std::nullopt;
+    TrimEntry entry;
+    size_t i = 2;
+    for (; i < line.size() && line[i] != '"'; ++i) {
+        if (line[i] == '\\' && i + 1 < line.size())
+            ++i;
+        entry.program += line[i];
+    }
+    if (i >= line.size() || line.compare(i, 3, "\", ") != 0)
+        return std::nullopt;
+    const std::string rest = line.substr(i + 3, line.size() - i - 5);
+    char* end = nullptr;
+    entry.trim = std::strtod(rest.c_str(), &end);
+    if (end == rest.c_str())
+        return std::nullopt;
+    std::string tail = end;
+    if (tail.starts_with("f"))
+        tail.erase(0, 1);
+    if (tail.starts_with(", ")) {
+        char* bandEnd = nullptr;
+        entry.band = int(std::strtol(tail.c_str() + 2, &bandEnd, 10));
+        if (bandEnd == tail.c_str() + 2 || *bandEnd != '\0')
+            return std::nullopt;
+    } else if (!tail.empty()) {
+        return std::nullopt;
+    }
+    return entry;
+}
+
+} // namespace
+
+std::optional<TrimTable> parseTrimTable(const std::string& text, std::string& error) {
+    TrimTable table;
+    std::istringstream lines(text);
+    std::string line;
+    std::vector<std::string> comments;
+    bool inTable = false;
+    while (std::getline(lines, line)) {
+        const std::string trimmed = stripped(line);
+        if (trimmed.starts_with("namespace ") && table.nameSpace.empty())
+            table.nameSpace = identifierAfter(trimmed, "namespace ");
+        if (trimmed.find("ProgramLevels& ") != std::string::npos && table.function.empty())
+            table.function = identifierAfter(trimmed, "ProgramLevels& ");
+        if (trimmed.find("levels = {") != std::string::npos) {
+            inTable = true;
+            continue;
+        }
+        if (!inTable || trimmed.empty())
+            continue;
+        if (trimmed == "};")
+            break;
+        if (trimmed.starts_with("//")) {
+            comments.push_back(stripped(trimmed.substr(2)));
+            continue;
+        }
+        std::optional<TrimEntry> entry = parseEntry(trimmed);
+        if (!entry) {
+            error = "unexpected line in the level table: " + line;
+            return std::nullopt;
+        }
+        entry->comments = std::move(comments);
+        comments.clear();
+        table.entries.push_back(std::move(*entry));
+    }
+    if (table.nameSpace.empty() || table.function.empty()) {
+        error = "no namespace or table function in the level table";
+        return std::nullopt;
+    }
+    return table;
+}
+
+std::string writeTrimTable(const TrimTable& table, const std::string& instrument) {
+    std::string out =
+        "#pragma once\n\n"
+        "// Written by program-levels (tools/program_levels, `program-levels calibrate " +
+        instrument +
+        "`): each\n"
+        "// factory program's level trim, added to the program's own level, so the reference\n"
+        "// phrase sits at the reference loudness. A third number is the program's band in dB\n"
+        "// when it is not 3; the comment above such a line says why. Comments are kept when the\n"
+        "// tool rewrites the table.\n\n"
+        "#include \"ProgramLevels.h\"\n\n"
+        "namespace " +
+        table.nameSpace + " {\n\ninline const velmar::sorvik::tools::ProgramLevels& " + table.function +
+        "() {\n    static const velmar::sorvik::tools::ProgramLevels levels = {\n";
+    for (const TrimEntry& entry : table.entries) {
+        for (const std::string& comment : entry.comments)
+            out += "        // " + comment + "\n";
+        out += "        {\"" + escape(entry.program) + "\", " + trimText(entry.trim);
+        if (entry.band != kBand)
+            out += ", " + std::to_string(entry.band);
+        out += "},\n";
+    }
+    out += "    };\n    return levels;\n}\n\n} // namespace " + table.nameSpace + "\n";
+    return out;
+}
+
+} // namespace program_levels

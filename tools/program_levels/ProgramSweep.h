@@ -1,0 +1,120 @@
+#pragma once
+
+// The suite's reference phrases and what a factory program's renders of them must meet:
+// loudness at the reference level, headroom on a dense chord, a pedal pressed at the
+// first frame that holds, no onset burst, no DC. Used by `program-levels` (calibration
+// and sweep) and its tests.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace program_levels {
+
+constexpr int kSampleRate = 48000;
+constexpr double kReferenceDb = -24.0; // RMS of the reference phrase over its sounding part
+constexpr int kBand = 3;               // dB either side of the reference
+constexpr int kCharacterBand = 6;      // for programs quiet or loud by character
+
+// A stretch of a render, in seconds.
+struct Window {
+    double from = 0.0;
+    double to = 0.0;
+};
+
+// A phrase: a format-0 MIDI file and where its parts lie.
+struct Phrase {
+    std::vector<uint8_t> midi;
+    std::vector<Window> sounding; // notes held (velocity 100): the loudness windows
+    double singleNote = 0.0;      // onset of the lone A4
+    double denseFrom = 0.0;       // the ten-note chord at velocity 127 and what follows
+    double playTo = 0.0;          // end of the played part (last note off)
+    Window tail;                  // the end of the render, after every release
+    Window held;                  // the A4 held by the pedal, or the controller phrase's note
+};
+
+// The reference phrase: a single A4, a C major triad and an eight-note melody across the
+// keyboard at velocity 100, then a ten-note chord at velocity 127, then a silent tail.
+// `coarse` shortens every part (for slow, instrumented builds).
+Phrase referencePhrase(bool coarse);
+// The damper pressed at the first frame, the A4 struck at the same frame and let go at
+// once: the pedal must hold it as the key holds it in the reference phrase.
+Phrase pedalPhrase(bool coarse);
+// A4 alone with a controller set just before it (the mod wheel at 0 is the plain note the
+// wheel at 127 and CC 74 at 20 and 110 are compared with).
+Phrase controllerPhrase(bool coarse, int controller, int value);
+
+// Interleaved stereo (or mono) samples.
+struct Render {
+    int channels = 2;
+    std::vector<float> samples;
+    double seconds() const { return double(samples.size()) / channels / kSampleRate; }
+};
+
+std::optional<Render> readWav(const std::string& path, std::string& error);
+
+// RMS in dB over the windows (all channels); -inf-like -200 for silence.
+double rmsDb(const Render& render, const std::vector<Window>& windows);
+// Largest absolute sample from `from` on.
+float peak(const Render& render, double from, double to = 1.0e9);
+// Largest absolute per-channel mean over the window.
+double dcMean(const Render& render, Window window);
+// RMS of the difference of two renders over the window, relative to the first's RMS there.
+double difference(const Render& a, const Render& b, Window window);
+// Largest absolute sample in the first 10 ms after `onset` over the largest in the body
+// (30 ms to 300 ms after it); 0 for a silent body.
+double onsetRatio(const Render& render, double onset);
+
+struct Measures {
+    double loudnessDb = 0.0;
+    float densePeak = 0.0f;
+    double onset = 0.0;
+    double playMean = 0.0;
+    double tailMean = 0.0;
+    double tailRmsDb = 0.0;
+    double heldDb = 0.0;      // reference phrase, A4 held by key
+    double pedalHeldDb = 0.0; // pedal phrase, A4 held by the damper
+    double wheel = 1.0;       // how far the mod wheel changes the A4 (relative RMS difference)
+    double brightness = 1.0;  // the same for CC 74 (the larger of its two settings)
+};
+
+// The pedal and controller renders are optional (null leaves their measures passing).
+struct Renders {
+    const Render* reference = nullptr;
+    const Render* pedal = nullptr;
+    const Render* plain = nullptr; // the controller phrase with the wheel at 0
+    const Render* wheel = nullptr;
+    const Render* dark = nullptr;
+    const Render* bright = nullptr;
+};
+Measures measure(const Renders& renders, bool coarse);
+
+// The checks a sweep makes; an empty list is a pass.
+struct Limits {
+    int band = kBand;
+    bool playing = true; // pedal, onset, DC and controller checks beside loudness and headroom
+};
+std::vector<std::string> failures(const Measures& measures, const Limits& limits);
+
+// A program's line of a level-trim table, with the comment lines above it.
+struct TrimEntry {
+    std::string program;
+    double trim = 0.0;
+    int band = kBand;
+    std::vector<std::string> comments;
+};
+
+struct TrimTable {
+    std::string nameSpace; // e.g. "hespa_resources"
+    std::string function;  // e.g. "hespaProgramLevels"
+    std::vector<TrimEntry> entries;
+    TrimEntry* find(const std::string& program);
+};
+
+// Reads and writes `<Name>ProgramLevels.h`.
+std::optional<TrimTable> parseTrimTable(const std::string& text, std::string& error);
+std::string writeTrimTable(const TrimTable& table, const std::string& instrument);
+
+} // namespace program_levels

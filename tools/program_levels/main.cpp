@@ -1,0 +1,436 @@
+// program-levels: the factory programs of an extension against the suite's reference
+// phrase, through the stand-in host.
+//
+//   program-levels sweep --host <sorvik-host> [--coarse] [--jobs N] [--source <repo>]
+//                        [--levels-only | --playing-only] [--faults] <Name>...
+//       renders every program of each extension (`sorvik-host programs <Name>`) and checks
+//       loudness, headroom on the dense chord and, unless --levels-only, the pedal pressed
+//       at the first frame, onset bursts, DC and that the mod wheel and CC 74 change the
+//       sound; --faults prints only the programs that fail; exit status 1 when one fails.
+//       The band of a program comes from its level table in <repo>, when there is one.
+//   program-levels calibrate --host <sorvik-host> --build <build dir> --source <repo>
+//                            [--jobs N] <Name>...
+//       renders, measures and rewrites instruments/<Name>AUv3/extension/tools/
+//       <Name>ProgramLevels.h, rebuilds <Name>AUv3 and renders again until every program
+//       sits at the reference loudness (or as near as its level parameter and the
+//       headroom of the dense chord let it).
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ProgramSweep.h"
+
+namespace fs = std::filesystem;
+using namespace program_levels;
+
+namespace {
+
+struct Options {
+    std::string host;
+    std::string build;
+    std::string source;
+    int jobs = 6;
+    bool coarse = false;
+    bool levels = true;
+    bool playing = true;
+    bool onlyFaults = false;
+    std::vector<std::string> names;
+};
+
+struct Program {
+    std::string id; // BANK:INDEX
+    std::string name;
+};
+
+std::string quoted(const std::string& text) {
+    std::string out = "'";
+    for (char c : text)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+std::vector<Program> programsOf(const Options& options, const std::string& name) {
+    std::vector<Program> programs;
+    const std::string command = quoted(options.host) + " programs " + quoted(name) + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return programs;
+    char line[512];
+    while (std::fgets(line, sizeof line, pipe) != nullptr) {
+        std::string text = line;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        const size_t tab = text.find('\t');
+        if (tab != std::string::npos)
+            programs.push_back({text.substr(0, tab), text.substr(tab + 1)});
+    }
+    pclose(pipe);
+    return programs;
+}
+
+bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+std::optional<Render> renderProgram(const Options& options, const std::string& name, const std::string& id,
+                                    const fs::path& midi, const fs::path& out, std::string& error) {
+    const std::string command = quoted(options.host) + " render " + quoted(name) + " --program " + id +
+                                " --rate 48000 --midi " + quoted(midi.string()) + " --out " +
+                                quoted(out.string()) + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) {
+        error = "sorvik-host could not render " + name + " " + id;
+        return std::nullopt;
+    }
+    std::optional<Render> render = readWav(out.string(), error);
+    fs::remove(out);
+    return render;
+}
+
+struct Result {
+    bool rendered = false;
+    std::string error;
+    Measures measures;
+};
+
+// Renders every program on `jobs` threads: the reference phrase, and with `playing` the
+// pedal phrase and the controller phrases too.
+std::vector<Result> measureAll(const Options& options, const std::string& name,
+                               const std::vector<Program>& programs, const fs::path& folder, bool playing) {
+    const std::vector<std::pair<std::string, Phrase>> phrases = {
+        {"reference", referencePhrase(options.coarse)},
+        {"pedal", pedalPhrase(options.coarse)},
+        {"plain", controllerPhrase(options.coarse, 1, 0)},
+        {"wheel", controllerPhrase(options.coarse, 1, 127)},
+        {"dark", controllerPhrase(options.coarse, 74, 20)},
+        {"bright", controllerPhrase(options.coarse, 74, 110)},
+    };
+    for (const auto& [stem, phrase] : phrases)
+        writeBytes(folder / (stem + ".mid"), phrase.midi);
+    const size_t count = playing ? phrases.size() : 1;
+    std::vector<Result> results(programs.size());
+    std::atomic<size_t> next{0};
+    auto work = [&](int worker) {
+        for (size_t i = next++; i < programs.size(); i = next++) {
+            Result& result = results[i];
+            const fs::path out = folder / ("render" + std::to_string(worker) + ".wav");
+            std::vector<Render> renders;
+            for (size_t p = 0; p < count; ++p) {
+                std::optional<Render> render = renderProgram(
+                    options, name, programs[i].id, folder / (phrases[p].first + ".mid"), out, result.error);
+                if (!render)
+                    break;
+                renders.push_back(std::move(*render));
+            }
+            if (renders.size() != count)
+                continue;
+            Renders set;
+            set.reference = &renders[0];
+            if (playing) {
+                set.pedal = &renders[1];
+                set.plain = &renders[2];
+                set.wheel = &renders[3];
+                set.dark = &renders[4];
+                set.bright = &renders[5];
+            }
+            result.measures = measure(set, options.coarse);
+            result.rendered = true;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int w = 0; w < std::max(1, options.jobs); ++w)
+        threads.emplace_back(work, w);
+    for (std::thread& thread : threads)
+        thread.join();
+    return results;
+}
+
+fs::path tablePath(const Options& options, const std::string& name) {
+    return fs::path(options.source) / "instruments" / (name + "AUv3") / "extension" / "tools" /
+           (name + "ProgramLevels.h");
+}
+
+std::optional<TrimTable> readTable(const fs::path& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path.string() + ": cannot read";
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseTrimTable(text.str(), error);
+}
+
+fs::path temporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "program-levels-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        return {};
+    return pattern;
+}
+
+int sweep(const Options& options) {
+    const fs::path folder = temporaryFolder();
+    if (folder.empty()) {
+        std::fprintf(stderr, "program-levels: no temporary folder\n");
+        return 2;
+    }
+    int failed = 0, total = 0;
+    std::map<std::string, std::pair<double, double>> spread;
+    for (const std::string& name : options.names) {
+        const std::vector<Program> programs = programsOf(options, name);
+        if (programs.empty()) {
+            std::printf("%s: no programs\n", name.c_str());
+            ++failed;
+            continue;
+        }
+        std::optional<TrimTable> table;
+        if (!options.source.empty() && fs::exists(tablePath(options, name))) {
+            std::string error;
+            table = readTable(tablePath(options, name), error);
+        }
+        const std::vector<Result> results = measureAll(options, name, programs, folder, options.playing);
+        double low = 1e9, high = -1e9;
+        for (size_t i = 0; i < programs.size(); ++i) {
+            ++total;
+            const Result& r = results[i];
+            if (!r.rendered) {
+                std::printf("%s %s \"%s\": FAIL %s\n", name.c_str(), programs[i].id.c_str(),
+                            programs[i].name.c_str(), r.error.c_str());
+                ++failed;
+                continue;
+            }
+            Limits limits;
+            if (table)
+                if (const TrimEntry* entry = table->find(programs[i].name))
+                    limits.band = entry->band;
+            limits.playing = options.playing;
+            std::vector<std::string> faults = failures(r.measures, limits);
+            if (!options.levels)
+                std::erase_if(faults, [](const std::string& f) {
+                    return f.starts_with("loudness") || f.starts_with("dense");
+                });
+            if (options.onlyFaults && faults.empty())
+                continue;
+            low = std::min(low, r.measures.loudnessDb);
+            high = std::max(high, r.measures.loudnessDb);
+            std::printf(
+                "%s %s \"%s\": %.1f dB, dense peak %.3f, onset %.2f, held %.1f/%.1f dB, mean %.4f/%.2g, "
+                "wheel %.2f, CC 74 %.2f",
+                name.c_str(), programs[i].id.c_str(), programs[i].name.c_str(), r.measures.loudnessDb,
+                double(r.measures.densePeak), r.measures.onset, r.measures.heldDb, r.measures.pedalHeldDb,
+                r.measures.playMean, r.measures.tailMean, r.measures.wheel, r.measures.brightness);
+            if (!faults.empty()) {
+                ++failed;
+                std::printf(": FAIL");
+                for (const std::string& f : faults)
+                    std::printf("; %s", f.c_str());
+            }
+            std::printf("\n");
+        }
+        spread[name] = {low, high};
+    }
+    for (const auto& [name, range] : spread)
+        std::printf("%s: %.1f .. %.1f dB (spread %.1f dB)\n", name.c_str(), range.first, range.second,
+                    range.second - range.first);
+    std::printf("%d of %d programs fail\n", failed, total);
+    fs::remove_all(folder);
+    return failed == 0 ? 0 : 1;
+}
+
+// The dense chord keeps this much below full scale when calibration raises a program.
+constexpr double kHeadroomPeak = 0.891; // -1 dBFS
+constexpr double kConverged = 0.5;      // dB
+constexpr double kFirstSlope = 2.0;     // dB per level unit, before a program's own slope is known
+constexpr double kFirstStep = 4.0;      // level units
+constexpr double kNoResponse = 0.05;    // dB per level unit
+constexpr double kWidestTrim = 130.0;   // beyond the widest level range (0..127)
+constexpr int kIterations = 10;
+const char* const kHeadroomReason =
+    "Quiet for headroom: at the reference loudness its dense chord would pass full scale.";
+
+int calibrate(const Options& options) {
+    const fs::path folder = temporaryFolder();
+    if (folder.empty())
+        return 2;
+    int status = 0;
+    for (const std::string& name : options.names) {
+        std::string error;
+        std::optional<TrimTable> table = readTable(tablePath(options, name), error);
+        if (!table) {
+            std::fprintf(stderr, "program-levels: %s\n", error.c_str());
+            status = 1;
+            continue;
+        }
+        struct Point {
+            double trim, db;
+        };
+        std::map<std::string, std::vector<Point>> history;
+        std::map<std::string, bool> done;
+        std::map<std::string, bool> headroomBound;
+        for (int iteration = 0; iteration < kIterations; ++iteration) {
+            if (iteration > 0) {
+                const std::string build = "cmake --build " + quoted(options.build) + " -j " +
+                                          std::to_string(options.jobs) + " --target " +
+                                          quoted(name + "AUv3") + " >/dev/null";
+                if (std::system(build.c_str()) != 0) {
+                    std::fprintf(stderr, "program-levels: building %sAUv3 failed\n", name.c_str());
+                    status = 1;
+                    break;
+                }
+            }
+            const std::vector<Program> programs = programsOf(options, name);
+            const std::vector<Result> results = measureAll(options, name, programs, folder, false);
+            std::vector<TrimEntry> entries;
+            bool changed = false;
+            int open = 0;
+            for (size_t i = 0; i < programs.size(); ++i) {
+                TrimEntry entry;
+                if (const TrimEntry* old = table->find(programs[i].name))
+                    entry = *old;
+                entry.program = programs[i].name;
+                if (!results[i].rendered ||
+                    std::any_of(entries.begin(), entries.end(),
+                                [&](const TrimEntry& e) { return e.program == entry.program; })) {
+                    if (results[i].rendered)
+                        continue;
+                    entries.push_back(entry);
+                    continue;
+                }
+                const Measures& m = results[i].measures;
+                std::vector<Point>& points = history[entry.program];
+                points.push_back({entry.trim, m.loudnessDb});
+                double wanted = kReferenceDb - m.loudnessDb;
+                const bool headroom =
+                    m.densePeak > 0.0f && wanted > 20.0 * std::log10(kHeadroomPeak / double(m.densePeak));
+                headroomBound[entry.program] = headroom;
+                if (headroom)
+                    wanted = 20.0 * std::log10(kHeadroomPeak / double(m.densePeak));
+                if (std::fabs(wanted) < kConverged || done[entry.program]) {
+                    entries.push_back(entry);
+                    continue;
+                }
+                double slope = kFirstSlope;
+                double limit = kFirstStep;
+                if (points.size() >= 2) {
+                    const Point& a = points[points.size() - 2];
+                    const Point& b = points.back();
+                    const double moved = std::fabs(b.trim - a.trim);
+                    limit = std::max(kFirstStep, 4.0 * moved);
+                    if (moved > 1e-6)
+                        slope = (b.db - a.db) / (b.trim - a.trim);
+                    if (slope < kNoResponse) {
+                        // Either the level is at the end of its range, or its range is far
+                        // wider than the first guess: go further, up to the widest range.
+                        if (std::fabs(entry.trim) >= kWidestTrim) {
+                            // The level is at its end: keep the nearest trim that reached it.
+                            double plateau = entry.trim;
+                            for (const Point& p : points)
+                                if (std::fabs(p.db - b.db) < 0.1 && std::fabs(p.trim) < std::fabs(plateau))
+                                    plateau = p.trim;
+                            done[entry.program] = true;
+                            if (plateau != entry.trim) {
+                                entry.trim = plateau;
+                                changed = true;
+                            }
+                            entries.push_back(entry);
+                            continue;
+                        }
+                        slope = std::fabs(wanted) / (8.0 * std::max(moved, 1.0));
+                        limit = kWidestTrim;
+                    }
+                }
+                const double step = std::clamp(wanted / slope, -limit, limit);
+                const double trim =
+                    std::clamp(std::round((entry.trim + step) * 100.0) / 100.0, -kWidestTrim, kWidestTrim);
+                if (trim != entry.trim) {
+                    entry.trim = trim;
+                    changed = true;
+                    ++open;
+                }
+                entries.push_back(entry);
+            }
+            table->entries = std::move(entries);
+            std::printf("%s: pass %d, %d programs moved\n", name.c_str(), iteration + 1, open);
+            std::fflush(stdout);
+            if (!changed) {
+                // Programs held down by headroom or at the end of their level keep a
+                // wider band, with the reason above them.
+                for (size_t i = 0; i < programs.size(); ++i) {
+                    if (!results[i].rendered)
+                        continue;
+                    TrimEntry* entry = table->find(programs[i].name);
+                    const double off = std::fabs(results[i].measures.loudnessDb - kReferenceDb);
+                    if (entry != nullptr && off > kBand && entry->band == kBand) {
+                        entry->band = kCharacterBand;
+                        if (entry->comments.empty())
+                            entry->comments.push_back(
+                                headroomBound[entry->program] ? kHeadroomReason
+                                : results[i].measures.loudnessDb < kReferenceDb
+                                    ? "Quiet by character: its level parameter is at its highest."
+                                    : "Loud by character: its level parameter is at its lowest.");
+                    }
+                }
+            }
+            std::ofstream(tablePath(options, name)) << writeTrimTable(*table, name);
+            if (!changed)
+                break;
+        }
+    }
+    fs::remove_all(folder);
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: program-levels sweep|calibrate --host <sorvik-host> [...] <Name>...\n");
+        return 2;
+    }
+    const std::string command = argv[1];
+    Options options;
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (arg == "--host")
+            options.host = value();
+        else if (arg == "--build")
+            options.build = value();
+        else if (arg == "--source")
+            options.source = value();
+        else if (arg == "--jobs")
+            options.jobs = std::atoi(value().c_str());
+        else if (arg == "--coarse")
+            options.coarse = true;
+        else if (arg == "--levels-only")
+            options.playing = false;
+        else if (arg == "--faults")
+            options.onlyFaults = true;
+        else if (arg == "--playing-only")
+            options.levels = false;
+        else
+            options.names.push_back(arg);
+    }
+    if (options.host.empty() || options.names.empty()) {
+        std::fprintf(stderr, "program-levels: --host and at least one extension name are needed\n");
+        return 2;
+    }
+    if (command == "sweep")
+        return sweep(options);
+    if (command == "calibrate" && !options.build.empty() && !options.source.empty())
+        return calibrate(options);
+    std::fprintf(stderr, "program-levels: unknown command or missing --build/--source\n");
+    return 2;
+}

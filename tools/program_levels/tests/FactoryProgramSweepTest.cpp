@@ -1,0 +1,47 @@
+// Every factory program of every synthesizer through program-levels' sweep, on the
+// extensions of this build: loudness within its band and headroom on the dense chord; and,
+// apart, the playing checks (pedal at the first frame, onset bursts, DC, mod wheel, CC 74).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char* const kSynthesizers[] = {"Palvio", "Hespa",  "Varnel", "Jaspin", "Dallow", "Soltra",
+                                     "Wenlo",  "Yorvin", "Lurvik", "Pendro", "Rillet", "Glenth"};
+
+// Runs the sweep; its exit status, with what it printed in `output`.
+int sweep(const std::string& name, const std::string& checks, std::string& output) {
+    const std::string command = std::string("'") + PROGRAM_LEVELS + "' sweep --host '" + SORVIK_HOST_PROGRAM +
+                                "' --source '" + SOURCE_DIR + "' --jobs 3 --faults " + checks + " " + name +
+                                " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return -1;
+    char buffer[1024];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        output += buffer;
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class FactoryProgramSweep : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FactoryProgramSweep, EveryProgramAtTheReferenceLoudnessWithHeadroom) {
+    std::string output;
+    EXPECT_EQ(sweep(GetParam(), "--levels-only", output), 0) << output;
+}
+
+TEST_P(FactoryProgramSweep, EveryProgramPlaysCleanlyAndAnswersTheWheelAndCc74) {
+    std::string output;
+    // These checks compare a program with itself, so the shorter phrases serve.
+    EXPECT_EQ(sweep(GetParam(), "--playing-only --coarse", output), 0) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Synthesizers, FactoryProgramSweep, ::testing::ValuesIn(kSynthesizers),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+} // namespace

@@ -1,0 +1,121 @@
+// The sweep's measures on made-up renders, and the level table's round trip.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "ProgramSweep.h"
+
+namespace program_levels {
+namespace {
+
+// A stereo render of `seconds`, each frame from `sample(t)`.
+template <class F> Render made(double seconds, F sample) {
+    Render render;
+    const int frames = int(seconds * kSampleRate);
+    for (int f = 0; f < frames; ++f) {
+        const float s = float(sample(double(f) / kSampleRate));
+        render.samples.push_back(s);
+        render.samples.push_back(s);
+    }
+    return render;
+}
+
+double sine(double t, double amplitude) {
+    return amplitude * std::sin(2.0 * std::numbers::pi * 440.0 * t);
+}
+
+TEST(ProgramSweepMeasures, LoudnessIsTheRmsOverTheSoundingWindowsOnly) {
+    // A full-scale sine is -3 dB RMS; silence outside the windows does not count.
+    const Render render = made(2.0, [](double t) { return t < 1.0 ? sine(t, 1.0) : 0.0; });
+    EXPECT_NEAR(rmsDb(render, {{0.0, 1.0}}), -3.01, 0.05);
+    EXPECT_NEAR(rmsDb(render, {{0.0, 0.5}, {0.5, 1.0}}), -3.01, 0.05);
+    EXPECT_LT(rmsDb(render, {{1.0, 2.0}}), -150.0);
+}
+
+TEST(ProgramSweepMeasures, OnsetBurstDcAndPedalAreCaught) {
+    const Phrase reference = referencePhrase(true);
+    // A click at the onset of a quiet note, an offset during play, a tail that never settles.
+    const Render clicked = made(reference.playTo + 2.5, [&](double t) {
+        if (t >= reference.singleNote && t < reference.singleNote + 0.002)
+            return 0.9;
+        return t < reference.playTo ? sine(t, 0.02) + 0.01 : 0.001;
+    });
+    const Render silent = made(2.0, [](double) { return 0.0; });
+    // A mod wheel that changes nothing, and a CC 74 that does.
+    const Render plain = made(1.0, [](double t) { return sine(t, 0.1); });
+    const Render darker = made(1.0, [](double t) { return sine(t, 0.05); });
+    Measures m = measure({.reference = &clicked,
+                          .pedal = &silent,
+                          .plain = &plain,
+                          .wheel = &plain,
+                          .dark = &plain,
+                          .bright = &darker},
+                         true);
+    EXPECT_EQ(m.wheel, 0.0);
+    EXPECT_NEAR(m.brightness, 0.5, 0.01);
+    EXPECT_GT(m.onset, 1.5);
+    EXPECT_NEAR(m.playMean, 0.01, 0.002);
+    EXPECT_NEAR(m.tailMean, 0.001, 1e-6);
+    const std::vector<std::string> faults = failures(m, {});
+    ASSERT_EQ(faults.size(), 6u); // loudness, pedal, wheel, onset, play mean, tail mean
+    EXPECT_TRUE(faults[0].starts_with("loudness"));
+    EXPECT_TRUE(faults[1].starts_with("pedal"));
+    EXPECT_TRUE(faults[2].starts_with("the mod wheel"));
+
+    // A clean note at the reference loudness, held as well by the pedal, passes.
+    const double amplitude = std::pow(10.0, kReferenceDb / 20.0) * std::sqrt(2.0);
+    const Render clean = made(reference.playTo + 2.5, [&](double t) {
+        return t < reference.playTo ? sine(t, amplitude * std::min(1.0, t / 0.005)) : 0.0;
+    });
+    const Render held = made(2.0, [&](double t) { return sine(t, amplitude); });
+    m = measure({.reference = &clean, .pedal = &held}, true);
+    EXPECT_TRUE(failures(m, {}).empty()) << failures(m, {}).front();
+}
+
+TEST(ProgramSweepMeasures, DenseChordPastFullScaleFails) {
+    const Phrase reference = referencePhrase(true);
+    const double amplitude = std::pow(10.0, kReferenceDb / 20.0) * std::sqrt(2.0);
+    const Render loud = made(reference.playTo + 1.0, [&](double t) {
+        return t < reference.denseFrom ? sine(t, amplitude) : sine(t, 1.2);
+    });
+    const std::vector<std::string> faults =
+        failures(measure({.reference = &loud}, true), {.band = kBand, .playing = false});
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_TRUE(faults[0].starts_with("dense chord")) << faults[0];
+}
+
+TEST(ProgramSweepPhrases, ThePedalComesBeforeTheNoteAtTheFirstFrame) {
+    const std::vector<uint8_t> midi = pedalPhrase(false).midi;
+    // Header (14 bytes), track header (8), the tempo event (7), then the damper and the
+    // note, both at delta 0.
+    const std::vector<uint8_t> start(midi.begin() + 29, midi.begin() + 37);
+    EXPECT_EQ(start, (std::vector<uint8_t>{0x00, 0xB0, 64, 127, 0x00, 0x90, 69, 100}));
+}
+
+TEST(ProgramLevelTable, RewritingKeepsTrimsBandsAndTheirReasons) {
+    TrimTable table;
+    table.nameSpace = "hespa_resources";
+    table.function = "hespaProgramLevels";
+    table.entries = {{"Init Program", 0.0, kBand, {}},
+                     {"Pad: \"Air\"", -1.25, kBand, {}},
+                     {"FX: Drone", 2.5, kCharacterBand, {"Quiet by character: a distant drone."}}};
+    const std::string text = writeTrimTable(table, "Hespa");
+    std::string error;
+    const std::optional<TrimTable> read = parseTrimTable(text, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(read->nameSpace, table.nameSpace);
+    EXPECT_EQ(read->function, table.function);
+    ASSERT_EQ(read->entries.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(read->entries[i].program, table.entries[i].program);
+        EXPECT_DOUBLE_EQ(read->entries[i].trim, table.entries[i].trim);
+        EXPECT_EQ(read->entries[i].band, table.entries[i].band);
+        EXPECT_EQ(read->entries[i].comments, table.entries[i].comments);
+    }
+    EXPECT_EQ(writeTrimTable(*read, "Hespa"), text);
+    EXPECT_FALSE(parseTrimTable("namespace x {\n    static const P levels = {\n  junk\n", error));
+}
+
+} // namespace
+} // namespace program_levels
