@@ -3,8 +3,9 @@
 // The Dallow tone generator: the skeleton tone generator whose PCM oscillators play the
 // multisounds of Dallow's bundle from a bank of four buffers (buffer k for VCO k+1),
 // with the oscillator levels halved and the noise level unscaled for every filter type.
-// Every multisound is read once at construction; selecting one for a VCO (a "VCO n PCM"
-// value, a program change) points the VCO's buffer at it without touching a file.
+// Every multisound is read once, by the first instance of the process, and shared
+// read-only by the others; selecting one for a VCO (a "VCO n PCM" value, a program
+// change) points the VCO's buffer at it without touching a file.
 
 #include <memory>
 #include <string>

@@ -436,6 +436,7 @@ void HespaTG::Setup() noexcept {
             group.filterDrive[lane] = 1.0f;
         }
     }
+    groupsInPlay_ = 0;
     commonControlCounter_ = 0;
     commonMg1Phase_ = commonMg2Phase_ = -1.0f;
     mg1ShUpdate_ = mg2ShUpdate_ = true;
@@ -656,8 +657,11 @@ void HespaTG::TickClocks_() noexcept {
 }
 
 void HespaTG::RenderVoices_(float& left, float& right) noexcept {
-    vcoKernels_[currentVcoKernel_](kernelContext_, voiceGroupsInUse_, groupPointers_);
-    voiceKernel_(kernelContext_, voiceGroupsInUse_, groupPointers_, &left, &right);
+    int count = 0;
+    for (int gi = NextGroupInPlay_(0); gi < voiceGroupsInUse_; gi = NextGroupInPlay_(gi + 1))
+        playingGroups_[count++] = groupPointers_[gi];
+    vcoKernels_[currentVcoKernel_](kernelContext_, count, playingGroups_);
+    voiceKernel_(kernelContext_, count, playingGroups_, &left, &right);
 }
 
 void HespaTG::PrepareKernelContext_() noexcept {
@@ -967,6 +971,7 @@ void HespaTG::SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept {
         group.ampEgState[lane] = kEgRestart;
         return;
     }
+    groupsInPlay_ |= 1u << (voice / kLanes);
     StartLane_(voice, d.note, d.velocity, d.panSlot, d.detuneSlot, start, vcoMask);
 }
 
@@ -974,6 +979,7 @@ void HespaTG::SetVoice(int voice, int note, int velocity, int panSlot, float det
                        int vcoMask) noexcept {
     if (voice < 0 || voice >= kVoices)
         return;
+    groupsInPlay_ |= 1u << (voice / kLanes);
     StartLane_(voice, note, velocity, panSlot, detuneSlot, start, vcoMask);
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <memory>
 
@@ -400,6 +401,17 @@ protected:
     int commonControlCounter_ = 0;
     KERNEL_CONTEXT kernelContext_;
     VOICE_PARAM* groupPointers_[kVoiceGroups] = {};
+    // Bit g is set while group g may have an active lane: set before a lane of it starts,
+    // cleared when its last lane ends. The control pass and the kernels visit only these
+    // groups (in ascending order, as a pass over every group would), so an idle pool costs
+    // nothing per sample whatever its size.
+    uint32_t groupsInPlay_ = 0;
+    VOICE_PARAM* playingGroups_[kVoiceGroups] = {};
+    // The first group from `from` on whose bit is set; kVoiceGroups when there is none.
+    int NextGroupInPlay_(int from) const noexcept {
+        const uint32_t rest = from < kVoiceGroups ? groupsInPlay_ & (~0u << from) : 0u;
+        return rest != 0 ? std::countr_zero(rest) : kVoiceGroups;
+    }
 
     PalvioModSlots modSlots_;
     int chordKey_ = -1; // the key whose chord sounds in "CHORD MEMORY" mode

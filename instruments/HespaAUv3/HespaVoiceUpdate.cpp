@@ -157,7 +157,7 @@ void HespaTG::UpdateVoice(int voice, int noteStart) noexcept {
         EnvelopeTick_(voice, std::max(1, int(float(sampleRate_ - eg) * 0.0014492754f)), noteStart);
         return;
     }
-    for (int gi = 0; gi < voiceGroupsInUse_; ++gi) {
+    for (int gi = NextGroupInPlay_(0); gi < voiceGroupsInUse_; gi = NextGroupInPlay_(gi + 1)) {
         VOICE_PARAM& g = voiceGroups_[gi];
         if (g.activeMask == 0)
             continue;
@@ -552,6 +552,8 @@ void HespaTG::EndLane_(int voice) noexcept {
     g.filterEgLevel[lane] = g.ampEgLevel[lane] = 0.0f;
     g.gate[lane] = 0;
     g.activeMask &= ~(1u << lane);
+    if (g.activeMask == 0)
+        groupsInPlay_ &= ~(1u << (voice / kLanes));
     for (int k = 0; k < kVcos; ++k)
         g.vcoOn[k][lane] = 0;
     // The voice kernel still runs a silent lane beside active ones and feeds its driven

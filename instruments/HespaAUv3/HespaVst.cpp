@@ -1154,9 +1154,12 @@ bool HespaVst::CompressAllData(const uint8_t* block, size_t size) {
 
 bool HespaVst::SetChunkAllData(const void* data, size_t size) {
     const uint8_t* block = chunk_.Unpack(static_cast<const uint8_t*>(data), size);
-    if (block == nullptr)
+    if (block == nullptr) {
+        chunk_.ReleaseWorkBuffer();
         return false;
+    }
     SetAllData(block, C::kBlockSize);
+    chunk_.ReleaseWorkBuffer();
     return true;
 }
 

@@ -124,15 +124,11 @@ void JaspinTG::UpdateVoice(int voice, int start) noexcept {
             tick(voiceGroups_[voice / kLanes], voice % kLanes, voice);
     } else {
         const int voices = std::min(voicesInUse_, int(kVoices));
-        for (int v = 0; v < voices; ++v) {
-            VOICE_PARAM& g = voiceGroups_[v / kLanes];
-            const int lane = v % kLanes;
-            if (lane == 0 && g.activeMask == 0) {
-                v += kLanes - 1; // a silent group is skipped whole
-                continue;
-            }
-            if ((g.activeMask & (1u << lane)) != 0 && g.ampEgState[lane] != kEgFinished)
-                tick(g, lane, v);
+        for (int gi = NextGroupInPlay_(0); gi * kLanes < voices; gi = NextGroupInPlay_(gi + 1)) {
+            VOICE_PARAM& g = voiceGroups_[gi];
+            for (int lane = 0, v = gi * kLanes; lane < kLanes && v < voices; ++lane, ++v)
+                if ((g.activeMask & (1u << lane)) != 0 && g.ampEgState[lane] != kEgFinished)
+                    tick(g, lane, v);
         }
     }
     CommonTick_();

@@ -92,7 +92,7 @@ void LurvikTG::UpdateVoice(int voice, int noteStart) noexcept {
         ControlTick_(voice, ControlTicks(voice), noteStart);
         return;
     }
-    for (int gi = 0; gi < voiceGroupsInUse_; ++gi) {
+    for (int gi = NextGroupInPlay_(0); gi < voiceGroupsInUse_; gi = NextGroupInPlay_(gi + 1)) {
         VOICE_PARAM& g = voiceGroups_[gi];
         if (g.activeMask == 0)
             continue;

@@ -50,22 +50,17 @@ void SoltraTG::UnisonWeights(int side, float spread, float& left, float& right) 
     }
 }
 
-// Every voice in use, skipping empty groups four voices at a time, or the one voice; then
-// the common MGs, in both forms.
+// Every voice in use of the groups in play, or the one voice; then the common MGs, in
+// both forms.
 void SoltraTG::UpdateVoice(int voice, int noteStart) noexcept {
     if (voice >= 0) {
         if (voice < kVoices)
             UpdateOneVoice_(voice, noteStart);
     } else {
         const int count = std::min(voicesInUse_, int(kVoices));
-        for (int v = 0; v < count;) {
-            if (v % kLanes == 0 && count - v >= kLanes && voiceGroups_[v / kLanes].activeMask == 0) {
-                v += kLanes;
-                continue;
-            }
-            UpdateOneVoice_(v, noteStart);
-            ++v;
-        }
+        for (int gi = NextGroupInPlay_(0); gi * kLanes < count; gi = NextGroupInPlay_(gi + 1))
+            for (int v = gi * kLanes; v < gi * kLanes + kLanes && v < count; ++v)
+                UpdateOneVoice_(v, noteStart);
     }
     UpdateCommonMGs_();
 }

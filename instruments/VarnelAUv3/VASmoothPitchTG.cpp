@@ -336,6 +336,7 @@ void VASmoothPitchTG::Setup() noexcept
             v.vq40FeedbackLimit[l] = t.vq40Limit[0];
         }
     }
+    groupsInPlay_ = 0;
     commonTick_ = 0;
     for (auto& mg : commonMg_) {
         mg.stepFlag = 1;
@@ -432,13 +433,16 @@ void VASmoothPitchTG::ProcessReplacing(float** /*inputs*/, float** outputs, int 
         }
 
         UpdateVoice(-1, 0);
-        (this->*currentKernel_)(voiceGroups_, groups_.data());
+        int playing = 0;
+        for (int g = NextGroupInPlay_(0); g < voiceGroups_; g = NextGroupInPlay_(g + 1))
+            playingGroups_[size_t(playing++)] = groups_[size_t(g)];
+        (this->*currentKernel_)(playing, playingGroups_.data());
         float left = 0.0f;
         float right = 0.0f;
         if (vectorKernels_)
-            TGVector(voiceGroups_, groups_.data(), left, right);
+            TGVector(playing, playingGroups_.data(), left, right);
         else
-            TG(voiceGroups_, groups_.data(), left, right);
+            TG(playing, playingGroups_.data(), left, right);
         outputs[0][i] = left;
         outputs[1][i] = right;
     }

@@ -12,6 +12,7 @@
 #include "synth/FastList.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 
@@ -287,6 +288,17 @@ private:
     int keys_ = 32;
     int poolSize_ = 32;
     int voiceGroups_ = 8;
+    // Bit g is set while group g may have an active lane: set as a lane of it starts,
+    // cleared when its last lane ends. The control pass and the kernels visit only these
+    // groups, in ascending order, so an idle pool costs nothing per sample.
+    uint32_t groupsInPlay_ = 0;
+    std::array<VOICE_PARAM*, kVoiceGroups> playingGroups_{};
+    // The first group from `from` on whose bit is set; kVoiceGroups when there is none.
+    int NextGroupInPlay_(int from) const noexcept
+    {
+        const uint32_t rest = from < kVoiceGroups ? groupsInPlay_ & (~0u << from) : 0u;
+        return rest != 0 ? std::countr_zero(rest) : kVoiceGroups;
+    }
     int appliedTotal_ = -1;
     int appliedUnison_ = -1;
     int levelHoldTicks_ = 75;

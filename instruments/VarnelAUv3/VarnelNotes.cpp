@@ -613,6 +613,7 @@ void VASmoothPitchTG::StartVoice(int voice, int note, int velocity, int triggerW
     const int l = voice % kLanes;
     const auto& t = *tables_;
     g.activeLanes |= 1u << l;
+    groupsInPlay_ |= 1u << (voice / kLanes);
     g.gate[l] = 1;
     g.unisonOffset[l] = unisonOffset;
     g.note[l] = note;

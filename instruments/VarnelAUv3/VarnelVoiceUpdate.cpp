@@ -117,19 +117,16 @@ void VASmoothPitchTG::UpdateVoice(int voice, int init) noexcept
         }
     } else {
         const int count = poolSize_;
-        for (int v = 0; v < count; ++v) {
-            VOICE_PARAM& g = groupOf(v);
-            if ((v % kLanes) == 0 && g.activeLanes == 0 && count - v >= 4) {
-                v += 3;
-                continue;
-            }
-            const int l = v % kLanes;
-            if (!(g.activeLanes & (1u << l)) || g.vcaEgState[l] == kIdle)
-                continue;
-            g.tickAccumulator[l] += kTickRate;
-            if (g.tickAccumulator[l] >= sampleRateInt_) {
-                g.tickAccumulator[l] -= sampleRateInt_;
-                UpdateOneVoice(v, std::max((sampleRateInt_ - g.tickAccumulator[l]) / kTickRate, 1), init);
+        for (int gi = NextGroupInPlay_(0); gi * kLanes < count; gi = NextGroupInPlay_(gi + 1)) {
+            VOICE_PARAM& g = *groups_[size_t(gi)];
+            for (int l = 0, v = gi * kLanes; l < kLanes && v < count; ++l, ++v) {
+                if (!(g.activeLanes & (1u << l)) || g.vcaEgState[l] == kIdle)
+                    continue;
+                g.tickAccumulator[l] += kTickRate;
+                if (g.tickAccumulator[l] >= sampleRateInt_) {
+                    g.tickAccumulator[l] -= sampleRateInt_;
+                    UpdateOneVoice(v, std::max((sampleRateInt_ - g.tickAccumulator[l]) / kTickRate, 1), init);
+                }
             }
         }
     }
@@ -373,6 +370,8 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
             g.vcfEgState[l] = g.vcaEgState[l] = kIdle;
             g.vcfEgLevel[l] = A = 0.0f;
             g.activeLanes &= ~(1u << l);
+            if (g.activeLanes == 0)
+                groupsInPlay_ &= ~(1u << (voice / kLanes));
             const int mask = g.pendingVcoMask[l];
             if (mask == 15) {
                 SetVoice(voice, g.pendingNote[l], g.pendingVelocity[l], g.pendingTriggerWord[l],
@@ -394,6 +393,8 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
         for (int k = 0; k < kVcos; ++k)
             g.levelHold[k][l] = 0;
         g.activeLanes &= ~(1u << l);
+        if (g.activeLanes == 0)
+            groupsInPlay_ &= ~(1u << (voice / kLanes));
         g.leftGain.Set(l, 0.0f);
         g.rightGain.Set(l, 0.0f);
         DeallocOne(voice);

@@ -80,7 +80,7 @@ void WenloTG::UpdateVoice(int voice, int force) noexcept {
         if (voice < kVoices)
             tick(voiceGroups_[voice / kLanes], voice % kLanes, voice);
     } else {
-        for (int gi = 0; gi < voiceGroupsInUse_; ++gi) {
+        for (int gi = NextGroupInPlay_(0); gi < voiceGroupsInUse_; gi = NextGroupInPlay_(gi + 1)) {
             VOICE_PARAM& g = voiceGroups_[gi];
             if (g.activeMask == 0)
                 continue;

@@ -92,6 +92,7 @@ void YorvinTG::Setup() noexcept {
                 group.glideFrom[k][lane] = kMiddleNote;
         }
     }
+    soundingGroups_ = 0;
     commonMg1Phase_ = commonMg2Phase_ = -1.0f;
     lfsr1_ = lfsr2_ = kLfsrStart;
     mg1ShUpdate_ = mg2ShUpdate_ = true;
@@ -217,6 +218,7 @@ void YorvinTG::StartLane_(int voice, int note, int velocity, int panSlot, float 
     const int lane = voice % kLanes;
 
     group.activeMask |= 1u << lane;
+    soundingGroups_ |= 1u << (voice / kLanes);
     group.detune[lane] = detune;
     group.note[lane] = note;
     group.velocity[lane] = velocity;
@@ -316,6 +318,8 @@ void YorvinTG::EndVoice_(COMMON_VOICE_PARAM& group, int lane, int voice) noexcep
     for (int k = 0; k < kVcos; ++k)
         group.hold[k][lane] = 0;
     group.activeMask &= ~(1u << lane);
+    if (group.activeMask == 0)
+        soundingGroups_ &= ~(1u << (voice / kLanes));
     // The gain has reached silence: the lane contributes nothing from here on.
     group.gainLeft[lane] = group.gainLeftTarget[lane] = group.gainLeftStep[lane] = 0.0f;
     group.gainRight[lane] = group.gainRightTarget[lane] = group.gainRightStep[lane] = 0.0f;
@@ -327,8 +331,11 @@ void YorvinTG::EndVoice_(COMMON_VOICE_PARAM& group, int lane, int voice) noexcep
 
 void YorvinTG::RenderVoices_(float& left, float& right) noexcept {
     const int slot = std::clamp(currentVcoKernel_, 0, YorvinKernels::kOscillatorSlots - 1);
-    kernels_.oscillator[slot](voiceGroupsInUse_, groupPointers_);
-    kernels_.mix(voiceGroupsInUse_, groupPointers_, &left, &right);
+    int count = 0;
+    for (int gi = NextSoundingGroup_(0); gi < voiceGroupsInUse_; gi = NextSoundingGroup_(gi + 1))
+        soundingPointers_[count++] = groupPointers_[gi];
+    kernels_.oscillator[slot](count, soundingPointers_);
+    kernels_.mix(count, soundingPointers_, &left, &right);
 }
 
 void YorvinTG::PostProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept {

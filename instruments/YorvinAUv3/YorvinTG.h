@@ -12,6 +12,7 @@
 // kernels and multisounds. Every multisound is loaded when the tone generator is made;
 // a "VCO 1 PCM" change on the render thread only points at loaded data.
 
+#include <bit>
 #include <memory>
 
 #include "PalvioAUv3/PalvioTG.h"
@@ -93,8 +94,19 @@ private:
     void TickLane_(int voice, int samples) noexcept;
     void EndVoice_(COMMON_VOICE_PARAM& group, int lane, int voice) noexcept;
 
+    // The first group from `from` on that may have an active lane; kVoiceGroups when none.
+    int NextSoundingGroup_(int from) const noexcept {
+        const uint32_t rest = from < kVoiceGroups ? soundingGroups_ & (~0u << from) : 0u;
+        return rest != 0 ? std::countr_zero(rest) : kVoiceGroups;
+    }
+
     std::unique_ptr<COMMON_VOICE_PARAM[]> groups_;
     COMMON_VOICE_PARAM* groupPointers_[kVoiceGroups] = {};
+    // Bit g is set while group g may have an active lane: set as a lane of it starts,
+    // cleared when its last lane ends. The control pass and the kernels visit only these
+    // groups, in ascending order, so an idle pool costs nothing per sample.
+    uint32_t soundingGroups_ = 0;
+    COMMON_VOICE_PARAM* soundingPointers_[kVoiceGroups] = {};
     YorvinKernels::Table kernels_;
     std::shared_ptr<const YorvinMultiSoundSet> sounds_;
     MultiSoundPaths paths_;

@@ -128,7 +128,7 @@ void YorvinTG::UpdateVoice(int voice, int /*mode*/) noexcept {
     // go lane by lane.
     const lane4::I4 rate = lane4::Splat(int32_t(kControlRate));
     const lane4::I4 due = lane4::Splat(int32_t(sampleRate_));
-    for (int gi = 0; gi < voiceGroupsInUse_; ++gi) {
+    for (int gi = NextSoundingGroup_(0); gi < voiceGroupsInUse_; gi = NextSoundingGroup_(gi + 1)) {
         COMMON_VOICE_PARAM& group = groups_[gi];
         if (group.activeMask == 0)
             continue;
@@ -268,6 +268,8 @@ void YorvinTG::TickLane_(int v, int u) noexcept {
             }
             g.vcfEgState[lane] = g.vcaEgState[lane] = kEgFinished;
             g.activeMask &= ~(1u << lane);
+            if (g.activeMask == 0)
+                soundingGroups_ &= ~(1u << (v / kLanes));
             if (g.pendingVcoMask[lane] == kAllVcos || g.pendingVcoMask[lane] == 0) {
                 SetVoice(v, g.pendingNote[lane], g.pendingVelocity[lane], g.pendingPanSlot[lane],
                          g.pendingDetune[lane], 1, kAllVcos);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
+#include <mutex>
+#include <tuple>
 
 #include "foundation/RegularFile.h"
 #include "plugin/LoadProblems.h"
@@ -21,8 +24,9 @@ public:
     int recordCount = 0;
     std::vector<MultiSoundInfo> sources;
     std::vector<std::unique_ptr<MultiSoundBuffer>> buffers;
-    // One image per source once preloaded.
-    std::vector<std::unique_ptr<MultiSoundBuffer>> images;
+    // One image per source once preloaded; read-only and shared by every bank of the
+    // process preloaded from the same files with the same buffer size and record count.
+    std::shared_ptr<const MultiSoundImages> images;
 };
 
 MultiSoundBuffer::MultiSoundBuffer(uint64_t samples, int recordCount)
@@ -236,7 +240,18 @@ void MultiSoundBank::PreloadSources()
 {
     if (!impl_->allocated)
         return;
-    impl_->images.clear();
+    impl_->images.reset();
+    using Key = std::tuple<std::string, std::string, std::string, uint64_t, int>;
+    static std::mutex mutex;
+    static std::map<Key, std::weak_ptr<const MultiSoundImages>> shared;
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::weak_ptr<const MultiSoundImages>& entry =
+        shared[Key{impl_->masterPath, impl_->sampleParameterPath, impl_->pcmDataPath, impl_->bufferSize,
+                   impl_->recordCount}];
+    impl_->images = entry.lock();
+    if (impl_->images)
+        return;
+    auto images = std::make_shared<MultiSoundImages>();
     // The images hold no more samples than the data file has, and together no more than
     // kPreloadBuffers buffers: damaged files cannot make them grow without bound.
     const auto data = fnd::RegularFile::open(impl_->pcmDataPath);
@@ -265,17 +280,19 @@ void MultiSoundBank::PreloadSources()
         used += need;
         auto image = std::make_unique<MultiSoundBuffer>(need + 1, std::max<int>(1, int(n)));
         loadInto(*impl_, *image, info, read, need);
-        impl_->images.push_back(std::move(image));
+        images->push_back(std::move(image));
     }
+    impl_->images = images;
+    entry = impl_->images;
 }
 
-bool MultiSoundBank::Preloaded() const noexcept { return !impl_->images.empty(); }
+bool MultiSoundBank::Preloaded() const noexcept { return impl_->images && !impl_->images->empty(); }
 
 bool MultiSoundBank::SelectMultiSound(unsigned long source, unsigned long bufferIndex) noexcept
 {
-    if (source >= impl_->images.size() || bufferIndex >= buffers.size())
+    if (!impl_->images || source >= impl_->images->size() || bufferIndex >= buffers.size())
         return false;
-    buffers[bufferIndex] = impl_->images[source].get();
+    buffers[bufferIndex] = (*impl_->images)[source].get();
     return true;
 }
 

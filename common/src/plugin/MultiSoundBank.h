@@ -39,6 +39,7 @@ private:
 };
 
 class MultiSoundBankImpl;
+using MultiSoundImages = std::vector<std::unique_ptr<MultiSoundBuffer>>;
 
 class MultiSoundBank {
 public:
@@ -63,6 +64,9 @@ public:
     // own: the source's records and its distinct samples (within the buffer size, the
     // record count and the data file) followed by one silent guard sample; all images
     // together hold at most kPreloadBuffers buffers of samples. Reads files: set-up only.
+    // The images are read-only once made and shared by every bank of the process preloaded
+    // from the same files with the same buffer size and record count (the first one reads
+    // them; they go when the last bank holding them does).
     static constexpr uint64_t kPreloadBuffers = 32;
     void PreloadSources();
     bool Preloaded() const noexcept;

@@ -50,8 +50,13 @@ void SynthBankChunk::WriteF32(uint8_t* at, float value) noexcept {
 }
 
 SynthBankChunk::SynthBankChunk(uint32_t code, const char* name, int32_t dataVersion)
-    : code_(code), name_(name != nullptr ? name : "instrument"), dataVersion_(dataVersion),
-      compBuffer_(new uint8_t[kCompBufSize]()) {}
+    : code_(code), name_(name != nullptr ? name : "instrument"), dataVersion_(dataVersion) {}
+
+bool SynthBankChunk::MakeWorkBuffer_() noexcept {
+    if (!compBuffer_)
+        compBuffer_.reset(new (std::nothrow) uint8_t[kCompBufSize]);
+    return compBuffer_ != nullptr;
+}
 
 void SynthBankChunk::ForEveryProgram(uint8_t* block, bool withSecondImage, void (*change)(uint8_t* program)) noexcept {
     forEveryProgram(block, withSecondImage, change);
@@ -84,8 +89,13 @@ void SynthBankChunk::PrepareForSave(uint8_t* block) const noexcept {
 }
 
 bool SynthBankChunk::Compress(const uint8_t* block, size_t size) {
-    if (block == nullptr || size != kBlockSize)
+    if (block == nullptr || size != kBlockSize || !MakeWorkBuffer_())
         return false;
+    // The compressed stream is copied into the chunk buffer; the work buffer goes after.
+    struct Release {
+        SynthBankChunk& chunk;
+        ~Release() { chunk.ReleaseWorkBuffer(); }
+    } release{*this};
     stream_ = z_stream{};
     if (deflateInit(&stream_, Z_DEFAULT_COMPRESSION) != Z_OK)
         return false;
@@ -152,6 +162,10 @@ const uint8_t* SynthBankChunk::Unpack(const uint8_t* data, size_t size) {
         return nullptr;
     }
     const size_t streamSize = size_t(byteSize) - 24;
+    if (!MakeWorkBuffer_()) {
+        std::fprintf(stderr, "%s: refused a compressed chunk: no memory to inflate it\n", name_);
+        return nullptr;
+    }
     std::memset(compBuffer_.get(), 0, kCompBufSize);
     stream_ = z_stream{};
     if (inflateInit(&stream_) != Z_OK)

@@ -7,7 +7,8 @@
 // in-place upgrade of blocks of data version 1537 and lower.
 //
 // One object per instrument instance: the zlib stream and both buffers are its own, so
-// instruments in one process can save and load at the same time.
+// instruments in one process can save and load at the same time. The block-sized work
+// buffer exists only while a save or a load needs it.
 
 #include <cstddef>
 #include <cstdint>
@@ -147,6 +148,11 @@ public:
     // (magic, code, format or version), an uncompressed block that is short, or a stream
     // that is damaged or inflates to anything but the whole block.
     const uint8_t* Unpack(const uint8_t* data, size_t size);
+    // Frees the work buffer (what the last Unpack returned, once the caller has copied it);
+    // the next Compress or Unpack makes it again. Between saves and loads an instance then
+    // holds the all-data block once, in the instrument.
+    void ReleaseWorkBuffer() noexcept { compBuffer_.reset(); }
+    bool HasWorkBuffer() const noexcept { return compBuffer_ != nullptr; }
 
     static bool NeedsMigration(const uint8_t* block) noexcept {
         return ReadI32(block + kDataVersionOffset) <= kMigrateUpTo;
@@ -162,7 +168,9 @@ private:
     const char* name_;
     int32_t dataVersion_;
     z_stream stream_{};
-    std::unique_ptr<uint8_t[]> compBuffer_;
+    bool MakeWorkBuffer_() noexcept;
+
+    std::unique_ptr<uint8_t[]> compBuffer_; // made for a save or a load only
     std::vector<uint8_t> chunk_;
     size_t chunkSize_ = 0;
     size_t chunkLimit_ = SIZE_MAX;

@@ -270,6 +270,8 @@ TEST_F(HespaVstTest, ChunkRoundTripsByteForByteBetweenInstances) {
 
     HespaVst other(nullptr);
     ASSERT_EQ(other.setChunk(const_cast<uint8_t*>(first.data()), int32_t(first.size()), false), 0);
+    // The instrument holds the loaded block; the chunk's work buffer is gone again.
+    EXPECT_FALSE(other.Chunk().HasWorkBuffer());
     EXPECT_EQ(other.GetCurrentProgram(), 6);
     EXPECT_FLOAT_EQ(other.getParameter(25), 0.5f);
     EXPECT_FLOAT_EQ(other.getParameter(109), 3.0f / 22.0f);

@@ -405,6 +405,8 @@ TEST(PalvioVstAdapter, TheRuntimeAdapterDrivesTheInstrument) {
     const std::vector<uint8_t> chunk(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
     auto other = std::make_unique<velmar::sr4::CSR4Synth<PalvioVst>>();
     other->setChunk(const_cast<uint8_t*>(chunk.data()), chunk.size());
+    // The instrument holds the loaded block; the chunk's work buffer is gone again.
+    EXPECT_FALSE(other->getInstrument().Chunk().HasWorkBuffer());
     EXPECT_EQ(other->getInstrument().GetCurrentBank(), 2);
     EXPECT_EQ(other->getProgram(), 9);
     EXPECT_EQ(other->getProgramName(), "Adapter");

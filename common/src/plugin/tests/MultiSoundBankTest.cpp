@@ -185,6 +185,36 @@ TEST_F(MultiSoundBankFixture, PreloadedImagesMatchLoadsAndSelectingOnlyPointsAtT
     EXPECT_EQ(bank->buffers[1]->records[0].end, 5u);
 }
 
+// Banks of the same files and buffer shape share one set of images, read once; another
+// shape has its own; once the last holder is gone the files are read again.
+TEST_F(MultiSoundBankFixture, PreloadedImagesAreSharedWhileABankHoldsThem)
+{
+    writeFixture();
+    auto first = makeBank(2, 64, 4);
+    first->PreloadSources();
+    auto second = makeBank(1, 64, 4);
+    second->PreloadSources();
+    auto otherShape = makeBank(2, 32, 4);
+    otherShape->PreloadSources();
+    ASSERT_TRUE(first->SelectMultiSound(0, 1));
+    ASSERT_TRUE(second->SelectMultiSound(0, 0));
+    ASSERT_TRUE(otherShape->SelectMultiSound(0, 0));
+    EXPECT_EQ(first->buffers[1], second->buffers[0]);
+    EXPECT_NE(first->buffers[1], otherShape->buffers[0]);
+    // Selections stay each bank's own.
+    EXPECT_EQ(first->buffers[0]->recordsLoaded, 0);
+
+    const int16_t firstSample = first->buffers[1]->pcm[0];
+    first.reset();
+    second.reset();
+    std::vector<int16_t> pcm(200, int16_t(firstSample + 1));
+    writeBytes("d.bin", MultiSoundWriter::EncodePCM(pcm));
+    auto reread = makeBank(2, 64, 4);
+    reread->PreloadSources();
+    ASSERT_TRUE(reread->SelectMultiSound(0, 0));
+    EXPECT_EQ(reread->buffers[0]->pcm[0], int16_t(firstSample + 1));
+}
+
 // Damaged files: whatever they say, nothing is written outside a buffer (the sanitizers
 // watch every write) and every converted record stays inside the buffer's samples.
 TEST_F(MultiSoundBankFixture, DamagedFilesAreRefusedWithoutWritingOutsideTheBuffer)

@@ -99,6 +99,26 @@ TEST(SynthBankChunk, DeflatedChunkUnpacksToTheSameBlock) {
     EXPECT_EQ(reader.Unpack(block.data(), block.size()), block.data());
 }
 
+// The block-sized work buffer exists only between a load and its release: a save leaves
+// none behind, and a load after a release makes it again.
+TEST(SynthBankChunk, WorkBufferLivesOnlyForASaveOrALoad) {
+    SynthBankChunk writer(ChunkCode("HESP"), "test");
+    SynthBankChunk reader(ChunkCode("HESP"), "test");
+    EXPECT_FALSE(writer.HasWorkBuffer());
+    const Bytes block = patternBlock(writer);
+    ASSERT_TRUE(writer.Compress(block.data(), block.size()));
+    EXPECT_FALSE(writer.HasWorkBuffer());
+    const Bytes chunk(writer.ChunkData(), writer.ChunkData() + writer.ChunkSize());
+    for (int load = 0; load < 2; ++load) {
+        const uint8_t* unpacked = reader.Unpack(chunk.data(), chunk.size());
+        ASSERT_NE(unpacked, nullptr);
+        EXPECT_TRUE(reader.HasWorkBuffer());
+        EXPECT_EQ(std::memcmp(unpacked, block.data(), C::kBlockSize), 0);
+        reader.ReleaseWorkBuffer();
+        EXPECT_FALSE(reader.HasWorkBuffer());
+    }
+}
+
 TEST(SynthBankChunk, ChunksFromOutsideAreRefusedWhenDamagedOrForeign) {
     SynthBankChunk chunk(ChunkCode("HESP"), "test");
     const Bytes block = patternBlock(chunk);
