@@ -376,17 +376,29 @@ void SorvikAUv3DSPKernel::processWithEvents(const au::AudioTimeStamp* timestamp,
     now_ = std::isfinite(sampleTime) ? std::trunc(sampleTime) : 0.0;
     takeEvents_(events);
 
-    // Long calls go through the converter in pieces the kernel's buffer holds.
+    // The call goes through the converter in pieces the kernel's buffer holds, cut at the
+    // events' host frames. An event is applied before the host frame it names enters the
+    // converter, so it reaches the engine at the first engine frame made from that host
+    // frame on: the same engine frame however the host splits its render calls.
     const uint32_t capacity = uint32_t(tempBufferForFsConverter_.size() / 2);
     float* channels[2] = {tempBufferForFsConverter_.data(), tempBufferForFsConverter_.data() + capacity};
     prepareHostBuffers_(frameCount);
     for (uint32_t done = 0; done < frameCount;) {
-        const uint32_t piece = std::min(frameCount - done, capacity);
+        const double position = now_ + double(done);
+        uint32_t piece = std::min(frameCount - done, capacity);
+        while (const au::AURenderEvent* event = pendingEvent_()) {
+            const double at = double(event->head.eventSampleTime);
+            if (at > position) {
+                piece = uint32_t(std::min(double(piece), at - position));
+                break;
+            }
+            applyEvent_(*event);
+            popPendingEvent_();
+        }
         fsConverter_->processReplacing(nullptr, channels, piece);
         copyToHost_(done, piece);
         done += piece;
     }
-
     const bool stateChanged = stateChanged_.exchange(false);
     if (programChanged || paramChangedByMidi_ || stateChanged)
         needToSync_.store(true);
@@ -405,38 +417,7 @@ void SorvikAUv3DSPKernel::OnFsConvProcessReplacing(float** inputs, float** outpu
     (void)inputs;
     if (frames == 0 || !outputs || !outputs[0] || !outputs[1])
         return;
-    const double ratio =
-        dspSampleRate_ == hostSampleRate_ ? 1.0 : double(dspSampleRate_) / double(hostSampleRate_);
-    uint32_t offset = 0;
-    uint32_t remaining = frames;
-
-    while (const au::AURenderEvent* event = pendingEvent_()) {
-        // Worked out in double so that no host time stamp can overflow the arithmetic.
-        const double until = std::trunc(ratio * (double(event->head.eventSampleTime) - now_));
-        if (until > double(remaining)) {
-            // The event lies beyond this callback: it waits for the frames it belongs to.
-            renderBlocks_(outputs, offset, remaining);
-            now_ += double(remaining) / ratio;
-            return;
-        }
-        const uint32_t framesUntil = until <= 0.0 ? 0 : uint32_t(until);
-        if (framesUntil > 0) {
-            renderBlocks_(outputs, offset, framesUntil);
-            offset += framesUntil;
-            remaining -= framesUntil;
-            now_ += double(framesUntil) / ratio;
-        }
-        applyEvent_(*event);
-        popPendingEvent_();
-        for (const au::AURenderEvent* next = pendingEvent_();
-             next && double(next->head.eventSampleTime) <= now_; next = pendingEvent_()) {
-            applyEvent_(*next);
-            popPendingEvent_();
-        }
-        if (remaining == 0)
-            return;
-    }
-    renderBlocks_(outputs, offset, remaining);
+    renderBlocks_(outputs, 0, frames);
 }
 
 // The call's events join those still waiting from earlier calls, which are due at the

@@ -186,9 +186,9 @@ private:
     float dspSampleRate_ = 44100.0f;
     float hostSampleRate_ = 44100.0f;
     std::unique_ptr<SorvikiOS::AUv3::CFsConverterWrapper> fsConverter_;
-    double now_ = 0.0; // render position in host frames; fractional between the rates
-    // The render events not yet applied, in order: a render call whose frames give the
-    // engine no frame (short calls between the rates) leaves its events here for the next.
+    double now_ = 0.0; // host frame at which the current render call starts
+    // The render events not yet applied, in order: those a call names beyond its own
+    // frames wait here for the next call.
     std::vector<au::AURenderEvent> pendingEvents_;
     size_t pendingHead_ = 0;
     size_t pendingCount_ = 0;
