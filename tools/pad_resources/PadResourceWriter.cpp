@@ -132,15 +132,18 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
         return false;
     }
 
-    bool ok = true;
+    // Bank 0, the bank the program browser opens on: Init, then the factory programs. No
+    // factory file: a bank 1 would only repeat them under a second tab.
+    bool ok = apply(instrument, processor, init);
+    controller->addProgramWithCurrentState(0);
     for (const PadProgram& program : bank) {
         ok = apply(instrument, processor, program) && ok;
-        controller->addProgramWithCurrentState(1);
+        controller->addProgramWithCurrentState(0);
     }
-    ok = files.write(resources / "Factory2.prog", ExtensionResources::programBlock(*controller, 1)) && ok;
+    std::error_code stale;
+    fs::remove(resources / "Factory2.prog", stale); // left by an older build
 
     ok = apply(instrument, processor, init) && ok;
-    controller->addProgramWithCurrentState(0);
     controller->setProgramIndex({0, 0});
     ok = files.write(folder / (stem + ".macro"), controller->getMacroChunk()) && ok;
     void* chunk = nullptr;

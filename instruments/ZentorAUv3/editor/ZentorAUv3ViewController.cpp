@@ -434,7 +434,8 @@ void ZentorAUv3ViewController::updateProgramCartridge() {
     const velmar::pelk::MacroProgramIndex current = processor->getController()->getProgram();
     const bool user = current.bank == 2;
     const unsigned long cartridge = SXZentorCartridgeLibrary::getCartridgeIdFromPresetProgram(
-        SXZentorCartridgeLibrary::bankKindOf(current.bank), current.program);
+        SXZentorCartridgeLibrary::bankKindOf(current.bank, current.program),
+        SXZentorCartridgeLibrary::presetProgramOf(current.program));
     layout_.programCartridge->setImage(loadImage(SXZentorCartridgeLibrary::getTopImageName(cartridge)));
     layout_.userProgramNameLabel->setText(getProgramName());
     layout_.userProgramNameLabel->setHidden(!user);
@@ -445,7 +446,7 @@ void ZentorAUv3ViewController::updateZentorGameInfo() {
     if (!processor || !processor->getController() || !layout_.gameInfoImage)
         return;
     const velmar::pelk::MacroProgramIndex current = processor->getController()->getProgram();
-    if (SXZentorCartridgeLibrary::bankKindOf(current.bank) == SXZentorCartridgeLibrary::kUser) {
+    if (SXZentorCartridgeLibrary::bankKindOf(current.bank, current.program) == SXZentorCartridgeLibrary::kUser) {
         layout_.gameInfoImage->setImage(loadImage("Zentor_GameInfo_User"));
         layout_.gameInfoReleaseYearLabel->setText("ZENTOR");
         // The Init program is no user preset: it is named as it is.
@@ -454,7 +455,8 @@ void ZentorAUv3ViewController::updateZentorGameInfo() {
         return;
     }
     const unsigned long title =
-        SXZentorCartridgeLibrary::getCameTitleIdFromPresetProgram(SXZentorCartridgeLibrary::kPreset, current.program);
+        SXZentorCartridgeLibrary::getCameTitleIdFromPresetProgram(SXZentorCartridgeLibrary::kPreset,
+                                                                  SXZentorCartridgeLibrary::presetProgramOf(current.program));
     layout_.gameInfoImage->setImage(loadImage(SXZentorCartridgeLibrary::getInfoImageName(title)));
     // A factory program beyond the cartridges has no game and so no year.
     const int year = SXZentorCartridgeLibrary::getGameReleaseYear(title);

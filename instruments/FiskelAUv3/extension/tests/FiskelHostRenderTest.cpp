@@ -124,7 +124,8 @@ TEST(FiskelHostRender, EveryFactoryProgramSounds) {
     auto extension = loader.load("Fiskel", error);
     ASSERT_TRUE(extension) << error;
     int programs = 0;
-    while (extension->selectProgram(1, uint64_t(programs)))
+    // The factory programs follow Init in bank 0.
+    while (extension->selectProgram(0, uint64_t(1 + programs)))
         ++programs;
     extension.reset();
     ASSERT_GE(programs, 32);
@@ -137,7 +138,7 @@ TEST(FiskelHostRender, EveryFactoryProgramSounds) {
         std::string output;
         ASSERT_EQ(runHost(folder,
                           "render Fiskel --midi " + quoted(folder / "pads.mid") + " --rate 48000 --out " +
-                              quoted(folder / "p.wav") + " --program 1:" + std::to_string(program),
+                              quoted(folder / "p.wav") + " --program 0:" + std::to_string(1 + program),
                           output),
                   0)
             << output;

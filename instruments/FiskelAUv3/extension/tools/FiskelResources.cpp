@@ -1,9 +1,9 @@
 // Writes the Fiskel extension's resources into a Resources folder: the synthesized factory
 // samples ("factory samples/Fiskel/..."), the setup manifest "Fiskel/readme.json" with the
 // files it names (engine chunk, macro chunk, parameter defaults, misc chunk, control-change
-// map) and the factory bank "Factory2.prog". Each program is set through the macro
-// parameters and checked against what the engine then holds; a program the macro
-// parameters do not reproduce stops the build.
+// map), whose macro chunk holds the first bank: Init, then the factory programs. Each
+// program is set through the macro parameters and checked against what the engine then
+// holds; a program the macro parameters do not reproduce stops the build.
 //
 // Usage: FiskelResources <Resources folder>
 
@@ -177,15 +177,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    bool ok = true;
+    // Bank 0, the bank the program browser opens on: Init, then the factory programs. No
+    // factory file: a bank 1 would only repeat them under a second tab.
+    bool ok = apply(processor, plugin, init);
+    controller->addProgramWithCurrentState(0);
     for (const ProgramPlan& plan : fiskelFactoryPrograms(samples)) {
         ok = apply(processor, plugin, plan) && ok;
-        controller->addProgramWithCurrentState(1);
+        controller->addProgramWithCurrentState(0);
     }
-    ok = files.write(resources / "Factory2.prog", ExtensionResources::programBlock(*controller, 1)) && ok;
+    std::error_code stale;
+    fs::remove(resources / "Factory2.prog", stale); // left by an older build
 
     ok = apply(processor, plugin, init) && ok;
-    controller->addProgramWithCurrentState(0);
     controller->setProgramIndex({0, 0});
     const std::string stem = fiskel_extension::kInstrumentName;
     ok = files.write(folder / (stem + ".macro"), controller->getMacroChunk()) && ok;

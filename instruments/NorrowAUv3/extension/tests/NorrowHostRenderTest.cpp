@@ -40,7 +40,8 @@ TEST(NorrowHostRender, EveryFactoryProgramSoundsOnThePads) {
     auto extension = loader.load("Norrow", error);
     ASSERT_TRUE(extension) << error;
     int programs = 0;
-    while (extension->selectProgram(1, uint64_t(programs)))
+    // The factory programs follow Init in bank 0.
+    while (extension->selectProgram(0, uint64_t(1 + programs)))
         ++programs;
     extension.reset();
     ASSERT_GE(programs, 32);
@@ -53,7 +54,7 @@ TEST(NorrowHostRender, EveryFactoryProgramSoundsOnThePads) {
         std::string output;
         ASSERT_EQ(runNorrow(folder,
                             "render Norrow --midi " + quoted(folder / "pads.mid") + " --rate 48000 --out " +
-                                quoted(folder / "p.wav") + " --program 1:" + std::to_string(program),
+                                quoted(folder / "p.wav") + " --program 0:" + std::to_string(1 + program),
                             output),
                   0)
             << output;
