@@ -21,12 +21,16 @@
 #include "FiskelDescriptor.h"
 #include "FiskelFactoryPrograms.h"
 #include "FiskelMacroTable.h"
+#include "PadHeadroom.h"
 #include "foundation/Bundle.h"
 #include "foundation/Containers.h"
 #include "foundation/JsonWriter.h"
 #include "padengine/CorvoPlugin.h"
+#include "padengine/PadFactorySamples.h"
 #include "plugin/ParameterDescription.h"
 #include "plugin/PluginMacroControllable.h"
+#include "plugin/SMSorvikPath.h"
+#include "plugin/SorvikPath.h"
 #include "samples/ListItem.h"
 
 namespace {
@@ -152,6 +156,10 @@ int main(int argc, char** argv) {
     fs::create_directories(scratch);
     fnd::Containers::setRoot(scratch.string());
     fnd::Bundle::setMain(resources.parent_path().string());
+    // Its catalogue finds the factory samples where the extension installs them.
+    velmar::sorvik::plugin::corvo::installPadFactorySamples(
+        fiskel_extension::kInstrumentName, resources.string(),
+        SorvikPath::GetDirectoryForKey(nsSorvikDirectory_FactorySample));
 
     auto owned = std::make_unique<CorvoPlugin>(fiskel_extension::kInstrumentName, fiskel_extension::kTimes,
                                                false, fiskel_extension::kMaximumSeconds);
@@ -177,18 +185,31 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Every program keeps its kit below full scale when all pads are hit at once.
+    std::vector<size_t> levelRows;
+    for (int p = 0; p < kPads; ++p)
+        levelRows.push_back(size_t(padMacro(p, 7)));
+    auto applyWithHeadroom = [&](const ProgramPlan& plan) {
+        const bool applied = apply(processor, plugin, plan);
+        velmar::sorvik::tools::pad::leaveHeadroom(processor, plugin.engine(), levelRows);
+        return applied;
+    };
+
     // Bank 0, the bank the program browser opens on: Init, then the factory programs. No
     // factory file: a bank 1 would only repeat them under a second tab.
-    bool ok = apply(processor, plugin, init);
+    bool ok = applyWithHeadroom(init);
     controller->addProgramWithCurrentState(0);
     for (const ProgramPlan& plan : fiskelFactoryPrograms(samples)) {
-        ok = apply(processor, plugin, plan) && ok;
+        ok = applyWithHeadroom(plan) && ok;
         controller->addProgramWithCurrentState(0);
     }
     std::error_code stale;
     fs::remove(resources / "Factory2.prog", stale); // left by an older build
 
-    ok = apply(processor, plugin, init) && ok;
+    ok = applyWithHeadroom(init) && ok;
+    std::vector<float> initValues;
+    for (size_t i = 0; i < table.size(); ++i)
+        initValues.push_back(controller->getControl(i)->getParameter(true));
     controller->setProgramIndex({0, 0});
     const std::string stem = fiskel_extension::kInstrumentName;
     ok = files.write(folder / (stem + ".macro"), controller->getMacroChunk()) && ok;
@@ -201,7 +222,7 @@ int main(int argc, char** argv) {
          ok;
     ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;
     ok = files.writeText(folder / "parameters.json",
-                         fnd::writeJson(ExtensionResources::parameterDefaults(initState.values))) &&
+                         fnd::writeJson(ExtensionResources::parameterDefaults(initValues))) &&
          ok;
 
     // Wheel and breath-like controllers move the effect, volume and expression the level.
