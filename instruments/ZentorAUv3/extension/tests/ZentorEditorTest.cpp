@@ -490,7 +490,7 @@ TEST_F(ZentorBrowserFixture, SaveSaveAsExportAndImportRoundTripTheUserBank) {
     EXPECT_EQ(controller().getProgram().bank, 2u);
     EXPECT_EQ(buttons(), (std::vector<std::string>{"Save", "Save As", "Export", "Import"}));
     // The user list's rows are numbered from 001.
-    auto& list = dynamic_cast<AUv3ProgramListViewController&>(*browser->tabBarController()->viewControllers()[2]);
+    auto& list = dynamic_cast<AUv3ProgramListViewController&>(*browser->tabBarController()->viewControllers()[1]);
     EXPECT_EQ(list.cellForRowAtIndexPath(list.tableView(), ui::IndexPath::forRow(0, 0))->textLabel()->text(),
               "001 : MY KIT");
 
