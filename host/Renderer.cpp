@@ -58,6 +58,8 @@ bool Renderer::allocate(int sampleRate, uint32_t blockSize, std::string& error) 
         return false;
     }
     audioUnit_->setMaximumFramesToRender(blockSize);
+    // The render goes to a file, not to a device that keeps time.
+    audioUnit_->setRenderingOffline(true);
 
     // The musical context follows the position the render loop last set.
     context_->framesPerBeat = sampleRate * 60.0 / context_->beatsPerMinute;

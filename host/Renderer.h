@@ -37,8 +37,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
     ~Renderer();
 
-    // Sets the output bus to the rate, the frame limit to the block size, installs the
-    // host's musical-context and MIDI output blocks, and allocates render resources.
+    // Sets the output bus to the rate, the frame limit to the block size, marks the
+    // rendering offline, installs the host's musical-context and MIDI output blocks, and
+    // allocates render resources.
     bool allocate(int sampleRate, uint32_t blockSize, std::string& error);
     void deallocate();
 

@@ -53,8 +53,8 @@ inline void checkEachPadNoteSounds(const PadExtension& e, float minPeak,
         *sound = pads;
 }
 
-// Renders the pad notes on every factory program (bank 1, at least 32) and hands each
-// program's sound to `check`.
+// Renders the pad notes on every factory program (at least 32, following Init in bank 0)
+// and hands each program's sound to `check`.
 inline void forEveryFactoryProgram(const PadExtension& e,
                                    const std::function<void(int, const std::vector<float>&)>& check) {
     host::ExtensionLoader loader(e.extensions);
@@ -62,7 +62,7 @@ inline void forEveryFactoryProgram(const PadExtension& e,
     auto extension = loader.load(e.name, error);
     ASSERT_TRUE(extension) << error;
     int programs = 0;
-    while (extension->selectProgram(1, uint64_t(programs)))
+    while (extension->selectProgram(0, uint64_t(1 + programs)))
         ++programs;
     extension.reset();
     ASSERT_GE(programs, 32);
@@ -75,7 +75,7 @@ inline void forEveryFactoryProgram(const PadExtension& e,
         ASSERT_EQ(e.run(folder,
                         "render " + e.name + " --midi " + quoted(folder / "pads.mid") +
                             " --rate 48000 --out " + quoted(folder / "p.wav") +
-                            " --program 1:" + std::to_string(program),
+                            " --program 0:" + std::to_string(1 + program),
                         output),
                   0)
             << output;

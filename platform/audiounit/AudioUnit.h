@@ -88,6 +88,11 @@ public:
     AUAudioFrameCount maximumFramesToRender() const noexcept { return maximumFramesToRender_.load(); }
     void setMaximumFramesToRender(AUAudioFrameCount frames) noexcept { maximumFramesToRender_.store(frames); }
 
+    // Set by a host that renders to a file rather than to a device: the render block may
+    // then take as long as it needs (wait for samples to load) instead of keeping time.
+    bool renderingOffline() const noexcept { return renderingOffline_.load(); }
+    void setRenderingOffline(bool offline) noexcept { renderingOffline_.store(offline); }
+
     virtual std::shared_ptr<BusArray> outputBusses();
 
     virtual std::shared_ptr<ParameterTree> parameterTree() const { return parameterTree_; }
@@ -138,6 +143,7 @@ private:
     std::atomic<bool> renderResourcesAllocated_ = false;
     // Read by the render block on the render thread.
     std::atomic<AUAudioFrameCount> maximumFramesToRender_ = 512;
+    std::atomic<bool> renderingOffline_ = false;
     std::shared_ptr<BusArray> emptyOutputBusses_;
     std::shared_ptr<ParameterTree> parameterTree_;
     AUHostMusicalContextBlock musicalContextBlock_;

@@ -5,12 +5,16 @@
 #include <memory>
 
 #include "ExtensionResources.h"
+#include "PadHeadroom.h"
 #include "foundation/Bundle.h"
 #include "foundation/Containers.h"
 #include "foundation/JsonWriter.h"
 #include "padengine/CorvoPlugin.h"
+#include "padengine/PadFactorySamples.h"
 #include "plugin/ParameterDescription.h"
 #include "plugin/PluginMacroControllable.h"
+#include "plugin/SMSorvikPath.h"
+#include "plugin/SorvikPath.h"
 #include "samples/ListItem.h"
 
 namespace velmar::sorvik::tools::pad {
@@ -113,9 +117,13 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
     fs::create_directories(scratch);
     fnd::Containers::setRoot(scratch.string());
     fnd::Bundle::setMain(resources.parent_path().string());
+    // Its catalogue finds the factory samples where the extension installs them.
+    velmar::sorvik::plugin::corvo::installPadFactorySamples(
+        stem, resources.string(), SorvikPath::GetDirectoryForKey(nsSorvikDirectory_FactorySample));
 
     auto owned = std::make_unique<CorvoPlugin>(stem, instrument.times, instrument.backwardRange,
                                                instrument.maximumSeconds);
+    velmar::sorvik::plugin::corvo::Corvo& engine = owned->engine();
     Processor processor(stem, std::move(owned));
     auto* controller = processor.getController();
     auto* generator = processor.getGenerator();
@@ -132,15 +140,33 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
         return false;
     }
 
-    bool ok = true;
-    for (const PadProgram& program : bank) {
-        ok = apply(instrument, processor, program) && ok;
-        controller->addProgramWithCurrentState(1);
-    }
-    ok = files.write(resources / "Factory2.prog", ExtensionResources::programBlock(*controller, 1)) && ok;
+    // Every program keeps its kit below full scale when all pads are hit at once.
+    std::vector<size_t> levelRows;
+    for (size_t i = 0; i < instrument.table.size(); ++i)
+        for (const MacroTarget& target : instrument.table[i].targets)
+            if (target.engine < kParts * kPartParameterCount && target.engine % kPartParameterCount == kLevel)
+                levelRows.push_back(i);
+    auto applyWithHeadroom = [&](const PadProgram& program) {
+        const bool applied = apply(instrument, processor, program);
+        leaveHeadroom(processor, engine, levelRows);
+        return applied;
+    };
 
-    ok = apply(instrument, processor, init) && ok;
+    // Bank 0, the bank the program browser opens on: Init, then the factory programs. No
+    // factory file: a bank 1 would only repeat them under a second tab.
+    bool ok = applyWithHeadroom(init);
     controller->addProgramWithCurrentState(0);
+    for (const PadProgram& program : bank) {
+        ok = applyWithHeadroom(program) && ok;
+        controller->addProgramWithCurrentState(0);
+    }
+    std::error_code stale;
+    fs::remove(resources / "Factory2.prog", stale); // left by an older build
+
+    ok = applyWithHeadroom(init) && ok;
+    std::vector<float> initValues;
+    for (size_t i = 0; i < instrument.table.size(); ++i)
+        initValues.push_back(controller->getControl(i)->getParameter(true));
     controller->setProgramIndex({0, 0});
     ok = files.write(folder / (stem + ".macro"), controller->getMacroChunk()) && ok;
     void* chunk = nullptr;
@@ -152,7 +178,7 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
          ok;
     ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;
     ok = files.writeText(folder / "parameters.json",
-                         fnd::writeJson(ExtensionResources::parameterDefaults(init.values))) &&
+                         fnd::writeJson(ExtensionResources::parameterDefaults(initValues))) &&
          ok;
     ok = files.writeText(folder / (stem + ".ccmap"), fnd::writeJson(instrument.ccMap)) && ok;
 

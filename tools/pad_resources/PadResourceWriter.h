@@ -1,7 +1,8 @@
 // Writes a pad extension's resources into its Resources folder: the factory samples
 // ("factory samples/<Name>/..."), the setup manifest "<Name>/readme.json" with the files it
-// names (engine chunk, macro chunk, parameter defaults, misc chunk, control-change map) and
-// the factory bank "Factory2.prog". Every program is set through the macro parameters and
+// names (engine chunk, macro chunk, parameter defaults, misc chunk, control-change map),
+// whose macro chunk holds the first bank: Init, then the factory programs. Every program is
+// set through the macro parameters and
 // each engine parameter it drives is checked against its curve; a program the macros do not
 // reproduce stops the build.
 #pragma once

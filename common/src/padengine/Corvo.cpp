@@ -84,10 +84,12 @@ Corvo::Corvo(float sampleRate, float maximumSeconds, const EGTimeSettings& times
     PadGainTables::master(0);
     master_ = std::make_unique<MasterOut>();
     busPointers_.assign(size_t(2 * effects_ + 2), nullptr);
+    grid_.assign(size_t(2 * effects_ + 2), std::vector<int16_t>(kEffectGrid, 0));
     events_.resize(kEventCapacity);
     setUpPartSynth_();
     setUpMasterEffect_();
     ensureBuses_(kInitialBusFrames);
+    resetGrid_();
     initializeCurrentBuffer_();
 }
 
@@ -109,6 +111,7 @@ void Corvo::setUpPartSynth_() {
             std::make_unique<PCMPart>(sampleRate_, maximumSeconds_, unsigned(effects_), backwardRange_));
     heldVelocity_.assign(size_t(parts_), 0);
     heldOrder_.assign(size_t(parts_), -1);
+    deferredVelocity_.assign(size_t(parts_), 0);
 }
 
 void Corvo::setUpMasterEffect_() {
@@ -123,7 +126,64 @@ void Corvo::ensureBuses_(uint32_t frames) {
         return;
     buses_.assign(size_t(2 * effects_ + 2), std::vector<int16_t>(frames, 0));
     arpSteps_.resize(frames);
+    // Waiting output never exceeds a call and a grid block; resizing keeps what waits.
+    for (auto& channel : gridOutput_)
+        channel.resize(frames + 2 * kEffectGrid, 0);
     busFrames_ = frames;
+}
+
+void Corvo::resetGrid_() noexcept {
+    gridFill_ = 0;
+    for (auto& channel : gridOutput_)
+        std::fill_n(channel.begin(), kEffectGrid, int16_t(0));
+    gridOutputCount_ = kEffectGrid;
+}
+
+// Frames [offset, offset + frames) of the buses, rendered by the parts, join the grid
+// block; each full block goes through the effects and the master stage at once.
+void Corvo::feedGrid_(uint32_t offset, uint32_t frames) noexcept {
+    uint32_t done = 0;
+    while (done < frames) {
+        const uint32_t n = std::min(frames - done, kEffectGrid - gridFill_);
+        for (size_t c = 0; c < buses_.size(); ++c)
+            std::copy_n(buses_[c].data() + offset + done, n, grid_[c].data() + gridFill_);
+        gridFill_ += n;
+        done += n;
+        if (gridFill_ == kEffectGrid) {
+            runGrid_();
+            gridFill_ = 0;
+        }
+    }
+}
+
+void Corvo::runGrid_() noexcept {
+    int16_t* dryLeft = grid_[0].data();
+    int16_t* dryRight = grid_[1].data();
+    for (int i = 0; i < effects_; ++i) {
+        int16_t* left = grid_[size_t(2 + 2 * i)].data();
+        int16_t* right = grid_[size_t(3 + 2 * i)].data();
+        effects_list_[size_t(i)]->ProcessReplacing(left, right, kEffectGrid);
+        for (uint32_t f = 0; f < kEffectGrid; ++f) {
+            dryLeft[f] = int16_t(std::clamp(dryLeft[f] + left[f], -32767, 32767));
+            dryRight[f] = int16_t(std::clamp(dryRight[f] + right[f], -32767, 32767));
+        }
+    }
+    pairPointers_[0] = dryLeft;
+    pairPointers_[1] = dryRight;
+    master_->processReplacing(pairPointers_, int(kEffectGrid));
+    for (int c = 0; c < 2; ++c)
+        std::copy_n(grid_[size_t(c)].data(), kEffectGrid, gridOutput_[c].data() + gridOutputCount_);
+    gridOutputCount_ += kEffectGrid;
+}
+
+// The call's output: the oldest `frames` finished frames, into the first two buses.
+void Corvo::takeOutput_(uint32_t frames) noexcept {
+    for (int c = 0; c < 2; ++c) {
+        int16_t* waiting = gridOutput_[c].data();
+        std::copy_n(waiting, frames, buses_[size_t(c)].data());
+        std::copy(waiting + frames, waiting + gridOutputCount_, waiting);
+    }
+    gridOutputCount_ -= frames;
 }
 
 void Corvo::initializeCurrentBuffer_() noexcept {
@@ -196,6 +256,7 @@ void Corvo::applyEffectRecord_(int slot, const Corvo_EffectRecord& record) noexc
 void Corvo::setSample_(int part, uint64_t identifier) noexcept {
     image_.parts[size_t(part)].sample = identifier;
     loader_.request(part, identifier);
+    samplesRequested_.store(true, std::memory_order_relaxed);
 }
 
 void Corvo::setSampleLibrary(velmar::pelk::CorvoSampleLibrary* library) {
@@ -637,11 +698,13 @@ void Corvo::resume() noexcept {
     freeChunk_();
     heldCount_ = 0;
     std::fill(heldVelocity_.begin(), heldVelocity_.end(), 0);
+    std::fill(deferredVelocity_.begin(), deferredVelocity_.end(), 0);
     for (auto& part : parts_list_)
         part->reset();
     for (auto& effect : effects_list_)
         effect->Reset();
     master_->reset();
+    resetGrid_();
 }
 
 void Corvo::suspend() noexcept {
@@ -757,11 +820,26 @@ void Corvo::sortEvents_() noexcept {
     }
 }
 
+// A pad whose note waited for its sample plays the note as the sample arrives.
 void Corvo::adoptSamples_() noexcept {
     for (int p = 0; p < parts_; ++p) {
         CorvoPCMSample* ready = nullptr;
         if (loader_.take(p, ready))
             loader_.retire(p, parts_list_[size_t(p)]->setSample(ready));
+        if (deferredVelocity_[size_t(p)] != 0 && !loader_.awaiting(p)) {
+            startPad_(p, deferredVelocity_[size_t(p)]);
+            deferredVelocity_[size_t(p)] = 0;
+        }
+    }
+}
+
+// Offline: the render thread waits until every requested sample is in its pad, so what
+// plays never depends on how fast the loads are.
+void Corvo::settleSamples_() noexcept {
+    samplesRequested_.store(false, std::memory_order_relaxed);
+    while (!loader_.settled()) {
+        loader_.waitUntilIdle();
+        adoptSamples_();
     }
 }
 
@@ -805,6 +883,9 @@ bool Corvo::process(velmar::pelk::ProcessDataStructure<float>& data) noexcept {
     ensureBuses_(frames);
     for (auto& bus : buses_)
         std::fill(bus.begin(), bus.begin() + frames, int16_t(0));
+    const bool offline = data.renderingOffline;
+    if (offline && samplesRequested_.load(std::memory_order_relaxed))
+        settleSamples_();
     adoptSamples_();
 
     sortEvents_();
@@ -820,6 +901,9 @@ bool Corvo::process(velmar::pelk::ProcessDataStructure<float>& data) noexcept {
             if (uint32_t(std::max(event.frame, 0)) < frames) {
                 dispatchEvent_(event);
                 ++next;
+                // A sample the event asked for plays from the event's frame on.
+                if (offline && samplesRequested_.load(std::memory_order_relaxed))
+                    settleSamples_();
             }
         } else {
             processBlock_(position, frames - position);
@@ -833,6 +917,7 @@ bool Corvo::process(velmar::pelk::ProcessDataStructure<float>& data) noexcept {
         ++kept;
     }
     eventCount_ = kept;
+    takeOutput_(frames);
 
     if (data.outputs) {
         constexpr float scale = 1.0f / 32767.0f;
@@ -856,6 +941,11 @@ void Corvo::dispatchEvent_(const SequencerEvent& event) noexcept {
     const int pad = event.index;
     PCMPart& part = *parts_list_[size_t(pad)];
     if (event.kind == 2) {
+        // A released note still waiting for its sample plays whole when the sample
+        // arrives, unless the pad plays only while held.
+        const Corvo_PartRecord& record = image_.parts[size_t(pad)];
+        if (record.triggerMode == 1 || (record.repeatType != 0 && record.repeatSwitchOff == 0))
+            deferredVelocity_[size_t(pad)] = 0;
         heldVelocity_[size_t(pad)] = 0;
         size_t out = 0;
         for (size_t i = 0; i < heldCount_; ++i)
@@ -873,12 +963,22 @@ void Corvo::dispatchEvent_(const SequencerEvent& event) noexcept {
     registerNoteOn_(pad, event.velocity);
     if (arpSwitch_)
         return;
+    // A pad whose new sample is still loading (just after a program change) plays the
+    // note when the sample arrives rather than a cut of the old one.
+    if (loader_.awaiting(pad)) {
+        deferredVelocity_[size_t(pad)] = event.velocity;
+        return;
+    }
+    startPad_(pad, event.velocity);
+}
+
+void Corvo::startPad_(int pad, int velocity) noexcept {
     const int32_t group = image_.parts[size_t(pad)].exclusiveGroup;
     if (group != 0)
         for (int p = 0; p < parts_; ++p)
             if (p != pad && image_.parts[size_t(p)].exclusiveGroup == group)
                 parts_list_[size_t(p)]->forceTriggerOff();
-    part.triggerOn(event.velocity);
+    parts_list_[size_t(pad)]->triggerOn(velocity);
 }
 
 uint32_t Corvo::arpStepFrames() const noexcept {
@@ -1014,19 +1114,7 @@ void Corvo::processBlock_(uint32_t offset, uint32_t frames) noexcept {
         }
     }
     renderParts(done, frames - done);
-
-    for (int i = 0; i < effects_; ++i) {
-        int16_t* left = busPointers_[size_t(2 + 2 * i)];
-        int16_t* right = busPointers_[size_t(3 + 2 * i)];
-        effects_list_[size_t(i)]->ProcessReplacing(left, right, frames);
-        for (uint32_t f = 0; f < frames; ++f) {
-            busPointers_[0][f] = int16_t(std::clamp(busPointers_[0][f] + left[f], -32767, 32767));
-            busPointers_[1][f] = int16_t(std::clamp(busPointers_[1][f] + right[f], -32767, 32767));
-        }
-    }
-    pairPointers_[0] = busPointers_[0];
-    pairPointers_[1] = busPointers_[1];
-    master_->processReplacing(pairPointers_, int(frames));
+    feedGrid_(offset, frames);
 }
 
 } // namespace velmar::sorvik::plugin::corvo

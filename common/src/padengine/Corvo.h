@@ -42,6 +42,10 @@ public:
     static constexpr int kCommonParameters = 6;
     static constexpr int kFirstNote = 36;
     static constexpr uint32_t kInitialBusFrames = 4096;
+    // The effect slots and the master stage run on whole blocks of this many frames,
+    // counted from the start, so their output never depends on how the host splits its
+    // render calls; the engine's output is that many frames late.
+    static constexpr uint32_t kEffectGrid = 64;
 
     Corvo(float sampleRate, float maximumSeconds, const EGTimeSettings& times, int parts, int effects,
           bool backwardRange);
@@ -123,6 +127,8 @@ private:
     void stopArpeggiator_() noexcept;
     void forceStopAll_() noexcept;
     void adoptSamples_() noexcept;
+    void settleSamples_() noexcept;
+    void startPad_(int pad, int velocity) noexcept;
     void applyTunes_() noexcept;
     void setSample_(int part, uint64_t identifier) noexcept;
     void applyPartRecord_(int part, const Corvo_PartRecord& record, bool withRepeat) noexcept;
@@ -132,6 +138,10 @@ private:
     static Range commonRange_(int parameter) noexcept;
     static Range effectRange_(int parameter) noexcept;
     void ensureBuses_(uint32_t frames);
+    void feedGrid_(uint32_t offset, uint32_t frames) noexcept;
+    void runGrid_() noexcept;
+    void takeOutput_(uint32_t frames) noexcept;
+    void resetGrid_() noexcept;
 
     int parts_;
     int effects_;
@@ -148,6 +158,12 @@ private:
     std::vector<std::vector<int16_t>> buses_;
     std::vector<int16_t*> busPointers_;
     int16_t* pairPointers_[2] = {nullptr, nullptr};
+    // The block of the effect grid being filled, one channel per bus, and the finished
+    // output waiting to be handed out (it starts with one block of silence).
+    std::vector<std::vector<int16_t>> grid_;
+    uint32_t gridFill_ = 0;
+    std::vector<int16_t> gridOutput_[2];
+    uint32_t gridOutputCount_ = 0;
     uint32_t busFrames_ = 0;
     bool arpSwitch_ = false;
     bool arpRunning_ = false;
@@ -165,6 +181,10 @@ private:
     velmar::pelk::CorvoSampleLibrary* library_ = nullptr;
     std::vector<uint8_t> chunk_;
     std::atomic<std::thread::id> renderThread_{};
+    // A sample was requested since the render thread last settled the loads (offline).
+    std::atomic<bool> samplesRequested_{false};
+    // Note-ons of pads whose new sample is still on its way: velocity, or 0 for none.
+    std::vector<int32_t> deferredVelocity_;
     PadSampleLoader loader_;
 };
 

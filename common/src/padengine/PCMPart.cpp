@@ -112,7 +112,12 @@ void PCMPart::setAmpLevel(int value) noexcept {
     if (value == level_)
         return;
     level_ = value;
-    levelRamp_.moveTo(PadGainTables::level(value));
+    // A silent pad takes the new gain at once: there is nothing to glide, and its next
+    // note (the first after a program change) starts at the level the program sets.
+    if (silent_())
+        levelRamp_.snap(PadGainTables::level(value));
+    else
+        levelRamp_.moveTo(PadGainTables::level(value));
 }
 
 void PCMPart::setPanpot(int value) noexcept {
@@ -120,7 +125,10 @@ void PCMPart::setPanpot(int value) noexcept {
     if (value == pan_)
         return;
     pan_ = value;
-    panRamp_.moveTo(PadGainTables::pan(value));
+    if (silent_())
+        panRamp_.snap(PadGainTables::pan(value));
+    else
+        panRamp_.moveTo(PadGainTables::pan(value));
 }
 
 void PCMPart::setEffectSendSwitch(int value) noexcept {
@@ -128,8 +136,12 @@ void PCMPart::setEffectSendSwitch(int value) noexcept {
     if (send == send_)
         return;
     send_ = send;
-    for (uint32_t j = 0; j < sends_.size(); ++j)
-        sends_[j].moveTo(j == send_ ? 32767 : 0);
+    for (uint32_t j = 0; j < sends_.size(); ++j) {
+        if (silent_())
+            sends_[j].snap(j == send_ ? 32767 : 0);
+        else
+            sends_[j].moveTo(j == send_ ? 32767 : 0);
+    }
 }
 
 void PCMPart::setNoteRepeatType(NoteRepeatType type) noexcept {

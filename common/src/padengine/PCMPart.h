@@ -85,6 +85,7 @@ private:
     void stopNow_() noexcept;
     void startFade_() noexcept;
     bool repeatActive_() const noexcept { return held_ && repeatSwitch_ && repeatType_ != 0; }
+    bool silent_() const noexcept { return !playing_ && !tailActive_; }
     void publishAddress_(float value) noexcept { address_.store(value, std::memory_order_release); }
 
     uint32_t slots_ = 0;

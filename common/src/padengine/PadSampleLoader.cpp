@@ -58,6 +58,21 @@ void PadSampleLoader::retire(int part, CorvoPCMSample* old) noexcept {
     wake_();
 }
 
+bool PadSampleLoader::awaiting(int part) const noexcept {
+    if (part < 0 || size_t(part) >= slots_.size())
+        return false;
+    const Slot& slot = *slots_[size_t(part)];
+    return slot.requested.load(std::memory_order_acquire) != slot.handled.load(std::memory_order_acquire) ||
+           slot.published.load(std::memory_order_acquire) != slot.adopted.load(std::memory_order_acquire);
+}
+
+bool PadSampleLoader::settled() const noexcept {
+    for (size_t p = 0; p < slots_.size(); ++p)
+        if (awaiting(int(p)))
+            return false;
+    return true;
+}
+
 void PadSampleLoader::unload_(CorvoPCMSample* sample) {
     if (sample)
         CorvoPCMSampleCenter::unload(sample->path(), sample->seconds());

@@ -38,6 +38,11 @@ public:
     bool take(int part, CorvoPCMSample*& sample) noexcept;
     // Hands back the sample the part played before it took the new one (null is fine).
     void retire(int part, CorvoPCMSample* old) noexcept;
+    // True while the part may still get another sample: a request not yet looked at, or
+    // a result not yet taken. Any thread.
+    bool awaiting(int part) const noexcept;
+    // True when no part awaits a sample.
+    bool settled() const noexcept;
 
     // Blocks until every request made so far has been handed over (tests, tools).
     void waitUntilIdle();

@@ -27,6 +27,9 @@ template <typename T> struct ProcessDataStructure {
     std::vector<MidiMessage>* midiInEvents = nullptr;
     // MIDI an engine emits.
     std::vector<MidiMessage>* midiOutEvents = nullptr;
+    // The host renders offline: the block may wait for work the engine does off the
+    // render thread (sample loads), so the output never depends on timing.
+    bool renderingOffline = false;
 };
 
 } // namespace velmar::pelk

@@ -236,6 +236,7 @@ au::AUInternalRenderBlock SorvikAUv3::internalRenderBlock() {
         if (!busBuffer->prepareOutputBufferList(outputData, frameCount))
             return au::kAudioUnitErr_InvalidParameter;
         kernel->setBuffers(outputData);
+        kernel->setRenderingOffline(self->renderingOffline());
         kernel->processWithEvents(timestamp, frameCount, events, midiOut);
         return 0;
     };

@@ -399,7 +399,6 @@ void SorvikAUv3DSPKernel::processWithEvents(const au::AudioTimeStamp* timestamp,
         copyToHost_(done, piece);
         done += piece;
     }
-
     const bool stateChanged = stateChanged_.exchange(false);
     if (programChanged || paramChangedByMidi_ || stateChanged)
         needToSync_.store(true);

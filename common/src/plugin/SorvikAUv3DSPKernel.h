@@ -89,6 +89,8 @@ public:
     // Render resources: host rate (ignored unless positive and finite) and channel count.
     void reset(float sampleRate, unsigned int channelCount);
     void setBuffers(au::AudioBufferList* buffers) noexcept { outBufferListPtr_ = buffers; }
+    // Render thread: the host renders offline, so the engine may wait for its sample loads.
+    void setRenderingOffline(bool offline) noexcept { processData_->renderingOffline = offline; }
     void setMusicalContextBlock(au::AUHostMusicalContextBlock block) { musicalContext_ = std::move(block); }
     void setAudioUnit(std::weak_ptr<au::AudioUnit> audioUnit) { audioUnit_ = std::move(audioUnit); }
     std::shared_ptr<au::AudioUnit> getAudioUnit() const { return audioUnit_.lock(); }

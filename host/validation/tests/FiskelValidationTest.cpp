@@ -29,8 +29,9 @@ TEST(FiskelExtension, IsListedByTheHostWithItsPadParametersAndFactoryBank) {
     EXPECT_EQ(parameters[3]->name(), "Pad1 Attack");
     EXPECT_EQ(parameters[176]->name(), "FX Type");
     EXPECT_EQ(parameters[183]->name(), "Pitch Bend");
-    EXPECT_TRUE(extension->selectProgram(1, 31));
-    EXPECT_FALSE(extension->selectProgram(1, 128));
+    // Init, then at least 32 factory programs, in the first bank.
+    EXPECT_TRUE(extension->selectProgram(0, 32));
+    EXPECT_FALSE(extension->selectProgram(0, 128));
 }
 
 } // namespace

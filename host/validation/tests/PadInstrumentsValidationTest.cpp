@@ -43,8 +43,9 @@ TEST(PadInstrumentsExtension, AreListedByTheHostWithTheirParametersAndFactoryBan
         ASSERT_EQ(parameters.size(), c.hostParameters);
         EXPECT_EQ(parameters.front()->name(), c.first);
         EXPECT_EQ(parameters.back()->name(), c.last);
-        EXPECT_TRUE(extension->selectProgram(1, 31));
-        EXPECT_FALSE(extension->selectProgram(1, 128));
+        // Init, then at least 32 factory programs, in the first bank.
+        EXPECT_TRUE(extension->selectProgram(0, 32));
+        EXPECT_FALSE(extension->selectProgram(0, 128));
     }
 }
 

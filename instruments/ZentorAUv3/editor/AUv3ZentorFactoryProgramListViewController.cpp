@@ -66,8 +66,9 @@ void AUv3ZentorFactoryProgramListViewController::viewWillLayoutSubviews() {
 
 void AUv3ZentorFactoryProgramListViewController::configureCell_(AUv3ZentorFactoryProgramListViewCell& cell,
                                                                size_t item) const {
-    const auto kind = SXZentorCartridgeLibrary::bankKindOf(programBankNumber(bankName_));
-    const unsigned long cartridge = SXZentorCartridgeLibrary::getCartridgeIdFromPresetProgram(kind, item);
+    const auto kind = SXZentorCartridgeLibrary::bankKindOf(programBankNumber(bankName_), item);
+    const unsigned long cartridge =
+        SXZentorCartridgeLibrary::getCartridgeIdFromPresetProgram(kind, SXZentorCartridgeLibrary::presetProgramOf(item));
     cell.setCartridgeImage(ui::Image::imageNamed(SXZentorCartridgeLibrary::get3dImageName(cartridge), imageBundle_));
     const AUv3ProgramProcessor* processor = getProcessor();
     const bool known = bankName_ == "Factory" || bankName_ == "Factory2" || bankName_ == "User";

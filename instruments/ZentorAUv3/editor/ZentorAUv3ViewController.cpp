@@ -468,7 +468,8 @@ void ZentorAUv3ViewController::updateProgramCartridge() {
         return;
     const velmar::pelk::MacroProgramIndex current = processor->getController()->getProgram();
     const unsigned long cartridge = SXZentorCartridgeLibrary::getCartridgeIdFromPresetProgram(
-        SXZentorCartridgeLibrary::bankKindOf(current.bank), current.program);
+        SXZentorCartridgeLibrary::bankKindOf(current.bank, current.program),
+        SXZentorCartridgeLibrary::presetProgramOf(current.program));
     layout_.programCartridge->setImage(loadImage(SXZentorCartridgeLibrary::getTopImageName(cartridge)));
     // Every program without a factory cartridge (Init and the user's) shows its name on the user cartridge.
     layout_.userProgramNameLabel->setText(getProgramName());
@@ -480,7 +481,7 @@ void ZentorAUv3ViewController::updateZentorGameInfo() {
     if (!processor || !processor->getController() || !layout_.gameInfoImage)
         return;
     const velmar::pelk::MacroProgramIndex current = processor->getController()->getProgram();
-    if (SXZentorCartridgeLibrary::bankKindOf(current.bank) == SXZentorCartridgeLibrary::kUser) {
+    if (SXZentorCartridgeLibrary::bankKindOf(current.bank, current.program) == SXZentorCartridgeLibrary::kUser) {
         layout_.gameInfoImage->setImage(loadImage("Zentor_GameInfo_User"));
         layout_.gameInfoReleaseYearLabel->setText("ZENTOR");
         // The Init program is no user preset: it is named as it is.
@@ -489,7 +490,8 @@ void ZentorAUv3ViewController::updateZentorGameInfo() {
         return;
     }
     const unsigned long title =
-        SXZentorCartridgeLibrary::getCameTitleIdFromPresetProgram(SXZentorCartridgeLibrary::kPreset, current.program);
+        SXZentorCartridgeLibrary::getCameTitleIdFromPresetProgram(SXZentorCartridgeLibrary::kPreset,
+                                                                  SXZentorCartridgeLibrary::presetProgramOf(current.program));
     layout_.gameInfoImage->setImage(loadImage(SXZentorCartridgeLibrary::getInfoImageName(title)));
     // A factory program beyond the cartridges has no game and so no year.
     const int year = SXZentorCartridgeLibrary::getGameReleaseYear(title);

@@ -17,9 +17,19 @@ public:
     static constexpr unsigned long kFactoryTitles = 7;
     static constexpr unsigned long kUserTitle = 7;
 
-    // The bank kind of a program database bank: the factory programs (bank 1) are the
-    // cartridges; the Init program (bank 0) and the user programs (bank 2) are not.
-    static Bank bankKindOf(unsigned long programBank) { return programBank == 1 ? kPreset : kUser; }
+    // The factory programs follow Init in bank 0 of the program database: preset program n
+    // is program n + 1 there.
+    static constexpr unsigned long kFirstPresetProgram = 1;
+
+    // The bank kind of a program of the program database: the factory programs are the
+    // cartridges; Init and the user programs (bank 2) are not.
+    static Bank bankKindOf(unsigned long programBank, unsigned long program) {
+        return programBank == 0 && program >= kFirstPresetProgram ? kPreset : kUser;
+    }
+    // The preset program of a factory program of the program database.
+    static unsigned long presetProgramOf(unsigned long program) {
+        return program >= kFirstPresetProgram ? program - kFirstPresetProgram : program;
+    }
 
     static unsigned long getCartridgeIdFromPresetProgram(Bank bank, unsigned long program);
     static std::string get3dImageName(unsigned long cartridge);

@@ -230,6 +230,42 @@ TEST_F(PadEngine, ASampleChangeInTheRingSwitchesThePadOnceLoaded) {
     EXPECT_EQ(engine_->getStatus(6), -1.0f);
 }
 
+// A note on a pad whose new sample is still loading waits for it and then plays it from
+// its start; offline, the block itself waits, so the note plays at its frame.
+TEST_F(PadEngine, ANoteAfterASampleChangePlaysTheNewSampleWhole) {
+    writeConstant("other.wav", 22050, 3000);
+    library_.refresh();
+    struct Case {
+        bool offline;
+        const char* sample;
+        uint32_t length;
+    };
+    for (const Case& c : {Case{false, "other.wav", 22050}, Case{true, "tone.wav", 44100}}) {
+        SCOPED_TRACE(c.offline ? "offline" : "real time");
+        velmar::pelk::RingBuffer<velmar::pelk::ValueChange<float>> ring(4);
+        ring.push({6 * kPartBase, 0.0f, 0, userIdentifier(c.sample)});
+        std::vector<velmar::pelk::MidiMessage> midi{{0x90, 42, 100, 8}};
+        velmar::pelk::ProcessDataStructure<float> data;
+        data.frames = 16;
+        data.parameterChanges = &ring;
+        data.midiInEvents = &midi;
+        data.renderingOffline = c.offline;
+        engine_->process(data);
+        if (!c.offline) {
+            EXPECT_FALSE(engine_->part(6).isPlaying()) << "the old sample must not sound";
+            engine_->waitForSamples();
+            render(*engine_, 16);
+        }
+        ASSERT_NE(engine_->part(6).sample(), nullptr);
+        EXPECT_EQ(engine_->part(6).sample()->length(), c.length);
+        EXPECT_TRUE(engine_->part(6).isPlaying());
+        EXPECT_LE(engine_->part(6).framePosition(), 16u) << "the note starts at the sample's start";
+        render(*engine_, 1, {{0x80, 42, 0}});
+        render(*engine_, 44100);
+        engine_->waitForSamples();
+    }
+}
+
 TEST_F(PadEngine, ArpSwitchOffStopsEverything) {
     engine_->setParameterValueAsFloat(kArpSwitch, 1.0f);
     render(*engine_, 64, {{0x90, 40, 100}});

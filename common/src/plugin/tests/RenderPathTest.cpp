@@ -229,6 +229,54 @@ TEST_F(RenderPathTest, EventsLandOnTheSameEngineFramesWhateverTheCallLengths) {
     }
 }
 
+// The host frame of an event fixes its engine frame: calls of any size, at the engine's
+// rate and between rates, hand the engine the same events at the same frames.
+TEST_F(RenderPathTest, EventsLandOnTheSameEngineFrameWhateverTheCallSize) {
+    struct Landing {
+        uint64_t frame;
+        int kind;
+        int value;
+        bool operator==(const Landing&) const = default;
+    };
+    constexpr int64_t kTotal = 60000;
+    auto run = [&](float rate, uint32_t call) {
+        auto kernel = makeKernel(instrument());
+        kernel->reset(rate, 2);
+        TestHost host(*kernel);
+        int64_t nextEvent = 0;
+        int n = 0;
+        while (host.sampleTime < kTotal) {
+            const auto frames = uint32_t(std::min<int64_t>(call, kTotal - host.sampleTime));
+            au::RenderEventList events;
+            // Irregular spacing, so events fall on every phase of the converter.
+            for (; nextEvent < host.sampleTime + frames; nextEvent += 331 + 97 * (n % 5), ++n) {
+                if (n % 3 == 2) {
+                    events.addParameter(nextEvent, 3, float(n % 7) / 6.0f);
+                } else {
+                    const uint8_t key = uint8_t(40 + n % 30);
+                    events.addMIDI(nextEvent, {uint8_t(n % 3 == 0 ? 0x90 : 0x80), key, 100});
+                }
+            }
+            host.render(frames, &events);
+        }
+        std::vector<Landing> landings;
+        const auto& engine = generatorOf(*kernel);
+        for (const auto& m : engine.midi)
+            landings.push_back({m.frame, 0, int(m.bytes()[0]) * 256 + m.bytes()[1]});
+        for (const auto& c : engine.changes)
+            landings.push_back({c.frame, 1 + c.index, int(c.value * 1000.0f)});
+        return landings;
+    };
+    for (float rate : {44100.0f, 48000.0f, 96000.0f}) {
+        const std::vector<Landing> reference = run(rate, 512);
+        ASSERT_GT(reference.size(), 60u);
+        for (uint32_t call : {1u, 2u, 3u, 64u, 480u, 4096u}) {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, calls of " << call << " frames");
+            EXPECT_TRUE(run(rate, call) == reference);
+        }
+    }
+}
+
 TEST_F(RenderPathTest, HostMidiReachesTheEngineAtItsFrame) {
     auto spec = instrument();
     auto kernel = makeKernel(spec);

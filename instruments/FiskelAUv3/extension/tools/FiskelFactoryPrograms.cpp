@@ -80,8 +80,15 @@ ProgramPlan chromatic(const std::string& name, const FactorySample& sample, int 
 
 ProgramPlan fiskelInitProgram(const std::vector<FactorySample>& samples) {
     ProgramPlan plan = sliced("Init", find(samples, "Kits/Analog Kit.wav"));
-    for (PadPlan& pad : plan.pads)
+    // Every pad through the high-pass filter, open at its lowest cutoff: the mod wheel
+    // (effect edit 1) sweeps the kit thinner.
+    for (PadPlan& pad : plan.pads) {
         pad.level = 120;
+        pad.send = true;
+    }
+    plan.fxType = kHpf;
+    plan.fxEdit1 = 0;
+    plan.fxEdit2 = 0;
     plan.volume = 112;
     return plan;
 }

@@ -1,9 +1,9 @@
 // Writes the Fiskel extension's resources into a Resources folder: the synthesized factory
 // samples ("factory samples/Fiskel/..."), the setup manifest "Fiskel/readme.json" with the
 // files it names (engine chunk, macro chunk, parameter defaults, misc chunk, control-change
-// map) and the factory bank "Factory2.prog". Each program is set through the macro
-// parameters and checked against what the engine then holds; a program the macro
-// parameters do not reproduce stops the build.
+// map), whose macro chunk holds the first bank: Init, then the factory programs. Each
+// program is set through the macro parameters and checked against what the engine then
+// holds; a program the macro parameters do not reproduce stops the build.
 //
 // Usage: FiskelResources <Resources folder>
 
@@ -21,12 +21,16 @@
 #include "FiskelDescriptor.h"
 #include "FiskelFactoryPrograms.h"
 #include "FiskelMacroTable.h"
+#include "PadHeadroom.h"
 #include "foundation/Bundle.h"
 #include "foundation/Containers.h"
 #include "foundation/JsonWriter.h"
 #include "padengine/CorvoPlugin.h"
+#include "padengine/PadFactorySamples.h"
 #include "plugin/ParameterDescription.h"
 #include "plugin/PluginMacroControllable.h"
+#include "plugin/SMSorvikPath.h"
+#include "plugin/SorvikPath.h"
 #include "samples/ListItem.h"
 
 namespace {
@@ -152,6 +156,10 @@ int main(int argc, char** argv) {
     fs::create_directories(scratch);
     fnd::Containers::setRoot(scratch.string());
     fnd::Bundle::setMain(resources.parent_path().string());
+    // Its catalogue finds the factory samples where the extension installs them.
+    velmar::sorvik::plugin::corvo::installPadFactorySamples(
+        fiskel_extension::kInstrumentName, resources.string(),
+        SorvikPath::GetDirectoryForKey(nsSorvikDirectory_FactorySample));
 
     auto owned = std::make_unique<CorvoPlugin>(fiskel_extension::kInstrumentName, fiskel_extension::kTimes,
                                                false, fiskel_extension::kMaximumSeconds);
@@ -177,15 +185,31 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    bool ok = true;
-    for (const ProgramPlan& plan : fiskelFactoryPrograms(samples)) {
-        ok = apply(processor, plugin, plan) && ok;
-        controller->addProgramWithCurrentState(1);
-    }
-    ok = files.write(resources / "Factory2.prog", ExtensionResources::programBlock(*controller, 1)) && ok;
+    // Every program keeps its kit below full scale when all pads are hit at once.
+    std::vector<size_t> levelRows;
+    for (int p = 0; p < kPads; ++p)
+        levelRows.push_back(size_t(padMacro(p, 7)));
+    auto applyWithHeadroom = [&](const ProgramPlan& plan) {
+        const bool applied = apply(processor, plugin, plan);
+        velmar::sorvik::tools::pad::leaveHeadroom(processor, plugin.engine(), levelRows);
+        return applied;
+    };
 
-    ok = apply(processor, plugin, init) && ok;
+    // Bank 0, the bank the program browser opens on: Init, then the factory programs. No
+    // factory file: a bank 1 would only repeat them under a second tab.
+    bool ok = applyWithHeadroom(init);
     controller->addProgramWithCurrentState(0);
+    for (const ProgramPlan& plan : fiskelFactoryPrograms(samples)) {
+        ok = applyWithHeadroom(plan) && ok;
+        controller->addProgramWithCurrentState(0);
+    }
+    std::error_code stale;
+    fs::remove(resources / "Factory2.prog", stale); // left by an older build
+
+    ok = applyWithHeadroom(init) && ok;
+    std::vector<float> initValues;
+    for (size_t i = 0; i < table.size(); ++i)
+        initValues.push_back(controller->getControl(i)->getParameter(true));
     controller->setProgramIndex({0, 0});
     const std::string stem = fiskel_extension::kInstrumentName;
     ok = files.write(folder / (stem + ".macro"), controller->getMacroChunk()) && ok;
@@ -198,7 +222,7 @@ int main(int argc, char** argv) {
          ok;
     ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;
     ok = files.writeText(folder / "parameters.json",
-                         fnd::writeJson(ExtensionResources::parameterDefaults(initState.values))) &&
+                         fnd::writeJson(ExtensionResources::parameterDefaults(initValues))) &&
          ok;
 
     // Wheel and breath-like controllers move the effect, volume and expression the level.

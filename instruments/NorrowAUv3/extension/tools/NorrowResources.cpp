@@ -198,7 +198,14 @@ int main(int argc, char** argv) {
     for (int p = 0; p < kParts; ++p)
         instrument.blacklist.push_back(kPartSlots * p);
 
+    // Init: every pad through the high-pass filter, open at its lowest cutoff, so the mod
+    // wheel (effect edit 1) sweeps the kit thinner.
     NorrowProgram init = kit("Init", kKits[0]);
+    for (PartPlan& part : init.parts)
+        part.send = true;
+    init.fxType = kHpf;
+    init.fxEdit1 = 0;
+    init.fxEdit2 = 0;
     std::vector<PadProgram> bank;
     for (const NorrowProgram& plan : factoryBank())
         bank.push_back(norrowProgram(plan));

@@ -47,10 +47,14 @@ TEST(SXZentorCartridgeLibrary, MapsProgramsToCartridgesAndTitles) {
         EXPECT_EQ(Library::getTopImageName(cartridge), c.top);
     }
     EXPECT_EQ(Library::get3dImageName(1000), "Zentor_3D_Cartridge_User");
-    // Only the factory programs' bank holds cartridges.
-    EXPECT_EQ(Library::bankKindOf(1), Library::kPreset);
-    EXPECT_EQ(Library::bankKindOf(0), Library::kUser);
-    EXPECT_EQ(Library::bankKindOf(2), Library::kUser);
+    // The factory programs after Init in bank 0 are the cartridges, program n + 1 preset n.
+    EXPECT_EQ(Library::bankKindOf(0, 1), Library::kPreset);
+    EXPECT_EQ(Library::bankKindOf(0, 18), Library::kPreset);
+    EXPECT_EQ(Library::bankKindOf(0, 0), Library::kUser);
+    EXPECT_EQ(Library::bankKindOf(1, 3), Library::kUser);
+    EXPECT_EQ(Library::bankKindOf(2, 3), Library::kUser);
+    EXPECT_EQ(Library::presetProgramOf(1), 0u);
+    EXPECT_EQ(Library::presetProgramOf(18), 17u);
     EXPECT_EQ(Library::getTopImageName(19), "Zentor_Cartridge_User");
 }
 

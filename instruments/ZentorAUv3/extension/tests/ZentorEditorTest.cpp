@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(unit->allocateRenderResources());
         buffers = std::make_unique<au::OwnedAudioBufferList>(2, 1, 512);
         fnd::RunLoop::main().runUntilIdle();
-        selectProgram({0, 1});
+        selectProgram({1, 0});
         editor = std::make_shared<Editor>(unit);
         window = std::make_shared<ui::Window>(cg::Rect(0, 0, 768, 468));
         window->setRootViewController(editor);
@@ -235,8 +235,8 @@ TEST_F(ZentorEditorFixture, PageSelectorAndInfoButtonChooseThePages) {
 
 TEST_F(ZentorEditorFixture, CartridgeSlotAndInfoPageFollowTheProgram) {
     const auto& layout = editor->layout();
-    // Factory program 9 is cartridge 10 of title 3.
-    selectProgram({9, 1});
+    // Factory program 9, after Init in bank 0, is cartridge 10 of title 3.
+    selectProgram({10, 0});
     EXPECT_EQ(layout.programCartridge->image(), editor->loadImage("Zentor_Cartridge_10"));
     EXPECT_TRUE(layout.userProgramNameLabel->isHidden());
     EXPECT_EQ(layout.gameInfoTitleLabel->text(), Library::getGameTitleName(3));
@@ -445,38 +445,40 @@ protected:
 };
 
 TEST_F(ZentorBrowserFixture, FactoryBanksAreCartridgeGridsAndTheUserBankAList) {
-    selectProgram({9, 1});
+    selectProgram({10, 0});
     open();
-    EXPECT_EQ(browser->bankNames(), (std::vector<std::string>{"Factory", "Factory2", "User"}));
+    // Init and the factory programs share the first bank: no second factory tab.
+    EXPECT_EQ(browser->bankNames(), (std::vector<std::string>{"Factory", "User"}));
     const auto tabs = browser->tabBarController()->viewControllers();
-    ASSERT_EQ(tabs.size(), 3u);
-    EXPECT_EQ(tabs[1]->tabBarItem()->title(), "Factory 2");
-    EXPECT_NE(std::dynamic_pointer_cast<AUv3ZentorProgramListViewController>(tabs[2]), nullptr);
-    EXPECT_EQ(std::dynamic_pointer_cast<AUv3ZentorFactoryProgramListViewController>(tabs[2]), nullptr);
-    // The current program's bank is chosen, its cartridge selected; each grid holds its own bank.
-    EXPECT_EQ(browser->tabBarController()->selectedIndex(), 1u);
+    ASSERT_EQ(tabs.size(), 2u);
+    EXPECT_EQ(tabs[0]->tabBarItem()->title(), "Factory");
+    EXPECT_NE(std::dynamic_pointer_cast<AUv3ZentorProgramListViewController>(tabs[1]), nullptr);
+    EXPECT_EQ(std::dynamic_pointer_cast<AUv3ZentorFactoryProgramListViewController>(tabs[1]), nullptr);
+    // The current program's bank is chosen, its cartridge selected; the grid holds the bank.
+    EXPECT_EQ(browser->tabBarController()->selectedIndex(), 0u);
     const auto& pages = browser->cartridgePages();
-    ASSERT_EQ(pages.size(), 2u);
-    const auto& grid = *pages[1];
-    EXPECT_EQ(grid.cells().size(), controller().numPrograms(1));
-    EXPECT_EQ(grid.selectedItem(), std::optional<size_t>(9));
-    EXPECT_TRUE(grid.cells()[9]->isSelected());
-    EXPECT_EQ(grid.cells()[9]->shadowOpacity(), 1.0);
-    EXPECT_EQ(grid.cells()[9]->catridge()->image(), editor->loadImage("Zentor_3D_Cartridge_10"));
+    ASSERT_EQ(pages.size(), 1u);
+    const auto& grid = *pages[0];
+    EXPECT_EQ(grid.cells().size(), controller().numPrograms(0));
+    EXPECT_EQ(grid.selectedItem(), std::optional<size_t>(10));
+    EXPECT_TRUE(grid.cells()[10]->isSelected());
+    EXPECT_EQ(grid.cells()[10]->shadowOpacity(), 1.0);
+    EXPECT_EQ(grid.cells()[10]->catridge()->image(), editor->loadImage("Zentor_3D_Cartridge_10"));
+    EXPECT_EQ(grid.cells()[0]->catridge()->image(), editor->loadImage("Zentor_3D_Cartridge_User"));
     // Two cartridges to a row, half the page wide.
     EXPECT_EQ(grid.itemSize(), (cg::Size{160, 120}));
     EXPECT_EQ(grid.cells()[3]->frame(), (cg::Rect{160, 120, 160, 120}));
     // A name's last word is its category, the others its title.
-    EXPECT_EQ(grid.cells()[0]->gameTitleLabel()->text(), "STAR RAIDER BATTLE");
-    EXPECT_EQ(grid.cells()[0]->progNameLabel()->text(), "KIT");
+    EXPECT_EQ(grid.cells()[1]->gameTitleLabel()->text(), "STAR RAIDER BATTLE");
+    EXPECT_EQ(grid.cells()[1]->progNameLabel()->text(), "KIT");
     // The current cartridge's row is scrolled to the top; tapping the cartridge beside it loads its program.
-    EXPECT_EQ(grid.collectionView()->contentOffset().y, grid.cells()[9]->frame().minY() - 0.0);
-    const cg::Point tap = grid.cells()[8]->convertPointToView(grid.cells()[8]->bounds().center(), nullptr);
+    EXPECT_EQ(grid.collectionView()->contentOffset().y, grid.cells()[10]->frame().minY() - 0.0);
+    const cg::Point tap = grid.cells()[11]->convertPointToView(grid.cells()[11]->bounds().center(), nullptr);
     auto touch = browserWindow->touchDown(tap);
     browserWindow->touchUp(touch, tap);
     settle();
-    EXPECT_EQ(controller().getProgram().program, 8u);
-    EXPECT_EQ(controller().getProgram().bank, 1u);
+    EXPECT_EQ(controller().getProgram().program, 11u);
+    EXPECT_EQ(controller().getProgram().bank, 0u);
 }
 
 TEST(ZentorCartridgeCell, SplitsTheProgramNameIntoTitleAndCategory) {
@@ -511,7 +513,7 @@ TEST_F(ZentorBrowserFixture, SaveSaveAsExportAndImportRoundTripTheUserBank) {
     EXPECT_EQ(controller().getProgram().bank, 2u);
     EXPECT_EQ(buttons(), (std::vector<std::string>{"Save", "Save As", "Export", "Import"}));
     // The user list's rows are numbered from 001.
-    auto& list = dynamic_cast<AUv3ProgramListViewController&>(*browser->tabBarController()->viewControllers()[2]);
+    auto& list = dynamic_cast<AUv3ProgramListViewController&>(*browser->tabBarController()->viewControllers()[1]);
     EXPECT_EQ(list.cellForRowAtIndexPath(list.tableView(), ui::IndexPath::forRow(0, 0))->textLabel()->text(),
               "001 : MY KIT");
 

@@ -174,11 +174,19 @@ int main(int argc, char** argv) {
     std::vector<std::string> prefixes;
     for (const ZentorSoundSet& set : zentorSoundSets())
         prefixes.push_back(set.prefix);
+    // Init: every pad through the high-pass filter, open at its lowest cutoff, so the mod
+    // wheel (effect edit 1) sweeps the kit thinner.
+    ZentorProgram init = kit("Init", 0);
+    for (PartPlan& part : init.pads)
+        part.send = true;
+    init.fxType = kHpf;
+    init.fxEdit1 = 0;
+    init.fxEdit2 = 0;
     std::vector<PadProgram> bank;
     for (const ZentorProgram& plan : factoryBank())
         bank.push_back(zentorProgram(plan));
     return writePadResources(argv[1], instrument, pad_samples::zentorFactorySamples(prefixes),
-                             zentorProgram(kit("Init", 0)), bank)
+                             zentorProgram(init), bank)
                ? 0
                : 1;
 }

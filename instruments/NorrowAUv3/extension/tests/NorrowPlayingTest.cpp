@@ -1,0 +1,41 @@
+// The Norrow extension plays the same whatever the host does: the same output at every
+// block size and rate, headroom for the whole kit hit at once, a whole first hit after a
+// program load, and a mod wheel that moves the Init program.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "PadPlaying.h"
+
+namespace {
+
+using namespace pad_playing;
+
+Host norrow() {
+    return Host(SORVIK_HOST_PROGRAM, PAD_EXTENSIONS_DIR, "Norrow");
+}
+
+TEST(NorrowPlaying, SameOutputAtEveryBlockSize) {
+    for (const char* program : {"0:0", "0:4"}) {
+        SCOPED_TRACE(program);
+        expectSameOutputAtEveryBlockSize(norrow(), 16, program);
+    }
+}
+
+TEST(NorrowPlaying, TheWholeKitHitAtOnceStaysBelowFullScale) {
+    for (const char* program : {"0:0", "0:1", "0:4"}) {
+        SCOPED_TRACE(program);
+        expectHeadroomForTheWholeKit(norrow(), 16, program);
+    }
+}
+
+TEST(NorrowPlaying, TheFirstHitAfterAProgramLoadIsWhole) {
+    expectAWholeFirstHit(norrow(), "0:33");
+}
+
+TEST(NorrowPlaying, TheModWheelMovesInit) {
+    expectTheModWheelToMoveInit(norrow(), 16);
+}
+
+} // namespace
