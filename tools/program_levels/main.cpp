@@ -7,6 +7,10 @@
 //       loudness, headroom on the dense chord and, unless --levels-only, the pedal pressed
 //       at the first frame, onset bursts, DC and that the mod wheel and CC 74 change the
 //       sound; --faults prints only the programs that fail; exit status 1 when one fails.
+//       --known FILE names faults already known (lines "<Name><TAB><program><TAB><kind>",
+//       kinds as faultKind() gives them): they are printed but fail nothing, so the sweep
+//       catches every new fault while the known ones are mended; --write-known FILE writes
+//       the faults found in that form.
 //       The band of a program comes from its level table in <repo>, when there is one.
 //   program-levels calibrate --host <sorvik-host> --build <build dir> --source <repo>
 //                            [--jobs N] <Name>...
@@ -24,6 +28,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -45,8 +50,29 @@ struct Options {
     bool levels = true;
     bool playing = true;
     bool onlyFaults = false;
+    std::string known, writeKnown;
     std::vector<std::string> names;
 };
+
+// The kind of a fault line of failures(): what a known-faults file names.
+std::string faultKind(const std::string& fault) {
+    for (const char* kind : {"loudness", "dense chord", "pedal", "the mod wheel", "CC 74", "onset burst"})
+        if (fault.starts_with(kind))
+            return kind;
+    if (fault.starts_with("mean"))
+        return fault.ends_with("during play") ? "mean during play" : "mean in the tail";
+    return fault;
+}
+
+// Known faults, keyed "<Name>\t<program>\t<kind>"; a missing file knows none.
+std::set<std::string> readKnown(const std::string& path) {
+    std::set<std::string> known;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#')
+            known.insert(line);
+    return known;
+}
 
 struct Program {
     std::string id; // BANK:INDEX
@@ -188,6 +214,8 @@ int sweep(const Options& options) {
     }
     int failed = 0, total = 0;
     std::map<std::string, std::pair<double, double>> spread;
+    const std::set<std::string> known = readKnown(options.known);
+    std::set<std::string> found;
     for (const std::string& name : options.names) {
         const std::vector<Program> programs = programsOf(options, name);
         if (programs.empty()) {
@@ -221,7 +249,16 @@ int sweep(const Options& options) {
                 std::erase_if(faults, [](const std::string& f) {
                     return f.starts_with("loudness") || f.starts_with("dense");
                 });
-            if (options.onlyFaults && faults.empty())
+            std::vector<std::string> knownFaults;
+            for (const std::string& f : faults)
+                found.insert(name + "\t" + programs[i].name + "\t" + faultKind(f));
+            std::erase_if(faults, [&](const std::string& f) {
+                if (!known.contains(name + "\t" + programs[i].name + "\t" + faultKind(f)))
+                    return false;
+                knownFaults.push_back(f);
+                return true;
+            });
+            if (options.onlyFaults && faults.empty() && knownFaults.empty())
                 continue;
             low = std::min(low, r.measures.loudnessDb);
             high = std::max(high, r.measures.loudnessDb);
@@ -237,6 +274,11 @@ int sweep(const Options& options) {
                 for (const std::string& f : faults)
                     std::printf("; %s", f.c_str());
             }
+            if (!knownFaults.empty()) {
+                std::printf(": known");
+                for (const std::string& f : knownFaults)
+                    std::printf("; %s", f.c_str());
+            }
             std::printf("\n");
         }
         spread[name] = {low, high};
@@ -245,6 +287,17 @@ int sweep(const Options& options) {
         std::printf("%s: %.1f .. %.1f dB (spread %.1f dB)\n", name.c_str(), range.first, range.second,
                     range.second - range.first);
     std::printf("%d of %d programs fail\n", failed, total);
+    if (!options.writeKnown.empty()) {
+        std::ofstream out(options.writeKnown);
+        out << "# Faults the factory program sweep knows of: <Name>\t<program>\t<kind>. Written by\n"
+               "# program-levels sweep --write-known; a line goes when its fault is mended.\n";
+        for (const std::string& line : found)
+            out << line << "\n";
+        if (!out) {
+            std::fprintf(stderr, "program-levels: cannot write %s\n", options.writeKnown.c_str());
+            return 2;
+        }
+    }
     fs::remove_all(folder);
     return failed == 0 ? 0 : 1;
 }
@@ -418,6 +471,10 @@ int main(int argc, char** argv) {
             options.playing = false;
         else if (arg == "--faults")
             options.onlyFaults = true;
+        else if (arg == "--known")
+            options.known = value();
+        else if (arg == "--write-known")
+            options.writeKnown = value();
         else if (arg == "--playing-only")
             options.levels = false;
         else

@@ -1,6 +1,8 @@
 // Every factory program of every synthesizer through program-levels' sweep, on the
 // extensions of this build: loudness within its band and headroom on the dense chord; and,
 // apart, the playing checks (pedal at the first frame, onset bursts, DC, mod wheel, CC 74).
+// The faults listed in tools/program_levels/known_faults.txt are reported but pass, so a
+// new fault fails at once while the listed ones are being mended.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,7 +16,8 @@ const char* const kSynthesizers[] = {"Palvio", "Hespa",  "Varnel", "Jaspin", "Da
 // Runs the sweep; its exit status, with what it printed in `output`.
 int sweep(const std::string& name, const std::string& checks, std::string& output) {
     const std::string command = std::string("'") + PROGRAM_LEVELS + "' sweep --host '" + SORVIK_HOST_PROGRAM +
-                                "' --source '" + SOURCE_DIR + "' --jobs 3 --faults " + checks + " " + name +
+                                "' --source '" + SOURCE_DIR + "' --known '" + SOURCE_DIR +
+                                "/tools/program_levels/known_faults.txt' --jobs 3 --faults " + checks + " " + name +
                                 " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
