@@ -158,7 +158,8 @@ struct ProgramNumber {
 // that the block-length test covers the effects too; none for an extension without them.
 std::optional<ProgramNumber> effectsProgramOf(const std::string& extension) {
     static const std::map<std::string, ProgramNumber> programs = {
-        {"Palvio", {0, 11}}, {"Yorvin", {0, 3}},
+        {"Dallow", {0, 1}}, {"Glenth", {0, 1}}, {"Jaspin", {0, 1}},
+        {"Palvio", {0, 11}}, {"Wenlo", {0, 3}}, {"Yorvin", {0, 3}},
     };
     const auto found = programs.find(extension);
     return found == programs.end() ? std::nullopt : std::optional<ProgramNumber>(found->second);
