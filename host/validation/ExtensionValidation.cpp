@@ -158,8 +158,8 @@ struct ProgramNumber {
 // that the block-length test covers the effects too; none for an extension without them.
 std::optional<ProgramNumber> effectsProgramOf(const std::string& extension) {
     static const std::map<std::string, ProgramNumber> programs = {
-        {"Dallow", {0, 1}}, {"Glenth", {0, 1}}, {"Jaspin", {0, 1}},
-        {"Palvio", {0, 11}}, {"Wenlo", {0, 3}}, {"Yorvin", {0, 3}},
+        {"Dallow", {0, 1}},  {"Glenth", {0, 1}}, {"Jaspin", {0, 1}},
+        {"Palvio", {0, 11}}, {"Wenlo", {0, 3}},  {"Yorvin", {0, 3}},
     };
     const auto found = programs.find(extension);
     return found == programs.end() ? std::nullopt : std::optional<ProgramNumber>(found->second);
@@ -369,7 +369,8 @@ TEST_P(ExtensionValidation, TakesNotesAndParameterEventsAtEveryOffset) {
 // same, neither lost nor moved.
 TEST_P(ExtensionValidation, SoundsTheSameWhateverLengthsTheRenderCallsHave) {
     const auto render = [this](std::optional<ProgramNumber> program, double rate, uint32_t block,
-                               std::vector<float>& left, std::vector<float>& right) -> ::testing::AssertionResult {
+                               std::vector<float>& left,
+                               std::vector<float>& right) -> ::testing::AssertionResult {
         std::unique_ptr<host::Extension> extension = load();
         if (!extension)
             return ::testing::AssertionFailure() << "the extension did not load";
@@ -387,7 +388,8 @@ TEST_P(ExtensionValidation, SoundsTheSameWhateverLengthsTheRenderCallsHave) {
                              : testing::Message() << "default program");
         std::vector<float> referenceLeft;
         std::vector<float> referenceRight;
-        ASSERT_TRUE(render(program, rate, 512, referenceLeft, referenceRight)) << rate << " Hz, calls of 512 frames";
+        ASSERT_TRUE(render(program, rate, 512, referenceLeft, referenceRight))
+            << rate << " Hz, calls of 512 frames";
         EXPECT_GT(rms(referenceLeft) + rms(referenceRight), 1.0e-4)
             << "the phrase made no sound at " << rate << " Hz";
         for (uint32_t block : blocks) {

@@ -307,7 +307,8 @@ void CadrixMultiEffector::mix_(int16_t* left, int16_t* right, uint32_t frames) n
     wetGain_ = gain;
 }
 
-void CadrixMultiEffector::processBlock_(int16_t* left, int16_t* right, uint32_t frames, uint32_t start) noexcept {
+void CadrixMultiEffector::processBlock_(int16_t* left, int16_t* right, uint32_t frames,
+                                        uint32_t start) noexcept {
     applyPendingSwitch_();
     applyPendingType_();
 

@@ -230,7 +230,8 @@ void Q53710FxMultiEffector::crossfade_(uint32_t frames) noexcept {
             const int32_t g = crossfadeGain_;
             // The piece ends where the weight reaches 0, so the crossfade ends
             // on the same frame whatever the lengths of the calls.
-            c = std::min<uint32_t>(r, static_cast<uint32_t>(std::max((g + kCrossfadeStep - 1) / kCrossfadeStep, 1)));
+            c = std::min<uint32_t>(
+                r, static_cast<uint32_t>(std::max((g + kCrossfadeStep - 1) / kCrossfadeStep, 1)));
             runEffect_(outgoing_, oldBuffer_, p, c);
             runEffect_(current_, newBuffer_, p, c);
             int32_t gain = g;

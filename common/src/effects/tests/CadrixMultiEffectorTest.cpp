@@ -174,9 +174,9 @@ TEST_F(SlotHostTest, ConstructionCreatesInOrderRegistersMemoryAndStartsOnTheShor
     // and leaving it resumed, and fades in from dry.
     log.clear();
     const auto out = run(64, 10000);
-    EXPECT_EQ(callsOf(12), (std::vector<std::string>{"Resume", "Reset", "SetParameter 2=0", "SetParameter 3=0",
-                                                     "SetTempo 1200", "UpdateTimeConstants true",
-                                                     "UpdateTimeConstants false"}));
+    EXPECT_EQ(callsOf(12), (std::vector<std::string>{
+                               "Resume", "Reset", "SetParameter 2=0", "SetParameter 3=0", "SetTempo 1200",
+                               "UpdateTimeConstants true", "UpdateTimeConstants false"}));
     EXPECT_GT(out[0], 9900); // still nearly dry
 }
 

@@ -152,7 +152,8 @@ TEST(Fx32Tremolo, TempoLockedRateDepthAndTexts) {
     fx32test::Stereo s(64);
     fx32test::run(fx, s);
     EXPECT_NEAR(4294967296.0 / fx.getLfoIncrement(), 22050.0, 0.5); // one beat at 120 BPM
-    fx.SetTempo(2400); // takes effect at the next 64th frame
+    // Takes effect at the next 64th frame.
+    fx.SetTempo(2400);
     fx32test::run(fx, s);
     EXPECT_NEAR(4294967296.0 / fx.getLfoIncrement(), 11025.0, 0.5);
     fx.SetTempo(0); // clamped to 20 BPM, never a division by zero

@@ -260,7 +260,8 @@ TEST(Fx32SlotAllTypes, EveryTypeSoundsTheSameWhateverTheCallLengths) {
         };
         SCOPED_TRACE(testing::Message() << "type " << c.type);
         const fx32test::Stereo32 reference = render({512});
-        for (const std::vector<uint32_t>& calls : {std::vector<uint32_t>{1}, {3}, {64}, {7, 50, 200}, {2048}}) {
+        for (const std::vector<uint32_t>& calls :
+             {std::vector<uint32_t>{1}, {3}, {64}, {7, 50, 200}, {2048}}) {
             const fx32test::Stereo32 out = render(calls);
             EXPECT_EQ(out.left, reference.left) << "calls of " << calls.front() << " frames first";
             EXPECT_EQ(out.right, reference.right) << "calls of " << calls.front() << " frames first";
