@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -145,6 +147,22 @@ std::vector<PhraseEvent> densePhrase(uint8_t lowest, uint8_t highest) {
         done += n;
     }
     return ::testing::AssertionSuccess();
+}
+
+struct ProgramNumber {
+    uint64_t bank = 0;
+    uint64_t index = 0;
+};
+
+// Per extension, a factory program whose sound passes through its insert effects, so
+// that the block-length test covers the effects too; none for an extension without them.
+std::optional<ProgramNumber> effectsProgramOf(const std::string& extension) {
+    static const std::map<std::string, ProgramNumber> programs = {
+        {"Dallow", {0, 1}},  {"Glenth", {0, 1}}, {"Jaspin", {0, 1}},
+        {"Palvio", {0, 11}}, {"Wenlo", {0, 3}},  {"Yorvin", {0, 3}},
+    };
+    const auto found = programs.find(extension);
+    return found == programs.end() ? std::nullopt : std::optional<ProgramNumber>(found->second);
 }
 
 double rms(const std::vector<float>& samples) {
@@ -350,32 +368,44 @@ TEST_P(ExtensionValidation, TakesNotesAndParameterEventsAtEveryOffset) {
 // between the rates; their events must reach the engine at the same engine frame all the
 // same, neither lost nor moved.
 TEST_P(ExtensionValidation, SoundsTheSameWhateverLengthsTheRenderCallsHave) {
-    const auto render = [this](double rate, uint32_t block, std::vector<float>& left,
+    const auto render = [this](std::optional<ProgramNumber> program, double rate, uint32_t block,
+                               std::vector<float>& left,
                                std::vector<float>& right) -> ::testing::AssertionResult {
         std::unique_ptr<host::Extension> extension = load();
         if (!extension)
             return ::testing::AssertionFailure() << "the extension did not load";
+        if (program && !extension->selectProgram(program->bank, program->index))
+            return ::testing::AssertionFailure() << "no program " << program->bank << ":" << program->index;
         ValidationHost host(extension->audioUnit());
         std::string error;
         if (!host.allocate(rate, block, error))
             return ::testing::AssertionFailure() << error;
         return renderPhrase(host, GetParam(), rate, block, 0.25, left, right);
     };
-    for (double rate : {44100.0, 48000.0, 96000.0}) {
+    const auto compare = [&](std::optional<ProgramNumber> program, double rate,
+                             std::initializer_list<uint32_t> blocks) {
+        SCOPED_TRACE(program ? testing::Message() << "program " << program->bank << ":" << program->index
+                             : testing::Message() << "default program");
         std::vector<float> referenceLeft;
         std::vector<float> referenceRight;
-        ASSERT_TRUE(render(rate, 512, referenceLeft, referenceRight)) << rate << " Hz, calls of 512 frames";
+        ASSERT_TRUE(render(program, rate, 512, referenceLeft, referenceRight))
+            << rate << " Hz, calls of 512 frames";
         EXPECT_GT(rms(referenceLeft) + rms(referenceRight), 1.0e-4)
             << "the phrase made no sound at " << rate << " Hz";
-        for (uint32_t block : {1u, 2u, 3u, 64u, 480u, 4096u}) {
+        for (uint32_t block : blocks) {
             SCOPED_TRACE(testing::Message() << rate << " Hz, calls of " << block << " frames against 512");
             std::vector<float> left;
             std::vector<float> right;
-            ASSERT_TRUE(render(rate, block, left, right));
+            ASSERT_TRUE(render(program, rate, block, left, right));
             EXPECT_TRUE(sameSamples(referenceLeft, left, rate)) << "left channel";
             EXPECT_TRUE(sameSamples(referenceRight, right, rate)) << "right channel";
         }
-    }
+    };
+    for (double rate : {44100.0, 48000.0, 96000.0})
+        compare(std::nullopt, rate, {1u, 2u, 3u, 64u, 480u, 4096u});
+    // A factory program that plays through insert effects, at one rate.
+    if (const std::optional<ProgramNumber> program = effectsProgramOf(GetParam().name))
+        compare(program, 48000.0, {1u, 3u, 4096u});
 }
 
 // A user chooses --program from `sorvik-host programs`: every extension lists its

@@ -139,27 +139,12 @@ void WenloTG::ApplyVoiceCounts_() noexcept {
     Setup();
 }
 
-// The gain ramps over the block to 4 x "Master Volume" (to 0 while muted; an unmute
-// returns to the level at once), then the saturating output kernel.
+// 4 x "Master Volume" (0 while muted), reached by the output stage's ramp, then the
+// saturating output kernel.
 void WenloTG::PostProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept {
     if (inputs == nullptr || outputs == nullptr || frames <= 0)
         return;
-    const float level = 4.0f * progParams_[kMasterVolumeRow].value;
-    synth::SynthOutputStage& o = output_;
-    float step = 0.0f;
-    if (o.muteRequested == o.muteApplied) {
-        o.target = o.muteApplied ? 0.0f : level;
-        step = (o.target - o.gain) / float(frames);
-    } else if (o.muteRequested != 0) {
-        o.target = 0.0f;
-        step = -o.gain / float(frames);
-        o.muteApplied = 1;
-    } else {
-        o.gain = o.target = level;
-        o.muteApplied = 0;
-    }
-    postProcess_(inputs, outputs, frames, o.gain, step);
-    o.gain = o.target;
+    output_.Process(inputs, outputs, frames, 4.0f * progParams_[kMasterVolumeRow].value, postProcess_);
 }
 
 void WenloTG::NoteOn(int note, int velocity) noexcept {

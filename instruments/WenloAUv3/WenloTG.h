@@ -29,7 +29,7 @@ public:
     // events, clocks, voice updates and the two kernels. The output, without its constant
     // offset, replaces the buffers.
     void ProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept;
-    // The gain ramp to 4 x "Master Volume" (0 while muted), then the saturating curve.
+    // The output stage's ramp to 4 x "Master Volume" (0 while muted), then the saturating curve.
     void PostProcessReplacing(const float* const* inputs, float* const* outputs,
                               int frames) noexcept override;
     // The note start of the Yorvin tone generator: velocity 0 is a note-off and nothing

@@ -33,7 +33,7 @@ const std::array<int32_t, 128>& feedbackTable() {
 CadrixFxChorusFlanger::CadrixFxChorusFlanger() {
     SetParameter(2, 0);
     SetParameter(3, 0);
-    pending_.takeAt(0, live_);
+    pending_.takeNow(live_);
     Reset();
 }
 
@@ -82,7 +82,7 @@ int32_t CadrixFxChorusFlanger::tap_(const std::array<int16_t, kLineLength>& line
 void CadrixFxChorusFlanger::Process(int16_t** io, uint32_t frames) noexcept {
     for (uint32_t i = 0; i < frames; ++i) {
         DecodeEvents(i);
-        if (pending_.takeAt(i, live_)) {
+        if (pending_.take(live_)) {
             feedback_.target = live_.feedback;
             mix_.target = live_.mix;
         }

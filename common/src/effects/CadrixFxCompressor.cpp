@@ -16,7 +16,7 @@ constexpr int64_t kQ30Limit = 1073741823;
 CadrixFxCompressor::CadrixFxCompressor() {
     SetParameter(2, 0);
     SetParameter(3, 0);
-    pending_.takeAt(0, live_);
+    pending_.takeNow(live_);
     sensitivity_.target = live_.sensitivity;
     sensitivity_.settle();
 }
@@ -46,7 +46,7 @@ void CadrixFxCompressor::Trigger(ETriggerType kind) noexcept {
 void CadrixFxCompressor::Process(int16_t** io, uint32_t frames) noexcept {
     for (uint32_t i = 0; i < frames; ++i) {
         DecodeEvents(i);
-        if (pending_.takeAt(i, live_))
+        if (pending_.take(live_))
             sensitivity_.target = live_.sensitivity;
         const int64_t t = sensitivity_.step(fast_);
 

@@ -54,7 +54,7 @@ void CadrixFxDecimator::reset() noexcept {
 void CadrixFxDecimator::process(short** io, unsigned int frames) noexcept {
     for (unsigned int i = 0; i < frames; ++i) {
         decodeEvents(i);
-        pending_.takeAt(i, live_);
+        pending_.take(live_);
         accumulator_ += live_.step;
         if (accumulator_ > 0xffff) {
             accumulator_ &= 0xffff;

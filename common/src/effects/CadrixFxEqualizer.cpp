@@ -118,7 +118,7 @@ CadrixFxEqualizer::CadrixFxEqualizer() {
     highTable();
     SetParameter(2, 0);
     SetParameter(3, 0);
-    pending_.takeAt(0, target_);
+    pending_.takeNow(target_);
     Reset();
 }
 
@@ -148,7 +148,7 @@ void CadrixFxEqualizer::Trigger(ETriggerType kind) noexcept {
 void CadrixFxEqualizer::Process(int16_t** io, uint32_t frames) noexcept {
     for (uint32_t i = 0; i < frames; ++i) {
         DecodeEvents(i);
-        pending_.takeAt(i, target_);
+        pending_.take(target_);
         const float s = fast_ ? 1.0f : 0.003f;
         for (size_t k = 0; k < 4; ++k)
             current_.vector[k] += (target_.vector[k] - current_.vector[k]) * s;

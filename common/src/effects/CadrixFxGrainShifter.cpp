@@ -147,7 +147,7 @@ void CadrixFxGrainShifter::Process(int16_t** io, uint32_t frames) noexcept {
         }
         if (lines_ == nullptr)
             continue; // never given memory: the block passes unchanged
-        pending_.takeAt(i, live_);
+        pending_.take(live_);
 
         const int32_t startPhase = startPhase_.load(std::memory_order_relaxed);
         if (restart_) {

@@ -43,7 +43,7 @@ CadrixFxITamslEffects::CadrixFxITamslEffects(FxType type) : type_(type) {
     SetFs(44100.0f);
     SetParameter(2, 0);
     SetParameter(3, 0);
-    pending_.takeAt(0, live_);
+    pending_.takeNow(live_);
     applyControls_();
     Reset();
 }
@@ -170,7 +170,7 @@ float CadrixFxITamslEffects::ensemble_(const Channel& channel, float offset) con
 void CadrixFxITamslEffects::Process(int16_t** io, uint32_t frames) noexcept {
     for (uint32_t i = 0; i < frames; ++i) {
         DecodeEvents(i);
-        if (pending_.takeAt(i, live_))
+        if (pending_.take(live_))
             applyControls_();
         depth_ = depthTarget_ + 0.998f * depth_;
         spread_ = spreadTarget_ + 0.998f * spread_;

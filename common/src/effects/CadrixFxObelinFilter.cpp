@@ -116,10 +116,11 @@ void CadrixFxObelinFilter::updateSegment_() noexcept {
 void CadrixFxObelinFilter::Process(int16_t** io, uint32_t frames) noexcept {
     for (uint32_t i = 0; i < frames; ++i) {
         DecodeEvents(i);
-        if (i % 64 == 0) {
-            pending_.takeAt(i, live_);
+        // Segments start on the pending block's hand-over frames, counted across calls.
+        const bool segmentStart = pending_.atHandOver();
+        pending_.take(live_);
+        if (segmentStart)
             updateSegment_();
-        }
         for (int c = 0; c < 2; ++c) {
             Channel& st = channels_[c];
             const int64_t lowPass = leak(st.lowPass);

@@ -57,7 +57,7 @@ void CadrixFxReverb::Process(int16_t** io, uint32_t frames) noexcept {
     int16_t* right = io[1];
     for (uint32_t i = 0; i < frames; ++i) {
         DecodeEvents(i);
-        if (pending_.takeAt(i, live_)) {
+        if (pending_.take(live_)) {
             glides_.aim(live_.decay, live_.level);
         }
         const int32_t decay = glides_.first.step(fast_);

@@ -126,7 +126,7 @@ void CadrixFxReverbSmoothHall::ProcessReplacingInteger(short** inputs, short** o
 
     for (unsigned long i = 0; i < frames; ++i) {
         ProcessFrameEvent();
-        if (pending_.takeAt(static_cast<uint32_t>(i), live_))
+        if (pending_.take(live_))
             applyLive_();
         const int32_t level = level_.step(fast_);
 

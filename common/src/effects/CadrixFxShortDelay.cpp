@@ -91,7 +91,7 @@ void CadrixFxShortDelay::Process(int16_t** io, uint32_t frames) noexcept {
     int16_t* right = io[1];
     for (uint32_t i = 0; i < frames; ++i) {
         DecodeEvents(i);
-        if (pending_.takeAt(i, live_)) {
+        if (pending_.take(live_)) {
             glides_.aim(live_.delay, live_.feedback);
         }
         glides_.first.step(fast_);

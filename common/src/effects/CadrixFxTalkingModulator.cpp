@@ -85,7 +85,7 @@ void CadrixFxTalkingModulator::Process(int16_t** io, uint32_t frames) noexcept {
     int16_t* right = io[1];
     for (uint32_t i = 0; i < frames; ++i) {
         DecodeEvents(i);
-        pending_.takeAt(i, targets_);
+        pending_.take(targets_);
 
         // The fixed resonator follows at once; the formants glide (about 32 frames).
         for (int r = 0; r < kResonatorCount; ++r) {

@@ -180,7 +180,7 @@ void CadrixMultiEffector::ProcessReplacing(int16_t* left, int16_t* right, uint32
     do {
         if (start > 0)
             handEvents_(start);
-        processBlock_(left + start, right + start, std::min(maxBlock_, frames - start));
+        processBlock_(left + start, right + start, std::min(maxBlock_, frames - start), start);
         start += maxBlock_;
     } while (start < frames);
     eventCount_ = 0;
@@ -250,18 +250,24 @@ void CadrixMultiEffector::runEffects_(uint32_t frames) noexcept {
         }
         int32_t g = crossfadeGain_;
         const int32_t s = crossfadeStep_;
-        int32_t q = s != 0 ? g / s : 0;
-        if (q < 2)
-            q = 1;
-        const uint32_t n = std::min<uint32_t>(remaining, static_cast<uint32_t>(s * (1 + q)));
+        // The piece ends where the weight reaches 0, so the crossfade ends on
+        // the same frame whatever the lengths of the calls.
+        const uint32_t left = s > 0 ? static_cast<uint32_t>((g + s - 1) / s) : remaining;
+        const uint32_t n = std::min(remaining, std::max<uint32_t>(left, 1));
 
-        if (outgoingEffect_) {
-            int16_t* a[2] = {bufferA_[0].data() + position, bufferA_[1].data() + position};
-            outgoingEffect_->Process(a, n);
-        }
+        // A switch to the effect already current crossfades it into itself; it
+        // is processed once and its output stands for both.
+        const bool same = outgoingEffect_ == current;
         if (current) {
             int16_t* b[2] = {bufferB_[0].data() + position, bufferB_[1].data() + position};
             current->Process(b, n);
+        }
+        if (same) {
+            for (int ch = 0; ch < 2; ++ch)
+                std::copy_n(bufferB_[ch].data() + position, n, bufferA_[ch].data() + position);
+        } else if (outgoingEffect_) {
+            int16_t* a[2] = {bufferA_[0].data() + position, bufferA_[1].data() + position};
+            outgoingEffect_->Process(a, n);
         }
         for (uint32_t i = position; i < position + n; ++i) {
             const int32_t u = (g * g) >> 15;
@@ -274,7 +280,7 @@ void CadrixMultiEffector::runEffects_(uint32_t frames) noexcept {
         crossfadeGain_ = g;
         if (g < 1) {
             crossfading_ = false;
-            if (outgoingEffect_)
+            if (outgoingEffect_ && outgoingEffect_ != current)
                 outgoingEffect_->Suspend();
         }
         position += n;
@@ -301,21 +307,32 @@ void CadrixMultiEffector::mix_(int16_t* left, int16_t* right, uint32_t frames) n
     wetGain_ = gain;
 }
 
-void CadrixMultiEffector::processBlock_(int16_t* left, int16_t* right, uint32_t frames) noexcept {
+void CadrixMultiEffector::processBlock_(int16_t* left, int16_t* right, uint32_t frames,
+                                        uint32_t start) noexcept {
     applyPendingSwitch_();
     applyPendingType_();
 
-    std::copy_n(left, frames, bufferW_[0].data());
-    std::copy_n(right, frames, bufferW_[1].data());
-    runEffects_(frames);
-    mix_(left, right, frames);
-
-    if (framesSinceSwitch_ != -1) {
-        framesSinceSwitch_ += static_cast<int32_t>(frames);
-        if (framesSinceSwitch_ > 43) {
-            framesSinceSwitch_ = -1;
-            if (CadrixFx* current = GetCurrentEffect())
-                current->UpdateTimeConstants(false);
+    // The fast time constants end 44 frames after a type change: the block is
+    // split there so that they end on that frame whatever the call lengths.
+    uint32_t done = 0;
+    while (done < frames) {
+        uint32_t n = frames - done;
+        if (framesSinceSwitch_ != -1)
+            n = std::min(n, static_cast<uint32_t>(kFastFrames - framesSinceSwitch_));
+        if (done > 0)
+            handEvents_(start + done);
+        std::copy_n(left + done, n, bufferW_[0].data());
+        std::copy_n(right + done, n, bufferW_[1].data());
+        runEffects_(n);
+        mix_(left + done, right + done, n);
+        done += n;
+        if (framesSinceSwitch_ != -1) {
+            framesSinceSwitch_ += static_cast<int32_t>(n);
+            if (framesSinceSwitch_ >= kFastFrames) {
+                framesSinceSwitch_ = -1;
+                if (CadrixFx* current = GetCurrentEffect())
+                    current->UpdateTimeConstants(false);
+            }
         }
     }
 }

@@ -29,6 +29,8 @@ public:
     static constexpr int32_t kCrossfadeStep = 743;
     static constexpr int32_t kFullGain = 32767;
     static constexpr int32_t kSwitchGlide = 102;
+    // Frames after a type change during which the incoming effect glides fast.
+    static constexpr int32_t kFastFrames = 44;
     // Events handed to the effects per block; the effects hold no more.
     static constexpr size_t kMaxEvents = 256;
 
@@ -67,7 +69,8 @@ public:
     bool IsCrossfading() const noexcept { return crossfading_; }
 
 private:
-    void processBlock_(int16_t* left, int16_t* right, uint32_t frames) noexcept;
+    // `start` is the piece's first frame within the ProcessReplacing block.
+    void processBlock_(int16_t* left, int16_t* right, uint32_t frames, uint32_t start) noexcept;
     void applyPendingSwitch_() noexcept;
     void applyPendingType_() noexcept;
     void runEffects_(uint32_t frames) noexcept;

@@ -1,5 +1,6 @@
 #include "effects/FastEffectAdapter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -8,31 +9,24 @@ namespace velmar::pelk {
 
 namespace {
 
-int peakOf(short* const* channels, unsigned long frames) noexcept {
-    int peak = 0;
-    for (int ch = 0; ch < 2; ++ch)
-        for (unsigned long i = 0; i < frames; ++i) {
-            const int a = std::abs(static_cast<int>(channels[ch][i]));
-            peak = a > peak ? a : peak;
-        }
-    return peak;
+bool sounds(short x) noexcept {
+    return x != 0;
 }
 
 // Values that are not a number are passed over.
-float peakOf(float* const* channels, unsigned long frames) noexcept {
-    float peak = 0.0f;
-    for (int ch = 0; ch < 2; ++ch)
-        for (unsigned long i = 0; i < frames; ++i) {
-            const float a = std::fabs(channels[ch][i]);
-            peak = a > peak ? a : peak;
-        }
-    return peak;
+bool sounds(float x) noexcept {
+    return std::fabs(x) > FastEffectAdapter::kSilenceThreshold;
 }
 
-template <class Sample> void copyThrough(Sample* const* inputs, Sample* const* outputs, unsigned long frames) {
+template <class Sample> bool frameSounds(Sample* const* channels, unsigned long i) noexcept {
+    return sounds(channels[0][i]) || sounds(channels[1][i]);
+}
+
+template <class Sample>
+void copyThrough(Sample* const* inputs, Sample* const* outputs, unsigned long from, unsigned long frames) {
     for (int ch = 0; ch < 2; ++ch)
         if (inputs[ch] != outputs[ch])
-            std::memmove(outputs[ch], inputs[ch], frames * sizeof(Sample));
+            std::memmove(outputs[ch] + from, inputs[ch] + from, frames * sizeof(Sample));
 }
 
 } // namespace
@@ -68,44 +62,50 @@ bool FastEffectAdapter::IsFloatProcessor() const {
     return effect_->IsFloatProcessor();
 }
 
-void FastEffectAdapter::countDown_(unsigned long frames) noexcept {
-    if (frames < countdown_) {
-        countdown_ -= frames;
-    } else {
-        countdown_ = 0;
-        idle_ = true;
+// Wakes on the first sounding input frame and goes idle on the frame that ends the
+// hold: the effect runs in pieces no longer than the hold left, so both land on
+// the same frames whatever the lengths of the calls.
+template <class Sample, class Process>
+void FastEffectAdapter::processGated_(Sample** inputs, Sample** outputs, unsigned long frames,
+                                      Process process) noexcept {
+    unsigned long done = 0;
+    while (done < frames) {
+        if (idle_) {
+            // Measured on the input before the copy, since inputs and outputs may be the same arrays.
+            unsigned long first = done;
+            while (first < frames && !frameSounds(inputs, first))
+                ++first;
+            copyThrough(inputs, outputs, done, first - done);
+            done = first;
+            if (done == frames)
+                return;
+            idle_ = false;
+            countdown_ = kHoldLength;
+        }
+        const unsigned long n = std::min(frames - done, countdown_);
+        Sample* in[2] = {inputs[0] + done, inputs[1] + done};
+        Sample* out[2] = {outputs[0] + done, outputs[1] + done};
+        process(in, out, n);
+        unsigned long silent = 0;
+        while (silent < n && !frameSounds(out, n - 1 - silent))
+            ++silent;
+        countdown_ = silent == n ? countdown_ - n : kHoldLength - silent;
+        if (countdown_ == 0)
+            idle_ = true;
+        done += n;
     }
 }
 
 void FastEffectAdapter::ProcessReplacingInteger(short** inputs, short** outputs, unsigned long frames) noexcept {
-    if (idle_) {
-        // Measured on the copy, since inputs and outputs may be the same arrays.
-        copyThrough(inputs, outputs, frames);
-        if (peakOf(outputs, frames) == 0)
-            return;
-        idle_ = false;
-        countdown_ = kHoldLength;
-    }
-    effect_->ProcessReplacingInteger(inputs, outputs, frames);
-    if (peakOf(outputs, frames) > 0)
-        countdown_ = kHoldLength;
-    else
-        countDown_(frames);
+    processGated_(inputs, outputs, frames, [this](short** in, short** out, unsigned long n) {
+        effect_->ProcessReplacingInteger(in, out, n);
+    });
 }
 
 void FastEffectAdapter::ProcessReplacingFloat(float** inputs, float** outputs, unsigned long frames) noexcept {
-    if (idle_) {
-        copyThrough(inputs, outputs, frames);
-        if (!(peakOf(outputs, frames) > kSilenceThreshold))
-            return;
-        idle_ = false;
-        countdown_ = kHoldLength;
-    }
-    effect_->ProcessReplacingFloat(inputs, outputs, frames);
-    if (kSilenceThreshold >= peakOf(outputs, frames))
-        countDown_(frames);
-    else
-        countdown_ = kHoldLength;
+    processGated_(inputs, outputs, frames, [this](float** in, float** out, unsigned long n) {
+        effect_->ProcessReplacingFloat(in, out, n);
+    });
 }
 
 } // namespace velmar::pelk

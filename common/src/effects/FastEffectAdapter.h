@@ -1,10 +1,10 @@
 #pragma once
 
 // Wraps one BasicEffect and skips it while the signal is silent: it starts
-// skipped, wakes on the first block with a non-silent input, and skips again
-// once the wrapped effect's output has stayed silent for the hold length
-// (counted in whole blocks). An idle reverb or drive then costs one pass over
-// the block.
+// skipped, wakes on the first non-silent input frame, and skips again once the
+// wrapped effect's output has stayed silent for the hold length (counted in
+// frames, across calls). An idle reverb or drive then costs one pass over the
+// block.
 
 #include "effects/BasicEffect.h"
 
@@ -34,7 +34,8 @@ public:
     BasicEffect& GetEffect() noexcept { return *effect_; }
 
 private:
-    void countDown_(unsigned long frames) noexcept;
+    template <class Sample, class Process>
+    void processGated_(Sample** inputs, Sample** outputs, unsigned long frames, Process process) noexcept;
 
     std::unique_ptr<BasicEffect> effect_;
     bool idle_ = true;

@@ -129,7 +129,7 @@ void GateReverb::process(short** io, unsigned int frames) noexcept {
     short* right = io[1];
     for (unsigned int i = 0; i < frames; ++i) {
         decodeEvents(i);
-        if (pending_.takeAt(i, live_))
+        if (pending_.take(live_))
             applyLive_();
         const int32_t decay = decay_.step(fast_);
         const int32_t level = level_.step(fast_);

@@ -100,7 +100,7 @@ void Q52600Distortion::process(short** io, unsigned int frames) noexcept {
     short* right = io[1];
     for (unsigned int i = 0; i < frames; ++i) {
         decodeEvents(i);
-        if (pending_.takeAt(i, live_)) {
+        if (pending_.take(live_)) {
             preGain_.target = live_.preGain;
             level_.target = live_.level;
         }

@@ -37,7 +37,7 @@ void Ringmod::process(short** io, unsigned int frames) noexcept {
     short* channels[2] = {io[0], io[1]};
     for (unsigned int i = 0; i < frames; ++i) {
         decodeEvents(i);
-        pending_.takeAt(i, live_);
+        pending_.take(live_);
         const int64_t k = fast_ ? 32767 : 102;
         mix_ += k * (live_.mix - (mix_ >> 15));
         frequency_ += k * (live_.frequency - (frequency_ >> 15));

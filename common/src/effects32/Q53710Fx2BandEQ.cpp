@@ -133,7 +133,7 @@ void Q53710Fx2BandEQ::Process(int16_t** io, uint32_t frames) noexcept {
     int16_t* right = io[1];
     for (uint32_t n = 0; n < frames; ++n) {
         takeEvents_(n);
-        if (n % 64 == 0 && parameters_.takeChange()) {
+        if (parameters_.atStep() && parameters_.takeChange()) {
             low_ = lowShelf(parameters_.get(1), parameters_.get(2));
             high_ = highShelf(parameters_.get(3), parameters_.get(4));
         }

@@ -141,7 +141,7 @@ void Q53710FxBpmSyncDelay::Process(int16_t** io, uint32_t frames) noexcept {
         return;
     for (uint32_t n = 0; n < frames; ++n) {
         takeEvents_(n);
-        if (n % 64 == 0 && parameters_.takeChange())
+        if (parameters_.atStep() && parameters_.takeChange())
             applyParameters_();
         const int32_t input = input_.step(immediate_);
         const int32_t inL = left[n];

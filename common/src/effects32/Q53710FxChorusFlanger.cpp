@@ -126,7 +126,7 @@ void Q53710FxChorusFlanger::Process(int16_t** io, uint32_t frames) noexcept {
         return;
     for (uint32_t n = 0; n < frames; ++n) {
         takeEvents_(n);
-        if (n % 64 == 0 && parameters_.takeChange())
+        if (parameters_.atStep() && parameters_.takeChange())
             applyParameters_();
         delay_.step(immediate_);
         const int32_t depth = depth_.step(immediate_);

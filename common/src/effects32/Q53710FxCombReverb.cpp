@@ -91,7 +91,7 @@ void Q53710FxCombReverb::Process(int16_t** io, uint32_t frames) noexcept {
     const int32_t g = network_.allPassGain;
     for (uint32_t n = 0; n < frames; ++n) {
         takeEvents_(n);
-        if (n % 64 == 0 && parameters_.takeChange())
+        if (parameters_.atStep() && parameters_.takeChange())
             applyParameters_();
         const int32_t trim = trim_.step(immediate_);
         const int32_t wet = wet_.step(immediate_);

@@ -85,7 +85,7 @@ void Q53710FxDecimator::Process(int16_t** io, uint32_t frames) noexcept {
     int16_t* right = io[1];
     for (uint32_t i = 0; i < frames; ++i) {
         takeEvents_(i);
-        if (i % 64 == 0 && parameters_.takeChange())
+        if (parameters_.atStep() && parameters_.takeChange())
             applyParameters_();
         const int32_t x = (left[i] + right[i]) >> 1;
 

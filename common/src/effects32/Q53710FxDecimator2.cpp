@@ -84,7 +84,7 @@ void Q53710FxDecimator2::Process(int16_t** io, uint32_t frames) noexcept {
     int32_t wet = T::linear(parameters_.get(2));
     for (uint32_t i = 0; i < frames; ++i) {
         takeEvents_(i);
-        if (i % 64 == 0 && parameters_.takeChange()) {
+        if (parameters_.atStep() && parameters_.takeChange()) {
             increment_ = kRateTable[127 - T::index(parameters_.get(1))];
             mask_ = static_cast<int32_t>(T::bitMask(parameters_.get(3))) - 65536;
         }

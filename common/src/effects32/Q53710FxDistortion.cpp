@@ -175,7 +175,7 @@ void Q53710FxDistortionChain::Process(int16_t** io, uint32_t frames) noexcept {
     int16_t* right = io[1];
     for (uint32_t n = 0; n < frames; ++n) {
         takeEvents_(n);
-        if (n % 64 == 0 && parameters_.takeChange())
+        if (parameters_.atStep() && parameters_.takeChange())
             applyParameters_();
         const int32_t g = gain_.step(immediate_);
         const int32_t v = level_.step(immediate_);

@@ -83,7 +83,7 @@ void Q53710FxDrive::Reset() {
 }
 
 int32_t Q53710FxDrive::processSample(int32_t x) noexcept {
-    if (frame_++ % 64 == 0 && parameters_.takeChange())
+    if (parameters_.atStep() && parameters_.takeChange())
         applyParameters_();
     bias_.target = std::max(19660 - drive_.target, 0);
     const int32_t bias = bias_.step(immediate_);
@@ -103,8 +103,6 @@ void Q53710FxDrive::Process(int16_t** io, uint32_t frames) noexcept {
     int16_t* right = io[1];
     for (uint32_t n = 0; n < frames; ++n) {
         takeEvents_(n);
-        if (n == 0)
-            frame_ = 0;
         const int32_t out = processSample((left[n] + right[n]) >> 1);
         left[n] = right[n] = static_cast<int16_t>(T::sat(out));
     }

@@ -43,7 +43,6 @@ private:
     Glide bias_{};
     int32_t previousProduct_ = 0;
     int32_t previousOutput_ = 0;
-    uint32_t frame_ = 0;
     bool immediate_ = false;
 };
 

@@ -157,7 +157,7 @@ void Q53710FxGrainShifterBase::Process(int16_t** io, uint32_t frames) noexcept {
     const int64_t k = immediate_ ? 32767 : 327;
     for (uint32_t n = 0; n < frames; ++n) {
         takeEvents_(n);
-        if (n % 64 == 0 && parameters_.takeChange())
+        if (parameters_.atStep() && parameters_.takeChange())
             applyParameters_();
         lfoPhase_ += static_cast<uint32_t>(timing_.increment);
         if (restart_.exchange(false, std::memory_order_acq_rel))

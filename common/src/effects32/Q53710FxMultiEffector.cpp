@@ -228,7 +228,10 @@ void Q53710FxMultiEffector::crossfade_(uint32_t frames) noexcept {
         uint32_t c = r;
         if (crossfading_) {
             const int32_t g = crossfadeGain_;
-            c = std::min<uint32_t>(r, static_cast<uint32_t>(kCrossfadeStep * (std::max(g / kCrossfadeStep, 1) + 1)));
+            // The piece ends where the weight reaches 0, so the crossfade ends
+            // on the same frame whatever the lengths of the calls.
+            c = std::min<uint32_t>(
+                r, static_cast<uint32_t>(std::max((g + kCrossfadeStep - 1) / kCrossfadeStep, 1)));
             runEffect_(outgoing_, oldBuffer_, p, c);
             runEffect_(current_, newBuffer_, p, c);
             int32_t gain = g;
@@ -265,8 +268,27 @@ void Q53710FxMultiEffector::Process(int32_t** io, uint32_t frames) noexcept {
         current_->SetTempo(tempo);
     }
 
-    int32_t* left = io[0];
-    int32_t* right = io[1];
+    // The fast time constants end kSettleFrames after a type change: the block
+    // is split there so that they end on that frame whatever the call lengths.
+    uint32_t done = 0;
+    while (done < frames) {
+        uint32_t n = frames - done;
+        if (framesSinceChange_ >= 0)
+            n = std::min(n, static_cast<uint32_t>(kSettleFrames - framesSinceChange_));
+        processPiece_(io[0] + done, io[1] + done, n);
+        done += n;
+        if (framesSinceChange_ >= 0) {
+            framesSinceChange_ += static_cast<int32_t>(n);
+            if (framesSinceChange_ >= kSettleFrames) {
+                framesSinceChange_ = -1;
+                if (current_ != nullptr)
+                    current_->UpdateTimeConstants(false);
+            }
+        }
+    }
+}
+
+void Q53710FxMultiEffector::processPiece_(int32_t* left, int32_t* right, uint32_t frames) noexcept {
     for (uint32_t i = 0; i < frames; ++i) {
         inputBuffer_[0][i] = static_cast<int16_t>(left[i]);
         inputBuffer_[1][i] = static_cast<int16_t>(right[i]);
@@ -288,15 +310,6 @@ void Q53710FxMultiEffector::Process(int32_t** io, uint32_t frames) noexcept {
         };
         left[i] = mix(inputBuffer_[0][i], left[i]);
         right[i] = mix(inputBuffer_[1][i], right[i]);
-    }
-
-    if (framesSinceChange_ >= 0) {
-        framesSinceChange_ += static_cast<int32_t>(frames);
-        if (framesSinceChange_ >= kSettleFrames) {
-            framesSinceChange_ = -1;
-            if (current_ != nullptr)
-                current_->UpdateTimeConstants(false);
-        }
     }
 }
 

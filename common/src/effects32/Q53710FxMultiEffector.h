@@ -133,6 +133,8 @@ private:
     void runEffect_(Q53710FxEffector* effect, std::array<std::vector<int16_t>, 2>& buffer, uint32_t from,
                     uint32_t frames) noexcept;
     void crossfade_(uint32_t frames) noexcept;
+    // Runs the effects over a piece of a block and mixes it into the input.
+    void processPiece_(int32_t* left, int32_t* right, uint32_t frames) noexcept;
     void endCrossfade_() noexcept;
 
     std::vector<std::unique_ptr<Q53710FxEffector>> effects_;

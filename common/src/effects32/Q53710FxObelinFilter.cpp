@@ -66,7 +66,7 @@ void Q53710FxObelinFilter::Reset() {
 void Q53710FxObelinFilter::Process(int16_t** io, uint32_t frames) noexcept {
     for (uint32_t n = 0; n < frames; ++n) {
         takeEvents_(n);
-        if (n % 64 == 0)
+        if (parameters_.atStep())
             UpdateCoef();
         for (size_t ch = 0; ch < 2; ++ch)
             io[ch][n] = static_cast<int16_t>(core_.filter(channels_[ch], io[ch][n], inputGain_, mode_));

@@ -15,6 +15,7 @@ namespace velmar::VstXEffect {
 template <size_t Count> class Q53710FxParameterStore {
 public:
     static constexpr int32_t kCount = static_cast<int32_t>(Count);
+    static constexpr uint32_t kStepInterval = 64;
 
     explicit Q53710FxParameterStore(const std::array<int32_t, Count>& initial = {}) {
         for (size_t i = 0; i < Count; ++i)
@@ -35,6 +36,15 @@ public:
     int32_t get(int32_t id) const noexcept {
         return id >= 1 && id <= kCount ? values_[static_cast<size_t>(id - 1)].load(std::memory_order_relaxed) : 0;
     }
+    // Render thread, once per frame: true on every 64th frame, counted across
+    // Process calls, so coefficient steps land on the same frames whatever the
+    // lengths of the calls.
+    bool atStep() noexcept {
+        const bool due = frame_ == 0;
+        frame_ = (frame_ + 1) % kStepInterval;
+        return due;
+    }
+
     // Render thread: true once after each batch of writes.
     bool takeChange() noexcept {
         const uint32_t changes = changes_.load(std::memory_order_acquire);
@@ -48,6 +58,7 @@ private:
     std::array<std::atomic<int32_t>, Count> values_{};
     std::atomic<uint32_t> changes_ = 1; // the initial values count as a change
     uint32_t seen_ = 0;
+    uint32_t frame_ = 0; // frames since the last coefficient step
 };
 
 } // namespace velmar::VstXEffect

@@ -85,7 +85,7 @@ void Q53710FxPhaser::Process(int16_t** io, uint32_t frames) noexcept {
     int16_t* out[2] = {io[0], io[1]};
     for (uint32_t n = 0; n < frames; ++n) {
         takeEvents_(n);
-        if (n % 64 == 0 && parameters_.takeChange())
+        if (parameters_.atStep() && parameters_.takeChange())
             applyParameters_();
         const int32_t manual = manual_.step(immediate_);
         const int32_t depth = depth_.step(immediate_);

@@ -130,7 +130,7 @@ void Q53710FxReverbSmoothHall::Process(int16_t** io, uint32_t frames) noexcept {
     int16_t* right = io[1];
     for (uint32_t n = 0; n < frames; ++n) {
         takeEvents_(n);
-        if (n % 64 == 0)
+        if (parameters_.atStep())
             UpdateCoef();
         const int32_t level = level_.step(immediate_);
         const int32_t inL = std::max<int32_t>(left[n], -32767);

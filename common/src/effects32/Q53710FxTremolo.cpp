@@ -123,7 +123,7 @@ void Q53710FxTremolo::Process(int16_t** io, uint32_t frames) noexcept {
     int16_t* right = io[1];
     for (uint32_t n = 0; n < frames; ++n) {
         takeEvents_(n);
-        if (n % 64 == 0 && parameters_.takeChange())
+        if (parameters_.atStep() && parameters_.takeChange())
             applyParameters_();
         if (restart_.exchange(false, std::memory_order_acq_rel)) {
             phaseA_ = kPhaseStart;

@@ -170,12 +170,13 @@ TEST_F(SlotHostTest, ConstructionCreatesInOrderRegistersMemoryAndStartsOnTheShor
     EXPECT_EQ(host.getParameterIF()->getParameter(0), 12);
     EXPECT_EQ(host.getParameterIF()->getParameter(1), 1);
 
-    // The first block crossfades the Short Delay into itself and fades in from dry.
+    // The first block crossfades the Short Delay into itself, processing it once
+    // and leaving it resumed, and fades in from dry.
     log.clear();
     const auto out = run(64, 10000);
-    EXPECT_EQ(callsOf(12), (std::vector<std::string>{"Resume", "Reset", "SetParameter 2=0", "SetParameter 3=0",
-                                                     "SetTempo 1200", "UpdateTimeConstants true", "Suspend",
-                                                     "UpdateTimeConstants false"}));
+    EXPECT_EQ(callsOf(12), (std::vector<std::string>{
+                               "Resume", "Reset", "SetParameter 2=0", "SetParameter 3=0", "SetTempo 1200",
+                               "UpdateTimeConstants true", "UpdateTimeConstants false"}));
     EXPECT_GT(out[0], 9900); // still nearly dry
 }
 
@@ -364,13 +365,13 @@ TEST_F(SlotHostTest, LongBlocksAreProcessedInPiecesWithEventsAtTheirFrames) {
     auto messages = sequencerMessages({{3, 100}, {3, 4500}});
     host.processEvents(&messages);
     log.clear();
-    // The probe has counted 8192 frames so far (the first block ran it on both crossfade copies).
+    // The probe has counted 4096 frames so far.
     const auto out = run(5000, 1234);
     for (uint32_t i : {0u, 4095u, 4096u, 4999u})
         EXPECT_EQ(out[i], fullWet(levelOf(12))) << "frame " << i;
     const auto calls = callsOf(12);
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "Trigger 5 at 8292"), calls.end());
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "Trigger 5 at 12692"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Trigger 5 at 4196"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Trigger 5 at 8596"), calls.end());
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Trigger", 0) == 0; }),
               2);
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -152,11 +154,39 @@ TEST_F(FastEffectAdapterTest, SkipsAgainAfterTheHoldLengthOfSilentOutput) {
     Block16 sound(512);
     sound.left[0] = 20000;
     run(sound);
-    // 93 silent blocks are 47616 frames, short of the hold; the 94th reaches it.
-    for (int b = 1; b <= 94; ++b) {
+    // The hold counts from the last sounding frame, frame 0: 92 silent blocks end
+    // on frame 47615, short of it; the 93rd reaches frame 48000.
+    for (int b = 1; b <= 93; ++b) {
         Block16 silent(512);
         run(silent);
-        EXPECT_EQ(adapter->IsIdle(), b == 94) << "silent block " << b;
+        EXPECT_EQ(adapter->IsIdle(), b == 93) << "silent block " << b;
+    }
+}
+
+// Waking and going idle land on the same frames whatever the lengths of the calls:
+// the effect runs from the sounding frame 300 through the hold to frame 48300, and
+// again from frame 50000 to the end.
+TEST(FastEffectAdapterFrames, WakesAndSleepsOnTheSameFramesWhateverTheCallLengths) {
+    for (size_t call : {size_t{1}, size_t{3}, size_t{512}, size_t{4096}, size_t{60000}}) {
+        auto effect = std::make_unique<HalvingFloatEffect>();
+        HalvingFloatEffect* wrapped = effect.get();
+        FastEffectAdapter adapter(std::move(effect));
+        Block16 all(60000);
+        all.left[300] = 20000;
+        all.right[50000] = 8000;
+        for (size_t start = 0; start < all.left.size(); start += call) {
+            const size_t n = std::min(call, all.left.size() - start);
+            short* io[2] = {all.left.data() + start, all.right.data() + start};
+            adapter.ProcessReplacingInteger(io, io, n);
+        }
+        size_t processed = 0;
+        for (unsigned long chunk : wrapped->chunks)
+            processed += chunk;
+        EXPECT_EQ(processed, 48001u + 10000u) << "calls of " << call;
+        EXPECT_NEAR(all.left[300], 10000, 1);
+        EXPECT_NEAR(all.right[50000], 4000, 1);
+        EXPECT_FALSE(adapter.IsIdle());
+        EXPECT_EQ(adapter.GetCountdown(), FastEffectAdapter::kHoldLength - 9999) << "calls of " << call;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -152,7 +153,7 @@ public:
     void process(int16_t** io, uint32_t frames) noexcept {
         for (uint32_t i = 0; i < frames; ++i) {
             decodeEvents(i);
-            if (pending_.takeAt(i, live_))
+            if (pending_.take(live_))
                 glide_.target = live_.gain;
             const int32_t g = glide_.step(isFast());
             io[0][i] = static_cast<int16_t>(T::clampSample(T::mulQ15(io[0][i], g)));
@@ -277,7 +278,7 @@ TEST(Fx16Kernel, ParameterChangesGlideOrJumpWithTheFastFlag) {
     EXPECT_NEAR(warm.left[0], 10000, 1) << "fast: the first frame is fully applied";
 
     kernel.setParameter(0, 0);
-    Block jump(2, 10000);
+    Block jump(64, 10000);
     jump.run(kernel);
     EXPECT_EQ(jump.left[0], 0);
 
@@ -292,13 +293,49 @@ TEST(Fx16Kernel, ParameterChangesGlideOrJumpWithTheFastFlag) {
 TEST(Fx16PendingBlock, TakenOnlyAtMultiplesOf64Frames) {
     Fx16PendingBlock<Gain> block;
     Gain live;
+    EXPECT_FALSE(block.take(live)) << "nothing pending at frame 0";
     block.post(Gain{123});
     for (uint32_t frame = 1; frame < 64; ++frame)
-        EXPECT_FALSE(block.takeAt(frame, live)) << "frame " << frame;
+        EXPECT_FALSE(block.take(live)) << "frame " << frame;
     EXPECT_EQ(live.gain, 0);
-    EXPECT_TRUE(block.takeAt(64, live));
+    EXPECT_TRUE(block.take(live));
     EXPECT_EQ(live.gain, 123);
-    EXPECT_FALSE(block.takeAt(128, live)) << "taken once";
+    for (uint32_t frame = 65; frame <= 128; ++frame)
+        EXPECT_FALSE(block.take(live)) << "taken once, frame " << frame;
+}
+
+// Changes posted at frames 100 and 301 of a kernel's running count take effect
+// on the 64th frames after them (128 and 320) however the frames are split
+// into Process calls.
+TEST(Fx16PendingBlock, HandOverFramesDoNotDependOnTheCallLengths) {
+    const auto render = [](const std::vector<uint32_t>& calls) {
+        GainKernel kernel;
+        kernel.setFast(true);
+        std::vector<int16_t> output;
+        size_t next = 0;
+        const std::pair<uint32_t, int32_t> stretches[] = {{100, 60}, {301, 40}, {700, 90}};
+        uint32_t frame = 0;
+        for (const auto& [end, value] : stretches) {
+            while (frame < end) {
+                const uint32_t n = std::min(calls[next++ % calls.size()], end - frame);
+                Block block(n, 20000);
+                block.run(kernel);
+                output.insert(output.end(), block.left.begin(), block.left.end());
+                frame += n;
+            }
+            kernel.setParameter(0, value);
+        }
+        return output;
+    };
+    const std::vector<int16_t> reference = render({64});
+    ASSERT_EQ(reference.size(), 700u);
+    EXPECT_EQ(reference[127], reference[100]) << "no change before frame 128";
+    EXPECT_NE(reference[128], reference[127]);
+    EXPECT_EQ(reference[319], reference[301]) << "no change before frame 320";
+    EXPECT_LT(reference[320], reference[319]);
+    const std::vector<std::vector<uint32_t>> splits = {{512}, {1}, {3}, {7, 50, 200}, {4096}};
+    for (const auto& calls : splits)
+        EXPECT_EQ(render(calls), reference) << "calls of " << calls.front() << " frames first";
 }
 
 TEST(Fx16PendingBlock, ParameterThreadAndAudioLoopAgree) {
@@ -313,7 +350,7 @@ TEST(Fx16PendingBlock, ParameterThreadAndAudioLoopAgree) {
     int32_t last = 0;
     bool ordered = true;
     while (!done.load() || block.isPending()) {
-        if (block.takeAt(0, live)) {
+        if (block.takeNow(live)) {
             ordered = ordered && live.gain > last;
             last = live.gain;
         }
@@ -321,5 +358,5 @@ TEST(Fx16PendingBlock, ParameterThreadAndAudioLoopAgree) {
     writer.join();
     EXPECT_TRUE(ordered);
     EXPECT_EQ(last, 20000);
-    EXPECT_FALSE(block.takeAt(64, live));
+    EXPECT_FALSE(block.takeNow(live));
 }

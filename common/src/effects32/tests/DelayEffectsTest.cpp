@@ -56,8 +56,9 @@ TEST(Fx32SyncedDelays, NoteLengthsRatiosAndTheTwentyBpmCap) {
             auto* synced = static_cast<Q53710FxBpmSyncDelay*>(fx.get());
             return {synced->getLeftDelay(), synced->getRightDelay()};
         };
+        // Changes are taken on the next 64th frame of the running count.
         const auto settle = [&] {
-            fx32test::Stereo s(1);
+            fx32test::Stereo s(64);
             fx32test::run(*fx, s);
         };
         EXPECT_EQ(delays(), std::make_pair(16537, 11025));
@@ -163,7 +164,7 @@ TEST(Fx32SyncedDelays, OffsetDampingAndAGlidingTempoChange) {
     EXPECT_EQ(found[0], std::make_pair(size_t{1378}, 1));
     EXPECT_EQ(found[1], std::make_pair(size_t{2067 + 882}, 0));
     fx.SetParameter(9, -20);
-    fx32test::Stereo tick(1);
+    fx32test::Stereo tick(64);
     fx32test::run(fx, tick);
     EXPECT_EQ(fx.getLeftOffset(), 0);
     EXPECT_EQ(fx.getRightOffset(), 882);

@@ -149,10 +149,11 @@ TEST(Fx32Tremolo, TempoLockedRateDepthAndTexts) {
     fx.SetParameter(3, 127);
     fx.SetParameter(4, 0);
     fx.Reset();
-    fx32test::Stereo s(4);
+    fx32test::Stereo s(64);
     fx32test::run(fx, s);
     EXPECT_NEAR(4294967296.0 / fx.getLfoIncrement(), 22050.0, 0.5); // one beat at 120 BPM
-    fx.SetTempo(2400); // takes effect at the next sample
+    // Takes effect at the next 64th frame.
+    fx.SetTempo(2400);
     fx32test::run(fx, s);
     EXPECT_NEAR(4294967296.0 / fx.getLfoIncrement(), 11025.0, 0.5);
     fx.SetTempo(0); // clamped to 20 BPM, never a division by zero

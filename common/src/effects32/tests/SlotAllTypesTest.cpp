@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -223,5 +224,47 @@ TEST(Fx32SlotAllTypes, ASequencerResetEventSilencesEveryTypeFromItsFrame) {
         EXPECT_EQ(fx->getEventCount(), 0u);
         for (size_t i = 100; i < silence.size(); ++i)
             ASSERT_TRUE(silence.left[i] == 0 && silence.right[i] == 0) << i;
+    }
+}
+
+// Every type renders the same samples whatever the lengths of the Process calls,
+// through an edit, a type change with its crossfade and its fast time constants:
+// coefficient steps and the end of the fast time constants are counted in frames.
+TEST(Fx32SlotAllTypes, EveryTypeSoundsTheSameWhateverTheCallLengths) {
+    const Q53710FxMultiEffector::TypeSetManager everyType(kAllTypes.data(), kAllTypes.size());
+    const fx32test::Stereo32 input = music(4000, 5);
+    for (const TypeCase& c : kCases) {
+        const auto render = [&](const std::vector<uint32_t>& calls) {
+            Q53710FxMultiEffector slot(&everyType);
+            slot.SetTempo(1200);
+            slot.Reset();
+            select(slot, c);
+            fx32test::Stereo32 out = input;
+            // Changes arrive between calls at frames 700 (an edit) and 1500 (a type change).
+            const std::pair<uint32_t, int32_t> stretches[] = {{700, 0}, {1500, 1}, {4000, 2}};
+            uint32_t frame = 0;
+            size_t next = 0;
+            for (const auto& [end, change] : stretches) {
+                while (frame < end) {
+                    const uint32_t n = std::min(calls[next++ % calls.size()], end - frame);
+                    int32_t* io[2] = {out.left.data() + frame, out.right.data() + frame};
+                    slot.Process(io, n);
+                    frame += n;
+                }
+                if (change == 0)
+                    slot.SetParameter(2, 90);
+                else if (change == 1)
+                    slot.SetParameter(0, (c.type + 1) % kTypeCount);
+            }
+            return out;
+        };
+        SCOPED_TRACE(testing::Message() << "type " << c.type);
+        const fx32test::Stereo32 reference = render({512});
+        for (const std::vector<uint32_t>& calls :
+             {std::vector<uint32_t>{1}, {3}, {64}, {7, 50, 200}, {2048}}) {
+            const fx32test::Stereo32 out = render(calls);
+            EXPECT_EQ(out.left, reference.left) << "calls of " << calls.front() << " frames first";
+            EXPECT_EQ(out.right, reference.right) << "calls of " << calls.front() << " frames first";
+        }
     }
 }
