@@ -26,30 +26,14 @@
 namespace {
 
 constexpr int kRate = 48000;
-constexpr uint16_t kDivision = 1000; // one tick a millisecond at one quarter a second
 // The timings of the shared checks' note.
 using sorvik::testing::kNoteOffMs;
 using sorvik::testing::kNoteOnMs;
 constexpr int kBasicPrograms = 6; // the last six: LPF12, LPF24, HPF, BPF, SR4, VQ40
 
 using sorvik::testing::familyProgram;
-using sorvik::testing::quoted;
 
 const sorvik::testing::FamilyExtension kHespa{SORVIK_HOST_PROGRAM, HESPA_EXTENSIONS_DIR, "Hespa"};
-
-int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
-    return sorvik::testing::runHost(SORVIK_HOST_PROGRAM, HESPA_EXTENSIONS_DIR, folder / "log.txt", arguments,
-                                    output);
-}
-
-std::vector<float> readLeft(const std::string& path) {
-    int rate = 0;
-    std::vector<float> left = sorvik::testing::readLeft(path, &rate);
-    if (!left.empty()) {
-        EXPECT_EQ(rate, kRate);
-    }
-    return left;
-}
 
 int factoryProgramCount() {
     return sorvik::testing::familyProgramCount(HESPA_EXTENSIONS_DIR, "Hespa");
@@ -80,28 +64,9 @@ TEST(HespaHostRender, CutoffControllerAndPitchBendMoveTheSound) {
     ASSERT_GE(programs, kBasicPrograms);
     const std::string program = familyProgram(programs - kBasicPrograms); // LPF12 saw
     TempDir folder;
-    auto midiWith = [&](std::initializer_list<uint8_t> before, const char* name) {
-        host::test::MidiTrack track;
-        track.tempo(0, 1000000);
-        // After the program selection and its fade, before the note.
-        track.event(kNoteOnMs / 2, before);
-        track.event(kNoteOnMs / 2, {0x90, 69, 100});
-        track.event(kNoteOffMs - kNoteOnMs, {0x80, 69, 0});
-        track.end(200);
-        const std::string path = (folder / name);
-        host::test::writeFile(path, host::test::midiFile(0, kDivision, {track}));
-        return path;
-    };
-    auto render = [&](const std::string& midi, const char* name) {
-        const std::string out = (folder / name);
-        std::string output;
-        EXPECT_EQ(runHost(folder,
-                          "render Hespa --midi " + quoted(midi) + " --rate " + std::to_string(kRate) +
-                              " --program " + program + " --out " + quoted(out),
-                          output),
-                  0)
-            << output;
-        return readLeft(out);
+    // The note with `before` sent after the program selection and its fade.
+    auto render = [&](const std::vector<uint8_t>& before, const std::string& name) {
+        return sorvik::testing::renderNoteAfter(kHespa, folder, {before}, "--program " + program, name);
     };
     auto rms = [](const std::vector<float>& x, size_t from, size_t to) {
         double sum = 0.0;
@@ -109,9 +74,9 @@ TEST(HespaHostRender, CutoffControllerAndPitchBendMoveTheSound) {
             sum += double(x[i]) * double(x[i]);
         return std::sqrt(sum / double(to - from));
     };
-    const std::vector<float> open = render(midiWith({0xB0, 74, 127}, "open.mid"), "open.wav");
-    const std::vector<float> closed = render(midiWith({0xB0, 74, 10}, "closed.mid"), "closed.wav");
-    const std::vector<float> bent = render(midiWith({0xE0, 0x7F, 0x7F}, "bent.mid"), "bent.wav");
+    const std::vector<float> open = render({0xB0, 74, 127}, "open");
+    const std::vector<float> closed = render({0xB0, 74, 10}, "closed");
+    const std::vector<float> bent = render({0xE0, 0x7F, 0x7F}, "bent");
     const size_t from = frameOf(kNoteOnMs + 200), to = frameOf(kNoteOffMs);
     EXPECT_LT(rms(closed, from, to), 0.5 * rms(open, from, to));
     EXPECT_NEAR(zeroCrossingFrequency(bent, from, to), 440.0 * std::exp2(2.0 / 12.0), 1.0);

@@ -28,30 +28,14 @@
 namespace {
 
 constexpr int kRate = 48000;
-constexpr uint16_t kDivision = 1000; // one tick a millisecond at one quarter a second
 // The timings of the shared checks' note.
 using sorvik::testing::kNoteOffMs;
 using sorvik::testing::kNoteOnMs;
 constexpr int kOrganProgram = 22; // "Keys: Organ Four"
 
 using sorvik::testing::familyProgram;
-using sorvik::testing::quoted;
 
 const sorvik::testing::FamilyExtension kVarnel{SORVIK_HOST_PROGRAM, VARNEL_EXTENSIONS_DIR, "Varnel"};
-
-int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
-    return sorvik::testing::runHost(SORVIK_HOST_PROGRAM, VARNEL_EXTENSIONS_DIR, folder / "log.txt", arguments,
-                                    output);
-}
-
-std::vector<float> readLeft(const std::string& path) {
-    int rate = 0;
-    std::vector<float> left = sorvik::testing::readLeft(path, &rate);
-    if (!left.empty()) {
-        EXPECT_EQ(rate, kRate);
-    }
-    return left;
-}
 
 size_t frameOf(uint32_t ms) {
     return size_t(ms) * kRate / 1000;
@@ -63,8 +47,9 @@ double frequencyNear(const std::vector<float>& x, size_t start, double f0) {
 
 TEST(VarnelHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
     sorvik::testing::checkEveryFactoryProgram(kVarnel, [](int program, const std::vector<float>& sound) {
-        if (program == kOrganProgram)
+        if (program == kOrganProgram) {
             EXPECT_NEAR(frequencyNear(sound, frameOf(kNoteOnMs + 200), 440.0), 440.0, 0.5);
+        }
     });
 }
 
@@ -73,28 +58,9 @@ TEST(VarnelHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
 TEST(VarnelHostRender, CutoffControllerAndPitchBendMoveTheSound) {
     const std::string program = familyProgram(kOrganProgram);
     TempDir folder;
-    auto midiWith = [&](std::initializer_list<uint8_t> before, const char* name) {
-        host::test::MidiTrack track;
-        track.tempo(0, 1000000);
-        // After the program selection and its fade, before the note.
-        track.event(kNoteOnMs / 2, before);
-        track.event(kNoteOnMs / 2, {0x90, 69, 100});
-        track.event(kNoteOffMs - kNoteOnMs, {0x80, 69, 0});
-        track.end(200);
-        const std::string path = (folder / name);
-        host::test::writeFile(path, host::test::midiFile(0, kDivision, {track}));
-        return path;
-    };
-    auto render = [&](const std::string& midi, const char* name) {
-        const std::string out = (folder / name);
-        std::string output;
-        EXPECT_EQ(runHost(folder,
-                          "render Varnel --midi " + quoted(midi) + " --rate " + std::to_string(kRate) +
-                              " --program " + program + " --out " + quoted(out),
-                          output),
-                  0)
-            << output;
-        return readLeft(out);
+    // The note with `before` sent after the program selection and its fade.
+    auto render = [&](const std::vector<uint8_t>& before, const std::string& name) {
+        return sorvik::testing::renderNoteAfter(kVarnel, folder, {before}, "--program " + program, name);
     };
     auto rms = [](const std::vector<float>& x, size_t from, size_t to) {
         double sum = 0.0;
@@ -102,9 +68,9 @@ TEST(VarnelHostRender, CutoffControllerAndPitchBendMoveTheSound) {
             sum += double(x[i]) * double(x[i]);
         return std::sqrt(sum / double(to - from));
     };
-    const std::vector<float> open = render(midiWith({0xB0, 74, 127}, "open.mid"), "open.wav");
-    const std::vector<float> closed = render(midiWith({0xB0, 74, 10}, "closed.mid"), "closed.wav");
-    const std::vector<float> bent = render(midiWith({0xE0, 0x7F, 0x7F}, "bent.mid"), "bent.wav");
+    const std::vector<float> open = render({0xB0, 74, 127}, "open");
+    const std::vector<float> closed = render({0xB0, 74, 10}, "closed");
+    const std::vector<float> bent = render({0xE0, 0x7F, 0x7F}, "bent");
     const size_t from = frameOf(kNoteOnMs + 200), to = frameOf(kNoteOffMs);
     EXPECT_LT(rms(closed, from, to), 0.5 * rms(open, from, to));
     const double up = 440.0 * std::exp2(2.0 / 12.0);
