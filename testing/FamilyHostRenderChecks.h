@@ -58,9 +58,11 @@ inline std::vector<float> renderLeft(const FamilyExtension& e, const TempDir& fo
 
 // Every factory program plays the note and chord: it sounds, stays finite and within full
 // scale, renders the same again from its saved state and differs from every other program.
-// `each` sees every program's sound.
+// `each` sees every program's sound; the loudest sample of each is above `minPeak`, and
+// any two differ by more than `distinct` of their summed magnitudes.
 inline void checkEveryFactoryProgram(const FamilyExtension& e,
-                                     const std::function<void(int, const std::vector<float>&)>& each) {
+                                     const std::function<void(int, const std::vector<float>&)>& each,
+                                     float minPeak = 0.01f, double distinct = 0.05) {
     const int programs = familyProgramCount(e.extensions, e.name);
     ASSERT_GE(programs, 32);
     TempDir folder;
@@ -72,9 +74,9 @@ inline void checkEveryFactoryProgram(const FamilyExtension& e,
     for (int program = 0; program < programs; ++program) {
         SCOPED_TRACE(::testing::Message() << e.name << " program " << program);
         const std::string state = folder / "state.json";
-        const std::vector<float> sound = renderLeft(
-            e, folder, midi, "--program " + familyProgram(program) + " --save-state " + quoted(state),
-            "first.wav");
+        const std::vector<float> sound =
+            renderLeft(e, folder, midi,
+                       "--program " + familyProgram(program) + " --save-state " + quoted(state), "first.wav");
         const std::vector<float> restored =
             renderLeft(e, folder, midi, "--state " + quoted(state), "again.wav");
         ASSERT_GT(sound.size(), e.frameOf(kEndMs));
@@ -83,7 +85,7 @@ inline void checkEveryFactoryProgram(const FamilyExtension& e,
             ASSERT_TRUE(std::isfinite(v));
             peak = std::max(peak, std::fabs(v));
         }
-        EXPECT_GT(peak, 0.01f);
+        EXPECT_GT(peak, minPeak);
         EXPECT_LE(peak, 1.0f);
         ASSERT_EQ(restored.size(), sound.size());
         float difference = 0.0f;
@@ -101,7 +103,7 @@ inline void checkEveryFactoryProgram(const FamilyExtension& e,
                 diff += std::fabs(double(sounds[a][i]) - double(sounds[b][i]));
                 energy += std::fabs(double(sounds[a][i])) + std::fabs(double(sounds[b][i]));
             }
-            EXPECT_GT(diff, 0.05 * energy) << "programs " << a << " and " << b;
+            EXPECT_GT(diff, distinct * energy) << "programs " << a << " and " << b;
         }
 }
 
@@ -128,6 +130,35 @@ inline std::vector<float> renderNoteAfter(const FamilyExtension& e, const TempDi
     host::test::writeFile(path, host::test::midiFile(0, 1000, {track}));
     return renderLeft(e, folder, path, arguments, (name + ".wav").c_str());
 }
+
+// One note of a factory program at a time, each rendered into files of its own: `before`
+// (three-byte messages) goes out halfway to the note, after the program's selection and
+// fade; the note starts at kNoteOnMs unless `before` moved it there, is held `holdMs`, and
+// 1.5 s follow it.
+class FamilyNotePlayer {
+public:
+    explicit FamilyNotePlayer(FamilyExtension extension) : e_(std::move(extension)) {}
+
+    std::vector<float> play(int program, uint8_t note, const std::vector<std::vector<uint8_t>>& before = {},
+                            uint32_t holdMs = kNoteOffMs - kNoteOnMs) {
+        host::test::MidiTrack track;
+        track.tempo(0, 1000000);
+        for (size_t i = 0; i < before.size(); ++i)
+            track.event(i == 0 ? kNoteOnMs / 2 : 0, {before[i][0], before[i][1], before[i][2]});
+        track.event(before.empty() ? kNoteOnMs : kNoteOnMs / 2, {0x90, note, 100});
+        track.event(holdMs, {0x80, note, 0});
+        track.end(1500);
+        const std::string name = "note" + std::to_string(count_++);
+        const std::string midi = folder_ / (name + ".mid");
+        host::test::writeFile(midi, host::test::midiFile(0, 1000, {track}));
+        return renderLeft(e_, folder_, midi, "--program " + familyProgram(program), (name + ".wav").c_str());
+    }
+
+private:
+    FamilyExtension e_;
+    TempDir folder_;
+    int count_ = 0;
+};
 
 // The left-minus-right signal of a rendered WAV (after renderLeft or renderNoteAfter wrote it).
 inline std::vector<float> readSide(const std::string& path) {

@@ -7,10 +7,13 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,31 @@ inline double zeroCrossingFrequency(const std::vector<float>& x, size_t begin, s
         }
     }
     return crossings > 1 ? double(crossings - 1) * rate / (last - first) : 0.0;
+}
+
+// The Hann-windowed component at f of the n frames of x from `start`, its phase counted
+// from the first frame of x.
+inline std::complex<double> componentAt(const std::vector<float>& x, size_t start, size_t n, double f,
+                                        double rate)
+{
+    std::complex<double> sum;
+    for (size_t i = 0; i < n; ++i) {
+        const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
+        sum += double(x[start + i]) * w *
+               std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / rate);
+    }
+    return sum;
+}
+
+// The frequency near f0 from the phase advance of its component between two windows of n
+// frames from `start`; 0 when x is too short.
+inline double frequencyNear(const std::vector<float>& x, size_t start, double f0, double rate, size_t n = 8192)
+{
+    if (x.size() < start + 2 * n)
+        return 0.0;
+    const double advance =
+        std::arg(componentAt(x, start + n, n, f0, rate) / componentAt(x, start, n, f0, rate));
+    return f0 + advance * rate / (2.0 * std::numbers::pi * double(n));
 }
 
 // How many programs of `bank` the built extension selects.

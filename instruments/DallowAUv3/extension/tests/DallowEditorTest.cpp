@@ -11,11 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "ExtensionEditorFixture.h"
-#include "SoundCompare.h"
 #include "DallowAUv3ViewController.h"
 #include "DallowDescriptor.h"
 #include "DallowTooltipProvider.h"
+#include "EditorSoundChecks.h"
+#include "ExtensionEditorFixture.h"
+#include "SoundCompare.h"
 #include "audiounit/AudioBufferList.h"
 #include "audiounit/ParameterTree.h"
 #include "effects/SXCadrixFxLibrary.h"
@@ -29,6 +30,7 @@
 #include "ui/SVChooseScaleViewController.h"
 #include "ui/SVOptSliderButton.h"
 
+using namespace editor_sound;
 using namespace sound_compare;
 
 namespace {
@@ -47,19 +49,6 @@ class DallowEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
     DallowEditorFixture()
         : ExtensionEditorFixture(dallow_extension::makeDescriptor, DALLOW_BUNDLE_DIR, UIKnobModeLinear) {}
-
-    // A block of `au` into `out`, for a unit of a test's own.
-    static void renderBlock(SorvikAUv3& au, au::OwnedAudioBufferList& out, double& time) {
-        out.reset(512);
-        au.getKernel()->setBuffers(out.list());
-        au::AudioTimeStamp stamp;
-        stamp.mSampleTime = time;
-        stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
-        au.getKernel()->processWithEvents(
-            &stamp, 512, nullptr,
-            [](au::AUEventSampleTime, uint8_t, int64_t, const uint8_t*) { return au::OSStatus(0); });
-        time += 512;
-    }
 
     std::shared_ptr<ui::View> control(int index) { return editor->layout()->uiControls.at(size_t(index)); }
     void tap(const ui::View& view) {
@@ -351,7 +340,8 @@ TEST_F(DallowEditorFixture, ControlsWriteTheirMacroParameters) {
     // halfway lands on the macro's HPF step, 3 of 0..5.
     showPage(1);
     auto& type = dynamic_cast<SVToggleLeds&>(*control(17));
-    for (const auto& [expected, state] : {std::pair{0.6f, int64_t(1)}, {1.0f, int64_t(2)}, {0.0f, int64_t(0)}}) {
+    for (const auto& [expected, state] :
+         {std::pair{0.6f, int64_t(1)}, {1.0f, int64_t(2)}, {0.0f, int64_t(0)}}) {
         tap(*type.button());
         settle();
         EXPECT_FLOAT_EQ(editor->getMacroParameter(17), expected);
@@ -519,66 +509,12 @@ TEST_F(DallowEditorFixture, TheScaleButtonClosesAnOpenPopoverBeforeOpeningTheCho
 
 // ---- every control moves the sound
 
-// A phrase: MIDI messages at their times, and how long to render.
-struct Phrase {
-    std::vector<std::pair<double, std::vector<uint8_t>>> midi;
-    double seconds = 0.8;
-};
-
-Phrase note(int key, double off = 0.6) {
-    return {{{0.0, {0x90, uint8_t(key), 100}}, {off, {0x80, uint8_t(key), 0}}}, 0.8};
-}
-Phrase chord() {
-    Phrase p{{}, 1.0};
-    for (int key : {60, 64, 67})
-        p.midi.push_back({0.0, {0x90, uint8_t(key), 100}});
-    for (int key : {60, 64, 67})
-        p.midi.push_back({0.9, {0x80, uint8_t(key), 0}});
-    return p;
-}
-
-struct SoundCase {
-    int parameter;
-    float a, b;                                         // the two settings compared
-    std::vector<std::pair<const char*, float>> context; // macro parameters by name, set first
-    Phrase phrase;
-};
-
 class DallowSoundFixture : public DallowEditorFixture {
 protected:
     // The left channel of `phrase` played by a fresh instrument whose macro parameters are set first.
     std::vector<float> play(const SoundCase& c, float value) {
-        auto fresh = makeUnit();
-        if (!fresh)
-            return {};
-        auto controls = std::make_shared<Editor>(fresh);
-        for (const auto& [name, v] : c.context) {
-            const int index = indexOf(*controls, name);
-            EXPECT_GE(index, 0) << name;
-            controls->setMacroParameter(index, v);
-        }
-        controls->setMacroParameter(c.parameter, value);
-        const double rate = fresh->outputBusses()->at(0)->format().sampleRate();
-        au::OwnedAudioBufferList out(2, 1, 512);
-        std::vector<float> left;
-        double time = 0;
-        size_t next = 0;
-        while (time < c.phrase.seconds * rate) {
-            for (; next < c.phrase.midi.size() && c.phrase.midi[next].first * rate <= time; ++next)
-                fresh->getKernel()->pushMidiEvent(c.phrase.midi[next].second);
-            renderBlock(*fresh, out, time);
-            left.insert(left.end(), out.data(0), out.data(0) + 512);
-        }
-        return left;
+        return playSoundCase<Editor>(makeUnit(), c, value);
     }
-
-    static int indexOf(const Editor& e, const std::string& name) {
-        for (int i = 0; i < int(e.getNumberOfMacroParameters()); ++i)
-            if (e.getMacroParameterName(i) == name)
-                return i;
-        return -1;
-    }
-
 };
 
 TEST_F(DallowSoundFixture, EveryPanelControlMovesTheSound) {
@@ -625,7 +561,7 @@ TEST_F(DallowSoundFixture, EveryPanelControlMovesTheSound) {
         {32, 0.5f, 1.0f, {}, note(60)},
         // Beyond the panel among the first macros: key tracking and the arpeggiator.
         {33, 0.0f, 1.0f, {{"Cutoff", 0.3f}}, note(72)},
-        {34, 0.0f, 1.0f, {}, chord()},
+        {34, 0.0f, 1.0f, {}, chord(1.0)},
     };
     // A fresh instrument plays the same phrase the same way, so any difference is the control's.
     const auto once = play(cases[18], 0.5f);

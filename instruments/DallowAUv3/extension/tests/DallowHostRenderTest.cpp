@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "FamilyHostRenderChecks.h"
 #include "HostRenderSupport.h"
 #include "MidiBytes.h"
 #include "TempDir.h"
@@ -22,16 +23,20 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr uint16_t kDivision = 1000; // one tick a millisecond at one quarter a second
-constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChordOffMs = 2300, kEndMs = 2800;
-constexpr uint8_t kChord[] = {48, 60, 64, 67};
-constexpr int kOrganProgram = 6;   // "Drawbar Organ"
-constexpr int kFluteProgram = 26;   // "Solo Flute", vibrato on the wheel
+// The timings of the shared checks' note.
+using sorvik::testing::kNoteOffMs;
+using sorvik::testing::kNoteOnMs;
+constexpr int kOrganProgram = 6;  // "Drawbar Organ"
+constexpr int kFluteProgram = 26; // "Solo Flute", vibrato on the wheel
 
 using sorvik::testing::familyProgram;
 using sorvik::testing::quoted;
 
+const sorvik::testing::FamilyExtension kDallow{SORVIK_HOST_PROGRAM, DALLOW_EXTENSIONS_DIR, "Dallow"};
+
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
-    return sorvik::testing::runHost(SORVIK_HOST_PROGRAM, DALLOW_EXTENSIONS_DIR, folder / "log.txt", arguments, output);
+    return sorvik::testing::runHost(SORVIK_HOST_PROGRAM, DALLOW_EXTENSIONS_DIR, folder / "log.txt", arguments,
+                                    output);
 }
 
 std::vector<float> readLeft(const std::string& path) {
@@ -47,20 +52,8 @@ size_t frameOf(uint32_t ms) {
     return size_t(ms) * kRate / 1000;
 }
 
-// Frequency near f0 from the phase advance of its component between two windows.
 double frequencyNear(const std::vector<float>& x, size_t start, double f0, size_t n = 8192) {
-    if (x.size() < start + 2 * n)
-        return 0.0;
-    auto component = [&](size_t from) {
-        std::complex<double> sum;
-        for (size_t i = 0; i < n; ++i) {
-            const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
-            sum += double(x[from + i]) * w * std::polar(1.0, -2.0 * std::numbers::pi * f0 * double(from + i) / kRate);
-        }
-        return sum;
-    };
-    const double advance = std::arg(component(start + n) / component(start));
-    return f0 + advance * kRate / (2.0 * std::numbers::pi * double(n));
+    return sorvik::testing::frequencyNear(x, start, f0, kRate, n);
 }
 
 double rms(const std::vector<float>& x, size_t from, size_t to) {
@@ -71,57 +64,8 @@ double rms(const std::vector<float>& x, size_t from, size_t to) {
 }
 
 TEST(DallowHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
-    const int programs = sorvik::testing::familyProgramCount(DALLOW_EXTENSIONS_DIR, "Dallow");
-    ASSERT_GE(programs, 32);
-    TempDir folder;
-    const std::string midi = (folder / "song.mid");
-    host::test::writeFile(midi, sorvik::testing::noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs,
-                                                                kEndMs, {std::begin(kChord), std::end(kChord)}));
-    std::vector<std::vector<float>> sounds;
-    for (int program = 0; program < programs; ++program) {
-        SCOPED_TRACE(testing::Message() << "program " << program);
-        const std::string first = (folder / "first.wav");
-        const std::string again = (folder / "again.wav");
-        const std::string state = (folder / "state.json");
-        const std::string common = "render Dallow --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
-        std::string output;
-        ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
-                              " --save-state " + quoted(state),
-                          output),
-                  0)
-            << output;
-        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output), 0)
-            << output;
-
-        const std::vector<float> sound = readLeft(first);
-        ASSERT_GT(sound.size(), frameOf(kEndMs));
-        float peak = 0.0f;
-        for (float v : sound) {
-            ASSERT_TRUE(std::isfinite(v));
-            peak = std::max(peak, std::fabs(v));
-        }
-        EXPECT_GT(peak, 0.05f);
-        EXPECT_LE(peak, 1.0f);
-
-        const std::vector<float> restored = readLeft(again);
-        ASSERT_EQ(restored.size(), sound.size());
-        float difference = 0.0f;
-        for (size_t i = 0; i < sound.size(); ++i)
-            difference = std::max(difference, std::fabs(sound[i] - restored[i]));
-        EXPECT_LT(difference, 1.0e-5f);
-        sounds.push_back(sound);
-    }
-    for (size_t a = 0; a < sounds.size(); ++a)
-        for (size_t b = a + 1; b < sounds.size(); ++b) {
-            double diff = 0.0, energy = 0.0;
-            const size_t n = std::min(sounds[a].size(), sounds[b].size());
-            for (size_t i = 0; i < n; ++i) {
-                diff += std::fabs(double(sounds[a][i]) - double(sounds[b][i]));
-                energy += std::fabs(double(sounds[a][i])) + std::fabs(double(sounds[b][i]));
-            }
-            EXPECT_GT(diff, 0.05 * energy) << "programs " << a << " and " << b;
-        }
+    sorvik::testing::checkEveryFactoryProgram(
+        kDallow, [](int, const std::vector<float>&) {}, 0.05f);
 }
 
 // The controllers a player reaches for, on the organ: its multisound plays note 69 at
@@ -159,23 +103,29 @@ TEST(DallowHostRender, OrganPitchBendCutoffSustainAndWheel) {
     const std::vector<float> plain = render(kOrganProgram, midiWith({}, 69, "plain.mid"), "plain.wav");
     EXPECT_NEAR(frequencyNear(plain, from, 440.0), 440.0, 0.5);
 
-    const std::vector<float> bent = render(kOrganProgram, midiWith({{0xE0, 0x7F, 0x7F}}, 69, "bent.mid"), "bent.wav");
+    const std::vector<float> bent =
+        render(kOrganProgram, midiWith({{0xE0, 0x7F, 0x7F}}, 69, "bent.mid"), "bent.wav");
     const double up = 440.0 * std::exp2(2.0 / 12.0);
     EXPECT_NEAR(frequencyNear(bent, from, up), up, 0.5);
 
-    const std::vector<float> open = render(kOrganProgram, midiWith({{0xB0, 74, 127}}, 69, "open.mid"), "open.wav");
-    const std::vector<float> closed = render(kOrganProgram, midiWith({{0xB0, 74, 10}}, 69, "closed.mid"), "closed.wav");
+    const std::vector<float> open =
+        render(kOrganProgram, midiWith({{0xB0, 74, 127}}, 69, "open.mid"), "open.wav");
+    const std::vector<float> closed =
+        render(kOrganProgram, midiWith({{0xB0, 74, 10}}, 69, "closed.mid"), "closed.wav");
     EXPECT_LT(rms(closed, from, to), 0.5 * rms(open, from, to));
 
     // After the note off: silent without the pedal, still sounding with it.
     const size_t after = frameOf(kNoteOffMs + 600), later = frameOf(kNoteOffMs + 900);
-    const std::vector<float> held = render(kOrganProgram, midiWith({{0xB0, 64, 127}}, 69, "held.mid"), "held.wav");
+    const std::vector<float> held =
+        render(kOrganProgram, midiWith({{0xB0, 64, 127}}, 69, "held.mid"), "held.wav");
     EXPECT_LT(rms(plain, after, later), 0.01 * rms(plain, from, to));
     EXPECT_GT(rms(held, after, later), 0.5 * rms(held, from, to));
 
     // Vibrato: the wheel moves the pitch of note 69 about 440 Hz.
-    const std::vector<float> still = render(kFluteProgram, midiWith({{0xB0, 1, 0}}, 69, "still.mid"), "still.wav");
-    const std::vector<float> wobble = render(kFluteProgram, midiWith({{0xB0, 1, 127}}, 69, "wobble.mid"), "wobble.wav");
+    const std::vector<float> still =
+        render(kFluteProgram, midiWith({{0xB0, 1, 0}}, 69, "still.mid"), "still.wav");
+    const std::vector<float> wobble =
+        render(kFluteProgram, midiWith({{0xB0, 1, 127}}, 69, "wobble.mid"), "wobble.wav");
     // The pitch measured over short windows swings far wider with the wheel up.
     auto spread = [&](const std::vector<float>& x) {
         double lo = 1e9, hi = 0.0;

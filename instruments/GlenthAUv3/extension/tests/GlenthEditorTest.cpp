@@ -5,8 +5,8 @@
 
 #include <sys/resource.h>
 
-#include <csignal>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "EditorSoundChecks.h"
 #include "ExtensionEditorFixture.h"
-#include "SoundCompare.h"
 #include "GlenthAUv3ViewController.h"
 #include "GlenthDescriptor.h"
 #include "GlenthTooltipProvider.h"
 #include "SVGlenthProgramCell.h"
+#include "SoundCompare.h"
 #include "audiounit/AudioBufferList.h"
 #include "effects/SXCadrixFxLibrary.h"
 #include "foundation/RunLoop.h"
@@ -32,6 +33,7 @@
 #include "ui/SMKnobPreference.h"
 #include "ui/SVOptSliderButton.h"
 
+using namespace editor_sound;
 using namespace sound_compare;
 
 namespace {
@@ -55,20 +57,8 @@ std::vector<char> readFile(const std::string& path) {
 class GlenthEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
     GlenthEditorFixture()
-        : ExtensionEditorFixture(glenth_extension::makeDescriptor, GLENTH_BUNDLE_DIR, UIKnobModeLinear, {768, 480}) {}
-
-    // A block of `au` into `out`, for a unit of a test's own.
-    static void renderBlock(SorvikAUv3& au, au::OwnedAudioBufferList& out, double& time) {
-        out.reset(512);
-        au.getKernel()->setBuffers(out.list());
-        au::AudioTimeStamp stamp;
-        stamp.mSampleTime = time;
-        stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
-        au.getKernel()->processWithEvents(
-            &stamp, 512, nullptr,
-            [](au::AUEventSampleTime, uint8_t, int64_t, const uint8_t*) { return au::OSStatus(0); });
-        time += 512;
-    }
+        : ExtensionEditorFixture(glenth_extension::makeDescriptor, GLENTH_BUNDLE_DIR, UIKnobModeLinear,
+                                 {768, 480}) {}
 
     std::shared_ptr<ui::View> control(int index) { return editor->layout()->uiControls.at(size_t(index)); }
     void tap(const ui::View& view) {
@@ -89,7 +79,9 @@ protected:
         settle();
     }
 
-    velmar::pelk::MacroControllerBase& programs() { return *unit->getKernel()->getProcessor()->getController(); }
+    velmar::pelk::MacroControllerBase& programs() {
+        return *unit->getKernel()->getProcessor()->getController();
+    }
     List& list() { return *editor->programViewController(); }
     GlenthProgramTitleLabel& title() { return *editor->programTitleLabel(); }
     std::string rowTitle(size_t row) {
@@ -159,7 +151,8 @@ TEST_F(GlenthEditorFixture, BuildsThePanelWithControlsAtTheirFramesAndTags) {
     const auto& categories = layout->categoryControl->buttons();
     ASSERT_EQ(categories.size(), 8u);
     for (size_t i = 0; i < categories.size(); ++i)
-        EXPECT_EQ(categories[i]->frame(), (cg::Rect{176, 83 + 29.0 * double(i), 45, i == 7 ? 33.0 : 29.0})) << i;
+        EXPECT_EQ(categories[i]->frame(), (cg::Rect{176, 83 + 29.0 * double(i), 45, i == 7 ? 33.0 : 29.0}))
+            << i;
     EXPECT_EQ(title().frame(), Editor::programTitleFrame());
     EXPECT_EQ(list().view()->frame(), Editor::programListFrame());
     EXPECT_EQ(list().view()->superview(), editor->baseView().get());
@@ -218,7 +211,8 @@ TEST_F(GlenthEditorFixture, ControlsAndTheEngineMoveEachOther) {
 
     // The type button opens the effect list on its own parameter; a row sets it.
     tap(*control(9));
-    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(editor->currentPopoverViewController());
+    auto navigation =
+        std::dynamic_pointer_cast<ui::NavigationController>(editor->currentPopoverViewController());
     ASSERT_NE(navigation, nullptr);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     auto picker = std::dynamic_pointer_cast<AUv3ParamListViewController>(navigation->topViewController());
@@ -236,8 +230,8 @@ TEST_F(GlenthEditorFixture, TooltipsAndCaptionsComeFromTheGlenthProvider) {
         const char* text;
     };
     const Case cases[] = {
-        {12, 0.5f, "0.00"}, {12, 1.0f, "+2.00"}, {12, 0.0f, "-2.00"}, {13, 0.4f, "Off"},
-        {13, 0.5f, "On"},   {6, 1.0f, "Gate Reverb"}, {1, 1.0f, "127"}, {7, 0.0f, "0"},
+        {12, 0.5f, "0.00"}, {12, 1.0f, "+2.00"},      {12, 0.0f, "-2.00"}, {13, 0.4f, "Off"},
+        {13, 0.5f, "On"},   {6, 1.0f, "Gate Reverb"}, {1, 1.0f, "127"},    {7, 0.0f, "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.index << " at " << c.value);
@@ -451,74 +445,45 @@ TEST_F(GlenthEditorFixture, AFullMidiQueueDropsTheProgramChangeAndItsFollowUp) {
 
 // ---- every control moves the sound
 
-struct SoundCase {
-    int parameter;
-    float a, b;
-    std::vector<std::pair<const char*, float>> context; // macro parameters by name, set first
-    double noteOff = 0.5;
-};
-
 class GlenthSoundFixture : public GlenthEditorFixture {
 protected:
     std::vector<float> play(const SoundCase& c, float value) {
-        auto fresh = makeUnit();
-        if (!fresh)
-            return {};
-        auto controls = std::make_shared<Editor>(fresh);
-        for (const auto& [name, v] : c.context) {
-            const int index = indexOf(*controls, name);
-            EXPECT_GE(index, 0) << name;
-            controls->setMacroParameter(index, v);
-        }
-        controls->setMacroParameter(c.parameter, value);
-        const double rate = fresh->outputBusses()->at(0)->format().sampleRate();
-        au::OwnedAudioBufferList out(2, 1, 512);
-        std::vector<float> left;
-        double time = 0;
-        bool on = false, off = false;
-        while (time < 1.0 * rate) {
-            if (!on) {
-                fresh->getKernel()->pushMidiEvent({0x90, 60, 100});
-                on = true;
-            }
-            if (!off && time >= c.noteOff * rate) {
-                fresh->getKernel()->pushMidiEvent({0x80, 60, 0});
-                off = true;
-            }
-            renderBlock(*fresh, out, time);
-            left.insert(left.end(), out.data(0), out.data(0) + 512);
-        }
-        return left;
-    }
-    static int indexOf(const Editor& e, const std::string& name) {
-        for (int i = 0; i < int(e.getNumberOfMacroParameters()); ++i)
-            if (e.getMacroParameterName(i) == name)
-                return i;
-        return -1;
+        return playSoundCase<Editor>(makeUnit(), c, value);
     }
 };
 
 TEST_F(GlenthSoundFixture, EveryControlMovesTheSound) {
     // Effect types by their list position: 3 LPF, 21 Short Delay.
     const std::vector<std::pair<const char*, float>> lpf1 = {{"FX1 Type", 3.0f / 25.0f}, {"FX1 Edit2", 0.3f}};
-    const std::vector<std::pair<const char*, float>> delay1 = {{"FX1 Type", 21.0f / 25.0f}, {"FX1 Edit2", 0.7f}};
+    const std::vector<std::pair<const char*, float>> delay1 = {{"FX1 Type", 21.0f / 25.0f},
+                                                               {"FX1 Edit2", 0.7f}};
     const std::vector<std::pair<const char*, float>> lpf2 = {{"FX2 Type", 3.0f / 25.0f}, {"FX2 Edit2", 0.3f}};
-    const std::vector<std::pair<const char*, float>> delay2 = {{"FX2 Type", 21.0f / 25.0f}, {"FX2 Edit2", 0.7f}};
+    const std::vector<std::pair<const char*, float>> delay2 = {{"FX2 Type", 21.0f / 25.0f},
+                                                               {"FX2 Edit2", 0.7f}};
     const std::vector<std::pair<const char*, float>> edits1 = {{"FX1 Edit1", 0.3f}, {"FX1 Edit2", 0.3f}};
     const std::vector<std::pair<const char*, float>> edits2 = {{"FX2 Edit1", 0.3f}, {"FX2 Edit2", 0.3f}};
+    // One C held for half a second (or less) in a second.
+    const Phrase held = note(60, 0.5, 1.0), shortNote = note(60, 0.3, 1.0);
     const SoundCase cases[] = {
-        {1, 0.0f, 0.7f, {}},
-        {2, 0.1f, 0.8f, {}, 0.3},
-        {3, 0.0f, 1.0f, {}},
+        {1, 0.0f, 0.7f, {}, held},
+        {2, 0.1f, 0.8f, {}, shortNote},
+        {3, 0.0f, 1.0f, {}, held},
         // LFO 1 on the level.
-        {4, 0.2f, 0.9f, {{"LFO1 Wave", 0.0f}, {"Mod A Source", 6.0f / 9.0f}, {"Mod A Dest", 2.0f / 8.0f}, {"Mod A Int", 0.9f}}},
-        {5, 0.3f, 1.0f, {}},
-        {6, 0.0f, 3.0f / 25.0f, edits1},
-        {7, 0.1f, 0.9f, lpf1},
-        {8, 0.1f, 0.9f, delay1, 0.3},
-        {9, 0.0f, 3.0f / 25.0f, edits2},
-        {10, 0.1f, 0.9f, lpf2},
-        {11, 0.1f, 0.9f, delay2, 0.3},
+        {4,
+         0.2f,
+         0.9f,
+         {{"LFO1 Wave", 0.0f},
+          {"Mod A Source", 6.0f / 9.0f},
+          {"Mod A Dest", 2.0f / 8.0f},
+          {"Mod A Int", 0.9f}},
+         held},
+        {5, 0.3f, 1.0f, {}, held},
+        {6, 0.0f, 3.0f / 25.0f, edits1, held},
+        {7, 0.1f, 0.9f, lpf1, held},
+        {8, 0.1f, 0.9f, delay1, shortNote},
+        {9, 0.0f, 3.0f / 25.0f, edits2, held},
+        {10, 0.1f, 0.9f, lpf2, held},
+        {11, 0.1f, 0.9f, delay2, shortNote},
     };
     const auto once = play(cases[4], 0.8f);
     ASSERT_FALSE(once.empty());

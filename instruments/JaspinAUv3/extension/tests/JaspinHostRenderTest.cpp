@@ -21,12 +21,15 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr uint16_t kDivision = 1000; // one tick a millisecond at one quarter a second
-constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChordOffMs = 2300, kEndMs = 2800;
-constexpr uint8_t kChord[] = {48, 60, 64, 67};
+// The timings of the shared checks' note.
+using sorvik::testing::kNoteOffMs;
+using sorvik::testing::kNoteOnMs;
 constexpr int kBasicPrograms = 6; // the last six: LPF12, LPF24, HPF, BPF, SR4, VQ40
 
 using sorvik::testing::familyProgram;
 using sorvik::testing::quoted;
+
+const sorvik::testing::FamilyExtension kJaspin{SORVIK_HOST_PROGRAM, JASPIN_EXTENSIONS_DIR, "Jaspin"};
 
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
     return sorvik::testing::runHost(SORVIK_HOST_PROGRAM, JASPIN_EXTENSIONS_DIR, folder / "log.txt", arguments,
@@ -63,68 +66,14 @@ double rms(const std::vector<float>& x, size_t from, size_t to) {
 
 TEST(JaspinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
     const int programs = factoryProgramCount();
-    ASSERT_GE(programs, 32);
-    TempDir folder;
-    const std::string midi = (folder / "song.mid");
-    host::test::writeFile(midi,
-                          sorvik::testing::noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs,
-                                                         kEndMs, {std::begin(kChord), std::end(kChord)}));
-
-    std::vector<std::vector<float>> sounds;
-    for (int program = 0; program < programs; ++program) {
-        SCOPED_TRACE(testing::Message() << "program " << program);
-        const std::string first = (folder / "first.wav");
-        const std::string again = (folder / "again.wav");
-        const std::string state = (folder / "state.json");
-        const std::string common =
-            "render Jaspin --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
-        std::string output;
-        ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
-                              " --save-state " + quoted(state),
-                          output),
-                  0)
-            << output;
-        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output),
-                  0)
-            << output;
-
-        const std::vector<float> sound = readLeft(first);
-        ASSERT_GT(sound.size(), frameOf(kEndMs));
-        float peak = 0.0f;
-        for (float v : sound) {
-            ASSERT_TRUE(std::isfinite(v));
-            peak = std::max(peak, std::fabs(v));
-        }
-        EXPECT_GT(peak, 0.01f);
-        EXPECT_LE(peak, 1.0f);
-
-        const std::vector<float> restored = readLeft(again);
-        ASSERT_EQ(restored.size(), sound.size());
-        float difference = 0.0f;
-        for (size_t i = 0; i < sound.size(); ++i)
-            difference = std::max(difference, std::fabs(sound[i] - restored[i]));
-        EXPECT_LT(difference, 1.0e-5f);
-
-        if (program >= programs - kBasicPrograms) {
-            const double measured =
-                zeroCrossingFrequency(sound, frameOf(kNoteOnMs + 200), frameOf(kNoteOffMs));
-            EXPECT_NEAR(measured, 440.0, 1.0) << "filter type " << program - (programs - kBasicPrograms);
-        }
-        sounds.push_back(sound);
-    }
-    for (size_t a = 0; a < sounds.size(); ++a)
-        for (size_t b = a + 1; b < sounds.size(); ++b) {
-            double diff = 0.0, energy = 0.0;
-            const size_t n = std::min(sounds[a].size(), sounds[b].size());
-            for (size_t i = 0; i < n; ++i) {
-                diff += std::fabs(double(sounds[a][i]) - double(sounds[b][i]));
-                energy += std::fabs(double(sounds[a][i])) + std::fabs(double(sounds[b][i]));
-            }
-            // Programs share one loudness, so the plain saws through neighbouring filter
-            // types (LPF12 and SR4) differ by their tone alone, a little under 5 %.
-            EXPECT_GT(diff, 0.04 * energy) << "programs " << a << " and " << b;
-        }
+    // Programs share one loudness, so the plain saws through neighbouring filter types
+    // (LPF12 and SR4) differ by their tone alone, a little under 5 %.
+    sorvik::testing::checkEveryFactoryProgram(kJaspin, [&](int program, const std::vector<float>& sound) {
+        if (program < programs - kBasicPrograms)
+            return;
+        const double measured = zeroCrossingFrequency(sound, frameOf(kNoteOnMs + 200), frameOf(kNoteOffMs));
+        EXPECT_NEAR(measured, 440.0, 1.0) << "filter type " << program - (programs - kBasicPrograms);
+    }, 0.01f, 0.04);
 }
 
 // The controllers a player reaches for, on the LPF12 basic saw: CC 74 closes the filter,
@@ -209,14 +158,15 @@ TEST(JaspinHostRender, StateSavedAfterTheSharedAttackKnobRendersWhatWasHeard) {
     for (int program : {0, 8}) { // a lead and a bass whose filter attack differs from the knob's
         SCOPED_TRACE(testing::Message() << "program " << program);
         ASSERT_EQ(runHost(folder,
-                          "render Jaspin --midi " + quoted(turned) + rate + " --program " + familyProgram(program) +
-                              " --out " + quoted(heardWav) + " --save-state " + quoted(state),
+                          "render Jaspin --midi " + quoted(turned) + rate + " --program " +
+                              familyProgram(program) + " --out " + quoted(heardWav) + " --save-state " +
+                              quoted(state),
                           output),
                   0)
             << output;
         ASSERT_EQ(runHost(folder,
-                          "render Jaspin --midi " + quoted(plain) + rate + " --state " + quoted(state) + " --out " +
-                              quoted(againWav),
+                          "render Jaspin --midi " + quoted(plain) + rate + " --state " + quoted(state) +
+                              " --out " + quoted(againWav),
                           output),
                   0)
             << output;

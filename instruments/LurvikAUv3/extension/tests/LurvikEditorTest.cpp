@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "EditorSoundChecks.h"
 #include "ExtensionEditorFixture.h"
-#include "SoundCompare.h"
 #include "LurvikAUv3ViewController.h"
 #include "LurvikDescriptor.h"
 #include "LurvikTooltipProvider.h"
+#include "SoundCompare.h"
 #include "audiounit/AudioBufferList.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
@@ -24,6 +25,7 @@
 #include "ui/SVToggleLeds.h"
 #include "ui/Window.h"
 
+using namespace editor_sound;
 using namespace sound_compare;
 
 namespace {
@@ -56,7 +58,8 @@ protected:
     static constexpr cg::Size kPanel{768, 470};
 
     LurvikEditorFixture()
-        : ExtensionEditorFixture(lurvik_extension::makeDescriptor, LURVIK_BUNDLE_DIR, UIKnobModeLinear, kPanel) {}
+        : ExtensionEditorFixture(lurvik_extension::makeDescriptor, LURVIK_BUNDLE_DIR, UIKnobModeLinear,
+                                 kPanel) {}
 
     // A new editor in a new window, in place of the one shown.
     void showEditor() {
@@ -67,19 +70,6 @@ protected:
         window->setRootViewController(editor);
         window->layoutIfNeeded();
         settle();
-    }
-
-    // A block of `au` into `out`, for a unit of a test's own.
-    static void renderBlock(SorvikAUv3& au, au::OwnedAudioBufferList& out, double& time) {
-        out.reset(512);
-        au.getKernel()->setBuffers(out.list());
-        au::AudioTimeStamp stamp;
-        stamp.mSampleTime = time;
-        stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
-        au.getKernel()->processWithEvents(
-            &stamp, 512, nullptr,
-            [](au::AUEventSampleTime, uint8_t, int64_t, const uint8_t*) { return au::OSStatus(0); });
-        time += 512;
     }
 
     std::shared_ptr<ui::View> control(int index) { return editor->uiControls().at(size_t(index)); }
@@ -314,58 +304,12 @@ TEST_F(LurvikEditorFixture, TooltipsComeFromTheLurvikProvider) {
 
 // ---- every control moves the sound
 
-// A phrase: MIDI messages at their times, and how long to render.
-struct Phrase {
-    std::vector<std::pair<double, std::vector<uint8_t>>> midi;
-    double seconds = 0.8;
-};
-
-Phrase note(int key, double off = 0.6, double seconds = 0.8) {
-    return {{{0.0, {0x90, uint8_t(key), 100}}, {off, {0x80, uint8_t(key), 0}}}, seconds};
-}
-
-struct SoundCase {
-    int parameter;
-    float a, b;                                         // the two settings compared
-    std::vector<std::pair<const char*, float>> context; // macro parameters by name, set first
-    Phrase phrase;
-};
-
 class LurvikSoundFixture : public LurvikEditorFixture {
 protected:
     // The left channel of `phrase` played by a fresh instrument whose macro parameters are set first.
     std::vector<float> play(const SoundCase& c, float value) {
-        auto fresh = makeUnit();
-        if (!fresh)
-            return {};
-        auto controls = std::make_shared<Editor>(fresh);
-        for (const auto& [name, v] : c.context) {
-            const int index = indexOf(*controls, name);
-            EXPECT_GE(index, 0) << name;
-            controls->setMacroParameter(index, v);
-        }
-        controls->setMacroParameter(c.parameter, value);
-        const double rate = fresh->outputBusses()->at(0)->format().sampleRate();
-        au::OwnedAudioBufferList out(2, 1, 512);
-        std::vector<float> left;
-        double time = 0;
-        size_t next = 0;
-        while (time < c.phrase.seconds * rate) {
-            for (; next < c.phrase.midi.size() && c.phrase.midi[next].first * rate <= time; ++next)
-                fresh->getKernel()->pushMidiEvent(c.phrase.midi[next].second);
-            renderBlock(*fresh, out, time);
-            left.insert(left.end(), out.data(0), out.data(0) + 512);
-        }
-        return left;
+        return playSoundCase<Editor>(makeUnit(), c, value);
     }
-
-    static int indexOf(const Editor& e, const std::string& name) {
-        for (int i = 0; i < int(e.getNumberOfMacroParameters()); ++i)
-            if (e.getMacroParameterName(i) == name)
-                return i;
-        return -1;
-    }
-
 };
 
 TEST_F(LurvikSoundFixture, EveryControlMovesTheSound) {

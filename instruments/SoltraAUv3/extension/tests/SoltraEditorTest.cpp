@@ -12,11 +12,12 @@
 #include <utility>
 #include <vector>
 
-#include "SoundCompare.h"
+#include "EditorSoundChecks.h"
 #include "HostRenderSupport.h"
 #include "SoltraAUv3ViewController.h"
 #include "SoltraDescriptor.h"
 #include "SoltraTooltipProvider.h"
+#include "SoundCompare.h"
 #include "TempDir.h"
 #include "audiounit/AudioBufferList.h"
 #include "audiounit/ParameterTree.h"
@@ -34,6 +35,7 @@
 #include "ui/VISegmentedControl.h"
 #include "ui/Window.h"
 
+using namespace editor_sound;
 using namespace sound_compare;
 
 namespace {
@@ -88,18 +90,6 @@ protected:
     void settle() {
         render();
         fnd::RunLoop::main().runFor(0.2);
-    }
-
-    static void renderBlock(SorvikAUv3& au, au::OwnedAudioBufferList& out, double& time) {
-        out.reset(512);
-        au.getKernel()->setBuffers(out.list());
-        au::AudioTimeStamp stamp;
-        stamp.mSampleTime = time;
-        stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
-        au.getKernel()->processWithEvents(
-            &stamp, 512, nullptr,
-            [](au::AUEventSampleTime, uint8_t, int64_t, const uint8_t*) { return au::OSStatus(0); });
-        time += 512;
     }
 
     // Sets a parameter as the host would, on its macro scale 0..1.
@@ -446,23 +436,6 @@ TEST_F(SoltraEditorFixture, TheHostDrawsBothPagesAndTheBrowser) {
 
 // ---- every control moves the sound
 
-// A phrase: MIDI messages at their times, and how long to render.
-struct Phrase {
-    std::vector<std::pair<double, std::vector<uint8_t>>> midi;
-    double seconds = 0.8;
-};
-
-Phrase note(int key, double off = 0.6) {
-    return {{{0.0, {0x90, uint8_t(key), 100}}, {off, {0x80, uint8_t(key), 0}}}, 0.8};
-}
-Phrase chord() {
-    Phrase p{{}, 1.0};
-    for (int key : {60, 64, 67})
-        p.midi.push_back({0.0, {0x90, uint8_t(key), 100}});
-    for (int key : {60, 64, 67})
-        p.midi.push_back({0.9, {0x80, uint8_t(key), 0}});
-    return p;
-}
 // Two notes, the second while the first still sounds.
 Phrase legato() {
     return {{{0.0, {0x90, 48, 100}}, {0.2, {0x90, 72, 100}}, {0.25, {0x80, 48, 0}}, {0.55, {0x80, 72, 0}}},
@@ -474,51 +447,17 @@ Phrase twoNotes() {
             0.8};
 }
 
-struct SoundCase {
-    int parameter;
-    float a, b;                                         // the two settings compared
-    std::vector<std::pair<const char*, float>> context; // macro parameters by name, set first
-    Phrase phrase;
-};
-
 class SoltraSoundFixture : public SoltraEditorFixture {
 protected:
     // The left channel of `phrase` played by a fresh instrument whose macro parameters are set first.
     std::vector<float> play(const SoundCase& c, float value) {
-        auto fresh = makeUnit();
-        if (!fresh)
-            return {};
-        auto controls = std::make_shared<Editor>(fresh);
-        for (const auto& [name, v] : c.context) {
-            const int index = indexOf(*controls, name);
-            EXPECT_GE(index, 0) << name;
-            controls->setMacroParameter(index, v);
-        }
-        controls->setMacroParameter(c.parameter, value);
-        const double rate = fresh->outputBusses()->at(0)->format().sampleRate();
-        playedRate = rate;
-        au::OwnedAudioBufferList out(2, 1, 512);
-        std::vector<float> left;
-        double time = 0;
-        size_t next = 0;
-        while (time < c.phrase.seconds * rate) {
-            for (; next < c.phrase.midi.size() && c.phrase.midi[next].first * rate <= time; ++next)
-                fresh->getKernel()->pushMidiEvent(c.phrase.midi[next].second);
-            renderBlock(*fresh, out, time);
-            left.insert(left.end(), out.data(0), out.data(0) + 512);
-        }
-        return left;
+        const auto fresh = makeUnit();
+        if (fresh)
+            playedRate = fresh->outputBusses()->at(0)->format().sampleRate();
+        return playSoundCase<Editor>(fresh, c, value);
     }
 
     double playedRate = 44100.0; // of the last render
-
-    static int indexOf(const Editor& e, const std::string& name) {
-        for (int i = 0; i < int(e.getNumberOfMacroParameters()); ++i)
-            if (e.getMacroParameterName(i) == name)
-                return i;
-        return -1;
-    }
-
 };
 
 TEST_F(SoltraSoundFixture, EveryControlMovesTheSound) {
@@ -560,10 +499,10 @@ TEST_F(SoltraSoundFixture, EveryControlMovesTheSound) {
         {29, 0.5f, 1.0f, {{"Cutoff", 0.5f}}, note(60)},
         {30, 0.5f, 1.0f, {}, note(60)},
         {31, 0.0f, 1.0f, unison, note(60)},
-        {32, 0.0f, 1.0f, {}, chord()},
+        {32, 0.0f, 1.0f, {}, chord(1.0)},
         {33, 0.0f, 1.0f, unison, note(60)},
         {34, 0.5f, 1.0f, {}, note(60)},
-        {35, 3.0f / 13, 8.0f / 13, {{"Arp", 1.0f}}, chord()},
+        {35, 3.0f / 13, 8.0f / 13, {{"Arp", 1.0f}}, chord(1.0)},
         {36, 0.0f, 1.0f, {}, note(60)},
     };
     // A fresh instrument plays the same phrase the same way, so any difference is the control's.

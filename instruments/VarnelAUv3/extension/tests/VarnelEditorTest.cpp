@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EditorSoundChecks.h"
 #include "ExtensionEditorFixture.h"
 #include "SoundCompare.h"
 #include "VarnelAUv3ViewController.h"
@@ -22,6 +23,7 @@
 #include "ui/SVToggleSwitch.h"
 #include "ui/SVToggleSwitchLeds.h"
 
+using namespace editor_sound;
 using namespace sound_compare;
 
 namespace {
@@ -40,19 +42,6 @@ class VarnelEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
     VarnelEditorFixture()
         : ExtensionEditorFixture(varnel_extension::makeDescriptor, VARNEL_BUNDLE_DIR, UIKnobModeLinear) {}
-
-    // A block of `au` into `out`, for a unit of a test's own.
-    static void renderBlock(SorvikAUv3& au, au::OwnedAudioBufferList& out, double& time) {
-        out.reset(512);
-        au.getKernel()->setBuffers(out.list());
-        au::AudioTimeStamp stamp;
-        stamp.mSampleTime = time;
-        stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
-        au.getKernel()->processWithEvents(
-            &stamp, 512, nullptr,
-            [](au::AUEventSampleTime, uint8_t, int64_t, const uint8_t*) { return au::OSStatus(0); });
-        time += 512;
-    }
 
     std::shared_ptr<ui::View> control(int index) { return editor->layout()->uiControls.at(size_t(index)); }
     void drag(const ui::View& view, cg::Point from, cg::Point to) {
@@ -337,66 +326,12 @@ TEST_F(VarnelEditorFixture, HostReadsTheProviderTexts) {
 
 // ---- every control moves the sound
 
-// A phrase: MIDI messages at their times, and how long to render.
-struct Phrase {
-    std::vector<std::pair<double, std::vector<uint8_t>>> midi;
-    double seconds = 0.8;
-};
-
-Phrase note(int key, double off = 0.6) {
-    return {{{0.0, {0x90, uint8_t(key), 100}}, {off, {0x80, uint8_t(key), 0}}}, 0.8};
-}
-Phrase chord() {
-    Phrase p{{}, 1.0};
-    for (int key : {60, 64, 67})
-        p.midi.push_back({0.0, {0x90, uint8_t(key), 100}});
-    for (int key : {60, 64, 67})
-        p.midi.push_back({0.9, {0x80, uint8_t(key), 0}});
-    return p;
-}
-
-struct SoundCase {
-    int parameter;
-    float a, b;                                         // the two settings compared
-    std::vector<std::pair<const char*, float>> context; // macro parameters by name, set first
-    Phrase phrase;
-};
-
 class VarnelSoundFixture : public VarnelEditorFixture {
 protected:
     // The left channel of `phrase` played by a fresh instrument whose macro parameters are set first.
     std::vector<float> play(const SoundCase& c, float value) {
-        auto fresh = makeUnit();
-        if (!fresh)
-            return {};
-        auto controls = std::make_shared<Editor>(fresh);
-        for (const auto& [name, v] : c.context) {
-            const int index = indexOf(*controls, name);
-            EXPECT_GE(index, 0) << name;
-            controls->setMacroParameter(index, v);
-        }
-        controls->setMacroParameter(c.parameter, value);
-        const double rate = fresh->outputBusses()->at(0)->format().sampleRate();
-        au::OwnedAudioBufferList out(2, 1, 512);
-        std::vector<float> left;
-        double time = 0;
-        size_t next = 0;
-        while (time < c.phrase.seconds * rate) {
-            for (; next < c.phrase.midi.size() && c.phrase.midi[next].first * rate <= time; ++next)
-                fresh->getKernel()->pushMidiEvent(c.phrase.midi[next].second);
-            renderBlock(*fresh, out, time);
-            left.insert(left.end(), out.data(0), out.data(0) + 512);
-        }
-        return left;
+        return playSoundCase<Editor>(makeUnit(), c, value);
     }
-
-    static int indexOf(const Editor& e, const std::string& name) {
-        for (int i = 0; i < int(e.getNumberOfMacroParameters()); ++i)
-            if (e.getMacroParameterName(i) == name)
-                return i;
-        return -1;
-    }
-
 };
 
 TEST_F(VarnelSoundFixture, EveryControlMovesTheSound) {
@@ -439,8 +374,8 @@ TEST_F(VarnelSoundFixture, EveryControlMovesTheSound) {
         {21, 0.2f, 0.8f, {{"Sustain", 0.0f}}, note(60)},
         {22, 0.2f, 1.0f, {}, note(60)},
         {23, 0.0f, 0.8f, {}, note(60, 0.3)},
-        {24, 0.0f, 1.0f, {}, chord()},
-        {25, 0.3f, 1.0f, {{"Arp", on}}, chord()},
+        {24, 0.0f, 1.0f, {}, chord(1.0)},
+        {25, 0.3f, 1.0f, {{"Arp", on}}, chord(1.0)},
         {26, 0.0f, 1.0f, {{"Key Assign", 1.0f / 3.0f}, {"Unison Voices", 0.3f}}, note(60)},
         {27, 0.0f, 1.0f, {}, note(60, 0.2)},
         {28, 0.5f, 1.0f, {}, note(60)},

@@ -19,125 +19,38 @@
 
 #include <sys/wait.h>
 
-#include "MidiBytes.h"
+#include "FamilyHostRenderChecks.h"
 #include "HostRenderSupport.h"
+#include "MidiBytes.h"
 #include "TempDir.h"
 #include "host/ExtensionLoader.h"
 
 namespace {
 
 constexpr int kRate = 48000;
-constexpr uint16_t kDivision = 1000; // one tick a millisecond at one quarter a second
-constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChordOffMs = 2300, kEndMs = 2800;
-constexpr uint8_t kChord[] = {48, 60, 64, 67};
+// The timings of the shared checks' note.
+using sorvik::testing::kNoteOffMs;
+using sorvik::testing::kNoteOnMs;
 constexpr int kOrganProgram = 22; // "Keys: Organ Four"
 
 using sorvik::testing::familyProgram;
-using sorvik::testing::quoted;
 
-int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
-    return sorvik::testing::runHost(SORVIK_HOST_PROGRAM, VARNEL_EXTENSIONS_DIR, folder / "log.txt", arguments, output);
-}
-
-std::vector<float> readLeft(const std::string& path) {
-    int rate = 0;
-    std::vector<float> left = sorvik::testing::readLeft(path, &rate);
-    if (!left.empty()) {
-        EXPECT_EQ(rate, kRate);
-    }
-    return left;
-}
-
-int factoryProgramCount() {
-    return sorvik::testing::familyProgramCount(VARNEL_EXTENSIONS_DIR, "Varnel");
-}
-
-std::vector<uint8_t> song() {
-    return sorvik::testing::noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs, kEndMs,
-                                         {std::begin(kChord), std::end(kChord)});
-}
+const sorvik::testing::FamilyExtension kVarnel{SORVIK_HOST_PROGRAM, VARNEL_EXTENSIONS_DIR, "Varnel"};
 
 size_t frameOf(uint32_t ms) {
     return size_t(ms) * kRate / 1000;
 }
 
-// Frequency near f0 from the phase advance of its component between two windows.
 double frequencyNear(const std::vector<float>& x, size_t start, double f0) {
-    const size_t n = 8192;
-    if (x.size() < start + 2 * n)
-        return 0.0;
-    auto component = [&](size_t from) {
-        std::complex<double> sum;
-        for (size_t i = 0; i < n; ++i) {
-            const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
-            sum += double(x[from + i]) * w *
-                   std::polar(1.0, -2.0 * std::numbers::pi * f0 * double(from + i) / kRate);
-        }
-        return sum;
-    };
-    const double advance = std::arg(component(start + n) / component(start));
-    return f0 + advance * kRate / (2.0 * std::numbers::pi * double(n));
+    return sorvik::testing::frequencyNear(x, start, f0, kRate);
 }
 
 TEST(VarnelHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
-    const int programs = factoryProgramCount();
-    ASSERT_GE(programs, 32);
-    TempDir folder;
-    const std::string midi = (folder / "song.mid");
-    host::test::writeFile(midi, song());
-
-    std::vector<std::vector<float>> sounds;
-    for (int program = 0; program < programs; ++program) {
-        SCOPED_TRACE(testing::Message() << "program " << program);
-        const std::string first = (folder / "first.wav");
-        const std::string again = (folder / "again.wav");
-        const std::string state = (folder / "state.json");
-        const std::string common =
-            "render Varnel --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
-        std::string output;
-        ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
-                              " --save-state " + quoted(state),
-                          output),
-                  0)
-            << output;
-        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output),
-                  0)
-            << output;
-
-        const std::vector<float> sound = readLeft(first);
-        ASSERT_GT(sound.size(), frameOf(kEndMs));
-        float peak = 0.0f;
-        for (float v : sound) {
-            ASSERT_TRUE(std::isfinite(v));
-            peak = std::max(peak, std::fabs(v));
-        }
-        EXPECT_GT(peak, 0.01f);
-        EXPECT_LE(peak, 1.0f);
-
-        const std::vector<float> restored = readLeft(again);
-        ASSERT_EQ(restored.size(), sound.size());
-        float difference = 0.0f;
-        for (size_t i = 0; i < sound.size(); ++i)
-            difference = std::max(difference, std::fabs(sound[i] - restored[i]));
-        EXPECT_LT(difference, 1.0e-5f);
-
+    sorvik::testing::checkEveryFactoryProgram(kVarnel, [](int program, const std::vector<float>& sound) {
         if (program == kOrganProgram) {
             EXPECT_NEAR(frequencyNear(sound, frameOf(kNoteOnMs + 200), 440.0), 440.0, 0.5);
         }
-        sounds.push_back(sound);
-    }
-    // No two programs sound the same.
-    for (size_t a = 0; a < sounds.size(); ++a)
-        for (size_t b = a + 1; b < sounds.size(); ++b) {
-            double diff = 0.0, energy = 0.0;
-            const size_t n = std::min(sounds[a].size(), sounds[b].size());
-            for (size_t i = 0; i < n; ++i) {
-                diff += std::fabs(double(sounds[a][i]) - double(sounds[b][i]));
-                energy += std::fabs(double(sounds[a][i])) + std::fabs(double(sounds[b][i]));
-            }
-            EXPECT_GT(diff, 0.05 * energy) << "programs " << a << " and " << b;
-        }
+    });
 }
 
 // The controllers a player reaches for: CC 74 closes the filter through the macro layer,
@@ -145,28 +58,9 @@ TEST(VarnelHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromI
 TEST(VarnelHostRender, CutoffControllerAndPitchBendMoveTheSound) {
     const std::string program = familyProgram(kOrganProgram);
     TempDir folder;
-    auto midiWith = [&](std::initializer_list<uint8_t> before, const char* name) {
-        host::test::MidiTrack track;
-        track.tempo(0, 1000000);
-        // After the program selection and its fade, before the note.
-        track.event(kNoteOnMs / 2, before);
-        track.event(kNoteOnMs / 2, {0x90, 69, 100});
-        track.event(kNoteOffMs - kNoteOnMs, {0x80, 69, 0});
-        track.end(200);
-        const std::string path = (folder / name);
-        host::test::writeFile(path, host::test::midiFile(0, kDivision, {track}));
-        return path;
-    };
-    auto render = [&](const std::string& midi, const char* name) {
-        const std::string out = (folder / name);
-        std::string output;
-        EXPECT_EQ(runHost(folder,
-                          "render Varnel --midi " + quoted(midi) + " --rate " + std::to_string(kRate) +
-                              " --program " + program + " --out " + quoted(out),
-                          output),
-                  0)
-            << output;
-        return readLeft(out);
+    // The note with `before` sent after the program selection and its fade.
+    auto render = [&](const std::vector<uint8_t>& before, const std::string& name) {
+        return sorvik::testing::renderNoteAfter(kVarnel, folder, {before}, "--program " + program, name);
     };
     auto rms = [](const std::vector<float>& x, size_t from, size_t to) {
         double sum = 0.0;
@@ -174,9 +68,9 @@ TEST(VarnelHostRender, CutoffControllerAndPitchBendMoveTheSound) {
             sum += double(x[i]) * double(x[i]);
         return std::sqrt(sum / double(to - from));
     };
-    const std::vector<float> open = render(midiWith({0xB0, 74, 127}, "open.mid"), "open.wav");
-    const std::vector<float> closed = render(midiWith({0xB0, 74, 10}, "closed.mid"), "closed.wav");
-    const std::vector<float> bent = render(midiWith({0xE0, 0x7F, 0x7F}, "bent.mid"), "bent.wav");
+    const std::vector<float> open = render({0xB0, 74, 127}, "open");
+    const std::vector<float> closed = render({0xB0, 74, 10}, "closed");
+    const std::vector<float> bent = render({0xE0, 0x7F, 0x7F}, "bent");
     const size_t from = frameOf(kNoteOnMs + 200), to = frameOf(kNoteOffMs);
     EXPECT_LT(rms(closed, from, to), 0.5 * rms(open, from, to));
     const double up = 440.0 * std::exp2(2.0 / 12.0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EditorSoundChecks.h"
 #include "ExtensionEditorFixture.h"
 #include "SoundCompare.h"
 #include "WenloAUv3ViewController.h"
@@ -24,6 +25,7 @@
 #include "ui/SVOptSliderButton.h"
 #include "ui/Window.h"
 
+using namespace editor_sound;
 using namespace sound_compare;
 
 namespace {
@@ -41,18 +43,6 @@ std::shared_ptr<SorvikAUv3> makeUnit() {
     if (!unit->init({}, nullptr) || !unit->allocateRenderResources())
         return nullptr;
     return unit;
-}
-
-void renderBlock(SorvikAUv3& au, au::OwnedAudioBufferList& out, double& time) {
-    out.reset(512);
-    au.getKernel()->setBuffers(out.list());
-    au::AudioTimeStamp stamp;
-    stamp.mSampleTime = time;
-    stamp.mFlags = au::kAudioTimeStampSampleTimeValid;
-    au.getKernel()->processWithEvents(
-        &stamp, 512, nullptr,
-        [](au::AUEventSampleTime, uint8_t, int64_t, const uint8_t*) { return au::OSStatus(0); });
-    time += 512;
 }
 
 class WenloEditorFixture : public ExtensionEditorFixture<Editor> {
@@ -378,58 +368,12 @@ TEST(WenloEditorWithoutEngine, BuildsItsPagesWithoutKnobsOrKeyboard) {
 
 // ---- every knob moves the sound
 
-// A phrase: MIDI messages at their times, and how long to render.
-struct Phrase {
-    std::vector<std::pair<double, std::vector<uint8_t>>> midi;
-    double seconds = 0.8;
-};
-
-Phrase note(int key, double off = 0.6) {
-    return {{{0.0, {0x90, uint8_t(key), 100}}, {off, {0x80, uint8_t(key), 0}}}, 0.8};
-}
-
-struct SoundCase {
-    int parameter;
-    float a, b;                                         // the two settings compared
-    std::vector<std::pair<const char*, float>> context; // macro parameters by name, set first
-    Phrase phrase;
-};
-
 class WenloSoundFixture : public WenloEditorFixture {
 protected:
     // The left channel of `phrase` played by a fresh instrument whose macro parameters are set first.
     std::vector<float> play(const SoundCase& c, float value) {
-        auto fresh = makeUnit();
-        if (!fresh)
-            return {};
-        auto controls = std::make_shared<Editor>(fresh);
-        for (const auto& [name, v] : c.context) {
-            const int index = indexOf(*controls, name);
-            EXPECT_GE(index, 0) << name;
-            controls->setMacroParameter(index, v);
-        }
-        controls->setMacroParameter(c.parameter, value);
-        const double rate = fresh->outputBusses()->at(0)->format().sampleRate();
-        au::OwnedAudioBufferList out(2, 1, 512);
-        std::vector<float> left;
-        double time = 0;
-        size_t next = 0;
-        while (time < c.phrase.seconds * rate) {
-            for (; next < c.phrase.midi.size() && c.phrase.midi[next].first * rate <= time; ++next)
-                fresh->getKernel()->pushMidiEvent(c.phrase.midi[next].second);
-            renderBlock(*fresh, out, time);
-            left.insert(left.end(), out.data(0), out.data(0) + 512);
-        }
-        return left;
+        return playSoundCase<Editor>(makeUnit(), c, value);
     }
-
-    static int indexOf(const Editor& e, const std::string& name) {
-        for (int i = 0; i < int(e.getNumberOfMacroParameters()); ++i)
-            if (e.getMacroParameterName(i) == name)
-                return i;
-        return -1;
-    }
-
 };
 
 TEST_F(WenloSoundFixture, EveryKnobMovesTheSound) {

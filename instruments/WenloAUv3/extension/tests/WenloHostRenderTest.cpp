@@ -24,11 +24,15 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr uint16_t kDivision = 1000; // one tick a millisecond at one quarter a second
-constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChordOffMs = 2300, kEndMs = 2800;
-constexpr uint8_t kChord[] = {48, 60, 64, 67};
+// The timings of the shared checks' note.
+using sorvik::testing::kEndMs;
+using sorvik::testing::kNoteOffMs;
+using sorvik::testing::kNoteOnMs;
 
 using sorvik::testing::familyProgram;
 using sorvik::testing::quoted;
+
+const sorvik::testing::FamilyExtension kWenlo{SORVIK_HOST_PROGRAM, WENLO_EXTENSIONS_DIR, "Wenlo"};
 
 int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
     return sorvik::testing::runHost(SORVIK_HOST_PROGRAM, WENLO_EXTENSIONS_DIR, folder / "log.txt", arguments,
@@ -81,80 +85,16 @@ double brightness(const std::vector<float>& x, size_t from, size_t to) {
 }
 
 std::complex<double> component(const std::vector<float>& x, size_t start, size_t n, double f) {
-    std::complex<double> sum;
-    for (size_t i = 0; i < n; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
-        sum += double(x[start + i]) * w *
-               std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / kRate);
-    }
-    return sum;
+    return sorvik::testing::componentAt(x, start, n, f, kRate);
 }
 
-// Frequency near f0 from the phase advance of its component between two windows.
 double frequencyNear(const std::vector<float>& x, size_t start, double f0) {
-    const size_t n = 8192;
-    if (x.size() < start + 2 * n)
-        return 0.0;
-    const double advance = std::arg(component(x, start + n, n, f0) / component(x, start, n, f0));
-    return f0 + advance * kRate / (2.0 * std::numbers::pi * double(n));
+    return sorvik::testing::frequencyNear(x, start, f0, kRate);
 }
 
 TEST(WenloHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
-    const int programs = sorvik::testing::familyProgramCount(WENLO_EXTENSIONS_DIR, "Wenlo");
-    ASSERT_GE(programs, 32);
-    TempDir folder;
-    const std::string midi = (folder / "song.mid");
-    host::test::writeFile(midi,
-                          sorvik::testing::noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs,
-                                                         kEndMs, {std::begin(kChord), std::end(kChord)}));
-
-    std::vector<std::vector<float>> sounds;
-    for (int program = 0; program < programs; ++program) {
-        SCOPED_TRACE(testing::Message() << "program " << program);
-        const std::string first = (folder / "first.wav");
-        const std::string again = (folder / "again.wav");
-        const std::string state = (folder / "state.json");
-        const std::string common = "render Wenlo --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
-        std::string output;
-        ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
-                              " --save-state " + quoted(state),
-                          output),
-                  0)
-            << output;
-        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output),
-                  0)
-            << output;
-
-        const std::vector<float> sound = readLeft(first);
-        ASSERT_GT(sound.size(), frameOf(kEndMs));
-        float peak = 0.0f;
-        for (float v : sound) {
-            ASSERT_TRUE(std::isfinite(v));
-            peak = std::max(peak, std::fabs(v));
-        }
-        EXPECT_GT(peak, 0.05f);
-        EXPECT_LE(peak, 1.0f);
-
-        const std::vector<float> restored = readLeft(again);
-        ASSERT_EQ(restored.size(), sound.size());
-        float difference = 0.0f;
-        for (size_t i = 0; i < sound.size(); ++i)
-            difference = std::max(difference, std::fabs(sound[i] - restored[i]));
-        EXPECT_LT(difference, 1.0e-5f);
-        sounds.push_back(sound);
-    }
-    // No two programs sound the same.
-    for (size_t a = 0; a < sounds.size(); ++a)
-        for (size_t b = a + 1; b < sounds.size(); ++b) {
-            double diff = 0.0, energy = 0.0;
-            const size_t n = std::min(sounds[a].size(), sounds[b].size());
-            for (size_t i = 0; i < n; ++i) {
-                diff += std::fabs(double(sounds[a][i]) - double(sounds[b][i]));
-                energy += std::fabs(double(sounds[a][i])) + std::fabs(double(sounds[b][i]));
-            }
-            EXPECT_GT(diff, 0.05 * energy) << "programs " << a << " and " << b;
-        }
+    sorvik::testing::checkEveryFactoryProgram(
+        kWenlo, [](int, const std::vector<float>&) {}, 0.05f);
 }
 
 // Note 69 of the Init program after the given messages (sent after the program's fade),

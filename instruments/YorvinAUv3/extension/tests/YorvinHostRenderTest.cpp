@@ -22,47 +22,20 @@
 namespace {
 
 constexpr int kRate = 48000;
-constexpr uint16_t kDivision = 1000; // one tick a millisecond at one quarter a second
-constexpr uint32_t kNoteOnMs = 100, kNoteOffMs = 1100, kChordOnMs = 1300, kChordOffMs = 2300, kEndMs = 2800;
-constexpr uint8_t kChord[] = {48, 60, 64, 67};
+// The timings of the shared checks' note.
+using sorvik::testing::kNoteOffMs;
+using sorvik::testing::kNoteOnMs;
 // Factory programs by their place in the bank.
 constexpr int kGrand = 0, kPercussiveOrgan = 9, kFingerBass = 24, kPureSine = 35;
 
-using sorvik::testing::familyProgram;
-using sorvik::testing::quoted;
-
-int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
-    return sorvik::testing::runHost(SORVIK_HOST_PROGRAM, YORVIN_EXTENSIONS_DIR, folder / "log.txt", arguments, output);
-}
-
-std::vector<float> readLeft(const std::string& path) {
-    int rate = 0;
-    std::vector<float> left = sorvik::testing::readLeft(path, &rate);
-    if (!left.empty()) {
-        EXPECT_EQ(rate, kRate);
-    }
-    return left;
-}
+const sorvik::testing::FamilyExtension kYorvin{SORVIK_HOST_PROGRAM, YORVIN_EXTENSIONS_DIR, "Yorvin"};
 
 size_t frameOf(uint32_t ms) {
     return size_t(ms) * kRate / 1000;
 }
 
-// Frequency near f0 from the phase advance of its component between two windows.
 double frequencyNear(const std::vector<float>& x, size_t start, double f0) {
-    const size_t n = 8192;
-    if (x.size() < start + 2 * n)
-        return 0.0;
-    auto component = [&](size_t from) {
-        std::complex<double> sum;
-        for (size_t i = 0; i < n; ++i) {
-            const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
-            sum += double(x[from + i]) * w * std::polar(1.0, -2.0 * std::numbers::pi * f0 * double(from + i) / kRate);
-        }
-        return sum;
-    };
-    const double advance = std::arg(component(start + n) / component(start));
-    return f0 + advance * kRate / (2.0 * std::numbers::pi * double(n));
+    return sorvik::testing::frequencyNear(x, start, f0, kRate);
 }
 
 double rms(const std::vector<float>& x, size_t from, size_t to) {
@@ -72,97 +45,19 @@ double rms(const std::vector<float>& x, size_t from, size_t to) {
     return std::sqrt(sum / double(to - from));
 }
 
-// One note (and what comes before it) rendered with a factory program.
-class OneNote {
-public:
-    std::vector<float> play(int program, uint8_t note, std::vector<std::vector<uint8_t>> before = {},
-                            uint32_t holdMs = kNoteOffMs - kNoteOnMs) {
-        host::test::MidiTrack track;
-        track.tempo(0, 1000000);
-        // Controllers after the program selection and its fade, before the note.
-        for (size_t i = 0; i < before.size(); ++i)
-            track.event(i == 0 ? kNoteOnMs / 2 : 0, {before[i][0], before[i][1], before[i][2]});
-        track.event(before.empty() ? kNoteOnMs : kNoteOnMs / 2, {0x90, note, 100});
-        track.event(holdMs, {0x80, note, 0});
-        track.end(1500);
-        const std::string midi = folder_ / ("note" + std::to_string(count_) + ".mid");
-        const std::string out = folder_ / ("note" + std::to_string(count_++) + ".wav");
-        host::test::writeFile(midi, host::test::midiFile(0, kDivision, {track}));
-        std::string output;
-        EXPECT_EQ(runHost(folder_,
-                          "render Yorvin --midi " + quoted(midi) + " --rate " + std::to_string(kRate) +
-                              " --program " + familyProgram(program) + " --out " + quoted(out),
-                          output),
-                  0)
-            << output;
-        return readLeft(out);
-    }
-
-private:
-    TempDir folder_;
-    int count_ = 0;
-};
-
 TEST(YorvinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
-    const int programs = sorvik::testing::familyProgramCount(YORVIN_EXTENSIONS_DIR, "Yorvin");
-    ASSERT_GE(programs, 32);
-    TempDir folder;
-    const std::string midi = (folder / "song.mid");
-    host::test::writeFile(midi, sorvik::testing::noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs, kEndMs,
-                                                               {std::begin(kChord), std::end(kChord)}));
-    std::vector<std::vector<float>> sounds;
-    for (int program = 0; program < programs; ++program) {
-        SCOPED_TRACE(testing::Message() << "program " << program);
-        const std::string first = (folder / "first.wav");
-        const std::string again = (folder / "again.wav");
-        const std::string state = (folder / "state.json");
-        const std::string common = "render Yorvin --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
-        std::string output;
-        ASSERT_EQ(runHost(folder,
-                          common + " --out " + quoted(first) + " --program " + familyProgram(program) +
-                              " --save-state " + quoted(state),
-                          output),
-                  0)
-            << output;
-        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output), 0)
-            << output;
-        const std::vector<float> sound = readLeft(first);
-        ASSERT_GT(sound.size(), frameOf(kEndMs));
-        float peak = 0.0f;
-        for (float v : sound) {
-            ASSERT_TRUE(std::isfinite(v));
-            peak = std::max(peak, std::fabs(v));
-        }
-        EXPECT_GT(peak, 0.02f);
-        EXPECT_LE(peak, 1.0f);
-        const std::vector<float> restored = readLeft(again);
-        ASSERT_EQ(restored.size(), sound.size());
-        float difference = 0.0f;
-        for (size_t i = 0; i < sound.size(); ++i)
-            difference = std::max(difference, std::fabs(sound[i] - restored[i]));
-        EXPECT_LT(difference, 1.0e-5f);
-        sounds.push_back(sound);
-    }
-    for (size_t a = 0; a < sounds.size(); ++a)
-        for (size_t b = a + 1; b < sounds.size(); ++b) {
-            double diff = 0.0, energy = 0.0;
-            const size_t n = std::min(sounds[a].size(), sounds[b].size());
-            for (size_t i = 0; i < n; ++i) {
-                diff += std::fabs(double(sounds[a][i]) - double(sounds[b][i]));
-                energy += std::fabs(double(sounds[a][i])) + std::fabs(double(sounds[b][i]));
-            }
-            EXPECT_GT(diff, 0.05 * energy) << "programs " << a << " and " << b;
-        }
+    sorvik::testing::checkEveryFactoryProgram(
+        kYorvin, [](int, const std::vector<float>&) {}, 0.02f);
 }
 
 TEST(YorvinHostRender, MultisoundsPlayInTuneAcrossTheKeyboard) {
-    OneNote player;
+    sorvik::testing::FamilyNotePlayer player(kYorvin);
     const struct {
         int program;
         uint8_t note;
-    } cases[] = {{kGrand, 36},          {kGrand, 60},          {kGrand, 84},          {kPercussiveOrgan, 48},
-                 {kPercussiveOrgan, 72}, {kPercussiveOrgan, 96}, {kFingerBass, 28},   {kFingerBass, 40},
-                 {kFingerBass, 55},     {kPureSine, 33},       {kPureSine, 69},       {kPureSine, 100}};
+    } cases[] = {{kGrand, 36},           {kGrand, 60},           {kGrand, 84},      {kPercussiveOrgan, 48},
+                 {kPercussiveOrgan, 72}, {kPercussiveOrgan, 96}, {kFingerBass, 28}, {kFingerBass, 40},
+                 {kFingerBass, 55},      {kPureSine, 33},        {kPureSine, 69},   {kPureSine, 100}};
     for (const auto& c : cases) {
         const std::vector<float> sound = player.play(c.program, c.note);
         const double expected = 440.0 * std::exp2((c.note - 69) / 12.0);
@@ -173,7 +68,7 @@ TEST(YorvinHostRender, MultisoundsPlayInTuneAcrossTheKeyboard) {
 }
 
 TEST(YorvinHostRender, HeldLoopsPlayWithoutClicks) {
-    OneNote player;
+    sorvik::testing::FamilyNotePlayer player(kYorvin);
     // Two seconds of a held sine pass many loop seams: the second difference of a clean
     // sine stays at (2 pi f / rate)^2 of its level; a click would jump far above it.
     const std::vector<float> sound = player.play(kPureSine, 69, {}, 2000);
@@ -181,7 +76,8 @@ TEST(YorvinHostRender, HeldLoopsPlayWithoutClicks) {
     double peak = 0.0, curvature = 0.0;
     for (size_t i = from; i < to; ++i) {
         peak = std::max(peak, std::fabs(double(sound[i])));
-        curvature = std::max(curvature, std::fabs(double(sound[i + 1]) - 2.0 * sound[i] + double(sound[i - 1])));
+        curvature =
+            std::max(curvature, std::fabs(double(sound[i + 1]) - 2.0 * sound[i] + double(sound[i - 1])));
     }
     ASSERT_GT(peak, 0.05);
     const double clean = std::pow(2.0 * std::numbers::pi * 440.0 / kRate, 2.0);
@@ -189,7 +85,7 @@ TEST(YorvinHostRender, HeldLoopsPlayWithoutClicks) {
 }
 
 TEST(YorvinHostRender, BendWheelDamperAndVolumeMoveTheSound) {
-    OneNote player;
+    sorvik::testing::FamilyNotePlayer player(kYorvin);
     const size_t from = frameOf(kNoteOnMs + 200), to = frameOf(kNoteOffMs);
     const std::vector<float> plain = player.play(kPureSine, 69);
 
