@@ -72,6 +72,15 @@ protected:
 
     SorvikAUv3DSPKernel& kernel() { return *unit->getKernel(); }
 
+    // A unit of the test's own, made from the same descriptor; null when it does not start.
+    std::shared_ptr<SorvikAUv3> makeUnit() const {
+        auto made = std::make_shared<SorvikAUv3>(
+            std::make_shared<const velmar::pelk::ExtensionDescriptor>(makeDescriptor_()));
+        if (!made->init({}, nullptr) || !made->allocateRenderResources())
+            return nullptr;
+        return made;
+    }
+
     void render(int blocks = 1) {
         for (int i = 0; i < blocks; ++i) {
             buffers->reset(512);

@@ -37,14 +37,6 @@ namespace {
 
 using Editor = DallowAUv3ViewController;
 
-std::shared_ptr<SorvikAUv3> makeUnit() {
-    auto unit = std::make_shared<SorvikAUv3>(
-        std::make_shared<const velmar::pelk::ExtensionDescriptor>(dallow_extension::makeDescriptor()));
-    if (!unit->init({}, nullptr) || !unit->allocateRenderResources())
-        return nullptr;
-    return unit;
-}
-
 class DallowEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
     DallowEditorFixture()

@@ -41,14 +41,6 @@ namespace {
 using Editor = GlenthAUv3ViewController;
 using List = AUv3GlenthProgramViewController;
 
-std::shared_ptr<SorvikAUv3> makeUnit() {
-    auto unit = std::make_shared<SorvikAUv3>(
-        std::make_shared<const velmar::pelk::ExtensionDescriptor>(glenth_extension::makeDescriptor()));
-    if (!unit->init({}, nullptr) || !unit->allocateRenderResources())
-        return nullptr;
-    return unit;
-}
-
 std::vector<char> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -33,14 +33,6 @@ namespace {
 
 using Editor = JaspinAUv3ViewController;
 
-std::shared_ptr<SorvikAUv3> makeUnit() {
-    auto unit = std::make_shared<SorvikAUv3>(
-        std::make_shared<const velmar::pelk::ExtensionDescriptor>(jaspin_extension::makeDescriptor()));
-    if (!unit->init({}, nullptr) || !unit->allocateRenderResources())
-        return nullptr;
-    return unit;
-}
-
 // The LED of a row that is lit; -1 when none or several are.
 int litLed(const std::vector<std::shared_ptr<ui::Control>>& leds) {
     int lit = -1;

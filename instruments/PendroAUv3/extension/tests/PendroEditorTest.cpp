@@ -30,14 +30,6 @@ namespace {
 
 using Editor = PendroAUv3ViewController;
 
-std::shared_ptr<SorvikAUv3> makeUnit() {
-    auto unit = std::make_shared<SorvikAUv3>(
-        std::make_shared<const velmar::pelk::ExtensionDescriptor>(pendro_extension::makeDescriptor()));
-    if (!unit->init({}, nullptr) || !unit->allocateRenderResources())
-        return nullptr;
-    return unit;
-}
-
 // An angle brought into [0, 2 pi).
 double wrapped(double a) {
     const double turn = 2 * M_PI;

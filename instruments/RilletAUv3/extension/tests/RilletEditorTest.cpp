@@ -30,14 +30,6 @@ namespace {
 
 using Editor = RilletAUv3ViewController;
 
-std::shared_ptr<SorvikAUv3> makeUnit() {
-    auto unit = std::make_shared<SorvikAUv3>(
-        std::make_shared<const velmar::pelk::ExtensionDescriptor>(rillet_extension::makeDescriptor()));
-    if (!unit->init({}, nullptr) || !unit->allocateRenderResources())
-        return nullptr;
-    return unit;
-}
-
 class RilletEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
     RilletEditorFixture()

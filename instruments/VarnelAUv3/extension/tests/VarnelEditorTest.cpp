@@ -30,14 +30,6 @@ namespace {
 
 using Editor = VarnelAUv3ViewController;
 
-std::shared_ptr<SorvikAUv3> makeUnit() {
-    auto unit = std::make_shared<SorvikAUv3>(
-        std::make_shared<const velmar::pelk::ExtensionDescriptor>(varnel_extension::makeDescriptor()));
-    if (!unit->init({}, nullptr) || !unit->allocateRenderResources())
-        return nullptr;
-    return unit;
-}
-
 class VarnelEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
     VarnelEditorFixture()

@@ -37,14 +37,6 @@ constexpr int kVco2Semitone = 6;
 constexpr int kMg1BaseNote = 47;
 constexpr int kMg1Times = 48;
 
-std::shared_ptr<SorvikAUv3> makeUnit() {
-    auto unit = std::make_shared<SorvikAUv3>(
-        std::make_shared<const velmar::pelk::ExtensionDescriptor>(wenlo_extension::makeDescriptor()));
-    if (!unit->init({}, nullptr) || !unit->allocateRenderResources())
-        return nullptr;
-    return unit;
-}
-
 class WenloEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
     WenloEditorFixture()

@@ -32,14 +32,6 @@ namespace {
 
 using Editor = YorvinAUv3ViewController;
 
-std::shared_ptr<SorvikAUv3> makeUnit() {
-    auto unit = std::make_shared<SorvikAUv3>(
-        std::make_shared<const velmar::pelk::ExtensionDescriptor>(yorvin_extension::makeDescriptor()));
-    if (!unit->init({}, nullptr) || !unit->allocateRenderResources())
-        return nullptr;
-    return unit;
-}
-
 class YorvinEditorFixture : public ExtensionEditorFixture<Editor> {
 protected:
     YorvinEditorFixture()
