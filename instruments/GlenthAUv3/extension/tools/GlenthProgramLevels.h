@@ -15,13 +15,13 @@ inline const velmar::sorvik::tools::ProgramLevels& glenthProgramLevels() {
         {"Init Program", 1.25f},
         {"Key: Grand Piano", 0.0f},
         // A driven piano whose loudness does not follow its level; left at its own level.
-        {"Key: Rock Piano", 0.0f},
+        {"Key: Rock Piano", -0.57f},
         {"Key: Tine E.Piano", -2.01f},
         {"Key: FM Keys", 0.37f},
         {"Key: Funk Clav", 1.16f},
         {"Key: Wah Clav", -2.85f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Key: Harpsichord", -1.0f, 6},
+        {"Key: Harpsichord", -2.07f, 6},
         {"Key: Jazz Organ", -2.36f},
         {"Key: Overdrive Organ", -6.42f},
         {"Key: Church Organ", -2.2f},
@@ -34,15 +34,15 @@ inline const velmar::sorvik::tools::ProgramLevels& glenthProgramLevels() {
         {"Brs: Section", -2.22f},
         // Its compressor and drive follow the level, which does not change its loudness
         // until the level silences it; left at its own level.
-        {"Brs: Driven Stabs", 0.0f},
+        {"Brs: Driven Stabs", 1.11f},
         {"Brs: Swell Horns", 0.0f},
         {"Brs: Flute", -3.56f},
         {"Brs: Breathy Flute", -3.33f},
         // Loud by character: a driven bass whose loudness does not follow its level; left at
         // its own level.
-        {"BL: Finger Bass", 0.0f, 6},
+        {"BL: Finger Bass", -0.88f, 6},
         {"BL: Mono Synth Bass", -4.51f},
-        {"BL: FM Bass", -8.67f},
+        {"BL: FM Bass", -2.08f},
         {"BL: Clipped Bass", -5.21f},
         {"BL: Saw Lead", -1.76f},
         {"BL: Square Lead", -2.17f},
