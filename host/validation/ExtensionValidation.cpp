@@ -376,6 +376,9 @@ TEST_P(ExtensionValidation, SoundsTheSameWhateverLengthsTheRenderCallsHave) {
             return ::testing::AssertionFailure() << "the extension did not load";
         if (program && !extension->selectProgram(program->bank, program->index))
             return ::testing::AssertionFailure() << "no program " << program->bank << ":" << program->index;
+        // Rendered offline, as a host bounces a song: an engine then waits for the samples
+        // it loads instead of starting a note when they arrive, so only the call lengths differ.
+        extension->audioUnit()->setRenderingOffline(true);
         ValidationHost host(extension->audioUnit());
         std::string error;
         if (!host.allocate(rate, block, error))

@@ -407,7 +407,11 @@ std::vector<std::string> EditorLayoutCheck::check(const Sheet& sheet) {
             unwrapped.maximumLines = 0;
             const double width = item->attributes.wraps ? item->frame.width() : 0;
             const cg::Size used = cg::Context::measureText(item->text, unwrapped, width);
-            if (used.width > item->frame.width() + kEdge ||
+            // A one-line caption in a frame far taller than wide is turned a quarter turn:
+            // its text runs along the height.
+            const bool upright = width == 0 && item->frame.height() > 2 * item->frame.width();
+            const double room = upright ? item->frame.height() : item->frame.width();
+            if (used.width > room + kEdge ||
                 (width > 0 && used.height > item->frame.height() + kEdge))
                 faults.push_back(label(*item) + " does not fit its frame: the text takes " +
                                  describe({item->frame.origin, used}));

@@ -592,6 +592,10 @@ std::vector<EditorLayoutCheck::Allowance> FiskelAUv3ViewController::layoutAllowa
         if (arrow && progButton_)
             allowances.push_back({"", "", "the program arrows sit at the ends of the program plate", arrow.get(),
                                   progButton_.get()});
+    for (const auto& caption : {effectEditLabel1_, effectEditLabel2_})
+        if (caption && xyPad_)
+            allowances.push_back({"", "", "the edit captions run along the inside of the pad's edges", caption.get(),
+                                  xyPad_.get()});
     return allowances;
 }
 

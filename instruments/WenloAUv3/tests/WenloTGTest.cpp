@@ -386,13 +386,14 @@ TEST(WenloTGOutput, GainThenSaturatingCurve) {
     float out[2][6];
     const float* inputs[2] = {in, in};
     float* outputs[2] = {out[0], out[1]};
-    tg.PostProcessReplacing(inputs, outputs, 6); // the gain ramps in
-    tg.PostProcessReplacing(inputs, outputs, 6);
+    // The gain ramps in over 64 frames, however the calls split them.
+    for (int call = 0; call < 12; ++call)
+        tg.PostProcessReplacing(inputs, outputs, 6);
     for (int i = 0; i < 6; ++i)
         EXPECT_FLOAT_EQ(out[0][i], expected[i]) << in[i];
     tg.SetOutputMute(true);
-    tg.PostProcessReplacing(inputs, outputs, 6);
-    tg.PostProcessReplacing(inputs, outputs, 6);
+    for (int call = 0; call < 12; ++call)
+        tg.PostProcessReplacing(inputs, outputs, 6);
     EXPECT_EQ(out[1][5], 0.0f);
 }
 

@@ -177,8 +177,9 @@ inline void expectTheModWheelToMoveInit(const Host& host, int pads) {
         host::test::writeFile(folder / ("wheel" + std::to_string(wheel) + ".mid"), midiOf(notes, 200 * pads + 500));
     }
     std::string log;
-    const Audio low = host.render(folder, "wheel0.mid", "--rate 48000", log, "low.wav");
-    const Audio high = host.render(folder, "wheel127.mid", "--rate 48000", log, "high.wav");
+    // A fixed tail, so both renders have one length whatever the wheel does to the decay.
+    const Audio low = host.render(folder, "wheel0.mid", "--rate 48000 --tail 1", log, "low.wav");
+    const Audio high = host.render(folder, "wheel127.mid", "--rate 48000 --tail 1", log, "high.wav");
     ASSERT_FALSE(low.samples.empty() || high.samples.empty()) << log;
     ASSERT_EQ(low.samples.size(), high.samples.size());
     double difference = 0.0, energy = 0.0;
