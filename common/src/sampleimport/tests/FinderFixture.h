@@ -12,10 +12,22 @@
 #include "TempDir.h"
 #include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
+#include "padengine/CorvoPlugin.h"
 #include "plugin/SMSorvikPath.h"
 #include "plugin/SorvikPath.h"
 #include "sampleimport/SVSampleImportScreens.h"
 #include "ui/Window.h"
+
+// A Fiskel pad engine behind the plug-in the import screens edit.
+inline std::unique_ptr<sampleimport::Plugin> makeFiskelPlugin() {
+    using velmar::sorvik::plugin::corvo::CorvoPlugin;
+    return std::make_unique<sampleimport::Plugin>(
+        std::make_unique<SorvikAUv3DSPKernel::Processor>(
+            "Fiskel",
+            std::make_unique<CorvoPlugin>("Fiskel", velmar::sorvik::plugin::corvo::Corvo::EGTimeSettings{}, false,
+                                          10.0f)),
+        nullptr, nullptr);
+}
 
 class FinderScreenFixture : public ::testing::Test {
 protected:

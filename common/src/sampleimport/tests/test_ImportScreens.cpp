@@ -7,6 +7,7 @@
 #include <fstream>
 #include <memory>
 
+#include "FinderFixture.h"
 #include "TempDir.h"
 #include "foundation/Clock.h"
 #include "foundation/Containers.h"
@@ -46,13 +47,7 @@ protected:
         fs::create_directories(documents);
         fnd::RunLoop::main().reset();
         fnd::RunLoop::main().setClock(std::make_shared<fnd::VirtualClock>());
-        using velmar::sorvik::plugin::corvo::CorvoPlugin;
-        plugin = std::make_unique<sampleimport::Plugin>(
-            std::make_unique<SorvikAUv3DSPKernel::Processor>(
-                "Fiskel",
-                std::make_unique<CorvoPlugin>(
-                    "Fiskel", velmar::sorvik::plugin::corvo::Corvo::EGTimeSettings{}, false, 10.0f)),
-            nullptr, nullptr);
+        plugin = makeFiskelPlugin();
         plugin->getProcessor()->setDelegate(&delegate);
         window = std::make_shared<ui::Window>(cg::Rect(0, 0, 500, 500));
     }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 
+#include "FinderFixture.h"
 #include "TempDir.h"
 #include "audiofile/AudioFileEncoder.h"
 #include "avfoundation/AudioOutput.h"
@@ -47,13 +48,7 @@ protected:
         fnd::RunLoop::main().reset();
         fnd::RunLoop::main().setClock(clock);
         av::setAudioOutput(output);
-        using velmar::sorvik::plugin::corvo::CorvoPlugin;
-        plugin = std::make_unique<sampleimport::Plugin>(
-            std::make_unique<SorvikAUv3DSPKernel::Processor>(
-                "Fiskel",
-                std::make_unique<CorvoPlugin>(
-                    "Fiskel", velmar::sorvik::plugin::corvo::Corvo::EGTimeSettings{}, false, 10.0f)),
-            nullptr, nullptr);
+        plugin = makeFiskelPlugin();
         plugin->getProcessor()->setDelegate(&delegate);
         window = std::make_shared<ui::Window>(cg::Rect(0, 0, 500, 500));
     }
