@@ -1,30 +1,97 @@
-# sorvik_add_library(<name> [DEPS <targets>...] [TEST_DEPS <targets>...])
+# sorvik_add_library(<name> [STATIC] [DEPS <targets>...] [TEST_DEPS <targets>...])
 #
-# Builds a static library from every .cpp in the calling folder and one GoogleTest
-# program, <name>_tests, from every tests/*.cpp beside it. Each test case is still
-# registered with CTest as its own process, so a crash hides nothing. Headers are
-# included by folder name from the include roots platform/ and common/src/
-# ("foundation/Value.h", "plugin/...").
+# Builds a library from every .cpp in the calling folder and one GoogleTest program,
+# <name>_tests, from every tests/*.cpp beside it. Each test case is still registered with
+# CTest as its own process, so a crash hides nothing. Headers are included by folder name
+# from the include roots platform/ and common/src/ ("foundation/Value.h", "plugin/...").
+#
+# The library is static, except with SORVIK_SHARED_CODE (the sanitizer build): there the
+# sources compile once (<name>_objects) into a shared library (<name>_shared) that test
+# programs, the host and the generators link, and a static one (<name>_static) that only
+# self-contained targets link (the extensions, which carry their own copy of the shared
+# code; see sorvik_add_extension). <name> then picks one of the two for whatever links it.
+# STATIC keeps a library static in every build (one whose code must sit in the program).
 function(sorvik_add_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC" "" "DEPS;TEST_DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  # A folder with headers only (or none yet) becomes an interface library.
-  if(sources)
-    add_library(${name} STATIC ${sources})
-    set(scope PUBLIC)
-  else()
-    add_library(${name} INTERFACE)
-    set(scope INTERFACE)
+  set(static)
+  if(ARG_STATIC)
+    set(static STATIC)
   endif()
-  target_include_directories(${name} ${scope}
-    ${PROJECT_SOURCE_DIR}/platform
-    ${PROJECT_SOURCE_DIR}/common/src)
-  target_link_libraries(${name} ${scope} ${ARG_DEPS})
+  sorvik_add_code_library(${name} ${static} SOURCES ${sources} DEPS ${ARG_DEPS})
 
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(tests)
     sorvik_add_test_program(${name}_tests SOURCES ${tests} DEPS ${name} ${ARG_TEST_DEPS})
   endif()
+endfunction()
+
+# sorvik_add_code_library(<name> [STATIC] SOURCES <files>... [DEPS <targets>...])
+#
+# The library of sorvik_add_library from the files given, without a test program: for
+# libraries of a few files that a library of sorvik_add_library links (the shared one
+# must not carry a copy of code that the program linking it has as well).
+function(sorvik_add_code_library name)
+  cmake_parse_arguments(ARG "STATIC" "" "SOURCES;DEPS" ${ARGN})
+  set(roots ${PROJECT_SOURCE_DIR}/platform ${PROJECT_SOURCE_DIR}/common/src)
+  # A folder with headers only (or none yet) becomes an interface library.
+  if(ARG_SOURCES AND SORVIK_SHARED_CODE AND NOT ARG_STATIC)
+    add_library(${name}_objects OBJECT ${ARG_SOURCES})
+    add_library(${name}_shared SHARED $<TARGET_OBJECTS:${name}_objects>)
+    add_library(${name}_static STATIC $<TARGET_OBJECTS:${name}_objects>)
+    set_target_properties(${name}_shared ${name}_static PROPERTIES OUTPUT_NAME ${name})
+    foreach(target ${name}_objects ${name}_shared ${name}_static)
+      target_include_directories(${target} PUBLIC ${roots})
+      target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    endforeach()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE
+      "$<IF:$<BOOL:$<TARGET_PROPERTY:SORVIK_SELF_CONTAINED>>,${name}_static,${name}_shared>")
+  elseif(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${roots})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${roots})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# sorvik_library_include_directories(<name> <dirs>...)
+#
+# Adds public include folders to a library made by sorvik_add_library, in either build.
+function(sorvik_library_include_directories name)
+  if(TARGET ${name}_objects)
+    foreach(target ${name}_objects ${name}_shared ${name}_static)
+      target_include_directories(${target} PUBLIC ${ARGN})
+    endforeach()
+  else()
+    get_target_property(type ${name} TYPE)
+    if(type STREQUAL "INTERFACE_LIBRARY")
+      target_include_directories(${name} INTERFACE ${ARGN})
+    else()
+      target_include_directories(${name} PUBLIC ${ARGN})
+    endif()
+  endif()
+endfunction()
+
+# sorvik_program_sources(<library> <files>...)
+#
+# Files compiled into every program that links <library>, directly or not, and into no
+# library: hooks the sanitizers look up in the program (a shared library's are not seen).
+function(sorvik_program_sources library)
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  target_sources(${library} INTERFACE "$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${ARGN}>")
+endfunction()
+
+# sorvik_self_contained(<targets>...)
+#
+# Marks shared libraries that carry their own copy of the shared code (they are loaded
+# into processes that have another): every library of sorvik_add_library they link,
+# directly or not, is the static one.
+function(sorvik_self_contained)
+  set_target_properties(${ARGN} PROPERTIES SORVIK_SELF_CONTAINED ON)
 endfunction()
 
 # sorvik_add_test_program(<target> SOURCES <files>... [DEPS <targets>...])
@@ -92,6 +159,7 @@ function(sorvik_add_extension name)
       LIBRARY_OUTPUT_DIRECTORY ${bundle}
       LINK_DEPENDS ${map})
   target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
+  sorvik_self_contained(${target})
   add_dependencies(${target} ${target}_resources)
   set(${target}_BUNDLE ${bundle} PARENT_SCOPE)
 endfunction()

@@ -9,20 +9,7 @@
 #include <mutex>
 #include <set>
 
-#if defined(__SANITIZE_ADDRESS__)
-// Fontconfig keeps its caches behind encoded pointers the leak checker cannot follow, so
-// its process-lifetime allocations (made through pango, here or in a loaded extension)
-// would be reported as leaks in every sanitized program that draws text.
-extern "C" const char* __lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-
-extern "C" const char* __lsan_default_options()
-{
-    return "print_suppressions=0";
-}
-#endif
+// The leak checker suppressions for text drawing are in program/LeakCheckerTextOptions.cpp.
 
 namespace cg {
 
