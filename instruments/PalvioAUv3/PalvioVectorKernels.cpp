@@ -74,17 +74,66 @@ inline F4 AnalogWave4(int waveform, const Group& g, int k, I4 phase) noexcept {
                         phase);
 }
 
-// PCM oscillator of VCO k for the active lanes (the others give 0 and do not move).
-inline F4 Pcm4(const Context& ctx, Group& g, int k, uint32_t mask) noexcept {
-    F4 out = Splat(0.0f);
-    for (int lane = 0; lane < kLanes; ++lane) {
-        if ((mask & (1u << lane)) == 0)
-            continue;
-        float s = 0.0f;
-        PalvioKernels::GenerateOscPCM(s, g, lane, k, ctx);
-        out[lane] = s;
+constexpr float kPcmScale = 3.0518509e-05f; // 1 / 32767
+
+// One lane's sample of PCM oscillator k (GenerateOscPCM inlined): the two samples it
+// interpolates and the fraction between them (with Fetch), and the position moved on.
+template <bool Fetch>
+inline void PcmLane(const int16_t* d, uint32_t frames, Group& g, int k, int lane, int32_t& a, int32_t& b,
+                    int32_t& r) noexcept {
+    int64_t position = g.pcmPosition[k][lane];
+    // Indexes stay inside the buffer even for a damaged zone record.
+    const uint32_t last = frames - 2;
+    uint32_t i = uint32_t(uint64_t(position) >> 13);
+    if (position < 0 || i > last)
+        i = last;
+    if (Fetch) {
+        a = d[i];
+        b = d[i + 1];
+        r = int32_t(position & 0x1FFF);
     }
-    return out;
+    const uint32_t loopStart = g.pcmLoopStart[k][lane];
+    const uint32_t end = g.pcmEnd[k][lane];
+    position += i < loopStart ? int64_t(g.pcmStep[k][lane]) : int64_t(g.pcmLoopStep[k][lane]);
+    const int64_t endPosition = int64_t(end) * 8192;
+    if (position >= endPosition) [[unlikely]] {
+        if (end > loopStart) {
+            const int64_t loop = int64_t(end - loopStart) * 8192;
+            position -= ((position - endPosition) / loop + 1) * loop;
+        } else {
+            // A zone without a loop holds its last sample.
+            position -= int64_t(g.pcmStep[k][lane]);
+            if (Fetch) {
+                a = b = d[end < frames ? end : frames - 1];
+                r = 0;
+            }
+        }
+    }
+    g.pcmPosition[k][lane] = position;
+}
+
+// PCM oscillator k for the active lanes (the others give 0 and do not move), with the
+// buffer checked once for the group and the interpolation and scaling done across the
+// lanes. Unheard in every active lane, it only moves the positions and gives 0.
+inline F4 Pcm4(const Context& ctx, Group& g, int k, uint32_t mask, bool heard) noexcept {
+    const int16_t* d = ctx.pcm[k];
+    const uint32_t frames = ctx.pcmFrames[k];
+    if (d == nullptr || frames < 2)
+        return Splat(0.0f);
+    int32_t a[kLanes] = {}, b[kLanes] = {}, r[kLanes] = {};
+    if (!heard) {
+        for (uint32_t m = mask & 15u; m != 0; m &= m - 1)
+            PcmLane<false>(d, frames, g, k, __builtin_ctz(m), a[0], b[0], r[0]);
+        return Splat(0.0f);
+    }
+    // Unrolled, so the lanes' values stay in registers and join without a trip through memory.
+#pragma GCC unroll 4
+    for (int lane = 0; lane < kLanes; ++lane)
+        if ((mask & (1u << lane)) != 0)
+            PcmLane<true>(d, frames, g, k, lane, a[lane], b[lane], r[lane]);
+    const I4 from{a[0], a[1], a[2], a[3]};
+    const I4 s = from + (((I4{b[0], b[1], b[2], b[3]} - from) * I4{r[0], r[1], r[2], r[3]}) >> 13);
+    return ToFloat(s) * kPcmScale;
 }
 
 // True when no active lane of VCO k has a level: its output is multiplied by 0.
@@ -92,12 +141,13 @@ inline bool Unheard(const Group& g, int k, M4 active) noexcept {
     return !Any(active & (Load(g.vcoLevel[k].value) != 0.0f));
 }
 
-// One VCO's output for the plain mix: the PCM fetch (which moves the position even when
-// unheard), nothing for an unheard analog VCO, else its waveform.
+// One VCO's output for the plain mix: nothing for a VCO unheard in every active lane (a
+// PCM VCO still moves its positions), else its waveform or PCM samples.
 inline F4 VcoOut(const Context& ctx, Group& g, int k, I4 phase, uint32_t mask, M4 active) noexcept {
+    const bool heard = !Unheard(g, k, active);
     if (ctx.waveform[k] == kWavePCM)
-        return Pcm4(ctx, g, k, mask);
-    if (Unheard(g, k, active))
+        return Pcm4(ctx, g, k, mask, heard);
+    if (!heard)
         return Splat(0.0f);
     return AnalogWave4(ctx.waveform[k], g, k, phase);
 }
@@ -139,8 +189,9 @@ void ModulatedKernel4(const Context& ctx, int groups, Group* const* group) noexc
                 phase = Select(wrapped[master], Splat(int32_t(INT_MAX)), phase);
             Store(g.vcoPhase[k], Select(active, phase, old));
             // A master's output moves its slaves' steps even when it is not heard.
-            if (isMaster && XMod && ctx.waveform[k] != kWavePCM)
-                out[k] = AnalogWave4(ctx.waveform[k], g, k, phase);
+            if (isMaster && XMod)
+                out[k] = ctx.waveform[k] == kWavePCM ? Pcm4(ctx, g, k, mask, true)
+                                                     : AnalogWave4(ctx.waveform[k], g, k, phase);
             else
                 out[k] = VcoOut(ctx, g, k, phase, mask, active);
         }
@@ -396,9 +447,10 @@ void RunGroupSamples(const Context& ctx, Group& g, int frames, float* left, floa
             const I4 old = st.phase[k];
             const I4 moved = WrapSub(old, Load(g.vcoIncrement[k]));
             st.phase[k] = Select(active, moved, old);
+            const bool heard = Any(active & (st.value[RunState::kLevel + k] != 0.0f));
             if (ctx.waveform[k] == kWavePCM)
-                out[k] = Pcm4(ctx, g, k, mask);
-            else if (!Any(active & (st.value[RunState::kLevel + k] != 0.0f)))
+                out[k] = Pcm4(ctx, g, k, mask, heard);
+            else if (!heard)
                 out[k] = Splat(0.0f);
             else
                 out[k] = AnalogWave4(ctx.waveform[k], g, k, moved);
@@ -630,13 +682,13 @@ PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b) noexcept {
         const I8 old = PAIR_I(vcoPhase[k]);
         const I8 phase = reinterpret_cast<I8>(reinterpret_cast<U8>(old) - PAIR_I(vcoIncrement[k]));
         PAIR_STORE(vcoPhase[k], active ? phase : old);
-        if (ctx.waveform[k] == kWavePCM) {
-            out[k] = Join(Pcm4(ctx, a, k, maskA), Pcm4(ctx, b, k, maskB));
-            continue;
-        }
         // A group whose VCO is unheard gets 0 there, as in the four-lane kernel.
         const bool unheardA = Unheard(a, k, activeA);
         const bool unheardB = Unheard(b, k, activeB);
+        if (ctx.waveform[k] == kWavePCM) {
+            out[k] = Join(Pcm4(ctx, a, k, maskA, !unheardA), Pcm4(ctx, b, k, maskB, !unheardB));
+            continue;
+        }
         if (unheardA && unheardB) {
             out[k] = Splat8(0.0f);
             continue;

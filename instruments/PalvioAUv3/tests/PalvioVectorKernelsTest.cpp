@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <vector>
@@ -287,6 +289,195 @@ TEST(PalvioVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
                                   0)
                             << "group " << gi << " sample " << i;
                 }
+            }
+        }
+    }
+}
+
+namespace {
+
+// A PCM oscillator's zone as a lane plays it.
+struct PcmZone {
+    int64_t position;
+    uint32_t step;
+    int32_t loopStep;
+    uint32_t loopStart, end;
+};
+
+// Zones that loop, hold their last sample, or come from damaged records.
+constexpr PcmZone kPcmZones[] = {
+    {0, 6000, 7000, 200, 900},                              // looped, under a frame a sample
+    {100 * 8192, 30000, 25000, 300, 320},                   // a short loop, several frames a sample
+    {50 * 8192, 8192, 8192, 0, 120},                        // looped from the start
+    {10 * 8192, 12000, 0, 400, 400},                        // no loop: holds its last sample
+    {-5 * 8192, 9000, 9000, 100, 500},                      // a position before the buffer
+    {-(int64_t(1) << 45) + 3 * 8192, 9000, 9000, 100, 500}, // far before it, low bits in range
+    {2900 * 8192, 9000, 9000, 10, 5000},                    // an end past the buffer
+    {0, 200000, 150000, 100, 103},                          // past a whole loop each sample
+    {int64_t(1) << 46, 5000, 5000, 0, 10},                  // a position past 32 bits of frames
+};
+
+constexpr int kPcmGroups = 3;
+
+// Three groups (four lanes, two, one) playing PCM on every VCO, lanes on the zones above.
+// VCO 1 is heard in every lane, VCO 2 in none, VCO 3 in lanes 1 and 3; VCO 4's level
+// ramps down to 0 within the run.
+struct PcmBench {
+    std::vector<int16_t> pcm[4];
+    PalvioTG::KERNEL_CONTEXT ctx;
+    std::unique_ptr<PalvioTG::VOICE_PARAM[]> groups = std::make_unique<PalvioTG::VOICE_PARAM[]>(kPcmGroups);
+    PalvioTG::VOICE_PARAM* pointers[kPcmGroups] = {};
+
+    // missing: VCO 3 without a buffer and VCO 4 with one frame.
+    explicit PcmBench(bool missing) {
+        for (int k = 0; k < 4; ++k) {
+            pcm[k].resize(3000 + 1000 * size_t(k));
+            for (size_t i = 0; i < pcm[k].size(); ++i)
+                pcm[k][i] =
+                    int16_t(32767.0 * std::sin(double(i) * (0.03 + 0.01 * k)) * (i % 7 == 0 ? 0.0 : 1.0));
+            ctx.pcm[k] = pcm[k].data();
+            ctx.pcmFrames[k] = uint32_t(pcm[k].size());
+            ctx.waveform[k] = PalvioKernels::kWavePCM;
+        }
+        if (missing) {
+            ctx.pcm[2] = nullptr;
+            ctx.pcmFrames[3] = 1;
+        }
+        ctx.filterType = 1;
+        static constexpr uint32_t kActive[kPcmGroups] = {15u, 0b0110u, 0b1000u};
+        for (int gi = 0; gi < kPcmGroups; ++gi) {
+            PalvioTG::VOICE_PARAM& g = groups[gi];
+            pointers[gi] = &g;
+            g.activeMask = kActive[gi];
+            for (int lane = 0; lane < 4; ++lane) {
+                for (int k = 0; k < 4; ++k) {
+                    const PcmZone& z = kPcmZones[(gi * 16 + k * 4 + lane) % std::size(kPcmZones)];
+                    g.pcmPosition[k][lane] = z.position;
+                    g.pcmStep[k][lane] = z.step;
+                    g.pcmLoopStep[k][lane] = z.loopStep;
+                    g.pcmLoopStart[k][lane] = z.loopStart;
+                    g.pcmEnd[k][lane] = z.end;
+                    g.vcoIncrement[k][lane] = 30000000 + 1000000 * k + 77 * lane;
+                }
+                g.vcoLevel[0].value[lane] = g.vcoLevel[0].target[lane] = 0.8f;
+                g.vcoLevel[2].value[lane] = g.vcoLevel[2].target[lane] = lane % 2 == 1 ? 0.6f : 0.0f;
+                g.vcoLevel[3].value[lane] = 0.05f;
+                g.vcoLevel[3].step[lane] = -0.001f;
+                g.xmodAmount[lane] = 0.4f;
+                g.mixGain[lane] = 1.0f;
+                g.noiseState[lane] = 777u + uint32_t(lane);
+                for (PalvioTG::Ramp* r : {&g.filterDrive, &g.cutoff, &g.resonance, &g.gainLeft, &g.gainRight})
+                    r->value[lane] = r->target[lane] = 0.4f;
+                g.noiseLevel.value[lane] = g.noiseLevel.target[lane] = 0.001f;
+            }
+        }
+    }
+};
+
+void expectSamePcm(const PcmBench& a, const PcmBench& b, int sample) {
+    for (int gi = 0; gi < kPcmGroups; ++gi) {
+        ASSERT_EQ(
+            std::memcmp(a.groups[gi].pcmPosition, b.groups[gi].pcmPosition, sizeof a.groups[gi].pcmPosition),
+            0)
+            << "positions of group " << gi << ", sample " << sample;
+        // Equal as numbers: a lane at level 0 beside heard lanes adds 0 x sample in the
+        // vector kernels, whose sign may differ from the portable kernels' 0.
+        for (int lane = 0; lane < 4; ++lane)
+            ASSERT_EQ(a.groups[gi].oscMix[lane], b.groups[gi].oscMix[lane])
+                << "mix of group " << gi << " lane " << lane << ", sample " << sample;
+    }
+}
+
+} // namespace
+
+// The PCM oscillators of the vector kernels (the fetch inlined, unheard VCOs only moving)
+// against the portable GenerateOscPCM, for every oscillator kernel but VPM, with zones that
+// loop, end, or come from damaged records, a missing buffer and a one-frame buffer.
+TEST(PalvioVectorKernels, PcmOscillatorsEqualThePortableKernels) {
+    for (bool missing : {false, true}) {
+        for (int kernel = 0; kernel < 7; ++kernel) {
+            SCOPED_TRACE(testing::Message()
+                         << "kernel " << kernel << (missing ? " with missing buffers" : ""));
+            PcmBench portable(missing), vector(missing);
+            const auto scalarOsc = PalvioKernels::OscillatorKernel(kernel);
+            const auto vectorOsc = PalvioKernels::OscillatorKernel(kernel, 3);
+            bool moved = false;
+            for (int i = 0; i < 300; ++i) {
+                scalarOsc(portable.ctx, kPcmGroups, portable.pointers);
+                vectorOsc(vector.ctx, kPcmGroups, vector.pointers);
+                // The level ramps move as the voice kernel would move them.
+                for (PcmBench* b : {&portable, &vector})
+                    for (int gi = 0; gi < kPcmGroups; ++gi)
+                        for (int lane = 0; lane < 4; ++lane) {
+                            PalvioTG::Ramp& r = b->groups[gi].vcoLevel[3];
+                            r.value[lane] =
+                                PalvioKernels::RampStep(r.value[lane], r.target[lane], r.step[lane]);
+                        }
+                expectSamePcm(portable, vector, i);
+                moved = moved || vector.groups[0].oscMix[0] != 0.0f;
+            }
+            EXPECT_TRUE(moved);
+        }
+    }
+}
+
+// With PCM on every VCO the one-pass kernels (four lanes, AVX2 pairs) render bit for bit
+// what the four-lane oscillator and voice kernels render, and so does a run of one group
+// against that group rendered sample by sample.
+TEST(PalvioVectorKernels, PcmOnePassPairedAndRunKernelsEqualTheFourLaneKernels) {
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    for (bool missing : {false, true}) {
+        for (int filterType = 0; filterType < 6; ++filterType) {
+            SCOPED_TRACE(testing::Message()
+                         << "filter " << filterType << (missing ? " with missing buffers" : ""));
+            PcmBench reference(missing), onePass(missing), paired(missing);
+            for (PcmBench* b : {&reference, &onePass, &paired})
+                b->ctx.filterType = filterType;
+            for (int i = 0; i < 300; ++i) {
+                float rl = 0.0f, rr = 0.0f, ol = 0.0f, orr = 0.0f, pl = 0.0f, pr = 0.0f;
+                PalvioKernels::VcoVector(reference.ctx, kPcmGroups, reference.pointers);
+                PalvioKernels::TGVector(reference.ctx, kPcmGroups, reference.pointers, &rl, &rr);
+                PalvioKernels::VcoTGVector(onePass.ctx, kPcmGroups, onePass.pointers, &ol, &orr);
+                ASSERT_EQ(std::memcmp(&rl, &ol, sizeof rl), 0) << "one pass, sample " << i;
+                ASSERT_EQ(std::memcmp(&rr, &orr, sizeof rr), 0) << "one pass, sample " << i;
+                if (avx2) {
+                    PalvioKernels::VcoTGAvx2(paired.ctx, kPcmGroups, paired.pointers, &pl, &pr);
+                    ASSERT_EQ(std::memcmp(&rl, &pl, sizeof rl), 0) << "paired, sample " << i;
+                    ASSERT_EQ(std::memcmp(&rr, &pr, sizeof rr), 0) << "paired, sample " << i;
+                }
+            }
+            for (int gi = 0; gi < kPcmGroups; ++gi) {
+                ASSERT_EQ(
+                    std::memcmp(&reference.groups[gi], &onePass.groups[gi], sizeof(PalvioTG::VOICE_PARAM)), 0)
+                    << "one pass, group " << gi;
+                if (avx2) {
+                    ASSERT_EQ(
+                        std::memcmp(&reference.groups[gi], &paired.groups[gi], sizeof(PalvioTG::VOICE_PARAM)),
+                        0)
+                        << "paired, group " << gi;
+                }
+            }
+
+            // Each group alone: runs of 37 samples and a shorter last one.
+            for (int gi = 0; gi < kPcmGroups; ++gi) {
+                PcmBench single(missing), run(missing);
+                single.ctx.filterType = run.ctx.filterType = filterType;
+                PalvioTG::VOICE_PARAM* one[] = {&single.groups[gi]};
+                constexpr int kFrames = 300;
+                std::vector<float> left(kFrames), right(kFrames);
+                for (int at = 0; at < kFrames; at += 37)
+                    PalvioKernels::LoneGroupRun(run.ctx, run.groups[gi], std::min(37, kFrames - at),
+                                                &left[at], &right[at]);
+                for (int i = 0; i < kFrames; ++i) {
+                    float l = 0.0f, r = 0.0f;
+                    PalvioKernels::VcoTGVector(single.ctx, 1, one, &l, &r);
+                    ASSERT_EQ(std::memcmp(&l, &left[i], sizeof l), 0)
+                        << "run of group " << gi << ", sample " << i;
+                    ASSERT_EQ(std::memcmp(&r, &right[i], sizeof r), 0)
+                        << "run of group " << gi << ", sample " << i;
+                }
+                ASSERT_EQ(std::memcmp(&single.groups[gi], &run.groups[gi], sizeof(PalvioTG::VOICE_PARAM)), 0)
+                    << "run of group " << gi;
             }
         }
     }
