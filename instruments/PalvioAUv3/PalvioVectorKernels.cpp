@@ -670,6 +670,50 @@ PALVIO_AVX2 F8 AnalogWave8(int waveform, const Group& a, const Group& b, int k, 
     }
 }
 
+using L4 = int64_t __attribute__((vector_size(32)));
+
+// Pcm4 with the four positions in one register, when no active lane is outside the buffer
+// or reaches its zone's end this sample (false, nothing changed: Pcm4 takes the group).
+// A 32-bit gather reads each lane's two neighbouring samples at once.
+PALVIO_AVX2 bool PcmAvx2(const Context& ctx, Group& g, int k, uint32_t mask, bool heard, F4& out) noexcept {
+    const int16_t* d = ctx.pcm[k];
+    const uint32_t frames = ctx.pcmFrames[k];
+    if (d == nullptr || frames < 2) {
+        out = Splat(0.0f);
+        return true;
+    }
+    const L4 bit{1, 2, 4, 8};
+    const L4 active = (L4{mask, mask, mask, mask} & bit) != 0;
+    L4 position;
+    std::memcpy(&position, g.pcmPosition[k], sizeof position);
+    const L4 index = position >> 13;
+    const L4 loopStart = __builtin_convertvector(Load(g.pcmLoopStart[k]), L4);
+    const L4 step = index < loopStart ? __builtin_convertvector(Load(g.pcmStep[k]), L4)
+                                      : __builtin_convertvector(Load(g.pcmLoopStep[k]), L4);
+    const L4 next = position + step;
+    const L4 endPosition = __builtin_convertvector(Load(g.pcmEnd[k]), L4) << 13;
+    const L4 inside = (position >= 0) & (index <= int64_t(frames - 2)) & (next < endPosition);
+    if (_mm256_movemask_pd(reinterpret_cast<__m256d>(active & ~inside)) != 0)
+        return false;
+    const L4 moved = active ? next : position;
+    std::memcpy(g.pcmPosition[k], &moved, sizeof moved);
+    if (!heard) {
+        out = Splat(0.0f);
+        return true;
+    }
+    // Inactive lanes read the buffer's first two samples and give 0.
+    const M4 on = __builtin_convertvector(active, M4);
+    const I4 at = on & __builtin_convertvector(index, I4);
+    const I4 pair = reinterpret_cast<I4>(
+        _mm_i32gather_epi32(reinterpret_cast<const int*>(d), reinterpret_cast<__m128i>(at), 2));
+    const I4 from = reinterpret_cast<I4>(reinterpret_cast<U4>(pair) << 16) >> 16;
+    const I4 to = pair >> 16;
+    const I4 r = __builtin_convertvector(position & 0x1FFF, I4);
+    const I4 s = on & (from + (((to - from) * r) >> 13));
+    out = ToFloat(s) * kPcmScale;
+    return true;
+}
+
 // PlainGroup on two groups.
 PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b) noexcept {
     const uint32_t maskA = a.activeMask;
@@ -686,7 +730,12 @@ PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b) noexcept {
         const bool unheardA = Unheard(a, k, activeA);
         const bool unheardB = Unheard(b, k, activeB);
         if (ctx.waveform[k] == kWavePCM) {
-            out[k] = Join(Pcm4(ctx, a, k, maskA, !unheardA), Pcm4(ctx, b, k, maskB, !unheardB));
+            F4 pcmA, pcmB;
+            if (!PcmAvx2(ctx, a, k, maskA, !unheardA, pcmA))
+                pcmA = Pcm4(ctx, a, k, maskA, !unheardA);
+            if (!PcmAvx2(ctx, b, k, maskB, !unheardB, pcmB))
+                pcmB = Pcm4(ctx, b, k, maskB, !unheardB);
+            out[k] = Join(pcmA, pcmB);
             continue;
         }
         if (unheardA && unheardB) {

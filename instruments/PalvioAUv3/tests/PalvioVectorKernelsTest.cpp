@@ -306,30 +306,37 @@ struct PcmZone {
 
 // Zones that loop, hold their last sample, or come from damaged records.
 constexpr PcmZone kPcmZones[] = {
-    {0, 6000, 7000, 200, 900},                              // looped, under a frame a sample
-    {100 * 8192, 30000, 25000, 300, 320},                   // a short loop, several frames a sample
+    {0, 6001, 7003, 200, 900},                              // looped, under a frame a sample
+    {100 * 8192, 30001, 25003, 300, 320},                   // a short loop, several frames a sample
     {50 * 8192, 8192, 8192, 0, 120},                        // looped from the start
-    {10 * 8192, 12000, 0, 400, 400},                        // no loop: holds its last sample
-    {-5 * 8192, 9000, 9000, 100, 500},                      // a position before the buffer
+    {10 * 8192, 12001, 0, 400, 400},                        // no loop: holds its last sample
+    {-5 * 8192, 9001, 9001, 100, 500},                      // a position before the buffer
     {-(int64_t(1) << 45) + 3 * 8192, 9000, 9000, 100, 500}, // far before it, low bits in range
-    {2900 * 8192, 9000, 9000, 10, 5000},                    // an end past the buffer
-    {0, 200000, 150000, 100, 103},                          // past a whole loop each sample
-    {int64_t(1) << 46, 5000, 5000, 0, 10},                  // a position past 32 bits of frames
+    {2900 * 8192, 9001, 9003, 10, 5000},                    // an end past the buffer
+    {0, 200001, 150001, 100, 103},                          // past a whole loop each sample
+    {int64_t(1) << 46, 5001, 5001, 0, 10},                  // a position past 32 bits of frames
 };
 
 constexpr int kPcmGroups = 3;
 
-// Three groups (four lanes, two, one) playing PCM on every VCO, lanes on the zones above.
-// VCO 1 is heard in every lane, VCO 2 in none, VCO 3 in lanes 1 and 3; VCO 4's level
-// ramps down to 0 within the run.
+// Three groups (four lanes, two, one) playing PCM on every VCO, lanes on the zones above
+// (kLooped: the first three only, so whole groups step inside their loops). VCO 1 is heard
+// in every lane, VCO 2 in none, VCO 3 in lanes 1 and 3; VCO 4's level ramps down to 0
+// within the run.
 struct PcmBench {
     std::vector<int16_t> pcm[4];
     PalvioTG::KERNEL_CONTEXT ctx;
     std::unique_ptr<PalvioTG::VOICE_PARAM[]> groups = std::make_unique<PalvioTG::VOICE_PARAM[]>(kPcmGroups);
     PalvioTG::VOICE_PARAM* pointers[kPcmGroups] = {};
 
-    // missing: VCO 3 without a buffer and VCO 4 with one frame.
-    explicit PcmBench(bool missing) {
+    enum Variant { kEveryZone, kMissingBuffers, kLooped };
+    static constexpr Variant kVariants[] = {kEveryZone, kMissingBuffers, kLooped};
+    static const char* Name(Variant v) {
+        return v == kEveryZone ? "every zone" : v == kLooped ? "looped" : "missing";
+    }
+
+    // kMissingBuffers: VCO 3 without a buffer and VCO 4 with one frame.
+    explicit PcmBench(Variant variant) {
         for (int k = 0; k < 4; ++k) {
             pcm[k].resize(3000 + 1000 * size_t(k));
             for (size_t i = 0; i < pcm[k].size(); ++i)
@@ -339,7 +346,7 @@ struct PcmBench {
             ctx.pcmFrames[k] = uint32_t(pcm[k].size());
             ctx.waveform[k] = PalvioKernels::kWavePCM;
         }
-        if (missing) {
+        if (variant == kMissingBuffers) {
             ctx.pcm[2] = nullptr;
             ctx.pcmFrames[3] = 1;
         }
@@ -351,7 +358,8 @@ struct PcmBench {
             g.activeMask = kActive[gi];
             for (int lane = 0; lane < 4; ++lane) {
                 for (int k = 0; k < 4; ++k) {
-                    const PcmZone& z = kPcmZones[(gi * 16 + k * 4 + lane) % std::size(kPcmZones)];
+                    const size_t zones = variant == kLooped ? 3 : std::size(kPcmZones);
+                    const PcmZone& z = kPcmZones[size_t(gi * 16 + k * 4 + lane) % zones];
                     g.pcmPosition[k][lane] = z.position;
                     g.pcmStep[k][lane] = z.step;
                     g.pcmLoopStep[k][lane] = z.loopStep;
@@ -394,11 +402,10 @@ void expectSamePcm(const PcmBench& a, const PcmBench& b, int sample) {
 // against the portable GenerateOscPCM, for every oscillator kernel but VPM, with zones that
 // loop, end, or come from damaged records, a missing buffer and a one-frame buffer.
 TEST(PalvioVectorKernels, PcmOscillatorsEqualThePortableKernels) {
-    for (bool missing : {false, true}) {
+    for (PcmBench::Variant variant : PcmBench::kVariants) {
         for (int kernel = 0; kernel < 7; ++kernel) {
-            SCOPED_TRACE(testing::Message()
-                         << "kernel " << kernel << (missing ? " with missing buffers" : ""));
-            PcmBench portable(missing), vector(missing);
+            SCOPED_TRACE(testing::Message() << "kernel " << kernel << ", " << PcmBench::Name(variant));
+            PcmBench portable(variant), vector(variant);
             const auto scalarOsc = PalvioKernels::OscillatorKernel(kernel);
             const auto vectorOsc = PalvioKernels::OscillatorKernel(kernel, 3);
             bool moved = false;
@@ -426,11 +433,10 @@ TEST(PalvioVectorKernels, PcmOscillatorsEqualThePortableKernels) {
 // against that group rendered sample by sample.
 TEST(PalvioVectorKernels, PcmOnePassPairedAndRunKernelsEqualTheFourLaneKernels) {
     const bool avx2 = __builtin_cpu_supports("avx2");
-    for (bool missing : {false, true}) {
+    for (PcmBench::Variant variant : PcmBench::kVariants) {
         for (int filterType = 0; filterType < 6; ++filterType) {
-            SCOPED_TRACE(testing::Message()
-                         << "filter " << filterType << (missing ? " with missing buffers" : ""));
-            PcmBench reference(missing), onePass(missing), paired(missing);
+            SCOPED_TRACE(testing::Message() << "filter " << filterType << ", " << PcmBench::Name(variant));
+            PcmBench reference(variant), onePass(variant), paired(variant);
             for (PcmBench* b : {&reference, &onePass, &paired})
                 b->ctx.filterType = filterType;
             for (int i = 0; i < 300; ++i) {
@@ -460,7 +466,7 @@ TEST(PalvioVectorKernels, PcmOnePassPairedAndRunKernelsEqualTheFourLaneKernels) 
 
             // Each group alone: runs of 37 samples and a shorter last one.
             for (int gi = 0; gi < kPcmGroups; ++gi) {
-                PcmBench single(missing), run(missing);
+                PcmBench single(variant), run(variant);
                 single.ctx.filterType = run.ctx.filterType = filterType;
                 PalvioTG::VOICE_PARAM* one[] = {&single.groups[gi]};
                 constexpr int kFrames = 300;
