@@ -672,9 +672,10 @@ PALVIO_AVX2 F8 AnalogWave8(int waveform, const Group& a, const Group& b, int k, 
 
 using L4 = int64_t __attribute__((vector_size(32)));
 
-// Pcm4 with the four positions in one register, when no active lane is outside the buffer
-// or reaches its zone's end this sample (false, nothing changed: Pcm4 takes the group).
-// A 32-bit gather reads each lane's two neighbouring samples at once.
+// Pcm4 with the four positions in one register; false (nothing changed, Pcm4 takes the
+// group) when an active lane is outside the buffer, steps past a whole loop, or holds the
+// last sample of a zone ending at the buffer's first frame. A 32-bit gather reads each
+// lane's two neighbouring samples at once.
 PALVIO_AVX2 bool PcmAvx2(const Context& ctx, Group& g, int k, uint32_t mask, bool heard, F4& out) noexcept {
     const int16_t* d = ctx.pcm[k];
     const uint32_t frames = ctx.pcmFrames[k];
@@ -688,26 +689,37 @@ PALVIO_AVX2 bool PcmAvx2(const Context& ctx, Group& g, int k, uint32_t mask, boo
     std::memcpy(&position, g.pcmPosition[k], sizeof position);
     const L4 index = position >> 13;
     const L4 loopStart = __builtin_convertvector(Load(g.pcmLoopStart[k]), L4);
-    const L4 step = index < loopStart ? __builtin_convertvector(Load(g.pcmStep[k]), L4)
-                                      : __builtin_convertvector(Load(g.pcmLoopStep[k]), L4);
-    const L4 next = position + step;
-    const L4 endPosition = __builtin_convertvector(Load(g.pcmEnd[k]), L4) << 13;
-    const L4 inside = (position >= 0) & (index <= int64_t(frames - 2)) & (next < endPosition);
+    const L4 end = __builtin_convertvector(Load(g.pcmEnd[k]), L4);
+    const L4 attackStep = __builtin_convertvector(Load(g.pcmStep[k]), L4);
+    const L4 next =
+        position + (index < loopStart ? attackStep : __builtin_convertvector(Load(g.pcmLoopStep[k]), L4));
+    const L4 endPosition = end << 13;
+    const L4 loop = (end - loopStart) << 13;
+    const L4 looped = end > loopStart;
+    // Past the end a looped zone goes back one loop (the step is shorter than the loop);
+    // one without a loop steps back and holds its last sample.
+    const L4 over = next >= endPosition;
+    const L4 held = end < int64_t(frames) ? end : int64_t(frames - 1);
+    const L4 overOk = looped ? next - endPosition < loop : held >= 1;
+    const L4 inside = (position >= 0) & (index <= int64_t(frames - 2)) & (~over | overOk);
     if (_mm256_movemask_pd(reinterpret_cast<__m256d>(active & ~inside)) != 0)
         return false;
-    const L4 moved = active ? next : position;
+    const L4 stepped = over ? (looped ? next - loop : next - attackStep) : next;
+    const L4 moved = active ? stepped : position;
     std::memcpy(g.pcmPosition[k], &moved, sizeof moved);
     if (!heard) {
         out = Splat(0.0f);
         return true;
     }
-    // Inactive lanes read the buffer's first two samples and give 0.
+    // A held lane reads its sample as the second of a pair; inactive lanes read the
+    // buffer's first two samples and give 0.
     const M4 on = __builtin_convertvector(active, M4);
-    const I4 at = on & __builtin_convertvector(index, I4);
+    const M4 hold = __builtin_convertvector(over & ~looped, M4);
+    const I4 at = on & (hold ? __builtin_convertvector(held, I4) - 1 : __builtin_convertvector(index, I4));
     const I4 pair = reinterpret_cast<I4>(
         _mm_i32gather_epi32(reinterpret_cast<const int*>(d), reinterpret_cast<__m128i>(at), 2));
-    const I4 from = reinterpret_cast<I4>(reinterpret_cast<U4>(pair) << 16) >> 16;
     const I4 to = pair >> 16;
+    const I4 from = hold ? to : reinterpret_cast<I4>(reinterpret_cast<U4>(pair) << 16) >> 16;
     const I4 r = __builtin_convertvector(position & 0x1FFF, I4);
     const I4 s = on & (from + (((to - from) * r) >> 13));
     out = ToFloat(s) * kPcmScale;
