@@ -467,11 +467,32 @@ void RunGroupSamples(const Context& ctx, Group& g, int frames, float* left, floa
     st.StoreBack();
 }
 
-// RunGroupSamples for a group with one active lane and no PCM oscillator: that lane's
-// waveforms are formed four samples at a time (sample j of the four in element j). Its
-// phase steps are exact integer steps and the waveform depends on the phase and on shape
-// values that hold through the run; the other lanes keep their mix, so only this lane's
-// is formed. Four samples' outputs are summed side by side, in the same order.
+// The next `count` (up to four) PCM samples of VCO k of one lane, sample j in element j,
+// its position moved on by as many steps; with fetch false only the position moves. The
+// samples do not depend on the level, so they can be formed before the levels ramp.
+inline F4 PcmSamples(const Context& ctx, Group& g, int k, int lane, int count, bool fetch) noexcept {
+    const int16_t* d = ctx.pcm[k];
+    const uint32_t frames = ctx.pcmFrames[k];
+    F4 out = Splat(0.0f);
+    if (d == nullptr || frames < 2)
+        return out;
+    for (int j = 0; j < count; ++j) {
+        int32_t a = 0, b = 0, r = 0;
+        if (fetch) {
+            PcmLane<true>(d, frames, g, k, lane, a, b, r);
+            out[j] = float(a + (((b - a) * r) >> 13)) * kPcmScale;
+        } else {
+            PcmLane<false>(d, frames, g, k, lane, a, b, r);
+        }
+    }
+    return out;
+}
+
+// RunGroupSamples for a group with one active lane: that lane's waveforms and PCM samples
+// are formed four samples at a time (sample j of the four in element j). Its phase steps
+// are exact integer steps and the waveform depends on the phase and on shape values that
+// hold through the run; the other lanes keep their mix, so only this lane's is formed.
+// Four samples' outputs are summed side by side, in the same order.
 template <int Type>
 void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* right) noexcept {
     RunState st(g, Type);
@@ -488,8 +509,11 @@ void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* r
                                                                     uint32_t(g.vcoIncrement[k][lane])));
             st.phase[k][lane] = at[count - 1];
             // A level settled at 0 is unheard through the four samples.
-            if ((st.settled & (1u << (RunState::kLevel + k))) != 0 &&
-                st.value[RunState::kLevel + k][lane] == 0.0f)
+            const bool unheard = (st.settled & (1u << (RunState::kLevel + k))) != 0 &&
+                                 st.value[RunState::kLevel + k][lane] == 0.0f;
+            if (ctx.waveform[k] == kWavePCM)
+                wave[k] = PcmSamples(ctx, g, k, lane, count, !unheard);
+            else if (unheard)
                 wave[k] = Splat(0.0f);
             else
                 wave[k] = AnalogWaveOf(ctx.waveform[k], Splat(g.vcoEdge[k][lane]),
@@ -572,10 +596,7 @@ void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* r
 template <int Type>
 void RunGroup(const Context& ctx, Group& g, int frames, float* left, float* right) noexcept {
     const uint32_t mask = g.activeMask;
-    bool pcm = false;
-    for (int k = 0; k < 4; ++k)
-        pcm = pcm || ctx.waveform[k] == kWavePCM;
-    if (mask != 0 && (mask & (mask - 1)) == 0 && !pcm)
+    if (mask != 0 && (mask & (mask - 1)) == 0)
         RunLoneLane<Type>(ctx, g, frames, left, right);
     else
         RunGroupSamples<Type>(ctx, g, frames, left, right);
