@@ -706,41 +706,55 @@ PALVIO_AVX2 bool PcmAvx2(const Context& ctx, Group& g, int k, uint32_t mask, boo
     }
     const L4 bit{1, 2, 4, 8};
     const L4 active = (L4{mask, mask, mask, mask} & bit) != 0;
-    L4 position;
-    std::memcpy(&position, g.pcmPosition[k], sizeof position);
-    const L4 index = position >> 13;
+    // Loaded and stored as 16-byte halves: a group is 16-byte aligned, and a 32-byte access
+    // across a cache line defeats store forwarding from the last sample's store.
+    int64_t* const row = g.pcmPosition[k];
+    const L4 position = reinterpret_cast<L4>(_mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2)), 1));
+    // A logical shift (AVX2 has no arithmetic one for 64 bits): a negative position gives
+    // an index past the buffer and takes the four-lane fetch.
+    using UL4 = uint64_t __attribute__((vector_size(32)));
+    const L4 index = reinterpret_cast<L4>(reinterpret_cast<UL4>(position) >> 13);
     const L4 loopStart = __builtin_convertvector(Load(g.pcmLoopStart[k]), L4);
     const L4 end = __builtin_convertvector(Load(g.pcmEnd[k]), L4);
     const L4 attackStep = __builtin_convertvector(Load(g.pcmStep[k]), L4);
     const L4 next =
         position + (index < loopStart ? attackStep : __builtin_convertvector(Load(g.pcmLoopStep[k]), L4));
     const L4 endPosition = end << 13;
-    const L4 loop = (end - loopStart) << 13;
-    const L4 looped = end > loopStart;
-    // Past the end a looped zone goes back one loop (the step is shorter than the loop);
-    // one without a loop steps back and holds its last sample.
-    const L4 over = next >= endPosition;
-    const L4 held = end < int64_t(frames) ? end : int64_t(frames - 1);
-    const L4 overOk = looped ? next - endPosition < loop : held >= 1;
-    const L4 inside = (position >= 0) & (index <= int64_t(frames - 2)) & (~over | overOk);
-    if (_mm256_movemask_pd(reinterpret_cast<__m256d>(active & ~inside)) != 0)
-        return false;
-    const L4 stepped = over ? (looped ? next - loop : next - attackStep) : next;
-    const L4 moved = active ? stepped : position;
-    std::memcpy(g.pcmPosition[k], &moved, sizeof moved);
+    const L4 inBuffer = index <= int64_t(frames - 2);
+    L4 stepped = next;
+    L4 hold = L4{} != 0;
+    I4 at = __builtin_convertvector(index, I4);
+    if (_mm256_movemask_pd(reinterpret_cast<__m256d>(active & ~(inBuffer & (next < endPosition)))) != 0) {
+        // Past the end a looped zone goes back one loop (the step is shorter than the loop);
+        // one without a loop steps back and holds its last sample, read as the second of a
+        // pair.
+        const L4 loop = (end - loopStart) << 13;
+        const L4 looped = end > loopStart;
+        const L4 over = next >= endPosition;
+        const L4 held = end < int64_t(frames) ? end : int64_t(frames - 1);
+        const L4 overOk = looped ? next - endPosition < loop : held >= 1;
+        if (_mm256_movemask_pd(reinterpret_cast<__m256d>(active & ~(inBuffer & (~over | overOk)))) != 0)
+            return false;
+        stepped = over ? (looped ? next - loop : next - attackStep) : next;
+        hold = over & ~looped;
+        at = __builtin_convertvector(hold, M4) ? __builtin_convertvector(held, I4) - 1 : at;
+    }
+    const __m256i moved = reinterpret_cast<__m256i>(active ? stepped : position);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm256_castsi256_si128(moved));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2), _mm256_extracti128_si256(moved, 1));
     if (!heard) {
         out = Splat(0.0f);
         return true;
     }
-    // A held lane reads its sample as the second of a pair; inactive lanes read the
-    // buffer's first two samples and give 0.
+    // Inactive lanes read the buffer's first two samples and give 0.
     const M4 on = __builtin_convertvector(active, M4);
-    const M4 hold = __builtin_convertvector(over & ~looped, M4);
-    const I4 at = on & (hold ? __builtin_convertvector(held, I4) - 1 : __builtin_convertvector(index, I4));
     const I4 pair = reinterpret_cast<I4>(
-        _mm_i32gather_epi32(reinterpret_cast<const int*>(d), reinterpret_cast<__m128i>(at), 2));
+        _mm_i32gather_epi32(reinterpret_cast<const int*>(d), reinterpret_cast<__m128i>(on & at), 2));
     const I4 to = pair >> 16;
-    const I4 from = hold ? to : reinterpret_cast<I4>(reinterpret_cast<U4>(pair) << 16) >> 16;
+    const I4 from =
+        __builtin_convertvector(hold, M4) ? to : reinterpret_cast<I4>(reinterpret_cast<U4>(pair) << 16) >> 16;
     const I4 r = __builtin_convertvector(position & 0x1FFF, I4);
     const I4 s = on & (from + (((to - from) * r) >> 13));
     out = ToFloat(s) * kPcmScale;

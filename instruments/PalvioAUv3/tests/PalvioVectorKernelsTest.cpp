@@ -309,10 +309,10 @@ constexpr PcmZone kPcmZones[] = {
     {0, 6001, 7003, 200, 900},                              // looped, under a frame a sample
     {100 * 8192, 30001, 25003, 300, 320},                   // a short loop, several frames a sample
     {50 * 8192, 8192, 8192, 0, 120},                        // looped from the start
+    {2998 * 8192 + 5001, 151, 151, 10, 5000},               // an end past the buffer
     {300 * 8192, 12001, 0, 400, 400},                       // no loop: holds its last sample
     {-5 * 8192, 9001, 9001, 100, 500},                      // a position before the buffer
     {-(int64_t(1) << 45) + 3 * 8192, 9000, 9000, 100, 500}, // far before it, low bits in range
-    {2900 * 8192, 9001, 9003, 10, 5000},                    // an end past the buffer
     {0, 200001, 150001, 100, 103},                          // past a whole loop each sample
     {int64_t(1) << 46, 5001, 5001, 0, 10},                  // a position past 32 bits of frames
 };
@@ -320,7 +320,8 @@ constexpr PcmZone kPcmZones[] = {
 constexpr int kPcmGroups = 3;
 
 // Three groups (four lanes, two, one) playing PCM on every VCO, lanes on the zones above
-// (kInBuffer: the first four only, so whole groups stay inside the buffer). VCO 1 is heard
+// (kAhead: the first five only, so whole groups stay ahead of the buffer's start and take
+// the AVX2 kernel's vector step). VCO 1 is heard
 // in every lane, VCO 2 in none, VCO 3 in lanes 1 and 3; VCO 4's level ramps down to 0
 // within the run.
 struct PcmBench {
@@ -329,10 +330,10 @@ struct PcmBench {
     std::unique_ptr<PalvioTG::VOICE_PARAM[]> groups = std::make_unique<PalvioTG::VOICE_PARAM[]>(kPcmGroups);
     PalvioTG::VOICE_PARAM* pointers[kPcmGroups] = {};
 
-    enum Variant { kEveryZone, kMissingBuffers, kInBuffer };
-    static constexpr Variant kVariants[] = {kEveryZone, kMissingBuffers, kInBuffer};
+    enum Variant { kEveryZone, kMissingBuffers, kAhead };
+    static constexpr Variant kVariants[] = {kEveryZone, kMissingBuffers, kAhead};
     static const char* Name(Variant v) {
-        return v == kEveryZone ? "every zone" : v == kInBuffer ? "in the buffer" : "missing";
+        return v == kEveryZone ? "every zone" : v == kAhead ? "no position behind the buffer" : "missing";
     }
 
     // kMissingBuffers: VCO 3 without a buffer and VCO 4 with one frame.
@@ -358,7 +359,7 @@ struct PcmBench {
             g.activeMask = kActive[gi];
             for (int lane = 0; lane < 4; ++lane) {
                 for (int k = 0; k < 4; ++k) {
-                    const size_t zones = variant == kInBuffer ? 4 : std::size(kPcmZones);
+                    const size_t zones = variant == kAhead ? 5 : std::size(kPcmZones);
                     const PcmZone& z = kPcmZones[size_t(gi * 16 + k * 4 + lane) % zones];
                     g.pcmPosition[k][lane] = z.position;
                     g.pcmStep[k][lane] = z.step;
