@@ -86,10 +86,12 @@ void modulatedKernel(const Context& ctx, int groups, Group* const* group) noexce
                 phase = INT_MAX;
             g.vcoPhase[k][lane] = phase;
             // A master's output moves its slaves' steps even when it is not heard; any other
-            // analog VCO at level 0 adds nothing.
-            if (!(isMaster && XMod) && ctx.waveform[k] != kWavePCM && g.vcoLevel[k].value[lane] == 0.0f)
+            // VCO at level 0 adds nothing (a PCM VCO's position still moves).
+            if (!(isMaster && XMod) && g.vcoLevel[k].value[lane] == 0.0f) {
+                if (ctx.waveform[k] == kWavePCM)
+                    PalvioKernels::AdvanceOscPCM(g, lane, k, ctx);
                 out[k] = 0.0f;
-            else
+            } else
                 out[k] = vcoOutput(ctx, g, lane, k);
         }
         g.oscMix[lane] = plainMix(g, lane, out);
@@ -130,6 +132,28 @@ void PalvioKernels::GenerateOscPCM(float& out, Group& g, int lane, int vco, cons
         }
     }
     out = float(s) * kPcmScale;
+}
+
+void PalvioKernels::AdvanceOscPCM(Group& g, int lane, int vco, const Context& ctx) noexcept {
+    const uint32_t frames = ctx.pcmFrames[vco];
+    if (ctx.pcm[vco] == nullptr || frames < 2)
+        return;
+    int64_t& position = g.pcmPosition[vco][lane];
+    uint32_t i = uint32_t(uint64_t(position) >> 13);
+    if (position < 0 || i > frames - 2)
+        i = frames - 2;
+    const uint32_t loopStart = g.pcmLoopStart[vco][lane];
+    const uint32_t end = g.pcmEnd[vco][lane];
+    position += i < loopStart ? int64_t(g.pcmStep[vco][lane]) : int64_t(g.pcmLoopStep[vco][lane]);
+    const int64_t endPosition = int64_t(end) * 8192;
+    if (position >= endPosition) {
+        if (end > loopStart) {
+            const int64_t loop = int64_t(end - loopStart) * 8192;
+            position -= ((position - endPosition) / loop + 1) * loop;
+        } else {
+            position -= int64_t(g.pcmStep[vco][lane]);
+        }
+    }
 }
 
 float PalvioKernels::VpmCosine(int32_t p) noexcept {

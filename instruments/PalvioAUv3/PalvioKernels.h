@@ -79,6 +79,8 @@ public:
 
     // One PCM sample of VCO vco of a lane: the sample at the position before the step.
     static void GenerateOscPCM(float& out, Group& group, int lane, int vco, const Context& ctx) noexcept;
+    // GenerateOscPCM's step of the position alone, for a PCM VCO that is not heard.
+    static void AdvanceOscPCM(Group& group, int lane, int vco, const Context& ctx) noexcept;
     // One sample of the analog waveform at phase (after its decrement).
     static float AnalogWave(int waveform, int32_t phase, float edge, float triShape,
                             float pulseWidth) noexcept {
@@ -99,7 +101,8 @@ public:
         }
     }
     // One lane of the plain oscillator kernel: moves the lane's four phases (and PCM
-    // positions) and writes its mix. An analog VCO at level 0 adds 0 without its waveform.
+    // positions) and writes its mix. A VCO at level 0 adds 0 without its waveform or PCM
+    // sample (a PCM VCO's position still moves).
     static void PlainLane(const Context& ctx, Group& g, int lane) noexcept;
     // One lane of the voice kernel once the group's ramps and noise have moved: adds the
     // noise to the lane's mix, filters it and returns the filter's output.
@@ -122,10 +125,12 @@ inline void PalvioKernels::PlainLane(const Context& ctx, Group& g, int lane) noe
     for (int k = 0; k < 4; ++k) {
         const int32_t phase = int32_t(uint32_t(g.vcoPhase[k][lane]) - uint32_t(g.vcoIncrement[k][lane]));
         g.vcoPhase[k][lane] = phase;
-        if (ctx.waveform[k] == kWavePCM)
-            GenerateOscPCM(out[k], g, lane, k, ctx);
-        else if (g.vcoLevel[k].value[lane] == 0.0f)
+        if (g.vcoLevel[k].value[lane] == 0.0f) {
+            if (ctx.waveform[k] == kWavePCM)
+                AdvanceOscPCM(g, lane, k, ctx);
             out[k] = 0.0f;
+        } else if (ctx.waveform[k] == kWavePCM)
+            GenerateOscPCM(out[k], g, lane, k, ctx);
         else
             out[k] = AnalogWave(ctx.waveform[k], phase, g.vcoEdge[k][lane], g.vcoTriShape[k][lane],
                                 g.vcoPulseWidth[k][lane]);

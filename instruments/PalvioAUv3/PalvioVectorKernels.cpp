@@ -74,17 +74,66 @@ inline F4 AnalogWave4(int waveform, const Group& g, int k, I4 phase) noexcept {
                         phase);
 }
 
-// PCM oscillator of VCO k for the active lanes (the others give 0 and do not move).
-inline F4 Pcm4(const Context& ctx, Group& g, int k, uint32_t mask) noexcept {
-    F4 out = Splat(0.0f);
-    for (int lane = 0; lane < kLanes; ++lane) {
-        if ((mask & (1u << lane)) == 0)
-            continue;
-        float s = 0.0f;
-        PalvioKernels::GenerateOscPCM(s, g, lane, k, ctx);
-        out[lane] = s;
+constexpr float kPcmScale = 3.0518509e-05f; // 1 / 32767
+
+// One lane's sample of PCM oscillator k (GenerateOscPCM inlined): the two samples it
+// interpolates and the fraction between them (with Fetch), and the position moved on.
+template <bool Fetch>
+inline void PcmLane(const int16_t* d, uint32_t frames, Group& g, int k, int lane, int32_t& a, int32_t& b,
+                    int32_t& r) noexcept {
+    int64_t position = g.pcmPosition[k][lane];
+    // Indexes stay inside the buffer even for a damaged zone record.
+    const uint32_t last = frames - 2;
+    uint32_t i = uint32_t(uint64_t(position) >> 13);
+    if (position < 0 || i > last)
+        i = last;
+    if (Fetch) {
+        a = d[i];
+        b = d[i + 1];
+        r = int32_t(position & 0x1FFF);
     }
-    return out;
+    const uint32_t loopStart = g.pcmLoopStart[k][lane];
+    const uint32_t end = g.pcmEnd[k][lane];
+    position += i < loopStart ? int64_t(g.pcmStep[k][lane]) : int64_t(g.pcmLoopStep[k][lane]);
+    const int64_t endPosition = int64_t(end) * 8192;
+    if (position >= endPosition) [[unlikely]] {
+        if (end > loopStart) {
+            const int64_t loop = int64_t(end - loopStart) * 8192;
+            position -= ((position - endPosition) / loop + 1) * loop;
+        } else {
+            // A zone without a loop holds its last sample.
+            position -= int64_t(g.pcmStep[k][lane]);
+            if (Fetch) {
+                a = b = d[end < frames ? end : frames - 1];
+                r = 0;
+            }
+        }
+    }
+    g.pcmPosition[k][lane] = position;
+}
+
+// PCM oscillator k for the active lanes (the others give 0 and do not move), with the
+// buffer checked once for the group and the interpolation and scaling done across the
+// lanes. Unheard in every active lane, it only moves the positions and gives 0.
+inline F4 Pcm4(const Context& ctx, Group& g, int k, uint32_t mask, bool heard) noexcept {
+    const int16_t* d = ctx.pcm[k];
+    const uint32_t frames = ctx.pcmFrames[k];
+    if (d == nullptr || frames < 2)
+        return Splat(0.0f);
+    int32_t a[kLanes] = {}, b[kLanes] = {}, r[kLanes] = {};
+    if (!heard) {
+        for (uint32_t m = mask & 15u; m != 0; m &= m - 1)
+            PcmLane<false>(d, frames, g, k, __builtin_ctz(m), a[0], b[0], r[0]);
+        return Splat(0.0f);
+    }
+    // Unrolled, so the lanes' values stay in registers and join without a trip through memory.
+#pragma GCC unroll 4
+    for (int lane = 0; lane < kLanes; ++lane)
+        if ((mask & (1u << lane)) != 0)
+            PcmLane<true>(d, frames, g, k, lane, a[lane], b[lane], r[lane]);
+    const I4 from{a[0], a[1], a[2], a[3]};
+    const I4 s = from + (((I4{b[0], b[1], b[2], b[3]} - from) * I4{r[0], r[1], r[2], r[3]}) >> 13);
+    return ToFloat(s) * kPcmScale;
 }
 
 // True when no active lane of VCO k has a level: its output is multiplied by 0.
@@ -92,12 +141,13 @@ inline bool Unheard(const Group& g, int k, M4 active) noexcept {
     return !Any(active & (Load(g.vcoLevel[k].value) != 0.0f));
 }
 
-// One VCO's output for the plain mix: the PCM fetch (which moves the position even when
-// unheard), nothing for an unheard analog VCO, else its waveform.
+// One VCO's output for the plain mix: nothing for a VCO unheard in every active lane (a
+// PCM VCO still moves its positions), else its waveform or PCM samples.
 inline F4 VcoOut(const Context& ctx, Group& g, int k, I4 phase, uint32_t mask, M4 active) noexcept {
+    const bool heard = !Unheard(g, k, active);
     if (ctx.waveform[k] == kWavePCM)
-        return Pcm4(ctx, g, k, mask);
-    if (Unheard(g, k, active))
+        return Pcm4(ctx, g, k, mask, heard);
+    if (!heard)
         return Splat(0.0f);
     return AnalogWave4(ctx.waveform[k], g, k, phase);
 }
@@ -139,8 +189,9 @@ void ModulatedKernel4(const Context& ctx, int groups, Group* const* group) noexc
                 phase = Select(wrapped[master], Splat(int32_t(INT_MAX)), phase);
             Store(g.vcoPhase[k], Select(active, phase, old));
             // A master's output moves its slaves' steps even when it is not heard.
-            if (isMaster && XMod && ctx.waveform[k] != kWavePCM)
-                out[k] = AnalogWave4(ctx.waveform[k], g, k, phase);
+            if (isMaster && XMod)
+                out[k] = ctx.waveform[k] == kWavePCM ? Pcm4(ctx, g, k, mask, true)
+                                                     : AnalogWave4(ctx.waveform[k], g, k, phase);
             else
                 out[k] = VcoOut(ctx, g, k, phase, mask, active);
         }
@@ -396,9 +447,10 @@ void RunGroupSamples(const Context& ctx, Group& g, int frames, float* left, floa
             const I4 old = st.phase[k];
             const I4 moved = WrapSub(old, Load(g.vcoIncrement[k]));
             st.phase[k] = Select(active, moved, old);
+            const bool heard = Any(active & (st.value[RunState::kLevel + k] != 0.0f));
             if (ctx.waveform[k] == kWavePCM)
-                out[k] = Pcm4(ctx, g, k, mask);
-            else if (!Any(active & (st.value[RunState::kLevel + k] != 0.0f)))
+                out[k] = Pcm4(ctx, g, k, mask, heard);
+            else if (!heard)
                 out[k] = Splat(0.0f);
             else
                 out[k] = AnalogWave4(ctx.waveform[k], g, k, moved);
@@ -415,11 +467,32 @@ void RunGroupSamples(const Context& ctx, Group& g, int frames, float* left, floa
     st.StoreBack();
 }
 
-// RunGroupSamples for a group with one active lane and no PCM oscillator: that lane's
-// waveforms are formed four samples at a time (sample j of the four in element j). Its
-// phase steps are exact integer steps and the waveform depends on the phase and on shape
-// values that hold through the run; the other lanes keep their mix, so only this lane's
-// is formed. Four samples' outputs are summed side by side, in the same order.
+// The next `count` (up to four) PCM samples of VCO k of one lane, sample j in element j,
+// its position moved on by as many steps; with fetch false only the position moves. The
+// samples do not depend on the level, so they can be formed before the levels ramp.
+inline F4 PcmSamples(const Context& ctx, Group& g, int k, int lane, int count, bool fetch) noexcept {
+    const int16_t* d = ctx.pcm[k];
+    const uint32_t frames = ctx.pcmFrames[k];
+    F4 out = Splat(0.0f);
+    if (d == nullptr || frames < 2)
+        return out;
+    for (int j = 0; j < count; ++j) {
+        int32_t a = 0, b = 0, r = 0;
+        if (fetch) {
+            PcmLane<true>(d, frames, g, k, lane, a, b, r);
+            out[j] = float(a + (((b - a) * r) >> 13)) * kPcmScale;
+        } else {
+            PcmLane<false>(d, frames, g, k, lane, a, b, r);
+        }
+    }
+    return out;
+}
+
+// RunGroupSamples for a group with one active lane: that lane's waveforms and PCM samples
+// are formed four samples at a time (sample j of the four in element j). Its phase steps
+// are exact integer steps and the waveform depends on the phase and on shape values that
+// hold through the run; the other lanes keep their mix, so only this lane's is formed.
+// Four samples' outputs are summed side by side, in the same order.
 template <int Type>
 void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* right) noexcept {
     RunState st(g, Type);
@@ -436,8 +509,11 @@ void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* r
                                                                     uint32_t(g.vcoIncrement[k][lane])));
             st.phase[k][lane] = at[count - 1];
             // A level settled at 0 is unheard through the four samples.
-            if ((st.settled & (1u << (RunState::kLevel + k))) != 0 &&
-                st.value[RunState::kLevel + k][lane] == 0.0f)
+            const bool unheard = (st.settled & (1u << (RunState::kLevel + k))) != 0 &&
+                                 st.value[RunState::kLevel + k][lane] == 0.0f;
+            if (ctx.waveform[k] == kWavePCM)
+                wave[k] = PcmSamples(ctx, g, k, lane, count, !unheard);
+            else if (unheard)
                 wave[k] = Splat(0.0f);
             else
                 wave[k] = AnalogWaveOf(ctx.waveform[k], Splat(g.vcoEdge[k][lane]),
@@ -520,10 +596,7 @@ void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* r
 template <int Type>
 void RunGroup(const Context& ctx, Group& g, int frames, float* left, float* right) noexcept {
     const uint32_t mask = g.activeMask;
-    bool pcm = false;
-    for (int k = 0; k < 4; ++k)
-        pcm = pcm || ctx.waveform[k] == kWavePCM;
-    if (mask != 0 && (mask & (mask - 1)) == 0 && !pcm)
+    if (mask != 0 && (mask & (mask - 1)) == 0)
         RunLoneLane<Type>(ctx, g, frames, left, right);
     else
         RunGroupSamples<Type>(ctx, g, frames, left, right);
@@ -618,6 +691,76 @@ PALVIO_AVX2 F8 AnalogWave8(int waveform, const Group& a, const Group& b, int k, 
     }
 }
 
+using L4 = int64_t __attribute__((vector_size(32)));
+
+// Pcm4 with the four positions in one register; false (nothing changed, Pcm4 takes the
+// group) when an active lane is outside the buffer, steps past a whole loop, or holds the
+// last sample of a zone ending at the buffer's first frame. A 32-bit gather reads each
+// lane's two neighbouring samples at once.
+PALVIO_AVX2 bool PcmAvx2(const Context& ctx, Group& g, int k, uint32_t mask, bool heard, F4& out) noexcept {
+    const int16_t* d = ctx.pcm[k];
+    const uint32_t frames = ctx.pcmFrames[k];
+    if (d == nullptr || frames < 2) {
+        out = Splat(0.0f);
+        return true;
+    }
+    const L4 bit{1, 2, 4, 8};
+    const L4 active = (L4{mask, mask, mask, mask} & bit) != 0;
+    // Loaded and stored as 16-byte halves: a group is 16-byte aligned, and a 32-byte access
+    // across a cache line defeats store forwarding from the last sample's store.
+    int64_t* const row = g.pcmPosition[k];
+    const L4 position = reinterpret_cast<L4>(_mm256_inserti128_si256(
+        _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row))),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2)), 1));
+    // A logical shift (AVX2 has no arithmetic one for 64 bits): a negative position gives
+    // an index past the buffer and takes the four-lane fetch.
+    using UL4 = uint64_t __attribute__((vector_size(32)));
+    const L4 index = reinterpret_cast<L4>(reinterpret_cast<UL4>(position) >> 13);
+    const L4 loopStart = __builtin_convertvector(Load(g.pcmLoopStart[k]), L4);
+    const L4 end = __builtin_convertvector(Load(g.pcmEnd[k]), L4);
+    const L4 attackStep = __builtin_convertvector(Load(g.pcmStep[k]), L4);
+    const L4 next =
+        position + (index < loopStart ? attackStep : __builtin_convertvector(Load(g.pcmLoopStep[k]), L4));
+    const L4 endPosition = end << 13;
+    const L4 inBuffer = index <= int64_t(frames - 2);
+    L4 stepped = next;
+    L4 hold = L4{} != 0;
+    I4 at = __builtin_convertvector(index, I4);
+    if (_mm256_movemask_pd(reinterpret_cast<__m256d>(active & ~(inBuffer & (next < endPosition)))) != 0) {
+        // Past the end a looped zone goes back one loop (the step is shorter than the loop);
+        // one without a loop steps back and holds its last sample, read as the second of a
+        // pair.
+        const L4 loop = (end - loopStart) << 13;
+        const L4 looped = end > loopStart;
+        const L4 over = next >= endPosition;
+        const L4 held = end < int64_t(frames) ? end : int64_t(frames - 1);
+        const L4 overOk = looped ? next - endPosition < loop : held >= 1;
+        if (_mm256_movemask_pd(reinterpret_cast<__m256d>(active & ~(inBuffer & (~over | overOk)))) != 0)
+            return false;
+        stepped = over ? (looped ? next - loop : next - attackStep) : next;
+        hold = over & ~looped;
+        at = __builtin_convertvector(hold, M4) ? __builtin_convertvector(held, I4) - 1 : at;
+    }
+    const __m256i moved = reinterpret_cast<__m256i>(active ? stepped : position);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm256_castsi256_si128(moved));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2), _mm256_extracti128_si256(moved, 1));
+    if (!heard) {
+        out = Splat(0.0f);
+        return true;
+    }
+    // Inactive lanes read the buffer's first two samples and give 0.
+    const M4 on = __builtin_convertvector(active, M4);
+    const I4 pair = reinterpret_cast<I4>(
+        _mm_i32gather_epi32(reinterpret_cast<const int*>(d), reinterpret_cast<__m128i>(on & at), 2));
+    const I4 to = pair >> 16;
+    const I4 from =
+        __builtin_convertvector(hold, M4) ? to : reinterpret_cast<I4>(reinterpret_cast<U4>(pair) << 16) >> 16;
+    const I4 r = __builtin_convertvector(position & 0x1FFF, I4);
+    const I4 s = on & (from + (((to - from) * r) >> 13));
+    out = ToFloat(s) * kPcmScale;
+    return true;
+}
+
 // PlainGroup on two groups.
 PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b) noexcept {
     const uint32_t maskA = a.activeMask;
@@ -630,13 +773,18 @@ PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b) noexcept {
         const I8 old = PAIR_I(vcoPhase[k]);
         const I8 phase = reinterpret_cast<I8>(reinterpret_cast<U8>(old) - PAIR_I(vcoIncrement[k]));
         PAIR_STORE(vcoPhase[k], active ? phase : old);
-        if (ctx.waveform[k] == kWavePCM) {
-            out[k] = Join(Pcm4(ctx, a, k, maskA), Pcm4(ctx, b, k, maskB));
-            continue;
-        }
         // A group whose VCO is unheard gets 0 there, as in the four-lane kernel.
         const bool unheardA = Unheard(a, k, activeA);
         const bool unheardB = Unheard(b, k, activeB);
+        if (ctx.waveform[k] == kWavePCM) {
+            F4 pcmA, pcmB;
+            if (!PcmAvx2(ctx, a, k, maskA, !unheardA, pcmA))
+                pcmA = Pcm4(ctx, a, k, maskA, !unheardA);
+            if (!PcmAvx2(ctx, b, k, maskB, !unheardB, pcmB))
+                pcmB = Pcm4(ctx, b, k, maskB, !unheardB);
+            out[k] = Join(pcmA, pcmB);
+            continue;
+        }
         if (unheardA && unheardB) {
             out[k] = Splat8(0.0f);
             continue;

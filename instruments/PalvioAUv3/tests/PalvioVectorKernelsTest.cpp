@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <vector>
@@ -287,6 +289,202 @@ TEST(PalvioVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
                                   0)
                             << "group " << gi << " sample " << i;
                 }
+            }
+        }
+    }
+}
+
+namespace {
+
+// A PCM oscillator's zone as a lane plays it.
+struct PcmZone {
+    int64_t position;
+    uint32_t step;
+    int32_t loopStep;
+    uint32_t loopStart, end;
+};
+
+// Zones that loop, hold their last sample, or come from damaged records.
+constexpr PcmZone kPcmZones[] = {
+    {0, 6001, 7003, 200, 900},                              // looped, under a frame a sample
+    {100 * 8192, 30001, 25003, 300, 320},                   // a short loop, several frames a sample
+    {50 * 8192, 8192, 8192, 0, 120},                        // looped from the start
+    {2998 * 8192 + 5001, 151, 151, 10, 5000},               // an end past the buffer
+    {300 * 8192, 12001, 0, 400, 400},                       // no loop: holds its last sample
+    {-5 * 8192, 9001, 9001, 100, 500},                      // a position before the buffer
+    {-(int64_t(1) << 45) + 3 * 8192, 9000, 9000, 100, 500}, // far before it, low bits in range
+    {0, 200001, 150001, 100, 103},                          // past a whole loop each sample
+    {int64_t(1) << 46, 5001, 5001, 0, 10},                  // a position past 32 bits of frames
+};
+
+constexpr int kPcmGroups = 3;
+
+// Three groups (four lanes, two, one) playing PCM on every VCO, lanes on the zones above
+// (kAhead: the first five only, so whole groups stay ahead of the buffer's start and take
+// the AVX2 kernel's vector step). VCO 1 is heard
+// in every lane, VCO 2 in none, VCO 3 in lanes 1 and 3; VCO 4's level ramps down to 0
+// within the run.
+struct PcmBench {
+    std::vector<int16_t> pcm[4];
+    PalvioTG::KERNEL_CONTEXT ctx;
+    std::unique_ptr<PalvioTG::VOICE_PARAM[]> groups = std::make_unique<PalvioTG::VOICE_PARAM[]>(kPcmGroups);
+    PalvioTG::VOICE_PARAM* pointers[kPcmGroups] = {};
+
+    enum Variant { kEveryZone, kMissingBuffers, kAhead };
+    static constexpr Variant kVariants[] = {kEveryZone, kMissingBuffers, kAhead};
+    static const char* Name(Variant v) {
+        return v == kEveryZone ? "every zone" : v == kAhead ? "no position behind the buffer" : "missing";
+    }
+
+    // kMissingBuffers: VCO 3 without a buffer and VCO 4 with one frame.
+    explicit PcmBench(Variant variant) {
+        for (int k = 0; k < 4; ++k) {
+            pcm[k].resize(3000 + 1000 * size_t(k));
+            for (size_t i = 0; i < pcm[k].size(); ++i)
+                pcm[k][i] =
+                    int16_t(32767.0 * std::sin(double(i) * (0.03 + 0.01 * k)) * (i % 7 == 0 ? 0.0 : 1.0));
+            ctx.pcm[k] = pcm[k].data();
+            ctx.pcmFrames[k] = uint32_t(pcm[k].size());
+            ctx.waveform[k] = PalvioKernels::kWavePCM;
+        }
+        if (variant == kMissingBuffers) {
+            ctx.pcm[2] = nullptr;
+            ctx.pcmFrames[3] = 1;
+        }
+        ctx.filterType = 1;
+        static constexpr uint32_t kActive[kPcmGroups] = {15u, 0b0110u, 0b1000u};
+        for (int gi = 0; gi < kPcmGroups; ++gi) {
+            PalvioTG::VOICE_PARAM& g = groups[gi];
+            pointers[gi] = &g;
+            g.activeMask = kActive[gi];
+            for (int lane = 0; lane < 4; ++lane) {
+                for (int k = 0; k < 4; ++k) {
+                    const size_t zones = variant == kAhead ? 5 : std::size(kPcmZones);
+                    const PcmZone& z = kPcmZones[size_t(gi * 16 + k * 4 + lane) % zones];
+                    g.pcmPosition[k][lane] = z.position;
+                    g.pcmStep[k][lane] = z.step;
+                    g.pcmLoopStep[k][lane] = z.loopStep;
+                    g.pcmLoopStart[k][lane] = z.loopStart;
+                    g.pcmEnd[k][lane] = z.end;
+                    g.vcoIncrement[k][lane] = 30000000 + 1000000 * k + 77 * lane;
+                }
+                g.vcoLevel[0].value[lane] = g.vcoLevel[0].target[lane] = 0.8f;
+                g.vcoLevel[2].value[lane] = g.vcoLevel[2].target[lane] = lane % 2 == 1 ? 0.6f : 0.0f;
+                g.vcoLevel[3].value[lane] = 0.05f;
+                g.vcoLevel[3].step[lane] = -0.001f;
+                g.xmodAmount[lane] = 0.4f;
+                g.mixGain[lane] = 1.0f;
+                g.noiseState[lane] = 777u + uint32_t(lane);
+                for (PalvioTG::Ramp* r : {&g.filterDrive, &g.cutoff, &g.resonance, &g.gainLeft, &g.gainRight})
+                    r->value[lane] = r->target[lane] = 0.4f;
+                g.noiseLevel.value[lane] = g.noiseLevel.target[lane] = 0.001f;
+            }
+        }
+    }
+};
+
+void expectSamePcm(const PcmBench& a, const PcmBench& b, int sample) {
+    for (int gi = 0; gi < kPcmGroups; ++gi) {
+        ASSERT_EQ(
+            std::memcmp(a.groups[gi].pcmPosition, b.groups[gi].pcmPosition, sizeof a.groups[gi].pcmPosition),
+            0)
+            << "positions of group " << gi << ", sample " << sample;
+        // Equal as numbers: a lane at level 0 beside heard lanes adds 0 x sample in the
+        // vector kernels, whose sign may differ from the portable kernels' 0.
+        for (int lane = 0; lane < 4; ++lane)
+            ASSERT_EQ(a.groups[gi].oscMix[lane], b.groups[gi].oscMix[lane])
+                << "mix of group " << gi << " lane " << lane << ", sample " << sample;
+    }
+}
+
+} // namespace
+
+// The PCM oscillators of the vector kernels (the fetch inlined, unheard VCOs only moving)
+// against the portable GenerateOscPCM, for every oscillator kernel but VPM, with zones that
+// loop, end, or come from damaged records, a missing buffer and a one-frame buffer.
+TEST(PalvioVectorKernels, PcmOscillatorsEqualThePortableKernels) {
+    for (PcmBench::Variant variant : PcmBench::kVariants) {
+        for (int kernel = 0; kernel < 7; ++kernel) {
+            SCOPED_TRACE(testing::Message() << "kernel " << kernel << ", " << PcmBench::Name(variant));
+            PcmBench portable(variant), vector(variant);
+            const auto scalarOsc = PalvioKernels::OscillatorKernel(kernel);
+            const auto vectorOsc = PalvioKernels::OscillatorKernel(kernel, 3);
+            bool moved = false;
+            for (int i = 0; i < 300; ++i) {
+                scalarOsc(portable.ctx, kPcmGroups, portable.pointers);
+                vectorOsc(vector.ctx, kPcmGroups, vector.pointers);
+                // The level ramps move as the voice kernel would move them.
+                for (PcmBench* b : {&portable, &vector})
+                    for (int gi = 0; gi < kPcmGroups; ++gi)
+                        for (int lane = 0; lane < 4; ++lane) {
+                            PalvioTG::Ramp& r = b->groups[gi].vcoLevel[3];
+                            r.value[lane] =
+                                PalvioKernels::RampStep(r.value[lane], r.target[lane], r.step[lane]);
+                        }
+                expectSamePcm(portable, vector, i);
+                moved = moved || vector.groups[0].oscMix[0] != 0.0f;
+            }
+            EXPECT_TRUE(moved);
+        }
+    }
+}
+
+// With PCM on every VCO the one-pass kernels (four lanes, AVX2 pairs) render bit for bit
+// what the four-lane oscillator and voice kernels render, and so does a run of one group
+// against that group rendered sample by sample.
+TEST(PalvioVectorKernels, PcmOnePassPairedAndRunKernelsEqualTheFourLaneKernels) {
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    for (PcmBench::Variant variant : PcmBench::kVariants) {
+        for (int filterType = 0; filterType < 6; ++filterType) {
+            SCOPED_TRACE(testing::Message() << "filter " << filterType << ", " << PcmBench::Name(variant));
+            PcmBench reference(variant), onePass(variant), paired(variant);
+            for (PcmBench* b : {&reference, &onePass, &paired})
+                b->ctx.filterType = filterType;
+            for (int i = 0; i < 300; ++i) {
+                float rl = 0.0f, rr = 0.0f, ol = 0.0f, orr = 0.0f, pl = 0.0f, pr = 0.0f;
+                PalvioKernels::VcoVector(reference.ctx, kPcmGroups, reference.pointers);
+                PalvioKernels::TGVector(reference.ctx, kPcmGroups, reference.pointers, &rl, &rr);
+                PalvioKernels::VcoTGVector(onePass.ctx, kPcmGroups, onePass.pointers, &ol, &orr);
+                ASSERT_EQ(std::memcmp(&rl, &ol, sizeof rl), 0) << "one pass, sample " << i;
+                ASSERT_EQ(std::memcmp(&rr, &orr, sizeof rr), 0) << "one pass, sample " << i;
+                if (avx2) {
+                    PalvioKernels::VcoTGAvx2(paired.ctx, kPcmGroups, paired.pointers, &pl, &pr);
+                    ASSERT_EQ(std::memcmp(&rl, &pl, sizeof rl), 0) << "paired, sample " << i;
+                    ASSERT_EQ(std::memcmp(&rr, &pr, sizeof rr), 0) << "paired, sample " << i;
+                }
+            }
+            for (int gi = 0; gi < kPcmGroups; ++gi) {
+                ASSERT_EQ(
+                    std::memcmp(&reference.groups[gi], &onePass.groups[gi], sizeof(PalvioTG::VOICE_PARAM)), 0)
+                    << "one pass, group " << gi;
+                if (avx2) {
+                    ASSERT_EQ(
+                        std::memcmp(&reference.groups[gi], &paired.groups[gi], sizeof(PalvioTG::VOICE_PARAM)),
+                        0)
+                        << "paired, group " << gi;
+                }
+            }
+
+            // Each group alone: runs of 37 samples and a shorter last one.
+            for (int gi = 0; gi < kPcmGroups; ++gi) {
+                PcmBench single(variant), run(variant);
+                single.ctx.filterType = run.ctx.filterType = filterType;
+                PalvioTG::VOICE_PARAM* one[] = {&single.groups[gi]};
+                constexpr int kFrames = 300;
+                std::vector<float> left(kFrames), right(kFrames);
+                for (int at = 0; at < kFrames; at += 37)
+                    PalvioKernels::LoneGroupRun(run.ctx, run.groups[gi], std::min(37, kFrames - at),
+                                                &left[at], &right[at]);
+                for (int i = 0; i < kFrames; ++i) {
+                    float l = 0.0f, r = 0.0f;
+                    PalvioKernels::VcoTGVector(single.ctx, 1, one, &l, &r);
+                    ASSERT_EQ(std::memcmp(&l, &left[i], sizeof l), 0)
+                        << "run of group " << gi << ", sample " << i;
+                    ASSERT_EQ(std::memcmp(&r, &right[i], sizeof r), 0)
+                        << "run of group " << gi << ", sample " << i;
+                }
+                ASSERT_EQ(std::memcmp(&single.groups[gi], &run.groups[gi], sizeof(PalvioTG::VOICE_PARAM)), 0)
+                    << "run of group " << gi;
             }
         }
     }
