@@ -436,13 +436,14 @@ void VASmoothPitchTG::ProcessReplacing(float** /*inputs*/, float** outputs, int 
         int playing = 0;
         for (int g = NextGroupInPlay_(0); g < voiceGroups_; g = NextGroupInPlay_(g + 1))
             playingGroups_[size_t(playing++)] = groups_[size_t(g)];
-        (this->*currentKernel_)(playing, playingGroups_.data());
         float left = 0.0f;
         float right = 0.0f;
-        if (vectorKernels_)
-            TGVector(playing, playingGroups_.data(), left, right);
-        else
+        if (vectorKernels_) {
+            VcoTGVector(oscMode_, playing, playingGroups_.data(), left, right);
+        } else {
+            (this->*currentKernel_)(playing, playingGroups_.data());
             TG(playing, playingGroups_.data(), left, right);
+        }
         outputs[0][i] = left;
         outputs[1][i] = right;
     }

@@ -141,7 +141,14 @@ public:
     void TG(int groups, VOICE_PARAM* const* voices, float& left, float& right) noexcept;
     // The same written once for four lanes (synth/Lane4.h), used where vector code runs.
     void TGVector(int groups, VOICE_PARAM* const* voices, float& left, float& right) noexcept;
-    // Whether the render loop runs the four-lane voice kernel on this processor.
+    // The four-lane oscillator kernel of mode 0..8: the same state and mix as the portable
+    // kernel of that mode, except that an oscillator at level 0 in every active lane skips
+    // its table reads (its phase still moves), which can turn a zero mix's sign.
+    void OscillatorsVector(int mode, int groups, VOICE_PARAM* const* voices) noexcept;
+    // The four-lane oscillators of `mode` and voice kernel as one pass per group: the result
+    // of OscillatorsVector followed by TGVector.
+    void VcoTGVector(int mode, int groups, VOICE_PARAM* const* voices, float& left, float& right) noexcept;
+    // Whether the render loop runs the four-lane kernels on this processor.
     static bool UsesVectorKernels() noexcept;
 
     // Block output stage: gain ramp from `gain` by `gainStep` per frame and the soft clip.

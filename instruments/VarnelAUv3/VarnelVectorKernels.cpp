@@ -1,11 +1,15 @@
-// The Varnel voice kernel written once for four lanes (synth/Lane4.h): one voice group per
-// step. It computes what the portable kernel `TG` computes, lane by lane in the same order,
-// and changes state only in the active lanes.
+// The Varnel kernels written once for four lanes (synth/Lane4.h), one voice group per step:
+// the wavetable oscillators of every coupling mode and the voice kernel. Each computes what
+// its portable kernel computes, lane by lane in the same order, and changes state only in
+// the active lanes. The render loop runs both as one pass per group (`VcoTGVector`).
 
 #include "VarnelAUv3/VASmoothPitchTG.h"
 
 #include "synth/Lane4.h"
 #include "synth/Limiter35.h"
+
+#include <algorithm>
+#include <array>
 
 namespace velmar::quenrel {
 
@@ -28,106 +32,373 @@ inline void advance(LaneRamp& r, M4 lanes) noexcept
 
 inline F4 load(const float (&lanes)[kLanes]) noexcept { return Load(lanes); }
 
-} // namespace
+constexpr float kCycle = 2048.0f;
+const float kNoTable[2] = {0.0f, 0.0f};
 
-void VASmoothPitchTG::TGVector(int groups, VOICE_PARAM* const* voices, float& left, float& right) noexcept
-{
+// Wraps the lanes of `on` into the cycle as the portable kernels' wrapPhase does, a cycle
+// per step, so the lanes round as they do there.
+inline F4 wrap(F4 p, M4 on) noexcept {
+    for (M4 high = (p >= kCycle) & on; Any(high); high = (p >= kCycle) & on)
+        p = Select(high, p - kCycle, p);
+    for (M4 low = (p < 0.0f) & on; Any(low); low = (p < 0.0f) & on)
+        p = Select(low, p + kCycle, p);
+    return p;
+}
+
+// Linear reads of one wavetable row per lane at `phase` (the portable readTable in every
+// lane; a lane without a table reads 0). The fetches are lane by lane.
+inline F4 read(const float* const (&table)[kLanes], const int32_t (&row)[kLanes], F4 phase) noexcept {
+    I4 i = __builtin_convertvector(phase, I4);
+    i = Select(i < 0, Splat(0), i);
+    i = Select(i > 2047, Splat(2047), i);
+    const F4 frac = phase - ToFloat(i);
+    F4 a;
+    F4 b;
+    for (int l = 0; l < kLanes; ++l) {
+        const float* p = table[l] ? table[l] + row[l] + i[l] : kNoTable;
+        a[l] = p[0];
+        b[l] = p[1];
+    }
+    return a + frac * (b - a);
+}
+
+// VCO k at its own phase in every lane: the table, less a second saw read for the pulses.
+inline F4 vcoValue(const VOICE_PARAM& v, int k, M4 lanes) noexcept {
+    const F4 phase = Load(v.tablePhase[k]);
+    F4 r = read(v.table[k], v.tableRow[k], phase);
+    const M4 pulse = (Load(v.pulseFlag[k]) != 0) & lanes;
+    if (Any(pulse))
+        r = Select(pulse, r - read(v.table[k], v.tableRow[k], wrap(phase + Load(v.pulseOffset[k]), pulse)),
+                   r);
+    return r;
+}
+
+// Whether VCO k is heard in some lane: a level of 0 in every lane makes its products 0,
+// and the kernels leave its table reads out (its phase still moves).
+inline bool heard(const VOICE_PARAM& v, int k, M4 lanes) noexcept {
+    return Any((Load(v.vcoLevel[k].current) != 0.0f) & lanes);
+}
+
+// level x value of VCO k, or 0 when it is heard in no lane.
+inline F4 heardValue(const VOICE_PARAM& v, int k, M4 lanes) noexcept {
+    return heard(v, k, lanes) ? Load(v.vcoLevel[k].current) * vcoValue(v, k, lanes) : Splat(0.0f);
+}
+
+inline void store(float (&field)[kLanes], F4 value, M4 lanes) noexcept {
+    Store(field, Select(lanes, value, Load(field)));
+}
+
+inline void advanceFree(VOICE_PARAM& v, int k, M4 lanes) noexcept {
+    store(v.tablePhase[k], wrap(Load(v.tablePhase[k]) + Load(v.tableIncrement[k]), lanes), lanes);
+}
+
+// Master m advances; in the lanes where it wraps, each slave restarts at its share of the
+// overshoot, elsewhere the slaves run free.
+template <int... Slaves> inline void advanceSynced(VOICE_PARAM& v, int m, M4 lanes) noexcept {
+    const F4 next = Load(v.tablePhase[m]) + Load(v.tableIncrement[m]);
+    const M4 wrapped = (next >= kCycle) & lanes;
+    const F4 master = Select(wrapped, next - kCycle, next);
+    const M4 free = lanes & ~wrapped;
+    (Store(v.tablePhase[Slaves],
+           Select(wrapped, wrap(Load(v.syncRatio[Slaves]) * master, wrapped),
+                  Select(free, wrap(Load(v.tablePhase[Slaves]) + Load(v.tableIncrement[Slaves]), free),
+                         Load(v.tablePhase[Slaves])))),
+     ...);
+    store(v.tablePhase[m], wrap(master, lanes), lanes);
+}
+
+// The slave's increment moved by the master's value at the voice's cross-modulation depth.
+inline F4 crossModulated(const VOICE_PARAM& v, int s, F4 masterValue) noexcept {
+    const float halfCycle = kCycle * 0.5f;
+    return Clamp(Load(v.tableIncrement[s]) / halfCycle + Load(v.crossModDepth) * 2.0f * masterValue, -1.0f,
+                 1.0f) *
+           halfCycle;
+}
+
+inline void advanceCrossModulated(VOICE_PARAM& v, int s, M4 lanes, F4 masterValue) noexcept {
+    store(v.tablePhase[s], wrap(Load(v.tablePhase[s]) + crossModulated(v, s, masterValue), lanes), lanes);
+}
+
+// One sample of one group's oscillators in the given coupling form, as the portable
+// kernel of that form computes it lane by lane.
+enum class OscForm { Free, XModDouble, SyncXModDouble, SyncDouble, SyncSingle, Vpm };
+
+template <OscForm Form>
+inline void oscillators(VOICE_PARAM& v, M4 lanes, const float* const (&window)[kLanes]) noexcept {
+    F4 mix = Splat(0.0f);
+    if constexpr (Form == OscForm::Free) {
+        for (int k = 0; k < kVcos; ++k) {
+            mix += heardValue(v, k, lanes);
+            advanceFree(v, k, lanes);
+        }
+    } else if constexpr (Form == OscForm::SyncSingle) {
+        const F4 master = Load(v.tablePhase[0]);
+        mix = heardValue(v, 0, lanes);
+        for (int k = 1; k < kVcos; ++k) {
+            if (!heard(v, k, lanes))
+                continue;
+            const F4 r = Load(v.vcoLevel[k].current) * vcoValue(v, k, lanes);
+            mix += r + r * read(window, v.windowRow[k], master) * Load(v.windowAmount[k]);
+        }
+        advanceSynced<1, 2, 3>(v, 0, lanes);
+    } else if constexpr (Form == OscForm::SyncDouble) {
+        for (int m = 0; m < kVcos; m += 2) {
+            const int s = m + 1;
+            const F4 slave = heardValue(v, s, lanes);
+            const F4 w =
+                heard(v, s, lanes) ? read(window, v.windowRow[s], Load(v.tablePhase[m])) : Splat(0.0f);
+            mix += heardValue(v, m, lanes) + slave + slave * w * Load(v.windowAmount[s]);
+        }
+        advanceSynced<1>(v, 0, lanes);
+        advanceSynced<3>(v, 2, lanes);
+    } else if constexpr (Form == OscForm::XModDouble || Form == OscForm::SyncXModDouble) {
+        // The masters' values drive the slaves' increments whether heard or not.
+        F4 value[kVcos];
+        F4 part[kVcos];
+        for (int k = 0; k < kVcos; ++k) {
+            const bool master = k % 2 == 0;
+            const bool needed = master || heard(v, k, lanes);
+            value[k] = needed ? vcoValue(v, k, lanes) : Splat(0.0f);
+            part[k] = needed ? Load(v.vcoLevel[k].current) * value[k] : Splat(0.0f);
+        }
+        if constexpr (Form == OscForm::XModDouble) {
+            for (int k = 0; k < kVcos; ++k)
+                mix += part[k];
+            advanceFree(v, 0, lanes);
+            advanceFree(v, 2, lanes);
+            advanceCrossModulated(v, 1, lanes, value[0]);
+            advanceCrossModulated(v, 3, lanes, value[2]);
+        } else {
+            for (int m = 0; m < kVcos; m += 2) {
+                const int s = m + 1;
+                const F4 w =
+                    heard(v, s, lanes) ? read(window, v.windowRow[s], Load(v.tablePhase[m])) : Splat(0.0f);
+                mix += part[m] + part[s] + part[s] * w * Load(v.windowAmount[s]);
+            }
+            for (int m = 0; m < kVcos; m += 2) {
+                const int s = m + 1;
+                const F4 next = Load(v.tablePhase[m]) + Load(v.tableIncrement[m]);
+                const M4 wrapped = (next >= kCycle) & lanes;
+                const M4 free = lanes & ~wrapped;
+                const F4 master = Select(wrapped, wrap(next - kCycle, wrapped), next);
+                store(v.tablePhase[m], master, lanes);
+                Store(v.tablePhase[s],
+                      Select(wrapped, wrap(Load(v.syncRatio[s]) * master, wrapped),
+                             Select(free, wrap(Load(v.tablePhase[s]) + crossModulated(v, s, value[m]), free),
+                                    Load(v.tablePhase[s]))));
+            }
+        }
+    } else {
+        // Variable phase modulation: the modulator at half the carrier's increment moves
+        // the carrier's phase by a quarter cycle per unit of level.
+        for (int c = 0; c < kVcos; c += 2) {
+            const int m = c + 1;
+            const F4 increment = Load(v.tableIncrement[c]);
+            store(v.tablePhase[m], wrap(Load(v.tablePhase[m]) + 0.5f * increment, lanes), lanes);
+            F4 next = Load(v.tablePhase[c]) + increment;
+            if (heard(v, m, lanes))
+                next = next + 0.5f * kCycle * (Load(v.vcoLevel[m].current) * vcoValue(v, m, lanes));
+            store(v.tablePhase[c], wrap(next, lanes), lanes);
+            mix += heardValue(v, c, lanes);
+        }
+        mix = 1.5f * mix;
+    }
+    store(v.oscMix, mix, lanes);
+}
+
+// One sample of one group's voice kernel: ramps, noise, drive, the filter of `type`, amp
+// and pan; the group's panned outputs are added to the sums.
+[[gnu::always_inline]] inline void voice(VOICE_PARAM& v, M4 lanes, int type,
+                                         const std::array<float, 513>& limiter, F4& sumLeft,
+                                         F4& sumRight) noexcept {
+    advance(v.cutoff, lanes);
+    advance(v.trim, lanes);
+    advance(v.resonance, lanes);
+    for (int k = 0; k < kVcos; ++k)
+        advance(v.vcoLevel[k], lanes);
+    advance(v.noiseLevel, lanes);
+    advance(v.leftGain, lanes);
+    advance(v.rightGain, lanes);
+
+    // Noise: bit 30 of the register picks the sample and the feedback.
+    const U4 r = Load(v.noiseRegister);
+    const M4 high = reinterpret_cast<M4>((r & (1u << 30)) != 0u);
+    const U4 shifted = r << 1;
+    Store(v.noiseRegister, Select(lanes, Select(high, shifted, shifted ^ 0x20c9u), r));
+    const F4 noise = Select(high, Splat(-0.5f), Splat(0.5f));
+    Store(v.noiseSample, Select(lanes, noise, load(v.noiseSample)));
+
+    const F4 in =
+        Clamp(load(v.driveGain) * (load(v.oscMix) + noise * load(v.noiseLevel.current)), -1.0f, 1.0f);
+    Store(v.oscMix, Select(lanes, in, load(v.oscMix)));
+
+    const F4 f = load(v.cutoff.current);
+    const F4 q = load(v.resonance.current);
+    const F4 a = load(v.trim.current);
+    F4 s[5];
+    for (int i = 0; i < 5; ++i)
+        s[i] = load(v.filter[i]);
+    F4 out;
+    switch (type) {
+    case VASmoothPitchTG::SR4: {
+        const F4 y = s[3] + a * s[4];
+        const F4 fb = s[4] - a * y;
+        s[4] = y;
+        const F4 z = Clamp(fb, -1.0f, 1.0f);
+        const F4 u = 1.0f - Abs(z);
+        const F4 p = u * u * u * u * u;
+        const F4 saturated = Select(z >= 0.0f, 1.0f - p, p - 1.0f);
+        const F4 x = in - q * saturated;
+        s[0] = x + f * (s[0] - x);
+        s[1] = s[0] + f * (s[1] - s[0]);
+        s[2] = s[1] + f * (s[2] - s[1]);
+        s[3] = s[2] + f * (s[3] - s[2]);
+        out = s[3];
+        break;
+    }
+    case VASmoothPitchTG::VQ40: {
+        const F4 c = load(v.vq40Feedback);
+        const F4 x = 0.12848654f * in;
+        s[0] = x + f * (s[0] - x);
+        s[1] = s[0] + f * (s[1] - s[0]);
+        const F4 sum = s[1] + s[2];
+        F4 limited;
+        for (int l = 0; l < kLanes; ++l)
+            limited[l] = velmar::sorvik::synth::Limiter35(sum[l], limiter);
+        const F4 t = q * limited;
+        const F4 d = t - s[4];
+        s[4] = t;
+        const F4 e = d + c * (s[3] + d);
+        s[3] = e;
+        s[2] = e + c * (s[2] - e);
+        out = 10.0f * limited;
+        break;
+    }
+    default: {
+        const F4 hp = Clamp(a * in - s[1] - 2.0f * q * s[0], -1.0f, 1.0f);
+        s[0] = Clamp(s[0] + 2.0f * f * hp, -1.0f, 1.0f);
+        s[1] = Clamp(s[1] + 2.0f * f * s[0], -1.0f, 1.0f);
+        if (type == VASmoothPitchTG::LPF24) {
+            const F4 g2 = Min(2.6664f * f, Splat(1.0f));
+            const F4 h = 1.0f - g2 + f * Max(0.5f - f, Splat(0.0f));
+            s[2] = g2 * s[1] + h * s[2];
+            s[3] = h * s[3] + g2 * s[2];
+            out = s[3];
+        } else if (type == VASmoothPitchTG::HPF) {
+            out = hp;
+        } else if (type == VASmoothPitchTG::BPF) {
+            out = s[0];
+        } else {
+            out = s[1];
+        }
+        break;
+    }
+    }
+    for (int i = 0; i < 5; ++i)
+        Store(v.filter[i], Select(lanes, s[i], load(v.filter[i])));
+    const F4 zero = Splat(0.0f);
+    sumLeft += Select(lanes, out * load(v.leftGain.current), zero);
+    sumRight += Select(lanes, out * load(v.rightGain.current), zero);
+}
+
+// The form of the portable kernel of oscillator mode 0..8.
+OscForm formOf(int mode) noexcept {
+    static constexpr OscForm kForms[9] = {OscForm::Free,       OscForm::XModDouble, OscForm::SyncXModDouble,
+                                          OscForm::SyncDouble, OscForm::SyncSingle, OscForm::SyncSingle,
+                                          OscForm::SyncSingle, OscForm::Vpm,        OscForm::Vpm};
+    return kForms[std::clamp(mode, 0, 8)];
+}
+
+template <OscForm Form>
+void oscillatorGroups(int groups, VOICE_PARAM* const* voices, const float* const (&window)[kLanes]) noexcept {
+    for (int g = 0; g < groups; ++g) {
+        VOICE_PARAM& v = *voices[g];
+        if (v.activeLanes)
+            oscillators<Form>(v, LaneMask(v.activeLanes), window);
+    }
+}
+
+template <OscForm Form>
+void oscillatorAndVoiceGroups(int groups, VOICE_PARAM* const* voices, const float* const (&window)[kLanes],
+                              int type, F4& sumLeft, F4& sumRight) noexcept {
     const auto& limiter = velmar::sorvik::synth::Limiter35Table();
-    const int type = vcfType;
-    F4 sumLeft = Splat(0.0f);
-    F4 sumRight = Splat(0.0f);
     for (int g = 0; g < groups; ++g) {
         VOICE_PARAM& v = *voices[g];
         if (!v.activeLanes)
             continue;
         const M4 lanes = LaneMask(v.activeLanes);
-        advance(v.cutoff, lanes);
-        advance(v.trim, lanes);
-        advance(v.resonance, lanes);
-        for (int k = 0; k < kVcos; ++k)
-            advance(v.vcoLevel[k], lanes);
-        advance(v.noiseLevel, lanes);
-        advance(v.leftGain, lanes);
-        advance(v.rightGain, lanes);
+        oscillators<Form>(v, lanes, window);
+        voice(v, lanes, type, limiter, sumLeft, sumRight);
+    }
+}
 
-        // Noise: bit 30 of the register picks the sample and the feedback.
-        const U4 r = Load(v.noiseRegister);
-        const M4 high = reinterpret_cast<M4>((r & (1u << 30)) != 0u);
-        const U4 shifted = r << 1;
-        Store(v.noiseRegister, Select(lanes, Select(high, shifted, shifted ^ 0x20c9u), r));
-        const F4 noise = Select(high, Splat(-0.5f), Splat(0.5f));
-        Store(v.noiseSample, Select(lanes, noise, load(v.noiseSample)));
+} // namespace
 
-        const F4 in = Clamp(load(v.driveGain) * (load(v.oscMix) + noise * load(v.noiseLevel.current)), -1.0f, 1.0f);
-        Store(v.oscMix, Select(lanes, in, load(v.oscMix)));
+void VASmoothPitchTG::OscillatorsVector(int mode, int groups, VOICE_PARAM* const* voices) noexcept {
+    const float* w = tables_->fWinTBL.data();
+    const float* const window[kLanes] = {w, w, w, w};
+    switch (formOf(mode)) {
+    case OscForm::Free:
+        oscillatorGroups<OscForm::Free>(groups, voices, window);
+        break;
+    case OscForm::XModDouble:
+        oscillatorGroups<OscForm::XModDouble>(groups, voices, window);
+        break;
+    case OscForm::SyncXModDouble:
+        oscillatorGroups<OscForm::SyncXModDouble>(groups, voices, window);
+        break;
+    case OscForm::SyncDouble:
+        oscillatorGroups<OscForm::SyncDouble>(groups, voices, window);
+        break;
+    case OscForm::SyncSingle:
+        oscillatorGroups<OscForm::SyncSingle>(groups, voices, window);
+        break;
+    case OscForm::Vpm:
+        oscillatorGroups<OscForm::Vpm>(groups, voices, window);
+        break;
+    }
+}
 
-        const F4 f = load(v.cutoff.current);
-        const F4 q = load(v.resonance.current);
-        const F4 a = load(v.trim.current);
-        F4 s[5];
-        for (int i = 0; i < 5; ++i)
-            s[i] = load(v.filter[i]);
-        F4 out;
-        switch (type) {
-        case SR4: {
-            const F4 y = s[3] + a * s[4];
-            const F4 fb = s[4] - a * y;
-            s[4] = y;
-            const F4 z = Clamp(fb, -1.0f, 1.0f);
-            const F4 u = 1.0f - Abs(z);
-            const F4 p = u * u * u * u * u;
-            const F4 saturated = Select(z >= 0.0f, 1.0f - p, p - 1.0f);
-            const F4 x = in - q * saturated;
-            s[0] = x + f * (s[0] - x);
-            s[1] = s[0] + f * (s[1] - s[0]);
-            s[2] = s[1] + f * (s[2] - s[1]);
-            s[3] = s[2] + f * (s[3] - s[2]);
-            out = s[3];
-            break;
-        }
-        case VQ40: {
-            const F4 c = load(v.vq40Feedback);
-            const F4 x = 0.12848654f * in;
-            s[0] = x + f * (s[0] - x);
-            s[1] = s[0] + f * (s[1] - s[0]);
-            const F4 sum = s[1] + s[2];
-            F4 limited;
-            for (int l = 0; l < kLanes; ++l)
-                limited[l] = velmar::sorvik::synth::Limiter35(sum[l], limiter);
-            const F4 t = q * limited;
-            const F4 d = t - s[4];
-            s[4] = t;
-            const F4 e = d + c * (s[3] + d);
-            s[3] = e;
-            s[2] = e + c * (s[2] - e);
-            out = 10.0f * limited;
-            break;
-        }
-        default: {
-            const F4 hp = Clamp(a * in - s[1] - 2.0f * q * s[0], -1.0f, 1.0f);
-            s[0] = Clamp(s[0] + 2.0f * f * hp, -1.0f, 1.0f);
-            s[1] = Clamp(s[1] + 2.0f * f * s[0], -1.0f, 1.0f);
-            if (type == LPF24) {
-                const F4 g2 = Min(2.6664f * f, Splat(1.0f));
-                const F4 h = 1.0f - g2 + f * Max(0.5f - f, Splat(0.0f));
-                s[2] = g2 * s[1] + h * s[2];
-                s[3] = h * s[3] + g2 * s[2];
-                out = s[3];
-            } else if (type == HPF) {
-                out = hp;
-            } else if (type == BPF) {
-                out = s[0];
-            } else {
-                out = s[1];
-            }
-            break;
-        }
-        }
-        for (int i = 0; i < 5; ++i)
-            Store(v.filter[i], Select(lanes, s[i], load(v.filter[i])));
-        const F4 zero = Splat(0.0f);
-        sumLeft += Select(lanes, out * load(v.leftGain.current), zero);
-        sumRight += Select(lanes, out * load(v.rightGain.current), zero);
+void VASmoothPitchTG::TGVector(int groups, VOICE_PARAM* const* voices, float& left, float& right) noexcept
+{
+    const auto& limiter = velmar::sorvik::synth::Limiter35Table();
+    F4 sumLeft = Splat(0.0f);
+    F4 sumRight = Splat(0.0f);
+    for (int g = 0; g < groups; ++g) {
+        VOICE_PARAM& v = *voices[g];
+        if (v.activeLanes)
+            voice(v, LaneMask(v.activeLanes), vcfType, limiter, sumLeft, sumRight);
+    }
+    left = Sum(sumLeft);
+    right = Sum(sumRight);
+}
+
+void VASmoothPitchTG::VcoTGVector(int mode, int groups, VOICE_PARAM* const* voices, float& left,
+                                  float& right) noexcept {
+    const float* w = tables_->fWinTBL.data();
+    const float* const window[kLanes] = {w, w, w, w};
+    const int type = vcfType;
+    F4 sumLeft = Splat(0.0f);
+    F4 sumRight = Splat(0.0f);
+    switch (formOf(mode)) {
+    case OscForm::Free:
+        oscillatorAndVoiceGroups<OscForm::Free>(groups, voices, window, type, sumLeft, sumRight);
+        break;
+    case OscForm::XModDouble:
+        oscillatorAndVoiceGroups<OscForm::XModDouble>(groups, voices, window, type, sumLeft, sumRight);
+        break;
+    case OscForm::SyncXModDouble:
+        oscillatorAndVoiceGroups<OscForm::SyncXModDouble>(groups, voices, window, type, sumLeft, sumRight);
+        break;
+    case OscForm::SyncDouble:
+        oscillatorAndVoiceGroups<OscForm::SyncDouble>(groups, voices, window, type, sumLeft, sumRight);
+        break;
+    case OscForm::SyncSingle:
+        oscillatorAndVoiceGroups<OscForm::SyncSingle>(groups, voices, window, type, sumLeft, sumRight);
+        break;
+    case OscForm::Vpm:
+        oscillatorAndVoiceGroups<OscForm::Vpm>(groups, voices, window, type, sumLeft, sumRight);
+        break;
     }
     left = Sum(sumLeft);
     right = Sum(sumRight);

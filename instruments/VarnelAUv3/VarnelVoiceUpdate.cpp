@@ -6,6 +6,7 @@
 #include "VarnelAUv3/VASmoothPitchTG.h"
 
 #include "synth/FilterTable.h"
+#include "synth/Lane4.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@ namespace velmar::quenrel {
 namespace {
 
 using velmar::sorvik::plugin::components::FilterTable;
+using namespace velmar::sorvik::plugin::synth::lane4;
 
 constexpr int kTickRate = 690;
 
@@ -119,6 +121,14 @@ void VASmoothPitchTG::UpdateVoice(int voice, int init) noexcept
         const int count = poolSize_;
         for (int gi = NextGroupInPlay_(0); gi * kLanes < count; gi = NextGroupInPlay_(gi + 1)) {
             VOICE_PARAM& g = *groups_[size_t(gi)];
+            // Most samples no lane of the group comes due: its counters step side by side.
+            const uint32_t inPool = count - gi * kLanes >= kLanes ? 0xFu : (1u << (count - gi * kLanes)) - 1u;
+            const M4 counting = LaneMask(g.activeLanes & inPool) & (Load(g.vcaEgState) != int32_t(kIdle));
+            const I4 ticks = Load(g.tickAccumulator) + kTickRate;
+            if (!Any(counting & (ticks >= sampleRateInt_))) {
+                Store(g.tickAccumulator, Select(counting, ticks, Load(g.tickAccumulator)));
+                continue;
+            }
             for (int l = 0, v = gi * kLanes; l < kLanes && v < count; ++l, ++v) {
                 if (!(g.activeLanes & (1u << l)) || g.vcaEgState[l] == kIdle)
                     continue;
