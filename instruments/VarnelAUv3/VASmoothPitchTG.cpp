@@ -391,7 +391,11 @@ void VASmoothPitchTG::ProcessReplacing(float** /*inputs*/, float** outputs, int 
         commonMg_[size_t(m)].tempoPeriod = std::max(2.5 * sampleRate_ * progValue(base) * progValue(base + 1), 1.0);
     }
 
+    runOutputs_ = outputs;
+    runStart_ = runEnd_ = 0;
     for (int i = 0; i < frames; ++i) {
+        if (eventCount_ > 0 && events_[size_t(eventRead_)].offset <= i)
+            FlushRender_();
         DecodeEvents(i);
         if (lastNoteCountdown_ > 0 && --lastNoteCountdown_ == 0)
             glideOrigin_ = lastNote_;
@@ -406,6 +410,7 @@ void VASmoothPitchTG::ProcessReplacing(float** /*inputs*/, float** outputs, int 
             if (m == 1 && arpRestart_) {
                 arpRestart_ = 0;
                 mg.tempoAccumulator = 0.0;
+                FlushRender_();
                 Arpeggiator();
             }
             mg.tempoAccumulator += tempo_;
@@ -426,27 +431,44 @@ void VASmoothPitchTG::ProcessReplacing(float** /*inputs*/, float** outputs, int 
                         mg.led = kLed[std::clamp(wave, 0, 3)];
                     }
                     mg.stepFlag = 0;
-                    if (m == 1)
+                    if (m == 1) {
+                        FlushRender_();
                         Arpeggiator();
+                    }
                 }
             }
         }
 
         UpdateVoice(-1, 0);
-        int playing = 0;
-        for (int g = NextGroupInPlay_(0); g < voiceGroups_; g = NextGroupInPlay_(g + 1))
-            playingGroups_[size_t(playing++)] = groups_[size_t(g)];
-        float left = 0.0f;
-        float right = 0.0f;
-        if (vectorKernels_) {
-            VcoTGVector(oscMode_, playing, playingGroups_.data(), left, right);
-        } else {
-            (this->*currentKernel_)(playing, playingGroups_.data());
-            TG(playing, playingGroups_.data(), left, right);
-        }
-        outputs[0][i] = left;
-        outputs[1][i] = right;
+        // This sample's control work is done; what changes the voices next renders it first.
+        runEnd_ = i + 1;
+        if (!renderInRuns_ || runEnd_ - runStart_ == kMaxRun)
+            FlushRender_();
     }
+    FlushRender_();
+}
+
+void VASmoothPitchTG::FlushRender_() noexcept {
+    const int frames = runEnd_ - runStart_;
+    if (frames <= 0)
+        return;
+    int playing = 0;
+    for (int g = NextGroupInPlay_(0); g < voiceGroups_; g = NextGroupInPlay_(g + 1))
+        playingGroups_[size_t(playing++)] = groups_[size_t(g)];
+    float* left = runOutputs_[0] + runStart_;
+    float* right = runOutputs_[1] + runStart_;
+    if (vectorKernels_) {
+        if (frames == 1)
+            VcoTGVector(oscMode_, playing, playingGroups_.data(), left[0], right[0]);
+        else
+            VcoTGVectorRun(oscMode_, playing, playingGroups_.data(), frames, left, right);
+    } else {
+        for (int j = 0; j < frames; ++j) {
+            (this->*currentKernel_)(playing, playingGroups_.data());
+            TG(playing, playingGroups_.data(), left[j], right[j]);
+        }
+    }
+    runStart_ = runEnd_;
 }
 
 void VASmoothPitchTG::PostProcessReplacing(float** inputs, float** outputs, int frames) noexcept

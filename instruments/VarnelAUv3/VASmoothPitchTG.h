@@ -148,6 +148,10 @@ public:
     // The four-lane oscillators of `mode` and voice kernel as one pass per group: the result
     // of OscillatorsVector followed by TGVector.
     void VcoTGVector(int mode, int groups, VOICE_PARAM* const* voices, float& left, float& right) noexcept;
+    // The one-pass kernel over `frames` samples, group by group (each sample's groups still
+    // added in ascending order): the result of VcoTGVector sample after sample.
+    void VcoTGVectorRun(int mode, int groups, VOICE_PARAM* const* voices, int frames, float* left,
+                        float* right) noexcept;
     // Whether the render loop runs the four-lane kernels on this processor.
     static bool UsesVectorKernels() noexcept;
 
@@ -164,6 +168,13 @@ public:
     void CheckExtModSrcDest() noexcept;
 
     int vcfType = LPF12;
+
+    // Rendering in runs (the samples between control work that changes a voice group, see
+    // FlushRender_) or sample by sample; the output is the same. For tests.
+    void SetRenderInRuns(bool on) noexcept { renderInRuns_ = on; }
+    // The four-lane kernels (on processors that have them) or the portable ones. For tests.
+    void SetVectorKernels(bool on) noexcept { vectorKernels_ = on && UsesVectorKernels(); }
+    static constexpr int kMaxRun = 128;
 
     VOICE_PARAM* const* Groups() noexcept { return groups_.data(); }
     int ActiveGroups() const noexcept { return voiceGroups_; }
@@ -230,6 +241,11 @@ private:
     void ArpReleaseAll() noexcept;
     void ComputeVoiceCounts() noexcept;
 
+    // Renders the samples whose control work is done and not yet rendered; called before
+    // anything changes what the kernels read (an event, an arpeggiator step, a lane's
+    // control update) and at the end of the block.
+    void FlushRender_() noexcept;
+
     // Control update.
     void UpdateOneVoice(int voice, int dt, int init) noexcept;
     void UpdateMG(int which, int voice) noexcept;
@@ -240,6 +256,10 @@ private:
     std::array<VOICE_PARAM*, kVoiceGroups> groups_{};
     OscKernel currentKernel_ = &VASmoothPitchTG::Vco;
     bool vectorKernels_ = false;
+    bool renderInRuns_ = true;
+    float* const* runOutputs_ = nullptr;
+    int runStart_ = 0;
+    int runEnd_ = 0;
     int oscMode_ = 0;
 
     float sampleRate_ = 44100.0f;

@@ -332,7 +332,60 @@ void oscillatorAndVoiceGroups(int groups, VOICE_PARAM* const* voices, const floa
     }
 }
 
+template <OscForm Form>
+void oscillatorAndVoiceRun(int groups, VOICE_PARAM* const* voices, const float* const (&window)[kLanes],
+                           int type, int frames, F4* sumLeft, F4* sumRight) noexcept {
+    const auto& limiter = velmar::sorvik::synth::Limiter35Table();
+    for (int g = 0; g < groups; ++g) {
+        VOICE_PARAM& v = *voices[g];
+        if (!v.activeLanes)
+            continue;
+        const M4 lanes = LaneMask(v.activeLanes);
+        for (int j = 0; j < frames; ++j) {
+            oscillators<Form>(v, lanes, window);
+            voice(v, lanes, type, limiter, sumLeft[j], sumRight[j]);
+        }
+    }
+}
+
 } // namespace
+
+void VASmoothPitchTG::VcoTGVectorRun(int mode, int groups, VOICE_PARAM* const* voices, int frames,
+                                     float* left, float* right) noexcept {
+    const float* w = tables_->fWinTBL.data();
+    const float* const window[kLanes] = {w, w, w, w};
+    const int type = vcfType;
+    F4 sumLeft[kMaxRun];
+    F4 sumRight[kMaxRun];
+    frames = std::min(frames, kMaxRun);
+    for (int j = 0; j < frames; ++j)
+        sumLeft[j] = sumRight[j] = Splat(0.0f);
+    switch (formOf(mode)) {
+    case OscForm::Free:
+        oscillatorAndVoiceRun<OscForm::Free>(groups, voices, window, type, frames, sumLeft, sumRight);
+        break;
+    case OscForm::XModDouble:
+        oscillatorAndVoiceRun<OscForm::XModDouble>(groups, voices, window, type, frames, sumLeft, sumRight);
+        break;
+    case OscForm::SyncXModDouble:
+        oscillatorAndVoiceRun<OscForm::SyncXModDouble>(groups, voices, window, type, frames, sumLeft,
+                                                       sumRight);
+        break;
+    case OscForm::SyncDouble:
+        oscillatorAndVoiceRun<OscForm::SyncDouble>(groups, voices, window, type, frames, sumLeft, sumRight);
+        break;
+    case OscForm::SyncSingle:
+        oscillatorAndVoiceRun<OscForm::SyncSingle>(groups, voices, window, type, frames, sumLeft, sumRight);
+        break;
+    case OscForm::Vpm:
+        oscillatorAndVoiceRun<OscForm::Vpm>(groups, voices, window, type, frames, sumLeft, sumRight);
+        break;
+    }
+    for (int j = 0; j < frames; ++j) {
+        left[j] = Sum(sumLeft[j]);
+        right[j] = Sum(sumRight[j]);
+    }
+}
 
 void VASmoothPitchTG::OscillatorsVector(int mode, int groups, VOICE_PARAM* const* voices) noexcept {
     const float* w = tables_->fWinTBL.data();

@@ -134,6 +134,7 @@ void VASmoothPitchTG::UpdateVoice(int voice, int init) noexcept
                     continue;
                 g.tickAccumulator[l] += kTickRate;
                 if (g.tickAccumulator[l] >= sampleRateInt_) {
+                    FlushRender_();
                     g.tickAccumulator[l] -= sampleRateInt_;
                     UpdateOneVoice(v, std::max((sampleRateInt_ - g.tickAccumulator[l]) / kTickRate, 1), init);
                 }
@@ -241,8 +242,10 @@ void VASmoothPitchTG::UpdateCommonMG(int which, int dt) noexcept
             mg.phase -= 2.0f;
             mg.stepFlag = 1;
             // The free-running MG 2 clocks the arpeggiator, one step per cycle.
-            if (which == 1)
+            if (which == 1) {
+                FlushRender_();
                 Arpeggiator();
+            }
         }
     } else {
         mg.phase = float(2.0 * (mg.tempoAccumulator / mg.tempoPeriod) - 1.0);
