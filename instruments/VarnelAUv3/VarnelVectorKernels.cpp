@@ -5,11 +5,16 @@
 
 #include "VarnelAUv3/VASmoothPitchTG.h"
 
+#include "plugin/ProcessorFeatures.h"
 #include "synth/Lane4.h"
 #include "synth/Limiter35.h"
 
 #include <algorithm>
 #include <array>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 namespace velmar::quenrel {
 
@@ -17,11 +22,12 @@ namespace {
 
 using namespace velmar::sorvik::plugin::synth::lane4;
 
-// Advances a ramp in the lanes of `on`: it lands on its target once it passes it.
-inline void advance(LaneRamp& r, M4 lanes) noexcept
-{
+// Advances a ramp in the lanes of `lanes`: it lands on its target once it passes it.
+[[gnu::always_inline]] inline void advance(LaneRamp& r, M4 lanes) noexcept {
     const I4 active = Load(r.active);
     const M4 on = (active != 0) & lanes;
+    if (!Any(on))
+        return; // settled in every lane
     const F4 step = Load(r.step);
     const F4 target = Load(r.target);
     const F4 next = Load(r.current) + step;
@@ -30,14 +36,19 @@ inline void advance(LaneRamp& r, M4 lanes) noexcept
     Store(r.active, Select(on & passed, Splat(0), active));
 }
 
-inline F4 load(const float (&lanes)[kLanes]) noexcept { return Load(lanes); }
+[[gnu::always_inline]] inline F4 load(const float (&lanes)[kLanes]) noexcept {
+    return Load(lanes);
+}
 
 constexpr float kCycle = 2048.0f;
-const float kNoTable[2] = {0.0f, 0.0f};
+// What a lane without a table reads: a row of zeros.
+const float kNoTable[kWaveRowLength + 1] = {};
 
 // Wraps the lanes of `on` into the cycle as the portable kernels' wrapPhase does, a cycle
 // per step, so the lanes round as they do there.
-inline F4 wrap(F4 p, M4 on) noexcept {
+[[gnu::always_inline]] inline F4 wrap(F4 p, M4 on) noexcept {
+    if (!Any(((p >= kCycle) | (p < 0.0f)) & on))
+        return p;
     for (M4 high = (p >= kCycle) & on; Any(high); high = (p >= kCycle) & on)
         p = Select(high, p - kCycle, p);
     for (M4 low = (p < 0.0f) & on; Any(low); low = (p < 0.0f) & on)
@@ -45,56 +56,84 @@ inline F4 wrap(F4 p, M4 on) noexcept {
     return p;
 }
 
-// Linear reads of one wavetable row per lane at `phase` (the portable readTable in every
-// lane; a lane without a table reads 0). The fetches are lane by lane.
-inline F4 read(const float* const (&table)[kLanes], const int32_t (&row)[kLanes], F4 phase) noexcept {
+// Each lane's row of each VCO's table (a row of zeros for a lane without a table) and of the
+// sync window: fixed between control updates, so a run finds them once.
+struct Rows {
+    const float* vco[kVcos][kLanes];
+    const float* window[kVcos][kLanes];
+};
+
+[[gnu::always_inline]] inline void findRows(const VOICE_PARAM& v, const float* window, Rows& rows) noexcept {
+    for (int k = 0; k < kVcos; ++k)
+        for (int l = 0; l < kLanes; ++l) {
+            rows.vco[k][l] = v.table[k][l] ? v.table[k][l] + v.tableRow[k][l] : kNoTable;
+            rows.window[k][l] = window + v.windowRow[k][l];
+        }
+}
+
+// Linear reads of one row per lane at `phase` (the portable readTable in every lane). Each
+// lane's two neighbouring samples come in one eight-byte load.
+[[gnu::always_inline]] inline F4 read(const float* const (&row)[kLanes], F4 phase) noexcept {
     I4 i = __builtin_convertvector(phase, I4);
     i = Select(i < 0, Splat(0), i);
     i = Select(i > 2047, Splat(2047), i);
     const F4 frac = phase - ToFloat(i);
+    const float* p[kLanes];
+    for (int l = 0; l < kLanes; ++l)
+        p[l] = row[l] + i[l];
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 p01 = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(p[0])),
+                                    reinterpret_cast<const __m64*>(p[1]));
+    const __m128 p23 = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(p[2])),
+                                    reinterpret_cast<const __m64*>(p[3]));
+    const F4 a = reinterpret_cast<F4>(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0)));
+    const F4 b = reinterpret_cast<F4>(_mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1)));
+#else
     F4 a;
     F4 b;
     for (int l = 0; l < kLanes; ++l) {
-        const float* p = table[l] ? table[l] + row[l] + i[l] : kNoTable;
-        a[l] = p[0];
-        b[l] = p[1];
+        a[l] = p[l][0];
+        b[l] = p[l][1];
     }
+#endif
     return a + frac * (b - a);
 }
 
 // VCO k at its own phase in every lane: the table, less a second saw read for the pulses.
-inline F4 vcoValue(const VOICE_PARAM& v, int k, M4 lanes) noexcept {
+[[gnu::always_inline]] inline F4 vcoValue(const VOICE_PARAM& v, const Rows& rows, int k, M4 lanes) noexcept {
     const F4 phase = Load(v.tablePhase[k]);
-    F4 r = read(v.table[k], v.tableRow[k], phase);
+    F4 r = read(rows.vco[k], phase);
     const M4 pulse = (Load(v.pulseFlag[k]) != 0) & lanes;
     if (Any(pulse))
-        r = Select(pulse, r - read(v.table[k], v.tableRow[k], wrap(phase + Load(v.pulseOffset[k]), pulse)),
-                   r);
+        r = Select(pulse, r - read(rows.vco[k], wrap(phase + Load(v.pulseOffset[k]), pulse)), r);
     return r;
 }
 
 // Whether VCO k is heard in some lane: a level of 0 in every lane makes its products 0,
 // and the kernels leave its table reads out (its phase still moves).
-inline bool heard(const VOICE_PARAM& v, int k, M4 lanes) noexcept {
+[[gnu::always_inline]] inline bool heard(const VOICE_PARAM& v, int k, M4 lanes) noexcept {
     return Any((Load(v.vcoLevel[k].current) != 0.0f) & lanes);
 }
 
 // level x value of VCO k, or 0 when it is heard in no lane.
-inline F4 heardValue(const VOICE_PARAM& v, int k, M4 lanes) noexcept {
-    return heard(v, k, lanes) ? Load(v.vcoLevel[k].current) * vcoValue(v, k, lanes) : Splat(0.0f);
+[[gnu::always_inline]] inline F4 heardValue(const VOICE_PARAM& v, const Rows& rows, int k,
+                                            M4 lanes) noexcept {
+    return heard(v, k, lanes) ? Load(v.vcoLevel[k].current) * vcoValue(v, rows, k, lanes) : Splat(0.0f);
 }
 
-inline void store(float (&field)[kLanes], F4 value, M4 lanes) noexcept {
+[[gnu::always_inline]] inline void store(float (&field)[kLanes], F4 value, M4 lanes) noexcept {
     Store(field, Select(lanes, value, Load(field)));
 }
 
-inline void advanceFree(VOICE_PARAM& v, int k, M4 lanes) noexcept {
+[[gnu::always_inline]] inline void advanceFree(VOICE_PARAM& v, int k, M4 lanes) noexcept {
     store(v.tablePhase[k], wrap(Load(v.tablePhase[k]) + Load(v.tableIncrement[k]), lanes), lanes);
 }
 
 // Master m advances; in the lanes where it wraps, each slave restarts at its share of the
 // overshoot, elsewhere the slaves run free.
-template <int... Slaves> inline void advanceSynced(VOICE_PARAM& v, int m, M4 lanes) noexcept {
+template <int... Slaves>
+[[gnu::always_inline]] inline void advanceSynced(VOICE_PARAM& v, int m, M4 lanes) noexcept {
     const F4 next = Load(v.tablePhase[m]) + Load(v.tableIncrement[m]);
     const M4 wrapped = (next >= kCycle) & lanes;
     const F4 master = Select(wrapped, next - kCycle, next);
@@ -108,14 +147,15 @@ template <int... Slaves> inline void advanceSynced(VOICE_PARAM& v, int m, M4 lan
 }
 
 // The slave's increment moved by the master's value at the voice's cross-modulation depth.
-inline F4 crossModulated(const VOICE_PARAM& v, int s, F4 masterValue) noexcept {
+[[gnu::always_inline]] inline F4 crossModulated(const VOICE_PARAM& v, int s, F4 masterValue) noexcept {
     const float halfCycle = kCycle * 0.5f;
     return Clamp(Load(v.tableIncrement[s]) / halfCycle + Load(v.crossModDepth) * 2.0f * masterValue, -1.0f,
                  1.0f) *
            halfCycle;
 }
 
-inline void advanceCrossModulated(VOICE_PARAM& v, int s, M4 lanes, F4 masterValue) noexcept {
+[[gnu::always_inline]] inline void advanceCrossModulated(VOICE_PARAM& v, int s, M4 lanes,
+                                                         F4 masterValue) noexcept {
     store(v.tablePhase[s], wrap(Load(v.tablePhase[s]) + crossModulated(v, s, masterValue), lanes), lanes);
 }
 
@@ -124,30 +164,29 @@ inline void advanceCrossModulated(VOICE_PARAM& v, int s, M4 lanes, F4 masterValu
 enum class OscForm { Free, XModDouble, SyncXModDouble, SyncDouble, SyncSingle, Vpm };
 
 template <OscForm Form>
-inline void oscillators(VOICE_PARAM& v, M4 lanes, const float* const (&window)[kLanes]) noexcept {
+[[gnu::always_inline]] inline void oscillators(VOICE_PARAM& v, M4 lanes, const Rows& rows) noexcept {
     F4 mix = Splat(0.0f);
     if constexpr (Form == OscForm::Free) {
         for (int k = 0; k < kVcos; ++k) {
-            mix += heardValue(v, k, lanes);
+            mix += heardValue(v, rows, k, lanes);
             advanceFree(v, k, lanes);
         }
     } else if constexpr (Form == OscForm::SyncSingle) {
         const F4 master = Load(v.tablePhase[0]);
-        mix = heardValue(v, 0, lanes);
+        mix = heardValue(v, rows, 0, lanes);
         for (int k = 1; k < kVcos; ++k) {
             if (!heard(v, k, lanes))
                 continue;
-            const F4 r = Load(v.vcoLevel[k].current) * vcoValue(v, k, lanes);
-            mix += r + r * read(window, v.windowRow[k], master) * Load(v.windowAmount[k]);
+            const F4 r = Load(v.vcoLevel[k].current) * vcoValue(v, rows, k, lanes);
+            mix += r + r * read(rows.window[k], master) * Load(v.windowAmount[k]);
         }
         advanceSynced<1, 2, 3>(v, 0, lanes);
     } else if constexpr (Form == OscForm::SyncDouble) {
         for (int m = 0; m < kVcos; m += 2) {
             const int s = m + 1;
-            const F4 slave = heardValue(v, s, lanes);
-            const F4 w =
-                heard(v, s, lanes) ? read(window, v.windowRow[s], Load(v.tablePhase[m])) : Splat(0.0f);
-            mix += heardValue(v, m, lanes) + slave + slave * w * Load(v.windowAmount[s]);
+            const F4 slave = heardValue(v, rows, s, lanes);
+            const F4 w = heard(v, s, lanes) ? read(rows.window[s], Load(v.tablePhase[m])) : Splat(0.0f);
+            mix += heardValue(v, rows, m, lanes) + slave + slave * w * Load(v.windowAmount[s]);
         }
         advanceSynced<1>(v, 0, lanes);
         advanceSynced<3>(v, 2, lanes);
@@ -158,7 +197,7 @@ inline void oscillators(VOICE_PARAM& v, M4 lanes, const float* const (&window)[k
         for (int k = 0; k < kVcos; ++k) {
             const bool master = k % 2 == 0;
             const bool needed = master || heard(v, k, lanes);
-            value[k] = needed ? vcoValue(v, k, lanes) : Splat(0.0f);
+            value[k] = needed ? vcoValue(v, rows, k, lanes) : Splat(0.0f);
             part[k] = needed ? Load(v.vcoLevel[k].current) * value[k] : Splat(0.0f);
         }
         if constexpr (Form == OscForm::XModDouble) {
@@ -171,8 +210,7 @@ inline void oscillators(VOICE_PARAM& v, M4 lanes, const float* const (&window)[k
         } else {
             for (int m = 0; m < kVcos; m += 2) {
                 const int s = m + 1;
-                const F4 w =
-                    heard(v, s, lanes) ? read(window, v.windowRow[s], Load(v.tablePhase[m])) : Splat(0.0f);
+                const F4 w = heard(v, s, lanes) ? read(rows.window[s], Load(v.tablePhase[m])) : Splat(0.0f);
                 mix += part[m] + part[s] + part[s] * w * Load(v.windowAmount[s]);
             }
             for (int m = 0; m < kVcos; m += 2) {
@@ -197,9 +235,9 @@ inline void oscillators(VOICE_PARAM& v, M4 lanes, const float* const (&window)[k
             store(v.tablePhase[m], wrap(Load(v.tablePhase[m]) + 0.5f * increment, lanes), lanes);
             F4 next = Load(v.tablePhase[c]) + increment;
             if (heard(v, m, lanes))
-                next = next + 0.5f * kCycle * (Load(v.vcoLevel[m].current) * vcoValue(v, m, lanes));
+                next = next + 0.5f * kCycle * (Load(v.vcoLevel[m].current) * vcoValue(v, rows, m, lanes));
             store(v.tablePhase[c], wrap(next, lanes), lanes);
-            mix += heardValue(v, c, lanes);
+            mix += heardValue(v, rows, c, lanes);
         }
         mix = 1.5f * mix;
     }
@@ -310,77 +348,101 @@ OscForm formOf(int mode) noexcept {
 }
 
 template <OscForm Form>
-void oscillatorGroups(int groups, VOICE_PARAM* const* voices, const float* const (&window)[kLanes]) noexcept {
-    for (int g = 0; g < groups; ++g) {
-        VOICE_PARAM& v = *voices[g];
-        if (v.activeLanes)
-            oscillators<Form>(v, LaneMask(v.activeLanes), window);
-    }
-}
-
-template <OscForm Form>
-void oscillatorAndVoiceGroups(int groups, VOICE_PARAM* const* voices, const float* const (&window)[kLanes],
-                              int type, F4& sumLeft, F4& sumRight) noexcept {
-    const auto& limiter = velmar::sorvik::synth::Limiter35Table();
+void oscillatorGroups(int groups, VOICE_PARAM* const* voices, const float* window) noexcept {
     for (int g = 0; g < groups; ++g) {
         VOICE_PARAM& v = *voices[g];
         if (!v.activeLanes)
             continue;
-        const M4 lanes = LaneMask(v.activeLanes);
-        oscillators<Form>(v, lanes, window);
-        voice(v, lanes, type, limiter, sumLeft, sumRight);
+        Rows rows;
+        findRows(v, window, rows);
+        oscillators<Form>(v, LaneMask(v.activeLanes), rows);
     }
 }
 
+// `frames` samples of one group's oscillators and voice kernel.
 template <OscForm Form>
-void oscillatorAndVoiceRun(int groups, VOICE_PARAM* const* voices, const float* const (&window)[kLanes],
-                           int type, int frames, F4* sumLeft, F4* sumRight) noexcept {
+[[gnu::always_inline]] inline void groupRun(VOICE_PARAM& v, M4 lanes, const float* window, int type,
+                                            const std::array<float, 513>& limiter, int frames, F4* sumLeft,
+                                            F4* sumRight) noexcept {
+    Rows rows;
+    findRows(v, window, rows);
+    for (int j = 0; j < frames; ++j) {
+        oscillators<Form>(v, lanes, rows);
+        voice(v, lanes, type, limiter, sumLeft[j], sumRight[j]);
+    }
+}
+
+// The groups one after another over the run; each sample's sums take the groups in order.
+template <OscForm Form>
+[[gnu::always_inline]] inline void groupsRun(int groups, VOICE_PARAM* const* voices, const float* window,
+                                             int type, int frames, F4* sumLeft, F4* sumRight) noexcept {
     const auto& limiter = velmar::sorvik::synth::Limiter35Table();
     for (int g = 0; g < groups; ++g) {
         VOICE_PARAM& v = *voices[g];
-        if (!v.activeLanes)
-            continue;
-        const M4 lanes = LaneMask(v.activeLanes);
-        for (int j = 0; j < frames; ++j) {
-            oscillators<Form>(v, lanes, window);
-            voice(v, lanes, type, limiter, sumLeft[j], sumRight[j]);
-        }
+        // A full group's lane mask is a constant, which the compiler folds out of the kernels.
+        if (v.activeLanes == 0xFu)
+            groupRun<Form>(v, Splat(-1), window, type, limiter, frames, sumLeft, sumRight);
+        else if (v.activeLanes)
+            groupRun<Form>(v, LaneMask(v.activeLanes), window, type, limiter, frames, sumLeft, sumRight);
     }
+}
+
+using RunKernel = void (*)(int groups, VOICE_PARAM* const* voices, const float* window, int type, int frames,
+                           F4* sumLeft, F4* sumRight) noexcept;
+
+template <OscForm Form>
+void oscillatorAndVoiceRun(int groups, VOICE_PARAM* const* voices, const float* window, int type, int frames,
+                           F4* sumLeft, F4* sumRight) noexcept {
+    groupsRun<Form>(groups, voices, window, type, frames, sumLeft, sumRight);
+}
+
+#if defined(__x86_64__)
+// The same compiled for AVX2 (vector_type() 4): still four lanes, with three-operand forms
+// and blends; no fused multiply-adds, so the lanes round as before.
+template <OscForm Form>
+__attribute__((target("avx2"))) void oscillatorAndVoiceRunAvx2(int groups, VOICE_PARAM* const* voices,
+                                                               const float* window, int type, int frames,
+                                                               F4* sumLeft, F4* sumRight) noexcept {
+    groupsRun<Form>(groups, voices, window, type, frames, sumLeft, sumRight);
+}
+#endif
+
+template <template <OscForm> class Pick> constexpr std::array<RunKernel, 6> runKernels() {
+    return {Pick<OscForm::Free>::kernel,           Pick<OscForm::XModDouble>::kernel,
+            Pick<OscForm::SyncXModDouble>::kernel, Pick<OscForm::SyncDouble>::kernel,
+            Pick<OscForm::SyncSingle>::kernel,     Pick<OscForm::Vpm>::kernel};
+}
+template <OscForm Form> struct PortableRun {
+    static constexpr RunKernel kernel = &oscillatorAndVoiceRun<Form>;
+};
+#if defined(__x86_64__)
+template <OscForm Form> struct Avx2Run {
+    static constexpr RunKernel kernel = &oscillatorAndVoiceRunAvx2<Form>;
+};
+#endif
+
+RunKernel runKernel(OscForm form) noexcept {
+    static constexpr std::array<RunKernel, 6> kFour = runKernels<PortableRun>();
+#if defined(__x86_64__)
+    static constexpr std::array<RunKernel, 6> kAvx2 = runKernels<Avx2Run>();
+    static const bool avx2 = velmar::ostin::core::math::vector_type() == 4;
+    if (avx2)
+        return kAvx2[size_t(form)];
+#endif
+    return kFour[size_t(form)];
 }
 
 } // namespace
 
 void VASmoothPitchTG::VcoTGVectorRun(int mode, int groups, VOICE_PARAM* const* voices, int frames,
                                      float* left, float* right) noexcept {
-    const float* w = tables_->fWinTBL.data();
-    const float* const window[kLanes] = {w, w, w, w};
-    const int type = vcfType;
+    const float* window = tables_->fWinTBL.data();
     F4 sumLeft[kMaxRun];
     F4 sumRight[kMaxRun];
     frames = std::min(frames, kMaxRun);
     for (int j = 0; j < frames; ++j)
         sumLeft[j] = sumRight[j] = Splat(0.0f);
-    switch (formOf(mode)) {
-    case OscForm::Free:
-        oscillatorAndVoiceRun<OscForm::Free>(groups, voices, window, type, frames, sumLeft, sumRight);
-        break;
-    case OscForm::XModDouble:
-        oscillatorAndVoiceRun<OscForm::XModDouble>(groups, voices, window, type, frames, sumLeft, sumRight);
-        break;
-    case OscForm::SyncXModDouble:
-        oscillatorAndVoiceRun<OscForm::SyncXModDouble>(groups, voices, window, type, frames, sumLeft,
-                                                       sumRight);
-        break;
-    case OscForm::SyncDouble:
-        oscillatorAndVoiceRun<OscForm::SyncDouble>(groups, voices, window, type, frames, sumLeft, sumRight);
-        break;
-    case OscForm::SyncSingle:
-        oscillatorAndVoiceRun<OscForm::SyncSingle>(groups, voices, window, type, frames, sumLeft, sumRight);
-        break;
-    case OscForm::Vpm:
-        oscillatorAndVoiceRun<OscForm::Vpm>(groups, voices, window, type, frames, sumLeft, sumRight);
-        break;
-    }
+    runKernel(formOf(mode))(groups, voices, window, vcfType, frames, sumLeft, sumRight);
     for (int j = 0; j < frames; ++j) {
         left[j] = Sum(sumLeft[j]);
         right[j] = Sum(sumRight[j]);
@@ -388,8 +450,7 @@ void VASmoothPitchTG::VcoTGVectorRun(int mode, int groups, VOICE_PARAM* const* v
 }
 
 void VASmoothPitchTG::OscillatorsVector(int mode, int groups, VOICE_PARAM* const* voices) noexcept {
-    const float* w = tables_->fWinTBL.data();
-    const float* const window[kLanes] = {w, w, w, w};
+    const float* window = tables_->fWinTBL.data();
     switch (formOf(mode)) {
     case OscForm::Free:
         oscillatorGroups<OscForm::Free>(groups, voices, window);
@@ -428,33 +489,7 @@ void VASmoothPitchTG::TGVector(int groups, VOICE_PARAM* const* voices, float& le
 
 void VASmoothPitchTG::VcoTGVector(int mode, int groups, VOICE_PARAM* const* voices, float& left,
                                   float& right) noexcept {
-    const float* w = tables_->fWinTBL.data();
-    const float* const window[kLanes] = {w, w, w, w};
-    const int type = vcfType;
-    F4 sumLeft = Splat(0.0f);
-    F4 sumRight = Splat(0.0f);
-    switch (formOf(mode)) {
-    case OscForm::Free:
-        oscillatorAndVoiceGroups<OscForm::Free>(groups, voices, window, type, sumLeft, sumRight);
-        break;
-    case OscForm::XModDouble:
-        oscillatorAndVoiceGroups<OscForm::XModDouble>(groups, voices, window, type, sumLeft, sumRight);
-        break;
-    case OscForm::SyncXModDouble:
-        oscillatorAndVoiceGroups<OscForm::SyncXModDouble>(groups, voices, window, type, sumLeft, sumRight);
-        break;
-    case OscForm::SyncDouble:
-        oscillatorAndVoiceGroups<OscForm::SyncDouble>(groups, voices, window, type, sumLeft, sumRight);
-        break;
-    case OscForm::SyncSingle:
-        oscillatorAndVoiceGroups<OscForm::SyncSingle>(groups, voices, window, type, sumLeft, sumRight);
-        break;
-    case OscForm::Vpm:
-        oscillatorAndVoiceGroups<OscForm::Vpm>(groups, voices, window, type, sumLeft, sumRight);
-        break;
-    }
-    left = Sum(sumLeft);
-    right = Sum(sumRight);
+    VcoTGVectorRun(mode, groups, voices, 1, &left, &right);
 }
 
 } // namespace velmar::quenrel
