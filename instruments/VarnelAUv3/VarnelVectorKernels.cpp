@@ -15,6 +15,9 @@
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace velmar::quenrel {
 
@@ -407,6 +410,286 @@ __attribute__((target("avx2"))) void oscillatorAndVoiceRunAvx2(int groups, VOICE
 }
 #endif
 
+#if defined(__x86_64__)
+// Two voice groups side by side in eight-lane AVX2 registers (lanes 0-3 the first group,
+// 4-7 the second) for the free-running oscillators and the voice kernel. Every lane runs the
+// four-lane arithmetic in the same order (no fused multiply-adds) and the pair's outputs are
+// added to the sums first group first, so groups and output are bit for bit those of the
+// four-lane kernels; a pair takes half the instructions and its two filter chains overlap.
+#define VARNEL_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+using F8 = float __attribute__((vector_size(32)));
+using I8 = int32_t __attribute__((vector_size(32)));
+using U8 = uint32_t __attribute__((vector_size(32)));
+using M8 = I8;
+
+// Two four-lane arrays as one register and back, built from 16-byte halves.
+template <typename V, typename T> VARNEL_AVX2 V Load2(const T* a, const T* b) noexcept {
+    const auto low = Load(a);
+    const auto high = Load(b);
+    return reinterpret_cast<V>(__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7));
+}
+template <typename V, typename T> VARNEL_AVX2 void Store2(T* a, T* b, V v) noexcept {
+    Store(a, __builtin_shufflevector(v, v, 0, 1, 2, 3));
+    Store(b, __builtin_shufflevector(v, v, 4, 5, 6, 7));
+}
+VARNEL_AVX2 F8 Splat8(float x) noexcept {
+    return F8{x, x, x, x, x, x, x, x};
+}
+VARNEL_AVX2 I8 Splat8(int32_t x) noexcept {
+    return I8{x, x, x, x, x, x, x, x};
+}
+VARNEL_AVX2 F4 Low(F8 v) noexcept {
+    return __builtin_shufflevector(v, v, 0, 1, 2, 3);
+}
+VARNEL_AVX2 F4 High(F8 v) noexcept {
+    return __builtin_shufflevector(v, v, 4, 5, 6, 7);
+}
+VARNEL_AVX2 M8 LaneMask8(uint32_t a, uint32_t b) noexcept {
+    const I8 bit{1, 2, 4, 8, 16, 32, 64, 128};
+    return (Splat8(int32_t((a & 15u) | (b & 15u) << 4)) & bit) != 0;
+}
+VARNEL_AVX2 bool Any8(M8 m) noexcept {
+    return _mm256_movemask_ps(reinterpret_cast<__m256>(m)) != 0;
+}
+VARNEL_AVX2 F8 Min8(F8 a, F8 b) noexcept {
+    return reinterpret_cast<F8>(_mm256_min_ps(reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(b)));
+}
+VARNEL_AVX2 F8 Max8(F8 a, F8 b) noexcept {
+    return reinterpret_cast<F8>(_mm256_max_ps(reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(b)));
+}
+VARNEL_AVX2 F8 Clamp8(F8 x, float lo, float hi) noexcept {
+    return Max8(Splat8(lo), Min8(Splat8(hi), x));
+}
+VARNEL_AVX2 F8 Abs8(F8 x) noexcept {
+    return reinterpret_cast<F8>(reinterpret_cast<I8>(x) & Splat8(int32_t(0x7FFFFFFF)));
+}
+
+#define PAIR_F(field) Load2<F8>(a.field, b.field)
+#define PAIR_I(field) Load2<I8>(a.field, b.field)
+#define PAIR_U(field) Load2<U8>(a.field, b.field)
+#define PAIR_STORE(field, v) Store2(a.field, b.field, v)
+#define PAIR_KEEP(field, v) Store2(a.field, b.field, lanes ? (v) : PAIR_F(field))
+
+VARNEL_AVX2 void advance8(LaneRamp& ra, LaneRamp& rb, M8 lanes) noexcept {
+    const I8 active = Load2<I8>(ra.active, rb.active);
+    const M8 on = (active != 0) & lanes;
+    if (!Any8(on))
+        return;
+    const F8 step = Load2<F8>(ra.step, rb.step);
+    const F8 target = Load2<F8>(ra.target, rb.target);
+    const F8 current = Load2<F8>(ra.current, rb.current);
+    const F8 next = current + step;
+    const M8 passed = step > 0.0f ? next > target : next < target;
+    Store2(ra.current, rb.current, on ? (passed ? target : next) : current);
+    Store2(ra.active, rb.active, (on & passed) ? Splat8(0) : active);
+}
+
+VARNEL_AVX2 F8 wrap8(F8 p, M8 on) noexcept {
+    if (!Any8(((p >= kCycle) | (p < 0.0f)) & on))
+        return p;
+    for (M8 high = (p >= kCycle) & on; Any8(high); high = (p >= kCycle) & on)
+        p = high ? p - kCycle : p;
+    for (M8 low = (p < 0.0f) & on; Any8(low); low = (p < 0.0f) & on)
+        p = low ? p + kCycle : p;
+    return p;
+}
+
+// Rows of both groups' VCOs, lanes 0-3 the first group's.
+struct Rows8 {
+    const float* vco[kVcos][2 * kLanes];
+};
+
+VARNEL_AVX2 F8 read8(const float* const (&row)[2 * kLanes], F8 phase) noexcept {
+    I8 i = __builtin_convertvector(phase, I8);
+    i = i < 0 ? Splat8(0) : i;
+    i = i > 2047 ? Splat8(2047) : i;
+    const F8 frac = phase - __builtin_convertvector(i, F8);
+    const float* p[2 * kLanes];
+    for (int l = 0; l < 2 * kLanes; ++l)
+        p[l] = row[l] + i[l];
+    const __m128 zero = _mm_setzero_ps();
+    __m128 pairs[4];
+    for (int h = 0; h < 4; ++h)
+        pairs[h] = _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(p[2 * h])),
+                                reinterpret_cast<const __m64*>(p[2 * h + 1]));
+    const F4 a0 = reinterpret_cast<F4>(_mm_shuffle_ps(pairs[0], pairs[1], _MM_SHUFFLE(2, 0, 2, 0)));
+    const F4 b0 = reinterpret_cast<F4>(_mm_shuffle_ps(pairs[0], pairs[1], _MM_SHUFFLE(3, 1, 3, 1)));
+    const F4 a1 = reinterpret_cast<F4>(_mm_shuffle_ps(pairs[2], pairs[3], _MM_SHUFFLE(2, 0, 2, 0)));
+    const F4 b1 = reinterpret_cast<F4>(_mm_shuffle_ps(pairs[2], pairs[3], _MM_SHUFFLE(3, 1, 3, 1)));
+    const F8 lo = __builtin_shufflevector(a0, a1, 0, 1, 2, 3, 4, 5, 6, 7);
+    const F8 hi = __builtin_shufflevector(b0, b1, 0, 1, 2, 3, 4, 5, 6, 7);
+    return lo + frac * (hi - lo);
+}
+
+VARNEL_AVX2 F8 vcoValue8(const VOICE_PARAM& a, const VOICE_PARAM& b, const Rows8& rows, int k,
+                         M8 lanes) noexcept {
+    const F8 phase = PAIR_F(tablePhase[k]);
+    F8 r = read8(rows.vco[k], phase);
+    const M8 pulse = (PAIR_I(pulseFlag[k]) != 0) & lanes;
+    if (Any8(pulse))
+        r = pulse ? r - read8(rows.vco[k], wrap8(phase + PAIR_F(pulseOffset[k]), pulse)) : r;
+    return r;
+}
+
+// One sample of the pair: free-running oscillators, then the voice kernel.
+VARNEL_AVX2 void pairSample(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const Rows8& rows, int type,
+                            const std::array<float, 513>& limiter, F4& sumLeft, F4& sumRight) noexcept {
+    F8 mix = Splat8(0.0f);
+    for (int k = 0; k < kVcos; ++k) {
+        const F8 level = PAIR_F(vcoLevel[k].current);
+        if (Any8((level != 0.0f) & lanes))
+            mix += level * vcoValue8(a, b, rows, k, lanes);
+        PAIR_KEEP(tablePhase[k], wrap8(PAIR_F(tablePhase[k]) + PAIR_F(tableIncrement[k]), lanes));
+    }
+
+    advance8(a.cutoff, b.cutoff, lanes);
+    advance8(a.trim, b.trim, lanes);
+    advance8(a.resonance, b.resonance, lanes);
+    for (int k = 0; k < kVcos; ++k)
+        advance8(a.vcoLevel[k], b.vcoLevel[k], lanes);
+    advance8(a.noiseLevel, b.noiseLevel, lanes);
+    advance8(a.leftGain, b.leftGain, lanes);
+    advance8(a.rightGain, b.rightGain, lanes);
+
+    const U8 r = PAIR_U(noiseRegister);
+    const M8 high = reinterpret_cast<M8>((r & (1u << 30)) != 0u);
+    const U8 shifted = r << 1;
+    Store2(a.noiseRegister, b.noiseRegister, lanes ? (high ? shifted : shifted ^ 0x20c9u) : r);
+    const F8 noise = high ? Splat8(-0.5f) : Splat8(0.5f);
+    PAIR_KEEP(noiseSample, noise);
+
+    const F8 in = Clamp8(PAIR_F(driveGain) * (mix + noise * PAIR_F(noiseLevel.current)), -1.0f, 1.0f);
+    PAIR_STORE(oscMix, lanes ? in : PAIR_F(oscMix));
+
+    const F8 f = PAIR_F(cutoff.current);
+    const F8 q = PAIR_F(resonance.current);
+    const F8 t = PAIR_F(trim.current);
+    F8 s[5];
+    for (int i = 0; i < 5; ++i)
+        s[i] = PAIR_F(filter[i]);
+    F8 out;
+    switch (type) {
+    case VASmoothPitchTG::SR4: {
+        const F8 y = s[3] + t * s[4];
+        const F8 fb = s[4] - t * y;
+        s[4] = y;
+        const F8 z = Clamp8(fb, -1.0f, 1.0f);
+        const F8 u = 1.0f - Abs8(z);
+        const F8 p = u * u * u * u * u;
+        const F8 saturated = z >= 0.0f ? 1.0f - p : p - 1.0f;
+        const F8 x = in - q * saturated;
+        s[0] = x + f * (s[0] - x);
+        s[1] = s[0] + f * (s[1] - s[0]);
+        s[2] = s[1] + f * (s[2] - s[1]);
+        s[3] = s[2] + f * (s[3] - s[2]);
+        out = s[3];
+        break;
+    }
+    case VASmoothPitchTG::VQ40: {
+        const F8 c = PAIR_F(vq40Feedback);
+        const F8 x = 0.12848654f * in;
+        s[0] = x + f * (s[0] - x);
+        s[1] = s[0] + f * (s[1] - s[0]);
+        const F8 sum = s[1] + s[2];
+        F8 limited;
+        for (int l = 0; l < 2 * kLanes; ++l)
+            limited[l] = velmar::sorvik::synth::Limiter35(sum[l], limiter);
+        const F8 tq = q * limited;
+        const F8 d = tq - s[4];
+        s[4] = tq;
+        const F8 e = d + c * (s[3] + d);
+        s[3] = e;
+        s[2] = e + c * (s[2] - e);
+        out = 10.0f * limited;
+        break;
+    }
+    default: {
+        const F8 hp = Clamp8(t * in - s[1] - 2.0f * q * s[0], -1.0f, 1.0f);
+        s[0] = Clamp8(s[0] + 2.0f * f * hp, -1.0f, 1.0f);
+        s[1] = Clamp8(s[1] + 2.0f * f * s[0], -1.0f, 1.0f);
+        if (type == VASmoothPitchTG::LPF24) {
+            const F8 g2 = Min8(2.6664f * f, Splat8(1.0f));
+            const F8 h = 1.0f - g2 + f * Max8(0.5f - f, Splat8(0.0f));
+            s[2] = g2 * s[1] + h * s[2];
+            s[3] = h * s[3] + g2 * s[2];
+            out = s[3];
+        } else if (type == VASmoothPitchTG::HPF) {
+            out = hp;
+        } else if (type == VASmoothPitchTG::BPF) {
+            out = s[0];
+        } else {
+            out = s[1];
+        }
+        break;
+    }
+    }
+    for (int i = 0; i < 5; ++i)
+        PAIR_KEEP(filter[i], s[i]);
+    const F8 zero = Splat8(0.0f);
+    const F8 outLeft = lanes ? out * PAIR_F(leftGain.current) : zero;
+    const F8 outRight = lanes ? out * PAIR_F(rightGain.current) : zero;
+    sumLeft += Low(outLeft);
+    sumLeft += High(outLeft);
+    sumRight += Low(outRight);
+    sumRight += High(outRight);
+}
+
+VARNEL_AVX2 void pairRun(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const float* window, int type,
+                         const std::array<float, 513>& limiter, int frames, F4* sumLeft,
+                         F4* sumRight) noexcept {
+    Rows ra;
+    Rows rb;
+    findRows(a, window, ra);
+    findRows(b, window, rb);
+    Rows8 rows;
+    for (int k = 0; k < kVcos; ++k)
+        for (int l = 0; l < kLanes; ++l) {
+            rows.vco[k][l] = ra.vco[k][l];
+            rows.vco[k][kLanes + l] = rb.vco[k][l];
+        }
+    for (int j = 0; j < frames; ++j)
+        pairSample(a, b, lanes, rows, type, limiter, sumLeft[j], sumRight[j]);
+}
+
+// The free-running form two groups at a time; a group left over runs on four lanes.
+__attribute__((target("avx2"))) void freeRunAvx2(int groups, VOICE_PARAM* const* voices, const float* window,
+                                                 int type, int frames, F4* sumLeft, F4* sumRight) noexcept {
+    const auto& limiter = velmar::sorvik::synth::Limiter35Table();
+    VOICE_PARAM* pending = nullptr;
+    for (int g = 0; g < groups; ++g) {
+        VOICE_PARAM& v = *voices[g];
+        if (!v.activeLanes)
+            continue;
+        if (!pending) {
+            pending = &v;
+            continue;
+        }
+        VOICE_PARAM& a = *pending;
+        pending = nullptr;
+        // Two full groups' lane mask is a constant, which the compiler folds out of the kernel.
+        if ((a.activeLanes & v.activeLanes) == 0xFu)
+            pairRun(a, v, Splat8(-1), window, type, limiter, frames, sumLeft, sumRight);
+        else
+            pairRun(a, v, LaneMask8(a.activeLanes, v.activeLanes), window, type, limiter, frames, sumLeft,
+                    sumRight);
+    }
+    if (pending) {
+        if (pending->activeLanes == 0xFu)
+            groupRun<OscForm::Free>(*pending, Splat(-1), window, type, limiter, frames, sumLeft, sumRight);
+        else
+            groupRun<OscForm::Free>(*pending, LaneMask(pending->activeLanes), window, type, limiter, frames,
+                                    sumLeft, sumRight);
+    }
+}
+
+#undef PAIR_F
+#undef PAIR_I
+#undef PAIR_U
+#undef PAIR_STORE
+#undef PAIR_KEEP
+#endif
+
 template <template <OscForm> class Pick> constexpr std::array<RunKernel, 6> runKernels() {
     return {Pick<OscForm::Free>::kernel,           Pick<OscForm::XModDouble>::kernel,
             Pick<OscForm::SyncXModDouble>::kernel, Pick<OscForm::SyncDouble>::kernel,
@@ -417,7 +700,8 @@ template <OscForm Form> struct PortableRun {
 };
 #if defined(__x86_64__)
 template <OscForm Form> struct Avx2Run {
-    static constexpr RunKernel kernel = &oscillatorAndVoiceRunAvx2<Form>;
+    static constexpr RunKernel kernel =
+        Form == OscForm::Free ? &freeRunAvx2 : &oscillatorAndVoiceRunAvx2<Form>;
 };
 #endif
 
