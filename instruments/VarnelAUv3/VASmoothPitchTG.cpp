@@ -337,6 +337,8 @@ void VASmoothPitchTG::Setup() noexcept
         }
     }
     groupsInPlay_ = 0;
+    controlSkip_.fill(0);
+    controlOwed_.fill(0);
     commonTick_ = 0;
     for (auto& mg : commonMg_) {
         mg.stepFlag = 1;
@@ -393,9 +395,12 @@ void VASmoothPitchTG::ProcessReplacing(float** /*inputs*/, float** outputs, int 
 
     runOutputs_ = outputs;
     runStart_ = runEnd_ = 0;
+    SettleControl_(); // the pool or a voice may have changed since the last block
     for (int i = 0; i < frames; ++i) {
-        if (eventCount_ > 0 && events_[size_t(eventRead_)].offset <= i)
+        if (eventCount_ > 0 && events_[size_t(eventRead_)].offset <= i) {
             FlushRender_();
+            SettleControl_();
+        }
         DecodeEvents(i);
         if (lastNoteCountdown_ > 0 && --lastNoteCountdown_ == 0)
             glideOrigin_ = lastNote_;
@@ -411,6 +416,7 @@ void VASmoothPitchTG::ProcessReplacing(float** /*inputs*/, float** outputs, int 
                 arpRestart_ = 0;
                 mg.tempoAccumulator = 0.0;
                 FlushRender_();
+                SettleControl_();
                 Arpeggiator();
             }
             mg.tempoAccumulator += tempo_;
@@ -433,6 +439,7 @@ void VASmoothPitchTG::ProcessReplacing(float** /*inputs*/, float** outputs, int 
                     mg.stepFlag = 0;
                     if (m == 1) {
                         FlushRender_();
+                        SettleControl_();
                         Arpeggiator();
                     }
                 }
@@ -446,6 +453,7 @@ void VASmoothPitchTG::ProcessReplacing(float** /*inputs*/, float** outputs, int 
             FlushRender_();
     }
     FlushRender_();
+    SettleControl_();
 }
 
 void VASmoothPitchTG::FlushRender_() noexcept {

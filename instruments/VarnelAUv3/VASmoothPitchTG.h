@@ -10,6 +10,7 @@
 #include "VarnelAUv3/VarnelTables.h"
 #include "VarnelAUv3/VarnelVoice.h"
 #include "synth/FastList.h"
+#include "synth/Lane4.h"
 
 #include <array>
 #include <bit>
@@ -172,6 +173,9 @@ public:
     // Rendering in runs (the samples between control work that changes a voice group, see
     // FlushRender_) or sample by sample; the output is the same. For tests.
     void SetRenderInRuns(bool on) noexcept { renderInRuns_ = on; }
+    // Passing by groups with no control update due (see controlSkip_) or visiting every
+    // group every sample; the output is the same. For tests.
+    void SetSkipControlPasses(bool on) noexcept { skipControlPasses_ = on; }
     // The four-lane kernels (on processors that have them) or the portable ones. For tests.
     void SetVectorKernels(bool on) noexcept { vectorKernels_ = on && UsesVectorKernels(); }
     static constexpr int kMaxRun = 128;
@@ -246,6 +250,15 @@ private:
     // control update) and at the end of the block.
     void FlushRender_() noexcept;
 
+    // Control passes over groups none of whose lanes comes due: after a group's pass,
+    // controlSkip_ counts the passes before its first lane's counter reaches the sample rate,
+    // and the counter steps of the passes skipped are owed (controlOwed_). They are paid at
+    // the group's next pass and settled (paid, the counts dropped) before every event and
+    // arpeggiator step and at both ends of a block, so counters read elsewhere are exact.
+    velmar::sorvik::plugin::synth::lane4::M4 CountingLanes_(int group) const noexcept;
+    void PayControlOwed_(int group) noexcept;
+    void SettleControl_() noexcept;
+
     // Control update.
     void UpdateOneVoice(int voice, int dt, int init) noexcept;
     void UpdateMG(int which, int voice) noexcept;
@@ -257,6 +270,7 @@ private:
     OscKernel currentKernel_ = &VASmoothPitchTG::Vco;
     bool vectorKernels_ = false;
     bool renderInRuns_ = true;
+    bool skipControlPasses_ = true;
     float* const* runOutputs_ = nullptr;
     int runStart_ = 0;
     int runEnd_ = 0;
@@ -320,6 +334,8 @@ private:
     // groups, in ascending order, so an idle pool costs nothing per sample.
     uint32_t groupsInPlay_ = 0;
     std::array<VOICE_PARAM*, kVoiceGroups> playingGroups_{};
+    std::array<int32_t, kVoiceGroups> controlSkip_{};
+    std::array<int32_t, kVoiceGroups> controlOwed_{};
     // The first group from `from` on whose bit is set; kVoiceGroups when there is none.
     int NextGroupInPlay_(int from) const noexcept
     {

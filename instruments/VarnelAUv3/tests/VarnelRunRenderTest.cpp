@@ -79,12 +79,13 @@ std::vector<float> play(const Case& c, bool runs, bool vector) {
 
 } // namespace
 
-// Rendering the samples between control updates and events in one run sounds exactly as
-// rendering sample by sample, with the four-lane and the portable kernels, whatever plays:
+// Rendering the samples between control updates and events in one run, and passing by
+// groups with no control update due, sounds exactly as rendering sample by sample and
+// visiting every group every sample, with the four-lane and the portable kernels, whatever plays:
 // a lone voice and voices in several groups through every filter type and oscillator
 // mode, unison stacks, glide, the arpeggiator's notes, voices stolen from a small pool,
 // levels and the cutoff edited mid-note, a sustain of 0.
-TEST(VarnelRunRender, RunsMatchSampleBySampleRendering) {
+TEST(VarnelRunRender, ShortcutsMatchSampleBySampleRendering) {
     std::vector<Case> cases = {
         {"lone voice", {}},
         {"six voices", {}, 5},
