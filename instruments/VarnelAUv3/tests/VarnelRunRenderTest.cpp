@@ -30,9 +30,10 @@ struct Case {
 
 // Notes on and off at frames inside blocks of several lengths, bend and wheel moves, a
 // program edit mid-note and notes after the release; the dry sum of every frame.
-std::vector<float> play(const Case& c, bool runs, bool vector) {
+std::vector<float> play(const Case& c, bool shortcuts, bool vector) {
     VASmoothPitchTG tg;
-    tg.SetRenderInRuns(runs);
+    tg.SetRenderInRuns(shortcuts);
+    tg.SetSkipControlPasses(shortcuts);
     tg.SetVectorKernels(vector);
     for (int i = 0; i < VASmoothPitchTG::kProgParams; ++i)
         tg.SetProgParameter(i, 0.0f, true);
