@@ -533,14 +533,38 @@ VARNEL_AVX2 F8 vcoValue8(const VOICE_PARAM& a, const VOICE_PARAM& b, const Rows8
 }
 
 // One sample of the pair: free-running oscillators, then the voice kernel.
+// level x value of VCO k in both groups, or 0 when it is heard in no lane of either.
+VARNEL_AVX2 F8 heardValue8(const VOICE_PARAM& a, const VOICE_PARAM& b, const Rows8& rows, int k,
+                           M8 lanes) noexcept {
+    const F8 level = PAIR_F(vcoLevel[k].current);
+    return Any8((level != 0.0f) & lanes) ? level * vcoValue8(a, b, rows, k, lanes) : Splat8(0.0f);
+}
+
+// One sample of the pair: the oscillators of the free-running or the phase-modulation form
+// (as `oscillators` computes them), then the voice kernel.
+template <OscForm Form>
 VARNEL_AVX2 void pairSample(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const Rows8& rows, int type,
                             const std::array<float, 513>& limiter, F4& sumLeft, F4& sumRight) noexcept {
     F8 mix = Splat8(0.0f);
-    for (int k = 0; k < kVcos; ++k) {
-        const F8 level = PAIR_F(vcoLevel[k].current);
-        if (Any8((level != 0.0f) & lanes))
-            mix += level * vcoValue8(a, b, rows, k, lanes);
-        PAIR_KEEP(tablePhase[k], wrap8(PAIR_F(tablePhase[k]) + PAIR_F(tableIncrement[k]), lanes));
+    if constexpr (Form == OscForm::Free) {
+        for (int k = 0; k < kVcos; ++k) {
+            mix += heardValue8(a, b, rows, k, lanes);
+            PAIR_KEEP(tablePhase[k], wrap8(PAIR_F(tablePhase[k]) + PAIR_F(tableIncrement[k]), lanes));
+        }
+    } else {
+        static_assert(Form == OscForm::Vpm);
+        for (int c = 0; c < kVcos; c += 2) {
+            const int m = c + 1;
+            const F8 increment = PAIR_F(tableIncrement[c]);
+            PAIR_KEEP(tablePhase[m], wrap8(PAIR_F(tablePhase[m]) + 0.5f * increment, lanes));
+            F8 next = PAIR_F(tablePhase[c]) + increment;
+            const F8 level = PAIR_F(vcoLevel[m].current);
+            if (Any8((level != 0.0f) & lanes))
+                next = next + 0.5f * kCycle * (level * vcoValue8(a, b, rows, m, lanes));
+            PAIR_KEEP(tablePhase[c], wrap8(next, lanes));
+            mix += heardValue8(a, b, rows, c, lanes);
+        }
+        mix = 1.5f * mix;
     }
 
     advance8(a.cutoff, b.cutoff, lanes);
@@ -635,6 +659,7 @@ VARNEL_AVX2 void pairSample(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const Rows
     sumRight += High(outRight);
 }
 
+template <OscForm Form>
 VARNEL_AVX2 void pairRun(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const float* window, int type,
                          const std::array<float, 513>& limiter, int frames, F4* sumLeft,
                          F4* sumRight) noexcept {
@@ -649,12 +674,15 @@ VARNEL_AVX2 void pairRun(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const float* 
             rows.vco[k][kLanes + l] = rb.vco[k][l];
         }
     for (int j = 0; j < frames; ++j)
-        pairSample(a, b, lanes, rows, type, limiter, sumLeft[j], sumRight[j]);
+        pairSample<Form>(a, b, lanes, rows, type, limiter, sumLeft[j], sumRight[j]);
 }
 
-// The free-running form two groups at a time; a group left over runs on four lanes.
-__attribute__((target("avx2"))) void freeRunAvx2(int groups, VOICE_PARAM* const* voices, const float* window,
-                                                 int type, int frames, F4* sumLeft, F4* sumRight) noexcept {
+// The free-running and phase-modulation forms two groups at a time; a group left over runs
+// on four lanes.
+template <OscForm Form>
+__attribute__((target("avx2"))) void pairedRunAvx2(int groups, VOICE_PARAM* const* voices,
+                                                   const float* window, int type, int frames, F4* sumLeft,
+                                                   F4* sumRight) noexcept {
     const auto& limiter = velmar::sorvik::synth::Limiter35Table();
     VOICE_PARAM* pending = nullptr;
     for (int g = 0; g < groups; ++g) {
@@ -669,17 +697,17 @@ __attribute__((target("avx2"))) void freeRunAvx2(int groups, VOICE_PARAM* const*
         pending = nullptr;
         // Two full groups' lane mask is a constant, which the compiler folds out of the kernel.
         if ((a.activeLanes & v.activeLanes) == 0xFu)
-            pairRun(a, v, Splat8(-1), window, type, limiter, frames, sumLeft, sumRight);
+            pairRun<Form>(a, v, Splat8(-1), window, type, limiter, frames, sumLeft, sumRight);
         else
-            pairRun(a, v, LaneMask8(a.activeLanes, v.activeLanes), window, type, limiter, frames, sumLeft,
-                    sumRight);
+            pairRun<Form>(a, v, LaneMask8(a.activeLanes, v.activeLanes), window, type, limiter, frames,
+                          sumLeft, sumRight);
     }
     if (pending) {
         if (pending->activeLanes == 0xFu)
-            groupRun<OscForm::Free>(*pending, Splat(-1), window, type, limiter, frames, sumLeft, sumRight);
+            groupRun<Form>(*pending, Splat(-1), window, type, limiter, frames, sumLeft, sumRight);
         else
-            groupRun<OscForm::Free>(*pending, LaneMask(pending->activeLanes), window, type, limiter, frames,
-                                    sumLeft, sumRight);
+            groupRun<Form>(*pending, LaneMask(pending->activeLanes), window, type, limiter, frames, sumLeft,
+                           sumRight);
     }
 }
 
@@ -699,10 +727,14 @@ template <OscForm Form> struct PortableRun {
     static constexpr RunKernel kernel = &oscillatorAndVoiceRun<Form>;
 };
 #if defined(__x86_64__)
-template <OscForm Form> struct Avx2Run {
-    static constexpr RunKernel kernel =
-        Form == OscForm::Free ? &freeRunAvx2 : &oscillatorAndVoiceRunAvx2<Form>;
-};
+// The free-running and phase-modulation forms run in pairs of groups.
+template <OscForm Form> constexpr RunKernel avx2Kernel() {
+    if constexpr (Form == OscForm::Free || Form == OscForm::Vpm)
+        return &pairedRunAvx2<Form>;
+    else
+        return &oscillatorAndVoiceRunAvx2<Form>;
+}
+template <OscForm Form> struct Avx2Run { static constexpr RunKernel kernel = avx2Kernel<Form>(); };
 #endif
 
 RunKernel runKernel(OscForm form) noexcept {
