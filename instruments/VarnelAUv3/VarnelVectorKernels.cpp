@@ -533,6 +533,19 @@ VARNEL_AVX2 F8 vcoValue8(const VOICE_PARAM& a, const VOICE_PARAM& b, const Rows8
 }
 
 // One sample of the pair: free-running oscillators, then the voice kernel.
+// Limiter35 in every lane, the table read by gathers.
+VARNEL_AVX2 F8 limit8(F8 x, const std::array<float, 513>& table) noexcept {
+    const F8 a = (x < 0.0f ? -x : x) * 512.0f;
+    const M8 outside = ~(a < 512.0f);
+    const F8 ceiling = (x < -1.0f ? Splat8(-1.0f) : (x > 1.0f ? Splat8(1.0f) : x)) * table[512];
+    const I8 i = outside ? Splat8(0) : __builtin_convertvector(a, I8);
+    const __m256i index = reinterpret_cast<__m256i>(i);
+    const F8 t0 = reinterpret_cast<F8>(_mm256_i32gather_ps(table.data(), index, 4));
+    const F8 t1 = reinterpret_cast<F8>(_mm256_i32gather_ps(table.data() + 1, index, 4));
+    const F8 inside = x * (t0 + (a - __builtin_convertvector(i, F8)) * (t1 - t0));
+    return outside ? ceiling : inside;
+}
+
 // level x value of VCO k in both groups, or 0 when it is heard in no lane of either.
 VARNEL_AVX2 F8 heardValue8(const VOICE_PARAM& a, const VOICE_PARAM& b, const Rows8& rows, int k,
                            M8 lanes) noexcept {
@@ -616,9 +629,7 @@ VARNEL_AVX2 void pairSample(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const Rows
         s[0] = x + f * (s[0] - x);
         s[1] = s[0] + f * (s[1] - s[0]);
         const F8 sum = s[1] + s[2];
-        F8 limited;
-        for (int l = 0; l < 2 * kLanes; ++l)
-            limited[l] = velmar::sorvik::synth::Limiter35(sum[l], limiter);
+        const F8 limited = limit8(sum, limiter);
         const F8 tq = q * limited;
         const F8 d = tq - s[4];
         s[4] = tq;
