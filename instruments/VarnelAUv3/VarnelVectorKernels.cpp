@@ -400,17 +400,6 @@ void oscillatorAndVoiceRun(int groups, VOICE_PARAM* const* voices, const float* 
 }
 
 #if defined(__x86_64__)
-// The same compiled for AVX2 (vector_type() 4): still four lanes, with three-operand forms
-// and blends; no fused multiply-adds, so the lanes round as before.
-template <OscForm Form>
-__attribute__((target("avx2"))) void oscillatorAndVoiceRunAvx2(int groups, VOICE_PARAM* const* voices,
-                                                               const float* window, int type, int frames,
-                                                               F4* sumLeft, F4* sumRight) noexcept {
-    groupsRun<Form>(groups, voices, window, type, frames, sumLeft, sumRight);
-}
-#endif
-
-#if defined(__x86_64__)
 // Two voice groups side by side in eight-lane AVX2 registers (lanes 0-3 the first group,
 // 4-7 the second) for the free-running oscillators and the voice kernel. Every lane runs the
 // four-lane arithmetic in the same order (no fused multiply-adds) and the pair's outputs are
@@ -498,6 +487,7 @@ VARNEL_AVX2 F8 wrap8(F8 p, M8 on) noexcept {
 // Rows of both groups' VCOs, lanes 0-3 the first group's.
 struct Rows8 {
     const float* vco[kVcos][2 * kLanes];
+    const float* window[kVcos][2 * kLanes];
 };
 
 VARNEL_AVX2 F8 read8(const float* const (&row)[2 * kLanes], F8 phase) noexcept {
@@ -532,7 +522,6 @@ VARNEL_AVX2 F8 vcoValue8(const VOICE_PARAM& a, const VOICE_PARAM& b, const Rows8
     return r;
 }
 
-// One sample of the pair: free-running oscillators, then the voice kernel.
 // Limiter35 in every lane, the table read by gathers.
 VARNEL_AVX2 F8 limit8(F8 x, const std::array<float, 513>& table) noexcept {
     const F8 a = (x < 0.0f ? -x : x) * 512.0f;
@@ -553,8 +542,33 @@ VARNEL_AVX2 F8 heardValue8(const VOICE_PARAM& a, const VOICE_PARAM& b, const Row
     return Any8((level != 0.0f) & lanes) ? level * vcoValue8(a, b, rows, k, lanes) : Splat8(0.0f);
 }
 
-// One sample of the pair: the oscillators of the free-running or the phase-modulation form
-// (as `oscillators` computes them), then the voice kernel.
+VARNEL_AVX2 bool heard8(const VOICE_PARAM& a, const VOICE_PARAM& b, int k, M8 lanes) noexcept {
+    return Any8((PAIR_F(vcoLevel[k].current) != 0.0f) & lanes);
+}
+
+template <int... Slaves>
+VARNEL_AVX2 void advanceSynced8(VOICE_PARAM& a, VOICE_PARAM& b, int m, M8 lanes) noexcept {
+    const F8 next = PAIR_F(tablePhase[m]) + PAIR_F(tableIncrement[m]);
+    const M8 wrapped = (next >= kCycle) & lanes;
+    const F8 master = wrapped ? next - kCycle : next;
+    const M8 free = lanes & ~wrapped;
+    (PAIR_STORE(tablePhase[Slaves],
+                wrapped ? wrap8(PAIR_F(syncRatio[Slaves]) * master, wrapped)
+                        : (free ? wrap8(PAIR_F(tablePhase[Slaves]) + PAIR_F(tableIncrement[Slaves]), free)
+                                : PAIR_F(tablePhase[Slaves]))),
+     ...);
+    PAIR_KEEP(tablePhase[m], wrap8(master, lanes));
+}
+
+VARNEL_AVX2 F8 crossModulated8(const VOICE_PARAM& a, const VOICE_PARAM& b, int s, F8 masterValue) noexcept {
+    const float halfCycle = kCycle * 0.5f;
+    return Clamp8(PAIR_F(tableIncrement[s]) / halfCycle + PAIR_F(crossModDepth) * 2.0f * masterValue, -1.0f,
+                  1.0f) *
+           halfCycle;
+}
+
+// One sample of the pair: the oscillators of the form (as `oscillators` computes them; a VCO
+// heard in one group and not the other is read in both), then the voice kernel.
 template <OscForm Form>
 VARNEL_AVX2 void pairSample(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const Rows8& rows, int type,
                             const std::array<float, 513>& limiter, F4& sumLeft, F4& sumRight) noexcept {
@@ -564,8 +578,63 @@ VARNEL_AVX2 void pairSample(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const Rows
             mix += heardValue8(a, b, rows, k, lanes);
             PAIR_KEEP(tablePhase[k], wrap8(PAIR_F(tablePhase[k]) + PAIR_F(tableIncrement[k]), lanes));
         }
+    } else if constexpr (Form == OscForm::SyncSingle) {
+        const F8 master = PAIR_F(tablePhase[0]);
+        mix = heardValue8(a, b, rows, 0, lanes);
+        for (int k = 1; k < kVcos; ++k) {
+            if (!heard8(a, b, k, lanes))
+                continue;
+            const F8 r = PAIR_F(vcoLevel[k].current) * vcoValue8(a, b, rows, k, lanes);
+            mix += r + r * read8(rows.window[k], master) * PAIR_F(windowAmount[k]);
+        }
+        advanceSynced8<1, 2, 3>(a, b, 0, lanes);
+    } else if constexpr (Form == OscForm::SyncDouble) {
+        for (int m = 0; m < kVcos; m += 2) {
+            const int s = m + 1;
+            const F8 slave = heardValue8(a, b, rows, s, lanes);
+            const F8 w = heard8(a, b, s, lanes) ? read8(rows.window[s], PAIR_F(tablePhase[m])) : Splat8(0.0f);
+            mix += heardValue8(a, b, rows, m, lanes) + slave + slave * w * PAIR_F(windowAmount[s]);
+        }
+        advanceSynced8<1>(a, b, 0, lanes);
+        advanceSynced8<3>(a, b, 2, lanes);
+    } else if constexpr (Form == OscForm::XModDouble || Form == OscForm::SyncXModDouble) {
+        F8 value[kVcos];
+        F8 part[kVcos];
+        for (int k = 0; k < kVcos; ++k) {
+            const bool needed = k % 2 == 0 || heard8(a, b, k, lanes);
+            value[k] = needed ? vcoValue8(a, b, rows, k, lanes) : Splat8(0.0f);
+            part[k] = needed ? PAIR_F(vcoLevel[k].current) * value[k] : Splat8(0.0f);
+        }
+        if constexpr (Form == OscForm::XModDouble) {
+            for (int k = 0; k < kVcos; ++k)
+                mix += part[k];
+            for (int m = 0; m < kVcos; m += 2)
+                PAIR_KEEP(tablePhase[m], wrap8(PAIR_F(tablePhase[m]) + PAIR_F(tableIncrement[m]), lanes));
+            for (int m = 0; m < kVcos; m += 2)
+                PAIR_KEEP(tablePhase[m + 1],
+                          wrap8(PAIR_F(tablePhase[m + 1]) + crossModulated8(a, b, m + 1, value[m]), lanes));
+        } else {
+            for (int m = 0; m < kVcos; m += 2) {
+                const int s = m + 1;
+                const F8 w =
+                    heard8(a, b, s, lanes) ? read8(rows.window[s], PAIR_F(tablePhase[m])) : Splat8(0.0f);
+                mix += part[m] + part[s] + part[s] * w * PAIR_F(windowAmount[s]);
+            }
+            for (int m = 0; m < kVcos; m += 2) {
+                const int s = m + 1;
+                const F8 next = PAIR_F(tablePhase[m]) + PAIR_F(tableIncrement[m]);
+                const M8 wrapped = (next >= kCycle) & lanes;
+                const M8 free = lanes & ~wrapped;
+                const F8 master = wrapped ? wrap8(next - kCycle, wrapped) : next;
+                PAIR_KEEP(tablePhase[m], master);
+                PAIR_STORE(
+                    tablePhase[s],
+                    wrapped ? wrap8(PAIR_F(syncRatio[s]) * master, wrapped)
+                            : (free ? wrap8(PAIR_F(tablePhase[s]) + crossModulated8(a, b, s, value[m]), free)
+                                    : PAIR_F(tablePhase[s])));
+            }
+        }
     } else {
-        static_assert(Form == OscForm::Vpm);
         for (int c = 0; c < kVcos; c += 2) {
             const int m = c + 1;
             const F8 increment = PAIR_F(tableIncrement[c]);
@@ -683,6 +752,8 @@ VARNEL_AVX2 void pairRun(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const float* 
         for (int l = 0; l < kLanes; ++l) {
             rows.vco[k][l] = ra.vco[k][l];
             rows.vco[k][kLanes + l] = rb.vco[k][l];
+            rows.window[k][l] = ra.window[k][l];
+            rows.window[k][kLanes + l] = rb.window[k][l];
         }
     for (int j = 0; j < frames; ++j)
         pairSample<Form>(a, b, lanes, rows, type, limiter, sumLeft[j], sumRight[j]);
@@ -738,14 +809,7 @@ template <OscForm Form> struct PortableRun {
     static constexpr RunKernel kernel = &oscillatorAndVoiceRun<Form>;
 };
 #if defined(__x86_64__)
-// The free-running and phase-modulation forms run in pairs of groups.
-template <OscForm Form> constexpr RunKernel avx2Kernel() {
-    if constexpr (Form == OscForm::Free || Form == OscForm::Vpm)
-        return &pairedRunAvx2<Form>;
-    else
-        return &oscillatorAndVoiceRunAvx2<Form>;
-}
-template <OscForm Form> struct Avx2Run { static constexpr RunKernel kernel = avx2Kernel<Form>(); };
+template <OscForm Form> struct Avx2Run { static constexpr RunKernel kernel = &pairedRunAvx2<Form>; };
 #endif
 
 RunKernel runKernel(OscForm form) noexcept {
