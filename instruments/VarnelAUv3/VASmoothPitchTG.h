@@ -155,6 +155,8 @@ public:
                         float* right) noexcept;
     // Whether the render loop runs the four-lane kernels on this processor.
     static bool UsesVectorKernels() noexcept;
+    // Whether the one-pass kernels take the groups in pairs on AVX2 on this processor.
+    static bool UsesAvx2Kernels() noexcept;
 
     // Block output stage: gain ramp from `gain` by `gainStep` per frame and the soft clip.
     static void PostProcessReplacingCPP(const float* const* in, float* const* out, int frames, float gain,
@@ -178,6 +180,8 @@ public:
     void SetSkipControlPasses(bool on) noexcept { skipControlPasses_ = on; }
     // The four-lane kernels (on processors that have them) or the portable ones. For tests.
     void SetVectorKernels(bool on) noexcept { vectorKernels_ = on && UsesVectorKernels(); }
+    // The paired AVX2 kernels (where the processor has them) or the four-lane ones. For tests.
+    void SetAvx2Kernels(bool on) noexcept { avx2Kernels_ = on && UsesAvx2Kernels(); }
     static constexpr int kMaxRun = 128;
 
     VOICE_PARAM* const* Groups() noexcept { return groups_.data(); }
@@ -269,6 +273,7 @@ private:
     std::array<VOICE_PARAM*, kVoiceGroups> groups_{};
     OscKernel currentKernel_ = &VASmoothPitchTG::Vco;
     bool vectorKernels_ = false;
+    bool avx2Kernels_ = UsesAvx2Kernels();
     bool renderInRuns_ = true;
     bool skipControlPasses_ = true;
     float* const* runOutputs_ = nullptr;

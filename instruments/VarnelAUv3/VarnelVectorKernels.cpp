@@ -812,18 +812,27 @@ template <OscForm Form> struct PortableRun {
 template <OscForm Form> struct Avx2Run { static constexpr RunKernel kernel = &pairedRunAvx2<Form>; };
 #endif
 
-RunKernel runKernel(OscForm form) noexcept {
+RunKernel runKernel(OscForm form, bool avx2) noexcept {
     static constexpr std::array<RunKernel, 6> kFour = runKernels<PortableRun>();
 #if defined(__x86_64__)
     static constexpr std::array<RunKernel, 6> kAvx2 = runKernels<Avx2Run>();
-    static const bool avx2 = velmar::ostin::core::math::vector_type() == 4;
     if (avx2)
         return kAvx2[size_t(form)];
+#else
+    (void)avx2;
 #endif
     return kFour[size_t(form)];
 }
 
 } // namespace
+
+bool VASmoothPitchTG::UsesAvx2Kernels() noexcept {
+#if defined(__x86_64__)
+    return velmar::ostin::core::math::vector_type() == 4;
+#else
+    return false;
+#endif
+}
 
 void VASmoothPitchTG::VcoTGVectorRun(int mode, int groups, VOICE_PARAM* const* voices, int frames,
                                      float* left, float* right) noexcept {
@@ -833,7 +842,7 @@ void VASmoothPitchTG::VcoTGVectorRun(int mode, int groups, VOICE_PARAM* const* v
     frames = std::min(frames, kMaxRun);
     for (int j = 0; j < frames; ++j)
         sumLeft[j] = sumRight[j] = Splat(0.0f);
-    runKernel(formOf(mode))(groups, voices, window, vcfType, frames, sumLeft, sumRight);
+    runKernel(formOf(mode), avx2Kernels_)(groups, voices, window, vcfType, frames, sumLeft, sumRight);
     for (int j = 0; j < frames; ++j) {
         left[j] = Sum(sumLeft[j]);
         right[j] = Sum(sumRight[j]);

@@ -30,11 +30,13 @@ struct Case {
 
 // Notes on and off at frames inside blocks of several lengths, bend and wheel moves, a
 // program edit mid-note and notes after the release; the dry sum of every frame.
-std::vector<float> play(const Case& c, bool shortcuts, bool vector) {
+// `kernels`: 0 portable, 1 four lanes, 2 pairs of groups on AVX2.
+std::vector<float> play(const Case& c, bool shortcuts, int kernels) {
     VASmoothPitchTG tg;
     tg.SetRenderInRuns(shortcuts);
     tg.SetSkipControlPasses(shortcuts);
-    tg.SetVectorKernels(vector);
+    tg.SetVectorKernels(kernels > 0);
+    tg.SetAvx2Kernels(kernels > 1);
     for (int i = 0; i < VASmoothPitchTG::kProgParams; ++i)
         tg.SetProgParameter(i, 0.0f, true);
     tg.SetProgParameter(5, intValue(2, 5));
@@ -82,10 +84,10 @@ std::vector<float> play(const Case& c, bool shortcuts, bool vector) {
 
 // Rendering the samples between control updates and events in one run, and passing by
 // groups with no control update due, sounds exactly as rendering sample by sample and
-// visiting every group every sample, with the four-lane and the portable kernels, whatever plays:
-// a lone voice and voices in several groups through every filter type and oscillator
-// mode, unison stacks, glide, the arpeggiator's notes, voices stolen from a small pool,
-// levels and the cutoff edited mid-note, a sustain of 0.
+// visiting every group every sample, with the paired AVX2, four-lane and portable kernels,
+// whatever plays: a lone voice and voices in several groups through every filter type and
+// oscillator mode, unison stacks, glide, the arpeggiator's notes, voices stolen from a small
+// pool, levels and the cutoff edited mid-note, a sustain of 0.
 TEST(VarnelRunRender, ShortcutsMatchSampleBySampleRendering) {
     std::vector<Case> cases = {
         {"lone voice", {}},
@@ -105,15 +107,15 @@ TEST(VarnelRunRender, ShortcutsMatchSampleBySampleRendering) {
                 {"oscillator mode",
                  {{36, 1.0f}, {37, intValue(mode, 4)}, {38, float(single)}, {39, 0.6f}, {6, 0.4f}},
                  4});
-    for (bool vector : {true, false})
+    for (int kernels : {2, 1, 0})
         for (const Case& c : cases) {
-            const std::vector<float> runs = play(c, true, vector);
-            const std::vector<float> samples = play(c, false, vector);
+            const std::vector<float> runs = play(c, true, kernels);
+            const std::vector<float> samples = play(c, false, kernels);
             ASSERT_EQ(runs.size(), samples.size());
             float peak = 0.0f;
             for (size_t i = 0; i < runs.size(); ++i) {
                 ASSERT_EQ(std::bit_cast<uint32_t>(runs[i]), std::bit_cast<uint32_t>(samples[i]))
-                    << c.name << (vector ? " (four lanes)" : " (portable)") << " value " << i;
+                    << c.name << " kernels " << kernels << " value " << i;
                 peak = std::max(peak, std::abs(samples[i]));
             }
             EXPECT_GT(peak, 0.01f) << c.name;

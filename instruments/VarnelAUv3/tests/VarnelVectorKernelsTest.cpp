@@ -159,50 +159,54 @@ TEST(VarnelVectorKernels, OscillatorKernelsMatchThePortableOnesBitForBit) {
 
 // One pass per group over oscillators and voice kernel gives the output and state of the
 // two four-lane kernels run in turn, for every mode and filter type, over partly filled
-// and full groups and a group left over (on AVX2 the free-running form takes groups in pairs).
+// and full groups and a group left over, four lanes at a time and (on AVX2) in pairs of groups.
 TEST(VarnelVectorKernels, OnePassKernelEqualsOscillatorsThenVoiceKernel) {
     VASmoothPitchTG tg;
     std::mt19937 random(9);
-    for (int mode = 0; mode <= 8; ++mode)
-        for (int type = 0; type < 6; ++type)
-            for (int count : {2, 3, 4}) {
-                tg.vcfType = type;
-                std::vector<std::unique_ptr<VOICE_PARAM>> twoPass;
-                std::vector<VOICE_PARAM*> a;
-                for (int g = 0; g < count; g += 2) {
-                    twoPass.push_back(std::make_unique<VOICE_PARAM>());
-                    twoPass.push_back(std::make_unique<VOICE_PARAM>());
-                    VOICE_PARAM* pair[2] = {twoPass[size_t(g)].get(), twoPass[size_t(g + 1)].get()};
-                    randomGroups(pair, random, tg.Tables());
+    for (bool avx2 : {false, true})
+        for (int mode = 0; mode <= 8; ++mode)
+            for (int type = 0; type < 6; ++type)
+                for (int count : {2, 3, 4}) {
+                    tg.vcfType = type;
+                    tg.SetAvx2Kernels(avx2);
+                    std::vector<std::unique_ptr<VOICE_PARAM>> twoPass;
+                    std::vector<VOICE_PARAM*> a;
+                    for (int g = 0; g < count; g += 2) {
+                        twoPass.push_back(std::make_unique<VOICE_PARAM>());
+                        twoPass.push_back(std::make_unique<VOICE_PARAM>());
+                        VOICE_PARAM* pair[2] = {twoPass[size_t(g)].get(), twoPass[size_t(g + 1)].get()};
+                        randomGroups(pair, random, tg.Tables());
+                    }
+                    twoPass.resize(size_t(count));
+                    for (int g = 0; g < count; ++g) {
+                        VOICE_PARAM& v = *twoPass[size_t(g)];
+                        // Groups 2 and 3 are full; group 1 hears VCO 3 in no lane.
+                        const uint32_t lanes = g >= 2 ? 0xFu : v.activeLanes;
+                        randomOscillators(v, lanes, g == 1 ? 0b0100u : 0u, random, tg.Tables());
+                        a.push_back(&v);
+                    }
+                    std::vector<std::unique_ptr<VOICE_PARAM>> onePass;
+                    std::vector<VOICE_PARAM*> b;
+                    for (const auto& v : twoPass) {
+                        onePass.push_back(std::make_unique<VOICE_PARAM>(*v));
+                        b.push_back(onePass.back().get());
+                    }
+                    for (int i = 0; i < 64; ++i) {
+                        float al = 0, ar = 0, bl = 0, br = 0;
+                        tg.OscillatorsVector(mode, count, a.data());
+                        tg.TGVector(count, a.data(), al, ar);
+                        tg.VcoTGVector(mode, count, b.data(), bl, br);
+                        const std::string where = std::string(avx2 ? "pairs " : "four lanes ") + "mode " +
+                                                  std::to_string(mode) + " type " + std::to_string(type) +
+                                                  " groups " + std::to_string(count) + " sample " +
+                                                  std::to_string(i);
+                        ASSERT_EQ(std::bit_cast<uint32_t>(bl), std::bit_cast<uint32_t>(al)) << where;
+                        ASSERT_EQ(std::bit_cast<uint32_t>(br), std::bit_cast<uint32_t>(ar)) << where;
+                        for (int g = 0; g < count; ++g)
+                            ASSERT_EQ(std::memcmp(a[size_t(g)], b[size_t(g)], sizeof(VOICE_PARAM)), 0)
+                                << where;
+                    }
                 }
-                twoPass.resize(size_t(count));
-                for (int g = 0; g < count; ++g) {
-                    VOICE_PARAM& v = *twoPass[size_t(g)];
-                    // Groups 2 and 3 are full; group 1 hears VCO 3 in no lane.
-                    const uint32_t lanes = g >= 2 ? 0xFu : v.activeLanes;
-                    randomOscillators(v, lanes, g == 1 ? 0b0100u : 0u, random, tg.Tables());
-                    a.push_back(&v);
-                }
-                std::vector<std::unique_ptr<VOICE_PARAM>> onePass;
-                std::vector<VOICE_PARAM*> b;
-                for (const auto& v : twoPass) {
-                    onePass.push_back(std::make_unique<VOICE_PARAM>(*v));
-                    b.push_back(onePass.back().get());
-                }
-                for (int i = 0; i < 64; ++i) {
-                    float al = 0, ar = 0, bl = 0, br = 0;
-                    tg.OscillatorsVector(mode, count, a.data());
-                    tg.TGVector(count, a.data(), al, ar);
-                    tg.VcoTGVector(mode, count, b.data(), bl, br);
-                    const std::string where = "mode " + std::to_string(mode) + " type " +
-                                              std::to_string(type) + " groups " + std::to_string(count) +
-                                              " sample " + std::to_string(i);
-                    ASSERT_EQ(std::bit_cast<uint32_t>(bl), std::bit_cast<uint32_t>(al)) << where;
-                    ASSERT_EQ(std::bit_cast<uint32_t>(br), std::bit_cast<uint32_t>(ar)) << where;
-                    for (int g = 0; g < count; ++g)
-                        ASSERT_EQ(std::memcmp(a[size_t(g)], b[size_t(g)], sizeof(VOICE_PARAM)), 0) << where;
-                }
-            }
 }
 
 } // namespace
