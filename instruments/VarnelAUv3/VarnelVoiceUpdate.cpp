@@ -100,8 +100,14 @@ void VASmoothPitchTG::CheckExtModSrcDest() noexcept
         }
         const int dest = prog(72 + i);
         if (dest != patch.destIndex) {
+            float* const old = patch.dest;
             patch.destIndex = dest;
             patch.dest = dest > 0 && dest < kDestinations ? dests_[size_t(dest)].data() : nullptr;
+            // Only destinations a patch writes can be other than 0 (the control update clears
+            // just those), so one that no patch writes any more is cleared here.
+            if (old && std::none_of(patches_.begin(), patches_.end(),
+                                    [old](const Patch& p) { return p.dest == old; }))
+                std::fill(old, old + kVoices, 0.0f);
         }
     }
 }
@@ -325,8 +331,9 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
     sources_[kNoise][v] = g.noiseSample[l];
 
     // 2-3. Virtual patches.
-    for (auto& d : dests_)
-        d[v] = 0.0f;
+    for (const Patch& patch : patches_)
+        if (patch.dest)
+            patch.dest[v] = 0.0f;
     for (const Patch& patch : patches_) {
         if (!patch.primary || !patch.dest)
             continue;
