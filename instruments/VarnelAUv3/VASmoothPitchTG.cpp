@@ -337,6 +337,8 @@ void VASmoothPitchTG::Setup() noexcept
         }
     }
     groupsInPlay_ = 0;
+    controlSkip_.fill(0);
+    controlOwed_.fill(0);
     commonTick_ = 0;
     for (auto& mg : commonMg_) {
         mg.stepFlag = 1;
@@ -391,7 +393,14 @@ void VASmoothPitchTG::ProcessReplacing(float** /*inputs*/, float** outputs, int 
         commonMg_[size_t(m)].tempoPeriod = std::max(2.5 * sampleRate_ * progValue(base) * progValue(base + 1), 1.0);
     }
 
+    runOutputs_ = outputs;
+    runStart_ = runEnd_ = 0;
+    SettleControl_(); // the pool or a voice may have changed since the last block
     for (int i = 0; i < frames; ++i) {
+        if (eventCount_ > 0 && events_[size_t(eventRead_)].offset <= i) {
+            FlushRender_();
+            SettleControl_();
+        }
         DecodeEvents(i);
         if (lastNoteCountdown_ > 0 && --lastNoteCountdown_ == 0)
             glideOrigin_ = lastNote_;
@@ -406,6 +415,8 @@ void VASmoothPitchTG::ProcessReplacing(float** /*inputs*/, float** outputs, int 
             if (m == 1 && arpRestart_) {
                 arpRestart_ = 0;
                 mg.tempoAccumulator = 0.0;
+                FlushRender_();
+                SettleControl_();
                 Arpeggiator();
             }
             mg.tempoAccumulator += tempo_;
@@ -426,26 +437,46 @@ void VASmoothPitchTG::ProcessReplacing(float** /*inputs*/, float** outputs, int 
                         mg.led = kLed[std::clamp(wave, 0, 3)];
                     }
                     mg.stepFlag = 0;
-                    if (m == 1)
+                    if (m == 1) {
+                        FlushRender_();
+                        SettleControl_();
                         Arpeggiator();
+                    }
                 }
             }
         }
 
         UpdateVoice(-1, 0);
-        int playing = 0;
-        for (int g = NextGroupInPlay_(0); g < voiceGroups_; g = NextGroupInPlay_(g + 1))
-            playingGroups_[size_t(playing++)] = groups_[size_t(g)];
-        (this->*currentKernel_)(playing, playingGroups_.data());
-        float left = 0.0f;
-        float right = 0.0f;
-        if (vectorKernels_)
-            TGVector(playing, playingGroups_.data(), left, right);
-        else
-            TG(playing, playingGroups_.data(), left, right);
-        outputs[0][i] = left;
-        outputs[1][i] = right;
+        // This sample's control work is done; what changes the voices next renders it first.
+        runEnd_ = i + 1;
+        if (!renderInRuns_ || runEnd_ - runStart_ == kMaxRun)
+            FlushRender_();
     }
+    FlushRender_();
+    SettleControl_();
+}
+
+void VASmoothPitchTG::FlushRender_() noexcept {
+    const int frames = runEnd_ - runStart_;
+    if (frames <= 0)
+        return;
+    int playing = 0;
+    for (int g = NextGroupInPlay_(0); g < voiceGroups_; g = NextGroupInPlay_(g + 1))
+        playingGroups_[size_t(playing++)] = groups_[size_t(g)];
+    float* left = runOutputs_[0] + runStart_;
+    float* right = runOutputs_[1] + runStart_;
+    if (vectorKernels_) {
+        if (frames == 1)
+            VcoTGVector(oscMode_, playing, playingGroups_.data(), left[0], right[0]);
+        else
+            VcoTGVectorRun(oscMode_, playing, playingGroups_.data(), frames, left, right);
+    } else {
+        for (int j = 0; j < frames; ++j) {
+            (this->*currentKernel_)(playing, playingGroups_.data());
+            TG(playing, playingGroups_.data(), left[j], right[j]);
+        }
+    }
+    runStart_ = runEnd_;
 }
 
 void VASmoothPitchTG::PostProcessReplacing(float** inputs, float** outputs, int frames) noexcept

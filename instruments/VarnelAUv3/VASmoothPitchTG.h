@@ -10,6 +10,7 @@
 #include "VarnelAUv3/VarnelTables.h"
 #include "VarnelAUv3/VarnelVoice.h"
 #include "synth/FastList.h"
+#include "synth/Lane4.h"
 
 #include <array>
 #include <bit>
@@ -141,8 +142,21 @@ public:
     void TG(int groups, VOICE_PARAM* const* voices, float& left, float& right) noexcept;
     // The same written once for four lanes (synth/Lane4.h), used where vector code runs.
     void TGVector(int groups, VOICE_PARAM* const* voices, float& left, float& right) noexcept;
-    // Whether the render loop runs the four-lane voice kernel on this processor.
+    // The four-lane oscillator kernel of mode 0..8: the same state and mix as the portable
+    // kernel of that mode, except that an oscillator at level 0 in every active lane skips
+    // its table reads (its phase still moves), which can turn a zero mix's sign.
+    void OscillatorsVector(int mode, int groups, VOICE_PARAM* const* voices) noexcept;
+    // The four-lane oscillators of `mode` and voice kernel as one pass per group: the result
+    // of OscillatorsVector followed by TGVector.
+    void VcoTGVector(int mode, int groups, VOICE_PARAM* const* voices, float& left, float& right) noexcept;
+    // The one-pass kernel over `frames` samples, group by group (each sample's groups still
+    // added in ascending order): the result of VcoTGVector sample after sample.
+    void VcoTGVectorRun(int mode, int groups, VOICE_PARAM* const* voices, int frames, float* left,
+                        float* right) noexcept;
+    // Whether the render loop runs the four-lane kernels on this processor.
     static bool UsesVectorKernels() noexcept;
+    // Whether the one-pass kernels take the groups in pairs on AVX2 on this processor.
+    static bool UsesAvx2Kernels() noexcept;
 
     // Block output stage: gain ramp from `gain` by `gainStep` per frame and the soft clip.
     static void PostProcessReplacingCPP(const float* const* in, float* const* out, int frames, float gain,
@@ -157,6 +171,18 @@ public:
     void CheckExtModSrcDest() noexcept;
 
     int vcfType = LPF12;
+
+    // Rendering in runs (the samples between control work that changes a voice group, see
+    // FlushRender_) or sample by sample; the output is the same. For tests.
+    void SetRenderInRuns(bool on) noexcept { renderInRuns_ = on; }
+    // Passing by groups with no control update due (see controlSkip_) or visiting every
+    // group every sample; the output is the same. For tests.
+    void SetSkipControlPasses(bool on) noexcept { skipControlPasses_ = on; }
+    // The four-lane kernels (on processors that have them) or the portable ones. For tests.
+    void SetVectorKernels(bool on) noexcept { vectorKernels_ = on && UsesVectorKernels(); }
+    // The paired AVX2 kernels (where the processor has them) or the four-lane ones. For tests.
+    void SetAvx2Kernels(bool on) noexcept { avx2Kernels_ = on && UsesAvx2Kernels(); }
+    static constexpr int kMaxRun = 128;
 
     VOICE_PARAM* const* Groups() noexcept { return groups_.data(); }
     int ActiveGroups() const noexcept { return voiceGroups_; }
@@ -223,6 +249,20 @@ private:
     void ArpReleaseAll() noexcept;
     void ComputeVoiceCounts() noexcept;
 
+    // Renders the samples whose control work is done and not yet rendered; called before
+    // anything changes what the kernels read (an event, an arpeggiator step, a lane's
+    // control update) and at the end of the block.
+    void FlushRender_() noexcept;
+
+    // Control passes over groups none of whose lanes comes due: after a group's pass,
+    // controlSkip_ counts the passes before its first lane's counter reaches the sample rate,
+    // and the counter steps of the passes skipped are owed (controlOwed_). They are paid at
+    // the group's next pass and settled (paid, the counts dropped) before every event and
+    // arpeggiator step and at both ends of a block, so counters read elsewhere are exact.
+    velmar::sorvik::plugin::synth::lane4::M4 CountingLanes_(int group) const noexcept;
+    void PayControlOwed_(int group) noexcept;
+    void SettleControl_() noexcept;
+
     // Control update.
     void UpdateOneVoice(int voice, int dt, int init) noexcept;
     void UpdateMG(int which, int voice) noexcept;
@@ -233,6 +273,12 @@ private:
     std::array<VOICE_PARAM*, kVoiceGroups> groups_{};
     OscKernel currentKernel_ = &VASmoothPitchTG::Vco;
     bool vectorKernels_ = false;
+    bool avx2Kernels_ = UsesAvx2Kernels();
+    bool renderInRuns_ = true;
+    bool skipControlPasses_ = true;
+    float* const* runOutputs_ = nullptr;
+    int runStart_ = 0;
+    int runEnd_ = 0;
     int oscMode_ = 0;
 
     float sampleRate_ = 44100.0f;
@@ -293,6 +339,8 @@ private:
     // groups, in ascending order, so an idle pool costs nothing per sample.
     uint32_t groupsInPlay_ = 0;
     std::array<VOICE_PARAM*, kVoiceGroups> playingGroups_{};
+    std::array<int32_t, kVoiceGroups> controlSkip_{};
+    std::array<int32_t, kVoiceGroups> controlOwed_{};
     // The first group from `from` on whose bit is set; kVoiceGroups when there is none.
     int NextGroupInPlay_(int from) const noexcept
     {

@@ -6,8 +6,10 @@
 #include "VarnelAUv3/VASmoothPitchTG.h"
 
 #include "synth/FilterTable.h"
+#include "synth/Lane4.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace velmar::quenrel {
@@ -15,6 +17,7 @@ namespace velmar::quenrel {
 namespace {
 
 using velmar::sorvik::plugin::components::FilterTable;
+using namespace velmar::sorvik::plugin::synth::lane4;
 
 constexpr int kTickRate = 690;
 
@@ -97,8 +100,14 @@ void VASmoothPitchTG::CheckExtModSrcDest() noexcept
         }
         const int dest = prog(72 + i);
         if (dest != patch.destIndex) {
+            float* const old = patch.dest;
             patch.destIndex = dest;
             patch.dest = dest > 0 && dest < kDestinations ? dests_[size_t(dest)].data() : nullptr;
+            // Only destinations a patch writes can be other than 0 (the control update clears
+            // just those), so one that no patch writes any more is cleared here.
+            if (old && std::none_of(patches_.begin(), patches_.end(),
+                                    [old](const Patch& p) { return p.dest == old; }))
+                std::fill(old, old + kVoices, 0.0f);
         }
     }
 }
@@ -118,16 +127,40 @@ void VASmoothPitchTG::UpdateVoice(int voice, int init) noexcept
     } else {
         const int count = poolSize_;
         for (int gi = NextGroupInPlay_(0); gi * kLanes < count; gi = NextGroupInPlay_(gi + 1)) {
-            VOICE_PARAM& g = *groups_[size_t(gi)];
-            for (int l = 0, v = gi * kLanes; l < kLanes && v < count; ++l, ++v) {
-                if (!(g.activeLanes & (1u << l)) || g.vcaEgState[l] == kIdle)
-                    continue;
-                g.tickAccumulator[l] += kTickRate;
-                if (g.tickAccumulator[l] >= sampleRateInt_) {
-                    g.tickAccumulator[l] -= sampleRateInt_;
-                    UpdateOneVoice(v, std::max((sampleRateInt_ - g.tickAccumulator[l]) / kTickRate, 1), init);
-                }
+            // A group none of whose lanes comes due this sample is passed by; its steps are owed.
+            if (controlSkip_[size_t(gi)] > 0) {
+                --controlSkip_[size_t(gi)];
+                ++controlOwed_[size_t(gi)];
+                continue;
             }
+            PayControlOwed_(gi);
+            VOICE_PARAM& g = *groups_[size_t(gi)];
+            // Most samples no lane of the group comes due: its counters step side by side.
+            const M4 counting = CountingLanes_(gi);
+            const I4 ticks = Load(g.tickAccumulator) + kTickRate;
+            if (Any(counting & (ticks >= sampleRateInt_))) {
+                for (int l = 0, v = gi * kLanes; l < kLanes && v < count; ++l, ++v) {
+                    if (!(g.activeLanes & (1u << l)) || g.vcaEgState[l] == kIdle)
+                        continue;
+                    g.tickAccumulator[l] += kTickRate;
+                    if (g.tickAccumulator[l] >= sampleRateInt_) {
+                        FlushRender_();
+                        g.tickAccumulator[l] -= sampleRateInt_;
+                        UpdateOneVoice(v, std::max((sampleRateInt_ - g.tickAccumulator[l]) / kTickRate, 1),
+                                       init);
+                    }
+                }
+            } else {
+                Store(g.tickAccumulator, Select(counting, ticks, Load(g.tickAccumulator)));
+            }
+            // The samples before the first of its lanes comes due again.
+            const M4 next = CountingLanes_(gi);
+            int skip = INT32_MAX;
+            for (int l = 0; l < kLanes; ++l)
+                if (next[l])
+                    skip = std::min(skip,
+                                    (sampleRateInt_ - g.tickAccumulator[l] + kTickRate - 1) / kTickRate - 1);
+            controlSkip_[size_t(gi)] = skipControlPasses_ ? std::max(skip, 0) : 0;
         }
     }
     // The common MGs that light the panel LEDs.
@@ -137,6 +170,30 @@ void VASmoothPitchTG::UpdateVoice(int voice, int init) noexcept
         const int dt = std::max((sampleRateInt_ - commonTick_) / kTickRate, 1);
         UpdateCommonMG(0, dt);
         UpdateCommonMG(1, dt);
+    }
+}
+
+M4 VASmoothPitchTG::CountingLanes_(int group) const noexcept {
+    const VOICE_PARAM& g = *groups_[size_t(group)];
+    const int rest = poolSize_ - group * kLanes;
+    const uint32_t inPool = rest >= kLanes ? 0xFu : rest > 0 ? (1u << rest) - 1u : 0u;
+    return LaneMask(g.activeLanes & inPool) & (Load(g.vcaEgState) != int32_t(kIdle));
+}
+
+void VASmoothPitchTG::PayControlOwed_(int group) noexcept {
+    const int owed = controlOwed_[size_t(group)];
+    if (owed == 0)
+        return;
+    controlOwed_[size_t(group)] = 0;
+    VOICE_PARAM& g = *groups_[size_t(group)];
+    const I4 ticks = Load(g.tickAccumulator);
+    Store(g.tickAccumulator, Select(CountingLanes_(group), ticks + owed * kTickRate, ticks));
+}
+
+void VASmoothPitchTG::SettleControl_() noexcept {
+    for (int g = 0; g < kVoiceGroups; ++g) {
+        PayControlOwed_(g);
+        controlSkip_[size_t(g)] = 0;
     }
 }
 
@@ -231,8 +288,11 @@ void VASmoothPitchTG::UpdateCommonMG(int which, int dt) noexcept
             mg.phase -= 2.0f;
             mg.stepFlag = 1;
             // The free-running MG 2 clocks the arpeggiator, one step per cycle.
-            if (which == 1)
+            if (which == 1) {
+                FlushRender_();
+                SettleControl_();
                 Arpeggiator();
+            }
         }
     } else {
         mg.phase = float(2.0 * (mg.tempoAccumulator / mg.tempoPeriod) - 1.0);
@@ -271,8 +331,9 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
     sources_[kNoise][v] = g.noiseSample[l];
 
     // 2-3. Virtual patches.
-    for (auto& d : dests_)
-        d[v] = 0.0f;
+    for (const Patch& patch : patches_)
+        if (patch.dest)
+            patch.dest[v] = 0.0f;
     for (const Patch& patch : patches_) {
         if (!patch.primary || !patch.dest)
             continue;

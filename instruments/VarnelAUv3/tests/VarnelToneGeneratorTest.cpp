@@ -297,3 +297,20 @@ TEST_F(VarnelTone, HighNotesAliasFarLessThanANaiveSawtooth)
     const double reference = inharmonicShare(naive, f0);
     EXPECT_LT(ours, reference / 10.0) << ours << " vs " << reference;
 }
+
+// A patch moved to another destination mid-note stops acting on the first: velocity into
+// pitch lifts the note an octave while it is patched there and no longer once the patch
+// points at nothing (the control update clears only the destinations patches write).
+TEST_F(VarnelTone, APatchMovedMidNoteLeavesItsOldDestination) {
+    tg.SetProgParameter(64, intValue(1, 160)); // velocity (+)
+    tg.SetProgParameter(72, intValue(1, 36));  // pitch
+    tg.SetProgParameter(80, 0.5f + 0.5f * (1.0f / 48.0f) * (12.0f / 0.7874f) * 1.0f);
+    play(69);
+    render(kRate / 4);
+    const std::vector<float> patched = render(kRate / 4);
+    EXPECT_GT(level(patched, 880.0), 4.0 * level(patched, 440.0));
+    tg.SetProgParameter(72, 0.0f); // no destination
+    render(kRate / 4);
+    const std::vector<float> unpatched = render(kRate / 4);
+    EXPECT_GT(level(unpatched, 440.0), 1.5 * level(unpatched, 880.0)); // a saw's second harmonic is half
+}

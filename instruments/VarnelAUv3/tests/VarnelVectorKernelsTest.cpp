@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace velmar::quenrel;
 
@@ -77,6 +81,132 @@ TEST(VarnelVectorKernels, VoiceKernelMatchesThePortableOneForEveryFilter)
                 }
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Random oscillator states of one group: table rows and phases anywhere, pulse waves, sync
+// ratios that wrap several cycles, cross-modulation that runs backwards, and `silent` VCOs at
+// level 0 in every lane (the kernels leave their reads out). Lane 2 of VCO 3 has no table.
+void randomOscillators(VOICE_PARAM& v, uint32_t lanes, unsigned silent, std::mt19937& random,
+                       const VarnelRateTables& t) {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    v.activeLanes = lanes;
+    for (int l = 0; l < kLanes; ++l) {
+        v.crossModDepth[l] = 0.9f * unit(random);
+        for (int k = 0; k < kVcos; ++k) {
+            v.table[k][l] = random() % 2 ? t.fSawTBL.data() : t.fTriTBL.data();
+            v.tableRow[k][l] = int32_t(random() % kWaveRows) * kWaveRowLength;
+            v.tablePhase[k][l] = 2047.9f * unit(random);
+            v.tableIncrement[k][l] = 400.0f * unit(random) * unit(random);
+            v.pulseFlag[k][l] = random() % 2;
+            v.pulseOffset[k][l] = 2047.0f * unit(random);
+            v.windowRow[k][l] = int32_t(random() % kWaveRows) * kWaveRowLength;
+            v.windowAmount[k][l] = unit(random);
+            v.syncRatio[k][l] = 6.0f * unit(random);
+            v.vcoLevel[k].Set(l, silent & (1u << k) ? 0.0f : 0.333333f * unit(random));
+        }
+        v.oscMix[l] = unit(random);
+    }
+    v.table[3][2] = nullptr;
+}
+
+// Every byte of the group but the oscillator mix, which the vector kernels may leave as a
+// zero of the other sign where a silent VCO's product was left out.
+void expectSameGroup(const VOICE_PARAM& vector, const VOICE_PARAM& scalar, const std::string& where) {
+    VOICE_PARAM a = vector;
+    VOICE_PARAM b = scalar;
+    for (int l = 0; l < kLanes; ++l) {
+        ASSERT_EQ(a.oscMix[l], b.oscMix[l]) << where << " lane " << l;
+        a.oscMix[l] = b.oscMix[l] = 0.0f;
+    }
+    ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << where;
+}
+
+// The four-lane oscillator kernels leave every group exactly as the portable kernel of the
+// same mode does, sample by sample, heard and silent VCOs alike.
+TEST(VarnelVectorKernels, OscillatorKernelsMatchThePortableOnesBitForBit) {
+    VASmoothPitchTG tg;
+    std::mt19937 random(5);
+    const uint32_t laneSets[] = {0b1111u, 0b1011u, 0b0110u, 0b0001u};
+    const unsigned silentSets[] = {0u, 0b0010u, 0b0101u, 0b1110u, 0b1111u};
+    for (int mode = 0; mode <= 8; ++mode)
+        for (unsigned silent : silentSets) {
+            std::vector<std::unique_ptr<VOICE_PARAM>> scalar, vector;
+            std::vector<VOICE_PARAM*> s, v;
+            for (uint32_t lanes : laneSets) {
+                scalar.push_back(std::make_unique<VOICE_PARAM>());
+                randomOscillators(*scalar.back(), lanes, silent, random, tg.Tables());
+                vector.push_back(std::make_unique<VOICE_PARAM>(*scalar.back()));
+                s.push_back(scalar.back().get());
+                v.push_back(vector.back().get());
+            }
+            const auto kernel = VASmoothPitchTG::OscillatorKernel(mode);
+            for (int i = 0; i < 300; ++i) {
+                (tg.*kernel)(int(s.size()), s.data());
+                tg.OscillatorsVector(mode, int(v.size()), v.data());
+                for (size_t g = 0; g < s.size(); ++g)
+                    expectSameGroup(*v[g], *s[g],
+                                    "mode " + std::to_string(mode) + " silent " + std::to_string(silent) +
+                                        " sample " + std::to_string(i) + " group " + std::to_string(g));
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+}
+
+// One pass per group over oscillators and voice kernel gives the output and state of the
+// two four-lane kernels run in turn, for every mode and filter type, over partly filled
+// and full groups and a group left over, four lanes at a time and (on AVX2) in pairs of groups.
+TEST(VarnelVectorKernels, OnePassKernelEqualsOscillatorsThenVoiceKernel) {
+    VASmoothPitchTG tg;
+    std::mt19937 random(9);
+    for (bool avx2 : {false, true})
+        for (int mode = 0; mode <= 8; ++mode)
+            for (int type = 0; type < 6; ++type)
+                for (int count : {2, 3, 4}) {
+                    tg.vcfType = type;
+                    tg.SetAvx2Kernels(avx2);
+                    std::vector<std::unique_ptr<VOICE_PARAM>> twoPass;
+                    std::vector<VOICE_PARAM*> a;
+                    for (int g = 0; g < count; g += 2) {
+                        twoPass.push_back(std::make_unique<VOICE_PARAM>());
+                        twoPass.push_back(std::make_unique<VOICE_PARAM>());
+                        VOICE_PARAM* pair[2] = {twoPass[size_t(g)].get(), twoPass[size_t(g + 1)].get()};
+                        randomGroups(pair, random, tg.Tables());
+                    }
+                    twoPass.resize(size_t(count));
+                    for (int g = 0; g < count; ++g) {
+                        VOICE_PARAM& v = *twoPass[size_t(g)];
+                        // Groups 2 and 3 are full; group 1 hears VCO 3 in no lane.
+                        const uint32_t lanes = g >= 2 ? 0xFu : v.activeLanes;
+                        randomOscillators(v, lanes, g == 1 ? 0b0100u : 0u, random, tg.Tables());
+                        a.push_back(&v);
+                    }
+                    std::vector<std::unique_ptr<VOICE_PARAM>> onePass;
+                    std::vector<VOICE_PARAM*> b;
+                    for (const auto& v : twoPass) {
+                        onePass.push_back(std::make_unique<VOICE_PARAM>(*v));
+                        b.push_back(onePass.back().get());
+                    }
+                    for (int i = 0; i < 64; ++i) {
+                        float al = 0, ar = 0, bl = 0, br = 0;
+                        tg.OscillatorsVector(mode, count, a.data());
+                        tg.TGVector(count, a.data(), al, ar);
+                        tg.VcoTGVector(mode, count, b.data(), bl, br);
+                        const std::string where = std::string(avx2 ? "pairs " : "four lanes ") + "mode " +
+                                                  std::to_string(mode) + " type " + std::to_string(type) +
+                                                  " groups " + std::to_string(count) + " sample " +
+                                                  std::to_string(i);
+                        ASSERT_EQ(std::bit_cast<uint32_t>(bl), std::bit_cast<uint32_t>(al)) << where;
+                        ASSERT_EQ(std::bit_cast<uint32_t>(br), std::bit_cast<uint32_t>(ar)) << where;
+                        for (int g = 0; g < count; ++g)
+                            ASSERT_EQ(std::memcmp(a[size_t(g)], b[size_t(g)], sizeof(VOICE_PARAM)), 0)
+                                << where;
+                    }
+                }
 }
 
 } // namespace
