@@ -18,28 +18,6 @@ struct Waves {
 
 } // namespace
 
-void WenloKernels::VcoCpp(const Context& ctx, int groups, Group* const* group) noexcept {
-    Plain<Waves>(ctx, groups, group);
-}
-void WenloKernels::VcoXModDouble(const Context& ctx, int groups, Group* const* group) noexcept {
-    Modulated<Waves, false, true, false>(ctx, groups, group);
-}
-void WenloKernels::VcoSyncXModDouble(const Context& ctx, int groups, Group* const* group) noexcept {
-    Modulated<Waves, true, true, false>(ctx, groups, group);
-}
-void WenloKernels::VcoSyncDouble(const Context& ctx, int groups, Group* const* group) noexcept {
-    Modulated<Waves, true, false, false>(ctx, groups, group);
-}
-void WenloKernels::VcoXModSingle(const Context& ctx, int groups, Group* const* group) noexcept {
-    Modulated<Waves, false, true, true>(ctx, groups, group);
-}
-void WenloKernels::VcoSyncXModSingle(const Context& ctx, int groups, Group* const* group) noexcept {
-    Modulated<Waves, true, true, true>(ctx, groups, group);
-}
-void WenloKernels::VcoSyncSingle(const Context& ctx, int groups, Group* const* group) noexcept {
-    Modulated<Waves, true, false, true>(ctx, groups, group);
-}
-
 bool WenloKernels::UsesVectorKernels(int vectorType) noexcept {
     return vectorType == 2 || vectorType == 3 || vectorType == 4;
 }
@@ -49,10 +27,16 @@ WenloKernels::VcoKernel WenloKernels::OscillatorKernelFor(int vectorType, int sl
         return VectorOscillatorKernel_(slot);
     // The mode table: plain, X-MOD, SYNC & X-MOD and SYNC in DOUBLE, then the same in
     // SINGLE, then VPM for SINGLE and DOUBLE.
-    static constexpr VcoKernel kTable[kSlots] = {&VcoCpp,        &VcoXModDouble,  &VcoSyncXModDouble,
-                                                 &VcoSyncDouble, &VcoXModSingle,  &VcoSyncXModSingle,
-                                                 &VcoSyncSingle, VcoVPMDoubleCpp, VcoVPMDoubleCpp};
-    return slot >= 0 && slot < kSlots ? kTable[slot] : &VcoCpp;
+    static constexpr VcoKernel kTable[kSlots] = {&Plain<Waves>,
+                                                 &Modulated<Waves, false, true, false>,
+                                                 &Modulated<Waves, true, true, false>,
+                                                 &Modulated<Waves, true, false, false>,
+                                                 &Modulated<Waves, false, true, true>,
+                                                 &Modulated<Waves, true, true, true>,
+                                                 &Modulated<Waves, true, false, true>,
+                                                 VcoVPMDoubleCpp,
+                                                 VcoVPMDoubleCpp};
+    return slot >= 0 && slot < kSlots ? kTable[slot] : &Plain<Waves>;
 }
 
 // The voice loop is Soltra's (noise, drive, every filter type, output weights).
