@@ -1,17 +1,20 @@
 #pragma once
 
-// The body of a family resource generator whose instrument has an effect slot: reads the
-// slot's type names from an instrument the descriptor makes, builds the macro table with
-// them, and writes the family resource set (FamilyResources.h) into the Resources folder
-// given on the command line.
+// The bodies of the family resource generators, which write the family resource set
+// (FamilyResources.h) into the Resources folder given on the command line: one for the
+// instruments whose macro table lists their effect slot's types, one for those that read
+// multisounds the generator writes first.
 
+#include <cstddef>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "FamilyResources.h"
+#include "foundation/Bundle.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/ExtensionDescriptor.h"
 
@@ -83,6 +86,72 @@ template <class Vst> int familyResourcesMain(int argc, char** argv, FamilyGenera
     spec.controllers = std::move(generator.controllers);
     spec.levels = std::move(generator.levels);
     return writeFamilyResources(argv[1], spec) ? 0 : 1;
+}
+
+// The normalisation of the slots of four rows from flat 109 (type of 30, switch, two edit
+// values 0..127), with the program rows below by their range (`rowOf(flat)` has min and max).
+template <class RowOf> std::function<float(const Setting&)> editSlotNormaliser(RowOf rowOf) {
+    constexpr int kFirstFx = 109;
+    constexpr int kSlotTypes = 30;
+    return [rowOf](const Setting& setting) {
+        if (setting.flat < kFirstFx) {
+            const auto row = rowOf(setting.flat);
+            return row.max > row.min ? (setting.value - row.min) / (row.max - row.min) : 0.0f;
+        }
+        switch ((setting.flat - kFirstFx) % 4) {
+        case 0:
+            return setting.value / float(kSlotTypes - 1);
+        case 1:
+            return setting.value;
+        default:
+            return setting.value / 127.0f;
+        }
+    };
+}
+
+// What a generator of an instrument that reads multisounds states: how to write them, how
+// to read their names back from an instrument, and the rest of the spec for those names.
+struct MultisoundGenerator {
+    std::string generatorName;
+    std::string instrumentName;
+    std::function<bool(const std::string& resources)> writeMultisounds;
+    std::function<velmar::pelk::ExtensionDescriptor()> makeDescriptor;
+    // The names the instrument found, trailing blanks removed.
+    std::function<std::vector<std::string>(velmar::pelk::Generator<float>&)> multisoundNames;
+    std::function<bool(size_t count)> enoughMultisounds;
+    // Fills the table, base, programs, levels, normalisation and controllers.
+    std::function<void(FamilyResourceSpec& spec, const std::vector<std::string>& multisounds)> complete;
+};
+
+// The multisounds come first: the instrument loads them, from the bundle around the
+// Resources folder, when it is made.
+inline int multisoundResourcesMain(int argc, char** argv, const MultisoundGenerator& generator) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <Resources folder>\n", generator.generatorName.c_str());
+        return 2;
+    }
+    const std::filesystem::path resources = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(resources, ec);
+    if (!generator.writeMultisounds(resources.string())) {
+        std::fprintf(stderr, "%s: cannot write the multisounds\n", generator.generatorName.c_str());
+        return 1;
+    }
+    fnd::Bundle::setMain(resources.parent_path().string());
+
+    FamilyResourceSpec spec;
+    spec.generatorName = generator.generatorName;
+    spec.instrumentName = generator.instrumentName;
+    spec.descriptor = generator.makeDescriptor();
+    const std::vector<std::string> multisounds =
+        generator.multisoundNames(*spec.descriptor.createGenerator());
+    if (!generator.enoughMultisounds(multisounds.size())) {
+        std::fprintf(stderr, "%s: the instrument found %zu multisounds\n", spec.generatorName.c_str(),
+                     multisounds.size());
+        return 1;
+    }
+    generator.complete(spec, multisounds);
+    return writeFamilyResources(resources, spec) ? 0 : 1;
 }
 
 } // namespace velmar::sorvik::tools
