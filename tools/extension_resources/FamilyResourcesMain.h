@@ -109,6 +109,17 @@ template <class RowOf> std::function<float(const Setting&)> editSlotNormaliser(R
     };
 }
 
+// The names nameOf(0) .. nameOf(count - 1), trailing blanks removed.
+template <class NameOf> std::vector<std::string> trimmedNames(int count, NameOf nameOf) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        std::string name = nameOf(i);
+        name.erase(name.find_last_not_of(' ') + 1);
+        names.push_back(name);
+    }
+    return names;
+}
+
 // What a generator of an instrument that reads multisounds states: how to write them, how
 // to read their names back from an instrument, and the rest of the spec for those names.
 struct MultisoundGenerator {

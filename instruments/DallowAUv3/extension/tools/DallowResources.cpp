@@ -26,17 +26,12 @@ using velmar::sorvik::plugin::palvio::PalvioParameterTables;
 
 // The multisound names the instrument found, trailing blanks removed.
 std::vector<std::string> multisoundNames(velmar::pelk::Generator<float>& generator) {
-    std::vector<std::string> names;
     auto* synth = dynamic_cast<Synth*>(&generator);
     if (synth == nullptr)
-        return names;
+        return {};
     auto& tg = synth->getInstrument().TG();
-    for (int i = 0; i < tg.GetMultiSoundCount(); ++i) {
-        std::string name = tg.GetMultiSoundName(i);
-        name.erase(name.find_last_not_of(' ') + 1);
-        names.push_back(name);
-    }
-    return names;
+    return velmar::sorvik::tools::trimmedNames(tg.GetMultiSoundCount(),
+                                               [&tg](int i) { return std::string(tg.GetMultiSoundName(i)); });
 }
 
 } // namespace

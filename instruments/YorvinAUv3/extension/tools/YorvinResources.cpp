@@ -25,17 +25,13 @@ using velmar::sorvik::plugin::yorvin::YorvinVst;
 
 // The multisound names as the instrument reads them, trailing blanks left out.
 std::vector<std::string> multisoundNames(velmar::pelk::Generator<float>& generator) {
-    std::vector<std::string> names;
     auto* synth = dynamic_cast<Synth*>(&generator);
     const auto* sounds = synth != nullptr ? synth->getInstrument().TG().MultiSounds() : nullptr;
     if (sounds == nullptr)
-        return names;
-    for (int i = 0; i < sounds->GetMultiSoundSourceCount(); ++i) {
-        std::string name = sounds->GetMultiSoundName(i);
-        name.erase(name.find_last_not_of(' ') + 1);
-        names.push_back(name);
-    }
-    return names;
+        return {};
+    return velmar::sorvik::tools::trimmedNames(sounds->GetMultiSoundSourceCount(), [sounds](int i) {
+        return std::string(sounds->GetMultiSoundName(i));
+    });
 }
 
 } // namespace
