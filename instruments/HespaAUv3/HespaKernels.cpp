@@ -1,87 +1,22 @@
 #include "HespaAUv3/HespaKernels.h"
 
-#include <climits>
 #include <cmath>
+
+#include "HespaAUv3/HespaOscillatorKernels.h"
 
 namespace velmar::sorvik::plugin::hespa {
 
 namespace {
 
-using Group = HespaKernels::Group;
-using Context = HespaKernels::Context;
+using namespace oscillator_kernels;
 
-constexpr int kLanes = HespaTG::kLanes;
-constexpr float kPhaseScale = 4.656612873077393e-10f; // 2^-31
-
-inline float clamp1(float x) noexcept {
-    return x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
-}
-
-inline int32_t wrapSub(int32_t phase, int32_t step) noexcept {
-    return int32_t(uint32_t(phase) - uint32_t(step));
-}
-
-// Float to signed 32-bit, truncated toward zero and saturated.
-inline int32_t sat32(double x) noexcept {
-    if (!(x > double(INT_MIN)))
-        return x != x ? 0 : INT_MIN;
-    if (x >= double(INT_MAX))
-        return INT_MAX;
-    return int32_t(x);
-}
-
-inline float shape(const Context& ctx, const Group& g, int k, int lane, bool vpm) noexcept {
-    return HespaKernels::Wave(ctx.waveform[k], g.vcoPhase[k][lane], g.vcoSlope[k][lane],
-                              g.vcoTriShape[k][lane], g.vcoPulseWidth[k][lane], vpm);
-}
-
-inline float levelSum(const Group& g, int lane, const float out[4]) noexcept {
-    return 0.5f * ((g.vcoLevel[0].value[lane] * out[0] + g.vcoLevel[1].value[lane] * out[1]) +
-                   (g.vcoLevel[2].value[lane] * out[2] + g.vcoLevel[3].value[lane] * out[3]));
-}
-
-// Runs body(group, lane) for the active lanes of every group in use.
-template <typename Body>
-inline void forEachActiveLane(int groups, Group* const* group, Body&& body) noexcept {
-    for (int gi = 0; gi < groups; ++gi) {
-        Group& g = *group[gi];
-        const uint32_t mask = g.activeMask;
-        if (mask == 0)
-            continue;
-        for (int lane = 0; lane < kLanes; ++lane)
-            if ((mask & (1u << lane)) != 0)
-                body(g, lane);
+// Hespa's waveform set; waveform step 4 is a sine in VPM mode, otherwise 0.
+template <bool Vpm> struct Waves {
+    static float Wave(int waveform, int32_t phase, float slope, float triShape, float pulseWidth) noexcept {
+        return HespaKernels::Wave(waveform, phase, slope, triShape, pulseWidth, Vpm);
     }
-}
-
-// Cross-modulation and sync: VCO 1 (and VCO 3 in DOUBLE mode) drive the others. A driven
-// oscillator steps by its increment moved by the driver's output (cross-modulation) and
-// restarts at the top of its cycle on the sample its driver wraps (sync).
-template <bool Sync, bool XMod, bool Single>
-void modulatedKernel(const Context& ctx, int groups, Group* const* group) noexcept {
-    forEachActiveLane(groups, group, [&](Group& g, int lane) {
-        float out[4];
-        bool wrapped[4] = {};
-        for (int k = 0; k < 4; ++k) {
-            const bool driver = k == 0 || (!Single && k == 2);
-            const int d = Single ? 0 : (k < 2 ? 0 : 2);
-            const int32_t old = g.vcoPhase[k][lane];
-            int32_t step = g.vcoIncrement[k][lane];
-            if (!driver && XMod) {
-                const float u = clamp1(float(step) * kPhaseScale + g.xmodAmount[lane] * out[d]);
-                step = sat32(double(u) * 2147483648.0);
-            }
-            int32_t phase = wrapSub(old, step);
-            if (driver)
-                wrapped[k] = phase > old;
-            else if (Sync && wrapped[d])
-                phase = INT_MAX;
-            g.vcoPhase[k][lane] = phase;
-            out[k] = shape(ctx, g, k, lane, false);
-        }
-        g.oscMix[lane] = levelSum(g, lane, out);
-    });
-}
+};
+using PlainWaves = Waves<false>;
 
 } // namespace
 
@@ -94,13 +29,13 @@ float HespaKernels::Wave(int waveform, int32_t phase, float slope, float triShap
         return t + triShape * t * t * t;
     }
     case 1:
-        return x - clamp1(x * 128.0f * slope);
+        return x - Clamp1(x * 128.0f * slope);
     case 2:
     case 3: {
         float y = 2.0f * pulseWidth + x;
         if (y > 1.0f)
             y -= 2.0f;
-        return x - (y + clamp1(128.0f * slope * x)) + clamp1(128.0f * slope * y);
+        return x - (y + Clamp1(128.0f * slope * x)) + Clamp1(128.0f * slope * y);
     }
     default: {
         if (!vpm)
@@ -113,52 +48,30 @@ float HespaKernels::Wave(int waveform, int32_t phase, float slope, float triShap
 }
 
 void HespaKernels::VcoCpp(const Context& ctx, int groups, Group* const* group) noexcept {
-    forEachActiveLane(groups, group, [&](Group& g, int lane) {
-        float out[4];
-        for (int k = 0; k < 4; ++k) {
-            g.vcoPhase[k][lane] = wrapSub(g.vcoPhase[k][lane], g.vcoIncrement[k][lane]);
-            out[k] = shape(ctx, g, k, lane, false);
-        }
-        g.oscMix[lane] = levelSum(g, lane, out);
-    });
+    Plain<PlainWaves>(ctx, groups, group);
 }
-
 void HespaKernels::VcoXModDouble(const Context& ctx, int groups, Group* const* group) noexcept {
-    modulatedKernel<false, true, false>(ctx, groups, group);
+    Modulated<PlainWaves, false, true, false>(ctx, groups, group);
 }
 void HespaKernels::VcoSyncXModDouble(const Context& ctx, int groups, Group* const* group) noexcept {
-    modulatedKernel<true, true, false>(ctx, groups, group);
+    Modulated<PlainWaves, true, true, false>(ctx, groups, group);
 }
 void HespaKernels::VcoSyncDouble(const Context& ctx, int groups, Group* const* group) noexcept {
-    modulatedKernel<true, false, false>(ctx, groups, group);
+    Modulated<PlainWaves, true, false, false>(ctx, groups, group);
 }
 void HespaKernels::VcoXModSingle(const Context& ctx, int groups, Group* const* group) noexcept {
-    modulatedKernel<false, true, true>(ctx, groups, group);
+    Modulated<PlainWaves, false, true, true>(ctx, groups, group);
 }
 void HespaKernels::VcoSyncXModSingle(const Context& ctx, int groups, Group* const* group) noexcept {
-    modulatedKernel<true, true, true>(ctx, groups, group);
+    Modulated<PlainWaves, true, true, true>(ctx, groups, group);
 }
 void HespaKernels::VcoSyncSingle(const Context& ctx, int groups, Group* const* group) noexcept {
-    modulatedKernel<true, false, true>(ctx, groups, group);
+    Modulated<PlainWaves, true, false, true>(ctx, groups, group);
 }
 
 // VCO 2 modulates VCO 1 and VCO 4 modulates VCO 3 in phase; only the carriers are heard.
 void HespaKernels::VcoVPMDouble(const Context& ctx, int groups, Group* const* group) noexcept {
-    forEachActiveLane(groups, group, [&](Group& g, int lane) {
-        float carrier[2];
-        for (int pair = 0; pair < 2; ++pair) {
-            const int c = 2 * pair;
-            const int m = c + 1;
-            g.vcoPhase[m][lane] = wrapSub(g.vcoPhase[m][lane], g.vcoIncrement[m][lane]);
-            const float mo = shape(ctx, g, m, lane, true);
-            const int32_t offset = sat32(double(mo) * 2147483648.0 * double(g.vcoLevel[m].value[lane]));
-            g.vcoPhase[c][lane] =
-                wrapSub(g.vcoPhase[c][lane], int32_t(uint32_t(g.vcoIncrement[c][lane]) + uint32_t(offset)));
-            carrier[pair] = shape(ctx, g, c, lane, true);
-        }
-        g.oscMix[lane] =
-            0.25f * (g.vcoLevel[0].value[lane] * carrier[0] + g.vcoLevel[2].value[lane] * carrier[1]);
-    });
+    PhaseModulated<Waves<true>, 0.25f>(ctx, groups, group);
 }
 
 void HespaKernels::TGCpp(const Context& ctx, int groups, Group* const* group, float* left,
@@ -228,9 +141,9 @@ void HespaKernels::TGCpp(const Context& ctx, int groups, Group* const* group, fl
                 const float x = in[lane] * g.allpass.value[lane];
                 const float A = g.svfBand[lane];
                 const float B = g.svfLow[lane];
-                const float hp = clamp1(x - B - 2.0f * q * A);
-                const float a2 = clamp1(A + 2.0f * f * hp);
-                const float b2 = clamp1(B + 2.0f * f * a2);
+                const float hp = Clamp1(x - B - 2.0f * q * A);
+                const float a2 = Clamp1(A + 2.0f * f * hp);
+                const float b2 = Clamp1(B + 2.0f * f * a2);
                 const float a = std::fmin(2.6664f * f, 1.0f);
                 const float b = std::fmax(0.5f - f, 0.0f);
                 const float c = (1.0f - a) + b * f;

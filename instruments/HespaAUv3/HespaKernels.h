@@ -5,9 +5,11 @@
 // cross-modulation, sync and VPM modes); the voice kernel adds noise, filters by the
 // program's VCF Type, applies the output gains and sums all voices into one stereo
 // sample. They work on voice groups of four lanes; a group whose active mask is 0 costs
-// nothing. The oscillator kernels (but VPM) and the voice kernel also come as four-lane
-// vector kernels (HespaVectorKernels.cpp), which vector types 2 (NEON), 3 (SSE2) and 4
-// (AVX2) run; every other vector type runs the portable kernels, so no entry is ever empty.
+// nothing. The oscillator kernels are the family's (HespaOscillatorKernels.h, shared with
+// Soltra and Wenlo) with Hespa's waveforms. The oscillator kernels (but VPM) and the voice
+// kernel also come as four-lane vector kernels (HespaVectorKernels.cpp,
+// HespaVectorOscillatorKernels.h), which vector types 2 (NEON), 3 (SSE2) and 4 (AVX2) run;
+// every other vector type runs the portable kernels, so no entry is ever empty.
 
 #include <cstdint>
 

@@ -1,55 +1,22 @@
-// The four-lane vector kernels of the Hespa tone generator: the plain oscillator kernel and
-// the voice kernel with the same arithmetic as the portable ones in HespaKernels.cpp, one
-// voice group per step, written once with the shared four-lane header so that it compiles
-// to SSE2 here and to NEON on 64-bit Arm. The oscillator kernel changes only the lanes whose
-// active bit is set, as the portable one does; the voice kernel computes all four lanes of a
-// group in use, as the portable one does. The VPM mode, whose modulation depth is computed
-// in double precision, runs its portable kernel.
-
-#include <climits>
+// The four-lane vector kernels of the Hespa tone generator: the oscillator kernels (the
+// family's, HespaVectorOscillatorKernels.h, with Hespa's waveforms) and the voice kernel
+// with the same arithmetic as the portable ones in HespaKernels.cpp, one voice group per
+// step, written once with the shared four-lane header so that it compiles to SSE2 here and
+// to NEON on 64-bit Arm. The voice kernel computes all four lanes of a group in use, as the
+// portable one does. The VPM mode, whose modulation depth is computed in double precision,
+// runs its portable kernel.
 
 #include "HespaAUv3/HespaKernels.h"
-#include "synth/Lane4.h"
+#include "HespaAUv3/HespaVectorOscillatorKernels.h"
 
 namespace velmar::sorvik::plugin::hespa {
 
 namespace {
 
-using namespace synth::lane4;
+using namespace vector_oscillator_kernels;
 using Group = HespaKernels::Group;
 using Context = HespaKernels::Context;
-
-constexpr float kPhaseScale = 4.656612873077393e-10f; // 2^-31
-
-inline I4 WrapSub(I4 a, I4 b) noexcept {
-    return reinterpret_cast<I4>(reinterpret_cast<U4>(a) - reinterpret_cast<U4>(b));
-}
-
-inline F4 Clamp1(F4 x) noexcept {
-    return Clamp(x, -1.0f, 1.0f);
-}
-
-// The waveform of all four lanes of VCO k at their phases (as HespaKernels::Wave, not VPM).
-inline F4 Wave4(int waveform, const Group& g, int k, I4 phase) noexcept {
-    const F4 x = ToFloat(phase) * kPhaseScale;
-    switch (waveform) {
-    case 0: {
-        const F4 t = 1.0f - 2.0f * Abs(x);
-        return t + Load(g.vcoTriShape[k]) * t * t * t;
-    }
-    case 1:
-        return x - Clamp1(x * 128.0f * Load(g.vcoSlope[k]));
-    case 2:
-    case 3: {
-        const F4 slope = Load(g.vcoSlope[k]);
-        F4 y = 2.0f * Load(g.vcoPulseWidth[k]) + x;
-        y = Select(y > 1.0f, y - 2.0f, y);
-        return x - (y + Clamp1(128.0f * slope * x)) + Clamp1(128.0f * slope * y);
-    }
-    default:
-        return Splat(0.0f);
-    }
-}
+using Waves4 = HespaWaves4<false>;
 
 inline F4 RampStep4(F4 value, F4 target, F4 step) noexcept {
     const F4 next = value + step;
@@ -65,71 +32,6 @@ inline F4 CopySign(F4 magnitude, F4 sign) noexcept {
     const I4 m = reinterpret_cast<I4>(magnitude) & Splat(int32_t(0x7FFFFFFF));
     const I4 s = reinterpret_cast<I4>(sign) & Splat(int32_t(0x80000000u));
     return reinterpret_cast<F4>(m | s);
-}
-
-void VcoVector(const Context& ctx, int groups, Group* const* group) noexcept {
-    for (int gi = 0; gi < groups; ++gi) {
-        Group& g = *group[gi];
-        if (g.activeMask == 0)
-            continue;
-        const M4 active = LaneMask(g.activeMask);
-        F4 out[4];
-        for (int k = 0; k < 4; ++k) {
-            const I4 old = Load(g.vcoPhase[k]);
-            const I4 phase = Select(active, WrapSub(old, Load(g.vcoIncrement[k])), old);
-            Store(g.vcoPhase[k], phase);
-            // An oscillator at level 0 in every lane is not heard: its phase moves, its
-            // waveform costs nothing.
-            const F4 level = Load(g.vcoLevel[k].value);
-            out[k] = Any(level != 0.0f) ? Wave4(ctx.waveform[k], g, k, phase) : Splat(0.0f);
-        }
-        const F4 mix = 0.5f * ((Load(g.vcoLevel[0].value) * out[0] + Load(g.vcoLevel[1].value) * out[1]) +
-                               (Load(g.vcoLevel[2].value) * out[2] + Load(g.vcoLevel[3].value) * out[3]));
-        Store(g.oscMix, Select(active, mix, Load(g.oscMix)));
-    }
-}
-
-// A float in -1..+1 (or NaN) times 2^31 to signed 32-bit, truncated toward zero and
-// saturated as the portable kernels' conversion: +1 gives 2^31 - 1, NaN gives 0.
-inline I4 SaturateUnit(F4 d) noexcept {
-    const F4 s = d * 2147483648.0f;
-    const M4 big = s >= 2147483648.0f;
-    const M4 nan = s != s;
-    const I4 t = __builtin_convertvector(Select(big | nan, Splat(0.0f), s), I4);
-    return Select(big, Splat(int32_t(INT_MAX)), t);
-}
-
-// Cross-modulation and sync as the portable modulatedKernel: VCO 1 (and VCO 3 in DOUBLE
-// mode) drive the others.
-template <bool Sync, bool XMod, bool Single>
-void ModulatedVector(const Context& ctx, int groups, Group* const* group) noexcept {
-    for (int gi = 0; gi < groups; ++gi) {
-        Group& g = *group[gi];
-        if (g.activeMask == 0)
-            continue;
-        const M4 active = LaneMask(g.activeMask);
-        F4 out[4];
-        M4 wrapped[4] = {};
-        for (int k = 0; k < 4; ++k) {
-            const bool driver = k == 0 || (!Single && k == 2);
-            const int d = Single ? 0 : (k < 2 ? 0 : 2);
-            const I4 old = Load(g.vcoPhase[k]);
-            I4 step = Load(g.vcoIncrement[k]);
-            if (!driver && XMod)
-                step = SaturateUnit(Clamp1(ToFloat(step) * kPhaseScale + Load(g.xmodAmount) * out[d]));
-            I4 phase = WrapSub(old, step);
-            if (driver)
-                wrapped[k] = phase > old;
-            else if (Sync)
-                phase = Select(wrapped[d], Splat(int32_t(INT_MAX)), phase);
-            phase = Select(active, phase, old);
-            Store(g.vcoPhase[k], phase);
-            out[k] = Wave4(ctx.waveform[k], g, k, phase);
-        }
-        const F4 mix = 0.5f * ((Load(g.vcoLevel[0].value) * out[0] + Load(g.vcoLevel[1].value) * out[1]) +
-                               (Load(g.vcoLevel[2].value) * out[2] + Load(g.vcoLevel[3].value) * out[3]));
-        Store(g.oscMix, Select(active, mix, Load(g.oscMix)));
-    }
 }
 
 void TGVector(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
@@ -231,20 +133,20 @@ bool HespaKernels::UsesVectorKernels(int vectorType) noexcept {
 HespaKernels::VcoKernel HespaKernels::OscillatorKernelFor(int vectorType, int index) noexcept {
     if (!UsesVectorKernels(vectorType))
         return OscillatorKernel(index);
-    static constexpr VcoKernel kTable[9] = {&VcoVector,
-                                            &ModulatedVector<false, true, false>,
-                                            &ModulatedVector<true, true, false>,
-                                            &ModulatedVector<true, false, false>,
-                                            &ModulatedVector<false, true, true>,
-                                            &ModulatedVector<true, true, true>,
-                                            &ModulatedVector<true, false, true>,
+    static constexpr VcoKernel kTable[9] = {&PlainVector<Waves4>,
+                                            &ModulatedVector<Waves4, false, true, false>,
+                                            &ModulatedVector<Waves4, true, true, false>,
+                                            &ModulatedVector<Waves4, true, false, false>,
+                                            &ModulatedVector<Waves4, false, true, true>,
+                                            &ModulatedVector<Waves4, true, true, true>,
+                                            &ModulatedVector<Waves4, true, false, true>,
                                             &VcoVPMDouble,
                                             &VcoVPMDouble};
-    return index >= 0 && index < 9 ? kTable[index] : &VcoVector;
+    return index >= 0 && index < 9 ? kTable[index] : &PlainVector<Waves4>;
 }
 
 HespaKernels::VcoKernel HespaKernels::PlainOscillatorKernel(int vectorType) noexcept {
-    return UsesVectorKernels(vectorType) ? &VcoVector : &VcoCpp;
+    return UsesVectorKernels(vectorType) ? &PlainVector<Waves4> : &VcoCpp;
 }
 
 HespaKernels::VoiceKernel HespaKernels::VoiceKernelFor(int vectorType) noexcept {

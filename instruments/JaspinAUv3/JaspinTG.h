@@ -40,6 +40,42 @@ protected:
     void StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
                     int vcoMask) noexcept override;
 
+    // Parts of the control tick that Lurvik's tick shares: the same arithmetic in the same
+    // order, so both keep their sound bit for bit.
+
+    // How a tempo-synced MG's step rounds: Jaspin's folds the rate into the period,
+    // Lurvik's multiplies 0.8 before the tempo and divides by period x rate.
+    enum class MgTempoRounding { kRateInPeriod, kRateAfterPeriod };
+    // Both voice MGs: their outputs from the phases, then the phases move on by `ticks`.
+    void AdvanceVoiceMgs_(VOICE_PARAM& g, int lane, int v, int ticks, MgTempoRounding rounding) noexcept;
+    // The PWM source, the cross-modulation depth and the pulse offsets of the four VCOs.
+    void RoutePulses_(VOICE_PARAM& g, int lane, int v) noexcept;
+    // The share of the way to the pitch targets that portamento moves in `ticks`.
+    float GlideShare_(int v, int ticks) const noexcept;
+    // The phase increment of a pitch in semitones (clamped to 0..120) from the 44.1 kHz
+    // note table, times rateScale (44100 / the running rate).
+    int32_t IncrementOf_(float pitch, double rateScale) const noexcept;
+    // VCO k's saw slope over one sample's phase step and its triangle shaping, from its
+    // increment.
+    static void SetEdges_(VOICE_PARAM& g, int lane, int k) noexcept;
+    // A level 0..1 through "VCO Level Curve" (0 square, 1 linear, else inverted square).
+    static float LevelCurve_(int curve, float level) noexcept;
+    // The coefficient targets of a "VCF Type" at a cutoff position and resonance (the
+    // voice kernel's meaning of each: see HespaKernels::TGCpp).
+    struct FilterTargets {
+        float cutoff = 0.0f;
+        float allpass = 0.0f;
+        float resonance = 0.0f;
+        float vq40Companion = 0.0f;
+        float vq40Limit = 0.0f;
+        float sr4Kick = 0.0f; // first ladder stage of a fresh voice
+        float gain = 1.0f;    // output gain that makes up for the ladder's resonance
+    };
+    FilterTargets FilterTargetsOf_(int type, int note, float position, float resonance) const noexcept;
+    // The common MGs: outputs from the phases, then the phases move on by `ticks` (or follow
+    // the tempo clocks); a free-running MG 2 steps the arpeggiator at each wrap.
+    void AdvanceCommonMgs_(float ticks) noexcept;
+
 private:
     void ControlTick_(int voice, int ticks, int start) noexcept;
     void CommonTick_() noexcept;

@@ -142,40 +142,127 @@ void JaspinTG::ControlTick_(int v, int ticks, int start) noexcept {
     const auto I = [this](int row) { return progParams_[row].intValue; };
     const auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
 
-    // Sources, with envelopes, MGs and noise as the previous tick and the kernels left them.
+    // Sources, with envelopes, MGs and noise as the previous tick and the kernels left them,
+    // then the virtual patches.
     const int note = std::clamp(g.note[lane], 0, 127);
-    const float pressure = clamp01(keyPressureFloat_[note] + channelPressureFloat_);
     const float bend = 2.0f * P(kPitchBend) - 1.0f;
-    const float wheel = P(kModulationWheel);
-    voiceSource_[Slots::kSrcPressure][v] = pressure;
-    voiceSource_[Slots::kSrcPressureBipolar][v] = 2.0f * pressure - 1.0f;
-    voiceSource_[Slots::kSrcPitchBend][v] = bend;
-    voiceSource_[Slots::kSrcModWheel][v] = wheel;
-    voiceSource_[Slots::kSrcModWheelBipolar][v] = 2.0f * wheel - 1.0f;
-    for (int n = 0; n < 4; ++n)
-        voiceSource_[Slots::kSrcMidi1 + n][v] = midiSource_[n];
-    voiceSource_[Slots::kSrcVcfEg][v] = g.filterEgLevel[lane];
-    voiceSource_[Slots::kSrcVcfEgBipolar][v] = g.filterEgDiff[lane];
-    voiceSource_[Slots::kSrcVcaEg][v] = g.ampEgLevel[lane];
-    voiceSource_[Slots::kSrcVcaEgBipolar][v] = g.ampEgDiff[lane];
-    voiceSource_[Slots::kSrcMg1][v] = g.mg1Unipolar[lane];
-    voiceSource_[Slots::kSrcMg1Bipolar][v] = g.mg1Bipolar[lane];
-    voiceSource_[Slots::kSrcMg2][v] = g.mg2Unipolar[lane];
-    voiceSource_[Slots::kSrcMg2Bipolar][v] = g.mg2Bipolar[lane];
-    voiceSource_[Slots::kSrcNoise][v] = g.noiseSample[lane];
+    GatherSourcesAndPatch_(v);
 
-    // Virtual patches.
-    ApplyModSlots_(v);
+    AdvanceVoiceMgs_(g, lane, v, ticks, MgTempoRounding::kRateInPeriod);
 
-    // MGs: the outputs from the phase, then the phase moves on (free or tempo-synced).
+    // Envelopes; the amplitude envelope may end the voice or restart it for a waiting note.
+    UpdateFilterEg_(g, lane, v, ticks);
+    if (!UpdateAmpEg_(g, lane, v, ticks))
+        return;
+
+    RoutePulses_(g, lane, v);
+
+    // Pitches in semitones. The slaves (VCO 2 and 4, and VCO 3 in SINGLE mode) take the
+    // frequency modulation and "Slave VCO Pitch" while "VCO Modulation" is ON.
+    const float common = P(kMasterVcoTune) + P(kUnisonDetune) * g.detuneSlot[lane] +
+                         48.0f * D(Slots::kDestVcoPitch) + float(I(kTranspose)) + P(kBendRange) * bend +
+                         globalParams_[kGlobalMasterTune].value;
+    const float glide = GlideShare_(v, ticks);
+    for (int k = 0; k < kVcos; ++k)
+        g.glideFrom[k][lane] += (g.pitchTarget[k][lane] - g.glideFrom[k][lane]) * glide;
+    const float detune = 0.35f * clamp01(D(Slots::kDestDetune) + P(kDetune));
+    const bool fmBipolar = I(kFreqModBipolar) != 0;
+    const float fmSource = I(kFreqModSource) == 0
+                               ? (fmBipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane])
+                               : (fmBipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane]);
+    const float fm = 48.0f * clamp01(D(Slots::kDestVcoModFreqMod) + P(kFreqModInt)) * fmSource;
+    const float slave = fm + 48.0f * D(Slots::kDestSlaveVcoPitch);
+    const bool vcoModulation = I(kVcoModulation) != 0;
+    const bool single = I(kVcoModMode) != 0;
+    float pitch[kVcos];
+    for (int k = 0; k < kVcos; ++k) {
+        pitch[k] = g.glideFrom[k][lane] + common + float(I(kSemitoneRow + 4 * k)) +
+                   48.0f * D(Slots::kDestVco1Pitch + k);
+        if (k > 0)
+            pitch[k] += P(kTuneRow + 4 * k);
+    }
+    pitch[1] -= detune;
+    pitch[3] += detune;
+    if (vcoModulation) {
+        pitch[1] += slave;
+        pitch[3] += slave;
+        if (single)
+            pitch[2] += slave;
+    }
+
+    // Phase increments and the waveforms' edge values.
+    const double rateScale = 44100.0 / double(rate);
+    for (int k = 0; k < kVcos; ++k) {
+        g.vcoIncrement[k][lane] = IncrementOf_(pitch[k], rateScale);
+        SetEdges_(g, lane, k);
+    }
+
+    // Levels: a VCO whose gate count ran out heads for silence.
+    for (int k = 0; k < kVcos; ++k) {
+        float target = 0.0f;
+        int& gate = g.vcoOn[k][lane];
+        if (gate != 0) {
+            target = LevelCurve_(I(kVcoLevelCurve), clamp01(D(Slots::kDestVcoLevel) + P(kLevelRow + 4 * k) +
+                                                            D(Slots::kDestVco1Level + k)));
+            if (gate > 0)
+                --gate;
+        }
+        aim(g.vcoLevel[k], lane, target, ticks);
+    }
+    g.filterDrive[lane] = 1.0f + 3.0f * P(kVcoGain);
+    const float noise = clamp01(D(Slots::kDestNoiseLevel) + P(kNoiseLevel));
+    aim(g.noiseLevel, lane, noise * noise + 0.00001f, ticks);
+
+    // Filter: the cutoff position moved by the VCF EG, then the coefficients of the type.
+    const float intensity = std::clamp(D(Slots::kDestVcfEgIntensity) + P(kVcfEgIntensity), -1.0f, 1.0f);
+    const float position = D(Slots::kDestVcfCutoff) + P(kVcfCutoff) + g.filterEgLevel[lane] * intensity;
+    const FilterTargets filter =
+        FilterTargetsOf_(I(kVcfType), note, position, D(Slots::kDestVcfResonance) + P(kVcfResonance));
+    aim(g.cutoff, lane, filter.cutoff, ticks);
+    aim(g.resonance, lane, filter.resonance, ticks);
+    switch (I(kVcfType)) {
+    case kSR4:
+        aim(g.allpass, lane, filter.allpass, ticks);
+        if (start == 1)
+            g.sr4Stage[0][lane] = filter.sr4Kick;
+        break;
+    case kVQ40:
+        g.vq40Companion[lane] = filter.vq40Companion;
+        break;
+    default:
+        aim(g.allpass, lane, filter.allpass, ticks);
+        break;
+    }
+
+    // Amplitude and pan.
+    const float h = clamp01(0.5f + 0.5f * D(Slots::kDestVcaGain));
+    const float a = g.ampEgLevel[lane] * h * voiceSource_[Slots::kSrcVelocity][v];
+    const float amp = std::clamp(a * a * P(kOutputVolume) * filter.gain, 0.0f, 2.0f);
+    const float pan = std::clamp(2.0f * D(Slots::kDestPanpot) + P(kPanpot), -1.0f, 1.0f);
+    aim(g.gainLeft, lane, std::min((1.0f - pan) * (1.0f - pan), 1.0f) * amp, ticks);
+    aim(g.gainRight, lane, std::min((1.0f + pan) * (1.0f + pan), 1.0f) * amp, ticks);
+}
+
+void JaspinTG::AdvanceVoiceMgs_(VOICE_PARAM& g, int lane, int v, int ticks,
+                                MgTempoRounding rounding) noexcept {
+    const float rate = sampleRateFloat_;
+    const auto P = [this](int row) { return progParams_[row].value; };
+    const auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
+
+    // The outputs from the phase, then the phase moves on (free or tempo-synced).
     const auto advanceMg = [&](float& phase, int& wrapFlag, int syncRow, int frequencyRow, int baseRow,
                                int timesRow, int speedDestination) {
         float increment;
-        if (I(syncRow) != 0) {
+        if (ProgSwitch_(syncRow)) {
             const int m = CParameter::QuantizeToInt(clamp01(0.5f + 0.5f * D(speedDestination)), 17, 0);
-            const float period = std::max(P(baseRow) * rate * P(timesRow), 1.0f);
-            increment = std::min(
-                float(ticks) * tempo_ * 0.8f * kTempoSyncMultipliers[std::clamp(m, 0, 16)] / period, 1.0f);
+            const float multiplier = kTempoSyncMultipliers[std::clamp(m, 0, 16)];
+            if (rounding == MgTempoRounding::kRateInPeriod) {
+                const float period = std::max(P(baseRow) * rate * P(timesRow), 1.0f);
+                increment = std::min(float(ticks) * tempo_ * 0.8f * multiplier / period, 1.0f);
+            } else {
+                const float period = std::max(P(baseRow) * P(timesRow), 1.0f);
+                increment = std::min(float(ticks) * 0.8f * tempo_ * multiplier / (period * rate), 1.0f);
+            }
         } else {
             increment = freeMgIncrement(clamp01(D(speedDestination) + P(frequencyRow)), float(ticks), rate);
         }
@@ -188,14 +275,15 @@ void JaspinTG::ControlTick_(int v, int ticks, int start) noexcept {
     UpdateMG2(v);
     advanceMg(g.mg2Phase[lane], g.mg2ShUpdate[lane], kMg2TempoSync, kMg2Frequency, kMg2BaseNote, kMg2Times,
               Slots::kDestMg2Speed);
+}
 
-    // Envelopes; the amplitude envelope may end the voice or restart it for a waiting note.
-    UpdateFilterEg_(g, lane, v, ticks);
-    if (!UpdateAmpEg_(g, lane, v, ticks))
-        return;
+void JaspinTG::RoutePulses_(VOICE_PARAM& g, int lane, int v) noexcept {
+    const auto P = [this](int row) { return progParams_[row].value; };
+    const auto I = [this](int row) { return progParams_[row].intValue; };
+    const auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
 
-    // Modulation routing: the PWM source, the cross-modulation depth (heard whenever the
-    // kernel syncs and modulates, whatever "VCO Modulation" says) and the pulse offsets.
+    // The PWM source, the cross-modulation depth (heard whenever the kernel syncs and
+    // modulates, whatever "VCO Modulation" says) and the pulse offsets.
     const bool pwmBipolar = I(kPwmSrcBipolar) != 0;
     switch (I(kPwmSource)) {
     case 0:
@@ -231,127 +319,82 @@ void JaspinTG::ControlTick_(int v, int ticks, int start) noexcept {
             break;
         }
     }
+}
 
-    // Pitches in semitones. The slaves (VCO 2 and 4, and VCO 3 in SINGLE mode) take the
-    // frequency modulation and "Slave VCO Pitch" while "VCO Modulation" is ON.
-    const float common = P(kMasterVcoTune) + P(kUnisonDetune) * g.detuneSlot[lane] +
-                         48.0f * D(Slots::kDestVcoPitch) + float(I(kTranspose)) + P(kBendRange) * bend +
-                         globalParams_[kGlobalMasterTune].value;
-    const float t = clamp01(D(Slots::kDestPortamentoTime) + P(kPortamentoTime));
-    const float glide = std::min(float(ticks) * 4545454.5f / ((2000000.0f * t * t + 0.001f) * rate), 1.0f);
-    for (int k = 0; k < kVcos; ++k)
-        g.glideFrom[k][lane] += (g.pitchTarget[k][lane] - g.glideFrom[k][lane]) * glide;
-    const float detune = 0.35f * clamp01(D(Slots::kDestDetune) + P(kDetune));
-    const bool fmBipolar = I(kFreqModBipolar) != 0;
-    const float fmSource = I(kFreqModSource) == 0
-                               ? (fmBipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane])
-                               : (fmBipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane]);
-    const float fm = 48.0f * clamp01(D(Slots::kDestVcoModFreqMod) + P(kFreqModInt)) * fmSource;
-    const float slave = fm + 48.0f * D(Slots::kDestSlaveVcoPitch);
-    const bool vcoModulation = I(kVcoModulation) != 0;
-    const bool single = I(kVcoModMode) != 0;
-    float pitch[kVcos];
-    for (int k = 0; k < kVcos; ++k) {
-        pitch[k] = g.glideFrom[k][lane] + common + float(I(kSemitoneRow + 4 * k)) +
-                   48.0f * D(Slots::kDestVco1Pitch + k);
-        if (k > 0)
-            pitch[k] += P(kTuneRow + 4 * k);
-    }
-    pitch[1] -= detune;
-    pitch[3] += detune;
-    if (vcoModulation) {
-        pitch[1] += slave;
-        pitch[3] += slave;
-        if (single)
-            pitch[2] += slave;
-    }
+float JaspinTG::GlideShare_(int v, int ticks) const noexcept {
+    const float t =
+        clamp01(modSlots_.Value(Slots::kDestPortamentoTime, v) + progParams_[kPortamentoTime].value);
+    return std::min(float(ticks) * 4545454.5f / ((2000000.0f * t * t + 0.001f) * sampleRateFloat_), 1.0f);
+}
 
-    // Phase increments from the note table (at 44.1 kHz, scaled to the running rate) and the
-    // waveforms' edge values.
-    const double rateScale = 44100.0 / double(rate);
-    for (int k = 0; k < kVcos; ++k) {
-        const float p = std::clamp(pitch[k], 0.0f, 120.0f);
-        const int i = std::min(int(p), 120);
-        const float f = p - float(i);
-        const uint32_t base = noteTable_[size_t(i)];
-        const uint32_t next = noteTable_[size_t(i + 1)];
-        const uint32_t at44k1 = base + uint32_t(int64_t(double(f) * double(next - base)));
-        const double scaled = double(at44k1) * rateScale;
-        const int32_t increment = scaled >= double(INT_MAX) ? INT_MAX : int32_t(scaled);
-        g.vcoIncrement[k][lane] = increment;
-        if (increment < (1 << 24)) {
-            g.vcoSlope[k][lane] = 1.0f;
-        } else {
-            const uint64_t reciprocal = (uint64_t(INT_MAX) << 24) / uint64_t(increment);
-            g.vcoSlope[k][lane] = float(double(reciprocal) * 4.656612873077393e-10);
-        }
-        const float u = std::max(float(increment) * kPhaseScale - 0.024f, 0.0f);
-        g.vcoTriShape[k][lane] = 8.0f * u <= 1.0f ? -2.752f * u : -0.344f;
-    }
+int32_t JaspinTG::IncrementOf_(float pitch, double rateScale) const noexcept {
+    const float p = std::clamp(pitch, 0.0f, 120.0f);
+    const int i = std::min(int(p), 120);
+    const float f = p - float(i);
+    const uint32_t base = noteTable_[size_t(i)];
+    const uint32_t next = noteTable_[size_t(i + 1)];
+    const uint32_t at44k1 = base + uint32_t(int64_t(double(f) * double(next - base)));
+    const double scaled = double(at44k1) * rateScale;
+    return scaled >= double(INT_MAX) ? INT_MAX : int32_t(scaled);
+}
 
-    // Levels: a VCO whose gate count ran out heads for silence.
-    for (int k = 0; k < kVcos; ++k) {
-        float target = 0.0f;
-        int& gate = g.vcoOn[k][lane];
-        if (gate != 0) {
-            const float level =
-                clamp01(D(Slots::kDestVcoLevel) + P(kLevelRow + 4 * k) + D(Slots::kDestVco1Level + k));
-            switch (I(kVcoLevelCurve)) {
-            case 0:
-                target = level * level;
-                break;
-            case 1:
-                target = level;
-                break;
-            default:
-                target = 1.0f - (1.0f - level) * (1.0f - level);
-                break;
-            }
-            if (gate > 0)
-                --gate;
-        }
-        aim(g.vcoLevel[k], lane, target, ticks);
+void JaspinTG::SetEdges_(VOICE_PARAM& g, int lane, int k) noexcept {
+    const int32_t increment = g.vcoIncrement[k][lane];
+    if (increment < (1 << 24)) {
+        g.vcoSlope[k][lane] = 1.0f;
+    } else {
+        const uint64_t reciprocal = (uint64_t(INT_MAX) << 24) / uint64_t(increment);
+        g.vcoSlope[k][lane] = float(double(reciprocal) * 4.656612873077393e-10);
     }
-    g.filterDrive[lane] = 1.0f + 3.0f * P(kVcoGain);
-    const float noise = clamp01(D(Slots::kDestNoiseLevel) + P(kNoiseLevel));
-    aim(g.noiseLevel, lane, noise * noise + 0.00001f, ticks);
+    const float u = std::max(float(increment) * kPhaseScale - 0.024f, 0.0f);
+    g.vcoTriShape[k][lane] = 8.0f * u <= 1.0f ? -2.752f * u : -0.344f;
+}
 
-    // Filter: the cutoff position moved by the VCF EG, then the coefficients of the type
-    // the voice kernel renders (cutoff: pole or state-variable coefficient; allpass: ladder
-    // allpass or input trim; resonance: feedback or damping).
-    const float intensity = std::clamp(D(Slots::kDestVcfEgIntensity) + P(kVcfEgIntensity), -1.0f, 1.0f);
-    const float position = D(Slots::kDestVcfCutoff) + P(kVcfCutoff) + g.filterEgLevel[lane] * intensity;
-    const float resonance = D(Slots::kDestVcfResonance) + P(kVcfResonance);
-    float gain = 1.0f;
-    switch (I(kVcfType)) {
+float JaspinTG::LevelCurve_(int curve, float level) noexcept {
+    switch (curve) {
+    case 0:
+        return level * level;
+    case 1:
+        return level;
+    default:
+        return 1.0f - (1.0f - level) * (1.0f - level);
+    }
+}
+
+JaspinTG::FilterTargets JaspinTG::FilterTargetsOf_(int type, int note, float position,
+                                                   float resonance) const noexcept {
+    // cutoff: pole or state-variable coefficient; allpass: ladder allpass or input trim;
+    // resonance: feedback or damping.
+    FilterTargets t;
+    switch (type) {
     case kSR4: {
-        const float j = std::clamp(
-            (128.0f * float(note) - 6144.0f) * P(kVcfSr4KbdTrack) + 16384.0f * position, 0.0f, 16384.0f);
+        const float j = std::clamp((128.0f * float(note) - 6144.0f) * progParams_[kVcfSr4KbdTrack].value +
+                                       16384.0f * position,
+                                   0.0f, 16384.0f);
         const size_t index = size_t(j);
-        aim(g.cutoff, lane, fVcfLpfTBL_[index], ticks);
-        aim(g.allpass, lane, fVcfApfTBL_[index], ticks);
+        t.cutoff = fVcfLpfTBL_[index];
+        t.allpass = fVcfApfTBL_[index];
         const float b = clamp01(resonance);
-        aim(g.resonance, lane, b, ticks);
-        if (start == 1) {
-            const float b2 = b * b;
-            const float b4 = b2 * b2;
-            g.sr4Stage[0][lane] = b > 0.2f ? b4 * b4 : 0.0f;
-        }
-        gain = std::clamp(1.0f + 4.0f * resonance, 1.0f, 4.0f);
+        t.resonance = b;
+        const float b2 = b * b;
+        const float b4 = b2 * b2;
+        t.sr4Kick = b > 0.2f ? b4 * b4 : 0.0f;
+        t.gain = std::clamp(1.0f + 4.0f * resonance, 1.0f, 4.0f);
         break;
     }
     case kVQ40: {
         const float y = 128.0f * position;
-        aim(g.cutoff, lane, interpolate129(vq40Pole_, y), ticks);
-        g.vq40Companion[lane] = interpolate129(vq40Feedback_, y);
-        const float limit = interpolate129(vq40Limit_, y);
+        t.cutoff = interpolate129(vq40Pole_, y);
+        t.vq40Companion = interpolate129(vq40Feedback_, y);
+        t.vq40Limit = interpolate129(vq40Limit_, y);
         const float z = interpolate129(vq40Curve_, 128.0f * clamp01(resonance));
-        aim(g.resonance, lane, z > 0.00001f ? std::min(z, limit) : 0.00001f, ticks);
+        t.resonance = z > 0.00001f ? std::min(z, t.vq40Limit) : 0.00001f;
         break;
     }
     default: {
         using components::FilterTable;
-        const float xc = std::clamp(float(note - 60) * P(kVcfKbdTrack) + 127.0f * position, 0.0f, 127.0f);
+        const float xc =
+            std::clamp(float(note - 60) * progParams_[kVcfKbdTrack].value + 127.0f * position, 0.0f, 127.0f);
         const int xi = int(xc);
         const float fc = FilterTable::Fc[size_t(xi)] +
                          (xc - float(xi)) * (FilterTable::Fc[size_t(xi + 1)] - FilterTable::Fc[size_t(xi)]);
@@ -359,45 +402,39 @@ void JaspinTG::ControlTick_(int v, int ticks, int start) noexcept {
         const float r = FilterTable::Resonance[yi];
         const float over = std::max(fc - 0.6368228f, 0.0f);
         const float q = r - 1.5f * over * over * r;
-        aim(g.cutoff, lane, (0.5f * q + 0.5f) * fc, ticks);
-        aim(g.resonance, lane, (1.0f - 0.5f * fc) * (1.0f - q), ticks);
-        aim(g.allpass, lane, FilterTable::Trim[yi], ticks);
+        t.cutoff = (0.5f * q + 0.5f) * fc;
+        t.resonance = (1.0f - 0.5f * fc) * (1.0f - q);
+        t.allpass = FilterTable::Trim[yi];
         break;
     }
     }
-
-    // Amplitude and pan.
-    const float h = clamp01(0.5f + 0.5f * D(Slots::kDestVcaGain));
-    const float a = g.ampEgLevel[lane] * h * voiceSource_[Slots::kSrcVelocity][v];
-    const float amp = std::clamp(a * a * P(kOutputVolume) * gain, 0.0f, 2.0f);
-    const float pan = std::clamp(2.0f * D(Slots::kDestPanpot) + P(kPanpot), -1.0f, 1.0f);
-    aim(g.gainLeft, lane, std::min((1.0f - pan) * (1.0f - pan), 1.0f) * amp, ticks);
-    aim(g.gainRight, lane, std::min((1.0f + pan) * (1.0f + pan), 1.0f) * amp, ticks);
+    return t;
 }
 
 // The common MGs on the same 690-a-second clock: output from the phase, then the phase moves
-// on by the exact time to the next tick (or follows the tempo clock). A free-running MG 2
-// steps the arpeggiator at each wrap.
+// on by the exact time to the next tick (or follows the tempo clock).
 void JaspinTG::CommonTick_() noexcept {
     commonControlCounter_ += kControlRate;
     if (commonControlCounter_ < sampleRate_)
         return;
     commonControlCounter_ -= sampleRate_;
-    const float m = float(sampleRate_ - commonControlCounter_) / float(kControlRate);
-    const float rate = sampleRateFloat_;
+    AdvanceCommonMgs_(float(sampleRate_ - commonControlCounter_) / float(kControlRate));
+}
 
+void JaspinTG::AdvanceCommonMgs_(float ticks) noexcept {
+    const float rate = sampleRateFloat_;
     UpdateCommonMG1();
     if (ProgSwitch_(kMg1TempoSync))
         commonMg1Phase_ = float(2.0 * clock1_.phase / clock1_.period - 1.0);
     else if (advancePhase(commonMg1Phase_,
-                          freeMgIncrement(clamp01(progParams_[kMg1Frequency].value), m, rate)))
+                          freeMgIncrement(clamp01(progParams_[kMg1Frequency].value), ticks, rate)))
         mg1ShUpdate_ = true;
 
     UpdateCommonMG2();
     if (ProgSwitch_(kMg2TempoSync)) {
         commonMg2Phase_ = float(2.0 * clock2_.phase / clock2_.period - 1.0);
     } else if (advancePhase(commonMg2Phase_,
-                            freeMgIncrement(clamp01(progParams_[kMg2Frequency].value), m, rate))) {
+                            freeMgIncrement(clamp01(progParams_[kMg2Frequency].value), ticks, rate))) {
         mg2ShUpdate_ = true;
         Arpeggiator();
     }

@@ -2,9 +2,11 @@
 
 // The oscillator kernels of the Wenlo tone generator, one per oscillator mode slot:
 // plain, cross-modulation, sync and sync with cross-modulation (DOUBLE and SINGLE), and
-// VPM. The portable kernels (lane by lane, only the active lanes) are the reference; the
-// four-lane vector kernels (WenloVectorKernels.cpp, written with synth/Lane4.h) compute
-// the same values and serve the vector types 2 (NEON), 3 (SSE2) and 4 (AVX2).
+// VPM. The portable kernels (lane by lane, only the active lanes) are the reference: the
+// family's (HespaAUv3/HespaOscillatorKernels.h) with Wenlo's waveforms, in the table of
+// OscillatorKernelFor. The four-lane vector kernels (WenloVectorKernels.cpp, written with
+// synth/Lane4.h) compute the same values and serve the vector types 2 (NEON), 3 (SSE2)
+// and 4 (AVX2).
 //
 // Waveform 4 is a sine in every mode, as the VPM kernel plays it; the plain and sync
 // kernels mix 0.5 x the four oscillators, the VPM kernel 0.25 x the two carriers. The
@@ -25,14 +27,6 @@ public:
     using VoiceKernel = hespa::HespaTG::VoiceKernel;
     static constexpr int kSlots = hespa::HespaTG::kVcoModeSlots;
 
-    // Portable kernels of the mode slots 0..6.
-    static void VcoCpp(const Context& ctx, int groups, Group* const* group) noexcept;
-    static void VcoXModDouble(const Context& ctx, int groups, Group* const* group) noexcept;
-    static void VcoSyncXModDouble(const Context& ctx, int groups, Group* const* group) noexcept;
-    static void VcoSyncDouble(const Context& ctx, int groups, Group* const* group) noexcept;
-    static void VcoXModSingle(const Context& ctx, int groups, Group* const* group) noexcept;
-    static void VcoSyncXModSingle(const Context& ctx, int groups, Group* const* group) noexcept;
-    static void VcoSyncSingle(const Context& ctx, int groups, Group* const* group) noexcept;
     // The portable VPM kernel (slots 7 and 8): the family's, lane by lane.
     static constexpr VcoKernel VcoVPMDoubleCpp = &hespa::HespaKernels::VcoVPMDouble;
     // The four-lane VPM kernel: the same arithmetic, the depth product in double

@@ -12,13 +12,4 @@ const char* const kImageNames[SVGlenthImageDistributor::kCount] = {
 } // namespace
 
 SVGlenthImageDistributor::SVGlenthImageDistributor(const fnd::Bundle* bundle)
-    : imageBundle_(bundle), names_(std::begin(kImageNames), std::end(kImageNames)), images_(kCount) {}
-
-std::shared_ptr<ui::Image> SVGlenthImageDistributor::image(int role) {
-    if (role < 0 || size_t(role) >= names_.size())
-        return nullptr;
-    auto& slot = images_[size_t(role)];
-    if (!slot)
-        slot = ui::Image::imageNamed(names_[size_t(role)], imageBundle_);
-    return slot;
-}
+    : SVImageDistributor(bundle, {std::begin(kImageNames), std::end(kImageNames)}) {}

@@ -1,15 +1,9 @@
 #pragma once
 
-// The Glenth panel's recurring images by role, each loaded from the instrument's image
-// bundle the first time it is asked for and kept. A missing image is asked for again
-// next time.
-
-#include <memory>
-#include <string>
-#include <vector>
+// The Glenth panel's recurring images by role, loaded and kept as SVImageDistributor does.
 
 #include "foundation/Bundle.h"
-#include "ui/Image.h"
+#include "ui/SVImageDistributor.h"
 
 // Finds the bundle that holds the Glenth artwork: the extension's own bundle, whose
 // resources the build fills with the placeholder images.
@@ -18,7 +12,7 @@ public:
     static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
 };
 
-class SVGlenthImageDistributor {
+class SVGlenthImageDistributor : public SVImageDistributor {
 public:
     enum Role : int {
         kChordButtonOff = 0,
@@ -39,15 +33,4 @@ public:
     };
 
     explicit SVGlenthImageDistributor(const fnd::Bundle* bundle = GlenthImageLocator::bundle());
-
-    // Null for a role outside the list or an image the bundle does not have.
-    std::shared_ptr<ui::Image> image(int role);
-
-    const fnd::Bundle* imageBundle() const { return imageBundle_; }
-    const std::vector<std::string>& names() const { return names_; }
-
-private:
-    const fnd::Bundle* imageBundle_ = nullptr;
-    std::vector<std::string> names_;
-    std::vector<std::shared_ptr<ui::Image>> images_; // null while not loaded
 };

@@ -1,15 +1,9 @@
 #pragma once
 
-// The Hespa panel's recurring images by role, each loaded from the instrument's image
-// bundle the first time it is asked for and kept. A missing image is asked for again
-// next time.
-
-#include <memory>
-#include <string>
-#include <vector>
+// The Hespa panel's recurring images by role, loaded and kept as SVImageDistributor does.
 
 #include "foundation/Bundle.h"
-#include "ui/Image.h"
+#include "ui/SVImageDistributor.h"
 
 // Finds the bundle that holds the Hespa artwork: the extension's own bundle, whose
 // resources the build fills with the placeholder images.
@@ -18,7 +12,7 @@ public:
     static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
 };
 
-class SVHespaImageDistributor {
+class SVHespaImageDistributor : public SVImageDistributor {
 public:
     enum Role : int {
         kSmallKnob = 0,
@@ -48,16 +42,4 @@ public:
     };
 
     explicit SVHespaImageDistributor(const fnd::Bundle* bundle = HespaImageLocator::bundle());
-
-    // Null for a role outside the list or an image the bundle does not have.
-    std::shared_ptr<ui::Image> image(int role);
-
-    const fnd::Bundle* imageBundle() const { return imageBundle_; }
-    const std::vector<std::string>& names() const { return names_; }
-    const std::vector<std::shared_ptr<ui::Image>>& images() const { return images_; }
-
-private:
-    const fnd::Bundle* imageBundle_ = nullptr;
-    std::vector<std::string> names_;
-    std::vector<std::shared_ptr<ui::Image>> images_; // null while not loaded
 };

@@ -1,15 +1,9 @@
 #pragma once
 
-// The Jaspin panel's recurring images by role, each loaded from the instrument's image
-// bundle the first time it is asked for and kept. A missing image is asked for again
-// next time.
-
-#include <memory>
-#include <string>
-#include <vector>
+// The Jaspin panel's recurring images by role, loaded and kept as SVImageDistributor does.
 
 #include "foundation/Bundle.h"
-#include "ui/Image.h"
+#include "ui/SVImageDistributor.h"
 
 // Finds the bundle that holds the Jaspin artwork: the extension's own bundle, whose
 // resources the build fills with the placeholder images.
@@ -18,7 +12,7 @@ public:
     static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
 };
 
-class SVJaspinImageDistributor {
+class SVJaspinImageDistributor : public SVImageDistributor {
 public:
     enum Role : int {
         kOctUpButton = 0,
@@ -41,15 +35,4 @@ public:
     };
 
     explicit SVJaspinImageDistributor(const fnd::Bundle* bundle = JaspinImageLocator::bundle());
-
-    // Null for a role outside the list or an image the bundle does not have.
-    std::shared_ptr<ui::Image> image(int role);
-
-    const fnd::Bundle* imageBundle() const { return imageBundle_; }
-    const std::vector<std::string>& names() const { return names_; }
-
-private:
-    const fnd::Bundle* imageBundle_ = nullptr;
-    std::vector<std::string> names_;
-    std::vector<std::shared_ptr<ui::Image>> images_; // null while not loaded
 };

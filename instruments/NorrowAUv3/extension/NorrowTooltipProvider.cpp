@@ -2,16 +2,12 @@
 
 #include "NorrowFormatters.h"
 #include "effects/SXCadrixFxLibrary.h"
-#include "plugin/BinaryParameterFormatter.h"
 #include "plugin/CParameter.h"
-#include "plugin/FloatParameterFormatter.h"
 #include "plugin/IntegerParameterFormatter.h"
-#include "plugin/TableParameterFormatter.h"
 
 namespace {
 
 constexpr unsigned long kPartSlots = 9, kParts = 16, kEffectType = 144;
-const char* const kGroups[] = {"Off", "A", "B"};
 
 } // namespace
 
@@ -29,31 +25,11 @@ std::string NorrowTooltipProvider::getTooltip(unsigned long index) {
     using namespace velmar::sorvik;
     const float v = getParameter(index);
     if (index == kEffectType)
-        return SXCadrixFxLibrary::getEffectName(
-            static_cast<unsigned long>(CParameter::QuantizeToInt(v, SXCadrixFxLibrary::numEffects(), 0)));
+        return padEffectTypeTooltip(v);
     if (index < kPartSlots * kParts) {
-        switch (index % kPartSlots) {
-        case 1: {
-            FloatParameterFormatter start;
-            start.maxNumerator = 100;
-            start.resolutionDenominator = 10;
-            return start.FormatValue(v);
-        }
-        case 2:
-            return NorrowHoldFormatter().FormatValue(v);
-        case 3:
-            return NorrowDecayFormatter().FormatValue(v);
-        case 4:
-            return IntegerParameterFormatter(-2400, 2400, 1).FormatValue(v);
-        case 6:
-            return IntegerParameterFormatter(-63, 63, 1).FormatValue(v);
-        case 7:
-            return TableParameterFormatter(kGroups, 3).FormatValue(v);
-        case 8:
-            return BinaryParameterFormatter("Off", "On").FormatValue(v);
-        default:
-            break;
-        }
+        std::string text = padRowTooltip(index % kPartSlots, v);
+        if (!text.empty())
+            return text;
     }
     return IntegerParameterFormatter(0, 127, 1).FormatValue(v);
 }

@@ -24,13 +24,4 @@ const char* const kImageNames[SVPendroImageDistributor::kCount] = {
 } // namespace
 
 SVPendroImageDistributor::SVPendroImageDistributor(const fnd::Bundle* bundle)
-    : imageBundle_(bundle), names_(std::begin(kImageNames), std::end(kImageNames)), images_(kCount) {}
-
-std::shared_ptr<ui::Image> SVPendroImageDistributor::image(int role) {
-    if (role < 0 || size_t(role) >= names_.size())
-        return nullptr;
-    auto& slot = images_[size_t(role)];
-    if (!slot)
-        slot = ui::Image::imageNamed(names_[size_t(role)], imageBundle_);
-    return slot;
-}
+    : SVImageDistributor(bundle, {std::begin(kImageNames), std::end(kImageNames)}) {}

@@ -15,13 +15,4 @@ const char* const kImageNames[SVVarnelImageDistributor::kCount] = {
 } // namespace
 
 SVVarnelImageDistributor::SVVarnelImageDistributor(const fnd::Bundle* bundle)
-    : imageBundle_(bundle), names_(std::begin(kImageNames), std::end(kImageNames)), images_(kCount) {}
-
-std::shared_ptr<ui::Image> SVVarnelImageDistributor::image(int index) {
-    if (index < 0 || size_t(index) >= names_.size())
-        return nullptr;
-    auto& slot = images_[size_t(index)];
-    if (!slot)
-        slot = ui::Image::imageNamed(names_[size_t(index)], imageBundle_);
-    return slot;
-}
+    : SVImageDistributor(bundle, {std::begin(kImageNames), std::end(kImageNames)}) {}

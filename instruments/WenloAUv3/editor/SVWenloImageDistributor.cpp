@@ -13,13 +13,4 @@ const char* const kImageNames[SVWenloImageDistributor::kCount] = {
 } // namespace
 
 SVWenloImageDistributor::SVWenloImageDistributor(const fnd::Bundle* bundle)
-    : imageBundle_(bundle), names_(std::begin(kImageNames), std::end(kImageNames)), images_(kCount) {}
-
-std::shared_ptr<ui::Image> SVWenloImageDistributor::image(int index) {
-    if (index < 0 || size_t(index) >= names_.size())
-        return nullptr;
-    auto& slot = images_[size_t(index)];
-    if (!slot)
-        slot = ui::Image::imageNamed(names_[size_t(index)], imageBundle_);
-    return slot;
-}
+    : SVImageDistributor(bundle, {std::begin(kImageNames), std::end(kImageNames)}) {}

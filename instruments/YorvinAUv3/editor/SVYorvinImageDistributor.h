@@ -1,15 +1,9 @@
 #pragma once
 
-// The Yorvin panel's recurring pictures by role, each loaded from the instrument's image
-// bundle the first time it is asked for and kept. A missing picture is asked for again
-// next time.
-
-#include <memory>
-#include <string>
-#include <vector>
+// The Yorvin panel's recurring images by role, loaded and kept as SVImageDistributor does.
 
 #include "foundation/Bundle.h"
-#include "ui/Image.h"
+#include "ui/SVImageDistributor.h"
 
 // Finds the bundle that holds the Yorvin artwork: the extension's own bundle, whose
 // resources the build fills with the placeholder images.
@@ -18,7 +12,7 @@ public:
     static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
 };
 
-class SVYorvinImageDistributor {
+class SVYorvinImageDistributor : public SVImageDistributor {
 public:
     enum Role : int {
         kBackground = 0,
@@ -36,16 +30,4 @@ public:
     };
 
     explicit SVYorvinImageDistributor(const fnd::Bundle* bundle = YorvinImageLocator::bundle());
-
-    // Null for a role outside the list or a picture the bundle does not have.
-    std::shared_ptr<ui::Image> image(int role);
-
-    const fnd::Bundle* imageBundle() const { return imageBundle_; }
-    const std::vector<std::string>& names() const { return names_; }
-    const std::vector<std::shared_ptr<ui::Image>>& images() const { return images_; }
-
-private:
-    const fnd::Bundle* imageBundle_ = nullptr;
-    std::vector<std::string> names_;
-    std::vector<std::shared_ptr<ui::Image>> images_; // null while not loaded
 };

@@ -4,8 +4,11 @@
 #include <utility>
 
 #include "DallowSampleLibrary.h"
+#include "MacroRows.h"
 
 namespace dallow_resources {
+
+using namespace velmar::sorvik::tools::macro_rows;
 
 using velmar::sorvik::tools::Curve;
 using velmar::sorvik::tools::MacroRow;
@@ -25,10 +28,6 @@ constexpr int kSourceMg1Bipolar = 88, kSourceMg2Bipolar = 124;
 constexpr int kDestVco1Level = 8;
 constexpr int kPatchSource = 64, kPatchDest = 72, kPatchInt = 80;
 
-MacroTarget linear(int flat) {
-    return {flat, Curve::Linear, {}};
-}
-
 // A linear target sending `from` at macro 0 and `to` at macro 1.
 MacroTarget ranged(int flat, float from, float to) {
     MacroTarget t{flat, Curve::Linear, {}};
@@ -37,40 +36,11 @@ MacroTarget ranged(int flat, float from, float to) {
     return t;
 }
 
-MacroTarget logCurved(int flat) {
-    return {flat, Curve::Log, {}};
-}
-
-// A selector whose step k sends the instrument's choice picks[k] of `count`.
-MacroTarget choices(int flat, int count, std::initializer_list<int> picks) {
-    MacroTarget t{flat, Curve::Quantized, {}};
-    for (int k : picks)
-        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
-    return t;
-}
-
-MacroTarget allChoices(int flat, int count) {
-    MacroTarget t{flat, Curve::Quantized, {}};
-    for (int k = 0; k < count; ++k)
-        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
-    return t;
-}
-
 // A target that sends choice `pick` of `count` whatever the macro.
 MacroTarget constant(int flat, int count, int pick) {
     return choices(flat, count, {pick});
 }
 
-MacroRow row(std::string name, std::vector<MacroTarget> targets, int steps = 0) {
-    return {std::move(name), steps, {}, std::move(targets)};
-}
-
-MacroRow selector(std::string name, MacroTarget target, std::vector<std::string> texts) {
-    const int steps = int(target.table.size());
-    return {std::move(name), steps, std::move(texts), {std::move(target)}};
-}
-
-const std::vector<std::string> kOffOn = {"Off", "On"};
 const std::vector<std::string> kLfoWaves = {"Triangle", "Saw", "Saw Up", "Square", "Sample&Hold"};
 const std::vector<std::string> kEffectNames = {
     "Bypass",      "Peak EQ",    "2Band EQ",    "LPF",         "HPF",         "BPF",    "Comb Filter",

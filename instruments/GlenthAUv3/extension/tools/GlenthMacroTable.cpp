@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "MacroRows.h"
+
 namespace glenth_resources {
+
+using namespace velmar::sorvik::tools::macro_rows;
 
 namespace {
 
@@ -22,7 +26,6 @@ const std::vector<std::string> kEffectNames = {
     "Ensemble", "Phaser",    "Auto Pan",   "Tremolo",    "Pump",        "Slicer",    "GrainShift",
     "Short Delay", "BPM Delay", "Room Reverb", "Hall Reverb", "Gate Reverb"};
 
-const std::vector<std::string> kOffOn = {"Off", "On"};
 const std::vector<std::string> kWaves = {"Triangle", "Saw Down", "Saw Up", "Square", "Sample&Hold"};
 
 // Patch sources and destinations that move the Glenth voice, as "VPatch n" choices.
@@ -32,10 +35,6 @@ constexpr int kSources[] = {0, 1, 4, 5, 8, 42, 88, 124, 96, 132};
 const std::vector<std::string> kDestinationNames = {"No Assign", "Pitch",     "Level",       "Amp Env A", "Amp Env D",
                                                     "Amp Env S", "Amp Env R", "LFO 1 Speed", "LFO 2 Speed"};
 constexpr int kDestinations[] = {0, 1, 7, 26, 27, 28, 29, 31, 32};
-
-MacroTarget linear(int flat) {
-    return {flat, Curve::Linear, {}};
-}
 
 MacroTarget logarithmic(int flat) {
     return {flat, Curve::Log, {}};
@@ -58,11 +57,6 @@ MacroTarget every(int flat, int count) {
 
 MacroRow knob(std::string name, MacroTarget target, int steps = 0) {
     return {std::move(name), steps, {}, {std::move(target)}};
-}
-
-MacroRow selector(std::string name, MacroTarget target, std::vector<std::string> texts) {
-    const int steps = int(target.table.size());
-    return {std::move(name), steps, std::move(texts), {std::move(target)}};
 }
 
 // A slot's type with its switch following: a chosen effect is heard, "Bypass" is off.

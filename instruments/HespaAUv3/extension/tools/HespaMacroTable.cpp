@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "MacroRows.h"
+
 namespace hespa_resources {
+
+using namespace velmar::sorvik::tools::macro_rows;
 
 namespace {
 
@@ -11,47 +15,6 @@ constexpr int kFx1 = 109; // effect slot 1: type, parameters 1..14, spare, switc
 constexpr int kFx2 = 126;
 constexpr int kFxParameters = 14;
 
-MacroTarget linear(int flat) {
-    return {flat, Curve::Linear, {}};
-}
-
-MacroTarget logCurved(int flat) {
-    return {flat, Curve::Log, {}};
-}
-
-// A selector whose step k sends the instrument's choice picks[k] of `count`.
-MacroTarget choices(int flat, int count, std::initializer_list<int> picks) {
-    MacroTarget t{flat, Curve::Quantized, {}};
-    for (int k : picks)
-        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
-    return t;
-}
-
-MacroTarget allChoices(int flat, int count) {
-    MacroTarget t{flat, Curve::Quantized, {}};
-    for (int k = 0; k < count; ++k)
-        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
-    return t;
-}
-
-// A target that holds one choice whatever the step (a patch route's fixed source).
-MacroTarget fixed(int flat, int count, int pick, int steps) {
-    MacroTarget t{flat, Curve::Quantized, {}};
-    t.table.assign(size_t(steps), float(pick) / float(count - 1));
-    return t;
-}
-
-MacroRow row(std::string name, std::vector<MacroTarget> targets, int steps = 0,
-             std::vector<std::string> texts = {}) {
-    return {std::move(name), steps, std::move(texts), std::move(targets)};
-}
-
-MacroRow selector(std::string name, MacroTarget target, std::vector<std::string> texts) {
-    const int steps = int(target.table.size());
-    return {std::move(name), steps, std::move(texts), {std::move(target)}};
-}
-
-const std::vector<std::string> kOffOn = {"Off", "On"};
 const std::vector<std::string> kOscWaves = {"Triangle", "Saw", "PWM", "Pulse", "PCM"};
 const std::vector<std::string> kFilterTypes = {"LPF12", "LPF24", "HPF", "BPF", "SR4", "VQ40"};
 

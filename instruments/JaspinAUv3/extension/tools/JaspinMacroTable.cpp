@@ -3,7 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "MacroRows.h"
+
 namespace jaspin_resources {
+
+using namespace velmar::sorvik::tools::macro_rows;
 
 namespace {
 
@@ -14,40 +18,6 @@ constexpr int kMg2Frequency = 50;
 constexpr int kMg2BaseNote = 53;
 constexpr int kMg2Times = 54;
 
-MacroTarget linear(int flat) {
-    return {flat, Curve::Linear, {}};
-}
-
-MacroTarget logCurved(int flat) {
-    return {flat, Curve::Log, {}};
-}
-
-// A selector whose step k sends the instrument's choice picks[k] of `count`.
-MacroTarget choices(int flat, int count, std::initializer_list<int> picks) {
-    MacroTarget t{flat, Curve::Quantized, {}};
-    for (int k : picks)
-        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
-    return t;
-}
-
-MacroTarget allChoices(int flat, int count) {
-    MacroTarget t{flat, Curve::Quantized, {}};
-    for (int k = 0; k < count; ++k)
-        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
-    return t;
-}
-
-MacroRow row(std::string name, std::vector<MacroTarget> targets, int steps = 0,
-             std::vector<std::string> texts = {}) {
-    return {std::move(name), steps, std::move(texts), std::move(targets)};
-}
-
-MacroRow selector(std::string name, MacroTarget target, std::vector<std::string> texts) {
-    const int steps = int(target.table.size());
-    return {std::move(name), steps, std::move(texts), {std::move(target)}};
-}
-
-const std::vector<std::string> kOffOn = {"Off", "On"};
 // "PCM" is left out: Jaspin has no PCM waveform set, the choice would be silent.
 const std::vector<std::string> kOscWaves = {"Triangle", "Saw", "PWM", "Pulse"};
 const std::vector<std::string> kMgWaves = {"Triangle", "Saw Down", "Saw Up", "Square", "Sample&Hold"};

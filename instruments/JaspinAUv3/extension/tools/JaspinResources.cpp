@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "FamilyResources.h"
+#include "FamilyResourcesMain.h"
 #include "JaspinAUv3/JaspinParameterTables.h"
 #include "JaspinDescriptor.h"
 #include "JaspinFactoryPrograms.h"
@@ -15,32 +15,7 @@
 #include "JaspinProgramLevels.h"
 #include "plugin/ControlChangeMap.h"
 
-namespace {
-
 using velmar::sorvik::plugin::jaspin::JaspinParameterTables;
-using velmar::sorvik::tools::Setting;
-
-constexpr int kFirstFx = 109;
-constexpr int kEffectSlotCount = 30;
-
-// A setting in the instrument's units as its normalised value: program rows by their
-// description, effect types by slot id, switches 0 or 1, edit values 0..127.
-float normalised(const Setting& setting) {
-    if (setting.flat < kFirstFx) {
-        const auto row = JaspinParameterTables::ProgRow(setting.flat);
-        return row.max > row.min ? (setting.value - row.min) / (row.max - row.min) : 0.0f;
-    }
-    switch ((setting.flat - kFirstFx) % 4) {
-    case 0:
-        return setting.value / float(kEffectSlotCount - 1);
-    case 1:
-        return setting.value;
-    default:
-        return setting.value / 127.0f;
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -55,7 +30,8 @@ int main(int argc, char** argv) {
     spec.base = jaspin_resources::jaspinProgramBase();
     spec.programs = jaspin_resources::jaspinFactoryPrograms();
     spec.levels = jaspin_resources::jaspinProgramLevels();
-    spec.normalised = &normalised;
+    spec.normalised = velmar::sorvik::tools::editSlotNormaliser(
+        [](int flat) { return JaspinParameterTables::ProgRow(flat); });
     // Bend, the wheel (CC 1) and the damper (CC 64) onto the performance rows, the volumes
     // (CC 7, 11), portamento (CC 5) and the sound controllers (70-75, 79) onto the panel's.
     spec.controllers = {

@@ -3,7 +3,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "MacroRows.h"
+
 namespace soltra_resources {
+
+using namespace velmar::sorvik::tools::macro_rows;
 
 namespace {
 
@@ -11,40 +15,6 @@ constexpr int kFx1 = 109; // effect slot 1: type, parameters 1..14, spare, switc
 constexpr int kFx2 = 126;
 constexpr int kFxParameters = 14;
 
-MacroTarget linear(int flat) {
-    return {flat, Curve::Linear, {}};
-}
-
-MacroTarget logCurved(int flat) {
-    return {flat, Curve::Log, {}};
-}
-
-// A selector whose step k sends the instrument's choice picks[k] of `count`.
-MacroTarget choices(int flat, int count, std::initializer_list<int> picks) {
-    MacroTarget t{flat, Curve::Quantized, {}};
-    for (int k : picks)
-        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
-    return t;
-}
-
-MacroTarget allChoices(int flat, int count) {
-    MacroTarget t{flat, Curve::Quantized, {}};
-    for (int k = 0; k < count; ++k)
-        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
-    return t;
-}
-
-MacroRow row(std::string name, std::vector<MacroTarget> targets, int steps = 0,
-             std::vector<std::string> texts = {}) {
-    return {std::move(name), steps, std::move(texts), std::move(targets)};
-}
-
-MacroRow selector(std::string name, MacroTarget target, std::vector<std::string> texts) {
-    const int steps = int(target.table.size());
-    return {std::move(name), steps, std::move(texts), {std::move(target)}};
-}
-
-const std::vector<std::string> kOffOn = {"Off", "On"};
 const std::vector<std::string> kOscWaves = {"Triangle", "Saw", "PWM", "Pulse", "Sine"};
 const std::vector<std::string> kMgWaves = {"Triangle", "Saw Down", "Saw Up", "Rect", "Sample&Hold"};
 

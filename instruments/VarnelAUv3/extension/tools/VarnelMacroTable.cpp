@@ -4,7 +4,11 @@
 #include <iterator>
 #include <utility>
 
+#include "MacroRows.h"
+
 namespace varnel_resources {
+
+using namespace velmar::sorvik::tools::macro_rows;
 
 using velmar::sorvik::tools::Curve;
 using velmar::sorvik::tools::MacroRow;
@@ -16,39 +20,6 @@ constexpr int kFx1 = 109; // effect slot 1: type, parameters 1..14, spare, switc
 constexpr int kFx2 = 126;
 constexpr int kFxParameters = 14;
 
-MacroTarget linear(int flat) {
-    return {flat, Curve::Linear, {}};
-}
-
-MacroTarget logCurved(int flat) {
-    return {flat, Curve::Log, {}};
-}
-
-// A selector whose step k sends the instrument's choice picks[k] of `count`.
-MacroTarget choices(int flat, int count, std::initializer_list<int> picks) {
-    MacroTarget t{flat, Curve::Quantized, {}};
-    for (int k : picks)
-        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
-    return t;
-}
-
-MacroTarget allChoices(int flat, int count) {
-    MacroTarget t{flat, Curve::Quantized, {}};
-    for (int k = 0; k < count; ++k)
-        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
-    return t;
-}
-
-MacroRow row(std::string name, MacroTarget target, int steps = 0) {
-    return {std::move(name), steps, {}, {std::move(target)}};
-}
-
-MacroRow selector(std::string name, MacroTarget target, std::vector<std::string> texts) {
-    const int steps = int(target.table.size());
-    return {std::move(name), steps, std::move(texts), {std::move(target)}};
-}
-
-const std::vector<std::string> kOffOn = {"Off", "On"};
 const std::vector<std::string> kWaves = {"Triangle", "Saw", "Square", "Pulse"};
 const std::vector<std::string> kMgWaves = {"Triangle", "DownSaw", "UpSaw", "Square", "Sample&Hold"};
 const std::vector<std::string> kBaseNotes = {"1/1", "1/2",  "1/2T", "1/4",   "1/4T",

@@ -4,9 +4,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "MacroRows.h"
 #include "plugin/TooltipTexts.h"
 
 namespace yorvin_resources {
+
+using namespace velmar::sorvik::tools::macro_rows;
 
 namespace {
 
@@ -25,40 +28,6 @@ constexpr int kEffectSlotTypes = 30;
 constexpr int kUserEffectSlots[] = {0,  24, 23, 25, 26, 27, 28, 17, 21, 20, 22, 10, 29,
                                     4,  3,  5,  7,  6,  8,  9,  11, 12, 13, 14, 15, 16};
 
-MacroTarget linear(int flat) {
-    return {flat, Curve::Linear, {}};
-}
-
-MacroTarget logCurved(int flat) {
-    return {flat, Curve::Log, {}};
-}
-
-// A selector whose step k sends the instrument's choice picks[k] of `count`.
-MacroTarget choices(int flat, int count, std::initializer_list<int> picks) {
-    MacroTarget t{flat, Curve::Quantized, {}};
-    for (int k : picks)
-        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
-    return t;
-}
-
-MacroTarget allChoices(int flat, int count) {
-    MacroTarget t{flat, Curve::Quantized, {}};
-    for (int k = 0; k < count; ++k)
-        t.table.push_back(count > 1 ? float(k) / float(count - 1) : 0.0f);
-    return t;
-}
-
-MacroRow row(std::string name, std::vector<MacroTarget> targets, int steps = 0,
-             std::vector<std::string> texts = {}) {
-    return {std::move(name), steps, std::move(texts), std::move(targets)};
-}
-
-MacroRow selector(std::string name, MacroTarget target, std::vector<std::string> texts) {
-    const int steps = int(target.table.size());
-    return {std::move(name), steps, std::move(texts), {std::move(target)}};
-}
-
-const std::vector<std::string> kOffOn = {"Off", "On"};
 const std::vector<std::string> kLfoWaves = {"Triangle", "Saw Down", "Saw Up", "Square", "Sample&Hold"};
 
 std::vector<std::string> effectNames() {
