@@ -1,14 +1,16 @@
 #include "effects32/Q53710FxMemoryManager.h"
 
-#include "effects32/Q53710FxMemoryReserve.h"
+#include "effects/EffectMemoryReserve.h"
 #include "effects32/Q53710FxMemoryUser.h"
 
 namespace velmar::VstXEffect {
 
+using velmar::sorvik::plugin::cadrix::effects::EffectMemoryReserve;
+
 Q53710FxMemoryManager::Q53710FxMemoryManager(Allocation allocation) noexcept : allocation_(allocation) {}
 
 Q53710FxMemoryManager::~Q53710FxMemoryManager() {
-    Q53710FxMemoryReserve::release(memory_);
+    EffectMemoryReserve::release(memory_);
 }
 
 void Q53710FxMemoryManager::addMemoryUser(Q53710FxMemoryUser* user) {
@@ -19,7 +21,7 @@ void Q53710FxMemoryManager::addMemoryUser(Q53710FxMemoryUser* user) {
     if (size > largestSize_) {
         largestSize_ = size;
         if (allocation_ == Allocation::Immediate) {
-            Q53710FxMemoryReserve::release(memory_);
+            EffectMemoryReserve::release(memory_);
             memory_ = new int16_t[2 * size]();
         }
     }
@@ -27,7 +29,7 @@ void Q53710FxMemoryManager::addMemoryUser(Q53710FxMemoryUser* user) {
 
 void Q53710FxMemoryManager::prepareMemory() {
     if (allocation_ == Allocation::OnDemand && largestSize_ > 0)
-        reserve_ = &Q53710FxMemoryReserve::forSize(2 * largestSize_);
+        reserve_ = &EffectMemoryReserve::forSize(2 * largestSize_);
 }
 
 bool Q53710FxMemoryManager::ensureMemory() noexcept {

@@ -11,9 +11,12 @@
 
 #include <cstdint>
 
+namespace velmar::sorvik::plugin::cadrix::effects {
+class EffectMemoryReserve;
+}
+
 namespace velmar::VstXEffect {
 
-class Q53710FxMemoryReserve;
 class Q53710FxMemoryUser;
 
 class Q53710FxMemoryManager {
@@ -47,7 +50,7 @@ public:
 
 private:
     Allocation allocation_;
-    Q53710FxMemoryReserve* reserve_ = nullptr;
+    velmar::sorvik::plugin::cadrix::effects::EffectMemoryReserve* reserve_ = nullptr;
     int16_t* memory_ = nullptr;
     uint64_t halfSelector_ = 0;
     uint64_t largestSize_ = 0;

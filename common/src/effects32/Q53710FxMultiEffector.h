@@ -6,7 +6,7 @@
 // integer stereo block (16-bit range) through it. A type change is applied at
 // the next block with a 45-frame crossfade; all effects share one delay memory
 // of two halves, taken from the process's reserve when a type that needs it is
-// first applied (see Q53710FxMemoryReserve). Type and switch requests may come
+// first applied (see EffectMemoryReserve). Type and switch requests may come
 // from any thread and are
 // handed to the render thread under two recursive mutexes; parameter values
 // and the tempo are atomics.

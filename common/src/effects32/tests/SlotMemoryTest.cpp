@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "Fx32TestSignal.h"
-#include "effects32/Q53710FxMemoryReserve.h"
+#include "effects/EffectMemoryReserve.h"
 
 namespace {
 
 using namespace velmar::VstXEffect;
+using velmar::sorvik::plugin::cadrix::effects::EffectMemoryReserve;
 
 // Indices of the default type set.
 constexpr int32_t kBypass = 0, kBpmSyncDelay = 2, kCompressor = 3, kSmoothHall = 18;
@@ -73,7 +74,7 @@ TEST(Fx32SlotMemory, SoundsTheSameAsMemoryMadeUpFront) {
 // their sounding effect (never running the delay without its memory) until the helper
 // thread has made more, then change.
 TEST(Fx32SlotMemory, ATypeWaitsWhileTheReserveHasNoneReady) {
-    constexpr int kSlots = Q53710FxMemoryReserve::kSpares + 4;
+    constexpr int kSlots = EffectMemoryReserve::kSpares + 4;
     std::vector<std::unique_ptr<Q53710FxMultiEffector>> slots;
     for (int i = 0; i < kSlots; ++i)
         slots.push_back(std::make_unique<Q53710FxMultiEffector>());

@@ -10,9 +10,9 @@
 #include <atomic>
 #include <cstdint>
 
-namespace velmar::VstXEffect {
+namespace velmar::sorvik::plugin::cadrix::effects {
 
-class Q53710FxMemoryReserve {
+class EffectMemoryReserve {
 public:
     // Spares kept per size: every slot of one instrument (two) can take its memory in the
     // same block, as a program load does.
@@ -20,7 +20,7 @@ public:
 
     // The reserve of memories of `samples` 16-bit samples, made and stocked on first use.
     // Not on the render thread: it allocates and takes the registry's mutex.
-    static Q53710FxMemoryReserve& forSize(uint64_t samples);
+    static EffectMemoryReserve& forSize(uint64_t samples);
 
     // Tops the spares up on this thread (not the render thread).
     void stock();
@@ -34,14 +34,14 @@ public:
     uint64_t size() const noexcept { return samples_; }
     int spares() const noexcept;
 
-    explicit Q53710FxMemoryReserve(uint64_t samples) noexcept : samples_(samples) {}
-    ~Q53710FxMemoryReserve();
-    Q53710FxMemoryReserve(const Q53710FxMemoryReserve&) = delete;
-    Q53710FxMemoryReserve& operator=(const Q53710FxMemoryReserve&) = delete;
+    explicit EffectMemoryReserve(uint64_t samples) noexcept : samples_(samples) {}
+    ~EffectMemoryReserve();
+    EffectMemoryReserve(const EffectMemoryReserve&) = delete;
+    EffectMemoryReserve& operator=(const EffectMemoryReserve&) = delete;
 
 private:
     uint64_t samples_;
     std::array<std::atomic<int16_t*>, kSpares> spares_{};
 };
 
-} // namespace velmar::VstXEffect
+} // namespace velmar::sorvik::plugin::cadrix::effects

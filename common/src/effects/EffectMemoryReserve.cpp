@@ -1,11 +1,11 @@
-#include "effects32/Q53710FxMemoryReserve.h"
+#include "effects/EffectMemoryReserve.h"
 
 #include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 
-namespace velmar::VstXEffect {
+namespace velmar::sorvik::plugin::cadrix::effects {
 
 namespace {
 
@@ -17,11 +17,11 @@ public:
         return registry;
     }
 
-    Q53710FxMemoryReserve& reserve(uint64_t samples) {
+    EffectMemoryReserve& reserve(uint64_t samples) {
         std::lock_guard lock(mutex_);
         auto& slot = reserves_[samples];
         if (!slot)
-            slot = std::make_unique<Q53710FxMemoryReserve>(samples);
+            slot = std::make_unique<EffectMemoryReserve>(samples);
         if (!refiller_.joinable())
             refiller_ = std::thread([this] { refill_(); });
         return *slot;
@@ -55,7 +55,7 @@ private:
     }
 
     std::mutex mutex_;
-    std::map<uint64_t, std::unique_ptr<Q53710FxMemoryReserve>> reserves_;
+    std::map<uint64_t, std::unique_ptr<EffectMemoryReserve>> reserves_;
     std::atomic<uint32_t> requests_ = 0;
     std::atomic<bool> stop_ = false;
     std::thread refiller_;
@@ -63,27 +63,27 @@ private:
 
 } // namespace
 
-Q53710FxMemoryReserve& Q53710FxMemoryReserve::forSize(uint64_t samples) {
-    Q53710FxMemoryReserve& reserve = Registry::instance().reserve(samples);
+EffectMemoryReserve& EffectMemoryReserve::forSize(uint64_t samples) {
+    EffectMemoryReserve& reserve = Registry::instance().reserve(samples);
     reserve.stock();
     return reserve;
 }
 
-Q53710FxMemoryReserve::~Q53710FxMemoryReserve() {
+EffectMemoryReserve::~EffectMemoryReserve() {
     for (auto& spare : spares_)
         release(spare.exchange(nullptr));
 }
 
-int16_t* Q53710FxMemoryReserve::make() const {
+int16_t* EffectMemoryReserve::make() const {
     // Value-initialised: the pages are written here, not on the render thread's first use.
     return new int16_t[samples_]();
 }
 
-void Q53710FxMemoryReserve::release(int16_t* memory) noexcept {
+void EffectMemoryReserve::release(int16_t* memory) noexcept {
     delete[] memory;
 }
 
-void Q53710FxMemoryReserve::stock() {
+void EffectMemoryReserve::stock() {
     for (auto& spare : spares_) {
         if (spare.load(std::memory_order_acquire) != nullptr)
             continue;
@@ -95,7 +95,7 @@ void Q53710FxMemoryReserve::stock() {
     }
 }
 
-int16_t* Q53710FxMemoryReserve::take() noexcept {
+int16_t* EffectMemoryReserve::take() noexcept {
     int16_t* taken = nullptr;
     for (auto& spare : spares_)
         if ((taken = spare.exchange(nullptr, std::memory_order_acq_rel)) != nullptr)
@@ -104,11 +104,11 @@ int16_t* Q53710FxMemoryReserve::take() noexcept {
     return taken;
 }
 
-int Q53710FxMemoryReserve::spares() const noexcept {
+int EffectMemoryReserve::spares() const noexcept {
     int count = 0;
     for (const auto& spare : spares_)
         count += spare.load(std::memory_order_acquire) != nullptr ? 1 : 0;
     return count;
 }
 
-} // namespace velmar::VstXEffect
+} // namespace velmar::sorvik::plugin::cadrix::effects
