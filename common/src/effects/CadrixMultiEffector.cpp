@@ -224,6 +224,8 @@ void CadrixMultiEffector::applyPendingType_() noexcept {
         if (incoming != nullptr && incoming != initialEffect_ &&
             needsMemory_[static_cast<size_t>(pendingType_)] && !memory_.ensureMemory())
             return;
+        if (incoming != nullptr && !incoming->AcquireMemory())
+            return;
         crossfadeGain_ = kFullGain;
         crossfading_ = true;
         outgoingEffect_ = GetCurrentEffect();

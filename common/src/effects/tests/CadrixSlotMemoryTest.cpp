@@ -1,9 +1,11 @@
-// A slot host takes the delays' memory from the process's reserve when it first applies
-// a type that needs it: the Short Delay it starts on works in a start block of its own
-// size, and while the reserve has none ready a new type waits, the old one sounding on.
+// A slot host takes the delays' memory, and the hall its buffer, from the process's
+// reserves when it first applies a type that needs them: the Short Delay it starts on
+// works in a start block of its own size, and while a reserve has none ready a new type
+// waits, the old one sounding on.
 
 #include "FxTestSignal.h"
 
+#include "effects/CadrixFxReverbSmoothHallAdapter.h"
 #include "effects/CadrixMultiEffector.h"
 #include "effects/EffectMemoryReserve.h"
 
@@ -19,7 +21,7 @@ using namespace velmar::sorvik::plugin::cadrix::effects;
 namespace {
 
 constexpr int32_t kBypass = 0, kChorus = 1, kShortDelay = 12, kBpmSyncDelay = 13, kRoomReverb = 14,
-                  kGateReverb = 16, kCompressor = 17;
+                  kHallReverb = 15, kGateReverb = 16, kCompressor = 17;
 
 // One block of noise through the slot.
 void run(CadrixMultiEffector& slot, uint32_t frames = 512) {
@@ -36,6 +38,13 @@ TEST(CadrixSlotMemory, ComesWithTheFirstTypeThatNeedsItBeyondTheShortDelay) {
         EXPECT_EQ(slot.GetCurrentEffect(), slot.GetEffect(type));
     }
     // The Short Delay in its start block leaves the memory unmade.
+    EXPECT_FALSE(slot.HasEffectMemory());
+    const auto& hall = static_cast<CadrixFxReverbSmoothHallAdapter*>(slot.GetEffect(kHallReverb))->GetHall();
+    EXPECT_FALSE(hall.HasBuffer());
+    slot.SetParameter(0, kHallReverb);
+    run(slot);
+    EXPECT_EQ(slot.GetCurrentEffect(), slot.GetEffect(kHallReverb));
+    EXPECT_TRUE(hall.HasBuffer());
     EXPECT_FALSE(slot.HasEffectMemory());
     for (int32_t type : {kBpmSyncDelay, kRoomReverb, kGateReverb, kShortDelay, kBypass}) {
         slot.SetParameter(0, type);
