@@ -108,7 +108,7 @@ void CadrixFxGrainShifter::ResetSequenceRelatedLFO() noexcept {
 
 void CadrixFxGrainShifter::Reset() noexcept {
     if (CadrixFxMemoryAssigner* assigner = GetMemoryAssigner())
-        lines_ = assigner->allocMemoryBlockFor(GetRegisteredWords());
+        lines_ = assigner->allocMemoryBlock();
     if (lines_ != nullptr)
         std::memset(lines_, 0, sizeof(int16_t) * 2 * kLineLength);
     restart_ = true;

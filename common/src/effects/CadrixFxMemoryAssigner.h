@@ -13,12 +13,6 @@ class CadrixFxMemoryAssigner {
 public:
     // The block to use until the next call; called on the render thread.
     virtual int16_t* allocMemoryBlock() noexcept = 0;
-    // The same for a user that needs `words` of it (an assigner may have a smaller block
-    // to hand out while its memory is not made); null when there is none.
-    virtual int16_t* allocMemoryBlockFor(uint64_t words) noexcept {
-        static_cast<void>(words);
-        return allocMemoryBlock();
-    }
     virtual ~CadrixFxMemoryAssigner();
     // Registers a user and grows the blocks to its need; only while building.
     virtual void addMemoryUser(CadrixFxMemoryUser* user) = 0;

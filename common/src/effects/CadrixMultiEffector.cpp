@@ -39,18 +39,6 @@ CadrixMultiEffector::CadrixMultiEffector(const EffectMaker& maker) {
             if (auto* user = dynamic_cast<CadrixFxMemoryUser*>(effects_[static_cast<size_t>(slot)].get()))
                 memory_.addMemoryUser(user);
     }
-    // The memory comes when a type that needs it is first applied; until then the first
-    // effect, which sounds through the first crossfade, works in a start block of its size.
-    for (size_t slot = 0; slot < effects_.size(); ++slot) {
-        const auto* user = dynamic_cast<const CadrixFxMemoryUser*>(effects_[slot].get());
-        needsMemory_[slot] =
-            user != nullptr && user->GetMemoryAssigner() == &memory_ && user->GetRegisteredWords() > 0;
-    }
-    initialEffect_ = GetEffect(pendingType_);
-    const auto* initialUser = dynamic_cast<const CadrixFxMemoryUser*>(initialEffect_);
-    memory_.prepareMemory(initialUser != nullptr && needsMemory_[static_cast<size_t>(pendingType_)]
-                              ? initialUser->GetRegisteredWords()
-                              : 0);
     for (auto& effect : effects_) {
         if (!effect)
             continue;
@@ -218,12 +206,8 @@ void CadrixMultiEffector::applyPendingType_() noexcept {
         if (!typeChangePending_.load(std::memory_order_relaxed))
             return;
         incoming = GetEffect(pendingType_);
-        // A type that needs the memory waits, the sounding effect going on, while the
-        // reserve has none ready (more slots took one at once than it keeps). Only the
-        // first effect may work in the start block, and only before the memory is there.
-        if (incoming != nullptr && incoming != initialEffect_ &&
-            needsMemory_[static_cast<size_t>(pendingType_)] && !memory_.ensureMemory())
-            return;
+        // A type whose own work memory is not there yet waits, the sounding effect going
+        // on (the hall takes its buffer from a reserve that may have none ready).
         if (incoming != nullptr && !incoming->AcquireMemory())
             return;
         crossfadeGain_ = kFullGain;

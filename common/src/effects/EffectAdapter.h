@@ -77,7 +77,7 @@ public:
 
     void Reset() noexcept override {
         if (CadrixFxMemoryAssigner* assigner = GetMemoryAssigner())
-            this->kernel().setDelayMemory(assigner->allocMemoryBlockFor(GetRegisteredWords()));
+            this->kernel().setDelayMemory(assigner->allocMemoryBlock());
         this->kernel().reset();
     }
 };
