@@ -1,9 +1,13 @@
-// A slot host's hall takes its buffer from the process's reserve when the slot first
-// applies it, and keeps it; while the reserve has none ready the hall waits, the effect
-// sounding before it going on.
+// A slot host takes the delays' memory, and its hall the hall's buffer, from the
+// process's reserves when it first applies a type that needs them, and keeps them; while
+// a reserve has none ready the type waits, the effect sounding before it going on. The
+// Short Delay the slot starts on works in a start block until then, which moves into the
+// half it would have had.
 
 #include "FxTestSignal.h"
 
+#include "effects/CadrixFxMemoryManager.h"
+#include "effects/CadrixFxMemoryUser.h"
 #include "effects/CadrixFxReverbSmoothHallAdapter.h"
 #include "effects/CadrixMultiEffector.h"
 #include "effects/EffectMemoryReserve.h"
@@ -19,7 +23,23 @@ using namespace velmar::sorvik::plugin::cadrix::effects;
 
 namespace {
 
-constexpr int32_t kBypass = 0, kShortDelay = 12, kHallReverb = 15, kCompressor = 17;
+constexpr int32_t kBypass = 0, kChorus = 1, kShortDelay = 12, kBpmSyncDelay = 13, kRoomReverb = 14,
+                  kHallReverb = 15, kGateReverb = 16, kCompressor = 17;
+
+// A user that keeps the block it was handed and follows a move.
+class BlockUser : public CadrixFxMemoryUser {
+public:
+    explicit BlockUser(uint64_t words) : words_(words) {}
+    uint64_t GetMemorySize() const override { return words_; }
+    void MoveMemoryBlock(const int16_t* from, int16_t* to) noexcept override {
+        if (block == from)
+            block = to;
+    }
+    int16_t* block = nullptr;
+
+private:
+    uint64_t words_;
+};
 
 // One block of noise through the slot.
 void run(CadrixMultiEffector& slot, uint32_t frames = 512) {
@@ -29,6 +49,59 @@ void run(CadrixMultiEffector& slot, uint32_t frames = 512) {
 
 const CadrixFxReverbSmoothHall& hallOf(const CadrixMultiEffector& slot) {
     return static_cast<CadrixFxReverbSmoothHallAdapter*>(slot.GetEffect(kHallReverb))->GetHall();
+}
+
+// Before the memory is made only the start user gets a block; the halves keep alternating
+// as if the memory were there, and when it comes the start block's contents land in the
+// half the start user was last due, the user moving with them.
+TEST(CadrixSlotMemory, TheStartBlockMovesIntoTheHalfItsUserWasDue) {
+    CadrixFxMemoryManager immediate, onDemand(CadrixFxMemoryManager::Allocation::OnDemand);
+    BlockUser a1(3000), b1(1000), a2(3000), b2(1000);
+    immediate.addMemoryUser(&a1);
+    immediate.addMemoryUser(&b1);
+    onDemand.addMemoryUser(&a2);
+    onDemand.addMemoryUser(&b2);
+    onDemand.prepareMemory(&b2);
+    const int16_t* base = nullptr;
+    for (int round = 0; round < 3; ++round) {
+        b1.block = b1.TakeMemoryBlock();
+        b2.block = b2.TakeMemoryBlock();
+        a1.block = a1.TakeMemoryBlock();
+        EXPECT_EQ(a2.TakeMemoryBlock(), nullptr);
+        ASSERT_NE(b2.block, nullptr);
+        base = b2.block;
+    }
+    for (int i = 0; i < 1000; ++i)
+        b2.block[i] = b1.block[i] = static_cast<int16_t>(i - 500);
+    EXPECT_FALSE(onDemand.HasMemory());
+    EXPECT_TRUE(onDemand.ensureMemory()); // a fresh reserve has its spares
+    ASSERT_TRUE(onDemand.HasMemory());
+    EXPECT_NE(b2.block, base);
+    // The same halves as with the memory made up front, the same contents.
+    for (int take = 0; take < 2; ++take) {
+        const int16_t* next1 = a1.TakeMemoryBlock();
+        const int16_t* next2 = a2.TakeMemoryBlock();
+        EXPECT_EQ(b2.block - next2, b1.block - next1) << take;
+    }
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(b2.block[i], b1.block[i]) << i;
+}
+
+TEST(CadrixSlotMemory, ComesWithTheFirstTypeThatNeedsItBeyondTheShortDelay) {
+    CadrixMultiEffector slot;
+    for (int32_t type : {kShortDelay, kBypass, kChorus, kCompressor, kShortDelay}) {
+        slot.SetParameter(0, type);
+        run(slot);
+        run(slot);
+        EXPECT_EQ(slot.GetCurrentEffect(), slot.GetEffect(type));
+    }
+    EXPECT_FALSE(slot.HasEffectMemory());
+    for (int32_t type : {kBpmSyncDelay, kRoomReverb, kGateReverb, kShortDelay, kBypass}) {
+        slot.SetParameter(0, type);
+        run(slot);
+        EXPECT_EQ(slot.GetCurrentEffect(), slot.GetEffect(type)) << type;
+        EXPECT_TRUE(slot.HasEffectMemory()) << type;
+    }
 }
 
 TEST(CadrixSlotMemory, TheHallTakesItsBufferWhenFirstAppliedAndKeepsIt) {
