@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "TempDir.h"
@@ -185,6 +186,24 @@ TEST(PcmWaveFile, ReadsTheLibrariesOwnSixteenBitFilesAsTheyWereWritten) {
     ASSERT_EQ(pcm.size(), signal.size());
     for (size_t i = 0; i < signal.size(); ++i)
         ASSERT_EQ(pcm[i], int16_t(std::lrint(signal[i] * 32767.0f))) << i;
+}
+
+} // namespace
+
+namespace {
+
+// The libraries load on a sample loader's thread, which then ends; a damaged file that
+// looks like a WAVE file is left to them and refused.
+TEST(MediaLibrariesLoad, OnAWorkerThreadThatRefusesADamagedFile) {
+    TempDir folder;
+    std::vector<uint8_t> bytes = wave({}, ramp(600));
+    for (size_t i = 4; i < bytes.size(); i += 3)
+        bytes[i] ^= 0x5a; // scrambled past the first tag: neither plain nor decodable
+    const std::string path = write(folder, "scrambled.wav", bytes);
+    std::thread([&] {
+        EXPECT_NE(af::MediaLibraries::get(), nullptr);
+        EXPECT_FALSE(af::ExtAudioFile::open(path));
+    }).join();
 }
 
 } // namespace
