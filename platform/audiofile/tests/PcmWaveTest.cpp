@@ -119,8 +119,9 @@ TEST(PcmWaveFile, ReadsSixteenBitWaveExactlyWithoutTheMediaLibraries) {
             EXPECT_EQ(file->read(more, 1), 0);
         }
     }
-    if (!loadedBefore)
+    if (!loadedBefore) {
         EXPECT_FALSE(af::MediaLibraries::loaded());
+    }
 }
 
 TEST(PcmWaveFile, LeavesEveryOtherLayoutToTheMediaLibraries) {
