@@ -5,16 +5,24 @@
 //   ratios in the summary (against FluidSynth per sample voice) are formed inside one
 //   interleaved round;
 // - the silent cost: an engine playing nothing with a pool of 16 and of 128 voices;
-// - the memory and start time of a further instance, once one is already loaded.
+// - the memory and start time of a further instance, once one is already loaded;
+// - the start of a first instance in a fresh process (this program run again with
+//   --cold-start <Name>): seconds to load the library, allocate, choose Init and render
+//   the first block, the resident memory that adds, and whether the media libraries
+//   were mapped by then.
 // Extensions come from the build's extensions/ folder through the host's loader, as
 // sorvik-host finds them; the summary table goes to standard output at the end.
 
 #include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -188,6 +196,82 @@ void BM_Instance(benchmark::State& state, const std::string& name) {
     results()[name + "_start_s"] = seconds;
 }
 
+// Resident kilobytes of this process.
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    return 0;
+}
+
+bool mediaLibrariesMapped() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("libavcodec") != std::string::npos)
+            return true;
+    return false;
+}
+
+// The child's side of BM_ColdStart: prints "<seconds> <resident kB added> <media mapped>".
+int coldStart(const std::string& name) {
+    const long before = residentKilobytes();
+    const auto t0 = std::chrono::steady_clock::now();
+    ExtensionEngine engine(name, {0, 0, "Init"});
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    if (!engine.ok())
+        return 1;
+    std::printf("%.6f %ld %d\n", seconds, residentKilobytes() - before, mediaLibrariesMapped() ? 1 : 0);
+    return 0;
+}
+
+// A first instance in a fresh process: this program run with --cold-start, its figures read back.
+void BM_ColdStart(benchmark::State& state, const std::string& name) {
+    double seconds = 0.0, megabytes = 0.0, media = 0.0;
+    for (auto _ : state) {
+        int out[2];
+        if (pipe(out) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        std::string flag = "--cold-start", extension = name;
+        char* argv[] = {self.data(), flag.data(), extension.data(), nullptr};
+        pid_t child = -1;
+        const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        std::string text;
+        char buffer[256];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            text.append(buffer, size_t(n));
+        close(out[0]);
+        int status = 0;
+        if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the cold start failed");
+            return;
+        }
+        long kilobytes = 0;
+        int mapped = 0;
+        std::sscanf(text.c_str(), "%lf %ld %d", &seconds, &kilobytes, &mapped);
+        megabytes = double(kilobytes) / 1e3;
+        media = mapped;
+    }
+    state.counters["start_s"] = seconds;
+    state.counters["resident_MB"] = megabytes;
+    state.counters["media_libraries"] = media;
+    results()[name + "_cold_s"] = seconds;
+    results()[name + "_cold_MB"] = megabytes;
+    results()[name + "_cold_media"] = media;
+}
+
 void printSummary(const std::vector<Synthesizer>& synths, const std::vector<std::string>& all) {
     auto& r = results();
     auto at = [&](const std::string& key) { return r.count(key) ? r[key] : 0.0; };
@@ -200,12 +284,13 @@ void printSummary(const std::vector<Synthesizer>& synths, const std::vector<std:
                         f16 > 0 ? at(k + "16") / f16 : 0.0, at(k + "64"), f64 > 0 ? at(k + "64") / f64 : 0.0);
         }
     }
-    std::printf("\n%-8s %12s %12s %8s %12s %10s\n", "engine", "silent16 ms", "silent128 ms", "ratio", "instance MB",
-                "start s");
+    std::printf("\n%-8s %12s %12s %8s %12s %10s %10s %10s %6s\n", "engine", "silent16 ms", "silent128 ms",
+                "ratio", "instance MB", "start s", "cold s", "cold MB", "media");
     for (const std::string& name : all) {
         const double s16 = at(name + "_silent_16"), s128 = at(name + "_silent_128");
-        std::printf("%-8s %12.3f %12.3f %8.2f %12.2f %10.4f\n", name.c_str(), s16, s128, s16 > 0 ? s128 / s16 : 0.0,
-                    at(name + "_instance_MB"), at(name + "_start_s"));
+        std::printf("%-8s %12.3f %12.3f %8.2f %12.2f %10.4f %10.4f %10.2f %6.0f\n", name.c_str(), s16, s128,
+                    s16 > 0 ? s128 / s16 : 0.0, at(name + "_instance_MB"), at(name + "_start_s"),
+                    at(name + "_cold_s"), at(name + "_cold_MB"), at(name + "_cold_media"));
     }
 }
 
@@ -216,6 +301,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "sorvik-bench-suite-cost";
     std::filesystem::create_directories(scratch);
     setenv("HOME", scratch.c_str(), 1);
+    if (argc == 3 && std::string(argv[1]) == "--cold-start")
+        return coldStart(argv[2]);
 
     benchmark::Initialize(&argc, argv);
     std::vector<Synthesizer> synths;
@@ -236,6 +323,8 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("BM_Silent/" + info.name).c_str(), BM_Silent, info.name)
                 ->ArgName("pool")->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_Instance/" + info.name).c_str(), BM_Instance, info.name)->Iterations(1);
+        benchmark::RegisterBenchmark(("BM_ColdStart/" + info.name).c_str(), BM_ColdStart, info.name)
+            ->Iterations(1);
     }
     for (const Synthesizer& s : synths) {
         benchmark::RegisterBenchmark(("BM_Voices/" + s.name + "/init").c_str(), BM_Voices, s, s.init,

@@ -45,6 +45,9 @@ public:
     virtual void ResetSequenceRelatedLFO() noexcept;
     // Back to the initial audio state; parameters are kept.
     virtual void Reset() noexcept = 0;
+    // Makes sure the effect's own work memory is there before it sounds; false while it
+    // cannot be had yet (the slot then waits to apply it). Render thread, never allocates.
+    virtual bool AcquireMemory() noexcept { return true; }
     virtual void Resume() noexcept;
     virtual void Suspend() noexcept;
     virtual bool IsActive() const noexcept;

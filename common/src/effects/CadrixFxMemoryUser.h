@@ -19,6 +19,11 @@ public:
     CadrixFxMemoryAssigner* GetMemoryAssigner() const noexcept { return assigner_; }
     // The next memory block from the assigner; null while no assigner is set.
     int16_t* TakeMemoryBlock() noexcept;
+    // The block last taken moved from `from` to `to`, its contents with it.
+    virtual void MoveMemoryBlock(const int16_t* from, int16_t* to) noexcept {
+        static_cast<void>(from);
+        static_cast<void>(to);
+    }
 
 private:
     CadrixFxMemoryAssigner* assigner_ = nullptr;

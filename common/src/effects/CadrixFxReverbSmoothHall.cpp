@@ -1,5 +1,6 @@
 #include "effects/CadrixFxReverbSmoothHall.h"
 
+#include "effects/EffectMemoryReserve.h"
 #include "effects/Fx16Tables.h"
 
 #include <algorithm>
@@ -36,7 +37,9 @@ const std::array<CadrixFxReverbSmoothHall::Lanes, CadrixFxReverbSmoothHall::kRow
         return table;
     }();
 
-CadrixFxReverbSmoothHall::CadrixFxReverbSmoothHall() {
+CadrixFxReverbSmoothHall::CadrixFxReverbSmoothHall(Buffer buffer) : bufferMode_(buffer) {
+    if (bufferMode_ == Buffer::OnDemand)
+        reserve_ = &EffectMemoryReserve::forSize(kBufferLength);
     const double rate = rate_;
     for (int32_t k = 0; k < kLanes; ++k) {
         diffuserDelay_[k] = static_cast<int32_t>(rate * kDiffuserSeconds[k]);
@@ -56,7 +59,15 @@ CadrixFxReverbSmoothHall::CadrixFxReverbSmoothHall() {
     level_.settle();
 }
 
-CadrixFxReverbSmoothHall::~CadrixFxReverbSmoothHall() = default;
+CadrixFxReverbSmoothHall::~CadrixFxReverbSmoothHall() {
+    EffectMemoryReserve::release(buffer_);
+}
+
+bool CadrixFxReverbSmoothHall::AcquireBuffer() noexcept {
+    if (buffer_ == nullptr && reserve_ != nullptr)
+        buffer_ = reserve_->take();
+    return buffer_ != nullptr;
+}
 
 int32_t CadrixFxReverbSmoothHall::RowOf(float value) noexcept {
     if (!(value >= 0.0f))
@@ -92,8 +103,8 @@ void CadrixFxReverbSmoothHall::applyLive_() noexcept {
 
 void CadrixFxReverbSmoothHall::Resume() {
     BasicEffect::Resume();
-    if (buffer_.empty())
-        buffer_.assign(kBufferLength, 0);
+    if (buffer_ == nullptr && bufferMode_ == Buffer::OnResume)
+        buffer_ = new int16_t[kBufferLength]();
 }
 
 void CadrixFxReverbSmoothHall::Suspend() {
@@ -106,18 +117,19 @@ void CadrixFxReverbSmoothHall::Reset() {
     diffuserOut_ = {};
     nextInput_ = {};
     level_.settle();
-    std::fill(buffer_.begin(), buffer_.end(), int16_t{0});
+    if (buffer_ != nullptr)
+        std::fill_n(buffer_, kBufferLength, int16_t{0});
 }
 
 void CadrixFxReverbSmoothHall::ProcessReplacingInteger(short** inputs, short** outputs,
                                                        unsigned long frames) noexcept {
-    if (buffer_.empty()) {
+    if (buffer_ == nullptr) {
         for (int ch = 0; ch < 2; ++ch)
             if (inputs[ch] != outputs[ch])
                 std::memmove(outputs[ch], inputs[ch], frames * sizeof(short));
         return;
     }
-    int16_t* preDelayLine = buffer_.data();
+    int16_t* preDelayLine = buffer_;
     int16_t* network = preDelayLine + kPreDelayLength;
     int16_t* diffuser = network + kLanes * kNetworkLength;
     constexpr uint32_t kPreMask = kPreDelayLength - 1;

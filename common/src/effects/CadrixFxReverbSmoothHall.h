@@ -4,7 +4,10 @@
 // delay network with damping, on 16-bit samples. Parameter 0 picks the decay
 // time (0.1 s to 10 s to -60 dB), parameter 1 the wet level; both 0.0..1.0.
 // The wet stereo signal is added to the untouched dry input. The hall owns its
-// buffer, made on the first Resume and kept until it is destroyed.
+// buffer, kept until it is destroyed: made on the first Resume, or, on demand,
+// taken from the process's reserve when AcquireBuffer is first called (a slot
+// does so when it applies the hall). Without its buffer the hall passes its
+// input through.
 
 #include "effects/BasicEffect.h"
 #include "effects/Fx16Glide.h"
@@ -15,6 +18,8 @@
 #include <vector>
 
 namespace velmar::sorvik::plugin::cadrix::effects {
+
+class EffectMemoryReserve;
 
 class CadrixFxReverbSmoothHall : public velmar::pelk::BasicEffect {
 public:
@@ -38,8 +43,16 @@ public:
     // Feedback gains (Q15) per decay-time row, T = 0.1 + row * 0.07795275 s.
     static const std::array<Lanes, kRows> kFeedbackTable;
 
-    CadrixFxReverbSmoothHall();
+    enum class Buffer { OnResume, OnDemand };
+
+    explicit CadrixFxReverbSmoothHall(Buffer buffer = Buffer::OnResume);
     ~CadrixFxReverbSmoothHall() override;
+    CadrixFxReverbSmoothHall(const CadrixFxReverbSmoothHall&) = delete;
+    CadrixFxReverbSmoothHall& operator=(const CadrixFxReverbSmoothHall&) = delete;
+
+    // On demand: true once the buffer is there, taking it from the reserve when it is
+    // not yet; false while the reserve has none ready. Lock-free, never allocates.
+    bool AcquireBuffer() noexcept;
 
     void Reset() override;
     void Resume() override;
@@ -60,7 +73,7 @@ public:
     const Lanes& GetFeedback() const noexcept { return feedback_; }
     int32_t GetPreDelay() const noexcept { return preDelay_; }
     const Settings& GetLiveSettings() const noexcept { return live_; }
-    bool HasBuffer() const noexcept { return !buffer_.empty(); }
+    bool HasBuffer() const noexcept { return buffer_ != nullptr; }
 
 private:
     void applyLive_() noexcept;
@@ -73,13 +86,15 @@ private:
     Lanes damping_{};
     int32_t preDelay_ = 0;
 
-    std::vector<int16_t> buffer_;
+    Buffer bufferMode_;
+    EffectMemoryReserve* reserve_ = nullptr;
+    int16_t* buffer_ = nullptr; // kBufferLength samples
     uint32_t writeIndex_ = 0;
 
     Lanes feedback_{};
-    Lanes dampState_{};     // damping-filter outputs
-    Lanes diffuserOut_{};   // diffuser outputs
-    Lanes nextInput_{};     // diffuser inputs 1..3 for the next frame (0 unused)
+    Lanes dampState_{};   // damping-filter outputs
+    Lanes diffuserOut_{}; // diffuser outputs
+    Lanes nextInput_{};   // diffuser inputs 1..3 for the next frame (0 unused)
     Fx16Glide level_{};
     Settings requested_{};
     Settings live_{};

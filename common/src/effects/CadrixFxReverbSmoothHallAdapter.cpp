@@ -3,7 +3,7 @@
 namespace velmar::sorvik::plugin::cadrix::effects {
 
 CadrixFxReverbSmoothHallAdapter::CadrixFxReverbSmoothHallAdapter() {
-    auto hall = std::make_unique<CadrixFxReverbSmoothHall>();
+    auto hall = std::make_unique<CadrixFxReverbSmoothHall>(CadrixFxReverbSmoothHall::Buffer::OnDemand);
     hall_ = hall.get();
     adapter_ = std::make_unique<velmar::pelk::FastEffectAdapter>(std::move(hall));
 }
@@ -23,6 +23,10 @@ int32_t CadrixFxReverbSmoothHallAdapter::SetParameter(uint64_t id, int32_t value
 
 void CadrixFxReverbSmoothHallAdapter::Reset() noexcept {
     adapter_->Reset();
+}
+
+bool CadrixFxReverbSmoothHallAdapter::AcquireMemory() noexcept {
+    return hall_->AcquireBuffer();
 }
 
 void CadrixFxReverbSmoothHallAdapter::Resume() noexcept {

@@ -23,6 +23,8 @@ public:
     void Process(int16_t** io, uint32_t frames) noexcept override;
     int32_t SetParameter(uint64_t id, int32_t value) override;
     void Reset() noexcept override;
+    // The hall's buffer, taken from the process's reserve when the slot first applies it.
+    bool AcquireMemory() noexcept override;
     void Resume() noexcept override;
     void Suspend() noexcept override;
     bool IsActive() const noexcept override;

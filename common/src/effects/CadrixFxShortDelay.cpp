@@ -60,6 +60,13 @@ void CadrixFxShortDelay::Trigger(ETriggerType kind) noexcept {
         Reset();
 }
 
+void CadrixFxShortDelay::MoveMemoryBlock(const int16_t* from, int16_t* to) noexcept {
+    if (lineL_ == nullptr || lineL_ != from)
+        return;
+    lineL_ = to;
+    lineR_ = to + kLineLength;
+}
+
 uint64_t CadrixFxShortDelay::GetMemorySize() const {
     return 2 * kLineLength;
 }

@@ -38,6 +38,7 @@ public:
     void UpdateTimeConstants(bool fast) noexcept override;
     void Trigger(ETriggerType kind) noexcept override;
     uint64_t GetMemorySize() const override;
+    void MoveMemoryBlock(const int16_t* from, int16_t* to) noexcept override;
 
     static Targets ComputeTargets(int32_t time, int32_t feedback) noexcept;
     const Targets& GetLiveTargets() const noexcept { return live_; }

@@ -39,6 +39,13 @@ CadrixMultiEffector::CadrixMultiEffector(const EffectMaker& maker) {
             if (auto* user = dynamic_cast<CadrixFxMemoryUser*>(effects_[static_cast<size_t>(slot)].get()))
                 memory_.addMemoryUser(user);
     }
+    // The memory comes when a type that needs it is first applied; until then the first
+    // effect, which sounds through the first crossfade, works in a start block.
+    for (size_t slot = 0; slot < effects_.size(); ++slot)
+        needsMemory_[slot] =
+            memory_.needsMemory(dynamic_cast<const CadrixFxMemoryUser*>(effects_[slot].get()));
+    initialEffect_ = GetEffect(pendingType_);
+    memory_.prepareMemory(dynamic_cast<CadrixFxMemoryUser*>(initialEffect_));
     for (auto& effect : effects_) {
         if (!effect)
             continue;
@@ -206,6 +213,14 @@ void CadrixMultiEffector::applyPendingType_() noexcept {
         if (!typeChangePending_.load(std::memory_order_relaxed))
             return;
         incoming = GetEffect(pendingType_);
+        // A type whose memory is not there yet waits, the sounding effect going on, while
+        // the reserve has none ready (more slots took one at once than it keeps); so does
+        // the hall for its buffer. Only the first effect works in the start block.
+        if (incoming != nullptr && incoming != initialEffect_ &&
+            needsMemory_[static_cast<size_t>(pendingType_)] && !memory_.ensureMemory())
+            return;
+        if (incoming != nullptr && !incoming->AcquireMemory())
+            return;
         crossfadeGain_ = kFullGain;
         crossfading_ = true;
         outgoingEffect_ = GetCurrentEffect();

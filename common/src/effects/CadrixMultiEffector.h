@@ -5,10 +5,13 @@
 // in place through it. A type change crossfades from the old effect to the new
 // one within 45 frames; the switch glides between the dry signal and the
 // effect. Type and switch changes are marked on any thread and applied by the
-// render thread at the start of the next block.
+// render thread at the start of the next block. The delays' memory, and the
+// hall's buffer, are taken from the process's reserves when a type that needs
+// them is first applied.
 
 #include "effects/CadrixFx.h"
 #include "effects/CadrixFxMemoryManager.h"
+#include "effects/CadrixFxSlotTable.h"
 #include "effects/MultiEffectorParam.h"
 #include "effects/SorvikDspEvent.h"
 #include "plugin/MidiMessage.h"
@@ -67,6 +70,8 @@ public:
     CadrixFx* GetCurrentEffect() const noexcept { return current_.load(std::memory_order_acquire); }
     int32_t GetTempo() const noexcept { return tempo_.load(std::memory_order_relaxed); }
     bool IsCrossfading() const noexcept { return crossfading_; }
+    // Whether the delays' memory has been taken from the reserve.
+    bool HasEffectMemory() const noexcept { return memory_.HasMemory(); }
 
 private:
     // `start` is the piece's first frame within the ProcessReplacing block.
@@ -79,8 +84,12 @@ private:
     void handEvents_(uint32_t start) noexcept;
     void passToAll_(velmar::pelk::SorvikDspEvent* events) noexcept;
 
-    CadrixFxMemoryManager memory_;
+    CadrixFxMemoryManager memory_{CadrixFxMemoryManager::Allocation::OnDemand};
     std::vector<std::unique_ptr<CadrixFx>> effects_;
+    // Per slot: whether the effect works in the memory.
+    std::array<bool, CadrixFxSlotTable::kSlotCount> needsMemory_{};
+    // The effect current from construction, which may work in the start block.
+    CadrixFx* initialEffect_ = nullptr;
     uint32_t maxBlock_ = kMaxBlock;
     std::vector<int16_t> bufferA_[2]; // outgoing effect during a crossfade
     std::vector<int16_t> bufferB_[2]; // incoming effect during a crossfade

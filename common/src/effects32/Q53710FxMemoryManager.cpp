@@ -1,12 +1,17 @@
 #include "effects32/Q53710FxMemoryManager.h"
 
+#include "effects/EffectMemoryReserve.h"
 #include "effects32/Q53710FxMemoryUser.h"
 
 namespace velmar::VstXEffect {
 
-Q53710FxMemoryManager::Q53710FxMemoryManager() = default;
+using velmar::sorvik::plugin::cadrix::effects::EffectMemoryReserve;
 
-Q53710FxMemoryManager::~Q53710FxMemoryManager() = default;
+Q53710FxMemoryManager::Q53710FxMemoryManager(Allocation allocation) noexcept : allocation_(allocation) {}
+
+Q53710FxMemoryManager::~Q53710FxMemoryManager() {
+    EffectMemoryReserve::release(memory_);
+}
 
 void Q53710FxMemoryManager::addMemoryUser(Q53710FxMemoryUser* user) {
     if (user == nullptr)
@@ -15,15 +20,34 @@ void Q53710FxMemoryManager::addMemoryUser(Q53710FxMemoryUser* user) {
     const uint64_t size = user->getMemorySize();
     if (size > largestSize_) {
         largestSize_ = size;
-        memory_.assign(2 * size, 0);
+        if (allocation_ == Allocation::Immediate) {
+            EffectMemoryReserve::release(memory_);
+            memory_ = new int16_t[2 * size]();
+        }
     }
+}
+
+void Q53710FxMemoryManager::prepareMemory() {
+    if (allocation_ == Allocation::OnDemand && largestSize_ > 0)
+        reserve_ = &EffectMemoryReserve::forSize(2 * largestSize_);
+}
+
+bool Q53710FxMemoryManager::ensureMemory() noexcept {
+    if (memory_ == nullptr && reserve_ != nullptr)
+        memory_ = reserve_->take();
+    return memory_ != nullptr;
+}
+
+void Q53710FxMemoryManager::makeMemory() {
+    if (memory_ == nullptr && reserve_ != nullptr)
+        memory_ = reserve_->make();
 }
 
 int16_t* Q53710FxMemoryManager::takeHalf() noexcept {
     halfSelector_ = halfSelector_ == 0 ? 1 : 0;
-    if (memory_.empty())
+    if (memory_ == nullptr)
         return nullptr;
-    return memory_.data() + halfSelector_ * largestSize_;
+    return memory_ + halfSelector_ * largestSize_;
 }
 
 } // namespace velmar::VstXEffect

@@ -4,9 +4,16 @@
 // as the largest registered requirement, handed out alternately. A type change
 // resets only the incoming effect, so it works in the half the outgoing one
 // does not use.
+//
+// Made at once (every registration that raises the requirement reallocates), or
+// on demand: an insert slot registers its effects first and takes its memory from
+// the process's reserve only when a type that needs it is chosen.
 
 #include <cstdint>
-#include <vector>
+
+namespace velmar::sorvik::plugin::cadrix::effects {
+class EffectMemoryReserve;
+}
 
 namespace velmar::VstXEffect {
 
@@ -14,21 +21,37 @@ class Q53710FxMemoryUser;
 
 class Q53710FxMemoryManager {
 public:
-    Q53710FxMemoryManager();
+    enum class Allocation { Immediate, OnDemand };
+
+    explicit Q53710FxMemoryManager(Allocation allocation = Allocation::Immediate) noexcept;
     virtual ~Q53710FxMemoryManager();
+    Q53710FxMemoryManager(const Q53710FxMemoryManager&) = delete;
+    Q53710FxMemoryManager& operator=(const Q53710FxMemoryManager&) = delete;
 
     // Stores this manager in the user; a larger requirement than any before
-    // reallocates the memory to twice that size, all zero.
+    // reallocates the memory to twice that size, all zero (on demand: only
+    // records the requirement).
     void addMemoryUser(Q53710FxMemoryUser* user);
     // Flips the half selector and returns the start of that half (null with no memory).
     int16_t* takeHalf() noexcept;
 
+    // On demand, after the last registration: picks the reserve of this size and tops
+    // it up (not on the render thread).
+    void prepareMemory();
+    // On demand: true once the memory is there, taking it from the reserve when it is
+    // not yet; false while the reserve has none ready. Lock-free, never allocates.
+    bool ensureMemory() noexcept;
+    // On demand: makes the memory at once when it is not there (not on the render thread).
+    void makeMemory();
+
     uint64_t getLargestSize() const noexcept { return largestSize_; }
-    uint64_t getMemoryLength() const noexcept { return memory_.size(); }
-    const int16_t* getMemory() const noexcept { return memory_.data(); }
+    uint64_t getMemoryLength() const noexcept { return memory_ != nullptr ? 2 * largestSize_ : 0; }
+    const int16_t* getMemory() const noexcept { return memory_; }
 
 private:
-    std::vector<int16_t> memory_;
+    Allocation allocation_;
+    velmar::sorvik::plugin::cadrix::effects::EffectMemoryReserve* reserve_ = nullptr;
+    int16_t* memory_ = nullptr;
     uint64_t halfSelector_ = 0;
     uint64_t largestSize_ = 0;
 };

@@ -94,9 +94,14 @@ std::unique_ptr<Q53710FxEffector> Q53710FxMultiEffector::createEffect(Q34150Effe
 }
 
 Q53710FxMultiEffector::Q53710FxMultiEffector(const TypeSetManager* typeSet)
-    : typeSet_(typeSet != nullptr ? typeSet : &defaultTypeSet_) {
+    : Q53710FxMemoryManager(Allocation::OnDemand), typeSet_(typeSet != nullptr ? typeSet : &defaultTypeSet_) {
     for (uint64_t i = 0; i < typeSet_->getCount(); ++i)
         registerEffector(typeSet_->getTypes()[i]);
+    // The delay memory comes when a type that needs it is first applied; a first type
+    // that needs it gets it here.
+    prepareMemory();
+    if (!needsMemory_.empty() && needsMemory_.front())
+        makeMemory();
     for (auto* buffers : {&oldBuffer_, &newBuffer_, &inputBuffer_})
         for (auto& channel : *buffers)
             channel.assign(kBlockLimit, 0);
@@ -120,6 +125,7 @@ void Q53710FxMultiEffector::registerEffector(int32_t type) {
     if (!effect)
         return;
     addMemoryUser(effect.get());
+    needsMemory_.push_back(effect->getMemorySize() > 0);
     effects_.push_back(std::move(effect));
 }
 
@@ -192,6 +198,10 @@ void Q53710FxMultiEffector::applyPendingType_() noexcept {
         if (!typeChangePending_.load(std::memory_order_relaxed))
             return;
         incoming = getEffect(requestedType_);
+        // A type that needs the delay memory waits, the sounding effect going on, while
+        // the reserve has none ready (more slots took one at once than it keeps).
+        if (incoming != nullptr && needsMemory_[static_cast<size_t>(requestedType_)] && !ensureMemory())
+            return;
         crossfadeGain_ = 32767;
         crossfading_ = true;
         // Choosing the sounding effect again fades it in from the dry signal:

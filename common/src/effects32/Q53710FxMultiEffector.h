@@ -5,7 +5,9 @@
 // the set), forwards parameters 1..14 to it and renders the instrument's 32-bit
 // integer stereo block (16-bit range) through it. A type change is applied at
 // the next block with a 45-frame crossfade; all effects share one delay memory
-// of two halves. Type and switch requests may come from any thread and are
+// of two halves, taken from the process's reserve when a type that needs it is
+// first applied (see EffectMemoryReserve). Type and switch requests may come
+// from any thread and are
 // handed to the render thread under two recursive mutexes; parameter values
 // and the tempo are atomics.
 
@@ -138,6 +140,8 @@ private:
     void endCrossfade_() noexcept;
 
     std::vector<std::unique_ptr<Q53710FxEffector>> effects_;
+    // Per effect: whether it works in the delay memory.
+    std::vector<bool> needsMemory_;
     int32_t blockLimit_ = kBlockLimit;
     std::array<std::vector<int16_t>, 2> oldBuffer_;
     std::array<std::vector<int16_t>, 2> newBuffer_;

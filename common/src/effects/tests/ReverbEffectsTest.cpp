@@ -193,6 +193,7 @@ TEST(HallReverb, FeedbackRowsAndParameterMapping) {
 
 TEST(HallReverb, IdleSlotSkipsAndWakesOnSound) {
     CadrixFxReverbSmoothHallAdapter fx;
+    ASSERT_TRUE(fx.AcquireMemory()); // as a slot does when it applies the hall
     fx.Resume();
     fx.Reset();
     fx.SetParameter(2, 20); // 1.66 s
@@ -214,6 +215,7 @@ TEST(HallReverb, ShortestTimeHasTheShortestTail) {
     const int32_t times[2] = {0, 127};
     for (int t = 0; t < 2; ++t) {
         CadrixFxReverbSmoothHallAdapter fx;
+        ASSERT_TRUE(fx.AcquireMemory());
         fx.Resume();
         fx.Reset();
         fx.SetParameter(2, times[t]);

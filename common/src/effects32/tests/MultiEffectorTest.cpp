@@ -80,7 +80,7 @@ TEST(Fx32MultiEffector, DefaultSetNamesMemoryAndTheFxTypeParameter) {
     EXPECT_EQ(slot.getValueExpression(0, 9), "Q53710FxDecimator2");
     EXPECT_EQ(slot.getValueExpression(0, 21), "Base");
     EXPECT_EQ(slot.getLargestSize(), 270336u);
-    EXPECT_EQ(slot.getMemoryLength(), 540672u);
+    EXPECT_EQ(slot.getMemoryLength(), 0u); // until a type that needs it is applied
 
     const ParameterDescription* fxType = slot.getParameterDescription(0);
     EXPECT_STREQ(fxType->name, "FxType");

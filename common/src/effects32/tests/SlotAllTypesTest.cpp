@@ -209,6 +209,9 @@ TEST(Fx32SlotAllTypes, ASequencerResetEventSilencesEveryTypeFromItsFrame) {
     slot.SetTempo(1200);
     for (const TypeCase& c : kCases) {
         select(slot, c);
+        // An empty block applies the type, and with it the slot takes its delay memory.
+        int32_t* none[2] = {nullptr, nullptr};
+        slot.Process(none, 0);
         Q53710FxEffector* fx = slot.getEffect(c.type);
         SCOPED_TRACE(fx->getName());
         fx->SetTempo(1200);

@@ -1,0 +1,66 @@
+#include "audiofile/PcmWaveHeader.h"
+
+#include <cstring>
+
+#include "foundation/RegularFile.h"
+
+namespace af {
+
+namespace {
+
+uint32_t le32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+uint16_t le16(const uint8_t* p) {
+    return uint16_t(p[0] | p[1] << 8);
+}
+
+constexpr uint16_t kFormatPcm = 1;
+// Chunks before the data chunk looked at; a file with more goes to the libraries.
+constexpr int kMaximumChunks = 64;
+
+} // namespace
+
+std::optional<PcmWaveHeader> PcmWaveHeader::read(const fnd::RegularFile& file) {
+    uint8_t riff[12];
+    if (file.readAt(0, riff, sizeof riff) != sizeof riff || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    PcmWaveHeader header;
+    bool haveFormat = false;
+    uint64_t offset = 12;
+    for (int chunk = 0; chunk < kMaximumChunks; ++chunk) {
+        uint8_t head[8];
+        if (file.readAt(offset, head, sizeof head) != sizeof head)
+            return std::nullopt;
+        const uint64_t size = le32(head + 4);
+        const uint64_t body = offset + 8;
+        if (std::memcmp(head, "fmt ", 4) == 0) {
+            uint8_t format[16];
+            if (haveFormat || size < sizeof format ||
+                file.readAt(body, format, sizeof format) != sizeof format)
+                return std::nullopt;
+            const uint16_t tag = le16(format), channels = le16(format + 2), blockAlign = le16(format + 12),
+                           bits = le16(format + 14);
+            header.sampleRate = le32(format + 4);
+            header.channels = channels;
+            if (tag != kFormatPcm || bits != 16 || (channels != 1 && channels != 2) ||
+                blockAlign != 2 * channels || header.sampleRate < 1 || header.sampleRate > 384000)
+                return std::nullopt;
+            haveFormat = true;
+        } else if (std::memcmp(head, "data", 4) == 0) {
+            const uint64_t frameBytes = 2 * uint64_t(header.channels);
+            if (!haveFormat || size == 0 || body + size > file.size() || size % frameBytes != 0)
+                return std::nullopt;
+            header.dataOffset = body;
+            header.frames = size / frameBytes;
+            return header;
+        }
+        // Chunks are padded to an even length.
+        offset = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+} // namespace af
