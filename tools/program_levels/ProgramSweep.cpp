@@ -22,6 +22,10 @@ constexpr double kSilentDb = -200.0;
 // A controller reaches the sound when it changes the note by this much (relative RMS).
 constexpr double kReaches = 0.05;
 constexpr double kTraceDb = -80.0;
+// The host ends a render once its output has stayed below -100 dB for half a second; the
+// last trace of the sound (the rate converter ringing out the last quantisation step) dies
+// away in the first few milliseconds of that, so the silent tail is the last 0.4 s.
+constexpr double kSilentTailSeconds = 0.4;
 
 struct Event {
     double seconds = 0.0;
@@ -249,7 +253,7 @@ Measures measure(const Renders& renders, bool coarse) {
     m.densePeak = peak(reference, phrase.denseFrom);
     m.onset = onsetRatio(reference, phrase.singleNote);
     m.playMean = dcMean(reference, {0.0, phrase.playTo});
-    const Window tail = {reference.seconds() - 0.5, reference.seconds()};
+    const Window tail = {reference.seconds() - kSilentTailSeconds, reference.seconds()};
     m.tailMean = dcMean(reference, tail);
     m.tailRmsDb = rmsDb(reference, {tail});
     // The reference phrase's A4 held by key, as long after its strike as the pedal's window.

@@ -73,6 +73,27 @@ TEST(ProgramSweepMeasures, OnsetBurstDcAndPedalAreCaught) {
     EXPECT_TRUE(failures(m, {}).empty()) << failures(m, {}).front();
 }
 
+TEST(ProgramSweepMeasures, TheSilentTailIsWhatFollowsTheLastTrace) {
+    const Phrase reference = referencePhrase(true);
+    const double amplitude = std::pow(10.0, kReferenceDb / 20.0) * std::sqrt(2.0);
+    // The host cuts 0.5 s after the output fell below -100 dB; a trace ringing out in the
+    // first milliseconds of that is not part of the silent tail, a trace later on is.
+    const double end = reference.playTo + 2.0;
+    auto withTraceAt = [&](double at) {
+        return made(end, [&, at](double t) {
+            if (t < reference.playTo)
+                return sine(t, amplitude * std::min(1.0, t / 0.005));
+            return t >= at && t < at + 0.0003 ? 3.0e-6 : 0.0;
+        });
+    };
+    const Render ringing = withTraceAt(end - 0.5);
+    const Render late = withTraceAt(end - 0.2);
+    EXPECT_EQ(measure({.reference = &ringing}, true).tailMean, 0.0);
+    const std::vector<std::string> faults = failures(measure({.reference = &late}, true), {});
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_TRUE(faults[0].starts_with("mean")) << faults[0];
+}
+
 TEST(ProgramSweepMeasures, DenseChordPastFullScaleFails) {
     const Phrase reference = referencePhrase(true);
     const double amplitude = std::pow(10.0, kReferenceDb / 20.0) * std::sqrt(2.0);
