@@ -55,6 +55,14 @@ void SynthOutputStage::Process(const float* const* inputs, float* const* outputs
         return;
     if (kernel == nullptr)
         kernel = &limit;
+    // The offset goes before the gain and the limiter, so the limiter shapes the signal
+    // around zero; the block is filtered into the outputs, which the kernel then reads.
+    for (int c = 0; c < 2; ++c)
+        if (outputs[c] != inputs[c])
+            for (int i = 0; i < frames; ++i)
+                outputs[c][i] = inputs[c][i];
+    dcBlocker_.Process(outputs, frames);
+    inputs = outputs;
     if (muteRequested == muteApplied) {
         rampTo_(muteApplied ? 0.0f : level);
     } else if (muteRequested) {
