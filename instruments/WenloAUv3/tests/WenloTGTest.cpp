@@ -399,7 +399,8 @@ TEST(WenloTGOutput, GainThenSaturatingCurve) {
         blocker.Process(channels, 6);
     }
     for (int i = 0; i < 6; ++i)
-        EXPECT_FLOAT_EQ(out[0][i], velmar::sorvik::plugin::synth::SynthOutputStage::limitChannel(centred[0][i]))
+        EXPECT_FLOAT_EQ(out[0][i],
+                        velmar::sorvik::plugin::synth::SynthOutputStage::limitChannel(centred[0][i]))
             << in[i];
     EXPECT_FLOAT_EQ(velmar::sorvik::plugin::synth::SynthOutputStage::limitChannel(0.75f), 0.6875f);
     EXPECT_FLOAT_EQ(velmar::sorvik::plugin::synth::SynthOutputStage::limitChannel(3.0f), 0.75f);
