@@ -116,9 +116,11 @@ std::vector<FactoryProgram> build() {
         {"Wobble: Down Saw Yoi",
          all(oscA(kSaw, 0, 9), oscB(kSaw, -5, 7), sub(kPulse, -12, 6), vq40(3, 8.5f, 6),
              wobble(kMgSawDown, 120, 2), mono(0.5f), amp(0, 5, 10, 1), effects(kFlanger, kNoFx))},
+        // The rise already spans the cutoff: the wheel adds cross-modulation instead.
         {"Wobble: Up Saw Rise",
          all(oscA(kTriangle, 0, 9), oscB(kSaw, 3, 8), {{kXModInt, 6}}, vq40(3.5f, 7, 5),
-             wobble(kMgSawUp, 95, 4), mono(0), amp(0, 5, 10, 1.5f), effects(kPhaser, kNoFx))},
+             wobble(kMgSawUp, 95, 4), mono(0), amp(0, 5, 10, 1.5f), effects(kPhaser, kNoFx),
+             {{kPatch2Src, kSrcModWheel}, {kPatch2Dest, kToXMod}, {kPatch2Int, 5}})},
         {"Wobble: Stepped S&H",
          all(oscA(kSaw, 0, 9), oscB(kPulse, 0.05f, 8), vq40(4, 7, 5), wobble(kMgSampleHold, 100, 3), mono(0),
              amp(0, 5, 10, 1), effects(kNoFx, kModDelay))},

@@ -38,10 +38,10 @@ inline const velmar::sorvik::tools::ProgramLevels& soltraProgramLevels() {
         {"Keys: Organ Drawbars", 0.74f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Keys: Clav BPF", 3.22f, 6},
-        {"Keys: Sync X-Mod Bell", -1.36f},
+        {"Keys: Sync X-Mod Bell", 0.0f},
         {"Brass: Unison Stab", 0.34f},
         {"Brass: Sync Horns", 0.0f},
-        {"FX: Noise Sweep", -2.6f},
+        {"FX: Noise Sweep", -2.98f},
         {"FX: Sample Hold Bleeps", 0.0f},
         {"FX: Grain Drone", 0.76f},
         {"Arp: Up Pluck", 0.0f},

@@ -360,6 +360,8 @@ std::vector<FactoryProgram> build() {
                                     filter(kLpf12, 9, 0),
                                     amp(0, 5, 0, 5),
                                     arp(kArpRandom, 2, 5, 1),
+                                    // The wheel deepens the bells' modulation.
+                                    patch(4, kWheel, kToVco2Level, 5),
                                     {{kVolume, 10}, {kArpLatch, 1}},
                                     fx(kChorus, kHall)})},
         {"Arp: Up/Down Sync", join({mode(kSync, kDouble, 0),

@@ -12,7 +12,7 @@ namespace wenlo_resources {
 
 inline const velmar::sorvik::tools::ProgramLevels& wenloProgramLevels() {
     static const velmar::sorvik::tools::ProgramLevels levels = {
-        {"Init Program", -2.48f},
+        {"Init Program", -1.06f},
         {"Keys: VPM E.Piano", 0.0f},
         {"Keys: Bell Tines", -1.93f},
         {"Keys: Sine Drawbars", -3.27f},
@@ -29,7 +29,7 @@ inline const velmar::sorvik::tools::ProgramLevels& wenloProgramLevels() {
         {"Lead: VPM Brass", 3.48f, 6},
         {"Lead: Hollow Square", 0.6f},
         {"Lead: Sync Scream", -3.01f},
-        {"Lead: Glide Sine", -3.26f},
+        {"Lead: Glide Sine", -2.89f},
         {"Lead: Unison Fifths", -0.42f},
         {"Lead: FM Whistle", -1.69f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
@@ -38,7 +38,7 @@ inline const velmar::sorvik::tools::ProgramLevels& wenloProgramLevels() {
         {"Pad: Harmonic Drift", -2.47f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Pad: VQ40 Sweep", 1.68f, 6},
-        {"Pad: Octave Sub Choir", -1.88f},
+        {"Pad: Octave Sub Choir", 0.21f},
         {"Arp: VPM Pluck Up", 1.14f},
         {"Arp: Random Bells", 0.0f},
         {"Arp: Up/Down Sync", -4.0f},
@@ -53,7 +53,7 @@ inline const velmar::sorvik::tools::ProgramLevels& wenloProgramLevels() {
         {"FX: Random Drops", 0.81f},
         {"FX: Crushed Digital", 0.4f},
         {"FX: Ring Sweep", -2.06f},
-        {"Synth: Hard VPM Stab", -4.0f},
+        {"Synth: Hard VPM Stab", -3.41f},
         {"Synth: PWM Poly", -1.87f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Synth: Vowel Pair", 1.51f, 6},

@@ -259,8 +259,10 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
                                                   fx(1, kChorus, 60, 60), fx(2, kBpmDelay, 50, 50)}))},
         {"Lead: Pure Sine", sound("Sine", fxs({amp(0.5f, 5, 10, 2.6f), {{kMasterVolume, 6}}, fx(2, kHall, 40, 60)}))},
         // Drums and effects.
+        // No pitch to bend or vibrato: the wheel damps the kit (a shorter decay).
         {"Drums: Standard Kit", sound("Drums", fxs({amp(0, 8, 0, 8), {{kBendRange, 0}, {kMasterVolume, 8}},
-                                                   {{kWheelInt, 0}}, fx(2, kRoom, 30, 40)}))},
+                                                   {{kWheelSrc, kSrcModWheel}, {kWheelDest, kToAmpDecay}, {kWheelInt, -6}},
+                                                   fx(2, kRoom, 30, 40)}))},
         {"FX: Wind Noise", sound("Noise", fxs({amp(6.0f, 5, 10, 6.0f), {{kMasterVolume, 8}}, tremolo(0.8f, 3.0f),
                                                fx(1, kHall, 90, 100), fx(2, kPhaser, 20, 110)}))},
         // Chip waveforms played with the panel's jump, arpeggiator and effects.
