@@ -17,7 +17,9 @@ constexpr int kDivision = 480;
 constexpr uint32_t kTempo = 500000;       // a quarter note in microseconds
 constexpr double kTicksPerSecond = 960.0; // at that tempo and division
 constexpr double kOnsetSeconds = 0.010;
-constexpr double kBodyFrom = 0.030, kBodyTo = 0.300;
+// The note's body is what follows the first 10 ms at once: a burst is a few milliseconds
+// above it, while a pluck or a struck note decaying over tens of milliseconds is the note.
+constexpr double kBodyFrom = kOnsetSeconds, kBodyTo = 0.040;
 constexpr double kSilentDb = -200.0;
 // A controller reaches the sound when it changes the note by this much (relative RMS).
 constexpr double kReaches = 0.05;

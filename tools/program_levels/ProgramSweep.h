@@ -64,7 +64,7 @@ double dcMean(const Render& render, Window window);
 // RMS of the difference of two renders over the window, relative to the first's RMS there.
 double difference(const Render& a, const Render& b, Window window);
 // Largest absolute sample in the first 10 ms after `onset` over the largest in the body
-// (30 ms to 300 ms after it); 0 for a silent body.
+// (the 30 ms that follow); 0 for a silent body.
 double onsetRatio(const Render& render, double onset);
 
 struct Measures {

@@ -73,6 +73,30 @@ TEST(ProgramSweepMeasures, OnsetBurstDcAndPedalAreCaught) {
     EXPECT_TRUE(failures(m, {}).empty()) << failures(m, {}).front();
 }
 
+TEST(ProgramSweepMeasures, AnOnsetBurstStandsAboveTheNoteThatFollowsIt) {
+    // A pluck decaying with a 40 ms time constant is the note; a 2 ms burst three times the
+    // note's level on a held tone, or on that pluck, is a burst.
+    struct Case {
+        const char* name;
+        double tau;   // seconds; 0 for a held tone
+        double burst; // level of the first 2 ms over the note's
+        bool fails;
+    };
+    const Case cases[] = {
+        {"held tone", 0.0, 1.0, false},
+        {"pluck", 0.040, 1.0, false},
+        {"burst on a held tone", 0.0, 3.0, true},
+        {"burst on a pluck", 0.040, 3.0, true},
+    };
+    for (const Case& c : cases) {
+        const Render render = made(0.5, [&](double t) {
+            const double level = (c.tau > 0.0 ? std::exp(-t / c.tau) : 1.0) * (t < 0.002 ? c.burst : 1.0);
+            return sine(t, 0.3 * level);
+        });
+        EXPECT_EQ(onsetRatio(render, 0.0) > 1.5, c.fails) << c.name << ": " << onsetRatio(render, 0.0);
+    }
+}
+
 TEST(ProgramSweepMeasures, TheSilentTailIsWhatFollowsTheLastTrace) {
     const Phrase reference = referencePhrase(true);
     const double amplitude = std::pow(10.0, kReferenceDb / 20.0) * std::sqrt(2.0);
