@@ -112,8 +112,8 @@ int64_t frameAt(const Render& render, double seconds) {
 
 } // namespace
 
-// Every phrase but the pedal's starts after the program selection the host makes at the
-// first frame has settled.
+// Every phrase's notes start after the program selection the host makes at the first
+// frame has settled (the pedal phrase's damper is down at the first frame itself).
 constexpr double kLeadIn = 0.1;
 
 Phrase referencePhrase(bool coarse) {
@@ -145,12 +145,14 @@ Phrase pedalPhrase(bool coarse) {
     Phrase phrase;
     PhraseBuilder builder;
     builder.controller(0.0, 64, 127);
-    builder.note(0.0, 0.1 * scale, 69, 100);
-    builder.controller(1.5 * scale, 64, 0);
+    // Struck when the reference phrase strikes its A4, so a free-running LFO is where it
+    // is there.
+    builder.note(kLeadIn, kLeadIn + 0.1 * scale, 69, 100);
+    builder.controller(kLeadIn + 1.5 * scale, 64, 0);
     // As long after the strike as the reference phrase's window is after its A4.
-    phrase.held = {0.6 * scale, 1.0 * scale};
-    phrase.playTo = 1.5 * scale;
-    phrase.midi = builder.file(2.0 * scale);
+    phrase.held = {kLeadIn + 0.6 * scale, kLeadIn + 1.0 * scale};
+    phrase.playTo = kLeadIn + 1.5 * scale;
+    phrase.midi = builder.file(kLeadIn + 2.0 * scale);
     return phrase;
 }
 
@@ -260,7 +262,9 @@ Measures measure(const Renders& renders, bool coarse) {
     m.tailRmsDb = rmsDb(reference, {tail});
     // The reference phrase's A4 held by key, as long after its strike as the pedal's window.
     const Window pedalHeld = pedalPhrase(coarse).held;
-    m.heldDb = rmsDb(reference, {{phrase.singleNote + pedalHeld.from, phrase.singleNote + pedalHeld.to}});
+    m.heldDb =
+        rmsDb(reference,
+              {{phrase.singleNote + pedalHeld.from - kLeadIn, phrase.singleNote + pedalHeld.to - kLeadIn}});
     m.pedalHeldDb = renders.pedal != nullptr ? rmsDb(*renders.pedal, {pedalHeld}) : m.heldDb;
     if (renders.plain != nullptr) {
         const Window note = controllerPhrase(coarse, 1, 0).held;

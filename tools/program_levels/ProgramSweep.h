@@ -39,8 +39,9 @@ struct Phrase {
 // keyboard at velocity 100, then a ten-note chord at velocity 127, then a silent tail.
 // `coarse` shortens every part (for slow, instrumented builds).
 Phrase referencePhrase(bool coarse);
-// The damper pressed at the first frame, the A4 struck at the same frame and let go at
-// once: the pedal must hold it as the key holds it in the reference phrase.
+// The damper pressed at the first frame, the A4 struck when the reference phrase strikes
+// it and let go at once: the pedal must hold it as the key holds it in the reference
+// phrase.
 Phrase pedalPhrase(bool coarse);
 // A4 alone with a controller set just before it (the mod wheel at 0 is the plain note the
 // wheel at 127 and CC 74 at 20 and 110 are compared with).

@@ -130,12 +130,13 @@ TEST(ProgramSweepMeasures, DenseChordPastFullScaleFails) {
     EXPECT_TRUE(faults[0].starts_with("dense chord")) << faults[0];
 }
 
-TEST(ProgramSweepPhrases, ThePedalComesBeforeTheNoteAtTheFirstFrame) {
+TEST(ProgramSweepPhrases, ThePedalIsDownAtTheFirstFrameAndTheNoteComesWithTheReference) {
     const std::vector<uint8_t> midi = pedalPhrase(false).midi;
-    // Header (14 bytes), track header (8), the tempo event (7), then the damper and the
-    // note, both at delta 0.
+    // Header (14 bytes), track header (8), the tempo event (7), then the damper at delta 0
+    // and the note 96 ticks (0.1 s) later, as the reference phrase's A4.
     const std::vector<uint8_t> start(midi.begin() + 29, midi.begin() + 37);
-    EXPECT_EQ(start, (std::vector<uint8_t>{0x00, 0xB0, 64, 127, 0x00, 0x90, 69, 100}));
+    EXPECT_EQ(start, (std::vector<uint8_t>{0x00, 0xB0, 64, 127, 96, 0x90, 69, 100}));
+    EXPECT_DOUBLE_EQ(referencePhrase(false).singleNote, 0.1);
 }
 
 TEST(ProgramLevelTable, RewritingKeepsTrimsBandsAndTheirReasons) {
