@@ -49,7 +49,7 @@ inline const velmar::sorvik::tools::ProgramLevels& jaspinProgramLevels() {
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"FX: Noise Sweep", -1.78f, 6},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"FX: Ring Sync", -0.8f, 6},
+        {"FX: Ring Sync", -0.15f, 6},
         {"FX: Random Slaves", -0.92f},
         {"Basic: LPF12 Saw", -2.01f},
         {"Basic: LPF24 Saw", -3.07f},

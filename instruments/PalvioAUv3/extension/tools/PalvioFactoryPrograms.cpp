@@ -241,9 +241,10 @@ std::vector<FactoryProgram> build() {
          osc1(kTriangle) + osc2(kTriangle, 12, 4) +
              Settings{{kOscMod, 1}, {kOscModType, kVpm}, {kXModInt, 3}} + filter(kLpf24, 7, 0, 1) +
              amp(0, 6, 0, 4) + fx(1, kTremolo, 50, 60) + fx(2, kRoomReverb, 60, 50)},
+        // Enough sustain to sit with the suite's other keys.
         {"Clav Keys", 1,
          level(10, 5) + osc1(kPulse) + osc2(kPulse, 12, 4) + Settings{{kPwWidth, 8.5f}} +
-             filter(kBpf, 6, 4, 2) + filterEnv(0, 2, 2, 1) + amp(0, 3, 0, 1) + fx(1, kTubeDrive, 40, 60) +
+             filter(kBpf, 5, 4, 2) + filterEnv(0, 2, 2, 1) + amp(0, 5, 4, 1) + fx(1, kTubeDrive, 40, 60) +
              fx(2, kAutoPan, 50, 60)},
         // Drawbars: four triangles at 8', 4', 2 2/3' and 2', so oscillators 3 and 4 sound.
         {"Organ Drawbars", 1,

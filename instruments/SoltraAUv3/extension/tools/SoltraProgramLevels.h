@@ -36,8 +36,7 @@ inline const velmar::sorvik::tools::ProgramLevels& soltraProgramLevels() {
         {"Keys: VPM Electric", 0.0f},
         {"Keys: Poly Pulse", 0.0f},
         {"Keys: Organ Drawbars", 0.74f},
-        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Keys: Clav BPF", 3.22f, 6},
+        {"Keys: Clav BPF", 3.22f},
         {"Keys: Sync X-Mod Bell", 0.0f},
         {"Brass: Unison Stab", 0.34f},
         {"Brass: Sync Horns", 0.0f},

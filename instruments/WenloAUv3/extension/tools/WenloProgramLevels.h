@@ -17,7 +17,7 @@ inline const velmar::sorvik::tools::ProgramLevels& wenloProgramLevels() {
         {"Keys: Bell Tines", -1.93f},
         {"Keys: Sine Drawbars", -3.27f},
         {"Keys: Harpsi Pulse", 0.0f},
-        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        // Quiet by character: a short percussive note, its level parameter at its highest.
         {"Keys: Clav Funk", 1.25f, 6},
         {"Bass: Half Sub", -4.88f},
         {"Bass: Wheel Growl", -3.04f},
@@ -46,7 +46,7 @@ inline const velmar::sorvik::tools::ProgramLevels& wenloProgramLevels() {
         {"Arp: S&H Harmonics", 1.96f, 6},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Perc: Metal Hit", 4.22f, 6},
-        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        // Quiet by character: a short percussive note, its level parameter at its highest.
         {"Perc: Wood Block", 2.24f, 6},
         {"Perc: Kick Drop", -4.0f},
         {"FX: Noise Wind", 0.45f},

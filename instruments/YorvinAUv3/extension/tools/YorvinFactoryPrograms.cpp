@@ -275,7 +275,7 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
                                                         fx(1, kBpmDelay, 60, 50)}))},
         {"Chip: Jump Square", sound("Square", fxs({amp(0, 4.0f, 6, 1.5f), jump(-2.0f), {{kMasterVolume, 5.5f}},
                                                    fx(1, kShortDelay, 40, 30)}))},
-        {"Chip: Noise Zaps", sound("Noise", fxs({amp(0, 3.5f, 0, 1.5f), jump(4.0f), {{kMasterVolume, 7}},
+        {"Chip: Noise Zaps", sound("Noise", fxs({amp(0, 4.5f, 0, 1.5f), jump(4.0f), {{kMasterVolume, 7}},
                                                  fx(1, kGateReverb, 50, 60)}))},
         {"Chip: LoFi Square", sound("Square", fxs({amp(0, 5, 8, 2.0f), {{kMasterVolume, 5.5f}}, fx(1, kDecimator, 60, 80),
                                                    fx(2, kRoom, 40, 50)}))},
