@@ -1,5 +1,7 @@
 #include "synth/SynthOutputStage.h"
 
+#include <cmath>
+
 namespace velmar::sorvik::plugin::synth {
 
 namespace {
@@ -55,12 +57,19 @@ void SynthOutputStage::Process(const float* const* inputs, float* const* outputs
         return;
     if (kernel == nullptr)
         kernel = &limit;
-    // The offset goes before the gain and the limiter, so the limiter shapes the signal
-    // around zero; the block is filtered into the outputs, which the kernel then reads.
-    for (int c = 0; c < 2; ++c)
-        if (outputs[c] != inputs[c])
-            for (int i = 0; i < frames; ++i)
-                outputs[c][i] = inputs[c][i];
+    // The gate and the offset go before the gain and the limiter, so the limiter shapes
+    // the signal around zero; the block is filtered into the outputs, which the kernel
+    // then reads.
+    for (int i = 0; i < frames; ++i) {
+        const float l = inputs[0][i], r = inputs[1][i];
+        if (std::fabs(l) > kGateLevel || std::fabs(r) > kGateLevel)
+            quietFrames_ = 0;
+        else if (quietFrames_ < kGateFrames)
+            ++quietFrames_;
+        const bool closed = quietFrames_ >= kGateFrames;
+        outputs[0][i] = closed ? 0.0f : l;
+        outputs[1][i] = closed ? 0.0f : r;
+    }
     dcBlocker_.Process(outputs, frames);
     inputs = outputs;
     if (muteRequested == muteApplied) {

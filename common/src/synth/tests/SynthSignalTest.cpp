@@ -212,6 +212,46 @@ TEST(SynthSignal, OutputStageTakesOutTheOffsetAndFallsToExactZero) {
     }
 }
 
+// A cycle of a few 16-bit steps left after the sound (as an integer effect's feedback can
+// keep up) is gated to exact zero once it has lasted kGateFrames; a quiet note just above
+// the gate level passes, and the gate opens again on the next note at once.
+TEST(SynthSignal, OutputStageGatesTheStepsLeftCyclingAfterTheSound) {
+    constexpr int kRate = 44100;
+    constexpr float kStep = 1.0f / 32768.0f;
+    std::vector<float> x(size_t(3 * kRate));
+    for (size_t i = 0; i < x.size(); ++i) {
+        const float t = float(i) / float(kRate);
+        if (t < 0.5f)
+            x[i] = 0.2f * std::sin(0.06f * float(i));
+        else if (t < 1.5f)
+            x[i] = float(int(i % 7) - 3) * kStep - kStep; // the cycle, 4 steps at most
+        else if (t < 2.0f)
+            x[i] = 12.0f * kStep * std::sin(0.06f * float(i)); // a note at -69 dB
+        else
+            x[i] = 0.0f;
+    }
+    auto render = [&](int block) {
+        SynthOutputStage stage;
+        std::vector<float> left(x.size()), right(x.size());
+        for (size_t at = 0; at < x.size(); at += size_t(block)) {
+            const int n = int(std::min(x.size() - at, size_t(block)));
+            const float* in[2] = {x.data() + at, x.data() + at};
+            float* out[2] = {left.data() + at, right.data() + at};
+            stage.Process(in, out, n, 1.0f);
+        }
+        return left;
+    };
+    const std::vector<float> y = render(512);
+    for (size_t i = size_t(1.0 * kRate); i < size_t(1.5 * kRate); ++i)
+        ASSERT_EQ(y[i], 0.0f) << i;
+    double quiet = 0.0;
+    for (size_t i = size_t(1.6 * kRate); i < size_t(1.9 * kRate); ++i)
+        quiet = std::max(quiet, double(std::fabs(y[i])));
+    EXPECT_GT(quiet, 10.0 * kStep) << "the quiet note sounds";
+    for (int block : {1, 3, 4096})
+        EXPECT_EQ(render(block), y) << "blocks of " << block;
+}
+
 TEST(SynthSignal, ToneTablesMatchTheirFormulas) {
     const SynthToneTables& t = SynthToneTables::ForRate(44100);
     EXPECT_EQ(&t, &SynthToneTables::ForRate(44100)) << "built once per rate";
