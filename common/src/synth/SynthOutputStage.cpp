@@ -1,7 +1,5 @@
 #include "synth/SynthOutputStage.h"
 
-#include <cmath>
-
 namespace velmar::sorvik::plugin::synth {
 
 namespace {
@@ -60,17 +58,7 @@ void SynthOutputStage::Process(const float* const* inputs, float* const* outputs
     // The gate and the offset go before the gain and the limiter, so the limiter shapes
     // the signal around zero; the block is filtered into the outputs, which the kernel
     // then reads.
-    for (int i = 0; i < frames; ++i) {
-        const float l = inputs[0][i], r = inputs[1][i];
-        if (std::fabs(l) > kGateLevel || std::fabs(r) > kGateLevel)
-            quietFrames_ = 0;
-        else if (quietFrames_ < kGateFrames)
-            ++quietFrames_;
-        const bool closed = quietFrames_ >= kGateFrames;
-        outputs[0][i] = closed ? 0.0f : l;
-        outputs[1][i] = closed ? 0.0f : r;
-    }
-    dcBlocker_.Process(outputs, frames);
+    centring_.Process(inputs, outputs, frames);
     inputs = outputs;
     if (muteRequested == muteApplied) {
         rampTo_(muteApplied ? 0.0f : level);

@@ -1,14 +1,12 @@
 #pragma once
 
-// The last stage of a tone generator: a gate that ends the few quantisation steps the
-// 16-bit effects can keep cycling through after the sound, a high-pass at a few hertz that
-// takes away the offset the engine's arithmetic and effects leave (so a silent tail is
-// exactly zero), the master gain ramp with its output mute and the soft limiter that keeps
-// every sample within +-0.75.
+// The last stage of a tone generator: the centring gate (no offset, and exactly zero once
+// the sound has gone), the master gain ramp with its output mute and the soft limiter that
+// keeps every sample within +-0.75.
 
 #include <cstdint>
 
-#include "synth/DcBlocker.h"
+#include "synth/CentringGate.h"
 
 namespace velmar::sorvik::plugin::synth {
 
@@ -17,10 +15,6 @@ public:
     // Frames a change of level or a mute takes. The ramp is counted in frames and carried
     // across blocks, so the output does not depend on how the render is split into blocks.
     static constexpr int kRampFrames = 64;
-    // Once the input has stayed within kGateLevel (a few steps of the effects' 16-bit
-    // samples, -72 dB) for kGateFrames, the stage outputs exact zeros until it rises above.
-    static constexpr float kGateLevel = 8.0f / 32768.0f;
-    static constexpr int kGateFrames = 4410; // 0.1 s at the engines' 44100 Hz
 
     // Scales and shapes frames: frame n uses gain + (n + 1) x step; inputs and outputs may
     // be the same buffers.
@@ -52,8 +46,7 @@ public:
 private:
     void rampTo_(float level) noexcept;
 
-    DcBlocker dcBlocker_; // at the engines' 44100 Hz
-    int quietFrames_ = 0; // frames the input has stayed within kGateLevel, up to kGateFrames
+    CentringGate centring_;
 };
 
 } // namespace velmar::sorvik::plugin::synth

@@ -213,7 +213,7 @@ TEST(SynthSignal, OutputStageTakesOutTheOffsetAndFallsToExactZero) {
 }
 
 // A cycle of a few 16-bit steps left after the sound (as an integer effect's feedback can
-// keep up) is gated to exact zero once it has lasted kGateFrames; a quiet note just above
+// keep up) is gated to exact zero once it has lasted CentringGate::kGateFrames; a quiet note just above
 // the gate level passes, and the gate opens again on the next note at once.
 TEST(SynthSignal, OutputStageGatesTheStepsLeftCyclingAfterTheSound) {
     constexpr int kRate = 44100;
