@@ -311,12 +311,14 @@ std::vector<FactoryProgram> build() {
          osc1(kSaw, 0, 0) + osc2(kSaw, 0, 0) + Settings{{kNoise, 8}} + filter(kBpf, 5, 6) +
              matrix(0, kSourceMg2Bipolar, kDestCutoff, 6) + Settings{{kMg2Freq, 2}} + amp(3, 5, 10, 6) +
              fx(1, kTalkMod, 60, 40) + fx(2, kGateReverb, 80, 80)},
+        // The phaser's notch sits above the bells' fundamental: lower, it cancels the
+        // note a few milliseconds in, after a burst of the dry strike.
         {"Phase Bells", 1,
          level(9.8f) + osc1(kTriangle) + osc2(kTriangle, 19, 5) +
              Settings{{kOscMod, 1}, {kOscModType, kVpm}, {kXModInt, 5}} + filter(kLpf24, 9) +
              amp(0, 7, 0, 6) +
              Settings{{kPatch1Src, kSourceVcfEg}, {kPatch1Dest, kDestPanpot}, {kPatch1Int, 4}} +
-             fx(1, kPhaser, 30, 80) + fx(2, kHallReverb, 100, 70)},
+             fx(1, kPhaser, 60, 80) + fx(2, kHallReverb, 100, 70)},
         {"Ring Mod Bells", 1,
          level(9.6f) + osc1(kTriangle) + osc2(kTriangle, 7, 5) + filter(kLpf24, 9) + amp(0, 6, 0, 5) +
              fx(1, kRingMod, 70, 80) + fx(2, kHallReverb, 90, 60)},

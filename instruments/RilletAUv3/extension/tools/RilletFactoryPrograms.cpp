@@ -110,9 +110,11 @@ std::vector<FactoryProgram> build() {
         {"Wobble: Half Drone",
          all(oscA(kSaw, -12, 9), oscB(kSaw, 0.15f, 9), sub(kTriangle, -12, 8), vq40(2.5f, 6, 6),
              wobble(kMgTriangle, 100, 0), amp(0, 5, 10, 2), {{kVolume, 6}}, effects(kTwoBandEq, kHall))},
+        // The wobble starts with the note, so a note struck late in a step is no burst cut
+        // short.
         {"Wobble: Sixteenth Buzz",
          all(oscA(kSaw, 0, 9), oscB(kPulse, 0, 7), {{kXModInt, 3}}, vq40(4, 6, 8), wobble(kMgSquare, 70, 3),
-             mono(0), amp(0, 5, 10, 1), effects(kDecimator, kNoFx))},
+             mono(0), amp(0, 5, 10, 1), effects(kDecimator, kNoFx), {{kMg1KeySync, 1}})},
         {"Wobble: Down Saw Yoi",
          all(oscA(kSaw, 0, 9), oscB(kSaw, -5, 7), sub(kPulse, -12, 6), vq40(3, 8.5f, 6),
              wobble(kMgSawDown, 120, 2), mono(0.5f), amp(0, 5, 10, 1), effects(kFlanger, kNoFx))},
