@@ -193,7 +193,9 @@ std::vector<FactoryProgram> glenthFactoryPrograms(const std::vector<std::string>
         {"Mis: Tubular Bells", sound("Bells", {amp(0, 7.6f, 0, 5.8f), fx(2, kHall, 70, 90)})},
         // No pitch to bend or vibrato: the wheel damps the kit (a shorter decay).
         {"Mis: Drum Kit", sound("Drums", {amp(0, 8, 0, 8), {{kBendRange, 0}, {kMasterVolume, 8}},
-                                          {{kWheelSrc, kSrcModWheel}, {kWheelDest, kToAmpDecay}, {kWheelInt, -6}},
+                                          {{kWheelSrc, kSrcModWheel},
+                                           {kWheelDest, kToAmpDecay},
+                                           {kWheelInt, -6}},
                                           fx(2, kRoom, 30, 40)})},
         {"Mis: Wind Noise", sound("Noise", {amp(6.0f, 5, 10, 6.0f), {{kMasterVolume, 9.5f}}, tremolo(0.8f, 3.0f), fx(1, kPhaser, 20, 110),
                                             fx(2, kHall, 90, 100)})},

@@ -261,7 +261,9 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
         // Drums and effects.
         // No pitch to bend or vibrato: the wheel damps the kit (a shorter decay).
         {"Drums: Standard Kit", sound("Drums", fxs({amp(0, 8, 0, 8), {{kBendRange, 0}, {kMasterVolume, 8}},
-                                                   {{kWheelSrc, kSrcModWheel}, {kWheelDest, kToAmpDecay}, {kWheelInt, -6}},
+                                                   {{kWheelSrc, kSrcModWheel},
+                                                    {kWheelDest, kToAmpDecay},
+                                                    {kWheelInt, -6}},
                                                    fx(2, kRoom, 30, 40)}))},
         {"FX: Wind Noise", sound("Noise", fxs({amp(6.0f, 5, 10, 6.0f), {{kMasterVolume, 8}}, tremolo(0.8f, 3.0f),
                                                fx(1, kHall, 90, 100), fx(2, kPhaser, 20, 110)}))},
