@@ -495,7 +495,9 @@ void VASmoothPitchTG::PostProcessReplacing(float** inputs, float** outputs, int 
         outStep_ = -outGain_ / float(frames);
     }
     previousMute_ = requestedMute_;
-    PostProcessReplacingCPP(inputs, outputs, frames, outGain_, outStep_);
+    // No offset, and exactly zero once the sound has gone, before the gain and the clip.
+    centring_.Process(inputs, outputs, frames);
+    PostProcessReplacingCPP(outputs, outputs, frames, outGain_, outStep_);
     outGain_ = outTarget_;
 }
 

@@ -9,6 +9,7 @@
 
 #include "VarnelAUv3/VarnelTables.h"
 #include "VarnelAUv3/VarnelVoice.h"
+#include "synth/CentringGate.h"
 #include "synth/FastList.h"
 #include "synth/Lane4.h"
 
@@ -384,6 +385,7 @@ private:
     int arpRestart_ = 0;
 
     // Output stage.
+    velmar::sorvik::plugin::synth::CentringGate centring_;
     float outGain_ = 0.0f;
     float outTarget_ = 0.0f;
     float outStep_ = 0.0f;

@@ -241,6 +241,9 @@ struct Pluck {
     int first = 36, last = 96, step = 12;
 };
 
+// How far above the buzz level a buzzing string's excitation peaks.
+constexpr double kBuzzHeadroom = 1.5;
+
 std::vector<Zone> pluckZones(const Pluck& t, uint32_t seed) {
     std::vector<Zone> zones;
     Random random(seed);
@@ -262,6 +265,17 @@ std::vector<Zone> pluckZones(const Pluck& t, uint32_t seed) {
         const int pick = std::max(1, int(t.pick * N));
         for (int i = 0; i < N; ++i)
             y[size_t(i)] = burst[size_t(i)] - (i >= pick ? burst[size_t(i - pick)] : 0.0);
+        // With a buzz, the excitation starts a little above the buzz level: far above it, the
+        // bridge would flatten the excess away within a few milliseconds, a burst before the
+        // note.
+        if (t.buzz > 0.0) {
+            double top = 0.0;
+            for (int i = 0; i < N; ++i)
+                top = std::max(top, std::abs(y[size_t(i)]));
+            if (top > 0.0)
+                for (int i = 0; i < N; ++i)
+                    y[size_t(i)] *= kBuzzHeadroom * t.buzz / top;
+        }
         for (int n = N; n < total; ++n) {
             const double a = y[size_t(n - N)];
             const double b = n - N - 1 >= 0 ? y[size_t(n - N - 1)] : 0.0;
@@ -271,10 +285,13 @@ std::vector<Zone> pluckZones(const Pluck& t, uint32_t seed) {
                 v = std::copysign(t.buzz + 0.85 * (std::abs(v) - t.buzz), v);
             y[size_t(n)] = v;
         }
-        // Fade the first samples in so the burst does not click.
-        for (int n = 0; n < 16 && n < total; ++n)
+        // The note starts after the excitation's first pass: the raw noise of that period
+        // would sound as a burst several times the note's level.
+        y.erase(y.begin(), y.begin() + N);
+        // Fade the first samples in so the start does not click.
+        for (int n = 0; n < 16 && n < total - N; ++n)
             y[size_t(n)] *= n / 16.0;
-        zones.push_back(finish(y, ring, top, hz));
+        zones.push_back(finish(y, ring - N, top, hz));
     }
     return zones;
 }

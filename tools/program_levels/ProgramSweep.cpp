@@ -17,11 +17,17 @@ constexpr int kDivision = 480;
 constexpr uint32_t kTempo = 500000;       // a quarter note in microseconds
 constexpr double kTicksPerSecond = 960.0; // at that tempo and division
 constexpr double kOnsetSeconds = 0.010;
-constexpr double kBodyFrom = 0.030, kBodyTo = 0.300;
+// The note's body is what follows the first 10 ms at once: a burst is a few milliseconds
+// above it, while a pluck or a struck note decaying over tens of milliseconds is the note.
+constexpr double kBodyFrom = kOnsetSeconds, kBodyTo = 0.040;
 constexpr double kSilentDb = -200.0;
 // A controller reaches the sound when it changes the note by this much (relative RMS).
 constexpr double kReaches = 0.05;
 constexpr double kTraceDb = -80.0;
+// The host ends a render once its output has stayed below -100 dB for half a second; the
+// last trace of the sound (the rate converter ringing out the last quantisation step) dies
+// away in the first few milliseconds of that, so the silent tail is the last 0.4 s.
+constexpr double kSilentTailSeconds = 0.4;
 
 struct Event {
     double seconds = 0.0;
@@ -106,8 +112,8 @@ int64_t frameAt(const Render& render, double seconds) {
 
 } // namespace
 
-// Every phrase but the pedal's starts after the program selection the host makes at the
-// first frame has settled.
+// Every phrase's notes start after the program selection the host makes at the first
+// frame has settled (the pedal phrase's damper is down at the first frame itself).
 constexpr double kLeadIn = 0.1;
 
 Phrase referencePhrase(bool coarse) {
@@ -139,12 +145,14 @@ Phrase pedalPhrase(bool coarse) {
     Phrase phrase;
     PhraseBuilder builder;
     builder.controller(0.0, 64, 127);
-    builder.note(0.0, 0.1 * scale, 69, 100);
-    builder.controller(1.5 * scale, 64, 0);
+    // Struck when the reference phrase strikes its A4, so a free-running LFO is where it
+    // is there.
+    builder.note(kLeadIn, kLeadIn + 0.1 * scale, 69, 100);
+    builder.controller(kLeadIn + 1.5 * scale, 64, 0);
     // As long after the strike as the reference phrase's window is after its A4.
-    phrase.held = {0.6 * scale, 1.0 * scale};
-    phrase.playTo = 1.5 * scale;
-    phrase.midi = builder.file(2.0 * scale);
+    phrase.held = {kLeadIn + 0.6 * scale, kLeadIn + 1.0 * scale};
+    phrase.playTo = kLeadIn + 1.5 * scale;
+    phrase.midi = builder.file(kLeadIn + 2.0 * scale);
     return phrase;
 }
 
@@ -249,12 +257,14 @@ Measures measure(const Renders& renders, bool coarse) {
     m.densePeak = peak(reference, phrase.denseFrom);
     m.onset = onsetRatio(reference, phrase.singleNote);
     m.playMean = dcMean(reference, {0.0, phrase.playTo});
-    const Window tail = {reference.seconds() - 0.5, reference.seconds()};
+    const Window tail = {reference.seconds() - kSilentTailSeconds, reference.seconds()};
     m.tailMean = dcMean(reference, tail);
     m.tailRmsDb = rmsDb(reference, {tail});
     // The reference phrase's A4 held by key, as long after its strike as the pedal's window.
     const Window pedalHeld = pedalPhrase(coarse).held;
-    m.heldDb = rmsDb(reference, {{phrase.singleNote + pedalHeld.from, phrase.singleNote + pedalHeld.to}});
+    m.heldDb =
+        rmsDb(reference,
+              {{phrase.singleNote + pedalHeld.from - kLeadIn, phrase.singleNote + pedalHeld.to - kLeadIn}});
     m.pedalHeldDb = renders.pedal != nullptr ? rmsDb(*renders.pedal, {pedalHeld}) : m.heldDb;
     if (renders.plain != nullptr) {
         const Window note = controllerPhrase(coarse, 1, 0).held;

@@ -39,8 +39,9 @@ struct Phrase {
 // keyboard at velocity 100, then a ten-note chord at velocity 127, then a silent tail.
 // `coarse` shortens every part (for slow, instrumented builds).
 Phrase referencePhrase(bool coarse);
-// The damper pressed at the first frame, the A4 struck at the same frame and let go at
-// once: the pedal must hold it as the key holds it in the reference phrase.
+// The damper pressed at the first frame, the A4 struck when the reference phrase strikes
+// it and let go at once: the pedal must hold it as the key holds it in the reference
+// phrase.
 Phrase pedalPhrase(bool coarse);
 // A4 alone with a controller set just before it (the mod wheel at 0 is the plain note the
 // wheel at 127 and CC 74 at 20 and 110 are compared with).
@@ -64,7 +65,7 @@ double dcMean(const Render& render, Window window);
 // RMS of the difference of two renders over the window, relative to the first's RMS there.
 double difference(const Render& a, const Render& b, Window window);
 // Largest absolute sample in the first 10 ms after `onset` over the largest in the body
-// (30 ms to 300 ms after it); 0 for a silent body.
+// (the 30 ms that follow); 0 for a silent body.
 double onsetRatio(const Render& render, double onset);
 
 struct Measures {

@@ -17,7 +17,9 @@
 //       renders, measures and rewrites instruments/<Name>AUv3/extension/tools/
 //       <Name>ProgramLevels.h, rebuilds <Name>AUv3 and renders again until every program
 //       sits at the reference loudness (or as near as its level parameter and the
-//       headroom of the dense chord let it).
+//       headroom of the dense chord let it; headroom holds a program no lower than 1 dB
+//       inside its wider band, where the output stage's limiter keeps the chord within
+//       full scale).
 
 #include <algorithm>
 #include <atomic>
@@ -305,6 +307,7 @@ int sweep(const Options& options) {
 // The dense chord keeps this much below full scale when calibration raises a program.
 constexpr double kHeadroomPeak = 0.891; // -1 dBFS
 constexpr double kConverged = 0.5;      // dB
+constexpr double kBandMargin = 1.0;     // dB inside the wider band a headroom-bound program keeps
 constexpr double kFirstSlope = 2.0;     // dB per level unit, before a program's own slope is known
 constexpr double kFirstStep = 4.0;      // level units
 constexpr double kNoResponse = 0.05;    // dB per level unit
@@ -368,8 +371,12 @@ int calibrate(const Options& options) {
                 const bool headroom =
                     m.densePeak > 0.0f && wanted > 20.0 * std::log10(kHeadroomPeak / double(m.densePeak));
                 headroomBound[entry.program] = headroom;
+                // Headroom holds a program down no further than just inside its wider band:
+                // below that the output stage's limiter keeps the dense chord within full
+                // scale (the sweep checks it does).
                 if (headroom)
-                    wanted = 20.0 * std::log10(kHeadroomPeak / double(m.densePeak));
+                    wanted = std::max(20.0 * std::log10(kHeadroomPeak / double(m.densePeak)),
+                                      kReferenceDb - kCharacterBand + kBandMargin - m.loudnessDb);
                 if (std::fabs(wanted) < kConverged || done[entry.program]) {
                     entries.push_back(entry);
                     continue;

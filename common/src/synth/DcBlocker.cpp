@@ -7,8 +7,9 @@ namespace velmar::sorvik::plugin::synth {
 
 namespace {
 
-// Below this an output over a constant input counts as settled.
-constexpr float kSettled = 1.0e-7f;
+// Below this (-100 dB) an output over a constant input counts as settled: the decay of the
+// last offset is cut there rather than ringing on for seconds far below hearing.
+constexpr float kSettled = 1.0e-5f;
 
 } // namespace
 

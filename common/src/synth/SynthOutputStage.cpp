@@ -55,6 +55,11 @@ void SynthOutputStage::Process(const float* const* inputs, float* const* outputs
         return;
     if (kernel == nullptr)
         kernel = &limit;
+    // The gate and the offset go before the gain and the limiter, so the limiter shapes
+    // the signal around zero; the block is filtered into the outputs, which the kernel
+    // then reads.
+    centring_.Process(inputs, outputs, frames);
+    inputs = outputs;
     if (muteRequested == muteApplied) {
         rampTo_(muteApplied ? 0.0f : level);
     } else if (muteRequested) {

@@ -1,9 +1,12 @@
 #pragma once
 
-// The last stage of a tone generator: the master gain ramp with its output mute and the
-// soft limiter that keeps every sample within +-0.75.
+// The last stage of a tone generator: the centring gate (no offset, and exactly zero once
+// the sound has gone), the master gain ramp with its output mute and the soft limiter that
+// keeps every sample within +-0.75.
 
 #include <cstdint>
+
+#include "synth/CentringGate.h"
 
 namespace velmar::sorvik::plugin::synth {
 
@@ -24,8 +27,9 @@ public:
     static float PostProcessReplacingCPP(const float* const* inputs, float* const* outputs, int frames,
                                          float gain, float step) noexcept;
 
-    // Ramps from the current gain to level (or to 0 while muted) over kRampFrames frames and
-    // passes the block through `kernel` (the soft limiter when null); an unmute returns to
+    // Gates the block, takes the offset out of it, ramps from the current gain to level (or to 0
+    // while muted) over kRampFrames frames and passes the block through `kernel` (the soft
+    // limiter when null); an unmute returns to
     // the level at once. A ramp ends at once on a silent input frame: nothing sounds that
     // could click, so a level set before the first note is the first note's level.
     void Process(const float* const* inputs, float* const* outputs, int frames, float level,
@@ -41,6 +45,8 @@ public:
 
 private:
     void rampTo_(float level) noexcept;
+
+    CentringGate centring_;
 };
 
 } // namespace velmar::sorvik::plugin::synth

@@ -204,7 +204,9 @@ TEST(PalvioTG, OutputGainRampsToMuteAndReturnsAtOnce) {
     tg.SetOutputMute(false);
     Block back(64, 0.25f);
     tg.PostProcessReplacing(back.inputs(), back.outputs(), 64);
-    EXPECT_FLOAT_EQ(back.left[0], 0.25f);
+    // At once at the full gain (a ramp would start near 0); the output's high-pass has
+    // taken a little of the constant input by now.
+    EXPECT_NEAR(back.left[0], 0.25f, 0.03f);
     EXPECT_FLOAT_EQ(tg.OutputGain(), 1.0f);
 }
 

@@ -12,6 +12,8 @@
 
 #include "HespaAUv3/HespaParameterTables.h"
 #include "WenloAUv3/WenloTG.h"
+#include "synth/DcBlocker.h"
+#include "synth/SynthOutputStage.h"
 
 namespace {
 
@@ -382,15 +384,26 @@ TEST(WenloTGOutput, GainThenSaturatingCurve) {
     initProgram(tg);
     tg.SetProgParameter(96, 0.5f, false); // 4 x 0.5^2: gain 1
     const float in[6] = {0.25f, -0.25f, 0.75f, -0.75f, 1.0f, 3.0f};
-    const float expected[6] = {0.25f, -0.25f, 0.6875f, -0.6875f, 0.75f, 0.75f};
     float out[2][6];
     const float* inputs[2] = {in, in};
     float* outputs[2] = {out[0], out[1]};
-    // The gain ramps in over 64 frames, however the calls split them.
-    for (int call = 0; call < 12; ++call)
+    // The gain ramps in over 64 frames, however the calls split them; the output stage's
+    // high-pass comes first, so the curve shapes what it leaves of the input.
+    velmar::sorvik::plugin::synth::DcBlocker blocker;
+    float centred[2][6];
+    for (int call = 0; call < 12; ++call) {
         tg.PostProcessReplacing(inputs, outputs, 6);
+        std::copy(in, in + 6, centred[0]);
+        std::copy(in, in + 6, centred[1]);
+        float* channels[2] = {centred[0], centred[1]};
+        blocker.Process(channels, 6);
+    }
     for (int i = 0; i < 6; ++i)
-        EXPECT_FLOAT_EQ(out[0][i], expected[i]) << in[i];
+        EXPECT_FLOAT_EQ(out[0][i],
+                        velmar::sorvik::plugin::synth::SynthOutputStage::limitChannel(centred[0][i]))
+            << in[i];
+    EXPECT_FLOAT_EQ(velmar::sorvik::plugin::synth::SynthOutputStage::limitChannel(0.75f), 0.6875f);
+    EXPECT_FLOAT_EQ(velmar::sorvik::plugin::synth::SynthOutputStage::limitChannel(3.0f), 0.75f);
     tg.SetOutputMute(true);
     for (int call = 0; call < 12; ++call)
         tg.PostProcessReplacing(inputs, outputs, 6);

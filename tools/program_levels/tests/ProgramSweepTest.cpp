@@ -73,6 +73,51 @@ TEST(ProgramSweepMeasures, OnsetBurstDcAndPedalAreCaught) {
     EXPECT_TRUE(failures(m, {}).empty()) << failures(m, {}).front();
 }
 
+TEST(ProgramSweepMeasures, AnOnsetBurstStandsAboveTheNoteThatFollowsIt) {
+    // A pluck decaying with a 40 ms time constant is the note; a 2 ms burst three times the
+    // note's level on a held tone, or on that pluck, is a burst.
+    struct Case {
+        const char* name;
+        double tau;   // seconds; 0 for a held tone
+        double burst; // level of the first 2 ms over the note's
+        bool fails;
+    };
+    const Case cases[] = {
+        {"held tone", 0.0, 1.0, false},
+        {"pluck", 0.040, 1.0, false},
+        {"burst on a held tone", 0.0, 3.0, true},
+        {"burst on a pluck", 0.040, 3.0, true},
+    };
+    for (const Case& c : cases) {
+        const Render render = made(0.5, [&](double t) {
+            const double level = (c.tau > 0.0 ? std::exp(-t / c.tau) : 1.0) * (t < 0.002 ? c.burst : 1.0);
+            return sine(t, 0.3 * level);
+        });
+        EXPECT_EQ(onsetRatio(render, 0.0) > 1.5, c.fails) << c.name << ": " << onsetRatio(render, 0.0);
+    }
+}
+
+TEST(ProgramSweepMeasures, TheSilentTailIsWhatFollowsTheLastTrace) {
+    const Phrase reference = referencePhrase(true);
+    const double amplitude = std::pow(10.0, kReferenceDb / 20.0) * std::sqrt(2.0);
+    // The host cuts 0.5 s after the output fell below -100 dB; a trace ringing out in the
+    // first milliseconds of that is not part of the silent tail, a trace later on is.
+    const double end = reference.playTo + 2.0;
+    auto withTraceAt = [&](double at) {
+        return made(end, [&, at](double t) {
+            if (t < reference.playTo)
+                return sine(t, amplitude * std::min(1.0, t / 0.005));
+            return t >= at && t < at + 0.0003 ? 3.0e-6 : 0.0;
+        });
+    };
+    const Render ringing = withTraceAt(end - 0.5);
+    const Render late = withTraceAt(end - 0.2);
+    EXPECT_EQ(measure({.reference = &ringing}, true).tailMean, 0.0);
+    const std::vector<std::string> faults = failures(measure({.reference = &late}, true), {});
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_TRUE(faults[0].starts_with("mean")) << faults[0];
+}
+
 TEST(ProgramSweepMeasures, DenseChordPastFullScaleFails) {
     const Phrase reference = referencePhrase(true);
     const double amplitude = std::pow(10.0, kReferenceDb / 20.0) * std::sqrt(2.0);
@@ -85,12 +130,13 @@ TEST(ProgramSweepMeasures, DenseChordPastFullScaleFails) {
     EXPECT_TRUE(faults[0].starts_with("dense chord")) << faults[0];
 }
 
-TEST(ProgramSweepPhrases, ThePedalComesBeforeTheNoteAtTheFirstFrame) {
+TEST(ProgramSweepPhrases, ThePedalIsDownAtTheFirstFrameAndTheNoteComesWithTheReference) {
     const std::vector<uint8_t> midi = pedalPhrase(false).midi;
-    // Header (14 bytes), track header (8), the tempo event (7), then the damper and the
-    // note, both at delta 0.
+    // Header (14 bytes), track header (8), the tempo event (7), then the damper at delta 0
+    // and the note 96 ticks (0.1 s) later, as the reference phrase's A4.
     const std::vector<uint8_t> start(midi.begin() + 29, midi.begin() + 37);
-    EXPECT_EQ(start, (std::vector<uint8_t>{0x00, 0xB0, 64, 127, 0x00, 0x90, 69, 100}));
+    EXPECT_EQ(start, (std::vector<uint8_t>{0x00, 0xB0, 64, 127, 96, 0x90, 69, 100}));
+    EXPECT_DOUBLE_EQ(referencePhrase(false).singleNote, 0.1);
 }
 
 TEST(ProgramLevelTable, RewritingKeepsTrimsBandsAndTheirReasons) {

@@ -83,28 +83,47 @@ TEST(SynthSignal, TempoClockFiresEveryPeriod) {
     EXPECT_FALSE(clock.Tick(120.0f));
 }
 
+// The output stage's input as its high-pass leaves it: the same blocks through a blocker
+// of its own, so the ramps and the limiter can be checked sample by sample.
+class Centred {
+public:
+    std::vector<float> next(std::vector<float> left, std::vector<float> right) {
+        float* channels[2] = {left.data(), right.data()};
+        blocker_.Process(channels, int(left.size()));
+        return left;
+    }
+
+private:
+    DcBlocker blocker_;
+};
+
 TEST(SynthSignal, OutputStageRampsMutesAndUnmutes) {
     std::vector<float> inL(64, 0.25f), inR(64, -0.25f), outL(64), outR(64);
     const float* in[2] = {inL.data(), inR.data()};
     float* out[2] = {outL.data(), outR.data()};
     SynthOutputStage stage;
+    Centred centred;
+    std::vector<float> x = centred.next(inL, inR);
     stage.Process(in, out, 64, 2.0f);
     EXPECT_FLOAT_EQ(stage.gain, 2.0f);
-    EXPECT_NEAR(outL[63], 0.5f, 1e-5f);
-    EXPECT_NEAR(outL[0], 0.25f * 2.0f / 64.0f, 1e-6f) << "the first frame already takes a step";
-    EXPECT_NEAR(outR[63], -0.5f, 1e-5f);
+    EXPECT_NEAR(outL[63], x[63] * 2.0f, 1e-5f);
+    EXPECT_NEAR(outL[0], x[0] * 2.0f / 64.0f, 1e-6f) << "the first frame already takes a step";
+    EXPECT_NEAR(outR[63], -x[63] * 2.0f, 1e-5f);
 
     stage.SetOutputMute(true);
+    x = centred.next(inL, inR);
     stage.Process(in, out, 64, 2.0f);
     EXPECT_EQ(stage.gain, 0.0f);
     EXPECT_NEAR(outL[63], 0.0f, 1e-6f);
-    EXPECT_GT(outL[0], 0.45f);
+    EXPECT_NEAR(outL[0], x[0] * (2.0f - 2.0f / 64.0f), 1e-6f);
+    centred.next(inL, inR);
     stage.Process(in, out, 64, 2.0f);
     EXPECT_EQ(outL[10], 0.0f) << "stays muted";
 
     stage.SetOutputMute(false);
+    x = centred.next(inL, inR);
     stage.Process(in, out, 64, 2.0f);
-    EXPECT_FLOAT_EQ(outL[0], 0.5f) << "unmute returns at once";
+    EXPECT_FLOAT_EQ(outL[0], x[0] * 2.0f) << "unmute returns at once";
     EXPECT_EQ(stage.gain, 2.0f);
 
     // The limiter applies to the scaled signal.
@@ -146,7 +165,8 @@ TEST(SynthSignal, OutputStageRampsTheSameWhateverTheBlockLengths) {
         return outL;
     };
     const std::vector<float> reference = render(512);
-    EXPECT_NEAR(reference[100 + SynthOutputStage::kRampFrames - 1], inL[163] * 0.5f, 1e-6f)
+    const std::vector<float> x = Centred().next(inL, inR);
+    EXPECT_NEAR(reference[100 + SynthOutputStage::kRampFrames - 1], x[163] * 0.5f, 1e-6f)
         << "the ramp ends after its frames";
     EXPECT_EQ(reference[410], 0.0f) << "muted";
     for (int block : {1, 3, 64, 100, 4096})
@@ -161,6 +181,75 @@ TEST(SynthSignal, OutputStageRampsTheSameWhateverTheBlockLengths) {
     stage.Process(in, out, 8, 2.0f);
     EXPECT_FLOAT_EQ(outL[3], 0.5f) << "a ramp over silence ends at once";
     EXPECT_EQ(stage.rampLeft, 0);
+}
+
+// An offset left by the engine or its effects leaves the output: during a note the mean
+// is gone within a fraction of a second, and once the sound has stopped the output is
+// exactly zero, not a decaying trace of the offset.
+TEST(SynthSignal, OutputStageTakesOutTheOffsetAndFallsToExactZero) {
+    constexpr int kRate = 44100;
+    std::vector<float> left(size_t(2 * kRate)), right(left.size());
+    for (size_t i = 0; i < left.size(); ++i) {
+        const bool sounding = i < size_t(kRate);
+        left[i] = sounding ? 0.2f * std::sin(0.06f * float(i)) + 0.05f : 0.0f;
+        right[i] = sounding ? 0.03f : -0.0001f; // a constant left in the tail, as an effect can
+    }
+    SynthOutputStage stage;
+    std::vector<float> outL(left.size()), outR(left.size());
+    for (size_t at = 0; at < left.size(); at += 512) {
+        const int n = int(std::min<size_t>(512, left.size() - at));
+        const float* in[2] = {left.data() + at, right.data() + at};
+        float* out[2] = {outL.data() + at, outR.data() + at};
+        stage.Process(in, out, n, 1.0f);
+    }
+    double mean = 0.0;
+    for (size_t i = kRate / 2; i < size_t(kRate); ++i)
+        mean += outL[i];
+    EXPECT_LT(std::fabs(mean / (kRate / 2)), 1e-3);
+    for (size_t i = size_t(1.5 * kRate); i < left.size(); ++i) {
+        ASSERT_EQ(outL[i], 0.0f) << i;
+        ASSERT_EQ(outR[i], 0.0f) << i;
+    }
+}
+
+// A cycle of a few 16-bit steps left after the sound (as an integer effect's feedback can
+// keep up) is gated to exact zero once it has lasted CentringGate::kGateFrames; a quiet note just above
+// the gate level passes, and the gate opens again on the next note at once.
+TEST(SynthSignal, OutputStageGatesTheStepsLeftCyclingAfterTheSound) {
+    constexpr int kRate = 44100;
+    constexpr float kStep = 1.0f / 32768.0f;
+    std::vector<float> x(size_t(3 * kRate));
+    for (size_t i = 0; i < x.size(); ++i) {
+        const float t = float(i) / float(kRate);
+        if (t < 0.5f)
+            x[i] = 0.2f * std::sin(0.06f * float(i));
+        else if (t < 1.5f)
+            x[i] = float(int(i % 7) - 3) * kStep - kStep; // the cycle, 4 steps at most
+        else if (t < 2.0f)
+            x[i] = 12.0f * kStep * std::sin(0.06f * float(i)); // a note at -69 dB
+        else
+            x[i] = 0.0f;
+    }
+    auto render = [&](int block) {
+        SynthOutputStage stage;
+        std::vector<float> left(x.size()), right(x.size());
+        for (size_t at = 0; at < x.size(); at += size_t(block)) {
+            const int n = int(std::min(x.size() - at, size_t(block)));
+            const float* in[2] = {x.data() + at, x.data() + at};
+            float* out[2] = {left.data() + at, right.data() + at};
+            stage.Process(in, out, n, 1.0f);
+        }
+        return left;
+    };
+    const std::vector<float> y = render(512);
+    for (size_t i = size_t(1.0 * kRate); i < size_t(1.5 * kRate); ++i)
+        ASSERT_EQ(y[i], 0.0f) << i;
+    double quiet = 0.0;
+    for (size_t i = size_t(1.6 * kRate); i < size_t(1.9 * kRate); ++i)
+        quiet = std::max(quiet, double(std::fabs(y[i])));
+    EXPECT_GT(quiet, 10.0 * kStep) << "the quiet note sounds";
+    for (int block : {1, 3, 4096})
+        EXPECT_EQ(render(block), y) << "blocks of " << block;
 }
 
 TEST(SynthSignal, ToneTablesMatchTheirFormulas) {

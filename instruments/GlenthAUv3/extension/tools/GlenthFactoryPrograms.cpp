@@ -191,7 +191,12 @@ std::vector<FactoryProgram> glenthFactoryPrograms(const std::vector<std::string>
         {"Mis: Vibraphone", sound("Vibes", {amp(0, 6.6f, 0, 4.6f), tremolo(3.8f, 2.0f), {{kVco1Level, 8}}, fx(2, kHall, 40, 60)})},
         {"Mis: Kalimba", sound("Kalimba", {amp(0, 5.0f, 0, 3.0f), {{kMasterVolume, 7}}, fx(2, kShortDelay, 40, 50)})},
         {"Mis: Tubular Bells", sound("Bells", {amp(0, 7.6f, 0, 5.8f), fx(2, kHall, 70, 90)})},
-        {"Mis: Drum Kit", sound("Drums", {amp(0, 8, 0, 8), {{kBendRange, 0}, {kWheelInt, 0}, {kMasterVolume, 8}}, fx(2, kRoom, 30, 40)})},
+        // No pitch to bend or vibrato: the wheel damps the kit (a shorter decay).
+        {"Mis: Drum Kit", sound("Drums", {amp(0, 8, 0, 8), {{kBendRange, 0}, {kMasterVolume, 8}},
+                                          {{kWheelSrc, kSrcModWheel},
+                                           {kWheelDest, kToAmpDecay},
+                                           {kWheelInt, -6}},
+                                          fx(2, kRoom, 30, 40)})},
         {"Mis: Wind Noise", sound("Noise", {amp(6.0f, 5, 10, 6.0f), {{kMasterVolume, 9.5f}}, tremolo(0.8f, 3.0f), fx(1, kPhaser, 20, 110),
                                             fx(2, kHall, 90, 100)})},
     };

@@ -23,7 +23,7 @@ inline const velmar::sorvik::tools::ProgramLevels& lurvikProgramLevels() {
         {"Bass: Acid Cross", -4.22f},
         {"Bass: VQ40 Drive", -3.12f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Bass: Rubber Pluck", -4.12f, 6},
+        {"Bass: Rubber Pluck", -3.72f, 6},
         {"Bass: Hollow Square", -4.0f},
         {"Bass: HPF Click", -2.41f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
@@ -38,9 +38,9 @@ inline const velmar::sorvik::tools::ProgramLevels& lurvikProgramLevels() {
         {"Bell: Dark Gong", -4.57f},
         {"Pad: Slow Cross", -3.48f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Pad: Noise Air", -5.81f, 6},
+        {"Pad: Noise Air", -5.11f, 6},
         {"Pad: Unison Sheen", -4.0f},
-        {"Pad: PWM Strings", -4.6f},
+        {"Pad: PWM Strings", -4.39f},
         {"Pad: VQ40 Warm", -3.74f},
         {"Motion: X-Mod Sweep", -3.35f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.

@@ -241,9 +241,10 @@ std::vector<FactoryProgram> build() {
          osc1(kTriangle) + osc2(kTriangle, 12, 4) +
              Settings{{kOscMod, 1}, {kOscModType, kVpm}, {kXModInt, 3}} + filter(kLpf24, 7, 0, 1) +
              amp(0, 6, 0, 4) + fx(1, kTremolo, 50, 60) + fx(2, kRoomReverb, 60, 50)},
+        // Enough sustain to sit with the suite's other keys.
         {"Clav Keys", 1,
          level(10, 5) + osc1(kPulse) + osc2(kPulse, 12, 4) + Settings{{kPwWidth, 8.5f}} +
-             filter(kBpf, 6, 4, 2) + filterEnv(0, 2, 2, 1) + amp(0, 3, 0, 1) + fx(1, kTubeDrive, 40, 60) +
+             filter(kBpf, 5, 4, 2) + filterEnv(0, 2, 2, 1) + amp(0, 5, 4, 1) + fx(1, kTubeDrive, 40, 60) +
              fx(2, kAutoPan, 50, 60)},
         // Drawbars: four triangles at 8', 4', 2 2/3' and 2', so oscillators 3 and 4 sound.
         {"Organ Drawbars", 1,
@@ -310,12 +311,14 @@ std::vector<FactoryProgram> build() {
          osc1(kSaw, 0, 0) + osc2(kSaw, 0, 0) + Settings{{kNoise, 8}} + filter(kBpf, 5, 6) +
              matrix(0, kSourceMg2Bipolar, kDestCutoff, 6) + Settings{{kMg2Freq, 2}} + amp(3, 5, 10, 6) +
              fx(1, kTalkMod, 60, 40) + fx(2, kGateReverb, 80, 80)},
+        // The phaser's notch sits above the bells' fundamental: lower, it cancels the
+        // note a few milliseconds in, after a burst of the dry strike.
         {"Phase Bells", 1,
          level(9.8f) + osc1(kTriangle) + osc2(kTriangle, 19, 5) +
              Settings{{kOscMod, 1}, {kOscModType, kVpm}, {kXModInt, 5}} + filter(kLpf24, 9) +
              amp(0, 7, 0, 6) +
              Settings{{kPatch1Src, kSourceVcfEg}, {kPatch1Dest, kDestPanpot}, {kPatch1Int, 4}} +
-             fx(1, kPhaser, 30, 80) + fx(2, kHallReverb, 100, 70)},
+             fx(1, kPhaser, 60, 80) + fx(2, kHallReverb, 100, 70)},
         {"Ring Mod Bells", 1,
          level(9.6f) + osc1(kTriangle) + osc2(kTriangle, 7, 5) + filter(kLpf24, 9) + amp(0, 6, 0, 5) +
              fx(1, kRingMod, 70, 80) + fx(2, kHallReverb, 90, 60)},

@@ -41,8 +41,7 @@ inline const velmar::sorvik::tools::ProgramLevels& palvioProgramLevels() {
         {"Pure Triangle", 1.38f},
         {"Poly Keys", 0.42f},
         {"Electric Piano", 0.75f},
-        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Clav Keys", 0.0f, 6},
+        {"Clav Keys", -3.11f},
         {"Organ Drawbars", 0.0f},
         {"Chord Memory Stabs", 0.0f},
         {"Original Poly Lead", 0.0f},

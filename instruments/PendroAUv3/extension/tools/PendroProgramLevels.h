@@ -18,7 +18,7 @@ inline const velmar::sorvik::tools::ProgramLevels& pendroProgramLevels() {
         {"Pad: PWM Choir", -1.82f},
         {"Pad: Dark Drift", -5.74f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Pad: Noise Shimmer", -5.99f, 6},
+        {"Pad: Noise Shimmer", -5.71f, 6},
         {"Pad: SR4 Swell", -5.45f},
         {"Strings: Ensemble", -4.84f},
         {"Strings: Octave Section", -1.96f},
@@ -39,7 +39,7 @@ inline const velmar::sorvik::tools::ProgramLevels& pendroProgramLevels() {
         {"Keys: Organ Drawbars", -4.48f},
         {"Keys: Pluck Stack", -4.39f},
         {"Keys: Chord Stab", -1.0f},
-        {"Keys: Bell Partials", -3.56f},
+        {"Keys: Bell Partials", -3.68f},
         {"Motion: Pan Walk", -3.35f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Motion: Tempo Gate", -6.65f, 6},

@@ -110,15 +110,19 @@ std::vector<FactoryProgram> build() {
         {"Wobble: Half Drone",
          all(oscA(kSaw, -12, 9), oscB(kSaw, 0.15f, 9), sub(kTriangle, -12, 8), vq40(2.5f, 6, 6),
              wobble(kMgTriangle, 100, 0), amp(0, 5, 10, 2), {{kVolume, 6}}, effects(kTwoBandEq, kHall))},
+        // The wobble starts with the note, so a note struck late in a step is no burst cut
+        // short.
         {"Wobble: Sixteenth Buzz",
          all(oscA(kSaw, 0, 9), oscB(kPulse, 0, 7), {{kXModInt, 3}}, vq40(4, 6, 8), wobble(kMgSquare, 70, 3),
-             mono(0), amp(0, 5, 10, 1), effects(kDecimator, kNoFx))},
+             mono(0), amp(0, 5, 10, 1), effects(kDecimator, kNoFx), {{kMg1KeySync, 1}})},
         {"Wobble: Down Saw Yoi",
          all(oscA(kSaw, 0, 9), oscB(kSaw, -5, 7), sub(kPulse, -12, 6), vq40(3, 8.5f, 6),
              wobble(kMgSawDown, 120, 2), mono(0.5f), amp(0, 5, 10, 1), effects(kFlanger, kNoFx))},
+        // The rise already spans the cutoff: the wheel adds cross-modulation instead.
         {"Wobble: Up Saw Rise",
          all(oscA(kTriangle, 0, 9), oscB(kSaw, 3, 8), {{kXModInt, 6}}, vq40(3.5f, 7, 5),
-             wobble(kMgSawUp, 95, 4), mono(0), amp(0, 5, 10, 1.5f), effects(kPhaser, kNoFx))},
+             wobble(kMgSawUp, 95, 4), mono(0), amp(0, 5, 10, 1.5f), effects(kPhaser, kNoFx),
+             {{kPatch2Src, kSrcModWheel}, {kPatch2Dest, kToXMod}, {kPatch2Int, 5}})},
         {"Wobble: Stepped S&H",
          all(oscA(kSaw, 0, 9), oscB(kPulse, 0.05f, 8), vq40(4, 7, 5), wobble(kMgSampleHold, 100, 3), mono(0),
              amp(0, 5, 10, 1), effects(kNoFx, kModDelay))},

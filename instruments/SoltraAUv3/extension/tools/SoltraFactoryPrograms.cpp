@@ -393,7 +393,7 @@ std::vector<FactoryProgram> build() {
           {kVco3Level, 0},
           {kVco4Level, 0},
           {kNoise, 3},
-          {kCutoff, 6.5f},
+          {kCutoff, 6},
           {kResonance, 5},
           {kKbdTrack, 0.5f},
           {kMg1Cutoff, 1},
@@ -507,7 +507,8 @@ std::vector<FactoryProgram> build() {
          {{kVolume, 10},   {kVcoGain, 10},  {kLevelCurve, 1}, {kFilterType, kBpf}, {kVco1Wave, kPulse},
           {kPwWidth, 1},   {kVco2Level, 0}, {kVco3Level, 0},  {kVco4Level, 0},     {kCutoff, 6},
           {kResonance, 4}, {kEgInt, 1.5f},  {kFilterD, 2},    {kFilterS, 0},       {kKbdTrack, 1},
-          {kAmpD, 3},      {kAmpS, 0},      {kAmpR, 1},       {kFx1Type, kPhaser}, {kFx2Type, kRoom}}},
+          // Enough sustain to sit with the suite's other keys.
+          {kAmpD, 5},      {kAmpS, 5},      {kAmpR, 1},       {kFx1Type, kPhaser}, {kFx2Type, kRoom}}},
         {"Keys: Sync X-Mod Bell",
          {{kFilterType, kLpf12},
           {kVco1Wave, kTriangle},
@@ -630,7 +631,8 @@ std::vector<FactoryProgram> build() {
                                    {kVco4Level, 0},     {kArpSwitch, 1},    {kArpMode, kArpRandom},
                                    {kArpRange, 2},      {kCutoff, 5},       {kResonance, 5},
                                    {kEgInt, 3},         {kFilterD, 2},      {kFilterS, 0},
-                                   {kAmpD, 2.5f},       {kAmpS, 0},         {kAmpR, 2},
+                                   // Steps long enough to sit with the suite's other arpeggios.
+                                   {kAmpD, 4},          {kAmpS, 4},         {kAmpR, 2},
                                    {kFx1Type, kGrain},  {kFx2Type, kReverb}},
                                   kArp1_24)},
         {"Arp: Octave Down SR4",

@@ -176,6 +176,8 @@ std::vector<FactoryProgram> build() {
                                    {kUnisonVoices, 1},
                                    {kTrigger, 1}},
                                   fx(kCompressor, kRoom)})},
+        // Compressed rather than chorused: the chorus's delayed copy cancelled most of the
+        // note 6 ms after its start.
         {"Bass: VPM Growl", join({voice(kTriangle, 9, kSaw, 0, kVq40, 4.5f, 4),
                                   amp(0, 5, 8, 1),
                                   filterEg(2.5f, 0, 4, 3, 1),
@@ -187,7 +189,7 @@ std::vector<FactoryProgram> build() {
                                    {kFmSource, 0},
                                    {kFmInt, 3},
                                    {kMg1Freq, 5}},
-                                  fx(kDrive, kChorus)})},
+                                  fx(kDrive, kCompressor)})},
         {"Bass: Unison Wide", join({voice(kSaw, 8, kSaw, 7, kHpf, 1.5f, 2),
                                     amp(0, 5, 9, 1),
                                     filterEg(1, 0, 4, 5, 1),

@@ -22,7 +22,7 @@ inline const velmar::sorvik::tools::ProgramLevels& varnelProgramLevels() {
         {"Bass: SR4 Ladder", -2.55f},
         {"Bass: Sync Punch", -2.57f},
         {"Bass: Sub Glide", -1.78f},
-        {"Bass: VPM Growl", -0.86f},
+        {"Bass: VPM Growl", -1.24f},
         {"Bass: Unison Wide", -3.25f},
         {"Bass: Resonant BPF", 0.31f},
         {"Pad: Slow Strings", 0.0f},

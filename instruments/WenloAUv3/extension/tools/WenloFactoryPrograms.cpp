@@ -184,9 +184,10 @@ std::vector<FactoryProgram> build() {
                                   pair(1, kPwm, 10, 0, kSine, 3, 1.5f),
                                   silentPair2(),
                                   {{kPwmIntensity, 0}},
-                                  filter(kBpf, 4.5f, 3, 2),
+                                  filter(kBpf, 4.0f, 3, 2),
                                   filterEg(0, 3, 1, 1),
-                                  amp(0, 4, 2, 1),
+                                  // Enough sustain to sit with the suite's other keys.
+                                  amp(0, 6, 7, 1),
                                   patch(5, kVelocity, kToCutoff, 2),
                                   {{kVolume, 10}},
                                   fx(kPhaser, kCompressor)})},
@@ -360,6 +361,8 @@ std::vector<FactoryProgram> build() {
                                     filter(kLpf12, 9, 0),
                                     amp(0, 5, 0, 5),
                                     arp(kArpRandom, 2, 5, 1),
+                                    // The wheel deepens the bells' modulation.
+                                    patch(4, kWheel, kToVco2Level, 5),
                                     {{kVolume, 10}, {kArpLatch, 1}},
                                     fx(kChorus, kHall)})},
         {"Arp: Up/Down Sync", join({mode(kSync, kDouble, 0),
@@ -394,8 +397,10 @@ std::vector<FactoryProgram> build() {
         {"Perc: Wood Block", join({vpm(),
                                    pair(1, kTriangle, 10, 12, kSine, 3, 1.5f),
                                    silentPair2(),
-                                   filter(kBpf, 5.5f, 2),
-                                   amp(0, 2.5f, 0, 2.5f),
+                                   // A resonant knock that rings long enough to be heard
+                                   // beside the suite's other programs.
+                                   filter(kBpf, 5.5f, 4),
+                                   amp(0, 4, 0, 3),
                                    {{kVolume, 10}},
                                    fx(kRoom, kCompressor)})},
         {"Perc: Kick Drop", join({vpm(),

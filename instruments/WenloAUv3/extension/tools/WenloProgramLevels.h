@@ -12,12 +12,12 @@ namespace wenlo_resources {
 
 inline const velmar::sorvik::tools::ProgramLevels& wenloProgramLevels() {
     static const velmar::sorvik::tools::ProgramLevels levels = {
-        {"Init Program", -2.48f},
+        {"Init Program", -1.06f},
         {"Keys: VPM E.Piano", 0.0f},
         {"Keys: Bell Tines", -1.93f},
         {"Keys: Sine Drawbars", -3.27f},
         {"Keys: Harpsi Pulse", 0.0f},
-        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        // Quiet by character: a short percussive note, its level parameter at its highest.
         {"Keys: Clav Funk", 1.25f, 6},
         {"Bass: Half Sub", -4.88f},
         {"Bass: Wheel Growl", -3.04f},
@@ -29,7 +29,7 @@ inline const velmar::sorvik::tools::ProgramLevels& wenloProgramLevels() {
         {"Lead: VPM Brass", 3.48f, 6},
         {"Lead: Hollow Square", 0.6f},
         {"Lead: Sync Scream", -3.01f},
-        {"Lead: Glide Sine", -3.26f},
+        {"Lead: Glide Sine", -2.89f},
         {"Lead: Unison Fifths", -0.42f},
         {"Lead: FM Whistle", -1.69f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
@@ -38,7 +38,7 @@ inline const velmar::sorvik::tools::ProgramLevels& wenloProgramLevels() {
         {"Pad: Harmonic Drift", -2.47f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Pad: VQ40 Sweep", 1.68f, 6},
-        {"Pad: Octave Sub Choir", -1.88f},
+        {"Pad: Octave Sub Choir", 0.21f},
         {"Arp: VPM Pluck Up", 1.14f},
         {"Arp: Random Bells", 0.0f},
         {"Arp: Up/Down Sync", -4.0f},
@@ -46,14 +46,14 @@ inline const velmar::sorvik::tools::ProgramLevels& wenloProgramLevels() {
         {"Arp: S&H Harmonics", 1.96f, 6},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Perc: Metal Hit", 4.22f, 6},
-        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        // Quiet by character: a short percussive note, its level parameter at its highest.
         {"Perc: Wood Block", 2.24f, 6},
         {"Perc: Kick Drop", -4.0f},
         {"FX: Noise Wind", 0.45f},
         {"FX: Random Drops", 0.81f},
         {"FX: Crushed Digital", 0.4f},
         {"FX: Ring Sweep", -2.06f},
-        {"Synth: Hard VPM Stab", -4.0f},
+        {"Synth: Hard VPM Stab", -3.41f},
         {"Synth: PWM Poly", -1.87f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
         {"Synth: Vowel Pair", 1.51f, 6},

@@ -259,8 +259,12 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
                                                   fx(1, kChorus, 60, 60), fx(2, kBpmDelay, 50, 50)}))},
         {"Lead: Pure Sine", sound("Sine", fxs({amp(0.5f, 5, 10, 2.6f), {{kMasterVolume, 6}}, fx(2, kHall, 40, 60)}))},
         // Drums and effects.
+        // No pitch to bend or vibrato: the wheel damps the kit (a shorter decay).
         {"Drums: Standard Kit", sound("Drums", fxs({amp(0, 8, 0, 8), {{kBendRange, 0}, {kMasterVolume, 8}},
-                                                   {{kWheelInt, 0}}, fx(2, kRoom, 30, 40)}))},
+                                                   {{kWheelSrc, kSrcModWheel},
+                                                    {kWheelDest, kToAmpDecay},
+                                                    {kWheelInt, -6}},
+                                                   fx(2, kRoom, 30, 40)}))},
         {"FX: Wind Noise", sound("Noise", fxs({amp(6.0f, 5, 10, 6.0f), {{kMasterVolume, 8}}, tremolo(0.8f, 3.0f),
                                                fx(1, kHall, 90, 100), fx(2, kPhaser, 20, 110)}))},
         // Chip waveforms played with the panel's jump, arpeggiator and effects.
@@ -273,7 +277,7 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
                                                         fx(1, kBpmDelay, 60, 50)}))},
         {"Chip: Jump Square", sound("Square", fxs({amp(0, 4.0f, 6, 1.5f), jump(-2.0f), {{kMasterVolume, 5.5f}},
                                                    fx(1, kShortDelay, 40, 30)}))},
-        {"Chip: Noise Zaps", sound("Noise", fxs({amp(0, 3.5f, 0, 1.5f), jump(4.0f), {{kMasterVolume, 7}},
+        {"Chip: Noise Zaps", sound("Noise", fxs({amp(0, 4.5f, 0, 1.5f), jump(4.0f), {{kMasterVolume, 7}},
                                                  fx(1, kGateReverb, 50, 60)}))},
         {"Chip: LoFi Square", sound("Square", fxs({amp(0, 5, 8, 2.0f), {{kMasterVolume, 5.5f}}, fx(1, kDecimator, 60, 80),
                                                    fx(2, kRoom, 40, 50)}))},

@@ -14,7 +14,7 @@ inline const velmar::sorvik::tools::ProgramLevels& yorvinProgramLevels() {
     static const velmar::sorvik::tools::ProgramLevels levels = {
         {"Init Program", 1.25f},
         {"Piano: Concert Grand", 0.0f},
-        {"Piano: Bright Stage", 1.91f},
+        {"Piano: Bright Stage", 2.33f},
         {"Piano: Honky Tonk", 1.64f},
         {"Piano: Soft Felt", 0.0f},
         {"EPiano: Tine Tremolo", 0.0f},
