@@ -106,7 +106,10 @@ function(sorvik_add_test_program target)
   target_compile_definitions(${target} PRIVATE
     SORVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     SORVIK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
+  # Every case gets a home folder inside the build, so the containers, caches and factory
+  # samples the host and extensions make never land in (or read from) the user's home.
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+    PROPERTIES ENVIRONMENT "HOME=${SORVIK_TEST_HOME}")
 endfunction()
 
 # sorvik_add_benchmark(<name> <source> [DEPS <targets>...])
