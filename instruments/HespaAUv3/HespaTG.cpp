@@ -191,6 +191,8 @@ const HespaTG::ParamDesc& HespaTG::GlobalParamDesc(int index) noexcept {
 HespaTG::HespaTG()
     : fVcfLpfTBL_(new float[kFilterSteps]()), fVcfApfTBL_(new float[kFilterSteps]()),
       voiceGroups_(new VOICE_PARAM[kVoiceGroups]) {
+    // Hespa's common MGs start their noise registers here (the skeleton's start at 1).
+    lfsr1_ = lfsr2_ = 28016;
     vectorType_ = velmar::ostin::core::math::vector_type();
     for (int slot = 0; slot < kVcoModeSlots; ++slot)
         vcoKernels_[slot] = HespaKernels::OscillatorKernelFor(vectorType_, slot);
@@ -283,62 +285,10 @@ float HespaTG::SetGlobalParameter(int index, float value, bool useDefault) noexc
     return value;
 }
 
-float HespaTG::getVcfKbdTrack(float v) const noexcept {
-    return 4.0f * v - 2.0f;
-}
-
-float HespaTG::getTempoSyncBaseNote(float v) const noexcept {
-    static constexpr float kBaseNotes[] = {96, 48, 36, 24, 16, 12, 8, 6, 4, 3};
-    const int index = CParameter::QuantizeToInt(v, 10, 0);
-    return index >= 0 && index < 10 ? kBaseNotes[index] : 24.0f;
-}
-
-float HespaTG::getTempoSyncTimes(float v) const noexcept {
-    const int index = CParameter::QuantizeToInt(v, 16, 0) - 1;
-    return index >= 0 && index <= 14 ? float(15 - index) : 16.0f;
-}
-
-float HespaTG::getArpeggiatorRange(float v) const noexcept {
-    static constexpr float kOctaves[] = {1, 2, 6};
-    const int index = CParameter::QuantizeToInt(v, 3, 0);
-    return index >= 0 && index < 3 ? kOctaves[index] : 0.0f;
-}
-
-float HespaTG::getUnisonVoiceNum(float v) const noexcept {
-    return float(std::min(CParameter::QuantizeToInt(v, 16, 1), totalVoices_));
-}
-
-float HespaTG::getPotCurveA(float v) const noexcept {
-    return v * v;
-}
-
 float HespaTG::getVcfSr4KbdTrack(float v) const noexcept {
     if (v > 0.665f && v < 0.667f)
         return 1.0f;
     return 1.5f * v;
-}
-
-float HespaTG::getMasterTune(float v) const noexcept {
-    return std::log(v * 0.090909086f + 0.95454544f) * 17.31234f;
-}
-
-float HespaTG::getOutputGain(float v) const noexcept {
-    static constexpr float kGains[] = {0.25f, 0.5f, 1.0f, 2.0f};
-    const int index = CParameter::QuantizeToInt(v, 4, 0);
-    return index >= 0 && index < 4 ? kGains[index] : 0.0f;
-}
-
-bool HespaTG::SetUserScale(int scale, int key, int cents) noexcept {
-    if (scale < 0 || scale > 11 || key < 0 || key > 11 || cents < -99 || cents > 99)
-        return false;
-    userScale_[scale][key] = float(cents) / 100.0f;
-    return true;
-}
-
-void HespaTG::SetTempo(float bpm) noexcept {
-    if (!(bpm >= 20.0f))
-        bpm = 20.0f;
-    tempo_ = std::min(bpm, 400.0f);
 }
 
 // Sample rate and tables.
@@ -443,31 +393,7 @@ void HespaTG::Setup() noexcept {
     lfsr1_ = lfsr2_ = 28016;
 }
 
-void HespaTG::Resume() noexcept {
-    ResetAllControllers();
-    Setup();
-}
-
-void HespaTG::Suspend() noexcept {
-    ResetAllControllers();
-}
-
 // MIDI.
-
-void HespaTG::MidiEvents(uint8_t status, uint8_t data1, uint8_t data2, int frame) noexcept {
-    synth::MidiEventFilter filter;
-    filter.controlChange = globalParams_[3].intValue != 0;
-    filter.afterTouch = globalParams_[5].intValue != 0;
-    for (int n = 0; n < 4; ++n)
-        filter.sourceController[n] = globalParams_[6 + n].intValue;
-    MIDI_EVENT encoded[2];
-    const int count = events_.Encode(status, data1, data2, frame, filter, encoded);
-    for (int i = 0; i < count; ++i) {
-        if (events_.IsFull())
-            DecodeEvents(INT_MAX);
-        events_.Push(encoded[i]);
-    }
-}
 
 void HespaTG::DecodeEvents(int frame) noexcept {
     while (const MIDI_EVENT* event = events_.PeekDue(frame)) {
@@ -604,58 +530,6 @@ void HespaTG::ProcessReplacing(const float* const* /*inputs*/, float* const* out
     DecodeEvents(INT_MAX);
 }
 
-void HespaTG::TickClocks_() noexcept {
-    if (clock1_.Tick(tempo_) && ProgSwitch_(46)) {
-        commonMg1Phase_ = -1.0f;
-        switch (progParams_[43].intValue) {
-        case 0:
-        case 2:
-            mg1Led_.store(0.0f, std::memory_order_relaxed);
-            break;
-        case 1:
-        case 3:
-            mg1Led_.store(1.0f, std::memory_order_relaxed);
-            break;
-        default: {
-            const uint16_t previous = lfsr1_;
-            lfsr1_ = synth::SynthLfsr::Step(lfsr1_);
-            mg1Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
-            mg1Led_.store(mg1Held_, std::memory_order_relaxed);
-            break;
-        }
-        }
-        mg1ShUpdate_ = false;
-    }
-
-    if (clock2_.restart) {
-        clock2_.phase = 0.0;
-        clock2_.restart = false;
-        Arpeggiator();
-    }
-    if (clock2_.Tick(tempo_) && ProgSwitch_(52)) {
-        commonMg2Phase_ = -1.0f;
-        switch (progParams_[49].intValue) {
-        case 0:
-        case 2:
-            mg2Led_.store(0.0f, std::memory_order_relaxed);
-            break;
-        case 1:
-        case 3:
-            mg2Led_.store(1.0f, std::memory_order_relaxed);
-            break;
-        default: {
-            const uint16_t previous = lfsr2_;
-            lfsr2_ = synth::SynthLfsr::Step(lfsr2_);
-            mg2Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
-            mg2Led_.store(mg2Held_, std::memory_order_relaxed);
-            break;
-        }
-        }
-        mg2ShUpdate_ = false;
-        Arpeggiator();
-    }
-}
-
 void HespaTG::RenderVoices_(float& left, float& right) noexcept {
     int count = 0;
     for (int gi = NextGroupInPlay_(0); gi < voiceGroupsInUse_; gi = NextGroupInPlay_(gi + 1))
@@ -680,174 +554,6 @@ void HespaTG::PostProcessReplacing(const float* const* inputs, float* const* out
 
 // Voice lists and note side.
 
-void HespaTG::ResetVoiceList() noexcept {
-    playingVoiceList_.clear();
-    freeVoiceList_.clear();
-    for (int v = 0; v < voicesInUse_; ++v) {
-        VOICE_DATA& d = voiceNodes_[v].data;
-        d.note = -1;
-        d.velocity = 0;
-        d.held = 0;
-        d.panSlot = 1;
-        d.detuneSlot = 0.0f;
-        freeVoiceList_.append(&voiceNodes_[v]);
-    }
-    keyList_.clear();
-    freeKeyList_.clear();
-    for (KeyList::Node& node : keyNodes_) {
-        node.data = NOTE_DATA{};
-        freeKeyList_.append(&node);
-    }
-    currentNote_ = 60;
-    glideOriginNote_ = 60;
-    glideOriginCountdown_ = 0;
-}
-
-void HespaTG::NoteManager(int note, int velocity) noexcept {
-    if (velocity == 0) {
-        for (KeyList::Node* node = keyList_.head(); node != nullptr;) {
-            KeyList::Node* next = node->next;
-            if (node->data.note == note) {
-                if (damper_ != 0 || hold_ != 0)
-                    node->data.held = 1;
-                else
-                    freeKeyList_.append(node);
-            }
-            node = next;
-        }
-        return;
-    }
-    KeyList::Node* node = freeKeyList_.empty() ? keyList_.head() : freeKeyList_.head();
-    if (node == nullptr)
-        return;
-    node->data.note = note;
-    node->data.velocity = velocity;
-    node->data.held = 0;
-    keyList_.append(node);
-}
-
-void HespaTG::NoteOn(int note, int velocity) noexcept {
-    if (note < 0 || note > 127 || velocity <= 0)
-        return;
-    velocity = std::min(velocity, 127);
-    currentNote_ = note;
-    if (glideOriginCountdown_ == 0)
-        glideOriginCountdown_ = glideOriginDelay_;
-    NoteManager(note, velocity);
-    if (keyList_.count() == 1) {
-        if (ProgSwitch_(45))
-            clock1_.restart = true;
-        if (ProgSwitch_(51))
-            clock2_.restart = true;
-    }
-    if (arp_.SwitchOn()) {
-        // The first key of a phrase restarts the scan and forgets the previous keys;
-        // the arpeggiator plays it at its next step.
-        if (arp_.KeyDownCount() == 0) {
-            ResetArpeggiator();
-            arp_.ResetNoteOnLatch();
-        }
-        AddArpKey_(note, velocity);
-        return;
-    }
-    switch (keyAssignMode_) {
-    case kModePoly:
-    case kModeOriginalPoly:
-        AllocVoice(note, velocity);
-        break;
-    case kModeChordMemory:
-        chordKey_ = note;
-        PlayChord_(note, velocity);
-        break;
-    case kModeUnison:
-        if (!playingVoiceList_.empty() && ProgSwitch_(kTriggerModeRow))
-            RepitchPlaying_(note, velocity);
-        else
-            AllocVoice(note, velocity);
-        break;
-    default:
-        break;
-    }
-    AddArpKey_(note, velocity);
-}
-
-void HespaTG::NoteOff(int note) noexcept {
-    if (note < 0 || note > 127)
-        return;
-    NoteManager(note, 0);
-    arp_.KeyUp(note);
-
-    if (arp_.SwitchOn()) {
-        if (arp_.KeyDownCount() > 0 || arp_.LatchOn())
-            return;
-        ReleaseAllPlaying_();
-        return;
-    }
-
-    if (keyAssignMode_ == kModePoly || keyAssignMode_ == kModeOriginalPoly) {
-        DeallocVoice(note);
-        return;
-    }
-    if (keyAssignMode_ == kModeChordMemory) {
-        ChordKeyUp_(note);
-        return;
-    }
-    if (keyAssignMode_ != kModeUnison)
-        return;
-
-    // Last-note priority: the most recent key still down takes over.
-    KeyList::Node* last = keyList_.tail();
-    while (last != nullptr && last->data.held != 0)
-        last = last->previous;
-    if (last == nullptr) {
-        for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
-            VoiceList::Node* next = node->next;
-            if (Holding_()) {
-                node->data.held = 1;
-            } else {
-                ReleaseLane_(node->data.voice);
-                freeVoiceList_.append(node);
-            }
-            node = next;
-        }
-        return;
-    }
-    if (last->data.note == currentNote_)
-        return;
-    currentNote_ = last->data.note;
-    if (glideOriginCountdown_ == 0)
-        glideOriginCountdown_ = glideOriginDelay_;
-    if (!playingVoiceList_.empty() && ProgSwitch_(kTriggerModeRow))
-        RepitchPlaying_(last->data.note, last->data.velocity);
-    else
-        AllocVoice(last->data.note, last->data.velocity);
-}
-
-void HespaTG::AllNoteOff() noexcept {
-    ClearArpKeys_();
-    for (int note = 0; note < 128; ++note)
-        NoteOff(note);
-}
-
-void HespaTG::AllSoundOff() noexcept {
-    HoldOffNoteManager();
-    ClearArpKeys_();
-    for (int note = 0; note < 128; ++note)
-        NoteOff(note);
-    HoldOff();
-    for (int v = 0; v < voicesInUse_; ++v)
-        CutLane_(v);
-    ResetVoiceList();
-}
-
-void HespaTG::ClearArpKeys_() noexcept {
-    arp_.ResetNoteOnLatch();
-}
-
-void HespaTG::AddArpKey_(int note, int velocity) noexcept {
-    arp_.KeyDown(note, velocity);
-}
-
 // Voices.
 
 void HespaTG::ReleaseLane_(int voice) noexcept {
@@ -865,37 +571,6 @@ void HespaTG::CutLane_(int voice) noexcept {
     if ((group.activeMask & (1u << lane)) != 0 && group.ampEgState[lane] != kEgFinished) {
         group.gate[lane] = 0;
         group.ampEgState[lane] = kEgFastRelease;
-    }
-}
-
-void HespaTG::RepitchPlaying_(int note, int velocity) noexcept {
-    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr; node = node->next) {
-        node->data.note = note;
-        node->data.velocity = velocity;
-        SetVoice(node, 0, kAllVcos);
-    }
-}
-
-void HespaTG::AllocVoice(int note, int velocity) noexcept {
-    const int u = unisonVoices_;
-    if (u < 1)
-        return;
-    for (int i = 0; i < u; ++i) {
-        VoiceList::Node* node = AllocOne();
-        if (node == nullptr)
-            return;
-        VOICE_DATA& d = node->data;
-        d.note = note;
-        d.velocity = velocity;
-        d.held = 0;
-        if (i == 0) {
-            d.detuneSlot = u > 1 ? 0.5f : 0.0f;
-            d.panSlot = (u % 2) != 0 ? 1 : 2;
-        } else {
-            d.detuneSlot = 0.5f - float(i) / float(u - 1);
-            d.panSlot = (i % 2) != 0 ? 0 : 2;
-        }
-        SetVoice(node, 1, kAllVcos);
     }
 }
 
@@ -920,30 +595,6 @@ HespaTG::VoiceList::Node* HespaTG::AllocOne() noexcept {
     CutLane_(chosen->data.voice);
     playingVoiceList_.append(chosen);
     return chosen;
-}
-
-void HespaTG::DeallocVoice(int note) noexcept {
-    const bool keep = !arp_.SwitchOn() && Holding_();
-    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
-        VoiceList::Node* next = node->next;
-        if (note < 0 || node->data.note == note) {
-            if (keep) {
-                node->data.held = 1;
-            } else {
-                ReleaseLane_(node->data.voice);
-                freeVoiceList_.append(node);
-            }
-        }
-        node = next;
-    }
-}
-
-int HespaTG::DeallocOne(int voice) noexcept {
-    if (voice < 0 || voice >= kVoices || voiceNodes_[voice].list != &playingVoiceList_)
-        return 0;
-    CutLane_(voice);
-    freeVoiceList_.append(&voiceNodes_[voice]);
-    return 1;
 }
 
 void HespaTG::SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept {
@@ -1078,28 +729,6 @@ void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, floa
 
 // Tuning.
 
-float HespaTG::TuningOffset(int note) noexcept {
-    static constexpr int kPureMajor[12] = {0, -30, 4, 15, -14, -2, -32, 2, -28, -16, 17, -12};
-    static constexpr int kPureMinor[12] = {0, 33, 4, 16, -14, -2, 31, 2, 14, -16, 18, -12};
-    const int type = globalParams_[1].intValue;
-    const int key = std::clamp(globalParams_[2].intValue, 0, 11);
-    const int interval = ((note - key) % 12 + 12) % 12;
-    switch (type) {
-    case 0:
-        return 0.0f;
-    case 1:
-        return float(NextRandomTuning_()) / 99.0f;
-    case 2:
-        return float(kPureMajor[interval]) / 99.0f;
-    case 3:
-        return float(kPureMinor[interval]) / 99.0f;
-    default:
-        if (type >= 4 && type <= 15)
-            return userScale_[type - 4][(note % 12 + 12) % 12];
-        return 0.0f;
-    }
-}
-
 // Bits 8-14 of a 16-bit shift register as a signed number h; the offset is
 // floor(h |h| / 256) hundredths-of-99 of a semitone, -16..15.
 int HespaTG::NextRandomTuning_() noexcept {
@@ -1129,11 +758,6 @@ void HespaTG::ResetMIDIEvents() noexcept {
     events_.ResetParameterSelection();
 }
 
-void HespaTG::ResetAllControllers() noexcept {
-    AllSoundOff();
-    ResetMIDIEvents();
-}
-
 void HespaTG::HoldOff() noexcept {
     for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
         VoiceList::Node* next = node->next;
@@ -1151,129 +775,9 @@ void HespaTG::HoldOff() noexcept {
     }
 }
 
-void HespaTG::HoldOffNoteManager() noexcept {
-    for (KeyList::Node* node = keyList_.head(); node != nullptr;) {
-        KeyList::Node* next = node->next;
-        if (node->data.held != 0) {
-            node->data = NOTE_DATA{};
-            freeKeyList_.append(node);
-        }
-        node = next;
-    }
-}
-
-int HespaTG::ChordMemoryCount_() const noexcept {
-    return chordMemory_.Count();
-}
-
-int HespaTG::NotesForMode_(int mode) const noexcept {
-    switch (mode) {
-    case 0: {
-        const int keys = ChordMemoryCount_();
-        return keys < 1 ? 1 : std::min(keys, totalVoices_ / unisonVoices_);
-    }
-    case 2: // "ORIGINAL POLY" plays polyphonically, as "POLY" does
-    case 3:
-        return totalVoices_ / unisonVoices_;
-    default:
-        return 1;
-    }
-}
-
-void HespaTG::CheckVoiceNum(bool force) noexcept {
-    const int total = progParams_[88].intValue;
-    const int unison = progParams_[89].intValue;
-    if (!force && total == requestedTotal_ && unison == requestedUnison_)
-        return;
-    requestedTotal_ = total;
-    requestedUnison_ = unison;
-    totalVoices_ = std::clamp(total, 1, kVoices);
-    if (totalVoices_ <= unison) {
-        unisonVoices_ = totalVoices_;
-        notes_ = 1;
-    } else {
-        unisonVoices_ = std::max(unison, 1);
-        notes_ = NotesForMode_(keyAssignMode_);
-    }
-    voicesInUse_ = unisonVoices_ * notes_;
-    voiceGroupsInUse_ = (voicesInUse_ + 3) / 4;
-    ResetVoiceList();
-    Setup();
-}
-
-void HespaTG::CheckKeyAssignMode() noexcept {
-    int mode = progParams_[58].intValue;
-    if (mode == keyAssignMode_)
-        return;
-    // Going from "POLY" to "CHORD MEMORY" with keys down records them as the chord.
-    if (keyAssignMode_ == kModePoly && mode == kModeChordMemory && !keyList_.empty()) {
-        SetChordMemoryData();
-        mode = progParams_[58].intValue;
-    }
-    keyAssignMode_ = mode;
-    notes_ = unisonVoices_ >= totalVoices_ ? 1 : NotesForMode_(mode);
-    voicesInUse_ = unisonVoices_ * notes_;
-    voiceGroupsInUse_ = (voicesInUse_ + 3) / 4;
-    ResetVoiceList();
-    Setup();
-}
-
 // Modulation slots.
 
-void HespaTG::CheckExtModSrcDest() noexcept {
-    constexpr int kSourceRow = 64;
-    constexpr int kDestRow = 72;
-    for (int n = 0; n < PalvioModSlots::kSlots; ++n)
-        modSlots_.SetSlot(n, progParams_[kSourceRow + n].intValue, progParams_[kDestRow + n].intValue);
-}
-
-void HespaTG::ApplyModSlots_(int voice) noexcept {
-    constexpr int kIntensityRow = 80;
-    float intensity[PalvioModSlots::kSlots];
-    for (int n = 0; n < PalvioModSlots::kSlots; ++n)
-        intensity[n] = progParams_[kIntensityRow + n].value;
-    modSlots_.Apply(voice, voiceSource_, intensity);
-}
-
 // Arpeggiator and chord memory.
-
-void HespaTG::ResetArpeggiator() noexcept {
-    arp_.ResetScan(progParams_[kArpModeRow].intValue, progParams_[kArpRangeRow].intValue);
-}
-
-void HespaTG::ResetArpNoteOnLatch() noexcept {
-    arp_.ResetNoteOnLatch();
-}
-
-// Brings the arpeggiator's switch in line with "Arp Switch" and its latch with
-// "Arp Latch" or the damper. A latch let go stops the note whose key is no longer down.
-void HespaTG::CheckArpSwitch() noexcept {
-    const bool on = ProgSwitch_(kArpSwitchRow);
-    if (on != arp_.SwitchOn()) {
-        arp_.SetSwitch(on);
-        if (on)
-            arp_.CopyKeyDownToLatch();
-        else
-            AllSoundOff();
-    }
-    const bool latch = ProgSwitch_(kArpLatchRow) || damper_ != 0;
-    if (latch == arp_.LatchOn())
-        return;
-    arp_.SetLatch(latch);
-    if (latch) {
-        arp_.CopyKeyDownToLatch();
-        return;
-    }
-    if (!arp_.SwitchOn())
-        return;
-    arp_.CopyKeyDownToLatch();
-    if (arp_.KeyHeld(currentNote_))
-        return;
-    if (currentNote_ <= 127)
-        NoteOff(currentNote_);
-    else if (arp_.KeyDownCount() == 0)
-        ReleaseAllPlaying_();
-}
 
 // One step, at every completed MG 2 cycle: ends the previous step's notes and plays the
 // next key by the key assign mode.
@@ -1291,87 +795,6 @@ void HespaTG::Arpeggiator() noexcept {
     ReleaseAllPlaying_();
     if (next.velocity > 0)
         PlayKey_(next.note, next.velocity);
-}
-
-void HespaTG::ReleaseAllPlaying_() noexcept {
-    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
-        VoiceList::Node* next = node->next;
-        ReleaseLane_(node->data.voice);
-        freeVoiceList_.append(node);
-        node = next;
-    }
-}
-
-void HespaTG::PlayKey_(int note, int velocity) noexcept {
-    if (keyAssignMode_ == kModeChordMemory)
-        PlayChord_(note, velocity);
-    else
-        AllocVoice(note, velocity);
-}
-
-// "CHORD MEMORY" plays the stored chord moved so that its lowest key falls on the played
-// key; the loudest chord note takes the played velocity and the others keep their stored
-// balance. With no chord stored the key sounds alone. Notes moved outside 0..127 are left out.
-void HespaTG::PlayChord_(int key, int velocity) noexcept {
-    const int count = std::min(chordMemory_.Count(), notes_);
-    if (count <= 0) {
-        AllocVoice(key, velocity);
-        return;
-    }
-    const int shift = key - chordMemory_.RootKey();
-    const int peak = std::max(chordMemory_.PeakVelocity(), 1);
-    for (int i = 0; i < count; ++i) {
-        const PalvioChordMemory::Entry& entry = chordMemory_.At(i);
-        const int note = entry.key + shift;
-        if (note < 0 || note > 127)
-            continue;
-        AllocVoice(note, std::clamp((velocity * entry.velocity + peak / 2) / peak, 1, 127));
-    }
-}
-
-// One chord sounds at a time: releasing its key hands over to the most recent key still
-// down, or releases the chord (kept by the damper or hold).
-void HespaTG::ChordKeyUp_(int key) noexcept {
-    if (key != chordKey_)
-        return;
-    KeyList::Node* last = keyList_.tail();
-    while (last != nullptr && last->data.held != 0)
-        last = last->previous;
-    if (last == nullptr) {
-        chordKey_ = -1;
-        DeallocVoice(-1);
-        return;
-    }
-    chordKey_ = last->data.note;
-    currentNote_ = chordKey_;
-    if (glideOriginCountdown_ == 0)
-        glideOriginCountdown_ = glideOriginDelay_;
-    PlayChord_(last->data.note, last->data.velocity);
-}
-
-bool HespaTG::SetChordMemory(const char* memory) noexcept {
-    if (memory == nullptr)
-        return false;
-    chordMemory_.Load(memory);
-    CheckVoiceNum(true);
-    return true;
-}
-
-bool HespaTG::GetChordMemory(char* memory) const noexcept {
-    if (memory == nullptr)
-        return false;
-    chordMemory_.Store(memory);
-    return true;
-}
-
-void HespaTG::SetChordMemoryData() noexcept {
-    if (keyList_.empty())
-        return;
-    char memory[PalvioChordMemory::kKeys] = {};
-    for (const KeyList::Node* node = keyList_.head(); node != nullptr; node = node->next)
-        if (node->data.note >= 0 && node->data.note < PalvioChordMemory::kKeys)
-            memory[node->data.note] = char(node->data.velocity);
-    SetChordMemory(memory);
 }
 
 } // namespace velmar::sorvik::plugin::hespa
