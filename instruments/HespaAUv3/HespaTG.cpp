@@ -23,117 +23,6 @@ using synth::TG_PARAM;
 
 namespace {
 
-using Desc = HespaTG::ParamDesc;
-
-Desc integer(int steps, float min = 0.0f) {
-    Desc d;
-    d.kind = kTGParamInteger;
-    d.steps = steps;
-    d.min = min;
-    d.max = min + float(steps - 1);
-    return d;
-}
-
-Desc floating(int kind, float min, float max) {
-    Desc d;
-    d.kind = kind;
-    d.min = min;
-    d.max = max;
-    return d;
-}
-
-Desc converted(int kind, float (HespaTG::*converter)(float) const) {
-    Desc d;
-    d.kind = kind;
-    d.converter = converter;
-    return d;
-}
-
-std::array<Desc, HespaTG::kProgParams> buildProgTable() {
-    std::array<Desc, HespaTG::kProgParams> t{};
-    auto set = [&](std::initializer_list<int> rows, const Desc& d) {
-        for (int r : rows)
-            t[size_t(r)] = d;
-    };
-    set({1, 5, 9, 13}, integer(5));
-    set({2, 6, 10, 14, 18}, integer(49, -24));
-    set({19, 36, 38, 40, 41, 45, 46, 51, 52, 56, 57, 59, 62, 63, 107}, integer(2));
-    set({20}, integer(3));
-    set({37, 58, 61}, integer(4));
-    set({43, 49}, integer(5));
-    for (int r = 64; r <= 71; ++r)
-        t[size_t(r)] = integer(160);
-    for (int r = 72; r <= 79; ++r)
-        t[size_t(r)] = integer(36);
-    set({88}, integer(128, 1));
-    set({97, 98, 99, 100}, integer(101));
-    set({101}, integer(6));
-    set({103}, integer(3));
-    set({108}, integer(128));
-    set({60}, converted(kTGParamInteger, &HespaTG::getArpeggiatorRange));
-    set({89}, converted(kTGParamInteger, &HespaTG::getUnisonVoiceNum));
-
-    set({0, 4, 8, 12}, floating(kTGParamFloat, -1, 1));
-    set({16, 17, 21, 28, 29, 31, 32, 33, 35, 39, 42, 44, 50, 90, 91, 92, 102, 105, 106},
-        floating(kTGParamFloat, 0, 1));
-    set({55}, floating(kTGParamFloat, 0, 24));
-    for (int r = 80; r <= 87; ++r)
-        t[size_t(r)] = floating(kTGParamFloat, -1, 1);
-    set({95}, floating(kTGParamFloat, -1, 1));
-    set({27}, converted(kTGParamFloat, &HespaTG::getVcfKbdTrack));
-    set({47, 53}, converted(kTGParamFloat, &HespaTG::getTempoSyncBaseNote));
-    set({48, 54}, converted(kTGParamFloat, &HespaTG::getTempoSyncTimes));
-    set({96}, converted(kTGParamFloat, &HespaTG::getPotCurveA));
-    set({104}, converted(kTGParamFloat, &HespaTG::getVcfSr4KbdTrack));
-
-    set({3, 7, 11, 15, 22, 23, 24, 25, 30, 34}, floating(kTGParamRamped, 0, 1));
-    set({26, 93}, floating(kTGParamRamped, -1, 1));
-    set({94}, converted(kTGParamRamped, &HespaTG::getPotCurveA));
-
-    auto def = [&](std::initializer_list<int> rows, float value) {
-        for (int r : rows)
-            t[size_t(r)].def = value;
-    };
-    def({5, 9, 13, 3, 7, 11, 15, 24, 30, 34, 91, 38, 57}, 1.0f);
-    def({17, 44, 50, 90}, 0.25f);
-    def({21, 22, 105}, 0.5f);
-    def({37, 55}, 2.0f);
-    def({58}, 3.0f);
-    def({88}, 32.0f);
-    return t;
-}
-
-std::array<Desc, HespaTG::kGlobalParams> buildGlobalTable() {
-    std::array<Desc, HespaTG::kGlobalParams> t{};
-    t[0] = converted(kTGParamFloat, &HespaTG::getMasterTune);
-    t[1] = integer(16);
-    t[2] = integer(12);
-    for (int r = 3; r <= 5; ++r) {
-        t[size_t(r)] = integer(2);
-        t[size_t(r)].def = 1.0f;
-    }
-    for (int r = 6; r <= 9; ++r) {
-        t[size_t(r)] = integer(97, -1);
-        t[size_t(r)].def = -1.0f;
-    }
-    for (int r = 10; r <= 13; ++r)
-        t[size_t(r)] = integer(2);
-    t[14] = converted(kTGParamFloat, &HespaTG::getOutputGain);
-    for (int r = 15; r < HespaTG::kGlobalParams; ++r)
-        t[size_t(r)] = integer(0);
-    return t;
-}
-
-const std::array<Desc, HespaTG::kProgParams>& progTable() {
-    static const auto table = buildProgTable();
-    return table;
-}
-
-const std::array<Desc, HespaTG::kGlobalParams>& globalTable() {
-    static const auto table = buildGlobalTable();
-    return table;
-}
-
 constexpr float kFeedbackLimitTail[] = {1.161001f, 1.160638f, 1.15955f,  1.157736f, 1.155196f, 1.151931f,
                                         1.14794f,  1.143223f, 1.137781f, 1.131613f, 1.12472f,  1.1171f,
                                         1.108756f, 1.099685f, 1.089889f, 1.079368f, 1.068121f, 1.056148f,
@@ -180,14 +69,6 @@ const std::array<uint32_t, 128> HespaTG::noteTable_ = [] {
     return t;
 }();
 
-const HespaTG::ParamDesc& HespaTG::ProgParamDesc(int index) noexcept {
-    return progTable()[size_t(std::clamp(index, 0, kProgParams - 1))];
-}
-
-const HespaTG::ParamDesc& HespaTG::GlobalParamDesc(int index) noexcept {
-    return globalTable()[size_t(std::clamp(index, 0, kGlobalParams - 1))];
-}
-
 HespaTG::HespaTG()
     : fVcfLpfTBL_(new float[kFilterSteps]()), fVcfApfTBL_(new float[kFilterSteps]()),
       voiceGroups_(new VOICE_PARAM[kVoiceGroups]) {
@@ -226,7 +107,7 @@ HespaTG::~HespaTG() = default;
 float HespaTG::SetProgParameter(int index, float value, bool useDefault) noexcept {
     if (index < 0 || index >= kProgParams)
         return value;
-    const ParamDesc& desc = progTable()[size_t(index)];
+    const ParamDesc& desc = ProgParamDesc(index);
     if (useDefault)
         value = desc.def;
     value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
@@ -267,7 +148,7 @@ float HespaTG::SetProgParameter(int index, float value, bool useDefault) noexcep
 float HespaTG::SetGlobalParameter(int index, float value, bool useDefault) noexcept {
     if (index < 0 || index >= kGlobalParams)
         return value;
-    const ParamDesc& desc = globalTable()[size_t(index)];
+    const ParamDesc& desc = GlobalParamDesc(index);
     if (useDefault)
         value = desc.def;
     value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
@@ -283,12 +164,6 @@ float HespaTG::SetGlobalParameter(int index, float value, bool useDefault) noexc
     }
     p.changed = 1;
     return value;
-}
-
-float HespaTG::getVcfSr4KbdTrack(float v) const noexcept {
-    if (v > 0.665f && v < 0.667f)
-        return 1.0f;
-    return 1.5f * v;
 }
 
 // Sample rate and tables.
@@ -403,86 +278,23 @@ void HespaTG::DecodeEvents(int frame) noexcept {
     }
 }
 
-void HespaTG::ExecuteEvent_(const MIDI_EVENT& event) noexcept {
-    switch (event.type) {
-    case synth::kMidiEventNote:
-        if (event.data2 == 0)
-            NoteOff(event.data1);
-        else
-            NoteOn(event.data1, event.data2);
-        break;
-    case synth::kMidiEventPolyPressure:
-        keyPressure_[event.data1 & 127] = event.data2;
-        keyPressureFloat_[event.data1 & 127] = event.data2 == 127 ? 1.0f : float(event.data2) / 127.0f;
-        break;
-    case synth::kMidiEventModulation:
-        // The wheel and the bender are the "Modulation Wheel" and "Pitch Bend" rows.
-        modWheel_ = event.data1;
-        progParams_[106].value = progParams_[106].target = float(event.data1) / 127.0f;
-        break;
-    case synth::kMidiEventBendRange:
-        bendRange_ = std::min(int(event.data1), 12);
-        break;
-    case synth::kMidiEventDamper: {
-        const int previous = damper_;
-        damper_ = event.data1 < 64 ? 0 : 127;
-        if (previous != 0 && damper_ == 0 && !ProgSwitch_(59)) {
-            HoldOffNoteManager();
-            HoldOff();
-        }
-        CheckArpSwitch();
-        break;
-    }
-    case synth::kMidiEventAllSoundOff:
-        AllSoundOff();
-        break;
-    case synth::kMidiEventResetControllers:
-        ResetMIDIEvents();
-        break;
-    case synth::kMidiEventAllNotesOff:
-        AllNoteOff();
-        break;
-    case synth::kMidiEventChannelPressure:
-        channelPressure_ = event.data1;
-        channelPressureFloat_ = float(event.data1) / 127.0f;
-        break;
-    case synth::kMidiEventPitchBend:
-        // -8192..8192 (8191 counts as the top) onto the row's 0..1, the centre at 0.5.
-        pitchBend_ = event.value == 8191 ? 8192 : event.value;
-        progParams_[105].value = progParams_[105].target =
-            std::clamp(float(pitchBend_ + 8192) / 16384.0f, 0.0f, 1.0f);
-        break;
-    case synth::kMidiEventNrpn:
-        if (event.data1 < 6 && event.data2 < 8)
-            nrpn_[event.data1][event.data2] = event.data3;
-        break;
-    case synth::kMidiEventSource1:
-    case synth::kMidiEventSource1 + 1:
-    case synth::kMidiEventSource1 + 2:
-    case synth::kMidiEventSource1 + 3: {
-        const int n = event.type - synth::kMidiEventSource1;
-        const float value = float(event.data1);
-        if (event.data1 == 127)
-            midiSource_[n] = 1.0f;
-        else if (globalParams_[10 + n].intValue != 0)
-            midiSource_[n] = (value - 64.0f) / 64.0f;
-        else
-            midiSource_[n] = value / 128.0f;
-        break;
-    }
-    case synth::kMidiEventClockRestart:
-        clock1_.restart = clock2_.restart = true;
-        commonMg1Phase_ = commonMg2Phase_ = -1.0f;
-        for (int lane = 0; lane < kLanes; ++lane)
-            voiceGroups_[0].mg1Phase[lane] = voiceGroups_[0].mg2Phase[lane] = -1.0f;
-        mg1ShUpdate_ = mg2ShUpdate_ = true;
-        break;
-    default:
-        break;
-    }
+// Render.
+
+void HespaTG::ModWheelChanged_() noexcept {
+    // The wheel and the bender are the "Modulation Wheel" and "Pitch Bend" rows.
+    progParams_[106].value = progParams_[106].target = float(modWheel_) / 127.0f;
 }
 
-// Render.
+void HespaTG::PitchBendChanged_() noexcept {
+    // -8192..8192 (8191 counts as the top) onto the row's 0..1, the centre at 0.5.
+    progParams_[105].value = progParams_[105].target =
+        std::clamp(float(pitchBend_ + 8192) / 16384.0f, 0.0f, 1.0f);
+}
+
+void HespaTG::RestartVoiceMgs_() noexcept {
+    for (int lane = 0; lane < kLanes; ++lane)
+        voiceGroups_[0].mg1Phase[lane] = voiceGroups_[0].mg2Phase[lane] = -1.0f;
+}
 
 void HespaTG::ProcessReplacing(const float* const* /*inputs*/, float* const* outputs, int frames) noexcept {
     if (outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr || frames <= 0)
@@ -739,23 +551,6 @@ int HespaTG::NextRandomTuning_() noexcept {
     const uint32_t feedback = (x ^ (x >> 2) ^ (x >> 11) ^ (x >> 15)) & 1u;
     randomTuningState_ = uint16_t(((x << 1) | feedback) & 0xFFFFu);
     return int(std::floor(float(h * std::abs(h)) / 256.0f));
-}
-
-void HespaTG::ResetMIDIEvents() noexcept {
-    std::fill(std::begin(keyPressure_), std::end(keyPressure_), uint8_t(0));
-    std::fill(std::begin(keyPressureFloat_), std::end(keyPressureFloat_), 0.0f);
-    modWheel_ = 0;
-    progParams_[106].value = progParams_[106].target = 0.0f;
-    damper_ = 0;
-    channelPressure_ = 0;
-    channelPressureFloat_ = 0.0f;
-    pitchBend_ = 0;
-    progParams_[105].value = progParams_[105].target = 0.5f;
-    for (auto& row : nrpn_)
-        std::fill(std::begin(row), std::end(row), 0);
-    std::fill(std::begin(midiSource_), std::end(midiSource_), 0.0f);
-    bendRange_ = 2;
-    events_.ResetParameterSelection();
 }
 
 void HespaTG::HoldOff() noexcept {

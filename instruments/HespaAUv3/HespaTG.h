@@ -148,7 +148,6 @@ public:
         int semitone[kVcos] = {}; // "VCO 1 Semitone" .. "VCO 4 Semitone", for VPM kernels that read them
     };
 
-    using ParamDesc = synth::TG_PARAM_DESC<HespaTG>;
     using VcoKernel = void (*)(const KERNEL_CONTEXT&, int, VOICE_PARAM* const*) noexcept;
     using VoiceKernel = void (*)(const KERNEL_CONTEXT&, int, VOICE_PARAM* const*, float*, float*) noexcept;
     static constexpr int kVcoModeSlots = 9;
@@ -172,11 +171,7 @@ public:
                                       int frames) noexcept;
     void SetOutputMute(bool on) noexcept { output_.SetOutputMute(on); }
 
-    // Converter of the parameter table ("SR4" keyboard tracking).
-    float getVcfSr4KbdTrack(float v) const noexcept;
-
     // Note side: the note handling's hooks and the voice update.
-    void ResetMIDIEvents() noexcept override;
     void HoldOff() noexcept override;
     virtual void UpdateVoice(int voice, int noteStart) noexcept;
     void UpdateMG1(int voice) noexcept;
@@ -192,8 +187,6 @@ public:
                   int vcoMask) noexcept override;
 
     // State seen by the instrument and by tests.
-    static const ParamDesc& ProgParamDesc(int index) noexcept;
-    static const ParamDesc& GlobalParamDesc(int index) noexcept;
     int SampleRate() const noexcept { return sampleRate_; }
     int PitchBend() const noexcept { return pitchBend_; }
     int CurrentVcoKernel() const noexcept { return currentVcoKernel_; }
@@ -208,12 +201,14 @@ public:
     const KERNEL_CONTEXT& KernelContext() const noexcept { return kernelContext_; }
 
 protected:
+    void ModWheelChanged_() noexcept override;
+    void PitchBendChanged_() noexcept override;
+    void RestartVoiceMgs_() noexcept override;
     // Oscillator kernels of the nine VCO-mode slots and the voice kernel; the constructor
     // fills them for the processor, and a derived tone generator may install its own.
     VcoKernel vcoKernels_[kVcoModeSlots] = {};
     VoiceKernel voiceKernel_ = nullptr;
 
-    void ExecuteEvent_(const synth::MIDI_EVENT& event) noexcept;
     void RenderVoices_(float& left, float& right) noexcept;
     void BuildRateTables_() noexcept;
     void ReleaseLane_(int voice) noexcept override;
@@ -247,16 +242,6 @@ protected:
     float vq40Curve_[129] = {};
 
     std::unique_ptr<VOICE_PARAM[]> voiceGroups_;
-
-    uint8_t keyPressure_[128] = {};
-    float keyPressureFloat_[128] = {};
-    int channelPressure_ = 0;
-    float channelPressureFloat_ = 0.0f;
-    int modWheel_ = 0;
-    int pitchBend_ = 0;
-    int bendRange_ = 2;
-    int nrpn_[6][8] = {};
-    float midiSource_[4] = {};
 
     uint16_t randomTuningState_ = 28016; // per instance, so instances never race on it
 

@@ -24,118 +24,6 @@ using synth::TG_PARAM;
 
 namespace {
 
-using Desc = PalvioTG::ParamDesc;
-
-Desc integer(int steps, float min = 0.0f) {
-    Desc d;
-    d.kind = kTGParamInteger;
-    d.steps = steps;
-    d.min = min;
-    d.max = min + float(steps - 1);
-    return d;
-}
-
-Desc floating(int kind, float min, float max) {
-    Desc d;
-    d.kind = kind;
-    d.min = min;
-    d.max = max;
-    return d;
-}
-
-Desc converted(int kind, float (PalvioTG::*converter)(float) const) {
-    Desc d;
-    d.kind = kind;
-    d.converter = converter;
-    return d;
-}
-
-std::array<Desc, PalvioTG::kProgParams> buildProgTable() {
-    std::array<Desc, PalvioTG::kProgParams> t{};
-    auto set = [&](std::initializer_list<int> rows, const Desc& d) {
-        for (int r : rows)
-            t[size_t(r)] = d;
-    };
-    set({1, 5, 9, 13}, integer(5));
-    set({2, 6, 10, 14, 18}, integer(49, -24));
-    set({19, 36, 38, 40, 41, 45, 46, 51, 52, 56, 57, 59, 62, 63, 107}, integer(2));
-    set({20}, integer(3));
-    set({37, 58, 61}, integer(4));
-    set({43, 49}, integer(5));
-    for (int r = 64; r <= 71; ++r)
-        t[size_t(r)] = integer(160);
-    for (int r = 72; r <= 79; ++r)
-        t[size_t(r)] = integer(36);
-    set({88}, integer(128, 1));
-    set({97, 98, 99, 100}, integer(101));
-    set({101}, integer(6));
-    set({103}, integer(3));
-    set({108}, integer(128));
-    set({60}, converted(kTGParamInteger, &PalvioTG::getArpeggiatorRange));
-    set({89}, converted(kTGParamInteger, &PalvioTG::getUnisonVoiceNum));
-
-    set({0, 4, 8, 12}, floating(kTGParamFloat, -1, 1));
-    set({16, 17, 21, 28, 29, 31, 32, 33, 35, 39, 42, 44, 50, 90, 91, 92, 102, 105, 106},
-        floating(kTGParamFloat, 0, 1));
-    set({55}, floating(kTGParamFloat, 0, 24));
-    for (int r = 80; r <= 87; ++r)
-        t[size_t(r)] = floating(kTGParamFloat, -1, 1);
-    set({95}, floating(kTGParamFloat, -1, 1));
-    set({27}, converted(kTGParamFloat, &PalvioTG::getVcfKbdTrack));
-    set({47, 53}, converted(kTGParamFloat, &PalvioTG::getTempoSyncBaseNote));
-    set({48, 54}, converted(kTGParamFloat, &PalvioTG::getTempoSyncTimes));
-    set({96}, converted(kTGParamFloat, &PalvioTG::getPotCurveA));
-    set({104}, converted(kTGParamFloat, &PalvioTG::getVcfSr4KbdTrack));
-
-    set({3, 7, 11, 15, 22, 23, 24, 25, 30, 34}, floating(kTGParamRamped, 0, 1));
-    set({26, 93}, floating(kTGParamRamped, -1, 1));
-    set({94}, converted(kTGParamRamped, &PalvioTG::getPotCurveA));
-
-    auto def = [&](std::initializer_list<int> rows, float value) {
-        for (int r : rows)
-            t[size_t(r)].def = value;
-    };
-    def({5, 9, 13, 3, 7, 11, 15, 24, 30, 34, 91, 38, 57}, 1.0f);
-    def({17, 44, 50, 90}, 0.25f);
-    def({21, 22, 105}, 0.5f);
-    def({37, 55}, 2.0f);
-    def({58}, 3.0f);
-    def({88}, 32.0f);
-    return t;
-}
-
-std::array<Desc, PalvioTG::kGlobalParams> buildGlobalTable() {
-    std::array<Desc, PalvioTG::kGlobalParams> t{};
-    t[0] = converted(kTGParamFloat, &PalvioTG::getMasterTune);
-    t[1] = integer(16);
-    t[2] = integer(12);
-    for (int r = 3; r <= 5; ++r) {
-        t[size_t(r)] = integer(2);
-        t[size_t(r)].def = 1.0f;
-    }
-    for (int r = 6; r <= 9; ++r) {
-        t[size_t(r)] = integer(97, -1);
-        t[size_t(r)].def = -1.0f;
-    }
-    for (int r = 10; r <= 13; ++r)
-        t[size_t(r)] = integer(2);
-    t[14] = converted(kTGParamFloat, &PalvioTG::getOutputGain);
-    t[14].def = 2.0f / 3.0f; // "0dB"
-    for (int r = 15; r < PalvioTG::kGlobalParams; ++r)
-        t[size_t(r)] = integer(0);
-    return t;
-}
-
-const std::array<Desc, PalvioTG::kProgParams>& progTable() {
-    static const auto table = buildProgTable();
-    return table;
-}
-
-const std::array<Desc, PalvioTG::kGlobalParams>& globalTable() {
-    static const auto table = buildGlobalTable();
-    return table;
-}
-
 constexpr float kResonanceGainTail[] = {1.161001f, 1.160638f, 1.15955f,  1.157736f, 1.155196f, 1.151931f,
                                         1.14794f,  1.143223f, 1.137781f, 1.131613f, 1.12472f,  1.1171f,
                                         1.108756f, 1.099685f, 1.089889f, 1.079368f, 1.068121f, 1.056148f,
@@ -198,12 +86,10 @@ constexpr std::array<float, 256> kAnalogTable = [] {
 
 } // namespace
 
-const PalvioTG::ParamDesc& PalvioTG::ProgParamDesc(int index) noexcept {
-    return progTable()[size_t(std::clamp(index, 0, kProgParams - 1))];
-}
-
 const PalvioTG::ParamDesc& PalvioTG::GlobalParamDesc(int index) noexcept {
-    return globalTable()[size_t(std::clamp(index, 0, kGlobalParams - 1))];
+    // Palvio's "Output Gain" starts at "0dB"; the family's at its first step.
+    static const auto table = BuildGlobalTable_(2.0f / 3.0f);
+    return table[size_t(std::clamp(index, 0, kGlobalParams - 1))];
 }
 
 PalvioTG::PalvioTG() : voiceGroups_(new VOICE_PARAM[kVoiceGroups]) {
@@ -240,7 +126,7 @@ PalvioTG::~PalvioTG() = default;
 float PalvioTG::SetProgParameter(int index, float value, bool useDefault) noexcept {
     if (index < 0 || index >= kProgParams)
         return value;
-    const ParamDesc& desc = progTable()[size_t(index)];
+    const ParamDesc& desc = ProgParamDesc(index);
     if (useDefault)
         value = desc.def;
     TG_PARAM& p = progParams_[index];
@@ -287,7 +173,7 @@ float PalvioTG::SetProgParameter(int index, float value, bool useDefault) noexce
 float PalvioTG::SetGlobalParameter(int index, float value, bool useDefault) noexcept {
     if (index < 0 || index >= kGlobalParams)
         return value;
-    const ParamDesc& desc = globalTable()[size_t(index)];
+    const ParamDesc& desc = GlobalParamDesc(index);
     if (useDefault)
         value = desc.def;
     TG_PARAM& p = globalParams_[index];
@@ -302,12 +188,6 @@ float PalvioTG::SetGlobalParameter(int index, float value, bool useDefault) noex
     }
     p.changed = 1;
     return value;
-}
-
-float PalvioTG::getVcfSr4KbdTrack(float v) const noexcept {
-    if (v > 0.665f && v < 0.667f)
-        return 1.0f;
-    return 1.5f * v;
 }
 
 // Sample rate and tables.
@@ -422,83 +302,20 @@ void PalvioTG::DecodeEvents(int frame) noexcept {
     }
 }
 
-void PalvioTG::ExecuteEvent_(const MIDI_EVENT& event) noexcept {
-    switch (event.type) {
-    case synth::kMidiEventNote:
-        if (event.data2 == 0)
-            NoteOff(event.data1);
-        else
-            NoteOn(event.data1, event.data2);
-        break;
-    case synth::kMidiEventPolyPressure:
-        keyPressure_[event.data1 & 127] = event.data2;
-        keyPressureFloat_[event.data1 & 127] = event.data2 == 127 ? 1.0f : float(event.data2) / 127.0f;
-        break;
-    case synth::kMidiEventModulation:
-        modWheel_ = event.data1;
-        modWheelFloat_ = event.data1 == 127 ? 1.0f : float(event.data1) / 127.0f;
-        break;
-    case synth::kMidiEventBendRange:
-        bendRange_ = std::min(int(event.data1), 12);
-        break;
-    case synth::kMidiEventDamper: {
-        const int previous = damper_;
-        damper_ = event.data1 < 64 ? 0 : 127;
-        if (previous != 0 && damper_ == 0 && !ProgSwitch_(59)) {
-            HoldOffNoteManager();
-            HoldOff();
-        }
-        CheckArpSwitch();
-        break;
-    }
-    case synth::kMidiEventAllSoundOff:
-        AllSoundOff();
-        break;
-    case synth::kMidiEventResetControllers:
-        ResetMIDIEvents();
-        break;
-    case synth::kMidiEventAllNotesOff:
-        AllNoteOff();
-        break;
-    case synth::kMidiEventChannelPressure:
-        channelPressure_ = event.data1;
-        channelPressureFloat_ = float(event.data1) / 127.0f;
-        break;
-    case synth::kMidiEventPitchBend:
-        pitchBend_ = event.value == 8191 ? 8192 : event.value;
-        pitchBendFloat_ = float(pitchBend_) / 8192.0f;
-        break;
-    case synth::kMidiEventNrpn:
-        if (event.data1 < 6 && event.data2 < 8)
-            nrpn_[event.data1][event.data2] = event.data3;
-        break;
-    case synth::kMidiEventSource1:
-    case synth::kMidiEventSource1 + 1:
-    case synth::kMidiEventSource1 + 2:
-    case synth::kMidiEventSource1 + 3: {
-        const int n = event.type - synth::kMidiEventSource1;
-        const float value = float(event.data1);
-        if (event.data1 == 127)
-            midiSource_[n] = 1.0f;
-        else if (globalParams_[10 + n].intValue != 0)
-            midiSource_[n] = (value - 64.0f) / 64.0f;
-        else
-            midiSource_[n] = value / 128.0f;
-        break;
-    }
-    case synth::kMidiEventClockRestart:
-        clock1_.restart = clock2_.restart = true;
-        commonMg1Phase_ = commonMg2Phase_ = -1.0f;
-        for (int lane = 0; lane < kLanes; ++lane)
-            voiceGroups_[0].mg1Phase[lane] = voiceGroups_[0].mg2Phase[lane] = -1.0f;
-        mg1ShUpdate_ = mg2ShUpdate_ = true;
-        break;
-    default:
-        break;
-    }
+// Render.
+
+void PalvioTG::ModWheelChanged_() noexcept {
+    modWheelFloat_ = modWheel_ == 127 ? 1.0f : float(modWheel_) / 127.0f;
 }
 
-// Render.
+void PalvioTG::PitchBendChanged_() noexcept {
+    pitchBendFloat_ = float(pitchBend_) / 8192.0f;
+}
+
+void PalvioTG::RestartVoiceMgs_() noexcept {
+    for (int lane = 0; lane < kLanes; ++lane)
+        voiceGroups_[0].mg1Phase[lane] = voiceGroups_[0].mg2Phase[lane] = -1.0f;
+}
 
 void PalvioTG::ProcessReplacing(const float* const* /*inputs*/, float* const* outputs, int frames) noexcept {
     if (outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr || frames <= 0)
@@ -876,23 +693,6 @@ int PalvioTG::NextRandomTuning_() noexcept {
 
 float PalvioTG::AnalogTableValue(int index) noexcept {
     return kAnalogTable[size_t(index & 255)];
-}
-
-void PalvioTG::ResetMIDIEvents() noexcept {
-    std::fill(std::begin(keyPressure_), std::end(keyPressure_), uint8_t(0));
-    std::fill(std::begin(keyPressureFloat_), std::end(keyPressureFloat_), 0.0f);
-    modWheel_ = 0;
-    modWheelFloat_ = 0.0f;
-    damper_ = 0;
-    channelPressure_ = 0;
-    channelPressureFloat_ = 0.0f;
-    pitchBend_ = 0;
-    pitchBendFloat_ = 0.0f;
-    for (auto& row : nrpn_)
-        std::fill(std::begin(row), std::end(row), 0);
-    std::fill(std::begin(midiSource_), std::end(midiSource_), 0.0f);
-    bendRange_ = 2;
-    events_.ResetParameterSelection();
 }
 
 void PalvioTG::HoldOff() noexcept {

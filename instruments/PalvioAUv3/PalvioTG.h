@@ -161,8 +161,6 @@ public:
         int filterType = 0;
     };
 
-    using ParamDesc = synth::TG_PARAM_DESC<PalvioTG>;
-
     PalvioTG();
     virtual ~PalvioTG();
     PalvioTG(const PalvioTG&) = delete;
@@ -190,11 +188,7 @@ public:
     }
     const synth::SynthMultiSound* GetMultiSound(int osc) const noexcept;
 
-    // Converter of the parameter table ("SR4" keyboard tracking).
-    float getVcfSr4KbdTrack(float v) const noexcept;
-
     // Note side: the note handling's hooks and the voice update.
-    void ResetMIDIEvents() noexcept override;
     void HoldOff() noexcept override;
     virtual void UpdateVoice(int voice, int mode) noexcept;
     void UpdateMG1(int voice) noexcept;
@@ -211,7 +205,7 @@ public:
     static float AnalogTableValue(int index) noexcept;
 
     // State seen by the instrument and by tests.
-    static const ParamDesc& ProgParamDesc(int index) noexcept;
+    // The global rows as Palvio has them (hides the family's).
     static const ParamDesc& GlobalParamDesc(int index) noexcept;
     int SampleRate() const noexcept { return sampleRate_; }
     int PitchBend() const noexcept { return pitchBend_; }
@@ -252,7 +246,9 @@ public:
     const KERNEL_CONTEXT& KernelContext() const noexcept { return kernelContext_; }
 
 protected:
-    virtual void ExecuteEvent_(const synth::MIDI_EVENT& event) noexcept;
+    void ModWheelChanged_() noexcept override;
+    void PitchBendChanged_() noexcept override;
+    void RestartVoiceMgs_() noexcept override;
     // Runs the oscillator and voice kernels over the groups in use for one sample.
     virtual void RenderVoices_(float& left, float& right) noexcept;
     void BuildRateTables_() noexcept;
@@ -313,17 +309,8 @@ protected:
 
     std::unique_ptr<VOICE_PARAM[]> voiceGroups_;
 
-    uint8_t keyPressure_[128] = {};
-    float keyPressureFloat_[128] = {};
-    int channelPressure_ = 0;
-    float channelPressureFloat_ = 0.0f;
-    int modWheel_ = 0;
     float modWheelFloat_ = 0.0f;
-    int pitchBend_ = 0;
     float pitchBendFloat_ = 0.0f;
-    int bendRange_ = 2;
-    int nrpn_[6][8] = {};
-    float midiSource_[4] = {};
 
     int sampleCounter_ = 0;
 

@@ -11,6 +11,7 @@
 // `P` names the parts the family shares (PalvioNoteParts: its arpeggiator, chord memory
 // and modulation slots). The definitions are in FamilyNoteHandlerImpl.h, instantiated once.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -51,6 +52,8 @@ public:
     static constexpr int kProgParams = 109;
     static constexpr int kGlobalParams = 23;
 
+    using ParamDesc = TG_PARAM_DESC<FamilyNoteHandler>;
+
     FamilyNoteHandler() = default;
     virtual ~FamilyNoteHandler() = default;
     FamilyNoteHandler(const FamilyNoteHandler&) = delete;
@@ -79,6 +82,10 @@ public:
     float getPotCurveA(float v) const noexcept;
     float getMasterTune(float v) const noexcept;
     float getOutputGain(float v) const noexcept;
+    float getVcfSr4KbdTrack(float v) const noexcept;
+    // The kinds, ranges, defaults and converters of the program and global rows.
+    static const ParamDesc& ProgParamDesc(int index) noexcept;
+    static const ParamDesc& GlobalParamDesc(int index) noexcept;
 
     // Note side.
     virtual void NoteOn(int note, int velocity) noexcept;
@@ -86,7 +93,7 @@ public:
     void NoteManager(int note, int velocity) noexcept;
     void AllSoundOff() noexcept;
     void AllNoteOff() noexcept;
-    virtual void ResetMIDIEvents() noexcept = 0;
+    void ResetMIDIEvents() noexcept;
     void ResetAllControllers() noexcept;
     void ResetVoiceList() noexcept;
     virtual void HoldOff() noexcept = 0;
@@ -140,6 +147,16 @@ public:
     const ChordMemoryType& ChordMemory() const noexcept { return chordMemory_; }
 
 protected:
+    // Runs one event of the queue.
+    virtual void ExecuteEvent_(const MIDI_EVENT& event) noexcept;
+    // Where the wheel and the bender (modWheel_, pitchBend_ -8192..8192) reach the sound.
+    virtual void ModWheelChanged_() noexcept = 0;
+    virtual void PitchBendChanged_() noexcept = 0;
+    // A clock restart puts the MGs of the first voice group back to their start.
+    virtual void RestartVoiceMgs_() noexcept = 0;
+    static std::array<ParamDesc, kProgParams> BuildProgTable_();
+    // The global rows, with `outputGainDefault` the default of "Output Gain" (row 14).
+    static std::array<ParamDesc, kGlobalParams> BuildGlobalTable_(float outputGainDefault);
     // The clocks, the common MGs' sample-and-hold and the arpeggiator: once a sample.
     void TickClocks_() noexcept;
     int ChordMemoryCount_() const noexcept;
@@ -188,7 +205,16 @@ protected:
     TG_PARAM globalParams_[kGlobalParams];
 
     SynthMidiEventQueue events_;
+    uint8_t keyPressure_[128] = {};
+    float keyPressureFloat_[128] = {};
+    int channelPressure_ = 0;
+    float channelPressureFloat_ = 0.0f;
+    int modWheel_ = 0;
+    int pitchBend_ = 0;
+    int bendRange_ = 2;
     int damper_ = 0;
+    int nrpn_[6][8] = {};
+    float midiSource_[4] = {};
 
     float tempo_ = 120.0f;
     SynthTempoClock clock1_;

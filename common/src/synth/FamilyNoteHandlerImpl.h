@@ -4,6 +4,7 @@
 // parts (`template class synth::FamilyNoteHandler<palvio::PalvioNoteParts>;`).
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 
@@ -26,9 +27,130 @@ inline constexpr int kModeUnison = 1;
 inline constexpr int kModeOriginalPoly = 2;
 inline constexpr int kModePoly = 3;
 
+// Rows of the parameter tables.
+template <class Desc> Desc integer(int steps, float min = 0.0f) {
+    Desc d;
+    d.kind = kTGParamInteger;
+    d.steps = steps;
+    d.min = min;
+    d.max = min + float(steps - 1);
+    return d;
+}
+
+template <class Desc> Desc floating(int kind, float min, float max) {
+    Desc d;
+    d.kind = kind;
+    d.min = min;
+    d.max = max;
+    return d;
+}
+
+template <class Desc, class Owner> Desc converted(int kind, float (Owner::*converter)(float) const) {
+    Desc d;
+    d.kind = kind;
+    d.converter = converter;
+    return d;
+}
+
 } // namespace family_notes
 
 using namespace family_notes;
+
+template <class P> auto FamilyNoteHandler<P>::BuildProgTable_() -> std::array<ParamDesc, kProgParams> {
+    using Desc = ParamDesc;
+    std::array<Desc, kProgParams> t{};
+    auto set = [&](std::initializer_list<int> rows, const Desc& d) {
+        for (int r : rows)
+            t[size_t(r)] = d;
+    };
+    set({1, 5, 9, 13}, integer<Desc>(5));
+    set({2, 6, 10, 14, 18}, integer<Desc>(49, -24));
+    set({19, 36, 38, 40, 41, 45, 46, 51, 52, 56, 57, 59, 62, 63, 107}, integer<Desc>(2));
+    set({20}, integer<Desc>(3));
+    set({37, 58, 61}, integer<Desc>(4));
+    set({43, 49}, integer<Desc>(5));
+    for (int r = 64; r <= 71; ++r)
+        t[size_t(r)] = integer<Desc>(160);
+    for (int r = 72; r <= 79; ++r)
+        t[size_t(r)] = integer<Desc>(36);
+    set({88}, integer<Desc>(128, 1));
+    set({97, 98, 99, 100}, integer<Desc>(101));
+    set({101}, integer<Desc>(6));
+    set({103}, integer<Desc>(3));
+    set({108}, integer<Desc>(128));
+    set({60}, converted<Desc>(kTGParamInteger, &FamilyNoteHandler::getArpeggiatorRange));
+    set({89}, converted<Desc>(kTGParamInteger, &FamilyNoteHandler::getUnisonVoiceNum));
+
+    set({0, 4, 8, 12}, floating<Desc>(kTGParamFloat, -1, 1));
+    set({16, 17, 21, 28, 29, 31, 32, 33, 35, 39, 42, 44, 50, 90, 91, 92, 102, 105, 106},
+        floating<Desc>(kTGParamFloat, 0, 1));
+    set({55}, floating<Desc>(kTGParamFloat, 0, 24));
+    for (int r = 80; r <= 87; ++r)
+        t[size_t(r)] = floating<Desc>(kTGParamFloat, -1, 1);
+    set({95}, floating<Desc>(kTGParamFloat, -1, 1));
+    set({27}, converted<Desc>(kTGParamFloat, &FamilyNoteHandler::getVcfKbdTrack));
+    set({47, 53}, converted<Desc>(kTGParamFloat, &FamilyNoteHandler::getTempoSyncBaseNote));
+    set({48, 54}, converted<Desc>(kTGParamFloat, &FamilyNoteHandler::getTempoSyncTimes));
+    set({96}, converted<Desc>(kTGParamFloat, &FamilyNoteHandler::getPotCurveA));
+    set({104}, converted<Desc>(kTGParamFloat, &FamilyNoteHandler::getVcfSr4KbdTrack));
+
+    set({3, 7, 11, 15, 22, 23, 24, 25, 30, 34}, floating<Desc>(kTGParamRamped, 0, 1));
+    set({26, 93}, floating<Desc>(kTGParamRamped, -1, 1));
+    set({94}, converted<Desc>(kTGParamRamped, &FamilyNoteHandler::getPotCurveA));
+
+    auto def = [&](std::initializer_list<int> rows, float value) {
+        for (int r : rows)
+            t[size_t(r)].def = value;
+    };
+    def({5, 9, 13, 3, 7, 11, 15, 24, 30, 34, 91, 38, 57}, 1.0f);
+    def({17, 44, 50, 90}, 0.25f);
+    def({21, 22, 105}, 0.5f);
+    def({37, 55}, 2.0f);
+    def({58}, 3.0f);
+    def({88}, 32.0f);
+    return t;
+}
+
+template <class P>
+auto FamilyNoteHandler<P>::BuildGlobalTable_(float outputGainDefault)
+    -> std::array<ParamDesc, kGlobalParams> {
+    using Desc = ParamDesc;
+    std::array<Desc, kGlobalParams> t{};
+    t[0] = converted<Desc>(kTGParamFloat, &FamilyNoteHandler::getMasterTune);
+    t[1] = integer<Desc>(16);
+    t[2] = integer<Desc>(12);
+    for (int r = 3; r <= 5; ++r) {
+        t[size_t(r)] = integer<Desc>(2);
+        t[size_t(r)].def = 1.0f;
+    }
+    for (int r = 6; r <= 9; ++r) {
+        t[size_t(r)] = integer<Desc>(97, -1);
+        t[size_t(r)].def = -1.0f;
+    }
+    for (int r = 10; r <= 13; ++r)
+        t[size_t(r)] = integer<Desc>(2);
+    t[14] = converted<Desc>(kTGParamFloat, &FamilyNoteHandler::getOutputGain);
+    t[14].def = outputGainDefault;
+    for (int r = 15; r < kGlobalParams; ++r)
+        t[size_t(r)] = integer<Desc>(0);
+    return t;
+}
+
+template <class P> auto FamilyNoteHandler<P>::ProgParamDesc(int index) noexcept -> const ParamDesc& {
+    static const auto table = BuildProgTable_();
+    return table[size_t(std::clamp(index, 0, kProgParams - 1))];
+}
+
+template <class P> auto FamilyNoteHandler<P>::GlobalParamDesc(int index) noexcept -> const ParamDesc& {
+    static const auto table = BuildGlobalTable_(0.0f);
+    return table[size_t(std::clamp(index, 0, kGlobalParams - 1))];
+}
+
+template <class P> float FamilyNoteHandler<P>::getVcfSr4KbdTrack(float v) const noexcept {
+    if (v > 0.665f && v < 0.667f)
+        return 1.0f;
+    return 1.5f * v;
+}
 
 template <class P> float FamilyNoteHandler<P>::getVcfKbdTrack(float v) const noexcept {
     return 4.0f * v - 2.0f;
@@ -601,6 +723,98 @@ template <class P> void FamilyNoteHandler<P>::SetChordMemoryData() noexcept {
         if (node->data.note >= 0 && node->data.note < ChordMemoryType::kKeys)
             memory[node->data.note] = char(node->data.velocity);
     SetChordMemory(memory);
+}
+
+template <class P> void FamilyNoteHandler<P>::ExecuteEvent_(const MIDI_EVENT& event) noexcept {
+    switch (event.type) {
+    case synth::kMidiEventNote:
+        if (event.data2 == 0)
+            NoteOff(event.data1);
+        else
+            NoteOn(event.data1, event.data2);
+        break;
+    case synth::kMidiEventPolyPressure:
+        keyPressure_[event.data1 & 127] = event.data2;
+        keyPressureFloat_[event.data1 & 127] = event.data2 == 127 ? 1.0f : float(event.data2) / 127.0f;
+        break;
+    case synth::kMidiEventModulation:
+        modWheel_ = event.data1;
+        ModWheelChanged_();
+        break;
+    case synth::kMidiEventBendRange:
+        bendRange_ = std::min(int(event.data1), 12);
+        break;
+    case synth::kMidiEventDamper: {
+        const int previous = damper_;
+        damper_ = event.data1 < 64 ? 0 : 127;
+        if (previous != 0 && damper_ == 0 && !ProgSwitch_(59)) {
+            HoldOffNoteManager();
+            HoldOff();
+        }
+        CheckArpSwitch();
+        break;
+    }
+    case synth::kMidiEventAllSoundOff:
+        AllSoundOff();
+        break;
+    case synth::kMidiEventResetControllers:
+        ResetMIDIEvents();
+        break;
+    case synth::kMidiEventAllNotesOff:
+        AllNoteOff();
+        break;
+    case synth::kMidiEventChannelPressure:
+        channelPressure_ = event.data1;
+        channelPressureFloat_ = float(event.data1) / 127.0f;
+        break;
+    case synth::kMidiEventPitchBend:
+        pitchBend_ = event.value == 8191 ? 8192 : event.value;
+        PitchBendChanged_();
+        break;
+    case synth::kMidiEventNrpn:
+        if (event.data1 < 6 && event.data2 < 8)
+            nrpn_[event.data1][event.data2] = event.data3;
+        break;
+    case synth::kMidiEventSource1:
+    case synth::kMidiEventSource1 + 1:
+    case synth::kMidiEventSource1 + 2:
+    case synth::kMidiEventSource1 + 3: {
+        const int n = event.type - synth::kMidiEventSource1;
+        const float value = float(event.data1);
+        if (event.data1 == 127)
+            midiSource_[n] = 1.0f;
+        else if (globalParams_[10 + n].intValue != 0)
+            midiSource_[n] = (value - 64.0f) / 64.0f;
+        else
+            midiSource_[n] = value / 128.0f;
+        break;
+    }
+    case synth::kMidiEventClockRestart:
+        clock1_.restart = clock2_.restart = true;
+        commonMg1Phase_ = commonMg2Phase_ = -1.0f;
+        RestartVoiceMgs_();
+        mg1ShUpdate_ = mg2ShUpdate_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+template <class P> void FamilyNoteHandler<P>::ResetMIDIEvents() noexcept {
+    std::fill(std::begin(keyPressure_), std::end(keyPressure_), uint8_t(0));
+    std::fill(std::begin(keyPressureFloat_), std::end(keyPressureFloat_), 0.0f);
+    modWheel_ = 0;
+    ModWheelChanged_();
+    damper_ = 0;
+    channelPressure_ = 0;
+    channelPressureFloat_ = 0.0f;
+    pitchBend_ = 0;
+    PitchBendChanged_();
+    for (auto& row : nrpn_)
+        std::fill(std::begin(row), std::end(row), 0);
+    std::fill(std::begin(midiSource_), std::end(midiSource_), 0.0f);
+    bendRange_ = 2;
+    events_.ResetParameterSelection();
 }
 
 } // namespace velmar::sorvik::plugin::synth
