@@ -327,7 +327,7 @@ void HespaTG::ProcessReplacing(const float* const* /*inputs*/, float* const* out
     clock2_.SetPeriod(sampleRateFloat_, progParams_[53].value, progParams_[54].value);
 
     for (int i = 0; i < frames; ++i) {
-        DecodeEvents(i);
+        HespaTG::DecodeEvents(i); // a direct call, once a sample
         if (glideOriginCountdown_ > 0 && --glideOriginCountdown_ == 0)
             glideOriginNote_ = currentNote_;
         TickClocks_();
@@ -386,29 +386,6 @@ void HespaTG::CutLane_(int voice) noexcept {
     }
 }
 
-HespaTG::VoiceList::Node* HespaTG::AllocOne() noexcept {
-    if (freeVoiceList_.empty()) {
-        VoiceList::Node* oldest = playingVoiceList_.head();
-        if (oldest == nullptr)
-            return nullptr;
-        CutLane_(oldest->data.voice);
-        freeVoiceList_.append(oldest);
-    }
-    // Prefer a silent lane, lowest number first; otherwise the voice released longest ago.
-    VoiceList::Node* chosen = nullptr;
-    for (int v = 0; v < voicesInUse_ && chosen == nullptr; ++v) {
-        VoiceList::Node* node = &voiceNodes_[v];
-        if (node->list == &freeVoiceList_ &&
-            (voiceGroups_[v / kLanes].activeMask & (1u << (v % kLanes))) == 0)
-            chosen = node;
-    }
-    if (chosen == nullptr)
-        chosen = freeVoiceList_.head();
-    CutLane_(chosen->data.voice);
-    playingVoiceList_.append(chosen);
-    return chosen;
-}
-
 void HespaTG::SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept {
     if (node == nullptr)
         return;
@@ -446,8 +423,8 @@ void HespaTG::SetVoice(int voice, int note, int velocity, int panSlot, float det
     StartLane_(voice, note, velocity, panSlot, detuneSlot, start, vcoMask);
 }
 
-void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
-                         int vcoMask) noexcept {
+// The lane's note, velocity, unison place and key sources; the note's first steps.
+void HespaTG::GateLane_(int voice, int& note, int& velocity, int unisonSide, float unisonOffset) noexcept {
     note = std::clamp(note, 0, 127);
     velocity = std::clamp(velocity, 0, 127);
     VOICE_PARAM& group = voiceGroups_[voice / kLanes];
@@ -463,6 +440,36 @@ void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, floa
     voiceSource_[PalvioModSlots::kSrcVelocityBipolar][voice] = float(velocity - 64) / 63.0f;
     voiceSource_[PalvioModSlots::kSrcKeyTrack][voice] = float(note) / 128.0f;
     voiceSource_[PalvioModSlots::kSrcKeyTrackBipolar][voice] = float(note - 64) / 64.0f;
+}
+
+// Filter states cleared and the coefficients preset for the filter type; envelopes from 0.
+void HespaTG::ResetLaneFilter_(VOICE_PARAM& group, int lane) noexcept {
+    const int filterType = progParams_[kFilterTypeRow].intValue;
+    const float cutoffStart = filterType == kSR4    ? fVcfLpfTBL_[0]
+                              : filterType == kVQ40 ? vq40Pole_[0]
+                                                    : kCutoffStart;
+    const float allpassStart = filterType == kVQ40 ? vq40Feedback_[0] : fVcfApfTBL_[0];
+    group.cutoff.value[lane] = group.cutoff.target[lane] = cutoffStart;
+    group.cutoff.step[lane] = 0.0f;
+    group.allpass.value[lane] = group.allpass.target[lane] = allpassStart;
+    group.allpass.step[lane] = 0.0f;
+    for (Ramp* ramp : {&group.resonance, &group.gainLeft, &group.gainRight})
+        ramp->value[lane] = ramp->target[lane] = ramp->step[lane] = 0.0f;
+    for (float(&stage)[kLanes] : group.sr4Stage)
+        stage[lane] = 0.0f;
+    group.sr4Allpass[lane] = 0.0f;
+    group.svfBand[lane] = group.svfLow[lane] = group.pole3[lane] = group.pole4[lane] = 0.0f;
+    group.vq40Stage[0][lane] = group.vq40Stage[1][lane] = 0.0f;
+    group.filterEgState[lane] = group.ampEgState[lane] = kEgAttack;
+    group.filterEgLevel[lane] = group.ampEgLevel[lane] = 0.0f;
+    group.filterEgDiff[lane] = group.ampEgDiff[lane] = 0.0f;
+}
+
+void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
+                         int vcoMask) noexcept {
+    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
+    const int lane = voice % kLanes;
+    GateLane_(voice, note, velocity, unisonSide, unisonOffset);
 
     const float pitch = float(note) + TuningOffset(note);
     const bool vpm = ProgSwitch_(36) && progParams_[37].intValue == 3;
@@ -510,25 +517,7 @@ void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, floa
         group.mg2Bipolar[lane] = h.mg2Bipolar[hl];
     }
 
-    const int filterType = progParams_[kFilterTypeRow].intValue;
-    const float cutoffStart = filterType == kSR4    ? fVcfLpfTBL_[0]
-                              : filterType == kVQ40 ? vq40Pole_[0]
-                                                    : kCutoffStart;
-    const float allpassStart = filterType == kVQ40 ? vq40Feedback_[0] : fVcfApfTBL_[0];
-    group.cutoff.value[lane] = group.cutoff.target[lane] = cutoffStart;
-    group.cutoff.step[lane] = 0.0f;
-    group.allpass.value[lane] = group.allpass.target[lane] = allpassStart;
-    group.allpass.step[lane] = 0.0f;
-    for (Ramp* ramp : {&group.resonance, &group.gainLeft, &group.gainRight})
-        ramp->value[lane] = ramp->target[lane] = ramp->step[lane] = 0.0f;
-    for (float(&stage)[kLanes] : group.sr4Stage)
-        stage[lane] = 0.0f;
-    group.sr4Allpass[lane] = 0.0f;
-    group.svfBand[lane] = group.svfLow[lane] = group.pole3[lane] = group.pole4[lane] = 0.0f;
-    group.vq40Stage[0][lane] = group.vq40Stage[1][lane] = 0.0f;
-    group.filterEgState[lane] = group.ampEgState[lane] = kEgAttack;
-    group.filterEgLevel[lane] = group.ampEgLevel[lane] = 0.0f;
-    group.filterEgDiff[lane] = group.ampEgDiff[lane] = 0.0f;
+    ResetLaneFilter_(group, lane);
     // Both clocks of the voice tick at its first update.
     group.modCounter[lane] = group.egCounter[lane] = sampleRate_;
     if (isHead)

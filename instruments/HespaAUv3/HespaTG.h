@@ -180,8 +180,7 @@ public:
     void UpdateCommonMG2() noexcept;
     void Arpeggiator() noexcept override;
 
-    // Voice allocation and voice start.
-    VoiceList::Node* AllocOne() noexcept override;
+    // Voice start.
     void SetVoice(VoiceList::Node* node, int retrigger, int vcoMask) noexcept override;
     void SetVoice(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
                   int vcoMask) noexcept override;
@@ -213,6 +212,13 @@ protected:
     void BuildRateTables_() noexcept;
     void ReleaseLane_(int voice) noexcept override;
     void CutLane_(int voice) noexcept override;
+    bool LaneSounding_(int voice) const noexcept override {
+        return (voiceGroups_[voice / kLanes].activeMask & (1u << (voice % kLanes))) != 0;
+    }
+    // The parts of a voice start the family's starts share: the lane gated with its note,
+    // velocity (both clamped to 0..127) and unison place, and its filter and envelopes reset.
+    void GateLane_(int voice, int& note, int& velocity, int unisonSide, float unisonOffset) noexcept;
+    void ResetLaneFilter_(VOICE_PARAM& group, int lane) noexcept;
     virtual void StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset,
                             int start, int vcoMask) noexcept;
     int NextRandomTuning_() noexcept override;

@@ -358,7 +358,7 @@ void PalvioTG::ProcessReplacing(const float* const* /*inputs*/, float* const* ou
     renderPending_ = 0;
     const bool inRuns = renderInRuns_ && canRenderInRuns_;
     for (int i = 0; i < frames; ++i) {
-        DecodeEvents(i);
+        PalvioTG::DecodeEvents(i); // a direct call, once a sample
         if (glideOriginCountdown_ > 0 && --glideOriginCountdown_ == 0)
             glideOriginNote_ = currentNote_;
         TickClocks_();
@@ -489,28 +489,6 @@ void PalvioTG::CutLane_(int voice) noexcept {
         group.gate[lane] = 0;
         group.ampEgState[lane] = kEgFastRelease;
     }
-}
-
-PalvioTG::VoiceList::Node* PalvioTG::AllocOne() noexcept {
-    if (freeVoiceList_.empty()) {
-        VoiceList::Node* oldest = playingVoiceList_.head();
-        if (oldest == nullptr)
-            return nullptr;
-        CutLane_(oldest->data.voice);
-        freeVoiceList_.append(oldest);
-    }
-    // Prefer a silent lane, lowest number first; otherwise the voice released longest ago.
-    VoiceList::Node* chosen = nullptr;
-    for (int v = 0; v < voicesInUse_ && chosen == nullptr; ++v) {
-        VoiceList::Node* node = &voiceNodes_[v];
-        if (node->list == &freeVoiceList_ && !LaneSounding_(v))
-            chosen = node;
-    }
-    if (chosen == nullptr)
-        chosen = freeVoiceList_.head();
-    CutLane_(chosen->data.voice);
-    playingVoiceList_.append(chosen);
-    return chosen;
 }
 
 void PalvioTG::SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept {

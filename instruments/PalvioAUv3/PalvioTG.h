@@ -197,8 +197,7 @@ public:
     void UpdateCommonMG2() noexcept;
     void Arpeggiator() noexcept override;
 
-    // Voice allocation and voice start.
-    VoiceList::Node* AllocOne() noexcept override;
+    // Voice start.
     void SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept override;
     void SetVoice(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
                   int vcoMask) noexcept override;
@@ -256,7 +255,7 @@ protected:
     // with its own voice store overrides them.
     void ReleaseLane_(int voice) noexcept override;
     void CutLane_(int voice) noexcept override;
-    virtual bool LaneSounding_(int voice) const noexcept {
+    bool LaneSounding_(int voice) const noexcept override {
         return (voiceGroups_[voice / kLanes].activeMask & (1u << (voice % kLanes))) != 0;
     }
     virtual void StartLane_(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,

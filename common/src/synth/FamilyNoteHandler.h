@@ -106,7 +106,9 @@ public:
 
     // Voice allocation and voice start.
     void AllocVoice(int note, int velocity) noexcept;
-    virtual VoiceList::Node* AllocOne() noexcept = 0;
+    // A free voice for a note: a silent lane first, else the one released longest ago (a
+    // playing voice is stolen when none is free).
+    VoiceList::Node* AllocOne() noexcept;
     void DeallocVoice(int note) noexcept;
     int DeallocOne(int voice) noexcept;
     virtual void SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept = 0;
@@ -166,6 +168,7 @@ protected:
     // The lane operations the note handling applies to a voice.
     virtual void ReleaseLane_(int voice) noexcept = 0;
     virtual void CutLane_(int voice) noexcept = 0;
+    virtual bool LaneSounding_(int voice) const noexcept = 0;
     void RepitchPlaying_(int note, int velocity) noexcept;
     void ClearArpKeys_() noexcept;
     void AddArpKey_(int note, int velocity) noexcept;

@@ -817,4 +817,26 @@ template <class P> void FamilyNoteHandler<P>::ResetMIDIEvents() noexcept {
     events_.ResetParameterSelection();
 }
 
+template <class P> auto FamilyNoteHandler<P>::AllocOne() noexcept -> typename VoiceList::Node* {
+    if (freeVoiceList_.empty()) {
+        VoiceList::Node* oldest = playingVoiceList_.head();
+        if (oldest == nullptr)
+            return nullptr;
+        CutLane_(oldest->data.voice);
+        freeVoiceList_.append(oldest);
+    }
+    // Prefer a silent lane, lowest number first; otherwise the voice released longest ago.
+    VoiceList::Node* chosen = nullptr;
+    for (int v = 0; v < voicesInUse_ && chosen == nullptr; ++v) {
+        VoiceList::Node* node = &voiceNodes_[v];
+        if (node->list == &freeVoiceList_ && !LaneSounding_(v))
+            chosen = node;
+    }
+    if (chosen == nullptr)
+        chosen = freeVoiceList_.head();
+    CutLane_(chosen->data.voice);
+    playingVoiceList_.append(chosen);
+    return chosen;
+}
+
 } // namespace velmar::sorvik::plugin::synth
