@@ -23,117 +23,6 @@ using synth::TG_PARAM;
 
 namespace {
 
-using Desc = HespaTG::ParamDesc;
-
-Desc integer(int steps, float min = 0.0f) {
-    Desc d;
-    d.kind = kTGParamInteger;
-    d.steps = steps;
-    d.min = min;
-    d.max = min + float(steps - 1);
-    return d;
-}
-
-Desc floating(int kind, float min, float max) {
-    Desc d;
-    d.kind = kind;
-    d.min = min;
-    d.max = max;
-    return d;
-}
-
-Desc converted(int kind, float (HespaTG::*converter)(float) const) {
-    Desc d;
-    d.kind = kind;
-    d.converter = converter;
-    return d;
-}
-
-std::array<Desc, HespaTG::kProgParams> buildProgTable() {
-    std::array<Desc, HespaTG::kProgParams> t{};
-    auto set = [&](std::initializer_list<int> rows, const Desc& d) {
-        for (int r : rows)
-            t[size_t(r)] = d;
-    };
-    set({1, 5, 9, 13}, integer(5));
-    set({2, 6, 10, 14, 18}, integer(49, -24));
-    set({19, 36, 38, 40, 41, 45, 46, 51, 52, 56, 57, 59, 62, 63, 107}, integer(2));
-    set({20}, integer(3));
-    set({37, 58, 61}, integer(4));
-    set({43, 49}, integer(5));
-    for (int r = 64; r <= 71; ++r)
-        t[size_t(r)] = integer(160);
-    for (int r = 72; r <= 79; ++r)
-        t[size_t(r)] = integer(36);
-    set({88}, integer(128, 1));
-    set({97, 98, 99, 100}, integer(101));
-    set({101}, integer(6));
-    set({103}, integer(3));
-    set({108}, integer(128));
-    set({60}, converted(kTGParamInteger, &HespaTG::getArpeggiatorRange));
-    set({89}, converted(kTGParamInteger, &HespaTG::getUnisonVoiceNum));
-
-    set({0, 4, 8, 12}, floating(kTGParamFloat, -1, 1));
-    set({16, 17, 21, 28, 29, 31, 32, 33, 35, 39, 42, 44, 50, 90, 91, 92, 102, 105, 106},
-        floating(kTGParamFloat, 0, 1));
-    set({55}, floating(kTGParamFloat, 0, 24));
-    for (int r = 80; r <= 87; ++r)
-        t[size_t(r)] = floating(kTGParamFloat, -1, 1);
-    set({95}, floating(kTGParamFloat, -1, 1));
-    set({27}, converted(kTGParamFloat, &HespaTG::getVcfKbdTrack));
-    set({47, 53}, converted(kTGParamFloat, &HespaTG::getTempoSyncBaseNote));
-    set({48, 54}, converted(kTGParamFloat, &HespaTG::getTempoSyncTimes));
-    set({96}, converted(kTGParamFloat, &HespaTG::getPotCurveA));
-    set({104}, converted(kTGParamFloat, &HespaTG::getVcfSr4KbdTrack));
-
-    set({3, 7, 11, 15, 22, 23, 24, 25, 30, 34}, floating(kTGParamRamped, 0, 1));
-    set({26, 93}, floating(kTGParamRamped, -1, 1));
-    set({94}, converted(kTGParamRamped, &HespaTG::getPotCurveA));
-
-    auto def = [&](std::initializer_list<int> rows, float value) {
-        for (int r : rows)
-            t[size_t(r)].def = value;
-    };
-    def({5, 9, 13, 3, 7, 11, 15, 24, 30, 34, 91, 38, 57}, 1.0f);
-    def({17, 44, 50, 90}, 0.25f);
-    def({21, 22, 105}, 0.5f);
-    def({37, 55}, 2.0f);
-    def({58}, 3.0f);
-    def({88}, 32.0f);
-    return t;
-}
-
-std::array<Desc, HespaTG::kGlobalParams> buildGlobalTable() {
-    std::array<Desc, HespaTG::kGlobalParams> t{};
-    t[0] = converted(kTGParamFloat, &HespaTG::getMasterTune);
-    t[1] = integer(16);
-    t[2] = integer(12);
-    for (int r = 3; r <= 5; ++r) {
-        t[size_t(r)] = integer(2);
-        t[size_t(r)].def = 1.0f;
-    }
-    for (int r = 6; r <= 9; ++r) {
-        t[size_t(r)] = integer(97, -1);
-        t[size_t(r)].def = -1.0f;
-    }
-    for (int r = 10; r <= 13; ++r)
-        t[size_t(r)] = integer(2);
-    t[14] = converted(kTGParamFloat, &HespaTG::getOutputGain);
-    for (int r = 15; r < HespaTG::kGlobalParams; ++r)
-        t[size_t(r)] = integer(0);
-    return t;
-}
-
-const std::array<Desc, HespaTG::kProgParams>& progTable() {
-    static const auto table = buildProgTable();
-    return table;
-}
-
-const std::array<Desc, HespaTG::kGlobalParams>& globalTable() {
-    static const auto table = buildGlobalTable();
-    return table;
-}
-
 constexpr float kFeedbackLimitTail[] = {1.161001f, 1.160638f, 1.15955f,  1.157736f, 1.155196f, 1.151931f,
                                         1.14794f,  1.143223f, 1.137781f, 1.131613f, 1.12472f,  1.1171f,
                                         1.108756f, 1.099685f, 1.089889f, 1.079368f, 1.068121f, 1.056148f,
@@ -180,17 +69,11 @@ const std::array<uint32_t, 128> HespaTG::noteTable_ = [] {
     return t;
 }();
 
-const HespaTG::ParamDesc& HespaTG::ProgParamDesc(int index) noexcept {
-    return progTable()[size_t(std::clamp(index, 0, kProgParams - 1))];
-}
-
-const HespaTG::ParamDesc& HespaTG::GlobalParamDesc(int index) noexcept {
-    return globalTable()[size_t(std::clamp(index, 0, kGlobalParams - 1))];
-}
-
 HespaTG::HespaTG()
     : fVcfLpfTBL_(new float[kFilterSteps]()), fVcfApfTBL_(new float[kFilterSteps]()),
       voiceGroups_(new VOICE_PARAM[kVoiceGroups]) {
+    // Hespa's common MGs start their noise registers here (the skeleton's start at 1).
+    lfsr1_ = lfsr2_ = 28016;
     vectorType_ = velmar::ostin::core::math::vector_type();
     for (int slot = 0; slot < kVcoModeSlots; ++slot)
         vcoKernels_[slot] = HespaKernels::OscillatorKernelFor(vectorType_, slot);
@@ -224,7 +107,7 @@ HespaTG::~HespaTG() = default;
 float HespaTG::SetProgParameter(int index, float value, bool useDefault) noexcept {
     if (index < 0 || index >= kProgParams)
         return value;
-    const ParamDesc& desc = progTable()[size_t(index)];
+    const ParamDesc& desc = ProgParamDesc(index);
     if (useDefault)
         value = desc.def;
     value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
@@ -265,7 +148,7 @@ float HespaTG::SetProgParameter(int index, float value, bool useDefault) noexcep
 float HespaTG::SetGlobalParameter(int index, float value, bool useDefault) noexcept {
     if (index < 0 || index >= kGlobalParams)
         return value;
-    const ParamDesc& desc = globalTable()[size_t(index)];
+    const ParamDesc& desc = GlobalParamDesc(index);
     if (useDefault)
         value = desc.def;
     value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
@@ -281,64 +164,6 @@ float HespaTG::SetGlobalParameter(int index, float value, bool useDefault) noexc
     }
     p.changed = 1;
     return value;
-}
-
-float HespaTG::getVcfKbdTrack(float v) const noexcept {
-    return 4.0f * v - 2.0f;
-}
-
-float HespaTG::getTempoSyncBaseNote(float v) const noexcept {
-    static constexpr float kBaseNotes[] = {96, 48, 36, 24, 16, 12, 8, 6, 4, 3};
-    const int index = CParameter::QuantizeToInt(v, 10, 0);
-    return index >= 0 && index < 10 ? kBaseNotes[index] : 24.0f;
-}
-
-float HespaTG::getTempoSyncTimes(float v) const noexcept {
-    const int index = CParameter::QuantizeToInt(v, 16, 0) - 1;
-    return index >= 0 && index <= 14 ? float(15 - index) : 16.0f;
-}
-
-float HespaTG::getArpeggiatorRange(float v) const noexcept {
-    static constexpr float kOctaves[] = {1, 2, 6};
-    const int index = CParameter::QuantizeToInt(v, 3, 0);
-    return index >= 0 && index < 3 ? kOctaves[index] : 0.0f;
-}
-
-float HespaTG::getUnisonVoiceNum(float v) const noexcept {
-    return float(std::min(CParameter::QuantizeToInt(v, 16, 1), totalVoices_));
-}
-
-float HespaTG::getPotCurveA(float v) const noexcept {
-    return v * v;
-}
-
-float HespaTG::getVcfSr4KbdTrack(float v) const noexcept {
-    if (v > 0.665f && v < 0.667f)
-        return 1.0f;
-    return 1.5f * v;
-}
-
-float HespaTG::getMasterTune(float v) const noexcept {
-    return std::log(v * 0.090909086f + 0.95454544f) * 17.31234f;
-}
-
-float HespaTG::getOutputGain(float v) const noexcept {
-    static constexpr float kGains[] = {0.25f, 0.5f, 1.0f, 2.0f};
-    const int index = CParameter::QuantizeToInt(v, 4, 0);
-    return index >= 0 && index < 4 ? kGains[index] : 0.0f;
-}
-
-bool HespaTG::SetUserScale(int scale, int key, int cents) noexcept {
-    if (scale < 0 || scale > 11 || key < 0 || key > 11 || cents < -99 || cents > 99)
-        return false;
-    userScale_[scale][key] = float(cents) / 100.0f;
-    return true;
-}
-
-void HespaTG::SetTempo(float bpm) noexcept {
-    if (!(bpm >= 20.0f))
-        bpm = 20.0f;
-    tempo_ = std::min(bpm, 400.0f);
 }
 
 // Sample rate and tables.
@@ -443,31 +268,7 @@ void HespaTG::Setup() noexcept {
     lfsr1_ = lfsr2_ = 28016;
 }
 
-void HespaTG::Resume() noexcept {
-    ResetAllControllers();
-    Setup();
-}
-
-void HespaTG::Suspend() noexcept {
-    ResetAllControllers();
-}
-
 // MIDI.
-
-void HespaTG::MidiEvents(uint8_t status, uint8_t data1, uint8_t data2, int frame) noexcept {
-    synth::MidiEventFilter filter;
-    filter.controlChange = globalParams_[3].intValue != 0;
-    filter.afterTouch = globalParams_[5].intValue != 0;
-    for (int n = 0; n < 4; ++n)
-        filter.sourceController[n] = globalParams_[6 + n].intValue;
-    MIDI_EVENT encoded[2];
-    const int count = events_.Encode(status, data1, data2, frame, filter, encoded);
-    for (int i = 0; i < count; ++i) {
-        if (events_.IsFull())
-            DecodeEvents(INT_MAX);
-        events_.Push(encoded[i]);
-    }
-}
 
 void HespaTG::DecodeEvents(int frame) noexcept {
     while (const MIDI_EVENT* event = events_.PeekDue(frame)) {
@@ -477,86 +278,23 @@ void HespaTG::DecodeEvents(int frame) noexcept {
     }
 }
 
-void HespaTG::ExecuteEvent_(const MIDI_EVENT& event) noexcept {
-    switch (event.type) {
-    case synth::kMidiEventNote:
-        if (event.data2 == 0)
-            NoteOff(event.data1);
-        else
-            NoteOn(event.data1, event.data2);
-        break;
-    case synth::kMidiEventPolyPressure:
-        keyPressure_[event.data1 & 127] = event.data2;
-        keyPressureFloat_[event.data1 & 127] = event.data2 == 127 ? 1.0f : float(event.data2) / 127.0f;
-        break;
-    case synth::kMidiEventModulation:
-        // The wheel and the bender are the "Modulation Wheel" and "Pitch Bend" rows.
-        modWheel_ = event.data1;
-        progParams_[106].value = progParams_[106].target = float(event.data1) / 127.0f;
-        break;
-    case synth::kMidiEventBendRange:
-        bendRange_ = std::min(int(event.data1), 12);
-        break;
-    case synth::kMidiEventDamper: {
-        const int previous = damper_;
-        damper_ = event.data1 < 64 ? 0 : 127;
-        if (previous != 0 && damper_ == 0 && !ProgSwitch_(59)) {
-            HoldOffNoteManager();
-            HoldOff();
-        }
-        CheckArpSwitch();
-        break;
-    }
-    case synth::kMidiEventAllSoundOff:
-        AllSoundOff();
-        break;
-    case synth::kMidiEventResetControllers:
-        ResetMIDIEvents();
-        break;
-    case synth::kMidiEventAllNotesOff:
-        AllNoteOff();
-        break;
-    case synth::kMidiEventChannelPressure:
-        channelPressure_ = event.data1;
-        channelPressureFloat_ = float(event.data1) / 127.0f;
-        break;
-    case synth::kMidiEventPitchBend:
-        // -8192..8192 (8191 counts as the top) onto the row's 0..1, the centre at 0.5.
-        pitchBend_ = event.value == 8191 ? 8192 : event.value;
-        progParams_[105].value = progParams_[105].target =
-            std::clamp(float(pitchBend_ + 8192) / 16384.0f, 0.0f, 1.0f);
-        break;
-    case synth::kMidiEventNrpn:
-        if (event.data1 < 6 && event.data2 < 8)
-            nrpn_[event.data1][event.data2] = event.data3;
-        break;
-    case synth::kMidiEventSource1:
-    case synth::kMidiEventSource1 + 1:
-    case synth::kMidiEventSource1 + 2:
-    case synth::kMidiEventSource1 + 3: {
-        const int n = event.type - synth::kMidiEventSource1;
-        const float value = float(event.data1);
-        if (event.data1 == 127)
-            midiSource_[n] = 1.0f;
-        else if (globalParams_[10 + n].intValue != 0)
-            midiSource_[n] = (value - 64.0f) / 64.0f;
-        else
-            midiSource_[n] = value / 128.0f;
-        break;
-    }
-    case synth::kMidiEventClockRestart:
-        clock1_.restart = clock2_.restart = true;
-        commonMg1Phase_ = commonMg2Phase_ = -1.0f;
-        for (int lane = 0; lane < kLanes; ++lane)
-            voiceGroups_[0].mg1Phase[lane] = voiceGroups_[0].mg2Phase[lane] = -1.0f;
-        mg1ShUpdate_ = mg2ShUpdate_ = true;
-        break;
-    default:
-        break;
-    }
+// Render.
+
+void HespaTG::ModWheelChanged_() noexcept {
+    // The wheel and the bender are the "Modulation Wheel" and "Pitch Bend" rows.
+    progParams_[106].value = progParams_[106].target = float(modWheel_) / 127.0f;
 }
 
-// Render.
+void HespaTG::PitchBendChanged_() noexcept {
+    // -8192..8192 (8191 counts as the top) onto the row's 0..1, the centre at 0.5.
+    progParams_[105].value = progParams_[105].target =
+        std::clamp(float(pitchBend_ + 8192) / 16384.0f, 0.0f, 1.0f);
+}
+
+void HespaTG::RestartVoiceMgs_() noexcept {
+    for (int lane = 0; lane < kLanes; ++lane)
+        voiceGroups_[0].mg1Phase[lane] = voiceGroups_[0].mg2Phase[lane] = -1.0f;
+}
 
 void HespaTG::ProcessReplacing(const float* const* /*inputs*/, float* const* outputs, int frames) noexcept {
     if (outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr || frames <= 0)
@@ -589,7 +327,7 @@ void HespaTG::ProcessReplacing(const float* const* /*inputs*/, float* const* out
     clock2_.SetPeriod(sampleRateFloat_, progParams_[53].value, progParams_[54].value);
 
     for (int i = 0; i < frames; ++i) {
-        DecodeEvents(i);
+        HespaTG::DecodeEvents(i); // a direct call, once a sample
         if (glideOriginCountdown_ > 0 && --glideOriginCountdown_ == 0)
             glideOriginNote_ = currentNote_;
         TickClocks_();
@@ -602,58 +340,6 @@ void HespaTG::ProcessReplacing(const float* const* /*inputs*/, float* const* out
     }
     // Events stamped beyond the block are due now rather than never.
     DecodeEvents(INT_MAX);
-}
-
-void HespaTG::TickClocks_() noexcept {
-    if (clock1_.Tick(tempo_) && ProgSwitch_(46)) {
-        commonMg1Phase_ = -1.0f;
-        switch (progParams_[43].intValue) {
-        case 0:
-        case 2:
-            mg1Led_.store(0.0f, std::memory_order_relaxed);
-            break;
-        case 1:
-        case 3:
-            mg1Led_.store(1.0f, std::memory_order_relaxed);
-            break;
-        default: {
-            const uint16_t previous = lfsr1_;
-            lfsr1_ = synth::SynthLfsr::Step(lfsr1_);
-            mg1Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
-            mg1Led_.store(mg1Held_, std::memory_order_relaxed);
-            break;
-        }
-        }
-        mg1ShUpdate_ = false;
-    }
-
-    if (clock2_.restart) {
-        clock2_.phase = 0.0;
-        clock2_.restart = false;
-        Arpeggiator();
-    }
-    if (clock2_.Tick(tempo_) && ProgSwitch_(52)) {
-        commonMg2Phase_ = -1.0f;
-        switch (progParams_[49].intValue) {
-        case 0:
-        case 2:
-            mg2Led_.store(0.0f, std::memory_order_relaxed);
-            break;
-        case 1:
-        case 3:
-            mg2Led_.store(1.0f, std::memory_order_relaxed);
-            break;
-        default: {
-            const uint16_t previous = lfsr2_;
-            lfsr2_ = synth::SynthLfsr::Step(lfsr2_);
-            mg2Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
-            mg2Led_.store(mg2Held_, std::memory_order_relaxed);
-            break;
-        }
-        }
-        mg2ShUpdate_ = false;
-        Arpeggiator();
-    }
 }
 
 void HespaTG::RenderVoices_(float& left, float& right) noexcept {
@@ -680,174 +366,6 @@ void HespaTG::PostProcessReplacing(const float* const* inputs, float* const* out
 
 // Voice lists and note side.
 
-void HespaTG::ResetVoiceList() noexcept {
-    playingVoiceList_.clear();
-    freeVoiceList_.clear();
-    for (int v = 0; v < voicesInUse_; ++v) {
-        VOICE_DATA& d = voiceNodes_[v].data;
-        d.note = -1;
-        d.velocity = 0;
-        d.held = 0;
-        d.panSlot = 1;
-        d.detuneSlot = 0.0f;
-        freeVoiceList_.append(&voiceNodes_[v]);
-    }
-    keyList_.clear();
-    freeKeyList_.clear();
-    for (KeyList::Node& node : keyNodes_) {
-        node.data = NOTE_DATA{};
-        freeKeyList_.append(&node);
-    }
-    currentNote_ = 60;
-    glideOriginNote_ = 60;
-    glideOriginCountdown_ = 0;
-}
-
-void HespaTG::NoteManager(int note, int velocity) noexcept {
-    if (velocity == 0) {
-        for (KeyList::Node* node = keyList_.head(); node != nullptr;) {
-            KeyList::Node* next = node->next;
-            if (node->data.note == note) {
-                if (damper_ != 0 || hold_ != 0)
-                    node->data.held = 1;
-                else
-                    freeKeyList_.append(node);
-            }
-            node = next;
-        }
-        return;
-    }
-    KeyList::Node* node = freeKeyList_.empty() ? keyList_.head() : freeKeyList_.head();
-    if (node == nullptr)
-        return;
-    node->data.note = note;
-    node->data.velocity = velocity;
-    node->data.held = 0;
-    keyList_.append(node);
-}
-
-void HespaTG::NoteOn(int note, int velocity) noexcept {
-    if (note < 0 || note > 127 || velocity <= 0)
-        return;
-    velocity = std::min(velocity, 127);
-    currentNote_ = note;
-    if (glideOriginCountdown_ == 0)
-        glideOriginCountdown_ = glideOriginDelay_;
-    NoteManager(note, velocity);
-    if (keyList_.count() == 1) {
-        if (ProgSwitch_(45))
-            clock1_.restart = true;
-        if (ProgSwitch_(51))
-            clock2_.restart = true;
-    }
-    if (arp_.SwitchOn()) {
-        // The first key of a phrase restarts the scan and forgets the previous keys;
-        // the arpeggiator plays it at its next step.
-        if (arp_.KeyDownCount() == 0) {
-            ResetArpeggiator();
-            arp_.ResetNoteOnLatch();
-        }
-        AddArpKey_(note, velocity);
-        return;
-    }
-    switch (keyAssignMode_) {
-    case kModePoly:
-    case kModeOriginalPoly:
-        AllocVoice(note, velocity);
-        break;
-    case kModeChordMemory:
-        chordKey_ = note;
-        PlayChord_(note, velocity);
-        break;
-    case kModeUnison:
-        if (!playingVoiceList_.empty() && ProgSwitch_(kTriggerModeRow))
-            RepitchPlaying_(note, velocity);
-        else
-            AllocVoice(note, velocity);
-        break;
-    default:
-        break;
-    }
-    AddArpKey_(note, velocity);
-}
-
-void HespaTG::NoteOff(int note) noexcept {
-    if (note < 0 || note > 127)
-        return;
-    NoteManager(note, 0);
-    arp_.KeyUp(note);
-
-    if (arp_.SwitchOn()) {
-        if (arp_.KeyDownCount() > 0 || arp_.LatchOn())
-            return;
-        ReleaseAllPlaying_();
-        return;
-    }
-
-    if (keyAssignMode_ == kModePoly || keyAssignMode_ == kModeOriginalPoly) {
-        DeallocVoice(note);
-        return;
-    }
-    if (keyAssignMode_ == kModeChordMemory) {
-        ChordKeyUp_(note);
-        return;
-    }
-    if (keyAssignMode_ != kModeUnison)
-        return;
-
-    // Last-note priority: the most recent key still down takes over.
-    KeyList::Node* last = keyList_.tail();
-    while (last != nullptr && last->data.held != 0)
-        last = last->previous;
-    if (last == nullptr) {
-        for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
-            VoiceList::Node* next = node->next;
-            if (Holding_()) {
-                node->data.held = 1;
-            } else {
-                ReleaseLane_(node->data.voice);
-                freeVoiceList_.append(node);
-            }
-            node = next;
-        }
-        return;
-    }
-    if (last->data.note == currentNote_)
-        return;
-    currentNote_ = last->data.note;
-    if (glideOriginCountdown_ == 0)
-        glideOriginCountdown_ = glideOriginDelay_;
-    if (!playingVoiceList_.empty() && ProgSwitch_(kTriggerModeRow))
-        RepitchPlaying_(last->data.note, last->data.velocity);
-    else
-        AllocVoice(last->data.note, last->data.velocity);
-}
-
-void HespaTG::AllNoteOff() noexcept {
-    ClearArpKeys_();
-    for (int note = 0; note < 128; ++note)
-        NoteOff(note);
-}
-
-void HespaTG::AllSoundOff() noexcept {
-    HoldOffNoteManager();
-    ClearArpKeys_();
-    for (int note = 0; note < 128; ++note)
-        NoteOff(note);
-    HoldOff();
-    for (int v = 0; v < voicesInUse_; ++v)
-        CutLane_(v);
-    ResetVoiceList();
-}
-
-void HespaTG::ClearArpKeys_() noexcept {
-    arp_.ResetNoteOnLatch();
-}
-
-void HespaTG::AddArpKey_(int note, int velocity) noexcept {
-    arp_.KeyDown(note, velocity);
-}
-
 // Voices.
 
 void HespaTG::ReleaseLane_(int voice) noexcept {
@@ -866,84 +384,6 @@ void HespaTG::CutLane_(int voice) noexcept {
         group.gate[lane] = 0;
         group.ampEgState[lane] = kEgFastRelease;
     }
-}
-
-void HespaTG::RepitchPlaying_(int note, int velocity) noexcept {
-    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr; node = node->next) {
-        node->data.note = note;
-        node->data.velocity = velocity;
-        SetVoice(node, 0, kAllVcos);
-    }
-}
-
-void HespaTG::AllocVoice(int note, int velocity) noexcept {
-    const int u = unisonVoices_;
-    if (u < 1)
-        return;
-    for (int i = 0; i < u; ++i) {
-        VoiceList::Node* node = AllocOne();
-        if (node == nullptr)
-            return;
-        VOICE_DATA& d = node->data;
-        d.note = note;
-        d.velocity = velocity;
-        d.held = 0;
-        if (i == 0) {
-            d.detuneSlot = u > 1 ? 0.5f : 0.0f;
-            d.panSlot = (u % 2) != 0 ? 1 : 2;
-        } else {
-            d.detuneSlot = 0.5f - float(i) / float(u - 1);
-            d.panSlot = (i % 2) != 0 ? 0 : 2;
-        }
-        SetVoice(node, 1, kAllVcos);
-    }
-}
-
-HespaTG::VoiceList::Node* HespaTG::AllocOne() noexcept {
-    if (freeVoiceList_.empty()) {
-        VoiceList::Node* oldest = playingVoiceList_.head();
-        if (oldest == nullptr)
-            return nullptr;
-        CutLane_(oldest->data.voice);
-        freeVoiceList_.append(oldest);
-    }
-    // Prefer a silent lane, lowest number first; otherwise the voice released longest ago.
-    VoiceList::Node* chosen = nullptr;
-    for (int v = 0; v < voicesInUse_ && chosen == nullptr; ++v) {
-        VoiceList::Node* node = &voiceNodes_[v];
-        if (node->list == &freeVoiceList_ &&
-            (voiceGroups_[v / kLanes].activeMask & (1u << (v % kLanes))) == 0)
-            chosen = node;
-    }
-    if (chosen == nullptr)
-        chosen = freeVoiceList_.head();
-    CutLane_(chosen->data.voice);
-    playingVoiceList_.append(chosen);
-    return chosen;
-}
-
-void HespaTG::DeallocVoice(int note) noexcept {
-    const bool keep = !arp_.SwitchOn() && Holding_();
-    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
-        VoiceList::Node* next = node->next;
-        if (note < 0 || node->data.note == note) {
-            if (keep) {
-                node->data.held = 1;
-            } else {
-                ReleaseLane_(node->data.voice);
-                freeVoiceList_.append(node);
-            }
-        }
-        node = next;
-    }
-}
-
-int HespaTG::DeallocOne(int voice) noexcept {
-    if (voice < 0 || voice >= kVoices || voiceNodes_[voice].list != &playingVoiceList_)
-        return 0;
-    CutLane_(voice);
-    freeVoiceList_.append(&voiceNodes_[voice]);
-    return 1;
 }
 
 void HespaTG::SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept {
@@ -983,8 +423,8 @@ void HespaTG::SetVoice(int voice, int note, int velocity, int panSlot, float det
     StartLane_(voice, note, velocity, panSlot, detuneSlot, start, vcoMask);
 }
 
-void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
-                         int vcoMask) noexcept {
+// The lane's note, velocity, unison place and key sources; the note's first steps.
+void HespaTG::GateLane_(int voice, int& note, int& velocity, int unisonSide, float unisonOffset) noexcept {
     note = std::clamp(note, 0, 127);
     velocity = std::clamp(velocity, 0, 127);
     VOICE_PARAM& group = voiceGroups_[voice / kLanes];
@@ -1000,6 +440,36 @@ void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, floa
     voiceSource_[PalvioModSlots::kSrcVelocityBipolar][voice] = float(velocity - 64) / 63.0f;
     voiceSource_[PalvioModSlots::kSrcKeyTrack][voice] = float(note) / 128.0f;
     voiceSource_[PalvioModSlots::kSrcKeyTrackBipolar][voice] = float(note - 64) / 64.0f;
+}
+
+// Filter states cleared and the coefficients preset for the filter type; envelopes from 0.
+void HespaTG::ResetLaneFilter_(VOICE_PARAM& group, int lane) noexcept {
+    const int filterType = progParams_[kFilterTypeRow].intValue;
+    const float cutoffStart = filterType == kSR4    ? fVcfLpfTBL_[0]
+                              : filterType == kVQ40 ? vq40Pole_[0]
+                                                    : kCutoffStart;
+    const float allpassStart = filterType == kVQ40 ? vq40Feedback_[0] : fVcfApfTBL_[0];
+    group.cutoff.value[lane] = group.cutoff.target[lane] = cutoffStart;
+    group.cutoff.step[lane] = 0.0f;
+    group.allpass.value[lane] = group.allpass.target[lane] = allpassStart;
+    group.allpass.step[lane] = 0.0f;
+    for (Ramp* ramp : {&group.resonance, &group.gainLeft, &group.gainRight})
+        ramp->value[lane] = ramp->target[lane] = ramp->step[lane] = 0.0f;
+    for (float(&stage)[kLanes] : group.sr4Stage)
+        stage[lane] = 0.0f;
+    group.sr4Allpass[lane] = 0.0f;
+    group.svfBand[lane] = group.svfLow[lane] = group.pole3[lane] = group.pole4[lane] = 0.0f;
+    group.vq40Stage[0][lane] = group.vq40Stage[1][lane] = 0.0f;
+    group.filterEgState[lane] = group.ampEgState[lane] = kEgAttack;
+    group.filterEgLevel[lane] = group.ampEgLevel[lane] = 0.0f;
+    group.filterEgDiff[lane] = group.ampEgDiff[lane] = 0.0f;
+}
+
+void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
+                         int vcoMask) noexcept {
+    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
+    const int lane = voice % kLanes;
+    GateLane_(voice, note, velocity, unisonSide, unisonOffset);
 
     const float pitch = float(note) + TuningOffset(note);
     const bool vpm = ProgSwitch_(36) && progParams_[37].intValue == 3;
@@ -1047,25 +517,7 @@ void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, floa
         group.mg2Bipolar[lane] = h.mg2Bipolar[hl];
     }
 
-    const int filterType = progParams_[kFilterTypeRow].intValue;
-    const float cutoffStart = filterType == kSR4    ? fVcfLpfTBL_[0]
-                              : filterType == kVQ40 ? vq40Pole_[0]
-                                                    : kCutoffStart;
-    const float allpassStart = filterType == kVQ40 ? vq40Feedback_[0] : fVcfApfTBL_[0];
-    group.cutoff.value[lane] = group.cutoff.target[lane] = cutoffStart;
-    group.cutoff.step[lane] = 0.0f;
-    group.allpass.value[lane] = group.allpass.target[lane] = allpassStart;
-    group.allpass.step[lane] = 0.0f;
-    for (Ramp* ramp : {&group.resonance, &group.gainLeft, &group.gainRight})
-        ramp->value[lane] = ramp->target[lane] = ramp->step[lane] = 0.0f;
-    for (float(&stage)[kLanes] : group.sr4Stage)
-        stage[lane] = 0.0f;
-    group.sr4Allpass[lane] = 0.0f;
-    group.svfBand[lane] = group.svfLow[lane] = group.pole3[lane] = group.pole4[lane] = 0.0f;
-    group.vq40Stage[0][lane] = group.vq40Stage[1][lane] = 0.0f;
-    group.filterEgState[lane] = group.ampEgState[lane] = kEgAttack;
-    group.filterEgLevel[lane] = group.ampEgLevel[lane] = 0.0f;
-    group.filterEgDiff[lane] = group.ampEgDiff[lane] = 0.0f;
+    ResetLaneFilter_(group, lane);
     // Both clocks of the voice tick at its first update.
     group.modCounter[lane] = group.egCounter[lane] = sampleRate_;
     if (isHead)
@@ -1078,28 +530,6 @@ void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, floa
 
 // Tuning.
 
-float HespaTG::TuningOffset(int note) noexcept {
-    static constexpr int kPureMajor[12] = {0, -30, 4, 15, -14, -2, -32, 2, -28, -16, 17, -12};
-    static constexpr int kPureMinor[12] = {0, 33, 4, 16, -14, -2, 31, 2, 14, -16, 18, -12};
-    const int type = globalParams_[1].intValue;
-    const int key = std::clamp(globalParams_[2].intValue, 0, 11);
-    const int interval = ((note - key) % 12 + 12) % 12;
-    switch (type) {
-    case 0:
-        return 0.0f;
-    case 1:
-        return float(NextRandomTuning_()) / 99.0f;
-    case 2:
-        return float(kPureMajor[interval]) / 99.0f;
-    case 3:
-        return float(kPureMinor[interval]) / 99.0f;
-    default:
-        if (type >= 4 && type <= 15)
-            return userScale_[type - 4][(note % 12 + 12) % 12];
-        return 0.0f;
-    }
-}
-
 // Bits 8-14 of a 16-bit shift register as a signed number h; the offset is
 // floor(h |h| / 256) hundredths-of-99 of a semitone, -16..15.
 int HespaTG::NextRandomTuning_() noexcept {
@@ -1110,28 +540,6 @@ int HespaTG::NextRandomTuning_() noexcept {
     const uint32_t feedback = (x ^ (x >> 2) ^ (x >> 11) ^ (x >> 15)) & 1u;
     randomTuningState_ = uint16_t(((x << 1) | feedback) & 0xFFFFu);
     return int(std::floor(float(h * std::abs(h)) / 256.0f));
-}
-
-void HespaTG::ResetMIDIEvents() noexcept {
-    std::fill(std::begin(keyPressure_), std::end(keyPressure_), uint8_t(0));
-    std::fill(std::begin(keyPressureFloat_), std::end(keyPressureFloat_), 0.0f);
-    modWheel_ = 0;
-    progParams_[106].value = progParams_[106].target = 0.0f;
-    damper_ = 0;
-    channelPressure_ = 0;
-    channelPressureFloat_ = 0.0f;
-    pitchBend_ = 0;
-    progParams_[105].value = progParams_[105].target = 0.5f;
-    for (auto& row : nrpn_)
-        std::fill(std::begin(row), std::end(row), 0);
-    std::fill(std::begin(midiSource_), std::end(midiSource_), 0.0f);
-    bendRange_ = 2;
-    events_.ResetParameterSelection();
-}
-
-void HespaTG::ResetAllControllers() noexcept {
-    AllSoundOff();
-    ResetMIDIEvents();
 }
 
 void HespaTG::HoldOff() noexcept {
@@ -1151,129 +559,9 @@ void HespaTG::HoldOff() noexcept {
     }
 }
 
-void HespaTG::HoldOffNoteManager() noexcept {
-    for (KeyList::Node* node = keyList_.head(); node != nullptr;) {
-        KeyList::Node* next = node->next;
-        if (node->data.held != 0) {
-            node->data = NOTE_DATA{};
-            freeKeyList_.append(node);
-        }
-        node = next;
-    }
-}
-
-int HespaTG::ChordMemoryCount_() const noexcept {
-    return chordMemory_.Count();
-}
-
-int HespaTG::NotesForMode_(int mode) const noexcept {
-    switch (mode) {
-    case 0: {
-        const int keys = ChordMemoryCount_();
-        return keys < 1 ? 1 : std::min(keys, totalVoices_ / unisonVoices_);
-    }
-    case 2: // "ORIGINAL POLY" plays polyphonically, as "POLY" does
-    case 3:
-        return totalVoices_ / unisonVoices_;
-    default:
-        return 1;
-    }
-}
-
-void HespaTG::CheckVoiceNum(bool force) noexcept {
-    const int total = progParams_[88].intValue;
-    const int unison = progParams_[89].intValue;
-    if (!force && total == requestedTotal_ && unison == requestedUnison_)
-        return;
-    requestedTotal_ = total;
-    requestedUnison_ = unison;
-    totalVoices_ = std::clamp(total, 1, kVoices);
-    if (totalVoices_ <= unison) {
-        unisonVoices_ = totalVoices_;
-        notes_ = 1;
-    } else {
-        unisonVoices_ = std::max(unison, 1);
-        notes_ = NotesForMode_(keyAssignMode_);
-    }
-    voicesInUse_ = unisonVoices_ * notes_;
-    voiceGroupsInUse_ = (voicesInUse_ + 3) / 4;
-    ResetVoiceList();
-    Setup();
-}
-
-void HespaTG::CheckKeyAssignMode() noexcept {
-    int mode = progParams_[58].intValue;
-    if (mode == keyAssignMode_)
-        return;
-    // Going from "POLY" to "CHORD MEMORY" with keys down records them as the chord.
-    if (keyAssignMode_ == kModePoly && mode == kModeChordMemory && !keyList_.empty()) {
-        SetChordMemoryData();
-        mode = progParams_[58].intValue;
-    }
-    keyAssignMode_ = mode;
-    notes_ = unisonVoices_ >= totalVoices_ ? 1 : NotesForMode_(mode);
-    voicesInUse_ = unisonVoices_ * notes_;
-    voiceGroupsInUse_ = (voicesInUse_ + 3) / 4;
-    ResetVoiceList();
-    Setup();
-}
-
 // Modulation slots.
 
-void HespaTG::CheckExtModSrcDest() noexcept {
-    constexpr int kSourceRow = 64;
-    constexpr int kDestRow = 72;
-    for (int n = 0; n < PalvioModSlots::kSlots; ++n)
-        modSlots_.SetSlot(n, progParams_[kSourceRow + n].intValue, progParams_[kDestRow + n].intValue);
-}
-
-void HespaTG::ApplyModSlots_(int voice) noexcept {
-    constexpr int kIntensityRow = 80;
-    float intensity[PalvioModSlots::kSlots];
-    for (int n = 0; n < PalvioModSlots::kSlots; ++n)
-        intensity[n] = progParams_[kIntensityRow + n].value;
-    modSlots_.Apply(voice, voiceSource_, intensity);
-}
-
 // Arpeggiator and chord memory.
-
-void HespaTG::ResetArpeggiator() noexcept {
-    arp_.ResetScan(progParams_[kArpModeRow].intValue, progParams_[kArpRangeRow].intValue);
-}
-
-void HespaTG::ResetArpNoteOnLatch() noexcept {
-    arp_.ResetNoteOnLatch();
-}
-
-// Brings the arpeggiator's switch in line with "Arp Switch" and its latch with
-// "Arp Latch" or the damper. A latch let go stops the note whose key is no longer down.
-void HespaTG::CheckArpSwitch() noexcept {
-    const bool on = ProgSwitch_(kArpSwitchRow);
-    if (on != arp_.SwitchOn()) {
-        arp_.SetSwitch(on);
-        if (on)
-            arp_.CopyKeyDownToLatch();
-        else
-            AllSoundOff();
-    }
-    const bool latch = ProgSwitch_(kArpLatchRow) || damper_ != 0;
-    if (latch == arp_.LatchOn())
-        return;
-    arp_.SetLatch(latch);
-    if (latch) {
-        arp_.CopyKeyDownToLatch();
-        return;
-    }
-    if (!arp_.SwitchOn())
-        return;
-    arp_.CopyKeyDownToLatch();
-    if (arp_.KeyHeld(currentNote_))
-        return;
-    if (currentNote_ <= 127)
-        NoteOff(currentNote_);
-    else if (arp_.KeyDownCount() == 0)
-        ReleaseAllPlaying_();
-}
 
 // One step, at every completed MG 2 cycle: ends the previous step's notes and plays the
 // next key by the key assign mode.
@@ -1291,87 +579,6 @@ void HespaTG::Arpeggiator() noexcept {
     ReleaseAllPlaying_();
     if (next.velocity > 0)
         PlayKey_(next.note, next.velocity);
-}
-
-void HespaTG::ReleaseAllPlaying_() noexcept {
-    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
-        VoiceList::Node* next = node->next;
-        ReleaseLane_(node->data.voice);
-        freeVoiceList_.append(node);
-        node = next;
-    }
-}
-
-void HespaTG::PlayKey_(int note, int velocity) noexcept {
-    if (keyAssignMode_ == kModeChordMemory)
-        PlayChord_(note, velocity);
-    else
-        AllocVoice(note, velocity);
-}
-
-// "CHORD MEMORY" plays the stored chord moved so that its lowest key falls on the played
-// key; the loudest chord note takes the played velocity and the others keep their stored
-// balance. With no chord stored the key sounds alone. Notes moved outside 0..127 are left out.
-void HespaTG::PlayChord_(int key, int velocity) noexcept {
-    const int count = std::min(chordMemory_.Count(), notes_);
-    if (count <= 0) {
-        AllocVoice(key, velocity);
-        return;
-    }
-    const int shift = key - chordMemory_.RootKey();
-    const int peak = std::max(chordMemory_.PeakVelocity(), 1);
-    for (int i = 0; i < count; ++i) {
-        const PalvioChordMemory::Entry& entry = chordMemory_.At(i);
-        const int note = entry.key + shift;
-        if (note < 0 || note > 127)
-            continue;
-        AllocVoice(note, std::clamp((velocity * entry.velocity + peak / 2) / peak, 1, 127));
-    }
-}
-
-// One chord sounds at a time: releasing its key hands over to the most recent key still
-// down, or releases the chord (kept by the damper or hold).
-void HespaTG::ChordKeyUp_(int key) noexcept {
-    if (key != chordKey_)
-        return;
-    KeyList::Node* last = keyList_.tail();
-    while (last != nullptr && last->data.held != 0)
-        last = last->previous;
-    if (last == nullptr) {
-        chordKey_ = -1;
-        DeallocVoice(-1);
-        return;
-    }
-    chordKey_ = last->data.note;
-    currentNote_ = chordKey_;
-    if (glideOriginCountdown_ == 0)
-        glideOriginCountdown_ = glideOriginDelay_;
-    PlayChord_(last->data.note, last->data.velocity);
-}
-
-bool HespaTG::SetChordMemory(const char* memory) noexcept {
-    if (memory == nullptr)
-        return false;
-    chordMemory_.Load(memory);
-    CheckVoiceNum(true);
-    return true;
-}
-
-bool HespaTG::GetChordMemory(char* memory) const noexcept {
-    if (memory == nullptr)
-        return false;
-    chordMemory_.Store(memory);
-    return true;
-}
-
-void HespaTG::SetChordMemoryData() noexcept {
-    if (keyList_.empty())
-        return;
-    char memory[PalvioChordMemory::kKeys] = {};
-    for (const KeyList::Node* node = keyList_.head(); node != nullptr; node = node->next)
-        if (node->data.note >= 0 && node->data.note < PalvioChordMemory::kKeys)
-            memory[node->data.note] = char(node->data.velocity);
-    SetChordMemory(memory);
 }
 
 } // namespace velmar::sorvik::plugin::hespa

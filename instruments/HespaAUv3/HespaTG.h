@@ -6,8 +6,9 @@
 // filter tables of the sample rate and the output gain with its mute ramp. Every voice
 // is updated on two clocks of its own (modulation 1,500 and envelopes 690 times a
 // second) and reaches the kernels through linear ramps. Note handling, chord memory,
-// the arpeggiator and the virtual patches are the synthesizer skeleton's. Everything
-// runs on the render thread except construction and SetSampleRate, which build tables.
+// the arpeggiator and the virtual patches are the family's (synth/FamilyNoteHandler).
+// Everything runs on the render thread except construction and SetSampleRate, which
+// build tables.
 // The family's four-lane tone generators derive from it: they install their own kernels
 // in the constructor and override the voice start, the voice update and the note members
 // that differ (the virtual members below).
@@ -22,6 +23,7 @@
 #include "PalvioAUv3/PalvioArpeggiator.h"
 #include "PalvioAUv3/PalvioChordMemory.h"
 #include "PalvioAUv3/PalvioModSlots.h"
+#include "PalvioAUv3/PalvioNoteParts.h"
 #include "synth/FastList.h"
 #include "synth/SynthMidiEventQueue.h"
 #include "synth/SynthOutputStage.h"
@@ -35,29 +37,11 @@ using palvio::PalvioArpeggiator;
 using palvio::PalvioChordMemory;
 using palvio::PalvioModSlots;
 
-struct VOICE_DATA {
-    int voice = 0;
-    int note = -1;
-    int velocity = 0;
-    int held = 0;
-    int panSlot = 1;         // unison side
-    float detuneSlot = 0.0f; // unison offset
-};
+using synth::NOTE_DATA;
+using synth::VOICE_DATA;
 
-struct NOTE_DATA {
-    int note = -1;
-    int velocity = 0;
-    int held = 0;
-};
-
-class HespaTG {
+class HespaTG : public synth::FamilyNoteHandler<palvio::PalvioNoteParts> {
 public:
-    static constexpr int kVoices = 128;
-    static constexpr int kVoiceGroups = 32;
-    static constexpr int kLanes = 4;
-    static constexpr int kVcos = 4;
-    static constexpr int kProgParams = 109;
-    static constexpr int kGlobalParams = 23;
     static constexpr int kFilterSteps = 16385;
     static constexpr int kModRate = 1500;
     static constexpr int kEgRate = 690;
@@ -164,9 +148,6 @@ public:
         int semitone[kVcos] = {}; // "VCO 1 Semitone" .. "VCO 4 Semitone", for VPM kernels that read them
     };
 
-    using VoiceList = velmar::ostin::core::FastList<VOICE_DATA>;
-    using KeyList = velmar::ostin::core::FastList<NOTE_DATA>;
-    using ParamDesc = synth::TG_PARAM_DESC<HespaTG>;
     using VcoKernel = void (*)(const KERNEL_CONTEXT&, int, VOICE_PARAM* const*) noexcept;
     using VoiceKernel = void (*)(const KERNEL_CONTEXT&, int, VOICE_PARAM* const*, float*, float*) noexcept;
     static constexpr int kVcoModeSlots = 9;
@@ -182,90 +163,32 @@ public:
     float SetProgParameter(int index, float value, bool useDefault) noexcept;
     float SetGlobalParameter(int index, float value, bool useDefault) noexcept;
     void SetSampleRate(float rate);
-    void Setup() noexcept;
-    void Resume() noexcept;
-    virtual void Suspend() noexcept;
-    void SetTempo(float bpm) noexcept;
-
-    void MidiEvents(uint8_t status, uint8_t data1, uint8_t data2, int frame) noexcept;
-    void DecodeEvents(int frame) noexcept;
+    void Setup() noexcept override;
+    void DecodeEvents(int frame) noexcept override;
 
     void ProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept;
     virtual void PostProcessReplacing(const float* const* inputs, float* const* outputs,
                                       int frames) noexcept;
     void SetOutputMute(bool on) noexcept { output_.SetOutputMute(on); }
 
-    bool SetUserScale(int scale, int key, int cents) noexcept;
-    // Read by the editor while the render thread writes them.
-    float GetMg1LedStatus() const noexcept { return mg1Led_.load(std::memory_order_relaxed); }
-    float GetMg2LedStatus() const noexcept { return mg2Led_.load(std::memory_order_relaxed); }
-
-    // Converters of the parameter table.
-    float getVcfKbdTrack(float v) const noexcept;
-    float getTempoSyncBaseNote(float v) const noexcept;
-    float getTempoSyncTimes(float v) const noexcept;
-    virtual float getArpeggiatorRange(float v) const noexcept;
-    float getUnisonVoiceNum(float v) const noexcept;
-    float getPotCurveA(float v) const noexcept;
-    float getVcfSr4KbdTrack(float v) const noexcept;
-    float getMasterTune(float v) const noexcept;
-    float getOutputGain(float v) const noexcept;
-
-    // Note side.
-    virtual void NoteOn(int note, int velocity) noexcept;
-    virtual void NoteOff(int note) noexcept;
-    void NoteManager(int note, int velocity) noexcept;
-    void AllSoundOff() noexcept;
-    void AllNoteOff() noexcept;
-    void ResetMIDIEvents() noexcept;
-    void ResetAllControllers() noexcept;
-    void ResetVoiceList() noexcept;
-    void HoldOff() noexcept;
-    void HoldOffNoteManager() noexcept;
-    void CheckVoiceNum(bool force) noexcept;
-    void CheckKeyAssignMode() noexcept;
-    void CheckArpSwitch() noexcept;
-    void CheckExtModSrcDest() noexcept;
+    // Note side: the note handling's hooks and the voice update.
+    void HoldOff() noexcept override;
     virtual void UpdateVoice(int voice, int noteStart) noexcept;
     void UpdateMG1(int voice) noexcept;
     void UpdateMG2(int voice) noexcept;
     void UpdateCommonMG1() noexcept;
     void UpdateCommonMG2() noexcept;
-    void Arpeggiator() noexcept;
+    void Arpeggiator() noexcept override;
 
-    // Voice allocation and voice start.
-    void AllocVoice(int note, int velocity) noexcept;
-    VoiceList::Node* AllocOne() noexcept;
-    void DeallocVoice(int note) noexcept;
-    int DeallocOne(int voice) noexcept;
-    virtual void SetVoice(VoiceList::Node* node, int retrigger, int vcoMask) noexcept;
-    virtual void SetVoice(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
-                  int vcoMask) noexcept;
-    // Tuning offset in semitones of a note by the global scale type and key.
-    float TuningOffset(int note) noexcept;
+    // Voice start.
+    void SetVoice(VoiceList::Node* node, int retrigger, int vcoMask) noexcept override;
+    void SetVoice(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
+                  int vcoMask) noexcept override;
 
     // State seen by the instrument and by tests.
-    const synth::TG_PARAM& ProgParam(int index) const noexcept { return progParams_[index]; }
-    const synth::TG_PARAM& GlobalParam(int index) const noexcept { return globalParams_[index]; }
-    static const ParamDesc& ProgParamDesc(int index) noexcept;
-    static const ParamDesc& GlobalParamDesc(int index) noexcept;
     int SampleRate() const noexcept { return sampleRate_; }
-    float Tempo() const noexcept { return tempo_; }
     int PitchBend() const noexcept { return pitchBend_; }
-    int Damper() const noexcept { return damper_; }
     int CurrentVcoKernel() const noexcept { return currentVcoKernel_; }
-    float UserScale(int scale, int key) const noexcept { return userScale_[scale % 12][key % 12]; }
-    const KeyList& Keys() const noexcept { return keyList_; }
-    const VoiceList& FreeVoices() const noexcept { return freeVoiceList_; }
-    const VoiceList& PlayingVoices() const noexcept { return playingVoiceList_; }
-    int VoicesInUse() const noexcept { return voicesInUse_; }
-    int VoiceGroupsInUse() const noexcept { return voiceGroupsInUse_; }
-    int UnisonVoices() const noexcept { return unisonVoices_; }
-    int Notes() const noexcept { return notes_; }
-    float VoiceSourceValue(int source, int voice) const noexcept {
-        return unsigned(source) < unsigned(PalvioModSlots::kSources) ? voiceSource_[source][voice & 127]
-                                                                     : 0.0f;
-    }
     const VOICE_PARAM& VoiceGroup(int group) const noexcept { return voiceGroups_[group % kVoiceGroups]; }
     float OutputGain() const noexcept { return output_.gain; }
     // The semitone and cent tables of the rate, which the family's other tone generators read.
@@ -275,41 +198,30 @@ public:
     const float* FeedbackLimitTable() const noexcept { return vq40Limit_; }
     const float* ResonanceCurveTable() const noexcept { return vq40Curve_; }
     const KERNEL_CONTEXT& KernelContext() const noexcept { return kernelContext_; }
-    const PalvioModSlots& ModSlots() const noexcept { return modSlots_; }
-
-    // Arpeggiator and chord memory.
-    void ResetArpeggiator() noexcept;
-    void ResetArpNoteOnLatch() noexcept;
-    // 128 bytes, byte k the velocity of key k in the chord; false for a null pointer.
-    bool SetChordMemory(const char* memory) noexcept;
-    bool GetChordMemory(char* memory) const noexcept;
-    // Takes the keys held now as the chord memory.
-    virtual void SetChordMemoryData() noexcept;
-    const PalvioArpeggiator& Arp() const noexcept { return arp_; }
-    const PalvioChordMemory& ChordMemory() const noexcept { return chordMemory_; }
 
 protected:
+    void ModWheelChanged_() noexcept override;
+    void PitchBendChanged_() noexcept override;
+    void RestartVoiceMgs_() noexcept override;
     // Oscillator kernels of the nine VCO-mode slots and the voice kernel; the constructor
     // fills them for the processor, and a derived tone generator may install its own.
     VcoKernel vcoKernels_[kVcoModeSlots] = {};
     VoiceKernel voiceKernel_ = nullptr;
 
-    void ExecuteEvent_(const synth::MIDI_EVENT& event) noexcept;
-    void TickClocks_() noexcept;
     void RenderVoices_(float& left, float& right) noexcept;
-    int NotesForMode_(int mode) const noexcept;
-    int ChordMemoryCount_() const noexcept;
-    void ClearArpKeys_() noexcept;
-    void AddArpKey_(int note, int velocity) noexcept;
     void BuildRateTables_() noexcept;
-    bool ProgSwitch_(int index) const noexcept { return progParams_[index].intValue != 0; }
-    bool Holding_() const noexcept { return damper_ != 0 || hold_ != 0; }
-    void ReleaseLane_(int voice) noexcept;
-    void CutLane_(int voice) noexcept;
-    void RepitchPlaying_(int note, int velocity) noexcept;
+    void ReleaseLane_(int voice) noexcept override;
+    void CutLane_(int voice) noexcept override;
+    bool LaneSounding_(int voice) const noexcept override {
+        return (voiceGroups_[voice / kLanes].activeMask & (1u << (voice % kLanes))) != 0;
+    }
+    // The parts of a voice start the family's starts share: the lane gated with its note,
+    // velocity (both clamped to 0..127) and unison place, and its filter and envelopes reset.
+    void GateLane_(int voice, int& note, int& velocity, int unisonSide, float unisonOffset) noexcept;
+    void ResetLaneFilter_(VOICE_PARAM& group, int lane) noexcept;
     virtual void StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset,
                             int start, int vcoMask) noexcept;
-    int NextRandomTuning_() noexcept;
+    int NextRandomTuning_() noexcept override;
     void ModulationTick_(int voice, int ticks) noexcept;
     // The first steps of a voice's control update: the modulation sources as the previous
     // update left them and the virtual patches; then both MGs read and moved on.
@@ -321,11 +233,6 @@ protected:
     void UpdateCommonMGs_() noexcept;
     void EndLane_(int voice) noexcept;
     void PrepareKernelContext_() noexcept;
-    void ApplyModSlots_(int voice) noexcept;
-    void ReleaseAllPlaying_() noexcept;
-    void PlayKey_(int note, int velocity) noexcept;
-    void PlayChord_(int key, int velocity) noexcept;
-    void ChordKeyUp_(int key) noexcept;
 
     int vectorType_ = 0;
     int currentVcoKernel_ = 0;
@@ -341,59 +248,7 @@ protected:
     float vq40Curve_[129] = {};
 
     std::unique_ptr<VOICE_PARAM[]> voiceGroups_;
-    int voicesInUse_ = 32;
-    int voiceGroupsInUse_ = 8;
-    int totalVoices_ = 32;
-    int unisonVoices_ = 1;
-    int notes_ = 32;
-    int requestedTotal_ = 32;
-    int requestedUnison_ = 1;
-    int keyAssignMode_ = 3;
-    int hold_ = 0;
-    VoiceList::Node voiceNodes_[kVoices];
-    KeyList::Node keyNodes_[128];
-    VoiceList playingVoiceList_;
-    VoiceList freeVoiceList_;
-    KeyList keyList_;
-    KeyList freeKeyList_;
-    int currentNote_ = 60;
-    int glideOriginNote_ = 60;
-    int glideOriginDelay_ = 2205;
-    int glideOriginCountdown_ = 0;
-    PalvioArpeggiator arp_;
-    PalvioChordMemory chordMemory_;
-    float voiceSource_[PalvioModSlots::kSources][kVoices] = {};
 
-    synth::TG_PARAM progParams_[kProgParams];
-    synth::TG_PARAM globalParams_[kGlobalParams];
-
-    synth::SynthMidiEventQueue events_;
-    uint8_t keyPressure_[128] = {};
-    float keyPressureFloat_[128] = {};
-    int channelPressure_ = 0;
-    float channelPressureFloat_ = 0.0f;
-    int modWheel_ = 0;
-    int pitchBend_ = 0;
-    int bendRange_ = 2;
-    int damper_ = 0;
-    int nrpn_[6][8] = {};
-    float midiSource_[4] = {};
-
-    float tempo_ = 120.0f;
-    synth::SynthTempoClock clock1_;
-    synth::SynthTempoClock clock2_;
-    bool mg1ShUpdate_ = false;
-    bool mg2ShUpdate_ = false;
-    std::atomic<float> mg1Led_ = 0.0f;
-    std::atomic<float> mg2Led_ = 0.0f;
-    float mg1Held_ = 0.0f;
-    float mg2Held_ = 0.0f;
-    float commonMg1Phase_ = -1.0f;
-    float commonMg2Phase_ = -1.0f;
-    uint16_t lfsr1_ = 28016;
-    uint16_t lfsr2_ = 28016;
-
-    float userScale_[12][12] = {};
     uint16_t randomTuningState_ = 28016; // per instance, so instances never race on it
 
     synth::SynthOutputStage output_;
@@ -412,9 +267,6 @@ protected:
         const uint32_t rest = from < kVoiceGroups ? groupsInPlay_ & (~0u << from) : 0u;
         return rest != 0 ? std::countr_zero(rest) : kVoiceGroups;
     }
-
-    PalvioModSlots modSlots_;
-    int chordKey_ = -1; // the key whose chord sounds in "CHORD MEMORY" mode
 };
 
 } // namespace velmar::sorvik::plugin::hespa

@@ -1,20 +1,15 @@
 #pragma once
 
-// The Hespa instrument as the runtime sees it: a VST-style synthesizer object that owns
-// the tone generator, two insert slots of the modelling effects and the whole instrument
-// memory (four banks of 128 programs, edit buffer, globals) as one all-data block that is
-// also its bank chunk (second generation, data version 1538). It maps the runtime's 147
-// flat parameters onto program, effect and misc parameters, keeps edit buffer, stored
-// programs and tone generator consistent, fades around program changes, filters and books
-// MIDI, follows the host tempo, and renders tone generator -> limiter -> 32-bit integer
-// effect slots -> float, in pieces of at most 2,048 frames. Other instruments of the family
-// use the same class with their own FamilyIdentity (code, names, tone generator, rows).
+// The Hespa instrument as the runtime sees it: the family's instrument class
+// (synth/FamilyVst.h) with the second generation's layout: 147 flat parameters, two
+// 32-bit integer insert slots of the modelling effects with 17 values each, the
+// skeleton's chunk (data version 1538) and Hespa's tone generator. Other instruments of
+// the family use the same class with their own FamilyIdentity (code, names, tone
+// generator, rows).
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "HespaAUv3/HespaParameterTables.h"
@@ -22,260 +17,82 @@
 #include "effects32/Q53710FxMultiEffector.h"
 #include "plugin/MidiMessage.h"
 #include "synth/FamilyToneGenerator.h"
+#include "synth/FamilyVst.h"
 #include "synth/SynthBankChunk.h"
-#include "vst/AudioEffectX.h"
 
 namespace velmar::sorvik::plugin::hespa {
 
-// The description of a flat parameter handed to the runtime (32 bytes).
-struct PARAM_INFO {
-    char name[16] = {};
-    float min = 0.0f;
-    float max = 0.0f;
-    float def = 0.0f;
-    float step = 0.0f;
-};
+using synth::PARAM_INFO;
 
-class HespaVst : public AudioEffectX, public HespaParameterTables {
-public:
-    using Q53710FxMultiEffector = velmar::VstXEffect::Q53710FxMultiEffector;
+// What the family's instrument class takes from Hespa's generation.
+struct HespaFamily {
+    using Tables = HespaParameterTables;
+    using Chunk = synth::SynthBankChunk;
+    using Effect = velmar::VstXEffect::Q53710FxMultiEffector;
+    using Sample = int32_t; // the effect slots' samples
+    using ToneGenerator = HespaTG;
 
     // What makes an instrument of the family differ from Hespa: its code (unique ID and
     // chunk code), names, tone generator and the program rows whose description differs.
-    struct FamilyIdentity {
+    struct Identity {
         uint32_t code = synth::ChunkCode("HESP");
         const char* diagnosticName = "HespaVst";
         const char* productName = "Hespa";
         // Creates the tone generator; null creates a HespaTG.
         std::unique_ptr<synth::FamilyToneGenerator> (*makeToneGenerator)() = nullptr;
         // The description of program row `index`; null keeps Hespa's rows.
-        PARAM_DESC (*progRow)(int index) = nullptr;
+        synth::PARAM_DESC (*progRow)(int index) = nullptr;
     };
 
-    static constexpr int kNumPrograms = 128;
     static constexpr int kNumParams = 147;
-    static constexpr int kBanks = 4;
-    static constexpr int kFlatFx1 = 109;
     static constexpr int kFlatFx2 = 126;
     static constexpr int kFlatMisc = 143;
     static constexpr int kFxValues = 17;
-    static constexpr uint32_t kInstrumentCode = synth::ChunkCode("HESP");
-    static constexpr int kMaxFrames = 2048;
-    static constexpr int kPendingMidi = 1024;
+    static constexpr int kControllerRows[17][2] = {{7, 94},  {10, 93}, {11, 96}, {18, 0},  {22, 18}, {23, 60},
+                                                   {26, 61}, {70, 34}, {71, 25}, {72, 35}, {73, 32}, {74, 24},
+                                                   {75, 33}, {79, 26}, {85, 27}, {87, 59}, {88, 62}};
+    static constexpr const uint8_t* kFxCompare = HespaParameterTables::sm_amProgFxCompare;
+    // A new effect type brings its own defaults: every value after the type is read back.
+    static constexpr int kFirstFxReadBack = 1;
+    // The Init program's slot values are what a slot reports for the first effect type, so
+    // that a program compares equal to itself once the slot has been read back.
+    static constexpr bool kInitProgramTakesSlotDefaults = true;
+    // Set-up selects its program without a fade, and so does a loaded state; a program
+    // change by the host after set-up fades.
+    static constexpr bool kFirstLoadAfterInitialize = false;
 
-    // Parameter classes of SetProgParameter / SetGlobalParameter.
-    enum ParamClass : int {
-        kClassProgram = 0,
-        kClassFx1 = 1,
-        kClassFx2 = 2,
-        kClassMisc = 3,
-        kClassGlobal = 4,
-        kClassMicroTune = 5,
-        kClassHost = 6,
-        kClassEditor = 7,
-        kClassCategoryName = 8,
-        kClassGeneral = 9
-    };
-
-    enum class MuteState { Idle, FadingOut, FadingIn };
-
-    // Default control-change map: per controller the program parameter, -1 none.
-    static const std::array<int8_t, 128> sm_aiCCToParameterTable;
-    // Micro tunes in cents of the 16 scale types, C to B.
-    static const int8_t m_aiTuningScaleInitMicroTunes[16][12];
-
-    explicit HespaVst(audioMasterCallback callback);
-    HespaVst(audioMasterCallback callback, FamilyIdentity identity);
-    ~HespaVst() override;
-
-    // SDK operations.
-    void suspend() override;
-    void resume() override;
-    void setSampleRate(float rate) override;
-    void setBlockSize(int32_t frames) override;
-    void processReplacing(float** inputs, float** outputs, int32_t frames) override;
-    void setParameter(int32_t index, float value) override;
-    float getParameter(int32_t index) override;
-    void setProgram(int32_t program) override;
-    void setProgramName(char* name) override;
-    void getProgramName(char* name) override;
-    void getParameterLabel(int32_t index, char* label) override;
-    void getParameterDisplay(int32_t index, char* text) override;
-    int32_t getChunk(void** data, bool isPreset = false) override;
-    int32_t setChunk(void* data, int32_t byteSize, bool isPreset = false) override;
-    bool canParameterBeAutomated(int32_t index) override;
-    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
-    int32_t processEvents(VstEvents* events) override;
-    bool getEffectName(char* name) override;
-    bool getVendorString(char* text) override;
-    bool getProductString(char* text) override;
-    int32_t getVendorVersion() override;
-    bool copyProgram(int32_t destination) override;
-
-    // Set-up.
-    void Initialize();
-    void CreateEffects();
-    void InitializeAllParams(bool refresh);
-    void InitializeBankParams(int bank, bool refresh);
-    void InitializeGlobalParams(bool refresh);
-    void InitializeEditBuffer(bool refresh, bool keepReference, bool compare);
-    void InitializeTG();
-
-    // Parameters.
-    void SetProgParameter(int cls, int index, int intValue, bool fromController);
-    void SetProgFxParameter(int slot, int index, float value);
-    void SetGlobalParameter(int cls, int index, int intValue);
-    // The integer form of a global, micro tune (selected scale type), host, editor or
-    // "General" setting; 0 for anything else.
-    int GetGlobalParameter(int cls, int index) const;
-    void ProcIfComplexParameter(int cls, int index, int intValue);
-    void ProcComplexScaleType();
-    int ConvertFloatToIntValue(int cls, int index, float value) const;
-    float ConvertIntToFloatValue(int cls, int index, int value) const;
-    void SynchronizeEffects();
-    void SynchronizeChordMemoryFromTG();
-    std::string GetParameterDisplay(int index);
-    std::string GetProgParameterDisplay(int cls, int index);
-    const PARAM_INFO* GetParameterDescription(int index);
-
-    // Programs.
-    bool SetProgram(int bank, int program, bool keepEditBuffer);
-    bool WriteProgram(int bank, int program);
-    void SetProgramName(const char* name);
-    bool GetProgramNameIndexed(int bank, int program, char* text, bool useEditBuffer);
-    bool CompareEditBuffer();
-    void ProcComplexCompare(int on);
-    void RefreshAllParameters(bool fade);
-
-    // Rendering and time.
-    void ProcessReplacing(float** inputs, float** outputs, int frames) noexcept;
-    void Resume();
-    void SetHostTempo(float bpm);
-    void UpdateTimeInfo(bool force);
-    float GetMg1LedStatus() const noexcept { return tg_->GetMg1LedStatus(); }
-    // The instrument's description of program row `index`.
-    PARAM_DESC ProgRowDesc(int index) const noexcept { return progRow_(index); }
-    float GetMg2LedStatus() const noexcept { return tg_->GetMg2LedStatus(); }
-
-    // Chunks.
-    int32_t GetChunkAllData(void** data);
-    bool SetChunkAllData(const void* data, size_t size);
-    void SetAllData(const uint8_t* data, size_t size);
-    bool CompressAllData(const uint8_t* block, size_t size);
-    void MigrateOldData();
-
-    // MIDI.
-    void processMidiEvents(std::vector<velmar::pelk::MidiMessage>* messages);
-    void MidiProcInternal(int status, int data1, int data2, int offset);
-    void MidiPreProcCC(int controller, int value);
-    void MidiProcCC(int controller, int value);
-    void ResetAllControllers();
-
-    // State read by the runtime, the editor and tests.
-    int GetCurrentBank() const noexcept;
-    int GetCurrentProgram() const noexcept;
-    bool IsEdited() const noexcept;
-    uint8_t GetGeneral(int index) const noexcept;
-    const uint8_t* AllData() const noexcept { return allData_.get(); }
-    // Hespa's tone generator (throws std::bad_cast for another instrument of the family).
-    HespaTG& TG() { return dynamic_cast<synth::FamilyToneGeneratorAdapter<HespaTG>&>(*tg_).Get(); }
-    synth::FamilyToneGenerator& ToneGenerator() noexcept { return *tg_; }
-    uint32_t InstrumentCode() const noexcept { return identity_.code; }
-    Q53710FxMultiEffector& Effect(int slot) noexcept { return *effects_[size_t(slot == 2 ? 1 : 0)]; }
-    bool EffectSwitch(int slot) const noexcept { return fxSwitch_[slot == 2 ? 1 : 0]; }
-    MuteState GetMuteState() const noexcept { return muteState_; }
-    float HostTempo() const noexcept { return hostTempo_; }
-    int NotesDown() const noexcept { return notesDown_; }
-    int NotesSounding() const noexcept { return notesSounding_; }
-    int KeyVelocity(int key) const noexcept { return keyVelocity_[key & 127]; }
-    int ControlValue(int controller) const noexcept { return ccValue_[controller & 127]; }
-    int ChannelPressure() const noexcept { return channelPressure_; }
-    int PitchBend() const noexcept { return pitchBend_; }
-    bool ChordMemoryChanged() const noexcept { return chordMemoryChanged_; }
-    bool ControllerAssign() const noexcept { return controllerAssign_; }
-    synth::SynthBankChunk& Chunk() noexcept { return chunk_; }
-
-private:
-    static int fxIndex_(int flat) noexcept { return flat < kFlatFx2 ? flat - kFlatFx1 : flat - kFlatFx2; }
-    uint8_t* block_(size_t offset) noexcept { return allData_.get() + offset; }
-    const uint8_t* block_(size_t offset) const noexcept { return allData_.get() + offset; }
-    uint8_t* editBuffer_() noexcept { return block_(synth::SynthBankChunk::kEditBuffer); }
-    uint8_t* program_(int bank, int program) noexcept {
-        return block_(synth::SynthBankChunk::ProgramOffset(bank, program));
+    static int32_t DataVersion(const Identity&) noexcept { return synth::SynthBankChunk::kDataVersion; }
+    static Effect& Parameters(Effect& effect) noexcept { return effect; }
+    static void Process(Effect& effect, int32_t* left, int32_t* right, uint32_t frames) noexcept {
+        int32_t* io[2] = {left, right};
+        effect.Process(io, frames);
     }
-    static float progValue_(const uint8_t* program, int index) noexcept;
-    static void setProgValue_(uint8_t* program, int index, float value) noexcept;
-    static float fxValue_(const uint8_t* program, int slot, int index) noexcept;
-    static void setFxValue_(uint8_t* program, int slot, int index, float value) noexcept;
-    float globalValue_(int index) const noexcept;
-    int8_t& microTune_(int type, int key) noexcept;
-    int8_t microTune_(int type, int key) const noexcept;
-    int scaleType_() const noexcept;
-    PARAM_DESC progRow_(int index) const noexcept;
-    const PARAM_DESC* row_(int cls, int index) const noexcept;
-    void setCurrent_(int bank, int program) noexcept;
-    void buildInitProgram_(uint8_t* program) const;
-    void synchronizeForSave_();
-    void updateEditedState_();
-    void reportToHost_(int flat, float value, bool frame);
-    void sendProgParameter_(int index, float value) noexcept;
-    void sendChordMemory_() noexcept;
-    void setControllerParameter_(int controller, float value);
-    void applyEffectsFromEditBuffer_();
-    void clearMidiBookkeeping_() noexcept;
-    void stopAllSound_() noexcept;
-    void checkTGMute_(int frames) noexcept;
-    void render_(float** outputs, int frames) noexcept;
-    void sanitizeLoadedBlock_() noexcept;
-    void midiEvent_(uint8_t status, uint8_t data1, uint8_t data2, int offset);
-    bool midiPasses_(uint8_t status) const noexcept;
+    static void Events(Effect& effect, std::vector<velmar::pelk::MidiMessage>& messages) noexcept {
+        effect.processEvents(messages);
+    }
+    // The PCM rows hold a single value: there is no PCM waveform set.
+    static synth::PARAM_DESC ProgRow(const Identity& identity, int index, const synth::FamilyToneGenerator*);
+    // The slot's type word and its name up to the terminator.
+    static bool SlotRecordsEqual(const uint8_t* edit, const uint8_t* stored) noexcept;
+    static bool NeedsMigration(const uint8_t* block, const Identity&) noexcept {
+        return synth::SynthBankChunk::NeedsMigration(block);
+    }
+    static void Migrate(uint8_t* block, const Identity&) noexcept {
+        synth::SynthBankChunk::MigrateOldData(block);
+    }
+};
 
-    FamilyIdentity identity_;
-    std::unique_ptr<uint8_t[]> allData_;
-    std::unique_ptr<synth::FamilyToneGenerator> tg_;
-    std::vector<std::unique_ptr<Q53710FxMultiEffector>> effects_;
-    bool fxProcess_[2] = {};
-    bool fxSwitch_[2] = {};
-    float initFxValues_[kFxValues] = {};
-    synth::SynthBankChunk chunk_;
-    std::unique_ptr<int32_t[]> work_; // 2 x kMaxFrames
+class HespaVst : public synth::FamilyVst<HespaFamily> {
+public:
+    using Q53710FxMultiEffector = HespaFamily::Effect;
+    using FamilyVst::FamilyVst;
 
-    int notesDown_ = 0;
-    int notesSounding_ = 0;
-    int keyCount_[128] = {};
-    int keySounding_[128] = {};
-    int keyVelocity_[128] = {};
-    int ccValue_[128] = {};
-    int channelPressure_ = 0;
-    int pitchBend_ = 8192;
+    static constexpr uint32_t kInstrumentCode = synth::ChunkCode("HESP");
 
-    float hostTempo_ = 120.0f;
-
-    MuteState muteState_ = MuteState::Idle;
-    int fadeOutLeft_ = 0;
-    int fadeInLength_ = 0;
-    float pendingValue_[synth::SynthBankChunk::kProgParamCount] = {};
-    uint8_t pendingFlag_[synth::SynthBankChunk::kProgParamCount] = {};
-
-    bool firstLoad_ = true;
-    bool insideSetParameter_ = false;
-    bool echoExpected_ = false;
-    bool chordMemoryChanged_ = false;
-    char tgChordMemory_[synth::SynthBankChunk::kChordMemorySize] = {};
-    bool compareExited_ = false;
-    bool controllerAssign_ = false;
-    PARAM_INFO info_;
-
-    // MIDI due after the first kMaxFrames of a long block, handed to the tone generator
-    // when its piece of the block is rendered.
-    struct PendingMidi {
-        uint8_t status = 0;
-        uint8_t data1 = 0;
-        uint8_t data2 = 0;
-        int offset = 0;
-    };
-    std::array<PendingMidi, kPendingMidi> pendingMidi_{};
-    int pendingMidiCount_ = 0;
+    // Hespa's tone generator (throws std::bad_cast for another instrument of the family).
+    HespaTG& TG() { return ToneGeneratorAs<HespaTG>(); }
 };
 
 } // namespace velmar::sorvik::plugin::hespa
+
+extern template class velmar::sorvik::plugin::synth::FamilyVst<velmar::sorvik::plugin::hespa::HespaFamily>;

@@ -9,9 +9,10 @@
 #include <xmmintrin.h>
 #endif
 
-#include "plugin/CParameter.h"
 #include "PalvioAUv3/PalvioKernels.h"
+#include "plugin/CParameter.h"
 #include "plugin/ProcessorFeatures.h"
+#include "synth/FamilyNoteHandlerImpl.h"
 
 namespace velmar::sorvik::plugin::palvio {
 
@@ -22,118 +23,6 @@ using synth::MIDI_EVENT;
 using synth::TG_PARAM;
 
 namespace {
-
-using Desc = PalvioTG::ParamDesc;
-
-Desc integer(int steps, float min = 0.0f) {
-    Desc d;
-    d.kind = kTGParamInteger;
-    d.steps = steps;
-    d.min = min;
-    d.max = min + float(steps - 1);
-    return d;
-}
-
-Desc floating(int kind, float min, float max) {
-    Desc d;
-    d.kind = kind;
-    d.min = min;
-    d.max = max;
-    return d;
-}
-
-Desc converted(int kind, float (PalvioTG::*converter)(float) const) {
-    Desc d;
-    d.kind = kind;
-    d.converter = converter;
-    return d;
-}
-
-std::array<Desc, PalvioTG::kProgParams> buildProgTable() {
-    std::array<Desc, PalvioTG::kProgParams> t{};
-    auto set = [&](std::initializer_list<int> rows, const Desc& d) {
-        for (int r : rows)
-            t[size_t(r)] = d;
-    };
-    set({1, 5, 9, 13}, integer(5));
-    set({2, 6, 10, 14, 18}, integer(49, -24));
-    set({19, 36, 38, 40, 41, 45, 46, 51, 52, 56, 57, 59, 62, 63, 107}, integer(2));
-    set({20}, integer(3));
-    set({37, 58, 61}, integer(4));
-    set({43, 49}, integer(5));
-    for (int r = 64; r <= 71; ++r)
-        t[size_t(r)] = integer(160);
-    for (int r = 72; r <= 79; ++r)
-        t[size_t(r)] = integer(36);
-    set({88}, integer(128, 1));
-    set({97, 98, 99, 100}, integer(101));
-    set({101}, integer(6));
-    set({103}, integer(3));
-    set({108}, integer(128));
-    set({60}, converted(kTGParamInteger, &PalvioTG::getArpeggiatorRange));
-    set({89}, converted(kTGParamInteger, &PalvioTG::getUnisonVoiceNum));
-
-    set({0, 4, 8, 12}, floating(kTGParamFloat, -1, 1));
-    set({16, 17, 21, 28, 29, 31, 32, 33, 35, 39, 42, 44, 50, 90, 91, 92, 102, 105, 106},
-        floating(kTGParamFloat, 0, 1));
-    set({55}, floating(kTGParamFloat, 0, 24));
-    for (int r = 80; r <= 87; ++r)
-        t[size_t(r)] = floating(kTGParamFloat, -1, 1);
-    set({95}, floating(kTGParamFloat, -1, 1));
-    set({27}, converted(kTGParamFloat, &PalvioTG::getVcfKbdTrack));
-    set({47, 53}, converted(kTGParamFloat, &PalvioTG::getTempoSyncBaseNote));
-    set({48, 54}, converted(kTGParamFloat, &PalvioTG::getTempoSyncTimes));
-    set({96}, converted(kTGParamFloat, &PalvioTG::getPotCurveA));
-    set({104}, converted(kTGParamFloat, &PalvioTG::getVcfSr4KbdTrack));
-
-    set({3, 7, 11, 15, 22, 23, 24, 25, 30, 34}, floating(kTGParamRamped, 0, 1));
-    set({26, 93}, floating(kTGParamRamped, -1, 1));
-    set({94}, converted(kTGParamRamped, &PalvioTG::getPotCurveA));
-
-    auto def = [&](std::initializer_list<int> rows, float value) {
-        for (int r : rows)
-            t[size_t(r)].def = value;
-    };
-    def({5, 9, 13, 3, 7, 11, 15, 24, 30, 34, 91, 38, 57}, 1.0f);
-    def({17, 44, 50, 90}, 0.25f);
-    def({21, 22, 105}, 0.5f);
-    def({37, 55}, 2.0f);
-    def({58}, 3.0f);
-    def({88}, 32.0f);
-    return t;
-}
-
-std::array<Desc, PalvioTG::kGlobalParams> buildGlobalTable() {
-    std::array<Desc, PalvioTG::kGlobalParams> t{};
-    t[0] = converted(kTGParamFloat, &PalvioTG::getMasterTune);
-    t[1] = integer(16);
-    t[2] = integer(12);
-    for (int r = 3; r <= 5; ++r) {
-        t[size_t(r)] = integer(2);
-        t[size_t(r)].def = 1.0f;
-    }
-    for (int r = 6; r <= 9; ++r) {
-        t[size_t(r)] = integer(97, -1);
-        t[size_t(r)].def = -1.0f;
-    }
-    for (int r = 10; r <= 13; ++r)
-        t[size_t(r)] = integer(2);
-    t[14] = converted(kTGParamFloat, &PalvioTG::getOutputGain);
-    t[14].def = 2.0f / 3.0f; // "0dB"
-    for (int r = 15; r < PalvioTG::kGlobalParams; ++r)
-        t[size_t(r)] = integer(0);
-    return t;
-}
-
-const std::array<Desc, PalvioTG::kProgParams>& progTable() {
-    static const auto table = buildProgTable();
-    return table;
-}
-
-const std::array<Desc, PalvioTG::kGlobalParams>& globalTable() {
-    static const auto table = buildGlobalTable();
-    return table;
-}
 
 constexpr float kResonanceGainTail[] = {1.161001f, 1.160638f, 1.15955f,  1.157736f, 1.155196f, 1.151931f,
                                         1.14794f,  1.143223f, 1.137781f, 1.131613f, 1.12472f,  1.1171f,
@@ -197,12 +86,10 @@ constexpr std::array<float, 256> kAnalogTable = [] {
 
 } // namespace
 
-const PalvioTG::ParamDesc& PalvioTG::ProgParamDesc(int index) noexcept {
-    return progTable()[size_t(std::clamp(index, 0, kProgParams - 1))];
-}
-
 const PalvioTG::ParamDesc& PalvioTG::GlobalParamDesc(int index) noexcept {
-    return globalTable()[size_t(std::clamp(index, 0, kGlobalParams - 1))];
+    // Palvio's "Output Gain" starts at "0dB"; the family's at its first step.
+    static const auto table = BuildGlobalTable_(2.0f / 3.0f);
+    return table[size_t(std::clamp(index, 0, kGlobalParams - 1))];
 }
 
 PalvioTG::PalvioTG() : voiceGroups_(new VOICE_PARAM[kVoiceGroups]) {
@@ -239,7 +126,7 @@ PalvioTG::~PalvioTG() = default;
 float PalvioTG::SetProgParameter(int index, float value, bool useDefault) noexcept {
     if (index < 0 || index >= kProgParams)
         return value;
-    const ParamDesc& desc = progTable()[size_t(index)];
+    const ParamDesc& desc = ProgParamDesc(index);
     if (useDefault)
         value = desc.def;
     TG_PARAM& p = progParams_[index];
@@ -286,7 +173,7 @@ float PalvioTG::SetProgParameter(int index, float value, bool useDefault) noexce
 float PalvioTG::SetGlobalParameter(int index, float value, bool useDefault) noexcept {
     if (index < 0 || index >= kGlobalParams)
         return value;
-    const ParamDesc& desc = globalTable()[size_t(index)];
+    const ParamDesc& desc = GlobalParamDesc(index);
     if (useDefault)
         value = desc.def;
     TG_PARAM& p = globalParams_[index];
@@ -301,64 +188,6 @@ float PalvioTG::SetGlobalParameter(int index, float value, bool useDefault) noex
     }
     p.changed = 1;
     return value;
-}
-
-float PalvioTG::getVcfKbdTrack(float v) const noexcept {
-    return 4.0f * v - 2.0f;
-}
-
-float PalvioTG::getTempoSyncBaseNote(float v) const noexcept {
-    static constexpr float kBaseNotes[] = {96, 48, 36, 24, 16, 12, 8, 6, 4, 3};
-    const int index = CParameter::QuantizeToInt(v, 10, 0);
-    return index >= 0 && index < 10 ? kBaseNotes[index] : 24.0f;
-}
-
-float PalvioTG::getTempoSyncTimes(float v) const noexcept {
-    const int index = CParameter::QuantizeToInt(v, 16, 0) - 1;
-    return index >= 0 && index <= 14 ? float(15 - index) : 16.0f;
-}
-
-float PalvioTG::getArpeggiatorRange(float v) const noexcept {
-    static constexpr float kOctaves[] = {1, 2, 6};
-    const int index = CParameter::QuantizeToInt(v, 3, 0);
-    return index >= 0 && index < 3 ? kOctaves[index] : 0.0f;
-}
-
-float PalvioTG::getUnisonVoiceNum(float v) const noexcept {
-    return float(std::min(CParameter::QuantizeToInt(v, 16, 1), totalVoices_));
-}
-
-float PalvioTG::getPotCurveA(float v) const noexcept {
-    return v * v;
-}
-
-float PalvioTG::getVcfSr4KbdTrack(float v) const noexcept {
-    if (v > 0.665f && v < 0.667f)
-        return 1.0f;
-    return 1.5f * v;
-}
-
-float PalvioTG::getMasterTune(float v) const noexcept {
-    return std::log(v * 0.090909086f + 0.95454544f) * 17.31234f;
-}
-
-float PalvioTG::getOutputGain(float v) const noexcept {
-    static constexpr float kGains[] = {0.25f, 0.5f, 1.0f, 2.0f};
-    const int index = CParameter::QuantizeToInt(v, 4, 0);
-    return index >= 0 && index < 4 ? kGains[index] : 0.0f;
-}
-
-bool PalvioTG::SetUserScale(int scale, int key, int cents) noexcept {
-    if (scale < 0 || scale > 11 || key < 0 || key > 11 || cents < -99 || cents > 99)
-        return false;
-    userScale_[scale][key] = float(cents) / 100.0f;
-    return true;
-}
-
-void PalvioTG::SetTempo(float bpm) noexcept {
-    if (!(bpm >= 20.0f))
-        bpm = 20.0f;
-    tempo_ = std::min(bpm, 400.0f);
 }
 
 // Sample rate and tables.
@@ -442,15 +271,6 @@ void PalvioTG::Setup() noexcept {
     }
 }
 
-void PalvioTG::Resume() noexcept {
-    ResetAllControllers();
-    Setup();
-}
-
-void PalvioTG::Suspend() noexcept {
-    ResetAllControllers();
-}
-
 // Multisounds.
 
 void PalvioTG::VerifyPCM() {
@@ -472,21 +292,6 @@ const synth::SynthMultiSound* PalvioTG::GetMultiSound(int osc) const noexcept {
 
 // MIDI.
 
-void PalvioTG::MidiEvents(uint8_t status, uint8_t data1, uint8_t data2, int frame) noexcept {
-    synth::MidiEventFilter filter;
-    filter.controlChange = globalParams_[3].intValue != 0;
-    filter.afterTouch = globalParams_[5].intValue != 0;
-    for (int n = 0; n < 4; ++n)
-        filter.sourceController[n] = globalParams_[6 + n].intValue;
-    MIDI_EVENT encoded[2];
-    const int count = events_.Encode(status, data1, data2, frame, filter, encoded);
-    for (int i = 0; i < count; ++i) {
-        if (events_.IsFull())
-            DecodeEvents(INT_MAX);
-        events_.Push(encoded[i]);
-    }
-}
-
 void PalvioTG::DecodeEvents(int frame) noexcept {
     while (const MIDI_EVENT* event = events_.PeekDue(frame)) {
         FlushRender_();
@@ -497,83 +302,20 @@ void PalvioTG::DecodeEvents(int frame) noexcept {
     }
 }
 
-void PalvioTG::ExecuteEvent_(const MIDI_EVENT& event) noexcept {
-    switch (event.type) {
-    case synth::kMidiEventNote:
-        if (event.data2 == 0)
-            NoteOff(event.data1);
-        else
-            NoteOn(event.data1, event.data2);
-        break;
-    case synth::kMidiEventPolyPressure:
-        keyPressure_[event.data1 & 127] = event.data2;
-        keyPressureFloat_[event.data1 & 127] = event.data2 == 127 ? 1.0f : float(event.data2) / 127.0f;
-        break;
-    case synth::kMidiEventModulation:
-        modWheel_ = event.data1;
-        modWheelFloat_ = event.data1 == 127 ? 1.0f : float(event.data1) / 127.0f;
-        break;
-    case synth::kMidiEventBendRange:
-        bendRange_ = std::min(int(event.data1), 12);
-        break;
-    case synth::kMidiEventDamper: {
-        const int previous = damper_;
-        damper_ = event.data1 < 64 ? 0 : 127;
-        if (previous != 0 && damper_ == 0 && !ProgSwitch_(59)) {
-            HoldOffNoteManager();
-            HoldOff();
-        }
-        CheckArpSwitch();
-        break;
-    }
-    case synth::kMidiEventAllSoundOff:
-        AllSoundOff();
-        break;
-    case synth::kMidiEventResetControllers:
-        ResetMIDIEvents();
-        break;
-    case synth::kMidiEventAllNotesOff:
-        AllNoteOff();
-        break;
-    case synth::kMidiEventChannelPressure:
-        channelPressure_ = event.data1;
-        channelPressureFloat_ = float(event.data1) / 127.0f;
-        break;
-    case synth::kMidiEventPitchBend:
-        pitchBend_ = event.value == 8191 ? 8192 : event.value;
-        pitchBendFloat_ = float(pitchBend_) / 8192.0f;
-        break;
-    case synth::kMidiEventNrpn:
-        if (event.data1 < 6 && event.data2 < 8)
-            nrpn_[event.data1][event.data2] = event.data3;
-        break;
-    case synth::kMidiEventSource1:
-    case synth::kMidiEventSource1 + 1:
-    case synth::kMidiEventSource1 + 2:
-    case synth::kMidiEventSource1 + 3: {
-        const int n = event.type - synth::kMidiEventSource1;
-        const float value = float(event.data1);
-        if (event.data1 == 127)
-            midiSource_[n] = 1.0f;
-        else if (globalParams_[10 + n].intValue != 0)
-            midiSource_[n] = (value - 64.0f) / 64.0f;
-        else
-            midiSource_[n] = value / 128.0f;
-        break;
-    }
-    case synth::kMidiEventClockRestart:
-        clock1_.restart = clock2_.restart = true;
-        commonMg1Phase_ = commonMg2Phase_ = -1.0f;
-        for (int lane = 0; lane < kLanes; ++lane)
-            voiceGroups_[0].mg1Phase[lane] = voiceGroups_[0].mg2Phase[lane] = -1.0f;
-        mg1ShUpdate_ = mg2ShUpdate_ = true;
-        break;
-    default:
-        break;
-    }
+// Render.
+
+void PalvioTG::ModWheelChanged_() noexcept {
+    modWheelFloat_ = modWheel_ == 127 ? 1.0f : float(modWheel_) / 127.0f;
 }
 
-// Render.
+void PalvioTG::PitchBendChanged_() noexcept {
+    pitchBendFloat_ = float(pitchBend_) / 8192.0f;
+}
+
+void PalvioTG::RestartVoiceMgs_() noexcept {
+    for (int lane = 0; lane < kLanes; ++lane)
+        voiceGroups_[0].mg1Phase[lane] = voiceGroups_[0].mg2Phase[lane] = -1.0f;
+}
 
 void PalvioTG::ProcessReplacing(const float* const* /*inputs*/, float* const* outputs, int frames) noexcept {
     if (outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr || frames <= 0)
@@ -616,7 +358,7 @@ void PalvioTG::ProcessReplacing(const float* const* /*inputs*/, float* const* ou
     renderPending_ = 0;
     const bool inRuns = renderInRuns_ && canRenderInRuns_;
     for (int i = 0; i < frames; ++i) {
-        DecodeEvents(i);
+        PalvioTG::DecodeEvents(i); // a direct call, once a sample
         if (glideOriginCountdown_ > 0 && --glideOriginCountdown_ == 0)
             glideOriginNote_ = currentNote_;
         TickClocks_();
@@ -636,58 +378,6 @@ void PalvioTG::ProcessReplacing(const float* const* /*inputs*/, float* const* ou
     SettleAllControl_();
     // Events stamped beyond the block are due now rather than never.
     DecodeEvents(INT_MAX);
-}
-
-void PalvioTG::TickClocks_() noexcept {
-    if (clock1_.Tick(tempo_) && ProgSwitch_(46)) {
-        commonMg1Phase_ = -1.0f;
-        switch (progParams_[43].intValue) {
-        case 0:
-        case 2:
-            mg1Led_.store(0.0f, std::memory_order_relaxed);
-            break;
-        case 1:
-        case 3:
-            mg1Led_.store(1.0f, std::memory_order_relaxed);
-            break;
-        default: {
-            const uint16_t previous = lfsr1_;
-            lfsr1_ = synth::SynthLfsr::Step(lfsr1_);
-            mg1Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
-            mg1Led_.store(mg1Held_, std::memory_order_relaxed);
-            break;
-        }
-        }
-        mg1ShUpdate_ = false;
-    }
-
-    if (clock2_.restart) {
-        clock2_.phase = 0.0;
-        clock2_.restart = false;
-        Arpeggiator();
-    }
-    if (clock2_.Tick(tempo_) && ProgSwitch_(52)) {
-        commonMg2Phase_ = -1.0f;
-        switch (progParams_[49].intValue) {
-        case 0:
-        case 2:
-            mg2Led_.store(0.0f, std::memory_order_relaxed);
-            break;
-        case 1:
-        case 3:
-            mg2Led_.store(1.0f, std::memory_order_relaxed);
-            break;
-        default: {
-            const uint16_t previous = lfsr2_;
-            lfsr2_ = synth::SynthLfsr::Step(lfsr2_);
-            mg2Held_ = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
-            mg2Led_.store(mg2Held_, std::memory_order_relaxed);
-            break;
-        }
-        }
-        mg2ShUpdate_ = false;
-        Arpeggiator();
-    }
 }
 
 void PalvioTG::RenderVoices_(float& left, float& right) noexcept {
@@ -779,174 +469,6 @@ void PalvioTG::PostProcessReplacing(const float* const* inputs, float* const* ou
 
 // Voice lists and note side.
 
-void PalvioTG::ResetVoiceList() noexcept {
-    playingVoiceList_.clear();
-    freeVoiceList_.clear();
-    for (int v = 0; v < voicesInUse_; ++v) {
-        VOICE_DATA& d = voiceNodes_[v].data;
-        d.note = -1;
-        d.velocity = 0;
-        d.held = 0;
-        d.panSlot = 1;
-        d.detuneSlot = 0.0f;
-        freeVoiceList_.append(&voiceNodes_[v]);
-    }
-    keyList_.clear();
-    freeKeyList_.clear();
-    for (KeyList::Node& node : keyNodes_) {
-        node.data = NOTE_DATA{};
-        freeKeyList_.append(&node);
-    }
-    currentNote_ = 60;
-    glideOriginNote_ = 60;
-    glideOriginCountdown_ = 0;
-}
-
-void PalvioTG::NoteManager(int note, int velocity) noexcept {
-    if (velocity == 0) {
-        for (KeyList::Node* node = keyList_.head(); node != nullptr;) {
-            KeyList::Node* next = node->next;
-            if (node->data.note == note) {
-                if (damper_ != 0 || hold_ != 0)
-                    node->data.held = 1;
-                else
-                    freeKeyList_.append(node);
-            }
-            node = next;
-        }
-        return;
-    }
-    KeyList::Node* node = freeKeyList_.empty() ? keyList_.head() : freeKeyList_.head();
-    if (node == nullptr)
-        return;
-    node->data.note = note;
-    node->data.velocity = velocity;
-    node->data.held = 0;
-    keyList_.append(node);
-}
-
-void PalvioTG::NoteOn(int note, int velocity) noexcept {
-    if (note < 0 || note > 127 || velocity <= 0)
-        return;
-    velocity = std::min(velocity, 127);
-    currentNote_ = note;
-    if (glideOriginCountdown_ == 0)
-        glideOriginCountdown_ = glideOriginDelay_;
-    NoteManager(note, velocity);
-    if (keyList_.count() == 1) {
-        if (ProgSwitch_(45))
-            clock1_.restart = true;
-        if (ProgSwitch_(51))
-            clock2_.restart = true;
-    }
-    if (arp_.SwitchOn()) {
-        // The first key of a phrase restarts the scan and forgets the previous keys;
-        // the arpeggiator plays it at its next step.
-        if (arp_.KeyDownCount() == 0) {
-            ResetArpeggiator();
-            arp_.ResetNoteOnLatch();
-        }
-        AddArpKey_(note, velocity);
-        return;
-    }
-    switch (keyAssignMode_) {
-    case kModePoly:
-    case kModeOriginalPoly:
-        AllocVoice(note, velocity);
-        break;
-    case kModeChordMemory:
-        chordKey_ = note;
-        PlayChord_(note, velocity);
-        break;
-    case kModeUnison:
-        if (!playingVoiceList_.empty() && ProgSwitch_(kTriggerModeRow))
-            RepitchPlaying_(note, velocity);
-        else
-            AllocVoice(note, velocity);
-        break;
-    default:
-        break;
-    }
-    AddArpKey_(note, velocity);
-}
-
-void PalvioTG::NoteOff(int note) noexcept {
-    if (note < 0 || note > 127)
-        return;
-    NoteManager(note, 0);
-    arp_.KeyUp(note);
-
-    if (arp_.SwitchOn()) {
-        if (arp_.KeyDownCount() > 0 || arp_.LatchOn())
-            return;
-        ReleaseAllPlaying_();
-        return;
-    }
-
-    if (keyAssignMode_ == kModePoly || keyAssignMode_ == kModeOriginalPoly) {
-        DeallocVoice(note);
-        return;
-    }
-    if (keyAssignMode_ == kModeChordMemory) {
-        ChordKeyUp_(note);
-        return;
-    }
-    if (keyAssignMode_ != kModeUnison)
-        return;
-
-    // Last-note priority: the most recent key still down takes over.
-    KeyList::Node* last = keyList_.tail();
-    while (last != nullptr && last->data.held != 0)
-        last = last->previous;
-    if (last == nullptr) {
-        for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
-            VoiceList::Node* next = node->next;
-            if (Holding_()) {
-                node->data.held = 1;
-            } else {
-                ReleaseLane_(node->data.voice);
-                freeVoiceList_.append(node);
-            }
-            node = next;
-        }
-        return;
-    }
-    if (last->data.note == currentNote_)
-        return;
-    currentNote_ = last->data.note;
-    if (glideOriginCountdown_ == 0)
-        glideOriginCountdown_ = glideOriginDelay_;
-    if (!playingVoiceList_.empty() && ProgSwitch_(kTriggerModeRow))
-        RepitchPlaying_(last->data.note, last->data.velocity);
-    else
-        AllocVoice(last->data.note, last->data.velocity);
-}
-
-void PalvioTG::AllNoteOff() noexcept {
-    ClearArpKeys_();
-    for (int note = 0; note < 128; ++note)
-        NoteOff(note);
-}
-
-void PalvioTG::AllSoundOff() noexcept {
-    HoldOffNoteManager();
-    ClearArpKeys_();
-    for (int note = 0; note < 128; ++note)
-        NoteOff(note);
-    HoldOff();
-    for (int v = 0; v < voicesInUse_; ++v)
-        CutLane_(v);
-    ResetVoiceList();
-}
-
-void PalvioTG::ClearArpKeys_() noexcept {
-    arp_.ResetNoteOnLatch();
-}
-
-void PalvioTG::AddArpKey_(int note, int velocity) noexcept {
-    arp_.KeyDown(note, velocity);
-}
-
 // Voices.
 
 void PalvioTG::ReleaseLane_(int voice) noexcept {
@@ -967,83 +489,6 @@ void PalvioTG::CutLane_(int voice) noexcept {
         group.gate[lane] = 0;
         group.ampEgState[lane] = kEgFastRelease;
     }
-}
-
-void PalvioTG::RepitchPlaying_(int note, int velocity) noexcept {
-    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr; node = node->next) {
-        node->data.note = note;
-        node->data.velocity = velocity;
-        SetVoice(node, 0, kAllVcos);
-    }
-}
-
-void PalvioTG::AllocVoice(int note, int velocity) noexcept {
-    const int u = unisonVoices_;
-    if (u < 1)
-        return;
-    for (int i = 0; i < u; ++i) {
-        VoiceList::Node* node = AllocOne();
-        if (node == nullptr)
-            return;
-        VOICE_DATA& d = node->data;
-        d.note = note;
-        d.velocity = velocity;
-        d.held = 0;
-        if (i == 0) {
-            d.detuneSlot = u > 1 ? 0.5f : 0.0f;
-            d.panSlot = (u % 2) != 0 ? 1 : 2;
-        } else {
-            d.detuneSlot = 0.5f - float(i) / float(u - 1);
-            d.panSlot = (i % 2) != 0 ? 0 : 2;
-        }
-        SetVoice(node, 1, kAllVcos);
-    }
-}
-
-PalvioTG::VoiceList::Node* PalvioTG::AllocOne() noexcept {
-    if (freeVoiceList_.empty()) {
-        VoiceList::Node* oldest = playingVoiceList_.head();
-        if (oldest == nullptr)
-            return nullptr;
-        CutLane_(oldest->data.voice);
-        freeVoiceList_.append(oldest);
-    }
-    // Prefer a silent lane, lowest number first; otherwise the voice released longest ago.
-    VoiceList::Node* chosen = nullptr;
-    for (int v = 0; v < voicesInUse_ && chosen == nullptr; ++v) {
-        VoiceList::Node* node = &voiceNodes_[v];
-        if (node->list == &freeVoiceList_ && !LaneSounding_(v))
-            chosen = node;
-    }
-    if (chosen == nullptr)
-        chosen = freeVoiceList_.head();
-    CutLane_(chosen->data.voice);
-    playingVoiceList_.append(chosen);
-    return chosen;
-}
-
-void PalvioTG::DeallocVoice(int note) noexcept {
-    const bool keep = !arp_.SwitchOn() && Holding_();
-    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
-        VoiceList::Node* next = node->next;
-        if (note < 0 || node->data.note == note) {
-            if (keep) {
-                node->data.held = 1;
-            } else {
-                ReleaseLane_(node->data.voice);
-                freeVoiceList_.append(node);
-            }
-        }
-        node = next;
-    }
-}
-
-int PalvioTG::DeallocOne(int voice) noexcept {
-    if (voice < 0 || voice >= kVoices || voiceNodes_[voice].list != &playingVoiceList_)
-        return 0;
-    CutLane_(voice);
-    freeVoiceList_.append(&voiceNodes_[voice]);
-    return 1;
 }
 
 void PalvioTG::SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept {
@@ -1206,28 +651,6 @@ void PalvioTG::StartLane_(int voice, int note, int velocity, int panSlot, float 
 
 // Tuning.
 
-float PalvioTG::TuningOffset(int note) noexcept {
-    static constexpr int kPureMajor[12] = {0, -30, 4, 15, -14, -2, -32, 2, -28, -16, 17, -12};
-    static constexpr int kPureMinor[12] = {0, 33, 4, 16, -14, -2, 31, 2, 14, -16, 18, -12};
-    const int type = globalParams_[1].intValue;
-    const int key = std::clamp(globalParams_[2].intValue, 0, 11);
-    const int interval = ((note - key) % 12 + 12) % 12;
-    switch (type) {
-    case 0:
-        return 0.0f;
-    case 1:
-        return float(NextRandomTuning_()) / 99.0f;
-    case 2:
-        return float(kPureMajor[interval]) / 99.0f;
-    case 3:
-        return float(kPureMinor[interval]) / 99.0f;
-    default:
-        if (type >= 4 && type <= 15)
-            return userScale_[type - 4][(note % 12 + 12) % 12];
-        return 0.0f;
-    }
-}
-
 // A 16-bit shift register shaped into small offsets, mostly 0 or -1, within -16..+15.
 int PalvioTG::NextRandomTuning_() noexcept {
     const uint32_t s = randomTuningState_;
@@ -1250,28 +673,6 @@ float PalvioTG::AnalogTableValue(int index) noexcept {
     return kAnalogTable[size_t(index & 255)];
 }
 
-void PalvioTG::ResetMIDIEvents() noexcept {
-    std::fill(std::begin(keyPressure_), std::end(keyPressure_), uint8_t(0));
-    std::fill(std::begin(keyPressureFloat_), std::end(keyPressureFloat_), 0.0f);
-    modWheel_ = 0;
-    modWheelFloat_ = 0.0f;
-    damper_ = 0;
-    channelPressure_ = 0;
-    channelPressureFloat_ = 0.0f;
-    pitchBend_ = 0;
-    pitchBendFloat_ = 0.0f;
-    for (auto& row : nrpn_)
-        std::fill(std::begin(row), std::end(row), 0);
-    std::fill(std::begin(midiSource_), std::end(midiSource_), 0.0f);
-    bendRange_ = 2;
-    events_.ResetParameterSelection();
-}
-
-void PalvioTG::ResetAllControllers() noexcept {
-    AllSoundOff();
-    ResetMIDIEvents();
-}
-
 void PalvioTG::HoldOff() noexcept {
     for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
         VoiceList::Node* next = node->next;
@@ -1284,129 +685,9 @@ void PalvioTG::HoldOff() noexcept {
     }
 }
 
-void PalvioTG::HoldOffNoteManager() noexcept {
-    for (KeyList::Node* node = keyList_.head(); node != nullptr;) {
-        KeyList::Node* next = node->next;
-        if (node->data.held != 0) {
-            node->data = NOTE_DATA{};
-            freeKeyList_.append(node);
-        }
-        node = next;
-    }
-}
-
-int PalvioTG::ChordMemoryCount_() const noexcept {
-    return chordMemory_.Count();
-}
-
-int PalvioTG::NotesForMode_(int mode) const noexcept {
-    switch (mode) {
-    case 0: {
-        const int keys = ChordMemoryCount_();
-        return keys < 1 ? 1 : std::min(keys, totalVoices_ / unisonVoices_);
-    }
-    case 2: // "ORIGINAL POLY" plays polyphonically, as "POLY" does
-    case 3:
-        return totalVoices_ / unisonVoices_;
-    default:
-        return 1;
-    }
-}
-
-void PalvioTG::CheckVoiceNum(bool force) noexcept {
-    const int total = progParams_[88].intValue;
-    const int unison = progParams_[89].intValue;
-    if (!force && total == requestedTotal_ && unison == requestedUnison_)
-        return;
-    requestedTotal_ = total;
-    requestedUnison_ = unison;
-    totalVoices_ = std::clamp(total, 1, kVoices);
-    if (totalVoices_ <= unison) {
-        unisonVoices_ = totalVoices_;
-        notes_ = 1;
-    } else {
-        unisonVoices_ = std::max(unison, 1);
-        notes_ = NotesForMode_(keyAssignMode_);
-    }
-    voicesInUse_ = unisonVoices_ * notes_;
-    voiceGroupsInUse_ = (voicesInUse_ + 3) / 4;
-    ResetVoiceList();
-    Setup();
-}
-
-void PalvioTG::CheckKeyAssignMode() noexcept {
-    int mode = progParams_[58].intValue;
-    if (mode == keyAssignMode_)
-        return;
-    // Going from "POLY" to "CHORD MEMORY" with keys down records them as the chord.
-    if (keyAssignMode_ == kModePoly && mode == kModeChordMemory && !keyList_.empty()) {
-        SetChordMemoryData();
-        mode = progParams_[58].intValue;
-    }
-    keyAssignMode_ = mode;
-    notes_ = unisonVoices_ >= totalVoices_ ? 1 : NotesForMode_(mode);
-    voicesInUse_ = unisonVoices_ * notes_;
-    voiceGroupsInUse_ = (voicesInUse_ + 3) / 4;
-    ResetVoiceList();
-    Setup();
-}
-
 // Modulation slots.
 
-void PalvioTG::CheckExtModSrcDest() noexcept {
-    constexpr int kSourceRow = 64;
-    constexpr int kDestRow = 72;
-    for (int n = 0; n < PalvioModSlots::kSlots; ++n)
-        modSlots_.SetSlot(n, progParams_[kSourceRow + n].intValue, progParams_[kDestRow + n].intValue);
-}
-
-void PalvioTG::ApplyModSlots_(int voice) noexcept {
-    constexpr int kIntensityRow = 80;
-    float intensity[PalvioModSlots::kSlots];
-    for (int n = 0; n < PalvioModSlots::kSlots; ++n)
-        intensity[n] = progParams_[kIntensityRow + n].value;
-    modSlots_.Apply(voice, voiceSource_, intensity);
-}
-
 // Arpeggiator and chord memory.
-
-void PalvioTG::ResetArpeggiator() noexcept {
-    arp_.ResetScan(progParams_[kArpModeRow].intValue, progParams_[kArpRangeRow].intValue);
-}
-
-void PalvioTG::ResetArpNoteOnLatch() noexcept {
-    arp_.ResetNoteOnLatch();
-}
-
-// Brings the arpeggiator's switch in line with "Arp Switch" and its latch with
-// "Arp Latch" or the damper. A latch let go stops the note whose key is no longer down.
-void PalvioTG::CheckArpSwitch() noexcept {
-    const bool on = ProgSwitch_(kArpSwitchRow);
-    if (on != arp_.SwitchOn()) {
-        arp_.SetSwitch(on);
-        if (on)
-            arp_.CopyKeyDownToLatch();
-        else
-            AllSoundOff();
-    }
-    const bool latch = ProgSwitch_(kArpLatchRow) || damper_ != 0;
-    if (latch == arp_.LatchOn())
-        return;
-    arp_.SetLatch(latch);
-    if (latch) {
-        arp_.CopyKeyDownToLatch();
-        return;
-    }
-    if (!arp_.SwitchOn())
-        return;
-    arp_.CopyKeyDownToLatch();
-    if (arp_.KeyHeld(currentNote_))
-        return;
-    if (currentNote_ <= 127)
-        NoteOff(currentNote_);
-    else if (arp_.KeyDownCount() == 0)
-        ReleaseAllPlaying_();
-}
 
 // One step, at every completed MG 2 cycle: ends the previous step's notes and plays the
 // next key by the key assign mode.
@@ -1428,85 +709,7 @@ void PalvioTG::Arpeggiator() noexcept {
         PlayKey_(next.note, next.velocity);
 }
 
-void PalvioTG::ReleaseAllPlaying_() noexcept {
-    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
-        VoiceList::Node* next = node->next;
-        ReleaseLane_(node->data.voice);
-        freeVoiceList_.append(node);
-        node = next;
-    }
-}
-
-void PalvioTG::PlayKey_(int note, int velocity) noexcept {
-    if (keyAssignMode_ == kModeChordMemory)
-        PlayChord_(note, velocity);
-    else
-        AllocVoice(note, velocity);
-}
-
-// "CHORD MEMORY" plays the stored chord moved so that its lowest key falls on the played
-// key; the loudest chord note takes the played velocity and the others keep their stored
-// balance. With no chord stored the key sounds alone. Notes moved outside 0..127 are left out.
-void PalvioTG::PlayChord_(int key, int velocity) noexcept {
-    const int count = std::min(chordMemory_.Count(), notes_);
-    if (count <= 0) {
-        AllocVoice(key, velocity);
-        return;
-    }
-    const int shift = key - chordMemory_.RootKey();
-    const int peak = std::max(chordMemory_.PeakVelocity(), 1);
-    for (int i = 0; i < count; ++i) {
-        const PalvioChordMemory::Entry& entry = chordMemory_.At(i);
-        const int note = entry.key + shift;
-        if (note < 0 || note > 127)
-            continue;
-        AllocVoice(note, std::clamp((velocity * entry.velocity + peak / 2) / peak, 1, 127));
-    }
-}
-
-// One chord sounds at a time: releasing its key hands over to the most recent key still
-// down, or releases the chord (kept by the damper or hold).
-void PalvioTG::ChordKeyUp_(int key) noexcept {
-    if (key != chordKey_)
-        return;
-    KeyList::Node* last = keyList_.tail();
-    while (last != nullptr && last->data.held != 0)
-        last = last->previous;
-    if (last == nullptr) {
-        chordKey_ = -1;
-        DeallocVoice(-1);
-        return;
-    }
-    chordKey_ = last->data.note;
-    currentNote_ = chordKey_;
-    if (glideOriginCountdown_ == 0)
-        glideOriginCountdown_ = glideOriginDelay_;
-    PlayChord_(last->data.note, last->data.velocity);
-}
-
-bool PalvioTG::SetChordMemory(const char* memory) noexcept {
-    if (memory == nullptr)
-        return false;
-    chordMemory_.Load(memory);
-    CheckVoiceNum(true);
-    return true;
-}
-
-bool PalvioTG::GetChordMemory(char* memory) const noexcept {
-    if (memory == nullptr)
-        return false;
-    chordMemory_.Store(memory);
-    return true;
-}
-
-void PalvioTG::SetChordMemoryData() noexcept {
-    if (keyList_.empty())
-        return;
-    char memory[PalvioChordMemory::kKeys] = {};
-    for (const KeyList::Node* node = keyList_.head(); node != nullptr; node = node->next)
-        if (node->data.note >= 0 && node->data.note < PalvioChordMemory::kKeys)
-            memory[node->data.note] = char(node->data.velocity);
-    SetChordMemory(memory);
-}
-
 } // namespace velmar::sorvik::plugin::palvio
+
+template class velmar::sorvik::plugin::synth::FamilyNoteHandler<
+    velmar::sorvik::plugin::palvio::PalvioNoteParts>;

@@ -6,9 +6,10 @@
 // filter tables of the sample rate, the multisounds of its four oscillators and the
 // output gain with its mute ramp. Everything runs on the render thread except
 // construction and SetSampleRate, which build tables and load multisounds.
-// It is the skeleton of the family's tone generators: a derived tone generator keeps the
-// note handling and overrides the voice start, voice update, rendering and multisound
-// members that differ (the virtual members below).
+// The note handling is the family's (synth/FamilyNoteHandler); this class brings the
+// voices it plays. It is the skeleton of the family's tone generators: a derived tone
+// generator keeps both and overrides the voice start, voice update, rendering and
+// multisound members that differ (the virtual members below).
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +20,7 @@
 #include "PalvioAUv3/PalvioArpeggiator.h"
 #include "PalvioAUv3/PalvioChordMemory.h"
 #include "PalvioAUv3/PalvioModSlots.h"
+#include "PalvioAUv3/PalvioNoteParts.h"
 #include "synth/FastList.h"
 #include "synth/SynthMidiEventQueue.h"
 #include "synth/SynthMultiSoundBank.h"
@@ -29,30 +31,11 @@
 
 namespace velmar::sorvik::plugin::palvio {
 
-struct VOICE_DATA {
-    int voice = 0;
-    int note = -1;
-    int velocity = 0;
-    int held = 0;
-    int panSlot = 1;
-    float detuneSlot = 0.0f;
-};
+using synth::NOTE_DATA;
+using synth::VOICE_DATA;
 
-struct NOTE_DATA {
-    int note = -1;
-    int velocity = 0;
-    int held = 0;
-};
-
-class PalvioTG {
+class PalvioTG : public synth::FamilyNoteHandler<PalvioNoteParts> {
 public:
-    static constexpr int kVoices = 128;
-    static constexpr int kVoiceGroups = 32;
-    static constexpr int kLanes = 4;
-    static constexpr int kVcos = 4;
-    static constexpr int kProgParams = 109;
-    static constexpr int kGlobalParams = 23;
-
     // Envelope stages shared by the voice update and the note handling.
     enum EgStage : int {
         kEgAttack = 0,
@@ -178,10 +161,6 @@ public:
         int filterType = 0;
     };
 
-    using VoiceList = velmar::ostin::core::FastList<VOICE_DATA>;
-    using KeyList = velmar::ostin::core::FastList<NOTE_DATA>;
-    using ParamDesc = synth::TG_PARAM_DESC<PalvioTG>;
-
     PalvioTG();
     virtual ~PalvioTG();
     PalvioTG(const PalvioTG&) = delete;
@@ -190,23 +169,13 @@ public:
     float SetProgParameter(int index, float value, bool useDefault) noexcept;
     float SetGlobalParameter(int index, float value, bool useDefault) noexcept;
     void SetSampleRate(float rate);
-    virtual void Setup() noexcept;
-    void Resume() noexcept;
-    virtual void Suspend() noexcept;
-    void SetTempo(float bpm) noexcept;
-
-    void MidiEvents(uint8_t status, uint8_t data1, uint8_t data2, int frame) noexcept;
-    void DecodeEvents(int frame) noexcept;
+    void Setup() noexcept override;
+    void DecodeEvents(int frame) noexcept override;
 
     void ProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept;
     virtual void PostProcessReplacing(const float* const* inputs, float* const* outputs,
                                       int frames) noexcept;
     void SetOutputMute(bool on) noexcept { output_.SetOutputMute(on); }
-
-    bool SetUserScale(int scale, int key, int cents) noexcept;
-    // Read by the editor while the render thread writes them.
-    float GetMg1LedStatus() const noexcept { return mg1Led_.load(std::memory_order_relaxed); }
-    float GetMg2LedStatus() const noexcept { return mg2Led_.load(std::memory_order_relaxed); }
 
     // Reads the instrument's multisound master file and loads every multisound ahead
     // (once per process), so that selecting one later never touches a file.
@@ -219,64 +188,30 @@ public:
     }
     const synth::SynthMultiSound* GetMultiSound(int osc) const noexcept;
 
-    // Converters of the parameter table.
-    float getVcfKbdTrack(float v) const noexcept;
-    float getTempoSyncBaseNote(float v) const noexcept;
-    float getTempoSyncTimes(float v) const noexcept;
-    virtual float getArpeggiatorRange(float v) const noexcept;
-    float getUnisonVoiceNum(float v) const noexcept;
-    float getPotCurveA(float v) const noexcept;
-    float getVcfSr4KbdTrack(float v) const noexcept;
-    float getMasterTune(float v) const noexcept;
-    float getOutputGain(float v) const noexcept;
-
-    // Note side.
-    virtual void NoteOn(int note, int velocity) noexcept;
-    virtual void NoteOff(int note) noexcept;
-    void NoteManager(int note, int velocity) noexcept;
-    void AllSoundOff() noexcept;
-    void AllNoteOff() noexcept;
-    void ResetMIDIEvents() noexcept;
-    void ResetAllControllers() noexcept;
-    void ResetVoiceList() noexcept;
-    void HoldOff() noexcept;
-    void HoldOffNoteManager() noexcept;
-    void CheckVoiceNum(bool force) noexcept;
-    void CheckKeyAssignMode() noexcept;
-    void CheckArpSwitch() noexcept;
-    void CheckExtModSrcDest() noexcept;
+    // Note side: the note handling's hooks and the voice update.
+    void HoldOff() noexcept override;
     virtual void UpdateVoice(int voice, int mode) noexcept;
     void UpdateMG1(int voice) noexcept;
     void UpdateMG2(int voice) noexcept;
     void UpdateCommonMG1() noexcept;
     void UpdateCommonMG2() noexcept;
-    void Arpeggiator() noexcept;
+    void Arpeggiator() noexcept override;
 
-    // Voice allocation and voice start.
-    void AllocVoice(int note, int velocity) noexcept;
-    VoiceList::Node* AllocOne() noexcept;
-    void DeallocVoice(int note) noexcept;
-    int DeallocOne(int voice) noexcept;
-    virtual void SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept;
-    virtual void SetVoice(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
-                  int vcoMask) noexcept;
-    // Tuning offset in semitones of a note by the global scale type and key.
-    float TuningOffset(int note) noexcept;
+    // Voice start.
+    void SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept override;
+    void SetVoice(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
+                  int vcoMask) noexcept override;
     static float AnalogTableValue(int index) noexcept;
 
     // State seen by the instrument and by tests.
-    const synth::TG_PARAM& ProgParam(int index) const noexcept { return progParams_[index]; }
-    const synth::TG_PARAM& GlobalParam(int index) const noexcept { return globalParams_[index]; }
-    static const ParamDesc& ProgParamDesc(int index) noexcept;
+    // The global rows as Palvio has them (hides the family's).
     static const ParamDesc& GlobalParamDesc(int index) noexcept;
     int SampleRate() const noexcept { return sampleRate_; }
-    float Tempo() const noexcept { return tempo_; }
     int PitchBend() const noexcept { return pitchBend_; }
     float PitchBendFloat() const noexcept { return pitchBendFloat_; }
     int BendRange() const noexcept { return bendRange_; }
     int ModulationWheel() const noexcept { return modWheel_; }
     float ModulationWheelFloat() const noexcept { return modWheelFloat_; }
-    int Damper() const noexcept { return damper_; }
     int ChannelPressure() const noexcept { return channelPressure_; }
     float KeyPressureFloat(int key) const noexcept { return keyPressureFloat_[key & 127]; }
     float MidiSourceValue(int source) const noexcept { return midiSource_[source & 3]; }
@@ -297,20 +232,8 @@ public:
     // Whether the control pass skips groups with no lane coming due (on by default; off
     // visits every group every sample, the reference the skipping must match).
     void SetSkipControlPasses(bool on) noexcept { skipControlPasses_ = on; }
-    float UserScale(int scale, int key) const noexcept { return userScale_[scale % 12][key % 12]; }
-    const KeyList& Keys() const noexcept { return keyList_; }
-    const VoiceList& FreeVoices() const noexcept { return freeVoiceList_; }
-    const VoiceList& PlayingVoices() const noexcept { return playingVoiceList_; }
-    int VoicesInUse() const noexcept { return voicesInUse_; }
-    int VoiceGroupsInUse() const noexcept { return voiceGroupsInUse_; }
-    int UnisonVoices() const noexcept { return unisonVoices_; }
-    int Notes() const noexcept { return notes_; }
     int CurrentNote() const noexcept { return currentNote_; }
     int GlideOriginNote() const noexcept { return glideOriginNote_; }
-    // Per-voice modulation sources, indexed by PalvioModSlots::Source.
-    float VoiceSourceValue(int source, int voice) const noexcept {
-        return unsigned(source) < unsigned(PalvioModSlots::kSources) ? voiceSource_[source][voice & 127] : 0.0f;
-    }
     const VOICE_PARAM& VoiceGroup(int group) const noexcept { return voiceGroups_[group % kVoiceGroups]; }
     float OutputGain() const noexcept { return output_.gain; }
     const float* SemitonePoleTable() const noexcept { return semitonePole_; }
@@ -322,28 +245,22 @@ public:
     const KERNEL_CONTEXT& KernelContext() const noexcept { return kernelContext_; }
 
 protected:
-    virtual void ExecuteEvent_(const synth::MIDI_EVENT& event) noexcept;
-    void TickClocks_() noexcept;
+    void ModWheelChanged_() noexcept override;
+    void PitchBendChanged_() noexcept override;
+    void RestartVoiceMgs_() noexcept override;
     // Runs the oscillator and voice kernels over the groups in use for one sample.
     virtual void RenderVoices_(float& left, float& right) noexcept;
-    int ChordMemoryCount_() const noexcept;
-    int NotesForMode_(int mode) const noexcept;
     void BuildRateTables_() noexcept;
-    bool ProgSwitch_(int index) const noexcept { return progParams_[index].intValue != 0; }
-    bool Holding_() const noexcept { return damper_ != 0 || hold_ != 0; }
     // The lane operations the note handling applies to a voice; a derived tone generator
     // with its own voice store overrides them.
-    virtual void ReleaseLane_(int voice) noexcept;
-    virtual void CutLane_(int voice) noexcept;
-    virtual bool LaneSounding_(int voice) const noexcept {
+    void ReleaseLane_(int voice) noexcept override;
+    void CutLane_(int voice) noexcept override;
+    bool LaneSounding_(int voice) const noexcept override {
         return (voiceGroups_[voice / kLanes].activeMask & (1u << (voice % kLanes))) != 0;
     }
-    void RepitchPlaying_(int note, int velocity) noexcept;
-    void ClearArpKeys_() noexcept;
-    void AddArpKey_(int note, int velocity) noexcept;
     virtual void StartLane_(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
                             int vcoMask) noexcept;
-    int NextRandomTuning_() noexcept;
+    int NextRandomTuning_() noexcept override;
     void UpdateLane_(int voice, int o, int mode) noexcept;
     void UpdateFilterEg_(VOICE_PARAM& group, int lane, int voice, int o) noexcept;
     bool UpdateAmpEg_(VOICE_PARAM& group, int lane, int voice, int o) noexcept;
@@ -390,62 +307,12 @@ protected:
     float drive_[129] = {};
 
     std::unique_ptr<VOICE_PARAM[]> voiceGroups_;
-    int voicesInUse_ = 32;
-    int voiceGroupsInUse_ = 8;
-    int totalVoices_ = 32;
-    int unisonVoices_ = 1;
-    int notes_ = 32;
-    int requestedTotal_ = 32;
-    int requestedUnison_ = 1;
-    int keyAssignMode_ = 3;
-    int hold_ = 0;
-    VoiceList::Node voiceNodes_[kVoices];
-    KeyList::Node keyNodes_[128];
-    VoiceList playingVoiceList_;
-    VoiceList freeVoiceList_;
-    KeyList keyList_;
-    KeyList freeKeyList_;
-    int currentNote_ = 60;
-    int glideOriginNote_ = 60;
-    int glideOriginDelay_ = 2205;
-    int glideOriginCountdown_ = 0;
-    PalvioArpeggiator arp_;
-    PalvioChordMemory chordMemory_;
-    float voiceSource_[PalvioModSlots::kSources][kVoices] = {};
 
-    synth::TG_PARAM progParams_[kProgParams];
-    synth::TG_PARAM globalParams_[kGlobalParams];
-
-    synth::SynthMidiEventQueue events_;
-    uint8_t keyPressure_[128] = {};
-    float keyPressureFloat_[128] = {};
-    int channelPressure_ = 0;
-    float channelPressureFloat_ = 0.0f;
-    int modWheel_ = 0;
     float modWheelFloat_ = 0.0f;
-    int pitchBend_ = 0;
     float pitchBendFloat_ = 0.0f;
-    int bendRange_ = 2;
-    int damper_ = 0;
-    int nrpn_[6][8] = {};
-    float midiSource_[4] = {};
 
-    float tempo_ = 120.0f;
-    synth::SynthTempoClock clock1_;
-    synth::SynthTempoClock clock2_;
-    bool mg1ShUpdate_ = false;
-    bool mg2ShUpdate_ = false;
-    std::atomic<float> mg1Led_ = 0.0f;
-    std::atomic<float> mg2Led_ = 0.0f;
-    float mg1Held_ = 0.0f;
-    float mg2Held_ = 0.0f;
-    float commonMg1Phase_ = -1.0f;
-    float commonMg2Phase_ = -1.0f;
-    uint16_t lfsr1_ = 1;
-    uint16_t lfsr2_ = 1;
     int sampleCounter_ = 0;
 
-    float userScale_[12][12] = {};
     uint16_t randomTuningState_ = 0x6D70; // per instance, so instances never race on it
     int analogCounter_ = 0;
 
@@ -500,33 +367,6 @@ protected:
     uint32_t GroupsInPlay_() const noexcept {
         return groupsInPlay_ & (voiceGroupsInUse_ >= kVoiceGroups ? ~0u : (1u << voiceGroupsInUse_) - 1u);
     }
-
-public:
-    // Modulation slot routing and the destination values of the last voice update.
-    const PalvioModSlots& ModSlots() const noexcept { return modSlots_; }
-
-    // Arpeggiator and chord memory.
-    void ResetArpeggiator() noexcept;
-    void ResetArpNoteOnLatch() noexcept;
-    // 128 bytes, byte k the velocity of key k in the chord; false for a null pointer.
-    bool SetChordMemory(const char* memory) noexcept;
-    bool GetChordMemory(char* memory) const noexcept;
-    // Takes the keys held now as the chord memory.
-    virtual void SetChordMemoryData() noexcept;
-    const PalvioArpeggiator& Arp() const noexcept { return arp_; }
-    const PalvioChordMemory& ChordMemory() const noexcept { return chordMemory_; }
-
-protected:
-    // The matrix step of the voice update: rebuilds every destination value of the voice
-    // from the slots, the per-voice sources and the "VPatch" intensities.
-    void ApplyModSlots_(int voice) noexcept;
-    void ReleaseAllPlaying_() noexcept;
-    void PlayKey_(int note, int velocity) noexcept;
-    void PlayChord_(int key, int velocity) noexcept;
-    void ChordKeyUp_(int key) noexcept;
-
-    PalvioModSlots modSlots_;
-    int chordKey_ = -1; // the key whose chord sounds in "CHORD MEMORY" mode
 };
 
 } // namespace velmar::sorvik::plugin::palvio

@@ -1,76 +1,40 @@
 #pragma once
 
-// The Palvio instrument as the runtime sees it: a VST-style synthesizer object that owns
-// the tone generator, two insert-effect slots and the whole instrument memory (four
-// banks of 128 programs, edit buffer, globals) as one all-data block that is also its
-// bank chunk. It maps the runtime's 121 flat parameters onto program, effect and misc
-// parameters, keeps edit buffer, stored programs and tone generator consistent, fades
-// around program changes, filters and books MIDI, follows the host tempo, and renders
-// tone generator -> limiter -> 16-bit effect slots -> float.
+// The Palvio instrument as the runtime sees it: the family's instrument class
+// (synth/FamilyVst.h) with the first generation's layout: 121 flat parameters, two
+// 16-bit insert-effect slots of four values each, Palvio's chunk (data version 1539) and
+// its tone generator. Dallow, Yorvin and Glenth are the same class with their own
+// FamilyIdentity.
 
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "PalvioAUv3/PalvioChunk.h"
 #include "PalvioAUv3/PalvioParameterTables.h"
 #include "PalvioAUv3/PalvioTG.h"
 #include "effects/CadrixMultiEffector.h"
-#include "synth/FamilyToneGenerator.h"
 #include "plugin/MidiMessage.h"
-#include "vst/AudioEffectX.h"
+#include "synth/FamilyToneGenerator.h"
+#include "synth/FamilyVst.h"
 
 namespace velmar::sorvik::plugin::palvio {
 
-// The description of a flat parameter handed to the runtime (32 bytes).
-struct PARAM_INFO {
-    char name[16] = {};
-    float min = 0.0f;
-    float max = 0.0f;
-    float def = 0.0f;
-    float step = 0.0f;
-};
+using synth::PARAM_INFO;
 
-class PalvioVst : public AudioEffectX, public PalvioParameterTables {
-public:
-    using CadrixMultiEffector = velmar::sorvik::plugin::cadrix::effects::CadrixMultiEffector;
-
-    static constexpr int kNumPrograms = 128;
-    static constexpr int kNumParams = 121;
-    static constexpr int kBanks = 4;
-    static constexpr int kFlatFx1 = 109;
-    static constexpr int kFlatFx2 = 113;
-    static constexpr int kFlatMisc = 117;
-    static constexpr int kMaxFrames = 2048;
-    static constexpr int kPendingMidi = 1024;
-
-    // Parameter classes of SetProgParameter / SetGlobalParameter.
-    enum ParamClass : int {
-        kClassProgram = 0,
-        kClassFx1 = 1,
-        kClassFx2 = 2,
-        kClassMisc = 3,
-        kClassGlobal = 4,
-        kClassMicroTune = 5,
-        kClassHost = 6,
-        kClassEditor = 7,
-        kClassCategoryName = 8,
-        kClassGeneral = 9
-    };
-
-    enum class MuteState { Idle, FadingOut, FadingIn };
-
-    // Default control-change map: per controller the program parameter, -1 none.
-    static const std::array<int8_t, 128> sm_aiCCToParameterTable;
-    // Micro tunes in cents of the 16 scale types, C to B.
-    static const int8_t m_aiTuningScaleInitMicroTunes[16][12];
+// What the family's instrument class takes from Palvio's generation.
+struct PalvioFamily {
+    using Tables = PalvioParameterTables;
+    using Chunk = PalvioChunk;
+    using Effect = velmar::sorvik::plugin::cadrix::effects::CadrixMultiEffector;
+    using Sample = int16_t; // the effect slots' samples
+    using ToneGenerator = PalvioTG;
 
     // What makes an instrument of the skeleton family differ from Palvio: its code (unique
     // ID and chunk code), data version and the migration step that reaches it, names, and
     // its tone generator.
-    struct FamilyIdentity {
+    struct Identity {
         uint32_t code = PalvioChunk::kInstrumentCode;
         int32_t dataVersion = PalvioChunk::kDataVersion;
         const char* diagnosticName = "PalvioVst";
@@ -81,203 +45,54 @@ public:
         void (*migrateAfterPalvio)(uint8_t* block, int32_t storedVersion) = nullptr;
         // The description of program row `index` given the multisound count; null keeps
         // the family's rows.
-        PARAM_DESC (*progRow)(int index, int multisoundCount) = nullptr;
+        synth::PARAM_DESC (*progRow)(int index, int multisoundCount) = nullptr;
         // Upgrades a block stored at PalvioChunk::kMigrateUpTo or lower in place, in place
         // of Palvio's steps; null runs Palvio's.
         void (*migrateOldData)(uint8_t* block) = nullptr;
     };
 
-    explicit PalvioVst(audioMasterCallback callback);
-    PalvioVst(audioMasterCallback callback, const FamilyIdentity& identity);
-    ~PalvioVst() override;
+    static constexpr int kNumParams = 121;
+    static constexpr int kFlatFx2 = 113;
+    static constexpr int kFlatMisc = 117;
+    static constexpr int kFxValues = 4;
+    static constexpr int kControllerRows[16][2] = {{7, 94},  {10, 93}, {18, 0},  {22, 18}, {23, 60}, {26, 61},
+                                                   {70, 34}, {71, 25}, {72, 35}, {73, 32}, {74, 24}, {75, 33},
+                                                   {79, 26}, {85, 27}, {87, 59}, {88, 62}};
+    // Every slot value takes part in the comparison with the stored program.
+    static constexpr uint8_t kFxCompare[kFxValues] = {1, 1, 1, 1};
+    // The slot keeps the integer values of Edit1 and Edit2 across a type change: those two
+    // are read back into the edit buffer.
+    static constexpr int kFirstFxReadBack = 2;
+    // The Init program's slot values stay 0.
+    static constexpr bool kInitProgramTakesSlotDefaults = false;
+    // The first program selection after set-up (the host's, or a loaded state) does not fade.
+    static constexpr bool kFirstLoadAfterInitialize = true;
 
-    // SDK operations.
-    void suspend() override;
-    void resume() override;
-    void setSampleRate(float rate) override;
-    void setBlockSize(int32_t frames) override;
-    void processReplacing(float** inputs, float** outputs, int32_t frames) override;
-    void setParameter(int32_t index, float value) override;
-    float getParameter(int32_t index) override;
-    void setProgram(int32_t program) override;
-    void setProgramName(char* name) override;
-    void getProgramName(char* name) override;
-    void getParameterLabel(int32_t index, char* label) override;
-    void getParameterDisplay(int32_t index, char* text) override;
-    int32_t getChunk(void** data, bool isPreset = false) override;
-    int32_t setChunk(void* data, int32_t byteSize, bool isPreset = false) override;
-    bool canParameterBeAutomated(int32_t index) override;
-    bool getProgramNameIndexed(int32_t category, int32_t index, char* text) override;
-    int32_t processEvents(VstEvents* events) override;
-    bool getEffectName(char* name) override;
-    bool getVendorString(char* text) override;
-    bool getProductString(char* text) override;
-    int32_t getVendorVersion() override;
-    bool copyProgram(int32_t destination) override;
+    static int32_t DataVersion(const Identity& identity) noexcept { return identity.dataVersion; }
+    static auto& Parameters(Effect& effect) noexcept { return *effect.getParameterIF(); }
+    static void Process(Effect& effect, int16_t* left, int16_t* right, uint32_t frames) noexcept {
+        effect.ProcessReplacing(left, right, frames);
+    }
+    static void Events(Effect& effect, std::vector<velmar::pelk::MidiMessage>& messages) noexcept {
+        effect.processEvents(&messages);
+    }
+    // The PCM rows count the tone generator's multisounds (at least one, silent, choice).
+    static synth::PARAM_DESC ProgRow(const Identity& identity, int index,
+                                     const synth::FamilyToneGenerator* tg);
+    // The slot's name and type word, byte for byte.
+    static bool SlotRecordsEqual(const uint8_t* edit, const uint8_t* stored) noexcept;
+    static bool NeedsMigration(const uint8_t* block, const Identity& identity) noexcept;
+    static void Migrate(uint8_t* block, const Identity& identity) noexcept;
+};
 
-    // Set-up.
-    void Initialize();
-    void CreateEffects();
-    void InitializeAllParams(bool refresh);
-    void InitializeBankParams(int bank, bool refresh);
-    void InitializeGlobalParams(bool refresh);
-    void InitializeEditBuffer(bool refresh, bool keepReference, bool compare);
-    void InitializeTG();
+class PalvioVst : public synth::FamilyVst<PalvioFamily> {
+public:
+    using CadrixMultiEffector = PalvioFamily::Effect;
+    using FamilyVst::FamilyVst;
 
-    // Parameters.
-    void SetProgParameter(int cls, int index, int intValue, bool fromController);
-    void SetProgFxParameter(int slot, int index, float value);
-    void SetGlobalParameter(int cls, int index, int intValue);
-    // The integer form of a global, micro tune (selected scale type), host, editor or
-    // "General" setting; 0 for anything else.
-    int GetGlobalParameter(int cls, int index) const;
-    void ProcIfComplexParameter(int cls, int index, int intValue);
-    void ProcComplexScaleType();
-    int ConvertFloatToIntValue(int cls, int index, float value) const;
-    float ConvertIntToFloatValue(int cls, int index, int value) const;
-    void SynchronizeEffects();
-    void SynchronizeChordMemoryFromTG();
-    std::string GetParameterDisplay(int index);
-    std::string GetProgParameterDisplay(int cls, int index);
-    const PARAM_INFO* GetParameterDescription(int index);
-
-    // Programs.
-    bool SetProgram(int bank, int program, bool keepEditBuffer);
-    bool WriteProgram(int bank, int program);
-    void SetProgramName(const char* name);
-    bool GetProgramNameIndexed(int bank, int program, char* text, bool useEditBuffer);
-    bool CompareEditBuffer();
-    void ProcComplexCompare(int on);
-    void RefreshAllParameters(bool fade);
-
-    // Rendering and time.
-    void ProcessReplacing(float** inputs, float** outputs, int frames) noexcept;
-    void Resume();
-    void SetHostTempo(float bpm);
-    void UpdateTimeInfo(bool force);
-    float GetMg1LedStatus() const noexcept { return tg_->GetMg1LedStatus(); }
-    float GetMg2LedStatus() const noexcept { return tg_->GetMg2LedStatus(); }
-
-    // Chunks.
-    int32_t GetChunkAllData(void** data);
-    bool SetChunkAllData(const void* data, size_t size);
-    void SetAllData(const uint8_t* data, size_t size);
-    bool CompressAllData(const uint8_t* block, size_t size);
-    void MigrateOldData();
-
-    // MIDI.
-    void processMidiEvents(std::vector<velmar::pelk::MidiMessage>* messages);
-    void MidiProcInternal(int status, int data1, int data2, int offset);
-    void MidiPreProcCC(int controller, int value);
-    void MidiProcCC(int controller, int value);
-    void ResetAllControllers();
-
-    // State read by the runtime, the editor and tests.
-    int GetCurrentBank() const noexcept;
-    int GetCurrentProgram() const noexcept;
-    bool IsEdited() const noexcept;
-    uint8_t GetGeneral(int index) const noexcept;
-    const uint8_t* AllData() const noexcept { return allData_.get(); }
     PalvioTG& TG() { return ToneGeneratorAs<PalvioTG>(); }
-    // The tone generator as its own class (throws std::bad_cast for another class).
-    template <class T> T& ToneGeneratorAs() {
-        return dynamic_cast<synth::FamilyToneGeneratorAdapter<T>&>(*tg_).Get();
-    }
-    synth::FamilyToneGenerator& ToneGenerator() noexcept { return *tg_; }
-    const FamilyIdentity& Identity() const noexcept { return identity_; }
-    CadrixMultiEffector& Effect(int slot) noexcept { return *effects_[size_t(slot == 2 ? 1 : 0)]; }
-    bool EffectSwitch(int slot) const noexcept { return fxSwitch_[slot == 2 ? 1 : 0]; }
-    MuteState GetMuteState() const noexcept { return muteState_; }
-    float HostTempo() const noexcept { return hostTempo_; }
-    int NotesDown() const noexcept { return notesDown_; }
-    int NotesSounding() const noexcept { return notesSounding_; }
-    int KeyVelocity(int key) const noexcept { return keyVelocity_[key & 127]; }
-    int ControlValue(int controller) const noexcept { return ccValue_[controller & 127]; }
-    int ChannelPressure() const noexcept { return channelPressure_; }
-    int PitchBend() const noexcept { return pitchBend_; }
-    bool ChordMemoryChanged() const noexcept { return chordMemoryChanged_; }
-    bool ControllerAssign() const noexcept { return controllerAssign_; }
-    PalvioChunk& Chunk() noexcept { return chunk_; }
-
-private:
-    uint8_t* block_(size_t offset) noexcept { return allData_.get() + offset; }
-    const uint8_t* block_(size_t offset) const noexcept { return allData_.get() + offset; }
-    uint8_t* editBuffer_() noexcept { return block_(PalvioChunk::kEditBuffer); }
-    uint8_t* program_(int bank, int program) noexcept {
-        return block_(PalvioChunk::ProgramOffset(bank, program));
-    }
-    static float progValue_(const uint8_t* program, int index) noexcept;
-    static void setProgValue_(uint8_t* program, int index, float value) noexcept;
-    static float fxValue_(const uint8_t* program, int slot, int index) noexcept;
-    static void setFxValue_(uint8_t* program, int slot, int index, float value) noexcept;
-    float globalValue_(int index) const noexcept;
-    int8_t& microTune_(int type, int key) noexcept;
-    int8_t microTune_(int type, int key) const noexcept;
-    int scaleType_() const noexcept;
-    PARAM_DESC progRow_(int index) const noexcept;
-    const PARAM_DESC* row_(int cls, int index) const noexcept;
-    void setCurrent_(int bank, int program) noexcept;
-    void buildInitProgram_(uint8_t* program) const;
-    void synchronizeForSave_();
-    void updateEditedState_();
-    void reportToHost_(int flat, float value, bool frame);
-    void sendProgParameter_(int index, float value) noexcept;
-    void sendChordMemory_() noexcept;
-    void setControllerParameter_(int controller, float value);
-    void applyEffectsFromEditBuffer_();
-    void clearMidiBookkeeping_() noexcept;
-    void stopAllSound_() noexcept;
-    void checkTGMute_(int frames) noexcept;
-    void render_(float** outputs, int frames) noexcept;
-    void sanitizeLoadedBlock_() noexcept;
-    void midiEvent_(uint8_t status, uint8_t data1, uint8_t data2, int offset);
-    bool midiPasses_(uint8_t status) const noexcept;
-
-    std::unique_ptr<uint8_t[]> allData_;
-    FamilyIdentity identity_;
-    std::unique_ptr<synth::FamilyToneGenerator> tg_;
-    std::vector<std::unique_ptr<CadrixMultiEffector>> effects_;
-    bool fxProcess_[2] = {};
-    bool fxSwitch_[2] = {};
-    PalvioChunk chunk_;
-    std::unique_ptr<int16_t[]> work_; // 2 x kMaxFrames
-
-    int notesDown_ = 0;
-    int notesSounding_ = 0;
-    int keyCount_[128] = {};
-    int keySounding_[128] = {};
-    int keyVelocity_[128] = {};
-    int ccValue_[128] = {};
-    int channelPressure_ = 0;
-    int pitchBend_ = 8192;
-
-    float hostTempo_ = 120.0f;
-
-    MuteState muteState_ = MuteState::Idle;
-    int fadeOutLeft_ = 0;
-    int fadeInLength_ = 0;
-    float pendingValue_[PalvioChunk::kProgParamCount] = {};
-    uint8_t pendingFlag_[PalvioChunk::kProgParamCount] = {};
-
-    bool firstLoad_ = true;
-    bool insideSetParameter_ = false;
-    bool echoExpected_ = false;
-    bool chordMemoryChanged_ = false;
-    char tgChordMemory_[PalvioChunk::kChordMemorySize] = {};
-    bool compareExited_ = false;
-    bool controllerAssign_ = false;
-    PARAM_INFO info_;
-
-    // MIDI due after the first kMaxFrames of a long block, handed to the tone generator
-    // when its piece of the block is rendered.
-    struct PendingMidi {
-        uint8_t status = 0;
-        uint8_t data1 = 0;
-        uint8_t data2 = 0;
-        int offset = 0;
-    };
-    std::array<PendingMidi, kPendingMidi> pendingMidi_{};
-    int pendingMidiCount_ = 0;
 };
 
 } // namespace velmar::sorvik::plugin::palvio
+
+extern template class velmar::sorvik::plugin::synth::FamilyVst<velmar::sorvik::plugin::palvio::PalvioFamily>;

@@ -106,7 +106,7 @@ void WenloTG::ProcessReplacing(const float* const* /*inputs*/, float* const* out
 
     // 8. Sample by sample.
     for (int i = 0; i < frames; ++i) {
-        DecodeEvents(i);
+        HespaTG::DecodeEvents(i); // a direct call, once a sample
         if (glideOriginCountdown_ > 0 && --glideOriginCountdown_ == 0)
             glideOriginNote_ = currentNote_;
         TickClocks_();
@@ -179,21 +179,9 @@ void WenloTG::SetChordMemoryData() noexcept {
 
 void WenloTG::StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
                          int vcoMask) noexcept {
-    note = std::clamp(note, 0, 127);
-    velocity = std::clamp(velocity, 0, 127);
     VOICE_PARAM& group = voiceGroups_[voice / kLanes];
     const int lane = voice % kLanes;
-
-    group.activeMask |= 1u << lane;
-    group.gate[lane] = 1;
-    group.note[lane] = note;
-    group.velocity[lane] = velocity;
-    group.panSlot[lane] = unisonSide;
-    group.detuneSlot[lane] = unisonOffset;
-    voiceSource_[PalvioModSlots::kSrcVelocity][voice] = float(velocity) / 127.0f;
-    voiceSource_[PalvioModSlots::kSrcVelocityBipolar][voice] = float(velocity - 64) / 63.0f;
-    voiceSource_[PalvioModSlots::kSrcKeyTrack][voice] = float(note) / 128.0f;
-    voiceSource_[PalvioModSlots::kSrcKeyTrackBipolar][voice] = float(note - 64) / 64.0f;
+    GateLane_(voice, note, velocity, unisonSide, unisonOffset);
 
     // Every VPM note starts its pairs from phase 0, so it starts with the same wave.
     const float pitch = float(note) + TuningOffset(note);
@@ -245,25 +233,7 @@ void WenloTG::StartLane_(int voice, int note, int velocity, int unisonSide, floa
         }
 
         // Filter states cleared, the coefficients preset for the filter type.
-        const int filterType = progParams_[kFilterTypeRow].intValue;
-        const float cutoffStart = filterType == kSR4    ? fVcfLpfTBL_[0]
-                                  : filterType == kVQ40 ? vq40Pole_[0]
-                                                        : kCutoffStart;
-        const float allpassStart = filterType == kVQ40 ? vq40Feedback_[0] : fVcfApfTBL_[0];
-        group.cutoff.value[lane] = group.cutoff.target[lane] = cutoffStart;
-        group.cutoff.step[lane] = 0.0f;
-        group.allpass.value[lane] = group.allpass.target[lane] = allpassStart;
-        group.allpass.step[lane] = 0.0f;
-        for (Ramp* ramp : {&group.resonance, &group.gainLeft, &group.gainRight})
-            ramp->value[lane] = ramp->target[lane] = ramp->step[lane] = 0.0f;
-        for (float(&stage)[kLanes] : group.sr4Stage)
-            stage[lane] = 0.0f;
-        group.sr4Allpass[lane] = 0.0f;
-        group.svfBand[lane] = group.svfLow[lane] = group.pole3[lane] = group.pole4[lane] = 0.0f;
-        group.vq40Stage[0][lane] = group.vq40Stage[1][lane] = 0.0f;
-        group.filterEgState[lane] = group.ampEgState[lane] = kEgAttack;
-        group.filterEgLevel[lane] = group.ampEgLevel[lane] = 0.0f;
-        group.filterEgDiff[lane] = group.ampEgDiff[lane] = 0.0f;
+        ResetLaneFilter_(group, lane);
         // The voice's control clock (and, for the first voice, the common one) ticks now.
         group.egCounter[lane] = sampleRate_;
         if (isHead)

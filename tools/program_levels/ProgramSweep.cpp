@@ -5,8 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <set>
 #include <sstream>
+#include <tuple>
 
+#include <openssl/evp.h>
 #include <sndfile.h>
 
 namespace program_levels {
@@ -168,7 +173,7 @@ Phrase controllerPhrase(bool coarse, int controller, int value) {
     return phrase;
 }
 
-std::optional<Render> readWav(const std::string& path, std::string& error) {
+std::optional<Render> readWav(const std::string& path, std::string& error, int rate) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
     if (file == nullptr) {
@@ -180,8 +185,8 @@ std::optional<Render> readWav(const std::string& path, std::string& error) {
     render.samples.resize(size_t(info.frames) * size_t(info.channels));
     const sf_count_t read = sf_readf_float(file, render.samples.data(), info.frames);
     sf_close(file);
-    if (info.samplerate != kSampleRate || read != info.frames || info.channels < 1) {
-        error = path + ": not a complete " + std::to_string(kSampleRate) + " Hz render";
+    if (info.samplerate != rate || read != info.frames || info.channels < 1) {
+        error = path + ": not a complete " + std::to_string(rate) + " Hz render";
         return std::nullopt;
     }
     return render;
@@ -475,6 +480,87 @@ std::string writeTrimTable(const TrimTable& table, const std::string& instrument
         out += "},\n";
     }
     out += "    };\n    return levels;\n}\n\n} // namespace " + table.nameSpace + "\n";
+    return out;
+}
+
+std::string sampleDigest(const Render& render) {
+    std::vector<uint8_t> bytes(render.samples.size() * 4);
+    for (size_t i = 0; i < render.samples.size(); ++i) {
+        uint32_t word = 0;
+        std::memcpy(&word, &render.samples[i], 4);
+        for (int b = 0; b < 4; ++b)
+            bytes[4 * i + size_t(b)] = uint8_t(word >> (8 * b));
+    }
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (!context || EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) != 1 ||
+        EVP_DigestUpdate(context.get(), bytes.data(), bytes.size()) != 1 ||
+        EVP_DigestFinal_ex(context.get(), digest, &size) != 1)
+        return {};
+    static const char hex[] = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < size; ++i) {
+        text += hex[digest[i] >> 4];
+        text += hex[digest[i] & 15];
+    }
+    return text;
+}
+
+std::optional<std::vector<DigestEntry>> parseDigests(const std::string& text, std::string& error) {
+    std::vector<DigestEntry> entries;
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> fields;
+        for (size_t start = 0;;) {
+            const size_t tab = line.find('\t', start);
+            fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            if (tab == std::string::npos)
+                break;
+            start = tab + 1;
+        }
+        DigestEntry entry;
+        if (fields.size() == 5)
+            entry = {fields[0], fields[1], std::atoi(fields[2].c_str()), fields[3], fields[4]};
+        if (fields.size() != 5 || entry.instrument.empty() || entry.program.empty() || entry.rate <= 0 ||
+            entry.digest.size() != 32) {
+            error = "digest line " + std::to_string(number) +
+                    " is not <Name> <BANK:INDEX> <rate> <md5> <program>";
+            return std::nullopt;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::string writeDigests(const std::vector<DigestEntry>& list, const std::vector<DigestEntry>& fresh) {
+    std::set<std::string> replaced;
+    for (const DigestEntry& entry : fresh)
+        replaced.insert(entry.instrument);
+    std::vector<DigestEntry> all;
+    for (const DigestEntry& entry : list)
+        if (!replaced.contains(entry.instrument))
+            all.push_back(entry);
+    all.insert(all.end(), fresh.begin(), fresh.end());
+    auto key = [](const DigestEntry& e) {
+        const size_t colon = e.program.find(':');
+        const int bank = std::atoi(e.program.substr(0, colon).c_str());
+        const int index = colon == std::string::npos ? 0 : std::atoi(e.program.substr(colon + 1).c_str());
+        return std::make_tuple(e.instrument, bank, index, -e.rate);
+    };
+    std::stable_sort(all.begin(), all.end(),
+                     [&](const DigestEntry& a, const DigestEntry& b) { return key(a) < key(b); });
+    std::string out =
+        "# MD5 of every factory program's samples on the reference phrase (48000 Hz) and the coarse\n"
+        "# reference phrase (44100 Hz), as the sanitizer build renders them. Written by\n"
+        "# program-levels sweep --write-digests; see docs/synthesizers.md to regenerate.\n";
+    for (const DigestEntry& e : all)
+        out += e.instrument + "\t" + e.program + "\t" + std::to_string(e.rate) + "\t" + e.digest + "\t" +
+               e.name + "\n";
     return out;
 }
 

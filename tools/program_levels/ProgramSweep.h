@@ -54,7 +54,8 @@ struct Render {
     double seconds() const { return double(samples.size()) / channels / kSampleRate; }
 };
 
-std::optional<Render> readWav(const std::string& path, std::string& error);
+// Reads a render made at `rate` (a file at another rate is refused).
+std::optional<Render> readWav(const std::string& path, std::string& error, int rate = kSampleRate);
 
 // RMS in dB over the windows (all channels); -inf-like -200 for silence.
 double rmsDb(const Render& render, const std::vector<Window>& windows);
@@ -117,5 +118,24 @@ struct TrimTable {
 // Reads and writes `<Name>ProgramLevels.h`.
 std::optional<TrimTable> parseTrimTable(const std::string& text, std::string& error);
 std::string writeTrimTable(const TrimTable& table, const std::string& instrument);
+
+// The render digests: the MD5 of each program's samples (little-endian floats, interleaved)
+// on the full reference phrase at 48 kHz and the coarse one at 44.1 kHz, so that a change
+// meant to keep the sound is checked bit for bit against the list committed beside the tool.
+constexpr int kDigestRates[] = {48000, 44100};
+std::string sampleDigest(const Render& render);
+
+struct DigestEntry {
+    std::string instrument;
+    std::string program; // BANK:INDEX
+    int rate = 0;
+    std::string digest;
+    std::string name; // the program's name, for the reader
+};
+
+// Lines "<Name>\t<BANK:INDEX>\t<rate>\t<md5>\t<program name>"; '#' starts a comment.
+std::optional<std::vector<DigestEntry>> parseDigests(const std::string& text, std::string& error);
+// The entries of `list` for instruments not in `fresh`, then `fresh`, sorted, with a header.
+std::string writeDigests(const std::vector<DigestEntry>& list, const std::vector<DigestEntry>& fresh);
 
 } // namespace program_levels

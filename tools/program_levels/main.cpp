@@ -12,6 +12,10 @@
 //       catches every new fault while the known ones are mended; --write-known FILE writes
 //       the faults found in that form.
 //       The band of a program comes from its level table in <repo>, when there is one.
+//       --digests FILE also renders the coarse reference phrase at 44.1 kHz and compares the
+//       MD5 of both renders of every program with the list in FILE (see sampleDigest());
+//       --write-digests FILE writes them there, keeping the lines of extensions not swept.
+//       Both need the full phrase (no --coarse) and the reference render (no --playing-only).
 //   program-levels calibrate --host <sorvik-host> --build <build dir> --source <repo>
 //                            [--jobs N] <Name>...
 //       renders, measures and rewrites instruments/<Name>AUv3/extension/tools/
@@ -34,6 +38,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "ProgramSweep.h"
@@ -53,6 +58,7 @@ struct Options {
     bool playing = true;
     bool onlyFaults = false;
     std::string known, writeKnown;
+    std::string digests, writeDigests;
     std::vector<std::string> names;
 };
 
@@ -114,15 +120,16 @@ bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
 }
 
 std::optional<Render> renderProgram(const Options& options, const std::string& name, const std::string& id,
-                                    const fs::path& midi, const fs::path& out, std::string& error) {
+                                    const fs::path& midi, const fs::path& out, std::string& error,
+                                    int rate = kSampleRate) {
     const std::string command = quoted(options.host) + " render " + quoted(name) + " --program " + id +
-                                " --rate 48000 --midi " + quoted(midi.string()) + " --out " +
-                                quoted(out.string()) + " >/dev/null 2>&1";
+                                " --rate " + std::to_string(rate) + " --midi " + quoted(midi.string()) +
+                                " --out " + quoted(out.string()) + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) {
         error = "sorvik-host could not render " + name + " " + id;
         return std::nullopt;
     }
-    std::optional<Render> render = readWav(out.string(), error);
+    std::optional<Render> render = readWav(out.string(), error, rate);
     fs::remove(out);
     return render;
 }
@@ -131,7 +138,12 @@ struct Result {
     bool rendered = false;
     std::string error;
     Measures measures;
+    std::map<int, std::string> digests; // by rate
 };
+
+bool wantsDigests(const Options& options) {
+    return !options.digests.empty() || !options.writeDigests.empty();
+}
 
 // Renders every program on `jobs` threads: the reference phrase, and with `playing` the
 // pedal phrase and the controller phrases too.
@@ -147,6 +159,7 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
     };
     for (const auto& [stem, phrase] : phrases)
         writeBytes(folder / (stem + ".mid"), phrase.midi);
+    writeBytes(folder / "coarse.mid", referencePhrase(true).midi);
     const size_t count = playing ? phrases.size() : 1;
     std::vector<Result> results(programs.size());
     std::atomic<size_t> next{0};
@@ -164,6 +177,16 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
             }
             if (renders.size() != count)
                 continue;
+            if (wantsDigests(options)) {
+                // The full phrase at 48 kHz is the reference render already made; the other
+                // rate plays the coarse phrase, which keeps the dense chord at half the cost.
+                result.digests[kDigestRates[0]] = sampleDigest(renders[0]);
+                std::optional<Render> other = renderProgram(
+                    options, name, programs[i].id, folder / "coarse.mid", out, result.error, kDigestRates[1]);
+                if (!other)
+                    continue;
+                result.digests[kDigestRates[1]] = sampleDigest(*other);
+            }
             Renders set;
             set.reference = &renders[0];
             if (playing) {
@@ -218,6 +241,26 @@ int sweep(const Options& options) {
     std::map<std::string, std::pair<double, double>> spread;
     const std::set<std::string> known = readKnown(options.known);
     std::set<std::string> found;
+    // The list checked against, or the one a write merges into (which may not exist yet).
+    std::vector<DigestEntry> digestList, freshDigests;
+    const std::string& listPath = !options.digests.empty() ? options.digests : options.writeDigests;
+    if (!listPath.empty() && (!options.digests.empty() || fs::exists(listPath))) {
+        std::ifstream in(listPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error = "cannot read";
+        std::optional<std::vector<DigestEntry>> list;
+        if (in)
+            list = parseDigests(text.str(), error);
+        if (!list) {
+            std::fprintf(stderr, "program-levels: %s: %s\n", listPath.c_str(), error.c_str());
+            return 2;
+        }
+        digestList = std::move(*list);
+    }
+    std::map<std::tuple<std::string, std::string, int>, const DigestEntry*> expected;
+    for (const DigestEntry& entry : digestList)
+        expected[{entry.instrument, entry.program, entry.rate}] = &entry;
     for (const std::string& name : options.names) {
         const std::vector<Program> programs = programsOf(options, name);
         if (programs.empty()) {
@@ -231,6 +274,33 @@ int sweep(const Options& options) {
             table = readTable(tablePath(options, name), error);
         }
         const std::vector<Result> results = measureAll(options, name, programs, folder, options.playing);
+        if (!options.digests.empty()) {
+            // Every program's renders against the list, and no program of the list missing.
+            std::set<std::tuple<std::string, std::string, int>> rendered;
+            for (size_t i = 0; i < programs.size(); ++i) {
+                for (const auto& [rate, digest] : results[i].digests) {
+                    rendered.insert({name, programs[i].id, rate});
+                    const auto it = expected.find({name, programs[i].id, rate});
+                    if (it != expected.end() && it->second->digest == digest)
+                        continue;
+                    std::printf("%s %s \"%s\": FAIL the render at %d Hz %s the digest list\n", name.c_str(),
+                                programs[i].id.c_str(), programs[i].name.c_str(), rate,
+                                it == expected.end() ? "is missing from" : "differs from");
+                    ++failed;
+                }
+            }
+            for (const DigestEntry& entry : digestList)
+                if (entry.instrument == name && !rendered.contains({name, entry.program, entry.rate}) &&
+                    std::none_of(results.begin(), results.end(),
+                                 [](const Result& r) { return !r.rendered; })) {
+                    std::printf("%s %s \"%s\": FAIL listed at %d Hz but not rendered\n", name.c_str(),
+                                entry.program.c_str(), entry.name.c_str(), entry.rate);
+                    ++failed;
+                }
+        }
+        for (size_t i = 0; i < programs.size(); ++i)
+            for (const auto& [rate, digest] : results[i].digests)
+                freshDigests.push_back({name, programs[i].id, rate, digest, programs[i].name});
         double low = 1e9, high = -1e9;
         for (size_t i = 0; i < programs.size(); ++i) {
             ++total;
@@ -289,6 +359,14 @@ int sweep(const Options& options) {
         std::printf("%s: %.1f .. %.1f dB (spread %.1f dB)\n", name.c_str(), range.first, range.second,
                     range.second - range.first);
     std::printf("%d of %d programs fail\n", failed, total);
+    if (!options.writeDigests.empty()) {
+        std::ofstream out(options.writeDigests);
+        out << writeDigests(digestList, freshDigests);
+        if (!out) {
+            std::fprintf(stderr, "program-levels: cannot write %s\n", options.writeDigests.c_str());
+            return 2;
+        }
+    }
     if (!options.writeKnown.empty()) {
         std::ofstream out(options.writeKnown);
         out << "# Faults the factory program sweep knows of: <Name>\t<program>\t<kind>. Written by\n"
@@ -482,6 +560,10 @@ int main(int argc, char** argv) {
             options.known = value();
         else if (arg == "--write-known")
             options.writeKnown = value();
+        else if (arg == "--digests")
+            options.digests = value();
+        else if (arg == "--write-digests")
+            options.writeDigests = value();
         else if (arg == "--playing-only")
             options.levels = false;
         else
@@ -489,6 +571,12 @@ int main(int argc, char** argv) {
     }
     if (options.host.empty() || options.names.empty()) {
         std::fprintf(stderr, "program-levels: --host and at least one extension name are needed\n");
+        return 2;
+    }
+    if (wantsDigests(options) && (options.coarse || !options.levels)) {
+        std::fprintf(
+            stderr,
+            "program-levels: the digests need the full reference phrase (no --coarse or --playing-only)\n");
         return 2;
     }
     if (command == "sweep")

@@ -1,6 +1,8 @@
 // Every factory program of every synthesizer through program-levels' sweep, on the
 // extensions of this build: loudness within its band and headroom on the dense chord; and,
 // apart, the playing checks (pedal at the first frame, onset bursts, DC, mod wheel, CC 74).
+// The levels case also compares every program's renders at 48 and 44.1 kHz with the
+// committed digest list.
 // The faults listed in tools/program_levels/known_faults.txt are reported but pass, so a
 // new fault fails at once while the listed ones are being mended.
 #include <gtest/gtest.h>
@@ -17,8 +19,8 @@ const char* const kSynthesizers[] = {"Palvio", "Hespa",  "Varnel", "Jaspin", "Da
 int sweep(const std::string& name, const std::string& checks, std::string& output) {
     const std::string command = std::string("'") + PROGRAM_LEVELS + "' sweep --host '" + SORVIK_HOST_PROGRAM +
                                 "' --source '" + SOURCE_DIR + "' --known '" + SOURCE_DIR +
-                                "/tools/program_levels/known_faults.txt' --jobs 3 --faults " + checks + " " + name +
-                                " 2>&1";
+                                "/tools/program_levels/known_faults.txt' --jobs 3 --faults " + checks + " " +
+                                name + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return -1;
@@ -31,9 +33,17 @@ int sweep(const std::string& name, const std::string& checks, std::string& outpu
 
 class FactoryProgramSweep : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(FactoryProgramSweep, EveryProgramAtTheReferenceLoudnessWithHeadroom) {
+// The same renders are checked against tools/program_levels/render_digests.txt: a change
+// to an engine that is meant to keep the sound must keep every program bit for bit (see
+// docs/synthesizers.md for regenerating the list after a change that is meant to be heard).
+TEST_P(FactoryProgramSweep, EveryProgramAtTheReferenceLoudnessWithHeadroomRendersAsListed) {
     std::string output;
-    EXPECT_EQ(sweep(GetParam(), "--levels-only", output), 0) << output;
+    EXPECT_EQ(sweep(GetParam(),
+                    std::string("--levels-only --digests '") + SOURCE_DIR +
+                        "/tools/program_levels/render_digests.txt'",
+                    output),
+              0)
+        << output;
 }
 
 TEST_P(FactoryProgramSweep, EveryProgramPlaysCleanlyAndAnswersTheWheelAndCc74) {

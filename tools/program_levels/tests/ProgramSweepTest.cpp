@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "ProgramSweep.h"
 
@@ -161,6 +162,48 @@ TEST(ProgramLevelTable, RewritingKeepsTrimsBandsAndTheirReasons) {
     }
     EXPECT_EQ(writeTrimTable(*read, "Hespa"), text);
     EXPECT_FALSE(parseTrimTable("namespace x {\n    static const P levels = {\n  junk\n", error));
+}
+
+TEST(RenderDigests, AreTheMd5OfTheLittleEndianSamples) {
+    Render render;
+    render.samples = {1.0f, -0.5f};
+    EXPECT_EQ(sampleDigest(render), "c446a1f48666591534f552325c68aadc");
+    render.samples[1] = std::nextafter(-0.5f, 0.0f); // one bit apart is another digest
+    EXPECT_NE(sampleDigest(render), "c446a1f48666591534f552325c68aadc");
+}
+
+TEST(RenderDigests, WritingReplacesTheSweptExtensionsAndKeepsTheOthers) {
+    const std::string a(32, 'a'), b(32, 'b'), c(32, 'c');
+    const std::vector<DigestEntry> list = {{"Hespa", "0:1", 48000, a, "Old"},
+                                           {"Hespa", "0:2", 48000, a, "Gone"},
+                                           {"Wenlo", "0:0", 44100, b, "Init Program"}};
+    const std::vector<DigestEntry> fresh = {{"Hespa", "0:10", 48000, c, "Tenth"},
+                                            {"Hespa", "0:1", 44100, c, "New"},
+                                            {"Hespa", "0:1", 48000, b, "New"}};
+    std::string error;
+    const std::optional<std::vector<DigestEntry>> read = parseDigests(writeDigests(list, fresh), error);
+    ASSERT_TRUE(read) << error;
+    // Sorted by extension, bank and index (numerically), 48 kHz first.
+    const std::vector<std::tuple<std::string, std::string, int, std::string>> expected = {
+        {"Hespa", "0:1", 48000, b},
+        {"Hespa", "0:1", 44100, c},
+        {"Hespa", "0:10", 48000, c},
+        {"Wenlo", "0:0", 44100, b}};
+    ASSERT_EQ(read->size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(std::tie((*read)[i].instrument, (*read)[i].program, (*read)[i].rate, (*read)[i].digest),
+                  expected[i]);
+    EXPECT_EQ((*read)[0].name, "New");
+}
+
+TEST(RenderDigests, MalformedLinesAreRefused) {
+    std::string error;
+    for (const char* text : {"Hespa\t0:1\t48000\tabc\tShort digest\n", "Hespa\t0:1\t48000\n",
+                             "Hespa\t0:1\tfast\taaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\tName\n"}) {
+        EXPECT_FALSE(parseDigests(text, error)) << text;
+        EXPECT_NE(error.find("line 1"), std::string::npos);
+    }
+    EXPECT_TRUE(parseDigests("# a comment\n\n", error));
 }
 
 } // namespace
