@@ -330,10 +330,10 @@ int sweep(const Options& options) {
                 knownFaults.push_back(f);
                 return true;
             });
-            if (options.onlyFaults && faults.empty() && knownFaults.empty())
-                continue;
             low = std::min(low, r.measures.loudnessDb);
             high = std::max(high, r.measures.loudnessDb);
+            if (options.onlyFaults && faults.empty() && knownFaults.empty())
+                continue;
             std::printf(
                 "%s %s \"%s\": %.1f dB, dense peak %.3f, onset %.2f, held %.1f/%.1f dB, mean %.4f/%.2g, "
                 "wheel %.2f, CC 74 %.2f",
