@@ -149,11 +149,12 @@ Phrase padPhrase(bool coarse, int lowest, int highest) {
         phrase.sounding.push_back({at, at + 0.25});
     }
     phrase.singleNote = kLeadIn;
+    // As the pad generators' headroom pattern: the keys held through both hits.
     phrase.denseFrom = at + 0.5;
+    phrase.playTo = phrase.denseFrom + 0.6;
     for (double hit : {phrase.denseFrom, phrase.denseFrom + 0.25})
         for (int key = lowest; key <= highest; ++key)
-            builder.note(hit, hit + 0.2, key, 127);
-    phrase.playTo = phrase.denseFrom + 0.5;
+            builder.note(hit, phrase.playTo, key, 127);
     phrase.midi = builder.file(phrase.playTo + (coarse ? 2.0 : 5.0));
     return phrase;
 }

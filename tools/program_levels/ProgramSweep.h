@@ -41,14 +41,15 @@ struct Phrase {
 Phrase referencePhrase(bool coarse);
 // The pad instruments' phrase on their keys lowest..highest: every key in turn at velocity
 // 100 for a quarter second (the loudness window), then every key at once at velocity 127,
-// twice a quarter second apart (the dense part), then a silent tail.
+// twice a quarter second apart and held 0.6 s (the dense part), then a silent tail.
 Phrase padPhrase(bool coarse, int lowest, int highest);
 // A pad kit hit whole at full velocity peaks about 3 dB below full scale; the sweep allows
 // up to this (the rate converter's peaks between the engine's samples included).
 constexpr float kKitCeiling = 0.75f;
-// A kit quieter than its band passes when its dense hit is this near the ceiling: the
-// generator held it there for headroom.
-constexpr float kKitHeldPeak = 0.6f;
+// A kit quieter than its band passes when its dense hit peaks this high: the generator held
+// it there for headroom (at the engine's 0.7; the host's render at another rate peaks up
+// to about 2 dB apart from the engine's own).
+constexpr float kKitHeldPeak = 0.5f;
 
 // The damper pressed at the first frame, the A4 struck when the reference phrase strikes
 // it and let go at once: the pedal must hold it as the key holds it in the reference
