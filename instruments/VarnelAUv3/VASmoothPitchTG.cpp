@@ -195,9 +195,11 @@ VASmoothPitchTG::VASmoothPitchTG() : vectorKernels_(UsesVectorKernels())
         chordPair = {-128, 0};
     SetSampleRate(44100.0f);
     ResetMIDIEvents();
-    outGain_ = 0.0f;
-    previousMute_ = true;
-    requestedMute_ = false;
+    // Silent until the first block, which starts at the level at once (an unmute).
+    output_.gain = output_.target = output_.increment = 0.0f;
+    output_.rampLeft = 0;
+    output_.muteRequested = 0;
+    output_.muteApplied = 1;
 }
 
 bool VASmoothPitchTG::UsesVectorKernels() noexcept
@@ -481,24 +483,9 @@ void VASmoothPitchTG::FlushRender_() noexcept {
 
 void VASmoothPitchTG::PostProcessReplacing(float** inputs, float** outputs, int frames) noexcept
 {
-    if (frames <= 0)
-        return;
-    const float full = 4.0f * progValue(96);
-    if (requestedMute_ == previousMute_) {
-        outTarget_ = requestedMute_ ? 0.0f : full;
-        outStep_ = (outTarget_ - outGain_) / float(frames);
-    } else if (!requestedMute_) {
-        outGain_ = outTarget_ = full;
-        outStep_ = 0.0f;
-    } else {
-        outTarget_ = 0.0f;
-        outStep_ = -outGain_ / float(frames);
-    }
-    previousMute_ = requestedMute_;
-    // No offset, and exactly zero once the sound has gone, before the gain and the clip.
-    centring_.Process(inputs, outputs, frames);
-    PostProcessReplacingCPP(outputs, outputs, frames, outGain_, outStep_);
-    outGain_ = outTarget_;
+    // The centring gate, then 4 x "Master Volume" reached over the stage's fixed ramp and
+    // the soft clip.
+    output_.Process(inputs, outputs, frames, 4.0f * progValue(96), &PostProcessReplacingCPP);
 }
 
 } // namespace velmar::quenrel

@@ -9,9 +9,9 @@
 
 #include "VarnelAUv3/VarnelTables.h"
 #include "VarnelAUv3/VarnelVoice.h"
-#include "synth/CentringGate.h"
 #include "synth/FastList.h"
 #include "synth/Lane4.h"
+#include "synth/SynthOutputStage.h"
 
 #include <array>
 #include <bit>
@@ -88,7 +88,7 @@ public:
     // Selects the rate's tables, building them on first use, and resets every voice.
     void SetSampleRate(float sampleRate);
     const VarnelRateTables& Tables() const noexcept { return *tables_; }
-    void SetOutputMute(bool mute) noexcept { requestedMute_ = mute; }
+    void SetOutputMute(bool mute) noexcept { output_.SetOutputMute(mute); }
     // Host tempo in BPM, clamped to 20..400.
     void SetTempo(float bpm) noexcept;
 
@@ -98,7 +98,8 @@ public:
 
     // Renders the dry voice sum of `frames` frames (at most what the caller's buffers hold).
     void ProcessReplacing(float** inputs, float** outputs, int frames) noexcept;
-    // Master gain, mute fade and soft clip after the effects.
+    // Master gain, mute fade and soft clip after the effects: the shared output stage, so a
+    // level change ramps over a fixed number of frames whatever the block size.
     void PostProcessReplacing(float** inputs, float** outputs, int frames) noexcept;
 
     bool SetUserScale(int scale, int key, int cents) noexcept;
@@ -385,12 +386,7 @@ private:
     int arpRestart_ = 0;
 
     // Output stage.
-    velmar::sorvik::plugin::synth::CentringGate centring_;
-    float outGain_ = 0.0f;
-    float outTarget_ = 0.0f;
-    float outStep_ = 0.0f;
-    bool previousMute_ = true;
-    bool requestedMute_ = false;
+    velmar::sorvik::plugin::synth::SynthOutputStage output_;
 
     std::array<std::array<float, 12>, 12> userScale_{};
 };

@@ -140,7 +140,8 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
         return false;
     }
 
-    // Every program keeps its kit below full scale when all pads are hit at once.
+    // Every program sits at the reference loudness, and keeps its kit below full scale when
+    // all pads are hit at once.
     std::vector<size_t> levelRows;
     for (size_t i = 0; i < instrument.table.size(); ++i)
         for (const MacroTarget& target : instrument.table[i].targets)
@@ -148,7 +149,7 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
                 levelRows.push_back(i);
     auto applyWithHeadroom = [&](const PadProgram& program) {
         const bool applied = apply(instrument, processor, program);
-        leaveHeadroom(processor, engine, levelRows);
+        reportBalance(stem + "Resources", program.name, balanceLevels(processor, engine, levelRows));
         return applied;
     };
 

@@ -30,8 +30,11 @@ Mono crushed(Mono sound, int hold, float levels) {
     return sound;
 }
 
-// A square-wave tone of `seconds` falling from `from` to `to` Hz, with a linear fade.
+// A square-wave tone of `seconds` falling from `from` to `to` Hz, with a linear fade. The
+// pulse is centred (its high and low parts weighted by the duty, 1.6 apart), so a narrow
+// pulse carries no offset into the output.
 Mono squareSweep(float from, float to, float seconds, float duty = 0.5f) {
+    const float high = 1.6f * (1.0f - duty), low = -1.6f * duty;
     const size_t frames = size_t(seconds * kRate);
     Mono out(frames);
     double phase = 0;
@@ -40,7 +43,7 @@ Mono squareSweep(float from, float to, float seconds, float duty = 0.5f) {
         const float f = from * std::pow(to / from, t);
         phase += f / kRate;
         phase -= std::floor(phase);
-        out[i] = (phase < duty ? 0.8f : -0.8f) * (1.0f - t);
+        out[i] = (phase < duty ? high : low) * (1.0f - t);
     }
     return out;
 }

@@ -145,6 +145,25 @@ Phrase referencePhrase(bool coarse) {
     return phrase;
 }
 
+Phrase padPhrase(bool coarse, int lowest, int highest) {
+    Phrase phrase;
+    PhraseBuilder builder;
+    double at = kLeadIn;
+    for (int key = lowest; key <= highest; ++key, at += 0.25) {
+        builder.note(at, at + 0.25, key, 100);
+        phrase.sounding.push_back({at, at + 0.25});
+    }
+    phrase.singleNote = kLeadIn;
+    // As the pad generators' headroom pattern: the keys held through both hits.
+    phrase.denseFrom = at + 0.5;
+    phrase.playTo = phrase.denseFrom + 0.6;
+    for (double hit : {phrase.denseFrom, phrase.denseFrom + 0.25})
+        for (int key = lowest; key <= highest; ++key)
+            builder.note(hit, phrase.playTo, key, 127);
+    phrase.midi = builder.file(phrase.playTo + (coarse ? 2.0 : 5.0));
+    return phrase;
+}
+
 Phrase pedalPhrase(bool coarse) {
     const double scale = coarse ? 0.5 : 1.0;
     Phrase phrase;
@@ -254,8 +273,8 @@ double onsetRatio(const Render& render, double onset) {
     return double(peak(render, onset, onset + kOnsetSeconds)) / double(body);
 }
 
-Measures measure(const Renders& renders, bool coarse) {
-    const Phrase phrase = referencePhrase(coarse);
+Measures measure(const Renders& renders, bool coarse, const Phrase* given) {
+    const Phrase phrase = given != nullptr ? *given : referencePhrase(coarse);
     const Render& reference = *renders.reference;
     Measures m;
     m.loudnessDb = rmsDb(reference, phrase.sounding);
@@ -286,13 +305,16 @@ Measures measure(const Renders& renders, bool coarse) {
 std::vector<std::string> failures(const Measures& m, const Limits& limits) {
     std::vector<std::string> out;
     char line[160];
-    if (std::fabs(m.loudnessDb - kReferenceDb) > limits.band) {
+    // A kit the generator held below the band for its headroom is where it should be.
+    const bool heldForHeadroom = limits.kit && m.loudnessDb < kReferenceDb && m.densePeak >= kKitHeldPeak;
+    if (std::fabs(m.loudnessDb - kReferenceDb) > limits.band && !heldForHeadroom) {
         std::snprintf(line, sizeof line, "loudness %.1f dB, outside %g +-%d dB", m.loudnessDb, kReferenceDb,
                       limits.band);
         out.push_back(line);
     }
-    if (m.densePeak >= 1.0f) {
-        std::snprintf(line, sizeof line, "dense chord peaks at %.3f (full scale 1)", double(m.densePeak));
+    if (m.densePeak >= (limits.kit ? kKitCeiling : 1.0f)) {
+        std::snprintf(line, sizeof line, "dense chord peaks at %.3f (%s)", double(m.densePeak),
+                      limits.kit ? "the kit's ceiling 0.75" : "full scale 1");
         out.push_back(line);
     }
     if (!limits.playing)
@@ -310,7 +332,8 @@ std::vector<std::string> failures(const Measures& m, const Limits& limits) {
         std::snprintf(line, sizeof line, "CC 74 changes the note by %.3f", m.brightness);
         out.push_back(line);
     }
-    if (m.onset > 1.5) {
+    // A drum pad's strike is its onset.
+    if (!limits.kit && m.onset > 1.5) {
         std::snprintf(line, sizeof line, "onset burst %.2f times the note's body", m.onset);
         out.push_back(line);
     }

@@ -39,6 +39,18 @@ struct Phrase {
 // keyboard at velocity 100, then a ten-note chord at velocity 127, then a silent tail.
 // `coarse` shortens every part (for slow, instrumented builds).
 Phrase referencePhrase(bool coarse);
+// The pad instruments' phrase on their keys lowest..highest: every key in turn at velocity
+// 100 for a quarter second (the loudness window), then every key at once at velocity 127,
+// twice a quarter second apart and held 0.6 s (the dense part), then a silent tail.
+Phrase padPhrase(bool coarse, int lowest, int highest);
+// A pad kit hit whole at full velocity peaks about 3 dB below full scale; the sweep allows
+// up to this (the rate converter's peaks between the engine's samples included).
+constexpr float kKitCeiling = 0.75f;
+// A kit quieter than its band passes when its dense hit peaks this high: the generator held
+// it there for headroom (at the engine's 0.7; the host's render at another rate peaks up
+// to about 2 dB apart from the engine's own).
+constexpr float kKitHeldPeak = 0.5f;
+
 // The damper pressed at the first frame, the A4 struck when the reference phrase strikes
 // it and let go at once: the pedal must hold it as the key holds it in the reference
 // phrase.
@@ -91,12 +103,14 @@ struct Renders {
     const Render* dark = nullptr;
     const Render* bright = nullptr;
 };
-Measures measure(const Renders& renders, bool coarse);
+// `phrase` is the reference render's phrase: referencePhrase(coarse) when null.
+Measures measure(const Renders& renders, bool coarse, const Phrase* phrase = nullptr);
 
 // The checks a sweep makes; an empty list is a pass.
 struct Limits {
     int band = kBand;
     bool playing = true; // pedal, onset, DC and controller checks beside loudness and headroom
+    bool kit = false;    // a pad kit: loudness, the kit's headroom, DC and the tail only
 };
 std::vector<std::string> failures(const Measures& measures, const Limits& limits);
 

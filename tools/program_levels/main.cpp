@@ -16,6 +16,8 @@
 //       MD5 of both renders of every program with the list in FILE (see sampleDigest());
 //       --write-digests FILE writes them there, keeping the lines of extensions not swept.
 //       Both need the full phrase (no --coarse) and the reference render (no --playing-only).
+//       --keys LOW-HIGH sweeps pad kits played on those keys (padPhrase): loudness, the
+//       kit's headroom, DC during play and the silent tail, all from the one render.
 //   program-levels calibrate --host <sorvik-host> --build <build dir> --source <repo>
 //                            [--jobs N] <Name>...
 //       renders, measures and rewrites instruments/<Name>AUv3/extension/tools/
@@ -57,6 +59,8 @@ struct Options {
     bool levels = true;
     bool playing = true;
     bool onlyFaults = false;
+    int lowestKey = 0, highestKey = -1; // --keys: pad kits played on these keys
+    bool kit() const { return highestKey >= lowestKey; }
     std::string known, writeKnown;
     std::string digests, writeDigests;
     std::vector<std::string> names;
@@ -149,8 +153,12 @@ bool wantsDigests(const Options& options) {
 // pedal phrase and the controller phrases too.
 std::vector<Result> measureAll(const Options& options, const std::string& name,
                                const std::vector<Program>& programs, const fs::path& folder, bool playing) {
+    const Phrase reference = options.kit() ? padPhrase(options.coarse, options.lowestKey, options.highestKey)
+                                           : referencePhrase(options.coarse);
+    // A kit's checks all come from the reference render.
+    playing = playing && !options.kit();
     const std::vector<std::pair<std::string, Phrase>> phrases = {
-        {"reference", referencePhrase(options.coarse)},
+        {"reference", reference},
         {"pedal", pedalPhrase(options.coarse)},
         {"plain", controllerPhrase(options.coarse, 1, 0)},
         {"wheel", controllerPhrase(options.coarse, 1, 127)},
@@ -196,7 +204,7 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
                 set.dark = &renders[4];
                 set.bright = &renders[5];
             }
-            result.measures = measure(set, options.coarse);
+            result.measures = measure(set, options.coarse, &reference);
             result.rendered = true;
         }
     };
@@ -316,6 +324,7 @@ int sweep(const Options& options) {
                 if (const TrimEntry* entry = table->find(programs[i].name))
                     limits.band = entry->band;
             limits.playing = options.playing;
+            limits.kit = options.kit();
             std::vector<std::string> faults = failures(r.measures, limits);
             if (!options.levels)
                 std::erase_if(faults, [](const std::string& f) {
@@ -566,7 +575,14 @@ int main(int argc, char** argv) {
             options.writeDigests = value();
         else if (arg == "--playing-only")
             options.levels = false;
-        else
+        else if (arg == "--keys") {
+            const std::string keys = value();
+            if (std::sscanf(keys.c_str(), "%d-%d", &options.lowestKey, &options.highestKey) != 2 ||
+                options.lowestKey < 0 || options.highestKey > 127 || options.highestKey < options.lowestKey) {
+                std::fprintf(stderr, "program-levels: --keys wants LOW-HIGH within 0-127\n");
+                return 2;
+            }
+        } else
             options.names.push_back(arg);
     }
     if (options.host.empty() || options.names.empty()) {

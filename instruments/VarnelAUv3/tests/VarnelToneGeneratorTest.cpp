@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <memory>
 #include <vector>
 
 using namespace velmar::quenrel;
@@ -17,34 +18,40 @@ float intValue(int value, int steps, int from = 0) { return float(value - from) 
 
 class VarnelTone : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        // A plain program: VCO 1 sawtooth alone, filter open, full sustain.
+    void SetUp() override { setPlainProgram(tg); }
+
+    // A plain program: VCO 1 sawtooth alone, filter open, full sustain.
+    static void setPlainProgram(VASmoothPitchTG& g) {
         for (int i = 0; i < VASmoothPitchTG::kProgParams; ++i)
-            tg.SetProgParameter(i, 0.0f, true);
+            g.SetProgParameter(i, 0.0f, true);
         for (int i = 0; i < VASmoothPitchTG::kGlobalParams; ++i)
-            tg.SetGlobalParameter(i, 0.0f, true);
-        tg.SetProgParameter(1, intValue(1, 5));
+            g.SetGlobalParameter(i, 0.0f, true);
+        g.SetProgParameter(1, intValue(1, 5));
         for (int level : {7, 11, 15})
-            tg.SetProgParameter(level, 0.0f);
-        tg.SetProgParameter(17, 0.0f); // no detune
-        tg.SetProgParameter(24, 1.0f);
-        tg.SetProgParameter(94, 0.5f);
-        tg.SetProgParameter(96, 0.5f);
-        tg.Resume();
+            g.SetProgParameter(level, 0.0f);
+        g.SetProgParameter(17, 0.0f); // no detune
+        g.SetProgParameter(24, 1.0f);
+        g.SetProgParameter(94, 0.5f);
+        g.SetProgParameter(96, 0.5f);
+        g.Resume();
     }
 
-    std::vector<float> render(int frames, std::vector<float>* right = nullptr)
-    {
+    std::vector<float> render(int frames, std::vector<float>* right = nullptr) {
+        return renderWith(tg, frames, right, 512);
+    }
+
+    // Renders in calls of `block` frames (the last one shorter).
+    static std::vector<float> renderWith(VASmoothPitchTG& g, int frames, std::vector<float>* right,
+                                         int block) {
         std::vector<float> left(static_cast<size_t>(frames));
         std::vector<float> r(static_cast<size_t>(frames));
         std::vector<float> dryL(512), dryR(512);
         for (int done = 0; done < frames;) {
-            const int n = std::min(512, frames - done);
+            const int n = std::min(block, frames - done);
             float* dry[2] = {dryL.data(), dryR.data()};
             float* out[2] = {left.data() + done, r.data() + done};
-            tg.ProcessReplacing(nullptr, dry, n);
-            tg.PostProcessReplacing(dry, out, n);
+            g.ProcessReplacing(nullptr, dry, n);
+            g.PostProcessReplacing(dry, out, n);
             done += n;
         }
         if (right)
@@ -198,16 +205,53 @@ TEST_F(VarnelTone, ArpeggiatorUpDownTurnsOnTheOuterKeys)
     EXPECT_EQ(tg.ActiveVoiceCount(), 0);
 }
 
-TEST_F(VarnelTone, MuteFadesOverOneBlockAndUnmuteJumpsBack)
-{
+TEST_F(VarnelTone, MuteFadesOverTheRampAndUnmuteJumpsBack) {
     play(69);
     render(4410);
     tg.SetOutputMute(true);
     const std::vector<float> fading = render(512);
-    EXPECT_LT(std::fabs(fading.back()), 0.01f);
-    EXPECT_LT(rms(render(512)), 1e-7);
+    EXPECT_GT(std::fabs(fading[0]), 0.0f);
+    for (size_t i = velmar::sorvik::plugin::synth::SynthOutputStage::kRampFrames; i < fading.size(); ++i)
+        ASSERT_EQ(fading[i], 0.0f) << i;
     tg.SetOutputMute(false);
     EXPECT_GT(rms(render(512)), 0.01);
+}
+
+// The level ramp is counted in frames and carried across calls, so a level change and a
+// mute render the same whatever the host's block size.
+TEST_F(VarnelTone, LevelChangesAndMutesRenderTheSameInEveryBlockSize) {
+    const auto take = [](int block) {
+        const auto g = std::make_unique<VASmoothPitchTG>();
+        setPlainProgram(*g);
+        g->MidiEvents(0x90, 57, 100, 0);
+        g->MidiEvents(0x90, 64, 100, 0);
+        std::vector<float> out = renderWith(*g, 1000, nullptr, block);
+        const auto more = [&](int frames) {
+            const std::vector<float> part = renderWith(*g, frames, nullptr, block);
+            out.insert(out.end(), part.begin(), part.end());
+        };
+        g->SetProgParameter(96, 0.9f);
+        more(37);
+        g->SetProgParameter(96, 0.2f); // mid-ramp
+        more(700);
+        g->SetOutputMute(true);
+        more(301);
+        g->SetOutputMute(false);
+        more(500);
+        return out;
+    };
+    const std::vector<float> reference = take(512);
+    // The ramp reaches the new level: far quieter at 0.2 than at 0.5.
+    const double before = rms(std::vector<float>(reference.begin() + 500, reference.begin() + 1000));
+    const double after = rms(std::vector<float>(reference.begin() + 1237, reference.begin() + 1737));
+    EXPECT_GT(after, 0.0);
+    EXPECT_LT(after, 0.5 * before);
+    for (int block : {1, 3, 64}) {
+        const std::vector<float> out = take(block);
+        ASSERT_EQ(out.size(), reference.size());
+        for (size_t i = 0; i < out.size(); ++i)
+            ASSERT_EQ(out[i], reference[i]) << "block " << block << ", frame " << i;
+    }
 }
 
 TEST_F(VarnelTone, UserScalesAndQueueLimits)

@@ -3,6 +3,8 @@
 // apart, the playing checks (pedal at the first frame, onset bursts, DC, mod wheel, CC 74).
 // The levels case also compares every program's renders at 48 and 44.1 kHz with the
 // committed digest list.
+// The pad instruments' programs on their keys: loudness, the kit's headroom, DC and the
+// silent tail.
 // The faults listed in tools/program_levels/known_faults.txt are reported but pass, so a
 // new fault fails at once while the listed ones are being mended.
 #include <gtest/gtest.h>
@@ -53,6 +55,21 @@ TEST_P(FactoryProgramSweep, EveryProgramPlaysCleanlyAndAnswersTheWheelAndCc74) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Synthesizers, FactoryProgramSweep, ::testing::ValuesIn(kSynthesizers),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+// The pad instruments answer notes 36 to 51, as the validation suite plays them.
+const char* const kPadInstruments[] = {"Fiskel", "Norrow", "Zentor", "Obrim"};
+
+class FactoryKitSweep : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FactoryKitSweep, EveryProgramAtTheReferenceLoudnessWithTheKitsHeadroomAndNoDc) {
+    std::string output;
+    EXPECT_EQ(sweep(GetParam(), "--keys 36-51", output), 0) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(PadInstruments, FactoryKitSweep, ::testing::ValuesIn(kPadInstruments),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });

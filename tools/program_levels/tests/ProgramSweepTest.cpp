@@ -131,6 +131,48 @@ TEST(ProgramSweepMeasures, DenseChordPastFullScaleFails) {
     EXPECT_TRUE(faults[0].starts_with("dense chord")) << faults[0];
 }
 
+// A kit on the pads' phrase: every hit a struck decaying tone at `level` dB RMS over its
+// quarter second, the dense hits peaking at `dense`, plus an offset during play.
+TEST(ProgramSweepMeasures, AKitIsHeldToItsBandUnlessItsHeadroomHoldsIt) {
+    const Phrase kit = padPhrase(false, 36, 51);
+    ASSERT_EQ(kit.sounding.size(), 16u);
+    struct Case {
+        const char* name;
+        double level;  // dB RMS of the hits
+        double dense;  // peak of the whole kit at full velocity
+        double offset; // during play
+        std::vector<std::string> faults;
+    };
+    const Case cases[] = {
+        {"at the reference", -24.0, 0.70, 0.0, {}},
+        {"quiet, held there by its headroom", -36.0, 0.68, 0.0, {}},
+        {"quiet with headroom to spare", -36.0, 0.30, 0.0, {"loudness"}},
+        {"past the kit's ceiling", -24.0, 0.80, 0.0, {"dense chord"}},
+        {"offset during play", -24.0, 0.70, 0.01, {"mean"}},
+    };
+    // A tone decaying by e every 0.1 s has a quarter-second RMS of about 0.42 of its start.
+    const double decay = 0.1;
+    const double start = std::sqrt(2.0 * 0.25 / (decay * (1.0 - std::exp(-2.0 * 0.25 / decay))));
+    for (const Case& c : cases) {
+        const double amplitude = std::pow(10.0, c.level / 20.0) * std::sqrt(2.0) * start;
+        const Render render = made(kit.playTo + 2.5, [&](double t) {
+            double x = 0.0;
+            for (const Window& hit : kit.sounding)
+                if (t >= hit.from && t < hit.to)
+                    x = sine(t - hit.from, amplitude * std::exp(-(t - hit.from) / decay));
+            if (t >= kit.denseFrom && t < kit.playTo)
+                x = sine(t - kit.denseFrom, c.dense);
+            return t < kit.playTo ? x + c.offset : 0.0;
+        });
+        const Measures m = measure({.reference = &render}, false, &kit);
+        EXPECT_NEAR(m.loudnessDb, c.level, 0.5) << c.name;
+        const std::vector<std::string> faults = failures(m, {.kit = true});
+        ASSERT_EQ(faults.size(), c.faults.size()) << c.name << ": " << (faults.empty() ? "" : faults[0]);
+        for (size_t i = 0; i < faults.size(); ++i)
+            EXPECT_TRUE(faults[i].starts_with(c.faults[i])) << c.name << ": " << faults[i];
+    }
+}
+
 TEST(ProgramSweepPhrases, ThePedalIsDownAtTheFirstFrameAndTheNoteComesWithTheReference) {
     const std::vector<uint8_t> midi = pedalPhrase(false).midi;
     // Header (14 bytes), track header (8), the tempo event (7), then the damper at delta 0
