@@ -207,7 +207,7 @@ bool drawObrim(const std::string& folder) {
         images.push_back({base + "On", pad(n, 1)});
         images.push_back({base + "Highlighted", pad(n, 2)});
     }
-    bool ok = artwork::writeLayout(backgroundLayout(), folder, "Obrim_background");
+    bool ok = artwork::writeLayout(backgroundLayout(), folder, "Obrim_Background");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;
