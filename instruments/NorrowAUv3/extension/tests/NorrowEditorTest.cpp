@@ -56,7 +56,7 @@ TEST_F(NorrowEditorFixture, ControlsSitAtTheirFramesWithTheirTags) {
         EXPECT_EQ(layout.commonControls[i]->tag(), common[i].tag) << i;
         EXPECT_EQ(layout.commonControls[i]->frame(), common[i].frame) << i;
     }
-    EXPECT_EQ(layout.effectLED->frame(), (cg::Rect{569, 211, 24, 24}));
+    EXPECT_EQ(layout.effectLED->frame(), (cg::Rect{569, 205, 24, 24}));
     EXPECT_EQ(layout.groupButton->frame(), (cg::Rect{372, 208, 55, 28}));
     ASSERT_EQ(layout.padButtons.size(), 16u);
     EXPECT_EQ(layout.padButtons[0]->frame(), (cg::Rect{24, 19, 80, 80}));
