@@ -180,27 +180,90 @@ void depthSlot(cg::Context& c, const cg::Rect& frame, const char* caption) {
     text(c, caption, {frame.minX() - 10, frame.minY() - 11, frame.width() + 20, 10}, 7, kInk);
 }
 
+struct KnobCaption {
+    const char* text;
+    double x, y; // the knob's frame origin, page coordinates
+};
+
+// What a page layer paints: its sections and the captions under its knobs.
+struct PageSpec {
+    std::vector<Caption> sections;
+    std::vector<KnobCaption> knobs;
+};
+
+const PageSpec& page0() {
+    static const PageSpec spec = {{{"OSC A", {18, 18, 140, 124}},
+                                   {"OSC B", {18, 144, 140, 178}},
+                                   {"OSC C", {608, 16, 148, 126}},
+                                   {"OSC D", {608, 144, 148, 178}},
+                                   {"A-B", {168, 16, 72, 306}},
+                                   {"C-D", {506, 16, 72, 306}}},
+                                  {{"PITCH", 60, 80},
+                                   {"PITCH", 31, 207},
+                                   {"TUNE", 98, 207},
+                                   {"PITCH", 617, 81},
+                                   {"TUNE", 684, 81},
+                                   {"PITCH", 618, 207},
+                                   {"TUNE", 684, 207},
+                                   {"RATE", 173, 238},
+                                   {"RATE", 518, 238}}};
+    return spec;
+}
+
+const PageSpec& page1() {
+    static const PageSpec spec = {{{"FILTER", {18, 10, 226, 130}},
+                                   {"FILTER EG", {18, 144, 226, 178}},
+                                   {"EFFECT", {530, 10, 226, 128}},
+                                   {"AMP EG", {530, 144, 226, 178}}},
+                                  {{"ENV", 88, 74},
+                                   {"A", 38, 159},
+                                   {"D", 138, 159},
+                                   {"S", 38, 233},
+                                   {"R", 138, 233},
+                                   {"A", 546, 161},
+                                   {"D", 672, 161},
+                                   {"S", 546, 233},
+                                   {"R", 672, 233},
+                                   {"EDIT1", 547, 65},
+                                   {"EDIT2", 611, 65},
+                                   {"OUTPUT", 681, 17}}};
+    return spec;
+}
+
+// The panels (each section's box, its header the title in its top left corner) and
+// captions a page layer paints, for the layout check.
+artwork::PageLayout pageLayout(const PageSpec& spec) {
+    artwork::PageLayout layout;
+    for (const auto& s : spec.sections) {
+        cg::TextAttributes title;
+        title.size = 8;
+        title.weight = 700;
+        const double width = cg::Context::measureText(s.text, title).width;
+        layout.panels.push_back({s.text, s.frame, {s.frame.minX(), s.frame.minY(), width + 12, 15}});
+        layout.captions.push_back({s.text,
+                                   {s.frame.minX() + 6, s.frame.minY() + 3, s.frame.width() - 12, 12},
+                                   8,
+                                   700,
+                                   cg::TextAlignment::Left});
+    }
+    for (const auto& k : spec.knobs)
+        layout.captions.push_back({k.text, {k.x - 10, k.y + 52, 75, 10}, 7});
+    return layout;
+}
+
+void paintPage(cg::Context& c, const PageSpec& spec) {
+    for (const auto& s : spec.sections)
+        section(c, s);
+    for (const auto& k : spec.knobs)
+        knobCaption(c, k.text, k.x, k.y);
+}
+
 std::shared_ptr<ui::Image> layer0() {
     return picture(768, 325, [](cg::Context& c) {
-        for (const auto& s : std::vector<Caption>{{"OSC A", {18, 18, 140, 124}},
-                                                  {"OSC B", {18, 144, 140, 178}},
-                                                  {"OSC C", {608, 16, 148, 126}},
-                                                  {"OSC D", {608, 144, 148, 178}},
-                                                  {"A-B", {168, 16, 72, 306}},
-                                                  {"C-D", {506, 16, 72, 306}}})
-            section(c, s);
+        paintPage(c, page0());
         for (const cg::Rect& r : {cg::Rect{28, 36, 92, 32}, cg::Rect{28, 162, 92, 32},
                                   cg::Rect{640, 33, 92, 32}, cg::Rect{640, 162, 92, 32}})
             lcdWindow(c, r);
-        knobCaption(c, "PITCH", 60, 80);
-        knobCaption(c, "PITCH", 31, 207);
-        knobCaption(c, "TUNE", 98, 207);
-        knobCaption(c, "PITCH", 617, 81);
-        knobCaption(c, "TUNE", 684, 81);
-        knobCaption(c, "PITCH", 618, 207);
-        knobCaption(c, "TUNE", 684, 207);
-        knobCaption(c, "RATE", 173, 238);
-        knobCaption(c, "RATE", 518, 238);
         depthSlot(c, {182, 45, 33, 189}, "DEPTH");
         depthSlot(c, {528, 45, 33, 189}, "DEPTH");
         padField(c, "A", "B", "C", "D");
@@ -209,29 +272,13 @@ std::shared_ptr<ui::Image> layer0() {
 
 std::shared_ptr<ui::Image> layer1() {
     return picture(768, 325, [](cg::Context& c) {
-        for (const auto& s : std::vector<Caption>{{"FILTER", {18, 10, 226, 130}},
-                                                  {"FILTER EG", {18, 144, 226, 178}},
-                                                  {"EFFECT", {530, 10, 226, 128}},
-                                                  {"AMP EG", {530, 144, 226, 178}}})
-            section(c, s);
+        paintPage(c, page1());
         for (int i = 0; i < 3; ++i) {
             static const char* const kTypes[] = {"LPF", "HPF", "BPF"};
             const double y = i == 0 ? 9.0 : i == 1 ? 25.0 : 42.0;
             text(c, kTypes[i], {183, y + 11, 40, 11}, 8, kInk, cg::TextAlignment::Left);
         }
-        knobCaption(c, "ENV", 88, 74);
-        knobCaption(c, "A", 38, 159);
-        knobCaption(c, "D", 138, 159);
-        knobCaption(c, "S", 38, 233);
-        knobCaption(c, "R", 138, 233);
-        knobCaption(c, "A", 546, 161);
-        knobCaption(c, "D", 672, 161);
-        knobCaption(c, "S", 546, 233);
-        knobCaption(c, "R", 672, 233);
         lcdWindow(c, {542, 30, 92, 32});
-        knobCaption(c, "EDIT1", 547, 65);
-        knobCaption(c, "EDIT2", 611, 65);
-        knobCaption(c, "OUTPUT", 681, 17);
         padField(c, "", "CUTOFF", "", "RESONANCE");
     });
 }
@@ -267,7 +314,8 @@ bool drawDallow(const std::string& folder) {
         {"Dallow_ProgramButton_Inc", face(37, 38, ">", button, kInk, 12)},
         {"Dallow_ProgramDisplay", face(143, 32, "", {0.85, 0.62, 0.2, 1}, kLcd)},
     };
-    bool ok = true;
+    bool ok = artwork::writeLayout(pageLayout(page0()), folder, "Dallow_Layer_0") &&
+              artwork::writeLayout(pageLayout(page1()), folder, "Dallow_Layer_1");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

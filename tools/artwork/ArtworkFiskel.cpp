@@ -21,6 +21,16 @@ cg::Color pairColor(int pair, double alpha = 1.0) {
     return {kPairs[pair][0] / 255.0, kPairs[pair][1] / 255.0, kPairs[pair][2] / 255.0, alpha};
 }
 
+const cg::Rect kDisplayFrame{37, 51, 694, 272};
+const cg::Size kEffectPage{692, 220};
+
+// A layout of one panel without a title bar, for the layout check.
+artwork::PageLayout onePanel(const char* name, const cg::Rect& frame) {
+    artwork::PageLayout layout;
+    layout.panels.push_back({name, frame, {}});
+    return layout;
+}
+
 std::shared_ptr<ui::Image> background() {
     return picture(768, 468, [](cg::Context& c) {
         c.setFillColor({0.09, 0.10, 0.11, 1});
@@ -30,7 +40,7 @@ std::shared_ptr<ui::Image> background() {
         c.fillPath();
         c.setStrokeColor({0.18, 0.45, 0.40, 1});
         c.setLineWidth(2);
-        c.addRoundedRect({37, 51, 694, 272}, 10);
+        c.addRoundedRect(kDisplayFrame, 10);
         c.strokePath();
     });
 }
@@ -90,45 +100,52 @@ bool drawFiskel(const std::string& folder) {
     std::vector<Named> images = {
         {"Fiskel_background", background()},
         {"Fiskel_reflection", reflection()},
-        {"Fiskel_fx_background", picture(692, 220, [](cg::Context& c) {
-             c.setFillColor({0.03, 0.09, 0.10, 1});
-             c.fillRect({0, 0, 692, 220});
-         })},
+        {"Fiskel_fx_background", picture(kEffectPage.width, kEffectPage.height,
+                                         [](cg::Context& c) {
+                                             c.setFillColor({0.03, 0.09, 0.10, 1});
+                                             c.fillRect({{0, 0}, kEffectPage});
+                                         })},
         {"Fiskel_pad_off", pad({0.20, 0.22, 0.23, 1}, {0.35, 0.38, 0.40, 1})},
         {"Fiskel_progButton_inc", arrow(true)},
         {"Fiskel_progButton_dec", arrow(false)},
-        {"Fiskel_ProgramButton", picture(188, 34, [](cg::Context& c) {
-             c.setFillColor({22 / 255.0, 96 / 255.0, 85 / 255.0, 1});
-             c.fillRect({0, 0, 188, 34});
-         })},
-        {"Fiskel_marker", picture(14, 19, [](cg::Context& c) {
-             c.setFillColor({99 / 255.0, 213 / 255.0, 188 / 255.0, 1});
-             c.beginPath();
-             c.moveToPoint({7, 0});
-             c.addLineToPoint({14, 8});
-             c.addLineToPoint({14, 19});
-             c.addLineToPoint({0, 19});
-             c.addLineToPoint({0, 8});
-             c.closePath();
-             c.fillPath();
-         })},
-        {"Fiskel_xypad", picture(200, 200, [](cg::Context& c) {
-             c.setStrokeColor({47 / 255.0, 215 / 255.0, 189 / 255.0, 1});
-             c.setLineWidth(1);
-             c.addRoundedRect({0.5, 0.5, 199, 199}, 4);
-             c.strokePath();
-         })},
-        {"Fiskel_xypad_point", picture(24, 24, [](cg::Context& c) {
-             c.setFillColor({0, 252 / 255.0, 242 / 255.0, 1});
-             c.fillEllipseInRect({4, 4, 16, 16});
-         })},
+        {"Fiskel_ProgramButton", picture(188, 34,
+                                         [](cg::Context& c) {
+                                             c.setFillColor({22 / 255.0, 96 / 255.0, 85 / 255.0, 1});
+                                             c.fillRect({0, 0, 188, 34});
+                                         })},
+        {"Fiskel_marker", picture(14, 19,
+                                  [](cg::Context& c) {
+                                      c.setFillColor({99 / 255.0, 213 / 255.0, 188 / 255.0, 1});
+                                      c.beginPath();
+                                      c.moveToPoint({7, 0});
+                                      c.addLineToPoint({14, 8});
+                                      c.addLineToPoint({14, 19});
+                                      c.addLineToPoint({0, 19});
+                                      c.addLineToPoint({0, 8});
+                                      c.closePath();
+                                      c.fillPath();
+                                  })},
+        {"Fiskel_xypad", picture(200, 200,
+                                 [](cg::Context& c) {
+                                     c.setStrokeColor({47 / 255.0, 215 / 255.0, 189 / 255.0, 1});
+                                     c.setLineWidth(1);
+                                     c.addRoundedRect({0.5, 0.5, 199, 199}, 4);
+                                     c.strokePath();
+                                 })},
+        {"Fiskel_xypad_point", picture(24, 24,
+                                       [](cg::Context& c) {
+                                           c.setFillColor({0, 252 / 255.0, 242 / 255.0, 1});
+                                           c.fillEllipseInRect({4, 4, 16, 16});
+                                       })},
     };
     const char letters[] = "ABCDEFGH";
     for (int pair = 0; pair < 8; ++pair) {
         images.push_back({std::string("Fiskel_pad") + letters[pair] + "_on", pad(pairColor(pair), {1, 1, 1, 0.8})});
         images.push_back({std::string("Fiskel_pad") + letters[pair] + "_glow", glow(pair)});
     }
-    bool ok = true;
+    // The display's frame on the background, and the effect page's field.
+    bool ok = artwork::writeLayout(onePanel("DISPLAY", kDisplayFrame), folder, "Fiskel_background") &&
+              artwork::writeLayout(onePanel("EFFECT", {{0, 0}, kEffectPage}), folder, "Fiskel_fx_background");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

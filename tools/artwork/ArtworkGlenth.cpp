@@ -57,7 +57,8 @@ std::shared_ptr<ui::Image> knobStrip(double side) {
 }
 
 // A captioned push button; lit when on.
-std::shared_ptr<ui::Image> button(double w, double h, const std::string& caption, bool on, double fontSize = 9) {
+std::shared_ptr<ui::Image> button(double w, double h, const std::string& caption, bool on,
+                                  double fontSize = 9) {
     return picture(w, h, [=](cg::Context& c) {
         c.setFillColor(on ? kPlate : cg::Color::white(0.1));
         c.addRoundedRect({1, 1, w - 2, h - 2}, 4);
@@ -99,6 +100,37 @@ std::shared_ptr<ui::Image> glare() {
     });
 }
 
+struct Caption {
+    const char* text;
+    cg::Rect under; // the knob's frame
+};
+
+// The knob captions the background paints, each under its knob.
+const Caption knobCaptions[] = {
+    {"ATTACK", {621, 218, 49, 49}},    {"RELEASE", {680, 218, 49, 49}}, {"DRIVE", {621, 292, 49, 49}},
+    {"LFO SPEED", {680, 292, 49, 49}}, {"VOLUME", {648, 80, 57, 57}},   {"EDIT 1", {68, 159, 49, 49}},
+    {"EDIT 2", {68, 231, 49, 49}},
+};
+const cg::Rect kEffectBox{28, 40, 130, 250};
+const cg::Rect kEffectTitle{28, 88, 130, 12};
+const cg::Rect kBezel{168, 76, 366, 252};
+
+cg::Rect captionFrame(const Caption& k) {
+    return {k.under.minX() - 20, k.under.maxY() + 2, k.under.width() + 40, 10};
+}
+
+// The panels (the effect box and the display's bezel; neither has a title bar) and the
+// captions the background paints, for the layout check.
+artwork::PageLayout backgroundLayout() {
+    artwork::PageLayout layout;
+    layout.panels.push_back({"EFFECT", kEffectBox, {}});
+    layout.panels.push_back({"DISPLAY", kBezel, {}});
+    layout.captions.push_back({"EFFECT", kEffectTitle, 8});
+    for (const auto& k : knobCaptions)
+        layout.captions.push_back({k.text, captionFrame(k), 7});
+    return layout;
+}
+
 std::shared_ptr<ui::Image> background() {
     return picture(768, 480, [](cg::Context& c) {
         c.setFillColor(kBody);
@@ -106,7 +138,7 @@ std::shared_ptr<ui::Image> background() {
         text(c, "GLENTH", {300, 30, 168, 30}, 24, kInk);
         // The LCD bezel around the category column, title and list.
         c.setFillColor(cg::Color::white(0.05));
-        c.addRoundedRect({168, 76, 366, 252}, 8);
+        c.addRoundedRect(kBezel, 8);
         c.fillPath();
         c.setFillColor(cg::Color{0, 0.1, 0.15, 1});
         c.addRoundedRect({240, 96, 287, 220}, 4);
@@ -114,23 +146,14 @@ std::shared_ptr<ui::Image> background() {
         // The effect section's box.
         c.setStrokeColor(cg::Color::white(0.45));
         c.setLineWidth(1);
-        c.addRoundedRect({28, 40, 130, 250}, 5);
+        c.addRoundedRect(kEffectBox, 5);
         c.strokePath();
-        text(c, "EFFECT", {28, 88, 130, 12}, 8, kInk);
+        text(c, "EFFECT", kEffectTitle, 8, kInk);
         c.setFillColor(kPlate);
         c.addRoundedRect({38, 104, 110, 36}, 3);
         c.fillPath();
-        struct Caption {
-            const char* text;
-            cg::Rect under;
-        };
-        const Caption captions[] = {
-            {"ATTACK", {621, 218, 49, 49}}, {"RELEASE", {680, 218, 49, 49}}, {"DRIVE", {621, 292, 49, 49}},
-            {"LFO SPEED", {680, 292, 49, 49}}, {"VOLUME", {648, 80, 57, 57}}, {"EDIT 1", {68, 159, 49, 49}},
-            {"EDIT 2", {68, 231, 49, 49}},
-        };
-        for (const auto& k : captions)
-            text(c, k.text, {k.under.minX() - 20, k.under.maxY() + 2, k.under.width() + 40, 10}, 7, kInk);
+        for (const auto& k : knobCaptions)
+            text(c, k.text, captionFrame(k), 7, kInk);
         c.setFillColor(cg::Color::white(0.06));
         c.fillRect({8, 372, 752, 106});
     });
@@ -164,10 +187,12 @@ bool drawGlenth(const std::string& folder) {
     for (const char* category : categories) {
         const double h = std::string(category) == "User" ? 33 : 29;
         const double size = std::string(category).size() > 5 ? 7 : 8;
-        images.push_back({std::string("Glenth_Button_") + category + "_Down", button(45, h, category, true, size)});
-        images.push_back({std::string("Glenth_Button_") + category + "_Up", button(45, h, category, false, size)});
+        images.push_back(
+            {std::string("Glenth_Button_") + category + "_Down", button(45, h, category, true, size)});
+        images.push_back(
+            {std::string("Glenth_Button_") + category + "_Up", button(45, h, category, false, size)});
     }
-    bool ok = true;
+    bool ok = artwork::writeLayout(backgroundLayout(), folder, "Glenth_background");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

@@ -99,6 +99,19 @@ struct Caption {
     cg::Rect frame;
 };
 
+// The panels and captions a page layer paints, for the layout check: each section's box
+// with its title bar, and the knob captions.
+artwork::PageLayout layerLayout(const std::vector<Caption>& sections, const std::vector<Caption>& captions) {
+    artwork::PageLayout layout;
+    for (const auto& s : sections) {
+        layout.panels.push_back({s.text, s.frame, {s.frame.minX(), s.frame.minY(), s.frame.width(), 15}});
+        layout.captions.push_back({s.text, {s.frame.minX(), s.frame.minY() + 3, s.frame.width(), 12}, 9});
+    }
+    for (const auto& k : captions)
+        layout.captions.push_back({k.text, k.frame, 7});
+    return layout;
+}
+
 std::shared_ptr<ui::Image> layer(const std::vector<Caption>& sections, const std::vector<Caption>& captions,
                                  bool jacks) {
     return picture(768, 300, [=](cg::Context& c) {
@@ -126,6 +139,13 @@ std::shared_ptr<ui::Image> layer(const std::vector<Caption>& sections, const std
     });
 }
 
+// A page layer and its layout.
+std::shared_ptr<ui::Image> pageLayer(artwork::PageLayout& layout, const std::vector<Caption>& sections,
+                                     const std::vector<Caption>& captions, bool jacks) {
+    layout = layerLayout(sections, captions);
+    return layer(sections, captions, jacks);
+}
+
 // Knob captions under each control of a page's table.
 std::vector<Caption> under(const std::vector<std::pair<const char*, cg::Rect>>& knobs) {
     std::vector<Caption> captions;
@@ -134,34 +154,46 @@ std::vector<Caption> under(const std::vector<std::pair<const char*, cg::Rect>>& 
     return captions;
 }
 
-std::shared_ptr<ui::Image> layer0() {
-    return layer({{"VCO 1", {35, 5, 80, 285}},
-                  {"VCO 2", {128, 5, 80, 285}},
-                  {"MIXER", {220, 5, 80, 285}},
-                  {"VCF", {312, 5, 100, 285}},
-                  {"EG", {430, 5, 180, 285}},
-                  {"OUTPUT", {640, 5, 90, 285}}},
-                 under({{"WAVEFORM", {53, 46, 42, 42}},   {"SHAPE", {54, 131, 42, 42}},   {"OCTAVE", {47, 208, 56, 56}},
-                        {"WAVEFORM", {146, 46, 42, 42}},  {"TUNE", {146, 131, 42, 42}},   {"OCTAVE", {140, 208, 56, 56}},
-                        {"VCO1", {238, 46, 42, 42}},      {"VCO2", {238, 131, 42, 42}},   {"NOISE", {238, 215, 42, 42}},
-                        {"CUTOFF", {329, 38, 65, 65}},    {"PEAK", {340, 131, 42, 42}},   {"KBD AMT", {340, 215, 42, 42}},
-                        {"ATTACK", {456, 41, 42, 42}},    {"DECAY", {547, 41, 42, 42}},   {"SUSTAIN", {456, 126, 42, 42}},
-                        {"RELEASE", {547, 127, 42, 42}},  {"VOLUME", {653, 39, 65, 65}},  {"DRIVE", {664, 131, 42, 42}},
-                        {"TONE", {664, 216, 42, 42}},     {"PORTAMENTO", {456, 223, 42, 42}},
-                        {"LEGATO", {543, 226, 43, 25}}}),
-                 false);
+std::shared_ptr<ui::Image> layer0(artwork::PageLayout& layout) {
+    return pageLayer(layout,
+                     {{"VCO 1", {35, 5, 80, 285}},
+                      {"VCO 2", {128, 5, 80, 285}},
+                      {"MIXER", {220, 5, 80, 285}},
+                      {"VCF", {312, 5, 100, 285}},
+                      {"EG", {430, 5, 180, 285}},
+                      {"OUTPUT", {640, 5, 90, 285}}},
+                     under({{"WAVEFORM", {53, 46, 42, 42}},  {"SHAPE", {54, 131, 42, 42}},
+                            {"OCTAVE", {47, 208, 56, 56}},   {"WAVEFORM", {146, 46, 42, 42}},
+                            {"TUNE", {146, 131, 42, 42}},    {"OCTAVE", {140, 208, 56, 56}},
+                            {"VCO1", {238, 46, 42, 42}},     {"VCO2", {238, 131, 42, 42}},
+                            {"NOISE", {238, 215, 42, 42}},   {"CUTOFF", {329, 38, 65, 65}},
+                            {"PEAK", {340, 131, 42, 42}},    {"KBD AMT", {340, 215, 42, 42}},
+                            {"ATTACK", {456, 41, 42, 42}},   {"DECAY", {547, 41, 42, 42}},
+                            {"SUSTAIN", {456, 126, 42, 42}}, {"RELEASE", {547, 127, 42, 42}},
+                            {"VOLUME", {653, 39, 65, 65}},   {"DRIVE", {664, 131, 42, 42}},
+                            {"TONE", {664, 216, 42, 42}},    {"PORTAMENTO", {456, 223, 42, 42}},
+                            {"LEGATO", {543, 226, 43, 25}}}),
+                     false);
 }
 
-std::shared_ptr<ui::Image> layer1() {
-    return layer({{"MG 1", {25, 5, 90, 285}},
-                  {"MG 2", {118, 5, 90, 285}},
-                  {"EG 2", {220, 5, 170, 285}},
-                  {"PATCH", {420, 5, 320, 285}}},
-                 under({{"AMOUNT", {54, 70, 42, 42}},   {"WAVEFORM", {54, 149, 42, 42}},  {"FREQ", {54, 226, 42, 42}},
-                        {"AMOUNT", {146, 71, 42, 42}},  {"WAVEFORM", {146, 149, 42, 42}}, {"FREQ", {146, 226, 42, 42}},
-                        {"AMOUNT", {239, 71, 42, 42}},  {"A", {238, 149, 42, 42}},        {"D", {330, 148, 42, 42}},
-                        {"S", {238, 226, 42, 42}},      {"R", {330, 226, 42, 42}}}),
-                 true);
+std::shared_ptr<ui::Image> layer1(artwork::PageLayout& layout) {
+    return pageLayer(layout,
+                     {{"MG 1", {25, 5, 90, 285}},
+                      {"MG 2", {118, 5, 90, 285}},
+                      {"EG 2", {220, 5, 170, 285}},
+                      {"PATCH", {420, 5, 320, 285}}},
+                     under({{"AMOUNT", {54, 70, 42, 42}},
+                            {"WAVEFORM", {54, 149, 42, 42}},
+                            {"FREQ", {54, 226, 42, 42}},
+                            {"AMOUNT", {146, 71, 42, 42}},
+                            {"WAVEFORM", {146, 149, 42, 42}},
+                            {"FREQ", {146, 226, 42, 42}},
+                            {"AMOUNT", {239, 71, 42, 42}},
+                            {"A", {238, 149, 42, 42}},
+                            {"D", {330, 148, 42, 42}},
+                            {"S", {238, 226, 42, 42}},
+                            {"R", {330, 226, 42, 42}}}),
+                     true);
 }
 
 bool drawHespa(const std::string& folder) {
@@ -170,10 +202,11 @@ bool drawHespa(const std::string& folder) {
         std::shared_ptr<ui::Image> image;
     };
     const cg::Color dark = cg::Color::white(0.2), lit{0.85, 0.3, 0.15, 1};
+    artwork::PageLayout layout0, layout1;
     const std::vector<Named> images = {
         {"Hespa_background", background()},
-        {"Hespa_Layer_0", layer0()},
-        {"Hespa_Layer_1", layer1()},
+        {"Hespa_Layer_0", layer0(layout0)},
+        {"Hespa_Layer_1", layer1(layout1)},
         {"Hespa_Small_Knob", knobStrip(42)},
         {"Hespa_Large_Knob", knobStrip(65)},
         {"Hespa_Scale_Knob", knobStrip(56)},
@@ -196,14 +229,16 @@ bool drawHespa(const std::string& folder) {
         {"Hespa_Key_White_On", key(false, true)},
         {"Hespa_Key_Black", key(true, false)},
         {"Hespa_Key_Black_On", key(true, true)},
-        {"Hespa_Jackcover", picture(34, 34, [](cg::Context& c) {
-             c.setFillColor(kTeal);
-             c.fillEllipseInRect({3, 3, 28, 28});
-             c.setFillColor(cg::Color::white(0.15));
-             c.fillEllipseInRect({10, 10, 14, 14});
-         })},
+        {"Hespa_Jackcover", picture(34, 34,
+                                    [](cg::Context& c) {
+                                        c.setFillColor(kTeal);
+                                        c.fillEllipseInRect({3, 3, 28, 28});
+                                        c.setFillColor(cg::Color::white(0.15));
+                                        c.fillEllipseInRect({10, 10, 14, 14});
+                                    })},
     };
-    bool ok = true;
+    bool ok = artwork::writeLayout(layout0, folder, "Hespa_Layer_0") &&
+              artwork::writeLayout(layout1, folder, "Hespa_Layer_1");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

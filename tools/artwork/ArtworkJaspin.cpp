@@ -159,6 +159,63 @@ Caption under(const char* label, const cg::Rect& r) {
     return {label, {r.minX() - 20, r.maxY() + 2, r.width() + 40, 10}};
 }
 
+// The sections of the panel, their titles centred in their top bars.
+const std::vector<Caption>& sections() {
+    static const std::vector<Caption> list = {
+        {"OSCILLATOR", {30, 96, 190, 86}}, {"ENVELOPE", {245, 96, 250, 86}},
+        {"AMP", {515, 96, 235, 122}},      {"ARPEGGIATOR", {14, 226, 226, 152}},
+        {"FILTER", {245, 226, 250, 152}},  {"EFFECT", {515, 226, 235, 152}},
+    };
+    return list;
+}
+
+// The captions under and beside the controls.
+const std::vector<Caption>& captions() {
+    static const std::vector<Caption> list = {
+        under("WAVEFORM", {67, 116, 36, 36}),
+        under("GLIDE", {150, 116, 36, 36}),
+        under("ATTACK", {268, 116, 36, 36}),
+        under("DECAY", {323, 116, 36, 36}),
+        under("SUSTAIN", {378, 116, 36, 36}),
+        under("RELEASE", {433, 116, 36, 36}),
+        under("LEVEL", {672, 127, 36, 36}),
+        under("CUTOFF", {248, 263, 77, 77}),
+        under("PEAK", {350, 246, 36, 36}),
+        under("ENV AMT", {433, 245, 36, 36}),
+        under("BITE", {350, 322, 36, 36}),
+        under("GNAW", {433, 321, 36, 36}),
+        under("SPEED", {108, 321, 36, 36}),
+        under("TYPE", {541, 275, 52, 52}),
+        under("EDIT 1", {672, 245, 36, 36}),
+        under("EDIT 2", {672, 321, 36, 36}),
+        under("RANGE", {66, 269, 37, 60}),
+        under("MODE", {149, 269, 37, 60}),
+        {"ARP", {144, 258, 26, 10}},
+        // The LEDs of the switches, each beside its state.
+        {"ENV", {548, 122, 32, 10}},
+        {"GATE", {548, 159, 32, 10}},
+        {"1", {18, 304, 22, 10}},
+        {"2", {18, 284, 22, 10}},
+        {"FULL", {14, 266, 26, 10}},
+        {"DN", {212, 304, 26, 10}},
+        {"UP", {212, 284, 26, 10}},
+        {"U/D", {212, 266, 26, 10}},
+    };
+    return list;
+}
+
+// The panels and captions the background paints, for the layout check.
+artwork::PageLayout backgroundLayout() {
+    artwork::PageLayout layout;
+    for (const auto& s : sections()) {
+        layout.panels.push_back({s.text, s.frame, {s.frame.minX(), s.frame.minY(), s.frame.width(), 15}});
+        layout.captions.push_back({s.text, {s.frame.minX(), s.frame.minY() + 3, s.frame.width(), 12}, 8});
+    }
+    for (const auto& k : captions())
+        layout.captions.push_back({k.text, k.frame, 7});
+    return layout;
+}
+
 std::shared_ptr<ui::Image> background() {
     return picture(768, 468, [](cg::Context& c) {
         c.setFillColor(kBody);
@@ -175,49 +232,14 @@ std::shared_ptr<ui::Image> background() {
         c.fillPath();
         text(c, "BITE", {700, 42, 50, 12}, 8, kFace, cg::TextAlignment::Left);
 
-        const Caption sections[] = {
-            {"OSCILLATOR", {30, 96, 190, 86}}, {"ENVELOPE", {245, 96, 250, 86}},
-            {"AMP", {515, 96, 235, 122}},      {"ARPEGGIATOR", {14, 226, 226, 152}},
-            {"FILTER", {245, 226, 250, 152}},  {"EFFECT", {515, 226, 235, 152}},
-        };
-        for (const auto& s : sections) {
+        for (const auto& s : sections()) {
             c.setStrokeColor(kInk);
             c.setLineWidth(1);
             c.addRoundedRect(s.frame, 4);
             c.strokePath();
             text(c, s.text, {s.frame.minX(), s.frame.minY() + 3, s.frame.width(), 12}, 8, kInk);
         }
-        const Caption captions[] = {
-            under("WAVEFORM", {67, 116, 36, 36}),
-            under("GLIDE", {150, 116, 36, 36}),
-            under("ATTACK", {268, 116, 36, 36}),
-            under("DECAY", {323, 116, 36, 36}),
-            under("SUSTAIN", {378, 116, 36, 36}),
-            under("RELEASE", {433, 116, 36, 36}),
-            under("LEVEL", {672, 127, 36, 36}),
-            under("CUTOFF", {248, 263, 77, 77}),
-            under("PEAK", {350, 246, 36, 36}),
-            under("ENV AMT", {433, 245, 36, 36}),
-            under("BITE", {350, 322, 36, 36}),
-            under("GNAW", {433, 321, 36, 36}),
-            under("SPEED", {108, 321, 36, 36}),
-            under("TYPE", {541, 275, 52, 52}),
-            under("EDIT 1", {672, 245, 36, 36}),
-            under("EDIT 2", {672, 321, 36, 36}),
-            under("RANGE", {66, 269, 37, 60}),
-            under("MODE", {149, 269, 37, 60}),
-            {"ARP", {144, 258, 26, 10}},
-            // The LEDs of the switches, each beside its state.
-            {"ENV", {548, 122, 32, 10}},
-            {"GATE", {548, 159, 32, 10}},
-            {"1", {18, 304, 22, 10}},
-            {"2", {18, 284, 22, 10}},
-            {"FULL", {14, 266, 26, 10}},
-            {"DN", {212, 304, 26, 10}},
-            {"UP", {212, 284, 26, 10}},
-            {"U/D", {212, 266, 26, 10}},
-        };
-        for (const auto& k : captions)
+        for (const auto& k : captions())
             text(c, k.text, k.frame, 7, kInk);
         c.setFillColor(cg::Color::white(0.06));
         c.fillRect({8, 384, 752, 80});
@@ -253,7 +275,7 @@ bool drawJaspin(const std::string& folder) {
         {"Jaspin_Key_Black_Off", key(true, false)},
         {"Jaspin_Key_Black_On", key(true, true)},
     };
-    bool ok = true;
+    bool ok = artwork::writeLayout(backgroundLayout(), folder, "Jaspin_background");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

@@ -69,16 +69,63 @@ struct Caption {
     cg::Rect frame;
 };
 
+// What the background paints: its sections, bar slider tracks, knob and selector captions.
+const Caption sections[] = {
+    {"MODULATOR", {100, 70, 190, 100}}, {"FILTER EG", {330, 70, 190, 100}},
+    {"OUTPUT", {560, 70, 100, 100}},    {"OSCILLATORS", {30, 190, 240, 170}},
+    {"FILTER", {300, 190, 170, 170}},   {"AMP EG", {530, 190, 160, 170}},
+};
+
+const Caption bars[] = {{"LOW", {123, 222, 23, 124}},     {"HIGH", {159, 222, 23, 124}},
+                        {"HIGHER", {195, 222, 23, 124}},  {"NOISE", {231, 222, 23, 124}},
+                        {"FREQ", {399, 222, 23, 124}},    {"RESO", {435, 222, 23, 124}},
+                        {"ATTACK", {546, 222, 23, 124}},  {"DECAY", {581, 222, 23, 124}},
+                        {"SUSTAIN", {618, 222, 23, 124}}, {"RELEASE", {654, 222, 23, 124}}};
+
+const Caption knobs[] = {{"FREQ", {118, 98, 50, 50}},
+                         {"MIX", {214, 98, 50, 50}},
+                         {"LEVEL", {448, 98, 50, 50}},
+                         {"TIME", {352, 98, 50, 50}},
+                         {"OUTPUT", {586, 98, 50, 50}}};
+
+const Caption selectors[] = {{"WAVE", {44, 210, 51, 10}}, {"TYPE", {318, 210, 51, 10}}};
+
+const Caption leds[] = {{"TRI", {36, 281, 32, 10}},    {"SAW", {36, 306, 32, 10}},
+                        {"SQR", {36, 331, 32, 10}},    {"LPF12", {308, 280, 38, 10}},
+                        {"LPF24", {308, 300, 38, 10}}, {"BPF", {308, 320, 38, 10}},
+                        {"HPF", {308, 340, 38, 10}}};
+
+// A bar slider's caption under its track, a knob's under its frame.
+cg::Rect barCaption(const cg::Rect& r) {
+    return {r.minX() - 12, r.maxY() + 2, r.width() + 24, 10};
+}
+cg::Rect knobCaption(const cg::Rect& r) {
+    return {r.minX() - 10, r.maxY() + 3, r.width() + 20, 10};
+}
+
+// The panels and captions the background paints, for the layout check.
+artwork::PageLayout backgroundLayout() {
+    artwork::PageLayout layout;
+    for (const auto& s : sections) {
+        layout.panels.push_back({s.text, s.frame, {s.frame.minX(), s.frame.minY(), s.frame.width(), 16}});
+        layout.captions.push_back({s.text, {s.frame.minX(), s.frame.minY() + 4, s.frame.width(), 12}, 8});
+    }
+    for (const auto& b : bars)
+        layout.captions.push_back({b.text, barCaption(b.frame), 6.5});
+    for (const auto& k : knobs)
+        layout.captions.push_back({k.text, knobCaption(k.frame), 7});
+    for (const auto& s : selectors)
+        layout.captions.push_back({s.text, s.frame, 7});
+    for (const auto& l : leds)
+        layout.captions.push_back({l.text, l.frame, 6.5, 700, cg::TextAlignment::Right});
+    return layout;
+}
+
 std::shared_ptr<ui::Image> background() {
     return picture(768, 470, [](cg::Context& c) {
         c.setFillColor(kBody);
         c.fillRect({0, 0, 768, 470});
         text(c, "LURVIK", {520, 26, 200, 26}, 22, kInk);
-        const Caption sections[] = {
-            {"MODULATOR", {100, 70, 190, 100}}, {"FILTER EG", {330, 70, 190, 100}},
-            {"OUTPUT", {560, 70, 100, 100}},    {"OSCILLATORS", {30, 190, 240, 170}},
-            {"FILTER", {300, 190, 170, 170}},   {"AMP EG", {530, 190, 160, 170}},
-        };
         for (const auto& s : sections) {
             c.setFillColor(kPlate);
             c.addRoundedRect(s.frame, 5);
@@ -86,31 +133,16 @@ std::shared_ptr<ui::Image> background() {
             text(c, s.text, {s.frame.minX(), s.frame.minY() + 4, s.frame.width(), 12}, 8, kInk);
         }
         // Bar slider tracks with their captions below.
-        const Caption bars[] = {{"LOW", {123, 222, 23, 124}},     {"HIGH", {159, 222, 23, 124}},
-                                {"HIGHER", {195, 222, 23, 124}},  {"NOISE", {231, 222, 23, 124}},
-                                {"FREQ", {399, 222, 23, 124}},    {"RESO", {435, 222, 23, 124}},
-                                {"ATTACK", {546, 222, 23, 124}},  {"DECAY", {581, 222, 23, 124}},
-                                {"SUSTAIN", {618, 222, 23, 124}}, {"RELEASE", {654, 222, 23, 124}}};
         for (const auto& b : bars) {
             c.setFillColor(cg::Color::white(0.04));
             c.fillRect(b.frame);
-            text(c, b.text, {b.frame.minX() - 12, b.frame.maxY() + 2, b.frame.width() + 24, 10}, 6.5, kInk);
+            text(c, b.text, barCaption(b.frame), 6.5, kInk);
         }
-        const Caption knobs[] = {{"FREQ", {118, 98, 50, 50}},
-                                 {"MIX", {214, 98, 50, 50}},
-                                 {"LEVEL", {448, 98, 50, 50}},
-                                 {"TIME", {352, 98, 50, 50}},
-                                 {"OUTPUT", {586, 98, 50, 50}}};
         for (const auto& k : knobs)
-            text(c, k.text, {k.frame.minX() - 10, k.frame.maxY() + 3, k.frame.width() + 20, 10}, 7, kInk);
-        const Caption selectors[] = {{"WAVE", {44, 210, 51, 10}}, {"TYPE", {318, 210, 51, 10}}};
+            text(c, k.text, knobCaption(k.frame), 7, kInk);
         for (const auto& s : selectors)
             text(c, s.text, s.frame, 7, kInk);
         // The selectors' LED captions, each left of its LED.
-        const Caption leds[] = {{"TRI", {36, 281, 32, 10}},    {"SAW", {36, 306, 32, 10}},
-                                {"SQR", {36, 331, 32, 10}},    {"LPF12", {308, 280, 38, 10}},
-                                {"LPF24", {308, 300, 38, 10}}, {"BPF", {308, 320, 38, 10}},
-                                {"HPF", {308, 340, 38, 10}}};
         for (const auto& l : leds)
             text(c, l.text, l.frame, 6.5, kInk, cg::TextAlignment::Right);
         c.setFillColor(cg::Color::white(0.03));
@@ -145,7 +177,7 @@ bool drawLurvik(const std::string& folder) {
         {"Lurvik_Key7_Black_Up", key(true, false)},
         {"Lurvik_Key7_Black_Down", key(true, true)},
     };
-    bool ok = true;
+    bool ok = artwork::writeLayout(backgroundLayout(), folder, "Lurvik_background");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

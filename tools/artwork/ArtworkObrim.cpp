@@ -31,7 +31,8 @@ cg::TextAttributes text(double size, const cg::Color& color) {
     return attributes;
 }
 
-void roundedBox(cg::Context& c, const cg::Rect& r, double corner, const cg::Color& fill, const cg::Color& edge) {
+void roundedBox(cg::Context& c, const cg::Rect& r, double corner, const cg::Color& fill,
+                const cg::Color& edge) {
     c.setFillColor(fill);
     c.addRoundedRect(r, corner);
     c.fillPath();
@@ -41,26 +42,46 @@ void roundedBox(cg::Context& c, const cg::Rect& r, double corner, const cg::Colo
     c.strokePath();
 }
 
+// The panel's boxes and its two screens.
+const cg::Rect kTopBox{24, 22, 720, 78}, kPartBox{370, 152, 376, 300}, kPadBox{24, 146, 336, 306};
+const cg::Rect kTopScreen{37, 31, 603, 60}, kPartScreen{384, 162, 331, 53};
+
+struct Caption {
+    const char* caption;
+    double x, y, w;
+};
+// Captions under the knobs and above the buttons.
+const Caption captions[] = {{"START", 382, 298, 55},   {"LENGTH", 481, 298, 55}, {"DECAY", 580, 298, 55},
+                            {"SPEED", 679, 298, 55},   {"PITCH", 382, 382, 55},  {"PAN", 481, 382, 55},
+                            {"LEVEL", 580, 382, 55},   {"REPEAT", 675, 316, 67}, {"ONE SHOT", 379, 402, 67},
+                            {"REVERSE", 477, 402, 67}, {"GROUP", 576, 402, 67},  {"FX SEND", 675, 402, 67},
+                            {"MASTER", 672, 92, 55},   {"EDIT 1", 380, 84, 53},  {"EDIT 2", 581, 84, 53}};
+
+// The panels (the boxes and screens, none with a title bar) and captions the background
+// paints, for the layout check.
+artwork::PageLayout backgroundLayout() {
+    artwork::PageLayout layout;
+    layout.panels = {{"TOP", kTopBox, {}},
+                     {"PART", kPartBox, {}},
+                     {"PADS", kPadBox, {}},
+                     {"SCREEN", kTopScreen, {}},
+                     {"PART SCREEN", kPartScreen, {}}};
+    for (const auto& k : captions)
+        layout.captions.push_back({k.caption, {k.x, k.y, k.w, 10}, 7});
+    return layout;
+}
+
 std::shared_ptr<ui::Image> background() {
     return picture(768, 468, [](cg::Context& c) {
         c.setFillColor(kPanel);
         c.fillRect({0, 0, 768, 468});
-        roundedBox(c, {24, 22, 720, 78}, 8, {0.12, 0.13, 0.14, 1}, kEdge);
-        roundedBox(c, {370, 152, 376, 300}, 8, {0.14, 0.15, 0.17, 1}, kEdge);
-        roundedBox(c, {24, 146, 336, 306}, 8, {0.12, 0.13, 0.14, 1}, kEdge);
+        roundedBox(c, kTopBox, 8, {0.12, 0.13, 0.14, 1}, kEdge);
+        roundedBox(c, kPartBox, 8, {0.14, 0.15, 0.17, 1}, kEdge);
+        roundedBox(c, kPadBox, 8, {0.12, 0.13, 0.14, 1}, kEdge);
         // The two screens; their scan lines lie over the controls and texts on them.
-        roundedBox(c, {37, 31, 603, 60}, 4, {0.03, 0.07, 0.09, 1}, {0.20, 0.30, 0.32, 1});
-        roundedBox(c, {384, 162, 331, 53}, 4, {0.03, 0.07, 0.09, 1}, {0.20, 0.30, 0.32, 1});
+        roundedBox(c, kTopScreen, 4, {0.03, 0.07, 0.09, 1}, {0.20, 0.30, 0.32, 1});
+        roundedBox(c, kPartScreen, 4, {0.03, 0.07, 0.09, 1}, {0.20, 0.30, 0.32, 1});
         c.drawText("OBRIM", {24, 108, 200, 24}, text(18, kCaption));
-        // Captions under the knobs and above the buttons.
-        const struct {
-            const char* caption;
-            double x, y, w;
-        } captions[] = {{"START", 382, 298, 55},  {"LENGTH", 481, 298, 55}, {"DECAY", 580, 298, 55},
-                        {"SPEED", 679, 298, 55},  {"PITCH", 382, 382, 55},  {"PAN", 481, 382, 55},
-                        {"LEVEL", 580, 382, 55},  {"REPEAT", 675, 316, 67}, {"ONE SHOT", 379, 402, 67},
-                        {"REVERSE", 477, 402, 67}, {"GROUP", 576, 402, 67},  {"FX SEND", 675, 402, 67},
-                        {"MASTER", 672, 92, 55},  {"EDIT 1", 380, 84, 53},  {"EDIT 2", 581, 84, 53}};
         for (const auto& caption : captions)
             c.drawText(caption.caption, {caption.x, caption.y, caption.w, 10}, text(7, kCaption));
     });
@@ -83,7 +104,8 @@ std::shared_ptr<ui::Image> knobStrip(double w, double h, const cg::Color& cap) {
             const cg::Point centre{w / 2, h * i + h / 2};
             const double radius = std::min(w, h) / 2 - 3;
             c.setFillColor({0.08, 0.08, 0.09, 1});
-            c.fillEllipseInRect({centre.x - radius - 2, centre.y - radius - 2, 2 * radius + 4, 2 * radius + 4});
+            c.fillEllipseInRect(
+                {centre.x - radius - 2, centre.y - radius - 2, 2 * radius + 4, 2 * radius + 4});
             c.setFillColor(cap);
             c.fillEllipseInRect({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius});
             const double a = (120.0 + 300.0 * i / (frames - 1)) * M_PI / 180.0;
@@ -120,8 +142,8 @@ std::shared_ptr<ui::Image> pad(int number, int state) {
 
 std::shared_ptr<ui::Image> arrow(double w, double h, bool right, bool vertical, bool pressed) {
     return picture(w, h, [=](cg::Context& c) {
-        roundedBox(c, {1, 1, w - 2, h - 2}, 3, pressed ? cg::Color{0.16, 0.17, 0.19, 1} : cg::Color{0.26, 0.27, 0.30, 1},
-                   kEdge);
+        roundedBox(c, {1, 1, w - 2, h - 2}, 3,
+                   pressed ? cg::Color{0.16, 0.17, 0.19, 1} : cg::Color{0.26, 0.27, 0.30, 1}, kEdge);
         c.setFillColor(kBlue);
         c.beginPath();
         const double cx = w / 2, cy = h / 2, s = std::min(w, h) / 4;
@@ -167,7 +189,8 @@ bool drawObrim(const std::string& folder) {
     const struct {
         const char* name;
         const char* label;
-    } buttons[] = {{"Repeat", "REPEAT"}, {"FX_Send", "FX SEND"}, {"Reverse", "REVERSE"}, {"One_Shot", "1 SHOT"}};
+    } buttons[] = {
+        {"Repeat", "REPEAT"}, {"FX_Send", "FX SEND"}, {"Reverse", "REVERSE"}, {"One_Shot", "1 SHOT"}};
     for (const auto& b : buttons) {
         const std::string base = std::string("Obrim_") + b.name + "_Button_";
         images.push_back({base + "On", button(b.label, true, false)});
@@ -184,7 +207,7 @@ bool drawObrim(const std::string& folder) {
         images.push_back({base + "On", pad(n, 1)});
         images.push_back({base + "Highlighted", pad(n, 2)});
     }
-    bool ok = true;
+    bool ok = artwork::writeLayout(backgroundLayout(), folder, "Obrim_Background");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

@@ -110,6 +110,18 @@ Caption under(const char* label, const cg::Rect& r) {
     return {label, {r.minX() - 20, r.maxY() + 1, r.width() + 40, 11}};
 }
 
+const cg::Rect kProgramPlate{28, 22, 180, 49};
+const cg::Rect kKeyboardBed{0, 378, 768, 90};
+
+// The panels the background paints, for the layout check: the program section's plate and
+// the keyboard's bed, neither with a title bar.
+artwork::PageLayout backgroundLayout() {
+    artwork::PageLayout layout;
+    layout.panels.push_back({"PROGRAM", kProgramPlate, {}});
+    layout.panels.push_back({"KEYBOARD", kKeyboardBed, {}});
+    return layout;
+}
+
 std::shared_ptr<ui::Image> background() {
     return picture(768, 468, [](cg::Context& c) {
         c.setFillColor(kBody);
@@ -117,7 +129,7 @@ std::shared_ptr<ui::Image> background() {
         text(c, "PENDRO", {560, 8, 190, 28}, 20, kFace);
         // The program section's plate and the sliders' tracks.
         c.setFillColor(cg::Color::white(0.25));
-        c.addRoundedRect({28, 22, 180, 49}, 6);
+        c.addRoundedRect(kProgramPlate, 6);
         c.fillPath();
         for (double y : {164.0, 230.0}) {
             c.setFillColor(cg::Color::white(0.05));
@@ -125,7 +137,7 @@ std::shared_ptr<ui::Image> background() {
             c.fillPath();
         }
         c.setFillColor(cg::Color::white(0.06));
-        c.fillRect({0, 378, 768, 90});
+        c.fillRect(kKeyboardBed);
     });
 }
 
@@ -196,7 +208,8 @@ bool drawPendro(const std::string& folder) {
         {"Pendro_Circle_Tone", ring(150, {0.6, 0.9, 0.55, 1})},
         {"Pendro_Circle_Output", ring(155, {0.95, 0.85, 0.45, 1})},
     };
-    bool ok = artwork::writeLayout(controllersLayout(), folder, "Pendro_Layer_Controllers");
+    bool ok = artwork::writeLayout(backgroundLayout(), folder, "Pendro_background") &&
+              artwork::writeLayout(controllersLayout(), folder, "Pendro_Layer_Controllers");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

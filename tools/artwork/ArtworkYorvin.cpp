@@ -134,12 +134,39 @@ std::shared_ptr<ui::Image> key(bool black, bool on) {
     });
 }
 
+const cg::Rect kPlate{8, 82, 752, 292};
+const cg::Rect kBezel{166, 136, 453, 186};
+
+struct Caption {
+    const char* text;
+    cg::Rect frame;
+    double size;
+};
+
+// The captions around the knobs and switches on the plate.
+const Caption plateCaptions[] = {
+    {"ARPEGGIO", {60, 146, 110, 14}, 10}, {"TYPE", {82, 218, 80, 12}, 8},
+    {"SPEED", {74, 286, 80, 12}, 8},      {"LEVEL", {608, 220, 80, 12}, 8},
+    {"HEIGHT", {618, 287, 80, 12}, 8},    {"SCREEN", {168, 358, 148, 12}, 8},
+};
+
+// The panels (the plate and the screen's bezel, neither with a title bar) and the plate's
+// captions, for the layout check.
+artwork::PageLayout backgroundLayout() {
+    artwork::PageLayout layout;
+    layout.panels.push_back({"PLATE", kPlate, {}});
+    layout.panels.push_back({"SCREEN", kBezel, {}});
+    for (const auto& k : plateCaptions)
+        layout.captions.push_back({k.text, k.frame, k.size});
+    return layout;
+}
+
 std::shared_ptr<ui::Image> background() {
     return picture(768, 468, [](cg::Context& c) {
         c.setFillColor(kBodyDark);
         c.fillRect({0, 0, 768, 468});
         c.setFillColor(kBody);
-        c.addRoundedRect({8, 82, 752, 292}, 8);
+        c.addRoundedRect(kPlate, 8);
         c.fillPath();
         text(c, "YORVIN", {540, 30, 210, 34}, 26, kBody, cg::TextAlignment::Right);
         // The program window's frame.
@@ -148,18 +175,14 @@ std::shared_ptr<ui::Image> background() {
         c.fillPath();
         // The screen's bezel and glass, behind the tilted panel.
         c.setFillColor(cg::Color::white(0.12));
-        c.addRoundedRect({166, 136, 453, 186}, 12);
+        c.addRoundedRect(kBezel, 12);
         c.fillPath();
         c.setFillColor(kGlass);
         c.addRoundedRect({178, 148, 429, 164}, 9);
         c.fillPath();
         // Section captions around the knobs and switches.
-        text(c, "ARPEGGIO", {60, 146, 110, 14}, 10, kInk);
-        text(c, "TYPE", {82, 218, 80, 12}, 8, kInk);
-        text(c, "SPEED", {74, 286, 80, 12}, 8, kInk);
-        text(c, "LEVEL", {608, 220, 80, 12}, 8, kInk);
-        text(c, "HEIGHT", {618, 287, 80, 12}, 8, kInk);
-        text(c, "SCREEN", {168, 358, 148, 12}, 8, kInk);
+        for (const auto& k : plateCaptions)
+            text(c, k.text, k.frame, k.size, kInk);
         // The keyboard's bed and the octave and scale captions.
         c.setFillColor(cg::Color::white(0.06));
         c.fillRect({8, 378, 752, 90});
@@ -281,7 +304,7 @@ bool drawYorvin(const std::string& folder) {
         {"Yorvin_Program_Inc", face(34, 29, ">", dark, cg::Color::white(0.9), 11)},
         {"Yorvin_Program_Dec", face(34, 29, "<", dark, cg::Color::white(0.9), 11)},
     };
-    bool ok = true;
+    bool ok = artwork::writeLayout(backgroundLayout(), folder, "Yorvin_background");
     for (const auto& image : images)
         ok = artwork::writeImage(image.image, folder, image.name) && ok;
     return ok;

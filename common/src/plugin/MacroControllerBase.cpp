@@ -221,7 +221,62 @@ bool MacroControllerBase::loadProgramFile(const std::string& path, unsigned long
                   << "\" refused: shorter than its header says; bank " << bank << " is left as it was\n";
         return false;
     }
+    if (const std::string reason =
+            foreignBankReason(bytes.data() + start, chunkSize, static_cast<unsigned long>(count));
+        !reason.empty()) {
+        std::cerr << "macro controller: program file \"" << path
+                  << "\" refused: it holds another instrument's programs (" << reason << "); bank " << bank
+                  << " is left as it was\n";
+        return false;
+    }
     return loadProgramChunk(bank, bytes.data() + start, static_cast<unsigned long>(count), chunkSize, false);
+}
+
+bool MacroControllerBase::takesIdentifiers_() const {
+    for (const auto& control : controls_)
+        if (control->getIdParameter() != 0)
+            return true;
+    for (const auto& database : banks_) {
+        for (unsigned long p = 0; p < database->numPrograms(); ++p) {
+            unsigned long size = 0;
+            const uint8_t* entries = database->getParamChunk(p, size);
+            ByteReader reader(entries, size);
+            for (; reader.remaining() >= MacroProgram::kEntrySize;) {
+                uint64_t id = 0;
+                reader.skip(4);
+                reader.readU64(id);
+                if (id != 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string MacroControllerBase::foreignBankReason(const void* chunk, unsigned long size,
+                                                   unsigned long count) const {
+    if (count > numParameters())
+        return "its programs hold " + std::to_string(count) + " parameters and this instrument has " +
+               std::to_string(numParameters());
+    // Only the current layout stores identifiers.
+    ByteReader reader(chunk, size);
+    uint32_t version = 0;
+    int32_t programs = 0;
+    if (!reader.readU32(version) || !reader.readI32(programs) || version != kVersion400 || programs <= 0 ||
+        takesIdentifiers_())
+        return {};
+    for (int32_t p = 0; p < programs; ++p) {
+        if (!reader.skip(MacroProgram::kHeaderSize))
+            return {};
+        for (unsigned long i = 0; i < count; ++i) {
+            uint64_t id = 0;
+            if (!reader.skip(4) || !reader.readU64(id))
+                return {};
+            if (id != 0)
+                return "its programs name samples and this instrument plays none";
+        }
+    }
+    return {};
 }
 
 bool MacroControllerBase::parseMacroChunk_(const uint8_t* data, size_t size, bool createControls,

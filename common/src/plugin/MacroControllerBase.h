@@ -75,8 +75,17 @@ public:
     bool loadProgramChunk(unsigned long bank, const void* chunk, unsigned long count, unsigned long size,
                           bool keep);
     // A program block file: version, parameter count, chunk size, then the chunk
-    // at offset 20 (versions above 0x300) or 16.
+    // at offset 20 (versions above 0x300) or 16. A file that cannot hold this
+    // instrument's programs (see foreignBankReason) is refused with one line and
+    // the bank stays as it was.
     bool loadProgramFile(const std::string& path, unsigned long bank);
+    // Why a bank chunk stored with `count` parameters belongs to another instrument, or
+    // empty when it may be this one's. The format names no instrument, so only what an
+    // own bank never holds counts: more parameters than this instrument has (its banks
+    // hold all of them, older ones fewer), or sample identifiers when none of this
+    // instrument's programs and controls takes one. A chunk that does not parse is left
+    // to the loader to refuse.
+    std::string foreignBankReason(const void* chunk, unsigned long size, unsigned long count) const;
 
     // Macro chunk, versions 0x200 to 0x500. The chunk is checked whole before
     // anything changes; a short, corrupt or unknown chunk is refused with a
@@ -156,6 +165,8 @@ private:
                      ProcessDataStructure<float>* data) noexcept;
     void conformBank_(unsigned long bank);
     void conformBanks_();
+    // Whether any control or stored program of this instrument holds a sample identifier.
+    bool takesIdentifiers_() const;
     void publishBank_(unsigned long bank);
 
     std::vector<std::unique_ptr<MacroProgramDatabase>> banks_;

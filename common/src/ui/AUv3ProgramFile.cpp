@@ -118,6 +118,10 @@ bool readImportFile(AUv3ProgramProcessor* processor, const std::string& path, un
         return refuse(path, "The file is damaged: its programs do not fit in it.", error);
 
     auto* controller = processor->getController();
+    if (const std::string reason =
+            controller->foreignBankReason(bytes.data() + start, chunkSize, parameterCount);
+        !reason.empty())
+        return refuse(path, "The file holds programs of another instrument (" + reason + ").", error);
     if (!controller->loadProgramChunk(bank, bytes.data() + start, parameterCount, chunkSize, true))
         return refuse(path, "The file's programs could not be read.", error);
     return true;

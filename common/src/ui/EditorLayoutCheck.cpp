@@ -210,9 +210,12 @@ struct Walk {
             const std::string json = artworkFor(*picture->image());
             if (!json.empty()) {
                 const cg::Size size = picture->image()->size();
-                const bool scaled = view.contentMode() == ui::ContentMode::ScaleToFill && size.width > 0;
-                EditorLayoutCheck::addArtwork(sheet, json, {frame.origin, size},
-                                              scaled ? frame.width() / size.width : 1.0, layer);
+                const bool scaled =
+                    view.contentMode() == ui::ContentMode::ScaleToFill && size.width > 0 && size.height > 0;
+                const cg::Size scale =
+                    scaled ? cg::Size{frame.width() / size.width, frame.height() / size.height}
+                           : cg::Size{1.0, 1.0};
+                EditorLayoutCheck::addArtwork(sheet, json, {frame.origin, size}, scale, layer);
             } else if (view.subviews().empty() &&
                        frame.width() * frame.height() <
                            window.bounds().width() * window.bounds().height() / 8) {
@@ -326,13 +329,14 @@ EditorLayoutCheck::Sheet EditorLayoutCheck::collect(const ui::View& window) {
 }
 
 bool EditorLayoutCheck::addArtwork(Sheet& sheet, const std::string& json, const cg::Rect& imageFrame,
-                                   double scale, int layer) {
+                                   cg::Size scale, int layer) {
     const nlohmann::json description = nlohmann::json::parse(json, nullptr, false);
     if (!description.is_object())
         return false;
     auto place = [&](const cg::Rect& r) {
-        return cg::Rect{imageFrame.minX() + r.minX() * scale, imageFrame.minY() + r.minY() * scale,
-                        r.width() * scale, r.height() * scale};
+        return cg::Rect{imageFrame.minX() + r.minX() * scale.width,
+                        imageFrame.minY() + r.minY() * scale.height, r.width() * scale.width,
+                        r.height() * scale.height};
     };
     for (const auto& panel : description.value("panels", nlohmann::json::array())) {
         Item item;
@@ -350,7 +354,8 @@ bool EditorLayoutCheck::addArtwork(Sheet& sheet, const std::string& json, const 
         item.text = caption.value("text", "");
         item.name = item.text;
         item.frame = place(rectFrom(caption.value("frame", nlohmann::json())));
-        item.attributes.size = caption.value("size", 12.0) * scale;
+        // A caption stretched unevenly is measured at the narrower of its two scales.
+        item.attributes.size = caption.value("size", 12.0) * std::min(scale.width, scale.height);
         item.attributes.weight = caption.value("weight", 400);
         item.attributes.wraps = false;
         const std::string align = caption.value("align", "center");

@@ -57,9 +57,10 @@ public:
     // The visible controls, labels and button titles of `window` and the panels and
     // captions described beside its page pictures.
     static Sheet collect(const ui::View& window);
-    // Adds the panels and captions of an artwork description (JSON text) drawn into
-    // `imageFrame` (window coordinates) at `scale` points per artwork point.
-    static bool addArtwork(Sheet& sheet, const std::string& json, const cg::Rect& imageFrame, double scale,
+    // Adds the panels and captions of an artwork description (JSON text) drawn from the
+    // origin of `imageFrame` (window coordinates) at `scale` points per artwork point,
+    // across and down (a picture stretched to fill its view scales each way on its own).
+    static bool addArtwork(Sheet& sheet, const std::string& json, const cg::Rect& imageFrame, cg::Size scale,
                            int layer);
 
     // One line per fault; empty when the page passes.

@@ -1,5 +1,7 @@
 #include "ui/SorvikAUv3ExtensionPages.h"
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,6 +145,10 @@ bool SorvikAUv3ExtensionPages::checkPage(DrawPage drawPage, au::ViewController* 
             sheet.allowances.insert(sheet.allowances.end(), allowances.begin(), allowances.end());
         }
         faults = EditorLayoutCheck::check(sheet);
+        // Without panels nothing would check that the controls lie inside them.
+        if (std::none_of(sheet.items.begin(), sheet.items.end(),
+                         [](const auto& item) { return item.kind == EditorLayoutCheck::Kind::Panel; }))
+            faults.push_back("the page's pictures describe no panels (no <picture>.layout.json lists any)");
     };
     std::vector<uint32_t> pixels(size_t(width) * height);
     const bool shown = drawPage(viewController, page, width, height, pixels.data());

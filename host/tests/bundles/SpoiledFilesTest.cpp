@@ -1,13 +1,15 @@
 // Runs the built sorvik-host on built extensions whose files were spoiled: a multisound
 // file of the bundle missing, empty, cut short or replaced by a FIFO; a pad's user sample
 // that is a FIFO, damaged or missing; a container folder replaced by a file; a state saved
-// by another instrument. Each render fails with the line that names what is wrong, instead
-// of hanging or rendering silence with exit status 0.
+// by another instrument, a bank of another instrument as the user bank. Each render fails with the line that
+// names what is wrong, instead of hanging or rendering silence with exit status 0.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -246,6 +248,70 @@ TEST(ForeignState, AFiskelStateIsRefusedWithOneLine) {
         EXPECT_NE(hostLine(run.output).find("another component (subtype 'Fisk'"), std::string::npos)
             << name << ": " << run.output;
         EXPECT_FALSE(fs::exists(sandbox.file("after.json"))) << name;
+    }
+}
+
+// The factory programs of `name`'s macro chunk as a user bank file (version 0x400, the
+// parameter count, the chunk's size, 4, 0, then the program database chunk), as the
+// program browser saves it.
+std::vector<uint8_t> bankFileOf(const std::string& name) {
+    const std::string macro = readText(std::string(SORVIK_EXTENSIONS_DIR) + "/" + name + "AUv3/Resources/" +
+                                       name + "/" + name + ".macro");
+    const auto word = [&](size_t at) {
+        uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | uint8_t(macro.at(at + size_t(i)));
+        return value;
+    };
+    const uint32_t count = word(4), controlsSize = word(8), programsSize = word(12);
+    const size_t programsAt = 48 + size_t(controlsSize); // after the 0x500 header and the controls
+    std::vector<uint8_t> file;
+    for (const uint32_t value : {0x400u, count, programsSize, 4u, 0u})
+        for (int i = 0; i < 4; ++i)
+            file.push_back(uint8_t(value >> (8 * i)));
+    file.insert(file.end(), macro.begin() + long(programsAt),
+                macro.begin() + long(programsAt + programsSize));
+    return file;
+}
+
+TEST(ForeignBank, AFiskelBankAsASynthesizersUserBankIsRefusedWithOneLineAndItsOwnLoads) {
+    for (const std::string name : {"Palvio", "Dallow", "Fiskel"}) {
+        SCOPED_TRACE(name);
+        Sandbox sandbox;
+        sandbox.linkBundle(name);
+        const std::string folder = sandbox.containers() + "/Library/User Programs";
+        fs::create_directories(folder);
+        std::string lower = name;
+        for (char& c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        const std::string bank = folder + "/" + name + "_User." + lower + "_programs";
+        const std::string list = "timeout 60 " + quoted(SORVIK_HOST_PROGRAM) + " programs " + name +
+                                 " --extensions " + quoted(sandbox.extensions()) + " 2>&1";
+        const auto run = [&] {
+            std::string output;
+            FILE* pipe = ::popen(list.c_str(), "r");
+            char buffer[4096];
+            for (size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+                output.append(buffer, n);
+            if (pipe)
+                ::pclose(pipe);
+            return output;
+        };
+
+        host::test::writeFile(bank, bankFileOf(name));
+        const std::string own = run();
+        EXPECT_NE(own.find("\n2:0\t"), std::string::npos) << "its own bank is listed: " << own;
+        if (name == "Fiskel")
+            continue;
+
+        const std::vector<uint8_t> foreign = bankFileOf("Fiskel");
+        host::test::writeFile(bank, foreign);
+        const std::string refused = run();
+        EXPECT_EQ(refused.find("\n2:"), std::string::npos) << "no user program is listed: " << refused;
+        const size_t line = refused.find("another instrument's programs");
+        EXPECT_NE(line, std::string::npos) << refused;
+        EXPECT_EQ(refused.find("another instrument's programs", line + 1), std::string::npos) << refused;
+        EXPECT_TRUE(readText(bank) == std::string(foreign.begin(), foreign.end())) << "the file is kept";
     }
 }
 

@@ -96,7 +96,7 @@ const std::vector<HespaAUv3ViewController::ParamRec>& HespaAUv3ViewController::p
         small(22, "AMOUNT", 54, 70),
         small(23, "WAVEFORM", 54, 149),
         small(24, "FREQ", 54, 226),
-        toggle(25, "KEY", Roles::kToggleKeyOff, 88, 124),
+        toggle(25, "KEY", Roles::kToggleKeyOff, 86, 124),
         toggle(26, "BPM", Roles::kToggleBpmOff, 34, 124),
         small(28, "AMOUNT", 146, 71),
         small(29, "WAVEFORM", 146, 149),

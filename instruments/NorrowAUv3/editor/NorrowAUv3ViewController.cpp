@@ -277,23 +277,23 @@ void NorrowAUv3ViewController::setupMacroControls() {
         layout_.partControls.push_back(knob);
         page->addSubview(knob);
     }
-    layout_.effectLED = makeLED({569, 211, 24, 24});
+    layout_.effectLED = makeLED({569, 205, 24, 24});
     layout_.effectLED->setTag(kSlotFxSend);
     page->addSubview(layout_.effectLED);
-    auto fxSwitch = std::make_shared<SVToggleSwitch>(cg::Rect{521, 214, 55, 28});
+    auto fxSwitch = std::make_shared<SVToggleSwitch>(cg::Rect{521, 208, 55, 28});
     fxSwitch->setToggleImages({loadImage("Norrow_FXButton_off"), loadImage("Norrow_FXButton_on")});
     fxSwitch->setTag(kSlotFxSend);
     fxSwitch->addTarget([this](ui::Control& s) { norrowControlValueChanged(s); }, ui::ControlEvents::ValueChanged);
     layout_.partControls.push_back(fxSwitch);
     page->addSubview(fxSwitch);
     layout_.groupButton = ui::Button::buttonWithType(ui::ButtonType::Custom);
-    layout_.groupButton->setFrame({372, 214, 55, 28});
+    layout_.groupButton->setFrame({372, 208, 55, 28});
     layout_.groupButton->setBackgroundImage(loadImage("Norrow_GroupButton_off"), ui::ControlState::Normal);
     layout_.groupButton->setBackgroundImage(loadImage("Norrow_GroupButton_on"), ui::ControlState::Selected);
     layout_.groupButton->addTarget([this](ui::Control& s) { groupButtonPushed(s); }, ui::ControlEvents::TouchDown);
     page->addSubview(layout_.groupButton);
-    layout_.groupALED = makeLED({419, 203, 24, 24});
-    layout_.groupBLED = makeLED({419, 218, 24, 24});
+    layout_.groupALED = makeLED({419, 197, 24, 24});
+    layout_.groupBLED = makeLED({419, 212, 24, 24});
     page->addSubview(layout_.groupALED);
     page->addSubview(layout_.groupBLED);
     for (const auto& place : kCommonKnobs) {

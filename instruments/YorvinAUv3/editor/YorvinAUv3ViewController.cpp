@@ -62,7 +62,7 @@ cg::Rect cursorRect(const std::shared_ptr<ui::View>& control, const std::vector<
 const std::vector<YorvinAUv3ViewController::ControlRec>& YorvinAUv3ViewController::mainControlRecords() {
     static const std::vector<ControlRec> records = {
         {4, kSwitch, "Yorvin_RunButton_Off", "Yorvin_RunButton_On", {73, 296, 82, 39}},
-        {2, kSwitch, "Yorvin_JumpButton_Off", "Yorvin_JumpButton_On", {611, 296, 95, 37}},
+        {2, kSwitch, "Yorvin_JumpButton_Off", "Yorvin_JumpButton_On", {622, 296, 95, 37}},
         {5, kKnob, "Yorvin_Type_Knob", "", {94, 165, 55, 52}},
         {6, kKnob, "Yorvin_Speed_Knob", "", {86, 233, 55, 52}},
         {14, kKnob, "Yorvin_Level_Knob", "", {620, 167, 55, 52}},

@@ -97,8 +97,8 @@ public:
     static cg::Rect progDecFrame() { return {198, 36, 34, 29}; }
     static cg::Rect progButtonFrame() { return {48, 35, 142, 31}; }
     static cg::Rect progDisplayFrame() { return {58, 37, 136, 28}; }
-    static cg::Rect editButtonFrame() { return {168, 316, 74, 41}; }
-    static cg::Rect effectButtonFrame() { return {242, 316, 74, 41}; }
+    static cg::Rect editButtonFrame() { return {168, 319, 74, 41}; }
+    static cg::Rect effectButtonFrame() { return {242, 319, 74, 41}; }
     static cg::Rect panelFrame() { return {180, 150, 425, 160}; }
     // The colour of the cursors and of the bars' fill.
     static ui::Color hilitedColor() {

@@ -319,7 +319,7 @@ void ZentorAUv3ViewController::setupMacroControls() {
     group->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
     addToPage(1, group, {347, 352, 69, 22});
     layout_.partControls.push_back(group);
-    pushSwitch(8, {454, 409, 26, 16}, "Zentor_ReverseButton_Off", "Zentor_ReverseButton_On");
+    pushSwitch(8, {460, 409, 26, 16}, "Zentor_ReverseButton_Off", "Zentor_ReverseButton_On");
 
     const auto openBrowser = [this](ui::View& label) { sampleNamePushed(label); };
     layout_.sampleCategoryLabel = makeLabel({}, "SOUND SET", openBrowser);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -520,6 +521,92 @@ TEST_F(MacroControllerTest, LoadsProgramBlockFiles) {
     }
     EXPECT_FALSE(controller.loadProgramFile((folder / "missing.prog").string(), 1));
     EXPECT_EQ(controller.numPrograms(1), 1u);
+    std::filesystem::remove_all(folder);
+}
+
+// The bank format names no instrument: a bank file is refused as another instrument's
+// only for what this instrument's own banks never hold, and one it wrote itself loads
+// back byte for byte.
+TEST_F(MacroControllerTest, ProgramFilesOfAnotherInstrumentAreRefusedAndOwnOnesLoad) {
+    const auto folder = std::filesystem::path(::testing::TempDir()) / "MacroControllerTest_foreign";
+    std::filesystem::create_directories(folder);
+    const auto path = (folder / "bank.prog").string();
+    const auto writeFile = [&](const std::vector<uint8_t>& chunk, unsigned long count) {
+        ByteWriter w;
+        w.writeU32(0x400);
+        w.writeI32(int32_t(count));
+        w.writeU32(uint32_t(chunk.size()));
+        w.writeU32(4);
+        w.writeU32(0);
+        w.writeBytes(chunk.data(), chunk.size());
+        ASSERT_TRUE(SorvikPath::Utility::WriteAll(path, w.bytes().data(), w.size()));
+    };
+    const auto bankBytes = [&](unsigned long bank) {
+        std::vector<uint8_t> bytes(controller.getProgramChunkSize(bank));
+        controller.writeProgramBlock(bank, bytes.data());
+        return bytes;
+    };
+    // What a bank holds, but for the UUIDs, which every loaded program is given anew.
+    const auto contents = [&](unsigned long bank) {
+        std::vector<std::string> programs;
+        for (unsigned long p = 0; p < controller.numPrograms(bank); ++p) {
+            std::string text = controller.getProgramName({p, bank}) + ":";
+            for (const Entry& e : entriesOf(controller, {p, bank}))
+                text += " " + std::to_string(e.value) + "/" + std::to_string(e.id);
+            programs.push_back(text);
+        }
+        return programs;
+    };
+
+    // An instrument without sample identifiers (a synthesizer) and its own user bank.
+    load(threeParameters(0x400));
+    loadBank(2, {{"Mine", "Me", 7, {{0.1f, 0}, {0.2f, 0}, {0.3f, 0}}}}, 3);
+    const std::vector<uint8_t> own = bankBytes(2);
+    const auto ownContents = contents(2);
+    writeFile(own, 3);
+    ASSERT_TRUE(controller.loadProgramFile(path, 2));
+    EXPECT_EQ(contents(2), ownContents);
+    EXPECT_EQ(bankBytes(2).size(), own.size());
+
+    struct Case {
+        const char* what;
+        unsigned long count;
+        std::vector<Entry> entries;
+        const char* reason; // empty: accepted
+    };
+    const Case cases[] = {
+        {"more parameters than the instrument has",
+         5,
+         {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {}, {}},
+         "5 parameters"},
+        {"a sample identifier", 3, {{0.5f, 0}, {0.5f, 0}, {0, 0x1234}}, "name samples"},
+        {"an older bank with fewer parameters", 2, {{0.5f, 0}, {0.5f, 0}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(own, 3);
+        ASSERT_TRUE(controller.loadProgramFile(path, 2));
+        writeFile(programChunk({{"Theirs", "", 0, c.entries}}), c.count);
+        ::testing::internal::CaptureStderr();
+        const bool loaded = controller.loadProgramFile(path, 2);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        if (*c.reason == 0) {
+            EXPECT_TRUE(loaded) << said;
+            EXPECT_EQ(controller.getProgramName({0, 2}), "Theirs");
+            continue;
+        }
+        EXPECT_FALSE(loaded);
+        EXPECT_NE(said.find("another instrument's programs"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_EQ(contents(2), ownContents) << "the bank is left as it was";
+    }
+
+    // An instrument whose controls take sample identifiers loads banks that name samples.
+    load(threeParameters(0x500));
+    writeFile(programChunk({{"Kit", "", 0, {{0.5f, 0}, {0.5f, 0}, {0, 0x1234}}}}), 3);
+    EXPECT_TRUE(controller.loadProgramFile(path, 2));
+    EXPECT_EQ(entriesOf(controller, {0, 2})[2].id, 0x1234u);
     std::filesystem::remove_all(folder);
 }
 

@@ -48,7 +48,7 @@ struct Page {
     }
     EditorLayoutCheck::Sheet sheet(const std::string& artwork = kPanel) const {
         EditorLayoutCheck::Sheet s = EditorLayoutCheck::collect(*window);
-        EXPECT_TRUE(EditorLayoutCheck::addArtwork(s, artwork, {0, 0, 400, 200}, 1.0, 0));
+        EXPECT_TRUE(EditorLayoutCheck::addArtwork(s, artwork, {0, 0, 400, 200}, {1.0, 1.0}, 0));
         return s;
     }
     static inline const std::string kPanel =
@@ -126,6 +126,29 @@ TEST(EditorLayoutCheck, FindsTheArtworkDescribedBesideAPagePicture) {
     std::filesystem::remove_all(folder);
     ASSERT_EQ(faults.size(), 1u);
     EXPECT_TRUE(mentions(faults, "caption 'PAINTED OVER'")) << faults[0];
+}
+
+TEST(EditorLayoutCheck, APanelOfAStretchedPictureStretchesEachWayOnItsOwn) {
+    const auto folder = std::filesystem::path(testing::TempDir()) / "editor_layout_check_stretched";
+    std::filesystem::create_directories(folder);
+    const auto blank = ui::Image::imageWithSize({200, 100}, 2.0, false, [](cg::Context&) {});
+    ASSERT_TRUE(blank->writePNG((folder / "Field@2x.png").string()));
+    std::ofstream(folder / "Field.layout.json") << R"({"panels":[{"name":"FIELD","frame":[10,10,180,80]}]})";
+    Page page;
+    // Twice as wide and half as tall again: the panel spans (20,15) to (380,135), so the
+    // resonance knob crosses its bottom (a panel scaled by the width alone would hold it).
+    auto picture = std::make_shared<ui::ImageView>(cg::Rect(0, 0, 400, 150));
+    picture->setContentMode(ui::ContentMode::ScaleToFill);
+    picture->setImage(ui::Image::imageWithContentsOfFile((folder / "Field@2x.png").string()));
+    page.root->insertSubview(picture, 0);
+    page.resonance->setFrame({130, 100, 70, 70});
+    page.resonanceCaption->setFrame({300, 60, 70, 14});
+    const auto faults = EditorLayoutCheck::check(EditorLayoutCheck::collect(*page.window));
+    std::filesystem::remove_all(folder);
+    ASSERT_EQ(faults.size(), 1u) << faults.front();
+    EXPECT_TRUE(mentions(
+        faults, "'SVRotaryKnob#2' (130,100 70x70) crosses the border of panel 'FIELD' (20,15 360x120)"))
+        << faults[0];
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST_F(NorrowEditorFixture, ControlsSitAtTheirFramesWithTheirTags) {
     };
     const Place parts[] = {{4, {373, 69, 45, 45}},  {6, {451, 69, 45, 45}},  {5, {523, 69, 45, 45}},
                            {1, {373, 142, 45, 45}}, {2, {451, 142, 45, 45}}, {3, {523, 142, 45, 45}},
-                           {8, {521, 214, 55, 28}}};
+                           {8, {521, 208, 55, 28}}};
     for (size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(layout.partControls[i]->tag(), parts[i].tag) << i;
         EXPECT_EQ(layout.partControls[i]->frame(), parts[i].frame) << i;
@@ -56,8 +56,8 @@ TEST_F(NorrowEditorFixture, ControlsSitAtTheirFramesWithTheirTags) {
         EXPECT_EQ(layout.commonControls[i]->tag(), common[i].tag) << i;
         EXPECT_EQ(layout.commonControls[i]->frame(), common[i].frame) << i;
     }
-    EXPECT_EQ(layout.effectLED->frame(), (cg::Rect{569, 211, 24, 24}));
-    EXPECT_EQ(layout.groupButton->frame(), (cg::Rect{372, 214, 55, 28}));
+    EXPECT_EQ(layout.effectLED->frame(), (cg::Rect{569, 205, 24, 24}));
+    EXPECT_EQ(layout.groupButton->frame(), (cg::Rect{372, 208, 55, 28}));
     ASSERT_EQ(layout.padButtons.size(), 16u);
     EXPECT_EQ(layout.padButtons[0]->frame(), (cg::Rect{24, 19, 80, 80}));
     EXPECT_EQ(layout.padButtons[15]->frame(), (cg::Rect{92 * 7 + 24, 88 + 19, 80, 80}));
