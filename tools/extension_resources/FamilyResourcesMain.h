@@ -121,7 +121,8 @@ template <class NameOf> std::vector<std::string> trimmedNames(int count, NameOf 
 }
 
 // What a generator of an instrument that reads multisounds states: how to write them, how
-// to read their names back from an instrument, and the rest of the spec for those names.
+// to read their names back from an instrument, and how the rest of the resource description
+// follows from those names.
 struct MultisoundGenerator {
     std::string generatorName;
     std::string instrumentName;
