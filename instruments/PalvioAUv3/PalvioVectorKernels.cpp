@@ -141,9 +141,17 @@ inline bool Unheard(const Group& g, int k, M4 active) noexcept {
     return !Any(active & (Load(g.vcoLevel[k].value) != 0.0f));
 }
 
+// True when the run moved PCM VCO k's positions ahead already: it is unheard and stands.
+inline bool PcmAhead(const Group& g, int k) noexcept {
+    return (g.pcmAhead & (1u << k)) != 0;
+}
+
 // One VCO's output for the plain mix: nothing for a VCO unheard in every active lane (a
-// PCM VCO still moves its positions), else its waveform or PCM samples.
+// PCM VCO still moves its positions, unless the run moved them ahead), else its waveform
+// or PCM samples.
 inline F4 VcoOut(const Context& ctx, Group& g, int k, I4 phase, uint32_t mask, M4 active) noexcept {
+    if (ctx.waveform[k] == kWavePCM && PcmAhead(g, k))
+        return Splat(0.0f);
     const bool heard = !Unheard(g, k, active);
     if (ctx.waveform[k] == kWavePCM)
         return Pcm4(ctx, g, k, mask, heard);
@@ -449,7 +457,7 @@ void RunGroupSamples(const Context& ctx, Group& g, int frames, float* left, floa
             st.phase[k] = Select(active, moved, old);
             const bool heard = Any(active & (st.value[RunState::kLevel + k] != 0.0f));
             if (ctx.waveform[k] == kWavePCM)
-                out[k] = Pcm4(ctx, g, k, mask, heard);
+                out[k] = PcmAhead(g, k) ? Splat(0.0f) : Pcm4(ctx, g, k, mask, heard);
             else if (!heard)
                 out[k] = Splat(0.0f);
             else
@@ -512,7 +520,7 @@ void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* r
             const bool unheard = (st.settled & (1u << (RunState::kLevel + k))) != 0 &&
                                  st.value[RunState::kLevel + k][lane] == 0.0f;
             if (ctx.waveform[k] == kWavePCM)
-                wave[k] = PcmSamples(ctx, g, k, lane, count, !unheard);
+                wave[k] = PcmAhead(g, k) ? Splat(0.0f) : PcmSamples(ctx, g, k, lane, count, !unheard);
             else if (unheard)
                 wave[k] = Splat(0.0f);
             else
@@ -777,10 +785,10 @@ PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b) noexcept {
         const bool unheardA = Unheard(a, k, activeA);
         const bool unheardB = Unheard(b, k, activeB);
         if (ctx.waveform[k] == kWavePCM) {
-            F4 pcmA, pcmB;
-            if (!PcmAvx2(ctx, a, k, maskA, !unheardA, pcmA))
+            F4 pcmA = Splat(0.0f), pcmB = Splat(0.0f);
+            if (!PcmAhead(a, k) && !PcmAvx2(ctx, a, k, maskA, !unheardA, pcmA))
                 pcmA = Pcm4(ctx, a, k, maskA, !unheardA);
-            if (!PcmAvx2(ctx, b, k, maskB, !unheardB, pcmB))
+            if (!PcmAhead(b, k) && !PcmAvx2(ctx, b, k, maskB, !unheardB, pcmB))
                 pcmB = Pcm4(ctx, b, k, maskB, !unheardB);
             out[k] = Join(pcmA, pcmB);
             continue;
