@@ -71,6 +71,11 @@ public:
     // kernels.
     static VoiceKernel OnePassKernelFor(int vectorType) noexcept { return vectorType == 4 ? &VcoTGAvx2 : &VcoTGVector; }
 
+    // VcoTGAvx2 over `frames` samples of sounding groups (at least two), each pair's state
+    // held in registers through the run; the same groups and outputs as sample by sample.
+    static void PairedGroupsRun(const Context& ctx, int groups, Group* const* group, int frames, float* left,
+                                float* right) noexcept;
+
     // The plain oscillator and voice kernels of the vector types over `frames` samples of
     // one sounding group (its state held in registers through the run), each sample's
     // output written as the one-pass kernel would write it.

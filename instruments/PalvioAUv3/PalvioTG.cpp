@@ -417,6 +417,8 @@ void PalvioTG::RenderRun_() noexcept {
         const bool ahead = frames > 1 && PalvioKernels::MovePcmAhead(kernelContext_, groups, playPointers_, frames);
         if (groups == 1) {
             PalvioKernels::LoneGroupRun(kernelContext_, *playPointers_[0], frames, left, right);
+        } else if (vectorType_ == 4) {
+            PalvioKernels::PairedGroupsRun(kernelContext_, groups, playPointers_, frames, left, right);
         } else {
             const PalvioKernels::VoiceKernel kernel = PalvioKernels::OnePassKernelFor(vectorType_);
             for (int i = 0; i < frames; ++i)

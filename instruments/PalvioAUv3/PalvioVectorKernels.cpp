@@ -27,6 +27,36 @@ constexpr int kWaveSaw = 1;
 constexpr int kWavePCM = 4;
 constexpr float kPhaseScale = 4.656612873077393e-10f; // 2^-31
 
+// Runs the statement given after `type`, which names a kernel template over the filter type
+// as kType, with the filter type `type` (any other value is the band-pass, 3).
+#define PALVIO_BY_FILTER_TYPE(type, ...)                                                       \
+    switch (type) {                                                                            \
+    case 0: {                                                                                  \
+        constexpr int kType = 0;                                                               \
+        __VA_ARGS__;                                                                           \
+    }                                                                                          \
+    case 1: {                                                                                  \
+        constexpr int kType = 1;                                                               \
+        __VA_ARGS__;                                                                           \
+    }                                                                                          \
+    case 2: {                                                                                  \
+        constexpr int kType = 2;                                                               \
+        __VA_ARGS__;                                                                           \
+    }                                                                                          \
+    case PalvioKernels::kFilterSR4: {                                                          \
+        constexpr int kType = PalvioKernels::kFilterSR4;                                       \
+        __VA_ARGS__;                                                                           \
+    }                                                                                          \
+    case PalvioKernels::kFilterVQ40: {                                                         \
+        constexpr int kType = PalvioKernels::kFilterVQ40;                                      \
+        __VA_ARGS__;                                                                           \
+    }                                                                                          \
+    default: {                                                                                 \
+        constexpr int kType = 3;                                                               \
+        __VA_ARGS__;                                                                           \
+    }                                                                                          \
+    }
+
 inline I4 WrapSub(I4 a, I4 b) noexcept {
     return reinterpret_cast<I4>(reinterpret_cast<U4>(a) - reinterpret_cast<U4>(b));
 }
@@ -769,8 +799,63 @@ PALVIO_AVX2 bool PcmAvx2(const Context& ctx, Group& g, int k, uint32_t mask, boo
     return true;
 }
 
-// PlainGroup on two groups.
-PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b) noexcept {
+// What a pair of groups carries from one sample to the next besides its ramps and PCM
+// positions: phases, mix, noise and the filter's state, one register per field (only the
+// filter type's own state is used).
+struct PairRegs {
+    I8 phase[4];
+    F8 oscMix, noiseSample;
+    U8 noiseState;
+    F8 band, low, pole3, pole4;
+    F8 sr4[4];
+    F8 vq40[2];
+};
+
+PALVIO_AVX2 void LoadPair(int type, bool phases, const Group& a, const Group& b, PairRegs& r) noexcept {
+    if (phases)
+        for (int k = 0; k < 4; ++k)
+            r.phase[k] = PAIR_I(vcoPhase[k]);
+    r.oscMix = PAIR_F(oscMix);
+    r.noiseSample = PAIR_F(noiseSample);
+    r.noiseState = Load2<U8>(a.noiseState, b.noiseState);
+    if (type == PalvioKernels::kFilterSR4) {
+        r.band = PAIR_F(svfBand);
+        for (int i = 0; i < 4; ++i)
+            r.sr4[i] = PAIR_F(sr4Stage[i]);
+    } else if (type == PalvioKernels::kFilterVQ40) {
+        r.vq40[0] = PAIR_F(vq40Stage[0]);
+        r.vq40[1] = PAIR_F(vq40Stage[1]);
+    } else {
+        r.band = PAIR_F(svfBand);
+        r.low = PAIR_F(svfLow);
+        r.pole3 = PAIR_F(pole3);
+        r.pole4 = PAIR_F(pole4);
+    }
+}
+
+PALVIO_AVX2 void StorePair(int type, bool phases, Group& a, Group& b, const PairRegs& r) noexcept {
+    if (phases)
+        for (int k = 0; k < 4; ++k)
+            PAIR_STORE(vcoPhase[k], r.phase[k]);
+    PAIR_STORE(oscMix, r.oscMix);
+    PAIR_STORE(noiseSample, r.noiseSample);
+    Store2(a.noiseState, b.noiseState, r.noiseState);
+    if (type == PalvioKernels::kFilterSR4) {
+        for (int i = 0; i < 4; ++i)
+            PAIR_STORE(sr4Stage[i], r.sr4[i]);
+    } else if (type == PalvioKernels::kFilterVQ40) {
+        PAIR_STORE(vq40Stage[0], r.vq40[0]);
+        PAIR_STORE(vq40Stage[1], r.vq40[1]);
+    } else {
+        PAIR_STORE(svfBand, r.band);
+        PAIR_STORE(svfLow, r.low);
+        PAIR_STORE(pole3, r.pole3);
+        PAIR_STORE(pole4, r.pole4);
+    }
+}
+
+// PlainGroup on two groups, their phases and mix in registers.
+PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r) noexcept {
     const uint32_t maskA = a.activeMask;
     const uint32_t maskB = b.activeMask;
     const M4 activeA = LaneMask(maskA);
@@ -778,9 +863,9 @@ PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b) noexcept {
     const M8 active = LaneMask8(maskA, maskB);
     F8 out[4];
     for (int k = 0; k < 4; ++k) {
-        const I8 old = PAIR_I(vcoPhase[k]);
+        const I8 old = r.phase[k];
         const I8 phase = reinterpret_cast<I8>(reinterpret_cast<U8>(old) - PAIR_I(vcoIncrement[k]));
-        PAIR_STORE(vcoPhase[k], active ? phase : old);
+        r.phase[k] = active ? phase : old;
         // A group whose VCO is unheard gets 0 there, as in the four-lane kernel.
         const bool unheardA = Unheard(a, k, activeA);
         const bool unheardB = Unheard(b, k, activeB);
@@ -804,67 +889,59 @@ PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b) noexcept {
     const F8 mix = ((PAIR_F(vcoLevel[3].value) * out[3] + PAIR_F(vcoLevel[2].value) * out[2]) +
                     (PAIR_F(vcoLevel[1].value) * out[1] + PAIR_F(vcoLevel[0].value) * out[0])) *
                    0.5f;
-    PAIR_STORE(oscMix, active ? mix : PAIR_F(oscMix));
+    r.oscMix = active ? mix : r.oscMix;
 }
 
-// VoiceGroup on two groups: the first group's panned output is added to the sums before
-// the second's, as the four-lane kernel adds them group by group.
-PALVIO_AVX2 void VoicePair(const Context& ctx, Group& a, Group& b, F4& sumL, F4& sumR) noexcept {
-    const int type = ctx.filterType;
+// VoiceGroup on two groups, their noise, mix and filter state in registers: the first
+// group's panned output is added to the sums before the second's, as the four-lane kernel
+// adds them group by group.
+template <int Type>
+PALVIO_AVX2 void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& sumR) noexcept {
     AdvanceRamps(a);
     AdvanceRamps(b);
 
-    const U8 state = Load2<U8>(a.noiseState, b.noiseState);
-    const M8 bit = reinterpret_cast<M8>(state & 0x40000000u) != 0;
-    Store2(a.noiseState, b.noiseState, (state << 1) ^ reinterpret_cast<U8>(bit ? Splat8(0) : Splat8(0x20C9)));
+    const M8 bit = reinterpret_cast<M8>(r.noiseState & 0x40000000u) != 0;
+    r.noiseState = (r.noiseState << 1) ^ reinterpret_cast<U8>(bit ? Splat8(0) : Splat8(0x20C9));
     const F8 noise = bit ? Splat8(-0.5f) : Splat8(0.5f);
-    PAIR_STORE(noiseSample, noise);
-    const F8 m = (PAIR_F(oscMix) + PAIR_F(noiseLevel.value) * noise) * PAIR_F(mixGain);
-    PAIR_STORE(oscMix, m);
+    r.noiseSample = noise;
+    const F8 m = (r.oscMix + PAIR_F(noiseLevel.value) * noise) * PAIR_F(mixGain);
+    r.oscMix = m;
 
     const F8 f = PAIR_F(cutoff.value);
     const F8 q = PAIR_F(resonance.value);
     F8 out;
-    if (type == PalvioKernels::kFilterSR4) {
+    if (Type == PalvioKernels::kFilterSR4) {
         const F8 gain = 1.0f - f;
-        const F8 k = 3.6f * q + 0.39f * PAIR_F(svfBand);
-        F8 s0 = PAIR_F(sr4Stage[0]), s1 = PAIR_F(sr4Stage[1]), s2 = PAIR_F(sr4Stage[2]), s3 = PAIR_F(sr4Stage[3]);
-        const F8 u = Saturate8(m - k * s3);
-        s0 += gain * (u - s0);
-        s1 += gain * (s0 - s1);
-        s2 += gain * (s1 - s2);
-        s3 += gain * (s2 - s3);
-        PAIR_STORE(sr4Stage[0], s0);
-        PAIR_STORE(sr4Stage[1], s1);
-        PAIR_STORE(sr4Stage[2], s2);
-        PAIR_STORE(sr4Stage[3], s3);
-        out = s3;
-    } else if (type == PalvioKernels::kFilterVQ40) {
+        const F8 k = 3.6f * q + 0.39f * r.band;
+        const F8 u = Saturate8(m - k * r.sr4[3]);
+        r.sr4[0] += gain * (u - r.sr4[0]);
+        r.sr4[1] += gain * (r.sr4[0] - r.sr4[1]);
+        r.sr4[2] += gain * (r.sr4[1] - r.sr4[2]);
+        r.sr4[3] += gain * (r.sr4[2] - r.sr4[3]);
+        out = r.sr4[3];
+    } else if (Type == PalvioKernels::kFilterVQ40) {
         const F8 gain = 1.0f - f;
-        F8 s0 = PAIR_F(vq40Stage[0]), s1 = PAIR_F(vq40Stage[1]);
-        const F8 u = Saturate8(2.0f * m - 3.0f * q * s1);
-        s0 += gain * (u - s0);
-        s1 += gain * (s0 - s1);
-        PAIR_STORE(vq40Stage[0], s0);
-        PAIR_STORE(vq40Stage[1], s1);
-        out = s1;
+        const F8 u = Saturate8(2.0f * m - 3.0f * q * r.vq40[1]);
+        r.vq40[0] += gain * (u - r.vq40[0]);
+        r.vq40[1] += gain * (r.vq40[0] - r.vq40[1]);
+        out = r.vq40[1];
     } else {
         const F8 x = m * PAIR_F(filterDrive.value);
-        const F8 A = PAIR_F(svfBand);
-        const F8 B = PAIR_F(svfLow);
+        const F8 A = r.band;
+        const F8 B = r.low;
         const F8 hp = Clamp8(x - B - 2.0f * q * A, -1.0f, 1.0f);
         const F8 a2 = Clamp8(A + 2.0f * f * hp, -1.0f, 1.0f);
         const F8 b2 = Clamp8(B + 2.0f * f * a2, -1.0f, 1.0f);
         const F8 ca = Min8(2.6664f * f, Splat8(1.0f));
         const F8 cb = Max8(0.5f - f, Splat8(0.0f));
         const F8 c = (1.0f - ca) + cb * f;
-        const F8 c2 = ca * b2 + c * PAIR_F(pole3);
-        const F8 d2 = c * PAIR_F(pole4) + ca * c2;
-        out = type == 0 ? b2 : (type == 1 ? d2 : (type == 2 ? hp : a2));
-        PAIR_STORE(svfBand, a2);
-        PAIR_STORE(svfLow, b2);
-        PAIR_STORE(pole3, c2);
-        PAIR_STORE(pole4, d2);
+        const F8 c2 = ca * b2 + c * r.pole3;
+        const F8 d2 = c * r.pole4 + ca * c2;
+        out = Type == 0 ? b2 : (Type == 1 ? d2 : (Type == 2 ? hp : a2));
+        r.band = a2;
+        r.low = b2;
+        r.pole3 = c2;
+        r.pole4 = d2;
     }
     const F8 left = out * PAIR_F(gainLeft.value);
     const F8 right = out * PAIR_F(gainRight.value);
@@ -880,7 +957,7 @@ PALVIO_AVX2 void VoicePair(const Context& ctx, Group& a, Group& b, F4& sumL, F4&
 
 // The voice kernel (after the plain oscillator kernel when WithOscillators) on the
 // sounding groups two by two, in order, and on one left over at the end.
-template <bool WithOscillators>
+template <bool WithOscillators, int Type>
 PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* group, float* left,
                               float* right) noexcept {
     F4 sumL = Splat(0.0f);
@@ -894,9 +971,12 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
             waiting = &g;
             continue;
         }
+        PairRegs r;
+        LoadPair(Type, WithOscillators, *waiting, g, r);
         if (WithOscillators)
-            PlainPair(ctx, *waiting, g);
-        VoicePair(ctx, *waiting, g, sumL, sumR);
+            PlainPair(ctx, *waiting, g, r);
+        VoicePair<Type>(*waiting, g, r, sumL, sumR);
+        StorePair(Type, WithOscillators, *waiting, g, r);
         waiting = nullptr;
     }
     if (waiting != nullptr) {
@@ -907,6 +987,43 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
     *left = Sum(sumL);
     *right = Sum(sumR);
 }
+
+// PairedKernel with the plain oscillators over `frames` samples of sounding groups, pair by
+// pair, each pair's state in registers through up to kChunk samples. Each sample's sums take
+// the pairs in order, so every sample adds the same values in the same order.
+template <int Type>
+PALVIO_AVX2 void PairedRun(const Context& ctx, int groups, Group* const* group, int frames, float* left,
+                           float* right) noexcept {
+    constexpr int kChunk = 64;
+    F4 sumL[kChunk], sumR[kChunk];
+    for (int at = 0; at < frames; at += kChunk) {
+        const int n = frames - at < kChunk ? frames - at : kChunk;
+        for (int i = 0; i < n; ++i)
+            sumL[i] = sumR[i] = Splat(0.0f);
+        int gi = 0;
+        for (; gi + 1 < groups; gi += 2) {
+            Group& a = *group[gi];
+            Group& b = *group[gi + 1];
+            PairRegs r;
+            LoadPair(Type, true, a, b, r);
+            for (int i = 0; i < n; ++i) {
+                PlainPair(ctx, a, b, r);
+                VoicePair<Type>(a, b, r, sumL[i], sumR[i]);
+            }
+            StorePair(Type, true, a, b, r);
+        }
+        if (gi < groups)
+            for (int i = 0; i < n; ++i) {
+                PlainGroup(ctx, *group[gi]);
+                VoiceGroup(ctx, *group[gi], sumL[i], sumR[i]);
+            }
+        for (int i = 0; i < n; ++i) {
+            left[at + i] = Sum(sumL[i]);
+            right[at + i] = Sum(sumR[i]);
+        }
+    }
+}
+
 #endif
 
 } // namespace
@@ -1006,12 +1123,18 @@ void PalvioKernels::VcoTGVector(const Context& ctx, int groups, Group* const* gr
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void PalvioKernels::TGAvx2(const Context& ctx, int groups, Group* const* group,
                                                            float* left, float* right) noexcept {
-    PairedKernel<false>(ctx, groups, group, left, right);
+    PALVIO_BY_FILTER_TYPE(ctx.filterType, return PairedKernel<false, kType>(ctx, groups, group, left, right))
 }
 
 __attribute__((target("avx2"))) void PalvioKernels::VcoTGAvx2(const Context& ctx, int groups, Group* const* group,
                                                               float* left, float* right) noexcept {
-    PairedKernel<true>(ctx, groups, group, left, right);
+    PALVIO_BY_FILTER_TYPE(ctx.filterType, return PairedKernel<true, kType>(ctx, groups, group, left, right))
+}
+
+__attribute__((target("avx2"))) void PalvioKernels::PairedGroupsRun(const Context& ctx, int groups,
+                                                                    Group* const* group, int frames,
+                                                                    float* left, float* right) noexcept {
+    PALVIO_BY_FILTER_TYPE(ctx.filterType, return PairedRun<kType>(ctx, groups, group, frames, left, right))
 }
 #else
 // Only x86-64 has the eight-lane kernels; elsewhere these are the four-lane ones.
@@ -1022,6 +1145,11 @@ void PalvioKernels::VcoTGAvx2(const Context& ctx, int groups, Group* const* grou
                               float* right) noexcept {
     VcoTGVector(ctx, groups, group, left, right);
 }
+void PalvioKernels::PairedGroupsRun(const Context& ctx, int groups, Group* const* group, int frames,
+                                    float* left, float* right) noexcept {
+    for (int i = 0; i < frames; ++i)
+        VcoTGVector(ctx, groups, group, &left[i], &right[i]);
+}
 #endif
 
 } // namespace velmar::sorvik::plugin::palvio
@@ -1030,20 +1158,9 @@ namespace velmar::sorvik::plugin::palvio {
 
 void PalvioKernels::LoneGroupRun(const Context& ctx, Group& group, int frames, float* left,
                                  float* right) noexcept {
-    switch (ctx.filterType) {
-    case 0:
-        return RunGroup<0>(ctx, group, frames, left, right);
-    case 1:
-        return RunGroup<1>(ctx, group, frames, left, right);
-    case 2:
-        return RunGroup<2>(ctx, group, frames, left, right);
-    case kFilterSR4:
-        return RunGroup<kFilterSR4>(ctx, group, frames, left, right);
-    case kFilterVQ40:
-        return RunGroup<kFilterVQ40>(ctx, group, frames, left, right);
-    default:
-        return RunGroup<3>(ctx, group, frames, left, right);
-    }
+    PALVIO_BY_FILTER_TYPE(ctx.filterType, return RunGroup<kType>(ctx, group, frames, left, right))
 }
 
 } // namespace velmar::sorvik::plugin::palvio
+
+#undef PALVIO_BY_FILTER_TYPE
