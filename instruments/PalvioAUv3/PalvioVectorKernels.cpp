@@ -731,78 +731,115 @@ PALVIO_AVX2 F8 AnalogWave8(int waveform, const Group& a, const Group& b, int k, 
 
 using L4 = int64_t __attribute__((vector_size(32)));
 
-// Pcm4 with the four positions in one register; false (nothing changed, Pcm4 takes the
-// group) when an active lane is outside the buffer, steps past a whole loop, or holds the
-// last sample of a zone ending at the buffer's first frame. A 32-bit gather reads each
-// lane's two neighbouring samples at once.
-PALVIO_AVX2 bool PcmAvx2(const Context& ctx, Group& g, int k, uint32_t mask, bool heard, F4& out) noexcept {
-    const int16_t* d = ctx.pcm[k];
-    const uint32_t frames = ctx.pcmFrames[k];
-    if (d == nullptr || frames < 2) {
-        out = Splat(0.0f);
-        return true;
-    }
+// A group's PCM VCO as the AVX2 fetch reads it: its buffer (none when it has fewer than two
+// frames), active lanes and zones in 64-bit lanes. It holds while no control update or event
+// intervenes.
+struct PcmZones {
+    const int16_t* d = nullptr;
+    uint32_t frames = 0;
+    L4 active, loopStart, end, attackStep, loopStep;
+};
+
+PALVIO_AVX2 PcmZones ZonesOf(const Context& ctx, const Group& g, int k, uint32_t mask) noexcept {
+    PcmZones z;
+    if (ctx.pcm[k] == nullptr || ctx.pcmFrames[k] < 2)
+        return z;
+    z.d = ctx.pcm[k];
+    z.frames = ctx.pcmFrames[k];
     const L4 bit{1, 2, 4, 8};
-    const L4 active = (L4{mask, mask, mask, mask} & bit) != 0;
-    // Loaded and stored as 16-byte halves: a group is 16-byte aligned, and a 32-byte access
-    // across a cache line defeats store forwarding from the last sample's store.
-    int64_t* const row = g.pcmPosition[k];
-    const L4 position = reinterpret_cast<L4>(_mm256_inserti128_si256(
+    z.active = (L4{mask, mask, mask, mask} & bit) != 0;
+    z.loopStart = __builtin_convertvector(Load(g.pcmLoopStart[k]), L4);
+    z.end = __builtin_convertvector(Load(g.pcmEnd[k]), L4);
+    z.attackStep = __builtin_convertvector(Load(g.pcmStep[k]), L4);
+    z.loopStep = __builtin_convertvector(Load(g.pcmLoopStep[k]), L4);
+    return z;
+}
+
+// A group's four positions of VCO k, loaded and stored as 16-byte halves: a group is 16-byte
+// aligned, and a 32-byte access across a cache line defeats store forwarding from the last
+// sample's store.
+PALVIO_AVX2 L4 LoadPositions(const Group& g, int k) noexcept {
+    const int64_t* const row = g.pcmPosition[k];
+    return reinterpret_cast<L4>(_mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row))),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2)), 1));
+}
+PALVIO_AVX2 void StorePositions(Group& g, int k, L4 position) noexcept {
+    int64_t* const row = g.pcmPosition[k];
+    const __m256i v = reinterpret_cast<__m256i>(position);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm256_castsi256_si128(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2), _mm256_extracti128_si256(v, 1));
+}
+
+// Pcm4 on the four positions in one register (a buffer at hand); false (nothing changed,
+// Pcm4 takes the group) when an active lane is outside the buffer, steps past a whole loop,
+// or holds the last sample of a zone ending at the buffer's first frame. A 32-bit gather
+// reads each lane's two neighbouring samples at once.
+PALVIO_AVX2 bool PcmStepAvx2(const PcmZones& z, L4& position, bool heard, F4& out) noexcept {
     // A logical shift (AVX2 has no arithmetic one for 64 bits): a negative position gives
     // an index past the buffer and takes the four-lane fetch.
     using UL4 = uint64_t __attribute__((vector_size(32)));
     const L4 index = reinterpret_cast<L4>(reinterpret_cast<UL4>(position) >> 13);
-    const L4 loopStart = __builtin_convertvector(Load(g.pcmLoopStart[k]), L4);
-    const L4 end = __builtin_convertvector(Load(g.pcmEnd[k]), L4);
-    const L4 attackStep = __builtin_convertvector(Load(g.pcmStep[k]), L4);
-    const L4 next =
-        position + (index < loopStart ? attackStep : __builtin_convertvector(Load(g.pcmLoopStep[k]), L4));
-    const L4 endPosition = end << 13;
-    const L4 inBuffer = index <= int64_t(frames - 2);
+    const L4 next = position + (index < z.loopStart ? z.attackStep : z.loopStep);
+    const L4 endPosition = z.end << 13;
+    const L4 inBuffer = index <= int64_t(z.frames - 2);
     L4 stepped = next;
     L4 hold = L4{} != 0;
     I4 at = __builtin_convertvector(index, I4);
-    if (_mm256_movemask_pd(reinterpret_cast<__m256d>(active & ~(inBuffer & (next < endPosition)))) != 0) {
+    if (_mm256_movemask_pd(reinterpret_cast<__m256d>(z.active & ~(inBuffer & (next < endPosition)))) != 0) {
         // Past the end a looped zone goes back one loop (the step is shorter than the loop);
         // one without a loop steps back and holds its last sample, read as the second of a
         // pair.
-        const L4 loop = (end - loopStart) << 13;
-        const L4 looped = end > loopStart;
+        const L4 loop = (z.end - z.loopStart) << 13;
+        const L4 looped = z.end > z.loopStart;
         const L4 over = next >= endPosition;
-        const L4 held = end < int64_t(frames) ? end : int64_t(frames - 1);
+        const L4 held = z.end < int64_t(z.frames) ? z.end : int64_t(z.frames - 1);
         const L4 overOk = looped ? next - endPosition < loop : held >= 1;
-        if (_mm256_movemask_pd(reinterpret_cast<__m256d>(active & ~(inBuffer & (~over | overOk)))) != 0)
+        if (_mm256_movemask_pd(reinterpret_cast<__m256d>(z.active & ~(inBuffer & (~over | overOk)))) != 0)
             return false;
-        stepped = over ? (looped ? next - loop : next - attackStep) : next;
+        stepped = over ? (looped ? next - loop : next - z.attackStep) : next;
         hold = over & ~looped;
         at = __builtin_convertvector(hold, M4) ? __builtin_convertvector(held, I4) - 1 : at;
     }
-    const __m256i moved = reinterpret_cast<__m256i>(active ? stepped : position);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm256_castsi256_si128(moved));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2), _mm256_extracti128_si256(moved, 1));
+    const L4 from = position;
+    position = z.active ? stepped : position;
     if (!heard) {
         out = Splat(0.0f);
         return true;
     }
     // Inactive lanes read the buffer's first two samples and give 0.
-    const M4 on = __builtin_convertvector(active, M4);
+    const M4 on = __builtin_convertvector(z.active, M4);
     const I4 pair = reinterpret_cast<I4>(
-        _mm_i32gather_epi32(reinterpret_cast<const int*>(d), reinterpret_cast<__m128i>(on & at), 2));
+        _mm_i32gather_epi32(reinterpret_cast<const int*>(z.d), reinterpret_cast<__m128i>(on & at), 2));
     const I4 to = pair >> 16;
-    const I4 from =
+    const I4 first =
         __builtin_convertvector(hold, M4) ? to : reinterpret_cast<I4>(reinterpret_cast<U4>(pair) << 16) >> 16;
-    const I4 r = __builtin_convertvector(position & 0x1FFF, I4);
-    const I4 s = on & (from + (((to - from) * r) >> 13));
+    const I4 r = __builtin_convertvector(from & 0x1FFF, I4);
+    const I4 s = on & (first + (((to - first) * r) >> 13));
     out = ToFloat(s) * kPcmScale;
     return true;
 }
 
-// What a pair of groups carries from one sample to the next besides its ramps and PCM
-// positions: phases, mix, noise and the filter's state, one register per field (only the
-// filter type's own state is used).
+// PCM VCO k of a group from its zones and positions in registers: the AVX2 step, or Pcm4
+// on the group (the positions go through memory) where that step declines.
+PALVIO_AVX2 F4 PcmOf(const Context& ctx, Group& g, int k, uint32_t mask, bool heard, const PcmZones& z,
+                     L4& position) noexcept {
+    F4 out = Splat(0.0f);
+    if (z.d == nullptr || PcmStepAvx2(z, position, heard, out))
+        return out;
+    StorePositions(g, k, position);
+    out = Pcm4(ctx, g, k, mask, heard);
+    position = LoadPositions(g, k);
+    return out;
+}
+
+// What a pair of groups carries from one sample to the next besides its ramps: phases, PCM
+// positions (and the zones they step in), mix, noise and the filter's state, one register per
+// field (only the filter type's own state is used; phases and PCM with the oscillators).
 struct PairRegs {
+    // Zones and positions of the PCM VCOs that step (zones without a buffer for the others).
+    PcmZones zones[2][4];
+    L4 position[2][4];
     I8 phase[4];
     F8 oscMix, noiseSample;
     U8 noiseState;
@@ -811,10 +848,21 @@ struct PairRegs {
     F8 vq40[2];
 };
 
-PALVIO_AVX2 void LoadPair(int type, bool phases, const Group& a, const Group& b, PairRegs& r) noexcept {
-    if (phases)
-        for (int k = 0; k < 4; ++k)
+PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, const Group& b,
+                          PairRegs& r) noexcept {
+    const int type = ctx.filterType;
+    if (oscillators)
+        for (int k = 0; k < 4; ++k) {
             r.phase[k] = PAIR_I(vcoPhase[k]);
+            const Group* const pair[2] = {&a, &b};
+            for (int h = 0; h < 2; ++h) {
+                const Group& g = *pair[h];
+                r.zones[h][k] = ctx.waveform[k] == kWavePCM && !PcmAhead(g, k) ? ZonesOf(ctx, g, k, g.activeMask)
+                                                                               : PcmZones{};
+                if (r.zones[h][k].d != nullptr)
+                    r.position[h][k] = LoadPositions(g, k);
+            }
+        }
     r.oscMix = PAIR_F(oscMix);
     r.noiseSample = PAIR_F(noiseSample);
     r.noiseState = Load2<U8>(a.noiseState, b.noiseState);
@@ -833,10 +881,15 @@ PALVIO_AVX2 void LoadPair(int type, bool phases, const Group& a, const Group& b,
     }
 }
 
-PALVIO_AVX2 void StorePair(int type, bool phases, Group& a, Group& b, const PairRegs& r) noexcept {
-    if (phases)
-        for (int k = 0; k < 4; ++k)
+PALVIO_AVX2 void StorePair(int type, bool oscillators, Group& a, Group& b, const PairRegs& r) noexcept {
+    if (oscillators)
+        for (int k = 0; k < 4; ++k) {
             PAIR_STORE(vcoPhase[k], r.phase[k]);
+            if (r.zones[0][k].d != nullptr)
+                StorePositions(a, k, r.position[0][k]);
+            if (r.zones[1][k].d != nullptr)
+                StorePositions(b, k, r.position[1][k]);
+        }
     PAIR_STORE(oscMix, r.oscMix);
     PAIR_STORE(noiseSample, r.noiseSample);
     Store2(a.noiseState, b.noiseState, r.noiseState);
@@ -870,12 +923,8 @@ PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r) 
         const bool unheardA = Unheard(a, k, activeA);
         const bool unheardB = Unheard(b, k, activeB);
         if (ctx.waveform[k] == kWavePCM) {
-            F4 pcmA = Splat(0.0f), pcmB = Splat(0.0f);
-            if (!PcmAhead(a, k) && !PcmAvx2(ctx, a, k, maskA, !unheardA, pcmA))
-                pcmA = Pcm4(ctx, a, k, maskA, !unheardA);
-            if (!PcmAhead(b, k) && !PcmAvx2(ctx, b, k, maskB, !unheardB, pcmB))
-                pcmB = Pcm4(ctx, b, k, maskB, !unheardB);
-            out[k] = Join(pcmA, pcmB);
+            out[k] = Join(PcmOf(ctx, a, k, maskA, !unheardA, r.zones[0][k], r.position[0][k]),
+                          PcmOf(ctx, b, k, maskB, !unheardB, r.zones[1][k], r.position[1][k]));
             continue;
         }
         if (unheardA && unheardB) {
@@ -972,7 +1021,7 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
             continue;
         }
         PairRegs r;
-        LoadPair(Type, WithOscillators, *waiting, g, r);
+        LoadPair(ctx, WithOscillators, *waiting, g, r);
         if (WithOscillators)
             PlainPair(ctx, *waiting, g, r);
         VoicePair<Type>(*waiting, g, r, sumL, sumR);
@@ -1005,7 +1054,7 @@ PALVIO_AVX2 void PairedRun(const Context& ctx, int groups, Group* const* group, 
             Group& a = *group[gi];
             Group& b = *group[gi + 1];
             PairRegs r;
-            LoadPair(Type, true, a, b, r);
+            LoadPair(ctx, true, a, b, r);
             for (int i = 0; i < n; ++i) {
                 PlainPair(ctx, a, b, r);
                 VoicePair<Type>(a, b, r, sumL[i], sumR[i]);
