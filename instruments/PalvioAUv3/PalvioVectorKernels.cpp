@@ -1037,8 +1037,26 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
     *right = Sum(sumR);
 }
 
-// PairedKernel with the plain oscillators over `frames` samples of sounding groups, pair by
-// pair, each pair's state in registers through up to kChunk samples. Each sample's sums take
+// `Pairs` pairs of groups (group[0] with group[1], ...) side by side through n samples, each
+// pair's state in registers, each sample's outputs added to its sums pair by pair. Two
+// pairs side by side overlap their filters' chains from sample to sample.
+template <int Type, int Pairs>
+PALVIO_AVX2 void RunPairs(const Context& ctx, Group* const* group, int n, F4* sumL, F4* sumR) noexcept {
+    PairRegs r[Pairs];
+    for (int p = 0; p < Pairs; ++p)
+        LoadPair(ctx, true, *group[2 * p], *group[2 * p + 1], r[p]);
+    for (int i = 0; i < n; ++i) {
+        for (int p = 0; p < Pairs; ++p)
+            PlainPair(ctx, *group[2 * p], *group[2 * p + 1], r[p]);
+        for (int p = 0; p < Pairs; ++p)
+            VoicePair<Type>(*group[2 * p], *group[2 * p + 1], r[p], sumL[i], sumR[i]);
+    }
+    for (int p = 0; p < Pairs; ++p)
+        StorePair(Type, true, *group[2 * p], *group[2 * p + 1], r[p]);
+}
+
+// PairedKernel with the plain oscillators over `frames` samples of sounding groups, two
+// pairs at a time, each pair's state in registers through up to kChunk samples. Each sample's sums take
 // the pairs in order, so every sample adds the same values in the same order.
 template <int Type>
 PALVIO_AVX2 void PairedRun(const Context& ctx, int groups, Group* const* group, int frames, float* left,
@@ -1050,16 +1068,11 @@ PALVIO_AVX2 void PairedRun(const Context& ctx, int groups, Group* const* group, 
         for (int i = 0; i < n; ++i)
             sumL[i] = sumR[i] = Splat(0.0f);
         int gi = 0;
-        for (; gi + 1 < groups; gi += 2) {
-            Group& a = *group[gi];
-            Group& b = *group[gi + 1];
-            PairRegs r;
-            LoadPair(ctx, true, a, b, r);
-            for (int i = 0; i < n; ++i) {
-                PlainPair(ctx, a, b, r);
-                VoicePair<Type>(a, b, r, sumL[i], sumR[i]);
-            }
-            StorePair(Type, true, a, b, r);
+        for (; gi + 3 < groups; gi += 4)
+            RunPairs<Type, 2>(ctx, group + gi, n, sumL, sumR);
+        if (gi + 1 < groups) {
+            RunPairs<Type, 1>(ctx, group + gi, n, sumL, sumR);
+            gi += 2;
         }
         if (gi < groups)
             for (int i = 0; i < n; ++i) {
