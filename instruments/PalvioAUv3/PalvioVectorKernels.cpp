@@ -908,7 +908,7 @@ PALVIO_AVX2 void StorePair(int type, bool oscillators, Group& a, Group& b, const
 }
 
 // PlainGroup on two groups, their phases and mix in registers.
-PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r) noexcept {
+__attribute__((always_inline)) PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r) noexcept {
     const uint32_t maskA = a.activeMask;
     const uint32_t maskB = b.activeMask;
     const M4 activeA = LaneMask(maskA);
