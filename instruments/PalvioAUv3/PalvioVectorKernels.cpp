@@ -731,19 +731,21 @@ PALVIO_AVX2 F8 AnalogWave8(int waveform, const Group& a, const Group& b, int k, 
 
 using L4 = int64_t __attribute__((vector_size(32)));
 
-// A group's PCM VCO as the AVX2 fetch reads it: its buffer (none when it has fewer than two
-// frames), active lanes and zones in 64-bit lanes. It holds while no control update or event
-// intervenes.
+// A group's PCM VCO as the AVX2 fetch reads it: its buffer (at least two frames), active
+// lanes and zones in 64-bit lanes. It holds while no control update or event intervenes.
 struct PcmZones {
-    const int16_t* d = nullptr;
-    uint32_t frames = 0;
+    const int16_t* d;
+    uint32_t frames;
     L4 active, loopStart, end, attackStep, loopStep;
 };
 
+// Whether PCM VCO k of a group steps here: it has a buffer and did not move ahead.
+inline bool PcmSteps(const Context& ctx, const Group& g, int k) noexcept {
+    return ctx.waveform[k] == kWavePCM && ctx.pcm[k] != nullptr && ctx.pcmFrames[k] >= 2 && !PcmAhead(g, k);
+}
+
 PALVIO_AVX2 PcmZones ZonesOf(const Context& ctx, const Group& g, int k, uint32_t mask) noexcept {
     PcmZones z;
-    if (ctx.pcm[k] == nullptr || ctx.pcmFrames[k] < 2)
-        return z;
     z.d = ctx.pcm[k];
     z.frames = ctx.pcmFrames[k];
     const L4 bit{1, 2, 4, 8};
@@ -820,12 +822,12 @@ PALVIO_AVX2 bool PcmStepAvx2(const PcmZones& z, L4& position, bool heard, F4& ou
     return true;
 }
 
-// PCM VCO k of a group from its zones and positions in registers: the AVX2 step, or Pcm4
-// on the group (the positions go through memory) where that step declines.
-PALVIO_AVX2 F4 PcmOf(const Context& ctx, Group& g, int k, uint32_t mask, bool heard, const PcmZones& z,
-                     L4& position) noexcept {
+// PCM VCO k of a group from its zones and positions in registers (when it steps): the AVX2
+// step, or Pcm4 on the group (the positions go through memory) where that step declines.
+PALVIO_AVX2 F4 PcmOf(const Context& ctx, Group& g, int k, uint32_t mask, bool heard, bool steps,
+                     const PcmZones& z, L4& position) noexcept {
     F4 out = Splat(0.0f);
-    if (z.d == nullptr || PcmStepAvx2(z, position, heard, out))
+    if (!steps || PcmStepAvx2(z, position, heard, out))
         return out;
     StorePositions(g, k, position);
     out = Pcm4(ctx, g, k, mask, heard);
@@ -833,13 +835,10 @@ PALVIO_AVX2 F4 PcmOf(const Context& ctx, Group& g, int k, uint32_t mask, bool he
     return out;
 }
 
-// What a pair of groups carries from one sample to the next besides its ramps: phases, PCM
-// positions (and the zones they step in), mix, noise and the filter's state, one register per
-// field (only the filter type's own state is used; phases and PCM with the oscillators).
+// What a pair of groups carries from one sample to the next besides its ramps and PCM
+// positions: phases, mix, noise and the filter's state, one register per field (only the
+// filter type's own state is used; phases with the oscillators).
 struct PairRegs {
-    // Zones and positions of the PCM VCOs that step (zones without a buffer for the others).
-    PcmZones zones[2][4];
-    L4 position[2][4];
     I8 phase[4];
     F8 oscMix, noiseSample;
     U8 noiseState;
@@ -848,19 +847,31 @@ struct PairRegs {
     F8 vq40[2];
 };
 
-PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, const Group& b,
-                          PairRegs& r) noexcept {
+// The zones and positions of a pair's PCM VCOs that step (bit 4 h + k of `steps` for VCO k
+// of group h), apart from PairRegs so that the compiler keeps those in registers.
+struct PairPcm {
+    uint32_t steps;
+    PcmZones zones[2][4];
+    L4 position[2][4];
+};
+
+PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, const Group& b, PairRegs& r,
+                          PairPcm& pcm) noexcept {
     const int type = ctx.filterType;
+    pcm.steps = 0;
     if (oscillators)
         for (int k = 0; k < 4; ++k) {
             r.phase[k] = PAIR_I(vcoPhase[k]);
+            if (ctx.waveform[k] != kWavePCM)
+                continue;
             const Group* const pair[2] = {&a, &b};
             for (int h = 0; h < 2; ++h) {
                 const Group& g = *pair[h];
-                r.zones[h][k] = ctx.waveform[k] == kWavePCM && !PcmAhead(g, k) ? ZonesOf(ctx, g, k, g.activeMask)
-                                                                               : PcmZones{};
-                if (r.zones[h][k].d != nullptr)
-                    r.position[h][k] = LoadPositions(g, k);
+                if (!PcmSteps(ctx, g, k))
+                    continue;
+                pcm.steps |= 1u << (4 * h + k);
+                pcm.zones[h][k] = ZonesOf(ctx, g, k, g.activeMask);
+                pcm.position[h][k] = LoadPositions(g, k);
             }
         }
     r.oscMix = PAIR_F(oscMix);
@@ -881,14 +892,15 @@ PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, 
     }
 }
 
-PALVIO_AVX2 void StorePair(int type, bool oscillators, Group& a, Group& b, const PairRegs& r) noexcept {
+PALVIO_AVX2 void StorePair(int type, bool oscillators, Group& a, Group& b, const PairRegs& r,
+                           const PairPcm& pcm) noexcept {
     if (oscillators)
         for (int k = 0; k < 4; ++k) {
             PAIR_STORE(vcoPhase[k], r.phase[k]);
-            if (r.zones[0][k].d != nullptr)
-                StorePositions(a, k, r.position[0][k]);
-            if (r.zones[1][k].d != nullptr)
-                StorePositions(b, k, r.position[1][k]);
+            if ((pcm.steps & (1u << k)) != 0)
+                StorePositions(a, k, pcm.position[0][k]);
+            if ((pcm.steps & (16u << k)) != 0)
+                StorePositions(b, k, pcm.position[1][k]);
         }
     PAIR_STORE(oscMix, r.oscMix);
     PAIR_STORE(noiseSample, r.noiseSample);
@@ -908,7 +920,8 @@ PALVIO_AVX2 void StorePair(int type, bool oscillators, Group& a, Group& b, const
 }
 
 // PlainGroup on two groups, their phases and mix in registers.
-__attribute__((always_inline)) PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r) noexcept {
+PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r,
+                                                         PairPcm& pcm) noexcept {
     const uint32_t maskA = a.activeMask;
     const uint32_t maskB = b.activeMask;
     const M4 activeA = LaneMask(maskA);
@@ -923,8 +936,10 @@ __attribute__((always_inline)) PALVIO_AVX2 void PlainPair(const Context& ctx, Gr
         const bool unheardA = Unheard(a, k, activeA);
         const bool unheardB = Unheard(b, k, activeB);
         if (ctx.waveform[k] == kWavePCM) {
-            out[k] = Join(PcmOf(ctx, a, k, maskA, !unheardA, r.zones[0][k], r.position[0][k]),
-                          PcmOf(ctx, b, k, maskB, !unheardB, r.zones[1][k], r.position[1][k]));
+            out[k] = Join(PcmOf(ctx, a, k, maskA, !unheardA, (pcm.steps & (1u << k)) != 0, pcm.zones[0][k],
+                                pcm.position[0][k]),
+                          PcmOf(ctx, b, k, maskB, !unheardB, (pcm.steps & (16u << k)) != 0, pcm.zones[1][k],
+                                pcm.position[1][k]));
             continue;
         }
         if (unheardA && unheardB) {
@@ -1021,11 +1036,12 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
             continue;
         }
         PairRegs r;
-        LoadPair(ctx, WithOscillators, *waiting, g, r);
+        PairPcm pcm;
+        LoadPair(ctx, WithOscillators, *waiting, g, r, pcm);
         if (WithOscillators)
-            PlainPair(ctx, *waiting, g, r);
+            PlainPair(ctx, *waiting, g, r, pcm);
         VoicePair<Type>(*waiting, g, r, sumL, sumR);
-        StorePair(Type, WithOscillators, *waiting, g, r);
+        StorePair(Type, WithOscillators, *waiting, g, r, pcm);
         waiting = nullptr;
     }
     if (waiting != nullptr) {
@@ -1043,16 +1059,17 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
 template <int Type, int Pairs>
 PALVIO_AVX2 void RunPairs(const Context& ctx, Group* const* group, int n, F4* sumL, F4* sumR) noexcept {
     PairRegs r[Pairs];
+    PairPcm pcm[Pairs];
     for (int p = 0; p < Pairs; ++p)
-        LoadPair(ctx, true, *group[2 * p], *group[2 * p + 1], r[p]);
+        LoadPair(ctx, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
     for (int i = 0; i < n; ++i) {
         for (int p = 0; p < Pairs; ++p)
-            PlainPair(ctx, *group[2 * p], *group[2 * p + 1], r[p]);
+            PlainPair(ctx, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
         for (int p = 0; p < Pairs; ++p)
             VoicePair<Type>(*group[2 * p], *group[2 * p + 1], r[p], sumL[i], sumR[i]);
     }
     for (int p = 0; p < Pairs; ++p)
-        StorePair(Type, true, *group[2 * p], *group[2 * p + 1], r[p]);
+        StorePair(Type, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
 }
 
 // PairedKernel with the plain oscillators over `frames` samples of sounding groups, two
