@@ -2,7 +2,9 @@
 // their four oscillators heard and two at level 0 (as Dallow's programs leave them on the
 // XY pad), playing saws or looped PCM, or PCM with all four at level 0 (the positions
 // alone): what the oscillators cost beside the filter, for the four-lane (vector type 3)
-// and the AVX2 pair kernels (4).
+// and the AVX2 pair kernels (4), sample by sample and (AVX2) in runs of 64 samples as the
+// tone generator renders them between control updates (unheard PCM moved ahead over each
+// run, the groups two pairs at a time).
 
 #include <benchmark/benchmark.h>
 
@@ -23,11 +25,13 @@ constexpr int kGroups = 16;
 constexpr int kSamples = 64;
 constexpr int kFrames = 65536;
 
-// range(0): 0 saws, 1 PCM, 2 PCM unheard; range(1): vector type (3 four lanes, 4 AVX2 pairs).
+// range(0): 0 saws, 1 PCM, 2 PCM unheard; range(1): vector type (3 four lanes, 4 AVX2 pairs);
+// range(2): 1 for runs of kSamples (AVX2 only).
 void BM_PalvioOnePassKernel(benchmark::State& state) {
     const int kind = int(state.range(0));
     const int waveform = kind == 0 ? 1 : PalvioKernels::kWavePCM;
     const int vectorType = int(state.range(1));
+    const bool runs = state.range(2) != 0;
     if (vectorType == 4 && !__builtin_cpu_supports("avx2")) {
         state.SkipWithError("no AVX2");
         return;
@@ -78,10 +82,17 @@ void BM_PalvioOnePassKernel(benchmark::State& state) {
         }
     }
     const PalvioKernels::VoiceKernel kernel = PalvioKernels::OnePassKernelFor(vectorType);
-    float left = 0.0f, right = 0.0f;
+    float left[kSamples] = {}, right[kSamples] = {};
     for (auto _ : state) {
-        for (int i = 0; i < kSamples; ++i)
-            kernel(ctx, kGroups, pointers, &left, &right);
+        if (runs) {
+            const bool ahead = PalvioKernels::MovePcmAhead(ctx, kGroups, pointers, kSamples);
+            PalvioKernels::PairedGroupsRun(ctx, kGroups, pointers, kSamples, left, right);
+            if (ahead)
+                PalvioKernels::ClearPcmAhead(kGroups, pointers);
+        } else {
+            for (int i = 0; i < kSamples; ++i)
+                kernel(ctx, kGroups, pointers, &left[i], &right[i]);
+        }
         benchmark::DoNotOptimize(left);
         benchmark::DoNotOptimize(right);
     }
@@ -92,4 +103,7 @@ void BM_PalvioOnePassKernel(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_PalvioOnePassKernel)->ArgNames({"oscillators", "vector"})->ArgsProduct({{0, 1, 2}, {3, 4}});
+BENCHMARK(BM_PalvioOnePassKernel)
+    ->ArgNames({"oscillators", "vector", "runs"})
+    ->ArgsProduct({{0, 1, 2}, {3, 4}, {0}})
+    ->ArgsProduct({{0, 1, 2}, {4}, {1}});

@@ -1,5 +1,6 @@
 #include "PalvioAUv3/PalvioKernels.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -154,6 +155,68 @@ void PalvioKernels::AdvanceOscPCM(Group& g, int lane, int vco, const Context& ct
             position -= int64_t(g.pcmStep[vco][lane]);
         }
     }
+}
+
+void PalvioKernels::AdvanceOscPCMBy(Group& g, int lane, int vco, const Context& ctx, int steps) noexcept {
+    const uint32_t frames = ctx.pcmFrames[vco];
+    if (ctx.pcm[vco] == nullptr || frames < 2)
+        return;
+    int64_t& position = g.pcmPosition[vco][lane];
+    const int64_t loopStart = int64_t(g.pcmLoopStart[vco][lane]) * 8192;
+    const int64_t end = int64_t(g.pcmEnd[vco][lane]) * 8192;
+    // Positions from here on index past the last pair of frames, where the index is held.
+    const int64_t bufferEnd = int64_t(frames - 1) * 8192;
+    while (steps > 0) {
+        const int64_t from = position;
+        // From a position inside the buffer, m steps of one size are plain additions while
+        // each step starts inside the buffer and on the same side of the loop start, and
+        // ends before the zone's end.
+        if (from >= 0 && from < bufferEnd) {
+            const bool attack = from < loopStart;
+            const int64_t step = attack ? int64_t(g.pcmStep[vco][lane]) : int64_t(g.pcmLoopStep[vco][lane]);
+            if (step > 0 && from + step < end) {
+                int64_t m = std::min(steps, 1 << 20); // m * step stays far inside 64 bits
+                const int64_t lastFrom = attack ? std::min(loopStart, bufferEnd) - 1 : bufferEnd - 1;
+                if (from + m * step >= end || from + (m - 1) * step > lastFrom)
+                    m = std::min((end - 1 - from) / step, (lastFrom - from) / step + 1);
+                position = from + m * step;
+                steps -= int(m);
+                continue;
+            }
+        }
+        // A wrap at the loop's end, a held end, or a position outside the buffer: one step
+        // as the kernels take it. A step that leaves the position where it was (a held end)
+        // leaves it there for good.
+        AdvanceOscPCM(g, lane, vco, ctx);
+        --steps;
+        if (position == from)
+            break;
+    }
+}
+
+bool PalvioKernels::MovePcmAhead(const Context& ctx, int groups, Group* const* group, int frames) noexcept {
+    bool any = false;
+    for (int k = 0; k < 4; ++k) {
+        if (ctx.waveform[k] != kWavePCM || ctx.pcm[k] == nullptr || ctx.pcmFrames[k] < 2)
+            continue;
+        for (int gi = 0; gi < groups; ++gi) {
+            Group& g = *group[gi];
+            const uint32_t mask = g.activeMask & 15u;
+            const PalvioTG::Ramp& level = g.vcoLevel[k];
+            bool unheard = mask != 0;
+            for (uint32_t m = mask; m != 0 && unheard; m &= m - 1) {
+                const int lane = __builtin_ctz(m);
+                unheard = level.value[lane] == 0.0f && level.target[lane] == 0.0f;
+            }
+            if (!unheard)
+                continue;
+            for (uint32_t m = mask; m != 0; m &= m - 1)
+                AdvanceOscPCMBy(g, __builtin_ctz(m), k, ctx, frames);
+            g.pcmAhead |= 1u << k;
+            any = true;
+        }
+    }
+    return any;
 }
 
 float PalvioKernels::VpmCosine(int32_t p) noexcept {

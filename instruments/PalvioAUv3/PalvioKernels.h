@@ -71,16 +71,34 @@ public:
     // kernels.
     static VoiceKernel OnePassKernelFor(int vectorType) noexcept { return vectorType == 4 ? &VcoTGAvx2 : &VcoTGVector; }
 
+    // VcoTGAvx2 over `frames` samples of sounding groups (at least two), each pair's state
+    // held in registers through the run; the same groups and outputs as sample by sample.
+    static void PairedGroupsRun(const Context& ctx, int groups, Group* const* group, int frames, float* left,
+                                float* right) noexcept;
+
     // The plain oscillator and voice kernels of the vector types over `frames` samples of
     // one sounding group (its state held in registers through the run), each sample's
     // output written as the one-pass kernel would write it.
     static void LoneGroupRun(const Context& ctx, Group& group, int frames, float* left,
                              float* right) noexcept;
 
+    // Before the plain kernels render `frames` samples of the groups: every PCM VCO of a
+    // group whose level sits at 0, aimed at 0, in each active lane (so unheard through the
+    // run) has its positions moved over the run at once and is marked in pcmAhead, which the
+    // vector kernels then leave out. True when any was; ClearPcmAhead ends the run.
+    static bool MovePcmAhead(const Context& ctx, int groups, Group* const* group, int frames) noexcept;
+    static void ClearPcmAhead(int groups, Group* const* group) noexcept {
+        for (int gi = 0; gi < groups; ++gi)
+            group[gi]->pcmAhead = 0;
+    }
+
     // One PCM sample of VCO vco of a lane: the sample at the position before the step.
     static void GenerateOscPCM(float& out, Group& group, int lane, int vco, const Context& ctx) noexcept;
     // GenerateOscPCM's step of the position alone, for a PCM VCO that is not heard.
     static void AdvanceOscPCM(Group& group, int lane, int vco, const Context& ctx) noexcept;
+    // AdvanceOscPCM `steps` times, in closed form wherever the steps run between the zone's
+    // loop start, its end and the buffer's end.
+    static void AdvanceOscPCMBy(Group& group, int lane, int vco, const Context& ctx, int steps) noexcept;
     // One sample of the analog waveform at phase (after its decrement).
     static float AnalogWave(int waveform, int32_t phase, float edge, float triShape,
                             float pulseWidth) noexcept {

@@ -413,13 +413,19 @@ void PalvioTG::RenderRun_() noexcept {
         return;
     }
     if (currentVcoKernel_ == 0 && PalvioKernels::UsesVectorKernels(vectorType_)) {
+        // A PCM VCO unheard through the run moves its positions over the run at once.
+        const bool ahead = frames > 1 && PalvioKernels::MovePcmAhead(kernelContext_, groups, playPointers_, frames);
         if (groups == 1) {
             PalvioKernels::LoneGroupRun(kernelContext_, *playPointers_[0], frames, left, right);
-            return;
+        } else if (vectorType_ == 4) {
+            PalvioKernels::PairedGroupsRun(kernelContext_, groups, playPointers_, frames, left, right);
+        } else {
+            const PalvioKernels::VoiceKernel kernel = PalvioKernels::OnePassKernelFor(vectorType_);
+            for (int i = 0; i < frames; ++i)
+                kernel(kernelContext_, groups, playPointers_, &left[i], &right[i]);
         }
-        const PalvioKernels::VoiceKernel kernel = PalvioKernels::OnePassKernelFor(vectorType_);
-        for (int i = 0; i < frames; ++i)
-            kernel(kernelContext_, groups, playPointers_, &left[i], &right[i]);
+        if (ahead)
+            PalvioKernels::ClearPcmAhead(groups, playPointers_);
         return;
     }
     const PalvioKernels::VcoKernel oscillators =

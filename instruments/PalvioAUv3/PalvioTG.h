@@ -64,6 +64,10 @@ public:
         // too small to move any lane (bit r for the r-th ramp it moves), so it passes them by
         // until a control update aims them again.
         uint32_t settledRamps = 0;
+        // PCM VCOs (bit k) unheard through the samples being rendered, whose positions the
+        // render run has already moved over them in one step: the vector kernels leave them
+        // out for that run.
+        uint32_t pcmAhead = 0;
         // Every per-lane array starts on a 16-byte boundary, for the vector kernels.
         alignas(16) int gate[kLanes] = {};
         int note[kLanes] = {};

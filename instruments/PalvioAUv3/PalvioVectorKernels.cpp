@@ -27,6 +27,36 @@ constexpr int kWaveSaw = 1;
 constexpr int kWavePCM = 4;
 constexpr float kPhaseScale = 4.656612873077393e-10f; // 2^-31
 
+// Runs the statement given after `type`, which names a kernel template over the filter type
+// as kType, with the filter type `type` (any other value is the band-pass, 3).
+#define PALVIO_BY_FILTER_TYPE(type, ...)                                                       \
+    switch (type) {                                                                            \
+    case 0: {                                                                                  \
+        constexpr int kType = 0;                                                               \
+        __VA_ARGS__;                                                                           \
+    }                                                                                          \
+    case 1: {                                                                                  \
+        constexpr int kType = 1;                                                               \
+        __VA_ARGS__;                                                                           \
+    }                                                                                          \
+    case 2: {                                                                                  \
+        constexpr int kType = 2;                                                               \
+        __VA_ARGS__;                                                                           \
+    }                                                                                          \
+    case PalvioKernels::kFilterSR4: {                                                          \
+        constexpr int kType = PalvioKernels::kFilterSR4;                                       \
+        __VA_ARGS__;                                                                           \
+    }                                                                                          \
+    case PalvioKernels::kFilterVQ40: {                                                         \
+        constexpr int kType = PalvioKernels::kFilterVQ40;                                      \
+        __VA_ARGS__;                                                                           \
+    }                                                                                          \
+    default: {                                                                                 \
+        constexpr int kType = 3;                                                               \
+        __VA_ARGS__;                                                                           \
+    }                                                                                          \
+    }
+
 inline I4 WrapSub(I4 a, I4 b) noexcept {
     return reinterpret_cast<I4>(reinterpret_cast<U4>(a) - reinterpret_cast<U4>(b));
 }
@@ -141,9 +171,17 @@ inline bool Unheard(const Group& g, int k, M4 active) noexcept {
     return !Any(active & (Load(g.vcoLevel[k].value) != 0.0f));
 }
 
+// True when the run moved PCM VCO k's positions ahead already: it is unheard and stands.
+inline bool PcmAhead(const Group& g, int k) noexcept {
+    return (g.pcmAhead & (1u << k)) != 0;
+}
+
 // One VCO's output for the plain mix: nothing for a VCO unheard in every active lane (a
-// PCM VCO still moves its positions), else its waveform or PCM samples.
+// PCM VCO still moves its positions, unless the run moved them ahead), else its waveform
+// or PCM samples.
 inline F4 VcoOut(const Context& ctx, Group& g, int k, I4 phase, uint32_t mask, M4 active) noexcept {
+    if (ctx.waveform[k] == kWavePCM && PcmAhead(g, k))
+        return Splat(0.0f);
     const bool heard = !Unheard(g, k, active);
     if (ctx.waveform[k] == kWavePCM)
         return Pcm4(ctx, g, k, mask, heard);
@@ -449,7 +487,7 @@ void RunGroupSamples(const Context& ctx, Group& g, int frames, float* left, floa
             st.phase[k] = Select(active, moved, old);
             const bool heard = Any(active & (st.value[RunState::kLevel + k] != 0.0f));
             if (ctx.waveform[k] == kWavePCM)
-                out[k] = Pcm4(ctx, g, k, mask, heard);
+                out[k] = PcmAhead(g, k) ? Splat(0.0f) : Pcm4(ctx, g, k, mask, heard);
             else if (!heard)
                 out[k] = Splat(0.0f);
             else
@@ -512,7 +550,7 @@ void RunLoneLane(const Context& ctx, Group& g, int frames, float* left, float* r
             const bool unheard = (st.settled & (1u << (RunState::kLevel + k))) != 0 &&
                                  st.value[RunState::kLevel + k][lane] == 0.0f;
             if (ctx.waveform[k] == kWavePCM)
-                wave[k] = PcmSamples(ctx, g, k, lane, count, !unheard);
+                wave[k] = PcmAhead(g, k) ? Splat(0.0f) : PcmSamples(ctx, g, k, lane, count, !unheard);
             else if (unheard)
                 wave[k] = Splat(0.0f);
             else
@@ -693,76 +731,197 @@ PALVIO_AVX2 F8 AnalogWave8(int waveform, const Group& a, const Group& b, int k, 
 
 using L4 = int64_t __attribute__((vector_size(32)));
 
-// Pcm4 with the four positions in one register; false (nothing changed, Pcm4 takes the
-// group) when an active lane is outside the buffer, steps past a whole loop, or holds the
-// last sample of a zone ending at the buffer's first frame. A 32-bit gather reads each
-// lane's two neighbouring samples at once.
-PALVIO_AVX2 bool PcmAvx2(const Context& ctx, Group& g, int k, uint32_t mask, bool heard, F4& out) noexcept {
-    const int16_t* d = ctx.pcm[k];
-    const uint32_t frames = ctx.pcmFrames[k];
-    if (d == nullptr || frames < 2) {
-        out = Splat(0.0f);
-        return true;
-    }
+// A group's PCM VCO as the AVX2 fetch reads it: its buffer (at least two frames), active
+// lanes and zones in 64-bit lanes. It holds while no control update or event intervenes.
+struct PcmZones {
+    const int16_t* d;
+    uint32_t frames;
+    L4 active, loopStart, end, attackStep, loopStep;
+};
+
+// Whether PCM VCO k of a group steps here: it has a buffer and did not move ahead.
+inline bool PcmSteps(const Context& ctx, const Group& g, int k) noexcept {
+    return ctx.waveform[k] == kWavePCM && ctx.pcm[k] != nullptr && ctx.pcmFrames[k] >= 2 && !PcmAhead(g, k);
+}
+
+PALVIO_AVX2 PcmZones ZonesOf(const Context& ctx, const Group& g, int k, uint32_t mask) noexcept {
+    PcmZones z;
+    z.d = ctx.pcm[k];
+    z.frames = ctx.pcmFrames[k];
     const L4 bit{1, 2, 4, 8};
-    const L4 active = (L4{mask, mask, mask, mask} & bit) != 0;
-    // Loaded and stored as 16-byte halves: a group is 16-byte aligned, and a 32-byte access
-    // across a cache line defeats store forwarding from the last sample's store.
-    int64_t* const row = g.pcmPosition[k];
-    const L4 position = reinterpret_cast<L4>(_mm256_inserti128_si256(
+    z.active = (L4{mask, mask, mask, mask} & bit) != 0;
+    z.loopStart = __builtin_convertvector(Load(g.pcmLoopStart[k]), L4);
+    z.end = __builtin_convertvector(Load(g.pcmEnd[k]), L4);
+    z.attackStep = __builtin_convertvector(Load(g.pcmStep[k]), L4);
+    z.loopStep = __builtin_convertvector(Load(g.pcmLoopStep[k]), L4);
+    return z;
+}
+
+// A group's four positions of VCO k, loaded and stored as 16-byte halves: a group is 16-byte
+// aligned, and a 32-byte access across a cache line defeats store forwarding from the last
+// sample's store.
+PALVIO_AVX2 L4 LoadPositions(const Group& g, int k) noexcept {
+    const int64_t* const row = g.pcmPosition[k];
+    return reinterpret_cast<L4>(_mm256_inserti128_si256(
         _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row))),
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 2)), 1));
+}
+PALVIO_AVX2 void StorePositions(Group& g, int k, L4 position) noexcept {
+    int64_t* const row = g.pcmPosition[k];
+    const __m256i v = reinterpret_cast<__m256i>(position);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm256_castsi256_si128(v));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2), _mm256_extracti128_si256(v, 1));
+}
+
+// Pcm4 on the four positions in one register (a buffer at hand); false (nothing changed,
+// Pcm4 takes the group) when an active lane is outside the buffer, steps past a whole loop,
+// or holds the last sample of a zone ending at the buffer's first frame. A 32-bit gather
+// reads each lane's two neighbouring samples at once.
+PALVIO_AVX2 bool PcmStepAvx2(const PcmZones& z, L4& position, bool heard, F4& out) noexcept {
     // A logical shift (AVX2 has no arithmetic one for 64 bits): a negative position gives
     // an index past the buffer and takes the four-lane fetch.
     using UL4 = uint64_t __attribute__((vector_size(32)));
     const L4 index = reinterpret_cast<L4>(reinterpret_cast<UL4>(position) >> 13);
-    const L4 loopStart = __builtin_convertvector(Load(g.pcmLoopStart[k]), L4);
-    const L4 end = __builtin_convertvector(Load(g.pcmEnd[k]), L4);
-    const L4 attackStep = __builtin_convertvector(Load(g.pcmStep[k]), L4);
-    const L4 next =
-        position + (index < loopStart ? attackStep : __builtin_convertvector(Load(g.pcmLoopStep[k]), L4));
-    const L4 endPosition = end << 13;
-    const L4 inBuffer = index <= int64_t(frames - 2);
+    const L4 next = position + (index < z.loopStart ? z.attackStep : z.loopStep);
+    const L4 endPosition = z.end << 13;
+    const L4 inBuffer = index <= int64_t(z.frames - 2);
     L4 stepped = next;
     L4 hold = L4{} != 0;
     I4 at = __builtin_convertvector(index, I4);
-    if (_mm256_movemask_pd(reinterpret_cast<__m256d>(active & ~(inBuffer & (next < endPosition)))) != 0) {
+    if (_mm256_movemask_pd(reinterpret_cast<__m256d>(z.active & ~(inBuffer & (next < endPosition)))) != 0) {
         // Past the end a looped zone goes back one loop (the step is shorter than the loop);
         // one without a loop steps back and holds its last sample, read as the second of a
         // pair.
-        const L4 loop = (end - loopStart) << 13;
-        const L4 looped = end > loopStart;
+        const L4 loop = (z.end - z.loopStart) << 13;
+        const L4 looped = z.end > z.loopStart;
         const L4 over = next >= endPosition;
-        const L4 held = end < int64_t(frames) ? end : int64_t(frames - 1);
+        const L4 held = z.end < int64_t(z.frames) ? z.end : int64_t(z.frames - 1);
         const L4 overOk = looped ? next - endPosition < loop : held >= 1;
-        if (_mm256_movemask_pd(reinterpret_cast<__m256d>(active & ~(inBuffer & (~over | overOk)))) != 0)
+        if (_mm256_movemask_pd(reinterpret_cast<__m256d>(z.active & ~(inBuffer & (~over | overOk)))) != 0)
             return false;
-        stepped = over ? (looped ? next - loop : next - attackStep) : next;
+        stepped = over ? (looped ? next - loop : next - z.attackStep) : next;
         hold = over & ~looped;
         at = __builtin_convertvector(hold, M4) ? __builtin_convertvector(held, I4) - 1 : at;
     }
-    const __m256i moved = reinterpret_cast<__m256i>(active ? stepped : position);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row), _mm256_castsi256_si128(moved));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + 2), _mm256_extracti128_si256(moved, 1));
+    const L4 from = position;
+    position = z.active ? stepped : position;
     if (!heard) {
         out = Splat(0.0f);
         return true;
     }
     // Inactive lanes read the buffer's first two samples and give 0.
-    const M4 on = __builtin_convertvector(active, M4);
+    const M4 on = __builtin_convertvector(z.active, M4);
     const I4 pair = reinterpret_cast<I4>(
-        _mm_i32gather_epi32(reinterpret_cast<const int*>(d), reinterpret_cast<__m128i>(on & at), 2));
+        _mm_i32gather_epi32(reinterpret_cast<const int*>(z.d), reinterpret_cast<__m128i>(on & at), 2));
     const I4 to = pair >> 16;
-    const I4 from =
+    const I4 first =
         __builtin_convertvector(hold, M4) ? to : reinterpret_cast<I4>(reinterpret_cast<U4>(pair) << 16) >> 16;
-    const I4 r = __builtin_convertvector(position & 0x1FFF, I4);
-    const I4 s = on & (from + (((to - from) * r) >> 13));
+    const I4 r = __builtin_convertvector(from & 0x1FFF, I4);
+    const I4 s = on & (first + (((to - first) * r) >> 13));
     out = ToFloat(s) * kPcmScale;
     return true;
 }
 
-// PlainGroup on two groups.
-PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b) noexcept {
+// PCM VCO k of a group from its zones and positions in registers (when it steps): the AVX2
+// step, or Pcm4 on the group (the positions go through memory) where that step declines.
+PALVIO_AVX2 F4 PcmOf(const Context& ctx, Group& g, int k, uint32_t mask, bool heard, bool steps,
+                     const PcmZones& z, L4& position) noexcept {
+    F4 out = Splat(0.0f);
+    if (!steps || PcmStepAvx2(z, position, heard, out))
+        return out;
+    StorePositions(g, k, position);
+    out = Pcm4(ctx, g, k, mask, heard);
+    position = LoadPositions(g, k);
+    return out;
+}
+
+// What a pair of groups carries from one sample to the next besides its ramps and PCM
+// positions: phases, mix, noise and the filter's state, one register per field (only the
+// filter type's own state is used; phases with the oscillators).
+struct PairRegs {
+    I8 phase[4];
+    F8 oscMix, noiseSample;
+    U8 noiseState;
+    F8 band, low, pole3, pole4;
+    F8 sr4[4];
+    F8 vq40[2];
+};
+
+// The zones and positions of a pair's PCM VCOs that step (bit 4 h + k of `steps` for VCO k
+// of group h), apart from PairRegs so that the compiler keeps those in registers.
+struct PairPcm {
+    uint32_t steps;
+    PcmZones zones[2][4];
+    L4 position[2][4];
+};
+
+PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, const Group& b, PairRegs& r,
+                          PairPcm& pcm) noexcept {
+    const int type = ctx.filterType;
+    pcm.steps = 0;
+    if (oscillators)
+        for (int k = 0; k < 4; ++k) {
+            r.phase[k] = PAIR_I(vcoPhase[k]);
+            if (ctx.waveform[k] != kWavePCM)
+                continue;
+            const Group* const pair[2] = {&a, &b};
+            for (int h = 0; h < 2; ++h) {
+                const Group& g = *pair[h];
+                if (!PcmSteps(ctx, g, k))
+                    continue;
+                pcm.steps |= 1u << (4 * h + k);
+                pcm.zones[h][k] = ZonesOf(ctx, g, k, g.activeMask);
+                pcm.position[h][k] = LoadPositions(g, k);
+            }
+        }
+    r.oscMix = PAIR_F(oscMix);
+    r.noiseSample = PAIR_F(noiseSample);
+    r.noiseState = Load2<U8>(a.noiseState, b.noiseState);
+    if (type == PalvioKernels::kFilterSR4) {
+        r.band = PAIR_F(svfBand);
+        for (int i = 0; i < 4; ++i)
+            r.sr4[i] = PAIR_F(sr4Stage[i]);
+    } else if (type == PalvioKernels::kFilterVQ40) {
+        r.vq40[0] = PAIR_F(vq40Stage[0]);
+        r.vq40[1] = PAIR_F(vq40Stage[1]);
+    } else {
+        r.band = PAIR_F(svfBand);
+        r.low = PAIR_F(svfLow);
+        r.pole3 = PAIR_F(pole3);
+        r.pole4 = PAIR_F(pole4);
+    }
+}
+
+PALVIO_AVX2 void StorePair(int type, bool oscillators, Group& a, Group& b, const PairRegs& r,
+                           const PairPcm& pcm) noexcept {
+    if (oscillators)
+        for (int k = 0; k < 4; ++k) {
+            PAIR_STORE(vcoPhase[k], r.phase[k]);
+            if ((pcm.steps & (1u << k)) != 0)
+                StorePositions(a, k, pcm.position[0][k]);
+            if ((pcm.steps & (16u << k)) != 0)
+                StorePositions(b, k, pcm.position[1][k]);
+        }
+    PAIR_STORE(oscMix, r.oscMix);
+    PAIR_STORE(noiseSample, r.noiseSample);
+    Store2(a.noiseState, b.noiseState, r.noiseState);
+    if (type == PalvioKernels::kFilterSR4) {
+        for (int i = 0; i < 4; ++i)
+            PAIR_STORE(sr4Stage[i], r.sr4[i]);
+    } else if (type == PalvioKernels::kFilterVQ40) {
+        PAIR_STORE(vq40Stage[0], r.vq40[0]);
+        PAIR_STORE(vq40Stage[1], r.vq40[1]);
+    } else {
+        PAIR_STORE(svfBand, r.band);
+        PAIR_STORE(svfLow, r.low);
+        PAIR_STORE(pole3, r.pole3);
+        PAIR_STORE(pole4, r.pole4);
+    }
+}
+
+// PlainGroup on two groups, their phases and mix in registers.
+PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r,
+                                                         PairPcm& pcm) noexcept {
     const uint32_t maskA = a.activeMask;
     const uint32_t maskB = b.activeMask;
     const M4 activeA = LaneMask(maskA);
@@ -770,19 +929,17 @@ PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b) noexcept {
     const M8 active = LaneMask8(maskA, maskB);
     F8 out[4];
     for (int k = 0; k < 4; ++k) {
-        const I8 old = PAIR_I(vcoPhase[k]);
+        const I8 old = r.phase[k];
         const I8 phase = reinterpret_cast<I8>(reinterpret_cast<U8>(old) - PAIR_I(vcoIncrement[k]));
-        PAIR_STORE(vcoPhase[k], active ? phase : old);
+        r.phase[k] = active ? phase : old;
         // A group whose VCO is unheard gets 0 there, as in the four-lane kernel.
         const bool unheardA = Unheard(a, k, activeA);
         const bool unheardB = Unheard(b, k, activeB);
         if (ctx.waveform[k] == kWavePCM) {
-            F4 pcmA, pcmB;
-            if (!PcmAvx2(ctx, a, k, maskA, !unheardA, pcmA))
-                pcmA = Pcm4(ctx, a, k, maskA, !unheardA);
-            if (!PcmAvx2(ctx, b, k, maskB, !unheardB, pcmB))
-                pcmB = Pcm4(ctx, b, k, maskB, !unheardB);
-            out[k] = Join(pcmA, pcmB);
+            out[k] = Join(PcmOf(ctx, a, k, maskA, !unheardA, (pcm.steps & (1u << k)) != 0, pcm.zones[0][k],
+                                pcm.position[0][k]),
+                          PcmOf(ctx, b, k, maskB, !unheardB, (pcm.steps & (16u << k)) != 0, pcm.zones[1][k],
+                                pcm.position[1][k]));
             continue;
         }
         if (unheardA && unheardB) {
@@ -796,67 +953,59 @@ PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b) noexcept {
     const F8 mix = ((PAIR_F(vcoLevel[3].value) * out[3] + PAIR_F(vcoLevel[2].value) * out[2]) +
                     (PAIR_F(vcoLevel[1].value) * out[1] + PAIR_F(vcoLevel[0].value) * out[0])) *
                    0.5f;
-    PAIR_STORE(oscMix, active ? mix : PAIR_F(oscMix));
+    r.oscMix = active ? mix : r.oscMix;
 }
 
-// VoiceGroup on two groups: the first group's panned output is added to the sums before
-// the second's, as the four-lane kernel adds them group by group.
-PALVIO_AVX2 void VoicePair(const Context& ctx, Group& a, Group& b, F4& sumL, F4& sumR) noexcept {
-    const int type = ctx.filterType;
+// VoiceGroup on two groups, their noise, mix and filter state in registers: the first
+// group's panned output is added to the sums before the second's, as the four-lane kernel
+// adds them group by group.
+template <int Type>
+PALVIO_AVX2 void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& sumR) noexcept {
     AdvanceRamps(a);
     AdvanceRamps(b);
 
-    const U8 state = Load2<U8>(a.noiseState, b.noiseState);
-    const M8 bit = reinterpret_cast<M8>(state & 0x40000000u) != 0;
-    Store2(a.noiseState, b.noiseState, (state << 1) ^ reinterpret_cast<U8>(bit ? Splat8(0) : Splat8(0x20C9)));
+    const M8 bit = reinterpret_cast<M8>(r.noiseState & 0x40000000u) != 0;
+    r.noiseState = (r.noiseState << 1) ^ reinterpret_cast<U8>(bit ? Splat8(0) : Splat8(0x20C9));
     const F8 noise = bit ? Splat8(-0.5f) : Splat8(0.5f);
-    PAIR_STORE(noiseSample, noise);
-    const F8 m = (PAIR_F(oscMix) + PAIR_F(noiseLevel.value) * noise) * PAIR_F(mixGain);
-    PAIR_STORE(oscMix, m);
+    r.noiseSample = noise;
+    const F8 m = (r.oscMix + PAIR_F(noiseLevel.value) * noise) * PAIR_F(mixGain);
+    r.oscMix = m;
 
     const F8 f = PAIR_F(cutoff.value);
     const F8 q = PAIR_F(resonance.value);
     F8 out;
-    if (type == PalvioKernels::kFilterSR4) {
+    if (Type == PalvioKernels::kFilterSR4) {
         const F8 gain = 1.0f - f;
-        const F8 k = 3.6f * q + 0.39f * PAIR_F(svfBand);
-        F8 s0 = PAIR_F(sr4Stage[0]), s1 = PAIR_F(sr4Stage[1]), s2 = PAIR_F(sr4Stage[2]), s3 = PAIR_F(sr4Stage[3]);
-        const F8 u = Saturate8(m - k * s3);
-        s0 += gain * (u - s0);
-        s1 += gain * (s0 - s1);
-        s2 += gain * (s1 - s2);
-        s3 += gain * (s2 - s3);
-        PAIR_STORE(sr4Stage[0], s0);
-        PAIR_STORE(sr4Stage[1], s1);
-        PAIR_STORE(sr4Stage[2], s2);
-        PAIR_STORE(sr4Stage[3], s3);
-        out = s3;
-    } else if (type == PalvioKernels::kFilterVQ40) {
+        const F8 k = 3.6f * q + 0.39f * r.band;
+        const F8 u = Saturate8(m - k * r.sr4[3]);
+        r.sr4[0] += gain * (u - r.sr4[0]);
+        r.sr4[1] += gain * (r.sr4[0] - r.sr4[1]);
+        r.sr4[2] += gain * (r.sr4[1] - r.sr4[2]);
+        r.sr4[3] += gain * (r.sr4[2] - r.sr4[3]);
+        out = r.sr4[3];
+    } else if (Type == PalvioKernels::kFilterVQ40) {
         const F8 gain = 1.0f - f;
-        F8 s0 = PAIR_F(vq40Stage[0]), s1 = PAIR_F(vq40Stage[1]);
-        const F8 u = Saturate8(2.0f * m - 3.0f * q * s1);
-        s0 += gain * (u - s0);
-        s1 += gain * (s0 - s1);
-        PAIR_STORE(vq40Stage[0], s0);
-        PAIR_STORE(vq40Stage[1], s1);
-        out = s1;
+        const F8 u = Saturate8(2.0f * m - 3.0f * q * r.vq40[1]);
+        r.vq40[0] += gain * (u - r.vq40[0]);
+        r.vq40[1] += gain * (r.vq40[0] - r.vq40[1]);
+        out = r.vq40[1];
     } else {
         const F8 x = m * PAIR_F(filterDrive.value);
-        const F8 A = PAIR_F(svfBand);
-        const F8 B = PAIR_F(svfLow);
+        const F8 A = r.band;
+        const F8 B = r.low;
         const F8 hp = Clamp8(x - B - 2.0f * q * A, -1.0f, 1.0f);
         const F8 a2 = Clamp8(A + 2.0f * f * hp, -1.0f, 1.0f);
         const F8 b2 = Clamp8(B + 2.0f * f * a2, -1.0f, 1.0f);
         const F8 ca = Min8(2.6664f * f, Splat8(1.0f));
         const F8 cb = Max8(0.5f - f, Splat8(0.0f));
         const F8 c = (1.0f - ca) + cb * f;
-        const F8 c2 = ca * b2 + c * PAIR_F(pole3);
-        const F8 d2 = c * PAIR_F(pole4) + ca * c2;
-        out = type == 0 ? b2 : (type == 1 ? d2 : (type == 2 ? hp : a2));
-        PAIR_STORE(svfBand, a2);
-        PAIR_STORE(svfLow, b2);
-        PAIR_STORE(pole3, c2);
-        PAIR_STORE(pole4, d2);
+        const F8 c2 = ca * b2 + c * r.pole3;
+        const F8 d2 = c * r.pole4 + ca * c2;
+        out = Type == 0 ? b2 : (Type == 1 ? d2 : (Type == 2 ? hp : a2));
+        r.band = a2;
+        r.low = b2;
+        r.pole3 = c2;
+        r.pole4 = d2;
     }
     const F8 left = out * PAIR_F(gainLeft.value);
     const F8 right = out * PAIR_F(gainRight.value);
@@ -872,7 +1021,7 @@ PALVIO_AVX2 void VoicePair(const Context& ctx, Group& a, Group& b, F4& sumL, F4&
 
 // The voice kernel (after the plain oscillator kernel when WithOscillators) on the
 // sounding groups two by two, in order, and on one left over at the end.
-template <bool WithOscillators>
+template <bool WithOscillators, int Type>
 PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* group, float* left,
                               float* right) noexcept {
     F4 sumL = Splat(0.0f);
@@ -886,9 +1035,13 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
             waiting = &g;
             continue;
         }
+        PairRegs r;
+        PairPcm pcm;
+        LoadPair(ctx, WithOscillators, *waiting, g, r, pcm);
         if (WithOscillators)
-            PlainPair(ctx, *waiting, g);
-        VoicePair(ctx, *waiting, g, sumL, sumR);
+            PlainPair(ctx, *waiting, g, r, pcm);
+        VoicePair<Type>(*waiting, g, r, sumL, sumR);
+        StorePair(Type, WithOscillators, *waiting, g, r, pcm);
         waiting = nullptr;
     }
     if (waiting != nullptr) {
@@ -899,6 +1052,57 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
     *left = Sum(sumL);
     *right = Sum(sumR);
 }
+
+// `Pairs` pairs of groups (group[0] with group[1], ...) side by side through n samples, each
+// pair's state in registers, each sample's outputs added to its sums pair by pair. Two
+// pairs side by side overlap their filters' chains from sample to sample.
+template <int Type, int Pairs>
+PALVIO_AVX2 void RunPairs(const Context& ctx, Group* const* group, int n, F4* sumL, F4* sumR) noexcept {
+    PairRegs r[Pairs];
+    PairPcm pcm[Pairs];
+    for (int p = 0; p < Pairs; ++p)
+        LoadPair(ctx, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
+    for (int i = 0; i < n; ++i) {
+        for (int p = 0; p < Pairs; ++p)
+            PlainPair(ctx, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
+        for (int p = 0; p < Pairs; ++p)
+            VoicePair<Type>(*group[2 * p], *group[2 * p + 1], r[p], sumL[i], sumR[i]);
+    }
+    for (int p = 0; p < Pairs; ++p)
+        StorePair(Type, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
+}
+
+// PairedKernel with the plain oscillators over `frames` samples of sounding groups, two
+// pairs at a time, each pair's state in registers through up to kChunk samples. Each sample's sums take
+// the pairs in order, so every sample adds the same values in the same order.
+template <int Type>
+PALVIO_AVX2 void PairedRun(const Context& ctx, int groups, Group* const* group, int frames, float* left,
+                           float* right) noexcept {
+    constexpr int kChunk = 64;
+    F4 sumL[kChunk], sumR[kChunk];
+    for (int at = 0; at < frames; at += kChunk) {
+        const int n = frames - at < kChunk ? frames - at : kChunk;
+        for (int i = 0; i < n; ++i)
+            sumL[i] = sumR[i] = Splat(0.0f);
+        int gi = 0;
+        for (; gi + 3 < groups; gi += 4)
+            RunPairs<Type, 2>(ctx, group + gi, n, sumL, sumR);
+        if (gi + 1 < groups) {
+            RunPairs<Type, 1>(ctx, group + gi, n, sumL, sumR);
+            gi += 2;
+        }
+        if (gi < groups)
+            for (int i = 0; i < n; ++i) {
+                PlainGroup(ctx, *group[gi]);
+                VoiceGroup(ctx, *group[gi], sumL[i], sumR[i]);
+            }
+        for (int i = 0; i < n; ++i) {
+            left[at + i] = Sum(sumL[i]);
+            right[at + i] = Sum(sumR[i]);
+        }
+    }
+}
+
 #endif
 
 } // namespace
@@ -998,12 +1202,18 @@ void PalvioKernels::VcoTGVector(const Context& ctx, int groups, Group* const* gr
 #if defined(__x86_64__)
 __attribute__((target("avx2"))) void PalvioKernels::TGAvx2(const Context& ctx, int groups, Group* const* group,
                                                            float* left, float* right) noexcept {
-    PairedKernel<false>(ctx, groups, group, left, right);
+    PALVIO_BY_FILTER_TYPE(ctx.filterType, return PairedKernel<false, kType>(ctx, groups, group, left, right))
 }
 
 __attribute__((target("avx2"))) void PalvioKernels::VcoTGAvx2(const Context& ctx, int groups, Group* const* group,
                                                               float* left, float* right) noexcept {
-    PairedKernel<true>(ctx, groups, group, left, right);
+    PALVIO_BY_FILTER_TYPE(ctx.filterType, return PairedKernel<true, kType>(ctx, groups, group, left, right))
+}
+
+__attribute__((target("avx2"))) void PalvioKernels::PairedGroupsRun(const Context& ctx, int groups,
+                                                                    Group* const* group, int frames,
+                                                                    float* left, float* right) noexcept {
+    PALVIO_BY_FILTER_TYPE(ctx.filterType, return PairedRun<kType>(ctx, groups, group, frames, left, right))
 }
 #else
 // Only x86-64 has the eight-lane kernels; elsewhere these are the four-lane ones.
@@ -1014,6 +1224,11 @@ void PalvioKernels::VcoTGAvx2(const Context& ctx, int groups, Group* const* grou
                               float* right) noexcept {
     VcoTGVector(ctx, groups, group, left, right);
 }
+void PalvioKernels::PairedGroupsRun(const Context& ctx, int groups, Group* const* group, int frames,
+                                    float* left, float* right) noexcept {
+    for (int i = 0; i < frames; ++i)
+        VcoTGVector(ctx, groups, group, &left[i], &right[i]);
+}
 #endif
 
 } // namespace velmar::sorvik::plugin::palvio
@@ -1022,20 +1237,9 @@ namespace velmar::sorvik::plugin::palvio {
 
 void PalvioKernels::LoneGroupRun(const Context& ctx, Group& group, int frames, float* left,
                                  float* right) noexcept {
-    switch (ctx.filterType) {
-    case 0:
-        return RunGroup<0>(ctx, group, frames, left, right);
-    case 1:
-        return RunGroup<1>(ctx, group, frames, left, right);
-    case 2:
-        return RunGroup<2>(ctx, group, frames, left, right);
-    case kFilterSR4:
-        return RunGroup<kFilterSR4>(ctx, group, frames, left, right);
-    case kFilterVQ40:
-        return RunGroup<kFilterVQ40>(ctx, group, frames, left, right);
-    default:
-        return RunGroup<3>(ctx, group, frames, left, right);
-    }
+    PALVIO_BY_FILTER_TYPE(ctx.filterType, return RunGroup<kType>(ctx, group, frames, left, right))
 }
 
 } // namespace velmar::sorvik::plugin::palvio
+
+#undef PALVIO_BY_FILTER_TYPE

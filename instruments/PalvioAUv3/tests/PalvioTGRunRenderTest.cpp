@@ -74,12 +74,16 @@ std::vector<float> play(const Case& c, bool shortcuts, int vectorType) {
 // Rendering the samples between control updates and events in one run, and passing by
 // groups with no control update due, sounds exactly as visiting and rendering every group
 // sample by sample, whatever plays: a lone voice through every filter type, voices sharing
-// a group and in several groups, PCM and modulated oscillators, the arpeggiator's notes,
-// mono and unison key assignment, a voice fallen silent and woken, levels moving mid-note.
+// a group and in several groups, PCM and modulated oscillators (PCM ones unheard, then
+// raised), the arpeggiator's notes, mono and unison key assignment, a voice fallen silent
+// and woken, levels moving mid-note.
 TEST(PalvioTGRunRender, ShortcutsMatchTheFullComputation) {
     TempDir folder;
     ASSERT_TRUE(bundleGeneratedMultisounds(folder.path()));
     const float saw = 1.0f / 4.0f, pulse = 3.0f / 4.0f, on = 1.0f;
+    const Edits kUnheardPcm = {{1, 1.0f},  {97, 0.2f},  {5, 1.0f},  {98, 0.67f}, {7, 0.0f},
+                               {9, 1.0f},  {99, 1.0f},  {13, 1.0f}, {100, 0.0f}};
+    const Edits kRaisedPcm = {{7, 0.6f}, {11, 0.5f}, {15, 0.4f}};
 
     const Case cases[] = {
         {"lone voice, LPF 12", 0, {}},
@@ -91,6 +95,10 @@ TEST(PalvioTGRunRender, ShortcutsMatchTheFullComputation) {
         {"three voices in one group", 1, {}, 2},
         {"six voices in two groups", 0, {}, 5},
         {"lone voice playing PCM", 1, {{1, 1.0f}, {97, 0.2f}}},
+        // Unheard PCM VCOs (a held end, loops long and short) move ahead through each run,
+        // until the edit brings them in.
+        {"lone voice, PCM VCOs unheard, then raised", 1, kUnheardPcm, 0, kRaisedPcm},
+        {"six voices, PCM VCOs unheard, then raised", 1, kUnheardPcm, 5, kRaisedPcm},
         {"lone voice, cross-modulation", 1, {{36, on}, {37, 0.0f}, {39, 0.6f}}},
         {"arpeggiator", 1, {{62, on}, {61, 2.0f / 3.0f}, {52, on}, {53, 1.0f}, {54, 1.0f}}, 2},
         {"sustain 0: falls silent and wakes", 1, {{32, 0.0f}, {33, 0.25f}, {34, 0.0f}}},

@@ -245,7 +245,9 @@ TEST(PalvioVectorKernels, VectorTypesSelectTheirKernels) {
 // The AVX2 kernels, two groups per step, leave every group and both sums bit for bit as
 // the four-lane kernels do: pairs of full, partly filled and lone groups, a group left
 // over, inactive groups in between, a VCO at level 0 in one group of a pair and not in
-// the other, every oscillator kernel ahead of the voice kernel, every filter type.
+// the other, every oscillator kernel ahead of the voice kernel, every filter type. So does
+// the run of the plain kernel over the sounding groups, pair by pair, in runs across and
+// within its chunks of samples.
 TEST(PalvioVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
     if (!__builtin_cpu_supports("avx2"))
         GTEST_SKIP() << "no AVX2";
@@ -288,6 +290,34 @@ TEST(PalvioVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
                                               &eight[gi / kGroups].vector[gi % kGroups], sizeof(PalvioTG::VOICE_PARAM)),
                                   0)
                             << "group " << gi << " sample " << i;
+                }
+                if (kernel != 0)
+                    continue;
+                VectorKernelBench each[2] = {{waveformBase, filterType, seed}, {waveformBase, filterType, seed + 7}};
+                VectorKernelBench runs[2] = {{waveformBase, filterType, seed}, {waveformBase, filterType, seed + 7}};
+                std::vector<PalvioTG::VOICE_PARAM*> s, r;
+                for (int gi : orders[o])
+                    if (PalvioKernels::Sounding(each[gi / kGroups].vector[gi % kGroups])) {
+                        s.push_back(&each[gi / kGroups].vector[gi % kGroups]);
+                        r.push_back(&runs[gi / kGroups].vector[gi % kGroups]);
+                    }
+                if (s.size() < 2)
+                    continue;
+                float left[200], right[200];
+                for (int at = 0, length = 1; at < 200; at += length, length = length * 3 + 2) {
+                    length = std::min(length, 200 - at);
+                    PalvioKernels::PairedGroupsRun(ctx, int(r.size()), r.data(), length, &left[at], &right[at]);
+                    for (int i = at; i < at + length; ++i) {
+                        float l = 0.0f, rr = 0.0f;
+                        PalvioKernels::VcoTGAvx2(ctx, int(s.size()), s.data(), &l, &rr);
+                        ASSERT_EQ(std::memcmp(&l, &left[i], sizeof l), 0) << "run, left, sample " << i;
+                        ASSERT_EQ(std::memcmp(&rr, &right[i], sizeof rr), 0) << "run, right, sample " << i;
+                    }
+                    for (int gi = 0; gi < 2 * kGroups; ++gi)
+                        ASSERT_EQ(std::memcmp(&each[gi / kGroups].vector[gi % kGroups],
+                                              &runs[gi / kGroups].vector[gi % kGroups], sizeof(PalvioTG::VOICE_PARAM)),
+                                  0)
+                            << "run, group " << gi << " after sample " << at + length;
                 }
             }
         }
@@ -430,8 +460,9 @@ TEST(PalvioVectorKernels, PcmOscillatorsEqualThePortableKernels) {
 }
 
 // With PCM on every VCO the one-pass kernels (four lanes, AVX2 pairs) render bit for bit
-// what the four-lane oscillator and voice kernels render, and so does a run of one group
-// against that group rendered sample by sample.
+// what the four-lane oscillator and voice kernels render, and so do a run of one group
+// against that group rendered sample by sample and a run of all three groups pair by pair,
+// its unheard VCO moved ahead over each run, against the AVX2 kernel sample by sample.
 TEST(PalvioVectorKernels, PcmOnePassPairedAndRunKernelsEqualTheFourLaneKernels) {
     const bool avx2 = __builtin_cpu_supports("avx2");
     for (PcmBench::Variant variant : PcmBench::kVariants) {
@@ -463,6 +494,30 @@ TEST(PalvioVectorKernels, PcmOnePassPairedAndRunKernelsEqualTheFourLaneKernels) 
                         0)
                         << "paired, group " << gi;
                 }
+            }
+
+            // All three groups in runs of 37 samples and a shorter last one; VCO 2 (level 0 in
+            // every lane) moves ahead of each run.
+            if (avx2) {
+                PcmBench each(variant), run(variant);
+                each.ctx.filterType = run.ctx.filterType = filterType;
+                constexpr int kFrames = 300;
+                std::vector<float> left(kFrames), right(kFrames);
+                for (int at = 0; at < kFrames; at += 37) {
+                    const int n = std::min(37, kFrames - at);
+                    ASSERT_TRUE(PalvioKernels::MovePcmAhead(run.ctx, kPcmGroups, run.pointers, n));
+                    PalvioKernels::PairedGroupsRun(run.ctx, kPcmGroups, run.pointers, n, &left[at], &right[at]);
+                    PalvioKernels::ClearPcmAhead(kPcmGroups, run.pointers);
+                }
+                for (int i = 0; i < kFrames; ++i) {
+                    float l = 0.0f, r = 0.0f;
+                    PalvioKernels::VcoTGAvx2(each.ctx, kPcmGroups, each.pointers, &l, &r);
+                    ASSERT_EQ(std::memcmp(&l, &left[i], sizeof l), 0) << "pair run, sample " << i;
+                    ASSERT_EQ(std::memcmp(&r, &right[i], sizeof r), 0) << "pair run, sample " << i;
+                }
+                for (int gi = 0; gi < kPcmGroups; ++gi)
+                    ASSERT_EQ(std::memcmp(&each.groups[gi], &run.groups[gi], sizeof(PalvioTG::VOICE_PARAM)), 0)
+                        << "pair run, group " << gi;
             }
 
             // Each group alone: runs of 37 samples and a shorter last one.
