@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -470,7 +471,14 @@ struct Pair8 {
     F8 crossModDepth, noiseSample, driveGain, oscMix, vq40Feedback;
     U8 noiseRegister;
     F8 filter[5];
+    // Bit r: ramp r (forEachRamp8) may move; one that does not move at the start of a run
+    // (settled, or stepping by nothing) stands still through it. Bit k of `heard`: VCO k is
+    // heard in some lane.
+    uint32_t moving = 0;
+    uint32_t heard = 0;
+    uint32_t pulsed = 0; // bit k: VCO k plays a pulse in some lane (pulseFlag then holds the mask)
 };
+enum : uint32_t { kLevelRamps = 0xFu << 3 };
 
 VARNEL_AVX2 Ramp8 loadRamp8(const LaneRamp& a, const LaneRamp& b) noexcept {
     return {Load2<F8>(a.current, b.current), Load2<F8>(a.target, b.target), Load2<F8>(a.step, b.step),
@@ -534,14 +542,45 @@ VARNEL_AVX2 void storePair8(VOICE_PARAM& a, VOICE_PARAM& b, const Pair8& p) noex
 #define PAIR_STORE(field, v) (p.field = (v))
 #define PAIR_KEEP(field, v) p.field = lanes ? (v) : p.field
 
-VARNEL_AVX2 void advance8(Ramp8& r, M8 lanes) noexcept {
+// Advances the ramp in the lanes where it is active; false when it is active in none.
+VARNEL_AVX2 bool advance8(Ramp8& r, M8 lanes) noexcept {
     const M8 on = (r.active != 0) & lanes;
     if (!Any8(on))
-        return;
+        return false;
     const F8 next = r.current + r.step;
     const M8 passed = r.step > 0.0f ? next > r.target : next < r.target;
     r.current = on ? (passed ? r.target : next) : r.current;
     r.active = (on & passed) ? Splat8(0) : r.active;
+    return true;
+}
+
+// Whether a step would change the ramp: it is active in some lane whose step moves its
+// value or lands it on its target. A ramp aimed at its own value usually stops a rounding
+// step short and then steps by nothing; left so, it stays so until a control update.
+VARNEL_AVX2 bool moves8(const Ramp8& r, M8 lanes) noexcept {
+    const F8 next = r.current + r.step;
+    const M8 passed = r.step > 0.0f ? next > r.target : next < r.target;
+    return Any8((r.active != 0) & lanes & ((next != r.current) | passed));
+}
+
+// The pair's ramps with their `moving` bits: cutoff, trim, resonance, VCO 1-4 levels,
+// noise, left and right gains.
+template <typename Fn> VARNEL_AVX2 void forEachRamp8(Pair8& p, Fn&& fn) noexcept {
+    fn(p.cutoff, 1u << 0);
+    fn(p.trim, 1u << 1);
+    fn(p.resonance, 1u << 2);
+    for (int k = 0; k < kVcos; ++k)
+        fn(p.vcoLevel[k], 1u << (3 + k));
+    fn(p.noiseLevel, 1u << 7);
+    fn(p.leftGain, 1u << 8);
+    fn(p.rightGain, 1u << 9);
+}
+
+VARNEL_AVX2 uint32_t heardVcos8(const Pair8& p, M8 lanes) noexcept {
+    uint32_t heard = 0;
+    for (int k = 0; k < kVcos; ++k)
+        heard |= Any8((p.vcoLevel[k].current != 0.0f) & lanes) ? 1u << k : 0u;
+    return heard;
 }
 
 VARNEL_AVX2 F8 wrap8(F8 p, M8 on) noexcept {
@@ -620,11 +659,11 @@ VARNEL_AVX2 F8 read8(const Rows8& rows, const Row8& row, F8 phase) noexcept {
 }
 
 VARNEL_AVX2 F8 vcoValue8(const Pair8& p, const Rows8& rows, int k,
-                         M8 lanes) noexcept {
+                         M8) noexcept {
     const F8 phase = PAIR_F(tablePhase[k]);
     F8 r = read8(rows, rows.vco[k], phase);
-    const M8 pulse = (PAIR_I(pulseFlag[k]) != 0) & lanes;
-    if (Any8(pulse))
+    const M8 pulse = PAIR_I(pulseFlag[k]);
+    if (p.pulsed & (1u << k))
         r = pulse ? r - read8(rows, rows.vco[k], wrap8(phase + PAIR_F(pulseOffset[k]), pulse)) : r;
     return r;
 }
@@ -646,11 +685,11 @@ VARNEL_AVX2 F8 limit8(F8 x, const std::array<float, 513>& table) noexcept {
 VARNEL_AVX2 F8 heardValue8(const Pair8& p, const Rows8& rows, int k,
                            M8 lanes) noexcept {
     const F8 level = PAIR_F(vcoLevel[k].current);
-    return Any8((level != 0.0f) & lanes) ? level * vcoValue8(p, rows, k, lanes) : Splat8(0.0f);
+    return p.heard & (1u << k) ? level * vcoValue8(p, rows, k, lanes) : Splat8(0.0f);
 }
 
-VARNEL_AVX2 bool heard8(const Pair8& p, int k, M8 lanes) noexcept {
-    return Any8((PAIR_F(vcoLevel[k].current) != 0.0f) & lanes);
+VARNEL_AVX2 bool heard8(const Pair8& p, int k, M8) noexcept {
+    return p.heard & (1u << k);
 }
 
 template <int... Slaves>
@@ -747,23 +786,23 @@ VARNEL_AVX2 void pairSample(Pair8& p, M8 lanes, const Rows8& rows, int type,
             const F8 increment = PAIR_F(tableIncrement[c]);
             PAIR_KEEP(tablePhase[m], wrap8(PAIR_F(tablePhase[m]) + 0.5f * increment, lanes));
             F8 next = PAIR_F(tablePhase[c]) + increment;
-            const F8 level = PAIR_F(vcoLevel[m].current);
-            if (Any8((level != 0.0f) & lanes))
-                next = next + 0.5f * kCycle * (level * vcoValue8(p, rows, m, lanes));
+            if (heard8(p, m, lanes))
+                next = next + 0.5f * kCycle * (PAIR_F(vcoLevel[m].current) * vcoValue8(p, rows, m, lanes));
             PAIR_KEEP(tablePhase[c], wrap8(next, lanes));
             mix += heardValue8(p, rows, c, lanes);
         }
         mix = 1.5f * mix;
     }
 
-    advance8(p.cutoff, lanes);
-    advance8(p.trim, lanes);
-    advance8(p.resonance, lanes);
-    for (int k = 0; k < kVcos; ++k)
-        advance8(p.vcoLevel[k], lanes);
-    advance8(p.noiseLevel, lanes);
-    advance8(p.leftGain, lanes);
-    advance8(p.rightGain, lanes);
+    if (p.moving) {
+        const bool levels = p.moving & kLevelRamps;
+        forEachRamp8(p, [&](Ramp8& ramp, uint32_t bit) __attribute__((target("avx2"), always_inline)) {
+            if (p.moving & bit && !advance8(ramp, lanes))
+                p.moving &= ~bit;
+        });
+        if (levels)
+            p.heard = heardVcos8(p, lanes);
+    }
 
     const U8 r = PAIR_U(noiseRegister);
     const M8 high = reinterpret_cast<M8>((r & (1u << 30)) != 0u);
@@ -865,6 +904,13 @@ VARNEL_AVX2 void pairRun(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const float* 
     findOffsets8(rows);
     Pair8 p;
     loadPair8(p, a, b);
+    forEachRamp8(p, [&](Ramp8& ramp, uint32_t bit)
+                     __attribute__((target("avx2"), always_inline)) { p.moving |= moves8(ramp, lanes) ? bit : 0u; });
+    p.heard = heardVcos8(p, lanes);
+    for (int k = 0; k < kVcos; ++k) {
+        p.pulseFlag[k] = (p.pulseFlag[k] != 0) & lanes;
+        p.pulsed |= Any8(p.pulseFlag[k]) ? 1u << k : 0u;
+    }
     for (int j = 0; j < frames; ++j)
         pairSample<Form>(p, lanes, rows, type, limiter, sumLeft[j], sumRight[j]);
     storePair8(a, b, p);
