@@ -20,7 +20,7 @@ constexpr double kRate = 44100.0;
 
 float steps(int value, int count, int from = 0) { return float(value - from) / float(count - 1); }
 
-// range(0): voices, range(1): oscillator mode (0 free, 6 sync single), range(2): filter,
+// range(0): voices, range(1): oscillator mode (0 free, 6 sync single, 8 VPM), range(2): filter,
 // range(3): 1 for one voice per note (notes 30 and up), 0 for unison stacks of 16.
 void BM_VarnelTG(benchmark::State& state)
 {
@@ -34,10 +34,11 @@ void BM_VarnelTG(benchmark::State& state)
         tg.SetProgParameter(89, 1.0f); // 16 voices per note
     tg.SetProgParameter(24, 0.7f);
     tg.SetProgParameter(101, steps(int(state.range(2)), 6));
-    if (state.range(1) == 6) {
+    if (state.range(1) == 6 || state.range(1) == 8) {
         tg.SetProgParameter(36, 1.0f);
-        tg.SetProgParameter(37, steps(2, 4));
-        tg.SetProgParameter(38, 1.0f);
+        tg.SetProgParameter(37, steps(state.range(1) == 6 ? 2 : 3, 4));
+        tg.SetProgParameter(38, state.range(1) == 6 ? 1.0f : 0.0f);
+        tg.SetProgParameter(7, 0.5f); // VCO 2 level: the VPM modulator's depth
     }
     tg.Resume();
     std::vector<float> left(kFrames), right(kFrames);
@@ -68,6 +69,7 @@ BENCHMARK(BM_VarnelTG)
     ->Args({128, 0, 5, 0})
     ->Args({64, 0, 0, 1})
     ->Args({64, 0, 5, 1})
+    ->Args({64, 8, 5, 1})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_VarnelTableBuild(benchmark::State& state)
