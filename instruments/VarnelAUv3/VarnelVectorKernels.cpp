@@ -623,22 +623,29 @@ VARNEL_AVX2 void findOffsets8(Rows8& rows) noexcept {
 // Linear reads of one row per lane, as `read` does in each half. With a common base, two
 // gathers fetch each lane's two neighbouring samples (lanes 0, 1, 4, 5 in one, 2, 3, 6, 7 in
 // the other, so one in-lane shuffle orders them); otherwise one eight-byte load per lane.
+// base[at] and base[at + 1] of every lane: two gathers of eight-byte pairs (lanes 0, 1, 4, 5
+// in one, 2, 3, 6, 7 in the other, so one in-lane shuffle puts them in order).
+VARNEL_AVX2 void gatherPairs8(const float* base, I8 at, F8& first, F8& second) noexcept {
+    const auto pairs = reinterpret_cast<const double*>(base);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    const auto x = reinterpret_cast<__m256>(_mm256_mask_i32gather_pd(
+        zero, pairs, reinterpret_cast<__m128i>(__builtin_shufflevector(at, at, 0, 1, 4, 5)), all, 4));
+    const auto y = reinterpret_cast<__m256>(_mm256_mask_i32gather_pd(
+        zero, pairs, reinterpret_cast<__m128i>(__builtin_shufflevector(at, at, 2, 3, 6, 7)), all, 4));
+    first = reinterpret_cast<F8>(_mm256_shuffle_ps(x, y, 0x88));
+    second = reinterpret_cast<F8>(_mm256_shuffle_ps(x, y, 0xDD));
+}
+
 VARNEL_AVX2 F8 read8(const Rows8& rows, const Row8& row, F8 phase) noexcept {
     I8 i = __builtin_convertvector(phase, I8);
     i = i < 0 ? Splat8(0) : i;
     i = i > 2047 ? Splat8(2047) : i;
     const F8 frac = phase - __builtin_convertvector(i, F8);
     if (rows.base) {
-        const I8 at = row.offset + i;
-        const auto base = reinterpret_cast<const double*>(rows.base);
-        const __m256d zero = _mm256_setzero_pd();
-        const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-        const auto x = reinterpret_cast<__m256>(_mm256_mask_i32gather_pd(
-            zero, base, reinterpret_cast<__m128i>(__builtin_shufflevector(at, at, 0, 1, 4, 5)), all, 4));
-        const auto y = reinterpret_cast<__m256>(_mm256_mask_i32gather_pd(
-            zero, base, reinterpret_cast<__m128i>(__builtin_shufflevector(at, at, 2, 3, 6, 7)), all, 4));
-        const F8 lo = reinterpret_cast<F8>(_mm256_shuffle_ps(x, y, 0x88));
-        const F8 hi = reinterpret_cast<F8>(_mm256_shuffle_ps(x, y, 0xDD));
+        F8 lo;
+        F8 hi;
+        gatherPairs8(rows.base, row.offset + i, lo, hi);
         return lo + frac * (hi - lo);
     }
     const float* p[2 * kLanes];
@@ -668,15 +675,15 @@ VARNEL_AVX2 F8 vcoValue8(const Pair8& p, const Rows8& rows, int k,
     return r;
 }
 
-// Limiter35 in every lane, the table read by gathers.
+// Limiter35 in every lane, each lane's two neighbouring table entries read by gathers.
 VARNEL_AVX2 F8 limit8(F8 x, const std::array<float, 513>& table) noexcept {
     const F8 a = (x < 0.0f ? -x : x) * 512.0f;
     const M8 outside = ~(a < 512.0f);
     const F8 ceiling = (x < -1.0f ? Splat8(-1.0f) : (x > 1.0f ? Splat8(1.0f) : x)) * table[512];
     const I8 i = outside ? Splat8(0) : __builtin_convertvector(a, I8);
-    const __m256i index = reinterpret_cast<__m256i>(i);
-    const F8 t0 = reinterpret_cast<F8>(_mm256_i32gather_ps(table.data(), index, 4));
-    const F8 t1 = reinterpret_cast<F8>(_mm256_i32gather_ps(table.data() + 1, index, 4));
+    F8 t0;
+    F8 t1;
+    gatherPairs8(table.data(), i, t0, t1);
     const F8 inside = x * (t0 + (a - __builtin_convertvector(i, F8)) * (t1 - t0));
     return outside ? ceiling : inside;
 }
