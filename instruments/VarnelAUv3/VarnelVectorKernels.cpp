@@ -727,6 +727,7 @@ VARNEL_AVX2 void pairSample(Pair8& p, M8 lanes, const Rows8& rows, int type,
                             const std::array<float, 513>& limiter, F4& sumLeft, F4& sumRight) noexcept {
     F8 mix = Splat8(0.0f);
     if constexpr (Form == OscForm::Free) {
+#pragma GCC unroll 4
         for (int k = 0; k < kVcos; ++k) {
             mix += heardValue8(p, rows, k, lanes);
             PAIR_KEEP(tablePhase[k], wrap8(PAIR_F(tablePhase[k]) + PAIR_F(tableIncrement[k]), lanes));
@@ -734,6 +735,7 @@ VARNEL_AVX2 void pairSample(Pair8& p, M8 lanes, const Rows8& rows, int type,
     } else if constexpr (Form == OscForm::SyncSingle) {
         const F8 master = PAIR_F(tablePhase[0]);
         mix = heardValue8(p, rows, 0, lanes);
+#pragma GCC unroll 4
         for (int k = 1; k < kVcos; ++k) {
             if (!heard8(p, k, lanes))
                 continue;
@@ -742,6 +744,7 @@ VARNEL_AVX2 void pairSample(Pair8& p, M8 lanes, const Rows8& rows, int type,
         }
         advanceSynced8<1, 2, 3>(p, 0, lanes);
     } else if constexpr (Form == OscForm::SyncDouble) {
+#pragma GCC unroll 4
         for (int m = 0; m < kVcos; m += 2) {
             const int s = m + 1;
             const F8 slave = heardValue8(p, rows, s, lanes);
@@ -753,26 +756,32 @@ VARNEL_AVX2 void pairSample(Pair8& p, M8 lanes, const Rows8& rows, int type,
     } else if constexpr (Form == OscForm::XModDouble || Form == OscForm::SyncXModDouble) {
         F8 value[kVcos];
         F8 part[kVcos];
+#pragma GCC unroll 4
         for (int k = 0; k < kVcos; ++k) {
             const bool needed = k % 2 == 0 || heard8(p, k, lanes);
             value[k] = needed ? vcoValue8(p, rows, k, lanes) : Splat8(0.0f);
             part[k] = needed ? PAIR_F(vcoLevel[k].current) * value[k] : Splat8(0.0f);
         }
         if constexpr (Form == OscForm::XModDouble) {
+#pragma GCC unroll 4
             for (int k = 0; k < kVcos; ++k)
                 mix += part[k];
+#pragma GCC unroll 4
             for (int m = 0; m < kVcos; m += 2)
                 PAIR_KEEP(tablePhase[m], wrap8(PAIR_F(tablePhase[m]) + PAIR_F(tableIncrement[m]), lanes));
+#pragma GCC unroll 4
             for (int m = 0; m < kVcos; m += 2)
                 PAIR_KEEP(tablePhase[m + 1],
                           wrap8(PAIR_F(tablePhase[m + 1]) + crossModulated8(p, m + 1, value[m]), lanes));
         } else {
+#pragma GCC unroll 4
             for (int m = 0; m < kVcos; m += 2) {
                 const int s = m + 1;
                 const F8 w =
                     heard8(p, s, lanes) ? read8(rows, rows.window[s], PAIR_F(tablePhase[m])) : Splat8(0.0f);
                 mix += part[m] + part[s] + part[s] * w * PAIR_F(windowAmount[s]);
             }
+#pragma GCC unroll 4
             for (int m = 0; m < kVcos; m += 2) {
                 const int s = m + 1;
                 const F8 next = PAIR_F(tablePhase[m]) + PAIR_F(tableIncrement[m]);
@@ -788,6 +797,7 @@ VARNEL_AVX2 void pairSample(Pair8& p, M8 lanes, const Rows8& rows, int type,
             }
         }
     } else {
+#pragma GCC unroll 4
         for (int c = 0; c < kVcos; c += 2) {
             const int m = c + 1;
             const F8 increment = PAIR_F(tableIncrement[c]);
@@ -825,6 +835,7 @@ VARNEL_AVX2 void pairSample(Pair8& p, M8 lanes, const Rows8& rows, int type,
     const F8 q = PAIR_F(resonance.current);
     const F8 t = PAIR_F(trim.current);
     F8 s[5];
+#pragma GCC unroll 5
     for (int i = 0; i < 5; ++i)
         s[i] = PAIR_F(filter[i]);
     F8 out;
@@ -881,6 +892,7 @@ VARNEL_AVX2 void pairSample(Pair8& p, M8 lanes, const Rows8& rows, int type,
         break;
     }
     }
+#pragma GCC unroll 5
     for (int i = 0; i < 5; ++i)
         PAIR_KEEP(filter[i], s[i]);
     const F8 zero = Splat8(0.0f);
