@@ -609,20 +609,18 @@ struct Rows8 {
 // row's length to spare) in a 32-bit gather index.
 VARNEL_AVX2 void findOffsets8(Rows8& rows) noexcept {
     const auto origin = reinterpret_cast<intptr_t>(rows.vco[0].at[0]);
+    constexpr intptr_t kSize = sizeof(float);
     constexpr intptr_t kReach = (intptr_t(1) << 31) - 4 * kWaveRowLength;
     for (Row8* row = rows.vco; row != rows.window + kVcos; ++row)
         for (int l = 0; l < 2 * kLanes; ++l) {
             const intptr_t bytes = reinterpret_cast<intptr_t>(row->at[l]) - origin;
-            if (bytes % intptr_t(sizeof(float)) != 0 || bytes / 4 >= kReach || bytes / 4 <= -kReach)
+            if (bytes % kSize != 0 || bytes / kSize >= kReach || bytes / kSize <= -kReach)
                 return;
-            row->offset[l] = int32_t(bytes / intptr_t(sizeof(float)));
+            row->offset[l] = int32_t(bytes / kSize);
         }
     rows.base = rows.vco[0].at[0];
 }
 
-// Linear reads of one row per lane, as `read` does in each half. With a common base, two
-// gathers fetch each lane's two neighbouring samples (lanes 0, 1, 4, 5 in one, 2, 3, 6, 7 in
-// the other, so one in-lane shuffle orders them); otherwise one eight-byte load per lane.
 // base[at] and base[at + 1] of every lane: two gathers of eight-byte pairs (lanes 0, 1, 4, 5
 // in one, 2, 3, 6, 7 in the other, so one in-lane shuffle puts them in order).
 VARNEL_AVX2 void gatherPairs8(const float* base, I8 at, F8& first, F8& second) noexcept {
@@ -637,6 +635,8 @@ VARNEL_AVX2 void gatherPairs8(const float* base, I8 at, F8& first, F8& second) n
     second = reinterpret_cast<F8>(_mm256_shuffle_ps(x, y, 0xDD));
 }
 
+// Linear reads of one row per lane, as `read` does in each half: by gathers from the common
+// base where there is one, otherwise one eight-byte load per lane.
 VARNEL_AVX2 F8 read8(const Rows8& rows, const Row8& row, F8 phase) noexcept {
     I8 i = __builtin_convertvector(phase, I8);
     i = i < 0 ? Splat8(0) : i;
@@ -665,8 +665,7 @@ VARNEL_AVX2 F8 read8(const Rows8& rows, const Row8& row, F8 phase) noexcept {
     return lo + frac * (hi - lo);
 }
 
-VARNEL_AVX2 F8 vcoValue8(const Pair8& p, const Rows8& rows, int k,
-                         M8) noexcept {
+VARNEL_AVX2 F8 vcoValue8(const Pair8& p, const Rows8& rows, int k, M8) noexcept {
     const F8 phase = PAIR_F(tablePhase[k]);
     F8 r = read8(rows, rows.vco[k], phase);
     const M8 pulse = PAIR_I(pulseFlag[k]);
@@ -689,8 +688,7 @@ VARNEL_AVX2 F8 limit8(F8 x, const std::array<float, 513>& table) noexcept {
 }
 
 // level x value of VCO k in both groups, or 0 when it is heard in no lane of either.
-VARNEL_AVX2 F8 heardValue8(const Pair8& p, const Rows8& rows, int k,
-                           M8 lanes) noexcept {
+VARNEL_AVX2 F8 heardValue8(const Pair8& p, const Rows8& rows, int k, M8 lanes) noexcept {
     const F8 level = PAIR_F(vcoLevel[k].current);
     return p.heard & (1u << k) ? level * vcoValue8(p, rows, k, lanes) : Splat8(0.0f);
 }
@@ -699,8 +697,7 @@ VARNEL_AVX2 bool heard8(const Pair8& p, int k, M8) noexcept {
     return p.heard & (1u << k);
 }
 
-template <int... Slaves>
-VARNEL_AVX2 void advanceSynced8(Pair8& p, int m, M8 lanes) noexcept {
+template <int... Slaves> VARNEL_AVX2 void advanceSynced8(Pair8& p, int m, M8 lanes) noexcept {
     const F8 next = PAIR_F(tablePhase[m]) + PAIR_F(tableIncrement[m]);
     const M8 wrapped = (next >= kCycle) & lanes;
     const F8 master = wrapped ? next - kCycle : next;
@@ -748,7 +745,8 @@ VARNEL_AVX2 void pairSample(Pair8& p, M8 lanes, const Rows8& rows, int type,
         for (int m = 0; m < kVcos; m += 2) {
             const int s = m + 1;
             const F8 slave = heardValue8(p, rows, s, lanes);
-            const F8 w = heard8(p, s, lanes) ? read8(rows, rows.window[s], PAIR_F(tablePhase[m])) : Splat8(0.0f);
+            const F8 w =
+                heard8(p, s, lanes) ? read8(rows, rows.window[s], PAIR_F(tablePhase[m])) : Splat8(0.0f);
             mix += heardValue8(p, rows, m, lanes) + slave + slave * w * PAIR_F(windowAmount[s]);
         }
         advanceSynced8<1>(p, 0, lanes);
@@ -789,11 +787,11 @@ VARNEL_AVX2 void pairSample(Pair8& p, M8 lanes, const Rows8& rows, int type,
                 const M8 free = lanes & ~wrapped;
                 const F8 master = wrapped ? wrap8(next - kCycle, wrapped) : next;
                 PAIR_KEEP(tablePhase[m], master);
-                PAIR_STORE(
-                    tablePhase[s],
-                    wrapped ? wrap8(PAIR_F(syncRatio[s]) * master, wrapped)
-                            : (free ? wrap8(PAIR_F(tablePhase[s]) + crossModulated8(p, s, value[m]), free)
-                                    : PAIR_F(tablePhase[s])));
+                PAIR_STORE(tablePhase[s],
+                           wrapped
+                               ? wrap8(PAIR_F(syncRatio[s]) * master, wrapped)
+                               : (free ? wrap8(PAIR_F(tablePhase[s]) + crossModulated8(p, s, value[m]), free)
+                                       : PAIR_F(tablePhase[s])));
             }
         }
     } else {
@@ -813,10 +811,11 @@ VARNEL_AVX2 void pairSample(Pair8& p, M8 lanes, const Rows8& rows, int type,
 
     if (p.moving) {
         const bool levels = p.moving & kLevelRamps;
-        forEachRamp8(p, [&](Ramp8& ramp, uint32_t bit) __attribute__((target("avx2"), always_inline)) {
-            if (p.moving & bit && !advance8(ramp, lanes))
-                p.moving &= ~bit;
-        });
+        forEachRamp8(
+            p, [&](Ramp8& ramp, uint32_t bit) __attribute__((target("avx2"), always_inline)) {
+                if (p.moving & bit && !advance8(ramp, lanes))
+                    p.moving &= ~bit;
+            });
         if (levels)
             p.heard = heardVcos8(p, lanes);
     }
@@ -923,8 +922,10 @@ VARNEL_AVX2 void pairRun(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const float* 
     findOffsets8(rows);
     Pair8 p;
     loadPair8(p, a, b);
-    forEachRamp8(p, [&](Ramp8& ramp, uint32_t bit)
-                     __attribute__((target("avx2"), always_inline)) { p.moving |= moves8(ramp, lanes) ? bit : 0u; });
+    forEachRamp8(
+        p, [&](Ramp8& ramp, uint32_t bit) __attribute__((target("avx2"), always_inline)) {
+            p.moving |= moves8(ramp, lanes) ? bit : 0u;
+        });
     p.heard = heardVcos8(p, lanes);
     for (int k = 0; k < kVcos; ++k) {
         p.pulseFlag[k] = (p.pulseFlag[k] != 0) & lanes;

@@ -236,7 +236,8 @@ TEST(VarnelVectorKernels, OnePassKernelEqualsOscillatorsThenVoiceKernel) {
                                               std::to_string(mode) + " type " + std::to_string(type) +
                                               " groups " + std::to_string(count);
                     for (int i = 0; i < 64; ++i) {
-                        ASSERT_EQ(std::bit_cast<uint32_t>(runLeft[size_t(i)]), std::bit_cast<uint32_t>(left[size_t(i)]))
+                        ASSERT_EQ(std::bit_cast<uint32_t>(runLeft[size_t(i)]),
+                                  std::bit_cast<uint32_t>(left[size_t(i)]))
                             << where << " sample " << i;
                         ASSERT_EQ(std::bit_cast<uint32_t>(runRight[size_t(i)]),
                                   std::bit_cast<uint32_t>(right[size_t(i)]))
