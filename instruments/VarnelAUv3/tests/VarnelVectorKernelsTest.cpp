@@ -92,9 +92,10 @@ namespace {
 
 // Random oscillator states of one group: table rows and phases anywhere, pulse waves, sync
 // ratios that wrap several cycles, cross-modulation that runs backwards, and `silent` VCOs at
-// level 0 in every lane (the kernels leave their reads out). Lane 2 of VCO 3 has no table.
+// level 0 in every lane (the kernels leave their reads out). Lane 2 of VCO 3 has no table
+// unless `tables` says every lane has one.
 void randomOscillators(VOICE_PARAM& v, uint32_t lanes, unsigned silent, std::mt19937& random,
-                       const VarnelRateTables& t) {
+                       const VarnelRateTables& t, bool tables = false) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     v.activeLanes = lanes;
     for (int l = 0; l < kLanes; ++l) {
@@ -113,7 +114,8 @@ void randomOscillators(VOICE_PARAM& v, uint32_t lanes, unsigned silent, std::mt1
         }
         v.oscMix[l] = unit(random);
     }
-    v.table[3][2] = nullptr;
+    if (!tables)
+        v.table[3][2] = nullptr;
 }
 
 // Every byte of the group but the oscillator mix, which the vector kernels may leave as a
@@ -186,9 +188,11 @@ TEST(VarnelVectorKernels, OnePassKernelEqualsOscillatorsThenVoiceKernel) {
                     twoPass.resize(size_t(count));
                     for (int g = 0; g < count; ++g) {
                         VOICE_PARAM& v = *twoPass[size_t(g)];
-                        // Groups 2 and 3 are full; group 1 hears VCO 3 in no lane.
+                        // Groups 2 and 3 are full; group 1 hears VCO 3 in no lane. Groups 0 and 1
+                        // read only the rate's tables, which pairs read by gathers from a common
+                        // base; the rows of zeros of groups 2 and 3 may lie too far from them.
                         const uint32_t lanes = g >= 2 ? 0xFu : v.activeLanes;
-                        randomOscillators(v, lanes, g == 1 ? 0b0100u : 0u, random, tg.Tables());
+                        randomOscillators(v, lanes, g == 1 ? 0b0100u : 0u, random, tg.Tables(), g < 2);
                         a.push_back(&v);
                     }
                     // In every lane of the first group VCO 2 fades to 0 and VCO 3 rises from 0
