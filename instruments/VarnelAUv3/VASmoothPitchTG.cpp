@@ -341,6 +341,7 @@ void VASmoothPitchTG::Setup() noexcept
     groupsInPlay_ = 0;
     controlSkip_.fill(0);
     controlOwed_.fill(0);
+    passSkip_ = passesSkipped_ = 0;
     commonTick_ = 0;
     for (auto& mg : commonMg_) {
         mg.stepFlag = 1;

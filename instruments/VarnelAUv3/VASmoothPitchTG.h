@@ -264,6 +264,10 @@ private:
     velmar::sorvik::plugin::synth::lane4::M4 CountingLanes_(int group) const noexcept;
     void PayControlOwed_(int group) noexcept;
     void SettleControl_() noexcept;
+    // Passes in which no group has a lane due are only counted (passesSkipped_, up to the
+    // passSkip_ found by the last full pass) and charged to every group visited at the next
+    // full pass or settling.
+    void ApplySkippedPasses_() noexcept;
 
     // Control update.
     void UpdateOneVoice(int voice, int dt, int init) noexcept;
@@ -343,6 +347,8 @@ private:
     std::array<VOICE_PARAM*, kVoiceGroups> playingGroups_{};
     std::array<int32_t, kVoiceGroups> controlSkip_{};
     std::array<int32_t, kVoiceGroups> controlOwed_{};
+    int32_t passSkip_ = 0;
+    int32_t passesSkipped_ = 0;
     // The first group from `from` on whose bit is set; kVoiceGroups when there is none.
     int NextGroupInPlay_(int from) const noexcept
     {

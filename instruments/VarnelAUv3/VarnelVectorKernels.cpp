@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <xmmintrin.h>
@@ -454,24 +456,131 @@ VARNEL_AVX2 F8 Abs8(F8 x) noexcept {
     return reinterpret_cast<F8>(reinterpret_cast<I8>(x) & Splat8(int32_t(0x7FFFFFFF)));
 }
 
-#define PAIR_F(field) Load2<F8>(a.field, b.field)
-#define PAIR_I(field) Load2<I8>(a.field, b.field)
-#define PAIR_U(field) Load2<U8>(a.field, b.field)
-#define PAIR_STORE(field, v) Store2(a.field, b.field, v)
-#define PAIR_KEEP(field, v) Store2(a.field, b.field, lanes ? (v) : PAIR_F(field))
+// A pair's kernel state held in eight-lane values for a whole run: loaded from both groups
+// at its start and stored back at its end, so the samples between read and write registers
+// (or whole stack slots) rather than two groups' halves joined every sample.
+struct Ramp8 {
+    F8 current, target, step;
+    I8 active;
+};
+struct Pair8 {
+    F8 tablePhase[kVcos], tableIncrement[kVcos], pulseOffset[kVcos], syncRatio[kVcos], windowAmount[kVcos];
+    I8 pulseFlag[kVcos];
+    Ramp8 vcoLevel[kVcos];
+    Ramp8 cutoff, trim, resonance, noiseLevel, leftGain, rightGain;
+    F8 crossModDepth, noiseSample, driveGain, oscMix, vq40Feedback;
+    U8 noiseRegister;
+    F8 filter[5];
+    // Bit r: ramp r (forEachRamp8) may move; one that does not move at the start of a run
+    // (settled, or stepping by nothing) stands still through it. Bit k of `heard`: VCO k is
+    // heard in some lane.
+    uint32_t moving = 0;
+    uint32_t heard = 0;
+    uint32_t pulsed = 0; // bit k: VCO k plays a pulse in some lane (pulseFlag then holds the mask)
+};
+enum : uint32_t { kLevelRamps = 0xFu << 3 };
 
-VARNEL_AVX2 void advance8(LaneRamp& ra, LaneRamp& rb, M8 lanes) noexcept {
-    const I8 active = Load2<I8>(ra.active, rb.active);
-    const M8 on = (active != 0) & lanes;
+VARNEL_AVX2 Ramp8 loadRamp8(const LaneRamp& a, const LaneRamp& b) noexcept {
+    return {Load2<F8>(a.current, b.current), Load2<F8>(a.target, b.target), Load2<F8>(a.step, b.step),
+            Load2<I8>(a.active, b.active)};
+}
+VARNEL_AVX2 void storeRamp8(LaneRamp& a, LaneRamp& b, const Ramp8& r) noexcept {
+    Store2(a.current, b.current, r.current);
+    Store2(a.active, b.active, r.active);
+}
+
+#define PAIR_LOAD(field) p.field = Load2<std::remove_reference_t<decltype(p.field)>>(a.field, b.field)
+VARNEL_AVX2 void loadPair8(Pair8& p, const VOICE_PARAM& a, const VOICE_PARAM& b) noexcept {
+    for (int k = 0; k < kVcos; ++k) {
+        PAIR_LOAD(tablePhase[k]);
+        PAIR_LOAD(tableIncrement[k]);
+        PAIR_LOAD(pulseOffset[k]);
+        PAIR_LOAD(syncRatio[k]);
+        PAIR_LOAD(windowAmount[k]);
+        PAIR_LOAD(pulseFlag[k]);
+        p.vcoLevel[k] = loadRamp8(a.vcoLevel[k], b.vcoLevel[k]);
+    }
+    p.cutoff = loadRamp8(a.cutoff, b.cutoff);
+    p.trim = loadRamp8(a.trim, b.trim);
+    p.resonance = loadRamp8(a.resonance, b.resonance);
+    p.noiseLevel = loadRamp8(a.noiseLevel, b.noiseLevel);
+    p.leftGain = loadRamp8(a.leftGain, b.leftGain);
+    p.rightGain = loadRamp8(a.rightGain, b.rightGain);
+    PAIR_LOAD(crossModDepth);
+    PAIR_LOAD(noiseSample);
+    PAIR_LOAD(driveGain);
+    PAIR_LOAD(oscMix);
+    PAIR_LOAD(vq40Feedback);
+    PAIR_LOAD(noiseRegister);
+    for (int i = 0; i < 5; ++i)
+        PAIR_LOAD(filter[i]);
+}
+#undef PAIR_LOAD
+
+// What the kernel changes goes back to both groups (in idle lanes the values loaded).
+VARNEL_AVX2 void storePair8(VOICE_PARAM& a, VOICE_PARAM& b, const Pair8& p) noexcept {
+    for (int k = 0; k < kVcos; ++k) {
+        Store2(a.tablePhase[k], b.tablePhase[k], p.tablePhase[k]);
+        storeRamp8(a.vcoLevel[k], b.vcoLevel[k], p.vcoLevel[k]);
+    }
+    storeRamp8(a.cutoff, b.cutoff, p.cutoff);
+    storeRamp8(a.trim, b.trim, p.trim);
+    storeRamp8(a.resonance, b.resonance, p.resonance);
+    storeRamp8(a.noiseLevel, b.noiseLevel, p.noiseLevel);
+    storeRamp8(a.leftGain, b.leftGain, p.leftGain);
+    storeRamp8(a.rightGain, b.rightGain, p.rightGain);
+    Store2(a.noiseSample, b.noiseSample, p.noiseSample);
+    Store2(a.oscMix, b.oscMix, p.oscMix);
+    Store2(a.noiseRegister, b.noiseRegister, p.noiseRegister);
+    for (int i = 0; i < 5; ++i)
+        Store2(a.filter[i], b.filter[i], p.filter[i]);
+}
+
+#define PAIR_F(field) p.field
+#define PAIR_I(field) p.field
+#define PAIR_U(field) p.field
+#define PAIR_STORE(field, v) (p.field = (v))
+#define PAIR_KEEP(field, v) p.field = lanes ? (v) : p.field
+
+// Advances the ramp in the lanes where it is active; false when it is active in none.
+VARNEL_AVX2 bool advance8(Ramp8& r, M8 lanes) noexcept {
+    const M8 on = (r.active != 0) & lanes;
     if (!Any8(on))
-        return;
-    const F8 step = Load2<F8>(ra.step, rb.step);
-    const F8 target = Load2<F8>(ra.target, rb.target);
-    const F8 current = Load2<F8>(ra.current, rb.current);
-    const F8 next = current + step;
-    const M8 passed = step > 0.0f ? next > target : next < target;
-    Store2(ra.current, rb.current, on ? (passed ? target : next) : current);
-    Store2(ra.active, rb.active, (on & passed) ? Splat8(0) : active);
+        return false;
+    const F8 next = r.current + r.step;
+    const M8 passed = r.step > 0.0f ? next > r.target : next < r.target;
+    r.current = on ? (passed ? r.target : next) : r.current;
+    r.active = (on & passed) ? Splat8(0) : r.active;
+    return true;
+}
+
+// Whether a step would change the ramp: it is active in some lane whose step moves its
+// value or lands it on its target. A ramp aimed at its own value usually stops a rounding
+// step short and then steps by nothing; left so, it stays so until a control update.
+VARNEL_AVX2 bool moves8(const Ramp8& r, M8 lanes) noexcept {
+    const F8 next = r.current + r.step;
+    const M8 passed = r.step > 0.0f ? next > r.target : next < r.target;
+    return Any8((r.active != 0) & lanes & ((next != r.current) | passed));
+}
+
+// The pair's ramps with their `moving` bits: cutoff, trim, resonance, VCO 1-4 levels,
+// noise, left and right gains.
+template <typename Fn> VARNEL_AVX2 void forEachRamp8(Pair8& p, Fn&& fn) noexcept {
+    fn(p.cutoff, 1u << 0);
+    fn(p.trim, 1u << 1);
+    fn(p.resonance, 1u << 2);
+    for (int k = 0; k < kVcos; ++k)
+        fn(p.vcoLevel[k], 1u << (3 + k));
+    fn(p.noiseLevel, 1u << 7);
+    fn(p.leftGain, 1u << 8);
+    fn(p.rightGain, 1u << 9);
+}
+
+VARNEL_AVX2 uint32_t heardVcos8(const Pair8& p, M8 lanes) noexcept {
+    uint32_t heard = 0;
+    for (int k = 0; k < kVcos; ++k)
+        heard |= Any8((p.vcoLevel[k].current != 0.0f) & lanes) ? 1u << k : 0u;
+    return heard;
 }
 
 VARNEL_AVX2 F8 wrap8(F8 p, M8 on) noexcept {
@@ -484,20 +593,64 @@ VARNEL_AVX2 F8 wrap8(F8 p, M8 on) noexcept {
     return p;
 }
 
-// Rows of both groups' VCOs, lanes 0-3 the first group's.
+// One row per lane of both groups (lanes 0-3 the first group's), and the same rows as
+// element offsets from the pair's common base where every row lies within 32 bits of it.
+struct Row8 {
+    const float* at[2 * kLanes];
+    I8 offset;
+};
 struct Rows8 {
-    const float* vco[kVcos][2 * kLanes];
-    const float* window[kVcos][2 * kLanes];
+    Row8 vco[kVcos];
+    Row8 window[kVcos];
+    const float* base = nullptr; // null when some row lies too far from the others
 };
 
-VARNEL_AVX2 F8 read8(const float* const (&row)[2 * kLanes], F8 phase) noexcept {
+// Element offsets of every row from the first VCO row of the pair, where all fit (with a
+// row's length to spare) in a 32-bit gather index.
+VARNEL_AVX2 void findOffsets8(Rows8& rows) noexcept {
+    const auto origin = reinterpret_cast<intptr_t>(rows.vco[0].at[0]);
+    constexpr intptr_t kSize = sizeof(float);
+    constexpr intptr_t kReach = (intptr_t(1) << 31) - 4 * kWaveRowLength;
+    for (Row8* row = rows.vco; row != rows.window + kVcos; ++row)
+        for (int l = 0; l < 2 * kLanes; ++l) {
+            const intptr_t bytes = reinterpret_cast<intptr_t>(row->at[l]) - origin;
+            if (bytes % kSize != 0 || bytes / kSize >= kReach || bytes / kSize <= -kReach)
+                return;
+            row->offset[l] = int32_t(bytes / kSize);
+        }
+    rows.base = rows.vco[0].at[0];
+}
+
+// base[at] and base[at + 1] of every lane: two gathers of eight-byte pairs (lanes 0, 1, 4, 5
+// in one, 2, 3, 6, 7 in the other, so one in-lane shuffle puts them in order).
+VARNEL_AVX2 void gatherPairs8(const float* base, I8 at, F8& first, F8& second) noexcept {
+    const auto pairs = reinterpret_cast<const double*>(base);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    const auto x = reinterpret_cast<__m256>(_mm256_mask_i32gather_pd(
+        zero, pairs, reinterpret_cast<__m128i>(__builtin_shufflevector(at, at, 0, 1, 4, 5)), all, 4));
+    const auto y = reinterpret_cast<__m256>(_mm256_mask_i32gather_pd(
+        zero, pairs, reinterpret_cast<__m128i>(__builtin_shufflevector(at, at, 2, 3, 6, 7)), all, 4));
+    first = reinterpret_cast<F8>(_mm256_shuffle_ps(x, y, 0x88));
+    second = reinterpret_cast<F8>(_mm256_shuffle_ps(x, y, 0xDD));
+}
+
+// Linear reads of one row per lane, as `read` does in each half: by gathers from the common
+// base where there is one, otherwise one eight-byte load per lane.
+VARNEL_AVX2 F8 read8(const Rows8& rows, const Row8& row, F8 phase) noexcept {
     I8 i = __builtin_convertvector(phase, I8);
     i = i < 0 ? Splat8(0) : i;
     i = i > 2047 ? Splat8(2047) : i;
     const F8 frac = phase - __builtin_convertvector(i, F8);
+    if (rows.base) {
+        F8 lo;
+        F8 hi;
+        gatherPairs8(rows.base, row.offset + i, lo, hi);
+        return lo + frac * (hi - lo);
+    }
     const float* p[2 * kLanes];
     for (int l = 0; l < 2 * kLanes; ++l)
-        p[l] = row[l] + i[l];
+        p[l] = row.at[l] + i[l];
     const __m128 zero = _mm_setzero_ps();
     __m128 pairs[4];
     for (int h = 0; h < 4; ++h)
@@ -512,42 +665,39 @@ VARNEL_AVX2 F8 read8(const float* const (&row)[2 * kLanes], F8 phase) noexcept {
     return lo + frac * (hi - lo);
 }
 
-VARNEL_AVX2 F8 vcoValue8(const VOICE_PARAM& a, const VOICE_PARAM& b, const Rows8& rows, int k,
-                         M8 lanes) noexcept {
+VARNEL_AVX2 F8 vcoValue8(const Pair8& p, const Rows8& rows, int k, M8) noexcept {
     const F8 phase = PAIR_F(tablePhase[k]);
-    F8 r = read8(rows.vco[k], phase);
-    const M8 pulse = (PAIR_I(pulseFlag[k]) != 0) & lanes;
-    if (Any8(pulse))
-        r = pulse ? r - read8(rows.vco[k], wrap8(phase + PAIR_F(pulseOffset[k]), pulse)) : r;
+    F8 r = read8(rows, rows.vco[k], phase);
+    const M8 pulse = PAIR_I(pulseFlag[k]);
+    if (p.pulsed & (1u << k))
+        r = pulse ? r - read8(rows, rows.vco[k], wrap8(phase + PAIR_F(pulseOffset[k]), pulse)) : r;
     return r;
 }
 
-// Limiter35 in every lane, the table read by gathers.
+// Limiter35 in every lane, each lane's two neighbouring table entries read by gathers.
 VARNEL_AVX2 F8 limit8(F8 x, const std::array<float, 513>& table) noexcept {
     const F8 a = (x < 0.0f ? -x : x) * 512.0f;
     const M8 outside = ~(a < 512.0f);
     const F8 ceiling = (x < -1.0f ? Splat8(-1.0f) : (x > 1.0f ? Splat8(1.0f) : x)) * table[512];
     const I8 i = outside ? Splat8(0) : __builtin_convertvector(a, I8);
-    const __m256i index = reinterpret_cast<__m256i>(i);
-    const F8 t0 = reinterpret_cast<F8>(_mm256_i32gather_ps(table.data(), index, 4));
-    const F8 t1 = reinterpret_cast<F8>(_mm256_i32gather_ps(table.data() + 1, index, 4));
+    F8 t0;
+    F8 t1;
+    gatherPairs8(table.data(), i, t0, t1);
     const F8 inside = x * (t0 + (a - __builtin_convertvector(i, F8)) * (t1 - t0));
     return outside ? ceiling : inside;
 }
 
 // level x value of VCO k in both groups, or 0 when it is heard in no lane of either.
-VARNEL_AVX2 F8 heardValue8(const VOICE_PARAM& a, const VOICE_PARAM& b, const Rows8& rows, int k,
-                           M8 lanes) noexcept {
+VARNEL_AVX2 F8 heardValue8(const Pair8& p, const Rows8& rows, int k, M8 lanes) noexcept {
     const F8 level = PAIR_F(vcoLevel[k].current);
-    return Any8((level != 0.0f) & lanes) ? level * vcoValue8(a, b, rows, k, lanes) : Splat8(0.0f);
+    return p.heard & (1u << k) ? level * vcoValue8(p, rows, k, lanes) : Splat8(0.0f);
 }
 
-VARNEL_AVX2 bool heard8(const VOICE_PARAM& a, const VOICE_PARAM& b, int k, M8 lanes) noexcept {
-    return Any8((PAIR_F(vcoLevel[k].current) != 0.0f) & lanes);
+VARNEL_AVX2 bool heard8(const Pair8& p, int k, M8) noexcept {
+    return p.heard & (1u << k);
 }
 
-template <int... Slaves>
-VARNEL_AVX2 void advanceSynced8(VOICE_PARAM& a, VOICE_PARAM& b, int m, M8 lanes) noexcept {
+template <int... Slaves> VARNEL_AVX2 void advanceSynced8(Pair8& p, int m, M8 lanes) noexcept {
     const F8 next = PAIR_F(tablePhase[m]) + PAIR_F(tableIncrement[m]);
     const M8 wrapped = (next >= kCycle) & lanes;
     const F8 master = wrapped ? next - kCycle : next;
@@ -560,7 +710,7 @@ VARNEL_AVX2 void advanceSynced8(VOICE_PARAM& a, VOICE_PARAM& b, int m, M8 lanes)
     PAIR_KEEP(tablePhase[m], wrap8(master, lanes));
 }
 
-VARNEL_AVX2 F8 crossModulated8(const VOICE_PARAM& a, const VOICE_PARAM& b, int s, F8 masterValue) noexcept {
+VARNEL_AVX2 F8 crossModulated8(const Pair8& p, int s, F8 masterValue) noexcept {
     const float halfCycle = kCycle * 0.5f;
     return Clamp8(PAIR_F(tableIncrement[s]) / halfCycle + PAIR_F(crossModDepth) * 2.0f * masterValue, -1.0f,
                   1.0f) *
@@ -570,56 +720,66 @@ VARNEL_AVX2 F8 crossModulated8(const VOICE_PARAM& a, const VOICE_PARAM& b, int s
 // One sample of the pair: the oscillators of the form (as `oscillators` computes them; a VCO
 // heard in one group and not the other is read in both), then the voice kernel.
 template <OscForm Form>
-VARNEL_AVX2 void pairSample(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const Rows8& rows, int type,
+VARNEL_AVX2 void pairSample(Pair8& p, M8 lanes, const Rows8& rows, int type,
                             const std::array<float, 513>& limiter, F4& sumLeft, F4& sumRight) noexcept {
     F8 mix = Splat8(0.0f);
     if constexpr (Form == OscForm::Free) {
+#pragma GCC unroll 4
         for (int k = 0; k < kVcos; ++k) {
-            mix += heardValue8(a, b, rows, k, lanes);
+            mix += heardValue8(p, rows, k, lanes);
             PAIR_KEEP(tablePhase[k], wrap8(PAIR_F(tablePhase[k]) + PAIR_F(tableIncrement[k]), lanes));
         }
     } else if constexpr (Form == OscForm::SyncSingle) {
         const F8 master = PAIR_F(tablePhase[0]);
-        mix = heardValue8(a, b, rows, 0, lanes);
+        mix = heardValue8(p, rows, 0, lanes);
+#pragma GCC unroll 4
         for (int k = 1; k < kVcos; ++k) {
-            if (!heard8(a, b, k, lanes))
+            if (!heard8(p, k, lanes))
                 continue;
-            const F8 r = PAIR_F(vcoLevel[k].current) * vcoValue8(a, b, rows, k, lanes);
-            mix += r + r * read8(rows.window[k], master) * PAIR_F(windowAmount[k]);
+            const F8 r = PAIR_F(vcoLevel[k].current) * vcoValue8(p, rows, k, lanes);
+            mix += r + r * read8(rows, rows.window[k], master) * PAIR_F(windowAmount[k]);
         }
-        advanceSynced8<1, 2, 3>(a, b, 0, lanes);
+        advanceSynced8<1, 2, 3>(p, 0, lanes);
     } else if constexpr (Form == OscForm::SyncDouble) {
+#pragma GCC unroll 4
         for (int m = 0; m < kVcos; m += 2) {
             const int s = m + 1;
-            const F8 slave = heardValue8(a, b, rows, s, lanes);
-            const F8 w = heard8(a, b, s, lanes) ? read8(rows.window[s], PAIR_F(tablePhase[m])) : Splat8(0.0f);
-            mix += heardValue8(a, b, rows, m, lanes) + slave + slave * w * PAIR_F(windowAmount[s]);
+            const F8 slave = heardValue8(p, rows, s, lanes);
+            const F8 w =
+                heard8(p, s, lanes) ? read8(rows, rows.window[s], PAIR_F(tablePhase[m])) : Splat8(0.0f);
+            mix += heardValue8(p, rows, m, lanes) + slave + slave * w * PAIR_F(windowAmount[s]);
         }
-        advanceSynced8<1>(a, b, 0, lanes);
-        advanceSynced8<3>(a, b, 2, lanes);
+        advanceSynced8<1>(p, 0, lanes);
+        advanceSynced8<3>(p, 2, lanes);
     } else if constexpr (Form == OscForm::XModDouble || Form == OscForm::SyncXModDouble) {
         F8 value[kVcos];
         F8 part[kVcos];
+#pragma GCC unroll 4
         for (int k = 0; k < kVcos; ++k) {
-            const bool needed = k % 2 == 0 || heard8(a, b, k, lanes);
-            value[k] = needed ? vcoValue8(a, b, rows, k, lanes) : Splat8(0.0f);
+            const bool needed = k % 2 == 0 || heard8(p, k, lanes);
+            value[k] = needed ? vcoValue8(p, rows, k, lanes) : Splat8(0.0f);
             part[k] = needed ? PAIR_F(vcoLevel[k].current) * value[k] : Splat8(0.0f);
         }
         if constexpr (Form == OscForm::XModDouble) {
+#pragma GCC unroll 4
             for (int k = 0; k < kVcos; ++k)
                 mix += part[k];
+#pragma GCC unroll 4
             for (int m = 0; m < kVcos; m += 2)
                 PAIR_KEEP(tablePhase[m], wrap8(PAIR_F(tablePhase[m]) + PAIR_F(tableIncrement[m]), lanes));
+#pragma GCC unroll 4
             for (int m = 0; m < kVcos; m += 2)
                 PAIR_KEEP(tablePhase[m + 1],
-                          wrap8(PAIR_F(tablePhase[m + 1]) + crossModulated8(a, b, m + 1, value[m]), lanes));
+                          wrap8(PAIR_F(tablePhase[m + 1]) + crossModulated8(p, m + 1, value[m]), lanes));
         } else {
+#pragma GCC unroll 4
             for (int m = 0; m < kVcos; m += 2) {
                 const int s = m + 1;
                 const F8 w =
-                    heard8(a, b, s, lanes) ? read8(rows.window[s], PAIR_F(tablePhase[m])) : Splat8(0.0f);
+                    heard8(p, s, lanes) ? read8(rows, rows.window[s], PAIR_F(tablePhase[m])) : Splat8(0.0f);
                 mix += part[m] + part[s] + part[s] * w * PAIR_F(windowAmount[s]);
             }
+#pragma GCC unroll 4
             for (int m = 0; m < kVcos; m += 2) {
                 const int s = m + 1;
                 const F8 next = PAIR_F(tablePhase[m]) + PAIR_F(tableIncrement[m]);
@@ -627,41 +787,43 @@ VARNEL_AVX2 void pairSample(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const Rows
                 const M8 free = lanes & ~wrapped;
                 const F8 master = wrapped ? wrap8(next - kCycle, wrapped) : next;
                 PAIR_KEEP(tablePhase[m], master);
-                PAIR_STORE(
-                    tablePhase[s],
-                    wrapped ? wrap8(PAIR_F(syncRatio[s]) * master, wrapped)
-                            : (free ? wrap8(PAIR_F(tablePhase[s]) + crossModulated8(a, b, s, value[m]), free)
-                                    : PAIR_F(tablePhase[s])));
+                PAIR_STORE(tablePhase[s],
+                           wrapped
+                               ? wrap8(PAIR_F(syncRatio[s]) * master, wrapped)
+                               : (free ? wrap8(PAIR_F(tablePhase[s]) + crossModulated8(p, s, value[m]), free)
+                                       : PAIR_F(tablePhase[s])));
             }
         }
     } else {
+#pragma GCC unroll 4
         for (int c = 0; c < kVcos; c += 2) {
             const int m = c + 1;
             const F8 increment = PAIR_F(tableIncrement[c]);
             PAIR_KEEP(tablePhase[m], wrap8(PAIR_F(tablePhase[m]) + 0.5f * increment, lanes));
             F8 next = PAIR_F(tablePhase[c]) + increment;
-            const F8 level = PAIR_F(vcoLevel[m].current);
-            if (Any8((level != 0.0f) & lanes))
-                next = next + 0.5f * kCycle * (level * vcoValue8(a, b, rows, m, lanes));
+            if (heard8(p, m, lanes))
+                next = next + 0.5f * kCycle * (PAIR_F(vcoLevel[m].current) * vcoValue8(p, rows, m, lanes));
             PAIR_KEEP(tablePhase[c], wrap8(next, lanes));
-            mix += heardValue8(a, b, rows, c, lanes);
+            mix += heardValue8(p, rows, c, lanes);
         }
         mix = 1.5f * mix;
     }
 
-    advance8(a.cutoff, b.cutoff, lanes);
-    advance8(a.trim, b.trim, lanes);
-    advance8(a.resonance, b.resonance, lanes);
-    for (int k = 0; k < kVcos; ++k)
-        advance8(a.vcoLevel[k], b.vcoLevel[k], lanes);
-    advance8(a.noiseLevel, b.noiseLevel, lanes);
-    advance8(a.leftGain, b.leftGain, lanes);
-    advance8(a.rightGain, b.rightGain, lanes);
+    if (p.moving) {
+        const bool levels = p.moving & kLevelRamps;
+        forEachRamp8(
+            p, [&](Ramp8& ramp, uint32_t bit) __attribute__((target("avx2"), always_inline)) {
+                if (p.moving & bit && !advance8(ramp, lanes))
+                    p.moving &= ~bit;
+            });
+        if (levels)
+            p.heard = heardVcos8(p, lanes);
+    }
 
     const U8 r = PAIR_U(noiseRegister);
     const M8 high = reinterpret_cast<M8>((r & (1u << 30)) != 0u);
     const U8 shifted = r << 1;
-    Store2(a.noiseRegister, b.noiseRegister, lanes ? (high ? shifted : shifted ^ 0x20c9u) : r);
+    p.noiseRegister = lanes ? (high ? shifted : shifted ^ 0x20c9u) : r;
     const F8 noise = high ? Splat8(-0.5f) : Splat8(0.5f);
     PAIR_KEEP(noiseSample, noise);
 
@@ -672,6 +834,7 @@ VARNEL_AVX2 void pairSample(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const Rows
     const F8 q = PAIR_F(resonance.current);
     const F8 t = PAIR_F(trim.current);
     F8 s[5];
+#pragma GCC unroll 5
     for (int i = 0; i < 5; ++i)
         s[i] = PAIR_F(filter[i]);
     F8 out;
@@ -728,6 +891,7 @@ VARNEL_AVX2 void pairSample(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const Rows
         break;
     }
     }
+#pragma GCC unroll 5
     for (int i = 0; i < 5; ++i)
         PAIR_KEEP(filter[i], s[i]);
     const F8 zero = Splat8(0.0f);
@@ -750,13 +914,26 @@ VARNEL_AVX2 void pairRun(VOICE_PARAM& a, VOICE_PARAM& b, M8 lanes, const float* 
     Rows8 rows;
     for (int k = 0; k < kVcos; ++k)
         for (int l = 0; l < kLanes; ++l) {
-            rows.vco[k][l] = ra.vco[k][l];
-            rows.vco[k][kLanes + l] = rb.vco[k][l];
-            rows.window[k][l] = ra.window[k][l];
-            rows.window[k][kLanes + l] = rb.window[k][l];
+            rows.vco[k].at[l] = ra.vco[k][l];
+            rows.vco[k].at[kLanes + l] = rb.vco[k][l];
+            rows.window[k].at[l] = ra.window[k][l];
+            rows.window[k].at[kLanes + l] = rb.window[k][l];
         }
+    findOffsets8(rows);
+    Pair8 p;
+    loadPair8(p, a, b);
+    forEachRamp8(
+        p, [&](Ramp8& ramp, uint32_t bit) __attribute__((target("avx2"), always_inline)) {
+            p.moving |= moves8(ramp, lanes) ? bit : 0u;
+        });
+    p.heard = heardVcos8(p, lanes);
+    for (int k = 0; k < kVcos; ++k) {
+        p.pulseFlag[k] = (p.pulseFlag[k] != 0) & lanes;
+        p.pulsed |= Any8(p.pulseFlag[k]) ? 1u << k : 0u;
+    }
     for (int j = 0; j < frames; ++j)
-        pairSample<Form>(a, b, lanes, rows, type, limiter, sumLeft[j], sumRight[j]);
+        pairSample<Form>(p, lanes, rows, type, limiter, sumLeft[j], sumRight[j]);
+    storePair8(a, b, p);
 }
 
 // The free-running and phase-modulation forms two groups at a time; a group left over runs

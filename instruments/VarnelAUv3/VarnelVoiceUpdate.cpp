@@ -124,13 +124,22 @@ void VASmoothPitchTG::UpdateVoice(int voice, int init) noexcept
                 UpdateOneVoice(voice, std::max((sampleRateInt_ - g.tickAccumulator[l]) / kTickRate, 1), init);
             }
         }
+    } else if (passSkip_ > 0) {
+        // No group has a lane due: the pass is counted, its steps owed by every group.
+        --passSkip_;
+        ++passesSkipped_;
     } else {
+        ApplySkippedPasses_();
         const int count = poolSize_;
+        uint32_t visited = 0;
+        int least = INT32_MAX;
         for (int gi = NextGroupInPlay_(0); gi * kLanes < count; gi = NextGroupInPlay_(gi + 1)) {
+            visited |= 1u << gi;
             // A group none of whose lanes comes due this sample is passed by; its steps are owed.
             if (controlSkip_[size_t(gi)] > 0) {
                 --controlSkip_[size_t(gi)];
                 ++controlOwed_[size_t(gi)];
+                least = std::min(least, controlSkip_[size_t(gi)]);
                 continue;
             }
             PayControlOwed_(gi);
@@ -161,7 +170,11 @@ void VASmoothPitchTG::UpdateVoice(int voice, int init) noexcept
                     skip = std::min(skip,
                                     (sampleRateInt_ - g.tickAccumulator[l] + kTickRate - 1) / kTickRate - 1);
             controlSkip_[size_t(gi)] = skipControlPasses_ ? std::max(skip, 0) : 0;
+            least = std::min(least, controlSkip_[size_t(gi)]);
         }
+        // The passes before some group's lane comes due, while the groups visited stay the same.
+        const uint32_t pool = count >= kVoices ? ~0u : (1u << ((count + kLanes - 1) / kLanes)) - 1u;
+        passSkip_ = (groupsInPlay_ & pool) == visited && least != INT32_MAX ? least : 0;
     }
     // The common MGs that light the panel LEDs.
     commonTick_ += kTickRate;
@@ -190,7 +203,19 @@ void VASmoothPitchTG::PayControlOwed_(int group) noexcept {
     Store(g.tickAccumulator, Select(CountingLanes_(group), ticks + owed * kTickRate, ticks));
 }
 
+void VASmoothPitchTG::ApplySkippedPasses_() noexcept {
+    if (passesSkipped_ == 0)
+        return;
+    for (int gi = NextGroupInPlay_(0); gi * kLanes < poolSize_; gi = NextGroupInPlay_(gi + 1)) {
+        controlSkip_[size_t(gi)] -= passesSkipped_;
+        controlOwed_[size_t(gi)] += passesSkipped_;
+    }
+    passesSkipped_ = 0;
+}
+
 void VASmoothPitchTG::SettleControl_() noexcept {
+    ApplySkippedPasses_();
+    passSkip_ = 0;
     for (int g = 0; g < kVoiceGroups; ++g) {
         PayControlOwed_(g);
         controlSkip_[size_t(g)] = 0;

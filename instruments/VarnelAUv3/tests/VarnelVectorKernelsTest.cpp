@@ -21,6 +21,9 @@ void randomRamp(LaneRamp& r, std::mt19937& random, float lo, float hi)
         r.current[l] = value(random);
         r.target[l] = value(random);
         r.step[l] = (r.target[l] - r.current[l]) / 16.0f;
+        // Some lanes step by less than their value's rounding: active, but standing still.
+        if (random() % 5 == 0)
+            r.step[l] = r.current[l] * 1e-9f;
         r.active[l] = random() % 4 != 0;
     }
 }
@@ -89,9 +92,10 @@ namespace {
 
 // Random oscillator states of one group: table rows and phases anywhere, pulse waves, sync
 // ratios that wrap several cycles, cross-modulation that runs backwards, and `silent` VCOs at
-// level 0 in every lane (the kernels leave their reads out). Lane 2 of VCO 3 has no table.
+// level 0 in every lane (the kernels leave their reads out). Lane 2 of VCO 3 has no table
+// unless `tables` says every lane has one.
 void randomOscillators(VOICE_PARAM& v, uint32_t lanes, unsigned silent, std::mt19937& random,
-                       const VarnelRateTables& t) {
+                       const VarnelRateTables& t, bool tables = false) {
     std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     v.activeLanes = lanes;
     for (int l = 0; l < kLanes; ++l) {
@@ -110,7 +114,8 @@ void randomOscillators(VOICE_PARAM& v, uint32_t lanes, unsigned silent, std::mt1
         }
         v.oscMix[l] = unit(random);
     }
-    v.table[3][2] = nullptr;
+    if (!tables)
+        v.table[3][2] = nullptr;
 }
 
 // Every byte of the group but the oscillator mix, which the vector kernels may leave as a
@@ -159,7 +164,10 @@ TEST(VarnelVectorKernels, OscillatorKernelsMatchThePortableOnesBitForBit) {
 
 // One pass per group over oscillators and voice kernel gives the output and state of the
 // two four-lane kernels run in turn, for every mode and filter type, over partly filled
-// and full groups and a group left over, four lanes at a time and (on AVX2) in pairs of groups.
+// and full groups and a group left over, four lanes at a time and (on AVX2) in pairs of groups;
+// and runs of several samples (which find settled ramps, heard VCOs and pulses once) give
+// what the one-pass kernel gives sample by sample, ramps landing and levels reaching 0 inside
+// a run included.
 TEST(VarnelVectorKernels, OnePassKernelEqualsOscillatorsThenVoiceKernel) {
     VASmoothPitchTG tg;
     std::mt19937 random(9);
@@ -180,22 +188,37 @@ TEST(VarnelVectorKernels, OnePassKernelEqualsOscillatorsThenVoiceKernel) {
                     twoPass.resize(size_t(count));
                     for (int g = 0; g < count; ++g) {
                         VOICE_PARAM& v = *twoPass[size_t(g)];
-                        // Groups 2 and 3 are full; group 1 hears VCO 3 in no lane.
+                        // Groups 2 and 3 are full; group 1 hears VCO 3 in no lane. Groups 0 and 1
+                        // read only the rate's tables, which pairs read by gathers from a common
+                        // base; the rows of zeros of groups 2 and 3 may lie too far from them.
                         const uint32_t lanes = g >= 2 ? 0xFu : v.activeLanes;
-                        randomOscillators(v, lanes, g == 1 ? 0b0100u : 0u, random, tg.Tables());
+                        randomOscillators(v, lanes, g == 1 ? 0b0100u : 0u, random, tg.Tables(), g < 2);
                         a.push_back(&v);
                     }
-                    std::vector<std::unique_ptr<VOICE_PARAM>> onePass;
-                    std::vector<VOICE_PARAM*> b;
+                    // In every lane of the first group VCO 2 fades to 0 and VCO 3 rises from 0
+                    // within the runs.
+                    for (int l = 0; l < kLanes; ++l) {
+                        twoPass[0]->vcoLevel[1].current[l] = 0.01f;
+                        twoPass[0]->vcoLevel[1].Aim(l, 0.0f, 9.0f);
+                        twoPass[0]->vcoLevel[2].Set(l, 0.0f);
+                        twoPass[0]->vcoLevel[2].Aim(l, 0.2f, 30.0f);
+                    }
+                    std::vector<std::unique_ptr<VOICE_PARAM>> onePass, runs;
+                    std::vector<VOICE_PARAM*> b, c;
                     for (const auto& v : twoPass) {
                         onePass.push_back(std::make_unique<VOICE_PARAM>(*v));
                         b.push_back(onePass.back().get());
+                        runs.push_back(std::make_unique<VOICE_PARAM>(*v));
+                        c.push_back(runs.back().get());
                     }
+                    std::vector<float> left(64), right(64);
                     for (int i = 0; i < 64; ++i) {
                         float al = 0, ar = 0, bl = 0, br = 0;
                         tg.OscillatorsVector(mode, count, a.data());
                         tg.TGVector(count, a.data(), al, ar);
                         tg.VcoTGVector(mode, count, b.data(), bl, br);
+                        left[size_t(i)] = bl;
+                        right[size_t(i)] = br;
                         const std::string where = std::string(avx2 ? "pairs " : "four lanes ") + "mode " +
                                                   std::to_string(mode) + " type " + std::to_string(type) +
                                                   " groups " + std::to_string(count) + " sample " +
@@ -206,6 +229,26 @@ TEST(VarnelVectorKernels, OnePassKernelEqualsOscillatorsThenVoiceKernel) {
                             ASSERT_EQ(std::memcmp(a[size_t(g)], b[size_t(g)], sizeof(VOICE_PARAM)), 0)
                                 << where;
                     }
+                    std::vector<float> runLeft(64), runRight(64);
+                    int done = 0;
+                    for (int frames : {5, 1, 21, 37}) {
+                        tg.VcoTGVectorRun(mode, count, c.data(), frames, runLeft.data() + done,
+                                          runRight.data() + done);
+                        done += frames;
+                    }
+                    const std::string where = std::string(avx2 ? "pairs " : "four lanes ") + "runs mode " +
+                                              std::to_string(mode) + " type " + std::to_string(type) +
+                                              " groups " + std::to_string(count);
+                    for (int i = 0; i < 64; ++i) {
+                        ASSERT_EQ(std::bit_cast<uint32_t>(runLeft[size_t(i)]),
+                                  std::bit_cast<uint32_t>(left[size_t(i)]))
+                            << where << " sample " << i;
+                        ASSERT_EQ(std::bit_cast<uint32_t>(runRight[size_t(i)]),
+                                  std::bit_cast<uint32_t>(right[size_t(i)]))
+                            << where << " sample " << i;
+                    }
+                    for (int g = 0; g < count; ++g)
+                        ASSERT_EQ(std::memcmp(b[size_t(g)], c[size_t(g)], sizeof(VOICE_PARAM)), 0) << where;
                 }
 }
 
