@@ -481,6 +481,20 @@ std::optional<TrimEntry> parseEntry(const std::string& line) {
     return entry;
 }
 
+// The length of the first entry of `line` up to its "}," (quoted names may hold braces).
+size_t entryEnd(const std::string& line) {
+    bool quoted = false;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        if (quoted && line[i] == '\\')
+            ++i;
+        else if (line[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && line[i] == '}' && line[i + 1] == ',')
+            return i + 2;
+    }
+    return std::string::npos;
+}
+
 } // namespace
 
 std::optional<TrimTable> parseTrimTable(const std::string& text, std::string& error) {
@@ -507,14 +521,20 @@ std::optional<TrimTable> parseTrimTable(const std::string& text, std::string& er
             comments.push_back(stripped(trimmed.substr(2)));
             continue;
         }
-        std::optional<TrimEntry> entry = parseEntry(trimmed);
-        if (!entry) {
-            error = "unexpected line in the level table: " + line;
-            return std::nullopt;
+        // One entry a line as the tool writes them, or several (as clang-format packs them).
+        for (std::string rest = trimmed; !rest.empty();) {
+            const size_t end = entryEnd(rest);
+            std::optional<TrimEntry> entry =
+                end == std::string::npos ? std::nullopt : parseEntry(rest.substr(0, end));
+            if (!entry) {
+                error = "unexpected line in the level table: " + line;
+                return std::nullopt;
+            }
+            entry->comments = std::move(comments);
+            comments.clear();
+            table.entries.push_back(std::move(*entry));
+            rest = stripped(rest.substr(end));
         }
-        entry->comments = std::move(comments);
-        comments.clear();
-        table.entries.push_back(std::move(*entry));
     }
     if (table.nameSpace.empty() || table.function.empty()) {
         error = "no namespace or table function in the level table";

@@ -400,8 +400,17 @@ constexpr double kFirstStep = 4.0;      // level units
 constexpr double kNoResponse = 0.05;    // dB per level unit
 constexpr double kWidestTrim = 130.0;   // beyond the widest level range (0..127)
 constexpr int kIterations = 10;
+// The output stage's limiter is linear up to 0.5 and flattens towards 0.75; flattening an
+// asymmetric wave (a high- or band-passed saw) leaves an offset. A program whose dense chord
+// reaches the limiter's curve with this much offset during play is lowered a step a pass
+// until the offset is gone, and is not raised again.
+constexpr float kLimiterKnee = 0.5f;
+constexpr double kLimiterOffset = 0.0015; // a margin below the sweep's 0.002
+constexpr double kLimiterStep = 1.0;      // dB
 const char* const kHeadroomReason =
     "Quiet for headroom: at the reference loudness its dense chord would pass full scale.";
+const char* const kLimiterReason =
+    "Quiet for headroom: louder, the output limiter flattens its dense chord into an offset.";
 
 int calibrate(const Options& options) {
     const fs::path folder = temporaryFolder();
@@ -421,7 +430,8 @@ int calibrate(const Options& options) {
         };
         std::map<std::string, std::vector<Point>> history;
         std::map<std::string, bool> done;
-        std::map<std::string, bool> headroomBound;
+        std::map<std::string, const char*> headroomBound; // the reason, when headroom holds it
+        std::map<std::string, double> limiterCeiling;     // lowest trim the limiter's offset showed at
         for (int iteration = 0; iteration < kIterations; ++iteration) {
             if (iteration > 0) {
                 const std::string build = "cmake --build " + quoted(options.build) + " -j " +
@@ -457,14 +467,30 @@ int calibrate(const Options& options) {
                 double wanted = kReferenceDb - m.loudnessDb;
                 const bool headroom =
                     m.densePeak > 0.0f && wanted > 20.0 * std::log10(kHeadroomPeak / double(m.densePeak));
-                headroomBound[entry.program] = headroom;
+                const bool limited = m.densePeak > kLimiterKnee && m.playMean >= kLimiterOffset;
+                if (limited) {
+                    const auto it = limiterCeiling.find(entry.program);
+                    limiterCeiling[entry.program] =
+                        it == limiterCeiling.end() ? entry.trim : std::min(it->second, entry.trim);
+                }
+                const auto ceiling = limiterCeiling.find(entry.program);
+                headroomBound[entry.program] = ceiling != limiterCeiling.end() ? kLimiterReason
+                                               : headroom                      ? kHeadroomReason
+                                                                               : nullptr;
                 // Headroom holds a program down no further than just inside its wider band:
                 // below that the output stage's limiter keeps the dense chord within full
                 // scale (the sweep checks it does).
                 if (headroom)
                     wanted = std::max(20.0 * std::log10(kHeadroomPeak / double(m.densePeak)),
                                       kReferenceDb - kCharacterBand + kBandMargin - m.loudnessDb);
-                if (std::fabs(wanted) < kConverged || done[entry.program]) {
+                // As far as just inside the wider band: lower than that, the sound needs a change.
+                if (limited)
+                    wanted = std::max(std::min(wanted, -kLimiterStep),
+                                      std::min(0.0, kReferenceDb - kCharacterBand + kBandMargin - m.loudnessDb));
+                // Once the limiter's offset has held a program down, it stays where the offset
+                // went, however far below the reference that leaves it.
+                const bool heldByLimiter = ceiling != limiterCeiling.end() && !limited && wanted > 0.0;
+                if (std::fabs(wanted) < kConverged || done[entry.program] || heldByLimiter) {
                     entries.push_back(entry);
                     continue;
                 }
@@ -523,7 +549,7 @@ int calibrate(const Options& options) {
                         entry->band = kCharacterBand;
                         if (entry->comments.empty())
                             entry->comments.push_back(
-                                headroomBound[entry->program] ? kHeadroomReason
+                                headroomBound[entry->program] != nullptr ? headroomBound[entry->program]
                                 : results[i].measures.loudnessDb < kReferenceDb
                                     ? "Quiet by character: its level parameter is at its highest."
                                     : "Loud by character: its level parameter is at its lowest.");

@@ -234,6 +234,17 @@ TEST(ProgramLevelTable, RewritingKeepsTrimsBandsAndTheirReasons) {
     }
     EXPECT_EQ(writeTrimTable(*read, "Hespa"), text);
     EXPECT_FALSE(parseTrimTable("namespace x {\n    static const P levels = {\n  junk\n", error));
+
+    // Entries packed several to a line (as clang-format leaves a table) read the same.
+    const std::string packed = "namespace hespa_resources {\ninline const velmar::sorvik::tools::ProgramLevels& "
+                               "hespaProgramLevels() {\n    static const P levels = {\n"
+                               "        {\"Init Program\", 0.0f},   {\"Pad: \\\"Air\\\"\", -1.25f},\n"
+                               "        // Quiet by character: a distant drone.\n"
+                               "        {\"FX: Drone\", 2.5f, 6},\n    };\n";
+    const std::optional<TrimTable> repacked = parseTrimTable(packed, error);
+    ASSERT_TRUE(repacked) << error;
+    EXPECT_EQ(writeTrimTable(*repacked, "Hespa"), text);
+    EXPECT_FALSE(parseTrimTable("namespace x {\nP& f() {\n    static const P levels = {\n  {\"A\", 1.0f}, junk\n", error));
 }
 
 TEST(RenderDigests, AreTheMd5OfTheLittleEndianSamples) {
