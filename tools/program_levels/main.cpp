@@ -143,6 +143,7 @@ struct Result {
     std::string error;
     Measures measures;
     std::map<int, std::string> digests; // by rate
+    double coarseMean = 0.0;            // mean during play of the coarse reference phrase
 };
 
 bool wantsDigests(const Options& options) {
@@ -151,8 +152,10 @@ bool wantsDigests(const Options& options) {
 
 // Renders every program on `jobs` threads: the reference phrase, and with `playing` the
 // pedal phrase and the controller phrases too.
+// `coarseMean`: the coarse reference phrase too, for the mean the playing checks see.
 std::vector<Result> measureAll(const Options& options, const std::string& name,
-                               const std::vector<Program>& programs, const fs::path& folder, bool playing) {
+                               const std::vector<Program>& programs, const fs::path& folder, bool playing,
+                               bool coarseMean = false) {
     const Phrase reference = options.kit() ? padPhrase(options.coarse, options.lowestKey, options.highestKey)
                                            : referencePhrase(options.coarse);
     // A kit's checks all come from the reference render.
@@ -194,6 +197,13 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
                 if (!other)
                     continue;
                 result.digests[kDigestRates[1]] = sampleDigest(*other);
+            }
+            if (coarseMean) {
+                std::optional<Render> coarse =
+                    renderProgram(options, name, programs[i].id, folder / "coarse.mid", out, result.error);
+                if (!coarse)
+                    continue;
+                result.coarseMean = dcMean(*coarse, {0.0, referencePhrase(true).playTo});
             }
             Renders set;
             set.reference = &renders[0];
@@ -444,7 +454,7 @@ int calibrate(const Options& options) {
                 }
             }
             const std::vector<Program> programs = programsOf(options, name);
-            const std::vector<Result> results = measureAll(options, name, programs, folder, false);
+            const std::vector<Result> results = measureAll(options, name, programs, folder, false, true);
             std::vector<TrimEntry> entries;
             bool changed = false;
             int open = 0;
@@ -467,7 +477,9 @@ int calibrate(const Options& options) {
                 double wanted = kReferenceDb - m.loudnessDb;
                 const bool headroom =
                     m.densePeak > 0.0f && wanted > 20.0 * std::log10(kHeadroomPeak / double(m.densePeak));
-                const bool limited = m.densePeak > kLimiterKnee && m.playMean >= kLimiterOffset;
+                // The playing checks measure the mean on the coarse phrase.
+                const bool limited =
+                    m.densePeak > kLimiterKnee && std::max(m.playMean, results[i].coarseMean) >= kLimiterOffset;
                 if (limited) {
                     const auto it = limiterCeiling.find(entry.program);
                     limiterCeiling[entry.program] =

@@ -12,7 +12,7 @@ namespace dallow_resources {
 
 inline const velmar::sorvik::tools::ProgramLevels& dallowProgramLevels() {
     static const velmar::sorvik::tools::ProgramLevels levels = {
-        {"Init Program", 2.34f},
+        {"Init Program", 1.84f},
         {"Grand Piano", 0.0f},
         {"Bright Piano", 1.27f},
         {"Honky Tonk", 2.46f},
