@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
         // and level-curve choices change the instrument rather than its tone, the patches
         // reach only pitch, level, envelope times and LFO speeds, and slot 1's panel list has
         // no filter. Programs with two other effects keep them; CC 74 then turns slot 1's
-        // second edit.
+        // second edit. The drive stays on a controller of its own, CC 71 (harmonic content):
+        // pressed into the clamp, the sample gains odd harmonics.
         spec.controllers = {
             {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
             {1, "Mod Wheel"},
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
             {73, "Attack"},
             {75, "Decay"},
             {74, "FX1 Edit2"},
+            {71, "Drive"},
             {76, "LFO1 Speed"},
         };
     };
