@@ -358,6 +358,8 @@ void VASmoothPitchTG::Resume() noexcept
 {
     ResetAllControllers();
     Setup();
+    // Setup cut the voices: the output stage starts from rest too.
+    output_.ResetSignal();
 }
 
 bool VASmoothPitchTG::SetUserScale(int scale, int key, int cents) noexcept

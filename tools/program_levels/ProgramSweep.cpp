@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -28,6 +29,9 @@ constexpr double kBodyFrom = kOnsetSeconds, kBodyTo = 0.040;
 constexpr double kSilentDb = -200.0;
 // A controller reaches the sound when it changes the note by this much (relative RMS).
 constexpr double kReaches = 0.05;
+// CC 74 brightens or darkens the note when it moves the spectral centroid by this much.
+constexpr double kBrightens = 0.05;
+constexpr int kSpectrumFrames = 1024;
 constexpr double kTraceDb = -80.0;
 // The host ends a render once its output has stayed below -100 dB for half a second; the
 // last trace of the sound (the rate converter ringing out the last quantisation step) dies
@@ -266,6 +270,43 @@ double difference(const Render& a, const Render& b, Window window) {
     return signal > 0.0 ? std::sqrt(diff / signal) : 0.0;
 }
 
+double spectralCentroid(const Render& render, Window window) {
+    // A plain DFT over the positive bins: a few hundred thousand products a frame, on the
+    // second or so of a controller phrase's note.
+    constexpr int n = kSpectrumFrames;
+    static const std::vector<std::pair<double, double>> turns = [] {
+        std::vector<std::pair<double, double>> t(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            t[size_t(i)] = {std::cos(2.0 * std::numbers::pi * i / n), -std::sin(2.0 * std::numbers::pi * i / n)};
+        return t;
+    }();
+    std::vector<double> magnitude(static_cast<size_t>(n / 2 + 1), 0.0), frame(static_cast<size_t>(n));
+    const int64_t end = frameAt(render, window.to);
+    for (int64_t start = frameAt(render, window.from); start + n <= end; start += n) {
+        for (int i = 0; i < n; ++i) {
+            double sum = 0.0;
+            for (int c = 0; c < render.channels; ++c)
+                sum += render.samples[size_t((start + i) * render.channels + c)];
+            frame[size_t(i)] = sum * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / n));
+        }
+        for (int k = 0; k <= n / 2; ++k) {
+            double re = 0.0, im = 0.0;
+            for (int i = 0; i < n; ++i) {
+                const auto& [c, s] = turns[size_t((k * i) % n)];
+                re += frame[size_t(i)] * c;
+                im += frame[size_t(i)] * s;
+            }
+            magnitude[size_t(k)] += std::hypot(re, im);
+        }
+    }
+    double weighted = 0.0, total = 0.0;
+    for (int k = 0; k <= n / 2; ++k) {
+        weighted += magnitude[size_t(k)] * k * double(kSampleRate) / n;
+        total += magnitude[size_t(k)];
+    }
+    return total > 0.0 ? weighted / total : 0.0;
+}
+
 double onsetRatio(const Render& render, double onset) {
     const float body = peak(render, onset + kBodyFrom, onset + kBodyTo);
     if (body <= 0.0f)
@@ -295,9 +336,11 @@ Measures measure(const Renders& renders, bool coarse, const Phrase* given) {
         if (renders.wheel != nullptr)
             m.wheel = difference(*renders.plain, *renders.wheel, note);
         m.brightness = 0.0;
+        const double plain = spectralCentroid(*renders.plain, note);
         for (const Render* cc74 : {renders.dark, renders.bright})
-            if (cc74 != nullptr)
-                m.brightness = std::max(m.brightness, difference(*renders.plain, *cc74, note));
+            if (cc74 != nullptr && plain > 0.0)
+                m.brightness =
+                    std::max(m.brightness, std::fabs(spectralCentroid(*cc74, note) - plain) / plain);
     }
     return m;
 }
@@ -328,8 +371,8 @@ std::vector<std::string> failures(const Measures& m, const Limits& limits) {
         std::snprintf(line, sizeof line, "the mod wheel changes the note by %.3f", m.wheel);
         out.push_back(line);
     }
-    if (m.brightness < kReaches) {
-        std::snprintf(line, sizeof line, "CC 74 changes the note by %.3f", m.brightness);
+    if (m.brightness < kBrightens) {
+        std::snprintf(line, sizeof line, "CC 74 moves the note's brightness by %.3f", m.brightness);
         out.push_back(line);
     }
     // A drum pad's strike is its onset.
@@ -438,6 +481,20 @@ std::optional<TrimEntry> parseEntry(const std::string& line) {
     return entry;
 }
 
+// The length of the first entry of `line` up to its "}," (quoted names may hold braces).
+size_t entryEnd(const std::string& line) {
+    bool quoted = false;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        if (quoted && line[i] == '\\')
+            ++i;
+        else if (line[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && line[i] == '}' && line[i + 1] == ',')
+            return i + 2;
+    }
+    return std::string::npos;
+}
+
 } // namespace
 
 std::optional<TrimTable> parseTrimTable(const std::string& text, std::string& error) {
@@ -464,14 +521,20 @@ std::optional<TrimTable> parseTrimTable(const std::string& text, std::string& er
             comments.push_back(stripped(trimmed.substr(2)));
             continue;
         }
-        std::optional<TrimEntry> entry = parseEntry(trimmed);
-        if (!entry) {
-            error = "unexpected line in the level table: " + line;
-            return std::nullopt;
+        // One entry a line as the tool writes them, or several (as clang-format packs them).
+        for (std::string rest = trimmed; !rest.empty();) {
+            const size_t end = entryEnd(rest);
+            std::optional<TrimEntry> entry =
+                end == std::string::npos ? std::nullopt : parseEntry(rest.substr(0, end));
+            if (!entry) {
+                error = "unexpected line in the level table: " + line;
+                return std::nullopt;
+            }
+            entry->comments = std::move(comments);
+            comments.clear();
+            table.entries.push_back(std::move(*entry));
+            rest = stripped(rest.substr(end));
         }
-        entry->comments = std::move(comments);
-        comments.clear();
-        table.entries.push_back(std::move(*entry));
     }
     if (table.nameSpace.empty() || table.function.empty()) {
         error = "no namespace or table function in the level table";

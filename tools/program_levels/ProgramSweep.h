@@ -77,6 +77,10 @@ float peak(const Render& render, double from, double to = 1.0e9);
 double dcMean(const Render& render, Window window);
 // RMS of the difference of two renders over the window, relative to the first's RMS there.
 double difference(const Render& a, const Render& b, Window window);
+// Spectral centroid in Hz over the window (channels summed): the magnitude-weighted mean
+// frequency of the window's Hann-windowed 1024-frame spectra; 0 for silence. It does not
+// change with the level, so it tells a brighter sound from a louder one.
+double spectralCentroid(const Render& render, Window window);
 // Largest absolute sample in the first 10 ms after `onset` over the largest in the body
 // (the 30 ms that follow); 0 for a silent body.
 double onsetRatio(const Render& render, double onset);
@@ -91,7 +95,9 @@ struct Measures {
     double heldDb = 0.0;      // reference phrase, A4 held by key
     double pedalHeldDb = 0.0; // pedal phrase, A4 held by the damper
     double wheel = 1.0;       // how far the mod wheel changes the A4 (relative RMS difference)
-    double brightness = 1.0;  // the same for CC 74 (the larger of its two settings)
+    // How far CC 74 moves the A4's spectral centroid, relative to the plain note's (the
+    // larger of its two settings): a change of level alone leaves it at 0.
+    double brightness = 1.0;
 };
 
 // The pedal and controller renders are optional (null leaves their measures passing).

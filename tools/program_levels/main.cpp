@@ -143,6 +143,7 @@ struct Result {
     std::string error;
     Measures measures;
     std::map<int, std::string> digests; // by rate
+    double coarseMean = 0.0;            // mean during play of the coarse reference phrase
 };
 
 bool wantsDigests(const Options& options) {
@@ -151,8 +152,10 @@ bool wantsDigests(const Options& options) {
 
 // Renders every program on `jobs` threads: the reference phrase, and with `playing` the
 // pedal phrase and the controller phrases too.
+// `coarseMean`: the coarse reference phrase too, for the mean the playing checks see.
 std::vector<Result> measureAll(const Options& options, const std::string& name,
-                               const std::vector<Program>& programs, const fs::path& folder, bool playing) {
+                               const std::vector<Program>& programs, const fs::path& folder, bool playing,
+                               bool coarseMean = false) {
     const Phrase reference = options.kit() ? padPhrase(options.coarse, options.lowestKey, options.highestKey)
                                            : referencePhrase(options.coarse);
     // A kit's checks all come from the reference render.
@@ -194,6 +197,13 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
                 if (!other)
                     continue;
                 result.digests[kDigestRates[1]] = sampleDigest(*other);
+            }
+            if (coarseMean) {
+                std::optional<Render> coarse =
+                    renderProgram(options, name, programs[i].id, folder / "coarse.mid", out, result.error);
+                if (!coarse)
+                    continue;
+                result.coarseMean = dcMean(*coarse, {0.0, referencePhrase(true).playTo});
             }
             Renders set;
             set.reference = &renders[0];
@@ -400,8 +410,17 @@ constexpr double kFirstStep = 4.0;      // level units
 constexpr double kNoResponse = 0.05;    // dB per level unit
 constexpr double kWidestTrim = 130.0;   // beyond the widest level range (0..127)
 constexpr int kIterations = 10;
+// The output stage's limiter is linear up to 0.5 and flattens towards 0.75; flattening an
+// asymmetric wave (a high- or band-passed saw) leaves an offset. A program whose dense chord
+// reaches the limiter's curve with this much offset during play is lowered a step a pass
+// until the offset is gone, and is not raised again.
+constexpr float kLimiterKnee = 0.5f;
+constexpr double kLimiterOffset = 0.0015; // a margin below the sweep's 0.002
+constexpr double kLimiterStep = 1.0;      // dB
 const char* const kHeadroomReason =
     "Quiet for headroom: at the reference loudness its dense chord would pass full scale.";
+const char* const kLimiterReason =
+    "Quiet for headroom: louder, the output limiter flattens its dense chord into an offset.";
 
 int calibrate(const Options& options) {
     const fs::path folder = temporaryFolder();
@@ -421,7 +440,8 @@ int calibrate(const Options& options) {
         };
         std::map<std::string, std::vector<Point>> history;
         std::map<std::string, bool> done;
-        std::map<std::string, bool> headroomBound;
+        std::map<std::string, const char*> headroomBound; // the reason, when headroom holds it
+        std::map<std::string, double> limiterCeiling;     // lowest trim the limiter's offset showed at
         for (int iteration = 0; iteration < kIterations; ++iteration) {
             if (iteration > 0) {
                 const std::string build = "cmake --build " + quoted(options.build) + " -j " +
@@ -434,7 +454,7 @@ int calibrate(const Options& options) {
                 }
             }
             const std::vector<Program> programs = programsOf(options, name);
-            const std::vector<Result> results = measureAll(options, name, programs, folder, false);
+            const std::vector<Result> results = measureAll(options, name, programs, folder, false, true);
             std::vector<TrimEntry> entries;
             bool changed = false;
             int open = 0;
@@ -457,14 +477,32 @@ int calibrate(const Options& options) {
                 double wanted = kReferenceDb - m.loudnessDb;
                 const bool headroom =
                     m.densePeak > 0.0f && wanted > 20.0 * std::log10(kHeadroomPeak / double(m.densePeak));
-                headroomBound[entry.program] = headroom;
+                // The playing checks measure the mean on the coarse phrase.
+                const bool limited =
+                    m.densePeak > kLimiterKnee && std::max(m.playMean, results[i].coarseMean) >= kLimiterOffset;
+                if (limited) {
+                    const auto it = limiterCeiling.find(entry.program);
+                    limiterCeiling[entry.program] =
+                        it == limiterCeiling.end() ? entry.trim : std::min(it->second, entry.trim);
+                }
+                const auto ceiling = limiterCeiling.find(entry.program);
+                headroomBound[entry.program] = ceiling != limiterCeiling.end() ? kLimiterReason
+                                               : headroom                      ? kHeadroomReason
+                                                                               : nullptr;
                 // Headroom holds a program down no further than just inside its wider band:
                 // below that the output stage's limiter keeps the dense chord within full
                 // scale (the sweep checks it does).
                 if (headroom)
                     wanted = std::max(20.0 * std::log10(kHeadroomPeak / double(m.densePeak)),
                                       kReferenceDb - kCharacterBand + kBandMargin - m.loudnessDb);
-                if (std::fabs(wanted) < kConverged || done[entry.program]) {
+                // As far as just inside the wider band: lower than that, the sound needs a change.
+                if (limited)
+                    wanted = std::max(std::min(wanted, -kLimiterStep),
+                                      std::min(0.0, kReferenceDb - kCharacterBand + kBandMargin - m.loudnessDb));
+                // Once the limiter's offset has held a program down, it stays where the offset
+                // went, however far below the reference that leaves it.
+                const bool heldByLimiter = ceiling != limiterCeiling.end() && !limited && wanted > 0.0;
+                if (std::fabs(wanted) < kConverged || done[entry.program] || heldByLimiter) {
                     entries.push_back(entry);
                     continue;
                 }
@@ -523,7 +561,7 @@ int calibrate(const Options& options) {
                         entry->band = kCharacterBand;
                         if (entry->comments.empty())
                             entry->comments.push_back(
-                                headroomBound[entry->program] ? kHeadroomReason
+                                headroomBound[entry->program] != nullptr ? headroomBound[entry->program]
                                 : results[i].measures.loudnessDb < kReferenceDb
                                     ? "Quiet by character: its level parameter is at its highest."
                                     : "Loud by character: its level parameter is at its lowest.");

@@ -18,4 +18,9 @@ void CentringGate::Process(const float* const* inputs, float* const* outputs, in
     dcBlocker_.Process(outputs, frames);
 }
 
+void CentringGate::Reset() noexcept {
+    dcBlocker_.Reset();
+    quietFrames_ = 0;
+}
+
 } // namespace velmar::sorvik::plugin::synth

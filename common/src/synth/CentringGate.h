@@ -19,6 +19,8 @@ public:
 
     // Gates and filters both channels of inputs into outputs (which may be the same).
     void Process(const float* const* inputs, float* const* outputs, int frames) noexcept;
+    // Forgets the signal seen so far: the gate open, the high-pass at rest.
+    void Reset() noexcept;
 
 private:
     DcBlocker dcBlocker_; // at the engines' 44100 Hz

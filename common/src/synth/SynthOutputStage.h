@@ -35,6 +35,10 @@ public:
     void Process(const float* const* inputs, float* const* outputs, int frames, float level,
                  Kernel kernel = nullptr) noexcept;
     void SetOutputMute(bool on) noexcept { muteRequested = on ? 1 : 0; }
+    // Forgets the signal (the centring gate's count and its high-pass states) after the voices
+    // were cut, so what follows starts from rest instead of the step the high-pass still holds
+    // of the old signal; the gain and its ramp stay.
+    void ResetSignal() noexcept { centring_.Reset(); }
 
     float gain = 0.0f;
     float target = 0.0f;

@@ -217,6 +217,31 @@ TEST_F(VarnelTone, MuteFadesOverTheRampAndUnmuteJumpsBack) {
     EXPECT_GT(rms(render(512)), 0.01);
 }
 
+// A resume cuts the voices mid-note: the output stage forgets the old signal with them, so
+// the silence after it is exact (no step left in the high-pass to decay as a click) and the
+// next note renders as it does on a fresh instance.
+TEST_F(VarnelTone, ResumeMidNoteRestartsTheOutputStageFromRest) {
+    play(45);
+    play(69);
+    const std::vector<float> before = render(3000);
+    ASSERT_GT(std::fabs(before.back()), 1.0e-3f);
+    tg.Resume();
+    std::vector<float> right;
+    const std::vector<float> after = render(2048, &right);
+    for (size_t i = 0; i < after.size(); ++i) {
+        ASSERT_EQ(after[i], 0.0f) << i;
+        ASSERT_EQ(right[i], 0.0f) << i;
+    }
+    play(69);
+    const std::vector<float> note = render(4096);
+    VASmoothPitchTG fresh;
+    setPlainProgram(fresh);
+    fresh.MidiEvents(0x90, 69, 100, 0);
+    const std::vector<float> expected = renderWith(fresh, 4096, nullptr, 512);
+    for (size_t i = 0; i < note.size(); ++i)
+        ASSERT_EQ(note[i], expected[i]) << i;
+}
+
 // The level ramp is counted in frames and carried across calls, so a level change and a
 // mute render the same whatever the host's block size.
 TEST_F(VarnelTone, LevelChangesAndMutesRenderTheSameInEveryBlockSize) {

@@ -1,6 +1,7 @@
 // The sweep's measures on made-up renders, and the level table's round trip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <tuple>
@@ -43,18 +44,18 @@ TEST(ProgramSweepMeasures, OnsetBurstDcAndPedalAreCaught) {
         return t < reference.playTo ? sine(t, 0.02) + 0.01 : 0.001;
     });
     const Render silent = made(2.0, [](double) { return 0.0; });
-    // A mod wheel that changes nothing, and a CC 74 that does.
+    // A mod wheel that changes nothing, and a CC 74 that brightens (a third harmonic).
     const Render plain = made(1.0, [](double t) { return sine(t, 0.1); });
-    const Render darker = made(1.0, [](double t) { return sine(t, 0.05); });
+    const Render brighter = made(1.0, [](double t) { return sine(t, 0.1) + 0.1 * std::sin(6.0 * std::numbers::pi * 440.0 * t); });
     Measures m = measure({.reference = &clicked,
                           .pedal = &silent,
                           .plain = &plain,
                           .wheel = &plain,
                           .dark = &plain,
-                          .bright = &darker},
+                          .bright = &brighter},
                          true);
     EXPECT_EQ(m.wheel, 0.0);
-    EXPECT_NEAR(m.brightness, 0.5, 0.01);
+    EXPECT_NEAR(m.brightness, 1.0, 0.05); // the centroid from 440 Hz to about 880 Hz
     EXPECT_GT(m.onset, 1.5);
     EXPECT_NEAR(m.playMean, 0.01, 0.002);
     EXPECT_NEAR(m.tailMean, 0.001, 1e-6);
@@ -72,6 +73,35 @@ TEST(ProgramSweepMeasures, OnsetBurstDcAndPedalAreCaught) {
     const Render held = made(2.0, [&](double t) { return sine(t, amplitude); });
     m = measure({.reference = &clean, .pedal = &held}, true);
     EXPECT_TRUE(failures(m, {}).empty()) << failures(m, {}).front();
+}
+
+// CC 74 answers when it moves the note's spectral centroid: a change of level alone (what a
+// gain into a clamp the note rarely reaches does) is no answer.
+TEST(ProgramSweepMeasures, CC74CountsAChangeOfBrightnessNotOfLevel) {
+    auto harmonics = [](double level, double third) {
+        return made(1.3, [=](double t) {
+            return level * (sine(t, 0.1) + third * std::sin(6.0 * std::numbers::pi * 440.0 * t));
+        });
+    };
+    const Render plain = harmonics(1.0, 0.05);
+    EXPECT_NEAR(spectralCentroid(harmonics(1.0, 0.0), {0.1, 1.1}), 440.0, 10.0);
+    EXPECT_NEAR(spectralCentroid(plain, {0.1, 1.1}), 440.0 + 880.0 / 3.0, 15.0);
+    const struct {
+        const char* what;
+        Render dark, bright;
+        bool answers;
+    } cases[] = {
+        {"louder and softer only", harmonics(0.5, 0.05), harmonics(2.0, 0.05), false},
+        {"the third harmonic cut", harmonics(1.0, 0.0), plain, true},
+        {"the third harmonic raised", plain, harmonics(1.0, 0.1), true},
+    };
+    for (const auto& c : cases) {
+        const Measures m = measure({.reference = &plain, .plain = &plain, .dark = &c.dark, .bright = &c.bright}, true);
+        const std::vector<std::string> faults = failures(m, {.playing = true});
+        const bool answered = std::none_of(faults.begin(), faults.end(),
+                                           [](const std::string& f) { return f.starts_with("CC 74"); });
+        EXPECT_EQ(answered, c.answers) << c.what << ": " << m.brightness;
+    }
 }
 
 TEST(ProgramSweepMeasures, AnOnsetBurstStandsAboveTheNoteThatFollowsIt) {
@@ -204,6 +234,17 @@ TEST(ProgramLevelTable, RewritingKeepsTrimsBandsAndTheirReasons) {
     }
     EXPECT_EQ(writeTrimTable(*read, "Hespa"), text);
     EXPECT_FALSE(parseTrimTable("namespace x {\n    static const P levels = {\n  junk\n", error));
+
+    // Entries packed several to a line (as clang-format leaves a table) read the same.
+    const std::string packed = "namespace hespa_resources {\ninline const velmar::sorvik::tools::ProgramLevels& "
+                               "hespaProgramLevels() {\n    static const P levels = {\n"
+                               "        {\"Init Program\", 0.0f},   {\"Pad: \\\"Air\\\"\", -1.25f},\n"
+                               "        // Quiet by character: a distant drone.\n"
+                               "        {\"FX: Drone\", 2.5f, 6},\n    };\n";
+    const std::optional<TrimTable> repacked = parseTrimTable(packed, error);
+    ASSERT_TRUE(repacked) << error;
+    EXPECT_EQ(writeTrimTable(*repacked, "Hespa"), text);
+    EXPECT_FALSE(parseTrimTable("namespace x {\nP& f() {\n    static const P levels = {\n  {\"A\", 1.0f}, junk\n", error));
 }
 
 TEST(RenderDigests, AreTheMd5OfTheLittleEndianSamples) {

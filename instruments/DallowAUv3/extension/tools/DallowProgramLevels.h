@@ -12,9 +12,7 @@ namespace dallow_resources {
 
 inline const velmar::sorvik::tools::ProgramLevels& dallowProgramLevels() {
     static const velmar::sorvik::tools::ProgramLevels levels = {
-        // Set by hand 2.4 dB under the reference: higher, its saw's dense chord sits on the
-        // output limiter, whose flattened peaks leave an offset while it plays.
-        {"Init Program", 1.6f},
+        {"Init Program", 1.84f},
         {"Grand Piano", 0.0f},
         {"Bright Piano", 1.27f},
         {"Honky Tonk", 2.46f},

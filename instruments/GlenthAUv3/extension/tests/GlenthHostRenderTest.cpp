@@ -138,9 +138,9 @@ TEST(GlenthHostRender, BendWheelDamperAndVolumeMoveTheSound) {
 TEST(GlenthHostRender, TheDriveKnobClipsTheSampleIntoOddHarmonics) {
     sorvik::testing::FamilyNotePlayer player(kGlenth);
     const size_t at = frameOf(kNoteOnMs + 200);
-    // A sine at 440 Hz (key 57, an octave up); CC 74 turns the drive up to 4 before the clip.
+    // A sine at 440 Hz (key 57, an octave up); CC 71 turns the drive up to 4 before the clip.
     const std::vector<float> clean = player.play(kWhistle, 57);
-    const std::vector<float> driven = player.play(kWhistle, 57, {{0xB0, 74, 127}});
+    const std::vector<float> driven = player.play(kWhistle, 57, {{0xB0, 71, 127}});
     auto third = [&](const std::vector<float>& x) {
         return componentLevel(x, at, 1320.0) / componentLevel(x, at, 440.0);
     };

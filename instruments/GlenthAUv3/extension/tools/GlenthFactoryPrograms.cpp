@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "FamilyProgramRows.h"
+#include "ToneSlot.h"
 
 namespace glenth_resources {
 
@@ -111,7 +113,8 @@ const std::vector<Setting>& glenthProgramBase() {
         // Patches 1..3 and 5..8 free.
         for (int patch : {0, 1, 2, 4, 5, 6, 7})
             b.insert(b.end(), {{64 + patch, 0}, {72 + patch, 0}, {80 + patch, 0}});
-        return b;
+        // Init has the tone control in slot 1 as every program has.
+        return velmar::sorvik::tools::withToneSlot(std::move(b));
     }();
     return base;
 }
@@ -133,7 +136,7 @@ std::vector<FactoryProgram> glenthFactoryPrograms(const std::vector<std::string>
         return all;
     };
 
-    return {
+    std::vector<FactoryProgram> programs = {
         // Keyboards.
         {"Key: Grand Piano", sound("Piano", {amp(0, 6.6f, 0, 3.6f), {{kMasterVolume, 7.5f}}, fx(2, kHall, 40, 70)})},
         {"Key: Rock Piano", sound("Piano", {amp(0, 6.0f, 0, 3.0f), {{kVcoGain, 2.5f}}, fx(2, kRoom, 40, 50)})},
@@ -200,6 +203,10 @@ std::vector<FactoryProgram> glenthFactoryPrograms(const std::vector<std::string>
         {"Mis: Wind Noise", sound("Noise", {amp(6.0f, 5, 10, 6.0f), {{kMasterVolume, 9.5f}}, tremolo(0.8f, 3.0f), fx(1, kPhaser, 20, 110),
                                             fx(2, kHall, 90, 100)})},
     };
+    // Every program gets the tone control CC 74 turns (see withToneSlot).
+    for (FactoryProgram& program : programs)
+        program.settings = velmar::sorvik::tools::withToneSlot(std::move(program.settings));
+    return programs;
 }
 
 } // namespace glenth_resources

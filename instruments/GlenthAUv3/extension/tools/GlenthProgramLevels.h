@@ -12,8 +12,8 @@ namespace glenth_resources {
 
 inline const velmar::sorvik::tools::ProgramLevels& glenthProgramLevels() {
     static const velmar::sorvik::tools::ProgramLevels levels = {
-        {"Init Program", 1.25f},
-        {"Key: Grand Piano", 0.0f},
+        {"Init Program", 1.52f},
+        {"Key: Grand Piano", 0.39f},
         // A driven piano whose loudness does not follow its level; left at its own level.
         {"Key: Rock Piano", -0.57f},
         {"Key: Tine E.Piano", -2.01f},
@@ -21,16 +21,16 @@ inline const velmar::sorvik::tools::ProgramLevels& glenthProgramLevels() {
         {"Key: Funk Clav", 1.16f},
         {"Key: Wah Clav", -2.85f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Key: Harpsichord", -2.07f, 6},
+        {"Key: Harpsichord", -1.24f, 6},
         {"Key: Jazz Organ", -2.36f},
         {"Key: Overdrive Organ", -6.42f},
         {"Key: Church Organ", -2.2f},
         {"Key: Musette", -0.48f},
         {"Str: Ensemble", -2.97f},
         {"Str: Octave Section", -2.59f},
-        {"Str: Pizzicato", 1.42f},
+        {"Str: Pizzicato", 1.69f},
         {"Str: Choir Aah", -3.37f},
-        {"Str: Ooh Voices", -3.07f},
+        {"Str: Ooh Voices", -2.74f},
         {"Brs: Section", -2.22f},
         // Its compressor and drive follow the level, which does not change its loudness
         // until the level silences it; left at its own level.
@@ -42,23 +42,23 @@ inline const velmar::sorvik::tools::ProgramLevels& glenthProgramLevels() {
         // its own level.
         {"BL: Finger Bass", -0.88f, 6},
         {"BL: Mono Synth Bass", -4.51f},
-        {"BL: FM Bass", -2.08f},
+        {"BL: FM Bass", -1.81f},
         {"BL: Clipped Bass", -5.21f},
         {"BL: Saw Lead", -1.76f},
         {"BL: Square Lead", -2.17f},
         {"BL: Fuzz Lead", -7.98f},
-        {"BL: Whistle Lead", -3.3f},
+        {"BL: Whistle Lead", -2.9f},
         {"Syn: Warm Pad", -3.41f},
         {"Syn: Sweep Pad", -1.12f},
         {"Syn: Unison Saws", -3.45f},
         {"Syn: Arp Pluck", -1.97f},
-        {"Syn: Gated Square", -2.74f},
+        {"Syn: Gated Square", -2.48f},
         {"Syn: Ring Bells", -4.62f},
         {"Mis: Nylon Guitar", 0.0f},
         // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Mis: Sitar", 0.0f, 6},
+        {"Mis: Sitar", 0.31f, 6},
         {"Mis: Marimba", 1.09f},
-        {"Mis: Vibraphone", 0.0f},
+        {"Mis: Vibraphone", 0.4f},
         {"Mis: Kalimba", 1.0f},
         {"Mis: Tubular Bells", 0.0f},
         {"Mis: Drum Kit", -0.73f},

@@ -56,7 +56,19 @@ int main(int argc, char** argv) {
         spec.normalised = velmar::sorvik::tools::editSlotNormaliser(
             [count](int flat) { return GlenthVst::ProgRow(flat, count); });
         // Bend, the wheel (CC 1) and the damper (CC 64) onto the performance rows, the volumes
-        // (CC 7, 11), and the sound controllers onto the envelope, drive and LFO.
+        // (CC 7, 11), and the sound controllers onto the envelope, the tone and the LFO.
+        // The voice has no filter, so CC 74 (brightness) turns the high shelf of the
+        // equaliser every program with a free slot keeps in slot 1 (withToneSlot). Measured
+        // on the A4 against the plain note, CC 74 at 20 and 110: "Drive" (a gain into a
+        // clamp) made it 3 and 9 dB louder and brighter only where it distorted; the high
+        // shelf moves the spectral centroid by -13..-22 % at 20 for half a decibel less and
+        // by +5..8 % at 110 for 5 dB more. A tilt of both shelves cannot be one row: a program
+        // with another effect in slot 1 stores that effect's own two edits. The multisound
+        // and level-curve choices change the instrument rather than its tone, the patches
+        // reach only pitch, level, envelope times and LFO speeds, and slot 1's panel list has
+        // no filter. Programs with two other effects keep them; CC 74 then turns slot 1's
+        // second edit. The drive stays on a controller of its own, CC 71 (harmonic content):
+        // pressed into the clamp, the sample gains odd harmonics.
         spec.controllers = {
             {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
             {1, "Mod Wheel"},
@@ -67,7 +79,8 @@ int main(int argc, char** argv) {
             {72, "Release"},
             {73, "Attack"},
             {75, "Decay"},
-            {74, "Drive"},
+            {74, "FX1 Edit2"},
+            {71, "Drive"},
             {76, "LFO1 Speed"},
         };
     };

@@ -55,8 +55,8 @@ inline const velmar::sorvik::tools::ProgramLevels& lurvikProgramLevels() {
         {"FX: Alarm Ring", -2.74f},
         {"Basic: LPF12 Saw", -4.57f},
         {"Basic: LPF24 Saw", -4.99f},
-        {"Basic: HPF Saw", -5.71f},
-        {"Basic: BPF Saw", -3.4f},
+        {"Basic: HPF Saw", -6.09f},
+        {"Basic: BPF Saw", -4.11f},
         {"Basic: SR4 Saw", -4.78f},
         {"Basic: VQ40 Saw", -4.51f},
     };

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "FamilyProgramRows.h"
+#include "ToneSlot.h"
 
 namespace yorvin_resources {
 
@@ -99,7 +101,8 @@ std::vector<Setting> arp(int mode, int range, float speed) {
 } // namespace
 
 const std::vector<Setting>& yorvinProgramBase() {
-    static const std::vector<Setting> base = {
+    // Init has the tone control in slot 1 as every program has.
+    static const std::vector<Setting> base = velmar::sorvik::tools::withToneSlot({
         {kFineTune, 0},
         {kVco1Wave, 4},
         {kVco1Semi, 0},
@@ -177,7 +180,7 @@ const std::vector<Setting>& yorvinProgramBase() {
         {kFx2On, 0},
         {kFx2A, 64},
         {kFx2B, 64},
-    };
+    });
     return base;
 }
 
@@ -199,7 +202,7 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
         return all;
     };
 
-    return {
+    std::vector<FactoryProgram> programs = {
         // Pianos.
         {"Piano: Concert Grand", sound("Grand", fxs({amp(0, 6.4f, 0, 3.6f), {{kMasterVolume, 7.5f}}, fx(2, kHall, 40, 70)}))},
         {"Piano: Bright Stage", sound("BrtPiano", fxs({amp(0, 6.0f, 0, 3.2f), fx(2, kRoom, 50, 60)}))},
@@ -282,6 +285,10 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
         {"Chip: LoFi Square", sound("Square", fxs({amp(0, 5, 8, 2.0f), {{kMasterVolume, 5.5f}}, fx(1, kDecimator, 60, 80),
                                                    fx(2, kRoom, 40, 50)}))},
     };
+    // Every program gets the tone control CC 74 turns (see withToneSlot).
+    for (FactoryProgram& program : programs)
+        program.settings = velmar::sorvik::tools::withToneSlot(std::move(program.settings));
+    return programs;
 }
 
 } // namespace yorvin_resources
