@@ -326,28 +326,67 @@ void HespaTG::ProcessReplacing(const float* const* /*inputs*/, float* const* out
     clock1_.SetPeriod(sampleRateFloat_, progParams_[47].value, progParams_[48].value);
     clock2_.SetPeriod(sampleRateFloat_, progParams_[53].value, progParams_[54].value);
 
+    RenderSamples_(outputs[0], outputs[1], frames);
+    // Events stamped beyond the block are due now rather than never.
+    DecodeEvents(INT_MAX);
+}
+
+// A sample's control pass only counts the lanes' clocks unless an event is due, the
+// arpeggiator may step (it plays notes from the clocks and the common MGs) or a clock
+// reaches the sample rate; the kernels read none of the counters. So the kernels are held
+// back while passes only count and render the samples pending, group by group as before,
+// just before a pass that may change a group, which then reads the kernels' state as the
+// sample-by-sample loop left it.
+void HespaTG::RenderSamples_(float* left, float* right, int frames) noexcept {
+    int start = 0; // the first sample pending
+    int quiet = 0; // passes to come sure to only count
     for (int i = 0; i < frames; ++i) {
+        const bool counting = renderInRuns_ && quiet > 0 && !arp_.SwitchOn() && events_.PeekDue(i) == nullptr;
+        if (!counting && i > start) {
+            RenderRun_(left + start, right + start, i - start);
+            start = i;
+        }
         HespaTG::DecodeEvents(i); // a direct call, once a sample
         if (glideOriginCountdown_ > 0 && --glideOriginCountdown_ == 0)
             glideOriginNote_ = currentNote_;
         TickClocks_();
         UpdateVoice(-1, 0);
-        float left = 0.0f;
-        float right = 0.0f;
-        RenderVoices_(left, right);
-        outputs[0][i] = left;
-        outputs[1][i] = right;
+        quiet = counting ? quiet - 1 : QuietPasses_();
     }
-    // Events stamped beyond the block are due now rather than never.
-    DecodeEvents(INT_MAX);
+    if (start < frames)
+        RenderRun_(left + start, right + start, frames - start);
 }
 
-void HespaTG::RenderVoices_(float& left, float& right) noexcept {
+void HespaTG::RenderRun_(float* left, float* right, int frames) noexcept {
     int count = 0;
     for (int gi = NextGroupInPlay_(0); gi < voiceGroupsInUse_; gi = NextGroupInPlay_(gi + 1))
         playingGroups_[count++] = groupPointers_[gi];
-    vcoKernels_[currentVcoKernel_](kernelContext_, count, playingGroups_);
-    voiceKernel_(kernelContext_, count, playingGroups_, &left, &right);
+    const VcoKernel oscillators = vcoKernels_[currentVcoKernel_];
+    const VoiceKernel voices = voiceKernel_;
+    for (int i = 0; i < frames; ++i) {
+        oscillators(kernelContext_, count, playingGroups_);
+        voices(kernelContext_, count, playingGroups_, &left[i], &right[i]);
+    }
+}
+
+int HespaTG::QuietPasses_() const noexcept {
+    return std::min(QuietPassesOf_(&VOICE_PARAM::modCounter, kModRate),
+                    QuietPassesOf_(&VOICE_PARAM::egCounter, kEgRate));
+}
+
+int HespaTG::QuietPassesOf_(int (VOICE_PARAM::*counter)[kLanes], int rate) const noexcept {
+    // The lane nearest its tick holds the largest counter.
+    int highest = INT_MIN;
+    for (int gi = NextGroupInPlay_(0); gi < kVoiceGroups; gi = NextGroupInPlay_(gi + 1)) {
+        const VOICE_PARAM& g = voiceGroups_[gi];
+        for (int lane = 0; lane < kLanes; ++lane)
+            if ((g.activeMask & (1u << lane)) != 0)
+                highest = std::max(highest, (g.*counter)[lane]);
+    }
+    if (highest == INT_MIN)
+        return INT_MAX;
+    // The pass that brings it to the sample rate ticks; those before it only count.
+    return highest >= sampleRate_ ? 0 : (sampleRate_ - highest + rate - 1) / rate - 1;
 }
 
 void HespaTG::PrepareKernelContext_() noexcept {

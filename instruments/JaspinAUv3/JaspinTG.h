@@ -39,6 +39,8 @@ public:
 protected:
     void StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
                     int vcoMask) noexcept override;
+    // The lanes run one clock, egCounter.
+    int QuietPasses_() const noexcept override { return QuietPassesOf_(&VOICE_PARAM::egCounter, kControlRate); }
 
     // Parts of the control tick that Lurvik's tick shares: the same arithmetic in the same
     // order, so both keep their sound bit for bit.

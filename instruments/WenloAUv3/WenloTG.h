@@ -52,6 +52,8 @@ public:
 protected:
     void StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
                     int vcoMask) noexcept override;
+    // The lanes run one clock, egCounter.
+    int QuietPasses_() const noexcept override { return QuietPassesOf_(&VOICE_PARAM::egCounter, kControlRate); }
 
 private:
     synth::SoftClipOutputStage::Kernel postProcess_ = nullptr;
