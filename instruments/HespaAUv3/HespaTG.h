@@ -216,13 +216,22 @@ protected:
     void RenderSamples_(float* left, float* right, int frames) noexcept;
     // The oscillator and voice kernels over `frames` samples of the groups in play.
     void RenderRun_(float* left, float* right, int frames) noexcept;
-    // How many control passes from the next one on are sure to tick no lane's clock (they
-    // only count). Hespa's lanes run two clocks (modulation and envelope); a tone generator
-    // with other clocks says so here, from QuietPassesOf_.
-    virtual int QuietPasses_() const noexcept;
-    // The passes before the first lane with its activeMask bit set, in a group in play,
-    // brings its `counter` (counting `rate` a pass) to the sample rate.
-    int QuietPassesOf_(int (VOICE_PARAM::*counter)[kLanes], int rate) const noexcept;
+    // What the per-sample control pass (UpdateVoice(-1, 0)) counts: every active lane that
+    // has not finished, of the voices below `voices`, steps its modulation counter by
+    // `modRate` (0: the lanes have no such clock) and its envelope counter by `egRate`, and
+    // the common counter steps by `commonRate`; each clock ticks when its counter reaches
+    // the sample rate. A tone generator whose pass counts otherwise says so here.
+    struct ControlClocks {
+        int voices = 0;
+        int modRate = 0;
+        int egRate = 0;
+        int commonRate = 0;
+    };
+    virtual ControlClocks ControlClocks_() const noexcept;
+    // How many control passes from the next one on are sure to tick no clock.
+    int QuietPasses_() const noexcept;
+    // The counting of `passes` control passes that ticked no clock.
+    void CountQuietPasses_(int passes) noexcept;
     void BuildRateTables_() noexcept;
     void ReleaseLane_(int voice) noexcept override;
     void CutLane_(int voice) noexcept override;

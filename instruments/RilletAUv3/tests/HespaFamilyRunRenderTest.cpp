@@ -65,7 +65,7 @@ std::vector<float> play(HespaTG& tg, const Script& script, bool runs) {
     initProgram(tg, HespaTG::kLPF24);
     script.program(tg);
     std::vector<float> out(2 * size_t(kFrames));
-    std::vector<float> left(kFrames), right(kFrames);
+    std::vector<float> left(kFrames), right(kFrames), leds;
     size_t nextEvent = 0;
     size_t nextEdit = 0;
     for (int at = 0, b = 0; at < kFrames; ++b) {
@@ -79,11 +79,15 @@ std::vector<float> play(HespaTG& tg, const Script& script, bool runs) {
         float* outs[2] = {left.data() + at, right.data() + at};
         tg.ProcessReplacing(nullptr, outs, n);
         at += n;
+        // The common MGs move on their own clock, whose counting the runs leave out too.
+        leds.push_back(tg.GetMg1LedStatus());
+        leds.push_back(tg.GetMg2LedStatus());
     }
     for (int i = 0; i < kFrames; ++i) {
         out[2 * size_t(i)] = left[size_t(i)];
         out[2 * size_t(i) + 1] = right[size_t(i)];
     }
+    out.insert(out.end(), leds.begin(), leds.end());
     return out;
 }
 
@@ -174,8 +178,9 @@ TEST(HespaFamilyRunRender, RunsRenderWhatSampleBySampleRenders) {
             size_t first = 0;
             while (first < plain.size() && std::memcmp(&plain[first], &runs[first], sizeof(float)) == 0)
                 ++first;
-            EXPECT_EQ(first, plain.size()) << g.name << ", " << script.name << ": first difference at frame "
-                                           << first / 2;
+            EXPECT_EQ(first, plain.size()) << g.name << ", " << script.name << ": first difference at "
+                                           << (first < 2 * size_t(kFrames) ? "frame " : "LED value ")
+                                           << (first < 2 * size_t(kFrames) ? first / 2 : first - 2 * kFrames);
         }
     }
 }
