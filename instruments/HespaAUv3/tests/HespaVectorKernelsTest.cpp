@@ -10,6 +10,7 @@
 #include <random>
 
 #include "HespaAUv3/HespaKernels.h"
+#include "plugin/ProcessorFeatures.h"
 
 namespace {
 
@@ -17,7 +18,10 @@ using velmar::sorvik::plugin::hespa::HespaKernels;
 using velmar::sorvik::plugin::hespa::HespaTG;
 using Group = HespaTG::VOICE_PARAM;
 
-constexpr int kGroups = 3;
+// A full group, a partly filled one, an unused one (active mask 0) and two full ones: the
+// AVX2 voice kernel pairs the first two and the last two, passing the unused one by; run
+// over the first four it has one left over.
+constexpr int kGroups = 5;
 
 // Groups of plausible states: phases, increments, shapes, ramps and filter states.
 void randomGroups(Group* groups, uint32_t seed) {
@@ -27,7 +31,7 @@ void randomGroups(Group* groups, uint32_t seed) {
     for (int gi = 0; gi < kGroups; ++gi) {
         Group& g = groups[gi];
         g = Group{};
-        g.activeMask = gi == 1 ? 0x5u : 0xFu;
+        g.activeMask = gi == 1 ? 0x5u : (gi == 2 ? 0u : 0xFu);
         for (int lane = 0; lane < 4; ++lane) {
             for (int k = 0; k < 4; ++k) {
                 g.vcoPhase[k][lane] = int32_t(random());
@@ -95,35 +99,77 @@ TEST(HespaVectorKernels, EveryVectorTypeAboveOneRunsTheVectorKernels) {
 TEST(HespaVectorKernels, MatchThePortableKernelsForEveryModeWaveformAndFilterType) {
     auto portable = std::make_unique<Group[]>(kGroups);
     auto vector = std::make_unique<Group[]>(kGroups);
-    // Kernel table entries 0-6: plain, then cross-modulation and sync in DOUBLE and SINGLE.
+    // Kernel table entries 0-6: plain, then cross-modulation and sync in DOUBLE and SINGLE;
+    // the four-lane (SSE2) and the AVX2 voice kernels over all groups and over the first four.
+    const bool avx2 = velmar::ostin::core::math::vector_type() == 4;
     for (int kernel = 0; kernel < 7; ++kernel) {
         for (int waveform = 0; waveform < 5; ++waveform) {
             for (int filter = 0; filter < 6; ++filter) {
-                SCOPED_TRACE(testing::Message()
-                             << "kernel " << kernel << " waveform " << waveform << " filter " << filter);
-                randomGroups(portable.get(), uint32_t(97 * kernel + 17 * waveform + filter));
-                std::memcpy(static_cast<void*>(vector.get()), portable.get(), sizeof(Group) * kGroups);
-                HespaTG::KERNEL_CONTEXT ctx;
-                for (int k = 0; k < 4; ++k)
-                    ctx.waveform[k] = (waveform + k) % 5;
-                ctx.filterType = filter;
-                Group* p[kGroups];
-                Group* v[kGroups];
-                for (int gi = 0; gi < kGroups; ++gi) {
-                    p[gi] = &portable[gi];
-                    v[gi] = &vector[gi];
+                for (const int vectorType : {3, 4}) {
+                    if (vectorType == 4 && !avx2)
+                        continue;
+                    for (const int groups : {kGroups, kGroups - 1}) {
+                        SCOPED_TRACE(testing::Message() << "kernel " << kernel << " waveform " << waveform
+                                                        << " filter " << filter << " vector type " << vectorType
+                                                        << " groups " << groups);
+                        randomGroups(portable.get(), uint32_t(97 * kernel + 17 * waveform + filter));
+                        std::memcpy(static_cast<void*>(vector.get()), portable.get(), sizeof(Group) * kGroups);
+                        HespaTG::KERNEL_CONTEXT ctx;
+                        for (int k = 0; k < 4; ++k)
+                            ctx.waveform[k] = (waveform + k) % 5;
+                        ctx.filterType = filter;
+                        Group* p[kGroups];
+                        Group* v[kGroups];
+                        for (int gi = 0; gi < kGroups; ++gi) {
+                            p[gi] = &portable[gi];
+                            v[gi] = &vector[gi];
+                        }
+                        for (int sample = 0; sample < 64; ++sample) {
+                            float pl = 0.0f, pr = 0.0f, vl = 0.0f, vr = 0.0f;
+                            HespaKernels::OscillatorKernel(kernel)(ctx, groups, p);
+                            HespaKernels::TGCpp(ctx, groups, p, &pl, &pr);
+                            HespaKernels::OscillatorKernelFor(vectorType, kernel)(ctx, groups, v);
+                            HespaKernels::VoiceKernelFor(vectorType)(ctx, groups, v, &vl, &vr);
+                            ASSERT_NEAR(pl, vl, 1e-5f) << "sample " << sample;
+                            ASSERT_NEAR(pr, vr, 1e-5f) << "sample " << sample;
+                        }
+                        expectSameGroups(portable.get(), vector.get());
+                    }
                 }
-                for (int sample = 0; sample < 64; ++sample) {
-                    float pl = 0.0f, pr = 0.0f, vl = 0.0f, vr = 0.0f;
-                    HespaKernels::OscillatorKernel(kernel)(ctx, kGroups, p);
-                    HespaKernels::TGCpp(ctx, kGroups, p, &pl, &pr);
-                    HespaKernels::OscillatorKernelFor(3, kernel)(ctx, kGroups, v);
-                    HespaKernels::VoiceKernelFor(3)(ctx, kGroups, v, &vl, &vr);
-                    ASSERT_NEAR(pl, vl, 1e-5f) << "sample " << sample;
-                    ASSERT_NEAR(pr, vr, 1e-5f) << "sample " << sample;
-                }
-                expectSameGroups(portable.get(), vector.get());
             }
+        }
+    }
+}
+
+// The AVX2 voice kernel leaves every group and sum bit for bit as the four-lane kernel does.
+TEST(HespaVectorKernels, Avx2VoiceKernelEqualsTheFourLaneKernelBitForBit) {
+    if (velmar::ostin::core::math::vector_type() != 4)
+        GTEST_SKIP() << "no AVX2";
+    auto four = std::make_unique<Group[]>(kGroups);
+    auto eight = std::make_unique<Group[]>(kGroups);
+    for (int filter = 0; filter < 6; ++filter) {
+        for (const int groups : {kGroups, kGroups - 1, 1}) {
+            SCOPED_TRACE(testing::Message() << "filter " << filter << " groups " << groups);
+            randomGroups(four.get(), uint32_t(31 * filter + groups));
+            std::memcpy(static_cast<void*>(eight.get()), four.get(), sizeof(Group) * kGroups);
+            HespaTG::KERNEL_CONTEXT ctx;
+            ctx.filterType = filter;
+            Group* a[kGroups];
+            Group* b[kGroups];
+            for (int gi = 0; gi < kGroups; ++gi) {
+                a[gi] = &four[gi];
+                b[gi] = &eight[gi];
+            }
+            for (int sample = 0; sample < 64; ++sample) {
+                float al = 0.0f, ar = 0.0f, bl = 0.0f, br = 0.0f;
+                HespaKernels::OscillatorKernelFor(3, 0)(ctx, groups, a);
+                HespaKernels::VoiceKernelFor(3)(ctx, groups, a, &al, &ar);
+                HespaKernels::OscillatorKernelFor(4, 0)(ctx, groups, b);
+                HespaKernels::VoiceKernelFor(4)(ctx, groups, b, &bl, &br);
+                ASSERT_EQ(std::memcmp(&al, &bl, 4), 0) << "sample " << sample;
+                ASSERT_EQ(std::memcmp(&ar, &br, 4), 0) << "sample " << sample;
+            }
+            ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), eight.get(), sizeof(Group) * kGroups), 0);
         }
     }
 }
