@@ -19,29 +19,12 @@ using Group = HespaKernels::Group;
 using Context = HespaKernels::Context;
 using Waves4 = HespaWaves4<false>;
 
-// One group in four-lane registers.
-namespace four {
-using V = F4;
-using IV = I4;
-using UV = U4;
-struct Lanes {
-    Group& g;
-    template <class Field> V Get(Field f) const noexcept { return Load(f(g)); }
-    template <class Field> void Put(Field f, V v) const noexcept { Store(f(g), v); }
-    template <class Field> UV GetU(Field f) const noexcept { return Load(f(g)); }
-    template <class Field> void PutU(Field f, UV v) const noexcept { Store(f(g), v); }
-    void Add(F4& sum, V v) const noexcept { sum += v; }
-    V Splat(float x) const noexcept { return synth::lane4::Splat(x); }
-};
-#include "HespaAUv3/HespaVoiceStep.inc"
-} // namespace four
-
 void TGVector(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
     F4 sumL = Splat(0.0f);
     F4 sumR = Splat(0.0f);
     for (int gi = 0; gi < groups; ++gi)
         if (group[gi]->activeMask != 0)
-            four::VoiceStep(four::Lanes{*group[gi]}, ctx.filterType, sumL, sumR);
+            four::VoiceStep(Lanes4{*group[gi]}, ctx.filterType, sumL, sumR);
     *left = Sum(sumL);
     *right = Sum(sumR);
 }
@@ -67,6 +50,25 @@ struct Lanes {
         Store(f(a), __builtin_shufflevector(v, v, 0, 1, 2, 3));
         Store(f(b), __builtin_shufflevector(v, v, 4, 5, 6, 7));
     }
+    template <class Field> IV GetI(Field f) const noexcept {
+        return __builtin_shufflevector(Load(f(a)), Load(f(b)), 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+    template <class Field> void PutI(Field f, IV v) const noexcept {
+        Store(f(a), __builtin_shufflevector(v, v, 0, 1, 2, 3));
+        Store(f(b), __builtin_shufflevector(v, v, 4, 5, 6, 7));
+    }
+    IV Active() const noexcept {
+        return __builtin_shufflevector(LaneMask(a.activeMask), LaneMask(b.activeMask), 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+    // Each group's half on its own: a VCO unheard in one group gives 0 there only.
+    IV Heard(V level) const noexcept {
+        const int32_t heardA = Any(__builtin_shufflevector(level, level, 0, 1, 2, 3) != 0.0f) ? -1 : 0;
+        const int32_t heardB = Any(__builtin_shufflevector(level, level, 4, 5, 6, 7) != 0.0f) ? -1 : 0;
+        return IV{heardA, heardA, heardA, heardA, heardB, heardB, heardB, heardB};
+    }
+    bool AnyOf(IV m) const noexcept {
+        return Any(__builtin_shufflevector(m, m, 0, 1, 2, 3)) || Any(__builtin_shufflevector(m, m, 4, 5, 6, 7));
+    }
     template <class Field> UV GetU(Field f) const noexcept {
         return __builtin_shufflevector(Load(f(a)), Load(f(b)), 0, 1, 2, 3, 4, 5, 6, 7);
     }
@@ -81,7 +83,7 @@ struct Lanes {
     }
     V Splat(float x) const noexcept { return V{x, x, x, x, x, x, x, x}; }
 };
-#include "HespaAUv3/HespaVoiceStep.inc"
+#include "HespaAUv3/HespaLaneSteps.inc"
 } // namespace eight
 
 // The groups in use two by two; a group left over takes the four-lane step.
@@ -101,13 +103,35 @@ void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, fl
         waiting = nullptr;
     }
     if (waiting != nullptr)
-        four::VoiceStep(four::Lanes{*waiting}, ctx.filterType, sumL, sumR);
+        four::VoiceStep(Lanes4{*waiting}, ctx.filterType, sumL, sumR);
     *left = Sum(sumL);
     *right = Sum(sumR);
 }
+
+// The plain oscillator kernel on the groups in use two by two; a group left over takes the
+// four-lane step.
+template <bool Sine4> void PlainAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
+    Group* waiting = nullptr;
+    for (int gi = 0; gi < groups; ++gi) {
+        Group& g = *group[gi];
+        if (g.activeMask == 0)
+            continue;
+        if (waiting == nullptr) {
+            waiting = &g;
+            continue;
+        }
+        eight::PlainStep<Sine4>(ctx, eight::Lanes{*waiting, g});
+        waiting = nullptr;
+    }
+    if (waiting != nullptr)
+        four::PlainStep<Sine4>(ctx, Lanes4{*waiting});
+}
 #pragma GCC pop_options
 #else
-// Only x86-64 has the eight-lane kernel.
+// Only x86-64 has the eight-lane kernels.
+template <bool Sine4> void PlainAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
+    PlainVector<HespaWaves4<Sine4>>(ctx, groups, group);
+}
 void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
     TGVector(ctx, groups, group, left, right);
 }
@@ -131,10 +155,18 @@ HespaKernels::VcoKernel HespaKernels::OscillatorKernelFor(int vectorType, int in
                                             &ModulatedVector<Waves4, true, false, true>,
                                             &VcoVPMDouble,
                                             &VcoVPMDouble};
+    if (vectorType == 4 && (index <= 0 || index >= 9))
+        return &PlainAvx2<false>;
     return index >= 0 && index < 9 ? kTable[index] : &PlainVector<Waves4>;
 }
 
+HespaKernels::VcoKernel HespaKernels::PlainAvx2Kernel(bool sine4) noexcept {
+    return sine4 ? &PlainAvx2<true> : &PlainAvx2<false>;
+}
+
 HespaKernels::VcoKernel HespaKernels::PlainOscillatorKernel(int vectorType) noexcept {
+    if (vectorType == 4)
+        return &PlainAvx2<false>;
     return UsesVectorKernels(vectorType) ? &PlainVector<Waves4> : &VcoCpp;
 }
 

@@ -47,33 +47,36 @@ inline F4 LevelSum(const Group& g, const F4 out[4]) noexcept {
                    (Load(g.vcoLevel[2].value) * out[2] + Load(g.vcoLevel[3].value) * out[3]));
 }
 
+// One group in four-lane registers, as the steps of HespaLaneSteps.inc take it.
+struct Lanes4 {
+    Group& g;
+    template <class Field> F4 Get(Field f) const noexcept { return Load(f(g)); }
+    template <class Field> I4 GetI(Field f) const noexcept { return Load(f(g)); }
+    template <class Field> U4 GetU(Field f) const noexcept { return Load(f(g)); }
+    template <class Field> void Put(Field f, F4 v) const noexcept { Store(f(g), v); }
+    template <class Field> void PutI(Field f, I4 v) const noexcept { Store(f(g), v); }
+    template <class Field> void PutU(Field f, U4 v) const noexcept { Store(f(g), v); }
+    I4 Active() const noexcept { return LaneMask(g.activeMask); }
+    I4 Heard(F4 level) const noexcept { return synth::lane4::Splat(Any(level != 0.0f) ? int32_t(-1) : int32_t(0)); }
+    bool AnyOf(I4 m) const noexcept { return Any(m); }
+    void Add(F4& sum, F4 v) const noexcept { sum += v; }
+    F4 Splat(float x) const noexcept { return synth::lane4::Splat(x); }
+};
+
+namespace four {
+using V = F4;
+using IV = I4;
+using UV = U4;
+using Lanes = Lanes4;
+#include "HespaAUv3/HespaLaneSteps.inc"
+} // namespace four
+
 // Hespa's waveforms (as HespaKernels::Wave); waveform step 4 is a sine when Sine4 is set
 // (its VPM set, and Wenlo's in every mode), otherwise 0.
 template <bool Sine4> struct HespaWaves4 {
     static F4 Wave4(int waveform, const Group& g, int k, I4 phase) noexcept {
-        const F4 x = ToFloat(phase) * kPhaseScale;
-        switch (waveform) {
-        case 0: {
-            const F4 t = 1.0f - 2.0f * Abs(x);
-            return t + Load(g.vcoTriShape[k]) * t * t * t;
-        }
-        case 1:
-            return x - Clamp1(x * 128.0f * Load(g.vcoSlope[k]));
-        case 2:
-        case 3: {
-            const F4 slope = Load(g.vcoSlope[k]);
-            F4 y = 2.0f * Load(g.vcoPulseWidth[k]) + x;
-            y = Select(y > 1.0f, y - 2.0f, y);
-            return x - (y + Clamp1(128.0f * slope * x)) + Clamp1(128.0f * slope * y);
-        }
-        default: {
-            if (!Sine4)
-                return Splat(0.0f);
-            const F4 t = 1.0f - 2.0f * Abs(x);
-            const F4 t2 = t * t;
-            return t * (1.5703203f - 0.6421143f * t2 + 0.07186159f * t2 * t2);
-        }
-        }
+        // The waveform only reads the group.
+        return four::HespaWave<Sine4>(waveform, Lanes4{const_cast<Group&>(g)}, k, phase);
     }
 };
 

@@ -23,8 +23,12 @@ bool WenloKernels::UsesVectorKernels(int vectorType) noexcept {
 }
 
 WenloKernels::VcoKernel WenloKernels::OscillatorKernelFor(int vectorType, int slot) noexcept {
-    if (UsesVectorKernels(vectorType))
-        return VectorOscillatorKernel_(slot);
+    if (UsesVectorKernels(vectorType)) {
+        // AVX2 takes the groups of the plain kernel two by two.
+        const VcoKernel kernel = VectorOscillatorKernel_(slot);
+        return vectorType == 4 && kernel == VectorOscillatorKernel_(0) ? hespa::HespaKernels::PlainAvx2Kernel(true)
+                                                                       : kernel;
+    }
     // The mode table: plain, X-MOD, SYNC & X-MOD and SYNC in DOUBLE, then the same in
     // SINGLE, then VPM for SINGLE and DOUBLE.
     static constexpr VcoKernel kTable[kSlots] = {&Plain<Waves>,

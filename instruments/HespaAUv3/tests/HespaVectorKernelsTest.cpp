@@ -10,6 +10,7 @@
 #include <random>
 
 #include "HespaAUv3/HespaKernels.h"
+#include "HespaAUv3/HespaVectorOscillatorKernels.h"
 #include "plugin/ProcessorFeatures.h"
 
 namespace {
@@ -141,37 +142,59 @@ TEST(HespaVectorKernels, MatchThePortableKernelsForEveryModeWaveformAndFilterTyp
     }
 }
 
-// The AVX2 voice kernel leaves every group and sum bit for bit as the four-lane kernel does.
-TEST(HespaVectorKernels, Avx2VoiceKernelEqualsTheFourLaneKernelBitForBit) {
+// The AVX2 plain oscillator and voice kernels leave every group and sum bit for bit as the
+// four-lane kernels do, for every waveform (step 4 silent and a sine), every filter type,
+// pairs, a group left over and a lone group, with no VCO heard in one group of a pair.
+TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
+    using velmar::sorvik::plugin::hespa::vector_oscillator_kernels::HespaWaves4;
+    using velmar::sorvik::plugin::hespa::vector_oscillator_kernels::PlainVector;
     if (velmar::ostin::core::math::vector_type() != 4)
         GTEST_SKIP() << "no AVX2";
     auto four = std::make_unique<Group[]>(kGroups);
     auto eight = std::make_unique<Group[]>(kGroups);
-    for (int filter = 0; filter < 6; ++filter) {
-        for (const int groups : {kGroups, kGroups - 1, 1}) {
-            SCOPED_TRACE(testing::Message() << "filter " << filter << " groups " << groups);
-            randomGroups(four.get(), uint32_t(31 * filter + groups));
-            std::memcpy(static_cast<void*>(eight.get()), four.get(), sizeof(Group) * kGroups);
-            HespaTG::KERNEL_CONTEXT ctx;
-            ctx.filterType = filter;
-            Group* a[kGroups];
-            Group* b[kGroups];
-            for (int gi = 0; gi < kGroups; ++gi) {
-                a[gi] = &four[gi];
-                b[gi] = &eight[gi];
+    for (const bool sine : {false, true}) {
+        const HespaTG::VcoKernel fourLane = sine ? &PlainVector<HespaWaves4<true>> : &PlainVector<HespaWaves4<false>>;
+        for (int waveform = 0; waveform < 5; ++waveform) {
+            for (int filter = 0; filter < 6; ++filter) {
+                for (const int groups : {kGroups, kGroups - 1, 1}) {
+                    SCOPED_TRACE(testing::Message() << "sine " << sine << " waveform " << waveform << " filter "
+                                                    << filter << " groups " << groups);
+                    randomGroups(four.get(), uint32_t(31 * filter + 7 * waveform + groups));
+                    // Nothing heard in the first group: its mix is +0, whatever the second hears.
+                    for (HespaTG::Ramp& unheard : four[0].vcoLevel)
+                        for (int lane = 0; lane < 4; ++lane)
+                            unheard.value[lane] = unheard.target[lane] = unheard.step[lane] = 0.0f;
+                    std::memcpy(static_cast<void*>(eight.get()), four.get(), sizeof(Group) * kGroups);
+                    HespaTG::KERNEL_CONTEXT ctx;
+                    for (int k = 0; k < 4; ++k)
+                        ctx.waveform[k] = (waveform + k) % 5;
+                    ctx.filterType = filter;
+                    Group* a[kGroups];
+                    Group* b[kGroups];
+                    for (int gi = 0; gi < kGroups; ++gi) {
+                        a[gi] = &four[gi];
+                        b[gi] = &eight[gi];
+                    }
+                    for (int sample = 0; sample < 64; ++sample) {
+                        float al = 0.0f, ar = 0.0f, bl = 0.0f, br = 0.0f;
+                        fourLane(ctx, groups, a);
+                        HespaKernels::PlainAvx2Kernel(sine)(ctx, groups, b);
+                        ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), eight.get(),
+                                              sizeof(Group) * kGroups),
+                                  0)
+                            << "oscillators, sample " << sample;
+                        HespaKernels::VoiceKernelFor(3)(ctx, groups, a, &al, &ar);
+                        HespaKernels::VoiceKernelFor(4)(ctx, groups, b, &bl, &br);
+                        ASSERT_EQ(std::memcmp(&al, &bl, 4), 0) << "sample " << sample;
+                        ASSERT_EQ(std::memcmp(&ar, &br, 4), 0) << "sample " << sample;
+                    }
+                    ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), eight.get(), sizeof(Group) * kGroups),
+                              0);
+                }
             }
-            for (int sample = 0; sample < 64; ++sample) {
-                float al = 0.0f, ar = 0.0f, bl = 0.0f, br = 0.0f;
-                HespaKernels::OscillatorKernelFor(3, 0)(ctx, groups, a);
-                HespaKernels::VoiceKernelFor(3)(ctx, groups, a, &al, &ar);
-                HespaKernels::OscillatorKernelFor(4, 0)(ctx, groups, b);
-                HespaKernels::VoiceKernelFor(4)(ctx, groups, b, &bl, &br);
-                ASSERT_EQ(std::memcmp(&al, &bl, 4), 0) << "sample " << sample;
-                ASSERT_EQ(std::memcmp(&ar, &br, 4), 0) << "sample " << sample;
-            }
-            ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), eight.get(), sizeof(Group) * kGroups), 0);
         }
     }
+    EXPECT_EQ(HespaKernels::OscillatorKernelFor(4, 0), HespaKernels::PlainAvx2Kernel(false));
 }
 
 } // namespace
