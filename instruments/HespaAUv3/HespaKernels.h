@@ -44,9 +44,9 @@ public:
     // The kernel table entry 0-8 of a vector type.
     static VcoKernel OscillatorKernelFor(int vectorType, int index) noexcept;
     static VoiceKernel VoiceKernelFor(int vectorType) noexcept;
-    // The plain oscillator kernel of vector type 4 (AVX2: two groups a pass) with Hespa's
-    // waveforms, and a sine at waveform step 4 when sine4 is set.
-    static VcoKernel PlainAvx2Kernel(bool sine4) noexcept;
+    // The kernel table entry 0-8 of vector type 4 (AVX2: two groups a pass, but VPM) with
+    // Hespa's waveforms, and a sine at waveform step 4 when sine4 is set (Wenlo's).
+    static VcoKernel Avx2OscillatorKernel(bool sine4, int index) noexcept;
 
     // One sample of waveform step `waveform` at the oscillator's phase; in VPM mode step 4
     // is a sine, otherwise 0 (there is no PCM waveform set).

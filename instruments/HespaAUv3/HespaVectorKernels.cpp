@@ -82,55 +82,84 @@ struct Lanes {
         sum += __builtin_shufflevector(v, v, 4, 5, 6, 7);
     }
     V Splat(float x) const noexcept { return V{x, x, x, x, x, x, x, x}; }
+    IV SplatI(int32_t x) const noexcept { return IV{x, x, x, x, x, x, x, x}; }
 };
 #include "HespaAUv3/HespaLaneSteps.inc"
 } // namespace eight
+
+// The groups in use (active mask not 0) two by two, in order, to pair(a, b); a group left
+// over to one(g).
+template <class Pair, class One>
+inline void InPairs(int groups, Group* const* group, Pair&& pair, One&& one) noexcept {
+    Group* waiting = nullptr;
+    for (int gi = 0; gi < groups; ++gi) {
+        Group& g = *group[gi];
+        if (g.activeMask == 0)
+            continue;
+        if (waiting == nullptr) {
+            waiting = &g;
+            continue;
+        }
+        pair(*waiting, g);
+        waiting = nullptr;
+    }
+    if (waiting != nullptr)
+        one(*waiting);
+}
 
 // The groups in use two by two; a group left over takes the four-lane step.
 void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
     F4 sumL = Splat(0.0f);
     F4 sumR = Splat(0.0f);
-    Group* waiting = nullptr;
-    for (int gi = 0; gi < groups; ++gi) {
-        Group& g = *group[gi];
-        if (g.activeMask == 0)
-            continue;
-        if (waiting == nullptr) {
-            waiting = &g;
-            continue;
-        }
-        eight::VoiceStep(eight::Lanes{*waiting, g}, ctx.filterType, sumL, sumR);
-        waiting = nullptr;
-    }
-    if (waiting != nullptr)
-        four::VoiceStep(Lanes4{*waiting}, ctx.filterType, sumL, sumR);
+    InPairs(
+        groups, group,
+        [&](Group& a, Group& b) { eight::VoiceStep(eight::Lanes{a, b}, ctx.filterType, sumL, sumR); },
+        [&](Group& g) { four::VoiceStep(Lanes4{g}, ctx.filterType, sumL, sumR); });
     *left = Sum(sumL);
     *right = Sum(sumR);
 }
 
-// The plain oscillator kernel on the groups in use two by two; a group left over takes the
-// four-lane step.
+// The plain, cross-modulation and sync oscillator kernels with Hespa's waveforms on the
+// groups in use two by two; a group left over takes the four-lane kernel.
 template <bool Sine4> void PlainAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
-    Group* waiting = nullptr;
-    for (int gi = 0; gi < groups; ++gi) {
-        Group& g = *group[gi];
-        if (g.activeMask == 0)
-            continue;
-        if (waiting == nullptr) {
-            waiting = &g;
-            continue;
-        }
-        eight::PlainStep<Sine4>(ctx, eight::Lanes{*waiting, g});
-        waiting = nullptr;
-    }
-    if (waiting != nullptr)
-        four::PlainStep<Sine4>(ctx, Lanes4{*waiting});
+    InPairs(
+        groups, group,
+        [&](Group& a, Group& b) {
+            const eight::Lanes p{a, b};
+            eight::PlainStep(p, [&](int k, eight::IV phase) {
+                return eight::HespaWave<Sine4>(ctx.waveform[k], p, k, phase);
+            });
+        },
+        [&](Group& g) {
+            Group* const one[1] = {&g};
+            PlainVector<HespaWaves4<Sine4>>(ctx, 1, one);
+        });
+}
+
+template <bool Sine4, bool Sync, bool XMod, bool Single>
+void ModulatedAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
+    InPairs(
+        groups, group,
+        [&](Group& a, Group& b) {
+            const eight::Lanes p{a, b};
+            eight::ModulatedStep<Sync, XMod, Single>(p, [&](int k, eight::IV phase) {
+                return eight::HespaWave<Sine4>(ctx.waveform[k], p, k, phase);
+            });
+        },
+        [&](Group& g) {
+            Group* const one[1] = {&g};
+            ModulatedVector<HespaWaves4<Sine4>, Sync, XMod, Single>(ctx, 1, one);
+        });
 }
 #pragma GCC pop_options
 #else
 // Only x86-64 has the eight-lane kernels.
 template <bool Sine4> void PlainAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
     PlainVector<HespaWaves4<Sine4>>(ctx, groups, group);
+}
+template <bool Sine4, bool Sync, bool XMod, bool Single>
+void ModulatedAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
+    ModulatedVector<HespaWaves4<Sine4>, Sync, XMod, Single>(ctx, groups, group);
 }
 void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
     TGVector(ctx, groups, group, left, right);
@@ -155,13 +184,23 @@ HespaKernels::VcoKernel HespaKernels::OscillatorKernelFor(int vectorType, int in
                                             &ModulatedVector<Waves4, true, false, true>,
                                             &VcoVPMDouble,
                                             &VcoVPMDouble};
-    if (vectorType == 4 && (index <= 0 || index >= 9))
-        return &PlainAvx2<false>;
+    if (vectorType == 4)
+        return Avx2OscillatorKernel(false, index);
     return index >= 0 && index < 9 ? kTable[index] : &PlainVector<Waves4>;
 }
 
-HespaKernels::VcoKernel HespaKernels::PlainAvx2Kernel(bool sine4) noexcept {
-    return sine4 ? &PlainAvx2<true> : &PlainAvx2<false>;
+HespaKernels::VcoKernel HespaKernels::Avx2OscillatorKernel(bool sine4, int index) noexcept {
+    static constexpr VcoKernel kTable[2][7] = {
+        {&PlainAvx2<false>, &ModulatedAvx2<false, false, true, false>, &ModulatedAvx2<false, true, true, false>,
+         &ModulatedAvx2<false, true, false, false>, &ModulatedAvx2<false, false, true, true>,
+         &ModulatedAvx2<false, true, true, true>, &ModulatedAvx2<false, true, false, true>},
+        {&PlainAvx2<true>, &ModulatedAvx2<true, false, true, false>, &ModulatedAvx2<true, true, true, false>,
+         &ModulatedAvx2<true, true, false, false>, &ModulatedAvx2<true, false, true, true>,
+         &ModulatedAvx2<true, true, true, true>, &ModulatedAvx2<true, true, false, true>}};
+    // VPM (7 and 8) keeps its portable kernel.
+    if (index == 7 || index == 8)
+        return &VcoVPMDouble;
+    return kTable[sine4 ? 1 : 0][index >= 0 && index < 7 ? index : 0];
 }
 
 HespaKernels::VcoKernel HespaKernels::PlainOscillatorKernel(int vectorType) noexcept {

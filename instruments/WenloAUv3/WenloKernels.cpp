@@ -1,5 +1,6 @@
 #include "WenloAUv3/WenloKernels.h"
 
+#include "HespaAUv3/HespaKernels.h"
 #include "HespaAUv3/HespaOscillatorKernels.h"
 #include "SoltraAUv3/SoltraKernels.h"
 
@@ -24,10 +25,10 @@ bool WenloKernels::UsesVectorKernels(int vectorType) noexcept {
 
 WenloKernels::VcoKernel WenloKernels::OscillatorKernelFor(int vectorType, int slot) noexcept {
     if (UsesVectorKernels(vectorType)) {
-        // AVX2 takes the groups of the plain kernel two by two.
-        const VcoKernel kernel = VectorOscillatorKernel_(slot);
-        return vectorType == 4 && kernel == VectorOscillatorKernel_(0) ? hespa::HespaKernels::PlainAvx2Kernel(true)
-                                                                       : kernel;
+        // On AVX2 the plain, cross-modulation and sync kernels take the groups two by two.
+        if (vectorType == 4 && slot != 7 && slot != 8)
+            return hespa::HespaKernels::Avx2OscillatorKernel(true, slot);
+        return VectorOscillatorKernel_(slot);
     }
     // The mode table: plain, X-MOD, SYNC & X-MOD and SYNC in DOUBLE, then the same in
     // SINGLE, then VPM for SINGLE and DOUBLE.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -142,59 +143,75 @@ TEST(HespaVectorKernels, MatchThePortableKernelsForEveryModeWaveformAndFilterTyp
     }
 }
 
-// The AVX2 plain oscillator and voice kernels leave every group and sum bit for bit as the
-// four-lane kernels do, for every waveform (step 4 silent and a sine), every filter type,
-// pairs, a group left over and a lone group, with no VCO heard in one group of a pair.
+// The four-lane kernel table entries 0-6 (plain, cross-modulation and sync) with Hespa's
+// waveforms, with a sine at step 4 when Sine.
+template <bool Sine> std::array<HespaTG::VcoKernel, 7> fourLaneKernels() {
+    using namespace velmar::sorvik::plugin::hespa::vector_oscillator_kernels;
+    using W = HespaWaves4<Sine>;
+    return {&PlainVector<W>,
+            &ModulatedVector<W, false, true, false>,
+            &ModulatedVector<W, true, true, false>,
+            &ModulatedVector<W, true, false, false>,
+            &ModulatedVector<W, false, true, true>,
+            &ModulatedVector<W, true, true, true>,
+            &ModulatedVector<W, true, false, true>};
+}
+
+// The AVX2 oscillator and voice kernels leave every group and sum bit for bit as the
+// four-lane kernels do, for every oscillator mode but VPM, every waveform (step 4 silent
+// and a sine), every filter type, pairs, a group left over and a lone group, with no VCO
+// heard in one group of a pair.
 TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
-    using velmar::sorvik::plugin::hespa::vector_oscillator_kernels::HespaWaves4;
-    using velmar::sorvik::plugin::hespa::vector_oscillator_kernels::PlainVector;
     if (velmar::ostin::core::math::vector_type() != 4)
         GTEST_SKIP() << "no AVX2";
     auto four = std::make_unique<Group[]>(kGroups);
     auto eight = std::make_unique<Group[]>(kGroups);
     for (const bool sine : {false, true}) {
-        const HespaTG::VcoKernel fourLane = sine ? &PlainVector<HespaWaves4<true>> : &PlainVector<HespaWaves4<false>>;
-        for (int waveform = 0; waveform < 5; ++waveform) {
-            for (int filter = 0; filter < 6; ++filter) {
-                for (const int groups : {kGroups, kGroups - 1, 1}) {
-                    SCOPED_TRACE(testing::Message() << "sine " << sine << " waveform " << waveform << " filter "
-                                                    << filter << " groups " << groups);
-                    randomGroups(four.get(), uint32_t(31 * filter + 7 * waveform + groups));
-                    // Nothing heard in the first group: its mix is +0, whatever the second hears.
-                    for (HespaTG::Ramp& unheard : four[0].vcoLevel)
-                        for (int lane = 0; lane < 4; ++lane)
-                            unheard.value[lane] = unheard.target[lane] = unheard.step[lane] = 0.0f;
-                    std::memcpy(static_cast<void*>(eight.get()), four.get(), sizeof(Group) * kGroups);
-                    HespaTG::KERNEL_CONTEXT ctx;
-                    for (int k = 0; k < 4; ++k)
-                        ctx.waveform[k] = (waveform + k) % 5;
-                    ctx.filterType = filter;
-                    Group* a[kGroups];
-                    Group* b[kGroups];
-                    for (int gi = 0; gi < kGroups; ++gi) {
-                        a[gi] = &four[gi];
-                        b[gi] = &eight[gi];
+        const auto fourLane = sine ? fourLaneKernels<true>() : fourLaneKernels<false>();
+        for (int kernel = 0; kernel < 7; ++kernel) {
+            for (int waveform = 0; waveform < 5; ++waveform) {
+                for (int filter = 0; filter < 6; ++filter) {
+                    for (const int groups : {kGroups, kGroups - 1, 1}) {
+                        SCOPED_TRACE(testing::Message() << "sine " << sine << " kernel " << kernel << " waveform "
+                                                        << waveform << " filter " << filter << " groups " << groups);
+                        randomGroups(four.get(), uint32_t(31 * filter + 7 * waveform + 3 * kernel + groups));
+                        // Nothing heard in the first group: its mix is +0, whatever the second hears.
+                        for (HespaTG::Ramp& unheard : four[0].vcoLevel)
+                            for (int lane = 0; lane < 4; ++lane)
+                                unheard.value[lane] = unheard.target[lane] = unheard.step[lane] = 0.0f;
+                        std::memcpy(static_cast<void*>(eight.get()), four.get(), sizeof(Group) * kGroups);
+                        HespaTG::KERNEL_CONTEXT ctx;
+                        for (int k = 0; k < 4; ++k)
+                            ctx.waveform[k] = (waveform + k) % 5;
+                        ctx.filterType = filter;
+                        Group* a[kGroups];
+                        Group* b[kGroups];
+                        for (int gi = 0; gi < kGroups; ++gi) {
+                            a[gi] = &four[gi];
+                            b[gi] = &eight[gi];
+                        }
+                        for (int sample = 0; sample < 64; ++sample) {
+                            float al = 0.0f, ar = 0.0f, bl = 0.0f, br = 0.0f;
+                            fourLane[size_t(kernel)](ctx, groups, a);
+                            HespaKernels::Avx2OscillatorKernel(sine, kernel)(ctx, groups, b);
+                            ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), eight.get(),
+                                                  sizeof(Group) * kGroups),
+                                      0)
+                                << "oscillators, sample " << sample;
+                            HespaKernels::VoiceKernelFor(3)(ctx, groups, a, &al, &ar);
+                            HespaKernels::VoiceKernelFor(4)(ctx, groups, b, &bl, &br);
+                            ASSERT_EQ(std::memcmp(&al, &bl, 4), 0) << "sample " << sample;
+                            ASSERT_EQ(std::memcmp(&ar, &br, 4), 0) << "sample " << sample;
+                        }
+                        ASSERT_EQ(
+                            std::memcmp(static_cast<const void*>(four.get()), eight.get(), sizeof(Group) * kGroups), 0);
                     }
-                    for (int sample = 0; sample < 64; ++sample) {
-                        float al = 0.0f, ar = 0.0f, bl = 0.0f, br = 0.0f;
-                        fourLane(ctx, groups, a);
-                        HespaKernels::PlainAvx2Kernel(sine)(ctx, groups, b);
-                        ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), eight.get(),
-                                              sizeof(Group) * kGroups),
-                                  0)
-                            << "oscillators, sample " << sample;
-                        HespaKernels::VoiceKernelFor(3)(ctx, groups, a, &al, &ar);
-                        HespaKernels::VoiceKernelFor(4)(ctx, groups, b, &bl, &br);
-                        ASSERT_EQ(std::memcmp(&al, &bl, 4), 0) << "sample " << sample;
-                        ASSERT_EQ(std::memcmp(&ar, &br, 4), 0) << "sample " << sample;
-                    }
-                    ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), eight.get(), sizeof(Group) * kGroups),
-                              0);
                 }
             }
         }
     }
-    EXPECT_EQ(HespaKernels::OscillatorKernelFor(4, 0), HespaKernels::PlainAvx2Kernel(false));
+    for (int kernel = 0; kernel < 7; ++kernel)
+        EXPECT_EQ(HespaKernels::OscillatorKernelFor(4, kernel), HespaKernels::Avx2OscillatorKernel(false, kernel));
 }
 
 } // namespace
