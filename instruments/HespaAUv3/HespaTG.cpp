@@ -375,6 +375,11 @@ void HespaTG::RenderRun_(float* left, float* right, int frames) noexcept {
         playingGroups_[count++] = groupPointers_[gi];
     const VcoKernel oscillators = vcoKernels_[currentVcoKernel_];
     const VoiceKernel voices = voiceKernel_;
+    if (const VoiceKernel onePass = HespaKernels::OnePassKernel(oscillators, voices)) {
+        for (int i = 0; i < frames; ++i)
+            onePass(kernelContext_, count, playingGroups_, &left[i], &right[i]);
+        return;
+    }
     for (int i = 0; i < frames; ++i) {
         oscillators(kernelContext_, count, playingGroups_);
         voices(kernelContext_, count, playingGroups_, &left[i], &right[i]);

@@ -7,6 +7,9 @@
 // registers (HespaVoiceStep.inc holds the one step of both widths). The VPM mode, whose
 // modulation depth is computed in double precision, runs its portable kernel.
 
+#include <array>
+#include <utility>
+
 #include "HespaAUv3/HespaKernels.h"
 #include "HespaAUv3/HespaVectorOscillatorKernels.h"
 
@@ -119,47 +122,83 @@ void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, fl
     *right = Sum(sumR);
 }
 
-// The plain, cross-modulation and sync oscillator kernels with Hespa's waveforms on the
-// groups in use two by two; a group left over takes the four-lane kernel.
-template <bool Sine4> void PlainAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
+// Entry 0-6 of the oscillator kernel table: plain, then cross-modulation and sync in
+// DOUBLE and SINGLE.
+template <int Index> struct Mode {
+    static constexpr bool kSync = Index == 2 || Index == 3 || Index == 5 || Index == 6;
+    static constexpr bool kXMod = Index == 1 || Index == 2 || Index == 4 || Index == 5;
+    static constexpr bool kSingle = Index >= 4;
+};
+
+// The four-lane oscillator kernel of an entry with Hespa's waveforms.
+template <bool Sine4, int Index> void FourLaneOscillators(const Context& ctx, int groups, Group* const* group) noexcept {
+    if constexpr (Index == 0)
+        PlainVector<HespaWaves4<Sine4>>(ctx, groups, group);
+    else
+        ModulatedVector<HespaWaves4<Sine4>, Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(ctx, groups,
+                                                                                                          group);
+}
+
+// The oscillators of an entry on a pair of groups.
+template <bool Sine4, int Index> inline void PairOscillators(const Context& ctx, const eight::Lanes& p) noexcept {
+    const auto wave = [&](int k, eight::IV phase) { return eight::HespaWave<Sine4>(ctx.waveform[k], p, k, phase); };
+    if constexpr (Index == 0)
+        eight::PlainStep(p, wave);
+    else
+        eight::ModulatedStep<Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(p, wave);
+}
+
+// The oscillator kernel of an entry with Hespa's waveforms on the groups in use two by two;
+// a group left over takes the four-lane kernel.
+template <bool Sine4, int Index> void OscillatorsAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
     InPairs(
-        groups, group,
-        [&](Group& a, Group& b) {
-            const eight::Lanes p{a, b};
-            eight::PlainStep(p, [&](int k, eight::IV phase) {
-                return eight::HespaWave<Sine4>(ctx.waveform[k], p, k, phase);
-            });
-        },
+        groups, group, [&](Group& a, Group& b) { PairOscillators<Sine4, Index>(ctx, eight::Lanes{a, b}); },
         [&](Group& g) {
             Group* const one[1] = {&g};
-            PlainVector<HespaWaves4<Sine4>>(ctx, 1, one);
+            FourLaneOscillators<Sine4, Index>(ctx, 1, one);
         });
 }
 
-template <bool Sine4, bool Sync, bool XMod, bool Single>
-void ModulatedAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
+// The oscillator kernel of an entry and the voice kernel in one pass over the pairs, each
+// pair's state touched once a sample; the result is that of running them in turn.
+template <bool Sine4, int Index>
+void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
+    F4 sumL = Splat(0.0f);
+    F4 sumR = Splat(0.0f);
     InPairs(
         groups, group,
         [&](Group& a, Group& b) {
             const eight::Lanes p{a, b};
-            eight::ModulatedStep<Sync, XMod, Single>(p, [&](int k, eight::IV phase) {
-                return eight::HespaWave<Sine4>(ctx.waveform[k], p, k, phase);
-            });
+            PairOscillators<Sine4, Index>(ctx, p);
+            eight::VoiceStep(p, ctx.filterType, sumL, sumR);
         },
         [&](Group& g) {
             Group* const one[1] = {&g};
-            ModulatedVector<HespaWaves4<Sine4>, Sync, XMod, Single>(ctx, 1, one);
+            FourLaneOscillators<Sine4, Index>(ctx, 1, one);
+            four::VoiceStep(Lanes4{g}, ctx.filterType, sumL, sumR);
         });
+    *left = Sum(sumL);
+    *right = Sum(sumR);
 }
 #pragma GCC pop_options
 #else
-// Only x86-64 has the eight-lane kernels.
-template <bool Sine4> void PlainAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
-    PlainVector<HespaWaves4<Sine4>>(ctx, groups, group);
+// Only x86-64 has the eight-lane kernels: the four-lane ones stand in.
+template <int Index> struct Mode {
+    static constexpr bool kSync = Index == 2 || Index == 3 || Index == 5 || Index == 6;
+    static constexpr bool kXMod = Index == 1 || Index == 2 || Index == 4 || Index == 5;
+    static constexpr bool kSingle = Index >= 4;
+};
+template <bool Sine4, int Index> void OscillatorsAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
+    if constexpr (Index == 0)
+        PlainVector<HespaWaves4<Sine4>>(ctx, groups, group);
+    else
+        ModulatedVector<HespaWaves4<Sine4>, Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(ctx, groups,
+                                                                                                          group);
 }
-template <bool Sine4, bool Sync, bool XMod, bool Single>
-void ModulatedAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
-    ModulatedVector<HespaWaves4<Sine4>, Sync, XMod, Single>(ctx, groups, group);
+template <bool Sine4, int Index>
+void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
+    OscillatorsAvx2<Sine4, Index>(ctx, groups, group);
+    TGVector(ctx, groups, group, left, right);
 }
 void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
     TGVector(ctx, groups, group, left, right);
@@ -189,23 +228,44 @@ HespaKernels::VcoKernel HespaKernels::OscillatorKernelFor(int vectorType, int in
     return index >= 0 && index < 9 ? kTable[index] : &PlainVector<Waves4>;
 }
 
+namespace {
+
+template <bool Sine4, int... Index>
+constexpr std::array<HespaKernels::VcoKernel, 7> Avx2Oscillators(std::integer_sequence<int, Index...>) noexcept {
+    return {&OscillatorsAvx2<Sine4, Index>...};
+}
+template <bool Sine4, int... Index>
+constexpr std::array<HespaKernels::VoiceKernel, 7> Avx2OnePass(std::integer_sequence<int, Index...>) noexcept {
+    return {&OnePassAvx2<Sine4, Index>...};
+}
+constexpr std::array<HespaKernels::VcoKernel, 7> kAvx2Oscillators[2] = {
+    Avx2Oscillators<false>(std::make_integer_sequence<int, 7>()),
+    Avx2Oscillators<true>(std::make_integer_sequence<int, 7>())};
+constexpr std::array<HespaKernels::VoiceKernel, 7> kAvx2OnePass[2] = {
+    Avx2OnePass<false>(std::make_integer_sequence<int, 7>()), Avx2OnePass<true>(std::make_integer_sequence<int, 7>())};
+
+} // namespace
+
 HespaKernels::VcoKernel HespaKernels::Avx2OscillatorKernel(bool sine4, int index) noexcept {
-    static constexpr VcoKernel kTable[2][7] = {
-        {&PlainAvx2<false>, &ModulatedAvx2<false, false, true, false>, &ModulatedAvx2<false, true, true, false>,
-         &ModulatedAvx2<false, true, false, false>, &ModulatedAvx2<false, false, true, true>,
-         &ModulatedAvx2<false, true, true, true>, &ModulatedAvx2<false, true, false, true>},
-        {&PlainAvx2<true>, &ModulatedAvx2<true, false, true, false>, &ModulatedAvx2<true, true, true, false>,
-         &ModulatedAvx2<true, true, false, false>, &ModulatedAvx2<true, false, true, true>,
-         &ModulatedAvx2<true, true, true, true>, &ModulatedAvx2<true, true, false, true>}};
     // VPM (7 and 8) keeps its portable kernel.
     if (index == 7 || index == 8)
         return &VcoVPMDouble;
-    return kTable[sine4 ? 1 : 0][index >= 0 && index < 7 ? index : 0];
+    return kAvx2Oscillators[sine4 ? 1 : 0][size_t(index >= 0 && index < 7 ? index : 0)];
+}
+
+HespaKernels::VoiceKernel HespaKernels::OnePassKernel(VcoKernel oscillators, VoiceKernel voices) noexcept {
+    if (voices != &TGAvx2)
+        return nullptr;
+    for (int sine = 0; sine < 2; ++sine)
+        for (size_t index = 0; index < 7; ++index)
+            if (kAvx2Oscillators[sine][index] == oscillators)
+                return kAvx2OnePass[sine][index];
+    return nullptr;
 }
 
 HespaKernels::VcoKernel HespaKernels::PlainOscillatorKernel(int vectorType) noexcept {
     if (vectorType == 4)
-        return &PlainAvx2<false>;
+        return Avx2OscillatorKernel(false, 0);
     return UsesVectorKernels(vectorType) ? &PlainVector<Waves4> : &VcoCpp;
 }
 

@@ -157,8 +157,8 @@ template <bool Sine> std::array<HespaTG::VcoKernel, 7> fourLaneKernels() {
             &ModulatedVector<W, true, false, true>};
 }
 
-// The AVX2 oscillator and voice kernels leave every group and sum bit for bit as the
-// four-lane kernels do, for every oscillator mode but VPM, every waveform (step 4 silent
+// The AVX2 oscillator and voice kernels, in turn and in one pass, leave every group and sum
+// bit for bit as the four-lane kernels do, for every oscillator mode but VPM, every waveform (step 4 silent
 // and a sine), every filter type, pairs, a group left over and a lone group, with no VCO
 // heard in one group of a pair.
 TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
@@ -166,6 +166,7 @@ TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
         GTEST_SKIP() << "no AVX2";
     auto four = std::make_unique<Group[]>(kGroups);
     auto eight = std::make_unique<Group[]>(kGroups);
+    auto onePass = std::make_unique<Group[]>(kGroups);
     for (const bool sine : {false, true}) {
         const auto fourLane = sine ? fourLaneKernels<true>() : fourLaneKernels<false>();
         for (int kernel = 0; kernel < 7; ++kernel) {
@@ -180,16 +181,22 @@ TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
                             for (int lane = 0; lane < 4; ++lane)
                                 unheard.value[lane] = unheard.target[lane] = unheard.step[lane] = 0.0f;
                         std::memcpy(static_cast<void*>(eight.get()), four.get(), sizeof(Group) * kGroups);
+                        std::memcpy(static_cast<void*>(onePass.get()), four.get(), sizeof(Group) * kGroups);
                         HespaTG::KERNEL_CONTEXT ctx;
                         for (int k = 0; k < 4; ++k)
                             ctx.waveform[k] = (waveform + k) % 5;
                         ctx.filterType = filter;
                         Group* a[kGroups];
                         Group* b[kGroups];
+                        Group* c[kGroups];
                         for (int gi = 0; gi < kGroups; ++gi) {
                             a[gi] = &four[gi];
                             b[gi] = &eight[gi];
+                            c[gi] = &onePass[gi];
                         }
+                        const HespaTG::VoiceKernel both = HespaKernels::OnePassKernel(
+                            HespaKernels::Avx2OscillatorKernel(sine, kernel), HespaKernels::VoiceKernelFor(4));
+                        ASSERT_NE(both, nullptr);
                         for (int sample = 0; sample < 64; ++sample) {
                             float al = 0.0f, ar = 0.0f, bl = 0.0f, br = 0.0f;
                             fourLane[size_t(kernel)](ctx, groups, a);
@@ -202,9 +209,16 @@ TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
                             HespaKernels::VoiceKernelFor(4)(ctx, groups, b, &bl, &br);
                             ASSERT_EQ(std::memcmp(&al, &bl, 4), 0) << "sample " << sample;
                             ASSERT_EQ(std::memcmp(&ar, &br, 4), 0) << "sample " << sample;
+                            float cl = 0.0f, cr = 0.0f;
+                            both(ctx, groups, c, &cl, &cr);
+                            ASSERT_EQ(std::memcmp(&al, &cl, 4), 0) << "one pass, sample " << sample;
+                            ASSERT_EQ(std::memcmp(&ar, &cr, 4), 0) << "one pass, sample " << sample;
                         }
                         ASSERT_EQ(
                             std::memcmp(static_cast<const void*>(four.get()), eight.get(), sizeof(Group) * kGroups), 0);
+                        ASSERT_EQ(
+                            std::memcmp(static_cast<const void*>(four.get()), onePass.get(), sizeof(Group) * kGroups),
+                            0);
                     }
                 }
             }
@@ -212,6 +226,11 @@ TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
     }
     for (int kernel = 0; kernel < 7; ++kernel)
         EXPECT_EQ(HespaKernels::OscillatorKernelFor(4, kernel), HespaKernels::Avx2OscillatorKernel(false, kernel));
+    // Only the AVX2 voice kernel has a one-pass form.
+    EXPECT_EQ(HespaKernels::OnePassKernel(HespaKernels::Avx2OscillatorKernel(false, 0), HespaKernels::VoiceKernelFor(3)),
+              nullptr);
+    EXPECT_EQ(HespaKernels::OnePassKernel(HespaKernels::OscillatorKernelFor(3, 0), HespaKernels::VoiceKernelFor(4)),
+              nullptr);
 }
 
 } // namespace
