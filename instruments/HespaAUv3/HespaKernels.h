@@ -9,7 +9,8 @@
 // Soltra and Wenlo) with Hespa's waveforms. The oscillator kernels (but VPM) and the voice
 // kernel also come as four-lane vector kernels (HespaVectorKernels.cpp,
 // HespaVectorOscillatorKernels.h), which vector types 2 (NEON), 3 (SSE2) and 4 (AVX2) run;
-// every other vector type runs the portable kernels, so no entry is ever empty.
+// every other vector type runs the portable kernels, so no entry is ever empty. On AVX2 the
+// voice kernel and the oscillator kernels but VPM take two groups a pass.
 
 #include <cstdint>
 

@@ -32,6 +32,23 @@ void TGVector(const Context& ctx, int groups, Group* const* group, float* left, 
     *right = Sum(sumR);
 }
 
+// Entry 0-6 of the oscillator kernel table: plain, then cross-modulation and sync in
+// DOUBLE and SINGLE.
+template <int Index> struct Mode {
+    static constexpr bool kSync = Index == 2 || Index == 3 || Index == 5 || Index == 6;
+    static constexpr bool kXMod = Index == 1 || Index == 2 || Index == 4 || Index == 5;
+    static constexpr bool kSingle = Index >= 4;
+};
+
+// The four-lane oscillator kernel of an entry with Hespa's waveforms.
+template <bool Sine4, int Index> void FourLaneOscillators(const Context& ctx, int groups, Group* const* group) noexcept {
+    if constexpr (Index == 0)
+        PlainVector<HespaWaves4<Sine4>>(ctx, groups, group);
+    else
+        ModulatedVector<HespaWaves4<Sine4>, Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(ctx, groups,
+                                                                                                          group);
+}
+
 #if defined(__x86_64__)
 // Two groups side by side in eight-lane AVX2 registers, lanes 0-3 the first: half the
 // instructions of two groups, and their two filter chains overlap. Group fields load and
@@ -122,23 +139,6 @@ void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, fl
     *right = Sum(sumR);
 }
 
-// Entry 0-6 of the oscillator kernel table: plain, then cross-modulation and sync in
-// DOUBLE and SINGLE.
-template <int Index> struct Mode {
-    static constexpr bool kSync = Index == 2 || Index == 3 || Index == 5 || Index == 6;
-    static constexpr bool kXMod = Index == 1 || Index == 2 || Index == 4 || Index == 5;
-    static constexpr bool kSingle = Index >= 4;
-};
-
-// The four-lane oscillator kernel of an entry with Hespa's waveforms.
-template <bool Sine4, int Index> void FourLaneOscillators(const Context& ctx, int groups, Group* const* group) noexcept {
-    if constexpr (Index == 0)
-        PlainVector<HespaWaves4<Sine4>>(ctx, groups, group);
-    else
-        ModulatedVector<HespaWaves4<Sine4>, Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(ctx, groups,
-                                                                                                          group);
-}
-
 // The oscillators of an entry on a pair of groups.
 template <bool Sine4, int Index> inline void PairOscillators(const Context& ctx, const eight::Lanes& p) noexcept {
     const auto wave = [&](int k, eight::IV phase) { return eight::HespaWave<Sine4>(ctx.waveform[k], p, k, phase); };
@@ -183,17 +183,8 @@ void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* lef
 #pragma GCC pop_options
 #else
 // Only x86-64 has the eight-lane kernels: the four-lane ones stand in.
-template <int Index> struct Mode {
-    static constexpr bool kSync = Index == 2 || Index == 3 || Index == 5 || Index == 6;
-    static constexpr bool kXMod = Index == 1 || Index == 2 || Index == 4 || Index == 5;
-    static constexpr bool kSingle = Index >= 4;
-};
 template <bool Sine4, int Index> void OscillatorsAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
-    if constexpr (Index == 0)
-        PlainVector<HespaWaves4<Sine4>>(ctx, groups, group);
-    else
-        ModulatedVector<HespaWaves4<Sine4>, Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(ctx, groups,
-                                                                                                          group);
+    FourLaneOscillators<Sine4, Index>(ctx, groups, group);
 }
 template <bool Sine4, int Index>
 void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {

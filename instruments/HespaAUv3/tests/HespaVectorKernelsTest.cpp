@@ -89,6 +89,23 @@ void expectSameGroups(const Group* a, const Group* b) {
     }
 }
 
+// The kernels' view: waveform steps from `waveform` on, one per VCO, and a filter type.
+HespaTG::KERNEL_CONTEXT contextFor(int waveform, int filter) {
+    HespaTG::KERNEL_CONTEXT ctx;
+    for (int k = 0; k < 4; ++k)
+        ctx.waveform[k] = (waveform + k) % 5;
+    ctx.filterType = filter;
+    return ctx;
+}
+
+// The list of groups a kernel takes.
+std::array<Group*, kGroups> pointers(const std::unique_ptr<Group[]>& groups) {
+    std::array<Group*, kGroups> p{};
+    for (int gi = 0; gi < kGroups; ++gi)
+        p[size_t(gi)] = &groups[size_t(gi)];
+    return p;
+}
+
 TEST(HespaVectorKernels, EveryVectorTypeAboveOneRunsTheVectorKernels) {
     for (int type : {2, 3, 4})
         EXPECT_TRUE(HespaKernels::UsesVectorKernels(type));
@@ -116,22 +133,15 @@ TEST(HespaVectorKernels, MatchThePortableKernelsForEveryModeWaveformAndFilterTyp
                                                         << " groups " << groups);
                         randomGroups(portable.get(), uint32_t(97 * kernel + 17 * waveform + filter));
                         std::memcpy(static_cast<void*>(vector.get()), portable.get(), sizeof(Group) * kGroups);
-                        HespaTG::KERNEL_CONTEXT ctx;
-                        for (int k = 0; k < 4; ++k)
-                            ctx.waveform[k] = (waveform + k) % 5;
-                        ctx.filterType = filter;
-                        Group* p[kGroups];
-                        Group* v[kGroups];
-                        for (int gi = 0; gi < kGroups; ++gi) {
-                            p[gi] = &portable[gi];
-                            v[gi] = &vector[gi];
-                        }
+                        const HespaTG::KERNEL_CONTEXT ctx = contextFor(waveform, filter);
+                        const auto p = pointers(portable);
+                        const auto v = pointers(vector);
                         for (int sample = 0; sample < 64; ++sample) {
                             float pl = 0.0f, pr = 0.0f, vl = 0.0f, vr = 0.0f;
-                            HespaKernels::OscillatorKernel(kernel)(ctx, groups, p);
-                            HespaKernels::TGCpp(ctx, groups, p, &pl, &pr);
-                            HespaKernels::OscillatorKernelFor(vectorType, kernel)(ctx, groups, v);
-                            HespaKernels::VoiceKernelFor(vectorType)(ctx, groups, v, &vl, &vr);
+                            HespaKernels::OscillatorKernel(kernel)(ctx, groups, p.data());
+                            HespaKernels::TGCpp(ctx, groups, p.data(), &pl, &pr);
+                            HespaKernels::OscillatorKernelFor(vectorType, kernel)(ctx, groups, v.data());
+                            HespaKernels::VoiceKernelFor(vectorType)(ctx, groups, v.data(), &vl, &vr);
                             ASSERT_NEAR(pl, vl, 1e-5f) << "sample " << sample;
                             ASSERT_NEAR(pr, vr, 1e-5f) << "sample " << sample;
                         }
@@ -182,35 +192,27 @@ TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
                                 unheard.value[lane] = unheard.target[lane] = unheard.step[lane] = 0.0f;
                         std::memcpy(static_cast<void*>(eight.get()), four.get(), sizeof(Group) * kGroups);
                         std::memcpy(static_cast<void*>(onePass.get()), four.get(), sizeof(Group) * kGroups);
-                        HespaTG::KERNEL_CONTEXT ctx;
-                        for (int k = 0; k < 4; ++k)
-                            ctx.waveform[k] = (waveform + k) % 5;
-                        ctx.filterType = filter;
-                        Group* a[kGroups];
-                        Group* b[kGroups];
-                        Group* c[kGroups];
-                        for (int gi = 0; gi < kGroups; ++gi) {
-                            a[gi] = &four[gi];
-                            b[gi] = &eight[gi];
-                            c[gi] = &onePass[gi];
-                        }
+                        const HespaTG::KERNEL_CONTEXT ctx = contextFor(waveform, filter);
+                        const auto a = pointers(four);
+                        const auto b = pointers(eight);
+                        const auto c = pointers(onePass);
                         const HespaTG::VoiceKernel both = HespaKernels::OnePassKernel(
                             HespaKernels::Avx2OscillatorKernel(sine, kernel), HespaKernels::VoiceKernelFor(4));
                         ASSERT_NE(both, nullptr);
                         for (int sample = 0; sample < 64; ++sample) {
                             float al = 0.0f, ar = 0.0f, bl = 0.0f, br = 0.0f;
-                            fourLane[size_t(kernel)](ctx, groups, a);
-                            HespaKernels::Avx2OscillatorKernel(sine, kernel)(ctx, groups, b);
+                            fourLane[size_t(kernel)](ctx, groups, a.data());
+                            HespaKernels::Avx2OscillatorKernel(sine, kernel)(ctx, groups, b.data());
                             ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), eight.get(),
                                                   sizeof(Group) * kGroups),
                                       0)
                                 << "oscillators, sample " << sample;
-                            HespaKernels::VoiceKernelFor(3)(ctx, groups, a, &al, &ar);
-                            HespaKernels::VoiceKernelFor(4)(ctx, groups, b, &bl, &br);
+                            HespaKernels::VoiceKernelFor(3)(ctx, groups, a.data(), &al, &ar);
+                            HespaKernels::VoiceKernelFor(4)(ctx, groups, b.data(), &bl, &br);
                             ASSERT_EQ(std::memcmp(&al, &bl, 4), 0) << "sample " << sample;
                             ASSERT_EQ(std::memcmp(&ar, &br, 4), 0) << "sample " << sample;
                             float cl = 0.0f, cr = 0.0f;
-                            both(ctx, groups, c, &cl, &cr);
+                            both(ctx, groups, c.data(), &cl, &cr);
                             ASSERT_EQ(std::memcmp(&al, &cl, 4), 0) << "one pass, sample " << sample;
                             ASSERT_EQ(std::memcmp(&ar, &cr, 4), 0) << "one pass, sample " << sample;
                         }
