@@ -9,7 +9,8 @@
 // Soltra and Wenlo) with Hespa's waveforms. The oscillator kernels (but VPM) and the voice
 // kernel also come as four-lane vector kernels (HespaVectorKernels.cpp,
 // HespaVectorOscillatorKernels.h), which vector types 2 (NEON), 3 (SSE2) and 4 (AVX2) run;
-// every other vector type runs the portable kernels, so no entry is ever empty.
+// every other vector type runs the portable kernels, so no entry is ever empty. On AVX2 the
+// voice kernel and the oscillator kernels but VPM take two groups a pass.
 
 #include <cstdint>
 
@@ -44,6 +45,13 @@ public:
     // The kernel table entry 0-8 of a vector type.
     static VcoKernel OscillatorKernelFor(int vectorType, int index) noexcept;
     static VoiceKernel VoiceKernelFor(int vectorType) noexcept;
+    // The kernel table entry 0-8 of vector type 4 (AVX2: two groups a pass, but VPM) with
+    // Hespa's waveforms, and a sine at waveform step 4 when sine4 is set (Wenlo's).
+    static VcoKernel Avx2OscillatorKernel(bool sine4, int index) noexcept;
+    // A kernel that runs an oscillator kernel and the voice kernel in one pass over the
+    // groups, with the result of running them in turn; nullptr where there is none (only
+    // the AVX2 kernels with Hespa's waveforms have one).
+    static VoiceKernel OnePassKernel(VcoKernel oscillators, VoiceKernel voices) noexcept;
 
     // One sample of waveform step `waveform` at the oscillator's phase; in VPM mode step 4
     // is a sine, otherwise 0 (there is no PCM waveform set).

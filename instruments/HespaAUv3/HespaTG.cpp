@@ -326,28 +326,118 @@ void HespaTG::ProcessReplacing(const float* const* /*inputs*/, float* const* out
     clock1_.SetPeriod(sampleRateFloat_, progParams_[47].value, progParams_[48].value);
     clock2_.SetPeriod(sampleRateFloat_, progParams_[53].value, progParams_[54].value);
 
-    for (int i = 0; i < frames; ++i) {
-        HespaTG::DecodeEvents(i); // a direct call, once a sample
-        if (glideOriginCountdown_ > 0 && --glideOriginCountdown_ == 0)
-            glideOriginNote_ = currentNote_;
-        TickClocks_();
-        UpdateVoice(-1, 0);
-        float left = 0.0f;
-        float right = 0.0f;
-        RenderVoices_(left, right);
-        outputs[0][i] = left;
-        outputs[1][i] = right;
-    }
+    RenderSamples_(outputs[0], outputs[1], frames);
     // Events stamped beyond the block are due now rather than never.
     DecodeEvents(INT_MAX);
 }
 
-void HespaTG::RenderVoices_(float& left, float& right) noexcept {
+// A sample's control pass only counts the clocks unless an event is due, the arpeggiator
+// may step (it plays notes from the clocks and the common MGs) or a clock reaches the
+// sample rate; the kernels read none of the counters. Such passes are left out and their
+// counting is done in one step before the next full pass, the kernels are held back
+// meanwhile and render the samples pending, group by group as before, just before a pass
+// that may change a group, which then reads the kernels' state as the sample-by-sample
+// loop left it. The counting is paid at the block's end too, so the counters between
+// blocks are exact.
+void HespaTG::RenderSamples_(float* left, float* right, int frames) noexcept {
+    int start = 0; // the first sample pending
+    int quiet = 0; // passes to come sure to only count
+    int owed = 0;  // passes left out
+    for (int i = 0; i < frames; ++i) {
+        const bool counting = renderInRuns_ && quiet > 0 && !arp_.SwitchOn() && events_.PeekDue(i) == nullptr;
+        if (!counting && i > start) {
+            CountQuietPasses_(owed);
+            owed = 0;
+            RenderRun_(left + start, right + start, i - start);
+            start = i;
+        }
+        if (!counting)
+            HespaTG::DecodeEvents(i); // a direct call, once a sample
+        if (glideOriginCountdown_ > 0 && --glideOriginCountdown_ == 0)
+            glideOriginNote_ = currentNote_;
+        TickClocks_();
+        if (counting) {
+            ++owed;
+            --quiet;
+        } else {
+            UpdateVoice(-1, 0);
+            quiet = QuietPasses_();
+        }
+    }
+    CountQuietPasses_(owed);
+    if (start < frames)
+        RenderRun_(left + start, right + start, frames - start);
+}
+
+void HespaTG::RenderRun_(float* left, float* right, int frames) noexcept {
     int count = 0;
     for (int gi = NextGroupInPlay_(0); gi < voiceGroupsInUse_; gi = NextGroupInPlay_(gi + 1))
         playingGroups_[count++] = groupPointers_[gi];
-    vcoKernels_[currentVcoKernel_](kernelContext_, count, playingGroups_);
-    voiceKernel_(kernelContext_, count, playingGroups_, &left, &right);
+    const VcoKernel oscillators = vcoKernels_[currentVcoKernel_];
+    const VoiceKernel voices = voiceKernel_;
+    if (const VoiceKernel onePass = HespaKernels::OnePassKernel(oscillators, voices)) {
+        for (int i = 0; i < frames; ++i)
+            onePass(kernelContext_, count, playingGroups_, &left[i], &right[i]);
+        return;
+    }
+    for (int i = 0; i < frames; ++i) {
+        oscillators(kernelContext_, count, playingGroups_);
+        voices(kernelContext_, count, playingGroups_, &left[i], &right[i]);
+    }
+}
+
+HespaTG::ControlClocks HespaTG::ControlClocks_() const noexcept {
+    return {voiceGroupsInUse_ * kLanes, kModRate, kEgRate, kModRate};
+}
+
+namespace {
+
+// Passes before the one that brings a counter stepping by `rate` to `limit`.
+inline int passesBefore(int counter, int rate, int limit) noexcept {
+    return counter >= limit ? 0 : (limit - counter + rate - 1) / rate - 1;
+}
+
+} // namespace
+
+int HespaTG::QuietPasses_() const noexcept {
+    const ControlClocks clocks = ControlClocks_();
+    // The lane nearest its tick holds the largest counter. Every lane with its active bit
+    // is looked at, finished or not: a lane the pass passes by only shortens the runs.
+    int highestMod = INT_MIN;
+    int highestEg = INT_MIN;
+    for (int gi = NextGroupInPlay_(0); gi < kVoiceGroups; gi = NextGroupInPlay_(gi + 1)) {
+        const VOICE_PARAM& g = voiceGroups_[gi];
+        for (int lane = 0; lane < kLanes; ++lane) {
+            if ((g.activeMask & (1u << lane)) == 0)
+                continue;
+            highestMod = std::max(highestMod, g.modCounter[lane]);
+            highestEg = std::max(highestEg, g.egCounter[lane]);
+        }
+    }
+    int quiet = passesBefore(commonControlCounter_, clocks.commonRate, sampleRate_);
+    if (highestEg != INT_MIN) {
+        quiet = std::min(quiet, passesBefore(highestEg, clocks.egRate, sampleRate_));
+        if (clocks.modRate > 0)
+            quiet = std::min(quiet, passesBefore(highestMod, clocks.modRate, sampleRate_));
+    }
+    return quiet;
+}
+
+void HespaTG::CountQuietPasses_(int passes) noexcept {
+    if (passes <= 0)
+        return;
+    const ControlClocks clocks = ControlClocks_();
+    const int voices = std::min(clocks.voices, int(kVoices));
+    for (int gi = NextGroupInPlay_(0); gi * kLanes < voices; gi = NextGroupInPlay_(gi + 1)) {
+        VOICE_PARAM& g = voiceGroups_[gi];
+        for (int lane = 0; lane < kLanes && gi * kLanes + lane < voices; ++lane) {
+            if ((g.activeMask & (1u << lane)) == 0 || g.ampEgState[lane] == kEgFinished)
+                continue;
+            g.modCounter[lane] += passes * clocks.modRate;
+            g.egCounter[lane] += passes * clocks.egRate;
+        }
+    }
+    commonControlCounter_ += passes * clocks.commonRate;
 }
 
 void HespaTG::PrepareKernelContext_() noexcept {

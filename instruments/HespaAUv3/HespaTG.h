@@ -170,6 +170,9 @@ public:
     virtual void PostProcessReplacing(const float* const* inputs, float* const* outputs,
                                       int frames) noexcept;
     void SetOutputMute(bool on) noexcept { output_.SetOutputMute(on); }
+    // Whether the kernels render runs of samples between control updates and events (on by
+    // default; off renders sample by sample, the reference the runs must match).
+    void SetRenderInRuns(bool on) noexcept { renderInRuns_ = on; }
 
     // Note side: the note handling's hooks and the voice update.
     void HoldOff() noexcept override;
@@ -208,7 +211,27 @@ protected:
     VcoKernel vcoKernels_[kVcoModeSlots] = {};
     VoiceKernel voiceKernel_ = nullptr;
 
-    void RenderVoices_(float& left, float& right) noexcept;
+    // The block's samples: each sample's events and control pass in order, the kernels over
+    // the runs of samples whose control pass changed nothing they read (RenderRun_).
+    void RenderSamples_(float* left, float* right, int frames) noexcept;
+    // The oscillator and voice kernels over `frames` samples of the groups in play.
+    void RenderRun_(float* left, float* right, int frames) noexcept;
+    // What the per-sample control pass (UpdateVoice(-1, 0)) counts: every active lane that
+    // has not finished, of the voices below `voices`, steps its modulation counter by
+    // `modRate` (0: the lanes have no such clock) and its envelope counter by `egRate`, and
+    // the common counter steps by `commonRate`; each clock ticks when its counter reaches
+    // the sample rate. A tone generator whose pass counts otherwise says so here.
+    struct ControlClocks {
+        int voices = 0;
+        int modRate = 0;
+        int egRate = 0;
+        int commonRate = 0;
+    };
+    virtual ControlClocks ControlClocks_() const noexcept;
+    // How many control passes from the next one on are sure to tick no clock.
+    int QuietPasses_() const noexcept;
+    // The counting of `passes` control passes that ticked no clock.
+    void CountQuietPasses_(int passes) noexcept;
     void BuildRateTables_() noexcept;
     void ReleaseLane_(int voice) noexcept override;
     void CutLane_(int voice) noexcept override;
@@ -262,6 +285,7 @@ protected:
     // nothing per sample whatever its size.
     uint32_t groupsInPlay_ = 0;
     VOICE_PARAM* playingGroups_[kVoiceGroups] = {};
+    bool renderInRuns_ = true;
     // The first group from `from` on whose bit is set; kVoiceGroups when there is none.
     int NextGroupInPlay_(int from) const noexcept {
         const uint32_t rest = from < kVoiceGroups ? groupsInPlay_ & (~0u << from) : 0u;

@@ -3,8 +3,12 @@
 // with the same arithmetic as the portable ones in HespaKernels.cpp, one voice group per
 // step, written once with the shared four-lane header so that it compiles to SSE2 here and
 // to NEON on 64-bit Arm. The voice kernel computes all four lanes of a group in use, as the
-// portable one does. The VPM mode, whose modulation depth is computed in double precision,
-// runs its portable kernel.
+// portable one does; on AVX2 (vector type 4) it takes the groups two by two in eight-lane
+// registers (HespaVoiceStep.inc holds the one step of both widths). The VPM mode, whose
+// modulation depth is computed in double precision, runs its portable kernel.
+
+#include <array>
+#include <utility>
 
 #include "HespaAUv3/HespaKernels.h"
 #include "HespaAUv3/HespaVectorOscillatorKernels.h"
@@ -18,111 +22,179 @@ using Group = HespaKernels::Group;
 using Context = HespaKernels::Context;
 using Waves4 = HespaWaves4<false>;
 
-inline F4 RampStep4(F4 value, F4 target, F4 step) noexcept {
-    const F4 next = value + step;
-    return Select(step > 0.0f, Select(next < target, next, target), Select(next > target, next, target));
-}
-
-inline void AdvanceRamp(HespaTG::Ramp& ramp) noexcept {
-    Store(ramp.value, RampStep4(Load(ramp.value), Load(ramp.target), Load(ramp.step)));
-}
-
-// copysign(magnitude, sign) lane by lane.
-inline F4 CopySign(F4 magnitude, F4 sign) noexcept {
-    const I4 m = reinterpret_cast<I4>(magnitude) & Splat(int32_t(0x7FFFFFFF));
-    const I4 s = reinterpret_cast<I4>(sign) & Splat(int32_t(0x80000000u));
-    return reinterpret_cast<F4>(m | s);
-}
-
 void TGVector(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
     F4 sumL = Splat(0.0f);
     F4 sumR = Splat(0.0f);
-    const int type = ctx.filterType;
+    for (int gi = 0; gi < groups; ++gi)
+        if (group[gi]->activeMask != 0)
+            four::VoiceStep(Lanes4{*group[gi]}, ctx.filterType, sumL, sumR);
+    *left = Sum(sumL);
+    *right = Sum(sumR);
+}
+
+// Entry 0-6 of the oscillator kernel table: plain, then cross-modulation and sync in
+// DOUBLE and SINGLE.
+template <int Index> struct Mode {
+    static constexpr bool kSync = Index == 2 || Index == 3 || Index == 5 || Index == 6;
+    static constexpr bool kXMod = Index == 1 || Index == 2 || Index == 4 || Index == 5;
+    static constexpr bool kSingle = Index >= 4;
+};
+
+// The four-lane oscillator kernel of an entry with Hespa's waveforms.
+template <bool Sine4, int Index> void FourLaneOscillators(const Context& ctx, int groups, Group* const* group) noexcept {
+    if constexpr (Index == 0)
+        PlainVector<HespaWaves4<Sine4>>(ctx, groups, group);
+    else
+        ModulatedVector<HespaWaves4<Sine4>, Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(ctx, groups,
+                                                                                                          group);
+}
+
+#if defined(__x86_64__)
+// Two groups side by side in eight-lane AVX2 registers, lanes 0-3 the first: half the
+// instructions of two groups, and their two filter chains overlap. Group fields load and
+// store as 16-byte halves joined in registers (one 32-byte load of two 16-byte stores would
+// stall store forwarding).
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace eight {
+using V = float __attribute__((vector_size(32)));
+using IV = int32_t __attribute__((vector_size(32)));
+using UV = uint32_t __attribute__((vector_size(32)));
+struct Lanes {
+    Group& a;
+    Group& b;
+    template <class Field> V Get(Field f) const noexcept {
+        return __builtin_shufflevector(Load(f(a)), Load(f(b)), 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+    template <class Field> void Put(Field f, V v) const noexcept {
+        Store(f(a), __builtin_shufflevector(v, v, 0, 1, 2, 3));
+        Store(f(b), __builtin_shufflevector(v, v, 4, 5, 6, 7));
+    }
+    template <class Field> IV GetI(Field f) const noexcept {
+        return __builtin_shufflevector(Load(f(a)), Load(f(b)), 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+    template <class Field> void PutI(Field f, IV v) const noexcept {
+        Store(f(a), __builtin_shufflevector(v, v, 0, 1, 2, 3));
+        Store(f(b), __builtin_shufflevector(v, v, 4, 5, 6, 7));
+    }
+    IV Active() const noexcept {
+        return __builtin_shufflevector(LaneMask(a.activeMask), LaneMask(b.activeMask), 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+    // Each group's half on its own: a VCO unheard in one group gives 0 there only.
+    IV Heard(V level) const noexcept {
+        const int32_t heardA = Any(__builtin_shufflevector(level, level, 0, 1, 2, 3) != 0.0f) ? -1 : 0;
+        const int32_t heardB = Any(__builtin_shufflevector(level, level, 4, 5, 6, 7) != 0.0f) ? -1 : 0;
+        return IV{heardA, heardA, heardA, heardA, heardB, heardB, heardB, heardB};
+    }
+    bool AnyOf(IV m) const noexcept {
+        return Any(__builtin_shufflevector(m, m, 0, 1, 2, 3)) || Any(__builtin_shufflevector(m, m, 4, 5, 6, 7));
+    }
+    template <class Field> UV GetU(Field f) const noexcept {
+        return __builtin_shufflevector(Load(f(a)), Load(f(b)), 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+    template <class Field> void PutU(Field f, UV v) const noexcept {
+        Store(f(a), __builtin_shufflevector(v, v, 0, 1, 2, 3));
+        Store(f(b), __builtin_shufflevector(v, v, 4, 5, 6, 7));
+    }
+    // The first group's values, then the second's, as the four-lane kernel adds them.
+    void Add(F4& sum, V v) const noexcept {
+        sum += __builtin_shufflevector(v, v, 0, 1, 2, 3);
+        sum += __builtin_shufflevector(v, v, 4, 5, 6, 7);
+    }
+    V Splat(float x) const noexcept { return V{x, x, x, x, x, x, x, x}; }
+    IV SplatI(int32_t x) const noexcept { return IV{x, x, x, x, x, x, x, x}; }
+};
+#include "HespaAUv3/HespaLaneSteps.inc"
+} // namespace eight
+
+// The groups in use (active mask not 0) two by two, in order, to pair(a, b); a group left
+// over to one(g).
+template <class Pair, class One>
+inline void InPairs(int groups, Group* const* group, Pair&& pair, One&& one) noexcept {
+    Group* waiting = nullptr;
     for (int gi = 0; gi < groups; ++gi) {
         Group& g = *group[gi];
         if (g.activeMask == 0)
             continue;
-        for (HespaTG::Ramp* ramp : {&g.cutoff, &g.allpass, &g.resonance, &g.vcoLevel[0], &g.vcoLevel[1],
-                                    &g.vcoLevel[2], &g.vcoLevel[3], &g.noiseLevel, &g.gainLeft, &g.gainRight})
-            AdvanceRamp(*ramp);
-
-        // Noise: +0.5 and (2n) ^ 8393 while bit 30 is clear, else -0.5 and 2n.
-        const U4 n = Load(g.noiseState);
-        const M4 clear = reinterpret_cast<M4>((n & 0x40000000u) == 0u);
-        const U4 twice = n << 1;
-        Store(g.noiseState, Select(clear, twice ^ 8393u, twice));
-        const F4 noise = Select(clear, Splat(0.5f), Splat(-0.5f));
-        Store(g.noiseSample, noise);
-        const F4 in = (Load(g.oscMix) + noise * Load(g.noiseLevel.value)) * Load(g.filterDrive);
-        Store(g.oscMix, in);
-
-        F4 out;
-        if (type == HespaTG::kSR4) {
-            const F4 gc = Load(g.cutoff.value);
-            const F4 h = Load(g.allpass.value);
-            const F4 k = Load(g.resonance.value);
-            const F4 a = Load(g.sr4Allpass);
-            F4 s1 = Load(g.sr4Stage[0]), s2 = Load(g.sr4Stage[1]), s3 = Load(g.sr4Stage[2]),
-               s4 = Load(g.sr4Stage[3]);
-            const F4 v = s4 + h * a;
-            const F4 y = a - h * v;
-            const F4 e = 1.0f - Min(Abs(y), Splat(1.0f));
-            const F4 e2 = e * e;
-            const F4 f = CopySign(1.0f - e2 * e2 * e, y);
-            const F4 u = in - k * f;
-            s1 = u + gc * (s1 - u);
-            s2 = s1 + gc * (s2 - s1);
-            s3 = s2 + gc * (s3 - s2);
-            s4 = s3 + gc * (s4 - s3);
-            Store(g.sr4Stage[0], s1);
-            Store(g.sr4Stage[1], s2);
-            Store(g.sr4Stage[2], s3);
-            Store(g.sr4Stage[3], s4);
-            Store(g.sr4Allpass, v);
-            out = s4;
-        } else if (type == HespaTG::kVQ40) {
-            const F4 p = Load(g.cutoff.value);
-            F4 s0 = Load(g.vq40Stage[0]), s1 = Load(g.vq40Stage[1]);
-            F4 u = 2.0f * in - 3.0f * Load(g.resonance.value) * s1;
-            const F4 r = u * (27.0f + u * u) / (27.0f + 9.0f * u * u);
-            u = Select(u > 3.0f, Splat(1.0f), Select(u < -3.0f, Splat(-1.0f), r));
-            s0 = u + p * (s0 - u);
-            s1 = s0 + p * (s1 - s0);
-            Store(g.vq40Stage[0], s0);
-            Store(g.vq40Stage[1], s1);
-            out = s1;
-        } else {
-            const F4 f = Load(g.cutoff.value);
-            const F4 q = Load(g.resonance.value);
-            const F4 x = in * Load(g.allpass.value);
-            const F4 A = Load(g.svfBand);
-            const F4 B = Load(g.svfLow);
-            const F4 hp = Clamp1(x - B - 2.0f * q * A);
-            const F4 a2 = Clamp1(A + 2.0f * f * hp);
-            const F4 b2 = Clamp1(B + 2.0f * f * a2);
-            // As std::fmin and std::fmax of the portable kernel: NaN gives the bound.
-            const F4 af = 2.6664f * f;
-            const F4 a = Select(af < 1.0f, af, Splat(1.0f));
-            const F4 bf = 0.5f - f;
-            const F4 b = Select(bf > 0.0f, bf, Splat(0.0f));
-            const F4 c = (1.0f - a) + b * f;
-            const F4 c2 = a * b2 + c * Load(g.pole3);
-            const F4 d2 = c * Load(g.pole4) + a * c2;
-            out = type == HespaTG::kLPF12   ? b2
-                  : type == HespaTG::kLPF24 ? d2
-                  : type == HespaTG::kHPF   ? hp
-                                            : a2;
-            Store(g.svfBand, a2);
-            Store(g.svfLow, b2);
-            Store(g.pole3, c2);
-            Store(g.pole4, d2);
+        if (waiting == nullptr) {
+            waiting = &g;
+            continue;
         }
-        sumL += Load(g.gainLeft.value) * out;
-        sumR += Load(g.gainRight.value) * out;
+        pair(*waiting, g);
+        waiting = nullptr;
     }
+    if (waiting != nullptr)
+        one(*waiting);
+}
+
+// The groups in use two by two; a group left over takes the four-lane step.
+void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
+    F4 sumL = Splat(0.0f);
+    F4 sumR = Splat(0.0f);
+    InPairs(
+        groups, group,
+        [&](Group& a, Group& b) { eight::VoiceStep(eight::Lanes{a, b}, ctx.filterType, sumL, sumR); },
+        [&](Group& g) { four::VoiceStep(Lanes4{g}, ctx.filterType, sumL, sumR); });
     *left = Sum(sumL);
     *right = Sum(sumR);
 }
+
+// The oscillators of an entry on a pair of groups.
+template <bool Sine4, int Index> inline void PairOscillators(const Context& ctx, const eight::Lanes& p) noexcept {
+    const auto wave = [&](int k, eight::IV phase) { return eight::HespaWave<Sine4>(ctx.waveform[k], p, k, phase); };
+    if constexpr (Index == 0)
+        eight::PlainStep(p, wave);
+    else
+        eight::ModulatedStep<Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(p, wave);
+}
+
+// The oscillator kernel of an entry with Hespa's waveforms on the groups in use two by two;
+// a group left over takes the four-lane kernel.
+template <bool Sine4, int Index> void OscillatorsAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
+    InPairs(
+        groups, group, [&](Group& a, Group& b) { PairOscillators<Sine4, Index>(ctx, eight::Lanes{a, b}); },
+        [&](Group& g) {
+            Group* const one[1] = {&g};
+            FourLaneOscillators<Sine4, Index>(ctx, 1, one);
+        });
+}
+
+// The oscillator kernel of an entry and the voice kernel in one pass over the pairs, each
+// pair's state touched once a sample; the result is that of running them in turn.
+template <bool Sine4, int Index>
+void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
+    F4 sumL = Splat(0.0f);
+    F4 sumR = Splat(0.0f);
+    InPairs(
+        groups, group,
+        [&](Group& a, Group& b) {
+            const eight::Lanes p{a, b};
+            PairOscillators<Sine4, Index>(ctx, p);
+            eight::VoiceStep(p, ctx.filterType, sumL, sumR);
+        },
+        [&](Group& g) {
+            Group* const one[1] = {&g};
+            FourLaneOscillators<Sine4, Index>(ctx, 1, one);
+            four::VoiceStep(Lanes4{g}, ctx.filterType, sumL, sumR);
+        });
+    *left = Sum(sumL);
+    *right = Sum(sumR);
+}
+#pragma GCC pop_options
+#else
+// Only x86-64 has the eight-lane kernels: the four-lane ones stand in.
+template <bool Sine4, int Index> void OscillatorsAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
+    FourLaneOscillators<Sine4, Index>(ctx, groups, group);
+}
+template <bool Sine4, int Index>
+void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
+    OscillatorsAvx2<Sine4, Index>(ctx, groups, group);
+    TGVector(ctx, groups, group, left, right);
+}
+void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
+    TGVector(ctx, groups, group, left, right);
+}
+#endif
 
 } // namespace
 
@@ -142,14 +214,55 @@ HespaKernels::VcoKernel HespaKernels::OscillatorKernelFor(int vectorType, int in
                                             &ModulatedVector<Waves4, true, false, true>,
                                             &VcoVPMDouble,
                                             &VcoVPMDouble};
+    if (vectorType == 4)
+        return Avx2OscillatorKernel(false, index);
     return index >= 0 && index < 9 ? kTable[index] : &PlainVector<Waves4>;
 }
 
+namespace {
+
+template <bool Sine4, int... Index>
+constexpr std::array<HespaKernels::VcoKernel, 7> Avx2Oscillators(std::integer_sequence<int, Index...>) noexcept {
+    return {&OscillatorsAvx2<Sine4, Index>...};
+}
+template <bool Sine4, int... Index>
+constexpr std::array<HespaKernels::VoiceKernel, 7> Avx2OnePass(std::integer_sequence<int, Index...>) noexcept {
+    return {&OnePassAvx2<Sine4, Index>...};
+}
+constexpr std::array<HespaKernels::VcoKernel, 7> kAvx2Oscillators[2] = {
+    Avx2Oscillators<false>(std::make_integer_sequence<int, 7>()),
+    Avx2Oscillators<true>(std::make_integer_sequence<int, 7>())};
+constexpr std::array<HespaKernels::VoiceKernel, 7> kAvx2OnePass[2] = {
+    Avx2OnePass<false>(std::make_integer_sequence<int, 7>()), Avx2OnePass<true>(std::make_integer_sequence<int, 7>())};
+
+} // namespace
+
+HespaKernels::VcoKernel HespaKernels::Avx2OscillatorKernel(bool sine4, int index) noexcept {
+    // VPM (7 and 8) keeps its portable kernel.
+    if (index == 7 || index == 8)
+        return &VcoVPMDouble;
+    return kAvx2Oscillators[sine4 ? 1 : 0][size_t(index >= 0 && index < 7 ? index : 0)];
+}
+
+HespaKernels::VoiceKernel HespaKernels::OnePassKernel(VcoKernel oscillators, VoiceKernel voices) noexcept {
+    if (voices != &TGAvx2)
+        return nullptr;
+    for (int sine = 0; sine < 2; ++sine)
+        for (size_t index = 0; index < 7; ++index)
+            if (kAvx2Oscillators[sine][index] == oscillators)
+                return kAvx2OnePass[sine][index];
+    return nullptr;
+}
+
 HespaKernels::VcoKernel HespaKernels::PlainOscillatorKernel(int vectorType) noexcept {
+    if (vectorType == 4)
+        return Avx2OscillatorKernel(false, 0);
     return UsesVectorKernels(vectorType) ? &PlainVector<Waves4> : &VcoCpp;
 }
 
 HespaKernels::VoiceKernel HespaKernels::VoiceKernelFor(int vectorType) noexcept {
+    if (vectorType == 4)
+        return &TGAvx2;
     return UsesVectorKernels(vectorType) ? &TGVector : &TGCpp;
 }
 

@@ -32,48 +32,37 @@ inline F4 Clamp1(F4 x) noexcept {
     return Clamp(x, -1.0f, 1.0f);
 }
 
-// A float in -1..+1 (or NaN) times 2^31 to signed 32-bit, truncated toward zero and
-// saturated as the portable kernels' conversion: +1 gives 2^31 - 1, NaN gives 0.
-inline I4 SaturateUnit(F4 d) noexcept {
-    const F4 s = d * 2147483648.0f;
-    const M4 big = s >= 2147483648.0f;
-    const M4 nan = s != s;
-    const I4 t = __builtin_convertvector(Select(big | nan, Splat(0.0f), s), I4);
-    return Select(big, Splat(int32_t(INT_MAX)), t);
-}
+// One group in four-lane registers, as the steps of HespaLaneSteps.inc take it.
+struct Lanes4 {
+    Group& g;
+    template <class Field> F4 Get(Field f) const noexcept { return Load(f(g)); }
+    template <class Field> I4 GetI(Field f) const noexcept { return Load(f(g)); }
+    template <class Field> U4 GetU(Field f) const noexcept { return Load(f(g)); }
+    template <class Field> void Put(Field f, F4 v) const noexcept { Store(f(g), v); }
+    template <class Field> void PutI(Field f, I4 v) const noexcept { Store(f(g), v); }
+    template <class Field> void PutU(Field f, U4 v) const noexcept { Store(f(g), v); }
+    I4 Active() const noexcept { return LaneMask(g.activeMask); }
+    I4 Heard(F4 level) const noexcept { return synth::lane4::Splat(Any(level != 0.0f) ? int32_t(-1) : int32_t(0)); }
+    bool AnyOf(I4 m) const noexcept { return Any(m); }
+    void Add(F4& sum, F4 v) const noexcept { sum += v; }
+    F4 Splat(float x) const noexcept { return synth::lane4::Splat(x); }
+    I4 SplatI(int32_t x) const noexcept { return synth::lane4::Splat(x); }
+};
 
-inline F4 LevelSum(const Group& g, const F4 out[4]) noexcept {
-    return 0.5f * ((Load(g.vcoLevel[0].value) * out[0] + Load(g.vcoLevel[1].value) * out[1]) +
-                   (Load(g.vcoLevel[2].value) * out[2] + Load(g.vcoLevel[3].value) * out[3]));
-}
+namespace four {
+using V = F4;
+using IV = I4;
+using UV = U4;
+using Lanes = Lanes4;
+#include "HespaAUv3/HespaLaneSteps.inc"
+} // namespace four
 
 // Hespa's waveforms (as HespaKernels::Wave); waveform step 4 is a sine when Sine4 is set
 // (its VPM set, and Wenlo's in every mode), otherwise 0.
 template <bool Sine4> struct HespaWaves4 {
     static F4 Wave4(int waveform, const Group& g, int k, I4 phase) noexcept {
-        const F4 x = ToFloat(phase) * kPhaseScale;
-        switch (waveform) {
-        case 0: {
-            const F4 t = 1.0f - 2.0f * Abs(x);
-            return t + Load(g.vcoTriShape[k]) * t * t * t;
-        }
-        case 1:
-            return x - Clamp1(x * 128.0f * Load(g.vcoSlope[k]));
-        case 2:
-        case 3: {
-            const F4 slope = Load(g.vcoSlope[k]);
-            F4 y = 2.0f * Load(g.vcoPulseWidth[k]) + x;
-            y = Select(y > 1.0f, y - 2.0f, y);
-            return x - (y + Clamp1(128.0f * slope * x)) + Clamp1(128.0f * slope * y);
-        }
-        default: {
-            if (!Sine4)
-                return Splat(0.0f);
-            const F4 t = 1.0f - 2.0f * Abs(x);
-            const F4 t2 = t * t;
-            return t * (1.5703203f - 0.6421143f * t2 + 0.07186159f * t2 * t2);
-        }
-        }
+        // The waveform only reads the group.
+        return four::HespaWave<Sine4>(waveform, Lanes4{const_cast<Group&>(g)}, k, phase);
     }
 };
 
@@ -82,18 +71,8 @@ template <bool Sine4> struct HespaWaves4 {
 template <class Waves4> void PlainVector(const Context& ctx, int groups, Group* const* group) noexcept {
     for (int gi = 0; gi < groups; ++gi) {
         Group& g = *group[gi];
-        if (g.activeMask == 0)
-            continue;
-        const M4 active = LaneMask(g.activeMask);
-        F4 out[4];
-        for (int k = 0; k < 4; ++k) {
-            const I4 old = Load(g.vcoPhase[k]);
-            const I4 phase = Select(active, WrapSub(old, Load(g.vcoIncrement[k])), old);
-            Store(g.vcoPhase[k], phase);
-            const F4 level = Load(g.vcoLevel[k].value);
-            out[k] = Any(level != 0.0f) ? Waves4::Wave4(ctx.waveform[k], g, k, phase) : Splat(0.0f);
-        }
-        Store(g.oscMix, Select(active, LevelSum(g, out), Load(g.oscMix)));
+        if (g.activeMask != 0)
+            four::PlainStep(Lanes4{g}, [&](int k, I4 phase) { return Waves4::Wave4(ctx.waveform[k], g, k, phase); });
     }
 }
 
@@ -103,28 +82,9 @@ template <class Waves4, bool Sync, bool XMod, bool Single>
 void ModulatedVector(const Context& ctx, int groups, Group* const* group) noexcept {
     for (int gi = 0; gi < groups; ++gi) {
         Group& g = *group[gi];
-        if (g.activeMask == 0)
-            continue;
-        const M4 active = LaneMask(g.activeMask);
-        F4 out[4];
-        M4 wrapped[4] = {};
-        for (int k = 0; k < 4; ++k) {
-            const bool driver = k == 0 || (!Single && k == 2);
-            const int d = Single ? 0 : (k < 2 ? 0 : 2);
-            const I4 old = Load(g.vcoPhase[k]);
-            I4 step = Load(g.vcoIncrement[k]);
-            if (!driver && XMod)
-                step = SaturateUnit(Clamp1(ToFloat(step) * kPhaseScale + Load(g.xmodAmount) * out[d]));
-            I4 phase = WrapSub(old, step);
-            if (driver)
-                wrapped[k] = phase > old;
-            else if (Sync)
-                phase = Select(wrapped[d], Splat(int32_t(INT_MAX)), phase);
-            phase = Select(active, phase, old);
-            Store(g.vcoPhase[k], phase);
-            out[k] = Waves4::Wave4(ctx.waveform[k], g, k, phase);
-        }
-        Store(g.oscMix, Select(active, LevelSum(g, out), Load(g.oscMix)));
+        if (g.activeMask != 0)
+            four::ModulatedStep<Sync, XMod, Single>(
+                Lanes4{g}, [&](int k, I4 phase) { return Waves4::Wave4(ctx.waveform[k], g, k, phase); });
     }
 }
 

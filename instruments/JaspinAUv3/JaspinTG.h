@@ -39,6 +39,10 @@ public:
 protected:
     void StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
                     int vcoMask) noexcept override;
+    // The lanes and the common MGs run one clock at the envelope's rate.
+    ControlClocks ControlClocks_() const noexcept override {
+        return {std::min(voicesInUse_, int(kVoices)), 0, kControlRate, kControlRate};
+    }
 
     // Parts of the control tick that Lurvik's tick shares: the same arithmetic in the same
     // order, so both keep their sound bit for bit.

@@ -36,6 +36,10 @@ public:
     int ControlTicks(int voice) const noexcept;
 
 protected:
+    // Jaspin's clocks, counted for every lane of the groups in use.
+    ControlClocks ControlClocks_() const noexcept override {
+        return {voiceGroupsInUse_ * kLanes, 0, kControlRate, kControlRate};
+    }
     // Installs the kernels of the nine VCO-mode slots and the voice kernel.
     void InstallKernels_(const VcoKernel (&slots)[kVcoModeSlots], VoiceKernel voice) noexcept;
 

@@ -34,6 +34,12 @@ public:
     }
     VoiceKernel VoiceLoop() const noexcept { return voiceKernel_; }
 
+protected:
+    // Hespa's clocks, counted for the voices in use.
+    ControlClocks ControlClocks_() const noexcept override {
+        return {std::min(voicesInUse_, int(kVoices)), kModRate, kEgRate, kModRate};
+    }
+
 private:
     void UpdateOneVoice_(int voice, int noteStart) noexcept;
     void SoltraEnvelopeTick_(int voice, int ticks, int noteStart) noexcept;

@@ -1,5 +1,6 @@
 #include "WenloAUv3/WenloKernels.h"
 
+#include "HespaAUv3/HespaKernels.h"
 #include "HespaAUv3/HespaOscillatorKernels.h"
 #include "SoltraAUv3/SoltraKernels.h"
 
@@ -23,8 +24,12 @@ bool WenloKernels::UsesVectorKernels(int vectorType) noexcept {
 }
 
 WenloKernels::VcoKernel WenloKernels::OscillatorKernelFor(int vectorType, int slot) noexcept {
-    if (UsesVectorKernels(vectorType))
+    if (UsesVectorKernels(vectorType)) {
+        // On AVX2 the plain, cross-modulation and sync kernels take the groups two by two.
+        if (vectorType == 4 && slot != 7 && slot != 8)
+            return hespa::HespaKernels::Avx2OscillatorKernel(true, slot);
         return VectorOscillatorKernel_(slot);
+    }
     // The mode table: plain, X-MOD, SYNC & X-MOD and SYNC in DOUBLE, then the same in
     // SINGLE, then VPM for SINGLE and DOUBLE.
     static constexpr VcoKernel kTable[kSlots] = {&Plain<Waves>,

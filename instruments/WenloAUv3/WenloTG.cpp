@@ -104,19 +104,8 @@ void WenloTG::ProcessReplacing(const float* const* /*inputs*/, float* const* out
     clock1_.SetPeriod(sampleRateFloat_, progParams_[47].value, progParams_[48].value);
     clock2_.SetPeriod(sampleRateFloat_, progParams_[53].value, progParams_[54].value);
 
-    // 8. Sample by sample.
-    for (int i = 0; i < frames; ++i) {
-        HespaTG::DecodeEvents(i); // a direct call, once a sample
-        if (glideOriginCountdown_ > 0 && --glideOriginCountdown_ == 0)
-            glideOriginNote_ = currentNote_;
-        TickClocks_();
-        UpdateVoice(-1, 0);
-        float left = 0.0f;
-        float right = 0.0f;
-        RenderVoices_(left, right);
-        outputs[0][i] = left;
-        outputs[1][i] = right;
-    }
+    // 8. Each sample's events and control pass, the kernels in runs between them.
+    RenderSamples_(outputs[0], outputs[1], frames);
     // Events stamped beyond the block are due now rather than never.
     DecodeEvents(INT_MAX);
     // The phase-modulated oscillators leave an offset of about 0.04 per voice: the output

@@ -52,6 +52,10 @@ public:
 protected:
     void StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
                     int vcoMask) noexcept override;
+    // The lanes and the common MGs run one clock at the envelope's rate.
+    ControlClocks ControlClocks_() const noexcept override {
+        return {voiceGroupsInUse_ * kLanes, 0, kControlRate, kControlRate};
+    }
 
 private:
     synth::SoftClipOutputStage::Kernel postProcess_ = nullptr;

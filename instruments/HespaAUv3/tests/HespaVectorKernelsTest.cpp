@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <random>
 
 #include "HespaAUv3/HespaKernels.h"
+#include "HespaAUv3/HespaVectorOscillatorKernels.h"
+#include "plugin/ProcessorFeatures.h"
 
 namespace {
 
@@ -17,7 +20,10 @@ using velmar::sorvik::plugin::hespa::HespaKernels;
 using velmar::sorvik::plugin::hespa::HespaTG;
 using Group = HespaTG::VOICE_PARAM;
 
-constexpr int kGroups = 3;
+// A full group, a partly filled one, an unused one (active mask 0) and two full ones: the
+// AVX2 voice kernel pairs the first two and the last two, passing the unused one by; run
+// over the first four it has one left over.
+constexpr int kGroups = 5;
 
 // Groups of plausible states: phases, increments, shapes, ramps and filter states.
 void randomGroups(Group* groups, uint32_t seed) {
@@ -27,7 +33,7 @@ void randomGroups(Group* groups, uint32_t seed) {
     for (int gi = 0; gi < kGroups; ++gi) {
         Group& g = groups[gi];
         g = Group{};
-        g.activeMask = gi == 1 ? 0x5u : 0xFu;
+        g.activeMask = gi == 1 ? 0x5u : (gi == 2 ? 0u : 0xFu);
         for (int lane = 0; lane < 4; ++lane) {
             for (int k = 0; k < 4; ++k) {
                 g.vcoPhase[k][lane] = int32_t(random());
@@ -83,6 +89,23 @@ void expectSameGroups(const Group* a, const Group* b) {
     }
 }
 
+// The kernels' view: waveform steps from `waveform` on, one per VCO, and a filter type.
+HespaTG::KERNEL_CONTEXT contextFor(int waveform, int filter) {
+    HespaTG::KERNEL_CONTEXT ctx;
+    for (int k = 0; k < 4; ++k)
+        ctx.waveform[k] = (waveform + k) % 5;
+    ctx.filterType = filter;
+    return ctx;
+}
+
+// The list of groups a kernel takes.
+std::array<Group*, kGroups> pointers(const std::unique_ptr<Group[]>& groups) {
+    std::array<Group*, kGroups> p{};
+    for (int gi = 0; gi < kGroups; ++gi)
+        p[size_t(gi)] = &groups[size_t(gi)];
+    return p;
+}
+
 TEST(HespaVectorKernels, EveryVectorTypeAboveOneRunsTheVectorKernels) {
     for (int type : {2, 3, 4})
         EXPECT_TRUE(HespaKernels::UsesVectorKernels(type));
@@ -95,37 +118,121 @@ TEST(HespaVectorKernels, EveryVectorTypeAboveOneRunsTheVectorKernels) {
 TEST(HespaVectorKernels, MatchThePortableKernelsForEveryModeWaveformAndFilterType) {
     auto portable = std::make_unique<Group[]>(kGroups);
     auto vector = std::make_unique<Group[]>(kGroups);
-    // Kernel table entries 0-6: plain, then cross-modulation and sync in DOUBLE and SINGLE.
+    // Kernel table entries 0-6: plain, then cross-modulation and sync in DOUBLE and SINGLE;
+    // the four-lane (SSE2) and the AVX2 voice kernels over all groups and over the first four.
+    const bool avx2 = velmar::ostin::core::math::vector_type() == 4;
     for (int kernel = 0; kernel < 7; ++kernel) {
         for (int waveform = 0; waveform < 5; ++waveform) {
             for (int filter = 0; filter < 6; ++filter) {
-                SCOPED_TRACE(testing::Message()
-                             << "kernel " << kernel << " waveform " << waveform << " filter " << filter);
-                randomGroups(portable.get(), uint32_t(97 * kernel + 17 * waveform + filter));
-                std::memcpy(static_cast<void*>(vector.get()), portable.get(), sizeof(Group) * kGroups);
-                HespaTG::KERNEL_CONTEXT ctx;
-                for (int k = 0; k < 4; ++k)
-                    ctx.waveform[k] = (waveform + k) % 5;
-                ctx.filterType = filter;
-                Group* p[kGroups];
-                Group* v[kGroups];
-                for (int gi = 0; gi < kGroups; ++gi) {
-                    p[gi] = &portable[gi];
-                    v[gi] = &vector[gi];
+                for (const int vectorType : {3, 4}) {
+                    if (vectorType == 4 && !avx2)
+                        continue;
+                    for (const int groups : {kGroups, kGroups - 1}) {
+                        SCOPED_TRACE(testing::Message() << "kernel " << kernel << " waveform " << waveform
+                                                        << " filter " << filter << " vector type " << vectorType
+                                                        << " groups " << groups);
+                        randomGroups(portable.get(), uint32_t(97 * kernel + 17 * waveform + filter));
+                        std::memcpy(static_cast<void*>(vector.get()), portable.get(), sizeof(Group) * kGroups);
+                        const HespaTG::KERNEL_CONTEXT ctx = contextFor(waveform, filter);
+                        const auto p = pointers(portable);
+                        const auto v = pointers(vector);
+                        for (int sample = 0; sample < 64; ++sample) {
+                            float pl = 0.0f, pr = 0.0f, vl = 0.0f, vr = 0.0f;
+                            HespaKernels::OscillatorKernel(kernel)(ctx, groups, p.data());
+                            HespaKernels::TGCpp(ctx, groups, p.data(), &pl, &pr);
+                            HespaKernels::OscillatorKernelFor(vectorType, kernel)(ctx, groups, v.data());
+                            HespaKernels::VoiceKernelFor(vectorType)(ctx, groups, v.data(), &vl, &vr);
+                            ASSERT_NEAR(pl, vl, 1e-5f) << "sample " << sample;
+                            ASSERT_NEAR(pr, vr, 1e-5f) << "sample " << sample;
+                        }
+                        expectSameGroups(portable.get(), vector.get());
+                    }
                 }
-                for (int sample = 0; sample < 64; ++sample) {
-                    float pl = 0.0f, pr = 0.0f, vl = 0.0f, vr = 0.0f;
-                    HespaKernels::OscillatorKernel(kernel)(ctx, kGroups, p);
-                    HespaKernels::TGCpp(ctx, kGroups, p, &pl, &pr);
-                    HespaKernels::OscillatorKernelFor(3, kernel)(ctx, kGroups, v);
-                    HespaKernels::VoiceKernelFor(3)(ctx, kGroups, v, &vl, &vr);
-                    ASSERT_NEAR(pl, vl, 1e-5f) << "sample " << sample;
-                    ASSERT_NEAR(pr, vr, 1e-5f) << "sample " << sample;
-                }
-                expectSameGroups(portable.get(), vector.get());
             }
         }
     }
+}
+
+// The four-lane kernel table entries 0-6 (plain, cross-modulation and sync) with Hespa's
+// waveforms, with a sine at step 4 when Sine.
+template <bool Sine> std::array<HespaTG::VcoKernel, 7> fourLaneKernels() {
+    using namespace velmar::sorvik::plugin::hespa::vector_oscillator_kernels;
+    using W = HespaWaves4<Sine>;
+    return {&PlainVector<W>,
+            &ModulatedVector<W, false, true, false>,
+            &ModulatedVector<W, true, true, false>,
+            &ModulatedVector<W, true, false, false>,
+            &ModulatedVector<W, false, true, true>,
+            &ModulatedVector<W, true, true, true>,
+            &ModulatedVector<W, true, false, true>};
+}
+
+// The AVX2 oscillator and voice kernels, in turn and in one pass, leave every group and sum
+// bit for bit as the four-lane kernels do, for every oscillator mode but VPM, every waveform (step 4 silent
+// and a sine), every filter type, pairs, a group left over and a lone group, with no VCO
+// heard in one group of a pair.
+TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
+    if (velmar::ostin::core::math::vector_type() != 4)
+        GTEST_SKIP() << "no AVX2";
+    auto four = std::make_unique<Group[]>(kGroups);
+    auto eight = std::make_unique<Group[]>(kGroups);
+    auto onePass = std::make_unique<Group[]>(kGroups);
+    for (const bool sine : {false, true}) {
+        const auto fourLane = sine ? fourLaneKernels<true>() : fourLaneKernels<false>();
+        for (int kernel = 0; kernel < 7; ++kernel) {
+            for (int waveform = 0; waveform < 5; ++waveform) {
+                for (int filter = 0; filter < 6; ++filter) {
+                    for (const int groups : {kGroups, kGroups - 1, 1}) {
+                        SCOPED_TRACE(testing::Message() << "sine " << sine << " kernel " << kernel << " waveform "
+                                                        << waveform << " filter " << filter << " groups " << groups);
+                        randomGroups(four.get(), uint32_t(31 * filter + 7 * waveform + 3 * kernel + groups));
+                        // Nothing heard in the first group: its mix is +0, whatever the second hears.
+                        for (HespaTG::Ramp& unheard : four[0].vcoLevel)
+                            for (int lane = 0; lane < 4; ++lane)
+                                unheard.value[lane] = unheard.target[lane] = unheard.step[lane] = 0.0f;
+                        std::memcpy(static_cast<void*>(eight.get()), four.get(), sizeof(Group) * kGroups);
+                        std::memcpy(static_cast<void*>(onePass.get()), four.get(), sizeof(Group) * kGroups);
+                        const HespaTG::KERNEL_CONTEXT ctx = contextFor(waveform, filter);
+                        const auto a = pointers(four);
+                        const auto b = pointers(eight);
+                        const auto c = pointers(onePass);
+                        const HespaTG::VoiceKernel both = HespaKernels::OnePassKernel(
+                            HespaKernels::Avx2OscillatorKernel(sine, kernel), HespaKernels::VoiceKernelFor(4));
+                        ASSERT_NE(both, nullptr);
+                        for (int sample = 0; sample < 64; ++sample) {
+                            float al = 0.0f, ar = 0.0f, bl = 0.0f, br = 0.0f;
+                            fourLane[size_t(kernel)](ctx, groups, a.data());
+                            HespaKernels::Avx2OscillatorKernel(sine, kernel)(ctx, groups, b.data());
+                            ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), eight.get(),
+                                                  sizeof(Group) * kGroups),
+                                      0)
+                                << "oscillators, sample " << sample;
+                            HespaKernels::VoiceKernelFor(3)(ctx, groups, a.data(), &al, &ar);
+                            HespaKernels::VoiceKernelFor(4)(ctx, groups, b.data(), &bl, &br);
+                            ASSERT_EQ(std::memcmp(&al, &bl, 4), 0) << "sample " << sample;
+                            ASSERT_EQ(std::memcmp(&ar, &br, 4), 0) << "sample " << sample;
+                            float cl = 0.0f, cr = 0.0f;
+                            both(ctx, groups, c.data(), &cl, &cr);
+                            ASSERT_EQ(std::memcmp(&al, &cl, 4), 0) << "one pass, sample " << sample;
+                            ASSERT_EQ(std::memcmp(&ar, &cr, 4), 0) << "one pass, sample " << sample;
+                        }
+                        ASSERT_EQ(
+                            std::memcmp(static_cast<const void*>(four.get()), eight.get(), sizeof(Group) * kGroups), 0);
+                        ASSERT_EQ(
+                            std::memcmp(static_cast<const void*>(four.get()), onePass.get(), sizeof(Group) * kGroups),
+                            0);
+                    }
+                }
+            }
+        }
+    }
+    for (int kernel = 0; kernel < 7; ++kernel)
+        EXPECT_EQ(HespaKernels::OscillatorKernelFor(4, kernel), HespaKernels::Avx2OscillatorKernel(false, kernel));
+    // Only the AVX2 voice kernel has a one-pass form.
+    EXPECT_EQ(HespaKernels::OnePassKernel(HespaKernels::Avx2OscillatorKernel(false, 0), HespaKernels::VoiceKernelFor(3)),
+              nullptr);
+    EXPECT_EQ(HespaKernels::OnePassKernel(HespaKernels::OscillatorKernelFor(3, 0), HespaKernels::VoiceKernelFor(4)),
+              nullptr);
 }
 
 } // namespace
