@@ -162,8 +162,10 @@ TEST_F(PadEngine, MasterLevelSaturatesButTheOutputStaysInRange) {
         peak = std::max(peak, std::abs(v));
     EXPECT_LE(peak, 1.0f);
     EXPECT_GT(peak, 0.99f);
+    // At master 0 the output falls silent: exactly zero once the output's centring gate
+    // has closed and its high-pass has settled after the full-scale step.
     engine_->setParameterValueAsFloat(kMasterLevel, 0.0f);
-    const Rendered quiet = render(*engine_, 4096);
+    const Rendered quiet = render(*engine_, 32768);
     EXPECT_EQ(quiet.left.back(), 0.0f);
 }
 
