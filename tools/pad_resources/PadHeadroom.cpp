@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "PadGroove.h"
 #include "plugin/CFsConverterWrapper.h"
@@ -124,16 +125,22 @@ public:
         for (size_t row : rows)
             levels_.push_back(processor.getController()->getControl(row)->getParameter(true));
     }
+    size_t size() const { return rows_.size(); }
     float loudest() const {
         return levels_.empty() ? 0.0f : *std::max_element(levels_.begin(), levels_.end());
     }
     void scale(float factor) const {
-        auto* controller = processor_.getController();
-        for (size_t i = 0; i < rows_.size(); ++i) {
-            const float value = std::min(1.0f, std::round(levels_[i] * factor * 127.0f) / 127.0f);
-            controller->getControl(rows_[i])->setParameter(value);
-            controller->getControl(rows_[i])->setFutureParameter(value);
-        }
+        for (size_t i = 0; i < rows_.size(); ++i)
+            set(i, levels_[i] * factor);
+    }
+    // The row's level as it is now.
+    float value(size_t i) const { return processor_.getController()->getControl(rows_[i])->getParameter(true); }
+    // Sets a row to a level (to the rows' steps, at most full level).
+    void set(size_t i, float level) const {
+        const float value = std::min(1.0f, std::round(level * 127.0f) / 127.0f);
+        auto* control = processor_.getController()->getControl(rows_[i]);
+        control->setParameter(value);
+        control->setFutureParameter(value);
     }
 
 private:
@@ -163,24 +170,62 @@ KitLevels measureKit(Corvo& engine) {
     for (size_t i = from; i < to; ++i)
         sum += double(out.left[i]) * out.left[i] + double(out.right[i]) * out.right[i];
     levels.loudnessDb = decibels(sum / (2.0 * double(to - from)));
-    for (size_t i = hostFrame(grooveFrom); i < out.left.size(); ++i)
-        levels.densePeak = std::max({levels.densePeak, std::fabs(out.left[i]), std::fabs(out.right[i])});
+    for (size_t i = hostFrame(grooveFrom); i < out.left.size(); ++i) {
+        const float sample = std::max(std::fabs(out.left[i]), std::fabs(out.right[i]));
+        if (sample > levels.densePeak) {
+            levels.densePeak = sample;
+            levels.peakAt = double(i) / kHostRate - grooveFrom;
+        }
+    }
     return levels;
 }
 
-Balance balanceLevels(Processor& processor, Corvo& engine, const std::vector<size_t>& levelRows) {
-    Balance balance;
+namespace {
+
+// A kit whose every pad is at full level and still below its target makes up the rest
+// with the program's master level (about 0.23 dB a step around unity), as far as the
+// groove's headroom lets it.
+KitLevels raiseMaster(Processor& processor, Corvo& engine, size_t masterRow, float target, KitLevels kit) {
+    constexpr float kStepDb = 0.23f, kStep = 1.0f / 127.0f;
+    auto* control = processor.getController()->getControl(masterRow);
+    auto set = [&](float value) {
+        control->setParameter(value);
+        control->setFutureParameter(value);
+    };
+    float value = control->getParameter(true);
+    for (int pass = 0; pass < 4 && kit.densePeak > 0.0f; ++pass) {
+        const float wanted =
+            std::min(target - kit.loudnessDb, 20.0f * std::log10(kDenseCeiling / kit.densePeak) - 0.1f);
+        const float next = std::min(1.0f, value + std::round(wanted / kStepDb) * kStep);
+        if (wanted < 0.25f || next <= value)
+            break;
+        value = next;
+        set(value);
+        kit = measureKit(engine);
+    }
+    for (int pass = 0; pass < 8 && kit.densePeak > kDenseCeiling && value > 0.0f; ++pass) {
+        value = std::max(0.0f, value - kStep);
+        set(value);
+        kit = measureKit(engine);
+    }
+    return kit;
+}
+
+} // namespace
+
+namespace {
+
+// Scales the level rows by one factor toward the reference, as far as the groove's
+// headroom and full level on every pad let it, then the master row when every pad is at
+// full level. Fills in the balance's flags; returns the kit as it then measures.
+KitLevels fitUniformly(Processor& processor, Corvo& engine, const std::vector<size_t>& levelRows,
+                       std::optional<size_t> masterRow, Balance& balance) {
     const LevelRows levels(processor, levelRows);
     const float loudest = levels.loudest();
-    if (loudest <= 0.0f) {
-        const KitLevels kit = measureKit(engine);
-        balance.loudnessDb = kit.loudnessDb;
-        balance.densePeak = kit.densePeak;
-        return balance;
-    }
+    if (loudest <= 0.0f)
+        return measureKit(engine);
     const float ceiling = 1.0f / loudest;
     float factor = 1.0f;
-    levels.scale(factor);
     KitLevels kit = measureKit(engine);
     // Scaling every pad alike keeps the kit's crest factor, so the loudness the groove's
     // headroom allows is known from the first render.
@@ -218,7 +263,44 @@ Balance balanceLevels(Processor& processor, Corvo& engine, const std::vector<siz
         kit = measureKit(engine);
     }
     balance.heldByLevels = factor >= ceiling;
-    balance.factor = factor;
+    if (masterRow && balance.heldByLevels)
+        kit = raiseMaster(processor, engine, *masterRow, target, kit);
+    balance.factor *= factor;
+    return kit;
+}
+
+} // namespace
+
+Balance balanceLevels(Processor& processor, Corvo& engine, const std::vector<size_t>& levelRows,
+                      std::optional<size_t> masterRow) {
+    Balance balance;
+    KitLevels kit = fitUniformly(processor, engine, levelRows, masterRow, balance);
+    // A kit held far below the reference by the moment of the groove where a pad much
+    // louder than the rest of its kit strikes: the pads struck then come down 3 dB and the
+    // kit is fitted again, until it sits 1 dB inside the wider band a program may keep.
+    constexpr float kGoalDb = kReferenceDb - kCharacterBandDb + 1.0f;
+    constexpr double kStruckBefore = 0.06; // a hit this long before the peak sounds in it
+    const LevelRows levels(processor, levelRows);
+    const std::vector<GrooveHit> groove = drumGroove();
+    for (int pass = 0; pass < 10 && kit.loudnessDb < kGoalDb && kit.loudnessDb > kSilentDb &&
+                       kit.densePeak >= 0.9f * kDenseCeiling && levels.size() == size_t(kPads);
+         ++pass) {
+        std::vector<bool> peaking(kPads, false);
+        int struck = 0;
+        for (const GrooveHit& hit : groove)
+            if (hit.seconds <= kit.peakAt && hit.seconds >= kit.peakAt - kStruckBefore &&
+                !peaking[size_t(hit.key - Corvo::kFirstNote)]) {
+                peaking[size_t(hit.key - Corvo::kFirstNote)] = true;
+                ++struck;
+            }
+        if (struck == 0 || struck == kPads)
+            break;
+        for (size_t pad = 0; pad < size_t(kPads); ++pad)
+            if (peaking[pad])
+                levels.set(pad, levels.value(pad) * std::pow(10.0f, -3.0f / 40.0f));
+        balance.rebalanced = true;
+        kit = fitUniformly(processor, engine, levelRows, masterRow, balance);
+    }
     balance.loudnessDb = kit.loudnessDb;
     balance.densePeak = kit.densePeak;
     return balance;
@@ -227,12 +309,18 @@ Balance balanceLevels(Processor& processor, Corvo& engine, const std::vector<siz
 void reportBalance(const std::string& generator, const std::string& program, const Balance& balance) {
     if (std::fabs(balance.loudnessDb - kReferenceDb) <= kBandDb)
         return;
-    char why[96];
-    if (balance.heldByHeadroom && balance.densePeak >= 0.9f * kDenseCeiling)
+    char why[128];
+    const bool headroom = balance.heldByHeadroom && balance.densePeak >= 0.9f * kDenseCeiling;
+    if (headroom && balance.rebalanced)
+        std::snprintf(why, sizeof why,
+                      "the groove's headroom holds it there (peak %.2f), the pads struck at its peak lowered "
+                      "against the rest of the kit",
+                      double(balance.densePeak));
+    else if (headroom)
         std::snprintf(why, sizeof why, "the groove's headroom holds it there (peak %.2f)", double(balance.densePeak));
     else
         std::snprintf(why, sizeof why, "%s",
-                      balance.heldByLevels ? "a pad is at full level" : "its level rows reach no nearer");
+                      balance.heldByLevels ? "its pads and master are at full level" : "its level rows reach no nearer");
     std::printf("%s: \"%s\" at %.1f dB on the reference phrase: %s\n", generator.c_str(), program.c_str(),
                 double(balance.loudnessDb), why);
 }

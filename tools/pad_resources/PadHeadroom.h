@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,13 @@ inline constexpr float kDenseCeiling = 0.84f;
 // The reference loudness (dB RMS) and the band a program sits in around it.
 inline constexpr float kReferenceDb = -24.0f;
 inline constexpr float kBandDb = 3.0f;
+// The wider band of a program whose generator says why it sits there.
+inline constexpr float kCharacterBandDb = 6.0f;
 
 struct KitLevels {
     float loudnessDb = -200.0f; // RMS over the pads in turn
     float densePeak = 0.0f;     // of the groove
+    double peakAt = 0.0;        // seconds into the groove
 };
 
 // The sweep's pad phrase at the host rate: every pad from the first note on hit at velocity
@@ -45,12 +49,17 @@ struct Balance {
     float densePeak = 0.0f;      // of the groove, after
     bool heldByHeadroom = false; // lowered for the kit's headroom
     bool heldByLevels = false;   // raised until a pad reached full level
+    bool rebalanced = false;     // the pads not struck at the groove's peak raised more
 };
 
 // Scales the level rows by one factor toward the reference loudness, as far as the
-// groove's headroom and full level on every pad let it.
+// groove's headroom and full level on every pad let it; a kit still short with every pad
+// at full level is raised on its master row, when given. `levelRows` holds one row per pad,
+// in pad order. A kit still more than 5 dB below the reference, held there by a few pads
+// struck where the groove peaks, raises its other pads.
 Balance balanceLevels(velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>& processor,
-                      velmar::sorvik::plugin::corvo::Corvo& engine, const std::vector<size_t>& levelRows);
+                      velmar::sorvik::plugin::corvo::Corvo& engine, const std::vector<size_t>& levelRows,
+                      std::optional<size_t> masterRow = std::nullopt);
 
 // Prints why a program's balance left it outside the band (nothing when inside).
 void reportBalance(const std::string& generator, const std::string& program, const Balance& balance);
