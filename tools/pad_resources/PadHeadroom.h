@@ -1,11 +1,14 @@
-// Levels of the pad instruments' programs. Headroom: the whole kit hit together, twice, at
-// full velocity must peak below full scale. Loudness: every pad in turn at velocity 100
-// sits at the suite's reference level. The generators scale a program's pad levels (its
-// macro rows, values level / 127), each pad by the same factor, so the balance of the kit
-// stays as written; where loudness and headroom collide, headroom wins.
+// Levels of the pad instruments' programs, measured as the factory sweep measures them: on
+// the engine's output taken to 48 kHz through the runtime's rate converter, as a host
+// renders it. Loudness: every pad in turn at velocity 100 sits at the suite's reference
+// level. Headroom: the drum groove (PadGroove.h) peaks below kDenseCeiling. The generators
+// scale a program's pad levels (its macro rows, values level / 127), each pad by the same
+// factor, so the balance of the kit stays as written; where loudness and headroom collide,
+// headroom wins.
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,42 +18,50 @@
 
 namespace velmar::sorvik::tools::pad {
 
-// The highest peak the dense pattern may reach at the engine's rate (about -3 dB): the
-// rate converter's peaks between the engine's samples stay below full scale.
-inline constexpr float kDenseCeiling = 0.7f;
+// The rate the levels are measured at (the sweep's).
+inline constexpr float kHostRate = 48000.0f;
 
-// The peak of the engine's output for every pad hit at velocity 127 at once, twice a
-// quarter second apart; the engine is reset before and after.
-float densePeak(velmar::sorvik::plugin::corvo::Corvo& engine);
+// The highest peak the groove may reach at the host rate (-1.5 dBFS). The sweep allows
+// 0.89 (-1 dBFS): the margin covers the host placing notes on its own block grid.
+inline constexpr float kDenseCeiling = 0.84f;
 
 // The reference loudness (dB RMS) and the band a program sits in around it.
 inline constexpr float kReferenceDb = -24.0f;
 inline constexpr float kBandDb = 3.0f;
+// The wider band of a program whose generator says why it sits there.
+inline constexpr float kCharacterBandDb = 6.0f;
 
-// The pads' reference phrase: every pad from the first note on hit at velocity 100 and
-// released a quarter second later, one after the other; its RMS in dB over the 16 quarter
-// seconds (program-levels measures the host's render of the same phrase). The engine is
-// reset before and after.
-float phraseLoudnessDb(velmar::sorvik::plugin::corvo::Corvo& engine);
+struct KitLevels {
+    float loudnessDb = -200.0f; // RMS over the pads in turn
+    float densePeak = 0.0f;     // of the groove
+    double peakAt = 0.0;        // seconds into the groove
+};
+
+// The sweep's pad phrase at the host rate: every pad from the first note on hit at velocity
+// 100 and released a quarter second later, one after the other (the loudness, RMS over the
+// 16 quarter seconds), then half a second on the groove with the kit's first pad on key 36
+// (the peak). The engine is reset before and after.
+KitLevels measureKit(velmar::sorvik::plugin::corvo::Corvo& engine);
 
 struct Balance {
     float factor = 1.0f;         // applied to the level values
     float loudnessDb = 0.0f;     // on the reference phrase, after
+    float densePeak = 0.0f;      // of the groove, after
     bool heldByHeadroom = false; // lowered for the kit's headroom
     bool heldByLevels = false;   // raised until a pad reached full level
+    bool rebalanced = false;     // the pads not struck at the groove's peak raised more
 };
 
-// Scales the level rows by one factor toward the reference loudness (no pad above full
-// level), then lowers them as leaveHeadroom does where the kit would pass kDenseCeiling.
+// Scales the level rows by one factor toward the reference loudness, as far as the
+// groove's headroom and full level on every pad let it; a kit still short with every pad
+// at full level is raised on its master row, when given. `levelRows` holds one row per pad,
+// in pad order. A kit still more than 5 dB below the reference, held there by a few pads
+// struck where the groove peaks, raises its other pads.
 Balance balanceLevels(velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>& processor,
-                      velmar::sorvik::plugin::corvo::Corvo& engine, const std::vector<size_t>& levelRows);
+                      velmar::sorvik::plugin::corvo::Corvo& engine, const std::vector<size_t>& levelRows,
+                      std::optional<size_t> masterRow = std::nullopt);
 
 // Prints why a program's balance left it outside the band (nothing when inside).
 void reportBalance(const std::string& generator, const std::string& program, const Balance& balance);
-
-// Scales the level rows of the program the processor holds until densePeak is at most
-// kDenseCeiling; returns the factor applied to the level values (1 when none was needed).
-float leaveHeadroom(velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>& processor,
-                    velmar::sorvik::plugin::corvo::Corvo& engine, const std::vector<size_t>& levelRows);
 
 } // namespace velmar::sorvik::tools::pad

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "ExtensionResources.h"
 #include "PadHeadroom.h"
@@ -140,16 +141,20 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
         return false;
     }
 
-    // Every program sits at the reference loudness, and keeps its kit below full scale when
-    // all pads are hit at once.
+    // Every program sits at the reference loudness, and keeps its kit below full scale on a
+    // drum groove.
     std::vector<size_t> levelRows;
+    std::optional<size_t> masterRow;
     for (size_t i = 0; i < instrument.table.size(); ++i)
-        for (const MacroTarget& target : instrument.table[i].targets)
+        for (const MacroTarget& target : instrument.table[i].targets) {
             if (target.engine < kParts * kPartParameterCount && target.engine % kPartParameterCount == kLevel)
                 levelRows.push_back(i);
+            if (target.engine == kMasterLevel)
+                masterRow = i;
+        }
     auto applyWithHeadroom = [&](const PadProgram& program) {
         const bool applied = apply(instrument, processor, program);
-        reportBalance(stem + "Resources", program.name, balanceLevels(processor, engine, levelRows));
+        reportBalance(stem + "Resources", program.name, balanceLevels(processor, engine, levelRows, masterRow));
         return applied;
     };
 

@@ -167,6 +167,15 @@ void mixAt(Mono& into, const Mono& sound, size_t frame, float gain) {
 }
 
 void normalize(Mono& sound, float peak) {
+    // A one-pole high-pass at 10 Hz takes out the offset a pluck's noise burst, a pulse or a
+    // crushed sound carries, well below any drum's fundamental.
+    const double pole = 1.0 - 2.0 * 3.141592653589793 * 10.0 / kRate;
+    double last = 0, out = 0;
+    for (float& v : sound) {
+        out = double(v) - last + pole * out;
+        last = v;
+        v = float(out);
+    }
     float loudest = 0;
     for (float v : sound)
         loudest = std::max(loudest, std::abs(v));

@@ -1,4 +1,4 @@
-// Synthesized drum, percussion and tonal hits at 44.1 kHz, mono, peak near 0.9. Every
+// Synthesized drum, percussion and tonal hits at 44.1 kHz, mono, centred, peak near 0.9. Every
 // sound is deterministic: its noise comes from a seeded generator.
 #pragma once
 
@@ -55,7 +55,8 @@ Mono synthesize(Hit hit, int character = 0);
 
 // Mixes `sound` into `into` at `frame` with a gain (grows `into` as needed).
 void mixAt(Mono& into, const Mono& sound, size_t frame, float gain = 1.0f);
-// Scales to a peak of `peak` (silence stays silence).
+// Takes out any offset (a 10 Hz high-pass, so no sample carries DC into the output) and
+// scales to a peak of `peak` (silence stays silence).
 void normalize(Mono& sound, float peak = 0.9f);
 
 } // namespace pad_samples

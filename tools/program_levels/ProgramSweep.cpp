@@ -15,6 +15,8 @@
 #include <openssl/evp.h>
 #include <sndfile.h>
 
+#include "PadGroove.h"
+
 namespace program_levels {
 
 namespace {
@@ -158,12 +160,16 @@ Phrase padPhrase(bool coarse, int lowest, int highest) {
         phrase.sounding.push_back({at, at + 0.25});
     }
     phrase.singleNote = kLeadIn;
-    // As the pad generators' headroom pattern: the keys held through both hits.
+    // The pad generators' headroom pattern, its drum keys from 36 moved to the kit's first.
     phrase.denseFrom = at + 0.5;
-    phrase.playTo = phrase.denseFrom + 0.6;
-    for (double hit : {phrase.denseFrom, phrase.denseFrom + 0.25})
-        for (int key = lowest; key <= highest; ++key)
-            builder.note(hit, phrase.playTo, key, 127);
+    phrase.playTo = phrase.denseFrom;
+    for (const velmar::sorvik::tools::pad::GrooveHit& hit : velmar::sorvik::tools::pad::drumGroove()) {
+        const int key = lowest + hit.key - 36;
+        if (key > highest)
+            continue;
+        builder.note(phrase.denseFrom + hit.seconds, phrase.denseFrom + hit.seconds + hit.hold, key, hit.velocity);
+        phrase.playTo = std::max(phrase.playTo, phrase.denseFrom + hit.seconds + hit.hold);
+    }
     phrase.midi = builder.file(phrase.playTo + (coarse ? 2.0 : 5.0));
     return phrase;
 }
@@ -349,7 +355,8 @@ std::vector<std::string> failures(const Measures& m, const Limits& limits) {
     std::vector<std::string> out;
     char line[160];
     // A kit the generator held below the band for its headroom is where it should be.
-    const bool heldForHeadroom = limits.kit && m.loudnessDb < kReferenceDb && m.densePeak >= kKitHeldPeak;
+    const bool heldForHeadroom = limits.kit && m.loudnessDb < kReferenceDb &&
+                                 m.loudnessDb >= kReferenceDb - kCharacterBand && m.densePeak >= kKitHeldPeak;
     if (std::fabs(m.loudnessDb - kReferenceDb) > limits.band && !heldForHeadroom) {
         std::snprintf(line, sizeof line, "loudness %.1f dB, outside %g +-%d dB", m.loudnessDb, kReferenceDb,
                       limits.band);
@@ -357,7 +364,7 @@ std::vector<std::string> failures(const Measures& m, const Limits& limits) {
     }
     if (m.densePeak >= (limits.kit ? kKitCeiling : 1.0f)) {
         std::snprintf(line, sizeof line, "dense chord peaks at %.3f (%s)", double(m.densePeak),
-                      limits.kit ? "the kit's ceiling 0.75" : "full scale 1");
+                      limits.kit ? "the kit's ceiling 0.89" : "full scale 1");
         out.push_back(line);
     }
     if (!limits.playing)

@@ -40,16 +40,18 @@ struct Phrase {
 // `coarse` shortens every part (for slow, instrumented builds).
 Phrase referencePhrase(bool coarse);
 // The pad instruments' phrase on their keys lowest..highest: every key in turn at velocity
-// 100 for a quarter second (the loudness window), then every key at once at velocity 127,
-// twice a quarter second apart and held 0.6 s (the dense part), then a silent tail.
+// 100 for a quarter second (the loudness window), then the drum groove the pad generators
+// keep their headroom on (tools/pad_resources/PadGroove.h: groove, fill, flams and a roll,
+// at most four pads together, General MIDI drum keys from 36 moved to `lowest`; the dense
+// part), then a silent tail. Every pad struck at once is left out: no drummer plays it,
+// and a kit held below full scale on it sits far below the rest of the suite.
 Phrase padPhrase(bool coarse, int lowest, int highest);
-// A pad kit hit whole at full velocity peaks about 3 dB below full scale; the sweep allows
-// up to this (the rate converter's peaks between the engine's samples included).
-constexpr float kKitCeiling = 0.75f;
-// A kit quieter than its band passes when its dense hit peaks this high: the generator held
-// it there for headroom (at the engine's 0.7; the host's render at another rate peaks up
-// to about 2 dB apart from the engine's own).
-constexpr float kKitHeldPeak = 0.5f;
+// The groove peaks below -1 dBFS in the host's render (the pad generators aim at 0.84 on
+// the same render, leaving room for the host's block grid).
+constexpr float kKitCeiling = 0.89f;
+// A kit quieter than its band by at most kCharacterBand passes when its groove peaks within
+// 2 dB of the ceiling: its generator held it there for headroom, and says so.
+constexpr float kKitHeldPeak = 0.7f;
 
 // The damper pressed at the first frame, the A4 struck when the reference phrase strikes
 // it and let go at once: the pedal must hold it as the key holds it in the reference

@@ -16,8 +16,9 @@
 //       MD5 of both renders of every program with the list in FILE (see sampleDigest());
 //       --write-digests FILE writes them there, keeping the lines of extensions not swept.
 //       Both need the full phrase (no --coarse) and the reference render (no --playing-only).
-//       --keys LOW-HIGH sweeps pad kits played on those keys (padPhrase): loudness, the
-//       kit's headroom, DC during play and the silent tail, all from the one render.
+//       --keys LOW-HIGH sweeps pad kits played on those keys (padPhrase: each key in turn,
+//       then the drum groove): loudness, the groove's headroom, DC during play and the
+//       silent tail, all from the one render.
 //   program-levels calibrate --host <sorvik-host> --build <build dir> --source <repo>
 //                            [--jobs N] <Name>...
 //       renders, measures and rewrites instruments/<Name>AUv3/extension/tools/

@@ -704,6 +704,7 @@ void Corvo::resume() noexcept {
     for (auto& effect : effects_list_)
         effect->Reset();
     master_->reset();
+    centring_ = {};
     resetGrid_();
 }
 
@@ -929,6 +930,8 @@ bool Corvo::process(velmar::pelk::ProcessDataStructure<float>& data) noexcept {
             for (uint32_t i = 0; i < frames; ++i)
                 out[i] = std::clamp(float(bus[i]) * scale, -1.0f, 1.0f);
         }
+        if (data.numOutputs >= 2 && data.outputs[0] && data.outputs[1])
+            centring_.Process(data.outputs, data.outputs, int(frames));
     }
     return changed;
 }

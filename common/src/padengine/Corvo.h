@@ -1,7 +1,9 @@
 // The multi-part PCM pad engine: sixteen pads (parts), insert-effect slots, a master stage
 // and an arpeggiator over the held pads, driven block by block with MIDI notes from 36 up
 // and timed parameter changes. Its program image is at once the parameter store and the
-// program block. Computes in 16-bit fixed point and converts to float at its output.
+// program block. Computes in 16-bit fixed point and converts to float at its output, where
+// a centring gate takes away the offset the fixed-point parts and effects leave and ends
+// the last quantisation steps a feedback effect keeps cycling through after the sound.
 #pragma once
 
 #include <atomic>
@@ -19,6 +21,7 @@
 #include "plugin/ParameterDescription.h"
 #include "plugin/ProcessDataStructure.h"
 #include "samples/CorvoSampleLibrary.h"
+#include "synth/CentringGate.h"
 
 namespace velmar::sorvik::plugin::corvo {
 
@@ -153,6 +156,7 @@ private:
     std::vector<std::unique_ptr<PCMPart>> parts_list_;
     std::vector<std::unique_ptr<velmar::sorvik::plugin::cadrix::effects::CadrixMultiEffector>> effects_list_;
     std::unique_ptr<MasterOut> master_;
+    velmar::sorvik::plugin::synth::CentringGate centring_;
     std::vector<SequencerEvent> events_;
     size_t eventCount_ = 0;
     std::vector<std::vector<int16_t>> buses_;

@@ -1,7 +1,7 @@
 // What the pad extensions' playing tests share: MIDI files of pad patterns, renders through
 // the built sorvik-host read back as interleaved samples, and the checks every pad
-// instrument must pass (the same output at every host block size, headroom for the whole
-// kit hit at once, a whole first hit after a program load, a mod wheel that moves Init).
+// instrument must pass (the same output at every host block size, headroom on a drum
+// groove, a whole first hit after a program load, a mod wheel that moves Init).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "PadGroove.h"
 #include "PadHostRender.h"
 
 namespace pad_playing {
@@ -50,14 +51,22 @@ inline std::vector<Note> padRun(int pads, uint32_t startMs, uint32_t stepMs, uin
     return notes;
 }
 
-// Every pad at once at velocity 127, `hits` times half a second apart.
-inline std::vector<Note> wholeKit(int pads, int hits) {
+// The drum groove the pad generators keep their headroom on, `times` times in a row, on the
+// kit's first `pads` keys from 36.
+inline std::vector<Note> groove(int pads, int times, uint32_t& endMs) {
+    using velmar::sorvik::tools::pad::GrooveHit;
+    const std::vector<GrooveHit> hits = velmar::sorvik::tools::pad::drumGroove();
+    const uint32_t length = uint32_t(std::lround(velmar::sorvik::tools::pad::kGrooveSeconds * 1000.0));
     std::vector<Note> notes;
-    for (int h = 0; h < hits; ++h)
-        for (int i = 0; i < pads; ++i) {
-            notes.push_back({uint32_t(h) * 500, {0x90, uint8_t(36 + i), 127}});
-            notes.push_back({uint32_t(h) * 500 + 400, {0x80, uint8_t(36 + i), 0}});
+    for (int t = 0; t < times; ++t)
+        for (const GrooveHit& hit : hits) {
+            if (hit.key >= 36 + pads)
+                continue;
+            const uint32_t on = uint32_t(t) * length + uint32_t(std::lround(hit.seconds * 1000.0));
+            notes.push_back({on, {0x90, uint8_t(hit.key), uint8_t(hit.velocity)}});
+            notes.push_back({on + uint32_t(std::lround(hit.hold * 1000.0)), {0x80, uint8_t(hit.key), 0}});
         }
+    endMs = uint32_t(times) * length + 1000;
     return notes;
 }
 
@@ -142,14 +151,17 @@ inline void expectSameOutputAtEveryBlockSize(const Host& host, int pads, const s
     }
 }
 
-// The whole kit hit together at full velocity, again and again, stays below full scale.
-inline void expectHeadroomForTheWholeKit(const Host& host, int pads, const std::string& program) {
+// A drum groove with fills, flams and a roll, at velocities up to 127, stays below -1 dBFS
+// in the host's 48 kHz render (the pad generators aim below that on the same render).
+inline void expectHeadroomOnAGroove(const Host& host, int pads, const std::string& program) {
     TempDir folder;
-    host::test::writeFile(folder / "kit.mid", midiOf(wholeKit(pads, 6), 3500));
+    uint32_t endMs = 0;
+    const std::vector<Note> notes = groove(pads, 2, endMs);
+    host::test::writeFile(folder / "groove.mid", midiOf(notes, endMs));
     std::string log;
-    const Audio audio = host.render(folder, "kit.mid", "--rate 48000 --program " + program, log);
+    const Audio audio = host.render(folder, "groove.mid", "--rate 48000 --program " + program, log);
     ASSERT_FALSE(audio.samples.empty()) << log;
-    EXPECT_LT(peakOf(audio), 0.999f);
+    EXPECT_LT(peakOf(audio), 0.89f);
     EXPECT_GT(peakOf(audio), 0.1f);
 }
 

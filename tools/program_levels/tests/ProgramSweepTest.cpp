@@ -162,23 +162,24 @@ TEST(ProgramSweepMeasures, DenseChordPastFullScaleFails) {
 }
 
 // A kit on the pads' phrase: every hit a struck decaying tone at `level` dB RMS over its
-// quarter second, the dense hits peaking at `dense`, plus an offset during play.
+// quarter second, the groove peaking at `dense`, plus an offset during play.
 TEST(ProgramSweepMeasures, AKitIsHeldToItsBandUnlessItsHeadroomHoldsIt) {
     const Phrase kit = padPhrase(false, 36, 51);
     ASSERT_EQ(kit.sounding.size(), 16u);
     struct Case {
         const char* name;
         double level;  // dB RMS of the hits
-        double dense;  // peak of the whole kit at full velocity
+        double dense;  // peak of the groove
         double offset; // during play
         std::vector<std::string> faults;
     };
     const Case cases[] = {
-        {"at the reference", -24.0, 0.70, 0.0, {}},
-        {"quiet, held there by its headroom", -36.0, 0.68, 0.0, {}},
-        {"quiet with headroom to spare", -36.0, 0.30, 0.0, {"loudness"}},
-        {"past the kit's ceiling", -24.0, 0.80, 0.0, {"dense chord"}},
-        {"offset during play", -24.0, 0.70, 0.01, {"mean"}},
+        {"at the reference", -24.0, 0.85, 0.0, {}},
+        {"quiet, held there by its headroom", -29.0, 0.84, 0.0, {}},
+        {"held by its headroom, but past the wider band", -31.0, 0.84, 0.0, {"loudness"}},
+        {"quiet with headroom to spare", -29.0, 0.50, 0.0, {"loudness"}},
+        {"past the kit's ceiling", -24.0, 0.92, 0.0, {"dense chord"}},
+        {"offset during play", -24.0, 0.80, 0.01, {"mean"}},
     };
     // A tone decaying by e every 0.1 s has a quarter-second RMS of about 0.42 of its start.
     const double decay = 0.1;

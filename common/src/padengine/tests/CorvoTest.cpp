@@ -1,8 +1,11 @@
 // The pad engine: parameter map and texts, pitch bend, event order, exclusive groups,
-// the arpeggiator, output saturation and the program block with its migrations.
+// the arpeggiator, output saturation and centring, and the program block with its
+// migrations.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "PadFixtures.h"
@@ -162,9 +165,27 @@ TEST_F(PadEngine, MasterLevelSaturatesButTheOutputStaysInRange) {
         peak = std::max(peak, std::abs(v));
     EXPECT_LE(peak, 1.0f);
     EXPECT_GT(peak, 0.99f);
+    // At master 0 the output falls silent: exactly zero once the output's centring gate
+    // has closed and its high-pass has settled after the full-scale step.
     engine_->setParameterValueAsFloat(kMasterLevel, 0.0f);
-    const Rendered quiet = render(*engine_, 4096);
+    const Rendered quiet = render(*engine_, 32768);
     EXPECT_EQ(quiet.left.back(), 0.0f);
+}
+
+// The fixture's sample is a constant: pure offset, which the output's centring takes away
+// within a few tens of milliseconds and ends in exact zeros once the sample has stopped.
+TEST_F(PadEngine, AnOffsetInASampleNeverReachesTheOutput) {
+    const Rendered note = render(*engine_, 2 * 44100, {{0x90, 36, 127}});
+    EXPECT_GT(note.left[64 + 10], 0.1f); // the strike itself sounds
+    float offset = 0;
+    for (size_t i = 11025; i < 44100; ++i)
+        offset = std::max({offset, std::abs(note.left[i]), std::abs(note.right[i])});
+    EXPECT_LT(offset, 0.002f);
+    // The high-pass's answer to the sample's last frame settles within half a second.
+    for (size_t i = 44100 + 22050; i < note.left.size(); ++i) {
+        ASSERT_EQ(note.left[i], 0.0f) << "frame " << i;
+        ASSERT_EQ(note.right[i], 0.0f) << "frame " << i;
+    }
 }
 
 TEST_F(PadEngine, ArpeggiatorStepsThroughTheHeldPads) {

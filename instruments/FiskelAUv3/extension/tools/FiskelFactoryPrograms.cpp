@@ -181,9 +181,10 @@ std::vector<ProgramPlan> fiskelFactoryPrograms(const std::vector<FactorySample>&
         bank.push_back(plan);
     }
     {
+        // Chopped short, each slice's decay still long enough to carry the kit's level.
         ProgramPlan plan = sliced("Loop Jungle Gated", s("Loops/174 Jungle Break.wav"));
         for (PadPlan& pad : plan.pads) {
-            pad.decayMs = 90;
+            pad.decayMs = 250;
             pad.send = true;
         }
         plan.fxType = kGateReverb;

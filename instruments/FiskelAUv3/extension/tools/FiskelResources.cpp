@@ -185,8 +185,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Every program sits at the reference loudness, and keeps its kit below full scale when
-    // all pads are hit at once.
+    // Every program sits at the reference loudness, and keeps its kit below full scale on a
+    // drum groove.
     std::vector<size_t> levelRows;
     for (int p = 0; p < kPads; ++p)
         levelRows.push_back(size_t(padMacro(p, 7)));
@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
         const bool applied = apply(processor, plugin, plan);
         velmar::sorvik::tools::pad::reportBalance(
             "FiskelResources", plan.name,
-            velmar::sorvik::tools::pad::balanceLevels(processor, plugin.engine(), levelRows));
+            velmar::sorvik::tools::pad::balanceLevels(processor, plugin.engine(), levelRows, size_t(kVolume)));
         return applied;
     };
 

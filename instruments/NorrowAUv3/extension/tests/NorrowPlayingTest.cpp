@@ -1,5 +1,5 @@
 // The Norrow extension plays the same whatever the host does: the same output at every
-// block size and rate, headroom for the whole kit hit at once, a whole first hit after a
+// block size and rate, headroom on a drum groove, a whole first hit after a
 // program load, and a mod wheel that moves the Init program.
 
 #include <gtest/gtest.h>
@@ -23,10 +23,10 @@ TEST(NorrowPlaying, SameOutputAtEveryBlockSize) {
     }
 }
 
-TEST(NorrowPlaying, TheWholeKitHitAtOnceStaysBelowFullScale) {
+TEST(NorrowPlaying, ADrumGrooveStaysBelowFullScale) {
     for (const char* program : {"0:0", "0:1", "0:4"}) {
         SCOPED_TRACE(program);
-        expectHeadroomForTheWholeKit(norrow(), 16, program);
+        expectHeadroomOnAGroove(norrow(), 16, program);
     }
 }
 

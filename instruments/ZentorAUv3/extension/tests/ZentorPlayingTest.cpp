@@ -1,5 +1,5 @@
 // The Zentor extension plays the same whatever the host does: the same output at every
-// block size and rate, headroom for the whole kit hit at once, a whole first hit after a
+// block size and rate, headroom on a drum groove, a whole first hit after a
 // program load, and a mod wheel that moves the Init program.
 
 #include <gtest/gtest.h>
@@ -23,10 +23,10 @@ TEST(ZentorPlaying, SameOutputAtEveryBlockSize) {
     }
 }
 
-TEST(ZentorPlaying, TheWholeKitHitAtOnceStaysBelowFullScale) {
+TEST(ZentorPlaying, ADrumGrooveStaysBelowFullScale) {
     for (const char* program : {"0:0", "0:1", "0:8"}) {
         SCOPED_TRACE(program);
-        expectHeadroomForTheWholeKit(zentor(), 12, program);
+        expectHeadroomOnAGroove(zentor(), 12, program);
     }
 }
 
