@@ -173,7 +173,8 @@ void VASmoothPitchTG::UpdateVoice(int voice, int init) noexcept
             least = std::min(least, controlSkip_[size_t(gi)]);
         }
         // The passes before some group's lane comes due, while the groups visited stay the same.
-        const uint32_t pool = count >= kVoices ? ~0u : (1u << ((count + kLanes - 1) / kLanes)) - 1u;
+        const int poolGroups = (count + kLanes - 1) / kLanes;
+        const uint32_t pool = poolGroups >= 32 ? ~0u : (1u << poolGroups) - 1u;
         passSkip_ = (groupsInPlay_ & pool) == visited && least != INT32_MAX ? least : 0;
     }
     // The common MGs that light the panel LEDs.
