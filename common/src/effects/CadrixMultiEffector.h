@@ -114,7 +114,8 @@ private:
     std::unique_ptr<MultiEffectorParam> param_;
 
     // The sequencer events of the coming block, kept so that a block longer
-    // than the effects take can be handed on in pieces.
+    // than the effects take can be handed on in pieces. The effects read the list
+    // last handed to them in place, so neither array changes until the next one goes out.
     std::array<velmar::pelk::SorvikDspEvent, kMaxEvents> events_{};
     size_t eventCount_ = 0;
     std::array<velmar::pelk::SorvikDspEvent, kMaxEvents> pieceEvents_{};
