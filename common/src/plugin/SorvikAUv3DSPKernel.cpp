@@ -92,7 +92,7 @@ SorvikAUv3DSPKernel::SorvikAUv3DSPKernel() : SorvikAUv3DSPKernel(velmar::pelk::r
 SorvikAUv3DSPKernel::SorvikAUv3DSPKernel(std::shared_ptr<const velmar::pelk::ExtensionDescriptor> descriptor)
     : descriptor_(descriptor ? std::move(descriptor)
                              : std::make_shared<const velmar::pelk::ExtensionDescriptor>()),
-      fsConverter_(std::make_unique<SorvikiOS::AUv3::CFsConverterWrapper>(this)),
+      fsConverter_(std::make_unique<SorvikiOS::AUv3::CFsConverterWrapper>(this, maximumFramesToRender_)),
       parameterChanges_(
           std::make_unique<velmar::pelk::RingBuffer<velmar::pelk::ValueChange<float>>>(kRingCapacity)),
       globalOutputParameterChanged_(
