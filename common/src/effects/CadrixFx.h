@@ -42,6 +42,8 @@ public:
     // Makes sure the effect's own work memory is there before it sounds; false while it
     // cannot be had yet (the slot then waits to apply it). Render thread, never allocates.
     virtual bool AcquireMemory() noexcept { return true; }
+    // Makes that memory at once, for the next AcquireMemory (not on the render thread).
+    virtual void PrepareMemory() {}
     virtual void Resume() noexcept;
     virtual void Suspend() noexcept;
     virtual bool IsActive() const noexcept;

@@ -16,6 +16,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Timer.h"
 #include "plugin/DenormalFrame.h"
+#include "plugin/RenderThread.h"
 #include "plugin/KernelProgramState.h"
 #include "plugin/MacroController.h"
 #include "plugin/ParameterRequest.h"
@@ -358,6 +359,7 @@ void SorvikAUv3DSPKernel::processWithEvents(const au::AudioTimeStamp* timestamp,
                                             const au::AURenderEvent* events,
                                             const au::AUMIDIOutputEventBlock& midiOut) noexcept {
     const velmar::ostin::core::math::DenormalFrame denormals(false);
+    const velmar::pelk::RenderThread::Scope rendering;
     paramChangedByMidi_ = false;
     const bool programChanged = processProgramChange_();
     if (programChanged)
