@@ -10,6 +10,9 @@
 //   --cold-start <Name>): seconds to load the library, allocate, choose Init and render
 //   the first block, the resident memory that adds, and whether the media libraries
 //   were mapped by then.
+// `--instances <Name> <count>` only loads that many instances of one extension, holds them
+// and prints the heap each further one keeps (for a quick figure, or under a heap profiler,
+// where the difference of two counts shows what one further instance allocates).
 // Extensions come from the build's extensions/ folder through the host's loader, as
 // sorvik-host finds them; the summary table goes to standard output at the end.
 
@@ -215,6 +218,22 @@ bool mediaLibrariesMapped() {
     return false;
 }
 
+// Loads `count` instances of one extension and prints the heap MB each further one keeps.
+int holdInstances(const std::string& name, int count) {
+    std::vector<std::unique_ptr<ExtensionEngine>> engines;
+    size_t before = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i == 1)
+            before = heapBytes();
+        engines.push_back(std::make_unique<ExtensionEngine>(name, ProgramRef{0, 0, "Init"}));
+        if (!engines.back()->ok())
+            return 1;
+    }
+    const double further = count > 1 ? double(heapBytes() - std::min(heapBytes(), before)) / 1e6 / (count - 1) : 0.0;
+    std::printf("%s %.3f\n", name.c_str(), further);
+    return 0;
+}
+
 // The child's side of BM_ColdStart: prints "<seconds> <resident kB added> <media mapped>".
 int coldStart(const std::string& name) {
     const long before = residentKilobytes();
@@ -303,6 +322,8 @@ int main(int argc, char** argv) {
     setenv("HOME", scratch.c_str(), 1);
     if (argc == 3 && std::string(argv[1]) == "--cold-start")
         return coldStart(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "--instances")
+        return holdInstances(argv[2], std::atoi(argv[3]));
 
     benchmark::Initialize(&argc, argv);
     std::vector<Synthesizer> synths;

@@ -4,12 +4,9 @@ namespace velmar::sorvik::plugin::cadrix::effects {
 
 using velmar::pelk::SorvikDspEvent;
 
-CadrixFx::CadrixFx() : eventSlots_(kEventSlotCount) {}
+CadrixFx::CadrixFx() = default;
 
-CadrixFx::~CadrixFx() {
-    for (auto& slot : eventSlots_)
-        slot.inUse = false;
-}
+CadrixFx::~CadrixFx() = default;
 
 void CadrixFx::SetTempo(int32_t) {}
 
@@ -24,32 +21,23 @@ bool CadrixFx::IsActive() const noexcept {
 }
 
 void CadrixFx::ProcessEvents(SorvikDspEvent* events) noexcept {
-    // Events of the previous block that were never reached are dropped.
-    for (uint64_t count = readCount_; count != writeCount_; ++count)
-        eventSlots_[count & slotMask_].inUse = false;
-    readCount_ = writeCount_;
-
-    // At most one ring's worth is queued, so no pending slot is ever overwritten.
-    for (const SorvikDspEvent* event = events; event != nullptr && writeCount_ - readCount_ < kEventSlotCount;
-         event = event->next) {
-        EventSlot& slot = eventSlots_[writeCount_ & slotMask_];
-        slot.dueFrame = frameOrigin_ + event->frameOffset;
-        slot.event = *event;
-        slot.inUse = true;
-        ++writeCount_;
-    }
+    // Events of the previous list that were never reached are dropped.
+    pending_ = events;
+    pendingCount_ = 0;
+    for (const SorvikDspEvent* event = events; event != nullptr && pendingCount_ < kMaxPendingEvents;
+         event = event->next)
+        ++pendingCount_;
 }
 
 void CadrixFx::DecodeDueEvents_(uint32_t frame) noexcept {
-    const int64_t now = int64_t{frame} + frameOrigin_;
-    while (readCount_ != writeCount_) {
-        EventSlot& slot = eventSlots_[readCount_ & slotMask_];
-        if (now < slot.dueFrame)
+    const int64_t now = int64_t{frame};
+    while (pendingCount_ != 0) {
+        if (now < pending_->frameOffset)
             break;
-        if (slot.event.type == SorvikDspEvent::kTypeReset)
+        if (pending_->type == SorvikDspEvent::kTypeReset)
             Trigger(ETriggerType::kReset);
-        ++readCount_;
-        slot.inUse = false;
+        pending_ = pending_->next;
+        --pendingCount_;
     }
 }
 

@@ -3,14 +3,13 @@
 // The interface every insert-slot effect implements. The slot host hands an
 // effect 16-bit stereo blocks to process in place (Q15, at most 4096 frames,
 // 44.1 kHz), the two edit values as parameter ids 2 and 3, the tempo in tenths
-// of a beat per minute and lists of timed events. The base keeps a ring of 256
-// event slots in which an effect holds the current block's events until it
-// reaches their frame (DecodeEvents).
+// of a beat per minute and lists of timed events. The base reads the latest list
+// in place, at most 256 of its events, each consumed when the effect reaches its
+// frame (DecodeEvents); it copies nothing, so an effect holds no event memory.
 
 #include "effects/SorvikDspEvent.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace velmar::sorvik::plugin::cadrix::effects {
 
@@ -22,14 +21,9 @@ public:
         kSequenceRestart = 6,
     };
 
-    struct EventSlot {
-        int32_t dueFrame = 0;
-        velmar::pelk::SorvikDspEvent event{};
-        bool inUse = false;
-    };
-
     static constexpr uint32_t kMaxFrames = 4096;
-    static constexpr uint64_t kEventSlotCount = 256;
+    // Events of one list an effect takes; the rest of a longer list is left out.
+    static constexpr uint64_t kMaxPendingEvents = 256;
 
     CadrixFx();
     virtual ~CadrixFx();
@@ -48,36 +42,36 @@ public:
     // Makes sure the effect's own work memory is there before it sounds; false while it
     // cannot be had yet (the slot then waits to apply it). Render thread, never allocates.
     virtual bool AcquireMemory() noexcept { return true; }
+    // Makes that memory at once, for the next AcquireMemory (not on the render thread).
+    virtual void PrepareMemory() {}
     virtual void Resume() noexcept;
     virtual void Suspend() noexcept;
     virtual bool IsActive() const noexcept;
     // True lets smoothed values jump to their targets; false restores smoothing.
     virtual void UpdateTimeConstants(bool fast) noexcept = 0;
     virtual void Trigger(ETriggerType kind) noexcept = 0;
-    // Discards the events not yet reached and queues the given list (may be null).
+    // Discards the events not yet reached and takes the given list (may be null), which
+    // the caller keeps unchanged until it hands over the next one.
     virtual void ProcessEvents(velmar::pelk::SorvikDspEvent* events) noexcept;
 
-    bool HasPendingEvents() const noexcept { return readCount_ != writeCount_; }
-    uint64_t GetWriteCount() const noexcept { return writeCount_; }
-    uint64_t GetReadCount() const noexcept { return readCount_; }
-    const std::vector<EventSlot>& GetEventSlots() const noexcept { return eventSlots_; }
+    bool HasPendingEvents() const noexcept { return pendingCount_ != 0; }
+    // The events not yet reached: the first, followed through `next` for the count.
+    const velmar::pelk::SorvikDspEvent* PendingEvents() const noexcept { return pending_; }
+    uint64_t PendingEventCount() const noexcept { return pendingCount_; }
 
 protected:
     // The event step at the start of frame i of a Process call: every queued
     // event due by then is consumed in order; a reset event triggers kind 5.
     void DecodeEvents(uint32_t frame) noexcept {
-        if (readCount_ != writeCount_)
+        if (pendingCount_ != 0)
             DecodeDueEvents_(frame);
     }
 
 private:
     void DecodeDueEvents_(uint32_t frame) noexcept;
 
-    int32_t frameOrigin_ = 0;
-    std::vector<EventSlot> eventSlots_;
-    uint64_t writeCount_ = 0;
-    uint64_t readCount_ = 0;
-    uint64_t slotMask_ = kEventSlotCount - 1;
+    const velmar::pelk::SorvikDspEvent* pending_ = nullptr;
+    uint64_t pendingCount_ = 0;
 };
 
 } // namespace velmar::sorvik::plugin::cadrix::effects

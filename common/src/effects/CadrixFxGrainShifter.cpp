@@ -133,14 +133,11 @@ void CadrixFxGrainShifter::Process(int16_t** io, uint32_t frames) noexcept {
     for (uint32_t i = 0; i < frames; ++i) {
         // Reset and restart events both start the cycle afresh at their frame.
         if (HasPendingEvents()) {
-            const auto& slots = GetEventSlots();
             uint32_t restarts = 0;
-            for (uint64_t n = GetReadCount(); n != GetWriteCount(); ++n) {
-                const EventSlot& slot = slots[n & (kEventSlotCount - 1)];
-                if (int64_t{i} < slot.dueFrame)
-                    break;
-                restarts += slot.event.type == velmar::pelk::SorvikDspEvent::kTypeRestart;
-            }
+            const velmar::pelk::SorvikDspEvent* event = PendingEvents();
+            for (uint64_t n = PendingEventCount(); n != 0 && int64_t{i} >= event->frameOffset;
+                 --n, event = event->next)
+                restarts += event->type == velmar::pelk::SorvikDspEvent::kTypeRestart;
             DecodeEvents(i);
             for (; restarts != 0; --restarts)
                 Trigger(ETriggerType::kReset);

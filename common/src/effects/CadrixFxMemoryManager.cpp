@@ -51,7 +51,7 @@ bool CadrixFxMemoryManager::needsMemory(const CadrixFxMemoryUser* user) const no
 void CadrixFxMemoryManager::prepareMemory(CadrixFxMemoryUser* startUser) {
     if (allocation_ != Allocation::OnDemand || blockSize_ == 0 || memory_ != nullptr)
         return;
-    reserve_ = &EffectMemoryReserve::forSize(2 * blockSize_);
+    claim_.setReserve(EffectMemoryReserve::forSize(2 * blockSize_));
     for (const auto& [user, size] : users_) {
         if (user != startUser || size == 0 || startBlock_ != nullptr)
             continue;
@@ -64,7 +64,7 @@ void CadrixFxMemoryManager::prepareMemory(CadrixFxMemoryUser* startUser) {
 bool CadrixFxMemoryManager::ensureMemory() noexcept {
     if (memory_ != nullptr)
         return true;
-    if (reserve_ == nullptr || (memory_ = reserve_->take()) == nullptr)
+    if ((memory_ = claim_.acquire()) == nullptr)
         return false;
     if (startBlock_ != nullptr) {
         int16_t* half = memory_ + static_cast<uint64_t>(startHalf_) * blockSize_;

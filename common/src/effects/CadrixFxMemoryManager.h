@@ -14,14 +14,13 @@
 // seen had the memory been there from the start.
 
 #include "effects/CadrixFxMemoryAssigner.h"
+#include "effects/EffectMemoryReserve.h"
 
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace velmar::sorvik::plugin::cadrix::effects {
-
-class EffectMemoryReserve;
 
 class CadrixFxMemoryManager : public CadrixFxMemoryAssigner {
 public:
@@ -40,10 +39,12 @@ public:
     // reserve of this size, topping it up, and makes the start block of `startUser`
     // (a registered user, or null for none).
     void prepareMemory(CadrixFxMemoryUser* startUser);
-    // On demand: true once the memory is there, taking it from the reserve when it is
-    // not yet and moving the start block into it; false while the reserve has none
-    // ready. Lock-free, never allocates.
+    // On demand: true once the memory is there, taking the prepared one or a spare of the
+    // reserve when it is not yet and moving the start block into it; false while there is
+    // neither. Lock-free, never allocates.
     bool ensureMemory() noexcept;
+    // On demand, off the render thread: makes the memory for the next ensureMemory.
+    void prepareClaim() { claim_.prepare(); }
     // Whether `user` was registered here with a need of memory.
     bool needsMemory(const CadrixFxMemoryUser* user) const noexcept;
 
@@ -52,7 +53,7 @@ public:
 
 private:
     Allocation allocation_;
-    EffectMemoryReserve* reserve_ = nullptr;
+    EffectMemoryClaim claim_;
     int16_t* memory_ = nullptr;
     int32_t toggle_ = 0;
     uint64_t blockSize_ = 0;

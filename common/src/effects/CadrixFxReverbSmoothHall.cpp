@@ -39,7 +39,7 @@ const std::array<CadrixFxReverbSmoothHall::Lanes, CadrixFxReverbSmoothHall::kRow
 
 CadrixFxReverbSmoothHall::CadrixFxReverbSmoothHall(Buffer buffer) : bufferMode_(buffer) {
     if (bufferMode_ == Buffer::OnDemand)
-        reserve_ = &EffectMemoryReserve::forSize(kBufferLength);
+        claim_.setReserve(EffectMemoryReserve::forSize(kBufferLength));
     const double rate = rate_;
     for (int32_t k = 0; k < kLanes; ++k) {
         diffuserDelay_[k] = static_cast<int32_t>(rate * kDiffuserSeconds[k]);
@@ -64,8 +64,8 @@ CadrixFxReverbSmoothHall::~CadrixFxReverbSmoothHall() {
 }
 
 bool CadrixFxReverbSmoothHall::AcquireBuffer() noexcept {
-    if (buffer_ == nullptr && reserve_ != nullptr)
-        buffer_ = reserve_->take();
+    if (buffer_ == nullptr)
+        buffer_ = claim_.acquire();
     return buffer_ != nullptr;
 }
 

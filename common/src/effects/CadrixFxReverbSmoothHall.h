@@ -11,6 +11,7 @@
 
 #include "effects/BasicEffect.h"
 #include "effects/Fx16Glide.h"
+#include "effects/EffectMemoryReserve.h"
 #include "effects/Fx16PendingBlock.h"
 
 #include <array>
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace velmar::sorvik::plugin::cadrix::effects {
-
-class EffectMemoryReserve;
 
 class CadrixFxReverbSmoothHall : public velmar::pelk::BasicEffect {
 public:
@@ -50,9 +49,11 @@ public:
     CadrixFxReverbSmoothHall(const CadrixFxReverbSmoothHall&) = delete;
     CadrixFxReverbSmoothHall& operator=(const CadrixFxReverbSmoothHall&) = delete;
 
-    // On demand: true once the buffer is there, taking it from the reserve when it is
-    // not yet; false while the reserve has none ready. Lock-free, never allocates.
+    // On demand: true once the buffer is there, taking the prepared one or a spare of the
+    // reserve when it is not yet; false while there is neither. Lock-free, never allocates.
     bool AcquireBuffer() noexcept;
+    // On demand, off the render thread: makes the buffer for the next AcquireBuffer.
+    void PrepareBuffer() { claim_.prepare(); }
 
     void Reset() override;
     void Resume() override;
@@ -87,7 +88,7 @@ private:
     int32_t preDelay_ = 0;
 
     Buffer bufferMode_;
-    EffectMemoryReserve* reserve_ = nullptr;
+    EffectMemoryClaim claim_;
     int16_t* buffer_ = nullptr; // kBufferLength samples
     uint32_t writeIndex_ = 0;
 

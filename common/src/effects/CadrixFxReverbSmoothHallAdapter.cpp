@@ -29,6 +29,10 @@ bool CadrixFxReverbSmoothHallAdapter::AcquireMemory() noexcept {
     return hall_->AcquireBuffer();
 }
 
+void CadrixFxReverbSmoothHallAdapter::PrepareMemory() {
+    hall_->PrepareBuffer();
+}
+
 void CadrixFxReverbSmoothHallAdapter::Resume() noexcept {
     adapter_->Resume();
 }

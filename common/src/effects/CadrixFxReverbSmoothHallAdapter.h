@@ -25,6 +25,7 @@ public:
     void Reset() noexcept override;
     // The hall's buffer, taken from the process's reserve when the slot first applies it.
     bool AcquireMemory() noexcept override;
+    void PrepareMemory() override;
     void Resume() noexcept override;
     void Suspend() noexcept override;
     bool IsActive() const noexcept override;

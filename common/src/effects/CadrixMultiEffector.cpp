@@ -3,6 +3,7 @@
 #include "effects/CadrixFxMemoryUser.h"
 #include "effects/CadrixFxSlotTable.h"
 #include "effects/Fx16Tables.h"
+#include "plugin/RenderThread.h"
 
 #include <algorithm>
 
@@ -83,6 +84,10 @@ int32_t CadrixMultiEffector::SetParameter(uint64_t id, int32_t value) {
     switch (id) {
     case 0: {
         values_[0].store(value);
+        // Off the render thread the memory the type needs is made before the change is
+        // published, so applying it never waits for the reserve.
+        if (!velmar::pelk::RenderThread::current())
+            prepareType_(value);
         std::lock_guard<std::recursive_mutex> lock(typeMutex_);
         if (value != pendingType_) {
             pendingType_ = value;
@@ -106,6 +111,15 @@ int32_t CadrixMultiEffector::SetParameter(uint64_t id, int32_t value) {
     default:
         return 0;
     }
+}
+
+void CadrixMultiEffector::prepareType_(int32_t type) {
+    CadrixFx* effect = GetEffect(type);
+    if (effect == nullptr)
+        return;
+    if (effect != initialEffect_ && needsMemory_[static_cast<size_t>(type)])
+        memory_.prepareClaim();
+    effect->PrepareMemory();
 }
 
 void CadrixMultiEffector::SetTempo(int32_t tempo) {

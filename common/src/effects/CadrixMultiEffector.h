@@ -6,8 +6,8 @@
 // one within 45 frames; the switch glides between the dry signal and the
 // effect. Type and switch changes are marked on any thread and applied by the
 // render thread at the start of the next block. The delays' memory, and the
-// hall's buffer, are taken from the process's reserves when a type that needs
-// them is first applied.
+// hall's buffer, are made when a type that needs them is chosen off the render
+// thread, or else taken from the process's reserves when it is first applied.
 
 #include "effects/CadrixFx.h"
 #include "effects/CadrixFxMemoryManager.h"
@@ -78,6 +78,7 @@ private:
     void processBlock_(int16_t* left, int16_t* right, uint32_t frames, uint32_t start) noexcept;
     void applyPendingSwitch_() noexcept;
     void applyPendingType_() noexcept;
+    void prepareType_(int32_t type);
     void runEffects_(uint32_t frames) noexcept;
     void mix_(int16_t* left, int16_t* right, uint32_t frames) noexcept;
     void endCrossfadeAndSettleSwitch_() noexcept;
@@ -114,7 +115,8 @@ private:
     std::unique_ptr<MultiEffectorParam> param_;
 
     // The sequencer events of the coming block, kept so that a block longer
-    // than the effects take can be handed on in pieces.
+    // than the effects take can be handed on in pieces. The effects read the list
+    // last handed to them in place, so neither array changes until the next one goes out.
     std::array<velmar::pelk::SorvikDspEvent, kMaxEvents> events_{};
     size_t eventCount_ = 0;
     std::array<velmar::pelk::SorvikDspEvent, kMaxEvents> pieceEvents_{};

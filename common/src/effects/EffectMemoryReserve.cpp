@@ -111,4 +111,27 @@ int EffectMemoryReserve::spares() const noexcept {
     return count;
 }
 
+EffectMemoryClaim::~EffectMemoryClaim() {
+    EffectMemoryReserve::release(prepared_.exchange(nullptr));
+}
+
+void EffectMemoryClaim::prepare() {
+    if (reserve_ == nullptr || acquired_.load(std::memory_order_acquire) ||
+        prepared_.load(std::memory_order_acquire) != nullptr)
+        return;
+    int16_t* made = reserve_->make();
+    int16_t* expected = nullptr;
+    if (!prepared_.compare_exchange_strong(expected, made, std::memory_order_acq_rel))
+        EffectMemoryReserve::release(made);
+}
+
+int16_t* EffectMemoryClaim::acquire() noexcept {
+    int16_t* memory = prepared_.exchange(nullptr, std::memory_order_acq_rel);
+    if (memory == nullptr && reserve_ != nullptr)
+        memory = reserve_->take();
+    if (memory != nullptr)
+        acquired_.store(true, std::memory_order_release);
+    return memory;
+}
+
 } // namespace velmar::sorvik::plugin::cadrix::effects

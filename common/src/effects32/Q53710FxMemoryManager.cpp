@@ -29,18 +29,13 @@ void Q53710FxMemoryManager::addMemoryUser(Q53710FxMemoryUser* user) {
 
 void Q53710FxMemoryManager::prepareMemory() {
     if (allocation_ == Allocation::OnDemand && largestSize_ > 0)
-        reserve_ = &EffectMemoryReserve::forSize(2 * largestSize_);
+        claim_.setReserve(EffectMemoryReserve::forSize(2 * largestSize_));
 }
 
 bool Q53710FxMemoryManager::ensureMemory() noexcept {
-    if (memory_ == nullptr && reserve_ != nullptr)
-        memory_ = reserve_->take();
+    if (memory_ == nullptr)
+        memory_ = claim_.acquire();
     return memory_ != nullptr;
-}
-
-void Q53710FxMemoryManager::makeMemory() {
-    if (memory_ == nullptr && reserve_ != nullptr)
-        memory_ = reserve_->make();
 }
 
 int16_t* Q53710FxMemoryManager::takeHalf() noexcept {

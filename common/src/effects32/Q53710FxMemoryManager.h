@@ -11,9 +11,7 @@
 
 #include <cstdint>
 
-namespace velmar::sorvik::plugin::cadrix::effects {
-class EffectMemoryReserve;
-}
+#include "effects/EffectMemoryReserve.h"
 
 namespace velmar::VstXEffect {
 
@@ -38,11 +36,11 @@ public:
     // On demand, after the last registration: picks the reserve of this size and tops
     // it up (not on the render thread).
     void prepareMemory();
-    // On demand: true once the memory is there, taking it from the reserve when it is
-    // not yet; false while the reserve has none ready. Lock-free, never allocates.
+    // On demand: true once the memory is there, taking the prepared one or a spare of the
+    // reserve when it is not yet; false while there is neither. Lock-free, never allocates.
     bool ensureMemory() noexcept;
-    // On demand: makes the memory at once when it is not there (not on the render thread).
-    void makeMemory();
+    // On demand, off the render thread: makes the memory for the next ensureMemory.
+    void prepareClaim() { claim_.prepare(); }
 
     uint64_t getLargestSize() const noexcept { return largestSize_; }
     uint64_t getMemoryLength() const noexcept { return memory_ != nullptr ? 2 * largestSize_ : 0; }
@@ -50,7 +48,7 @@ public:
 
 private:
     Allocation allocation_;
-    velmar::sorvik::plugin::cadrix::effects::EffectMemoryReserve* reserve_ = nullptr;
+    velmar::sorvik::plugin::cadrix::effects::EffectMemoryClaim claim_;
     int16_t* memory_ = nullptr;
     uint64_t halfSelector_ = 0;
     uint64_t largestSize_ = 0;

@@ -18,6 +18,7 @@
 #include "effects32/Q53710FxStereoModDelay.h"
 #include "effects32/Q53710FxTables.h"
 #include "effects32/Q53710FxTremolo.h"
+#include "plugin/RenderThread.h"
 
 #include <algorithm>
 
@@ -100,8 +101,10 @@ Q53710FxMultiEffector::Q53710FxMultiEffector(const TypeSetManager* typeSet)
     // The delay memory comes when a type that needs it is first applied; a first type
     // that needs it gets it here.
     prepareMemory();
-    if (!needsMemory_.empty() && needsMemory_.front())
-        makeMemory();
+    if (!needsMemory_.empty() && needsMemory_.front()) {
+        prepareClaim();
+        ensureMemory();
+    }
     for (auto* buffers : {&oldBuffer_, &newBuffer_, &inputBuffer_})
         for (auto& channel : *buffers)
             channel.assign(kBlockLimit, 0);
@@ -147,6 +150,10 @@ int32_t Q53710FxMultiEffector::SetParameter(int32_t id, int32_t value) {
             values_[static_cast<size_t>(i)].store(defaultValue, std::memory_order_relaxed);
             effect->setParameter(i, defaultValue);
         }
+        // Off the render thread the memory the type needs is made before the change is
+        // published, so applying it never waits for the reserve.
+        if (needsMemory_[static_cast<size_t>(index)] && !velmar::pelk::RenderThread::current())
+            prepareClaim();
         std::lock_guard<std::recursive_mutex> lock(typeMutex_);
         if (index != requestedType_) {
             requestedType_ = index;

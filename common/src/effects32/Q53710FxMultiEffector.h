@@ -6,10 +6,10 @@
 // integer stereo block (16-bit range) through it. A type change is applied at
 // the next block with a 45-frame crossfade; all effects share one delay memory
 // of two halves, taken from the process's reserve when a type that needs it is
-// first applied (see EffectMemoryReserve). Type and switch requests may come
-// from any thread and are
-// handed to the render thread under two recursive mutexes; parameter values
-// and the tempo are atomics.
+// first applied (see EffectMemoryReserve), or made before a type change chosen
+// off the render thread is published. Type and switch requests may come from
+// any thread and are handed to the render thread under two recursive mutexes;
+// parameter values and the tempo are atomics.
 
 #include "effects32/IParameter.h"
 #include "effects32/Q53710FxEffector.h"

@@ -5,13 +5,13 @@
 
 namespace SorvikiOS::AUv3 {
 
-CFsConverterWrapper::CFsConverterWrapper(CFsConvListener* listener)
-    : listener_(listener), toEngine_(std::make_unique<CFsCwInterpolation>(2)),
-      toHost_(std::make_unique<CFsCwInterpolation>(2)) {
+CFsConverterWrapper::CFsConverterWrapper(CFsConvListener* listener, unsigned int maximumFrames)
+    : listener_(listener), maximumFrames_(std::max(maximumFrames, 1u)),
+      toEngine_(std::make_unique<CFsCwInterpolation>(2)), toHost_(std::make_unique<CFsCwInterpolation>(2)) {
     toEngine_->SetSideLobeAttenuation(85.0);
     toHost_->SetSideLobeAttenuation(85.0);
-    allocateTemporaryBuffer(kScratchLength);
-    ring_.assign(ringLength_ * channelCount_, 0.0f);
+    // Equal rates use the scratch only for an output list shorter than the engine's.
+    allocateTemporaryBuffer(maximumFrames_);
 }
 
 CFsConverterWrapper::~CFsConverterWrapper() = default;
@@ -86,15 +86,31 @@ void CFsConverterWrapper::rebuild_() noexcept {
     const CFsStageDesign toEngine = stageDesign(hostRate, engineRate);
     toEngine_->SetFilterCoeffsWithOutputSampleRate(toEngine.filterLength, hostRate, toEngine.cutoffFreq,
                                                    toEngine.oversamplingRate, 1, 0.0, engineRate);
-    clearRing_();
 
     // A chunk of P host frames yields at most P × engine/host + 1 engine frames, and those at
-    // most P + host/engine + 2 host frames; both must fit the scratch buffers.
+    // most P + host/engine + 2 host frames; both must fit the scratch buffers, which are
+    // made large enough for a chunk of the maximum call.
     const double upRatio = static_cast<double>(engineRate) / hostRate;
     const double downRatio = static_cast<double>(hostRate) / engineRate;
+    const double frames = static_cast<double>(maximumFrames_);
+    const uint64_t scratch = static_cast<uint64_t>(
+        std::max(std::ceil(frames * upRatio) + 3.0, frames + std::ceil(downRatio) + 5.0));
+    if (scratch != scratchLength_)
+        allocateTemporaryBuffer(scratch);
     const double byEngine = std::floor(static_cast<double>(scratchLength_ - 2) / upRatio);
     const double byHost = static_cast<double>(scratchLength_) - std::ceil(downRatio) - 4.0;
     maxChunkFrames_ = static_cast<unsigned int>(std::max(1.0, std::min(byEngine, byHost)));
+
+    // Writing runs at most 9 frames ahead of reading, so a ring of a chunk and 16 frames
+    // never overwrites a frame before it is read.
+    uint64_t ring = 64;
+    while (ring < uint64_t{maxChunkFrames_} + 16)
+        ring *= 2;
+    if (ring != ringLength_) {
+        ringLength_ = ring;
+        ring_.assign(ringLength_ * channelCount_, 0.0f);
+    }
+    clearRing_();
 }
 
 void CFsConverterWrapper::processReplacing(float** inputs, float** outputs, unsigned int frames,

@@ -23,14 +23,17 @@ struct CFsStageDesign {
 
 class CFsConverterWrapper {
 public:
-    static constexpr uint64_t kRingLength = 32768;
-    static constexpr uint64_t kScratchLength = 16384;
+    // Host frames per call the buffers are sized for when the owner names none. Longer
+    // calls are converted in pieces, with the same output.
+    static constexpr unsigned int kMaximumFrames = 4096;
     static constexpr uint64_t kInitialReadPosition = 0xFFFFFFF8u;
     // Rates the filters can serve; unequal rates outside this range give silence.
     static constexpr float kMinSampleRate = 8000.0f;
     static constexpr float kMaxSampleRate = 768000.0f;
 
-    explicit CFsConverterWrapper(CFsConvListener* listener);
+    // The scratch buffers and the output ring are sized, when the rates are set, so that a
+    // call of up to `maximumFrames` host frames is converted in one piece.
+    explicit CFsConverterWrapper(CFsConvListener* listener, unsigned int maximumFrames = kMaximumFrames);
     ~CFsConverterWrapper();
 
     CFsConverterWrapper(const CFsConverterWrapper&) = delete;
@@ -45,6 +48,11 @@ public:
     // two, are touched; a null channel is skipped). A null `inputs` is silence.
     void processReplacing(float** inputs, float** outputs, unsigned int frames,
                           unsigned int outputChannels = 2) noexcept;
+
+    // Frames of the output ring (a power of two; none before unequal rates are set).
+    uint64_t ringLength() const noexcept { return ringLength_; }
+    // Longest run of host frames converted in one piece at the current rates.
+    unsigned int maxChunkFrames() const noexcept { return maxChunkFrames_; }
 
     float inputSampleRate() const noexcept { return inputSampleRate_; }
     float outputSampleRate() const noexcept { return outputSampleRate_; }
@@ -62,12 +70,13 @@ private:
     static bool isUsableRate_(float rate) noexcept;
 
     CFsConvListener* listener_ = nullptr;
+    unsigned int maximumFrames_ = kMaximumFrames;
     unsigned int channelCount_ = 2;
     float inputSampleRate_ = 0.0f;
     float outputSampleRate_ = 0.0f;
     std::unique_ptr<CFsCwInterpolation> toEngine_;
     std::unique_ptr<CFsCwInterpolation> toHost_;
-    uint64_t ringLength_ = kRingLength;
+    uint64_t ringLength_ = 0;
     std::vector<float> ring_;
     uint64_t writePosition_ = 0;
     uint64_t readPosition_ = kInitialReadPosition;

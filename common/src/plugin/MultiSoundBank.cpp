@@ -23,7 +23,10 @@ public:
     uint64_t bufferSize = 0;
     int recordCount = 0;
     std::vector<MultiSoundInfo> sources;
+    // The bank's own buffers, made by the first load into each; until then a buffer is
+    // the process's silent buffer of this shape (read-only, shared).
     std::vector<std::unique_ptr<MultiSoundBuffer>> buffers;
+    std::shared_ptr<MultiSoundBuffer> silent;
     // One image per source once preloaded; read-only and shared by every bank of the
     // process preloaded from the same files with the same buffer size and record count.
     std::shared_ptr<const MultiSoundImages> images;
@@ -66,17 +69,31 @@ std::string MultiSoundBank::GetMultiSoundName(int source) const
 
 namespace {
 
+// The silent buffer of one shape, shared by every bank of the process while one holds it:
+// a bank that only points its buffers at preloaded images never needs buffers of its own.
+std::shared_ptr<MultiSoundBuffer> silentBuffer(uint64_t samples, int records)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<uint64_t, int>, std::weak_ptr<MultiSoundBuffer>> shared;
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::weak_ptr<MultiSoundBuffer>& entry = shared[{samples, records}];
+    std::shared_ptr<MultiSoundBuffer> buffer = entry.lock();
+    if (!buffer) {
+        buffer = std::make_shared<MultiSoundBuffer>(samples, records);
+        entry = buffer;
+    }
+    return buffer;
+}
+
 void allocate(MultiSoundBankImpl& impl, std::vector<MultiSoundBuffer*>& pointers)
 {
     if (impl.allocated || impl.bufferCount == 0 || impl.bufferSize == 0 || impl.recordCount <= 0)
         return;
     impl.allocated = true;
+    impl.silent = silentBuffer(impl.bufferSize, impl.recordCount);
     impl.buffers.clear();
-    for (uint64_t i = 0; i < impl.bufferCount; ++i)
-        impl.buffers.push_back(std::make_unique<MultiSoundBuffer>(impl.bufferSize, impl.recordCount));
-    pointers.clear();
-    for (auto& buffer : impl.buffers)
-        pointers.push_back(buffer.get());
+    impl.buffers.resize(size_t(impl.bufferCount));
+    pointers.assign(size_t(impl.bufferCount), impl.silent.get());
 }
 
 bool damaged(const SampleParameter& record)
@@ -223,14 +240,17 @@ void MultiSoundBank::LoadMultiSound(unsigned long source, unsigned long bufferIn
 {
     if (source >= impl_->sources.size() || bufferIndex >= impl_->buffers.size())
         return;
-    MultiSoundBuffer& buffer = *impl_->buffers[bufferIndex];
     const MultiSoundInfo& info = impl_->sources[source];
-    if (info.sampleCount() > buffer.recordCount()) {
+    if (info.sampleCount() > impl_->recordCount) {
         std::cerr << "multisound: \"" << info.displayName() << "\" has " << info.sampleCount()
-                  << " samples, a buffer holds " << buffer.recordCount() << "; not loaded\n";
+                  << " samples, a buffer holds " << impl_->recordCount << "; not loaded\n";
         return;
     }
-    // A slot pointed at a preloaded image takes its own buffer back.
+    std::unique_ptr<MultiSoundBuffer>& own = impl_->buffers[bufferIndex];
+    if (!own)
+        own = std::make_unique<MultiSoundBuffer>(impl_->bufferSize, impl_->recordCount);
+    MultiSoundBuffer& buffer = *own;
+    // A slot pointed at a preloaded image or the silent buffer takes its own buffer back.
     buffers[bufferIndex] = &buffer;
     loadInto(*impl_, buffer, info, SampleParameterReader::ReadFrom(impl_->sampleParameterPath, info),
              buffer.sampleCount());

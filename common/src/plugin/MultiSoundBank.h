@@ -3,9 +3,10 @@
 // PCM multisounds in memory for tone generators whose oscillators play multisampled
 // waveforms: a fixed number of buffers, each holding one multisound's distinct samples
 // packed from index 0 and its zone records with positions converted to sample indexes.
-// Buffers are allocated once, when count, size and record count are all set; a load
-// replaces a buffer's content and reads the bundle's files, so it belongs off the
-// render thread (or between blocks after the voices are cut).
+// Buffers are set up once, when count, size and record count are all set: each starts as
+// the process's silent buffer of that shape (read-only, shared) and gets storage of its
+// own at its first load. A load replaces a buffer's content and reads the bundle's files,
+// so it belongs off the render thread (or between blocks after the voices are cut).
 // A tone generator that selects multisounds while it renders preloads every source once
 // at set-up (PreloadSources); selecting one then only points a buffer at its image.
 
@@ -75,8 +76,8 @@ public:
     // when nothing is preloaded or a number is out of range.
     bool SelectMultiSound(unsigned long source, unsigned long buffer) noexcept;
 
-    // Buffer k, read directly by the tone generator; empty until allocated. After a
-    // selection, entry k is the selected source's image.
+    // Buffer k, read directly by the tone generator (never written through); empty until
+    // set up. After a selection, entry k is the selected source's image.
     std::vector<MultiSoundBuffer*> buffers;
 
 private:

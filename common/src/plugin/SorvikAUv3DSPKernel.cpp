@@ -16,6 +16,7 @@
 #include "foundation/RunLoop.h"
 #include "foundation/Timer.h"
 #include "plugin/DenormalFrame.h"
+#include "plugin/RenderThread.h"
 #include "plugin/KernelProgramState.h"
 #include "plugin/MacroController.h"
 #include "plugin/ParameterRequest.h"
@@ -92,7 +93,7 @@ SorvikAUv3DSPKernel::SorvikAUv3DSPKernel() : SorvikAUv3DSPKernel(velmar::pelk::r
 SorvikAUv3DSPKernel::SorvikAUv3DSPKernel(std::shared_ptr<const velmar::pelk::ExtensionDescriptor> descriptor)
     : descriptor_(descriptor ? std::move(descriptor)
                              : std::make_shared<const velmar::pelk::ExtensionDescriptor>()),
-      fsConverter_(std::make_unique<SorvikiOS::AUv3::CFsConverterWrapper>(this)),
+      fsConverter_(std::make_unique<SorvikiOS::AUv3::CFsConverterWrapper>(this, maximumFramesToRender_)),
       parameterChanges_(
           std::make_unique<velmar::pelk::RingBuffer<velmar::pelk::ValueChange<float>>>(kRingCapacity)),
       globalOutputParameterChanged_(
@@ -358,6 +359,7 @@ void SorvikAUv3DSPKernel::processWithEvents(const au::AudioTimeStamp* timestamp,
                                             const au::AURenderEvent* events,
                                             const au::AUMIDIOutputEventBlock& midiOut) noexcept {
     const velmar::ostin::core::math::DenormalFrame denormals(false);
+    const velmar::pelk::RenderThread::Scope rendering;
     paramChangedByMidi_ = false;
     const bool programChanged = processProgramChange_();
     if (programChanged)

@@ -104,9 +104,7 @@ TEST(CadrixFxEvents, UnreachedEventsAreDiscardedByTheNextList) {
 
     fx.ProcessEvents(nullptr);
     EXPECT_FALSE(fx.HasPendingEvents());
-    EXPECT_EQ(fx.GetReadCount(), fx.GetWriteCount());
-    for (const auto& slot : fx.GetEventSlots())
-        EXPECT_FALSE(slot.inUse);
+    EXPECT_EQ(fx.PendingEventCount(), 0u);
     run(fx, 4096);
     EXPECT_EQ(fx.resets, 0);
 }
@@ -127,7 +125,7 @@ TEST(CadrixFxEvents, AnOverlongListNeverOverwritesPendingEvents) {
         events.push_back({4, i});
     auto list = makeList(events);
     fx.ProcessEvents(list.data());
-    EXPECT_EQ(fx.GetWriteCount() - fx.GetReadCount(), CadrixFx::kEventSlotCount);
+    EXPECT_EQ(fx.PendingEventCount(), CadrixFx::kMaxPendingEvents);
     run(fx, 300);
     EXPECT_EQ(fx.resets, 256);
     EXPECT_FALSE(fx.HasPendingEvents());

@@ -326,19 +326,19 @@ TEST_F(SlotHostTest, ResetMessageEndsACrossfadeAtOnce) {
 
 TEST_F(SlotHostTest, EventListsFollowTheBlocksMidi) {
     settle();
-    auto pending = [&](int32_t slot) {
-        return host.GetEffect(slot)->GetWriteCount() - host.GetEffect(slot)->GetReadCount();
-    };
+    auto pending = [&](int32_t slot) { return host.GetEffect(slot)->PendingEventCount(); };
     // Restart (2) and reset (3) become events; other messages do not.
     std::vector<MidiMessage> messages = sequencerMessages({{2, 100}, {3, 5000}, {1, 10}});
     messages.emplace_back(0x90, 60, 100, 0);
     host.processEvents(&messages);
     for (int32_t slot = 0; slot < CadrixFxSlotTable::kSlotCount; ++slot)
         ASSERT_EQ(pending(slot), 2u) << "slot " << slot;
-    const auto& slots = host.GetEffect(3)->GetEventSlots();
-    EXPECT_EQ(slots[0].event.type, SorvikDspEvent::kTypeRestart);
-    EXPECT_EQ(slots[0].dueFrame, 100);
-    EXPECT_EQ(slots[1].event.type, SorvikDspEvent::kTypeReset);
+    const SorvikDspEvent* first = host.GetEffect(3)->PendingEvents();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->type, SorvikDspEvent::kTypeRestart);
+    EXPECT_EQ(first->frameOffset, 100);
+    ASSERT_NE(first->next, nullptr);
+    EXPECT_EQ(first->next->type, SorvikDspEvent::kTypeReset);
 
     // An empty vector leaves the queues alone; MIDI without sequencer messages clears them.
     std::vector<MidiMessage> none;
@@ -355,9 +355,12 @@ TEST_F(SlotHostTest, EventListsFollowTheBlocksMidi) {
         flood.emplace_back(0xF4, 2, 0, static_cast<uint64_t>(i));
     host.processEvents(&flood);
     EXPECT_EQ(pending(3), CadrixMultiEffector::kMaxEvents);
-    const auto& ring = host.GetEffect(3)->GetEventSlots();
-    EXPECT_EQ(ring[host.GetEffect(3)->GetReadCount() & 255].dueFrame, 0);
-    EXPECT_EQ(ring[(host.GetEffect(3)->GetWriteCount() - 1) & 255].dueFrame, 255);
+    const SorvikDspEvent* event = host.GetEffect(3)->PendingEvents();
+    ASSERT_NE(event, nullptr);
+    EXPECT_EQ(event->frameOffset, 0);
+    for (uint64_t n = 1; n < pending(3); ++n)
+        event = event->next;
+    EXPECT_EQ(event->frameOffset, 255);
 }
 
 TEST_F(SlotHostTest, LongBlocksAreProcessedInPiecesWithEventsAtTheirFrames) {

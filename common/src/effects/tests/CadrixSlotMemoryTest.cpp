@@ -1,6 +1,7 @@
-// A slot host takes the delays' memory, and its hall the hall's buffer, from the
-// process's reserves when it first applies a type that needs them, and keeps them; while
-// a reserve has none ready the type waits, the effect sounding before it going on. The
+// A slot host takes the delays' memory, and its hall the hall's buffer, when it first
+// applies a type that needs them, and keeps them: made when the type is chosen off the
+// render thread, else taken from the process's reserves; while a reserve has none ready
+// the type waits, the effect sounding before it going on. The
 // Short Delay the slot starts on works in a start block until then, which moves into the
 // half it would have had.
 
@@ -11,6 +12,7 @@
 #include "effects/CadrixFxReverbSmoothHallAdapter.h"
 #include "effects/CadrixMultiEffector.h"
 #include "effects/EffectMemoryReserve.h"
+#include "plugin/RenderThread.h"
 
 #include <gtest/gtest.h>
 
@@ -122,9 +124,9 @@ TEST(CadrixSlotMemory, TheHallTakesItsBufferWhenFirstAppliedAndKeepsIt) {
     EXPECT_TRUE(hallOf(slot).HasBuffer());
 }
 
-// More slots than the reserve keeps choose the hall in one go: those whose hall has no
-// buffer keep the effect they sound (the hall never runs without it) until the helper
-// thread has made more, then change.
+// More slots than the reserve keeps choose the hall in one go while rendering (as a
+// program change in a block does): those whose hall has no buffer keep the effect they
+// sound (the hall never runs without it) until the helper thread has made more, then change.
 TEST(CadrixSlotMemory, TheHallWaitsWhileTheReserveHasNoneReady) {
     constexpr int kSlots = EffectMemoryReserve::kSpares + 4;
     std::vector<std::unique_ptr<CadrixMultiEffector>> slots;
@@ -132,6 +134,7 @@ TEST(CadrixSlotMemory, TheHallWaitsWhileTheReserveHasNoneReady) {
         slots.push_back(std::make_unique<CadrixMultiEffector>());
         slots.back()->SetParameter(0, kCompressor);
         run(*slots.back());
+        const velmar::pelk::RenderThread::Scope rendering;
         slots.back()->SetParameter(0, kHallReverb);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -150,6 +153,40 @@ TEST(CadrixSlotMemory, TheHallWaitsWhileTheReserveHasNoneReady) {
         std::this_thread::yield();
     }
     EXPECT_TRUE(all);
+}
+
+// Chosen off the render thread, a type has its memory before the change is published:
+// however many slots choose one at once, every slot changes in the next block, the
+// reserve's helper playing no part, and all sound alike.
+TEST(CadrixSlotMemory, ManySlotsChoosingTypesInOneBlockAllChangeInIt) {
+    constexpr int kSlots = EffectMemoryReserve::kSpares + 4;
+    for (int32_t type : {kBpmSyncDelay, kRoomReverb, kHallReverb, kGateReverb}) {
+        SCOPED_TRACE(type);
+        std::vector<std::unique_ptr<CadrixMultiEffector>> slots;
+        for (int i = 0; i < kSlots; ++i) {
+            slots.push_back(std::make_unique<CadrixMultiEffector>());
+            slots.back()->SetParameter(0, kCompressor);
+            run(*slots.back());
+        }
+        for (auto& slot : slots)
+            slot->SetParameter(0, type);
+        std::vector<fxtest::Stereo> outputs;
+        for (auto& slot : slots) {
+            fxtest::Stereo s = fxtest::noise(512, 8000, 3);
+            slot->ProcessReplacing(s.left.data(), s.right.data(), 512);
+            EXPECT_EQ(slot->GetCurrentEffect(), slot->GetEffect(type));
+            EXPECT_TRUE(slot->HasEffectMemory() || type == kHallReverb);
+            outputs.push_back(std::move(s));
+        }
+        if (type == kHallReverb) {
+            for (auto& slot : slots)
+                EXPECT_TRUE(hallOf(*slot).HasBuffer());
+        }
+        for (const fxtest::Stereo& out : outputs) {
+            EXPECT_EQ(out.left, outputs.front().left);
+            EXPECT_EQ(out.right, outputs.front().right);
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// An insert slot takes its delay memory from the process's reserve when a type that
-// needs it is first applied, keeps it, and sounds exactly as a slot whose memory was
-// made up front; while the reserve has none ready, the new type waits.
+// An insert slot takes its delay memory when a type that needs it is first applied (made
+// when the type is chosen off the render thread, else from the process's reserve), keeps
+// it, and sounds exactly as a slot whose memory was made up front; while the reserve has
+// none ready, a type chosen while rendering waits.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "Fx32TestSignal.h"
 #include "effects/EffectMemoryReserve.h"
+#include "plugin/RenderThread.h"
 
 namespace {
 
@@ -70,16 +72,20 @@ TEST(Fx32SlotMemory, SoundsTheSameAsMemoryMadeUpFront) {
     }
 }
 
-// More slots than the reserve keeps choose a delay in one go: those without memory keep
-// their sounding effect (never running the delay without its memory) until the helper
-// thread has made more, then change.
+// More slots than the reserve keeps choose a delay in one go while rendering (as a
+// program change in a block does): those without memory keep their sounding effect
+// (never running the delay without its memory) until the helper thread has made more,
+// then change.
 TEST(Fx32SlotMemory, ATypeWaitsWhileTheReserveHasNoneReady) {
     constexpr int kSlots = EffectMemoryReserve::kSpares + 4;
     std::vector<std::unique_ptr<Q53710FxMultiEffector>> slots;
     for (int i = 0; i < kSlots; ++i)
         slots.push_back(std::make_unique<Q53710FxMultiEffector>());
-    for (auto& slot : slots)
-        slot->SetParameter(0, kBpmSyncDelay);
+    {
+        const velmar::pelk::RenderThread::Scope rendering;
+        for (auto& slot : slots)
+            slot->SetParameter(0, kBpmSyncDelay);
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool all = false;
     while (!all && std::chrono::steady_clock::now() < deadline) {
@@ -95,6 +101,32 @@ TEST(Fx32SlotMemory, ATypeWaitsWhileTheReserveHasNoneReady) {
         std::this_thread::yield();
     }
     EXPECT_TRUE(all);
+}
+
+// Chosen off the render thread, a type has its memory before the change is published:
+// however many slots choose one at once, every slot changes in the next block, the
+// reserve's helper playing no part, and all sound alike.
+TEST(Fx32SlotMemory, ManySlotsChoosingTypesInOneBlockAllChangeInIt) {
+    constexpr int kSlots = EffectMemoryReserve::kSpares + 4;
+    for (int32_t type : {kBpmSyncDelay, kSmoothHall}) {
+        SCOPED_TRACE(type);
+        std::vector<std::unique_ptr<Q53710FxMultiEffector>> slots;
+        for (int i = 0; i < kSlots; ++i)
+            slots.push_back(std::make_unique<Q53710FxMultiEffector>());
+        for (auto& slot : slots)
+            slot->SetParameter(0, type);
+        std::vector<fx32test::Stereo32> outputs;
+        for (auto& slot : slots) {
+            fx32test::Stereo32 s = signal(512);
+            fx32test::run(*slot, s, 512);
+            EXPECT_EQ(slot->getCurrentEffect(), slot->getEffect(type));
+            outputs.push_back(std::move(s));
+        }
+        for (const fx32test::Stereo32& out : outputs) {
+            EXPECT_EQ(out.left, outputs.front().left);
+            EXPECT_EQ(out.right, outputs.front().right);
+        }
+    }
 }
 
 } // namespace

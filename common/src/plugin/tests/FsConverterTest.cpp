@@ -233,6 +233,36 @@ TEST(FsConverterTest, OutputDoesNotDependOnHostBlockSize) {
     }
 }
 
+// The buffers follow the maximum call the owner names: such a call reaches the engine in
+// one piece at every rate, the ring holds little more than one piece, and the output is
+// the same whatever maximum was named (longer calls are converted in pieces).
+TEST(FsConverterTest, BuffersSizedToTheMaximumCallLeaveTheOutputUnchanged) {
+    struct Case {
+        float hostRate;
+        unsigned int maximumFrames;
+    };
+    const Case cases[] = {{48000.0f, 2048}, {8000.0f, 2048}, {768000.0f, 2048}, {22050.0f, 64}, {96000.0f, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.hostRate) + " " + std::to_string(c.maximumFrames));
+        auto run = [&](unsigned int maximumFrames, unsigned int block, ToneListener& listener) {
+            CFsConverterWrapper conv(&listener, maximumFrames);
+            conv.setInputSampleRate(44100.0f);
+            conv.setOutputSampleRate(c.hostRate);
+            EXPECT_GE(conv.maxChunkFrames(), maximumFrames);
+            EXPECT_LE(conv.ringLength(), std::max<uint64_t>(64, 2 * (uint64_t{conv.maxChunkFrames()} + 16)));
+            return render(conv, 30000, block);
+        };
+        ToneListener large(1000.0), sized(1000.0), longer(1000.0);
+        const Stereo reference = run(16384, c.maximumFrames, large);
+        const Stereo out = run(c.maximumFrames, c.maximumFrames, sized);
+        EXPECT_EQ(out.left, reference.left);
+        EXPECT_EQ(out.right, reference.right);
+        EXPECT_EQ(sized.frameCounts, large.frameCounts) << "a maximum call is one engine call";
+        const Stereo pieces = run(c.maximumFrames, 5000, longer);
+        EXPECT_EQ(pieces.left, reference.left);
+    }
+}
+
 TEST(FsConverterTest, MonoOutputListGetsTheFirstChannelWithoutOverrun) {
     for (float hostRate : {48000.0f, 44100.0f}) {
         SCOPED_TRACE(std::to_string(hostRate));

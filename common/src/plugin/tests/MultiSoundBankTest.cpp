@@ -215,6 +215,29 @@ TEST_F(MultiSoundBankFixture, PreloadedImagesAreSharedWhileABankHoldsThem)
     EXPECT_EQ(reread->buffers[0]->pcm[0], int16_t(firstSample + 1));
 }
 
+// Until its first load a buffer is the process's silent buffer of its shape: banks that
+// only select preloaded images hold no sample memory of their own, and a load into one
+// bank leaves the others silent.
+TEST_F(MultiSoundBankFixture, BuffersStaySharedAndSilentUntilTheirFirstLoad)
+{
+    writeFixture();
+    auto first = makeBank(2, 64, 4);
+    auto second = makeBank(2, 64, 4);
+    ASSERT_EQ(first->buffers.size(), 2u);
+    EXPECT_EQ(first->buffers[0], second->buffers[1]);
+    const MultiSoundBuffer& silent = *first->buffers[0];
+    EXPECT_EQ(silent.sampleCount(), 64u);
+    EXPECT_EQ(silent.recordCount(), 4);
+    EXPECT_EQ(silent.recordsLoaded, 0);
+
+    first->LoadMultiSound(1, 0);
+    EXPECT_NE(first->buffers[0], second->buffers[0]);
+    EXPECT_EQ(first->buffers[0]->records[0].end, 5u);
+    EXPECT_EQ(first->buffers[1], second->buffers[0]);
+    EXPECT_TRUE(std::all_of(silent.pcm, silent.pcm + silent.sampleCount(), [](int16_t v) { return v == 0; }));
+    EXPECT_EQ(silent.recordsLoaded, 0);
+}
+
 // Damaged files: whatever they say, nothing is written outside a buffer (the sanitizers
 // watch every write) and every converted record stays inside the buffer's samples.
 TEST_F(MultiSoundBankFixture, DamagedFilesAreRefusedWithoutWritingOutsideTheBuffer)
