@@ -46,15 +46,6 @@ public:
     static constexpr int kModRate = 1500;
     static constexpr int kEgRate = 690;
 
-    enum EgStage : int {
-        kEgAttack = 0,
-        kEgDecay = 1,
-        kEgRelease = 3,
-        kEgFastRelease = 4,
-        kEgRestart = 5,
-        kEgFinished = 6
-    };
-
     enum FilterType : int { kLPF12 = 0, kLPF24 = 1, kHPF = 2, kBPF = 3, kSR4 = 4, kVQ40 = 5 };
 
     // A control value that the voice kernel moves one step per sample towards its target.
@@ -172,13 +163,9 @@ public:
     void SetOutputMute(bool on) noexcept { output_.SetOutputMute(on); }
 
     // Note side: the note handling's hooks and the voice update.
-    void HoldOff() noexcept override;
     virtual void UpdateVoice(int voice, int noteStart) noexcept;
     void UpdateMG1(int voice) noexcept;
     void UpdateMG2(int voice) noexcept;
-    void UpdateCommonMG1() noexcept;
-    void UpdateCommonMG2() noexcept;
-    void Arpeggiator() noexcept override;
 
     // Voice start.
     void SetVoice(VoiceList::Node* node, int retrigger, int vcoMask) noexcept override;

@@ -21,123 +21,15 @@ constexpr int kWavePWM = 2;
 constexpr int kWavePW = 3;
 
 using Slots = PalvioModSlots;
-
-inline float clamp01(float x) noexcept {
-    return std::clamp(x, 0.0f, 1.0f);
-}
+using synth::lane_control::advancePhase;
+using synth::lane_control::clamp01;
+using synth::lane_control::freeMgIncrement;
+using synth::lane_control::interpolate129;
 
 inline void aim(HespaTG::Ramp& ramp, int lane, float target, float perSample) noexcept {
     ramp.target[lane] = target;
     ramp.step[lane] = (target - ramp.value[lane]) * perSample;
 }
-
-// Linear interpolation in a table of 129 entries at x in 0..128.
-inline float interpolate129(const float* table, float x) noexcept {
-    if (!(x > 1e-5f))
-        return table[0];
-    if (x >= 128.0f)
-        return table[128];
-    const int i = int(x);
-    return table[i] + (table[i + 1] - table[i]) * (x - float(i));
-}
-
-// Unipolar and bipolar values of an MG waveform at phase x (-1..1); not sample and hold.
-inline void shapeMg(int waveform, float x, float& u, float& b) noexcept {
-    switch (waveform) {
-    case 0:
-        b = 1.0f - 2.0f * std::fabs(x);
-        u = 1.0f - std::fabs(x);
-        break;
-    case 1:
-        b = -x;
-        u = 0.5f - 0.5f * x;
-        break;
-    case 2:
-        b = x;
-        u = 0.5f + 0.5f * x;
-        break;
-    default:
-        b = x < 0.0f ? 1.0f : -1.0f;
-        u = x < 0.0f ? 1.0f : 0.0f;
-        break;
-    }
-}
-
-inline float freeMgIncrement(float f, int ticks, float sr) noexcept {
-    return (0.01f + 199.9f * f * f * f) * float(ticks) / sr;
-}
-
-inline bool advancePhase(float& phase, float increment) noexcept {
-    phase += increment;
-    if (phase < 1.0f)
-        return false;
-    phase -= 2.0f;
-    return true;
-}
-
-// A voice MG's outputs: sample and hold (waveform 4) takes a new value after each wrap.
-inline void updateVoiceMg(int waveform, float phase, int& shUpdate, uint16_t& lfsr, float& held,
-                          float& unipolar, float& bipolar) noexcept {
-    if (waveform != 4) {
-        if (waveform >= 0 && waveform < 4)
-            shapeMg(waveform, phase, unipolar, bipolar);
-        shUpdate = 0;
-        return;
-    }
-    if (shUpdate != 0) {
-        const uint16_t previous = lfsr;
-        lfsr = synth::SynthLfsr::Step(previous);
-        const float s8 = float(synth::SynthLfsr::Sample(previous));
-        bipolar = held = s8 / 128.0f;
-    } else {
-        bipolar = held;
-    }
-    unipolar = 0.5f + 0.5f * bipolar;
-    shUpdate = 0;
-}
-
-inline void updateCommonMg(int waveform, float phase, bool& shUpdate, uint16_t& lfsr, float& held,
-                           float& led) noexcept {
-    if (waveform == 4) {
-        if (shUpdate) {
-            const uint16_t previous = lfsr;
-            lfsr = synth::SynthLfsr::Step(previous);
-            held = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
-            shUpdate = false;
-        }
-        led = held;
-        return;
-    }
-    float b = 0.0f;
-    shapeMg(waveform, phase, led, b);
-}
-
-// Attack aims past 1 (1.3) and turns to decay on reaching 1; decay falls to the sustain
-// level, or jumps up to it.
-inline void attackOrDecay(int& state, float& level, float A, float Dc, float S, int ticks,
-                          float sr) noexcept {
-    if (state == HespaTG::kEgAttack) {
-        level += float(ticks) * (1.3f - level) / ((13.0f * A * A * A * A + 0.001f) * sr);
-        if (level >= 1.0f) {
-            level = 1.0f;
-            state = HespaTG::kEgDecay;
-        }
-    } else if (state == HespaTG::kEgDecay) {
-        if (level >= S)
-            level += (S - level) * float(ticks) / (sr * (25.0f * Dc * Dc * Dc * Dc + 0.001f));
-        else
-            level = S;
-    }
-}
-
-inline void releaseStep(float& level, float R, int ticks, float sr) noexcept {
-    level += level * float(ticks) / (sr * (-25.0f * R * R * R * R - 0.002f));
-    level = std::max(level, 0.0f);
-}
-
-constexpr float kTempoSyncMultipliers[17] = {1.0f / 16, 1.0f / 12, 1.0f / 8, 1.0f / 6, 1.0f / 4, 1.0f / 3,
-                                             1.0f / 2,  2.0f / 3,  1.0f,     1.5f,     2.0f,     3.0f,
-                                             4.0f,      6.0f,      8.0f,     12.0f,    16.0f};
 
 } // namespace
 
@@ -183,30 +75,8 @@ void HespaTG::UpdateVoice(int voice, int noteStart) noexcept {
 }
 
 void HespaTG::GatherSourcesAndPatch_(int v) noexcept {
-    const VOICE_PARAM& g = voiceGroups_[v / kLanes];
-    const int lane = v % kLanes;
-    auto P = [this](int row) { return progParams_[row].value; };
-
     // 1. Sources, with envelopes, MGs and noise as the previous ticks left them.
-    const int note = std::clamp(g.note[lane], 0, 127);
-    const float pressure = clamp01(keyPressureFloat_[note] + channelPressureFloat_);
-    voiceSource_[Slots::kSrcPressure][v] = pressure;
-    voiceSource_[Slots::kSrcPressureBipolar][v] = 2.0f * pressure - 1.0f;
-    voiceSource_[Slots::kSrcPitchBend][v] = 2.0f * P(105) - 1.0f;
-    voiceSource_[Slots::kSrcModWheel][v] = P(106);
-    voiceSource_[Slots::kSrcModWheelBipolar][v] = 2.0f * P(106) - 1.0f;
-    for (int n = 0; n < 4; ++n)
-        voiceSource_[Slots::kSrcMidi1 + n][v] = midiSource_[n];
-    voiceSource_[Slots::kSrcVcfEg][v] = g.filterEgLevel[lane];
-    voiceSource_[Slots::kSrcVcfEgBipolar][v] = g.filterEgDiff[lane];
-    voiceSource_[Slots::kSrcVcaEg][v] = g.ampEgLevel[lane];
-    voiceSource_[Slots::kSrcVcaEgBipolar][v] = g.ampEgDiff[lane];
-    voiceSource_[Slots::kSrcMg1][v] = g.mg1Unipolar[lane];
-    voiceSource_[Slots::kSrcMg1Bipolar][v] = g.mg1Bipolar[lane];
-    voiceSource_[Slots::kSrcMg2][v] = g.mg2Unipolar[lane];
-    voiceSource_[Slots::kSrcMg2Bipolar][v] = g.mg2Bipolar[lane];
-    voiceSource_[Slots::kSrcNoise][v] = g.noiseSample[lane];
-
+    GatherVoiceSources_(v, voiceGroups_[v / kLanes], progParams_[105].value, progParams_[106].value);
     // 2. Virtual patches.
     ApplyModSlots_(v);
 }
@@ -223,8 +93,7 @@ void HespaTG::AdvanceVoiceMgs_(int v, int ticks) noexcept {
                          int speedDest) {
         float increment;
         if (tempoSync) {
-            const int index = CParameter::QuantizeToInt(clamp01(0.5f + 0.5f * D(speedDest)), 17, 0);
-            const float factor = kTempoSyncMultipliers[std::clamp(index, 0, 16)];
+            const float factor = synth::lane_control::tempoSyncFactor(D(speedDest));
             const float period = std::max(progParams_[baseRow].value * progParams_[timesRow].value, 1.0f);
             increment = std::min(float(ticks) * tempo_ * 0.8f * factor / (period * sr), 1.0f);
         } else {
@@ -458,31 +327,9 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
 }
 
 void HespaTG::UpdateFilterEg_(VOICE_PARAM& g, int lane, int v, int ticks) noexcept {
-    auto P = [this](int row) { return progParams_[row].value; };
-    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
-    const float sr = sampleRateFloat_;
-    const float A = clamp01(P(28) + D(Slots::kDestVcfEgAttack));
-    const float Dc = clamp01(P(29) + D(Slots::kDestVcfEgDecay) + D(Slots::kDestVcfEgDecayRelease));
-    const float S = clamp01(P(30) + D(Slots::kDestVcfEgSustain));
-    const float Rl = clamp01(P(31) + D(Slots::kDestVcfEgRelease) + D(Slots::kDestVcfEgDecayRelease));
-    float& level = g.filterEgLevel[lane];
-    switch (g.filterEgState[lane]) {
-    case kEgAttack:
-    case kEgDecay:
-        attackOrDecay(g.filterEgState[lane], level, A, Dc, S, ticks, sr);
-        break;
-    case kEgRelease:
-        if (level >= 0.00001f) {
-            releaseStep(level, Rl, ticks, sr);
-        } else {
-            level = 0.0f;
-            g.filterEgState[lane] = kEgFinished;
-        }
-        break;
-    default:
-        break;
-    }
-    g.filterEgDiff[lane] = level - S;
+    synth::lane_control::stepFilterEg<Slots>(
+        g, lane, [this](int row) { return progParams_[row].value; },
+        [this, v](int destination) { return modSlots_.Value(destination, v); }, ticks, sampleRateFloat_);
 }
 
 bool HespaTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int ticks) noexcept {
@@ -491,21 +338,17 @@ bool HespaTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int ticks) noexcept 
     const float sr = sampleRateFloat_;
     // In GATE mode only the destinations move the times; the sustain is full.
     const bool gate = progParams_[107].intValue != 0;
-    const float A = clamp01((gate ? 0.0f : P(32)) + D(Slots::kDestVcaEgAttack));
-    const float Dc =
-        clamp01((gate ? 0.0f : P(33)) + D(Slots::kDestVcaEgDecay) + D(Slots::kDestVcaEgDecayRelease));
+    const synth::lane_control::AmpEgTimes t = synth::lane_control::ampEgTimes<Slots>(gate, P, D);
     const float S = clamp01((gate ? 1.0f : P(34)) + D(Slots::kDestVcaEgSustain));
-    const float Rl =
-        clamp01((gate ? 0.0f : P(35)) + D(Slots::kDestVcaEgRelease) + D(Slots::kDestVcaEgDecayRelease));
     float& level = g.ampEgLevel[lane];
     switch (g.ampEgState[lane]) {
     case kEgAttack:
     case kEgDecay:
-        attackOrDecay(g.ampEgState[lane], level, A, Dc, S, ticks, sr);
+        synth::lane_control::attackOrDecay(g.ampEgState[lane], level, t.A, t.Dc, S, ticks, sr);
         break;
     case kEgRelease:
         if (level >= 0.04f) {
-            releaseStep(level, Rl, ticks, sr);
+            synth::lane_control::releaseStep(level, t.R, ticks, sr);
         } else if (level > 0.001f) {
             level *= 0.5f;
         } else {
@@ -565,30 +408,13 @@ void HespaTG::EndLane_(int voice) noexcept {
     DeallocOne(voice);
 }
 
+// A shaped update clears the wrap flag.
 void HespaTG::UpdateMG1(int voice) noexcept {
-    VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
-    const int lane = voice % kLanes;
-    updateVoiceMg(progParams_[43].intValue, g.mg1Phase[lane], g.mg1ShUpdate[lane], g.mg1Lfsr[lane],
-                  g.mg1Held[lane], g.mg1Unipolar[lane], g.mg1Bipolar[lane]);
+    UpdateLaneMg_(1, voiceGroups_[(voice & 127) / kLanes], voice % kLanes, true);
 }
 
 void HespaTG::UpdateMG2(int voice) noexcept {
-    VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
-    const int lane = voice % kLanes;
-    updateVoiceMg(progParams_[49].intValue, g.mg2Phase[lane], g.mg2ShUpdate[lane], g.mg2Lfsr[lane],
-                  g.mg2Held[lane], g.mg2Unipolar[lane], g.mg2Bipolar[lane]);
-}
-
-void HespaTG::UpdateCommonMG1() noexcept {
-    float led = mg1Led_.load(std::memory_order_relaxed);
-    updateCommonMg(progParams_[43].intValue, commonMg1Phase_, mg1ShUpdate_, lfsr1_, mg1Held_, led);
-    mg1Led_.store(led, std::memory_order_relaxed);
-}
-
-void HespaTG::UpdateCommonMG2() noexcept {
-    float led = mg2Led_.load(std::memory_order_relaxed);
-    updateCommonMg(progParams_[49].intValue, commonMg2Phase_, mg2ShUpdate_, lfsr2_, mg2Held_, led);
-    mg2Led_.store(led, std::memory_order_relaxed);
+    UpdateLaneMg_(2, voiceGroups_[(voice & 127) / kLanes], voice % kLanes, true);
 }
 
 void HespaTG::UpdateCommonMGs_() noexcept {
@@ -597,20 +423,7 @@ void HespaTG::UpdateCommonMGs_() noexcept {
         return;
     commonControlCounter_ -= sampleRate_;
     const int ticks = std::max(1, (sampleRate_ - commonControlCounter_ + kModRate - 1) / kModRate);
-    const float sr = sampleRateFloat_;
-
-    UpdateCommonMG1();
-    if (ProgSwitch_(46))
-        commonMg1Phase_ = float(2.0 * clock1_.phase / clock1_.period - 1.0);
-    else if (advancePhase(commonMg1Phase_, freeMgIncrement(clamp01(progParams_[44].value), ticks, sr)))
-        mg1ShUpdate_ = true;
-    UpdateCommonMG2();
-    if (ProgSwitch_(52)) {
-        commonMg2Phase_ = float(2.0 * clock2_.phase / clock2_.period - 1.0);
-    } else if (advancePhase(commonMg2Phase_, freeMgIncrement(clamp01(progParams_[50].value), ticks, sr))) {
-        mg2ShUpdate_ = true;
-        Arpeggiator();
-    }
+    AdvanceCommonMgs_(ticks, sampleRateFloat_);
 }
 
 } // namespace velmar::sorvik::plugin::hespa

@@ -36,16 +36,6 @@ using synth::VOICE_DATA;
 
 class PalvioTG : public synth::FamilyNoteHandler<PalvioNoteParts> {
 public:
-    // Envelope stages shared by the voice update and the note handling.
-    enum EgStage : int {
-        kEgAttack = 0,
-        kEgDecay = 1,
-        kEgRelease = 3,
-        kEgFastRelease = 4,
-        kEgRestart = 5,
-        kEgFinished = 6
-    };
-
     // A control value that the kernels move one step per sample towards its target.
     struct Ramp {
         float value[kLanes] = {};
@@ -189,12 +179,9 @@ public:
     const synth::SynthMultiSound* GetMultiSound(int osc) const noexcept;
 
     // Note side: the note handling's hooks and the voice update.
-    void HoldOff() noexcept override;
     virtual void UpdateVoice(int voice, int mode) noexcept;
     void UpdateMG1(int voice) noexcept;
     void UpdateMG2(int voice) noexcept;
-    void UpdateCommonMG1() noexcept;
-    void UpdateCommonMG2() noexcept;
     void Arpeggiator() noexcept override;
 
     // Voice start.

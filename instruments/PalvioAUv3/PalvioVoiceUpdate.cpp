@@ -31,10 +31,10 @@ constexpr int kWavePCM = 4;
 
 using Slots = PalvioModSlots;
 namespace lane4 = synth::lane4;
-
-inline float clamp01(float x) noexcept {
-    return std::clamp(x, 0.0f, 1.0f);
-}
+using synth::lane_control::advancePhase;
+using synth::lane_control::clamp01;
+using synth::lane_control::freeMgIncrement;
+using synth::lane_control::interpolate129;
 
 inline int updateLength(int sampleRate, int counter) noexcept {
     return std::max(1, (sampleRate - counter + kControlRate - 1) / kControlRate);
@@ -45,124 +45,12 @@ inline void aim(PalvioTG::Ramp& ramp, int lane, float target, int o) noexcept {
     ramp.step[lane] = (target - ramp.value[lane]) / float(o);
 }
 
-// Linear interpolation in a table of 129 entries at x in 0..128.
-inline float interpolate129(const float* table, float x) noexcept {
-    if (x <= 1e-5f)
-        return table[0];
-    if (x >= 128.0f)
-        return table[128];
-    const int i = int(x);
-    const float frac = x - float(i);
-    return table[i] + (table[i + 1] - table[i]) * frac;
-}
-
-// Unipolar and bipolar values of an MG waveform at phase x (-1..1); not sample and hold.
-inline void shapeMg(int waveform, float x, float& u, float& b) noexcept {
-    switch (waveform) {
-    case 0:
-        b = 1.0f - 2.0f * std::fabs(x);
-        u = 1.0f - std::fabs(x);
-        break;
-    case 1:
-        b = -x;
-        u = 0.5f - 0.5f * x;
-        break;
-    case 2:
-        b = x;
-        u = 0.5f + 0.5f * x;
-        break;
-    default:
-        b = x < 0.0f ? 1.0f : -1.0f;
-        u = x < 0.0f ? 1.0f : 0.0f;
-        break;
-    }
-}
-
-// Phase step of a free-running MG at speed s (0..1) over o samples.
-inline float freeMgIncrement(float s, int o, float sr) noexcept {
-    return (0.01f + 199.9f * s * s * s) * float(o) / sr;
-}
-
-// Moves a phase on; true when it wraps from 1 back to -1.
-inline bool advancePhase(float& phase, float increment) noexcept {
-    phase += increment;
-    if (phase < 1.0f)
-        return false;
-    phase -= 2.0f;
-    return true;
-}
-
-// One voice MG's outputs: waveform 4 is sample and hold, a new value from the noise
-// register after each wrap of the phase; the others are shaped from the phase.
-inline void updateVoiceMg(int waveform, float phase, int& shUpdate, uint16_t& lfsr, float& held, float& unipolar,
-                          float& bipolar) noexcept {
-    if (waveform != 4) {
-        shapeMg(waveform, phase, unipolar, bipolar);
-        return;
-    }
-    if (shUpdate != 0) {
-        const uint16_t previous = lfsr;
-        lfsr = synth::SynthLfsr::Step(previous);
-        const float s8 = float(synth::SynthLfsr::Sample(previous));
-        bipolar = held = s8 / 128.0f;
-        unipolar = s8 / 256.0f + 0.5f;
-    } else {
-        bipolar = held;
-        unipolar = 0.5f + 0.5f * held;
-    }
-    shUpdate = 0;
-}
-
-// A common MG's LED level, sample and hold (waveform 4) or shaped from the phase.
-inline void updateCommonMg(int waveform, float phase, bool& shUpdate, uint16_t& lfsr, float& held,
-                           float& led) noexcept {
-    if (waveform == 4) {
-        if (shUpdate) {
-            const uint16_t previous = lfsr;
-            lfsr = synth::SynthLfsr::Step(previous);
-            held = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
-            shUpdate = false;
-        }
-        led = held;
-        return;
-    }
-    float b = 0.0f;
-    shapeMg(waveform, phase, led, b);
-}
-
-// The attack and decay stages both envelopes share: attack aims past 1 (1.3) and turns
-// to decay on reaching 1; decay falls to the sustain level, or jumps up to it.
-inline void attackOrDecay(int& state, float& level, float A, float Dc, float S, int o, float sr) noexcept {
-    if (state == PalvioTG::kEgAttack) {
-        level += (1.3f - level) * float(o) / (sr * (13.0f * A * A * A * A + 0.001f));
-        if (level >= 1.0f) {
-            level = 1.0f;
-            state = PalvioTG::kEgDecay;
-        }
-    } else if (state == PalvioTG::kEgDecay) {
-        if (S <= level)
-            level += (S - level) * float(o) / (sr * (25.0f * Dc * Dc * Dc * Dc + 0.001f));
-        else
-            level = S;
-    }
-}
-
-// One exponential release step at release time R, never below 0.
-inline void releaseStep(float& level, float R, int o, float sr) noexcept {
-    level += level * float(o) / (sr * (-25.0f * R * R * R * R - 0.002f));
-    level = std::max(level, 0.0f);
-}
-
 // Edge width and triangle rounding of VCO k in a lane, from its phase increment.
 inline void vcoShape(PalvioTG::VOICE_PARAM& g, int k, int lane) noexcept {
     const int32_t inc = g.vcoIncrement[k][lane];
     g.vcoEdge[k][lane] = inc > 0 ? 16777216.0f / float(inc) : 1.0f;
     g.vcoTriShape[k][lane] = -std::min(0.3f, 8.0f * float(inc) / 4294967296.0f);
 }
-
-constexpr float kTempoSyncMultipliers[17] = {1.0f / 16, 1.0f / 12, 1.0f / 8, 1.0f / 6, 1.0f / 4, 1.0f / 3,
-                                             1.0f / 2,  2.0f / 3,  1.0f,     1.5f,     2.0f,     3.0f,
-                                             4.0f,      6.0f,      8.0f,     12.0f,    16.0f};
 
 } // namespace
 
@@ -364,23 +252,7 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
 
     // 1. Sources of this update; envelopes, MGs and noise are those of the previous one.
     const int note = std::clamp(g.note[lane], 0, 127);
-    const float pressure = clamp01(keyPressureFloat_[note] + channelPressureFloat_);
-    voiceSource_[Slots::kSrcPressure][v] = pressure;
-    voiceSource_[Slots::kSrcPressureBipolar][v] = 2.0f * pressure - 1.0f;
-    voiceSource_[Slots::kSrcPitchBend][v] = 2.0f * P(105) - 1.0f;
-    voiceSource_[Slots::kSrcModWheel][v] = P(106);
-    voiceSource_[Slots::kSrcModWheelBipolar][v] = 2.0f * P(106) - 1.0f;
-    for (int n = 0; n < 4; ++n)
-        voiceSource_[Slots::kSrcMidi1 + n][v] = midiSource_[n];
-    voiceSource_[Slots::kSrcVcfEg][v] = g.filterEgLevel[lane];
-    voiceSource_[Slots::kSrcVcfEgBipolar][v] = g.filterEgDiff[lane];
-    voiceSource_[Slots::kSrcVcaEg][v] = g.ampEgLevel[lane];
-    voiceSource_[Slots::kSrcVcaEgBipolar][v] = g.ampEgDiff[lane];
-    voiceSource_[Slots::kSrcMg1][v] = g.mg1Unipolar[lane];
-    voiceSource_[Slots::kSrcMg1Bipolar][v] = g.mg1Bipolar[lane];
-    voiceSource_[Slots::kSrcMg2][v] = g.mg2Unipolar[lane];
-    voiceSource_[Slots::kSrcMg2Bipolar][v] = g.mg2Bipolar[lane];
-    voiceSource_[Slots::kSrcNoise][v] = g.noiseSample[lane];
+    GatherVoiceSources_(v, g, P(105), P(106));
 
     // 2. Modulation slots.
     ApplyModSlots_(v);
@@ -390,8 +262,7 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
                          int speedDest) {
         float increment;
         if (tempoSync) {
-            const int index = CParameter::QuantizeToInt(clamp01(0.5f + 0.5f * D(speedDest)), 17, 0);
-            const float m = kTempoSyncMultipliers[std::clamp(index, 0, 16)];
+            const float m = synth::lane_control::tempoSyncFactor(D(speedDest));
             increment = std::min(float(o) * 0.8f * tempo_ * m /
                                      (progParams_[baseRow].value * sr * progParams_[timesRow].value),
                                  1.0f);
@@ -595,31 +466,9 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
 }
 
 void PalvioTG::UpdateFilterEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
-    auto P = [this](int row) { return progParams_[row].target; };
-    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
-    const float sr = sampleRateFloat_;
-    const float A = clamp01(P(28) + D(Slots::kDestVcfEgAttack));
-    const float Dc = clamp01(P(29) + D(Slots::kDestVcfEgDecay) + D(Slots::kDestVcfEgDecayRelease));
-    const float S = clamp01(P(30) + D(Slots::kDestVcfEgSustain));
-    const float R = clamp01(P(31) + D(Slots::kDestVcfEgRelease) + D(Slots::kDestVcfEgDecayRelease));
-    float& level = g.filterEgLevel[lane];
-    switch (g.filterEgState[lane]) {
-    case kEgAttack:
-    case kEgDecay:
-        attackOrDecay(g.filterEgState[lane], level, A, Dc, S, o, sr);
-        break;
-    case kEgRelease:
-        if (level >= 1e-5f) {
-            releaseStep(level, R, o, sr);
-        } else {
-            level = 0.0f;
-            g.filterEgState[lane] = kEgFinished;
-        }
-        break;
-    default:
-        break;
-    }
-    g.filterEgDiff[lane] = level - S;
+    synth::lane_control::stepFilterEg<Slots>(
+        g, lane, [this](int row) { return progParams_[row].target; },
+        [this, v](int destination) { return modSlots_.Value(destination, v); }, o, sampleRateFloat_);
 }
 
 bool PalvioTG::AmpEgCannotRise_() const noexcept {
@@ -636,17 +485,14 @@ bool PalvioTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
     auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
     const float sr = sampleRateFloat_;
     const bool gate = progParams_[107].intValue != 0;
-    const float A = clamp01((gate ? 0.0f : P(32)) + D(Slots::kDestVcaEgAttack));
-    const float Dc =
-        clamp01((gate ? 0.0f : P(33)) + D(Slots::kDestVcaEgDecay) + D(Slots::kDestVcaEgDecayRelease));
+    const synth::lane_control::AmpEgTimes t = synth::lane_control::ampEgTimes<Slots>(gate, P, D);
+    // In GATE mode the sustain is full whatever modulates it.
     const float S = gate ? 1.0f : clamp01(P(34) + D(Slots::kDestVcaEgSustain));
-    const float R =
-        clamp01((gate ? 0.0f : P(35)) + D(Slots::kDestVcaEgRelease) + D(Slots::kDestVcaEgDecayRelease));
     float& level = g.ampEgLevel[lane];
     switch (g.ampEgState[lane]) {
     case kEgAttack:
     case kEgDecay:
-        attackOrDecay(g.ampEgState[lane], level, A, Dc, S, o, sr);
+        synth::lane_control::attackOrDecay(g.ampEgState[lane], level, t.A, t.Dc, S, o, sr);
         // A decay towards a sustain of 0 that nothing can raise ends where a release ends
         // (the gain follows the level squared: -120 dB), so the lane can fall silent.
         if (g.ampEgState[lane] == kEgDecay && S == 0.0f && level < kSilentLevel && AmpEgCannotRise_())
@@ -654,7 +500,7 @@ bool PalvioTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
         break;
     case kEgRelease:
         if (level >= 0.04f) {
-            releaseStep(level, R, o, sr);
+            synth::lane_control::releaseStep(level, t.R, o, sr);
         } else if (level >= kSilentLevel) {
             level *= 0.5f;
         } else {
@@ -697,30 +543,13 @@ void PalvioTG::EndLane_(int voice) noexcept {
     DeallocOne(voice);
 }
 
+// The wrap flag stays set until sample and hold reads it.
 void PalvioTG::UpdateMG1(int voice) noexcept {
-    VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
-    const int lane = voice % kLanes;
-    updateVoiceMg(progParams_[43].intValue, g.mg1Phase[lane], g.mg1ShUpdate[lane], g.mg1Lfsr[lane], g.mg1Held[lane],
-                  g.mg1Unipolar[lane], g.mg1Bipolar[lane]);
+    UpdateLaneMg_(1, voiceGroups_[(voice & 127) / kLanes], voice % kLanes, false);
 }
 
 void PalvioTG::UpdateMG2(int voice) noexcept {
-    VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
-    const int lane = voice % kLanes;
-    updateVoiceMg(progParams_[49].intValue, g.mg2Phase[lane], g.mg2ShUpdate[lane], g.mg2Lfsr[lane], g.mg2Held[lane],
-                  g.mg2Unipolar[lane], g.mg2Bipolar[lane]);
-}
-
-void PalvioTG::UpdateCommonMG1() noexcept {
-    float led = mg1Led_.load(std::memory_order_relaxed);
-    updateCommonMg(progParams_[43].intValue, commonMg1Phase_, mg1ShUpdate_, lfsr1_, mg1Held_, led);
-    mg1Led_.store(led, std::memory_order_relaxed);
-}
-
-void PalvioTG::UpdateCommonMG2() noexcept {
-    float led = mg2Led_.load(std::memory_order_relaxed);
-    updateCommonMg(progParams_[49].intValue, commonMg2Phase_, mg2ShUpdate_, lfsr2_, mg2Held_, led);
-    mg2Led_.store(led, std::memory_order_relaxed);
+    UpdateLaneMg_(2, voiceGroups_[(voice & 127) / kLanes], voice % kLanes, false);
 }
 
 void PalvioTG::UpdateCommonMGs_() noexcept {
@@ -743,20 +572,7 @@ void PalvioTG::UpdateCommonMGs_() noexcept {
         }
     }
 
-    // Each MG follows its tempo clock when synced, else runs free; a free MG 2 steps
-    // the arpeggiator at every wrap.
-    UpdateCommonMG1();
-    if (ProgSwitch_(46))
-        commonMg1Phase_ = float(2.0 * clock1_.phase / clock1_.period - 1.0);
-    else if (advancePhase(commonMg1Phase_, freeMgIncrement(clamp01(progParams_[44].value), o, sr)))
-        mg1ShUpdate_ = true;
-    UpdateCommonMG2();
-    if (ProgSwitch_(52)) {
-        commonMg2Phase_ = float(2.0 * clock2_.phase / clock2_.period - 1.0);
-    } else if (advancePhase(commonMg2Phase_, freeMgIncrement(clamp01(progParams_[50].value), o, sr))) {
-        mg2ShUpdate_ = true;
-        Arpeggiator();
-    }
+    AdvanceCommonMgs_(o, sr);
 }
 
 } // namespace velmar::sorvik::plugin::palvio
