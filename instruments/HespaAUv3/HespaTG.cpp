@@ -28,7 +28,6 @@ constexpr float kFeedbackLimitTail[] = {1.161001f, 1.160638f, 1.15955f,  1.15773
                                         1.108756f, 1.099685f, 1.089889f, 1.079368f, 1.068121f, 1.056148f,
                                         1.043449f, 1.030025f, 1.015875f, 1.001f};
 
-constexpr int kPCMRow = 97;
 constexpr int kWaveformRow = 1; // VCO k at kWaveformRow + 4 k
 constexpr int kTriggerModeRow = 56;
 constexpr int kArpSwitchRow = 62;
@@ -84,7 +83,11 @@ HespaTG::HespaTG()
     voicesInUse_ = 32;
     voiceGroupsInUse_ = 8;
     ResetVoiceList();
-    // Every row starts from the normalised value 0, as the instrument then sends its program.
+    // Inputs are limited to 0..1 and every row takes its value at once (there is no PCM
+    // waveform set: the PCM rows hold step 0). Every row starts from the normalised value 0,
+    // as the instrument then sends its program.
+    clampRowInput_ = true;
+    rampRows_ = false;
     for (int i = 0; i < kProgParams; ++i)
         SetProgParameter(i, 0.0f, false);
     for (int i = 0; i < kGlobalParams; ++i)
@@ -97,34 +100,6 @@ HespaTG::HespaTG()
 }
 
 HespaTG::~HespaTG() = default;
-
-// Parameters.
-
-float HespaTG::SetProgParameter(int index, float value, bool useDefault) noexcept {
-    if (index < 0 || index >= kProgParams)
-        return value;
-    const ParamDesc& desc = ProgParamDesc(index);
-    value = RowInput_(desc, value, useDefault, true);
-    // There is no PCM waveform set: the rows hold step 0.
-    if (index >= kPCMRow && index < kPCMRow + kVcos) {
-        AllSoundOff();
-        progParams_[index].intValue = 0;
-        progParams_[index].changed = 1;
-        return value;
-    }
-    // Every row takes its value at once.
-    StoreProgRow_(index, desc, value, false);
-    return value;
-}
-
-float HespaTG::SetGlobalParameter(int index, float value, bool useDefault) noexcept {
-    if (index < 0 || index >= kGlobalParams)
-        return value;
-    const ParamDesc& desc = GlobalParamDesc(index);
-    value = RowInput_(desc, value, useDefault, true);
-    StoreGlobalRow_(index, desc, value);
-    return value;
-}
 
 // Sample rate and tables.
 

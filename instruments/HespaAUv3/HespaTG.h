@@ -151,8 +151,6 @@ public:
     HespaTG(const HespaTG&) = delete;
     HespaTG& operator=(const HespaTG&) = delete;
 
-    float SetProgParameter(int index, float value, bool useDefault) noexcept;
-    float SetGlobalParameter(int index, float value, bool useDefault) noexcept;
     void SetSampleRate(float rate);
     void Setup() noexcept override;
     void DecodeEvents(int frame) noexcept override;

@@ -119,32 +119,12 @@ PalvioTG::~PalvioTG() = default;
 
 // Parameters.
 
-float PalvioTG::SetProgParameter(int index, float value, bool useDefault) noexcept {
-    if (index < 0 || index >= kProgParams)
-        return value;
-    const ParamDesc& desc = ProgParamDesc(index);
-    value = RowInput_(desc, value, useDefault, false);
-    if (index >= kPCMRow && index < kPCMRow + kVcos) {
-        AllSoundOff();
-        TG_PARAM& p = progParams_[index];
-        const int count = GetMultiSoundCount();
-        p.intValue = count > 0 ? CParameter::QuantizeToInt(value, count, 0) : 0;
-        p.changed = 1;
-        LoadMultiSound(p.intValue, index - kPCMRow);
-        return value;
-    }
-    StoreProgRow_(index, desc, value, true);
-    return value;
-}
-
-float PalvioTG::SetGlobalParameter(int index, float value, bool useDefault) noexcept {
-    if (index < 0 || index >= kGlobalParams)
-        return value;
-    // Palvio's own global rows (its "Output Gain" default).
-    const ParamDesc& desc = GlobalParamDesc(index);
-    value = RowInput_(desc, value, useDefault, false);
-    StoreGlobalRow_(index, desc, value);
-    return value;
+void PalvioTG::SetPcmRow_(int osc, float value) noexcept {
+    synth::TG_PARAM& p = progParams_[kPCMRow + osc];
+    const int count = GetMultiSoundCount();
+    p.intValue = count > 0 ? CParameter::QuantizeToInt(value, count, 0) : 0;
+    p.changed = 1;
+    LoadMultiSound(p.intValue, osc);
 }
 
 // Sample rate and tables.

@@ -156,8 +156,6 @@ public:
     PalvioTG(const PalvioTG&) = delete;
     PalvioTG& operator=(const PalvioTG&) = delete;
 
-    float SetProgParameter(int index, float value, bool useDefault) noexcept;
-    float SetGlobalParameter(int index, float value, bool useDefault) noexcept;
     void SetSampleRate(float rate);
     void Setup() noexcept override;
     void DecodeEvents(int frame) noexcept override;
@@ -275,6 +273,9 @@ protected:
         int zoneCount = 0;
     };
     virtual PcmSource VcoPcmSource_(int vco) const noexcept;
+    // The PCM rows: each oscillator's multisound, by the count of multisounds.
+    void SetPcmRow_(int osc, float value) noexcept override;
+    const ParamDesc& GlobalRowDesc_(int index) const noexcept override { return GlobalParamDesc(index); }
     // Gains of the oscillator levels and of the noise level (squared) for a "VCF Type".
     virtual float VcoLevelScale_(int filterType) const noexcept;
     virtual float NoiseLevelScale_(int filterType) const noexcept;

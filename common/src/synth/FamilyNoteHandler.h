@@ -64,6 +64,10 @@ public:
     FamilyNoteHandler& operator=(const FamilyNoteHandler&) = delete;
 
     virtual void Setup() noexcept = 0;
+    // A program or global row from its normalised value (the row's default with
+    // `useDefault`); returns the value taken.
+    float SetProgParameter(int index, float value, bool useDefault) noexcept;
+    float SetGlobalParameter(int index, float value, bool useDefault) noexcept;
     void Resume() noexcept;
     virtual void Suspend() noexcept;
     void SetTempo(float bpm) noexcept;
@@ -191,15 +195,15 @@ protected:
     void PlayChord_(int key, int velocity) noexcept;
     void ChordKeyUp_(int key) noexcept;
 
-    // Parameter rows. The normalised input of a row: its default with `useDefault`, and with
-    // `clampInput` limited to 0..1 (NaN as 0).
-    float RowInput_(const ParamDesc& desc, float value, bool useDefault, bool clampInput) const noexcept;
-    // Program row `index` from a normalised value: an integer row by its steps or converter,
-    // the others mapped onto their range; with `ramps` a ramped row aims there and reaches it
-    // at the control rate, else every row takes its value at once. The damper row holds or
-    // lets go of the held notes.
-    void StoreProgRow_(int index, const ParamDesc& desc, float value, bool ramps) noexcept;
-    void StoreGlobalRow_(int index, const ParamDesc& desc, float value) noexcept;
+    // How the rows take their values: with clampRowInput_ a normalised input is limited to
+    // 0..1 (NaN as 0); with rampRows_ a ramped row aims at its value and reaches it at the
+    // control rate, else every row takes its value at once.
+    bool clampRowInput_ = false;
+    bool rampRows_ = true;
+    // The PCM rows select each oscillator's multisound; without PCM they hold step 0.
+    virtual void SetPcmRow_(int osc, float value) noexcept;
+    // The global rows as the instrument has them.
+    virtual const ParamDesc& GlobalRowDesc_(int index) const noexcept { return GlobalParamDesc(index); }
 
     // The common MGs over `samples` samples: each follows its tempo clock when synced, else
     // runs free; a free MG 2 steps the arpeggiator at every wrap.

@@ -22,6 +22,7 @@ inline constexpr int kArpLatchRow = 63;
 inline constexpr int kArpRangeRow = 60;
 inline constexpr int kArpModeRow = 61;
 inline constexpr int kDamperRow = 108;
+inline constexpr int kPcmRow = 97; // the four oscillators' multisounds from here
 inline constexpr int kHoldRow = 59;
 inline constexpr int kAllVcos = 15;
 inline constexpr int kModeChordMemory = 0;
@@ -710,17 +711,19 @@ template <class P> void FamilyNoteHandler<P>::AdvanceCommonMgs_(int samples, flo
 }
 
 template <class P>
-float FamilyNoteHandler<P>::RowInput_(const ParamDesc& desc, float value, bool useDefault,
-                                      bool clampInput) const noexcept {
+float FamilyNoteHandler<P>::SetProgParameter(int index, float value, bool useDefault) noexcept {
+    if (index < 0 || index >= kProgParams)
+        return value;
+    const ParamDesc& desc = ProgParamDesc(index);
     if (useDefault)
         value = desc.def;
-    if (clampInput)
+    if (clampRowInput_)
         value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-    return value;
-}
-
-template <class P>
-void FamilyNoteHandler<P>::StoreProgRow_(int index, const ParamDesc& desc, float value, bool ramps) noexcept {
+    if (index >= kPcmRow && index < kPcmRow + kVcos) {
+        AllSoundOff();
+        SetPcmRow_(index - kPcmRow, value);
+        return value;
+    }
     TG_PARAM& p = progParams_[index];
     if (desc.kind == kTGParamInteger) {
         p.intValue = desc.converter != nullptr ? int((this->*desc.converter)(value))
@@ -730,7 +733,7 @@ void FamilyNoteHandler<P>::StoreProgRow_(int index, const ParamDesc& desc, float
                                                        : desc.min + value * (desc.max - desc.min);
         p.intValue = -1;
         p.target = mapped;
-        if (ramps && desc.kind == kTGParamRamped) {
+        if (rampRows_ && desc.kind == kTGParamRamped) {
             p.ramping = 1;
             p.increment = 0.0f;
         } else {
@@ -749,14 +752,28 @@ void FamilyNoteHandler<P>::StoreProgRow_(int index, const ParamDesc& desc, float
         }
         CheckArpSwitch();
     }
+    return value;
+}
+
+template <class P> void FamilyNoteHandler<P>::SetPcmRow_(int osc, float /*value*/) noexcept {
+    TG_PARAM& p = progParams_[kPcmRow + osc];
+    p.intValue = 0;
+    p.changed = 1;
 }
 
 template <class P>
-void FamilyNoteHandler<P>::StoreGlobalRow_(int index, const ParamDesc& desc, float value) noexcept {
+float FamilyNoteHandler<P>::SetGlobalParameter(int index, float value, bool useDefault) noexcept {
+    if (index < 0 || index >= kGlobalParams)
+        return value;
+    const ParamDesc& desc = GlobalRowDesc_(index);
+    if (useDefault)
+        value = desc.def;
+    if (clampRowInput_)
+        value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
     TG_PARAM& p = globalParams_[index];
     if (desc.kind == kTGParamInteger) {
         if (desc.steps <= 0)
-            return;
+            return value;
         p.intValue = CParameter::QuantizeToInt(value, desc.steps, int(desc.min));
     } else {
         p.intValue = -1;
@@ -764,6 +781,7 @@ void FamilyNoteHandler<P>::StoreGlobalRow_(int index, const ParamDesc& desc, flo
                                                        : desc.min + value * (desc.max - desc.min);
     }
     p.changed = 1;
+    return value;
 }
 
 template <class P> void FamilyNoteHandler<P>::ReleaseAllPlaying_() noexcept {
