@@ -217,6 +217,8 @@ protected:
     bool UpdateAmpEg_(VOICE_PARAM& group, int lane, int voice, int ticks) noexcept;
     void UpdateCommonMGs_() noexcept;
     void EndLane_(int voice) noexcept;
+    // Starts the note parked on a lane once its fade has ended.
+    void RestartParked_(int voice) noexcept;
     void PrepareKernelContext_() noexcept;
 
     int vectorType_ = 0;

@@ -10,7 +10,6 @@
 
 #include "HespaAUv3/HespaTG.h"
 #include "plugin/CParameter.h"
-#include "synth/FilterTable.h"
 #include "synth/SynthTempoClock.h"
 
 namespace velmar::sorvik::plugin::hespa {
@@ -21,6 +20,7 @@ constexpr int kWavePWM = 2;
 constexpr int kWavePW = 3;
 
 using Slots = PalvioModSlots;
+namespace lc = synth::lane_control;
 using synth::lane_control::advancePhase;
 using synth::lane_control::clamp01;
 using synth::lane_control::freeMgIncrement;
@@ -82,30 +82,15 @@ void HespaTG::GatherSourcesAndPatch_(int v) noexcept {
 }
 
 void HespaTG::AdvanceVoiceMgs_(int v, int ticks) noexcept {
-    VOICE_PARAM& g = voiceGroups_[v / kLanes];
-    const int lane = v % kLanes;
-    const float sr = sampleRateFloat_;
-    auto P = [this](int row) { return progParams_[row].value; };
-    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
-
     // 3. MGs: value from the phase, then the phase moves on.
-    auto advanceMg = [&](float& phase, int& shFlag, bool tempoSync, int freqRow, int baseRow, int timesRow,
-                         int speedDest) {
-        float increment;
-        if (tempoSync) {
-            const float factor = synth::lane_control::tempoSyncFactor(D(speedDest));
-            const float period = std::max(progParams_[baseRow].value * progParams_[timesRow].value, 1.0f);
-            increment = std::min(float(ticks) * tempo_ * 0.8f * factor / (period * sr), 1.0f);
-        } else {
-            increment = freeMgIncrement(clamp01(P(freqRow) + D(speedDest)), ticks, sr);
-        }
-        if (advancePhase(phase, increment))
-            shFlag = 1;
-    };
-    UpdateMG1(v);
-    advanceMg(g.mg1Phase[lane], g.mg1ShUpdate[lane], ProgSwitch_(46), 44, 47, 48, Slots::kDestMg1Speed);
-    UpdateMG2(v);
-    advanceMg(g.mg2Phase[lane], g.mg2ShUpdate[lane], ProgSwitch_(52), 50, 53, 54, Slots::kDestMg2Speed);
+    const float sr = sampleRateFloat_;
+    AdvanceLaneMgs_(
+        voiceGroups_[v / kLanes], v % kLanes, ticks, sr, true, [this](int row) { return progParams_[row].value; },
+        [this, v](int destination) { return modSlots_.Value(destination, v); },
+        [&](float factor, float baseNote, float times) {
+            const float period = std::max(baseNote * times, 1.0f);
+            return std::min(float(ticks) * tempo_ * 0.8f * factor / (period * sr), 1.0f);
+        });
 }
 
 void HespaTG::ModulationTick_(int v, int ticks) noexcept {
@@ -154,37 +139,18 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
         return;
 
     // 4. PWM source: MG 2, MG 1 or the VCF EG, unipolar or bipolar.
-    const bool bipolar = ProgSwitch_(19);
-    switch (progParams_[20].intValue) {
-    case 0:
-        g.pwmSource[lane] = bipolar ? g.mg2Bipolar[lane] : g.mg2Unipolar[lane];
-        break;
-    case 1:
-        g.pwmSource[lane] = bipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane];
-        break;
-    default:
-        g.pwmSource[lane] = bipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane];
-        break;
-    }
+    g.pwmSource[lane] = lc::pwmSource(g, lane, progParams_[20].intValue, ProgSwitch_(19));
 
     // 5. Cross-modulation depth.
     const float xmod = P(39);
     g.xmodAmount[lane] = 0.9f * clamp01(xmod * xmod + D(Slots::kDestVcoModXMod));
 
     // 6. Glide of every oscillator towards its target note.
-    const float portamento = clamp01(P(16) + D(Slots::kDestPortamentoTime));
-    const float glide = std::min(float(ticks) * 4545454.5f /
-                                     ((2000000.0f * portamento * portamento + 0.001f) * sampleRateFloat_),
-                                 1.0f);
-    for (int k = 0; k < kVcos; ++k)
-        g.glideFrom[k][lane] += glide * (g.pitchTarget[k][lane] - g.glideFrom[k][lane]);
+    lc::glide(g, lane, clamp01(P(16) + D(Slots::kDestPortamentoTime)), ticks, sampleRateFloat_);
 
     // 7-10. Pitches in semitones.
-    const bool fmBipolar = ProgSwitch_(40);
-    const float fmSource = progParams_[41].intValue == 0
-                               ? (fmBipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane])
-                               : (fmBipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane]);
-    const float fm = 48.0f * clamp01(P(42) + D(Slots::kDestVcoModFreqMod)) * fmSource;
+    const float fm = 48.0f * clamp01(P(42) + D(Slots::kDestVcoModFreqMod)) *
+                     lc::fmSource(g, lane, progParams_[41].intValue, ProgSwitch_(40));
     const float dt = clamp01(P(17) + D(Slots::kDestDetune));
     const float common = P(0) + g.detuneSlot[lane] * P(90) + 48.0f * D(Slots::kDestVcoPitch) +
                          float(progParams_[18].intValue) + P(55) * (2.0f * P(105) - 1.0f) +
@@ -244,18 +210,8 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
         float target = 0.0f;
         int& gateCount = g.vcoOn[k][lane];
         if (gateCount != 0) {
-            const float x = clamp01(D(Slots::kDestVcoLevel) + P(3 + 4 * k) + D(Slots::kDestVco1Level + k));
-            switch (progParams_[103].intValue) {
-            case 0:
-                target = x * x;
-                break;
-            case 1:
-                target = x;
-                break;
-            default:
-                target = 1.0f - (1.0f - x) * (1.0f - x);
-                break;
-            }
+            target = lc::levelCurve(progParams_[103].intValue,
+                                    clamp01(D(Slots::kDestVcoLevel) + P(3 + 4 * k) + D(Slots::kDestVco1Level + k)));
             if (gateCount > 0)
                 --gateCount;
         }
@@ -275,19 +231,13 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
     float gc = 1.0f;
     switch (progParams_[101].intValue) {
     case kSR4: {
-        const float j = std::clamp((float(std::clamp(g.note[lane], 0, 127)) * 128.0f - 6144.0f) * P(104) +
-                                       cutoff * 16384.0f,
-                                   0.0f, 16384.0f);
-        const size_t index = size_t(j);
+        const size_t index = lc::sr4Index(std::clamp(g.note[lane], 0, 127), P(104), cutoff);
         aim(g.cutoff, lane, fVcfLpfTBL_[index], R);
         aim(g.allpass, lane, fVcfApfTBL_[index], R);
         const float r = clamp01(resonance);
         aim(g.resonance, lane, r, R);
-        if (noteStart != 0) {
-            const float r2 = r * r;
-            const float r4 = r2 * r2;
-            g.sr4Stage[0][lane] = r > 0.2f ? r4 * r4 : 0.0f;
-        }
+        if (noteStart != 0)
+            g.sr4Stage[0][lane] = lc::sr4StartFeedback(r);
         gc = std::clamp(1.0f + 4.0f * resonance, 1.0f, 4.0f);
         break;
     }
@@ -301,18 +251,10 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
         break;
     }
     default: {
-        using components::FilterTable;
-        const float x =
-            std::clamp(float(std::clamp(g.note[lane], 0, 127) - 60) * P(27) + cutoff * 127.0f, 0.0f, 127.0f);
-        const int xi = int(x);
-        const float fc = FilterTable::Fc[size_t(xi)] +
-                         (FilterTable::Fc[size_t(xi + 1)] - FilterTable::Fc[size_t(xi)]) * (x - float(xi));
-        const size_t y = size_t(std::clamp(127.0f * resonance, 0.0f, 127.0f));
-        const float over = std::max(fc - 0.6368228f, 0.0f);
-        const float res = FilterTable::Resonance[y] * (1.0f - 1.5f * over * over);
-        aim(g.cutoff, lane, (0.5f * res + 0.5f) * fc, R);
-        aim(g.resonance, lane, (1.0f - 0.5f * fc) * (1.0f - res), R);
-        aim(g.allpass, lane, FilterTable::Trim[y], R);
+        const lc::SvfTargets t = lc::svfTargets(std::clamp(g.note[lane], 0, 127), P(27), cutoff, resonance);
+        aim(g.cutoff, lane, t.cutoff, R);
+        aim(g.resonance, lane, t.resonance, R);
+        aim(g.allpass, lane, t.trim, R);
         break;
     }
     }
@@ -327,7 +269,7 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
 }
 
 void HespaTG::UpdateFilterEg_(VOICE_PARAM& g, int lane, int v, int ticks) noexcept {
-    synth::lane_control::stepFilterEg<Slots>(
+    lc::stepFilterEg<Slots>(
         g, lane, [this](int row) { return progParams_[row].value; },
         [this, v](int destination) { return modSlots_.Value(destination, v); }, ticks, sampleRateFloat_);
 }
@@ -338,67 +280,55 @@ bool HespaTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int ticks) noexcept 
     const float sr = sampleRateFloat_;
     // In GATE mode only the destinations move the times; the sustain is full.
     const bool gate = progParams_[107].intValue != 0;
-    const synth::lane_control::AmpEgTimes t = synth::lane_control::ampEgTimes<Slots>(gate, P, D);
+    const lc::AmpEgTimes t = lc::ampEgTimes<Slots>(gate, P, D);
     const float S = clamp01((gate ? 1.0f : P(34)) + D(Slots::kDestVcaEgSustain));
     float& level = g.ampEgLevel[lane];
     switch (g.ampEgState[lane]) {
     case kEgAttack:
     case kEgDecay:
-        synth::lane_control::attackOrDecay(g.ampEgState[lane], level, t.A, t.Dc, S, ticks, sr);
-        break;
-    case kEgRelease:
-        if (level >= 0.04f) {
-            synth::lane_control::releaseStep(level, t.R, ticks, sr);
-        } else if (level > 0.001f) {
-            level *= 0.5f;
-        } else {
-            EndLane_(v);
-            return false;
-        }
-        break;
-    case kEgFastRelease:
-        if (level == 0.0f) {
-            EndLane_(v);
-            return false;
-        }
-        level = 0.0f;
-        break;
-    case kEgRestart:
-        if (level == 0.0f) {
-            g.ampEgState[lane] = g.filterEgState[lane] = kEgFinished;
-            const int mask = g.pendingVcoMask[lane] != 0 ? g.pendingVcoMask[lane] : 15;
-            if (mask == 15) {
-                SetVoice(v, g.pendingNote[lane], g.pendingVelocity[lane], g.pendingPanSlot[lane],
-                         g.pendingDetuneSlot[lane], 1, 15);
-            } else {
-                for (int k = 0; k < kVcos; ++k)
-                    if ((mask & (1 << k)) != 0)
-                        SetVoice(v, g.pendingVcoNote[k][lane], g.pendingVelocity[lane],
-                                 g.pendingPanSlot[lane], g.pendingDetuneSlot[lane], 1, 1 << k);
-            }
-            g.pendingVcoMask[lane] = 0;
-            return false;
-        }
-        level = 0.0f;
+        lc::attackOrDecay(g.ampEgState[lane], level, t.A, t.Dc, S, ticks, sr);
         break;
     default:
+        switch (lc::releaseAmpEg(g, lane, t.R, 0.001f, false, ticks, sr)) {
+        case lc::AmpEgStep::kEnds:
+            EndLane_(v);
+            return false;
+        case lc::AmpEgStep::kRestarts:
+            RestartParked_(v);
+            return false;
+        case lc::AmpEgStep::kGoesOn:
+            break;
+        }
         break;
     }
     g.ampEgDiff[lane] = level - S;
     return true;
 }
 
+// The parked note starts on the silent lane; oscillators parked apart start one by one.
+void HespaTG::RestartParked_(int v) noexcept {
+    VOICE_PARAM& g = voiceGroups_[v / kLanes];
+    const int lane = v % kLanes;
+    const int mask = g.pendingVcoMask[lane] != 0 ? g.pendingVcoMask[lane] : 15;
+    if (mask == 15) {
+        SetVoice(v, g.pendingNote[lane], g.pendingVelocity[lane], g.pendingPanSlot[lane],
+                 g.pendingDetuneSlot[lane], 1, 15);
+    } else {
+        for (int k = 0; k < kVcos; ++k)
+            if ((mask & (1 << k)) != 0)
+                SetVoice(v, g.pendingVcoNote[k][lane], g.pendingVelocity[lane], g.pendingPanSlot[lane],
+                         g.pendingDetuneSlot[lane], 1, 1 << k);
+    }
+    g.pendingVcoMask[lane] = 0;
+}
+
 void HespaTG::EndLane_(int voice) noexcept {
     VOICE_PARAM& g = voiceGroups_[voice / kLanes];
     const int lane = voice % kLanes;
-    g.filterEgState[lane] = g.ampEgState[lane] = kEgFinished;
-    g.filterEgLevel[lane] = g.ampEgLevel[lane] = 0.0f;
-    g.gate[lane] = 0;
-    g.activeMask &= ~(1u << lane);
+    lc::endLane(g, lane);
+    g.filterEgLevel[lane] = 0.0f;
     if (g.activeMask == 0)
         groupsInPlay_ &= ~(1u << (voice / kLanes));
-    for (int k = 0; k < kVcos; ++k)
-        g.vcoOn[k][lane] = 0;
     // The voice kernel still runs a silent lane beside active ones and feeds its driven
     // input back as the lane's mix: without input, noise and drive it stays 0 instead of
     // growing by the drive every sample until it overflows the filters.

@@ -11,7 +11,6 @@
 #include "PalvioAUv3/PalvioTG.h"
 #include "plugin/CParameter.h"
 #include "plugin/PitchTable.h"
-#include "synth/FilterTable.h"
 #include "synth/Lane4.h"
 
 namespace velmar::sorvik::plugin::palvio {
@@ -31,6 +30,7 @@ constexpr int kWavePCM = 4;
 
 using Slots = PalvioModSlots;
 namespace lane4 = synth::lane4;
+namespace lc = synth::lane_control;
 using synth::lane_control::advancePhase;
 using synth::lane_control::clamp01;
 using synth::lane_control::freeMgIncrement;
@@ -258,24 +258,9 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     ApplyModSlots_(v);
 
     // 3. MGs: shape from the phase, then advance it.
-    auto advanceMg = [&](float& phase, int& shFlag, bool tempoSync, int freqRow, int baseRow, int timesRow,
-                         int speedDest) {
-        float increment;
-        if (tempoSync) {
-            const float m = synth::lane_control::tempoSyncFactor(D(speedDest));
-            increment = std::min(float(o) * 0.8f * tempo_ * m /
-                                     (progParams_[baseRow].value * sr * progParams_[timesRow].value),
-                                 1.0f);
-        } else {
-            increment = freeMgIncrement(clamp01(P(freqRow) + D(speedDest)), o, sr);
-        }
-        if (advancePhase(phase, increment))
-            shFlag = 1;
-    };
-    UpdateMG1(v);
-    advanceMg(g.mg1Phase[lane], g.mg1ShUpdate[lane], ProgSwitch_(46), 44, 47, 48, Slots::kDestMg1Speed);
-    UpdateMG2(v);
-    advanceMg(g.mg2Phase[lane], g.mg2ShUpdate[lane], ProgSwitch_(52), 50, 53, 54, Slots::kDestMg2Speed);
+    AdvanceLaneMgs_(g, lane, o, sr, false, P, D, [&](float factor, float baseNote, float times) {
+        return std::min(float(o) * 0.8f * tempo_ * factor / (baseNote * sr * times), 1.0f);
+    });
 
     // 4-5. Envelopes; the amplitude envelope may end or restart the lane.
     UpdateFilterEg_(g, lane, v, o);
@@ -283,19 +268,7 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
         return;
 
     // 7. PWM source.
-    const bool pwmBipolar = ProgSwitch_(19);
-    float pwmSource;
-    switch (progParams_[20].intValue) {
-    case 0:
-        pwmSource = pwmBipolar ? g.mg2Bipolar[lane] : g.mg2Unipolar[lane];
-        break;
-    case 1:
-        pwmSource = pwmBipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane];
-        break;
-    default:
-        pwmSource = pwmBipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane];
-        break;
-    }
+    const float pwmSource = lc::pwmSource(g, lane, progParams_[20].intValue, ProgSwitch_(19));
     g.pwmSource[lane] = pwmSource;
 
     // 8. Cross-modulation depth.
@@ -317,11 +290,7 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     const float common = (2.0f * P(105) - 1.0f) * P(55) + D(Slots::kDestVcoPitch) * 48.0f +
                          P(90) * g.detuneSlot[lane] + P(0) + float(progParams_[18].intValue) +
                          globalParams_[0].value + 0.2f * P(92) * g.analogOffset[lane];
-    const float portamento = clamp01(P(16) + D(Slots::kDestPortamentoTime));
-    const float glide =
-        std::min(float(o) * 4545454.5f / ((2000000.0f * portamento * portamento + 0.001f) * sr), 1.0f);
-    for (int k = 0; k < kVcos; ++k)
-        g.glideFrom[k][lane] += (g.pitchTarget[k][lane] - g.glideFrom[k][lane]) * glide;
+    lc::glide(g, lane, clamp01(P(16) + D(Slots::kDestPortamentoTime)), o, sr);
     const float detune = 0.35f * clamp01(P(17) + D(Slots::kDestDetune));
     float pitch[kVcos] = {
         g.glideFrom[0][lane] + common + float(progParams_[2].intValue) + D(Slots::kDestVco1Pitch) * 48.0f,
@@ -332,10 +301,7 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
             D(Slots::kDestVco4Pitch) * 48.0f,
     };
     if (ProgSwitch_(36)) {
-        const bool bipolar = ProgSwitch_(40);
-        const float source = progParams_[41].intValue == 0
-                                 ? (bipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane])
-                                 : (bipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane]);
+        const float source = lc::fmSource(g, lane, progParams_[41].intValue, ProgSwitch_(40));
         const float slave = 48.0f * clamp01(P(42) + D(Slots::kDestVcoModFreqMod)) * source +
                             D(Slots::kDestSlaveVcoPitch) * 48.0f;
         pitch[1] += slave;
@@ -385,18 +351,8 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     for (int k = 0; k < kVcos; ++k) {
         float target = 0.0f;
         if (g.vcoOn[k][lane] != 0) {
-            const float L = clamp01(P(3 + 4 * k) + D(Slots::kDestVcoLevel) + D(Slots::kDestVco1Level + k));
-            switch (progParams_[103].intValue) {
-            case 0:
-                target = L * L;
-                break;
-            case 1:
-                target = L;
-                break;
-            default:
-                target = 1.0f - (1.0f - L) * (1.0f - L);
-                break;
-            }
+            target = lc::levelCurve(progParams_[103].intValue,
+                                    clamp01(P(3 + 4 * k) + D(Slots::kDestVcoLevel) + D(Slots::kDestVco1Level + k)));
             if (progParams_[1 + 4 * k].intValue == kWavePCM)
                 target *= g.pcmLevel[k][lane];
             target *= levelScale;
@@ -416,16 +372,13 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     const float c = g.filterEgLevel[lane] * amount + P(24) + D(Slots::kDestVcfCutoff);
     float ampDrive = 1.0f;
     if (filterType == kFilterSR4) {
-        const int i = int(std::clamp(c * 16384.0f + (float(note) * 128.0f - 6144.0f) * P(104), 0.0f, 16384.0f));
-        aim(g.cutoff, lane, tables_->fVcfLpfTBL[size_t(i)], o);
-        aim(g.filterDrive, lane, tables_->fVcfApfTBL[size_t(i)], o);
+        const size_t i = lc::sr4Index(note, P(104), c);
+        aim(g.cutoff, lane, tables_->fVcfLpfTBL[i], o);
+        aim(g.filterDrive, lane, tables_->fVcfApfTBL[i], o);
         const float r = clamp01(P(25) + D(Slots::kDestVcfResonance));
         aim(g.resonance, lane, r, o);
-        if (mode != 0) {
-            const float r2 = r * r;
-            const float r4 = r2 * r2;
-            g.svfBand[lane] = r > 0.2f ? r4 * r4 : 0.0f;
-        }
+        if (mode != 0)
+            g.svfBand[lane] = lc::sr4StartFeedback(r);
         ampDrive = std::clamp(1.0f + 4.0f * r, 1.0f, 4.0f);
     } else if (filterType == kFilterVQ40) {
         const float x = c * 128.0f;
@@ -439,17 +392,10 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
         const float curve = interpolate129(drive_, r * 128.0f);
         aim(g.resonance, lane, curve > 1e-5f ? std::min(g.vq40Limit[lane], curve) : 1e-5f, o);
     } else {
-        const float x = std::clamp(c * 127.0f + float(note - 60) * P(27), 0.0f, 127.0f);
-        const int xi = int(x);
-        const float F = components::FilterTable::Fc[size_t(xi)] +
-                        (components::FilterTable::Fc[size_t(xi + 1)] - components::FilterTable::Fc[size_t(xi)]) *
-                            (x - float(xi));
-        const int r = int(std::clamp((P(25) + D(Slots::kDestVcfResonance)) * 127.0f, 0.0f, 127.0f));
-        const float over = std::max(F - 0.6368228f, 0.0f);
-        const float Q = components::FilterTable::Resonance[size_t(r)] * (1.0f - 1.5f * over * over);
-        aim(g.cutoff, lane, (0.5f + 0.5f * Q) * F, o);
-        aim(g.resonance, lane, (1.0f - Q) * (1.0f - 0.5f * F), o);
-        aim(g.filterDrive, lane, components::FilterTable::Trim[size_t(r)], o);
+        const lc::SvfTargets t = lc::svfTargets(note, P(27), c, P(25) + D(Slots::kDestVcfResonance));
+        aim(g.cutoff, lane, t.cutoff, o);
+        aim(g.resonance, lane, t.resonance, o);
+        aim(g.filterDrive, lane, t.trim, o);
     }
 
     // 13. Amplitude and pan.
@@ -466,7 +412,7 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
 }
 
 void PalvioTG::UpdateFilterEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
-    synth::lane_control::stepFilterEg<Slots>(
+    lc::stepFilterEg<Slots>(
         g, lane, [this](int row) { return progParams_[row].target; },
         [this, v](int destination) { return modSlots_.Value(destination, v); }, o, sampleRateFloat_);
 }
@@ -485,46 +431,32 @@ bool PalvioTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
     auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
     const float sr = sampleRateFloat_;
     const bool gate = progParams_[107].intValue != 0;
-    const synth::lane_control::AmpEgTimes t = synth::lane_control::ampEgTimes<Slots>(gate, P, D);
+    const lc::AmpEgTimes t = lc::ampEgTimes<Slots>(gate, P, D);
     // In GATE mode the sustain is full whatever modulates it.
     const float S = gate ? 1.0f : clamp01(P(34) + D(Slots::kDestVcaEgSustain));
     float& level = g.ampEgLevel[lane];
     switch (g.ampEgState[lane]) {
     case kEgAttack:
     case kEgDecay:
-        synth::lane_control::attackOrDecay(g.ampEgState[lane], level, t.A, t.Dc, S, o, sr);
+        lc::attackOrDecay(g.ampEgState[lane], level, t.A, t.Dc, S, o, sr);
         // A decay towards a sustain of 0 that nothing can raise ends where a release ends
         // (the gain follows the level squared: -120 dB), so the lane can fall silent.
         if (g.ampEgState[lane] == kEgDecay && S == 0.0f && level < kSilentLevel && AmpEgCannotRise_())
             level = 0.0f;
         break;
-    case kEgRelease:
-        if (level >= 0.04f) {
-            synth::lane_control::releaseStep(level, t.R, o, sr);
-        } else if (level >= kSilentLevel) {
-            level *= 0.5f;
-        } else {
+    default:
+        switch (lc::releaseAmpEg(g, lane, t.R, kSilentLevel, true, o, sr)) {
+        case lc::AmpEgStep::kEnds:
             EndLane_(v);
             return false;
-        }
-        break;
-    case kEgFastRelease:
-        if (level == 0.0f) {
-            EndLane_(v);
-            return false;
-        }
-        level = 0.0f;
-        break;
-    case kEgRestart:
-        if (level == 0.0f) {
-            g.ampEgState[lane] = g.filterEgState[lane] = kEgFinished;
+        case lc::AmpEgStep::kRestarts:
+            // Every parked oscillator starts with the note.
             SetVoice(v, g.pendingNote[lane], g.pendingVelocity[lane], g.pendingPanSlot[lane],
                      g.pendingDetuneSlot[lane], 1, g.pendingVcoMask[lane] != 0 ? g.pendingVcoMask[lane] : 15);
             return false;
+        case lc::AmpEgStep::kGoesOn:
+            break;
         }
-        level = 0.0f;
-        break;
-    default:
         break;
     }
     g.ampEgDiff[lane] = level - S;
@@ -534,12 +466,7 @@ bool PalvioTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
 void PalvioTG::EndLane_(int voice) noexcept {
     VOICE_PARAM& g = voiceGroups_[voice / kLanes];
     const int lane = voice % kLanes;
-    g.filterEgState[lane] = g.ampEgState[lane] = kEgFinished;
-    g.ampEgLevel[lane] = 0.0f;
-    g.gate[lane] = 0;
-    g.activeMask &= ~(1u << lane);
-    for (int k = 0; k < kVcos; ++k)
-        g.vcoOn[k][lane] = 0;
+    lc::endLane(g, lane);
     DeallocOne(voice);
 }
 

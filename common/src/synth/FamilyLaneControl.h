@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
 #include "plugin/CParameter.h"
+#include "synth/FilterTable.h"
 #include "synth/SynthTempoClock.h"
 
 namespace velmar::sorvik::plugin::synth {
@@ -193,6 +195,129 @@ inline AmpEgTimes ampEgTimes(bool gate, Row row, Dest dest) noexcept {
     return {clamp01((gate ? 0.0f : row(32)) + dest(Slots::kDestVcaEgAttack)),
             clamp01((gate ? 0.0f : row(33)) + dest(Slots::kDestVcaEgDecay) + dest(Slots::kDestVcaEgDecayRelease)),
             clamp01((gate ? 0.0f : row(35)) + dest(Slots::kDestVcaEgRelease) + dest(Slots::kDestVcaEgDecayRelease))};
+}
+
+// What the release stages of an amplitude envelope leave a lane.
+enum class AmpEgStep { kGoesOn, kEnds, kRestarts };
+
+// The release stages of a lane's amplitude envelope over `samples` samples at release time
+// R: a release falls exponentially to 0.04, then halves while above `floor` (also at it with
+// `halvesAtFloor`) and ends below; a fast release falls to 0 and ends on the step after; a
+// restart falls to 0 and, on the step after, finishes both envelopes for the parked note
+// to start. Attack, decay and a finished envelope go on.
+template <class Group>
+inline AmpEgStep releaseAmpEg(Group& g, int lane, float R, float floor, bool halvesAtFloor, int samples,
+                              float sr) noexcept {
+    float& level = g.ampEgLevel[lane];
+    switch (g.ampEgState[lane]) {
+    case kEgRelease:
+        if (level >= 0.04f)
+            releaseStep(level, R, samples, sr);
+        else if (level > floor || (halvesAtFloor && level == floor))
+            level *= 0.5f;
+        else
+            return AmpEgStep::kEnds;
+        break;
+    case kEgFastRelease:
+        if (level == 0.0f)
+            return AmpEgStep::kEnds;
+        level = 0.0f;
+        break;
+    case kEgRestart:
+        if (level == 0.0f) {
+            g.ampEgState[lane] = g.filterEgState[lane] = kEgFinished;
+            return AmpEgStep::kRestarts;
+        }
+        level = 0.0f;
+        break;
+    default:
+        break;
+    }
+    return AmpEgStep::kGoesOn;
+}
+
+// A lane that ends: both envelopes finished, its gate, oscillators and active bit cleared.
+template <class Group> inline void endLane(Group& g, int lane) noexcept {
+    g.filterEgState[lane] = g.ampEgState[lane] = kEgFinished;
+    g.ampEgLevel[lane] = 0.0f;
+    g.gate[lane] = 0;
+    g.activeMask &= ~(1u << lane);
+    for (int k = 0; k < kVcos; ++k)
+        g.vcoOn[k][lane] = 0;
+}
+
+// The PWM source of a lane: MG 2, MG 1 or the filter EG (`source` 0, 1, other), bipolar or
+// unipolar.
+template <class Group> inline float pwmSource(const Group& g, int lane, int source, bool bipolar) noexcept {
+    switch (source) {
+    case 0:
+        return bipolar ? g.mg2Bipolar[lane] : g.mg2Unipolar[lane];
+    case 1:
+        return bipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane];
+    default:
+        return bipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane];
+    }
+}
+
+// The frequency modulation source of the slave oscillators: MG 1 (`source` 0) or the
+// filter EG, bipolar or unipolar.
+template <class Group> inline float fmSource(const Group& g, int lane, int source, bool bipolar) noexcept {
+    return source == 0 ? (bipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane])
+                       : (bipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane]);
+}
+
+// Every oscillator's glide pitch moved towards its target over `samples` samples at
+// "Portamento Time" `portamento` (0..1).
+template <class Group> inline void glide(Group& g, int lane, float portamento, int samples, float sr) noexcept {
+    const float step =
+        std::min(float(samples) * 4545454.5f / ((2000000.0f * portamento * portamento + 0.001f) * sr), 1.0f);
+    for (int k = 0; k < kVcos; ++k)
+        g.glideFrom[k][lane] += (g.pitchTarget[k][lane] - g.glideFrom[k][lane]) * step;
+}
+
+// An oscillator level x (0..1) by "VCO Level Curve": squared, linear or inverted square.
+inline float levelCurve(int curve, float x) noexcept {
+    switch (curve) {
+    case 0:
+        return x * x;
+    case 1:
+        return x;
+    default:
+        return 1.0f - (1.0f - x) * (1.0f - x);
+    }
+}
+
+// Targets of the state-variable filters ("LPF12".."BPF") for a note at cutoff `cutoff`
+// (0..1, modulation included), "VCF Kbd Track" `keyTrack` and resonance `resonance`: the
+// ramps' cutoff coefficient, damping and input trim.
+struct SvfTargets {
+    float cutoff;
+    float resonance;
+    float trim;
+};
+
+inline SvfTargets svfTargets(int note, float keyTrack, float cutoff, float resonance) noexcept {
+    const float x = std::clamp(cutoff * 127.0f + float(note - 60) * keyTrack, 0.0f, 127.0f);
+    const int xi = int(x);
+    using components::FilterTable;
+    const float fc = FilterTable::Fc[size_t(xi)] + (FilterTable::Fc[size_t(xi + 1)] - FilterTable::Fc[size_t(xi)]) *
+                                                       (x - float(xi));
+    const size_t r = size_t(std::clamp(resonance * 127.0f, 0.0f, 127.0f));
+    const float over = std::max(fc - 0.6368228f, 0.0f);
+    const float q = FilterTable::Resonance[r] * (1.0f - 1.5f * over * over);
+    return {(0.5f + 0.5f * q) * fc, (1.0f - q) * (1.0f - 0.5f * fc), FilterTable::Trim[r]};
+}
+
+// The "SR4" table index for a note at cutoff `cutoff` and "VCF SR4 Kbd Track" `keyTrack`.
+inline size_t sr4Index(int note, float keyTrack, float cutoff) noexcept {
+    return size_t(std::clamp(cutoff * 16384.0f + (float(note) * 128.0f - 6144.0f) * keyTrack, 0.0f, 16384.0f));
+}
+
+// The "SR4" ladder's feedback state at a note's start, from its resonance r (0..1).
+inline float sr4StartFeedback(float r) noexcept {
+    const float r2 = r * r;
+    const float r4 = r2 * r2;
+    return r > 0.2f ? r4 * r4 : 0.0f;
 }
 
 // A ramp that starts at `value` and stands there.

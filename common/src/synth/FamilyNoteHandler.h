@@ -210,6 +210,13 @@ protected:
     void AdvanceCommonMgs_(int samples, float sr) noexcept;
     // A voice MG (1 or 2) of a lane from its phase (see lane_control::updateVoiceMg).
     template <class Group> void UpdateLaneMg_(int mg, Group& g, int lane, bool clearWrapWhenShaped) noexcept;
+    // Both voice MGs of a lane, each read from its phase and then moved on over `samples`
+    // samples: a free MG by its "Frequency" row and speed destination (`row(r)`, `dest(d)`),
+    // a synced one by `syncedStep(factor, baseNote, times)`, the factor the one its speed
+    // destination selects. A wrap flags the sample and hold.
+    template <class Group, class Row, class Dest, class Synced>
+    void AdvanceLaneMgs_(Group& g, int lane, int samples, float sr, bool clearWrapWhenShaped, Row row, Dest dest,
+                         Synced syncedStep) noexcept;
 
     // Parts of a voice start, on the tone generator's own voice store. The lane gated with
     // its note and velocity (both clamped to 0..127), unison place and key sources.
@@ -292,6 +299,26 @@ void FamilyNoteHandler<P>::UpdateLaneMg_(int mg, Group& g, int lane, bool clearW
     else
         lane_control::updateVoiceMg(progParams_[49].intValue, g.mg2Phase[lane], g.mg2ShUpdate[lane], g.mg2Lfsr[lane],
                                     g.mg2Held[lane], g.mg2Unipolar[lane], g.mg2Bipolar[lane], clearWrapWhenShaped);
+}
+
+template <class P>
+template <class Group, class Row, class Dest, class Synced>
+void FamilyNoteHandler<P>::AdvanceLaneMgs_(Group& g, int lane, int samples, float sr, bool clearWrapWhenShaped,
+                                           Row row, Dest dest, Synced syncedStep) noexcept {
+    auto advance = [&](int mg, float& phase, int& wrapped, int freqRow, int speedDest) {
+        UpdateLaneMg_(mg, g, lane, clearWrapWhenShaped);
+        // MG 1's rows from 44, MG 2's from 50: frequency, then key sync, tempo sync, base, times.
+        const int tempoSyncRow = freqRow + 2;
+        const float increment =
+            ProgSwitch_(tempoSyncRow)
+                ? syncedStep(lane_control::tempoSyncFactor(dest(speedDest)), progParams_[freqRow + 3].value,
+                             progParams_[freqRow + 4].value)
+                : lane_control::freeMgIncrement(lane_control::clamp01(row(freqRow) + dest(speedDest)), samples, sr);
+        if (lane_control::advancePhase(phase, increment))
+            wrapped = 1;
+    };
+    advance(1, g.mg1Phase[lane], g.mg1ShUpdate[lane], 44, ModSlotsType::kDestMg1Speed);
+    advance(2, g.mg2Phase[lane], g.mg2ShUpdate[lane], 50, ModSlotsType::kDestMg2Speed);
 }
 
 template <class P>
