@@ -96,8 +96,8 @@ inline float tempoSyncFactor(float speed) noexcept {
 // register after each wrap of the phase; the others are shaped from the phase. With
 // `clearWrapWhenShaped` a shaped update also clears the wrap flag, so a later switch to
 // sample and hold waits for the next wrap.
-inline void updateVoiceMg(int waveform, float phase, int& shUpdate, uint16_t& lfsr, float& held, float& unipolar,
-                          float& bipolar, bool clearWrapWhenShaped) noexcept {
+inline void updateVoiceMg(int waveform, float phase, int& shUpdate, uint16_t& lfsr, float& held,
+                          float& unipolar, float& bipolar, bool clearWrapWhenShaped) noexcept {
     if (waveform != 4) {
         shapeMg(waveform, phase, unipolar, bipolar);
         if (clearWrapWhenShaped)
@@ -133,7 +133,8 @@ inline void updateCommonMg(int waveform, float phase, bool& shUpdate, uint16_t& 
 
 // The attack and decay stages both envelopes share: attack aims past 1 (1.3) and turns
 // to decay on reaching 1; decay falls to the sustain level, or jumps up to it.
-inline void attackOrDecay(int& state, float& level, float A, float Dc, float S, int samples, float sr) noexcept {
+inline void attackOrDecay(int& state, float& level, float A, float Dc, float S, int samples,
+                          float sr) noexcept {
     if (state == kEgAttack) {
         level += (1.3f - level) * float(samples) / (sr * (13.0f * A * A * A * A + 0.001f));
         if (level >= 1.0f) {
@@ -192,9 +193,11 @@ struct AmpEgTimes {
 
 template <class Slots, class Row, class Dest>
 inline AmpEgTimes ampEgTimes(bool gate, Row row, Dest dest) noexcept {
-    return {clamp01((gate ? 0.0f : row(32)) + dest(Slots::kDestVcaEgAttack)),
-            clamp01((gate ? 0.0f : row(33)) + dest(Slots::kDestVcaEgDecay) + dest(Slots::kDestVcaEgDecayRelease)),
-            clamp01((gate ? 0.0f : row(35)) + dest(Slots::kDestVcaEgRelease) + dest(Slots::kDestVcaEgDecayRelease))};
+    return {
+        clamp01((gate ? 0.0f : row(32)) + dest(Slots::kDestVcaEgAttack)),
+        clamp01((gate ? 0.0f : row(33)) + dest(Slots::kDestVcaEgDecay) + dest(Slots::kDestVcaEgDecayRelease)),
+        clamp01((gate ? 0.0f : row(35)) + dest(Slots::kDestVcaEgRelease) +
+                dest(Slots::kDestVcaEgDecayRelease))};
 }
 
 // What the release stages of an amplitude envelope leave a lane.
@@ -268,7 +271,8 @@ template <class Group> inline float fmSource(const Group& g, int lane, int sourc
 
 // Every oscillator's glide pitch moved towards its target over `samples` samples at
 // "Portamento Time" `portamento` (0..1).
-template <class Group> inline void glide(Group& g, int lane, float portamento, int samples, float sr) noexcept {
+template <class Group>
+inline void glide(Group& g, int lane, float portamento, int samples, float sr) noexcept {
     const float step =
         std::min(float(samples) * 4545454.5f / ((2000000.0f * portamento * portamento + 0.001f) * sr), 1.0f);
     for (int k = 0; k < kVcos; ++k)
@@ -300,8 +304,8 @@ inline SvfTargets svfTargets(int note, float keyTrack, float cutoff, float reson
     const float x = std::clamp(cutoff * 127.0f + float(note - 60) * keyTrack, 0.0f, 127.0f);
     const int xi = int(x);
     using components::FilterTable;
-    const float fc = FilterTable::Fc[size_t(xi)] + (FilterTable::Fc[size_t(xi + 1)] - FilterTable::Fc[size_t(xi)]) *
-                                                       (x - float(xi));
+    const float fc = FilterTable::Fc[size_t(xi)] +
+                     (FilterTable::Fc[size_t(xi + 1)] - FilterTable::Fc[size_t(xi)]) * (x - float(xi));
     const size_t r = size_t(std::clamp(resonance * 127.0f, 0.0f, 127.0f));
     const float over = std::max(fc - 0.6368228f, 0.0f);
     const float q = FilterTable::Resonance[r] * (1.0f - 1.5f * over * over);
@@ -310,7 +314,8 @@ inline SvfTargets svfTargets(int note, float keyTrack, float cutoff, float reson
 
 // The "SR4" table index for a note at cutoff `cutoff` and "VCF SR4 Kbd Track" `keyTrack`.
 inline size_t sr4Index(int note, float keyTrack, float cutoff) noexcept {
-    return size_t(std::clamp(cutoff * 16384.0f + (float(note) * 128.0f - 6144.0f) * keyTrack, 0.0f, 16384.0f));
+    return size_t(
+        std::clamp(cutoff * 16384.0f + (float(note) * 128.0f - 6144.0f) * keyTrack, 0.0f, 16384.0f));
 }
 
 // The "SR4" ladder's feedback state at a note's start, from its resonance r (0..1).

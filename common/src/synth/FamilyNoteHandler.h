@@ -215,13 +215,14 @@ protected:
     // a synced one by `syncedStep(factor, baseNote, times)`, the factor the one its speed
     // destination selects. A wrap flags the sample and hold.
     template <class Group, class Row, class Dest, class Synced>
-    void AdvanceLaneMgs_(Group& g, int lane, int samples, float sr, bool clearWrapWhenShaped, Row row, Dest dest,
-                         Synced syncedStep) noexcept;
+    void AdvanceLaneMgs_(Group& g, int lane, int samples, float sr, bool clearWrapWhenShaped, Row row,
+                         Dest dest, Synced syncedStep) noexcept;
 
     // Parts of a voice start, on the tone generator's own voice store. The lane gated with
     // its note and velocity (both clamped to 0..127), unison place and key sources.
     template <class Group>
-    void GateLaneOf_(Group& group, int voice, int& note, int& velocity, int panSlot, float detuneSlot) noexcept;
+    void GateLaneOf_(Group& group, int voice, int& note, int& velocity, int panSlot,
+                     float detuneSlot) noexcept;
     // The note's first voice follows the common MGs (restarted by key sync, when
     // `keySync(mg)` marks the lane); the others copy the first voice's MG phases and values.
     // True for the first voice.
@@ -294,17 +295,20 @@ template <class P>
 template <class Group>
 void FamilyNoteHandler<P>::UpdateLaneMg_(int mg, Group& g, int lane, bool clearWrapWhenShaped) noexcept {
     if (mg == 1)
-        lane_control::updateVoiceMg(progParams_[43].intValue, g.mg1Phase[lane], g.mg1ShUpdate[lane], g.mg1Lfsr[lane],
-                                    g.mg1Held[lane], g.mg1Unipolar[lane], g.mg1Bipolar[lane], clearWrapWhenShaped);
+        lane_control::updateVoiceMg(progParams_[43].intValue, g.mg1Phase[lane], g.mg1ShUpdate[lane],
+                                    g.mg1Lfsr[lane], g.mg1Held[lane], g.mg1Unipolar[lane], g.mg1Bipolar[lane],
+                                    clearWrapWhenShaped);
     else
-        lane_control::updateVoiceMg(progParams_[49].intValue, g.mg2Phase[lane], g.mg2ShUpdate[lane], g.mg2Lfsr[lane],
-                                    g.mg2Held[lane], g.mg2Unipolar[lane], g.mg2Bipolar[lane], clearWrapWhenShaped);
+        lane_control::updateVoiceMg(progParams_[49].intValue, g.mg2Phase[lane], g.mg2ShUpdate[lane],
+                                    g.mg2Lfsr[lane], g.mg2Held[lane], g.mg2Unipolar[lane], g.mg2Bipolar[lane],
+                                    clearWrapWhenShaped);
 }
 
 template <class P>
 template <class Group, class Row, class Dest, class Synced>
-void FamilyNoteHandler<P>::AdvanceLaneMgs_(Group& g, int lane, int samples, float sr, bool clearWrapWhenShaped,
-                                           Row row, Dest dest, Synced syncedStep) noexcept {
+void FamilyNoteHandler<P>::AdvanceLaneMgs_(Group& g, int lane, int samples, float sr,
+                                           bool clearWrapWhenShaped, Row row, Dest dest,
+                                           Synced syncedStep) noexcept {
     auto advance = [&](int mg, float& phase, int& wrapped, int freqRow, int speedDest) {
         UpdateLaneMg_(mg, g, lane, clearWrapWhenShaped);
         // MG 1's rows from 44, MG 2's from 50: frequency, then key sync, tempo sync, base, times.
@@ -313,7 +317,8 @@ void FamilyNoteHandler<P>::AdvanceLaneMgs_(Group& g, int lane, int samples, floa
             ProgSwitch_(tempoSyncRow)
                 ? syncedStep(lane_control::tempoSyncFactor(dest(speedDest)), progParams_[freqRow + 3].value,
                              progParams_[freqRow + 4].value)
-                : lane_control::freeMgIncrement(lane_control::clamp01(row(freqRow) + dest(speedDest)), samples, sr);
+                : lane_control::freeMgIncrement(lane_control::clamp01(row(freqRow) + dest(speedDest)),
+                                                samples, sr);
         if (lane_control::advancePhase(phase, increment))
             wrapped = 1;
     };

@@ -682,13 +682,15 @@ template <class P> void FamilyNoteHandler<P>::Arpeggiator() noexcept {
 
 template <class P> void FamilyNoteHandler<P>::UpdateCommonMG1() noexcept {
     float led = mg1Led_.load(std::memory_order_relaxed);
-    lane_control::updateCommonMg(progParams_[43].intValue, commonMg1Phase_, mg1ShUpdate_, lfsr1_, mg1Held_, led);
+    lane_control::updateCommonMg(progParams_[43].intValue, commonMg1Phase_, mg1ShUpdate_, lfsr1_, mg1Held_,
+                                 led);
     mg1Led_.store(led, std::memory_order_relaxed);
 }
 
 template <class P> void FamilyNoteHandler<P>::UpdateCommonMG2() noexcept {
     float led = mg2Led_.load(std::memory_order_relaxed);
-    lane_control::updateCommonMg(progParams_[49].intValue, commonMg2Phase_, mg2ShUpdate_, lfsr2_, mg2Held_, led);
+    lane_control::updateCommonMg(progParams_[49].intValue, commonMg2Phase_, mg2ShUpdate_, lfsr2_, mg2Held_,
+                                 led);
     mg2Led_.store(led, std::memory_order_relaxed);
 }
 
