@@ -6,7 +6,9 @@
 // the parameter converters. A tone generator derives from it and keeps its voices: the
 // lane operations, voice start, allocation and the event decoding are its hooks (called
 // per note or event, never per sample), and its block loop calls TickClocks_ once a sample
-// without a virtual call.
+// without a virtual call. It also sets the parameter rows, lets go of held voices and steps
+// the arpeggiator; the parts of a voice start and update that only name per-lane fields
+// are member templates on the tone generator's own voice group type.
 //
 // `P` names the parts the family shares (PalvioNoteParts: its arpeggiator, chord memory
 // and modulation slots). The definitions are in FamilyNoteHandlerImpl.h, instantiated once.
