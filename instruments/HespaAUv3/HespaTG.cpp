@@ -373,7 +373,7 @@ void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, floa
 
     // The note's first voice follows the common MGs (restarted by key sync); the others
     // copy the first voice's phases and values.
-    const bool isHead = FollowFirstVoiceMgs_(voiceGroups_.get(), group, voice, [](int) {});
+    const bool isHead = FollowFirstVoiceMgs_(voiceGroups_.get(), group, voice, [](int) {}, [](const VOICE_PARAM&, int) {});
 
     ResetLaneFilter_(group, lane);
     // Both clocks of the voice tick at its first update.

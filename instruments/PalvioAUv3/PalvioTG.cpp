@@ -485,9 +485,9 @@ void PalvioTG::StartLane_(int voice, int note, int velocity, int panSlot, float 
     }
 
     // Every lane follows the MG phases of the oldest playing voice; key sync marks the lane.
-    const bool isHead = FollowFirstVoiceMgs_(voiceGroups_.get(), group, voice, [&](int mg) {
-        (mg == 1 ? group.mg1Sync : group.mg2Sync)[lane] = 1;
-    });
+    const bool isHead = FollowFirstVoiceMgs_(
+        voiceGroups_.get(), group, voice, [&](int mg) { (mg == 1 ? group.mg1Sync : group.mg2Sync)[lane] = 1; },
+        [](const VOICE_PARAM&, int) {});
 
     group.analogOffset[lane] = AnalogTableValue(analogCounter_);
     analogCounter_ = (analogCounter_ + 1) & 255;

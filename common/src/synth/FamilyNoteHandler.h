@@ -226,10 +226,11 @@ protected:
     void GateLaneOf_(Group& group, int voice, int& note, int& velocity, int panSlot,
                      float detuneSlot) noexcept;
     // The note's first voice follows the common MGs (restarted by key sync, when
-    // `keySync(mg)` marks the lane); the others copy the first voice's MG phases and values.
-    // True for the first voice.
-    template <class Group, class KeySync>
-    bool FollowFirstVoiceMgs_(const Group* groups, Group& group, int voice, KeySync keySync) noexcept;
+    // `keySync(mg)` marks the lane); the others copy the first voice's MG phases and values,
+    // and `follow(first, firstLane)` what else of it they take. True for the first voice.
+    template <class Group, class KeySync, class Follow>
+    bool FollowFirstVoiceMgs_(const Group* groups, Group& group, int voice, KeySync keySync,
+                              Follow follow) noexcept;
     // The first step of a voice update: the voice's modulation sources, with envelopes, MGs
     // and noise as the previous update left them (`bend` and `wheel` the rows' values).
     template <class Group> void GatherVoiceSources_(int v, const Group& g, float bend, float wheel) noexcept;
@@ -348,9 +349,9 @@ void FamilyNoteHandler<P>::GateLaneOf_(Group& group, int voice, int& note, int& 
 }
 
 template <class P>
-template <class Group, class KeySync>
-bool FamilyNoteHandler<P>::FollowFirstVoiceMgs_(const Group* groups, Group& group, int voice,
-                                                KeySync keySync) noexcept {
+template <class Group, class KeySync, class Follow>
+bool FamilyNoteHandler<P>::FollowFirstVoiceMgs_(const Group* groups, Group& group, int voice, KeySync keySync,
+                                                Follow follow) noexcept {
     const int lane = voice % kLanes;
     const typename VoiceList::Node* head = playingVoiceList_.head();
     if (head == nullptr || head->data.voice == voice) {
@@ -378,6 +379,7 @@ bool FamilyNoteHandler<P>::FollowFirstVoiceMgs_(const Group* groups, Group& grou
     group.mg1Bipolar[lane] = h.mg1Bipolar[hl];
     group.mg2Unipolar[lane] = h.mg2Unipolar[hl];
     group.mg2Bipolar[lane] = h.mg2Bipolar[hl];
+    follow(h, hl);
     return false;
 }
 
