@@ -28,19 +28,14 @@ constexpr float kFeedbackLimitTail[] = {1.161001f, 1.160638f, 1.15955f,  1.15773
                                         1.108756f, 1.099685f, 1.089889f, 1.079368f, 1.068121f, 1.056148f,
                                         1.043449f, 1.030025f, 1.015875f, 1.001f};
 
-constexpr int kPCMRow = 97;
-constexpr int kDamperRow = 108;
 constexpr int kWaveformRow = 1; // VCO k at kWaveformRow + 4 k
 constexpr int kTriggerModeRow = 56;
 constexpr int kArpSwitchRow = 62;
 constexpr int kArpLatchRow = 63;
-constexpr int kAllVcos = 15;
 constexpr int kModeUnison = 1;
 constexpr int kModePoly = 3;
 constexpr int kModeChordMemory = 0;
 constexpr int kModeOriginalPoly = 2;
-constexpr int kArpRangeRow = 60;
-constexpr int kArpModeRow = 61;
 constexpr int kFilterTypeRow = 101;
 constexpr float kCutoffStart = 0.001167173f;
 
@@ -88,7 +83,11 @@ HespaTG::HespaTG()
     voicesInUse_ = 32;
     voiceGroupsInUse_ = 8;
     ResetVoiceList();
-    // Every row starts from the normalised value 0, as the instrument then sends its program.
+    // Inputs are limited to 0..1 and every row takes its value at once (there is no PCM
+    // waveform set: the PCM rows hold step 0). Every row starts from the normalised value 0,
+    // as the instrument then sends its program.
+    clampRowInput_ = true;
+    rampRows_ = false;
     for (int i = 0; i < kProgParams; ++i)
         SetProgParameter(i, 0.0f, false);
     for (int i = 0; i < kGlobalParams; ++i)
@@ -101,70 +100,6 @@ HespaTG::HespaTG()
 }
 
 HespaTG::~HespaTG() = default;
-
-// Parameters.
-
-float HespaTG::SetProgParameter(int index, float value, bool useDefault) noexcept {
-    if (index < 0 || index >= kProgParams)
-        return value;
-    const ParamDesc& desc = ProgParamDesc(index);
-    if (useDefault)
-        value = desc.def;
-    value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-    TG_PARAM& p = progParams_[index];
-
-    // There is no PCM waveform set: the rows hold step 0.
-    if (index >= kPCMRow && index < kPCMRow + kVcos) {
-        AllSoundOff();
-        p.intValue = 0;
-        p.changed = 1;
-        return value;
-    }
-
-    if (desc.kind == kTGParamInteger) {
-        p.intValue = desc.converter != nullptr ? int((this->*desc.converter)(value))
-                                               : CParameter::QuantizeToInt(value, desc.steps, int(desc.min));
-    } else {
-        const float mapped = desc.converter != nullptr ? (this->*desc.converter)(value)
-                                                       : desc.min + value * (desc.max - desc.min);
-        p.intValue = -1;
-        p.value = p.target = mapped;
-        p.ramping = 0;
-    }
-    p.changed = 1;
-
-    if (index == kDamperRow) {
-        const int previous = damper_;
-        damper_ = p.intValue >= 64 ? 127 : 0;
-        if (previous != 0 && damper_ == 0 && !ProgSwitch_(59)) {
-            HoldOffNoteManager();
-            HoldOff();
-        }
-        CheckArpSwitch();
-    }
-    return value;
-}
-
-float HespaTG::SetGlobalParameter(int index, float value, bool useDefault) noexcept {
-    if (index < 0 || index >= kGlobalParams)
-        return value;
-    const ParamDesc& desc = GlobalParamDesc(index);
-    if (useDefault)
-        value = desc.def;
-    value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
-    TG_PARAM& p = globalParams_[index];
-    if (desc.kind == kTGParamInteger) {
-        if (desc.steps <= 0)
-            return value;
-        p.intValue = CParameter::QuantizeToInt(value, desc.steps, int(desc.min));
-    } else {
-        p.intValue = -1;
-        p.value = p.target = desc.converter != nullptr ? (this->*desc.converter)(value)
-                                                       : desc.min + value * (desc.max - desc.min);
-    }
-    p.changed = 1;
-    return value;
-}
 
 // Sample rate and tables.
 
@@ -459,50 +394,21 @@ void HespaTG::PostProcessReplacing(const float* const* inputs, float* const* out
 // Voices.
 
 void HespaTG::ReleaseLane_(int voice) noexcept {
-    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
-    const int lane = voice % kLanes;
-    if (group.ampEgState[lane] != kEgFinished) {
-        group.gate[lane] = 0;
-        group.filterEgState[lane] = group.ampEgState[lane] = kEgRelease;
-    }
+    synth::lane_control::releaseLane(voiceGroups_[voice / kLanes], voice % kLanes);
 }
 
 void HespaTG::CutLane_(int voice) noexcept {
-    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
-    const int lane = voice % kLanes;
-    if ((group.activeMask & (1u << lane)) != 0 && group.ampEgState[lane] != kEgFinished) {
-        group.gate[lane] = 0;
-        group.ampEgState[lane] = kEgFastRelease;
-    }
+    synth::lane_control::cutLane(voiceGroups_[voice / kLanes], voice % kLanes);
 }
 
 void HespaTG::SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept {
     if (node == nullptr)
         return;
     const VOICE_DATA& d = node->data;
-    const int voice = d.voice;
-    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
-    const int lane = voice % kLanes;
-    const int state = group.ampEgState[lane];
-    if (start == 1 && state != kEgFinished) {
-        // The lane still fades after being stolen: park the note until it is silent.
-        group.pendingNote[lane] = d.note;
-        group.pendingVelocity[lane] = d.velocity;
-        group.pendingPanSlot[lane] = d.panSlot;
-        group.pendingDetuneSlot[lane] = d.detuneSlot;
-        if (vcoMask == kAllVcos)
-            group.pendingVcoMask[lane] = kAllVcos;
-        else
-            group.pendingVcoMask[lane] =
-                state == kEgRestart ? (group.pendingVcoMask[lane] | vcoMask) : vcoMask;
-        for (int k = 0; k < kVcos; ++k)
-            if ((vcoMask & (1 << k)) != 0)
-                group.pendingVcoNote[k][lane] = d.note;
-        group.ampEgState[lane] = kEgRestart;
+    if (synth::lane_control::parkNote(voiceGroups_[d.voice / kLanes], d.voice % kLanes, d, start, vcoMask))
         return;
-    }
-    groupsInPlay_ |= 1u << (voice / kLanes);
-    StartLane_(voice, d.note, d.velocity, d.panSlot, d.detuneSlot, start, vcoMask);
+    groupsInPlay_ |= 1u << (d.voice / kLanes);
+    StartLane_(d.voice, d.note, d.velocity, d.panSlot, d.detuneSlot, start, vcoMask);
 }
 
 void HespaTG::SetVoice(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
@@ -515,21 +421,7 @@ void HespaTG::SetVoice(int voice, int note, int velocity, int panSlot, float det
 
 // The lane's note, velocity, unison place and key sources; the note's first steps.
 void HespaTG::GateLane_(int voice, int& note, int& velocity, int unisonSide, float unisonOffset) noexcept {
-    note = std::clamp(note, 0, 127);
-    velocity = std::clamp(velocity, 0, 127);
-    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
-    const int lane = voice % kLanes;
-
-    group.activeMask |= 1u << lane;
-    group.gate[lane] = 1;
-    group.note[lane] = note;
-    group.velocity[lane] = velocity;
-    group.panSlot[lane] = unisonSide;
-    group.detuneSlot[lane] = unisonOffset;
-    voiceSource_[PalvioModSlots::kSrcVelocity][voice] = float(velocity) / 127.0f;
-    voiceSource_[PalvioModSlots::kSrcVelocityBipolar][voice] = float(velocity - 64) / 63.0f;
-    voiceSource_[PalvioModSlots::kSrcKeyTrack][voice] = float(note) / 128.0f;
-    voiceSource_[PalvioModSlots::kSrcKeyTrackBipolar][voice] = float(note - 64) / 64.0f;
+    GateLaneOf_(voiceGroups_[voice / kLanes], voice, note, velocity, unisonSide, unisonOffset);
 }
 
 // Filter states cleared and the coefficients preset for the filter type; envelopes from 0.
@@ -539,20 +431,10 @@ void HespaTG::ResetLaneFilter_(VOICE_PARAM& group, int lane) noexcept {
                               : filterType == kVQ40 ? vq40Pole_[0]
                                                     : kCutoffStart;
     const float allpassStart = filterType == kVQ40 ? vq40Feedback_[0] : fVcfApfTBL_[0];
-    group.cutoff.value[lane] = group.cutoff.target[lane] = cutoffStart;
-    group.cutoff.step[lane] = 0.0f;
-    group.allpass.value[lane] = group.allpass.target[lane] = allpassStart;
-    group.allpass.step[lane] = 0.0f;
-    for (Ramp* ramp : {&group.resonance, &group.gainLeft, &group.gainRight})
-        ramp->value[lane] = ramp->target[lane] = ramp->step[lane] = 0.0f;
-    for (float(&stage)[kLanes] : group.sr4Stage)
-        stage[lane] = 0.0f;
+    synth::lane_control::startRamp(group.cutoff, lane, cutoffStart);
+    synth::lane_control::startRamp(group.allpass, lane, allpassStart);
+    synth::lane_control::clearLaneFilterAndEgs(group, lane);
     group.sr4Allpass[lane] = 0.0f;
-    group.svfBand[lane] = group.svfLow[lane] = group.pole3[lane] = group.pole4[lane] = 0.0f;
-    group.vq40Stage[0][lane] = group.vq40Stage[1][lane] = 0.0f;
-    group.filterEgState[lane] = group.ampEgState[lane] = kEgAttack;
-    group.filterEgLevel[lane] = group.ampEgLevel[lane] = 0.0f;
-    group.filterEgDiff[lane] = group.ampEgDiff[lane] = 0.0f;
 }
 
 void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, float unisonOffset, int start,
@@ -581,31 +463,7 @@ void HespaTG::StartLane_(int voice, int note, int velocity, int unisonSide, floa
 
     // The note's first voice follows the common MGs (restarted by key sync); the others
     // copy the first voice's phases and values.
-    const VoiceList::Node* head = playingVoiceList_.head();
-    const bool isHead = head == nullptr || head->data.voice == voice;
-    if (isHead) {
-        if (ProgSwitch_(45)) {
-            commonMg1Phase_ = -1.0f;
-            mg1ShUpdate_ = true;
-            UpdateCommonMG1();
-        }
-        group.mg1Phase[lane] = commonMg1Phase_;
-        if (ProgSwitch_(51)) {
-            commonMg2Phase_ = -1.0f;
-            mg2ShUpdate_ = true;
-            UpdateCommonMG2();
-        }
-        group.mg2Phase[lane] = commonMg2Phase_;
-    } else {
-        const VOICE_PARAM& h = voiceGroups_[head->data.voice / kLanes];
-        const int hl = head->data.voice % kLanes;
-        group.mg1Phase[lane] = h.mg1Phase[hl];
-        group.mg2Phase[lane] = h.mg2Phase[hl];
-        group.mg1Unipolar[lane] = h.mg1Unipolar[hl];
-        group.mg1Bipolar[lane] = h.mg1Bipolar[hl];
-        group.mg2Unipolar[lane] = h.mg2Unipolar[hl];
-        group.mg2Bipolar[lane] = h.mg2Bipolar[hl];
-    }
+    const bool isHead = FollowFirstVoiceMgs_(voiceGroups_.get(), group, voice, [](int) {}, [](const VOICE_PARAM&, int) {});
 
     ResetLaneFilter_(group, lane);
     // Both clocks of the voice tick at its first update.
@@ -632,43 +490,8 @@ int HespaTG::NextRandomTuning_() noexcept {
     return int(std::floor(float(h * std::abs(h)) / 256.0f));
 }
 
-void HespaTG::HoldOff() noexcept {
-    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
-        VoiceList::Node* next = node->next;
-        if (node->data.held != 0) {
-            VOICE_PARAM& group = voiceGroups_[node->data.voice / kLanes];
-            const int lane = node->data.voice % kLanes;
-            if (group.ampEgState[lane] != kEgFinished) {
-                group.gate[lane] = 0;
-                group.filterEgState[lane] = group.ampEgState[lane] = kEgRelease;
-            }
-            node->data.held = 0;
-            freeVoiceList_.append(node);
-        }
-        node = next;
-    }
-}
-
 // Modulation slots.
 
 // Arpeggiator and chord memory.
-
-// One step, at every completed MG 2 cycle: ends the previous step's notes and plays the
-// next key by the key assign mode.
-void HespaTG::Arpeggiator() noexcept {
-    if (!arp_.SwitchOn())
-        return;
-    PalvioArpeggiator::Note next;
-    if (!arp_.Step(progParams_[kArpModeRow].intValue, progParams_[kArpRangeRow].intValue, next)) {
-        ReleaseAllPlaying_();
-        return;
-    }
-    currentNote_ = next.note;
-    if (glideOriginCountdown_ == 0)
-        glideOriginCountdown_ = glideOriginDelay_;
-    ReleaseAllPlaying_();
-    if (next.velocity > 0)
-        PlayKey_(next.note, next.velocity);
-}
 
 } // namespace velmar::sorvik::plugin::hespa

@@ -46,15 +46,6 @@ public:
     static constexpr int kModRate = 1500;
     static constexpr int kEgRate = 690;
 
-    enum EgStage : int {
-        kEgAttack = 0,
-        kEgDecay = 1,
-        kEgRelease = 3,
-        kEgFastRelease = 4,
-        kEgRestart = 5,
-        kEgFinished = 6
-    };
-
     enum FilterType : int { kLPF12 = 0, kLPF24 = 1, kHPF = 2, kBPF = 3, kSR4 = 4, kVQ40 = 5 };
 
     // A control value that the voice kernel moves one step per sample towards its target.
@@ -160,8 +151,6 @@ public:
     HespaTG(const HespaTG&) = delete;
     HespaTG& operator=(const HespaTG&) = delete;
 
-    float SetProgParameter(int index, float value, bool useDefault) noexcept;
-    float SetGlobalParameter(int index, float value, bool useDefault) noexcept;
     void SetSampleRate(float rate);
     void Setup() noexcept override;
     void DecodeEvents(int frame) noexcept override;
@@ -175,13 +164,9 @@ public:
     void SetRenderInRuns(bool on) noexcept { renderInRuns_ = on; }
 
     // Note side: the note handling's hooks and the voice update.
-    void HoldOff() noexcept override;
     virtual void UpdateVoice(int voice, int noteStart) noexcept;
     void UpdateMG1(int voice) noexcept;
     void UpdateMG2(int voice) noexcept;
-    void UpdateCommonMG1() noexcept;
-    void UpdateCommonMG2() noexcept;
-    void Arpeggiator() noexcept override;
 
     // Voice start.
     void SetVoice(VoiceList::Node* node, int retrigger, int vcoMask) noexcept override;
@@ -255,6 +240,8 @@ protected:
     bool UpdateAmpEg_(VOICE_PARAM& group, int lane, int voice, int ticks) noexcept;
     void UpdateCommonMGs_() noexcept;
     void EndLane_(int voice) noexcept;
+    // Starts the note parked on a lane once its fade has ended.
+    void RestartParked_(int voice) noexcept;
     void PrepareKernelContext_() noexcept;
 
     int vectorType_ = 0;

@@ -10,7 +10,6 @@
 
 #include "HespaAUv3/HespaTG.h"
 #include "plugin/CParameter.h"
-#include "synth/FilterTable.h"
 #include "synth/SynthTempoClock.h"
 
 namespace velmar::sorvik::plugin::hespa {
@@ -21,123 +20,16 @@ constexpr int kWavePWM = 2;
 constexpr int kWavePW = 3;
 
 using Slots = PalvioModSlots;
-
-inline float clamp01(float x) noexcept {
-    return std::clamp(x, 0.0f, 1.0f);
-}
+namespace lc = synth::lane_control;
+using synth::lane_control::advancePhase;
+using synth::lane_control::clamp01;
+using synth::lane_control::freeMgIncrement;
+using synth::lane_control::interpolate129;
 
 inline void aim(HespaTG::Ramp& ramp, int lane, float target, float perSample) noexcept {
     ramp.target[lane] = target;
     ramp.step[lane] = (target - ramp.value[lane]) * perSample;
 }
-
-// Linear interpolation in a table of 129 entries at x in 0..128.
-inline float interpolate129(const float* table, float x) noexcept {
-    if (!(x > 1e-5f))
-        return table[0];
-    if (x >= 128.0f)
-        return table[128];
-    const int i = int(x);
-    return table[i] + (table[i + 1] - table[i]) * (x - float(i));
-}
-
-// Unipolar and bipolar values of an MG waveform at phase x (-1..1); not sample and hold.
-inline void shapeMg(int waveform, float x, float& u, float& b) noexcept {
-    switch (waveform) {
-    case 0:
-        b = 1.0f - 2.0f * std::fabs(x);
-        u = 1.0f - std::fabs(x);
-        break;
-    case 1:
-        b = -x;
-        u = 0.5f - 0.5f * x;
-        break;
-    case 2:
-        b = x;
-        u = 0.5f + 0.5f * x;
-        break;
-    default:
-        b = x < 0.0f ? 1.0f : -1.0f;
-        u = x < 0.0f ? 1.0f : 0.0f;
-        break;
-    }
-}
-
-inline float freeMgIncrement(float f, int ticks, float sr) noexcept {
-    return (0.01f + 199.9f * f * f * f) * float(ticks) / sr;
-}
-
-inline bool advancePhase(float& phase, float increment) noexcept {
-    phase += increment;
-    if (phase < 1.0f)
-        return false;
-    phase -= 2.0f;
-    return true;
-}
-
-// A voice MG's outputs: sample and hold (waveform 4) takes a new value after each wrap.
-inline void updateVoiceMg(int waveform, float phase, int& shUpdate, uint16_t& lfsr, float& held,
-                          float& unipolar, float& bipolar) noexcept {
-    if (waveform != 4) {
-        if (waveform >= 0 && waveform < 4)
-            shapeMg(waveform, phase, unipolar, bipolar);
-        shUpdate = 0;
-        return;
-    }
-    if (shUpdate != 0) {
-        const uint16_t previous = lfsr;
-        lfsr = synth::SynthLfsr::Step(previous);
-        const float s8 = float(synth::SynthLfsr::Sample(previous));
-        bipolar = held = s8 / 128.0f;
-    } else {
-        bipolar = held;
-    }
-    unipolar = 0.5f + 0.5f * bipolar;
-    shUpdate = 0;
-}
-
-inline void updateCommonMg(int waveform, float phase, bool& shUpdate, uint16_t& lfsr, float& held,
-                           float& led) noexcept {
-    if (waveform == 4) {
-        if (shUpdate) {
-            const uint16_t previous = lfsr;
-            lfsr = synth::SynthLfsr::Step(previous);
-            held = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
-            shUpdate = false;
-        }
-        led = held;
-        return;
-    }
-    float b = 0.0f;
-    shapeMg(waveform, phase, led, b);
-}
-
-// Attack aims past 1 (1.3) and turns to decay on reaching 1; decay falls to the sustain
-// level, or jumps up to it.
-inline void attackOrDecay(int& state, float& level, float A, float Dc, float S, int ticks,
-                          float sr) noexcept {
-    if (state == HespaTG::kEgAttack) {
-        level += float(ticks) * (1.3f - level) / ((13.0f * A * A * A * A + 0.001f) * sr);
-        if (level >= 1.0f) {
-            level = 1.0f;
-            state = HespaTG::kEgDecay;
-        }
-    } else if (state == HespaTG::kEgDecay) {
-        if (level >= S)
-            level += (S - level) * float(ticks) / (sr * (25.0f * Dc * Dc * Dc * Dc + 0.001f));
-        else
-            level = S;
-    }
-}
-
-inline void releaseStep(float& level, float R, int ticks, float sr) noexcept {
-    level += level * float(ticks) / (sr * (-25.0f * R * R * R * R - 0.002f));
-    level = std::max(level, 0.0f);
-}
-
-constexpr float kTempoSyncMultipliers[17] = {1.0f / 16, 1.0f / 12, 1.0f / 8, 1.0f / 6, 1.0f / 4, 1.0f / 3,
-                                             1.0f / 2,  2.0f / 3,  1.0f,     1.5f,     2.0f,     3.0f,
-                                             4.0f,      6.0f,      8.0f,     12.0f,    16.0f};
 
 } // namespace
 
@@ -183,60 +75,22 @@ void HespaTG::UpdateVoice(int voice, int noteStart) noexcept {
 }
 
 void HespaTG::GatherSourcesAndPatch_(int v) noexcept {
-    const VOICE_PARAM& g = voiceGroups_[v / kLanes];
-    const int lane = v % kLanes;
-    auto P = [this](int row) { return progParams_[row].value; };
-
     // 1. Sources, with envelopes, MGs and noise as the previous ticks left them.
-    const int note = std::clamp(g.note[lane], 0, 127);
-    const float pressure = clamp01(keyPressureFloat_[note] + channelPressureFloat_);
-    voiceSource_[Slots::kSrcPressure][v] = pressure;
-    voiceSource_[Slots::kSrcPressureBipolar][v] = 2.0f * pressure - 1.0f;
-    voiceSource_[Slots::kSrcPitchBend][v] = 2.0f * P(105) - 1.0f;
-    voiceSource_[Slots::kSrcModWheel][v] = P(106);
-    voiceSource_[Slots::kSrcModWheelBipolar][v] = 2.0f * P(106) - 1.0f;
-    for (int n = 0; n < 4; ++n)
-        voiceSource_[Slots::kSrcMidi1 + n][v] = midiSource_[n];
-    voiceSource_[Slots::kSrcVcfEg][v] = g.filterEgLevel[lane];
-    voiceSource_[Slots::kSrcVcfEgBipolar][v] = g.filterEgDiff[lane];
-    voiceSource_[Slots::kSrcVcaEg][v] = g.ampEgLevel[lane];
-    voiceSource_[Slots::kSrcVcaEgBipolar][v] = g.ampEgDiff[lane];
-    voiceSource_[Slots::kSrcMg1][v] = g.mg1Unipolar[lane];
-    voiceSource_[Slots::kSrcMg1Bipolar][v] = g.mg1Bipolar[lane];
-    voiceSource_[Slots::kSrcMg2][v] = g.mg2Unipolar[lane];
-    voiceSource_[Slots::kSrcMg2Bipolar][v] = g.mg2Bipolar[lane];
-    voiceSource_[Slots::kSrcNoise][v] = g.noiseSample[lane];
-
+    GatherVoiceSources_(v, voiceGroups_[v / kLanes], progParams_[105].value, progParams_[106].value);
     // 2. Virtual patches.
     ApplyModSlots_(v);
 }
 
 void HespaTG::AdvanceVoiceMgs_(int v, int ticks) noexcept {
-    VOICE_PARAM& g = voiceGroups_[v / kLanes];
-    const int lane = v % kLanes;
-    const float sr = sampleRateFloat_;
-    auto P = [this](int row) { return progParams_[row].value; };
-    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
-
     // 3. MGs: value from the phase, then the phase moves on.
-    auto advanceMg = [&](float& phase, int& shFlag, bool tempoSync, int freqRow, int baseRow, int timesRow,
-                         int speedDest) {
-        float increment;
-        if (tempoSync) {
-            const int index = CParameter::QuantizeToInt(clamp01(0.5f + 0.5f * D(speedDest)), 17, 0);
-            const float factor = kTempoSyncMultipliers[std::clamp(index, 0, 16)];
-            const float period = std::max(progParams_[baseRow].value * progParams_[timesRow].value, 1.0f);
-            increment = std::min(float(ticks) * tempo_ * 0.8f * factor / (period * sr), 1.0f);
-        } else {
-            increment = freeMgIncrement(clamp01(P(freqRow) + D(speedDest)), ticks, sr);
-        }
-        if (advancePhase(phase, increment))
-            shFlag = 1;
-    };
-    UpdateMG1(v);
-    advanceMg(g.mg1Phase[lane], g.mg1ShUpdate[lane], ProgSwitch_(46), 44, 47, 48, Slots::kDestMg1Speed);
-    UpdateMG2(v);
-    advanceMg(g.mg2Phase[lane], g.mg2ShUpdate[lane], ProgSwitch_(52), 50, 53, 54, Slots::kDestMg2Speed);
+    const float sr = sampleRateFloat_;
+    AdvanceLaneMgs_(
+        voiceGroups_[v / kLanes], v % kLanes, ticks, sr, true, [this](int row) { return progParams_[row].value; },
+        [this, v](int destination) { return modSlots_.Value(destination, v); },
+        [&](float factor, float baseNote, float times) {
+            const float period = std::max(baseNote * times, 1.0f);
+            return std::min(float(ticks) * tempo_ * 0.8f * factor / (period * sr), 1.0f);
+        });
 }
 
 void HespaTG::ModulationTick_(int v, int ticks) noexcept {
@@ -285,37 +139,18 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
         return;
 
     // 4. PWM source: MG 2, MG 1 or the VCF EG, unipolar or bipolar.
-    const bool bipolar = ProgSwitch_(19);
-    switch (progParams_[20].intValue) {
-    case 0:
-        g.pwmSource[lane] = bipolar ? g.mg2Bipolar[lane] : g.mg2Unipolar[lane];
-        break;
-    case 1:
-        g.pwmSource[lane] = bipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane];
-        break;
-    default:
-        g.pwmSource[lane] = bipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane];
-        break;
-    }
+    g.pwmSource[lane] = lc::pwmSource(g, lane, progParams_[20].intValue, ProgSwitch_(19));
 
     // 5. Cross-modulation depth.
     const float xmod = P(39);
     g.xmodAmount[lane] = 0.9f * clamp01(xmod * xmod + D(Slots::kDestVcoModXMod));
 
     // 6. Glide of every oscillator towards its target note.
-    const float portamento = clamp01(P(16) + D(Slots::kDestPortamentoTime));
-    const float glide = std::min(float(ticks) * 4545454.5f /
-                                     ((2000000.0f * portamento * portamento + 0.001f) * sampleRateFloat_),
-                                 1.0f);
-    for (int k = 0; k < kVcos; ++k)
-        g.glideFrom[k][lane] += glide * (g.pitchTarget[k][lane] - g.glideFrom[k][lane]);
+    lc::glide(g, lane, clamp01(P(16) + D(Slots::kDestPortamentoTime)), ticks, sampleRateFloat_);
 
     // 7-10. Pitches in semitones.
-    const bool fmBipolar = ProgSwitch_(40);
-    const float fmSource = progParams_[41].intValue == 0
-                               ? (fmBipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane])
-                               : (fmBipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane]);
-    const float fm = 48.0f * clamp01(P(42) + D(Slots::kDestVcoModFreqMod)) * fmSource;
+    const float fm = 48.0f * clamp01(P(42) + D(Slots::kDestVcoModFreqMod)) *
+                     lc::fmSource(g, lane, progParams_[41].intValue, ProgSwitch_(40));
     const float dt = clamp01(P(17) + D(Slots::kDestDetune));
     const float common = P(0) + g.detuneSlot[lane] * P(90) + 48.0f * D(Slots::kDestVcoPitch) +
                          float(progParams_[18].intValue) + P(55) * (2.0f * P(105) - 1.0f) +
@@ -375,18 +210,8 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
         float target = 0.0f;
         int& gateCount = g.vcoOn[k][lane];
         if (gateCount != 0) {
-            const float x = clamp01(D(Slots::kDestVcoLevel) + P(3 + 4 * k) + D(Slots::kDestVco1Level + k));
-            switch (progParams_[103].intValue) {
-            case 0:
-                target = x * x;
-                break;
-            case 1:
-                target = x;
-                break;
-            default:
-                target = 1.0f - (1.0f - x) * (1.0f - x);
-                break;
-            }
+            target = lc::levelCurve(progParams_[103].intValue,
+                                    clamp01(D(Slots::kDestVcoLevel) + P(3 + 4 * k) + D(Slots::kDestVco1Level + k)));
             if (gateCount > 0)
                 --gateCount;
         }
@@ -406,19 +231,13 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
     float gc = 1.0f;
     switch (progParams_[101].intValue) {
     case kSR4: {
-        const float j = std::clamp((float(std::clamp(g.note[lane], 0, 127)) * 128.0f - 6144.0f) * P(104) +
-                                       cutoff * 16384.0f,
-                                   0.0f, 16384.0f);
-        const size_t index = size_t(j);
+        const size_t index = lc::sr4Index(std::clamp(g.note[lane], 0, 127), P(104), cutoff);
         aim(g.cutoff, lane, fVcfLpfTBL_[index], R);
         aim(g.allpass, lane, fVcfApfTBL_[index], R);
         const float r = clamp01(resonance);
         aim(g.resonance, lane, r, R);
-        if (noteStart != 0) {
-            const float r2 = r * r;
-            const float r4 = r2 * r2;
-            g.sr4Stage[0][lane] = r > 0.2f ? r4 * r4 : 0.0f;
-        }
+        if (noteStart != 0)
+            g.sr4Stage[0][lane] = lc::sr4StartFeedback(r);
         gc = std::clamp(1.0f + 4.0f * resonance, 1.0f, 4.0f);
         break;
     }
@@ -432,18 +251,10 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
         break;
     }
     default: {
-        using components::FilterTable;
-        const float x =
-            std::clamp(float(std::clamp(g.note[lane], 0, 127) - 60) * P(27) + cutoff * 127.0f, 0.0f, 127.0f);
-        const int xi = int(x);
-        const float fc = FilterTable::Fc[size_t(xi)] +
-                         (FilterTable::Fc[size_t(xi + 1)] - FilterTable::Fc[size_t(xi)]) * (x - float(xi));
-        const size_t y = size_t(std::clamp(127.0f * resonance, 0.0f, 127.0f));
-        const float over = std::max(fc - 0.6368228f, 0.0f);
-        const float res = FilterTable::Resonance[y] * (1.0f - 1.5f * over * over);
-        aim(g.cutoff, lane, (0.5f * res + 0.5f) * fc, R);
-        aim(g.resonance, lane, (1.0f - 0.5f * fc) * (1.0f - res), R);
-        aim(g.allpass, lane, FilterTable::Trim[y], R);
+        const lc::SvfTargets t = lc::svfTargets(std::clamp(g.note[lane], 0, 127), P(27), cutoff, resonance);
+        aim(g.cutoff, lane, t.cutoff, R);
+        aim(g.resonance, lane, t.resonance, R);
+        aim(g.allpass, lane, t.trim, R);
         break;
     }
     }
@@ -458,31 +269,9 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
 }
 
 void HespaTG::UpdateFilterEg_(VOICE_PARAM& g, int lane, int v, int ticks) noexcept {
-    auto P = [this](int row) { return progParams_[row].value; };
-    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
-    const float sr = sampleRateFloat_;
-    const float A = clamp01(P(28) + D(Slots::kDestVcfEgAttack));
-    const float Dc = clamp01(P(29) + D(Slots::kDestVcfEgDecay) + D(Slots::kDestVcfEgDecayRelease));
-    const float S = clamp01(P(30) + D(Slots::kDestVcfEgSustain));
-    const float Rl = clamp01(P(31) + D(Slots::kDestVcfEgRelease) + D(Slots::kDestVcfEgDecayRelease));
-    float& level = g.filterEgLevel[lane];
-    switch (g.filterEgState[lane]) {
-    case kEgAttack:
-    case kEgDecay:
-        attackOrDecay(g.filterEgState[lane], level, A, Dc, S, ticks, sr);
-        break;
-    case kEgRelease:
-        if (level >= 0.00001f) {
-            releaseStep(level, Rl, ticks, sr);
-        } else {
-            level = 0.0f;
-            g.filterEgState[lane] = kEgFinished;
-        }
-        break;
-    default:
-        break;
-    }
-    g.filterEgDiff[lane] = level - S;
+    lc::stepFilterEg<Slots>(
+        g, lane, [this](int row) { return progParams_[row].value; },
+        [this, v](int destination) { return modSlots_.Value(destination, v); }, ticks, sampleRateFloat_);
 }
 
 bool HespaTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int ticks) noexcept {
@@ -491,71 +280,55 @@ bool HespaTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int ticks) noexcept 
     const float sr = sampleRateFloat_;
     // In GATE mode only the destinations move the times; the sustain is full.
     const bool gate = progParams_[107].intValue != 0;
-    const float A = clamp01((gate ? 0.0f : P(32)) + D(Slots::kDestVcaEgAttack));
-    const float Dc =
-        clamp01((gate ? 0.0f : P(33)) + D(Slots::kDestVcaEgDecay) + D(Slots::kDestVcaEgDecayRelease));
+    const lc::AmpEgTimes t = lc::ampEgTimes<Slots>(gate, P, D);
     const float S = clamp01((gate ? 1.0f : P(34)) + D(Slots::kDestVcaEgSustain));
-    const float Rl =
-        clamp01((gate ? 0.0f : P(35)) + D(Slots::kDestVcaEgRelease) + D(Slots::kDestVcaEgDecayRelease));
     float& level = g.ampEgLevel[lane];
     switch (g.ampEgState[lane]) {
     case kEgAttack:
     case kEgDecay:
-        attackOrDecay(g.ampEgState[lane], level, A, Dc, S, ticks, sr);
-        break;
-    case kEgRelease:
-        if (level >= 0.04f) {
-            releaseStep(level, Rl, ticks, sr);
-        } else if (level > 0.001f) {
-            level *= 0.5f;
-        } else {
-            EndLane_(v);
-            return false;
-        }
-        break;
-    case kEgFastRelease:
-        if (level == 0.0f) {
-            EndLane_(v);
-            return false;
-        }
-        level = 0.0f;
-        break;
-    case kEgRestart:
-        if (level == 0.0f) {
-            g.ampEgState[lane] = g.filterEgState[lane] = kEgFinished;
-            const int mask = g.pendingVcoMask[lane] != 0 ? g.pendingVcoMask[lane] : 15;
-            if (mask == 15) {
-                SetVoice(v, g.pendingNote[lane], g.pendingVelocity[lane], g.pendingPanSlot[lane],
-                         g.pendingDetuneSlot[lane], 1, 15);
-            } else {
-                for (int k = 0; k < kVcos; ++k)
-                    if ((mask & (1 << k)) != 0)
-                        SetVoice(v, g.pendingVcoNote[k][lane], g.pendingVelocity[lane],
-                                 g.pendingPanSlot[lane], g.pendingDetuneSlot[lane], 1, 1 << k);
-            }
-            g.pendingVcoMask[lane] = 0;
-            return false;
-        }
-        level = 0.0f;
+        lc::attackOrDecay(g.ampEgState[lane], level, t.A, t.Dc, S, ticks, sr);
         break;
     default:
+        switch (lc::releaseAmpEg(g, lane, t.R, 0.001f, false, ticks, sr)) {
+        case lc::AmpEgStep::kEnds:
+            EndLane_(v);
+            return false;
+        case lc::AmpEgStep::kRestarts:
+            RestartParked_(v);
+            return false;
+        case lc::AmpEgStep::kGoesOn:
+            break;
+        }
         break;
     }
     g.ampEgDiff[lane] = level - S;
     return true;
 }
 
+// The parked note starts on the silent lane; oscillators parked apart start one by one.
+void HespaTG::RestartParked_(int v) noexcept {
+    VOICE_PARAM& g = voiceGroups_[v / kLanes];
+    const int lane = v % kLanes;
+    const int mask = g.pendingVcoMask[lane] != 0 ? g.pendingVcoMask[lane] : 15;
+    if (mask == 15) {
+        SetVoice(v, g.pendingNote[lane], g.pendingVelocity[lane], g.pendingPanSlot[lane],
+                 g.pendingDetuneSlot[lane], 1, 15);
+    } else {
+        for (int k = 0; k < kVcos; ++k)
+            if ((mask & (1 << k)) != 0)
+                SetVoice(v, g.pendingVcoNote[k][lane], g.pendingVelocity[lane], g.pendingPanSlot[lane],
+                         g.pendingDetuneSlot[lane], 1, 1 << k);
+    }
+    g.pendingVcoMask[lane] = 0;
+}
+
 void HespaTG::EndLane_(int voice) noexcept {
     VOICE_PARAM& g = voiceGroups_[voice / kLanes];
     const int lane = voice % kLanes;
-    g.filterEgState[lane] = g.ampEgState[lane] = kEgFinished;
-    g.filterEgLevel[lane] = g.ampEgLevel[lane] = 0.0f;
-    g.gate[lane] = 0;
-    g.activeMask &= ~(1u << lane);
+    lc::endLane(g, lane);
+    g.filterEgLevel[lane] = 0.0f;
     if (g.activeMask == 0)
         groupsInPlay_ &= ~(1u << (voice / kLanes));
-    for (int k = 0; k < kVcos; ++k)
-        g.vcoOn[k][lane] = 0;
     // The voice kernel still runs a silent lane beside active ones and feeds its driven
     // input back as the lane's mix: without input, noise and drive it stays 0 instead of
     // growing by the drive every sample until it overflows the filters.
@@ -565,30 +338,13 @@ void HespaTG::EndLane_(int voice) noexcept {
     DeallocOne(voice);
 }
 
+// A shaped update clears the wrap flag.
 void HespaTG::UpdateMG1(int voice) noexcept {
-    VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
-    const int lane = voice % kLanes;
-    updateVoiceMg(progParams_[43].intValue, g.mg1Phase[lane], g.mg1ShUpdate[lane], g.mg1Lfsr[lane],
-                  g.mg1Held[lane], g.mg1Unipolar[lane], g.mg1Bipolar[lane]);
+    UpdateLaneMg_(1, voiceGroups_[(voice & 127) / kLanes], voice % kLanes, true);
 }
 
 void HespaTG::UpdateMG2(int voice) noexcept {
-    VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
-    const int lane = voice % kLanes;
-    updateVoiceMg(progParams_[49].intValue, g.mg2Phase[lane], g.mg2ShUpdate[lane], g.mg2Lfsr[lane],
-                  g.mg2Held[lane], g.mg2Unipolar[lane], g.mg2Bipolar[lane]);
-}
-
-void HespaTG::UpdateCommonMG1() noexcept {
-    float led = mg1Led_.load(std::memory_order_relaxed);
-    updateCommonMg(progParams_[43].intValue, commonMg1Phase_, mg1ShUpdate_, lfsr1_, mg1Held_, led);
-    mg1Led_.store(led, std::memory_order_relaxed);
-}
-
-void HespaTG::UpdateCommonMG2() noexcept {
-    float led = mg2Led_.load(std::memory_order_relaxed);
-    updateCommonMg(progParams_[49].intValue, commonMg2Phase_, mg2ShUpdate_, lfsr2_, mg2Held_, led);
-    mg2Led_.store(led, std::memory_order_relaxed);
+    UpdateLaneMg_(2, voiceGroups_[(voice & 127) / kLanes], voice % kLanes, true);
 }
 
 void HespaTG::UpdateCommonMGs_() noexcept {
@@ -597,20 +353,7 @@ void HespaTG::UpdateCommonMGs_() noexcept {
         return;
     commonControlCounter_ -= sampleRate_;
     const int ticks = std::max(1, (sampleRate_ - commonControlCounter_ + kModRate - 1) / kModRate);
-    const float sr = sampleRateFloat_;
-
-    UpdateCommonMG1();
-    if (ProgSwitch_(46))
-        commonMg1Phase_ = float(2.0 * clock1_.phase / clock1_.period - 1.0);
-    else if (advancePhase(commonMg1Phase_, freeMgIncrement(clamp01(progParams_[44].value), ticks, sr)))
-        mg1ShUpdate_ = true;
-    UpdateCommonMG2();
-    if (ProgSwitch_(52)) {
-        commonMg2Phase_ = float(2.0 * clock2_.phase / clock2_.period - 1.0);
-    } else if (advancePhase(commonMg2Phase_, freeMgIncrement(clamp01(progParams_[50].value), ticks, sr))) {
-        mg2ShUpdate_ = true;
-        Arpeggiator();
-    }
+    AdvanceCommonMgs_(ticks, sampleRateFloat_);
 }
 
 } // namespace velmar::sorvik::plugin::hespa

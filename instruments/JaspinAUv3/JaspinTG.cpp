@@ -60,21 +60,9 @@ void JaspinTG::StartLane_(int voice, int note, int velocity, int unisonSide, flo
                           int vcoMask) noexcept {
     if (voice < 0 || voice >= kVoices)
         return;
-    note = std::clamp(note, 0, 127);
-    velocity = std::clamp(velocity, 0, 127);
     VOICE_PARAM& g = voiceGroups_[voice / kLanes];
     const int lane = voice % kLanes;
-
-    g.activeMask |= 1u << lane;
-    g.gate[lane] = 1;
-    g.detuneSlot[lane] = unisonOffset;
-    g.note[lane] = note;
-    g.velocity[lane] = velocity;
-    g.panSlot[lane] = unisonSide;
-    voiceSource_[palvio::PalvioModSlots::kSrcVelocity][voice] = float(velocity) / 127.0f;
-    voiceSource_[palvio::PalvioModSlots::kSrcVelocityBipolar][voice] = float(velocity - 64) / 63.0f;
-    voiceSource_[palvio::PalvioModSlots::kSrcKeyTrack][voice] = float(note) / 128.0f;
-    voiceSource_[palvio::PalvioModSlots::kSrcKeyTrackBipolar][voice] = float(note - 64) / 64.0f;
+    GateLane_(voice, note, velocity, unisonSide, unisonOffset);
 
     const float target = float(note) + TuningOffset(note);
     for (int k = 0; k < kVcos; ++k) {

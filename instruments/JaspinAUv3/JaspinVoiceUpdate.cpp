@@ -70,13 +70,9 @@ constexpr int kGlobalMasterTune = 0;
 
 enum Wave : int { kTriangle = 0, kSaw = 1, kPwm = 2, kPw = 3 };
 
-constexpr float kTempoSyncMultipliers[17] = {1.0f / 16, 1.0f / 12, 1.0f / 8, 1.0f / 6, 1.0f / 4, 1.0f / 3,
-                                             1.0f / 2,  2.0f / 3,  1.0f,     1.5f,     2.0f,     3.0f,
-                                             4.0f,      6.0f,      8.0f,     12.0f,    16.0f};
-
-inline float clamp01(float x) noexcept {
-    return std::clamp(x, 0.0f, 1.0f);
-}
+using synth::lane_control::advancePhase;
+using synth::lane_control::clamp01;
+using synth::lane_control::interpolate129;
 
 // A ramp heads for its target over the samples up to the next tick.
 inline void aim(Ramp& ramp, int lane, float target, int ticks) noexcept {
@@ -84,27 +80,8 @@ inline void aim(Ramp& ramp, int lane, float target, int ticks) noexcept {
     ramp.step[lane] = (target - ramp.value[lane]) / float(ticks);
 }
 
-// Linear interpolation in a table of 129 entries at x in 0..128; the ends outside.
-inline float interpolate129(const float* table, float x) noexcept {
-    if (!(x > 1e-5f))
-        return table[0];
-    if (x >= 128.0f)
-        return table[128];
-    const int i = int(x);
-    return table[i] + (table[i + 1] - table[i]) * (x - float(i));
-}
-
 inline float freeMgIncrement(float f, float ticks, float rate) noexcept {
     return (199.9f * f * f * f + 0.01f) * ticks / rate;
-}
-
-// One step of an MG phase (-1..1): true when it wrapped.
-inline bool advancePhase(float& phase, float increment) noexcept {
-    phase += increment;
-    if (phase < 1.0f)
-        return false;
-    phase -= 2.0f;
-    return true;
 }
 
 } // namespace
@@ -254,8 +231,7 @@ void JaspinTG::AdvanceVoiceMgs_(VOICE_PARAM& g, int lane, int v, int ticks,
                                int timesRow, int speedDestination) {
         float increment;
         if (ProgSwitch_(syncRow)) {
-            const int m = CParameter::QuantizeToInt(clamp01(0.5f + 0.5f * D(speedDestination)), 17, 0);
-            const float multiplier = kTempoSyncMultipliers[std::clamp(m, 0, 16)];
+            const float multiplier = synth::lane_control::tempoSyncFactor(D(speedDestination));
             if (rounding == MgTempoRounding::kRateInPeriod) {
                 const float period = std::max(P(baseRow) * rate * P(timesRow), 1.0f);
                 increment = std::min(float(ticks) * tempo_ * 0.8f * multiplier / period, 1.0f);

@@ -30,7 +30,6 @@ constexpr float kResonanceGainTail[] = {1.161001f, 1.160638f, 1.15955f,  1.15773
                                         1.043449f, 1.030025f, 1.015875f, 1.001f};
 
 constexpr int kPCMRow = 97;
-constexpr int kDamperRow = 108;
 constexpr int kWaveformRow = 1; // VCO k at kWaveformRow + 4 k
 constexpr int kSemitoneRow = 2; // VCO k at kSemitoneRow + 4 k
 constexpr int kTransposeRow = 18;
@@ -38,13 +37,10 @@ constexpr int kTriggerModeRow = 56;
 constexpr int kArpSwitchRow = 62;
 constexpr int kArpLatchRow = 63;
 constexpr int kWaveformPCM = 4;
-constexpr int kAllVcos = 15;
 constexpr int kModeUnison = 1;
 constexpr int kModePoly = 3;
 constexpr int kModeChordMemory = 0;
 constexpr int kModeOriginalPoly = 2;
-constexpr int kArpRangeRow = 60;
-constexpr int kArpModeRow = 61;
 
 // Start values of a lane's filter ramps (the "SR4" and "VQ40" types start closed).
 constexpr float kCutoffStart = 0.0011671730f;
@@ -123,71 +119,12 @@ PalvioTG::~PalvioTG() = default;
 
 // Parameters.
 
-float PalvioTG::SetProgParameter(int index, float value, bool useDefault) noexcept {
-    if (index < 0 || index >= kProgParams)
-        return value;
-    const ParamDesc& desc = ProgParamDesc(index);
-    if (useDefault)
-        value = desc.def;
-    TG_PARAM& p = progParams_[index];
-
-    if (index >= kPCMRow && index < kPCMRow + kVcos) {
-        AllSoundOff();
-        const int count = GetMultiSoundCount();
-        p.intValue = count > 0 ? CParameter::QuantizeToInt(value, count, 0) : 0;
-        p.changed = 1;
-        LoadMultiSound(p.intValue, index - kPCMRow);
-        return value;
-    }
-
-    if (desc.kind == kTGParamInteger) {
-        p.intValue = desc.converter != nullptr ? int((this->*desc.converter)(value))
-                                               : CParameter::QuantizeToInt(value, desc.steps, int(desc.min));
-        p.changed = 1;
-    } else {
-        const float mapped = desc.converter != nullptr ? (this->*desc.converter)(value)
-                                                       : desc.min + value * (desc.max - desc.min);
-        p.intValue = -1;
-        p.target = mapped;
-        if (desc.kind == kTGParamRamped) {
-            p.ramping = 1;
-            p.increment = 0.0f;
-        } else {
-            p.value = mapped;
-        }
-        p.changed = 1;
-    }
-
-    if (index == kDamperRow) {
-        const int previous = damper_;
-        damper_ = p.intValue >= 64 ? 127 : 0;
-        if (previous != 0 && damper_ == 0 && !ProgSwitch_(59)) {
-            HoldOffNoteManager();
-            HoldOff();
-        }
-        CheckArpSwitch();
-    }
-    return value;
-}
-
-float PalvioTG::SetGlobalParameter(int index, float value, bool useDefault) noexcept {
-    if (index < 0 || index >= kGlobalParams)
-        return value;
-    const ParamDesc& desc = GlobalParamDesc(index);
-    if (useDefault)
-        value = desc.def;
-    TG_PARAM& p = globalParams_[index];
-    if (desc.kind == kTGParamInteger) {
-        if (desc.steps <= 0)
-            return value;
-        p.intValue = CParameter::QuantizeToInt(value, desc.steps, int(desc.min));
-    } else {
-        p.intValue = -1;
-        p.value = p.target = desc.converter != nullptr ? (this->*desc.converter)(value)
-                                                       : desc.min + value * (desc.max - desc.min);
-    }
+void PalvioTG::SetPcmRow_(int osc, float value) noexcept {
+    synth::TG_PARAM& p = progParams_[kPCMRow + osc];
+    const int count = GetMultiSoundCount();
+    p.intValue = count > 0 ? CParameter::QuantizeToInt(value, count, 0) : 0;
     p.changed = 1;
-    return value;
+    LoadMultiSound(p.intValue, osc);
 }
 
 // Sample rate and tables.
@@ -479,50 +416,21 @@ void PalvioTG::PostProcessReplacing(const float* const* inputs, float* const* ou
 
 void PalvioTG::ReleaseLane_(int voice) noexcept {
     SettleControl_(voice / kLanes);
-    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
-    const int lane = voice % kLanes;
-    if (group.ampEgState[lane] != kEgFinished) {
-        group.gate[lane] = 0;
-        group.filterEgState[lane] = group.ampEgState[lane] = kEgRelease;
-    }
+    synth::lane_control::releaseLane(voiceGroups_[voice / kLanes], voice % kLanes);
 }
 
 void PalvioTG::CutLane_(int voice) noexcept {
     SettleControl_(voice / kLanes);
-    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
-    const int lane = voice % kLanes;
-    if ((group.activeMask & (1u << lane)) != 0 && group.ampEgState[lane] != kEgFinished) {
-        group.gate[lane] = 0;
-        group.ampEgState[lane] = kEgFastRelease;
-    }
+    synth::lane_control::cutLane(voiceGroups_[voice / kLanes], voice % kLanes);
 }
 
 void PalvioTG::SetVoice(VoiceList::Node* node, int start, int vcoMask) noexcept {
     if (node == nullptr)
         return;
     const VOICE_DATA& d = node->data;
-    const int voice = d.voice;
-    VOICE_PARAM& group = voiceGroups_[voice / kLanes];
-    const int lane = voice % kLanes;
-    const int state = group.ampEgState[lane];
-    if (start == 1 && state != kEgFinished) {
-        // The lane still fades after being stolen: park the note until it is silent.
-        group.pendingNote[lane] = d.note;
-        group.pendingVelocity[lane] = d.velocity;
-        group.pendingPanSlot[lane] = d.panSlot;
-        group.pendingDetuneSlot[lane] = d.detuneSlot;
-        if (vcoMask == kAllVcos)
-            group.pendingVcoMask[lane] = kAllVcos;
-        else
-            group.pendingVcoMask[lane] =
-                state == kEgRestart ? (group.pendingVcoMask[lane] | vcoMask) : vcoMask;
-        for (int k = 0; k < kVcos; ++k)
-            if ((vcoMask & (1 << k)) != 0)
-                group.pendingVcoNote[k][lane] = d.note;
-        group.ampEgState[lane] = kEgRestart;
+    if (synth::lane_control::parkNote(voiceGroups_[d.voice / kLanes], d.voice % kLanes, d, start, vcoMask))
         return;
-    }
-    StartLane_(voice, d.note, d.velocity, d.panSlot, d.detuneSlot, start, vcoMask);
+    StartLane_(d.voice, d.note, d.velocity, d.panSlot, d.detuneSlot, start, vcoMask);
 }
 
 void PalvioTG::SetVoice(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
@@ -534,24 +442,13 @@ void PalvioTG::SetVoice(int voice, int note, int velocity, int panSlot, float de
 
 void PalvioTG::StartLane_(int voice, int note, int velocity, int panSlot, float detuneSlot, int start,
                           int vcoMask) noexcept {
-    note = std::clamp(note, 0, 127);
-    velocity = std::clamp(velocity, 0, 127);
     VOICE_PARAM& group = voiceGroups_[voice / kLanes];
     const int lane = voice % kLanes;
 
     SettleControl_(voice / kLanes);
     WakeGroup_(voice / kLanes);
-    group.activeMask |= 1u << lane;
+    GateLaneOf_(group, voice, note, velocity, panSlot, detuneSlot);
     groupsInPlay_ |= 1u << (voice / kLanes);
-    group.gate[lane] = 1;
-    group.detuneSlot[lane] = detuneSlot;
-    voiceSource_[0][voice] = float(velocity) / 127.0f;
-    voiceSource_[1][voice] = float(velocity - 64) / 63.0f;
-    voiceSource_[2][voice] = float(note) / 128.0f;
-    voiceSource_[3][voice] = float(note - 64) / 64.0f;
-    group.note[lane] = note;
-    group.velocity[lane] = velocity;
-    group.panSlot[lane] = panSlot;
 
     const float pitch = float(note) + TuningOffset(note);
 
@@ -593,34 +490,10 @@ void PalvioTG::StartLane_(int voice, int note, int velocity, int panSlot, float 
         group.pcmLevel[k][lane] = float(z.level) / 65535.0f;
     }
 
-    // Every lane follows the MG phases of the oldest playing voice.
-    const VoiceList::Node* head = playingVoiceList_.head();
-    const bool isHead = head == nullptr || head->data.voice == voice;
-    if (isHead) {
-        if (ProgSwitch_(45)) {
-            commonMg1Phase_ = -1.0f;
-            mg1ShUpdate_ = true;
-            UpdateCommonMG1();
-            group.mg1Sync[lane] = 1;
-        }
-        group.mg1Phase[lane] = commonMg1Phase_;
-        if (ProgSwitch_(51)) {
-            commonMg2Phase_ = -1.0f;
-            mg2ShUpdate_ = true;
-            UpdateCommonMG2();
-            group.mg2Sync[lane] = 1;
-        }
-        group.mg2Phase[lane] = commonMg2Phase_;
-    } else {
-        const VOICE_PARAM& h = voiceGroups_[head->data.voice / kLanes];
-        const int hl = head->data.voice % kLanes;
-        group.mg1Phase[lane] = h.mg1Phase[hl];
-        group.mg2Phase[lane] = h.mg2Phase[hl];
-        group.mg1Unipolar[lane] = h.mg1Unipolar[hl];
-        group.mg1Bipolar[lane] = h.mg1Bipolar[hl];
-        group.mg2Unipolar[lane] = h.mg2Unipolar[hl];
-        group.mg2Bipolar[lane] = h.mg2Bipolar[hl];
-    }
+    // Every lane follows the MG phases of the oldest playing voice; key sync marks the lane.
+    const bool isHead = FollowFirstVoiceMgs_(
+        voiceGroups_.get(), group, voice, [&](int mg) { (mg == 1 ? group.mg1Sync : group.mg2Sync)[lane] = 1; },
+        [](const VOICE_PARAM&, int) {});
 
     group.analogOffset[lane] = AnalogTableValue(analogCounter_);
     analogCounter_ = (analogCounter_ + 1) & 255;
@@ -632,22 +505,11 @@ void PalvioTG::StartLane_(int voice, int note, int velocity, int panSlot, float 
     const float driveStart = filterType == kFilterSR4    ? tables_->fVcfApfTBL[0]
                              : filterType == kFilterVQ40 ? secondCoefficient_[0]
                                                          : kFilterDriveStart;
-    group.cutoff.value[lane] = group.cutoff.target[lane] = cutoffStart;
-    group.cutoff.step[lane] = 0.0f;
-    group.filterDrive.value[lane] = group.filterDrive.target[lane] = driveStart;
-    group.filterDrive.step[lane] = 0.0f;
-    for (Ramp* ramp : {&group.resonance, &group.gainLeft, &group.gainRight})
-        ramp->value[lane] = ramp->target[lane] = ramp->step[lane] = 0.0f;
+    synth::lane_control::startRamp(group.cutoff, lane, cutoffStart);
+    synth::lane_control::startRamp(group.filterDrive, lane, driveStart);
+    synth::lane_control::clearLaneFilterAndEgs(group, lane);
     group.settledRamps = 0;
-    group.svfBand[lane] = group.svfLow[lane] = group.pole3[lane] = group.pole4[lane] = 0.0f;
-    for (float(&stage)[kLanes] : group.sr4Stage)
-        stage[lane] = 0.0f;
-    for (float(&stage)[kLanes] : group.vq40Stage)
-        stage[lane] = 0.0f;
     group.vq40Companion[lane] = group.vq40Limit[lane] = 0.0f;
-    group.filterEgState[lane] = group.ampEgState[lane] = kEgAttack;
-    group.filterEgLevel[lane] = group.ampEgLevel[lane] = 0.0f;
-    group.filterEgDiff[lane] = group.ampEgDiff[lane] = 0.0f;
     group.controlCounter[lane] = sampleRate_;
     if (isHead)
         commonControlCounter_ = sampleRate_;
@@ -679,40 +541,17 @@ float PalvioTG::AnalogTableValue(int index) noexcept {
     return kAnalogTable[size_t(index & 255)];
 }
 
-void PalvioTG::HoldOff() noexcept {
-    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
-        VoiceList::Node* next = node->next;
-        if (node->data.held != 0) {
-            ReleaseLane_(node->data.voice);
-            node->data.held = 0;
-            freeVoiceList_.append(node);
-        }
-        node = next;
-    }
-}
-
 // Modulation slots.
 
 // Arpeggiator and chord memory.
 
-// One step, at every completed MG 2 cycle: ends the previous step's notes and plays the
-// next key by the key assign mode.
+// The arpeggiator's step changes voices: the samples before it render first.
 void PalvioTG::Arpeggiator() noexcept {
     if (!arp_.SwitchOn())
         return;
     FlushRender_();
     SettleAllControl_();
-    PalvioArpeggiator::Note next;
-    if (!arp_.Step(progParams_[kArpModeRow].intValue, progParams_[kArpRangeRow].intValue, next)) {
-        ReleaseAllPlaying_();
-        return;
-    }
-    currentNote_ = next.note;
-    if (glideOriginCountdown_ == 0)
-        glideOriginCountdown_ = glideOriginDelay_;
-    ReleaseAllPlaying_();
-    if (next.velocity > 0)
-        PlayKey_(next.note, next.velocity);
+    FamilyNoteHandler::Arpeggiator();
 }
 
 } // namespace velmar::sorvik::plugin::palvio

@@ -36,16 +36,6 @@ using synth::VOICE_DATA;
 
 class PalvioTG : public synth::FamilyNoteHandler<PalvioNoteParts> {
 public:
-    // Envelope stages shared by the voice update and the note handling.
-    enum EgStage : int {
-        kEgAttack = 0,
-        kEgDecay = 1,
-        kEgRelease = 3,
-        kEgFastRelease = 4,
-        kEgRestart = 5,
-        kEgFinished = 6
-    };
-
     // A control value that the kernels move one step per sample towards its target.
     struct Ramp {
         float value[kLanes] = {};
@@ -170,8 +160,6 @@ public:
     PalvioTG(const PalvioTG&) = delete;
     PalvioTG& operator=(const PalvioTG&) = delete;
 
-    float SetProgParameter(int index, float value, bool useDefault) noexcept;
-    float SetGlobalParameter(int index, float value, bool useDefault) noexcept;
     void SetSampleRate(float rate);
     void Setup() noexcept override;
     void DecodeEvents(int frame) noexcept override;
@@ -193,12 +181,9 @@ public:
     const synth::SynthMultiSound* GetMultiSound(int osc) const noexcept;
 
     // Note side: the note handling's hooks and the voice update.
-    void HoldOff() noexcept override;
     virtual void UpdateVoice(int voice, int mode) noexcept;
     void UpdateMG1(int voice) noexcept;
     void UpdateMG2(int voice) noexcept;
-    void UpdateCommonMG1() noexcept;
-    void UpdateCommonMG2() noexcept;
     void Arpeggiator() noexcept override;
 
     // Voice start.
@@ -292,6 +277,9 @@ protected:
         int zoneCount = 0;
     };
     virtual PcmSource VcoPcmSource_(int vco) const noexcept;
+    // The PCM rows: each oscillator's multisound, by the count of multisounds.
+    void SetPcmRow_(int osc, float value) noexcept override;
+    const ParamDesc& GlobalRowDesc_(int index) const noexcept override { return GlobalParamDesc(index); }
     // Gains of the oscillator levels and of the noise level (squared) for a "VCF Type".
     virtual float VcoLevelScale_(int filterType) const noexcept;
     virtual float NoiseLevelScale_(int filterType) const noexcept;

@@ -11,7 +11,6 @@
 #include "PalvioAUv3/PalvioTG.h"
 #include "plugin/CParameter.h"
 #include "plugin/PitchTable.h"
-#include "synth/FilterTable.h"
 #include "synth/Lane4.h"
 
 namespace velmar::sorvik::plugin::palvio {
@@ -31,10 +30,11 @@ constexpr int kWavePCM = 4;
 
 using Slots = PalvioModSlots;
 namespace lane4 = synth::lane4;
-
-inline float clamp01(float x) noexcept {
-    return std::clamp(x, 0.0f, 1.0f);
-}
+namespace lc = synth::lane_control;
+using synth::lane_control::advancePhase;
+using synth::lane_control::clamp01;
+using synth::lane_control::freeMgIncrement;
+using synth::lane_control::interpolate129;
 
 inline int updateLength(int sampleRate, int counter) noexcept {
     return std::max(1, (sampleRate - counter + kControlRate - 1) / kControlRate);
@@ -45,124 +45,12 @@ inline void aim(PalvioTG::Ramp& ramp, int lane, float target, int o) noexcept {
     ramp.step[lane] = (target - ramp.value[lane]) / float(o);
 }
 
-// Linear interpolation in a table of 129 entries at x in 0..128.
-inline float interpolate129(const float* table, float x) noexcept {
-    if (x <= 1e-5f)
-        return table[0];
-    if (x >= 128.0f)
-        return table[128];
-    const int i = int(x);
-    const float frac = x - float(i);
-    return table[i] + (table[i + 1] - table[i]) * frac;
-}
-
-// Unipolar and bipolar values of an MG waveform at phase x (-1..1); not sample and hold.
-inline void shapeMg(int waveform, float x, float& u, float& b) noexcept {
-    switch (waveform) {
-    case 0:
-        b = 1.0f - 2.0f * std::fabs(x);
-        u = 1.0f - std::fabs(x);
-        break;
-    case 1:
-        b = -x;
-        u = 0.5f - 0.5f * x;
-        break;
-    case 2:
-        b = x;
-        u = 0.5f + 0.5f * x;
-        break;
-    default:
-        b = x < 0.0f ? 1.0f : -1.0f;
-        u = x < 0.0f ? 1.0f : 0.0f;
-        break;
-    }
-}
-
-// Phase step of a free-running MG at speed s (0..1) over o samples.
-inline float freeMgIncrement(float s, int o, float sr) noexcept {
-    return (0.01f + 199.9f * s * s * s) * float(o) / sr;
-}
-
-// Moves a phase on; true when it wraps from 1 back to -1.
-inline bool advancePhase(float& phase, float increment) noexcept {
-    phase += increment;
-    if (phase < 1.0f)
-        return false;
-    phase -= 2.0f;
-    return true;
-}
-
-// One voice MG's outputs: waveform 4 is sample and hold, a new value from the noise
-// register after each wrap of the phase; the others are shaped from the phase.
-inline void updateVoiceMg(int waveform, float phase, int& shUpdate, uint16_t& lfsr, float& held, float& unipolar,
-                          float& bipolar) noexcept {
-    if (waveform != 4) {
-        shapeMg(waveform, phase, unipolar, bipolar);
-        return;
-    }
-    if (shUpdate != 0) {
-        const uint16_t previous = lfsr;
-        lfsr = synth::SynthLfsr::Step(previous);
-        const float s8 = float(synth::SynthLfsr::Sample(previous));
-        bipolar = held = s8 / 128.0f;
-        unipolar = s8 / 256.0f + 0.5f;
-    } else {
-        bipolar = held;
-        unipolar = 0.5f + 0.5f * held;
-    }
-    shUpdate = 0;
-}
-
-// A common MG's LED level, sample and hold (waveform 4) or shaped from the phase.
-inline void updateCommonMg(int waveform, float phase, bool& shUpdate, uint16_t& lfsr, float& held,
-                           float& led) noexcept {
-    if (waveform == 4) {
-        if (shUpdate) {
-            const uint16_t previous = lfsr;
-            lfsr = synth::SynthLfsr::Step(previous);
-            held = float(synth::SynthLfsr::Sample(previous)) / 256.0f + 0.5f;
-            shUpdate = false;
-        }
-        led = held;
-        return;
-    }
-    float b = 0.0f;
-    shapeMg(waveform, phase, led, b);
-}
-
-// The attack and decay stages both envelopes share: attack aims past 1 (1.3) and turns
-// to decay on reaching 1; decay falls to the sustain level, or jumps up to it.
-inline void attackOrDecay(int& state, float& level, float A, float Dc, float S, int o, float sr) noexcept {
-    if (state == PalvioTG::kEgAttack) {
-        level += (1.3f - level) * float(o) / (sr * (13.0f * A * A * A * A + 0.001f));
-        if (level >= 1.0f) {
-            level = 1.0f;
-            state = PalvioTG::kEgDecay;
-        }
-    } else if (state == PalvioTG::kEgDecay) {
-        if (S <= level)
-            level += (S - level) * float(o) / (sr * (25.0f * Dc * Dc * Dc * Dc + 0.001f));
-        else
-            level = S;
-    }
-}
-
-// One exponential release step at release time R, never below 0.
-inline void releaseStep(float& level, float R, int o, float sr) noexcept {
-    level += level * float(o) / (sr * (-25.0f * R * R * R * R - 0.002f));
-    level = std::max(level, 0.0f);
-}
-
 // Edge width and triangle rounding of VCO k in a lane, from its phase increment.
 inline void vcoShape(PalvioTG::VOICE_PARAM& g, int k, int lane) noexcept {
     const int32_t inc = g.vcoIncrement[k][lane];
     g.vcoEdge[k][lane] = inc > 0 ? 16777216.0f / float(inc) : 1.0f;
     g.vcoTriShape[k][lane] = -std::min(0.3f, 8.0f * float(inc) / 4294967296.0f);
 }
-
-constexpr float kTempoSyncMultipliers[17] = {1.0f / 16, 1.0f / 12, 1.0f / 8, 1.0f / 6, 1.0f / 4, 1.0f / 3,
-                                             1.0f / 2,  2.0f / 3,  1.0f,     1.5f,     2.0f,     3.0f,
-                                             4.0f,      6.0f,      8.0f,     12.0f,    16.0f};
 
 } // namespace
 
@@ -364,47 +252,15 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
 
     // 1. Sources of this update; envelopes, MGs and noise are those of the previous one.
     const int note = std::clamp(g.note[lane], 0, 127);
-    const float pressure = clamp01(keyPressureFloat_[note] + channelPressureFloat_);
-    voiceSource_[Slots::kSrcPressure][v] = pressure;
-    voiceSource_[Slots::kSrcPressureBipolar][v] = 2.0f * pressure - 1.0f;
-    voiceSource_[Slots::kSrcPitchBend][v] = 2.0f * P(105) - 1.0f;
-    voiceSource_[Slots::kSrcModWheel][v] = P(106);
-    voiceSource_[Slots::kSrcModWheelBipolar][v] = 2.0f * P(106) - 1.0f;
-    for (int n = 0; n < 4; ++n)
-        voiceSource_[Slots::kSrcMidi1 + n][v] = midiSource_[n];
-    voiceSource_[Slots::kSrcVcfEg][v] = g.filterEgLevel[lane];
-    voiceSource_[Slots::kSrcVcfEgBipolar][v] = g.filterEgDiff[lane];
-    voiceSource_[Slots::kSrcVcaEg][v] = g.ampEgLevel[lane];
-    voiceSource_[Slots::kSrcVcaEgBipolar][v] = g.ampEgDiff[lane];
-    voiceSource_[Slots::kSrcMg1][v] = g.mg1Unipolar[lane];
-    voiceSource_[Slots::kSrcMg1Bipolar][v] = g.mg1Bipolar[lane];
-    voiceSource_[Slots::kSrcMg2][v] = g.mg2Unipolar[lane];
-    voiceSource_[Slots::kSrcMg2Bipolar][v] = g.mg2Bipolar[lane];
-    voiceSource_[Slots::kSrcNoise][v] = g.noiseSample[lane];
+    GatherVoiceSources_(v, g, P(105), P(106));
 
     // 2. Modulation slots.
     ApplyModSlots_(v);
 
     // 3. MGs: shape from the phase, then advance it.
-    auto advanceMg = [&](float& phase, int& shFlag, bool tempoSync, int freqRow, int baseRow, int timesRow,
-                         int speedDest) {
-        float increment;
-        if (tempoSync) {
-            const int index = CParameter::QuantizeToInt(clamp01(0.5f + 0.5f * D(speedDest)), 17, 0);
-            const float m = kTempoSyncMultipliers[std::clamp(index, 0, 16)];
-            increment = std::min(float(o) * 0.8f * tempo_ * m /
-                                     (progParams_[baseRow].value * sr * progParams_[timesRow].value),
-                                 1.0f);
-        } else {
-            increment = freeMgIncrement(clamp01(P(freqRow) + D(speedDest)), o, sr);
-        }
-        if (advancePhase(phase, increment))
-            shFlag = 1;
-    };
-    UpdateMG1(v);
-    advanceMg(g.mg1Phase[lane], g.mg1ShUpdate[lane], ProgSwitch_(46), 44, 47, 48, Slots::kDestMg1Speed);
-    UpdateMG2(v);
-    advanceMg(g.mg2Phase[lane], g.mg2ShUpdate[lane], ProgSwitch_(52), 50, 53, 54, Slots::kDestMg2Speed);
+    AdvanceLaneMgs_(g, lane, o, sr, false, P, D, [&](float factor, float baseNote, float times) {
+        return std::min(float(o) * 0.8f * tempo_ * factor / (baseNote * sr * times), 1.0f);
+    });
 
     // 4-5. Envelopes; the amplitude envelope may end or restart the lane.
     UpdateFilterEg_(g, lane, v, o);
@@ -412,19 +268,7 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
         return;
 
     // 7. PWM source.
-    const bool pwmBipolar = ProgSwitch_(19);
-    float pwmSource;
-    switch (progParams_[20].intValue) {
-    case 0:
-        pwmSource = pwmBipolar ? g.mg2Bipolar[lane] : g.mg2Unipolar[lane];
-        break;
-    case 1:
-        pwmSource = pwmBipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane];
-        break;
-    default:
-        pwmSource = pwmBipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane];
-        break;
-    }
+    const float pwmSource = lc::pwmSource(g, lane, progParams_[20].intValue, ProgSwitch_(19));
     g.pwmSource[lane] = pwmSource;
 
     // 8. Cross-modulation depth.
@@ -446,11 +290,7 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     const float common = (2.0f * P(105) - 1.0f) * P(55) + D(Slots::kDestVcoPitch) * 48.0f +
                          P(90) * g.detuneSlot[lane] + P(0) + float(progParams_[18].intValue) +
                          globalParams_[0].value + 0.2f * P(92) * g.analogOffset[lane];
-    const float portamento = clamp01(P(16) + D(Slots::kDestPortamentoTime));
-    const float glide =
-        std::min(float(o) * 4545454.5f / ((2000000.0f * portamento * portamento + 0.001f) * sr), 1.0f);
-    for (int k = 0; k < kVcos; ++k)
-        g.glideFrom[k][lane] += (g.pitchTarget[k][lane] - g.glideFrom[k][lane]) * glide;
+    lc::glide(g, lane, clamp01(P(16) + D(Slots::kDestPortamentoTime)), o, sr);
     const float detune = 0.35f * clamp01(P(17) + D(Slots::kDestDetune));
     float pitch[kVcos] = {
         g.glideFrom[0][lane] + common + float(progParams_[2].intValue) + D(Slots::kDestVco1Pitch) * 48.0f,
@@ -461,10 +301,7 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
             D(Slots::kDestVco4Pitch) * 48.0f,
     };
     if (ProgSwitch_(36)) {
-        const bool bipolar = ProgSwitch_(40);
-        const float source = progParams_[41].intValue == 0
-                                 ? (bipolar ? g.mg1Bipolar[lane] : g.mg1Unipolar[lane])
-                                 : (bipolar ? g.filterEgDiff[lane] : g.filterEgLevel[lane]);
+        const float source = lc::fmSource(g, lane, progParams_[41].intValue, ProgSwitch_(40));
         const float slave = 48.0f * clamp01(P(42) + D(Slots::kDestVcoModFreqMod)) * source +
                             D(Slots::kDestSlaveVcoPitch) * 48.0f;
         pitch[1] += slave;
@@ -514,18 +351,8 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     for (int k = 0; k < kVcos; ++k) {
         float target = 0.0f;
         if (g.vcoOn[k][lane] != 0) {
-            const float L = clamp01(P(3 + 4 * k) + D(Slots::kDestVcoLevel) + D(Slots::kDestVco1Level + k));
-            switch (progParams_[103].intValue) {
-            case 0:
-                target = L * L;
-                break;
-            case 1:
-                target = L;
-                break;
-            default:
-                target = 1.0f - (1.0f - L) * (1.0f - L);
-                break;
-            }
+            target = lc::levelCurve(progParams_[103].intValue,
+                                    clamp01(P(3 + 4 * k) + D(Slots::kDestVcoLevel) + D(Slots::kDestVco1Level + k)));
             if (progParams_[1 + 4 * k].intValue == kWavePCM)
                 target *= g.pcmLevel[k][lane];
             target *= levelScale;
@@ -545,16 +372,13 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     const float c = g.filterEgLevel[lane] * amount + P(24) + D(Slots::kDestVcfCutoff);
     float ampDrive = 1.0f;
     if (filterType == kFilterSR4) {
-        const int i = int(std::clamp(c * 16384.0f + (float(note) * 128.0f - 6144.0f) * P(104), 0.0f, 16384.0f));
-        aim(g.cutoff, lane, tables_->fVcfLpfTBL[size_t(i)], o);
-        aim(g.filterDrive, lane, tables_->fVcfApfTBL[size_t(i)], o);
+        const size_t i = lc::sr4Index(note, P(104), c);
+        aim(g.cutoff, lane, tables_->fVcfLpfTBL[i], o);
+        aim(g.filterDrive, lane, tables_->fVcfApfTBL[i], o);
         const float r = clamp01(P(25) + D(Slots::kDestVcfResonance));
         aim(g.resonance, lane, r, o);
-        if (mode != 0) {
-            const float r2 = r * r;
-            const float r4 = r2 * r2;
-            g.svfBand[lane] = r > 0.2f ? r4 * r4 : 0.0f;
-        }
+        if (mode != 0)
+            g.svfBand[lane] = lc::sr4StartFeedback(r);
         ampDrive = std::clamp(1.0f + 4.0f * r, 1.0f, 4.0f);
     } else if (filterType == kFilterVQ40) {
         const float x = c * 128.0f;
@@ -568,17 +392,10 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
         const float curve = interpolate129(drive_, r * 128.0f);
         aim(g.resonance, lane, curve > 1e-5f ? std::min(g.vq40Limit[lane], curve) : 1e-5f, o);
     } else {
-        const float x = std::clamp(c * 127.0f + float(note - 60) * P(27), 0.0f, 127.0f);
-        const int xi = int(x);
-        const float F = components::FilterTable::Fc[size_t(xi)] +
-                        (components::FilterTable::Fc[size_t(xi + 1)] - components::FilterTable::Fc[size_t(xi)]) *
-                            (x - float(xi));
-        const int r = int(std::clamp((P(25) + D(Slots::kDestVcfResonance)) * 127.0f, 0.0f, 127.0f));
-        const float over = std::max(F - 0.6368228f, 0.0f);
-        const float Q = components::FilterTable::Resonance[size_t(r)] * (1.0f - 1.5f * over * over);
-        aim(g.cutoff, lane, (0.5f + 0.5f * Q) * F, o);
-        aim(g.resonance, lane, (1.0f - Q) * (1.0f - 0.5f * F), o);
-        aim(g.filterDrive, lane, components::FilterTable::Trim[size_t(r)], o);
+        const lc::SvfTargets t = lc::svfTargets(note, P(27), c, P(25) + D(Slots::kDestVcfResonance));
+        aim(g.cutoff, lane, t.cutoff, o);
+        aim(g.resonance, lane, t.resonance, o);
+        aim(g.filterDrive, lane, t.trim, o);
     }
 
     // 13. Amplitude and pan.
@@ -595,31 +412,9 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
 }
 
 void PalvioTG::UpdateFilterEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
-    auto P = [this](int row) { return progParams_[row].target; };
-    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
-    const float sr = sampleRateFloat_;
-    const float A = clamp01(P(28) + D(Slots::kDestVcfEgAttack));
-    const float Dc = clamp01(P(29) + D(Slots::kDestVcfEgDecay) + D(Slots::kDestVcfEgDecayRelease));
-    const float S = clamp01(P(30) + D(Slots::kDestVcfEgSustain));
-    const float R = clamp01(P(31) + D(Slots::kDestVcfEgRelease) + D(Slots::kDestVcfEgDecayRelease));
-    float& level = g.filterEgLevel[lane];
-    switch (g.filterEgState[lane]) {
-    case kEgAttack:
-    case kEgDecay:
-        attackOrDecay(g.filterEgState[lane], level, A, Dc, S, o, sr);
-        break;
-    case kEgRelease:
-        if (level >= 1e-5f) {
-            releaseStep(level, R, o, sr);
-        } else {
-            level = 0.0f;
-            g.filterEgState[lane] = kEgFinished;
-        }
-        break;
-    default:
-        break;
-    }
-    g.filterEgDiff[lane] = level - S;
+    lc::stepFilterEg<Slots>(
+        g, lane, [this](int row) { return progParams_[row].target; },
+        [this, v](int destination) { return modSlots_.Value(destination, v); }, o, sampleRateFloat_);
 }
 
 bool PalvioTG::AmpEgCannotRise_() const noexcept {
@@ -636,49 +431,32 @@ bool PalvioTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
     auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
     const float sr = sampleRateFloat_;
     const bool gate = progParams_[107].intValue != 0;
-    const float A = clamp01((gate ? 0.0f : P(32)) + D(Slots::kDestVcaEgAttack));
-    const float Dc =
-        clamp01((gate ? 0.0f : P(33)) + D(Slots::kDestVcaEgDecay) + D(Slots::kDestVcaEgDecayRelease));
+    const lc::AmpEgTimes t = lc::ampEgTimes<Slots>(gate, P, D);
+    // In GATE mode the sustain is full whatever modulates it.
     const float S = gate ? 1.0f : clamp01(P(34) + D(Slots::kDestVcaEgSustain));
-    const float R =
-        clamp01((gate ? 0.0f : P(35)) + D(Slots::kDestVcaEgRelease) + D(Slots::kDestVcaEgDecayRelease));
     float& level = g.ampEgLevel[lane];
     switch (g.ampEgState[lane]) {
     case kEgAttack:
     case kEgDecay:
-        attackOrDecay(g.ampEgState[lane], level, A, Dc, S, o, sr);
+        lc::attackOrDecay(g.ampEgState[lane], level, t.A, t.Dc, S, o, sr);
         // A decay towards a sustain of 0 that nothing can raise ends where a release ends
         // (the gain follows the level squared: -120 dB), so the lane can fall silent.
         if (g.ampEgState[lane] == kEgDecay && S == 0.0f && level < kSilentLevel && AmpEgCannotRise_())
             level = 0.0f;
         break;
-    case kEgRelease:
-        if (level >= 0.04f) {
-            releaseStep(level, R, o, sr);
-        } else if (level >= kSilentLevel) {
-            level *= 0.5f;
-        } else {
+    default:
+        switch (lc::releaseAmpEg(g, lane, t.R, kSilentLevel, true, o, sr)) {
+        case lc::AmpEgStep::kEnds:
             EndLane_(v);
             return false;
-        }
-        break;
-    case kEgFastRelease:
-        if (level == 0.0f) {
-            EndLane_(v);
-            return false;
-        }
-        level = 0.0f;
-        break;
-    case kEgRestart:
-        if (level == 0.0f) {
-            g.ampEgState[lane] = g.filterEgState[lane] = kEgFinished;
+        case lc::AmpEgStep::kRestarts:
+            // Every parked oscillator starts with the note.
             SetVoice(v, g.pendingNote[lane], g.pendingVelocity[lane], g.pendingPanSlot[lane],
                      g.pendingDetuneSlot[lane], 1, g.pendingVcoMask[lane] != 0 ? g.pendingVcoMask[lane] : 15);
             return false;
+        case lc::AmpEgStep::kGoesOn:
+            break;
         }
-        level = 0.0f;
-        break;
-    default:
         break;
     }
     g.ampEgDiff[lane] = level - S;
@@ -688,39 +466,17 @@ bool PalvioTG::UpdateAmpEg_(VOICE_PARAM& g, int lane, int v, int o) noexcept {
 void PalvioTG::EndLane_(int voice) noexcept {
     VOICE_PARAM& g = voiceGroups_[voice / kLanes];
     const int lane = voice % kLanes;
-    g.filterEgState[lane] = g.ampEgState[lane] = kEgFinished;
-    g.ampEgLevel[lane] = 0.0f;
-    g.gate[lane] = 0;
-    g.activeMask &= ~(1u << lane);
-    for (int k = 0; k < kVcos; ++k)
-        g.vcoOn[k][lane] = 0;
+    lc::endLane(g, lane);
     DeallocOne(voice);
 }
 
+// The wrap flag stays set until sample and hold reads it.
 void PalvioTG::UpdateMG1(int voice) noexcept {
-    VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
-    const int lane = voice % kLanes;
-    updateVoiceMg(progParams_[43].intValue, g.mg1Phase[lane], g.mg1ShUpdate[lane], g.mg1Lfsr[lane], g.mg1Held[lane],
-                  g.mg1Unipolar[lane], g.mg1Bipolar[lane]);
+    UpdateLaneMg_(1, voiceGroups_[(voice & 127) / kLanes], voice % kLanes, false);
 }
 
 void PalvioTG::UpdateMG2(int voice) noexcept {
-    VOICE_PARAM& g = voiceGroups_[(voice & 127) / kLanes];
-    const int lane = voice % kLanes;
-    updateVoiceMg(progParams_[49].intValue, g.mg2Phase[lane], g.mg2ShUpdate[lane], g.mg2Lfsr[lane], g.mg2Held[lane],
-                  g.mg2Unipolar[lane], g.mg2Bipolar[lane]);
-}
-
-void PalvioTG::UpdateCommonMG1() noexcept {
-    float led = mg1Led_.load(std::memory_order_relaxed);
-    updateCommonMg(progParams_[43].intValue, commonMg1Phase_, mg1ShUpdate_, lfsr1_, mg1Held_, led);
-    mg1Led_.store(led, std::memory_order_relaxed);
-}
-
-void PalvioTG::UpdateCommonMG2() noexcept {
-    float led = mg2Led_.load(std::memory_order_relaxed);
-    updateCommonMg(progParams_[49].intValue, commonMg2Phase_, mg2ShUpdate_, lfsr2_, mg2Held_, led);
-    mg2Led_.store(led, std::memory_order_relaxed);
+    UpdateLaneMg_(2, voiceGroups_[(voice & 127) / kLanes], voice % kLanes, false);
 }
 
 void PalvioTG::UpdateCommonMGs_() noexcept {
@@ -743,20 +499,7 @@ void PalvioTG::UpdateCommonMGs_() noexcept {
         }
     }
 
-    // Each MG follows its tempo clock when synced, else runs free; a free MG 2 steps
-    // the arpeggiator at every wrap.
-    UpdateCommonMG1();
-    if (ProgSwitch_(46))
-        commonMg1Phase_ = float(2.0 * clock1_.phase / clock1_.period - 1.0);
-    else if (advancePhase(commonMg1Phase_, freeMgIncrement(clamp01(progParams_[44].value), o, sr)))
-        mg1ShUpdate_ = true;
-    UpdateCommonMG2();
-    if (ProgSwitch_(52)) {
-        commonMg2Phase_ = float(2.0 * clock2_.phase / clock2_.period - 1.0);
-    } else if (advancePhase(commonMg2Phase_, freeMgIncrement(clamp01(progParams_[50].value), o, sr))) {
-        mg2ShUpdate_ = true;
-        Arpeggiator();
-    }
+    AdvanceCommonMgs_(o, sr);
 }
 
 } // namespace velmar::sorvik::plugin::palvio

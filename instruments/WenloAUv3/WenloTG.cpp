@@ -16,8 +16,6 @@ using palvio::PalvioModSlots;
 constexpr int kVcoModulationRow = 36;
 constexpr int kVcoModTypeRow = 37;
 constexpr int kVcoModModeRow = 38;
-constexpr int kMg1KeySyncRow = 45;
-constexpr int kMg2KeySyncRow = 51;
 constexpr int kKeyAssignModeRow = 58;
 constexpr int kKeyAssignHoldRow = 59;
 constexpr int kTotalVoicesRow = 88;
@@ -189,37 +187,15 @@ void WenloTG::StartLane_(int voice, int note, int velocity, int unisonSide, floa
     if (start != 0) {
         // The first voice of the playing list follows the common MGs (restarted by key
         // sync); the others copy its MG phases, values and flags.
-        const VoiceList::Node* head = playingVoiceList_.head();
-        const bool isHead = head == nullptr || head->data.voice == voice;
-        if (isHead) {
-            if (ProgSwitch_(kMg1KeySyncRow)) {
-                commonMg1Phase_ = -1.0f;
-                mg1ShUpdate_ = true;
-                UpdateCommonMG1();
-                group.mg1ShUpdate[lane] = 1;
-            }
-            group.mg1Phase[lane] = commonMg1Phase_;
-            if (ProgSwitch_(kMg2KeySyncRow)) {
-                commonMg2Phase_ = -1.0f;
-                mg2ShUpdate_ = true;
-                UpdateCommonMG2();
-                group.mg2ShUpdate[lane] = 1;
-            }
-            group.mg2Phase[lane] = commonMg2Phase_;
-        } else {
-            const VOICE_PARAM& h = voiceGroups_[head->data.voice / kLanes];
-            const int hl = head->data.voice % kLanes;
-            group.mg1Phase[lane] = h.mg1Phase[hl];
-            group.mg2Phase[lane] = h.mg2Phase[hl];
-            group.mg1Unipolar[lane] = h.mg1Unipolar[hl];
-            group.mg1Bipolar[lane] = h.mg1Bipolar[hl];
-            group.mg2Unipolar[lane] = h.mg2Unipolar[hl];
-            group.mg2Bipolar[lane] = h.mg2Bipolar[hl];
-            group.mg1Held[lane] = h.mg1Held[hl];
-            group.mg2Held[lane] = h.mg2Held[hl];
-            group.mg1ShUpdate[lane] = h.mg1ShUpdate[hl];
-            group.mg2ShUpdate[lane] = h.mg2ShUpdate[hl];
-        }
+        const bool isHead = FollowFirstVoiceMgs_(
+            voiceGroups_.get(), group, voice,
+            [&](int mg) { (mg == 1 ? group.mg1ShUpdate : group.mg2ShUpdate)[lane] = 1; },
+            [&](const VOICE_PARAM& h, int hl) {
+                group.mg1Held[lane] = h.mg1Held[hl];
+                group.mg2Held[lane] = h.mg2Held[hl];
+                group.mg1ShUpdate[lane] = h.mg1ShUpdate[hl];
+                group.mg2ShUpdate[lane] = h.mg2ShUpdate[hl];
+            });
 
         // Filter states cleared, the coefficients preset for the filter type.
         ResetLaneFilter_(group, lane);

@@ -23,39 +23,14 @@ constexpr int kWavePWM = 2;
 constexpr int kWavePW = 3;
 constexpr double kPhaseScale = 4.656612873077393e-10; // 2^-31
 
-constexpr float kTempoSyncMultipliers[17] = {1.0f / 16, 1.0f / 12, 1.0f / 8, 1.0f / 6, 1.0f / 4, 1.0f / 3,
-                                             1.0f / 2,  2.0f / 3,  1.0f,     1.5f,     2.0f,     3.0f,
-                                             4.0f,      6.0f,      8.0f,     12.0f,    16.0f};
-
-inline float clamp01(float x) noexcept {
-    return std::clamp(x, 0.0f, 1.0f);
-}
+using synth::lane_control::advancePhase;
+using synth::lane_control::clamp01;
+using synth::lane_control::freeMgIncrement;
+using synth::lane_control::interpolate129;
 
 inline void aim(hespa::HespaTG::Ramp& ramp, int lane, float target, float perSample) noexcept {
     ramp.target[lane] = target;
     ramp.step[lane] = (target - ramp.value[lane]) * perSample;
-}
-
-// Linear interpolation in a table of 129 entries at x in 0..128.
-inline float interpolate129(const float* table, float x) noexcept {
-    if (!(x > 1e-5f))
-        return table[0];
-    if (x >= 128.0f)
-        return table[128];
-    const int i = int(x);
-    return table[i] + (table[i + 1] - table[i]) * (x - float(i));
-}
-
-inline float freeMgIncrement(float f, int ticks, float sr) noexcept {
-    return (0.01f + 199.9f * f * f * f) * float(ticks) / sr;
-}
-
-inline bool advancePhase(float& phase, float increment) noexcept {
-    phase += increment;
-    if (phase < 1.0f)
-        return false;
-    phase -= 2.0f;
-    return true;
 }
 
 // Samples to the next update of a clock that stands at `counter`: ceil((SR - counter) / 690).

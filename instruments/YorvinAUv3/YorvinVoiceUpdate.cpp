@@ -18,22 +18,16 @@ namespace {
 
 using Slots = palvio::PalvioModSlots;
 namespace lane4 = synth::lane4;
+using synth::lane_control::attackOrDecay;
+using synth::lane_control::clamp01;
 
 constexpr int kControlRate = 690;
 constexpr int kAllVcos = 15;
-
-inline float clamp01(float x) noexcept {
-    return std::clamp(x, 0.0f, 1.0f);
-}
 
 // Samples one tick covers: ceil((sample rate - counter) / 690).
 inline int tickLength(int sampleRate, int counter) noexcept {
     return std::max(1, (sampleRate - counter + kControlRate - 1) / kControlRate);
 }
-
-constexpr float kTempoSyncMultipliers[17] = {1.0f / 16, 1.0f / 12, 1.0f / 8, 1.0f / 6, 1.0f / 4, 1.0f / 3,
-                                             1.0f / 2,  2.0f / 3,  1.0f,     1.5f,     2.0f,     3.0f,
-                                             4.0f,      6.0f,      8.0f,     12.0f,    16.0f};
 
 // Outputs of an MG at phase p: waveform 4 is sample and hold, a new value from the shift
 // register on the step flag; the others are shaped from the phase.
@@ -70,24 +64,6 @@ inline void mgOutputs(int waveform, float p, int32_t& step, uint16_t& lfsr, floa
         break;
     }
     step = 0;
-}
-
-// Attack aims past 1 (at 1.3) and turns to decay on reaching 1; decay falls to the
-// sustain level, or jumps up to it.
-inline void attackOrDecay(int32_t& state, float& level, float attack, float decay, float sustain, int u,
-                          float sr) noexcept {
-    if (state == palvio::PalvioTG::kEgAttack) {
-        level += (1.3f - level) * float(u) / ((13.0f * attack * attack * attack * attack + 0.001f) * sr);
-        if (level >= 1.0f) {
-            level = 1.0f;
-            state = palvio::PalvioTG::kEgDecay;
-        }
-    } else if (state == palvio::PalvioTG::kEgDecay) {
-        if (sustain <= level)
-            level += (sustain - level) * float(u) / (sr * (25.0f * decay * decay * decay * decay + 0.001f));
-        else
-            level = sustain;
-    }
 }
 
 inline float releaseStep(float level, float release, int u, float sr) noexcept {
@@ -185,8 +161,7 @@ void YorvinTG::TickLane_(int v, int u) noexcept {
                          int speedDest) {
         float increment;
         if (tempoSync) {
-            const int index = CParameter::QuantizeToInt(clamp01(0.5f * D(speedDest) + 0.5f), 17, 0);
-            const float m = kTempoSyncMultipliers[std::clamp(index, 0, 16)];
+            const float m = synth::lane_control::tempoSyncFactor(D(speedDest));
             increment = std::min(float(u) * 0.8f * tempo_ * m / (P(baseRow) * sr * P(timesRow)), 1.0f);
         } else {
             const float f = clamp01(P(freqRow) + D(speedDest));

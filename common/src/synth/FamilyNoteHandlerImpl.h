@@ -21,6 +21,9 @@ inline constexpr int kArpSwitchRow = 62;
 inline constexpr int kArpLatchRow = 63;
 inline constexpr int kArpRangeRow = 60;
 inline constexpr int kArpModeRow = 61;
+inline constexpr int kDamperRow = 108;
+inline constexpr int kPcmRow = 97; // the four oscillators' multisounds from here
+inline constexpr int kHoldRow = 59;
 inline constexpr int kAllVcos = 15;
 inline constexpr int kModeChordMemory = 0;
 inline constexpr int kModeUnison = 1;
@@ -542,6 +545,18 @@ template <class P> void FamilyNoteHandler<P>::HoldOffNoteManager() noexcept {
     }
 }
 
+template <class P> void FamilyNoteHandler<P>::HoldOff() noexcept {
+    for (VoiceList::Node* node = playingVoiceList_.head(); node != nullptr;) {
+        VoiceList::Node* next = node->next;
+        if (node->data.held != 0) {
+            ReleaseLane_(node->data.voice);
+            node->data.held = 0;
+            freeVoiceList_.append(node);
+        }
+        node = next;
+    }
+}
+
 template <class P> int FamilyNoteHandler<P>::ChordMemoryCount_() const noexcept {
     return chordMemory_.Count();
 }
@@ -647,6 +662,128 @@ template <class P> void FamilyNoteHandler<P>::CheckArpSwitch() noexcept {
         NoteOff(currentNote_);
     else if (arp_.KeyDownCount() == 0)
         ReleaseAllPlaying_();
+}
+
+template <class P> void FamilyNoteHandler<P>::Arpeggiator() noexcept {
+    if (!arp_.SwitchOn())
+        return;
+    typename ArpeggiatorType::Note next;
+    if (!arp_.Step(progParams_[kArpModeRow].intValue, progParams_[kArpRangeRow].intValue, next)) {
+        ReleaseAllPlaying_();
+        return;
+    }
+    currentNote_ = next.note;
+    if (glideOriginCountdown_ == 0)
+        glideOriginCountdown_ = glideOriginDelay_;
+    ReleaseAllPlaying_();
+    if (next.velocity > 0)
+        PlayKey_(next.note, next.velocity);
+}
+
+template <class P> void FamilyNoteHandler<P>::UpdateCommonMG1() noexcept {
+    float led = mg1Led_.load(std::memory_order_relaxed);
+    lane_control::updateCommonMg(progParams_[43].intValue, commonMg1Phase_, mg1ShUpdate_, lfsr1_, mg1Held_,
+                                 led);
+    mg1Led_.store(led, std::memory_order_relaxed);
+}
+
+template <class P> void FamilyNoteHandler<P>::UpdateCommonMG2() noexcept {
+    float led = mg2Led_.load(std::memory_order_relaxed);
+    lane_control::updateCommonMg(progParams_[49].intValue, commonMg2Phase_, mg2ShUpdate_, lfsr2_, mg2Held_,
+                                 led);
+    mg2Led_.store(led, std::memory_order_relaxed);
+}
+
+template <class P> void FamilyNoteHandler<P>::AdvanceCommonMgs_(int samples, float sr) noexcept {
+    using lane_control::advancePhase;
+    using lane_control::clamp01;
+    using lane_control::freeMgIncrement;
+    UpdateCommonMG1();
+    if (ProgSwitch_(46))
+        commonMg1Phase_ = float(2.0 * clock1_.phase / clock1_.period - 1.0);
+    else if (advancePhase(commonMg1Phase_, freeMgIncrement(clamp01(progParams_[44].value), samples, sr)))
+        mg1ShUpdate_ = true;
+    UpdateCommonMG2();
+    if (ProgSwitch_(52)) {
+        commonMg2Phase_ = float(2.0 * clock2_.phase / clock2_.period - 1.0);
+    } else if (advancePhase(commonMg2Phase_, freeMgIncrement(clamp01(progParams_[50].value), samples, sr))) {
+        mg2ShUpdate_ = true;
+        Arpeggiator();
+    }
+}
+
+template <class P>
+float FamilyNoteHandler<P>::SetProgParameter(int index, float value, bool useDefault) noexcept {
+    if (index < 0 || index >= kProgParams)
+        return value;
+    const ParamDesc& desc = ProgParamDesc(index);
+    if (useDefault)
+        value = desc.def;
+    if (clampRowInput_)
+        value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    if (index >= kPcmRow && index < kPcmRow + kVcos) {
+        AllSoundOff();
+        SetPcmRow_(index - kPcmRow, value);
+        return value;
+    }
+    TG_PARAM& p = progParams_[index];
+    if (desc.kind == kTGParamInteger) {
+        p.intValue = desc.converter != nullptr ? int((this->*desc.converter)(value))
+                                               : CParameter::QuantizeToInt(value, desc.steps, int(desc.min));
+    } else {
+        const float mapped = desc.converter != nullptr ? (this->*desc.converter)(value)
+                                                       : desc.min + value * (desc.max - desc.min);
+        p.intValue = -1;
+        p.target = mapped;
+        if (rampRows_ && desc.kind == kTGParamRamped) {
+            p.ramping = 1;
+            p.increment = 0.0f;
+        } else {
+            p.value = mapped;
+            p.ramping = 0;
+        }
+    }
+    p.changed = 1;
+
+    if (index == kDamperRow) {
+        const int previous = damper_;
+        damper_ = p.intValue >= 64 ? 127 : 0;
+        if (previous != 0 && damper_ == 0 && !ProgSwitch_(kHoldRow)) {
+            HoldOffNoteManager();
+            HoldOff();
+        }
+        CheckArpSwitch();
+    }
+    return value;
+}
+
+template <class P> void FamilyNoteHandler<P>::SetPcmRow_(int osc, float /*value*/) noexcept {
+    TG_PARAM& p = progParams_[kPcmRow + osc];
+    p.intValue = 0;
+    p.changed = 1;
+}
+
+template <class P>
+float FamilyNoteHandler<P>::SetGlobalParameter(int index, float value, bool useDefault) noexcept {
+    if (index < 0 || index >= kGlobalParams)
+        return value;
+    const ParamDesc& desc = GlobalRowDesc_(index);
+    if (useDefault)
+        value = desc.def;
+    if (clampRowInput_)
+        value = std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+    TG_PARAM& p = globalParams_[index];
+    if (desc.kind == kTGParamInteger) {
+        if (desc.steps <= 0)
+            return value;
+        p.intValue = CParameter::QuantizeToInt(value, desc.steps, int(desc.min));
+    } else {
+        p.intValue = -1;
+        p.value = p.target = desc.converter != nullptr ? (this->*desc.converter)(value)
+                                                       : desc.min + value * (desc.max - desc.min);
+    }
+    p.changed = 1;
+    return value;
 }
 
 template <class P> void FamilyNoteHandler<P>::ReleaseAllPlaying_() noexcept {

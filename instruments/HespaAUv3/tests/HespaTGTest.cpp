@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -138,6 +139,31 @@ TEST(HespaTGTables, ConvertersOfTheParameterRows) {
     EXPECT_FLOAT_EQ(HespaTG::ProgParamDesc(105).def, 0.5f);
     tg.SetProgParameter(97, 1.0f, false);
     EXPECT_EQ(tg.ProgParam(97).intValue, 0);
+}
+
+// Hespa limits every input to 0..1 (NaN as 0) and sets its ramped rows at once.
+TEST(HespaTGTables, RowInputsAreLimitedAndTakenAtOnce) {
+    struct Case {
+        int row;
+        float input;
+        float value;
+    };
+    const Case cases[] = {
+        {24, 0.25f, 0.25f}, {24, 1.5f, 1.0f}, {24, -0.5f, 0.0f}, {24, std::nanf(""), 0.0f},
+        {26, 1.0f, 1.0f},   {26, 2.0f, 1.0f}, {94, 0.5f, 0.25f}, {94, 3.0f, 1.0f},
+    };
+    HespaTG tg;
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(tg.SetProgParameter(c.row, c.input, false),
+                        std::isnan(c.input) ? 0.0f : std::min(std::max(c.input, 0.0f), 1.0f));
+        EXPECT_FLOAT_EQ(tg.ProgParam(c.row).value, c.value) << c.row << " " << c.input;
+        EXPECT_FLOAT_EQ(tg.ProgParam(c.row).target, c.value);
+        EXPECT_EQ(tg.ProgParam(c.row).ramping, 0);
+    }
+    tg.SetGlobalParameter(0, 1.5f, false);
+    const float top = tg.GlobalParam(0).value;
+    tg.SetGlobalParameter(0, 1.0f, false);
+    EXPECT_FLOAT_EQ(tg.GlobalParam(0).value, top);
 }
 
 TEST(HespaKernels, WaveformsOfThePhase) {
