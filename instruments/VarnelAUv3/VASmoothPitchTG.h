@@ -271,8 +271,8 @@ private:
 
     // Control update.
     void UpdateOneVoice(int voice, int dt, int init) noexcept;
-    void UpdateMG(int which, int voice) noexcept;
-    void AdvanceMG(int which, int voice, float speedDest, int dt) noexcept;
+    void UpdateMG(int which, VOICE_PARAM& g, int lane) noexcept;
+    void AdvanceMG(int which, VOICE_PARAM& g, int lane, float speedDest, int dt) noexcept;
     void UpdateCommonMG(int which, int dt) noexcept;
 
     std::shared_ptr<const VarnelRateTables> tables_;
@@ -384,6 +384,19 @@ private:
     std::array<std::array<float, kVoices>, kSources> sources_{};
     std::array<std::array<float, kVoices>, kDestinations> dests_{};
     std::array<Patch, kPatches> patches_{};
+    // The patches that write a destination, in order: the ones with a source (their program
+    // amount index beside them) and every destination they clear first. Made from patches_
+    // whenever it changes, so the control update visits only these.
+    struct ActivePatch {
+        const float* primary;
+        const float* secondary;
+        float* dest;
+        int amount;
+    };
+    std::array<ActivePatch, kPatches> activePatches_{};
+    int activePatchCount_ = 0;
+    std::array<float*, kPatches> patchDests_{};
+    int patchDestCount_ = 0;
 
     // Common MGs and their clocks.
     std::array<CommonMg, 2> commonMg_{};

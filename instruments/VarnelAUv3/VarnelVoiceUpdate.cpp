@@ -110,6 +110,15 @@ void VASmoothPitchTG::CheckExtModSrcDest() noexcept
                 std::fill(old, old + kVoices, 0.0f);
         }
     }
+    activePatchCount_ = patchDestCount_ = 0;
+    for (int i = 0; i < kPatches; ++i) {
+        const Patch& patch = patches_[size_t(i)];
+        if (!patch.dest)
+            continue;
+        patchDests_[size_t(patchDestCount_++)] = patch.dest;
+        if (patch.primary)
+            activePatches_[size_t(activePatchCount_++)] = {patch.primary, patch.secondary, patch.dest, 80 + i};
+    }
 }
 
 void VASmoothPitchTG::UpdateVoice(int voice, int init) noexcept
@@ -222,10 +231,8 @@ void VASmoothPitchTG::SettleControl_() noexcept {
     }
 }
 
-void VASmoothPitchTG::UpdateMG(int which, int voice) noexcept
+void VASmoothPitchTG::UpdateMG(int which, VOICE_PARAM& g, int l) noexcept
 {
-    VOICE_PARAM& g = groupOf(voice);
-    const int l = voice % kLanes;
     LaneMg& mg = which == 0 ? g.mg1 : g.mg2;
     const int wave = prog(which == 0 ? 43 : 49);
     const float x = mg.phase[l];
@@ -259,10 +266,8 @@ void VASmoothPitchTG::UpdateMG(int which, int voice) noexcept
     mg.wrap[l] = 0;
 }
 
-void VASmoothPitchTG::AdvanceMG(int which, int voice, float speedDest, int dt) noexcept
+void VASmoothPitchTG::AdvanceMG(int which, VOICE_PARAM& g, int l, float speedDest, int dt) noexcept
 {
-    VOICE_PARAM& g = groupOf(voice);
-    const int l = voice % kLanes;
     LaneMg& mg = which == 0 ? g.mg1 : g.mg2;
     const int base = which == 0 ? 43 : 49;
     float step;
@@ -327,7 +332,7 @@ void VASmoothPitchTG::UpdateCommonMG(int which, int dt) noexcept
 void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
 {
     VOICE_PARAM& g = groupOf(voice);
-    const int l = voice % kLanes;
+    const int l = voice & (kLanes - 1);
     const size_t v = size_t(voice);
     const auto& t = *tables_;
     const float fdt = float(dt);
@@ -356,23 +361,21 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
     sources_[kNoise][v] = g.noiseSample[l];
 
     // 2-3. Virtual patches.
-    for (const Patch& patch : patches_)
-        if (patch.dest)
-            patch.dest[v] = 0.0f;
-    for (const Patch& patch : patches_) {
-        if (!patch.primary || !patch.dest)
-            continue;
+    for (int i = 0; i < patchDestCount_; ++i)
+        patchDests_[size_t(i)][v] = 0.0f;
+    for (int i = 0; i < activePatchCount_; ++i) {
+        const ActivePatch& patch = activePatches_[size_t(i)];
         float x = patch.primary[v];
         if (patch.secondary)
             x *= patch.secondary[v];
-        patch.dest[v] = std::clamp(patch.dest[v] + x * progValue(80 + int(&patch - patches_.data())), -1.0f, 1.0f);
+        patch.dest[v] = std::clamp(patch.dest[v] + x * progValue(patch.amount), -1.0f, 1.0f);
     }
 
     // 5-7. Per-voice MGs.
-    UpdateMG(0, voice);
-    AdvanceMG(0, voice, dest(kMg1Speed), dt);
-    UpdateMG(1, voice);
-    AdvanceMG(1, voice, dest(kMg2Speed), dt);
+    UpdateMG(0, g, l);
+    AdvanceMG(0, g, l, dest(kMg1Speed), dt);
+    UpdateMG(1, g, l);
+    AdvanceMG(1, g, l, dest(kMg2Speed), dt);
 
     // 8. VCF EG.
     const float vcfSustain = clamp01(dest(kVcfSustain) + progValue(30));
@@ -553,11 +556,15 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
         if (modulation && (k == 1 || k == 3 || (k == 2 && single)))
             pitch += slave;
         pitch = std::clamp(pitch, 0.0f, 120.0f);
+        // The increment and row follow from the pitch alone (a pitch of NaN, as a fresh
+        // group holds, never compares equal), so a held pitch keeps them.
+        if (pitch != g.finalPitch[k][l]) {
+            const int row = std::min(int(pitch), kWaveRows - 1);
+            const int cent = std::clamp(int((pitch - float(row)) * 128.0f), 0, 127);
+            g.tableIncrement[k][l] = t.fSemiTBL[size_t(row)] * t.fCentTBL[size_t(cent)];
+            g.tableRow[k][l] = row * kWaveRowLength;
+        }
         g.finalPitch[k][l] = pitch;
-        const int row = std::min(int(pitch), kWaveRows - 1);
-        const int cent = std::clamp(int((pitch - float(row)) * 128.0f), 0, 127);
-        g.tableIncrement[k][l] = t.fSemiTBL[size_t(row)] * t.fCentTBL[size_t(cent)];
-        g.tableRow[k][l] = row * kWaveRowLength;
     }
 
     // 20. Sync ratios and edge windows.
