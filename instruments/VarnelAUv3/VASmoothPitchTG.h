@@ -33,6 +33,12 @@ public:
     enum VcfType { LPF12 = 0, LPF24, HPF, BPF, SR4, VQ40 };
     enum KeyAssign { kChordMemory = 0, kUnison, kOriginalPoly, kPoly };
     enum EgState { kAttack = 0, kDecay = 1, kRelease = 3, kKill = 4, kSteal = 5, kIdle = 6 };
+    // Terms of the control update made once for the program where no patch writes them (below).
+    enum ControlTerm {
+        kMg1Rate, kMg2Rate, kVcfSustainTerm, kVcfAttackTime, kVcfDecayTime, kVcfReleaseTime, kVcaSustainTerm,
+        kVcaAttackTime, kVcaDecayTime, kVcaReleaseTime, kGlideTime, kLevelTerm1, kLevelTerm2, kLevelTerm3,
+        kLevelTerm4, kNoiseTerm, kControlTerms
+    };
     using OscKernel = void (VASmoothPitchTG::*)(int groups, VOICE_PARAM* const* voices) noexcept;
 
     struct TG_PARAM {
@@ -272,7 +278,20 @@ private:
     // Control update.
     void UpdateOneVoice(int voice, int dt, int init) noexcept;
     void UpdateMG(int which, VOICE_PARAM& g, int lane) noexcept;
-    void AdvanceMG(int which, VOICE_PARAM& g, int lane, float speedDest, int dt) noexcept;
+    // `rate` is the free-running speed term (ControlTerm kMg1Rate or kMg2Rate).
+    void AdvanceMG(int which, VOICE_PARAM& g, int lane, float speedDest, float rate, int dt) noexcept;
+
+    // Terms of the control update that depend on the program, the rate and some
+    // destinations only. Where no patch writes those destinations (so they hold 0) the
+    // update takes the value made once for the program (controlTerms_); otherwise it makes
+    // the term from the voice's destinations, by the same expression.
+    template <class Dest>
+    float MakeControlTerm_(int term, Dest dest) const noexcept;
+    // The terms that want remaking: after a program or rate change, or a patch's new destination.
+    void MakeControlTerms_() noexcept;
+    std::array<float, kControlTerms> controlTerms_{};
+    uint64_t patchedDests_ = 0; // bit d: some patch writes destination d
+    bool controlTermsStale_ = true;
     void UpdateCommonMG(int which, int dt) noexcept;
 
     std::shared_ptr<const VarnelRateTables> tables_;
