@@ -186,6 +186,9 @@ public:
     // Passing by groups with no control update due (see controlSkip_) or visiting every
     // group every sample; the output is the same. For tests.
     void SetSkipControlPasses(bool on) noexcept { skipControlPasses_ = on; }
+    // Taking the program's control terms made once and keeping a held pitch's increment, or
+    // making them at every control update; the output is the same. For tests.
+    void SetControlShortcuts(bool on) noexcept { controlShortcuts_ = on; }
     // The four-lane kernels (on processors that have them) or the portable ones. For tests.
     void SetVectorKernels(bool on) noexcept { vectorKernels_ = on && UsesVectorKernels(); }
     // The paired AVX2 kernels (where the processor has them) or the four-lane ones. For tests.
@@ -292,6 +295,7 @@ private:
     std::array<float, kControlTerms> controlTerms_{};
     uint64_t patchedDests_ = 0; // bit d: some patch writes destination d
     bool controlTermsStale_ = true;
+    bool controlShortcuts_ = true;
     void UpdateCommonMG(int which, int dt) noexcept;
 
     std::shared_ptr<const VarnelRateTables> tables_;

@@ -421,8 +421,9 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
     auto dest = [&](int index) -> float { return dests_[size_t(index)][v]; };
     if (controlTermsStale_)
         MakeControlTerms_();
+    const uint64_t madeHere = controlShortcuts_ ? patchedDests_ : ~uint64_t(0);
     auto term = [&](int which) -> float {
-        return patchedDests_ & kTermDests[which] ? MakeControlTerm_(which, dest) : controlTerms_[size_t(which)];
+        return madeHere & kTermDests[which] ? MakeControlTerm_(which, dest) : controlTerms_[size_t(which)];
     };
 
     // 1. Sources (EG and MG values of the previous tick).
@@ -633,7 +634,7 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
         pitch = std::clamp(pitch, 0.0f, 120.0f);
         // The increment and row follow from the pitch alone (a pitch of NaN, as a fresh
         // group holds, never compares equal), so a held pitch keeps them.
-        if (pitch != g.finalPitch[k][l]) {
+        if (pitch != g.finalPitch[k][l] || !controlShortcuts_) {
             const int row = std::min(int(pitch), kWaveRows - 1);
             const int cent = std::clamp(int((pitch - float(row)) * 128.0f), 0, 127);
             g.tableIncrement[k][l] = t.fSemiTBL[size_t(row)] * t.fCentTBL[size_t(cent)];
