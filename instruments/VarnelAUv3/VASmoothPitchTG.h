@@ -282,7 +282,9 @@ private:
     void UpdateOneVoice(int voice, int dt, int init) noexcept;
     void UpdateMG(int which, VOICE_PARAM& g, int lane) noexcept;
     // `rate` is the free-running speed term (ControlTerm kMg1Rate or kMg2Rate).
-    void AdvanceMG(int which, VOICE_PARAM& g, int lane, float speedDest, float rate, int dt) noexcept;
+    // Defined beside the control update, its only caller.
+    [[gnu::always_inline]] inline void AdvanceMG(int which, VOICE_PARAM& g, int lane, float speedDest, float rate,
+                                                 int dt) noexcept;
 
     // Terms of the control update that depend on the program, the rate and some
     // destinations only. Where no patch writes those destinations (so they hold 0) the

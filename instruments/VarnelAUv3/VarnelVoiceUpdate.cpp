@@ -314,10 +314,11 @@ void VASmoothPitchTG::SettleControl_() noexcept {
     }
 }
 
-void VASmoothPitchTG::UpdateMG(int which, VOICE_PARAM& g, int l) noexcept
+namespace {
+
+// A voice MG's outputs at its phase for `wave` (the noise wave steps when the phase wrapped).
+[[gnu::always_inline]] inline void updateLaneMg(LaneMg& mg, int l, int wave) noexcept
 {
-    LaneMg& mg = which == 0 ? g.mg1 : g.mg2;
-    const int wave = prog(which == 0 ? 43 : 49);
     const float x = mg.phase[l];
     float bipolar = 0.0f;
     float unipolar;
@@ -347,6 +348,13 @@ void VASmoothPitchTG::UpdateMG(int which, VOICE_PARAM& g, int l) noexcept
     mg.bipolar[l] = bipolar;
     mg.unipolar[l] = unipolar;
     mg.wrap[l] = 0;
+}
+
+} // namespace
+
+void VASmoothPitchTG::UpdateMG(int which, VOICE_PARAM& g, int l) noexcept
+{
+    updateLaneMg(which == 0 ? g.mg1 : g.mg2, l, prog(which == 0 ? 43 : 49));
 }
 
 void VASmoothPitchTG::AdvanceMG(int which, VOICE_PARAM& g, int l, float speedDest, float rate, int dt) noexcept
@@ -460,9 +468,9 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
     }
 
     // 5-7. Per-voice MGs.
-    UpdateMG(0, g, l);
+    updateLaneMg(g.mg1, l, prog(43));
     AdvanceMG(0, g, l, dest(kMg1Speed), term(kMg1Rate), dt);
-    UpdateMG(1, g, l);
+    updateLaneMg(g.mg2, l, prog(49));
     AdvanceMG(1, g, l, dest(kMg2Speed), term(kMg2Rate), dt);
 
     // 8. VCF EG.
