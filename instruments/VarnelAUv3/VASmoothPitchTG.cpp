@@ -249,6 +249,7 @@ void VASmoothPitchTG::SetProgParameter(int index, float value, bool useDefault) 
         p.smoothed = row.kind == Kind::Smoothed;
     }
     p.changed = 1;
+    controlTermsStale_ = true;
 
     if (index >= 97 && index <= 100) {
         AllSoundOff();
@@ -290,6 +291,7 @@ void VASmoothPitchTG::SetSampleRate(float sampleRate)
     sampleRateInt_ = int(sampleRate);
     sampleRate_ = sampleRate;
     controlRatio_ = 1500.0f / sampleRate;
+    controlTermsStale_ = true;
     tables_ = VarnelRateTables::ForRate(sampleRate);
     lastNoteDelay_ = int(0.05f * sampleRate);
     levelHoldTicks_ = int(controlRatio_ * 0.05f * sampleRate);

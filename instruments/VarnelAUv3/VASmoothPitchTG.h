@@ -33,6 +33,12 @@ public:
     enum VcfType { LPF12 = 0, LPF24, HPF, BPF, SR4, VQ40 };
     enum KeyAssign { kChordMemory = 0, kUnison, kOriginalPoly, kPoly };
     enum EgState { kAttack = 0, kDecay = 1, kRelease = 3, kKill = 4, kSteal = 5, kIdle = 6 };
+    // Terms of the control update made once for the program where no patch writes them (below).
+    enum ControlTerm {
+        kMg1Rate, kMg2Rate, kVcfSustainTerm, kVcfAttackTime, kVcfDecayTime, kVcfReleaseTime, kVcaSustainTerm,
+        kVcaAttackTime, kVcaDecayTime, kVcaReleaseTime, kGlideTime, kLevelTerm1, kLevelTerm2, kLevelTerm3,
+        kLevelTerm4, kNoiseTerm, kControlTerms
+    };
     using OscKernel = void (VASmoothPitchTG::*)(int groups, VOICE_PARAM* const* voices) noexcept;
 
     struct TG_PARAM {
@@ -180,6 +186,9 @@ public:
     // Passing by groups with no control update due (see controlSkip_) or visiting every
     // group every sample; the output is the same. For tests.
     void SetSkipControlPasses(bool on) noexcept { skipControlPasses_ = on; }
+    // Taking the program's control terms made once and keeping a held pitch's increment, or
+    // making them at every control update; the output is the same. For tests.
+    void SetControlShortcuts(bool on) noexcept { controlShortcuts_ = on; }
     // The four-lane kernels (on processors that have them) or the portable ones. For tests.
     void SetVectorKernels(bool on) noexcept { vectorKernels_ = on && UsesVectorKernels(); }
     // The paired AVX2 kernels (where the processor has them) or the four-lane ones. For tests.
@@ -271,8 +280,24 @@ private:
 
     // Control update.
     void UpdateOneVoice(int voice, int dt, int init) noexcept;
-    void UpdateMG(int which, int voice) noexcept;
-    void AdvanceMG(int which, int voice, float speedDest, int dt) noexcept;
+    void UpdateMG(int which, VOICE_PARAM& g, int lane) noexcept;
+    // `rate` is the free-running speed term (ControlTerm kMg1Rate or kMg2Rate).
+    // Defined beside the control update, its only caller.
+    [[gnu::always_inline]] inline void AdvanceMG(int which, VOICE_PARAM& g, int lane, float speedDest, float rate,
+                                                 int dt) noexcept;
+
+    // Terms of the control update that depend on the program, the rate and some
+    // destinations only. Where no patch writes those destinations (so they hold 0) the
+    // update takes the value made once for the program (controlTerms_); otherwise it makes
+    // the term from the voice's destinations, by the same expression.
+    template <class Dest>
+    float MakeControlTerm_(int term, Dest dest) const noexcept;
+    // The terms that want remaking: after a program or rate change, or a patch's new destination.
+    void MakeControlTerms_() noexcept;
+    std::array<float, kControlTerms> controlTerms_{};
+    uint64_t patchedDests_ = 0; // bit d: some patch writes destination d
+    bool controlTermsStale_ = true;
+    bool controlShortcuts_ = true;
     void UpdateCommonMG(int which, int dt) noexcept;
 
     std::shared_ptr<const VarnelRateTables> tables_;
@@ -384,6 +409,19 @@ private:
     std::array<std::array<float, kVoices>, kSources> sources_{};
     std::array<std::array<float, kVoices>, kDestinations> dests_{};
     std::array<Patch, kPatches> patches_{};
+    // The patches that write a destination, in order: the ones with a source (their program
+    // amount index beside them) and every destination they clear first. Made from patches_
+    // whenever it changes, so the control update visits only these.
+    struct ActivePatch {
+        const float* primary;
+        const float* secondary;
+        float* dest;
+        int amount;
+    };
+    std::array<ActivePatch, kPatches> activePatches_{};
+    int activePatchCount_ = 0;
+    std::array<float*, kPatches> patchDests_{};
+    int patchDestCount_ = 0;
 
     // Common MGs and their clocks.
     std::array<CommonMg, 2> commonMg_{};

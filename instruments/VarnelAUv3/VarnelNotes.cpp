@@ -684,8 +684,8 @@ void VASmoothPitchTG::StartVoice(int voice, int note, int velocity, int triggerW
     } else {
         g.tickAccumulator[l] = sampleRateInt_;
     }
-    UpdateMG(0, voice);
-    UpdateMG(1, voice);
+    UpdateMG(0, g, l);
+    UpdateMG(1, g, l);
     UpdateVoice(voice, 1);
 }
 

@@ -607,18 +607,33 @@ struct Rows8 {
 
 // Element offsets of every row from the first VCO row of the pair, where all fit (with a
 // row's length to spare) in a 32-bit gather index.
+// Four rows at a time: a row's byte distance must be a whole number of elements, and less
+// than kReach elements either way.
 VARNEL_AVX2 void findOffsets8(Rows8& rows) noexcept {
-    const auto origin = reinterpret_cast<intptr_t>(rows.vco[0].at[0]);
-    constexpr intptr_t kSize = sizeof(float);
-    constexpr intptr_t kReach = (intptr_t(1) << 31) - 4 * kWaveRowLength;
-    for (Row8* row = rows.vco; row != rows.window + kVcos; ++row)
-        for (int l = 0; l < 2 * kLanes; ++l) {
-            const intptr_t bytes = reinterpret_cast<intptr_t>(row->at[l]) - origin;
-            if (bytes % kSize != 0 || bytes / kSize >= kReach || bytes / kSize <= -kReach)
-                return;
-            row->offset[l] = int32_t(bytes / kSize);
+    static_assert(sizeof(const float*) == 8 && sizeof(float) == 4);
+    constexpr int64_t kReach = (int64_t(1) << 31) - 4 * kWaveRowLength;
+    constexpr int64_t kReachBytes = kReach * int64_t(sizeof(float));
+    const __m256i origin = _mm256_set1_epi64x(reinterpret_cast<intptr_t>(rows.vco[0].at[0]));
+    const __m256i above = _mm256_set1_epi64x(kReachBytes - 1);
+    const __m256i below = _mm256_set1_epi64x(1 - kReachBytes);
+    const __m256i misaligned = _mm256_set1_epi64x(int64_t(sizeof(float)) - 1);
+    const __m256i evens = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+    __m256i outside = _mm256_setzero_si256();
+    for (Row8* row = rows.vco; row != rows.window + kVcos; ++row) {
+        __m128i half[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m256i bytes = _mm256_sub_epi64(
+                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row->at + 4 * h)), origin);
+            outside = _mm256_or_si256(outside, _mm256_and_si256(bytes, misaligned));
+            outside = _mm256_or_si256(outside, _mm256_cmpgt_epi64(bytes, above));
+            outside = _mm256_or_si256(outside, _mm256_cmpgt_epi64(below, bytes));
+            // The low 32 bits of each element count, in order.
+            half[h] = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_srli_epi64(bytes, 2), evens));
         }
-    rows.base = rows.vco[0].at[0];
+        row->offset = reinterpret_cast<I8>(_mm256_set_m128i(half[1], half[0]));
+    }
+    if (_mm256_testz_si256(outside, outside))
+        rows.base = rows.vco[0].at[0];
 }
 
 // base[at] and base[at + 1] of every lane: two gathers of eight-byte pairs (lanes 0, 1, 4, 5

@@ -5,6 +5,7 @@
 // control update at 690 ticks a second and reach the kernels as per-sample linear ramps.
 
 #include <cstdint>
+#include <limits>
 
 namespace velmar::quenrel {
 
@@ -55,6 +56,8 @@ struct LaneMg {
 };
 
 struct VOICE_PARAM {
+    static constexpr float kNoPitch = std::numeric_limits<float>::quiet_NaN();
+
     uint32_t activeLanes = 0;
     int32_t note[kLanes]{};
     int32_t velocity[kLanes]{};
@@ -75,7 +78,11 @@ struct VOICE_PARAM {
     int32_t levelHold[kVcos][kLanes]{};
     float pitchTarget[kVcos][kLanes]{};
     float glidePitch[kVcos][kLanes]{};
-    float finalPitch[kVcos][kLanes]{};
+    // The pitch tableIncrement and tableRow were made from; NaN until the first update.
+    float finalPitch[kVcos][kLanes]{{kNoPitch, kNoPitch, kNoPitch, kNoPitch},
+                                    {kNoPitch, kNoPitch, kNoPitch, kNoPitch},
+                                    {kNoPitch, kNoPitch, kNoPitch, kNoPitch},
+                                    {kNoPitch, kNoPitch, kNoPitch, kNoPitch}};
     float tableIncrement[kVcos][kLanes]{};
     float tablePhase[kVcos][kLanes]{};
     float pulseOffset[kVcos][kLanes]{};

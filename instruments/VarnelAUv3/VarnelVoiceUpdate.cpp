@@ -110,6 +110,98 @@ void VASmoothPitchTG::CheckExtModSrcDest() noexcept
                 std::fill(old, old + kVoices, 0.0f);
         }
     }
+    activePatchCount_ = patchDestCount_ = 0;
+    uint64_t patched = 0;
+    for (int i = 0; i < kPatches; ++i) {
+        const Patch& patch = patches_[size_t(i)];
+        if (!patch.dest)
+            continue;
+        patched |= uint64_t(1) << patch.destIndex;
+        patchDests_[size_t(patchDestCount_++)] = patch.dest;
+        if (patch.primary)
+            activePatches_[size_t(activePatchCount_++)] = {patch.primary, patch.secondary, patch.dest, 80 + i};
+    }
+    patchedDests_ = patched;
+}
+
+namespace {
+
+// The destinations each control term reads.
+constexpr uint64_t destBits(std::initializer_list<int> dests) noexcept
+{
+    uint64_t bits = 0;
+    for (const int d : dests)
+        bits |= uint64_t(1) << d;
+    return bits;
+}
+constexpr uint64_t kTermDests[VASmoothPitchTG::kControlTerms] = {
+    destBits({kMg1Speed}),   destBits({kMg2Speed}),
+    destBits({kVcfSustain}), destBits({kVcfAttack}),
+    destBits({kVcfDecay, kVcfDecayRelease}), destBits({kVcfRelease, kVcfDecayRelease}),
+    destBits({kVcaSustain}), destBits({kVcaAttack}),
+    destBits({kVcaDecay, kVcaDecayRelease}), destBits({kVcaRelease, kVcaDecayRelease}),
+    destBits({kPortamento}), destBits({kLevel, kVco1Level}),
+    destBits({kLevel, kVco2Level}), destBits({kLevel, kVco3Level}),
+    destBits({kLevel, kVco4Level}), destBits({kNoiseLevel})};
+
+} // namespace
+
+template <class Dest>
+float VASmoothPitchTG::MakeControlTerm_(int term, Dest dest) const noexcept
+{
+    // An envelope stage's time in samples for a control value r.
+    const auto egTime = [this](float scale, float floor, float r) {
+        return (scale * r * r * r * r + floor) * sampleRate_;
+    };
+    const bool gateMode = prog(107) == 1; // GATE mode leaves the program's times out
+    switch (term) {
+    case kMg1Rate:
+    case kMg2Rate: {
+        const float f = clamp01(dest(term == kMg1Rate ? kMg1Speed : kMg2Speed) + progValue(term == kMg1Rate ? 44 : 50));
+        return 199.9f * f * f * f + 0.01f;
+    }
+    case kVcfSustainTerm: return clamp01(dest(kVcfSustain) + progValue(30));
+    case kVcfAttackTime: return egTime(13.0f, 0.001f, clamp01(dest(kVcfAttack) + progValue(28)));
+    case kVcfDecayTime:
+        return egTime(25.0f, 0.001f, clamp01(dest(kVcfDecay) + progValue(29) + dest(kVcfDecayRelease)));
+    case kVcfReleaseTime:
+        return egTime(25.0f, 0.002f, clamp01(dest(kVcfRelease) + progValue(31) + dest(kVcfDecayRelease)));
+    case kVcaSustainTerm:
+        return gateMode ? clamp01(dest(kVcaSustain) + 1.0f) : clamp01(dest(kVcaSustain) + progValue(34));
+    case kVcaAttackTime:
+        return egTime(13.0f, 0.001f, clamp01(dest(kVcaAttack) + (gateMode ? 0.0f : progValue(32))));
+    case kVcaDecayTime:
+        return egTime(25.0f, 0.001f,
+                      clamp01(dest(kVcaDecay) + (gateMode ? 0.0f : progValue(33)) + dest(kVcaDecayRelease)));
+    case kVcaReleaseTime:
+        return egTime(25.0f, 0.002f,
+                      clamp01(dest(kVcaRelease) + (gateMode ? 0.0f : progValue(35)) + dest(kVcaDecayRelease)));
+    case kGlideTime: {
+        const float portamento = clamp01(dest(kPortamento) + progValue(16));
+        return (2e6f * portamento * portamento + 0.001f) * sampleRate_;
+    }
+    case kNoiseTerm: {
+        const float noise = clamp01(dest(kNoiseLevel) + progValue(23));
+        return noise * noise + 1e-5f;
+    }
+    default: { // a VCO's level target
+        const int k = term - kLevelTerm1;
+        float level = clamp01(dest(kLevel) + progValue(3 + 4 * k) + dest(kVco1Level + k));
+        switch (prog(103)) {
+        case 0: level = level * level; break;
+        case 2: level = 1.0f - (1.0f - level) * (1.0f - level); break;
+        default: break;
+        }
+        return 0.333333f * level;
+    }
+    }
+}
+
+void VASmoothPitchTG::MakeControlTerms_() noexcept
+{
+    controlTermsStale_ = false;
+    for (int term = 0; term < kControlTerms; ++term)
+        controlTerms_[size_t(term)] = MakeControlTerm_(term, [](int) { return 0.0f; });
 }
 
 void VASmoothPitchTG::UpdateVoice(int voice, int init) noexcept
@@ -223,12 +315,11 @@ void VASmoothPitchTG::SettleControl_() noexcept {
     }
 }
 
-void VASmoothPitchTG::UpdateMG(int which, int voice) noexcept
+namespace {
+
+// A voice MG's outputs at its phase for `wave` (the noise wave steps when the phase wrapped).
+[[gnu::always_inline]] inline void updateLaneMg(LaneMg& mg, int l, int wave) noexcept
 {
-    VOICE_PARAM& g = groupOf(voice);
-    const int l = voice % kLanes;
-    LaneMg& mg = which == 0 ? g.mg1 : g.mg2;
-    const int wave = prog(which == 0 ? 43 : 49);
     const float x = mg.phase[l];
     float bipolar = 0.0f;
     float unipolar;
@@ -260,16 +351,20 @@ void VASmoothPitchTG::UpdateMG(int which, int voice) noexcept
     mg.wrap[l] = 0;
 }
 
-void VASmoothPitchTG::AdvanceMG(int which, int voice, float speedDest, int dt) noexcept
+} // namespace
+
+void VASmoothPitchTG::UpdateMG(int which, VOICE_PARAM& g, int l) noexcept
 {
-    VOICE_PARAM& g = groupOf(voice);
-    const int l = voice % kLanes;
+    updateLaneMg(which == 0 ? g.mg1 : g.mg2, l, prog(which == 0 ? 43 : 49));
+}
+
+void VASmoothPitchTG::AdvanceMG(int which, VOICE_PARAM& g, int l, float speedDest, float rate, int dt) noexcept
+{
     LaneMg& mg = which == 0 ? g.mg1 : g.mg2;
     const int base = which == 0 ? 43 : 49;
     float step;
     if (prog(base + 3) == 0) {
-        const float f = clamp01(speedDest + progValue(base + 1));
-        step = (199.9f * f * f * f + 0.01f) * float(dt) / sampleRate_;
+        step = rate * float(dt) / sampleRate_;
     } else {
         const int k = std::clamp(int(16.0f * clamp01(0.5f + 0.5f * speedDest) + 0.5f), 0, 16);
         const float period = progValue(base + 4) * progValue(base + 5) * sampleRate_;
@@ -328,11 +423,17 @@ void VASmoothPitchTG::UpdateCommonMG(int which, int dt) noexcept
 void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
 {
     VOICE_PARAM& g = groupOf(voice);
-    const int l = voice % kLanes;
+    const int l = voice & (kLanes - 1);
     const size_t v = size_t(voice);
     const auto& t = *tables_;
     const float fdt = float(dt);
     auto dest = [&](int index) -> float { return dests_[size_t(index)][v]; };
+    if (controlTermsStale_)
+        MakeControlTerms_();
+    const uint64_t madeHere = controlShortcuts_ ? patchedDests_ : ~uint64_t(0);
+    auto term = [&](int which) -> float {
+        return madeHere & kTermDests[which] ? MakeControlTerm_(which, dest) : controlTerms_[size_t(which)];
+    };
 
     // 1. Sources (EG and MG values of the previous tick).
     const int note = std::clamp(g.note[l], 0, 127);
@@ -357,31 +458,28 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
     sources_[kNoise][v] = g.noiseSample[l];
 
     // 2-3. Virtual patches.
-    for (const Patch& patch : patches_)
-        if (patch.dest)
-            patch.dest[v] = 0.0f;
-    for (const Patch& patch : patches_) {
-        if (!patch.primary || !patch.dest)
-            continue;
+    for (int i = 0; i < patchDestCount_; ++i)
+        patchDests_[size_t(i)][v] = 0.0f;
+    for (int i = 0; i < activePatchCount_; ++i) {
+        const ActivePatch& patch = activePatches_[size_t(i)];
         float x = patch.primary[v];
         if (patch.secondary)
             x *= patch.secondary[v];
-        patch.dest[v] = std::clamp(patch.dest[v] + x * progValue(80 + int(&patch - patches_.data())), -1.0f, 1.0f);
+        patch.dest[v] = std::clamp(patch.dest[v] + x * progValue(patch.amount), -1.0f, 1.0f);
     }
 
     // 5-7. Per-voice MGs.
-    UpdateMG(0, voice);
-    AdvanceMG(0, voice, dest(kMg1Speed), dt);
-    UpdateMG(1, voice);
-    AdvanceMG(1, voice, dest(kMg2Speed), dt);
+    updateLaneMg(g.mg1, l, prog(43));
+    AdvanceMG(0, g, l, dest(kMg1Speed), term(kMg1Rate), dt);
+    updateLaneMg(g.mg2, l, prog(49));
+    AdvanceMG(1, g, l, dest(kMg2Speed), term(kMg2Rate), dt);
 
     // 8. VCF EG.
-    const float vcfSustain = clamp01(dest(kVcfSustain) + progValue(30));
+    const float vcfSustain = term(kVcfSustainTerm);
     float& L = g.vcfEgLevel[l];
     switch (g.vcfEgState[l]) {
     case kAttack: {
-        const float r = clamp01(dest(kVcfAttack) + progValue(28));
-        L += (1.3f - L) * fdt / ((13.0f * r * r * r * r + 0.001f) * sampleRate_);
+        L += (1.3f - L) * fdt / term(kVcfAttackTime);
         if (L >= 1.0f) {
             L = 1.0f;
             g.vcfEgState[l] = kDecay;
@@ -389,17 +487,15 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
         break;
     }
     case kDecay: {
-        const float r = clamp01(dest(kVcfDecay) + progValue(29) + dest(kVcfDecayRelease));
         if (L >= vcfSustain)
-            L += (vcfSustain - L) * fdt / ((25.0f * r * r * r * r + 0.001f) * sampleRate_);
+            L += (vcfSustain - L) * fdt / term(kVcfDecayTime);
         else
             L = vcfSustain;
         break;
     }
     case kRelease: {
-        const float r = clamp01(dest(kVcfRelease) + progValue(31) + dest(kVcfDecayRelease));
         if (L >= 1e-5f) {
-            L -= L * fdt / ((25.0f * r * r * r * r + 0.002f) * sampleRate_);
+            L -= L * fdt / term(kVcfReleaseTime);
         } else {
             g.vcfEgState[l] = kIdle;
             L = 0.0f;
@@ -409,18 +505,13 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
     default: break;
     }
 
-    // 9. VCA EG; GATE mode leaves the program's times out.
-    const bool gateMode = prog(107) == 1;
-    const float vcaSustain = gateMode ? clamp01(dest(kVcaSustain) + 1.0f) : clamp01(dest(kVcaSustain) + progValue(34));
-    const float attackTime = gateMode ? 0.0f : progValue(32);
-    const float decayTime = gateMode ? 0.0f : progValue(33);
-    const float releaseTime = gateMode ? 0.0f : progValue(35);
+    // 9. VCA EG.
+    const float vcaSustain = term(kVcaSustainTerm);
     float& A = g.vcaEgLevel[l];
     bool ended = false;
     switch (g.vcaEgState[l]) {
     case kAttack: {
-        const float r = clamp01(dest(kVcaAttack) + attackTime);
-        A += (1.3f - A) * fdt / ((13.0f * r * r * r * r + 0.001f) * sampleRate_);
+        A += (1.3f - A) * fdt / term(kVcaAttackTime);
         if (A >= 1.0f) {
             A = 1.0f;
             g.vcaEgState[l] = kDecay;
@@ -428,17 +519,15 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
         break;
     }
     case kDecay: {
-        const float r = clamp01(dest(kVcaDecay) + decayTime + dest(kVcaDecayRelease));
         if (A >= vcaSustain)
-            A += (vcaSustain - A) * fdt / ((25.0f * r * r * r * r + 0.001f) * sampleRate_);
+            A += (vcaSustain - A) * fdt / term(kVcaDecayTime);
         else
             A = vcaSustain;
         break;
     }
     case kRelease: {
-        const float r = clamp01(dest(kVcaRelease) + releaseTime + dest(kVcaDecayRelease));
         if (A >= 0.04f)
-            A -= A * fdt / ((25.0f * r * r * r * r + 0.002f) * sampleRate_);
+            A -= A * fdt / term(kVcaReleaseTime);
         else if (A <= 0.001f)
             ended = true;
         else
@@ -524,9 +613,7 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
     }
 
     // 15-19. Pitch.
-    const float portamento = clamp01(dest(kPortamento) + progValue(16));
-    const float glide =
-        std::min(fdt * 4545454.5f / ((2e6f * portamento * portamento + 0.001f) * sampleRate_), 1.0f);
+    const float glide = std::min(fdt * 4545454.5f / term(kGlideTime), 1.0f);
     const float detune = clamp01(dest(kDetune) + progValue(17));
     float fm = 0.0f;
     {
@@ -554,11 +641,15 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
         if (modulation && (k == 1 || k == 3 || (k == 2 && single)))
             pitch += slave;
         pitch = std::clamp(pitch, 0.0f, 120.0f);
+        // The increment and row follow from the pitch alone (a pitch of NaN, as a fresh
+        // group holds, never compares equal), so a held pitch keeps them.
+        if (pitch != g.finalPitch[k][l] || !controlShortcuts_) {
+            const int row = std::min(int(pitch), kWaveRows - 1);
+            const int cent = std::clamp(int((pitch - float(row)) * 128.0f), 0, 127);
+            g.tableIncrement[k][l] = t.fSemiTBL[size_t(row)] * t.fCentTBL[size_t(cent)];
+            g.tableRow[k][l] = row * kWaveRowLength;
+        }
         g.finalPitch[k][l] = pitch;
-        const int row = std::min(int(pitch), kWaveRows - 1);
-        const int cent = std::clamp(int((pitch - float(row)) * 128.0f), 0, 127);
-        g.tableIncrement[k][l] = t.fSemiTBL[size_t(row)] * t.fCentTBL[size_t(cent)];
-        g.tableRow[k][l] = row * kWaveRowLength;
     }
 
     // 20. Sync ratios and edge windows.
@@ -590,23 +681,14 @@ void VASmoothPitchTG::UpdateOneVoice(int voice, int dt, int init) noexcept
     for (int k = 0; k < kVcos; ++k) {
         float target = 0.0f;
         if (g.levelHold[k][l] != 0) {
-            float level = clamp01(dest(kLevel) + progValue(3 + 4 * k) + dest(kVco1Level + k));
-            switch (prog(103)) {
-            case 0: level = level * level; break;
-            case 2: level = 1.0f - (1.0f - level) * (1.0f - level); break;
-            default: break;
-            }
-            target = 0.333333f * level;
+            target = term(kLevelTerm1 + k);
             if (g.levelHold[k][l] > 0)
                 --g.levelHold[k][l];
         }
         g.vcoLevel[k].Aim(l, target, fdt);
     }
     g.driveGain[l] = 3.0f * progValue(102) + 1.0f;
-    {
-        const float noise = clamp01(dest(kNoiseLevel) + progValue(23));
-        g.noiseLevel.Aim(l, noise * noise + 1e-5f, fdt);
-    }
+    g.noiseLevel.Aim(l, term(kNoiseTerm), fdt);
 
     // 24. Filter.
     const float intensity = std::clamp(dest(kEgIntensity) + progValue(26), -1.0f, 1.0f);

@@ -18,6 +18,9 @@ using Edits = std::vector<std::pair<int, float>>;
 float intValue(int value, int steps, int from = 0) {
     return float(value - from) / float(steps - 1);
 }
+// A patch's source entry (0..159) and destination (0..35).
+float patchSource(int entry) { return intValue(entry, 160); }
+float patchDest(int dest) { return intValue(dest, 36); }
 
 // A program on top of VCO 1 saw and VCO 2 pulse at level 0.7 into a resonant low-pass, and
 // the notes it plays: the first alone, then `more` notes joining.
@@ -35,6 +38,7 @@ std::vector<float> play(const Case& c, bool shortcuts, int kernels) {
     VASmoothPitchTG tg;
     tg.SetRenderInRuns(shortcuts);
     tg.SetSkipControlPasses(shortcuts);
+    tg.SetControlShortcuts(shortcuts);
     tg.SetVectorKernels(kernels > 0);
     tg.SetAvx2Kernels(kernels > 1);
     for (int i = 0; i < VASmoothPitchTG::kProgParams; ++i)
@@ -87,7 +91,9 @@ std::vector<float> play(const Case& c, bool shortcuts, int kernels) {
 // visiting every group every sample, with the paired AVX2, four-lane and portable kernels,
 // whatever plays: a lone voice and voices in several groups through every filter type and
 // oscillator mode, unison stacks, glide, the arpeggiator's notes, voices stolen from a small
-// pool, levels and the cutoff edited mid-note, a sustain of 0.
+// pool, levels and the cutoff edited mid-note, a sustain of 0. The control update's own
+// shortcuts (terms made once per program, a held pitch's increment kept) go with them, so
+// mid-note edits and patches to those terms' destinations are compared too.
 TEST(VarnelRunRender, ShortcutsMatchSampleBySampleRendering) {
     std::vector<Case> cases = {
         {"lone voice", {}},
@@ -98,6 +104,23 @@ TEST(VarnelRunRender, ShortcutsMatchSampleBySampleRendering) {
         {"stolen voices", {{88, intValue(4, 128, 1)}}, 6},
         {"sustain 0", {{34, 0.0f}, {33, 0.2f}}, 2},
         {"mid-note edits", {}, 3, {{7, 0.0f}, {3, 0.3f}, {24, 0.8f}, {11, 0.5f}}},
+        {"envelope, speed, glide and noise edits",
+         {{16, 0.2f}},
+         3,
+         {{33, 0.6f}, {29, 0.1f}, {44, 0.9f}, {50, 0.2f}, {16, 0.7f}, {23, 0.4f}, {103, intValue(2, 3)}}},
+        {"gate mode", {{107, 1.0f}, {34, 0.3f}}, 2, {{107, 0.0f}}},
+        // MG 1 and the VCF EG patched to what the control update otherwise takes from the
+        // program alone; mid-note one patch moves to another destination and one is cut.
+        {"patched envelope, speed, level and glide",
+         {{64, patchSource(70)}, {72, patchDest(27)}, {80, 0.8f},
+          {65, patchSource(70)}, {73, patchDest(31)}, {81, 0.3f},
+          {66, patchSource(14)}, {74, patchDest(9)}, {82, 0.9f},
+          {67, patchSource(70)}, {75, patchDest(12)}, {83, 0.7f},
+          {68, patchSource(14)}, {76, patchDest(15)}, {84, 0.6f},
+          {69, patchSource(70)}, {77, patchDest(22)}, {85, 0.2f},
+          {70, patchSource(88)}, {78, patchDest(30)}, {86, 0.9f}},
+         3,
+         {{72, patchDest(25)}, {73, patchDest(0)}, {74, patchDest(8)}}},
     };
     for (int type = 1; type < 6; ++type)
         cases.push_back({"filter type", {{101, intValue(type, 6)}}, 4});
