@@ -13,8 +13,10 @@
 #include <climits>
 #include <cstdint>
 
+#include "HespaAUv3/HespaKernels.h"
 #include "HespaAUv3/HespaTG.h"
 #include "synth/Lane4.h"
+#include "synth/Limiter35.h"
 
 namespace velmar::sorvik::plugin::hespa::vector_oscillator_kernels {
 
@@ -47,6 +49,7 @@ struct Lanes4 {
     void Add(F4& sum, F4 v) const noexcept { sum += v; }
     F4 Splat(float x) const noexcept { return synth::lane4::Splat(x); }
     I4 SplatI(int32_t x) const noexcept { return synth::lane4::Splat(x); }
+    F4 Gather(const float* table, I4 i) const noexcept { return F4{table[i[0]], table[i[1]], table[i[2]], table[i[3]]}; }
 };
 
 namespace four {
@@ -57,14 +60,17 @@ using Lanes = Lanes4;
 #include "HespaAUv3/HespaLaneSteps.inc"
 } // namespace four
 
-// Hespa's waveforms (as HespaKernels::Wave); waveform step 4 is a sine when Sine4 is set
-// (its VPM set, and Wenlo's in every mode), otherwise 0.
-template <bool Sine4> struct HespaWaves4 {
+// The waveforms of a set (HespaKernels::WaveSet).
+template <HespaKernels::WaveSet Set> struct SetWaves4 {
     static F4 Wave4(int waveform, const Group& g, int k, I4 phase) noexcept {
         // The waveform only reads the group.
-        return four::HespaWave<Sine4>(waveform, Lanes4{const_cast<Group&>(g)}, k, phase);
+        return four::WaveOf<Set>(waveform, Lanes4{const_cast<Group&>(g)}, k, phase);
     }
 };
+// Hespa's waveforms (as HespaKernels::Wave); waveform step 4 is a sine when Sine4 is set
+// (its VPM set, and Wenlo's in every mode), otherwise 0.
+template <bool Sine4>
+using HespaWaves4 = SetWaves4<Sine4 ? HespaKernels::WaveSet::kHespaSine : HespaKernels::WaveSet::kHespa>;
 
 // Four free oscillators. An oscillator at level 0 in every lane is not heard: its phase
 // moves, its waveform costs nothing.
@@ -86,6 +92,31 @@ void ModulatedVector(const Context& ctx, int groups, Group* const* group) noexce
             four::ModulatedStep<Sync, XMod, Single>(
                 Lanes4{g}, [&](int k, I4 phase) { return Waves4::Wave4(ctx.waveform[k], g, k, phase); });
     }
+}
+
+// Jaspin's two master/slave pairs, always synced and cross-modulated.
+template <class Waves4> void SyncPairsVector(const Context& ctx, int groups, Group* const* group) noexcept {
+    for (int gi = 0; gi < groups; ++gi) {
+        Group& g = *group[gi];
+        if (g.activeMask != 0)
+            four::SyncPairsStep(Lanes4{g},
+                                [&](int k, I4 phase) { return Waves4::Wave4(ctx.waveform[k], g, k, phase); });
+    }
+}
+
+// The voice kernel with the limiter in the "VQ40" loop (Rillet's); every other filter type
+// as the family's voice kernel.
+inline void LimiterTGVector(const Context& ctx, int groups, Group* const* group, float* left,
+                            float* right) noexcept {
+    const float* const table = sorvik::synth::Limiter35Table().data();
+    F4 sumL = Splat(0.0f);
+    F4 sumR = Splat(0.0f);
+    for (int gi = 0; gi < groups; ++gi)
+        if (group[gi]->activeMask != 0)
+            four::LimiterVoiceStep(Lanes4{*group[gi]}, ctx.filterType, HespaKernels::kLimiterInputScale, table, sumL,
+                                   sumR);
+    *left = Sum(sumL);
+    *right = Sum(sumR);
 }
 
 } // namespace velmar::sorvik::plugin::hespa::vector_oscillator_kernels
