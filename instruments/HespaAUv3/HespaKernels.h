@@ -6,11 +6,11 @@
 // program's VCF Type, applies the output gains and sums all voices into one stereo
 // sample. They work on voice groups of four lanes; a group whose active mask is 0 costs
 // nothing. The oscillator kernels are the family's (HespaOscillatorKernels.h, shared with
-// Soltra and Wenlo) with Hespa's waveforms. The oscillator kernels (but VPM) and the voice
-// kernel also come as four-lane vector kernels (HespaVectorKernels.cpp,
+// Soltra and Wenlo) with Hespa's waveforms. The oscillator kernels and the voice kernel
+// also come as four-lane vector kernels (HespaVectorKernels.cpp,
 // HespaVectorOscillatorKernels.h), which vector types 2 (NEON), 3 (SSE2) and 4 (AVX2) run;
 // every other vector type runs the portable kernels, so no entry is ever empty. On AVX2 the
-// voice kernel and the oscillator kernels but VPM take two groups a pass.
+// voice kernel and the oscillator kernels take two groups a pass.
 
 #include <cstdint>
 
@@ -49,7 +49,7 @@ public:
     // (Wenlo's), Soltra's and Jaspin's (HespaLaneSteps.inc).
     enum class WaveSet : int { kHespa, kHespaSine, kSoltra, kJaspin };
     // The kernel table entry 0-6 of vector type 4 (AVX2: two groups a pass) with the
-    // waveforms of a set; 7 and 8 (VPM) give the portable VcoVPMDouble.
+    // waveforms of a set; 7 and 8 give VPM (with a sine at step 4, or Soltra's waveforms).
     static VcoKernel Avx2OscillatorKernel(WaveSet set, int index) noexcept;
     // Jaspin's two master/slave pairs, always synced and cross-modulated, with its
     // waveforms, on AVX2 (the four-lane form: vector_oscillator_kernels::SyncPairsVector).

@@ -5,9 +5,8 @@
 // to NEON on 64-bit Arm. The voice kernel computes all four lanes of a group in use, as the
 // portable one does; on AVX2 (vector type 4) it takes the groups two by two in eight-lane
 // registers (HespaLaneSteps.inc holds the one step of both widths), as do the oscillator
-// kernels but VPM with every waveform set, Jaspin's synced pairs and Rillet's voice kernel
-// with the limiter. The VPM mode, whose modulation depth is computed in double precision,
-// runs its portable kernel.
+// kernels with every waveform set, Jaspin's synced pairs and Rillet's voice kernel with the
+// limiter. VPM forms its modulation depth in double precision, as the portable kernel.
 
 #include <algorithm>
 #include <array>
@@ -40,8 +39,12 @@ void TGVector(const Context& ctx, int groups, Group* const* group, float* left, 
 }
 
 // Entry 0-6 of the oscillator kernel table: plain, then cross-modulation and sync in
-// DOUBLE and SINGLE; kSyncPairs stands for Jaspin's synced pairs.
-constexpr int kSyncPairs = 7;
+// DOUBLE and SINGLE; kVpm stands for VPM (entries 7 and 8), kSyncPairs for Jaspin's synced
+// pairs.
+constexpr int kVpm = 8;
+constexpr int kSyncPairs = 9;
+// The carriers' gain of VPM with a waveform set: Soltra's three quarters, else a quarter.
+template <WaveSet Set> constexpr float kVpmGain = Set == WaveSet::kSoltra ? 0.75f : 0.25f;
 template <int Index> struct Mode {
     static constexpr bool kSync = Index == 2 || Index == 3 || Index == 5 || Index == 6;
     static constexpr bool kXMod = Index == 1 || Index == 2 || Index == 4 || Index == 5;
@@ -49,19 +52,23 @@ template <int Index> struct Mode {
 };
 
 // The four-lane oscillator kernel of an entry with the waveforms of a set.
-template <WaveSet Set, int Index> void FourLaneOscillators(const Context& ctx, int groups, Group* const* group) noexcept {
+template <WaveSet Set, int Index>
+void FourLaneOscillators(const Context& ctx, int groups, Group* const* group) noexcept {
     if constexpr (Index == 0)
         PlainVector<SetWaves4<Set>>(ctx, groups, group);
     else if constexpr (Index == kSyncPairs)
         SyncPairsVector<SetWaves4<Set>>(ctx, groups, group);
+    else if constexpr (Index == kVpm)
+        VpmVector<SetWaves4<Set>>(ctx, groups, group, kVpmGain<Set>);
     else
-        ModulatedVector<SetWaves4<Set>, Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(ctx, groups,
-                                                                                                      group);
+        ModulatedVector<SetWaves4<Set>, Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(
+            ctx, groups, group);
 }
 
 // The family's voice kernel, and the one with the limiter in the "VQ40" loop.
 enum class Voices { kPlain, kLimiter };
-template <Voices Kind> inline void FourLaneVoiceStep(const Context& ctx, Group& g, F4& sumL, F4& sumR) noexcept {
+template <Voices Kind>
+inline void FourLaneVoiceStep(const Context& ctx, Group& g, F4& sumL, F4& sumR) noexcept {
     if constexpr (Kind == Voices::kLimiter)
         four::LimiterVoiceStep(Lanes4{g}, ctx.filterType, HespaKernels::kLimiterInputScale,
                                sorvik::synth::Limiter35Table().data(), sumL, sumR);
@@ -98,7 +105,8 @@ struct Lanes {
         Store(f(b), __builtin_shufflevector(v, v, 4, 5, 6, 7));
     }
     IV Active() const noexcept {
-        return __builtin_shufflevector(LaneMask(a.activeMask), LaneMask(b.activeMask), 0, 1, 2, 3, 4, 5, 6, 7);
+        return __builtin_shufflevector(LaneMask(a.activeMask), LaneMask(b.activeMask), 0, 1, 2, 3, 4, 5, 6,
+                                       7);
     }
     // Each group's half on its own: a VCO unheard in one group gives 0 there only.
     IV Heard(V level) const noexcept {
@@ -107,7 +115,8 @@ struct Lanes {
         return IV{heardA, heardA, heardA, heardA, heardB, heardB, heardB, heardB};
     }
     bool AnyOf(IV m) const noexcept {
-        return Any(__builtin_shufflevector(m, m, 0, 1, 2, 3)) || Any(__builtin_shufflevector(m, m, 4, 5, 6, 7));
+        return Any(__builtin_shufflevector(m, m, 0, 1, 2, 3)) ||
+               Any(__builtin_shufflevector(m, m, 4, 5, 6, 7));
     }
     template <class Field> UV GetU(Field f) const noexcept {
         return __builtin_shufflevector(Load(f(a)), Load(f(b)), 0, 1, 2, 3, 4, 5, 6, 7);
@@ -128,6 +137,23 @@ struct Lanes {
     }
 };
 #include "HespaAUv3/HespaLaneSteps.inc"
+
+// trunc(y x 2^31 x level) in double precision, saturated to 32 bits, NaN giving 0: each
+// half as the four-lane DepthOffset.
+inline __m128i DepthOffsetHalf(__m128 y, __m128 level) noexcept {
+    __m256d p = _mm256_mul_pd(_mm256_mul_pd(_mm256_cvtps_pd(y), _mm256_set1_pd(2147483648.0)),
+                              _mm256_cvtps_pd(level));
+    p = _mm256_and_pd(p, _mm256_cmp_pd(p, p, _CMP_ORD_Q));
+    p = _mm256_max_pd(_mm256_min_pd(p, _mm256_set1_pd(double(INT_MAX))), _mm256_set1_pd(double(INT_MIN)));
+    return _mm256_cvttpd_epi32(p);
+}
+inline IV DepthOffset(V y, V level) noexcept {
+    const __m256 yf = reinterpret_cast<__m256>(y);
+    const __m256 lf = reinterpret_cast<__m256>(level);
+    const __m128i low = DepthOffsetHalf(_mm256_castps256_ps128(yf), _mm256_castps256_ps128(lf));
+    const __m128i high = DepthOffsetHalf(_mm256_extractf128_ps(yf, 1), _mm256_extractf128_ps(lf, 1));
+    return reinterpret_cast<IV>(_mm256_set_m128i(high, low));
+}
 } // namespace eight
 
 // The groups in use (active mask not 0) two by two, in order, to pair(a, b); a group left
@@ -150,10 +176,11 @@ inline void InPairs(int groups, Group* const* group, Pair&& pair, One&& one) noe
         one(*waiting);
 }
 
-template <Voices Kind> inline void PairVoiceStep(const Context& ctx, const eight::Lanes& p, F4& sumL, F4& sumR) noexcept {
+template <Voices Kind>
+inline void PairVoiceStep(const Context& ctx, const eight::Lanes& p, F4& sumL, F4& sumR) noexcept {
     if constexpr (Kind == Voices::kLimiter)
-        eight::LimiterVoiceStep(p, ctx.filterType, HespaKernels::kLimiterInputScale, sorvik::synth::Limiter35Table().data(),
-                                sumL, sumR);
+        eight::LimiterVoiceStep(p, ctx.filterType, HespaKernels::kLimiterInputScale,
+                                sorvik::synth::Limiter35Table().data(), sumL, sumR);
     else
         eight::VoiceStep(p, ctx.filterType, sumL, sumR);
 }
@@ -164,28 +191,40 @@ void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, fl
     F4 sumL = Splat(0.0f);
     F4 sumR = Splat(0.0f);
     InPairs(
-        groups, group, [&](Group& a, Group& b) { PairVoiceStep<Kind>(ctx, eight::Lanes{a, b}, sumL, sumR); },
+        groups, group,
+        [&](Group& a, Group& b) {
+            PairVoiceStep<Kind>(ctx, eight::Lanes{a, b}, sumL, sumR);
+        },
         [&](Group& g) { FourLaneVoiceStep<Kind>(ctx, g, sumL, sumR); });
     *left = Sum(sumL);
     *right = Sum(sumR);
 }
 
 // The oscillators of an entry on a pair of groups.
-template <WaveSet Set, int Index> inline void PairOscillators(const Context& ctx, const eight::Lanes& p) noexcept {
-    const auto wave = [&](int k, eight::IV phase) { return eight::WaveOf<Set>(ctx.waveform[k], p, k, phase); };
+template <WaveSet Set, int Index>
+inline void PairOscillators(const Context& ctx, const eight::Lanes& p) noexcept {
+    const auto wave = [&](int k, eight::IV phase) {
+        return eight::WaveOf<Set>(ctx.waveform[k], p, k, phase);
+    };
     if constexpr (Index == 0)
         eight::PlainStep(p, wave);
     else if constexpr (Index == kSyncPairs)
         eight::SyncPairsStep(p, wave);
+    else if constexpr (Index == kVpm)
+        eight::VpmStep(p, kVpmGain<Set>, wave, eight::DepthOffset);
     else
         eight::ModulatedStep<Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(p, wave);
 }
 
 // The oscillator kernel of an entry with the waveforms of a set on the groups in use two by
 // two; a group left over takes the four-lane kernel.
-template <WaveSet Set, int Index> void OscillatorsAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
+template <WaveSet Set, int Index>
+void OscillatorsAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
     InPairs(
-        groups, group, [&](Group& a, Group& b) { PairOscillators<Set, Index>(ctx, eight::Lanes{a, b}); },
+        groups, group,
+        [&](Group& a, Group& b) {
+            PairOscillators<Set, Index>(ctx, eight::Lanes{a, b});
+        },
         [&](Group& g) {
             Group* const one[1] = {&g};
             FourLaneOscillators<Set, Index>(ctx, 1, one);
@@ -216,7 +255,8 @@ void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* lef
 #pragma GCC pop_options
 #else
 // Only x86-64 has the eight-lane kernels: the four-lane ones stand in.
-template <WaveSet Set, int Index> void OscillatorsAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
+template <WaveSet Set, int Index>
+void OscillatorsAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
     FourLaneOscillators<Set, Index>(ctx, groups, group);
 }
 template <Voices Kind>
@@ -239,6 +279,15 @@ bool HespaKernels::UsesVectorKernels(int vectorType) noexcept {
     return vectorType == 2 || vectorType == 3 || vectorType == 4;
 }
 
+namespace {
+
+// Hespa's VPM (a sine at waveform step 4, the carriers at a quarter) on four lanes.
+void VpmVector4(const Context& ctx, int groups, Group* const* group) noexcept {
+    VpmVector<HespaWaves4<true>>(ctx, groups, group, 0.25f);
+}
+
+} // namespace
+
 HespaKernels::VcoKernel HespaKernels::OscillatorKernelFor(int vectorType, int index) noexcept {
     if (!UsesVectorKernels(vectorType))
         return OscillatorKernel(index);
@@ -249,8 +298,8 @@ HespaKernels::VcoKernel HespaKernels::OscillatorKernelFor(int vectorType, int in
                                             &ModulatedVector<Waves4, false, true, true>,
                                             &ModulatedVector<Waves4, true, true, true>,
                                             &ModulatedVector<Waves4, true, false, true>,
-                                            &VcoVPMDouble,
-                                            &VcoVPMDouble};
+                                            &VpmVector4,
+                                            &VpmVector4};
     if (vectorType == 4)
         return Avx2OscillatorKernel(WaveSet::kHespa, index);
     return index >= 0 && index < 9 ? kTable[index] : &PlainVector<Waves4>;
@@ -259,7 +308,8 @@ HespaKernels::VcoKernel HespaKernels::OscillatorKernelFor(int vectorType, int in
 namespace {
 
 // The AVX2 oscillator kernels with a one-pass form: entries 0-6 of the three waveform sets
-// of the mode tables, then Jaspin's synced pairs; each with its one-pass kernels for the
+// of the mode tables, VPM with Hespa's waveforms (a sine at step 4) and Soltra's, then
+// Jaspin's synced pairs; each with its one-pass kernels for the
 // family's voice kernel and the one with the limiter.
 constexpr int kModeEntries = 7;
 constexpr int kModeSets = 3; // kHespa, kHespaSine, kSoltra
@@ -280,14 +330,14 @@ constexpr std::array<Avx2Entry, kModeEntries> kAvx2Modes[kModeSets] = {
     EntriesOf<WaveSet::kHespaSine>(std::make_integer_sequence<int, kModeEntries>()),
     EntriesOf<WaveSet::kSoltra>(std::make_integer_sequence<int, kModeEntries>())};
 constexpr Avx2Entry kAvx2SyncPairs = EntryOf<WaveSet::kJaspin, kSyncPairs>();
+constexpr Avx2Entry kAvx2Vpm[2] = {EntryOf<WaveSet::kHespaSine, kVpm>(), EntryOf<WaveSet::kSoltra, kVpm>()};
 constexpr HespaKernels::VoiceKernel kAvx2Voices[2] = {&TGAvx2<Voices::kPlain>, &TGAvx2<Voices::kLimiter>};
 
 } // namespace
 
 HespaKernels::VcoKernel HespaKernels::Avx2OscillatorKernel(WaveSet set, int index) noexcept {
-    // VPM (7 and 8) keeps its portable kernel.
     if (index == 7 || index == 8)
-        return &VcoVPMDouble;
+        return kAvx2Vpm[set == WaveSet::kSoltra ? 1 : 0].oscillators;
     const int row = std::clamp(int(set), 0, kModeSets - 1);
     return kAvx2Modes[row][size_t(index >= 0 && index < kModeEntries ? index : 0)].oscillators;
 }
@@ -306,6 +356,9 @@ HespaKernels::VoiceKernel HespaKernels::OnePassKernel(VcoKernel oscillators, Voi
             continue;
         if (kAvx2SyncPairs.oscillators == oscillators)
             return kAvx2SyncPairs.onePass[kind];
+        for (const Avx2Entry& entry : kAvx2Vpm)
+            if (entry.oscillators == oscillators)
+                return entry.onePass[kind];
         for (const auto& set : kAvx2Modes)
             for (const Avx2Entry& entry : set)
                 if (entry.oscillators == oscillators)

@@ -1,8 +1,8 @@
 // The vector oscillator kernels of the Soltra tone generator: the family's plain, sync and
 // cross-modulation kernels (HespaVectorOscillatorKernels.h, and on AVX2 their eight-lane
 // forms) with Soltra's waveforms (HespaLaneSteps.inc), the arithmetic of the portable ones
-// in SoltraKernels.cpp. VPM, whose modulation depth is computed in double precision, runs
-// its portable kernel.
+// in SoltraKernels.cpp. VPM forms its modulation depth in double precision, as the portable
+// kernel.
 
 #include "SoltraAUv3/SoltraKernels.h"
 
@@ -20,6 +20,11 @@ using Context = SoltraKernels::Context;
 // Soltra's waveforms for all four lanes of VCO k at their phases (as SoltraKernels::Wave).
 using Waves4 = SetWaves4<hespa::HespaKernels::WaveSet::kSoltra>;
 
+// VPM, the carriers heard at three quarters.
+void VpmVector4(const Context& ctx, int groups, Group* const* group) noexcept {
+    VpmVector<Waves4>(ctx, groups, group, 0.75f);
+}
+
 } // namespace
 
 void SoltraKernels::VcoVector(const Context& ctx, int groups, Group* const* group) noexcept {
@@ -33,8 +38,8 @@ bool SoltraKernels::UsesVectorKernels(int vectorType) noexcept {
 SoltraKernels::VcoKernel SoltraKernels::OscillatorKernelFor(int vectorType, int slot) noexcept {
     if (!UsesVectorKernels(vectorType))
         return OscillatorKernel(slot);
-    // On AVX2 every mode but VPM takes the groups two by two.
-    if (vectorType == 4 && slot >= 0 && slot < 7)
+    // On AVX2 every mode takes the groups two by two.
+    if (vectorType == 4 && slot >= 0 && slot < kModeSlots)
         return hespa::HespaKernels::Avx2OscillatorKernel(hespa::HespaKernels::WaveSet::kSoltra, slot);
     static constexpr VcoKernel kTable[kModeSlots] = {&VcoVector,
                                                      &ModulatedVector<Waves4, false, true, false>,
@@ -43,8 +48,8 @@ SoltraKernels::VcoKernel SoltraKernels::OscillatorKernelFor(int vectorType, int 
                                                      &ModulatedVector<Waves4, false, true, true>,
                                                      &ModulatedVector<Waves4, true, true, true>,
                                                      &ModulatedVector<Waves4, true, false, true>,
-                                                     &VcoVPMDouble,
-                                                     &VcoVPMDouble};
+                                                     &VpmVector4,
+                                                     &VpmVector4};
     return slot >= 0 && slot < kModeSlots ? kTable[slot] : &VcoVector;
 }
 

@@ -123,21 +123,23 @@ TEST(HespaVectorKernels, EveryVectorTypeAboveOneRunsTheVectorKernels) {
 TEST(HespaVectorKernels, MatchThePortableKernelsForEveryModeWaveformAndFilterType) {
     auto portable = std::make_unique<Group[]>(kGroups);
     auto vector = std::make_unique<Group[]>(kGroups);
-    // Kernel table entries 0-6: plain, then cross-modulation and sync in DOUBLE and SINGLE;
-    // the four-lane (SSE2) and the AVX2 voice kernels over all groups and over the first four.
+    // Kernel table entries 0-8: plain, then cross-modulation and sync in DOUBLE and SINGLE,
+    // then VPM; the four-lane (SSE2) and the AVX2 kernels over all groups and over the first
+    // four.
     const bool avx2 = velmar::ostin::core::math::vector_type() == 4;
-    for (int kernel = 0; kernel < 7; ++kernel) {
+    for (int kernel = 0; kernel < 9; ++kernel) {
         for (int waveform = 0; waveform < 5; ++waveform) {
             for (int filter = 0; filter < 6; ++filter) {
                 for (const int vectorType : {3, 4}) {
                     if (vectorType == 4 && !avx2)
                         continue;
                     for (const int groups : {kGroups, kGroups - 1}) {
-                        SCOPED_TRACE(testing::Message() << "kernel " << kernel << " waveform " << waveform
-                                                        << " filter " << filter << " vector type " << vectorType
-                                                        << " groups " << groups);
+                        SCOPED_TRACE(testing::Message()
+                                     << "kernel " << kernel << " waveform " << waveform << " filter "
+                                     << filter << " vector type " << vectorType << " groups " << groups);
                         randomGroups(portable.get(), uint32_t(97 * kernel + 17 * waveform + filter));
-                        std::memcpy(static_cast<void*>(vector.get()), portable.get(), sizeof(Group) * kGroups);
+                        std::memcpy(static_cast<void*>(vector.get()), portable.get(),
+                                    sizeof(Group) * kGroups);
                         const HespaTG::KERNEL_CONTEXT ctx = contextFor(waveform, filter);
                         const auto p = pointers(portable);
                         const auto v = pointers(vector);
@@ -164,7 +166,7 @@ using WaveSet = HespaKernels::WaveSet;
 struct OscillatorForms {
     const char* name;
     WaveSet set;
-    int entry; // kernel table entry 0-6, or -1 for Jaspin's synced pairs
+    int entry; // kernel table entry 0-8, or -1 for Jaspin's synced pairs
     HespaTG::VcoKernel fourLane;
     HespaTG::VcoKernel avx2;
 };
@@ -191,8 +193,16 @@ std::vector<OscillatorForms> oscillatorForms() {
     addModeKernels<WaveSet::kHespa>("Hespa", forms);
     addModeKernels<WaveSet::kHespaSine>("Hespa with a sine", forms);
     addModeKernels<WaveSet::kSoltra>("Soltra", forms);
-    forms.push_back({"Jaspin synced pairs", WaveSet::kJaspin, -1, &SyncPairsVector<SetWaves4<WaveSet::kJaspin>>,
-                     HespaKernels::Avx2SyncPairsKernel()});
+    forms.push_back({"Jaspin synced pairs", WaveSet::kJaspin, -1,
+                     &SyncPairsVector<SetWaves4<WaveSet::kJaspin>>, HespaKernels::Avx2SyncPairsKernel()});
+    // VPM: Hespa's (a sine at step 4, carriers at a quarter) and Soltra's (three quarters).
+    forms.push_back({"Hespa VPM", WaveSet::kHespaSine, 8, HespaKernels::OscillatorKernelFor(3, 8),
+                     HespaKernels::Avx2OscillatorKernel(WaveSet::kHespa, 8)});
+    forms.push_back({"Soltra VPM", WaveSet::kSoltra, 8,
+                     [](const HespaTG::KERNEL_CONTEXT& ctx, int groups, Group* const* group) noexcept {
+                         VpmVector<SetWaves4<WaveSet::kSoltra>>(ctx, groups, group, 0.75f);
+                     },
+                     HespaKernels::Avx2OscillatorKernel(WaveSet::kSoltra, 7)});
     return forms;
 }
 
@@ -204,8 +214,8 @@ struct VoiceForms {
 };
 
 // The AVX2 oscillator and voice kernels, in turn and in one pass, leave every group and sum
-// bit for bit as the four-lane kernels do, for every oscillator mode but VPM of every
-// waveform set and Jaspin's synced pairs, every waveform, every filter type, the family's
+// bit for bit as the four-lane kernels do, for every oscillator mode of every waveform set
+// and Jaspin's synced pairs, every waveform, every filter type, the family's
 // voice kernel and the one with the limiter, pairs, a group left over and a lone group, with
 // no VCO heard in one group of a pair.
 TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
@@ -224,19 +234,22 @@ TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
                 for (int filter = 0; filter < 6; ++filter) {
                     for (const int groups : {kGroups, kGroups - 1, 1}) {
                         SCOPED_TRACE(testing::Message() << osc.name << " kernel " << osc.entry << " voice "
-                                                        << voice.name << " waveform " << waveform << " filter "
-                                                        << filter << " groups " << groups);
-                        randomGroups(four.get(),
-                                     uint32_t(31 * filter + 7 * waveform + 3 * osc.entry + groups + 1000 * int(osc.set)));
+                                                        << voice.name << " waveform " << waveform
+                                                        << " filter " << filter << " groups " << groups);
+                        randomGroups(four.get(), uint32_t(31 * filter + 7 * waveform + 3 * osc.entry +
+                                                          groups + 1000 * int(osc.set)));
                         // Nothing heard in the first group: its mix is +0, whatever the second hears.
                         for (HespaTG::Ramp& unheard : four[0].vcoLevel)
                             for (int lane = 0; lane < 4; ++lane)
                                 unheard.value[lane] = unheard.target[lane] = unheard.step[lane] = 0.0f;
                         // Jaspin's masters are computed for modulation alone where the depth is not
-                        // 0: at odd waveform steps nothing in the first group needs them.
+                        // 0: at odd waveform steps nothing in the first group needs them. VPM's
+                        // modulators are heard there alone, a depth of 0 that moves nothing.
                         if (waveform % 2 == 1)
                             for (int lane = 0; lane < 4; ++lane)
                                 four[0].xmodAmount[lane] = 0.0f;
+                        else
+                            four[0].vcoLevel[1].value[0] = 0.5f;
                         std::memcpy(static_cast<void*>(eight.get()), four.get(), sizeof(Group) * kGroups);
                         std::memcpy(static_cast<void*>(onePass.get()), four.get(), sizeof(Group) * kGroups);
                         const HespaTG::KERNEL_CONTEXT ctx = contextFor(waveform, filter);
@@ -262,24 +275,27 @@ TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
                             ASSERT_EQ(std::memcmp(&al, &cl, 4), 0) << "one pass, sample " << sample;
                             ASSERT_EQ(std::memcmp(&ar, &cr, 4), 0) << "one pass, sample " << sample;
                         }
-                        ASSERT_EQ(
-                            std::memcmp(static_cast<const void*>(four.get()), eight.get(), sizeof(Group) * kGroups), 0);
-                        ASSERT_EQ(
-                            std::memcmp(static_cast<const void*>(four.get()), onePass.get(), sizeof(Group) * kGroups),
-                            0);
+                        ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), eight.get(),
+                                              sizeof(Group) * kGroups),
+                                  0);
+                        ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), onePass.get(),
+                                              sizeof(Group) * kGroups),
+                                  0);
                     }
                 }
             }
         }
     }
     for (int kernel = 0; kernel < 7; ++kernel)
-        EXPECT_EQ(HespaKernels::OscillatorKernelFor(4, kernel), HespaKernels::Avx2OscillatorKernel(WaveSet::kHespa, kernel));
+        EXPECT_EQ(HespaKernels::OscillatorKernelFor(4, kernel),
+                  HespaKernels::Avx2OscillatorKernel(WaveSet::kHespa, kernel));
     // Only the AVX2 voice kernels have a one-pass form.
     EXPECT_EQ(HespaKernels::OnePassKernel(HespaKernels::Avx2OscillatorKernel(WaveSet::kHespa, 0),
                                           HespaKernels::VoiceKernelFor(3)),
               nullptr);
-    EXPECT_EQ(HespaKernels::OnePassKernel(HespaKernels::OscillatorKernelFor(3, 0), HespaKernels::VoiceKernelFor(4)),
-              nullptr);
+    EXPECT_EQ(
+        HespaKernels::OnePassKernel(HespaKernels::OscillatorKernelFor(3, 0), HespaKernels::VoiceKernelFor(4)),
+        nullptr);
 }
 
 } // namespace
