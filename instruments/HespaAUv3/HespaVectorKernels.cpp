@@ -108,16 +108,16 @@ struct Lanes {
         return __builtin_shufflevector(LaneMask(a.activeMask), LaneMask(b.activeMask), 0, 1, 2, 3, 4, 5, 6,
                                        7);
     }
-    // Each group's half on its own: a VCO unheard in one group gives 0 there only.
+    // Each group's half on its own: a VCO unheard in one group gives 0 there only (the
+    // comparison or-ed across each 128-bit half).
     IV Heard(V level) const noexcept {
-        const int32_t heardA = Any(__builtin_shufflevector(level, level, 0, 1, 2, 3) != 0.0f) ? -1 : 0;
-        const int32_t heardB = Any(__builtin_shufflevector(level, level, 4, 5, 6, 7) != 0.0f) ? -1 : 0;
-        return IV{heardA, heardA, heardA, heardA, heardB, heardB, heardB, heardB};
+        const IV m = level != 0.0f;
+        const IV t = m | __builtin_shufflevector(m, m, 2, 3, 0, 1, 6, 7, 4, 5);
+        return t | __builtin_shufflevector(t, t, 1, 0, 3, 2, 5, 4, 7, 6);
     }
-    bool AnyOf(IV m) const noexcept {
-        return Any(__builtin_shufflevector(m, m, 0, 1, 2, 3)) ||
-               Any(__builtin_shufflevector(m, m, 4, 5, 6, 7));
-    }
+    V Only(IV heard, V x) const noexcept { return heard ? x : V{}; }
+    IV Only(IV heard, IV x) const noexcept { return heard ? x : IV{}; }
+    bool AnyOf(IV m) const noexcept { return _mm256_movemask_ps(reinterpret_cast<__m256>(m)) != 0; }
     template <class Field> UV GetU(Field f) const noexcept {
         return __builtin_shufflevector(Load(f(a)), Load(f(b)), 0, 1, 2, 3, 4, 5, 6, 7);
     }
@@ -177,7 +177,8 @@ inline void InPairs(int groups, Group* const* group, Pair&& pair, One&& one) noe
 }
 
 template <Voices Kind>
-inline void PairVoiceStep(const Context& ctx, const eight::Lanes& p, F4& sumL, F4& sumR) noexcept {
+inline __attribute__((always_inline)) void PairVoiceStep(const Context& ctx, const eight::Lanes& p, F4& sumL,
+                                                         F4& sumR) noexcept {
     if constexpr (Kind == Voices::kLimiter)
         eight::LimiterVoiceStep(p, ctx.filterType, HespaKernels::kLimiterInputScale,
                                 sorvik::synth::Limiter35Table().data(), sumL, sumR);
@@ -202,7 +203,8 @@ void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, fl
 
 // The oscillators of an entry on a pair of groups.
 template <WaveSet Set, int Index>
-inline void PairOscillators(const Context& ctx, const eight::Lanes& p) noexcept {
+inline __attribute__((always_inline)) void PairOscillators(const Context& ctx,
+                                                           const eight::Lanes& p) noexcept {
     const auto wave = [&](int k, eight::IV phase) {
         return eight::WaveOf<Set>(ctx.waveform[k], p, k, phase);
     };

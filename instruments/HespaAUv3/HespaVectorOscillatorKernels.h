@@ -51,6 +51,9 @@ struct Lanes4 {
         return synth::lane4::Splat(Any(level != 0.0f) ? int32_t(-1) : int32_t(0));
     }
     bool AnyOf(I4 m) const noexcept { return Any(m); }
+    // One group: heard in one lane is heard in all.
+    F4 Only(I4, F4 x) const noexcept { return x; }
+    I4 Only(I4, I4 x) const noexcept { return x; }
     void Add(F4& sum, F4 v) const noexcept { sum += v; }
     F4 Splat(float x) const noexcept { return synth::lane4::Splat(x); }
     I4 SplatI(int32_t x) const noexcept { return synth::lane4::Splat(x); }
