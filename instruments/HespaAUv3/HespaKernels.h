@@ -6,11 +6,11 @@
 // program's VCF Type, applies the output gains and sums all voices into one stereo
 // sample. They work on voice groups of four lanes; a group whose active mask is 0 costs
 // nothing. The oscillator kernels are the family's (HespaOscillatorKernels.h, shared with
-// Soltra and Wenlo) with Hespa's waveforms. The oscillator kernels (but VPM) and the voice
-// kernel also come as four-lane vector kernels (HespaVectorKernels.cpp,
+// Soltra and Wenlo) with Hespa's waveforms. The oscillator kernels and the voice kernel
+// also come as four-lane vector kernels (HespaVectorKernels.cpp,
 // HespaVectorOscillatorKernels.h), which vector types 2 (NEON), 3 (SSE2) and 4 (AVX2) run;
 // every other vector type runs the portable kernels, so no entry is ever empty. On AVX2 the
-// voice kernel and the oscillator kernels but VPM take two groups a pass.
+// voice kernel and the oscillator kernels take two groups a pass.
 
 #include <cstdint>
 
@@ -45,12 +45,22 @@ public:
     // The kernel table entry 0-8 of a vector type.
     static VcoKernel OscillatorKernelFor(int vectorType, int index) noexcept;
     static VoiceKernel VoiceKernelFor(int vectorType) noexcept;
-    // The kernel table entry 0-8 of vector type 4 (AVX2: two groups a pass, but VPM) with
-    // Hespa's waveforms, and a sine at waveform step 4 when sine4 is set (Wenlo's).
-    static VcoKernel Avx2OscillatorKernel(bool sine4, int index) noexcept;
+    // The waveform sets of the vector kernels: Hespa's, Hespa's with a sine at step 4
+    // (Wenlo's), Soltra's and Jaspin's (HespaLaneSteps.inc).
+    enum class WaveSet : int { kHespa, kHespaSine, kSoltra, kJaspin };
+    // The kernel table entry 0-6 of vector type 4 (AVX2: two groups a pass) with the
+    // waveforms of a set; 7 and 8 give VPM (with a sine at step 4, or Soltra's waveforms).
+    static VcoKernel Avx2OscillatorKernel(WaveSet set, int index) noexcept;
+    // Jaspin's two master/slave pairs, always synced and cross-modulated, with its
+    // waveforms, on AVX2 (the four-lane form: vector_oscillator_kernels::SyncPairsVector).
+    static VcoKernel Avx2SyncPairsKernel() noexcept;
+    // The voice kernel with the limiter in the "VQ40" loop (Rillet's, input scale
+    // kLimiterInputScale) on AVX2 (four lanes: vector_oscillator_kernels::LimiterTGVector).
+    static constexpr float kLimiterInputScale = 0.12848654f;
+    static VoiceKernel Avx2LimiterVoiceKernel() noexcept;
     // A kernel that runs an oscillator kernel and the voice kernel in one pass over the
     // groups, with the result of running them in turn; nullptr where there is none (only
-    // the AVX2 kernels with Hespa's waveforms have one).
+    // the AVX2 oscillator kernels above with an AVX2 voice kernel have one).
     static VoiceKernel OnePassKernel(VcoKernel oscillators, VoiceKernel voices) noexcept;
 
     // One sample of waveform step `waveform` at the oscillator's phase; in VPM mode step 4

@@ -4,11 +4,16 @@
 // step, written once with the shared four-lane header so that it compiles to SSE2 here and
 // to NEON on 64-bit Arm. The voice kernel computes all four lanes of a group in use, as the
 // portable one does; on AVX2 (vector type 4) it takes the groups two by two in eight-lane
-// registers (HespaVoiceStep.inc holds the one step of both widths). The VPM mode, whose
-// modulation depth is computed in double precision, runs its portable kernel.
+// registers (HespaLaneSteps.inc holds the one step of both widths), as do the oscillator
+// kernels with every waveform set, Jaspin's synced pairs and Rillet's voice kernel with the
+// limiter. VPM forms its modulation depth in double precision, as the portable kernel.
 
+#include <algorithm>
 #include <array>
 #include <utility>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "HespaAUv3/HespaKernels.h"
 #include "HespaAUv3/HespaVectorOscillatorKernels.h"
@@ -21,6 +26,7 @@ using namespace vector_oscillator_kernels;
 using Group = HespaKernels::Group;
 using Context = HespaKernels::Context;
 using Waves4 = HespaWaves4<false>;
+using WaveSet = HespaKernels::WaveSet;
 
 void TGVector(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
     F4 sumL = Splat(0.0f);
@@ -33,20 +39,41 @@ void TGVector(const Context& ctx, int groups, Group* const* group, float* left, 
 }
 
 // Entry 0-6 of the oscillator kernel table: plain, then cross-modulation and sync in
-// DOUBLE and SINGLE.
+// DOUBLE and SINGLE; kVpm stands for VPM (entries 7 and 8), kSyncPairs for Jaspin's synced
+// pairs.
+constexpr int kVpm = 8;
+constexpr int kSyncPairs = 9;
+// The carriers' gain of VPM with a waveform set: Soltra's three quarters, else a quarter.
+template <WaveSet Set> constexpr float kVpmGain = Set == WaveSet::kSoltra ? 0.75f : 0.25f;
 template <int Index> struct Mode {
     static constexpr bool kSync = Index == 2 || Index == 3 || Index == 5 || Index == 6;
     static constexpr bool kXMod = Index == 1 || Index == 2 || Index == 4 || Index == 5;
     static constexpr bool kSingle = Index >= 4;
 };
 
-// The four-lane oscillator kernel of an entry with Hespa's waveforms.
-template <bool Sine4, int Index> void FourLaneOscillators(const Context& ctx, int groups, Group* const* group) noexcept {
+// The four-lane oscillator kernel of an entry with the waveforms of a set.
+template <WaveSet Set, int Index>
+void FourLaneOscillators(const Context& ctx, int groups, Group* const* group) noexcept {
     if constexpr (Index == 0)
-        PlainVector<HespaWaves4<Sine4>>(ctx, groups, group);
+        PlainVector<SetWaves4<Set>>(ctx, groups, group);
+    else if constexpr (Index == kSyncPairs)
+        SyncPairsVector<SetWaves4<Set>>(ctx, groups, group);
+    else if constexpr (Index == kVpm)
+        VpmVector<SetWaves4<Set>>(ctx, groups, group, kVpmGain<Set>);
     else
-        ModulatedVector<HespaWaves4<Sine4>, Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(ctx, groups,
-                                                                                                          group);
+        ModulatedVector<SetWaves4<Set>, Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(
+            ctx, groups, group);
+}
+
+// The family's voice kernel, and the one with the limiter in the "VQ40" loop.
+enum class Voices { kPlain, kLimiter };
+template <Voices Kind>
+inline void FourLaneVoiceStep(const Context& ctx, Group& g, F4& sumL, F4& sumR) noexcept {
+    if constexpr (Kind == Voices::kLimiter)
+        four::LimiterVoiceStep(Lanes4{g}, ctx.filterType, HespaKernels::kLimiterInputScale,
+                               sorvik::synth::Limiter35Table().data(), sumL, sumR);
+    else
+        four::VoiceStep(Lanes4{g}, ctx.filterType, sumL, sumR);
 }
 
 #if defined(__x86_64__)
@@ -78,17 +105,19 @@ struct Lanes {
         Store(f(b), __builtin_shufflevector(v, v, 4, 5, 6, 7));
     }
     IV Active() const noexcept {
-        return __builtin_shufflevector(LaneMask(a.activeMask), LaneMask(b.activeMask), 0, 1, 2, 3, 4, 5, 6, 7);
+        return __builtin_shufflevector(LaneMask(a.activeMask), LaneMask(b.activeMask), 0, 1, 2, 3, 4, 5, 6,
+                                       7);
     }
-    // Each group's half on its own: a VCO unheard in one group gives 0 there only.
+    // Each group's half on its own: a VCO unheard in one group gives 0 there only (the
+    // comparison or-ed across each 128-bit half).
     IV Heard(V level) const noexcept {
-        const int32_t heardA = Any(__builtin_shufflevector(level, level, 0, 1, 2, 3) != 0.0f) ? -1 : 0;
-        const int32_t heardB = Any(__builtin_shufflevector(level, level, 4, 5, 6, 7) != 0.0f) ? -1 : 0;
-        return IV{heardA, heardA, heardA, heardA, heardB, heardB, heardB, heardB};
+        const IV m = level != 0.0f;
+        const IV t = m | __builtin_shufflevector(m, m, 2, 3, 0, 1, 6, 7, 4, 5);
+        return t | __builtin_shufflevector(t, t, 1, 0, 3, 2, 5, 4, 7, 6);
     }
-    bool AnyOf(IV m) const noexcept {
-        return Any(__builtin_shufflevector(m, m, 0, 1, 2, 3)) || Any(__builtin_shufflevector(m, m, 4, 5, 6, 7));
-    }
+    V Only(IV heard, V x) const noexcept { return heard ? x : V{}; }
+    IV Only(IV heard, IV x) const noexcept { return heard ? x : IV{}; }
+    bool AnyOf(IV m) const noexcept { return _mm256_movemask_ps(reinterpret_cast<__m256>(m)) != 0; }
     template <class Field> UV GetU(Field f) const noexcept {
         return __builtin_shufflevector(Load(f(a)), Load(f(b)), 0, 1, 2, 3, 4, 5, 6, 7);
     }
@@ -103,8 +132,28 @@ struct Lanes {
     }
     V Splat(float x) const noexcept { return V{x, x, x, x, x, x, x, x}; }
     IV SplatI(int32_t x) const noexcept { return IV{x, x, x, x, x, x, x, x}; }
+    V Gather(const float* table, IV i) const noexcept {
+        return reinterpret_cast<V>(_mm256_i32gather_ps(table, reinterpret_cast<__m256i>(i), 4));
+    }
 };
 #include "HespaAUv3/HespaLaneSteps.inc"
+
+// trunc(y x 2^31 x level) in double precision, saturated to 32 bits, NaN giving 0: each
+// half as the four-lane DepthOffset.
+inline __m128i DepthOffsetHalf(__m128 y, __m128 level) noexcept {
+    __m256d p = _mm256_mul_pd(_mm256_mul_pd(_mm256_cvtps_pd(y), _mm256_set1_pd(2147483648.0)),
+                              _mm256_cvtps_pd(level));
+    p = _mm256_and_pd(p, _mm256_cmp_pd(p, p, _CMP_ORD_Q));
+    p = _mm256_max_pd(_mm256_min_pd(p, _mm256_set1_pd(double(INT_MAX))), _mm256_set1_pd(double(INT_MIN)));
+    return _mm256_cvttpd_epi32(p);
+}
+inline IV DepthOffset(V y, V level) noexcept {
+    const __m256 yf = reinterpret_cast<__m256>(y);
+    const __m256 lf = reinterpret_cast<__m256>(level);
+    const __m128i low = DepthOffsetHalf(_mm256_castps256_ps128(yf), _mm256_castps256_ps128(lf));
+    const __m128i high = DepthOffsetHalf(_mm256_extractf128_ps(yf, 1), _mm256_extractf128_ps(lf, 1));
+    return reinterpret_cast<IV>(_mm256_set_m128i(high, low));
+}
 } // namespace eight
 
 // The groups in use (active mask not 0) two by two, in order, to pair(a, b); a group left
@@ -127,41 +176,66 @@ inline void InPairs(int groups, Group* const* group, Pair&& pair, One&& one) noe
         one(*waiting);
 }
 
+template <Voices Kind>
+inline __attribute__((always_inline)) void PairVoiceStep(const Context& ctx, const eight::Lanes& p, F4& sumL,
+                                                         F4& sumR) noexcept {
+    if constexpr (Kind == Voices::kLimiter)
+        eight::LimiterVoiceStep(p, ctx.filterType, HespaKernels::kLimiterInputScale,
+                                sorvik::synth::Limiter35Table().data(), sumL, sumR);
+    else
+        eight::VoiceStep(p, ctx.filterType, sumL, sumR);
+}
+
 // The groups in use two by two; a group left over takes the four-lane step.
+template <Voices Kind>
 void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
     F4 sumL = Splat(0.0f);
     F4 sumR = Splat(0.0f);
     InPairs(
         groups, group,
-        [&](Group& a, Group& b) { eight::VoiceStep(eight::Lanes{a, b}, ctx.filterType, sumL, sumR); },
-        [&](Group& g) { four::VoiceStep(Lanes4{g}, ctx.filterType, sumL, sumR); });
+        [&](Group& a, Group& b) {
+            PairVoiceStep<Kind>(ctx, eight::Lanes{a, b}, sumL, sumR);
+        },
+        [&](Group& g) { FourLaneVoiceStep<Kind>(ctx, g, sumL, sumR); });
     *left = Sum(sumL);
     *right = Sum(sumR);
 }
 
 // The oscillators of an entry on a pair of groups.
-template <bool Sine4, int Index> inline void PairOscillators(const Context& ctx, const eight::Lanes& p) noexcept {
-    const auto wave = [&](int k, eight::IV phase) { return eight::HespaWave<Sine4>(ctx.waveform[k], p, k, phase); };
+template <WaveSet Set, int Index>
+inline __attribute__((always_inline)) void PairOscillators(const Context& ctx,
+                                                           const eight::Lanes& p) noexcept {
+    const auto wave = [&](int k, eight::IV phase) {
+        return eight::WaveOf<Set>(ctx.waveform[k], p, k, phase);
+    };
     if constexpr (Index == 0)
         eight::PlainStep(p, wave);
+    else if constexpr (Index == kSyncPairs)
+        eight::SyncPairsStep(p, wave);
+    else if constexpr (Index == kVpm)
+        eight::VpmStep(p, kVpmGain<Set>, wave, eight::DepthOffset);
     else
         eight::ModulatedStep<Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(p, wave);
 }
 
-// The oscillator kernel of an entry with Hespa's waveforms on the groups in use two by two;
-// a group left over takes the four-lane kernel.
-template <bool Sine4, int Index> void OscillatorsAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
+// The oscillator kernel of an entry with the waveforms of a set on the groups in use two by
+// two; a group left over takes the four-lane kernel.
+template <WaveSet Set, int Index>
+void OscillatorsAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
     InPairs(
-        groups, group, [&](Group& a, Group& b) { PairOscillators<Sine4, Index>(ctx, eight::Lanes{a, b}); },
+        groups, group,
+        [&](Group& a, Group& b) {
+            PairOscillators<Set, Index>(ctx, eight::Lanes{a, b});
+        },
         [&](Group& g) {
             Group* const one[1] = {&g};
-            FourLaneOscillators<Sine4, Index>(ctx, 1, one);
+            FourLaneOscillators<Set, Index>(ctx, 1, one);
         });
 }
 
-// The oscillator kernel of an entry and the voice kernel in one pass over the pairs, each
+// The oscillator kernel of an entry and a voice kernel in one pass over the pairs, each
 // pair's state touched once a sample; the result is that of running them in turn.
-template <bool Sine4, int Index>
+template <WaveSet Set, int Index, Voices Kind>
 void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
     F4 sumL = Splat(0.0f);
     F4 sumR = Splat(0.0f);
@@ -169,13 +243,13 @@ void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* lef
         groups, group,
         [&](Group& a, Group& b) {
             const eight::Lanes p{a, b};
-            PairOscillators<Sine4, Index>(ctx, p);
-            eight::VoiceStep(p, ctx.filterType, sumL, sumR);
+            PairOscillators<Set, Index>(ctx, p);
+            PairVoiceStep<Kind>(ctx, p, sumL, sumR);
         },
         [&](Group& g) {
             Group* const one[1] = {&g};
-            FourLaneOscillators<Sine4, Index>(ctx, 1, one);
-            four::VoiceStep(Lanes4{g}, ctx.filterType, sumL, sumR);
+            FourLaneOscillators<Set, Index>(ctx, 1, one);
+            FourLaneVoiceStep<Kind>(ctx, g, sumL, sumR);
         });
     *left = Sum(sumL);
     *right = Sum(sumR);
@@ -183,16 +257,21 @@ void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* lef
 #pragma GCC pop_options
 #else
 // Only x86-64 has the eight-lane kernels: the four-lane ones stand in.
-template <bool Sine4, int Index> void OscillatorsAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
-    FourLaneOscillators<Sine4, Index>(ctx, groups, group);
+template <WaveSet Set, int Index>
+void OscillatorsAvx2(const Context& ctx, int groups, Group* const* group) noexcept {
+    FourLaneOscillators<Set, Index>(ctx, groups, group);
 }
-template <bool Sine4, int Index>
-void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
-    OscillatorsAvx2<Sine4, Index>(ctx, groups, group);
-    TGVector(ctx, groups, group, left, right);
-}
+template <Voices Kind>
 void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
-    TGVector(ctx, groups, group, left, right);
+    if constexpr (Kind == Voices::kLimiter)
+        LimiterTGVector(ctx, groups, group, left, right);
+    else
+        TGVector(ctx, groups, group, left, right);
+}
+template <WaveSet Set, int Index, Voices Kind>
+void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
+    OscillatorsAvx2<Set, Index>(ctx, groups, group);
+    TGAvx2<Kind>(ctx, groups, group, left, right);
 }
 #endif
 
@@ -201,6 +280,15 @@ void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, fl
 bool HespaKernels::UsesVectorKernels(int vectorType) noexcept {
     return vectorType == 2 || vectorType == 3 || vectorType == 4;
 }
+
+namespace {
+
+// Hespa's VPM (a sine at waveform step 4, the carriers at a quarter) on four lanes.
+void VpmVector4(const Context& ctx, int groups, Group* const* group) noexcept {
+    VpmVector<HespaWaves4<true>>(ctx, groups, group, 0.25f);
+}
+
+} // namespace
 
 HespaKernels::VcoKernel HespaKernels::OscillatorKernelFor(int vectorType, int index) noexcept {
     if (!UsesVectorKernels(vectorType))
@@ -212,57 +300,84 @@ HespaKernels::VcoKernel HespaKernels::OscillatorKernelFor(int vectorType, int in
                                             &ModulatedVector<Waves4, false, true, true>,
                                             &ModulatedVector<Waves4, true, true, true>,
                                             &ModulatedVector<Waves4, true, false, true>,
-                                            &VcoVPMDouble,
-                                            &VcoVPMDouble};
+                                            &VpmVector4,
+                                            &VpmVector4};
     if (vectorType == 4)
-        return Avx2OscillatorKernel(false, index);
+        return Avx2OscillatorKernel(WaveSet::kHespa, index);
     return index >= 0 && index < 9 ? kTable[index] : &PlainVector<Waves4>;
 }
 
 namespace {
 
-template <bool Sine4, int... Index>
-constexpr std::array<HespaKernels::VcoKernel, 7> Avx2Oscillators(std::integer_sequence<int, Index...>) noexcept {
-    return {&OscillatorsAvx2<Sine4, Index>...};
+// The AVX2 oscillator kernels with a one-pass form: entries 0-6 of the three waveform sets
+// of the mode tables, VPM with Hespa's waveforms (a sine at step 4) and Soltra's, then
+// Jaspin's synced pairs; each with its one-pass kernels for the
+// family's voice kernel and the one with the limiter.
+constexpr int kModeEntries = 7;
+constexpr int kModeSets = 3; // kHespa, kHespaSine, kSoltra
+struct Avx2Entry {
+    HespaKernels::VcoKernel oscillators;
+    HespaKernels::VoiceKernel onePass[2];
+};
+template <WaveSet Set, int Index> constexpr Avx2Entry EntryOf() noexcept {
+    return {&OscillatorsAvx2<Set, Index>,
+            {&OnePassAvx2<Set, Index, Voices::kPlain>, &OnePassAvx2<Set, Index, Voices::kLimiter>}};
 }
-template <bool Sine4, int... Index>
-constexpr std::array<HespaKernels::VoiceKernel, 7> Avx2OnePass(std::integer_sequence<int, Index...>) noexcept {
-    return {&OnePassAvx2<Sine4, Index>...};
+template <WaveSet Set, int... Index>
+constexpr std::array<Avx2Entry, kModeEntries> EntriesOf(std::integer_sequence<int, Index...>) noexcept {
+    return {EntryOf<Set, Index>()...};
 }
-constexpr std::array<HespaKernels::VcoKernel, 7> kAvx2Oscillators[2] = {
-    Avx2Oscillators<false>(std::make_integer_sequence<int, 7>()),
-    Avx2Oscillators<true>(std::make_integer_sequence<int, 7>())};
-constexpr std::array<HespaKernels::VoiceKernel, 7> kAvx2OnePass[2] = {
-    Avx2OnePass<false>(std::make_integer_sequence<int, 7>()), Avx2OnePass<true>(std::make_integer_sequence<int, 7>())};
+constexpr std::array<Avx2Entry, kModeEntries> kAvx2Modes[kModeSets] = {
+    EntriesOf<WaveSet::kHespa>(std::make_integer_sequence<int, kModeEntries>()),
+    EntriesOf<WaveSet::kHespaSine>(std::make_integer_sequence<int, kModeEntries>()),
+    EntriesOf<WaveSet::kSoltra>(std::make_integer_sequence<int, kModeEntries>())};
+constexpr Avx2Entry kAvx2SyncPairs = EntryOf<WaveSet::kJaspin, kSyncPairs>();
+constexpr Avx2Entry kAvx2Vpm[2] = {EntryOf<WaveSet::kHespaSine, kVpm>(), EntryOf<WaveSet::kSoltra, kVpm>()};
+constexpr HespaKernels::VoiceKernel kAvx2Voices[2] = {&TGAvx2<Voices::kPlain>, &TGAvx2<Voices::kLimiter>};
 
 } // namespace
 
-HespaKernels::VcoKernel HespaKernels::Avx2OscillatorKernel(bool sine4, int index) noexcept {
-    // VPM (7 and 8) keeps its portable kernel.
+HespaKernels::VcoKernel HespaKernels::Avx2OscillatorKernel(WaveSet set, int index) noexcept {
     if (index == 7 || index == 8)
-        return &VcoVPMDouble;
-    return kAvx2Oscillators[sine4 ? 1 : 0][size_t(index >= 0 && index < 7 ? index : 0)];
+        return kAvx2Vpm[set == WaveSet::kSoltra ? 1 : 0].oscillators;
+    const int row = std::clamp(int(set), 0, kModeSets - 1);
+    return kAvx2Modes[row][size_t(index >= 0 && index < kModeEntries ? index : 0)].oscillators;
+}
+
+HespaKernels::VcoKernel HespaKernels::Avx2SyncPairsKernel() noexcept {
+    return kAvx2SyncPairs.oscillators;
+}
+
+HespaKernels::VoiceKernel HespaKernels::Avx2LimiterVoiceKernel() noexcept {
+    return kAvx2Voices[1];
 }
 
 HespaKernels::VoiceKernel HespaKernels::OnePassKernel(VcoKernel oscillators, VoiceKernel voices) noexcept {
-    if (voices != &TGAvx2)
-        return nullptr;
-    for (int sine = 0; sine < 2; ++sine)
-        for (size_t index = 0; index < 7; ++index)
-            if (kAvx2Oscillators[sine][index] == oscillators)
-                return kAvx2OnePass[sine][index];
+    for (size_t kind = 0; kind < 2; ++kind) {
+        if (voices != kAvx2Voices[kind])
+            continue;
+        if (kAvx2SyncPairs.oscillators == oscillators)
+            return kAvx2SyncPairs.onePass[kind];
+        for (const Avx2Entry& entry : kAvx2Vpm)
+            if (entry.oscillators == oscillators)
+                return entry.onePass[kind];
+        for (const auto& set : kAvx2Modes)
+            for (const Avx2Entry& entry : set)
+                if (entry.oscillators == oscillators)
+                    return entry.onePass[kind];
+    }
     return nullptr;
 }
 
 HespaKernels::VcoKernel HespaKernels::PlainOscillatorKernel(int vectorType) noexcept {
     if (vectorType == 4)
-        return Avx2OscillatorKernel(false, 0);
+        return Avx2OscillatorKernel(WaveSet::kHespa, 0);
     return UsesVectorKernels(vectorType) ? &PlainVector<Waves4> : &VcoCpp;
 }
 
 HespaKernels::VoiceKernel HespaKernels::VoiceKernelFor(int vectorType) noexcept {
     if (vectorType == 4)
-        return &TGAvx2;
+        return kAvx2Voices[0];
     return UsesVectorKernels(vectorType) ? &TGVector : &TGCpp;
 }
 

@@ -174,7 +174,7 @@ bool JaspinKernels::UsesVectorKernels(int vectorType) noexcept {
 
 JaspinKernels::VcoKernel JaspinKernels::OscillatorKernelFor(int vectorType, int slot) noexcept {
     if (UsesVectorKernels(vectorType))
-        return &VcoSyncXModDouble;
+        return vectorType == 4 ? HespaKernels::Avx2SyncPairsKernel() : &VcoSyncXModDouble;
     static constexpr VcoKernel kPortable[kVcoModeSlots] = {&Vco,
                                                            &HespaKernels::VcoXModDouble,
                                                            &VcoSyncXModDoubleCpp,

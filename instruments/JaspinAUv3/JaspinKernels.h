@@ -3,12 +3,11 @@
 // The oscillator kernels of the Jaspin tone generator. Its voices are two master/slave
 // pairs: VCO 1 hard-syncs and frequency-modulates VCO 2, VCO 3 does the same to VCO 4.
 // The portable VcoSyncXModDoubleCpp is the reference; VcoSyncXModDouble computes the same
-// samples four lanes at once (JaspinVectorKernels.cpp) and serves every VCO mode on the
-// processors that run vector kernels, so there the pairs are always synced and modulated
-// whatever "VCO Modulation" says. Vco (four free oscillators) and VcoVPMDouble (VCO 2
-// phase-modulates VCO 1, VCO 4 phase-modulates VCO 3) fill the portable kernel set with
-// Hespa's cross-modulation and sync kernels. The voice kernel (noise, the six filter
-// types, gains) is Hespa's.
+// samples four lanes at once (JaspinVectorKernels.cpp; on AVX2 its eight-lane form takes two
+// groups a step) and serves every VCO mode on the processors that run vector kernels, so there the pairs are
+// always synced and modulated whatever "VCO Modulation" says. Vco (four free oscillators) and VcoVPMDouble
+// (VCO 2 phase-modulates VCO 1, VCO 4 phase-modulates VCO 3) fill the portable kernel set with Hespa's
+// cross-modulation and sync kernels. The voice kernel (noise, the six filter types, gains) is Hespa's.
 
 #include <cstdint>
 

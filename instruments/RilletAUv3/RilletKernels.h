@@ -4,9 +4,10 @@
 // resonance runs through a high-pass, a low-pass and the soft limiter Limiter35 in the
 // feedback loop, so that the loop can never run away however hard it is driven; every
 // other "VCF Type" plays the family's voice loop (Soltra's), so every type a program can
-// choose sounds. The kernel comes as the portable reference and as a four-lane vector
-// kernel (vector types 2, 3 and 4) with the same arithmetic.
+// choose sounds. The kernel comes as the portable reference and as vector kernels with the
+// same arithmetic: four lanes (vector types 2 and 3) and two groups a step (4, AVX2).
 
+#include "HespaAUv3/HespaKernels.h"
 #include "HespaAUv3/HespaTG.h"
 
 namespace velmar::sorvik::plugin::rillet {
@@ -18,7 +19,7 @@ public:
     using VoiceKernel = hespa::HespaTG::VoiceKernel;
 
     // Input scale of the "VQ40" filter.
-    static constexpr float kVq40InputScale = 0.12848654f;
+    static constexpr float kVq40InputScale = hespa::HespaKernels::kLimiterInputScale;
 
     static void TGCpp(const Context& ctx, int groups, Group* const* group, float* left,
                       float* right) noexcept;

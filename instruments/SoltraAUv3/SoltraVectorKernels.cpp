@@ -1,7 +1,8 @@
-// The four-lane vector oscillator kernels of the Soltra tone generator: the family's plain,
-// sync and cross-modulation kernels (HespaVectorOscillatorKernels.h) with Soltra's
-// waveforms, the arithmetic of the portable ones in SoltraKernels.cpp. VPM, whose
-// modulation depth is computed in double precision, runs its portable kernel.
+// The vector oscillator kernels of the Soltra tone generator: the family's plain, sync and
+// cross-modulation kernels (HespaVectorOscillatorKernels.h, and on AVX2 their eight-lane
+// forms) with Soltra's waveforms (HespaLaneSteps.inc), the arithmetic of the portable ones
+// in SoltraKernels.cpp. VPM forms its modulation depth in double precision, as the portable
+// kernel.
 
 #include "SoltraAUv3/SoltraKernels.h"
 
@@ -17,31 +18,12 @@ using Group = SoltraKernels::Group;
 using Context = SoltraKernels::Context;
 
 // Soltra's waveforms for all four lanes of VCO k at their phases (as SoltraKernels::Wave).
-struct Waves4 {
-    static F4 Wave4(int waveform, const Group& g, int k, I4 phase) noexcept {
-        const F4 p = ToFloat(phase) * kPhaseScale;
-        switch (waveform) {
-        case 0: {
-            const F4 t = 1.0f - 2.0f * Abs(p);
-            return t + Load(g.vcoTriShape[k]) * t * t * t;
-        }
-        case 1:
-            return p - Clamp1(128.0f * Load(g.vcoSlope[k]) * p);
-        case 2:
-        case 3: {
-            const F4 k1 = Load(g.vcoSlope[k]);
-            F4 e = p + 2.0f * Load(g.vcoPulseWidth[k]);
-            e = Select(e > 1.0f, e - 2.0f, e);
-            return (p - Clamp1(128.0f * k1 * p)) - (e - Clamp1(128.0f * k1 * e));
-        }
-        default: {
-            const F4 t = 1.0f - 2.0f * Abs(p);
-            const F4 t2 = t * t;
-            return t * (1.5703203f - 0.6421143f * t2 + 0.07186159f * t2 * t2);
-        }
-        }
-    }
-};
+using Waves4 = SetWaves4<hespa::HespaKernels::WaveSet::kSoltra>;
+
+// VPM, the carriers heard at three quarters.
+void VpmVector4(const Context& ctx, int groups, Group* const* group) noexcept {
+    VpmVector<Waves4>(ctx, groups, group, 0.75f);
+}
 
 } // namespace
 
@@ -56,6 +38,9 @@ bool SoltraKernels::UsesVectorKernels(int vectorType) noexcept {
 SoltraKernels::VcoKernel SoltraKernels::OscillatorKernelFor(int vectorType, int slot) noexcept {
     if (!UsesVectorKernels(vectorType))
         return OscillatorKernel(slot);
+    // On AVX2 every mode takes the groups two by two.
+    if (vectorType == 4 && slot >= 0 && slot < kModeSlots)
+        return hespa::HespaKernels::Avx2OscillatorKernel(hespa::HespaKernels::WaveSet::kSoltra, slot);
     static constexpr VcoKernel kTable[kModeSlots] = {&VcoVector,
                                                      &ModulatedVector<Waves4, false, true, false>,
                                                      &ModulatedVector<Waves4, true, true, false>,
@@ -63,8 +48,8 @@ SoltraKernels::VcoKernel SoltraKernels::OscillatorKernelFor(int vectorType, int 
                                                      &ModulatedVector<Waves4, false, true, true>,
                                                      &ModulatedVector<Waves4, true, true, true>,
                                                      &ModulatedVector<Waves4, true, false, true>,
-                                                     &VcoVPMDouble,
-                                                     &VcoVPMDouble};
+                                                     &VpmVector4,
+                                                     &VpmVector4};
     return slot >= 0 && slot < kModeSlots ? kTable[slot] : &VcoVector;
 }
 

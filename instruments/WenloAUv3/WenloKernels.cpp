@@ -25,9 +25,9 @@ bool WenloKernels::UsesVectorKernels(int vectorType) noexcept {
 
 WenloKernels::VcoKernel WenloKernels::OscillatorKernelFor(int vectorType, int slot) noexcept {
     if (UsesVectorKernels(vectorType)) {
-        // On AVX2 the plain, cross-modulation and sync kernels take the groups two by two.
-        if (vectorType == 4 && slot != 7 && slot != 8)
-            return hespa::HespaKernels::Avx2OscillatorKernel(true, slot);
+        // On AVX2 every mode takes the groups two by two.
+        if (vectorType == 4 && slot >= 0 && slot < kSlots)
+            return hespa::HespaKernels::Avx2OscillatorKernel(hespa::HespaKernels::WaveSet::kHespaSine, slot);
         return VectorOscillatorKernel_(slot);
     }
     // The mode table: plain, X-MOD, SYNC & X-MOD and SYNC in DOUBLE, then the same in

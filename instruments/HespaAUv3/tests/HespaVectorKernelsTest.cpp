@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "HespaAUv3/HespaKernels.h"
 #include "HespaAUv3/HespaVectorOscillatorKernels.h"
@@ -68,6 +69,10 @@ void randomGroups(Group* groups, uint32_t seed) {
             g.pole4[lane] = 0.5f * bipolar(random);
             g.vq40Stage[0][lane] = 0.5f * bipolar(random);
             g.vq40Stage[1][lane] = 0.5f * bipolar(random);
+            // The limiter's loop: sums on both sides of its table's end (|x| = 1).
+            for (int s = 0; s < 3; ++s)
+                g.vq40Loop[s][lane] = 0.9f * bipolar(random);
+            g.vq40Companion[lane] = 0.95f * unit(random);
         }
     }
 }
@@ -118,21 +123,23 @@ TEST(HespaVectorKernels, EveryVectorTypeAboveOneRunsTheVectorKernels) {
 TEST(HespaVectorKernels, MatchThePortableKernelsForEveryModeWaveformAndFilterType) {
     auto portable = std::make_unique<Group[]>(kGroups);
     auto vector = std::make_unique<Group[]>(kGroups);
-    // Kernel table entries 0-6: plain, then cross-modulation and sync in DOUBLE and SINGLE;
-    // the four-lane (SSE2) and the AVX2 voice kernels over all groups and over the first four.
+    // Kernel table entries 0-8: plain, then cross-modulation and sync in DOUBLE and SINGLE,
+    // then VPM; the four-lane (SSE2) and the AVX2 kernels over all groups and over the first
+    // four.
     const bool avx2 = velmar::ostin::core::math::vector_type() == 4;
-    for (int kernel = 0; kernel < 7; ++kernel) {
+    for (int kernel = 0; kernel < 9; ++kernel) {
         for (int waveform = 0; waveform < 5; ++waveform) {
             for (int filter = 0; filter < 6; ++filter) {
                 for (const int vectorType : {3, 4}) {
                     if (vectorType == 4 && !avx2)
                         continue;
                     for (const int groups : {kGroups, kGroups - 1}) {
-                        SCOPED_TRACE(testing::Message() << "kernel " << kernel << " waveform " << waveform
-                                                        << " filter " << filter << " vector type " << vectorType
-                                                        << " groups " << groups);
+                        SCOPED_TRACE(testing::Message()
+                                     << "kernel " << kernel << " waveform " << waveform << " filter "
+                                     << filter << " vector type " << vectorType << " groups " << groups);
                         randomGroups(portable.get(), uint32_t(97 * kernel + 17 * waveform + filter));
-                        std::memcpy(static_cast<void*>(vector.get()), portable.get(), sizeof(Group) * kGroups);
+                        std::memcpy(static_cast<void*>(vector.get()), portable.get(),
+                                    sizeof(Group) * kGroups);
                         const HespaTG::KERNEL_CONTEXT ctx = contextFor(waveform, filter);
                         const auto p = pointers(portable);
                         const auto v = pointers(vector);
@@ -153,62 +160,114 @@ TEST(HespaVectorKernels, MatchThePortableKernelsForEveryModeWaveformAndFilterTyp
     }
 }
 
-// The four-lane kernel table entries 0-6 (plain, cross-modulation and sync) with Hespa's
-// waveforms, with a sine at step 4 when Sine.
-template <bool Sine> std::array<HespaTG::VcoKernel, 7> fourLaneKernels() {
+using WaveSet = HespaKernels::WaveSet;
+
+// An oscillator kernel in its four-lane and its AVX2 form.
+struct OscillatorForms {
+    const char* name;
+    WaveSet set;
+    int entry; // kernel table entry 0-8, or -1 for Jaspin's synced pairs
+    HespaTG::VcoKernel fourLane;
+    HespaTG::VcoKernel avx2;
+};
+
+// The four-lane kernel table entries 0-6 (plain, cross-modulation and sync) with the
+// waveforms of a set, and their AVX2 forms.
+template <WaveSet Set> void addModeKernels(const char* name, std::vector<OscillatorForms>& forms) {
     using namespace velmar::sorvik::plugin::hespa::vector_oscillator_kernels;
-    using W = HespaWaves4<Sine>;
-    return {&PlainVector<W>,
-            &ModulatedVector<W, false, true, false>,
-            &ModulatedVector<W, true, true, false>,
-            &ModulatedVector<W, true, false, false>,
-            &ModulatedVector<W, false, true, true>,
-            &ModulatedVector<W, true, true, true>,
-            &ModulatedVector<W, true, false, true>};
+    using W = SetWaves4<Set>;
+    const HespaTG::VcoKernel fourLane[7] = {&PlainVector<W>,
+                                            &ModulatedVector<W, false, true, false>,
+                                            &ModulatedVector<W, true, true, false>,
+                                            &ModulatedVector<W, true, false, false>,
+                                            &ModulatedVector<W, false, true, true>,
+                                            &ModulatedVector<W, true, true, true>,
+                                            &ModulatedVector<W, true, false, true>};
+    for (int entry = 0; entry < 7; ++entry)
+        forms.push_back({name, Set, entry, fourLane[entry], HespaKernels::Avx2OscillatorKernel(Set, entry)});
 }
 
+std::vector<OscillatorForms> oscillatorForms() {
+    using namespace velmar::sorvik::plugin::hespa::vector_oscillator_kernels;
+    std::vector<OscillatorForms> forms;
+    addModeKernels<WaveSet::kHespa>("Hespa", forms);
+    addModeKernels<WaveSet::kHespaSine>("Hespa with a sine", forms);
+    addModeKernels<WaveSet::kSoltra>("Soltra", forms);
+    forms.push_back({"Jaspin synced pairs", WaveSet::kJaspin, -1,
+                     &SyncPairsVector<SetWaves4<WaveSet::kJaspin>>, HespaKernels::Avx2SyncPairsKernel()});
+    // VPM: Hespa's (a sine at step 4, carriers at a quarter) and Soltra's (three quarters).
+    forms.push_back({"Hespa VPM", WaveSet::kHespaSine, 8, HespaKernels::OscillatorKernelFor(3, 8),
+                     HespaKernels::Avx2OscillatorKernel(WaveSet::kHespa, 8)});
+    forms.push_back({"Soltra VPM", WaveSet::kSoltra, 8,
+                     [](const HespaTG::KERNEL_CONTEXT& ctx, int groups, Group* const* group) noexcept {
+                         VpmVector<SetWaves4<WaveSet::kSoltra>>(ctx, groups, group, 0.75f);
+                     },
+                     HespaKernels::Avx2OscillatorKernel(WaveSet::kSoltra, 7)});
+    return forms;
+}
+
+// A voice kernel in its four-lane and its AVX2 form.
+struct VoiceForms {
+    const char* name;
+    HespaTG::VoiceKernel fourLane;
+    HespaTG::VoiceKernel avx2;
+};
+
 // The AVX2 oscillator and voice kernels, in turn and in one pass, leave every group and sum
-// bit for bit as the four-lane kernels do, for every oscillator mode but VPM, every waveform (step 4 silent
-// and a sine), every filter type, pairs, a group left over and a lone group, with no VCO
-// heard in one group of a pair.
+// bit for bit as the four-lane kernels do, for every oscillator mode of every waveform set
+// and Jaspin's synced pairs, every waveform, every filter type, the family's
+// voice kernel and the one with the limiter, pairs, a group left over and a lone group, with
+// no VCO heard in one group of a pair.
 TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
     if (velmar::ostin::core::math::vector_type() != 4)
         GTEST_SKIP() << "no AVX2";
     auto four = std::make_unique<Group[]>(kGroups);
     auto eight = std::make_unique<Group[]>(kGroups);
     auto onePass = std::make_unique<Group[]>(kGroups);
-    for (const bool sine : {false, true}) {
-        const auto fourLane = sine ? fourLaneKernels<true>() : fourLaneKernels<false>();
-        for (int kernel = 0; kernel < 7; ++kernel) {
+    const VoiceForms voiceForms[] = {
+        {"family's", HespaKernels::VoiceKernelFor(3), HespaKernels::VoiceKernelFor(4)},
+        {"limiter", &velmar::sorvik::plugin::hespa::vector_oscillator_kernels::LimiterTGVector,
+         HespaKernels::Avx2LimiterVoiceKernel()}};
+    for (const OscillatorForms& osc : oscillatorForms()) {
+        for (const VoiceForms& voice : voiceForms) {
             for (int waveform = 0; waveform < 5; ++waveform) {
                 for (int filter = 0; filter < 6; ++filter) {
                     for (const int groups : {kGroups, kGroups - 1, 1}) {
-                        SCOPED_TRACE(testing::Message() << "sine " << sine << " kernel " << kernel << " waveform "
-                                                        << waveform << " filter " << filter << " groups " << groups);
-                        randomGroups(four.get(), uint32_t(31 * filter + 7 * waveform + 3 * kernel + groups));
+                        SCOPED_TRACE(testing::Message() << osc.name << " kernel " << osc.entry << " voice "
+                                                        << voice.name << " waveform " << waveform
+                                                        << " filter " << filter << " groups " << groups);
+                        randomGroups(four.get(), uint32_t(31 * filter + 7 * waveform + 3 * osc.entry +
+                                                          groups + 1000 * int(osc.set)));
                         // Nothing heard in the first group: its mix is +0, whatever the second hears.
                         for (HespaTG::Ramp& unheard : four[0].vcoLevel)
                             for (int lane = 0; lane < 4; ++lane)
                                 unheard.value[lane] = unheard.target[lane] = unheard.step[lane] = 0.0f;
+                        // Jaspin's masters are computed for modulation alone where the depth is not
+                        // 0: at odd waveform steps nothing in the first group needs them. VPM's
+                        // modulators are heard there alone, a depth of 0 that moves nothing.
+                        if (waveform % 2 == 1)
+                            for (int lane = 0; lane < 4; ++lane)
+                                four[0].xmodAmount[lane] = 0.0f;
+                        else
+                            four[0].vcoLevel[1].value[0] = 0.5f;
                         std::memcpy(static_cast<void*>(eight.get()), four.get(), sizeof(Group) * kGroups);
                         std::memcpy(static_cast<void*>(onePass.get()), four.get(), sizeof(Group) * kGroups);
                         const HespaTG::KERNEL_CONTEXT ctx = contextFor(waveform, filter);
                         const auto a = pointers(four);
                         const auto b = pointers(eight);
                         const auto c = pointers(onePass);
-                        const HespaTG::VoiceKernel both = HespaKernels::OnePassKernel(
-                            HespaKernels::Avx2OscillatorKernel(sine, kernel), HespaKernels::VoiceKernelFor(4));
+                        const HespaTG::VoiceKernel both = HespaKernels::OnePassKernel(osc.avx2, voice.avx2);
                         ASSERT_NE(both, nullptr);
                         for (int sample = 0; sample < 64; ++sample) {
                             float al = 0.0f, ar = 0.0f, bl = 0.0f, br = 0.0f;
-                            fourLane[size_t(kernel)](ctx, groups, a.data());
-                            HespaKernels::Avx2OscillatorKernel(sine, kernel)(ctx, groups, b.data());
+                            osc.fourLane(ctx, groups, a.data());
+                            osc.avx2(ctx, groups, b.data());
                             ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), eight.get(),
                                                   sizeof(Group) * kGroups),
                                       0)
                                 << "oscillators, sample " << sample;
-                            HespaKernels::VoiceKernelFor(3)(ctx, groups, a.data(), &al, &ar);
-                            HespaKernels::VoiceKernelFor(4)(ctx, groups, b.data(), &bl, &br);
+                            voice.fourLane(ctx, groups, a.data(), &al, &ar);
+                            voice.avx2(ctx, groups, b.data(), &bl, &br);
                             ASSERT_EQ(std::memcmp(&al, &bl, 4), 0) << "sample " << sample;
                             ASSERT_EQ(std::memcmp(&ar, &br, 4), 0) << "sample " << sample;
                             float cl = 0.0f, cr = 0.0f;
@@ -216,23 +275,27 @@ TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
                             ASSERT_EQ(std::memcmp(&al, &cl, 4), 0) << "one pass, sample " << sample;
                             ASSERT_EQ(std::memcmp(&ar, &cr, 4), 0) << "one pass, sample " << sample;
                         }
-                        ASSERT_EQ(
-                            std::memcmp(static_cast<const void*>(four.get()), eight.get(), sizeof(Group) * kGroups), 0);
-                        ASSERT_EQ(
-                            std::memcmp(static_cast<const void*>(four.get()), onePass.get(), sizeof(Group) * kGroups),
-                            0);
+                        ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), eight.get(),
+                                              sizeof(Group) * kGroups),
+                                  0);
+                        ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), onePass.get(),
+                                              sizeof(Group) * kGroups),
+                                  0);
                     }
                 }
             }
         }
     }
     for (int kernel = 0; kernel < 7; ++kernel)
-        EXPECT_EQ(HespaKernels::OscillatorKernelFor(4, kernel), HespaKernels::Avx2OscillatorKernel(false, kernel));
-    // Only the AVX2 voice kernel has a one-pass form.
-    EXPECT_EQ(HespaKernels::OnePassKernel(HespaKernels::Avx2OscillatorKernel(false, 0), HespaKernels::VoiceKernelFor(3)),
+        EXPECT_EQ(HespaKernels::OscillatorKernelFor(4, kernel),
+                  HespaKernels::Avx2OscillatorKernel(WaveSet::kHespa, kernel));
+    // Only the AVX2 voice kernels have a one-pass form.
+    EXPECT_EQ(HespaKernels::OnePassKernel(HespaKernels::Avx2OscillatorKernel(WaveSet::kHespa, 0),
+                                          HespaKernels::VoiceKernelFor(3)),
               nullptr);
-    EXPECT_EQ(HespaKernels::OnePassKernel(HespaKernels::OscillatorKernelFor(3, 0), HespaKernels::VoiceKernelFor(4)),
-              nullptr);
+    EXPECT_EQ(
+        HespaKernels::OnePassKernel(HespaKernels::OscillatorKernelFor(3, 0), HespaKernels::VoiceKernelFor(4)),
+        nullptr);
 }
 
 } // namespace

@@ -97,7 +97,8 @@ TEST(JaspinKernels, VectorSyncKernelMatchesThePortableOneForEveryWaveform) {
 TEST(JaspinKernels, VectorProcessorsRunTheSyncKernelInEveryModeSlotAndOthersThePortableSet) {
     for (int type : {2, 3, 4}) {
         for (int slot = 0; slot < JaspinKernels::kVcoModeSlots; ++slot)
-            EXPECT_EQ(JaspinKernels::OscillatorKernelFor(type, slot), &JaspinKernels::VcoSyncXModDouble)
+            EXPECT_EQ(JaspinKernels::OscillatorKernelFor(type, slot),
+                      type == 4 ? HespaKernels::Avx2SyncPairsKernel() : &JaspinKernels::VcoSyncXModDouble)
                 << slot;
         EXPECT_EQ(JaspinKernels::VoiceKernelFor(type), HespaKernels::VoiceKernelFor(type));
     }

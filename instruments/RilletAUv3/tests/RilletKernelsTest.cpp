@@ -10,6 +10,7 @@
 
 #include "HespaAUv3/HespaKernels.h"
 #include "RilletAUv3/RilletKernels.h"
+#include "plugin/ProcessorFeatures.h"
 #include "synth/Limiter35.h"
 
 namespace {
@@ -89,16 +90,24 @@ void expectSameGroups(const Group* a, const Group* b) {
     }
 }
 
-// Double cross-modulation (and the plain oscillators) with the voice kernel, vector against
-// portable, for every waveform and filter type.
+// Double cross-modulation (and the plain oscillators) with the voice kernel, vector (four
+// lanes, and AVX2 where the processor has it) against portable, for every waveform and
+// filter type.
 TEST(RilletKernels, VectorVoiceKernelMatchesThePortableReference) {
     auto portable = std::make_unique<Group[]>(kGroups);
     auto vector = std::make_unique<Group[]>(kGroups);
-    for (int oscillator : {1, 0}) {
+    const bool avx2 = velmar::ostin::core::math::vector_type() == 4;
+    struct Case {
+        int oscillator, vectorType;
+    };
+    for (const Case c : {Case{1, 3}, Case{0, 3}, Case{1, 4}, Case{0, 4}}) {
+        if (c.vectorType == 4 && !avx2)
+            continue;
+        const int oscillator = c.oscillator;
         for (int waveform = 0; waveform < 5; ++waveform) {
             for (int filter = 0; filter < 6; ++filter) {
                 SCOPED_TRACE(testing::Message() << "oscillator " << oscillator << " waveform " << waveform
-                                                << " filter " << filter);
+                                                << " filter " << filter << " vector type " << c.vectorType);
                 randomGroups(portable.get(), uint32_t(131 * oscillator + 17 * waveform + filter));
                 std::memcpy(static_cast<void*>(vector.get()), portable.get(), sizeof(Group) * kGroups);
                 HespaTG::KERNEL_CONTEXT ctx;
@@ -115,8 +124,8 @@ TEST(RilletKernels, VectorVoiceKernelMatchesThePortableReference) {
                     float pl = 0.0f, pr = 0.0f, vl = 0.0f, vr = 0.0f;
                     HespaKernels::OscillatorKernel(oscillator)(ctx, kGroups, p);
                     RilletKernels::TGCpp(ctx, kGroups, p, &pl, &pr);
-                    HespaKernels::OscillatorKernelFor(3, oscillator)(ctx, kGroups, v);
-                    RilletKernels::VoiceKernelFor(3)(ctx, kGroups, v, &vl, &vr);
+                    HespaKernels::OscillatorKernelFor(c.vectorType, oscillator)(ctx, kGroups, v);
+                    RilletKernels::VoiceKernelFor(c.vectorType)(ctx, kGroups, v, &vl, &vr);
                     ASSERT_NEAR(pl, vl, 1e-5f) << "sample " << sample;
                     ASSERT_NEAR(pr, vr, 1e-5f) << "sample " << sample;
                 }

@@ -13,6 +13,7 @@
 #include <set>
 
 #include "SoltraAUv3/SoltraKernels.h"
+#include "plugin/ProcessorFeatures.h"
 
 namespace {
 
@@ -207,9 +208,10 @@ TEST(SoltraKernels, TablesPutTheModeKernelsInTheModeSlotsOnEveryProcessor) {
             kernels.insert(SoltraKernels::OscillatorKernelFor(type, slot));
         }
         EXPECT_EQ(kernels.size(), 8u) << type;
-        EXPECT_EQ(SoltraKernels::OscillatorKernelFor(type, 7), &SoltraKernels::VcoVPMDouble);
+        EXPECT_EQ(SoltraKernels::OscillatorKernelFor(type, 7), SoltraKernels::OscillatorKernelFor(type, 8));
         EXPECT_NE(SoltraKernels::VoiceKernelFor(type), nullptr);
     }
+    EXPECT_EQ(SoltraKernels::OscillatorKernelFor(0, 7), &SoltraKernels::VcoVPMDouble);
     EXPECT_EQ(SoltraKernels::OscillatorKernel(-1), &SoltraKernels::VcoCpp);
 }
 
@@ -248,31 +250,37 @@ TEST(SoltraKernels, VoiceLoopFiltersWithEveryTypeAndSeedsItsNoise) {
 TEST(SoltraKernels, VectorKernelsMatchThePortableOnesForEveryModeWaveformAndFilterType) {
     auto portable = std::make_unique<Group[]>(kGroups);
     auto vector = std::make_unique<Group[]>(kGroups);
+    // The four-lane kernels (SSE2), and the AVX2 ones where the processor has them.
+    const bool avx2 = velmar::ostin::core::math::vector_type() == 4;
     for (int slot = 0; slot < SoltraKernels::kModeSlots; ++slot) {
         for (int waveform = 0; waveform < 5; ++waveform) {
             for (int filter = 0; filter < 6; ++filter) {
-                SCOPED_TRACE(testing::Message()
-                             << "slot " << slot << " waveform " << waveform << " filter " << filter);
-                randomGroups(portable.get(), uint32_t(97 * slot + 17 * waveform + filter));
-                std::memcpy(static_cast<void*>(vector.get()), portable.get(), sizeof(Group) * kGroups);
-                HespaTG::KERNEL_CONTEXT ctx;
-                for (int k = 0; k < 4; ++k)
-                    ctx.waveform[k] = (waveform + k) % 5;
-                ctx.filterType = filter;
-                Group* p[kGroups];
-                Group* v[kGroups];
-                pointers(portable.get(), p);
-                pointers(vector.get(), v);
-                for (int sample = 0; sample < 64; ++sample) {
-                    float pl = 0.0f, pr = 0.0f, vl = 0.0f, vr = 0.0f;
-                    SoltraKernels::OscillatorKernel(slot)(ctx, kGroups, p);
-                    SoltraKernels::TGCpp(ctx, kGroups, p, &pl, &pr);
-                    SoltraKernels::OscillatorKernelFor(3, slot)(ctx, kGroups, v);
-                    SoltraKernels::VoiceKernelFor(3)(ctx, kGroups, v, &vl, &vr);
-                    ASSERT_NEAR(pl, vl, 1e-5f) << "sample " << sample;
-                    ASSERT_NEAR(pr, vr, 1e-5f) << "sample " << sample;
+                for (const int vectorType : {3, 4}) {
+                    if (vectorType == 4 && !avx2)
+                        continue;
+                    SCOPED_TRACE(testing::Message() << "slot " << slot << " waveform " << waveform
+                                                    << " filter " << filter << " vector type " << vectorType);
+                    randomGroups(portable.get(), uint32_t(97 * slot + 17 * waveform + filter));
+                    std::memcpy(static_cast<void*>(vector.get()), portable.get(), sizeof(Group) * kGroups);
+                    HespaTG::KERNEL_CONTEXT ctx;
+                    for (int k = 0; k < 4; ++k)
+                        ctx.waveform[k] = (waveform + k) % 5;
+                    ctx.filterType = filter;
+                    Group* p[kGroups];
+                    Group* v[kGroups];
+                    pointers(portable.get(), p);
+                    pointers(vector.get(), v);
+                    for (int sample = 0; sample < 64; ++sample) {
+                        float pl = 0.0f, pr = 0.0f, vl = 0.0f, vr = 0.0f;
+                        SoltraKernels::OscillatorKernel(slot)(ctx, kGroups, p);
+                        SoltraKernels::TGCpp(ctx, kGroups, p, &pl, &pr);
+                        SoltraKernels::OscillatorKernelFor(vectorType, slot)(ctx, kGroups, v);
+                        SoltraKernels::VoiceKernelFor(vectorType)(ctx, kGroups, v, &vl, &vr);
+                        ASSERT_NEAR(pl, vl, 1e-5f) << "sample " << sample;
+                        ASSERT_NEAR(pr, vr, 1e-5f) << "sample " << sample;
+                    }
+                    expectSameGroups(portable.get(), vector.get());
                 }
-                expectSameGroups(portable.get(), vector.get());
             }
         }
     }
