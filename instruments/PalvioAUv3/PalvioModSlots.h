@@ -108,12 +108,13 @@ public:
     float Value(int destination, int voice) const noexcept {
         if (destination <= kDestNone || destination >= kDestinations)
             return 0.0f;
-        return values_[std::size_t(destination)][std::size_t(voice & (kVoices - 1))];
+        return values_[std::size_t(voice & (kVoices - 1))][std::size_t(destination)];
     }
 
 private:
     std::array<Route, kSlots> slots_{};
-    float values_[kDestinations][kVoices] = {};
+    // By voice, so that one voice's destinations share a few cache lines.
+    float values_[kVoices][kDestinations] = {};
 };
 
 } // namespace velmar::sorvik::plugin::palvio
