@@ -119,6 +119,12 @@ public:
         // turns to PCM.
         float pcmRelative[kVcos][kLanes] = {};
         float pcmLoopRelative[kVcos][kLanes] = {};
+        // The bits of the relative pitches pcmStep and pcmLoopStep were made from (all ones:
+        // none yet), so that a held pitch keeps its steps.
+        uint32_t pcmStepFrom[kVcos][kLanes] = {{~0u, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u},
+                                               {~0u, ~0u, ~0u, ~0u}};
+        uint32_t pcmLoopStepFrom[kVcos][kLanes] = {{~0u, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u},
+                                                   {~0u, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u}};
         int pcmKey[kVcos][kLanes] = {};
         float pcmLevel[kVcos][kLanes] = {};
 
@@ -292,7 +298,7 @@ protected:
     int sampleRate_ = 44100;
     float sampleRateFloat_ = 44100.0f;
     const synth::SynthToneTables* tables_ = nullptr;
-    float semitonePole_[128] = {};
+    float semitonePole_[129] = {}; // the last entry is topPole_, for interpolation
     float topPole_ = 0.0f;
     float secondCoefficient_[129] = {};
     float resonanceGain_[129] = {};
@@ -337,6 +343,15 @@ protected:
     int controlOwed_[kVoiceGroups] = {};
     void SettleControl_(int group) noexcept;
     void SettleAllControl_() noexcept;
+    // Whole passes in which every group in play was passed by are counted here, not group by
+    // group: the least skip of the groups in play (skippingGroups_, of which skippingAsleep_
+    // slept) after the last full pass, and the passes counted since. Paid into the groups'
+    // skips and debts before anything else reads or changes them.
+    int leastControlSkip_ = 0;
+    int passesSkipped_ = 0;
+    uint32_t skippingGroups_ = 0;
+    uint32_t skippingAsleep_ = 0;
+    void PaySkippedPasses_() noexcept;
     // The groups the kernels render, in playPointers_.
     VOICE_PARAM* playPointers_[kVoiceGroups] = {};
     // Rendering waits while a sample's control work changes nothing the kernels read, so
