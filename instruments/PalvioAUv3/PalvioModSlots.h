@@ -111,6 +111,9 @@ public:
         return values_[std::size_t(voice & (kVoices - 1))][std::size_t(destination)];
     }
 
+    // The voice's destinations, indexed by destination (as Value reads them).
+    const float* Values(int voice) const noexcept { return values_[std::size_t(voice & (kVoices - 1))]; }
+
 private:
     std::array<Route, kSlots> slots_{};
     // By voice, so that one voice's destinations share a few cache lines.

@@ -271,7 +271,10 @@ protected:
     // PCM steps of VCO k in every active lane from its pitch at the last update.
     void CatchUpPcmSteps_(int k) noexcept;
     // Whether the kernel reads VCO k's waveform even at level 0 (a cross-modulation master).
-    bool VcoIsXModSource_(int k) const noexcept;
+    bool VcoIsXModSource_(int k) const noexcept {
+        const int kernel = currentVcoKernel_;
+        return (kernel == 1 || kernel == 2 || kernel == 4 || kernel == 5) && (k == 0 || k == 2);
+    }
 
     // What VCO vco's PCM oscillator plays: its frames (a silent guard frame included) and
     // its zone records. Empty when the VCO has nothing to play. Palvio's is the multisound

@@ -130,11 +130,6 @@ void PalvioTG::SettleAllControl_() noexcept {
         SettleControl_(__builtin_ctz(m));
 }
 
-bool PalvioTG::VcoIsXModSource_(int k) const noexcept {
-    const int kernel = currentVcoKernel_;
-    return (kernel == 1 || kernel == 2 || kernel == 4 || kernel == 5) && (k == 0 || k == 2);
-}
-
 void PalvioTG::CatchUpVcoShapes_() noexcept {
     for (int gi = 0; gi < kVoiceGroups; ++gi)
         for (int lane = 0; lane < kLanes; ++lane)
@@ -295,7 +290,9 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     g.settledRamps = 0;
     const float sr = sampleRateFloat_;
     auto P = [this](int row) { return progParams_[row].target; };
-    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
+    // Every destination named here lies within the table.
+    const float* destinations = modSlots_.Values(v);
+    auto D = [destinations](int destination) { return destinations[destination]; };
 
     // 1. Sources of this update; envelopes, MGs and noise are those of the previous one.
     const int note = std::clamp(g.note[lane], 0, 127);
