@@ -286,6 +286,11 @@ protected:
         int zoneCount = 0;
     };
     virtual PcmSource VcoPcmSource_(int vco) const noexcept;
+    // The PCM sources of the four VCOs, read once per control pass (nothing in a pass
+    // changes them): cleared before and after each pass, filled by the first update in it.
+    PcmSource passPcmSources_[kVcos] = {};
+    bool passPcmSourcesRead_ = false;
+    const PcmSource* PassPcmSources_() noexcept;
     // The PCM rows: each oscillator's multisound, by the count of multisounds.
     void SetPcmRow_(int osc, float value) noexcept override;
     const ParamDesc& GlobalRowDesc_(int index) const noexcept override { return GlobalParamDesc(index); }

@@ -149,7 +149,17 @@ void PalvioTG::CatchUpPcmSteps_(int k) noexcept {
     }
 }
 
+const PalvioTG::PcmSource* PalvioTG::PassPcmSources_() noexcept {
+    if (!passPcmSourcesRead_) {
+        for (int k = 0; k < kVcos; ++k)
+            passPcmSources_[k] = VcoPcmSource_(k);
+        passPcmSourcesRead_ = true;
+    }
+    return passPcmSources_;
+}
+
 void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
+    passPcmSourcesRead_ = false;
     if (voice >= 0) {
         if (voice >= kVoices)
             return;
@@ -159,6 +169,7 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
         if (counter >= sampleRate_)
             counter -= sampleRate_;
         UpdateLane_(voice, updateLength(sampleRate_, counter), mode);
+        passPcmSourcesRead_ = false;
         return;
     }
     // Each sounding lane's counter moves on by the control rate every sample; a lane is
@@ -278,6 +289,7 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
     for (uint32_t m = skippingGroups_; m != 0; m &= m - 1)
         least = std::min(least, controlSkip_[__builtin_ctz(m)]);
     leastControlSkip_ = least;
+    passPcmSourcesRead_ = false;
     ++controlPasses_;
     UpdateCommonMGs_();
 }
@@ -353,13 +365,14 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
         if (progParams_[38].intValue != 0)
             pitch[2] += slave;
     }
+    const PcmSource* sources = PassPcmSources_();
     for (int k = 0; k < kVcos; ++k) {
         const float p = std::clamp(pitch[k], 0.0f, 120.0f);
         // PCM steps from the zone in use.
         int rootKey = 60;
         int rootFine = 0;
         int loopTune = 0;
-        if (const PcmSource source = VcoPcmSource_(k); source.zones != nullptr && source.zoneCount > 0) {
+        if (const PcmSource& source = sources[k]; source.zones != nullptr && source.zoneCount > 0) {
             const auto& zone = source.zones[std::clamp(g.pcmZone[k][lane], 0, source.zoneCount - 1)];
             rootKey = zone.rootKey;
             rootFine = zone.rootFine;
