@@ -52,8 +52,8 @@ void PalvioModSlots::SetSlot(int slot, int sourceText, int destination) noexcept
 void PalvioModSlots::Apply(int voice, const SourceTable& sources, const float* intensity) noexcept {
     if (voice < 0 || voice >= kVoices)
         return;
-    for (int d = 1; d < kDestinations; ++d)
-        values_[d][voice] = 0.0f;
+    float* values = values_[voice];
+    std::fill(values + 1, values + kDestinations, 0.0f);
     for (int n = 0; n < kSlots; ++n) {
         const Route& route = slots_[size_t(n)];
         if (route.source < 0 || route.destination == kDestNone)
@@ -61,7 +61,7 @@ void PalvioModSlots::Apply(int voice, const SourceTable& sources, const float* i
         float amount = intensity[n] * sources[route.source][voice];
         if (route.modifier >= 0)
             amount *= sources[route.modifier][voice];
-        float& value = values_[route.destination][voice];
+        float& value = values[route.destination];
         value = std::clamp(value + amount, -1.0f, 1.0f);
     }
 }

@@ -108,12 +108,16 @@ public:
     float Value(int destination, int voice) const noexcept {
         if (destination <= kDestNone || destination >= kDestinations)
             return 0.0f;
-        return values_[std::size_t(destination)][std::size_t(voice & (kVoices - 1))];
+        return values_[std::size_t(voice & (kVoices - 1))][std::size_t(destination)];
     }
+
+    // The voice's destinations, indexed by destination (as Value reads them).
+    const float* Values(int voice) const noexcept { return values_[std::size_t(voice & (kVoices - 1))]; }
 
 private:
     std::array<Route, kSlots> slots_{};
-    float values_[kDestinations][kVoices] = {};
+    // By voice, so that one voice's destinations share a few cache lines.
+    float values_[kVoices][kDestinations] = {};
 };
 
 } // namespace velmar::sorvik::plugin::palvio

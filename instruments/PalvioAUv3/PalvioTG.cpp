@@ -158,6 +158,7 @@ void PalvioTG::BuildRateTables_() noexcept {
     for (int n = -64; n <= 63; ++n)
         semitonePole_[n + 64] = pole(523.2511 * std::exp2(n / 12.0));
     topPole_ = pole(21096.164);
+    semitonePole_[128] = topPole_;
 
     for (int n = -64; n <= 64; ++n) {
         const double f = std::min(523.2511 * std::exp2(n / 12.0) / rate, 0.5);

@@ -119,6 +119,12 @@ public:
         // turns to PCM.
         float pcmRelative[kVcos][kLanes] = {};
         float pcmLoopRelative[kVcos][kLanes] = {};
+        // The bits of the relative pitches pcmStep and pcmLoopStep were made from (all ones:
+        // none yet), so that a held pitch keeps its steps.
+        uint32_t pcmStepFrom[kVcos][kLanes] = {{~0u, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u},
+                                               {~0u, ~0u, ~0u, ~0u}};
+        uint32_t pcmLoopStepFrom[kVcos][kLanes] = {{~0u, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u},
+                                                   {~0u, ~0u, ~0u, ~0u}, {~0u, ~0u, ~0u, ~0u}};
         int pcmKey[kVcos][kLanes] = {};
         float pcmLevel[kVcos][kLanes] = {};
 
@@ -265,7 +271,10 @@ protected:
     // PCM steps of VCO k in every active lane from its pitch at the last update.
     void CatchUpPcmSteps_(int k) noexcept;
     // Whether the kernel reads VCO k's waveform even at level 0 (a cross-modulation master).
-    bool VcoIsXModSource_(int k) const noexcept;
+    bool VcoIsXModSource_(int k) const noexcept {
+        const int kernel = currentVcoKernel_;
+        return (kernel == 1 || kernel == 2 || kernel == 4 || kernel == 5) && (k == 0 || k == 2);
+    }
 
     // What VCO vco's PCM oscillator plays: its frames (a silent guard frame included) and
     // its zone records. Empty when the VCO has nothing to play. Palvio's is the multisound
@@ -277,6 +286,11 @@ protected:
         int zoneCount = 0;
     };
     virtual PcmSource VcoPcmSource_(int vco) const noexcept;
+    // The PCM sources of the four VCOs, read once per control pass (nothing in a pass
+    // changes them): cleared before and after each pass, filled by the first update in it.
+    PcmSource passPcmSources_[kVcos] = {};
+    bool passPcmSourcesRead_ = false;
+    const PcmSource* PassPcmSources_() noexcept;
     // The PCM rows: each oscillator's multisound, by the count of multisounds.
     void SetPcmRow_(int osc, float value) noexcept override;
     const ParamDesc& GlobalRowDesc_(int index) const noexcept override { return GlobalParamDesc(index); }
@@ -292,7 +306,7 @@ protected:
     int sampleRate_ = 44100;
     float sampleRateFloat_ = 44100.0f;
     const synth::SynthToneTables* tables_ = nullptr;
-    float semitonePole_[128] = {};
+    float semitonePole_[129] = {}; // the last entry is topPole_, for interpolation
     float topPole_ = 0.0f;
     float secondCoefficient_[129] = {};
     float resonanceGain_[129] = {};
@@ -337,6 +351,15 @@ protected:
     int controlOwed_[kVoiceGroups] = {};
     void SettleControl_(int group) noexcept;
     void SettleAllControl_() noexcept;
+    // Whole passes in which every group in play was passed by are counted here, not group by
+    // group: the least skip of the groups in play (skippingGroups_, of which skippingAsleep_
+    // slept) after the last full pass, and the passes counted since. Paid into the groups'
+    // skips and debts before anything else reads or changes them.
+    int leastControlSkip_ = 0;
+    int passesSkipped_ = 0;
+    uint32_t skippingGroups_ = 0;
+    uint32_t skippingAsleep_ = 0;
+    void PaySkippedPasses_() noexcept;
     // The groups the kernels render, in playPointers_.
     VOICE_PARAM* playPointers_[kVoiceGroups] = {};
     // Rendering waits while a sample's control work changes nothing the kernels read, so

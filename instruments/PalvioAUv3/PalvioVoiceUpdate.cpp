@@ -4,6 +4,7 @@
 // MGs feed the LEDs and, with MG 2 free-running, the arpeggiator.
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -46,6 +47,21 @@ inline void aim(PalvioTG::Ramp& ramp, int lane, float target, int o) noexcept {
 }
 
 // Edge width and triangle rounding of VCO k in a lane, from its phase increment.
+// PCM steps of VCO k in a lane from its relative pitches, each made again only when its
+// pitch changed.
+inline void pcmSteps(PalvioTG::VOICE_PARAM& g, int k, int lane, float relative, float loopRelative) noexcept {
+    const uint32_t from = std::bit_cast<uint32_t>(relative);
+    if (from != g.pcmStepFrom[k][lane]) {
+        g.pcmStepFrom[k][lane] = from;
+        g.pcmStep[k][lane] = uint32_t(components::PitchTable::Calculate(relative));
+    }
+    const uint32_t loopFrom = std::bit_cast<uint32_t>(loopRelative);
+    if (loopFrom != g.pcmLoopStepFrom[k][lane]) {
+        g.pcmLoopStepFrom[k][lane] = loopFrom;
+        g.pcmLoopStep[k][lane] = components::PitchTable::Calculate(loopRelative);
+    }
+}
+
 inline void vcoShape(PalvioTG::VOICE_PARAM& g, int k, int lane) noexcept {
     const int32_t inc = g.vcoIncrement[k][lane];
     g.vcoEdge[k][lane] = inc > 0 ? 16777216.0f / float(inc) : 1.0f;
@@ -79,7 +95,22 @@ void PalvioTG::WakeGroup_(int gi) noexcept {
     }
 }
 
+void PalvioTG::PaySkippedPasses_() noexcept {
+    const int passes = passesSkipped_;
+    if (passes == 0)
+        return;
+    passesSkipped_ = 0;
+    for (uint32_t m = skippingGroups_; m != 0; m &= m - 1) {
+        const int gi = __builtin_ctz(m);
+        controlSkip_[gi] -= passes;
+        if ((skippingAsleep_ & (1u << gi)) == 0)
+            controlOwed_[gi] += passes;
+    }
+}
+
 void PalvioTG::SettleControl_(int gi) noexcept {
+    PaySkippedPasses_();
+    leastControlSkip_ = 0;
     controlSkip_[gi] = 0;
     const int owed = controlOwed_[gi];
     if (owed == 0)
@@ -99,11 +130,6 @@ void PalvioTG::SettleAllControl_() noexcept {
         SettleControl_(__builtin_ctz(m));
 }
 
-bool PalvioTG::VcoIsXModSource_(int k) const noexcept {
-    const int kernel = currentVcoKernel_;
-    return (kernel == 1 || kernel == 2 || kernel == 4 || kernel == 5) && (k == 0 || k == 2);
-}
-
 void PalvioTG::CatchUpVcoShapes_() noexcept {
     for (int gi = 0; gi < kVoiceGroups; ++gi)
         for (int lane = 0; lane < kLanes; ++lane)
@@ -118,13 +144,22 @@ void PalvioTG::CatchUpPcmSteps_(int k) noexcept {
         for (int lane = 0; lane < kLanes; ++lane) {
             if ((g.activeMask & (1u << lane)) == 0)
                 continue;
-            g.pcmStep[k][lane] = uint32_t(components::PitchTable::Calculate(g.pcmRelative[k][lane]));
-            g.pcmLoopStep[k][lane] = components::PitchTable::Calculate(g.pcmLoopRelative[k][lane]);
+            pcmSteps(g, k, lane, g.pcmRelative[k][lane], g.pcmLoopRelative[k][lane]);
         }
     }
 }
 
+const PalvioTG::PcmSource* PalvioTG::PassPcmSources_() noexcept {
+    if (!passPcmSourcesRead_) {
+        for (int k = 0; k < kVcos; ++k)
+            passPcmSources_[k] = VcoPcmSource_(k);
+        passPcmSourcesRead_ = true;
+    }
+    return passPcmSources_;
+}
+
 void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
+    passPcmSourcesRead_ = false;
     if (voice >= 0) {
         if (voice >= kVoices)
             return;
@@ -134,6 +169,7 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
         if (counter >= sampleRate_)
             counter -= sampleRate_;
         UpdateLane_(voice, updateLength(sampleRate_, counter), mode);
+        passPcmSourcesRead_ = false;
         return;
     }
     // Each sounding lane's counter moves on by the control rate every sample; a lane is
@@ -146,6 +182,16 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
             cannotRise = AmpEgCannotRise_() ? 1 : 0;
         return cannotRise != 0;
     };
+    // A pass that passes by every group in play changes nothing but their skips and debts:
+    // it is only counted, and paid before anything reads them.
+    if (passesSkipped_ < leastControlSkip_ && GroupsInPlay_() == skippingGroups_ &&
+        groupsAsleep_ == skippingAsleep_) {
+        ++passesSkipped_;
+        ++controlPasses_;
+        UpdateCommonMGs_();
+        return;
+    }
+    PaySkippedPasses_();
     const lane4::I4 rate = lane4::Splat(int32_t(kControlRate));
     const lane4::I4 due = lane4::Splat(int32_t(sampleRate_));
     // Groups in play in ascending order; a lane started by an update joins the pass if its
@@ -236,6 +282,14 @@ void PalvioTG::UpdateVoice(int voice, int mode) noexcept {
         }
         controlSkip_[gi] = skipControlPasses_ && group.activeMask != 0 ? skip : 0;
     }
+    // The passes every group in play will be passed by.
+    skippingGroups_ = GroupsInPlay_();
+    skippingAsleep_ = groupsAsleep_;
+    int least = skippingGroups_ != 0 ? kMaxControlSkip : 0;
+    for (uint32_t m = skippingGroups_; m != 0; m &= m - 1)
+        least = std::min(least, controlSkip_[__builtin_ctz(m)]);
+    leastControlSkip_ = least;
+    passPcmSourcesRead_ = false;
     ++controlPasses_;
     UpdateCommonMGs_();
 }
@@ -248,7 +302,9 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
     g.settledRamps = 0;
     const float sr = sampleRateFloat_;
     auto P = [this](int row) { return progParams_[row].target; };
-    auto D = [this, v](int destination) { return modSlots_.Value(destination, v); };
+    // Every destination named here lies within the table.
+    const float* destinations = modSlots_.Values(v);
+    auto D = [destinations](int destination) { return destinations[destination]; };
 
     // 1. Sources of this update; envelopes, MGs and noise are those of the previous one.
     const int note = std::clamp(g.note[lane], 0, 127);
@@ -309,13 +365,14 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
         if (progParams_[38].intValue != 0)
             pitch[2] += slave;
     }
+    const PcmSource* sources = PassPcmSources_();
     for (int k = 0; k < kVcos; ++k) {
         const float p = std::clamp(pitch[k], 0.0f, 120.0f);
         // PCM steps from the zone in use.
         int rootKey = 60;
         int rootFine = 0;
         int loopTune = 0;
-        if (const PcmSource source = VcoPcmSource_(k); source.zones != nullptr && source.zoneCount > 0) {
+        if (const PcmSource& source = sources[k]; source.zones != nullptr && source.zoneCount > 0) {
             const auto& zone = source.zones[std::clamp(g.pcmZone[k][lane], 0, source.zoneCount - 1)];
             rootKey = zone.rootKey;
             rootFine = zone.rootFine;
@@ -327,8 +384,14 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
         g.pcmLoopRelative[k][lane] = loopRelative;
         // Only a PCM oscillator reads its steps; the others get them when they turn to PCM.
         if (progParams_[1 + 4 * k].intValue == kWavePCM || !skipUnheardVcos_) {
-            g.pcmStep[k][lane] = uint32_t(components::PitchTable::Calculate(relative));
-            g.pcmLoopStep[k][lane] = components::PitchTable::Calculate(loopRelative);
+            if (skipUnheardVcos_) {
+                pcmSteps(g, k, lane, relative, loopRelative);
+            } else {
+                g.pcmStepFrom[k][lane] = std::bit_cast<uint32_t>(relative);
+                g.pcmLoopStepFrom[k][lane] = std::bit_cast<uint32_t>(loopRelative);
+                g.pcmStep[k][lane] = uint32_t(components::PitchTable::Calculate(relative));
+                g.pcmLoopStep[k][lane] = components::PitchTable::Calculate(loopRelative);
+            }
         }
         // Analog oscillators: 32-bit phase decrement from the semitone and 1/128-semitone
         // tables (2048 there is one cycle); edges two samples wide, triangle peaks rounded
@@ -382,10 +445,7 @@ void PalvioTG::UpdateLane_(int v, int o, int mode) noexcept {
         ampDrive = std::clamp(1.0f + 4.0f * r, 1.0f, 4.0f);
     } else if (filterType == kFilterVQ40) {
         const float x = c * 128.0f;
-        float poles[129];
-        std::copy(std::begin(semitonePole_), std::end(semitonePole_), poles);
-        poles[128] = topPole_;
-        aim(g.cutoff, lane, interpolate129(poles, x), o);
+        aim(g.cutoff, lane, interpolate129(semitonePole_, x), o);
         g.vq40Companion[lane] = interpolate129(secondCoefficient_, x);
         g.vq40Limit[lane] = interpolate129(resonanceGain_, x);
         const float r = clamp01(P(25) + D(Slots::kDestVcfResonance));

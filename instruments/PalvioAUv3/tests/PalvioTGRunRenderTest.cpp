@@ -94,6 +94,11 @@ TEST(PalvioTGRunRender, ShortcutsMatchTheFullComputation) {
         {"lone voice, VQ40", 5, {{23, 0.4f}}},
         {"three voices in one group", 1, {}, 2},
         {"six voices in two groups", 0, {}, 5},
+        // Passes in which every group is passed by are counted as a whole, while notes join
+        // and end and some groups sleep.
+        {"sixteen voices in four groups", 1, {}, 15},
+        {"sixteen voices, sustain 0: groups sleep while others are passed by, then the sustain rises", 1,
+         {{32, 0.0f}, {33, 0.1f}, {34, 0.0f}}, 15, {{34, 0.6f}}},
         {"lone voice playing PCM", 1, {{1, 1.0f}, {97, 0.2f}}},
         // Unheard PCM VCOs (a held end, loops long and short) move ahead through each run,
         // until the edit brings them in.

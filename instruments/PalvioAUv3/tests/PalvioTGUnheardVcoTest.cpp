@@ -69,6 +69,10 @@ TEST(PalvioTGUnheardVco, BringingAnOscillatorInMatchesTheFullComputation) {
         {"pulse at level 0 turned up", {{9, pw}}, {{11, 0.6f}}},
         {"waveform to PCM", {{9, saw}, {11, 0.8f}}, {{9, pcm}}},
         {"PCM at level 0 turned up", {{9, pcm}}, {{11, 0.7f}}},
+        // A held PCM pitch keeps its steps: a new multisound (other zones and roots) or a
+        // retune must make them again.
+        {"heard PCM given another multisound", {{1, pcm}}, {{97, 0.0f}}},
+        {"heard PCM retuned", {{1, pcm}}, {{2, 0.6f}}},
         {"becomes an X-mod source", {{3, 0.0f}, {7, 0.8f}, {39, 0.7f}}, {{36, on}, {37, 0.0f}}},
         {"becomes a sync source", {{3, 0.0f}, {7, 0.8f}}, {{36, on}, {37, 2.0f / 3.0f}}},
         {"sync & X-mod, master PCM", {{1, pcm}, {3, 0.0f}, {7, 0.8f}, {39, 0.5f}}, {{36, on}, {37, 1.0f / 3.0f}}},
