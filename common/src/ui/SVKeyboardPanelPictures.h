@@ -1,10 +1,10 @@
 #pragma once
 
-// The pictures a panel with the keyboard strip, the program buttons and an LED has, at the
-// same leading indices in its distributor; the panel's own pictures follow from
-// kPanelPictureCount.
-struct SVKeyboardPanelPictures {
-    enum PanelPicture : int {
+// Picture indices panels share at the start of their distributors. A panel with the
+// keyboard strip has its background and the strip's pictures first; one that also has the
+// program buttons and an LED has those next. The panel's own pictures follow.
+struct SVKeyboardStripPictures {
+    enum StripPicture : int {
         kBackground = 0,
         kOctaveUp = 1,
         kOctaveDown = 2,
@@ -13,11 +13,17 @@ struct SVKeyboardPanelPictures {
         kKeyWhiteOn = 5,
         kKeyBlack = 6,
         kKeyBlackOn = 7,
-        kProgramButton = 8,
-        kProgramInc = 9,
-        kProgramDec = 10,
-        kLedOff = 11,
-        kLedOn = 12,
-        kPanelPictureCount = 13,
+        kStripPictureCount = 8,
+    };
+};
+
+struct SVKeyboardPanelPictures : SVKeyboardStripPictures {
+    enum PanelPicture : int {
+        kProgramButton = kStripPictureCount,
+        kProgramInc = kStripPictureCount + 1,
+        kProgramDec = kStripPictureCount + 2,
+        kLedOff = kStripPictureCount + 3,
+        kLedOn = kStripPictureCount + 4,
+        kPanelPictureCount = kStripPictureCount + 5,
     };
 };
