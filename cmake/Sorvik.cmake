@@ -172,3 +172,64 @@ function(sorvik_add_extension name)
   add_dependencies(${target} ${target}_resources)
   set(${target}_BUNDLE ${bundle} PARENT_SCOPE)
 endfunction()
+
+# sorvik_add_instrument_extension(<Name> EFFECTS <targets>... IMAGES <files>...
+#                                 [SAMPLE_MODULES] [GENERATOR_SOURCES <files>...]
+#                                 [GENERATOR_INCLUDES <dirs>...] [GENERATOR_DEPS <targets>...])
+#
+# The extension of an instrument laid out the usual way, in the calling folder:
+# <lower>_extension from <Name>Descriptor.cpp on sorvik_<lower>, its editor and EFFECTS; the
+# resource generator <Name>Resources from tools/<Name>{Resources,MacroTable,FactoryPrograms}.cpp
+# and GENERATOR_SOURCES; the bundle of sorvik_add_extension from <Name>Entry.cpp with the
+# usual resources (SAMPLE_MODULES adds the sample modules ahead of them) and the IMAGES;
+# and <lower>_extension_tests from tests/<Name>{HostRender,Editor}Test.cpp, which render
+# the built extension with sorvik-host. The instrument benchmark bench_<lower>, where
+# there is one, links sorvik_<lower>. Sets <Name>AUv3_BUNDLE in the caller.
+function(sorvik_add_instrument_extension name)
+  cmake_parse_arguments(ARG "SAMPLE_MODULES" ""
+      "EFFECTS;IMAGES;GENERATOR_SOURCES;GENERATOR_INCLUDES;GENERATOR_DEPS" ${ARGN})
+  string(TOLOWER ${name} lower)
+  string(TOUPPER ${name} upper)
+  set(library ${lower}_extension)
+  add_library(${library} STATIC ${name}Descriptor.cpp)
+  target_include_directories(${library} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${library} PUBLIC sorvik_${lower} sorvik_${lower}_editor ${ARG_EFFECTS} sorvik_plugin
+                        sorvik_foundation)
+
+  set(generator ${name}Resources)
+  add_executable(${generator} tools/${name}Resources.cpp tools/${name}MacroTable.cpp tools/${name}FactoryPrograms.cpp
+                 ${ARG_GENERATOR_SOURCES})
+  target_include_directories(${generator} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tools ${ARG_GENERATOR_INCLUDES})
+  target_link_libraries(${generator} PRIVATE ${library} sorvik_extension_resources ${ARG_GENERATOR_DEPS}
+                        sorvik_plugin sorvik_foundation)
+
+  set(modules)
+  if(ARG_SAMPLE_MODULES)
+    set(modules ${name}_mspara.bin.mod ${name}_smplpara.bin.mod ${name}_smpldata.bin.mod)
+  endif()
+  sorvik_add_extension(${name}
+      SOURCES ${name}Entry.cpp
+      DEPS ${library} sorvik_toolkit sorvik_ui sorvik_plugin sorvik_audiounit sorvik_scale sorvik_foundation
+      RESOURCE_GENERATOR ${generator}
+      RESOURCES ${modules} ${name}/readme.json ${name}/${name}.macro ${name}/${name}.chunk ${name}/${name}.misc
+                ${name}/${name}.ccmap ${name}/parameters.json
+      IMAGES ${ARG_IMAGES})
+  set(bundle ${${name}AUv3_BUNDLE})
+  set(${name}AUv3_BUNDLE ${bundle} PARENT_SCOPE)
+
+  set(tests ${lower}_extension_tests)
+  sorvik_add_test_program(${tests}
+      SOURCES tests/${name}HostRenderTest.cpp tests/${name}EditorTest.cpp
+              ${PROJECT_SOURCE_DIR}/host/tests/MidiBytes_support.cpp
+      DEPS ${library} sorvik_host sorvik_toolkit sorvik_ui sorvik_audiounit sorvik_scale)
+  target_include_directories(${tests} PRIVATE ${PROJECT_SOURCE_DIR}/host/tests)
+  target_compile_definitions(${tests} PRIVATE
+      SORVIK_HOST_PROGRAM="$<TARGET_FILE:sorvik-host>"
+      ${upper}_EXTENSIONS_DIR="${PROJECT_BINARY_DIR}/extensions"
+      ${upper}_BUNDLE_DIR="${bundle}")
+  add_dependencies(${tests} sorvik-host ${name}AUv3)
+
+  if(TARGET bench_${lower})
+    target_link_libraries(bench_${lower} PRIVATE sorvik_${lower})
+  endif()
+endfunction()

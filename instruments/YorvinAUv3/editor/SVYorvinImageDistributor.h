@@ -4,6 +4,7 @@
 
 #include "foundation/Bundle.h"
 #include "ui/SVImageDistributor.h"
+#include "ui/SVKeyboardPanelPictures.h"
 
 // Finds the bundle that holds the Yorvin artwork: the extension's own bundle, whose
 // resources the build fills with the placeholder images.
@@ -12,21 +13,14 @@ public:
     static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
 };
 
-class SVYorvinImageDistributor : public SVImageDistributor {
+class SVYorvinImageDistributor : public SVImageDistributor, public SVKeyboardStripPictures {
 public:
+    // After the keyboard strip's pictures.
     enum Role : int {
-        kBackground = 0,
-        kOctaveUp = 1,
-        kOctaveDown = 2,
-        kScaleButton = 3,
-        kKeyWhite = 4,
-        kKeyWhiteOn = 5,
-        kKeyBlack = 6,
-        kKeyBlackOn = 7,
-        kProgramLCD = 8,
-        kProgramInc = 9,
-        kProgramDec = 10,
-        kCount = 11,
+        kProgramLCD = kStripPictureCount,
+        kProgramInc = kStripPictureCount + 1,
+        kProgramDec = kStripPictureCount + 2,
+        kCount = kStripPictureCount + 3,
     };
 
     explicit SVYorvinImageDistributor(const fnd::Bundle* bundle = YorvinImageLocator::bundle());

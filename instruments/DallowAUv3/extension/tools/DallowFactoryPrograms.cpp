@@ -2,6 +2,7 @@
 
 #include "DallowMultiSounds.h"
 #include "FamilyProgramRows.h"
+#include "FamilySettings.h"
 
 namespace dallow_resources {
 
@@ -12,8 +13,7 @@ using velmar::sorvik::tools::Setting;
 using enum velmar::sorvik::tools::FamilyRow;
 using enum velmar::sorvik::tools::dallow::MultiSound;
 
-// Effect slot parameters and the slot ids used below.
-enum Fx : int { kFx1Type = 109, kFx1Switch = 110, kFx1Edit1 = 111, kFx1Edit2 = 112, kFx2Type = 113 };
+// The effect slot ids used below.
 enum Slot : int {
     kEnsemble = 3,
     kChorus = 4,
@@ -32,7 +32,6 @@ enum Slot : int {
 enum : int { kTriangle = 0, kSaw = 1, kPwm = 2, kPulse = 3, kPcm = 4 };
 // The filter types the panel offers.
 enum : int { kLpf24 = 1, kHpf = 2, kBpf = 3 };
-enum : int { kUnison = 1 };
 enum : int { kSync = 2 };
 enum : int { kArpUpDown = 0, kArpUp = 2 };
 enum : int { kLfoTriangle = 0, kLfoSampleHold = 4 };
@@ -51,12 +50,7 @@ enum : int { kPadPatchSrc = 64, kPadPatchDest = 72, kPadPatchInt = 80 };
 // Tempo-synced LFO speeds as the speed control stores them (its 14 steps).
 enum : int { kSyncEighth = 9, kSyncSixteenth = 11 };
 
-using Settings = std::vector<Setting>;
-
-Settings operator+(Settings a, const Settings& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using namespace velmar::sorvik::tools::family_settings;
 
 // One oscillator: a multisound, or an analog waveform, with its pitch.
 struct Osc {
@@ -102,45 +96,6 @@ Settings pad(float x, float y) {
 Settings padDepth(float ab, float cd) {
     return {{kPadPatchInt + 0, -5 * ab}, {kPadPatchInt + 1, 5 * ab}, {kPadPatchInt + 2, -5 * cd},
             {kPadPatchInt + 3, 5 * cd}};
-}
-Settings filter(int type, float cutoff, float resonance = 0, float envelope = 0, float keyTrack = 0) {
-    return {{kFilterType, float(type)},
-            {kCutoff, cutoff},
-            {kResonance, resonance},
-            {kEgInt, envelope},
-            {kKbdTrack, keyTrack}};
-}
-Settings filterEnv(float a, float d, float s, float r) {
-    return {{kFilterA, a}, {kFilterD, d}, {kFilterS, s}, {kFilterR, r}};
-}
-Settings amp(float a, float d, float s, float r) {
-    return {{kAmpA, a}, {kAmpD, d}, {kAmpS, s}, {kAmpR, r}};
-}
-// An effect in a slot is stored switched on.
-Settings fx(int slot, int type, float edit1, float edit2) {
-    const int base = slot == 1 ? kFx1Type : kFx2Type;
-    return {{base, float(type)},
-            {base + kFx1Switch - kFx1Type, 1},
-            {base + kFx1Edit1 - kFx1Type, edit1},
-            {base + kFx1Edit2 - kFx1Type, edit2}};
-}
-Settings mono(bool legato, float glide = 0) {
-    return {{kKeyAssign, kUnison}, {kTrigger, legato ? 1.0f : 0.0f}, {kPortamento, glide}};
-}
-Settings unison(int voices, int total, float detune, float spread) {
-    return {{kTotalVoices, float(total)},
-            {kUnisonVoices, float(voices)},
-            {kUnisonDetune, detune},
-            {kUnisonSpread, spread}};
-}
-// The program's output volume (0..10) and oscillator gain (0..10).
-Settings level(float volume, float oscillatorGain = 0) {
-    return {{kVolume, volume}, {kVcoGain, oscillatorGain}};
-}
-Settings matrix(int row, int source, int destination, float intensity) {
-    return {{kPatchSrcA + row, float(source)},
-            {kPatchDestA + row, float(destination)},
-            {kPatchIntA + row, intensity}};
 }
 // Velocity opens the filter: the harder the touch, the brighter the note.
 Settings velocityBrightness(float intensity = 2) {

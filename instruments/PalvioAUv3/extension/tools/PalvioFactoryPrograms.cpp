@@ -1,6 +1,7 @@
 #include "PalvioFactoryPrograms.h"
 
 #include "FamilyProgramRows.h"
+#include "FamilySettings.h"
 
 #include <algorithm>
 
@@ -11,8 +12,7 @@ namespace {
 // Program rows, by name.
 using enum velmar::sorvik::tools::FamilyRow;
 
-// Effect slot parameters and the slot ids used below.
-enum Fx : int { kFx1Type = 109, kFx1Switch = 110, kFx1Edit1 = 111, kFx1Edit2 = 112, kFx2Type = 113 };
+// The effect slot ids used below.
 enum Slot : int {
     kEnsemble = 3,
     kChorus = 4,
@@ -53,12 +53,7 @@ enum : int { kDestPitch = 1, kDestCutoff = 17, kDestVcaGain = 20, kDestPanpot = 
 // Tempo-synced LFO speeds as the panel's speed control stores them (its 14 steps).
 enum : int { kSyncQuarter = 6, kSyncEighth = 9, kSyncSixteenth = 11 };
 
-using Settings = std::vector<Setting>;
-
-Settings operator+(Settings a, const Settings& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using namespace velmar::sorvik::tools::family_settings;
 
 Settings osc1(int wave, float semitone = 0, float level = 8) {
     return {{kVco1Wave, float(wave)}, {kVco1Semi, semitone}, {kVco1Level, level}};
@@ -76,50 +71,9 @@ Settings osc4(int wave, float semitone, float level, float cents = 0) {
 Settings pcm(int vco, int sound) {
     return {{vco == 0 ? kVco1Pcm : kVco2Pcm, float(sound)}};
 }
-Settings filter(int type, float cutoff, float resonance = 0, float envelope = 0, float keyTrack = 0) {
-    return {{kFilterType, float(type)},
-            {kCutoff, cutoff},
-            {kResonance, resonance},
-            {kEgInt, envelope},
-            {kKbdTrack, keyTrack}};
-}
-Settings filterEnv(float a, float d, float s, float r) {
-    return {{kFilterA, a}, {kFilterD, d}, {kFilterS, s}, {kFilterR, r}};
-}
-Settings amp(float a, float d, float s, float r) {
-    return {{kAmpA, a}, {kAmpD, d}, {kAmpS, s}, {kAmpR, r}};
-}
-// An effect in a slot is stored switched on.
-Settings fx(int slot, int type, float edit1, float edit2) {
-    const int base = slot == 1 ? kFx1Type : kFx2Type;
-    return {{base, float(type)},
-            {base + kFx1Switch - kFx1Type, 1},
-            {base + kFx1Edit1 - kFx1Type, edit1},
-            {base + kFx1Edit2 - kFx1Type, edit2}};
-}
-// Mono voice modes: legato (one envelope across tied notes) or retriggered.
-Settings mono(bool legato, float glide = 0) {
-    return {{kKeyAssign, kUnison}, {kTrigger, legato ? 1.0f : 0.0f}, {kPortamento, glide}};
-}
-Settings unison(int voices, int total, float detune, float spread) {
-    return {{kTotalVoices, float(total)},
-            {kUnisonVoices, float(voices)},
-            {kUnisonDetune, detune},
-            {kUnisonSpread, spread}};
-}
-// The program's output volume (0..10) and oscillator gain (0..10, the mix into the
-// filter), balancing the bank's levels.
-Settings level(float volume, float oscillatorGain = 0) {
-    return {{kVolume, volume}, {kVcoGain, oscillatorGain}};
-}
 // The mod wheel brings in an LFO vibrato (virtual patch 2, which Init routes to the cutoff).
 Settings wheelVibrato(float depth = 0.15f) {
     return {{kPatch1Src + 1, kSourceMg1TimesWheel}, {kPatch1Dest + 1, kDestPitch}, {kPatch1Int + 1, depth}};
-}
-Settings matrix(int row, int source, int destination, float intensity) {
-    return {{kPatchSrcA + row, float(source)},
-            {kPatchDestA + row, float(destination)},
-            {kPatchIntA + row, intensity}};
 }
 // The LFO speed knob's value (0..10) for a tempo-synced step.
 float syncedSpeed(int step) {

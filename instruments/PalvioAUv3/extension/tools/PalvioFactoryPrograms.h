@@ -7,12 +7,11 @@
 
 #include <vector>
 
+#include "FamilyResources.h"
+
 namespace palvio_resources {
 
-struct Setting {
-    int flat = 0;
-    float value = 0.0f;
-};
+using Setting = velmar::sorvik::tools::Setting;
 
 struct FactoryProgram {
     const char* name = "";
