@@ -249,6 +249,32 @@ template <OscForm Form>
     store(v.oscMix, mix, lanes);
 }
 
+// The VQ40 loop's limiter on four lanes, lane by lane.
+[[gnu::always_inline]] inline F4 limit4(F4 x, const std::array<float, 513>& table) noexcept {
+    F4 limited;
+    for (int l = 0; l < kLanes; ++l)
+        limited[l] = velmar::sorvik::synth::Limiter35(x[l], table);
+    return limited;
+}
+
+#define V F4
+#define VARNEL_FILTER_STEP [[gnu::always_inline]] inline
+#define VARNEL_CLAMP Clamp
+#define VARNEL_ABS Abs
+#define VARNEL_MIN Min
+#define VARNEL_MAX Max
+#define VARNEL_SPLAT Splat
+#define VARNEL_LIMIT limit4
+#include "VarnelAUv3/VarnelFilterStep.inc"
+#undef V
+#undef VARNEL_FILTER_STEP
+#undef VARNEL_CLAMP
+#undef VARNEL_ABS
+#undef VARNEL_MIN
+#undef VARNEL_MAX
+#undef VARNEL_SPLAT
+#undef VARNEL_LIMIT
+
 // One sample of one group's voice kernel: ramps, noise, drive, the filter of `type`, amp
 // and pan; the group's panned outputs are added to the sums.
 [[gnu::always_inline]] inline void voice(VOICE_PARAM& v, M4 lanes, int type,
@@ -281,62 +307,7 @@ template <OscForm Form>
     F4 s[5];
     for (int i = 0; i < 5; ++i)
         s[i] = load(v.filter[i]);
-    F4 out;
-    switch (type) {
-    case VASmoothPitchTG::SR4: {
-        const F4 y = s[3] + a * s[4];
-        const F4 fb = s[4] - a * y;
-        s[4] = y;
-        const F4 z = Clamp(fb, -1.0f, 1.0f);
-        const F4 u = 1.0f - Abs(z);
-        const F4 p = u * u * u * u * u;
-        const F4 saturated = Select(z >= 0.0f, 1.0f - p, p - 1.0f);
-        const F4 x = in - q * saturated;
-        s[0] = x + f * (s[0] - x);
-        s[1] = s[0] + f * (s[1] - s[0]);
-        s[2] = s[1] + f * (s[2] - s[1]);
-        s[3] = s[2] + f * (s[3] - s[2]);
-        out = s[3];
-        break;
-    }
-    case VASmoothPitchTG::VQ40: {
-        const F4 c = load(v.vq40Feedback);
-        const F4 x = 0.12848654f * in;
-        s[0] = x + f * (s[0] - x);
-        s[1] = s[0] + f * (s[1] - s[0]);
-        const F4 sum = s[1] + s[2];
-        F4 limited;
-        for (int l = 0; l < kLanes; ++l)
-            limited[l] = velmar::sorvik::synth::Limiter35(sum[l], limiter);
-        const F4 t = q * limited;
-        const F4 d = t - s[4];
-        s[4] = t;
-        const F4 e = d + c * (s[3] + d);
-        s[3] = e;
-        s[2] = e + c * (s[2] - e);
-        out = 10.0f * limited;
-        break;
-    }
-    default: {
-        const F4 hp = Clamp(a * in - s[1] - 2.0f * q * s[0], -1.0f, 1.0f);
-        s[0] = Clamp(s[0] + 2.0f * f * hp, -1.0f, 1.0f);
-        s[1] = Clamp(s[1] + 2.0f * f * s[0], -1.0f, 1.0f);
-        if (type == VASmoothPitchTG::LPF24) {
-            const F4 g2 = Min(2.6664f * f, Splat(1.0f));
-            const F4 h = 1.0f - g2 + f * Max(0.5f - f, Splat(0.0f));
-            s[2] = g2 * s[1] + h * s[2];
-            s[3] = h * s[3] + g2 * s[2];
-            out = s[3];
-        } else if (type == VASmoothPitchTG::HPF) {
-            out = hp;
-        } else if (type == VASmoothPitchTG::BPF) {
-            out = s[0];
-        } else {
-            out = s[1];
-        }
-        break;
-    }
-    }
+    const F4 out = FilterStep(type, in, f, q, a, load(v.vq40Feedback), s, limiter);
     for (int i = 0; i < 5; ++i)
         Store(v.filter[i], Select(lanes, s[i], load(v.filter[i])));
     const F4 zero = Splat(0.0f);
@@ -702,6 +673,24 @@ VARNEL_AVX2 F8 limit8(F8 x, const std::array<float, 513>& table) noexcept {
     return outside ? ceiling : inside;
 }
 
+#define V F8
+#define VARNEL_FILTER_STEP VARNEL_AVX2
+#define VARNEL_CLAMP Clamp8
+#define VARNEL_ABS Abs8
+#define VARNEL_MIN Min8
+#define VARNEL_MAX Max8
+#define VARNEL_SPLAT Splat8
+#define VARNEL_LIMIT limit8
+#include "VarnelAUv3/VarnelFilterStep.inc"
+#undef V
+#undef VARNEL_FILTER_STEP
+#undef VARNEL_CLAMP
+#undef VARNEL_ABS
+#undef VARNEL_MIN
+#undef VARNEL_MAX
+#undef VARNEL_SPLAT
+#undef VARNEL_LIMIT
+
 // level x value of VCO k in both groups, or 0 when it is heard in no lane of either.
 VARNEL_AVX2 F8 heardValue8(const Pair8& p, const Rows8& rows, int k, M8 lanes) noexcept {
     const F8 level = PAIR_F(vcoLevel[k].current);
@@ -852,60 +841,7 @@ VARNEL_AVX2 void pairSample(Pair8& p, M8 lanes, const Rows8& rows, int type,
 #pragma GCC unroll 5
     for (int i = 0; i < 5; ++i)
         s[i] = PAIR_F(filter[i]);
-    F8 out;
-    switch (type) {
-    case VASmoothPitchTG::SR4: {
-        const F8 y = s[3] + t * s[4];
-        const F8 fb = s[4] - t * y;
-        s[4] = y;
-        const F8 z = Clamp8(fb, -1.0f, 1.0f);
-        const F8 u = 1.0f - Abs8(z);
-        const F8 p = u * u * u * u * u;
-        const F8 saturated = z >= 0.0f ? 1.0f - p : p - 1.0f;
-        const F8 x = in - q * saturated;
-        s[0] = x + f * (s[0] - x);
-        s[1] = s[0] + f * (s[1] - s[0]);
-        s[2] = s[1] + f * (s[2] - s[1]);
-        s[3] = s[2] + f * (s[3] - s[2]);
-        out = s[3];
-        break;
-    }
-    case VASmoothPitchTG::VQ40: {
-        const F8 c = PAIR_F(vq40Feedback);
-        const F8 x = 0.12848654f * in;
-        s[0] = x + f * (s[0] - x);
-        s[1] = s[0] + f * (s[1] - s[0]);
-        const F8 sum = s[1] + s[2];
-        const F8 limited = limit8(sum, limiter);
-        const F8 tq = q * limited;
-        const F8 d = tq - s[4];
-        s[4] = tq;
-        const F8 e = d + c * (s[3] + d);
-        s[3] = e;
-        s[2] = e + c * (s[2] - e);
-        out = 10.0f * limited;
-        break;
-    }
-    default: {
-        const F8 hp = Clamp8(t * in - s[1] - 2.0f * q * s[0], -1.0f, 1.0f);
-        s[0] = Clamp8(s[0] + 2.0f * f * hp, -1.0f, 1.0f);
-        s[1] = Clamp8(s[1] + 2.0f * f * s[0], -1.0f, 1.0f);
-        if (type == VASmoothPitchTG::LPF24) {
-            const F8 g2 = Min8(2.6664f * f, Splat8(1.0f));
-            const F8 h = 1.0f - g2 + f * Max8(0.5f - f, Splat8(0.0f));
-            s[2] = g2 * s[1] + h * s[2];
-            s[3] = h * s[3] + g2 * s[2];
-            out = s[3];
-        } else if (type == VASmoothPitchTG::HPF) {
-            out = hp;
-        } else if (type == VASmoothPitchTG::BPF) {
-            out = s[0];
-        } else {
-            out = s[1];
-        }
-        break;
-    }
-    }
+    const F8 out = FilterStep(type, in, f, q, t, PAIR_F(vq40Feedback), s, limiter);
 #pragma GCC unroll 5
     for (int i = 0; i < 5; ++i)
         PAIR_KEEP(filter[i], s[i]);
