@@ -13,6 +13,7 @@
 
 #include "PalvioAUv3/PalvioKernels.h"
 #include "synth/Lane4.h"
+#include "synth/Lane8.h"
 
 namespace velmar::sorvik::plugin::palvio {
 
@@ -648,56 +649,10 @@ void RunGroup(const Context& ctx, Group& g, int frames, float* left, float* righ
 // chains overlap.
 #define PALVIO_AVX2 __attribute__((target("avx2"))) inline
 
-using F8 = float __attribute__((vector_size(32)));
-using I8 = int32_t __attribute__((vector_size(32)));
-using U8 = uint32_t __attribute__((vector_size(32)));
-using M8 = I8;
+using namespace velmar::sorvik::plugin::synth::lane8;
 
-// Two four-lane arrays as one register and back; built from register halves (a pair of
-// 16-byte stores read back as one 32-byte load would stall store forwarding).
-template <typename V, typename T> PALVIO_AVX2 V Load2(const T* a, const T* b) noexcept {
-    const auto low = Load(a);
-    const auto high = Load(b);
-    return reinterpret_cast<V>(__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7));
-}
-template <typename V, typename T> PALVIO_AVX2 void Store2(T* a, T* b, V v) noexcept {
-    Store(a, __builtin_shufflevector(v, v, 0, 1, 2, 3));
-    Store(b, __builtin_shufflevector(v, v, 4, 5, 6, 7));
-}
-PALVIO_AVX2 F8 Splat8(float x) noexcept {
-    return F8{x, x, x, x, x, x, x, x};
-}
-PALVIO_AVX2 I8 Splat8(int32_t x) noexcept {
-    return I8{x, x, x, x, x, x, x, x};
-}
 PALVIO_AVX2 F8 Join(F4 a, F4 b) noexcept {
     return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
-}
-PALVIO_AVX2 F4 Low(F8 v) noexcept {
-    return __builtin_shufflevector(v, v, 0, 1, 2, 3);
-}
-PALVIO_AVX2 F4 High(F8 v) noexcept {
-    return __builtin_shufflevector(v, v, 4, 5, 6, 7);
-}
-// Lanes 0-3 set by the bits of a, 4-7 by those of b.
-PALVIO_AVX2 M8 LaneMask8(uint32_t a, uint32_t b) noexcept {
-    const I8 bit{1, 2, 4, 8, 16, 32, 64, 128};
-    return (Splat8(int32_t((a & 15u) | (b & 15u) << 4)) & bit) != 0;
-}
-PALVIO_AVX2 F8 Min8(F8 a, F8 b) noexcept {
-    return reinterpret_cast<F8>(_mm256_min_ps(reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(b)));
-}
-PALVIO_AVX2 F8 Max8(F8 a, F8 b) noexcept {
-    return reinterpret_cast<F8>(_mm256_max_ps(reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(b)));
-}
-PALVIO_AVX2 F8 Clamp8(F8 x, float lo, float hi) noexcept {
-    return Max8(Splat8(lo), Min8(Splat8(hi), x));
-}
-PALVIO_AVX2 F8 Abs8(F8 x) noexcept {
-    return reinterpret_cast<F8>(reinterpret_cast<I8>(x) & Splat8(int32_t(0x7FFFFFFF)));
-}
-PALVIO_AVX2 F8 ToFloat8(I8 v) noexcept {
-    return __builtin_convertvector(v, F8);
 }
 
 // A field of both groups in one register, and back.

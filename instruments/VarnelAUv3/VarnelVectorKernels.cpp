@@ -7,6 +7,7 @@
 
 #include "plugin/ProcessorFeatures.h"
 #include "synth/Lane4.h"
+#include "synth/Lane8.h"
 #include "synth/Limiter35.h"
 
 #include <algorithm>
@@ -380,52 +381,7 @@ void oscillatorAndVoiceRun(int groups, VOICE_PARAM* const* voices, const float* 
 // four-lane kernels; a pair takes half the instructions and its two filter chains overlap.
 #define VARNEL_AVX2 __attribute__((target("avx2"), always_inline)) inline
 
-using F8 = float __attribute__((vector_size(32)));
-using I8 = int32_t __attribute__((vector_size(32)));
-using U8 = uint32_t __attribute__((vector_size(32)));
-using M8 = I8;
-
-// Two four-lane arrays as one register and back, built from 16-byte halves.
-template <typename V, typename T> VARNEL_AVX2 V Load2(const T* a, const T* b) noexcept {
-    const auto low = Load(a);
-    const auto high = Load(b);
-    return reinterpret_cast<V>(__builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7));
-}
-template <typename V, typename T> VARNEL_AVX2 void Store2(T* a, T* b, V v) noexcept {
-    Store(a, __builtin_shufflevector(v, v, 0, 1, 2, 3));
-    Store(b, __builtin_shufflevector(v, v, 4, 5, 6, 7));
-}
-VARNEL_AVX2 F8 Splat8(float x) noexcept {
-    return F8{x, x, x, x, x, x, x, x};
-}
-VARNEL_AVX2 I8 Splat8(int32_t x) noexcept {
-    return I8{x, x, x, x, x, x, x, x};
-}
-VARNEL_AVX2 F4 Low(F8 v) noexcept {
-    return __builtin_shufflevector(v, v, 0, 1, 2, 3);
-}
-VARNEL_AVX2 F4 High(F8 v) noexcept {
-    return __builtin_shufflevector(v, v, 4, 5, 6, 7);
-}
-VARNEL_AVX2 M8 LaneMask8(uint32_t a, uint32_t b) noexcept {
-    const I8 bit{1, 2, 4, 8, 16, 32, 64, 128};
-    return (Splat8(int32_t((a & 15u) | (b & 15u) << 4)) & bit) != 0;
-}
-VARNEL_AVX2 bool Any8(M8 m) noexcept {
-    return _mm256_movemask_ps(reinterpret_cast<__m256>(m)) != 0;
-}
-VARNEL_AVX2 F8 Min8(F8 a, F8 b) noexcept {
-    return reinterpret_cast<F8>(_mm256_min_ps(reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(b)));
-}
-VARNEL_AVX2 F8 Max8(F8 a, F8 b) noexcept {
-    return reinterpret_cast<F8>(_mm256_max_ps(reinterpret_cast<__m256>(a), reinterpret_cast<__m256>(b)));
-}
-VARNEL_AVX2 F8 Clamp8(F8 x, float lo, float hi) noexcept {
-    return Max8(Splat8(lo), Min8(Splat8(hi), x));
-}
-VARNEL_AVX2 F8 Abs8(F8 x) noexcept {
-    return reinterpret_cast<F8>(reinterpret_cast<I8>(x) & Splat8(int32_t(0x7FFFFFFF)));
-}
+using namespace velmar::sorvik::plugin::synth::lane8;
 
 // A pair's kernel state held in eight-lane values for a whole run: loaded from both groups
 // at its start and stored back at its end, so the samples between read and write registers
