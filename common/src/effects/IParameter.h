@@ -23,7 +23,7 @@ public:
     virtual void setParameter(int32_t id, int32_t& value) = 0;
     virtual int32_t getParameter(int32_t id) = 0;
     virtual std::string getValueExpression(int32_t id, int32_t value) = 0;
-    // Owned by the set; never null.
+    // Owned by the set; null when it has no description for the id.
     virtual const ParameterDescription* getParameterDescription(int32_t id) = 0;
     // -1 when no parameter has that name.
     virtual int32_t getIdFromName(const std::string& name) = 0;
