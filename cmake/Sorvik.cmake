@@ -100,12 +100,18 @@ function(sorvik_self_contained)
   set_target_properties(${ARGN} PROPERTIES SORVIK_SELF_CONTAINED ON)
 endfunction()
 
-# sorvik_add_test_program(<target> SOURCES <files>... [DEPS <targets>...])
+# sorvik_add_test_program(<target> SOURCES <files>... [DEPS <targets>...] [LONG])
 #
 # One GoogleTest program from the given test files, linked with GoogleTest's main and
-# GoogleMock; every case is discovered and run by CTest in its own process.
+# GoogleMock; every case is discovered and run by CTest in its own process. LONG marks a
+# program whose cases render through the built host for a minute or more: CTest starts
+# them first, so a fresh build (with no timings of an earlier run) does not end on them.
 function(sorvik_add_test_program target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "LONG" "" "SOURCES;DEPS" ${ARGN})
+  set(cost 0)
+  if(ARG_LONG)
+    set(cost 100)
+  endif()
   add_executable(${target} ${ARG_SOURCES})
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/testing)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -115,7 +121,7 @@ function(sorvik_add_test_program target)
   # Every case gets a home folder inside the build, so the containers, caches and factory
   # samples the host and extensions make never land in (or read from) the user's home.
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "HOME=${SORVIK_TEST_HOME}")
+    PROPERTIES ENVIRONMENT "HOME=${SORVIK_TEST_HOME}" COST ${cost})
 endfunction()
 
 # sorvik_add_benchmark(<name> <source> [DEPS <targets>...])
@@ -221,7 +227,8 @@ function(sorvik_add_instrument_extension name)
   sorvik_add_test_program(${tests}
       SOURCES tests/${name}HostRenderTest.cpp tests/${name}EditorTest.cpp
               ${PROJECT_SOURCE_DIR}/host/tests/MidiBytes_support.cpp
-      DEPS ${library} sorvik_host sorvik_toolkit sorvik_ui sorvik_audiounit sorvik_scale)
+      DEPS ${library} sorvik_host sorvik_toolkit sorvik_ui sorvik_audiounit sorvik_scale
+      LONG)
   target_include_directories(${tests} PRIVATE ${PROJECT_SOURCE_DIR}/host/tests)
   target_compile_definitions(${tests} PRIVATE
       SORVIK_HOST_PROGRAM="$<TARGET_FILE:sorvik-host>"

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <numbers>
@@ -29,8 +30,9 @@ struct FamilyExtension {
     std::string name;
     int rate = 48000;
 
-    int run(const TempDir& folder, const std::string& arguments, std::string& output) const {
-        return runHost(host, extensions, folder / "log.txt", arguments, output);
+    int run(const TempDir& folder, const std::string& arguments, std::string& output,
+            const std::string& log = "log.txt") const {
+        return runHost(host, extensions, folder / log, arguments, output);
     }
     size_t frameOf(uint32_t ms) const { return size_t(ms) * size_t(rate) / 1000; }
 };
@@ -47,7 +49,7 @@ inline std::vector<float> renderLeft(const FamilyExtension& e, const TempDir& fo
     EXPECT_EQ(e.run(folder,
                     "render " + e.name + " --midi " + quoted(midi) + " --rate " + std::to_string(e.rate) +
                         " --out " + quoted(path) + " " + arguments,
-                    output),
+                    output, std::string(out) + ".log"),
               0)
         << output;
     int rate = 0;
@@ -70,15 +72,26 @@ inline void checkEveryFactoryProgram(const FamilyExtension& e,
     host::test::writeFile(
         midi, noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs, kEndMs, {48, 60, 64, 67}));
 
-    std::vector<std::vector<float>> sounds;
+    // Each program renders from its selection and again from the state it saved, into files
+    // of its own, several programs at a time; the checks then go through them in order.
+    std::vector<std::vector<float>> sounds(static_cast<size_t>(programs)), restoredSounds(sounds.size());
+    forEachInParallel(programs, kParallelHostRuns, [&](int program) {
+        SCOPED_TRACE(::testing::Message() << e.name << " program " << program);
+        const std::string tag = std::to_string(program);
+        const std::string state = folder / ("state" + tag + ".json");
+        sounds[size_t(program)] =
+            renderLeft(e, folder, midi, "--program " + familyProgram(program) + " --save-state " + quoted(state),
+                       ("first" + tag + ".wav").c_str());
+        restoredSounds[size_t(program)] =
+            renderLeft(e, folder, midi, "--state " + quoted(state), ("again" + tag + ".wav").c_str());
+        std::error_code ec;
+        std::filesystem::remove(folder / ("first" + tag + ".wav"), ec);
+        std::filesystem::remove(folder / ("again" + tag + ".wav"), ec);
+    });
     for (int program = 0; program < programs; ++program) {
         SCOPED_TRACE(::testing::Message() << e.name << " program " << program);
-        const std::string state = folder / "state.json";
-        const std::vector<float> sound =
-            renderLeft(e, folder, midi,
-                       "--program " + familyProgram(program) + " --save-state " + quoted(state), "first.wav");
-        const std::vector<float> restored =
-            renderLeft(e, folder, midi, "--state " + quoted(state), "again.wav");
+        const std::vector<float>& sound = sounds[size_t(program)];
+        const std::vector<float> restored = std::move(restoredSounds[size_t(program)]);
         ASSERT_GT(sound.size(), e.frameOf(kEndMs));
         float peak = 0.0f;
         for (float v : sound) {
@@ -93,7 +106,6 @@ inline void checkEveryFactoryProgram(const FamilyExtension& e,
             difference = std::max(difference, std::fabs(sound[i] - restored[i]));
         EXPECT_LT(difference, 1.0e-5f);
         each(program, sound);
-        sounds.push_back(sound);
     }
     for (size_t a = 0; a < sounds.size(); ++a)
         for (size_t b = a + 1; b < sounds.size(); ++b) {

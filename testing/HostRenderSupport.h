@@ -7,6 +7,7 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -25,6 +27,23 @@
 namespace sorvik::testing {
 
 inline std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+// Calls `job(i)` for every i below `count`, on up to `workers` threads at once and in no
+// set order: the host runs of a check over every factory program go side by side.
+template <class Job> void forEachInParallel(int count, int workers, Job job) {
+    std::atomic<int> next{0};
+    std::vector<std::thread> threads;
+    for (int w = 0; w < std::min(workers, count); ++w)
+        threads.emplace_back([&] {
+            for (int i = next++; i < count; i = next++)
+                job(i);
+        });
+    for (auto& thread : threads)
+        thread.join();
+}
+
+// The host runs a check over every factory program keeps going at once.
+inline constexpr int kParallelHostRuns = 4;
 
 // Runs `program arguments --extensions extensions`, its output in `output` (through the
 // file `log`); the exit status, or -1 when it did not exit.

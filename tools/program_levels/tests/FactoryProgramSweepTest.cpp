@@ -21,7 +21,7 @@ const char* const kSynthesizers[] = {"Palvio", "Hespa",  "Varnel", "Jaspin", "Da
 int sweep(const std::string& name, const std::string& checks, std::string& output) {
     const std::string command = std::string("'") + PROGRAM_LEVELS + "' sweep --host '" + SORVIK_HOST_PROGRAM +
                                 "' --source '" + SOURCE_DIR + "' --known '" + SOURCE_DIR +
-                                "/tools/program_levels/known_faults.txt' --jobs 3 --faults " + checks + " " +
+                                "/tools/program_levels/known_faults.txt' --jobs 4 --faults " + checks + " " +
                                 name + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -70,8 +71,9 @@ std::vector<uint8_t> song() {
 // Frequency from the upward zero crossings (linearly interpolated) in [begin, end).
 using sorvik::testing::quoted;
 
-int runHost(const TempDir& folder, const std::string& arguments, std::string& output) {
-    return sorvik::testing::runHost(SORVIK_HOST_PROGRAM, PALVIO_EXTENSIONS_DIR, folder / "log.txt", arguments, output);
+int runHost(const TempDir& folder, const std::string& arguments, std::string& output,
+            const std::string& log = "log.txt") {
+    return sorvik::testing::runHost(SORVIK_HOST_PROGRAM, PALVIO_EXTENSIONS_DIR, folder / log, arguments, output);
 }
 
 std::vector<float> readLeft(const std::string& path) {
@@ -102,22 +104,42 @@ TEST(PalvioHostRender, EveryFactoryProgramSoundsAndRendersTheSameFromItsSavedSta
     const std::string midi = (folder / "song.mid");
     host::test::writeFile(midi, song());
 
+    // Each program renders from its selection and again from the state it saved, into files
+    // of its own, several programs at a time; the checks then go through them in order.
+    struct Renders {
+        int selected = -1, restored = -1;
+        std::string output;
+        std::vector<float> sound, again;
+    };
+    std::vector<Renders> renders(static_cast<size_t>(programs));
+    sorvik::testing::forEachInParallel(programs, sorvik::testing::kParallelHostRuns, [&](int program) {
+        const std::string tag = std::to_string(program);
+        const std::string first = folder / ("first" + tag + ".wav");
+        const std::string again = folder / ("again" + tag + ".wav");
+        const std::string state = folder / ("state" + tag + ".json");
+        const std::string common = "render Palvio --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
+        Renders& r = renders[size_t(program)];
+        r.selected = runHost(folder,
+                             common + " --out " + quoted(first) + " --program 1:" + tag + " --save-state " +
+                                 quoted(state),
+                             r.output, "first" + tag + ".log");
+        if (r.selected == 0)
+            r.restored = runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), r.output,
+                                 "again" + tag + ".log");
+        r.sound = readLeft(first);
+        r.again = readLeft(again);
+        std::error_code ec;
+        std::filesystem::remove(first, ec);
+        std::filesystem::remove(again, ec);
+    });
+
     for (int program = 0; program < programs; ++program) {
         SCOPED_TRACE(testing::Message() << "program " << program);
-        const std::string first = (folder / "first.wav");
-        const std::string again = (folder / "again.wav");
-        const std::string state = (folder / "state.json");
-        const std::string common = "render Palvio --midi " + quoted(midi) + " --rate " + std::to_string(kRate);
-        std::string output;
-        ASSERT_EQ(runHost(folder, common + " --out " + quoted(first) + " --program 1:" + std::to_string(program) +
-                                      " --save-state " + quoted(state),
-                          output),
-                  0)
-            << output;
-        ASSERT_EQ(runHost(folder, common + " --out " + quoted(again) + " --state " + quoted(state), output), 0)
-            << output;
+        const Renders& r = renders[size_t(program)];
+        ASSERT_EQ(r.selected, 0) << r.output;
+        ASSERT_EQ(r.restored, 0) << r.output;
 
-        const std::vector<float> sound = readLeft(first);
+        const std::vector<float>& sound = r.sound;
         ASSERT_GT(sound.size(), frameOf(kEndMs));
         float peak = 0.0f;
         for (float v : sound) {
@@ -126,7 +148,7 @@ TEST(PalvioHostRender, EveryFactoryProgramSoundsAndRendersTheSameFromItsSavedSta
         }
         EXPECT_GT(peak, 0.01f);
 
-        const std::vector<float> restored = readLeft(again);
+        const std::vector<float>& restored = r.again;
         ASSERT_EQ(restored.size(), sound.size());
         float difference = 0.0f;
         for (size_t i = 0; i < sound.size(); ++i)
