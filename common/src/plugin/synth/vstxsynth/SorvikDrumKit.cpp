@@ -7,13 +7,18 @@
 
 namespace velmar::sorvik::plugin::cadrix {
 
-SorvikDrumKit::SorvikDrumKit(float, Q53710DrumSorvikClassDomainData* classDomainData, int laneCount,
+SorvikDrumKit::SorvikDrumKit(float sampleRate, Q53710DrumSorvikClassDomainData* classDomainData, int laneCount,
                              unsigned long framesPerLane)
+    : SorvikDrumKit(sampleRate, classDomainData, laneCount, framesPerLane, nullptr) {}
+
+SorvikDrumKit::SorvikDrumKit(float, Q53710DrumSorvikClassDomainData* classDomainData, int laneCount,
+                             unsigned long framesPerLane, const effects::CadrixMultiEffector::EffectMaker& effectMaker)
     : classDomainData_(classDomainData), laneCount_(std::clamp(laneCount, 0, LaneManager::kMaxLanes)) {
     domainData_ = std::make_unique<Q53710DrumSorvikDomainData>(classDomainData, laneCount_, framesPerLane);
     laneManager_ = std::make_unique<LaneManager>(domainData_.get(), laneCount_);
 
-    effector_ = std::make_unique<effects::CadrixMultiEffector>();
+    effector_ = effectMaker ? std::make_unique<effects::CadrixMultiEffector>(effectMaker)
+                            : std::make_unique<effects::CadrixMultiEffector>();
     effectParameters_ = effector_->getParameterIF();
 
     work_.assign(size_t(kMaxFrames) * kBusCount, 0);

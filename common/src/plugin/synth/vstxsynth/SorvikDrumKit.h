@@ -34,6 +34,9 @@ public:
     // The rate is not used: the engine always runs at 44,100 Hz. Lane n loads drum sample n.
     SorvikDrumKit(float sampleRate, Q53710DrumSorvikClassDomainData* classDomainData, int laneCount,
                   unsigned long framesPerLane);
+    // The same with the effect slot built over the effects the maker creates.
+    SorvikDrumKit(float sampleRate, Q53710DrumSorvikClassDomainData* classDomainData, int laneCount,
+                  unsigned long framesPerLane, const effects::CadrixMultiEffector::EffectMaker& effectMaker);
     ~SorvikDrumKit();
     SorvikDrumKit(const SorvikDrumKit&) = delete;
     SorvikDrumKit& operator=(const SorvikDrumKit&) = delete;
