@@ -99,7 +99,7 @@ void LaneManager::Process(int32_t** buses, int n, int stride) noexcept {
 }
 
 void LaneManager::processPiece_(int32_t** buses, int n, int stride) noexcept {
-    domainData_->processor()->Process(buses, n, active_, stride, clock_);
+    domainData_->processor()->Process(buses, n, active_, stride);
     clock_ += uint64_t(n);
     if (clock_ % kGrid == 0)
         scanLane();

@@ -16,7 +16,7 @@ ProcessorAOSOA::ProcessorAOSOA(VoiceParameterSOA* block0, VoiceParameterSOA* blo
             p.registerModulePools(e);
 }
 
-void ProcessorAOSOA::Process(int32_t** buses, int n, int active, int stride, uint64_t clock) noexcept {
+void ProcessorAOSOA::Process(int32_t** buses, int n, int active, int stride) noexcept {
     int32_t* ldata = buses[0];
     SORVIK_DRUM_CHECK(buses[1] == ldata + 1, "Process", "StereoDrumSynth", "rdata == ldata + 1");
     SORVIK_DRUM_CHECK(buses[2] == ldata + 2, "Process", "StereoDrumSynth", "lifx == ldata + 2");
@@ -39,7 +39,7 @@ void ProcessorAOSOA::Process(int32_t** buses, int n, int active, int stride, uin
                 p.block().pendingStart[e] = 0;
             }
         }
-        if (((clock + uint64_t(f)) & 63) == 0)
+        if ((f & 63) == 0)
             for (int k = 0; k < active; ++k)
                 groupOfVoice(k).UpdateVoiceParams(k & 3);
         int32_t sums[4] = {0, 0, 0, 0};

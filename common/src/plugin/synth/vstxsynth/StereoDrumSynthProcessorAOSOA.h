@@ -25,9 +25,9 @@ public:
 
     // Renders n frames of the first `active` voices into four consecutive interleaved buses
     // (dry left, dry right, effect left, effect right; `stride` int32 from one frame to the
-    // next), overwriting them. `clock` counts the engine's frames: the refresh runs on every
-    // frame whose count is a multiple of 64, whatever the calls' sizes.
-    void Process(int32_t** buses, int n, int active, int stride, uint64_t clock) noexcept;
+    // next), overwriting them. The refresh runs on frame 0, 64, 128 ... of the call: it only
+    // takes up changed values, so a change reaches the voices at the call after it.
+    void Process(int32_t** buses, int n, int active, int stride) noexcept;
 
     Processor4& group(int g) noexcept { return processors_[g & 1]; }
     Processor4& groupOfVoice(int k) noexcept { return processors_[(k >> 2) & 1]; }
