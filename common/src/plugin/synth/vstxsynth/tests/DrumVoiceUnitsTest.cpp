@@ -197,12 +197,12 @@ TEST(DrumVoiceUnits, AKeyOnOnASoundingVoiceRestartsItAtTheNextFrame) {
 TEST(DrumVoiceUnits, RefreshGlidesLevelAndKeepsMuteAndVelocity) {
     VoiceHarness h;
     h.kit.keyOn(36, 127);
-    h.frames(64);
+    h.frames(10);
     const int32_t before = h.voices().ampGain[0];
     EXPECT_EQ(before, 19960);
     SetLane(h.kit, 0, Lane::kLevel, 127);
     SetLane(h.kit, 0, Lane::kMute, 1);
-    h.frames(2); // the refresh of frame 64, then the pool's first step
+    h.frames(2); // the refresh on the call's first frame, then the pool's first step
     EXPECT_GT(h.voices().ampGain[0], before);
     EXPECT_LT(h.voices().ampGain[0], 32194) << "the gain glides";
     h.frames(1000);
