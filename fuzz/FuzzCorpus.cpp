@@ -1,4 +1,4 @@
-// fuzz_corpus <output> <TestSynth Resources> <Palvio Resources>
+// fuzz_corpus <output> <TestSynth Resources> <Palvio Resources> <drum data Resources>
 //
 // Writes the fuzz targets' seed corpora, from the data files the build generates and a
 // few inputs made here, into <output>/corpus/<Target>/, and the inputs that once broke a
@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DrumRomFiles.h"
 #include "foundation/Data.h"
 #include "padengine/Corvo.h"
 #include "plugin/ByteWriter.h"
@@ -217,6 +218,44 @@ void saltrimSeeds() {
     fs::remove_all(folder);
 }
 
+// A drum data folder as the DrumData target takes it: both tables after their lengths, then
+// the pool.
+Bytes drumFolder(const Bytes& sampleparam, const Bytes& drumparam, const Bytes& pool) {
+    return concat({lengthPrefixed(sampleparam), lengthPrefixed(drumparam), pool});
+}
+
+void drumDataSeeds(const fs::path& drumResources) {
+    using namespace drum_rom_gen;
+    // The generated tables with the first 4 KB of the pool: most records point past its end.
+    const fs::path eltrum = drumResources / "EltrumPCM";
+    Bytes pool = read(eltrum / "drumdata.bin");
+    pool.resize(std::min<size_t>(pool.size(), 4096));
+    write("corpus", "DrumData", "eltrum-short-pool.drum",
+          drumFolder(read(eltrum / "sampleparam.bin"), read(eltrum / "drumparam.bin"), pool));
+    // A small whole folder: mono, stereo with a shorter right channel.
+    const DrumFolderFiles small = encodeFolder({{"Mono", 0, 44100, std::vector<int16_t>(40, 1000), {}},
+                                                {"Stereo", 3, 32000, std::vector<int16_t>(30, -7), {5, 6}}});
+    write("corpus", "DrumData", "small.drum", drumFolder(small.sampleparam, small.drumparam, small.drumdata));
+    // Damaged records: a mode of 3, runs past the end, backwards, far out and without a rate.
+    Bytes parameters, samples;
+    appendSampleParameter(parameters, 0, 9, 44100);
+    appendSampleParameter(parameters, 1000, 2000, 44100);
+    appendSampleParameter(parameters, 9, 2, 44100);
+    appendSampleParameter(parameters, 0x7FFFFFF0, 0x7FFFFFFF, 44100);
+    appendSampleParameter(parameters, 0, 9, 0);
+    appendDrumsample(samples, 3, "Mode 3", 0, 0);
+    appendDrumsample(samples, 2, "Right Out", 0, 1);
+    appendDrumsample(samples, 1, "Backwards", 2, 0);
+    appendDrumsample(samples, 2, "Far", 3, 3);
+    appendDrumsample(samples, 1, "No Rate", 4, 0);
+    appendDrumsample(samples, 2, "Bad Index", 0, -5);
+    Bytes words;
+    appendWords(words, std::vector<int16_t>(10, 300));
+    write("corpus", "DrumData", "damaged.drum", drumFolder(parameters, samples, words));
+    // Tables shorter than a record, and an odd pool.
+    write("corpus", "DrumData", "short-tables.drum", drumFolder(Bytes(11, 1), Bytes(23, 1), Bytes(7, 0x80)));
+}
+
 void seeds(const fs::path& testSynth, const fs::path& palvio) {
     // MIDI files: tempo changes and running status, two tracks with SysEx and meta
     // events between notes, and SMPTE timing.
@@ -330,12 +369,14 @@ void pastCrashes() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: fuzz_corpus <output> <TestSynth Resources> <Palvio Resources>\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: fuzz_corpus <output> <TestSynth Resources> <Palvio Resources> "
+                             "<drum data Resources>\n");
         return 2;
     }
     output = argv[1];
     seeds(argv[2], argv[3]);
+    drumDataSeeds(argv[4]);
     pastCrashes();
     return failures == 0 ? 0 : 1;
 }
