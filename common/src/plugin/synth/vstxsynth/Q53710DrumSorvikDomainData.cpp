@@ -38,7 +38,8 @@ float Q53710DrumSorvikDomainData::drumSampleRate(int32_t wave) const noexcept {
         return 44100.0f;
     // Names fit the string's own storage: the lookup allocates nothing.
     const Q53710DrumDrumsample::Retriver found(*tables, wave);
-    return float(found.sampleRate);
+    // A table's rate of 0 or less would stop the voice's pitch and envelope arithmetic.
+    return found.sampleRate > 0 ? float(found.sampleRate) : 44100.0f;
 }
 
 void Q53710DrumSorvikDomainData::laneSampleChanging(int32_t lane) {

@@ -20,7 +20,8 @@ void Processor4::Start(int e, int32_t egTime, int32_t length, float sampleRate, 
     getIPPool()->setValue(block_->egSlot[e], GainOfLevel(127));
     const float q = float(int64_t(rate_ * float(length) / sampleRate));
     const float t = float(egTime + 1);
-    uint32_t n = uint32_t(t * t * (1.0f / 8192.0f) * q);
+    // Limited to what the frame count holds (a very low sample rate in the tables).
+    uint32_t n = uint32_t(std::min(t * t * (1.0f / 8192.0f) * q, 4294967040.0f));
     n = (n >> 1) + (n >> 2);
     n = std::max<uint32_t>(n, 1);
     block_->egDecrement[e] = 127.0f / float(n);

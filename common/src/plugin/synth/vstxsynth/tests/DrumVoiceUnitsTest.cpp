@@ -83,7 +83,7 @@ TEST(DrumVoiceUnits, PitchSetsTheStepFromTheSampleRate) {
     };
     for (const Case& c : cases) {
         std::vector<Drum> drums = EightDrums();
-        drums[0].rate = c.rate;
+        drums[0].sampleRate = c.rate;
         VoiceHarness h(drums);
         SetLane(h.kit, 0, Lane::kPitch, c.pitch);
         SetLane(h.kit, 0, Lane::kPitchFine, c.fine);

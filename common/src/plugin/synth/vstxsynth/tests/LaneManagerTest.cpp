@@ -10,7 +10,7 @@ namespace {
 std::vector<Drum> LongDrums(int count, int frames) {
     std::vector<Drum> drums;
     for (int i = 0; i < count; ++i)
-        drums.push_back({"Long " + std::to_string(i), Tone(frames, 30.0 + i), {}, 44100});
+        drums.push_back({"Long " + std::to_string(i), 0, 44100, Tone(frames, 30.0 + i), {}});
     return drums;
 }
 
