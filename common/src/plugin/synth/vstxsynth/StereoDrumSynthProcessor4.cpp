@@ -5,6 +5,8 @@
 #include "plugin/synth/vstxsynth/Q53710DrumParameterInfo.h"
 #include "plugin/synth/vstxsynth/Q53710DrumSorvikDomainData.h"
 
+#include "synth/Lane4.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -159,9 +161,16 @@ void Processor4::ResetColumns(int e) noexcept {
 }
 
 void Processor4::ProcessFrame(int32_t (&sums)[4]) noexcept {
-    VoiceParameterSOA& b = *block_;
     int32_t x[2][4];
     player_.Process(x);
+    if (vector_)
+        chainVector_(x, sums);
+    else
+        chainScalar_(x, sums);
+}
+
+void Processor4::chainScalar_(int32_t (&x)[2][4], int32_t (&sums)[4]) noexcept {
+    VoiceParameterSOA& b = *block_;
     for (int e = 0; e < 4; ++e) {
         const int32_t a = std::max(MulShift(b.punchBoost[e], b.punchDecay[e], 15), 16);
         b.punchBoost[e] = a;
@@ -184,6 +193,85 @@ void Processor4::ProcessFrame(int32_t (&sums)[4]) noexcept {
     releaser_.Process(x);
     sender_.Process(x, sums);
 }
+
+#if defined(__SSE2__)
+const bool Processor4::kHasVectorKernel = true;
+
+namespace {
+using namespace velmar::sorvik::plugin::synth::lane4;
+
+I4 Clamp16(I4 x) noexcept {
+    const I4 lo = Splat(-kDrumFullScale);
+    const I4 hi = Splat(kDrumFullScale);
+    return Select(x < lo, lo, Select(x > hi, hi, x));
+}
+int32_t LaneSum(I4 v) noexcept {
+    return (v[0] + v[1]) + (v[2] + v[3]);
+}
+} // namespace
+
+// The chain of the scalar units, four voices per operation. Every product fits 32 bits:
+// samples are clamped to 16 bits and no gain or coefficient exceeds 46,213.
+void Processor4::chainVector_(const int32_t (&x)[2][4], int32_t (&sums)[4]) noexcept {
+    VoiceParameterSOA& b = *block_;
+    I4 l = Load(x[0]);
+    I4 r = Load(x[1]);
+
+    I4 a = (Load(b.punchBoost) * Load(b.punchDecay)) >> 15;
+    a = Select(a < Splat(16), Splat(16), a);
+    Store(b.punchBoost, a);
+    l = Clamp16(l + ((a * l) >> 12));
+    r = Clamp16(r + ((a * r) >> 12));
+
+    const I4 eg = Load(b.egGain);
+    l = Clamp16((l * eg) >> 15);
+    r = Clamp16((r * eg) >> 15);
+
+    const I4 c = Load(b.boostCoef);
+    const I4 in = Splat(32767) - ((c * Splat(lowBoost_.K())) >> 15);
+    l = Clamp16(((in * l) >> 15) + ((c * Load(b.boostStateL)) >> 15));
+    r = Clamp16(((in * r) >> 15) + ((c * Load(b.boostStateR)) >> 15));
+    Store(b.boostStateL, l);
+    Store(b.boostStateR, r);
+
+    const I4 gain = Load(b.ampGain);
+    l = Clamp16((l * gain) >> 13);
+    r = Clamp16((r * gain) >> 13);
+
+    const I4 p = Load(b.panCoef);
+    l = Clamp16((l * (Splat(32767) - p)) >> 15);
+    r = Clamp16((r * p) >> 15);
+
+    const M4 hold = Load(b.peakHold) != 0;
+    const M4 reset = Load(b.peakReset) != 0;
+    const I4 ml = Select(l < 0, -l, l);
+    const I4 mr = Select(r < 0, -r, r);
+    const I4 pl = Load(b.peakL);
+    const I4 pr = Load(b.peakR);
+    Store(b.peakL, Select(((ml > pl) & hold) | reset, ml, pl));
+    Store(b.peakR, Select(((mr > pr) & hold) | reset, mr, pr));
+    Store(b.peakReset, Splat(0));
+
+    const M4 releasing = Load(b.releaseFlag) != 0;
+    const I4 g = Load(b.releaseGain);
+    const I4 g2 = (g * g) >> 15;
+    l = Select(releasing, Clamp16((l * g2) >> 15), l);
+    r = Select(releasing, Clamp16((r * g2) >> 15), r);
+
+    const I4 dry = Load(b.ifxDry);
+    const I4 send = Load(b.ifxSend);
+    sums[0] += LaneSum((l * dry) >> 15);
+    sums[1] += LaneSum((r * dry) >> 15);
+    sums[2] += LaneSum((l * send) >> 15);
+    sums[3] += LaneSum((r * send) >> 15);
+
+    envelope_.Step();
+}
+#else
+const bool Processor4::kHasVectorKernel = false;
+
+void Processor4::chainVector_(const int32_t (&)[2][4], int32_t (&)[4]) noexcept {}
+#endif
 
 void Processor4::EndOfVoice(int e) noexcept {
     VoiceParameterSOA& b = *block_;

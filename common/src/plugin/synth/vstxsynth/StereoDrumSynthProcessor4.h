@@ -39,6 +39,11 @@ public:
 
     // One frame of the four entries, added into the frame's four bus sums.
     void ProcessFrame(int32_t (&sums)[4]) noexcept;
+    // Whether the frame's chain after the sample player runs on the four-lane vector
+    // kernel (where the target has one) or on the portable scalar units, its reference.
+    void setVectorKernel(bool on) noexcept { vector_ = on && kHasVectorKernel; }
+    bool vectorKernel() const noexcept { return vector_; }
+    static const bool kHasVectorKernel;
     // Ends the sound of entry e when its envelope or sample is over.
     void EndOfVoice(int e) noexcept;
     // Starts the release of a sounding entry now.
@@ -54,6 +59,8 @@ public:
 private:
     // The values of the lane that entry e plays, or none.
     const int32_t* laneValues_(int e) const noexcept;
+    void chainScalar_(int32_t (&x)[2][4], int32_t (&sums)[4]) noexcept;
+    void chainVector_(const int32_t (&x)[2][4], int32_t (&sums)[4]) noexcept;
     int32_t pitchCents_(const int32_t* values) const noexcept;
 
     LaneManager* laneManager_;
@@ -68,6 +75,7 @@ private:
     StereoPCMPlayer::Processor4 player_;
     TennockReleaser::Processor4 releaser_;
     IfxSender::Processor4 sender_;
+    bool vector_ = kHasVectorKernel;
 };
 
 } // namespace StereoDrumSynth

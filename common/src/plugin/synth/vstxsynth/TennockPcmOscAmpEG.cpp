@@ -45,6 +45,10 @@ void Processor4::Process(int32_t (&x)[2][4]) noexcept {
     for (int c = 0; c < 2; ++c)
         for (int e = 0; e < 4; ++e)
             x[c][e] = Clamp16(MulShift(x[c][e], block_->egGain[e], 15));
+    Step();
+}
+
+void Processor4::Step() noexcept {
     for (int e = 0; e < 4; ++e) {
         const bool gate = block_->egGate[e] != 0;
         const bool runs = gate ? block_->egState[e] == 3 : block_->egTime[e] != 127;

@@ -25,6 +25,8 @@ public:
     void KeyOff(int e) noexcept;
     // Applies the gain, then steps every envelope that runs.
     void Process(int32_t (&x)[2][4]) noexcept;
+    // The step alone (after the gain was applied elsewhere).
+    void Step() noexcept;
 
     // The gain of a level: (level * level * 65) >> 5, 32,762 for 127.
     static int32_t GainOfLevel(int32_t level) noexcept { return (level * level * 65) >> 5; }

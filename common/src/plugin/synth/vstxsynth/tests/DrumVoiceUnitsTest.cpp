@@ -208,3 +208,44 @@ TEST(DrumVoiceUnits, RefreshGlidesLevelAndKeepsMuteAndVelocity) {
     h.frames(1000);
     EXPECT_EQ(h.voices().ampGain[0], 32194) << "mute acts only at the next start";
 }
+
+TEST(DrumVoiceUnits, TheVectorChainEqualsTheScalarReference) {
+    if (!velmar::sorvik::plugin::cadrix::StereoDrumSynth::Processor4::kHasVectorKernel)
+        GTEST_SKIP() << "no four-lane kernel on this target";
+    std::vector<Drum> drums = EightDrums();
+    drums[3].left = Constant(3000, 32767);
+    drums[5].right = Tone(2600, 11.0, 32000.0);
+    DrumBundle bundle(drums);
+    auto render = [&](bool vector) {
+        SorvikDrumKit kit(44100.0f, bundle.rom(), 8, 264600);
+        for (int g = 0; g < 2; ++g)
+            kit.domainData().processor()->group(g).setVectorKernel(vector);
+        SetMaster(kit, 120);
+        // Every unit away from its default somewhere, clipping included.
+        const int32_t settings[8][6] = {
+            // Punch, Low Boost, Pan, Level, FX Send, Reverse
+            {0, 0, 64, 100, 0, 0},   {127, 127, 0, 127, 1, 0}, {40, 42, 127, 80, 0, 1}, {90, 110, 2, 127, 0, 0},
+            {10, 5, 100, 60, 1, 1},  {127, 0, 30, 127, 0, 0},  {0, 80, 64, 127, 1, 0}, {60, 127, 90, 20, 0, 1}};
+        for (int lane = 0; lane < 8; ++lane) {
+            const int index[6] = {Lane::kPunch, Lane::kLowBoost, Lane::kPan, Lane::kLevel, Lane::kFXSend, Lane::kReverse};
+            for (int i = 0; i < 6; ++i)
+                SetLane(kit, lane, index[i], settings[lane][i]);
+        }
+        SetLane(kit, 6, Lane::kEGTime, 20);
+        std::vector<float> all, l, r;
+        for (int block = 0; block < 40; ++block) {
+            kit.keyOn(36 + (block * 3) % 8, 30 + block * 2);
+            if (block % 5 == 0)
+                SetLane(kit, block % 8, Lane::kPan, block * 3);
+            Render(kit, l, r, 500);
+            all.insert(all.end(), l.begin(), l.end());
+            all.insert(all.end(), r.begin(), r.end());
+            for (int lane = 0; lane < 8; ++lane)
+                all.push_back(float(kit.laneManager().getAudioLevel(lane, block % 2)));
+        }
+        return all;
+    };
+    const std::vector<float> scalar = render(false);
+    EXPECT_EQ(render(true), scalar);
+    EXPECT_GT(*std::max_element(scalar.begin(), scalar.end()), 0.5f);
+}
