@@ -5,6 +5,7 @@
 #include "plugin/synth/vstxsynth/Q53710DrumParameterInfo.h"
 #include "plugin/synth/vstxsynth/Q53710DrumSorvikDomainData.h"
 
+#include "plugin/ProcessorFeatures.h"
 #include "synth/Lane4.h"
 
 #include <algorithm>
@@ -194,8 +195,13 @@ void Processor4::chainScalar_(int32_t (&x)[2][4], int32_t (&sums)[4]) noexcept {
     sender_.Process(x, sums);
 }
 
-#if defined(__SSE2__)
-const bool Processor4::kHasVectorKernel = true;
+bool Processor4::HasVectorKernel() noexcept {
+    static const bool available = [] {
+        const int type = velmar::ostin::core::math::vector_type();
+        return type >= 2 && type <= 4;
+    }();
+    return available;
+}
 
 namespace {
 using namespace velmar::sorvik::plugin::synth::lane4;
@@ -267,11 +273,6 @@ void Processor4::chainVector_(const int32_t (&x)[2][4], int32_t (&sums)[4]) noex
 
     envelope_.Step();
 }
-#else
-const bool Processor4::kHasVectorKernel = false;
-
-void Processor4::chainVector_(const int32_t (&)[2][4], int32_t (&)[4]) noexcept {}
-#endif
 
 void Processor4::EndOfVoice(int e) noexcept {
     VoiceParameterSOA& b = *block_;

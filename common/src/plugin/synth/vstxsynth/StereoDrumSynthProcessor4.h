@@ -41,9 +41,11 @@ public:
     void ProcessFrame(int32_t (&sums)[4]) noexcept;
     // Whether the frame's chain after the sample player runs on the four-lane vector
     // kernel (where the target has one) or on the portable scalar units, its reference.
-    void setVectorKernel(bool on) noexcept { vector_ = on && kHasVectorKernel; }
+    void setVectorKernel(bool on) noexcept { vector_ = on && HasVectorKernel(); }
     bool vectorKernel() const noexcept { return vector_; }
-    static const bool kHasVectorKernel;
+    // Whether the processor has the vector instructions the kernel is compiled for
+    // (vector_type() 2 NEON, 3 SSE2, 4 AVX2).
+    static bool HasVectorKernel() noexcept;
     // Ends the sound of entry e when its envelope or sample is over.
     void EndOfVoice(int e) noexcept;
     // Starts the release of a sounding entry now.
@@ -75,7 +77,7 @@ private:
     StereoPCMPlayer::Processor4 player_;
     TennockReleaser::Processor4 releaser_;
     IfxSender::Processor4 sender_;
-    bool vector_ = kHasVectorKernel;
+    bool vector_ = HasVectorKernel();
 };
 
 } // namespace StereoDrumSynth

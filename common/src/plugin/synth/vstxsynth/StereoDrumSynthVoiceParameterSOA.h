@@ -86,7 +86,7 @@ struct VoiceParameterSOA {
     // Two zero stereo frames: what a voice without a lane plays.
     static const int16_t dummySample_[4];
 
-#define SORVIK_DRUM_COLUMN(type, name, init) type name[4] = {init, init, init, init};
+#define SORVIK_DRUM_COLUMN(type, name, init) alignas(16) type name[4] = {init, init, init, init};
     SORVIK_DRUM_VOICE_COLUMNS(SORVIK_DRUM_COLUMN)
 #undef SORVIK_DRUM_COLUMN
 };

@@ -210,7 +210,7 @@ TEST(DrumVoiceUnits, RefreshGlidesLevelAndKeepsMuteAndVelocity) {
 }
 
 TEST(DrumVoiceUnits, TheVectorChainEqualsTheScalarReference) {
-    if (!velmar::sorvik::plugin::cadrix::StereoDrumSynth::Processor4::kHasVectorKernel)
+    if (!velmar::sorvik::plugin::cadrix::StereoDrumSynth::Processor4::HasVectorKernel())
         GTEST_SKIP() << "no four-lane kernel on this target";
     std::vector<Drum> drums = EightDrums();
     drums[3].left = Constant(3000, 32767);
