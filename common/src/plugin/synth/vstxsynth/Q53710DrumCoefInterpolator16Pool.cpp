@@ -40,20 +40,21 @@ int32_t Q53710DrumCoefInterpolator16Pool::registerChannel(int32_t* dest, int32_t
 }
 
 void Q53710DrumCoefInterpolator16Pool::repoint(int32_t slot, int32_t* dest) noexcept {
-    if (!valid_(slot))
-        return;
-    const int32_t p = pos_[slot];
-    dest_[p] = dest;
-    valueAt_(p) = As24Bit(*dest);
-    targetAt_(p) = valueAt_(p);
+    repoint_(slot, dest, true);
 }
 
 void Q53710DrumCoefInterpolator16Pool::repointValueOnly(int32_t slot, int32_t* dest) noexcept {
+    repoint_(slot, dest, false);
+}
+
+void Q53710DrumCoefInterpolator16Pool::repoint_(int32_t slot, int32_t* dest, bool withTarget) noexcept {
     if (!valid_(slot))
         return;
     const int32_t p = pos_[slot];
     dest_[p] = dest;
     valueAt_(p) = As24Bit(*dest);
+    if (withTarget)
+        targetAt_(p) = valueAt_(p);
 }
 
 void Q53710DrumCoefInterpolator16Pool::setTarget(int32_t slot, int32_t target) noexcept {

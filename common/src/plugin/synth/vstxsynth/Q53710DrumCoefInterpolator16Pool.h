@@ -65,6 +65,7 @@ private:
     int32_t& valueAt_(int32_t p) noexcept { return cells_[p >> 2].value[p & 3]; }
     int32_t& targetAt_(int32_t p) noexcept { return cells_[p >> 2].target[p & 3]; }
     int32_t& retentionAt_(int32_t p) noexcept { return cells_[p >> 2].retention[p & 3]; }
+    void repoint_(int32_t slot, int32_t* dest, bool withTarget) noexcept;
     // Exchanges everything held at positions a and b and mends both index maps.
     void exchange_(int32_t a, int32_t b) noexcept;
     bool valid_(int32_t slot) const noexcept { return slot >= 0 && slot < allocedChannel_; }

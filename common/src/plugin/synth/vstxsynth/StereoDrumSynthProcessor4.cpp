@@ -38,22 +38,23 @@ Processor4::Processor4(LaneManager* laneManager, Q53710DrumSorvikDomainData* dom
       amp_(block, domainData), pan_(block, domainData), player_(block, domainData, 44100.0f),
       releaser_(block, domainData), sender_(block, domainData) {}
 
+template <class F>
+void Processor4::forEachPooledUnit_(F&& f) noexcept {
+    // The order of registration: every voice's slots are numbered in it.
+    f(lowBoost_);
+    f(amp_);
+    f(pan_);
+    f(envelope_);
+    f(releaser_);
+    f(sender_);
+}
+
 void Processor4::registerModulePools(int e) noexcept {
-    lowBoost_.registerModulePools(domainData_, e);
-    amp_.registerModulePools(domainData_, e);
-    pan_.registerModulePools(domainData_, e);
-    envelope_.registerModulePools(domainData_, e);
-    releaser_.registerModulePools(domainData_, e);
-    sender_.registerModulePools(domainData_, e);
+    forEachPooledUnit_([&](auto& unit) { unit.registerModulePools(domainData_, e); });
 }
 
 void Processor4::updateModulePools(int e) noexcept {
-    lowBoost_.updateModulePools(domainData_, e);
-    amp_.updateModulePools(domainData_, e);
-    pan_.updateModulePools(domainData_, e);
-    envelope_.updateModulePools(domainData_, e);
-    releaser_.updateModulePools(domainData_, e);
-    sender_.updateModulePools(domainData_, e);
+    forEachPooledUnit_([&](auto& unit) { unit.updateModulePools(domainData_, e); });
 }
 
 const int32_t* Processor4::laneValues_(int e) const noexcept {

@@ -71,4 +71,21 @@ inline void Render(SorvikDrumKit& kit, std::vector<float>& left, std::vector<flo
     kit.processReplacing(nullptr, out, n);
 }
 
+// A kit of `lanes` lanes on the drums, its master stage open and (unless asked otherwise)
+// every lane sending dry; voice 0 is entry 0 of block 0.
+struct KitHarness {
+    explicit KitHarness(const std::vector<Drum>& drums = EightDrums(), int lanes = 8, bool dry = true)
+        : bundle(drums), kit(44100.0f, bundle.rom(), lanes, 264600) {
+        for (int l = 0; dry && l < lanes; ++l)
+            SetLane(kit, l, Q53710DrumParameterInfo::kFXSend, 0);
+        SetMaster(kit, 101);
+    }
+    StereoDrumSynth::VoiceParameterSOA& voices() { return kit.domainData().block(0); }
+    void frames(int n) { Render(kit, left, right, n); }
+
+    DrumBundle bundle;
+    SorvikDrumKit kit;
+    std::vector<float> left, right;
+};
+
 } // namespace drumtest

@@ -6,25 +6,7 @@ using namespace drumtest;
 using velmar::sorvik::plugin::cadrix::StereoDrumSynth::VoiceParameterSOA;
 using Lane = velmar::sorvik::plugin::cadrix::Q53710DrumParameterInfo;
 
-namespace {
-
-// A kit on eight drums, its lanes sending dry; voice 0 is entry 0 of block 0.
-struct VoiceHarness {
-    explicit VoiceHarness(std::vector<Drum> drums = EightDrums())
-        : bundle(drums), kit(44100.0f, bundle.rom(), 8, 264600) {
-        for (int l = 0; l < 8; ++l)
-            SetLane(kit, l, Lane::kFXSend, 0);
-        SetMaster(kit, 101);
-    }
-    VoiceParameterSOA& voices() { return kit.domainData().block(0); }
-    void frames(int n) { Render(kit, left, right, n); }
-
-    DrumBundle bundle;
-    SorvikDrumKit kit;
-    std::vector<float> left, right;
-};
-
-} // namespace
+using VoiceHarness = KitHarness;
 
 TEST(DrumVoiceUnits, TablesOfVelocityPanAndLowBoost) {
     using Amp = velmar::sorvik::plugin::cadrix::CadrixAmp::Processor4;

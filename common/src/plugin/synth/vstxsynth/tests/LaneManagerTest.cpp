@@ -27,6 +27,13 @@ void Frames(SorvikDrumKit& kit, int n) {
     Render(kit, l, r, n);
 }
 
+// Strikes lanes 0 to n - 1 and renders one 64-frame step.
+void StrikeLanes(SorvikDrumKit& kit, int n) {
+    for (int lane = 0; lane < n; ++lane)
+        kit.keyOn(36 + lane, 100);
+    Frames(kit, 64);
+}
+
 } // namespace
 
 TEST(LaneManager, NotesMapToLanesFromNote36) {
@@ -81,9 +88,7 @@ TEST(LaneManager, TheNinthStartTakesOverPositionZero) {
     DrumBundle bundle(drums);
     SorvikDrumKit kit(44100.0f, bundle.rom(), 9, 264600);
     LaneManager& lanes = kit.laneManager();
-    for (int lane = 0; lane < 8; ++lane)
-        kit.keyOn(36 + lane, 100);
-    Frames(kit, 64);
+    StrikeLanes(kit, 8);
     ASSERT_EQ(lanes.activeCount(), 8);
     kit.keyOn(44, 100);
     Frames(kit, 1);
@@ -96,9 +101,7 @@ TEST(LaneManager, AFinishedVoiceIsExchangedWithTheLastActiveOne) {
     DrumBundle bundle(drums);
     SorvikDrumKit kit(44100.0f, bundle.rom(), 5, 264600);
     LaneManager& lanes = kit.laneManager();
-    for (int lane = 0; lane < 5; ++lane)
-        kit.keyOn(36 + lane, 100);
-    Frames(kit, 64);
+    StrikeLanes(kit, 5);
     ASSERT_EQ(ActiveLanes(lanes), (std::vector<int>{0, 1, 2, 3, 4}));
     // Lane 2's voice ends after 100 frames and its releaser's fade.
     Frames(kit, 4000);

@@ -210,21 +210,19 @@ TEST(SorvikDrumKit, AWaveChangeFadesTheSoundingVoiceOnItsOwnData) {
     std::vector<Drum> drums = EightDrums();
     drums[0].left = Constant(20000, 16000);
     drums[1].left = Constant(20000, -16000);
-    DrumBundle bundle(drums);
-    SorvikDrumKit kit(44100.0f, bundle.rom(), 8, 264600);
-    SetMaster(kit, 101);
-    SetLane(kit, 0, Lane::kFXSend, 0);
+    KitHarness h(drums);
+    SorvikDrumKit& kit = h.kit;
+    const std::vector<float>& l = h.left;
     kit.keyOn(36, 127);
-    std::vector<float> l, r;
-    Render(kit, l, r, 1000);
+    h.frames(1000);
     ASSERT_GT(l.back(), 0.1f);
     SetLane(kit, 0, Lane::kWave, 1);
-    Render(kit, l, r, 4000);
+    h.frames(4000);
     EXPECT_GE(*std::min_element(l.begin(), l.end()), 0.0f) << "never the new sample's data";
     EXPECT_LT(l[300], l[0] * 0.6f) << "a short fade";
     EXPECT_EQ(l.back(), 0.0f);
     kit.keyOn(36, 127);
-    Render(kit, l, r, 1000);
+    h.frames(1000);
     EXPECT_LT(l.back(), -0.1f) << "the next note plays the new sample";
 }
 
@@ -233,18 +231,15 @@ TEST(SorvikDrumKit, AVoiceOnTheBufferAboutToBeRewrittenStopsAtOnce) {
     drums[0].left = Constant(20000, 16000);
     drums[1].left = Constant(20000, 4000);
     drums[2].left = Constant(20000, -8000);
-    DrumBundle bundle(drums);
-    SorvikDrumKit kit(44100.0f, bundle.rom(), 8, 264600);
-    SetMaster(kit, 101);
-    SetLane(kit, 0, Lane::kFXSend, 0);
-    kit.keyOn(36, 127);
-    std::vector<float> l, r;
-    Render(kit, l, r, 1000);
-    SetLane(kit, 0, Lane::kWave, 1); // the voice fades on the buffer it started with
-    Render(kit, l, r, 50);
+    KitHarness h(drums);
+    const std::vector<float>& l = h.left;
+    h.kit.keyOn(36, 127);
+    h.frames(1000);
+    SetLane(h.kit, 0, Lane::kWave, 1); // the voice fades on the buffer it started with
+    h.frames(50);
     ASSERT_GT(l.back(), 0.05f);
-    SetLane(kit, 0, Lane::kWave, 2); // which now receives the next sample
-    Render(kit, l, r, 4000);
+    SetLane(h.kit, 0, Lane::kWave, 2); // which now receives the next sample
+    h.frames(4000);
     // Only the low boost's ringing after the cut, never the new sample's steady -8000.
     EXPECT_TRUE(std::all_of(l.begin() + 64, l.end(), [](float x) { return x == 0.0f; }))
         << "the rewritten buffer is never heard";
