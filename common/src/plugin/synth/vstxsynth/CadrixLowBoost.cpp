@@ -27,17 +27,13 @@ void Processor4::updateModulePools(Q53710DrumSorvikDomainData* domainData, int e
 }
 
 void Processor4::Start(int e, int32_t value) noexcept {
-    block_->boostValue[e] = value;
     block_->boostStateL[e] = 0;
     block_->boostStateR[e] = 0;
-    getIPPool()->setValue(block_->boostSlot[e], coefFor_(value));
+    startValue_(block_->boostValue, block_->boostSlot, e, value, coefFor_(value));
 }
 
 void Processor4::Refresh(int e, int32_t value) noexcept {
-    if (block_->boostValue[e] == value)
-        return;
-    block_->boostValue[e] = value;
-    getIPPool()->setTarget(block_->boostSlot[e], coefFor_(value));
+    refreshValue_(block_->boostValue, block_->boostSlot, e, value, coefFor_(value));
 }
 
 void Processor4::Process(int32_t (&x)[2][4]) noexcept {

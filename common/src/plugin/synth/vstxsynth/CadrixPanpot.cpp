@@ -21,15 +21,11 @@ void Processor4::updateModulePools(Q53710DrumSorvikDomainData* domainData, int e
 }
 
 void Processor4::Start(int e, int32_t pan) noexcept {
-    block_->panValue[e] = pan;
-    getIPPool()->setValue(block_->panSlot[e], Coefficient(pan));
+    startValue_(block_->panValue, block_->panSlot, e, pan, Coefficient(pan));
 }
 
 void Processor4::Refresh(int e, int32_t pan) noexcept {
-    if (block_->panValue[e] == pan)
-        return;
-    block_->panValue[e] = pan;
-    getIPPool()->setTarget(block_->panSlot[e], Coefficient(pan));
+    refreshValue_(block_->panValue, block_->panSlot, e, pan, Coefficient(pan));
 }
 
 void Processor4::Process(int32_t (&x)[2][4]) noexcept {

@@ -30,4 +30,18 @@ void DrumUnitProcessor4::updateSlot_(Q53710DrumSorvikDomainData* domainData, int
     getIPPool()->repoint(slots[e], &values[e]);
 }
 
+void DrumUnitProcessor4::startValue_(int32_t* values, const int32_t* slots, int e, int32_t v,
+                                     int32_t coef) noexcept {
+    values[e] = v;
+    getIPPool()->setValue(slots[e], coef);
+}
+
+void DrumUnitProcessor4::refreshValue_(int32_t* values, const int32_t* slots, int e, int32_t v,
+                                       int32_t coef) noexcept {
+    if (values[e] == v)
+        return;
+    values[e] = v;
+    getIPPool()->setTarget(slots[e], coef);
+}
+
 } // namespace velmar::sorvik::plugin::cadrix

@@ -29,6 +29,11 @@ protected:
     void updateSlot_(Q53710DrumSorvikDomainData* domainData, int e, const int32_t* slots,
                      int32_t* values) noexcept;
 
+    // A start: entry e's value column takes v and its slot jumps to coef.
+    void startValue_(int32_t* values, const int32_t* slots, int e, int32_t v, int32_t coef) noexcept;
+    // A refresh: a changed value is taken and the slot glides to coef.
+    void refreshValue_(int32_t* values, const int32_t* slots, int e, int32_t v, int32_t coef) noexcept;
+
     StereoDrumSynth::VoiceParameterSOA* block_;
     Q53710DrumSorvikDomainData* sorvikDomainData_;
     const char* file_;
