@@ -19,27 +19,13 @@ using namespace velmar::sorvik::plugin::cadrix;
 
 constexpr char kFolder[] = "Bundle/Resources/FuzzPCM/";
 
-// The next part of the input: a length and that many bytes (fewer at the end).
-std::string part(const uint8_t*& data, size_t& size, const std::string& name) {
-    size_t length = size;
-    if (size >= 2) {
-        length = std::min<size_t>(size - 2, size_t(data[0]) | size_t(data[1]) << 8);
-        data += 2;
-        size -= 2;
-    }
-    const std::string path = fuzz::writeScratchFile(kFolder + name, data, length);
-    data += length;
-    size -= length;
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool bundle = (fnd::Bundle::setMain(fuzz::scratchFolder() + "/Bundle"), true);
     (void)bundle;
-    part(data, size, "sampleparam.bin");
-    const std::string drumparam = part(data, size, "drumparam.bin");
+    fuzz::writeScratchPart(data, size, std::string(kFolder) + "sampleparam.bin");
+    const std::string drumparam = fuzz::writeScratchPart(data, size, std::string(kFolder) + "drumparam.bin");
     fuzz::writeScratchFile(std::string(kFolder) + "drumdata.bin", data, size);
 
     // Each input is a new pool: the last ROM of the folder is gone, so it is read again.

@@ -1,5 +1,6 @@
 #include "FuzzSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,19 @@ std::string writeScratchFile(const std::string& name, const uint8_t* data, size_
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    return path;
+}
+
+std::string writeScratchPart(const uint8_t*& data, size_t& size, const std::string& name) {
+    size_t length = size;
+    if (size >= 2) {
+        length = std::min<size_t>(size - 2, size_t(data[0]) | size_t(data[1]) << 8);
+        data += 2;
+        size -= 2;
+    }
+    const std::string path = writeScratchFile(name, data, length);
+    data += length;
+    size -= length;
     return path;
 }
 

@@ -14,4 +14,9 @@ const std::string& scratchFolder();
 // Writes the input to `name` in the scratch folder and returns its path.
 std::string writeScratchFile(const std::string& name, const uint8_t* data, size_t size);
 
+// Takes the next part of the input, a 16-bit little-endian length and that many bytes (fewer
+// at the end; all that is left when fewer than two bytes remain), writes it to `name` in the
+// scratch folder and returns its path.
+std::string writeScratchPart(const uint8_t*& data, size_t& size, const std::string& name);
+
 } // namespace fuzz

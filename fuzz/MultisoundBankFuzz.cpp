@@ -15,24 +15,11 @@ namespace {
 
 namespace ms = velmar::sorvik::plugin::multisound;
 
-std::string part(const uint8_t*& data, size_t& size, const char* name) {
-    size_t length = size;
-    if (size >= 2) {
-        length = std::min<size_t>(size - 2, size_t(data[0]) | size_t(data[1]) << 8);
-        data += 2;
-        size -= 2;
-    }
-    const std::string path = fuzz::writeScratchFile(name, data, length);
-    data += length;
-    size -= length;
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const std::string master = part(data, size, "bank.mspara");
-    const std::string parameters = part(data, size, "bank.smplpara");
+    const std::string master = fuzz::writeScratchPart(data, size, "bank.mspara");
+    const std::string parameters = fuzz::writeScratchPart(data, size, "bank.smplpara");
     const std::string frames = fuzz::writeScratchFile("bank.smpldata", data, size);
     {
         ms::MultiSoundBank bank(master, parameters, frames);

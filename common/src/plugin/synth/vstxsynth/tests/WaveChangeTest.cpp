@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "DrumFolderFixture.h"
+#include "plugin/CadrixSampleLibrary.h"
 #include "plugin/synth/vstxsynth/Q53710DrumPCMDomainData.h"
 #include "plugin/synth/vstxsynth/Q53710DrumParameterInfo.h"
 
@@ -154,6 +155,24 @@ TEST_F(WaveChangeTest, BadLanesAndSamplesLeaveTheLaneSilent) {
     }
 }
 
+TEST_F(WaveChangeTest, ATruncatedPoolLoadsOnlyTheSamplesInsideIt) {
+    writeSounds("TestPCM", {monoSound("In", ramp(100)), monoSound("Cut", ramp(100)), monoSound("Gone", ramp(100))});
+    // Half of the second sample's words are left.
+    std::vector<uint8_t> pool;
+    drum_rom_gen::appendWords(pool, ramp(150));
+    writeFile("TestPCM", "drumdata.bin", pool);
+    rom_ = std::make_unique<DrumPCMROM>("TestPCM");
+    domain_ = std::make_unique<Q53710DrumPCMDomainData>(rom_.get(), 3, 256);
+    for (int lane = 0; lane < 3; ++lane)
+        change(lane, lane);
+    EXPECT_EQ(entry(0).length, 100);
+    for (int lane : {1, 2}) {
+        EXPECT_EQ(entry(lane).length, 0) << lane;
+        EXPECT_EQ(entry(lane).samplePointer, domain_->pcmData.silentSample()) << lane;
+        EXPECT_EQ(Q53710DrumDrumsample::Retriver(rom_->drumsamples(), lane).sampleRate, 44100) << lane;
+    }
+}
+
 TEST_F(WaveChangeTest, WithoutThePoolEveryLaneIsSilent) {
     writeSounds("TestPCM", {monoSound("A", ramp(10)), monoSound("B", ramp(10))});
     removeFile("TestPCM", "drumdata.bin");
@@ -223,5 +242,32 @@ TEST_F(WaveChangeTest, GeneratedFoldersLoadIntoEveryLane) {
             EXPECT_TRUE(std::any_of(e.samplePointer, e.samplePointer + 2 * e.length, [](int16_t v) { return v > 10000; }))
                 << lane;
         }
+    }
+}
+
+TEST(GeneratedDrumData, CategoryListsGroupEverySample) {
+    struct Case {
+        const char* folder;
+        const char* firstKick;
+    };
+    for (const Case& c : {Case{"CadrixPCM", "Kick"}, Case{"EltrumPCM", "Kick"}}) {
+        SCOPED_TRACE(c.folder);
+        const std::string folder = std::string(SORVIK_DRUM_ROM_BUNDLE) + "/Resources/" + c.folder;
+        velmar::pelk::CadrixSampleLibrary library;
+        ASSERT_TRUE(library.import(folder + "/drumparam_category.bin"));
+        fnd::Bundle::setMain(SORVIK_DRUM_ROM_BUNDLE);
+        Q53710DrumDrumsample tables(c.folder);
+        EXPECT_EQ(library.numberOfSamples(), tables.GetNumberOfDrumsamples());
+        EXPECT_EQ(library.numberOfSampleCategories(), 16);
+        int total = 0;
+        for (int category = 0; category < 16; ++category) {
+            EXPECT_GT(library.numberOfSamples(category), 0) << category;
+            total += library.numberOfSamples(category);
+        }
+        EXPECT_EQ(total, library.numberOfSamples());
+        // The first kick is sample 0, listed first in the first category.
+        EXPECT_EQ(library.getSampleNumber(0), 0);
+        EXPECT_EQ(library.getSampleCategory(0), 0);
+        EXPECT_EQ(library.getSampleName(0).substr(0, 4), c.firstKick);
     }
 }
