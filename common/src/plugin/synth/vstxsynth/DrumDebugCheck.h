@@ -9,11 +9,11 @@
 #ifdef NDEBUG
 #define SORVIK_DRUM_CHECK(cond, function, file, text) ((void)sizeof(function), (void)sizeof(file))
 #else
-#define SORVIK_DRUM_CHECK(cond, function, file, text)                                              \
-    do {                                                                                           \
-        if (!(cond)) {                                                                             \
-            std::fprintf(stderr, "%s (%s): check failed: %s\n", function, file, text);            \
-            std::abort();                                                                          \
-        }                                                                                          \
+#define SORVIK_DRUM_CHECK(cond, function, file, text)                                                        \
+    do {                                                                                                     \
+        if (!(cond)) {                                                                                       \
+            std::fprintf(stderr, "%s (%s): check failed: %s\n", function, file, text);                       \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (0)
 #endif

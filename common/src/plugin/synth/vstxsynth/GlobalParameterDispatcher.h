@@ -12,7 +12,8 @@ class CadrixMultiEffector;
 
 class GlobalParameterDispatcher : public IParameter {
 public:
-    explicit GlobalParameterDispatcher(effects::CadrixMultiEffector* effector) noexcept : effector_(effector) {}
+    explicit GlobalParameterDispatcher(effects::CadrixMultiEffector* effector) noexcept
+        : effector_(effector) {}
 
     int32_t getNumParameter() override { return 2; }
     // Id 0 sets the effect slot's tempo; other ids do nothing.

@@ -12,8 +12,7 @@
 namespace velmar::sorvik::plugin::cadrix {
 
 // An integer parameter table that also processes audio in place.
-template <class Sample>
-class IAudioProcessableTmplt : public IParameter {
+template <class Sample> class IAudioProcessableTmplt : public IParameter {
 public:
     // channels[c] addresses channel c of frame 0.
     virtual void process(Sample** channels, int frames) = 0;

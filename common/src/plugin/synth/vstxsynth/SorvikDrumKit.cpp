@@ -7,12 +7,13 @@
 
 namespace velmar::sorvik::plugin::cadrix {
 
-SorvikDrumKit::SorvikDrumKit(float sampleRate, Q53710DrumSorvikClassDomainData* classDomainData, int laneCount,
-                             unsigned long framesPerLane)
+SorvikDrumKit::SorvikDrumKit(float sampleRate, Q53710DrumSorvikClassDomainData* classDomainData,
+                             int laneCount, unsigned long framesPerLane)
     : SorvikDrumKit(sampleRate, classDomainData, laneCount, framesPerLane, nullptr) {}
 
 SorvikDrumKit::SorvikDrumKit(float, Q53710DrumSorvikClassDomainData* classDomainData, int laneCount,
-                             unsigned long framesPerLane, const effects::CadrixMultiEffector::EffectMaker& effectMaker)
+                             unsigned long framesPerLane,
+                             const effects::CadrixMultiEffector::EffectMaker& effectMaker)
     : classDomainData_(classDomainData), laneCount_(std::clamp(laneCount, 0, LaneManager::kMaxLanes)) {
     domainData_ = std::make_unique<Q53710DrumSorvikDomainData>(classDomainData, laneCount_, framesPerLane);
     laneManager_ = std::make_unique<LaneManager>(domainData_.get(), laneCount_);

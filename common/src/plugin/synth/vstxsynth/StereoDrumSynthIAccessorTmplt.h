@@ -4,8 +4,7 @@
 
 namespace velmar::sorvik::plugin::cadrix::StereoDrumSynth {
 
-template <class Processor>
-struct IAccessorTmplt {
+template <class Processor> struct IAccessorTmplt {
     Processor* processor = nullptr;
     int slot = 0;
 

@@ -38,8 +38,7 @@ Processor4::Processor4(LaneManager* laneManager, Q53710DrumSorvikDomainData* dom
       amp_(block, domainData), pan_(block, domainData), player_(block, domainData, 44100.0f),
       releaser_(block, domainData), sender_(block, domainData) {}
 
-template <class F>
-void Processor4::forEachPooledUnit_(F&& f) noexcept {
+template <class F> void Processor4::forEachPooledUnit_(F&& f) noexcept {
     // The order of registration: every voice's slots are numbered in it.
     f(lowBoost_);
     f(amp_);

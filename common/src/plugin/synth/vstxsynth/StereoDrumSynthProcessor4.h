@@ -61,8 +61,7 @@ public:
 private:
     // The values of the lane that entry e plays, or none.
     const int32_t* laneValues_(int e) const noexcept;
-    template <class F>
-    void forEachPooledUnit_(F&& f) noexcept;
+    template <class F> void forEachPooledUnit_(F&& f) noexcept;
     void chainScalar_(int32_t (&x)[2][4], int32_t (&sums)[4]) noexcept;
     void chainVector_(const int32_t (&x)[2][4], int32_t (&sums)[4]) noexcept;
     int32_t pitchCents_(const int32_t* values) const noexcept;

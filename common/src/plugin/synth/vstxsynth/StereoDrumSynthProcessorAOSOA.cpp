@@ -9,8 +9,8 @@ namespace velmar::sorvik::plugin::cadrix::StereoDrumSynth {
 ProcessorAOSOA::ProcessorAOSOA(VoiceParameterSOA* block0, VoiceParameterSOA* block1, LaneManager* laneManager,
                                Q53710DrumSorvikDomainData* domainData, float rate) noexcept
     : laneManager_(laneManager), domainData_(domainData), pool_(domainData ? &domainData->pool() : nullptr),
-      rate_(rate), blocks_{block0, block1},
-      processors_{Processor4(laneManager, domainData, rate, block0), Processor4(laneManager, domainData, rate, block1)} {
+      rate_(rate), blocks_{block0, block1}, processors_{Processor4(laneManager, domainData, rate, block0),
+                                                        Processor4(laneManager, domainData, rate, block1)} {
     for (Processor4& p : processors_)
         for (int e = 0; e < 4; ++e)
             p.registerModulePools(e);

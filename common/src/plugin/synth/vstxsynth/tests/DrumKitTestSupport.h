@@ -22,8 +22,8 @@ using Drum = drum_rom_gen::DrumSound;
 inline std::vector<int16_t> Tone(int n, double period, double amplitude = 20000.0) {
     std::vector<int16_t> v(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        v[size_t(i)] = int16_t(std::lround(amplitude * std::sin(6.283185307179586 * i / period) *
-                                           std::exp(-4.0 * i / n)));
+        v[size_t(i)] = int16_t(
+            std::lround(amplitude * std::sin(6.283185307179586 * i / period) * std::exp(-4.0 * i / n)));
     return v;
 }
 

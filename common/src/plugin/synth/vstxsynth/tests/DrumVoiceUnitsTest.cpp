@@ -84,7 +84,7 @@ TEST(DrumVoiceUnits, AFullScaleFrameLeavesThePlayerAsAQuarter) {
         block.pcmSample[e] = frames;
         block.pcmLength[e] = 2;
     }
-    block.pcmPosition[1] = 2048; // halfway to the next frame, still full scale
+    block.pcmPosition[1] = 2048;        // halfway to the next frame, still full scale
     block.pcmPosition[2] = 4096 + 2048; // halfway into the zero frame after the end
     Player player(&block, nullptr, 44100.0f);
     int32_t x[2][4];
@@ -204,12 +204,14 @@ TEST(DrumVoiceUnits, TheVectorChainEqualsTheScalarReference) {
             kit.domainData().processor()->group(g).setVectorKernel(vector);
         SetMaster(kit, 120);
         // Every unit away from its default somewhere, clipping included.
-        const int32_t settings[8][6] = {
-            // Punch, Low Boost, Pan, Level, FX Send, Reverse
-            {0, 0, 64, 100, 0, 0},   {127, 127, 0, 127, 1, 0}, {40, 42, 127, 80, 0, 1}, {90, 110, 2, 127, 0, 0},
-            {10, 5, 100, 60, 1, 1},  {127, 0, 30, 127, 0, 0},  {0, 80, 64, 127, 1, 0}, {60, 127, 90, 20, 0, 1}};
+        const int32_t settings[8][6] = {// Punch, Low Boost, Pan, Level, FX Send, Reverse
+                                        {0, 0, 64, 100, 0, 0},   {127, 127, 0, 127, 1, 0},
+                                        {40, 42, 127, 80, 0, 1}, {90, 110, 2, 127, 0, 0},
+                                        {10, 5, 100, 60, 1, 1},  {127, 0, 30, 127, 0, 0},
+                                        {0, 80, 64, 127, 1, 0},  {60, 127, 90, 20, 0, 1}};
         for (int lane = 0; lane < 8; ++lane) {
-            const int index[6] = {Lane::kPunch, Lane::kLowBoost, Lane::kPan, Lane::kLevel, Lane::kFXSend, Lane::kReverse};
+            const int index[6] = {Lane::kPunch, Lane::kLowBoost, Lane::kPan,
+                                  Lane::kLevel, Lane::kFXSend,   Lane::kReverse};
             for (int i = 0; i < 6; ++i)
                 SetLane(kit, lane, index[i], settings[lane][i]);
         }

@@ -40,7 +40,8 @@ TEST(LaneManager, NotesMapToLanesFromNote36) {
     struct Case {
         int lanes, note, lane; // -1: nothing starts
     };
-    const Case cases[] = {{8, 36, 0}, {8, 43, 7}, {8, 44, -1}, {8, 35, -1}, {4, 39, 3}, {4, 40, -1}, {4, 36, 0}};
+    const Case cases[] = {{8, 36, 0}, {8, 43, 7},  {8, 44, -1}, {8, 35, -1},
+                          {4, 39, 3}, {4, 40, -1}, {4, 36, 0}};
     for (const Case& c : cases) {
         DrumBundle bundle(EightDrums());
         SorvikDrumKit kit(44100.0f, bundle.rom(), c.lanes, 264600);
@@ -131,7 +132,8 @@ TEST(LaneManager, LevelsComeFromTheLanesVoice) {
     EXPECT_EQ(lanes.getAudioLevel(1, 2), 0);
     EXPECT_EQ(lanes.getAudioLevel(0, 0), 0) << "no voice on lane 0";
     EXPECT_EQ(lanes.getAudioLevel(8, 0), 0);
-    EXPECT_EQ(kit.parameterTable(SorvikDrumKit::kFirstLevelSlot + 1)->getParameter(0), lanes.getAudioLevel(1, 0));
+    EXPECT_EQ(kit.parameterTable(SorvikDrumKit::kFirstLevelSlot + 1)->getParameter(0),
+              lanes.getAudioLevel(1, 0));
 }
 
 TEST(LaneManager, DisableAllSilencesAndFreesEveryVoice) {

@@ -146,7 +146,8 @@ TEST(SorvikDrumKit, ParameterTableOfFourLanesLeavesTheRestEmpty) {
         EXPECT_EQ(kit.parameterTable(slot) != nullptr, filled) << slot;
     }
     EXPECT_EQ(kit.parameterTable(35), nullptr);
-    EXPECT_STREQ(kit.parameterTable(SorvikDrumKit::kMasterSlot)->getParameterDescription(0)->name, "Master OUT");
+    EXPECT_STREQ(kit.parameterTable(SorvikDrumKit::kMasterSlot)->getParameterDescription(0)->name,
+                 "Master OUT");
     IParameter* global = kit.parameterTable(SorvikDrumKit::kGlobalSlot);
     EXPECT_STREQ(global->getParameterDescription(0)->name, "BPMx10");
     EXPECT_STREQ(global->getParameterDescription(1)->name, "Trigger");
@@ -170,8 +171,8 @@ TEST(SorvikDrumKit, OutputDoesNotDependOnCallSizes) {
     struct Event {
         int frame, note, lane, level;
     };
-    const Event events[] = {{0, 36, -1, 0},   {5, 38, -1, 0},   {700, 37, -1, 0},  {701, 39, -1, 0},
-                            {1000, 0, 0, 40}, {2222, 36, -1, 0}, {2223, 43, -1, 0}, {5000, 40, -1, 0},
+    const Event events[] = {{0, 36, -1, 0},    {5, 38, -1, 0},    {700, 37, -1, 0},  {701, 39, -1, 0},
+                            {1000, 0, 0, 40},  {2222, 36, -1, 0}, {2223, 43, -1, 0}, {5000, 40, -1, 0},
                             {5001, 41, -1, 0}, {5002, 42, -1, 0}, {5003, 43, -1, 0}, {5004, 36, -1, 0},
                             {5005, 37, -1, 0}, {5006, 38, -1, 0}, {5007, 39, -1, 0}, {9000, 42, -1, 0}};
     const int total = 12000;
