@@ -233,3 +233,22 @@ TEST(DrumVoiceUnits, TheVectorChainEqualsTheScalarReference) {
     EXPECT_EQ(render(true), scalar);
     EXPECT_GT(*std::max_element(scalar.begin(), scalar.end()), 0.5f);
 }
+
+TEST(DrumVoiceUnits, OnlyGroupsHoldingActiveVoicesAreComputedAndThePoolAlwaysRuns) {
+    for (int voices : {0, 4, 5}) {
+        VoiceHarness h;
+        for (int lane = 0; lane < voices; ++lane)
+            h.kit.keyOn(36 + lane, 100);
+        VoiceParameterSOA& second = h.kit.domainData().block(1);
+        // A glide in progress on a voice of the second group.
+        h.kit.domainData().pool().setTarget(second.panSlot[3], 1000);
+        h.frames(1500); // the drums are still sounding
+        EXPECT_EQ(second.panCoef[3], 1000) << voices;
+        // An entry of a computed group decays its (unused) punch boost to the floor of 16.
+        EXPECT_EQ(second.punchBoost[3], voices > 4 ? 16 : 0) << voices;
+        EXPECT_EQ(h.kit.laneManager().activeCount(), voices);
+        if (voices == 0) {
+            EXPECT_TRUE(std::all_of(h.left.begin(), h.left.end(), [](float x) { return x == 0.0f; }));
+        }
+    }
+}
