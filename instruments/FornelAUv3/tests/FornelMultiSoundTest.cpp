@@ -117,13 +117,14 @@ protected:
 
 TEST_F(FornelStore, InstancesShareOneBufferAndTheLastFreesIt) {
     fornel_test::writeFile(folder_, 0, fornel_test::constantSamples(0, 1000));
+    const int loads = FornelMultiSoundStore::LoadCount(0);
     auto first = std::make_unique<FornelTG>();
     const int16_t* buffer = FornelMultiSoundStore::Get(0).samples;
     ASSERT_NE(buffer, nullptr);
     EXPECT_EQ(FornelMultiSoundStore::Get(0).samples[0], 1000);
     auto second = std::make_unique<FornelTG>();
     EXPECT_EQ(FornelMultiSoundStore::Get(0).samples, buffer);
-    EXPECT_EQ(FornelMultiSoundStore::LoadCount(0), 1);
+    EXPECT_EQ(FornelMultiSoundStore::LoadCount(0), loads + 1);
     const int uses = FornelMultiSoundStore::UseCount(0);
     first.reset();
     EXPECT_EQ(FornelMultiSoundStore::Get(0).samples, buffer);
