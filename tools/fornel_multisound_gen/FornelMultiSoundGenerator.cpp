@@ -251,7 +251,7 @@ void appendPitchedZone(std::vector<int16_t>& out, const MultiSoundPlan& plan, co
     // A millisecond's fade-in keeps the first sample clean.
     for (int i = 0; i < std::min(48, total); ++i)
         x[size_t(i)] *= double(i) / 48.0;
-    normalize(x, 0.28, 0.9);
+    normalize(x, 0.4, 0.9);
     for (double v : x)
         out.push_back(int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0)));
 }
@@ -333,7 +333,7 @@ void appendDrumZone(std::vector<int16_t>& out, const ZonePlan& zp, int kit, int 
     const int tail = std::min(240, total);
     for (int i = 0; i < tail; ++i)
         x[size_t(total - 1 - i)] *= double(i) / tail;
-    normalize(x, 0.3, 0.9);
+    normalize(x, 0.4, 0.9);
     for (double v : x)
         out.push_back(int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0)));
 }
