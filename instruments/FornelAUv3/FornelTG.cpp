@@ -303,14 +303,7 @@ void FornelTG::NoteOff(int channel, int key) noexcept {
     NoteManager(channel, key, 0, false);
     const int mode = c.program[16];
     if (!(mode & 0x04)) {
-        for (Voice& v : voices_)
-            if (v.state >= 0 && v.channel == channel && v.key == key && !v.released) {
-                v.keyHeld = false;
-                if (c.damper && !v.startAtRelease)
-                    v.damperHeld = true;
-                else
-                    ReleaseVoice(v);
-            }
+        KeyReleased(channel, key);
         return;
     }
     const int now = priorityKey(mode, c.lowest, c.highest, c.last);
@@ -318,19 +311,25 @@ void FornelTG::NoteOff(int channel, int key) noexcept {
     if (now == before)
         return;
     if (now < 0) {
-        for (Voice& v : voices_)
-            if (v.state >= 0 && v.channel == channel && !v.released) {
-                v.keyHeld = false;
-                if (c.damper && !v.startAtRelease)
-                    v.damperHeld = true;
-                else
-                    ReleaseVoice(v);
-            }
+        KeyReleased(channel, -1);
         return;
     }
     c.previousKey = before;
     c.lastKey = now;
     MonoChange(channel, c.lastVelocity, true);
+}
+
+void FornelTG::KeyReleased(int channel, int key) noexcept {
+    const bool damper = channels_[size_t(channel)].damper;
+    for (Voice& v : voices_)
+        if (v.state >= 0 && v.channel == channel && (key < 0 || v.key == key) && !v.released) {
+            v.keyHeld = false;
+            // The pedal holds a sounding voice; a key-off layer starts all the same.
+            if (damper && !v.startAtRelease)
+                v.damperHeld = true;
+            else
+                ReleaseVoice(v);
+        }
 }
 
 void FornelTG::Damper(int channel, bool on) noexcept {

@@ -182,6 +182,8 @@ private:
     void Dispatch(const Event& e) noexcept;
     void NoteOn(int channel, int key, int velocity) noexcept;
     void NoteOff(int channel, int key) noexcept;
+    // The voices of a released key (every key of the channel for -1): released, or held by the pedal.
+    void KeyReleased(int channel, int key) noexcept;
     void Damper(int channel, bool on) noexcept;
     void NoteManager(int channel, int key, int velocity, bool on) noexcept;
     void AllocProg(int channel, int key, int velocity) noexcept;

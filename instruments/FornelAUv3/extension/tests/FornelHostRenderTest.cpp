@@ -40,14 +40,7 @@ TEST(FornelHostRender, InitPlaysA4AndAnswersItsControllers) {
     EXPECT_LT(rmsOf(note({{0xB0, 7, 20}}, "quiet"), from, to), 0.3 * level);
     EXPECT_LT(rmsOf(note({{0xB0, 11, 30}}, "soft"), from, to), 0.5 * level);
     // The wheel brings in the vibrato: the pitch moves.
-    const std::vector<float> wheel = note({{0xB0, 1, 127}}, "wheel");
-    double low = 1e9, high = 0.0;
-    for (size_t at = from; at + 4800 < to; at += 2400) {
-        const double f = zeroCrossingFrequency(wheel, at, at + 4800, kFornel.rate);
-        low = std::min(low, f);
-        high = std::max(high, f);
-    }
-    EXPECT_GT(high - low, 3.0);
+    EXPECT_GT(pitchSwing(note({{0xB0, 1, 127}}, "wheel"), from, to, kFornel.rate), 3.0);
     // The damper holds the note past its note-off.
     const std::vector<float> held = note({{0xB0, 64, 127}}, "held");
     const size_t after = kFornel.frameOf(kNoteOffMs + 300);
