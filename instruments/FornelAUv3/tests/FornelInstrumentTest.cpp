@@ -63,6 +63,14 @@ TEST_F(FornelInstrument, RowsHaveTheirStepsRangesAndTexts) {
         set(r.index, r.step);
         EXPECT_EQ(fornel().GetParameterDisplay(r.index), r.text) << r.name << " " << r.step;
     }
+    // Defaults, as values of the engine (the step that gives them).
+    const struct {
+        int index, value;
+    } defaults[] = {{1, 127}, {4, 0}, {6, 0}, {13, 0}, {14, 0}, {22, 127}, {27, 99}, {29, 99}, {35, 99}, {51, 127}, {56, 8192}};
+    for (const auto& c : defaults) {
+        const Fornel::Row& row = Fornel::Rows()[size_t(c.index)];
+        EXPECT_EQ(row.minimum + row.defaultStep, c.value) << row.name;
+    }
     velmar::pelk::ParameterDescription d;
     EXPECT_TRUE(plugin_->getParameterDescription(27, &d));
     EXPECT_STREQ(d.name, "AMP EG SL");
