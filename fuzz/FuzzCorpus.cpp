@@ -332,6 +332,12 @@ void seeds(const fs::path& testSynth, const fs::path& palvio) {
     seedFile("PadProgram", extensions / "FiskelAUv3" / "Resources" / "Fiskel" / "Fiskel.chunk");
     seedFile("MacroChunk", extensions / "FiskelAUv3" / "Resources" / "Fiskel" / "Fiskel.macro");
 
+    // A Fornel multisound file (one looped noise zone), played as its own number.
+    const Bytes fornelNoise = read(extensions / "FornelAUv3" / "Resources" / "factory samples" / "Fornel" /
+                                   "MultiSound" / "FornelPCM044.bin");
+    if (!fornelNoise.empty())
+        write("corpus", "FornelMultisound", "noise.ms", concat({Bytes{44}, fornelNoise}));
+
     // Factory samples: stereo across more than one read chunk, and a short mono one.
     std::vector<int16_t> stereo(2 * 1500);
     for (size_t i = 0; i < stereo.size(); ++i)

@@ -119,6 +119,18 @@ inline void checkEveryFactoryProgram(const FamilyExtension& e,
         }
 }
 
+// How far the pitch of a sound moves between 0.1-second windows from `from` to `to` (Hz):
+// the swing of a vibrato.
+inline double pitchSwing(const std::vector<float>& sound, size_t from, size_t to, int rate) {
+    double low = 1e9, high = 0.0;
+    for (size_t at = from; at + 4800 < to; at += 2400) {
+        const double f = zeroCrossingFrequency(sound, at, at + 4800, rate);
+        low = std::min(low, f);
+        high = std::max(high, f);
+    }
+    return high - low;
+}
+
 // Note 69 from kNoteOnMs to kNoteOffMs with `before` sent halfway to the note (after the
 // program's fade), rendered with `arguments`.
 inline std::vector<float> renderNoteAfter(const FamilyExtension& e, const TempDir& folder,

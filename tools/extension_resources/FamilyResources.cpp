@@ -23,13 +23,12 @@ namespace {
 
 using Processor = velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>;
 
-constexpr int kFlatParameters = 147;
 constexpr float kTolerance = 1.0e-3f;
 const char* const kInitName = "Init Program";
 
-std::vector<float> instrumentValues(velmar::pelk::Generator<float>& generator) {
-    std::vector<float> values(kFlatParameters);
-    for (int i = 0; i < kFlatParameters; ++i)
+std::vector<float> instrumentValues(velmar::pelk::Generator<float>& generator, int count) {
+    std::vector<float> values(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
         values[size_t(i)] = generator.getParameter(i);
     return values;
 }
@@ -104,7 +103,7 @@ void applyLevel(velmar::pelk::Generator<float>& generator, const FamilyResourceS
 bool applyToMacros(Processor& processor, const FamilyResourceSpec& spec, const std::string& name) {
     auto* generator = processor.getGenerator();
     auto* controller = processor.getController();
-    const std::vector<float> wanted = instrumentValues(*generator);
+    const std::vector<float> wanted = instrumentValues(*generator, spec.parameterCount);
     const std::vector<float> macros = macroValues(spec.table, wanted);
     for (size_t i = 0; i < spec.table.size(); ++i) {
         controller->getControl(i)->setParameter(macros[i]);
@@ -137,7 +136,7 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
     first->initializeEditBuffer();
     applySettings(*first, spec.base, spec);
     applyLevel(*first, spec, kInitName);
-    const std::vector<float> initMacros = macroValues(spec.table, instrumentValues(*first));
+    const std::vector<float> initMacros = macroValues(spec.table, instrumentValues(*first, spec.parameterCount));
     first.reset();
 
     Processor processor(spec.instrumentName, spec.descriptor.createGenerator());
@@ -185,8 +184,9 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
     unsigned long chunkSize = 0;
     generator->getChunk(&chunk, chunkSize);
     const auto* chunkBytes = static_cast<const uint8_t*>(chunk);
-    ok = chunkSize > 0 &&
-         files.write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) &&
+    ok = (chunkSize > 0 || spec.emptyChunk) &&
+         files.write(folder / (stem + ".chunk"),
+                     chunkBytes ? std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize) : std::vector<uint8_t>()) &&
          ok;
 
     ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;

@@ -48,6 +48,10 @@ struct FamilyResourceSpec {
     ProgramLevels levels;
     int levelRow = 94;
     int outputRow = 96;
+    // The instrument's parameters (the family's flat space unless it has its own).
+    int parameterCount = 147;
+    // An instrument whose programs live only in the macro layer keeps an empty chunk.
+    bool emptyChunk = false;
 };
 
 // Writes every file into `resources`; false after reporting a failure on standard error.

@@ -60,14 +60,7 @@ TEST(PendroHostRender, ControllersMoveTheSound) {
     EXPECT_GT(rmsOf(narrow, from, to), 0.01);
     EXPECT_GT(wideSide, 1.5 * narrowSide);
     // The wheel brings in the vibrato: the pitch moves.
-    const std::vector<float> wheel = note({{0xB0, 1, 127}}, "wheel");
-    double low = 1e9, high = 0.0;
-    for (size_t at = from; at + 4800 < to; at += 2400) {
-        const double f = zeroCrossingFrequency(wheel, at, at + 4800, kPendro.rate);
-        low = std::min(low, f);
-        high = std::max(high, f);
-    }
-    EXPECT_GT(high - low, 5.0);
+    EXPECT_GT(pitchSwing(note({{0xB0, 1, 127}}, "wheel"), from, to, kPendro.rate), 5.0);
     // The damper holds the note past its note-off.
     const std::vector<float> held = note({{0xB0, 64, 127}}, "held");
     const size_t after = kPendro.frameOf(kNoteOffMs + 150);

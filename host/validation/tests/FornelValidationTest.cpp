@@ -1,0 +1,34 @@
+#include "host/ExtensionLoader.h"
+#include "host/validation/ExtensionValidation.h"
+
+using validation::ExtensionValidation;
+
+namespace {
+
+const char* const kFornelExtensions = SORVIK_BINARY_DIR "/extensions";
+
+INSTANTIATE_TEST_SUITE_P(Fornel, ExtensionValidation,
+                         testing::Values(validation::ExtensionUnderTest{"Fornel", kFornelExtensions}),
+                         validation::extensionName);
+
+// The host finds the built extension with the instrument's 58 parameters in their order
+// and its factory bank.
+TEST(FornelExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
+    host::ExtensionLoader loader(kFornelExtensions);
+    std::string error;
+    std::unique_ptr<host::Extension> extension = loader.load("Fornel", error);
+    ASSERT_TRUE(extension) << error;
+    const auto tree = extension->audioUnit()->parameterTree();
+    ASSERT_TRUE(tree);
+    const auto& parameters = tree->allParameters();
+    ASSERT_EQ(parameters.size(), 58u);
+    EXPECT_EQ(parameters[0]->name(), "OSC PCM");
+    EXPECT_EQ(parameters[23]->name(), "AMP VELOCITY IN");
+    EXPECT_EQ(parameters[43]->name(), "EFFECT1 TYPE");
+    EXPECT_EQ(parameters[56]->name(), "PITCH BEND");
+    EXPECT_EQ(parameters[57]->name(), "DAMPER");
+    EXPECT_TRUE(extension->selectProgram(0, 35)); // Init, then the factory programs
+    EXPECT_FALSE(extension->selectProgram(0, 129));
+}
+
+} // namespace

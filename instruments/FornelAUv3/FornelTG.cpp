@@ -1,0 +1,1119 @@
+#include "FornelTG.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+#include "FornelMultiSoundStore.h"
+#include "FornelTables.h"
+
+namespace velmar::sorvik::plugin::fornel {
+
+namespace {
+
+// Tags the voices of one note, across every instance of the process.
+std::atomic<uint32_t> g_iUniqueCounter{0};
+
+// Envelope segments.
+enum { kAttack = 0, kDecay = 1, kSlope = 2, kSustain = 3, kRelease = 4, kDone = 5 };
+// Envelope kinds and where their bytes start.
+enum { kPitchEnv = 0, kFilterEnv = 1, kAmpEnv = 2 };
+constexpr int kPitchEnvBase = 60; // common area
+constexpr int kFilterEnvBase = 95;
+constexpr int kAmpEnvBase = 127;
+constexpr int32_t kLevelUnit = 330;
+
+constexpr int32_t sat(int64_t v) noexcept { return int32_t(v < -32767 ? -32767 : v > 32767 ? 32767 : v); }
+constexpr int8_t s8(uint8_t b) noexcept { return int8_t(b); }
+
+int ClipNote(int key) noexcept {
+    while (key < 0)
+        key += 12;
+    while (key > 127)
+        key -= 12;
+    return key;
+}
+
+// Base notes of the tempo-synced start delays and LFOs, in 96ths of a whole note.
+constexpr int32_t kDelayNotes[8] = {1, 3, 4, 6, 8, 12, 16, 24};
+constexpr int32_t kLfoNotes[8] = {3, 4, 6, 8, 12, 16, 24, 48};
+
+// The bytes of the template program, "Init Program".
+std::array<uint8_t, FornelTG::kProgramSize> makeTemplate() {
+    std::array<uint8_t, FornelTG::kProgramSize> p{};
+    const char name[] = "Init Program    ";
+    std::copy(name, name + 16, p.begin());
+    p[16] = 2 << 4; // last-note priority
+    p[59] = 1;
+    for (int n = 0; n < FornelTG::kOscillators; ++n) {
+        uint8_t* o = p.data() + FornelTG::OscOffset(n);
+        o[3] = 127;
+        o[9] = 1;
+        o[10] = 1;
+        o[11] = 127;
+        o[24] = 50; // LFO 2 frequency
+        o[39] = 10;
+        o[49] = 2;
+        o[58] = 99;
+        o[65] = 99;
+        o[80] = 99;
+        o[97] = 99;
+        o[99] = o[101] = 99;
+        o[113] = 60, o[115] = 60;
+        o[117] = 127;
+        o[129] = 99;
+        o[131] = o[133] = 99;
+        o[145] = 60, o[147] = 60;
+        o[150] = 64;
+    }
+    return p;
+}
+
+const std::array<uint8_t, FornelTG::kProgramSize>& templateProgram() {
+    static const auto t = makeTemplate();
+    return t;
+}
+
+int32_t interpolate(const int32_t* table, int64_t index, int shift) noexcept {
+    const int64_t i = index >> shift;
+    const int64_t f = index & ((int64_t(1) << shift) - 1);
+    return int32_t(table[i] + ((int64_t(table[i + 1]) - table[i]) * f >> shift));
+}
+
+} // namespace
+
+FornelTG::FornelTG() {
+    FornelTables::Get();
+    FornelMultiSoundStore::AddInstance();
+    for (Channel& c : channels_)
+        c.multiSound.fill(-1);
+    for (int ch = 0; ch < kChannels; ++ch)
+        for (int o = 0; o < kOscillators; ++o)
+            for (int s = 0; s < 2; ++s)
+                SetMultiSound(ch, o, s, 0);
+    for (int i = 0; i < kVoices; ++i)
+        freeList_[size_t(i)] = i;
+    freeCount_ = kVoices;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        ResetControllers(ch);
+        SetProgram(ch);
+        channels_[size_t(ch)].drum = ch == 9;
+    }
+}
+
+FornelTG::~FornelTG() {
+    for (int ch = 0; ch < kChannels; ++ch)
+        for (int o = 0; o < kOscillators; ++o)
+            for (int s = 0; s < 2; ++s)
+                SetMultiSound(ch, o, s, -1);
+    FornelMultiSoundStore::RemoveInstance();
+}
+
+void FornelTG::ResetControllers(int channel) noexcept {
+    auto& cc = channels_[size_t(channel)].controllers;
+    cc.fill(0);
+    cc[7] = 100;
+    cc[10] = 64;
+    cc[11] = 127;
+    for (int i = 70; i <= 79; ++i)
+        cc[size_t(i)] = 64;
+    for (int i = 98; i <= 101; ++i)
+        cc[size_t(i)] = 127;
+    for (int i : {5, 16, 17, 19, 20, 21, 65})
+        cc[size_t(i)] = 255;
+}
+
+void FornelTG::SetProgram(int channel) noexcept {
+    for (Voice& v : voices_)
+        if (v.state >= 0 && v.channel == channel)
+            FreeVoice(v);
+    channels_[size_t(channel)].program = templateProgram();
+    for (int o = 0; o < kOscillators; ++o)
+        for (int s = 0; s < 2; ++s)
+            SetMultiSound(channel, o, s, 0);
+}
+
+void FornelTG::SetMultiSound(int channel, int oscillator, int slot, int number) noexcept {
+    if (channel < 0 || channel >= kChannels || oscillator < 0 || oscillator >= kOscillators || slot < 0 || slot > 1)
+        return;
+    int& bound = channels_[size_t(channel)].multiSound[size_t(oscillator * 2 + slot)];
+    if (number < -1 || number >= kFornelMultiSoundCount || bound == number)
+        return;
+    if (bound >= 0)
+        FornelMultiSoundStore::Unbind(bound);
+    bound = number;
+    if (number >= 0)
+        FornelMultiSoundStore::Bind(number);
+}
+
+int FornelTG::GetMultiSound(int channel, int oscillator, int slot) const noexcept {
+    return channels_[size_t(channel)].multiSound[size_t(oscillator * 2 + slot)];
+}
+
+int FornelTG::ActiveVoiceCount() const noexcept { return kVoices - freeCount_; }
+
+uint32_t FornelTG::Random() noexcept {
+    random_ ^= random_ << 13;
+    random_ ^= random_ >> 17;
+    random_ ^= random_ << 5;
+    return random_;
+}
+
+// --- Events ---------------------------------------------------------------------------
+
+void FornelTG::MidiEvents(int status, int data1, int data2, int time) noexcept {
+    if (status < 0x80 || status > 0xEF)
+        return;
+    if (eventCount_ == kEventCapacity)
+        DecodeEvents(0, true);
+    events_[size_t(eventWrite_)] = {std::max(0, time), uint8_t(status), uint8_t(data1 & 0x7F), uint8_t(data2 & 0x7F)};
+    eventWrite_ = (eventWrite_ + 1) % kEventCapacity;
+    ++eventCount_;
+}
+
+void FornelTG::DecodeEvents(int t, bool all) noexcept {
+    while (eventCount_ > 0 && (all || events_[size_t(eventRead_)].time <= t)) {
+        const Event e = events_[size_t(eventRead_)];
+        eventRead_ = (eventRead_ + 1) % kEventCapacity;
+        --eventCount_;
+        Dispatch(e);
+    }
+}
+
+void FornelTG::Dispatch(const Event& e) noexcept {
+    const int channel = e.status & 0x0F;
+    Channel& c = channels_[size_t(channel)];
+    switch (e.status >> 4) {
+    case 0x8: NoteOff(channel, e.data1); break;
+    case 0x9:
+        if (e.data2 == 0)
+            NoteOff(channel, e.data1);
+        else
+            NoteOn(channel, e.data1, e.data2);
+        break;
+    case 0xB:
+        if (e.data1 < kControllers) {
+            c.controllers[e.data1] = e.data2;
+            if (e.data1 == 64)
+                Damper(channel, e.data2 >= 64);
+        }
+        break;
+    case 0xE: {
+        const int value = e.data1 | (e.data2 << 7);
+        c.bend = value == 16383 ? 8192 : value - 8192;
+        break;
+    }
+    default: break;
+    }
+}
+
+// --- Held notes -----------------------------------------------------------------------
+
+void FornelTG::NoteManager(int channel, int key, int velocity, bool on) noexcept {
+    Channel& c = channels_[size_t(channel)];
+    if (on) {
+        NoteNode* node = nullptr;
+        for (NoteNode& n : notes_)
+            if (n.channel < 0) {
+                node = &n;
+                break;
+            }
+        if (!node) {
+            node = &notes_[0];
+            for (NoteNode& n : notes_)
+                if (n.order < node->order)
+                    node = &n;
+        }
+        *node = {channel, key, velocity, true, false, ++noteOrder_};
+    } else {
+        for (NoteNode& n : notes_)
+            if (n.channel == channel && n.key == key && n.on) {
+                n.on = false;
+                if (c.damper)
+                    n.damperHeld = true;
+                else
+                    n.channel = -1;
+            }
+    }
+    c.prevLowest = c.lowest, c.prevHighest = c.highest, c.prevLast = c.last;
+    c.lowest = c.highest = c.last = -1;
+    uint32_t newest = 0;
+    for (const NoteNode& n : notes_) {
+        if (n.channel != channel)
+            continue;
+        if (c.lowest < 0 || n.key < c.lowest)
+            c.lowest = n.key;
+        if (n.key > c.highest)
+            c.highest = n.key;
+        if (n.order >= newest)
+            newest = n.order, c.last = n.key;
+    }
+}
+
+namespace {
+int priorityKey(int mode, int lowest, int highest, int last) {
+    switch ((mode >> 4) & 3) {
+    case 0: return lowest;
+    case 1: return highest;
+    default: return last;
+    }
+}
+} // namespace
+
+void FornelTG::NoteOn(int channel, int key, int velocity) noexcept {
+    Channel& c = channels_[size_t(channel)];
+    NoteManager(channel, key, velocity, true);
+    const int mode = c.program[16];
+    if (!(mode & 0x04)) {
+        c.previousKey = c.lastKey;
+        c.lastKey = key;
+        c.lastVelocity = velocity;
+        if (mode & 0x40)
+            for (Voice& v : voices_)
+                if (v.state >= 0 && v.channel == channel && v.key == key)
+                    FastFade(v, kFastFade);
+        AllocProg(channel, key, velocity);
+        return;
+    }
+    const int now = priorityKey(mode, c.lowest, c.highest, c.last);
+    const int before = priorityKey(mode, c.prevLowest, c.prevHighest, c.prevLast);
+    c.lastVelocity = velocity;
+    if (now == before)
+        return;
+    c.previousKey = before >= 0 ? before : c.lastKey;
+    c.lastKey = now;
+    MonoChange(channel, velocity, before >= 0);
+}
+
+void FornelTG::MonoChange(int channel, int velocity, bool wasHeld) noexcept {
+    Channel& c = channels_[size_t(channel)];
+    if (wasHeld && (c.program[16] & 0x08)) {
+        NoteOnLegato(channel, c.lastKey);
+        return;
+    }
+    if (wasHeld)
+        for (Voice& v : voices_)
+            if (v.state >= 0 && v.channel == channel)
+                FastFade(v, kFastFade);
+    AllocProg(channel, c.lastKey, velocity);
+}
+
+void FornelTG::NoteOff(int channel, int key) noexcept {
+    Channel& c = channels_[size_t(channel)];
+    NoteManager(channel, key, 0, false);
+    const int mode = c.program[16];
+    if (!(mode & 0x04)) {
+        KeyReleased(channel, key);
+        return;
+    }
+    const int now = priorityKey(mode, c.lowest, c.highest, c.last);
+    const int before = priorityKey(mode, c.prevLowest, c.prevHighest, c.prevLast);
+    if (now == before)
+        return;
+    if (now < 0) {
+        KeyReleased(channel, -1);
+        return;
+    }
+    c.previousKey = before;
+    c.lastKey = now;
+    MonoChange(channel, c.lastVelocity, true);
+}
+
+void FornelTG::KeyReleased(int channel, int key) noexcept {
+    const bool damper = channels_[size_t(channel)].damper;
+    for (Voice& v : voices_)
+        if (v.state >= 0 && v.channel == channel && (key < 0 || v.key == key) && !v.released) {
+            v.keyHeld = false;
+            // The pedal holds a sounding voice; a key-off layer starts all the same.
+            if (damper && !v.startAtRelease)
+                v.damperHeld = true;
+            else
+                ReleaseVoice(v);
+        }
+}
+
+void FornelTG::Damper(int channel, bool on) noexcept {
+    Channel& c = channels_[size_t(channel)];
+    if (c.damper == on)
+        return;
+    c.damper = on;
+    if (on)
+        return;
+    for (NoteNode& n : notes_)
+        if (n.channel == channel && !n.on)
+            n.channel = -1;
+    for (Voice& v : voices_)
+        if (v.state >= 0 && v.channel == channel && v.damperHeld && !v.keyHeld) {
+            v.damperHeld = false;
+            ReleaseVoice(v);
+        }
+}
+
+void FornelTG::AllSoundOff(int channel) noexcept {
+    if (channel < 0 || channel >= kChannels)
+        return;
+    Channel& c = channels_[size_t(channel)];
+    c.damper = false;
+    for (int key = 0; key < 128; ++key)
+        NoteOff(channel, key);
+    for (Voice& v : voices_)
+        if (v.state >= 0 && v.channel == channel)
+            FastFade(v, kFastFade);
+    for (NoteNode& n : notes_)
+        if (n.channel == channel)
+            n.channel = -1;
+    c.lowest = c.highest = c.last = c.prevLowest = c.prevHighest = c.prevLast = -1;
+}
+
+// --- Allocation -----------------------------------------------------------------------
+
+int32_t FornelTG::StartDelay(const uint8_t* osc, bool second) const noexcept {
+    const int n = second ? 2 : 1;
+    const uint8_t sync = osc[12];
+    if (sync & 0x80) {
+        const int64_t k = kDelayNotes[(sync >> 4) & 7];
+        const int64_t repeat = (sync & 15) + 1;
+        const double samples = double(repeat * kSamplesPerMs * 2500 * n * k) / std::max(tempo, 1.0);
+        return int32_t(std::min(samples + 0.5, double(kNever - 1)));
+    }
+    const int32_t d = FornelTables::Get().delayTable[std::min<size_t>(osc[8], 97)];
+    if (d < 0)
+        return kNever;
+    return d * 2 * n * kSamplesPerMs;
+}
+
+void FornelTG::AllocProg(int channel, int key, int velocity) noexcept {
+    Channel& c = channels_[size_t(channel)];
+    const int count = std::clamp<int>(c.program[59], 1, kOscillators);
+    const uint32_t tag = g_iUniqueCounter.fetch_add(1, std::memory_order_relaxed);
+    for (int o = 0; o < count; ++o) {
+        const int index = AllocOne();
+        const uint8_t* osc = c.program.data() + OscOffset(o);
+        const int32_t delay = o == 0 ? 0 : StartDelay(osc, o >= 2);
+        Voice& v = voices_[size_t(index)];
+        v.tag = tag;
+        SetVoice(index, channel, key, velocity, o, delay);
+    }
+}
+
+int FornelTG::AllocOne() noexcept {
+    if (freeCount_ > 0) {
+        const int index = freeList_[size_t(freeHead_)];
+        freeHead_ = (freeHead_ + 1) % kVoices;
+        --freeCount_;
+        return index;
+    }
+    int oldest = -1, oldestReleased = -1;
+    for (int i = 0; i < kVoices; ++i) {
+        const Voice& v = voices_[size_t(i)];
+        if (oldest < 0 || v.age < voices_[size_t(oldest)].age)
+            oldest = i;
+        if (!v.keyHeld && (oldestReleased < 0 || v.age < voices_[size_t(oldestReleased)].age))
+            oldestReleased = i;
+    }
+    return oldestReleased >= 0 ? oldestReleased : oldest;
+}
+
+void FornelTG::SetVoice(int index, int channel, int key, int velocity, int oscillator, int32_t delay) noexcept {
+    Voice& v = voices_[size_t(index)];
+    const Channel& c = channels_[size_t(channel)];
+    const bool sounding = v.state == 1;
+    v.channel = channel;
+    v.key = key;
+    v.velocity = velocity;
+    v.oscillator = oscillator;
+    v.age = ++ageCounter_;
+    v.keyHeld = true;
+    v.released = false;
+    v.damperHeld = false;
+    std::copy(c.program.begin(), c.program.begin() + kCommonSize, v.common.begin());
+    std::copy(c.program.begin() + OscOffset(oscillator), c.program.begin() + OscOffset(oscillator) + kOscillatorSize,
+              v.osc.begin());
+    v.startAtRelease = delay == kNever;
+    if (sounding) {
+        // The stolen sound fades over 44 samples, then the new start counts down the delay.
+        FastFade(v, kStealFade);
+        v.pending = true;
+        v.pendingDelay = delay;
+        return;
+    }
+    v.state = 0;
+    v.pending = false;
+    v.fade = 0;
+    v.countdown = delay == kNever ? kNever : delay + kStealFade;
+}
+
+void FornelTG::FreeVoice(Voice& v) noexcept {
+    if (v.state < 0)
+        return;
+    v.state = -1;
+    v.pending = false;
+    v.fade = 0;
+    v.keyHeld = false;
+    v.samples = nullptr;
+    freeList_[size_t((freeHead_ + freeCount_) % kVoices)] = int(&v - voices_.data());
+    ++freeCount_;
+}
+
+void FornelTG::FastFade(Voice& v, int frames) noexcept {
+    if (v.state == 0) {
+        FreeVoice(v);
+        return;
+    }
+    if (v.state != 1)
+        return;
+    v.pending = false;
+    v.fade = frames;
+    v.amplitude.target = 0;
+    v.amplitude.step = -(v.amplitude.value / frames) - 1;
+}
+
+void FornelTG::ReleaseVoice(Voice& v) noexcept {
+    const bool waiting = v.state == 0 || (v.state == 1 && v.pending);
+    if (waiting) {
+        if (v.startAtRelease) {
+            v.startAtRelease = false;
+            if (v.state == 0)
+                v.countdown = kStealFade;
+            else
+                v.pendingDelay = 0;
+        } else {
+            v.released = true;
+        }
+        return;
+    }
+    if (v.state != 1)
+        return;
+    v.released = true;
+    EnvRelease(v.pitchEnv, v.common.data() + kPitchEnvBase, kPitchEnv);
+    EnvRelease(v.filterEnv, v.osc.data() + kFilterEnvBase, kFilterEnv);
+    EnvRelease(v.ampEnv, v.osc.data() + kAmpEnvBase, kAmpEnv);
+}
+
+void FornelTG::NoteOnLegato(int channel, int key) noexcept {
+    const Channel& c = channels_[size_t(channel)];
+    for (Voice& v : voices_) {
+        if (v.state < 0 || v.channel != channel || v.released || v.fade > 0)
+            continue;
+        const int previous = v.key;
+        v.key = key;
+        if (v.state != 1)
+            continue;
+        const uint8_t* osc = v.osc.data();
+        v.soundingKey = ClipNote(key + s8(osc[34]) + 12 * s8(osc[33]));
+        (void)c;
+        const int time = (osc[45] & 1) ? osc[46] : 0;
+        v.portamento = time > 0 ? v.portamento + 256 * (previous - key) : 0;
+        v.portamentoRate = FornelTables::Get().portamentoRate[size_t(std::min(time, 127))];
+        ComputeTargets(v, false);
+    }
+}
+
+// --- Voice start and update -----------------------------------------------------------
+
+void FornelTG::SetVoiceParams(Voice& v) noexcept {
+    const Channel& c = channels_[size_t(v.channel)];
+    const uint8_t* osc = v.osc.data();
+    v.soundingKey = ClipNote(v.key + s8(osc[34]) + 12 * s8(osc[33]));
+    const int low = std::min(osc[10], osc[11]), high = std::max(osc[10], osc[11]);
+    if (v.velocity < low || v.velocity > high) {
+        FreeVoice(v);
+        return;
+    }
+    const int soft = c.controllers[67];
+    const int played = v.velocity;
+    int velocity = played - (soft < 68 ? 0 : 8 + (soft - 68) * 7 / 59);
+    if (velocity < 2)
+        velocity = 0;
+    v.velocity = velocity;
+    // Slot B serves velocities below the split; the split is compared with the velocity
+    // played, so the soft pedal never swaps the multisound.
+    const bool useB = played < osc[9];
+    const int word = useB ? (osc[4] << 8 | osc[5]) : (osc[0] << 8 | osc[1]);
+    const int number = word & 0x0FFF;
+    if (number >= kFornelMultiSoundCount) {
+        FreeVoice(v);
+        return;
+    }
+    const FornelMultiSoundDesc& desc = kFornelMultiSounds[number];
+    const FornelZone* zone = nullptr;
+    for (int z = 0; z < desc.zoneCount; ++z) {
+        const int index = desc.firstZone + z;
+        if (index < 0 || index >= kFornelZoneCount)
+            break;
+        if (kFornelZones[index].topKey >= v.soundingKey) {
+            zone = &kFornelZones[index];
+            break;
+        }
+    }
+    const FornelMultiSoundStore::Buffer buffer = FornelMultiSoundStore::Get(number);
+    // A zone must lie within the file: positions past its end are never read.
+    if (!zone || !buffer.samples || zone->start < 0 || zone->end >= buffer.count || zone->start > zone->end ||
+        zone->loopStart < 0 || zone->loopStart > zone->end) {
+        FreeVoice(v);
+        return;
+    }
+    v.samples = buffer.samples;
+    v.sampleCount = buffer.count;
+    v.zone = zone;
+    v.position = zone->start;
+    v.fraction = 0;
+    v.loopReached = false;
+    v.loop = !(zone->flags & kFornelZoneOneShot);
+    v.loopStart = zone->loopStart;
+    v.end = zone->end;
+    v.s1 = v.s2 = v.s3 = v.s4 = 0;
+    v.released = v.released || false;
+
+    const FornelTables& t = FornelTables::Get();
+    // Portamento from the channel's previous key.
+    const int time = (osc[45] & 1) ? osc[46] : 0;
+    v.portamento = time > 0 && c.previousKey != 255 ? 256 * (c.previousKey - v.key) : 0;
+    v.portamentoRate = t.portamentoRate[size_t(std::min(time, 127))];
+    LfoNoteOn(v, 0);
+    LfoNoteOn(v, 1);
+    EnvStart(v.filterEnv, osc + kFilterEnvBase, kFilterEnv);
+    EnvStart(v.ampEnv, osc + kAmpEnvBase, kAmpEnv);
+    EnvStart(v.pitchEnv, v.common.data() + kPitchEnvBase, kPitchEnv);
+
+    const int correction = std::clamp<int>(zone->levelCorrection, -99, 99);
+    const int c118 = s8(osc[118]);
+    int d = c118 > 0 ? (c118 * (velocity - 127) * 667) >> 15 : (c118 * velocity * 667) >> 15;
+    d = std::clamp(d, -255, 0);
+    int64_t gain = int64_t(t.levelCorrection[size_t(correction + 99)]) * t.velocityCurve[size_t(d + 255)] / 65536;
+    gain = gain * osc[3] >> 7;
+    v.noteGain = int32_t(gain * 32768 / 65536);
+
+    const int pan = osc[150];
+    v.randomPan = pan == 0;
+    if (v.randomPan) {
+        const int r = int(Random() >> 25);
+        v.panPosition = r == 0 ? 16383 : (r - 1) * 32766 / 126;
+    } else {
+        v.panPosition = pan >= 128 ? 32766 : (pan - 1) * 32766 / 126;
+    }
+
+    const int root = zone->rootKey >= 128 ? v.soundingKey : zone->rootKey;
+    const int tune = int16_t(uint16_t(osc[35] << 8 | osc[36]));
+    v.reference = 256 * root - 2 * zone->pitchCorrection - (zone->fineTune / 2 + tune) * 656 / 256;
+
+    // The envelopes take their first step at once, so an attack time of 0 starts the note at
+    // its attack level instead of one control period late.
+    EnvStep(v, v.pitchEnv, v.common.data() + kPitchEnvBase, kPitchEnv);
+    EnvStep(v, v.filterEnv, osc + kFilterEnvBase, kFilterEnv);
+    EnvStep(v, v.ampEnv, osc + kAmpEnvBase, kAmpEnv);
+    v.amplitude.Set(0);
+    v.state = 1;
+    v.fade = 0;
+    v.pending = false;
+    ComputeTargets(v, true);
+    v.control = kControlPeriod;
+}
+
+void FornelTG::UpdateVoice(Voice& v) noexcept {
+    if (v.state == 0) {
+        if (v.countdown != kNever && --v.countdown <= 0)
+            SetVoiceParams(v);
+        return;
+    }
+    if (v.fade > 0) {
+        if (--v.fade > 0)
+            return;
+        if (!v.pending) {
+            FreeVoice(v);
+            return;
+        }
+        v.pending = false;
+        v.state = 0;
+        v.countdown = v.pendingDelay;
+        if (v.countdown != kNever && v.countdown <= 0)
+            SetVoiceParams(v);
+        return;
+    }
+    if (--v.control <= 0) {
+        v.control = kControlPeriod;
+        ControlUpdate(v);
+    }
+}
+
+void FornelTG::ControlUpdate(Voice& v) noexcept {
+    LfoAdvance(v, 1);
+    LfoAdvance(v, 0);
+    EnvStep(v, v.pitchEnv, v.common.data() + kPitchEnvBase, kPitchEnv);
+    EnvStep(v, v.filterEnv, v.osc.data() + kFilterEnvBase, kFilterEnv);
+    EnvStep(v, v.ampEnv, v.osc.data() + kAmpEnvBase, kAmpEnv);
+    if (v.ampEnv.ended) {
+        FreeVoice(v);
+        return;
+    }
+    if (v.portamento != 0) {
+        if (v.portamento > 0)
+            v.portamento = std::max(0, v.portamento - v.portamentoRate);
+        else
+            v.portamento = std::min(0, v.portamento + v.portamentoRate);
+    }
+    ComputeTargets(v, false);
+}
+
+int32_t FornelTG::PitchIncrement(int32_t c) noexcept {
+    const FornelTables& t = FornelTables::Get();
+    c = std::clamp(c, -32768, 32767);
+    const int64_t coarse = t.pitchCoarse[size_t((c + 32768) >> 8)];
+    return int32_t(coarse * (65536 + t.pitchFine[size_t(c & 255)]) >> 16);
+}
+
+int32_t FornelTG::VolumeTerm(int volume, int expression) noexcept {
+    const int64_t v = int64_t(volume) * expression / 127 * 516;
+    return int32_t(v * v >> 16);
+}
+
+int32_t FornelTG::PanPosition(int pan, int controller) noexcept {
+    int32_t p = pan >= 128 ? 32766 : (std::max(pan, 1) - 1) * 32766 / 126;
+    if (controller < 63)
+        p = p * controller / 64;
+    else if (controller > 63)
+        p = 32766 - (127 - controller) * (32766 - p) / 64;
+    return p;
+}
+
+int32_t FornelTG::HeldIncrement(bool loop, int32_t loopLength, int32_t c, int32_t increment) noexcept {
+    static constexpr int32_t kLimits[] = {9216, 12288, 15360, 18432, 21504};
+    static constexpr int32_t kHeld[] = {65536, 131072, 262144, 524288, 1048576};
+    if (loop && loopLength < 256) {
+        const int band = loopLength <= 15 ? 0 : loopLength <= 31 ? 1 : loopLength <= 63 ? 2 : loopLength <= 127 ? 3 : 4;
+        return c > kLimits[band] ? kHeld[band] : increment;
+    }
+    return c > 24576 ? 2097151 : increment;
+}
+
+void FornelTG::ComputeTargets(Voice& v, bool start) noexcept {
+    const FornelTables& t = FornelTables::Get();
+    const Channel& c = channels_[size_t(v.channel)];
+    const uint8_t* osc = v.osc.data();
+
+    // Amplitude.
+    int64_t g = int64_t(v.noteGain) * osc[117] >> 7;
+    g = g * VolumeTerm(c.controllers[7], c.controllers[11]) >> 16;
+    const int64_t ampDepth = int64_t(s8(osc[121])) * v.lfo[0].fade * 330 >> 16;
+    const int64_t trem = int64_t(v.lfo[0].value) * ampDepth >> 14;
+    g = std::min<int64_t>((trem + 32768) * g >> 15, 65535);
+    g = std::max<int64_t>(g, 0);
+    const int32_t ampTarget = int32_t(std::min<int64_t>(g * v.ampEnv.level >> 14, 32767));
+
+    // Pitch.
+    const int64_t wheel = (int64_t(c.controllers[1]) * 528255 >> 10);
+    int64_t pitch = 256 * v.soundingKey - v.reference;
+    for (int n = 0; n < 2; ++n) {
+        const int64_t mw = wheel * FornelPitchDepth(s8(osc[51 + n])) >> 16;
+        const int64_t depth = int64_t(FornelPitchDepth(s8(osc[43 + n]))) * v.lfo[size_t(n)].fade >> 16;
+        pitch += int64_t(v.lfo[size_t(n)].value) * (mw + depth) >> 14;
+    }
+    pitch += int64_t(FornelPitchDepth(s8(osc[40]))) * v.pitchEnv.level >> 15;
+    const int64_t b = std::clamp<int64_t>(4 * int64_t(c.bend), -32768, 32768);
+    pitch += (b >= 0 ? b * s8(osc[47]) : -(b * s8(osc[48]))) >> 7;
+    pitch += v.portamento;
+    const int32_t cMain = int32_t(std::clamp<int64_t>(pitch, -32768, 32767));
+    const int32_t cLoop = int32_t(std::clamp<int64_t>(pitch + v.zone->loopPitch, -32768, 32767));
+    const int32_t loopLength = v.end - v.loopStart;
+    v.increment = HeldIncrement(v.loop, loopLength, cMain, int32_t(int64_t(PitchIncrement(cMain)) * 160 / 147));
+    v.loopIncrement = HeldIncrement(v.loop, loopLength, cLoop, int32_t(int64_t(PitchIncrement(cLoop)) * 160 / 147));
+
+    // Filter.
+    int64_t index = int64_t(32767) * osc[65] + 198 * (56 * v.soundingKey - 1400);
+    index += int64_t(v.lfo[0].value) * (int64_t(s8(osc[73])) * v.lfo[0].fade >> 11) >> 4;
+    index += int64_t(63) * s8(osc[71]) * v.filterEnv.level >> 6;
+    const int64_t position = (std::max<int64_t>(index, 0) >> 2) * 331;
+    int32_t k = 0;
+    if (position <= 268435455) {
+        const int64_t i = position >> 19, f = (position >> 16) & 7;
+        k = int32_t(t.filterCoefficient[size_t(i)] + (int64_t(t.filterCoefficient[size_t(i + 1)]) - t.filterCoefficient[size_t(i)]) * f / 8);
+    }
+    const int32_t o = std::min(332 * int32_t(osc[59]), 32767);
+    const int32_t curve = interpolate(t.resonanceLimit.data(), k, 10);
+    int32_t r = k < 16385 ? std::min(curve, o) : curve == 32767 ? o : int32_t(int64_t(o) * curve / 32768);
+    r = std::clamp(r, 0, 32767);
+    const int32_t compensation = interpolate(t.resonanceGain.data(), std::min(r, 32767), 10);
+    const int64_t input = osc[58] >= 99 ? 32767 : 331 * osc[58];
+    const int32_t pcm = int32_t(std::min<int64_t>(input * compensation * (r / 2 + 2048) / 32768 / 2048, 32767));
+
+    // Pan.
+    int32_t p = v.panPosition;
+    if (!v.randomPan)
+        p = PanPosition(osc[150], c.controllers[10]);
+    const auto& gains = t.panGains[size_t(std::clamp(p, 0, 32767) >> 8)];
+
+    if (start) {
+        v.pcmGain.Set(pcm);
+        v.cutoff.Set(k);
+        v.resonance.Set(r);
+        v.leftGain.Set(gains[0]);
+        v.rightGain.Set(gains[1]);
+        v.amplitude.target = ampTarget;
+        v.amplitude.step = std::max(ampTarget / 256, 1);
+        return;
+    }
+    auto aim = [](Ramp& ramp, int32_t target) {
+        ramp.target = target;
+        const int32_t diff = target - ramp.value;
+        ramp.step = diff / kControlPeriod + (diff > 0 ? 1 : diff < 0 ? -1 : 0);
+    };
+    aim(v.pcmGain, pcm);
+    aim(v.cutoff, k);
+    aim(v.resonance, r);
+    aim(v.leftGain, gains[0]);
+    aim(v.rightGain, gains[1]);
+    v.amplitude.target = ampTarget;
+    const int32_t diff = ampTarget - v.amplitude.value;
+    v.amplitude.step = diff / 256;
+    if (v.amplitude.step == 0 && diff != 0)
+        v.amplitude.step = diff > 0 ? 1 : -1;
+}
+
+// --- Envelopes ------------------------------------------------------------------------
+
+namespace {
+
+// Time and target level bytes of a segment (pitch: start, AT, AL, DT, RT, RL; filter and
+// amplitude: start, AT, AL, DT, BL, ST, SL, RT[, RL]).
+struct SegmentBytes {
+    int time;
+    int level;
+};
+
+SegmentBytes segmentBytes(const uint8_t* rec, int kind, int segment) {
+    if (kind == kPitchEnv) {
+        switch (segment) {
+        case kAttack: return {rec[1], s8(rec[2])};
+        case kDecay: return {rec[3], 0};
+        default: return {rec[4], s8(rec[5])};
+        }
+    }
+    switch (segment) {
+    case kAttack: return {rec[1], rec[2]};
+    case kDecay: return {rec[3], rec[4]};
+    case kSlope: return {rec[5], rec[6]};
+    default: return {rec[7], kind == kFilterEnv ? rec[8] : 0};
+    }
+}
+
+} // namespace
+
+void FornelTG::EnvStart(Envelope& e, const uint8_t* rec, int kind) noexcept {
+    e.level = (kind == kPitchEnv ? s8(rec[0]) : rec[0]) * kLevelUnit;
+    e.ended = false;
+    EnvSegment(e, rec, kind, kAttack);
+}
+
+void FornelTG::EnvSegment(Envelope& e, const uint8_t* rec, int kind, int segment) noexcept {
+    const FornelTables& t = FornelTables::Get();
+    for (;;) {
+        e.segment = segment;
+        if (segment == kSustain || segment == kDone)
+            return;
+        if (kind == kPitchEnv && segment == kSlope) {
+            segment = kSustain;
+            continue;
+        }
+        const SegmentBytes s = segmentBytes(rec, kind, segment);
+        const int level = std::clamp(s.level, kind == kPitchEnv ? -99 : 0, 99) * kLevelUnit;
+        e.from = e.level;
+        e.to = level;
+        if (e.from == e.to) {
+            // Nothing to travel: the next segment starts at once.
+            if (segment == kRelease) {
+                e.segment = kDone;
+                e.ended = kind == kAmpEnv;
+                return;
+            }
+            if (kind == kAmpEnv && ((segment == kDecay && e.level == 0 && rec[6] == 0) ||
+                                    (segment == kSlope && rec[6] == 0))) {
+                e.segment = kDone;
+                e.ended = true;
+                return;
+            }
+            ++segment;
+            continue;
+        }
+        const int time = std::clamp(s.time, 0, 99);
+        e.falling = e.to < e.from;
+        if (!e.falling || kind == kPitchEnv) {
+            e.rate = std::clamp(t.envelopeRate[size_t(time)], 1, 65535);
+            e.q = e.falling ? 65535 : 0;
+        } else {
+            e.rate = t.decayFactor[size_t(time)];
+            e.q = 65535;
+        }
+        return;
+    }
+}
+
+void FornelTG::EnvRelease(Envelope& e, const uint8_t* rec, int kind) noexcept {
+    if (e.segment == kSustain)
+        EnvSegment(e, rec, kind, kRelease);
+}
+
+void FornelTG::EnvStep(Voice& v, Envelope& e, const uint8_t* rec, int kind) noexcept {
+    if (e.segment == kSustain || e.segment == kDone)
+        return;
+    bool done = false;
+    const int32_t diff = e.from - e.to; // positive when falling
+    if (!e.falling) {
+        e.q += e.rate;
+        done = e.q >= 65501;
+        e.level = done ? e.to : e.from + int32_t(int64_t(e.q) * (e.to - e.from) / 65536);
+    } else if (kind == kPitchEnv) {
+        e.q -= e.rate;
+        done = e.q <= 0;
+        e.level = done ? e.to : e.to + int32_t(int64_t(e.q) * diff / 65536);
+    } else {
+        const int32_t before = e.q;
+        e.q = int32_t(int64_t(e.q) * e.rate >> 16);
+        const int damper = channels_[size_t(v.channel)].controllers[64];
+        if (kind == kAmpEnv && e.segment == kRelease && damper >= 1 && damper <= 63)
+            e.q += (before - e.q) / 2;
+        const bool toZero = kind == kAmpEnv && e.to == 0;
+        const int32_t floor = toZero ? 64 : 1024;
+        done = e.q <= floor;
+        const int32_t qq = toZero ? e.q + (e.q - 64) / 1024 - 64 : e.q + (e.q - 1024) / 64 - 1024;
+        e.level = done ? e.to : e.to + int32_t(int64_t(std::max(qq, 0)) * diff / 65536);
+    }
+    if (!done)
+        return;
+    e.level = e.to;
+    int next = e.segment + 1;
+    if (e.segment == kRelease) {
+        e.segment = kDone;
+        e.ended = kind == kAmpEnv;
+        return;
+    }
+    if (v.released && e.segment < kRelease)
+        next = kRelease;
+    else if (kind == kPitchEnv && e.segment == kDecay)
+        next = kSustain;
+    if (kind == kAmpEnv && next == kSlope && e.level == 0 && rec[6] == 0) {
+        e.segment = kDone;
+        e.ended = true;
+        return;
+    }
+    if (kind == kAmpEnv && next == kSustain && rec[6] == 0) {
+        e.segment = kDone;
+        e.ended = true;
+        return;
+    }
+    EnvSegment(e, rec, kind, next);
+}
+
+// --- LFOs -----------------------------------------------------------------------------
+
+void FornelTG::LfoNoteOn(Voice& v, int n) noexcept {
+    const FornelTables& t = FornelTables::Get();
+    const uint8_t* rec = v.osc.data() + 13 + 10 * n;
+    Lfo& l = v.lfo[size_t(n)];
+    const int waveform = std::min(rec[0] & 0x1F, 20);
+    const bool keySync = rec[0] & 0x80;
+    const Voice* leader = nullptr;
+    if (!keySync)
+        for (const Voice& other : voices_)
+            if (&other != &v && other.state == 1 && other.fade == 0 && other.channel == v.channel &&
+                other.oscillator == v.oscillator && (!leader || other.age < leader->age))
+                leader = &other;
+    if (leader) {
+        l = leader->lfo[size_t(n)];
+        return;
+    }
+    l = Lfo{};
+    l.phase = waveform == 2 ? int32_t(Random() >> 16) : 0;
+    l.delay = rec[3] * 512;
+    l.fadeRate = t.lfoFadeRate[std::min<size_t>(rec[4], 99)];
+    l.fade = rec[3] == 0 && rec[4] == 0 ? 65535 : 0;
+    if (rec[5] & 0x80) {
+        const double k = kLfoNotes[(rec[5] >> 4) & 7] * ((rec[5] & 15) + 1);
+        l.step = int32_t(tempo * 209.7152 / k + 0.5);
+    } else {
+        l.step = t.lfoStep[std::min<size_t>(rec[1], 99)];
+    }
+    l.value = (LfoShape(l, waveform, true) + 661 * s8(rec[2]) / 2) / 2;
+}
+
+void FornelTG::LfoAdvance(Voice& v, int n) noexcept {
+    const uint8_t* rec = v.osc.data() + 13 + 10 * n;
+    Lfo& l = v.lfo[size_t(n)];
+    const int waveform = std::min(rec[0] & 0x1F, 20);
+    bool newCycle = false;
+    if (!l.running) {
+        if (l.delay - 256 < 0)
+            l.running = true;
+        else
+            l.delay -= 256;
+    }
+    if (l.running) {
+        l.fade = std::min(l.fade + l.fadeRate, 65535);
+        l.phase += l.step + l.extra;
+        if (l.phase >= 65536) {
+            l.phase &= 0xFFFF;
+            newCycle = true;
+        }
+    }
+    const int32_t shape = LfoShape(l, waveform, newCycle);
+    l.value = std::clamp(661 * s8(rec[2]) / 4 + shape / 2, -32767, 32767);
+}
+
+int32_t FornelTG::LfoShape(Lfo& l, int waveform, bool newCycle) noexcept {
+    const FornelTables& t = FornelTables::Get();
+    const int32_t p = l.phase & 0xFFFF;
+    auto triangle = [](int32_t ph) {
+        ph &= 0xFFFF;
+        if (ph < 16384)
+            return ph * 2;
+        if (ph < 49152)
+            return 32767 - (ph - 16384) * 2;
+        return -32767 + (ph - 49152) * 2;
+    };
+    auto randomValue = [this]() { return std::clamp(int32_t(Random() >> 16) - 32768, -32767, 32767); };
+    auto expoUp = [&t](int32_t ph) { return 2 * interpolate(t.expo.data(), ph & 0xFFFF, 9) - 32767; };
+    switch (waveform) {
+    case 0:
+    case 2: return std::clamp(triangle(p), -32767, 32767);
+    case 1: return std::clamp(triangle(p + 16384), -32767, 32767);
+    case 3: return std::min(32768 - p, 32767);
+    case 4: return std::min(32768 - ((p + 32768) & 0xFFFF), 32767);
+    case 5: return p < 32768 ? 32767 : -32767;
+    case 6: {
+        const int quadrant = p >> 14;
+        int32_t r = p & 16383;
+        if (quadrant & 1)
+            r = 16384 - r;
+        const int32_t s = r >= 16384 ? 32767 : interpolate(t.sineQuarter.data(), r, 8);
+        return quadrant >= 2 ? -s : s;
+    }
+    case 7: return interpolate(t.guitar.data(), p, 8);
+    case 8: return p < 32768 ? expoUp(p * 2) : expoUp((65535 - p) * 2);
+    case 9: return expoUp(65535 - p);
+    case 10: return expoUp(p);
+    case 11: {
+        static constexpr int32_t kSteps[] = {-32767, 0, 32767, 0};
+        return kSteps[p >> 14];
+    }
+    case 12: {
+        static constexpr int32_t kSteps[] = {-32767, -10923, 10923, 32767, 10923, -10923};
+        return kSteps[p * 6 >> 16];
+    }
+    case 13: {
+        static constexpr int32_t kSteps[] = {32767, 10923, -10923, -32767};
+        return kSteps[p >> 14];
+    }
+    case 14: {
+        static constexpr int32_t kSteps[] = {32767, 19660, 6553, -6553, -19660, -32767};
+        return kSteps[p * 6 >> 16];
+    }
+    case 15:
+        if (newCycle)
+            l.held = randomValue();
+        return l.held;
+    case 16:
+        if (newCycle) {
+            l.held = randomValue();
+            l.extra = int32_t(Random() % uint32_t(l.step / 2 + 1));
+        }
+        return l.held;
+    case 17:
+        if (newCycle)
+            l.held = (Random() & 0x10000) ? 32767 : -32767;
+        return l.held;
+    case 18:
+        if (newCycle) {
+            l.from = l.held;
+            l.held = randomValue();
+        }
+        return l.from + int32_t(int64_t(l.held - l.from) * p >> 16);
+    default: {
+        // Random walks: a step drawn at every cycle and whenever full scale is reached.
+        const int32_t range = waveform == 19 ? 1024 : 4096;
+        if (newCycle || l.walk == 0)
+            l.walk = int32_t(Random() % uint32_t(2 * range + 1)) - range;
+        l.held += l.walk;
+        if (l.held >= 32767 || l.held <= -32767) {
+            l.held = std::clamp(l.held, -32767, 32767);
+            l.walk = -l.walk;
+        }
+        return l.held;
+    }
+    }
+}
+
+// --- Rendering ------------------------------------------------------------------------
+
+void FornelTG::Render(int32_t& left, int32_t& right) noexcept {
+    int64_t sumL = 0, sumR = 0;
+    for (Voice& v : voices_) {
+        if (v.state != 1)
+            continue;
+        v.pcmGain.Advance();
+        v.cutoff.Advance();
+        v.resonance.Advance();
+        v.amplitude.Advance();
+        v.leftGain.Advance();
+        v.rightGain.Advance();
+        const int32_t s0 = v.samples[v.position], s1 = v.samples[v.position + 1];
+        int32_t x = s0 + ((s1 - s0) * v.fraction >> 13);
+        x = int32_t(int64_t(v.pcmGain.value) * x >> 17);
+        int64_t f = int64_t(v.fraction) + (v.loopReached ? v.loopIncrement : v.increment);
+        int64_t pos = v.position + (f >> 13);
+        v.fraction = int32_t(f & 8191);
+        bool finished = false;
+        if (pos >= v.end) {
+            if (v.loop) {
+                v.loopReached = true;
+                const int64_t length = v.end - v.loopStart;
+                pos = length > 0 ? v.loopStart + (pos - v.end) % length : v.loopStart;
+            } else {
+                finished = true;
+                pos = v.end - 1 < v.position ? v.position : v.end - 1;
+            }
+        }
+        v.position = int32_t(pos);
+        const int32_t k = v.cutoff.value, r = v.resonance.value;
+        x = sat(int64_t(x) - (int64_t(r) * v.s4 >> 14));
+        v.s1 = sat(x + ((int64_t(v.s1) - x) * k >> 15));
+        const int32_t a = sat(2 * int64_t(v.s1));
+        v.s2 = sat(a + ((int64_t(v.s2) - a) * k >> 15));
+        const int32_t bb = sat(2 * int64_t(v.s2));
+        v.s3 = sat(bb + ((int64_t(v.s3) - bb) * k >> 15));
+        v.s4 = sat(v.s3 + ((int64_t(v.s4) - v.s3) * k >> 15));
+        const int64_t y = int64_t(v.amplitude.value) * v.s4 >> 15;
+        sumL += y * v.leftGain.value >> 16;
+        sumR += y * v.rightGain.value >> 16;
+        if (finished)
+            FreeVoice(v);
+    }
+    left = sat(sumL);
+    right = sat(sumR);
+}
+
+void FornelTG::Process(float* const* outputs, int channels, int frames) noexcept {
+    if (!outputs || channels < 2)
+        return;
+    for (int t = 0; t < frames; ++t) {
+        DecodeEvents(t, false);
+        for (Voice& v : voices_)
+            if (v.state >= 0)
+                UpdateVoice(v);
+        int32_t left = 0, right = 0;
+        Render(left, right);
+        outputs[0][t] = float(left) * (1.0f / 32768.0f);
+        outputs[1][t] = float(right) * (1.0f / 32768.0f);
+    }
+    DecodeEvents(frames, true);
+}
+
+void FornelTG::PostProcessReplacing(const float* const* inputs, float* const* outputs, int frames) noexcept {
+    // The gain starts at the master volume on the first block and then ramps, counted in
+    // frames, so the output does not depend on the host's block size.
+    if (firstBlock_) {
+        output_.gain = output_.target = masterVolume;
+        firstBlock_ = false;
+    }
+    output_.Process(inputs, outputs, frames, masterVolume);
+}
+
+} // namespace velmar::sorvik::plugin::fornel
