@@ -288,7 +288,7 @@ inline void PlainGroup(const Context& ctx, Group& g) noexcept {
 
 // One step of a group's ramps. Ramps found on their targets stay there until the next
 // control update aims them.
-inline void AdvanceRamps(Group& g) noexcept {
+__attribute__((always_inline)) inline void AdvanceRamps(Group& g) noexcept {
     constexpr uint32_t kAllSettled = (1u << 10) - 1;
     if (g.settledRamps == kAllSettled)
         return;
@@ -648,6 +648,8 @@ void RunGroup(const Context& ctx, Group& g, int frames, float* left, float* righ
 // kernels leave it; a pair is half the instructions of two groups and its two filter
 // chains overlap.
 #define PALVIO_AVX2 __attribute__((target("avx2"))) inline
+// The per-sample steps of a pair, inlined into the runs so that their registers stay there.
+#define PALVIO_AVX2_STEP __attribute__((target("avx2"), always_inline)) inline
 
 using namespace velmar::sorvik::plugin::synth::lane8;
 
@@ -732,7 +734,7 @@ PALVIO_AVX2 void StorePositions(Group& g, int k, L4 position) noexcept {
 // Pcm4 takes the group) when an active lane is outside the buffer, steps past a whole loop,
 // or holds the last sample of a zone ending at the buffer's first frame. A 32-bit gather
 // reads each lane's two neighbouring samples at once.
-PALVIO_AVX2 bool PcmStepAvx2(const PcmZones& z, L4& position, bool heard, F4& out) noexcept {
+PALVIO_AVX2_STEP bool PcmStepAvx2(const PcmZones& z, L4& position, bool heard, F4& out) noexcept {
     // A logical shift (AVX2 has no arithmetic one for 64 bits): a negative position gives
     // an index past the buffer and takes the four-lane fetch.
     using UL4 = uint64_t __attribute__((vector_size(32)));
@@ -779,7 +781,7 @@ PALVIO_AVX2 bool PcmStepAvx2(const PcmZones& z, L4& position, bool heard, F4& ou
 
 // PCM VCO k of a group from its zones and positions in registers (when it steps): the AVX2
 // step, or Pcm4 on the group (the positions go through memory) where that step declines.
-PALVIO_AVX2 F4 PcmOf(const Context& ctx, Group& g, int k, uint32_t mask, bool heard, bool steps,
+PALVIO_AVX2_STEP F4 PcmOf(const Context& ctx, Group& g, int k, uint32_t mask, bool heard, bool steps,
                      const PcmZones& z, L4& position) noexcept {
     F4 out = Splat(0.0f);
     if (!steps || PcmStepAvx2(z, position, heard, out))
@@ -875,7 +877,7 @@ PALVIO_AVX2 void StorePair(int type, bool oscillators, Group& a, Group& b, const
 }
 
 // PlainGroup on two groups, their phases and mix in registers.
-PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r,
+PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r,
                                                          PairPcm& pcm) noexcept {
     const uint32_t maskA = a.activeMask;
     const uint32_t maskB = b.activeMask;
@@ -915,7 +917,7 @@ PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r,
 // group's panned output is added to the sums before the second's, as the four-lane kernel
 // adds them group by group.
 template <int Type>
-PALVIO_AVX2 void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& sumR) noexcept {
+PALVIO_AVX2_STEP void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& sumR) noexcept {
     AdvanceRamps(a);
     AdvanceRamps(b);
 
