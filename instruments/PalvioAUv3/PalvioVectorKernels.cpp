@@ -656,10 +656,14 @@ using namespace velmar::sorvik::plugin::synth::lane8;
 PALVIO_AVX2 F8 Join(F4 a, F4 b) noexcept {
     return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
 }
+PALVIO_AVX2 I8 Join(I4 a, I4 b) noexcept {
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+}
 
 // A field of both groups in one register, and back.
 #define PAIR_F(field) Load2<F8>(a.field, b.field)
 #define PAIR_I(field) Load2<I8>(a.field, b.field)
+#define PAIR_U(field) Load2<U8>(reinterpret_cast<const uint32_t*>(a.field), reinterpret_cast<const uint32_t*>(b.field))
 #define PAIR_STORE(field, v) Store2(a.field, b.field, v)
 
 PALVIO_AVX2 F8 Saturate8(F8 x) noexcept {
@@ -804,18 +808,118 @@ struct PairRegs {
     F8 vq40[2];
 };
 
+// A pair's PCM VCO whose stepping lanes all lie inside 32 bits: the positions of both
+// groups in one register, less 2^31 so that signed comparisons order them as unsigned ones,
+// with the zones beside them (lanes 0-3 the first group, 4-7 the second; lanes that do not
+// step are inactive here and keep their positions in PairPcm::position).
+struct PcmPair {
+    I8 position, active, loopStart, attackStep, loopStep, end, last;
+};
+
 // The zones and positions of a pair's PCM VCOs that step (bit 4 h + k of `steps` for VCO k
-// of group h), apart from PairRegs so that the compiler keeps those in registers.
+// of group h), apart from PairRegs so that the compiler keeps those in registers. A VCO with
+// bit k of `narrow` steps both groups' positions in PcmPair form, the others in `position`.
 struct PairPcm {
-    uint32_t steps;
+    uint32_t steps, narrow;
     PcmZones zones[2][4];
     L4 position[2][4];
+    PcmPair pair[4];
 };
+
+constexpr int32_t kBias = INT32_MIN;
+
+// Whether a group's stepping lanes fit PcmPair: every position from 0 up to below its zone's
+// end, the loop's step not negative, and the end plus the larger step below 2^32, so that
+// no step overflows 32 bits.
+PALVIO_AVX2 bool FitsPair(const PcmZones& z, L4 position) noexcept {
+    const L4 endPosition = z.end << 13;
+    const L4 step = z.attackStep > z.loopStep ? z.attackStep : z.loopStep;
+    const L4 bad = (position < 0) | (position >= endPosition) | (z.loopStep < 0) |
+                   (endPosition + step >= (int64_t(1) << 32));
+    return _mm256_movemask_pd(reinterpret_cast<__m256d>(z.active & bad)) == 0;
+}
+
+// The low halves of four 64-bit lanes.
+PALVIO_AVX2 I4 Narrow(L4 v) noexcept {
+    const __m256i low = _mm256_permutevar8x32_epi32(reinterpret_cast<__m256i>(v), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    return reinterpret_cast<I4>(_mm256_castsi256_si128(low));
+}
+
+// Half h of the pair's positions as 64-bit lanes, the lanes that do not step as `wide` has them.
+PALVIO_AVX2 L4 Widen(const PcmPair& p, int h, L4 wide) noexcept {
+    const I8 unbiased = p.position ^ kBias;
+    const I4 half = h == 0 ? __builtin_shufflevector(unbiased, unbiased, 0, 1, 2, 3)
+                           : __builtin_shufflevector(unbiased, unbiased, 4, 5, 6, 7);
+    const L4 position = __builtin_convertvector(reinterpret_cast<U4>(half), L4);
+    const I4 on = h == 0 ? __builtin_shufflevector(p.active, p.active, 0, 1, 2, 3)
+                         : __builtin_shufflevector(p.active, p.active, 4, 5, 6, 7);
+    return __builtin_convertvector(on, L4) ? position : wide;
+}
+
+// Packs PCM VCO k of a pair into PcmPair form; false when a stepping group does not fit.
+PALVIO_AVX2 bool PackPair(const Context& ctx, PairPcm& pcm, int k) noexcept {
+    I4 position[2], active[2], loopStart[2], attackStep[2], loopStep[2], end[2];
+    for (int h = 0; h < 2; ++h) {
+        const PcmZones& z = pcm.zones[h][k];
+        const bool steps = (pcm.steps & (1u << (4 * h + k))) != 0;
+        if (steps && !FitsPair(z, pcm.position[h][k]))
+            return false;
+        position[h] = steps ? Narrow(pcm.position[h][k]) : Splat(0);
+        active[h] = steps ? Narrow(z.active) : Splat(0);
+        loopStart[h] = steps ? Narrow(z.loopStart < (int64_t(1) << 30) ? z.loopStart : int64_t(1) << 30) : Splat(0);
+        attackStep[h] = steps ? Narrow(z.attackStep) : Splat(0);
+        loopStep[h] = steps ? Narrow(z.loopStep) : Splat(0);
+        end[h] = steps ? Narrow(z.end << 13) : Splat(0);
+    }
+    PcmPair& p = pcm.pair[k];
+    p.position = Join(position[0], position[1]) ^ kBias;
+    p.active = Join(active[0], active[1]);
+    p.loopStart = Join(loopStart[0], loopStart[1]);
+    p.attackStep = Join(attackStep[0], attackStep[1]);
+    p.loopStep = Join(loopStep[0], loopStep[1]);
+    p.end = Join(end[0], end[1]) ^ kBias;
+    const uint32_t last = ctx.pcmFrames[k] - 2;
+    p.last = Splat8(int32_t(last < (1u << 30) ? last : 1u << 30));
+    return true;
+}
+
+// The stepping groups' positions of PCM VCO k back from PcmPair form into `position`.
+PALVIO_AVX2 void UnpackPair(PairPcm& pcm, int k) noexcept {
+    for (int h = 0; h < 2; ++h)
+        if ((pcm.steps & (1u << (4 * h + k))) != 0)
+            pcm.position[h][k] = Widen(pcm.pair[k], h, pcm.position[h][k]);
+}
+
+// PcmStepAvx2 on both groups of a pair in PcmPair form, while every stepping lane stays
+// inside its buffer and below its zone's end; false (nothing changed) otherwise. Groups
+// unheard give 0.
+PALVIO_AVX2_STEP bool PcmPairStep(const int16_t* d, PcmPair& p, bool heardA, bool heardB, F8& out) noexcept {
+    const I8 from = p.position;
+    const I8 index = reinterpret_cast<I8>(reinterpret_cast<U8>(from ^ kBias) >> 13);
+    const I8 next = from + (index < p.loopStart ? p.attackStep : p.loopStep);
+    if (Any8(p.active & ~((index <= p.last) & (next < p.end))))
+        return false;
+    p.position = p.active ? next : from;
+    if (!heardA && !heardB) {
+        out = Splat8(0.0f);
+        return true;
+    }
+    // Inactive lanes read the buffer's first two samples and give 0.
+    const I8 pair = reinterpret_cast<I8>(
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(d), reinterpret_cast<__m256i>(p.active & index), 2));
+    const I8 to = pair >> 16;
+    const I8 first = reinterpret_cast<I8>(reinterpret_cast<U8>(pair) << 16) >> 16;
+    const I8 s = p.active & (first + (((to - first) * (from & 0x1FFF)) >> 13));
+    const F8 value = ToFloat8(s) * kPcmScale;
+    out = LaneMask8(heardA ? 0u : 15u, heardB ? 0u : 15u) ? Splat8(0.0f) : value;
+    return true;
+}
 
 PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, const Group& b, PairRegs& r,
                           PairPcm& pcm) noexcept {
     const int type = ctx.filterType;
     pcm.steps = 0;
+    pcm.narrow = 0;
     if (oscillators)
         for (int k = 0; k < 4; ++k) {
             r.phase[k] = PAIR_I(vcoPhase[k]);
@@ -830,6 +934,8 @@ PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, 
                 pcm.zones[h][k] = ZonesOf(ctx, g, k, g.activeMask);
                 pcm.position[h][k] = LoadPositions(g, k);
             }
+            if ((pcm.steps & (0x11u << k)) != 0 && PackPair(ctx, pcm, k))
+                pcm.narrow |= 1u << k;
         }
     r.oscMix = PAIR_F(oscMix);
     r.noiseSample = PAIR_F(noiseSample);
@@ -849,10 +955,19 @@ PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, 
     }
 }
 
-PALVIO_AVX2 void StorePair(int type, bool oscillators, Group& a, Group& b, const PairRegs& r,
-                           const PairPcm& pcm) noexcept {
+// Stores a pair's registers after `samples` samples; the phases of PCM VCOs, which the
+// samples leave alone, move on by as many steps at once (the step holds through a run).
+PALVIO_AVX2 void StorePair(const Context& ctx, bool oscillators, Group& a, Group& b, PairRegs& r,
+                           PairPcm& pcm, int samples) noexcept {
+    const int type = ctx.filterType;
     if (oscillators)
         for (int k = 0; k < 4; ++k) {
+            if (ctx.waveform[k] == kWavePCM) {
+                const U8 moved = reinterpret_cast<U8>(r.phase[k]) - PAIR_U(vcoIncrement[k]) * uint32_t(samples);
+                r.phase[k] = LaneMask8(a.activeMask, b.activeMask) ? reinterpret_cast<I8>(moved) : r.phase[k];
+            }
+            if ((pcm.narrow & (1u << k)) != 0)
+                UnpackPair(pcm, k);
             PAIR_STORE(vcoPhase[k], r.phase[k]);
             if ((pcm.steps & (1u << k)) != 0)
                 StorePositions(a, k, pcm.position[0][k]);
@@ -886,19 +1001,40 @@ PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs
     const M8 active = LaneMask8(maskA, maskB);
     F8 out[4];
     for (int k = 0; k < 4; ++k) {
+        if (ctx.waveform[k] == kWavePCM) {
+            // Its phases move on when the pair is stored; a group whose VCO does not step
+            // gets 0, one whose VCO is unheard only moves the positions.
+            const bool stepsA = (pcm.steps & (1u << k)) != 0;
+            const bool stepsB = (pcm.steps & (16u << k)) != 0;
+            if (!stepsA && !stepsB) {
+                out[k] = Splat8(0.0f);
+                continue;
+            }
+            const bool heardA = stepsA && !Unheard(a, k, activeA);
+            const bool heardB = stepsB && !Unheard(b, k, activeB);
+            if ((pcm.narrow & (1u << k)) != 0) {
+                if (PcmPairStep(ctx.pcm[k], pcm.pair[k], heardA, heardB, out[k]))
+                    continue;
+                // A lane at its zone's end or outside the buffer: this sample as the
+                // groups' own steps take it, then on in PcmPair form if the pair still fits.
+                UnpackPair(pcm, k);
+                pcm.narrow &= ~(1u << k);
+                out[k] = Join(PcmOf(ctx, a, k, maskA, heardA, stepsA, pcm.zones[0][k], pcm.position[0][k]),
+                              PcmOf(ctx, b, k, maskB, heardB, stepsB, pcm.zones[1][k], pcm.position[1][k]));
+                if (PackPair(ctx, pcm, k))
+                    pcm.narrow |= 1u << k;
+                continue;
+            }
+            out[k] = Join(PcmOf(ctx, a, k, maskA, heardA, stepsA, pcm.zones[0][k], pcm.position[0][k]),
+                          PcmOf(ctx, b, k, maskB, heardB, stepsB, pcm.zones[1][k], pcm.position[1][k]));
+            continue;
+        }
         const I8 old = r.phase[k];
         const I8 phase = reinterpret_cast<I8>(reinterpret_cast<U8>(old) - PAIR_I(vcoIncrement[k]));
         r.phase[k] = active ? phase : old;
         // A group whose VCO is unheard gets 0 there, as in the four-lane kernel.
         const bool unheardA = Unheard(a, k, activeA);
         const bool unheardB = Unheard(b, k, activeB);
-        if (ctx.waveform[k] == kWavePCM) {
-            out[k] = Join(PcmOf(ctx, a, k, maskA, !unheardA, (pcm.steps & (1u << k)) != 0, pcm.zones[0][k],
-                                pcm.position[0][k]),
-                          PcmOf(ctx, b, k, maskB, !unheardB, (pcm.steps & (16u << k)) != 0, pcm.zones[1][k],
-                                pcm.position[1][k]));
-            continue;
-        }
         if (unheardA && unheardB) {
             out[k] = Splat8(0.0f);
             continue;
@@ -974,6 +1110,7 @@ PALVIO_AVX2_STEP void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& s
 
 #undef PAIR_F
 #undef PAIR_I
+#undef PAIR_U
 #undef PAIR_STORE
 
 // The voice kernel (after the plain oscillator kernel when WithOscillators) on the
@@ -998,7 +1135,7 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
         if (WithOscillators)
             PlainPair(ctx, *waiting, g, r, pcm);
         VoicePair<Type>(*waiting, g, r, sumL, sumR);
-        StorePair(Type, WithOscillators, *waiting, g, r, pcm);
+        StorePair(ctx, WithOscillators, *waiting, g, r, pcm, 1);
         waiting = nullptr;
     }
     if (waiting != nullptr) {
@@ -1026,7 +1163,7 @@ PALVIO_AVX2 void RunPairs(const Context& ctx, Group* const* group, int n, F4* su
             VoicePair<Type>(*group[2 * p], *group[2 * p + 1], r[p], sumL[i], sumR[i]);
     }
     for (int p = 0; p < Pairs; ++p)
-        StorePair(Type, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
+        StorePair(ctx, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p], n);
 }
 
 // PairedKernel with the plain oscillators over `frames` samples of sounding groups, two
