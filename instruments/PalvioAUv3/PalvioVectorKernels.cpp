@@ -1000,6 +1000,7 @@ PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs
     const M4 activeB = LaneMask(maskB);
     const M8 active = LaneMask8(maskA, maskB);
     F8 out[4];
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
         if (ctx.waveform[k] == kWavePCM) {
             // Its phases move on when the pair is stored; a group whose VCO does not step
@@ -1157,8 +1158,10 @@ PALVIO_AVX2 void RunPairs(const Context& ctx, Group* const* group, int n, F4* su
     for (int p = 0; p < Pairs; ++p)
         LoadPair(ctx, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
     for (int i = 0; i < n; ++i) {
+#pragma GCC unroll 2
         for (int p = 0; p < Pairs; ++p)
             PlainPair(ctx, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
+#pragma GCC unroll 2
         for (int p = 0; p < Pairs; ++p)
             VoicePair<Type>(*group[2 * p], *group[2 * p + 1], r[p], sumL[i], sumR[i]);
     }
