@@ -899,7 +899,8 @@ PALVIO_AVX2_STEP bool PcmPairStep(const int16_t* d, PcmPair& p, bool heardA, boo
     const I8 next = from + (index < p.loopStart ? p.attackStep : p.loopStep);
     if (Any8(p.active & ~((index <= p.last) & (next < p.end))))
         return false;
-    p.position = p.active ? next : from;
+    // Lanes that do not step are left out when the positions are unpacked.
+    p.position = next;
     if (!heardA && !heardB) {
         out = Splat8(0.0f);
         return true;
