@@ -916,8 +916,11 @@ PALVIO_AVX2_STEP bool PcmPairStep(const int16_t* d, PcmPair& p, bool heardA, boo
     return true;
 }
 
+// Loads a pair's registers for `samples` samples; over a few samples or more its PCM VCOs
+// take the 32-bit pair step where they fit.
 PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, const Group& b, PairRegs& r,
-                          PairPcm& pcm) noexcept {
+                          PairPcm& pcm, int samples) noexcept {
+    constexpr int kNarrowFrom = 4;
     const int type = ctx.filterType;
     pcm.steps = 0;
     pcm.narrow = 0;
@@ -935,7 +938,7 @@ PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, 
                 pcm.zones[h][k] = ZonesOf(ctx, g, k, g.activeMask);
                 pcm.position[h][k] = LoadPositions(g, k);
             }
-            if ((pcm.steps & (0x11u << k)) != 0 && PackPair(ctx, pcm, k))
+            if (samples >= kNarrowFrom && (pcm.steps & (0x11u << k)) != 0 && PackPair(ctx, pcm, k))
                 pcm.narrow |= 1u << k;
         }
     r.oscMix = PAIR_F(oscMix);
@@ -1133,7 +1136,7 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
         }
         PairRegs r;
         PairPcm pcm;
-        LoadPair(ctx, WithOscillators, *waiting, g, r, pcm);
+        LoadPair(ctx, WithOscillators, *waiting, g, r, pcm, 1);
         if (WithOscillators)
             PlainPair(ctx, *waiting, g, r, pcm);
         VoicePair<Type>(*waiting, g, r, sumL, sumR);
@@ -1157,7 +1160,7 @@ PALVIO_AVX2 void RunPairs(const Context& ctx, Group* const* group, int n, F4* su
     PairRegs r[Pairs];
     PairPcm pcm[Pairs];
     for (int p = 0; p < Pairs; ++p)
-        LoadPair(ctx, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
+        LoadPair(ctx, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p], n);
     for (int i = 0; i < n; ++i) {
 #pragma GCC unroll 2
         for (int p = 0; p < Pairs; ++p)
