@@ -896,7 +896,9 @@ PALVIO_AVX2 void UnpackPair(PairPcm& pcm, int k) noexcept {
 PALVIO_AVX2_STEP bool PcmPairStep(const int16_t* d, PcmPair& p, bool heardA, bool heardB, F8& out) noexcept {
     const I8 from = p.position;
     const I8 index = reinterpret_cast<I8>(reinterpret_cast<U8>(from ^ kBias) >> 13);
-    const I8 next = from + (index < p.loopStart ? p.attackStep : p.loopStep);
+    // Unsigned: the sum of biased positions wraps past 2^31.
+    const I8 next = reinterpret_cast<I8>(reinterpret_cast<U8>(from) +
+                                         reinterpret_cast<U8>(index < p.loopStart ? p.attackStep : p.loopStep));
     if (Any8(p.active & ~((index <= p.last) & (next < p.end))))
         return false;
     // Lanes that do not step are left out when the positions are unpacked.
