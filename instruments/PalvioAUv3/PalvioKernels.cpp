@@ -208,16 +208,9 @@ bool PalvioKernels::MovePcmAhead(const Context& ctx, int groups, Group* const* g
             continue;
         for (int gi = 0; gi < groups; ++gi) {
             Group& g = *group[gi];
-            const uint32_t mask = g.activeMask & 15u;
-            const PalvioTG::Ramp& level = g.vcoLevel[k];
-            bool unheard = mask != 0;
-            for (uint32_t m = mask; m != 0 && unheard; m &= m - 1) {
-                const int lane = __builtin_ctz(m);
-                unheard = level.value[lane] == 0.0f && level.target[lane] == 0.0f;
-            }
-            if (!unheard)
+            if (!UnheardThroughRun(g, k))
                 continue;
-            for (uint32_t m = mask; m != 0; m &= m - 1)
+            for (uint32_t m = g.activeMask & 15u; m != 0; m &= m - 1)
                 AdvanceOscPCMBy(g, __builtin_ctz(m), k, ctx, frames);
             g.pcmAhead |= 1u << k;
             any = true;

@@ -819,8 +819,10 @@ struct PcmPair {
 // The zones and positions of a pair's PCM VCOs that step (bit 4 h + k of `steps` for VCO k
 // of group h), apart from PairRegs so that the compiler keeps those in registers. A VCO with
 // bit k of `narrow` steps both groups' positions in PcmPair form, the others in `position`.
+// Bit k of `idle` marks an analog VCO unheard in both groups through the run: it gives 0 and
+// its phases move when the pair is stored.
 struct PairPcm {
-    uint32_t steps, narrow;
+    uint32_t steps, narrow, idle;
     PcmZones zones[2][4];
     L4 position[2][4];
     PcmPair pair[4];
@@ -919,18 +921,23 @@ PALVIO_AVX2_STEP bool PcmPairStep(const int16_t* d, PcmPair& p, bool heardA, boo
 }
 
 // Loads a pair's registers for `samples` samples; over a few samples or more its PCM VCOs
-// take the 32-bit pair step where they fit.
+// take the 32-bit pair step where they fit, and analog VCOs unheard in both groups idle.
 PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, const Group& b, PairRegs& r,
                           PairPcm& pcm, int samples) noexcept {
     constexpr int kNarrowFrom = 4;
     const int type = ctx.filterType;
     pcm.steps = 0;
     pcm.narrow = 0;
+    pcm.idle = 0;
     if (oscillators)
         for (int k = 0; k < 4; ++k) {
             r.phase[k] = PAIR_I(vcoPhase[k]);
-            if (ctx.waveform[k] != kWavePCM)
+            if (ctx.waveform[k] != kWavePCM) {
+                if (samples >= kNarrowFrom && PalvioKernels::UnheardThroughRun(a, k) &&
+                    PalvioKernels::UnheardThroughRun(b, k))
+                    pcm.idle |= 1u << k;
                 continue;
+            }
             const Group* const pair[2] = {&a, &b};
             for (int h = 0; h < 2; ++h) {
                 const Group& g = *pair[h];
@@ -961,14 +968,14 @@ PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, 
     }
 }
 
-// Stores a pair's registers after `samples` samples; the phases of PCM VCOs, which the
-// samples leave alone, move on by as many steps at once (the step holds through a run).
+// Stores a pair's registers after `samples` samples; the phases of PCM and idle VCOs, which
+// the samples leave alone, move on by as many steps at once (the step holds through a run).
 PALVIO_AVX2 void StorePair(const Context& ctx, bool oscillators, Group& a, Group& b, PairRegs& r,
                            PairPcm& pcm, int samples) noexcept {
     const int type = ctx.filterType;
     if (oscillators)
         for (int k = 0; k < 4; ++k) {
-            if (ctx.waveform[k] == kWavePCM) {
+            if (ctx.waveform[k] == kWavePCM || (pcm.idle & (1u << k)) != 0) {
                 const U8 moved = reinterpret_cast<U8>(r.phase[k]) - PAIR_U(vcoIncrement[k]) * uint32_t(samples);
                 r.phase[k] = LaneMask8(a.activeMask, b.activeMask) ? reinterpret_cast<I8>(moved) : r.phase[k];
             }
@@ -1034,6 +1041,10 @@ PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs
             }
             out[k] = Join(PcmOf(ctx, a, k, maskA, heardA, stepsA, pcm.zones[0][k], pcm.position[0][k]),
                           PcmOf(ctx, b, k, maskB, heardB, stepsB, pcm.zones[1][k], pcm.position[1][k]));
+            continue;
+        }
+        if ((pcm.idle & (1u << k)) != 0) {
+            out[k] = Splat8(0.0f);
             continue;
         }
         const I8 old = r.phase[k];

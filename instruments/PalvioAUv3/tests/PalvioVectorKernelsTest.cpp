@@ -252,8 +252,10 @@ TEST(PalvioVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
     if (!__builtin_cpu_supports("avx2"))
         GTEST_SKIP() << "no AVX2";
     // Group orders over two benches' groups: 0-3 and 4-7, each full, two lanes, none, lone.
-    const std::vector<std::vector<int>> orders = {
-        {0, 1, 2, 3, 4, 5, 6, 7}, {3, 0}, {1}, {6, 3, 1, 0, 5}, {0, 7, 1, 4, 3, 5}, {7, 2, 4}};
+    // Groups g and g + 4 share their VCO at level 0, so in the last two orders pairs have a
+    // VCO unheard in both groups.
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3, 4, 5, 6, 7}, {3, 0}, {1}, {6, 3, 1, 0, 5},
+                                                  {0, 7, 1, 4, 3, 5},       {7, 2, 4}, {0, 4}, {1, 5, 3, 7}};
     for (int kernel = 0; kernel < 9; ++kernel) {
         for (int waveformBase = 0; waveformBase < 5; ++waveformBase) {
             const int filterType = (kernel + waveformBase) % 6;
