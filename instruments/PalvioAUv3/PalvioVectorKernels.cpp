@@ -820,9 +820,10 @@ struct PcmPair {
 // of group h), apart from PairRegs so that the compiler keeps those in registers. A VCO with
 // bit k of `narrow` steps both groups' positions in PcmPair form, the others in `position`.
 // Bit k of `idle` marks an analog VCO unheard in both groups through the run: it gives 0 and
-// its phases move when the pair is stored.
+// its phases move when the pair is stored. Bit 4 h + k of `heard` marks VCO k of group h
+// heard through the run.
 struct PairPcm {
-    uint32_t steps, narrow, idle;
+    uint32_t steps, narrow, idle, heard;
     PcmZones zones[2][4];
     L4 position[2][4];
     PcmPair pair[4];
@@ -920,6 +921,18 @@ PALVIO_AVX2_STEP bool PcmPairStep(const int16_t* d, PcmPair& p, bool heardA, boo
     return true;
 }
 
+// True when an active lane of VCO k of a group sits above 0 and is aimed above 0: a ramp
+// steps towards its target and stops there, so the lane stays above 0 through the run.
+inline bool HeardThroughRun(const Group& g, int k) noexcept {
+    const PalvioTG::Ramp& level = g.vcoLevel[k];
+    for (uint32_t m = g.activeMask & 15u; m != 0; m &= m - 1) {
+        const int lane = __builtin_ctz(m);
+        if (level.value[lane] > 0.0f && level.target[lane] > 0.0f)
+            return true;
+    }
+    return false;
+}
+
 // Loads a pair's registers for `samples` samples; over a few samples or more its PCM VCOs
 // take the 32-bit pair step where they fit, and analog VCOs unheard in both groups idle.
 PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, const Group& b, PairRegs& r,
@@ -929,9 +942,12 @@ PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, 
     pcm.steps = 0;
     pcm.narrow = 0;
     pcm.idle = 0;
+    pcm.heard = 0;
     if (oscillators)
         for (int k = 0; k < 4; ++k) {
             r.phase[k] = PAIR_I(vcoPhase[k]);
+            if (samples >= kNarrowFrom)
+                pcm.heard |= (HeardThroughRun(a, k) ? 1u << k : 0u) | (HeardThroughRun(b, k) ? 16u << k : 0u);
             if (ctx.waveform[k] != kWavePCM) {
                 if (samples >= kNarrowFrom && PalvioKernels::UnheardThroughRun(a, k) &&
                     PalvioKernels::UnheardThroughRun(b, k))
@@ -1024,8 +1040,8 @@ PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs
                 out[k] = Splat8(0.0f);
                 continue;
             }
-            const bool heardA = stepsA && !Unheard(a, k, activeA);
-            const bool heardB = stepsB && !Unheard(b, k, activeB);
+            const bool heardA = stepsA && ((pcm.heard & (1u << k)) != 0 || !Unheard(a, k, activeA));
+            const bool heardB = stepsB && ((pcm.heard & (16u << k)) != 0 || !Unheard(b, k, activeB));
             if ((pcm.narrow & (1u << k)) != 0) {
                 if (PcmPairStep(ctx.pcm[k], pcm.pair[k], heardA, heardB, out[k]))
                     continue;
@@ -1051,8 +1067,8 @@ PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs
         const I8 phase = reinterpret_cast<I8>(reinterpret_cast<U8>(old) - PAIR_I(vcoIncrement[k]));
         r.phase[k] = active ? phase : old;
         // A group whose VCO is unheard gets 0 there, as in the four-lane kernel.
-        const bool unheardA = Unheard(a, k, activeA);
-        const bool unheardB = Unheard(b, k, activeB);
+        const bool unheardA = (pcm.heard & (1u << k)) == 0 && Unheard(a, k, activeA);
+        const bool unheardB = (pcm.heard & (16u << k)) == 0 && Unheard(b, k, activeB);
         if (unheardA && unheardB) {
             out[k] = Splat8(0.0f);
             continue;
