@@ -166,14 +166,21 @@ void PalvioKernels::AdvanceOscPCMBy(Group& g, int lane, int vco, const Context& 
     const int64_t end = int64_t(g.pcmEnd[vco][lane]) * 8192;
     // Positions from here on index past the last pair of frames, where the index is held.
     const int64_t bufferEnd = int64_t(frames - 1) * 8192;
+    const int64_t loopStep = g.pcmLoopStep[vco][lane];
     while (steps > 0) {
         const int64_t from = position;
+        // Inside a loop that lies within the buffer every step is the loop's, and a step past
+        // the loop's end goes back by whole loops: the steps land where one remainder puts them.
+        if (from >= loopStart && from < end && end > loopStart && end <= bufferEnd && loopStep > 0) {
+            position = loopStart + (from - loopStart + int64_t(steps) * loopStep) % (end - loopStart);
+            return;
+        }
         // From a position inside the buffer, m steps of one size are plain additions while
         // each step starts inside the buffer and on the same side of the loop start, and
         // ends before the zone's end.
         if (from >= 0 && from < bufferEnd) {
             const bool attack = from < loopStart;
-            const int64_t step = attack ? int64_t(g.pcmStep[vco][lane]) : int64_t(g.pcmLoopStep[vco][lane]);
+            const int64_t step = attack ? int64_t(g.pcmStep[vco][lane]) : loopStep;
             if (step > 0 && from + step < end) {
                 int64_t m = std::min(steps, 1 << 20); // m * step stays far inside 64 bits
                 const int64_t lastFrom = attack ? std::min(loopStart, bufferEnd) - 1 : bufferEnd - 1;
@@ -201,16 +208,9 @@ bool PalvioKernels::MovePcmAhead(const Context& ctx, int groups, Group* const* g
             continue;
         for (int gi = 0; gi < groups; ++gi) {
             Group& g = *group[gi];
-            const uint32_t mask = g.activeMask & 15u;
-            const PalvioTG::Ramp& level = g.vcoLevel[k];
-            bool unheard = mask != 0;
-            for (uint32_t m = mask; m != 0 && unheard; m &= m - 1) {
-                const int lane = __builtin_ctz(m);
-                unheard = level.value[lane] == 0.0f && level.target[lane] == 0.0f;
-            }
-            if (!unheard)
+            if (!UnheardThroughRun(g, k))
                 continue;
-            for (uint32_t m = mask; m != 0; m &= m - 1)
+            for (uint32_t m = g.activeMask & 15u; m != 0; m &= m - 1)
                 AdvanceOscPCMBy(g, __builtin_ctz(m), k, ctx, frames);
             g.pcmAhead |= 1u << k;
             any = true;

@@ -91,6 +91,18 @@ public:
         for (int gi = 0; gi < groups; ++gi)
             group[gi]->pcmAhead = 0;
     }
+    // True when VCO k of a group with an active lane sits at level 0, aimed at 0, in each
+    // active lane: a ramp on its target stands, so the VCO stays unheard through a run.
+    static bool UnheardThroughRun(const Group& g, int k) noexcept {
+        const uint32_t mask = g.activeMask & 15u;
+        const PalvioTG::Ramp& level = g.vcoLevel[k];
+        for (uint32_t m = mask; m != 0; m &= m - 1) {
+            const int lane = __builtin_ctz(m);
+            if (level.value[lane] != 0.0f || level.target[lane] != 0.0f)
+                return false;
+        }
+        return mask != 0;
+    }
 
     // One PCM sample of VCO vco of a lane: the sample at the position before the step.
     static void GenerateOscPCM(float& out, Group& group, int lane, int vco, const Context& ctx) noexcept;

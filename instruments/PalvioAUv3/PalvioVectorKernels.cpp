@@ -288,7 +288,7 @@ inline void PlainGroup(const Context& ctx, Group& g) noexcept {
 
 // One step of a group's ramps. Ramps found on their targets stay there until the next
 // control update aims them.
-inline void AdvanceRamps(Group& g) noexcept {
+__attribute__((always_inline)) inline void AdvanceRamps(Group& g) noexcept {
     constexpr uint32_t kAllSettled = (1u << 10) - 1;
     if (g.settledRamps == kAllSettled)
         return;
@@ -648,16 +648,22 @@ void RunGroup(const Context& ctx, Group& g, int frames, float* left, float* righ
 // kernels leave it; a pair is half the instructions of two groups and its two filter
 // chains overlap.
 #define PALVIO_AVX2 __attribute__((target("avx2"))) inline
+// The per-sample steps of a pair, inlined into the runs so that their registers stay there.
+#define PALVIO_AVX2_STEP __attribute__((target("avx2"), always_inline)) inline
 
 using namespace velmar::sorvik::plugin::synth::lane8;
 
 PALVIO_AVX2 F8 Join(F4 a, F4 b) noexcept {
     return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
 }
+PALVIO_AVX2 I8 Join(I4 a, I4 b) noexcept {
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7);
+}
 
 // A field of both groups in one register, and back.
 #define PAIR_F(field) Load2<F8>(a.field, b.field)
 #define PAIR_I(field) Load2<I8>(a.field, b.field)
+#define PAIR_U(field) Load2<U8>(reinterpret_cast<const uint32_t*>(a.field), reinterpret_cast<const uint32_t*>(b.field))
 #define PAIR_STORE(field, v) Store2(a.field, b.field, v)
 
 PALVIO_AVX2 F8 Saturate8(F8 x) noexcept {
@@ -732,7 +738,7 @@ PALVIO_AVX2 void StorePositions(Group& g, int k, L4 position) noexcept {
 // Pcm4 takes the group) when an active lane is outside the buffer, steps past a whole loop,
 // or holds the last sample of a zone ending at the buffer's first frame. A 32-bit gather
 // reads each lane's two neighbouring samples at once.
-PALVIO_AVX2 bool PcmStepAvx2(const PcmZones& z, L4& position, bool heard, F4& out) noexcept {
+PALVIO_AVX2_STEP bool PcmStepAvx2(const PcmZones& z, L4& position, bool heard, F4& out) noexcept {
     // A logical shift (AVX2 has no arithmetic one for 64 bits): a negative position gives
     // an index past the buffer and takes the four-lane fetch.
     using UL4 = uint64_t __attribute__((vector_size(32)));
@@ -779,7 +785,7 @@ PALVIO_AVX2 bool PcmStepAvx2(const PcmZones& z, L4& position, bool heard, F4& ou
 
 // PCM VCO k of a group from its zones and positions in registers (when it steps): the AVX2
 // step, or Pcm4 on the group (the positions go through memory) where that step declines.
-PALVIO_AVX2 F4 PcmOf(const Context& ctx, Group& g, int k, uint32_t mask, bool heard, bool steps,
+PALVIO_AVX2_STEP F4 PcmOf(const Context& ctx, Group& g, int k, uint32_t mask, bool heard, bool steps,
                      const PcmZones& z, L4& position) noexcept {
     F4 out = Splat(0.0f);
     if (!steps || PcmStepAvx2(z, position, heard, out))
@@ -802,23 +808,152 @@ struct PairRegs {
     F8 vq40[2];
 };
 
-// The zones and positions of a pair's PCM VCOs that step (bit 4 h + k of `steps` for VCO k
-// of group h), apart from PairRegs so that the compiler keeps those in registers.
-struct PairPcm {
-    uint32_t steps;
-    PcmZones zones[2][4];
-    L4 position[2][4];
+// A pair's PCM VCO whose stepping lanes all lie inside 32 bits: the positions of both
+// groups in one register, less 2^31 so that signed comparisons order them as unsigned ones,
+// with the zones beside them (lanes 0-3 the first group, 4-7 the second; lanes that do not
+// step are inactive here and keep their positions in PairPcm::position).
+struct PcmPair {
+    I8 position, active, loopStart, attackStep, loopStep, end, last;
 };
 
+// The zones and positions of a pair's PCM VCOs that step (bit 4 h + k of `steps` for VCO k
+// of group h), apart from PairRegs so that the compiler keeps those in registers. A VCO with
+// bit k of `narrow` steps both groups' positions in PcmPair form, the others in `position`.
+// Bit k of `idle` marks an analog VCO unheard in both groups through the run: it gives 0 and
+// its phases move when the pair is stored. Bit 4 h + k of `heard` marks VCO k of group h
+// heard through the run.
+struct PairPcm {
+    uint32_t steps, narrow, idle, heard;
+    PcmZones zones[2][4];
+    L4 position[2][4];
+    PcmPair pair[4];
+};
+
+constexpr int32_t kBias = INT32_MIN;
+
+// Whether a group's stepping lanes fit PcmPair: every position from 0 up to below its zone's
+// end, the loop's step not negative, and the end plus the larger step below 2^32, so that
+// no step overflows 32 bits.
+PALVIO_AVX2 bool FitsPair(const PcmZones& z, L4 position) noexcept {
+    const L4 endPosition = z.end << 13;
+    const L4 step = z.attackStep > z.loopStep ? z.attackStep : z.loopStep;
+    const L4 bad = (position < 0) | (position >= endPosition) | (z.loopStep < 0) |
+                   (endPosition + step >= (int64_t(1) << 32));
+    return _mm256_movemask_pd(reinterpret_cast<__m256d>(z.active & bad)) == 0;
+}
+
+// The low halves of four 64-bit lanes.
+PALVIO_AVX2 I4 Narrow(L4 v) noexcept {
+    const __m256i low = _mm256_permutevar8x32_epi32(reinterpret_cast<__m256i>(v), _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7));
+    return reinterpret_cast<I4>(_mm256_castsi256_si128(low));
+}
+
+// Half h of the pair's positions as 64-bit lanes, the lanes that do not step as `wide` has them.
+PALVIO_AVX2 L4 Widen(const PcmPair& p, int h, L4 wide) noexcept {
+    const I8 unbiased = p.position ^ kBias;
+    const I4 half = h == 0 ? __builtin_shufflevector(unbiased, unbiased, 0, 1, 2, 3)
+                           : __builtin_shufflevector(unbiased, unbiased, 4, 5, 6, 7);
+    const L4 position = __builtin_convertvector(reinterpret_cast<U4>(half), L4);
+    const I4 on = h == 0 ? __builtin_shufflevector(p.active, p.active, 0, 1, 2, 3)
+                         : __builtin_shufflevector(p.active, p.active, 4, 5, 6, 7);
+    return __builtin_convertvector(on, L4) ? position : wide;
+}
+
+// Packs PCM VCO k of a pair into PcmPair form; false when a stepping group does not fit.
+PALVIO_AVX2 bool PackPair(const Context& ctx, PairPcm& pcm, int k) noexcept {
+    I4 position[2], active[2], loopStart[2], attackStep[2], loopStep[2], end[2];
+    for (int h = 0; h < 2; ++h) {
+        const PcmZones& z = pcm.zones[h][k];
+        const bool steps = (pcm.steps & (1u << (4 * h + k))) != 0;
+        if (steps && !FitsPair(z, pcm.position[h][k]))
+            return false;
+        position[h] = steps ? Narrow(pcm.position[h][k]) : Splat(0);
+        active[h] = steps ? Narrow(z.active) : Splat(0);
+        loopStart[h] = steps ? Narrow(z.loopStart < (int64_t(1) << 30) ? z.loopStart : int64_t(1) << 30) : Splat(0);
+        attackStep[h] = steps ? Narrow(z.attackStep) : Splat(0);
+        loopStep[h] = steps ? Narrow(z.loopStep) : Splat(0);
+        end[h] = steps ? Narrow(z.end << 13) : Splat(0);
+    }
+    PcmPair& p = pcm.pair[k];
+    p.position = Join(position[0], position[1]) ^ kBias;
+    p.active = Join(active[0], active[1]);
+    p.loopStart = Join(loopStart[0], loopStart[1]);
+    p.attackStep = Join(attackStep[0], attackStep[1]);
+    p.loopStep = Join(loopStep[0], loopStep[1]);
+    p.end = Join(end[0], end[1]) ^ kBias;
+    const uint32_t last = ctx.pcmFrames[k] - 2;
+    p.last = Splat8(int32_t(last < (1u << 30) ? last : 1u << 30));
+    return true;
+}
+
+// The stepping groups' positions of PCM VCO k back from PcmPair form into `position`.
+PALVIO_AVX2 void UnpackPair(PairPcm& pcm, int k) noexcept {
+    for (int h = 0; h < 2; ++h)
+        if ((pcm.steps & (1u << (4 * h + k))) != 0)
+            pcm.position[h][k] = Widen(pcm.pair[k], h, pcm.position[h][k]);
+}
+
+// PcmStepAvx2 on both groups of a pair in PcmPair form, while every stepping lane stays
+// inside its buffer and below its zone's end; false (nothing changed) otherwise. Groups
+// unheard give 0.
+PALVIO_AVX2_STEP bool PcmPairStep(const int16_t* d, PcmPair& p, bool heardA, bool heardB, F8& out) noexcept {
+    const I8 from = p.position;
+    const I8 index = reinterpret_cast<I8>(reinterpret_cast<U8>(from ^ kBias) >> 13);
+    // Unsigned: the sum of biased positions wraps past 2^31.
+    const I8 next = reinterpret_cast<I8>(reinterpret_cast<U8>(from) +
+                                         reinterpret_cast<U8>(index < p.loopStart ? p.attackStep : p.loopStep));
+    if (Any8(p.active & ~((index <= p.last) & (next < p.end))))
+        return false;
+    // Lanes that do not step are left out when the positions are unpacked.
+    p.position = next;
+    if (!heardA && !heardB) {
+        out = Splat8(0.0f);
+        return true;
+    }
+    // Inactive lanes read the buffer's first two samples and give 0.
+    const I8 pair = reinterpret_cast<I8>(
+        _mm256_i32gather_epi32(reinterpret_cast<const int*>(d), reinterpret_cast<__m256i>(p.active & index), 2));
+    const I8 to = pair >> 16;
+    const I8 first = reinterpret_cast<I8>(reinterpret_cast<U8>(pair) << 16) >> 16;
+    const I8 s = p.active & (first + (((to - first) * (from & 0x1FFF)) >> 13));
+    const F8 value = ToFloat8(s) * kPcmScale;
+    out = LaneMask8(heardA ? 0u : 15u, heardB ? 0u : 15u) ? Splat8(0.0f) : value;
+    return true;
+}
+
+// True when an active lane of VCO k of a group sits above 0 and is aimed above 0: a ramp
+// steps towards its target and stops there, so the lane stays above 0 through the run.
+inline bool HeardThroughRun(const Group& g, int k) noexcept {
+    const PalvioTG::Ramp& level = g.vcoLevel[k];
+    for (uint32_t m = g.activeMask & 15u; m != 0; m &= m - 1) {
+        const int lane = __builtin_ctz(m);
+        if (level.value[lane] > 0.0f && level.target[lane] > 0.0f)
+            return true;
+    }
+    return false;
+}
+
+// Loads a pair's registers for `samples` samples; over a few samples or more its PCM VCOs
+// take the 32-bit pair step where they fit, and analog VCOs unheard in both groups idle.
 PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, const Group& b, PairRegs& r,
-                          PairPcm& pcm) noexcept {
+                          PairPcm& pcm, int samples) noexcept {
+    constexpr int kNarrowFrom = 4;
     const int type = ctx.filterType;
     pcm.steps = 0;
+    pcm.narrow = 0;
+    pcm.idle = 0;
+    pcm.heard = 0;
     if (oscillators)
         for (int k = 0; k < 4; ++k) {
             r.phase[k] = PAIR_I(vcoPhase[k]);
-            if (ctx.waveform[k] != kWavePCM)
+            if (samples >= kNarrowFrom)
+                pcm.heard |= (HeardThroughRun(a, k) ? 1u << k : 0u) | (HeardThroughRun(b, k) ? 16u << k : 0u);
+            if (ctx.waveform[k] != kWavePCM) {
+                if (samples >= kNarrowFrom && PalvioKernels::UnheardThroughRun(a, k) &&
+                    PalvioKernels::UnheardThroughRun(b, k))
+                    pcm.idle |= 1u << k;
                 continue;
+            }
             const Group* const pair[2] = {&a, &b};
             for (int h = 0; h < 2; ++h) {
                 const Group& g = *pair[h];
@@ -828,6 +963,8 @@ PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, 
                 pcm.zones[h][k] = ZonesOf(ctx, g, k, g.activeMask);
                 pcm.position[h][k] = LoadPositions(g, k);
             }
+            if (samples >= kNarrowFrom && (pcm.steps & (0x11u << k)) != 0 && PackPair(ctx, pcm, k))
+                pcm.narrow |= 1u << k;
         }
     r.oscMix = PAIR_F(oscMix);
     r.noiseSample = PAIR_F(noiseSample);
@@ -847,10 +984,19 @@ PALVIO_AVX2 void LoadPair(const Context& ctx, bool oscillators, const Group& a, 
     }
 }
 
-PALVIO_AVX2 void StorePair(int type, bool oscillators, Group& a, Group& b, const PairRegs& r,
-                           const PairPcm& pcm) noexcept {
+// Stores a pair's registers after `samples` samples; the phases of PCM and idle VCOs, which
+// the samples leave alone, move on by as many steps at once (the step holds through a run).
+PALVIO_AVX2 void StorePair(const Context& ctx, bool oscillators, Group& a, Group& b, PairRegs& r,
+                           PairPcm& pcm, int samples) noexcept {
+    const int type = ctx.filterType;
     if (oscillators)
         for (int k = 0; k < 4; ++k) {
+            if (ctx.waveform[k] == kWavePCM || (pcm.idle & (1u << k)) != 0) {
+                const U8 moved = reinterpret_cast<U8>(r.phase[k]) - PAIR_U(vcoIncrement[k]) * uint32_t(samples);
+                r.phase[k] = LaneMask8(a.activeMask, b.activeMask) ? reinterpret_cast<I8>(moved) : r.phase[k];
+            }
+            if ((pcm.narrow & (1u << k)) != 0)
+                UnpackPair(pcm, k);
             PAIR_STORE(vcoPhase[k], r.phase[k]);
             if ((pcm.steps & (1u << k)) != 0)
                 StorePositions(a, k, pcm.position[0][k]);
@@ -875,7 +1021,7 @@ PALVIO_AVX2 void StorePair(int type, bool oscillators, Group& a, Group& b, const
 }
 
 // PlainGroup on two groups, their phases and mix in registers.
-PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r,
+PALVIO_AVX2_STEP void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r,
                                                          PairPcm& pcm) noexcept {
     const uint32_t maskA = a.activeMask;
     const uint32_t maskB = b.activeMask;
@@ -883,20 +1029,46 @@ PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r,
     const M4 activeB = LaneMask(maskB);
     const M8 active = LaneMask8(maskA, maskB);
     F8 out[4];
+#pragma GCC unroll 4
     for (int k = 0; k < 4; ++k) {
+        if (ctx.waveform[k] == kWavePCM) {
+            // Its phases move on when the pair is stored; a group whose VCO does not step
+            // gets 0, one whose VCO is unheard only moves the positions.
+            const bool stepsA = (pcm.steps & (1u << k)) != 0;
+            const bool stepsB = (pcm.steps & (16u << k)) != 0;
+            if (!stepsA && !stepsB) {
+                out[k] = Splat8(0.0f);
+                continue;
+            }
+            const bool heardA = stepsA && ((pcm.heard & (1u << k)) != 0 || !Unheard(a, k, activeA));
+            const bool heardB = stepsB && ((pcm.heard & (16u << k)) != 0 || !Unheard(b, k, activeB));
+            if ((pcm.narrow & (1u << k)) != 0) {
+                if (PcmPairStep(ctx.pcm[k], pcm.pair[k], heardA, heardB, out[k]))
+                    continue;
+                // A lane at its zone's end or outside the buffer: this sample as the
+                // groups' own steps take it, then on in PcmPair form if the pair still fits.
+                UnpackPair(pcm, k);
+                pcm.narrow &= ~(1u << k);
+                out[k] = Join(PcmOf(ctx, a, k, maskA, heardA, stepsA, pcm.zones[0][k], pcm.position[0][k]),
+                              PcmOf(ctx, b, k, maskB, heardB, stepsB, pcm.zones[1][k], pcm.position[1][k]));
+                if (PackPair(ctx, pcm, k))
+                    pcm.narrow |= 1u << k;
+                continue;
+            }
+            out[k] = Join(PcmOf(ctx, a, k, maskA, heardA, stepsA, pcm.zones[0][k], pcm.position[0][k]),
+                          PcmOf(ctx, b, k, maskB, heardB, stepsB, pcm.zones[1][k], pcm.position[1][k]));
+            continue;
+        }
+        if ((pcm.idle & (1u << k)) != 0) {
+            out[k] = Splat8(0.0f);
+            continue;
+        }
         const I8 old = r.phase[k];
         const I8 phase = reinterpret_cast<I8>(reinterpret_cast<U8>(old) - PAIR_I(vcoIncrement[k]));
         r.phase[k] = active ? phase : old;
         // A group whose VCO is unheard gets 0 there, as in the four-lane kernel.
-        const bool unheardA = Unheard(a, k, activeA);
-        const bool unheardB = Unheard(b, k, activeB);
-        if (ctx.waveform[k] == kWavePCM) {
-            out[k] = Join(PcmOf(ctx, a, k, maskA, !unheardA, (pcm.steps & (1u << k)) != 0, pcm.zones[0][k],
-                                pcm.position[0][k]),
-                          PcmOf(ctx, b, k, maskB, !unheardB, (pcm.steps & (16u << k)) != 0, pcm.zones[1][k],
-                                pcm.position[1][k]));
-            continue;
-        }
+        const bool unheardA = (pcm.heard & (1u << k)) == 0 && Unheard(a, k, activeA);
+        const bool unheardB = (pcm.heard & (16u << k)) == 0 && Unheard(b, k, activeB);
         if (unheardA && unheardB) {
             out[k] = Splat8(0.0f);
             continue;
@@ -915,7 +1087,7 @@ PALVIO_AVX2 void PlainPair(const Context& ctx, Group& a, Group& b, PairRegs& r,
 // group's panned output is added to the sums before the second's, as the four-lane kernel
 // adds them group by group.
 template <int Type>
-PALVIO_AVX2 void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& sumR) noexcept {
+PALVIO_AVX2_STEP void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& sumR) noexcept {
     AdvanceRamps(a);
     AdvanceRamps(b);
 
@@ -972,6 +1144,7 @@ PALVIO_AVX2 void VoicePair(Group& a, Group& b, PairRegs& r, F4& sumL, F4& sumR) 
 
 #undef PAIR_F
 #undef PAIR_I
+#undef PAIR_U
 #undef PAIR_STORE
 
 // The voice kernel (after the plain oscillator kernel when WithOscillators) on the
@@ -992,11 +1165,11 @@ PALVIO_AVX2 void PairedKernel(const Context& ctx, int groups, Group* const* grou
         }
         PairRegs r;
         PairPcm pcm;
-        LoadPair(ctx, WithOscillators, *waiting, g, r, pcm);
+        LoadPair(ctx, WithOscillators, *waiting, g, r, pcm, 1);
         if (WithOscillators)
             PlainPair(ctx, *waiting, g, r, pcm);
         VoicePair<Type>(*waiting, g, r, sumL, sumR);
-        StorePair(Type, WithOscillators, *waiting, g, r, pcm);
+        StorePair(ctx, WithOscillators, *waiting, g, r, pcm, 1);
         waiting = nullptr;
     }
     if (waiting != nullptr) {
@@ -1016,15 +1189,17 @@ PALVIO_AVX2 void RunPairs(const Context& ctx, Group* const* group, int n, F4* su
     PairRegs r[Pairs];
     PairPcm pcm[Pairs];
     for (int p = 0; p < Pairs; ++p)
-        LoadPair(ctx, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
+        LoadPair(ctx, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p], n);
     for (int i = 0; i < n; ++i) {
+#pragma GCC unroll 2
         for (int p = 0; p < Pairs; ++p)
             PlainPair(ctx, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
+#pragma GCC unroll 2
         for (int p = 0; p < Pairs; ++p)
             VoicePair<Type>(*group[2 * p], *group[2 * p + 1], r[p], sumL[i], sumR[i]);
     }
     for (int p = 0; p < Pairs; ++p)
-        StorePair(Type, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p]);
+        StorePair(ctx, true, *group[2 * p], *group[2 * p + 1], r[p], pcm[p], n);
 }
 
 // PairedKernel with the plain oscillators over `frames` samples of sounding groups, two

@@ -102,7 +102,7 @@ TEST(PalvioKernels, SyncResetsTheSlaveWhenTheMasterWraps) {
 
 // Moving a PCM position over many samples at once lands where as many single steps do:
 // through the attack into the loop, across loop ends (a step shorter and one longer than the
-// loop), onto a held end, and from the positions and zones a single step treats apart
+// loop, loops ending at the last pair of frames and at the buffer's end), onto a held end, and from the positions and zones a single step treats apart
 // (before the buffer, past its end, a zone ending past the buffer, a loop start past the
 // end, no step, a backward loop step), on a missing and a one-frame buffer.
 TEST(PalvioKernels, PcmPositionsMovedAtOnceMatchStepByStep) {
@@ -118,6 +118,8 @@ TEST(PalvioKernels, PcmPositionsMovedAtOnceMatchStepByStep) {
         {"inside a loop", 50 * 8192 + 17, 30, 90, 8192, 2 * 8192 + 4001},
         {"a loop of one frame", 10 * 8192, 40, 41, 5000, 3000},
         {"a step longer than the loop", 35 * 8192, 30, 34, 8192, 9 * 8192 + 5},
+        {"a loop up to the last pair of frames", 80 * 8192 + 5, 70, 99, 8192, 3 * 8192 + 11},
+        {"a loop up to the buffer's end", 80 * 8192, 70, 100, 8192, 2 * 8192 + 3},
         {"held end", 20 * 8192 + 300, 95, 95, 2 * 8192 + 99, 8192},
         {"held end, loop start past it", 20 * 8192, 99, 60, 8192 + 3, 4 * 8192},
         {"before the buffer", -7 * 8192 - 5, 30, 90, 8192 + 100, 8192},

@@ -252,8 +252,10 @@ TEST(PalvioVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
     if (!__builtin_cpu_supports("avx2"))
         GTEST_SKIP() << "no AVX2";
     // Group orders over two benches' groups: 0-3 and 4-7, each full, two lanes, none, lone.
-    const std::vector<std::vector<int>> orders = {
-        {0, 1, 2, 3, 4, 5, 6, 7}, {3, 0}, {1}, {6, 3, 1, 0, 5}, {0, 7, 1, 4, 3, 5}, {7, 2, 4}};
+    // Groups g and g + 4 share their VCO at level 0, so in the last two orders pairs have a
+    // VCO unheard in both groups.
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3, 4, 5, 6, 7}, {3, 0}, {1}, {6, 3, 1, 0, 5},
+                                                  {0, 7, 1, 4, 3, 5},       {7, 2, 4}, {0, 4}, {1, 5, 3, 7}};
     for (int kernel = 0; kernel < 9; ++kernel) {
         for (int waveformBase = 0; waveformBase < 5; ++waveformBase) {
             const int filterType = (kernel + waveformBase) % 6;
@@ -347,6 +349,19 @@ constexpr PcmZone kPcmZones[] = {
     {int64_t(1) << 46, 5001, 5001, 0, 10},                  // a position past 32 bits of frames
 };
 
+// Zones in a buffer of 2^19 frames, where positions pass 2^31. With five lanes and one in
+// the groups below, VCOs 1 and 3 of the first pair take the 32-bit pair step.
+constexpr uint32_t kLongFrames = (1u << 19) + 1;
+constexpr PcmZone kLongZones[] = {
+    {(int64_t(1) << 31) + 5001, 9001, 7001, 262200, 262400},           // past 2^31, into its loop
+    {(int64_t(1) << 32) - 40 * 8192, 30001, 25003, 100, (1u << 19) - 5}, // loops back from below 2^32
+    {90 * 8192 + 17, 6001, 7003, 100, 400},                            // into its loop
+    {5 * 8192, 8192, 8192, 0, 120},                                    // looped from the start
+    {300 * 8192, 12001, 0, 400, 400},                                  // holds its last sample
+    {(int64_t(1) << 32) - 3 * 8192, 8192, 8192, 0, (1u << 19) - 2},    // from the top to the start
+    {(int64_t(1) << 32) - 10 * 8192, 12001, 0, 1u << 19, 1u << 19},    // ends at 2^32
+};
+
 constexpr int kPcmGroups = 3;
 
 // Three groups (four lanes, two, one) playing PCM on every VCO, lanes on the zones above
@@ -360,16 +375,20 @@ struct PcmBench {
     std::unique_ptr<PalvioTG::VOICE_PARAM[]> groups = std::make_unique<PalvioTG::VOICE_PARAM[]>(kPcmGroups);
     PalvioTG::VOICE_PARAM* pointers[kPcmGroups] = {};
 
-    enum Variant { kEveryZone, kMissingBuffers, kAhead };
-    static constexpr Variant kVariants[] = {kEveryZone, kMissingBuffers, kAhead};
+    enum Variant { kEveryZone, kMissingBuffers, kAhead, kLong };
+    static constexpr Variant kVariants[] = {kEveryZone, kMissingBuffers, kAhead, kLong};
     static const char* Name(Variant v) {
-        return v == kEveryZone ? "every zone" : v == kAhead ? "no position behind the buffer" : "missing";
+        return v == kEveryZone ? "every zone"
+               : v == kAhead   ? "no position behind the buffer"
+               : v == kLong    ? "positions past 2^31"
+                               : "missing";
     }
 
-    // kMissingBuffers: VCO 3 without a buffer and VCO 4 with one frame.
+    // kMissingBuffers: VCO 3 without a buffer and VCO 4 with one frame. kLong: buffers of
+    // 2^19 frames and the long zones, VCO 3 unheard in the first group only.
     explicit PcmBench(Variant variant) {
         for (int k = 0; k < 4; ++k) {
-            pcm[k].resize(3000 + 1000 * size_t(k));
+            pcm[k].resize(variant == kLong ? kLongFrames : 3000 + 1000 * size_t(k));
             for (size_t i = 0; i < pcm[k].size(); ++i)
                 pcm[k][i] =
                     int16_t(32767.0 * std::sin(double(i) * (0.03 + 0.01 * k)) * (i % 7 == 0 ? 0.0 : 1.0));
@@ -389,8 +408,11 @@ struct PcmBench {
             g.activeMask = kActive[gi];
             for (int lane = 0; lane < 4; ++lane) {
                 for (int k = 0; k < 4; ++k) {
-                    const size_t zones = variant == kAhead ? 5 : std::size(kPcmZones);
-                    const PcmZone& z = kPcmZones[size_t(gi * 16 + k * 4 + lane) % zones];
+                    const size_t zones = variant == kAhead  ? 5
+                                         : variant == kLong ? std::size(kLongZones)
+                                                            : std::size(kPcmZones);
+                    const PcmZone& z =
+                        (variant == kLong ? kLongZones : kPcmZones)[size_t(gi * 16 + k * 4 + lane) % zones];
                     g.pcmPosition[k][lane] = z.position;
                     g.pcmStep[k][lane] = z.step;
                     g.pcmLoopStep[k][lane] = z.loopStep;
@@ -399,7 +421,8 @@ struct PcmBench {
                     g.vcoIncrement[k][lane] = 30000000 + 1000000 * k + 77 * lane;
                 }
                 g.vcoLevel[0].value[lane] = g.vcoLevel[0].target[lane] = 0.8f;
-                g.vcoLevel[2].value[lane] = g.vcoLevel[2].target[lane] = lane % 2 == 1 ? 0.6f : 0.0f;
+                g.vcoLevel[2].value[lane] = g.vcoLevel[2].target[lane] =
+                    lane % 2 == 1 && (variant != kLong || gi != 0) ? 0.6f : 0.0f;
                 g.vcoLevel[3].value[lane] = 0.05f;
                 g.vcoLevel[3].step[lane] = -0.001f;
                 g.xmodAmount[lane] = 0.4f;
