@@ -235,6 +235,11 @@ void FornelTG::NoteManager(int channel, int key, int velocity, bool on) noexcept
                     n.channel = -1;
             }
     }
+    HeldKeys(channel);
+}
+
+void FornelTG::HeldKeys(int channel) noexcept {
+    Channel& c = channels_[size_t(channel)];
     c.prevLowest = c.lowest, c.prevHighest = c.highest, c.prevLast = c.last;
     c.lowest = c.highest = c.last = -1;
     uint32_t newest = 0;
@@ -301,11 +306,16 @@ void FornelTG::MonoChange(int channel, int velocity, bool wasHeld) noexcept {
 void FornelTG::NoteOff(int channel, int key) noexcept {
     Channel& c = channels_[size_t(channel)];
     NoteManager(channel, key, 0, false);
-    const int mode = c.program[16];
-    if (!(mode & 0x04)) {
+    if (!(c.program[16] & 0x04)) {
         KeyReleased(channel, key);
         return;
     }
+    MonoKeysLeft(channel);
+}
+
+void FornelTG::MonoKeysLeft(int channel) noexcept {
+    Channel& c = channels_[size_t(channel)];
+    const int mode = c.program[16];
     const int now = priorityKey(mode, c.lowest, c.highest, c.last);
     const int before = priorityKey(mode, c.prevLowest, c.prevHighest, c.prevLast);
     if (now == before)
@@ -347,6 +357,12 @@ void FornelTG::Damper(int channel, bool on) noexcept {
             v.damperHeld = false;
             ReleaseVoice(v);
         }
+    // A mono voice follows the keys the pedal held: with them gone it moves to the key still
+    // down, or is released when none is.
+    if (c.program[16] & 0x04) {
+        HeldKeys(channel);
+        MonoKeysLeft(channel);
+    }
 }
 
 void FornelTG::AllSoundOff(int channel) noexcept {

@@ -186,6 +186,10 @@ private:
     void KeyReleased(int channel, int key) noexcept;
     void Damper(int channel, bool on) noexcept;
     void NoteManager(int channel, int key, int velocity, bool on) noexcept;
+    // Finds the lowest, highest and last of the channel's held keys, keeping the ones before.
+    void HeldKeys(int channel) noexcept;
+    // A mono channel after keys left: moves to the key its priority now picks, or releases.
+    void MonoKeysLeft(int channel) noexcept;
     void AllocProg(int channel, int key, int velocity) noexcept;
     int AllocOne() noexcept;
     void SetVoice(int index, int channel, int key, int velocity, int oscillator, int32_t delay) noexcept;

@@ -204,6 +204,40 @@ TEST_F(FornelEngine, MonoLegatoRetunesAndMonoWithoutFades) {
     }
 }
 
+// The pedal holds a mono voice past its key's release; letting the pedal go releases it, or
+// moves it to a key still held down.
+TEST_F(FornelEngine, MonoVoicesLeaveWithThePedal) {
+    for (bool legato : {true, false}) {
+        SCOPED_TRACE(legato);
+        program()[16] = uint8_t(0x20 | 0x04 | (legato ? 0x08 : 0));
+        tg_->MidiEvents(0xB0, 64, 127, 0);
+        tg_->MidiEvents(0x90, 60, 100, 0);
+        tg_->MidiEvents(0x90, 64, 100, 1);
+        tg_->MidiEvents(0x80, 64, 0, 2);
+        run(2000);
+        ASSERT_EQ(voicesOf(64).size(), 1u);
+        const int voice = voicesOf(64)[0];
+        EXPECT_FALSE(tg_->GetVoice(voice).released);
+        // Key 60 is still down: the voice goes back to it.
+        tg_->MidiEvents(0xB0, 64, 0, 0);
+        run(2000);
+        EXPECT_TRUE(voicesOf(64).empty() || tg_->GetVoice(voicesOf(64)[0]).released);
+        ASSERT_FALSE(voicesOf(60).empty());
+        EXPECT_FALSE(tg_->GetVoice(voicesOf(60).back()).released);
+        // Held by the pedal again and then let go with no key down: released.
+        tg_->MidiEvents(0xB0, 64, 127, 0);
+        tg_->MidiEvents(0x80, 60, 0, 1);
+        run(2000);
+        EXPECT_FALSE(tg_->GetVoice(voicesOf(60).back()).released);
+        tg_->MidiEvents(0xB0, 64, 0, 0);
+        run(10);
+        for (int v : voicesOf(60))
+            EXPECT_TRUE(tg_->GetVoice(v).released);
+        tg_->AllSoundOff(0);
+        run(500);
+    }
+}
+
 TEST_F(FornelEngine, TheSixtyFifthVoiceStealsTheOldestReleasedElseTheOldest) {
     for (bool releaseOne : {true, false}) {
         for (int n = 0; n < 64; ++n)
