@@ -23,13 +23,12 @@ namespace {
 
 using Processor = velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>;
 
-constexpr int kFlatParameters = 147;
 constexpr float kTolerance = 1.0e-3f;
 const char* const kInitName = "Init Program";
 
 std::vector<float> instrumentValues(velmar::pelk::Generator<float>& generator) {
-    std::vector<float> values(kFlatParameters);
-    for (int i = 0; i < kFlatParameters; ++i)
+    std::vector<float> values(size_t(generator.numParameters()));
+    for (int i = 0; i < generator.numParameters(); ++i)
         values[size_t(i)] = generator.getParameter(i);
     return values;
 }

@@ -1,0 +1,67 @@
+// The Ismer processor: the runtime's generator interface over the engine and its program
+// store. Its 92 parameters are the four voices' 22 each (0..87) and the effect slot's
+// type, switch, edit 1 and edit 2 (88..91); the engine renders in 16 bits at 44,100 Hz.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "IsmerProgramDataProvider.h"
+#include "iVORTANER.h"
+#include "plugin/Generator.h"
+
+namespace velmar::sorvik::plugin::ismer {
+
+class IsmerPlugin : public velmar::pelk::Generator<float> {
+public:
+    static constexpr int kParameters = 92;
+    static constexpr int kFirstEffectParameter = 88;
+
+    IsmerPlugin();
+    ~IsmerPlugin() override;
+
+    int numOutputs() override { return 2; }
+    int numInputs() override { return 0; }
+    void process2(velmar::pelk::ProcessDataStructure<float>& data) override;
+    int getType() const override { return 0; }
+    int getSubType() const override { return 1; }
+    int numParameters() override { return kParameters; }
+    void setParameter(int index, float value) override;
+    float getParameter(int index) override;
+    bool getParameterDescription(int index, velmar::pelk::ParameterDescription* description) override;
+    std::string getParameterDisplay(int index) override;
+    void setTempo(float bpm) override { engine_->setTempo(bpm); }
+    void setSampleRate(float rate) override { engine_->setSampleRate(rate); }
+    void resume() override { engine_->resume(); }
+    void suspend() override { engine_->suspend(); }
+    void getChunk(void** data, unsigned long& size) override;
+    void setChunk(void* data, unsigned long size) override;
+    int getProgram() override { return engine_->getProgram(); }
+    void setProgram(int program) override { engine_->setProgram(program); }
+    int numPrograms() override { return engine_->numPrograms(); }
+    void writeProgram(int program) override { engine_->writeProgram(program); }
+    std::string getProgramName(int program) override { return engine_->getProgramName(program); }
+    std::string getProgramName() override { return engine_->getProgramName(); }
+    void setProgramName(const std::string& name) override { engine_->setProgramName(name); }
+    bool isThreadSafe() const override { return true; }
+    virtual void processEvents(std::vector<velmar::pelk::MidiMessage>* messages) { engine_->processEvents(messages); }
+    virtual std::string typeText() const { return "analog drum"; }
+
+    iVORTANER& engine() noexcept { return *engine_; }
+    IsmerProgramDataProvider& store() noexcept { return *store_; }
+
+private:
+    // Voice and index of a voice parameter number (92 and above as 0).
+    static std::pair<int, int> voiceIndex_(int number) noexcept;
+    int steps_(int number);
+    int stored_(int number);
+
+    bool firstBlock_ = true;
+    std::unique_ptr<iVORTANER> engine_;
+    std::unique_ptr<IsmerProgramDataProvider> store_;
+    std::array<std::vector<int16_t>, 2> output_;
+};
+
+} // namespace velmar::sorvik::plugin::ismer

@@ -1,0 +1,34 @@
+// Writes the Ismer extension's resources into a Resources folder: the setup manifest
+// "Ismer/readme.json" with the files it names (engine chunk with the factory kits in its
+// program store, macro chunk with Init and the factory kits, parameter defaults, misc
+// chunk, control-change map).
+//
+// Usage: IsmerResources <Resources folder>
+
+#include <cstdio>
+
+#include "FamilyResources.h"
+#include "IsmerDescriptor.h"
+#include "IsmerFactoryPrograms.h"
+#include "IsmerMacroTable.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: IsmerResources <Resources folder>\n");
+        return 2;
+    }
+    velmar::sorvik::tools::FamilyResourceSpec spec;
+    spec.generatorName = "IsmerResources";
+    spec.instrumentName = ismer_extension::kInstrumentName;
+    spec.descriptor = ismer_extension::makeDescriptor();
+    spec.table = ismer_resources::ismerMacroTable();
+    spec.base = ismer_resources::ismerProgramBase();
+    spec.programs = ismer_resources::ismerFactoryPrograms();
+    spec.normalised = ismer_resources::ismerNormalised;
+    // The wheel and CC 74 the effect's edits; CC 20..27 each part's tune and decay.
+    spec.controllers = {
+        {1, "FX Edit 1"},  {74, "FX Edit 2"}, {20, "P1 Tune"},  {21, "P1 Decay"}, {22, "P2 Tune"},
+        {23, "P2 Decay"}, {24, "P3 Tune"},   {25, "P3 Decay"}, {26, "P4 Tune"},  {27, "P4 Decay"},
+    };
+    return velmar::sorvik::tools::writeFamilyResources(argv[1], spec) ? 0 : 1;
+}
