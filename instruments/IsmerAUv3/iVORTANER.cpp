@@ -41,6 +41,9 @@ iVORTANER::iVORTANER(float sampleRate) : sampleRate_(sampleRate) {
     for (auto& buffer : work_)
         buffer.assign(kMaxFrames, 0);
     triggers_.reserve(kTriggerCapacity);
+    for (auto& channel : waiting_)
+        channel.assign(kMaxFrames + 2 * kEffectGrid, 0);
+    resetGrid_();
     // Until a program or chunk arrives, the edit program holds what the voices and the
     // effect slot start with.
     for (int v = 0; v < kIsmerVoices; ++v)
@@ -82,7 +85,49 @@ void iVORTANER::RenderAudio(unsigned offset, unsigned n) noexcept {
         buses_[b] = {work_[2 * b].data() + offset, work_[2 * b + 1].data() + offset};
     for (auto& voice : voices_)
         voice->Render(buses_, n);
-    effect_.ProcessReplacing(buses_[1].left, buses_[1].right, n);
+}
+
+void iVORTANER::resetGrid_() noexcept {
+    for (auto& channel : grid_)
+        channel.fill(0);
+    gridFill_ = 0;
+    for (auto& channel : waiting_)
+        std::fill_n(channel.begin(), kEffectGrid, int16_t(0));
+    waitingCount_ = kEffectGrid;
+}
+
+void iVORTANER::feedGrid_(unsigned n) noexcept {
+    for (unsigned done = 0; done < n;) {
+        const unsigned take = std::min(n - done, kEffectGrid - gridFill_);
+        for (size_t c = 0; c < grid_.size(); ++c)
+            std::copy_n(work_[c].data() + done, take, grid_[c].data() + gridFill_);
+        gridFill_ += take;
+        done += take;
+        if (gridFill_ == kEffectGrid) {
+            runGrid_();
+            gridFill_ = 0;
+        }
+    }
+}
+
+// The effect on the effect bus, both buses summed, the master gain and the soft clipper.
+void iVORTANER::runGrid_() noexcept {
+    effect_.ProcessReplacing(grid_[2].data(), grid_[3].data(), kEffectGrid);
+    for (size_t c = 0; c < 2; ++c) {
+        int16_t* out = waiting_[c].data() + waitingCount_;
+        for (uint32_t i = 0; i < kEffectGrid; ++i) {
+            int32_t x = std::clamp<int32_t>(int32_t(grid_[c][i]) + grid_[2 + c][i], -32767, 32767);
+            const int32_t v = master_.gain * x;
+            x = v < -1073709056 ? -32767 : v >= 1073741824 ? 32767 : v >> 15;
+            if (x != 0) {
+                const int32_t s = x > 0 ? 32767 : -32767;
+                const int32_t d = x - s;
+                x = std::clamp<int32_t>(s + ((d * std::abs(d)) >> 15), -32767, 32767);
+            }
+            out[i] = int16_t(x);
+        }
+    }
+    waitingCount_ += kEffectGrid;
 }
 
 void iVORTANER::processAudio(int16_t** out, unsigned n) noexcept {
@@ -105,19 +150,13 @@ void iVORTANER::processAudio(int16_t** out, unsigned n) noexcept {
     RenderAudio(pos, n - pos);
     triggers_.clear();
 
-    for (unsigned i = 0; i < n; ++i) {
-        for (size_t c = 0; c < 2; ++c) {
-            int32_t x = std::clamp<int32_t>(int32_t(work_[c][i]) + work_[2 + c][i], -32767, 32767);
-            const int32_t v = master_.gain * x;
-            x = v < -1073709056 ? -32767 : v >= 1073741824 ? 32767 : v >> 15;
-            if (x != 0) {
-                const int32_t s = x > 0 ? 32767 : -32767;
-                const int32_t d = x - s;
-                x = std::clamp<int32_t>(s + ((d * std::abs(d)) >> 15), -32767, 32767);
-            }
-            out[c][i] = int16_t(x);
-        }
+    feedGrid_(n);
+    for (size_t c = 0; c < 2; ++c) {
+        int16_t* waiting = waiting_[c].data();
+        std::copy_n(waiting, n, out[c]);
+        std::copy(waiting + n, waiting + waitingCount_, waiting);
     }
+    waitingCount_ -= n;
 }
 
 int iVORTANER::setParameter(int voice, int index, int value) noexcept {
@@ -202,6 +241,7 @@ void iVORTANER::resume() noexcept {
     for (auto& voice : voices_)
         voice->Reset();
     effect_.Reset();
+    resetGrid_();
 }
 
 void iVORTANER::applySynthParameterIntoComponents(const std::array<sp2, kIsmerVoices>& voices) noexcept {

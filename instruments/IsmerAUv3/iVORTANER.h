@@ -1,7 +1,9 @@
 // The Ismer sound engine: four drum voices on the notes 36..39, a dry and an effect bus in
 // 16 bits, the insert-effect slot on the effect bus, a fixed master gain and a soft
 // clipper. It holds the edit program, the program number and the chunk, and reaches the
-// program store its adapter attaches.
+// program store its adapter attaches. The effect slot and the stages after it run on whole
+// blocks of kEffectGrid frames counted from the start, so the output never depends on how
+// the host splits its render calls; the engine's output is that many frames late.
 #pragma once
 
 #include <array>
@@ -36,6 +38,7 @@ public:
     static constexpr int kFirstNote = 36;
     static constexpr int32_t kLoudAmpScale = 134217724;
     static constexpr int32_t kSoftAmpScale = 114085067;
+    static constexpr uint32_t kEffectGrid = 64;
 
     explicit iVORTANER(float sampleRate);
     virtual ~iVORTANER();
@@ -51,6 +54,7 @@ public:
     void AddSeqNoteOnEvent(uint64_t time, int voice, int velocity);
     // One block of n <= 2,048 frames into out[0] (left) and out[1] (right).
     void processAudio(int16_t** out, unsigned n) noexcept;
+    // The voices' n frames at `offset` of the dry and effect buses.
     void RenderAudio(unsigned offset, unsigned n) noexcept;
 
     int setParameter(int voice, int index, int value) noexcept;
@@ -100,6 +104,16 @@ private:
     std::vector<IsmerSeqEvent> triggers_;
     IsmerParameterDescription fxDescription_;
     std::vector<uint8_t> chunk_;
+
+    // Frames of both buses waiting for the effect grid, and the finished output waiting
+    // to be handed out (it starts with kEffectGrid frames of silence).
+    void feedGrid_(unsigned n) noexcept;
+    void runGrid_() noexcept;
+    void resetGrid_() noexcept;
+    std::array<std::array<int16_t, kEffectGrid>, 4> grid_{};
+    uint32_t gridFill_ = 0;
+    std::array<std::vector<int16_t>, 2> waiting_;
+    uint32_t waitingCount_ = 0;
 };
 
 } // namespace velmar::sorvik::plugin::ismer

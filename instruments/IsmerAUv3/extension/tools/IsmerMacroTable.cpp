@@ -91,7 +91,7 @@ std::vector<MacroRow> ismerMacroTable() {
         t.push_back(selector(part(v, "FX Send"), allChoices(flat(v, kFxSend), 2), kOffOn));
     // The effect: its type in the menu order of the 26 user types, and its edits.
     std::vector<std::string> names = SXCadrixFxLibrary::getAllEffectNames();
-    MacroTarget type{kFxTypeFlat, velmar::sorvik::tools::Curve::Quantized, {}};
+    velmar::sorvik::tools::MacroTarget type{kFxTypeFlat, velmar::sorvik::tools::Curve::Quantized, {}};
     for (int slot : kUserEffectSlots)
         type.table.push_back(float(slot) / float(CadrixFxSlotTable::kSlotCount - 1));
     t.push_back(selector("FX Type", type, names));
