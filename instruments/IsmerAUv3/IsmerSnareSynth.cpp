@@ -31,7 +31,7 @@ IsmerSnareOscEG::IsmerSnareOscEG(float sampleRate, float triggerScale)
     : sampleRate_(sampleRate), triggerScale_(int32_t(triggerScale * 520.09467f)) {
     for (int i = 0; i < 128; ++i)
         decayTable_[size_t(i)] =
-            int32_t(powf(float(decayBase(i)) * 1.192093e-7f, 39062.5f / sampleRate_) * 8388607.0f);
+            int32_t(double(powf(float(decayBase(i) * 1.192093e-7), 39062.5f / sampleRate_)) * 8388607.0);
 }
 
 void IsmerSnareOscEG::Reset(int32_t decay, int32_t attack, int32_t peakVelocity) noexcept {

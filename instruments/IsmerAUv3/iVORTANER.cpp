@@ -18,12 +18,13 @@ constexpr size_t kTriggerCapacity = 1024;
 constexpr int kApplyOrder[kVoiceParameterCount] = {0,  4,  5, 6,  7,  10, 17, 18, 16, 1, 13,
                                                    15, 8, 12, 19, 14, 9,  11, 2,  3,  20, 21};
 
-std::string signedOffset(int value, char below, char above, const char* centre) {
+// 64 is the centre; below it `below` and the distance (at most `most`), above it `above`.
+std::string signedOffset(int value, char below, char above, const char* centre, int most) {
     char text[16];
     if (value == 64)
         return centre;
     if (value < 64)
-        std::snprintf(text, sizeof text, "%c%02d", below, std::min(64 - value, 63));
+        std::snprintf(text, sizeof text, "%c%02d", below, std::min(64 - value, most));
     else
         std::snprintf(text, sizeof text, "%c%02d", above, value - 64);
     return text;
@@ -110,22 +111,24 @@ void iVORTANER::feedGrid_(unsigned n) noexcept {
     }
 }
 
+int16_t iVORTANER::MasterSample(int32_t dry, int32_t effect) noexcept {
+    int32_t x = std::clamp<int32_t>(dry + effect, -32767, 32767);
+    const int32_t v = IsmerMasterVolume{}.gain * x;
+    x = v < -1073709056 ? -32767 : v >= 1073741824 ? 32767 : v >> 15;
+    if (x == 0)
+        return 0;
+    const int32_t s = x > 0 ? 32767 : -32767;
+    const int32_t d = x - s;
+    return int16_t(std::clamp<int32_t>(s + ((d * std::abs(d)) >> 15), -32767, 32767));
+}
+
 // The effect on the effect bus, both buses summed, the master gain and the soft clipper.
 void iVORTANER::runGrid_() noexcept {
     effect_.ProcessReplacing(grid_[2].data(), grid_[3].data(), kEffectGrid);
     for (size_t c = 0; c < 2; ++c) {
         int16_t* out = waiting_[c].data() + waitingCount_;
-        for (uint32_t i = 0; i < kEffectGrid; ++i) {
-            int32_t x = std::clamp<int32_t>(int32_t(grid_[c][i]) + grid_[2 + c][i], -32767, 32767);
-            const int32_t v = master_.gain * x;
-            x = v < -1073709056 ? -32767 : v >= 1073741824 ? 32767 : v >> 15;
-            if (x != 0) {
-                const int32_t s = x > 0 ? 32767 : -32767;
-                const int32_t d = x - s;
-                x = std::clamp<int32_t>(s + ((d * std::abs(d)) >> 15), -32767, 32767);
-            }
-            out[i] = int16_t(x);
-        }
+        for (uint32_t i = 0; i < kEffectGrid; ++i)
+            out[i] = MasterSample(grid_[c][i], grid_[2 + c][i]);
     }
     waitingCount_ += kEffectGrid;
 }
@@ -208,7 +211,7 @@ std::string iVORTANER::getParameterValueExpression(int voice, int index, int val
     switch (index) {
     case kSubPitch:
     case kModDepth:
-        return signedOffset(value, '-', '+', "000");
+        return signedOffset(value, '-', '+', "000", 64);
     case kLoLimit:
     case kHiLimit:
         std::snprintf(text, sizeof text, "%04d", value);
@@ -218,7 +221,7 @@ std::string iVORTANER::getParameterValueExpression(int voice, int index, int val
     case kModType:
         return value >= 0 && value < 6 ? kModTypes[value] : "";
     case kBalance:
-        return value >= 0 && value <= 127 ? signedOffset(value, 'M', 'S', "Center") : "";
+        return value >= 0 && value <= 127 ? signedOffset(value, 'M', 'S', "Center", 63) : "";
     case kInitPhase: {
         std::ostringstream stream;
         stream.width(3);
@@ -226,7 +229,7 @@ std::string iVORTANER::getParameterValueExpression(int voice, int index, int val
         return stream.str();
     }
     case kPan:
-        return value >= 0 && value <= 127 ? signedOffset(value, 'L', 'R', "Center") : "";
+        return value >= 0 && value <= 127 ? signedOffset(value, 'L', 'R', "Center", 63) : "";
     default:
         std::snprintf(text, sizeof text, "%03d", value);
         return text;

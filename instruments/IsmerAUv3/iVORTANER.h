@@ -56,6 +56,9 @@ public:
     void processAudio(int16_t** out, unsigned n) noexcept;
     // The voices' n frames at `offset` of the dry and effect buses.
     void RenderAudio(unsigned offset, unsigned n) noexcept;
+    // One output sample from the dry and the effect bus: summed, the master gain with its
+    // saturation, then the soft clipper (a parabola meeting full scale with zero slope).
+    static int16_t MasterSample(int32_t dry, int32_t effect) noexcept;
 
     int setParameter(int voice, int index, int value) noexcept;
     int getParameter(int voice, int index) const noexcept;
@@ -97,7 +100,6 @@ private:
     std::array<std::vector<int16_t>, 4> work_; // dry left, dry right, effect left, effect right
     IsmerBusPair buses_{};
     velmar::sorvik::plugin::cadrix::effects::CadrixMultiEffector effect_;
-    IsmerMasterVolume master_;
     IsmerDataProvider* store_ = nullptr;
     IsmerProgram edit_;
     int32_t program_ = 0;

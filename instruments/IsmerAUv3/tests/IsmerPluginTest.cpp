@@ -1,0 +1,145 @@
+// The Ismer processor: its 92 parameters, the normalised values, and the render block.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "IsmerPlugin.h"
+#include "plugin/RingBuffer.h"
+
+using namespace velmar::sorvik::plugin::ismer;
+using velmar::pelk::MidiMessage;
+
+namespace {
+
+struct Block {
+    explicit Block(uint32_t frames) : left(frames), right(frames) {
+        data.outputs = outputs;
+        data.frames = frames;
+        data.midiInEvents = &midi;
+        data.parameterChanges = &ring;
+    }
+    std::vector<float> left, right;
+    float* outputs[2] = {left.data(), right.data()};
+    std::vector<MidiMessage> midi;
+    velmar::pelk::RingBuffer<velmar::pelk::ValueChange<float>> ring{64};
+    velmar::pelk::ProcessDataStructure<float> data;
+};
+
+struct CountingListener : velmar::pelk::PluginListener {
+    void parametersUpdated() override { ++calls; }
+    int calls = 0;
+};
+
+bool sounds(const std::vector<float>& x) {
+    for (float v : x)
+        if (v != 0.0f)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(IsmerPlugin, NinetyTwoParametersAddressVoicesAndTheEffect) {
+    IsmerPlugin plugin;
+    EXPECT_EQ(plugin.numParameters(), 92);
+    EXPECT_EQ(plugin.numOutputs(), 2);
+    EXPECT_EQ(plugin.numInputs(), 0);
+    EXPECT_EQ(plugin.getSubType(), 1);
+    EXPECT_EQ(plugin.typeText(), "analog drum");
+    velmar::pelk::ParameterDescription d;
+    ASSERT_TRUE(plugin.getParameterDescription(87, &d));
+    EXPECT_STREQ(d.name, "FX Send");
+    EXPECT_EQ(d.maximum, 1.0f);
+    EXPECT_EQ(d.steps, 1.0f);
+    ASSERT_TRUE(plugin.getParameterDescription(24, &d));
+    EXPECT_STREQ(d.name, "Lo Limit");
+    EXPECT_EQ(d.maximum, 2047.0f);
+    // 91 is the effect's edit 2.
+    plugin.setParameter(91, 1.0f);
+    EXPECT_EQ(plugin.engine().getFxParameter(0, 3), 127);
+    plugin.setParameter(88, 1.0f);
+    EXPECT_EQ(plugin.engine().getFxParameter(0, 0), 29);
+    EXPECT_FALSE(plugin.getParameterDisplay(88).empty());
+    // 87 is voice 3's FX Send; numbers from 92 address number 0.
+    plugin.setParameter(87, 1.0f);
+    EXPECT_EQ(plugin.engine().getParameter(3, kFxSend), 1);
+    plugin.setParameter(95, 0.0f);
+    EXPECT_EQ(plugin.engine().getParameter(0, kPitch), 0);
+}
+
+TEST(IsmerPlugin, NormalisedValuesBecomeSteps) {
+    IsmerPlugin plugin;
+    plugin.setParameter(17, 1.0f);
+    EXPECT_EQ(plugin.engine().getParameter(0, kLevel), 127);
+    EXPECT_EQ(plugin.getParameter(17), 1.0f);
+    EXPECT_EQ(plugin.getParameterDisplay(17), "127");
+    struct Row {
+        int number;
+        float value;
+        int stored;
+    };
+    for (const Row row : {Row{20, 0.5f, 1}, Row{20, 0.49f, 0}, Row{43, 0.5f, 1}, Row{43, 0.49f, 0},
+                          Row{26, 0.5f, 2}, Row{4, 1.0f, 3}, Row{30, 0.5f, 64}})
+        {
+            plugin.setParameter(row.number, row.value);
+            EXPECT_EQ(plugin.engine().getParameter(row.number / 22, row.number % 22), row.stored)
+                << row.number << " " << row.value;
+        }
+    EXPECT_EQ(plugin.getParameterDisplay(30), "Center");
+}
+
+TEST(IsmerPlugin, ABlockWithoutOutputsConsumesNothing) {
+    IsmerPlugin plugin;
+    Block block(256);
+    block.midi = {MidiMessage(0x90, 36, 100, 0)};
+    block.ring.push({17, 0.0f, 0, 0});
+    block.data.outputs = nullptr;
+    plugin.process2(block.data);
+    EXPECT_FALSE(block.ring.empty());
+    EXPECT_FALSE(plugin.engine().voice(0).Active());
+    EXPECT_EQ(plugin.engine().getParameter(0, kLevel), 100);
+    // The next block takes both: the change applies before the note sounds.
+    block.data.outputs = block.outputs;
+    plugin.process2(block.data);
+    EXPECT_TRUE(block.ring.empty());
+    EXPECT_EQ(plugin.engine().getParameter(0, kLevel), 0);
+    EXPECT_FALSE(sounds(block.left));
+}
+
+TEST(IsmerPlugin, RendersNotesAsFloatsAndTellsTheListener) {
+    IsmerPlugin plugin;
+    CountingListener listener;
+    plugin.setListener(&listener);
+    Block block(512);
+    plugin.process2(block.data);
+    EXPECT_EQ(listener.calls, 1); // the first block
+    EXPECT_FALSE(sounds(block.left));
+    block.midi = {MidiMessage(0x99, 37, 127, 0)};
+    block.ring.push({22 + kNoiseLevel, 1.0f, 0, 0});
+    plugin.process2(block.data);
+    EXPECT_EQ(listener.calls, 2);
+    EXPECT_TRUE(sounds(block.left));
+    for (float v : block.left) {
+        ASSERT_LE(std::fabs(v), 1.0f);
+        const float steps = v * 32767.0f;
+        ASSERT_NEAR(steps, std::round(steps), 1e-2f);
+    }
+}
+
+TEST(IsmerPlugin, ABlockLongerThanTheEngineTakesItsNotesInPieces) {
+    auto render = [](uint32_t frames, uint32_t block) {
+        IsmerPlugin plugin;
+        std::vector<float> out;
+        for (uint32_t at = 0; at < frames; at += block) {
+            Block b(block);
+            for (uint32_t t : {100u, 2500u, 4200u})
+                if (t >= at && t < at + block)
+                    b.midi.push_back(MidiMessage(0x90, uint8_t(36 + t % 4), 110, t - at));
+            plugin.process2(b.data);
+            out.insert(out.end(), b.left.begin(), b.left.end());
+        }
+        return out;
+    };
+    EXPECT_EQ(render(6000, 6000), render(6000, 500));
+}
