@@ -120,6 +120,8 @@ void IsmerPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
             data.outputs[0][start + i] = float(output_[0][i]) * 3.051851e-5f;
             data.outputs[1][start + i] = float(output_[1][i]) * 3.051851e-5f;
         }
+        float* channels[2] = {data.outputs[0] + start, data.outputs[1] + start};
+        gate_.Process(channels, channels, int(n));
         start += n;
     }
     if (firstBlock_) {

@@ -1,6 +1,7 @@
 // The Ismer processor: the runtime's generator interface over the engine and its program
 // store. Its 92 parameters are the four voices' 22 each (0..87) and the effect slot's
-// type, switch, edit 1 and edit 2 (88..91); the engine renders in 16 bits at 44,100 Hz.
+// type, switch, edit 1 and edit 2 (88..91); the engine renders in 16 bits at 44,100 Hz and
+// its output leaves as floats through the centring gate.
 #pragma once
 
 #include <array>
@@ -11,6 +12,7 @@
 #include "IsmerProgramDataProvider.h"
 #include "iVORTANER.h"
 #include "plugin/Generator.h"
+#include "synth/CentringGate.h"
 
 namespace velmar::sorvik::plugin::ismer {
 
@@ -34,7 +36,10 @@ public:
     std::string getParameterDisplay(int index) override;
     void setTempo(float bpm) override { engine_->setTempo(bpm); }
     void setSampleRate(float rate) override { engine_->setSampleRate(rate); }
-    void resume() override { engine_->resume(); }
+    void resume() override {
+        engine_->resume();
+        gate_.Reset();
+    }
     void suspend() override { engine_->suspend(); }
     void getChunk(void** data, unsigned long& size) override;
     void setChunk(void* data, unsigned long size) override;
@@ -62,6 +67,9 @@ private:
     std::unique_ptr<iVORTANER> engine_;
     std::unique_ptr<IsmerProgramDataProvider> store_;
     std::array<std::vector<int16_t>, 2> output_;
+    // The float output passes the synthesizers' centring gate: no offset, and exact zeros
+    // once the sound (and what the 16-bit effects keep cycling through) has gone.
+    velmar::sorvik::plugin::synth::CentringGate gate_;
 };
 
 } // namespace velmar::sorvik::plugin::ismer

@@ -121,6 +121,8 @@ bool applyToMacros(Processor& processor, const FamilyResourceSpec& spec, const s
         }
     }
     controller->setProgramName(name);
+    if (spec.balance)
+        spec.balance(processor, name);
     return ok;
 }
 
@@ -189,7 +191,12 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
          ok;
 
     ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;
-    const nlohmann::json defaults = ExtensionResources::parameterDefaults(initMacros);
+    // A balanced Init starts from the values its balance left.
+    std::vector<float> defaultValues = initMacros;
+    if (spec.balance)
+        for (size_t i = 0; i < spec.table.size(); ++i)
+            defaultValues[i] = controller->getControl(i)->getParameter(true);
+    const nlohmann::json defaults = ExtensionResources::parameterDefaults(defaultValues);
     ok = files.writeText(folder / "parameters.json", fnd::writeJson(defaults)) && ok;
 
     velmar::pelk::ControlChangeMap ccMap;

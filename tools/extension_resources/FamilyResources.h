@@ -17,6 +17,7 @@
 #include "MacroTable.h"
 #include "ProgramLevels.h"
 #include "plugin/ExtensionDescriptor.h"
+#include "plugin/PluginMacroControllable.h"
 
 namespace velmar::sorvik::tools {
 
@@ -48,6 +49,11 @@ struct FamilyResourceSpec {
     ProgramLevels levels;
     int levelRow = 94;
     int outputRow = 96;
+    // When set, balances each program (Init too) on the macro parameters once they hold it,
+    // before it is stored.
+    std::function<void(velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>& processor,
+                       const std::string& program)>
+        balance;
 };
 
 // Writes every file into `resources`; false after reporting a failure on standard error.

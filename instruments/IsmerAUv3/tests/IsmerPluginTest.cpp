@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "IsmerPlugin.h"
+#include "IsmerProgramDataProvider.h"
 #include "plugin/RingBuffer.h"
 
 using namespace velmar::sorvik::plugin::ismer;
@@ -120,11 +121,46 @@ TEST(IsmerPlugin, RendersNotesAsFloatsAndTellsTheListener) {
     plugin.process2(block.data);
     EXPECT_EQ(listener.calls, 2);
     EXPECT_TRUE(sounds(block.left));
-    for (float v : block.left) {
+    for (float v : block.left)
         ASSERT_LE(std::fabs(v), 1.0f);
-        const float steps = v * 32767.0f;
-        ASSERT_NEAR(steps, std::round(steps), 1e-2f);
+}
+
+TEST(IsmerPlugin, TheOutputIsTheEngineOnTheFloatScaleWithoutItsOffset) {
+    // A tom retriggered fast: every hit starts on a positive half-wave, which the engine's
+    // 16-bit output keeps as an offset.
+    IsmerPlugin plugin;
+    IsmerProgramDataProvider store;
+    iVORTANER engine(44100.0f);
+    engine.attachProgramStore(&store);
+    for (auto* e : {&plugin.engine(), &engine}) {
+        e->setParameter(2, kDecay, 90);
+        e->setParameter(2, kPitch, 40);
     }
+    double pluginSum = 0.0, engineSum = 0.0, first = 0.0;
+    std::vector<int16_t> left(512), right(512);
+    int16_t* pair[2] = {left.data(), right.data()};
+    for (int b = 0; b < 200; ++b) {
+        Block block(512);
+        std::vector<MidiMessage> notes;
+        if (b % 4 == 0)
+            notes = {MidiMessage(0x90, 38, 127, 7)};
+        block.midi = notes;
+        plugin.process2(block.data);
+        engine.processEvents(&notes);
+        engine.processAudio(pair, 512);
+        for (size_t i = 0; i < 512; ++i) {
+            if (b == 0 && i < 100) { // at the start the two agree to the float scale
+                EXPECT_NEAR(block.left[i], float(left[i]) / 32767.0f, 1e-3f) << i;
+            }
+            pluginSum += block.left[i];
+            engineSum += left[i] / 32767.0;
+        }
+        if (b == 0)
+            first = engineSum;
+    }
+    EXPECT_GT(first, 0.0);
+    EXPECT_GT(std::fabs(engineSum) / (200 * 512), 0.004);
+    EXPECT_LT(std::fabs(pluginSum) / (200 * 512), 0.1 * std::fabs(engineSum) / (200 * 512));
 }
 
 TEST(IsmerPlugin, ABlockLongerThanTheEngineTakesItsNotesInPieces) {
