@@ -1,7 +1,7 @@
 // Runs the built sorvik-host on the built Ismer extension as a player would: a fresh
 // instance plays a drum sound on each of notes 36 to 39; every factory kit sounds on them,
 // finite and within full scale, each differently from the others; the sounds end in exact
-// silence.
+// silence; the control-change map moves what the manifest says.
 
 #include <gtest/gtest.h>
 
@@ -48,6 +48,52 @@ TEST(IsmerHostRender, EveryFactoryKitSoundsDistinctlyOnTheVoiceNotes) {
             }
             EXPECT_GT(diff, 0.1 * energy) << "kits " << a << " and " << b;
         }
+}
+
+// One hit of `note` at 200 ms after the controller `cc` (when given) at the first frame.
+std::vector<float> hitAfter(const TempDir& folder, int note, int cc, int value, const std::string& name,
+                            const std::string& program = "0:0") {
+    host::test::MidiTrack track;
+    track.tempo(0, 1000000);
+    if (cc >= 0)
+        track.event(0, {0xB0, uint8_t(cc), uint8_t(value)});
+    track.event(200, {0x90, uint8_t(note), 110});
+    track.event(100, {0x80, uint8_t(note), 0});
+    track.end(1500);
+    host::test::writeFile(folder / (name + ".mid"), host::test::midiFile(0, kDivision, {track}));
+    std::string output;
+    EXPECT_EQ(ismer.run(folder,
+                        "render Ismer --midi " + quoted(folder / (name + ".mid")) + " --rate 48000 --out " +
+                            quoted(folder / (name + ".wav")) + " --program " + program,
+                        output),
+              0)
+        << output;
+    return readMono(folder / (name + ".wav"));
+}
+
+double energyOf(const std::vector<float>& x) {
+    double e = 0.0;
+    for (float v : x)
+        e += double(v) * v;
+    return e;
+}
+
+TEST(IsmerHostRender, ControllersMoveTuneDecayAndTheEffect) {
+    TempDir folder;
+    const std::vector<float> plain = hitAfter(folder, 36, -1, 0, "plain");
+    ASSERT_GT(energyOf(plain), 0.0);
+    // CC 21 shortens part 1's decay, CC 20 retunes it, CC 25 lengthens part 3's.
+    EXPECT_LT(energyOf(hitAfter(folder, 36, 21, 0, "short")), 0.5 * energyOf(plain));
+    EXPECT_NE(hitAfter(folder, 36, 20, 10, "low"), plain);
+    const std::vector<float> tom = hitAfter(folder, 38, -1, 0, "tom");
+    EXPECT_GT(energyOf(hitAfter(folder, 38, 25, 120, "long")), 1.5 * energyOf(tom));
+    // On a kit with part 2 through a hall, the wheel (edit 1, the time) and CC 74 (edit 2,
+    // the level) change its sound; on Init, whose effect is bypassed, the wheel does nothing.
+    const std::string hall = "0:3"; // "Warm Vintage"
+    const std::vector<float> wet = hitAfter(folder, 37, -1, 0, "wet", hall);
+    EXPECT_NE(hitAfter(folder, 37, 1, 127, "wheel", hall), wet);
+    EXPECT_NE(hitAfter(folder, 37, 74, 127, "cc74", hall), wet);
+    EXPECT_EQ(hitAfter(folder, 36, 1, 127, "dry"), plain);
 }
 
 } // namespace

@@ -56,7 +56,10 @@ MacroRow further(int voice, int index) {
 std::vector<MacroRow> ismerMacroTable() {
     std::vector<MacroRow> t;
     // Part 1 (note 36).
-    t.push_back(selector("P1 Wave", choices(flat(0, kWave), 4, {0, 1, 2}), {"Sine", "Triangle", "Square"}));
+    // The panel's three-way switch lands on steps 0, 2 and 4; the saw, which it does not
+    // show, lies between them.
+    t.push_back(selector("P1 Wave", choices(flat(0, kWave), 4, {0, 3, 1, 3, 2}),
+                         {"Sine", "Saw", "Triangle", "Saw", "Square"}));
     t.push_back(knob(0, kPitch, "Tune"));
     t.push_back(knob(0, kDecay, "Decay"));
     t.push_back(knob(0, kModDepth, "Bend"));
@@ -68,7 +71,8 @@ std::vector<MacroRow> ismerMacroTable() {
     t.push_back(knob(1, kDecay, "Decay"));
     t.push_back(knob(1, kModDepth, "Mod"));
     t.push_back(knob(1, kNoiseLevel, "Snappy"));
-    t.push_back(selector("P2 Punch", choices(flat(1, kPunch), 128, {0, kPunchOn}), kOffOn));
+    // The panel's punch switch is off at 0 and on at 127; hosts reach every strength.
+    t.push_back(knob(1, kPunch, "Punch"));
     t.push_back(knob(1, kPan, "Pan"));
     t.push_back(knob(1, kLevel, "Level"));
     // Part 3 (note 38).
@@ -81,8 +85,10 @@ std::vector<MacroRow> ismerMacroTable() {
     // Part 4 (note 39).
     t.push_back(knob(3, kPitch, "Tune"));
     t.push_back(knob(3, kDecay, "Decay"));
-    t.push_back(selector("P4 Mod Type", choices(flat(3, kModType), 6, {2, 0, 1, 4}),
-                         {"Triangle", "Saw", "Square", "Noise"}));
+    // The panel's four-way switch lands on steps 0, 2, 4 and 6 (Triangle, Saw, Square,
+    // Noise); sample and hold and the envelope, which it does not show, lie between them.
+    t.push_back(selector("P4 Mod Type", choices(flat(3, kModType), 6, {2, 3, 0, 5, 1, 5, 4}),
+                         {"Triangle", "Sample&Hold", "Saw Down", "Envelope", "Square", "Envelope", "Noise"}));
     t.push_back(knob(3, kModSpeed, "Speed"));
     t.push_back(knob(3, kModDepth, "Depth"));
     t.push_back(knob(3, kPan, "Pan"));
