@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "DistinctSounds.h"
 #include "HostRenderSupport.h"
 #include "MidiBytes.h"
 #include "TempDir.h"
@@ -95,16 +96,7 @@ inline void checkEveryFactoryProgram(const FamilyExtension& e,
         each(program, sound);
         sounds.push_back(sound);
     }
-    for (size_t a = 0; a < sounds.size(); ++a)
-        for (size_t b = a + 1; b < sounds.size(); ++b) {
-            double diff = 0.0, energy = 0.0;
-            const size_t n = std::min(sounds[a].size(), sounds[b].size());
-            for (size_t i = 0; i < n; ++i) {
-                diff += std::fabs(double(sounds[a][i]) - double(sounds[b][i]));
-                energy += std::fabs(double(sounds[a][i])) + std::fabs(double(sounds[b][i]));
-            }
-            EXPECT_GT(diff, distinct * energy) << "programs " << a << " and " << b;
-        }
+    expectPairwiseDistinct(sounds, distinct);
 }
 
 // Note 69 from kNoteOnMs to kNoteOffMs with `before` sent halfway to the note (after the

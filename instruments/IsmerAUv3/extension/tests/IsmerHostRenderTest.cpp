@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "DistinctSounds.h"
 #include "PadHostRenderChecks.h"
 
 namespace {
@@ -38,16 +39,7 @@ TEST(IsmerHostRender, EveryFactoryKitSoundsDistinctlyOnTheVoiceNotes) {
         EXPECT_LT(std::fabs(sum / double(sound.size())), 0.01 * level.peak);
         sounds.push_back(sound);
     });
-    for (size_t a = 0; a < sounds.size(); ++a)
-        for (size_t b = a + 1; b < sounds.size(); ++b) {
-            double diff = 0.0, energy = 0.0;
-            const size_t n = std::min(sounds[a].size(), sounds[b].size());
-            for (size_t i = 0; i < n; ++i) {
-                diff += std::fabs(double(sounds[a][i]) - double(sounds[b][i]));
-                energy += std::fabs(double(sounds[a][i])) + std::fabs(double(sounds[b][i]));
-            }
-            EXPECT_GT(diff, 0.1 * energy) << "kits " << a << " and " << b;
-        }
+    sorvik::testing::expectPairwiseDistinct(sounds, 0.1, "kits");
 }
 
 // One hit of `note` at 200 ms after the controller `cc` (when given) at the first frame.
