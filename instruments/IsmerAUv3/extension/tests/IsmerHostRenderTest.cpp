@@ -81,7 +81,7 @@ TEST(IsmerHostRender, ControllersMoveTuneDecayAndTheEffect) {
     EXPECT_GT(energyOf(hitAfter(folder, 38, 25, 120, "long")), 1.5 * energyOf(tom));
     // On a kit with part 2 through a hall, the wheel (edit 1, the time) and CC 74 (edit 2,
     // the level) change its sound; on Init, whose effect is bypassed, the wheel does nothing.
-    const std::string hall = "0:3"; // "Warm Vintage"
+    const std::string hall = "0:3"; // "Classic Vintage"
     const std::vector<float> wet = hitAfter(folder, 37, -1, 0, "wet", hall);
     EXPECT_NE(hitAfter(folder, 37, 1, 127, "wheel", hall), wet);
     EXPECT_NE(hitAfter(folder, 37, 74, 127, "cc74", hall), wet);
