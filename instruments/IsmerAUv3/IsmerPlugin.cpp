@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "plugin/CParameter.h"
 
@@ -25,7 +26,9 @@ std::pair<int, int> IsmerPlugin::voiceIndex_(int number) noexcept {
 }
 
 int IsmerPlugin::steps_(int number) {
-    if (number >= kFirstEffectParameter && number < kParameters) {
+    if (isKitLevel_(number))
+        return 128;
+    if (number >= kFirstEffectParameter && number < kEngineParameters) {
         const auto* d = engine_->getFxParameterDescription(0, number - kFirstEffectParameter);
         return d->maximum - d->minimum + 1;
     }
@@ -35,7 +38,9 @@ int IsmerPlugin::steps_(int number) {
 }
 
 int IsmerPlugin::stored_(int number) {
-    if (number >= kFirstEffectParameter && number < kParameters)
+    if (isKitLevel_(number))
+        return volume_.levels[size_t(number - kVolumeParameter)];
+    if (number >= kFirstEffectParameter && number < kEngineParameters)
         return engine_->getFxParameter(0, number - kFirstEffectParameter);
     const auto [voice, index] = voiceIndex_(number);
     return engine_->getParameter(voice, index);
@@ -43,7 +48,11 @@ int IsmerPlugin::stored_(int number) {
 
 void IsmerPlugin::setParameter(int number, float value) {
     const int v = CParameter::QuantizeToInt(value, steps_(number), 0);
-    if (number >= kFirstEffectParameter && number < kParameters) {
+    if (isKitLevel_(number)) {
+        volume_.set(number - kVolumeParameter, v);
+        return;
+    }
+    if (number >= kFirstEffectParameter && number < kEngineParameters) {
         engine_->setFxParameter(0, number - kFirstEffectParameter, v);
         return;
     }
@@ -59,7 +68,10 @@ bool IsmerPlugin::getParameterDescription(int number, velmar::pelk::ParameterDes
     if (!description)
         return false;
     const IsmerParameterDescription* d = nullptr;
-    if (number >= kFirstEffectParameter && number < kParameters) {
+    static constexpr IsmerParameterDescription kKitLevels[2] = {{"Volume", 0, 127}, {"Expression", 0, 127}};
+    if (isKitLevel_(number)) {
+        d = &kKitLevels[number - kVolumeParameter];
+    } else if (number >= kFirstEffectParameter && number < kEngineParameters) {
         d = engine_->getFxParameterDescription(0, number - kFirstEffectParameter);
     } else {
         const auto [voice, index] = voiceIndex_(number);
@@ -74,7 +86,9 @@ bool IsmerPlugin::getParameterDescription(int number, velmar::pelk::ParameterDes
 }
 
 std::string IsmerPlugin::getParameterDisplay(int number) {
-    if (number >= kFirstEffectParameter && number < kParameters)
+    if (isKitLevel_(number))
+        return std::to_string(stored_(number));
+    if (number >= kFirstEffectParameter && number < kEngineParameters)
         return engine_->getFxParameterValueExpression(0, number - kFirstEffectParameter, stored_(number));
     const auto [voice, index] = voiceIndex_(number);
     return engine_->getParameterValueExpression(voice, index, engine_->getParameter(voice, index));
@@ -88,6 +102,29 @@ void IsmerPlugin::setChunk(void* data, unsigned long size) {
     if (!engine_->setChunk(data, size))
         std::fprintf(stderr, "Ismer: a state chunk of %lu bytes is not one of the two layouts; kept the state\n",
                      size);
+}
+
+void IsmerPlugin::KitVolume::set(int which, int value) noexcept {
+    levels[size_t(which)] = value;
+    const float v = float(levels[0]) / 127.0f, e = float(levels[1]) / 127.0f;
+    target = v * v * e * e;
+    step = (target - gain) / float(kGlideFrames);
+    glideLeft = target == gain ? 0 : kGlideFrames;
+}
+
+void IsmerPlugin::KitVolume::apply(float* left, float* right, int frames) noexcept {
+    int i = 0;
+    for (; i < frames && glideLeft > 0; ++i) {
+        gain = --glideLeft == 0 ? target : gain + step;
+        left[i] *= gain;
+        right[i] *= gain;
+    }
+    if (gain == 1.0f)
+        return;
+    for (; i < frames; ++i) {
+        left[i] *= gain;
+        right[i] *= gain;
+    }
 }
 
 void IsmerPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
@@ -122,6 +159,7 @@ void IsmerPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
         }
         float* channels[2] = {data.outputs[0] + start, data.outputs[1] + start};
         gate_.Process(channels, channels, int(n));
+        volume_.apply(channels[0], channels[1], int(n));
         start += n;
     }
     if (firstBlock_) {

@@ -1,6 +1,8 @@
-// The Ismer processor: its 92 parameters, the normalised values, and the render block.
+// The Ismer processor: the 92 engine parameters and two controller levels, the normalised
+// values, the render block and the kit's volume.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -41,9 +43,9 @@ bool sounds(const std::vector<float>& x) {
 
 } // namespace
 
-TEST(IsmerPlugin, NinetyTwoParametersAddressVoicesAndTheEffect) {
+TEST(IsmerPlugin, ParametersAddressVoicesTheEffectAndTheKitLevels) {
     IsmerPlugin plugin;
-    EXPECT_EQ(plugin.numParameters(), 92);
+    EXPECT_EQ(plugin.numParameters(), 94);
     EXPECT_EQ(plugin.numOutputs(), 2);
     EXPECT_EQ(plugin.numInputs(), 0);
     EXPECT_EQ(plugin.getSubType(), 1);
@@ -62,11 +64,34 @@ TEST(IsmerPlugin, NinetyTwoParametersAddressVoicesAndTheEffect) {
     plugin.setParameter(88, 1.0f);
     EXPECT_EQ(plugin.engine().getFxParameter(0, 0), 29);
     EXPECT_FALSE(plugin.getParameterDisplay(88).empty());
-    // 87 is voice 3's FX Send; numbers from 92 address number 0.
+    // 87 is voice 3's FX Send; numbers from 94 address number 0.
     plugin.setParameter(87, 1.0f);
     EXPECT_EQ(plugin.engine().getParameter(3, kFxSend), 1);
     plugin.setParameter(95, 0.0f);
     EXPECT_EQ(plugin.engine().getParameter(0, kPitch), 0);
+    // 92 and 93 are the kit's volume and expression, 0..127 from 127, outside the chunk.
+    void* chunk = nullptr;
+    unsigned long size = 0;
+    plugin.getChunk(&chunk, size);
+    const std::vector<uint8_t> before(static_cast<uint8_t*>(chunk), static_cast<uint8_t*>(chunk) + size);
+    for (int number : {92, 93}) {
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(plugin.getParameterDescription(number, &d));
+        EXPECT_STREQ(d.name, number == 92 ? "Volume" : "Expression");
+        EXPECT_EQ(d.minimum, 0.0f);
+        EXPECT_EQ(d.maximum, 127.0f);
+        EXPECT_EQ(d.steps, 1.0f / 127.0f);
+        EXPECT_EQ(plugin.getParameter(number), 1.0f);
+        EXPECT_EQ(plugin.getParameterDisplay(number), "127");
+        plugin.setParameter(number, 0.5f);
+        EXPECT_EQ(plugin.getParameterDisplay(number), "64");
+        plugin.setParameter(number, 0.0f);
+        EXPECT_EQ(plugin.getParameter(number), 0.0f);
+        EXPECT_EQ(plugin.getParameterDisplay(number), "0");
+    }
+    EXPECT_EQ(plugin.engine().getParameter(0, kPitch), 0);
+    plugin.getChunk(&chunk, size);
+    EXPECT_EQ(std::vector<uint8_t>(static_cast<uint8_t*>(chunk), static_cast<uint8_t*>(chunk) + size), before);
 }
 
 TEST(IsmerPlugin, NormalisedValuesBecomeSteps) {
@@ -178,4 +203,54 @@ TEST(IsmerPlugin, ABlockLongerThanTheEngineTakesItsNotesInPieces) {
         return out;
     };
     EXPECT_EQ(render(6000, 6000), render(6000, 500));
+}
+
+// A kit struck on all four notes at the start, rendered in blocks of `block` frames; the
+// volume and expression are set at frame 1,024 and back to 127 at frame 2,048.
+std::vector<float> kitAt(int volume, int expression, uint32_t block) {
+    IsmerPlugin plugin;
+    std::vector<float> out;
+    for (uint32_t at = 0; at < 4096; at += block) {
+        Block b(block);
+        if (at == 0)
+            for (uint8_t note = 36; note <= 39; ++note)
+                b.midi.push_back(MidiMessage(0x90, note, 120, 0));
+        if (at == 1024 || at == 2048) {
+            const bool back = at == 2048;
+            b.ring.push({IsmerPlugin::kVolumeParameter, back ? 1.0f : float(volume) / 127.0f, 0, 0});
+            b.ring.push({IsmerPlugin::kExpressionParameter, back ? 1.0f : float(expression) / 127.0f, 0, 0});
+        }
+        plugin.process2(b.data);
+        out.insert(out.end(), b.left.begin(), b.left.end());
+    }
+    return out;
+}
+
+TEST(IsmerPlugin, VolumeAndExpressionScaleTheKitAfterAGlide) {
+    const std::vector<float> full = kitAt(127, 127, 512);
+    ASSERT_TRUE(sounds(std::vector<float>(full.begin() + 1024, full.begin() + 2048)));
+    struct Row {
+        int volume, expression;
+    };
+    for (const Row row : {Row{64, 127}, Row{127, 64}, Row{100, 30}, Row{0, 127}}) {
+        SCOPED_TRACE(testing::Message() << row.volume << " " << row.expression);
+        const float v = float(row.volume) / 127.0f, e = float(row.expression) / 127.0f;
+        const float gain = v * v * e * e;
+        const std::vector<float> quiet = kitAt(row.volume, row.expression, 512);
+        // Each change steps the gain toward its target over 64 frames, then holds it.
+        for (size_t i = 0; i < 2112; ++i) {
+            float at = 1.0f;
+            if (i >= 2048)
+                at = gain + (1.0f - gain) * float(i - 2047) / 64.0f;
+            else if (i >= 1088)
+                at = gain;
+            else if (i >= 1024)
+                at = 1.0f + (gain - 1.0f) * float(i - 1023) / 64.0f;
+            ASSERT_NEAR(quiet[i], full[i] * at, 1e-6f) << i;
+        }
+        // Back at full level the output is the untouched kit's, bit for bit.
+        EXPECT_TRUE(std::equal(quiet.begin() + 2112, quiet.end(), full.begin() + 2112));
+        // However the host cuts its calls, the glide is the same.
+        EXPECT_EQ(kitAt(row.volume, row.expression, 16), quiet);
+    }
 }
