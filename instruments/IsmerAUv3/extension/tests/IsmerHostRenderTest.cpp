@@ -1,7 +1,8 @@
 // Runs the built sorvik-host on the built Ismer extension as a player would: a fresh
 // instance plays a drum sound on each of notes 36 to 39; every factory kit sounds on them,
 // finite and within full scale, each differently from the others; the sounds end in exact
-// silence; the control-change map moves what the manifest says.
+// silence; the control-change map moves what the manifest says, and volume and expression
+// scale the whole kit.
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,14 @@ TEST(IsmerHostRender, ControllersMoveTuneDecayAndTheEffect) {
     EXPECT_NE(hitAfter(folder, 37, 1, 127, "wheel", hall), wet);
     EXPECT_NE(hitAfter(folder, 37, 74, 127, "cc74", hall), wet);
     EXPECT_EQ(hitAfter(folder, 36, 1, 127, "dry"), plain);
+    // CC 7 and CC 11 scale the whole kit alike: at 64 the gain is (64 / 127)^2, so the
+    // energy falls to its square (about 24 dB down) and the sound keeps its shape.
+    const double expected = std::pow(64.0 / 127.0, 4.0);
+    for (int cc : {7, 11}) {
+        SCOPED_TRACE(cc);
+        const std::vector<float> quiet = hitAfter(folder, 36, cc, 64, "quiet" + std::to_string(cc));
+        EXPECT_NEAR(energyOf(quiet) / energyOf(plain), expected, 0.01 * expected);
+    }
 }
 
 } // namespace

@@ -52,6 +52,9 @@ std::vector<Setting> settingsOf(const Kit& kit) {
     settings.push_back({kFxSwitchFlat, float(kit.effect.on)});
     settings.push_back({kFxEdit1Flat, float(kit.effect.edit1)});
     settings.push_back({kFxEdit2Flat, float(kit.effect.edit2)});
+    // Every kit starts at full volume and expression.
+    settings.push_back({kVolumeFlat, 127.0f});
+    settings.push_back({kExpressionFlat, 127.0f});
     return settings;
 }
 
@@ -388,7 +391,8 @@ float ismerNormalised(const Setting& setting) {
     int maximum = 1;
     if (setting.flat == kFxTypeFlat)
         maximum = CadrixFxSlotTable::kSlotCount - 1;
-    else if (setting.flat == kFxEdit1Flat || setting.flat == kFxEdit2Flat)
+    else if (setting.flat == kFxEdit1Flat || setting.flat == kFxEdit2Flat || setting.flat == kVolumeFlat ||
+             setting.flat == kExpressionFlat)
         maximum = 127;
     else if (setting.flat < kFxTypeFlat)
         maximum = kIsmerVoiceDescriptions[size_t(setting.flat % kVoiceParameterCount)].maximum;

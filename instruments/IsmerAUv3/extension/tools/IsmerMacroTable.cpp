@@ -113,6 +113,9 @@ std::vector<MacroRow> ismerMacroTable() {
             if (std::find(bound.begin(), bound.end(), flat(v, i)) == bound.end())
                 t.push_back(further(v, i));
     t.push_back(selector("FX Switch", allChoices(kFxSwitchFlat, 2), kOffOn));
+    // The kit's volume and expression, after all the others so no earlier index moves.
+    t.push_back(row("Volume", linear(kVolumeFlat), 128));
+    t.push_back(row("Expression", linear(kExpressionFlat), 128));
     return t;
 }
 

@@ -60,10 +60,12 @@ int main(int argc, char** argv) {
     spec.programs = ismer_resources::ismerFactoryPrograms();
     spec.normalised = ismer_resources::ismerNormalised;
     spec.balance = balance;
-    // The wheel and CC 74 the effect's edits; CC 20..27 each part's tune and decay.
+    // The wheel and CC 74 the effect's edits; CC 20..27 each part's tune and decay; CC 7
+    // and CC 11 the kit's volume and expression.
     spec.controllers = {
         {1, "FX Edit 1"},  {74, "FX Edit 2"}, {20, "P1 Tune"},  {21, "P1 Decay"}, {22, "P2 Tune"},
         {23, "P2 Decay"}, {24, "P3 Tune"},   {25, "P3 Decay"}, {26, "P4 Tune"},  {27, "P4 Decay"},
+        {7, "Volume"},     {11, "Expression"},
     };
     return velmar::sorvik::tools::writeFamilyResources(argv[1], spec) ? 0 : 1;
 }
