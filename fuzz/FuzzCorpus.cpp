@@ -337,6 +337,14 @@ void seeds(const fs::path& testSynth, const fs::path& palvio) {
                                    "MultiSound" / "FornelPCM044.bin");
     if (!fornelNoise.empty())
         write("corpus", "FornelMultisound", "noise.ms", concat({Bytes{44}, fornelNoise}));
+    // Ismer chunks: the factory state, its older layout, one word short, and every word at
+    // an extreme.
+    seedFile("IsmerChunk", extensions / "IsmerAUv3" / "Resources" / "Ismer" / "Ismer.chunk");
+    for (const auto& [name, bytes] : {std::pair{"current", 98576u}, std::pair{"older", 96512u}})
+        for (const uint8_t fill : {uint8_t(0x00), uint8_t(0xFF), uint8_t(0x7F), uint8_t(0x80)})
+            write("corpus", "IsmerChunk", std::string(name) + "-" + std::to_string(fill) + ".chunk",
+                  Bytes(bytes, fill));
+    write("corpus", "IsmerChunk", "short.chunk", Bytes(98572, 0x40));
 
     // Factory samples: stereo across more than one read chunk, and a short mono one.
     std::vector<int16_t> stereo(2 * 1500);

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "DistinctSounds.h"
 #include "HostRenderSupport.h"
 #include "MidiBytes.h"
 #include "TempDir.h"
@@ -107,16 +108,7 @@ inline void checkEveryFactoryProgram(const FamilyExtension& e,
         EXPECT_LT(difference, 1.0e-5f);
         each(program, sound);
     }
-    for (size_t a = 0; a < sounds.size(); ++a)
-        for (size_t b = a + 1; b < sounds.size(); ++b) {
-            double diff = 0.0, energy = 0.0;
-            const size_t n = std::min(sounds[a].size(), sounds[b].size());
-            for (size_t i = 0; i < n; ++i) {
-                diff += std::fabs(double(sounds[a][i]) - double(sounds[b][i]));
-                energy += std::fabs(double(sounds[a][i])) + std::fabs(double(sounds[b][i]));
-            }
-            EXPECT_GT(diff, distinct * energy) << "programs " << a << " and " << b;
-        }
+    expectPairwiseDistinct(sounds, distinct);
 }
 
 // How far the pitch of a sound moves between 0.1-second windows from `from` to `to` (Hz):

@@ -26,9 +26,9 @@ using Processor = velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<
 constexpr float kTolerance = 1.0e-3f;
 const char* const kInitName = "Init Program";
 
-std::vector<float> instrumentValues(velmar::pelk::Generator<float>& generator, int count) {
-    std::vector<float> values(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
+std::vector<float> instrumentValues(velmar::pelk::Generator<float>& generator) {
+    std::vector<float> values(size_t(generator.numParameters()));
+    for (int i = 0; i < generator.numParameters(); ++i)
         values[size_t(i)] = generator.getParameter(i);
     return values;
 }
@@ -103,7 +103,7 @@ void applyLevel(velmar::pelk::Generator<float>& generator, const FamilyResourceS
 bool applyToMacros(Processor& processor, const FamilyResourceSpec& spec, const std::string& name) {
     auto* generator = processor.getGenerator();
     auto* controller = processor.getController();
-    const std::vector<float> wanted = instrumentValues(*generator, spec.parameterCount);
+    const std::vector<float> wanted = instrumentValues(*generator);
     const std::vector<float> macros = macroValues(spec.table, wanted);
     for (size_t i = 0; i < spec.table.size(); ++i) {
         controller->getControl(i)->setParameter(macros[i]);
@@ -121,6 +121,8 @@ bool applyToMacros(Processor& processor, const FamilyResourceSpec& spec, const s
         }
     }
     controller->setProgramName(name);
+    if (spec.balance)
+        spec.balance(processor, name);
     return ok;
 }
 
@@ -136,7 +138,7 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
     first->initializeEditBuffer();
     applySettings(*first, spec.base, spec);
     applyLevel(*first, spec, kInitName);
-    const std::vector<float> initMacros = macroValues(spec.table, instrumentValues(*first, spec.parameterCount));
+    const std::vector<float> initMacros = macroValues(spec.table, instrumentValues(*first));
     first.reset();
 
     Processor processor(spec.instrumentName, spec.descriptor.createGenerator());
@@ -190,7 +192,12 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
          ok;
 
     ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;
-    const nlohmann::json defaults = ExtensionResources::parameterDefaults(initMacros);
+    // A balanced Init starts from the values its balance left.
+    std::vector<float> defaultValues = initMacros;
+    if (spec.balance)
+        for (size_t i = 0; i < spec.table.size(); ++i)
+            defaultValues[i] = controller->getControl(i)->getParameter(true);
+    const nlohmann::json defaults = ExtensionResources::parameterDefaults(defaultValues);
     ok = files.writeText(folder / "parameters.json", fnd::writeJson(defaults)) && ok;
 
     velmar::pelk::ControlChangeMap ccMap;

@@ -17,6 +17,7 @@
 #include "MacroTable.h"
 #include "ProgramLevels.h"
 #include "plugin/ExtensionDescriptor.h"
+#include "plugin/PluginMacroControllable.h"
 
 namespace velmar::sorvik::tools {
 
@@ -48,10 +49,13 @@ struct FamilyResourceSpec {
     ProgramLevels levels;
     int levelRow = 94;
     int outputRow = 96;
-    // The instrument's parameters (the family's flat space unless it has its own).
-    int parameterCount = 147;
     // An instrument whose programs live only in the macro layer keeps an empty chunk.
     bool emptyChunk = false;
+    // When set, balances each program (Init too) on the macro parameters once they hold it,
+    // before it is stored.
+    std::function<void(velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>& processor,
+                       const std::string& program)>
+        balance;
 };
 
 // Writes every file into `resources`; false after reporting a failure on standard error.

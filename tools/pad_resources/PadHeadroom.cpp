@@ -15,11 +15,9 @@ namespace velmar::sorvik::tools::pad {
 
 namespace {
 
-using velmar::sorvik::plugin::corvo::Corvo;
-
 constexpr float kEngineRate = 44100.0f;
 constexpr uint32_t kBlock = 2048;
-constexpr int kPads = 16;
+constexpr int kFirstNote = 36;
 // Every phrase starts after a short silence, as the sweep's do.
 constexpr double kLeadIn = 0.1;
 constexpr double kPadSeconds = 0.25;
@@ -43,9 +41,9 @@ struct Stereo {
 // converter, which asks for engine frames as it needs them.
 class HostRateRender final : public SorvikiOS::AUv3::CFsConvListener {
 public:
-    HostRateRender(Corvo& engine, const std::vector<TimedNote>& notes) : engine_(engine) {
+    HostRateRender(KitEngine& engine, const std::vector<TimedNote>& notes) : engine_(engine) {
         for (const TimedNote& note : notes) {
-            const uint8_t key = uint8_t(Corvo::kFirstNote + note.pad);
+            const uint8_t key = uint8_t(kFirstNote + note.pad);
             events_.push_back({frame(note.off), 0, {0x80, key, 0}});
             events_.push_back({frame(note.on), 1, {0x90, key, uint8_t(note.velocity)}});
         }
@@ -102,7 +100,7 @@ private:
     };
     static uint64_t frame(double seconds) { return uint64_t(std::llround(seconds * kEngineRate)); }
 
-    Corvo& engine_;
+    KitEngine& engine_;
     std::vector<Event> events_;
     std::vector<velmar::pelk::MidiMessage> midi_;
     size_t next_ = 0;
@@ -151,16 +149,17 @@ private:
 
 } // namespace
 
-KitLevels measureKit(Corvo& engine) {
+KitLevels measureKit(KitEngine& engine) {
     // The sweep's pad phrase: every pad in turn, a pause, then the groove.
     std::vector<TimedNote> notes;
-    for (int pad = 0; pad < kPads; ++pad)
+    const int pads = engine.pads();
+    for (int pad = 0; pad < pads; ++pad)
         notes.push_back({kLeadIn + kPadSeconds * pad, kLeadIn + kPadSeconds * (pad + 1), pad, 100});
-    const double loudnessTo = kLeadIn + kPadSeconds * kPads, grooveFrom = loudnessTo + kGroovePause;
+    const double loudnessTo = kLeadIn + kPadSeconds * pads, grooveFrom = loudnessTo + kGroovePause;
     double last = 0.0;
     for (const GrooveHit& hit : drumGroove()) {
         notes.push_back({grooveFrom + hit.seconds, grooveFrom + hit.seconds + hit.hold,
-                         hit.key - Corvo::kFirstNote, hit.velocity});
+                         hit.key - kFirstNote, hit.velocity});
         last = std::max(last, hit.seconds);
     }
     const Stereo out = HostRateRender(engine, notes).run(grooveFrom + last + kAfterLastHit);
@@ -185,7 +184,7 @@ namespace {
 // A kit whose every pad is at full level and still below its target makes up the rest
 // with the program's master level (about 0.23 dB a step around unity), as far as the
 // groove's headroom lets it.
-KitLevels raiseMaster(Processor& processor, Corvo& engine, size_t masterRow, float target, KitLevels kit) {
+KitLevels raiseMaster(Processor& processor, KitEngine& engine, size_t masterRow, float target, KitLevels kit) {
     constexpr float kStepDb = 0.23f, kStep = 1.0f / 127.0f;
     auto* control = processor.getController()->getControl(masterRow);
     auto set = [&](float value) {
@@ -218,7 +217,7 @@ namespace {
 // Scales the level rows by one factor toward the reference, as far as the groove's
 // headroom and full level on every pad let it, then the master row when every pad is at
 // full level. Fills in the balance's flags; returns the kit as it then measures.
-KitLevels fitUniformly(Processor& processor, Corvo& engine, const std::vector<size_t>& levelRows,
+KitLevels fitUniformly(Processor& processor, KitEngine& engine, const std::vector<size_t>& levelRows,
                        std::optional<size_t> masterRow, Balance& balance) {
     const LevelRows levels(processor, levelRows);
     const float loudest = levels.loudest();
@@ -271,7 +270,7 @@ KitLevels fitUniformly(Processor& processor, Corvo& engine, const std::vector<si
 
 } // namespace
 
-Balance balanceLevels(Processor& processor, Corvo& engine, const std::vector<size_t>& levelRows,
+Balance balanceLevels(Processor& processor, KitEngine& engine, const std::vector<size_t>& levelRows,
                       std::optional<size_t> masterRow) {
     Balance balance;
     KitLevels kit = fitUniformly(processor, engine, levelRows, masterRow, balance);
@@ -283,19 +282,22 @@ Balance balanceLevels(Processor& processor, Corvo& engine, const std::vector<siz
     const LevelRows levels(processor, levelRows);
     const std::vector<GrooveHit> groove = drumGroove();
     for (int pass = 0; pass < 10 && kit.loudnessDb < kGoalDb && kit.loudnessDb > kSilentDb &&
-                       kit.densePeak >= 0.9f * kDenseCeiling && levels.size() == size_t(kPads);
+                       kit.densePeak >= 0.9f * kDenseCeiling && levels.size() == size_t(engine.pads());
          ++pass) {
-        std::vector<bool> peaking(kPads, false);
+        const int pads = engine.pads();
+        std::vector<bool> peaking(size_t(pads), false);
         int struck = 0;
-        for (const GrooveHit& hit : groove)
-            if (hit.seconds <= kit.peakAt && hit.seconds >= kit.peakAt - kStruckBefore &&
-                !peaking[size_t(hit.key - Corvo::kFirstNote)]) {
-                peaking[size_t(hit.key - Corvo::kFirstNote)] = true;
+        for (const GrooveHit& hit : groove) {
+            const int pad = hit.key - kFirstNote;
+            if (pad < pads && hit.seconds <= kit.peakAt && hit.seconds >= kit.peakAt - kStruckBefore &&
+                !peaking[size_t(pad)]) {
+                peaking[size_t(pad)] = true;
                 ++struck;
             }
-        if (struck == 0 || struck == kPads)
+        }
+        if (struck == 0 || struck == pads)
             break;
-        for (size_t pad = 0; pad < size_t(kPads); ++pad)
+        for (size_t pad = 0; pad < size_t(pads); ++pad)
             if (peaking[pad])
                 levels.set(pad, levels.value(pad) * std::pow(10.0f, -3.0f / 40.0f));
         balance.rebalanced = true;

@@ -37,11 +37,36 @@ struct KitLevels {
     double peakAt = 0.0;        // seconds into the groove
 };
 
+// What the measure plays: an engine of pads on the keys from 36, driven in render blocks.
+class KitEngine {
+public:
+    virtual ~KitEngine() = default;
+    virtual int pads() const = 0;
+    virtual void resume() = 0;
+    virtual void process(velmar::pelk::ProcessDataStructure<float>& data) = 0;
+};
+
+// The pad engine of the pad instruments, sixteen pads.
+class CorvoKit final : public KitEngine {
+public:
+    explicit CorvoKit(velmar::sorvik::plugin::corvo::Corvo& engine) : engine_(engine) {}
+    int pads() const override { return 16; }
+    void resume() override { engine_.resume(); }
+    void process(velmar::pelk::ProcessDataStructure<float>& data) override { engine_.process(data); }
+
+private:
+    velmar::sorvik::plugin::corvo::Corvo& engine_;
+};
+
 // The sweep's pad phrase at the host rate: every pad from the first note on hit at velocity
 // 100 and released a quarter second later, one after the other (the loudness, RMS over the
-// 16 quarter seconds), then half a second on the groove with the kit's first pad on key 36
-// (the peak). The engine is reset before and after.
-KitLevels measureKit(velmar::sorvik::plugin::corvo::Corvo& engine);
+// pads' quarter seconds), then half a second on the groove with the kit's first pad on key
+// 36 (the peak). The engine is reset before and after.
+KitLevels measureKit(KitEngine& engine);
+inline KitLevels measureKit(velmar::sorvik::plugin::corvo::Corvo& engine) {
+    CorvoKit kit(engine);
+    return measureKit(kit);
+}
 
 struct Balance {
     float factor = 1.0f;         // applied to the level values
@@ -58,8 +83,14 @@ struct Balance {
 // in pad order. A kit still more than 5 dB below the reference, held there by a few pads
 // struck where the groove peaks, raises its other pads.
 Balance balanceLevels(velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>& processor,
-                      velmar::sorvik::plugin::corvo::Corvo& engine, const std::vector<size_t>& levelRows,
+                      KitEngine& engine, const std::vector<size_t>& levelRows,
                       std::optional<size_t> masterRow = std::nullopt);
+inline Balance balanceLevels(velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>& processor,
+                             velmar::sorvik::plugin::corvo::Corvo& engine, const std::vector<size_t>& levelRows,
+                             std::optional<size_t> masterRow = std::nullopt) {
+    CorvoKit kit(engine);
+    return balanceLevels(processor, kit, levelRows, masterRow);
+}
 
 // Prints why a program's balance left it outside the band (nothing when inside).
 void reportBalance(const std::string& generator, const std::string& program, const Balance& balance);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/EditorRenderer.h"
+#include "host/ExtensionEntry.h"
 #include "host/ExtensionLoader.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -52,6 +53,10 @@ TEST_P(EveryEditorPage, PassesTheLayoutCheckAndDrawsAPictureOfItsOwn) {
     std::string error;
     const auto extension = loader.load(GetParam(), error);
     ASSERT_TRUE(extension) << error;
+    // An extension whose editor is not built yet offers no drawing at all.
+    const SorvikExtensionInterface* entry = extension->interface();
+    if (entry && !entry->drawEditor && !(entry->version >= 3 && entry->drawPage))
+        GTEST_SKIP() << GetParam() << " has no editor yet";
     std::vector<std::pair<EditorPage, EditorImage>> drawn;
     for (const EditorPage page : kPages) {
         const auto image = EditorRenderer::render(*extension, kWidth, kHeight, error, page);

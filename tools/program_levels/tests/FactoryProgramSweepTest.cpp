@@ -74,4 +74,15 @@ INSTANTIATE_TEST_SUITE_P(PadInstruments, FactoryKitSweep, ::testing::ValuesIn(kP
                              return std::string(info.param);
                          });
 
+// The Ismer drum machine answers notes 36 to 39; its renders are listed as well.
+TEST(FactoryKitSweep, IsmerAtTheReferenceLoudnessWithTheKitsHeadroomNoDcAndAsListed) {
+    std::string output;
+    EXPECT_EQ(sweep("Ismer",
+                    std::string("--keys 36-39 --digests '") + SOURCE_DIR +
+                        "/tools/program_levels/render_digests.txt'",
+                    output),
+              0)
+        << output;
+}
+
 } // namespace

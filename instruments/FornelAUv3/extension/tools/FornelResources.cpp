@@ -66,7 +66,6 @@ int main(int argc, char** argv) {
     spec.levels = fornel_resources::fornelProgramLevels();
     spec.levelRow = 22;  // OUTPUT VOLUME
     spec.outputRow = 51; // MASTER VOLUME
-    spec.parameterCount = Fornel::kParameterCount;
     spec.emptyChunk = true;
     return known && writeFamilyResources(resources, spec) ? 0 : 1;
 }
