@@ -141,6 +141,7 @@ public:
 
     using VcoKernel = void (*)(const KERNEL_CONTEXT&, int, VOICE_PARAM* const*) noexcept;
     using VoiceKernel = void (*)(const KERNEL_CONTEXT&, int, VOICE_PARAM* const*, float*, float*) noexcept;
+    using RunKernel = void (*)(const KERNEL_CONTEXT&, int, VOICE_PARAM* const*, float*, float*, int) noexcept;
     static constexpr int kVcoModeSlots = 9;
 
     // Phase increment of MIDI note n at 44,100 Hz: floor(2^32 x 440 x 2^((n - 69) / 12) / 44,100).

@@ -60,6 +60,7 @@ struct Lanes4 {
     F4 Gather(const float* table, I4 i) const noexcept {
         return F4{table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
     }
+    static constexpr bool Moves(unsigned) noexcept { return true; }
 };
 
 namespace four {
