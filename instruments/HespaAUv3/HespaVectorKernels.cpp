@@ -179,13 +179,15 @@ struct Wide {
     static constexpr size_t kBytes = offsetof(Group, pwmSource) - kFirst;
     static_assert(kBytes % 16 == 0);
     alignas(32) unsigned char bytes[2 * kBytes];
+    // Each field joined in a register and stored whole: a 32-byte load of two 16-byte
+    // stores would stall store forwarding at the first step.
     Wide(const Group& a, const Group& b) noexcept {
         const auto* x = reinterpret_cast<const unsigned char*>(&a) + kFirst;
         const auto* y = reinterpret_cast<const unsigned char*>(&b) + kFirst;
-        for (size_t at = 0; at < kBytes; at += 16) {
-            std::memcpy(bytes + 2 * at, x + at, 16);
-            std::memcpy(bytes + 2 * at + 16, y + at, 16);
-        }
+        for (size_t at = 0; at < kBytes; at += 16)
+            _mm256_storeu_ps(reinterpret_cast<float*>(bytes + 2 * at),
+                             _mm256_loadu2_m128(reinterpret_cast<const float*>(y + at),
+                                                reinterpret_cast<const float*>(x + at)));
     }
     void CopyTo(Group& a, Group& b) const noexcept {
         auto* x = reinterpret_cast<unsigned char*>(&a) + kFirst;
@@ -325,39 +327,73 @@ void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* lef
     *right = Sum(sumR);
 }
 
-// OnePassAvx2 over `frames` samples: each pair runs through up to kRunChunk samples at a
-// time with its fields side by side (run::Wide), each sample's outputs added to that
-// sample's sums pair by pair, first pair first, and a group left over last, as the
-// per-sample kernel adds them.
+// OnePassAvx2 over `frames` samples: the pairs run two at a time (their filters' chains
+// overlap) through up to kRunChunk samples with their fields side by side (run::Wide), each
+// sample's outputs added to that sample's sums pair by pair, first pair first, and a group
+// left over last, as the per-sample kernel adds them.
 constexpr int kRunChunk = 64;
+template <WaveSet Set, int Index, Voices Kind>
+inline __attribute__((always_inline)) void RunPairStep(const Context& ctx, const run::Lanes& p, F4& sumL,
+                                                       F4& sumR) noexcept {
+    PairOscillators<Set, Index>(ctx, p);
+    PairVoiceStep<Kind>(ctx, p, sumL, sumR);
+}
 template <WaveSet Set, int Index, Voices Kind>
 void OnePassRunAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right,
                     int frames) noexcept {
+    Group* pairs[HespaTG::kVoiceGroups / 2][2];
+    int pairCount = 0;
+    Group* leftOver = nullptr;
+    InPairs(
+        groups, group,
+        [&](Group& a, Group& b) {
+            pairs[pairCount][0] = &a;
+            pairs[pairCount][1] = &b;
+            ++pairCount;
+        },
+        [&](Group& g) { leftOver = &g; });
     for (int start = 0; start < frames; start += kRunChunk) {
         const int n = std::min(kRunChunk, frames - start);
         F4 sumL[kRunChunk];
         F4 sumR[kRunChunk];
         for (int i = 0; i < n; ++i)
             sumL[i] = sumR[i] = Splat(0.0f);
-        InPairs(
-            groups, group,
-            [&](Group& a, Group& b) {
-                run::Wide wide(a, b);
-                run::Lanes p(a, b, wide);
-                p.moving = run::MovingRamps(p);
-                for (int i = 0; i < n; ++i) {
-                    PairOscillators<Set, Index>(ctx, p);
-                    PairVoiceStep<Kind>(ctx, p, sumL[i], sumR[i]);
-                }
-                wide.CopyTo(a, b);
-            },
-            [&](Group& g) {
-                Group* const one[1] = {&g};
-                for (int i = 0; i < n; ++i) {
-                    FourLaneOscillators<Set, Index>(ctx, 1, one);
-                    FourLaneVoiceStep<Kind>(ctx, g, sumL[i], sumR[i]);
-                }
-            });
+        int pi = 0;
+        for (; pi + 1 < pairCount; pi += 2) {
+            Group& a = *pairs[pi][0];
+            Group& b = *pairs[pi][1];
+            Group& c = *pairs[pi + 1][0];
+            Group& d = *pairs[pi + 1][1];
+            run::Wide first(a, b);
+            run::Wide second(c, d);
+            run::Lanes p(a, b, first);
+            run::Lanes q(c, d, second);
+            p.moving = run::MovingRamps(p);
+            q.moving = run::MovingRamps(q);
+            for (int i = 0; i < n; ++i) {
+                RunPairStep<Set, Index, Kind>(ctx, p, sumL[i], sumR[i]);
+                RunPairStep<Set, Index, Kind>(ctx, q, sumL[i], sumR[i]);
+            }
+            first.CopyTo(a, b);
+            second.CopyTo(c, d);
+        }
+        if (pi < pairCount) {
+            Group& a = *pairs[pi][0];
+            Group& b = *pairs[pi][1];
+            run::Wide wide(a, b);
+            run::Lanes p(a, b, wide);
+            p.moving = run::MovingRamps(p);
+            for (int i = 0; i < n; ++i)
+                RunPairStep<Set, Index, Kind>(ctx, p, sumL[i], sumR[i]);
+            wide.CopyTo(a, b);
+        }
+        if (leftOver != nullptr) {
+            Group* const one[1] = {leftOver};
+            for (int i = 0; i < n; ++i) {
+                FourLaneOscillators<Set, Index>(ctx, 1, one);
+                FourLaneVoiceStep<Kind>(ctx, *leftOver, sumL[i], sumR[i]);
+            }
+        }
         for (int i = 0; i < n; ++i) {
             left[start + i] = Sum(sumL[i]);
             right[start + i] = Sum(sumR[i]);
