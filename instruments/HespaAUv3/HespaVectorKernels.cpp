@@ -176,26 +176,22 @@ using eight::V;
 // array of four lanes.
 struct Wide {
     static constexpr size_t kFirst = offsetof(Group, vcoPhase);
-    static constexpr size_t kBytes = offsetof(Group, pwmSource) - kFirst;
-    static_assert(kBytes % 16 == 0);
-    alignas(32) unsigned char bytes[2 * kBytes];
+    static constexpr size_t kFields = (offsetof(Group, pwmSource) - kFirst) / 16;
+    static_assert((offsetof(Group, pwmSource) - kFirst) % 16 == 0);
+    V field[kFields];
     // Each field joined in a register and stored whole: a 32-byte load of two 16-byte
     // stores would stall store forwarding at the first step.
     Wide(const Group& a, const Group& b) noexcept {
-        const auto* x = reinterpret_cast<const unsigned char*>(&a) + kFirst;
-        const auto* y = reinterpret_cast<const unsigned char*>(&b) + kFirst;
-        for (size_t at = 0; at < kBytes; at += 16)
-            _mm256_storeu_ps(reinterpret_cast<float*>(bytes + 2 * at),
-                             _mm256_loadu2_m128(reinterpret_cast<const float*>(y + at),
-                                                reinterpret_cast<const float*>(x + at)));
+        const auto* x = reinterpret_cast<const float*>(reinterpret_cast<const unsigned char*>(&a) + kFirst);
+        const auto* y = reinterpret_cast<const float*>(reinterpret_cast<const unsigned char*>(&b) + kFirst);
+        for (size_t i = 0; i < kFields; ++i)
+            field[i] = reinterpret_cast<V>(_mm256_loadu2_m128(y + 4 * i, x + 4 * i));
     }
     void CopyTo(Group& a, Group& b) const noexcept {
-        auto* x = reinterpret_cast<unsigned char*>(&a) + kFirst;
-        auto* y = reinterpret_cast<unsigned char*>(&b) + kFirst;
-        for (size_t at = 0; at < kBytes; at += 16) {
-            std::memcpy(x + at, bytes + 2 * at, 16);
-            std::memcpy(y + at, bytes + 2 * at + 16, 16);
-        }
+        auto* x = reinterpret_cast<float*>(reinterpret_cast<unsigned char*>(&a) + kFirst);
+        auto* y = reinterpret_cast<float*>(reinterpret_cast<unsigned char*>(&b) + kFirst);
+        for (size_t i = 0; i < kFields; ++i)
+            _mm256_storeu2_m128(y + 4 * i, x + 4 * i, reinterpret_cast<__m256>(field[i]));
     }
 };
 struct Lanes : eight::PairLanes {
@@ -204,23 +200,17 @@ struct Lanes : eight::PairLanes {
     IV active;
     Lanes(Group& first, const Group& second, Wide& w) noexcept
         : a(first), wide(w), active(ActiveOf(first, second)) {}
-    // Where a field of the first group lies in `wide`.
-    template <class Field> unsigned char* At(Field f) const noexcept {
+    // A field of the first group's place in `wide`.
+    template <class Field> V& At(Field f) const noexcept {
         const size_t offset = size_t(reinterpret_cast<unsigned char*>(f(a)) - reinterpret_cast<unsigned char*>(&a));
-        return wide.bytes + 2 * (offset - Wide::kFirst);
+        return wide.field[(offset - Wide::kFirst) / 16];
     }
-    template <class T, class Field> T Read(Field f) const noexcept {
-        T v;
-        std::memcpy(&v, At(f), sizeof v);
-        return v;
-    }
-    template <class Field, class T> void Write(Field f, T v) const noexcept { std::memcpy(At(f), &v, sizeof v); }
-    template <class Field> V Get(Field f) const noexcept { return Read<V>(f); }
-    template <class Field> IV GetI(Field f) const noexcept { return Read<IV>(f); }
-    template <class Field> UV GetU(Field f) const noexcept { return Read<UV>(f); }
-    template <class Field> void Put(Field f, V v) const noexcept { Write(f, v); }
-    template <class Field> void PutI(Field f, IV v) const noexcept { Write(f, v); }
-    template <class Field> void PutU(Field f, UV v) const noexcept { Write(f, v); }
+    template <class Field> V Get(Field f) const noexcept { return At(f); }
+    template <class Field> IV GetI(Field f) const noexcept { return reinterpret_cast<IV>(At(f)); }
+    template <class Field> UV GetU(Field f) const noexcept { return reinterpret_cast<UV>(At(f)); }
+    template <class Field> void Put(Field f, V v) const noexcept { At(f) = v; }
+    template <class Field> void PutI(Field f, IV v) const noexcept { At(f) = reinterpret_cast<V>(v); }
+    template <class Field> void PutU(Field f, UV v) const noexcept { At(f) = reinterpret_cast<V>(v); }
     IV Active() const noexcept { return active; }
     // The voice ramps a step moves (MovingRamps at the run's start): the others stand
     // through the run, as nothing but the steps changes a ramp there.
