@@ -19,6 +19,7 @@
 
 #include "HespaAUv3/HespaKernels.h"
 #include "HespaAUv3/HespaVectorOscillatorKernels.h"
+#include "synth/Lane8.h"
 
 namespace velmar::sorvik::plugin::hespa {
 
@@ -108,8 +109,8 @@ struct PairLanes {
     }
     static V Splat(float x) noexcept { return V{x, x, x, x, x, x, x, x}; }
     static IV SplatI(int32_t x) noexcept { return IV{x, x, x, x, x, x, x, x}; }
-    static V Gather(const float* table, IV i) noexcept {
-        return reinterpret_cast<V>(_mm256_i32gather_ps(table, reinterpret_cast<__m256i>(i), 4));
+    static void GatherPair(const float* table, IV i, V& low, V& high) noexcept {
+        synth::lane8::GatherPairs8(table, i, low, high);
     }
     static constexpr bool Moves(unsigned) noexcept { return true; }
     static IV ActiveOf(const Group& a, const Group& b) noexcept {
