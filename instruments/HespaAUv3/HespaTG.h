@@ -130,6 +130,15 @@ public:
         float vq40Loop[3][kLanes] = {};
         float vq40Cap[kLanes] = {};
         float pwmSource[kLanes] = {};
+        // The pitch (its bits) that a control update which keeps them last made the phase
+        // increment, slope and triangle shaping from; kNoPitch where another update made
+        // them (or none yet).
+        static constexpr uint32_t kNoPitch = 0x7FBADBADu; // a signalling NaN, which no sum gives
+        static_assert(kVcos == 4 && kLanes == 4);
+        uint32_t vcoPitchMade[kVcos][kLanes] = {{kNoPitch, kNoPitch, kNoPitch, kNoPitch},
+                                                {kNoPitch, kNoPitch, kNoPitch, kNoPitch},
+                                                {kNoPitch, kNoPitch, kNoPitch, kNoPitch},
+                                                {kNoPitch, kNoPitch, kNoPitch, kNoPitch}};
     };
 
     // What the kernels read of the tone generator besides the voice groups.
