@@ -112,7 +112,10 @@ struct PairLanes {
     static void GatherPair(const float* table, IV i, V& low, V& high) noexcept {
         synth::lane8::GatherPairs8(table, i, low, high);
     }
+    // Every ramp moves (but where run::Lanes says otherwise), so no level is asked for as
+    // standing.
     static constexpr bool Moves(unsigned) noexcept { return true; }
+    static IV StandingHeard(int) noexcept { return IV{}; }
     static IV ActiveOf(const Group& a, const Group& b) noexcept {
         return __builtin_shufflevector(LaneMask(a.activeMask), LaneMask(b.activeMask), 0, 1, 2, 3, 4, 5, 6,
                                        7);
@@ -217,8 +220,18 @@ struct Lanes : eight::PairLanes {
     // through the run, as nothing but the steps changes a ramp there.
     unsigned moving = ~0u;
     bool Moves(unsigned ramp) const noexcept { return (moving & (1u << ramp)) != 0; }
+    // Which groups hear each VCO, found at the run's start for those whose level stands.
+    IV heard[4] = {};
+    IV StandingHeard(int k) const noexcept { return heard[k]; }
+    // The moving ramps and the standing levels' hearing, at the run's start.
+    void Hold() noexcept;
 };
 #include "HespaAUv3/HespaLaneSteps.inc"
+inline void Lanes::Hold() noexcept {
+    moving = MovingRamps(*this);
+    for (int k = 0; k < 4; ++k)
+        heard[k] = LevelHeard(*this, k);
+}
 } // namespace run
 
 // The groups in use (active mask not 0) two by two, in order, to pair(a, b); a group left
@@ -359,8 +372,8 @@ void OnePassRunAvx2(const Context& ctx, int groups, Group* const* group, float* 
             run::Wide second(c, d);
             run::Lanes p(a, b, first);
             run::Lanes q(c, d, second);
-            p.moving = run::MovingRamps(p);
-            q.moving = run::MovingRamps(q);
+            p.Hold();
+            q.Hold();
             for (int i = 0; i < n; ++i) {
                 RunPairStep<Set, Index, Kind>(ctx, p, sumL[i], sumR[i]);
                 RunPairStep<Set, Index, Kind>(ctx, q, sumL[i], sumR[i]);
@@ -373,7 +386,7 @@ void OnePassRunAvx2(const Context& ctx, int groups, Group* const* group, float* 
             Group& b = *pairs[pi][1];
             run::Wide wide(a, b);
             run::Lanes p(a, b, wide);
-            p.moving = run::MovingRamps(p);
+            p.Hold();
             for (int i = 0; i < n; ++i)
                 RunPairStep<Set, Index, Kind>(ctx, p, sumL[i], sumR[i]);
             wide.CopyTo(a, b);

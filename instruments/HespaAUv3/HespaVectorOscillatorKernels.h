@@ -61,7 +61,9 @@ struct Lanes4 {
         low = F4{table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
         high = F4{table[i[0] + 1], table[i[1] + 1], table[i[2] + 1], table[i[3] + 1]};
     }
+    // Every ramp moves, so no level is asked for as standing.
     static constexpr bool Moves(unsigned) noexcept { return true; }
+    static I4 StandingHeard(int) noexcept { return I4{}; }
 };
 
 namespace four {

@@ -250,6 +250,13 @@ TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
                                 four[0].xmodAmount[lane] = 0.0f;
                         else
                             four[0].vcoLevel[1].value[0] = 0.5f;
+                        // Levels that stand through a run in both groups of the last pair: VCO 3
+                        // heard there, VCO 4 not.
+                        for (const int gi : {3, 4})
+                            for (int lane = 0; lane < 4; ++lane) {
+                                four[gi].vcoLevel[2].target[lane] = four[gi].vcoLevel[2].value[lane];
+                                four[gi].vcoLevel[3].value[lane] = four[gi].vcoLevel[3].target[lane] = 0.0f;
+                            }
                         std::memcpy(static_cast<void*>(eight.get()), four.get(), sizeof(Group) * kGroups);
                         std::memcpy(static_cast<void*>(onePass.get()), four.get(), sizeof(Group) * kGroups);
                         const HespaTG::KERNEL_CONTEXT ctx = contextFor(waveform, filter);
