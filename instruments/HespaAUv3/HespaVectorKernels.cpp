@@ -332,15 +332,23 @@ void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* lef
 }
 
 // OnePassAvx2 over `frames` samples: the pairs run two at a time (their filters' chains
-// overlap) through up to kRunChunk samples with their fields side by side (run::Wide), each
-// sample's outputs added to that sample's sums pair by pair, first pair first, and a group
-// left over last, as the per-sample kernel adds them.
+// overlap) through up to kRunChunk samples with their fields side by side
+// (run::Wide), each sample's outputs added to that sample's sums pair by pair, first pair
+// first, and a group left over last, as the per-sample kernel adds them.
 constexpr int kRunChunk = 64;
-template <WaveSet Set, int Index, Voices Kind>
-inline __attribute__((always_inline)) void RunPairStep(const Context& ctx, const run::Lanes& p, F4& sumL,
-                                                       F4& sumR) noexcept {
-    PairOscillators<Set, Index>(ctx, p);
-    PairVoiceStep<Kind>(ctx, p, sumL, sumR);
+// Pairs J... of `pair` through n samples: every pair's oscillators, then every pair's
+// voice step.
+template <WaveSet Set, int Index, Voices Kind, size_t... J>
+inline __attribute__((always_inline)) void RunPairs(const Context& ctx, Group* const (*pair)[2], int n, F4* sumL,
+                                                    F4* sumR, std::index_sequence<J...>) noexcept {
+    run::Wide wide[] = {run::Wide(*pair[J][0], *pair[J][1])...};
+    run::Lanes lanes[] = {run::Lanes(*pair[J][0], *pair[J][1], wide[J])...};
+    (lanes[J].Hold(), ...);
+    for (int i = 0; i < n; ++i) {
+        (PairOscillators<Set, Index>(ctx, lanes[J]), ...);
+        (PairVoiceStep<Kind>(ctx, lanes[J], sumL[i], sumR[i]), ...);
+    }
+    (wide[J].CopyTo(*pair[J][0], *pair[J][1]), ...);
 }
 template <WaveSet Set, int Index, Voices Kind>
 void OnePassRunAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right,
@@ -363,34 +371,10 @@ void OnePassRunAvx2(const Context& ctx, int groups, Group* const* group, float* 
         for (int i = 0; i < n; ++i)
             sumL[i] = sumR[i] = Splat(0.0f);
         int pi = 0;
-        for (; pi + 1 < pairCount; pi += 2) {
-            Group& a = *pairs[pi][0];
-            Group& b = *pairs[pi][1];
-            Group& c = *pairs[pi + 1][0];
-            Group& d = *pairs[pi + 1][1];
-            run::Wide first(a, b);
-            run::Wide second(c, d);
-            run::Lanes p(a, b, first);
-            run::Lanes q(c, d, second);
-            p.Hold();
-            q.Hold();
-            for (int i = 0; i < n; ++i) {
-                RunPairStep<Set, Index, Kind>(ctx, p, sumL[i], sumR[i]);
-                RunPairStep<Set, Index, Kind>(ctx, q, sumL[i], sumR[i]);
-            }
-            first.CopyTo(a, b);
-            second.CopyTo(c, d);
-        }
-        if (pi < pairCount) {
-            Group& a = *pairs[pi][0];
-            Group& b = *pairs[pi][1];
-            run::Wide wide(a, b);
-            run::Lanes p(a, b, wide);
-            p.Hold();
-            for (int i = 0; i < n; ++i)
-                RunPairStep<Set, Index, Kind>(ctx, p, sumL[i], sumR[i]);
-            wide.CopyTo(a, b);
-        }
+        for (; pi + 2 <= pairCount; pi += 2)
+            RunPairs<Set, Index, Kind>(ctx, pairs + pi, n, sumL, sumR, std::make_index_sequence<2>());
+        if (pi < pairCount)
+            RunPairs<Set, Index, Kind>(ctx, pairs + pi, n, sumL, sumR, std::make_index_sequence<1>());
         if (leftOver != nullptr) {
             Group* const one[1] = {leftOver};
             for (int i = 0; i < n; ++i) {
