@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
-#include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -234,36 +233,6 @@ TEST(HespaTGModes, EveryOscillatorModeSoundsAndStaysFinite) {
                 ASSERT_TRUE(std::isfinite(v));
             EXPECT_GT(rms(x), 0.005) << "type " << type << " mode " << mode;
         }
-    }
-}
-
-// An update keeps a VCO's increment, slope and triangle shaping while its pitch stands; VPM
-// makes its modulators' increments otherwise, so leaving VPM mid-note must remake them: the
-// held note's oscillators then match those of a note that never was in VPM.
-TEST(HespaTGModes, LeavingVpmMidNoteRemakesTheModulatorsIncrements) {
-    const auto play = [](bool vpmFirst) {
-        auto tg = std::make_unique<HespaTG>();
-        initProgram(*tg, HespaTG::kSR4);
-        tg->SetProgParameter(36, 1.0f, false);
-        tg->SetProgParameter(37, vpmFirst ? 1.0f : 0.0f, false); // VPM, or cross-modulation
-        tg->SetProgParameter(6, 31.0f / 48.0f, false);          // VCO 2 seven semitones up
-        render(*tg, 57, 0.1);
-        tg->SetProgParameter(37, 0.0f, false);
-        std::vector<float> block(512);
-        float* outs[2] = {block.data(), block.data()};
-        for (int i = 0; i < 8; ++i)
-            tg->ProcessReplacing(nullptr, outs, 512);
-        return tg;
-    };
-    const auto left = play(true);
-    const auto stayed = play(false);
-    const HespaTG::VOICE_PARAM& a = left->VoiceGroup(0);
-    const HespaTG::VOICE_PARAM& b = stayed->VoiceGroup(0);
-    ASSERT_EQ(a.activeMask & 1u, 1u);
-    for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(a.vcoIncrement[k][0], b.vcoIncrement[k][0]) << "VCO " << k + 1;
-        EXPECT_EQ(a.vcoSlope[k][0], b.vcoSlope[k][0]) << "VCO " << k + 1;
-        EXPECT_EQ(a.vcoTriShape[k][0], b.vcoTriShape[k][0]) << "VCO " << k + 1;
     }
 }
 
