@@ -24,6 +24,7 @@ public:
     using Context = HespaTG::KERNEL_CONTEXT;
     using VcoKernel = HespaTG::VcoKernel;
     using VoiceKernel = HespaTG::VoiceKernel;
+    using RunKernel = HespaTG::RunKernel;
 
     static void VcoCpp(const Context& ctx, int groups, Group* const* group) noexcept;
     static void VcoXModDouble(const Context& ctx, int groups, Group* const* group) noexcept;
@@ -62,6 +63,11 @@ public:
     // groups, with the result of running them in turn; nullptr where there is none (only
     // the AVX2 oscillator kernels above with an AVX2 voice kernel have one).
     static VoiceKernel OnePassKernel(VcoKernel oscillators, VoiceKernel voices) noexcept;
+    // That one-pass kernel over a run of samples (left[i], right[i] the run's sample i), with
+    // the result of calling it sample by sample: each pair of groups is held side by side
+    // through the run, so its fields load and store as whole eight-lane values; nullptr
+    // where OnePassKernel gives none.
+    static RunKernel OnePassRunKernel(VcoKernel oscillators, VoiceKernel voices) noexcept;
 
     // One sample of waveform step `waveform` at the oscillator's phase; in VPM mode step 4
     // is a sine, otherwise 0 (there is no PCM waveform set).

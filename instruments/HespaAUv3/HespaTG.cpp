@@ -310,6 +310,15 @@ void HespaTG::RenderRun_(float* left, float* right, int frames) noexcept {
         playingGroups_[count++] = groupPointers_[gi];
     const VcoKernel oscillators = vcoKernels_[currentVcoKernel_];
     const VoiceKernel voices = voiceKernel_;
+    // A run long enough to pay for copying each pair's fields side by side and back holds
+    // the pairs through it; shorter ones step sample by sample (the same result).
+    constexpr int kHeldRun = 4;
+    if (frames >= kHeldRun) {
+        if (const RunKernel run = HespaKernels::OnePassRunKernel(oscillators, voices)) {
+            run(kernelContext_, count, playingGroups_, left, right, frames);
+            return;
+        }
+    }
     if (const VoiceKernel onePass = HespaKernels::OnePassKernel(oscillators, voices)) {
         for (int i = 0; i < frames; ++i)
             onePass(kernelContext_, count, playingGroups_, &left[i], &right[i]);

@@ -130,6 +130,15 @@ public:
         float vq40Loop[3][kLanes] = {};
         float vq40Cap[kLanes] = {};
         float pwmSource[kLanes] = {};
+        // The pitch (its bits) that a control update which keeps them last made the phase
+        // increment, slope and triangle shaping from; kNoPitch where another update made
+        // them (or none yet).
+        static constexpr uint32_t kNoPitch = 0x7FBADBADu; // a signalling NaN, which no sum gives
+        static_assert(kVcos == 4 && kLanes == 4);
+        uint32_t vcoPitchMade[kVcos][kLanes] = {{kNoPitch, kNoPitch, kNoPitch, kNoPitch},
+                                                {kNoPitch, kNoPitch, kNoPitch, kNoPitch},
+                                                {kNoPitch, kNoPitch, kNoPitch, kNoPitch},
+                                                {kNoPitch, kNoPitch, kNoPitch, kNoPitch}};
     };
 
     // What the kernels read of the tone generator besides the voice groups.
@@ -141,6 +150,7 @@ public:
 
     using VcoKernel = void (*)(const KERNEL_CONTEXT&, int, VOICE_PARAM* const*) noexcept;
     using VoiceKernel = void (*)(const KERNEL_CONTEXT&, int, VOICE_PARAM* const*, float*, float*) noexcept;
+    using RunKernel = void (*)(const KERNEL_CONTEXT&, int, VOICE_PARAM* const*, float*, float*, int) noexcept;
     static constexpr int kVcoModeSlots = 9;
 
     // Phase increment of MIDI note n at 44,100 Hz: floor(2^32 x 440 x 2^((n - 69) / 12) / 44,100).

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstring>
 #include <utility>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -17,6 +19,7 @@
 
 #include "HespaAUv3/HespaKernels.h"
 #include "HespaAUv3/HespaVectorOscillatorKernels.h"
+#include "synth/Lane8.h"
 
 namespace velmar::sorvik::plugin::hespa {
 
@@ -87,9 +90,41 @@ namespace eight {
 using V = float __attribute__((vector_size(32)));
 using IV = int32_t __attribute__((vector_size(32)));
 using UV = uint32_t __attribute__((vector_size(32)));
-struct Lanes {
+// What both eight-lane forms of a pair (below, and the run's in namespace run) share.
+struct PairLanes {
+    // Each group's half on its own: a VCO unheard in one group gives 0 there only (the
+    // comparison or-ed across each 128-bit half).
+    static IV Heard(V level) noexcept {
+        const IV m = level != 0.0f;
+        const IV t = m | __builtin_shufflevector(m, m, 2, 3, 0, 1, 6, 7, 4, 5);
+        return t | __builtin_shufflevector(t, t, 1, 0, 3, 2, 5, 4, 7, 6);
+    }
+    static V Only(IV heard, V x) noexcept { return heard ? x : V{}; }
+    static IV Only(IV heard, IV x) noexcept { return heard ? x : IV{}; }
+    static bool AnyOf(IV m) noexcept { return _mm256_movemask_ps(reinterpret_cast<__m256>(m)) != 0; }
+    // The first group's values, then the second's, as the four-lane kernel adds them.
+    static void Add(F4& sum, V v) noexcept {
+        sum += __builtin_shufflevector(v, v, 0, 1, 2, 3);
+        sum += __builtin_shufflevector(v, v, 4, 5, 6, 7);
+    }
+    static V Splat(float x) noexcept { return V{x, x, x, x, x, x, x, x}; }
+    static IV SplatI(int32_t x) noexcept { return IV{x, x, x, x, x, x, x, x}; }
+    static void GatherPair(const float* table, IV i, V& low, V& high) noexcept {
+        synth::lane8::GatherPairs8(table, i, low, high);
+    }
+    // Every ramp moves (but where run::Lanes says otherwise), so no level is asked for as
+    // standing.
+    static constexpr bool Moves(unsigned) noexcept { return true; }
+    static IV StandingHeard(int) noexcept { return IV{}; }
+    static IV ActiveOf(const Group& a, const Group& b) noexcept {
+        return __builtin_shufflevector(LaneMask(a.activeMask), LaneMask(b.activeMask), 0, 1, 2, 3, 4, 5, 6,
+                                       7);
+    }
+};
+struct Lanes : PairLanes {
     Group& a;
     Group& b;
+    Lanes(Group& first, Group& second) noexcept : a(first), b(second) {}
     template <class Field> V Get(Field f) const noexcept {
         return __builtin_shufflevector(Load(f(a)), Load(f(b)), 0, 1, 2, 3, 4, 5, 6, 7);
     }
@@ -104,20 +139,6 @@ struct Lanes {
         Store(f(a), __builtin_shufflevector(v, v, 0, 1, 2, 3));
         Store(f(b), __builtin_shufflevector(v, v, 4, 5, 6, 7));
     }
-    IV Active() const noexcept {
-        return __builtin_shufflevector(LaneMask(a.activeMask), LaneMask(b.activeMask), 0, 1, 2, 3, 4, 5, 6,
-                                       7);
-    }
-    // Each group's half on its own: a VCO unheard in one group gives 0 there only (the
-    // comparison or-ed across each 128-bit half).
-    IV Heard(V level) const noexcept {
-        const IV m = level != 0.0f;
-        const IV t = m | __builtin_shufflevector(m, m, 2, 3, 0, 1, 6, 7, 4, 5);
-        return t | __builtin_shufflevector(t, t, 1, 0, 3, 2, 5, 4, 7, 6);
-    }
-    V Only(IV heard, V x) const noexcept { return heard ? x : V{}; }
-    IV Only(IV heard, IV x) const noexcept { return heard ? x : IV{}; }
-    bool AnyOf(IV m) const noexcept { return _mm256_movemask_ps(reinterpret_cast<__m256>(m)) != 0; }
     template <class Field> UV GetU(Field f) const noexcept {
         return __builtin_shufflevector(Load(f(a)), Load(f(b)), 0, 1, 2, 3, 4, 5, 6, 7);
     }
@@ -125,16 +146,7 @@ struct Lanes {
         Store(f(a), __builtin_shufflevector(v, v, 0, 1, 2, 3));
         Store(f(b), __builtin_shufflevector(v, v, 4, 5, 6, 7));
     }
-    // The first group's values, then the second's, as the four-lane kernel adds them.
-    void Add(F4& sum, V v) const noexcept {
-        sum += __builtin_shufflevector(v, v, 0, 1, 2, 3);
-        sum += __builtin_shufflevector(v, v, 4, 5, 6, 7);
-    }
-    V Splat(float x) const noexcept { return V{x, x, x, x, x, x, x, x}; }
-    IV SplatI(int32_t x) const noexcept { return IV{x, x, x, x, x, x, x, x}; }
-    V Gather(const float* table, IV i) const noexcept {
-        return reinterpret_cast<V>(_mm256_i32gather_ps(table, reinterpret_cast<__m256i>(i), 4));
-    }
+    IV Active() const noexcept { return ActiveOf(a, b); }
 };
 #include "HespaAUv3/HespaLaneSteps.inc"
 
@@ -156,6 +168,72 @@ inline IV DepthOffset(V y, V level) noexcept {
 }
 } // namespace eight
 
+// A pair held through a run of samples: the kernels' fields of both groups copied side by
+// side (each 16-byte field of the first group, then the second's), so every step loads and
+// stores whole eight-lane values, and copied back at the run's end. The steps are those of
+// namespace eight, on this pair.
+namespace run {
+using eight::IV;
+using eight::UV;
+using eight::V;
+// The fields the kernels read and write: every one from vcoPhase to vq40Cap is a 16-byte
+// array of four lanes.
+struct Wide {
+    static constexpr size_t kFirst = offsetof(Group, vcoPhase);
+    static constexpr size_t kFields = (offsetof(Group, pwmSource) - kFirst) / 16;
+    static_assert((offsetof(Group, pwmSource) - kFirst) % 16 == 0);
+    V field[kFields];
+    // Each field joined in a register and stored whole: a 32-byte load of two 16-byte
+    // stores would stall store forwarding at the first step.
+    Wide(const Group& a, const Group& b) noexcept {
+        const auto* x = reinterpret_cast<const float*>(reinterpret_cast<const unsigned char*>(&a) + kFirst);
+        const auto* y = reinterpret_cast<const float*>(reinterpret_cast<const unsigned char*>(&b) + kFirst);
+        for (size_t i = 0; i < kFields; ++i)
+            field[i] = reinterpret_cast<V>(_mm256_loadu2_m128(y + 4 * i, x + 4 * i));
+    }
+    void CopyTo(Group& a, Group& b) const noexcept {
+        auto* x = reinterpret_cast<float*>(reinterpret_cast<unsigned char*>(&a) + kFirst);
+        auto* y = reinterpret_cast<float*>(reinterpret_cast<unsigned char*>(&b) + kFirst);
+        for (size_t i = 0; i < kFields; ++i)
+            _mm256_storeu2_m128(y + 4 * i, x + 4 * i, reinterpret_cast<__m256>(field[i]));
+    }
+};
+struct Lanes : eight::PairLanes {
+    Group& a; // only its fields' places are read: the values are in `wide`
+    Wide& wide;
+    IV active;
+    Lanes(Group& first, const Group& second, Wide& w) noexcept
+        : a(first), wide(w), active(ActiveOf(first, second)) {}
+    // A field of the first group's place in `wide`.
+    template <class Field> V& At(Field f) const noexcept {
+        const size_t offset = size_t(reinterpret_cast<unsigned char*>(f(a)) - reinterpret_cast<unsigned char*>(&a));
+        return wide.field[(offset - Wide::kFirst) / 16];
+    }
+    template <class Field> V Get(Field f) const noexcept { return At(f); }
+    template <class Field> IV GetI(Field f) const noexcept { return reinterpret_cast<IV>(At(f)); }
+    template <class Field> UV GetU(Field f) const noexcept { return reinterpret_cast<UV>(At(f)); }
+    template <class Field> void Put(Field f, V v) const noexcept { At(f) = v; }
+    template <class Field> void PutI(Field f, IV v) const noexcept { At(f) = reinterpret_cast<V>(v); }
+    template <class Field> void PutU(Field f, UV v) const noexcept { At(f) = reinterpret_cast<V>(v); }
+    IV Active() const noexcept { return active; }
+    // The voice ramps a step moves (MovingRamps at the run's start): the others stand
+    // through the run, as nothing but the steps changes a ramp there.
+    unsigned moving = ~0u;
+    bool Moves(unsigned ramp) const noexcept { return (moving & (1u << ramp)) != 0; }
+    // Which groups hear each VCO, found at the run's start for those whose level stands.
+    IV heard[4] = {};
+    IV StandingHeard(int k) const noexcept { return heard[k]; }
+    // The moving ramps and the standing levels' hearing, at the run's start.
+    void Hold() noexcept;
+};
+#include "HespaAUv3/HespaLaneSteps.inc"
+inline void Lanes::Hold() noexcept {
+    moving = MovingRamps(*this);
+    for (int k = 0; k < 4; ++k)
+        heard[k] = LevelHeard(*this, k);
+}
+} // namespace run
+
 // The groups in use (active mask not 0) two by two, in order, to pair(a, b); a group left
 // over to one(g).
 template <class Pair, class One>
@@ -176,14 +254,15 @@ inline void InPairs(int groups, Group* const* group, Pair&& pair, One&& one) noe
         one(*waiting);
 }
 
-template <Voices Kind>
-inline __attribute__((always_inline)) void PairVoiceStep(const Context& ctx, const eight::Lanes& p, F4& sumL,
+// The steps of a pair (eight::Lanes or run::Lanes) are found by its namespace.
+template <Voices Kind, class Pair>
+inline __attribute__((always_inline)) void PairVoiceStep(const Context& ctx, const Pair& p, F4& sumL,
                                                          F4& sumR) noexcept {
     if constexpr (Kind == Voices::kLimiter)
-        eight::LimiterVoiceStep(p, ctx.filterType, HespaKernels::kLimiterInputScale,
-                                sorvik::synth::Limiter35Table().data(), sumL, sumR);
+        LimiterVoiceStep(p, ctx.filterType, HespaKernels::kLimiterInputScale,
+                         sorvik::synth::Limiter35Table().data(), sumL, sumR);
     else
-        eight::VoiceStep(p, ctx.filterType, sumL, sumR);
+        VoiceStep(p, ctx.filterType, sumL, sumR);
 }
 
 // The groups in use two by two; a group left over takes the four-lane step.
@@ -202,20 +281,17 @@ void TGAvx2(const Context& ctx, int groups, Group* const* group, float* left, fl
 }
 
 // The oscillators of an entry on a pair of groups.
-template <WaveSet Set, int Index>
-inline __attribute__((always_inline)) void PairOscillators(const Context& ctx,
-                                                           const eight::Lanes& p) noexcept {
-    const auto wave = [&](int k, eight::IV phase) {
-        return eight::WaveOf<Set>(ctx.waveform[k], p, k, phase);
-    };
+template <WaveSet Set, int Index, class Pair>
+inline __attribute__((always_inline)) void PairOscillators(const Context& ctx, const Pair& p) noexcept {
+    const auto wave = [&](int k, eight::IV phase) { return WaveOf<Set>(ctx.waveform[k], p, k, phase); };
     if constexpr (Index == 0)
-        eight::PlainStep(p, wave);
+        PlainStep(p, wave);
     else if constexpr (Index == kSyncPairs)
-        eight::SyncPairsStep(p, wave);
+        SyncPairsStep(p, wave);
     else if constexpr (Index == kVpm)
-        eight::VpmStep(p, kVpmGain<Set>, wave, eight::DepthOffset);
+        VpmStep(p, kVpmGain<Set>, wave, eight::DepthOffset);
     else
-        eight::ModulatedStep<Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(p, wave);
+        ModulatedStep<Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(p, wave);
 }
 
 // The oscillator kernel of an entry with the waveforms of a set on the groups in use two by
@@ -254,6 +330,64 @@ void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* lef
     *left = Sum(sumL);
     *right = Sum(sumR);
 }
+
+// OnePassAvx2 over `frames` samples: the pairs run two at a time (their filters' chains
+// overlap) through up to kRunChunk samples with their fields side by side
+// (run::Wide), each sample's outputs added to that sample's sums pair by pair, first pair
+// first, and a group left over last, as the per-sample kernel adds them.
+constexpr int kRunChunk = 64;
+// Pairs J... of `pair` through n samples: every pair's oscillators, then every pair's
+// voice step.
+template <WaveSet Set, int Index, Voices Kind, size_t... J>
+inline __attribute__((always_inline)) void RunPairs(const Context& ctx, Group* const (*pair)[2], int n, F4* sumL,
+                                                    F4* sumR, std::index_sequence<J...>) noexcept {
+    run::Wide wide[] = {run::Wide(*pair[J][0], *pair[J][1])...};
+    run::Lanes lanes[] = {run::Lanes(*pair[J][0], *pair[J][1], wide[J])...};
+    (lanes[J].Hold(), ...);
+    for (int i = 0; i < n; ++i) {
+        (PairOscillators<Set, Index>(ctx, lanes[J]), ...);
+        (PairVoiceStep<Kind>(ctx, lanes[J], sumL[i], sumR[i]), ...);
+    }
+    (wide[J].CopyTo(*pair[J][0], *pair[J][1]), ...);
+}
+template <WaveSet Set, int Index, Voices Kind>
+void OnePassRunAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right,
+                    int frames) noexcept {
+    Group* pairs[HespaTG::kVoiceGroups / 2][2];
+    int pairCount = 0;
+    Group* leftOver = nullptr;
+    InPairs(
+        groups, group,
+        [&](Group& a, Group& b) {
+            pairs[pairCount][0] = &a;
+            pairs[pairCount][1] = &b;
+            ++pairCount;
+        },
+        [&](Group& g) { leftOver = &g; });
+    for (int start = 0; start < frames; start += kRunChunk) {
+        const int n = std::min(kRunChunk, frames - start);
+        F4 sumL[kRunChunk];
+        F4 sumR[kRunChunk];
+        for (int i = 0; i < n; ++i)
+            sumL[i] = sumR[i] = Splat(0.0f);
+        int pi = 0;
+        for (; pi + 2 <= pairCount; pi += 2)
+            RunPairs<Set, Index, Kind>(ctx, pairs + pi, n, sumL, sumR, std::make_index_sequence<2>());
+        if (pi < pairCount)
+            RunPairs<Set, Index, Kind>(ctx, pairs + pi, n, sumL, sumR, std::make_index_sequence<1>());
+        if (leftOver != nullptr) {
+            Group* const one[1] = {leftOver};
+            for (int i = 0; i < n; ++i) {
+                FourLaneOscillators<Set, Index>(ctx, 1, one);
+                FourLaneVoiceStep<Kind>(ctx, *leftOver, sumL[i], sumR[i]);
+            }
+        }
+        for (int i = 0; i < n; ++i) {
+            left[start + i] = Sum(sumL[i]);
+            right[start + i] = Sum(sumR[i]);
+        }
+    }
+}
 #pragma GCC pop_options
 #else
 // Only x86-64 has the eight-lane kernels: the four-lane ones stand in.
@@ -272,6 +406,12 @@ template <WaveSet Set, int Index, Voices Kind>
 void OnePassAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right) noexcept {
     OscillatorsAvx2<Set, Index>(ctx, groups, group);
     TGAvx2<Kind>(ctx, groups, group, left, right);
+}
+template <WaveSet Set, int Index, Voices Kind>
+void OnePassRunAvx2(const Context& ctx, int groups, Group* const* group, float* left, float* right,
+                    int frames) noexcept {
+    for (int i = 0; i < frames; ++i)
+        OnePassAvx2<Set, Index, Kind>(ctx, groups, group, &left[i], &right[i]);
 }
 #endif
 
@@ -318,10 +458,12 @@ constexpr int kModeSets = 3; // kHespa, kHespaSine, kSoltra
 struct Avx2Entry {
     HespaKernels::VcoKernel oscillators;
     HespaKernels::VoiceKernel onePass[2];
+    HespaKernels::RunKernel onePassRun[2];
 };
 template <WaveSet Set, int Index> constexpr Avx2Entry EntryOf() noexcept {
     return {&OscillatorsAvx2<Set, Index>,
-            {&OnePassAvx2<Set, Index, Voices::kPlain>, &OnePassAvx2<Set, Index, Voices::kLimiter>}};
+            {&OnePassAvx2<Set, Index, Voices::kPlain>, &OnePassAvx2<Set, Index, Voices::kLimiter>},
+            {&OnePassRunAvx2<Set, Index, Voices::kPlain>, &OnePassRunAvx2<Set, Index, Voices::kLimiter>}};
 }
 template <WaveSet Set, int... Index>
 constexpr std::array<Avx2Entry, kModeEntries> EntriesOf(std::integer_sequence<int, Index...>) noexcept {
@@ -352,21 +494,40 @@ HespaKernels::VoiceKernel HespaKernels::Avx2LimiterVoiceKernel() noexcept {
     return kAvx2Voices[1];
 }
 
-HespaKernels::VoiceKernel HespaKernels::OnePassKernel(VcoKernel oscillators, VoiceKernel voices) noexcept {
-    for (size_t kind = 0; kind < 2; ++kind) {
+namespace {
+
+// The entry of an AVX2 oscillator kernel, and which of its voice kernels `voices` is;
+// nullptr where there is none.
+const Avx2Entry* EntryFor(HespaKernels::VcoKernel oscillators, HespaKernels::VoiceKernel voices,
+                          size_t& kind) noexcept {
+    for (kind = 0; kind < 2; ++kind) {
         if (voices != kAvx2Voices[kind])
             continue;
         if (kAvx2SyncPairs.oscillators == oscillators)
-            return kAvx2SyncPairs.onePass[kind];
+            return &kAvx2SyncPairs;
         for (const Avx2Entry& entry : kAvx2Vpm)
             if (entry.oscillators == oscillators)
-                return entry.onePass[kind];
+                return &entry;
         for (const auto& set : kAvx2Modes)
             for (const Avx2Entry& entry : set)
                 if (entry.oscillators == oscillators)
-                    return entry.onePass[kind];
+                    return &entry;
     }
     return nullptr;
+}
+
+} // namespace
+
+HespaKernels::VoiceKernel HespaKernels::OnePassKernel(VcoKernel oscillators, VoiceKernel voices) noexcept {
+    size_t kind = 0;
+    const Avx2Entry* entry = EntryFor(oscillators, voices, kind);
+    return entry != nullptr ? entry->onePass[kind] : nullptr;
+}
+
+HespaKernels::RunKernel HespaKernels::OnePassRunKernel(VcoKernel oscillators, VoiceKernel voices) noexcept {
+    size_t kind = 0;
+    const Avx2Entry* entry = EntryFor(oscillators, voices, kind);
+    return entry != nullptr ? entry->onePassRun[kind] : nullptr;
 }
 
 HespaKernels::VcoKernel HespaKernels::PlainOscillatorKernel(int vectorType) noexcept {

@@ -57,9 +57,13 @@ struct Lanes4 {
     void Add(F4& sum, F4 v) const noexcept { sum += v; }
     F4 Splat(float x) const noexcept { return synth::lane4::Splat(x); }
     I4 SplatI(int32_t x) const noexcept { return synth::lane4::Splat(x); }
-    F4 Gather(const float* table, I4 i) const noexcept {
-        return F4{table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
+    static void GatherPair(const float* table, I4 i, F4& low, F4& high) noexcept {
+        low = F4{table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
+        high = F4{table[i[0] + 1], table[i[1] + 1], table[i[2] + 1], table[i[3] + 1]};
     }
+    // Every ramp moves, so no level is asked for as standing.
+    static constexpr bool Moves(unsigned) noexcept { return true; }
+    static I4 StandingHeard(int) noexcept { return I4{}; }
 };
 
 namespace four {

@@ -5,6 +5,7 @@
 // common MGs feed the LEDs and, with MG 2 free-running, the arpeggiator.
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -174,9 +175,14 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
     }
 
     // 11. Phase increments (at 44.1 kHz from the note table, scaled to the running rate),
-    // saw and pulse slopes, triangle shaping.
+    // saw and pulse slopes, triangle shaping; left as they are where the last tick made them
+    // from the same pitch (the rate cannot change between: a new rate sets the groups up).
     const double rateScale = 44100.0 / double(sampleRateFloat_);
     for (int k = 0; k < kVcos; ++k) {
+        const uint32_t pitchBits = std::bit_cast<uint32_t>(pitch[k]);
+        if (g.vcoPitchMade[k][lane] == pitchBits)
+            continue;
+        g.vcoPitchMade[k][lane] = pitchBits;
         const float p = std::clamp(pitch[k], 0.0f, 120.0f);
         const int i = std::min(int(p), 120);
         const float u = p - float(i);
@@ -202,6 +208,7 @@ void HespaTG::EnvelopeTick_(int v, int ticks, int noteStart) noexcept {
             const double r = n >= 1 ? carrier * double(n) : carrier * 0.5;
             g.vcoIncrement[c + 1][lane] =
                 int32_t(std::min(std::min(std::max(r, 0.0), 1.0) * 2147483648.0, 2147483647.0));
+            g.vcoPitchMade[c + 1][lane] = VOICE_PARAM::kNoPitch;
         }
     }
 

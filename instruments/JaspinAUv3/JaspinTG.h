@@ -62,6 +62,10 @@ protected:
     // VCO k's saw slope over one sample's phase step and its triangle shaping, from its
     // increment.
     static void SetEdges_(VOICE_PARAM& g, int lane, int k) noexcept;
+    // VCO k's phase increment (IncrementOf_) and edges (SetEdges_) from a pitch; left as
+    // they are where the last update made them from the same pitch, as they would come
+    // out the same (the rate cannot change between: a new rate sets the groups up anew).
+    void MakeIncrement_(VOICE_PARAM& g, int lane, int k, float pitch, double rateScale) const noexcept;
     // A level 0..1 through "VCO Level Curve" (0 square, 1 linear, else inverted square).
     static float LevelCurve_(int curve, float level) noexcept;
     // The coefficient targets of a "VCF Type" at a cutoff position and resonance (the

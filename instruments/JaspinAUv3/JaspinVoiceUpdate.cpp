@@ -6,6 +6,7 @@
 // they drive the LEDs and, with MG 2 free-running, the arpeggiator.
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -170,8 +171,7 @@ void JaspinTG::ControlTick_(int v, int ticks, int start) noexcept {
     // Phase increments and the waveforms' edge values.
     const double rateScale = 44100.0 / double(rate);
     for (int k = 0; k < kVcos; ++k) {
-        g.vcoIncrement[k][lane] = IncrementOf_(pitch[k], rateScale);
-        SetEdges_(g, lane, k);
+        MakeIncrement_(g, lane, k, pitch[k], rateScale);
     }
 
     // Levels: a VCO whose gate count ran out heads for silence.
@@ -312,6 +312,15 @@ int32_t JaspinTG::IncrementOf_(float pitch, double rateScale) const noexcept {
     const uint32_t at44k1 = base + uint32_t(int64_t(double(f) * double(next - base)));
     const double scaled = double(at44k1) * rateScale;
     return scaled >= double(INT_MAX) ? INT_MAX : int32_t(scaled);
+}
+
+void JaspinTG::MakeIncrement_(VOICE_PARAM& g, int lane, int k, float pitch, double rateScale) const noexcept {
+    const uint32_t bits = std::bit_cast<uint32_t>(pitch);
+    if (g.vcoPitchMade[k][lane] == bits)
+        return;
+    g.vcoIncrement[k][lane] = IncrementOf_(pitch, rateScale);
+    SetEdges_(g, lane, k);
+    g.vcoPitchMade[k][lane] = bits;
 }
 
 void JaspinTG::SetEdges_(VOICE_PARAM& g, int lane, int k) noexcept {

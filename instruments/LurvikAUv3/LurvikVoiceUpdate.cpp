@@ -133,10 +133,11 @@ void LurvikTG::ControlTick_(int v, int ticks, int noteStart) noexcept {
             const double ratio = semitone >= 1 ? double(semitone) : 0.5;
             const double r = double(g.vcoIncrement[k - 1][lane]) * double(kPhaseScale) * ratio;
             g.vcoIncrement[k][lane] = int32_t(std::min(std::clamp(r, 0.0, 1.0) * 2147483648.0, 2147483647.0));
+            SetEdges_(g, lane, k);
+            g.vcoPitchMade[k][lane] = VOICE_PARAM::kNoPitch;
         } else {
-            g.vcoIncrement[k][lane] = IncrementOf_(pitch[k], rateScale);
+            MakeIncrement_(g, lane, k, pitch[k], rateScale);
         }
-        SetEdges_(g, lane, k);
     }
 
     // Levels by "VCO Level Curve"; a gate count runs out at zero. Drive and noise.

@@ -67,6 +67,20 @@ SORVIK_LANE8 F8 Abs8(F8 x) noexcept {
 SORVIK_LANE8 F8 ToFloat8(I8 v) noexcept {
     return __builtin_convertvector(v, F8);
 }
+// base[at] and base[at + 1] of every lane: two gathers of eight-byte pairs (lanes 0, 1, 4, 5
+// in one, 2, 3, 6, 7 in the other, so one in-lane shuffle puts them in order), half the
+// reads of two gathers of single values.
+SORVIK_LANE8 void GatherPairs8(const float* base, I8 at, F8& first, F8& second) noexcept {
+    const auto pairs = reinterpret_cast<const double*>(base);
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    const auto x = reinterpret_cast<__m256>(_mm256_mask_i32gather_pd(
+        zero, pairs, reinterpret_cast<__m128i>(__builtin_shufflevector(at, at, 0, 1, 4, 5)), all, 4));
+    const auto y = reinterpret_cast<__m256>(_mm256_mask_i32gather_pd(
+        zero, pairs, reinterpret_cast<__m128i>(__builtin_shufflevector(at, at, 2, 3, 6, 7)), all, 4));
+    first = reinterpret_cast<F8>(_mm256_shuffle_ps(x, y, 0x88));
+    second = reinterpret_cast<F8>(_mm256_shuffle_ps(x, y, 0xDD));
+}
 
 } // namespace velmar::sorvik::plugin::synth::lane8
 

@@ -217,7 +217,7 @@ struct VoiceForms {
 // bit for bit as the four-lane kernels do, for every oscillator mode of every waveform set
 // and Jaspin's synced pairs, every waveform, every filter type, the family's
 // voice kernel and the one with the limiter, pairs, a group left over and a lone group, with
-// no VCO heard in one group of a pair.
+// no VCO heard in one group of a pair; and so does the one-pass kernel over runs.
 TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
     if (velmar::ostin::core::math::vector_type() != 4)
         GTEST_SKIP() << "no AVX2";
@@ -250,6 +250,13 @@ TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
                                 four[0].xmodAmount[lane] = 0.0f;
                         else
                             four[0].vcoLevel[1].value[0] = 0.5f;
+                        // Levels that stand through a run in both groups of the last pair: VCO 3
+                        // heard there, VCO 4 not.
+                        for (const int gi : {3, 4})
+                            for (int lane = 0; lane < 4; ++lane) {
+                                four[gi].vcoLevel[2].target[lane] = four[gi].vcoLevel[2].value[lane];
+                                four[gi].vcoLevel[3].value[lane] = four[gi].vcoLevel[3].target[lane] = 0.0f;
+                            }
                         std::memcpy(static_cast<void*>(eight.get()), four.get(), sizeof(Group) * kGroups);
                         std::memcpy(static_cast<void*>(onePass.get()), four.get(), sizeof(Group) * kGroups);
                         const HespaTG::KERNEL_CONTEXT ctx = contextFor(waveform, filter);
@@ -281,6 +288,23 @@ TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
                         ASSERT_EQ(std::memcmp(static_cast<const void*>(four.get()), onePass.get(),
                                               sizeof(Group) * kGroups),
                                   0);
+                        // The one-pass kernel over runs (one sample, then a run past the run
+                        // kernel's chunk of 64) against the same kernel sample by sample.
+                        std::memcpy(static_cast<void*>(eight.get()), onePass.get(), sizeof(Group) * kGroups);
+                        constexpr int kRunSamples = 71;
+                        float sampleL[kRunSamples], sampleR[kRunSamples], runL[kRunSamples], runR[kRunSamples];
+                        for (int sample = 0; sample < kRunSamples; ++sample)
+                            both(ctx, groups, c.data(), &sampleL[sample], &sampleR[sample]);
+                        const HespaTG::RunKernel run = HespaKernels::OnePassRunKernel(osc.avx2, voice.avx2);
+                        ASSERT_NE(run, nullptr);
+                        run(ctx, groups, b.data(), runL, runR, 1);
+                        run(ctx, groups, b.data(), runL + 1, runR + 1, kRunSamples - 1);
+                        ASSERT_EQ(std::memcmp(sampleL, runL, sizeof runL), 0) << "run";
+                        ASSERT_EQ(std::memcmp(sampleR, runR, sizeof runR), 0) << "run";
+                        ASSERT_EQ(std::memcmp(static_cast<const void*>(onePass.get()), eight.get(),
+                                              sizeof(Group) * kGroups),
+                                  0)
+                            << "run";
                     }
                 }
             }
@@ -292,6 +316,9 @@ TEST(HespaVectorKernels, Avx2KernelsEqualTheFourLaneKernelsBitForBit) {
     // Only the AVX2 voice kernels have a one-pass form.
     EXPECT_EQ(HespaKernels::OnePassKernel(HespaKernels::Avx2OscillatorKernel(WaveSet::kHespa, 0),
                                           HespaKernels::VoiceKernelFor(3)),
+              nullptr);
+    EXPECT_EQ(HespaKernels::OnePassRunKernel(HespaKernels::Avx2OscillatorKernel(WaveSet::kHespa, 0),
+                                             HespaKernels::VoiceKernelFor(3)),
               nullptr);
     EXPECT_EQ(
         HespaKernels::OnePassKernel(HespaKernels::OscillatorKernelFor(3, 0), HespaKernels::VoiceKernelFor(4)),

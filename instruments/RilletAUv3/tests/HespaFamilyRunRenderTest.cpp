@@ -159,15 +159,18 @@ template <class TG> Generator generator(const char* name) {
     return {name, [] { return std::unique_ptr<HespaTG>(new TG()); }};
 }
 
-TEST(HespaFamilyRunRender, RunsRenderWhatSampleBySampleRenders) {
+std::vector<Generator> generators() {
     using namespace velmar::sorvik::plugin;
-    const Generator generators[] = {
+    return {
         generator<HespaTG>("Hespa"),          generator<jaspin::JaspinTG>("Jaspin"),
         generator<lurvik::LurvikTG>("Lurvik"), generator<pendro::PendroTG>("Pendro"),
         generator<rillet::RilletTG>("Rillet"), generator<soltra::SoltraTG>("Soltra"),
         generator<wenlo::WenloTG>("Wenlo"),
     };
-    for (const Generator& g : generators) {
+}
+
+TEST(HespaFamilyRunRender, RunsRenderWhatSampleBySampleRenders) {
+    for (const Generator& g : generators()) {
         for (const Script& script : scripts()) {
             const std::vector<float> plain = play(*g.make(), script, false);
             const std::vector<float> runs = play(*g.make(), script, true);
@@ -181,6 +184,39 @@ TEST(HespaFamilyRunRender, RunsRenderWhatSampleBySampleRenders) {
             EXPECT_EQ(first, plain.size()) << g.name << ", " << script.name << ": first difference at "
                                            << (first < 2 * size_t(kFrames) ? "frame " : "LED value ")
                                            << (first < 2 * size_t(kFrames) ? first / 2 : first - 2 * kFrames);
+        }
+    }
+}
+
+// An update keeps a VCO's increment, slope and triangle shaping while its pitch stands; VPM
+// makes its modulators' increments otherwise, so VPM mid-note, and leaving it, must remake
+// them: a held note that went from cross-modulation to VPM and back then has the
+// oscillators of a note that never was in VPM.
+TEST(HespaFamilyRunRender, LeavingVpmMidNoteRemakesTheModulatorsIncrements) {
+    for (const Generator& g : generators()) {
+        const auto play = [&](bool vpmBetween) {
+            std::unique_ptr<HespaTG> tg = g.make();
+            initProgram(*tg, HespaTG::kSR4);
+            setNamed(*tg, "VCO Modulation", 1.0f);
+            setNamed(*tg, "VCO Mod Type", 0.0f); // cross-modulation
+            setNamed(*tg, "VCO 2 Semitone", 7.0f);
+            render(*tg, 57, 0.1);
+            std::vector<float> left(4096), right(4096);
+            for (const float type : {vpmBetween ? 3.0f : 0.0f, 0.0f}) {
+                setNamed(*tg, "VCO Mod Type", type);
+                renderInto(*tg, left, right);
+            }
+            return tg;
+        };
+        const auto left = play(true);
+        const auto stayed = play(false);
+        const HespaTG::VOICE_PARAM& a = left->VoiceGroup(0);
+        const HespaTG::VOICE_PARAM& b = stayed->VoiceGroup(0);
+        ASSERT_EQ(a.activeMask & 1u, 1u) << g.name;
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(a.vcoIncrement[k][0], b.vcoIncrement[k][0]) << g.name << ", VCO " << k + 1;
+            EXPECT_EQ(a.vcoSlope[k][0], b.vcoSlope[k][0]) << g.name << ", VCO " << k + 1;
+            EXPECT_EQ(a.vcoTriShape[k][0], b.vcoTriShape[k][0]) << g.name << ", VCO " << k + 1;
         }
     }
 }
