@@ -71,7 +71,7 @@ void HespaKernels::VcoSyncSingle(const Context& ctx, int groups, Group* const* g
 
 // VCO 2 modulates VCO 1 and VCO 4 modulates VCO 3 in phase; only the carriers are heard.
 void HespaKernels::VcoVPMDouble(const Context& ctx, int groups, Group* const* group) noexcept {
-    PhaseModulated<Waves<true>, 0.25f>(ctx, groups, group);
+    PhaseModulated<Waves<true>, 1>(ctx, groups, group);
 }
 
 void HespaKernels::TGCpp(const Context& ctx, int groups, Group* const* group, float* left,

@@ -108,9 +108,10 @@ void Modulated(const Context& ctx, int groups, Group* const* group) noexcept {
 
 // VPM: VCO 2 moves the phase of VCO 1 and VCO 4 that of VCO 3, each by its output times
 // its level (the depth product in double precision); only the carriers are heard, at
-// CarrierGain.
-template <class Waves, float CarrierGain>
+// CarrierQuarters / 4 (a whole number, so every compiler takes it as a template argument).
+template <class Waves, int CarrierQuarters>
 void PhaseModulated(const Context& ctx, int groups, Group* const* group) noexcept {
+    constexpr float CarrierGain = float(CarrierQuarters) * 0.25f;
     ForEachActiveLane(groups, group, [&](Group& g, int lane) {
         float carrier[2];
         for (int pair = 0; pair < 2; ++pair) {

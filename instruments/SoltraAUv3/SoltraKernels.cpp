@@ -69,7 +69,7 @@ void SoltraKernels::VcoSyncSingle(const Context& ctx, int groups, Group* const* 
 // VCO 2 moves the phase of VCO 1 and VCO 4 that of VCO 3, each by its output times its
 // level; only the carriers are heard, at three quarters.
 void SoltraKernels::VcoVPMDouble(const Context& ctx, int groups, Group* const* group) noexcept {
-    PhaseModulated<Waves, 0.75f>(ctx, groups, group);
+    PhaseModulated<Waves, 3>(ctx, groups, group);
 }
 
 void SoltraKernels::TGCpp(const Context& ctx, int groups, Group* const* group, float* left,
