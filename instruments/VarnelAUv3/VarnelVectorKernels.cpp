@@ -563,20 +563,6 @@ VARNEL_AVX2 void findOffsets8(Rows8& rows) noexcept {
         rows.base = rows.vco[0].at[0];
 }
 
-// base[at] and base[at + 1] of every lane: two gathers of eight-byte pairs (lanes 0, 1, 4, 5
-// in one, 2, 3, 6, 7 in the other, so one in-lane shuffle puts them in order).
-VARNEL_AVX2 void gatherPairs8(const float* base, I8 at, F8& first, F8& second) noexcept {
-    const auto pairs = reinterpret_cast<const double*>(base);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    const auto x = reinterpret_cast<__m256>(_mm256_mask_i32gather_pd(
-        zero, pairs, reinterpret_cast<__m128i>(__builtin_shufflevector(at, at, 0, 1, 4, 5)), all, 4));
-    const auto y = reinterpret_cast<__m256>(_mm256_mask_i32gather_pd(
-        zero, pairs, reinterpret_cast<__m128i>(__builtin_shufflevector(at, at, 2, 3, 6, 7)), all, 4));
-    first = reinterpret_cast<F8>(_mm256_shuffle_ps(x, y, 0x88));
-    second = reinterpret_cast<F8>(_mm256_shuffle_ps(x, y, 0xDD));
-}
-
 // Linear reads of one row per lane, as `read` does in each half: by gathers from the common
 // base where there is one, otherwise one eight-byte load per lane.
 VARNEL_AVX2 F8 read8(const Rows8& rows, const Row8& row, F8 phase) noexcept {
@@ -587,7 +573,7 @@ VARNEL_AVX2 F8 read8(const Rows8& rows, const Row8& row, F8 phase) noexcept {
     if (rows.base) {
         F8 lo;
         F8 hi;
-        gatherPairs8(rows.base, row.offset + i, lo, hi);
+        GatherPairs8(rows.base, row.offset + i, lo, hi);
         return lo + frac * (hi - lo);
     }
     const float* p[2 * kLanes];
@@ -624,7 +610,7 @@ VARNEL_AVX2 F8 limit8(F8 x, const std::array<float, 513>& table) noexcept {
     const I8 i = outside ? Splat8(0) : __builtin_convertvector(a, I8);
     F8 t0;
     F8 t1;
-    gatherPairs8(table.data(), i, t0, t1);
+    GatherPairs8(table.data(), i, t0, t1);
     const F8 inside = x * (t0 + (a - __builtin_convertvector(i, F8)) * (t1 - t0));
     return outside ? ceiling : inside;
 }
