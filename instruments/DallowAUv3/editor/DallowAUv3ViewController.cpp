@@ -126,13 +126,7 @@ void DallowAUv3ViewController::setupOutlets() {
     tooltip_->setTextBackgroundColor(ui::Color::colorWithRed(222 / 255.0, 177 / 255.0, 36 / 255.0, 0.9));
     tooltip_->setBorderColor(ui::Color::colorWithRed(125 / 255.0, 73 / 255.0, 0, 0.95));
 
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setImage(loadImage("Dallow_background"));
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    view()->addSubview(baseView_);
+    setupBaseView(loadImage("Dallow_background"));
 
     layout_->uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
     layout_->pages.clear();

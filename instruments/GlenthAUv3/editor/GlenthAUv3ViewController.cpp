@@ -193,26 +193,15 @@ void GlenthAUv3ViewController::setupOutlets() {
     view()->setBackgroundColor(ui::Color::clearColor());
     view()->setClipsToBounds(true);
 
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(imageManager().image(Roles::kBackground));
-    // The artwork is as wide as the panel and hangs from its top edge.
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    view()->addSubview(baseView_);
+    setupBaseView(imageManager().image(Roles::kBackground));
 
     layout_->uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
     layout_->pages.clear();
     for (uint64_t i = 0; i < layout_->numberOfPages; ++i) {
         auto page = std::make_shared<ui::ImageView>(pageFrame());
-        page->setTag(int64_t(i));
-        page->setBackgroundColor(ui::Color::clearColor());
-        page->setHidden(false);
-        page->setMultipleTouchEnabled(true);
+        addPage(page, i);
         // The glare page only lies over the panel.
         page->setUserInteractionEnabled(i == 0);
-        baseView_->addSubview(page);
         layout_->pages.push_back(std::move(page));
     }
 }

@@ -126,14 +126,7 @@ void LurvikAUv3ViewController::setupOutlets() {
     tooltip_->setBorderColor(
         ui::Color::colorWithRed(113.0f / 255.0f, 133.0f / 255.0f, 152.0f / 255.0f, 0.95f));
 
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(loadImage("Lurvik_background"));
-    // The artwork is laid out for the panel's canvas from its top left, as the controls are.
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    view()->addSubview(baseView_);
+    setupBaseView(loadImage("Lurvik_background"));
 
     setupMacroControls();
     setupProgramSection();

@@ -131,13 +131,7 @@ void NorrowAUv3ViewController::viewWillLayoutSubviews() {
 void NorrowAUv3ViewController::setupOutlets() {
     view()->setBackgroundColor(ui::Color::clearColor());
     view()->setClipsToBounds(true);
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(imageManager_.image(0));
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    view()->addSubview(baseView_);
+    setupBaseView(imageManager_.image(0));
     rippleFx_ = std::make_unique<AUv3RippleAnimationController>(baseView_);
 }
 

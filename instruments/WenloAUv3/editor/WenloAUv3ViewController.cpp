@@ -95,24 +95,13 @@ void WenloAUv3ViewController::setupOutlets() {
     view()->setClipsToBounds(true);
     setupTooltipColor();
 
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setImage(imageManager().image(Pictures::kBackground));
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    view()->addSubview(baseView_);
+    setupBaseView(imageManager().image(Pictures::kBackground));
 
     layout_->uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
     layout_->pages.clear();
     for (uint64_t i = 0; i < layout_->numberOfPages; ++i) {
         auto page = std::make_shared<ui::ImageView>(pageFrame());
-        page->setBackgroundColor(ui::Color::clearColor());
-        page->setTag(int64_t(i));
-        page->setHidden(false);
-        page->setUserInteractionEnabled(true);
-        page->setMultipleTouchEnabled(true);
-        baseView_->addSubview(page);
+        addPage(page, i);
         layout_->pages.push_back(std::move(page));
     }
     setupMacroControls();

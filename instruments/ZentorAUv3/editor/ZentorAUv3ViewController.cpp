@@ -137,13 +137,7 @@ void ZentorAUv3ViewController::viewWillLayoutSubviews() {
 void ZentorAUv3ViewController::setupOutlets() {
     view()->setBackgroundColor(ui::Color::clearColor());
     view()->setClipsToBounds(true);
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(imageManager_.image(0));
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    view()->addSubview(baseView_);
+    setupBaseView(imageManager_.image(0));
 }
 
 std::shared_ptr<ui::Label> ZentorAUv3ViewController::makeLabel(const cg::Rect& frame, const std::string& text,
