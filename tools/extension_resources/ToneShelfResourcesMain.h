@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "FamilyResourcesMain.h"
-#include "plugin/ControlChangeMap.h"
 
 namespace velmar::sorvik::tools {
 
@@ -46,20 +45,16 @@ template <class Row> struct ToneShelfGenerator {
 // second edit. The drive stays on a controller of its own, CC 71 (harmonic content):
 // pressed into the clamp, the sample gains odd harmonics.
 inline std::vector<std::pair<int, std::string>> toneShelfControllers(const std::string& volumeName) {
-    return {
-        {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
-        {1, "Mod Wheel"},
-        {64, "Damper"},
-        {7, volumeName},
-        {11, "Master Volume"},
-        {70, "Sustain"},
-        {72, "Release"},
-        {73, "Attack"},
-        {75, "Decay"},
-        {74, "FX1 Edit2"},
-        {71, "Drive"},
-        {76, "LFO1 Speed"},
-    };
+    return joinControllers({
+        performanceControllers(volumeName),
+        {{70, "Sustain"},
+         {72, "Release"},
+         {73, "Attack"},
+         {75, "Decay"},
+         {74, "FX1 Edit2"},
+         {71, "Drive"},
+         {76, "LFO1 Speed"}},
+    });
 }
 
 template <class Row> int toneShelfResourcesMain(int argc, char** argv, const ToneShelfGenerator<Row>& tone) {
