@@ -51,15 +51,7 @@ void addFade(ui::View& view) {
 // ---- image source
 
 SVNorrowImageDistributor::SVNorrowImageDistributor(const fnd::Bundle* bundle)
-    : bundle_(bundle), names_{"Norrow_background"}, images_(names_.size()) {}
-
-std::shared_ptr<ui::Image> SVNorrowImageDistributor::image(size_t index) {
-    if (index >= names_.size())
-        return nullptr;
-    if (!images_[index])
-        images_[index] = ui::Image::imageNamed(names_[index], bundle_);
-    return images_[index];
-}
+    : SVImageDistributor(bundle, {"Norrow_background"}) {}
 
 // ---- life cycle
 

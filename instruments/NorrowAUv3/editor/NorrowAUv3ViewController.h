@@ -21,6 +21,7 @@
 #include "ui/AUv3RippleAnimationController.h"
 #include "ui/ImageView.h"
 #include "ui/MomentarySwitch.h"
+#include "ui/SVImageDistributor.h"
 #include "ui/SVRotaryKnob.h"
 #include "ui/SVToggleSwitch.h"
 #include "ui/SorvikInstrumentEditorController.h"
@@ -31,15 +32,9 @@ public:
 };
 
 // The panel's images by index, each loaded from the image bundle on first use.
-class SVNorrowImageDistributor {
+class SVNorrowImageDistributor : public SVImageDistributor {
 public:
     explicit SVNorrowImageDistributor(const fnd::Bundle* bundle);
-    std::shared_ptr<ui::Image> image(size_t index);
-
-private:
-    const fnd::Bundle* bundle_;
-    std::vector<std::string> names_;
-    std::vector<std::shared_ptr<ui::Image>> images_;
 };
 
 // The views and control lists of the panel.

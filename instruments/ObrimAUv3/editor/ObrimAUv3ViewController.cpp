@@ -96,15 +96,7 @@ ui::Font pixelFont(double size) {
 // ---- image source
 
 SVObrimImageDistributor::SVObrimImageDistributor(const fnd::Bundle* bundle)
-    : bundle_(bundle), names_{"Obrim_Background"}, images_(names_.size()) {}
-
-std::shared_ptr<ui::Image> SVObrimImageDistributor::image(size_t index) {
-    if (index >= names_.size())
-        return nullptr;
-    if (!images_[index])
-        images_[index] = ui::Image::imageNamed(names_[index], bundle_);
-    return images_[index];
-}
+    : SVImageDistributor(bundle, {"Obrim_Background"}) {}
 
 // ---- life cycle
 

@@ -24,6 +24,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/PadWaveform.h"
+#include "ui/SVImageDistributor.h"
 #include "ui/SorvikInstrumentEditorController.h"
 #include "ui/ToggleButton.h"
 
@@ -33,15 +34,9 @@ public:
 };
 
 // The panel's images by index, each loaded from the image bundle on first use.
-class SVObrimImageDistributor {
+class SVObrimImageDistributor : public SVImageDistributor {
 public:
     explicit SVObrimImageDistributor(const fnd::Bundle* bundle);
-    std::shared_ptr<ui::Image> image(size_t index);
-
-private:
-    const fnd::Bundle* bundle_;
-    std::vector<std::string> names_;
-    std::vector<std::shared_ptr<ui::Image>> images_;
 };
 
 // The views and control lists of the panel.

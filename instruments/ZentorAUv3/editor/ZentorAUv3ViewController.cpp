@@ -70,15 +70,7 @@ constexpr double kSliderY = 355.75;
 // ---- image source
 
 SVZentorImageDistributor::SVZentorImageDistributor(const fnd::Bundle* bundle)
-    : bundle_(bundle), names_{"Zentor_Background"}, images_(names_.size()) {}
-
-std::shared_ptr<ui::Image> SVZentorImageDistributor::image(size_t index) {
-    if (index >= names_.size())
-        return nullptr;
-    if (!images_[index])
-        images_[index] = ui::Image::imageNamed(names_[index], bundle_);
-    return images_[index];
-}
+    : SVImageDistributor(bundle, {"Zentor_Background"}) {}
 
 // ---- life cycle
 

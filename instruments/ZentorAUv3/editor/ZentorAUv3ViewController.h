@@ -23,6 +23,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/MomentarySwitch.h"
+#include "ui/SVImageDistributor.h"
 #include "ui/SVSlider.h"
 #include "ui/SorvikInstrumentEditorController.h"
 
@@ -32,15 +33,9 @@ public:
 };
 
 // The panel's images by index, each loaded from the image bundle on first use.
-class SVZentorImageDistributor {
+class SVZentorImageDistributor : public SVImageDistributor {
 public:
     explicit SVZentorImageDistributor(const fnd::Bundle* bundle);
-    std::shared_ptr<ui::Image> image(size_t index);
-
-private:
-    const fnd::Bundle* bundle_;
-    std::vector<std::string> names_;
-    std::vector<std::shared_ptr<ui::Image>> images_;
 };
 
 // The views and control lists of the panel.
