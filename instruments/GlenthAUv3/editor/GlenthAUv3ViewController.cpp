@@ -96,12 +96,6 @@ GlenthAUv3ViewController::~GlenthAUv3ViewController() {
         view()->removeFromSuperview();
 }
 
-SVGlenthImageDistributor& GlenthAUv3ViewController::imageManager() {
-    if (!imageManager_)
-        imageManager_ = std::make_unique<SVGlenthImageDistributor>(imageBundle());
-    return *imageManager_;
-}
-
 // ---- life cycle
 
 void GlenthAUv3ViewController::viewDidLoad() {

@@ -91,12 +91,6 @@ JaspinAUv3ViewController::~JaspinAUv3ViewController() {
         view()->removeFromSuperview();
 }
 
-SVJaspinImageDistributor& JaspinAUv3ViewController::imageManager() {
-    if (!imageManager_)
-        imageManager_ = std::make_unique<SVJaspinImageDistributor>(imageBundle());
-    return *imageManager_;
-}
-
 // ---- lifecycle
 
 void JaspinAUv3ViewController::viewDidLoad() {

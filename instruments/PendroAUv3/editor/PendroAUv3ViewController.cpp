@@ -95,12 +95,6 @@ PendroAUv3ViewController::~PendroAUv3ViewController() {
         view()->removeFromSuperview();
 }
 
-SVPendroImageDistributor& PendroAUv3ViewController::imageManager() {
-    if (!imageManager_)
-        imageManager_ = std::make_unique<SVPendroImageDistributor>(imageBundle());
-    return *imageManager_;
-}
-
 // ---- lifecycle
 
 void PendroAUv3ViewController::viewDidLoad() {

@@ -103,12 +103,6 @@ RilletAUv3ViewController::~RilletAUv3ViewController() {
         view()->removeFromSuperview();
 }
 
-SVRilletImageDistributor& RilletAUv3ViewController::imageManager() {
-    if (!imageManager_)
-        imageManager_ = std::make_unique<SVRilletImageDistributor>(imageBundle());
-    return *imageManager_;
-}
-
 // ---- lifecycle
 
 void RilletAUv3ViewController::viewDidLoad() {
