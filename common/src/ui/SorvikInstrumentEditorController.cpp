@@ -612,6 +612,19 @@ void SorvikInstrumentEditorController::setupKeyboardSection(
     baseView_->addSubview(chordKeyboard_);
 }
 
+void SorvikInstrumentEditorController::addContinuousTargets(ui::Control& control) {
+    control.addTarget(
+        [this](ui::Control& s) {
+            continuousControlTouchDown(s);
+            controlTouched(s);
+        },
+        ui::ControlEvents::TouchDown);
+    control.addTarget([this](ui::Control& s) { continuousControlTouchUp(s); },
+                      ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
+                          ui::ControlEvents::TouchCancel);
+    control.addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+}
+
 void SorvikInstrumentEditorController::setupBaseView(std::shared_ptr<ui::Image> background) {
     baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
     baseView_->setUserInteractionEnabled(true);

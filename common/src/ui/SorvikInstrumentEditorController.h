@@ -205,6 +205,10 @@ protected:
                               std::shared_ptr<ui::Image> octaveUpImage, std::shared_ptr<ui::Image> scaleImage,
                               const SVScaledPad::KeyImages& keyImages, bool withChordPad = true);
     void releaseKeyboardSection();
+    // Binds a continuous control (knob, slider) to the editor: a touch starts the edit and
+    // shows the tooltip, the touch's end (inside, outside or cancelled) ends the edit, and
+    // each new value goes to the macro parameter of the control's tag.
+    void addContinuousTargets(ui::Control& control);
 
     // The panel's base view over the editor's view bounds: the background drawn from its top
     // left, as the controls are laid out, taking touches (several at once) for its controls.

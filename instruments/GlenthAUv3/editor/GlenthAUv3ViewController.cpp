@@ -24,9 +24,6 @@ using Rec = GlenthAUv3ViewController::ParamRec;
 using Roles = SVGlenthImageDistributor;
 using List = AUv3GlenthProgramViewController;
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 const char* const kKnobImageNames[] = {"Glenth_Large_Knob", "Glenth_Small_Knob"};
 
 const ui::Color kLcdText = ui::Color::colorWithRed(0, 203 / 255.0, 241 / 255.0);
@@ -227,14 +224,7 @@ void GlenthAUv3ViewController::addControls(GlenthUILayout& layout, int pageIndex
         knob->setKnobResolution(int64_t(getMacroParameterResolution(row->tag)));
         if (const char* name = knobImageName(row->image))
             knob->setAnimatingImagesName(name, kKnobFrames, imageBundle());
-        knob->addTarget(
-            [this](ui::Control& s) {
-                continuousControlTouchDown(s);
-                controlTouched(s);
-            },
-            ui::ControlEvents::TouchDown);
-        knob->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-        knob->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+        addContinuousTargets(*knob);
         page->addSubview(knob);
         knob->setTag(row->tag);
         if (row->tag >= 0 && size_t(row->tag) < table.size())

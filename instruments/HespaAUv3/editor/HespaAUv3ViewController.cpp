@@ -258,16 +258,7 @@ void HespaAUv3ViewController::addControls(int pageIndex) {
                 knob->setImageBoundMax(highest);
                 knob->setImageBoundMin(lowest);
             }
-            knob->addTarget(
-                [this](ui::Control& s) {
-                    continuousControlTouchDown(s);
-                    controlTouched(s);
-                },
-                ui::ControlEvents::TouchDown);
-            knob->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); },
-                            ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
-                                ui::ControlEvents::TouchCancel);
-            knob->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+            addContinuousTargets(*knob);
             page->addSubview(knob);
             control = knob;
         } else if (row.kind == kToggle) {

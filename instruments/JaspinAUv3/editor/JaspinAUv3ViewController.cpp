@@ -21,9 +21,6 @@ Rec lever(int tag, const char* label, int positions, double x, double y) {
     return {tag, Kind::kSwitch, positions, label, {x, y, 37, 60}};
 }
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 const char* const kKnobImageNames[] = {"Jaspin_Large_Knob", "Jaspin_Medium_Knob", "Jaspin_Small_Knob"};
 
 // An LED of the panel: a button that shows its state and takes no touches.
@@ -187,15 +184,7 @@ void JaspinAUv3ViewController::addControls(JaspinUILayout& layout, int pageIndex
                 knob->setImageBoundMin(kFxTypeFirstFrame);
                 knob->setImageBoundMax(kFxTypeLastFrame);
             }
-            knob->addTarget(
-                [this](ui::Control& s) {
-                    continuousControlTouchDown(s);
-                    controlTouched(s);
-                },
-                ui::ControlEvents::TouchDown);
-            knob->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-            knob->addTarget([this](ui::Control& s) { controlValueChanged(s); },
-                            ui::ControlEvents::ValueChanged);
+            addContinuousTargets(*knob);
             page->addSubview(knob);
             control = knob;
             break;

@@ -16,9 +16,6 @@ Rec knob(int tag, const char* name, double x) {
     return {tag, Kind::kKnob, name, {x, 98, 50, 50}};
 }
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 } // namespace
 
 const std::vector<LurvikAUv3ViewController::ParamRec>& LurvikAUv3ViewController::paramRecords() {
@@ -185,15 +182,7 @@ void LurvikAUv3ViewController::setupMacroControls() {
                 knob->setKnobResolution(int64_t(getMacroParameterResolution(row.tag)));
                 continuous = knob;
             }
-            continuous->addTarget(
-                [this](ui::Control& s) {
-                    continuousControlTouchDown(s);
-                    controlTouched(s);
-                },
-                ui::ControlEvents::TouchDown);
-            continuous->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-            continuous->addTarget([this](ui::Control& s) { controlValueChanged(s); },
-                                  ui::ControlEvents::ValueChanged);
+            addContinuousTargets(*continuous);
             baseView_->addSubview(continuous);
             control = continuous;
             break;

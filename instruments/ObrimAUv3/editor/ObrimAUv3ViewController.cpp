@@ -179,16 +179,7 @@ void ObrimAUv3ViewController::addControls() {
             const uint64_t steps = getMacroParameterResolution(row.parameter);
             knob->setKnobResolution(int64_t(steps ? steps : 128));
             knob->setAnimatingImagesName(row.image, kKnobFrames, imageBundle());
-            knob->addTarget(
-                [this](ui::Control& s) {
-                    continuousControlTouchDown(s);
-                    controlTouched(s);
-                },
-                ui::ControlEvents::TouchDown);
-            knob->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); },
-                            ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
-                                ui::ControlEvents::TouchCancel);
-            knob->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+            addContinuousTargets(*knob);
             control = knob;
         } else {
             auto button = std::make_shared<ToggleButton>(row.frame);

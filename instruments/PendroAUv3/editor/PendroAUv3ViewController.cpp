@@ -12,9 +12,6 @@ namespace {
 using Rec = PendroAUv3ViewController::KnobRec;
 using Roles = SVPendroImageDistributor;
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 const char* const kKnobImageNames[] = {"Pendro_Knob", "Pendro_Knob_Medium", "Pendro_Knob_Small",
                                        "Pendro_Knob_Twist"};
 
@@ -178,15 +175,7 @@ void PendroAUv3ViewController::setupMacroControls() {
     const auto& page = layout_->pages[0];
     auto& table = layout_->uiControls;
     auto bind = [&](const std::shared_ptr<VIControl>& control, int tag) {
-        control->addTarget(
-            [this](ui::Control& s) {
-                continuousControlTouchDown(s);
-                controlTouched(s);
-            },
-            ui::ControlEvents::TouchDown);
-        control->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-        control->addTarget([this](ui::Control& s) { controlValueChanged(s); },
-                           ui::ControlEvents::ValueChanged);
+        addContinuousTargets(*control);
         page->addSubview(control);
         control->setTag(tag);
         if (tag >= 0 && size_t(tag) < table.size())

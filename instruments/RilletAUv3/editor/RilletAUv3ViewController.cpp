@@ -11,9 +11,6 @@ namespace {
 using Rec = RilletAUv3ViewController::ParamRec;
 using Roles = SVRilletImageDistributor;
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 const char* const kKnobImageNames[] = {"Rillet_Round_Knob_Large", "Rillet_Round_Knob_Medium",
                                        "Rillet_Round_Knob_Small", "Rillet_Round_Slider",
                                        "Rillet_Wobble_Knob"};
@@ -164,15 +161,7 @@ void RilletAUv3ViewController::setupMacroControls() {
             knob->setKnobResolution(int64_t(getMacroParameterResolution(row.tag)));
             if (const char* name = knobImageName(row.image))
                 knob->setAnimatingImagesName(name, kKnobFrames, imageBundle());
-            knob->addTarget(
-                [this](ui::Control& s) {
-                    continuousControlTouchDown(s);
-                    controlTouched(s);
-                },
-                ui::ControlEvents::TouchDown);
-            knob->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-            knob->addTarget([this](ui::Control& s) { controlValueChanged(s); },
-                            ui::ControlEvents::ValueChanged);
+            addContinuousTargets(*knob);
             page->addSubview(knob);
             store(knob, row.tag);
         } else {

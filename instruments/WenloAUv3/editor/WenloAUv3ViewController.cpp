@@ -22,9 +22,6 @@ const char* const kKnobImageNames[] = {"Wenlo_Cut_Knob_Large", "Wenlo_Round_Knob
                                        "Wenlo_Cut_Knob_Medium", "Wenlo_Round_Knob_Medium",
                                        "Wenlo_Cut_Knob_Small"};
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 } // namespace
 
 const std::vector<WenloAUv3ViewController::KnobRec>& WenloAUv3ViewController::pageRecords(int page) {
@@ -137,14 +134,7 @@ void WenloAUv3ViewController::addKnobs(int pageIndex) {
             knob->setImageBoundMin(row.lowestFrame);
             knob->setImageBoundMax(row.highestFrame);
         }
-        knob->addTarget(
-            [this](ui::Control& s) {
-                continuousControlTouchDown(s);
-                controlTouched(s);
-            },
-            ui::ControlEvents::TouchDown);
-        knob->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-        knob->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+        addContinuousTargets(*knob);
         knob->setTag(row.parameter);
         page->addSubview(knob);
         table[size_t(row.parameter)] = knob;

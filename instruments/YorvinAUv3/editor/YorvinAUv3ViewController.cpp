@@ -15,9 +15,6 @@ namespace {
 
 using Roles = SVYorvinImageDistributor;
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 // The screen panel's tilt: perspective seen from 380 points, leaning back by 9 degrees
 // about its horizontal axis, a little smaller.
 constexpr float kPerspective = -1.0f / 380.0f;
@@ -145,14 +142,6 @@ void YorvinAUv3ViewController::placeControl(int tag, const std::shared_ptr<ui::V
     auto& table = layout_->uiControls;
     if (tag >= 0 && size_t(tag) < table.size())
         table[size_t(tag)] = control;
-}
-
-void YorvinAUv3ViewController::addContinuousTargets(ui::Control& control) {
-    control.addTarget([this](ui::Control& s) { continuousControlTouchDown(s); },
-                      ui::ControlEvents::TouchDown);
-    control.addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-    control.addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
-    control.addTarget([this](ui::Control& s) { controlTouched(s); }, ui::ControlEvents::TouchDown);
 }
 
 void YorvinAUv3ViewController::setupMacroControls() {

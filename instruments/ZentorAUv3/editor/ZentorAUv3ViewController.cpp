@@ -158,16 +158,7 @@ std::shared_ptr<SVSlider> ZentorAUv3ViewController::makeSlider(int tag, const cg
     slider->setMaximum(1);
     slider->setSliderRange({8, 6, frame.width() - 16, frame.height() - 12});
     slider->setTag(tag);
-    slider->addTarget(
-        [this](ui::Control& s) {
-            continuousControlTouchDown(s);
-            controlTouched(s);
-        },
-        ui::ControlEvents::TouchDown);
-    slider->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); },
-                      ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
-                          ui::ControlEvents::TouchCancel);
-    slider->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+    addContinuousTargets(*slider);
     return slider;
 }
 
@@ -293,16 +284,7 @@ void ZentorAUv3ViewController::setupMacroControls() {
     group->setStyle(0);
     group->setSliderRange({8, 6, 69 - 16, 22 - 12});
     group->setTag(kSlotGroup);
-    group->addTarget(
-        [this](ui::Control& s) {
-            continuousControlTouchDown(s);
-            controlTouched(s);
-        },
-        ui::ControlEvents::TouchDown);
-    group->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); },
-                     ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
-                         ui::ControlEvents::TouchCancel);
-    group->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+    addContinuousTargets(*group);
     addToPage(1, group, {347, 352, 69, 22});
     layout_.partControls.push_back(group);
     pushSwitch(8, {460, 409, 26, 16}, "Zentor_ReverseButton_Off", "Zentor_ReverseButton_On");
