@@ -37,7 +37,8 @@ using Controllers = std::vector<std::pair<int, std::string>>;
 
 // What every family instrument maps first: bend, the wheel (CC 1) and the damper (CC 64)
 // onto the performance rows, then the volumes (CC 7 onto `volume`, CC 11 the master).
-Controllers performanceControllers(const std::string& volume = "Volume", const std::string& damper = "Damper");
+Controllers performanceControllers(const std::string& volume = "Volume",
+                                   const std::string& damper = "Damper");
 // The sound controllers 70 to 75 onto the panel's sustain, resonance (or the row that
 // stands in for it), release, attack, cutoff and decay.
 Controllers soundControllers(const std::string& resonance = "Resonance");

@@ -625,13 +625,14 @@ void SorvikInstrumentEditorController::addContinuousTargets(ui::Control& control
     control.addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
 }
 
-void SorvikInstrumentEditorController::setupBaseView(std::shared_ptr<ui::Image> background) {
+void SorvikInstrumentEditorController::setupBaseView(std::shared_ptr<ui::Image> background,
+                                                     ui::ContentMode mode) {
     baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
     baseView_->setUserInteractionEnabled(true);
     baseView_->setMultipleTouchEnabled(true);
     baseView_->setBackgroundColor(ui::Color::clearColor());
     baseView_->setImage(std::move(background));
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
+    baseView_->setContentMode(mode);
     view()->addSubview(baseView_);
 }
 

@@ -210,9 +210,11 @@ protected:
     // each new value goes to the macro parameter of the control's tag.
     void addContinuousTargets(ui::Control& control);
 
-    // The panel's base view over the editor's view bounds: the background drawn from its top
-    // left, as the controls are laid out, taking touches (several at once) for its controls.
-    void setupBaseView(std::shared_ptr<ui::Image> background);
+    // The panel's base view over the editor's view bounds: the background drawn as `mode`
+    // places it (from its top left, as the controls are laid out), taking touches (several at
+    // once) for its controls.
+    void setupBaseView(std::shared_ptr<ui::Image> background,
+                       ui::ContentMode mode = ui::ContentMode::TopLeft);
     // Puts a page on the base view: clear, tagged with its number, taking touches.
     void addPage(const std::shared_ptr<ui::ImageView>& page, uint64_t number);
 

@@ -261,8 +261,8 @@ void JaspinAUv3ViewController::setupKeyboard() {
 void JaspinAUv3ViewController::setupProgramSection() {
     auto& images = imageManager();
     setupProgramButtons({images.image(Roles::kRoundButtonDec), images.image(Roles::kRoundButtonInc),
-                         images.image(Roles::kProgramDisplay), progDecFrame(), progDecInsets(), progIncFrame(),
-                         progIncInsets(), progButtonFrame(), progDisplayFrame(), 11});
+                         images.image(Roles::kProgramDisplay), progDecFrame(), progDecInsets(),
+                         progIncFrame(), progIncInsets(), progButtonFrame(), progDisplayFrame(), 11});
 }
 
 void JaspinAUv3ViewController::releaseOutlets() {

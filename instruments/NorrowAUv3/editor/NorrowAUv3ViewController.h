@@ -71,7 +71,6 @@ public:
     static constexpr int kFirstPadNote = 36;
     static constexpr int kPadVelocity = 100;
     static constexpr float kSampleSeconds = 5.0f;
-    static constexpr double kFadeSeconds = 0.12;
 
     explicit NorrowAUv3ViewController(const std::shared_ptr<au::AudioUnit>& audioUnit);
     ~NorrowAUv3ViewController() override;

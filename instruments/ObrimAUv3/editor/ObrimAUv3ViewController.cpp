@@ -62,15 +62,6 @@ std::string partTitle(int part) {
     return "Part " + std::to_string(part + 1);
 }
 
-// A 0.12 s fade over a view's layer, for the image change that follows.
-void addFade(ui::View& view) {
-    ca::Animation fade;
-    fade.keyPath = "contents";
-    fade.duration = ObrimAUv3ViewController::kFadeSeconds;
-    fade.timingFunction = ca::TimingFunction::EaseInEaseOut;
-    view.layer()->addAnimation(fade, "transition");
-}
-
 // A label that reports a single tap.
 class TapLabel : public ui::Label {
 public:
@@ -551,18 +542,10 @@ void ObrimAUv3ViewController::setCurrentSampleHash(uint64_t identifier) {
 }
 
 void ObrimAUv3ViewController::setupWaveformImage(const std::string& path) {
-    if (const auto cached = waveformImageCache_.retrieveCachedWaveform(path)) {
-        addFade(*waveformView_);
-        waveformView_->setImage(cached->image);
-        currentSampleFrames_ = cached->frames;
-        currentSampleFs_ = cached->rate;
-        waveformReady_ = true;
-        updateEnvelopeAnimated(true);
-        return;
-    }
     waveformReady_ = false;
     const cg::Size size = waveformView_->frame().size;
-    renderer_.render(
+    padwaveform::show(
+        waveformImageCache_, renderer_, path,
         [path, size] {
             auto sample = std::make_unique<CorvoPCMSample>(path, kSampleSeconds, false);
             PadWaveformEntry entry;
@@ -571,10 +554,9 @@ void ObrimAUv3ViewController::setupWaveformImage(const std::string& path) {
             entry.rate = sample->rate();
             return entry;
         },
-        [this, path](const PadWaveformEntry& entry) {
-            waveformImageCache_.cacheWaveform(entry, path);
+        [this](const PadWaveformEntry& entry) {
             if (waveformView_) {
-                addFade(*waveformView_);
+                padwaveform::addFade(*waveformView_);
                 waveformView_->setImage(entry.image);
             }
             currentSampleFrames_ = entry.frames;
@@ -604,7 +586,7 @@ void ObrimAUv3ViewController::updateEnvelopeAnimated(bool animated) {
     values.pitch = partValue(kSlotPitch);
     values.reverse = partValue(kSlotReverse);
     if (animated && waveformView_)
-        addFade(*waveformView_);
+        padwaveform::addFade(*waveformView_);
     envelopeView_->setImage(
         ObrimDrawing::envelopeImage(values, currentSampleFrames_, currentSampleFs_, envelopeView_->bounds().size));
 }

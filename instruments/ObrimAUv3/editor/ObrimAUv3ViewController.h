@@ -78,7 +78,6 @@ public:
     static constexpr int kPadVelocity = 100;
     static constexpr float kSampleSeconds = 10.0f;
     static constexpr double kTimerInterval = 0.05;
-    static constexpr double kFadeSeconds = 0.12;
 
     explicit ObrimAUv3ViewController(const std::shared_ptr<au::AudioUnit>& audioUnit);
     ~ObrimAUv3ViewController() override;

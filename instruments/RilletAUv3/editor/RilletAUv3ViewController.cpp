@@ -214,8 +214,8 @@ void RilletAUv3ViewController::setupKeyboard() {
 void RilletAUv3ViewController::setupProgramSection() {
     auto& images = imageManager();
     setupProgramButtons({images.image(Roles::kProgramDec), images.image(Roles::kProgramInc),
-                         images.image(Roles::kProgramDisplay), progDecFrame(), progDecInsets(), progIncFrame(),
-                         progIncInsets(), progButtonFrame(), progDisplayFrame(), 10});
+                         images.image(Roles::kProgramDisplay), progDecFrame(), progDecInsets(),
+                         progIncFrame(), progIncInsets(), progButtonFrame(), progDisplayFrame(), 10});
 }
 
 void RilletAUv3ViewController::showPageLayout(RilletUILayout* layout) {
