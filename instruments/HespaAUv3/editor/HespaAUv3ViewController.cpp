@@ -295,16 +295,9 @@ void HespaAUv3ViewController::addControls(int pageIndex) {
 
 void HespaAUv3ViewController::setupProgramSection() {
     auto& images = imageManager();
-    setupProgramButtons({images.image(Roles::kProgramDec),
-                         images.image(Roles::kProgramInc),
-                         images.image(Roles::kProgramDisplay),
-                         progDecFrame(),
-                         {4, 4, 4, 0},
-                         progIncFrame(),
-                         {4, 0, 4, 4},
-                         progButtonFrame(),
-                         progDisplayFrame(),
-                         10});
+    setupProgramButtons({images.image(Roles::kProgramDec), images.image(Roles::kProgramInc),
+                         images.image(Roles::kProgramDisplay), progDecFrame(), {4, 4, 4, 0},
+                         progIncFrame(), {4, 0, 4, 4}, progButtonFrame(), progDisplayFrame(), 10});
 }
 
 void HespaAUv3ViewController::setupTab() {

@@ -363,16 +363,9 @@ void YorvinAUv3ViewController::setupKeyboard() {
 
 void YorvinAUv3ViewController::setupProgramSection() {
     auto& images = imageManager();
-    setupProgramButtons({images.image(Roles::kProgramDec),
-                         images.image(Roles::kProgramInc),
-                         images.image(Roles::kProgramLCD),
-                         progDecFrame(),
-                         {4, 4, 4, 0},
-                         progIncFrame(),
-                         {4, 0, 4, 4},
-                         progButtonFrame(),
-                         progDisplayFrame(),
-                         12});
+    setupProgramButtons({images.image(Roles::kProgramDec), images.image(Roles::kProgramInc),
+                         images.image(Roles::kProgramLCD), progDecFrame(), {4, 4, 4, 0},
+                         progIncFrame(), {4, 0, 4, 4}, progButtonFrame(), progDisplayFrame(), 12});
 }
 
 void YorvinAUv3ViewController::releaseLayout(YorvinUILayout& layout) {
