@@ -5,12 +5,8 @@
 #include "foundation/Bundle.h"
 #include "ui/SVImageDistributor.h"
 
-// Finds the bundle that holds the Palvio artwork: the extension's own bundle, whose
-// resources the build fills with the placeholder images.
-class PalvioImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Palvio artwork lies in the extension's own bundle.
+using PalvioImageLocator = SVExtensionImageLocator;
 
 class SVPalvioImageDistributor : public SVImageDistributor {
 public:

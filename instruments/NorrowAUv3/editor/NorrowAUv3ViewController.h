@@ -26,10 +26,8 @@
 #include "ui/SVToggleSwitch.h"
 #include "ui/SorvikInstrumentEditorController.h"
 
-class NorrowImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Norrow artwork lies in the extension's own bundle.
+using NorrowImageLocator = SVExtensionImageLocator;
 
 // The panel's images by index, each loaded from the image bundle on first use.
 class SVNorrowImageDistributor : public SVImageDistributor {

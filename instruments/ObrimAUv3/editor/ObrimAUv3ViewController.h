@@ -28,10 +28,8 @@
 #include "ui/SorvikInstrumentEditorController.h"
 #include "ui/ToggleButton.h"
 
-class ObrimImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Obrim artwork lies in the extension's own bundle.
+using ObrimImageLocator = SVExtensionImageLocator;
 
 // The panel's images by index, each loaded from the image bundle on first use.
 class SVObrimImageDistributor : public SVImageDistributor {

@@ -27,10 +27,8 @@
 #include "ui/SVSlider.h"
 #include "ui/SorvikInstrumentEditorController.h"
 
-class ZentorImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Zentor artwork lies in the extension's own bundle.
+using ZentorImageLocator = SVExtensionImageLocator;
 
 // The panel's images by index, each loaded from the image bundle on first use.
 class SVZentorImageDistributor : public SVImageDistributor {
