@@ -174,13 +174,7 @@ void PalvioAUv3ViewController::setupOutlets() {
     view()->setClipsToBounds(true);
     setupTooltipColor();
 
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(imageManager().image(SVPalvioImageDistributor::kBackground));
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    view()->addSubview(baseView_);
+    setupBaseView(imageManager().image(SVPalvioImageDistributor::kBackground));
 
     layout_->uiControls().assign(size_t(getNumberOfMacroParameters()), nullptr);
     setupKeyboard();
@@ -238,12 +232,7 @@ void PalvioAUv3ViewController::setupMacroControls() {
     pages.clear();
     for (uint64_t i = 0; i < layout_->numberOfPages(); ++i) {
         auto page = std::make_shared<ui::ImageView>(pageFrame());
-        page->setBackgroundColor(ui::Color::clearColor());
-        page->setTag(int64_t(i));
-        page->setHidden(false);
-        page->setUserInteractionEnabled(true);
-        page->setMultipleTouchEnabled(true);
-        baseView_->addSubview(page);
+        addPage(page, i);
         pages.push_back(std::move(page));
     }
     setupNormalControls();

@@ -14,20 +14,5 @@ const char* const kImageNames[SVPalvioImageDistributor::kCount] = {
 
 } // namespace
 
-SVPalvioImageDistributor::SVPalvioImageDistributor() : imageBundle_(PalvioImageLocator::bundle()) {
-    names_.reserve(kCount);
-    images_.reserve(kCount);
-    for (const char* name : kImageNames) {
-        names_.emplace_back(name);
-        images_.emplace_back();
-    }
-}
-
-std::shared_ptr<ui::Image> SVPalvioImageDistributor::image(int index) {
-    if (index < 0 || size_t(index) >= names_.size())
-        return nullptr;
-    auto& slot = images_[size_t(index)];
-    if (!slot)
-        slot = ui::Image::imageNamed(names_[size_t(index)], imageBundle_);
-    return slot;
-}
+SVPalvioImageDistributor::SVPalvioImageDistributor()
+    : SVImageDistributor(PalvioImageLocator::bundle(), {std::begin(kImageNames), std::end(kImageNames)}) {}

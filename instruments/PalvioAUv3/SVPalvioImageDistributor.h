@@ -1,30 +1,14 @@
 #pragma once
 
-// The Palvio panel's recurring images by number, each loaded from the instrument's image
-// bundle the first time it is asked for and kept. A missing image is asked for again
-// next time.
-
-#include <memory>
-#include <string>
-#include <vector>
+// The Palvio panel's recurring images by number, loaded and kept as SVImageDistributor does.
 
 #include "foundation/Bundle.h"
-#include "ui/Image.h"
+#include "ui/SVImageDistributor.h"
 
-// Finds the bundle that holds the Palvio artwork: the extension's own bundle, whose
-// resources the build fills with the placeholder images.
-class PalvioImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Palvio artwork lies in the extension's own bundle.
+using PalvioImageLocator = SVExtensionImageLocator;
 
-class ImageDistributor {
-public:
-    virtual ~ImageDistributor() = default;
-    virtual std::shared_ptr<ui::Image> image(int index) = 0;
-};
-
-class SVPalvioImageDistributor : public ImageDistributor {
+class SVPalvioImageDistributor : public SVImageDistributor {
 public:
     enum Index : int {
         kKnobLarge = 0,
@@ -50,17 +34,4 @@ public:
     };
 
     SVPalvioImageDistributor();
-
-    // Null for a position outside the list or an image the bundle does not have.
-    std::shared_ptr<ui::Image> image(int index) override;
-
-    const fnd::Bundle* imageBundle() const { return imageBundle_; }
-    void setImageBundle(const fnd::Bundle* bundle) { imageBundle_ = bundle; }
-    const std::vector<std::shared_ptr<ui::Image>>& images() const { return images_; }
-    const std::vector<std::string>& names() const { return names_; }
-
-private:
-    const fnd::Bundle* imageBundle_ = nullptr;
-    std::vector<std::shared_ptr<ui::Image>> images_; // null while not loaded
-    std::vector<std::string> names_;
 };

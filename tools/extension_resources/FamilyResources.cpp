@@ -240,4 +240,23 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
     return ok;
 }
 
+Controllers performanceControllers(const std::string& volume, const std::string& damper) {
+    return {{velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
+            {1, "Mod Wheel"},
+            {64, damper},
+            {7, volume},
+            {11, "Master Volume"}};
+}
+
+Controllers soundControllers(const std::string& resonance) {
+    return {{70, "Sustain"}, {71, resonance}, {72, "Release"}, {73, "Attack"}, {74, "Cutoff"}, {75, "Decay"}};
+}
+
+Controllers joinControllers(std::initializer_list<Controllers> parts) {
+    Controllers joined;
+    for (const Controllers& part : parts)
+        joined.insert(joined.end(), part.begin(), part.end());
+    return joined;
+}
+
 } // namespace velmar::sorvik::tools

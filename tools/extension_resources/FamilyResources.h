@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,19 @@ struct FactoryProgram {
     std::vector<Setting> settings;
 };
 
+// Controller (or ControlChangeMap::kPitchBendKey) to the name of the macro row it moves.
+using Controllers = std::vector<std::pair<int, std::string>>;
+
+// What every family instrument maps first: bend, the wheel (CC 1) and the damper (CC 64)
+// onto the performance rows, then the volumes (CC 7 onto `volume`, CC 11 the master).
+Controllers performanceControllers(const std::string& volume = "Volume",
+                                   const std::string& damper = "Damper");
+// The sound controllers 70 to 75 onto the panel's sustain, resonance (or the row that
+// stands in for it), release, attack, cutoff and decay.
+Controllers soundControllers(const std::string& resonance = "Resonance");
+// The parts one after the other.
+Controllers joinControllers(std::initializer_list<Controllers> parts);
+
 struct FamilyResourceSpec {
     std::string generatorName; // names the generator in diagnostics
     std::string instrumentName;
@@ -42,8 +56,7 @@ struct FamilyResourceSpec {
     std::vector<FactoryProgram> programs;
     // The instrument's normalised value of a setting.
     std::function<float(const Setting&)> normalised;
-    // Controller (or ControlChangeMap::kPitchBendKey) to the name of the macro row it moves.
-    std::vector<std::pair<int, std::string>> controllers;
+    Controllers controllers;
     // Each program's level trim (Init's under "Init Program"), added to the level row; what
     // lies beyond the level's range goes to the output gain row.
     ProgramLevels levels;

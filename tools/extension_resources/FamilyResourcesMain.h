@@ -30,7 +30,7 @@ struct FamilyGenerator {
     std::vector<Setting> base;
     std::vector<FactoryProgram> programs;
     std::function<std::function<float(const Setting&)>(int effectTypes)> normaliser;
-    std::vector<std::pair<int, std::string>> controllers;
+    Controllers controllers;
     ProgramLevels levels;
 };
 

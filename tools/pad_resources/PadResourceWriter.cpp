@@ -214,4 +214,16 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
     return ok;
 }
 
+nlohmann::json padControllerMap(int fxEdit1, int fxEdit2, int volume, int pitchBend) {
+    return {{"cc_map", {{"1", fxEdit1}, {"2", fxEdit2}, {"7", volume}, {"11", volume}, {"74", fxEdit2}}},
+            {"pitch_bend", pitchBend}};
+}
+
+std::vector<int> sampleRows(int count, int stride) {
+    std::vector<int> rows;
+    for (int i = 0; i < count; ++i)
+        rows.push_back(stride * i);
+    return rows;
+}
+
 } // namespace velmar::sorvik::tools::pad

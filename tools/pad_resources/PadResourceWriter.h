@@ -39,6 +39,12 @@ struct PadInstrument {
     std::vector<int> blacklist; // macro rows a host does not automate (sample identifiers)
 };
 
+// The controller map every pad instrument has: CC 1 and 2 onto the effect's two edits, CC 74
+// onto the second as well, CC 7 and 11 onto `volume`, and the bend onto `pitchBend`.
+nlohmann::json padControllerMap(int fxEdit1, int fxEdit2, int volume, int pitchBend);
+// The sample rows of `count` parts (or pads) `stride` rows apart, which a host does not automate.
+std::vector<int> sampleRows(int count, int stride);
+
 // The factory identifier of a sample of the instrument's factory folder.
 uint64_t factoryIdentifier(const std::string& path);
 

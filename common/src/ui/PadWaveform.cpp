@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/RunLoop.h"
+#include "graphics/Animation.h"
 #include "graphics/Context.h"
 
 namespace padwaveform {
@@ -119,3 +120,27 @@ void PadWaveformRenderer::finish() {
     while (*applied_ < requested_ && fnd::RunLoop::main().runUntilIdle() > 0) {
     }
 }
+
+namespace padwaveform {
+
+void addFade(ui::View& view) {
+    ca::Animation fade;
+    fade.keyPath = "contents";
+    fade.duration = kFadeSeconds;
+    fade.timingFunction = ca::TimingFunction::EaseInEaseOut;
+    view.layer()->addAnimation(fade, "transition");
+}
+
+void show(PadWaveformCache& cache, PadWaveformRenderer& renderer, const std::string& path,
+          std::function<PadWaveformEntry()> draw, std::function<void(const PadWaveformEntry&)> apply) {
+    if (const auto cached = cache.retrieveCachedWaveform(path)) {
+        apply(*cached);
+        return;
+    }
+    renderer.render(std::move(draw), [&cache, path, apply = std::move(apply)](const PadWaveformEntry& entry) {
+        cache.cacheWaveform(entry, path);
+        apply(entry);
+    });
+}
+
+} // namespace padwaveform

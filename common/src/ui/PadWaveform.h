@@ -2,8 +2,8 @@
 
 // What the pad editors' sample displays share: a sample drawn as one min/max bar per point
 // column, the images kept by sample path (at most 64, the least recently used dropped
-// first), and the serial queue that renders them off the main thread and hands each result
-// back on the main queue.
+// first), the serial queue that renders them off the main thread and hands each result
+// back on the main queue, and the fade that shows a new image.
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +18,7 @@
 #include "graphics/Color.h"
 #include "graphics/Geometry.h"
 #include "ui/Image.h"
+#include "ui/View.h"
 
 namespace padwaveform {
 
@@ -83,3 +84,17 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     int requested_ = 0;
 };
+
+namespace padwaveform {
+
+// How long a display's image change fades.
+inline constexpr double kFadeSeconds = 0.12;
+// A fade over the view's layer for the image change that follows.
+void addFade(ui::View& view);
+
+// Hands `apply` the waveform of the sample at `path`: the cached one at once, or else the
+// one `draw` makes on the renderer's queue, cached first, on the main queue.
+void show(PadWaveformCache& cache, PadWaveformRenderer& renderer, const std::string& path,
+          std::function<PadWaveformEntry()> draw, std::function<void(const PadWaveformEntry&)> apply);
+
+} // namespace padwaveform

@@ -11,6 +11,14 @@
 #include "foundation/Bundle.h"
 #include "ui/Image.h"
 
+// Finds the bundle that holds an instrument's artwork: the extension's own bundle, whose
+// resources the build fills with the placeholder images. Each instrument names it as its
+// image locator.
+class SVExtensionImageLocator {
+public:
+    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
+};
+
 class SVImageDistributor {
 public:
     SVImageDistributor(const fnd::Bundle* bundle, std::vector<std::string> names);

@@ -612,6 +612,64 @@ void SorvikInstrumentEditorController::setupKeyboardSection(
     baseView_->addSubview(chordKeyboard_);
 }
 
+void SorvikInstrumentEditorController::addContinuousTargets(ui::Control& control) {
+    control.addTarget(
+        [this](ui::Control& s) {
+            continuousControlTouchDown(s);
+            controlTouched(s);
+        },
+        ui::ControlEvents::TouchDown);
+    control.addTarget([this](ui::Control& s) { continuousControlTouchUp(s); },
+                      ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
+                          ui::ControlEvents::TouchCancel);
+    control.addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+}
+
+void SorvikInstrumentEditorController::setupBaseView(std::shared_ptr<ui::Image> background,
+                                                     ui::ContentMode mode) {
+    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
+    baseView_->setUserInteractionEnabled(true);
+    baseView_->setMultipleTouchEnabled(true);
+    baseView_->setBackgroundColor(ui::Color::clearColor());
+    baseView_->setImage(std::move(background));
+    baseView_->setContentMode(mode);
+    view()->addSubview(baseView_);
+}
+
+void SorvikInstrumentEditorController::addPage(const std::shared_ptr<ui::ImageView>& page, uint64_t number) {
+    page->setBackgroundColor(ui::Color::clearColor());
+    page->setTag(int64_t(number));
+    page->setHidden(false);
+    page->setUserInteractionEnabled(true);
+    page->setMultipleTouchEnabled(true);
+    baseView_->addSubview(page);
+}
+
+void SorvikInstrumentEditorController::setupProgramButtons(const ProgramSectionLayout& section) {
+    auto makeButton = [&](std::shared_ptr<ui::Image> image, ui::Control::Action action) {
+        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+        button->setImage(std::move(image), ui::ControlState::Normal);
+        button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Fill);
+        button->setContentVerticalAlignment(ui::ContentVerticalAlignment::Fill);
+        button->addTarget(std::move(action), ui::ControlEvents::TouchUpInside);
+        baseView_->addSubview(button);
+        return button;
+    };
+    progDecButton_ = makeButton(section.decImage, [this](ui::Control& s) { programDecControlPushed(s); });
+    SetButtonFrameWithInsets(*progDecButton_, section.decFrame, section.decInsets);
+    progIncButton_ = makeButton(section.incImage, [this](ui::Control& s) { programIncControlPushed(s); });
+    SetButtonFrameWithInsets(*progIncButton_, section.incFrame, section.incInsets);
+    progButton_ = makeButton(section.buttonImage, [this](ui::Control& s) { programControlPushed(s); });
+    progButton_->setFrame(section.buttonFrame);
+
+    programDisplay_ = std::make_shared<ui::Label>(section.displayFrame);
+    programDisplay_->setTextAlignment(ui::TextAlignment::Left);
+    programDisplay_->setBackgroundColor(ui::Color::clearColor());
+    programDisplay_->setTextColor(ui::Color::blackColor());
+    programDisplay_->setFont(ui::Font::systemFontOfSize(section.fontSize));
+    baseView_->addSubview(programDisplay_);
+}
+
 void SorvikInstrumentEditorController::releaseKeyboardSection() {
     for (auto* pad : {static_cast<SVScaledPad*>(leadKeyboard_.get()), static_cast<SVScaledPad*>(chordKeyboard_.get())})
         if (pad)

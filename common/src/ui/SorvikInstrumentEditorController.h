@@ -205,6 +205,36 @@ protected:
                               std::shared_ptr<ui::Image> octaveUpImage, std::shared_ptr<ui::Image> scaleImage,
                               const SVScaledPad::KeyImages& keyImages, bool withChordPad = true);
     void releaseKeyboardSection();
+    // Binds a continuous control (knob, slider) to the editor: a touch starts the edit and
+    // shows the tooltip, the touch's end (inside, outside or cancelled) ends the edit, and
+    // each new value goes to the macro parameter of the control's tag.
+    void addContinuousTargets(ui::Control& control);
+
+    // The panel's base view over the editor's view bounds: the background drawn as `mode`
+    // places it (from its top left, as the controls are laid out), taking touches (several at
+    // once) for its controls.
+    void setupBaseView(std::shared_ptr<ui::Image> background,
+                       ui::ContentMode mode = ui::ContentMode::TopLeft);
+    // Puts a page on the base view: clear, tagged with its number, taking touches.
+    void addPage(const std::shared_ptr<ui::ImageView>& page, uint64_t number);
+
+    // Where the program section lies and what it shows: the step buttons' touch areas grow
+    // by their insets around the frames; the program's name is in the system font of fontSize.
+    struct ProgramSectionLayout {
+        std::shared_ptr<ui::Image> decImage;
+        std::shared_ptr<ui::Image> incImage;
+        std::shared_ptr<ui::Image> buttonImage;
+        cg::Rect decFrame;
+        cg::EdgeInsets decInsets;
+        cg::Rect incFrame;
+        cg::EdgeInsets incInsets;
+        cg::Rect buttonFrame;
+        cg::Rect displayFrame;
+        double fontSize = 11;
+    };
+    // Builds the program section on the base view: the step buttons, the program button that
+    // opens the browser and the label that shows the program's name.
+    void setupProgramButtons(const ProgramSectionLayout& section);
 
     std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> tooltipViewModel_;
     std::array<int32_t, kNoteCount> stackNotes_{};

@@ -133,24 +133,13 @@ void SorvikPanelEditorController::setupPanelOutlets(SorvikPanelLayout& layout,
                                                     const cg::Rect& pageFrame) {
     view()->setBackgroundColor(ui::Color::clearColor());
     view()->setClipsToBounds(true);
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(std::move(background));
-    baseView_->setContentMode(ui::ContentMode::Top);
-    view()->addSubview(baseView_);
+    setupBaseView(std::move(background), ui::ContentMode::Top);
 
     layout.uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
     layout.pages.clear();
     for (uint64_t page = 0; page < layout.numberOfPages; ++page) {
         auto pageView = std::make_shared<ui::ImageView>(pageFrame);
-        pageView->setBackgroundColor(ui::Color::clearColor());
-        pageView->setTag(int64_t(page));
-        pageView->setHidden(false);
-        pageView->setUserInteractionEnabled(true);
-        pageView->setMultipleTouchEnabled(true);
-        baseView_->addSubview(pageView);
+        addPage(pageView, page);
         layout.pages.push_back(std::move(pageView));
     }
 }

@@ -10,13 +10,11 @@
 
 #include "foundation/Bundle.h"
 #include "ui/ImageView.h"
+#include "ui/SVImageDistributor.h"
 #include "ui/View.h"
 
-// Finds the bundle that holds the Dallow artwork: the extension's own.
-class DallowImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Dallow artwork lies in the extension's own bundle.
+using DallowImageLocator = SVExtensionImageLocator;
 
 class DallowAUv3DepthIndicator : public ui::View {
 public:

@@ -31,8 +31,6 @@ Rec lcd(int tag, const char* label, double x, double y) {
 }
 
 const char* const kKnobImages[] = {"Dallow_Knob"};
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
 const std::vector<std::string> kWaveColumnNames = {"A", "B", "C", "D"};
 
 void setLedImages(ui::Button& led, const std::shared_ptr<ui::Image>& off,
@@ -126,13 +124,7 @@ void DallowAUv3ViewController::setupOutlets() {
     tooltip_->setTextBackgroundColor(ui::Color::colorWithRed(222 / 255.0, 177 / 255.0, 36 / 255.0, 0.9));
     tooltip_->setBorderColor(ui::Color::colorWithRed(125 / 255.0, 73 / 255.0, 0, 0.95));
 
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setImage(loadImage("Dallow_background"));
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    view()->addSubview(baseView_);
+    setupBaseView(loadImage("Dallow_background"));
 
     layout_->uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
     layout_->pages.clear();
@@ -252,20 +244,12 @@ void DallowAUv3ViewController::setupMacroControls() {
         const auto& page = layout_->pages[size_t(p)];
         for (const ParamRec& row : pageRecords(p)) {
             std::shared_ptr<ui::Control> control;
-            auto continuous = [this](ui::Control& c) {
-                c.addTarget([this](ui::Control& s) { continuousControlTouchDown(s); },
-                            ui::ControlEvents::TouchDown);
-                c.addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-                c.addTarget([this](ui::Control& s) { controlValueChanged(s); },
-                            ui::ControlEvents::ValueChanged);
-                c.addTarget([this](ui::Control& s) { controlTouched(s); }, ui::ControlEvents::TouchDown);
-            };
             switch (row.kind) {
             case kKnob: {
                 auto knob = std::make_shared<SVOptSliderButton>(row.frame);
                 knob->setKnobResolution(int64_t(getMacroParameterResolution(row.tag)));
                 knob->setAnimatingImagesName(kKnobImages[row.image], kKnobFrames, imageBundle());
-                continuous(*knob);
+                addContinuousTargets(*knob);
                 control = knob;
                 break;
             }
@@ -275,7 +259,7 @@ void DallowAUv3ViewController::setupMacroControls() {
                 slider->setStyle(1);
                 slider->setSliderBackgroundColor(ui::Color::clearColor());
                 slider->setSliderColor(ui::Color::clearColor());
-                continuous(*slider);
+                addContinuousTargets(*slider);
                 control = slider;
                 break;
             }

@@ -27,6 +27,7 @@
 #include "ui/EditorLayoutCheck.h"
 #include "ui/AUv3RippleAnimationController.h"
 #include "ui/MomentarySwitch.h"
+#include "ui/SVImageDistributor.h"
 #include "ui/SVToggleSwitch.h"
 #include "ui/SVTouchPadControl.h"
 #include "ui/TableView.h"
@@ -52,10 +53,8 @@ private:
     Handler handler_;
 };
 
-class FiskelImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Fiskel artwork lies in the extension's own bundle.
+using FiskelImageLocator = SVExtensionImageLocator;
 
 class FiskelAUv3ViewController : public SorvikInstrumentEditorController,
                                  public SwipeSliderMediatorDelegate,

@@ -24,9 +24,6 @@ using Rec = GlenthAUv3ViewController::ParamRec;
 using Roles = SVGlenthImageDistributor;
 using List = AUv3GlenthProgramViewController;
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 const char* const kKnobImageNames[] = {"Glenth_Large_Knob", "Glenth_Small_Knob"};
 
 const ui::Color kLcdText = ui::Color::colorWithRed(0, 203 / 255.0, 241 / 255.0);
@@ -94,12 +91,6 @@ GlenthAUv3ViewController::~GlenthAUv3ViewController() {
     releaseKeyboardSection();
     if (isViewLoaded())
         view()->removeFromSuperview();
-}
-
-SVGlenthImageDistributor& GlenthAUv3ViewController::imageManager() {
-    if (!imageManager_)
-        imageManager_ = std::make_unique<SVGlenthImageDistributor>(imageBundle());
-    return *imageManager_;
 }
 
 // ---- life cycle
@@ -193,26 +184,15 @@ void GlenthAUv3ViewController::setupOutlets() {
     view()->setBackgroundColor(ui::Color::clearColor());
     view()->setClipsToBounds(true);
 
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(imageManager().image(Roles::kBackground));
-    // The artwork is as wide as the panel and hangs from its top edge.
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    view()->addSubview(baseView_);
+    setupBaseView(imageManager().image(Roles::kBackground));
 
     layout_->uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
     layout_->pages.clear();
     for (uint64_t i = 0; i < layout_->numberOfPages; ++i) {
         auto page = std::make_shared<ui::ImageView>(pageFrame());
-        page->setTag(int64_t(i));
-        page->setBackgroundColor(ui::Color::clearColor());
-        page->setHidden(false);
-        page->setMultipleTouchEnabled(true);
+        addPage(page, i);
         // The glare page only lies over the panel.
         page->setUserInteractionEnabled(i == 0);
-        baseView_->addSubview(page);
         layout_->pages.push_back(std::move(page));
     }
 }
@@ -244,14 +224,7 @@ void GlenthAUv3ViewController::addControls(GlenthUILayout& layout, int pageIndex
         knob->setKnobResolution(int64_t(getMacroParameterResolution(row->tag)));
         if (const char* name = knobImageName(row->image))
             knob->setAnimatingImagesName(name, kKnobFrames, imageBundle());
-        knob->addTarget(
-            [this](ui::Control& s) {
-                continuousControlTouchDown(s);
-                controlTouched(s);
-            },
-            ui::ControlEvents::TouchDown);
-        knob->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-        knob->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+        addContinuousTargets(*knob);
         page->addSubview(knob);
         knob->setTag(row->tag);
         if (row->tag >= 0 && size_t(row->tag) < table.size())

@@ -24,7 +24,8 @@
 #include "ui/TextField.h"
 
 class GlenthAUv3ViewController
-    : public SinglePageEditorController<GlenthUILayout, GlenthImageLocator, GlenthTooltipProvider>,
+    : public SinglePageEditorController<GlenthUILayout, GlenthImageLocator, GlenthTooltipProvider,
+                                        SVGlenthImageDistributor>,
       public EditorLayoutAllowances,
       public GlenthProgramTitleLabelDelegate,
       public ui::TextFieldDelegate {
@@ -76,7 +77,6 @@ public:
     void parameterUpdated(int index) override;
     void updateControls() override;
 
-    SVGlenthImageDistributor& imageManager();
     int64_t currentEffect() const { return currentEffect_; }
     std::vector<std::shared_ptr<velmar::pelk::SampleLibrary>> fxLibraries() const { return fxLibraries_; }
     const std::shared_ptr<GlenthProgramTitleLabel>& programTitleLabel() const { return programTitleLabel_; }
@@ -140,7 +140,6 @@ private:
     void changeProgramThen_(velmar::pelk::MacroProgramIndex index, std::function<void()> followUp);
     void reselectRow_();
 
-    std::unique_ptr<SVGlenthImageDistributor> imageManager_;
     int64_t currentEffect_ = 0;
     std::vector<std::shared_ptr<velmar::pelk::SampleLibrary>> fxLibraries_;
     std::shared_ptr<GlenthProgramTitleLabel> programTitleLabel_;

@@ -5,12 +5,8 @@
 #include "foundation/Bundle.h"
 #include "ui/SVImageDistributor.h"
 
-// Finds the bundle that holds the Glenth artwork: the extension's own bundle, whose
-// resources the build fills with the placeholder images.
-class GlenthImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Glenth artwork lies in the extension's own bundle.
+using GlenthImageLocator = SVExtensionImageLocator;
 
 class SVGlenthImageDistributor : public SVImageDistributor {
 public:

@@ -202,24 +202,13 @@ void HespaAUv3ViewController::setupOutlets() {
     view()->setClipsToBounds(true);
     setupTooltipColor();
 
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(imageManager().image(Roles::kBackground));
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    view()->addSubview(baseView_);
+    setupBaseView(imageManager().image(Roles::kBackground));
 
     layout_->uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
     layout_->pages.clear();
     for (uint64_t i = 0; i < layout_->numberOfPages; ++i) {
         auto page = i == 1 ? std::make_shared<HespaPatchPage>(pageFrame()) : std::make_shared<ui::ImageView>(pageFrame());
-        page->setBackgroundColor(ui::Color::clearColor());
-        page->setTag(int64_t(i));
-        page->setHidden(false);
-        page->setUserInteractionEnabled(true);
-        page->setMultipleTouchEnabled(true);
-        baseView_->addSubview(page);
+        addPage(page, i);
         layout_->pages.push_back(std::move(page));
     }
 }
@@ -269,16 +258,7 @@ void HespaAUv3ViewController::addControls(int pageIndex) {
                 knob->setImageBoundMax(highest);
                 knob->setImageBoundMin(lowest);
             }
-            knob->addTarget(
-                [this](ui::Control& s) {
-                    continuousControlTouchDown(s);
-                    controlTouched(s);
-                },
-                ui::ControlEvents::TouchDown);
-            knob->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); },
-                            ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
-                                ui::ControlEvents::TouchCancel);
-            knob->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+            addContinuousTargets(*knob);
             page->addSubview(knob);
             control = knob;
         } else if (row.kind == kToggle) {
@@ -315,28 +295,9 @@ void HespaAUv3ViewController::addControls(int pageIndex) {
 
 void HespaAUv3ViewController::setupProgramSection() {
     auto& images = imageManager();
-    auto makeButton = [&](int role, ui::Control::Action action) {
-        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        button->setImage(images.image(role), ui::ControlState::Normal);
-        button->addTarget(std::move(action), ui::ControlEvents::TouchUpInside);
-        button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Fill);
-        button->setContentVerticalAlignment(ui::ContentVerticalAlignment::Fill);
-        baseView_->addSubview(button);
-        return button;
-    };
-    progDecButton_ = makeButton(Roles::kProgramDec, [this](ui::Control& s) { programDecControlPushed(s); });
-    SetButtonFrameWithInsets(*progDecButton_, progDecFrame(), {4, 4, 4, 0});
-    progIncButton_ = makeButton(Roles::kProgramInc, [this](ui::Control& s) { programIncControlPushed(s); });
-    SetButtonFrameWithInsets(*progIncButton_, progIncFrame(), {4, 0, 4, 4});
-    progButton_ = makeButton(Roles::kProgramDisplay, [this](ui::Control& s) { programControlPushed(s); });
-    progButton_->setFrame(progButtonFrame());
-
-    programDisplay_ = std::make_shared<ui::Label>(progDisplayFrame());
-    programDisplay_->setTextAlignment(ui::TextAlignment::Left);
-    programDisplay_->setBackgroundColor(ui::Color::clearColor());
-    programDisplay_->setTextColor(ui::Color::blackColor());
-    programDisplay_->setFont(ui::Font::systemFontOfSize(10));
-    baseView_->addSubview(programDisplay_);
+    setupProgramButtons({images.image(Roles::kProgramDec), images.image(Roles::kProgramInc),
+                         images.image(Roles::kProgramDisplay), progDecFrame(), {4, 4, 4, 0},
+                         progIncFrame(), {4, 0, 4, 4}, progButtonFrame(), progDisplayFrame(), 10});
 }
 
 void HespaAUv3ViewController::setupTab() {

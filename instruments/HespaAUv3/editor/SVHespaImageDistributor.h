@@ -5,12 +5,8 @@
 #include "foundation/Bundle.h"
 #include "ui/SVImageDistributor.h"
 
-// Finds the bundle that holds the Hespa artwork: the extension's own bundle, whose
-// resources the build fills with the placeholder images.
-class HespaImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Hespa artwork lies in the extension's own bundle.
+using HespaImageLocator = SVExtensionImageLocator;
 
 class SVHespaImageDistributor : public SVImageDistributor {
 public:

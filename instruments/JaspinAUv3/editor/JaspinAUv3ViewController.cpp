@@ -21,9 +21,6 @@ Rec lever(int tag, const char* label, int positions, double x, double y) {
     return {tag, Kind::kSwitch, positions, label, {x, y, 37, 60}};
 }
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 const char* const kKnobImageNames[] = {"Jaspin_Large_Knob", "Jaspin_Medium_Knob", "Jaspin_Small_Knob"};
 
 // An LED of the panel: a button that shows its state and takes no touches.
@@ -91,12 +88,6 @@ JaspinAUv3ViewController::~JaspinAUv3ViewController() {
         view()->removeFromSuperview();
 }
 
-SVJaspinImageDistributor& JaspinAUv3ViewController::imageManager() {
-    if (!imageManager_)
-        imageManager_ = std::make_unique<SVJaspinImageDistributor>(imageBundle());
-    return *imageManager_;
-}
-
 // ---- lifecycle
 
 void JaspinAUv3ViewController::viewDidLoad() {
@@ -146,24 +137,13 @@ void JaspinAUv3ViewController::setupOutlets() {
     view()->setClipsToBounds(true);
     setupTooltipColor();
 
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setImage(loadImage("Jaspin_background"));
-    // The artwork is laid out for the panel's canvas from its top left, as the controls are.
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    view()->addSubview(baseView_);
+    setupBaseView(loadImage("Jaspin_background"));
 
     layout_->uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
     layout_->pages.clear();
     for (uint64_t i = 0; i < layout_->numberOfPages; ++i) {
         auto page = std::make_shared<ui::ImageView>(pageFrame());
-        page->setTag(int64_t(i));
-        page->setBackgroundColor(ui::Color::clearColor());
-        page->setUserInteractionEnabled(true);
-        page->setMultipleTouchEnabled(true);
-        baseView_->addSubview(page);
+        addPage(page, i);
         layout_->pages.push_back(std::move(page));
     }
     setupMacroControls();
@@ -204,15 +184,7 @@ void JaspinAUv3ViewController::addControls(JaspinUILayout& layout, int pageIndex
                 knob->setImageBoundMin(kFxTypeFirstFrame);
                 knob->setImageBoundMax(kFxTypeLastFrame);
             }
-            knob->addTarget(
-                [this](ui::Control& s) {
-                    continuousControlTouchDown(s);
-                    controlTouched(s);
-                },
-                ui::ControlEvents::TouchDown);
-            knob->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-            knob->addTarget([this](ui::Control& s) { controlValueChanged(s); },
-                            ui::ControlEvents::ValueChanged);
+            addContinuousTargets(*knob);
             page->addSubview(knob);
             control = knob;
             break;
@@ -288,28 +260,9 @@ void JaspinAUv3ViewController::setupKeyboard() {
 
 void JaspinAUv3ViewController::setupProgramSection() {
     auto& images = imageManager();
-    auto makeButton = [&](int role, ui::Control::Action action) {
-        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        button->setImage(images.image(role), ui::ControlState::Normal);
-        button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Fill);
-        button->setContentVerticalAlignment(ui::ContentVerticalAlignment::Fill);
-        button->addTarget(std::move(action), ui::ControlEvents::TouchUpInside);
-        baseView_->addSubview(button);
-        return button;
-    };
-    progDecButton_ = makeButton(Roles::kRoundButtonDec, [this](ui::Control& s) { programDecControlPushed(s); });
-    SetButtonFrameWithInsets(*progDecButton_, progDecFrame(), progDecInsets());
-    progIncButton_ = makeButton(Roles::kRoundButtonInc, [this](ui::Control& s) { programIncControlPushed(s); });
-    SetButtonFrameWithInsets(*progIncButton_, progIncFrame(), progIncInsets());
-    progButton_ = makeButton(Roles::kProgramDisplay, [this](ui::Control& s) { programControlPushed(s); });
-    progButton_->setFrame(progButtonFrame());
-
-    programDisplay_ = std::make_shared<ui::Label>(progDisplayFrame());
-    programDisplay_->setTextAlignment(ui::TextAlignment::Left);
-    programDisplay_->setBackgroundColor(ui::Color::clearColor());
-    programDisplay_->setTextColor(ui::Color::blackColor());
-    programDisplay_->setFont(ui::Font::systemFontOfSize(11));
-    baseView_->addSubview(programDisplay_);
+    setupProgramButtons({images.image(Roles::kRoundButtonDec), images.image(Roles::kRoundButtonInc),
+                         images.image(Roles::kProgramDisplay), progDecFrame(), progDecInsets(),
+                         progIncFrame(), progIncInsets(), progButtonFrame(), progDisplayFrame(), 11});
 }
 
 void JaspinAUv3ViewController::releaseOutlets() {

@@ -17,7 +17,8 @@
 #include "ui/SinglePageEditorController.h"
 
 class JaspinAUv3ViewController
-    : public SinglePageEditorController<JaspinUILayout, JaspinImageLocator, JaspinTooltipProvider> {
+    : public SinglePageEditorController<JaspinUILayout, JaspinImageLocator, JaspinTooltipProvider,
+                                        SVJaspinImageDistributor> {
 public:
     // One row of the panel's control table.
     struct ParamRec {
@@ -68,7 +69,6 @@ public:
     // The panel has no chord mode.
     bool retrieveChordMode() override { return false; }
 
-    SVJaspinImageDistributor& imageManager();
 
     // Panel.
     void setupOutlets();
@@ -82,5 +82,4 @@ public:
     void releaseOutlets();
 
 private:
-    std::unique_ptr<SVJaspinImageDistributor> imageManager_;
 };

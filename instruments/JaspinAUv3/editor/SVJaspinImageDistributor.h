@@ -5,12 +5,8 @@
 #include "foundation/Bundle.h"
 #include "ui/SVImageDistributor.h"
 
-// Finds the bundle that holds the Jaspin artwork: the extension's own bundle, whose
-// resources the build fills with the placeholder images.
-class JaspinImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Jaspin artwork lies in the extension's own bundle.
+using JaspinImageLocator = SVExtensionImageLocator;
 
 class SVJaspinImageDistributor : public SVImageDistributor {
 public:

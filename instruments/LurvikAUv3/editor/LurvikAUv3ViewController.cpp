@@ -16,9 +16,6 @@ Rec knob(int tag, const char* name, double x) {
     return {tag, Kind::kKnob, name, {x, 98, 50, 50}};
 }
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 } // namespace
 
 const std::vector<LurvikAUv3ViewController::ParamRec>& LurvikAUv3ViewController::paramRecords() {
@@ -126,14 +123,7 @@ void LurvikAUv3ViewController::setupOutlets() {
     tooltip_->setBorderColor(
         ui::Color::colorWithRed(113.0f / 255.0f, 133.0f / 255.0f, 152.0f / 255.0f, 0.95f));
 
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(loadImage("Lurvik_background"));
-    // The artwork is laid out for the panel's canvas from its top left, as the controls are.
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    view()->addSubview(baseView_);
+    setupBaseView(loadImage("Lurvik_background"));
 
     setupMacroControls();
     setupProgramSection();
@@ -192,15 +182,7 @@ void LurvikAUv3ViewController::setupMacroControls() {
                 knob->setKnobResolution(int64_t(getMacroParameterResolution(row.tag)));
                 continuous = knob;
             }
-            continuous->addTarget(
-                [this](ui::Control& s) {
-                    continuousControlTouchDown(s);
-                    controlTouched(s);
-                },
-                ui::ControlEvents::TouchDown);
-            continuous->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-            continuous->addTarget([this](ui::Control& s) { controlValueChanged(s); },
-                                  ui::ControlEvents::ValueChanged);
+            addContinuousTargets(*continuous);
             baseView_->addSubview(continuous);
             control = continuous;
             break;

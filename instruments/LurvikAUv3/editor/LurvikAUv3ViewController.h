@@ -13,14 +13,11 @@
 #include "LurvikTooltipProvider.h"
 #include "SVLurvikKnob.h"
 #include "foundation/Bundle.h"
+#include "ui/SVImageDistributor.h"
 #include "ui/SorvikInstrumentEditorController.h"
 
-// Finds the bundle that holds the Lurvik artwork: the extension's own bundle, whose
-// resources the build fills with the placeholder images.
-class LurvikImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Lurvik artwork lies in the extension's own bundle.
+using LurvikImageLocator = SVExtensionImageLocator;
 
 class LurvikAUv3ViewController : public SorvikInstrumentEditorController {
 public:

@@ -37,29 +37,12 @@ struct KnobPlace {
 constexpr KnobPlace kPartKnobs[] = {{4, 373, 69}, {6, 451, 69}, {5, 523, 69}, {1, 373, 142}, {2, 451, 142}, {3, 523, 142}};
 constexpr KnobPlace kCommonKnobs[] = {{144, 617, 69}, {147, 685, 69}, {145, 617, 142}, {146, 685, 142}};
 
-// A 0.12 s fade over the waveform view's layer, for the image change that follows.
-void addFade(ui::View& view) {
-    ca::Animation fade;
-    fade.keyPath = "contents";
-    fade.duration = NorrowAUv3ViewController::kFadeSeconds;
-    fade.timingFunction = ca::TimingFunction::EaseInEaseOut;
-    view.layer()->addAnimation(fade, "transition");
-}
-
 } // namespace
 
 // ---- image source
 
 SVNorrowImageDistributor::SVNorrowImageDistributor(const fnd::Bundle* bundle)
-    : bundle_(bundle), names_{"Norrow_background"}, images_(names_.size()) {}
-
-std::shared_ptr<ui::Image> SVNorrowImageDistributor::image(size_t index) {
-    if (index >= names_.size())
-        return nullptr;
-    if (!images_[index])
-        images_[index] = ui::Image::imageNamed(names_[index], bundle_);
-    return images_[index];
-}
+    : SVImageDistributor(bundle, {"Norrow_background"}) {}
 
 // ---- life cycle
 
@@ -131,13 +114,7 @@ void NorrowAUv3ViewController::viewWillLayoutSubviews() {
 void NorrowAUv3ViewController::setupOutlets() {
     view()->setBackgroundColor(ui::Color::clearColor());
     view()->setClipsToBounds(true);
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(imageManager_.image(0));
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    view()->addSubview(baseView_);
+    setupBaseView(imageManager_.image(0));
     rippleFx_ = std::make_unique<AUv3RippleAnimationController>(baseView_);
 }
 
@@ -606,18 +583,10 @@ void NorrowAUv3ViewController::setupWaveformImage(uint64_t identifier) {
         return;
     }
     const std::string path = retrieveSamplePath(identifier);
-    if (const auto cached = waveformImageCache_.retrieveCachedWaveform(path)) {
-        addFade(*waveformView_);
-        waveformView_->setImage(cached->image);
-        currentSampleFrames_ = cached->frames;
-        currentSampleFs_ = cached->rate;
-        waveformReady_ = true;
-        updateEnvelopeAnimated(true);
-        return;
-    }
     waveformReady_ = false;
     const cg::Size size = waveformView_->frame().size;
-    renderer_.render(
+    padwaveform::show(
+        waveformImageCache_, renderer_, path,
         [path, size] {
             auto sample = std::make_unique<CorvoPCMSample>(path, kSampleSeconds, false);
             NorrowWaveformEntry entry;
@@ -626,10 +595,9 @@ void NorrowAUv3ViewController::setupWaveformImage(uint64_t identifier) {
             entry.rate = sample->rate();
             return entry;
         },
-        [this, path](const NorrowWaveformEntry& entry) {
-            waveformImageCache_.cacheWaveform(entry, path);
+        [this](const NorrowWaveformEntry& entry) {
             if (waveformView_) {
-                addFade(*waveformView_);
+                padwaveform::addFade(*waveformView_);
                 waveformView_->setImage(entry.image);
             }
             currentSampleFrames_ = entry.frames;
@@ -657,7 +625,7 @@ void NorrowAUv3ViewController::updateEnvelopeAnimated(bool animated) {
     values.start = partValue(kSlotStart);
     // The fade lies on the waveform view: it covers the waveform change the same update may carry.
     if (animated && waveformView_)
-        addFade(*waveformView_);
+        padwaveform::addFade(*waveformView_);
     envelopeView_->setImage(
         NorrowDrawing::envelopeImage(values, currentSampleFrames_, currentSampleFs_, envelopeView_->bounds().size));
 }

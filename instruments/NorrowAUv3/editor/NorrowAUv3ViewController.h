@@ -21,25 +21,18 @@
 #include "ui/AUv3RippleAnimationController.h"
 #include "ui/ImageView.h"
 #include "ui/MomentarySwitch.h"
+#include "ui/SVImageDistributor.h"
 #include "ui/SVRotaryKnob.h"
 #include "ui/SVToggleSwitch.h"
 #include "ui/SorvikInstrumentEditorController.h"
 
-class NorrowImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Norrow artwork lies in the extension's own bundle.
+using NorrowImageLocator = SVExtensionImageLocator;
 
 // The panel's images by index, each loaded from the image bundle on first use.
-class SVNorrowImageDistributor {
+class SVNorrowImageDistributor : public SVImageDistributor {
 public:
     explicit SVNorrowImageDistributor(const fnd::Bundle* bundle);
-    std::shared_ptr<ui::Image> image(size_t index);
-
-private:
-    const fnd::Bundle* bundle_;
-    std::vector<std::string> names_;
-    std::vector<std::shared_ptr<ui::Image>> images_;
 };
 
 // The views and control lists of the panel.
@@ -76,7 +69,6 @@ public:
     static constexpr int kFirstPadNote = 36;
     static constexpr int kPadVelocity = 100;
     static constexpr float kSampleSeconds = 5.0f;
-    static constexpr double kFadeSeconds = 0.12;
 
     explicit NorrowAUv3ViewController(const std::shared_ptr<au::AudioUnit>& audioUnit);
     ~NorrowAUv3ViewController() override;

@@ -62,15 +62,6 @@ std::string partTitle(int part) {
     return "Part " + std::to_string(part + 1);
 }
 
-// A 0.12 s fade over a view's layer, for the image change that follows.
-void addFade(ui::View& view) {
-    ca::Animation fade;
-    fade.keyPath = "contents";
-    fade.duration = ObrimAUv3ViewController::kFadeSeconds;
-    fade.timingFunction = ca::TimingFunction::EaseInEaseOut;
-    view.layer()->addAnimation(fade, "transition");
-}
-
 // A label that reports a single tap.
 class TapLabel : public ui::Label {
 public:
@@ -96,15 +87,7 @@ ui::Font pixelFont(double size) {
 // ---- image source
 
 SVObrimImageDistributor::SVObrimImageDistributor(const fnd::Bundle* bundle)
-    : bundle_(bundle), names_{"Obrim_Background"}, images_(names_.size()) {}
-
-std::shared_ptr<ui::Image> SVObrimImageDistributor::image(size_t index) {
-    if (index >= names_.size())
-        return nullptr;
-    if (!images_[index])
-        images_[index] = ui::Image::imageNamed(names_[index], bundle_);
-    return images_[index];
-}
+    : SVImageDistributor(bundle, {"Obrim_Background"}) {}
 
 // ---- life cycle
 
@@ -175,13 +158,7 @@ void ObrimAUv3ViewController::viewWillLayoutSubviews() {
 void ObrimAUv3ViewController::setupOutlets() {
     view()->setBackgroundColor(ui::Color::clearColor());
     view()->setClipsToBounds(true);
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(imageManager_.image(0));
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    view()->addSubview(baseView_);
+    setupBaseView(imageManager_.image(0));
     layout_.pages.push_back(std::make_shared<ui::ImageView>(cg::Rect{}));
 }
 
@@ -193,16 +170,7 @@ void ObrimAUv3ViewController::addControls() {
             const uint64_t steps = getMacroParameterResolution(row.parameter);
             knob->setKnobResolution(int64_t(steps ? steps : 128));
             knob->setAnimatingImagesName(row.image, kKnobFrames, imageBundle());
-            knob->addTarget(
-                [this](ui::Control& s) {
-                    continuousControlTouchDown(s);
-                    controlTouched(s);
-                },
-                ui::ControlEvents::TouchDown);
-            knob->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); },
-                            ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
-                                ui::ControlEvents::TouchCancel);
-            knob->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+            addContinuousTargets(*knob);
             control = knob;
         } else {
             auto button = std::make_shared<ToggleButton>(row.frame);
@@ -574,18 +542,10 @@ void ObrimAUv3ViewController::setCurrentSampleHash(uint64_t identifier) {
 }
 
 void ObrimAUv3ViewController::setupWaveformImage(const std::string& path) {
-    if (const auto cached = waveformImageCache_.retrieveCachedWaveform(path)) {
-        addFade(*waveformView_);
-        waveformView_->setImage(cached->image);
-        currentSampleFrames_ = cached->frames;
-        currentSampleFs_ = cached->rate;
-        waveformReady_ = true;
-        updateEnvelopeAnimated(true);
-        return;
-    }
     waveformReady_ = false;
     const cg::Size size = waveformView_->frame().size;
-    renderer_.render(
+    padwaveform::show(
+        waveformImageCache_, renderer_, path,
         [path, size] {
             auto sample = std::make_unique<CorvoPCMSample>(path, kSampleSeconds, false);
             PadWaveformEntry entry;
@@ -594,10 +554,9 @@ void ObrimAUv3ViewController::setupWaveformImage(const std::string& path) {
             entry.rate = sample->rate();
             return entry;
         },
-        [this, path](const PadWaveformEntry& entry) {
-            waveformImageCache_.cacheWaveform(entry, path);
+        [this](const PadWaveformEntry& entry) {
             if (waveformView_) {
-                addFade(*waveformView_);
+                padwaveform::addFade(*waveformView_);
                 waveformView_->setImage(entry.image);
             }
             currentSampleFrames_ = entry.frames;
@@ -627,7 +586,7 @@ void ObrimAUv3ViewController::updateEnvelopeAnimated(bool animated) {
     values.pitch = partValue(kSlotPitch);
     values.reverse = partValue(kSlotReverse);
     if (animated && waveformView_)
-        addFade(*waveformView_);
+        padwaveform::addFade(*waveformView_);
     envelopeView_->setImage(
         ObrimDrawing::envelopeImage(values, currentSampleFrames_, currentSampleFs_, envelopeView_->bounds().size));
 }

@@ -24,24 +24,17 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/PadWaveform.h"
+#include "ui/SVImageDistributor.h"
 #include "ui/SorvikInstrumentEditorController.h"
 #include "ui/ToggleButton.h"
 
-class ObrimImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Obrim artwork lies in the extension's own bundle.
+using ObrimImageLocator = SVExtensionImageLocator;
 
 // The panel's images by index, each loaded from the image bundle on first use.
-class SVObrimImageDistributor {
+class SVObrimImageDistributor : public SVImageDistributor {
 public:
     explicit SVObrimImageDistributor(const fnd::Bundle* bundle);
-    std::shared_ptr<ui::Image> image(size_t index);
-
-private:
-    const fnd::Bundle* bundle_;
-    std::vector<std::string> names_;
-    std::vector<std::shared_ptr<ui::Image>> images_;
 };
 
 // The views and control lists of the panel.
@@ -83,7 +76,6 @@ public:
     static constexpr int kPadVelocity = 100;
     static constexpr float kSampleSeconds = 10.0f;
     static constexpr double kTimerInterval = 0.05;
-    static constexpr double kFadeSeconds = 0.12;
 
     explicit ObrimAUv3ViewController(const std::shared_ptr<au::AudioUnit>& audioUnit);
     ~ObrimAUv3ViewController() override;

@@ -12,9 +12,6 @@ namespace {
 using Rec = PendroAUv3ViewController::KnobRec;
 using Roles = SVPendroImageDistributor;
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 const char* const kKnobImageNames[] = {"Pendro_Knob", "Pendro_Knob_Medium", "Pendro_Knob_Small",
                                        "Pendro_Knob_Twist"};
 
@@ -95,12 +92,6 @@ PendroAUv3ViewController::~PendroAUv3ViewController() {
         view()->removeFromSuperview();
 }
 
-SVPendroImageDistributor& PendroAUv3ViewController::imageManager() {
-    if (!imageManager_)
-        imageManager_ = std::make_unique<SVPendroImageDistributor>(imageBundle());
-    return *imageManager_;
-}
-
 // ---- lifecycle
 
 void PendroAUv3ViewController::viewDidLoad() {
@@ -149,14 +140,7 @@ void PendroAUv3ViewController::setupOutlets() {
     setupTooltipColor();
 
     const cg::Rect bounds = view()->bounds();
-    baseView_ = std::make_shared<ui::ImageView>(bounds);
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(imageManager().image(Roles::kBackground));
-    // The artwork is laid out for the panel's canvas from its top left, as the controls are.
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    view()->addSubview(baseView_);
+    setupBaseView(imageManager().image(Roles::kBackground));
 
     editView_ = std::make_shared<ui::View>(
         cg::Rect{bounds.minX(), bounds.minY(), bounds.width(), std::max(0.0, bounds.height() - 100)});
@@ -169,12 +153,7 @@ void PendroAUv3ViewController::setupOutlets() {
     layout_->pages.clear();
     for (uint64_t i = 0; i < layout_->numberOfPages; ++i) {
         auto page = std::make_shared<ui::ImageView>(pageFrame());
-        page->setBackgroundColor(ui::Color::clearColor());
-        page->setTag(int64_t(i));
-        page->setHidden(false);
-        page->setUserInteractionEnabled(true);
-        page->setMultipleTouchEnabled(true);
-        baseView_->addSubview(page);
+        addPage(page, i);
         layout_->pages.push_back(std::move(page));
     }
     setupRings();
@@ -196,15 +175,7 @@ void PendroAUv3ViewController::setupMacroControls() {
     const auto& page = layout_->pages[0];
     auto& table = layout_->uiControls;
     auto bind = [&](const std::shared_ptr<VIControl>& control, int tag) {
-        control->addTarget(
-            [this](ui::Control& s) {
-                continuousControlTouchDown(s);
-                controlTouched(s);
-            },
-            ui::ControlEvents::TouchDown);
-        control->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-        control->addTarget([this](ui::Control& s) { controlValueChanged(s); },
-                           ui::ControlEvents::ValueChanged);
+        addContinuousTargets(*control);
         page->addSubview(control);
         control->setTag(tag);
         if (tag >= 0 && size_t(tag) < table.size())
@@ -239,28 +210,9 @@ void PendroAUv3ViewController::setupKeyboard() {
 
 void PendroAUv3ViewController::setupProgramSection() {
     auto& images = imageManager();
-    auto makeButton = [&](int role, ui::Control::Action action) {
-        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        button->setImage(images.image(role), ui::ControlState::Normal);
-        button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Fill);
-        button->setContentVerticalAlignment(ui::ContentVerticalAlignment::Fill);
-        button->addTarget(std::move(action), ui::ControlEvents::TouchUpInside);
-        baseView_->addSubview(button);
-        return button;
-    };
-    progDecButton_ = makeButton(Roles::kProgramDec, [this](ui::Control& s) { programDecControlPushed(s); });
-    SetButtonFrameWithInsets(*progDecButton_, progDecFrame(), progDecInsets());
-    progIncButton_ = makeButton(Roles::kProgramInc, [this](ui::Control& s) { programIncControlPushed(s); });
-    SetButtonFrameWithInsets(*progIncButton_, progIncFrame(), progIncInsets());
-    progButton_ = makeButton(Roles::kProgramButton, [this](ui::Control& s) { programControlPushed(s); });
-    progButton_->setFrame(progButtonFrame());
-
-    programDisplay_ = std::make_shared<ui::Label>(progDisplayFrame());
-    programDisplay_->setTextAlignment(ui::TextAlignment::Left);
-    programDisplay_->setBackgroundColor(ui::Color::clearColor());
-    programDisplay_->setTextColor(ui::Color::blackColor());
-    programDisplay_->setFont(ui::Font::systemFontOfSize(11));
-    baseView_->addSubview(programDisplay_);
+    setupProgramButtons({images.image(Roles::kProgramDec), images.image(Roles::kProgramInc),
+                         images.image(Roles::kProgramButton), progDecFrame(), progDecInsets(), progIncFrame(),
+                         progIncInsets(), progButtonFrame(), progDisplayFrame(), 11});
 }
 
 // ---- page

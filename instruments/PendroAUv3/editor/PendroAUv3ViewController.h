@@ -22,7 +22,8 @@
 #include "ui/SinglePageEditorController.h"
 
 class PendroAUv3ViewController
-    : public SinglePageEditorController<PendroUILayout, PendroImageLocator, PendroTooltipProvider>,
+    : public SinglePageEditorController<PendroUILayout, PendroImageLocator, PendroTooltipProvider,
+                                        SVPendroImageDistributor>,
       public EditorLayoutAllowances {
 public:
     // A knob of the panel: its macro parameter, filmstrip (see KnobImage) and frame.
@@ -79,7 +80,6 @@ public:
     // The panel has no chord mode.
     bool retrieveChordMode() override { return false; }
 
-    SVPendroImageDistributor& imageManager();
     const std::shared_ptr<ui::View>& editView() const { return editView_; }
 
     // Panel.
@@ -112,7 +112,6 @@ protected:
 private:
     void addBackgroundObservers_();
 
-    std::unique_ptr<SVPendroImageDistributor> imageManager_;
     std::shared_ptr<ui::View> editView_;
     // Each ring's local time when its current turn began.
     std::array<double, kRingCount> rotationBegins_{};

@@ -5,12 +5,8 @@
 #include "foundation/Bundle.h"
 #include "ui/SVImageDistributor.h"
 
-// Finds the bundle that holds the Pendro artwork: the extension's own bundle, whose
-// resources the build fills with the placeholder images.
-class PendroImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Pendro artwork lies in the extension's own bundle.
+using PendroImageLocator = SVExtensionImageLocator;
 
 class SVPendroImageDistributor : public SVImageDistributor {
 public:

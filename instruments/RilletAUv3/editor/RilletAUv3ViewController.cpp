@@ -11,9 +11,6 @@ namespace {
 using Rec = RilletAUv3ViewController::ParamRec;
 using Roles = SVRilletImageDistributor;
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 const char* const kKnobImageNames[] = {"Rillet_Round_Knob_Large", "Rillet_Round_Knob_Medium",
                                        "Rillet_Round_Knob_Small", "Rillet_Round_Slider",
                                        "Rillet_Wobble_Knob"};
@@ -103,12 +100,6 @@ RilletAUv3ViewController::~RilletAUv3ViewController() {
         view()->removeFromSuperview();
 }
 
-SVRilletImageDistributor& RilletAUv3ViewController::imageManager() {
-    if (!imageManager_)
-        imageManager_ = std::make_unique<SVRilletImageDistributor>(imageBundle());
-    return *imageManager_;
-}
-
 // ---- lifecycle
 
 void RilletAUv3ViewController::viewDidLoad() {
@@ -132,25 +123,13 @@ void RilletAUv3ViewController::setupOutlets() {
     view()->setClipsToBounds(true);
     setupTooltipColor();
 
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(imageManager().image(Roles::kBackground));
-    // The artwork is laid out for the panel's canvas from its top left, as the controls are.
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    view()->addSubview(baseView_);
+    setupBaseView(imageManager().image(Roles::kBackground));
 
     layout_->uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
     layout_->pages.clear();
     for (uint64_t i = 0; i < layout_->numberOfPages; ++i) {
         auto page = std::make_shared<ui::ImageView>(pageFrame());
-        page->setBackgroundColor(ui::Color::clearColor());
-        page->setTag(int64_t(i));
-        page->setHidden(false);
-        page->setUserInteractionEnabled(true);
-        page->setMultipleTouchEnabled(true);
-        baseView_->addSubview(page);
+        addPage(page, i);
         layout_->pages.push_back(std::move(page));
     }
     setupMacroControls();
@@ -182,15 +161,7 @@ void RilletAUv3ViewController::setupMacroControls() {
             knob->setKnobResolution(int64_t(getMacroParameterResolution(row.tag)));
             if (const char* name = knobImageName(row.image))
                 knob->setAnimatingImagesName(name, kKnobFrames, imageBundle());
-            knob->addTarget(
-                [this](ui::Control& s) {
-                    continuousControlTouchDown(s);
-                    controlTouched(s);
-                },
-                ui::ControlEvents::TouchDown);
-            knob->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-            knob->addTarget([this](ui::Control& s) { controlValueChanged(s); },
-                            ui::ControlEvents::ValueChanged);
+            addContinuousTargets(*knob);
             page->addSubview(knob);
             store(knob, row.tag);
         } else {
@@ -242,28 +213,9 @@ void RilletAUv3ViewController::setupKeyboard() {
 
 void RilletAUv3ViewController::setupProgramSection() {
     auto& images = imageManager();
-    auto makeButton = [&](int role, ui::Control::Action action) {
-        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        button->setImage(images.image(role), ui::ControlState::Normal);
-        button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Fill);
-        button->setContentVerticalAlignment(ui::ContentVerticalAlignment::Fill);
-        button->addTarget(std::move(action), ui::ControlEvents::TouchUpInside);
-        baseView_->addSubview(button);
-        return button;
-    };
-    progDecButton_ = makeButton(Roles::kProgramDec, [this](ui::Control& s) { programDecControlPushed(s); });
-    SetButtonFrameWithInsets(*progDecButton_, progDecFrame(), progDecInsets());
-    progIncButton_ = makeButton(Roles::kProgramInc, [this](ui::Control& s) { programIncControlPushed(s); });
-    SetButtonFrameWithInsets(*progIncButton_, progIncFrame(), progIncInsets());
-    progButton_ = makeButton(Roles::kProgramDisplay, [this](ui::Control& s) { programControlPushed(s); });
-    progButton_->setFrame(progButtonFrame());
-
-    programDisplay_ = std::make_shared<ui::Label>(progDisplayFrame());
-    programDisplay_->setTextAlignment(ui::TextAlignment::Left);
-    programDisplay_->setBackgroundColor(ui::Color::clearColor());
-    programDisplay_->setTextColor(ui::Color::blackColor());
-    programDisplay_->setFont(ui::Font::systemFontOfSize(10));
-    baseView_->addSubview(programDisplay_);
+    setupProgramButtons({images.image(Roles::kProgramDec), images.image(Roles::kProgramInc),
+                         images.image(Roles::kProgramDisplay), progDecFrame(), progDecInsets(),
+                         progIncFrame(), progIncInsets(), progButtonFrame(), progDisplayFrame(), 10});
 }
 
 void RilletAUv3ViewController::showPageLayout(RilletUILayout* layout) {

@@ -18,7 +18,8 @@
 #include "ui/SinglePageEditorController.h"
 
 class RilletAUv3ViewController
-    : public SinglePageEditorController<RilletUILayout, RilletImageLocator, RilletTooltipProvider>,
+    : public SinglePageEditorController<RilletUILayout, RilletImageLocator, RilletTooltipProvider,
+                                        SVRilletImageDistributor>,
       public EditorLayoutAllowances {
 public:
     // One row of the panel's control table.
@@ -79,7 +80,6 @@ public:
     void showTooltip(ui::Control& sender, bool exclude) override;
     using SorvikInstrumentEditorController::showTooltip;
 
-    SVRilletImageDistributor& imageManager();
 
     // Panel.
     void setupOutlets();
@@ -94,5 +94,4 @@ protected:
     void updatePage() override { showPageLayout(layout_.get()); }
 
 private:
-    std::unique_ptr<SVRilletImageDistributor> imageManager_;
 };

@@ -5,12 +5,8 @@
 #include "foundation/Bundle.h"
 #include "ui/SVImageDistributor.h"
 
-// Finds the bundle that holds the Rillet artwork: the extension's own bundle, whose
-// resources the build fills with the placeholder images.
-class RilletImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Rillet artwork lies in the extension's own bundle.
+using RilletImageLocator = SVExtensionImageLocator;
 
 class SVRilletImageDistributor : public SVImageDistributor {
 public:

@@ -5,12 +5,8 @@
 #include "foundation/Bundle.h"
 #include "ui/SVImageDistributor.h"
 
-// Finds the bundle that holds the Soltra artwork: the extension's own bundle, whose
-// resources the build fills with the placeholder images.
-class SoltraImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Soltra artwork lies in the extension's own bundle.
+using SoltraImageLocator = SVExtensionImageLocator;
 
 class SVSoltraImageDistributor : public SVImageDistributor {
 public:

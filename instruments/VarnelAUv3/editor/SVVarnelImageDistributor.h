@@ -6,12 +6,8 @@
 #include "ui/SVImageDistributor.h"
 #include "ui/SVKeyboardPanelPictures.h"
 
-// Finds the bundle that holds the Varnel artwork: the extension's own bundle, whose
-// resources the build fills with the placeholder images.
-class VarnelImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Varnel artwork lies in the extension's own bundle.
+using VarnelImageLocator = SVExtensionImageLocator;
 
 class SVVarnelImageDistributor : public SVImageDistributor, public SVKeyboardPanelPictures {
 public:

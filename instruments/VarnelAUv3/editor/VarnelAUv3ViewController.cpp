@@ -199,17 +199,6 @@ void VarnelAUv3ViewController::addControls(int pageIndex, const std::vector<Para
     const auto& page = layout_->pages[size_t(pageIndex)];
     auto& images = imageManager();
     auto& table = layout_->uiControls;
-    auto continuousActions = [this](ui::Control& control) {
-        control.addTarget(
-            [this](ui::Control& s) {
-                continuousControlTouchDown(s);
-                controlTouched(s);
-            },
-            ui::ControlEvents::TouchDown);
-        control.addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-        control.addTarget([this](ui::Control& s) { controlValueChanged(s); },
-                          ui::ControlEvents::ValueChanged);
-    };
     auto toggle = [&](const ParamRec& row) {
         auto button = std::make_shared<SVToggleSwitch>(row.frame);
         button->setToggleImages({images.image(row.field), images.image(row.field + 1)});
@@ -227,7 +216,7 @@ void VarnelAUv3ViewController::addControls(int pageIndex, const std::vector<Para
             slider->setStyle(1);
             slider->setResolution(int64_t(getMacroParameterResolution(row.parameter)));
             slider->setGearRatio(stepped ? 0.6 : 0.8);
-            continuousActions(*slider);
+            addContinuousTargets(*slider);
             page->addSubview(slider);
             control = slider;
             break;
@@ -248,7 +237,7 @@ void VarnelAUv3ViewController::addControls(int pageIndex, const std::vector<Para
             wheel->setMinimum(float(kWheelMinimum));
             wheel->setMaximum(float(kWheelMaximum));
             wheel->setImageResolution(kWheelFrames);
-            continuousActions(*wheel);
+            addContinuousTargets(*wheel);
             wheel->addTarget([this](ui::Control& s) { startTracking(s); }, ui::ControlEvents::TouchDown);
             wheel->addTarget([this](ui::Control& s) { endTracking(s); }, kTouchUps);
             page->addSubview(wheel);

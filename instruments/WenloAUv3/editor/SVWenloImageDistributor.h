@@ -6,12 +6,8 @@
 #include "ui/SVImageDistributor.h"
 #include "ui/SVKeyboardPanelPictures.h"
 
-// Finds the bundle that holds the Wenlo artwork: the extension's own bundle, whose
-// resources the build fills with the placeholder images.
-class WenloImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Wenlo artwork lies in the extension's own bundle.
+using WenloImageLocator = SVExtensionImageLocator;
 
 class SVWenloImageDistributor : public SVImageDistributor, public SVKeyboardPanelPictures {
 public:

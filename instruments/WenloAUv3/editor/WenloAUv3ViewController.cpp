@@ -22,9 +22,6 @@ const char* const kKnobImageNames[] = {"Wenlo_Cut_Knob_Large", "Wenlo_Round_Knob
                                        "Wenlo_Cut_Knob_Medium", "Wenlo_Round_Knob_Medium",
                                        "Wenlo_Cut_Knob_Small"};
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 } // namespace
 
 const std::vector<WenloAUv3ViewController::KnobRec>& WenloAUv3ViewController::pageRecords(int page) {
@@ -95,24 +92,13 @@ void WenloAUv3ViewController::setupOutlets() {
     view()->setClipsToBounds(true);
     setupTooltipColor();
 
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setImage(imageManager().image(Pictures::kBackground));
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    view()->addSubview(baseView_);
+    setupBaseView(imageManager().image(Pictures::kBackground));
 
     layout_->uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
     layout_->pages.clear();
     for (uint64_t i = 0; i < layout_->numberOfPages; ++i) {
         auto page = std::make_shared<ui::ImageView>(pageFrame());
-        page->setBackgroundColor(ui::Color::clearColor());
-        page->setTag(int64_t(i));
-        page->setHidden(false);
-        page->setUserInteractionEnabled(true);
-        page->setMultipleTouchEnabled(true);
-        baseView_->addSubview(page);
+        addPage(page, i);
         layout_->pages.push_back(std::move(page));
     }
     setupMacroControls();
@@ -148,14 +134,7 @@ void WenloAUv3ViewController::addKnobs(int pageIndex) {
             knob->setImageBoundMin(row.lowestFrame);
             knob->setImageBoundMax(row.highestFrame);
         }
-        knob->addTarget(
-            [this](ui::Control& s) {
-                continuousControlTouchDown(s);
-                controlTouched(s);
-            },
-            ui::ControlEvents::TouchDown);
-        knob->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-        knob->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+        addContinuousTargets(*knob);
         knob->setTag(row.parameter);
         page->addSubview(knob);
         table[size_t(row.parameter)] = knob;

@@ -6,12 +6,8 @@
 #include "ui/SVImageDistributor.h"
 #include "ui/SVKeyboardPanelPictures.h"
 
-// Finds the bundle that holds the Yorvin artwork: the extension's own bundle, whose
-// resources the build fills with the placeholder images.
-class YorvinImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Yorvin artwork lies in the extension's own bundle.
+using YorvinImageLocator = SVExtensionImageLocator;
 
 class SVYorvinImageDistributor : public SVImageDistributor, public SVKeyboardStripPictures {
 public:

@@ -15,9 +15,6 @@ namespace {
 
 using Roles = SVYorvinImageDistributor;
 
-constexpr auto kTouchUps =
-    ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside | ui::ControlEvents::TouchCancel;
-
 // The screen panel's tilt: perspective seen from 380 points, leaning back by 9 degrees
 // about its horizontal axis, a little smaller.
 constexpr float kPerspective = -1.0f / 380.0f;
@@ -145,14 +142,6 @@ void YorvinAUv3ViewController::placeControl(int tag, const std::shared_ptr<ui::V
     auto& table = layout_->uiControls;
     if (tag >= 0 && size_t(tag) < table.size())
         table[size_t(tag)] = control;
-}
-
-void YorvinAUv3ViewController::addContinuousTargets(ui::Control& control) {
-    control.addTarget([this](ui::Control& s) { continuousControlTouchDown(s); },
-                      ui::ControlEvents::TouchDown);
-    control.addTarget([this](ui::Control& s) { continuousControlTouchUp(s); }, kTouchUps);
-    control.addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
-    control.addTarget([this](ui::Control& s) { controlTouched(s); }, ui::ControlEvents::TouchDown);
 }
 
 void YorvinAUv3ViewController::setupMacroControls() {
@@ -374,28 +363,9 @@ void YorvinAUv3ViewController::setupKeyboard() {
 
 void YorvinAUv3ViewController::setupProgramSection() {
     auto& images = imageManager();
-    auto makeButton = [&](int role, ui::Control::Action action) {
-        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        button->setImage(images.image(role), ui::ControlState::Normal);
-        button->addTarget(std::move(action), ui::ControlEvents::TouchUpInside);
-        button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Fill);
-        button->setContentVerticalAlignment(ui::ContentVerticalAlignment::Fill);
-        baseView_->addSubview(button);
-        return button;
-    };
-    progDecButton_ = makeButton(Roles::kProgramDec, [this](ui::Control& s) { programDecControlPushed(s); });
-    SetButtonFrameWithInsets(*progDecButton_, progDecFrame(), {4, 4, 4, 0});
-    progIncButton_ = makeButton(Roles::kProgramInc, [this](ui::Control& s) { programIncControlPushed(s); });
-    SetButtonFrameWithInsets(*progIncButton_, progIncFrame(), {4, 0, 4, 4});
-    progButton_ = makeButton(Roles::kProgramLCD, [this](ui::Control& s) { programControlPushed(s); });
-    progButton_->setFrame(progButtonFrame());
-
-    programDisplay_ = std::make_shared<ui::Label>(progDisplayFrame());
-    programDisplay_->setTextAlignment(ui::TextAlignment::Left);
-    programDisplay_->setBackgroundColor(ui::Color::clearColor());
-    programDisplay_->setTextColor(ui::Color::blackColor());
-    programDisplay_->setFont(ui::Font::systemFontOfSize(12));
-    baseView_->addSubview(programDisplay_);
+    setupProgramButtons({images.image(Roles::kProgramDec), images.image(Roles::kProgramInc),
+                         images.image(Roles::kProgramLCD), progDecFrame(), {4, 4, 4, 0},
+                         progIncFrame(), {4, 0, 4, 4}, progButtonFrame(), progDisplayFrame(), 12});
 }
 
 void YorvinAUv3ViewController::releaseLayout(YorvinUILayout& layout) {

@@ -114,7 +114,6 @@ protected:
 private:
     // A bar slider of the screens with its settings and actions.
     std::shared_ptr<SVBarSlider> makeBar(int tag, const cg::Rect& frame);
-    void addContinuousTargets(ui::Control& control);
     void placeControl(int tag, const std::shared_ptr<ui::View>& control);
     // A frame given in base-view coordinates, in the main view's.
     cg::Rect inMainView(const cg::Rect& frame) const;

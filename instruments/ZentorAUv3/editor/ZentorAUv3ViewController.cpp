@@ -70,15 +70,7 @@ constexpr double kSliderY = 355.75;
 // ---- image source
 
 SVZentorImageDistributor::SVZentorImageDistributor(const fnd::Bundle* bundle)
-    : bundle_(bundle), names_{"Zentor_Background"}, images_(names_.size()) {}
-
-std::shared_ptr<ui::Image> SVZentorImageDistributor::image(size_t index) {
-    if (index >= names_.size())
-        return nullptr;
-    if (!images_[index])
-        images_[index] = ui::Image::imageNamed(names_[index], bundle_);
-    return images_[index];
-}
+    : SVImageDistributor(bundle, {"Zentor_Background"}) {}
 
 // ---- life cycle
 
@@ -137,13 +129,7 @@ void ZentorAUv3ViewController::viewWillLayoutSubviews() {
 void ZentorAUv3ViewController::setupOutlets() {
     view()->setBackgroundColor(ui::Color::clearColor());
     view()->setClipsToBounds(true);
-    baseView_ = std::make_shared<ui::ImageView>(view()->bounds());
-    baseView_->setUserInteractionEnabled(true);
-    baseView_->setMultipleTouchEnabled(true);
-    baseView_->setBackgroundColor(ui::Color::clearColor());
-    baseView_->setImage(imageManager_.image(0));
-    baseView_->setContentMode(ui::ContentMode::TopLeft);
-    view()->addSubview(baseView_);
+    setupBaseView(imageManager_.image(0));
 }
 
 std::shared_ptr<ui::Label> ZentorAUv3ViewController::makeLabel(const cg::Rect& frame, const std::string& text,
@@ -172,16 +158,7 @@ std::shared_ptr<SVSlider> ZentorAUv3ViewController::makeSlider(int tag, const cg
     slider->setMaximum(1);
     slider->setSliderRange({8, 6, frame.width() - 16, frame.height() - 12});
     slider->setTag(tag);
-    slider->addTarget(
-        [this](ui::Control& s) {
-            continuousControlTouchDown(s);
-            controlTouched(s);
-        },
-        ui::ControlEvents::TouchDown);
-    slider->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); },
-                      ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
-                          ui::ControlEvents::TouchCancel);
-    slider->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+    addContinuousTargets(*slider);
     return slider;
 }
 
@@ -307,16 +284,7 @@ void ZentorAUv3ViewController::setupMacroControls() {
     group->setStyle(0);
     group->setSliderRange({8, 6, 69 - 16, 22 - 12});
     group->setTag(kSlotGroup);
-    group->addTarget(
-        [this](ui::Control& s) {
-            continuousControlTouchDown(s);
-            controlTouched(s);
-        },
-        ui::ControlEvents::TouchDown);
-    group->addTarget([this](ui::Control& s) { continuousControlTouchUp(s); },
-                     ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
-                         ui::ControlEvents::TouchCancel);
-    group->addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+    addContinuousTargets(*group);
     addToPage(1, group, {347, 352, 69, 22});
     layout_.partControls.push_back(group);
     pushSwitch(8, {460, 409, 26, 16}, "Zentor_ReverseButton_Off", "Zentor_ReverseButton_On");

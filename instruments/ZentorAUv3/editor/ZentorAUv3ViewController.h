@@ -23,24 +23,17 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/MomentarySwitch.h"
+#include "ui/SVImageDistributor.h"
 #include "ui/SVSlider.h"
 #include "ui/SorvikInstrumentEditorController.h"
 
-class ZentorImageLocator {
-public:
-    static const fnd::Bundle* bundle() { return &fnd::Bundle::main(); }
-};
+// The Zentor artwork lies in the extension's own bundle.
+using ZentorImageLocator = SVExtensionImageLocator;
 
 // The panel's images by index, each loaded from the image bundle on first use.
-class SVZentorImageDistributor {
+class SVZentorImageDistributor : public SVImageDistributor {
 public:
     explicit SVZentorImageDistributor(const fnd::Bundle* bundle);
-    std::shared_ptr<ui::Image> image(size_t index);
-
-private:
-    const fnd::Bundle* bundle_;
-    std::vector<std::string> names_;
-    std::vector<std::shared_ptr<ui::Image>> images_;
 };
 
 // The views and control lists of the panel.

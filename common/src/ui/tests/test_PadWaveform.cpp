@@ -1,5 +1,6 @@
 // The pad editors' waveform renderer: jobs run off the main thread in order, results land on
-// the main queue, and a renderer that goes away first waits for its jobs and drops their results.
+// the main queue, and a renderer that goes away first waits for its jobs and drops their results;
+// a display draws each sample once and answers from the cache after that.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -54,6 +55,38 @@ TEST(PadWaveformRenderer, GoingAwayWaitsForQueuedJobsAndDropsTheirResults) {
     EXPECT_TRUE(ran.load());
     fnd::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(handed);
+}
+
+TEST(PadWaveformShow, DrawsASampleOnceThenAnswersFromTheCacheAtOnce) {
+    fnd::RunLoop::main().reset();
+    PadWaveformCache cache;
+    PadWaveformRenderer renderer("test.wavegenerator");
+    std::atomic<int> draws = 0;
+    auto draw = [&draws](uint32_t frames) {
+        return [&draws, frames] {
+            ++draws;
+            PadWaveformEntry entry;
+            entry.frames = frames;
+            return entry;
+        };
+    };
+    std::vector<uint32_t> shown;
+    auto apply = [&shown](const PadWaveformEntry& entry) { shown.push_back(entry.frames); };
+
+    // Not cached: drawn on the queue, handed over on the main queue.
+    padwaveform::show(cache, renderer, "Kick.wav", draw(100), apply);
+    EXPECT_TRUE(shown.empty());
+    renderer.finish();
+    EXPECT_EQ(shown, (std::vector<uint32_t>{100}));
+
+    // Cached: handed over during the call, not drawn again; another sample is drawn.
+    padwaveform::show(cache, renderer, "Kick.wav", draw(999), apply);
+    EXPECT_EQ(shown, (std::vector<uint32_t>{100, 100}));
+    padwaveform::show(cache, renderer, "Snare.wav", draw(200), apply);
+    renderer.finish();
+    EXPECT_EQ(shown, (std::vector<uint32_t>{100, 100, 200}));
+    EXPECT_EQ(draws.load(), 2);
+    EXPECT_EQ(cache.count(), 2u);
 }
 
 TEST(PadWaveformBars, SpanEachColumnsMinimumToMaximum) {

@@ -1,6 +1,7 @@
 #include "DallowFactoryPrograms.h"
 
 #include "DallowMultiSounds.h"
+#include "EffectMenus.h"
 #include "FamilyProgramRows.h"
 #include "FamilySettings.h"
 
@@ -14,21 +15,7 @@ using enum velmar::sorvik::tools::FamilyRow;
 using enum velmar::sorvik::tools::dallow::MultiSound;
 
 // The effect slot ids used below.
-enum Slot : int {
-    kEnsemble = 3,
-    kChorus = 4,
-    kPhaser = 5,
-    kTremolo = 6,
-    kAutoPan = 7,
-    kShortDelay = 12,
-    kBpmDelay = 13,
-    kRoomReverb = 14,
-    kHallReverb = 15,
-    kCompressor = 17,
-    kDistortion = 20,
-    kTubeDrive = 21,
-    kDecimator = 22,
-};
+using enum velmar::sorvik::tools::edit_slot::Effect;
 enum : int { kTriangle = 0, kSaw = 1, kPwm = 2, kPulse = 3, kPcm = 4 };
 // The filter types the panel offers.
 enum : int { kLpf24 = 1, kHpf = 2, kBpf = 3 };

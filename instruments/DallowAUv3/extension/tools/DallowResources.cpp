@@ -17,7 +17,6 @@
 #include "FamilyResourcesMain.h"
 #include "PalvioAUv3/PalvioParameterTables.h"
 #include "plugin/CSR4Synth.h"
-#include "plugin/ControlChangeMap.h"
 
 namespace {
 
@@ -37,6 +36,7 @@ std::vector<std::string> multisoundNames(velmar::pelk::Generator<float>& generat
 } // namespace
 
 int main(int argc, char** argv) {
+    namespace tools = velmar::sorvik::tools;
     velmar::sorvik::tools::MultisoundGenerator generator;
     generator.generatorName = "DallowResources";
     generator.instrumentName = dallow_extension::kInstrumentName;
@@ -60,19 +60,15 @@ int main(int argc, char** argv) {
         // Bend, the wheel (CC 1) and the damper (CC 64) onto the performance rows, the volumes
         // (CC 7, 11), the filter's cutoff (CC 74) and resonance (CC 71), the amplifier's attack
         // (CC 73), decay (CC 75) and release (CC 72), and portamento (CC 5).
-        spec.controllers = {
-            {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
-            {1, "Mod Wheel"},
-            {64, "Sustain"},
-            {7, "Volume"},
-            {11, "Master Volume"},
-            {74, "Cutoff"},
-            {71, "Resonance"},
-            {73, "Amp Attack"},
-            {75, "Amp Decay"},
-            {72, "Amp Release"},
-            {5, "Portamento"},
-        };
+        spec.controllers = tools::joinControllers({
+            tools::performanceControllers("Volume", "Sustain"),
+            {{74, "Cutoff"},
+             {71, "Resonance"},
+             {73, "Amp Attack"},
+             {75, "Amp Decay"},
+             {72, "Amp Release"},
+             {5, "Portamento"}},
+        });
     };
     return velmar::sorvik::tools::multisoundResourcesMain(argc, argv, generator);
 }

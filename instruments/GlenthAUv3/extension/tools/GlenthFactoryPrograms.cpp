@@ -5,82 +5,26 @@
 #include <cstdlib>
 #include <utility>
 
-#include "FamilyProgramRows.h"
+#include "PcmSynthPrograms.h"
 #include "ToneSlot.h"
 
 namespace glenth_resources {
 
 namespace {
 
-using enum velmar::sorvik::tools::FamilyRow;
+using namespace velmar::sorvik::tools::pcm_synth;
 
 enum Row : int {
-    kFineTune = 0,
-    kTranspose = 18,
     kLfo1Wave = 43,
     kLfo1KeySync = 45,
     kLfo2Wave = 49,
-    kArpRangeRow = 60,
-    kArpModeRow = 61,
     kArpLatch = 63,
-    kPatch5Src = 68,
-    kPatch6Src = 69,
     kPatch7Src = 70,
-    kPatch5Dest = 76,
-    kPatch6Dest = 77,
     kPatch7Dest = 78,
-    kPatch5Int = 84,
-    kPatch6Int = 85,
     kPatch7Int = 86,
-    kMasterVolume = 96,
-    kLevelCurve = 103,
-    kPitchBendRow = 105,
-    kWheelRow = 106,
-    kDamperRow = 108,
 };
-// Effect slots: type (slot id), switch, two edit values (0..127).
-enum Fx : int { kFx1Type = 109, kFx1On = 110, kFx1A = 111, kFx1B = 112, kFx2Type = 113, kFx2On = 114, kFx2A = 115, kFx2B = 116 };
-enum FxType : int {
-    kBypass = 0,
-    kEnsemble = 3,
-    kChorus = 4,
-    kPhaser = 5,
-    kTremolo = 6,
-    kAutoPan = 7,
-    kSlicer = 9,
-    kRingMod = 10,
-    kShortDelay = 12,
-    kBpmDelay = 13,
-    kRoom = 14,
-    kHall = 15,
-    kCompressor = 17,
-    kDistortion = 20,
-    kTubeDrive = 21,
-    kTwoBandEq = 23,
-};
-enum : int { kUnison = 1, kPoly = 3 };
-// Patch sources and destinations ("VPatch n Source" / "Dest" choices).
-enum : int { kSrcVelocity = 1, kSrcModWheel = 8, kSrcLfo1 = 88, kSrcLfo2 = 124, kSrcLfo1Wheel = 96 };
-enum : int { kToPitch = 1, kToLevel = 7, kToAmpDecay = 27, kToLfo1Speed = 31 };
 
-// Effect slot s (1 or 2) with a type and its two edit values.
-std::vector<Setting> fx(int slot, int type, float a, float b) {
-    const int base = slot == 1 ? kFx1Type : kFx2Type;
-    return {{base, float(type)}, {base + 1, type == kBypass ? 0.0f : 1.0f}, {base + 2, a}, {base + 3, b}};
-}
-
-// The amplifier envelope in the rows' 0..10 units.
-std::vector<Setting> amp(float a, float d, float s, float r) {
-    return {{kAmpA, a}, {kAmpD, d}, {kAmpS, s}, {kAmpR, r}};
-}
-
-// LFO 1 on the level (tremolo), LFO 1 on the pitch (vibrato), LFO 2 on the level.
-std::vector<Setting> tremolo(float speed, float depth) {
-    return {{kMg1Freq, speed}, {kPatch5Src, kSrcLfo1}, {kPatch5Dest, kToLevel}, {kPatch5Int, depth}};
-}
-std::vector<Setting> vibrato(float speed, float depth) {
-    return {{kMg1Freq, speed}, {kPatch6Src, kSrcLfo1}, {kPatch6Dest, kToPitch}, {kPatch6Int, depth}};
-}
+// LFO 2 on the level (patch 7).
 std::vector<Setting> gate(int wave, float speed, float depth) {
     return {{kLfo2Wave, float(wave)}, {kMg2Freq, speed}, {kPatch7Src, kSrcLfo2}, {kPatch7Dest, kToLevel}, {kPatch7Int, depth}};
 }
@@ -138,31 +82,31 @@ std::vector<FactoryProgram> glenthFactoryPrograms(const std::vector<std::string>
 
     std::vector<FactoryProgram> programs = {
         // Keyboards.
-        {"Key: Grand Piano", sound("Piano", {amp(0, 6.6f, 0, 3.6f), {{kMasterVolume, 7.5f}}, fx(2, kHall, 40, 70)})},
-        {"Key: Rock Piano", sound("Piano", {amp(0, 6.0f, 0, 3.0f), {{kVcoGain, 2.5f}}, fx(2, kRoom, 40, 50)})},
-        {"Key: Tine E.Piano", sound("E.Piano", {amp(0, 6.4f, 0, 3.4f), tremolo(3.2f, 2.0f), fx(1, kChorus, 50, 50), fx(2, kRoom, 40, 50)})},
+        {"Key: Grand Piano", sound("Piano", {amp(0, 6.6f, 0, 3.6f), {{kMasterVolume, 7.5f}}, fx(2, kHallReverb, 40, 70)})},
+        {"Key: Rock Piano", sound("Piano", {amp(0, 6.0f, 0, 3.0f), {{kVcoGain, 2.5f}}, fx(2, kRoomReverb, 40, 50)})},
+        {"Key: Tine E.Piano", sound("E.Piano", {amp(0, 6.4f, 0, 3.4f), tremolo(3.2f, 2.0f), fx(1, kChorus, 50, 50), fx(2, kRoomReverb, 40, 50)})},
         {"Key: FM Keys", sound("FM Keys", {amp(0, 6.2f, 0, 3.2f), {{kMasterVolume, 7.5f}}, fx(1, kPhaser, 50, 40), fx(2, kShortDelay, 50, 40)})},
-        {"Key: Funk Clav", sound("Clav", {amp(0, 4.6f, 0, 1.6f), {{kMasterVolume, 8.5f}}, fx(1, kPhaser, 70, 60), fx(2, kRoom, 30, 30)})},
+        {"Key: Funk Clav", sound("Clav", {amp(0, 4.6f, 0, 1.6f), {{kMasterVolume, 8.5f}}, fx(1, kPhaser, 70, 60), fx(2, kRoomReverb, 30, 30)})},
         {"Key: Wah Clav", sound("Clav", {amp(0, 5.0f, 2, 1.8f), {{kVcoGain, 5}, {kMasterVolume, 5.5f}}, fx(1, kAutoPan, 60, 80), fx(2, kTubeDrive, 50, 60)})},
-        {"Key: Harpsichord", sound("Harpsi", {amp(0, 6.0f, 0, 2.4f), {{kMasterVolume, 8.5f}}, fx(2, kRoom, 50, 60)})},
+        {"Key: Harpsichord", sound("Harpsi", {amp(0, 6.0f, 0, 2.4f), {{kMasterVolume, 8.5f}}, fx(2, kRoomReverb, 50, 60)})},
         {"Key: Jazz Organ", sound("Organ", {amp(0, 0, 10, 1.0f), {{kMasterVolume, 5}}, vibrato(3.3f, 0.03f), fx(1, kChorus, 80, 50)})},
         {"Key: Overdrive Organ", sound("RockOrg", {amp(0, 0, 10, 1.2f), {{kVcoGain, 6}, {kMasterVolume, 4.5f}}, tremolo(6.2f, 1.0f),
-                                                   fx(1, kTubeDrive, 70, 70), fx(2, kRoom, 40, 40)})},
-        {"Key: Church Organ", sound("Church", {amp(1.5f, 0, 10, 4.8f), {{kMasterVolume, 5}}, fx(2, kHall, 100, 110)})},
-        {"Key: Musette", sound("Accordn", {amp(1.2f, 0, 10, 2.0f), {{kMasterVolume, 5.5f}}, vibrato(5.0f, 0.02f), fx(2, kRoom, 40, 50)})},
+                                                   fx(1, kTubeDrive, 70, 70), fx(2, kRoomReverb, 40, 40)})},
+        {"Key: Church Organ", sound("Church", {amp(1.5f, 0, 10, 4.8f), {{kMasterVolume, 5}}, fx(2, kHallReverb, 100, 110)})},
+        {"Key: Musette", sound("Accordn", {amp(1.2f, 0, 10, 2.0f), {{kMasterVolume, 5.5f}}, vibrato(5.0f, 0.02f), fx(2, kRoomReverb, 40, 50)})},
         // Strings and voices.
-        {"Str: Ensemble", sound("Strings", {amp(4.2f, 5, 10, 4.6f), fx(1, kEnsemble, 80, 70), fx(2, kHall, 60, 80)})},
-        {"Str: Octave Section", sound("Strings", {amp(5.4f, 5, 10, 5.6f), {{kTranspose, -12}, {kMasterVolume, 7.5f}}, fx(2, kHall, 90, 100)})},
-        {"Str: Pizzicato", sound("Strings", {amp(0, 3.2f, 0, 2.4f), {{kLevelCurve, 0}, {kMasterVolume, 8}}, fx(2, kRoom, 50, 60)})},
-        {"Str: Choir Aah", sound("Choir", {amp(4.4f, 5, 10, 5.0f), fx(1, kEnsemble, 50, 50), fx(2, kHall, 80, 100)})},
-        {"Str: Ooh Voices", sound("Ooh", {amp(4.0f, 5, 10, 4.6f), vibrato(2.6f, 0.03f), fx(2, kHall, 60, 80)})},
+        {"Str: Ensemble", sound("Strings", {amp(4.2f, 5, 10, 4.6f), fx(1, kEnsemble, 80, 70), fx(2, kHallReverb, 60, 80)})},
+        {"Str: Octave Section", sound("Strings", {amp(5.4f, 5, 10, 5.6f), {{kTranspose, -12}, {kMasterVolume, 7.5f}}, fx(2, kHallReverb, 90, 100)})},
+        {"Str: Pizzicato", sound("Strings", {amp(0, 3.2f, 0, 2.4f), {{kLevelCurve, 0}, {kMasterVolume, 8}}, fx(2, kRoomReverb, 50, 60)})},
+        {"Str: Choir Aah", sound("Choir", {amp(4.4f, 5, 10, 5.0f), fx(1, kEnsemble, 50, 50), fx(2, kHallReverb, 80, 100)})},
+        {"Str: Ooh Voices", sound("Ooh", {amp(4.0f, 5, 10, 4.6f), vibrato(2.6f, 0.03f), fx(2, kHallReverb, 60, 80)})},
         // Brass and winds.
-        {"Brs: Section", sound("Brass", {amp(2.4f, 5, 8.5f, 3.0f), vibrato(3.0f, 0.02f), fx(2, kRoom, 50, 60)})},
-        {"Brs: Driven Stabs", sound("Brass", {amp(0.8f, 3.8f, 0, 2.2f), {{kVcoGain, 5}, {kMasterVolume, 4.5f}}, fx(2, kRoom, 40, 40)})},
-        {"Brs: Swell Horns", sound("Brass", {amp(5.6f, 5, 10, 4.4f), {{kTranspose, -12}}, fx(1, kEnsemble, 40, 40), fx(2, kHall, 70, 80)})},
-        {"Brs: Flute", sound("Flute", {amp(2.8f, 5, 10, 3.0f), vibrato(3.4f, 0.03f), fx(2, kHall, 50, 70)})},
+        {"Brs: Section", sound("Brass", {amp(2.4f, 5, 8.5f, 3.0f), vibrato(3.0f, 0.02f), fx(2, kRoomReverb, 50, 60)})},
+        {"Brs: Driven Stabs", sound("Brass", {amp(0.8f, 3.8f, 0, 2.2f), {{kVcoGain, 5}, {kMasterVolume, 4.5f}}, fx(2, kRoomReverb, 40, 40)})},
+        {"Brs: Swell Horns", sound("Brass", {amp(5.6f, 5, 10, 4.4f), {{kTranspose, -12}}, fx(1, kEnsemble, 40, 40), fx(2, kHallReverb, 70, 80)})},
+        {"Brs: Flute", sound("Flute", {amp(2.8f, 5, 10, 3.0f), vibrato(3.4f, 0.03f), fx(2, kHallReverb, 50, 70)})},
         {"Brs: Breathy Flute", sound("Flute", {amp(3.8f, 5, 10, 3.4f), {{kTranspose, -12}}, tremolo(4.4f, 1.5f), fx(1, kShortDelay, 40, 40),
-                                               fx(2, kHall, 70, 90)})},
+                                               fx(2, kHallReverb, 70, 90)})},
         // Basses and leads.
         {"BL: Finger Bass", sound("FingBass", {amp(0, 5.2f, 3, 2.0f), {{kTotalVoices, 8}, {kMasterVolume, 7.5f}}})},
         {"BL: Mono Synth Bass", sound("SynBass", {amp(0, 4.4f, 6, 1.6f), mono(true), {{kMasterVolume, 7.5f}}, fx(1, kTubeDrive, 60, 60)})},
@@ -174,34 +118,34 @@ std::vector<FactoryProgram> glenthFactoryPrograms(const std::vector<std::string>
         {"BL: Square Lead", sound("SqrLead", {amp(0, 5, 10, 2.0f), mono(true), {{kMasterVolume, 6.5f}}, fx(1, kChorus, 40, 40),
                                               fx(2, kBpmDelay, 50, 40)})},
         {"BL: Fuzz Lead", sound("SawLead", {amp(0, 5, 10, 2.0f), mono(false), {{kVcoGain, 10}, {kMasterVolume, 7.5f}},
-                                            fx(1, kDistortion, 80, 70), fx(2, kRoom, 40, 40)})},
+                                            fx(1, kDistortion, 80, 70), fx(2, kRoomReverb, 40, 40)})},
         {"BL: Whistle Lead", sound("Sine", {amp(0.6f, 5, 10, 2.4f), mono(true), {{kTranspose, 12}, {kMasterVolume, 6}},
-                                            fx(2, kHall, 40, 60)})},
+                                            fx(2, kHallReverb, 40, 60)})},
         // Synthesizers.
-        {"Syn: Warm Pad", sound("SynPad", {amp(5.0f, 5, 10, 5.8f), vibrato(2.2f, 0.015f), fx(1, kChorus, 60, 80), fx(2, kHall, 80, 90)})},
+        {"Syn: Warm Pad", sound("SynPad", {amp(5.0f, 5, 10, 5.8f), vibrato(2.2f, 0.015f), fx(1, kChorus, 60, 80), fx(2, kHallReverb, 80, 90)})},
         {"Syn: Sweep Pad", sound("SynPad", {amp(6.2f, 7, 6, 6.4f), {{kMasterVolume, 9.5f}}, tremolo(1.0f, 1.5f), fx(1, kPhaser, 40, 100),
-                                            fx(2, kHall, 90, 100)})},
+                                            fx(2, kHallReverb, 90, 100)})},
         {"Syn: Unison Saws", sound("Saw", {amp(0, 5, 10, 2.4f), {{kUnisonVoices, 4}, {kUnisonDetune, 2}, {kTotalVoices, 32}, {kMasterVolume, 4.5f}},
                                            fx(1, kChorus, 60, 60), fx(2, kBpmDelay, 50, 50)})},
         {"Syn: Arp Pluck", sound("Saw", {amp(0, 3.6f, 0, 2.0f), {{kArpSwitch, 1}, {kArpRangeRow, 1}, {kArpModeRow, 0}, {kMg2Freq, 4.6f}, {kMasterVolume, 8.5f}},
                                          fx(2, kBpmDelay, 60, 60)})},
-        {"Syn: Gated Square", sound("Square", {amp(0, 5, 10, 2.0f), {{kMasterVolume, 6}}, gate(3, 5.4f, 1.0f), fx(2, kHall, 40, 60)})},
-        {"Syn: Ring Bells", sound("Sine", {amp(0, 6.0f, 0, 4.0f), {{kTranspose, 12}, {kMasterVolume, 7}}, fx(1, kRingMod, 70, 60), fx(2, kHall, 60, 80)})},
+        {"Syn: Gated Square", sound("Square", {amp(0, 5, 10, 2.0f), {{kMasterVolume, 6}}, gate(3, 5.4f, 1.0f), fx(2, kHallReverb, 40, 60)})},
+        {"Syn: Ring Bells", sound("Sine", {amp(0, 6.0f, 0, 4.0f), {{kTranspose, 12}, {kMasterVolume, 7}}, fx(1, kRingMod, 70, 60), fx(2, kHallReverb, 60, 80)})},
         // The rest: plucked strings, mallets, bells, drums, effects.
-        {"Mis: Nylon Guitar", sound("Guitar", {amp(0, 6.0f, 0, 3.0f), {{kMasterVolume, 7.5f}}, fx(1, kChorus, 30, 40), fx(2, kRoom, 50, 60)})},
-        {"Mis: Sitar", sound("Sitar", {amp(0, 7.0f, 0, 3.6f), {{kMasterVolume, 7.5f}}, fx(2, kHall, 50, 60)})},
-        {"Mis: Marimba", sound("Marimba", {amp(0, 4.6f, 0, 3.6f), fx(2, kRoom, 40, 50)})},
-        {"Mis: Vibraphone", sound("Vibes", {amp(0, 6.6f, 0, 4.6f), tremolo(3.8f, 2.0f), {{kVco1Level, 8}}, fx(2, kHall, 40, 60)})},
+        {"Mis: Nylon Guitar", sound("Guitar", {amp(0, 6.0f, 0, 3.0f), {{kMasterVolume, 7.5f}}, fx(1, kChorus, 30, 40), fx(2, kRoomReverb, 50, 60)})},
+        {"Mis: Sitar", sound("Sitar", {amp(0, 7.0f, 0, 3.6f), {{kMasterVolume, 7.5f}}, fx(2, kHallReverb, 50, 60)})},
+        {"Mis: Marimba", sound("Marimba", {amp(0, 4.6f, 0, 3.6f), fx(2, kRoomReverb, 40, 50)})},
+        {"Mis: Vibraphone", sound("Vibes", {amp(0, 6.6f, 0, 4.6f), tremolo(3.8f, 2.0f), {{kVco1Level, 8}}, fx(2, kHallReverb, 40, 60)})},
         {"Mis: Kalimba", sound("Kalimba", {amp(0, 5.0f, 0, 3.0f), {{kMasterVolume, 7}}, fx(2, kShortDelay, 40, 50)})},
-        {"Mis: Tubular Bells", sound("Bells", {amp(0, 7.6f, 0, 5.8f), fx(2, kHall, 70, 90)})},
+        {"Mis: Tubular Bells", sound("Bells", {amp(0, 7.6f, 0, 5.8f), fx(2, kHallReverb, 70, 90)})},
         // No pitch to bend or vibrato: the wheel damps the kit (a shorter decay).
         {"Mis: Drum Kit", sound("Drums", {amp(0, 8, 0, 8), {{kBendRange, 0}, {kMasterVolume, 8}},
                                           {{kWheelSrc, kSrcModWheel},
                                            {kWheelDest, kToAmpDecay},
                                            {kWheelInt, -6}},
-                                          fx(2, kRoom, 30, 40)})},
+                                          fx(2, kRoomReverb, 30, 40)})},
         {"Mis: Wind Noise", sound("Noise", {amp(6.0f, 5, 10, 6.0f), {{kMasterVolume, 9.5f}}, tremolo(0.8f, 3.0f), fx(1, kPhaser, 20, 110),
-                                            fx(2, kHall, 90, 100)})},
+                                            fx(2, kHallReverb, 90, 100)})},
     };
     // Every program gets the tone control CC 74 turns (see withToneSlot).
     for (FactoryProgram& program : programs)

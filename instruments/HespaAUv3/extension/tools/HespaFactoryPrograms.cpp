@@ -1,5 +1,6 @@
 #include "HespaFactoryPrograms.h"
 
+#include "EffectMenus.h"
 #include "FamilyProgramRows.h"
 
 namespace hespa_resources {
@@ -11,21 +12,7 @@ using enum velmar::sorvik::tools::FamilyRow;
 
 // Effect slots: type (menu index) and parameters.
 enum Fx : int { kFx1Type = 109, kFx1P1 = 110, kFx1P2 = 111, kFx2Type = 126, kFx2P1 = 127, kFx2P2 = 128 };
-enum FxType : int {
-    kReverb = 1,
-    kBpmDelay = 2,
-    kCompressor = 3,
-    kGrain = 7,
-    kChorus = 10,
-    kFlanger = 11,
-    kPhaser = 12,
-    kModDelay = 13,
-    kRoom = 14,
-    kTremolo = 15,
-    kDrive = 17,
-    kHall = 18,
-    kStereoDist = 19,
-};
+using enum velmar::sorvik::tools::wide_slot::Effect;
 enum : int { kTriangle = 0, kSaw = 1, kPwm = 2, kPulse = 3, kVpmSine = 4 };
 enum : int { kLpf12 = 0, kLpf24 = 1, kHpf = 2, kBpf = 3, kSr4 = 4, kVq40 = 5 };
 enum : int { kUnison = 1, kPoly = 3 };

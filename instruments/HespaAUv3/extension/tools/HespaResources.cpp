@@ -15,7 +15,6 @@
 #include "HespaFactoryPrograms.h"
 #include "HespaMacroTable.h"
 #include "HespaProgramLevels.h"
-#include "plugin/ControlChangeMap.h"
 
 using namespace velmar::sorvik::tools;
 
@@ -34,19 +33,10 @@ int main(int argc, char** argv) {
     // Controllers and the bender as the macro layer maps them: bend, the wheel (CC 1) and
     // the damper (CC 64) onto the instrument's performance rows, the volumes (CC 7, 11) and
     // the sound controllers (70-75, 79) onto the panel's controls.
-    generator.controllers = {
-        {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
-        {1, "Mod Wheel"},
-        {64, "Damper"},
-        {7, "Volume"},
-        {11, "Master Volume"},
-        {70, "Sustain"},
-        {71, "Peak"},
-        {72, "Release"},
-        {73, "Attack"},
-        {74, "Cutoff"},
-        {75, "Decay"},
-        {79, "Filter EG Int"},
-    };
+    generator.controllers = joinControllers({
+        performanceControllers(),
+        soundControllers("Peak"),
+        {{79, "Filter EG Int"}},
+    });
     return familyResourcesMain<velmar::sorvik::plugin::hespa::HespaVst>(argc, argv, std::move(generator));
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "EffectMenus.h"
 #include "FamilyProgramRows.h"
 #include "JaspinMacroTable.h"
 
@@ -27,28 +28,7 @@ enum : int {
 };
 enum Fx : int { kFx1Type = 109, kFx1On = 110, kFx1Edit1 = 111, kFx1Edit2 = 112, kFx2Type = 113 };
 // Effect slot ids.
-enum Effect : int {
-    kBypass = 0,
-    kEnsemble = 3,
-    kChorus = 4,
-    kPhaser = 5,
-    kTremolo = 6,
-    kAutoPan = 7,
-    kRingMod = 10,
-    kGrain = 11,
-    kShortDelay = 12,
-    kBpmDelay = 13,
-    kRoom = 14,
-    kHall = 15,
-    kGateReverb = 16,
-    kCompressor = 17,
-    kDistortion = 20,
-    kTube = 21,
-    kDecimator = 22,
-    kEq = 23,
-    kComb = 28,
-    kTalk = 29,
-};
+using enum velmar::sorvik::tools::edit_slot::Effect;
 enum : int { kTriangle = 0, kSaw = 1, kPwm = 2, kPulse = 3 };
 enum : int { kLpf12 = 0, kLpf24 = 1, kHpf = 2, kBpf = 3, kSr4 = 4, kVq40 = 5 };
 enum : int { kChordMemory = 0, kUnison = 1, kPoly = 3 };
@@ -144,7 +124,7 @@ std::vector<FactoryProgram> build() {
         // Leads: the dual sync pairs with their slaves tuned above the masters.
         {"Lead: Twin Sync",
          with(with(synced(), fx1(kBpmDelay, 60, 40)),
-              with(fx2(kHall, 60, 35),
+              with(fx2(kHallReverb, 60, 35),
                    {{kFilterType, kSr4}, {kVco2Semi, 12},   {kVco3Semi, -12},   {kVco3Level, 6},
                     {kVco4Semi, 7},      {kVco4Level, 7},   {kFmSource, 1},     {kFmInt, 2.5f},
                     {kKeyAssign, kUnison}, {kTrigger, 1},   {kPortamento, 2},   {kCutoff, 6.5f},
@@ -158,13 +138,13 @@ std::vector<FactoryProgram> build() {
                {kFilterD, 3},         {kFilterS, 6},          {kAmpR, 1.5f}})},
         {"Lead: LFO Sync Sweep",
          with(with(synced(), fx1(kPhaser, 50, 70)),
-              with(fx2(kRoom, 50, 40),
+              with(fx2(kRoomReverb, 50, 40),
                    {{kFilterType, kLpf12}, {kVco2Semi, 5},   {kVco3Level, 0},  {kVco4Level, 0},
                     {kFmSource, 0},        {kFmBipolar, 0},  {kFmInt, 3},      {kMg1Wave, kMgTriangle},
                     {kMg1Freq, 3},         {kKeyAssign, kUnison}, {kTrigger, 1}, {kCutoff, 8},
                     {kResonance, 1},       {kAmpR, 2},       {kVolume, 10}}))},
         {"Lead: Square Solo",
-         with(fx2(kHall, 70, 45),
+         with(fx2(kHallReverb, 70, 45),
               {{kFilterType, kLpf12}, {kVco1Wave, kPulse}, {kVco2Level, 0}, {kVco3Wave, kPulse},
                {kVco3Semi, 12},       {kVco3Level, 4},     {kVco4Level, 0}, {kPwWidth, 5},
                {kKeyAssign, kUnison}, {kTrigger, 1},       {kPortamento, 3.5f}, {kCutoff, 6},
@@ -183,7 +163,7 @@ std::vector<FactoryProgram> build() {
                {kAmpR, 2}})},
         // Basses.
         {"Bass: Sync Punch",
-         with(with(synced(), fx1(kEq, 90, 60)),
+         with(with(synced(), fx1(kTwoBandEq, 90, 60)),
               {{kFilterType, kSr4}, {kVco1Semi, -12}, {kVco2Semi, 0},  {kVco2Tune, 60},
                {kVco3Semi, -24},    {kVco3Wave, kTriangle}, {kVco3Level, 7}, {kVco4Level, 0},
                {kFmSource, 1},      {kFmInt, 3.5f},   {kKeyAssign, kUnison}, {kCutoff, 3.5f},
@@ -213,14 +193,14 @@ std::vector<FactoryProgram> build() {
           {kFilterD, 2.5f},      {kFilterS, 0},       {kAmpD, 3.5f},    {kAmpS, 0},
           {kAmpR, 2}})},
         {"Bass: VQ40 Wobble",
-         with(with(patch(3, kSrcMg1, kToCutoff, 3.5f), fx1(kEq, 80, 60)),
+         with(with(patch(3, kSrcMg1, kToCutoff, 3.5f), fx1(kTwoBandEq, 80, 60)),
               {{kFilterType, kVq40}, {kVco1Semi, -12}, {kVco2Semi, -12}, {kVco2Tune, 10},
                {kVco3Level, 0},      {kVco4Level, 0},  {kMg1Wave, kMgTriangle}, {kMg1TempoSync, 1},
                {kMg1BaseNote, 5},    {kMg1Times, 15},  {kMg1KeySync, 1}, {kKeyAssign, kUnison},
                {kCutoff, 3.5f},      {kResonance, 6},  {kAmpR, 1}})},
         // Sync and frequency-modulation colours.
         {"Sync: Bell Pairs",
-         with(with(synced(), fx2(kHall, 85, 50)),
+         with(with(synced(), fx2(kHallReverb, 85, 50)),
               {{kFilterType, kLpf24}, {kVco1Wave, kTriangle}, {kVco2Wave, kTriangle}, {kVco2Semi, 19},
                {kVco3Wave, kTriangle}, {kVco3Semi, 12},       {kVco3Level, 6},        {kVco4Wave, kTriangle},
                {kVco4Semi, 24},       {kVco4Tune, 30},        {kVco4Level, 6},        {kCutoff, 9},
@@ -231,7 +211,7 @@ std::vector<FactoryProgram> build() {
                {kVco4Level, 0},     {kCutoff, 3},        {kAmpD, 5},      {kAmpS, 1},
                {kAmpR, 3}})},
         {"Sync: Env Sweep",
-         with(with(synced(), fx2(kRoom, 40, 40)),
+         with(with(synced(), fx2(kRoomReverb, 40, 40)),
               {{kFilterType, kSr4}, {kVco2Semi, 0},   {kVco3Level, 6}, {kVco3Semi, 12},
                {kVco4Semi, 12},     {kVco4Level, 6},  {kFmSource, 1},  {kFmInt, 6.5f},
                {kCutoff, 7},        {kResonance, 2},  {kFilterA, 0},   {kFilterD, 6.5f},
@@ -243,7 +223,7 @@ std::vector<FactoryProgram> build() {
                     {kCutoff, 8},          {kAmpR, 2},      {kMg1Freq, 3}}))},
         // Pads.
         {"Pad: PWM Strings",
-         with(with(fx1(kEnsemble, 70, 80), fx2(kHall, 90, 55)),
+         with(with(fx1(kEnsemble, 70, 80), fx2(kHallReverb, 90, 55)),
               {{kFilterType, kLpf24}, {kVco1Wave, kPwm}, {kVco2Wave, kPwm}, {kVco2Tune, 8},
                {kVco3Wave, kPwm},     {kVco3Semi, 12},  {kVco3Level, 5},   {kVco4Wave, kPwm},
                {kVco4Semi, 12},       {kVco4Tune, -8},  {kVco4Level, 5},   {kPwmSource, 1},
@@ -252,14 +232,14 @@ std::vector<FactoryProgram> build() {
                {kVolume, 6}})},
         {"Pad: Sync Choir",
          with(with(synced(), fx1(kChorus, 25, 70)),
-              with(fx2(kHall, 95, 60),
+              with(fx2(kHallReverb, 95, 60),
                    {{kFilterType, kBpf}, {kVco1Wave, kTriangle}, {kVco1Level, 4}, {kVco2Semi, 12},
                     {kVco2Level, 10},    {kVco3Wave, kTriangle}, {kVco3Level, 6}, {kVco4Semi, 7},
                     {kVco4Level, 8},     {kFmSource, 0},         {kFmInt, 1.5f},  {kMg1Freq, 1.5f},
                     {kCutoff, 5.5f},     {kResonance, 3},        {kAmpA, 6},      {kAmpS, 10},
                     {kAmpR, 6},          {kVolume, 10}}))},
         {"Pad: Warm Unison",
-         with(fx2(kHall, 80, 45),
+         with(fx2(kHallReverb, 80, 45),
               {{kFilterType, kLpf24}, {kVco3Level, 0}, {kVco4Level, 0}, {kVco2Tune, 12},
                {kTotalVoices, 48},    {kUnisonVoices, 3}, {kUnisonDetune, 5}, {kCutoff, 5},
                {kResonance, 1},       {kAmpA, 4},      {kAmpS, 10},     {kAmpR, 5.5f},
@@ -277,7 +257,7 @@ std::vector<FactoryProgram> build() {
                {kFilterD, 8},       {kFilterS, 5},      {kAmpA, 3},        {kAmpR, 6}})},
         // Brass and keys.
         {"Brass: Sync Horns",
-         with(with(synced(), fx2(kRoom, 60, 40)),
+         with(with(synced(), fx2(kRoomReverb, 60, 40)),
               {{kFilterType, kLpf24}, {kVco2Semi, 0}, {kVco2Tune, 40}, {kVco3Semi, 12},
                {kVco3Level, 4},       {kVco4Level, 0}, {kCutoff, 3},   {kEgInt, 3.5f},
                {kFilterA, 3},         {kFilterD, 5},   {kFilterS, 5},  {kAmpA, 2},
@@ -295,7 +275,7 @@ std::vector<FactoryProgram> build() {
                {kResonance, 3},     {kEgInt, 2},         {kFilterD, 3.5f},    {kFilterS, 1},
                {kAmpD, 4.5f},       {kAmpS, 1},          {kAmpR, 1},          {kVolume, 10}})},
         {"Keys: Gate Organ",
-         with(with(fx1(kChorus, 70, 50), fx2(kRoom, 55, 45)),
+         with(with(fx1(kChorus, 70, 50), fx2(kRoomReverb, 55, 45)),
               {{kFilterType, kLpf12}, {kVco1Wave, kTriangle}, {kVco2Wave, kPulse}, {kVco2Semi, 12},
                {kVco2Level, 6},       {kVco3Wave, kTriangle}, {kVco3Semi, 19},    {kVco3Level, 5},
                {kVco4Wave, kTriangle}, {kVco4Semi, 24},       {kVco4Level, 5},    {kDetune, 0},
@@ -306,13 +286,13 @@ std::vector<FactoryProgram> build() {
                {kVco2Level, 5},       {kVco3Level, 0},        {kVco4Level, 0},        {kCutoff, 7},
                {kKbdTrack, 0.5f},     {kAmpD, 6.5f},          {kAmpS, 0},             {kAmpR, 4}})},
         {"Hit: Chord Memory",
-         with(fx2(kHall, 70, 40),
+         with(fx2(kHallReverb, 70, 40),
               {{kFilterType, kSr4}, {kKeyAssign, kChordMemory}, {kVco3Level, 0}, {kVco4Level, 0},
                {kCutoff, 4},        {kResonance, 3},            {kEgInt, 3.5f}, {kFilterD, 3.5f},
                {kFilterS, 0},       {kAmpD, 5},                 {kAmpS, 0},     {kAmpR, 3}})},
         // Plucks and arpeggios.
         {"Pluck: Sync Harp",
-         with(with(synced(), fx2(kHall, 75, 45)),
+         with(with(synced(), fx2(kHallReverb, 75, 45)),
               {{kFilterType, kLpf24}, {kVco1Wave, kTriangle}, {kVco2Semi, 12}, {kVco3Level, 0},
                {kVco4Level, 0},       {kFmSource, 1},         {kFmInt, 2},     {kCutoff, 5},
                {kEgInt, 3},           {kFilterD, 3},          {kFilterS, 0},   {kAmpD, 4.5f},
@@ -325,7 +305,7 @@ std::vector<FactoryProgram> build() {
                {kResonance, 4},      {kEgInt, 3.5f},   {kFilterD, 2.5f}, {kFilterS, 0},
                {kAmpD, 4},           {kAmpS, 0},       {kAmpR, 2},       {kVolume, 10}})},
         {"Arp: Full Blips",
-         with(with(with(fx1(kGateReverb, 40, 40), fx2(kGrain, 60, 40)), arpSpeed("1/32")),
+         with(with(with(fx1(kGateReverb, 40, 40), fx2(kGrainShift, 60, 40)), arpSpeed("1/32")),
               {{kFilterType, kBpf}, {kVco1Wave, kPulse}, {kVco2Level, 0}, {kVco3Level, 0},
                {kVco4Level, 0},     {kArpSwitch, 1},     {kArpMode, kUpDown}, {kArpRange, kFullRange},
                {kCutoff, 6.5f},     {kResonance, 5},     {kAmpD, 3},
@@ -345,7 +325,7 @@ std::vector<FactoryProgram> build() {
         // Effects and motion.
         {"FX: Noise Sweep",
          // No pitch to bend: the wheel's MG 1 moves the filter instead.
-         with(with(with(patch(2, kSrcMg1Wheel, kToCutoff, 4), patch(3, kSrcMg1, kToCutoff, 6)), fx1(kHall, 100, 70)),
+         with(with(with(patch(2, kSrcMg1Wheel, kToCutoff, 4), patch(3, kSrcMg1, kToCutoff, 6)), fx1(kHallReverb, 100, 70)),
               {{kFilterType, kVq40}, {kVco1Level, 0}, {kVco2Level, 0}, {kVco3Level, 0},
                {kVco4Level, 0},      {kNoise, 9},     {kMg1Wave, kMgSawDown}, {kMg1Freq, 2},
                {kCutoff, 5},         {kResonance, 7}, {kAmpA, 2},     {kAmpR, 5}})},

@@ -13,11 +13,11 @@
 #include "JaspinFactoryPrograms.h"
 #include "JaspinMacroTable.h"
 #include "JaspinProgramLevels.h"
-#include "plugin/ControlChangeMap.h"
 
 using velmar::sorvik::plugin::jaspin::JaspinParameterTables;
 
 int main(int argc, char** argv) {
+    namespace tools = velmar::sorvik::tools;
     if (argc != 2) {
         std::fprintf(stderr, "usage: JaspinResources <Resources folder>\n");
         return 2;
@@ -34,20 +34,11 @@ int main(int argc, char** argv) {
         [](int flat) { return JaspinParameterTables::ProgRow(flat); });
     // Bend, the wheel (CC 1) and the damper (CC 64) onto the performance rows, the volumes
     // (CC 7, 11), portamento (CC 5) and the sound controllers (70-75, 79) onto the panel's.
-    spec.controllers = {
-        {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
-        {1, "Mod Wheel"},
-        {64, "Damper"},
-        {7, "Level"},
-        {11, "Master Volume"},
-        {5, "Glide"},
-        {70, "Sustain"},
-        {71, "Peak"},
-        {72, "Release"},
-        {73, "Attack"},
-        {74, "Cutoff"},
-        {75, "Decay"},
-        {79, "Env Amt"},
-    };
+    spec.controllers = tools::joinControllers({
+        tools::performanceControllers("Level"),
+        {{5, "Glide"}},
+        tools::soundControllers("Peak"),
+        {{79, "Env Amt"}},
+    });
     return velmar::sorvik::tools::writeFamilyResources(argv[1], spec) ? 0 : 1;
 }

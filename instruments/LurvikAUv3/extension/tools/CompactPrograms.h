@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "EffectMenus.h"
 #include "FamilyProgramRows.h"
 #include "FamilyResources.h"
 
@@ -32,29 +33,8 @@ enum CompactRow : int {
 };
 
 // Effect types in the slots' menu, and the effect parameters after the type.
-enum FxSlot : int { kFx1Type = 109, kFx2Type = 126 };
-enum FxType : int {
-    kNoFx = 0,
-    kReverb = 1,
-    kBpmDelay = 2,
-    kCompressor = 3,
-    kFxHpf = 4,
-    kFxBpf = 5,
-    kFxLpf = 6,
-    kGrain = 7,
-    kGrain2 = 8,
-    kDecimator = 9,
-    kChorus = 10,
-    kFlanger = 11,
-    kPhaser = 12,
-    kModDelay = 13,
-    kRoom = 14,
-    kTremolo = 15,
-    kTwoBandEq = 16,
-    kDrive = 17,
-    kHall = 18,
-    kStereoDist = 19,
-};
+using enum velmar::sorvik::tools::wide_slot::Slot;
+using enum velmar::sorvik::tools::wide_slot::Effect;
 
 enum Waveform : int { kTriangle = 0, kSaw = 1, kPwm = 2, kPulse = 3 };
 enum FilterType : int { kLpf12 = 0, kLpf24 = 1, kHpf = 2, kBpf = 3, kSr4 = 4, kVq40 = 5 };

@@ -192,11 +192,8 @@ int main(int argc, char** argv) {
     instrument.table = norrowMacroTable();
     // The bend spans two semitones; the pads play one-shot.
     instrument.fixedEngine = {{kBendRange, float(2 + 24) / 48.0f}};
-    instrument.ccMap = {
-        {"cc_map", {{"1", kFxEdit1}, {"2", kFxEdit2}, {"7", kVolume}, {"11", kVolume}, {"74", kFxEdit2}}},
-        {"pitch_bend", norrow_resources::kPitchBend}};
-    for (int p = 0; p < kParts; ++p)
-        instrument.blacklist.push_back(kPartSlots * p);
+    instrument.ccMap = padControllerMap(kFxEdit1, kFxEdit2, kVolume, norrow_resources::kPitchBend);
+    instrument.blacklist = sampleRows(kParts, kPartSlots);
 
     // Init: every pad through the high-pass filter, open at its lowest cutoff, so the mod
     // wheel (effect edit 1) sweeps the kit thinner.

@@ -193,11 +193,8 @@ int main(int argc, char** argv) {
     instrument.fixedEngine = {{kBendRange, float(2 + 24) / 48.0f}};
     for (int p = 0; p < kParts; ++p)
         instrument.fixedEngine.emplace_back(partParameter(p, kRelease), 20.0f / 5000.0f);
-    instrument.ccMap = {
-        {"cc_map", {{"1", kFxEdit1}, {"2", kFxEdit2}, {"7", kMaster}, {"11", kMaster}, {"74", kFxEdit2}}},
-        {"pitch_bend", obrim_resources::kPitchBend}};
-    for (int p = 0; p < kParts; ++p)
-        instrument.blacklist.push_back(kPartSlots * p);
+    instrument.ccMap = padControllerMap(kFxEdit1, kFxEdit2, kMaster, obrim_resources::kPitchBend);
+    instrument.blacklist = sampleRows(kParts, kPartSlots);
 
     // Init: every pad through the high-pass filter, open at its lowest cutoff, so the mod
     // wheel (effect edit 1) sweeps the kit thinner.

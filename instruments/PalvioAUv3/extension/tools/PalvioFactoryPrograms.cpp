@@ -1,5 +1,6 @@
 #include "PalvioFactoryPrograms.h"
 
+#include "EffectMenus.h"
 #include "FamilyProgramRows.h"
 #include "FamilySettings.h"
 
@@ -13,28 +14,7 @@ namespace {
 using enum velmar::sorvik::tools::FamilyRow;
 
 // The effect slot ids used below.
-enum Slot : int {
-    kEnsemble = 3,
-    kChorus = 4,
-    kPhaser = 5,
-    kTremolo = 6,
-    kAutoPan = 7,
-    kPump = 8,
-    kSlicer = 9,
-    kRingMod = 10,
-    kGrainShift = 11,
-    kShortDelay = 12,
-    kBpmDelay = 13,
-    kRoomReverb = 14,
-    kHallReverb = 15,
-    kGateReverb = 16,
-    kCompressor = 17,
-    kDistortion = 20,
-    kTubeDrive = 21,
-    kDecimator = 22,
-    kCombFilter = 28,
-    kTalkMod = 29,
-};
+using enum velmar::sorvik::tools::edit_slot::Effect;
 // Choices of the list rows used below.
 enum : int { kTriangle = 0, kSaw = 1, kPwm = 2, kPulse = 3, kPcm = 4 };
 enum : int { kLpf12 = 0, kLpf24 = 1, kHpf = 2, kBpf = 3, kSr4 = 4, kVq40 = 5 };

@@ -8,9 +8,9 @@
 #include "PendroFactoryPrograms.h"
 #include "PendroMacroTable.h"
 #include "PendroProgramLevels.h"
-#include "plugin/ControlChangeMap.h"
 
 int main(int argc, char** argv) {
+    namespace tools = velmar::sorvik::tools;
     compact_resources::CompactResources resources;
     resources.generatorName = "PendroResources";
     resources.instrumentName = pendro_extension::kInstrumentName;
@@ -23,23 +23,12 @@ int main(int argc, char** argv) {
     // (CC 7, 11), CC 5 the glide, the sound controllers as the instrument's own controller
     // map sends them (70 sustain, 71 resonance, 72 release, 73 attack, 74 cutoff, 75 decay,
     // 79 the filter envelope's amount), 76 the motion rate and 77 the unison spread.
-    resources.controllers = {
-        {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
-        {1, "Mod Wheel"},
-        {64, "Damper"},
-        {7, "Volume"},
-        {11, "Master Volume"},
-        {5, "Glide"},
-        {70, "Sustain"},
-        {71, "Resonance"},
-        {72, "Release"},
-        {73, "Attack"},
-        {74, "Cutoff"},
-        {75, "Decay"},
-        {76, "Motion Rate"},
-        {77, "Spread"},
-        {79, "Filter EG Int"},
-    };
+    resources.controllers = tools::joinControllers({
+        tools::performanceControllers(),
+        {{5, "Glide"}},
+        tools::soundControllers(),
+        {{76, "Motion Rate"}, {77, "Spread"}, {79, "Filter EG Int"}},
+    });
     return compact_resources::compactMain<velmar::sorvik::plugin::pendro::PendroVst>(argc, argv,
                                                                                      std::move(resources));
 }

@@ -8,9 +8,9 @@
 #include "RilletFactoryPrograms.h"
 #include "RilletMacroTable.h"
 #include "RilletProgramLevels.h"
-#include "plugin/ControlChangeMap.h"
 
 int main(int argc, char** argv) {
+    namespace tools = velmar::sorvik::tools;
     compact_resources::CompactResources resources;
     resources.generatorName = "RilletResources";
     resources.instrumentName = rillet_extension::kInstrumentName;
@@ -24,24 +24,12 @@ int main(int argc, char** argv) {
     // instrument's own controller map sends them (70 sustain, 71 resonance, 72 release, 73
     // attack, 74 cutoff, 75 decay, 79 the filter envelope's amount), 76 the crush, 77 the
     // wobble's amount and 78 the cross-modulation depth.
-    resources.controllers = {
-        {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
-        {1, "Mod Wheel"},
-        {64, "Damper"},
-        {7, "Volume"},
-        {11, "Master Volume"},
-        {5, "Glide"},
-        {70, "Sustain"},
-        {71, "Resonance"},
-        {72, "Release"},
-        {73, "Attack"},
-        {74, "Cutoff"},
-        {75, "Decay"},
-        {76, "Crush"},
-        {77, "Wobble"},
-        {78, "Depth"},
-        {79, "Filter EG Int"},
-    };
+    resources.controllers = tools::joinControllers({
+        tools::performanceControllers(),
+        {{5, "Glide"}},
+        tools::soundControllers(),
+        {{76, "Crush"}, {77, "Wobble"}, {78, "Depth"}, {79, "Filter EG Int"}},
+    });
     return compact_resources::compactMain<velmar::sorvik::plugin::rillet::RilletVst>(argc, argv,
                                                                                      std::move(resources));
 }

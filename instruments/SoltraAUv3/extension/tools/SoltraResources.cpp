@@ -15,7 +15,6 @@
 #include "SoltraFactoryPrograms.h"
 #include "SoltraMacroTable.h"
 #include "SoltraProgramLevels.h"
-#include "plugin/ControlChangeMap.h"
 
 using namespace velmar::sorvik::tools;
 
@@ -35,21 +34,11 @@ int main(int argc, char** argv) {
     // (CC 7, 11), and the sound controllers onto the panel's controls: portamento (5),
     // sustain, resonance, release, attack, cutoff and decay (70-75), the filter envelope
     // amount (79), and the pan (10).
-    generator.controllers = {
-        {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
-        {1, "Mod Wheel"},
-        {64, "Damper"},
-        {7, "Volume"},
-        {11, "Master Volume"},
-        {5, "Portamento"},
-        {10, "Pan"},
-        {70, "Sustain"},
-        {71, "Resonance"},
-        {72, "Release"},
-        {73, "Attack"},
-        {74, "Cutoff"},
-        {75, "Decay"},
-        {79, "Filter EG Int"},
-    };
+    generator.controllers = joinControllers({
+        performanceControllers(),
+        {{5, "Portamento"}, {10, "Pan"}},
+        soundControllers(),
+        {{79, "Filter EG Int"}},
+    });
     return familyResourcesMain<velmar::sorvik::plugin::soltra::SoltraVst>(argc, argv, std::move(generator));
 }

@@ -1,5 +1,6 @@
 #include "VarnelFactoryPrograms.h"
 
+#include "EffectMenus.h"
 #include "FamilyProgramRows.h"
 
 namespace varnel_resources {
@@ -12,22 +13,8 @@ namespace {
 // Program rows, by name.
 using enum velmar::sorvik::tools::FamilyRow;
 
-enum Fx : int { kFx1Type = 109, kFx2Type = 126 };
-enum FxType : int {
-    kReverb = 1,
-    kBpmDelay = 2,
-    kCompressor = 3,
-    kGrain = 7,
-    kChorus = 10,
-    kFlanger = 11,
-    kPhaser = 12,
-    kModDelay = 13,
-    kRoom = 14,
-    kTremolo = 15,
-    kDrive = 17,
-    kHall = 18,
-    kStereoDist = 19,
-};
+using enum velmar::sorvik::tools::wide_slot::Slot;
+using enum velmar::sorvik::tools::wide_slot::Effect;
 enum : int { kTriangle = 0, kSaw = 1, kPwm = 2, kPulse = 3 };
 enum : int { kLpf12 = 0, kLpf24 = 1, kHpf = 2, kBpf = 3, kSr4 = 4, kVq40 = 5 };
 enum : int { kChord = 0, kUnison = 1, kOriginalPoly = 2, kPoly = 3 };

@@ -14,7 +14,6 @@
 #include "VarnelFactoryPrograms.h"
 #include "VarnelMacroTable.h"
 #include "VarnelProgramLevels.h"
-#include "plugin/ControlChangeMap.h"
 
 using namespace velmar::sorvik::tools;
 
@@ -32,17 +31,9 @@ int main(int argc, char** argv) {
     };
     // Bend, the wheel (CC 1) and the damper (CC 64) onto the performance rows, the volumes
     // (CC 7, 11) and the filter's cutoff (CC 74) and resonance (CC 71).
-    generator.controllers = {
-        {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
-        {1, "Mod Wheel"},
-        {64, "Damper"},
-        {7, "Volume"},
-        {11, "Master Volume"},
-        {74, "Cutoff"},
-        {71, "Resonance"},
-        {73, "Attack"},
-        {72, "Release"},
-        {5, "Portamento"},
-    };
+    generator.controllers = joinControllers({
+        performanceControllers(),
+        {{74, "Cutoff"}, {71, "Resonance"}, {73, "Attack"}, {72, "Release"}, {5, "Portamento"}},
+    });
     return familyResourcesMain<velmar::quenrel::VASmoothPitchVst>(argc, argv, std::move(generator));
 }

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "EffectMenus.h"
 #include "FamilyProgramRows.h"
 
 namespace wenlo_resources {
@@ -23,28 +24,8 @@ enum Row : int {
     kLevelCurve = 103,
 };
 
-enum Fx : int { kFx1Type = 109, kFx2Type = 126 };
-enum FxType : int {
-    kReverb = 1,
-    kBpmDelay = 2,
-    kCompressor = 3,
-    kFxHpf = 4,
-    kFxBpf = 5,
-    kFxLpf = 6,
-    kGrain = 7,
-    kGrain2 = 8,
-    kDecimator = 9,
-    kChorus = 10,
-    kFlanger = 11,
-    kPhaser = 12,
-    kModDelay = 13,
-    kRoom = 14,
-    kTremolo = 15,
-    kEq = 16,
-    kDrive = 17,
-    kHall = 18,
-    kStereoDist = 19,
-};
+using enum velmar::sorvik::tools::wide_slot::Slot;
+using enum velmar::sorvik::tools::wide_slot::Effect;
 enum : int { kTriangle = 0, kSaw = 1, kPwm = 2, kPulse = 3, kSine = 4 };
 enum : int { kLpf12 = 0, kLpf24 = 1, kHpf = 2, kBpf = 3, kSr4 = 4, kVq40 = 5 };
 enum : int { kUnison = 1, kOriginalPoly = 2 };
@@ -179,7 +160,7 @@ std::vector<FactoryProgram> build() {
                                      amp(0, 4, 0, 3),
                                      patch(5, kVcaEg, kToVco2Level, 3),
                                      patch(6, kVelocity, kToVcaGain, 3),
-                                     fx(kEq, kRoom)})},
+                                     fx(kTwoBandEq, kRoom)})},
         {"Keys: Clav Funk", join({vpm(),
                                   pair(1, kPwm, 10, 0, kSine, 3, 1.5f),
                                   silentPair2(),
@@ -393,7 +374,7 @@ std::vector<FactoryProgram> build() {
                                   filter(kHpf, 4, 2),
                                   amp(0, 4.5f, 0, 4.5f),
                                   {{kVolume, 9}},
-                                  fx(kRoom, kEq)})},
+                                  fx(kRoom, kTwoBandEq)})},
         {"Perc: Wood Block", join({vpm(),
                                    pair(1, kTriangle, 10, 12, kSine, 3, 1.5f),
                                    silentPair2(),

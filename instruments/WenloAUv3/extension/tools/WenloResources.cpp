@@ -15,7 +15,6 @@
 #include "WenloFactoryPrograms.h"
 #include "WenloMacroTable.h"
 #include "WenloProgramLevels.h"
-#include "plugin/ControlChangeMap.h"
 
 using velmar::sorvik::plugin::hespa::HespaParameterTables;
 using namespace velmar::sorvik::tools;
@@ -49,26 +48,17 @@ int main(int argc, char** argv) {
     // (CC 7, 11), the filter and envelope sound controllers (70-75, 79), vibrato rate and
     // depth (76, 77), portamento (5) and the VPM pairs' depths and harmonics on the
     // general-purpose controllers (16-19).
-    generator.controllers = {
-        {velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
-        {1, "Mod Wheel"},
-        {64, "Damper"},
-        {7, "Volume"},
-        {11, "Master Volume"},
-        {5, "Portamento"},
-        {70, "Sustain"},
-        {71, "Resonance"},
-        {72, "Release"},
-        {73, "Attack"},
-        {74, "Cutoff"},
-        {75, "Decay"},
-        {76, "MG1 Rate"},
-        {77, "Vibrato"},
-        {79, "Filter EG Int"},
-        {16, "Mod1 Depth"},
-        {17, "Mod2 Depth"},
-        {18, "Mod1 Harmonic"},
-        {19, "Mod2 Harmonic"},
-    };
+    generator.controllers = joinControllers({
+        performanceControllers(),
+        {{5, "Portamento"}},
+        soundControllers(),
+        {{76, "MG1 Rate"},
+         {77, "Vibrato"},
+         {79, "Filter EG Int"},
+         {16, "Mod1 Depth"},
+         {17, "Mod2 Depth"},
+         {18, "Mod1 Harmonic"},
+         {19, "Mod2 Harmonic"}},
+    });
     return familyResourcesMain<velmar::sorvik::plugin::wenlo::WenloVst>(argc, argv, std::move(generator));
 }

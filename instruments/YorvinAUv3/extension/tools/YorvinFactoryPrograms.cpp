@@ -5,86 +5,30 @@
 #include <cstdlib>
 #include <utility>
 
-#include "FamilyProgramRows.h"
+#include "PcmSynthPrograms.h"
 #include "ToneSlot.h"
 
 namespace yorvin_resources {
 
 namespace {
 
-using enum velmar::sorvik::tools::FamilyRow;
+using namespace velmar::sorvik::tools::pcm_synth;
 
 enum Row : int {
-    kFineTune = 0,
-    kTranspose = 18,
     kMg1Wave_ = 43,
     kMg1KeySync = 45,
     kMg2Wave_ = 49,
-    kArpRangeRow = 60,
-    kArpModeRow = 61,
-    kPatch5Src = 68,
-    kPatch6Src = 69,
-    kPatch5Dest = 76,
-    kPatch6Dest = 77,
-    kPatch5Int = 84,
-    kPatch6Int = 85,
     kJumpSrc = 71, // virtual patch 8: the panel's jump
     kJumpDest = 79,
     kJumpHeight = 87,
-    kMasterVolume = 96,
-    kLevelCurve = 103,
-    kPitchBendRow = 105,
-    kWheelRow = 106,
-    kDamperRow = 108,
 };
-// Effect slots: type (slot id), switch, two edit values (0..127).
-enum Fx : int { kFx1Type = 109, kFx1On = 110, kFx1A = 111, kFx1B = 112, kFx2Type = 113, kFx2On = 114, kFx2A = 115, kFx2B = 116 };
-enum FxType : int {
-    kBypass = 0,
-    kEnsemble = 3,
-    kChorus = 4,
-    kPhaser = 5,
-    kTremolo = 6,
-    kAutoPan = 7,
-    kShortDelay = 12,
-    kBpmDelay = 13,
-    kRoom = 14,
-    kHall = 15,
-    kCompressor = 17,
-    kDistortion = 20,
-    kTubeDrive = 21,
-    kTwoBandEq = 23,
-    kGateReverb = 16,
-    kDecimator = 22,
-};
-enum : int { kUnison = 1, kPoly = 3 };
-// Patch sources and destinations ("VPatch n Source" / "Dest" choices).
-enum : int { kSrcVelocity = 1, kSrcModWheel = 8, kSrcModEnv = 14, kSrcLfo1 = 88, kSrcLfo2 = 124, kSrcLfo1Wheel = 96 };
-enum : int { kToPitch = 1, kToLevel = 7, kToAmpDecay = 27, kToLfo1Speed = 31 };
+// The modulation envelope as a patch source.
+enum : int { kSrcModEnv = 14 };
 enum : int { kArpUpDown = 0, kArpDown = 1, kArpUp = 2 };
 
 std::vector<Setting> with(std::vector<Setting> settings, const std::vector<Setting>& more) {
     settings.insert(settings.end(), more.begin(), more.end());
     return settings;
-}
-
-// Effect slot s (1 or 2) with a type and its two edit values.
-std::vector<Setting> fx(int slot, int type, float a, float b) {
-    const int base = slot == 1 ? kFx1Type : kFx2Type;
-    return {{base, float(type)}, {base + 1, type == kBypass ? 0.0f : 1.0f}, {base + 2, a}, {base + 3, b}};
-}
-
-// Amplifier envelope in the rows' 0..10 units.
-std::vector<Setting> amp(float a, float d, float s, float r) {
-    return {{kAmpA, a}, {kAmpD, d}, {kAmpS, s}, {kAmpR, r}};
-}
-
-// LFO 1 on the level (tremolo) and on the pitch (vibrato), at a speed (0..10).
-std::vector<Setting> tremolo(float speed, float depth) {
-    return {{kMg1Freq, speed}, {kPatch5Src, kSrcLfo1}, {kPatch5Dest, kToLevel}, {kPatch5Int, depth}};
-}
-std::vector<Setting> vibrato(float speed, float depth) {
-    return {{kMg1Freq, speed}, {kPatch6Src, kSrcLfo1}, {kPatch6Dest, kToPitch}, {kPatch6Int, depth}};
 }
 
 // The panel's jump: the modulation envelope sweeps the pitch from `height` (the patch
@@ -204,41 +148,41 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
 
     std::vector<FactoryProgram> programs = {
         // Pianos.
-        {"Piano: Concert Grand", sound("Grand", fxs({amp(0, 6.4f, 0, 3.6f), {{kMasterVolume, 7.5f}}, fx(2, kHall, 40, 70)}))},
-        {"Piano: Bright Stage", sound("BrtPiano", fxs({amp(0, 6.0f, 0, 3.2f), fx(2, kRoom, 50, 60)}))},
+        {"Piano: Concert Grand", sound("Grand", fxs({amp(0, 6.4f, 0, 3.6f), {{kMasterVolume, 7.5f}}, fx(2, kHallReverb, 40, 70)}))},
+        {"Piano: Bright Stage", sound("BrtPiano", fxs({amp(0, 6.0f, 0, 3.2f), fx(2, kRoomReverb, 50, 60)}))},
         {"Piano: Honky Tonk", sound("BrtPiano", fxs({amp(0, 5.6f, 0, 3.0f), {{kUnisonVoices, 2}, {kUnisonDetune, 1.2f}, {kTotalVoices, 64}, {kMasterVolume, 5.5f}},
-                                                  fx(2, kRoom, 40, 40)}))},
+                                                  fx(2, kRoomReverb, 40, 40)}))},
         {"Piano: Soft Felt", sound("Grand", fxs({amp(0.8f, 5.8f, 0, 4.2f), {{kLevelCurve, 0}, {kMasterVolume, 6.5f}},
-                                                fx(1, kTwoBandEq, 30, 90), fx(2, kHall, 70, 90)}))},
+                                                fx(1, kTwoBandEq, 30, 90), fx(2, kHallReverb, 70, 90)}))},
         // Electric pianos.
         {"EPiano: Tine Tremolo", sound("EPiano", fxs({amp(0, 6.2f, 0, 3.4f), {{kVco1Level, 7.5f}}, tremolo(3.2f, 2.5f),
-                                                     fx(2, kRoom, 40, 50)}))},
-        {"EPiano: Chorus Tine", sound("EPiano", fxs({amp(0, 6.0f, 1.5f, 3.2f), fx(1, kChorus, 70, 60), fx(2, kHall, 30, 50)}))},
+                                                     fx(2, kRoomReverb, 40, 50)}))},
+        {"EPiano: Chorus Tine", sound("EPiano", fxs({amp(0, 6.0f, 1.5f, 3.2f), fx(1, kChorus, 70, 60), fx(2, kHallReverb, 30, 50)}))},
         {"EPiano: FM Bell Keys", sound("FM EP", fxs({amp(0, 6.1f, 0, 3.3f), {{kMasterVolume, 7.5f}}, fx(1, kChorus, 60, 50), fx(2, kShortDelay, 50, 40)}))},
-        {"EPiano: Phased Pad Keys", sound("FM EP", fxs({amp(2.5f, 6.4f, 4, 4.5f), {{kMasterVolume, 7.5f}}, fx(1, kHall, 60, 80), fx(2, kPhaser, 90, 90)}))},
+        {"EPiano: Phased Pad Keys", sound("FM EP", fxs({amp(2.5f, 6.4f, 4, 4.5f), {{kMasterVolume, 7.5f}}, fx(1, kHallReverb, 60, 80), fx(2, kPhaser, 90, 90)}))},
         // Organs.
         {"Organ: Jazz Drawbars", sound("Organ", fxs({amp(0, 0, 10, 1.2f), {{kMasterVolume, 5}}, vibrato(3.3f, 0.04f), fx(1, kChorus, 80, 50)}))},
         {"Organ: Percussive", sound("PercOrg", fxs({amp(0, 0, 10, 1.2f), {{kMasterVolume, 5}}, fx(1, kTwoBandEq, 64, 76), fx(2, kTubeDrive, 40, 60)}))},
         {"Organ: Rock Full", sound("FullOrg", fxs({amp(0, 0, 10, 1.5f), {{kVcoGain, 4}}, tremolo(6.0f, 1.2f), fx(2, kDistortion, 50, 70)}))},
-        {"Organ: Church Pipes", sound("PipeOrg", fxs({amp(1.5f, 0, 10, 4.5f), {{kMasterVolume, 5}}, fx(2, kHall, 100, 110)}))},
+        {"Organ: Church Pipes", sound("PipeOrg", fxs({amp(1.5f, 0, 10, 4.5f), {{kMasterVolume, 5}}, fx(2, kHallReverb, 100, 110)}))},
         // Strings and pads.
-        {"Strings: Ensemble", sound("Strings", fxs({amp(4.2f, 5, 10, 4.6f), fx(1, kEnsemble, 80, 70), fx(2, kHall, 60, 80)}))},
-        {"Strings: Slow Section", sound("Strings", fxs({amp(5.6f, 5, 10, 5.6f), {{kTranspose, -12}, {kMasterVolume, 8}}, fx(2, kHall, 90, 100)}))},
-        {"Strings: Pizzicato", sound("Strings", fxs({amp(0, 3.2f, 0, 2.6f), fx(2, kRoom, 50, 60)}))},
+        {"Strings: Ensemble", sound("Strings", fxs({amp(4.2f, 5, 10, 4.6f), fx(1, kEnsemble, 80, 70), fx(2, kHallReverb, 60, 80)}))},
+        {"Strings: Slow Section", sound("Strings", fxs({amp(5.6f, 5, 10, 5.6f), {{kTranspose, -12}, {kMasterVolume, 8}}, fx(2, kHallReverb, 90, 100)}))},
+        {"Strings: Pizzicato", sound("Strings", fxs({amp(0, 3.2f, 0, 2.6f), fx(2, kRoomReverb, 50, 60)}))},
         {"Pad: Warm Analog", sound("WarmPad", fxs({amp(5.0f, 5, 10, 5.8f), vibrato(2.2f, 0.02f), fx(1, kChorus, 60, 80),
-                                                  fx(2, kHall, 80, 90)}))},
+                                                  fx(2, kHallReverb, 80, 90)}))},
         {"Pad: Swell and Sweep", sound("WarmPad", fxs({amp(6.2f, 7, 6, 6.4f), {{kFilterA, 6.0f}, {kFilterS, 10}, {kMasterVolume, 8.5f}},
                                                       {{kPatch5Src, kSrcModEnv}, {kPatch5Dest, kToLfo1Speed}, {kPatch5Int, 4}},
-                                                      tremolo(1.0f, 1.5f), fx(1, kHall, 90, 100), fx(2, kPhaser, 40, 100)}))},
+                                                      tremolo(1.0f, 1.5f), fx(1, kHallReverb, 90, 100), fx(2, kPhaser, 40, 100)}))},
         // Choirs.
-        {"Choir: Aah Voices", sound("Choir", fxs({amp(4.4f, 5, 10, 5.0f), fx(1, kEnsemble, 50, 50), fx(2, kHall, 80, 100)}))},
-        {"Choir: Ooh Chamber", sound("Voices", fxs({amp(4.0f, 5, 10, 4.6f), vibrato(2.6f, 0.03f), fx(2, kHall, 60, 80)}))},
-        {"Choir: Cathedral", sound("Choir", fxs({amp(5.2f, 5, 10, 6.0f), {{kTranspose, -12}, {kMasterVolume, 7.5f}}, fx(2, kHall, 120, 120)}))},
+        {"Choir: Aah Voices", sound("Choir", fxs({amp(4.4f, 5, 10, 5.0f), fx(1, kEnsemble, 50, 50), fx(2, kHallReverb, 80, 100)}))},
+        {"Choir: Ooh Chamber", sound("Voices", fxs({amp(4.0f, 5, 10, 4.6f), vibrato(2.6f, 0.03f), fx(2, kHallReverb, 60, 80)}))},
+        {"Choir: Cathedral", sound("Choir", fxs({amp(5.2f, 5, 10, 6.0f), {{kTranspose, -12}, {kMasterVolume, 7.5f}}, fx(2, kHallReverb, 120, 120)}))},
         // Bells and mallets.
-        {"Bell: Tubular", sound("Bell", fxs({amp(0, 7.6f, 0, 5.8f), fx(2, kHall, 70, 90)}))},
-        {"Bell: Glockenspiel", sound("Glocken", fxs({amp(0, 6.2f, 0, 4.8f), {{kTranspose, 12}}, fx(2, kRoom, 50, 60)}))},
-        {"Mallet: Marimba", sound("Marimba", fxs({amp(0, 4.6f, 0, 3.6f), fx(2, kRoom, 40, 50)}))},
-        {"Mallet: Vibraphone", sound("Vibes", fxs({amp(0, 6.6f, 0, 4.6f), tremolo(3.8f, 2.0f), {{kVco1Level, 8}}, fx(2, kHall, 40, 60)}))},
+        {"Bell: Tubular", sound("Bell", fxs({amp(0, 7.6f, 0, 5.8f), fx(2, kHallReverb, 70, 90)}))},
+        {"Bell: Glockenspiel", sound("Glocken", fxs({amp(0, 6.2f, 0, 4.8f), {{kTranspose, 12}}, fx(2, kRoomReverb, 50, 60)}))},
+        {"Mallet: Marimba", sound("Marimba", fxs({amp(0, 4.6f, 0, 3.6f), fx(2, kRoomReverb, 40, 50)}))},
+        {"Mallet: Vibraphone", sound("Vibes", fxs({amp(0, 6.6f, 0, 4.6f), tremolo(3.8f, 2.0f), {{kVco1Level, 8}}, fx(2, kHallReverb, 40, 60)}))},
         // Basses.
         {"Bass: Finger", sound("FingBass", fxs({amp(0, 5.2f, 3, 2.0f), {{kTotalVoices, 8}, {kMasterVolume, 7.5f}}}))},
         {"Bass: Synth Mono", sound("SynBass", fxs({amp(0, 4.4f, 6, 1.6f), {{kKeyAssign, kUnison}, {kTrigger, 1}, {kMasterVolume, 7.5f}},
@@ -246,30 +190,30 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
         {"Bass: Saw Unison", sound("Saw", fxs({amp(0, 4.0f, 7, 1.8f), {{kTranspose, -12}, {kUnisonVoices, 3}, {kUnisonDetune, 1.5f},
                                                                       {kTotalVoices, 24}, {kVcoGain, 2}}}))},
         // Plucked strings.
-        {"Pluck: Nylon Guitar", sound("Guitar", fxs({amp(0, 5.8f, 0, 3.2f), {{kMasterVolume, 5.5f}}, fx(1, kChorus, 30, 40), fx(2, kRoom, 50, 60)}))},
-        {"Pluck: Concert Harp", sound("Harp", fxs({amp(0, 6.4f, 0, 4.4f), fx(2, kHall, 70, 90)}))},
+        {"Pluck: Nylon Guitar", sound("Guitar", fxs({amp(0, 5.8f, 0, 3.2f), {{kMasterVolume, 5.5f}}, fx(1, kChorus, 30, 40), fx(2, kRoomReverb, 50, 60)}))},
+        {"Pluck: Concert Harp", sound("Harp", fxs({amp(0, 6.4f, 0, 4.4f), fx(2, kHallReverb, 70, 90)}))},
         {"Pluck: Arpeggio Harp", sound("Harp", fxs({amp(0, 5.0f, 0, 3.4f), {{kArpSwitch, 1}, {kArpRangeRow, 2}, {kArpModeRow, 0}, {kMg2Freq, 4.6f}},
                                                    fx(2, kBpmDelay, 60, 60)}))},
         // Brass and winds.
-        {"Brass: Section", sound("Brass", fxs({amp(2.4f, 5, 8.5f, 3.0f), vibrato(3.0f, 0.02f), fx(2, kRoom, 50, 60)}))},
-        {"Brass: Stabs", sound("Brass", fxs({amp(0.8f, 3.8f, 0, 2.2f), {{kVcoGain, 3}, {kMasterVolume, 5}}, fx(2, kRoom, 40, 40)}))},
-        {"Wind: Flute", sound("Flute", fxs({amp(2.8f, 5, 10, 3.0f), vibrato(3.4f, 0.03f), fx(2, kHall, 50, 70)}))},
+        {"Brass: Section", sound("Brass", fxs({amp(2.4f, 5, 8.5f, 3.0f), vibrato(3.0f, 0.02f), fx(2, kRoomReverb, 50, 60)}))},
+        {"Brass: Stabs", sound("Brass", fxs({amp(0.8f, 3.8f, 0, 2.2f), {{kVcoGain, 3}, {kMasterVolume, 5}}, fx(2, kRoomReverb, 40, 40)}))},
+        {"Wind: Flute", sound("Flute", fxs({amp(2.8f, 5, 10, 3.0f), vibrato(3.4f, 0.03f), fx(2, kHallReverb, 50, 70)}))},
         // Leads and waveforms.
         {"Lead: Square Mono", sound("Square", fxs({amp(0, 5, 10, 2.0f), {{kKeyAssign, kUnison}, {kTrigger, 1}, {kMasterVolume, 7}},
                                                    vibrato(3.4f, 0.03f), fx(2, kShortDelay, 60, 50)}))},
         {"Lead: Detuned Saws", sound("Saw", fxs({amp(0, 5, 10, 2.4f), {{kUnisonVoices, 4}, {kUnisonDetune, 2}, {kTotalVoices, 32},
                                                                       {kMasterVolume, 4.5f}},
                                                   fx(1, kChorus, 60, 60), fx(2, kBpmDelay, 50, 50)}))},
-        {"Lead: Pure Sine", sound("Sine", fxs({amp(0.5f, 5, 10, 2.6f), {{kMasterVolume, 6}}, fx(2, kHall, 40, 60)}))},
+        {"Lead: Pure Sine", sound("Sine", fxs({amp(0.5f, 5, 10, 2.6f), {{kMasterVolume, 6}}, fx(2, kHallReverb, 40, 60)}))},
         // Drums and effects.
         // No pitch to bend or vibrato: the wheel damps the kit (a shorter decay).
         {"Drums: Standard Kit", sound("Drums", fxs({amp(0, 8, 0, 8), {{kBendRange, 0}, {kMasterVolume, 8}},
                                                    {{kWheelSrc, kSrcModWheel},
                                                     {kWheelDest, kToAmpDecay},
                                                     {kWheelInt, -6}},
-                                                   fx(2, kRoom, 30, 40)}))},
+                                                   fx(2, kRoomReverb, 30, 40)}))},
         {"FX: Wind Noise", sound("Noise", fxs({amp(6.0f, 5, 10, 6.0f), {{kMasterVolume, 8}}, tremolo(0.8f, 3.0f),
-                                               fx(1, kHall, 90, 100), fx(2, kPhaser, 20, 110)}))},
+                                               fx(1, kHallReverb, 90, 100), fx(2, kPhaser, 20, 110)}))},
         // Chip waveforms played with the panel's jump, arpeggiator and effects.
         {"Chip: Triangle Bass", sound("Triangle", fxs({amp(0, 4.5f, 7, 1.4f), {{kTranspose, -12}, {kKeyAssign, kUnison}, {kTrigger, 1},
                                                                             {kMasterVolume, 7.5f}},
@@ -283,7 +227,7 @@ std::vector<FactoryProgram> yorvinFactoryPrograms(const std::vector<std::string>
         {"Chip: Noise Zaps", sound("Noise", fxs({amp(0, 4.5f, 0, 1.5f), jump(4.0f), {{kMasterVolume, 7}},
                                                  fx(1, kGateReverb, 50, 60)}))},
         {"Chip: LoFi Square", sound("Square", fxs({amp(0, 5, 8, 2.0f), {{kMasterVolume, 5.5f}}, fx(1, kDecimator, 60, 80),
-                                                   fx(2, kRoom, 40, 50)}))},
+                                                   fx(2, kRoomReverb, 40, 50)}))},
     };
     // Every program gets the tone control CC 74 turns (see withToneSlot).
     for (FactoryProgram& program : programs)

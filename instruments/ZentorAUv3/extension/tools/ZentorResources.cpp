@@ -165,11 +165,8 @@ int main(int argc, char** argv) {
     instrument.fixedEngine = {{kBendRange, float(2 + 24) / 48.0f}};
     for (int p = 0; p < kParts; ++p)
         instrument.fixedEngine.emplace_back(partParameter(p, kRelease), 20.0f / 5000.0f);
-    instrument.ccMap = {
-        {"cc_map", {{"1", kFxEdit1}, {"2", kFxEdit2}, {"7", kMaster}, {"11", kMaster}, {"74", kFxEdit2}}},
-        {"pitch_bend", zentor_resources::kPitchBend}};
-    for (int p = 0; p < kPads; ++p)
-        instrument.blacklist.push_back(kPadSlots * p);
+    instrument.ccMap = padControllerMap(kFxEdit1, kFxEdit2, kMaster, zentor_resources::kPitchBend);
+    instrument.blacklist = sampleRows(kPads, kPadSlots);
 
     std::vector<std::string> prefixes;
     for (const ZentorSoundSet& set : zentorSoundSets())
