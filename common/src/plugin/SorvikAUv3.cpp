@@ -182,9 +182,10 @@ void SorvikAUv3::setupParameterTree_() {
         const std::shared_ptr<au::AudioUnit> self = weakSelf.lock();
         if (!self)
             return;
-        if (static_cast<SorvikAUv3*>(self.get())->usesScheduledParameters_.load(std::memory_order_acquire))
+        if (static_cast<SorvikAUv3*>(self.get())->usesScheduledParameters_.load(std::memory_order_acquire)) {
+            kernelOf(self)->prepareAUParameter(parameter.address(), value);
             schedule(au::AUEventSampleTimeImmediate, 0, parameter.address(), value);
-        else
+        } else
             kernelOf(self)->setAUParameter(parameter.address(), value);
     });
     tree->setImplementorValueProvider([weakSelf, kernelOf](const au::Parameter& parameter) -> au::AUValue {
