@@ -1,11 +1,12 @@
-// A program selected on the main thread has the memory of its slots' new effects made
-// before the selection reaches the render thread. With the reserve's helper thread held
-// back and more instances loading such a program at once than the reserve keeps spares
-// for, every slot's new effect sounds from the block the load lands in, and the offline
-// render is the one made with the helper running. A program without such effects makes
-// no effect memory at all.
+// A program selection, a state restore or an effect type set through the parameter tree
+// on the main thread has the memory of the slots' new effects made before it reaches the
+// render thread. With the reserve's helper thread held back and more instances loading
+// such effects at once than the reserve keeps spares for, every slot's new effect sounds
+// from the block the request lands in, and the offline render is the one made with the
+// helper running. A program without such effects makes no effect memory at all.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@
 #include "foundation/RunLoop.h"
 #include "host/MidiFile.h"
 #include "host/Renderer.h"
+#include "plugin/CParameter.h"
 #include "plugin/CSR4Synth.h"
 #include "plugin/SorvikAUv3.h"
 
@@ -80,20 +82,31 @@ protected:
         return {};
     }
 
-    // Selects the program as the host does and renders the phrase offline; `afterFirstBlock`
-    // looks at the instrument once the block the selection lands in is rendered.
-    std::vector<float> render(SorvikAUv3& unit, const std::string& program,
-                              const std::function<void()>& afterFirstBlock = {}) {
+    // How the new effects arrive; `late` ones are asked for once the first block is rendered.
+    struct Arrival {
+        const char* name;
+        bool late;
+        std::function<void(SorvikAUv3&)> request;
+    };
+
+    // Renders the phrase offline, making the request as the host does; `landed` looks at
+    // the instrument once the block the request lands in is rendered.
+    std::vector<float> render(SorvikAUv3& unit, const Arrival& arrival,
+                              const std::function<void()>& landed = {}) {
         host::Renderer renderer(unit.shared_from_this());
         std::string error;
         EXPECT_TRUE(renderer.allocate(48000, 512, error)) << error;
-        unit.getKernel()->loadProgram(programNamed(unit, program));
+        if (!arrival.late)
+            arrival.request(unit);
         std::vector<float> out;
+        size_t block = 0;
         EXPECT_TRUE(renderer.render(
             *midi, {}, 0.0,
             [&](std::span<const float* const> channels, uint32_t frames) {
-                if (out.empty() && afterFirstBlock)
-                    afterFirstBlock();
+                if (block == (arrival.late ? 1 : 0) && landed)
+                    landed();
+                if (block++ == 0 && arrival.late)
+                    arrival.request(unit);
                 for (uint32_t i = 0; i < frames; ++i)
                     out.insert(out.end(), {channels[0][i], channels[1][i]});
                 return true;
@@ -103,43 +116,81 @@ protected:
         return out;
     }
 
+    static Arrival selection(const std::string& program) {
+        return {"program", false,
+                [program](SorvikAUv3& unit) { unit.getKernel()->loadProgram(programNamed(unit, program)); }};
+    }
+
     TempDir home;
     std::optional<host::MidiFile> midi;
 };
 
+// Grain Drone's effects chosen by a program selection, a state restore and the two effect
+// type parameters set through the host's parameter tree.
 TEST_F(PalvioProgramLoad, EverySlotChangesInTheBlockTheLoadLandsInWhateverTheRefillsDo) {
-    std::vector<std::vector<float>> renders;
+    std::vector<uint8_t> state;
     {
-        const RefillsHeld held;
-        // More instances than the reserve has spares for take their memory in one go.
-        std::vector<std::shared_ptr<SorvikAUv3>> units;
-        for (int i = 0; i <= EffectMemoryReserve::kSpares; ++i)
-            units.push_back(makeUnit());
-        for (size_t i = 0; i < units.size(); ++i) {
-            SCOPED_TRACE(i);
-            auto& palvio = instrument(*units[i]);
-            renders.push_back(render(*units[i], "Grain Drone", [&] {
-                EXPECT_EQ(palvio.Effect(1).GetCurrentEffect(), palvio.Effect(1).GetEffect(kGrainShift));
-                EXPECT_EQ(palvio.Effect(2).GetCurrentEffect(), palvio.Effect(2).GetEffect(kHallReverb));
-            }));
-        }
+        const std::shared_ptr<SorvikAUv3> source = makeUnit();
+        render(*source, selection("Grain Drone"));
+        source->getKernel()->getProgramState(state);
     }
-    renders.push_back(render(*makeUnit(), "Grain Drone"));
-    for (size_t i = 1; i < renders.size(); ++i)
-        EXPECT_EQ(renders[i], renders.front()) << i;
+    const auto setType = [](SorvikAUv3& unit, int flat, int32_t type) {
+        const auto* controller = unit.getKernel()->getProcessor()->getController();
+        for (unsigned long i = 0; i < controller->numParameters(); ++i) {
+            const auto* curve = controller->getControl(i)->getConnection(0);
+            if (curve != nullptr && curve->getIndex() == flat) {
+                const float engine = CParameter::RegulateFromInt(type, 30, 0);
+                unit.parameterTree()->parameterWithAddress(i)->setValue(curve->getInverse(engine));
+                return;
+            }
+        }
+        ADD_FAILURE() << "no macro parameter drives " << flat;
+    };
+    using velmar::sorvik::plugin::palvio::PalvioVst;
+    const Arrival arrivals[] = {
+        selection("Grain Drone"),
+        {"state", false, [&](SorvikAUv3& unit) { unit.getKernel()->setProgramState(state); }},
+        {"parameters", true,
+         [&](SorvikAUv3& unit) {
+             setType(unit, PalvioVst::kFlatFx1, kGrainShift);
+             setType(unit, PalvioVst::kFlatFx2, kHallReverb);
+         }},
+    };
+    for (const Arrival& arrival : arrivals) {
+        SCOPED_TRACE(arrival.name);
+        std::vector<std::vector<float>> renders;
+        {
+            const RefillsHeld held;
+            // More instances than the reserve has spares for take their memory in one go.
+            std::vector<std::shared_ptr<SorvikAUv3>> units;
+            for (int i = 0; i <= EffectMemoryReserve::kSpares; ++i)
+                units.push_back(makeUnit());
+            for (size_t i = 0; i < units.size(); ++i) {
+                SCOPED_TRACE(i);
+                auto& palvio = instrument(*units[i]);
+                renders.push_back(render(*units[i], arrival, [&] {
+                    EXPECT_EQ(palvio.Effect(1).GetCurrentEffect(), palvio.Effect(1).GetEffect(kGrainShift));
+                    EXPECT_EQ(palvio.Effect(2).GetCurrentEffect(), palvio.Effect(2).GetEffect(kHallReverb));
+                }));
+            }
+        }
+        renders.push_back(render(*makeUnit(), arrival));
+        for (size_t i = 1; i < renders.size(); ++i)
+            EXPECT_EQ(renders[i], renders.front()) << i;
+    }
 }
 
 TEST_F(PalvioProgramLoad, AProgramWithoutEffectsThatNeedMemoryMakesNone) {
     const RefillsHeld held;
     const std::shared_ptr<SorvikAUv3> unit = makeUnit();
     const uint64_t before = EffectMemoryReserve::samplesMade();
-    render(*unit, "Pure Triangle");
+    render(*unit, selection("Pure Triangle"));
     EXPECT_EQ(EffectMemoryReserve::samplesMade(), before);
     auto& palvio = instrument(*unit);
     EXPECT_FALSE(palvio.Effect(1).HasEffectMemory());
     EXPECT_FALSE(palvio.Effect(2).HasEffectMemory());
     // The same instance loading a program that needs memory makes it.
-    render(*unit, "Grain Drone");
+    render(*unit, selection("Grain Drone"));
     EXPECT_GT(EffectMemoryReserve::samplesMade(), before);
     EXPECT_TRUE(palvio.Effect(1).HasEffectMemory());
 }
