@@ -147,14 +147,17 @@ TEST_F(PalvioProgramLoad, EverySlotChangesInTheBlockTheLoadLandsInWhateverTheRef
         ADD_FAILURE() << "no macro parameter drives " << flat;
     };
     using velmar::sorvik::plugin::palvio::PalvioVst;
+    const auto grainAndHall = [&](SorvikAUv3& unit) {
+        setType(unit, PalvioVst::kFlatFx1, kGrainShift);
+        setType(unit, PalvioVst::kFlatFx2, kHallReverb);
+    };
+    // The tree hands a value to the kernel at once until the first render call, then as a
+    // render event.
     const Arrival arrivals[] = {
         selection("Grain Drone"),
         {"state", false, [&](SorvikAUv3& unit) { unit.getKernel()->setProgramState(state); }},
-        {"parameters", true,
-         [&](SorvikAUv3& unit) {
-             setType(unit, PalvioVst::kFlatFx1, kGrainShift);
-             setType(unit, PalvioVst::kFlatFx2, kHallReverb);
-         }},
+        {"parameters before rendering", false, grainAndHall},
+        {"parameters while rendering", true, grainAndHall},
     };
     for (const Arrival& arrival : arrivals) {
         SCOPED_TRACE(arrival.name);
