@@ -604,11 +604,13 @@ template <class Prepare> void SorvikAUv3DSPKernel::prepareEngine_(const Prepare&
     }
 }
 
+void SorvikAUv3DSPKernel::prepareParameter_(size_t index, float value) noexcept {
+    prepareEngine_([&](auto& controller) { controller.prepareParameterChange(index, value); });
+}
+
 void SorvikAUv3DSPKernel::prepareAUParameter(uint64_t address, float value) noexcept {
-    if (!publicParamsMap_.count(size_t(address)))
-        return;
-    const float aligned = calculateAlignedValue_(size_t(address), value);
-    prepareEngine_([&](auto& controller) { controller.prepareParameterChange(address, aligned); });
+    if (publicParamsMap_.count(size_t(address)))
+        prepareParameter_(size_t(address), calculateAlignedValue_(size_t(address), value));
 }
 
 float SorvikAUv3DSPKernel::setAUParameter(uint64_t address, float value) noexcept {
@@ -643,7 +645,7 @@ void SorvikAUv3DSPKernel::macroParameterChange(Processor*, const velmar::pelk::P
     }
     if (privateParamsMap_.count(index) && getProcessor()) {
         if (change.idValue == 0)
-            prepareEngine_([&](auto& controller) { controller.prepareParameterChange(index, change.value); });
+            prepareParameter_(index, change.value);
         pushParameterRequest_(index, change.value, change.idValue);
         if (change.idValue == 0)
             setFutureParameter_(index, change.value);
@@ -853,7 +855,7 @@ void SorvikAUv3DSPKernel::setProgramState(const std::vector<uint8_t>& in) {
         if (!parameter)
             continue;
         if (parameter->id == 0)
-            prepareEngine_([&](auto& controller) { controller.prepareParameterChange(i, parameter->value); });
+            prepareParameter_(i, parameter->value);
         pushParameterRequest_(i, parameter->value, parameter->id);
         if (parameter->id == 0)
             setFutureParameter_(i, parameter->value);

@@ -178,6 +178,7 @@ private:
     // Main thread: `prepare` asks the macro controller to make ready what the engine will
     // need; a failed allocation leaves it to the render thread (the reserve).
     template <class Prepare> void prepareEngine_(const Prepare& prepare) noexcept;
+    void prepareParameter_(size_t index, float value) noexcept;
     void sendMidiOutput_(const au::AUMIDIOutputEventBlock& midiOut) noexcept;
     void prepareHostBuffers_(uint32_t frames) noexcept;
     void copyToHost_(uint32_t offset, uint32_t frames) noexcept;
