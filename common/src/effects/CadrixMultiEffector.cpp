@@ -87,7 +87,7 @@ int32_t CadrixMultiEffector::SetParameter(uint64_t id, int32_t value) {
         // Off the render thread the memory the type needs is made before the change is
         // published, so applying it never waits for the reserve.
         if (!velmar::pelk::RenderThread::current())
-            prepareType_(value);
+            PrepareType(value);
         std::lock_guard<std::recursive_mutex> lock(typeMutex_);
         if (value != pendingType_) {
             pendingType_ = value;
@@ -113,7 +113,7 @@ int32_t CadrixMultiEffector::SetParameter(uint64_t id, int32_t value) {
     }
 }
 
-void CadrixMultiEffector::prepareType_(int32_t type) {
+void CadrixMultiEffector::PrepareType(int32_t type) {
     CadrixFx* effect = GetEffect(type);
     if (effect == nullptr)
         return;

@@ -54,6 +54,12 @@ public:
     // Id 0 type, 1 switch, 2 Edit1, 3 Edit2; values are stored as given.
     // Returns the value for ids 0..3, 0 for any other id.
     int32_t SetParameter(uint64_t id, int32_t value);
+    // Not on the render thread: makes the memory the effect of slot id `type` works in
+    // unless this slot has it, so that choosing the type later, on any thread, changes it
+    // in the next block without drawing on the reserves.
+    void PrepareType(int32_t type);
+    // The slot ids of the type parameter, 0 to TypeCount() - 1.
+    static constexpr int32_t TypeCount() noexcept { return CadrixFxSlotTable::kSlotCount; }
     // Tempo in tenths of a beat per minute.
     void SetTempo(int32_t tempo);
     // Restarts the current effect's cycle (drum sequencers).
@@ -78,7 +84,6 @@ private:
     void processBlock_(int16_t* left, int16_t* right, uint32_t frames, uint32_t start) noexcept;
     void applyPendingSwitch_() noexcept;
     void applyPendingType_() noexcept;
-    void prepareType_(int32_t type);
     void runEffects_(uint32_t frames) noexcept;
     void mix_(int16_t* left, int16_t* right, uint32_t frames) noexcept;
     void endCrossfadeAndSettleSwitch_() noexcept;

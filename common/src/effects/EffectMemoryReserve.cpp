@@ -27,6 +27,15 @@ public:
         return *slot;
     }
 
+    void hold(bool held) {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = held;
+        }
+        if (!held)
+            wake();
+    }
+
     // Render thread included: one atomic increment and a futex wake, no lock.
     void wake() noexcept {
         requests_.fetch_add(1, std::memory_order_release);
@@ -46,8 +55,9 @@ private:
         while (!stop_.load(std::memory_order_acquire)) {
             {
                 std::lock_guard lock(mutex_);
-                for (auto& [size, reserve] : reserves_)
-                    reserve->stock();
+                if (!held_)
+                    for (auto& [size, reserve] : reserves_)
+                        reserve->stock();
             }
             requests_.wait(seen, std::memory_order_acquire);
             seen = requests_.load(std::memory_order_acquire);
@@ -58,8 +68,11 @@ private:
     std::map<uint64_t, std::unique_ptr<EffectMemoryReserve>> reserves_;
     std::atomic<uint32_t> requests_ = 0;
     std::atomic<bool> stop_ = false;
+    bool held_ = false;
     std::thread refiller_;
 };
+
+std::atomic<uint64_t> samplesMade_ = 0;
 
 } // namespace
 
@@ -76,7 +89,17 @@ EffectMemoryReserve::~EffectMemoryReserve() {
 
 int16_t* EffectMemoryReserve::make() const {
     // Value-initialised: the pages are written here, not on the render thread's first use.
-    return new int16_t[samples_]();
+    int16_t* made = new int16_t[samples_]();
+    samplesMade_.fetch_add(samples_, std::memory_order_relaxed);
+    return made;
+}
+
+void EffectMemoryReserve::holdRefills(bool hold) {
+    Registry::instance().hold(hold);
+}
+
+uint64_t EffectMemoryReserve::samplesMade() noexcept {
+    return samplesMade_.load(std::memory_order_relaxed);
 }
 
 void EffectMemoryReserve::release(int16_t* memory) noexcept {

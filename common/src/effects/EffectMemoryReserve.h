@@ -33,6 +33,12 @@ public:
     // Frees a memory that was taken or made (not on the render thread).
     static void release(int16_t* memory) noexcept;
 
+    // Test hook: while held, the helper thread makes no memories; on release it catches up.
+    // Holding waits for a refill under way to end.
+    static void holdRefills(bool hold);
+    // The samples made by make() in this process so far, on any thread.
+    static uint64_t samplesMade() noexcept;
+
     uint64_t size() const noexcept { return samples_; }
     int spares() const noexcept;
 

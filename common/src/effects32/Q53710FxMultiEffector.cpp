@@ -152,8 +152,8 @@ int32_t Q53710FxMultiEffector::SetParameter(int32_t id, int32_t value) {
         }
         // Off the render thread the memory the type needs is made before the change is
         // published, so applying it never waits for the reserve.
-        if (needsMemory_[static_cast<size_t>(index)] && !velmar::pelk::RenderThread::current())
-            prepareClaim();
+        if (!velmar::pelk::RenderThread::current())
+            PrepareType(index);
         std::lock_guard<std::recursive_mutex> lock(typeMutex_);
         if (index != requestedType_) {
             requestedType_ = index;
@@ -179,6 +179,11 @@ int32_t Q53710FxMultiEffector::SetParameter(int32_t id, int32_t value) {
         return 1;
     }
     return 0;
+}
+
+void Q53710FxMultiEffector::PrepareType(int32_t index) {
+    if (!effects_.empty() && needsMemory_[static_cast<size_t>(T::clamp(index, 0, getEffectCount() - 1))])
+        prepareClaim();
 }
 
 void Q53710FxMultiEffector::SetTempo(int32_t tempo) noexcept {

@@ -97,6 +97,12 @@ public:
     // 0 FxType (clamped index, returned), 1..14 the edit effect's parameters,
     // 16 the switch (always on); anything else returns 0.
     int32_t SetParameter(int32_t id, int32_t value);
+    // Not on the render thread: makes the delay memory the type of (clamped) index `index`
+    // needs unless this slot has it, so that choosing the type later, on any thread,
+    // changes it in the next block without drawing on the reserve.
+    void PrepareType(int32_t index);
+    // The indices of the type parameter, 0 to TypeCount() - 1.
+    int32_t TypeCount() const noexcept { return getEffectCount(); }
     // Renders io[0] (left) and io[1] (right) in place; blocks above 2048 frames pass untouched.
     void Process(int32_t** io, uint32_t frames) noexcept;
     // Host tempo in BPM x 10; reaches the current effect at the next block.

@@ -320,6 +320,15 @@ Corvo::Range Corvo::effectRange_(int m) noexcept {
     return m == 0 ? Range{0, 29} : Range{0, 127};
 }
 
+void Corvo::prepareParameter(int index, float value) {
+    const int k = index - kPartParameters * parts_;
+    if (k < 0 || k >= kEffectParameters * effects_ || k % kEffectParameters != 0)
+        return;
+    const Range r = effectRange_(0);
+    effects_list_[size_t(k / kEffectParameters)]->PrepareType(
+        CParameter::QuantizeToInt(value, r.maximum - r.minimum + 1, r.minimum));
+}
+
 bool Corvo::isIdParam(int index) const noexcept {
     return index >= 0 && index < kPartParameters * parts_ && index % kPartParameters == 0;
 }

@@ -78,6 +78,8 @@ public:
     void setIdParameter(int index, unsigned long long identifier);
     unsigned long long getIdParameter(int index) const noexcept;
     void setParameterInternal(int index, float value, unsigned long long identifier) noexcept;
+    // Main thread: an effect type's value makes ready the memory that type needs.
+    void prepareParameter(int index, float value);
     bool getParameterInternal(int index, float& value, unsigned long long& identifier) const noexcept;
     void setCommonParameter(int parameter, int value) noexcept;
     void setPartParameter(int part, int parameter, int value) noexcept;

@@ -28,6 +28,7 @@ public:
     int numParameters() override { return engine_->numberOfParameters(); }
     void setParameter(int index, float value) override { engine_->setParameterValueAsFloat(index, value); }
     float getParameter(int index) override { return engine_->getParameterValueAsFloat(index); }
+    void prepareParameter(int index, float value) override { engine_->prepareParameter(index, value); }
     bool getParameterDescription(int index, velmar::pelk::ParameterDescription* d) override {
         return engine_->getParameterDescription(index, d);
     }

@@ -50,6 +50,10 @@ public:
     int numParameters() override { return instrument_.getAeffect()->numParams; }
     void setParameter(int index, float value) override { instrument_.setParameter(index, value); }
     float getParameter(int index) override { return instrument_.getParameter(index); }
+    void prepareParameter(int index, float value) override {
+        if constexpr (requires(T & t) { t.PrepareParameter(index, value); })
+            instrument_.PrepareParameter(index, value);
+    }
 
     bool getParameterDescription(int index, velmar::pelk::ParameterDescription* description) override {
         if (!description)

@@ -29,6 +29,10 @@ public:
     // Plug-in parameter index, normalised value.
     virtual void setParameter(int index, float value) = 0;
     virtual float getParameter(int index) = 0;
+    // Main thread, before `value` for `index` is handed to the render thread: makes ready
+    // what applying it will need (an effect's memory), so that the render thread applies
+    // it in the block it arrives in without allocating or waiting.
+    virtual void prepareParameter(int, float) {}
     virtual bool getParameterDescription(int index, ParameterDescription* description) = 0;
     virtual std::string getParameterDisplay(int index) = 0;
     virtual void setTempo(float bpm) = 0;

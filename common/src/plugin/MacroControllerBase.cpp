@@ -480,6 +480,29 @@ bool MacroControllerBase::isExcludedParameter(uint64_t index) const {
            excludedParameters_.end();
 }
 
+void MacroControllerBase::prepareProgramChange(MacroProgramIndex index) const {
+    // What enqueueProgramChange will apply: nothing for the current program, else the
+    // program clamped into its bank, parameters it lacks at their defaults.
+    if (getProgram() == index)
+        return;
+    const MacroRenderBanks::Bank* bank = renderBanks_.published(index.bank);
+    if (!bank || bank->programs.empty())
+        return;
+    const MacroRenderBanks::Program& program =
+        bank->programs[std::min<unsigned long>(index.program, bank->programs.size() - 1)];
+    for (unsigned long i = 0; i < numParameters(); ++i) {
+        if (i >= program.entries.size())
+            prepareParameterChange(i, getDefaultParameter(i));
+        else if (program.entries[i].idParameter == 0)
+            prepareParameterChange(i, program.entries[i].value);
+    }
+}
+
+void MacroControllerBase::prepareParameterChange(unsigned long index, float value) const {
+    if (index < controls_.size())
+        controls_[index]->prepareParameter(value);
+}
+
 void MacroControllerBase::enqueueProgramChange(MacroProgramIndex index, int offset,
                                                ProcessDataStructure<float>& data) noexcept {
     MacroProgramIndex current;

@@ -104,6 +104,11 @@ public:
     }
     bool isExcludedParameter(uint64_t index) const;
 
+    // Main thread, before a program change or a value is handed to the render thread: the
+    // engine makes ready what applying the values will need (Generator::prepareParameter).
+    void prepareProgramChange(MacroProgramIndex index) const;
+    void prepareParameterChange(unsigned long index, float value) const;
+
     // Render thread.
     void enqueueProgramChange(MacroProgramIndex index, int offset,
                               ProcessDataStructure<float>& data) noexcept;

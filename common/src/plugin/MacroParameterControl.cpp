@@ -86,6 +86,13 @@ void MacroParameterControl::pushAll_(float value, uint32_t offset,
         data.parameterChanges->push(ValueChange<float>{c->getIndex(), c->getValue(value), offset, 0});
 }
 
+void MacroParameterControl::prepareParameter(float value) const {
+    if (target_ == nullptr)
+        return;
+    for (const auto& c : connections_)
+        target_->prepareParameter(c->getIndex(), c->getValue(value));
+}
+
 void MacroParameterControl::enqueueParameterChanges(float value, uint32_t offset,
                                                     ProcessDataStructure<float>& data) noexcept {
     value_ = value;

@@ -47,6 +47,9 @@ public:
     void setIdParameter(unsigned long long id);
     unsigned long long getIdParameter() const noexcept { return idParameter_.load(std::memory_order_relaxed); }
 
+    // Main thread, before `value` is handed to the render thread: the target makes ready
+    // what the engine values of every connection will need.
+    void prepareParameter(float value) const;
     // Render-thread setting through the block's parameter queue; a full queue drops the change.
     void enqueueParameterChanges(float value, uint32_t offset, ProcessDataStructure<float>& data) noexcept;
     void enqueueIdParameterChanges(unsigned long long id, uint32_t offset,

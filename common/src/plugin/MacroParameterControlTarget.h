@@ -12,6 +12,8 @@ public:
     virtual ~MacroParameterControlTarget() = default;
     virtual void setParameter(int index, float value) = 0;
     virtual void setIdParameter(int index, uint64_t value) = 0;
+    // Main thread: the value will be set from the render thread (Generator::prepareParameter).
+    virtual void prepareParameter(int, float) {}
 };
 
 template <typename GeneratorPointer>
@@ -26,6 +28,11 @@ public:
     void setIdParameter(int index, uint64_t value) override {
         if (generator_)
             generator_->setIdParameter(index, value);
+    }
+    void prepareParameter(int index, float value) override {
+        if constexpr (requires { generator_->prepareParameter(index, value); })
+            if (generator_)
+                generator_->prepareParameter(index, value);
     }
 
     GeneratorPointer generator() const { return generator_; }

@@ -40,6 +40,10 @@ public:
     // Main thread: copies the bank's programs for the render thread.
     void publish(size_t bank, const MacroProgramDatabase& database);
 
+    // Main thread: the copy of the bank published last, the one the render thread reads;
+    // null for a bank that does not exist.
+    const Bank* published(size_t bank) const noexcept { return bank < count_ ? owned_[bank].get() : nullptr; }
+
     // Render thread: the bank until release(); null for a bank that does not exist.
     const Bank* acquire(size_t bank) noexcept;
     void release() noexcept;

@@ -182,6 +182,9 @@ void SorvikAUv3::setupParameterTree_() {
         const std::shared_ptr<au::AudioUnit> self = weakSelf.lock();
         if (!self)
             return;
+        // Either way the value reaches the engine on the render thread, which finds ready
+        // what it needs (an effect type's memory).
+        kernelOf(self)->prepareAUParameter(parameter.address(), value);
         if (static_cast<SorvikAUv3*>(self.get())->usesScheduledParameters_.load(std::memory_order_acquire))
             schedule(au::AUEventSampleTimeImmediate, 0, parameter.address(), value);
         else

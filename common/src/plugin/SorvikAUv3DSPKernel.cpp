@@ -594,6 +594,25 @@ void SorvikAUv3DSPKernel::setAUParameterFromController_(uint64_t address, float 
     paramChangedByMidi_ = true;
 }
 
+template <class Prepare> void SorvikAUv3DSPKernel::prepareEngine_(const Prepare& prepare) noexcept {
+    Processor* const processor = getProcessor();
+    if (!processor || velmar::pelk::RenderThread::current())
+        return;
+    try {
+        prepare(*processor->getController());
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void SorvikAUv3DSPKernel::prepareParameter_(size_t index, float value) noexcept {
+    prepareEngine_([&](auto& controller) { controller.prepareParameterChange(index, value); });
+}
+
+void SorvikAUv3DSPKernel::prepareAUParameter(uint64_t address, float value) noexcept {
+    if (publicParamsMap_.count(size_t(address)))
+        prepareParameter_(size_t(address), calculateAlignedValue_(size_t(address), value));
+}
+
 float SorvikAUv3DSPKernel::setAUParameter(uint64_t address, float value) noexcept {
     if (!publicParamsMap_.count(size_t(address)) || !getProcessor())
         return value;
@@ -625,6 +644,8 @@ void SorvikAUv3DSPKernel::macroParameterChange(Processor*, const velmar::pelk::P
         }
     }
     if (privateParamsMap_.count(index) && getProcessor()) {
+        if (change.idValue == 0)
+            prepareParameter_(index, change.value);
         pushParameterRequest_(index, change.value, change.idValue);
         if (change.idValue == 0)
             setFutureParameter_(index, change.value);
@@ -706,6 +727,7 @@ void SorvikAUv3DSPKernel::copyToHost_(uint32_t offset, uint32_t frames) noexcept
 void SorvikAUv3DSPKernel::prepareProgramChange_(const MacroProgramIndex& index) {
     if (!getProcessor())
         return;
+    prepareEngine_([&](auto& controller) { controller.prepareProgramChange(index); });
     std::lock_guard lock(progChangeMutex_);
     programChangeArray_.push_back(index);
 }
@@ -832,6 +854,8 @@ void SorvikAUv3DSPKernel::setProgramState(const std::vector<uint8_t>& in) {
         const std::optional<KernelProgramState::Parameter>& parameter = state->parameters[i];
         if (!parameter)
             continue;
+        if (parameter->id == 0)
+            prepareParameter_(i, parameter->value);
         pushParameterRequest_(i, parameter->value, parameter->id);
         if (parameter->id == 0)
             setFutureParameter_(i, parameter->value);

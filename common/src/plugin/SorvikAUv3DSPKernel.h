@@ -120,6 +120,9 @@ public:
 
     // A value for an AU parameter (render event or the tree's observer); returns the aligned value.
     float setAUParameter(uint64_t address, float value) noexcept;
+    // Before a value for an AU parameter is handed to the render thread (the tree's observer):
+    // the engine makes ready what applying it will need. Does nothing on the render thread.
+    void prepareAUParameter(uint64_t address, float value) noexcept;
     // Editors: an AU parameter changes through the tree (so the host records it), a
     // private one goes straight to the engine.
     void macroParameterChange(Processor* processor, const velmar::pelk::ParameterChange& change,
@@ -172,6 +175,10 @@ private:
     float calculateAlignedValue_(size_t index, float value) const noexcept;
     void pushParameterRequest_(size_t index, float value, uint64_t idValue) noexcept;
     void setFutureParameter_(size_t index, float value) noexcept;
+    // Main thread: `prepare` asks the macro controller to make ready what the engine will
+    // need; a failed allocation leaves it to the render thread (the reserve).
+    template <class Prepare> void prepareEngine_(const Prepare& prepare) noexcept;
+    void prepareParameter_(size_t index, float value) noexcept;
     void sendMidiOutput_(const au::AUMIDIOutputEventBlock& midiOut) noexcept;
     void prepareHostBuffers_(uint32_t frames) noexcept;
     void copyToHost_(uint32_t offset, uint32_t frames) noexcept;

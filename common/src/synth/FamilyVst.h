@@ -128,6 +128,8 @@ public:
     // Parameters.
     void SetProgParameter(int cls, int index, int intValue, bool fromController);
     void SetProgFxParameter(int slot, int index, float value);
+    // Main thread: a flat effect-type value makes ready the memory its slot's type needs.
+    void PrepareParameter(int32_t index, float value);
     void SetGlobalParameter(int cls, int index, int intValue);
     // The integer form of a global, micro tune (selected scale type), host, editor or
     // "General" setting; 0 for anything else.

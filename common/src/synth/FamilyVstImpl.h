@@ -496,6 +496,13 @@ template <class F> void FamilyVst<F>::SetProgFxParameter(int slot, int index, fl
             reportToHost_(base + id, fxValue_(editBuffer_(), s, id), false);
 }
 
+template <class F> void FamilyVst<F>::PrepareParameter(int32_t index, float value) {
+    if (index != kFlatFx1 && index != kFlatFx2)
+        return;
+    EffectType& effect = *effects_[index == kFlatFx1 ? 0 : 1];
+    effect.PrepareType(CParameter::QuantizeToInt(clamp01(value), effect.TypeCount(), 0));
+}
+
 template <class F> void FamilyVst<F>::SetGlobalParameter(int cls, int index, int intValue) {
     switch (cls) {
     case kClassGlobal: {

@@ -1,5 +1,6 @@
 // The Hespa instrument class: flat parameters, the Init program, controllers, the
-// program-change fade, the effect slots, its chunk and its sound through every filter type.
+// program-change fade, the effect slots and the memory their types take, its chunk and
+// its sound through every filter type.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,9 @@
 #include <zlib.h>
 
 #include "HespaAUv3/HespaVst.h"
+#include "effects/EffectMemoryReserve.h"
 #include "plugin/CParameter.h"
+#include "plugin/RenderThread.h"
 
 namespace {
 
@@ -253,6 +256,39 @@ TEST_F(HespaVstTest, EffectTypeChangeReadsTheNewDefaultsBackAndIsClamped) {
     EXPECT_EQ(slot.getParameter(0), 0);
     vst->SetProgParameter(1, 0, 25, false);
     EXPECT_EQ(slot.getParameter(0), 22);
+}
+
+// A flat effect-type value prepared on the main thread (as the runtime does before it hands
+// a program load to the render thread) makes its slot's memory only for a type that needs
+// it. Set while rendering, with the reserve's helper held back and its spares gone, both
+// slots then change in the block the values land in.
+TEST_F(HespaVstTest, PreparedEffectTypesChangeInTheBlockTheyLandIn) {
+    using velmar::sorvik::plugin::cadrix::effects::EffectMemoryReserve;
+    constexpr int kBpmSyncDelay = 2, kCompressor = 3; // indices into the slots' type set
+    const auto flat = [](int index) { return CParameter::RegulateFromInt(index, 23, 0); };
+    EffectMemoryReserve::holdRefills(true);
+    EffectMemoryReserve& reserve = EffectMemoryReserve::forSize(2 * vst->Effect(1).getLargestSize());
+    std::vector<int16_t*> spares;
+    while (int16_t* spare = reserve.take())
+        spares.push_back(spare);
+    const uint64_t before = EffectMemoryReserve::samplesMade();
+    for (int slot : {109, 126})
+        vst->PrepareParameter(slot, flat(kCompressor));
+    EXPECT_EQ(EffectMemoryReserve::samplesMade(), before);
+    for (int slot : {109, 126})
+        vst->PrepareParameter(slot, flat(kBpmSyncDelay));
+    EXPECT_EQ(EffectMemoryReserve::samplesMade() - before, 2 * reserve.size());
+    {
+        const velmar::pelk::RenderThread::Scope rendering;
+        for (int slot : {109, 126})
+            vst->setParameter(slot, flat(kBpmSyncDelay));
+        render(*vst, 64);
+    }
+    for (int slot : {1, 2})
+        EXPECT_EQ(vst->Effect(slot).getCurrentEffect(), vst->Effect(slot).getEffect(kBpmSyncDelay)) << slot;
+    for (int16_t* spare : spares)
+        EffectMemoryReserve::release(spare);
+    EffectMemoryReserve::holdRefills(false);
 }
 
 TEST_F(HespaVstTest, ChunkRoundTripsByteForByteBetweenInstances) {

@@ -129,4 +129,33 @@ TEST(Fx32SlotMemory, ManySlotsChoosingTypesInOneBlockAllChangeInIt) {
     }
 }
 
+// A type prepared off the render thread (a program load asked for on the main thread) has
+// its memory made then, once, and only when it needs it; chosen later while rendering, with
+// the reserve's helper held back, it changes in the next block without drawing on the reserve.
+TEST(Fx32SlotMemory, APreparedTypeChangesInTheNextBlockWithTheRefillsHeld) {
+    EffectMemoryReserve::holdRefills(true);
+    Q53710FxMultiEffector slot;
+    struct Case {
+        int32_t type;
+        uint64_t made;
+    };
+    for (const Case& c :
+         {Case{kBypass, 0}, Case{kCompressor, 0}, Case{kBpmSyncDelay, 540672}, Case{kSmoothHall, 0}}) {
+        const uint64_t before = EffectMemoryReserve::samplesMade();
+        slot.PrepareType(c.type);
+        EXPECT_EQ(EffectMemoryReserve::samplesMade() - before, c.made) << c.type;
+    }
+    EffectMemoryReserve& reserve = EffectMemoryReserve::forSize(540672);
+    const int spares = reserve.spares();
+    {
+        const velmar::pelk::RenderThread::Scope rendering;
+        slot.SetParameter(0, kBpmSyncDelay);
+        fx32test::Stereo32 s = signal(64);
+        fx32test::run(slot, s, 64);
+    }
+    EXPECT_EQ(slot.getCurrentEffect(), slot.getEffect(kBpmSyncDelay));
+    EXPECT_EQ(reserve.spares(), spares);
+    EffectMemoryReserve::holdRefills(false);
+}
+
 } // namespace

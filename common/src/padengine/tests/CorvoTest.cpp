@@ -1,6 +1,6 @@
 // The pad engine: parameter map and texts, pitch bend, event order, exclusive groups,
-// the arpeggiator, output saturation and centring, and the program block with its
-// migrations.
+// the arpeggiator, output saturation and centring, the program block with its
+// migrations, and the effect memory an effect type makes when prepared.
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,10 @@
 #include <cstring>
 
 #include "PadFixtures.h"
+#include "effects/EffectMemoryReserve.h"
 #include "padengine/Corvo.h"
 #include "plugin/ByteWriter.h"
+#include "plugin/RenderThread.h"
 #include "plugin/RingBuffer.h"
 #include "samples/CorvoSampleLibrary.h"
 
@@ -111,6 +113,36 @@ TEST(CorvoParameters, BendRangeAndPitchBendTuneEveryPart) {
         engine->setParameterValueAsFloat(kPitchBend, stepValue(c.bend, -8192, 8191));
         EXPECT_EQ(engine->bendOffset(), c.offset) << c.range << " " << c.bend;
     }
+}
+
+// The runtime prepares every value of a program load on the main thread: the effect type
+// makes the memory its slot's new type needs, once, and nothing else makes any; the type
+// set while rendering then changes in the block it lands in.
+TEST(CorvoParameters, AnEffectTypeMakesItsMemoryWhenPrepared) {
+    using velmar::sorvik::plugin::cadrix::effects::EffectMemoryReserve;
+    constexpr int kEffectType = 304, kEffectEdit1 = 305, kCompressor = 17, kBpmDelay = 13;
+    auto engine = makeEngine();
+    EffectMemoryReserve::holdRefills(true);
+    struct Case {
+        int index, value;
+        bool makes;
+    } cases[] = {{kEffectType, kCompressor, false},
+                 {kEffectEdit1, kBpmDelay, false},
+                 {kMasterLevel, kBpmDelay, false},
+                 {kEffectType, kBpmDelay, true},
+                 {kEffectType, kBpmDelay, false}};
+    for (const Case& c : cases) {
+        const uint64_t before = EffectMemoryReserve::samplesMade();
+        engine->prepareParameter(c.index, stepValue(c.value, 0, 29));
+        EXPECT_EQ(EffectMemoryReserve::samplesMade() > before, c.makes) << c.index << " " << c.value;
+    }
+    {
+        const velmar::pelk::RenderThread::Scope rendering;
+        engine->setParameterValueAsFloat(kEffectType, stepValue(kBpmDelay, 0, 29));
+        render(*engine, Corvo::kEffectGrid);
+    }
+    EXPECT_EQ(engine->effect(0).GetCurrentEffect(), engine->effect(0).GetEffect(kBpmDelay));
+    EffectMemoryReserve::holdRefills(false);
 }
 
 TEST_F(PadEngine, BendMovesThePitchByTheRange) {
