@@ -1,7 +1,6 @@
 #include "padengine/CorvoPlugin.h"
 
-#include "plugin/SMSorvikPath.h"
-#include "plugin/SorvikPath.h"
+#include "padengine/ExternalSampleFiles.h"
 
 namespace velmar::sorvik::plugin::corvo {
 
@@ -24,14 +23,7 @@ void CorvoPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
 }
 
 void CorvoPlugin::getListOfExternalFiles(std::vector<std::string>* files) const {
-    const std::string documents = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_Documents);
-    for (int index = 0; index < engine_->numberOfParameters(); ++index) {
-        if (!engine_->isIdParam(index))
-            continue;
-        const std::string path = library_->getSamplePath(engine_->getIdParameter(index));
-        if (!path.empty() && SorvikPath::Utility::RemoveLastPathComponent(path) == documents && files)
-            files->push_back(path);
-    }
+    listExternalSampleFiles(*engine_, *library_, files);
 }
 
 bool CorvoPlugin::existsExternalDependencies() const {
