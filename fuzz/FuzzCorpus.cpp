@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "XandelAUv3/Xandel.h"
 #include "foundation/Data.h"
 #include "padengine/Corvo.h"
 #include "plugin/ByteWriter.h"
@@ -120,6 +121,19 @@ Bytes padProgram() {
     void* block = nullptr;
     const unsigned long size = engine.getChunk(&block);
     return Bytes(static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + size);
+}
+
+// A drum machine chunk with every kind of value moved off its initial one.
+Bytes xandelChunk() {
+    using velmar::sorvik::plugin::xandel::Xandel;
+    Xandel engine(44100.0f, 20.0f, Xandel::EGTimeSettings{}, 20, 1);
+    for (int i = 0; i < engine.numberOfParameters(); i += 5)
+        if (!engine.isIdParam(i))
+            engine.setParameterValueAsFloat(i, float(i % 13) / 12.0f);
+    engine.setIdParameter(Xandel::kPartFields * 3, 0x0300000000000005ull);
+    void* chunk = nullptr;
+    const size_t size = engine.getChunk(&chunk);
+    return Bytes(static_cast<uint8_t*>(chunk), static_cast<uint8_t*>(chunk) + size);
 }
 
 // A block of an older layout (version 1 has the note repeat word, version 0 has not).
@@ -272,6 +286,8 @@ void seeds(const fs::path& testSynth, const fs::path& palvio) {
     seedFile("FamilyChunk", extensions / "VarnelAUv3" / "Resources" / "Varnel" / "Varnel.chunk");
 
     write("corpus", "PadProgram", "current.block", padProgram());
+    write("corpus", "XandelChunk", "initial.chunk", xandelChunk());
+    write("corpus", "XandelChunk", "short.chunk", Bytes(5236, 0));
     write("corpus", "PadProgram", "v1.block", olderPadProgram(1));
     write("corpus", "PadProgram", "v0.block", olderPadProgram(0));
     // The arpeggiator on, with a mode and a speed outside their ranges.
