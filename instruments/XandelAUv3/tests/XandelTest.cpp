@@ -70,8 +70,9 @@ TEST(Xandel, EventsBeyondTheBlockAreCarriedAndBlockSizeDoesNotMatter) {
         std::vector<float> block = split.render(n);
         left.insert(left.end(), block.begin(), block.begin() + n);
         right.insert(right.end(), block.begin() + n, block.end());
-        if (left.size() == 64)
+        if (left.size() == 64) {
             EXPECT_FALSE(split.engine->part(2).isPlaying());
+        }
     }
     left.insert(left.end(), right.begin(), right.end());
     EXPECT_EQ(left, one);
