@@ -182,6 +182,8 @@ void Xandel::resume() {
     compressor_.reset();
     drive_.Reset();
     masterOut_.reset();
+    silentFrames_ = 0;
+    chainAsleep_ = false;
 }
 
 // ---- parameters ----
@@ -763,9 +765,7 @@ void Xandel::renderBlock_(uint32_t offset, uint32_t frames) noexcept {
         for (int c = 0; c < 2; ++c)
             for (uint32_t i = 0; i < frames; ++i)
                 out[c][i] = std::clamp(source[c][i], -1.0f, 1.0f);
-        compressor_.process(out, out, frames, 2);
-        drive_.Process(out, frames);
-        eq_.process(out, out, frames, 2);
+        processMasterChain_(out, frames);
     }
     // Parts sent to bus 0 ("Bypass") skip the chain but still go through the master level.
     float* last[2] = {outputs_[size_t(2 * sends_ - 2)].data() + offset,
@@ -776,6 +776,41 @@ void Xandel::renderBlock_(uint32_t offset, uint32_t frames) noexcept {
             last[c][i] = std::clamp(last[c][i] + dry[i], -1.0f, 1.0f);
     }
     masterOut_.processReplacing(last, int(frames));
+}
+
+// The chain runs while it has input or a tail; after kSilentFrames of silent input it is
+// cleared and skipped until the input returns, so its filters end in exact silence rather
+// than in a tiny rounding residue. Where it stops and starts depends only on the input.
+void Xandel::processMasterChain_(float** out, uint32_t frames) noexcept {
+    uint32_t position = 0;
+    while (position < frames) {
+        float* at[2] = {out[0] + position, out[1] + position};
+        uint32_t n = 0;
+        if (chainAsleep_) {
+            while (position + n < frames && out[0][position + n] == 0.0f && out[1][position + n] == 0.0f)
+                ++n;
+            if (position + n < frames)
+                chainAsleep_ = false;
+        } else {
+            bool crossed = false;
+            while (position + n < frames && !crossed) {
+                const bool silent = out[0][position + n] == 0.0f && out[1][position + n] == 0.0f;
+                silentFrames_ = silent ? silentFrames_ + 1 : 0;
+                crossed = silentFrames_ >= kSilentFrames;
+                ++n;
+            }
+            compressor_.process(at, at, n, 2);
+            drive_.Process(at, n);
+            eq_.process(at, at, n, 2);
+            if (crossed) {
+                compressor_.reset();
+                eq_.reset();
+                chainAsleep_ = true;
+                silentFrames_ = 0;
+            }
+        }
+        position += n;
+    }
 }
 
 void Xandel::runArpeggiator_(uint32_t frames) noexcept {

@@ -125,6 +125,7 @@ private:
     void processBlock_(uint32_t frames) noexcept;
     void renderBlock_(uint32_t offset, uint32_t frames) noexcept;
     void renderParts_(uint32_t offset, uint32_t frames) noexcept;
+    void processMasterChain_(float** out, uint32_t frames) noexcept;
     void runArpeggiator_(uint32_t frames) noexcept;
     int nextArpPad_() noexcept;
     void padOn_(int pad, int velocity) noexcept;
@@ -164,6 +165,10 @@ private:
     int32_t arpDirection_ = 1;
     int32_t arpSpeed_ = 7;
     uint32_t arpCountdown_ = 0;
+    // Silent input the master chain has seen in a row, and whether it is cleared and idle.
+    static constexpr uint32_t kSilentFrames = 22050;
+    uint32_t silentFrames_ = 0;
+    bool chainAsleep_ = false;
     std::vector<Trigger> triggers_;
     std::vector<int> arpLog_;
     size_t arpLogCount_ = 0;

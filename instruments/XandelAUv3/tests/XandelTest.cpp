@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -290,4 +291,33 @@ TEST(Xandel, LoadingAProgramAppliesItsAmbientLevelAndStopsTheArpeggiator) {
     std::vector<float> out = rig.render(2048);
     EXPECT_GT(energy(out), 0.1);
     EXPECT_EQ(rig.engine->program().ambientLevel, 0);
+}
+
+TEST(Xandel, OutputIsTheSameForEveryBlockSize) {
+    // Two seconds: notes, their tails, and the master chain falling idle after them.
+    auto render = [](const std::vector<uint32_t>& blocks) {
+        Rig rig;
+        rig.engine->setParameterValueAsFloat(kMaster + Xandel::kTubeGain, 0.6f);
+        std::vector<float> out;
+        uint32_t at = 0;
+        size_t b = 0;
+        while (at < 88200) {
+            const uint32_t n = std::min(blocks[b++ % blocks.size()], 88200 - at);
+            for (uint32_t note : {0u, 3000u, 9000u})
+                if (note >= at && note < at + n)
+                    rig.note(36 + int(note % 7), 110, note - at);
+            const std::vector<float> block = rig.render(n);
+            for (uint32_t i = 0; i < n; ++i) {
+                out.push_back(block[i]);
+                out.push_back(block[n + i]);
+            }
+            at += n;
+        }
+        return out;
+    };
+    const std::vector<float> reference = render({512});
+    EXPECT_EQ(render({1, 2, 3}), reference);
+    EXPECT_EQ(render({4096, 17, 2048, 1}), reference);
+    // After the tails the output is exact silence.
+    EXPECT_TRUE(std::all_of(reference.end() - 8820, reference.end(), [](float s) { return s == 0.0f; }));
 }
