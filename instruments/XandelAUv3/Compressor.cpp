@@ -18,9 +18,9 @@ template <size_t N, typename F> std::array<float, N> makeTable(F entry) {
 }
 
 constexpr Compressor::ParamDesc kDescriptions[Compressor::kNumParameters] = {
-    {1, "Attack", 0.0f, 1.0f, 99.5037f},  {1, "Release", 0.0f, 1.0f, 128.962006f},
-    {1, "Ratio", 0.0f, 1.0f, 210.0f},     {1, "Threshold", 0.0f, 1.0f, 1000.0f},
-    {1, "Make Up", 0.0f, 1.0f, 500.0f},   {1, "Filter Cutoff", 0.0f, 1.0f, 500.0f},
+    {1, "Attack", 0.0f, 1.0f, 99.5037f}, {1, "Release", 0.0f, 1.0f, 128.962006f},
+    {1, "Ratio", 0.0f, 1.0f, 210.0f},    {1, "Threshold", 0.0f, 1.0f, 1000.0f},
+    {1, "Make Up", 0.0f, 1.0f, 500.0f},  {1, "Filter Cutoff", 0.0f, 1.0f, 500.0f},
 };
 
 float ratioOf(float v) {
@@ -54,7 +54,8 @@ float Compressor::coefficientOf_(float ms) noexcept {
 }
 
 float Compressor::cutoffHz() const noexcept {
-    return consts_.cutoffMinimum + (consts_.cutoffMaximum - consts_.cutoffMinimum) * data_.cutoffRaw * data_.cutoffRaw;
+    return consts_.cutoffMinimum +
+           (consts_.cutoffMaximum - consts_.cutoffMinimum) * data_.cutoffRaw * data_.cutoffRaw;
 }
 
 void Compressor::setParameter(int index, float v) noexcept {
@@ -89,8 +90,9 @@ void Compressor::setParameter(int index, float v) noexcept {
         // One-pole high-pass on the detector; the lowest setting leaves it open.
         d.cutoffRaw = v;
         const float hz = cutoffHz();
-        d.cutoffCoefficient =
-            hz <= consts_.cutoffMinimum ? 1.0f : 1.0f / (1.0f + 2.0f * std::numbers::pi_v<float> * hz / d.sampleRate);
+        d.cutoffCoefficient = hz <= consts_.cutoffMinimum
+                                  ? 1.0f
+                                  : 1.0f / (1.0f + 2.0f * std::numbers::pi_v<float> * hz / d.sampleRate);
         break;
     }
     default:
@@ -105,13 +107,26 @@ const Compressor::ParamDesc* Compressor::getParameterDescription(int index) cons
 std::string Compressor::getValueExpression(int index, float v) const {
     std::ostringstream text;
     switch (index) {
-    case 0: text << v * v * 999.99f + 0.01f; break;
-    case 1: text << v * v * 2999.9f + 0.1f; break;
-    case 2: text << ratioOf(v); break;
-    case 3: text << 60.0f * v - 60.0f; break;
-    case 4: text << 96.0f * (v - 0.5f) * std::abs(v - 0.5f); break;
-    case 5: text << consts_.cutoffMinimum + (consts_.cutoffMaximum - consts_.cutoffMinimum) * v * v; break;
-    default: return {};
+    case 0:
+        text << v * v * 999.99f + 0.01f;
+        break;
+    case 1:
+        text << v * v * 2999.9f + 0.1f;
+        break;
+    case 2:
+        text << ratioOf(v);
+        break;
+    case 3:
+        text << 60.0f * v - 60.0f;
+        break;
+    case 4:
+        text << 96.0f * (v - 0.5f) * std::abs(v - 0.5f);
+        break;
+    case 5:
+        text << consts_.cutoffMinimum + (consts_.cutoffMaximum - consts_.cutoffMinimum) * v * v;
+        break;
+    default:
+        return {};
     }
     return text.str();
 }
@@ -158,7 +173,8 @@ void Compressor::process(float** in, float** out, unsigned frames, int channels)
         }
         d.peak = std::max(std::abs(x), consts_.peakDecay * d.peak);
         const float delta = d.peak - d.envelope;
-        d.envelope += std::max(delta * d.attackCoefficient, 0.0f) + std::min(delta * d.releaseCoefficient, 0.0f);
+        d.envelope +=
+            std::max(delta * d.attackCoefficient, 0.0f) + std::min(delta * d.releaseCoefficient, 0.0f);
         const float level = decibelsOf_(std::clamp(d.envelope, consts_.floor, 1.0f));
         const float over = std::clamp(level - d.kneeLower, 0.0f, consts_.knee);
         const float reduction = over * over * d.kneeCurve + std::max(level - d.kneeUpper, 0.0f) * d.slope;

@@ -13,19 +13,15 @@ namespace velmar::sorvik::plugin::xandel {
 namespace {
 
 constexpr const char* kPartNames[Xandel::kPartFields] = {
-    "Sample", "Mute", "Trig.Mode", "Note Repeat", "Ex.Assign", "Direction", "Start", "End", "Length", "Transpose",
-    "Tune",   "AT",   "HT",        "DT",          "SL",        "RT",        "Level", "Panpot", "Send"};
+    "Sample", "Mute",   "Trig.Mode", "Note Repeat", "Ex.Assign", "Direction", "Start",
+    "End",    "Length", "Transpose", "Tune",        "AT",        "HT",        "DT",
+    "SL",     "RT",     "Level",     "Panpot",      "Send"};
 constexpr const char* kCommonNames[7] = {"Master Level", "Ambient Level", "Arp Switch", "Arp Mode",
                                          "Arp Speed",    "Bend Range",    "Pitch Bend"};
-constexpr const char* kArpModes[4] = {"Up", "Down", "Up/Down", "As Played"};
-constexpr const char* kArpSpeeds[12] = {"1/1",  "1/2",  "1/2T",  "1/4",  "1/4T",  "1/8",
-                                        "1/8T", "1/16", "1/16T", "1/32", "1/32T", "1/64"};
-constexpr int kArpFactors[12] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
 constexpr float kCompressorInitial[6] = {0.14209224f, 0.25749215f, 0.25f, 0.83783782f, 0.5f, 0.0f};
 // The EQ values sent at construction, in this order.
-constexpr std::pair<int, float> kEQInitial[8] = {{0, 0.17184158f}, {8, 0.5f},         {1, 0.28571251f},
-                                                 {9, 0.5f},         {5, 0.31480008f}, {10, 0.5f},
-                                                 {3, 0.74158609f}, {11, 0.5f}};
+constexpr std::pair<int, float> kEQInitial[8] = {{0, 0.17184158f}, {8, 0.5f},  {1, 0.28571251f}, {9, 0.5f},
+                                                 {5, 0.31480008f}, {10, 0.5f}, {3, 0.74158609f}, {11, 0.5f}};
 
 std::string streamed(float value) {
     std::ostringstream text;
@@ -39,17 +35,14 @@ std::string printed(const char* format, auto value) {
     return text;
 }
 
-std::string signedInteger(int value) {
-    return (value > 0 ? "+" : "") + std::to_string(value);
-}
-
 float unit(float value) {
     return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
 }
 
 } // namespace
 
-Xandel::Xandel(float sampleRate, float maxSampleSeconds, const EGTimeSettings& times, int partCount, int sendCount)
+Xandel::Xandel(float sampleRate, float maxSampleSeconds, const EGTimeSettings& times, int partCount,
+               int sendCount)
     : parts_(std::clamp(partCount, 0, Xandel_Program::kRecords) & ~1), sends_(std::max(sendCount, 1)),
       pads_(parts_ / 2), maxSampleSeconds_(maxSampleSeconds), sampleRate_(sampleRate), times_(times),
       loader_(parts_, maxSampleSeconds) {
@@ -189,39 +182,30 @@ void Xandel::resume() {
 // ---- parameters ----
 
 Xandel::Range Xandel::partRange_(int field) const noexcept {
-    switch (field) {
-    case kMute:
-    case kTrigMode:
-    case kDirection: return {0, 1};
-    case kNoteRepeat: return {0, 12};
-    case kExAssign: return {0, std::max(parts_ - 1, 0)};
-    case kLength: return {0, 100};
-    case kTranspose: return {-2400, 2400};
-    case kTune: return {-100, 100};
-    case kAttack: return {0, 10 * times_.attack};
-    case kHold: return {0, 10 * times_.hold};
-    case kDecay: return {0, 10 * times_.decay};
-    case kRelease: return {0, 10 * times_.release};
-    case kSustain:
-    case kLevel:
-    case kPanpot: return {0, 127};
-    case kSend: return {0, sends_};
-    default: return {0, 1};
-    }
+    return corvo::padPartRange(field, std::max(parts_, 1),
+                               {times_.attack, times_.hold, times_.decay, times_.release}, sends_);
 }
 
 Xandel::Range Xandel::masterRange_(int field) noexcept {
     switch (field) {
     case kMasterLevel:
-    case kAmbientLevel: return {0, 127};
-    case kArpSwitch: return {0, 1};
-    case kArpMode: return {0, 3};
-    case kArpSpeed: return {0, 11};
-    case kBendRange: return {-24, 24};
-    case kPitchBend: return {-8192, 8191};
+    case kAmbientLevel:
+        return {0, 127};
+    case kArpSwitch:
+        return {0, 1};
+    case kArpMode:
+        return {0, 3};
+    case kArpSpeed:
+        return {0, 11};
+    case kBendRange:
+        return {-24, 24};
+    case kPitchBend:
+        return {-8192, 8191};
     case kTubeGain:
-    case kDriveLevel: return {0, 127};
-    default: return {0, 1};
+    case kDriveLevel:
+        return {0, 127};
+    default:
+        return {0, 1};
     }
 }
 
@@ -261,32 +245,59 @@ void Xandel::setPartParameter(int p, int field, int value) noexcept {
     Xandel_PartRecord& r = record_(p);
     PCMPart& part = *partList_[size_t(p)];
     switch (field) {
-    case kMute: part.setMute(r.mute = value); break;
-    case kTrigMode: part.setTriggerMode(r.trigMode = value); break;
-    case kNoteRepeat:
+    case kMute:
+        part.setMute(r.mute = value);
+        break;
+    case kTrigMode:
+        part.setTriggerMode(r.trigMode = value);
+        break;
+    case kRepeatType:
         r.noteRepeat = value;
         part.setNoteRepeat(PCMPart::NoteRepeatType(std::clamp(value, 0, 12)));
         break;
-    case kExAssign: r.exAssign = value; break;
-    case kDirection: part.setDirection(r.direction = value); break;
+    case kExAssign:
+        r.exAssign = value;
+        break;
+    case kDirection:
+        part.setDirection(r.direction = value);
+        break;
     case kLength:
         r.length = value;
         part.setLength(float(value) * 0.01f);
         break;
-    case kTranspose: part.setTranspose(r.transpose = value); break;
+    case kTranspose:
+        part.setTranspose(r.transpose = value);
+        break;
     case kTune:
         r.tune = value;
         part.setTune(value + bendOffset_());
         break;
-    case kAttack: part.setAttackTime(r.attack = value); break;
-    case kHold: part.setHoldTime(r.hold = value); break;
-    case kDecay: part.setDecayTime(r.decay = value); break;
-    case kSustain: part.setSustainLevel(r.sustain = value); break;
-    case kRelease: part.setReleaseTime(r.release = value); break;
-    case kLevel: part.setAmpLevel(r.level = value); break;
-    case kPanpot: part.setPanpot(r.panpot = value); break;
-    case kSend: part.setEffectSendSwitch(r.send = value); break;
-    default: break;
+    case kAttack:
+        part.setAttackTime(r.attack = value);
+        break;
+    case kHold:
+        part.setHoldTime(r.hold = value);
+        break;
+    case kDecay:
+        part.setDecayTime(r.decay = value);
+        break;
+    case kSustain:
+        part.setSustainLevel(r.sustain = value);
+        break;
+    case kRelease:
+        part.setReleaseTime(r.release = value);
+        break;
+    case kLevel:
+        part.setAmpLevel(r.level = value);
+        break;
+    case kPan:
+        part.setPanpot(r.panpot = value);
+        break;
+    case kSend:
+        part.setEffectSendSwitch(r.send = value);
+        break;
+    default:
+        break;
     }
 }
 
@@ -307,8 +318,12 @@ void Xandel::setCommonParameter(int field, int value) noexcept {
         arpOn_ = value == 1;
         image_.arpSwitch = value;
         break;
-    case kArpMode: arpMode_ = image_.arpMode = value; break;
-    case kArpSpeed: arpSpeed_ = image_.arpSpeed = value; break;
+    case kArpMode:
+        arpMode_ = image_.arpMode = value;
+        break;
+    case kArpSpeed:
+        arpSpeed_ = image_.arpSpeed = value;
+        break;
     case kBendRange:
         image_.bendRange = value;
         retuneParts_();
@@ -317,7 +332,8 @@ void Xandel::setCommonParameter(int field, int value) noexcept {
         image_.pitchBend = value;
         retuneParts_();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -338,8 +354,9 @@ void Xandel::setParameterInternal(int index, float value, uint64_t identifier) n
                 partList_[size_t(p)]->setEnd(record_(p).end = v);
         } else {
             const Range range = partRange_(field);
-            setPartParameter(p, field,
-                             CParameter::QuantizeToInt(unit(value), range.maximum - range.minimum + 1, range.minimum));
+            setPartParameter(
+                p, field,
+                CParameter::QuantizeToInt(unit(value), range.maximum - range.minimum + 1, range.minimum));
         }
         return;
     }
@@ -478,29 +495,48 @@ bool Xandel::getParameterDescription(int index, velmar::pelk::ParameterDescripti
 std::string Xandel::getPartParameterDisplay(int p, int field) const {
     const Xandel_PartRecord& r = record_(p);
     switch (field) {
-    case kSample: return std::to_string(r.sampleId());
-    case kMute: return r.mute == 1 ? "On" : r.mute == 0 ? "Off" : "";
-    case kTrigMode: return r.trigMode == 0 ? "One-Shot" : r.trigMode == 1 ? "Gate" : "";
-    case kNoteRepeat: return r.noteRepeat == 0 ? "Off" : std::to_string(r.noteRepeat);
-    case kExAssign: return r.exAssign == 0 ? "Off" : std::to_string(r.exAssign);
-    case kDirection: return r.direction == 0 ? "Forward" : r.direction == 1 ? "Backward" : "";
-    case kStart: return streamed(r.start);
-    case kEnd: return streamed(r.end);
-    case kLength: return streamed(float(r.length));
-    case kTranspose: return (r.transpose > 0 ? "+" : "") + printed("%.2f", double(r.transpose) * 0.01);
-    case kTune: return signedInteger(r.tune);
-    case kAttack: return printed("%.1f", double(r.attack) * 0.1);
-    case kHold: return printed("%.1f", double(r.hold) * 0.1);
-    case kDecay: return printed("%.1f", double(r.decay) * 0.1);
-    case kRelease: return printed("%.1f", double(r.release) * 0.1);
-    case kSustain: return std::to_string(r.sustain);
-    case kLevel: return std::to_string(r.level);
-    case kPanpot: return std::to_string(r.panpot);
+    case kSample:
+        return std::to_string(r.sampleId());
+    case kMute:
+        return r.mute == 1 ? "On" : r.mute == 0 ? "Off" : "";
+    case kTrigMode:
+        return r.trigMode == 0 ? "One-Shot" : r.trigMode == 1 ? "Gate" : "";
+    case kRepeatType:
+        return r.noteRepeat == 0 ? "Off" : std::to_string(r.noteRepeat);
+    case kExAssign:
+        return r.exAssign == 0 ? "Off" : std::to_string(r.exAssign);
+    case kDirection:
+        return r.direction == 0 ? "Forward" : r.direction == 1 ? "Backward" : "";
+    case kStart:
+        return streamed(r.start);
+    case kEnd:
+        return streamed(r.end);
+    case kLength:
+        return streamed(float(r.length));
+    case kTranspose:
+        return (r.transpose > 0 ? "+" : "") + printed("%.2f", double(r.transpose) * 0.01);
+    case kTune:
+        return corvo::padSignedText(r.tune);
+    case kAttack:
+        return printed("%.1f", double(r.attack) * 0.1);
+    case kHold:
+        return printed("%.1f", double(r.hold) * 0.1);
+    case kDecay:
+        return printed("%.1f", double(r.decay) * 0.1);
+    case kRelease:
+        return printed("%.1f", double(r.release) * 0.1);
+    case kSustain:
+        return std::to_string(r.sustain);
+    case kLevel:
+        return std::to_string(r.level);
+    case kPan:
+        return std::to_string(r.panpot);
     case kSend:
         if (r.send == 0)
             return "Bypass";
         return sends_ > 1 ? "MFX" + std::to_string(r.send) : "MFX";
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -510,14 +546,22 @@ std::string Xandel::getValveParameterDisplay(int field) const {
 
 std::string Xandel::getCommonParameterDisplay(int field) const {
     switch (field + kMasterLevel) {
-    case kMasterLevel: return std::to_string(image_.masterLevel);
-    case kAmbientLevel: return std::to_string(image_.ambientLevel);
-    case kArpSwitch: return image_.arpSwitch == 1 ? "On" : image_.arpSwitch == 0 ? "Off" : "";
-    case kArpMode: return kArpModes[std::clamp(image_.arpMode, 0, 3)];
-    case kArpSpeed: return kArpSpeeds[std::clamp(image_.arpSpeed, 0, 11)];
-    case kBendRange: return signedInteger(image_.bendRange);
-    case kPitchBend: return signedInteger(image_.pitchBend);
-    default: return {};
+    case kMasterLevel:
+        return std::to_string(image_.masterLevel);
+    case kAmbientLevel:
+        return std::to_string(image_.ambientLevel);
+    case kArpSwitch:
+        return image_.arpSwitch == 1 ? "On" : image_.arpSwitch == 0 ? "Off" : "";
+    case kArpMode:
+        return corvo::kArpModeNames[std::clamp(image_.arpMode, 0, 3)];
+    case kArpSpeed:
+        return corvo::kArpSpeedNames[std::clamp(image_.arpSpeed, 0, 11)];
+    case kBendRange:
+        return corvo::padSignedText(image_.bendRange);
+    case kPitchBend:
+        return corvo::padSignedText(image_.pitchBend);
+    default:
+        return {};
     }
 }
 
@@ -590,10 +634,10 @@ void Xandel::setCurrentProgram(const Xandel_Program& p) {
         const Xandel_PartRecord& in = p.parts[size_t(k)];
         record_(k).setSampleId(in.sampleId());
         requestSample_(k, in.sampleId());
-        const int32_t values[kPartFields] = {0,           in.mute,   in.trigMode, in.noteRepeat, in.exAssign,
-                                             in.direction, 0,        0,           in.length,     in.transpose,
-                                             in.tune,      in.attack, in.hold,    in.decay,      in.sustain,
-                                             in.release,   in.level,  in.panpot,  in.send};
+        const int32_t values[kPartFields] = {
+            0,          in.mute,    in.trigMode,  in.noteRepeat, in.exAssign, in.direction, 0,
+            0,          in.length,  in.transpose, in.tune,       in.attack,   in.hold,      in.decay,
+            in.sustain, in.release, in.level,     in.panpot,     in.send};
         PCMPart& part = *partList_[size_t(k)];
         for (int f = kMute; f < kPartFields; ++f) {
             if (f == kStart) {
@@ -719,9 +763,15 @@ void Xandel::processBlock_(uint32_t frames) noexcept {
         renderBlock_(position, n);
         if (wait < frames - position) {
             switch (event.kind) {
-            case 2: padOff_(event.index); break;
-            case 1: padOn_(event.index, event.velocity); break;
-            default: setParameterInternal(event.index, event.value, event.identifier); break;
+            case 2:
+                padOff_(event.index);
+                break;
+            case 1:
+                padOn_(event.index, event.velocity);
+                break;
+            default:
+                setParameterInternal(event.index, event.value, event.identifier);
+                break;
             }
             ++next;
         }
@@ -760,8 +810,10 @@ void Xandel::renderBlock_(uint32_t offset, uint32_t frames) noexcept {
     renderParts_(offset + done, frames - done);
 
     for (int s = 1; s <= sends_; ++s) {
-        const float* source[2] = {buses_[size_t(2 * s)].data() + offset, buses_[size_t(2 * s + 1)].data() + offset};
-        float* out[2] = {outputs_[size_t(2 * s - 2)].data() + offset, outputs_[size_t(2 * s - 1)].data() + offset};
+        const float* source[2] = {buses_[size_t(2 * s)].data() + offset,
+                                  buses_[size_t(2 * s + 1)].data() + offset};
+        float* out[2] = {outputs_[size_t(2 * s - 2)].data() + offset,
+                         outputs_[size_t(2 * s - 1)].data() + offset};
         for (int c = 0; c < 2; ++c)
             for (uint32_t i = 0; i < frames; ++i)
                 out[c][i] = std::clamp(source[c][i], -1.0f, 1.0f);
@@ -828,8 +880,9 @@ void Xandel::runArpeggiator_(uint32_t frames) noexcept {
         forceStopAll_();
         return;
     }
-    const uint32_t step = uint32_t(
-        std::ceil(double(sampleRate_) * 240.0 / (double(kArpFactors[std::clamp(arpSpeed_, 0, 11)]) * arpTempo_)));
+    const uint32_t step =
+        uint32_t(std::ceil(double(sampleRate_) * 240.0 /
+                           (double(corvo::kArpDivisors[std::clamp(arpSpeed_, 0, 11)]) * arpTempo_)));
     for (uint32_t i = 0; i < frames; ++i) {
         if (arpCountdown_ > 0) {
             --arpCountdown_;

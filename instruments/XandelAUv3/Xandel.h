@@ -17,6 +17,7 @@
 #include "XandelAUv3/MasterOut.h"
 #include "XandelAUv3/XandelProgram.h"
 #include "effects/InsertEQ.h"
+#include "padengine/PadPartFields.h"
 #include "padengine/PadSampleLoader.h"
 #include "padengine/XandelPCMPart.h"
 #include "pellux/effect/BastelFxVellox.h"
@@ -43,16 +44,23 @@ public:
     static constexpr int kPartFields = 19;
     static constexpr int kMasterFields = 29;
     static constexpr int kFirstNote = 36;
-    enum PartField {
-        kSample, kMute, kTrigMode, kNoteRepeat, kExAssign, kDirection, kStart, kEnd, kLength, kTranspose,
-        kTune, kAttack, kHold, kDecay, kSustain, kRelease, kLevel, kPanpot, kSend
-    };
+    using enum corvo::PadPartField;
     enum MasterField {
-        kCompressor = 0, kTubeGain = 6, kDriveLevel = 7, kEQ = 8, kMasterLevel = 22, kAmbientLevel, kArpSwitch,
-        kArpMode, kArpSpeed, kBendRange, kPitchBend
+        kCompressor = 0,
+        kTubeGain = 6,
+        kDriveLevel = 7,
+        kEQ = 8,
+        kMasterLevel = 22,
+        kAmbientLevel,
+        kArpSwitch,
+        kArpMode,
+        kArpSpeed,
+        kBendRange,
+        kPitchBend
     };
 
-    Xandel(float sampleRate, float maxSampleSeconds, const EGTimeSettings& times, int partCount, int sendCount);
+    Xandel(float sampleRate, float maxSampleSeconds, const EGTimeSettings& times, int partCount,
+           int sendCount);
     ~Xandel();
     Xandel(const Xandel&) = delete;
     Xandel& operator=(const Xandel&) = delete;
@@ -95,9 +103,7 @@ public:
     std::vector<int> takeArpLog();
 
 private:
-    struct Range {
-        int minimum, maximum;
-    };
+    using Range = corvo::PadRange;
     struct Trigger {
         uint32_t frame;
         int32_t pad;

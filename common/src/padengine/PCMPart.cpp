@@ -18,7 +18,8 @@ int16_t saturate(int32_t value) noexcept {
 } // namespace
 
 template <class Policy>
-BasicPCMPart<Policy>::BasicPCMPart(float sampleRate, float maximumSeconds, unsigned outputSlots, bool backwardRange)
+BasicPCMPart<Policy>::BasicPCMPart(float sampleRate, float maximumSeconds, unsigned outputSlots,
+                                   bool backwardRange)
     : slots_(outputSlots), maximumSeconds_(maximumSeconds), rate_(sampleRate), sends_(outputSlots + 1),
       envelope_(sampleRate), backwardRange_(!Policy::kTwin && backwardRange) {
     stop_.snap(32767);
@@ -311,7 +312,8 @@ template <class Policy> bool BasicPCMPart<Policy>::frameInRegion_(uint64_t posit
     return frame < frames_ && latchedBegin_ <= frame && frame <= latchedEnd_;
 }
 
-template <class Policy> void BasicPCMPart<Policy>::fetch_(uint64_t position, int32_t& left, int32_t& right) const noexcept {
+template <class Policy>
+void BasicPCMPart<Policy>::fetch_(uint64_t position, int32_t& left, int32_t& right) const noexcept {
     const auto frame = uint32_t(position >> 12);
     const auto weight = int32_t(position & 4095);
     auto channel = [&](uint32_t c) {
@@ -418,10 +420,9 @@ void BasicPCMPart<Policy>::mix_(Output** outputs, int i, int32_t left, int32_t r
             outR = std::clamp(outR + r * s, -1.0f, 1.0f);
         }
     } else {
-        const int64_t gain =
-            ((((int64_t(envelope_.getEG()) * stop_.current) >> 15) * velocityGain_) >> 15) *
-                levelRamp_.current >>
-            15;
+        const int64_t gain = ((((int64_t(envelope_.getEG()) * stop_.current) >> 15) * velocityGain_) >> 15) *
+                                 levelRamp_.current >>
+                             15;
         left = int32_t((left * gain) >> 15);
         right = int32_t((right * gain) >> 15);
         if (tailActive_) {

@@ -137,7 +137,7 @@ std::string XandelSampleLibrary::getSamplePath(uint64_t identifier) {
 }
 
 bool XandelSampleLibrary::hasAltanativeIdentity(uint64_t identifier, const std::string& category,
-                                               uint64_t& alternative) {
+                                                uint64_t& alternative) {
     struct Alternative {
         uint64_t identifier;
         const char* category;

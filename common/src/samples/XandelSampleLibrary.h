@@ -90,7 +90,8 @@ public:
     std::string getCategoryName(int category);
     XandelSampleList* getListByCategory(int category) { return manager_.getListByCategory(category); }
     std::string getSamplePath(uint64_t identifier);
-    static bool hasAltanativeIdentity(uint64_t identifier, const std::string& category, uint64_t& alternative);
+    static bool hasAltanativeIdentity(uint64_t identifier, const std::string& category,
+                                      uint64_t& alternative);
 
 private:
     XandelSampleListManager manager_;

@@ -142,8 +142,8 @@ TEST(XandelFormatters, Texts) {
         float v;
         const char* text;
     } cases[] = {
-        {pan, 0.5f, "Center"}, {pan, 0.0f, "L63"},        {pan, 1.0f, "R63"},         {decay, 0.0f, "60.0 ms"},
-        {decay, 1.0f, "15000 ms"}, {eq, 0.0f, "20 Hz"},   {eq, 1.0f, "20000 Hz"},    {ratio, 0.0f, "1.0:1"},
+        {pan, 0.5f, "Center"},     {pan, 0.0f, "L63"},     {pan, 1.0f, "R63"},     {decay, 0.0f, "60.0 ms"},
+        {decay, 1.0f, "15000 ms"}, {eq, 0.0f, "20 Hz"},    {eq, 1.0f, "20000 Hz"}, {ratio, 0.0f, "1.0:1"},
         {ratio, 1.0f, "20.0:1"},   {ratio, 0.5f, "3.0:1"},
     };
     for (const auto& c : cases)

@@ -27,7 +27,8 @@ struct Stats {
 // Renders `seconds` of one note on `pad` (ambient level `ambient`) in 512-frame blocks.
 Stats play(Xandel& engine, int pad, float ambient, float seconds) {
     engine.setParameterValueAsFloat(kMaster + Xandel::kAmbientLevel, ambient);
-    std::vector<velmar::pelk::MidiMessage> midi = {{0x90, uint8_t(36 + pad), 100, 0}, {0x80, uint8_t(36 + pad), 0, 4000}};
+    std::vector<velmar::pelk::MidiMessage> midi = {{0x90, uint8_t(36 + pad), 100, 0},
+                                                   {0x80, uint8_t(36 + pad), 0, 4000}};
     std::vector<float> left(512), right(512);
     float* outputs[2] = {left.data(), right.data()};
     Stats stats;

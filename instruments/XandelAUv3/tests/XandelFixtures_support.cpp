@@ -38,8 +38,8 @@ std::string sampleRoot() {
         const std::string r = testing::TempDir() + "xandel-" + std::to_string(::getpid()) + "/PCM";
         for (int c = 0; c < 2; ++c)
             for (int s = 0; s < 3; ++s) {
-                const std::string folder =
-                    r + "/0" + std::to_string(c + 1) + " Cat" + std::to_string(c) + "/Sound " + std::to_string(s);
+                const std::string folder = r + "/0" + std::to_string(c + 1) + " Cat" + std::to_string(c) +
+                                           "/Sound " + std::to_string(s);
                 const float hz = 100.0f * float(1 + 3 * c + s);
                 for (int take = 0; take < 2; ++take) {
                     std::vector<int16_t> data(take ? 8000 : 4000);

@@ -193,7 +193,7 @@ TEST(Xandel, ParameterTextsAndNames) {
         {2 * F + Xandel::kTranspose, "+12.50"},
         {2 * F + Xandel::kAttack, "12.5"},
         {2 * F + Xandel::kTrigMode, "One-Shot"},
-        {2 * F + Xandel::kNoteRepeat, "Off"},
+        {2 * F + Xandel::kRepeatType, "Off"},
         {2 * F + Xandel::kSend, "MFX"},
         {kMaster + Xandel::kArpSpeed, "1/16"},
         {kMaster + Xandel::kBendRange, "+12"},
@@ -219,7 +219,7 @@ TEST(Xandel, ParameterTextsAndNames) {
 TEST(Xandel, ChunkRoundTripsAndIsReadOnlyAtItsSize) {
     Rig rig;
     Xandel& e = *rig.engine;
-    e.setParameterValueAsFloat(4 * F + Xandel::kPanpot, norm(20, 0, 127));
+    e.setParameterValueAsFloat(4 * F + Xandel::kPan, norm(20, 0, 127));
     e.setParameterValueAsFloat(4 * F + Xandel::kStart, 0.25f);
     e.setParameterValueAsFloat(kMaster + Xandel::kAmbientLevel, norm(40, 0, 127));
     e.setParameterValueAsFloat(kMaster + Xandel::kPitchBend, norm(4000, -8192, 8191));

@@ -70,7 +70,8 @@ TEST(XandelPCMPart, AmbientMixLevelMultipliesTheLevel) {
         auto part = make(sample.get());
         part->setAmpLevel(level);
         part->setAmbientMixLevel(ambient);
-        const float expected = reference * float((PadGainTables::level(level) * PadGainTables::level(ambient)) >> 15) /
+        const float expected = reference *
+                               float((PadGainTables::level(level) * PadGainTables::level(ambient)) >> 15) /
                                float((32767 * 32767) >> 15);
         EXPECT_NEAR(levelAfter(*part, 4000), expected, 2e-4f) << level << " " << ambient;
     }

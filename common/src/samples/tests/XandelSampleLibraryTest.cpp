@@ -35,7 +35,8 @@ TEST(XandelSampleLibrary, DisplayNamesDropLeadingDigitsThenSpaces) {
 }
 
 TEST(XandelSampleLibrary, IdentifiersAreTheDigestOfTheRelativePath) {
-    EXPECT_EQ(XandelSampleIdentifier("/01 Kick/Kick 1/Kick 1 Dry.wav"), digestPrefix("/01 Kick/Kick 1/Kick 1 Dry.wav"));
+    EXPECT_EQ(XandelSampleIdentifier("/01 Kick/Kick 1/Kick 1 Dry.wav"),
+              digestPrefix("/01 Kick/Kick 1/Kick 1 Dry.wav"));
     EXPECT_NE(XandelSampleIdentifier("/a"), XandelSampleIdentifier("/b"));
 }
 
@@ -75,7 +76,8 @@ TEST(XandelSampleLibrary, CataloguesSoundsWithBothTakesAndResolvesTheirIdentifie
     EXPECT_EQ(library.getSamplePath(kick->identifierOfDry()), root() + "/01 Kick/01 Deep/Kick Dry.wav");
     EXPECT_EQ(library.getSamplePath(kick->identifierOfAmb()), root() + "/01 Kick/01 Deep/Kick Amb.wav");
     auto* snare = library.getListByCategory(1)->getListItem(0);
-    EXPECT_EQ(library.getSamplePath(snare->identifierOfAmb()), root() + "/07 Snare/Tight/takes/Snare Amb.wav");
+    EXPECT_EQ(library.getSamplePath(snare->identifierOfAmb()),
+              root() + "/07 Snare/Tight/takes/Snare Amb.wav");
     EXPECT_EQ(library.getListByCategory(1)->getListItem(1), nullptr);
     EXPECT_EQ(library.getSamplePath(0), "");
     EXPECT_EQ(library.getSampleName(0), "");
@@ -90,7 +92,6 @@ TEST(XandelSampleLibrary, RetiredIdentifiersResolveOnlyInTheirCategory) {
     EXPECT_EQ(alternative, 0x4d3a5111db691330ull);
     EXPECT_FALSE(XandelSampleLibrary::hasAltanativeIdentity(0x595dc3908a5ae887ull, "cymbal", alternative));
     EXPECT_FALSE(XandelSampleLibrary::hasAltanativeIdentity(0x595dc3908a5ae887ull, "PERCS", alternative));
-
 }
 
 TEST(XandelSampleLibrary, MissingRootGivesAnEmptyCatalogue) {
