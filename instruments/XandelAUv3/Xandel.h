@@ -89,6 +89,10 @@ public:
     bool getParameterDescription(int index, velmar::pelk::ParameterDescription* description) const;
     std::string getParameterDisplay(int index) const;
 
+    // The runtime's program operations: programs live in its program database as chunks.
+    int numPrograms() const noexcept { return 0; }
+    int getProgram() const noexcept { return 0; }
+
     void setSampleLibrary(velmar::pelk::XandelSampleLibrary* library);
     float getStatus(int index) const;
     // Blocks until every requested sample is loaded (off the render thread).
