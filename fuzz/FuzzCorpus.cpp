@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DrumRomFiles.h"
+#include "XandelAUv3/Xandel.h"
 #include "foundation/Data.h"
 #include "padengine/Corvo.h"
 #include "plugin/ByteWriter.h"
@@ -123,6 +124,19 @@ Bytes padProgram() {
     return Bytes(static_cast<uint8_t*>(block), static_cast<uint8_t*>(block) + size);
 }
 
+// A drum machine chunk with every kind of value moved off its initial one.
+Bytes xandelChunk() {
+    using velmar::sorvik::plugin::xandel::Xandel;
+    Xandel engine(44100.0f, 20.0f, Xandel::EGTimeSettings{}, 20, 1);
+    for (int i = 0; i < engine.numberOfParameters(); i += 5)
+        if (!engine.isIdParam(i))
+            engine.setParameterValueAsFloat(i, float(i % 13) / 12.0f);
+    engine.setIdParameter(Xandel::kPartFields * 3, 0x0300000000000005ull);
+    void* chunk = nullptr;
+    const size_t size = engine.getChunk(&chunk);
+    return Bytes(static_cast<uint8_t*>(chunk), static_cast<uint8_t*>(chunk) + size);
+}
+
 // A block of an older layout (version 1 has the note repeat word, version 0 has not).
 Bytes olderPadProgram(uint32_t version) {
     velmar::pelk::ByteWriter w;
@@ -156,13 +170,14 @@ Bytes crvoSample(const std::vector<int16_t>& interleaved, uint32_t rate, uint32_
     for (unsigned i = 0; i < 256; ++i)
         inverse[CrvoScrambler::substitution()[i]] = uint8_t(i);
     velmar::pelk::ByteWriter w;
-    for (uint32_t word : {1u, rate, 16u, channels, headerFrames ? headerFrames : uint32_t(interleaved.size() / channels),
-                          0u, 0u, 0u})
+    for (uint32_t word : {1u, rate, 16u, channels,
+                          headerFrames ? headerFrames : uint32_t(interleaved.size() / channels), 0u, 0u, 0u})
         w.writeU32(word);
     for (size_t i = 0; i < interleaved.size(); ++i)
         for (unsigned b = 0; b < 2; ++b) {
             const auto position = uint32_t((i * 2 + b) & 255u);
-            w.writeU8(inverse[uint8_t(uint16_t(interleaved[i]) >> (8 * b)) ^ CrvoScrambler::positionKey()[position]]);
+            w.writeU8(inverse[uint8_t(uint16_t(interleaved[i]) >> (8 * b)) ^
+                              CrvoScrambler::positionKey()[position]]);
         }
     return w.bytes();
 }
@@ -182,7 +197,8 @@ void saltrimSeeds() {
         for (const uint8_t fill : {uint8_t(0xFF), uint8_t(0x80)}) {
             Bytes extreme = bytes;
             std::fill(extreme.begin() + 32, extreme.end(), fill);
-            write("corpus", "SaltrimFiles", name + "-" + std::to_string(fill), concat({Bytes{kind}, extreme}));
+            write("corpus", "SaltrimFiles", name + "-" + std::to_string(fill),
+                  concat({Bytes{kind}, extreme}));
         }
     };
     for (const bool preset : {false, true}) {
@@ -202,7 +218,8 @@ void saltrimSeeds() {
         return read(folder / name);
     };
     const Bytes fxb = saved("bank.fxb", vst.SaveChunkToFile((folder / "bank.fxb").c_str(), false, false));
-    const Bytes fxp = saved("program.fxp", vst.SaveChunkToFile((folder / "program.fxp").c_str(), true, false));
+    const Bytes fxp =
+        saved("program.fxp", vst.SaveChunkToFile((folder / "program.fxp").c_str(), true, false));
     seed(2, "bank.fxb", fxb);
     seed(3, "program.fxp", fxp);
     seed(4, "stored.fxp", fxp);
@@ -311,11 +328,14 @@ void seeds(const fs::path& testSynth, const fs::path& palvio) {
     seedFile("FamilyChunk", extensions / "VarnelAUv3" / "Resources" / "Varnel" / "Varnel.chunk");
 
     write("corpus", "PadProgram", "current.block", padProgram());
+    write("corpus", "XandelChunk", "initial.chunk", xandelChunk());
+    write("corpus", "XandelChunk", "short.chunk", Bytes(5236, 0));
     write("corpus", "PadProgram", "v1.block", olderPadProgram(1));
     write("corpus", "PadProgram", "v0.block", olderPadProgram(0));
     // The arpeggiator on, with a mode and a speed outside their ranges.
     Bytes arpeggio = padProgram();
-    for (const auto& [offset, value] : {std::pair{8u, 1u}, std::pair{12u, 0x7FFFFFFFu}, std::pair{16u, 0xFFFFFFFBu}})
+    for (const auto& [offset, value] :
+         {std::pair{8u, 1u}, std::pair{12u, 0x7FFFFFFFu}, std::pair{16u, 0xFFFFFFFBu}})
         for (unsigned i = 0; i < 4; ++i)
             arpeggio[offset + i] = uint8_t(value >> (8 * i));
     write("corpus", "PadProgram", "arpeggio.block", arpeggio);
@@ -352,7 +372,8 @@ void seeds(const fs::path& testSynth, const fs::path& palvio) {
         stereo[i] = int16_t(int(i * 37 % 65536) - 32768);
     write("corpus", "CrvoSample", "stereo.crvo", crvoSample(stereo, 22050, 2));
     write("corpus", "CrvoSample", "mono.crvo", crvoSample(std::vector<int16_t>(64, 1200), 44100, 1));
-    write("corpus", "CrvoSample", "long.crvo", crvoSample(std::vector<int16_t>(64, 1200), 44100, 1, 0xFFFFFFFFu));
+    write("corpus", "CrvoSample", "long.crvo",
+          crvoSample(std::vector<int16_t>(64, 1200), 44100, 1, 0xFFFFFFFFu));
 
     saltrimSeeds();
 }

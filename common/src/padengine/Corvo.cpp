@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "padengine/PadGainTables.h"
+#include "padengine/PadPartFields.h"
 #include "plugin/CParameter.h"
 #include "samples/CorvoPCMSampleCenter.h"
 
@@ -16,7 +17,6 @@ using velmar::sorvik::plugin::cadrix::effects::CadrixMultiEffector;
 
 namespace {
 
-constexpr int kArpDivisors[12] = {1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
 constexpr size_t kEventCapacity = 4096;
 const char* const kPartNames[19] = {"Sample",    "Mute",      "Trig.Mode", "Note Repeat Type",
                                     "Ex.Assign", "Direction", "Start",     "End",
@@ -27,36 +27,8 @@ const char* const kEffectNames[3] = {"Type", "Edit1", "Edit2"};
 const int32_t kEffectIds[3] = {0, 2, 3};
 const char* const kCommonNames[6] = {"Master Level", "Arp Switch", "Arp Mode",
                                      "Arp Speed",    "Bend Range", "Pitch Bend"};
-const char* const kArpModes[4] = {"Up", "Down", "Up/Down", "As Played"};
-const char* const kSpeeds[12] = {"1/1",  "1/2",  "1/2T",  "1/4",  "1/4T",  "1/8",
-                                 "1/8T", "1/16", "1/16T", "1/32", "1/32T", "1/64"};
 
-enum PartParameter {
-    kSample,
-    kMute,
-    kTrigMode,
-    kRepeatType,
-    kExAssign,
-    kDirection,
-    kStart,
-    kEnd,
-    kLength,
-    kTranspose,
-    kTune,
-    kAttack,
-    kHold,
-    kDecay,
-    kSustain,
-    kRelease,
-    kLevel,
-    kPan,
-    kSend
-};
 enum CommonParameter { kMasterLevel, kArpSwitch, kArpMode, kArpSpeed, kBendRange, kPitchBend };
-
-std::string signedText(int value) {
-    return (value > 0 ? "+" : "") + std::to_string(value);
-}
 
 std::string streamText(float value) {
     std::ostringstream out;
@@ -281,34 +253,9 @@ void Corvo::applyTunes_() noexcept {
 }
 
 Corvo::Range Corvo::partRange_(int n) const noexcept {
-    switch (n) {
-    case kRepeatType:
-        return {0, 12};
-    case kExAssign:
-        return {0, parts_ - 1};
-    case kLength:
-        return {0, 100};
-    case kTranspose:
-        return {-2400, 2400};
-    case kTune:
-        return {-100, 100};
-    case kAttack:
-        return {0, 10 * times_.attack};
-    case kHold:
-        return {0, 10 * times_.hold};
-    case kDecay:
-        return {0, 10 * times_.decay};
-    case kRelease:
-        return {0, 10 * times_.release};
-    case kSustain:
-    case kLevel:
-    case kPan:
-        return {0, 127};
-    case kSend:
-        return {0, effects_};
-    default:
-        return {0, 1};
-    }
+    const PadRange r =
+        padPartRange(n, parts_, {times_.attack, times_.hold, times_.decay, times_.release}, effects_);
+    return {r.minimum, r.maximum};
 }
 
 Corvo::Range Corvo::commonRange_(int c) noexcept {
@@ -594,12 +541,12 @@ std::string Corvo::getCommonParameterDisplay(int c) const {
     case kArpSwitch:
         return v == 1 ? "On" : v == 0 ? "Off" : "";
     case kArpMode:
-        return kArpModes[std::clamp(v, 0, 3)];
+        return kArpModeNames[std::clamp(v, 0, 3)];
     case kArpSpeed:
-        return kSpeeds[std::clamp(v, 0, 11)];
+        return kArpSpeedNames[std::clamp(v, 0, 11)];
     case kBendRange:
     case kPitchBend:
-        return signedText(v);
+        return padSignedText(v);
     default:
         return std::to_string(v);
     }
@@ -629,7 +576,7 @@ std::string Corvo::getPartParameterDisplay(int p, int n) const {
     case kTranspose:
         return (r.transpose > 0 ? "+" : "") + fixedText(r.transpose / 100.0, 2);
     case kTune:
-        return signedText(r.tune);
+        return padSignedText(r.tune);
     case kAttack:
         return fixedText(r.attack * 0.1, 1);
     case kHold:

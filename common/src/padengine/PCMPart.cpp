@@ -17,20 +17,22 @@ int16_t saturate(int32_t value) noexcept {
 
 } // namespace
 
-PCMPart::PCMPart(float sampleRate, float maximumSeconds, unsigned outputSlots, bool backwardRange)
+template <class Policy>
+BasicPCMPart<Policy>::BasicPCMPart(float sampleRate, float maximumSeconds, unsigned outputSlots,
+                                   bool backwardRange)
     : slots_(outputSlots), maximumSeconds_(maximumSeconds), rate_(sampleRate), sends_(outputSlots + 1),
-      envelope_(sampleRate), backwardRange_(backwardRange) {
+      envelope_(sampleRate), backwardRange_(!Policy::kTwin && backwardRange) {
     stop_.snap(32767);
     reset();
 }
 
-int32_t PCMPart::pitchStep_() const noexcept {
+template <class Policy> int32_t BasicPCMPart<Policy>::pitchStep_() const noexcept {
     const float octaves =
         (std::log(sampleRate_) - std::log(rate_)) * 1.442695f + float(transpose_ + tune_) * 0.00083333335f;
     return int32_t(4096.0f * std::exp2(octaves));
 }
 
-void PCMPart::computeRegion_() noexcept {
+template <class Policy> void BasicPCMPart<Policy>::computeRegion_() noexcept {
     if (frames_ == 0) {
         regionBegin_ = regionEnd_ = playLength_ = 0;
         return;
@@ -51,7 +53,7 @@ void PCMPart::computeRegion_() noexcept {
         playLength_ = std::min(frames_, uint32_t(length_ * float(regionEnd_ - regionBegin_ + 1)));
 }
 
-void PCMPart::reset() noexcept {
+template <class Policy> void BasicPCMPart<Policy>::reset() noexcept {
     held_ = false;
     playing_ = false;
     tailActive_ = false;
@@ -61,13 +63,13 @@ void PCMPart::reset() noexcept {
         pitch_.snap(pitchStep_());
     else
         pitch_.snap(pitch_.target);
-    levelRamp_.snap(PadGainTables::level(level_));
+    levelRamp_.snap(levelGain_());
     panRamp_.snap(PadGainTables::pan(pan_));
     for (uint32_t j = 0; j < sends_.size(); ++j)
         sends_[j].snap(j == send_ ? 32767 : 0);
 }
 
-void PCMPart::setTranspose(int cents) noexcept {
+template <class Policy> void BasicPCMPart<Policy>::setTranspose(int cents) noexcept {
     if (cents == transpose_)
         return;
     transpose_ = cents;
@@ -75,7 +77,7 @@ void PCMPart::setTranspose(int cents) noexcept {
         pitch_.moveTo(pitchStep_());
 }
 
-void PCMPart::setTune(int cents) noexcept {
+template <class Policy> void BasicPCMPart<Policy>::setTune(int cents) noexcept {
     if (cents == tune_)
         return;
     tune_ = cents;
@@ -83,7 +85,7 @@ void PCMPart::setTune(int cents) noexcept {
         pitch_.moveTo(pitchStep_());
 }
 
-void PCMPart::setStart(float value) noexcept {
+template <class Policy> void BasicPCMPart<Policy>::setStart(float value) noexcept {
     value = std::clamp(value, 0.0f, 1.0f);
     if (value == start_)
         return;
@@ -91,7 +93,7 @@ void PCMPart::setStart(float value) noexcept {
     computeRegion_();
 }
 
-void PCMPart::setEnd(float value) noexcept {
+template <class Policy> void BasicPCMPart<Policy>::setEnd(float value) noexcept {
     value = std::clamp(value, 0.0f, 1.0f);
     if (value == end_)
         return;
@@ -99,7 +101,7 @@ void PCMPart::setEnd(float value) noexcept {
     computeRegion_();
 }
 
-void PCMPart::setLength(float value) noexcept {
+template <class Policy> void BasicPCMPart<Policy>::setLength(float value) noexcept {
     value = std::clamp(value, 0.0f, 1.0f);
     if (value == length_)
         return;
@@ -107,7 +109,13 @@ void PCMPart::setLength(float value) noexcept {
     computeRegion_();
 }
 
-void PCMPart::setAmpLevel(int value) noexcept {
+template <class Policy> int32_t BasicPCMPart<Policy>::levelGain_() const noexcept {
+    if constexpr (Policy::kTwin)
+        return (PadGainTables::level(level_) * PadGainTables::level(ambient_)) >> 15;
+    return PadGainTables::level(level_);
+}
+
+template <class Policy> void BasicPCMPart<Policy>::setAmpLevel(int value) noexcept {
     value = std::clamp(value, 0, 127);
     if (value == level_)
         return;
@@ -115,12 +123,23 @@ void PCMPart::setAmpLevel(int value) noexcept {
     // A silent pad takes the new gain at once: there is nothing to glide, and its next
     // note (the first after a program change) starts at the level the program sets.
     if (silent_())
-        levelRamp_.snap(PadGainTables::level(value));
+        levelRamp_.snap(levelGain_());
     else
-        levelRamp_.moveTo(PadGainTables::level(value));
+        levelRamp_.moveTo(levelGain_());
 }
 
-void PCMPart::setPanpot(int value) noexcept {
+template <class Policy> void BasicPCMPart<Policy>::setAmbientMixLevel(int value) noexcept {
+    value = std::clamp(value, 0, 127);
+    if (!Policy::kTwin || value == ambient_)
+        return;
+    ambient_ = value;
+    if (silent_())
+        levelRamp_.snap(levelGain_());
+    else
+        levelRamp_.moveTo(levelGain_());
+}
+
+template <class Policy> void BasicPCMPart<Policy>::setPanpot(int value) noexcept {
     value = std::clamp(value, 0, 127);
     if (value == pan_)
         return;
@@ -131,7 +150,9 @@ void PCMPart::setPanpot(int value) noexcept {
         panRamp_.moveTo(PadGainTables::pan(value));
 }
 
-void PCMPart::setEffectSendSwitch(int value) noexcept {
+template <class Policy> void BasicPCMPart<Policy>::setEffectSendSwitch(int value) noexcept {
+    if (Policy::kTwin && value < 0)
+        value = 0;
     const uint32_t send = std::min(uint32_t(value), slots_);
     if (send == send_)
         return;
@@ -144,11 +165,11 @@ void PCMPart::setEffectSendSwitch(int value) noexcept {
     }
 }
 
-void PCMPart::setNoteRepeatType(NoteRepeatType type) noexcept {
+template <class Policy> void BasicPCMPart<Policy>::setNoteRepeatType(NoteRepeatType type) noexcept {
     repeatType_ = std::min<uint32_t>(type, kRepeatMax);
 }
 
-void PCMPart::setSampleRate(float rate) noexcept {
+template <class Policy> void BasicPCMPart<Policy>::setSampleRate(float rate) noexcept {
     envelope_.setSampleRate(rate);
     if (rate == rate_)
         return;
@@ -157,7 +178,7 @@ void PCMPart::setSampleRate(float rate) noexcept {
         pitch_.snap(pitchStep_());
 }
 
-void PCMPart::triggerOn(int velocity) noexcept {
+template <class Policy> void BasicPCMPart<Policy>::triggerOn(int velocity) noexcept {
     if (velocity < 1 || velocity > 127 || mute_)
         return;
     held_ = true;
@@ -165,12 +186,19 @@ void PCMPart::triggerOn(int velocity) noexcept {
     retrigger(velocity);
 }
 
-void PCMPart::retrigger(int velocity) noexcept {
+template <class Policy> void BasicPCMPart<Policy>::retrigger(int velocity) noexcept {
     if (velocity < 1 || velocity > 127 || mute_ || frames_ == 0 || regionBegin_ > regionEnd_ ||
         regionEnd_ >= frames_)
         return;
-    tailActive_ = playing_;
-    if (playing_) {
+    if constexpr (Policy::kTwin) {
+        // The twin keeps no tail: the last raw frame fades out into the new sound.
+        heldLeft_ = playing_ ? lastLeft_ : 0;
+        heldRight_ = playing_ ? lastRight_ : 0;
+        declick_ = playing_ ? kDeclickOne : 0;
+        declickPhase_ = 0;
+    }
+    tailActive_ = !Policy::kTwin && playing_;
+    if (!Policy::kTwin && playing_) {
         const int64_t g = ((((int64_t(envelope_.getEG()) * stop_.current) >> 15) * velocityGain_) >> 15) *
                           levelRamp_.current;
         if (g < 32768) {
@@ -189,7 +217,9 @@ void PCMPart::retrigger(int velocity) noexcept {
             std::ceil(double(rate_) * 240.0 / (double(kRepeatDivisors[repeatType_]) * double(tempo_))));
     velocityGain_ = PadGainTables::velocity(velocity);
     playing_ = true;
-    computeRegion_();
+    // The twin plays the region the setters and the sample left.
+    if constexpr (!Policy::kTwin)
+        computeRegion_();
     publishAddress_(-1.0f);
     gate_ = triggerMode_ == 1;
     backward_ = direction_ == 1;
@@ -202,20 +232,20 @@ void PCMPart::retrigger(int velocity) noexcept {
     envelope_.triggerOn();
 }
 
-void PCMPart::stopNow_() noexcept {
+template <class Policy> void BasicPCMPart<Policy>::stopNow_() noexcept {
     playing_ = false;
     tailActive_ = false;
     publishAddress_(-1.0f);
 }
 
-void PCMPart::startFade_() noexcept {
+template <class Policy> void BasicPCMPart<Policy>::startFade_() noexcept {
     if (stopping_)
         return;
     stop_.moveTo(0);
     stopping_ = 1;
 }
 
-void PCMPart::triggerOff() noexcept {
+template <class Policy> void BasicPCMPart<Policy>::triggerOff() noexcept {
     if (playing_) {
         if (fresh_)
             stopNow_();
@@ -225,7 +255,7 @@ void PCMPart::triggerOff() noexcept {
     held_ = false;
 }
 
-void PCMPart::forceTriggerOff() noexcept {
+template <class Policy> void BasicPCMPart<Policy>::forceTriggerOff() noexcept {
     if (playing_) {
         if (fresh_)
             stopNow_();
@@ -235,8 +265,8 @@ void PCMPart::forceTriggerOff() noexcept {
     held_ = false;
 }
 
-CorvoPCMSample* PCMPart::setSample(CorvoPCMSample* sample) noexcept {
-    CorvoPCMSample* old = sample_;
+template <class Policy> typename Policy::Sample* BasicPCMPart<Policy>::setSample(Sample* sample) noexcept {
+    Sample* old = sample_;
     stopNow_();
     sample_ = nullptr;
     data_ = nullptr;
@@ -254,7 +284,7 @@ CorvoPCMSample* PCMPart::setSample(CorvoPCMSample* sample) noexcept {
     return old;
 }
 
-bool PCMPart::advanceRamps_() noexcept {
+template <class Policy> bool BasicPCMPart<Policy>::advanceRamps_() noexcept {
     bool moved = pitch_.advance(kRampFactor);
     moved = stop_.advance(kRampFactor) || moved;
     moved = levelRamp_.advance(kRampFactor) || moved;
@@ -265,7 +295,7 @@ bool PCMPart::advanceRamps_() noexcept {
     return moved;
 }
 
-void PCMPart::takeSampleInformation_() noexcept {
+template <class Policy> void BasicPCMPart<Policy>::takeSampleInformation_() noexcept {
     channels_ = sample_->channels();
     sampleRate_ = sample_->rate() > 0 ? sample_->rate() : 44100.0f;
     frames_ = channels_ > 0 ? sample_->length() : 0;
@@ -277,12 +307,13 @@ void PCMPart::takeSampleInformation_() noexcept {
         publishAddress_(float(position_ >> 12) / float(frames_));
 }
 
-bool PCMPart::frameInRegion_(uint64_t position) const noexcept {
+template <class Policy> bool BasicPCMPart<Policy>::frameInRegion_(uint64_t position) const noexcept {
     const uint64_t frame = position >> 12;
     return frame < frames_ && latchedBegin_ <= frame && frame <= latchedEnd_;
 }
 
-void PCMPart::fetch_(uint64_t position, int32_t& left, int32_t& right) const noexcept {
+template <class Policy>
+void BasicPCMPart<Policy>::fetch_(uint64_t position, int32_t& left, int32_t& right) const noexcept {
     const auto frame = uint32_t(position >> 12);
     const auto weight = int32_t(position & 4095);
     auto channel = [&](uint32_t c) {
@@ -294,7 +325,7 @@ void PCMPart::fetch_(uint64_t position, int32_t& left, int32_t& right) const noe
     right = channels_ >= 2 ? channel(1) : left;
 }
 
-void PCMPart::process(int16_t** outputs, int frames) noexcept {
+template <class Policy> void BasicPCMPart<Policy>::process(Output** outputs, int frames) noexcept {
     if (sample_ && !informationTaken_ && sample_->loaded())
         takeSampleInformation_();
     if (!playing_ && !repeatActive_()) {
@@ -321,6 +352,18 @@ void PCMPart::process(int16_t** outputs, int frames) noexcept {
         int32_t left = 0, right = 0;
         if (playing_ && informationTaken_ && frames_ > 0 && frameInRegion_(position_)) {
             fetch_(position_, left, right);
+            if constexpr (Policy::kTwin) {
+                lastLeft_ = left;
+                lastRight_ = right;
+                if (declick_ != 0) {
+                    left += int32_t((int64_t(heldLeft_) * declick_) >> 23);
+                    right += int32_t((int64_t(heldRight_) * declick_) >> 23);
+                    if (++declickPhase_ == 3) {
+                        declickPhase_ = 0;
+                        declick_ = int32_t((int64_t(declick_) * kDeclickFactor) >> 23);
+                    }
+                }
+            }
             const uint64_t step = uint64_t(std::max(pitch_.current, 0));
             position_ = backward_ ? position_ - step : position_ + step;
             fetched = true;
@@ -338,39 +381,7 @@ void PCMPart::process(int16_t** outputs, int frames) noexcept {
                               : frame >= uint64_t(latchedBegin_) + playLength_)
                     startFade_();
             }
-            const int64_t gain =
-                ((((int64_t(envelope_.getEG()) * stop_.current) >> 15) * velocityGain_) >> 15) *
-                    levelRamp_.current >>
-                15;
-            left = int32_t((left * gain) >> 15);
-            right = int32_t((right * gain) >> 15);
-            if (tailActive_) {
-                if (frameInRegion_(tailPosition_)) {
-                    int32_t tl = 0, tr = 0;
-                    fetch_(tailPosition_, tl, tr);
-                    const uint64_t step = uint64_t(std::max(pitch_.current, 0));
-                    tailPosition_ = backward_ ? tailPosition_ - step : tailPosition_ + step;
-                    tail_.advance(kRampFactor);
-                    left += int32_t((int64_t(tl) * tail_.current) >> 15);
-                    right += int32_t((int64_t(tr) * tail_.current) >> 15);
-                    if (tail_.current == 0)
-                        tailActive_ = false;
-                } else {
-                    tailActive_ = false;
-                }
-            }
-            const int32_t panGain = panRamp_.current;
-            left = std::clamp(int32_t((int64_t(left) * (32767 - panGain)) >> 15), -32767, 32767);
-            right = std::clamp(int32_t((int64_t(right) * panGain) >> 15), -32767, 32767);
-            for (uint32_t j = 0; j < sends_.size(); ++j) {
-                const int32_t sendGain = sends_[j].current;
-                if (sendGain == 0)
-                    continue;
-                int16_t* l = outputs[2 * j];
-                int16_t* r = outputs[2 * j + 1];
-                l[i] = saturate(l[i] + ((left * sendGain) >> 15));
-                r[i] = saturate(r[i] + ((right * sendGain) >> 15));
-            }
+            mix_(outputs, i, left, right);
             if ((stopping_ && stop_.current == 0) || envelope_.isFinished())
                 stopNow_();
         }
@@ -387,5 +398,64 @@ void PCMPart::process(int16_t** outputs, int frames) noexcept {
         }
     }
 }
+
+template <class Policy>
+void BasicPCMPart<Policy>::mix_(Output** outputs, int i, int32_t left, int32_t right) noexcept {
+    if constexpr (Policy::kTwin) {
+        // Float mixing: the raw frame times the four Q15 gains, panned, each side and each
+        // bus sum limited to +-1.
+        const float gain = float(velocityGain_) * float(stop_.current) * float(levelRamp_.current) *
+                           float(envelope_.getEG()) / (32767.0f * 32767.0f * 32767.0f * 32767.0f);
+        const float pan = float(panRamp_.current) / 32767.0f;
+        const float l = std::clamp(float(left) / 32767.0f * gain * (1.0f - pan), -1.0f, 1.0f);
+        const float r = std::clamp(float(right) / 32767.0f * gain * pan, -1.0f, 1.0f);
+        for (uint32_t j = 0; j < sends_.size(); ++j) {
+            const int32_t sendGain = sends_[j].current;
+            if (sendGain == 0)
+                continue;
+            const float s = float(sendGain) / 32767.0f;
+            float& outL = outputs[2 * j][i];
+            float& outR = outputs[2 * j + 1][i];
+            outL = std::clamp(outL + l * s, -1.0f, 1.0f);
+            outR = std::clamp(outR + r * s, -1.0f, 1.0f);
+        }
+    } else {
+        const int64_t gain = ((((int64_t(envelope_.getEG()) * stop_.current) >> 15) * velocityGain_) >> 15) *
+                                 levelRamp_.current >>
+                             15;
+        left = int32_t((left * gain) >> 15);
+        right = int32_t((right * gain) >> 15);
+        if (tailActive_) {
+            if (frameInRegion_(tailPosition_)) {
+                int32_t tl = 0, tr = 0;
+                fetch_(tailPosition_, tl, tr);
+                const uint64_t step = uint64_t(std::max(pitch_.current, 0));
+                tailPosition_ = backward_ ? tailPosition_ - step : tailPosition_ + step;
+                tail_.advance(kRampFactor);
+                left += int32_t((int64_t(tl) * tail_.current) >> 15);
+                right += int32_t((int64_t(tr) * tail_.current) >> 15);
+                if (tail_.current == 0)
+                    tailActive_ = false;
+            } else {
+                tailActive_ = false;
+            }
+        }
+        const int32_t panGain = panRamp_.current;
+        left = std::clamp(int32_t((int64_t(left) * (32767 - panGain)) >> 15), -32767, 32767);
+        right = std::clamp(int32_t((int64_t(right) * panGain) >> 15), -32767, 32767);
+        for (uint32_t j = 0; j < sends_.size(); ++j) {
+            const int32_t sendGain = sends_[j].current;
+            if (sendGain == 0)
+                continue;
+            int16_t* l = outputs[2 * j];
+            int16_t* r = outputs[2 * j + 1];
+            l[i] = saturate(l[i] + ((left * sendGain) >> 15));
+            r[i] = saturate(r[i] + ((right * sendGain) >> 15));
+        }
+    }
+}
+
+template class BasicPCMPart<CorvoPartPolicy>;
+template class BasicPCMPart<XandelPartPolicy>;
 
 } // namespace velmar::sorvik::plugin::corvo

@@ -6,6 +6,10 @@
 //
 // The part never loads: the engine hands it samples that have finished loading
 // (setSample), so nothing here reads a file or locks.
+//
+// The pad engine's part and the drum machine's twin are one template: the policy gives
+// the sample class, the output sample type and the twin's differences (an ambient mix
+// level on top of the level, a declick instead of the retrigger tail, float mixing).
 #pragma once
 
 #include <atomic>
@@ -16,16 +20,38 @@
 #include "padengine/AmpEG.h"
 #include "padengine/Q15Ramp.h"
 #include "samples/CorvoPCMSample.h"
+#include "samples/XandelPCMSample.h"
 
 namespace velmar::sorvik::plugin::corvo {
 
-class PCMPart {
+// The pad engine's part: 16-bit buses, a retrigger tail, regions measured backward from
+// the end when the backward-range flag is set.
+struct CorvoPartPolicy {
+    using Sample = CorvoPCMSample;
+    using Output = int16_t;
+    static constexpr bool kTwin = false;
+};
+
+// The drum machine's part: float buses limited to +-1, an ambient mix level, a declick
+// on retrigger and regions always measured from the start.
+struct XandelPartPolicy {
+    using Sample = xandel::XandelPCMSample;
+    using Output = float;
+    static constexpr bool kTwin = true;
+};
+
+template <class Policy> class BasicPCMPart {
 public:
+    using Sample = typename Policy::Sample;
+    using Output = typename Policy::Output;
     enum NoteRepeatType : uint32_t { kRepeatOff = 0, kRepeatMax = 12 };
+    // The declick's fade: a 23-bit fraction falling by 15/16 every third frame.
+    static constexpr int32_t kDeclickOne = 8388607;
+    static constexpr int64_t kDeclickFactor = 7864319;
     static constexpr int32_t kRampFactor = 256;
     static constexpr int32_t kSendRampFactor = 32511;
 
-    PCMPart(float sampleRate, float maximumSeconds, unsigned outputSlots, bool backwardRange);
+    BasicPCMPart(float sampleRate, float maximumSeconds, unsigned outputSlots, bool backwardRange = false);
 
     void reset() noexcept;
     void setTriggerMode(int value) noexcept { triggerMode_ = value > 0 ? 1 : 0; }
@@ -46,6 +72,13 @@ public:
     void setEffectSendSwitch(int value) noexcept;
     void setNoteRepeatType(NoteRepeatType type) noexcept;
     void setNoteRepeatSwitch(bool on) noexcept { repeatSwitch_ = on; }
+    // Type and switch at once: any type but 0 repeats.
+    void setNoteRepeat(NoteRepeatType type) noexcept {
+        setNoteRepeatType(type);
+        setNoteRepeatSwitch(type != kRepeatOff);
+    }
+    // Multiplies the level (0..127, 127 at construction); the drum machine's twin only.
+    void setAmbientMixLevel(int value) noexcept;
     void setTempo(float bpm) noexcept { tempo_ = bpm; }
     void setSampleRate(float rate) noexcept;
 
@@ -55,15 +88,15 @@ public:
     void forceTriggerOff() noexcept;
 
     // Adds `frames` frames into the output pairs (2 x (slots + 1) channel pointers).
-    void process(int16_t** outputs, int frames) noexcept;
+    void process(Output** outputs, int frames) noexcept;
 
     // A fraction of the whole sample, or -1 while silent; any thread.
     float getPlaybackAddress() const noexcept { return address_.load(std::memory_order_acquire); }
 
     // Switches to a sample (loaded, or null for none) and returns the previous one; the
     // caller keeps both alive until it hands the old one back to the sample centre.
-    CorvoPCMSample* setSample(CorvoPCMSample* sample) noexcept;
-    CorvoPCMSample* sample() const noexcept { return sample_; }
+    Sample* setSample(Sample* sample) noexcept;
+    Sample* sample() const noexcept { return sample_; }
 
     bool isPlaying() const noexcept { return playing_; }
     uint32_t regionBegin() const noexcept { return regionBegin_; }
@@ -74,9 +107,12 @@ public:
     uint32_t framePosition() const noexcept { return uint32_t(position_ >> 12); }
     bool stopping() const noexcept { return stopping_ != 0; }
     const AmpEG& envelope() const noexcept { return envelope_; }
+    bool declicking() const noexcept { return declick_ != 0; }
 
 private:
     void computeRegion_() noexcept;
+    int32_t levelGain_() const noexcept;
+    void mix_(Output** outputs, int i, int32_t left, int32_t right) noexcept;
     int32_t pitchStep_() const noexcept;
     bool advanceRamps_() noexcept;
     void takeSampleInformation_() noexcept;
@@ -116,7 +152,7 @@ private:
     Q15Ramp pitch_, stop_, levelRamp_, tail_, panRamp_;
     std::vector<Q15Ramp> sends_;
     int32_t velocityGain_ = 0;
-    CorvoPCMSample* sample_ = nullptr;
+    Sample* sample_ = nullptr;
     bool informationTaken_ = false;
     AmpEG envelope_;
     std::atomic<float> address_{-1.0f};
@@ -128,6 +164,17 @@ private:
     uint32_t channels_ = 0, frames_ = 0;
     const int16_t* data_ = nullptr;
     bool backwardRange_ = false;
+    int32_t ambient_ = 127;
+    // The last raw frame and the declick fade that carries it into a retriggered sound.
+    int32_t lastLeft_ = 0, lastRight_ = 0;
+    int32_t heldLeft_ = 0, heldRight_ = 0;
+    int32_t declick_ = 0;
+    uint32_t declickPhase_ = 0;
 };
+
+extern template class BasicPCMPart<CorvoPartPolicy>;
+extern template class BasicPCMPart<XandelPartPolicy>;
+
+using PCMPart = BasicPCMPart<CorvoPartPolicy>;
 
 } // namespace velmar::sorvik::plugin::corvo

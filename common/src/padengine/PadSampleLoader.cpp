@@ -5,10 +5,28 @@
 #include "plugin/HostServices.h"
 #include "plugin/LoadProblems.h"
 #include "samples/CorvoPCMSampleCenter.h"
+#include "samples/XandelPCMSampleCenter.h"
 
 namespace velmar::sorvik::plugin::corvo {
 
-PadSampleLoader::PadSampleLoader(int parts, float seconds) : seconds_(seconds) {
+CorvoPCMSample* CorvoLoaderTraits::load(const std::string& path, float seconds) {
+    return CorvoPCMSampleCenter::loadAsync(path, seconds);
+}
+
+void CorvoLoaderTraits::unload(const std::string& path, float seconds) {
+    CorvoPCMSampleCenter::unload(path, seconds);
+}
+
+xandel::XandelPCMSample* XandelLoaderTraits::load(const std::string& path, float seconds) {
+    return xandel::XandelPCMSampleCenter::loadAsync(path, seconds);
+}
+
+void XandelLoaderTraits::unload(const std::string& path, float seconds) {
+    xandel::XandelPCMSampleCenter::unload(path, seconds);
+}
+
+template <class Traits>
+BasicPadSampleLoader<Traits>::BasicPadSampleLoader(int parts, float seconds) : seconds_(seconds) {
     for (int p = 0; p < parts; ++p)
         slots_.push_back(std::make_unique<Slot>());
     worker_ = std::thread([this] {
@@ -17,7 +35,7 @@ PadSampleLoader::PadSampleLoader(int parts, float seconds) : seconds_(seconds) {
     });
 }
 
-PadSampleLoader::~PadSampleLoader() {
+template <class Traits> BasicPadSampleLoader<Traits>::~BasicPadSampleLoader() {
     running_.store(false);
     signal_.release();
     worker_.join();
@@ -28,12 +46,12 @@ PadSampleLoader::~PadSampleLoader() {
     }
 }
 
-void PadSampleLoader::wake_() noexcept {
+template <class Traits> void BasicPadSampleLoader<Traits>::wake_() noexcept {
     if (!signalled_.exchange(true))
         signal_.release();
 }
 
-void PadSampleLoader::request(int part, uint64_t identifier) noexcept {
+template <class Traits> void BasicPadSampleLoader<Traits>::request(int part, uint64_t identifier) noexcept {
     if (part < 0 || size_t(part) >= slots_.size())
         return;
     Slot& slot = *slots_[size_t(part)];
@@ -42,7 +60,7 @@ void PadSampleLoader::request(int part, uint64_t identifier) noexcept {
     wake_();
 }
 
-bool PadSampleLoader::take(int part, CorvoPCMSample*& sample) noexcept {
+template <class Traits> bool BasicPadSampleLoader<Traits>::take(int part, Sample*& sample) noexcept {
     Slot& slot = *slots_[size_t(part)];
     const uint64_t published = slot.published.load(std::memory_order_acquire);
     if (published == slot.adopted.load(std::memory_order_relaxed))
@@ -51,14 +69,14 @@ bool PadSampleLoader::take(int part, CorvoPCMSample*& sample) noexcept {
     return true;
 }
 
-void PadSampleLoader::retire(int part, CorvoPCMSample* old) noexcept {
+template <class Traits> void BasicPadSampleLoader<Traits>::retire(int part, Sample* old) noexcept {
     Slot& slot = *slots_[size_t(part)];
     slot.retired.store(old, std::memory_order_relaxed);
     slot.adopted.store(slot.published.load(std::memory_order_relaxed), std::memory_order_release);
     wake_();
 }
 
-bool PadSampleLoader::awaiting(int part) const noexcept {
+template <class Traits> bool BasicPadSampleLoader<Traits>::awaiting(int part) const noexcept {
     if (part < 0 || size_t(part) >= slots_.size())
         return false;
     const Slot& slot = *slots_[size_t(part)];
@@ -66,19 +84,19 @@ bool PadSampleLoader::awaiting(int part) const noexcept {
            slot.published.load(std::memory_order_acquire) != slot.adopted.load(std::memory_order_acquire);
 }
 
-bool PadSampleLoader::settled() const noexcept {
+template <class Traits> bool BasicPadSampleLoader<Traits>::settled() const noexcept {
     for (size_t p = 0; p < slots_.size(); ++p)
         if (awaiting(int(p)))
             return false;
     return true;
 }
 
-void PadSampleLoader::unload_(CorvoPCMSample* sample) {
+template <class Traits> void BasicPadSampleLoader<Traits>::unload_(Sample* sample) {
     if (sample)
-        CorvoPCMSampleCenter::unload(sample->path(), sample->seconds());
+        Traits::unload(sample->path(), sample->seconds());
 }
 
-bool PadSampleLoader::pass_() {
+template <class Traits> bool BasicPadSampleLoader<Traits>::pass_() {
     bool published = false;
     for (const auto& owned : slots_) {
         Slot& slot = *owned;
@@ -94,7 +112,7 @@ bool PadSampleLoader::pass_() {
         if (requested == slot.handled.load(std::memory_order_relaxed))
             continue;
         const uint64_t identifier = slot.wanted.load(std::memory_order_relaxed);
-        velmar::pelk::CorvoSampleLibrary* library = library_.load();
+        Library* library = library_.load();
         const std::string path =
             library && identifier != 0 ? library->getSamplePath(identifier) : std::string();
         // A pad that asks for a sample no folder holds stays silent.
@@ -103,7 +121,7 @@ bool PadSampleLoader::pass_() {
                                          ", which a pad asks for, is in no sample folder");
         if (path != slot.path) {
             slot.path = path;
-            CorvoPCMSample* sample = path.empty() ? nullptr : CorvoPCMSampleCenter::loadAsync(path, seconds_);
+            Sample* sample = path.empty() ? nullptr : Traits::load(path, seconds_);
             if (sample)
                 sample->waitUntilLoaded();
             slot.result.store(sample, std::memory_order_relaxed);
@@ -116,7 +134,7 @@ bool PadSampleLoader::pass_() {
     return published;
 }
 
-void PadSampleLoader::run_() {
+template <class Traits> void BasicPadSampleLoader<Traits>::run_() {
     while (running_.load()) {
         signal_.acquire();
         signalled_.store(false);
@@ -126,7 +144,7 @@ void PadSampleLoader::run_() {
     }
 }
 
-void PadSampleLoader::waitUntilIdle() {
+template <class Traits> void BasicPadSampleLoader<Traits>::waitUntilIdle() {
     std::unique_lock lock(idleMutex_);
     idleCondition_.wait(lock, [this] {
         // Results not yet taken block further requests of that pad; they count as done.
@@ -138,5 +156,8 @@ void PadSampleLoader::waitUntilIdle() {
         return true;
     });
 }
+
+template class BasicPadSampleLoader<CorvoLoaderTraits>;
+template class BasicPadSampleLoader<XandelLoaderTraits>;
 
 } // namespace velmar::sorvik::plugin::corvo

@@ -18,26 +18,46 @@
 
 #include "samples/CorvoPCMSample.h"
 #include "samples/CorvoSampleLibrary.h"
+#include "samples/XandelPCMSample.h"
+#include "samples/XandelSampleLibrary.h"
 
 namespace velmar::sorvik::plugin::corvo {
 
-class PadSampleLoader {
+// The sample class, its centre and the catalogue that resolves identifiers.
+struct CorvoLoaderTraits {
+    using Sample = CorvoPCMSample;
+    using Library = velmar::pelk::CorvoSampleLibrary;
+    static Sample* load(const std::string& path, float seconds);
+    static void unload(const std::string& path, float seconds);
+};
+
+struct XandelLoaderTraits {
+    using Sample = xandel::XandelPCMSample;
+    using Library = velmar::pelk::XandelSampleLibrary;
+    static Sample* load(const std::string& path, float seconds);
+    static void unload(const std::string& path, float seconds);
+};
+
+template <class Traits> class BasicPadSampleLoader {
 public:
-    PadSampleLoader(int parts, float seconds);
+    using Sample = typename Traits::Sample;
+    using Library = typename Traits::Library;
+
+    BasicPadSampleLoader(int parts, float seconds);
     // Stops the worker and returns every sample it still holds to the centre.
-    ~PadSampleLoader();
-    PadSampleLoader(const PadSampleLoader&) = delete;
-    PadSampleLoader& operator=(const PadSampleLoader&) = delete;
+    ~BasicPadSampleLoader();
+    BasicPadSampleLoader(const BasicPadSampleLoader&) = delete;
+    BasicPadSampleLoader& operator=(const BasicPadSampleLoader&) = delete;
 
     // Main thread, before rendering starts or under the processing lock.
-    void setLibrary(velmar::pelk::CorvoSampleLibrary* library) noexcept { library_.store(library); }
+    void setLibrary(Library* library) noexcept { library_.store(library); }
 
     // Render thread.
     void request(int part, uint64_t identifier) noexcept;
     // True when a new sample (maybe none) is ready for the part; it is stored in `sample`.
-    bool take(int part, CorvoPCMSample*& sample) noexcept;
+    bool take(int part, Sample*& sample) noexcept;
     // Hands back the sample the part played before it took the new one (null is fine).
-    void retire(int part, CorvoPCMSample* old) noexcept;
+    void retire(int part, Sample* old) noexcept;
     // True while the part may still get another sample: a request not yet looked at, or
     // a result not yet taken. Any thread.
     bool awaiting(int part) const noexcept;
@@ -53,8 +73,8 @@ private:
         std::atomic<uint64_t> requested{0}; // render: count of requests
         std::atomic<uint64_t> published{0}; // worker: count of results
         std::atomic<uint64_t> adopted{0};   // render: results taken
-        std::atomic<CorvoPCMSample*> result{nullptr};
-        std::atomic<CorvoPCMSample*> retired{nullptr};
+        std::atomic<Sample*> result{nullptr};
+        std::atomic<Sample*> retired{nullptr};
         std::atomic<uint64_t> handled{0}; // worker: requests looked at
         std::string path;                 // worker only
     };
@@ -62,11 +82,11 @@ private:
     void wake_() noexcept;
     void run_();
     bool pass_();
-    void unload_(CorvoPCMSample* sample);
+    void unload_(Sample* sample);
 
     float seconds_;
     std::vector<std::unique_ptr<Slot>> slots_;
-    std::atomic<velmar::pelk::CorvoSampleLibrary*> library_{nullptr};
+    std::atomic<Library*> library_{nullptr};
     std::counting_semaphore<> signal_{0};
     std::atomic<bool> signalled_{false};
     std::atomic<bool> running_{true};
@@ -74,5 +94,10 @@ private:
     std::condition_variable idleCondition_;
     std::thread worker_;
 };
+
+extern template class BasicPadSampleLoader<CorvoLoaderTraits>;
+extern template class BasicPadSampleLoader<XandelLoaderTraits>;
+
+using PadSampleLoader = BasicPadSampleLoader<CorvoLoaderTraits>;
 
 } // namespace velmar::sorvik::plugin::corvo

@@ -1,0 +1,18 @@
+// The drum machine behind the runtime's processor interface (see PadProcessor): the engine
+// of 20 parts and one send bus with the factory sound catalogue.
+#pragma once
+
+#include <string>
+
+#include "XandelAUv3/Xandel.h"
+#include "padengine/PadProcessor.h"
+#include "samples/XandelSampleLibrary.h"
+
+namespace velmar::sorvik::plugin::xandel {
+
+class XandelPlugin : public PadProcessor<Xandel, velmar::pelk::XandelSampleLibrary> {
+public:
+    XandelPlugin(const std::string& name, const Xandel::EGTimeSettings& times, float seconds);
+};
+
+} // namespace velmar::sorvik::plugin::xandel
