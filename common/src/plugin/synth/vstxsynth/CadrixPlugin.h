@@ -8,7 +8,9 @@
 #include "plugin/CadrixSampleLibrary.h"
 #include "plugin/Generator.h"
 #include "plugin/synth/vstxsynth/Q53710DrumEventSerializerTmplt.h"
+#include "vst/AudioEffectX.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
