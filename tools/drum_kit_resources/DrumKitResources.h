@@ -18,8 +18,24 @@ namespace velmar::sorvik::tools::drumkit {
 using pad::MacroRow;
 
 // What a macro row drives in a lane.
-enum class LaneControl { Wave, Level, Pan, Mute, Pitch, Group, Send, EnvelopeMode, EnvelopeTime, Punch, Reverse,
-                         LowBoost, PitchFine, MotionSeq, Accent, ModDepth };
+enum class LaneControl {
+    Wave,
+    Level,
+    Pan,
+    Mute,
+    Pitch,
+    Group,
+    Send,
+    EnvelopeMode,
+    EnvelopeTime,
+    Punch,
+    Reverse,
+    LowBoost,
+    PitchFine,
+    MotionSeq,
+    Accent,
+    ModDepth
+};
 
 struct Layout {
     std::vector<LaneControl> lane;  // the editor's offsets within a lane
@@ -33,7 +49,8 @@ const Layout& layoutFor(const plugin::cadrix::LaneDrumSettings& settings);
 inline constexpr int laneId(int lane, int index) {
     return 16 * lane + index;
 }
-inline constexpr int kEffectTypeId = 256, kEffectSwitchId = 257, kEdit1Id = 258, kEdit2Id = 259, kMasterId = 272;
+inline constexpr int kEffectTypeId = 256, kEffectSwitchId = 257, kEdit1Id = 258, kEdit2Id = 259,
+                     kMasterId = 272;
 
 struct LanePlan {
     int wave = 0;

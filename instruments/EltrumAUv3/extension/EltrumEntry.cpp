@@ -4,5 +4,6 @@
 #include "LaneDrumEntry.h"
 
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
-    return SorvikAUv3ExtensionEntry<LaneDrumEntry<velmar::sorvik::plugin::cadrix::kEltrumSettings>>::interface();
+    return SorvikAUv3ExtensionEntry<
+        LaneDrumEntry<velmar::sorvik::plugin::cadrix::kEltrumSettings>>::interface();
 }

@@ -7,6 +7,6 @@
 #include "DrumKitResources.h"
 
 int main(int argc, char** argv) {
-    return velmar::sorvik::tools::drumkit::drumResourcesMain(argc, argv, velmar::sorvik::plugin::cadrix::kCadrixSettings,
-                                                              drum_rom_gen::cadrixSounds());
+    return velmar::sorvik::tools::drumkit::drumResourcesMain(
+        argc, argv, velmar::sorvik::plugin::cadrix::kCadrixSettings, drum_rom_gen::cadrixSounds());
 }

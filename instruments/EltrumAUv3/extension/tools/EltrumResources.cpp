@@ -7,6 +7,6 @@
 #include "DrumKitResources.h"
 
 int main(int argc, char** argv) {
-    return velmar::sorvik::tools::drumkit::drumResourcesMain(argc, argv, velmar::sorvik::plugin::cadrix::kEltrumSettings,
-                                                              drum_rom_gen::eltrumSounds());
+    return velmar::sorvik::tools::drumkit::drumResourcesMain(
+        argc, argv, velmar::sorvik::plugin::cadrix::kEltrumSettings, drum_rom_gen::eltrumSounds());
 }

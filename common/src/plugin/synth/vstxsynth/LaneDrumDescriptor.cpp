@@ -15,11 +15,13 @@ velmar::pelk::ExtensionDescriptor makeLaneDrumDescriptor(const LaneDrumSettings&
         return std::make_unique<CadrixPlugin<VstXSynth>>(settings.variant, settings.lanes, settings.folder,
                                                          settings.framesPerLane);
     };
-    descriptor.afterWrappingEngine = [folder = settings.folder](velmar::pelk::ExtensionDescriptor::Processor& processor) {
-        velmar::pelk::Generator<float>* generator = processor.getGenerator();
-        if (generator && !velmar::pelk::importBundleResourceIntoSampleLibrary(*generator, "drumparam_category", "bin", folder))
-            velmar::pelk::importBundleResourceIntoSampleLibrary(*generator, "drumparam", "bin", folder);
-    };
+    descriptor.afterWrappingEngine =
+        [folder = settings.folder](velmar::pelk::ExtensionDescriptor::Processor& processor) {
+            velmar::pelk::Generator<float>* generator = processor.getGenerator();
+            if (generator && !velmar::pelk::importBundleResourceIntoSampleLibrary(
+                                 *generator, "drumparam_category", "bin", folder))
+                velmar::pelk::importBundleResourceIntoSampleLibrary(*generator, "drumparam", "bin", folder);
+        };
     return descriptor;
 }
 

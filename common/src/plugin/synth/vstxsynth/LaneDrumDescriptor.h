@@ -11,8 +11,8 @@
 namespace velmar::sorvik::plugin::cadrix {
 
 struct LaneDrumSettings {
-    std::string name;   // instrument name
-    int variant = 1;    // passed to the instrument, which does not use it
+    std::string name; // instrument name
+    int variant = 1;  // passed to the instrument, which does not use it
     int lanes = 8;
     unsigned long framesPerLane = 264600;
     std::string folder; // the drum data folder below the resources
