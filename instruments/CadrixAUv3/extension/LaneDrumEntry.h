@@ -7,10 +7,22 @@
 #include "ui/SorvikAUv3ExtensionEntry.h"
 #include "ui/SorvikInstrumentEditorController.h"
 
-template <const velmar::sorvik::plugin::cadrix::LaneDrumSettings& Settings> struct LaneDrumEntry {
+#include <memory>
+#include <type_traits>
+
+// Tooltips: the instrument's provider, or void for none yet.
+template <const velmar::sorvik::plugin::cadrix::LaneDrumSettings& Settings, class Tooltips = void>
+struct LaneDrumEntry {
     using Editor = SorvikInstrumentEditorController;
     static velmar::pelk::ExtensionDescriptor makeDescriptor() {
-        return velmar::sorvik::plugin::cadrix::makeLaneDrumDescriptor(Settings);
+        velmar::pelk::ExtensionDescriptor descriptor =
+            velmar::sorvik::plugin::cadrix::makeLaneDrumDescriptor(Settings);
+        if constexpr (!std::is_void_v<Tooltips>)
+            descriptor.createTooltipProvider =
+                []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+                return std::make_shared<Tooltips>();
+            };
+        return descriptor;
     }
     static constexpr SorvikAUv3EntryPage<Editor> pages[] = {
         {kSorvikExtensionPageEditor, sorvikShowEditor<Editor>},
