@@ -317,7 +317,7 @@ std::vector<KitPlan> factoryKits(const LaneDrumSettings& settings, const std::ve
                              : category == kClosedHat || category == kShaker ? 88
                                                                              : 100;
                 lane.pan = 64 + ((l % 2) ? 1 : -1) * (8 + 6 * ((v + l) % 4)) * (l == 0 ? 0 : 1);
-                lane.punch = category == kKick || category == kSnare ? 30 + 18 * v : 10 * (v % 3);
+                lane.punch = category == kKick || category == kSnare ? 6 + 5 * v : 3 * (v % 3);
                 lane.lowBoost = category == kKick || category == kBass ? 50 + 15 * v
                                 : category == kTom                     ? 45
                                                                        : 20 + 5 * v;
@@ -482,18 +482,24 @@ int drumResourcesMain(int argc, char** argv, const LaneDrumSettings& settings,
     // engine rate, with a margin for the host's converter): the lane levels are scaled
     // together (the amp follows the square of a level), so the kit's balance stays.
     auto balance = [&](KitPlan kit) {
-        for (int pass = 0; pass < 4; ++pass) {
+        for (int pass = 0; pass < 6; ++pass) {
             if (!apply(kit))
                 return kit;
             const pad::KitLevels levels = measure(plugin, settings.lanes);
             const float gain = std::min(std::pow(10.0f, (pad::kReferenceDb - levels.loudnessDb) / 20.0f),
-                                        pad::kDenseCeiling / std::max(levels.densePeak, 1e-6f));
+                                        0.9f * pad::kDenseCeiling / std::max(levels.densePeak, 1e-6f));
             std::fprintf(stderr, "%s: \"%s\" %.1f dB, groove peak %.3f\n", program.c_str(), kit.name.c_str(),
                          levels.loudnessDb, levels.densePeak);
             if (std::fabs(gain - 1.0f) < 0.03f)
                 break;
-            for (LanePlan& lane : kit.lanes)
+            int loudest = 0;
+            for (LanePlan& lane : kit.lanes) {
                 lane.level = std::clamp(int(std::lround(float(lane.level) * std::sqrt(gain))), 1, 127);
+                loudest = std::max(loudest, lane.level);
+            }
+            // Lanes already at full level: the master level takes the rest.
+            if (gain > 1.0f && loudest == 127)
+                kit.master = std::min(127, int(std::lround(float(kit.master) * std::sqrt(gain))));
         }
         return kit;
     };
