@@ -532,25 +532,7 @@ int drumResourcesMain(int argc, char** argv, const LaneDrumSettings& settings,
                                   {"pitch_bend", nullptr}};
     ok = files.writeText(folder / (stem + ".ccmap"), fnd::writeJson(ccMap)) && ok;
 
-    nlohmann::json indice = nlohmann::json::array();
-    nlohmann::json texts = nlohmann::json::array();
-    for (size_t i = 0; i < table.rows.size(); ++i) {
-        if (table.rows[i].texts.empty())
-            continue;
-        indice.push_back(i);
-        texts.push_back(table.rows[i].texts);
-    }
-    const nlohmann::json manifest = {
-        {"processor",
-         {{"plugin_chunk", stem + ".chunk"},
-          {"macro_chunk", stem + ".macro"},
-          {"parameter_expressions", {{"indice", indice}, {"parameters", texts}}},
-          {"parameter_description", "parameters.json"},
-          {"cc_map", stem + ".ccmap"},
-          {"misc_chunk", stem + ".misc"}}},
-        {"controller",
-         {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
-    };
+    const nlohmann::json manifest = ExtensionResources::setupManifest(stem, table.rows);
     ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
     std::error_code ignored;
     fs::remove_all(scratch, ignored);
