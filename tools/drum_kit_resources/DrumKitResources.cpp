@@ -371,8 +371,7 @@ std::vector<float> play(Plugin& plugin, const std::vector<Hit>& hits, int frames
             out[size_t(at + i) * 2 + 1] = right[size_t(i)];
         }
     }
-    plugin.suspend();
-    plugin.resume();
+    plugin.suspend(); // silent again, and the next kit's macros are no render-time changes
     return out;
 }
 

@@ -74,4 +74,23 @@ INSTANTIATE_TEST_SUITE_P(PadInstruments, FactoryKitSweep, ::testing::ValuesIn(kP
                              return std::string(info.param);
                          });
 
+// The lane drum machines answer note 36 + lane: Cadrix 36 to 43, Eltrum 36 to 39.
+struct DrumMachine {
+    const char* name;
+    const char* keys;
+};
+const DrumMachine kDrumMachines[] = {{"Cadrix", "36-43"}, {"Eltrum", "36-39"}};
+
+class FactoryDrumKitSweep : public ::testing::TestWithParam<DrumMachine> {};
+
+TEST_P(FactoryDrumKitSweep, EveryKitAtTheReferenceLoudnessWithTheGroovesHeadroomAndNoDc) {
+    std::string output;
+    EXPECT_EQ(sweep(GetParam().name, std::string("--keys ") + GetParam().keys, output), 0) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(DrumMachines, FactoryDrumKitSweep, ::testing::ValuesIn(kDrumMachines),
+                         [](const ::testing::TestParamInfo<DrumMachine>& info) {
+                             return std::string(info.param.name);
+                         });
+
 } // namespace
