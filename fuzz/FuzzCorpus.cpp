@@ -241,6 +241,23 @@ Bytes drumFolder(const Bytes& sampleparam, const Bytes& drumparam, const Bytes& 
     return concat({lengthPrefixed(sampleparam), lengthPrefixed(drumparam), pool});
 }
 
+// Drum kit chunks: a current and an earlier block of version 1, a version 2 and a version 0
+// block, and blocks of the wrong sizes.
+void drumChunkSeeds() {
+    const Bytes one = {1, 0, 0, 0};
+    write("corpus", "DrumChunk", "current.chunk", concat({Bytes{1}, one}));
+    write("corpus", "DrumChunk", "earlier.chunk", concat({Bytes{0}, one}));
+    write("corpus", "DrumChunk", "newer.chunk", concat({Bytes{1}, Bytes{2, 0, 0, 0}}));
+    write("corpus", "DrumChunk", "version0.chunk", concat({Bytes{1}, Bytes{0, 0, 0, 0}}));
+    write("corpus", "DrumChunk", "short.chunk", concat({Bytes{2}, one, Bytes(40, 0x41)}));
+    // A name with no NUL in its 32 bytes, and out-of-range values, in the edit record.
+    Bytes named(36 + 4, 0);
+    named[0] = 1;
+    named.resize(36 + 4 + 40, 'n');
+    named.resize(36 + 1232, 0xFF);
+    write("corpus", "DrumChunk", "unterminated.chunk", concat({Bytes{1}, named}));
+}
+
 void drumDataSeeds(const fs::path& drumResources) {
     using namespace drum_rom_gen;
     // The generated tables with the first 4 KB of the pool: most records point past its end.
@@ -412,6 +429,7 @@ int main(int argc, char** argv) {
     output = argv[1];
     seeds(argv[2], argv[3]);
     drumDataSeeds(argv[4]);
+    drumChunkSeeds();
     pastCrashes();
     return failures == 0 ? 0 : 1;
 }

@@ -48,6 +48,34 @@ public:
     // "parameters.json": [index, 0, value] for every macro parameter.
     static nlohmann::json parameterDefaults(const std::vector<float>& values);
 
+    // The setup manifest "readme.json" naming the files after the stem: the value texts of
+    // the macro rows that have them (rows with a `texts` list) and the rows a host does not
+    // automate.
+    template <class Rows>
+    static nlohmann::json setupManifest(const std::string& stem, const Rows& rows,
+                                        const nlohmann::json& blacklist = nlohmann::json::array()) {
+        nlohmann::json indice = nlohmann::json::array();
+        nlohmann::json texts = nlohmann::json::array();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].texts.empty())
+                continue;
+            indice.push_back(i);
+            texts.push_back(rows[i].texts);
+        }
+        return {
+            {"processor",
+             {{"plugin_chunk", stem + ".chunk"},
+              {"macro_chunk", stem + ".macro"},
+              {"parameter_expressions", {{"indice", indice}, {"parameters", texts}}},
+              {"automation", {{"blacklist", blacklist}}},
+              {"parameter_description", "parameters.json"},
+              {"cc_map", stem + ".ccmap"},
+              {"misc_chunk", stem + ".misc"}}},
+            {"controller",
+             {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
+        };
+    }
+
 private:
     std::string program_;
 };

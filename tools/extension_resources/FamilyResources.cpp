@@ -216,26 +216,7 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
     ccMap.store(ccState);
     ok = files.writeText(folder / (stem + ".ccmap"), fnd::writeJson(ccState)) && ok;
 
-    nlohmann::json indice = nlohmann::json::array();
-    nlohmann::json texts = nlohmann::json::array();
-    for (size_t i = 0; i < spec.table.size(); ++i) {
-        if (spec.table[i].texts.empty())
-            continue;
-        indice.push_back(i);
-        texts.push_back(spec.table[i].texts);
-    }
-    const nlohmann::json manifest = {
-        {"processor",
-         {{"plugin_chunk", stem + ".chunk"},
-          {"macro_chunk", stem + ".macro"},
-          {"parameter_expressions", {{"indice", indice}, {"parameters", texts}}},
-          {"automation", {{"blacklist", nlohmann::json::array()}}},
-          {"cc_map", stem + ".ccmap"},
-          {"parameter_description", "parameters.json"},
-          {"misc_chunk", stem + ".misc"}}},
-        {"controller",
-         {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
-    };
+    const nlohmann::json manifest = ExtensionResources::setupManifest(stem, spec.table);
     ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
     return ok;
 }

@@ -188,26 +188,8 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
          ok;
     ok = files.writeText(folder / (stem + ".ccmap"), fnd::writeJson(instrument.ccMap)) && ok;
 
-    nlohmann::json indice = nlohmann::json::array();
-    nlohmann::json texts = nlohmann::json::array();
-    for (size_t i = 0; i < instrument.table.size(); ++i) {
-        if (instrument.table[i].texts.empty())
-            continue;
-        indice.push_back(i);
-        texts.push_back(instrument.table[i].texts);
-    }
-    const nlohmann::json manifest = {
-        {"processor",
-         {{"plugin_chunk", stem + ".chunk"},
-          {"macro_chunk", stem + ".macro"},
-          {"parameter_expressions", {{"indice", indice}, {"parameters", texts}}},
-          {"automation", {{"blacklist", instrument.blacklist}}},
-          {"parameter_description", "parameters.json"},
-          {"cc_map", stem + ".ccmap"},
-          {"misc_chunk", stem + ".misc"}}},
-        {"controller",
-         {{"oct_position", "3"}, {"oct_range", "2"}, {"scale_mode", "0"}, {"scale_steps", "12"}}},
-    };
+    const nlohmann::json manifest =
+        ExtensionResources::setupManifest(stem, instrument.table, instrument.blacklist);
     ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
     std::error_code ignored;
     fs::remove_all(scratch, ignored);

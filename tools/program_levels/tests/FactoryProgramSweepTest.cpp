@@ -74,15 +74,29 @@ INSTANTIATE_TEST_SUITE_P(PadInstruments, FactoryKitSweep, ::testing::ValuesIn(kP
                              return std::string(info.param);
                          });
 
-// The Ismer drum machine answers notes 36 to 39; its renders are listed as well.
-TEST(FactoryKitSweep, IsmerAtTheReferenceLoudnessWithTheKitsHeadroomNoDcAndAsListed) {
+// The drum machines answer one note per voice or lane from 36: Ismer 36 to 39, Cadrix 36 to 43,
+// Eltrum 36 to 39; their renders are listed as well.
+struct DrumMachine {
+    const char* name;
+    const char* keys;
+};
+const DrumMachine kDrumMachines[] = {{"Ismer", "36-39"}, {"Cadrix", "36-43"}, {"Eltrum", "36-39"}};
+
+class FactoryDrumKitSweep : public ::testing::TestWithParam<DrumMachine> {};
+
+TEST_P(FactoryDrumKitSweep, EveryKitAtTheReferenceLoudnessWithTheGroovesHeadroomNoDcAndAsListed) {
     std::string output;
-    EXPECT_EQ(sweep("Ismer",
-                    std::string("--keys 36-39 --digests '") + SOURCE_DIR +
+    EXPECT_EQ(sweep(GetParam().name,
+                    std::string("--keys ") + GetParam().keys + " --digests '" + SOURCE_DIR +
                         "/tools/program_levels/render_digests.txt'",
                     output),
               0)
         << output;
 }
+
+INSTANTIATE_TEST_SUITE_P(DrumMachines, FactoryDrumKitSweep, ::testing::ValuesIn(kDrumMachines),
+                         [](const ::testing::TestParamInfo<DrumMachine>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

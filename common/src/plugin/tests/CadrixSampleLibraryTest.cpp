@@ -71,6 +71,20 @@ TEST(CadrixSampleLibrary, OrdersRecordsByCategoryKeepingFileOrderWithin) {
     EXPECT_EQ(list.getSampleInfo(0, 0), "");
 }
 
+// Two categories stored as 2, 1, 2, 1: the second category's records come after the first's.
+TEST(CadrixSampleLibrary, AlternatingCategoriesGroupIntoTwoSections) {
+    TempDir dir;
+    CadrixSampleLibrary list;
+    ASSERT_TRUE(list.import(write(dir, "alternating.bin", encode({{2, "A"}, {1, "B"}, {2, "C"}, {1, "D"}}))));
+    EXPECT_EQ(entries(list),
+              (std::vector<std::pair<int, std::string>>{{1, "B"}, {3, "D"}, {0, "A"}, {2, "C"}}));
+    EXPECT_EQ(list.numberOfSampleCategories(), 2);
+    EXPECT_EQ(list.numberOfSamples(0), 2);
+    EXPECT_EQ(list.numberOfSamples(1), 2);
+    EXPECT_EQ(list.getIndexForSample(2), 3);
+    EXPECT_EQ(list.getSampleNumber(0), 1);
+}
+
 TEST(CadrixSampleLibrary, ReportsWhetherTheFileHeldAnyByte) {
     TempDir dir;
     CadrixSampleLibrary list;

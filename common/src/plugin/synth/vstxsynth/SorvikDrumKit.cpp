@@ -55,6 +55,7 @@ SorvikDrumKit::SorvikDrumKit(float, Q53710DrumSorvikClassDomainData* classDomain
         accessors_[size_t(k)] = LaneManager::Accessor{domainData_->processor(), k};
         laneManager_->addProcessor(k, &accessors_[size_t(k)]);
     }
+    programs_ = std::make_unique<CadrixSerializer>(laneManager_.get(), effector_.get(), master_.get());
 }
 
 SorvikDrumKit::~SorvikDrumKit() = default;

@@ -6,6 +6,7 @@
 // on a 16-bit scale at 44,100 Hz.
 
 #include "effects/CadrixMultiEffector.h"
+#include "plugin/synth/vstxsynth/CadrixSerializer.h"
 #include "plugin/synth/vstxsynth/DrumPCMROM.h"
 #include "plugin/synth/vstxsynth/GlobalParameterDispatcher.h"
 #include "plugin/synth/vstxsynth/GlobalSaveParameterDispatcher.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace velmar::sorvik::plugin::cadrix {
@@ -60,6 +62,21 @@ public:
     GlobalSaveParameterDispatcher& masterStage() noexcept { return *master_; }
     int laneCount() const noexcept { return laneCount_; }
 
+    // Programs and chunk: the kit's program store (made last, over the kit's defaults).
+    CadrixSerializer& programs() noexcept { return *programs_; }
+    int32_t getChunk(void** data, bool isPreset) { return programs_->getChunk(data, isPreset); }
+    int32_t setChunk(void* data, int32_t size, bool isPreset) {
+        return programs_->setChunk(data, size, isPreset);
+    }
+    int32_t getProgram() const noexcept { return programs_->getProgram(); }
+    void setProgram(int32_t program) { programs_->setProgram(program); }
+    void writeProgram(int32_t program) { programs_->writeProgram(program); }
+    void swapProgram(int32_t a, int32_t b) { programs_->swapProgram(a, b); }
+    std::string getProgramName(int32_t program) const { return programs_->getProgramName(program); }
+    std::string getProgramName() const { return programs_->getProgramName(); }
+    void setProgramName(const std::string& name) { programs_->setProgramName(name); }
+    void initializeEditBuffer() { programs_->initializeEditBuffer(); }
+
 private:
     void processPiece_(float* left, float* right, int frames) noexcept;
 
@@ -80,6 +97,7 @@ private:
     std::unique_ptr<GlobalSaveParameterDispatcher> master_;
     std::vector<std::unique_ptr<ReadParameterDispatcher>> levels_;
     std::unique_ptr<GlobalParameterDispatcher> global_;
+    std::unique_ptr<CadrixSerializer> programs_;
 };
 
 } // namespace velmar::sorvik::plugin::cadrix

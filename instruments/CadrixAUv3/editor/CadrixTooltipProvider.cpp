@@ -1,0 +1,53 @@
+#include "CadrixTooltipProvider.h"
+
+#include "effects/SXCadrixFxLibrary.h"
+#include "plugin/BinaryParameterFormatter.h"
+#include "plugin/CParameter.h"
+#include "plugin/IntegerParameterFormatter.h"
+#include "plugin/TableParameterFormatter.h"
+
+namespace {
+
+using velmar::sorvik::BinaryParameterFormatter;
+using velmar::sorvik::IntegerParameterFormatter;
+using velmar::sorvik::TableParameterFormatter;
+
+const char* const kGroups[] = {"Off", "A", "B"};
+
+} // namespace
+
+std::string CadrixTooltipProvider::getCaption(unsigned long index) {
+    if (index != kEffectEdit1 && index != kEffectEdit2)
+        return {};
+    // The captions follow the type truncated, the type's name rounded (as the editor shows them).
+    const int type = CParameter::Quantize(getParameter(kEffectType), SXCadrixFxLibrary::numEffects(), 0);
+    const std::string caption =
+        SXCadrixFxLibrary::getEffectParameterName(unsigned(type), index - kEffectEdit1);
+    return caption.empty() ? "----" : caption;
+}
+
+std::string CadrixTooltipProvider::getTooltip(unsigned long index) {
+    const float value = getParameter(index);
+    if (index < kLanes * kLaneStride) {
+        switch (index % kLaneStride) {
+        case 2:
+            return IntegerParameterFormatter(-63, 63, 1).FormatValue(value);
+        case 3:
+        case 6:
+        case 10:
+            return BinaryParameterFormatter("Off", "On").FormatValue(value);
+        case 4:
+            return IntegerParameterFormatter(-24, 24, 1).FormatValue(value);
+        case 5:
+            return TableParameterFormatter(kGroups, 3).FormatValue(value);
+        case 7:
+            return BinaryParameterFormatter("Oneshot", "Gate").FormatValue(value);
+        default:
+            break;
+        }
+    } else if (index == kEffectType) {
+        return SXCadrixFxLibrary::getEffectName(
+            unsigned(CParameter::QuantizeToInt(value, SXCadrixFxLibrary::numEffects(), 0)));
+    }
+    return IntegerParameterFormatter(0, 127, 1).FormatValue(value);
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// The Cadrix value texts and the captions of the effect's two knobs: twelve controls per
+// lane (12L + offset) and the effect section at 96 to 99.
+
+#include <string>
+
+#include "plugin/SorvikTooltipProvider.h"
+
+class CadrixTooltipProvider : public velmar::sorvik::tooltip::SorvikTooltipProvider {
+public:
+    static constexpr unsigned long kLanes = 8;
+    static constexpr unsigned long kLaneStride = 12;
+    static constexpr unsigned long kEffectType = 96;
+    static constexpr unsigned long kEffectEdit1 = 97;
+    static constexpr unsigned long kEffectEdit2 = 98;
+
+    // The effect knobs name the parameters of the type control 96 holds; "----" for none.
+    std::string getCaption(unsigned long index) override;
+    std::string getTooltip(unsigned long index) override;
+};

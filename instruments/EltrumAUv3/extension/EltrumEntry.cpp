@@ -1,0 +1,9 @@
+// The library's only exported symbol: the entry through which a host creates the Eltrum
+// audio unit.
+
+#include "LaneDrumEntry.h"
+
+SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
+    return SorvikAUv3ExtensionEntry<
+        LaneDrumEntry<velmar::sorvik::plugin::cadrix::kEltrumSettings>>::interface();
+}
