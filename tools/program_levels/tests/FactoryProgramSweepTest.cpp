@@ -3,8 +3,8 @@
 // apart, the playing checks (pedal at the first frame, onset bursts, DC, mod wheel, CC 74).
 // The levels case also compares every program's renders at 48 and 44.1 kHz with the
 // committed digest list.
-// The pad instruments' programs on their keys: loudness, the headroom of a drum groove, DC
-// and the silent tail.
+// The pad instruments' and drum machines' programs on their keys: loudness, the headroom of a
+// drum groove, DC and the silent tail; the drum machines' renders against the digest list.
 // The faults listed in tools/program_levels/known_faults.txt are reported but pass, so a
 // new fault fails at once while the listed ones are being mended.
 #include <gtest/gtest.h>
