@@ -14,6 +14,7 @@
 //       static constexpr bool entryMakesEditor = true; // the descriptor leaves createEditor
 //                                                      // to the entry: it makes an Editor
 //       static void beforePage(Editor& editor);       // runs before any page is drawn
+//       static constexpr bool drawsNothing = true;    // no editor yet: no drawing offered
 //   };
 //   SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
 //       return SorvikAUv3ExtensionEntry<JaspinEntry>::interface();
@@ -58,11 +59,11 @@ public:
             .version = kSorvikExtensionInterfaceVersion,
             .createViewController = &createViewController,
             .selectProgram = &Pages::selectProgram,
-            .drawEditor = &drawEditor,
-            .drawPage = &drawPage,
+            .drawEditor = draws() ? &drawEditor : nullptr,
+            .drawPage = draws() ? &drawPage : nullptr,
             .setDocumentPath = picksDocuments() ? &Pages::setDocumentPath : nullptr,
             .listPrograms = &Pages::listPrograms,
-            .checkPage = &checkPage,
+            .checkPage = draws() ? &checkPage : nullptr,
         };
         return &entry;
     }
@@ -111,6 +112,12 @@ public:
     }
 
 private:
+    // An extension whose editor is not built yet (`drawsNothing`) offers no drawing at all.
+    static constexpr bool draws() {
+        if constexpr (requires { Description::drawsNothing; })
+            return !Description::drawsNothing;
+        return true;
+    }
     static constexpr bool picksDocuments() {
         if constexpr (requires { Description::picksDocuments; })
             return Description::picksDocuments;

@@ -1,6 +1,6 @@
-// The entry of a lane drum extension: its descriptor and the editor page a host may draw.
-// Until the drum editors land, the extension has no editor of its own (the descriptor makes
-// none) and names the instrument editor base as its editor type.
+// The entry of a lane drum extension: its descriptor. Until the drum editors land, the
+// extension has no editor of its own (the descriptor makes none), offers no drawing and
+// names the instrument editor base as its editor type.
 #pragma once
 
 #include "plugin/synth/vstxsynth/LaneDrumDescriptor.h"
@@ -14,6 +14,7 @@
 template <const velmar::sorvik::plugin::cadrix::LaneDrumSettings& Settings, class Tooltips = void>
 struct LaneDrumEntry {
     using Editor = SorvikInstrumentEditorController;
+    static constexpr bool drawsNothing = true;
     static velmar::pelk::ExtensionDescriptor makeDescriptor() {
         velmar::pelk::ExtensionDescriptor descriptor =
             velmar::sorvik::plugin::cadrix::makeLaneDrumDescriptor(Settings);
