@@ -271,7 +271,9 @@ int programs(const host::CommandLine& line) {
     return 0;
 }
 
-// A short phrase: a C major arpeggio over two bars, then a held chord, at 120 per minute.
+// A short phrase at 120 per minute: keys 36 to 43 in eighths (a low run, or every lane and
+// voice of a drum machine and the first pads of a pad instrument), a C major arpeggio over
+// two bars, then a held chord.
 std::vector<uint8_t> demoPhrase() {
     std::vector<uint8_t> track;
     auto delta = [&](uint32_t ticks) {
@@ -288,6 +290,10 @@ std::vector<uint8_t> demoPhrase() {
         track.insert(track.end(), bytes);
     };
     event(0, {0xFF, 0x51, 3, 0x07, 0xA1, 0x20});
+    for (uint8_t key = 36; key <= 43; ++key) {
+        event(0, {0x90, key, 100});
+        event(240, {0x80, key, 64});
+    }
     const uint8_t arpeggio[] = {60, 64, 67, 72, 67, 64, 60, 55};
     for (uint8_t key : arpeggio) {
         event(0, {0x90, key, 100});
