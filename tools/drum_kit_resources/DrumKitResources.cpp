@@ -342,19 +342,27 @@ namespace {
 using Plugin = plugin::cadrix::CadrixPlugin<plugin::cadrix::VstXSynth>;
 
 // The kit as the pad generators measure it: lane n on key 36 + n, reset around each render.
+// Between renders the plugin stays suspended (voices silent, effect reset), so the next
+// kit's macro changes are no changes while rendering.
 class LaneKit final : public pad::KitEngine {
 public:
     LaneKit(Plugin& plugin, int lanes) : plugin_(plugin), lanes_(lanes) {}
     int pads() const override { return lanes_; }
     void resume() override {
-        plugin_.suspend(); // silences the voices and resets the effect
-        plugin_.resume();
+        plugin_.suspend();
+        running_ = false;
     }
-    void process(velmar::pelk::ProcessDataStructure<float>& data) override { plugin_.process2(data); }
+    void process(velmar::pelk::ProcessDataStructure<float>& data) override {
+        if (!running_)
+            plugin_.resume();
+        running_ = true;
+        plugin_.process2(data);
+    }
 
 private:
     Plugin& plugin_;
     int lanes_;
+    bool running_ = false;
 };
 
 } // namespace
