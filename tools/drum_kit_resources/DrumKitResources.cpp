@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ExtensionResources.h"
-#include "PadGroove.h"
 #include "PadHeadroom.h"
 #include "foundation/Bundle.h"
 #include "foundation/Containers.h"
@@ -342,63 +341,29 @@ namespace {
 
 using Plugin = plugin::cadrix::CadrixPlugin<plugin::cadrix::VstXSynth>;
 
-struct Hit {
-    int frame, key, velocity, off;
+// The kit as the pad generators measure it: lane n on key 36 + n, reset around each render.
+// Between renders the plugin stays suspended (voices silent, effect reset), so the next
+// kit's macro changes are no changes while rendering.
+class LaneKit final : public pad::KitEngine {
+public:
+    LaneKit(Plugin& plugin, int lanes) : plugin_(plugin), lanes_(lanes) {}
+    int pads() const override { return lanes_; }
+    void resume() override {
+        plugin_.suspend();
+        running_ = false;
+    }
+    void process(velmar::pelk::ProcessDataStructure<float>& data) override {
+        if (!running_)
+            plugin_.resume();
+        running_ = true;
+        plugin_.process2(data);
+    }
+
+private:
+    Plugin& plugin_;
+    int lanes_;
+    bool running_ = false;
 };
-
-// Renders the hits through the adapter (notes placed at their frames) and gives the output.
-std::vector<float> play(Plugin& plugin, const std::vector<Hit>& hits, int frames) {
-    plugin.suspend();
-    plugin.resume();
-    std::vector<velmar::pelk::MidiMessage> events;
-    std::vector<float> out(size_t(frames) * 2);
-    std::vector<float> left(64), right(64);
-    float* buffers[2] = {left.data(), right.data()};
-    for (int at = 0; at < frames; at += 64) {
-        events.clear();
-        for (const Hit& h : hits) {
-            if (h.frame >= at && h.frame < at + 64)
-                events.emplace_back(uint8_t(0x99), uint8_t(h.key), uint8_t(h.velocity),
-                                    uint64_t(h.frame - at));
-            if (h.off >= at && h.off < at + 64)
-                events.emplace_back(uint8_t(0x89), uint8_t(h.key), uint8_t(0), uint64_t(h.off - at));
-        }
-        plugin.processMidiEvents(&events);
-        const int n = std::min(64, frames - at);
-        plugin.processReplacing(nullptr, buffers, n);
-        for (int i = 0; i < n; ++i) {
-            out[size_t(at + i) * 2] = left[size_t(i)];
-            out[size_t(at + i) * 2 + 1] = right[size_t(i)];
-        }
-    }
-    plugin.suspend(); // silent again, and the next kit's macros are no render-time changes
-    return out;
-}
-
-// The sweep's measures at the engine rate: every lane in turn at velocity 100 for a quarter
-// second (RMS), and the peak of the drum groove on the keys the kit has.
-pad::KitLevels measure(Plugin& plugin, int lanes) {
-    constexpr int kQuarter = 11025;
-    std::vector<Hit> phrase;
-    for (int l = 0; l < lanes; ++l)
-        phrase.push_back({l * kQuarter, 36 + l, 100, l * kQuarter + kQuarter - 1});
-    const std::vector<float> turn = play(plugin, phrase, lanes * kQuarter);
-    double sum = 0.0;
-    for (float v : turn)
-        sum += double(v) * v;
-    pad::KitLevels levels;
-    levels.loudnessDb = float(10.0 * std::log10(std::max(sum / double(turn.size()), 1e-20)));
-    std::vector<Hit> groove;
-    for (const pad::GrooveHit& h : pad::drumGroove()) {
-        if (h.key >= 36 + lanes)
-            continue;
-        const int frame = int(h.seconds * 44100.0);
-        groove.push_back({frame, h.key, h.velocity, frame + int((h.hold > 0.0 ? h.hold : 0.125) * 44100.0)});
-    }
-    for (float v : play(plugin, groove, int(pad::kGrooveSeconds * 44100.0)))
-        levels.densePeak = std::max(levels.densePeak, std::fabs(v));
-    return levels;
-}
 
 } // namespace
 
@@ -477,29 +442,28 @@ int drumResourcesMain(int argc, char** argv, const LaneDrumSettings& settings,
         return ok;
     };
 
-    // Every kit sits at the reference loudness with its groove below the ceiling (at the
-    // engine rate, with a margin for the host's converter): the lane levels are scaled
-    // together (the amp follows the square of a level), so the kit's balance stays.
+    // Every kit is fitted as the pad kits are (pad::balanceLevels, at the host rate): the lane
+    // levels scaled together toward the reference loudness as far as the groove's headroom
+    // lets them, the lanes struck at the groove's peak lowered against the rest where that
+    // holds the kit far below it. The plan takes up the levels the fit left.
+    LaneKit engine(plugin, settings.lanes);
+    const Layout& layout = layoutFor(settings);
+    const size_t levelOffset =
+        size_t(std::find(layout.lane.begin(), layout.lane.end(), LC::Level) - layout.lane.begin());
+    std::vector<size_t> levelRows;
+    for (int l = 0; l < settings.lanes; ++l)
+        levelRows.push_back(layout.lane.size() * size_t(l) + levelOffset);
+    auto rowValue = [&](size_t row) {
+        return int(std::lround(controller->getControl(row)->getParameter(true) * 127.0f));
+    };
     auto balance = [&](KitPlan kit) {
-        for (int pass = 0; pass < 6; ++pass) {
-            if (!apply(kit))
-                return kit;
-            const pad::KitLevels levels = measure(plugin, settings.lanes);
-            const float gain = std::min(std::pow(10.0f, (pad::kReferenceDb - levels.loudnessDb) / 20.0f),
-                                        0.9f * pad::kDenseCeiling / std::max(levels.densePeak, 1e-6f));
-            std::fprintf(stderr, "%s: \"%s\" %.1f dB, groove peak %.3f\n", program.c_str(), kit.name.c_str(),
-                         levels.loudnessDb, levels.densePeak);
-            if (std::fabs(gain - 1.0f) < 0.03f)
-                break;
-            int loudest = 0;
-            for (LanePlan& lane : kit.lanes) {
-                lane.level = std::clamp(int(std::lround(float(lane.level) * std::sqrt(gain))), 1, 127);
-                loudest = std::max(loudest, lane.level);
-            }
-            // Lanes already at full level: the master level takes the rest.
-            if (gain > 1.0f && loudest == 127)
-                kit.master = std::min(127, int(std::lround(float(kit.master) * std::sqrt(gain))));
-        }
+        if (!apply(kit))
+            return kit;
+        const pad::Balance fitted = pad::balanceLevels(processor, engine, levelRows, size_t(table.master));
+        pad::reportBalance(program, kit.name, fitted);
+        for (int l = 0; l < settings.lanes; ++l)
+            kit.lanes[size_t(l)].level = rowValue(levelRows[size_t(l)]);
+        kit.master = rowValue(size_t(table.master));
         return kit;
     };
 
