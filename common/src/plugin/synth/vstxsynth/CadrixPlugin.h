@@ -8,6 +8,7 @@
 #include "plugin/CadrixSampleLibrary.h"
 #include "plugin/Generator.h"
 #include "plugin/synth/vstxsynth/Q53710DrumEventSerializerTmplt.h"
+#include "synth/CentringGate.h"
 #include "vst/AudioEffectX.h"
 
 #include <algorithm>
@@ -77,6 +78,10 @@ public:
         if (changed && listener_)
             listener_->parametersUpdated();
         serializer_.process(data.inputs, data.outputs, int(data.frames));
+        if (data.outputs && data.numOutputs >= 2 && data.outputs[0] && data.outputs[1]) {
+            float* channels[2] = {data.outputs[0], data.outputs[1]};
+            gate_.Process(channels, channels, int(data.frames));
+        }
     }
 
     int getType() const override { return 0; }
@@ -133,6 +138,7 @@ public:
     void resume() override {
         audioCallbackRunning_ = true;
         instrument_.resume();
+        gate_.Reset();
     }
     void suspend() override {
         audioCallbackRunning_ = false;
@@ -216,6 +222,9 @@ private:
     bool audioCallbackRunning_ = false;
     VstXSynth instrument_;
     std::unique_ptr<velmar::pelk::CadrixSampleLibrary> library_;
+    // The float output passes the synthesizers' centring gate: no offset, and exact zeros
+    // once the sound has gone, whatever last steps a feedback effect keeps cycling through.
+    velmar::sorvik::plugin::synth::CentringGate gate_;
 };
 
 } // namespace velmar::sorvik::plugin::cadrix
