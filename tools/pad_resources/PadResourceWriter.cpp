@@ -64,7 +64,7 @@ bool apply(const PadInstrument& instrument, Processor& processor, const PadProgr
     }
     bool ok = true;
     for (const auto& [row, path] : program.samples) {
-        const uint64_t id = factoryIdentifier(path);
+        const uint64_t id = instrument.identifier ? instrument.identifier(path) : factoryIdentifier(path);
         controller->getControl(size_t(row))->setIdParameter(id);
         for (const MacroTarget& target : instrument.table[size_t(row)].targets)
             ok = ok && generator->getIdParameter(target.engine) == id;
@@ -72,7 +72,7 @@ bool apply(const PadInstrument& instrument, Processor& processor, const PadProgr
     controller->setProgramName(program.name);
     for (size_t i = 0; ok && i < instrument.table.size(); ++i) {
         for (const MacroTarget& target : instrument.table[i].targets) {
-            if (target.engine < kParts * kPartParameterCount &&
+            if (target.engine < instrument.parts * kPartParameterCount &&
                 target.engine % kPartParameterCount == kSample)
                 continue;
             const float expected = makeCurve(target)->getValue(program.values[i]);
@@ -122,10 +122,17 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
     velmar::sorvik::plugin::corvo::installPadFactorySamples(
         stem, resources.string(), SorvikPath::GetDirectoryForKey(nsSorvikDirectory_FactorySample));
 
-    auto owned = std::make_unique<CorvoPlugin>(stem, instrument.times, instrument.backwardRange,
-                                               instrument.maximumSeconds);
-    velmar::sorvik::plugin::corvo::Corvo& engine = owned->engine();
-    Processor processor(stem, std::move(owned));
+    PadEngine made;
+    if (instrument.makeEngine) {
+        made = instrument.makeEngine(instrument);
+    } else {
+        auto corvo = std::make_unique<CorvoPlugin>(stem, instrument.times, instrument.backwardRange,
+                                                   instrument.maximumSeconds);
+        made.kit = std::make_unique<CorvoKit>(corvo->engine());
+        made.generator = std::move(corvo);
+    }
+    KitEngine& engine = *made.kit;
+    Processor processor(stem, std::move(made.generator));
     auto* controller = processor.getController();
     auto* generator = processor.getGenerator();
     for (const auto& [engine, value] : instrument.fixedEngine)
@@ -147,9 +154,10 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
     std::optional<size_t> masterRow;
     for (size_t i = 0; i < instrument.table.size(); ++i)
         for (const MacroTarget& target : instrument.table[i].targets) {
-            if (target.engine < kParts * kPartParameterCount && target.engine % kPartParameterCount == kLevel)
+            if (target.engine < instrument.parts * kPartParameterCount &&
+                target.engine % kPartParameterCount == kLevel)
                 levelRows.push_back(i);
-            if (target.engine == kMasterLevel)
+            if (target.engine == instrument.masterLevel)
                 masterRow = i;
         }
     auto applyWithHeadroom = [&](const PadProgram& program) {

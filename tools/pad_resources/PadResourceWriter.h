@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,8 +18,10 @@
 #include <nlohmann/json.hpp>
 
 #include "FactorySampleSet.h"
+#include "PadHeadroom.h"
 #include "PadMacroTable.h"
 #include "padengine/Corvo.h"
+#include "plugin/Generator.h"
 
 namespace velmar::sorvik::tools::pad {
 
@@ -25,6 +29,13 @@ struct PadProgram {
     std::string name;
     std::vector<float> values;                        // one per macro row
     std::vector<std::pair<int, std::string>> samples; // macro row, factory sample path
+};
+
+// The processor a generator sets programs on, and the kit its levels are measured on (the
+// processor's own engine).
+struct PadEngine {
+    std::unique_ptr<velmar::pelk::Generator<float>> generator;
+    std::unique_ptr<KitEngine> kit;
 };
 
 struct PadInstrument {
@@ -37,6 +48,12 @@ struct PadInstrument {
     std::vector<std::pair<int, float>> fixedEngine;
     nlohmann::json ccMap;       // "cc_map" and "pitch_bend"
     std::vector<int> blacklist; // macro rows a host does not automate (sample identifiers)
+    // The engine's part count and master level parameter; an instrument on another engine
+    // than the pad engine makes it here, and names its samples' identifiers.
+    int parts = kParts;
+    int masterLevel = kMasterLevel;
+    std::function<PadEngine(const PadInstrument&)> makeEngine;
+    std::function<uint64_t(const std::string&)> identifier;
 };
 
 // The controller map every pad instrument has: CC 1 and 2 onto the effect's two edits, CC 74

@@ -2,6 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "plugin/SorvikPath.h"
 
@@ -28,10 +31,22 @@ void installPadFactorySamples(const std::string& instrument, const std::string& 
             fs::last_write_time(to, ignored) >= it->last_write_time())
             continue;
         fs::create_directories(to.parent_path(), ignored);
-        fs::remove(to, ignored);
-        if (!SorvikPath::Utility::DuplicateFile(it->path().string(), to.string()))
+        // Written under a name of this process's own, then renamed into place: an instance
+        // starting meanwhile in another process reads the old file or the whole new one,
+        // never a part.
+        const fs::path part =
+            to.parent_path() / ("." + to.filename().string() + "." + std::to_string(::getpid()) + ".part");
+        fs::remove(part, ignored);
+        bool installed = SorvikPath::Utility::DuplicateFile(it->path().string(), part.string());
+        if (installed) {
+            fs::rename(part, to, ignored);
+            installed = !ignored;
+        }
+        if (!installed) {
+            fs::remove(part, ignored);
             std::fprintf(stderr, "%s: cannot install the factory sample %s\n", instrument.c_str(),
                          to.string().c_str());
+        }
     }
 }
 

@@ -59,27 +59,31 @@ INSTANTIATE_TEST_SUITE_P(Synthesizers, FactoryProgramSweep, ::testing::ValuesIn(
                              return std::string(info.param);
                          });
 
-// The pad instruments answer notes 36 to 51, as the validation suite plays them.
-const char* const kPadInstruments[] = {"Fiskel", "Norrow", "Zentor", "Obrim"};
-
-class FactoryKitSweep : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(FactoryKitSweep, EveryProgramAtTheReferenceLoudnessWithTheKitsHeadroomAndNoDc) {
-    std::string output;
-    EXPECT_EQ(sweep(GetParam(), "--keys 36-51", output), 0) << output;
-}
-
-INSTANTIATE_TEST_SUITE_P(PadInstruments, FactoryKitSweep, ::testing::ValuesIn(kPadInstruments),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param);
-                         });
-
-// The drum machines answer one note per voice or lane from 36: Ismer 36 to 39, Cadrix 36 to 43,
-// Eltrum 36 to 39; their renders are listed as well.
+// An instrument of pads or lanes, and the keys they answer.
 struct DrumMachine {
     const char* name;
     const char* keys;
 };
+
+// The pad instruments answer notes 36 to 51, as the validation suite plays them; Xandel's
+// ten pads 36 to 45.
+const DrumMachine kPadInstruments[] = {
+    {"Fiskel", "36-51"}, {"Norrow", "36-51"}, {"Zentor", "36-51"}, {"Obrim", "36-51"}, {"Xandel", "36-45"}};
+
+class FactoryKitSweep : public ::testing::TestWithParam<DrumMachine> {};
+
+TEST_P(FactoryKitSweep, EveryProgramAtTheReferenceLoudnessWithTheKitsHeadroomAndNoDc) {
+    std::string output;
+    EXPECT_EQ(sweep(GetParam().name, std::string("--keys ") + GetParam().keys, output), 0) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(PadInstruments, FactoryKitSweep, ::testing::ValuesIn(kPadInstruments),
+                         [](const ::testing::TestParamInfo<DrumMachine>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The drum machines answer one note per voice or lane from 36: Ismer 36 to 39, Cadrix 36 to 43,
+// Eltrum 36 to 39; their renders are listed as well.
 const DrumMachine kDrumMachines[] = {{"Ismer", "36-39"}, {"Cadrix", "36-43"}, {"Eltrum", "36-39"}};
 
 class FactoryDrumKitSweep : public ::testing::TestWithParam<DrumMachine> {};

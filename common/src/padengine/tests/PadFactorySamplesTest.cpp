@@ -1,6 +1,7 @@
 // Installing the bundled factory samples into the shared factory folder: missing files are
 // copied with their folders, a file of another size is replaced, an equal one is left alone,
-// and missing arguments or bundle folders change nothing.
+// and missing arguments or bundle folders change nothing. An instance reading the folder
+// while another installs finds each file whole.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 
 #include "TempDir.h"
 #include "padengine/PadFactorySamples.h"
@@ -48,6 +50,33 @@ TEST(PadFactorySamples, CopiesMissingAndChangedFilesAndKeepsEqualOnes) {
                         fs::last_write_time(bundled / "Kick/Kick Round.wav") + std::chrono::hours(1));
     installPadFactorySamples("Norrow", resources.string(), shared.string());
     EXPECT_EQ(readText(shared / "Norrow/Kick/Kick Round.wav"), "KICK");
+}
+
+TEST(PadFactorySamples, AReaderDuringAReinstallFindsTheWholeFile) {
+    TempDir folder;
+    const fs::path resources = fs::path(folder / "Resources");
+    const fs::path bundled = resources / "factory samples" / "Norrow" / "Kick.wav";
+    const fs::path installed = fs::path(folder / "factory") / "Norrow" / "Kick.wav";
+    const std::string take(1 << 20, 'k');
+    writeText(bundled, take);
+    installPadFactorySamples("Norrow", resources.string(), (folder / "factory"));
+    std::thread installer([&] {
+        // Each pass finds the bundle's copy newer and installs it again.
+        for (int pass = 1; pass <= 40; ++pass) {
+            fs::last_write_time(bundled, fs::file_time_type::clock::now() + std::chrono::hours(pass));
+            installPadFactorySamples("Norrow", resources.string(), (folder / "factory"));
+        }
+    });
+    int partial = 0;
+    for (int read = 0; read < 400; ++read)
+        partial += readText(installed) != take;
+    installer.join();
+    EXPECT_EQ(partial, 0);
+    // Nothing but the sample is left in the folder.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(installed.parent_path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1);
 }
 
 TEST(PadFactorySamples, MissingArgumentsOrBundleFolderChangeNothing) {

@@ -1,0 +1,23 @@
+// The library's only exported symbol: the entry through which a host creates the Xandel
+// audio unit. Until its own editor lands, the extension names the instrument editor base
+// as its editor type and the descriptor makes none.
+
+#include "XandelDescriptor.h"
+#include "ui/SorvikAUv3ExtensionEntry.h"
+#include "ui/SorvikInstrumentEditorController.h"
+
+namespace {
+
+struct XandelEntry {
+    using Editor = SorvikInstrumentEditorController;
+    static constexpr auto makeDescriptor = xandel_extension::makeDescriptor;
+    static constexpr SorvikAUv3EntryPage<Editor> pages[] = {
+        {kSorvikExtensionPageEditor, sorvikShowEditor<Editor>},
+    };
+};
+
+} // namespace
+
+SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
+    return SorvikAUv3ExtensionEntry<XandelEntry>::interface();
+}
