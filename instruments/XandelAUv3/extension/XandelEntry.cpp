@@ -1,6 +1,6 @@
 // The library's only exported symbol: the entry through which a host creates the Xandel
-// audio unit. Until its own editor lands, the extension names the instrument editor base
-// as its editor type and the descriptor makes none.
+// audio unit. Until its own editor lands, the extension offers no drawing, names the
+// instrument editor base as its editor type and the descriptor makes none.
 
 #include "XandelDescriptor.h"
 #include "ui/SorvikAUv3ExtensionEntry.h"
@@ -10,6 +10,7 @@ namespace {
 
 struct XandelEntry {
     using Editor = SorvikInstrumentEditorController;
+    static constexpr bool drawsNothing = true;
     static constexpr auto makeDescriptor = xandel_extension::makeDescriptor;
     static constexpr SorvikAUv3EntryPage<Editor> pages[] = {
         {kSorvikExtensionPageEditor, sorvikShowEditor<Editor>},
