@@ -709,7 +709,8 @@ bool Xandel::process(velmar::pelk::ProcessDataStructure<float>& data) noexcept {
     if (frames < 1)
         return changed;
     prepareBuffer_(frames);
-    if (data.renderingOffline && samplesRequested_.load(std::memory_order_relaxed))
+    offline_ = data.renderingOffline;
+    if (offline_ && samplesRequested_.load(std::memory_order_relaxed))
         settleSamples_();
     adoptSamples_();
     processBlock_(frames);
@@ -774,6 +775,10 @@ void Xandel::processBlock_(uint32_t frames) noexcept {
                 break;
             }
             ++next;
+            // Offline, a sample the event asked for plays from the event's frame on, whatever
+            // the length of the call it came in.
+            if (offline_ && samplesRequested_.load(std::memory_order_relaxed))
+                settleSamples_();
         }
         position += n;
     }

@@ -190,6 +190,7 @@ private:
     std::vector<uint8_t> chunk_;
     std::atomic<std::thread::id> renderThread_{};
     std::atomic<bool> samplesRequested_{false};
+    bool offline_ = false; // the block being rendered is rendered offline
     // Note-ons of parts whose new sample is still on its way: velocity, or 0 for none.
     std::vector<int32_t> deferredVelocity_;
     corvo::BasicPadSampleLoader<corvo::XandelLoaderTraits> loader_;

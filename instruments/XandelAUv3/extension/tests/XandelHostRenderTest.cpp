@@ -1,6 +1,7 @@
 // Runs the built sorvik-host on the built Xandel extension: the initial kit plays a hit on
 // each of notes 36 to 45, each with its dry and its ambient take heard, and every factory
-// kit sounds on the pads, finite, within full scale and audibly apart from every other kit.
+// kit sounds on the pads, finite, within full scale and audibly apart from every other kit;
+// a kit loaded with the first hit renders alike in calls of any length.
 
 #include <gtest/gtest.h>
 
@@ -102,3 +103,25 @@ TEST(XandelHostRender, EveryFactoryKitSoundsWithinFullScaleAndDistinct) {
 }
 
 } // namespace
+
+// A kit chosen at the first frame loads takes the initial kit does not hold; offline, the
+// hit at that frame plays them from its frame, whatever the lengths of the render calls.
+TEST(XandelHostRender, AKitLoadedWithTheFirstHitRendersTheSameInCallsOfAnyLength) {
+    TempDir folder;
+    host::test::writeFile(folder / "pads.mid", song(36, xandel.pads, 0));
+    std::vector<std::vector<float>> renders;
+    for (const char* block : {"512", "3", "64", "4096"}) {
+        std::string output;
+        const std::string out = folder / (std::string("b") + block + ".wav");
+        ASSERT_EQ(xandel.run(folder,
+                             "render Xandel --midi " + quoted(folder / "pads.mid") + " --rate 48000 --program 0:2" +
+                                 " --block " + block + " --out " + quoted(out),
+                             output),
+                  0)
+            << output;
+        renders.push_back(readMono(out));
+    }
+    ASSERT_FALSE(renders[0].empty());
+    for (size_t i = 1; i < renders.size(); ++i)
+        EXPECT_EQ(renders[i], renders[0]) << "render " << i;
+}
