@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <sstream>
 
+#include "padengine/PadPartText.h"
 #include "plugin/CParameter.h"
 
 namespace velmar::sorvik::plugin::xandel {
@@ -22,18 +21,6 @@ constexpr float kCompressorInitial[6] = {0.14209224f, 0.25749215f, 0.25f, 0.8378
 // The EQ values sent at construction, in this order.
 constexpr std::pair<int, float> kEQInitial[8] = {{0, 0.17184158f}, {8, 0.5f},  {1, 0.28571251f}, {9, 0.5f},
                                                  {5, 0.31480008f}, {10, 0.5f}, {3, 0.74158609f}, {11, 0.5f}};
-
-std::string streamed(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-std::string printed(const char* format, auto value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 float unit(float value) {
     return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
@@ -494,50 +481,11 @@ bool Xandel::getParameterDescription(int index, velmar::pelk::ParameterDescripti
 
 std::string Xandel::getPartParameterDisplay(int p, int field) const {
     const Xandel_PartRecord& r = record_(p);
-    switch (field) {
-    case kSample:
-        return std::to_string(r.sampleId());
-    case kMute:
-        return r.mute == 1 ? "On" : r.mute == 0 ? "Off" : "";
-    case kTrigMode:
-        return r.trigMode == 0 ? "One-Shot" : r.trigMode == 1 ? "Gate" : "";
-    case kRepeatType:
-        return r.noteRepeat == 0 ? "Off" : std::to_string(r.noteRepeat);
-    case kExAssign:
-        return r.exAssign == 0 ? "Off" : std::to_string(r.exAssign);
-    case kDirection:
-        return r.direction == 0 ? "Forward" : r.direction == 1 ? "Backward" : "";
-    case kStart:
-        return streamed(r.start);
-    case kEnd:
-        return streamed(r.end);
-    case kLength:
-        return streamed(float(r.length));
-    case kTranspose:
-        return (r.transpose > 0 ? "+" : "") + printed("%.2f", double(r.transpose) * 0.01);
-    case kTune:
-        return corvo::padSignedText(r.tune);
-    case kAttack:
-        return printed("%.1f", double(r.attack) * 0.1);
-    case kHold:
-        return printed("%.1f", double(r.hold) * 0.1);
-    case kDecay:
-        return printed("%.1f", double(r.decay) * 0.1);
-    case kRelease:
-        return printed("%.1f", double(r.release) * 0.1);
-    case kSustain:
-        return std::to_string(r.sustain);
-    case kLevel:
-        return std::to_string(r.level);
-    case kPan:
-        return std::to_string(r.panpot);
-    case kSend:
-        if (r.send == 0)
-            return "Bypass";
-        return sends_ > 1 ? "MFX" + std::to_string(r.send) : "MFX";
-    default:
-        return {};
-    }
+    return corvo::padPartText(field,
+                              {r.sampleId(), r.mute, r.trigMode, r.noteRepeat, r.exAssign, r.direction, r.start,
+                               r.end, r.length, r.transpose, r.tune, r.attack, r.hold, r.decay, r.sustain,
+                               r.release, r.level, r.panpot, r.send},
+                              sends_);
 }
 
 std::string Xandel::getValveParameterDisplay(int field) const {

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <sstream>
 
 #include "padengine/PadGainTables.h"
 #include "padengine/PadPartFields.h"
+#include "padengine/PadPartText.h"
 #include "plugin/CParameter.h"
 #include "samples/CorvoPCMSampleCenter.h"
 
@@ -29,18 +28,6 @@ const char* const kCommonNames[6] = {"Master Level", "Arp Switch", "Arp Mode",
                                      "Arp Speed",    "Bend Range", "Pitch Bend"};
 
 enum CommonParameter { kMasterLevel, kArpSwitch, kArpMode, kArpSpeed, kBendRange, kPitchBend };
-
-std::string streamText(float value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
-
-std::string fixedText(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
 
 } // namespace
 
@@ -554,48 +541,11 @@ std::string Corvo::getCommonParameterDisplay(int c) const {
 
 std::string Corvo::getPartParameterDisplay(int p, int n) const {
     const Corvo_PartRecord& r = image_.parts[size_t(p)];
-    switch (n) {
-    case kSample:
-        return std::to_string(r.sample);
-    case kMute:
-        return r.mute == 1 ? "On" : r.mute == 0 ? "Off" : "";
-    case kTrigMode:
-        return r.triggerMode == 0 ? "One-Shot" : r.triggerMode == 1 ? "Gate" : "";
-    case kRepeatType:
-        return r.repeatType == 0 ? "Off" : std::to_string(r.repeatType);
-    case kExAssign:
-        return r.exclusiveGroup == 0 ? "Off" : std::to_string(r.exclusiveGroup);
-    case kDirection:
-        return r.direction == 0 ? "Forward" : r.direction == 1 ? "Backward" : "";
-    case kStart:
-        return streamText(r.start);
-    case kEnd:
-        return streamText(r.end);
-    case kLength:
-        return streamText(float(r.length));
-    case kTranspose:
-        return (r.transpose > 0 ? "+" : "") + fixedText(r.transpose / 100.0, 2);
-    case kTune:
-        return padSignedText(r.tune);
-    case kAttack:
-        return fixedText(r.attack * 0.1, 1);
-    case kHold:
-        return fixedText(r.hold * 0.1, 1);
-    case kDecay:
-        return fixedText(r.decay * 0.1, 1);
-    case kRelease:
-        return fixedText(r.release * 0.1, 1);
-    case kSustain:
-        return std::to_string(r.sustain);
-    case kLevel:
-        return std::to_string(r.level);
-    case kPan:
-        return std::to_string(r.pan);
-    case kSend:
-        return r.send == 0 ? "Bypass" : "MFX" + (effects_ > 1 ? std::to_string(r.send) : std::string());
-    default:
-        return {};
-    }
+    return padPartText(n,
+                       {r.sample, r.mute, r.triggerMode, r.repeatType, r.exclusiveGroup, r.direction, r.start,
+                        r.end, r.length, r.transpose, r.tune, r.attack, r.hold, r.decay, r.sustain, r.release,
+                        r.level, r.pan, r.send},
+                       effects_);
 }
 
 std::string Corvo::getAdditionalPartParameterDisplay(int p, int) const {
