@@ -482,9 +482,9 @@ bool Xandel::getParameterDescription(int index, velmar::pelk::ParameterDescripti
 std::string Xandel::getPartParameterDisplay(int p, int field) const {
     const Xandel_PartRecord& r = record_(p);
     return corvo::padPartText(field,
-                              {r.sampleId(), r.mute, r.trigMode, r.noteRepeat, r.exAssign, r.direction, r.start,
-                               r.end, r.length, r.transpose, r.tune, r.attack, r.hold, r.decay, r.sustain,
-                               r.release, r.level, r.panpot, r.send},
+                              {r.sampleId(), r.mute, r.trigMode, r.noteRepeat, r.exAssign, r.direction,
+                               r.start, r.end, r.length, r.transpose, r.tune, r.attack, r.hold, r.decay,
+                               r.sustain, r.release, r.level, r.panpot, r.send},
                               sends_);
 }
 
@@ -674,23 +674,12 @@ bool Xandel::process(velmar::pelk::ProcessDataStructure<float>& data) noexcept {
 }
 
 void Xandel::adoptSamples_() noexcept {
-    for (int p = 0; p < parts_; ++p) {
-        XandelPCMSample* ready = nullptr;
-        if (loader_.take(p, ready))
-            loader_.retire(p, partList_[size_t(p)]->setSample(ready));
-        if (deferredVelocity_[size_t(p)] != 0 && !loader_.awaiting(p)) {
-            partList_[size_t(p)]->triggerOn(deferredVelocity_[size_t(p)]);
-            deferredVelocity_[size_t(p)] = 0;
-        }
-    }
+    loader_.adopt(partList_, parts_, deferredVelocity_,
+                  [this](int p, int32_t velocity) { partList_[size_t(p)]->triggerOn(velocity); });
 }
 
 void Xandel::settleSamples_() noexcept {
-    samplesRequested_.store(false, std::memory_order_relaxed);
-    while (!loader_.settled()) {
-        loader_.waitUntilIdle();
-        adoptSamples_();
-    }
+    loader_.settle(samplesRequested_, [this] { adoptSamples_(); });
 }
 
 void Xandel::processBlock_(uint32_t frames) noexcept {

@@ -727,27 +727,13 @@ void Corvo::sortEvents_() noexcept {
     }
 }
 
-// A pad whose note waited for its sample plays the note as the sample arrives.
 void Corvo::adoptSamples_() noexcept {
-    for (int p = 0; p < parts_; ++p) {
-        CorvoPCMSample* ready = nullptr;
-        if (loader_.take(p, ready))
-            loader_.retire(p, parts_list_[size_t(p)]->setSample(ready));
-        if (deferredVelocity_[size_t(p)] != 0 && !loader_.awaiting(p)) {
-            startPad_(p, deferredVelocity_[size_t(p)]);
-            deferredVelocity_[size_t(p)] = 0;
-        }
-    }
+    loader_.adopt(parts_list_, parts_, deferredVelocity_,
+                  [this](int p, int32_t velocity) { startPad_(p, velocity); });
 }
 
-// Offline: the render thread waits until every requested sample is in its pad, so what
-// plays never depends on how fast the loads are.
 void Corvo::settleSamples_() noexcept {
-    samplesRequested_.store(false, std::memory_order_relaxed);
-    while (!loader_.settled()) {
-        loader_.waitUntilIdle();
-        adoptSamples_();
-    }
+    loader_.settle(samplesRequested_, [this] { adoptSamples_(); });
 }
 
 bool Corvo::process(velmar::pelk::ProcessDataStructure<float>& data) noexcept {

@@ -67,6 +67,30 @@ public:
     // Blocks until every request made so far has been handed over (tests, tools).
     void waitUntilIdle();
 
+    // Render thread: each part takes its finished load, and a pad whose note waited for
+    // its sample plays the note as the sample arrives (`start(part, velocity)`).
+    template <class Parts, class Start>
+    void adopt(Parts& parts, int count, std::vector<int32_t>& deferred, Start start) noexcept {
+        for (int p = 0; p < count; ++p) {
+            Sample* ready = nullptr;
+            if (take(p, ready))
+                retire(p, parts[size_t(p)]->setSample(ready));
+            if (deferred[size_t(p)] != 0 && !awaiting(p)) {
+                start(p, deferred[size_t(p)]);
+                deferred[size_t(p)] = 0;
+            }
+        }
+    }
+    // Offline: the render thread waits until every requested sample is in its pad, so
+    // what plays never depends on how fast the loads are.
+    template <class Adopt> void settle(std::atomic<bool>& requested, Adopt adopt) {
+        requested.store(false, std::memory_order_relaxed);
+        while (!settled()) {
+            waitUntilIdle();
+            adopt();
+        }
+    }
+
 private:
     struct Slot {
         std::atomic<uint64_t> wanted{0};
