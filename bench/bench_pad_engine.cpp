@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "FactorySampleSet.h"
+#include "PadBlockLoop.h"
 #include "foundation/Containers.h"
 #include "padengine/Corvo.h"
-#include "plugin/MidiMessage.h"
 #include "plugin/SMSorvikPath.h"
 #include "plugin/SorvikPath.h"
 #include "samples/CorvoSampleLibrary.h"
@@ -20,9 +20,8 @@
 
 namespace {
 
+using pad_bench::kRate;
 using velmar::sorvik::plugin::corvo::Corvo;
-constexpr uint32_t kBlock = 512;
-constexpr float kRate = 44100.0f;
 
 float stepValue(int value, int minimum, int maximum) {
     return float(value - minimum) / float(maximum - minimum);
@@ -63,28 +62,8 @@ void BM_PadEngineSixteenPads(benchmark::State& state) {
     engine.setParameterValueAsFloat(304, stepValue(int(state.range(0)), 0, 29));
     engine.waitForSamples();
 
-    std::vector<float> left(kBlock), right(kBlock);
-    float* outputs[2] = {left.data(), right.data()};
-    std::vector<velmar::pelk::MidiMessage> notes, none;
-    for (uint8_t n = 36; n < 52; ++n)
-        notes.emplace_back(uint8_t(0x90), n, uint8_t(100), 0);
-    notes.reserve(64);
-    none.reserve(64);
-    velmar::pelk::ProcessDataStructure<float> data;
-    data.outputs = outputs;
-    data.frames = kBlock;
-    const uint32_t blocksPerSecond = uint32_t(kRate) / kBlock;
-    uint64_t block = 0;
-    for (auto _ : state) {
-        data.midiInEvents = block % blocksPerSecond == 0 ? &notes : &none;
-        engine.process(data);
-        benchmark::DoNotOptimize(left.data());
-        ++block;
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kBlock);
-    // Seconds of audio per second of computing.
-    state.counters["realtime_factor"] =
-        benchmark::Counter(double(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
+    pad_bench::renderBlocks(state, engine, 51,
+                            [](uint64_t block, uint32_t perSecond) { return block % perSecond == 0; });
 }
 
 } // namespace

@@ -11,16 +11,15 @@
 #include <vector>
 
 #include "FactorySampleSet.h"
+#include "PadBlockLoop.h"
 #include "PadSampleSynth.h"
 #include "XandelAUv3/Xandel.h"
-#include "plugin/MidiMessage.h"
 #include "samples/XandelSampleLibrary.h"
 
 namespace {
 
+using pad_bench::kRate;
 using velmar::sorvik::plugin::xandel::Xandel;
-constexpr uint32_t kBlock = 512;
-constexpr float kRate = 44100.0f;
 constexpr int kMaster = 20 * Xandel::kPartFields;
 
 // range(0): 0 every pad retriggered each second, 1 the arpeggiator at 1/64 over all pads.
@@ -57,28 +56,9 @@ void BM_XandelTwentyParts(benchmark::State& state) {
     engine.setParameterValueAsFloat(kMaster + Xandel::kArpSpeed, 1.0f);
     engine.waitForSamples();
 
-    std::vector<float> left(kBlock), right(kBlock);
-    float* outputs[2] = {left.data(), right.data()};
-    std::vector<velmar::pelk::MidiMessage> notes, none;
-    for (uint8_t n = 36; n < 46; ++n)
-        notes.emplace_back(uint8_t(0x90), n, uint8_t(100), 0);
-    notes.reserve(64);
-    none.reserve(64);
-    velmar::pelk::ProcessDataStructure<float> data;
-    data.outputs = outputs;
-    data.frames = kBlock;
-    const uint32_t blocksPerSecond = uint32_t(kRate) / kBlock;
-    uint64_t block = 0;
-    for (auto _ : state) {
-        data.midiInEvents = (arp ? block == 0 : block % blocksPerSecond == 0) ? &notes : &none;
-        engine.process(data);
-        benchmark::DoNotOptimize(left.data());
-        ++block;
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kBlock);
-    // Seconds of audio per second of computing.
-    state.counters["realtime_factor"] =
-        benchmark::Counter(double(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
+    pad_bench::renderBlocks(state, engine, 45, [arp](uint64_t block, uint32_t perSecond) {
+        return arp ? block == 0 : block % perSecond == 0;
+    });
 }
 
 } // namespace

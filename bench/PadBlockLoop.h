@@ -1,0 +1,45 @@
+// The timed loop the sample players' benchmarks share: the engine renders 512-frame
+// blocks at 44.1 kHz, the notes from 36 up to `lastNote` are struck on the blocks
+// `strikes(block, blocksPerSecond)` picks, and the real-time factor is reported.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "plugin/MidiMessage.h"
+#include "plugin/ProcessDataStructure.h"
+
+namespace pad_bench {
+
+constexpr uint32_t kBlock = 512;
+constexpr float kRate = 44100.0f;
+
+template <class Engine, class Strikes>
+void renderBlocks(benchmark::State& state, Engine& engine, uint8_t lastNote, Strikes strikes) {
+    std::vector<float> left(kBlock), right(kBlock);
+    float* outputs[2] = {left.data(), right.data()};
+    std::vector<velmar::pelk::MidiMessage> notes, none;
+    for (uint8_t n = 36; n <= lastNote; ++n)
+        notes.emplace_back(uint8_t(0x90), n, uint8_t(100), 0);
+    notes.reserve(64);
+    none.reserve(64);
+    velmar::pelk::ProcessDataStructure<float> data;
+    data.outputs = outputs;
+    data.frames = kBlock;
+    const uint32_t blocksPerSecond = uint32_t(kRate) / kBlock;
+    uint64_t block = 0;
+    for (auto _ : state) {
+        data.midiInEvents = strikes(block, blocksPerSecond) ? &notes : &none;
+        engine.process(data);
+        benchmark::DoNotOptimize(left.data());
+        ++block;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kBlock);
+    // Seconds of audio per second of computing.
+    state.counters["realtime_factor"] =
+        benchmark::Counter(double(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
+}
+
+} // namespace pad_bench
