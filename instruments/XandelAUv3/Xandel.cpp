@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "padengine/PadEvents.h"
 #include "padengine/PadPartText.h"
 #include "plugin/CParameter.h"
 
@@ -624,35 +625,16 @@ bool Xandel::sortEventFunctor_(const SequencerEvent& a, const SequencerEvent& b)
 
 bool Xandel::process(velmar::pelk::ProcessDataStructure<float>& data) noexcept {
     renderThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
-    bool changed = false;
-    if (data.parameterChanges) {
-        velmar::pelk::ValueChange<float> change;
-        while (data.parameterChanges->pop(change)) {
-            SequencerEvent event;
-            event.time = change.offset;
-            event.value = change.value;
-            event.identifier = change.idValue;
-            event.index = change.index;
-            events_.push_back(event);
-            changed = true;
-        }
-    }
-    if (data.midiInEvents) {
-        for (const velmar::pelk::MidiMessage& message : *data.midiInEvents) {
-            const bool on = message.isNoteOn(false);
-            if (!on && !message.isNoteOff(true))
-                continue;
-            const int pad = message.getNoteNumber() - kFirstNote;
-            if (pad < 0 || pad >= pads_)
-                continue;
-            SequencerEvent event;
-            event.time = uint32_t(std::min<uint64_t>(message.getTime(), UINT32_MAX));
-            event.kind = on ? 1 : 2;
-            event.index = pad;
-            event.velocity = on ? message.getVelocity() : 0;
-            events_.push_back(event);
-        }
-    }
+    const bool changed = corvo::collectPadEvents(data, kFirstNote, pads_, [this](const corvo::PadEvent& e) {
+        SequencerEvent event;
+        event.time = uint32_t(std::min<uint64_t>(e.frame, UINT32_MAX));
+        event.kind = uint32_t(e.kind);
+        event.value = e.value;
+        event.identifier = e.identifier;
+        event.index = e.index;
+        event.velocity = e.velocity;
+        events_.push_back(event);
+    });
     const uint32_t frames = data.frames;
     if (frames < 1)
         return changed;

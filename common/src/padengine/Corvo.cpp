@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "padengine/PadEvents.h"
 #include "padengine/PadGainTables.h"
 #include "padengine/PadPartFields.h"
 #include "padengine/PadPartText.h"
@@ -738,36 +739,16 @@ void Corvo::settleSamples_() noexcept {
 
 bool Corvo::process(velmar::pelk::ProcessDataStructure<float>& data) noexcept {
     renderThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
-    bool changed = false;
-    if (data.parameterChanges) {
-        velmar::pelk::ValueChange<float> change;
-        while (data.parameterChanges->pop(change)) {
-            SequencerEvent event;
-            event.frame = int32_t(std::min<uint32_t>(change.offset, INT32_MAX));
-            event.kind = 0;
-            event.value = change.value;
-            event.identifier = change.idValue;
-            event.index = change.index;
-            pushEvent_(event);
-            changed = true;
-        }
-    }
-    if (data.midiInEvents) {
-        for (const velmar::pelk::MidiMessage& message : *data.midiInEvents) {
-            const bool on = message.isNoteOn(false);
-            if (!on && !message.isNoteOff(true))
-                continue;
-            const int pad = message.getNoteNumber() - kFirstNote;
-            if (pad < 0 || pad >= parts_)
-                continue;
-            SequencerEvent event;
-            event.frame = int32_t(std::min<uint64_t>(message.getTime(), INT32_MAX));
-            event.kind = on ? 1 : 2;
-            event.index = pad;
-            event.velocity = on ? message.getVelocity() : 0;
-            pushEvent_(event);
-        }
-    }
+    const bool changed = collectPadEvents(data, kFirstNote, parts_, [this](const PadEvent& e) {
+        SequencerEvent event;
+        event.frame = int32_t(std::min<uint64_t>(e.frame, INT32_MAX));
+        event.kind = e.kind;
+        event.value = e.value;
+        event.identifier = e.identifier;
+        event.index = e.index;
+        event.velocity = e.velocity;
+        pushEvent_(event);
+    });
     const uint32_t frames = data.frames;
     if (frames < 1)
         return changed;
