@@ -1,27 +1,25 @@
 // The library's only exported symbol: the entry through which a host creates the Ismer
-// view controller and its audio unit and selects and lists its programs. The editor is not
-// built yet, so nothing is drawn.
+// audio unit and selects and lists its programs. Until its own editor lands, the extension
+// offers no drawing, names the instrument editor base as its editor type and the
+// descriptor makes none.
 
 #include "IsmerDescriptor.h"
-#include "host/ExtensionEntry.h"
-#include "ui/SorvikAUv3ExtensionPages.h"
+#include "ui/SorvikAUv3ExtensionEntry.h"
+#include "ui/SorvikInstrumentEditorController.h"
 
 namespace {
 
-using Pages = SorvikAUv3ExtensionPages;
-
-au::ViewController* createViewController(const char* bundlePath) {
-    return Pages::createViewController(bundlePath, &ismer_extension::makeDescriptor);
-}
+struct IsmerEntry {
+    using Editor = SorvikInstrumentEditorController;
+    static constexpr bool drawsNothing = true;
+    static constexpr auto makeDescriptor = ismer_extension::makeDescriptor;
+    static constexpr SorvikAUv3EntryPage<Editor> pages[] = {
+        {kSorvikExtensionPageEditor, sorvikShowEditor<Editor>},
+    };
+};
 
 } // namespace
 
 SORVIK_EXTENSION_EXPORT const SorvikExtensionInterface* SorvikExtensionEntry() {
-    static const SorvikExtensionInterface entry{
-        .version = kSorvikExtensionInterfaceVersion,
-        .createViewController = &createViewController,
-        .selectProgram = &Pages::selectProgram,
-        .listPrograms = &Pages::listPrograms,
-    };
-    return &entry;
+    return SorvikAUv3ExtensionEntry<IsmerEntry>::interface();
 }
