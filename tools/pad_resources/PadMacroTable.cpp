@@ -83,6 +83,23 @@ float effectValue(int slotType) {
     return 0.0f;
 }
 
+std::vector<PartPlan> drumKitParts(const std::vector<const char*>& samples, int hatPan,
+                                   const PartPlan& base) {
+    std::vector<PartPlan> parts(16, base);
+    for (size_t p = 0; p < parts.size() && p < samples.size(); ++p) {
+        parts[p].sample = samples[p];
+        parts[p].level = p == 0 ? 124 : 110;
+    }
+    for (size_t p : {4u, 5u, 6u}) {
+        parts[p].group = 1;
+        parts[p].pan = hatPan;
+    }
+    parts[7].pan = 40;
+    parts[8].pan = 64;
+    parts[9].pan = 88;
+    return parts;
+}
+
 std::vector<float> groupTable() {
     return {0.0f, 1.0f / 15.0f, 2.0f / 15.0f};
 }

@@ -112,4 +112,10 @@ struct PartPlan {
     int repeat = 0; // 0 off, 1..12 the rates of kRepeatRates
 };
 
+// The sixteen pads of a drum kit laid out kick, snare, rim, clap, three hats, three toms, ...:
+// each pad `base` with its sample, the kick a little louder than the rest, the hats (pads 5-7)
+// choking each other at `hatPan` and the toms (pads 8-10) spread across the field.
+std::vector<PartPlan> drumKitParts(const std::vector<const char*>& samples, int hatPan,
+                                   const PartPlan& base = {});
+
 } // namespace velmar::sorvik::tools::pad

@@ -71,21 +71,9 @@ const std::vector<KitSpec> kKits = {
 NorrowProgram kit(const std::string& name, const KitSpec& spec) {
     NorrowProgram plan;
     plan.name = name;
-    plan.parts.resize(16);
-    for (size_t p = 0; p < 16; ++p) {
-        PartPlan& part = plan.parts[p];
-        part.sample = spec.samples[p];
-        part.level = p == 0 ? 124 : 110;
-    }
-    // The hats choke each other; the toms spread across the field; the vocal pads of the
-    // Vox kit are a fifth and an octave apart.
-    for (size_t p : {4u, 5u, 6u}) {
-        plan.parts[p].group = 1;
-        plan.parts[p].pan = 76;
-    }
-    plan.parts[7].pan = 40;
-    plan.parts[8].pan = 64;
-    plan.parts[9].pan = 88;
+    plan.parts = drumKitParts(spec.samples, 76);
+    // The percussion pads sit apart; the vocal pads of the Vox kit are a fifth and an octave
+    // apart.
     plan.parts[12].pan = 50;
     plan.parts[13].pan = 78;
     if (std::string(spec.name) == "Vox") {

@@ -61,22 +61,10 @@ const std::vector<KitSpec> kKits = {
 ObrimProgram kit(const std::string& name, const KitSpec& spec) {
     ObrimProgram plan;
     plan.name = name;
-    plan.parts.resize(16);
-    for (size_t p = 0; p < 16; ++p) {
-        PartPlan& part = plan.parts[p];
-        part.sample = spec.samples[p];
-        part.holdMs = 10000;
-        part.decayMs = 10000;
-        part.level = p == 0 ? 124 : 110;
-    }
-    // The hats choke each other; the toms spread across the field.
-    for (size_t p : {4u, 5u, 6u}) {
-        plan.parts[p].group = 1;
-        plan.parts[p].pan = 78;
-    }
-    plan.parts[7].pan = 40;
-    plan.parts[8].pan = 64;
-    plan.parts[9].pan = 88;
+    PartPlan held;
+    held.holdMs = 10000;
+    held.decayMs = 10000;
+    plan.parts = drumKitParts(spec.samples, 78, held);
     return plan;
 }
 
