@@ -216,4 +216,15 @@ std::vector<int> sampleRows(int count, int stride) {
     return rows;
 }
 
+PadInstrument padInstrument(std::string name, const velmar::sorvik::plugin::corvo::Corvo::EGTimeSettings& times,
+                            bool backwardRange, float maximumSeconds, std::vector<MacroRow> table) {
+    PadInstrument instrument;
+    instrument.name = std::move(name);
+    instrument.times = times;
+    instrument.backwardRange = backwardRange;
+    instrument.maximumSeconds = maximumSeconds;
+    instrument.table = std::move(table);
+    return instrument;
+}
+
 } // namespace velmar::sorvik::tools::pad

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -69,5 +70,39 @@ uint64_t factoryIdentifier(const std::string& path);
 bool writePadResources(const std::filesystem::path& resources, const PadInstrument& instrument,
                        const std::vector<pad_samples::FactorySample>& samples, const PadProgram& init,
                        const std::vector<PadProgram>& bank);
+
+// A pad instrument with its name, envelope times and sample table, the rest to be filled in.
+PadInstrument padInstrument(std::string name, const velmar::sorvik::plugin::corvo::Corvo::EGTimeSettings& times,
+                            bool backwardRange, float maximumSeconds, std::vector<MacroRow> table);
+
+// A drum kit's Init: every pad (the `pads` member of the plan) sent to the effect, the
+// high-pass filter (`hpf`) open at its lowest cutoff, so the mod wheel (effect edit 1) sweeps
+// the kit thinner.
+template <class Plan>
+Plan highPassInit(Plan plan, std::vector<PartPlan> Plan::*pads, int hpf) {
+    for (PartPlan& part : plan.*pads)
+        part.send = true;
+    plan.fxType = hpf;
+    plan.fxEdit1 = 0;
+    plan.fxEdit2 = 0;
+    return plan;
+}
+
+// The whole of a pad instrument's resource generator once its plans are made: the one argument
+// is the Resources folder; the plans in the instrument's own units become programs through
+// `convert`. The exit status of the generator.
+template <class Plan, class Convert>
+int writePadResourcesMain(int argc, char** argv, const PadInstrument& instrument,
+                          const std::vector<pad_samples::FactorySample>& samples, const Plan& init,
+                          const std::vector<Plan>& plans, Convert convert) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %sResources <Resources folder>\n", instrument.name.c_str());
+        return 2;
+    }
+    std::vector<PadProgram> bank;
+    for (const Plan& plan : plans)
+        bank.push_back(convert(plan));
+    return writePadResources(argv[1], instrument, samples, convert(init), bank) ? 0 : 1;
+}
 
 } // namespace velmar::sorvik::tools::pad

@@ -168,34 +168,14 @@ std::vector<NorrowProgram> factoryBank() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: NorrowResources <Resources folder>\n");
-        return 2;
-    }
-    PadInstrument instrument;
-    instrument.name = norrow_extension::kInstrumentName;
-    instrument.times = norrow_extension::kTimes;
-    instrument.backwardRange = norrow_extension::kBackwardRange;
-    instrument.maximumSeconds = norrow_extension::kMaximumSeconds;
-    instrument.table = norrowMacroTable();
+    using namespace norrow_extension;
+    PadInstrument instrument =
+        padInstrument(kInstrumentName, kTimes, kBackwardRange, kMaximumSeconds, norrowMacroTable());
     // The bend spans two semitones; the pads play one-shot.
     instrument.fixedEngine = {{kBendRange, float(2 + 24) / 48.0f}};
     instrument.ccMap = padControllerMap(kFxEdit1, kFxEdit2, kVolume, norrow_resources::kPitchBend);
     instrument.blacklist = sampleRows(kParts, kPartSlots);
-
-    // Init: every pad through the high-pass filter, open at its lowest cutoff, so the mod
-    // wheel (effect edit 1) sweeps the kit thinner.
-    NorrowProgram init = kit("Init", kKits[0]);
-    for (PartPlan& part : init.parts)
-        part.send = true;
-    init.fxType = kHpf;
-    init.fxEdit1 = 0;
-    init.fxEdit2 = 0;
-    std::vector<PadProgram> bank;
-    for (const NorrowProgram& plan : factoryBank())
-        bank.push_back(norrowProgram(plan));
-    return writePadResources(argv[1], instrument, pad_samples::norrowFactorySamples(), norrowProgram(init),
-                             bank)
-               ? 0
-               : 1;
+    return writePadResourcesMain(argc, argv, instrument, pad_samples::norrowFactorySamples(),
+                                 highPassInit(kit("Init", kKits[0]), &NorrowProgram::parts, kHpf),
+                                 factoryBank(), norrowProgram);
 }

@@ -167,36 +167,16 @@ std::vector<ObrimProgram> factoryBank() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ObrimResources <Resources folder>\n");
-        return 2;
-    }
-    PadInstrument instrument;
-    instrument.name = obrim_extension::kInstrumentName;
-    instrument.times = obrim_extension::kTimes;
-    instrument.backwardRange = obrim_extension::kBackwardRange;
-    instrument.maximumSeconds = obrim_extension::kMaximumSeconds;
-    instrument.table = obrimMacroTable();
+    using namespace obrim_extension;
+    PadInstrument instrument =
+        padInstrument(kInstrumentName, kTimes, kBackwardRange, kMaximumSeconds, obrimMacroTable());
     // The bend spans two semitones; a released gate pad fades over 20 ms (of 5000).
     instrument.fixedEngine = {{kBendRange, float(2 + 24) / 48.0f}};
     for (int p = 0; p < kParts; ++p)
         instrument.fixedEngine.emplace_back(partParameter(p, kRelease), 20.0f / 5000.0f);
     instrument.ccMap = padControllerMap(kFxEdit1, kFxEdit2, kMaster, obrim_resources::kPitchBend);
     instrument.blacklist = sampleRows(kParts, kPartSlots);
-
-    // Init: every pad through the high-pass filter, open at its lowest cutoff, so the mod
-    // wheel (effect edit 1) sweeps the kit thinner.
-    ObrimProgram init = kit("Init", kKits[0]);
-    for (PartPlan& part : init.parts)
-        part.send = true;
-    init.fxType = kHpf;
-    init.fxEdit1 = 0;
-    init.fxEdit2 = 0;
-    std::vector<PadProgram> bank;
-    for (const ObrimProgram& plan : factoryBank())
-        bank.push_back(obrimProgram(plan));
-    return writePadResources(argv[1], instrument, pad_samples::obrimFactorySamples(),
-                             obrimProgram(init), bank)
-               ? 0
-               : 1;
+    return writePadResourcesMain(argc, argv, instrument, pad_samples::obrimFactorySamples(),
+                                 highPassInit(kit("Init", kKits[0]), &ObrimProgram::parts, kHpf),
+                                 factoryBank(), obrimProgram);
 }

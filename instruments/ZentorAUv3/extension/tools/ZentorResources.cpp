@@ -151,39 +151,19 @@ std::vector<ZentorProgram> factoryBank() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ZentorResources <Resources folder>\n");
-        return 2;
-    }
-    PadInstrument instrument;
-    instrument.name = zentor_extension::kInstrumentName;
-    instrument.times = zentor_extension::kTimes;
-    instrument.backwardRange = zentor_extension::kBackwardRange;
-    instrument.maximumSeconds = zentor_extension::kMaximumSeconds;
-    instrument.table = zentorMacroTable();
+    using namespace zentor_extension;
+    PadInstrument instrument =
+        padInstrument(kInstrumentName, kTimes, kBackwardRange, kMaximumSeconds, zentorMacroTable());
     // The bend spans two semitones; a released gate pad fades over 20 ms (of 5000).
     instrument.fixedEngine = {{kBendRange, float(2 + 24) / 48.0f}};
     for (int p = 0; p < kParts; ++p)
         instrument.fixedEngine.emplace_back(partParameter(p, kRelease), 20.0f / 5000.0f);
     instrument.ccMap = padControllerMap(kFxEdit1, kFxEdit2, kMaster, zentor_resources::kPitchBend);
     instrument.blacklist = sampleRows(kPads, kPadSlots);
-
     std::vector<std::string> prefixes;
     for (const ZentorSoundSet& set : zentorSoundSets())
         prefixes.push_back(set.prefix);
-    // Init: every pad through the high-pass filter, open at its lowest cutoff, so the mod
-    // wheel (effect edit 1) sweeps the kit thinner.
-    ZentorProgram init = kit("Init", 0);
-    for (PartPlan& part : init.pads)
-        part.send = true;
-    init.fxType = kHpf;
-    init.fxEdit1 = 0;
-    init.fxEdit2 = 0;
-    std::vector<PadProgram> bank;
-    for (const ZentorProgram& plan : factoryBank())
-        bank.push_back(zentorProgram(plan));
-    return writePadResources(argv[1], instrument, pad_samples::zentorFactorySamples(prefixes),
-                             zentorProgram(init), bank)
-               ? 0
-               : 1;
+    return writePadResourcesMain(argc, argv, instrument, pad_samples::zentorFactorySamples(prefixes),
+                                 highPassInit(kit("Init", 0), &ZentorProgram::pads, kHpf),
+                                 factoryBank(), zentorProgram);
 }
