@@ -12,8 +12,7 @@
 
 namespace {
 
-void BM_StarFieldGenerate(benchmark::State& state)
-{
+void BM_StarFieldGenerate(benchmark::State& state) {
     auto stars = std::make_shared<VosselStarGenerator>(cg::Rect(7, 20, 640, 352));
     for (auto _ : state) {
         stars->redraw();
@@ -24,8 +23,7 @@ void BM_StarFieldGenerate(benchmark::State& state)
 }
 BENCHMARK(BM_StarFieldGenerate)->Unit(benchmark::kMicrosecond);
 
-void BM_StarFieldRedrawAndPaint(benchmark::State& state)
-{
+void BM_StarFieldRedrawAndPaint(benchmark::State& state) {
     auto stars = std::make_shared<VosselStarGenerator>(cg::Rect(7, 20, 640, 352));
     auto bitmap = cg::Image::create(640, 352);
     cg::Context context(bitmap, 1.0);

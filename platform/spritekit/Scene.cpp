@@ -4,8 +4,7 @@
 
 namespace sk {
 
-cg::Rect Scene::frame() const
-{
+cg::Rect Scene::frame() const {
     return {-anchorPoint_.x * size_.width, -anchorPoint_.y * size_.height, size_.width, size_.height};
 }
 
@@ -17,8 +16,7 @@ void Scene::touchesMoved(const ui::TouchSet&, const ui::Event*) {}
 void Scene::touchesEnded(const ui::TouchSet&, const ui::Event*) {}
 void Scene::touchesCancelled(const ui::TouchSet&, const ui::Event*) {}
 
-cg::Rect Scene::rectInView(cg::Size viewSize) const
-{
+cg::Rect Scene::rectInView(cg::Size viewSize) const {
     if (!(size_.width > 0 && size_.height > 0))
         return {};
     double sx = viewSize.width / size_.width, sy = viewSize.height / size_.height;
@@ -30,8 +28,7 @@ cg::Rect Scene::rectInView(cg::Size viewSize) const
     return {(viewSize.width - w) / 2, (viewSize.height - h) / 2, w, h};
 }
 
-void Scene::renderInView(cg::Context& context, cg::Size viewSize) const
-{
+void Scene::renderInView(cg::Context& context, cg::Size viewSize) const {
     const cg::Rect r = rectInView(viewSize);
     if (r.isEmpty())
         return;

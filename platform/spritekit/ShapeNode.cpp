@@ -2,8 +2,7 @@
 
 namespace sk {
 
-void ShapeNode::drawSelf(cg::Context& context) const
-{
+void ShapeNode::drawSelf(cg::Context& context) const {
     if (fillColor_.alpha > 0) {
         context.setFillColor(fillColor_);
         context.fillRect(rect_);

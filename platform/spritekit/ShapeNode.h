@@ -13,8 +13,7 @@ class ShapeNode : public Node {
 public:
     explicit ShapeNode(const cg::Rect& rect) : rect_(rect) {}
 
-    static std::shared_ptr<ShapeNode> shapeNodeWithRect(const cg::Rect& rect)
-    {
+    static std::shared_ptr<ShapeNode> shapeNodeWithRect(const cg::Rect& rect) {
         return std::make_shared<ShapeNode>(rect);
     }
 

@@ -16,7 +16,8 @@ public:
 
     // Sized as the texture, coloured white.
     static std::shared_ptr<SpriteNode> spriteNodeWithTexture(const std::shared_ptr<Texture>& texture);
-    static std::shared_ptr<SpriteNode> spriteNodeWithTexture(const std::shared_ptr<Texture>& texture, cg::Size size);
+    static std::shared_ptr<SpriteNode> spriteNodeWithTexture(const std::shared_ptr<Texture>& texture,
+                                                             cg::Size size);
     static std::shared_ptr<SpriteNode> spriteNodeWithColor(const cg::Color& color, cg::Size size);
 
     // Setting a texture keeps the size.

@@ -20,7 +20,8 @@ public:
     static std::shared_ptr<Texture> textureWithImage(const std::shared_ptr<ui::Image>& image);
     // The part `rect` of `texture`, in unit coordinates of that texture (itself perhaps a
     // part of its image); null without a texture.
-    static std::shared_ptr<Texture> textureWithRect(const cg::Rect& rect, const std::shared_ptr<Texture>& texture);
+    static std::shared_ptr<Texture> textureWithRect(const cg::Rect& rect,
+                                                    const std::shared_ptr<Texture>& texture);
 
     // Points: the image's size in points times the part in use.
     cg::Size size() const;

@@ -8,16 +8,14 @@ View::View() = default;
 
 View::View(const cg::Rect& frame) : ui::View(frame) {}
 
-View::~View()
-{
+View::~View() {
     if (frameTimer_)
         frameTimer_->invalidate();
     if (scene_)
         scene_->setView_(nullptr);
 }
 
-void View::presentScene(std::shared_ptr<Scene> scene)
-{
+void View::presentScene(std::shared_ptr<Scene> scene) {
     if (scene == scene_)
         return;
     if (auto old = scene_) {
@@ -35,26 +33,24 @@ void View::presentScene(std::shared_ptr<Scene> scene)
     setNeedsDisplay();
 }
 
-void View::setHidden(bool hidden)
-{
+void View::setHidden(bool hidden) {
     ui::View::setHidden(hidden);
     updateFrameTimer_();
 }
 
-void View::updateFrameTimer_()
-{
+void View::updateFrameTimer_() {
     const bool running = scene_ && !isHidden();
     if (running && !frameTimer_) {
         // The view outlives its timer: the destructor invalidates it.
-        frameTimer_ = fnd::RunLoop::main().scheduleTimer(kFrameInterval, true, [this](fnd::Timer&) { frame_(); });
+        frameTimer_ =
+            fnd::RunLoop::main().scheduleTimer(kFrameInterval, true, [this](fnd::Timer&) { frame_(); });
     } else if (!running && frameTimer_) {
         frameTimer_->invalidate();
         frameTimer_.reset();
     }
 }
 
-void View::frame_()
-{
+void View::frame_() {
     // The scene may replace itself or hide the view during its frame.
     auto keep = scene_;
     if (keep)
@@ -62,8 +58,7 @@ void View::frame_()
     setNeedsDisplay();
 }
 
-void View::drawRect(cg::Context& context, const cg::Rect& rect)
-{
+void View::drawRect(cg::Context& context, const cg::Rect& rect) {
     if (!scene_)
         return;
     context.saveGState();
@@ -72,26 +67,22 @@ void View::drawRect(cg::Context& context, const cg::Rect& rect)
     context.restoreGState();
 }
 
-void View::touchesBegan(const ui::TouchSet& touches, const ui::Event* event)
-{
+void View::touchesBegan(const ui::TouchSet& touches, const ui::Event* event) {
     if (auto keep = scene_)
         keep->touchesBegan(touches, event);
 }
 
-void View::touchesMoved(const ui::TouchSet& touches, const ui::Event* event)
-{
+void View::touchesMoved(const ui::TouchSet& touches, const ui::Event* event) {
     if (auto keep = scene_)
         keep->touchesMoved(touches, event);
 }
 
-void View::touchesEnded(const ui::TouchSet& touches, const ui::Event* event)
-{
+void View::touchesEnded(const ui::TouchSet& touches, const ui::Event* event) {
     if (auto keep = scene_)
         keep->touchesEnded(touches, event);
 }
 
-void View::touchesCancelled(const ui::TouchSet& touches, const ui::Event* event)
-{
+void View::touchesCancelled(const ui::TouchSet& touches, const ui::Event* event) {
     if (auto keep = scene_)
         keep->touchesCancelled(touches, event);
 }

@@ -113,8 +113,7 @@ const uint8_t kGlyphs[96][8] = {
 const cg::Color kBands[8] = {{0, 0, 0, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}, {1, 0, 1, 1},
                              {0, 1, 0, 1}, {0, 1, 1, 1}, {1, 1, 0, 1}, {1, 1, 1, 1}};
 
-std::shared_ptr<ui::Image> font8()
-{
+std::shared_ptr<ui::Image> font8() {
     return ui::Image::imageWithSize({256, 256}, 1.0, false, [](cg::Context& c) {
         for (int band = 0; band < 8; ++band) {
             c.setFillColor(kBands[band]);
@@ -129,7 +128,9 @@ std::shared_ptr<ui::Image> font8()
     });
 }
 
-bool drawVossel(const std::string& folder) { return artwork::writeImage(font8(), folder, "Vossel_Font8"); }
+bool drawVossel(const std::string& folder) {
+    return artwork::writeImage(font8(), folder, "Vossel_Font8");
+}
 
 const artwork::Registration registration("vossel", drawVossel);
 

@@ -16,12 +16,13 @@ constexpr uint32_t kBlockPoints = 100;
 constexpr uint32_t kMessageBand = 5;
 constexpr double kMessageY = 56;
 
-double pixels(int32_t fixed) { return static_cast<double>(fixed >> 16); }
+double pixels(int32_t fixed) {
+    return static_cast<double>(fixed >> 16);
+}
 
 } // namespace
 
-VosselGame::VosselGame(cg::Size size) : sk::Scene(size)
-{
+VosselGame::VosselGame(cg::Size size) : sk::Scene(size) {
     setBackgroundColor({0, 0, 0, 0});
     setAnchorPoint({0, 1});
 
@@ -38,7 +39,8 @@ VosselGame::VosselGame(cg::Size size) : sk::Scene(size)
     addChild(ball_);
     blocks_.reserve(numBlocks);
     for (int32_t k = 0; k < numBlocks; ++k) {
-        auto block = VosselGameObject::spriteNodeWithColor({1, 1, 1, 1}, {pixels(blockSizeX), pixels(blockSizeY)});
+        auto block =
+            VosselGameObject::spriteNodeWithColor({1, 1, 1, 1}, {pixels(blockSizeX), pixels(blockSizeY)});
         block->setHidden(true);
         addChild(block);
         blocks_.push_back(std::move(block));
@@ -48,27 +50,23 @@ VosselGame::VosselGame(cg::Size size) : sk::Scene(size)
     addChild(paddle_);
 }
 
-void VosselGame::setFont(std::shared_ptr<ui::Image> font)
-{
+void VosselGame::setFont(std::shared_ptr<ui::Image> font) {
     font_ = std::move(font);
     if (font_)
         fontTexture_ = sk::Texture::textureWithImage(font_);
 }
 
-void VosselGame::setValue(float value)
-{
+void VosselGame::setValue(float value) {
     // The paddle stays on the stage whatever the knob sends.
     value_ = value >= 0.0f ? std::min(value, 1.0f) : 0.0f;
 }
 
-void VosselGame::setStageBlock(int32_t column, int32_t row, bool block)
-{
+void VosselGame::setStageBlock(int32_t column, int32_t row, bool block) {
     if (column >= 0 && column < numBlocksX && row >= 0 && row < numBlocksY)
         stageBlocks_[static_cast<size_t>(row * numBlocksX + column)] = block ? 1 : 0;
 }
 
-void VosselGame::didMoveToView(sk::View*)
-{
+void VosselGame::didMoveToView(sk::View*) {
     triggered_ = false;
     value_ = 0.5f;
     frameCount_ = 0;
@@ -76,8 +74,7 @@ void VosselGame::didMoveToView(sk::View*)
     update(0);
 }
 
-uint32_t VosselGame::hitCheck(const cg::Rect& r) const
-{
+uint32_t VosselGame::hitCheck(const cg::Rect& r) const {
     const double x = r.origin.x, y = r.origin.y, w = r.size.width, h = r.size.height;
     const double bx = ballPositionX_, by = ballPositionY_, bw = ballSizeX, bh = ballSizeY;
     if (x + w < bx || x > bx + bw || y + h < by || y > by + bh)
@@ -91,14 +88,17 @@ uint32_t VosselGame::hitCheck(const cg::Rect& r) const
     return flags;
 }
 
-void VosselGame::update(double currentTime)
-{
+void VosselGame::update(double currentTime) {
     // Frame step: the 1/60-s frames elapsed since the last one, to the nearest, 1 to 5.
     if (lastTime_ == 0)
         lastTime_ = currentTime;
     const double dt = currentTime - lastTime_;
     lastTime_ = currentTime;
-    const int32_t a = dt < 0.025 ? 1 : dt < 0.025 + 1.0 / 60 ? 2 : dt < 0.025 + 1.0 / 30 ? 3 : dt < 0.075 ? 4 : 5;
+    const int32_t a = dt < 0.025              ? 1
+                      : dt < 0.025 + 1.0 / 60 ? 2
+                      : dt < 0.025 + 1.0 / 30 ? 3
+                      : dt < 0.075            ? 4
+                                              : 5;
 
     paddlePositionX_ = static_cast<int32_t>(value_ * static_cast<float>(stageSizeX - paddleSizeX));
     paddlePositionY_ = stageSizeY - blockSizeY;
@@ -116,8 +116,8 @@ void VosselGame::update(double currentTime)
             uint32_t& cell = stageBlocks_[static_cast<size_t>(i * numBlocksX + j)];
             if (!cell)
                 continue;
-            const uint32_t d = hitCheck({double(j * blockSizeX), double(i * blockSizeY), double(blockSizeX),
-                                         double(blockSizeY)});
+            const uint32_t d = hitCheck(
+                {double(j * blockSizeX), double(i * blockSizeY), double(blockSizeX), double(blockSizeY)});
             if (d) {
                 noteOn_(kBlockNote);
                 cell = 0;
@@ -149,12 +149,14 @@ void VosselGame::update(double currentTime)
             ballAngle_ = 360 - ballAngle_;
     }
 
-    if (hitCheck({double(paddlePositionX_), double(paddlePositionY_), double(paddleSizeX), double(paddleSizeY)})) {
+    if (hitCheck(
+            {double(paddlePositionX_), double(paddlePositionY_), double(paddleSizeX), double(paddleSizeY)})) {
         // -1 at the paddle's left end, +1 at its right end; never straight up.
         const float p = static_cast<float>(ballPositionX_ + ballSizeX - paddlePositionX_) * 2.0f /
                             static_cast<float>(ballSizeX + paddleSizeX) -
                         1.0f;
-        ballAngle_ = p < 0 ? static_cast<int32_t>(p * 45.0f + 255.0f) : static_cast<int32_t>(p * 45.0f + 285.0f);
+        ballAngle_ =
+            p < 0 ? static_cast<int32_t>(p * 45.0f + 255.0f) : static_cast<int32_t>(p * 45.0f + 285.0f);
         noteOn_(kPaddleNote);
     }
 
@@ -178,8 +180,7 @@ void VosselGame::update(double currentTime)
     triggered_ = false;
 }
 
-void VosselGame::stateStep_()
-{
+void VosselGame::stateStep_() {
     switch (gameState_) {
     case 0: // new game
         removeMessage_();
@@ -209,7 +210,8 @@ void VosselGame::stateStep_()
         break;
     case 2: {
         char message[40];
-        std::snprintf(message, sizeof message, numBalls_ < 2 ? " %u BALL LEFT " : " %u BALLS LEFT ", numBalls_);
+        std::snprintf(message, sizeof message, numBalls_ < 2 ? " %u BALL LEFT " : " %u BALLS LEFT ",
+                      numBalls_);
         showMessage_(message, 80);
         ballOnPaddle_();
         frameCount_ = 0;
@@ -284,18 +286,18 @@ void VosselGame::stateStep_()
                 editor->setGameViewVisible(false);
         }
         break;
-    default: gameState_ = 0; break;
+    default:
+        gameState_ = 0;
+        break;
     }
 }
 
-void VosselGame::ballOnPaddle_()
-{
+void VosselGame::ballOnPaddle_() {
     ballPositionX_ = paddlePositionX_ + paddleSizeX / 2;
     ballPositionY_ = paddlePositionY_ - ballSizeY;
 }
 
-void VosselGame::showMessage_(const std::string& message, double x)
-{
+void VosselGame::showMessage_(const std::string& message, double x) {
     // A message replaced is taken from the scene, so none is left behind unseen.
     removeMessage_();
     text_ = VosselGameText::spriteNodeWithTexture(fontTexture_);
@@ -305,15 +307,13 @@ void VosselGame::showMessage_(const std::string& message, double x)
     addChild(text_);
 }
 
-void VosselGame::removeMessage_()
-{
+void VosselGame::removeMessage_() {
     if (text_)
         text_->removeFromParent();
     text_.reset();
 }
 
-void VosselGame::noteOn_(uint8_t note)
-{
+void VosselGame::noteOn_(uint8_t note) {
     if (auto editor = editor_.lock())
         editor->noteOn(note);
 }

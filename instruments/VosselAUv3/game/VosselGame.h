@@ -37,7 +37,9 @@ public:
 
     // The editor's stage is 512 x 256 points.
     explicit VosselGame(cg::Size size);
-    static std::shared_ptr<VosselGame> sceneWithSize(cg::Size size) { return std::make_shared<VosselGame>(size); }
+    static std::shared_ptr<VosselGame> sceneWithSize(cg::Size size) {
+        return std::make_shared<VosselGame>(size);
+    }
 
     // The font image; the texture of the messages is made from it when there is one.
     void setFont(std::shared_ptr<ui::Image> font);
@@ -65,8 +67,7 @@ public:
 
     int32_t ballPositionX() const { return ballPositionX_; }
     int32_t ballPositionY() const { return ballPositionY_; }
-    void setBallPosition(int32_t x, int32_t y)
-    {
+    void setBallPosition(int32_t x, int32_t y) {
         ballPositionX_ = x;
         ballPositionY_ = y;
     }

@@ -12,14 +12,12 @@ public:
     virtual void noteOn(uint8_t note) { (void)note; }
     virtual void scoreUp(uint32_t points) { (void)points; }
     // Sample `index` (0..31) of the current waveform, 0..1.
-    virtual float getCurrentWaveFormAtIndex(uint32_t index)
-    {
+    virtual float getCurrentWaveFormAtIndex(uint32_t index) {
         (void)index;
         return 0.0f;
     }
     // Byte `index` of waveform `waveform`.
-    virtual uint8_t getWaveFormAtIndex(uint32_t waveform, uint32_t index)
-    {
+    virtual uint8_t getWaveFormAtIndex(uint32_t waveform, uint32_t index) {
         (void)waveform;
         (void)index;
         return 128;

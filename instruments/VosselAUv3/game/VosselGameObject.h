@@ -11,8 +11,8 @@ class VosselGameObject : public sk::SpriteNode {
 public:
     VosselGameObject(std::shared_ptr<sk::Texture> texture, const cg::Color& color, cg::Size size);
 
-    static std::shared_ptr<VosselGameObject> spriteNodeWithTexture(const std::shared_ptr<sk::Texture>& texture,
-                                                                   cg::Size size);
+    static std::shared_ptr<VosselGameObject>
+    spriteNodeWithTexture(const std::shared_ptr<sk::Texture>& texture, cg::Size size);
     static std::shared_ptr<VosselGameObject> spriteNodeWithColor(const cg::Color& color, cg::Size size);
 
     void setTexture(std::shared_ptr<sk::Texture> texture);

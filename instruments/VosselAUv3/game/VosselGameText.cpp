@@ -6,22 +6,18 @@ constexpr double kGlyphPixels = 8.0; // game pixels per character
 } // namespace
 
 VosselGameText::VosselGameText(std::shared_ptr<sk::Texture> fontTexture)
-    : VosselGameObject(nullptr, cg::Color{0, 0, 0, 1}, {0, 0}), fontTexture_(std::move(fontTexture))
-{
-}
+    : VosselGameObject(nullptr, cg::Color{0, 0, 0, 1}, {0, 0}), fontTexture_(std::move(fontTexture)) {}
 
-std::shared_ptr<VosselGameText> VosselGameText::spriteNodeWithTexture(const std::shared_ptr<sk::Texture>& fontTexture)
-{
+std::shared_ptr<VosselGameText>
+VosselGameText::spriteNodeWithTexture(const std::shared_ptr<sk::Texture>& fontTexture) {
     return std::make_shared<VosselGameText>(fontTexture);
 }
 
-cg::Rect VosselGameText::glyphRect(uint32_t code, uint32_t band)
-{
+cg::Rect VosselGameText::glyphRect(uint32_t code, uint32_t band) {
     return {(code % 32) * kCell, 0.96875 - ((code / 32) % 8) * kCell - band * 0.125, kCell, kCell};
 }
 
-void VosselGameText::setText(const std::string& text)
-{
+void VosselGameText::setText(const std::string& text) {
     text_ = text;
     removeAllChildren();
     // A band past the eighth would read outside the font: such text shows its box only.
@@ -31,7 +27,8 @@ void VosselGameText::setText(const std::string& text)
             if (code >= 128)
                 continue;
             auto glyph = VosselGameObject::spriteNodeWithTexture(
-                sk::Texture::textureWithRect(glyphRect(code, textColor_), fontTexture_), {kGlyphPixels, kGlyphPixels});
+                sk::Texture::textureWithRect(glyphRect(code, textColor_), fontTexture_),
+                {kGlyphPixels, kGlyphPixels});
             // The box already draws game pixels at two points: its glyphs are placed and
             // sized in its own units.
             glyph->setScale(1);

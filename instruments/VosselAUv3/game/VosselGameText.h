@@ -14,7 +14,8 @@ public:
     explicit VosselGameText(std::shared_ptr<sk::Texture> fontTexture);
 
     // The texture becomes the font; the box itself is drawn black, without a texture.
-    static std::shared_ptr<VosselGameText> spriteNodeWithTexture(const std::shared_ptr<sk::Texture>& fontTexture);
+    static std::shared_ptr<VosselGameText>
+    spriteNodeWithTexture(const std::shared_ptr<sk::Texture>& fontTexture);
 
     // The part of a font texture holding the glyph of `code` in colour band `band`, in unit
     // coordinates: 32 x 32 cells, eight bands of four rows, band 0 at the top.

@@ -16,8 +16,7 @@ constexpr uint32_t kPeriod = 65535;
 constexpr uint32_t kStarMask = 0xFA73; // eleven bits that must all be 0: about one cell in 2,048
 
 // Half a length in points, as a whole number of 2-point cells.
-uint32_t cells(double points)
-{
+uint32_t cells(double points) {
     const double half = points / 2;
     if (!(half >= 1))
         return 0;
@@ -26,8 +25,7 @@ uint32_t cells(double points)
 
 } // namespace
 
-VosselStarGrid VosselStarGrid::forSize(cg::Size size)
-{
+VosselStarGrid VosselStarGrid::forSize(cg::Size size) {
     VosselStarGrid grid;
     grid.columns = cells(size.width);
     grid.rows = cells(size.height);
@@ -42,8 +40,7 @@ VosselStarGrid VosselStarGrid::forSize(cg::Size size)
     return grid;
 }
 
-VosselStarGenerator::VosselStarGenerator(const cg::Rect& frame) : ui::View(frame)
-{
+VosselStarGenerator::VosselStarGenerator(const cg::Rect& frame) : ui::View(frame) {
     setBackgroundColor(ui::Color::blackColor());
     dots_.reserve(50);
     colorArray_ = {ui::Color(0, 0, 0), ui::Color(0, 0, 1), ui::Color(1, 0, 0), ui::Color(1, 0, 1),
@@ -51,8 +48,7 @@ VosselStarGenerator::VosselStarGenerator(const cg::Rect& frame) : ui::View(frame
     layer()->setNeedsDisplay();
 }
 
-void VosselStarGenerator::redraw()
-{
+void VosselStarGenerator::redraw() {
     fieldPending_ = true;
     setNeedsDisplay();
     if (displayQueued_)
@@ -69,14 +65,12 @@ void VosselStarGenerator::redraw()
     });
 }
 
-void VosselStarGenerator::willMoveToSuperview(ui::View* newSuperview)
-{
+void VosselStarGenerator::willMoveToSuperview(ui::View* newSuperview) {
     ui::View::willMoveToSuperview(newSuperview);
     layer()->setDelegate(newSuperview ? static_cast<ca::LayerDelegate*>(this) : nullptr);
 }
 
-void VosselStarGenerator::generate_(cg::Size size)
-{
+void VosselStarGenerator::generate_(cg::Size size) {
     dots_.clear();
     const VosselStarGrid grid = VosselStarGrid::forSize(size);
     if (grid.steps == 0)
@@ -106,8 +100,7 @@ void VosselStarGenerator::generate_(cg::Size size)
     lane4::Store(shiftRegisters_.data(), r);
 }
 
-void VosselStarGenerator::drawLayer(ca::Layer&, cg::Context& context)
-{
+void VosselStarGenerator::drawLayer(ca::Layer&, cg::Context& context) {
     const cg::Rect b = bounds();
     if (fieldPending_) {
         fieldPending_ = false;

@@ -18,8 +18,7 @@ constexpr uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, k
                    kBlack = 0xFF000000, kYellow = 0xFFFFFF00;
 
 // A 4 x 4 image in quadrants: red top left, green top right, blue bottom left, white bottom right.
-std::shared_ptr<sk::Texture> quadrants()
-{
+std::shared_ptr<sk::Texture> quadrants() {
     auto image = ui::Image::imageWithSize({4, 4}, 1, true, [](cg::Context& c) {
         c.setFillColor({1, 0, 0, 1});
         c.fillRect({0, 0, 2, 2});
@@ -35,15 +34,13 @@ std::shared_ptr<sk::Texture> quadrants()
     return texture;
 }
 
-std::shared_ptr<sk::View> viewWith(const std::shared_ptr<sk::Scene>& scene, cg::Rect frame)
-{
+std::shared_ptr<sk::View> viewWith(const std::shared_ptr<sk::Scene>& scene, cg::Rect frame) {
     auto view = std::make_shared<sk::View>(frame);
     view->presentScene(scene);
     return view;
 }
 
-TEST(SceneDrawing, SpritesLandWhereTheirPositionAnchorScaleAndZOrderPutThem)
-{
+TEST(SceneDrawing, SpritesLandWhereTheirPositionAnchorScaleAndZOrderPutThem) {
     // 64 x 32 points, origin at the bottom left: scene y = 32 - view y.
     auto scene = sk::Scene::sceneWithSize({64, 32});
     scene->setBackgroundColor({0, 0, 0, 1});
@@ -104,19 +101,18 @@ TEST(SceneDrawing, SpritesLandWhereTheirPositionAnchorScaleAndZOrderPutThem)
         uint32_t argb;
     };
     const Probe probes[] = {
-        {1, 25, kRed},    {7, 25, kGreen},  {1, 31, kBlue},   {7, 31, kWhite}, // whole texture
-        {24, 16, kGreen}, {31, 23, kGreen}, {23, 20, kBlack}, {32, 20, kBlack}, // its part, scaled
-        {9, 25, kGreen},  {15, 25, kRed},                                      // mirrored
-        {50, 8, kRed},    {54, 8, kBlue},                                      // z order
+        {1, 25, kRed},     {7, 25, kGreen},   {1, 31, kBlue},   {7, 31, kWhite},  // whole texture
+        {24, 16, kGreen},  {31, 23, kGreen},  {23, 20, kBlack}, {32, 20, kBlack}, // its part, scaled
+        {9, 25, kGreen},   {15, 25, kRed},                                        // mirrored
+        {50, 8, kRed},     {54, 8, kBlue},                                        // z order
         {42, 26, kYellow}, {45, 29, kYellow}, {41, 26, kBlack}, {46, 29, kBlack}, // nested
-        {60, 1, kBlack},                                                       // background
+        {60, 1, kBlack},                                                          // background
     };
     for (const auto& p : probes)
         EXPECT_EQ(png->pixel(p.x, p.y), p.argb) << "at " << p.x << ", " << p.y;
 }
 
-TEST(SceneDrawing, NearestFilteringKeepsTexelsWhereLinearBlendsThem)
-{
+TEST(SceneDrawing, NearestFilteringKeepsTexelsWhereLinearBlendsThem) {
     auto image = ui::Image::imageWithSize({2, 1}, 1, true, [](cg::Context& c) {
         c.setFillColor({1, 1, 1, 1});
         c.fillRect({1, 0, 1, 1});
@@ -143,8 +139,7 @@ TEST(SceneDrawing, NearestFilteringKeepsTexelsWhereLinearBlendsThem)
     }
 }
 
-TEST(SceneDrawing, AspectFitCentresTheWholeSceneAtOneScale)
-{
+TEST(SceneDrawing, AspectFitCentresTheWholeSceneAtOneScale) {
     auto scene = sk::Scene::sceneWithSize({512, 256});
     scene->setScaleMode(sk::SceneScaleMode::AspectFit);
     struct Case {

@@ -23,8 +23,7 @@ public:
 
 class SceneFrames : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         fnd::RunLoop::main().reset();
         fnd::RunLoop::main().setClock(clock);
     }
@@ -32,8 +31,7 @@ protected:
     std::shared_ptr<fnd::VirtualClock> clock = std::make_shared<fnd::VirtualClock>(10.0);
 };
 
-TEST_F(SceneFrames, APresentedSceneGetsUpdateSixtyTimesASecondWithTheRunLoopTime)
-{
+TEST_F(SceneFrames, APresentedSceneGetsUpdateSixtyTimesASecondWithTheRunLoopTime) {
     auto scene = std::make_shared<RecordingScene>();
     auto view = std::make_shared<sk::View>(cg::Rect(0, 0, 64, 32));
     view->presentScene(scene);
@@ -47,8 +45,7 @@ TEST_F(SceneFrames, APresentedSceneGetsUpdateSixtyTimesASecondWithTheRunLoopTime
         EXPECT_NEAR(scene->times[i], 10.0 + (i + 1) / 60.0, 1e-9);
 }
 
-TEST_F(SceneFrames, FramesStopWhenTheViewIsHiddenOrShowsAnotherSceneOrNone)
-{
+TEST_F(SceneFrames, FramesStopWhenTheViewIsHiddenOrShowsAnotherSceneOrNone) {
     auto first = std::make_shared<RecordingScene>();
     auto second = std::make_shared<RecordingScene>();
     auto view = std::make_shared<sk::View>(cg::Rect(0, 0, 64, 32));

@@ -16,8 +16,7 @@ public:
     void noteOn(uint8_t note) override { notes.push_back({frame, note}); }
     void scoreUp(uint32_t points) override { scores.push_back({frame, points}); }
     float getCurrentWaveFormAtIndex(uint32_t index) override { return index < 32 ? wave[index] : -1.0f; }
-    void setGameViewVisible(bool visible) override
-    {
+    void setGameViewVisible(bool visible) override {
         visibility.push_back({frame, visible ? 1u : 0u});
         // As the editor does: the game view is hidden and shows no scene.
         if (!visible && view) {
@@ -38,8 +37,7 @@ public:
 };
 
 // Cell (column c, row r from the top) is filled with red 8c, green 8r, blue 255.
-inline std::shared_ptr<ui::Image> cellCodedFont()
-{
+inline std::shared_ptr<ui::Image> cellCodedFont() {
     return ui::Image::imageWithSize({256, 256}, 1, true, [](cg::Context& c) {
         for (int row = 0; row < 32; ++row)
             for (int col = 0; col < 32; ++col) {

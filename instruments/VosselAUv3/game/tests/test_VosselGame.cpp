@@ -14,21 +14,18 @@ constexpr int32_t px = VosselGame::kOne;
 
 class GameRules : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         game->setEditor(editor);
         game->setFont(cellCodedFont());
         game->start(); // builds the stage: the game now waits with its start message
     }
     // One frame `dt` seconds after the previous one.
-    void frame(double dt)
-    {
+    void frame(double dt) {
         now += dt;
         game->update(now);
     }
     // The ball in flight: a play state with one block far from it.
-    void inFlight(int32_t x, int32_t y, int32_t angle, int32_t speed)
-    {
+    void inFlight(int32_t x, int32_t y, int32_t angle, int32_t speed) {
         game->setGameState(5);
         for (int32_t row = 0; row < VosselGame::numBlocksY; ++row)
             for (int32_t col = 0; col < VosselGame::numBlocksX; ++col)
@@ -44,13 +41,13 @@ protected:
     double now = 100.0;
 };
 
-TEST_F(GameRules, EachSampleOfTheWaveformPutsOneBlockInItsColumnAtItsHeight)
-{
+TEST_F(GameRules, EachSampleOfTheWaveformPutsOneBlockInItsColumnAtItsHeight) {
     struct Case {
         float sample;
         int32_t row;
     };
-    const Case cases[] = {{0.0f, 15}, {1.0f, 0}, {0.5f, 7}, {0.45f, 8}, {0.97f, 0}, {0.96f, 1}, {2.0f, 0}, {-1.0f, 15}, {NAN, 15}};
+    const Case cases[] = {{0.0f, 15}, {1.0f, 0}, {0.5f, 7},   {0.45f, 8}, {0.97f, 0},
+                          {0.96f, 1}, {2.0f, 0}, {-1.0f, 15}, {NAN, 15}};
     for (const auto& c : cases) {
         editor->wave.fill(c.sample);
         game->setGameState(0);
@@ -72,8 +69,7 @@ TEST_F(GameRules, EachSampleOfTheWaveformPutsOneBlockInItsColumnAtItsHeight)
     EXPECT_TRUE(game->blocks()[32]->isHidden());
 }
 
-TEST_F(GameRules, AFrameAdvancesBySixtiethsOfASecondToTheNearestFromOneToFive)
-{
+TEST_F(GameRules, AFrameAdvancesBySixtiethsOfASecondToTheNearestFromOneToFive) {
     struct Case {
         double dt;
         uint32_t steps;
@@ -98,8 +94,7 @@ TEST_F(GameRules, AFrameAdvancesBySixtiethsOfASecondToTheNearestFromOneToFive)
     EXPECT_EQ(fresh->lastTime(), 50.0);
 }
 
-TEST_F(GameRules, WallsAndCeilingReflectTheBallAndMirrorItsAngle)
-{
+TEST_F(GameRules, WallsAndCeilingReflectTheBallAndMirrorItsAngle) {
     // Right wall: x + 4 reaches 258 and comes back to 254.
     inFlight(252 * px, 60 * px, 300, 4 * px);
     frame(1.0 / 60);
@@ -121,8 +116,7 @@ TEST_F(GameRules, WallsAndCeilingReflectTheBallAndMirrorItsAngle)
     EXPECT_EQ(game->ballAngle(), 360 - (180 - 225));
 }
 
-TEST_F(GameRules, EveryTenthFrameWithABounceAddsAQuarterPixelPerFrame)
-{
+TEST_F(GameRules, EveryTenthFrameWithABounceAddsAQuarterPixelPerFrame) {
     inFlight(100 * px, 60 * px, 0, 2 * px);
     const int32_t start = game->hitCount();
     for (int bounce = 1; bounce <= 10; ++bounce) {
@@ -148,8 +142,7 @@ TEST_F(GameRules, EveryTenthFrameWithABounceAddsAQuarterPixelPerFrame)
     EXPECT_EQ(game->hitCount(), start + 10);
 }
 
-TEST_F(GameRules, ThePaddleSendsTheBallOffByWhereItHits)
-{
+TEST_F(GameRules, ThePaddleSendsTheBallOffByWhereItHits) {
     struct Case {
         int32_t ballX;
         int32_t angle;
@@ -175,8 +168,7 @@ TEST_F(GameRules, ThePaddleSendsTheBallOffByWhereItHits)
     }
 }
 
-TEST_F(GameRules, EachBlockHitAsksForAHundredPointsAndANote)
-{
+TEST_F(GameRules, EachBlockHitAsksForAHundredPointsAndANote) {
     inFlight(100 * px, 20 * px, 270, 2 * px);
     game->setStageBlock(12, 1, true); // 96..104 x 8..16: the ball's top reaches 18
     game->setStageBlock(13, 1, true);
@@ -202,8 +194,7 @@ TEST_F(GameRules, EachBlockHitAsksForAHundredPointsAndANote)
     EXPECT_EQ(game->stageBlocks()[1 * 32 + 12], 0u);
 }
 
-TEST_F(GameRules, MessagesAreGlyphsOfTheFontInTheirColourBandAndHighCodesLeaveGaps)
-{
+TEST_F(GameRules, MessagesAreGlyphsOfTheFontInTheirColourBandAndHighCodesLeaveGaps) {
     ASSERT_TRUE(game->text());
     EXPECT_EQ(game->text()->text(), " GAME START ");
 

@@ -21,10 +21,10 @@ namespace {
 // the state after every frame and each message when it first shows.
 class ScriptedGame : public VosselGame {
 public:
-    explicit ScriptedGame(std::shared_ptr<FakeEditor> editor) : VosselGame({512, 256}), editor_(std::move(editor)) {}
+    explicit ScriptedGame(std::shared_ptr<FakeEditor> editor)
+        : VosselGame({512, 256}), editor_(std::move(editor)) {}
 
-    void update(double t) override
-    {
+    void update(double t) override {
         setValue(ballPositionX() < 128 * kOne ? 1.0f : 0.0f);
         if (gameState() == 4 && numBalls() == 2)
             trigger();
@@ -56,15 +56,13 @@ struct Played {
 
 class GamePlay : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         fnd::RunLoop::main().reset();
         fnd::RunLoop::main().setClock(std::make_shared<fnd::VirtualClock>(1000.0));
     }
     void TearDown() override { fnd::RunLoop::main().reset(); }
 
-    Played play(const std::function<void(ScriptedGame&)>& onFrame = {})
-    {
+    Played play(const std::function<void(ScriptedGame&)>& onFrame = {}) {
         auto editor = std::make_shared<FakeEditor>();
         for (int i = 0; i < 32; ++i)
             editor->wave[i] = 0.5f + 0.5f * std::sin(2 * M_PI * i / 32);
@@ -99,8 +97,7 @@ protected:
     }
 };
 
-TEST_F(GamePlay, ThreeLostBallsEndTheGameAndCloseItsViewAfterEachWait)
-{
+TEST_F(GamePlay, ThreeLostBallsEndTheGameAndCloseItsViewAfterEachWait) {
     const Played game = play();
     // Waits in frames: start 120, ball count 120, launch 120 (the trigger launches the
     // second ball at once), 60 after a lost ball, 180 on the final message.
@@ -109,13 +106,13 @@ TEST_F(GamePlay, ThreeLostBallsEndTheGameAndCloseItsViewAfterEachWait)
         if (run.first != 5)
             waits.push_back(run);
     const std::vector<std::pair<uint32_t, uint32_t>> expected = {
-        {1, 120}, {2, 1}, {3, 120}, {4, 120}, {6, 1}, {7, 60}, //
-        {2, 1},   {3, 120}, {4, 1}, {6, 1}, {7, 60},           //
-        {2, 1},   {3, 120}, {4, 120}, {6, 1}, {7, 60},         //
+        {1, 120}, {2, 1},    {3, 120}, {4, 120}, {6, 1},  {7, 60}, //
+        {2, 1},   {3, 120},  {4, 1},   {6, 1},   {7, 60},          //
+        {2, 1},   {3, 120},  {4, 120}, {6, 1},   {7, 60},          //
         {10, 1},  {11, 180}, {0, 1}};
     EXPECT_EQ(waits, expected);
     EXPECT_EQ(game.messages, (std::vector<std::string>{" GAME START ", " 3 BALLS LEFT ", " 2 BALLS LEFT ",
-                                                        " 1 BALL LEFT ", " GAME OVER "}));
+                                                       " 1 BALL LEFT ", " GAME OVER "}));
 
     // Closed once, on the frame that ends the final message.
     ASSERT_EQ(game.visibility.size(), 1u);
@@ -139,8 +136,7 @@ TEST_F(GamePlay, ThreeLostBallsEndTheGameAndCloseItsViewAfterEachWait)
     EXPECT_EQ(static_cast<int32_t>(game.scores.size()), 32 - game.blocksLeft);
 }
 
-TEST_F(GamePlay, TheSameFrameTimesAndPaddleValuesReplayTheSameGame)
-{
+TEST_F(GamePlay, TheSameFrameTimesAndPaddleValuesReplayTheSameGame) {
     const Played first = play();
     fnd::RunLoop::main().reset();
     fnd::RunLoop::main().setClock(std::make_shared<fnd::VirtualClock>(1000.0));
@@ -148,8 +144,7 @@ TEST_F(GamePlay, TheSameFrameTimesAndPaddleValuesReplayTheSameGame)
     EXPECT_EQ(first, second);
 }
 
-TEST_F(GamePlay, AFrameOfThePresentedGameDrawsToPNG)
-{
+TEST_F(GamePlay, AFrameOfThePresentedGameDrawsToPNG) {
     TempDir dir;
     const std::string path = dir / "game.png";
     int32_t paddleX = -1;

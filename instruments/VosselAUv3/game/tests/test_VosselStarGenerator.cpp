@@ -19,14 +19,12 @@ protected:
     void TearDown() override { fnd::RunLoop::main().reset(); }
 
     // A redraw as the editor's timer asks for it, displayed by the run loop.
-    static void redraw(VosselStarGenerator& stars)
-    {
+    static void redraw(VosselStarGenerator& stars) {
         stars.redraw();
         fnd::RunLoop::main().runUntilIdle();
     }
     using Star = std::tuple<uint32_t, double, double, uint32_t>; // lane, x, y, colour
-    static std::set<Star> starsOf(const VosselStarGenerator& stars)
-    {
+    static std::set<Star> starsOf(const VosselStarGenerator& stars) {
         std::set<Star> out;
         for (const auto& d : stars.dots())
             out.insert({d.lane, d.rect.minX(), d.rect.minY(), d.colorIndex});
@@ -34,8 +32,7 @@ protected:
     }
 };
 
-TEST_F(StarField, TheGridOfAViewGivesItsStepsAndTheCellsOfEachLayer)
-{
+TEST_F(StarField, TheGridOfAViewGivesItsStepsAndTheCellsOfEachLayer) {
     struct Case {
         cg::Size size;
         uint32_t columns, rows, steps;
@@ -58,8 +55,7 @@ TEST_F(StarField, TheGridOfAViewGivesItsStepsAndTheCellsOfEachLayer)
     }
 }
 
-TEST_F(StarField, StarsStayInsideTheirLayersAndAreNeverBlack)
-{
+TEST_F(StarField, StarsStayInsideTheirLayersAndAreNeverBlack) {
     auto stars = std::make_shared<VosselStarGenerator>(cg::Rect(7, 20, 640, 352));
     const uint32_t a = 320;
     const uint64_t cells[3] = {56320, 28160, 18773};
@@ -86,14 +82,13 @@ TEST_F(StarField, StarsStayInsideTheirLayersAndAreNeverBlack)
     ASSERT_FALSE(stars->dots().empty());
     for (const auto& d : stars->dots()) {
         const ui::Color c = stars->colorArray()[d.colorIndex];
-        const uint32_t expected = 0xFF000000u | uint32_t(c.red() * 255) << 16 | uint32_t(c.green() * 255) << 8 |
-                                  uint32_t(c.blue() * 255);
+        const uint32_t expected = 0xFF000000u | uint32_t(c.red() * 255) << 16 |
+                                  uint32_t(c.green() * 255) << 8 | uint32_t(c.blue() * 255);
         EXPECT_EQ(bitmap->pixel(int(d.rect.minX()) + 1, int(d.rect.minY()) + 1), expected);
     }
 }
 
-TEST_F(StarField, EachRedrawShowsEveryLayerOneOfItsRowsLower)
-{
+TEST_F(StarField, EachRedrawShowsEveryLayerOneOfItsRowsLower) {
     auto stars = std::make_shared<VosselStarGenerator>(cg::Rect(7, 20, 640, 352));
     const uint32_t a = 320;
     const uint64_t cells[3] = {56320, 28160, 18773};
@@ -131,8 +126,7 @@ TEST_F(StarField, EachRedrawShowsEveryLayerOneOfItsRowsLower)
     EXPECT_EQ(stars->shiftRegisters(), once);
 }
 
-TEST_F(StarField, AViewNarrowerOrFlatterThanOneCellShowsOnlyBlack)
-{
+TEST_F(StarField, AViewNarrowerOrFlatterThanOneCellShowsOnlyBlack) {
     for (const cg::Rect frame : {cg::Rect(0, 0, 1, 100), cg::Rect(0, 0, 100, 1), cg::Rect(0, 0, 1, 1)}) {
         auto stars = std::make_shared<VosselStarGenerator>(frame);
         redraw(*stars);
@@ -144,8 +138,7 @@ TEST_F(StarField, AViewNarrowerOrFlatterThanOneCellShowsOnlyBlack)
     }
 }
 
-TEST_F(StarField, LeavingItsSuperviewItStopsDrawingItsLayer)
-{
+TEST_F(StarField, LeavingItsSuperviewItStopsDrawingItsLayer) {
     auto parent = std::make_shared<ui::View>(cg::Rect(0, 0, 100, 100));
     auto stars = std::make_shared<VosselStarGenerator>(cg::Rect(0, 0, 100, 100));
     parent->addSubview(stars);
