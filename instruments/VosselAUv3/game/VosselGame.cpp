@@ -202,9 +202,8 @@ void VosselGame::stateStep_() {
         break;
     case 1:
         ballOnPaddle_();
-        if (frameCount_ >= 120) {
+        if (waited_(120)) {
             removeMessage_();
-            frameCount_ = 0;
             gameState_ = 2;
         }
         break;
@@ -220,9 +219,8 @@ void VosselGame::stateStep_() {
     }
     case 3:
         ballPositionX_ = paddlePositionX_ + paddleSizeX / 2;
-        if (frameCount_ >= 120) {
+        if (waited_(120)) {
             removeMessage_();
-            frameCount_ = 0;
             gameState_ = 4;
         }
         break;
@@ -252,35 +250,23 @@ void VosselGame::stateStep_() {
         gameState_ = 7;
         break;
     case 7:
-        if (frameCount_ >= 60) {
-            frameCount_ = 0;
+        if (waited_(60))
             gameState_ = numBalls_ > 0 ? 2 : 10;
-        }
         break;
-    case 8: // cleared
-        showMessage_(" CLEAR!! ", 104);
+    case 8:  // cleared
+    case 10: // game over
+        showMessage_(gameState_ == 8 ? " CLEAR!! " : " GAME OVER ", gameState_ == 8 ? 104 : 88);
         ballSpeed_ = 0;
         frameCount_ = 0;
-        gameState_ = 9;
+        ++gameState_;
         break;
     case 9:
-        if (frameCount_ >= 180) {
-            frameCount_ = 0;
-            gameState_ = 0;
-            if (auto editor = editor_.lock())
-                editor->setGameViewVisible(false);
-        }
-        break;
-    case 10: // game over
-        showMessage_(" GAME OVER ", 88);
-        ballSpeed_ = 0;
-        frameCount_ = 0;
-        gameState_ = 11;
-        break;
     case 11:
-        if (frameCount_ >= 180) {
-            removeMessage_();
-            frameCount_ = 0;
+        // The final message stays three seconds; then the game closes itself (after a
+        // cleared stage the next game takes the message away).
+        if (waited_(180)) {
+            if (gameState_ == 11)
+                removeMessage_();
             gameState_ = 0;
             if (auto editor = editor_.lock())
                 editor->setGameViewVisible(false);
@@ -290,6 +276,13 @@ void VosselGame::stateStep_() {
         gameState_ = 0;
         break;
     }
+}
+
+bool VosselGame::waited_(uint32_t frames) {
+    if (frameCount_ < frames)
+        return false;
+    frameCount_ = 0;
+    return true;
 }
 
 void VosselGame::ballOnPaddle_() {

@@ -98,6 +98,8 @@ public:
 
 private:
     void stateStep_();
+    // Whether `frames` frames have passed in this state; the count then starts again.
+    bool waited_(uint32_t frames);
     void ballOnPaddle_();
     void showMessage_(const std::string& message, double x);
     void removeMessage_();
