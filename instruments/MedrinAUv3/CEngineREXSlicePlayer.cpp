@@ -502,26 +502,13 @@ void CEngineREXSlicePlayer::RenderVoiceSamples(float* const rows[2], unsigned lo
             buffer[i] = src[i] - kBiasedSilence;
         src = buffer;
     }
-    switch (mode) {
-    case kFilterNotch:
-        renderGroups<kFilterNotch>(src, rows, v, groups, increment, k.a, k.b, g, stepLeft, stepRight);
-        break;
-    case kFilterHPF12:
-        renderGroups<kFilterHPF12>(src, rows, v, groups, increment, k.a, k.b, g, stepLeft, stepRight);
-        break;
-    case kFilterBPF12:
-        renderGroups<kFilterBPF12>(src, rows, v, groups, increment, k.a, k.b, g, stepLeft, stepRight);
-        break;
-    case kFilterLPF12:
-        renderGroups<kFilterLPF12>(src, rows, v, groups, increment, k.a, k.b, g, stepLeft, stepRight);
-        break;
-    case kFilterLPF24:
-        renderGroups<kFilterLPF24>(src, rows, v, groups, increment, k.a, k.b, g, stepLeft, stepRight);
-        break;
-    default:
-        renderGroups<-1>(src, rows, v, groups, increment, k.a, k.b, g, stepLeft, stepRight);
-        break;
-    }
+    // One renderer per filter type, chosen once per block; index 0 is "no filter".
+    using GroupRenderer = void (*)(const float*, float* const[2], CEngineREXSlicePlayerVoice&, int, int, float, float,
+                                   float, float, float) noexcept;
+    static constexpr GroupRenderer kRenderers[6] = {renderGroups<-1>,           renderGroups<kFilterNotch>,
+                                                    renderGroups<kFilterHPF12>, renderGroups<kFilterBPF12>,
+                                                    renderGroups<kFilterLPF12>, renderGroups<kFilterLPF24>};
+    kRenderers[std::clamp(mode + 1, 0, 5)](src, rows, v, groups, increment, k.a, k.b, g, stepLeft, stepRight);
     if (!v.sampleData)
         v.StopWithQuickFadeout();
 }

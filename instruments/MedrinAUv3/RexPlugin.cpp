@@ -54,6 +54,9 @@ void RexPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
     }
     if (consumed && listener_)
         listener_->parametersUpdated();
+    // Offline the block may wait for the loads it asked for, so what plays never depends on timing.
+    if (data.renderingOffline)
+        engine_->waitUntilIdle();
     engine_->processReplacing(nullptr, data.outputs, int(data.frames));
 }
 
@@ -94,12 +97,16 @@ void RexPlugin::setParameter(int id, float x) {
     }
     if (id < 0 || id > 712)
         return;
+    if (id == 57)
+        triggerMode_ = std::clamp(int(2.0f * x), 0, 2);
     engine_->setParameter(id, x);
 }
 
 float RexPlugin::getParameter(int id) {
     if (id == 712)
         return latch_ ? 1.0f : 0.0f;
+    if (id == 57)
+        return float(triggerMode_) * 0.5f;
     return engine_->getParameter(id);
 }
 

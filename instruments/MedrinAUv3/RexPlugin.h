@@ -86,6 +86,7 @@ private:
     float tempo_ = 120.0f;
     bool internalClock_ = false;
     bool latch_ = false;
+    int triggerMode_ = 0; // "Trig Next Loop": sixteenth, beat or bar
     std::unique_ptr<velmar::pelk::RexSampleLibrary> library_;
     std::shared_ptr<Tessaro::SorvikRexNotificationCenter> centre_;
     std::array<std::atomic<uint64_t>, 92> reverseIds_{};

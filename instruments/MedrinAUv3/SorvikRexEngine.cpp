@@ -320,33 +320,21 @@ void SorvikRexEngine::rexGlobalParamHelper(bool set, int id, float& x) noexcept 
         else
             x = field + offset;
     };
-    switch (id) {
-    case 8:
-    case 9:
-    case 10:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
+    if (id >= 8 && id <= 15) {
         if (set)
             p.SetChannelLevel(id - 8, x);
         else
             x = p.ChannelSettings[size_t(id - 8)].level;
-        break;
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-    case 22:
-    case 23:
+        return;
+    }
+    if (id >= 16 && id <= 23) {
         if (set)
             p.SetChannelTransposeSemitones(id - 16, short(int(24.0f * x - 12.0f)));
         else
             x = float(p.ChannelSettings[size_t(id - 16)].transposeSemitones + 12) / 24.0f;
-        break;
+        return;
+    }
+    switch (id) {
     case 24:
         level(p.OscEnvAmount, 0.5f);
         break;
@@ -519,8 +507,7 @@ float SorvikRexEngine::getParameter(int id) const noexcept {
     if (id >= 68 && id <= 711) {
         const int slice = (id - 68) / 7;
         const int slot = setterLoop_.load(std::memory_order_relaxed);
-        std::shared_ptr<const LoopSnapshot> loop = snapshot(slot);
-        if (!loop || !loop->sample || slice >= loop->sliceCount)
+        if (slice >= sliceCounts_[size_t(slot)].load(std::memory_order_acquire))
             return 0.0f;
         return normalisedSliceValue((id - 68) % 7, sliceSettings(slot, slice));
     }
@@ -720,7 +707,7 @@ std::shared_ptr<const LoopSnapshot> SorvikRexEngine::snapshot(int slot) const {
 
 void SorvikRexEngine::waitUntilIdle() const {
     while (outstanding_.load() > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::yield();
 }
 
 // ---------------------------------------------------------------- loader thread
@@ -784,6 +771,8 @@ void SorvikRexEngine::publishRecord_(int slot, CDLLREXLoopInfo* record,
         std::lock_guard lock(editorMutex_);
         snapshots_[size_t(slot)] = std::move(snapshot);
     }
+    sliceCounts_[size_t(slot)].store(record && record->GetSample() ? record->GetSliceCount() : 0,
+                                     std::memory_order_release);
     CDLLREXLoopInfo* old = records_[size_t(slot)].exchange(record, std::memory_order_acq_rel);
     if (old)
         retired_.push_back(Retired{old, epoch_.load(std::memory_order_acquire)});

@@ -176,6 +176,7 @@ private:
     std::array<SliceSettingsTable, kSlots> settings_{};
     std::array<std::atomic<uint64_t>, kSlots> rememberedIds_{};
     std::array<std::atomic<int>, kSlots> timeSignatures_{};
+    std::array<std::atomic<int>, kSlots> sliceCounts_{}; // of the published records
     std::array<std::atomic<uint32_t>, kSlots> requested_{};
     std::array<std::atomic<uint32_t>, kSlots> finished_{};
     std::atomic<uint8_t> currentLoop_{0};

@@ -25,6 +25,15 @@ std::vector<int64_t> evenOnsets(const LoopCut& cut, int slices) {
     return onsets;
 }
 
+LoopCut evenCut(int slices, int channels, int bitDepth, int sampleRate) {
+    LoopCut cut;
+    cut.channels = channels;
+    cut.bitDepth = bitDepth;
+    cut.sampleRate = sampleRate;
+    cut.onsets = evenOnsets(cut, slices);
+    return cut;
+}
+
 std::vector<float> generateAudio(const LoopCut& cut) {
     const int64_t frames = loopFrames(cut);
     std::vector<float> out(size_t(frames * cut.channels));

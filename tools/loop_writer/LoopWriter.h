@@ -26,6 +26,8 @@ struct LoopCut {
 
 // Evenly spaced onsets over the loop's length.
 std::vector<int64_t> evenOnsets(const LoopCut& cut, int slices);
+// One bar of 4/4 at 120 BPM cut into `slices` even slices.
+LoopCut evenCut(int slices, int channels = 1, int bitDepth = 16, int sampleRate = 44100);
 // Frames of the loop at its tempo, and its length in ticks.
 int64_t loopFrames(const LoopCut& cut);
 int32_t loopTicks(const LoopCut& cut);

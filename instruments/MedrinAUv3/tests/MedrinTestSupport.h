@@ -20,12 +20,7 @@
 namespace medrin_test {
 
 inline loopwriter::LoopCut loopCut(int slices, int channels = 1, int bits = 16, int rate = 44100) {
-    loopwriter::LoopCut cut;
-    cut.channels = channels;
-    cut.bitDepth = bits;
-    cut.sampleRate = rate;
-    cut.onsets = loopwriter::evenOnsets(cut, slices);
-    return cut;
+    return loopwriter::evenCut(slices, channels, bits, rate);
 }
 
 inline std::string writeLoopFile(const TempDir& folder, const std::string& name,

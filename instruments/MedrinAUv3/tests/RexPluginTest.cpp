@@ -106,7 +106,7 @@ TEST(MedrinPlugin, GlobalParametersReadBackAndShowTheirTexts) {
         {44, 0.3f, 0.2f, "Ramp Up"},       {16, 0.75f, 0.75f, "6.000000"},   {54, 0.5f, 0.5f, "8.000000"},
         {52, 0.75f, 0.75f, "4096.000000"}, {24, 0.25f, 0.25f, "-32.250000"}, {26, 0.5f, 0.5f, "0.000000"},
         {25, 0.5f, 0.5f, "4.000000"},      {56, 0.5f, 0.65f, nullptr},       {58, 0.5f, 3.0f / 7.0f, nullptr},
-        {58, 1.0f, 1.0f, "127.000000"},    {712, 1.0f, 1.0f, nullptr},
+        {58, 1.0f, 1.0f, "127.000000"},    {712, 1.0f, 1.0f, nullptr},       {57, 0.6f, 0.5f, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -22,12 +22,7 @@ struct Opened {
 };
 
 loopwriter::LoopCut cutOf(int channels, int bits, int rate, int slices) {
-    loopwriter::LoopCut cut;
-    cut.channels = channels;
-    cut.bitDepth = bits;
-    cut.sampleRate = rate;
-    cut.onsets = loopwriter::evenOnsets(cut, slices);
-    return cut;
+    return loopwriter::evenCut(slices, channels, bits, rate);
 }
 
 // A writer's loop whose fields are changed after encoding, at the loop chunk's offsets.
