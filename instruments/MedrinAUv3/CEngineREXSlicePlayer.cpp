@@ -503,8 +503,8 @@ void CEngineREXSlicePlayer::RenderVoiceSamples(float* const rows[2], unsigned lo
         src = buffer;
     }
     // One renderer per filter type, chosen once per block; index 0 is "no filter".
-    using GroupRenderer = void (*)(const float*, float* const[2], CEngineREXSlicePlayerVoice&, int, int, float, float,
-                                   float, float, float) noexcept;
+    using GroupRenderer = void (*)(const float*, float* const[2], CEngineREXSlicePlayerVoice&, int, int,
+                                   float, float, float, float, float) noexcept;
     static constexpr GroupRenderer kRenderers[6] = {renderGroups<-1>,           renderGroups<kFilterNotch>,
                                                     renderGroups<kFilterHPF12>, renderGroups<kFilterBPF12>,
                                                     renderGroups<kFilterLPF12>, renderGroups<kFilterLPF24>};

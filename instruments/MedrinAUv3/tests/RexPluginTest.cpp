@@ -2,12 +2,17 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "MedrinDescriptor.h"
 #include "MedrinTestSupport.h"
+#include "foundation/Containers.h"
 #include "plugin/MacroParameterControl.h"
 #include "plugin/MacroParameterControlTarget.h"
 #include "plugin/MacroSetLinear.h"
+#include "plugin/SMSorvikPath.h"
+#include "plugin/SorvikPath.h"
+#include "samples/ListItem.h"
 
 using namespace medrin_test;
 using velmar::sorvik::plugin::rex::RexPlugin;
@@ -267,4 +272,33 @@ TEST(MedrinPlugin, InstancesCarryTheirOwnIdInNotifications) {
     const auto finished = notes.named(Tessaro::RexEngineFileLoadFinished);
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].userInfo.asDictionary().at("uuid").asString(), a.plugin.instanceId());
+}
+
+TEST(MedrinPlugin, LoopSlotsLoadByCatalogueIdAndKeepTheirLoopOnBadFiles) {
+    TempDir root;
+    fnd::Containers::setRoot(root.path());
+    const std::string user = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_UserSample);
+    std::filesystem::create_directories(user + "/Loops");
+    ASSERT_TRUE(loopwriter::writeFile(user + "/Loops/beat.rx2", loopwriter::writeLoop(loopCut(6))));
+    std::vector<uint8_t> damaged = loopwriter::writeLoop(loopCut(6));
+    damaged.resize(damaged.size() / 3);
+    ASSERT_TRUE(loopwriter::writeFile(user + "/Loops/damaged.rx2", damaged));
+    NotificationRecorder notes;
+    PluginFixture f;
+    const auto setId = [&f](int id, uint64_t value) {
+        Block block;
+        block.changes.push({id, 0.0f, 0, value});
+        f.plugin.process2(block.data);
+        f.plugin.engine().waitUntilIdle();
+        f.play(64);
+    };
+    const uint64_t beat = velmar::pelk::ListItem::identifierFor(2, "Loops/beat.rx2");
+    setId(3, beat);
+    EXPECT_TRUE(f.plugin.isLoopLoadedAtIndex(3));
+    EXPECT_EQ(f.plugin.getIdParameter(3), beat);
+    EXPECT_EQ(f.plugin.getNumSlicesForLoop(3), 6);
+    setId(3, velmar::pelk::ListItem::identifierFor(2, "Loops/damaged.rx2"));
+    EXPECT_EQ(f.plugin.getNumSlicesForLoop(3), 6);
+    EXPECT_EQ(std::any_cast<std::string>(f.plugin.getRexFileInfo(3).at("FileName")), "beat.rx2");
+    EXPECT_EQ(notes.named(Tessaro::RexEngineFileLoadFinished).size(), 2u);
 }

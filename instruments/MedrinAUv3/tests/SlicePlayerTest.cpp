@@ -274,3 +274,17 @@ TEST(MedrinSlicePlayer, StereoReverseSliceKeepsItsChannels) {
     EXPECT_LT(p.right[20], 0.0f);
     EXPECT_NEAR(p.left[20] / p.right[20], -2.0, 1e-3);
 }
+
+TEST(MedrinSlicePlayer, VoiceUpdateTurnsParametersIntoIndices) {
+    Player p;
+    const CDLLREXLoopInfo loop = makeLoop(ramp(9000), 1, true, {0});
+    CEngineREXSlicePlayerVoice* v = p.player.TriggerVoice(0, &loop, p.settings, 0, 100, 0);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->cutoffTarget, 1016.0f);                              // "FilterFreq" 1.0: 8 x 127
+    EXPECT_EQ(v->amp.releaseCoefficient, Player::tables().decay[10]); // release 10/127
+    EXPECT_EQ(v->pitch, 6000.0f);
+    p.player.SetFilterMode(kFilterLPF24);
+    p.player.SetFilterRes(1.0f);
+    p.player.RenderVoiceFS512(*v);
+    EXPECT_EQ(v->resonanceIndex, int(31 * 0.65f));
+}
