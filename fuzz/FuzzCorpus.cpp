@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "DrumRomFiles.h"
+#include "LoopWriter.h"
 #include "XandelAUv3/Xandel.h"
 #include "foundation/Data.h"
 #include "padengine/Corvo.h"
@@ -393,6 +394,17 @@ void seeds(const fs::path& testSynth, const fs::path& palvio) {
           crvoSample(std::vector<int16_t>(64, 1200), 44100, 1, 0xFFFFFFFFu));
 
     saltrimSeeds();
+
+    // Loop files: the container's formats and a loop cut into many slices.
+    for (const auto& [channels, bits] : {std::pair{1, 16}, std::pair{2, 24}, std::pair{2, 32}}) {
+        loopwriter::LoopCut cut;
+        cut.channels = channels;
+        cut.bitDepth = bits;
+        cut.bpm = 960.0;
+        cut.onsets = loopwriter::evenOnsets(cut, channels == 1 ? 93 : 4);
+        write("corpus", "RexLoop", std::to_string(channels) + "ch" + std::to_string(bits) + ".rx2",
+              loopwriter::writeLoop(cut));
+    }
 }
 
 // Inputs that once crashed or hung a parser.

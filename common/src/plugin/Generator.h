@@ -46,6 +46,9 @@ public:
     // Parameters that carry a 64-bit identifier (sample, multisound).
     virtual void setIdParameter(int, unsigned long long) {}
     virtual uint64_t getIdParameter(int) { return 0; }
+    // True for a parameter whose state lives in its id value: a plain value change of it
+    // reaches the engine together with the id value the macro control holds.
+    virtual bool carriesIdValue(int) const { return false; }
     virtual int getProgram() = 0;
     virtual void setProgram(int program) = 0;
     virtual int numPrograms() = 0;

@@ -62,8 +62,12 @@ void MacroParameterControl::setParameter(float value) {
     effectiveValue_ = value;
     if (!target_)
         return;
-    for (const auto& c : connections_)
+    const unsigned long long held = idParameter_.load(std::memory_order_relaxed);
+    for (const auto& c : connections_) {
         target_->setParameter(c->getIndex(), c->getValue(value));
+        if (held != 0 && target_->carriesIdValue(c->getIndex()))
+            target_->setIdParameter(c->getIndex(), c->getIdValue(held));
+    }
 }
 
 float MacroParameterControl::getParameter(bool effective) const {
@@ -82,8 +86,13 @@ void MacroParameterControl::pushAll_(float value, uint32_t offset,
                                      ProcessDataStructure<float>& data) noexcept {
     if (!data.parameterChanges)
         return;
-    for (const auto& c : connections_)
-        data.parameterChanges->push(ValueChange<float>{c->getIndex(), c->getValue(value), offset, 0});
+    // An engine that keeps the parameter in its id value gets the held id value with it.
+    const unsigned long long held = idParameter_.load(std::memory_order_relaxed);
+    for (const auto& c : connections_) {
+        const bool carries = held != 0 && target_ && target_->carriesIdValue(c->getIndex());
+        data.parameterChanges->push(
+            ValueChange<float>{c->getIndex(), c->getValue(value), offset, carries ? c->getIdValue(held) : 0});
+    }
 }
 
 void MacroParameterControl::prepareParameter(float value) const {
@@ -97,7 +106,8 @@ void MacroParameterControl::enqueueParameterChanges(float value, uint32_t offset
                                                     ProcessDataStructure<float>& data) noexcept {
     value_ = value;
     effectiveValue_ = value;
-    idParameter_ = 0;
+    if (!(target_ && !connections_.empty() && target_->carriesIdValue(connections_.front()->getIndex())))
+        idParameter_ = 0;
     pushAll_(value, offset, data);
 }
 

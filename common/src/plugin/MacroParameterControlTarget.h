@@ -14,6 +14,9 @@ public:
     virtual void setIdParameter(int index, uint64_t value) = 0;
     // Main thread: the value will be set from the render thread (Generator::prepareParameter).
     virtual void prepareParameter(int, float) {}
+    // True when the engine keeps this parameter in its id value, so that a plain value
+    // change must come with the id value the control holds (Generator::carriesIdValue).
+    virtual bool carriesIdValue(int) const { return false; }
 };
 
 template <typename GeneratorPointer>
@@ -33,6 +36,12 @@ public:
         if constexpr (requires { generator_->prepareParameter(index, value); })
             if (generator_)
                 generator_->prepareParameter(index, value);
+    }
+
+    bool carriesIdValue(int index) const override {
+        if constexpr (requires { generator_->carriesIdValue(index); })
+            return generator_ && generator_->carriesIdValue(index);
+        return false;
     }
 
     GeneratorPointer generator() const { return generator_; }

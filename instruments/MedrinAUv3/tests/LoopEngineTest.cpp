@@ -1,0 +1,303 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "MedrinTestSupport.h"
+
+using namespace medrin_test;
+
+namespace {
+
+int anyInt(const std::map<std::string, std::any>& map, const std::string& key) {
+    return std::any_cast<int>(map.at(key));
+}
+
+} // namespace
+
+TEST(MedrinLoopEngine, LoadFillsTheInformationMapAndTimeSignature) {
+    TempDir folder;
+    struct Case {
+        int numerator, denominator, code;
+    };
+    for (const Case c : {Case{4, 4, 44}, Case{6, 8, 68}, Case{3, 4, 34}, Case{2, 2, 22}}) {
+        EngineFixture f;
+        loopwriter::LoopCut cut = loopCut(8);
+        cut.timeSignNumerator = c.numerator;
+        cut.timeSignDenominator = c.denominator;
+        cut.onsets = loopwriter::evenOnsets(cut, 8);
+        f.load(2, writeLoopFile(folder, "beat.rx2", cut));
+        const auto info = f.engine.getRexFileInfo(2);
+        EXPECT_EQ(std::any_cast<std::string>(info.at("FileName")), "beat.rx2");
+        EXPECT_EQ(anyInt(info, "BPM"), 120000);
+        EXPECT_EQ(anyInt(info, "Length"), loopwriter::loopTicks(cut) / 15360);
+        EXPECT_EQ(anyInt(info, "TimeSignature"), c.code);
+        EXPECT_EQ(f.engine.timeSignatureCode(2), c.code);
+        EXPECT_EQ(f.engine.timeSignatureCode(3), 44);
+        EXPECT_TRUE(f.engine.isLoopLoadedAtIndex(2));
+        EXPECT_FALSE(f.engine.isLoopLoadedAtIndex(3));
+    }
+}
+
+TEST(MedrinLoopEngine, KeepsNinetyTwoSlicesAndDropsSlicesAtTheLoopEnd) {
+    TempDir folder;
+    NotificationRecorder notes;
+    EngineFixture f;
+    loopwriter::LoopCut many = loopCut(93);
+    many.bars = 4;
+    many.onsets = loopwriter::evenOnsets(many, 93);
+    f.load(0, writeLoopFile(folder, "many.rx2", many));
+    std::shared_ptr<const Tessaro::LoopSnapshot> loop = f.engine.snapshot(0);
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(loop->sliceCount, 92);
+    const rex::LoopContainerSpec spec = loopwriter::cutLoop(many, loopwriter::generateAudio(many));
+    EXPECT_EQ(loop->ppqLength, spec.slices[92].ppqPosition);
+    EXPECT_EQ(int64_t(loop->sample->frameCount()), many.onsets[92]);
+    EXPECT_EQ(notes.named(Tessaro::RexTooManySlices).size(), 1u);
+
+    // A last slice that begins exactly at the loop's end is dropped.
+    loopwriter::LoopCut atEnd = loopCut(4);
+    atEnd.onsets.push_back(loopwriter::loopFrames(atEnd));
+    atEnd.ppqPositions = {0, 15360, 30720, 46080, loopwriter::loopTicks(atEnd)};
+    f.load(1, writeLoopFile(folder, "end.rx2", atEnd));
+    EXPECT_EQ(f.engine.snapshot(1)->sliceCount, 4);
+}
+
+TEST(MedrinLoopEngine, SixteenBitIsBiasedAndTwentyFourBitIsFloat) {
+    TempDir folder;
+    EngineFixture f;
+    loopwriter::LoopCut silent = loopCut(2);
+    silent.onsets = {0, 100};
+    rex::LoopContainerSpec spec = loopwriter::cutLoop(silent, std::vector<float>(200, 0.0f));
+    f.load(0, writeBytes(folder, "silent16.rx2", rex::encodeLoopContainer(spec)));
+    spec.bitDepth = 24;
+    spec.interleaved.assign(200, 0.25f);
+    f.load(1, writeBytes(folder, "quarter24.rx2", rex::encodeLoopContainer(spec)));
+    const std::shared_ptr<const Tessaro::LoopSnapshot> a = f.engine.snapshot(0), b = f.engine.snapshot(1);
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(a->sample->isFloat());
+    uint16_t code = 0;
+    std::memcpy(&code, a->sample->data() + 50, 2);
+    EXPECT_EQ(code, 32767);
+    EXPECT_TRUE(b->sample->isFloat());
+    float value = 0;
+    std::memcpy(&value, b->sample->data() + 40, 4);
+    EXPECT_NEAR(value, 0.25f, 1e-6);
+}
+
+TEST(MedrinLoopEngine, QueuedLoadsRunInOrderAndDeferredOnesKeepTheNewest) {
+    TempDir folder;
+    NotificationRecorder notes;
+    const std::string one = writeLoopFile(folder, "one.rx2", loopCut(3));
+    const std::string two = writeLoopFile(folder, "two.rx2", loopCut(5));
+    const std::string three = writeLoopFile(folder, "three.rx2", loopCut(7));
+    {
+        EngineFixture f;
+        f.engine.loadFileFromPath(4, one);
+        f.engine.loadFileFromPath(4, two);
+        f.engine.waitUntilIdle();
+        EXPECT_EQ(notes.named(Tessaro::RexEngineFileLoadFinished).size(), 2u);
+        EXPECT_EQ(f.engine.snapshot(4)->sliceCount, 5);
+        EXPECT_FALSE(f.engine.isLoading(4));
+    }
+    notes.clear();
+    {
+        EngineFixture f(false);
+        for (const std::string& path : {one, two, three})
+            f.engine.loadFileFromPath(6, path);
+        f.engine.waitUntilIdle();
+        EXPECT_FALSE(f.engine.isLoopLoadedAtIndex(6));
+        EXPECT_TRUE(notes.named(Tessaro::RexEngineFileLoadFinished).empty());
+        f.engine.runDeferredLoads();
+        EXPECT_EQ(f.engine.snapshot(6)->sliceCount, 7);
+        const auto finished = notes.named(Tessaro::RexEngineFileLoadFinished);
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_EQ(intOf(finished[0], "FileLoadLoopSlot"), 6);
+    }
+}
+
+TEST(MedrinLoopEngine, UnusableFilesLeaveTheSlotAsItWas) {
+    TempDir folder;
+    NotificationRecorder notes;
+    EngineFixture f;
+    f.load(0, writeLoopFile(folder, "good.rx2", loopCut(6)));
+    std::vector<uint8_t> good = loopwriter::writeLoop(loopCut(6));
+    std::vector<uint8_t> cut(good.begin(), good.begin() + long(good.size() / 2));
+    std::vector<uint8_t> plainWave = good;
+    std::memcpy(plainWave.data() + 36, "LIST", 4);
+    const std::string paths[] = {writeBytes(folder, "cut.rx2", cut),
+                                 writeBytes(folder, "wave.rx2", plainWave),
+                                 writeBytes(folder, "empty.rx2", {}), folder.file("missing.rx2"),
+                                 writeBytes(folder, "noise.rx2", std::vector<uint8_t>(5000, 0xA5))};
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        notes.clear();
+        f.load(0, path);
+        EXPECT_EQ(f.engine.snapshot(0)->sliceCount, 6);
+        EXPECT_EQ(std::any_cast<std::string>(f.engine.getRexFileInfo(0).at("FileName")), "good.rx2");
+        EXPECT_EQ(notes.named(Tessaro::RexEngineFileLoadFinished).size(), 1u);
+    }
+    // An empty path empties the slot, and is reported the same way.
+    notes.clear();
+    f.load(0, "");
+    EXPECT_FALSE(f.engine.isLoopLoadedAtIndex(0));
+    EXPECT_EQ(std::any_cast<std::string>(f.engine.getRexFileInfo(0).at("FileName")), "");
+    EXPECT_EQ(notes.named(Tessaro::RexEngineFileLoadFinished).size(), 1u);
+}
+
+TEST(MedrinLoopEngine, BlocksOfAnySizeRenderTheSame) {
+    TempDir folder;
+    const std::string path = writeLoopFile(folder, "beat.rx2", loopCut(8, 2));
+    std::vector<std::vector<float>> outputs;
+    for (const int block : {64, 100, 1, 37, 512}) {
+        EngineFixture f;
+        f.load(0, path);
+        for (int note = 36; note < 40; ++note)
+            f.engine.ProcessEvents(0x90, uint8_t(note), 100, (note - 36) * 70, false, 0);
+        outputs.push_back(render(f.engine, 6000, block));
+    }
+    for (size_t i = 1; i < outputs.size(); ++i)
+        EXPECT_EQ(outputs[i], outputs[0]) << i;
+    double energy = 0;
+    for (const float x : outputs[0])
+        energy += x * x;
+    EXPECT_GT(energy, 1.0);
+}
+
+TEST(MedrinLoopEngine, AHundredFrameCallRendersTwoBlocksAndCarriesTheRest) {
+    EngineFixture f;
+    std::vector<float> left(100), right(100);
+    float* outputs[2] = {left.data(), right.data()};
+    f.engine.processReplacing(nullptr, outputs, 100);
+    EXPECT_EQ(f.engine.blockCounter(), 2);
+    f.engine.processReplacing(nullptr, outputs, 28);
+    EXPECT_EQ(f.engine.blockCounter(), 2);
+    f.engine.processReplacing(nullptr, outputs, 1);
+    EXPECT_EQ(f.engine.blockCounter(), 3);
+}
+
+TEST(MedrinLoopEngine, NoteOffsReleaseOnlyTheirOwnVoices) {
+    TempDir folder;
+    NotificationRecorder notes;
+    EngineFixture f;
+    f.load(3, writeLoopFile(folder, "beat.rx2", loopCut(8)));
+    f.engine.setParameter(58, 3.0f / 7.0f); // "Notes To Slot" slot 3
+    f.engine.ProcessEvents(0x90, 40, 100, 0, false, 0);
+    f.engine.ProcessEvents(0x90, 40, 100, 0, true, 3);
+    render(f.engine, 64);
+    const auto tags = [&f] {
+        std::vector<int> held;
+        for (int i = 0; i < CEngineREXSlicePlayer::kVoices; ++i)
+            if (f.engine.player().Voice(i).keyState == CEngineREXSlicePlayerVoice::kHeld)
+                held.push_back(f.engine.player().Voice(i).tag);
+        return held;
+    };
+    EXPECT_EQ(tags(), (std::vector<int>{40, 140}));
+    f.engine.ProcessEvents(0x80, 40, 0, 0, false, 0);
+    render(f.engine, 64);
+    EXPECT_EQ(tags(), (std::vector<int>{140}));
+    f.engine.ProcessEvents(0x80, 40, 0, 0, true, 3);
+    render(f.engine, 64);
+    EXPECT_TRUE(tags().empty());
+
+    // Loop selection, transposition and the notifications the render thread raised.
+    f.engine.ProcessEvents(0x90, 30, 100, 0, false, 0);
+    f.engine.ProcessEvents(0x90, 12, 100, 0, false, 0);
+    render(f.engine, 64);
+    EXPECT_EQ(f.engine.currentLoop(), 2);
+    EXPECT_TRUE(tags().empty());
+    EXPECT_TRUE(notes.named(Tessaro::RexEngineTriggeredSliceOn).empty()); // posted from the main run loop
+    f.centre->postRaised();
+    const auto on = notes.named(Tessaro::RexEngineTriggeredSliceOn);
+    ASSERT_EQ(on.size(), 2u);
+    EXPECT_EQ(intOf(on[0], "NoteNumber"), 40);
+    EXPECT_EQ(intOf(on[0], "LoopNumber"), 3);
+    const auto off = notes.named(Tessaro::RexEngineTriggeredSliceOff);
+    ASSERT_EQ(off.size(), 2u);
+    EXPECT_EQ(intOf(off[1], "NoteNumber"), 40);
+    EXPECT_EQ(intOf(notes.named(Tessaro::RexReceivedLoopTrigger).at(0), "CurrentLoop"), 2);
+    EXPECT_EQ(intOf(notes.named(Tessaro::RexEngineTransposeFromKeypress).at(0), "TranposeValue"), 12);
+    EXPECT_EQ(f.engine.player().GlobalTransposeSemitones, 0);
+}
+
+TEST(MedrinLoopEngine, DamperHoldsReleasedSlicesUntilItGoesUp) {
+    TempDir folder;
+    EngineFixture f;
+    f.load(0, writeLoopFile(folder, "beat.rx2", loopCut(8)));
+    f.engine.setParameter(59, 1.0f);
+    f.engine.ProcessEvents(0x90, 36, 100, 0, false, 0);
+    f.engine.ProcessEvents(0x80, 36, 0, 10, false, 0);
+    render(f.engine, 128);
+    EXPECT_EQ(f.engine.player().Voice(0).keyState, CEngineREXSlicePlayerVoice::kSustained);
+    f.engine.setParameter(59, 0.0f);
+    EXPECT_EQ(f.engine.player().Voice(0).keyState, CEngineREXSlicePlayerVoice::kReleased);
+}
+
+TEST(MedrinLoopEngine, AuditionMixesHalfAndHalfAndReportsItsEnd) {
+    TempDir folder;
+    NotificationRecorder notes;
+    EngineFixture f;
+    loopwriter::LoopCut cut = loopCut(4, 2, 16, 48000);
+    cut.bpm = 480.0; // one bar lasts half a second
+    cut.onsets = loopwriter::evenOnsets(cut, 4);
+    const std::vector<uint8_t> bytes = loopwriter::writeLoop(cut);
+    const std::string path = writeBytes(folder, "audition.rx2", bytes);
+
+    // What the library renders for the audition, at 44100 Hz.
+    rex::REXHandle handle = nullptr;
+    ASSERT_EQ(rex::REXCreate(&handle, bytes.data(), bytes.size(), nullptr, nullptr), rex::kREXNoError);
+    const int length = int(44100.0 * 1000.0 * 61440.0 / (480000.0 * 256.0));
+    std::vector<float> left(static_cast<size_t>(length)), right(static_cast<size_t>(length));
+    rex::REXStartPreview(handle);
+    for (int at = 0; at < length; at += 64) {
+        float* outputs[2] = {left.data() + at, right.data() + at};
+        rex::REXRenderPreviewBatch(handle, std::min(64, length - at), outputs);
+    }
+    rex::REXDelete(&handle);
+
+    f.engine.previewRexLoop(path);
+    f.engine.waitUntilIdle();
+    std::vector<float> mixedRight;
+    const std::vector<float> mixed = render(f.engine, length + 500, 256, &mixedRight);
+    for (int i = 0; i < length; i += 61) {
+        EXPECT_FLOAT_EQ(mixed[size_t(i)], 0.5f * left[size_t(i)]) << i;
+        EXPECT_FLOAT_EQ(mixedRight[size_t(i)], 0.5f * right[size_t(i)]) << i;
+    }
+    EXPECT_EQ(mixed[size_t(length + 10)], 0.0f);
+    f.centre->postRaised();
+    EXPECT_EQ(notes.named(Tessaro::RexPreviewDidFinish).size(), 1u);
+
+    // A cancelled audition stops at the next block and still reports its end.
+    notes.clear();
+    f.engine.previewRexLoop(path);
+    f.engine.waitUntilIdle();
+    render(f.engine, 256);
+    f.engine.cancelPreview();
+    const std::vector<float> after = render(f.engine, 256);
+    EXPECT_EQ(after[200], 0.0f);
+    f.centre->postRaised();
+    EXPECT_EQ(notes.named(Tessaro::RexPreviewDidFinish).size(), 1u);
+}
+
+TEST(MedrinLoopEngine, ReplacingALoopUnderSoundingSlicesFreesNothingTheyRead) {
+    TempDir folder;
+    EngineFixture f;
+    const std::string a = writeLoopFile(folder, "a.rx2", loopCut(8, 2, 24));
+    const std::string b = writeLoopFile(folder, "b.rx2", loopCut(4, 1, 16));
+    f.engine.setParameter(50, 1.0f); // full sustain: the slices keep sounding
+    f.engine.setParameter(51, 1.0f); // and fade slowly once released
+    f.load(0, a);
+    for (int round = 0; round < 6; ++round) {
+        for (int note = 36; note < 44; ++note)
+            f.engine.ProcessEvents(0x90, uint8_t(note), 100, note - 36, false, 0);
+        f.engine.loadFileFromPath(0, round % 2 ? a : b);
+        // Keep rendering while the loader swaps the record and frees the old one.
+        for (int block = 0; block < 200; ++block)
+            render(f.engine, 64);
+        f.engine.waitUntilIdle();
+    }
+    f.engine.requestLoad(0, 0);
+    f.engine.waitUntilIdle();
+    render(f.engine, 64);
+    EXPECT_FALSE(f.engine.isLoopLoadedAtIndex(0));
+}
