@@ -1,6 +1,5 @@
 #include "bastel/BastelPCMFileManager.h"
 
-#include <regex>
 
 #include "bastel/BastelBankNames.h"
 #include "bastel/BastelErrorReporter.h"
@@ -99,18 +98,18 @@ BastelPCMFileManager::Path BastelPCMFileManager::getKelmorPCMFolder(uint64_t ind
     const auto folder = expansionKelmorDirectory();
     if (!folder)
         return std::nullopt;
-    static const std::regex leadingDigits("^\\d+");
     const auto& files = fnd::FileManager::defaultManager();
     for (const auto& name : files.contentsOfDirectory(*folder)) {
         const std::string path = *folder + "/" + name;
         bool isDirectory = false;
         if (!files.fileExists(path, &isDirectory) || !isDirectory)
             continue;
-        std::smatch match;
-        if (!std::regex_search(name, match, leadingDigits) || match.position(0) != 0)
+        // The decimal digits the name begins with ("^\d+").
+        const size_t count = name.find_first_not_of("0123456789");
+        const std::string digits = name.substr(0, count);
+        if (digits.empty())
             continue;
-        // Digits too many for a number name no folder the index can ask for.
-        const std::string digits = match.str(0);
+        // Digits too many for a 64-bit number name no folder an index can ask for.
         const size_t significant = digits.find_first_not_of('0');
         if (significant != std::string::npos && digits.size() - significant > 19)
             continue;
