@@ -167,8 +167,12 @@ TEST_F(HostileBanks, AZoneOutsideItsDataFilePlaysSilence) {
     auto broken = startVoice(*storage, 0, 0, 48);
     for (float sample : render(*storage, broken, 200))
         EXPECT_EQ(sample, 0.0f);
-    auto shared = startVoice(*storage, 0, 1, 60); // shared zone 0's start: silent too
-    for (float sample : render(*storage, shared, 200))
+    // The zone that shares its start still plays: it is the first usable one there.
+    auto shared = startVoice(*storage, 0, 1, 60);
+    EXPECT_FLOAT_EQ(render(*storage, shared, 200)[9], tinySample(0, 9) / 32767.0f);
+    // A loop start past the end: silent.
+    auto disordered = startVoice(*storage, 0, 2, 84);
+    for (float sample : render(*storage, disordered, 200))
         EXPECT_EQ(sample, 0.0f);
 }
 

@@ -60,7 +60,7 @@ TEST_F(Streaming, LongMultisampleStreamsAtOneAndTwoAndAHalfTimesWithoutUnderrun)
     ASSERT_GE(normal.handle, PCMStorage::kHandleBase);
     playAndCheck(*storage, normal, 400);
     // From the start to past the end and round the loop.
-    auto fast = startVoice(*storage, 3, 0, 76, 2.5);
+    auto fast = startVoice(*storage, 3, 0, 75, 2.5);
     ASSERT_GE(fast.handle, PCMStorage::kHandleBase);
     playAndCheck(*storage, fast, size_t(kLongSamples / 2.5 / 512) + 200);
     EXPECT_EQ(storage->engine().underruns(), 0u);
@@ -81,7 +81,7 @@ TEST_F(Streaming, StalledWorkerNeverBlocksTheRenderThread) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
         },
         &stalled);
-    auto lane = startVoice(*storage, 3, 0, 76, 2.5);
+    auto lane = startVoice(*storage, 3, 0, 75, 2.5);
     // The pinned pages play; after them the stretch the worker could not read is silent.
     const auto out = render(*storage, lane, 512 * 40);
     EXPECT_FLOAT_EQ(out[100], float(fixtures::longSample(250)) / 32767.0f);
