@@ -184,23 +184,17 @@ bool BastelAppGroupContainer::ensureDirectoryAtPath(const Path& path) const {
     return true;
 }
 
-bool BastelAppGroupContainer::removeDirectory(const Path& directory) const {
-    if (!directory || directory->empty() || *directory == "." || lastPathComponent(*directory) == "/")
-        return false;
+// Runs a removal: it answers the path to remove (none: nothing to do, false without a
+// report) and the removal's failure becomes code 9, an exception code 10.
+template <typename Target, typename Remove>
+bool BastelAppGroupContainer::removeReported_(Target target, Remove remove) const {
     try {
-        const auto root = rootDirectory();
-        const auto path = directoryPath(directory);
-        if (!root || !path || !isPlainDirectory(*path))
+        const auto path = target();
+        if (!path)
             return false;
-        // The folder must lie strictly inside the root once every link on the way is resolved.
         std::error_code ec;
-        const fs::path realRoot = fs::canonical(*root, ec);
-        const fs::path realPath = ec ? fs::path() : fs::canonical(*path, ec);
-        if (ec || !isInside(realRoot, realPath))
-            return false;
-        fs::remove_all(realPath, ec);
-        if (ec) {
-            reportError(9, errorText(ec));
+        if (!remove(*path, ec) || ec) {
+            reportError(9, ec ? std::optional<std::string>(errorText(ec)) : std::nullopt);
             return false;
         }
         return true;
@@ -210,20 +204,32 @@ bool BastelAppGroupContainer::removeDirectory(const Path& directory) const {
     }
 }
 
-bool BastelAppGroupContainer::removeFile(const Path& directory, const Path& name) const {
-    try {
-        if (!hasFile(directory, name))
-            return false;
-        std::error_code ec;
-        if (!fs::remove(*filePath(directory, name), ec) || ec) {
-            reportError(9, ec ? std::optional<std::string>(errorText(ec)) : std::nullopt);
-            return false;
-        }
-        return true;
-    } catch (...) {
-        reportError(10, std::nullopt);
+bool BastelAppGroupContainer::removeDirectory(const Path& directory) const {
+    if (!directory || directory->empty() || *directory == "." || lastPathComponent(*directory) == "/")
         return false;
-    }
+    return removeReported_(
+        [&]() -> std::optional<fs::path> {
+            const auto root = rootDirectory();
+            const auto path = directoryPath(directory);
+            if (!root || !path || !isPlainDirectory(*path))
+                return std::nullopt;
+            // The folder must lie strictly inside the root once every link on the way is resolved.
+            std::error_code ec;
+            const fs::path realRoot = fs::canonical(*root, ec);
+            const fs::path realPath = ec ? fs::path() : fs::canonical(*path, ec);
+            if (ec || !isInside(realRoot, realPath))
+                return std::nullopt;
+            return realPath;
+        },
+        [](const fs::path& path, std::error_code& ec) { return fs::remove_all(path, ec) > 0; });
+}
+
+bool BastelAppGroupContainer::removeFile(const Path& directory, const Path& name) const {
+    return removeReported_(
+        [&]() -> std::optional<fs::path> {
+            return hasFile(directory, name) ? std::optional<fs::path>(*filePath(directory, name)) : std::nullopt;
+        },
+        [](const fs::path& path, std::error_code& ec) { return fs::remove(path, ec); });
 }
 
 bool BastelAppGroupContainer::removeItem(const Path& directory, const Path& name) const {

@@ -65,6 +65,7 @@ public:
 
 private:
     bool transfer_(const Path& directory, const Path& fromPath, bool move) const;
+    template <typename Target, typename Remove> bool removeReported_(Target target, Remove remove) const;
 
     std::optional<std::string> groupName_;
     mutable std::mutex rootMutex_;

@@ -6,8 +6,13 @@
 namespace velmar::pellux::PCM {
 
 namespace {
-// The size of an open file, or -1.
-int64_t fileSize(std::ifstream& file) {
+// Opens a file of raw bytes and measures it; -1 for an empty path or a file that cannot be read.
+int64_t openMeasured(const std::string& path, std::ifstream& file) {
+    if (path.empty())
+        return -1;
+    file.open(path, std::ios::binary);
+    if (!file)
+        return -1;
     file.seekg(0, std::ios::end);
     const auto size = int64_t(file.tellg());
     file.seekg(0, std::ios::beg);
@@ -17,12 +22,8 @@ int64_t fileSize(std::ifstream& file) {
 
 void ParameterReader::ReadFrom(const std::string& path, std::vector<MultisampleRecord>& out) {
     out.clear();
-    if (path.empty())
-        return;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return;
-    const int64_t size = fileSize(file);
+    std::ifstream file;
+    const int64_t size = openMeasured(path, file);
     if (size < 0)
         return;
     if (size_t(size) >= kMaxMultisampleFileSize) {
@@ -37,17 +38,13 @@ void ParameterReader::ReadFrom(const std::string& path, std::vector<MultisampleR
 void ParameterReader::ReadSampleParameters(const std::string& path, const MultisampleRecord& record,
                                            std::vector<ZoneRecord>& out) {
     out.clear();
-    if (path.empty())
-        return;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return;
     const uint64_t count = record.zoneCount();
     const uint64_t first = record.firstZone();
-    if (count == 0)
+    std::ifstream file;
+    const int64_t size = count == 0 ? -1 : openMeasured(path, file);
+    if (size < 0)
         return;
-    const int64_t size = fileSize(file);
-    if (size < 0 || (first + count) * ZoneRecord::kSize > uint64_t(size)) {
+    if ((first + count) * ZoneRecord::kSize > uint64_t(size)) {
         std::fprintf(stderr, "zone records %llu..%llu lie outside the sample parameter file (%lld bytes): %s\n",
                      static_cast<unsigned long long>(first), static_cast<unsigned long long>(first + count - 1),
                      static_cast<long long>(size), path.c_str());

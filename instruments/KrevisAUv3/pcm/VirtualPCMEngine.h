@@ -60,22 +60,26 @@ public:
     virtual void finish() = 0; // on the control side, after completion
 };
 
-class WaveInitTask final : public Task {
+// What both reads work on: the engine, the wave's file and the wave.
+class WaveTask : public Task {
 public:
-    void run() override;
-    void finish() override;
     VirtualPCMEngine* engine = nullptr;
     PCMFileSlot* fileSlot = nullptr;
     PCMWave* wave = nullptr;
 };
 
-class PageInitTask final : public Task {
+// Reads the wave's loop word; holds a reference on the wave.
+class WaveInitTask final : public WaveTask {
 public:
     void run() override;
     void finish() override;
-    VirtualPCMEngine* engine = nullptr;
-    PCMFileSlot* fileSlot = nullptr;
-    PCMWave* wave = nullptr;
+};
+
+// Reads the missing blocks of a page; holds a reference on the page.
+class PageInitTask final : public WaveTask {
+public:
+    void run() override;
+    void finish() override;
     PCMPage* page = nullptr;
 };
 
