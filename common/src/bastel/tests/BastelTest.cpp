@@ -1,6 +1,7 @@
 // The shared container, the error reporter and the sample-content manager on a temporary
 // container root. Each case runs in its own process, so the shared instances start fresh.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -111,6 +112,38 @@ TEST_F(SharedContent, FileOperationsAnswerAndReport) {
     EXPECT_FALSE(container_->moveFile("Moved", outside / "missing"));
     EXPECT_TRUE(container_->removeFile("Moved", "Bank.bin"));
     EXPECT_FALSE(container_->removeFile("Moved", "Bank.bin"));
+}
+
+// Where each code is raised; every code reaches standard error once.
+TEST_F(SharedContent, ErrorCodesOfTheFailures) {
+    TempDir outside;
+    writeFile(outside / "Bank.bin", "x");
+    writeFile(groupRoot_ + "/Plain", "x");
+    ASSERT_TRUE(container_->copyFile("Copies", outside / "Bank.bin"));
+    writeFile(outside / "Moved/Bank.bin", "y");
+    const struct {
+        int code;
+        std::function<bool()> fails;
+    } cases[] = {
+        {1, [] { return !BastelAppGroupContainer(std::nullopt).rooturl(); }},
+        {2, [&] { return !container_->ensureDirectoryAtPath(groupRoot_ + "/Plain"); }},
+        {5, [&] { return !container_->copyFile("Copies", outside / "Bank.bin"); }},
+        {7, [&] { return !container_->moveFile("Copies", outside / "Moved/Bank.bin"); }},
+        {11, [&] { return !container_->backupFile("Copies", "missing.bin", true); }},
+        {14, [] { return BastelPCMFileManager::relativePCMDirectory(8) == "Expansion/Unknown"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const std::string code = "error " + std::to_string(c.code);
+        const auto reports = [&](const std::string& text) {
+            return text.find(code + "\n") != std::string::npos || text.find(code + " (") != std::string::npos;
+        };
+        const std::string first = stderrOf([&] { EXPECT_TRUE(c.fails()); });
+        EXPECT_TRUE(reports(first)) << first;
+        const std::string again = stderrOf([&] { EXPECT_TRUE(c.fails()); });
+        EXPECT_FALSE(reports(again)) << again;
+    }
+    EXPECT_TRUE(fs::exists(outside / "Moved/Bank.bin")); // a failed move leaves the source
 }
 
 TEST_F(SharedContent, ReporterRemembersCodes) {
