@@ -49,7 +49,8 @@ void waitIdle(VirtualPCM::VirtualPCMEngine& engine) {
     engine.flushCompletions();
 }
 
-// kVoices lanes on one zone of the multisample in a slot, spread over its length.
+// kVoices lanes on one zone of the multisample in a slot, from its start as notes play,
+// each a little apart.
 std::vector<VoiceLane> startVoices(PelluxPCMStorage& storage, int32_t slot, int32_t zone, int32_t note) {
     const ZoneRecord record = storage.slotZones(slot)[size_t(zone)];
     std::vector<VoiceLane> lanes(kVoices);
@@ -58,11 +59,10 @@ std::vector<VoiceLane> startVoices(PelluxPCMStorage& storage, int32_t slot, int3
         VoiceLane& lane = lanes[size_t(v)];
         lane.slot = slot;
         lane.handle = storage.startVoice(slot, zone, note);
-        const int64_t span = int64_t(record.end) - record.start;
-        lane.position = (int64_t(record.start) + span * v / (2 * kVoices)) << 13;
+        lane.position = (int64_t(record.start) + 37 * v) << 13;
         lane.loopStart = record.loopStart;
         lane.end = record.end;
-        lane.increment[0] = lane.increment[1] = 8192 + 37 * v; // each voice a little apart
+        lane.increment[0] = lane.increment[1] = 8192 + 37 * v;
     }
     storage.endRenderBlock();
     return lanes;
