@@ -21,6 +21,7 @@
 #include "padengine/Corvo.h"
 #include "plugin/ByteWriter.h"
 #include "plugin/KernelProgramState.h"
+#include "KrevisBankFixtures.h"
 #include "samples/CrvoScrambler.h"
 #include "wrapper/SR4VstWrapper.h"
 
@@ -430,6 +431,26 @@ void pastCrashes() {
     write("crashes", "MidiFile", "overflow.mid", midiFile(0, 1, {overflow}));
 }
 
+// The keyboard's tiny bank and its damaged forms, for both bank targets.
+void krevisBankSeeds() {
+    using namespace velmar::pellux::PCM;
+    const KrevisBankWriter tiny = fixtures::tinyResidentBank();
+    const Bytes whole = concat({lengthPrefixed(tiny.multisampleParameters()), lengthPrefixed(tiny.sampleParameters()),
+                                tiny.sampleData()});
+    write("corpus", "KrevisBankFiles", "tiny.bank", whole);
+    write("corpus", "KrevisBankParameters", "tiny.bank",
+          concat({lengthPrefixed(tiny.multisampleParameters()), tiny.sampleParameters()}));
+    int number = 0;
+    for (const auto& bank : fixtures::damagedBanks()) {
+        const std::string name = "damaged" + std::to_string(number++) + ".bank";
+        write("corpus", "KrevisBankFiles", name,
+              concat({lengthPrefixed(bank.multisampleParameters), lengthPrefixed(bank.sampleParameters),
+                      bank.sampleData}));
+        write("corpus", "KrevisBankParameters", name,
+              concat({lengthPrefixed(bank.multisampleParameters), bank.sampleParameters}));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -442,6 +463,7 @@ int main(int argc, char** argv) {
     seeds(argv[2], argv[3]);
     drumDataSeeds(argv[4]);
     drumChunkSeeds();
+    krevisBankSeeds();
     pastCrashes();
     return failures == 0 ? 0 : 1;
 }

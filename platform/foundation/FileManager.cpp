@@ -4,7 +4,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include <cerrno>
+#include <cstring>
+
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 
 namespace fs = std::filesystem;
 
@@ -110,6 +115,33 @@ std::optional<FileAttributes> FileManager::attributes(const std::string& path) c
     attributes.size = attributes.isDirectory ? 0 : uint64_t(info.st_size);
     attributes.modificationTime = double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) * 1e-9;
     return attributes;
+}
+
+namespace {
+constexpr const char* kExcludedFromBackupAttribute = "user.excluded-from-backup";
+}
+
+std::optional<uint64_t> FileManager::volumeAvailableCapacity(const std::string& path) const {
+    struct statvfs volume {};
+    if (path.empty() || statvfs(path.c_str(), &volume) != 0)
+        return std::nullopt;
+    return uint64_t(volume.f_bavail) * uint64_t(volume.f_frsize);
+}
+
+bool FileManager::setExcludedFromBackup(const std::string& path, bool excluded, std::string* error) const {
+    const int result = excluded ? setxattr(path.c_str(), kExcludedFromBackupAttribute, "1", 1, 0)
+                                : removexattr(path.c_str(), kExcludedFromBackupAttribute);
+    // Clearing a mark that was never set is no failure.
+    if (result == 0 || (!excluded && errno == ENODATA))
+        return true;
+    if (error)
+        *error = std::strerror(errno);
+    return false;
+}
+
+bool FileManager::isExcludedFromBackup(const std::string& path) const {
+    char value = 0;
+    return getxattr(path.c_str(), kExcludedFromBackupAttribute, &value, 1) == 1 && value == '1';
 }
 
 } // namespace fnd

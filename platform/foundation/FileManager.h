@@ -31,6 +31,15 @@ public:
     bool moveItem(const std::string& from, const std::string& to) const;
     bool copyItem(const std::string& from, const std::string& to) const;
     std::optional<FileAttributes> attributes(const std::string& path) const;
+
+    // Free bytes for an unprivileged user on the volume that holds the path; none when
+    // the volume cannot be asked.
+    std::optional<uint64_t> volumeAvailableCapacity(const std::string& path) const;
+    // The excluded-from-backup mark of a file, kept as the extended attribute
+    // "user.excluded-from-backup". False, with the reason in error, when the file
+    // system refuses it.
+    bool setExcludedFromBackup(const std::string& path, bool excluded, std::string* error = nullptr) const;
+    bool isExcludedFromBackup(const std::string& path) const;
 };
 
 } // namespace fnd

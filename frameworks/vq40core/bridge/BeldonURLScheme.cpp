@@ -7,8 +7,9 @@ const std::string SorvikIDforBeldon = "org.sorvik.host";
 const std::string BeldonSubgroupID = "iVQ40";
 
 std::optional<std::vector<fnd::URL>> BeldonURLScheme::userProgramsForSorvik() {
-    const auto folder =
-        BeldonAppGroupContainer::bastelContainer()->directoryPath(BeldonSubgroupID + "/User Programs");
+    // No shared container (it was not valid when first asked for) gives no folder.
+    const auto container = BeldonAppGroupContainer::bastelContainer();
+    const auto folder = container ? container->directoryPath(BeldonSubgroupID + "/User Programs") : std::nullopt;
     if (!folder)
         return std::nullopt;
     bool isDirectory = false;

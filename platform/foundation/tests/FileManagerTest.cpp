@@ -66,3 +66,23 @@ TEST(Containers, FoldersLiveBelowTheRootAndAreCreated) {
     for (const std::string bad : {"", "..", "a/../../b", "/abs"})
         EXPECT_EQ(fnd::Containers::appGroupContainer(bad), "") << bad;
 }
+
+TEST(FileManager, BackupMarkAndFreeSpace) {
+    TempDir dir;
+    ASSERT_TRUE(fnd::Data::fromString("x").writeToFile(dir / "f"));
+    EXPECT_FALSE(files().isExcludedFromBackup(dir / "f"));
+    ASSERT_TRUE(files().setExcludedFromBackup(dir / "f", true));
+    EXPECT_TRUE(files().isExcludedFromBackup(dir / "f"));
+    EXPECT_TRUE(files().setExcludedFromBackup(dir / "f", false));
+    EXPECT_FALSE(files().isExcludedFromBackup(dir / "f"));
+    EXPECT_TRUE(files().setExcludedFromBackup(dir / "f", false)); // never set: still fine
+
+    std::string error;
+    EXPECT_FALSE(files().setExcludedFromBackup(dir / "missing", true, &error));
+    EXPECT_FALSE(error.empty());
+
+    const auto space = files().volumeAvailableCapacity(dir.path());
+    ASSERT_TRUE(space);
+    EXPECT_GT(*space, 0u);
+    EXPECT_FALSE(files().volumeAvailableCapacity(dir / "missing"));
+}

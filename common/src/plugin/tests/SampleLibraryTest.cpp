@@ -89,3 +89,35 @@ TEST_F(MultisoundList, ImportOutcomes) {
         EXPECT_EQ(library.numberOfSamples(), 0);
     }
 }
+
+// The keyboard's rule reads the raw records: whole twelve-byte records only, names of
+// all eight bytes, and false only for a file that cannot be read.
+TEST_F(MultisoundList, RawRecordRuleTakesEveryWholeRecord) {
+    const auto write = [&](const std::string& name, const std::string& bytes) {
+        const std::string path = (fs::path(root_) / name).string();
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        return path;
+    };
+    std::string record("Pad\0\0\0\0\0LINK", 12);
+    const struct {
+        const char* what;
+        std::string path;
+        bool result;
+        int entries;
+    } cases[] = {
+        {"23 bytes", write("23.mod", record + std::string(11, 'x')), true, 1},
+        {"11 bytes", write("11.mod", std::string(11, 'x')), true, 0},
+        {"missing file", (fs::path(root_) / "missing.mod").string(), false, 0},
+        {"a folder", root_, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSR4SampleLibrary library(CSR4SampleLibrary::ImportRule::RawRecords);
+        EXPECT_EQ(library.import(c.path), c.result);
+        EXPECT_EQ(library.numberOfSamples(), c.entries);
+    }
+    CSR4SampleLibrary library(CSR4SampleLibrary::ImportRule::RawRecords);
+    ASSERT_TRUE(library.import(write("two.mod", record + record)));
+    EXPECT_EQ(library.getSampleName(1), std::string("Pad\0\0\0\0\0", 8));
+    EXPECT_EQ(library.numberOfSampleCategories(), 1);
+}

@@ -1,0 +1,233 @@
+#include "pcm/PCMStorage.h"
+
+#include <algorithm>
+
+namespace velmar::pellux::PCM {
+
+PCMStorage::PCMStorage(int32_t slots, int32_t maxWaves, int32_t maxStreams)
+    : slotState_(size_t(std::max(slots, 0)), kEmpty), slotTopKey_(slotState_.size(), 0),
+      slotWaves_(slotState_.size()), streamZone_(size_t(std::max(maxStreams, 1)), 0), voiceMap_(4096),
+      silence_(std::make_unique<int16_t[]>(kSilenceLength)), residentBuffers_(slotState_.size()),
+      residentReady_(slotState_.size(), 0),
+      engine_(std::make_unique<VirtualPCM::VirtualPCMEngine>(maxWaves, maxStreams)) {
+    activeVoiceStreams_.reserve(streamZone_.size());
+    engine_->start();
+}
+
+PCMStorage::~PCMStorage() = default;
+
+int32_t PCMStorage::slotState(int32_t slot) const {
+    return slot >= 0 && slot < slotCount() ? slotState_[size_t(slot)] : kEmpty;
+}
+
+void PCMStorage::setResident(int32_t slot, int32_t topKey, std::shared_ptr<SampleBuffer> buffer) {
+    if (slot < 0 || slot >= slotCount())
+        return;
+    std::lock_guard guard(lock_);
+    if (slotState_[size_t(slot)] == kStreamed || !slotWaves_[size_t(slot)].empty())
+        clearStreamed(slot);
+    slotState_[size_t(slot)] = kResident;
+    slotTopKey_[size_t(slot)] = topKey;
+    residentBuffers_[size_t(slot)] = std::move(buffer);
+    residentReady_[size_t(slot)] = 0;
+}
+
+void PCMStorage::setStreamed(int32_t slot, int32_t topKey, const std::string& dataPath,
+                             const std::vector<int32_t>& starts, const std::vector<int32_t>& loopStarts,
+                             const std::vector<int32_t>& ends, const std::vector<float>& rootFrequencies,
+                             int32_t count) {
+    if (slot < 0 || slot >= slotCount())
+        return;
+    // The file is opened before the lock is taken (an open slot is only found again).
+    const int32_t file = engine_->openFile(dataPath);
+    std::lock_guard guard(lock_);
+    if (slotState_[size_t(slot)] == kStreamed || !slotWaves_[size_t(slot)].empty())
+        clearStreamed(slot);
+    slotState_[size_t(slot)] = kEmpty;
+    slotTopKey_[size_t(slot)] = topKey;
+    residentBuffers_[size_t(slot)].reset();
+    auto& waves = slotWaves_[size_t(slot)];
+    const size_t n = std::min({size_t(std::max(count, 0)), starts.size(), loopStarts.size(), ends.size(),
+                               rootFrequencies.size()});
+    for (size_t i = 0; i < n; ++i) {
+        // A zone marked unusable (negative start) and a refused wave both stay silent.
+        const int32_t id = file < 0 || starts[i] < 0
+                               ? -1
+                               : engine_->addWave(file, starts[i], loopStarts[i], ends[i], rootFrequencies[i]);
+        waves.push_back(id);
+    }
+    engine_->publish();
+}
+
+bool PCMStorage::streamedPinned(int32_t slot) {
+    if (slot < 0 || slot >= slotCount())
+        return true;
+    std::lock_guard guard(lock_);
+    engine_->flushCompletions();
+    bool ready = true;
+    for (const int32_t id : slotWaves_[size_t(slot)])
+        ready = engine_->wavePinned(id) && ready;
+    engine_->publish();
+    return ready;
+}
+
+void PCMStorage::publishStreamed(int32_t slot) {
+    if (slot < 0 || slot >= slotCount())
+        return;
+    std::lock_guard guard(lock_);
+    slotState_[size_t(slot)] = kStreamed;
+}
+
+void PCMStorage::clearStreamed(int32_t slot) {
+    if (slot < 0 || slot >= slotCount())
+        return;
+    std::lock_guard guard(lock_);
+    for (const int32_t id : slotWaves_[size_t(slot)])
+        engine_->releaseWave(id);
+    slotWaves_[size_t(slot)].clear();
+}
+
+std::shared_ptr<SampleBuffer> PCMStorage::residentBuffer(int32_t slot) {
+    std::lock_guard guard(lock_);
+    return slot >= 0 && slot < slotCount() ? residentBuffers_[size_t(slot)] : nullptr;
+}
+
+int32_t PCMStorage::startVoice(int32_t slot, int32_t zone, int32_t note) {
+    const int32_t handle = kHandleBase + int32_t(handleCounter_ & 0x3FFFFFFFu);
+    ++handleCounter_;
+    ++voiceCounter_;
+    const int32_t state = slotState(slot);
+    if (state == kStreamed) {
+        const auto& waves = slotWaves_[size_t(slot)];
+        const int32_t wave = zone >= 0 && size_t(zone) < waves.size() ? waves[size_t(zone)] : -1;
+        const int32_t stream = engine_->startStream(wave, note);
+        if (stream < 0)
+            return zone;
+        if (!voiceMap_.insert(handle, {stream, note, true})) {
+            engine_->releaseStream(stream);
+            return zone;
+        }
+        activeVoiceStreams_.push_back(stream);
+        streamZone_[size_t(stream)] = zone;
+        return handle;
+    }
+    if (state == kResident && voiceMap_.insert(handle, {zone, note, false}))
+        return handle;
+    return zone;
+}
+
+int32_t PCMStorage::endVoice(int32_t handle, int32_t) {
+    int32_t zone = handle;
+    if (VoiceEntry* voice = handle >= kHandleBase ? voiceMap_.find(handle) : nullptr) {
+        const VoiceEntry entry = *voice;
+        voiceMap_.erase(handle);
+        if (entry.streamed) {
+            zone = streamZone_[size_t(entry.first)];
+            const auto found = std::find(activeVoiceStreams_.begin(), activeVoiceStreams_.end(), entry.first);
+            if (found != activeVoiceStreams_.end()) {
+                *found = activeVoiceStreams_.back();
+                activeVoiceStreams_.pop_back();
+            }
+            engine_->deferStreamRelease(entry.first);
+        } else {
+            zone = entry.first;
+        }
+    }
+    --voiceCounter_;
+    return zone;
+}
+
+SampleWindow PCMStorage::resolve_(const VoiceLane& lane, int64_t m) noexcept {
+    if (lane.handle < kHandleBase || lane.slot < 0 || lane.slot >= slotCount() || m < 0)
+        return {};
+    const VoiceEntry* voice = voiceMap_.find(lane.handle);
+    if (!voice)
+        return {};
+    const size_t slot = size_t(lane.slot);
+    if (slotTopKey_[slot] < voice->note)
+        return {lane.handle, m, silence_.get(), kSilenceLength};
+    // A voice reads only the kind of slot it was started on.
+    if (voice->streamed != (slotState_[slot] == kStreamed))
+        return {};
+    if (slotState_[slot] == kStreamed) {
+        if (m > INT32_MAX)
+            return {};
+        const auto window = engine_->readStreamPage(voice->first, int32_t(m));
+        return window.data ? SampleWindow{lane.handle, m, window.data, window.count} : SampleWindow{};
+    }
+    if (slotState_[slot] == kResident) {
+        SampleBuffer* buffer = residentBuffers_[slot].get();
+        if (!buffer)
+            return {};
+        if (!residentReady_[slot]) {
+            if (!buffer->available.load(std::memory_order_acquire))
+                return {};
+            residentReady_[slot] = 1;
+        }
+        if (m >= int64_t(buffer->length))
+            return {};
+        return {lane.handle, m, buffer->data.get() + m, int32_t(std::min<int64_t>(buffer->length - m, INT32_MAX))};
+    }
+    return {};
+}
+
+int32_t PCMStorage::sampleAt_(VoiceLane& lane, int64_t m) noexcept {
+    SampleWindow& window = lane.window;
+    if (window.handle != lane.handle || !window.data || m < window.base || m >= window.base + window.count) {
+        window = resolve_(lane, m);
+        if (!window.data) {
+            window.handle = -1;
+            return 0;
+        }
+    }
+    return window.data[m - window.base];
+}
+
+float PCMStorage::readLaneSample(VoiceLane& lane, bool& reachedEnd) noexcept {
+    reachedEnd = false;
+    const int64_t m = lane.position >> 13;
+    const int32_t fraction = int32_t(lane.position & 8191);
+    const int32_t s0 = sampleAt_(lane, m);
+    const int32_t s1 = sampleAt_(lane, m + 1);
+    float out = float(s0 + ((fraction * (s1 - s0)) >> 13)) / 32767.0f;
+    lane.position += m < lane.loopStart ? lane.increment[0] : lane.increment[1];
+    if ((lane.position >> 13) >= lane.end) {
+        reachedEnd = true;
+        if (lane.loopStart >= lane.end) {
+            lane.position -= lane.increment[0];
+            out = float(sampleAt_(lane, lane.end)) / 32767.0f;
+        } else {
+            const int64_t span = (lane.end - lane.loopStart) << 13;
+            const int64_t overshoot = lane.position - (lane.end << 13);
+            lane.position = (lane.loopStart << 13) + overshoot % span;
+        }
+    }
+    return out;
+}
+
+void PCMStorage::beginRenderBlock() {
+    lock_.lock();
+    engine_->beginRenderBlock();
+}
+
+void PCMStorage::endRenderBlock() {
+    engine_->endRenderBlock();
+    lock_.unlock();
+}
+
+void PCMStorage::idleStreaming() {
+    if (suspended_)
+        return;
+    engine_->setIdleWait(true);
+    suspended_ = true;
+}
+
+void PCMStorage::wakeStreaming() {
+    if (!suspended_)
+        return;
+    if (engine_->idleWait())
+        engine_->setIdleWait(false);
+    suspended_ = false;
+}
+
+} // namespace velmar::pellux::PCM

@@ -1,0 +1,115 @@
+// The sample data of the multisamples that the keyboard plays, in a fixed number of
+// slots: resident (every sample in one buffer) or streamed (every zone a wave of the
+// virtual PCM engine). Voices get handles; the render thread reads samples of both kinds
+// through one path. The render thread takes the storage's lock for each block; loading
+// takes it only for short updates that read no file.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "pcm/FixedIntMap.h"
+#include "pcm/VirtualPCMEngine.h"
+
+namespace velmar::pellux::PCM {
+
+// One resident multisample's samples, zero until its read jobs have copied them.
+struct SampleBuffer {
+    explicit SampleBuffer(uint32_t samples) : length(samples), data(std::make_unique<int16_t[]>(samples)) {}
+    uint32_t length = 0;
+    std::atomic<bool> cancelled{false}; // the last user went away: queued reads are skipped
+    std::atomic<bool> available{false}; // set by the first finished read
+    std::unique_ptr<int16_t[]> data;
+};
+
+// The window a lane reads from until its position leaves it.
+struct SampleWindow {
+    int32_t handle = -1;
+    int64_t base = 0;
+    const int16_t* data = nullptr;
+    int32_t count = 0;
+};
+
+// One voice lane as the render-time read sees it.
+struct VoiceLane {
+    int64_t position = 0; // 19.13 fixed point: sample index and 13 bits of fraction
+    int32_t slot = 0;
+    int32_t handle = 0;
+    int64_t loopStart = 0; // samples
+    int64_t end = 0;
+    int64_t increment[2] = {8192, 8192}; // before and from the loop start on
+    SampleWindow window;
+};
+
+class PCMStorage {
+public:
+    static constexpr int32_t kHandleBase = 4096;
+    static constexpr int32_t kSilenceLength = 131072;
+    enum SlotState : int32_t { kEmpty = 0, kResident = 1, kStreamed = 2 };
+
+    PCMStorage(int32_t slots, int32_t maxWaves, int32_t maxStreams);
+    virtual ~PCMStorage();
+    PCMStorage(const PCMStorage&) = delete;
+    PCMStorage& operator=(const PCMStorage&) = delete;
+
+    std::recursive_mutex& lock() { return lock_; }
+    VirtualPCM::VirtualPCMEngine& engine() { return *engine_; }
+    int32_t slotCount() const { return int32_t(slotState_.size()); }
+    int32_t slotState(int32_t slot) const;
+
+    void setResident(int32_t slot, int32_t topKey, std::shared_ptr<SampleBuffer> buffer);
+    // Registers every zone as a wave; the slot stays silent for voices until
+    // publishStreamed, once the waves' pinned pages are read.
+    void setStreamed(int32_t slot, int32_t topKey, const std::string& dataPath, const std::vector<int32_t>& starts,
+                     const std::vector<int32_t>& loopStarts, const std::vector<int32_t>& ends,
+                     const std::vector<float>& rootFrequencies, int32_t count);
+    bool streamedPinned(int32_t slot);
+    void publishStreamed(int32_t slot);
+    void clearStreamed(int32_t slot);
+    std::shared_ptr<SampleBuffer> residentBuffer(int32_t slot);
+
+    // Render thread, inside a block.
+    int32_t startVoice(int32_t slot, int32_t zone, int32_t note);
+    // The slot is the one the voice was started on; the voice map knows its kind.
+    int32_t endVoice(int32_t handle, int32_t slot);
+    // The next output sample of a lane, advancing its position; reachedEnd tells that the
+    // position reached the end (the caller's end-of-sample handling).
+    float readLaneSample(VoiceLane& lane, bool& reachedEnd) noexcept;
+    int32_t voiceCount() const { return voiceCounter_; }
+
+    // The render block protocol: the lock is held from begin to end.
+    void beginRenderBlock();
+    void endRenderBlock();
+    void idleStreaming();
+    void wakeStreaming();
+
+private:
+    struct VoiceEntry {
+        int32_t first = 0; // stream for a streamed slot, zone for a resident one
+        int32_t note = 0;
+        bool streamed = false;
+    };
+
+    int32_t sampleAt_(VoiceLane& lane, int64_t m) noexcept;
+    SampleWindow resolve_(const VoiceLane& lane, int64_t m) noexcept;
+
+    std::recursive_mutex lock_;
+    std::vector<int32_t> slotState_;
+    std::vector<int32_t> slotTopKey_;
+    std::vector<std::vector<int32_t>> slotWaves_;
+    std::vector<int32_t> streamZone_;
+    std::vector<int32_t> activeVoiceStreams_;
+    FixedIntMap<VoiceEntry> voiceMap_;
+    uint32_t handleCounter_ = 0;
+    int32_t voiceCounter_ = 0;
+    std::unique_ptr<int16_t[]> silence_;
+    std::vector<std::shared_ptr<SampleBuffer>> residentBuffers_;
+    std::vector<uint8_t> residentReady_;
+    std::unique_ptr<VirtualPCM::VirtualPCMEngine> engine_;
+    bool suspended_ = false;
+};
+
+} // namespace velmar::pellux::PCM

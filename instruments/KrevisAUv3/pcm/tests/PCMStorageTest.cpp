@@ -1,0 +1,179 @@
+// The storage's load decision, resident loads and their sharing, voices and their reads,
+// and hostile bank files.
+#include <cmath>
+#include <future>
+
+#include "StorageFixture.h"
+
+namespace {
+
+using namespace velmar::pellux::PCM;
+using fixtures::tinySample;
+
+ZoneRecord zone(uint32_t samples, uint8_t top, uint8_t root, uint32_t start = 0) {
+    ZoneRecord record;
+    record.topKey = top;
+    record.rootKey = root;
+    record.start = start;
+    record.loopStart = start;
+    record.end = start + 2 * (samples - 1);
+    return record;
+}
+
+TEST(LoadMode, StreamsLargeMultisamplesItsLookAheadCanFollow) {
+    const uint32_t limit = 1u << 22;
+    const struct {
+        const char* what;
+        int32_t bank;
+        std::vector<ZoneRecord> zones;
+        int32_t mode;
+    } cases[] = {
+        {"2^22 samples at most 2.5 times faster", 3, {zone(limit, 75, 60)}, 2},
+        {"one sample fewer", 3, {zone(limit - 1, 75, 60)}, 1},
+        {"shared starts count once", 3, {zone(limit / 2, 60, 60), zone(limit / 2, 70, 60)}, 1},
+        {"bank 5 reaches note 95 only", 5, {zone(limit, 100, 80)}, 2},
+        {"other banks reach the top key", 3, {zone(limit, 100, 80)}, 1},
+        {"a lower zone too fast", 3, {zone(limit, 90, 60), zone(8, 127, 120, 2 * limit)}, 1},
+        {"only the last zone too fast", 3, {zone(limit, 70, 60), zone(8, 127, 80, 2 * limit)}, 2},
+        {"zones after the limit are not looked at", 3, {zone(limit, 120, 110), zone(8, 127, 1, 2 * limit)}, 2},
+        {"no zones", 3, {}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PelluxPCMStorage::decideLoadMode(c.bank, c.zones), c.mode) << c.what;
+    EXPECT_EQ(PelluxPCMStorage::totalSamples({zone(10, 1, 1), zone(10, 2, 2), zone(4, 3, 3, 100)}), 14u);
+}
+
+class ResidentStorage : public StorageFixture {
+protected:
+    void SetUp() override {
+        StorageFixture::SetUp();
+        writeBank(3, fixtures::tinyResidentBank());
+    }
+};
+
+TEST_F(ResidentStorage, SharedStartsAreReadOnceAndEndsHoldTheLoopSample) {
+    auto storage = makeStorage();
+    ASSERT_EQ(storage->multisampleCount(3), 2);
+    EXPECT_EQ(storage->multisamples(3)[0].nameString(), "TinyKeys");
+    EXPECT_EQ(storage->multisampleCount(7), 0); // a bank without files
+    const uint64_t jobs = PelluxPCMStorage::readJobsRun();
+    storage->loadMultisample(3, 0, 0, false);
+    EXPECT_EQ(PelluxPCMStorage::readJobsRun() - jobs, 2u);
+    EXPECT_EQ(storage->slotState(0), PCMStorage::kResident);
+
+    const auto zones = storage->slotZones(0);
+    ASSERT_EQ(zones.size(), 3u);
+    EXPECT_EQ(zones[1].start, zones[0].start);
+    EXPECT_EQ(zones[1].end, zones[0].end);
+    EXPECT_EQ(zones[2].start, zones[0].end + 1);
+    const auto buffer = storage->residentBuffer(0);
+    ASSERT_TRUE(buffer);
+    const int samples[] = {0, 0, 2}; // zone 1 plays zone 0's samples
+    for (size_t z = 0; z < zones.size(); ++z) {
+        SCOPED_TRACE(z);
+        EXPECT_EQ(buffer->data[zones[z].start + 7], tinySample(samples[z], 7));
+        EXPECT_EQ(buffer->data[zones[z].end], buffer->data[zones[z].loopStart]);
+    }
+
+    // A voice reads its zone from the start; the loop brings it back to the loop start.
+    auto lane = startVoice(*storage, 0, 2, 84);
+    ASSERT_GE(lane.handle, PCMStorage::kHandleBase);
+    const auto out = render(*storage, lane, 1500 + 20);
+    EXPECT_FLOAT_EQ(out[3], tinySample(2, 3) / 32767.0f);
+    EXPECT_FLOAT_EQ(out[1499], tinySample(2, 500) / 32767.0f);
+    storage->beginRenderBlock();
+    EXPECT_EQ(storage->endVoice(lane.handle, 0), 2);
+    storage->endRenderBlock();
+    bool reachedEnd = false;
+    storage->beginRenderBlock();
+    lane.handle = 2;
+    EXPECT_EQ(storage->readLaneSample(lane, reachedEnd), 0.0f); // a handle below 4,096 reads silence
+    storage->endRenderBlock();
+}
+
+TEST_F(ResidentStorage, VoicesOfEmptySlotsAndNotesAboveTheTopAreSilent) {
+    auto storage = makeStorage();
+    storage->loadMultisample(3, 1, 4, false); // top key 100, no loop
+    storage->beginRenderBlock();
+    EXPECT_EQ(storage->startVoice(5, 3, 60), 3);
+    storage->endRenderBlock();
+    auto high = startVoice(*storage, 4, 0, 110);
+    ASSERT_GE(high.handle, PCMStorage::kHandleBase);
+    for (float sample : render(*storage, high, 100))
+        EXPECT_EQ(sample, 0.0f);
+    // Without a loop the last sample holds once the end is reached.
+    auto low = startVoice(*storage, 4, 0, 60, 3.0);
+    const auto out = render(*storage, low, 400);
+    EXPECT_FLOAT_EQ(out.back(), tinySample(3, 799) / 32767.0f);
+}
+
+TEST_F(ResidentStorage, ResidentMultisamplesAreSharedAndQueuedReadsOfReleasedOnesSkipped) {
+    auto first = makeStorage();
+    auto second = makeStorage();
+    first->loadMultisample(3, 1, 0, false);
+    const uint64_t jobs = PelluxPCMStorage::readJobsRun();
+    second->loadMultisample(3, 1, 2, true);
+    EXPECT_EQ(second->residentBuffer(2), first->residentBuffer(0));
+    EXPECT_EQ(PelluxPCMStorage::readJobsRun(), jobs);
+
+    // Reads queued behind a held queue; the multisample goes before they run.
+    std::promise<void> gate;
+    auto held = gate.get_future().share();
+    PelluxPCMStorage::sampleReaderQueue().async([held] { held.wait(); });
+    first->loadMultisample(3, 0, 1, true);
+    const auto released = first->residentBuffer(1);
+    first->loadMultisample(3, 1, 1, true); // shared with slot 0: no new reads
+    EXPECT_TRUE(released->cancelled.load());
+    EXPECT_FALSE(PelluxPCMStorage::isRegistered(3, 0));
+    gate.set_value();
+    PelluxPCMStorage::sampleReaderQueue().sync([] {});
+    EXPECT_FALSE(released->available.load());
+    EXPECT_TRUE(std::all_of(released->data.get(), released->data.get() + released->length,
+                            [](int16_t s) { return s == 0; }));
+    EXPECT_EQ(PelluxPCMStorage::readJobsRun(), jobs);
+}
+
+class HostileBanks : public StorageFixture {};
+
+TEST_F(HostileBanks, DamagedFilesAreRefusedOrPlaySilence) {
+    for (const auto& bank : fixtures::damagedBanks()) {
+        SCOPED_TRACE(bank.what);
+        std::filesystem::remove_all(resources());
+        ASSERT_TRUE(fixtures::writeDamagedBank(resources(), bankBaseName(3), bank));
+        testing::internal::CaptureStderr();
+        auto storage = makeStorage();
+        const int32_t count = storage->multisampleCount(3);
+        for (int32_t m = 0; m < count; ++m) {
+            storage->loadMultisample(3, m, m, false);
+            const auto zones = storage->slotZones(m);
+            for (size_t z = 0; z < zones.size(); ++z) {
+                auto lane = startVoice(*storage, m, int32_t(z), 60, 1.7);
+                render(*storage, lane, 3000);
+            }
+        }
+        const std::string errors = testing::internal::GetCapturedStderr();
+        if (bank.what.find("empty") == std::string::npos) {
+            EXPECT_FALSE(errors.empty());
+        }
+    }
+}
+
+TEST_F(HostileBanks, AZoneOutsideItsDataFilePlaysSilence) {
+    ASSERT_TRUE(fixtures::writeDamagedBank(resources(), bankBaseName(3), fixtures::damagedBanks()[2]));
+    testing::internal::CaptureStderr();
+    auto storage = makeStorage();
+    storage->loadMultisample(3, 0, 0, false);
+    testing::internal::GetCapturedStderr();
+    auto broken = startVoice(*storage, 0, 0, 48);
+    for (float sample : render(*storage, broken, 200))
+        EXPECT_EQ(sample, 0.0f);
+    // The zone that shares its start still plays: it is the first usable one there.
+    auto shared = startVoice(*storage, 0, 1, 60);
+    EXPECT_FLOAT_EQ(render(*storage, shared, 200)[9], tinySample(0, 9) / 32767.0f);
+    // A loop start past the end: silent.
+    auto disordered = startVoice(*storage, 0, 2, 84);
+    for (float sample : render(*storage, disordered, 200))
+        EXPECT_EQ(sample, 0.0f);
+}
+
+} // namespace
