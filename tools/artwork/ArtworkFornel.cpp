@@ -148,9 +148,9 @@ std::shared_ptr<ui::Image> backTile(double w, int variant) {
         c.beginPath();
         c.moveToPoint({0, 156});
         c.addLineToPoint({0, 120});
-        c.addLineToPoint({w * 0.3, variant == 1 ? 90 : 104});
+        c.addLineToPoint({w * 0.3, variant == 1 ? 90.0 : 104.0});
         c.addLineToPoint({w * 0.6, 118});
-        c.addLineToPoint({w * 0.85, variant == 1 ? 100 : 96});
+        c.addLineToPoint({w * 0.85, variant == 1 ? 100.0 : 96.0});
         c.addLineToPoint({w, 120});
         c.addLineToPoint({w, 156});
         c.closePath();
@@ -164,11 +164,11 @@ std::shared_ptr<ui::Image> frontTile(double w, bool upper, int variant) {
         c.setFillColor(rock);
         c.beginPath();
         const double edge = upper ? 0 : 14;
-        const double tip = upper ? 9 + variant : 5 - variant;
+        const double tip = upper ? 9.0 + variant : 5.0 - variant;
         c.moveToPoint({0, edge});
-        c.addLineToPoint({0, upper ? 6 : 8});
+        c.addLineToPoint({0, upper ? 6.0 : 8.0});
         c.addLineToPoint({w * 0.5, tip});
-        c.addLineToPoint({w, upper ? 6 : 8});
+        c.addLineToPoint({w, upper ? 6.0 : 8.0});
         c.addLineToPoint({w, edge});
         c.closePath();
         c.fillPath();

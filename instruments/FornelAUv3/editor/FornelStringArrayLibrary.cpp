@@ -11,7 +11,7 @@ std::shared_ptr<FornelStringArrayLibrary> FornelStringArrayLibrary::bendRangeLib
     // A plus sign and the semitones right-aligned in two places: "+ 0" ... "+12".
     std::vector<std::string> names;
     for (int i = 0; i <= 12; ++i) {
-        char text[8];
+        char text[16];
         std::snprintf(text, sizeof text, "+%2d", i);
         names.emplace_back(text);
     }

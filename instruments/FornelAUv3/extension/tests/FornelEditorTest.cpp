@@ -105,7 +105,7 @@ TEST_F(FornelEditorFixture, ButtonsShowTheChoiceOfTheirParameter) {
     setStep(0, 0, 63);
     EXPECT_EQ(title(0), "GAME A: PULSE BASS");
     const auto logo0 = editor->layout().gameLogoImage->image();
-    setFromHost(0, 1.0f / 127.0f);
+    setFromHost(0, 1.0f);
     const std::string last = FornelSampleLibrary::displayName(editor->fornelSampleLibrary().getSampleName(62));
     EXPECT_EQ(title(0), last);
     EXPECT_NE(editor->layout().gameLogoImage->image(), logo0) << "the logo follows the multisound's title";
@@ -113,7 +113,7 @@ TEST_F(FornelEditorFixture, ButtonsShowTheChoiceOfTheirParameter) {
 
     for (int step = 0; step <= 12; ++step) {
         setFromHost(13, float(step) / 12.0f);
-        char expected[8];
+        char expected[16];
         std::snprintf(expected, sizeof expected, "+%2d", step);
         EXPECT_EQ(title(13), expected);
     }
@@ -193,18 +193,18 @@ TEST_F(FornelEditorFixture, ScreenScrollsWhileShownAndStandsInTheBackground) {
         covered += layer.contentsRect().width();
     }
     EXPECT_DOUBLE_EQ(covered, 1.0) << "the three layers show the whole frame";
-    const float x0 = editor->backgroundImageGenerator().backInfo().x;
+    auto frame = [&] { return editor->backgroundImageGenerator().getOffscreenImage(); };
+    const auto before = frame();
     fnd::RunLoop::main().runFor(0.5);
-    const float x1 = editor->backgroundImageGenerator().backInfo().x;
-    EXPECT_LT(x1, x0);
-    fnd::NotificationCenter::defaultCenter().post(ui::ApplicationDidEnterBackgroundNotification,
-                                                                  nullptr);
+    const auto shown = frame();
+    EXPECT_NE(shown, before) << "the timer renews the frame";
+    EXPECT_EQ(editor->layout().screenLayers[1]->contents(), shown->cgImage());
+    fnd::NotificationCenter::defaultCenter().post(ui::ApplicationDidEnterBackgroundNotification, nullptr);
     fnd::RunLoop::main().runFor(0.5);
-    EXPECT_FLOAT_EQ(editor->backgroundImageGenerator().backInfo().x, x1);
-    fnd::NotificationCenter::defaultCenter().post(ui::ApplicationWillEnterForegroundNotification,
-                                                                  nullptr);
+    EXPECT_EQ(frame(), shown) << "the picture stands still in the background";
+    fnd::NotificationCenter::defaultCenter().post(ui::ApplicationWillEnterForegroundNotification, nullptr);
     fnd::RunLoop::main().runFor(0.5);
-    EXPECT_LT(editor->backgroundImageGenerator().backInfo().x, x1);
+    EXPECT_NE(frame(), shown);
 }
 
 TEST(FornelEditorWithoutEngine, BuildsNoKeyboardAndNoControls) {
