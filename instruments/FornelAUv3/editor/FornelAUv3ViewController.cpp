@@ -11,7 +11,6 @@
 #include "foundation/RunLoop.h"
 #include "plugin/CParameter.h"
 #include "ui/AUv3ParamListViewController.h"
-#include "ui/Application.h"
 #include "ui/Font.h"
 #include "ui/NavigationController.h"
 #include "ui/ToggleButton.h"
@@ -414,21 +413,6 @@ void FornelAUv3ViewController::setupOrvalleInfoPageControls_() {
     }
 }
 
-void FornelAUv3ViewController::addBackgroundObservers_() {
-    // The common observers leave with removeObserver, which drops every registration of
-    // this controller; these two join them while the panel is shown.
-    auto& center = fnd::NotificationCenter::defaultCenter();
-    for (const auto id : backgroundObservers_)
-        center.removeObserver(id);
-    backgroundObservers_.clear();
-    backgroundObservers_.push_back(center.addObserver(
-        ui::ApplicationDidEnterBackgroundNotification, nullptr,
-        [this](const fnd::Notification&) { appDidEnterBackground(); }, this));
-    backgroundObservers_.push_back(center.addObserver(
-        ui::ApplicationWillEnterForegroundNotification, nullptr,
-        [this](const fnd::Notification&) { appWillEnterForeground(); }, this));
-}
-
 void FornelAUv3ViewController::tearDownLayout_() {
     for (const auto& control : layout_.uiControls)
         if (control)
@@ -454,7 +438,7 @@ void FornelAUv3ViewController::tearDownLayout_() {
 
 void FornelAUv3ViewController::viewWillAppear(bool animated) {
     SorvikInstrumentEditorController::viewWillAppear(animated);
-    addBackgroundObservers_();
+    addApplicationObservers([this] { appDidEnterBackground(); }, [this] { appWillEnterForeground(); });
     updateGameInfo();
 }
 

@@ -106,7 +106,6 @@ private:
     void setupPages_();
     void setupGameInfoPageControls_();
     void setupOrvalleInfoPageControls_();
-    void addBackgroundObservers_();
     void createControl_(const ControlRow& row);
     std::shared_ptr<ui::Button> makeListButton_(const cg::Rect& frame);
     velmar::pelk::SampleLibrary* listOf_(int64_t tag);
@@ -122,7 +121,6 @@ private:
     std::shared_ptr<FornelStringArrayLibrary> voiceModeLibrary_;
     std::shared_ptr<FornelStringArrayLibrary> octaveLibrary_;
     std::unique_ptr<AUv3TimerObject> displayTimer_;
-    std::vector<fnd::NotificationCenter::ObserverId> backgroundObservers_;
     // The screen's random choices (tiles, layer offsets and dimming) come from here.
     std::mt19937 random_;
 };
