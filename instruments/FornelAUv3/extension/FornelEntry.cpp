@@ -15,21 +15,24 @@ bool showPage(Editor& editor, uint64_t page) {
     const auto& tabs = editor.layout().tabButtons;
     if (page >= tabs.size() || editor.layout().pages.empty())
         return false;
-    if (editor.layout().currentPageNumber != page) {
+    if (editor.layout().currentPageNumber != page)
         tabs[page]->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
-    }
     return editor.layout().currentPageNumber == page;
 }
 
 struct FornelEntry {
     using Editor = FornelAUv3ViewController;
     static constexpr auto makeDescriptor = fornel_extension::makeDescriptor;
+    // The zone pages in the route's order, then the two information pages.
     static constexpr SorvikAUv3EntryPage<Editor> pages[] = {
         {kSorvikExtensionPageEditor, [](Editor& e) { return showPage(e, Editor::kOsc); }},
         {kSorvikExtensionPageSecond, [](Editor& e) { return showPage(e, Editor::kPitch); }},
-        {kSorvikExtensionPageMod, [](Editor& e) { return showPage(e, Editor::kLfo); }},
-        {kSorvikExtensionPageEffect, [](Editor& e) { return showPage(e, Editor::kMisc); }},
+        {kSorvikExtensionPageThird, [](Editor& e) { return showPage(e, Editor::kAmp); }},
+        {kSorvikExtensionPageThird + 1, [](Editor& e) { return showPage(e, Editor::kFilter); }},
+        {kSorvikExtensionPageThird + 2, [](Editor& e) { return showPage(e, Editor::kLfo); }},
+        {kSorvikExtensionPageThird + 3, [](Editor& e) { return showPage(e, Editor::kMisc); }},
         {kSorvikExtensionPageInfo, [](Editor& e) { return showPage(e, Editor::kGameInfo); }},
+        {kSorvikExtensionPageThird + 4, [](Editor& e) { return showPage(e, Editor::kOrvalleInfo); }},
         {kSorvikExtensionPageBrowser, sorvikOpenProgramBrowser<Editor>},
     };
 };
