@@ -185,7 +185,8 @@ std::shared_ptr<ui::Image> logo(double w, double h, const std::string& caption) 
 
 bool drawFornel(const std::string& folder) {
     artwork::PageLayout layout;
-    layout.panels.push_back({"SCREEN", kScreen, {}});
+    // The screen with its bezel: the controls of the pages lie on it.
+    layout.panels.push_back({"SCREEN", kScreen.insetBy(-8, -8), {}});
     bool ok = artwork::writeLayout(layout, folder, "Fornel_Background");
     ok = artwork::writeImage(background(), folder, "Fornel_Background") && ok;
     const std::vector<std::pair<std::string, std::shared_ptr<ui::Image>>> images = {

@@ -434,6 +434,36 @@ void FornelAUv3ViewController::tearDownLayout_() {
     layout_.hidden = true;
 }
 
+std::vector<EditorLayoutCheck::Allowance> FornelAUv3ViewController::layoutAllowances() const {
+    std::vector<EditorLayoutCheck::Allowance> allowances;
+    // A caption sits in the top margin of its own control's frame; a list button's title
+    // sits at its top, and the foot of its touch area lies under the caption and slider of
+    // the row below, which take the touches there.
+    auto margined = [](const ui::View& v) {
+        return dynamic_cast<const ui::Label*>(&v) || dynamic_cast<const ui::Button*>(&v);
+    };
+    for (const auto& page : layout_.pages) {
+        const auto& views = page->subviews();
+        for (size_t i = 0; i < views.size(); ++i)
+            for (size_t j = i + 1; j < views.size(); ++j)
+                if ((margined(*views[i]) || margined(*views[j])) &&
+                    !views[i]->frame().intersection(views[j]->frame()).isEmpty())
+                    allowances.push_back({"", "", "a caption or list title lies in the margin of a touch area",
+                                          views[i].get(), views[j].get()});
+    }
+    if (layout_.zoneNameLabel && layout_.zoneDisplayBackground)
+        allowances.push_back({"", "", "the zone name shows on its display", layout_.zoneNameLabel.get(),
+                              layout_.zoneDisplayBackground.get()});
+    if (layout_.zoneMapBackground)
+        for (size_t i = 0; i < std::min<size_t>(layout_.tabButtons.size(), kGameInfo); ++i)
+            allowances.push_back({"", "", "the zone tabs sit on the route map", layout_.zoneMapBackground.get(),
+                                  layout_.tabButtons[i].get()});
+    for (const auto& close : {layout_.gameInfoCloseButton, layout_.orvalleInfoCloseButton})
+        if (close)
+            allowances.push_back({"*", "", "a touch anywhere on an information page closes it", nullptr, close.get()});
+    return allowances;
+}
+
 // ---- life cycle
 
 void FornelAUv3ViewController::viewWillAppear(bool animated) {

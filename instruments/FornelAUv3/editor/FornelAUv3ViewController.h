@@ -18,9 +18,12 @@
 #include "FornelUILayout.h"
 #include "SVFornelImageDistributor.h"
 #include "ui/AUv3TimerObject.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/SorvikInstrumentEditorController.h"
 
-class FornelAUv3ViewController : public SorvikInstrumentEditorController, public AUv3TimerObjectDelegate {
+class FornelAUv3ViewController : public SorvikInstrumentEditorController,
+                                 public AUv3TimerObjectDelegate,
+                                 public EditorLayoutAllowances {
 public:
     enum Page : uint64_t { kOsc = 0, kPitch, kAmp, kFilter, kLfo, kMisc, kGameInfo, kOrvalleInfo, kPageCount };
     enum ControlKind { kSlider = 0, kCenteredSlider, kOnOffSwitch, kListButton, kMultisoundButton };
@@ -83,6 +86,9 @@ public:
     void stopTimer();
     void appDidEnterBackground() { stopTimer(); }
     void appWillEnterForeground() { startTimer(); }
+
+    // Views the panel lays on each other by design.
+    std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override;
 
     const FornelUILayout& layout() const { return layout_; }
     SVFornelImageDistributor& imageManager();
