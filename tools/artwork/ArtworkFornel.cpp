@@ -33,7 +33,8 @@ cg::TextAttributes ink(double size, const cg::Color& color = kInk) {
     return a;
 }
 
-void text(cg::Context& c, const std::string& s, const cg::Rect& r, double size, const cg::Color& color = kInk) {
+void text(cg::Context& c, const std::string& s, const cg::Rect& r, double size,
+          const cg::Color& color = kInk) {
     c.drawText(s, r, ink(size, color));
 }
 
@@ -80,13 +81,15 @@ std::shared_ptr<ui::Image> button(double w, double h, const std::string& caption
         box(c, {0.5, 0.5, w - 1, h - 1}, 3, on ? cg::Color{0.55, 0.20, 0.15, 1} : kBodyLight);
         outline(c, {0.5, 0.5, w - 1, h - 1}, 3, on ? kInk : cg::Color::white(0.5));
         if (!caption.empty())
-            text(c, caption, {1, h / 2 - size * 0.65, w - 2, size * 1.4}, size, on ? kInk : cg::Color::white(0.9));
+            text(c, caption, {1, h / 2 - size * 0.65, w - 2, size * 1.4}, size,
+                 on ? kInk : cg::Color::white(0.9));
     });
 }
 
 std::shared_ptr<ui::Image> key(bool black, bool pressed) {
     return picture(40, 64, [=](cg::Context& c) {
-        const cg::Color base = black ? cg::Color::white(pressed ? 0.45 : 0.28) : cg::Color::white(pressed ? 0.72 : 0.95);
+        const cg::Color base =
+            black ? cg::Color::white(pressed ? 0.45 : 0.28) : cg::Color::white(pressed ? 0.72 : 0.95);
         box(c, {1, 0, 38, 63}, 2, base);
         if (pressed) {
             c.setFillColor(cg::Color{0.98, 0.90, 0.35, 0.55});
@@ -140,7 +143,8 @@ std::shared_ptr<ui::Image> pageOverlay(int page) {
 // positive width.
 std::shared_ptr<ui::Image> backTile(double w, int variant) {
     return picture(w, 156, [=](cg::Context& c) {
-        c.drawLinearGradient({cg::Color{0.02, 0.02, 0.12, 1}, cg::Color{0.10, 0.05, 0.25, 1}}, {0, 1}, {0, 0}, {0, 156});
+        c.drawLinearGradient({cg::Color{0.02, 0.02, 0.12, 1}, cg::Color{0.10, 0.05, 0.25, 1}}, {0, 1}, {0, 0},
+                             {0, 156});
         c.setFillColor(cg::Color::white(0.85));
         for (int i = 0; i < 9; ++i)
             c.fillRect({std::fmod(i * 37.0 + variant * 13, w), std::fmod(i * 23.0 + 11, 90.0) + 16, 2, 2});
@@ -225,8 +229,9 @@ bool drawFornel(const std::string& folder) {
     };
     for (const auto& [name, image] : images)
         ok = artwork::writeImage(image, folder, name) && ok;
-    const char* const tabs[][2] = {{"Page_Osc_", "OSC"}, {"Page_Pitch_", "PITCH"}, {"Page_Amp_", "AMP"},
-                                   {"Page_Filter_", "FILTER"}, {"Page_Lfo_", "LFO"}, {"Page_Misc_", "MISC"}};
+    const char* const tabs[][2] = {{"Page_Osc_", "OSC"}, {"Page_Pitch_", "PITCH"},
+                                   {"Page_Amp_", "AMP"}, {"Page_Filter_", "FILTER"},
+                                   {"Page_Lfo_", "LFO"}, {"Page_Misc_", "MISC"}};
     for (const auto& tab : tabs) {
         ok = artwork::writeImage(button(52, 18, tab[1], false, 8), folder, std::string(tab[0]) + "Off") && ok;
         ok = artwork::writeImage(button(52, 18, tab[1], true, 8), folder, std::string(tab[0]) + "On") && ok;

@@ -29,7 +29,7 @@ struct Tab {
     const char* prefix;
     double x, y;
 };
-constexpr Tab kTabs[] = {{"Page_Osc_", 97, 209},    {"Page_Pitch_", 175, 195}, {"Page_Amp_", 175, 225},
+constexpr Tab kTabs[] = {{"Page_Osc_", 97, 209},     {"Page_Pitch_", 175, 195}, {"Page_Amp_", 175, 225},
                          {"Page_Filter_", 256, 179}, {"Page_Lfo_", 256, 209},   {"Page_Misc_", 256, 242}};
 
 std::string upper(std::string s) {
@@ -37,7 +37,8 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::shared_ptr<ui::Label> makeLabel(const cg::Rect& frame, const ui::Font& font, ui::TextAlignment alignment) {
+std::shared_ptr<ui::Label> makeLabel(const cg::Rect& frame, const ui::Font& font,
+                                     ui::TextAlignment alignment) {
     auto label = std::make_shared<ui::Label>(frame);
     label->setFont(font);
     label->setTextAlignment(alignment);
@@ -121,7 +122,8 @@ FornelAUv3ViewController::FornelAUv3ViewController(const std::shared_ptr<au::Aud
         return out;
     };
     // The back set lists its first tile twice: it comes up twice as often.
-    backgroundImageGenerator_->setBackTiles(tiles({"Fornel_BG_Back_1", "Fornel_BG_Back_1", "Fornel_BG_Back_2"}));
+    backgroundImageGenerator_->setBackTiles(
+        tiles({"Fornel_BG_Back_1", "Fornel_BG_Back_1", "Fornel_BG_Back_2"}));
     backgroundImageGenerator_->setUpperTiles(
         tiles({"Fornel_BG_Upper_Front_1", "Fornel_BG_Upper_Front_2", "Fornel_BG_Upper_Front_3"}));
     backgroundImageGenerator_->setLowerTiles(
@@ -165,7 +167,8 @@ void FornelAUv3ViewController::viewDidLoad() {
                          imageManager().image(SVFornelImageDistributor::kOctUpOff), nullptr, keys);
     octaveDownButton_->setImage(imageManager().image(SVFornelImageDistributor::kOctDownOn),
                                 ui::ControlState::Highlighted);
-    octaveUpButton_->setImage(imageManager().image(SVFornelImageDistributor::kOctUpOn), ui::ControlState::Highlighted);
+    octaveUpButton_->setImage(imageManager().image(SVFornelImageDistributor::kOctUpOn),
+                              ui::ControlState::Highlighted);
 
     setupProgramSection_();
     setupBackgroundScreen_();
@@ -244,7 +247,8 @@ void FornelAUv3ViewController::setupTab_() {
         baseView_->addSubview(layout_.zoneDisplayBackground);
     }
     if (!layout_.zoneNameLabel) {
-        layout_.zoneNameLabel = makeLabel({340, 141, 75, 14}, retrieveDisplayFont(14), ui::TextAlignment::Center);
+        layout_.zoneNameLabel =
+            makeLabel({340, 141, 75, 14}, retrieveDisplayFont(14), ui::TextAlignment::Center);
         layout_.zoneNameLabel->setAdjustsFontSizeToFitWidth(true);
         baseView_->addSubview(layout_.zoneNameLabel);
     }
@@ -272,12 +276,14 @@ void FornelAUv3ViewController::setupTab_() {
     layout_.pageControl->setMinimum(0);
     layout_.pageControl->setMaximum(1);
     layout_.pageControl->setButtons({layout_.tabButtons.begin(), layout_.tabButtons.end()});
-    layout_.pageControl->addTarget([this](ui::Control& s) { tabButtonPushed(s); }, ui::ControlEvents::ValueChanged);
+    layout_.pageControl->addTarget([this](ui::Control& s) { tabButtonPushed(s); },
+                                   ui::ControlEvents::ValueChanged);
 }
 
 void FornelAUv3ViewController::setupPages_() {
     for (uint64_t page = 0; page < layout_.numberOfPages; ++page) {
-        auto view = std::make_shared<ui::ImageView>(isInfoPageIndex(page) ? screenRect() : screenParameterRect());
+        auto view =
+            std::make_shared<ui::ImageView>(isInfoPageIndex(page) ? screenRect() : screenParameterRect());
         addPage(view, page);
         view->setHidden(true);
         layout_.pages.push_back(view);
@@ -335,7 +341,8 @@ void FornelAUv3ViewController::createControl_(const ControlRow& row) {
         toggle->setOffImage(loadImage("Fornel_ValueSwitch_Off"));
         toggle->setOnImage(loadImage("Fornel_ValueSwitch_On"));
         toggle->setHilitedImage(loadImage("Fornel_ValueSwitch_On"));
-        toggle->addTarget([this](ui::Control& s) { buttonControlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+        toggle->addTarget([this](ui::Control& s) { buttonControlValueChanged(s); },
+                          ui::ControlEvents::ValueChanged);
         control = toggle;
         break;
     }
@@ -354,7 +361,8 @@ void FornelAUv3ViewController::createControl_(const ControlRow& row) {
     if (row.index >= 0 && size_t(row.index) < layout_.uiControls.size())
         layout_.uiControls[size_t(row.index)] = control;
 
-    auto caption = makeLabel({x, y, cell.width(), kLabelHeight}, retrieveDisplayFont(), ui::TextAlignment::Left);
+    auto caption =
+        makeLabel({x, y, cell.width(), kLabelHeight}, retrieveDisplayFont(), ui::TextAlignment::Left);
     caption->setAdjustsFontSizeToFitWidth(true);
     caption->setText(upper(row.caption));
     caption->setTag(row.index);
@@ -368,13 +376,14 @@ void FornelAUv3ViewController::setupGameInfoPageControls_() {
     const auto& page = layout_.pages[kGameInfo];
     const cg::Point origin = page->frame().origin;
     if (!layout_.gameLogoImage) {
-        layout_.gameLogoImage = std::make_shared<ui::ImageView>(cg::Rect{236 - origin.x, 176 - origin.y, 273, 66});
+        layout_.gameLogoImage =
+            std::make_shared<ui::ImageView>(cg::Rect{236 - origin.x, 176 - origin.y, 273, 66});
         layout_.gameLogoImage->setContentMode(ui::ContentMode::ScaleAspectFit);
         page->addSubview(layout_.gameLogoImage);
     }
     if (!layout_.gameCopyrightLabel) {
-        layout_.gameCopyrightLabel =
-            makeLabel({97 - origin.x, 254 - origin.y, 551, 18}, retrieveDisplayFont(), ui::TextAlignment::Center);
+        layout_.gameCopyrightLabel = makeLabel({97 - origin.x, 254 - origin.y, 551, 18},
+                                               retrieveDisplayFont(), ui::TextAlignment::Center);
         page->addSubview(layout_.gameCopyrightLabel);
     }
     if (!layout_.gameInfoCloseButton) {
@@ -397,7 +406,8 @@ void FornelAUv3ViewController::setupOrvalleInfoPageControls_() {
         page->addSubview(layout_.orvalleInfoCloseButton);
     }
     if (!layout_.orvalleInfoLogoImage) {
-        layout_.orvalleInfoLogoImage = std::make_shared<ui::ImageView>(cg::Rect{341 - origin.x, 148 - origin.y, 70, 70});
+        layout_.orvalleInfoLogoImage =
+            std::make_shared<ui::ImageView>(cg::Rect{341 - origin.x, 148 - origin.y, 70, 70});
         layout_.orvalleInfoLogoImage->setImage(imageManager().image(SVFornelImageDistributor::kOrvalleLogo));
         page->addSubview(layout_.orvalleInfoLogoImage);
     }
@@ -405,8 +415,8 @@ void FornelAUv3ViewController::setupOrvalleInfoPageControls_() {
         return;
     const auto& texts = orvalleInfoTexts();
     for (size_t i = 0; i < texts.size(); ++i) {
-        auto label = makeLabel({92 - origin.x, 226 + 13.0 * double(i) - origin.y, 556, 18}, retrieveDisplayFont(),
-                               ui::TextAlignment::Center);
+        auto label = makeLabel({92 - origin.x, 226 + 13.0 * double(i) - origin.y, 556, 18},
+                               retrieveDisplayFont(), ui::TextAlignment::Center);
         label->setText(texts[i]);
         page->addSubview(label);
         layout_.orvalleInfoLabels.push_back(label);
@@ -448,7 +458,8 @@ std::vector<EditorLayoutCheck::Allowance> FornelAUv3ViewController::layoutAllowa
             for (size_t j = i + 1; j < views.size(); ++j)
                 if ((margined(*views[i]) || margined(*views[j])) &&
                     !views[i]->frame().intersection(views[j]->frame()).isEmpty())
-                    allowances.push_back({"", "", "a caption or list title lies in the margin of a touch area",
+                    allowances.push_back({"", "",
+                                          "a caption or list title lies in the margin of a touch area",
                                           views[i].get(), views[j].get()});
     }
     if (layout_.zoneNameLabel && layout_.zoneDisplayBackground)
@@ -456,11 +467,12 @@ std::vector<EditorLayoutCheck::Allowance> FornelAUv3ViewController::layoutAllowa
                               layout_.zoneDisplayBackground.get()});
     if (layout_.zoneMapBackground)
         for (size_t i = 0; i < std::min<size_t>(layout_.tabButtons.size(), kGameInfo); ++i)
-            allowances.push_back({"", "", "the zone tabs sit on the route map", layout_.zoneMapBackground.get(),
-                                  layout_.tabButtons[i].get()});
+            allowances.push_back({"", "", "the zone tabs sit on the route map",
+                                  layout_.zoneMapBackground.get(), layout_.tabButtons[i].get()});
     for (const auto& close : {layout_.gameInfoCloseButton, layout_.orvalleInfoCloseButton})
         if (close)
-            allowances.push_back({"*", "", "a touch anywhere on an information page closes it", nullptr, close.get()});
+            allowances.push_back(
+                {"*", "", "a touch anywhere on an information page closes it", nullptr, close.get()});
     return allowances;
 }
 
@@ -530,13 +542,20 @@ void FornelAUv3ViewController::controlValueChanged(ui::Control& sender) {
 
 velmar::pelk::SampleLibrary* FornelAUv3ViewController::listOf_(int64_t tag) {
     switch (tag) {
-    case 0: return fornelSampleLibrary_.get();
-    case 4: return octaveLibrary_.get();
-    case 13: return bendRangeLibrary_.get();
-    case 37: return lfoWaveformLibrary_.get();
-    case 43: return fxLibrary_.get();
-    case 46: return voiceModeLibrary_.get();
-    default: return nullptr;
+    case 0:
+        return fornelSampleLibrary_.get();
+    case 4:
+        return octaveLibrary_.get();
+    case 13:
+        return bendRangeLibrary_.get();
+    case 37:
+        return lfoWaveformLibrary_.get();
+    case 43:
+        return fxLibrary_.get();
+    case 46:
+        return voiceModeLibrary_.get();
+    default:
+        return nullptr;
     }
 }
 
@@ -577,7 +596,7 @@ void FornelAUv3ViewController::selectButtonPushed(ui::Control& sender) {
         const char* title;
         double width;
     };
-    static constexpr Picker kPickers[] = {{0, "OSC PCM", 275},          {4, "Octave", 140},
+    static constexpr Picker kPickers[] = {{0, "OSC PCM", 275},           {4, "Octave", 140},
                                           {13, "Pitch Bend Range", 140}, {37, "LFO Waveform", 140},
                                           {43, "Effect Type", 140},      {46, "Voice Mode", 140}};
     const auto found = std::find_if(std::begin(kPickers), std::end(kPickers),
@@ -677,7 +696,8 @@ const std::vector<std::string>& FornelAUv3ViewController::orvalleInfoTexts() {
 
 void FornelAUv3ViewController::updateGameInfo() {
     const int steps = int(getMacroParameterResolution(0));
-    const int title = SXFornelSampleLibrary::retrieveGameTitle(CParameter::QuantizeToInt(getMacroParameter(0), steps, 0));
+    const int title =
+        SXFornelSampleLibrary::retrieveGameTitle(CParameter::QuantizeToInt(getMacroParameter(0), steps, 0));
     if (layout_.gameLogoImage)
         layout_.gameLogoImage->setImage(imageManager().image(SVFornelImageDistributor::kTitleLogo0 + title));
     if (layout_.gameCopyrightLabel)

@@ -25,7 +25,17 @@ class FornelAUv3ViewController : public SorvikInstrumentEditorController,
                                  public AUv3TimerObjectDelegate,
                                  public EditorLayoutAllowances {
 public:
-    enum Page : uint64_t { kOsc = 0, kPitch, kAmp, kFilter, kLfo, kMisc, kGameInfo, kOrvalleInfo, kPageCount };
+    enum Page : uint64_t {
+        kOsc = 0,
+        kPitch,
+        kAmp,
+        kFilter,
+        kLfo,
+        kMisc,
+        kGameInfo,
+        kOrvalleInfo,
+        kPageCount
+    };
     enum ControlKind { kSlider = 0, kCenteredSlider, kOnOffSwitch, kListButton, kMultisoundButton };
 
     // One control of a parameter page.
@@ -101,7 +111,9 @@ public:
     static const std::vector<std::string>& orvalleInfoTexts();
 
 protected:
-    ControlTable* controlTable() override { return layout_.uiControls.empty() ? nullptr : &layout_.uiControls; }
+    ControlTable* controlTable() override {
+        return layout_.uiControls.empty() ? nullptr : &layout_.uiControls;
+    }
     void updatePage() override;
 
 private:

@@ -7,9 +7,9 @@ FornelBackgroundImageGenerator::FornelBackgroundImageGenerator(float width, floa
 
 FornelBackgroundImageGenerator::~FornelBackgroundImageGenerator() = default;
 
-std::shared_ptr<ui::Image> FornelBackgroundImageGenerator::advanceStrip_(const Tiles& tiles, float step, float height,
-                                                                         MapInfo& cursor,
-                                                                         const std::shared_ptr<ui::Image>& previous) {
+std::shared_ptr<ui::Image>
+FornelBackgroundImageGenerator::advanceStrip_(const Tiles& tiles, float step, float height, MapInfo& cursor,
+                                              const std::shared_ptr<ui::Image>& previous) {
     const double scale = ui::Screen::mainScreen().scale();
     return ui::Image::imageWithSize({width_, height}, scale, false, [&](cg::Context& context) {
         if (previous) {

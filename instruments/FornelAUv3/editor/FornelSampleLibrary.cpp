@@ -11,7 +11,9 @@ bool isDrumSet(const std::string& name) {
     return name.size() >= kDrum.size() && name.compare(name.size() - kDrum.size(), kDrum.size(), kDrum) == 0;
 }
 
-bool startsWith(const std::string& name, const std::string& prefix) { return name.rfind(prefix, 0) == 0; }
+bool startsWith(const std::string& name, const std::string& prefix) {
+    return name.rfind(prefix, 0) == 0;
+}
 
 } // namespace
 
@@ -35,12 +37,14 @@ FornelSampleLibrary::FornelSampleLibrary(std::vector<std::string> names) : names
     }
 }
 
-std::string FornelSampleLibrary::sourceTag(int title) { return std::string{'G', char('A' + title), ' '}; }
+std::string FornelSampleLibrary::sourceTag(int title) {
+    return std::string{'G', char('A' + title), ' '};
+}
 
 std::string FornelSampleLibrary::sourceTitle(int title) {
     // Neutral placeholders for the titles the multisounds are taken from.
-    static const std::array<const char*, kTitleCount> kTitles = {"GAME A:", "GAME B:", "GAME C:",
-                                                                 "GAME D:", "GAME E:", "GAME F:"};
+    static const std::array<const char*, kTitleCount> kTitles = {
+        "GAME A:", "GAME B:", "GAME C:", "GAME D:", "GAME E:", "GAME F:"};
     return title >= 0 && title < kTitleCount ? kTitles[size_t(title)] : "";
 }
 

@@ -15,11 +15,17 @@ FornelValueSlider::FornelValueSlider(const cg::Rect& frame) : VIControl(frame) {
     updateBlocks();
 }
 
-FornelValueSlider::~FornelValueSlider() { tearDownBlocks_(); }
+FornelValueSlider::~FornelValueSlider() {
+    tearDownBlocks_();
+}
 
-ui::Color FornelValueSlider::blockOnColor() { return ui::Color::colorWithRed(248 / 255.0, 231 / 255.0, 28 / 255.0, 1); }
+ui::Color FornelValueSlider::blockOnColor() {
+    return ui::Color::colorWithRed(248 / 255.0, 231 / 255.0, 28 / 255.0, 1);
+}
 
-ui::Color FornelValueSlider::blockOffColor() { return ui::Color::colorWithRed(66 / 255.0, 65 / 255.0, 65 / 255.0, 1); }
+ui::Color FornelValueSlider::blockOffColor() {
+    return ui::Color::colorWithRed(66 / 255.0, 65 / 255.0, 65 / 255.0, 1);
+}
 
 void FornelValueSlider::setValue(float value) {
     if (editByFloat_(value))
@@ -154,7 +160,8 @@ void FornelValueSlider::touchesEnded(const ui::TouchSet& touches, const ui::Even
             flickValue_(k);
         }
     }
-    sendActionsForControlEvents(inside ? ui::ControlEvents::TouchUpInside : ui::ControlEvents::TouchUpOutside);
+    sendActionsForControlEvents(inside ? ui::ControlEvents::TouchUpInside
+                                       : ui::ControlEvents::TouchUpOutside);
     trackingFlag_ = false;
 }
 

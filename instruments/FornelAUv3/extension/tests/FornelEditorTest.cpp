@@ -32,9 +32,9 @@ TEST(FornelTooltips, TextsFollowTheControls) {
         unsigned long index;
         float value;
         const char* text;
-    } cases[] = {{1, 1.0f, "127"},  {4, 0.0f, "-2"},     {4, 2.0f / 3.0f, "0"}, {5, 1.0f, "+12"},
-                 {6, 0.75f, "+0.50"}, {8, 0.6f, "On"},   {13, 1.0f, "12"},     {14, 0.0f, "-12.00"},
-                 {16, 0.0f, "-99"}, {37, 0.5f, "Square"}, {46, 0.7f, "Mono"},   {27, 1.0f, "99"}};
+    } cases[] = {{1, 1.0f, "127"},    {4, 0.0f, "-2"},      {4, 2.0f / 3.0f, "0"}, {5, 1.0f, "+12"},
+                 {6, 0.75f, "+0.50"}, {8, 0.6f, "On"},      {13, 1.0f, "12"},      {14, 0.0f, "-12.00"},
+                 {16, 0.0f, "-99"},   {37, 0.5f, "Square"}, {46, 0.7f, "Mono"},    {27, 1.0f, "99"}};
     for (const auto& c : cases) {
         tips.setParameter(c.index, c.value);
         EXPECT_EQ(tips.getTooltip(c.index), c.text) << c.index;
@@ -66,7 +66,8 @@ protected:
     }
     bool zoneViewsHidden() {
         const auto& l = editor->layout();
-        return l.zoneMapBackground->isHidden() && l.zoneDisplayBackground->isHidden() && l.zoneNameLabel->isHidden();
+        return l.zoneMapBackground->isHidden() && l.zoneDisplayBackground->isHidden() &&
+               l.zoneNameLabel->isHidden();
     }
 };
 
@@ -106,7 +107,8 @@ TEST_F(FornelEditorFixture, ButtonsShowTheChoiceOfTheirParameter) {
     EXPECT_EQ(title(0), "GAME A: PULSE BASS");
     const auto logo0 = editor->layout().gameLogoImage->image();
     setFromHost(0, 1.0f);
-    const std::string last = FornelSampleLibrary::displayName(editor->fornelSampleLibrary().getSampleName(62));
+    const std::string last =
+        FornelSampleLibrary::displayName(editor->fornelSampleLibrary().getSampleName(62));
     EXPECT_EQ(title(0), last);
     EXPECT_NE(editor->layout().gameLogoImage->image(), logo0) << "the logo follows the multisound's title";
     EXPECT_EQ(editor->layout().gameCopyrightLabel->text(), Editor::rightsNotice(2));
@@ -171,14 +173,16 @@ TEST_F(FornelEditorFixture, ChordModeSilencesTheLeadKeyboard) {
     EXPECT_TRUE(editor->leadKeyboard()->isTracking());
     midiOut.clear();
 
-    editor->getController()->setParameter(SVPlugin_Parameter_ScaleMode, velmar::ostin::core::boxed(int32_t(1)));
+    editor->getController()->setParameter(SVPlugin_Parameter_ScaleMode,
+                                          velmar::ostin::core::boxed(int32_t(1)));
     fnd::NotificationCenter::defaultCenter().post(SVEventScaleChordModeChanged, nullptr);
     render();
     EXPECT_TRUE(std::find(midiOut.begin(), midiOut.end(), (Bytes{0x80, on[1], 0})) != midiOut.end());
     EXPECT_FALSE(editor->leadKeyboard()->isTracking());
     EXPECT_TRUE(editor->leadKeyboard()->isHidden());
     EXPECT_FALSE(editor->chordKeyboard()->isHidden());
-    EXPECT_TRUE(std::all_of(editor->stackNotes().begin(), editor->stackNotes().end(), [](int n) { return n == 0; }));
+    EXPECT_TRUE(
+        std::all_of(editor->stackNotes().begin(), editor->stackNotes().end(), [](int n) { return n == 0; }));
 }
 
 TEST_F(FornelEditorFixture, ScreenScrollsWhileShownAndStandsInTheBackground) {
