@@ -16,7 +16,8 @@ struct ProgramSelection {
 
 // What the editor command draws: the editor, the program browser opened over it, or
 // the editor's modulation tab.
-enum class EditorPage { Editor, Browser, Mod, Arp, Effect, Marker, Import, Files, Second, Info };
+enum class EditorPage { Editor, Browser, Mod, Arp, Effect, Marker, Import, Files, Second, Info, Third, Fourth, Fifth,
+                        Sixth, Seventh, Eighth };
 
 struct CommandLine {
     enum class Command { Help, List, Render, Editor, Demo, Programs };

@@ -32,6 +32,13 @@ uint32_t pageNumber(EditorPage page) {
         return kSorvikExtensionPageSecond;
     case EditorPage::Info:
         return kSorvikExtensionPageInfo;
+    case EditorPage::Third:
+    case EditorPage::Fourth:
+    case EditorPage::Fifth:
+    case EditorPage::Sixth:
+    case EditorPage::Seventh:
+    case EditorPage::Eighth:
+        return kSorvikExtensionPageThird + uint32_t(int(page) - int(EditorPage::Third));
     case EditorPage::Editor:
         break;
     }
@@ -60,6 +67,15 @@ const char* EditorRenderer::pageName(EditorPage page) {
         return "page2";
     case EditorPage::Info:
         return "info";
+    case EditorPage::Third:
+    case EditorPage::Fourth:
+    case EditorPage::Fifth:
+    case EditorPage::Sixth:
+    case EditorPage::Seventh:
+    case EditorPage::Eighth: {
+        static const char* const kNumbered[] = {"page3", "page4", "page5", "page6", "page7", "page8"};
+        return kNumbered[int(page) - int(EditorPage::Third)];
+    }
     case EditorPage::Editor:
         break;
     }
@@ -85,6 +101,7 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
                        : page == EditorPage::Files  ? "file browser"
                        : page == EditorPage::Second ? "second page"
                        : page == EditorPage::Info   ? "information page"
+                       : page >= EditorPage::Third  ? "numbered page"
                                                     : "editor";
     // Fields beyond a table's version are absent and must not be read: drawEditor
     // came with version 2, drawPage with version 3.

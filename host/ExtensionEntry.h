@@ -34,6 +34,9 @@ constexpr uint32_t kSorvikExtensionPageImport = 6;  // the sample import screen 
 constexpr uint32_t kSorvikExtensionPageFiles = 7;   // the sample import screen on the file browser, where it has one
 constexpr uint32_t kSorvikExtensionPageSecond = 8;  // the editor's second page of part controls, where it has one
 constexpr uint32_t kSorvikExtensionPageInfo = 9;    // the editor's information page, where it has one
+// The editor's third to eighth pages of controls, where it has that many ("page3" ... "page8").
+constexpr uint32_t kSorvikExtensionPageThird = 10;
+constexpr uint32_t kSorvikExtensionPageEighth = 15;
 
 struct SorvikExtensionInterface {
     uint32_t version = kSorvikExtensionInterfaceVersion;

@@ -299,6 +299,25 @@ void Context::drawImage(const Rect& rect, const Image& image)
     cairo_restore(cr_);
 }
 
+void Context::drawImagePart(const Rect& rect, const Image& image, const Rect& source, ImageFilter filter)
+{
+    const Rect r = rect.standardized();
+    const Rect from = source.standardized();
+    if (r.isEmpty() || from.isEmpty() || image.width() <= 0 || image.height() <= 0)
+        return;
+    cairo_save(cr_);
+    cairo_rectangle(cr_, r.origin.x, r.origin.y, r.size.width, r.size.height);
+    cairo_clip(cr_);
+    cairo_translate(cr_, r.origin.x, r.origin.y);
+    cairo_scale(cr_, r.size.width / from.size.width, r.size.height / from.size.height);
+    cairo_set_source_surface(cr_, image.surface(), -from.origin.x, -from.origin.y);
+    cairo_pattern_set_filter(cairo_get_source(cr_),
+                             filter == ImageFilter::Nearest ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    cairo_paint_with_alpha(cr_, states_.back().alpha);
+    cairo_restore(cr_);
+}
+
 void Context::drawImageAsMask(const Rect& rect, const Image& image, const Color& color)
 {
     const Rect r = rect.standardized();

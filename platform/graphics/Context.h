@@ -89,6 +89,10 @@ public:
 
     // Draws `image` scaled into `rect`, upright.
     void drawImage(const Rect& rect, const Image& image);
+    // Draws the pixels of `source` (a rectangle of the image, in pixels) scaled into
+    // `rect`, sampled with `filter`: nearest keeps pixel art sharp.
+    enum class ImageFilter { Linear, Nearest };
+    void drawImagePart(const Rect& rect, const Image& image, const Rect& source, ImageFilter filter);
     // Fills `rect` with `color` wherever `image` is opaque (template images).
     void drawImageAsMask(const Rect& rect, const Image& image, const Color& color);
     void drawLinearGradient(const std::vector<Color>& colors, const std::vector<double>& locations,

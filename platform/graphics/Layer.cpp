@@ -342,7 +342,26 @@ void Layer::drawContents_(cg::Context& context)
     case ContentsGravity::Center: r = {bounds_.midX() - w / 2, bounds_.midY() - h / 2, w, h}; break;
     case ContentsGravity::TopLeft: r = {bounds_.minX(), bounds_.minY(), w, h}; break;
     }
-    context.drawImage(r, image);
+    if (contentsRect_ == cg::Rect{0, 0, 1, 1} && minificationFilter_ == Filter::Linear &&
+        magnificationFilter_ == Filter::Linear)
+        context.drawImage(r, image);
+    else
+        drawContentsPart_(context, r);
+}
+
+void Layer::drawContentsPart_(cg::Context& context, const cg::Rect& r)
+{
+    // The contents rectangle picks the part of the bitmap that fills the layer's area.
+    const cg::Image& image = *contents_;
+    const cg::Rect source{contentsRect_.minX() * image.width(), contentsRect_.minY() * image.height(),
+                          contentsRect_.width() * image.width(), contentsRect_.height() * image.height()};
+    double dx = 1.0, dy = 0.0;
+    cairo_user_to_device_distance(context.cairo(), &dx, &dy);
+    const double shown = r.width() * std::hypot(dx, dy);
+    const Filter filter = shown < source.width() ? minificationFilter_ : magnificationFilter_;
+    context.drawImagePart(r, image, source,
+                          filter == Filter::Nearest ? cg::Context::ImageFilter::Nearest
+                                                    : cg::Context::ImageFilter::Linear);
 }
 
 void Layer::render(cg::Context& context)
@@ -363,6 +382,36 @@ void Layer::renderInContext(cg::Context& context)
 {
     if (hidden_ || opacity_ <= 0.0)
         return;
+    if (shouldRasterize_)
+        renderRasterized_(context);
+    else
+        renderLayer_(context);
+}
+
+void Layer::renderRasterized_(cg::Context& context)
+{
+    const int w = static_cast<int>(std::ceil(bounds_.size.width * rasterizationScale_));
+    const int h = static_cast<int>(std::ceil(bounds_.size.height * rasterizationScale_));
+    auto raster = cg::Image::create(w, h);
+    if (!raster)
+        return;
+    {
+        cg::Context into(raster, rasterizationScale_);
+        into.translateCTM(-bounds_.minX(), -bounds_.minY());
+        renderLayer_(into);
+    }
+    // The raster is shown larger than it was drawn when the target has more pixels per point.
+    double dx = 1.0, dy = 0.0;
+    cairo_user_to_device_distance(context.cairo(), &dx, &dy);
+    const double deviceScale = std::hypot(dx, dy);
+    const Filter filter = rasterizationScale_ < deviceScale ? magnificationFilter_ : minificationFilter_;
+    context.drawImagePart(bounds_, *raster, {0, 0, double(w), double(h)},
+                          filter == Filter::Nearest ? cg::Context::ImageFilter::Nearest
+                                                    : cg::Context::ImageFilter::Linear);
+}
+
+void Layer::renderLayer_(cg::Context& context)
+{
     context.saveGState();
     const bool group = opacity_ < 1.0;
     if (group)

@@ -30,6 +30,9 @@ public:
 
 enum class ContentsGravity { Resize, ResizeAspect, ResizeAspectFill, Center, TopLeft };
 
+// How contents are sampled when drawn smaller (minification) or larger (magnification).
+enum class Filter { Linear, Nearest };
+
 class Layer : public std::enable_shared_from_this<Layer> {
 public:
     Layer() = default;
@@ -87,6 +90,19 @@ public:
     void setContentsGravity(ContentsGravity g) { contentsGravity_ = g; }
     double contentsScale() const { return contentsScale_; }
     void setContentsScale(double s) { contentsScale_ = s > 0 ? s : 1.0; }
+    // The part of the contents shown, in unit coordinates of the image ({0, 0, 1, 1}: all).
+    cg::Rect contentsRect() const { return contentsRect_; }
+    void setContentsRect(const cg::Rect& r) { contentsRect_ = r; }
+    Filter minificationFilter() const { return minificationFilter_; }
+    void setMinificationFilter(Filter f) { minificationFilter_ = f; }
+    Filter magnificationFilter() const { return magnificationFilter_; }
+    void setMagnificationFilter(Filter f) { magnificationFilter_ = f; }
+    // A rasterized layer is drawn, with its sublayers, into a bitmap of its bounds at
+    // rasterizationScale pixels per point, which is then shown through the layer's filters.
+    bool shouldRasterize() const { return shouldRasterize_; }
+    void setShouldRasterize(bool rasterize) { shouldRasterize_ = rasterize; }
+    double rasterizationScale() const { return rasterizationScale_; }
+    void setRasterizationScale(double s) { rasterizationScale_ = s > 0 ? s : 1.0; }
     double cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(double r) { cornerRadius_ = r; }
     double borderWidth() const { return borderWidth_; }
@@ -145,6 +161,9 @@ protected:
 
 private:
     void drawContents_(cg::Context& context);
+    void drawContentsPart_(cg::Context& context, const cg::Rect& r);
+    void renderRasterized_(cg::Context& context);
+    void renderLayer_(cg::Context& context);
     void renderWarped_(cg::Context& context);
     bool perspectiveOnPathToRoot_() const;
     void finishAnimation_(const std::shared_ptr<Animation>& animation);
@@ -161,6 +180,11 @@ private:
     std::shared_ptr<cg::Image> contents_;
     ContentsGravity contentsGravity_ = ContentsGravity::Resize;
     double contentsScale_ = 1.0;
+    cg::Rect contentsRect_{0, 0, 1, 1};
+    Filter minificationFilter_ = Filter::Linear;
+    Filter magnificationFilter_ = Filter::Linear;
+    bool shouldRasterize_ = false;
+    double rasterizationScale_ = 1.0;
     double cornerRadius_ = 0.0;
     double borderWidth_ = 0.0;
     cg::Color borderColor_{0, 0, 0, 1};

@@ -12,6 +12,7 @@
 #include "plugin/SorvikAUv3.h"
 #include "scale/ScaleHostEventListener.h"
 #include "ui/AUv3ProgramTabViewController.h"
+#include "ui/Application.h"
 #include "ui/ModWheelControl.h"
 #include "ui/NavigationController.h"
 #include "ui/SVChooseScaleViewController.h"
@@ -190,10 +191,25 @@ void SorvikInstrumentEditorController::addObserver() {
     observe(SVEventScaleChordModeChanged, [this](const fnd::Notification&) { scaleChordModeChanged(); });
 }
 
+void SorvikInstrumentEditorController::addApplicationObservers(std::function<void()> didEnterBackground,
+                                                               std::function<void()> willEnterForeground) {
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    for (const auto id : applicationObservers_)
+        center.removeObserver(id);
+    applicationObservers_.clear();
+    applicationObservers_.push_back(center.addObserver(
+        ui::ApplicationDidEnterBackgroundNotification, nullptr,
+        [background = std::move(didEnterBackground)](const fnd::Notification&) { background(); }, this));
+    applicationObservers_.push_back(center.addObserver(
+        ui::ApplicationWillEnterForegroundNotification, nullptr,
+        [foreground = std::move(willEnterForeground)](const fnd::Notification&) { foreground(); }, this));
+}
+
 void SorvikInstrumentEditorController::removeObserver() {
     SVEventNotifier::sharedInstance().suspendTimer();
     fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
     observers_.clear();
+    applicationObservers_.clear();
 }
 
 void SorvikInstrumentEditorController::macroProgramChanged(const fnd::Notification&) {

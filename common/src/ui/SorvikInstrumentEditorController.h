@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,9 @@ public:
     // Engine-to-editor updates.
     void addObserver();
     void removeObserver();
+    // Observes the application's going to the background and coming back while the panel
+    // is shown; removeObserver drops these with the rest. A repeated call replaces them.
+    void addApplicationObservers(std::function<void()> didEnterBackground, std::function<void()> willEnterForeground);
     void macroProgramChanged(const fnd::Notification& notification);
     void macroParameterUpdated(const fnd::Notification& notification);
     virtual void parameterUpdated(int index);
@@ -257,4 +261,5 @@ protected:
 
 private:
     std::vector<fnd::NotificationCenter::ObserverId> observers_;
+    std::vector<fnd::NotificationCenter::ObserverId> applicationObservers_;
 };

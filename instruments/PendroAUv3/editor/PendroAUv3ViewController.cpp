@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "foundation/DispatchQueue.h"
-#include "ui/Application.h"
 #include "ui/Font.h"
 #include "ui/SVOptSliderButton.h"
 
@@ -101,22 +100,7 @@ void PendroAUv3ViewController::viewDidLoad() {
 
 void PendroAUv3ViewController::viewWillAppear(bool animated) {
     SorvikInstrumentEditorController::viewWillAppear(animated);
-    addBackgroundObservers_();
-}
-
-void PendroAUv3ViewController::addBackgroundObservers_() {
-    // The common observers leave with removeObserver (which drops every registration of
-    // this controller); these two join them for as long as the panel is shown.
-    auto& center = fnd::NotificationCenter::defaultCenter();
-    for (const auto id : backgroundObservers_)
-        center.removeObserver(id);
-    backgroundObservers_.clear();
-    backgroundObservers_.push_back(center.addObserver(
-        ui::ApplicationDidEnterBackgroundNotification, nullptr,
-        [this](const fnd::Notification&) { appHasGoneInBackground(); }, this));
-    backgroundObservers_.push_back(center.addObserver(
-        ui::ApplicationWillEnterForegroundNotification, nullptr,
-        [this](const fnd::Notification&) { appHasGoneForeground(); }, this));
+    addApplicationObservers([this] { appHasGoneInBackground(); }, [this] { appHasGoneForeground(); });
 }
 
 void PendroAUv3ViewController::viewWillLayoutSubviews() {

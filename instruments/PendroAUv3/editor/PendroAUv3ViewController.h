@@ -110,10 +110,8 @@ protected:
     void updatePage() override;
 
 private:
-    void addBackgroundObservers_();
 
     std::shared_ptr<ui::View> editView_;
     // Each ring's local time when its current turn began.
     std::array<double, kRingCount> rotationBegins_{};
-    std::vector<fnd::NotificationCenter::ObserverId> backgroundObservers_;
 };
