@@ -75,7 +75,7 @@ void SorvikPanelEditorController::startTimer() {
     if (!timer_)
         return;
     stopTimer();
-    timer_->startWithInterval(kTimerInterval);
+    timer_->startWithInterval(timerInterval());
 }
 
 void SorvikPanelEditorController::stopTimer() {
@@ -203,7 +203,8 @@ std::string SorvikPanelEditorController::retrieveWaveName(int index) const {
     if (count < 1)
         return {};
     const int entry = CParameter::QuantizeToInt(getMacroParameter(index), count, 0);
-    return entry >= 0 && entry < count ? library->getSampleName(entry) : std::string();
+    // The parameter holds the entry's number; the library maps it to its list position.
+    return entry >= 0 && entry < count ? library->getSampleName(library->getIndexForSample(entry)) : std::string();
 }
 
 float SorvikPanelEditorController::getMacroParameterStep(int index) const {

@@ -37,6 +37,8 @@ public:
     // Display timer: made once (usually when the view loads), started and stopped with
     // the appearance, disposed of with the controller.
     void createTimer();
+    // The display timer's period.
+    virtual double timerInterval() const { return kTimerInterval; }
     void disposeTimer();
     void startTimer();
     void stopTimer();

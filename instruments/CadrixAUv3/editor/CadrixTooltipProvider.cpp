@@ -21,8 +21,11 @@ std::string CadrixTooltipProvider::getCaption(unsigned long index) {
         return {};
     // The captions follow the type truncated, the type's name rounded (as the editor shows them).
     const int type = CParameter::Quantize(getParameter(kEffectType), SXCadrixFxLibrary::numEffects(), 0);
-    const std::string caption =
-        SXCadrixFxLibrary::getEffectParameterName(unsigned(type), index - kEffectEdit1);
+    return effectParameterCaption(type, unsigned(index - kEffectEdit1));
+}
+
+std::string CadrixTooltipProvider::effectParameterCaption(int type, unsigned which) {
+    const std::string caption = SXCadrixFxLibrary::getEffectParameterName(unsigned(type), which);
     return caption.empty() ? "----" : caption;
 }
 

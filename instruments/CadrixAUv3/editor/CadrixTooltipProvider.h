@@ -18,4 +18,8 @@ public:
     // The effect knobs name the parameters of the type control 96 holds; "----" for none.
     std::string getCaption(unsigned long index) override;
     std::string getTooltip(unsigned long index) override;
+
+    // The caption of edit parameter `which` (0 or 1) of effect type `type`; "----" where the
+    // effect has none.
+    static std::string effectParameterCaption(int type, unsigned which);
 };
