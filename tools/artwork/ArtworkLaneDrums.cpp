@@ -135,6 +135,19 @@ std::shared_ptr<ui::Image> meterColumn(bool lit) {
 // ---- Cadrix
 
 const char* const kCadrixPages[] = {"EDIT", "IFX", "MIXER"};
+// The program and effect sections over the pages.
+const cg::Rect kCadrixProgramPanel{24, 46, 270, 84};
+const cg::Rect kCadrixEffectPanel{300, 46, 460, 84};
+
+// The boxes a picture paints, without title bars, for the layout check.
+artwork::PageLayout boxes(const std::vector<std::pair<std::string, cg::Rect>>& list) {
+    artwork::PageLayout layout;
+    for (const auto& [name, frame] : list)
+        layout.panels.push_back({name, frame, {}});
+    return layout;
+}
+
+cg::Rect cadrixLaneStrip(int page, int lane) { return {23 + 92.0 * lane, 6, 82, page == 2 ? 320.0 : 230.0}; }
 
 std::shared_ptr<ui::Image> cadrixBackground() {
     const Palette& p = kCadrix;
@@ -142,8 +155,8 @@ std::shared_ptr<ui::Image> cadrixBackground() {
         c.setFillColor(p.panel);
         c.fillRect({0, 0, 768, 468});
         c.setFillColor(p.strip);
-        c.addRoundedRect({24, 60, 270, 60}, 6);
-        c.addRoundedRect({300, 60, 450, 60}, 6);
+        c.addRoundedRect(kCadrixProgramPanel, 6);
+        c.addRoundedRect(kCadrixEffectPanel, 6);
         c.fillPath();
         c.setFillColor({0.02, 0.03, 0.08, 1});
         c.addRoundedRect({36, 78, 160, 31}, 4);
@@ -158,7 +171,7 @@ std::shared_ptr<ui::Image> cadrixLayer(int page) {
     return picture(768, 337, [=](cg::Context& c) {
         for (int lane = 0; lane < 8; ++lane) {
             c.setFillColor(p.strip);
-            c.addRoundedRect({23 + 92.0 * lane, 6, 82, page == 2 ? 320.0 : 230.0}, 6);
+            c.addRoundedRect(cadrixLaneStrip(page, lane), 6);
             c.fillPath();
         }
         c.setStrokeColor(p.edge);
@@ -172,9 +185,15 @@ std::shared_ptr<ui::Image> cadrixLayer(int page) {
 
 bool drawCadrix(const std::string& folder) {
     const Palette& p = kCadrix;
-    bool ok = writeImage(cadrixBackground(), folder, "Cadrix_background");
+    bool ok = writeImage(cadrixBackground(), folder, "Cadrix_background") &&
+              artwork::writeLayout(boxes({{"PROGRAM", kCadrixProgramPanel}, {"EFFECT", kCadrixEffectPanel}}), folder,
+                                   "Cadrix_background");
     for (int page = 0; page < 3; ++page) {
-        ok = writeImage(cadrixLayer(page), folder, "Cadrix_Layer_" + std::to_string(page)) && ok;
+        std::vector<std::pair<std::string, cg::Rect>> strips;
+        for (int lane = 0; lane < 8; ++lane)
+            strips.emplace_back("LANE " + std::to_string(lane + 1), cadrixLaneStrip(page, lane));
+        const std::string name = "Cadrix_Layer_" + std::to_string(page);
+        ok = writeImage(cadrixLayer(page), folder, name) && artwork::writeLayout(boxes(strips), folder, name) && ok;
         ok = writeImage(button(p, 72, 25, false, kCadrixPages[page]), folder,
                         "Cadrix_Select_" + std::to_string(page) + "_Off") && ok;
         ok = writeImage(button(p, 72, 25, true, kCadrixPages[page]), folder,
@@ -219,19 +238,21 @@ bool drawCadrix(const std::string& folder) {
 
 // ---- Eltrum
 
+// The lane blocks left and right, the faders' bed and the pads' bed between them, the
+// program and effect section on top.
+const std::pair<std::string, cg::Rect> kEltrumPanels[] = {
+    {"LANE 1", {58, 124, 130, 154}}, {"LANE 2", {58, 280, 130, 152}}, {"LANE 3", {595, 124, 130, 154}},
+    {"LANE 4", {595, 280, 130, 152}}, {"FADERS", {200, 124, 370, 232}}, {"PADS", {200, 360, 370, 84}},
+    {"PROGRAM", {36, 12, 560, 74}}};
+
 std::shared_ptr<ui::Image> eltrumBackground() {
     const Palette& p = kEltrum;
     return picture(768, 468, [&](cg::Context& c) {
         c.setFillColor(p.panel);
         c.fillRect({0, 0, 768, 468});
         c.setFillColor(p.strip);
-        // The two lane blocks left and right, the faders' bed between them.
-        c.addRoundedRect({58, 124, 130, 146}, 6);
-        c.addRoundedRect({58, 276, 130, 154}, 6);
-        c.addRoundedRect({595, 124, 130, 146}, 6);
-        c.addRoundedRect({595, 276, 130, 154}, 6);
-        c.addRoundedRect({200, 124, 370, 232}, 6);
-        c.addRoundedRect({36, 14, 560, 70}, 6);
+        for (const auto& [name, frame] : kEltrumPanels)
+            c.addRoundedRect(frame, 6);
         c.fillPath();
         c.setFillColor({0.85, 0.95, 1.0, 1});
         c.addRoundedRect({200, 36, 124, 38}, 4);
@@ -270,6 +291,9 @@ bool drawEltrum(const std::string& folder) {
     };
     for (const auto& [name, image] : images)
         ok = writeImage(image, folder, name) && ok;
+    ok = artwork::writeLayout(boxes({std::begin(kEltrumPanels), std::end(kEltrumPanels)}), folder,
+                              "Eltrum_background") &&
+         ok;
     for (int j = 1; j <= 4; ++j) {
         ok = writeImage(pad(p, 75, false, std::to_string(j)), folder, "Eltrum_Pad" + std::to_string(j) + "_Off") && ok;
         ok = writeImage(pad(p, 75, true, std::to_string(j)), folder, "Eltrum_Pad" + std::to_string(j) + "_On") && ok;

@@ -116,6 +116,17 @@ void CadrixAUv3ViewController::releaseLayout() {
     layout_.reset();
 }
 
+std::vector<EditorLayoutCheck::Allowance> CadrixAUv3ViewController::layoutAllowances() const {
+    std::vector<EditorLayoutCheck::Allowance> allowances;
+    const std::pair<const ui::View*, const ui::View*> pairs[] = {
+        {programDisplayImageView_.get(), progButton_.get()},
+        {layout_ ? layout_->effectDisplayImageView.get() : nullptr, layout_ ? layout_->effectTypeButton.get() : nullptr}};
+    for (const auto& [name, button] : pairs)
+        if (name && button)
+            allowances.push_back({"", "", "the drawn name shows under the button that opens its list", name, button});
+    return allowances;
+}
+
 // ---- loading
 
 void CadrixAUv3ViewController::viewDidLoad() {
@@ -176,7 +187,7 @@ void CadrixAUv3ViewController::setupOutlets() {
     for (int lane = 0; lane < kLanes; ++lane) {
         auto wave = std::make_shared<ui::Button>(ui::ButtonType::Custom,
                                                  cg::Rect{28 + kLanePitch * lane, 14, 71, 31});
-        wave->titleLabel()->setHidden(true);
+        wave->setTitleHidden(true);
         wave->setTag(kLaneStride * lane);
         wave->setBackgroundImage(loadImage("Cadrix_Sample_LCD"), ui::ControlState::Normal);
         wave->setClipsToBounds(true);

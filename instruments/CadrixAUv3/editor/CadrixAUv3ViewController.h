@@ -14,6 +14,7 @@
 #include "ui/AUv3RippleAnimationController.h"
 #include "ui/Button.h"
 #include "ui/CadrixSampleTableViewController.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/MacroControlSpec.h"
@@ -54,8 +55,10 @@ public:
     std::string effectTypeName;
 };
 
-class CadrixAUv3ViewController : public SorvikPanelEditorController {
+class CadrixAUv3ViewController : public SorvikPanelEditorController, public EditorLayoutAllowances {
 public:
+    // The drawn program and effect names show under the clear buttons that open them.
+    std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override;
     static constexpr int kLanes = 8;
     static constexpr int kLaneStride = 12;
     static constexpr double kLanePitch = 92;

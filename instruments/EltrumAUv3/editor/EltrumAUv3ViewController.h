@@ -13,6 +13,7 @@
 #include "SVEltrumVerticalLevelMeter.h"
 #include "effects/CommonFxLibrary.h"
 #include "ui/AUv3RippleAnimationController.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/EltrumSampleTableViewController.h"
 #include "ui/MacroControlSpec.h"
 #include "ui/MomentarySwitch.h"
@@ -39,8 +40,12 @@ public:
     std::vector<std::shared_ptr<MomentarySwitch>> padButtons;
 };
 
-class EltrumAUv3ViewController : public SorvikPanelEditorController {
+class EltrumAUv3ViewController : public SorvikPanelEditorController, public EditorLayoutAllowances {
 public:
+    // A meter's dark column masks its lit one.
+    std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override {
+        return {{"Eltrum_LevelMeter_On", "Eltrum_LevelMeter_Off", "the dark blocks mask the lit ones above the level"}};
+    }
     static constexpr int kLanes = 4;
     static constexpr int kLaneStride = 8;
     static constexpr int kEffectType = 32;
