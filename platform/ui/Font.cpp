@@ -24,7 +24,6 @@ struct Substitute {
 };
 constexpr Substitute kSubstitutes[] = {
     {"PF ARMA FIVE", "DejaVu Sans Mono", 700},
-    {"HelveticaNeue-CondensedBold", "DejaVu Sans Condensed", 700},
     {"New X Digital tfb", "DejaVu Sans Mono", 400},
 };
 

@@ -171,6 +171,10 @@ std::string SorvikInstrumentEditorController::getMacroParameterDisplay(int index
     return control ? control->getParameterDisplay(value) : std::string();
 }
 
+int SorvikInstrumentEditorController::selectedEntry(velmar::pelk::SampleLibrary& library, int index) const {
+    return library.getIndexForSample(CParameter::QuantizeToInt(getMacroParameter(index), library.numberOfSamples(), 0));
+}
+
 // ---- engine-to-editor updates
 
 void SorvikInstrumentEditorController::addObserver() {

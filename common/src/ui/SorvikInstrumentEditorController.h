@@ -77,6 +77,9 @@ public:
     uint64_t getMacroParameterResolution(int index) const;
     std::string getMacroParameterName(int index) const;
     std::string getMacroParameterDisplay(int index, float value) const;
+    // The list position of the library entry macro parameter `index` selects (its number
+    // rounded to the library's steps, mapped by the library).
+    int selectedEntry(velmar::pelk::SampleLibrary& library, int index) const;
 
     // Engine-to-editor updates.
     void addObserver();

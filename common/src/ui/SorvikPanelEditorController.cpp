@@ -160,6 +160,13 @@ void SorvikPanelEditorController::showPageLayout(SorvikPanelLayout& layout) {
             page->setHidden(layout.hidden || uint64_t(page->tag()) != layout.currentPageNumber);
 }
 
+void SorvikPanelEditorController::releaseControls(SorvikPanelLayout& layout) {
+    for (const auto& control : layout.uiControls)
+        if (control)
+            control->removeFromSuperview();
+    layout.uiControls.clear();
+}
+
 void SorvikPanelEditorController::updateControls(SorvikPanelLayout& layout) {
     // A copy: a control's update never changes the table, but a subclass hook might.
     const std::vector<std::shared_ptr<ui::View>> controls = layout.uiControls;

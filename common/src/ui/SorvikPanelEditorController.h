@@ -72,6 +72,8 @@ public:
     void updatePage(SorvikPanelLayout& layout, const std::string& pageImagePrefix);
     using SorvikInstrumentEditorController::updatePage;
     static void showPageLayout(SorvikPanelLayout& layout);
+    // Takes every control of the layout off its superview and empties the control table.
+    static void releaseControls(SorvikPanelLayout& layout);
     // Every control of the layout takes its macro parameter's value.
     void updateControls(SorvikPanelLayout& layout);
     using SorvikInstrumentEditorController::updateControls;

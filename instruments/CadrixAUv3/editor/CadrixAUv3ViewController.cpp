@@ -65,6 +65,16 @@ std::vector<std::shared_ptr<ui::Image>> toggleImages(const SorvikInstrumentEdito
 
 cg::Rect grown(const cg::Rect& r, double by) { return r.insetBy(-by, -by); }
 
+// The drawn names: the theme colour with its glow.
+ui::StringAttributes themedText(const ui::Font& font, cg::TextAlignment alignment, ui::LineBreakMode lineBreak) {
+    ui::StringAttributes text;
+    text.font = font;
+    text.color = CadrixAUv3ViewController::themeColor();
+    text.paragraph = {alignment, lineBreak};
+    text.shadow = CadrixAUv3ViewController::retrieveTextShadow();
+    return text;
+}
+
 } // namespace
 
 SVCadrixImageDistributor::SVCadrixImageDistributor(const fnd::Bundle* bundle)
@@ -104,10 +114,7 @@ ui::Shadow CadrixAUv3ViewController::retrieveTextShadow() {
 void CadrixAUv3ViewController::releaseLayout() {
     if (!layout_)
         return;
-    for (const auto& control : layout_->uiControls)
-        if (control)
-            control->removeFromSuperview();
-    layout_->uiControls.clear();
+    releaseControls(*layout_);
     for (const auto& view : std::vector<std::shared_ptr<ui::View>>{
              layout_->effectDisplayImageView, layout_->effectEditLabel1, layout_->effectEditLabel2, layout_->padView,
              layout_->rootBackView, layout_->pageRootView, layout_->rootView})
@@ -390,10 +397,16 @@ void CadrixAUv3ViewController::viewWillAppear(bool animated) {
 void CadrixAUv3ViewController::viewWillLayoutSubviews() {
     SorvikPanelEditorController::viewWillLayoutSubviews();
     updateControls();
-    updateEffectControls();
     updateProgramControls();
     dismissPopover(false);
     refreshUI();
+}
+
+void CadrixAUv3ViewController::updateControls() {
+    SorvikPanelEditorController::updateControls();
+    for (int lane = 0; lane < kLanes; ++lane)
+        updateWaveButton(lane);
+    updateEffectControls();
 }
 
 void CadrixAUv3ViewController::refreshUI() {
@@ -402,9 +415,6 @@ void CadrixAUv3ViewController::refreshUI() {
     layout_->rootView->setHidden(false);
     refreshLayout(int(layout_->currentPageNumber));
     updateControls();
-    for (int lane = 0; lane < kLanes; ++lane)
-        updateWaveButton(lane);
-    updateEffectControls();
     refreshPadButtons();
 }
 
@@ -482,11 +492,8 @@ void CadrixAUv3ViewController::updateWaveButton(int lane) {
     const std::string laneNumber = number;
     button->setImage(textImage(bounds.size,
                                [&](cg::Context& c) {
-                                   ui::StringAttributes text;
-                                   text.font = nameFont(13);
-                                   text.color = themeColor();
-                                   text.paragraph = {cg::TextAlignment::Center, ui::LineBreakMode::Clipping};
-                                   text.shadow = retrieveTextShadow();
+                                   const ui::StringAttributes text = themedText(
+                                       nameFont(13), cg::TextAlignment::Center, ui::LineBreakMode::Clipping);
                                    ui::drawString(c, laneNumber, bounds.offsetBy(0, -2), text);
                                    ui::drawString(c,
                                                   name,
@@ -500,19 +507,14 @@ void CadrixAUv3ViewController::updateWaveButton(int lane) {
 void CadrixAUv3ViewController::updateEffectControls() {
     if (!layout_ || !layout_->effectDisplayImageView || !getPlugin())
         return;
-    const int count = fxLibrary_.numberOfSamples();
-    const int type = fxLibrary_.getIndexForSample(CParameter::QuantizeToInt(getMacroParameter(kEffectType), count, 0));
+    const int type = selectedEntry(fxLibrary_, kEffectType);
     const std::string name = fxLibrary_.getSampleName(type);
     if (name != layout_->effectTypeName) {
         layout_->effectTypeName = name;
         const cg::Rect bounds = layout_->effectDisplayImageView->bounds();
         layout_->effectDisplayImageView->setImage(textImage(bounds.size, [&](cg::Context& c) {
-            ui::StringAttributes text;
-            text.font = nameFont(18);
-            text.color = themeColor();
-            text.paragraph = {cg::TextAlignment::Center, ui::LineBreakMode::CharWrapping};
-            text.shadow = retrieveTextShadow();
-            ui::drawString(c, name, bounds.offsetBy(0, -1), text);
+            ui::drawString(c, name, bounds.offsetBy(0, -1),
+                           themedText(nameFont(18), cg::TextAlignment::Center, ui::LineBreakMode::CharWrapping));
         }));
     }
     layout_->effectEditLabel1->setText(fxLibrary_.getSampleInfo(type, 0));
@@ -533,12 +535,8 @@ void CadrixAUv3ViewController::buildProgramNameImage() {
     const std::string name = programName_;
     const ui::Font font = programDisplay_->font();
     programDisplayImageView_->setImage(textImage(bounds.size, [&](cg::Context& c) {
-        ui::StringAttributes text;
-        text.font = font;
-        text.color = themeColor();
-        text.paragraph = {cg::TextAlignment::Left, ui::LineBreakMode::Clipping};
-        text.shadow = retrieveTextShadow();
-        ui::drawString(c, name, bounds.offsetBy(6, -1), text);
+        ui::drawString(c, name, bounds.offsetBy(6, -1),
+                       themedText(font, cg::TextAlignment::Left, ui::LineBreakMode::Clipping));
     }));
 }
 

@@ -93,7 +93,9 @@ public:
 
     // Engine to panel.
     void parameterUpdated(int index) override;
-    void updateControls() override { SorvikPanelEditorController::updateControls(); }
+    // Every control, and (where their names changed, after a program change) the wave
+    // buttons and the effect section.
+    void updateControls() override;
     void refreshUI();
     void refreshLayout(int page);
     void refreshPadButtons();

@@ -24,6 +24,11 @@ std::string CadrixTooltipProvider::getCaption(unsigned long index) {
     return effectParameterCaption(type, unsigned(index - kEffectEdit1));
 }
 
+std::string CadrixTooltipProvider::effectName(float typeValue) {
+    return SXCadrixFxLibrary::getEffectName(
+        unsigned(CParameter::QuantizeToInt(typeValue, SXCadrixFxLibrary::numEffects(), 0)));
+}
+
 std::string CadrixTooltipProvider::effectParameterCaption(int type, unsigned which) {
     const std::string caption = SXCadrixFxLibrary::getEffectParameterName(unsigned(type), which);
     return caption.empty() ? "----" : caption;
@@ -49,8 +54,7 @@ std::string CadrixTooltipProvider::getTooltip(unsigned long index) {
             break;
         }
     } else if (index == kEffectType) {
-        return SXCadrixFxLibrary::getEffectName(
-            unsigned(CParameter::QuantizeToInt(value, SXCadrixFxLibrary::numEffects(), 0)));
+        return effectName(value);
     }
     return IntegerParameterFormatter(0, 127, 1).FormatValue(value);
 }

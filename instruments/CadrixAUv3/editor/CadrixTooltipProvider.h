@@ -22,4 +22,6 @@ public:
     // The caption of edit parameter `which` (0 or 1) of effect type `type`; "----" where the
     // effect has none.
     static std::string effectParameterCaption(int type, unsigned which);
+    // The name of the effect type a type value (0..1) selects, rounded to the nearest type.
+    static std::string effectName(float typeValue);
 };

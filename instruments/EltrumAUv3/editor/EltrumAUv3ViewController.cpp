@@ -90,10 +90,7 @@ SVEltrumImageDistributor& EltrumAUv3ViewController::imageManager() {
 void EltrumAUv3ViewController::releaseOutlets() {
     if (!layout_)
         return;
-    for (const auto& control : layout_->uiControls)
-        if (control)
-            control->removeFromSuperview();
-    layout_->uiControls.clear();
+    releaseControls(*layout_);
     for (const auto& meter : levelMeters_)
         meter->removeFromSuperview();
     levelMeters_.clear();
@@ -305,8 +302,8 @@ void EltrumAUv3ViewController::refreshPadButtons() {
 
 // ---- engine to panel
 
-void EltrumAUv3ViewController::updateAllControls() {
-    updateControls();
+void EltrumAUv3ViewController::updateControls() {
+    SorvikPanelEditorController::updateControls();
     for (int lane = 0; lane < kLanes; ++lane)
         updateWaveButton(lane);
     updateEffectButton();
@@ -342,9 +339,7 @@ void EltrumAUv3ViewController::updateEffectButton() {
     auto* button = dynamic_cast<ui::Button*>(layout_->uiControls[size_t(kEffectType)].get());
     if (!button)
         return;
-    const int count = fxLibrary_.numberOfSamples();
-    const int type = fxLibrary_.getIndexForSample(CParameter::QuantizeToInt(getMacroParameter(kEffectType), count, 0));
-    button->setTitle(fxLibrary_.getSampleName(type), ui::ControlState::Normal);
+    button->setTitle(fxLibrary_.getSampleName(selectedEntry(fxLibrary_, kEffectType)), ui::ControlState::Normal);
 }
 
 // ---- pickers

@@ -79,7 +79,9 @@ public:
 
     // Engine to panel.
     void parameterUpdated(int index) override;
-    void updateAllControls();
+    // Every control value, the four wave titles and the effect title (also on a program change).
+    void updateControls() override;
+    void updateAllControls() { updateControls(); }
     void updateWaveButton(int lane);
     void updateEffectButton();
     void refreshPadButtons();

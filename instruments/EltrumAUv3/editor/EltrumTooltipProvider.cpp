@@ -33,8 +33,7 @@ std::string EltrumTooltipProvider::getTooltip(unsigned long index) {
             break;
         }
     } else if (index == kEffectType) {
-        return SXCadrixFxLibrary::getEffectName(
-            unsigned(CParameter::QuantizeToInt(value, SXCadrixFxLibrary::numEffects(), 0)));
+        return CadrixTooltipProvider::effectName(value);
     }
     return IntegerParameterFormatter(0, 127, 1).FormatValue(value);
 }

@@ -116,6 +116,7 @@ TEST_F(EltrumEditor, PickersListSamplesForTheFourLanesAndEffectsToTheLeft) {
     const auto popover = editor->currentPopoverViewController();
     ASSERT_NE(popover, nullptr);
     EXPECT_EQ(popover->popoverPresentation().permittedArrowDirections, ui::PopoverArrowDirection::Left);
+    EXPECT_EQ(popover->popoverPresentation().arrowDirection, ui::PopoverArrowDirection::Left);
     EXPECT_EQ(popover->preferredContentSize(), (cg::Size{140, 320}));
 }
 
