@@ -17,11 +17,15 @@ const char* const kGroups[] = {"Off", "A", "B"};
 } // namespace
 
 std::string CadrixTooltipProvider::getCaption(unsigned long index) {
-    if (index != kEffectEdit1 && index != kEffectEdit2)
+    return editKnobCaption(*this, index, kEffectType);
+}
+
+std::string CadrixTooltipProvider::editKnobCaption(SorvikTooltipProvider& tips, unsigned long index,
+                                                   unsigned long typeIndex) {
+    if (index != typeIndex + 1 && index != typeIndex + 2)
         return {};
-    // The captions follow the type truncated, the type's name rounded (as the editor shows them).
-    const int type = CParameter::Quantize(getParameter(kEffectType), SXCadrixFxLibrary::numEffects(), 0);
-    return effectParameterCaption(type, unsigned(index - kEffectEdit1));
+    const int type = CParameter::Quantize(tips.getParameter(typeIndex), SXCadrixFxLibrary::numEffects(), 0);
+    return effectParameterCaption(type, unsigned(index - typeIndex - 1));
 }
 
 std::string CadrixTooltipProvider::effectName(float typeValue) {

@@ -10,10 +10,7 @@ using velmar::sorvik::BinaryParameterFormatter;
 using velmar::sorvik::IntegerParameterFormatter;
 
 std::string EltrumTooltipProvider::getCaption(unsigned long index) {
-    if (index != kEffectEdit1 && index != kEffectEdit2)
-        return {};
-    const int type = CParameter::Quantize(getParameter(kEffectType), SXCadrixFxLibrary::numEffects(), 0);
-    return CadrixTooltipProvider::effectParameterCaption(type, unsigned(index - kEffectEdit1));
+    return CadrixTooltipProvider::editKnobCaption(*this, index, kEffectType);
 }
 
 std::string EltrumTooltipProvider::getTooltip(unsigned long index) {
