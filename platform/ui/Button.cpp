@@ -162,12 +162,18 @@ void Button::tintColorDidChange()
     updateContent_();
 }
 
+void Button::setTitleHidden(bool hidden)
+{
+    titleHidden_ = hidden;
+    updateContent_();
+}
+
 void Button::updateContent_()
 {
     const ControlState s = state();
     const auto title = titleForState(s);
     titleLabel_->setText(title.value_or(""));
-    titleLabel_->setHidden(!title || title->empty());
+    titleLabel_->setHidden(titleHidden_ || !title || title->empty());
     titleLabel_->setTextColor(titleColorForState(s));
     auto image = imageForState(s);
     if (image && type_ == ButtonType::System)

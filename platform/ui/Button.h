@@ -39,6 +39,9 @@ public:
     std::shared_ptr<Image> currentBackgroundImage() const { return backgroundImageForState(state()); }
 
     const std::shared_ptr<Label>& titleLabel() const { return titleLabel_; }
+    // A button whose title is only data: its title label stays hidden whatever the title.
+    bool isTitleHidden() const { return titleHidden_; }
+    void setTitleHidden(bool hidden);
     const std::shared_ptr<ImageView>& imageView() const { return imageView_; }
 
     cg::EdgeInsets contentEdgeInsets() const { return contentInsets_; }
@@ -67,6 +70,7 @@ private:
     std::map<uint32_t, std::shared_ptr<Image>> images_;
     std::map<uint32_t, std::shared_ptr<Image>> backgroundImages_;
     std::shared_ptr<Label> titleLabel_ = std::make_shared<Label>();
+    bool titleHidden_ = false;
     std::shared_ptr<ImageView> imageView_ = std::make_shared<ImageView>();
     cg::EdgeInsets contentInsets_;
     cg::EdgeInsets titleInsets_;

@@ -15,6 +15,26 @@ std::string lower(std::string s)
 
 bool has(const std::string& haystack, const char* needle) { return haystack.find(needle) != std::string::npos; }
 
+// Named faces the editors ask for that are not installed, with the free family, weight
+// and slant drawn in their place.
+struct Substitute {
+    const char* name;
+    const char* family;
+    int weight;
+};
+constexpr Substitute kSubstitutes[] = {
+    {"PF ARMA FIVE", "DejaVu Sans Mono", 700},
+    {"New X Digital tfb", "DejaVu Sans Mono", 400},
+};
+
+const Substitute* substituteFor(const std::string& name)
+{
+    for (const Substitute& s : kSubstitutes)
+        if (name == s.name)
+            return &s;
+    return nullptr;
+}
+
 } // namespace
 
 Font Font::fontWithName(const std::string& name, double size)
@@ -36,7 +56,13 @@ Font Font::fontWithName(const std::string& name, double size)
         f.weight_ = 300;
     f.italic_ = has(style, "italic") || has(style, "oblique");
 
-    if (!family.empty() && cg::Context::isFontFamilyAvailable(family)) {
+    if (const Substitute* substitute = substituteFor(name);
+        substitute && !cg::Context::isFontFamilyAvailable(name) &&
+        cg::Context::isFontFamilyAvailable(substitute->family)) {
+        f.family_ = substitute->family;
+        f.weight_ = substitute->weight;
+        f.fallback_ = true;
+    } else if (!family.empty() && cg::Context::isFontFamilyAvailable(family)) {
         f.family_ = family;
     } else if (!name.empty() && cg::Context::isFontFamilyAvailable(name)) {
         f.family_ = name;

@@ -495,7 +495,12 @@ int drumResourcesMain(int argc, char** argv, const LaneDrumSettings& settings,
                                   {"pitch_bend", nullptr}};
     ok = files.writeText(folder / (stem + ".ccmap"), fnd::writeJson(ccMap)) && ok;
 
-    const nlohmann::json manifest = ExtensionResources::setupManifest(stem, table.rows);
+    nlohmann::json manifest = ExtensionResources::setupManifest(stem, table.rows);
+    // A four-lane kit plays its lanes from note 36 up: its pads' key range.
+    if (settings.lanes == 4) {
+        manifest["controller"]["key_bottom"] = "36";
+        manifest["controller"]["number_of_keys"] = "4";
+    }
     ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
     std::error_code ignored;
     fs::remove_all(scratch, ignored);

@@ -194,7 +194,9 @@ struct Walk {
             return; // scrolled (partly) out of sight
         if (const auto* button = dynamic_cast<const ui::Button*>(&view)) {
             add(view, frame, layer);
-            if (button->titleLabel() && button->currentTitle() && !button->currentTitle()->empty())
+            // A hidden title label draws nothing: the title is then only the button's data.
+            if (button->titleLabel() && !button->titleLabel()->isHidden() && button->currentTitle() &&
+                !button->currentTitle()->empty())
                 addCaption(*button->titleLabel(), view, layer);
             return;
         }

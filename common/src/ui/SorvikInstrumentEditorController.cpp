@@ -11,9 +11,13 @@
 #include "plugin/SVEventNotifier.h"
 #include "plugin/SorvikAUv3.h"
 #include "scale/ScaleHostEventListener.h"
+#include "ui/AUv3MixBrowserTableViewController.h"
+#include "ui/AUv3ParamListViewController.h"
+#include "ui/AUv3RippleAnimationController.h"
 #include "ui/AUv3ProgramTabViewController.h"
 #include "ui/Application.h"
 #include "ui/ModWheelControl.h"
+#include "ui/MomentarySwitch.h"
 #include "ui/NavigationController.h"
 #include "ui/SVChooseScaleViewController.h"
 #include "ui/SVOptSliderButton.h"
@@ -168,6 +172,10 @@ std::string SorvikInstrumentEditorController::getMacroParameterDisplay(int index
     return control ? control->getParameterDisplay(value) : std::string();
 }
 
+int SorvikInstrumentEditorController::selectedEntry(velmar::pelk::SampleLibrary& library, int index) const {
+    return library.getIndexForSample(CParameter::QuantizeToInt(getMacroParameter(index), library.numberOfSamples(), 0));
+}
+
 // ---- engine-to-editor updates
 
 void SorvikInstrumentEditorController::addObserver() {
@@ -316,6 +324,7 @@ std::string SorvikInstrumentEditorController::getProgramName() const {
 void SorvikInstrumentEditorController::updateProgramControls() {
     if (programDisplay_)
         programDisplay_->setText(getProgramName());
+    programNameUpdated();
 }
 
 void SorvikInstrumentEditorController::programDecControlPushed(ui::Control&) {
@@ -376,6 +385,20 @@ void SorvikInstrumentEditorController::presentPopover(const std::shared_ptr<ui::
             popover.passthroughViews.push_back(pads);
     presentViewController(controller, true, [] {});
     setCurrentPopoverViewController(controller);
+}
+
+void SorvikInstrumentEditorController::presentParameterList(velmar::pelk::SampleLibrary* library, int index,
+                                                            const std::string& title, ui::View& sender,
+                                                            cg::Size size, ui::PopoverArrowDirection arrows) {
+    auto picker = std::make_shared<AUv3ParamListViewController>(ui::TableViewStyle::Plain);
+    picker->setDatasource(library);
+    picker->setAudioUnit(audioUnit());
+    picker->setTargetParameterIndex(index);
+    picker->setTitle(title);
+    auto navigation = std::make_shared<ui::NavigationController>(picker);
+    navigation->setNavigationBarHidden(true);
+    navigation->setPreferredContentSize(size);
+    presentPopover(navigation, sender, arrows);
 }
 
 // ---- tooltips
@@ -585,6 +608,51 @@ void SorvikInstrumentEditorController::allNoteOff() {
         noteOffLead(note, 0);
 }
 
+int SorvikInstrumentEditorController::calcPartNoteNumber(int pad) const {
+    if (!getPlugin() || pad < 0)
+        return -1;
+    int bottom = 0;
+    int count = kNoteCount;
+    if (const velmar::pelk::SVController* controller = getController()) {
+        const boxed offset = controller->getParameter(SVPlugin_Parameter_KeyRangeOffset);
+        const boxed keys = controller->getParameter(SVPlugin_Parameter_KeyRangeCount);
+        if (offset.is<int32_t>() && keys.is<int32_t>()) {
+            bottom = offset.get<int32_t>();
+            count = keys.get<int32_t>();
+        }
+    }
+    const int note = bottom + pad;
+    return note > bottom + count - 1 || note > kNoteCount - 1 ? -1 : note;
+}
+
+void SorvikInstrumentEditorController::padNoteOn(int pad, int fixedNote, int velocity) {
+    const int part = calcPartNoteNumber(pad);
+    noteOnLead(part, velocity, fnd::hostTime());
+    if (getProcessor() && part != fixedNote)
+        sendMidi(fnd::hostTime(), {0x90, uint8_t(fixedNote & 0x7F), uint8_t(std::clamp(velocity, 1, 127))});
+}
+
+void SorvikInstrumentEditorController::padNoteOff(int pad, int fixedNote) {
+    const int part = calcPartNoteNumber(pad);
+    noteOffLead(part, fnd::hostTime());
+    if (getKernel() && part != fixedNote)
+        sendMidi(fnd::hostTime(), {0x80, uint8_t(fixedNote & 0x7F), 0});
+}
+
+void SorvikInstrumentEditorController::padTouchFeedback(ui::Control& pad, int column,
+                                                        AUv3MixBrowserTableViewController* sampleTable,
+                                                        AUv3RippleAnimationController* ripple) {
+    if (sampleTable && currentPopoverViewController() && sampleTable->targetColumn() != column)
+        sampleTable->updateTarget(column, false);
+    if (!ripple)
+        return;
+    ripple->setTargetView(baseView_);
+    const double side = 1 + pad.frame().width() * 100.0 / 127.0;
+    const auto* momentary = dynamic_cast<MomentarySwitch*>(&pad);
+    ripple->touchDown(pad, momentary ? momentary->touchPosition() : pad.bounds().center(), {side, side},
+                      ui::Color::whiteColor());
+}
+
 // ---- shared panel parts
 
 void SorvikInstrumentEditorController::setupKeyboardSection(
@@ -639,6 +707,18 @@ void SorvikInstrumentEditorController::addContinuousTargets(ui::Control& control
                       ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
                           ui::ControlEvents::TouchCancel);
     control.addTarget([this](ui::Control& s) { controlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+}
+
+std::shared_ptr<SVOptSliderButton> SorvikInstrumentEditorController::makeFilmstripKnob(const cg::Rect& frame,
+                                                                                     const std::string& strip,
+                                                                                     int index, int resolutionIndex,
+                                                                                     int frames) {
+    auto knob = std::make_shared<SVOptSliderButton>(frame);
+    knob->setAnimatingImagesName(strip, frames, imageBundle_);
+    knob->setKnobResolution(int64_t(getMacroParameterResolution(resolutionIndex)));
+    knob->setTag(index);
+    addContinuousTargets(*knob);
+    return knob;
 }
 
 void SorvikInstrumentEditorController::setupBaseView(std::shared_ptr<ui::Image> background,

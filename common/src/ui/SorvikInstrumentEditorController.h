@@ -25,10 +25,14 @@
 #include "ui/Image.h"
 #include "ui/ImageView.h"
 #include "ui/Label.h"
+#include "ui/SVOptSliderButton.h"
 #include "ui/SVScaledChordPad.h"
 #include "ui/SVScaledKeyboardPad.h"
 #include "ui/TooltipView.h"
 #include "ui/ViewController.h"
+
+class AUv3MixBrowserTableViewController;
+class AUv3RippleAnimationController;
 
 // Grows the button's frame by the insets and keeps its image inside them, so the touch
 // area is larger than the picture.
@@ -74,6 +78,9 @@ public:
     uint64_t getMacroParameterResolution(int index) const;
     std::string getMacroParameterName(int index) const;
     std::string getMacroParameterDisplay(int index, float value) const;
+    // The list position of the library entry macro parameter `index` selects (its number
+    // rounded to the library's steps, mapped by the library).
+    int selectedEntry(velmar::pelk::SampleLibrary& library, int index) const;
 
     // Engine-to-editor updates.
     void addObserver();
@@ -119,6 +126,11 @@ public:
     bool isPresenting() const { return presentedViewController() != nullptr; }
     // The pad area of an editor with pads (empty without): touches on it pass a popover.
     virtual std::vector<std::shared_ptr<ui::View>> retrieveDrumPadViews() const { return {}; }
+    // Opens a list of the library's names that sets macro parameter `index` to the chosen
+    // entry, without a navigation bar, in a popover of `size` anchored to the sender.
+    void presentParameterList(velmar::pelk::SampleLibrary* library, int index, const std::string& title,
+                              ui::View& sender, cg::Size size,
+                              ui::PopoverArrowDirection arrows = ui::PopoverArrowDirection::Any);
 
     // Tooltips.
     void setupTooltipColor();
@@ -160,6 +172,20 @@ public:
     void sendMidi(uint64_t timeStamp, const std::vector<uint8_t>& packet);
     void allNoteOff();
 
+    // Drum pads that play a lane's key-range note and a fixed note. The key-range note of
+    // pad j is the controller model's key bottom + j (0 + j without a key range), -1 without
+    // a plug-in or outside the range.
+    int calcPartNoteNumber(int pad) const;
+    // A pad press: its key-range note through the note stack and its fixed note straight to
+    // the kernel; when the two are the same note it goes out once, through the stack.
+    void padNoteOn(int pad, int fixedNote, int velocity);
+    void padNoteOff(int pad, int fixedNote);
+    // What a drum pad's touch shows beside its note: an open sample table moves to the
+    // pad's column (without animation) and a white ripple spreads from the touch over the
+    // base view.
+    void padTouchFeedback(ui::Control& pad, int column, AUv3MixBrowserTableViewController* sampleTable,
+                          AUv3RippleAnimationController* ripple);
+
     void scaledKeyboardNoteOn(SVScaledKeyboardPad&, int32_t note, int32_t velocity, uint64_t timeStamp) override {
         noteOnLead(note, velocity, timeStamp);
     }
@@ -200,6 +226,9 @@ protected:
     virtual bool isTooltipExcluded(int64_t) const { return false; }
     // Called on appearance after the observers are registered, before the controls refresh.
     virtual void updatePage() {}
+    // Called when the program display has taken the program's name (a panel that draws the
+    // name into a picture redraws it).
+    virtual void programNameUpdated() {}
 
     // The parts of a panel every editor builds the same way. A panel without chord mode
     // leaves the chord pad out.
@@ -213,6 +242,10 @@ protected:
     // shows the tooltip, the touch's end (inside, outside or cancelled) ends the edit, and
     // each new value goes to the macro parameter of the control's tag.
     void addContinuousTargets(ui::Control& control);
+    // A filmstrip knob of `frames` frames bound to macro parameter `index`, stepping as that
+    // parameter does (128 steps without a description), with the continuous targets.
+    std::shared_ptr<SVOptSliderButton> makeFilmstripKnob(const cg::Rect& frame, const std::string& strip,
+                                                         int index, int resolutionIndex, int frames = 128);
 
     // The panel's base view over the editor's view bounds: the background drawn as `mode`
     // places it (from its top left, as the controls are laid out), taking touches (several at

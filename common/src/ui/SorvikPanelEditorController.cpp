@@ -75,7 +75,7 @@ void SorvikPanelEditorController::startTimer() {
     if (!timer_)
         return;
     stopTimer();
-    timer_->startWithInterval(kTimerInterval);
+    timer_->startWithInterval(timerInterval());
 }
 
 void SorvikPanelEditorController::stopTimer() {
@@ -160,6 +160,13 @@ void SorvikPanelEditorController::showPageLayout(SorvikPanelLayout& layout) {
             page->setHidden(layout.hidden || uint64_t(page->tag()) != layout.currentPageNumber);
 }
 
+void SorvikPanelEditorController::releaseControls(SorvikPanelLayout& layout) {
+    for (const auto& control : layout.uiControls)
+        if (control)
+            control->removeFromSuperview();
+    layout.uiControls.clear();
+}
+
 void SorvikPanelEditorController::updateControls(SorvikPanelLayout& layout) {
     // A copy: a control's update never changes the table, but a subclass hook might.
     const std::vector<std::shared_ptr<ui::View>> controls = layout.uiControls;
@@ -203,7 +210,8 @@ std::string SorvikPanelEditorController::retrieveWaveName(int index) const {
     if (count < 1)
         return {};
     const int entry = CParameter::QuantizeToInt(getMacroParameter(index), count, 0);
-    return entry >= 0 && entry < count ? library->getSampleName(entry) : std::string();
+    // The parameter holds the entry's number; the library maps it to its list position.
+    return entry >= 0 && entry < count ? library->getSampleName(library->getIndexForSample(entry)) : std::string();
 }
 
 float SorvikPanelEditorController::getMacroParameterStep(int index) const {

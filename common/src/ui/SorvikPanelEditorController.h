@@ -37,6 +37,8 @@ public:
     // Display timer: made once (usually when the view loads), started and stopped with
     // the appearance, disposed of with the controller.
     void createTimer();
+    // The display timer's period.
+    virtual double timerInterval() const { return kTimerInterval; }
     void disposeTimer();
     void startTimer();
     void stopTimer();
@@ -70,6 +72,8 @@ public:
     void updatePage(SorvikPanelLayout& layout, const std::string& pageImagePrefix);
     using SorvikInstrumentEditorController::updatePage;
     static void showPageLayout(SorvikPanelLayout& layout);
+    // Takes every control of the layout off its superview and empties the control table.
+    static void releaseControls(SorvikPanelLayout& layout);
     // Every control of the layout takes its macro parameter's value.
     void updateControls(SorvikPanelLayout& layout);
     using SorvikInstrumentEditorController::updateControls;

@@ -17,12 +17,24 @@ const char* const kGroups[] = {"Off", "A", "B"};
 } // namespace
 
 std::string CadrixTooltipProvider::getCaption(unsigned long index) {
-    if (index != kEffectEdit1 && index != kEffectEdit2)
+    return editKnobCaption(*this, index, kEffectType);
+}
+
+std::string CadrixTooltipProvider::editKnobCaption(SorvikTooltipProvider& tips, unsigned long index,
+                                                   unsigned long typeIndex) {
+    if (index != typeIndex + 1 && index != typeIndex + 2)
         return {};
-    // The captions follow the type truncated, the type's name rounded (as the editor shows them).
-    const int type = CParameter::Quantize(getParameter(kEffectType), SXCadrixFxLibrary::numEffects(), 0);
-    const std::string caption =
-        SXCadrixFxLibrary::getEffectParameterName(unsigned(type), index - kEffectEdit1);
+    const int type = CParameter::Quantize(tips.getParameter(typeIndex), SXCadrixFxLibrary::numEffects(), 0);
+    return effectParameterCaption(type, unsigned(index - typeIndex - 1));
+}
+
+std::string CadrixTooltipProvider::effectName(float typeValue) {
+    return SXCadrixFxLibrary::getEffectName(
+        unsigned(CParameter::QuantizeToInt(typeValue, SXCadrixFxLibrary::numEffects(), 0)));
+}
+
+std::string CadrixTooltipProvider::effectParameterCaption(int type, unsigned which) {
+    const std::string caption = SXCadrixFxLibrary::getEffectParameterName(unsigned(type), which);
     return caption.empty() ? "----" : caption;
 }
 
@@ -46,8 +58,7 @@ std::string CadrixTooltipProvider::getTooltip(unsigned long index) {
             break;
         }
     } else if (index == kEffectType) {
-        return SXCadrixFxLibrary::getEffectName(
-            unsigned(CParameter::QuantizeToInt(value, SXCadrixFxLibrary::numEffects(), 0)));
+        return effectName(value);
     }
     return IntegerParameterFormatter(0, 127, 1).FormatValue(value);
 }

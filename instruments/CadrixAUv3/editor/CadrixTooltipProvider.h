@@ -18,4 +18,14 @@ public:
     // The effect knobs name the parameters of the type control 96 holds; "----" for none.
     std::string getCaption(unsigned long index) override;
     std::string getTooltip(unsigned long index) override;
+
+    // The caption of edit parameter `which` (0 or 1) of effect type `type`; "----" where the
+    // effect has none.
+    static std::string effectParameterCaption(int type, unsigned which);
+    // The caption of knob `index` when it is one of the two edit knobs after the effect type
+    // stored at `typeIndex` (the type truncated to its steps, as the type's name is rounded
+    // where the editor shows it); empty for any other knob.
+    static std::string editKnobCaption(SorvikTooltipProvider& tips, unsigned long index, unsigned long typeIndex);
+    // The name of the effect type a type value (0..1) selects, rounded to the nearest type.
+    static std::string effectName(float typeValue);
 };

@@ -9,7 +9,6 @@
 #include "plugin/CParameter.h"
 #include "sampleimport/SVSampleNames.h"
 #include "samples/CorvoPCMSample.h"
-#include "ui/AUv3ParamListViewController.h"
 #include "ui/Font.h"
 #include "ui/NavigationController.h"
 #include "ui/Label.h"
@@ -528,15 +527,7 @@ void NorrowAUv3ViewController::updateSampleSelect() {
 void NorrowAUv3ViewController::effectButtonPushed(ui::Control& sender) {
     if (!getPlugin() || isPresenting())
         return;
-    auto picker = std::make_shared<AUv3ParamListViewController>(ui::TableViewStyle::Plain);
-    picker->setDatasource(&fxLibrary_);
-    picker->setAudioUnit(audioUnit());
-    picker->setTargetParameterIndex(kFxType);
-    picker->setTitle("Effect");
-    auto navigation = std::make_shared<ui::NavigationController>(picker);
-    navigation->setNavigationBarHidden(true);
-    navigation->setPreferredContentSize({140, 320});
-    presentPopover(navigation, sender);
+    presentParameterList(&fxLibrary_, kFxType, "Effect", sender, {140, 320});
 }
 
 // ---- waveform, envelope and play position

@@ -19,6 +19,10 @@ TEST(Font, UnknownNamesFallBackToDejaVuAtTheRequestedSizeAndStyle)
         {"Courier", 11, "DejaVu Sans Mono", 400, false, true},
         {"DejaVu Sans Mono", 10, "DejaVu Sans Mono", 400, false, false},
         {"DejaVu Serif-Bold", 14, "DejaVu Serif", 700, false, false},
+        // Named faces of the editors, drawn by their free substitutes.
+        {"PF ARMA FIVE", 13, "DejaVu Sans Mono", 700, false, true},
+        {"HelveticaNeue-CondensedBold", 11, "DejaVu Sans", 700, false, true},
+        {"New X Digital tfb", 10, "DejaVu Sans Mono", 400, false, true},
     };
     for (const auto& c : cases) {
         const ui::Font f = ui::Font::fontWithName(c.name, c.size);

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "ui/Image.h"
+#include "ui/StringDrawing.h"
+
+namespace {
+
+uint32_t alphaOf(uint32_t argb) { return argb >> 24; }
+
+// How many pixels of the image's columns [x0, x1) are painted at all.
+int paintedIn(const ui::Image& image, int x0, int x1) {
+    const auto& bitmap = *image.cgImage();
+    int painted = 0;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = x0; x < x1 && x < bitmap.width(); ++x)
+            painted += alphaOf(bitmap.pixel(x, y)) > 0;
+    return painted;
+}
+
+std::shared_ptr<ui::Image> drawn(const std::string& text, const cg::Rect& rect, const ui::StringAttributes& a) {
+    return ui::Image::imageWithSize({120, 30}, 1, false, [&](cg::Context& c) { ui::drawString(c, text, rect, a); });
+}
+
+TEST(StringDrawing, AShadowSpreadsAroundTheGlyphs) {
+    ui::StringAttributes plain;
+    plain.font = ui::Font::fontWithName("PF ARMA FIVE", 13);
+    plain.color = ui::Color::whiteColor();
+    ui::StringAttributes shadowed = plain;
+    shadowed.shadow = ui::Shadow{{0, 0}, 4, ui::Color::colorWithRed(0.5, 0.6, 1.0, 0.9)};
+    const auto a = drawn("01", {20, 6, 80, 20}, plain);
+    const auto b = drawn("01", {20, 6, 80, 20}, shadowed);
+    ASSERT_TRUE(a && b);
+    // Left of the first glyph only the shadow paints.
+    EXPECT_EQ(paintedIn(*a, 0, 20), 0);
+    EXPECT_GT(paintedIn(*b, 0, 20), 0);
+}
+
+TEST(StringDrawing, ClippingKeepsOneLineInsideTheRectangle) {
+    ui::StringAttributes clipped;
+    clipped.font = ui::Font::systemFontOfSize(13);
+    clipped.paragraph = {cg::TextAlignment::Left, ui::LineBreakMode::Clipping};
+    const auto image = drawn("A name far too long for its box", {0, 0, 60, 30}, clipped);
+    ASSERT_TRUE(image);
+    EXPECT_GT(paintedIn(*image, 0, 60), 0);
+    EXPECT_EQ(paintedIn(*image, 60, 120), 0);
+    // Wrapping would have used a second line.
+    const auto& bitmap = *image->cgImage();
+    bool secondLine = false;
+    for (int x = 0; x < bitmap.width(); ++x)
+        secondLine = secondLine || alphaOf(bitmap.pixel(x, 22)) > 0;
+    EXPECT_FALSE(secondLine);
+}
+
+} // namespace

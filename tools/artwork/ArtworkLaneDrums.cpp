@@ -1,0 +1,307 @@
+// Placeholder artwork of the two lane drum machine editors: backgrounds with the lane
+// strips, the page pictures, knob filmstrips (a sweep from the left and a bipolar one from
+// the top), faders, pads, switches with their states, LEDs, the program buttons and the
+// level meter's lit and dark columns.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ArtworkRegistry.h"
+
+namespace {
+
+using Draw = std::function<void(cg::Context&)>;
+using artwork::writeImage;
+
+std::shared_ptr<ui::Image> picture(double w, double h, const Draw& draw) {
+    return ui::Image::imageWithSize({w, h}, 2.0, false, draw);
+}
+
+struct Palette {
+    cg::Color panel, strip, edge, accent, dim, text;
+};
+const Palette kCadrix{{0.07, 0.08, 0.16, 1}, {0.11, 0.12, 0.24, 1}, {0.30, 0.34, 0.60, 1},
+                      {0.57, 0.66, 0.96, 1}, {0.20, 0.22, 0.38, 1}, {0.80, 0.84, 0.98, 1}};
+const Palette kEltrum{{0.80, 0.86, 0.90, 1}, {0.70, 0.78, 0.85, 1}, {0.35, 0.45, 0.62, 1},
+                      {0.15, 0.35, 0.81, 1}, {0.55, 0.62, 0.70, 1}, {0.10, 0.18, 0.40, 1}};
+
+cg::TextAttributes label(double size, const cg::Color& color) {
+    cg::TextAttributes text;
+    text.size = size;
+    text.weight = 700;
+    text.color = color;
+    text.alignment = cg::TextAlignment::Center;
+    text.wraps = false;
+    return text;
+}
+
+// A rounded face with an edge; `lit` fills it with the accent colour.
+std::shared_ptr<ui::Image> button(const Palette& p, double w, double h, bool lit, const std::string& text = "") {
+    return picture(w, h, [=](cg::Context& c) {
+        c.setFillColor(lit ? p.accent : p.dim);
+        c.addRoundedRect({1, 1, w - 2, h - 2}, std::min(w, h) / 5);
+        c.fillPath();
+        c.setStrokeColor(p.edge);
+        c.setLineWidth(1);
+        c.addRoundedRect({1, 1, w - 2, h - 2}, std::min(w, h) / 5);
+        c.strokePath();
+        if (!text.empty()) {
+            const double size = std::min(9.0, h * 0.5);
+            c.drawText(text, {0, (h - size * 1.3) / 2, w, h}, label(size, lit ? p.panel : p.text));
+        }
+    });
+}
+
+// `frames` square frames of `side` points, top to bottom. A sweep knob lights its arc from
+// the low end; a bipolar knob lights it from the top towards either end.
+std::shared_ptr<ui::Image> knobStrip(const Palette& p, int frames, double side, bool bipolar) {
+    return ui::Image::imageWithSize({side, side * frames}, 2.0, false, [=](cg::Context& c) {
+        const double start = 120 * M_PI / 180, span = 300 * M_PI / 180, top = 270 * M_PI / 180;
+        for (int i = 0; i < frames; ++i) {
+            const cg::Point centre{side / 2, side * i + side / 2};
+            const double radius = side / 2 - 4;
+            c.setFillColor(p.dim);
+            c.fillEllipseInRect({centre.x - radius, centre.y - radius, 2 * radius, 2 * radius});
+            const double angle = start + span * i / (frames - 1);
+            c.setStrokeColor(p.accent);
+            c.setLineWidth(2.5);
+            c.beginPath();
+            if (bipolar)
+                c.addArc(centre, radius + 2, std::min(top, angle), std::max(top, angle), true);
+            else
+                c.addArc(centre, radius + 2, start, angle, true);
+            c.strokePath();
+            c.setStrokeColor(p.text);
+            c.setLineWidth(2);
+            c.beginPath();
+            c.moveToPoint({centre.x + radius * 0.3 * std::cos(angle), centre.y + radius * 0.3 * std::sin(angle)});
+            c.addLineToPoint({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
+            c.strokePath();
+        }
+    });
+}
+
+std::shared_ptr<ui::Image> faderCap(const Palette& p, double w, double h) {
+    return picture(w, h, [=](cg::Context& c) {
+        c.setFillColor(p.text);
+        c.addRoundedRect({1, 1, w - 2, h - 2}, 3);
+        c.fillPath();
+        c.setStrokeColor(p.accent);
+        c.setLineWidth(2);
+        c.beginPath();
+        c.moveToPoint({3, h / 2});
+        c.addLineToPoint({w - 3, h / 2});
+        c.strokePath();
+    });
+}
+
+std::shared_ptr<ui::Image> pad(const Palette& p, double side, bool on, const std::string& text) {
+    return picture(side, side, [=](cg::Context& c) {
+        c.setFillColor(on ? p.accent : p.strip);
+        c.addRoundedRect({3, 3, side - 6, side - 6}, 8);
+        c.fillPath();
+        c.setStrokeColor(on ? p.text : p.edge);
+        c.setLineWidth(2);
+        c.addRoundedRect({3, 3, side - 6, side - 6}, 8);
+        c.strokePath();
+        if (!text.empty())
+            c.drawText(text, {0, side - 22, side, 14}, label(9, on ? p.panel : p.text));
+    });
+}
+
+std::shared_ptr<ui::Image> led(const Palette& p, double w, double h, bool on) {
+    return picture(w, h, [=](cg::Context& c) {
+        const double r = std::min(w, h) / 2 - 4;
+        c.setFillColor(on ? cg::Color{1.0, 0.25, 0.2, 1} : p.dim);
+        c.fillEllipseInRect({w / 2 - r, h / 2 - r, 2 * r, 2 * r});
+    });
+}
+
+// The meter's ten blocks, lit or dark, over a black ground.
+std::shared_ptr<ui::Image> meterColumn(bool lit) {
+    return picture(10, 134, [=](cg::Context& c) {
+        c.setFillColor({0, 0, 0, 1});
+        c.fillRect({0, 0, 10, 134});
+        const double h = 130.0 / 10;
+        for (int k = 0; k < 10; ++k) {
+            const cg::Color on = k == 0 ? cg::Color{1.0, 0.2, 0.15, 1} : k < 3 ? cg::Color{1.0, 0.8, 0.1, 1}
+                                                                            : cg::Color{0.2, 0.9, 0.3, 1};
+            c.setFillColor(lit ? on : on.withAlpha(0.18));
+            c.fillRect({1, 2 + k * h + 1, 8, h - 2});
+        }
+    });
+}
+
+// ---- Cadrix
+
+const char* const kCadrixPages[] = {"EDIT", "IFX", "MIXER"};
+// The program and effect sections over the pages.
+const cg::Rect kCadrixProgramPanel{24, 46, 270, 84};
+const cg::Rect kCadrixEffectPanel{300, 46, 460, 84};
+
+// The boxes a picture paints, without title bars, for the layout check.
+artwork::PageLayout boxes(const std::vector<std::pair<std::string, cg::Rect>>& list) {
+    artwork::PageLayout layout;
+    for (const auto& [name, frame] : list)
+        layout.panels.push_back({name, frame, {}});
+    return layout;
+}
+
+cg::Rect cadrixLaneStrip(int page, int lane) { return {23 + 92.0 * lane, 6, 82, page == 2 ? 320.0 : 230.0}; }
+
+std::shared_ptr<ui::Image> cadrixBackground() {
+    const Palette& p = kCadrix;
+    return picture(768, 468, [&](cg::Context& c) {
+        c.setFillColor(p.panel);
+        c.fillRect({0, 0, 768, 468});
+        c.setFillColor(p.strip);
+        c.addRoundedRect(kCadrixProgramPanel, 6);
+        c.addRoundedRect(kCadrixEffectPanel, 6);
+        c.fillPath();
+        c.setFillColor({0.02, 0.03, 0.08, 1});
+        c.addRoundedRect({36, 78, 160, 31}, 4);
+        c.addRoundedRect({314, 78, 162, 31}, 4);
+        c.fillPath();
+    });
+}
+
+// A page picture: one strip per lane behind its controls.
+std::shared_ptr<ui::Image> cadrixLayer(int page) {
+    const Palette& p = kCadrix;
+    return picture(768, 337, [=](cg::Context& c) {
+        for (int lane = 0; lane < 8; ++lane) {
+            c.setFillColor(p.strip);
+            c.addRoundedRect(cadrixLaneStrip(page, lane), 6);
+            c.fillPath();
+        }
+        c.setStrokeColor(p.edge);
+        c.setLineWidth(1);
+        c.beginPath();
+        c.moveToPoint({20, 1});
+        c.addLineToPoint({748, 1});
+        c.strokePath();
+    });
+}
+
+bool drawCadrix(const std::string& folder) {
+    const Palette& p = kCadrix;
+    bool ok = writeImage(cadrixBackground(), folder, "Cadrix_background") &&
+              artwork::writeLayout(boxes({{"PROGRAM", kCadrixProgramPanel}, {"EFFECT", kCadrixEffectPanel}}), folder,
+                                   "Cadrix_background");
+    for (int page = 0; page < 3; ++page) {
+        std::vector<std::pair<std::string, cg::Rect>> strips;
+        for (int lane = 0; lane < 8; ++lane)
+            strips.emplace_back("LANE " + std::to_string(lane + 1), cadrixLaneStrip(page, lane));
+        const std::string name = "Cadrix_Layer_" + std::to_string(page);
+        ok = writeImage(cadrixLayer(page), folder, name) && artwork::writeLayout(boxes(strips), folder, name) && ok;
+        ok = writeImage(button(p, 72, 25, false, kCadrixPages[page]), folder,
+                        "Cadrix_Select_" + std::to_string(page) + "_Off") && ok;
+        ok = writeImage(button(p, 72, 25, true, kCadrixPages[page]), folder,
+                        "Cadrix_Select_" + std::to_string(page) + "_On") && ok;
+    }
+    const std::pair<const char*, std::shared_ptr<ui::Image>> images[] = {
+        {"Cadrix_ProgramButton", button(p, 160, 31, false)},
+        {"Cadrix_Program_Dec_Off", button(p, 35, 24, false, "<")},
+        {"Cadrix_Program_Dec_On", button(p, 35, 24, true, "<")},
+        {"Cadrix_Program_Inc_Off", button(p, 35, 24, false, ">")},
+        {"Cadrix_Program_Inc_On", button(p, 35, 24, true, ">")},
+        {"Cadrix_Sample_LCD", picture(71, 31, [&](cg::Context& c) {
+             c.setFillColor({0.02, 0.03, 0.08, 1});
+             c.addRoundedRect({0.5, 0.5, 70, 30}, 4);
+             c.fillPath();
+             c.setStrokeColor(p.edge);
+             c.setLineWidth(1);
+             c.addRoundedRect({0.5, 0.5, 70, 30}, 4);
+             c.strokePath();
+         })},
+        {"Cadrix_Pad_Off", pad(p, 72, false, "")},
+        {"Cadrix_Pad_On", pad(p, 72, true, "")},
+        {"Cadrix_Mute_Off", button(p, 39, 24, false, "MUTE")},
+        {"Cadrix_Mute_On", button(p, 39, 24, true, "MUTE")},
+        {"Cadrix_Group_Off", button(p, 33, 18, false, "-")},
+        {"Cadrix_Group_A", button(p, 33, 18, true, "A")},
+        {"Cadrix_Group_B", button(p, 33, 18, true, "B")},
+        {"Cadrix_Slider", faderCap(p, 34, 16)},
+        {"Cadrix_EG_Oneshot", button(p, 45, 19, false, "ONE")},
+        {"Cadrix_EG_Gate", button(p, 45, 19, true, "GATE")},
+        {"Cadrix_Reverse_Off", button(p, 35, 21, false, "REV")},
+        {"Cadrix_Reverse_On", button(p, 35, 21, true, "REV")},
+        {"Cadrix_MFX_Off", button(p, 35, 21, false, "FX")},
+        {"Cadrix_MFX_On", button(p, 35, 21, true, "FX")},
+        {"Cadrix Knob Index 32 sweep", knobStrip(p, 128, 55, false)},
+        {"Cadrix Knob BiDirectional", knobStrip(p, 128, 55, true)},
+    };
+    for (const auto& [name, image] : images)
+        ok = writeImage(image, folder, name) && ok;
+    return ok;
+}
+
+// ---- Eltrum
+
+// The lane blocks left and right, the faders' bed and the pads' bed between them, the
+// program and effect section on top.
+const std::pair<std::string, cg::Rect> kEltrumPanels[] = {
+    {"LANE 1", {58, 124, 130, 154}}, {"LANE 2", {58, 280, 130, 152}}, {"LANE 3", {595, 124, 130, 154}},
+    {"LANE 4", {595, 280, 130, 152}}, {"FADERS", {200, 124, 370, 232}}, {"PADS", {200, 360, 370, 84}},
+    {"PROGRAM", {36, 12, 560, 74}}};
+
+std::shared_ptr<ui::Image> eltrumBackground() {
+    const Palette& p = kEltrum;
+    return picture(768, 468, [&](cg::Context& c) {
+        c.setFillColor(p.panel);
+        c.fillRect({0, 0, 768, 468});
+        c.setFillColor(p.strip);
+        for (const auto& [name, frame] : kEltrumPanels)
+            c.addRoundedRect(frame, 6);
+        c.fillPath();
+        c.setFillColor({0.85, 0.95, 1.0, 1});
+        c.addRoundedRect({200, 36, 124, 38}, 4);
+        c.fillPath();
+    });
+}
+
+bool drawEltrum(const std::string& folder) {
+    const Palette& p = kEltrum;
+    bool ok = true;
+    const std::pair<const char*, std::shared_ptr<ui::Image>> images[] = {
+        {"Eltrum_background", eltrumBackground()},
+        {"Eltrum_Small_Knob", knobStrip(p, 128, 41, false)},
+        {"Eltrum_Master_Knob", knobStrip(p, 128, 65, false)},
+        {"Eltrum_Slider", faderCap(p, 36, 16)},
+        {"Eltrum_GateButton", button(p, 48, 29, false, "EG")},
+        {"Eltrum_ReverseButton_Off", button(p, 48, 29, false, "REV")},
+        {"Eltrum_ReverseButton_On", button(p, 48, 29, true, "REV")},
+        {"Eltrum_FxSendButton_Off", button(p, 48, 29, false, "FX")},
+        {"Eltrum_FxSendButton_On", button(p, 48, 29, true, "FX")},
+        {"Eltrum_LED_Off", led(p, 22, 18, false)},
+        {"Eltrum_LED_On", led(p, 22, 18, true)},
+        {"Eltrum_Program_Display", picture(93, 23, [&](cg::Context& c) {
+             c.setFillColor({0.85, 0.95, 1.0, 1});
+             c.addRoundedRect({0.5, 0.5, 92, 22}, 4);
+             c.fillPath();
+             c.setStrokeColor(p.edge);
+             c.setLineWidth(1);
+             c.addRoundedRect({0.5, 0.5, 92, 22}, 4);
+             c.strokePath();
+         })},
+        {"Eltrum_SoundProgram_Inc", button(p, 23, 29, false, ">")},
+        {"Eltrum_SoundProgram_Dec", button(p, 23, 29, false, "<")},
+        {"Eltrum_LevelMeter_On", meterColumn(true)},
+        {"Eltrum_LevelMeter_Off", meterColumn(false)},
+    };
+    for (const auto& [name, image] : images)
+        ok = writeImage(image, folder, name) && ok;
+    ok = artwork::writeLayout(boxes({std::begin(kEltrumPanels), std::end(kEltrumPanels)}), folder,
+                              "Eltrum_background") &&
+         ok;
+    for (int j = 1; j <= 4; ++j) {
+        ok = writeImage(pad(p, 75, false, std::to_string(j)), folder, "Eltrum_Pad" + std::to_string(j) + "_Off") && ok;
+        ok = writeImage(pad(p, 75, true, std::to_string(j)), folder, "Eltrum_Pad" + std::to_string(j) + "_On") && ok;
+    }
+    return ok;
+}
+
+const artwork::Registration cadrix("cadrix", drawCadrix, true);
+const artwork::Registration eltrum("eltrum", drawEltrum, true);
+
+} // namespace
