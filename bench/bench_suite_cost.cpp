@@ -103,8 +103,8 @@ public:
     bool ok() const override { return ok_; }
     // Voices that `notes` held notes sound in a pool of `pool`: each note takes as many as
     // "Unison Voices" (sixteen steps, 1 to 16, over the parameter's range) asks, until the
-    // pool is full. 0 where that is not known: the program stacks every voice on one note
-    // ("Key Assign", of "Chord Memory", "Unison", "Original Poly" and "Poly", on "Unison").
+    // pool is full. 0 where that is not known: "Key Assign" (of "Chord Memory", "Unison",
+    // "Original Poly" and "Poly") plays a chord a key or stacks every voice on one note.
     int soundingVoices(int notes, int pool) const {
         au::AudioUnit& unit = *extension_->audioUnit();
         auto fraction = [&](const std::string& name) {
@@ -114,7 +114,7 @@ public:
             return double(p->value() - p->minValue()) / double(p->maxValue() - p->minValue());
         };
         const double assign = fraction("Key Assign");
-        if (assign >= 0.0 && std::lround(assign * 3.0) == 1)
+        if (assign >= 0.0 && std::lround(assign * 3.0) <= 1)
             return 0;
         const double unison = fraction("Unison Voices");
         const int perNote = unison < 0.0 ? 1 : 1 + int(std::lround(unison * 15.0));
