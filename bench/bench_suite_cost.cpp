@@ -21,7 +21,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -53,16 +55,19 @@ struct ProgramRef {
     std::string name;
 };
 
-// The pool-size parameter a synthesizer offers ("Total Voices", shown one below the count).
-std::shared_ptr<au::Parameter> totalVoices(au::AudioUnit& unit) {
+// The parameter of that name in the unit's tree; null when it has none.
+std::shared_ptr<au::Parameter> parameterNamed(au::AudioUnit& unit, const std::string& name) {
     const auto tree = unit.parameterTree();
     if (!tree)
         return nullptr;
     for (const auto& p : tree->allParameters())
-        if (p->name() == "Total Voices")
+        if (p->name() == name)
             return p;
     return nullptr;
 }
+
+// The pool-size parameter a synthesizer offers ("Total Voices", shown one below the count).
+std::shared_ptr<au::Parameter> totalVoices(au::AudioUnit& unit) { return parameterNamed(unit, "Total Voices"); }
 
 // Sets the pool to `voices` by finding the value whose text shows it; false when absent.
 bool setPool(au::AudioUnit& unit, int voices) {
@@ -96,6 +101,25 @@ public:
         ok_ = setPool(*extension_->audioUnit(), pool) || pool == 128;
     }
     bool ok() const override { return ok_; }
+    // Voices that `notes` held notes sound in a pool of `pool`: each note takes as many as
+    // "Unison Voices" (sixteen steps, 1 to 16, over the parameter's range) asks, until the
+    // pool is full. 0 where that is not known: "Key Assign" (of "Chord Memory", "Unison",
+    // "Original Poly" and "Poly") plays a chord a key or stacks every voice on one note.
+    int soundingVoices(int notes, int pool) const {
+        au::AudioUnit& unit = *extension_->audioUnit();
+        auto fraction = [&](const std::string& name) {
+            const auto p = parameterNamed(unit, name);
+            if (!p || !(p->maxValue() > p->minValue()))
+                return -1.0;
+            return double(p->value() - p->minValue()) / double(p->maxValue() - p->minValue());
+        };
+        const double assign = fraction("Key Assign");
+        if (assign >= 0.0 && std::lround(assign * 3.0) <= 1)
+            return 0;
+        const double unison = fraction("Unison Voices");
+        const int perNote = unison < 0.0 ? 1 : 1 + int(std::lround(unison * 15.0));
+        return std::min(notes * perNote, pool);
+    }
     void block() override {
         host_->render(kBlock);
         benchmark::DoNotOptimize(host_->channel(0).data());
@@ -149,6 +173,8 @@ void BM_Voices(benchmark::State& state, const Synthesizer& s, const ProgramRef& 
     const std::string key = s.name + "_" + tag + "_" + std::to_string(voices);
     const std::string fluidKey = key + "_fluid";
     measure(state, idle, {{&playing, key, voices}, {&fluid, fluidKey, voices, &fluidIdle}}, kPastAttack);
+    if (playing.ok())
+        results()[key + "_sounding"] = playing.soundingVoices(voices, 128);
     // FluidSynth's figure per sample voice: the saw lead sounds two per note.
     if (fluid.ok() && fluid.activeVoices() > 0 && results().count(fluidKey))
         results()[fluidKey] *= double(voices) / double(fluid.activeVoices());
@@ -294,13 +320,19 @@ void BM_ColdStart(benchmark::State& state, const std::string& name) {
 void printSummary(const std::vector<Synthesizer>& synths, const std::vector<std::string>& all) {
     auto& r = results();
     auto at = [&](const std::string& key) { return r.count(key) ? r[key] : 0.0; };
-    std::printf("\n%-8s %-28s %8s %8s %8s %8s\n", "engine", "program", "ms/v-s16", "xFS16", "ms/v-s64", "xFS64");
+    // Figures per held note, and (the last two columns) per voice the notes sound, as
+    // FluidSynth's are per sample voice: a unison program sounds several voices a note.
+    std::printf("\n%-8s %-28s %8s %8s %8s %8s %5s %5s %8s %8s\n", "engine", "program", "ms/v-s16", "xFS16",
+                "ms/v-s64", "xFS64", "v16", "v64", "xFSv16", "xFSv64");
     for (const Synthesizer& s : synths) {
         for (const auto& [tag, program] : {std::pair{"init", s.init}, std::pair{"costly", s.costly}}) {
             const std::string k = s.name + "_" + tag + "_";
             const double f16 = at(k + "16_fluid"), f64 = at(k + "64_fluid");
-            std::printf("%-8s %-28s %8.3f %8.2f %8.3f %8.2f\n", s.name.c_str(), program.name.c_str(), at(k + "16"),
-                        f16 > 0 ? at(k + "16") / f16 : 0.0, at(k + "64"), f64 > 0 ? at(k + "64") / f64 : 0.0);
+            const double x16 = f16 > 0 ? at(k + "16") / f16 : 0.0, x64 = f64 > 0 ? at(k + "64") / f64 : 0.0;
+            const double v16 = at(k + "16_sounding"), v64 = at(k + "64_sounding");
+            std::printf("%-8s %-28s %8.3f %8.2f %8.3f %8.2f %5.0f %5.0f %8.2f %8.2f\n", s.name.c_str(),
+                        program.name.c_str(), at(k + "16"), x16, at(k + "64"), x64, v16, v64,
+                        v16 > 0 ? x16 * 16.0 / v16 : 0.0, v64 > 0 ? x64 * 64.0 / v64 : 0.0);
         }
     }
     std::printf("\n%-8s %12s %12s %8s %12s %10s %10s %10s %6s\n", "engine", "silent16 ms", "silent128 ms",
