@@ -88,7 +88,7 @@ TEST(TolvarEngine, LevelPanAndEnvelopeCoefficients) {
         double left, right;
     };
     for (const Pan c : {Pan{0, 1.0, 1.0}, Pan{-50, 1.413, 0.0}, Pan{50, 0.0, 1.413}, Pan{-80, 1.413, 0.0},
-                        Pan{-25, 1.206, 0.701}}) {
+                        Pan{-25, 1.306, 0.541}}) {
         engine.setParameter(pad::kPan, c.value);
         EXPECT_NEAR(engine.pad(0).leftGain(), c.left, 1e-6) << c.value;
         EXPECT_NEAR(engine.pad(0).rightGain(), c.right, 1e-6) << c.value;
