@@ -1,10 +1,14 @@
 // The timed loop the sample players' benchmarks share: the engine renders 512-frame
 // blocks at 44.1 kHz, the notes from 36 up to `lastNote` are struck on the blocks
-// `strikes(block, blocksPerSecond)` picks, and the real-time factor is reported.
+// `strikes(block, blocksPerSecond)` picks, and the real-time factor is reported with the
+// worst block's time (a block that takes longer than its 11.6 ms is heard as a drop-out,
+// whatever the average).
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -30,12 +34,16 @@ void renderBlocks(benchmark::State& state, Engine& engine, uint8_t lastNote, Str
     data.frames = kBlock;
     const uint32_t blocksPerSecond = uint32_t(kRate) / kBlock;
     uint64_t block = 0;
+    double worst = 0.0;
     for (auto _ : state) {
         data.midiInEvents = strikes(block, blocksPerSecond) ? &notes : &none;
+        const auto start = std::chrono::steady_clock::now();
         engine.process(data);
+        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(left.data());
         ++block;
     }
+    state.counters["worst_block_ms"] = worst;
     state.SetItemsProcessed(int64_t(state.iterations()) * kBlock);
     // Seconds of audio per second of computing.
     state.counters["realtime_factor"] =

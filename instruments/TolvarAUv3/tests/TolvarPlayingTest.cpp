@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PadFixtures.h"
+#include "foundation/RunLoop.h"
 #include "TolvarAUv3/Tolvar.h"
 #include "TolvarAUv3/TolvarPlugin.h"
 #include "TolvarPlayer.h"
@@ -238,4 +239,29 @@ TEST(TolvarPlaying, AConstantSampleDecaysToSilenceAtTheOutputs) {
     const Rendered out = player.render(44100, 512, {{0, kNoteOn, 36, 100}});
     EXPECT_GT(rms(out.left, 0, 4000), 0.05);
     EXPECT_LT(rms(out.left, 40000, 44100), 0.005);
+}
+
+TEST(TolvarPlaying, TheCreationHookStartsSilentAndNotes36To41PlayTheSixPads) {
+    std::vector<uint64_t> ids;
+    for (int p = 0; p < pad::kPads; ++p)
+        ids.push_back(writeSample("pad" + std::to_string(p) + ".wav", sine(8820, 220.0 * (p + 1))));
+    fnd::RunLoop::main().reset();
+    TolvarPlugin::DspActivity.store(false);
+    std::unique_ptr<velmar::pelk::Generator<float>> made = velmar::sorvik::plugin::tolvar::createTolvarProcessor();
+    auto& plugin = dynamic_cast<TolvarPlugin&>(*made);
+    EXPECT_FALSE(TolvarPlugin::DspActivity.load());
+    fnd::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(TolvarPlugin::DspActivity.load());
+
+    // The same processor driven like the player's: every pad its own tone.
+    Player player;
+    for (int p = 0; p < pad::kPads; ++p) {
+        player.plugin().setIdParameter(p * pad::kParameters, ids[size_t(p)]);
+        player.set(p, pad::kLoopOn, 0.0f);
+    }
+    for (int p = 0; p < pad::kPads; ++p) {
+        const Rendered out = player.render(16384, 512, {{0, kNoteOn, uint8_t(36 + p), 100}});
+        EXPECT_NEAR(peakFrequency(out.left, 2048, 4096), 220.0 * (p + 1), 11.0) << "pad " << p;
+    }
+    EXPECT_EQ(plugin.getProgramName(), "no current program");
 }
