@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "plugin/MidiMessage.h"
 #include "plugin/ProcessDataStructure.h"
 
@@ -35,15 +36,20 @@ void renderBlocks(benchmark::State& state, Engine& engine, uint8_t lastNote, Str
     const uint32_t blocksPerSecond = uint32_t(kRate) / kBlock;
     uint64_t block = 0;
     double worst = 0.0;
+    const uint64_t allocations = benchAllocations();
     for (auto _ : state) {
         data.midiInEvents = strikes(block, blocksPerSecond) ? &notes : &none;
         const auto start = std::chrono::steady_clock::now();
         engine.process(data);
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        worst = std::max(
+            worst,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         benchmark::DoNotOptimize(left.data());
         ++block;
     }
     state.counters["worst_block_ms"] = worst;
+    // Heap allocations while rendering (the first blocks included); 0 is the goal.
+    state.counters["render_allocations"] = double(benchAllocations() - allocations);
     state.SetItemsProcessed(int64_t(state.iterations()) * kBlock);
     // Seconds of audio per second of computing.
     state.counters["realtime_factor"] =

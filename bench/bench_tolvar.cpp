@@ -41,8 +41,8 @@ std::string writePhrase() {
     for (int i = 0; i < frames; ++i) {
         const double t = i / 44100.0;
         const double click = std::exp(-double(i % 22050) / 300.0) * std::sin(2.0 * M_PI * 1800.0 * t);
-        pcm[size_t(2 * i)] = float(0.2 * std::sin(2.0 * M_PI * 220.0 * t) + 0.1 * std::sin(2.0 * M_PI * 330.0 * t) +
-                                   0.3 * click);
+        pcm[size_t(2 * i)] = float(0.2 * std::sin(2.0 * M_PI * 220.0 * t) +
+                                   0.1 * std::sin(2.0 * M_PI * 330.0 * t) + 0.3 * click);
         pcm[size_t(2 * i + 1)] = float(0.2 * std::sin(2.0 * M_PI * 277.0 * t) + 0.3 * click);
     }
     af::encodeAudioFile(documents + "/phrase.wav", "pcm_s16le", 44100, 2, pcm);

@@ -85,7 +85,9 @@ void Tolvar::updateCoef_(unsigned index) noexcept {
         const double v = clamped_(p, parameter);
         double gain = 0.0;
         if (v > 0.0)
-            gain = std::pow(10.0, v <= 50.0 ? 0.05 * v - 3.0 : v <= 250.0 ? 0.005 * v - 0.75 : 0.05 * v - 12.0);
+            gain = std::pow(10.0, v <= 50.0    ? 0.05 * v - 3.0
+                                  : v <= 250.0 ? 0.005 * v - 0.75
+                                               : 0.05 * v - 12.0);
         part.setLevel(gain);
         break;
     }

@@ -40,7 +40,9 @@ public:
     void setTempo(float bpm) noexcept;
     float tempo() const noexcept { return tempo_; }
     void setParameter(unsigned index, float value) noexcept;
-    float getParameter(unsigned index) const noexcept { return index < values_.size() ? values_[index] : 0.0f; }
+    float getParameter(unsigned index) const noexcept {
+        return index < values_.size() ? values_[index] : 0.0f;
+    }
     // A pad's sample by catalogue identifier (0: none); loads off the render thread.
     void setSample(int pad, uint64_t identifier) noexcept;
     void note(int note, bool on) noexcept;

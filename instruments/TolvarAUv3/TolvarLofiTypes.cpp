@@ -4,7 +4,7 @@ namespace velmar::sorvik::plugin::tolvar::lofi {
 
 const std::array<std::string, kTypes>& getAllEffectNames() {
     static const std::array<std::string, kTypes> names = {"Bypass", "Digital 1", "Digital 2", "Tape 1",
-                                                         "Tape 2", "Tape 3",    "Warm 1",    "Warm 2"};
+                                                          "Tape 2", "Tape 3",    "Warm 1",    "Warm 2"};
     return names;
 }
 

@@ -12,7 +12,9 @@ constexpr int kTypes = 8;
 constexpr int kRoutings = 4;
 
 // Effect-unit slots of a lo-fi chain.
-constexpr uint32_t getNumFxSlot() noexcept { return 3; }
+constexpr uint32_t getNumFxSlot() noexcept {
+    return 3;
+}
 const std::array<std::string, kTypes>& getAllEffectNames();
 // "invalid" beyond the last type.
 std::string getEffectName(unsigned index);

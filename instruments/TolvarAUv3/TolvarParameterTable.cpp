@@ -33,21 +33,39 @@ std::string switchText(float v, const char* off, const char* on) {
     return k == 0 ? off : k == 1 ? on : "INVALID";
 }
 
-std::string fixed0(float v, int) { return printed("%.0f", v); }
-std::string fixed2(float v, int) { return printed("%.2f", v); }
-std::string offOn(float v, int) { return switchText(v, "Off", "On"); }
-std::string direction(float v, int) { return switchText(v, "Forward", "Backward"); }
-std::string egMode(float v, int) { return nearest(v) == 0 ? "Gate" : "Oneshot"; }
+std::string fixed0(float v, int) {
+    return printed("%.0f", v);
+}
+std::string fixed2(float v, int) {
+    return printed("%.2f", v);
+}
+std::string offOn(float v, int) {
+    return switchText(v, "Off", "On");
+}
+std::string direction(float v, int) {
+    return switchText(v, "Forward", "Backward");
+}
+std::string egMode(float v, int) {
+    return nearest(v) == 0 ? "Gate" : "Oneshot";
+}
 
 std::string envelopeTime(const std::array<float, 128>& table, float v) {
     const int index = std::clamp(nearest(v * 127.0f), 0, 127);
     return printed("%g", table[size_t(index)]) + " ms";
 }
-std::string attackTime(float v, int) { return envelopeTime(tables::kAttackMs, v); }
-std::string releaseTime(float v, int) { return envelopeTime(tables::kReleaseMs, v); }
+std::string attackTime(float v, int) {
+    return envelopeTime(tables::kAttackMs, v);
+}
+std::string releaseTime(float v, int) {
+    return envelopeTime(tables::kReleaseMs, v);
+}
 
-std::string percent(float v, int) { return printed("%.2f", double(v) * 100.0) + "%"; }
-float parsePercent(const std::string& text) { return numberIn(text) * 0.01f; }
+std::string percent(float v, int) {
+    return printed("%.2f", double(v) * 100.0) + "%";
+}
+float parsePercent(const std::string& text) {
+    return numberIn(text) * 0.01f;
+}
 
 std::string decibels(float v, int) {
     if (v == 0.0f)
@@ -97,9 +115,13 @@ float parsePan(const std::string& text) {
     }
 }
 
-std::string pitch(float v, int) { return printed("%.0f", double(nearest(v))); }
+std::string pitch(float v, int) {
+    return printed("%.0f", double(nearest(v)));
+}
 // Semitones over 24: the form the table has always stored for a text entry.
-float parsePitch(const std::string& text) { return numberIn(text) * 0.041666668f; }
+float parsePitch(const std::string& text) {
+    return numberIn(text) * 0.041666668f;
+}
 
 struct Row {
     const char* name;

@@ -25,8 +25,24 @@ struct TolvarParameterRecord {
 namespace pad {
 // Parameter numbers within a pad (index % kParameters).
 enum : int {
-    kWave, kBpm, kBpmSync, kEgMode, kEgAttack, kEgRelease, kStart, kLength, kLoopStart, kLoopOn, kSnapOn,
-    kFade, kDirection, kLevel, kPan, kPitch, kLofiOn, kEffectOn,
+    kWave,
+    kBpm,
+    kBpmSync,
+    kEgMode,
+    kEgAttack,
+    kEgRelease,
+    kStart,
+    kLength,
+    kLoopStart,
+    kLoopOn,
+    kSnapOn,
+    kFade,
+    kDirection,
+    kLevel,
+    kPan,
+    kPitch,
+    kLofiOn,
+    kEffectOn,
     kParameters
 };
 constexpr int kPads = 6;

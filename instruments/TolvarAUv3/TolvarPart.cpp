@@ -140,8 +140,8 @@ void TolvarPart::prepare_() noexcept {
     prepared_ = true;
 }
 
-TolvarPart::Points TolvarPart::framePoints(int64_t frames, float start, float length, float loopStart, float fade,
-                                           const std::vector<int64_t>* crossings) noexcept {
+TolvarPart::Points TolvarPart::framePoints(int64_t frames, float start, float length, float loopStart,
+                                           float fade, const std::vector<int64_t>* crossings) noexcept {
     Points p;
     if (frames <= 0)
         return p;

@@ -22,7 +22,8 @@ constexpr int kLofiTypes = 8;
 constexpr int kRoutings = 4;
 // Effect slot parameters of EffectType, EffectEdit1 and EffectEdit2.
 constexpr int kSlotParameter[3] = {0, 2, 3};
-const char* const kNames[6] = {"EffectType", "EffectEdit1", "EffectEdit2", "LofiType", "FxRouting", "OutputLevel"};
+const char* const kNames[6] = {"EffectType", "EffectEdit1", "EffectEdit2",
+                               "LofiType",   "FxRouting",   "OutputLevel"};
 
 bool isWave(int index) noexcept {
     return index >= 0 && index < pad::kAll && index % pad::kParameters == 0;
@@ -83,8 +84,9 @@ void TolvarPlugin::setLofiType(float value) noexcept {
 void TolvarPlugin::setParameter(int index, float value) {
     if (index < 0 || index >= kNumParameters)
         return;
-    if (values_[size_t(index)] == value)
+    if (applied_.test(size_t(index)) && values_[size_t(index)] == value)
         return;
+    applied_.set(size_t(index));
     values_[size_t(index)] = value;
     if (index < pad::kAll) {
         engine_->setParameter(unsigned(index), value);
@@ -144,7 +146,8 @@ bool TolvarPlugin::getParameterDescription(int index, velmar::pelk::ParameterDes
         description->maximum = 1.0f;
         float steps = 0.0f;
         if (index <= kEffectEdit2) {
-            const auto* slot = effect_->getParameterIF()->getParameterDescription(kSlotParameter[index - kEffectType]);
+            const auto* slot =
+                effect_->getParameterIF()->getParameterDescription(kSlotParameter[index - kEffectType]);
             steps = slot ? float(slot->maximum - slot->minimum + 1) : 0.0f;
         } else if (index == kLofiType) {
             steps = kLofiTypes;
@@ -176,8 +179,8 @@ std::string TolvarPlugin::getParameterDisplay(int index) {
         if (!description)
             return {};
         return slot->getValueExpression(
-            parameter,
-            CParameter::QuantizeToInt(value, description->maximum - description->minimum + 1, description->minimum));
+            parameter, CParameter::QuantizeToInt(value, description->maximum - description->minimum + 1,
+                                                 description->minimum));
     }
     case kLofiType:
         return lofi::getEffectName(unsigned(CParameter::QuantizeToInt(value, kLofiTypes, 0)));
@@ -350,7 +353,8 @@ void TolvarPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
 }
 
 std::unique_ptr<velmar::pelk::Generator<float>> createTolvarProcessor() {
-    fnd::DispatchQueue::main().async([] { TolvarPlugin::DspActivity.store(true, std::memory_order_release); });
+    fnd::DispatchQueue::main().async(
+        [] { TolvarPlugin::DspActivity.store(true, std::memory_order_release); });
     return std::make_unique<TolvarPlugin>("Tolvar");
 }
 

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -32,7 +33,12 @@ struct TolvarEvent {
 class TolvarPlugin : public velmar::pelk::Generator<float> {
 public:
     enum Parameter : int {
-        kEffectType = 108, kEffectEdit1, kEffectEdit2, kLofiType, kFxRouting, kOutputLevel,
+        kEffectType = 108,
+        kEffectEdit1,
+        kEffectEdit2,
+        kLofiType,
+        kFxRouting,
+        kOutputLevel,
         kNumParameters
     };
     static constexpr uint32_t kWorkFrames = 2048;
@@ -99,6 +105,9 @@ private:
     std::unique_ptr<velmar::tarnvex::Tolvar> engine_;
     std::unique_ptr<velmar::pelk::CorvoSampleLibrary> library_;
     std::array<float, kNumParameters> values_{};
+    // Parameters set at least once: the first value always applies, even one equal to the
+    // 0 stored at construction (a Level of 0 must silence the pad).
+    std::bitset<kNumParameters> applied_;
     std::array<uint64_t, velmar::tarnvex::pad::kPads> waveIds_{};
     std::vector<TolvarEvent> events_;
     size_t eventCount_ = 0;

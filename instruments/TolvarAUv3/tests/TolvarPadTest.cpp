@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "PadFixtures.h"
 #include "TolvarAUv3/Tolvar.h"
 #include "TolvarAUv3/TolvarPart.h"
-#include "PadFixtures.h"
 #include "TolvarPlayer.h"
 #include "samples/TolvarSample.h"
 #include "samples/TolvarSampleCenter.h"

@@ -160,15 +160,25 @@ TEST(TolvarParameterTable, FormattersAndParsers) {
         float value;
         const char* text;
     };
-    for (const Shown c : {Shown{pad::kLevel, 150, "0.0dB"}, Shown{pad::kLevel, 0, "-Inf"},
-                          Shown{pad::kLevel, 264, "24dB"}, Shown{pad::kLevel, 50, "-10dB"},
-                          Shown{pad::kLevel, 30, "-30dB"}, Shown{pad::kLevel, 200, "5.0dB"},
-                          Shown{pad::kPan, -12, "L12"}, Shown{pad::kPan, 0, "C0"}, Shown{pad::kPan, 7, "R7"},
-                          Shown{pad::kEgAttack, 0, "0.001 ms"}, Shown{pad::kEgRelease, 0, "0.5 ms"},
-                          Shown{pad::kEgRelease, 1, "47000 ms"}, Shown{pad::kStart, 0.5f, "50.00%"},
-                          Shown{pad::kLoopOn, 2, "INVALID"}, Shown{pad::kLoopOn, 0.9f, "Off"},
-                          Shown{pad::kDirection, 1, "Backward"}, Shown{pad::kEgMode, 0.6f, "Oneshot"},
-                          Shown{pad::kBpm, 120, "120.00"}, Shown{pad::kPitch, -7.4f, "-7"},
+    for (const Shown c : {Shown{pad::kLevel, 150, "0.0dB"},
+                          Shown{pad::kLevel, 0, "-Inf"},
+                          Shown{pad::kLevel, 264, "24dB"},
+                          Shown{pad::kLevel, 50, "-10dB"},
+                          Shown{pad::kLevel, 30, "-30dB"},
+                          Shown{pad::kLevel, 200, "5.0dB"},
+                          Shown{pad::kPan, -12, "L12"},
+                          Shown{pad::kPan, 0, "C0"},
+                          Shown{pad::kPan, 7, "R7"},
+                          Shown{pad::kEgAttack, 0, "0.001 ms"},
+                          Shown{pad::kEgRelease, 0, "0.5 ms"},
+                          Shown{pad::kEgRelease, 1, "47000 ms"},
+                          Shown{pad::kStart, 0.5f, "50.00%"},
+                          Shown{pad::kLoopOn, 2, "INVALID"},
+                          Shown{pad::kLoopOn, 0.9f, "Off"},
+                          Shown{pad::kDirection, 1, "Backward"},
+                          Shown{pad::kEgMode, 0.6f, "Oneshot"},
+                          Shown{pad::kBpm, 120, "120.00"},
+                          Shown{pad::kPitch, -7.4f, "-7"},
                           Shown{pad::kWave, 12, "12"}})
         EXPECT_EQ(shown(c.parameter, c.value), c.text) << c.parameter << " " << c.value;
 
@@ -177,12 +187,12 @@ TEST(TolvarParameterTable, FormattersAndParsers) {
         const char* text;
         float value;
     };
-    for (const Parsed c : {Parsed{pad::kLevel, "-10", 50}, Parsed{pad::kLevel, "0", 150},
-                           Parsed{pad::kLevel, "-inf", 0}, Parsed{pad::kLevel, "30", 264},
-                           Parsed{pad::kLevel, "12dB", 252}, Parsed{pad::kLevel, "-30", 30},
-                           Parsed{pad::kPan, "r7", 7}, Parsed{pad::kPan, "L12", -12}, Parsed{pad::kPan, "C", 0},
-                           Parsed{pad::kPan, "", 0}, Parsed{pad::kPan, "-3", -3}, Parsed{pad::kStart, "25%", 0.25f},
-                           Parsed{pad::kFade, "none", 0}, Parsed{pad::kPitch, "12", 0.5f}})
+    for (const Parsed c :
+         {Parsed{pad::kLevel, "-10", 50}, Parsed{pad::kLevel, "0", 150}, Parsed{pad::kLevel, "-inf", 0},
+          Parsed{pad::kLevel, "30", 264}, Parsed{pad::kLevel, "12dB", 252}, Parsed{pad::kLevel, "-30", 30},
+          Parsed{pad::kPan, "r7", 7}, Parsed{pad::kPan, "L12", -12}, Parsed{pad::kPan, "C", 0},
+          Parsed{pad::kPan, "", 0}, Parsed{pad::kPan, "-3", -3}, Parsed{pad::kStart, "25%", 0.25f},
+          Parsed{pad::kFade, "none", 0}, Parsed{pad::kPitch, "12", 0.5f}})
         EXPECT_FLOAT_EQ(parsed(c.parameter, c.text), c.value) << c.parameter << " " << c.text;
 }
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "PadFixtures.h"
-#include "foundation/RunLoop.h"
 #include "TolvarAUv3/Tolvar.h"
 #include "TolvarAUv3/TolvarPlugin.h"
 #include "TolvarPlayer.h"
+#include "foundation/RunLoop.h"
 
 using velmar::sorvik::plugin::tolvar::TolvarPlugin;
 using namespace tolvar_tests;
@@ -73,8 +73,8 @@ TEST(TolvarPlaying, ANoteBeforeAParameterOfTheSameFrame) {
 
 TEST(TolvarPlaying, NotesOutsideThePadsAndOffsOfOneshotsChangeNothing) {
     TonePlayer tone;
-    EXPECT_EQ(soundingFrames(tone.player.render(8192, 512, {{0, kNoteOn, 35, 100}, {0, kNoteOn, 42, 100}}).left,
-                             0.0f),
+    EXPECT_EQ(soundingFrames(
+                  tone.player.render(8192, 512, {{0, kNoteOn, 35, 100}, {0, kNoteOn, 42, 100}}).left, 0.0f),
               0u);
     tone.player.set(0, pad::kEgMode, 1.0f);
     const Rendered oneshot = tone.player.render(30000, 512, {{0, kNoteOn, 36, 100}, {2000, kNoteOff, 36, 0}});
@@ -104,6 +104,16 @@ TEST(TolvarPlaying, ARepeatedValueDoesNothing) {
     EXPECT_EQ(plugin.targetGain(), target);
 }
 
+TEST(TolvarPlaying, AFirstValueEqualToTheInitialZeroStillApplies) {
+    // Values start at 0 while the pads start at unity level: a first Level of 0 silences.
+    TolvarPlugin plugin("Tolvar");
+    EXPECT_EQ(plugin.engine().pad(0).levelGain(), 1.0);
+    plugin.setParameter(pad::kLevel, 0.0f);
+    EXPECT_EQ(plugin.engine().pad(0).levelGain(), 0.0);
+    plugin.setParameter(TolvarPlugin::kOutputLevel, 0.0f);
+    EXPECT_EQ(plugin.targetGain(), 0.0f);
+}
+
 TEST(TolvarPlaying, OutputRisesFromSilenceAfterConstruction) {
     TonePlayer tone;
     tone.player.set(0, pad::kLoopOn, 1.0f);
@@ -114,7 +124,8 @@ TEST(TolvarPlaying, OutputRisesFromSilenceAfterConstruction) {
 }
 
 TEST(TolvarPlaying, LongBlocksRenderLikeTheirSlices) {
-    const std::vector<TimedMidi> midi = {{10, kNoteOn, 36, 100}, {3000, kNoteOn, 37, 100}, {5000, kNoteOff, 36, 0}};
+    const std::vector<TimedMidi> midi = {
+        {10, kNoteOn, 36, 100}, {3000, kNoteOn, 37, 100}, {5000, kNoteOff, 36, 0}};
     const std::vector<TimedChange> changes = {{2500, pad::kPan, -30.0f}, {4100, 18 + pad::kPitch, 7.0f}};
     std::vector<Rendered> outs;
     for (const uint32_t block : {4096u, 2048u, 8192u}) {
@@ -247,7 +258,8 @@ TEST(TolvarPlaying, TheCreationHookStartsSilentAndNotes36To41PlayTheSixPads) {
         ids.push_back(writeSample("pad" + std::to_string(p) + ".wav", sine(8820, 220.0 * (p + 1))));
     fnd::RunLoop::main().reset();
     TolvarPlugin::DspActivity.store(false);
-    std::unique_ptr<velmar::pelk::Generator<float>> made = velmar::sorvik::plugin::tolvar::createTolvarProcessor();
+    std::unique_ptr<velmar::pelk::Generator<float>> made =
+        velmar::sorvik::plugin::tolvar::createTolvarProcessor();
     auto& plugin = dynamic_cast<TolvarPlugin&>(*made);
     EXPECT_FALSE(TolvarPlugin::DspActivity.load());
     fnd::RunLoop::main().runUntilIdle();

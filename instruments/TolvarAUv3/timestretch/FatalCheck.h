@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#define VERRICK_FATAL_CHECK(condition, text, function, source)                                     \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "fatal: %s (%s, %s)\n", text, function, source);                   \
-            std::abort();                                                                          \
-        }                                                                                          \
+#define VERRICK_FATAL_CHECK(condition, text, function, source)                                               \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            std::fprintf(stderr, "fatal: %s (%s, %s)\n", text, function, source);                            \
+            std::abort();                                                                                    \
+        }                                                                                                    \
     } while (false)

@@ -68,7 +68,8 @@ void StereoResamplerFixed_c::design_(double cutoff) noexcept {
         coefficients_[size_t(i)] = float(h[size_t(i)] * scale);
 }
 
-uint32_t StereoResamplerFixed_c::resample(const float* const* input, uint32_t n, float* const* output) noexcept {
+uint32_t StereoResamplerFixed_c::resample(const float* const* input, uint32_t n,
+                                          float* const* output) noexcept {
     VERRICK_FATAL_CHECK(static_cast<uint32_t>(mLastRead) + n <= InputBufferSize,
                         "static_cast<uint32_t>(mLastRead) + incount <= InputBufferSize", "resample",
                         "StereoResamplerFixed_c");
@@ -104,8 +105,8 @@ uint32_t StereoResamplerFixed_c::resample(const float* const* input, uint32_t n,
         std::memmove(channel.data(), channel.data() + consumed, size_t(mLastRead - consumed) * sizeof(float));
     mLastRead -= consumed;
     mTime -= consumed;
-    VERRICK_FATAL_CHECK(mLastRead - HistoryLength - (int)mTime >= 0, "mLastRead - HistoryLength - (int)mTime >= 0",
-                        "resample", "StereoResamplerFixed_c");
+    VERRICK_FATAL_CHECK(mLastRead - HistoryLength - (int)mTime >= 0,
+                        "mLastRead - HistoryLength - (int)mTime >= 0", "resample", "StereoResamplerFixed_c");
     return m;
 }
 

@@ -55,8 +55,8 @@ void VerrickPro::Impl::output_stage_(uint32_t offset, uint32_t n) noexcept {
         output_.Write(source, n);
         return;
     }
-    VERRICK_FATAL_CHECK(n <= StereoResamplerFixed_c::MaxNumInputs, "numInputSamples <= MaxNumInputs", "Process",
-                        "StereoResamplerFixed_c");
+    VERRICK_FATAL_CHECK(n <= StereoResamplerFixed_c::MaxNumInputs, "numInputSamples <= MaxNumInputs",
+                        "Process", "StereoResamplerFixed_c");
     if (resampler_.rate() == 1.0 || resampler_.rate() == 0.0) {
         output_.Write(source, n);
         return;
@@ -84,7 +84,8 @@ void VerrickPro::Impl::Process(const float* const* input, uint32_t count) noexce
             input_.Advance(std::min(ha, input_.Readable()));
             output_stage_(uint32_t(d), uint32_t(std::max(h - d, 0)));
             for (auto& channel : accumulator_) {
-                std::memmove(channel.data(), channel.data() + h, size_t(kFrame - uint32_t(h)) * sizeof(float));
+                std::memmove(channel.data(), channel.data() + h,
+                             size_t(kFrame - uint32_t(h)) * sizeof(float));
                 std::fill(channel.begin() + (kFrame - uint32_t(h)), channel.begin() + kFrame, 0.0f);
             }
         }
@@ -102,15 +103,29 @@ VerrickPro::VerrickPro(double sampleRate) : impl_(std::make_unique<Impl>(sampleR
     impl_->Reset();
 }
 VerrickPro::~VerrickPro() = default;
-void VerrickPro::Reset() noexcept { impl_->Reset(); }
-void VerrickPro::ZeroPadInputBuffer() noexcept { impl_->ZeroPadInputBuffer(); }
-void VerrickPro::SetSpeed(double speed) noexcept { impl_->SetSpeed(speed); }
-void VerrickPro::SetPitch(double pitch) noexcept { impl_->SetPitch(pitch); }
-void VerrickPro::Process(const float* const* input, uint16_t count) noexcept { impl_->Process(input, count); }
-uint32_t VerrickPro::Available() const noexcept { return impl_->Available(); }
+void VerrickPro::Reset() noexcept {
+    impl_->Reset();
+}
+void VerrickPro::ZeroPadInputBuffer() noexcept {
+    impl_->ZeroPadInputBuffer();
+}
+void VerrickPro::SetSpeed(double speed) noexcept {
+    impl_->SetSpeed(speed);
+}
+void VerrickPro::SetPitch(double pitch) noexcept {
+    impl_->SetPitch(pitch);
+}
+void VerrickPro::Process(const float* const* input, uint16_t count) noexcept {
+    impl_->Process(input, count);
+}
+uint32_t VerrickPro::Available() const noexcept {
+    return impl_->Available();
+}
 uint32_t VerrickPro::Retrieve(float* const* output, uint16_t count) const noexcept {
     return impl_->Retrieve(output, count);
 }
-uint32_t VerrickPro::AnalysisHop() const noexcept { return uint32_t(impl_->Stretcher().AnalysisHop()); }
+uint32_t VerrickPro::AnalysisHop() const noexcept {
+    return uint32_t(impl_->Stretcher().AnalysisHop());
+}
 
 } // namespace verrickProTSM

@@ -116,7 +116,8 @@ void VerrickPro_StretcherBest::PhaseLocking(uint16_t count, uint16_t previousCou
 void VerrickPro_StretcherBest::plainUpdate_(int k, float factor) noexcept {
     const float ha = float(analysisHop_);
     const float expected = omega_[size_t(k)] * ha;
-    const float advance = wrapPhase(mixPhase_[size_t(k)] - previousMixPhase_[size_t(k)] - expected) + expected;
+    const float advance =
+        wrapPhase(mixPhase_[size_t(k)] - previousMixPhase_[size_t(k)] - expected) + expected;
     mixSynthesisPhase_[size_t(k)] = wrapPhase(mixSynthesisPhase_[size_t(k)] + factor * advance);
     channelPhases_(k);
 }

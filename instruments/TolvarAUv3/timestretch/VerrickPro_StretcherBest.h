@@ -62,7 +62,8 @@ private:
 
     void MakeChannelMix() noexcept;
     void CalculateSynthesisPhase() noexcept;
-    void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start, uint16_t length) noexcept;
+    void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
+                        uint16_t length) noexcept;
     void SynthesizeChunk(float* const* output, float* const* frames) noexcept;
     void plainUpdate_(int k, float factor) noexcept;
     void channelPhases_(int k) noexcept;

@@ -9,10 +9,10 @@ namespace verrickProTSM {
 
 namespace {
 
-constexpr std::array<double, VerrickPro_TransientDetector::kBands> kLower = {40,   200,  400,  630,  920, 1270,
-                                                                             1720, 2320, 3150, 4400, 6400};
-constexpr std::array<double, VerrickPro_TransientDetector::kBands - 1> kUpper = {200,  400,  630,  920,  1270,
-                                                                                 1720, 2320, 3150, 4400, 6400};
+constexpr std::array<double, VerrickPro_TransientDetector::kBands> kLower = {
+    40, 200, 400, 630, 920, 1270, 1720, 2320, 3150, 4400, 6400};
+constexpr std::array<double, VerrickPro_TransientDetector::kBands - 1> kUpper = {
+    200, 400, 630, 920, 1270, 1720, 2320, 3150, 4400, 6400};
 
 int nearest(double x) noexcept {
     return int(std::round(x));
@@ -65,11 +65,12 @@ float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
 
 void VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomain(const float* magnitude,
                                                                        const float* previousMagnitude,
-                                                                       const float* phase, const float* previousPhase,
+                                                                       const float* phase,
+                                                                       const float* previousPhase,
                                                                        const float* phaseTwoBack) noexcept {
-    const float s = ComplexDomainDetail(detector->weights_.data() + start, magnitude + start,
-                                        previousMagnitude + start, phase + start, previousPhase + start,
-                                        phaseTwoBack + start, end - start);
+    const float s =
+        ComplexDomainDetail(detector->weights_.data() + start, magnitude + start, previousMagnitude + start,
+                            phase + start, previousPhase + start, phaseTwoBack + start, end - start);
     peakEnvelope = std::max(s, peakEnvelope * detector->decay_);
     const float v = s / std::max(peakEnvelope, 1e-6f);
     const float threshold = median.Push(v);

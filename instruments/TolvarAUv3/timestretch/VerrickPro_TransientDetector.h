@@ -29,16 +29,18 @@ public:
         void Reset() noexcept;
         void ComplexDomain(const float* magnitude, const float* previousMagnitude, const float* phase,
                            const float* previousPhase, const float* phaseTwoBack) noexcept;
-        static float ComplexDomainDetail(const float* weights, const float* magnitude, const float* previousMagnitude,
-                                         const float* phase, const float* previousPhase, const float* phaseTwoBack,
+        static float ComplexDomainDetail(const float* weights, const float* magnitude,
+                                         const float* previousMagnitude, const float* phase,
+                                         const float* previousPhase, const float* phaseTwoBack,
                                          int bins) noexcept;
     };
 
     explicit VerrickPro_TransientDetector(double sampleRate) noexcept;
 
     void Reset() noexcept;
-    void Process(int16_t* countdown, const float* magnitude, const float* previousMagnitude, const float* phase,
-                 const float* previousPhase, const float* phaseTwoBack, float stretchFactor) noexcept;
+    void Process(int16_t* countdown, const float* magnitude, const float* previousMagnitude,
+                 const float* phase, const float* previousPhase, const float* phaseTwoBack,
+                 float stretchFactor) noexcept;
 
     float decay() const noexcept { return decay_; }
     uint16_t highBin() const noexcept { return highBin_; }

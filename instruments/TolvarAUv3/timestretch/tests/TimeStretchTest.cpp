@@ -196,10 +196,11 @@ TEST(TransientDetector, AClickAfterSilenceMarksBinsThatThenCountDown) {
     std::vector<int16_t> countdown(2049, 0);
     const std::vector<float> silence(2049, 0.0f), flat(2049, 1.0f), zero(2049, 0.0f);
     for (int i = 0; i < 4; ++i)
-        detector.Process(countdown.data(), silence.data(), silence.data(), zero.data(), zero.data(), zero.data(),
-                         1.0f);
+        detector.Process(countdown.data(), silence.data(), silence.data(), zero.data(), zero.data(),
+                         zero.data(), 1.0f);
     EXPECT_EQ(countdown[300], 0);
-    detector.Process(countdown.data(), flat.data(), silence.data(), zero.data(), zero.data(), zero.data(), 2.0f);
+    detector.Process(countdown.data(), flat.data(), silence.data(), zero.data(), zero.data(), zero.data(),
+                     2.0f);
     EXPECT_EQ(countdown[300], 2);
     EXPECT_EQ(countdown[2047], 2);
     EXPECT_EQ(countdown[2], 0);
