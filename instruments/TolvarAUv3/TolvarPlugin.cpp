@@ -7,7 +7,9 @@
 
 #include "TolvarAUv3/TolvarLofiTypes.h"
 #include "TolvarAUv3/TolvarTables.h"
+#include "padengine/PadGainTables.h"
 #include "foundation/DispatchQueue.h"
+#include "padengine/PadEvents.h"
 #include "plugin/CParameter.h"
 
 namespace velmar::sorvik::plugin::tolvar {
@@ -56,7 +58,7 @@ TolvarPlugin::~TolvarPlugin() {
 float TolvarPlugin::outputGain(float value) noexcept {
     const float scaled = value * 127.0f;
     const int index = scaled >= 0.0f ? int(std::lround(std::min(scaled, 127.0f))) : 0;
-    return float(velmar::tarnvex::tables::kOutputLevel[size_t(index)]) / 32767.0f;
+    return float(velmar::sorvik::plugin::corvo::PadGainTables::kOutputLevel[size_t(index)]) / 32767.0f;
 }
 
 void TolvarPlugin::setEffectSlot_(int index, float value) noexcept {
@@ -325,17 +327,9 @@ void TolvarPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
             consumed = true;
         }
     }
-    // A stable insertion sort (no allocation): events of one frame keep their order, MIDI
-    // before parameter changes.
-    for (size_t i = 1; i < eventCount_; ++i) {
-        const TolvarEvent event = events_[i];
-        size_t j = i;
-        while (j > 0 && events_[j - 1].frame > event.frame) {
-            events_[j] = events_[j - 1];
-            --j;
-        }
-        events_[j] = event;
-    }
+    // Events of one frame keep their order: MIDI before parameter changes.
+    corvo::sortEventsStably(events_.data(), eventCount_,
+                            [](const TolvarEvent& a, const TolvarEvent& b) { return a.frame < b.frame; });
 
     offline_ = data.renderingOffline;
     if (offline_)

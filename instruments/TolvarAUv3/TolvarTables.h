@@ -1,6 +1,6 @@
 // The sample player's fixed curves: envelope times (ms) by 7-bit index, pan gains by
-// position 0 (left) to 100 (right), and the output level as amplitudes where 32767 is
-// unity gain.
+// position 0 (left) to 100 (right). The output level is the drum machines' one
+// (PadGainTables::kOutputLevel).
 #pragma once
 
 #include <array>
@@ -10,6 +10,5 @@ namespace velmar::tarnvex::tables {
 extern const std::array<float, 128> kAttackMs;
 extern const std::array<float, 128> kReleaseMs;
 extern const std::array<float, 101> kPan;
-extern const std::array<int, 128> kOutputLevel;
 
 } // namespace velmar::tarnvex::tables

@@ -8,6 +8,7 @@
 #include "TolvarAUv3/TolvarParameterTable.h"
 #include "TolvarAUv3/TolvarPlugin.h"
 #include "TolvarAUv3/TolvarTables.h"
+#include "padengine/PadGainTables.h"
 #include "TolvarPlayer.h"
 
 using velmar::sorvik::plugin::tolvar::TolvarPlugin;
@@ -35,8 +36,8 @@ TEST(TolvarTables, CurvesHaveTheirEnds) {
     EXPECT_FLOAT_EQ(tables::kPan[0], 1.413f);
     EXPECT_FLOAT_EQ(tables::kPan[50], 1.0f);
     EXPECT_FLOAT_EQ(tables::kPan[99], 0.022f);
-    EXPECT_EQ(tables::kOutputLevel[101], 32767);
-    EXPECT_EQ(tables::kOutputLevel[127], 65378);
+    EXPECT_EQ(velmar::sorvik::plugin::corvo::PadGainTables::kOutputLevel[101], 32767);
+    EXPECT_EQ(velmar::sorvik::plugin::corvo::PadGainTables::kOutputLevel[127], 65378);
 }
 
 TEST(TolvarTables, OutputLevelIsUnityAt101AndAboutSixDecibelsAtTheTop) {
