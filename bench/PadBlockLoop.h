@@ -36,8 +36,11 @@ void renderBlocks(benchmark::State& state, Engine& engine, uint8_t lastNote, Str
     const uint32_t blocksPerSecond = uint32_t(kRate) / kBlock;
     uint64_t block = 0;
     double worst = 0.0;
-    const uint64_t allocations = benchAllocations();
+    // Counted from inside the loop: starting the loop allocates in the framework.
+    uint64_t allocations = 0;
     for (auto _ : state) {
+        if (block == 0)
+            allocations = benchAllocations();
         data.midiInEvents = strikes(block, blocksPerSecond) ? &notes : &none;
         const auto start = std::chrono::steady_clock::now();
         engine.process(data);
@@ -47,9 +50,10 @@ void renderBlocks(benchmark::State& state, Engine& engine, uint8_t lastNote, Str
         benchmark::DoNotOptimize(left.data());
         ++block;
     }
-    state.counters["worst_block_ms"] = worst;
     // Heap allocations while rendering (the first blocks included); 0 is the goal.
-    state.counters["render_allocations"] = double(benchAllocations() - allocations);
+    const uint64_t rendering = benchAllocations() - allocations;
+    state.counters["worst_block_ms"] = worst;
+    state.counters["render_allocations"] = double(rendering);
     state.SetItemsProcessed(int64_t(state.iterations()) * kBlock);
     // Seconds of audio per second of computing.
     state.counters["realtime_factor"] =
