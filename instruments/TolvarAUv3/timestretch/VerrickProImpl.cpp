@@ -28,8 +28,12 @@ void VerrickPro::Impl::ZeroPadInputBuffer() noexcept {
     const uint32_t a = kFrame - uint32_t(stretcher_.AnalysisHop());
     zeroPad_ = a;
     input_.WriteZeros(std::min(a, input_.Free()));
+    // The frame whose centre holds the first real sample comes out (a - N/2) x f + N/2
+    // samples in; skipping that much starts the note on time at every factor (at factor 1
+    // it is the a zeros themselves).
     const double f = stretcher_.StretchFactor();
-    skip_ = f > 1.0 ? int32_t(a / f) : int32_t(a * f);
+    const double half = kFrame / 2.0;
+    skip_ = int32_t((double(a) - half) * f + half);
 }
 
 void VerrickPro::Impl::SetSpeed(double speed) noexcept {

@@ -101,7 +101,7 @@ TEST(TimeStretch, LargeStretchWithPitchKeepsEveryFrame) {
     for (const double pitch : {0.5, 2.0}) {
         auto made = primed(12.0, pitch);
         VerrickPro& engine = *made;
-        const std::vector<float> input = tones(1024 * 8);
+        const std::vector<float> input = tones(1024 * 40);
         size_t out = 0;
         std::vector<float> left(8192), right(8192);
         float* target[2] = {left.data(), right.data()};
@@ -113,7 +113,24 @@ TEST(TimeStretch, LargeStretchWithPitchKeepsEveryFrame) {
             ASSERT_LT(engine.Available(), 8190u);
             out += engine.Retrieve(target, uint16_t(engine.Available()));
         }
-        EXPECT_NEAR(double(out) / double(input.size()), 12.0, 1.5) << pitch;
+        // Less the latency skipped at the start (about two frames' worth of output).
+        EXPECT_NEAR(double(out) / double(input.size()), 12.0, 0.8) << pitch;
+    }
+}
+
+TEST(TimeStretch, ANoteStartsOnTimeAtEveryFactor) {
+    // A click at the first input sample comes out within a few samples of the start.
+    for (const double speed : {0.5, 2.0, 3.0}) {
+        auto made = primed(speed, 1.0);
+        std::vector<float> input(1024 * 16, 0.0f);
+        for (int i = 0; i < 200; ++i)
+            input[size_t(i)] = float(std::exp(-i / 40.0) * std::sin(i * 0.7));
+        const std::vector<float> out = stretch(*made, input);
+        size_t peak = 0;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (std::fabs(out[i]) > std::fabs(out[peak]))
+                peak = i;
+        EXPECT_LT(peak, 64u) << speed;
     }
 }
 
