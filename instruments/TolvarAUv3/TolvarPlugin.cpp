@@ -7,9 +7,9 @@
 
 #include "TolvarAUv3/TolvarLofiTypes.h"
 #include "TolvarAUv3/TolvarTables.h"
-#include "padengine/PadGainTables.h"
 #include "foundation/DispatchQueue.h"
 #include "padengine/PadEvents.h"
+#include "padengine/PadGainTables.h"
 #include "plugin/CParameter.h"
 
 namespace velmar::sorvik::plugin::tolvar {

@@ -1,6 +1,7 @@
 #include "VerrickProImpl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "FatalCheck.h"
@@ -25,14 +26,19 @@ void VerrickPro::Impl::Reset() noexcept {
 }
 
 void VerrickPro::Impl::ZeroPadInputBuffer() noexcept {
-    const uint32_t a = kFrame - uint32_t(stretcher_.AnalysisHop());
-    zeroPad_ = a;
-    input_.WriteZeros(std::min(a, input_.Free()));
-    // The frame whose centre holds the first real sample comes out (a - N/2) x f + N/2
-    // samples in; skipping that much starts the note on time at every factor (at factor 1
-    // it is the a zeros themselves).
+    // The first real sample sits at the centre of frame k, the first frame whose output
+    // there is fully overlapped (k synthesis hops + N/2 >= N - Hs); the output up to that
+    // centre is skipped, so a note starts on time at every factor. At factor 1 these are
+    // 4096 - Ha zeros and a skip of as many samples; fewer zeros at large factors keep
+    // the frames computed before the first output few.
+    const uint32_t ha = uint32_t(stretcher_.AnalysisHop());
     const double f = stretcher_.StretchFactor();
     const double half = kFrame / 2.0;
+    const double hs = double(ha) * f;
+    const double k = std::max(0.0, std::ceil(half / hs - 1.0));
+    const uint32_t a = std::min(kFrame - ha, uint32_t(half + k * ha));
+    zeroPad_ = a;
+    input_.WriteZeros(std::min(a, input_.Free()));
     skip_ = int32_t((double(a) - half) * f + half);
 }
 
