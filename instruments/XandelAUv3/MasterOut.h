@@ -8,7 +8,6 @@ namespace velmar::sorvik::plugin::xandel {
 
 class MasterOut {
 public:
-    static const int32_t kLevelTable[128];
     static constexpr float kGlide = 0.0078127384f;
 
     MasterOut();

@@ -13,6 +13,9 @@ struct PadGainTables {
     static int32_t pan(int index) noexcept;
     static int32_t velocity(int index) noexcept;
     static int32_t master(int index) noexcept;
+    // The output level of the drum machine and the sample player, by 7-bit index: 32767
+    // is unity gain (index 101), 65378 about +6 dB (127).
+    static const std::array<int32_t, 128> kOutputLevel;
 };
 
 } // namespace velmar::sorvik::plugin::corvo

@@ -5,6 +5,7 @@
 #include "plugin/HostServices.h"
 #include "plugin/LoadProblems.h"
 #include "samples/CorvoPCMSampleCenter.h"
+#include "samples/TolvarSampleCenter.h"
 #include "samples/XandelPCMSampleCenter.h"
 
 namespace velmar::sorvik::plugin::corvo {
@@ -23,6 +24,14 @@ xandel::XandelPCMSample* XandelLoaderTraits::load(const std::string& path, float
 
 void XandelLoaderTraits::unload(const std::string& path, float seconds) {
     xandel::XandelPCMSampleCenter::unload(path, seconds);
+}
+
+velmar::tarnvex::TolvarSample* TolvarLoaderTraits::load(const std::string& path, float seconds) {
+    return velmar::tarnvex::TolvarSampleCenter::loadAsync(path, seconds);
+}
+
+void TolvarLoaderTraits::unload(const std::string& path, float seconds) {
+    velmar::tarnvex::TolvarSampleCenter::unload(path, seconds);
 }
 
 template <class Traits>
@@ -159,5 +168,6 @@ template <class Traits> void BasicPadSampleLoader<Traits>::waitUntilIdle() {
 
 template class BasicPadSampleLoader<CorvoLoaderTraits>;
 template class BasicPadSampleLoader<XandelLoaderTraits>;
+template class BasicPadSampleLoader<TolvarLoaderTraits>;
 
 } // namespace velmar::sorvik::plugin::corvo

@@ -18,6 +18,7 @@
 
 #include "samples/CorvoPCMSample.h"
 #include "samples/CorvoSampleLibrary.h"
+#include "samples/TolvarSample.h"
 #include "samples/XandelPCMSample.h"
 #include "samples/XandelSampleLibrary.h"
 
@@ -34,6 +35,13 @@ struct CorvoLoaderTraits {
 struct XandelLoaderTraits {
     using Sample = xandel::XandelPCMSample;
     using Library = velmar::pelk::XandelSampleLibrary;
+    static Sample* load(const std::string& path, float seconds);
+    static void unload(const std::string& path, float seconds);
+};
+
+struct TolvarLoaderTraits {
+    using Sample = velmar::tarnvex::TolvarSample;
+    using Library = velmar::pelk::CorvoSampleLibrary;
     static Sample* load(const std::string& path, float seconds);
     static void unload(const std::string& path, float seconds);
 };
@@ -121,6 +129,7 @@ private:
 
 extern template class BasicPadSampleLoader<CorvoLoaderTraits>;
 extern template class BasicPadSampleLoader<XandelLoaderTraits>;
+extern template class BasicPadSampleLoader<TolvarLoaderTraits>;
 
 using PadSampleLoader = BasicPadSampleLoader<CorvoLoaderTraits>;
 

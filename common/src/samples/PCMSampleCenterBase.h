@@ -2,7 +2,8 @@
 // caller that asks for the same pair, and freed once nobody holds them. A delayed centre
 // frees them in one sweep on its pool 4 seconds after the last release (further releases
 // push the sweep back instead of queueing one sweep each); an immediate centre sweeps on
-// the releasing thread. Callers pair every loadAsync with one unload of the same pair.
+// the releasing thread, a queued one on the sample class's serial reading queue, after the
+// loads already queued. Callers pair every loadAsync with one unload of the same pair.
 #pragma once
 
 #include <chrono>
@@ -18,7 +19,7 @@
 
 namespace velmar::sorvik::plugin::corvo {
 
-enum class SampleSweep { Delayed, Immediate };
+enum class SampleSweep { Delayed, Immediate, ReaderQueue };
 
 template <typename Sample> class PCMSampleCenterBase {
 public:
@@ -54,6 +55,8 @@ public:
         }
         if (sweep_ == SampleSweep::Immediate)
             deleteUnusedSamples_();
+        else if (sweep_ == SampleSweep::ReaderQueue)
+            Sample::readerQueue().async([this] { deleteUnusedSamples_(); });
         else
             garbageCollect_();
     }

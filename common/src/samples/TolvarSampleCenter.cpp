@@ -17,6 +17,6 @@ void TolvarSampleCenter::unload(const std::string& path, float seconds) {
 }
 
 TolvarSampleCenter::TolvarSampleCenter()
-    : PCMSampleCenterBase(nullptr, 1, sorvik::plugin::corvo::SampleSweep::Immediate) {}
+    : PCMSampleCenterBase(nullptr, 1, sorvik::plugin::corvo::SampleSweep::ReaderQueue) {}
 
 } // namespace velmar::tarnvex

@@ -1,5 +1,6 @@
-// The sample player's sample centre: frees the samples nobody holds at once, on the thread
-// that released the last hold; its one worker stays idle.
+// The sample player's sample centre: frees the samples nobody holds on the samples' serial
+// reading queue, right after the last hold is released (never on the releasing thread,
+// which may be the render thread); its one worker stays idle.
 #pragma once
 
 #include <string>

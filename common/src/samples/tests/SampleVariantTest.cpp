@@ -140,7 +140,7 @@ TEST(XandelPCMSampleCenter, OneWorkerPerCoreAndTheDelayedSweep) {
     EXPECT_EQ(center.cachedSamples(), 0u);
 }
 
-TEST(TolvarSampleCenter, FreesTheLastReleasedSampleBeforeUnloadReturns) {
+TEST(TolvarSampleCenter, FreesTheLastReleasedSampleOnTheReadingQueue) {
     TempDir folder;
     sample_fixtures::writeAudio(folder / "a.wav", 44100, 1, 1000);
     TolvarSampleCenter center;
@@ -153,6 +153,7 @@ TEST(TolvarSampleCenter, FreesTheLastReleasedSampleBeforeUnloadReturns) {
     center.unloadSample_(folder / "a.wav", 10.0f);
     EXPECT_EQ(center.cachedSamples(), 1u); // still held once
     center.unloadSample_(folder / "a.wav", 10.0f);
+    TolvarSample::waitForPendingLoads();
     EXPECT_EQ(center.cachedSamples(), 0u);
     EXPECT_FALSE(center.sweepPending());           // the pool is never used
     center.unloadSample_(folder / "a.wav", 10.0f); // no longer cached: nothing happens

@@ -1,0 +1,84 @@
+// Real-time factor and worst block time of the sample player with its six pads sounding
+// at once: every pad loops a stereo phrase through its time-stretcher at one stretch
+// factor and one pitch, rendered in 512-frame host blocks at the engine rate.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "PadBlockLoop.h"
+#include "TolvarAUv3/TolvarPlugin.h"
+#include "audiofile/AudioFileEncoder.h"
+#include "foundation/Containers.h"
+#include "plugin/SMSorvikPath.h"
+#include "plugin/SorvikPath.h"
+#include "samples/ListItem.h"
+
+namespace {
+
+using velmar::sorvik::plugin::tolvar::TolvarPlugin;
+namespace pad = velmar::tarnvex::pad;
+
+// The processor behind the shared block loop.
+struct Processor {
+    TolvarPlugin& plugin;
+    void process(velmar::pelk::ProcessDataStructure<float>& data) { plugin.process2(data); }
+};
+
+// Two seconds of a stereo chord with a decaying click every half second.
+std::string writePhrase() {
+    namespace fs = std::filesystem;
+    const fs::path scratch = fs::temp_directory_path() / "sorvik-bench-tolvar";
+    fs::create_directories(scratch);
+    fnd::Containers::setRoot(scratch.string());
+    const std::string documents = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_UserSample);
+    fs::create_directories(documents);
+    const int frames = 88200;
+    std::vector<float> pcm(size_t(frames) * 2);
+    for (int i = 0; i < frames; ++i) {
+        const double t = i / 44100.0;
+        const double click = std::exp(-double(i % 22050) / 300.0) * std::sin(2.0 * M_PI * 1800.0 * t);
+        pcm[size_t(2 * i)] = float(0.2 * std::sin(2.0 * M_PI * 220.0 * t) +
+                                   0.1 * std::sin(2.0 * M_PI * 330.0 * t) + 0.3 * click);
+        pcm[size_t(2 * i + 1)] = float(0.2 * std::sin(2.0 * M_PI * 277.0 * t) + 0.3 * click);
+    }
+    af::encodeAudioFile(documents + "/phrase.wav", "pcm_s16le", 44100, 2, pcm);
+    return "phrase.wav";
+}
+
+// range(0): stretch factor x 10; range(1): pitch in semitones.
+void BM_TolvarSixPads(benchmark::State& state) {
+    const std::string name = writePhrase();
+    const double factor = double(state.range(0)) / 10.0;
+    TolvarPlugin::DspActivity.store(true);
+    TolvarPlugin plugin("Tolvar");
+    // The ratio is Bpm / tempo: a phrase at 120 BPM under a host at 120 / factor.
+    const float bpm = 120.0f;
+    plugin.setTempo(float(bpm / factor));
+    plugin.setParameter(TolvarPlugin::kOutputLevel, 101.0f / 127.0f);
+    const uint64_t id = velmar::pelk::ListItem::identifierFor(2, name);
+    for (int p = 0; p < pad::kPads; ++p) {
+        const int base = p * pad::kParameters;
+        for (int n = 1; n < pad::kParameters; ++n)
+            plugin.setParameter(base + n, velmar::tarnvex::tolvarParameter(n).defaultValue);
+        plugin.setParameter(base + pad::kBpm, bpm);
+        plugin.setParameter(base + pad::kPitch, float(state.range(1)));
+        plugin.setParameter(base + pad::kLevel, 110.0f);
+        plugin.setParameter(base + pad::kEffectOn, p % 2 ? 1.0f : 0.0f);
+        plugin.setIdParameter(base, id);
+    }
+    Processor processor{plugin};
+    // Struck once; the loops keep every pad sounding.
+    pad_bench::renderBlocks(state, processor, 41, [](uint64_t block, uint32_t) { return block == 0; });
+    state.counters["stretch"] = factor;
+}
+
+BENCHMARK(BM_TolvarSixPads)
+    ->ArgsProduct({{5, 10, 20, 120}, {-12, 12}})
+    ->ArgNames({"factor_x10", "pitch"})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,192 @@
+#include "Tolvar.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "TolvarAUv3/TolvarTables.h"
+#include "samples/TolvarSampleCenter.h"
+
+namespace velmar::tarnvex {
+
+Tolvar::Tolvar(float sampleRate, float maximumSeconds)
+    : sampleRate_(sampleRate), loader_(pad::kPads, maximumSeconds) {
+    for (auto& part : pads_)
+        part = std::make_unique<TolvarPart>(sampleRate, maximumSeconds);
+}
+
+Tolvar::~Tolvar() {
+    for (int p = 0; p < pad::kPads; ++p) {
+        TolvarSample* ready = nullptr;
+        if (loader_.take(p, ready))
+            loader_.retire(p, pads_[size_t(p)]->setSample(ready));
+    }
+    loader_.waitUntilIdle();
+    for (auto& part : pads_)
+        if (TolvarSample* sample = part->setSample(nullptr))
+            TolvarSampleCenter::unload(sample->path(), sample->seconds());
+}
+
+void Tolvar::setSampleRate(float sampleRate) noexcept {
+    sampleRate_ = sampleRate;
+    for (auto& part : pads_)
+        part->setSampleRate(sampleRate);
+}
+
+void Tolvar::setTempo(float bpm) noexcept {
+    if (!std::isfinite(bpm) || bpm <= 0.0f || bpm == tempo_)
+        return;
+    tempo_ = bpm;
+    for (int p = 0; p < pad::kPads; ++p)
+        updateVerrickParam_(p);
+}
+
+float Tolvar::clamped_(int p, int parameter) const noexcept {
+    const TolvarParameterRecord& record = tolvarParameter(parameter);
+    const float v = values_[size_t(p * pad::kParameters + parameter)];
+    // A NaN becomes the minimum.
+    return v >= record.minimum ? std::min(v, record.maximum) : record.minimum;
+}
+
+int Tolvar::rounded_(int p, int parameter) const noexcept {
+    return int(std::lround(clamped_(p, parameter)));
+}
+
+void Tolvar::updateVerrickParam_(int p) noexcept {
+    const double pitch = std::pow(2.0, double(clamped_(p, pad::kPitch)) / 12.0);
+    double ratio = 1.0;
+    if (rounded_(p, pad::kBpmSync) != 0)
+        ratio = double(clamped_(p, pad::kBpm)) / double(tempo_);
+    // Both hops of the stretcher stay at least one sample.
+    ratio = std::clamp(ratio, 1.0 / (kMaximumStretch * pitch), kMaximumStretch / pitch);
+    pads_[size_t(p)]->setStretch(ratio, pitch);
+}
+
+void Tolvar::updateCoef_(unsigned index) noexcept {
+    const int p = int(index) / pad::kParameters;
+    const int parameter = int(index) % pad::kParameters;
+    TolvarPart& part = *pads_[size_t(p)];
+    switch (parameter) {
+    case pad::kBpm:
+    case pad::kBpmSync:
+    case pad::kPitch:
+        updateVerrickParam_(p);
+        break;
+    case pad::kEgAttack:
+    case pad::kEgRelease: {
+        const float v = clamped_(p, parameter);
+        const int at = std::clamp(int(std::lround(v * 127.0f)), 0, 127);
+        if (parameter == pad::kEgAttack)
+            part.setAttackRate(1000.0 / (double(tables::kAttackMs[size_t(at)]) * sampleRate_));
+        else
+            part.setReleaseRate(1000.0 / (double(tables::kReleaseMs[size_t(at)]) * sampleRate_));
+        break;
+    }
+    case pad::kLevel: {
+        const double v = clamped_(p, parameter);
+        double gain = 0.0;
+        if (v > 0.0)
+            gain = std::pow(10.0, v <= 50.0    ? 0.05 * v - 3.0
+                                  : v <= 250.0 ? 0.005 * v - 0.75
+                                               : 0.05 * v - 12.0);
+        part.setLevel(gain);
+        break;
+    }
+    case pad::kPan: {
+        const float position = std::clamp(clamped_(p, parameter) + 50.0f, 0.0f, 100.0f);
+        part.setPanGains(tables::kPan[size_t(position)], tables::kPan[size_t(100.0f - position)]);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Tolvar::setParameter(unsigned index, float value) noexcept {
+    if (index >= values_.size())
+        return;
+    values_[index] = value;
+    updateCoef_(index);
+}
+
+void Tolvar::setSample(int p, uint64_t identifier) noexcept {
+    if (p < 0 || p >= pad::kPads)
+        return;
+    loader_.request(p, identifier);
+    samplesRequested_.store(true, std::memory_order_relaxed);
+}
+
+void Tolvar::adoptSamples() noexcept {
+    for (int p = 0; p < pad::kPads; ++p) {
+        TolvarSample* ready = nullptr;
+        if (loader_.take(p, ready))
+            loader_.retire(p, pads_[size_t(p)]->setSample(ready));
+    }
+}
+
+void Tolvar::settleSamples() noexcept {
+    if (samplesRequested_.load(std::memory_order_relaxed))
+        loader_.settle(samplesRequested_, [this] { adoptSamples(); });
+}
+
+void Tolvar::note(int note, bool on) noexcept {
+    const int p = note - kFirstNote;
+    if (p < 0 || p >= pad::kPads)
+        return;
+    TolvarPart& part = *pads_[size_t(p)];
+    if (!on) {
+        part.noteOff();
+        return;
+    }
+    const float start = std::clamp(clamped_(p, pad::kStart), 0.0f, 0.9999f);
+    const float loopStart = std::clamp(clamped_(p, pad::kLoopStart), 0.0f, 0.9999f);
+    const float length = std::clamp(clamped_(p, pad::kLength), 0.0001f, 1.0f);
+    const float fade = std::clamp(clamped_(p, pad::kFade), 0.0f, 1.0f);
+    const bool backward = std::clamp(rounded_(p, pad::kDirection), 0, 1) == 1;
+    const bool loop = rounded_(p, pad::kLoopOn) != 0;
+    const auto mode = std::clamp(rounded_(p, pad::kEgMode), 0, 1) == 1 ? TolvarPart::EgMode::Oneshot
+                                                                       : TolvarPart::EgMode::Gate;
+    const bool snap = rounded_(p, pad::kSnapOn) != 0 && loop;
+    part.setRegion(start, length, loopStart, fade);
+    part.setModes(mode, loop, backward, snap);
+    part.triggerOn(0, 100);
+}
+
+void Tolvar::allSoundOff() noexcept {
+    for (auto& part : pads_)
+        part->allSoundOff();
+}
+
+void Tolvar::resume() noexcept {
+    for (auto& part : pads_)
+        part->stop();
+}
+
+float Tolvar::getCurrentPlayPosition(int p) const noexcept {
+    if (p < 0 || p >= pad::kPads)
+        return -1.0f;
+    return pads_[size_t(p)]->playPosition();
+}
+
+void Tolvar::processSample(float* send, float* dry) noexcept {
+    float sums[4] = {0, 0, 0, 0};
+    for (int p = 0; p < pad::kPads; ++p) {
+        float frame[2] = {0.0f, 0.0f};
+        pads_[size_t(p)]->process(0, frame);
+        const int bus = values_[size_t(p * pad::kParameters + pad::kEffectOn)] >= 0.5f ? 0 : 2;
+        sums[bus] += frame[0];
+        sums[bus + 1] += frame[1];
+    }
+    for (size_t c = 0; c < 4; ++c) {
+        const float x = sums[c] * kDcInputScale;
+        const float y = x - dcInput_[c] + kDcFeedback * dcOutput_[c];
+        dcInput_[c] = x;
+        dcOutput_[c] = y;
+        sums[c] = y;
+    }
+    send[0] = sums[0];
+    send[1] = sums[1];
+    dry[0] = sums[2];
+    dry[1] = sums[3];
+}
+
+} // namespace velmar::tarnvex

@@ -1,0 +1,84 @@
+// The six-pad engine of the sample player. Holds the 108 pad parameter values, turns them
+// into each pad's coefficients (stretch ratio and pitch, envelope rates, level and pan
+// gains), plays notes 36 to 41 on pads 0 to 5 and mixes the pads frame by frame into an
+// effect send bus and a dry bus, both through a DC-blocking high-pass. Samples reach the
+// pads through the loader: the render thread only names the sample a pad wants and takes
+// it once it has loaded.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "TolvarAUv3/TolvarParameterTable.h"
+#include "TolvarAUv3/TolvarPart.h"
+#include "padengine/PadSampleLoader.h"
+
+namespace velmar::tarnvex {
+
+class Tolvar {
+public:
+    using Loader = sorvik::plugin::corvo::BasicPadSampleLoader<sorvik::plugin::corvo::TolvarLoaderTraits>;
+    static constexpr int kFirstNote = 36;
+    // The largest time-scale factor x pitch factor the stretcher runs with, and the smallest
+    // (1 / this): both hops stay at least one sample.
+    static constexpr double kMaximumStretch = 1024.0;
+    // The high-pass: input scale and feedback of the ~9 Hz DC blocker.
+    static constexpr float kDcInputScale = 0.9993459f;
+    static constexpr float kDcFeedback = 0.99869186f;
+
+    Tolvar(float sampleRate, float maximumSeconds);
+    // Returns every sample the pads hold.
+    ~Tolvar();
+    Tolvar(const Tolvar&) = delete;
+    Tolvar& operator=(const Tolvar&) = delete;
+
+    void setSampleLibrary(velmar::pelk::CorvoSampleLibrary* library) noexcept { loader_.setLibrary(library); }
+    void setSampleRate(float sampleRate) noexcept;
+    // A tempo of 0, below 0 or not finite is ignored: the last good tempo stays.
+    void setTempo(float bpm) noexcept;
+    float tempo() const noexcept { return tempo_; }
+    void setParameter(unsigned index, float value) noexcept;
+    float getParameter(unsigned index) const noexcept {
+        return index < values_.size() ? values_[index] : 0.0f;
+    }
+    // A pad's sample by catalogue identifier (0: none); loads off the render thread.
+    void setSample(int pad, uint64_t identifier) noexcept;
+    void note(int note, bool on) noexcept;
+    void allSoundOff() noexcept;
+    // One frame: send and dry each receive a stereo pair.
+    void processSample(float* send, float* dry) noexcept;
+    void resume() noexcept;
+    float getCurrentPlayPosition(int pad) const noexcept;
+    static const TolvarParameterRecord* parameterDescriptionAll(uint32_t& count) {
+        return tolvarParameterTable(count);
+    }
+
+    // Render thread, once per block: pads take the samples that finished loading.
+    void adoptSamples() noexcept;
+    // Render thread when rendering offline (may wait): every requested sample is in its pad.
+    void settleSamples() noexcept;
+    // Any thread but the render thread: waits until the requests made so far are handed over.
+    void waitForSamples() { loader_.waitUntilIdle(); }
+
+    const TolvarPart& pad(int index) const noexcept { return *pads_[size_t(index)]; }
+
+private:
+    void updateVerrickParam_(int pad) noexcept;
+    void updateCoef_(unsigned index) noexcept;
+    float clamped_(int pad, int parameter) const noexcept;
+    int rounded_(int pad, int parameter) const noexcept;
+
+    float sampleRate_;
+    float tempo_ = 10.0f;
+    std::array<float, pad::kAll> values_{};
+    std::array<std::unique_ptr<TolvarPart>, pad::kPads> pads_;
+    std::atomic<bool> samplesRequested_{false};
+    // Previous scaled input and previous output per channel: send left, send right, dry
+    // left, dry right.
+    std::array<float, 4> dcInput_{}, dcOutput_{};
+    Loader loader_;
+};
+
+} // namespace velmar::tarnvex

@@ -1,0 +1,353 @@
+#include "TolvarPart.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmar::tarnvex {
+
+namespace {
+
+constexpr double kSmoothing = 1.0 / 256.0;
+constexpr double kOutputScale = 0.7;
+
+// The nearer of the first crossing not below `frame` and the one before it (the later on a
+// tie); the last crossing when none lies at or beyond it.
+int64_t snapped(const std::vector<int64_t>& list, int64_t frame) noexcept {
+    const auto it = std::lower_bound(list.begin(), list.end(), frame);
+    if (it == list.end())
+        return list.back();
+    if (it == list.begin())
+        return *it;
+    const int64_t before = *(it - 1);
+    return frame - before < *it - frame ? before : *it;
+}
+
+double divisor(double d) noexcept {
+    return d == 0.0 ? 1.0 : d;
+}
+
+} // namespace
+
+// ---- envelope ----
+
+void TolvarPart::Envelope::setSampleRate(float sampleRate) noexcept {
+    rate[FadeToIdle] = rate[FadeToAttack] = 2000.0 / sampleRate;
+}
+
+void TolvarPart::Envelope::trigger() noexcept {
+    switch (state) {
+    case Attack:
+    case Sustain:
+    case Release:
+        state = FadeToAttack;
+        phase = 1.0;
+        startLevel = level;
+        break;
+    case FadeToIdle:
+        state = FadeToAttack;
+        break;
+    case FadeToAttack:
+        break;
+    case Idle:
+        state = Attack;
+        phase = 1.0;
+        startLevel = 0.0;
+        break;
+    }
+}
+
+void TolvarPart::Envelope::release() noexcept {
+    if (state == Attack || state == Sustain) {
+        state = Release;
+        phase = 1.0;
+        startLevel = level;
+    } else if (state == FadeToAttack) {
+        state = FadeToIdle;
+    }
+}
+
+void TolvarPart::Envelope::fadeOut() noexcept {
+    if (state == Idle || state == FadeToIdle)
+        return;
+    if (state == FadeToAttack) {
+        state = FadeToIdle;
+        return;
+    }
+    state = FadeToIdle;
+    phase = 1.0;
+    startLevel = level;
+}
+
+void TolvarPart::Envelope::process(float* frame) noexcept {
+    if (state != Idle) {
+        const double raw = phase - rate[size_t(state)];
+        phase = std::max(std::clamp(raw, -1.0, 1.0), 0.0);
+        const double shape = state == Attack ? phase : phase * phase;
+        const double difference = std::clamp(target[size_t(state)] - startLevel, -1.0, 1.0);
+        level = std::clamp(startLevel + (1.0 - shape) * difference, -1.0, 1.0);
+        if (raw < 0.0) {
+            phase = 1.0;
+            if (state == Attack) {
+                state = Sustain;
+                startLevel = target[Attack];
+            } else if (state == Release || state == FadeToIdle) {
+                state = Idle;
+                level = 0.0;
+            } else if (state == FadeToAttack) {
+                state = Attack;
+                startLevel = 0.0;
+            }
+        }
+    }
+    frame[0] = float(frame[0] * level);
+    frame[1] = float(frame[1] * level);
+}
+
+// ---- pad ----
+
+TolvarPart::TolvarPart(float sampleRate, float maximumSeconds)
+    : sampleRate_(sampleRate), maximumSeconds_(maximumSeconds),
+      stretcher_(std::make_unique<verrickProTSM::VerrickPro>(double(sampleRate))) {
+    envelope_.setSampleRate(sampleRate);
+    envelope_.rate[Envelope::Attack] = 1000.0 / (0.001 * sampleRate);
+    envelope_.rate[Envelope::Release] = 1000.0 / (100.0 * sampleRate);
+    stretcher_->Reset();
+}
+
+void TolvarPart::setSampleRate(float sampleRate) noexcept {
+    sampleRate_ = sampleRate;
+    envelope_.setSampleRate(sampleRate);
+}
+
+TolvarSample* TolvarPart::setSample(TolvarSample* sample) noexcept {
+    TolvarSample* old = sample_;
+    playing_ = false;
+    envelope_.state = Envelope::Idle;
+    envelope_.level = 0.0;
+    sample_ = sample;
+    prepared_ = false;
+    frames_ = 0;
+    stretcher_->Reset();
+    publishPosition_();
+    return old;
+}
+
+void TolvarPart::prepare_() noexcept {
+    frames_ = sample_->length();
+    channels_ = std::max<uint32_t>(1, sample_->channels());
+    endFadeWindow_ = 0.04 / divisor(double(frames_) / sampleRate_);
+    tail_ = double(sampleRate_) * 120.0 / divisor(double(frames_) * 1000.0);
+    prepared_ = true;
+}
+
+TolvarPart::Points TolvarPart::framePoints(int64_t frames, float start, float length, float loopStart,
+                                           float fade, const std::vector<int64_t>* crossings) noexcept {
+    Points p;
+    if (frames <= 0)
+        return p;
+    const int64_t last = frames - 1;
+    p.start = int64_t(start * float(last));
+    const float span = length * float(frames);
+    p.loopStart = int64_t(span * loopStart) + p.start;
+    p.end = int64_t(span) + p.start;
+    if (crossings && !crossings->empty()) {
+        p.end = std::max<int64_t>(snapped(*crossings, p.end), 1);
+        p.loopStart = snapped(*crossings, p.loopStart);
+        if (p.loopStart >= p.end)
+            p.loopStart = p.end - 1;
+    }
+    p.fadeStart = std::max<int64_t>(p.loopStart - int64_t(fade * float(p.end - p.loopStart)), 0);
+    p.fadeEnd = p.fadeStart - p.loopStart + p.end;
+    p.start = std::clamp<int64_t>(p.start, 0, last);
+    p.loopStart = std::clamp<int64_t>(p.loopStart, 0, last);
+    p.end = std::clamp<int64_t>(p.end, 0, frames);
+    p.fadeStart = std::min(p.fadeStart, last);
+    p.fadeEnd = std::clamp<int64_t>(p.fadeEnd, 0, last);
+    return p;
+}
+
+void TolvarPart::triggerOn(int, int velocity) noexcept {
+    if (velocity < 1 || velocity > 127 || !sample_ || !sample_->loaded())
+        return;
+    if (!prepared_)
+        prepare_();
+    if (frames_ == 0)
+        return;
+    // Snapping only applies to a loop.
+    const bool snap = snapOn_ && loopOn_;
+    points_ = framePoints(frames_, start_, length_, loopStartSetting_, fade_,
+                          snap ? &sample_->zeroCrossings() : nullptr);
+    if (!(points_.start <= points_.end && points_.end <= frames_))
+        return;
+    const bool wasSilent = !playing();
+    playing_ = true;
+    voiceBackward_ = backward_;
+    voiceLoop_ = loopOn_;
+    a_.position = b_.position = double(points_.start) / double(frames_);
+    // Speed and pitch first, so the zeros primed match the hops the note plays with.
+    stretcher_->SetPitch(pitchFactor_);
+    stretcher_->SetSpeed(stretchRatio_);
+    stretcher_->Reset();
+    stretcher_->ZeroPadInputBuffer();
+    if (wasSilent) {
+        smoothedLevel_ = levelGain_;
+        smoothedLeft_ = leftGain_;
+        smoothedRight_ = rightGain_;
+    }
+    gate_ = true;
+    envelope_.trigger();
+}
+
+void TolvarPart::noteOff() noexcept {
+    if (!gate_)
+        return;
+    gate_ = false;
+    if (mode_ == EgMode::Oneshot)
+        return;
+    envelope_.release();
+}
+
+void TolvarPart::allSoundOff() noexcept {
+    envelope_.fadeOut();
+}
+
+void TolvarPart::stop() noexcept {
+    playing_ = false;
+    gate_ = false;
+    envelope_.state = Envelope::Idle;
+    envelope_.level = 0.0;
+    stretcher_->Reset();
+    publishPosition_();
+}
+
+float TolvarPart::sampleAt_(int64_t frame, int channel) const noexcept {
+    if (frame < 0 || frame >= frames_)
+        return 0.0f;
+    const int16_t* data = sample_->data().data();
+    const int c = channels_ > 1 ? channel : 0;
+    return float(data[size_t(frame) * channels_ + size_t(c)]) * (1.0f / 32767.0f);
+}
+
+void TolvarPart::readHead_(double position, int64_t lo, int64_t hi, float* out) const noexcept {
+    const double p = (voiceBackward_ ? 1.0 - position : position) * double(frames_);
+    const auto i = int64_t(std::floor(p));
+    const auto f = float(p - double(i));
+    for (int c = 0; c < 2; ++c) {
+        if (!voiceBackward_) {
+            const int64_t next = i + 1 > hi ? lo : i + 1;
+            const float s = sampleAt_(i, c);
+            out[c] = s + f * (sampleAt_(next, c) - s);
+        } else {
+            const int64_t prev = i <= frames_ - 1 - hi ? frames_ - 1 - lo : i - 1;
+            const float s = sampleAt_(prev, c);
+            out[c] = s + f * (sampleAt_(i, c) - s);
+        }
+    }
+}
+
+void TolvarPart::readFrame_(float* frame) noexcept {
+    frame[0] = frame[1] = 0.0f;
+    if (!sample_ || !playing_ || frames_ == 0)
+        return;
+    const double len = double(frames_);
+    const double step = 1.0 / len;
+    const double end = double(points_.end) / len;
+    if (!voiceLoop_) {
+        const double position = a_.position;
+        if (position > end + tail_) {
+            playing_ = false;
+            return;
+        }
+        readHead_(position, points_.start, points_.end, frame);
+        if (position > end - endFadeWindow_) {
+            const auto g = float(endFadeGain(position, end, endFadeWindow_));
+            frame[0] *= g;
+            frame[1] *= g;
+        }
+        a_.position += step;
+        return;
+    }
+    const double loopStart = double(points_.loopStart) / len;
+    const double fadeStart = double(points_.fadeStart) / len;
+    const double fadeEnd = double(points_.fadeEnd) / len;
+    float a[2], b[2];
+    readHead_(a_.position, points_.loopStart, points_.end, a);
+    readHead_(b_.position, points_.fadeStart, points_.fadeEnd, b);
+    if (a_.position <= fadeEnd) {
+        frame[0] = (a[0] + b[0]) * 0.5f;
+        frame[1] = (a[1] + b[1]) * 0.5f;
+    } else {
+        const auto [ga, gb] = crossfadeGains(a_.position, end, fadeEnd);
+        frame[0] = float(a[0] * ga + b[0] * gb);
+        frame[1] = float(a[1] * ga + b[1] * gb);
+    }
+    a_.position += step;
+    b_.position += step;
+    const auto wrap = [](Head& head, double from, double to) {
+        if (head.position <= to)
+            return;
+        double over = head.position - to;
+        const double span = to - from;
+        if (span > 0.0 && over > span)
+            over = std::fmod(over, span);
+        head.position = from + over;
+    };
+    wrap(a_, loopStart, end);
+    wrap(b_, fadeStart, fadeEnd);
+}
+
+double TolvarPart::endFadeGain(double position, double end, double window) noexcept {
+    const double mid = end - window / 2.0;
+    const double x = ((mid - std::min(position, end)) / divisor(end - mid)) * 0.5 + 0.5;
+    return std::sqrt(std::clamp(x, 0.0, 1.0));
+}
+
+std::array<double, 2> TolvarPart::crossfadeGains(double position, double end, double fadeEnd) noexcept {
+    const double mid = (end + fadeEnd) / 2.0;
+    const double x = std::clamp(((std::min(position, end) - mid) / divisor(end - mid)) * 0.5, -0.5, 0.5);
+    return {std::sqrt(0.5 - x), std::sqrt(0.5 + x)};
+}
+
+void TolvarPart::readChunk_(int frames) noexcept {
+    for (int i = 0; i < frames; ++i) {
+        float frame[2];
+        readFrame_(frame);
+        chunkLeft_[size_t(i)] = frame[0];
+        chunkRight_[size_t(i)] = frame[1];
+    }
+}
+
+void TolvarPart::publishPosition_() noexcept {
+    float position = -1.0f;
+    if (sample_ && playing())
+        position = float(voiceBackward_ ? 1.0 - a_.position : a_.position);
+    position_.store(position, std::memory_order_relaxed);
+}
+
+void TolvarPart::process(int, float* frame) noexcept {
+    if (!playing()) {
+        publishPosition_();
+        return;
+    }
+    frame[0] = frame[1] = 0.0f;
+    smoothedLevel_ += (levelGain_ - smoothedLevel_) * kSmoothing;
+    smoothedLeft_ += (leftGain_ - smoothedLeft_) * kSmoothing;
+    smoothedRight_ += (rightGain_ - smoothedRight_) * kSmoothing;
+    stretcher_->SetPitch(pitchFactor_);
+    stretcher_->SetSpeed(stretchRatio_);
+    while (stretcher_->Available() == 0) {
+        // One analysis hop at a time: a single frame's output always fits the output ring.
+        const auto n = uint16_t(std::min<uint32_t>(kChunk, stretcher_->AnalysisHop()));
+        readChunk_(n);
+        const float* chunk[2] = {chunkLeft_.data(), chunkRight_.data()};
+        stretcher_->Process(chunk, n);
+    }
+    float* out[2] = {&frame[0], &frame[1]};
+    stretcher_->Retrieve(out, 1);
+    envelope_.process(frame);
+    frame[0] = float(frame[0] * smoothedLevel_ * kOutputScale * smoothedLeft_);
+    frame[1] = float(frame[1] * smoothedLevel_ * kOutputScale * smoothedRight_);
+    publishPosition_();
+}
+
+} // namespace velmar::tarnvex

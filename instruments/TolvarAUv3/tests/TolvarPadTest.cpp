@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "PadFixtures.h"
+#include "TolvarAUv3/Tolvar.h"
+#include "TolvarAUv3/TolvarPart.h"
+#include "TolvarPlayer.h"
+#include "samples/TolvarSample.h"
+#include "samples/TolvarSampleCenter.h"
+
+using velmar::tarnvex::Tolvar;
+using velmar::tarnvex::TolvarPart;
+using velmar::tarnvex::TolvarSample;
+namespace pad = velmar::tarnvex::pad;
+using Envelope = TolvarPart::Envelope;
+using Points = TolvarPart::Points;
+
+namespace {
+
+void expectPoints(const Points& p, int64_t start, int64_t loopStart, int64_t end, int64_t fadeStart,
+                  int64_t fadeEnd) {
+    EXPECT_EQ(p.start, start);
+    EXPECT_EQ(p.loopStart, loopStart);
+    EXPECT_EQ(p.end, end);
+    EXPECT_EQ(p.fadeStart, fadeStart);
+    EXPECT_EQ(p.fadeEnd, fadeEnd);
+}
+
+// Steps until the state changes; returns the steps taken.
+int stepsIn(Envelope& envelope) {
+    const Envelope::State state = envelope.state;
+    int steps = 0;
+    float frame[2] = {1, 1};
+    while (envelope.state == state && steps < 1000000) {
+        envelope.process(frame);
+        ++steps;
+    }
+    return steps;
+}
+
+} // namespace
+
+TEST(TolvarPad, FramePointsOfTheRegionLoopAndFade) {
+    // The loop start is a fraction of the played span, the fade a fraction of the loop.
+    expectPoints(TolvarPart::framePoints(1000, 0.1f, 0.5f, 0.5f, 0.2f, nullptr), 99, 349, 599, 299, 549);
+    // Fade 1 from loop start 0: head B's window is the whole loop, moved back to 0.
+    expectPoints(TolvarPart::framePoints(1000, 0.0f, 1.0f, 0.0f, 1.0f, nullptr), 0, 0, 1000, 0, 999);
+    // Fade 0: no crossfade, fade end is the end.
+    expectPoints(TolvarPart::framePoints(1000, 0.0f, 0.5f, 0.2f, 0.0f, nullptr), 0, 100, 500, 100, 500);
+    expectPoints(TolvarPart::framePoints(0, 0.5f, 0.5f, 0.5f, 0.5f, nullptr), 0, 0, 0, 0, 0);
+}
+
+TEST(TolvarPad, SnappingPicksTheNearerUpwardCrossing) {
+    const std::vector<int64_t> list = {0, 100, 300, 999};
+    // End 500 -> between 300 and 999: 300; loop start 150 -> 100 (nearer).
+    expectPoints(TolvarPart::framePoints(1000, 0.0f, 0.5f, 0.3f, 0.0f, &list), 0, 100, 300, 100, 300);
+    // Loop start 200 lies half way: the later crossing, which is the end: end - 1.
+    expectPoints(TolvarPart::framePoints(1000, 0.0f, 0.5f, 0.4f, 0.0f, &list), 0, 299, 300, 299, 300);
+    // No crossing at or past the loop start: the last frame, and then end - 1.
+    expectPoints(TolvarPart::framePoints(1000, 0.9f, 1.0f, 0.5f, 0.0f, &list), 899, 998, 999, 998, 999);
+}
+
+TEST(TolvarPad, ZeroCrossingsOfTheFirstChannelAreListedAtLoad) {
+    // Upward crossings at 0 (-2 -> 3), 3 (-1 -> 1, a tie: the earlier) and 5 (-5 -> 5).
+    static const int pattern[8] = {-2, 3, 4, -1, 1, -5, 5, -4};
+    const std::string path =
+        pad_fixtures::writeRamp("crossings.wav", 16, [](uint32_t i) { return pattern[i % 8] * 100; });
+    TolvarSample sample(path, 30.0f, false);
+    EXPECT_EQ(sample.zeroCrossings(), (std::vector<int64_t>{0, 0, 3, 5, 8, 11, 13, 15}));
+}
+
+TEST(TolvarPad, CrossfadeIsEqualPowerAndTheEndFadeFallsToZero) {
+    const double end = 0.8, fadeEnd = 0.6;
+    for (double position = fadeEnd; position <= end; position += 0.01) {
+        const auto [a, b] = TolvarPart::crossfadeGains(position, end, fadeEnd);
+        EXPECT_NEAR(a * a + b * b, 1.0, 1e-12) << position;
+    }
+    EXPECT_NEAR(TolvarPart::crossfadeGains(fadeEnd, end, fadeEnd)[0], 1.0, 1e-12);
+    EXPECT_NEAR(TolvarPart::crossfadeGains(end, end, fadeEnd)[1], 1.0, 1e-12);
+    EXPECT_NEAR(TolvarPart::endFadeGain(0.9 - 0.04, 0.9, 0.04), 1.0, 1e-12);
+    EXPECT_NEAR(TolvarPart::endFadeGain(0.9, 0.9, 0.04), 0.0, 1e-12);
+    EXPECT_NEAR(TolvarPart::endFadeGain(0.88, 0.9, 0.04), std::sqrt(0.5), 1e-12);
+}
+
+TEST(TolvarPad, EnvelopeStatesAndTheRetriggerFade) {
+    Envelope envelope;
+    envelope.setSampleRate(44100.0f);
+    envelope.rate[Envelope::Attack] = 1.0 / 100.0;
+    envelope.rate[Envelope::Release] = 1.0 / 200.0;
+    envelope.trigger();
+    ASSERT_EQ(envelope.state, Envelope::Attack);
+    float frame[2] = {1, 1};
+    for (int i = 0; i < 50; ++i)
+        envelope.process(frame);
+    EXPECT_NEAR(envelope.level, 0.5, 0.011); // linear rise
+    EXPECT_NEAR(stepsIn(envelope), 51, 1);
+    EXPECT_EQ(envelope.state, Envelope::Sustain);
+    for (int i = 0; i < 1000; ++i)
+        envelope.process(frame);
+    EXPECT_EQ(envelope.level, 1.0);
+    frame[0] = 0.5f;
+    envelope.process(frame);
+    EXPECT_FLOAT_EQ(frame[0], 0.5f);
+
+    envelope.release();
+    ASSERT_EQ(envelope.state, Envelope::Release);
+    for (int i = 0; i < 100; ++i)
+        envelope.process(frame);
+    EXPECT_NEAR(envelope.level, 0.25, 0.01); // falls with the square of the phase
+    stepsIn(envelope);
+    EXPECT_EQ(envelope.state, Envelope::Idle);
+    EXPECT_EQ(envelope.level, 0.0);
+
+    // A retrigger while sounding fades out in 0.5 ms (22 frames at 44.1 kHz), then attacks.
+    envelope.trigger();
+    for (int i = 0; i < 200; ++i)
+        envelope.process(frame);
+    envelope.trigger();
+    ASSERT_EQ(envelope.state, Envelope::FadeToAttack);
+    EXPECT_EQ(stepsIn(envelope), 23);
+    EXPECT_EQ(envelope.state, Envelope::Attack);
+    EXPECT_EQ(envelope.startLevel, 0.0);
+    // A release during that fade leaves only the fade, to idle.
+    envelope.trigger();
+    envelope.process(frame);
+    envelope.trigger();
+    envelope.release();
+    EXPECT_EQ(envelope.state, Envelope::FadeToIdle);
+}
+
+TEST(TolvarPad, TwoPadsShareOneSampleAndUnloadingOneKeepsIt) {
+    const uint64_t id = tolvar_tests::writeSample("shared.wav", tolvar_tests::sine(4410, 441.0));
+    tolvar_tests::Player player;
+    auto& plugin = player.plugin();
+    plugin.setIdParameter(0, id);
+    plugin.setIdParameter(18, id);
+    player.render(64, 64);
+    const auto& engine = plugin.engine();
+    ASSERT_NE(engine.pad(0).sample(), nullptr);
+    EXPECT_EQ(engine.pad(0).sample(), engine.pad(1).sample());
+    EXPECT_EQ(plugin.getIdParameter(18), id);
+
+    plugin.setIdParameter(0, 0);
+    player.render(64, 64);
+    plugin.engine().waitForSamples();
+    TolvarSample::waitForPendingLoads();
+    EXPECT_EQ(engine.pad(0).sample(), nullptr);
+    ASSERT_NE(engine.pad(1).sample(), nullptr);
+    EXPECT_EQ(engine.pad(1).sample()->length(), 4410u);
+    EXPECT_EQ(velmar::tarnvex::TolvarSampleCenter::shared().cachedSamples(), 1u);
+    // The pad that kept it still plays it.
+    const auto out = player.render(4096, 512, {{0, 0x90, 37, 100}});
+    EXPECT_GT(tolvar_tests::soundingFrames(out.left, 0.01f), 1000u);
+}

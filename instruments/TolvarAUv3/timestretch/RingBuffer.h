@@ -1,0 +1,66 @@
+// A multichannel ring of 2^Order slots per channel. One slot always separates the reader
+// from the writer: after a reset the read index is 0 and the write index 1, so the first
+// value read is the zero in slot 0 and the ring holds at most 2^Order - 2 values.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace DspToolLibrary {
+
+template <typename T, unsigned Order, unsigned Channels> class RingBuffer {
+public:
+    static constexpr uint32_t kSize = 1u << Order;
+    static constexpr uint32_t kMask = kSize - 1;
+
+    RingBuffer() noexcept { Reset(); }
+
+    void Reset() noexcept {
+        read_ = 0;
+        write_ = 1;
+        for (auto& channel : data_)
+            channel.fill(T(0));
+    }
+    uint32_t Readable() const noexcept { return (write_ - read_ - 1) & kMask; }
+    uint32_t Free() const noexcept { return (read_ - write_ - 1) & kMask; }
+
+    // Writes min(n, Free()) values of every channel; returns the count written.
+    uint32_t Write(const T* const* source, uint32_t n) noexcept {
+        n = std::min(n, Free());
+        for (unsigned c = 0; c < Channels; ++c)
+            for (uint32_t i = 0; i < n; ++i)
+                data_[c][(write_ + i) & kMask] = source[c][i];
+        write_ = (write_ + n) & kMask;
+        return n;
+    }
+    uint32_t WriteZeros(uint32_t n) noexcept {
+        n = std::min(n, Free());
+        for (unsigned c = 0; c < Channels; ++c)
+            for (uint32_t i = 0; i < n; ++i)
+                data_[c][(write_ + i) & kMask] = T(0);
+        write_ = (write_ + n) & kMask;
+        return n;
+    }
+    // Copies n values from the read position on without consuming them (n <= Readable()).
+    void Peek(T* const* target, uint32_t n) const noexcept {
+        for (unsigned c = 0; c < Channels; ++c)
+            for (uint32_t i = 0; i < n; ++i)
+                target[c][i] = data_[c][(read_ + i) & kMask];
+    }
+    void Advance(uint32_t n) noexcept { read_ = (read_ + std::min(n, Readable())) & kMask; }
+    // Copies min(n, Readable()) values and consumes them; returns the count.
+    uint32_t Read(T* const* target, uint32_t n) noexcept {
+        n = std::min(n, Readable());
+        Peek(target, n);
+        read_ = (read_ + n) & kMask;
+        return n;
+    }
+
+private:
+    std::array<std::array<T, kSize>, Channels> data_{};
+    uint32_t read_ = 0;
+    uint32_t write_ = 1;
+};
+
+} // namespace DspToolLibrary

@@ -1,0 +1,41 @@
+// Changes the duration and the pitch of a stereo signal independently, while it plays.
+// Speed is the time-scale factor (output duration = input duration x speed, > 0) and pitch
+// the frequency factor (2 = an octave up, at least 1/8). Feed raw input with Process,
+// take the result with Retrieve; nothing is allocated after construction but the FFT
+// state. Not thread-safe: one thread renders it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace verrickProTSM {
+
+class VerrickPro {
+public:
+    explicit VerrickPro(double sampleRate);
+    ~VerrickPro();
+    VerrickPro(const VerrickPro&) = delete;
+    VerrickPro& operator=(const VerrickPro&) = delete;
+
+    // Empties every buffer; speed and pitch stay.
+    void Reset() noexcept;
+    // Primes the input with zeros whose output is skipped, so the first real sample comes
+    // out at once. Call after Reset.
+    void ZeroPadInputBuffer() noexcept;
+    void SetSpeed(double speed) noexcept;
+    void SetPitch(double pitch) noexcept;
+    void Process(const float* const* input, uint16_t count) noexcept;
+    uint32_t Available() const noexcept;
+    // Copies up to `count` ready samples per channel and zero-fills the rest of the request.
+    uint32_t Retrieve(float* const* output, uint16_t count) const noexcept;
+    // The input one analysis frame consumes: feeding at most this much per Process call
+    // runs at most one frame per call.
+    uint32_t AnalysisHop() const noexcept;
+
+    class Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace verrickProTSM

@@ -1,0 +1,141 @@
+#include "VerrickProImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "FatalCheck.h"
+
+namespace verrickProTSM {
+
+VerrickPro::Impl::Impl(double sampleRate) : stretcher_(sampleRate) {
+    stretcher_.Reset();
+    stretcher_.SetStretchFactor(speed_ * pitch_);
+}
+
+void VerrickPro::Impl::Reset() noexcept {
+    for (auto& channel : accumulator_)
+        channel.fill(0.0f);
+    for (auto& channel : resampled_)
+        channel.fill(0.0f);
+    input_.Reset();
+    output_.Reset();
+    resampler_.Reset();
+    stretcher_.Reset();
+    stretcher_.SetStretchFactor(speed_ * pitch_);
+}
+
+void VerrickPro::Impl::ZeroPadInputBuffer() noexcept {
+    // The first real sample sits at the centre of frame k, the first frame whose output
+    // there is fully overlapped (k synthesis hops + N/2 >= N - Hs); the output up to that
+    // centre is skipped, so a note starts on time at every factor. At factor 1 these are
+    // 4096 - Ha zeros and a skip of as many samples; fewer zeros at large factors keep
+    // the frames computed before the first output few.
+    const uint32_t ha = uint32_t(stretcher_.AnalysisHop());
+    const double f = stretcher_.StretchFactor();
+    const double half = kFrame / 2.0;
+    const double hs = double(ha) * f;
+    const double k = std::max(0.0, std::ceil(half / hs - 1.0));
+    const uint32_t a = std::min(kFrame - ha, uint32_t(half + k * ha));
+    zeroPad_ = a;
+    input_.WriteZeros(std::min(a, input_.Free()));
+    skip_ = int32_t((double(a) - half) * f + half);
+}
+
+void VerrickPro::Impl::SetSpeed(double speed) noexcept {
+    VERRICK_FATAL_CHECK(speed > 0, "speed > 0", "SetSpeed", "VerrickProImpl");
+    if (speed == speed_)
+        return;
+    speed_ = speed;
+    stretcher_.SetStretchFactor(pitch_ * speed_);
+}
+
+void VerrickPro::Impl::SetPitch(double pitch) noexcept {
+    if (pitch == pitch_)
+        return;
+    VERRICK_FATAL_CHECK(pitch > 0, "pitch>0", "SetPitch", "VerrickProImpl");
+    pitch_ = pitch;
+    resampler_.SetPitchFactor(pitch);
+    stretcher_.SetStretchFactor(pitch_ * speed_);
+}
+
+void VerrickPro::Impl::output_stage_(uint32_t offset, uint32_t n) noexcept {
+    const float* source[2] = {accumulator_[0].data() + offset, accumulator_[1].data() + offset};
+    if (pitch_ == 1.0) {
+        output_.Write(source, n);
+        return;
+    }
+    VERRICK_FATAL_CHECK(n <= StereoResamplerFixed_c::MaxNumInputs, "numInputSamples <= MaxNumInputs",
+                        "Process", "StereoResamplerFixed_c");
+    if (resampler_.rate() == 1.0 || resampler_.rate() == 0.0) {
+        output_.Write(source, n);
+        return;
+    }
+    float* target[2] = {resampled_[0].data(), resampled_[1].data()};
+    const uint32_t m = resampler_.resample(source, n, target);
+    const float* result[2] = {resampled_[0].data(), resampled_[1].data()};
+    output_.Write(result, m);
+}
+
+void VerrickPro::Impl::Process(const float* const* input, uint32_t count) noexcept {
+    uint32_t done = 0;
+    while (done < count) {
+        const float* source[2] = {input[0] + done, input[1] + done};
+        done += input_.Write(source, count - done);
+        while (input_.Readable() >= kFrame) {
+            float* frame[2] = {frame_[0].data(), frame_[1].data()};
+            input_.Peek(frame, kFrame);
+            const uint32_t ha = uint32_t(stretcher_.AnalysisHop());
+            float* accumulator[2] = {accumulator_[0].data(), accumulator_[1].data()};
+            const auto h = int32_t(stretcher_.Process(frame, accumulator));
+            const int32_t d = std::min(h, skip_);
+            skip_ = std::max(skip_ - h, 0);
+            VERRICK_FATAL_CHECK(d >= 0, "size >= 0", "Process", "VerrickProImpl");
+            input_.Advance(std::min(ha, input_.Readable()));
+            output_stage_(uint32_t(d), uint32_t(std::max(h - d, 0)));
+            for (auto& channel : accumulator_) {
+                std::memmove(channel.data(), channel.data() + h,
+                             size_t(kFrame - uint32_t(h)) * sizeof(float));
+                std::fill(channel.begin() + (kFrame - uint32_t(h)), channel.begin() + kFrame, 0.0f);
+            }
+        }
+    }
+}
+
+uint32_t VerrickPro::Impl::Retrieve(float* const* output, uint32_t count) const noexcept {
+    const uint32_t n = output_.Read(output, count);
+    for (int c = 0; c < 2; ++c)
+        std::fill(output[c] + n, output[c] + count, 0.0f);
+    return n;
+}
+
+VerrickPro::VerrickPro(double sampleRate) : impl_(std::make_unique<Impl>(sampleRate)) {
+    impl_->Reset();
+}
+VerrickPro::~VerrickPro() = default;
+void VerrickPro::Reset() noexcept {
+    impl_->Reset();
+}
+void VerrickPro::ZeroPadInputBuffer() noexcept {
+    impl_->ZeroPadInputBuffer();
+}
+void VerrickPro::SetSpeed(double speed) noexcept {
+    impl_->SetSpeed(speed);
+}
+void VerrickPro::SetPitch(double pitch) noexcept {
+    impl_->SetPitch(pitch);
+}
+void VerrickPro::Process(const float* const* input, uint16_t count) noexcept {
+    impl_->Process(input, count);
+}
+uint32_t VerrickPro::Available() const noexcept {
+    return impl_->Available();
+}
+uint32_t VerrickPro::Retrieve(float* const* output, uint16_t count) const noexcept {
+    return impl_->Retrieve(output, count);
+}
+uint32_t VerrickPro::AnalysisHop() const noexcept {
+    return uint32_t(impl_->Stretcher().AnalysisHop());
+}
+
+} // namespace verrickProTSM

@@ -1,0 +1,53 @@
+// The time-stretch engine behind the facade: an input ring feeding 4096-sample frames to
+// the phase vocoder, whose output is resampled by the pitch factor into an output ring.
+// Stretching by speed x pitch and resampling by 1/pitch gives duration x speed and every
+// frequency x pitch.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "RingBuffer.h"
+#include "StereoResamplerFixed_c.h"
+#include "VerrickPro.h"
+#include "VerrickPro_StretcherBest.h"
+
+namespace verrickProTSM {
+
+class VerrickPro::Impl {
+public:
+    static constexpr uint32_t kFrame = 4096;
+
+    explicit Impl(double sampleRate);
+
+    void Reset() noexcept;
+    void ZeroPadInputBuffer() noexcept;
+    void SetSpeed(double speed) noexcept;
+    void SetPitch(double pitch) noexcept;
+    void Process(const float* const* input, uint32_t count) noexcept;
+    uint32_t Available() const noexcept { return output_.Readable(); }
+    uint32_t Retrieve(float* const* output, uint32_t count) const noexcept;
+
+    const VerrickPro_StretcherBest& Stretcher() const noexcept { return stretcher_; }
+    int32_t SkipCount() const noexcept { return skip_; }
+    uint32_t ZeroPadCount() const noexcept { return zeroPad_; }
+
+private:
+    void output_stage_(uint32_t offset, uint32_t n) noexcept;
+
+    int32_t skip_ = 0;
+    double speed_ = 1.0;
+    double pitch_ = 1.0;
+    DspToolLibrary::RingBuffer<float, 13, 2> input_;
+    // Order 13, not 12: one frame resampled an octave or two down yields up to 4096
+    // samples, which a ring of 4094 would cut.
+    mutable DspToolLibrary::RingBuffer<float, 13, 2> output_;
+    VerrickPro_StretcherBest stretcher_;
+    StereoResamplerFixed_c resampler_;
+    std::array<std::array<float, 2 * kFrame>, 2> accumulator_{};
+    std::array<std::array<float, kFrame>, 2> frame_{};
+    std::array<std::array<float, 2 * kFrame>, 2> resampled_{};
+    uint32_t zeroPad_ = 0;
+};
+
+} // namespace verrickProTSM

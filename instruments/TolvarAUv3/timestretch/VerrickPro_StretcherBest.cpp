@@ -1,0 +1,260 @@
+#include "VerrickPro_StretcherBest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "PhaseWrap.h"
+
+namespace verrickProTSM {
+
+namespace {
+constexpr int kHalf = VerrickPro_StretcherBest::N / 2;
+} // namespace
+
+VerrickPro_StretcherBest::VerrickPro_StretcherBest(double sampleRate)
+    : lowestBin_(uint16_t(60.0 * N / sampleRate)), detector_(sampleRate) {
+    double sum = 0.0;
+    for (int k = 0; k < N; ++k) {
+        const float w = 0.5f - 0.5f * std::cos(float(k) * 0.0015343556f);
+        analysisWindow_[size_t(k)] = w;
+        synthesisWindow_[size_t(k)] = w;
+        sum += w;
+    }
+    analysisWindowMean_ = float(sum / N);
+    for (int k = 0; k < kBins; ++k)
+        omega_[size_t(k)] = float(k) * 0.0015339808f;
+    omega_[kBins - 1] = float(M_PI);
+    for (auto& channel : channels_) {
+        channel.forward = kiss_fftr_alloc(N, 0, nullptr, nullptr);
+        channel.inverse = kiss_fftr_alloc(N, 1, nullptr, nullptr);
+    }
+    Reset();
+    SetStretchFactor(1.0);
+}
+
+VerrickPro_StretcherBest::~VerrickPro_StretcherBest() {
+    for (auto& channel : channels_) {
+        kiss_fftr_free(channel.forward);
+        kiss_fftr_free(channel.inverse);
+    }
+}
+
+void VerrickPro_StretcherBest::Reset() noexcept {
+    for (auto& channel : channels_) {
+        channel.spectrum.fill(kiss_fft_cpx{0, 0});
+        channel.magnitude.fill(0);
+        channel.phase.fill(0);
+        channel.previousPhase.fill(0);
+        channel.synthesisPhase.fill(0);
+    }
+    mixMagnitude_.fill(0);
+    previousMixMagnitude_.fill(0);
+    mixPhase_.fill(0);
+    previousMixPhase_.fill(0);
+    mixPhaseTwoBack_.fill(0);
+    mixSynthesisPhase_.fill(0);
+    countdown_.fill(0);
+    for (auto& entry : lock_) {
+        entry.peak = 0;
+        entry.start = 0;
+        entry.end = 0;
+    }
+    detector_.Reset();
+    normalisation_.fill(0);
+    normalisation_[0] = 1.0f;
+}
+
+void VerrickPro_StretcherBest::SetStretchFactor(double f) noexcept {
+    stretchFactor_ = f;
+    lockCoefficient_ = float(f / 3.0 + 2.0 / 3.0);
+    exactAnalysisHop_ = f >= 1.0 ? std::trunc(1024.0 / f) : 1024.0;
+    analysisHop_ = int32_t(exactAnalysisHop_);
+    exactSynthesisHop_ = exactAnalysisHop_ * f;
+    synthesisHop_ = int32_t(exactSynthesisHop_);
+}
+
+void VerrickPro_StretcherBest::MakeChannelMix() noexcept {
+    Channel& left = channels_[0];
+    Channel& right = channels_[1];
+    for (int k = 0; k < kBins - 1; ++k) {
+        const float re = left.spectrum[size_t(k)].r + right.spectrum[size_t(k)].r;
+        const float im = left.spectrum[size_t(k)].i + right.spectrum[size_t(k)].i;
+        mixMagnitude_[size_t(k)] = std::sqrt(re * re + im * im);
+        mixPhase_[size_t(k)] = std::atan2(im, re);
+        for (Channel* channel : {&left, &right}) {
+            const kiss_fft_cpx& c = channel->spectrum[size_t(k)];
+            channel->magnitude[size_t(k)] = std::sqrt(c.r * c.r + c.i * c.i);
+            channel->phase[size_t(k)] = std::atan2(c.i, c.r);
+        }
+    }
+}
+
+void VerrickPro_StretcherBest::PhaseLocking(uint16_t count, uint16_t previousCount, PhaseLockData* table,
+                                            uint16_t lowestBin) noexcept {
+    for (int j = 0; j < count; ++j) {
+        table[j].previousPeak = 0;
+        if (previousCount >= 1) {
+            for (int e = previousCount - 1; e >= 0; --e) {
+                if (table[e].start <= table[j].peak) {
+                    table[j].previousPeak = table[e].savedPeak;
+                    break;
+                }
+            }
+        }
+    }
+    for (int j = 0; j < count; ++j)
+        table[j].savedPeak = table[j].peak;
+    table[0].start = lowestBin;
+    for (int j = 1; j < count; ++j)
+        table[j].start = uint16_t((table[j - 1].peak + table[j].peak + 1) / 2);
+    for (int j = 0; j < count; ++j)
+        table[j].end = j + 1 < count ? table[j + 1].start : uint16_t(2048);
+}
+
+// The synthesis phase advanced by the bin's measured frequency, scaled by `factor`.
+void VerrickPro_StretcherBest::plainUpdate_(int k, float factor) noexcept {
+    const float ha = float(analysisHop_);
+    const float expected = omega_[size_t(k)] * ha;
+    const float advance =
+        wrapPhase(mixPhase_[size_t(k)] - previousMixPhase_[size_t(k)] - expected) + expected;
+    mixSynthesisPhase_[size_t(k)] = wrapPhase(mixSynthesisPhase_[size_t(k)] + factor * advance);
+    channelPhases_(k);
+}
+
+void VerrickPro_StretcherBest::channelPhases_(int k) noexcept {
+    for (Channel& channel : channels_)
+        channel.synthesisPhase[size_t(k)] =
+            mixSynthesisPhase_[size_t(k)] + wrapPhase(channel.phase[size_t(k)] - mixPhase_[size_t(k)]);
+}
+
+void VerrickPro_StretcherBest::RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
+                                              uint16_t length) noexcept {
+    if (length == 0)
+        return;
+    const uint16_t p = previousPeak != 0 ? previousPeak : peak;
+    const float f = float(stretchFactor_);
+    const float expected = omega_[peak] * float(analysisHop_);
+    const float advance = f * (wrapPhase(mixPhase_[peak] - previousMixPhase_[p] - expected) + expected);
+    const float offset = mixSynthesisPhase_[p] - x * mixPhase_[peak] + advance;
+    // Kept as principal values: the same angles, without the precision an ever-growing
+    // phase would lose.
+    for (int k = start; k < start + length; ++k)
+        mixSynthesisPhase_[size_t(k)] = wrapPhase(x * mixPhase_[size_t(k)] + offset);
+    for (int k = start; k < start + length; ++k)
+        channelPhases_(k);
+}
+
+void VerrickPro_StretcherBest::CalculateSynthesisPhase() noexcept {
+    if (stretchFactor_ == 1.0) {
+        for (int k = 0; k < kBins; ++k)
+            plainUpdate_(k, 1.0f);
+    } else {
+        for (int j = 0; j < previousPeakCount_; ++j) {
+            PhaseLockData& entry = lock_[size_t(j)];
+            const int c = countdown_[entry.peak];
+            const uint16_t length = uint16_t(entry.end - entry.start);
+            if (c <= 0) {
+                RigitLockPhase(lockCoefficient_, entry.peak, entry.previousPeak, entry.start, length);
+            } else if (c == 1) {
+                for (int k = entry.start; k < entry.end; ++k) {
+                    channels_[0].magnitude[size_t(k)] *= 1.1f;
+                    channels_[1].magnitude[size_t(k)] *= 1.1f;
+                    mixSynthesisPhase_[size_t(k)] = 0;
+                    previousMixPhase_[size_t(k)] = 0;
+                    mixPhaseTwoBack_[size_t(k)] = 0;
+                }
+                entry.previousPeak = 0;
+                RigitLockPhase(1.0f, entry.peak, entry.peak, entry.start, length);
+            } else {
+                for (int k = entry.start; k < entry.end; ++k) {
+                    for (Channel& channel : channels_) {
+                        channel.phase[size_t(k)] = channel.previousPhase[size_t(k)];
+                        channel.magnitude[size_t(k)] *= 1.1f;
+                    }
+                    mixPhase_[size_t(k)] = previousMixPhase_[size_t(k)];
+                    previousMixPhase_[size_t(k)] = mixPhaseTwoBack_[size_t(k)];
+                }
+                entry.savedPeak = entry.previousPeak;
+                RigitLockPhase(1.0f, entry.peak, entry.previousPeak, entry.start, length);
+            }
+        }
+        for (int k = 0; k < lowestBin_; ++k)
+            plainUpdate_(k, float(stretchFactor_));
+    }
+    for (Channel& channel : channels_)
+        channel.previousPhase = channel.phase;
+}
+
+void VerrickPro_StretcherBest::SynthesizeChunk(float* const* output, float* const* frames) noexcept {
+    if (stretchFactor_ != 1.0) {
+        constexpr float scale = 1.0f / N;
+        for (int c = 0; c < 2; ++c) {
+            Channel& channel = channels_[size_t(c)];
+            for (int k = 0; k < kBins; ++k) {
+                const float m = channel.magnitude[size_t(k)] * scale;
+                channel.spectrum[size_t(k)].r = m * std::cos(channel.synthesisPhase[size_t(k)]);
+                channel.spectrum[size_t(k)].i = m * std::sin(channel.synthesisPhase[size_t(k)]);
+            }
+            kiss_fftri(channel.inverse, channel.spectrum.data(), scratch_.data());
+            std::memcpy(frames[c], scratch_.data() + kHalf, kHalf * sizeof(float));
+            std::memcpy(frames[c] + kHalf, scratch_.data(), kHalf * sizeof(float));
+        }
+    }
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < N; ++k)
+            output[c][k] += frames[c][k] * synthesisWindow_[size_t(k)];
+    const float weight = 1.5f * analysisWindowMean_;
+    for (int k = 0; k < N - 1; ++k)
+        normalisation_[size_t(k)] += weight * synthesisWindow_[size_t(k)];
+}
+
+uint32_t VerrickPro_StretcherBest::Process(float* const* input, float* const* output) noexcept {
+    for (int c = 0; c < 2; ++c) {
+        float* frame = input[c];
+        for (int k = 0; k < N; ++k)
+            frame[k] *= analysisWindow_[size_t(k)];
+        std::memcpy(scratch_.data(), frame + kHalf, kHalf * sizeof(float));
+        std::memcpy(scratch_.data() + kHalf, frame, kHalf * sizeof(float));
+        kiss_fftr(channels_[size_t(c)].forward, scratch_.data(), channels_[size_t(c)].spectrum.data());
+    }
+    MakeChannelMix();
+
+    uint16_t count = 0;
+    for (int i = lowestBin_ + 1; i <= 2046; ++i) {
+        const float m = mixMagnitude_[size_t(i)];
+        if (m >= mixMagnitude_[size_t(i - 2)] && m >= mixMagnitude_[size_t(i - 1)] &&
+            m >= mixMagnitude_[size_t(i + 1)] && m >= mixMagnitude_[size_t(i + 2)])
+            lock_[count++].peak = uint16_t(i);
+    }
+    if (count > 0)
+        PhaseLocking(count, previousPeakCount_, lock_.data(), lowestBin_);
+    else
+        lock_[0].start = lowestBin_;
+    previousPeakCount_ = count;
+
+    detector_.Process(countdown_.data(), mixMagnitude_.data(), previousMixMagnitude_.data(), mixPhase_.data(),
+                      previousMixPhase_.data(), mixPhaseTwoBack_.data(), float(stretchFactor_));
+    CalculateSynthesisPhase();
+    previousMixMagnitude_ = mixMagnitude_;
+    mixPhaseTwoBack_ = previousMixPhase_;
+    previousMixPhase_ = mixPhase_;
+    SynthesizeChunk(output, input);
+
+    const int32_t h = synthesisHop_;
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < h; ++k)
+            output[c][k] /= normalisation_[size_t(k)];
+    std::memmove(normalisation_.data(), normalisation_.data() + h, size_t(N - h) * sizeof(float));
+    std::fill(normalisation_.begin() + (N - h), normalisation_.begin() + N, 0.0f);
+
+    double sum = exactAnalysisHop_ + analysisRemainder_;
+    analysisHop_ = int32_t(sum);
+    analysisRemainder_ = sum - std::trunc(sum);
+    sum = exactSynthesisHop_ + synthesisRemainder_;
+    synthesisHop_ = int32_t(sum);
+    synthesisRemainder_ = sum - std::trunc(sum);
+    return uint32_t(h);
+}
+
+} // namespace verrickProTSM

@@ -1,0 +1,94 @@
+// The phase vocoder of the time-stretch engine. Frames of 4096 samples come in every
+// analysis hop Ha and are overlap-added every synthesis hop Hs, so the output lasts Hs/Ha
+// times the input. Peaks of the left + right mix divide the spectrum into regions whose
+// bins are locked to their peak's phase advance; left and right keep their phase offset to
+// the mix; regions around an attack reset their phases. A factor of exactly 1 overlap-adds
+// the analysed frames unchanged.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include <kiss_fftr.h>
+
+#include "VerrickPro_TransientDetector.h"
+
+namespace verrickProTSM {
+
+struct PhaseLockData {
+    uint16_t peak = 0;
+    uint16_t start = 0;
+    uint16_t end = 0;
+    uint16_t savedPeak = 0;
+    uint16_t previousPeak = 0;
+};
+
+class VerrickPro_StretcherBest {
+public:
+    static constexpr int N = 4096;
+    static constexpr int kBins = N / 2 + 1;
+
+    explicit VerrickPro_StretcherBest(double sampleRate);
+    ~VerrickPro_StretcherBest();
+    VerrickPro_StretcherBest(const VerrickPro_StretcherBest&) = delete;
+    VerrickPro_StretcherBest& operator=(const VerrickPro_StretcherBest&) = delete;
+
+    void Reset() noexcept;
+    void SetStretchFactor(double f) noexcept;
+    // Windows the two input channels in place, overlap-adds into the two accumulators and
+    // returns the count of finished samples at their front.
+    uint32_t Process(float* const* input, float* const* output) noexcept;
+
+    int32_t AnalysisHop() const noexcept { return analysisHop_; }
+    int32_t SynthesisHop() const noexcept { return synthesisHop_; }
+    double StretchFactor() const noexcept { return stretchFactor_; }
+    float LockCoefficient() const noexcept { return lockCoefficient_; }
+    uint16_t LowestBin() const noexcept { return lowestBin_; }
+    uint16_t PeakCount() const noexcept { return previousPeakCount_; }
+    const PhaseLockData& Lock(int i) const noexcept { return lock_[size_t(i)]; }
+    const VerrickPro_TransientDetector& Detector() const noexcept { return detector_; }
+    // Regions of influence of `count` peaks already written into the table.
+    static void PhaseLocking(uint16_t count, uint16_t previousCount, PhaseLockData* table,
+                             uint16_t lowestBin) noexcept;
+
+private:
+    using Spectrum = std::array<float, kBins>;
+    struct Channel {
+        kiss_fftr_cfg forward = nullptr;
+        kiss_fftr_cfg inverse = nullptr;
+        std::array<kiss_fft_cpx, kBins> spectrum{};
+        Spectrum magnitude{}, phase{}, previousPhase{}, synthesisPhase{};
+    };
+
+    void MakeChannelMix() noexcept;
+    void CalculateSynthesisPhase() noexcept;
+    void RigitLockPhase(float x, uint16_t peak, uint16_t previousPeak, uint16_t start,
+                        uint16_t length) noexcept;
+    void SynthesizeChunk(float* const* output, float* const* frames) noexcept;
+    void plainUpdate_(int k, float factor) noexcept;
+    void channelPhases_(int k) noexcept;
+
+    uint16_t lowestBin_;
+    int32_t analysisHop_ = 1024;
+    double exactAnalysisHop_ = 1024, analysisRemainder_ = 0;
+    int32_t synthesisHop_ = 1024;
+    double exactSynthesisHop_ = 1024, synthesisRemainder_ = 0;
+    std::array<float, N> analysisWindow_{};
+    float analysisWindowMean_ = 0;
+    std::array<float, N> synthesisWindow_{};
+    double stretchFactor_ = 1.0;
+    float lockCoefficient_ = 1.0f;
+    VerrickPro_TransientDetector detector_;
+    std::array<Channel, 2> channels_{};
+    std::array<float, kBins> omega_{};
+    std::array<float, 2 * N + 1> normalisation_{};
+    std::array<float, 2 * N + 2> scratch_{};
+    uint16_t previousPeakCount_ = 0;
+    std::array<int16_t, kBins> countdown_{};
+    Spectrum mixMagnitude_{}, previousMixMagnitude_{};
+    Spectrum mixPhase_{}, previousMixPhase_{}, mixPhaseTwoBack_{};
+    std::array<PhaseLockData, kBins> lock_{};
+    Spectrum mixSynthesisPhase_{};
+};
+
+} // namespace verrickProTSM

@@ -1,0 +1,118 @@
+#include "VerrickPro_TransientDetector.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "PhaseWrap.h"
+
+namespace verrickProTSM {
+
+namespace {
+
+constexpr std::array<double, VerrickPro_TransientDetector::kBands> kLower = {
+    40, 200, 400, 630, 920, 1270, 1720, 2320, 3150, 4400, 6400};
+constexpr std::array<double, VerrickPro_TransientDetector::kBands - 1> kUpper = {
+    200, 400, 630, 920, 1270, 1720, 2320, 3150, 4400, 6400};
+
+int nearest(double x) noexcept {
+    return int(std::round(x));
+}
+
+} // namespace
+
+VerrickPro_TransientDetector::VerrickPro_TransientDetector(double sampleRate) noexcept
+    : decay_(float(std::pow(10.0, -300.0 / sampleRate))), highBin_(uint16_t(12288000.0 / sampleRate)) {
+    for (int k = 0; k < kBins; ++k)
+        weights_[size_t(k)] = float(k);
+    const double e = 4096.0 / sampleRate;
+    const int c = nearest(245760.0 / sampleRate);
+    const auto size = uint16_t(nearest(sampleRate * 7.8125e-5));
+    for (int i = 0; i < kBands; ++i) {
+        FrequencyBandProcess& band = bands_[size_t(i)];
+        band.detector = this;
+        band.start = uint16_t(std::max(nearest(kLower[size_t(i)] * e), c));
+        const double upper = i + 1 < kBands ? kUpper[size_t(i)] : sampleRate / 2.0;
+        band.end = uint16_t(std::min(nearest(upper * e), 2048));
+        band.median.SetKernelSize(size, 50.0f);
+    }
+}
+
+void VerrickPro_TransientDetector::FrequencyBandProcess::Reset() noexcept {
+    onset = rise = 0;
+    previousChange = 0.0f;
+    peakEnvelope = 0.0f;
+    median.Reset();
+}
+
+void VerrickPro_TransientDetector::Reset() noexcept {
+    for (auto& band : bands_)
+        band.Reset();
+}
+
+float VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomainDetail(
+    const float* weights, const float* magnitude, const float* previousMagnitude, const float* phase,
+    const float* previousPhase, const float* phaseTwoBack, int bins) noexcept {
+    float score = 0.0f;
+    for (int k = 0; k < bins; ++k) {
+        const float predicted = 2.0f * previousPhase[k] - phaseTwoBack[k];
+        const float d = wrapPhase(phase[k] - predicted);
+        const float re = magnitude[k] * std::cos(d) - previousMagnitude[k];
+        const float im = magnitude[k] * std::sin(d);
+        score += weights[k] * std::sqrt(re * re + im * im);
+    }
+    return score;
+}
+
+void VerrickPro_TransientDetector::FrequencyBandProcess::ComplexDomain(const float* magnitude,
+                                                                       const float* previousMagnitude,
+                                                                       const float* phase,
+                                                                       const float* previousPhase,
+                                                                       const float* phaseTwoBack) noexcept {
+    const float s =
+        ComplexDomainDetail(detector->weights_.data() + start, magnitude + start, previousMagnitude + start,
+                            phase + start, previousPhase + start, phaseTwoBack + start, end - start);
+    peakEnvelope = std::max(s, peakEnvelope * detector->decay_);
+    const float v = s / std::max(peakEnvelope, 1e-6f);
+    const float threshold = median.Push(v);
+    onset = v > 1.3f * threshold ? 1 : 0;
+}
+
+void VerrickPro_TransientDetector::Process(int16_t* countdown, const float* magnitude,
+                                           const float* previousMagnitude, const float* phase,
+                                           const float* previousPhase, const float* phaseTwoBack,
+                                           float stretchFactor) noexcept {
+    for (auto& band : bands_)
+        band.ComplexDomain(magnitude, previousMagnitude, phase, previousPhase, phaseTwoBack);
+    int votes = 0;
+    for (auto& band : bands_) {
+        float change = 0.0f;
+        for (int k = band.start; k < band.end; ++k) {
+            const float d = weights_[size_t(k)] * (magnitude[k] - previousMagnitude[k]);
+            change += d * d;
+        }
+        change = std::max(change, 1e-6f);
+        band.rise = (change - band.previousChange) / change > 0.2f ? 1 : 0;
+        band.previousChange = change;
+        votes += band.rise && band.onset ? 1 : 0;
+    }
+    const int16_t level = stretchFactor >= 1.66660f ? 2 : 1;
+    const auto lower = [](int16_t& c) { c = int16_t(std::max(c - 1, 0)); };
+    if (votes <= 4) {
+        for (int k = 0; k < 2048; ++k)
+            lower(countdown[k]);
+        return;
+    }
+    for (const auto& band : bands_) {
+        const bool marked = band.rise && band.onset;
+        for (int k = band.start; k < band.end; ++k) {
+            if (marked)
+                countdown[k] = level;
+            else
+                lower(countdown[k]);
+        }
+    }
+    for (int k = highBin_; k < 2048; ++k)
+        countdown[k] = level;
+}
+
+} // namespace verrickProTSM

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "TolvarAUv3/timestretch/VerrickPro.h"
+#include "TolvarAUv3/timestretch/VerrickProImpl.h"
+#include "TolvarAUv3/timestretch/VerrickPro_StretcherBest.h"
+#include "TolvarAUv3/timestretch/VerrickPro_TransientDetector.h"
+
+using namespace verrickProTSM;
+
+namespace {
+
+// Feeds `input` (the same on both channels) in chunks of 1024 and returns every sample
+// that comes out, left channel.
+std::vector<float> stretch(VerrickPro& engine, const std::vector<float>& input) {
+    std::vector<float> out;
+    std::vector<float> left(8192), right(8192);
+    for (size_t done = 0; done < input.size(); done += 1024) {
+        const float* in[2] = {input.data() + done, input.data() + done};
+        engine.Process(in, 1024);
+        const uint32_t n = engine.Available();
+        float* target[2] = {left.data(), right.data()};
+        EXPECT_EQ(engine.Retrieve(target, uint16_t(n)), n);
+        out.insert(out.end(), left.begin(), left.begin() + n);
+    }
+    return out;
+}
+
+std::unique_ptr<VerrickPro> primed(double speed, double pitch) {
+    auto engine = std::make_unique<VerrickPro>(44100.0);
+    engine->SetSpeed(speed);
+    engine->SetPitch(pitch);
+    engine->Reset();
+    engine->ZeroPadInputBuffer();
+    return engine;
+}
+
+std::vector<float> tones(size_t frames) {
+    std::vector<float> x(frames);
+    for (size_t i = 0; i < frames; ++i)
+        x[i] = float(0.4 * std::sin(0.031 * double(i)) + 0.3 * std::sin(0.27 * double(i) + 1.0));
+    return x;
+}
+
+} // namespace
+
+TEST(TimeStretch, UnitSpeedAndPitchGiveTheInputTwoSamplesLate) {
+    VerrickPro engine(44100.0);
+    engine.Reset();
+    engine.ZeroPadInputBuffer();
+    const std::vector<float> input = tones(1024 * 40);
+    const std::vector<float> out = stretch(engine, input);
+    ASSERT_GE(out.size(), input.size() - 4096);
+    EXPECT_EQ(out[0], 0.0f);
+    EXPECT_EQ(out[1], 0.0f);
+    double worst = 0;
+    for (size_t i = 0; i + 2 < out.size(); ++i)
+        worst = std::max(worst, std::fabs(double(out[i + 2]) - input[i]));
+    EXPECT_LT(worst, 0.7 * 3e-4);
+}
+
+TEST(TimeStretch, SteadyGainAtFactorOneAndTheResamplersGain) {
+    const std::vector<float> dc(1024 * 24, 0.5f);
+    VerrickPro unit(44100.0);
+    unit.Reset();
+    unit.ZeroPadInputBuffer();
+    const std::vector<float> same = stretch(unit, dc);
+    const double gain = same[same.size() - 10] / 0.5;
+    EXPECT_GE(gain, 1.00018);
+    EXPECT_LE(gain, 1.00028);
+
+    // Any pitch but 1 goes through the resampler, whose DC gain is about 0.95.
+    auto up = primed(0.5, 2.0);
+    const std::vector<float> resampled = stretch(*up, dc);
+    ASSERT_GT(resampled.size(), 2000u);
+    EXPECT_NEAR(resampled[resampled.size() - 10] / 0.5, 0.95, 0.01);
+}
+
+TEST(TimeStretch, SpeedSetsTheDurationAndResetEmptiesTheOutput) {
+    const std::vector<float> input = tones(1024 * 60);
+    for (const double speed : {0.5, 2.0, 3.0}) {
+        auto made = primed(speed, 1.0);
+        VerrickPro& engine = *made;
+        const size_t n = stretch(engine, input).size();
+        EXPECT_NEAR(double(n) / double(input.size()), speed, 0.1 * speed) << speed;
+        engine.Reset();
+        EXPECT_EQ(engine.Available(), 0u);
+        float left[4] = {1, 1, 1, 1}, right[4] = {1, 1, 1, 1};
+        float* target[2] = {left, right};
+        EXPECT_EQ(engine.Retrieve(target, 4), 0u);
+        EXPECT_EQ(left[3], 0.0f);
+        EXPECT_EQ(right[0], 0.0f);
+    }
+}
+
+TEST(TimeStretch, LargeStretchWithPitchKeepsEveryFrame) {
+    // Fed one analysis hop at a time, as the pads do, nothing is dropped even at 12 x.
+    for (const double pitch : {0.5, 2.0}) {
+        auto made = primed(12.0, pitch);
+        VerrickPro& engine = *made;
+        const std::vector<float> input = tones(1024 * 40);
+        size_t out = 0;
+        std::vector<float> left(8192), right(8192);
+        float* target[2] = {left.data(), right.data()};
+        for (size_t done = 0; done < input.size();) {
+            const auto n = uint16_t(std::min<size_t>(engine.AnalysisHop(), input.size() - done));
+            const float* in[2] = {input.data() + done, input.data() + done};
+            engine.Process(in, n);
+            done += n;
+            ASSERT_LT(engine.Available(), 8190u);
+            out += engine.Retrieve(target, uint16_t(engine.Available()));
+        }
+        // Less the latency skipped at the start (about two frames' worth of output).
+        EXPECT_NEAR(double(out) / double(input.size()), 12.0, 0.8) << pitch;
+    }
+}
+
+TEST(TimeStretch, ANoteStartsOnTimeAtEveryFactor) {
+    // A click at the first input sample comes out within a few samples of the start.
+    for (const double speed : {0.5, 2.0, 3.0}) {
+        auto made = primed(speed, 1.0);
+        std::vector<float> input(1024 * 16, 0.0f);
+        for (int i = 0; i < 200; ++i)
+            input[size_t(i)] = float(std::exp(-i / 40.0) * std::sin(i * 0.7));
+        const std::vector<float> out = stretch(*made, input);
+        size_t peak = 0;
+        for (size_t i = 0; i < out.size(); ++i)
+            if (std::fabs(out[i]) > std::fabs(out[peak]))
+                peak = i;
+        EXPECT_LT(peak, 64u) << speed;
+    }
+}
+
+TEST(TimeStretch, HopsAndLockCoefficientFollowTheFactor) {
+    struct Case {
+        double factor;
+        int ha, hs;
+        float lock;
+    };
+    VerrickPro_StretcherBest stretcher(44100.0);
+    for (const Case c : {Case{2.0, 512, 1024, 4.0f / 3.0f}, Case{0.5, 1024, 512, 5.0f / 6.0f},
+                         Case{1.5, 682, 1023, 7.0f / 6.0f}, Case{1.7, 602, 1023, float(1.7 / 3 + 2.0 / 3)}}) {
+        stretcher.SetStretchFactor(c.factor);
+        EXPECT_EQ(stretcher.AnalysisHop(), c.ha) << c.factor;
+        EXPECT_EQ(stretcher.SynthesisHop(), c.hs) << c.factor;
+        EXPECT_FLOAT_EQ(stretcher.LockCoefficient(), c.lock) << c.factor;
+    }
+    // 1.7 gives an exact synthesis hop of 1023.4: the remainder carries into a 1024.
+    VerrickPro_StretcherBest carried(44100.0);
+    carried.SetStretchFactor(1.7);
+    std::vector<float> left(4096), right(4096), outLeft(8192), outRight(8192);
+    float* in[2] = {left.data(), right.data()};
+    float* out[2] = {outLeft.data(), outRight.data()};
+    std::vector<uint32_t> hops;
+    for (int i = 0; i < 4; ++i)
+        hops.push_back(carried.Process(in, out));
+    EXPECT_EQ(hops, (std::vector<uint32_t>{1023, 1023, 1023, 1024}));
+}
+
+TEST(TimeStretch, PeaksDivideTheSpectrumHalfWay) {
+    PhaseLockData table[4] = {};
+    table[0].peak = 10;
+    table[1].peak = 21;
+    VerrickPro_StretcherBest::PhaseLocking(2, 0, table, 5);
+    EXPECT_EQ(table[0].start, 5);
+    EXPECT_EQ(table[0].end, 16);
+    EXPECT_EQ(table[1].start, 16);
+    EXPECT_EQ(table[1].end, 2048);
+    EXPECT_EQ(table[1].savedPeak, 21);
+    // The next frame's peak at 18 continues the peak whose region holds it.
+    table[0].peak = 18;
+    VerrickPro_StretcherBest::PhaseLocking(1, 2, table, 5);
+    EXPECT_EQ(table[0].previousPeak, 21);
+    EXPECT_EQ(table[0].end, 2048);
+}
+
+TEST(TimeStretch, PitchLimits) {
+    VerrickPro engine(44100.0);
+    engine.SetPitch(0.125);
+    engine.SetPitch(4.0);
+    EXPECT_DEATH(engine.SetPitch(0.1), "rate>0 && rate <= UpSamplingRatio");
+    EXPECT_DEATH(engine.SetSpeed(0.0), "speed > 0");
+}
+
+TEST(TransientDetector, BandsAndConstantsAtBothRates) {
+    struct Band {
+        int start, end;
+    };
+    const std::vector<Band> at44 = {{6, 19},    {19, 37},   {37, 59},   {59, 85},   {85, 118},  {118, 160},
+                                    {160, 215}, {215, 293}, {293, 409}, {409, 594}, {594, 2048}};
+    const std::vector<Band> at48 = {{5, 17},    {17, 34},   {34, 54},   {54, 79},   {79, 108},  {108, 147},
+                                    {147, 198}, {198, 269}, {269, 375}, {375, 546}, {546, 2048}};
+    for (const auto& [rate, bands, size, index] :
+         {std::tuple{44100.0, at44, 3, 1}, std::tuple{48000.0, at48, 4, 2}}) {
+        VerrickPro_TransientDetector detector(rate);
+        for (int i = 0; i < VerrickPro_TransientDetector::kBands; ++i) {
+            EXPECT_EQ(detector.band(i).start, bands[size_t(i)].start) << rate << " band " << i;
+            EXPECT_EQ(detector.band(i).end, bands[size_t(i)].end) << rate << " band " << i;
+            EXPECT_EQ(detector.band(i).median.size(), size);
+            EXPECT_EQ(detector.band(i).median.index(), index);
+        }
+    }
+    VerrickPro_TransientDetector detector(44100.0);
+    EXPECT_EQ(detector.highBin(), 278);
+    EXPECT_NEAR(detector.decay(), 0.98446, 1e-5);
+}
+
+TEST(TransientDetector, AClickAfterSilenceMarksBinsThatThenCountDown) {
+    VerrickPro_TransientDetector detector(44100.0);
+    std::vector<int16_t> countdown(2049, 0);
+    const std::vector<float> silence(2049, 0.0f), flat(2049, 1.0f), zero(2049, 0.0f);
+    for (int i = 0; i < 4; ++i)
+        detector.Process(countdown.data(), silence.data(), silence.data(), zero.data(), zero.data(),
+                         zero.data(), 1.0f);
+    EXPECT_EQ(countdown[300], 0);
+    detector.Process(countdown.data(), flat.data(), silence.data(), zero.data(), zero.data(), zero.data(),
+                     2.0f);
+    EXPECT_EQ(countdown[300], 2);
+    EXPECT_EQ(countdown[2047], 2);
+    EXPECT_EQ(countdown[2], 0);
+    // Steady from here on: no votes, one step down per frame.
+    detector.Process(countdown.data(), flat.data(), flat.data(), zero.data(), zero.data(), zero.data(), 2.0f);
+    EXPECT_EQ(countdown[300], 1);
+    detector.Process(countdown.data(), flat.data(), flat.data(), zero.data(), zero.data(), zero.data(), 2.0f);
+    EXPECT_EQ(countdown[300], 0);
+}
