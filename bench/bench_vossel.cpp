@@ -4,42 +4,33 @@
 
 #include <benchmark/benchmark.h>
 
-#include <vector>
-
 #include "AllocationCounter.h"
 #include "VosselProcessor.h"
+#include "plugin/tests/PluginTestFixtures.h"
 
 namespace {
 
 void BM_VosselProcessor(benchmark::State& state) {
-    const uint32_t block = uint32_t(state.range(0));
+    const uint32_t frames = uint32_t(state.range(0));
     VosselProcessor::setTGEnabled();
     VosselProcessor processor;
-    velmar::pelk::RingBuffer<velmar::pelk::ValueChange<float>> ring(128);
-    std::vector<velmar::pelk::MidiMessage> midi;
-    ring.push({int(Vossel::kDetuneType), 1.0f, 0, 0});
-    ring.push({int(Vossel::kMasterVolume), 0.25f, 0, 0});
+    plugin_test::Block block(frames);
+    block.changes.push({int(Vossel::kDetuneType), 1.0f, 0, 0});
+    block.changes.push({int(Vossel::kMasterVolume), 0.25f, 0, 0});
     for (uint8_t key : {48, 52, 55, 60, 64, 67, 72, 76})
-        midi.emplace_back(0x90, key, 100, 0);
-    std::vector<float> left(block), right(block);
-    float* outs[2] = {left.data(), right.data()};
-    velmar::pelk::ProcessDataStructure<float> data;
-    data.outputs = outs;
-    data.frames = block;
-    data.parameterChanges = &ring;
-    data.midiInEvents = &midi;
-    processor.process2(data);
-    midi.clear();
+        block.midiIn.emplace_back(0x90, key, 100, 0);
+    processor.process2(block.data);
+    block.midiIn.clear();
     const long before = long(benchAllocations());
     int64_t blocks = 0;
     for (auto _ : state) {
-        processor.process2(data);
-        benchmark::DoNotOptimize(left[0]);
+        processor.process2(block.data);
+        benchmark::DoNotOptimize(block.left[0]);
         ++blocks;
     }
     state.counters["allocations"] = double(long(benchAllocations()) - before);
-    state.counters["realtime_factor"] = benchmark::Counter(double(blocks) * block / VosselProcessor::kSampleRate,
-                                                           benchmark::Counter::kIsRate);
+    state.counters["realtime_factor"] = benchmark::Counter(
+        double(blocks) * frames / VosselProcessor::kSampleRate, benchmark::Counter::kIsRate);
 }
 
 } // namespace

@@ -42,12 +42,16 @@ public:
     virtual RESULT Render(uint32_t frames, float* out) = 0;
     virtual RESULT SetWaveForm(uint32_t channel, const uint8_t* wave32) = 0;
     virtual RESULT GetWaveForm(uint32_t channel, uint8_t* wave32) = 0;
-    virtual RESULT SetVolumeADSR(uint32_t channel, float attack, float decay, float sustain, float release) = 0;
-    virtual RESULT GetVolumeADSR(uint32_t channel, float* attack, float* decay, float* sustain, float* release) = 0;
+    virtual RESULT SetVolumeADSR(uint32_t channel, float attack, float decay, float sustain,
+                                 float release) = 0;
+    virtual RESULT GetVolumeADSR(uint32_t channel, float* attack, float* decay, float* sustain,
+                                 float* release) = 0;
     virtual RESULT SetPitchADSR(uint32_t channel, float startLevel, float attackTime, float attackLevel,
-                                float decayTime, float sustainLevel, float releaseTime, float releaseLevel) = 0;
+                                float decayTime, float sustainLevel, float releaseTime,
+                                float releaseLevel) = 0;
     virtual RESULT GetPitchADSR(uint32_t channel, float* startLevel, float* attackTime, float* attackLevel,
-                                float* decayTime, float* sustainLevel, float* releaseTime, float* releaseLevel) = 0;
+                                float* decayTime, float* sustainLevel, float* releaseTime,
+                                float* releaseLevel) = 0;
     virtual RESULT SetDetuneLevel(uint32_t channel, uint32_t level) = 0;
     virtual RESULT GetDetuneLevel(uint32_t channel, uint32_t* out) = 0;
     virtual RESULT SetPitchBend(uint32_t channel, float cents) = 0;
@@ -58,12 +62,12 @@ public:
     virtual RESULT GetDelay(uint32_t channel, float* time, float* level, uint32_t* count) = 0;
     virtual RESULT SetPitchLFO(uint32_t channel, uint32_t waveform, float period, float depth, float delay,
                                uint32_t polarity) = 0;
-    virtual RESULT GetPitchLFO(uint32_t channel, uint32_t* waveform, float* period, float* depth, float* delay,
-                               uint32_t* polarity) = 0;
+    virtual RESULT GetPitchLFO(uint32_t channel, uint32_t* waveform, float* period, float* depth,
+                               float* delay, uint32_t* polarity) = 0;
     virtual RESULT SetVolumeLFO(uint32_t channel, uint32_t waveform, float period, float depth, float delay,
                                 uint32_t polarity) = 0;
-    virtual RESULT GetVolumeLFO(uint32_t channel, uint32_t* waveform, float* period, float* depth, float* delay,
-                                uint32_t* polarity) = 0;
+    virtual RESULT GetVolumeLFO(uint32_t channel, uint32_t* waveform, float* period, float* depth,
+                                float* delay, uint32_t* polarity) = 0;
     virtual RESULT SetPortamento(uint32_t channel, float seconds) = 0;
     virtual RESULT GetPortamento(uint32_t channel, float* out) = 0;
     virtual RESULT SetReverb(uint32_t channel, float time, float level) = 0;

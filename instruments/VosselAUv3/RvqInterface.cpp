@@ -27,7 +27,7 @@ RESULT openFile(const char* path, void** file) {
     *file = nullptr;
     std::FILE* f = std::fopen(path, "rb");
     if (f == nullptr) {
-        struct stat info{};
+        struct stat info {};
         return ::stat(path, &info) != 0 && errno == ENOENT ? RVQ_E_FILE_NOT_FOUND : RVQ_E_FILE;
     }
     *file = f;
@@ -42,7 +42,9 @@ RESULT closeFile(void* file) {
 }
 
 RESULT readFile(void* file, void* buffer, size_t length, size_t* count) {
-    const size_t got = file != nullptr && buffer != nullptr ? std::fread(buffer, 1, length, static_cast<std::FILE*>(file)) : 0;
+    const size_t got = file != nullptr && buffer != nullptr
+                           ? std::fread(buffer, 1, length, static_cast<std::FILE*>(file))
+                           : 0;
     if (count != nullptr)
         *count = got;
     return RVQ_OK;
@@ -81,7 +83,8 @@ bool isNull(const void* pointer) {
 }
 
 const RVQ_MEMORY_TABLE kDefaultMemory{allocate, release};
-const RVQ_FILE_TABLE kDefaultFile{openFile, closeFile, readFile, seekFile, sizeOfFile, zero, identity, isNull};
+const RVQ_FILE_TABLE kDefaultFile{openFile,   closeFile, readFile, seekFile,
+                                  sizeOfFile, zero,      identity, isNull};
 const RVQ_PRINT_TABLE kDefaultPrint{std::printf};
 
 RVQ_MEMORY_TABLE memoryTable = kDefaultMemory;

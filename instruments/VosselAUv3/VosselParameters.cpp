@@ -26,8 +26,8 @@ constexpr ParamInfo gain(const char* name, double max, double def) {
 constexpr ParamInfo cent(const char* name) {
     return {name, "cent", -2400, 2400, 0, kCent, nullptr, 0};
 }
-constexpr ParamInfo list(const char* name, const char* unit, const char* const* choices, int count, int reached,
-                         double def = 0) {
+constexpr ParamInfo list(const char* name, const char* unit, const char* const* choices, int count,
+                         int reached, double def = 0) {
     return {name, unit, 0, double(reached - 1), def, kKindList, choices, count};
 }
 
@@ -67,11 +67,12 @@ std::array<ParamInfo, kNumParams> makeTable() {
     t[kModWheel] = {"Mod Wheel", "value", 0, 1, 0, kKindController, nullptr, 0};
     t[kPitchBend] = {"Pitch Bend", "value", 0, 1, 0.5, kKindController, nullptr, 0};
     static const char* const kWaveNames[32] = {
-        "Wave Amp 1",  "Wave Amp 2",  "Wave Amp 3",  "Wave Amp 4",  "Wave Amp 5",  "Wave Amp 6",  "Wave Amp 7",
-        "Wave Amp 8",  "Wave Amp 9",  "Wave Amp 10", "Wave Amp 11", "Wave Amp 12", "Wave Amp 13", "Wave Amp 14",
-        "Wave Amp 15", "Wave Amp 16", "Wave Amp 17", "Wave Amp 18", "Wave Amp 19", "Wave Amp 20", "Wave Amp 21",
-        "Wave Amp 22", "Wave Amp 23", "Wave Amp 24", "Wave Amp 25", "Wave Amp 26", "Wave Amp 27", "Wave Amp 28",
-        "Wave Amp 29", "Wave Amp 30", "Wave Amp 31", "Wave Amp 32"};
+        "Wave Amp 1",  "Wave Amp 2",  "Wave Amp 3",  "Wave Amp 4",  "Wave Amp 5",  "Wave Amp 6",
+        "Wave Amp 7",  "Wave Amp 8",  "Wave Amp 9",  "Wave Amp 10", "Wave Amp 11", "Wave Amp 12",
+        "Wave Amp 13", "Wave Amp 14", "Wave Amp 15", "Wave Amp 16", "Wave Amp 17", "Wave Amp 18",
+        "Wave Amp 19", "Wave Amp 20", "Wave Amp 21", "Wave Amp 22", "Wave Amp 23", "Wave Amp 24",
+        "Wave Amp 25", "Wave Amp 26", "Wave Amp 27", "Wave Amp 28", "Wave Amp 29", "Wave Amp 30",
+        "Wave Amp 31", "Wave Amp 32"};
     for (unsigned i = 0; i < 32; ++i)
         t[kWaveAmp1 + i] = gain(kWaveNames[i], 255, i < 16 ? 255 : 0);
     t[kSustainPedal] = list("Sustain", "off/on", kOffOn, 2, 2);

@@ -95,10 +95,15 @@ float VosselProcessor::getStatus(int code) {
         return 0.0f;
     }
     switch (code) {
-    case kStatusScore: return float(score_.load());
-    case kStatusBestScore: return float(bestScore_.load());
-    case kStatusAddScore: addScore_(100); return 0.0f;
-    default: return 0.0f;
+    case kStatusScore:
+        return float(score_.load());
+    case kStatusBestScore:
+        return float(bestScore_.load());
+    case kStatusAddScore:
+        addScore_(100);
+        return 0.0f;
+    default:
+        return 0.0f;
     }
 }
 
@@ -143,21 +148,23 @@ void VosselProcessor::process2(velmar::pelk::ProcessDataStructure<float>& data) 
         addEvent_({kGameNote, 0, 0.5f, key});
     const uint32_t last = data.frames > 0 ? data.frames - 1 : 0;
     bool lost = false;
-    velmar::sorvik::plugin::corvo::collectPadEvents(data, 0, 128, [&](const velmar::sorvik::plugin::corvo::PadEvent& e) {
-        const uint32_t time = uint32_t(std::min<uint64_t>(e.frame, last));
-        if (e.kind == 0) {
-            if (e.index >= 0 && e.index < int(Vossel::kNumParams)) {
-                const float value = std::clamp(e.value, 0.0f, 1.0f);
-                // A change that finds the list full is still kept and sent with the next block.
-                if (!addEvent_({uint32_t(e.index), time, value, 0})) {
-                    normalised_[size_t(e.index)].store(value, std::memory_order_relaxed);
-                    lost = true;
+    velmar::sorvik::plugin::corvo::collectPadEvents(
+        data, 0, 128, [&](const velmar::sorvik::plugin::corvo::PadEvent& e) {
+            const uint32_t time = uint32_t(std::min<uint64_t>(e.frame, last));
+            if (e.kind == 0) {
+                if (e.index >= 0 && e.index < int(Vossel::kNumParams)) {
+                    const float value = std::clamp(e.value, 0.0f, 1.0f);
+                    // A change that finds the list full is still kept and sent with the next block.
+                    if (!addEvent_({uint32_t(e.index), time, value, 0})) {
+                        normalised_[size_t(e.index)].store(value, std::memory_order_relaxed);
+                        lost = true;
+                    }
                 }
+            } else {
+                addEvent_(
+                    {e.kind == 1 ? kNoteOn : kNoteOff, time, float(e.velocity) / 127.0f, uint32_t(e.index)});
             }
-        } else {
-            addEvent_({e.kind == 1 ? kNoteOn : kNoteOff, time, float(e.velocity) / 127.0f, uint32_t(e.index)});
-        }
-    });
+        });
     if (lost)
         dirty_.store(true, std::memory_order_release);
     // Insertion sort: stable, no allocation, and the list arrives nearly in order.
@@ -176,8 +183,6 @@ void VosselProcessor::process2(velmar::pelk::ProcessDataStructure<float>& data) 
         if (end <= rendered || left == nullptr)
             return;
         wsg_->Process(end - rendered, left + rendered);
-        if (right != nullptr)
-            std::copy(left + rendered, left + end, right + rendered);
         rendered = end;
     };
     bool parameters = false;
@@ -197,8 +202,15 @@ void VosselProcessor::process2(velmar::pelk::ProcessDataStructure<float>& data) 
         }
     }
     renderTo(data.frames);
-    if (right != nullptr && left == nullptr)
+    // The asymmetric waves carry an offset; the mono mix loses it, then goes to both sides.
+    if (left != nullptr) {
+        float* mono[2] = {left, right};
+        if (right != nullptr)
+            std::copy(left, left + data.frames, right);
+        dcBlocker_.Process(mono, int(data.frames));
+    } else if (right != nullptr) {
         std::fill_n(right, data.frames, 0.0f);
+    }
     if (parameters && listener_ != nullptr)
         listener_->parametersUpdated();
 }
@@ -207,23 +219,19 @@ void VosselProcessor::applyParameter_(uint32_t index, float value) noexcept {
     using namespace Vossel;
     const float p = getPlainParamFromNormalized(index, value);
     plain_[index] = p;
-    const uint32_t n = channels_;
     switch (index) {
     case kDetuneType:
-        for (uint32_t ch = 0; ch < n; ++ch)
-            wsg_->SetDetuneLevel(ch, uint32_t(p));
+        eachChannel_(&rvq::IWsg::SetDetuneLevel, uint32_t(p));
         break;
     case kNoiseMode:
-        for (uint32_t ch = 0; ch < n; ++ch)
-            wsg_->SetNoiseMode(ch, p >= 0.5f);
+        eachChannel_(&rvq::IWsg::SetNoiseMode, p >= 0.5f);
         break;
     case kAmpAttack:
     case kAmpDecay:
     case kAmpSustain:
     case kAmpRelease:
-        for (uint32_t ch = 0; ch < n; ++ch)
-            wsg_->SetVolumeADSR(ch, plain_[kAmpAttack] / 1000.0f, plain_[kAmpDecay] / 1000.0f,
-                                plain_[kAmpSustain] / 100.0f, plain_[kAmpRelease] / 1000.0f);
+        eachChannel_(&rvq::IWsg::SetVolumeADSR, plain_[kAmpAttack] / 1000.0f, plain_[kAmpDecay] / 1000.0f,
+                     plain_[kAmpSustain] / 100.0f, plain_[kAmpRelease] / 1000.0f);
         break;
     case kPitchStartLevel:
     case kPitchAttack:
@@ -232,10 +240,9 @@ void VosselProcessor::applyParameter_(uint32_t index, float value) noexcept {
     case kPitchSustainLevel:
     case kPitchRelease:
     case kPitchReleaseLevel:
-        for (uint32_t ch = 0; ch < n; ++ch)
-            wsg_->SetPitchADSR(ch, plain_[kPitchStartLevel], plain_[kPitchAttack] / 1000.0f, plain_[kPitchAttackLevel],
-                               plain_[kPitchDecay] / 1000.0f, plain_[kPitchSustainLevel],
-                               plain_[kPitchRelease] / 1000.0f, plain_[kPitchReleaseLevel]);
+        eachChannel_(&rvq::IWsg::SetPitchADSR, plain_[kPitchStartLevel], plain_[kPitchAttack] / 1000.0f,
+                     plain_[kPitchAttackLevel], plain_[kPitchDecay] / 1000.0f, plain_[kPitchSustainLevel],
+                     plain_[kPitchRelease] / 1000.0f, plain_[kPitchReleaseLevel]);
         break;
     case kLfo1Waveform:
     case kLfo1Rate:
@@ -262,8 +269,7 @@ void VosselProcessor::applyParameter_(uint32_t index, float value) noexcept {
         break;
     }
     case kPortamentoTime:
-        for (uint32_t ch = 0; ch < n; ++ch)
-            wsg_->SetPortamento(ch, p / 1000.0f);
+        eachChannel_(&rvq::IWsg::SetPortamento, p / 1000.0f);
         break;
     case kPitchBendRange:
     case kPitchBend:
@@ -272,14 +278,12 @@ void VosselProcessor::applyParameter_(uint32_t index, float value) noexcept {
     case kDelayTime:
     case kDelayLevel:
     case kDelayCount:
-        for (uint32_t ch = 0; ch < n; ++ch)
-            wsg_->SetDelay(ch, plain_[kDelayTime] / 1000.0f, plain_[kDelayLevel] / 100.0f,
-                           uint32_t(plain_[kDelayCount]));
+        eachChannel_(&rvq::IWsg::SetDelay, plain_[kDelayTime] / 1000.0f, plain_[kDelayLevel] / 100.0f,
+                     uint32_t(plain_[kDelayCount]));
         break;
     case kReverbTime:
     case kReverbLevel:
-        for (uint32_t ch = 0; ch < n; ++ch)
-            wsg_->SetReverb(ch, plain_[kReverbTime] / 1000.0f, plain_[kReverbLevel] / 100.0f);
+        eachChannel_(&rvq::IWsg::SetReverb, plain_[kReverbTime] / 1000.0f, plain_[kReverbLevel] / 100.0f);
         break;
     case kMasterVolume:
         wsg_->SetMasterVolume(p / 100.0f);
@@ -322,8 +326,10 @@ void VosselProcessor::applyLfo_() noexcept {
         ampDelay = 0;
     }
     for (uint32_t ch = 0; ch < channels_; ++ch) {
-        wsg_->SetPitchLFO(ch, uint32_t(plain_[kLfo2Waveform]), plain_[kLfo2Rate] / 1000.0f, pitchDepth, pitchDelay, 1);
-        wsg_->SetVolumeLFO(ch, uint32_t(plain_[kLfo1Waveform]), plain_[kLfo1Rate] / 1000.0f, ampDepth, ampDelay, 1);
+        wsg_->SetPitchLFO(ch, uint32_t(plain_[kLfo2Waveform]), plain_[kLfo2Rate] / 1000.0f, pitchDepth,
+                          pitchDelay, 1);
+        wsg_->SetVolumeLFO(ch, uint32_t(plain_[kLfo1Waveform]), plain_[kLfo1Rate] / 1000.0f, ampDepth,
+                           ampDelay, 1);
     }
 }
 

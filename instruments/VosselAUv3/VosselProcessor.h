@@ -14,6 +14,7 @@
 #include "VosselParameters.h"
 #include "plugin/Generator.h"
 #include "plugin/RingBuffer.h"
+#include "synth/DcBlocker.h"
 
 class VosselProcessor : public velmar::pelk::Generator<float> {
 public:
@@ -70,6 +71,12 @@ private:
     static constexpr size_t kMaxEvents = 4096;
 
     bool addEvent_(const Event& event) noexcept;
+    // One generator setting on every channel.
+    template <class... Params, class... Args>
+    void eachChannel_(rvq::RESULT (rvq::IWsg::*set)(uint32_t, Params...), Args... args) noexcept {
+        for (uint32_t ch = 0; ch < channels_; ++ch)
+            (wsg_->*set)(ch, Params(args)...);
+    }
     void applyParameter_(uint32_t index, float value) noexcept;
     void applyLfo_() noexcept;
     void applyBend_() noexcept;
@@ -98,6 +105,7 @@ private:
     std::atomic<uint32_t> bestScore_{kFirstBestScore};
     // Keys the game asked for on the main thread, for the render thread's next block.
     velmar::pelk::RingBuffer<uint8_t> gameNotes_{64};
+    velmar::sorvik::plugin::synth::DcBlocker dcBlocker_{float(kSampleRate)};
     std::array<Event, kMaxEvents> events_{};
     size_t eventCount_ = 0;
 };

@@ -14,7 +14,8 @@ constexpr double kMaxStep = 4294967295.0;
 
 // The oscillator factors of each detune level: the played pitch, then copies about 1.5 Hz
 // (level 1) or 3 Hz (level 2) either side at 440 Hz.
-constexpr double kDetune[3][3] = {{1.0, 0.0, 0.0}, {0.99659091, 1.00340915, 0.0}, {1.0, 0.99318182, 1.00681818}};
+constexpr double kDetune[3][3] = {
+    {1.0, 0.0, 0.0}, {0.99659091, 1.00340915, 0.0}, {1.0, 0.99318182, 1.00681818}};
 constexpr uint32_t kOscillators[3] = {1, 2, 3};
 
 template <class T> void store(T* out, T value) {
@@ -60,8 +61,8 @@ RESULT Wsg::Initialize(uint32_t samplesPerSec, uint32_t channels) {
     samplesPerSec_ = samplesPerSec;
     for (uint32_t n = 0; n < 128; ++n)
         increments_[n] = samplesPerSec == 0 ? 0
-                                            : truncated(std::exp2((double(n) - 69.0) / 12.0) * 440.0 * 4294967296.0 /
-                                                        double(samplesPerSec));
+                                            : truncated(std::exp2((double(n) - 69.0) / 12.0) * 440.0 *
+                                                        4294967296.0 / double(samplesPerSec));
     if (channels_ != nullptr)
         Memory().Free(channels_, "~Wsg");
     channels_ = nullptr;
@@ -173,12 +174,10 @@ RESULT Wsg::NoteOn(uint32_t channel, uint32_t key, float velocity, float gateSec
 }
 
 RESULT Wsg::NoteOff(uint32_t channel, uint32_t) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    if (c->state == State::Sounding)
-        c->state = State::Released;
-    return RVQ_OK;
+    return onChannel_(channel, [](Channel& c) {
+        if (c.state == State::Sounding)
+            c.state = State::Released;
+    });
 }
 
 void Wsg::clearCounters_(Channel& c) noexcept {
@@ -187,16 +186,14 @@ void Wsg::clearCounters_(Channel& c) noexcept {
 }
 
 RESULT Wsg::SoundOff(uint32_t channel) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    c->state = State::Off;
-    clearCounters_(*c);
-    c->phase = {0, 0, 0};
-    c->increment = c->glideTarget = c->glideStart = c->glideCounter = 0;
-    c->gateSamples = 0;
-    c->pitchBend = 0;
-    return RVQ_OK;
+    return onChannel_(channel, [](Channel& c) {
+        c.state = State::Off;
+        clearCounters_(c);
+        c.phase = {0, 0, 0};
+        c.increment = c.glideTarget = c.glideStart = c.glideCounter = 0;
+        c.gateSamples = 0;
+        c.pitchBend = 0;
+    });
 }
 
 RESULT Wsg::SoundOffAll() {
@@ -242,22 +239,29 @@ RESULT Wsg::GetPlayingChannel(uint32_t key, uint32_t* out) {
     return RVQ_E_NOT_PLAYING;
 }
 
-float Wsg::lfoValue_(uint32_t wave, uint32_t polarity, uint32_t periodSamples, uint32_t delaySamples,
-                     uint32_t time) const noexcept {
+float Wsg::lfoValue_(const Lfo& lfo, uint32_t time) const noexcept {
+    const uint32_t polarity = lfo.polarity;
     float u = polarity == 0 ? -1.0f : polarity == 2 ? 1.0f : 0.0f;
-    if (time >= delaySamples && periodSamples != 0) {
-        const float p = float((time - delaySamples) % periodSamples) / float(periodSamples);
-        switch (wave) {
+    if (time >= lfo.delaySamples && lfo.periodSamples != 0) {
+        const float p = float((time - lfo.delaySamples) % lfo.periodSamples) / float(lfo.periodSamples);
+        switch (lfo.wave) {
         case 0: {
             const float x = p * 1024.0f;
             const size_t i = std::min(size_t(x), size_t(1023));
             u = sine_[i] + (sine_[i + 1] - sine_[i]) * (x - float(i));
             break;
         }
-        case 1: u = p < 0.5f ? 1.0f : -1.0f; break;
-        case 2: u = 1.0f - 2.0f * p; break;
-        case 3: u = p < 0.25f ? 4.0f * p : p < 0.75f ? 2.0f - 4.0f * p : 4.0f * p - 4.0f; break;
-        default: break;
+        case 1:
+            u = p < 0.5f ? 1.0f : -1.0f;
+            break;
+        case 2:
+            u = 1.0f - 2.0f * p;
+            break;
+        case 3:
+            u = p < 0.25f ? 4.0f * p : p < 0.75f ? 2.0f - 4.0f * p : 4.0f * p - 4.0f;
+            break;
+        default:
+            break;
         }
     }
     if (polarity == 0)
@@ -295,8 +299,7 @@ void Wsg::control_(Channel& c) noexcept {
     level *= c.velocity;
     const uint32_t time = t + r;
     if (c.volumeLfoActive)
-        level *= 1.0f + c.volumeLfoDepth * lfoValue_(c.volumeLfoWave, c.volumeLfoPolarity, c.volumeLfoPeriodSamples,
-                                                     c.volumeLfoDelaySamples, time);
+        level *= 1.0f + c.volumeLfo.depth * lfoValue_(c.volumeLfo, time);
     if (c.reverbLevel > 0 && c.reverbCounter < c.reverbSamples &&
         (c.state == State::Released || c.state == State::Tail) && level < c.reverbLevel)
         level = c.reverbLevel;
@@ -317,8 +320,7 @@ void Wsg::control_(Channel& c) noexcept {
             value = rf < pr ? value + (c.pitchReleaseLevel - value) * rf / pr : c.pitchReleaseLevel;
         cents += value;
     }
-    cents += c.pitchLfoDepth *
-             lfoValue_(c.pitchLfoWave, c.pitchLfoPolarity, c.pitchLfoPeriodSamples, c.pitchLfoDelaySamples, time);
+    cents += c.pitchLfo.depth * lfoValue_(c.pitchLfo, time);
     c.pitchFactorTarget = pitchFactor_(cents);
 
     if (c.repeat == 0 && c.state == State::Sounding) {
@@ -363,7 +365,8 @@ float Wsg::oscillate_(Channel& c) noexcept {
 
 void Wsg::advanceState_(Channel& c) noexcept {
     switch (c.state) {
-    case State::Off: break;
+    case State::Off:
+        break;
     case State::Sounding:
         ++c.sinceOn;
         if (c.repeat > 0 && c.sinceOn >= c.heldLength)
@@ -446,245 +449,198 @@ RESULT Wsg::Render(uint32_t frames, float* out) {
     return RVQ_OK;
 }
 
-RESULT Wsg::SetWaveForm(uint32_t channel, const uint8_t* wave32) {
+template <class F> RESULT Wsg::onChannel_(uint32_t channel, F f) noexcept {
     Channel* c = channel_(channel);
-    if (c == nullptr || wave32 == nullptr)
+    if (c == nullptr)
         return RVQ_E_BAD_ARGUMENT;
-    for (size_t i = 0; i < 32; ++i) {
-        c->wave[i] = wave32[i];
-        c->waveFloat[i] = float(wave32[i]) * 2.0f / 255.0f - 1.0f;
-    }
+    f(*c);
     return RVQ_OK;
+}
+
+RESULT Wsg::SetWaveForm(uint32_t channel, const uint8_t* wave32) {
+    if (wave32 == nullptr)
+        return RVQ_E_BAD_ARGUMENT;
+    return onChannel_(channel, [&](Channel& c) {
+        for (size_t i = 0; i < 32; ++i) {
+            c.wave[i] = wave32[i];
+            c.waveFloat[i] = float(wave32[i]) * 2.0f / 255.0f - 1.0f;
+        }
+    });
 }
 
 RESULT Wsg::GetWaveForm(uint32_t channel, uint8_t* wave32) {
-    Channel* c = channel_(channel);
-    if (c == nullptr || wave32 == nullptr)
+    if (wave32 == nullptr)
         return RVQ_E_BAD_ARGUMENT;
-    std::copy(c->wave.begin(), c->wave.end(), wave32);
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) { std::copy(c.wave.begin(), c.wave.end(), wave32); });
 }
 
 RESULT Wsg::SetVolumeADSR(uint32_t channel, float attack, float decay, float sustain, float release) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    c->attack = attack;
-    c->decay = decay;
-    c->sustain = sustain;
-    c->release = release;
-    c->attackSamples = toSamples_(attack);
-    c->decaySamples = toSamples_(decay);
-    c->releaseSamples = toSamples_(release);
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) {
+        c.attack = attack;
+        c.decay = decay;
+        c.sustain = sustain;
+        c.release = release;
+        c.attackSamples = toSamples_(attack);
+        c.decaySamples = toSamples_(decay);
+        c.releaseSamples = toSamples_(release);
+    });
 }
 
 RESULT Wsg::GetVolumeADSR(uint32_t channel, float* attack, float* decay, float* sustain, float* release) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    store(attack, c->attack);
-    store(decay, c->decay);
-    store(sustain, c->sustain);
-    store(release, c->release);
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) {
+        store(attack, c.attack);
+        store(decay, c.decay);
+        store(sustain, c.sustain);
+        store(release, c.release);
+    });
 }
 
-RESULT Wsg::SetPitchADSR(uint32_t channel, float startLevel, float attackTime, float attackLevel, float decayTime,
-                         float sustainLevel, float releaseTime, float releaseLevel) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    c->pitchStart = startLevel;
-    c->pitchAttackTime = attackTime;
-    c->pitchAttackLevel = attackLevel;
-    c->pitchDecayTime = decayTime;
-    c->pitchSustain = sustainLevel;
-    c->pitchReleaseTime = releaseTime;
-    c->pitchReleaseLevel = releaseLevel;
-    c->pitchAttackSamples = toSamples_(attackTime);
-    c->pitchDecaySamples = toSamples_(decayTime);
-    c->pitchReleaseSamples = toSamples_(releaseTime);
-    c->pitchActive = startLevel != 0 || attackLevel != 0 || sustainLevel != 0 || releaseLevel != 0;
-    return RVQ_OK;
+RESULT Wsg::SetPitchADSR(uint32_t channel, float startLevel, float attackTime, float attackLevel,
+                         float decayTime, float sustainLevel, float releaseTime, float releaseLevel) {
+    return onChannel_(channel, [&](Channel& c) {
+        c.pitchStart = startLevel;
+        c.pitchAttackTime = attackTime;
+        c.pitchAttackLevel = attackLevel;
+        c.pitchDecayTime = decayTime;
+        c.pitchSustain = sustainLevel;
+        c.pitchReleaseTime = releaseTime;
+        c.pitchReleaseLevel = releaseLevel;
+        c.pitchAttackSamples = toSamples_(attackTime);
+        c.pitchDecaySamples = toSamples_(decayTime);
+        c.pitchReleaseSamples = toSamples_(releaseTime);
+        c.pitchActive = startLevel != 0 || attackLevel != 0 || sustainLevel != 0 || releaseLevel != 0;
+    });
 }
 
 RESULT Wsg::GetPitchADSR(uint32_t channel, float* startLevel, float* attackTime, float* attackLevel,
                          float* decayTime, float* sustainLevel, float* releaseTime, float* releaseLevel) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    store(startLevel, c->pitchStart);
-    store(attackTime, c->pitchAttackTime);
-    store(attackLevel, c->pitchAttackLevel);
-    store(decayTime, c->pitchDecayTime);
-    store(sustainLevel, c->pitchSustain);
-    store(releaseTime, c->pitchReleaseTime);
-    store(releaseLevel, c->pitchReleaseLevel);
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) {
+        store(startLevel, c.pitchStart);
+        store(attackTime, c.pitchAttackTime);
+        store(attackLevel, c.pitchAttackLevel);
+        store(decayTime, c.pitchDecayTime);
+        store(sustainLevel, c.pitchSustain);
+        store(releaseTime, c.pitchReleaseTime);
+        store(releaseLevel, c.pitchReleaseLevel);
+    });
 }
 
 RESULT Wsg::SetDetuneLevel(uint32_t channel, uint32_t level) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    c->detune = std::min(level, 2u);
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) { c.detune = std::min(level, 2u); });
 }
 
 RESULT Wsg::GetDetuneLevel(uint32_t channel, uint32_t* out) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    store(out, c->detune);
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) { store(out, c.detune); });
 }
 
 RESULT Wsg::SetPitchBend(uint32_t channel, float cents) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    c->pitchBend = cents;
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) { c.pitchBend = cents; });
 }
 
 RESULT Wsg::GetPitchBend(uint32_t channel, float* out) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    store(out, c->pitchBend);
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) { store(out, c.pitchBend); });
 }
 
 RESULT Wsg::SetNoiseMode(uint32_t channel, bool on) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    c->noise = on;
-    c->noiseRegister = 0;
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) {
+        c.noise = on;
+        c.noiseRegister = 0;
+    });
 }
 
 RESULT Wsg::GetNoiseMode(uint32_t channel, bool* out) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    store(out, c->noise);
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) { store(out, c.noise); });
 }
 
 RESULT Wsg::SetDelay(uint32_t channel, float time, float level, uint32_t count) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    c->delayTime = time;
-    c->delayLevel = level;
-    c->delayCount = count;
-    c->delaySamples = toSamples_(time);
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) {
+        c.delayTime = time;
+        c.delayLevel = level;
+        c.delayCount = count;
+        c.delaySamples = toSamples_(time);
+    });
 }
 
 RESULT Wsg::GetDelay(uint32_t channel, float* time, float* level, uint32_t* count) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    store(time, c->delayTime);
-    store(level, c->delayLevel);
-    store(count, c->delayCount);
+    return onChannel_(channel, [&](Channel& c) {
+        store(time, c.delayTime);
+        store(level, c.delayLevel);
+        store(count, c.delayCount);
+    });
+}
+
+RESULT Wsg::setLfo_(Lfo& lfo, uint32_t waveform, float period, float depth, float delay,
+                    uint32_t polarity) noexcept {
+    lfo.wave = waveform;
+    lfo.period = period;
+    lfo.depth = depth;
+    lfo.delay = delay;
+    lfo.polarity = polarity;
+    lfo.periodSamples = toSamples_(period);
+    lfo.delaySamples = toSamples_(delay);
+    return RVQ_OK;
+}
+
+RESULT Wsg::getLfo_(const Lfo& lfo, uint32_t* waveform, float* period, float* depth, float* delay,
+                    uint32_t* polarity) noexcept {
+    store(waveform, lfo.wave);
+    store(period, lfo.period);
+    store(depth, lfo.depth);
+    store(delay, lfo.delay);
+    store(polarity, lfo.polarity);
     return RVQ_OK;
 }
 
 RESULT Wsg::SetPitchLFO(uint32_t channel, uint32_t waveform, float period, float depth, float delay,
                         uint32_t polarity) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    c->pitchLfoWave = waveform;
-    c->pitchLfoPeriod = period;
-    c->pitchLfoDepth = depth;
-    c->pitchLfoDelay = delay;
-    c->pitchLfoPolarity = polarity;
-    c->pitchLfoPeriodSamples = toSamples_(period);
-    c->pitchLfoDelaySamples = toSamples_(delay);
-    return RVQ_OK;
+    return onChannel_(channel,
+                      [&](Channel& c) { setLfo_(c.pitchLfo, waveform, period, depth, delay, polarity); });
 }
 
 RESULT Wsg::GetPitchLFO(uint32_t channel, uint32_t* waveform, float* period, float* depth, float* delay,
                         uint32_t* polarity) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    store(waveform, c->pitchLfoWave);
-    store(period, c->pitchLfoPeriod);
-    store(depth, c->pitchLfoDepth);
-    store(delay, c->pitchLfoDelay);
-    store(polarity, c->pitchLfoPolarity);
-    return RVQ_OK;
+    return onChannel_(channel,
+                      [&](Channel& c) { getLfo_(c.pitchLfo, waveform, period, depth, delay, polarity); });
 }
 
 RESULT Wsg::SetVolumeLFO(uint32_t channel, uint32_t waveform, float period, float depth, float delay,
                          uint32_t polarity) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    c->volumeLfoWave = waveform;
-    c->volumeLfoPeriod = period;
-    c->volumeLfoDepth = depth;
-    c->volumeLfoDelay = delay;
-    c->volumeLfoPolarity = polarity;
-    c->volumeLfoPeriodSamples = toSamples_(period);
-    c->volumeLfoDelaySamples = toSamples_(delay);
-    c->volumeLfoActive = depth > 0;
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) {
+        setLfo_(c.volumeLfo, waveform, period, depth, delay, polarity);
+        c.volumeLfoActive = depth > 0;
+    });
 }
 
 RESULT Wsg::GetVolumeLFO(uint32_t channel, uint32_t* waveform, float* period, float* depth, float* delay,
                          uint32_t* polarity) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    store(waveform, c->volumeLfoWave);
-    store(period, c->volumeLfoPeriod);
-    store(depth, c->volumeLfoDepth);
-    store(delay, c->volumeLfoDelay);
-    store(polarity, c->volumeLfoPolarity);
-    return RVQ_OK;
+    return onChannel_(channel,
+                      [&](Channel& c) { getLfo_(c.volumeLfo, waveform, period, depth, delay, polarity); });
 }
 
 RESULT Wsg::SetPortamento(uint32_t channel, float seconds) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    c->portamento = seconds;
-    c->portamentoSamples = toSamples_(seconds);
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) {
+        c.portamento = seconds;
+        c.portamentoSamples = toSamples_(seconds);
+    });
 }
 
 RESULT Wsg::GetPortamento(uint32_t channel, float* out) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    store(out, c->portamento);
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) { store(out, c.portamento); });
 }
 
 RESULT Wsg::SetReverb(uint32_t channel, float time, float level) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    c->reverbTime = time;
-    c->reverbLevel = level;
-    c->reverbSamples = toSamples_(time);
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) {
+        c.reverbTime = time;
+        c.reverbLevel = level;
+        c.reverbSamples = toSamples_(time);
+    });
 }
 
 RESULT Wsg::GetReverb(uint32_t channel, float* time, float* level) {
-    Channel* c = channel_(channel);
-    if (c == nullptr)
-        return RVQ_E_BAD_ARGUMENT;
-    store(time, c->reverbTime);
-    store(level, c->reverbLevel);
-    return RVQ_OK;
+    return onChannel_(channel, [&](Channel& c) {
+        store(time, c.reverbTime);
+        store(level, c.reverbLevel);
+    });
 }
 
 } // namespace rvq

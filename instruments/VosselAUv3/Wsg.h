@@ -19,6 +19,13 @@ class Wsg final : public CComponent<IWsg> {
 public:
     enum class State : uint32_t { Off = 0, Sounding = 1, Released = 2, Tail = 3 };
 
+    // An LFO: period, depth, delay (seconds; the pitch depth in cents), waveform, polarity
+    // mode, and period and delay in samples.
+    struct Lfo {
+        float period = 0, depth = 0, delay = 0;
+        uint32_t wave = 0, polarity = 1, periodSamples = 0, delaySamples = 0;
+    };
+
     // One channel; fields in the order the generator keeps them.
     struct Channel {
         std::array<uint8_t, 32> wave{};
@@ -36,10 +43,8 @@ public:
         uint32_t gateSamples = 0;
         float delayTime = 0, delayLevel = 0;
         uint32_t delayCount = 0, delaySamples = 0;
-        float pitchLfoPeriod = 0, pitchLfoDepth = 0, pitchLfoDelay = 0;
-        uint32_t pitchLfoWave = 0, pitchLfoPolarity = 1, pitchLfoPeriodSamples = 0, pitchLfoDelaySamples = 0;
-        float volumeLfoPeriod = 0, volumeLfoDepth = 0, volumeLfoDelay = 0;
-        uint32_t volumeLfoWave = 0, volumeLfoPolarity = 1, volumeLfoPeriodSamples = 0, volumeLfoDelaySamples = 0;
+        Lfo pitchLfo;
+        Lfo volumeLfo;
         bool volumeLfoActive = false;
         float portamento = 0;
         uint32_t portamentoSamples = 0;
@@ -75,11 +80,13 @@ public:
     RESULT SetWaveForm(uint32_t channel, const uint8_t* wave32) override;
     RESULT GetWaveForm(uint32_t channel, uint8_t* wave32) override;
     RESULT SetVolumeADSR(uint32_t channel, float attack, float decay, float sustain, float release) override;
-    RESULT GetVolumeADSR(uint32_t channel, float* attack, float* decay, float* sustain, float* release) override;
-    RESULT SetPitchADSR(uint32_t channel, float startLevel, float attackTime, float attackLevel, float decayTime,
-                        float sustainLevel, float releaseTime, float releaseLevel) override;
+    RESULT GetVolumeADSR(uint32_t channel, float* attack, float* decay, float* sustain,
+                         float* release) override;
+    RESULT SetPitchADSR(uint32_t channel, float startLevel, float attackTime, float attackLevel,
+                        float decayTime, float sustainLevel, float releaseTime, float releaseLevel) override;
     RESULT GetPitchADSR(uint32_t channel, float* startLevel, float* attackTime, float* attackLevel,
-                        float* decayTime, float* sustainLevel, float* releaseTime, float* releaseLevel) override;
+                        float* decayTime, float* sustainLevel, float* releaseTime,
+                        float* releaseLevel) override;
     RESULT SetDetuneLevel(uint32_t channel, uint32_t level) override;
     RESULT GetDetuneLevel(uint32_t channel, uint32_t* out) override;
     RESULT SetPitchBend(uint32_t channel, float cents) override;
@@ -113,10 +120,15 @@ private:
     ~Wsg() override;
 
     Channel* channel_(uint32_t channel) noexcept;
+    // Runs `f` on the channel; RVQ_E_BAD_ARGUMENT for a channel outside the set.
+    template <class F> RESULT onChannel_(uint32_t channel, F f) noexcept;
+    RESULT setLfo_(Lfo& lfo, uint32_t waveform, float period, float depth, float delay,
+                   uint32_t polarity) noexcept;
+    static RESULT getLfo_(const Lfo& lfo, uint32_t* waveform, float* period, float* depth, float* delay,
+                          uint32_t* polarity) noexcept;
     uint32_t toSamples_(float seconds) const noexcept;
     void control_(Channel& c) noexcept;
-    float lfoValue_(uint32_t wave, uint32_t polarity, uint32_t periodSamples, uint32_t delaySamples,
-                    uint32_t time) const noexcept;
+    float lfoValue_(const Lfo& lfo, uint32_t time) const noexcept;
     float pitchFactor_(float cents) const noexcept;
     float oscillate_(Channel& c) noexcept;
     static void advanceState_(Channel& c) noexcept;

@@ -16,13 +16,20 @@ TEST(VosselParameters, PlainValuesOwnEqualSharesOfTheNormalisedRange) {
         float plain;
     };
     const Case cases[] = {
-        {Vossel::kDetuneType, 0.0f, 0},         {Vossel::kDetuneType, 0.333f, 0},
-        {Vossel::kDetuneType, 1.0f / 3.0f, 1},  {Vossel::kDetuneType, 0.666f, 1},
-        {Vossel::kDetuneType, 2.0f / 3.0f, 2},  {Vossel::kDetuneType, 1.0f, 2},
-        {Vossel::kPitchBendRange, 0.0f, 2},     {Vossel::kPitchBendRange, 1.0f, 24},
-        {Vossel::kPitchBend, 0.4999f, 0},       {Vossel::kPitchBend, 0.5f, 1},
-        {Vossel::kWaveAmp1, 136.0f / 255.0f, 136}, {Vossel::kWaveAmp1, 1.0f, 255},
-        {Vossel::kPitchStartLevel, 0.5f, 0},    {Vossel::kAmpAttack, 0.05f, 250},
+        {Vossel::kDetuneType, 0.0f, 0},
+        {Vossel::kDetuneType, 0.333f, 0},
+        {Vossel::kDetuneType, 1.0f / 3.0f, 1},
+        {Vossel::kDetuneType, 0.666f, 1},
+        {Vossel::kDetuneType, 2.0f / 3.0f, 2},
+        {Vossel::kDetuneType, 1.0f, 2},
+        {Vossel::kPitchBendRange, 0.0f, 2},
+        {Vossel::kPitchBendRange, 1.0f, 24},
+        {Vossel::kPitchBend, 0.4999f, 0},
+        {Vossel::kPitchBend, 0.5f, 1},
+        {Vossel::kWaveAmp1, 136.0f / 255.0f, 136},
+        {Vossel::kWaveAmp1, 1.0f, 255},
+        {Vossel::kPitchStartLevel, 0.5f, 0},
+        {Vossel::kAmpAttack, 0.05f, 250},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Vossel::getPlainParamFromNormalized(c.index, c.normalised), c.plain)

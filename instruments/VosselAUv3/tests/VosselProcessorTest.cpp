@@ -10,34 +10,40 @@
 
 #include "VosselProcessor.h"
 #include "Wsg.h"
+#include "plugin/tests/PluginTestFixtures.h"
 
 namespace {
 
 using velmar::pelk::MidiMessage;
 using velmar::pelk::ValueChange;
 
+// The processor fed as the runtime feeds it: parameter changes and MIDI queued for the
+// next block, rendered into a block of its own size.
 struct Harness {
     VosselProcessor processor;
-    velmar::pelk::RingBuffer<ValueChange<float>> ring{512};
+    std::vector<ValueChange<float>> changes;
     std::vector<MidiMessage> midi;
     std::vector<float> left, right;
 
-    void set(int index, float normalised, uint32_t offset = 0) { ring.push({index, normalised, offset, 0}); }
-    void setPlain(unsigned index, float plain) { set(int(index), Vossel::getNormalizedParamFromPlain(index, plain)); }
+    void set(int index, float normalised, uint32_t offset = 0) {
+        changes.push_back({index, normalised, offset, 0});
+    }
+    void setPlain(unsigned index, float plain) {
+        set(int(index), Vossel::getNormalizedParamFromPlain(index, plain));
+    }
     void note(uint8_t status, uint8_t key, uint8_t velocity, uint64_t time = 0) {
         midi.emplace_back(status, key, velocity, time);
     }
     void run(uint32_t frames) {
-        left.assign(frames, 1.0f);
-        right.assign(frames, 1.0f);
-        float* outs[2] = {left.data(), right.data()};
-        velmar::pelk::ProcessDataStructure<float> data;
-        data.outputs = outs;
-        data.frames = frames;
-        data.parameterChanges = &ring;
-        data.midiInEvents = &midi;
-        processor.process2(data);
+        plugin_test::Block block(frames);
+        for (const auto& change : changes)
+            block.changes.push(change);
+        block.midiIn = midi;
+        processor.process2(block.data);
+        changes.clear();
         midi.clear();
+        left = block.left;
+        right = block.right;
     }
     rvq::Wsg& wsg() const {
         void* out = nullptr;
@@ -58,31 +64,23 @@ double rms(const std::vector<float>& x) {
 TEST(VosselProcessor, StaysSilentUntilEnabledKeepingItsInputPending) {
     ASSERT_FALSE(VosselProcessor::isTGEnabled());
     Harness h;
-    h.set(Vossel::kDetuneType, 1.0f);
-    h.midi.emplace_back(0x90, 69, 127, 0);
-    h.left.assign(256, 1.0f);
-    h.right.assign(256, 1.0f);
-    float* outs[2] = {h.left.data(), h.right.data()};
-    velmar::pelk::ProcessDataStructure<float> data;
-    data.outputs = outs;
-    data.frames = 256;
-    data.parameterChanges = &h.ring;
-    data.midiInEvents = &h.midi;
-    h.processor.process2(data);
-    EXPECT_EQ(rms(h.left), 0.0);
-    EXPECT_EQ(rms(h.right), 0.0);
-    EXPECT_FALSE(h.ring.empty());
-    EXPECT_EQ(h.midi.size(), 1u);
+    plugin_test::Block block(256);
+    block.changes.push({int(Vossel::kDetuneType), 1.0f, 0, 0});
+    block.midiIn.emplace_back(0x90, 69, 127, 0);
+    h.processor.process2(block.data);
+    EXPECT_EQ(rms(block.left), 0.0);
+    EXPECT_EQ(rms(block.right), 0.0);
+    EXPECT_FALSE(block.changes.empty());
+    EXPECT_EQ(block.midiIn.size(), 1u);
     EXPECT_EQ(h.channel(0).state, rvq::Wsg::State::Off);
 
     VosselProcessor::setTGEnabled();
-    h.processor.process2(data);
-    EXPECT_TRUE(h.ring.empty());
+    h.processor.process2(block.data);
+    EXPECT_TRUE(block.changes.empty());
     EXPECT_EQ(h.channel(0).key, 69u);
     uint32_t detune = 0;
     h.wsg().GetDetuneLevel(0, &detune);
     EXPECT_EQ(detune, 2u);
-    h.midi.clear();
     h.run(4096);
     EXPECT_GT(rms(h.left), 0.05);
     EXPECT_EQ(h.left, h.right); // output 1 is a copy of output 0
@@ -200,8 +198,8 @@ TEST(VosselProcessor, PolyNotesTakeTheirOwnChannelsAndReleaseTheirKeys) {
         EXPECT_EQ(h.channel(c).state, rvq::Wsg::State::Sounding);
     }
     EXPECT_EQ(h.channel(1).sinceOn, 54u); // started at its frame
-    h.note(0x90, 64, 0); // note-on at velocity 0 releases
-    h.note(0x80, 50, 0); // a key no channel plays
+    h.note(0x90, 64, 0);                  // note-on at velocity 0 releases
+    h.note(0x80, 50, 0);                  // a key no channel plays
     h.run(1);
     EXPECT_EQ(h.channel(1).state, rvq::Wsg::State::Released);
     EXPECT_EQ(h.channel(0).state, rvq::Wsg::State::Sounding);
@@ -302,7 +300,8 @@ TEST(VosselProcessor, AGameNoteAskedForDuringRenderingPlaysInTheNextBlock) {
     uint32_t channel = 99;
     ASSERT_EQ(h.processor.generator()->GetPlayingChannel(76, &channel), rvq::RVQ_OK);
     EXPECT_FLOAT_EQ(h.channel(channel).velocity, 0.5f);
-    EXPECT_TRUE(h.channel(channel).gateSamples == 705u || h.channel(channel).state == rvq::Wsg::State::Released);
+    EXPECT_TRUE(h.channel(channel).gateSamples == 705u ||
+                h.channel(channel).state == rvq::Wsg::State::Released);
     EXPECT_EQ(h.processor.getStatus(VosselProcessor::kStatusScore), 0.0f);
 }
 
