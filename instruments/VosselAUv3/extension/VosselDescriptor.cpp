@@ -17,7 +17,8 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     descriptor.afterWrappingEngine = [](velmar::pelk::ExtensionDescriptor::Processor&) {
         VosselProcessor::setTGEnabled();
     };
-    descriptor.createTooltipProvider = []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+    descriptor.createTooltipProvider =
+        []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
         return std::make_shared<VosselTooltipProvider>();
     };
     return descriptor;

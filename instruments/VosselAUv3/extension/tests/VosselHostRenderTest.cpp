@@ -37,9 +37,11 @@ TEST(VosselHostRender, InitPlaysA4AndAnswersItsControllers) {
                 440.0 * std::exp2(2.0 / 12.0), 1.5);
     EXPECT_NEAR(zeroCrossingFrequency(note({{0xE0, 0x00, 0x00}}, "down"), from, to, kVossel.rate),
                 440.0 * std::exp2(-2.0 / 12.0), 1.5);
-    // CC 7 and CC 11 set the master volume.
-    EXPECT_LT(rmsOf(note({{0xB0, 7, 20}}, "quiet"), from, to), 0.3 * level);
-    EXPECT_LT(rmsOf(note({{0xB0, 11, 40}}, "soft"), from, to), 0.5 * level);
+    // CC 7 and CC 11 set the master volume, the level each program is balanced with.
+    const double full = rmsOf(note({{0xB0, 7, 127}}, "full"), from, to);
+    EXPECT_GT(full, level);
+    EXPECT_LT(rmsOf(note({{0xB0, 7, 20}}, "quiet"), from, to), 0.3 * full);
+    EXPECT_LT(rmsOf(note({{0xB0, 11, 40}}, "soft"), from, to), 0.5 * full);
     // The wheel brings in the vibrato: the pitch moves.
     EXPECT_GT(pitchSwing(note({{0xB0, 1, 127}}, "wheel"), from, to, kVossel.rate), 3.0);
     // The pedal holds the note past its note-off.
