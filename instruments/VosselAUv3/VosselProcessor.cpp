@@ -5,6 +5,7 @@
 
 #include "padengine/PadEvents.h"
 #include "plugin/DenormalFrame.h"
+#include "plugin/StableInsertionSort.h"
 
 namespace {
 
@@ -167,16 +168,8 @@ void VosselProcessor::process2(velmar::pelk::ProcessDataStructure<float>& data) 
         });
     if (lost)
         dirty_.store(true, std::memory_order_release);
-    // Insertion sort: stable, no allocation, and the list arrives nearly in order.
-    for (size_t i = 1; i < eventCount_; ++i) {
-        const Event e = events_[i];
-        size_t j = i;
-        while (j > 0 && events_[j - 1].time > e.time) {
-            events_[j] = events_[j - 1];
-            --j;
-        }
-        events_[j] = e;
-    }
+    velmar::pelk::stableInsertionSort(events_.data(), eventCount_,
+                                      [](const Event& a, const Event& b) { return a.time < b.time; });
 
     uint32_t rendered = 0;
     auto renderTo = [&](uint32_t end) {

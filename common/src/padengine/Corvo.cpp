@@ -9,6 +9,7 @@
 #include "padengine/PadPartFields.h"
 #include "padengine/PadPartText.h"
 #include "plugin/CParameter.h"
+#include "plugin/StableInsertionSort.h"
 #include "samples/CorvoPCMSampleCenter.h"
 
 namespace velmar::sorvik::plugin::corvo {
@@ -714,18 +715,9 @@ bool Corvo::sortEventFunctor_(const SequencerEvent& a, const SequencerEvent& b) 
     return (a.kind == 0) && (b.kind != 0);
 }
 
-// Insertion sort: stable (events of equal frame and precedence keep their arrival order)
-// and without allocation; the list arrives nearly sorted.
+// Events of equal frame and precedence keep their arrival order.
 void Corvo::sortEvents_() noexcept {
-    for (size_t i = 1; i < eventCount_; ++i) {
-        const SequencerEvent event = events_[i];
-        size_t j = i;
-        while (j > 0 && sortEventFunctor_(event, events_[j - 1])) {
-            events_[j] = events_[j - 1];
-            --j;
-        }
-        events_[j] = event;
-    }
+    velmar::pelk::stableInsertionSort(events_.data(), eventCount_, sortEventFunctor_);
 }
 
 void Corvo::adoptSamples_() noexcept {
