@@ -11,6 +11,7 @@
 #include "padengine/PadEvents.h"
 #include "padengine/PadGainTables.h"
 #include "plugin/CParameter.h"
+#include "plugin/StableInsertionSort.h"
 
 namespace velmar::sorvik::plugin::tolvar {
 
@@ -328,7 +329,7 @@ void TolvarPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
         }
     }
     // Events of one frame keep their order: MIDI before parameter changes.
-    corvo::sortEventsStably(events_.data(), eventCount_,
+    velmar::pelk::stableInsertionSort(events_.data(), eventCount_,
                             [](const TolvarEvent& a, const TolvarEvent& b) { return a.frame < b.frame; });
 
     offline_ = data.renderingOffline;

@@ -9,6 +9,7 @@
 #include "padengine/PadPartFields.h"
 #include "padengine/PadPartText.h"
 #include "plugin/CParameter.h"
+#include "plugin/StableInsertionSort.h"
 #include "samples/CorvoPCMSampleCenter.h"
 
 namespace velmar::sorvik::plugin::corvo {
@@ -714,8 +715,9 @@ bool Corvo::sortEventFunctor_(const SequencerEvent& a, const SequencerEvent& b) 
     return (a.kind == 0) && (b.kind != 0);
 }
 
+// Events of equal frame and precedence keep their arrival order.
 void Corvo::sortEvents_() noexcept {
-    sortEventsStably(events_.data(), eventCount_, sortEventFunctor_);
+    velmar::pelk::stableInsertionSort(events_.data(), eventCount_, sortEventFunctor_);
 }
 
 void Corvo::adoptSamples_() noexcept {

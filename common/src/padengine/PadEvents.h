@@ -45,19 +45,4 @@ bool collectPadEvents(velmar::pelk::ProcessDataStructure<float>& data, int first
     return changed;
 }
 
-// Insertion sort of the first `count` events: stable (events that `before` does not order
-// keep their arrival order) and without allocation; a block's list arrives nearly sorted.
-template <class Event, class Before>
-void sortEventsStably(Event* events, size_t count, Before before) noexcept {
-    for (size_t i = 1; i < count; ++i) {
-        const Event event = events[i];
-        size_t j = i;
-        while (j > 0 && before(event, events[j - 1])) {
-            events[j] = events[j - 1];
-            --j;
-        }
-        events[j] = event;
-    }
-}
-
 } // namespace velmar::sorvik::plugin::corvo

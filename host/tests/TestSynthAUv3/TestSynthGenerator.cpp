@@ -8,6 +8,7 @@
 
 #include "plugin/ByteReader.h"
 #include "plugin/ByteWriter.h"
+#include "plugin/StableInsertionSort.h"
 
 namespace testsynth {
 
@@ -305,16 +306,9 @@ void TestSynthGenerator::process2(velmar::pelk::ProcessDataStructure<float>& dat
         else
             applyEvent_(event, midi);
     }
-    // Stable insertion sort: events at the same frame keep their arrival order.
-    for (size_t i = 1; i < count; ++i) {
-        const BlockEvent event = events_[i];
-        size_t j = i;
-        while (j > 0 && events_[j - 1].offset > event.offset) {
-            events_[j] = events_[j - 1];
-            --j;
-        }
-        events_[j] = event;
-    }
+    // Events at the same frame keep their arrival order.
+    velmar::pelk::stableInsertionSort(
+        events_.data(), count, [](const BlockEvent& a, const BlockEvent& b) { return a.offset < b.offset; });
 
     float* left = data.outputs && data.numOutputs > 0 ? data.outputs[0] : nullptr;
     float* right = data.outputs && data.numOutputs > 1 ? data.outputs[1] : left;
