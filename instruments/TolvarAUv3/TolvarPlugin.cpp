@@ -8,7 +8,6 @@
 #include "TolvarAUv3/TolvarLofiTypes.h"
 #include "TolvarAUv3/TolvarTables.h"
 #include "foundation/DispatchQueue.h"
-#include "padengine/PadEvents.h"
 #include "padengine/PadGainTables.h"
 #include "plugin/CParameter.h"
 #include "plugin/StableInsertionSort.h"

@@ -644,13 +644,21 @@ void SorvikInstrumentEditorController::padTouchFeedback(ui::Control& pad, int co
                                                         AUv3RippleAnimationController* ripple) {
     if (sampleTable && currentPopoverViewController() && sampleTable->targetColumn() != column)
         sampleTable->updateTarget(column, false);
-    if (!ripple)
+    ripplePad(pad, ripple, ui::Color::whiteColor());
+}
+
+void SorvikInstrumentEditorController::ripplePad(ui::Control& pad, AUv3RippleAnimationController* ripple,
+                                                 const ui::Color& color) {
+    if (!ripple || !baseView_)
         return;
     ripple->setTargetView(baseView_);
     const double side = 1 + pad.frame().width() * 100.0 / 127.0;
-    const auto* momentary = dynamic_cast<MomentarySwitch*>(&pad);
-    ripple->touchDown(pad, momentary ? momentary->touchPosition() : pad.bounds().center(), {side, side},
-                      ui::Color::whiteColor());
+    cg::Point at = pad.bounds().center();
+    if (const auto* momentary = dynamic_cast<MomentarySwitch*>(&pad))
+        at = momentary->touchPosition();
+    else if (const auto* toggle = dynamic_cast<ToggleButton*>(&pad))
+        at = toggle->touchPosition();
+    ripple->touchDown(pad, at, {side, side}, color);
 }
 
 // ---- shared panel parts

@@ -185,6 +185,9 @@ public:
     // base view.
     void padTouchFeedback(ui::Control& pad, int column, AUv3MixBrowserTableViewController* sampleTable,
                           AUv3RippleAnimationController* ripple);
+    // Starts `ripple` (when there is one) from where `pad` was touched, or from its centre when it
+    // tracks no touch, one pad-width across.
+    void ripplePad(ui::Control& pad, AUv3RippleAnimationController* ripple, const ui::Color& color);
 
     void scaledKeyboardNoteOn(SVScaledKeyboardPad&, int32_t note, int32_t velocity, uint64_t timeStamp) override {
         noteOnLead(note, velocity, timeStamp);

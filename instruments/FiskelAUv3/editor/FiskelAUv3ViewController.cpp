@@ -506,13 +506,7 @@ void FiskelAUv3ViewController::padTouchedDown(ui::Control& sender) {
     if (pad < 0 || pad >= kPartCount)
         return;
     kernel->pushMidiEvent({0x90, uint8_t(kFirstPadNote + pad), uint8_t(kPadVelocity)});
-    if (rippleFx_ && baseView_) {
-        const cg::Rect frame = sender.frame();
-        const double side = frame.width() * 100.0 / 127.0 + 1;
-        const auto* pads = dynamic_cast<MomentarySwitch*>(&sender);
-        rippleFx_->touchDown(sender, pads ? pads->touchPosition() : cg::Point{frame.width() / 2, frame.height() / 2},
-                             {side, side}, retrieveHighlightColor(pad, 1.0));
-    }
+    ripplePad(sender, rippleFx_.get(), retrieveHighlightColor(pad, 1.0));
 }
 
 std::vector<std::shared_ptr<ui::View>> FiskelAUv3ViewController::retrieveDrumPadViews() const {

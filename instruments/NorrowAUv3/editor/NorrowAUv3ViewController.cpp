@@ -465,12 +465,7 @@ void NorrowAUv3ViewController::padTouchedDown(ui::Control& sender) {
         return;
     sendMidi(fnd::hostTime(), {0x90, uint8_t(kFirstPadNote + pad), uint8_t(kPadVelocity)});
     setCurrentPart(pad);
-    if (rippleFx_) {
-        const double side = sender.frame().width() * 100.0 / 127.0 + 1;
-        const auto* momentary = dynamic_cast<MomentarySwitch*>(&sender);
-        const cg::Point at = momentary ? momentary->touchPosition() : sender.bounds().center();
-        rippleFx_->touchDown(sender, at, {side, side}, ui::Color::whiteColor());
-    }
+    ripplePad(sender, rippleFx_.get(), ui::Color::whiteColor());
 }
 
 std::vector<std::shared_ptr<ui::View>> NorrowAUv3ViewController::retrieveDrumPadViews() const {

@@ -432,13 +432,7 @@ void ObrimAUv3ViewController::padTouchedDown(ui::Control& sender) {
     padButtonsOnWithNo(pad);
     sendMidi(fnd::hostTime(), {0x90, uint8_t(kFirstPadNote + pad), uint8_t(kPadVelocity)});
     setCurrentPart(pad);
-    if (rippleFx_ && baseView_) {
-        rippleFx_->setTargetView(baseView_);
-        const double side = sender.frame().width() * 100.0 / 127.0 + 1;
-        const auto* toggle = dynamic_cast<ToggleButton*>(&sender);
-        const cg::Point at = toggle ? toggle->touchPosition() : sender.bounds().center();
-        rippleFx_->touchDown(sender, at, {side, side}, ui::Color::whiteColor());
-    }
+    ripplePad(sender, rippleFx_.get(), ui::Color::whiteColor());
 }
 
 std::vector<std::shared_ptr<ui::View>> ObrimAUv3ViewController::retrieveDrumPadViews() const {

@@ -529,13 +529,7 @@ void ZentorAUv3ViewController::padTouchedDown(ui::Control& sender) {
         return;
     sendMidi(fnd::hostTime(), {0x90, uint8_t(kFirstPadNote + pad), uint8_t(kPadVelocity)});
     setCurrentPart(pad);
-    if (rippleFx_ && baseView_) {
-        rippleFx_->setTargetView(baseView_);
-        const double side = sender.frame().width() * 100.0 / 127.0 + 1;
-        const auto* momentary = dynamic_cast<MomentarySwitch*>(&sender);
-        const cg::Point at = momentary ? momentary->touchPosition() : sender.bounds().center();
-        rippleFx_->touchDown(sender, at, {side, side}, ui::Color::whiteColor());
-    }
+    ripplePad(sender, rippleFx_.get(), ui::Color::whiteColor());
 }
 
 std::vector<std::shared_ptr<ui::View>> ZentorAUv3ViewController::retrieveDrumPadViews() const {
