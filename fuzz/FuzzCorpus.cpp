@@ -97,8 +97,10 @@ Bytes concat(std::initializer_list<Bytes> parts) {
 }
 
 Bytes lengthPrefixed(const Bytes& bytes) {
-    Bytes out = {uint8_t(bytes.size()), uint8_t(bytes.size() >> 8)};
-    out.insert(out.end(), bytes.begin(), bytes.end());
+    Bytes out(bytes.size() + 2);
+    out[0] = uint8_t(bytes.size());
+    out[1] = uint8_t(bytes.size() >> 8);
+    std::copy(bytes.begin(), bytes.end(), out.begin() + 2);
     return out;
 }
 
