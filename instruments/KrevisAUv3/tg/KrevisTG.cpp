@@ -645,7 +645,9 @@ void KrevisTG::SetUpVoice_(int v, int timbre, int key, int velocity, int layer, 
                 break;
             }
         const PCM::ZoneRecord& r = slot.zones[size_t(zone)];
-        l.handle = storage_->startVoice(requestKey, zone, key);
+        // The storage silences notes above the multisample's top key; a key past the last
+        // zone plays that zone, so it is handed over as that zone's top key.
+        l.handle = storage_->startVoice(requestKey, zone, std::min<int>(selectKey, r.topKey));
         l.position = int64_t(r.start) << 13;
         l.loopStart = r.loopStart;
         l.end = r.end;

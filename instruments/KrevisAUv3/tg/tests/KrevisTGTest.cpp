@@ -16,19 +16,24 @@ namespace {
 
 constexpr int kLoop = 2205; // 44.1 kHz samples holding a whole number of periods of each tone
 
-// A looped sine multisample, one zone rooted at key 69, recorded at 44.1 kHz.
-MultisampleSpec sine(const char* name, double hz) {
+// A looped sine zone rooted at key 69, recorded at 44.1 kHz.
+ZoneSpec sineZone(double hz, uint8_t topKey = 127) {
     ZoneSpec zone;
-    zone.topKey = 127;
+    zone.topKey = topKey;
     zone.rootKey = 69;
     zone.samples.resize(kLoop + 1);
     for (int i = 0; i <= kLoop; ++i)
         zone.samples[size_t(i)] = int16_t(std::lround(16000.0 * std::sin(2.0 * M_PI * hz * (i % kLoop) / 44100.0)));
     zone.loopOffset = 0;
-    return MultisampleSpec{name, {zone}};
+    return zone;
 }
 
-// Bank 8 (the default PCM file): 440, 220, 660, 880 Hz at key 69, and a quiet 330 Hz.
+MultisampleSpec sine(const char* name, double hz) {
+    return MultisampleSpec{name, {sineZone(hz)}};
+}
+
+// Bank 8 (the default PCM file): 440, 220, 660, 880 and 330 Hz at key 69, then two
+// multisamples of several zones.
 KrevisBankWriter toneBank() {
     KrevisBankWriter writer;
     writer.addMultisample(sine("A440", 440.0));
@@ -36,6 +41,8 @@ KrevisBankWriter toneBank() {
     writer.addMultisample(sine("E660", 660.0));
     writer.addMultisample(sine("A880", 880.0));
     writer.addMultisample(sine("E330", 330.0));
+    writer.addMultisample(MultisampleSpec{"TwoZone", {sineZone(120.0, 60), sineZone(240.0, 72)}});
+    writer.addMultisample(MultisampleSpec{"ThreeZn", {sineZone(120.0, 100), sineZone(240.0, 120), sineZone(480.0, 125)}});
     return writer;
 }
 
@@ -75,7 +82,7 @@ protected:
     }
     // Layer l of a timbre plays multisample ms (-1 = off).
     static void select(KrevisTG& tg, int timbre, int layer, int ms) {
-        tg.SetTimbreParameter(timbre, kp::WaveSelectIndex(layer), false, float(ms + 1) / 5.0f);
+        tg.SetTimbreParameter(timbre, kp::WaveSelectIndex(layer), false, float(ms + 1) / 7.0f);
     }
     static void set(KrevisTG& tg, int timbre, int index, float value) { tg.SetTimbreParameter(timbre, index, false, value); }
     struct Stereo {
@@ -246,4 +253,65 @@ TEST_F(KrevisTGTest, ScalesAndTheRandomRegister) {
     EXPECT_FALSE(tg->SetUserScaleTune(0, 0, 100));
     tg->SetGlobalParameter(kp::kScaleType, false, 4.0f / 15.0f); // "User Scale 1"
     EXPECT_FLOAT_EQ(tg->ScaleOffset(64), -0.5f);
+}
+
+TEST_F(KrevisTGTest, SampleSelectionByKey) {
+    struct Case {
+        int multisample, key, transpose;
+        double hz;
+    } cases[] = {
+        {5, 100, 0, 240.0 * std::exp2(31.0 / 12.0)},  // above the highest top key: the last zone
+        {5, 60, 0, 120.0 * std::exp2(-9.0 / 12.0)},   // at the first zone's top key
+        {6, 100, 24, 240.0 * std::exp2(51.0 / 12.0)}, // 124 is taken as 120: the zone up to 120
+    };
+    for (const auto& c : cases) {
+        auto tg = make();
+        select(*tg, 0, 0, c.multisample);
+        set(*tg, 0, kp::kTranspose, float(c.transpose + 24) / 48.0f);
+        tg->WaitForWaves();
+        tg->MidiEvent(0x90, uint8_t(c.key), 127, 0);
+        const auto out = render(*tg, 22050);
+        EXPECT_NEAR(frequency(tail(out.left, 4410), 44100), c.hz, c.hz * 0.02) << c.multisample << " " << c.key;
+    }
+    EXPECT_EQ(bankFileNames(3), (std::vector<std::string>{bankBaseName(3) + "_mspara.bin.mod",
+                                                          bankBaseName(3) + "_smplpara.bin.mod",
+                                                          bankBaseName(3) + "_smpldata.bin.mod"}));
+    auto tg = make();
+    EXPECT_EQ(tg->GetMultisampleCount(8), 7);
+    EXPECT_EQ(tg->GetMultisampleName(8, 6).substr(0, 7), "ThreeZn");
+    EXPECT_EQ(tg->GetMultisampleCount(3), 0); // a bank whose files are missing
+}
+
+TEST_F(KrevisTGTest, TempoSyncedModulationAndTheSharedVoiceCount) {
+    auto tg = make();
+    select(*tg, 0, 0, 0);
+    set(*tg, 0, kp::kMgTempoSync, 1.0f);
+    set(*tg, 0, kp::kMgBaseNote, 3.0f / 9.0f); // "1/4"
+    set(*tg, 0, kp::kMgTimes, 12.0f / 15.0f);  // "04"
+    set(*tg, 0, kp::kMgWaveform, 2.0f / 4.0f); // saw up: wraps show as falls
+    tg->SetTempo(120.0f);
+    tg->WaitForWaves();
+    tg->MidiEvent(0x90, 69, 100, 0);
+    std::vector<int> falls;
+    float previous = tg->GetMg1LedStatus();
+    std::vector<float> l(64), r(64);
+    for (int block = 0; block < 44100 * 5 / 64; ++block) {
+        tg->ProcessReplacing(l.data(), r.data(), 64);
+        const float now = tg->GetMg1LedStatus();
+        if (now < previous - 0.5f)
+            falls.push_back(block * 64);
+        previous = now;
+    }
+    ASSERT_GE(falls.size(), 2u);
+    EXPECT_NEAR(falls[1] - falls[0], 88200, 128); // four beats at 120 BPM: 2 s
+
+    // Two engines count their voices in one shared counter.
+    auto other = make();
+    const uint64_t before = tg->SharedVoiceCount();
+    EXPECT_EQ(other->SharedVoiceCount(), before);
+    select(*other, 0, 0, 0);
+    other->WaitForWaves();
+    other->MidiEvent(0x90, 60, 100, 0);
+    other->ProcessReplacing(l.data(), r.data(), 64);
+    EXPECT_EQ(tg->SharedVoiceCount(), before + 1);
 }
