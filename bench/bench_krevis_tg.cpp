@@ -78,7 +78,7 @@ std::unique_ptr<KrevisTG> playing(int bank) {
 void renderBench(benchmark::State& state, int bank) {
     const int block = int(state.range(0));
     auto tg = playing(bank);
-    std::vector<float> l(size_t(block)), r(size_t(block));
+    std::vector<float> l(static_cast<size_t>(block)), r(static_cast<size_t>(block));
     double worst = 0.0;
     long long allocations = 0;
     for (auto _ : state) {
