@@ -18,29 +18,14 @@ namespace {
 constexpr size_t kChunkGrowth = 16416 - 32; // the output buffer grows to produced + 16,416
 } // namespace
 
-int32_t KrevisAllData::ReadI32(const uint8_t* at) noexcept {
-    return int32_t(uint32_t(at[0]) | uint32_t(at[1]) << 8 | uint32_t(at[2]) << 16 | uint32_t(at[3]) << 24);
-}
-
-void KrevisAllData::WriteI32(uint8_t* at, int32_t value) noexcept {
-    const uint32_t v = uint32_t(value);
-    at[0] = uint8_t(v);
-    at[1] = uint8_t(v >> 8);
-    at[2] = uint8_t(v >> 16);
-    at[3] = uint8_t(v >> 24);
-}
-
-float KrevisAllData::ReadF32(const uint8_t* at) noexcept {
-    const uint32_t bits = uint32_t(ReadI32(at));
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-void KrevisAllData::WriteF32(uint8_t* at, float value) noexcept {
-    uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    WriteI32(at, int32_t(bits));
+void KrevisAllData::WriteHeader_(uint8_t* at, uint32_t kind, int32_t count) noexcept {
+    WriteI32(at + 0, int32_t(kind));
+    WriteI32(at + 4, count);
+    WriteI32(at + 8, 1);
+    WriteI32(at + 12, 0);
+    WriteI32(at + 16, int32_t(kProductCode));
+    WriteI32(at + 20, 1);
+    WriteI32(at + 28, 0);
 }
 
 KrevisAllData::KrevisAllData() : image_(kImageSize, 0) {
@@ -98,13 +83,7 @@ void KrevisAllData::InitializeAllParams() {
 
 void KrevisAllData::SetHeaderFxb() noexcept {
     uint8_t* image = image_.data();
-    WriteI32(image + 0, int32_t(kKindBank));
-    WriteI32(image + 4, int32_t(kImageSize - 8));
-    WriteI32(image + 8, 1);
-    WriteI32(image + 12, 0);
-    WriteI32(image + 16, int32_t(kProductCode));
-    WriteI32(image + 20, 1);
-    WriteI32(image + 28, 0);
+    WriteHeader_(image, kKindBank, int32_t(kImageSize - 8));
     auto clearHeader = [](uint8_t* at) {
         std::memset(at, 0, kVersionField);
         std::memset(at + kVersionField + 4, 0, kHeaderSize - kVersionField - 4);
@@ -166,13 +145,7 @@ size_t KrevisAllData::GetChunk(const uint8_t** data, bool isPreset) {
     uint8_t* edit = EditBuffer();
     std::memset(edit + kProgScratch, 0, kProgScratchSize);
     if (isPreset) {
-        WriteI32(edit + 0, int32_t(kKindProgram));
-        WriteI32(edit + 4, int32_t(kProgramSize - 8));
-        WriteI32(edit + 8, 1);
-        WriteI32(edit + 12, 0);
-        WriteI32(edit + 16, int32_t(kProductCode));
-        WriteI32(edit + 20, 1);
-        WriteI32(edit + 28, 0);
+        WriteHeader_(edit, kKindProgram, int32_t(kProgramSize - 8));
         *data = edit;
         return kProgramSize;
     }

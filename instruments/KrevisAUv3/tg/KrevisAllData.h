@@ -17,6 +17,8 @@
 
 #include <zlib.h>
 
+#include "synth/SynthBankChunk.h"
+
 namespace velmar::sorvik::plugin::krevis {
 
 // What the owner does once a bank chunk is in: cut sound, reset and refresh the engine.
@@ -92,10 +94,11 @@ public:
         return BlockOffset(bank) + kHeaderSize + kProgramSize * size_t(program);
     }
 
-    static int32_t ReadI32(const uint8_t* at) noexcept;
-    static void WriteI32(uint8_t* at, int32_t value) noexcept;
-    static float ReadF32(const uint8_t* at) noexcept;
-    static void WriteF32(uint8_t* at, float value) noexcept;
+    // Little-endian fields, as every stored format of the runtime reads them.
+    static int32_t ReadI32(const uint8_t* at) noexcept { return synth::SynthBankChunk::ReadI32(at); }
+    static void WriteI32(uint8_t* at, int32_t value) noexcept { synth::SynthBankChunk::WriteI32(at, value); }
+    static float ReadF32(const uint8_t* at) noexcept { return synth::SynthBankChunk::ReadF32(at); }
+    static void WriteF32(uint8_t* at, float value) noexcept { synth::SynthBankChunk::WriteF32(at, value); }
 
     KrevisAllData();
     ~KrevisAllData();
@@ -139,6 +142,8 @@ public:
 
 private:
     bool MakeWorkBuffer_(size_t size) noexcept;
+    // kind, count, 1, flags 0, the product code, 1; offset 24 kept, offset 28 zero.
+    static void WriteHeader_(uint8_t* at, uint32_t kind, int32_t count) noexcept;
     void Loaded_();
 
     std::vector<uint8_t> image_;

@@ -188,12 +188,12 @@ void KrevisTG::PutRequest_(int key, int bank, int multisample) noexcept {
     Request& r = requests_[size_t(key)];
     r.bank.store(bank, std::memory_order_relaxed);
     r.multisample.store(multisample, std::memory_order_relaxed);
-    r.pending.store(true, std::memory_order_release);
+    r.state.store(kRequestPending, std::memory_order_release);
 }
 
 bool KrevisTG::RequestsPending_() const noexcept {
     for (const auto& r : requests_)
-        if (r.pending.load(std::memory_order_acquire))
+        if (r.state.load(std::memory_order_acquire) == kRequestPending)
             return true;
     return false;
 }
@@ -202,6 +202,10 @@ void KrevisTG::ServeRequests_() noexcept {
     // The sound of the old waves is cut; the loader takes the requests off the render thread.
     for (int i = activeCount_ - 1; i >= 0; --i)
         ImmediateRelease_(active_[size_t(i)]);
+    for (auto& r : requests_) {
+        int32_t expected = kRequestPending;
+        r.state.compare_exchange_strong(expected, kRequestHanded, std::memory_order_acq_rel);
+    }
     requestSerial_.fetch_add(1, std::memory_order_release);
     loaderWake_.notify_one();
 }
@@ -217,7 +221,8 @@ void KrevisTG::LoaderLoop_() {
         bool any = false;
         for (int key = 0; key < kRequestKeys; ++key) {
             Request& r = requests_[size_t(key)];
-            if (!r.pending.exchange(false, std::memory_order_acq_rel))
+            int32_t handed = kRequestHanded;
+            if (!r.state.compare_exchange_strong(handed, kRequestNone, std::memory_order_acq_rel))
                 continue;
             any = true;
             const int bank = r.bank.load(std::memory_order_relaxed);
@@ -241,10 +246,20 @@ void KrevisTG::LoaderLoop_() {
 }
 
 void KrevisTG::WaitForWaves() {
+    for (auto& r : requests_) {
+        int32_t expected = kRequestPending;
+        r.state.compare_exchange_strong(expected, kRequestHanded, std::memory_order_acq_rel);
+    }
     requestSerial_.fetch_add(1);
     const uint32_t wanted = requestSerial_.load();
     loaderWake_.notify_one();
-    while (servedSerial_.load(std::memory_order_acquire) < wanted || RequestsPending_()) {
+    auto handed = [this] {
+        for (const auto& r : requests_)
+            if (r.state.load(std::memory_order_acquire) == kRequestHanded)
+                return true;
+        return false;
+    };
+    while (servedSerial_.load(std::memory_order_acquire) < wanted || handed()) {
         loaderWake_.notify_one();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -922,6 +937,9 @@ void KrevisTG::ProcessReplacing(float* left, float* right, int n) noexcept {
         storage_->wakeStreaming();
     }
     storage_->beginRenderBlock();
+    // A due wave request: the old waves stop and the loader takes it.
+    if (RequestsPending_())
+        ServeRequests_();
     // Voice slots: MONO timbre 1 plays one voice, two with timbre 2's first layer on.
     const int slots = Int_(0, kp::kKeyAssignMode) == 1 ? kMaxVoices : (Int_(1, kp::kMs1WaveSelect) >= 0 ? 2 : 1);
     if (slots != slotCount_) {

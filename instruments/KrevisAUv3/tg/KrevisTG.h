@@ -72,7 +72,8 @@ public:
     int VoiceSlotCount() const noexcept { return slotCount_; }
     // The velocity the last note-on played with (after the floor of 28).
     int LastVelocity() const noexcept { return lastVelocity_; }
-    // Waits until every wave request made so far is loaded (main thread).
+    // Hands every pending wave request to the loader and waits until it is loaded (main
+    // thread, while the engine does not render).
     void WaitForWaves();
     PCM::PelluxPCMStorage& Storage() noexcept { return *storage_; }
     // Shared count of voice starts less voice ends across the engines of the process.
@@ -114,10 +115,11 @@ private:
         int count = 0;
         bool ready = false; // guarded by the storage lock
     };
+    enum : int32_t { kRequestNone = 0, kRequestPending = 1, kRequestHanded = 2 };
     struct Request {
         std::atomic<int32_t> bank{-1};
         std::atomic<int32_t> multisample{-1};
-        std::atomic<bool> pending{false};
+        std::atomic<int32_t> state{0}; // kRequestNone, kRequestPending, kRequestHanded
     };
 
     float Value_(int timbre, int index) const noexcept { return params_[timbre][index].current; }
