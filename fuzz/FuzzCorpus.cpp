@@ -22,6 +22,7 @@
 #include "plugin/ByteWriter.h"
 #include "plugin/KernelProgramState.h"
 #include "KrevisBankFixtures.h"
+#include "tg/KrevisAllData.h"
 #include "samples/CrvoScrambler.h"
 #include "wrapper/SR4VstWrapper.h"
 
@@ -453,6 +454,23 @@ void krevisBankSeeds() {
     }
 }
 
+// The keyboard's bank chunk: deflated, plain, and a cut stream.
+void krevisChunkSeeds() {
+    using velmar::sorvik::plugin::krevis::KrevisAllData;
+    KrevisAllData image;
+    const uint8_t* data = nullptr;
+    const size_t size = image.GetChunk(&data, false);
+    const Bytes deflated(data, data + size);
+    write("corpus", "KrevisChunk", "default.chunk", deflated);
+    write("corpus", "KrevisChunk", "cut.chunk", Bytes(deflated.begin(), deflated.begin() + long(size / 3)));
+    Bytes plain(image.Image(), image.Image() + KrevisAllData::kImageSize);
+    write("corpus", "KrevisChunk", "plain.chunk", plain);
+    Bytes legacy = deflated;
+    legacy[24] = 0;
+    legacy[25] = 0;
+    write("corpus", "KrevisChunk", "legacy.chunk", legacy);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -466,6 +484,7 @@ int main(int argc, char** argv) {
     drumDataSeeds(argv[4]);
     drumChunkSeeds();
     krevisBankSeeds();
+    krevisChunkSeeds();
     pastCrashes();
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,115 @@
+#include "KrevisVoiceGroup.h"
+
+#include <cmath>
+
+#include "synth/Lane4.h"
+
+namespace velmar::pellux::plugin {
+
+namespace l4 = velmar::sorvik::plugin::synth::lane4;
+
+void KrevisReadGroups(KrevisVoiceGroup* groups, int count, PCM::PCMStorage& storage) noexcept {
+    for (int g = 0; g < count; ++g) {
+        KrevisVoiceGroup& group = groups[g];
+        if (group.activeMask == 0)
+            continue;
+        for (int l = 0; l < 4; ++l) {
+            float sample = 0.0f;
+            if (group.activeMask & (1u << l)) {
+                bool ended = false;
+                sample = storage.readLaneSample(group.lane[l], ended);
+                if (ended)
+                    group.endedMask |= 1u << l;
+            }
+            group.input[l] = sample * group.amplitude.value[l];
+        }
+    }
+}
+
+namespace {
+
+l4::F4 step(KrevisRamp& ramp) noexcept {
+    const l4::F4 value = l4::Load(ramp.value);
+    const l4::F4 target = l4::Load(ramp.target);
+    const l4::F4 increment = l4::Load(ramp.increment);
+    const l4::F4 next = value + increment;
+    const l4::F4 zero = l4::Splat(0.0f);
+    const l4::M4 passed = ((increment > zero) & (next > target)) | ((increment < zero) & (next < target));
+    const l4::F4 result = l4::Select(passed, target, next);
+    l4::Store(ramp.value, result);
+    return result;
+}
+
+void stepScalar(KrevisRamp& ramp) noexcept {
+    for (int l = 0; l < 4; ++l)
+        ramp.value[l] = KrevisRampStep(ramp.value[l], ramp.target[l], ramp.increment[l]);
+}
+
+float clip(float x) noexcept {
+    return x < -1.0f ? -1.0f : (x > 1.0f ? 1.0f : x);
+}
+
+} // namespace
+
+void KrevisMixGroups(KrevisVoiceGroup* groups, int count, float& left, float& right) noexcept {
+    l4::F4 leftSum = l4::Splat(0.0f);
+    l4::F4 rightSum = l4::Splat(0.0f);
+    for (int g = 0; g < count; ++g) {
+        KrevisVoiceGroup& group = groups[g];
+        if (group.activeMask == 0)
+            continue;
+        const l4::F4 c = step(group.cutoff);
+        const l4::F4 drive = step(group.drive);
+        const l4::F4 damping = step(group.damping);
+        step(group.amplitude);
+        const l4::F4 lg = step(group.leftGain);
+        const l4::F4 rg = step(group.rightGain);
+        const l4::F4 two = l4::Splat(2.0f);
+        l4::F4 band = l4::Load(group.band);
+        l4::F4 low = l4::Load(group.low);
+        const l4::F4 high = l4::Clamp(l4::Load(group.input) * drive - (low + two * damping * band), -1.0f, 1.0f);
+        band = l4::Clamp(band + two * c * high, -1.0f, 1.0f);
+        low = l4::Clamp(low + two * c * band, -1.0f, 1.0f);
+        l4::Store(group.band, band);
+        l4::Store(group.low, low);
+        const l4::F4 out = l4::Select(l4::LaneMask(group.activeMask), low, l4::Splat(0.0f));
+        l4::Store(group.peak, l4::Max(l4::Load(group.peak) * l4::Splat(KrevisVoiceGroup::kPeakDecay), l4::Abs(out)));
+        leftSum += lg * out;
+        rightSum += rg * out;
+    }
+    left = l4::Sum(leftSum);
+    right = l4::Sum(rightSum);
+}
+
+void KrevisMixGroupsScalar(KrevisVoiceGroup* groups, int count, float& left, float& right) noexcept {
+    float leftSum[4] = {};
+    float rightSum[4] = {};
+    for (int g = 0; g < count; ++g) {
+        KrevisVoiceGroup& group = groups[g];
+        if (group.activeMask == 0)
+            continue;
+        stepScalar(group.cutoff);
+        stepScalar(group.drive);
+        stepScalar(group.damping);
+        stepScalar(group.amplitude);
+        stepScalar(group.leftGain);
+        stepScalar(group.rightGain);
+        for (int l = 0; l < 4; ++l) {
+            const float c = group.cutoff.value[l];
+            const float high =
+                clip(group.input[l] * group.drive.value[l] - (group.low[l] + 2.0f * group.damping.value[l] * group.band[l]));
+            group.band[l] = clip(group.band[l] + 2.0f * c * high);
+            group.low[l] = clip(group.low[l] + 2.0f * c * group.band[l]);
+            const float out = (group.activeMask & (1u << l)) ? group.low[l] : 0.0f;
+            const float decayed = group.peak[l] * KrevisVoiceGroup::kPeakDecay;
+            const float magnitude = std::fabs(out);
+            group.peak[l] = decayed > magnitude ? decayed : magnitude;
+            leftSum[l] += group.leftGain.value[l] * out;
+            rightSum[l] += group.rightGain.value[l] * out;
+        }
+    }
+    left = (leftSum[0] + leftSum[1]) + (leftSum[2] + leftSum[3]);
+    right = (rightSum[0] + rightSum[1]) + (rightSum[2] + rightSum[3]);
+}
+
+} // namespace velmar::pellux::plugin
