@@ -3,9 +3,29 @@
 // own units, one index at a time. NoEffect, the pass-through unit, lives here too.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <utility>
 
 namespace velmar::tarnvex {
+
+// One parameter of a table unit: its bounds (the only fields the units read), the text
+// conversion and the presentation data.
+struct EffectorParameterDescriptor {
+    uint8_t flagA = 0;
+    float (*textToValue)(const std::string& text) = nullptr;
+    float min = 0.0f, max = 0.0f, defaultValue = 0.0f, step = 0.0f;
+    std::string displayName;
+    std::string identifier;
+    uint8_t flagB = 0, flagC = 1, flagD = 1;
+    int32_t group = 0;
+};
+
+// clamp(value + offset, min, max), the lower bound tested first.
+inline float effectiveValue(const EffectorParameterDescriptor& record, float value, float offset) noexcept {
+    const float sum = value + offset;
+    return sum < record.min ? record.min : (sum < record.max ? sum : record.max);
+}
 
 class EffectorBase {
 public:

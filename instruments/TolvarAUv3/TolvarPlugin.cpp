@@ -86,6 +86,15 @@ void TolvarPlugin::setLofiType(float value) noexcept {
         if (kind == lofi::kDecimator) {
             slot.decimator = velmar::tarnvex::Decimator(kEngineRate);
             unit = &slot.decimator;
+        } else if (kind == lofi::kIsolator) {
+            slot.isolator = velmar::tarnvex::Isolator(kEngineRate);
+            unit = &slot.isolator;
+        } else if (kind == lofi::kCompressor) {
+            slot.compressor = velmar::tarnvex::Compressor(kEngineRate);
+            unit = &slot.compressor;
+        } else if (kind == lofi::kParametricEQ) {
+            slot.equalizer = velmar::tarnvex::ParametricEQ(kEngineRate);
+            unit = &slot.equalizer;
         }
         unit->prepareToPlay();
         for (int j = 0; j < lofi::kKindParameters[kind]; ++j)

@@ -15,8 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "TolvarAUv3/Compressor.h"
 #include "TolvarAUv3/Decimator.h"
 #include "TolvarAUv3/EffectorBase.h"
+#include "TolvarAUv3/Isolator.h"
+#include "TolvarAUv3/ParametricEQ.h"
 #include "TolvarAUv3/Tolvar.h"
 #include "effects/CadrixMultiEffector.h"
 #include "plugin/Generator.h"
@@ -120,10 +123,14 @@ private:
     bool lofiOn_ = false;
     // Every chain slot holds one unit of each kind, built once: a type change returns the
     // chosen units to their construction state, presets them and points the chain at them,
-    // so it never allocates on the render thread. Kinds without a unit yet pass through.
+    // so it never allocates on the render thread. The chorus kind passes through
+    // until its unit exists.
     struct LofiSlot {
         velmar::tarnvex::NoEffect none{44100.0f};
         velmar::tarnvex::Decimator decimator{44100.0f};
+        velmar::tarnvex::Isolator isolator{44100.0f};
+        velmar::tarnvex::Compressor compressor{44100.0f};
+        velmar::tarnvex::ParametricEQ equalizer{44100.0f};
     };
     std::array<LofiSlot, 3> lofiSlots_;
     std::array<velmar::tarnvex::EffectorBase*, 3> lofiChain_{};

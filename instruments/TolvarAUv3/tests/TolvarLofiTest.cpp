@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "TolvarAUv3/Compressor.h"
 #include "TolvarAUv3/Decimator.h"
 #include "TolvarAUv3/EffectorCurves.h"
+#include "TolvarAUv3/Isolator.h"
+#include "TolvarAUv3/ParametricEQ.h"
 #include "TolvarAUv3/TolvarLofiTypes.h"
 #include "TolvarAUv3/TolvarPlugin.h"
 
@@ -124,6 +128,173 @@ TEST(Decimator, HoldsAtTheTargetRateQuantisesAndMixes) {
         EXPECT_NEAR(inverted[i], -x, 1e-4f);
         EXPECT_NEAR(muted[i], 0.0f, 1e-4f);
     }
+}
+
+TEST(Isolator, TapeOnePresetCrossoversAndGains) {
+    Isolator iso(44100.0f);
+    iso.prepareToPlay();
+    for (int j = 0; j < 7; ++j)
+        iso.setParameter(unsigned(j), lofi::getSingleFxParameter(lofi::kIsolator, 3, j));
+    EXPECT_NEAR(iso.crossover(0), 344.0f, 1.0f);
+    EXPECT_NEAR(iso.crossover(1), 3692.0f, 2.0f);
+    EXPECT_NEAR(iso.gain(0), 0.5675f, 1e-3f);
+    EXPECT_NEAR(iso.gain(1), 1.0f, 1e-5f);
+    EXPECT_NEAR(iso.gain(2), 0.6868f, 1e-3f);
+    EXPECT_FLOAT_EQ(iso.inputGain(), 1.0000004f);
+
+    // Gain 0 kills the band at scale 100, gives -42.5 dB at 50; scale 0 leaves every band at 0 dB.
+    EXPECT_EQ(Isolator::bandGain(0.0f, 1.0f), 0.0f);
+    EXPECT_NEAR(20.0 * std::log10(Isolator::bandGain(0.0f, 0.5f)), -42.5, 1e-3);
+    EXPECT_EQ(Isolator::bandGain(0.0f, 0.0f), 1.0f);
+    EXPECT_NEAR(20.0 * std::log10(Isolator::bandGain(100.0f, 1.0f)), 12.0, 1e-3);
+    EXPECT_NEAR(Isolator::bandGainTextValue("-6"), 70.0f, 1e-3f);
+
+    // A modulation offset moves the effective crossover; the stored value stays.
+    const float before = iso.crossover(0);
+    iso.processModulation(1, -0.1f);
+    EXPECT_LT(iso.crossover(0), before);
+    EXPECT_FLOAT_EQ(iso.value(1), 0.7648f);
+    // A value beyond the table's maximum is used as the maximum.
+    iso.setParameter(Isolator::kHighCrossover, 7.0f);
+    EXPECT_NEAR(iso.crossover(1), 6000.0f, 1e-2f);
+    EXPECT_EQ(iso.value(Isolator::kHighCrossover), 7.0f);
+}
+
+TEST(Isolator, FlatBandsSumToTheInputAndStayInFullScale) {
+    Isolator iso(44100.0f);
+    for (const auto& [j, v] : {std::pair{0, 100.0f}, {1, 0.5f}, {2, 0.5f}, {3, 95.0f}, {4, 95.0f}, {5, 95.0f}, {6, 100.0f}})
+        iso.setParameter(unsigned(j), v);
+    double error = 0.0, energy = 0.0;
+    float peak = 0.0f;
+    for (int i = 0; i < 44100; ++i) {
+        const float x = 3.0f * std::sin(float(i) * 0.01f);
+        float frame[2] = {x, x};
+        iso.processSample(frame);
+        peak = std::max(peak, std::fabs(frame[0]));
+    }
+    EXPECT_LE(peak, 1.0f);
+    // The sum of the bands is an all-pass: a low tone keeps its level.
+    Isolator flat(44100.0f);
+    for (const auto& [j, v] : {std::pair{0, 100.0f}, {1, 0.5f}, {2, 0.5f}, {3, 95.0f}, {4, 95.0f}, {5, 95.0f}, {6, 100.0f}})
+        flat.setParameter(unsigned(j), v);
+    for (int i = 0; i < 44100; ++i) {
+        const float x = 0.3f * std::sin(float(i) * 0.02f);
+        float frame[2] = {x, x};
+        flat.processSample(frame);
+        if (i > 22050) {
+            error += double(frame[0]) * double(frame[0]);
+            energy += double(x) * double(x);
+        }
+    }
+    EXPECT_NEAR(error / energy, 1.0, 0.02);
+}
+
+TEST(Compressor, TimeCoefficientStaticCurveReleaseBreakpointsAndPresets) {
+    // The detector's delay is taken off the time; shorter times are instant.
+    EXPECT_EQ(Compressor::timeCoefficient(0.1f, 44100.0f), 1.0f);
+    const float s = 0.02f - 21.851135f / 44100.0f;
+    EXPECT_NEAR(Compressor::timeCoefficient(20.0f, 44100.0f), 1.0f - std::pow(10.0f, -1.0f / (s * 44100.0f)), 1e-7f);
+    // The release breakpoints meet from either side.
+    EXPECT_NEAR(Compressor::releaseMs(0.0f), 0.5f, 1e-5f);
+    EXPECT_NEAR(Compressor::releaseMs(std::nextafter(0.625f, 0.0f)), 200.0f, 1e-3f);
+    EXPECT_NEAR(Compressor::releaseMs(0.625f), 200.0f, 1e-3f);
+    EXPECT_NEAR(Compressor::releaseMs(0.875f), 1000.0f, 1e-2f);
+    EXPECT_NEAR(Compressor::releaseMs(1.0f), 5000.0f, 1e-2f);
+    // Hard knee: (1 - k) above the threshold; soft knee: a quadratic joint.
+    EXPECT_NEAR(Compressor::gainReduction(-10.0f, -20.0f, 0.0f, 0.25f), 7.5f, 1e-5f);
+    EXPECT_EQ(Compressor::gainReduction(-30.0f, -20.0f, 6.0f, 0.25f), 0.0f);
+    EXPECT_NEAR(Compressor::gainReduction(-20.0f, -20.0f, 6.0f, 0.5f), 0.5f / 12.0f * 9.0f, 1e-5f);
+
+    Compressor warm(44100.0f);
+    for (int j = 0; j < 14; ++j)
+        warm.setParameter(unsigned(j), lofi::getSingleFxParameter(lofi::kCompressor, 6, j));
+    EXPECT_NEAR(warm.ratio(), 1.96f, 1e-5f);
+    EXPECT_NEAR(20.0 * std::log10(warm.outputGain()), -1.0, 0.01);
+    EXPECT_GT(warm.makeUpGain(), 1.0f);
+    EXPECT_NEAR(warm.attackCoefficient(), Compressor::timeCoefficient(20.0f, 44100.0f), 2e-5f);
+    EXPECT_NEAR(warm.releaseCoefficient(), Compressor::timeCoefficient(50.0f, 44100.0f), 2e-5f);
+    Compressor limit(44100.0f);
+    limit.setParameter(Compressor::kRatio, 100.0f);
+    EXPECT_EQ(limit.slope(), 0.0f);
+}
+
+TEST(Compressor, ReducesLoudInputLeavesSilenceAndDryWetZeroPasses) {
+    auto run = [](float dryWet, float amplitude) {
+        Compressor c(44100.0f);
+        for (int j = 0; j < 14; ++j)
+            c.setParameter(unsigned(j), lofi::getSingleFxParameter(lofi::kCompressor, 7, j));
+        c.setParameter(Compressor::kDryWet, dryWet);
+        c.setParameter(Compressor::kAutoGain, 0.0f);
+        c.setParameter(Compressor::kOutput, 0.6f);
+        double in = 0.0, out = 0.0;
+        for (int i = 0; i < 44100; ++i) {
+            const float x = amplitude * std::sin(float(i) * 0.05f);
+            float frame[2] = {x, x};
+            c.processSample(frame);
+            if (i > 22050) {
+                in += double(x) * x;
+                out += double(frame[0]) * frame[0];
+            }
+        }
+        c.postProcessSamples();
+        return std::pair{out / std::max(in, 1e-30), c.publishedMeters()[0]};
+    };
+    const auto [loud, meter] = run(100.0f, 0.9f);
+    EXPECT_LT(loud, 0.3);
+    EXPECT_LT(meter, 0.6f);
+    EXPECT_NEAR(run(100.0f, 0.0f).second, 1.0f, 0.0f);
+    EXPECT_NEAR(run(0.0f, 0.9f).first, 1.0, 1e-3);
+}
+
+// The gain of a biquad (a negated) at a frequency.
+double response(const ParametricEQ::Coeffs& c, double hz, double fs = 44100.0) {
+    const double w = 2.0 * M_PI * hz / fs;
+    const std::complex<double> z1 = std::polar(1.0, -w), z2 = z1 * z1;
+    return std::abs((double(c[0]) + double(c[1]) * z1 + double(c[2]) * z2) /
+                    (1.0 - double(c[3]) * z1 - double(c[4]) * z2));
+}
+
+TEST(ParametricEQ, BandsPeakShelveCutAndSwitchByRounding) {
+    ParametricEQ eq(44100.0f);
+    for (int j = 0; j < 20; ++j)
+        eq.setParameter(unsigned(j), lofi::getSingleFxParameter(lofi::kParametricEQ, 6, j));
+    // "Warm 1": three flat bands and a +6 dB high shelf near 7 kHz.
+    for (int b = 0; b < 3; ++b)
+        for (double hz : {50.0, 1000.0, 15000.0})
+            EXPECT_NEAR(response(eq.bandCoefficients(b), hz), 1.0, 1e-3) << b << " " << hz;
+    EXPECT_NEAR(20.0 * std::log10(response(eq.bandCoefficients(3), 21000.0)), 6.0, 0.3);
+    EXPECT_NEAR(response(eq.bandCoefficients(3), 50.0), 1.0, 1e-2);
+
+    // Band 1 type 1.5 rounds to the cut: a Butterworth high pass at 20 Hz.
+    eq.setParameter(3, 1.5f);
+    eq.setParameter(4, 0.0f);
+    EXPECT_NEAR(response(eq.bandCoefficients(0), 20.0), std::sqrt(0.5), 1e-2);
+    EXPECT_NEAR(response(eq.bandCoefficients(0), 2000.0), 1.0, 1e-3);
+    // Band 4 cut at position 1: a 20 kHz low pass, below half the rate.
+    eq.setParameter(16, 2.0f);
+    eq.setParameter(17, 1.0f);
+    EXPECT_NEAR(response(eq.bandCoefficients(3), 20000.0), std::sqrt(0.5), 2e-2);
+    // "On" 0.5 rounds to off: the band passes.
+    eq.setParameter(2, 0.5f);
+    const ParametricEQ::Coeffs pass{1, 0, 0, 0, 0};
+    EXPECT_EQ(eq.bandCoefficients(0), pass);
+}
+
+TEST(ParametricEQ, DryWetChoosesInputOrEqualisedSignal) {
+    auto run = [](float dryWet) {
+        ParametricEQ eq(44100.0f);
+        for (int j = 0; j < 20; ++j)
+            eq.setParameter(unsigned(j), lofi::getSingleFxParameter(lofi::kParametricEQ, 6, j));
+        eq.setParameter(0, dryWet);
+        float frame[2] = {0, 0};
+        for (int i = 0; i < 4000; ++i) {
+            frame[0] = frame[1] = (i % 2 ? 0.25f : -0.25f); // half the rate: the shelf's +6 dB
+            eq.processSample(frame);
+        }
+        return std::fabs(frame[0]);
+    };
+    EXPECT_NEAR(run(0.0f), 0.25f, 1e-4f);
+    EXPECT_NEAR(run(100.0f), 0.5f, 0.02f);
 }
 
 TEST(TolvarLofi, EachTypeBuildsItsChainWithItsPresets) {
