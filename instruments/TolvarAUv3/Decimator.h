@@ -13,7 +13,15 @@ namespace velmar::tarnvex {
 
 class Decimator final : public EffectorBase {
 public:
-    enum Parameter : unsigned { kDryWet, kPreFilter, kSampleRate, kPostFilter, kBitDepth, kLevel, kParameters };
+    enum Parameter : unsigned {
+        kDryWet,
+        kPreFilter,
+        kSampleRate,
+        kPostFilter,
+        kBitDepth,
+        kLevel,
+        kParameters
+    };
 
     explicit Decimator(float sampleRate) noexcept : sampleRate_(sampleRate) {}
     void processSample(float* frame) noexcept override;

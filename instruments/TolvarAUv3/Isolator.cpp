@@ -38,7 +38,8 @@ const std::array<EffectorParameterDescriptor, Isolator::kParameters>& Isolator::
     static const std::array<EffectorParameterDescriptor, kParameters> table = {{
         {0, trimTextValue, 0, 100, 100, 0.0001f, "[Isolator] Input", "Isolator_InputTrim"},
         {0, lowCrossoverText, 0, 1, 0.4193349f, 0.0001f, "[Isolator] Low X-Over Freq", "Isolator_FreqLowMid"},
-        {0, highCrossoverText, 0, 1, 0.3605018f, 0.0001f, "[Isolator] High X-Over Freq", "Isolator_FreqMidHigh"},
+        {0, highCrossoverText, 0, 1, 0.3605018f, 0.0001f, "[Isolator] High X-Over Freq",
+         "Isolator_FreqMidHigh"},
         {0, bandGainTextValue, 0, 100, 95, 0.1f, "[Isolator] Low Gain", "Isolator_LowGain"},
         {0, bandGainTextValue, 0, 100, 95, 0.1f, "[Isolator] Mid Gain", "Isolator_MidGain"},
         {0, bandGainTextValue, 0, 100, 95, 0.1f, "[Isolator] High Gain", "Isolator_HighGain"},
@@ -158,7 +159,8 @@ void Isolator::processSample(float* frame) noexcept {
         const float lowCut = run_(lowHighPass_, states_[3], ch, run_(lowHighPass_, states_[2], ch, u));
         const float mid = run_(highLowPass_, states_[5], ch, run_(highLowPass_, states_[4], ch, lowCut));
         const float high = run_(highHighPass_, states_[7], ch, run_(highHighPass_, states_[6], ch, u));
-        const float sum = low * float(smoothGains_[0]) + mid * float(smoothGains_[1]) + high * float(smoothGains_[2]);
+        const float sum =
+            low * float(smoothGains_[0]) + mid * float(smoothGains_[1]) + high * float(smoothGains_[2]);
         frame[ch] = std::clamp(sum, -1.0f, 1.0f);
     }
 }

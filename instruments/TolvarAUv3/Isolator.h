@@ -12,7 +12,16 @@ namespace velmar::tarnvex {
 
 class Isolator final : public EffectorBase {
 public:
-    enum Parameter : unsigned { kInput, kLowCrossover, kHighCrossover, kLowGain, kMidGain, kHighGain, kScale, kParameters };
+    enum Parameter : unsigned {
+        kInput,
+        kLowCrossover,
+        kHighCrossover,
+        kLowGain,
+        kMidGain,
+        kHighGain,
+        kScale,
+        kParameters
+    };
     struct Section {
         float b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
     };

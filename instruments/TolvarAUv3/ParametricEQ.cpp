@@ -22,8 +22,8 @@ struct BandLayout {
     unsigned on, type, frequency, q, gain;
     bool typed;
 };
-constexpr BandLayout kLayout[4] = {{2, 3, 4, 5, 6, true}, {7, 0, 8, 9, 10, false}, {11, 0, 12, 13, 14, false},
-                                   {15, 16, 17, 18, 19, true}};
+constexpr BandLayout kLayout[4] = {
+    {2, 3, 4, 5, 6, true}, {7, 0, 8, 9, 10, false}, {11, 0, 12, 13, 14, false}, {15, 16, 17, 18, 19, true}};
 
 } // namespace
 
@@ -66,7 +66,8 @@ ParametricEQ::Coeffs ParametricEQ::BandBase::butterworth_(float frequency, bool 
     const float k = std::tan(float(std::numbers::pi) * f / sampleRate_);
     const float n = 1.0f / (1.0f + 1.4142135f * k + k * k);
     const float a1 = (2.0f - 2.0f * k * k) * n, a2 = (1.4142135f * k - 1.0f - k * k) * n;
-    cut_ = highPass ? Coeffs{n, -2.0f * n, n, a1, a2} : Coeffs{k * k * n, 2.0f * k * k * n, k * k * n, a1, a2};
+    cut_ =
+        highPass ? Coeffs{n, -2.0f * n, n, a1, a2} : Coeffs{k * k * n, 2.0f * k * k * n, k * k * n, a1, a2};
     return cut_;
 }
 
@@ -74,7 +75,8 @@ const std::array<EffectorParameterDescriptor, ParametricEQ::kParameters>& Parame
     static const std::array<EffectorParameterDescriptor, kParameters> table = [] {
         std::array<EffectorParameterDescriptor, kParameters> t{};
         t[0] = {0, nullptr, 0, 100, 100, 1, "[Parametric EQ] Dry/Wet", "ParametricEQ_DryWet"};
-        t[1] = {0, trimTextValue, 0, 100, 100, 0.0001f, "[Parametric EQ] Input Trim", "ParametricEQ_InputTrim"};
+        t[1] = {
+            0, trimTextValue, 0, 100, 100, 0.0001f, "[Parametric EQ] Input Trim", "ParametricEQ_InputTrim"};
         const float defaults[4] = {0.252041f, 0.4778473f, 0.5722255f, 0.8048859f};
         for (int b = 0; b < 4; ++b) {
             const BandLayout& l = kLayout[b];

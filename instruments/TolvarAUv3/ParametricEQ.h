@@ -59,7 +59,8 @@ public:
     };
 
     explicit ParametricEQ(float sampleRate) noexcept
-        : sampleRate_(sampleRate), band1_(sampleRate), band2_(sampleRate), band3_(sampleRate), band4_(sampleRate) {}
+        : sampleRate_(sampleRate), band1_(sampleRate), band2_(sampleRate), band3_(sampleRate),
+          band4_(sampleRate) {}
     void processSample(float* frame) noexcept override;
     void setParameter(unsigned int index, float value) noexcept override;
     void prepareToPlay() noexcept override;

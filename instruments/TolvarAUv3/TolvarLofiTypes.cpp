@@ -16,8 +16,7 @@ constexpr std::array<Chain, kTypes> kSingleFxLists = {{
     {kNoEffect, kDecimator, kCompressor},
 }};
 
-template <size_t N>
-using Presets = std::array<std::array<float, N>, kTypes>;
+template <size_t N> using Presets = std::array<std::array<float, N>, kTypes>;
 
 constexpr std::array<float, 20> tapeChorus(float depth) {
     return {100, 100, 0, 0, 0, 0, 0, 0, depth, 0, 4, 0.14876f, 0, 6, 0, 0, 0, 0, 0, 0};
@@ -42,18 +41,24 @@ constexpr Presets<7> kIsolatorParams = {{{},
                                          {},
                                          {}}};
 
-constexpr Presets<20> kParametricEQParams = {{{},
-                                              {},
-                                              {},
-                                              {},
-                                              {},
-                                              {},
-                                              {100, 100, 1, 1, 0.25204f, 1, 0, 1, 0.47785f, 1, 0, 1, 0.57223f, 1, 0,
-                                               1, 1, 0.80489f, 1, 6},
-                                              {}}};
+constexpr Presets<20> kParametricEQParams = {
+    {{},
+     {},
+     {},
+     {},
+     {},
+     {},
+     {100, 100, 1, 1, 0.25204f, 1, 0, 1, 0.47785f, 1, 0, 1, 0.57223f, 1, 0, 1, 1, 0.80489f, 1, 6},
+     {}}};
 
 constexpr Presets<14> kCompressorParams = {
-    {{}, {}, {}, {}, {}, {}, {100, 100, 0, 0, 2, 0.61191f, 1, 9.8f, -15.7f, 6, 0.428571f, 0.15508f, 0.5833f, 1},
+    {{},
+     {},
+     {},
+     {},
+     {},
+     {},
+     {100, 100, 0, 0, 2, 0.61191f, 1, 9.8f, -15.7f, 6, 0.428571f, 0.15508f, 0.5833f, 1},
      {100, 100, 0, 0, 2, 0.61191f, 1, 20, -18.8f, 6, 0.428571f, 0.15508f, 0.6f, 1}}};
 
 } // namespace

@@ -99,7 +99,9 @@ public:
     bool effectOn() const noexcept { return effectOn_; }
     int lofiType() const noexcept { return lofiType_; }
     // The unit in a chain slot (0..2).
-    const velmar::tarnvex::EffectorBase* lofiUnit(int slot) const noexcept { return lofiChain_[size_t(slot)]; }
+    const velmar::tarnvex::EffectorBase* lofiUnit(int slot) const noexcept {
+        return lofiChain_[size_t(slot)];
+    }
     float gain() const noexcept { return gain_; }
     float targetGain() const noexcept { return targetGain_; }
 

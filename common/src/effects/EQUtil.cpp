@@ -130,7 +130,7 @@ void EQUtil::TesselShelvingEQ::FrequencyInfo::Calculate(float frequency, float s
 }
 
 EQUtil::TesselShelvingEQ::Coeffs EQUtil::TesselShelvingEQ::CalculateCoeffs(const FrequencyInfo& info, float g,
-                                                                          bool high) noexcept {
+                                                                           bool high) noexcept {
     const float a = info.a;
     const float m = g <= 1.0f ? g : 1.0f / g;
     const float d = high ? (a + 1.0f) - m * (a - 1.0f) : m * (a + 1.0f) - (a - 1.0f);

@@ -1,10 +1,7 @@
 #include "TolvarDescriptor.h"
 
 #include "TolvarAUv3/TolvarPlugin.h"
-#include "foundation/Bundle.h"
 #include "padengine/PadFactorySamples.h"
-#include "plugin/SMSorvikPath.h"
-#include "plugin/SorvikPath.h"
 
 namespace tolvar_extension {
 
@@ -12,9 +9,7 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     velmar::pelk::ExtensionDescriptor descriptor;
     descriptor.name = kInstrumentName;
     descriptor.beforeCreatingEngine = [] {
-        velmar::sorvik::plugin::corvo::installPadFactorySamples(
-            kInstrumentName, fnd::Bundle::main().resourcePath(),
-            SorvikPath::GetDirectoryForKey(nsSorvikDirectory_FactorySample));
+        velmar::sorvik::plugin::corvo::installBundledFactorySamples(kInstrumentName);
     };
     descriptor.createGenerator = []() -> std::unique_ptr<velmar::pelk::Generator<float>> {
         using velmar::sorvik::plugin::tolvar::TolvarPlugin;

@@ -112,7 +112,8 @@ TEST(Decimator, HoldsAtTheTargetRateQuantisesAndMixes) {
     int levels = 0;
     std::vector<float> seen;
     for (float v : coarse)
-        if (std::find_if(seen.begin(), seen.end(), [&](float s) { return std::fabs(s - v) < 1e-3f; }) == seen.end())
+        if (std::find_if(seen.begin(), seen.end(), [&](float s) { return std::fabs(s - v) < 1e-3f; }) ==
+            seen.end())
             seen.push_back(v), ++levels;
     EXPECT_LE(levels, 9);
 
@@ -162,7 +163,8 @@ TEST(Isolator, TapeOnePresetCrossoversAndGains) {
 
 TEST(Isolator, FlatBandsSumToTheInputAndStayInFullScale) {
     Isolator iso(44100.0f);
-    for (const auto& [j, v] : {std::pair{0, 100.0f}, {1, 0.5f}, {2, 0.5f}, {3, 95.0f}, {4, 95.0f}, {5, 95.0f}, {6, 100.0f}})
+    for (const auto& [j, v] :
+         {std::pair{0, 100.0f}, {1, 0.5f}, {2, 0.5f}, {3, 95.0f}, {4, 95.0f}, {5, 95.0f}, {6, 100.0f}})
         iso.setParameter(unsigned(j), v);
     double error = 0.0, energy = 0.0;
     float peak = 0.0f;
@@ -175,7 +177,8 @@ TEST(Isolator, FlatBandsSumToTheInputAndStayInFullScale) {
     EXPECT_LE(peak, 1.0f);
     // The sum of the bands is an all-pass: a low tone keeps its level.
     Isolator flat(44100.0f);
-    for (const auto& [j, v] : {std::pair{0, 100.0f}, {1, 0.5f}, {2, 0.5f}, {3, 95.0f}, {4, 95.0f}, {5, 95.0f}, {6, 100.0f}})
+    for (const auto& [j, v] :
+         {std::pair{0, 100.0f}, {1, 0.5f}, {2, 0.5f}, {3, 95.0f}, {4, 95.0f}, {5, 95.0f}, {6, 100.0f}})
         flat.setParameter(unsigned(j), v);
     for (int i = 0; i < 44100; ++i) {
         const float x = 0.3f * std::sin(float(i) * 0.02f);
@@ -193,7 +196,8 @@ TEST(Compressor, TimeCoefficientStaticCurveReleaseBreakpointsAndPresets) {
     // The detector's delay is taken off the time; shorter times are instant.
     EXPECT_EQ(Compressor::timeCoefficient(0.1f, 44100.0f), 1.0f);
     const float s = 0.02f - 21.851135f / 44100.0f;
-    EXPECT_NEAR(Compressor::timeCoefficient(20.0f, 44100.0f), 1.0f - std::pow(10.0f, -1.0f / (s * 44100.0f)), 1e-7f);
+    EXPECT_NEAR(Compressor::timeCoefficient(20.0f, 44100.0f), 1.0f - std::pow(10.0f, -1.0f / (s * 44100.0f)),
+                1e-7f);
     // The release breakpoints meet from either side.
     EXPECT_NEAR(Compressor::releaseMs(0.0f), 0.5f, 1e-5f);
     EXPECT_NEAR(Compressor::releaseMs(std::nextafter(0.625f, 0.0f)), 200.0f, 1e-3f);
@@ -298,7 +302,8 @@ TEST(ParametricEQ, DryWetChoosesInputOrEqualisedSignal) {
 }
 
 TEST(TolvarLofi, EachTypeBuildsItsChainWithItsPresets) {
-    const int chains[8][3] = {{0, 0, 0}, {0, 2, 0}, {0, 2, 0}, {1, 2, 3}, {1, 2, 3}, {1, 2, 3}, {4, 2, 5}, {0, 2, 5}};
+    const int chains[8][3] = {{0, 0, 0}, {0, 2, 0}, {0, 2, 0}, {1, 2, 3},
+                              {1, 2, 3}, {1, 2, 3}, {4, 2, 5}, {0, 2, 5}};
     for (int t = 0; t < 8; ++t)
         for (int s = 0; s < 3; ++s)
             EXPECT_EQ(lofi::getFxTypeIndex(t, s), chains[t][s]) << t << " " << s;

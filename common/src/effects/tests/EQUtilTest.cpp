@@ -156,7 +156,8 @@ TEST(EQUtilFirstOrderShelves, TesselShelfPassesAtUnityAndItsBoostIsTheInverseOfI
 TEST(EQUtilFirstOrderShelves, PeakingAtZeroDecibelsIsUnityAndTheTangentIsBounded) {
     const auto info = EQUtil::PeakingEQ::CalculateFrequencyInfo(20000.0f, 0.5f, 44100.0f);
     EXPECT_NEAR(info.t, std::tan(1.4922565f), 1e-2f);
-    const auto unity = EQUtil::PeakingEQ::CalculateCoeffs(EQUtil::PeakingEQ::CalculateFrequencyInfo(1000.0f, 1.0f, 44100.0f), 1.0f);
+    const auto unity = EQUtil::PeakingEQ::CalculateCoeffs(
+        EQUtil::PeakingEQ::CalculateFrequencyInfo(1000.0f, 1.0f, 44100.0f), 1.0f);
     // b equals the negated a part: the section passes every frequency.
     EXPECT_FLOAT_EQ(unity.b0, 1.0f);
     EXPECT_NEAR(unity.b1, -unity.negA1, 1e-6f);

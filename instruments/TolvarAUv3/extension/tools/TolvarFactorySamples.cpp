@@ -56,10 +56,12 @@ float voiceSample(Voice voice, double hz, double t, double duration, Noise& nois
         out = lowpass(phase < 0.5 ? 1.0 : -1.0, 0.02 + 0.25 * std::exp(-t * 9.0));
         break;
     case Voice::Sub:
-        out = std::sin(kTwoPi * phase + 0.6 * std::sin(kTwoPi * 2.0 * t)) * (0.7 + 0.3 * std::sin(kTwoPi * 4.0 * t));
+        out = std::sin(kTwoPi * phase + 0.6 * std::sin(kTwoPi * 2.0 * t)) *
+              (0.7 + 0.3 * std::sin(kTwoPi * 4.0 * t));
         break;
     case Voice::Keys: // two-operator bell-like electric piano
-        out = std::sin(kTwoPi * phase + 1.2 * std::exp(-t * 5.0) * std::sin(kTwoPi * std::fmod(hz * t * 1.0, 1.0))) *
+        out = std::sin(kTwoPi * phase +
+                       1.2 * std::exp(-t * 5.0) * std::sin(kTwoPi * std::fmod(hz * t * 1.0, 1.0))) *
               std::exp(-t * 1.6);
         break;
     case Voice::Stab:
@@ -85,13 +87,15 @@ float voiceSample(Voice voice, double hz, double t, double duration, Noise& nois
     case Voice::Chop:
     case Voice::Hum: {
         // Harmonics weighted by two vowel formants; the chop moves between vowels.
-        const double vowel = voice == Voice::Chop ? 0.5 + 0.5 * std::sin(kTwoPi * 3.0 * t) : voice == Voice::Hum ? 0.0 : 1.0;
+        const double vowel = voice == Voice::Chop  ? 0.5 + 0.5 * std::sin(kTwoPi * 3.0 * t)
+                             : voice == Voice::Hum ? 0.0
+                                                   : 1.0;
         const double f1 = 300.0 + 450.0 * vowel, f2 = 870.0 + 300.0 * vowel;
         const double vibrato = 1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t);
         for (int h = 1; h * hz < 4000.0; ++h) {
             const double f = h * hz;
-            const double weight = std::exp(-std::pow((f - f1) / 120.0, 2.0)) + 0.6 * std::exp(-std::pow((f - f2) / 160.0, 2.0)) +
-                                  0.15 / h;
+            const double weight = std::exp(-std::pow((f - f1) / 120.0, 2.0)) +
+                                  0.6 * std::exp(-std::pow((f - f2) / 160.0, 2.0)) + 0.15 / h;
             out += weight * std::sin(kTwoPi * std::fmod(f * vibrato * t, 1.0));
         }
         out *= std::min(1.0, t / 0.06) * 0.5;
@@ -101,7 +105,8 @@ float voiceSample(Voice voice, double hz, double t, double duration, Noise& nois
         out = lowpass(noise.next(), 0.02) * 3.0 + 0.2 * sine * (0.5 + 0.5 * std::sin(kTwoPi * 0.25 * t));
         break;
     case Voice::Drone:
-        out = (sine + 0.5 * std::sin(kTwoPi * std::fmod(hz * 1.5 * t, 1.0)) + 0.3 * lowpass(noise.next(), 0.01)) *
+        out = (sine + 0.5 * std::sin(kTwoPi * std::fmod(hz * 1.5 * t, 1.0)) +
+               0.3 * lowpass(noise.next(), 0.01)) *
               (0.6 + 0.4 * std::sin(kTwoPi * 0.3 * t));
         break;
     case Voice::Hiss:
@@ -169,10 +174,10 @@ FactorySample tonal(const LoopShape& shape, Voice voice, const std::vector<Note>
 }
 
 // A drum loop of the shared sequencer, taken to the shape's rate and channels.
-FactorySample drums(const LoopShape& shape, int character, std::vector<pad_samples::Track> tracks, float swing,
-                    bool crushed) {
-    const FactorySample made =
-        pad_samples::loop({shape.path.c_str(), shape.tempo, character, std::move(tracks), swing, crushed}, shape.bars);
+FactorySample drums(const LoopShape& shape, int character, std::vector<pad_samples::Track> tracks,
+                    float swing, bool crushed) {
+    const FactorySample made = pad_samples::loop(
+        {shape.path.c_str(), shape.tempo, character, std::move(tracks), swing, crushed}, shape.bars);
     // Linear interpolation to the shape's rate, over exactly the loop's bars at that rate.
     const size_t step = size_t(std::lround(60.0 / shape.tempo / 4.0 * shape.rate));
     const size_t frames = step * 16 * size_t(shape.bars);
@@ -202,7 +207,8 @@ FactorySample oneShot(const std::string& path, Hit hit, int character) {
 int sampleTempo(const std::string& path) {
     const std::string name = std::filesystem::path(path).filename().string();
     if (name.size() < 4 || !std::isdigit(static_cast<unsigned char>(name[0])) ||
-        !std::isdigit(static_cast<unsigned char>(name[1])) || !std::isdigit(static_cast<unsigned char>(name[2])))
+        !std::isdigit(static_cast<unsigned char>(name[1])) ||
+        !std::isdigit(static_cast<unsigned char>(name[2])))
         return 120;
     return std::atoi(name.substr(0, 3).c_str());
 }
@@ -254,9 +260,10 @@ std::vector<FactorySample> tolvarFactorySamples() {
                        {H::CongaHigh, "..x...x.x...x.x.", 0.4f, 0.7f},
                        {H::Shaker, "xoxoxoxoxoxoxoxo", 0.1f, 0.3f}},
                       0.05f, false));
-    s.push_back(drums({"Percussion/096 Shaker Bed.wav", 96, 2, 1, k48}, 1,
-                      {{H::Shaker, "xoooxoooxoooxooo", 0.0f, 0.8f}, {H::Tambourine, "....x.......x...", 0.0f, 0.5f}},
-                      0.1f, false));
+    s.push_back(
+        drums({"Percussion/096 Shaker Bed.wav", 96, 2, 1, k48}, 1,
+              {{H::Shaker, "xoooxoooxoooxooo", 0.0f, 0.8f}, {H::Tambourine, "....x.......x...", 0.0f, 0.5f}},
+              0.1f, false));
     s.push_back(drums({"Percussion/125 Bell Drive.wav", 125, 4, 2, k44}, 2,
                       {{H::Cowbell, "x..x..x...x.x...", 0.3f, 0.6f},
                        {H::Clave, "x..x...x..x.x...", -0.3f, 0.6f},
@@ -265,53 +272,84 @@ std::vector<FactorySample> tolvarFactorySamples() {
     // Bass.
     const std::vector<Note> walk = {{0, 3, 36}, {4, 2, 36}, {6, 2, 43}, {8, 3, 39}, {12, 2, 41}, {14, 2, 43}};
     s.push_back(tonal({"Bass/092 Round Bass.wav", 92, 4, 1, k44}, Voice::Bass, walk, {0, 0, -4, -2}, 11));
-    s.push_back(tonal({"Bass/128 Acid Line.wav", 128, 4, 1, k48}, Voice::Acid,
-                      {{0, 1, 33}, {2, 1, 45}, {3, 1, 33}, {5, 2, 36}, {8, 1, 33}, {10, 1, 40}, {11, 1, 45}, {14, 2, 38}},
-                      {0, 0, 3, -2}, 12));
-    s.push_back(tonal({"Bass/140 Sub Wobble.wav", 140, 4, 2, k44}, Voice::Sub, {{0, 6, 31}, {8, 4, 31}, {12, 4, 34}},
-                      {0, 0, 5, 3}, 13));
-    s.push_back(tonal({"Bass/085 Dub Bass.wav", 85, 4, 2, k48}, Voice::Bass, {{0, 4, 33}, {6, 2, 33}, {10, 4, 40}},
-                      {0, 5, 3, 0}, 14));
+    s.push_back(tonal(
+        {"Bass/128 Acid Line.wav", 128, 4, 1, k48}, Voice::Acid,
+        {{0, 1, 33}, {2, 1, 45}, {3, 1, 33}, {5, 2, 36}, {8, 1, 33}, {10, 1, 40}, {11, 1, 45}, {14, 2, 38}},
+        {0, 0, 3, -2}, 12));
+    s.push_back(tonal({"Bass/140 Sub Wobble.wav", 140, 4, 2, k44}, Voice::Sub,
+                      {{0, 6, 31}, {8, 4, 31}, {12, 4, 34}}, {0, 0, 5, 3}, 13));
+    s.push_back(tonal({"Bass/085 Dub Bass.wav", 85, 4, 2, k48}, Voice::Bass,
+                      {{0, 4, 33}, {6, 2, 33}, {10, 4, 40}}, {0, 5, 3, 0}, 14));
     // Keys.
     const std::vector<Note> chord = {{0, 14, 60}, {0, 14, 63}, {0, 14, 67}, {0, 14, 70}};
     s.push_back(tonal({"Keys/080 Dusty Keys.wav", 80, 4, 2, k44}, Voice::Keys, chord, {0, -4, -7, -2}, 21));
     s.push_back(tonal({"Keys/092 Chord Stabs.wav", 92, 2, 2, k44}, Voice::Stab,
-                      {{0, 2, 57}, {0, 2, 60}, {0, 2, 64}, {6, 2, 57}, {6, 2, 60}, {6, 2, 64}, {10, 2, 59}, {10, 2, 62},
+                      {{0, 2, 57},
+                       {0, 2, 60},
+                       {0, 2, 64},
+                       {6, 2, 57},
+                       {6, 2, 60},
+                       {6, 2, 64},
+                       {10, 2, 59},
+                       {10, 2, 62},
                        {10, 2, 65}},
                       {0, -2}, 22));
     s.push_back(tonal({"Keys/110 Rhodes Walk.wav", 110, 4, 1, k48}, Voice::Keys,
                       {{0, 4, 62}, {4, 4, 65}, {8, 4, 69}, {12, 4, 72}}, {0, -5, -3, -7}, 23));
     // Synth.
     s.push_back(tonal({"Synth/120 Arp Cascade.wav", 120, 4, 2, k44}, Voice::Arp,
-                      {{0, 1, 60}, {1, 1, 64}, {2, 1, 67}, {3, 1, 72}, {4, 1, 76}, {5, 1, 72}, {6, 1, 67}, {7, 1, 64},
-                       {8, 1, 60}, {9, 1, 64}, {10, 1, 67}, {11, 1, 72}, {12, 1, 76}, {13, 1, 79}, {14, 1, 76}, {15, 1, 72}},
+                      {{0, 1, 60},
+                       {1, 1, 64},
+                       {2, 1, 67},
+                       {3, 1, 72},
+                       {4, 1, 76},
+                       {5, 1, 72},
+                       {6, 1, 67},
+                       {7, 1, 64},
+                       {8, 1, 60},
+                       {9, 1, 64},
+                       {10, 1, 67},
+                       {11, 1, 72},
+                       {12, 1, 76},
+                       {13, 1, 79},
+                       {14, 1, 76},
+                       {15, 1, 72}},
                       {0, -3, -5, 2}, 31));
     s.push_back(tonal({"Synth/128 Pluck Sequence.wav", 128, 4, 2, k48}, Voice::Pluck,
-                      {{0, 2, 69}, {3, 2, 72}, {6, 2, 76}, {8, 2, 74}, {11, 2, 72}, {14, 2, 67}}, {0, 0, -2, 3}, 32));
-    s.push_back(tonal({"Synth/100 Wide Pad.wav", 100, 8, 2, k44}, Voice::Pad, {{0, 16, 55}, {0, 16, 62}, {0, 16, 67}},
-                      {0, 0, -2, -2, 3, 3, 1, 1}, 33));
-    s.push_back(tonal({"Synth/174 Reese Stab.wav", 174, 4, 1, k44}, Voice::Reese, {{0, 6, 38}, {8, 3, 38}, {12, 4, 41}},
-                      {0, 0, -2, 1}, 34));
+                      {{0, 2, 69}, {3, 2, 72}, {6, 2, 76}, {8, 2, 74}, {11, 2, 72}, {14, 2, 67}},
+                      {0, 0, -2, 3}, 32));
+    s.push_back(tonal({"Synth/100 Wide Pad.wav", 100, 8, 2, k44}, Voice::Pad,
+                      {{0, 16, 55}, {0, 16, 62}, {0, 16, 67}}, {0, 0, -2, -2, 3, 3, 1, 1}, 33));
+    s.push_back(tonal({"Synth/174 Reese Stab.wav", 174, 4, 1, k44}, Voice::Reese,
+                      {{0, 6, 38}, {8, 3, 38}, {12, 4, 41}}, {0, 0, -2, 1}, 34));
     // Vocal.
     s.push_back(tonal({"Vocal/090 Ooh Choir.wav", 90, 4, 2, k44}, Voice::Choir, {{0, 16, 60}, {0, 16, 67}},
                       {0, -4, -2, -5}, 41));
     s.push_back(tonal({"Vocal/120 Chop Vowels.wav", 120, 2, 1, k44}, Voice::Chop,
                       {{0, 2, 67}, {3, 1, 67}, {6, 2, 70}, {10, 2, 72}, {13, 3, 70}}, {0, -2}, 42));
-    s.push_back(tonal({"Vocal/075 Hum Line.wav", 75, 2, 2, k48}, Voice::Hum, {{0, 6, 57}, {8, 4, 60}, {12, 4, 62}},
-                      {0, -2}, 43));
+    s.push_back(tonal({"Vocal/075 Hum Line.wav", 75, 2, 2, k48}, Voice::Hum,
+                      {{0, 6, 57}, {8, 4, 60}, {12, 4, 62}}, {0, -2}, 43));
     // Textures.
-    s.push_back(tonal({"Textures/070 Vinyl Air.wav", 70, 8, 2, k44}, Voice::Air, {{0, 16, 48}}, {0, 3, 5, 3}, 51));
-    s.push_back(tonal({"Textures/080 Rain Drone.wav", 80, 4, 2, k48}, Voice::Drone, {{0, 16, 43}}, {0, 0, 2, -2}, 52));
-    s.push_back(tonal({"Textures/100 Tape Hiss Pad.wav", 100, 4, 1, k44}, Voice::Hiss, {{0, 16, 52}, {0, 16, 59}},
-                      {0, -3}, 53));
+    s.push_back(
+        tonal({"Textures/070 Vinyl Air.wav", 70, 8, 2, k44}, Voice::Air, {{0, 16, 48}}, {0, 3, 5, 3}, 51));
+    s.push_back(tonal({"Textures/080 Rain Drone.wav", 80, 4, 2, k48}, Voice::Drone, {{0, 16, 43}},
+                      {0, 0, 2, -2}, 52));
+    s.push_back(tonal({"Textures/100 Tape Hiss Pad.wav", 100, 4, 1, k44}, Voice::Hiss,
+                      {{0, 16, 52}, {0, 16, 59}}, {0, -3}, 53));
     // One-shots.
     const std::pair<const char*, Hit> shots[] = {
-        {"One-Shots/Kick Deep.wav", H::Kick808},     {"One-Shots/Snare Crack.wav", H::Snare},
-        {"One-Shots/Clap Room.wav", H::Clap},        {"One-Shots/Hat Tight.wav", H::HatClosed},
-        {"One-Shots/Bass Hit.wav", H::BassHit},      {"One-Shots/Chord Stab.wav", H::SynthChord},
-        {"One-Shots/Vox Ah.wav", H::VoxAh},          {"One-Shots/Bell Hit.wav", H::Bell},
-        {"One-Shots/Sub Drop.wav", H::SubDrop},      {"One-Shots/Brass Stab.wav", H::BrassStab},
-        {"One-Shots/Orchestra Hit.wav", H::OrchestraStab}, {"One-Shots/Zap.wav", H::Zap},
+        {"One-Shots/Kick Deep.wav", H::Kick808},
+        {"One-Shots/Snare Crack.wav", H::Snare},
+        {"One-Shots/Clap Room.wav", H::Clap},
+        {"One-Shots/Hat Tight.wav", H::HatClosed},
+        {"One-Shots/Bass Hit.wav", H::BassHit},
+        {"One-Shots/Chord Stab.wav", H::SynthChord},
+        {"One-Shots/Vox Ah.wav", H::VoxAh},
+        {"One-Shots/Bell Hit.wav", H::Bell},
+        {"One-Shots/Sub Drop.wav", H::SubDrop},
+        {"One-Shots/Brass Stab.wav", H::BrassStab},
+        {"One-Shots/Orchestra Hit.wav", H::OrchestraStab},
+        {"One-Shots/Zap.wav", H::Zap},
     };
     for (const auto& [path, hit] : shots)
         s.push_back(oneShot(path, hit, 1));

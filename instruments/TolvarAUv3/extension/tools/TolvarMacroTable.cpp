@@ -19,9 +19,9 @@ namespace pad = velmar::tarnvex::pad;
 // The tempo in the editor's whole-BPM steps: 20 to 999.
 constexpr int kBpmSteps = 980;
 
-const char* const kRowNames[pad::kParameters] = {"Wave",  "BPM",    "BPM Sync",  "EG Mode", "Attack",    "Release",
-                                                 "Start", "Length", "Loop Start", "Loop",    "Snap",      "Fade",
-                                                 "Direction", "Level", "Pan",     "Pitch",   "Lofi",      "Effect"};
+const char* const kRowNames[pad::kParameters] = {
+    "Wave", "BPM",  "BPM Sync", "EG Mode",   "Attack", "Release", "Start", "Length", "Loop Start",
+    "Loop", "Snap", "Fade",     "Direction", "Level",  "Pan",     "Pitch", "Lofi",   "Effect"};
 
 std::vector<float> indexTable(int count) {
     std::vector<float> table;
@@ -62,8 +62,9 @@ std::vector<MacroRow> tolvarMacroTable() {
                 row.texts = switchTexts(n);
                 row.targets = {quantized(padRow(p, n), {record.minimum, record.maximum})};
             } else {
-                row.steps = n == pad::kBpm ? kBpmSteps
-                                           : int(std::lround((record.maximum - record.minimum) / record.step)) + 1;
+                row.steps = n == pad::kBpm
+                                ? kBpmSteps
+                                : int(std::lround((record.maximum - record.minimum) / record.step)) + 1;
                 row.targets = {linear(padRow(p, n), record.minimum, record.maximum)};
             }
             rows.push_back(std::move(row));
