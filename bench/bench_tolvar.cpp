@@ -56,8 +56,7 @@ std::string writePhrase() {
 }
 
 // Six pads looping the phrase at a stretch factor and pitch; odd pads (or all) on the send bus.
-void setUpPads(TolvarPlugin& plugin, double factor, float pitch, bool allSent) {
-    const std::string name = writePhrase();
+void setUpPads(TolvarPlugin& plugin, const std::string& name, double factor, float pitch, bool allSent) {
     // The ratio is Bpm / tempo: a phrase at 120 BPM under a host at 120 / factor.
     const float bpm = 120.0f;
     plugin.setTempo(float(bpm / factor));
@@ -78,9 +77,11 @@ void setUpPads(TolvarPlugin& plugin, double factor, float pitch, bool allSent) {
 // range(0): stretch factor x 10; range(1): pitch in semitones.
 void BM_TolvarSixPads(benchmark::State& state) {
     const double factor = double(state.range(0)) / 10.0;
+    // The phrase is written before the processor's catalogue lists the sample folders.
+    const std::string name = writePhrase();
     TolvarPlugin::DspActivity.store(true);
     TolvarPlugin plugin("Tolvar");
-    setUpPads(plugin, factor, float(state.range(1)), false);
+    setUpPads(plugin, name, factor, float(state.range(1)), false);
     Processor processor{plugin};
     // Struck once; the loops keep every pad sounding.
     pad_bench::renderBlocks(state, processor, 41, [](uint64_t block, uint32_t) { return block == 0; });
@@ -90,9 +91,10 @@ void BM_TolvarSixPads(benchmark::State& state) {
 // Six stereo pads at factor 1, all on the send bus through "Tape 3" and the effect slot
 // (a hall reverb).
 void BM_TolvarSixPadsTape3AndEffect(benchmark::State& state) {
+    const std::string name = writePhrase();
     TolvarPlugin::DspActivity.store(true);
     TolvarPlugin plugin("Tolvar");
-    setUpPads(plugin, 1.0, 0.0f, true);
+    setUpPads(plugin, name, 1.0, 0.0f, true);
     plugin.prepareParameter(TolvarPlugin::kEffectType, 15.0f / 29.0f);
     plugin.setParameter(TolvarPlugin::kEffectType, 15.0f / 29.0f);
     plugin.setParameter(TolvarPlugin::kLofiType, 5.0f / 7.0f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -328,6 +329,25 @@ TEST(TolvarLofi, EachTypeBuildsItsChainWithItsPresets) {
         else
             EXPECT_NE(dynamic_cast<const NoEffect*>(plugin.lofiUnit(1)), nullptr);
     }
+}
+
+// The Effect Type row's values k / (count - 1) reach every slot type k.
+TEST(TolvarLofi, EveryEffectTypeIsReachableThroughItsSteps) {
+    TolvarPlugin::DspActivity.store(true);
+    TolvarPlugin plugin("Tolvar");
+    velmar::pelk::ParameterDescription description;
+    ASSERT_TRUE(plugin.getParameterDescription(TolvarPlugin::kEffectType, &description));
+    const int count = int(description.steps);
+    ASSERT_GT(count, 1);
+    std::vector<std::string> names;
+    for (int k = 0; k < count; ++k) {
+        plugin.setParameter(TolvarPlugin::kEffectType, float(k) / float(count - 1));
+        names.push_back(plugin.getParameterDisplay(TolvarPlugin::kEffectType));
+        EXPECT_FALSE(names.back().empty()) << k;
+    }
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
 }
 
 TEST(TolvarLofi, NoEffectPassesBitForBit) {

@@ -48,6 +48,7 @@ struct Spec {
     int pitch = 0;       // semitones of the pitched pads
     float fade = 0.1f;   // loop crossfade of every looped pad
     float loopStart = 0; // of every looped pad
+    int output = 100;    // output level 0..127
 };
 
 constexpr int kPans[pad::kPads] = {0, -18, 18, -32, 32, 0};
@@ -89,6 +90,7 @@ ProgramPlan fromSpec(const Spec& spec) {
     plan.effectType = spec.effectType;
     plan.edit1 = spec.edit1;
     plan.edit2 = spec.edit2;
+    plan.output = spec.output;
     return plan;
 }
 
@@ -141,6 +143,10 @@ PadProgram convert(const std::vector<MacroRow>& table, const ProgramPlan& plan) 
 #define TEXT(n) "Textures/" n ".wav"
 #define SHOT(n) "One-Shots/" n ".wav"
 
+// Digital 2's 8-bit truncation offsets the signal by half a step, so its programs send the
+// chain through the effect slot's high pass at its lowest cutoff, which takes the offset out.
+// Wide Pad Drift's slow pad swells past the level measure's quarter second: its output level
+// sits lower.
 const Spec kSpecs[] = {
     // Drums.
     {"Dusty Break Kit",
@@ -245,9 +251,9 @@ const Spec kSpecs[] = {
       SHOT("Zap"), SHOT("Kick Deep")},
      kDigital2,
      kLofiEffect,
-     fx::kLpf,
-     0.45f,
-     0.6f,
+     fx::kHpf,
+     0.0f,
+     0.0f,
      0b000001,
      0,
      0,
@@ -332,10 +338,10 @@ const Spec kSpecs[] = {
      {SYNTH("128 Pluck Sequence"), DRUMS("128 Techno Pulse"), BASS("140 Sub Wobble"), PERC("125 Bell Drive"),
       SHOT("Bell Hit"), SHOT("Kick Deep")},
      kDigital2,
-     kLofi,
-     fx::kBypass,
-     0.5f,
-     0.5f,
+     kLofiEffect,
+     fx::kHpf,
+     0.0f,
+     0.0f,
      0b000101,
      0,
      0,
@@ -355,7 +361,8 @@ const Spec kSpecs[] = {
      0,
      0,
      0.5f,
-     0.25f},
+     0.25f,
+     84},
     {"Reese Roller",
      {SYNTH("174 Reese Stab"), DRUMS("174 Jungle Roll"), BASS("140 Sub Wobble"), TEXT("070 Vinyl Air"),
       SHOT("Sub Drop"), SHOT("Snare Crack")},
@@ -438,7 +445,7 @@ const Spec kSpecs[] = {
       SHOT("Chord Stab"), SHOT("Snare Crack")},
      kTape2,
      kLofiEffect,
-     fx::kComb,
+     fx::kPhaser,
      0.4f,
      0.4f,
      0b000001},
@@ -461,10 +468,10 @@ const Spec kSpecs[] = {
      {SHOT("Kick Deep"), SHOT("Snare Crack"), SHOT("Clap Room"), SHOT("Hat Tight"), SHOT("Zap"),
       DRUMS("092 Dusty Break")},
      kDigital2,
-     kLofi,
-     fx::kBypass,
-     0.5f,
-     0.5f,
+     kLofiEffect,
+     fx::kHpf,
+     0.0f,
+     0.0f,
      0b011111},
     {"Stab Kit",
      {SHOT("Chord Stab"), SHOT("Brass Stab"), SHOT("Orchestra Hit"), SHOT("Bass Hit"), SHOT("Bell Hit"),
