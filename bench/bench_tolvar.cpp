@@ -1,6 +1,8 @@
 // Real-time factor and worst block time of the sample player with its six pads sounding
 // at once: every pad loops a stereo phrase through its time-stretcher at one stretch
-// factor and one pitch, rendered in 512-frame host blocks at the engine rate.
+// factor and one pitch, rendered in 512-frame host blocks at the engine rate; the same with
+// every pad on the send bus through "Tape 3" and the effect slot; and the cost per frame of
+// each lo-fi unit with its preset.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,10 @@
 #include <vector>
 
 #include "PadBlockLoop.h"
+#include "TolvarAUv3/Compressor.h"
+#include "TolvarAUv3/Decimator.h"
+#include "TolvarAUv3/Isolator.h"
+#include "TolvarAUv3/TolvarLofiTypes.h"
 #include "TolvarAUv3/TolvarPlugin.h"
 #include "audiofile/AudioFileEncoder.h"
 #include "foundation/Containers.h"
@@ -49,12 +55,8 @@ std::string writePhrase() {
     return "phrase.wav";
 }
 
-// range(0): stretch factor x 10; range(1): pitch in semitones.
-void BM_TolvarSixPads(benchmark::State& state) {
-    const std::string name = writePhrase();
-    const double factor = double(state.range(0)) / 10.0;
-    TolvarPlugin::DspActivity.store(true);
-    TolvarPlugin plugin("Tolvar");
+// Six pads looping the phrase at a stretch factor and pitch; odd pads (or all) on the send bus.
+void setUpPads(TolvarPlugin& plugin, const std::string& name, double factor, float pitch, bool allSent) {
     // The ratio is Bpm / tempo: a phrase at 120 BPM under a host at 120 / factor.
     const float bpm = 120.0f;
     plugin.setTempo(float(bpm / factor));
@@ -65,16 +67,70 @@ void BM_TolvarSixPads(benchmark::State& state) {
         for (int n = 1; n < pad::kParameters; ++n)
             plugin.setParameter(base + n, velmar::tarnvex::tolvarParameter(n).defaultValue);
         plugin.setParameter(base + pad::kBpm, bpm);
-        plugin.setParameter(base + pad::kPitch, float(state.range(1)));
+        plugin.setParameter(base + pad::kPitch, pitch);
         plugin.setParameter(base + pad::kLevel, 110.0f);
-        plugin.setParameter(base + pad::kEffectOn, p % 2 ? 1.0f : 0.0f);
+        plugin.setParameter(base + pad::kEffectOn, allSent || p % 2 ? 1.0f : 0.0f);
         plugin.setIdParameter(base, id);
     }
+}
+
+// range(0): stretch factor x 10; range(1): pitch in semitones.
+void BM_TolvarSixPads(benchmark::State& state) {
+    const double factor = double(state.range(0)) / 10.0;
+    // The phrase is written before the processor's catalogue lists the sample folders.
+    const std::string name = writePhrase();
+    TolvarPlugin::DspActivity.store(true);
+    TolvarPlugin plugin("Tolvar");
+    setUpPads(plugin, name, factor, float(state.range(1)), false);
     Processor processor{plugin};
     // Struck once; the loops keep every pad sounding.
     pad_bench::renderBlocks(state, processor, 41, [](uint64_t block, uint32_t) { return block == 0; });
     state.counters["stretch"] = factor;
 }
+
+// Six stereo pads at factor 1, all on the send bus through "Tape 3" and the effect slot
+// (a hall reverb).
+void BM_TolvarSixPadsTape3AndEffect(benchmark::State& state) {
+    const std::string name = writePhrase();
+    TolvarPlugin::DspActivity.store(true);
+    TolvarPlugin plugin("Tolvar");
+    setUpPads(plugin, name, 1.0, 0.0f, true);
+    plugin.prepareParameter(TolvarPlugin::kEffectType, 15.0f / 29.0f);
+    plugin.setParameter(TolvarPlugin::kEffectType, 15.0f / 29.0f);
+    plugin.setParameter(TolvarPlugin::kLofiType, 5.0f / 7.0f);
+    plugin.setParameter(TolvarPlugin::kFxRouting, 1.0f);
+    Processor processor{plugin};
+    pad_bench::renderBlocks(state, processor, 41, [](uint64_t block, uint32_t) { return block == 0; });
+}
+
+// One lo-fi unit with the preset of a type, per frame of a stereo signal.
+template <class Unit>
+void BM_TolvarLofiUnit(benchmark::State& state) {
+    namespace lofi = velmar::sorvik::plugin::tolvar::lofi;
+    const int type = int(state.range(0)), kind = int(state.range(1));
+    Unit unit(44100.0f);
+    unit.prepareToPlay();
+    for (int j = 0; j < lofi::kKindParameters[kind]; ++j)
+        unit.setParameter(unsigned(j), lofi::getSingleFxParameter(kind, type, j));
+    std::vector<float> signal(4096);
+    for (size_t i = 0; i < signal.size(); ++i)
+        signal[i] = 0.5f * std::sin(float(i) * 0.031f) + 0.2f * std::sin(float(i) * 0.37f);
+    size_t i = 0;
+    for (auto _ : state) {
+        float frame[2] = {signal[i & 4095], signal[(i + 7) & 4095]};
+        unit.processSample(frame);
+        benchmark::DoNotOptimize(frame);
+        ++i;
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+BENCHMARK(BM_TolvarSixPadsTape3AndEffect)->Unit(benchmark::kMicrosecond);
+// Arguments: the lo-fi type whose preset is used, and the unit kind.
+BENCHMARK_TEMPLATE(BM_TolvarLofiUnit, velmar::tarnvex::NoEffect)->Args({0, 0});
+BENCHMARK_TEMPLATE(BM_TolvarLofiUnit, velmar::tarnvex::Decimator)->Args({5, 2});
+BENCHMARK_TEMPLATE(BM_TolvarLofiUnit, velmar::tarnvex::Isolator)->Args({5, 3});
+BENCHMARK_TEMPLATE(BM_TolvarLofiUnit, velmar::tarnvex::Compressor)->Args({6, 5});
 
 BENCHMARK(BM_TolvarSixPads)
     ->ArgsProduct({{5, 10, 20, 120}, {-12, 12}})

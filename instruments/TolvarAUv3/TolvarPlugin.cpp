@@ -78,9 +78,29 @@ void TolvarPlugin::initializeEffect() noexcept {
 }
 
 void TolvarPlugin::setLofiType(float value) noexcept {
-    // The chain's units come with the lo-fi effects; until then every type passes the send
-    // bus unchanged.
     lofiType_ = CParameter::QuantizeToInt(value, kLofiTypes, 0);
+    for (int s = 0; s < int(lofiChain_.size()); ++s) {
+        LofiSlot& slot = lofiSlots_[size_t(s)];
+        const int kind = lofi::getFxTypeIndex(lofiType_, s);
+        velmar::tarnvex::EffectorBase* unit = &slot.none;
+        if (kind == lofi::kDecimator) {
+            slot.decimator = velmar::tarnvex::Decimator(kEngineRate);
+            unit = &slot.decimator;
+        } else if (kind == lofi::kIsolator) {
+            slot.isolator = velmar::tarnvex::Isolator(kEngineRate);
+            unit = &slot.isolator;
+        } else if (kind == lofi::kCompressor) {
+            slot.compressor = velmar::tarnvex::Compressor(kEngineRate);
+            unit = &slot.compressor;
+        } else if (kind == lofi::kParametricEQ) {
+            slot.equalizer = velmar::tarnvex::ParametricEQ(kEngineRate);
+            unit = &slot.equalizer;
+        }
+        unit->prepareToPlay();
+        for (int j = 0; j < lofi::kKindParameters[kind]; ++j)
+            unit->setParameter(unsigned(j), lofi::getSingleFxParameter(kind, lofiType_, j));
+        lofiChain_[size_t(s)] = unit;
+    }
 }
 
 void TolvarPlugin::setParameter(int index, float value) {
@@ -276,8 +296,10 @@ void TolvarPlugin::render_(float* const* outputs, uint32_t from, uint32_t frames
         engine_->processSample(send, dry);
         outputs[0][from + i] = dry[0];
         outputs[1][from + i] = dry[1];
-        // With lo-fi on the send pair passes the chain's units here; the units of every
-        // type pass it unchanged for now.
+        // Read at every frame, so a routing change lands at its own frame whatever the block.
+        if (lofiOn_)
+            for (velmar::tarnvex::EffectorBase* unit : lofiChain_)
+                unit->processSample(send);
         left[i] = int16_t(std::clamp(send[0], -1.0f, 1.0f) * 32767.0f);
         right[i] = int16_t(std::clamp(send[1], -1.0f, 1.0f) * 32767.0f);
     }

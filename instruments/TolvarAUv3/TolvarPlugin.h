@@ -15,6 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include "TolvarAUv3/Compressor.h"
+#include "TolvarAUv3/Decimator.h"
+#include "TolvarAUv3/EffectorBase.h"
+#include "TolvarAUv3/Isolator.h"
+#include "TolvarAUv3/ParametricEQ.h"
 #include "TolvarAUv3/Tolvar.h"
 #include "effects/CadrixMultiEffector.h"
 #include "plugin/Generator.h"
@@ -93,6 +98,10 @@ public:
     bool lofiOn() const noexcept { return lofiOn_; }
     bool effectOn() const noexcept { return effectOn_; }
     int lofiType() const noexcept { return lofiType_; }
+    // The unit in a chain slot (0..2).
+    const velmar::tarnvex::EffectorBase* lofiUnit(int slot) const noexcept {
+        return lofiChain_[size_t(slot)];
+    }
     float gain() const noexcept { return gain_; }
     float targetGain() const noexcept { return targetGain_; }
 
@@ -114,6 +123,19 @@ private:
     size_t nextEvent_ = 0;
     int lofiType_ = 0;
     bool lofiOn_ = false;
+    // Every chain slot holds one unit of each kind, built once: a type change returns the
+    // chosen units to their construction state, presets them and points the chain at them,
+    // so it never allocates on the render thread. The chorus kind passes through
+    // until its unit exists.
+    struct LofiSlot {
+        velmar::tarnvex::NoEffect none{44100.0f};
+        velmar::tarnvex::Decimator decimator{44100.0f};
+        velmar::tarnvex::Isolator isolator{44100.0f};
+        velmar::tarnvex::Compressor compressor{44100.0f};
+        velmar::tarnvex::ParametricEQ equalizer{44100.0f};
+    };
+    std::array<LofiSlot, 3> lofiSlots_;
+    std::array<velmar::tarnvex::EffectorBase*, 3> lofiChain_{};
     std::unique_ptr<cadrix::effects::CadrixMultiEffector> effect_;
     std::vector<int16_t> work_;
     bool effectOn_ = false;

@@ -72,8 +72,8 @@ bool apply(const PadInstrument& instrument, Processor& processor, const PadProgr
     controller->setProgramName(program.name);
     for (size_t i = 0; ok && i < instrument.table.size(); ++i) {
         for (const MacroTarget& target : instrument.table[i].targets) {
-            if (target.engine < instrument.parts * kPartParameterCount &&
-                target.engine % kPartParameterCount == kSample)
+            if (target.engine < instrument.parts * instrument.partStride &&
+                target.engine % instrument.partStride == instrument.sampleField)
                 continue;
             const float expected = makeCurve(target)->getValue(program.values[i]);
             const float actual = generator->getParameter(target.engine);
@@ -154,8 +154,8 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
     std::optional<size_t> masterRow;
     for (size_t i = 0; i < instrument.table.size(); ++i)
         for (const MacroTarget& target : instrument.table[i].targets) {
-            if (target.engine < instrument.parts * kPartParameterCount &&
-                target.engine % kPartParameterCount == kLevel)
+            if (target.engine < instrument.parts * instrument.partStride &&
+                target.engine % instrument.partStride == instrument.levelField)
                 levelRows.push_back(i);
             if (target.engine == instrument.masterLevel)
                 masterRow = i;
@@ -187,7 +187,7 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
     unsigned long chunkSize = 0;
     generator->getChunk(&chunk, chunkSize);
     const auto* chunkBytes = static_cast<const uint8_t*>(chunk);
-    ok = chunkSize > 0 &&
+    ok = (chunkSize > 0 || !instrument.engineChunk) &&
          files.write(folder / (stem + ".chunk"), std::vector<uint8_t>(chunkBytes, chunkBytes + chunkSize)) &&
          ok;
     ok = files.write(folder / (stem + ".misc"), ExtensionResources::miscChunk()) && ok;

@@ -53,6 +53,12 @@ struct PadInstrument {
     // than the pad engine makes it here, and names its samples' identifiers.
     int parts = kParts;
     int masterLevel = kMasterLevel;
+    // Where a part's sample and level sit among its parameters, for an engine whose parts
+    // are laid out otherwise; an engine without a chunk of its own writes an empty one.
+    int partStride = kPartParameterCount;
+    int sampleField = kSample;
+    int levelField = kLevel;
+    bool engineChunk = true;
     std::function<PadEngine(const PadInstrument&)> makeEngine;
     std::function<uint64_t(const std::string&)> identifier;
 };

@@ -53,30 +53,16 @@ FactorySample kit(const KitSpec& spec) {
     return sample;
 }
 
-struct Track {
-    Hit hit;
-    const char* steps; // 16 characters: 'x' full, 'o' soft, anything else silent
-    float pan;         // -1 left .. 1 right
-    float gain;
-};
+} // namespace
 
-struct LoopSpec {
-    const char* path;
-    int tempo;
-    int character;
-    std::vector<Track> tracks;
-    float swing; // fraction of a step that the even steps are late
-    bool crushed;
-};
-
-FactorySample loop(const LoopSpec& spec) {
+FactorySample loop(const LoopSpec& spec, int bars) {
     const size_t step = size_t(std::lround(60.0 / spec.tempo / 4.0 * kRate));
-    const size_t frames = step * 16;
+    const size_t frames = step * 16 * size_t(std::max(bars, 1));
     Mono left(frames, 0.0f), right(frames, 0.0f);
     for (const Track& track : spec.tracks) {
         const Mono hit = synthesize(track.hit, spec.character);
-        for (size_t s = 0; s < 16; ++s) {
-            const char c = track.steps[s];
+        for (size_t s = 0; s < frames / step; ++s) {
+            const char c = track.steps[s % 16];
             if (c != 'x' && c != 'o')
                 continue;
             const float gain = track.gain * (c == 'x' ? 1.0f : 0.45f);
@@ -111,6 +97,8 @@ FactorySample loop(const LoopSpec& spec) {
     }
     return sample;
 }
+
+namespace {
 
 FactorySample single(const char* path, Hit hit, int character = 0) {
     FactorySample sample;
@@ -274,7 +262,7 @@ bool writeFactorySamples(const std::string& folder, const std::vector<FactorySam
         fs::create_directories(path.parent_path(), error);
         const fs::path temporary = path.string() + ".partial.wav";
         if (error ||
-            !af::encodeAudioFile(temporary.string(), "pcm_s16le", kRate, sample.channels, sample.pcm)) {
+            !af::encodeAudioFile(temporary.string(), "pcm_s16le", sample.rate, sample.channels, sample.pcm)) {
             std::fprintf(stderr, "pad samples: cannot write %s\n", path.string().c_str());
             return false;
         }

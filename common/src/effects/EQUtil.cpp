@@ -101,3 +101,41 @@ EQUtil::VariableSlopeHighShelfEQ::CalculateCoeffs(const VariableSlopeShelvingEQ:
     out.negA2 = static_cast<float>((amc - (a + 1.0) + beta) / a0);
     return out;
 }
+
+float EQUtil::OrfanidisLowShelvingEQ::CalculateFrequencyInfo(float frequency, float sampleRate) noexcept {
+    return std::tan(float(std::numbers::pi) * frequency / sampleRate);
+}
+
+EQUtil::FirstOrderCoeffs EQUtil::OrfanidisLowShelvingEQ::CalculateCoeffs(float t, float g) noexcept {
+    if (g >= 1.0f)
+        return {(1.0f + t * g) / (1.0f + t), -(1.0f - t * g) / (1.0f + t), (1.0f - t) / (1.0f + t)};
+    const float u = t / g;
+    return {(1.0f + t) / (1.0f + u), -(1.0f - t) / (1.0f + u), (1.0f - u) / (1.0f + u)};
+}
+
+float EQUtil::OrfanidisHighShelvingEQ::CalculateFrequencyInfo(float frequency, float sampleRate) noexcept {
+    return std::tan(float(std::numbers::pi / 2.0) - float(std::numbers::pi) * frequency / sampleRate);
+}
+
+EQUtil::FirstOrderCoeffs EQUtil::OrfanidisHighShelvingEQ::CalculateCoeffs(float t, float g) noexcept {
+    if (g >= 1.0f)
+        return {(1.0f + t * g) / (1.0f + t), (1.0f - t * g) / (1.0f + t), (t - 1.0f) / (1.0f + t)};
+    const float u = t / g;
+    return {(1.0f + t) / (1.0f + u), (1.0f - t) / (1.0f + u), (u - 1.0f) / (1.0f + u)};
+}
+
+void EQUtil::TesselShelvingEQ::FrequencyInfo::Calculate(float frequency, float sampleRate) noexcept {
+    const float w = float(2.0 * std::numbers::pi) * frequency / sampleRate;
+    a = (std::sin(w) - 1.0f) / std::cos(w);
+}
+
+EQUtil::TesselShelvingEQ::Coeffs EQUtil::TesselShelvingEQ::CalculateCoeffs(const FrequencyInfo& info, float g,
+                                                                           bool high) noexcept {
+    const float a = info.a;
+    const float m = g <= 1.0f ? g : 1.0f / g;
+    const float d = high ? (a + 1.0f) - m * (a - 1.0f) : m * (a + 1.0f) - (a - 1.0f);
+    const float n = high ? (a + 1.0f) + m * (a - 1.0f) : m * (a + 1.0f) + (a - 1.0f);
+    if (g <= 1.0f)
+        return {d / 2.0f, n / 2.0f, -a};
+    return {2.0f / d, 2.0f * a / d, -n / d};
+}

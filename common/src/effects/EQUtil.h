@@ -50,4 +50,33 @@ struct EQUtil {
         static BiquadCoeffs CalculateCoeffs(const VariableSlopeShelvingEQ::FrequencyInfo& info,
                                             float gain) noexcept;
     };
+
+    // First-order shelves, y = b0*x[n] + b1*x[n-1] + a1*y[n-1]; a cut by g is the inverse
+    // of a boost by 1/g.
+    struct FirstOrderCoeffs {
+        float b0 = 1.0f;
+        float b1 = 0.0f;
+        float a1 = 0.0f;
+    };
+    // Gain g at 0 Hz and 1 at half the rate; the info is t = tan(pi f / fs).
+    struct OrfanidisLowShelvingEQ {
+        static float CalculateFrequencyInfo(float frequency, float sampleRate) noexcept;
+        static FirstOrderCoeffs CalculateCoeffs(float t, float gain) noexcept;
+    };
+    // 1 at 0 Hz and gain g at half the rate; the info is t = tan(pi/2 - pi f / fs).
+    struct OrfanidisHighShelvingEQ {
+        static float CalculateFrequencyInfo(float frequency, float sampleRate) noexcept;
+        static FirstOrderCoeffs CalculateCoeffs(float t, float gain) noexcept;
+    };
+    // First-order shelf y = c0*x[n] + c1*x[n-1] + c2*y[n-1] from one allpass coefficient.
+    struct TesselShelvingEQ {
+        struct FrequencyInfo {
+            float a = 0.0f;
+            void Calculate(float frequency, float sampleRate) noexcept;
+        };
+        struct Coeffs {
+            float c0 = 1.0f, c1 = 0.0f, c2 = 0.0f;
+        };
+        static Coeffs CalculateCoeffs(const FrequencyInfo& info, float gain, bool high) noexcept;
+    };
 };

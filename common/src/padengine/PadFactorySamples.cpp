@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include "foundation/Bundle.h"
+#include "plugin/SMSorvikPath.h"
 #include "plugin/SorvikPath.h"
 
 namespace velmar::sorvik::plugin::corvo {
@@ -48,6 +50,11 @@ void installPadFactorySamples(const std::string& instrument, const std::string& 
                          to.string().c_str());
         }
     }
+}
+
+void installBundledFactorySamples(const std::string& instrument) {
+    installPadFactorySamples(instrument, fnd::Bundle::main().resourcePath(),
+                             SorvikPath::GetDirectoryForKey(nsSorvikDirectory_FactorySample));
 }
 
 } // namespace velmar::sorvik::plugin::corvo

@@ -15,4 +15,8 @@ inline constexpr const char* kFactorySampleFolder = "factory samples";
 void installPadFactorySamples(const std::string& instrument, const std::string& resources,
                               const std::string& factoryFolder);
 
+// The same from the main bundle's resources into the factory folder of the app's paths: what
+// an extension does before its first engine is made.
+void installBundledFactorySamples(const std::string& instrument);
+
 } // namespace velmar::sorvik::plugin::corvo

@@ -7,14 +7,15 @@ namespace {
 
 const char* const kPadExtensions = SORVIK_BINARY_DIR "/extensions";
 
-// The pads answer notes 36 to 51 only (Xandel's ten 36 to 45); the suite's chord (60, 67)
-// is rightly silent, and its phrases play the pads.
+// The pads answer notes 36 to 51 only (Xandel's ten 36 to 45, Tolvar's six 36 to 41); the
+// suite's chord (60, 67) is rightly silent, and its phrases play the pads.
 INSTANTIATE_TEST_SUITE_P(
     PadInstruments, ExtensionValidation,
     testing::Values(validation::ExtensionUnderTest{"Norrow", kPadExtensions, false, 36, 51},
                     validation::ExtensionUnderTest{"Obrim", kPadExtensions, false, 36, 51},
                     validation::ExtensionUnderTest{"Zentor", kPadExtensions, false, 36, 51},
-                    validation::ExtensionUnderTest{"Xandel", kPadExtensions, false, 36, 45}),
+                    validation::ExtensionUnderTest{"Xandel", kPadExtensions, false, 36, 45},
+                    validation::ExtensionUnderTest{"Tolvar", kPadExtensions, false, 36, 41}),
     validation::extensionName);
 
 struct PadExtensionCase {
@@ -32,6 +33,7 @@ TEST(PadInstrumentsExtension, AreListedByTheHostWithTheirParametersAndFactoryBan
         {"Obrim", 213 - 16, "Part1 Start", "Pitch Bend"},
         {"Zentor", 149 - 12, "Pad1 Start", "Pitch Bend"},
         {"Xandel", 369 - 20, "Pad 1 Tune", "Pitch Bend"},
+        {"Tolvar", 114 - 6, "Pad1 BPM", "Output Level"},
     };
     host::ExtensionLoader loader(kPadExtensions);
     for (const PadExtensionCase& c : cases) {

@@ -5,10 +5,7 @@
 #include "FornelAUv3/FornelPlugin.h"
 #include "FornelAUv3ViewController.h"
 #include "FornelTooltipProvider.h"
-#include "foundation/Bundle.h"
 #include "padengine/PadFactorySamples.h"
-#include "plugin/SMSorvikPath.h"
-#include "plugin/SorvikPath.h"
 
 namespace fornel_extension {
 
@@ -18,9 +15,7 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     // The bundle's "factory samples/Fornel/MultiSound" files go where the tone generator
     // reads them, before the first one is made.
     descriptor.beforeCreatingEngine = [] {
-        velmar::sorvik::plugin::corvo::installPadFactorySamples(
-            kInstrumentName, fnd::Bundle::main().resourcePath(),
-            SorvikPath::GetDirectoryForKey(nsSorvikDirectory_FactorySample));
+        velmar::sorvik::plugin::corvo::installBundledFactorySamples(kInstrumentName);
     };
     descriptor.createGenerator = []() -> std::unique_ptr<velmar::pelk::Generator<float>> {
         return std::make_unique<velmar::sorvik::plugin::fornel::FornelPlugin>();

@@ -67,9 +67,10 @@ struct DrumMachine {
 };
 
 // The pad instruments answer notes 36 to 51, as the validation suite plays them; Xandel's
-// ten pads 36 to 45.
+// ten pads 36 to 45, Tolvar's six 36 to 41.
 const DrumMachine kPadInstruments[] = {
-    {"Fiskel", "36-51"}, {"Norrow", "36-51"}, {"Zentor", "36-51"}, {"Obrim", "36-51"}, {"Xandel", "36-45"}};
+    {"Fiskel", "36-51"}, {"Norrow", "36-51"}, {"Zentor", "36-51"}, {"Obrim", "36-51"}, {"Xandel", "36-45"},
+    {"Tolvar", "36-41"}};
 
 class FactoryKitSweep : public ::testing::TestWithParam<DrumMachine> {};
 

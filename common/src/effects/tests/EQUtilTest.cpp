@@ -108,3 +108,58 @@ TEST(EQUtil, UnityGainGivesIdenticalNumeratorAndDenominator) {
 }
 
 } // namespace
+
+namespace {
+
+// The gain of a first-order section y = b0 x + b1 x1 + a1 y1 at 0 Hz and half the rate.
+std::pair<float, float> firstOrderEnds(float b0, float b1, float a1) {
+    return {(b0 + b1) / (1.0f - a1), (b0 - b1) / (1.0f + a1)};
+}
+
+} // namespace
+
+TEST(EQUtilFirstOrderShelves, OrfanidisShelvesReachTheirGainsAtTheEndsAndCutInvertsBoost) {
+    const float fs = 44100.0f;
+    for (float g : {0.25f, 1.0f, 4.0f}) {
+        const auto low = EQUtil::OrfanidisLowShelvingEQ::CalculateCoeffs(
+            EQUtil::OrfanidisLowShelvingEQ::CalculateFrequencyInfo(500.0f, fs), g);
+        const auto [lowDc, lowTop] = firstOrderEnds(low.b0, low.b1, low.a1);
+        EXPECT_NEAR(lowDc, g, 1e-4f * g) << g;
+        EXPECT_NEAR(lowTop, 1.0f, 1e-4f) << g;
+        const auto high = EQUtil::OrfanidisHighShelvingEQ::CalculateCoeffs(
+            EQUtil::OrfanidisHighShelvingEQ::CalculateFrequencyInfo(1500.0f, fs), g);
+        const auto [highDc, highTop] = firstOrderEnds(high.b0, high.b1, high.a1);
+        EXPECT_NEAR(highDc, 1.0f, 1e-4f) << g;
+        EXPECT_NEAR(highTop, g, 1e-4f * g) << g;
+    }
+}
+
+TEST(EQUtilFirstOrderShelves, TesselShelfPassesAtUnityAndItsBoostIsTheInverseOfItsCut) {
+    EQUtil::TesselShelvingEQ::FrequencyInfo info;
+    info.Calculate(500.0f, 44100.0f);
+    for (bool high : {false, true}) {
+        const auto pass = EQUtil::TesselShelvingEQ::CalculateCoeffs(info, 1.0f, high);
+        EXPECT_FLOAT_EQ(pass.c0, 1.0f);
+        EXPECT_FLOAT_EQ(pass.c1, info.a);
+        EXPECT_FLOAT_EQ(pass.c2, -info.a);
+        const auto cut = EQUtil::TesselShelvingEQ::CalculateCoeffs(info, 0.5f, high);
+        const auto boost = EQUtil::TesselShelvingEQ::CalculateCoeffs(info, 2.0f, high);
+        const auto [cutDc, cutTop] = firstOrderEnds(cut.c0, cut.c1, cut.c2);
+        const auto [boostDc, boostTop] = firstOrderEnds(boost.c0, boost.c1, boost.c2);
+        EXPECT_NEAR(high ? cutTop : cutDc, 0.5f, 1e-4f) << high;
+        EXPECT_NEAR(high ? cutDc : cutTop, 1.0f, 1e-4f) << high;
+        EXPECT_NEAR(cutDc * boostDc, 1.0f, 1e-4f) << high;
+        EXPECT_NEAR(cutTop * boostTop, 1.0f, 1e-4f) << high;
+    }
+}
+
+TEST(EQUtilFirstOrderShelves, PeakingAtZeroDecibelsIsUnityAndTheTangentIsBounded) {
+    const auto info = EQUtil::PeakingEQ::CalculateFrequencyInfo(20000.0f, 0.5f, 44100.0f);
+    EXPECT_NEAR(info.t, std::tan(1.4922565f), 1e-2f);
+    const auto unity = EQUtil::PeakingEQ::CalculateCoeffs(
+        EQUtil::PeakingEQ::CalculateFrequencyInfo(1000.0f, 1.0f, 44100.0f), 1.0f);
+    // b equals the negated a part: the section passes every frequency.
+    EXPECT_FLOAT_EQ(unity.b0, 1.0f);
+    EXPECT_NEAR(unity.b1, -unity.negA1, 1e-6f);
+    EXPECT_NEAR(unity.b2, -unity.negA2, 1e-6f);
+}
