@@ -148,12 +148,23 @@ void NavigationBar::layoutSubviews()
 
 cg::Size NavigationBar::sizeThatFits(cg::Size size) const { return {size.width, kHeight}; }
 
+void NavigationBar::setStandardAppearance(const NavigationBarAppearance& appearance)
+{
+    standard_ = appearance;
+    setNeedsDisplay();
+}
+
 void NavigationBar::drawRect(cg::Context& context, const cg::Rect&)
 {
     const cg::Rect b = bounds();
     Color fill = barTint_.value_or(barStyle_ == BarStyle::Black ? Color::colorWithWhite(0.1) : Color::colorWithWhite(0.97));
-    if (translucent_)
+    if (standard_) {
+        fill = standard_->backgroundColor.value_or(fill);
+        if (!standard_->opaque)
+            fill = fill.colorWithAlphaComponent(fill.alpha() * 0.94);
+    } else if (translucent_) {
         fill = fill.colorWithAlphaComponent(fill.alpha() * 0.94);
+    }
     context.setFillColor(fill);
     context.fillRect(b);
     context.setFillColor(Color::colorWithWhite(0.7));
