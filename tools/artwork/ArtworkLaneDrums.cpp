@@ -321,6 +321,8 @@ const Palette kIsmer{{0.86, 0.84, 0.80, 1}, {0.76, 0.73, 0.68, 1}, {0.40, 0.36, 
                      {0.90, 0.45, 0.12, 1}, {0.58, 0.55, 0.50, 1}, {0.16, 0.13, 0.10, 1}};
 // The four part strips, the send and effect bar on top, the pads' bed below.
 const cg::Rect kIsmerStrips[] = {{28, 80, 180, 262}, {222, 80, 162, 262}, {396, 80, 160, 262}, {570, 80, 170, 262}};
+const cg::Rect kIsmerTop{24, 4, 556, 70};
+const cg::Rect kIsmerPads{24, 384, 720, 80};
 
 std::shared_ptr<ui::Image> ismerBackground() {
     const Palette& p = kIsmer;
@@ -330,8 +332,8 @@ std::shared_ptr<ui::Image> ismerBackground() {
         c.setFillColor(p.strip);
         for (const cg::Rect& strip : kIsmerStrips)
             c.addRoundedRect(strip, 6);
-        c.addRoundedRect({24, 4, 556, 70}, 6);
-        c.addRoundedRect({24, 384, 720, 80}, 6);
+        c.addRoundedRect(kIsmerTop, 6);
+        c.addRoundedRect(kIsmerPads, 6);
         c.fillPath();
         for (int part = 0; part < 4; ++part)
             c.drawText("PART " + std::to_string(part + 1),
@@ -371,7 +373,10 @@ bool drawIsmer(const std::string& folder) {
         images.emplace_back("Ismer_SendSwitch_" + n + "_Off", button(p, sendWidths[i], 42, false, "FX"));
         images.emplace_back("Ismer_SendSwitch_" + n + "_On", button(p, sendWidths[i], 42, true, "FX"));
     }
-    bool ok = true;
+    std::vector<std::pair<std::string, cg::Rect>> panels = {{"PROGRAM", kIsmerTop}, {"PADS", kIsmerPads}};
+    for (int part = 0; part < 4; ++part)
+        panels.emplace_back("PART " + std::to_string(part + 1), kIsmerStrips[part]);
+    bool ok = artwork::writeLayout(boxes(panels), folder, "Ismer_background");
     for (const auto& [name, image] : images)
         ok = writeImage(image, folder, name) && ok;
     return ok;
@@ -382,21 +387,25 @@ bool drawIsmer(const std::string& folder) {
 const Palette kXandel{{0.10, 0.11, 0.12, 1}, {0.17, 0.18, 0.20, 1}, {0.33, 0.36, 0.40, 1},
                       {0.29, 0.64, 0.73, 1}, {0.22, 0.24, 0.27, 1}, {0.80, 0.86, 0.88, 1}};
 
+// The program section, the selected pad's section, the master section and the pads' bed.
+const std::pair<std::string, cg::Rect> kXandelPanels[] = {{"PROGRAM", {280, 24, 214, 66}},
+                                                          {"PAD", {24, 92, 310, 176}},
+                                                          {"MASTER", {342, 92, 400, 176}},
+                                                          {"PADS", {48, 296, 690, 162}}};
+
 std::shared_ptr<ui::Image> xandelBackground() {
     const Palette& p = kXandel;
     return picture(768, 468, [&](cg::Context& c) {
         c.setFillColor(p.panel);
         c.fillRect({0, 0, 768, 468});
         c.setFillColor(p.strip);
-        c.addRoundedRect({24, 92, 310, 170}, 6);
-        c.addRoundedRect({342, 92, 400, 170}, 6);
-        c.addRoundedRect({48, 302, 690, 156}, 6);
+        for (const auto& [name, frame] : kXandelPanels)
+            c.addRoundedRect(frame, 6);
         c.fillPath();
         c.setFillColor({0.02, 0.03, 0.04, 1});
         c.addRoundedRect({322, 46, 130, 25}, 4);
         c.fillPath();
-        c.drawText("PAD", {24, 252, 310, 10}, label(8, p.text));
-        c.drawText("MASTER", {342, 252, 400, 10}, label(8, p.text));
+        c.drawText("PAD", {24, 254, 310, 10}, label(8, p.text));
     });
 }
 
@@ -441,7 +450,8 @@ bool drawXandel(const std::string& folder) {
         images.emplace_back(n + "_On", face(true, false));
         images.emplace_back(n + "_OnHighlighted", face(true, true));
     }
-    bool ok = true;
+    bool ok = artwork::writeLayout(boxes({std::begin(kXandelPanels), std::end(kXandelPanels)}), folder,
+                                   "Xandel_background");
     for (const auto& [name, image] : images)
         ok = writeImage(image, folder, name) && ok;
     return ok;

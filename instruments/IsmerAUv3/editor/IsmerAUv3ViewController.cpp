@@ -4,9 +4,7 @@
 
 #include "CadrixTooltipProvider.h"
 #include "IsmerTooltipProvider.h"
-#include "effects/SXCadrixFxLibrary.h"
 #include "foundation/HostClock.h"
-#include "plugin/CParameter.h"
 #include "ui/Button.h"
 #include "ui/SVOptSliderButton.h"
 #include "ui/SVToggleLeds.h"
@@ -62,16 +60,7 @@ IsmerAUv3ViewController::~IsmerAUv3ViewController() { releaseOutlets(); }
 void IsmerAUv3ViewController::releaseOutlets() {
     if (!layout_)
         return;
-    releaseControls(*layout_);
-    for (const auto& pad : layout_->padButtons)
-        pad->removeFromSuperview();
-    layout_->padButtons.clear();
-    if (layout_->padView)
-        layout_->padView->removeFromSuperview();
-    for (const auto& page : layout_->pages)
-        page->removeFromSuperview();
-    layout_->pages.clear();
-    layout_->hidden = true;
+    releasePanel(*layout_, layout_->padView, layout_->padButtons);
 }
 
 // ---- loading
@@ -105,8 +94,10 @@ void IsmerAUv3ViewController::setupProgramSection() {
     section.incInsets = {8, 0, 8, 0};
     section.buttonFrame = {37, 28, 108, 29};
     section.displayFrame = {50, 31, 82, 23};
-    section.fontSize = 11;
+    section.fontSize = 10;
     setupProgramButtons(section);
+    programDisplay_->setAdjustsFontSizeToFitWidth(true);
+    programDisplay_->setMinimumScaleFactor(0.6);
     progDecButton_->setImage(loadImage("Ismer_ProgramDec_On"), ui::ControlState::Highlighted);
     progIncButton_->setImage(loadImage("Ismer_ProgramInc_On"), ui::ControlState::Highlighted);
 }
@@ -143,11 +134,7 @@ void IsmerAUv3ViewController::setupMacroControls() {
     if (!page)
         return;
     auto bind = [&](const std::shared_ptr<ui::Control>& control, int index, bool inPage) {
-        control->setTag(index);
-        if (inPage)
-            page->addSubview(control);
-        if (size_t(index) < layout_->uiControls.size())
-            layout_->uiControls[size_t(index)] = control;
+        bindControl(*layout_, control, index, inPage ? page.get() : nullptr);
     };
 
     auto wave = std::make_shared<SVToggleSwitch>(cg::Rect{84, 87, 61, 36});
@@ -226,17 +213,11 @@ void IsmerAUv3ViewController::setupPads() {
     const auto off = loadImage("Ismer_Pad");
     const auto on = colorizeImage(off, {0, 0, 0, 0.4});
     for (int pad = 0; pad < kParts; ++pad) {
-        auto button = std::make_shared<MomentarySwitch>(cg::Rect{{kPadX[pad], 0}, kPadSize});
-        button->setTag(pad);
-        button->setMaximum(1);
-        button->setMinimum(0);
-        button->setValue(0);
+        auto button = makeDrumPad(
+            {{kPadX[pad], 0}, kPadSize}, pad, [this](ui::Control& s) { padTouchedDown(s); },
+            [this](ui::Control& s) { padTouchedUp(s); });
         button->setOffImage(off);
         button->setOnImage(on);
-        button->addTarget([this](ui::Control& s) { padTouchedDown(s); }, ui::ControlEvents::TouchDown);
-        button->addTarget([this](ui::Control& s) { padTouchedUp(s); },
-                          ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
-                              ui::ControlEvents::TouchCancel);
         layout_->padView->addSubview(button);
         layout_->padButtons.push_back(button);
     }
@@ -259,6 +240,25 @@ std::shared_ptr<ui::Image> IsmerAUv3ViewController::colorizeImage(const std::sha
     });
 }
 
+std::vector<EditorLayoutCheck::Allowance> IsmerAUv3ViewController::layoutAllowances() const {
+    std::vector<EditorLayoutCheck::Allowance> allowances;
+    auto allow = [&](const ui::View* first, const ui::View* second, const char* why) {
+        if (first && second)
+            allowances.push_back({"", "", why, first, second});
+    };
+    const auto& controls = layout_->uiControls;
+    auto at = [&](int index) { return size_t(index) < controls.size() ? controls[size_t(index)].get() : nullptr; };
+    if (const auto* mod = dynamic_cast<const SVToggleLeds*>(at(kModType)))
+        for (const auto& led : mod->leds())
+            allow(led.get(), mod->button().get(), "the modulation LEDs frame the switch's face");
+    for (int index = kFirstSend; index < kFirstSend + kParts; ++index)
+        if (const auto* send = dynamic_cast<const SVToggleSwitchLeds*>(at(index)))
+            for (const auto& led : send->leds())
+                allow(led.get(), send->button().get(), "a send LED sits on its switch's top edge");
+    allow(at(kEffectType), effectTitleLabel_.get(), "the effect's name is written on its display");
+    return allowances;
+}
+
 // ---- life cycle
 
 void IsmerAUv3ViewController::viewWillAppear(bool animated) {
@@ -269,10 +269,7 @@ void IsmerAUv3ViewController::viewWillAppear(bool animated) {
 void IsmerAUv3ViewController::viewWillLayoutSubviews() {
     SorvikPanelEditorController::viewWillLayoutSubviews();
     showPageLayout(*layout_);
-    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{progDecButton_, progIncButton_, progButton_,
-                                                                   programDisplay_})
-        if (view && view->superview())
-            view->superview()->bringSubviewToFront(view.get());
+    bringProgramSectionToFront();
 }
 
 // ---- engine to panel
@@ -346,10 +343,8 @@ void IsmerAUv3ViewController::showTooltip(ui::Control& sender, bool exclude) {
 }
 
 std::string IsmerAUv3ViewController::getTooltipCaption(int index) const {
-    if (index == kEffectEdit1 || index == kEffectEdit2) {
-        const int type =
-            CParameter::QuantizeToInt(getMacroParameter(kEffectType), SXCadrixFxLibrary::numEffects(), 0);
-        return CadrixTooltipProvider::effectParameterCaption(type, unsigned(index - kEffectEdit1));
-    }
+    if (index == kEffectEdit1 || index == kEffectEdit2)
+        return CadrixTooltipProvider::effectParameterCaption(getMacroParameter(kEffectType),
+                                                             unsigned(index - kEffectEdit1));
     return SorvikPanelEditorController::getTooltipCaption(index);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "effects/CommonFxLibrary.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/Label.h"
 #include "ui/MomentarySwitch.h"
 #include "ui/SVImageDistributor.h"
@@ -30,8 +31,10 @@ public:
     std::vector<std::shared_ptr<MomentarySwitch>> padButtons;
 };
 
-class IsmerAUv3ViewController : public SorvikPanelEditorController {
+class IsmerAUv3ViewController : public SorvikPanelEditorController, public EditorLayoutAllowances {
 public:
+    // The LEDs sit on the edges of their switches and the effect's name on its display.
+    std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override;
     static constexpr int kParts = 4;
     static constexpr int kWave = 0;
     static constexpr int kPunch = 11;

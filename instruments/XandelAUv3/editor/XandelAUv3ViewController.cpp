@@ -70,21 +70,12 @@ void XandelAUv3ViewController::releaseOutlets() {
     importViewController_.reset();
     if (!layout_)
         return;
-    releaseControls(*layout_);
-    for (const auto& pad : layout_->padButtons)
-        pad->removeFromSuperview();
-    layout_->padButtons.clear();
     layout_->commonControls.clear();
     layout_->eqFreqItems.clear();
     layout_->eqGainItems.clear();
     layout_->partControls.clear();
     layout_->eqSwitch.reset();
-    if (layout_->padView)
-        layout_->padView->removeFromSuperview();
-    for (const auto& page : layout_->pages)
-        page->removeFromSuperview();
-    layout_->pages.clear();
-    layout_->hidden = true;
+    releasePanel(*layout_, layout_->padView, layout_->padButtons);
 }
 
 // ---- loading
@@ -198,16 +189,9 @@ void XandelAUv3ViewController::setupMacroControls() {
     for (int pad = 0; pad < kPads; ++pad) {
         const int column = pad % 5;
         const bool top = pad >= 5;
-        auto button = std::make_shared<MomentarySwitch>(
-            cg::Rect{kPadX[column], top ? 0.0 : 69.5, kPadWidth[column], top ? 70.0 : 73.0});
-        button->setTag(pad);
-        button->setMinimum(0);
-        button->setMaximum(1);
-        button->setValue(0);
-        button->addTarget([this](ui::Control& s) { padTouchedDown(s); }, ui::ControlEvents::TouchDown);
-        button->addTarget([this](ui::Control& s) { padTouchedUp(s); },
-                          ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
-                              ui::ControlEvents::TouchCancel);
+        auto button = makeDrumPad(
+            {kPadX[column], top ? 0.0 : 69.5, kPadWidth[column], top ? 70.0 : 73.0}, pad,
+            [this](ui::Control& s) { padTouchedDown(s); }, [this](ui::Control& s) { padTouchedUp(s); });
         layout_->padView->addSubview(button);
         layout_->padButtons.push_back(button);
     }
@@ -234,10 +218,10 @@ void XandelAUv3ViewController::viewWillLayoutSubviews() {
 void XandelAUv3ViewController::layoutCommonUI() {
     updateSampleSelect();
     for (const auto& view : std::vector<std::shared_ptr<ui::View>>{
-             waveformButton_, kitPieceNameLabel_, partNameLabel_, waveformDecButton_, waveformIncButton_,
-             progDecButton_, progIncButton_, progButton_, programDisplay_})
+             waveformButton_, kitPieceNameLabel_, partNameLabel_, waveformDecButton_, waveformIncButton_})
         if (view && view->superview())
             view->superview()->bringSubviewToFront(view.get());
+    bringProgramSectionToFront();
 }
 
 // ---- pads

@@ -14,6 +14,7 @@
 #include "XandelSampleBrowserViewController.h"
 #include "samples/XandelSampleLibrary.h"
 #include "ui/AUv3RippleAnimationController.h"
+#include "ui/EditorLayoutCheck.h"
 #include "ui/Label.h"
 #include "ui/MomentarySwitch.h"
 #include "ui/SVImageDistributor.h"
@@ -46,8 +47,14 @@ public:
     std::vector<std::shared_ptr<MomentarySwitch>> padButtons;
 };
 
-class XandelAUv3ViewController : public SorvikPanelEditorController {
+class XandelAUv3ViewController : public SorvikPanelEditorController, public EditorLayoutAllowances {
 public:
+    // The sound's name and the pad's number are written on the sound button.
+    std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override {
+        return {{"", "", "the sound's name is written on its button", waveformButton_.get(), kitPieceNameLabel_.get()},
+                {"", "", "the pad's number is written on the sound button", waveformButton_.get(),
+                 partNameLabel_.get()}};
+    }
     static constexpr int kPads = 10;
     static constexpr int kPadStride = 8;
     static constexpr int kFirstPadNote = 36;

@@ -197,3 +197,21 @@ TEST(XandelSampleBrowser, IndexTitlesAreTheWordsFirstLetters) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(XandelButtonImage, AWhiteFrameWithABlackFaceAndABarOnTopWhenHighlighted) {
+    for (const bool hilite : {false, true}) {
+        const auto image = XandelAUv3ViewController::createButtonImage({30, 12}, hilite);
+        ASSERT_NE(image, nullptr);
+        const auto& bitmap = *image->cgImage();
+        const double s = image->scale();
+        auto at = [&](double x, double y) { return bitmap.pixel(int(x * s), int(y * s)) & 0xFFFFFFu; };
+        EXPECT_EQ(at(0.2, 6), 0xFFFFFFu);
+        EXPECT_EQ(at(15, 6), 0u) << hilite;
+        EXPECT_EQ(at(15, hilite ? 1.5 : 10.5), 0xFFFFFFu) << hilite;
+        EXPECT_EQ(at(15, hilite ? 10.5 : 1.5), 0u) << hilite;
+    }
+}
+
+} // namespace
