@@ -30,10 +30,22 @@ struct PartKnobs {
     cg::Point origins[6];
 };
 const PartKnobs kPartKnobs[IsmerAUv3ViewController::kParts] = {
-    {"Ismer_Knob_1", 55, {1, 2, 3, 4, 5, 6}, {{41, 123}, {132, 123}, {41, 203}, {132, 203}, {132, 281}, {41, 281}}},
-    {"Ismer_Knob_2", 50, {7, 8, 9, 10, 12, 13}, {{236, 98}, {312, 98}, {236, 168}, {312, 168}, {312, 288}, {236, 288}}},
-    {"Ismer_Knob_3", 45, {14, 15, 16, 17, 18, 19}, {{408, 102}, {484, 102}, {408, 186}, {484, 186}, {484, 273}, {408, 273}}},
-    {"Ismer_Knob_4", 42, {20, 21, 23, 24, 26, 25}, {{585, 87}, {682, 87}, {681, 228}, {588, 228}, {588, 299}, {681, 299}}},
+    {"Ismer_Knob_1",
+     55,
+     {1, 2, 3, 4, 5, 6},
+     {{41, 123}, {132, 123}, {41, 203}, {132, 203}, {132, 281}, {41, 281}}},
+    {"Ismer_Knob_2",
+     50,
+     {7, 8, 9, 10, 12, 13},
+     {{236, 98}, {312, 98}, {236, 168}, {312, 168}, {312, 288}, {236, 288}}},
+    {"Ismer_Knob_3",
+     45,
+     {14, 15, 16, 17, 18, 19},
+     {{408, 102}, {484, 102}, {408, 186}, {484, 186}, {484, 273}, {408, 273}}},
+    {"Ismer_Knob_4",
+     42,
+     {20, 21, 23, 24, 26, 25},
+     {{585, 87}, {682, 87}, {681, 228}, {588, 228}, {588, 299}, {681, 299}}},
 };
 // The second part's knobs turn through 240 degrees over frames 7 .. 120 of their strip.
 constexpr float kPart2Angle = 240;
@@ -50,12 +62,15 @@ const cg::Point kModLeds[4] = {{621, 174}, {621, 198}, {669, 174}, {669, 198}};
 // ---- creation
 
 IsmerAUv3ViewController::IsmerAUv3ViewController(const std::shared_ptr<au::AudioUnit>& audioUnit)
-    : SorvikPanelEditorController(audioUnit, std::make_shared<IsmerTooltipProvider>(), IsmerImageLocator::bundle()),
+    : SorvikPanelEditorController(audioUnit, std::make_shared<IsmerTooltipProvider>(),
+                                  IsmerImageLocator::bundle()),
       layout_(std::make_unique<IsmerUILayout>()) {
     stackNotes_.fill(0);
 }
 
-IsmerAUv3ViewController::~IsmerAUv3ViewController() { releaseOutlets(); }
+IsmerAUv3ViewController::~IsmerAUv3ViewController() {
+    releaseOutlets();
+}
 
 void IsmerAUv3ViewController::releaseOutlets() {
     if (!layout_)
@@ -125,7 +140,8 @@ std::shared_ptr<ui::Control> IsmerAUv3ViewController::makeSwitchWithLed(int inde
     auto toggle = std::make_shared<SVToggleSwitchLeds>();
     toggle->setButton(face);
     toggle->setLeds({makeLed(ledFrame, 0)});
-    toggle->addTarget([this](ui::Control& s) { buttonControlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+    toggle->addTarget([this](ui::Control& s) { buttonControlValueChanged(s); },
+                      ui::ControlEvents::ValueChanged);
     return toggle;
 }
 
@@ -142,7 +158,8 @@ void IsmerAUv3ViewController::setupMacroControls() {
         {loadImage("Ismer_WaveToggle_0"), loadImage("Ismer_WaveToggle_1"), loadImage("Ismer_WaveToggle_2")});
     wave->setMinimum(0);
     wave->setMaximum(1);
-    wave->addTarget([this](ui::Control& s) { buttonControlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+    wave->addTarget([this](ui::Control& s) { buttonControlValueChanged(s); },
+                    ui::ControlEvents::ValueChanged);
     bind(wave, kWave, true);
 
     for (int part = 0; part < kParts; ++part) {
@@ -160,7 +177,8 @@ void IsmerAUv3ViewController::setupMacroControls() {
         }
     }
 
-    bind(makeSwitchWithLed(kPunch, {273, 233, 52, 57}, "Ismer_Punch_Off", "Ismer_Punch_On", {334, 251, 21, 21}),
+    bind(makeSwitchWithLed(kPunch, {273, 233, 52, 57}, "Ismer_Punch_Off", "Ismer_Punch_On",
+                           {334, 251, 21, 21}),
          kPunch, false);
 
     std::vector<std::shared_ptr<ui::Control>> leds;
@@ -174,7 +192,8 @@ void IsmerAUv3ViewController::setupMacroControls() {
     modType->setMaximum(1);
     modType->setButton(modFace);
     modType->setLeds(std::move(leds));
-    modType->addTarget([this](ui::Control& s) { buttonControlValueChanged(s); }, ui::ControlEvents::ValueChanged);
+    modType->addTarget([this](ui::Control& s) { buttonControlValueChanged(s); },
+                       ui::ControlEvents::ValueChanged);
     bind(modType, kModType, false);
 
     for (int part = 0; part < kParts; ++part) {
@@ -247,7 +266,9 @@ std::vector<EditorLayoutCheck::Allowance> IsmerAUv3ViewController::layoutAllowan
             allowances.push_back({"", "", why, first, second});
     };
     const auto& controls = layout_->uiControls;
-    auto at = [&](int index) { return size_t(index) < controls.size() ? controls[size_t(index)].get() : nullptr; };
+    auto at = [&](int index) {
+        return size_t(index) < controls.size() ? controls[size_t(index)].get() : nullptr;
+    };
     if (const auto* mod = dynamic_cast<const SVToggleLeds*>(at(kModType)))
         for (const auto& led : mod->leds())
             allow(led.get(), mod->button().get(), "the modulation LEDs frame the switch's face");
@@ -334,7 +355,8 @@ void IsmerAUv3ViewController::padTouchedUp(ui::Control& sender) {
 // ---- tooltips
 
 bool IsmerAUv3ViewController::isTooltipExcluded(int64_t tag) const {
-    return tag == kWave || tag == kPunch || tag == kModType || (tag >= kFirstSend && tag < kFirstSend + kParts);
+    return tag == kWave || tag == kPunch || tag == kModType ||
+           (tag >= kFirstSend && tag < kFirstSend + kParts);
 }
 
 void IsmerAUv3ViewController::showTooltip(ui::Control& sender, bool exclude) {

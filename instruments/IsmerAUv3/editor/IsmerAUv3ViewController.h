@@ -76,7 +76,8 @@ public:
 
     // A copy of `image` of its size and scale: `color` filled inside the image's shape,
     // multiplied with the image itself (a darker or tinted face).
-    static std::shared_ptr<ui::Image> colorizeImage(const std::shared_ptr<ui::Image>& image, const ui::Color& color);
+    static std::shared_ptr<ui::Image> colorizeImage(const std::shared_ptr<ui::Image>& image,
+                                                    const ui::Color& color);
 
 protected:
     ControlTable* controlTable() override { return layout_ ? &layout_->uiControls : nullptr; }
@@ -87,8 +88,9 @@ private:
     void setupProgramSection();
     void setupMacroControls();
     void setupPads();
-    std::shared_ptr<ui::Control> makeSwitchWithLed(int index, const cg::Rect& frame, const std::string& offImage,
-                                                   const std::string& onImage, const cg::Rect& ledFrame);
+    std::shared_ptr<ui::Control> makeSwitchWithLed(int index, const cg::Rect& frame,
+                                                   const std::string& offImage, const std::string& onImage,
+                                                   const cg::Rect& ledFrame);
     std::shared_ptr<ui::Control> makeLed(const cg::Rect& frame, int64_t tag);
     void releaseOutlets();
 

@@ -13,7 +13,8 @@ struct IsmerEntry {
     static constexpr bool entryMakesEditor = true;
     static velmar::pelk::ExtensionDescriptor makeDescriptor() {
         velmar::pelk::ExtensionDescriptor descriptor = ismer_extension::makeDescriptor();
-        descriptor.createTooltipProvider = []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+        descriptor.createTooltipProvider =
+            []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
             return std::make_shared<IsmerTooltipProvider>();
         };
         return descriptor;

@@ -17,7 +17,9 @@ const ui::Color kTextColor{0.29411766, 0.64313728, 0.73333335, 1};
 const double kPadX[5] = {0, 135, 264.5, 394, 524.5};
 const double kPadWidth[5] = {135, 130, 130, 131, 134};
 
-ui::Font pixelFont(double size) { return ui::Font::fontWithName("PixelArial11", size); }
+ui::Font pixelFont(double size) {
+    return ui::Font::fontWithName("PixelArial11", size);
+}
 
 struct KnobPlace {
     int index;
@@ -36,21 +38,23 @@ const KnobPlace kMasterKnobs[] = {
 };
 // The selected pad's knobs, by their offset in the pad's block.
 const KnobPlace kPartKnobs[] = {
-    {2, "Xandel_Tune_Knob", {36.5, 195, 54, 51}},      {3, "Xandel_Decay_Knob", {111, 195, 53, 51}},
-    {4, "Xandel_Pan_Knob", {188.5, 195, 52, 51}},      {5, "Xandel_Amb_Send_Knob", {265, 195, 52, 51}},
+    {2, "Xandel_Tune_Knob", {36.5, 195, 54, 51}},     {3, "Xandel_Decay_Knob", {111, 195, 53, 51}},
+    {4, "Xandel_Pan_Knob", {188.5, 195, 52, 51}},     {5, "Xandel_Amb_Send_Knob", {265, 195, 52, 51}},
     {6, "Xandel_Dry_Level_Knob", {265, 103, 51, 52}},
 };
 
 } // namespace
 
 SVXandelImageDistributor::SVXandelImageDistributor(const fnd::Bundle* bundle)
-    : SVImageDistributor(bundle, {"Xandel_background", "Xandel_Program_Dec_Button_Off", "Xandel_Program_Dec_Button_On",
-                                  "Xandel_Program_Inc_Button_Off", "Xandel_Program_Inc_Button_On"}) {}
+    : SVImageDistributor(bundle, {"Xandel_background", "Xandel_Program_Dec_Button_Off",
+                                  "Xandel_Program_Dec_Button_On", "Xandel_Program_Inc_Button_Off",
+                                  "Xandel_Program_Inc_Button_On"}) {}
 
 // ---- creation
 
 XandelAUv3ViewController::XandelAUv3ViewController(const std::shared_ptr<au::AudioUnit>& audioUnit)
-    : SorvikPanelEditorController(audioUnit, std::make_shared<XandelTooltipProvider>(), XandelImageLocator::bundle()),
+    : SorvikPanelEditorController(audioUnit, std::make_shared<XandelTooltipProvider>(),
+                                  XandelImageLocator::bundle()),
       layout_(std::make_unique<XandelUILayout>()) {
     stackNotes_.fill(0);
 }
@@ -102,7 +106,8 @@ void XandelAUv3ViewController::setupOutlets() {
     waveformButton_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, cg::Rect{90, 134, 100, 26});
     waveformButton_->setBackgroundImage(createButtonImage({100, 26}, false), ui::ControlState::Normal);
     waveformButton_->setBackgroundImage(createButtonImage({100, 26}, true), ui::ControlState::Highlighted);
-    waveformButton_->addTarget([this](ui::Control& s) { sampleButtonPushed(s); }, ui::ControlEvents::TouchUpInside);
+    waveformButton_->addTarget([this](ui::Control& s) { sampleButtonPushed(s); },
+                               ui::ControlEvents::TouchUpInside);
     page->addSubview(waveformButton_);
     auto stepButton = [&](const cg::Rect& frame, const std::string& name, ui::Control::Action action) {
         auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom, frame);
@@ -153,8 +158,8 @@ void XandelAUv3ViewController::setupProgramSection() {
     programDisplay_->setTextColor(kTextColor);
 }
 
-std::shared_ptr<SVOptSliderButton> XandelAUv3ViewController::makeKnob(const cg::Rect& frame, const std::string& strip,
-                                                                      int index) {
+std::shared_ptr<SVOptSliderButton> XandelAUv3ViewController::makeKnob(const cg::Rect& frame,
+                                                                      const std::string& strip, int index) {
     const bool bound = uint64_t(index) < getNumberOfMacroParameters();
     auto knob = makeFilmstripKnob(frame, strip, index, bound ? index : -1, kKnobFrames);
     layout_->pageView()->addSubview(knob);
@@ -173,13 +178,16 @@ void XandelAUv3ViewController::setupMacroControls() {
             layout_->uiControls[size_t(place.index)] = knob;
     }
     for (const KnobPlace& place : kPartKnobs)
-        layout_->partControls.push_back(makeKnob(place.frame, place.strip, kPadStride * currentPart_ + place.index));
+        layout_->partControls.push_back(
+            makeKnob(place.frame, place.strip, kPadStride * currentPart_ + place.index));
 
     layout_->eqSwitch = std::make_shared<SVToggleSwitch>(cg::Rect{583, 194.5, 46, 69});
-    layout_->eqSwitch->setToggleImages({loadImage("Xandel_EQ_Switch_Gain"), loadImage("Xandel_EQ_Switch_Freq")});
+    layout_->eqSwitch->setToggleImages(
+        {loadImage("Xandel_EQ_Switch_Gain"), loadImage("Xandel_EQ_Switch_Freq")});
     layout_->eqSwitch->setMinimum(0);
     layout_->eqSwitch->setMaximum(1);
-    layout_->eqSwitch->addTarget([this](ui::Control&) { eqButtonChanged(); }, ui::ControlEvents::ValueChanged);
+    layout_->eqSwitch->addTarget([this](ui::Control&) { eqButtonChanged(); },
+                                 ui::ControlEvents::ValueChanged);
     layout_->pageView()->addSubview(layout_->eqSwitch);
 
     layout_->padView = std::make_shared<ui::View>(kPadViewFrame);
@@ -323,7 +331,8 @@ void XandelAUv3ViewController::updateEQItems() {
 velmar::pelk::XandelSampleLibrary* XandelAUv3ViewController::retrieveLibrary() const {
     Processor* processor = getProcessor();
     auto* generator = processor ? processor->getGenerator() : nullptr;
-    return generator ? dynamic_cast<velmar::pelk::XandelSampleLibrary*>(generator->getSampleLibrary()) : nullptr;
+    return generator ? dynamic_cast<velmar::pelk::XandelSampleLibrary*>(generator->getSampleLibrary())
+                     : nullptr;
 }
 
 uint64_t XandelAUv3ViewController::getCurrentSampleHash(int pad) const {
@@ -340,8 +349,9 @@ XandelAUv3ViewController::Match XandelAUv3ViewController::findSample_(int pad, b
         if (!list)
             continue;
         uint64_t alternative = 0;
-        const bool hasAlternative = withAlternatives && velmar::pelk::XandelSampleLibrary::hasAltanativeIdentity(
-                                                            identifier, list->name(), alternative);
+        const bool hasAlternative =
+            withAlternatives &&
+            velmar::pelk::XandelSampleLibrary::hasAltanativeIdentity(identifier, list->name(), alternative);
         for (int sample = 0; sample < list->numberOfItems(); ++sample) {
             auto* item = list->getListItem(sample);
             const uint64_t dry = item->identifierOfDry();
@@ -357,9 +367,13 @@ std::string XandelAUv3ViewController::getCurrentSampleName(int pad) const {
     return match.item ? match.item->name() : std::string();
 }
 
-int XandelAUv3ViewController::getCurrentCategory(int pad) const { return findSample_(pad, true).category; }
+int XandelAUv3ViewController::getCurrentCategory(int pad) const {
+    return findSample_(pad, true).category;
+}
 
-int XandelAUv3ViewController::getCurrentSample(int pad) const { return findSample_(pad, true).sample; }
+int XandelAUv3ViewController::getCurrentSample(int pad) const {
+    return findSample_(pad, true).sample;
+}
 
 velmar::pelk::XandelListItem* XandelAUv3ViewController::retrieveSample(int pad, int& category,
                                                                        int& numberInCategory) const {

@@ -51,7 +51,8 @@ class XandelAUv3ViewController : public SorvikPanelEditorController, public Edit
 public:
     // The sound's name and the pad's number are written on the sound button.
     std::vector<EditorLayoutCheck::Allowance> layoutAllowances() const override {
-        return {{"", "", "the sound's name is written on its button", waveformButton_.get(), kitPieceNameLabel_.get()},
+        return {{"", "", "the sound's name is written on its button", waveformButton_.get(),
+                 kitPieceNameLabel_.get()},
                 {"", "", "the pad's number is written on the sound button", waveformButton_.get(),
                  partNameLabel_.get()}};
     }

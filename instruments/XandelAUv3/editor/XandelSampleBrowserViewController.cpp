@@ -6,7 +6,9 @@
 #include "ui/NavigationController.h"
 #include "ui/SorvikInstrumentEditorController.h"
 
-XandelSampleBrowserViewController::XandelSampleBrowserViewController() { updateTitle(); }
+XandelSampleBrowserViewController::XandelSampleBrowserViewController() {
+    updateTitle();
+}
 
 XandelSampleBrowserViewController::~XandelSampleBrowserViewController() {
     if (tableView_) {
@@ -43,7 +45,8 @@ SorvikAUv3DSPKernel::Processor* XandelSampleBrowserViewController::processor_() 
 velmar::pelk::XandelSampleLibrary* XandelSampleBrowserViewController::retrieveLibrary() const {
     auto* processor = processor_();
     auto* generator = processor ? processor->getGenerator() : nullptr;
-    return generator ? dynamic_cast<velmar::pelk::XandelSampleLibrary*>(generator->getSampleLibrary()) : nullptr;
+    return generator ? dynamic_cast<velmar::pelk::XandelSampleLibrary*>(generator->getSampleLibrary())
+                     : nullptr;
 }
 
 std::string XandelSampleBrowserViewController::retrieveCategoryName(size_t section) const {
@@ -57,7 +60,8 @@ velmar::pelk::XandelListItem* XandelSampleBrowserViewController::item_(size_t se
     return list && row < size_t(list->numberOfItems()) ? list->getListItem(int(row)) : nullptr;
 }
 
-std::optional<ui::IndexPath> XandelSampleBrowserViewController::searchNSIndexPathById(uint64_t identifier) const {
+std::optional<ui::IndexPath>
+XandelSampleBrowserViewController::searchNSIndexPathById(uint64_t identifier) const {
     auto* library = retrieveLibrary();
     if (!library)
         return std::nullopt;
@@ -75,17 +79,20 @@ void XandelSampleBrowserViewController::sampleDidsSelect(size_t section, size_t 
     if (!item)
         return;
     auto* processor = processor_();
-    SorvikInstrumentEditorController::setIdMacroParameter(processor, dryParametreIndex_, item->identifierOfDry());
-    SorvikInstrumentEditorController::setIdMacroParameter(processor, ambParametreIndex_, item->identifierOfAmb());
+    SorvikInstrumentEditorController::setIdMacroParameter(processor, dryParametreIndex_,
+                                                          item->identifierOfDry());
+    SorvikInstrumentEditorController::setIdMacroParameter(processor, ambParametreIndex_,
+                                                          item->identifierOfAmb());
 }
 
 void XandelSampleBrowserViewController::selectCellAnimated(bool animated) {
     if (!tableView_)
         return;
     auto* processor = processor_();
-    const auto* control = processor && processor->getController() && dryParametreIndex_ >= 0
-                              ? processor->getController()->getControl(static_cast<unsigned long>(dryParametreIndex_))
-                              : nullptr;
+    const auto* control =
+        processor && processor->getController() && dryParametreIndex_ >= 0
+            ? processor->getController()->getControl(static_cast<unsigned long>(dryParametreIndex_))
+            : nullptr;
     const auto path = control ? searchNSIndexPathById(control->getIdParameter()) : std::nullopt;
     if (path && tableView_->isValid(*path)) {
         tableView_->selectRowAtIndexPath(*path, animated, ui::TableViewScrollPosition::Middle);
@@ -99,7 +106,9 @@ cg::Rect XandelSampleBrowserViewController::retrieveSafeArea() {
     return view()->bounds();
 }
 
-ui::Color XandelSampleBrowserViewController::retrieveBackgroundColor() { return ui::Color::systemBackgroundColor(); }
+ui::Color XandelSampleBrowserViewController::retrieveBackgroundColor() {
+    return ui::Color::systemBackgroundColor();
+}
 
 // ---- view
 
@@ -148,7 +157,7 @@ size_t XandelSampleBrowserViewController::numberOfRowsInSection(ui::TableView& t
 }
 
 std::optional<std::string> XandelSampleBrowserViewController::titleForHeaderInSection(ui::TableView&,
-                                                                                       size_t section) {
+                                                                                      size_t section) {
     return retrieveCategoryName(section);
 }
 
@@ -164,15 +173,17 @@ std::string XandelSampleBrowserViewController::indexTitle(const std::string& nam
     return title;
 }
 
-std::vector<std::string> XandelSampleBrowserViewController::sectionIndexTitlesForTableView(ui::TableView& tableView) {
+std::vector<std::string>
+XandelSampleBrowserViewController::sectionIndexTitlesForTableView(ui::TableView& tableView) {
     std::vector<std::string> titles;
     for (size_t section = 0; section < numberOfSectionsInTableView(tableView); ++section)
         titles.push_back(indexTitle(retrieveCategoryName(section)));
     return titles;
 }
 
-std::shared_ptr<ui::TableViewCell> XandelSampleBrowserViewController::cellForRowAtIndexPath(
-    ui::TableView& tableView, const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell>
+XandelSampleBrowserViewController::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                         const ui::IndexPath& indexPath) {
     auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
     if (!cell)
         cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, kCellIdentifier);
@@ -184,6 +195,7 @@ std::shared_ptr<ui::TableViewCell> XandelSampleBrowserViewController::cellForRow
     return cell;
 }
 
-void XandelSampleBrowserViewController::didSelectRowAtIndexPath(ui::TableView&, const ui::IndexPath& indexPath) {
+void XandelSampleBrowserViewController::didSelectRowAtIndexPath(ui::TableView&,
+                                                                const ui::IndexPath& indexPath) {
     sampleDidsSelect(indexPath.section, indexPath.row);
 }

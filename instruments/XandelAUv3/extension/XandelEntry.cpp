@@ -24,7 +24,8 @@ struct XandelEntry {
     static constexpr bool entryMakesEditor = true;
     static velmar::pelk::ExtensionDescriptor makeDescriptor() {
         velmar::pelk::ExtensionDescriptor descriptor = xandel_extension::makeDescriptor();
-        descriptor.createTooltipProvider = []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+        descriptor.createTooltipProvider =
+            []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
             return std::make_shared<XandelTooltipProvider>();
         };
         return descriptor;

@@ -133,7 +133,8 @@ TEST_F(IsmerEditor, PadsPlayThePartsOfTheKeyRangeOnceUntilReleased) {
         render();
         window->touchUp(touch, at);
         settle();
-        EXPECT_EQ(midiOut, (std::vector<Bytes>{{0x90, uint8_t(36 + p), 100}, {0x80, uint8_t(36 + p), 0}})) << p;
+        EXPECT_EQ(midiOut, (std::vector<Bytes>{{0x90, uint8_t(36 + p), 100}, {0x80, uint8_t(36 + p), 0}}))
+            << p;
     }
     midiOut.clear();
     press(1);
@@ -190,9 +191,9 @@ TEST_F(IsmerEditor, TooltipTextsComeFromTheProvider) {
         float value;
         const char* text;
     };
-    for (const Case c : {Case{0, 0.5f, "Triangle"}, Case{0, 1.0f, "Square"}, Case{5, 0.0f, "-63"},
-                         Case{25, 1.0f, "+63"}, Case{11, 1.0f, "On"}, Case{29, 0.0f, "Off"},
-                         Case{22, 1.0f, "Noise"}, Case{2, 1.0f, "127"}}) {
+    for (const Case c :
+         {Case{0, 0.5f, "Triangle"}, Case{0, 1.0f, "Square"}, Case{5, 0.0f, "-63"}, Case{25, 1.0f, "+63"},
+          Case{11, 1.0f, "On"}, Case{29, 0.0f, "Off"}, Case{22, 1.0f, "Noise"}, Case{2, 1.0f, "127"}}) {
         editor->setMacroParameter(c.index, c.value);
         settle();
         EXPECT_EQ(editor->getTooltipText(c.index), c.text) << c.index;

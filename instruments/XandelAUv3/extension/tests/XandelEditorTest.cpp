@@ -43,16 +43,19 @@ TEST_F(XandelEditor, ControlsSitAtTheirFramesWithTheirTags) {
         int index;
         cg::Rect frame;
     };
-    for (const Place& p : {Place{80, {352.5, 103, 51, 52}}, Place{83, {579.5, 103, 53, 52}},
-                           Place{84, {351.5, 195, 51, 51}}, Place{89, {503.5, 195, 52, 51}},
-                           Place{90, {674, 195, 54, 51}}, Place{91, {673.5, 103, 54, 52}}}) {
+    for (const Place& p :
+         {Place{80, {352.5, 103, 51, 52}}, Place{83, {579.5, 103, 53, 52}}, Place{84, {351.5, 195, 51, 51}},
+          Place{89, {503.5, 195, 52, 51}}, Place{90, {674, 195, 54, 51}}, Place{91, {673.5, 103, 54, 52}}}) {
         auto& control = *layout().uiControls.at(size_t(p.index));
         EXPECT_EQ(control.tag(), p.index);
         EXPECT_EQ(control.frame(), p.frame) << p.index;
     }
     ASSERT_EQ(layout().partControls.size(), 5u);
-    const cg::Rect partFrames[] = {
-        {36.5, 195, 54, 51}, {111, 195, 53, 51}, {188.5, 195, 52, 51}, {265, 195, 52, 51}, {265, 103, 51, 52}};
+    const cg::Rect partFrames[] = {{36.5, 195, 54, 51},
+                                   {111, 195, 53, 51},
+                                   {188.5, 195, 52, 51},
+                                   {265, 195, 52, 51},
+                                   {265, 103, 51, 52}};
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(layout().partControls[size_t(k)]->tag(), 2 + k);
         EXPECT_EQ(layout().partControls[size_t(k)]->frame(), partFrames[k]);
