@@ -274,7 +274,11 @@ TableViewCellEditingStyle TableView::editingStyleFor_(const IndexPath& path)
 
 void TableView::configureCell_(TableViewCell& cell, const IndexPath& path)
 {
-    cell.setFrame(rectForRowAtIndexPath(path));
+    // Rows leave the section index its strip.
+    cg::Rect frame = rectForRowAtIndexPath(path);
+    if (!indexTitles_.empty())
+        frame.size.width = std::max(0.0, frame.size.width - kSectionIndexWidth);
+    cell.setFrame(frame);
     cell.setSeparator_(separatorStyle_ == TableViewCellSeparatorStyle::SingleLine, separatorColor_);
     const bool selected = selected_ == path;
     if (cell.isSelected() != selected)
