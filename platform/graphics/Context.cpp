@@ -132,6 +132,7 @@ void Context::setBlendMode(BlendMode mode)
     case BlendMode::Normal: cairo_set_operator(cr_, CAIRO_OPERATOR_OVER); break;
     case BlendMode::Clear: cairo_set_operator(cr_, CAIRO_OPERATOR_CLEAR); break;
     case BlendMode::Copy: cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE); break;
+    case BlendMode::Multiply: cairo_set_operator(cr_, CAIRO_OPERATOR_MULTIPLY); break;
     }
 }
 
@@ -148,6 +149,33 @@ void Context::endTransparencyLayer()
     cairo_pop_group_to_source(cr_);
     cairo_paint_with_alpha(cr_, groupAlphas_.back());
     groupAlphas_.pop_back();
+}
+
+void Context::endTransparencyLayerWithMask(const Rect& rect, const Image& mask)
+{
+    if (groupAlphas_.empty())
+        return;
+    cairo_pop_group_to_source(cr_);
+    const double alpha = groupAlphas_.back();
+    groupAlphas_.pop_back();
+    const Rect r = rect.standardized();
+    if (r.isEmpty() || mask.width() <= 0 || mask.height() <= 0)
+        return;
+    // The group pattern stays in user space; only the mask is scaled into the rectangle.
+    cairo_pattern_t* group = cairo_get_source(cr_);
+    cairo_pattern_reference(group);
+    cairo_save(cr_);
+    cairo_push_group(cr_);
+    cairo_set_source(cr_, group);
+    cairo_paint_with_alpha(cr_, alpha);
+    cairo_pattern_t* faded = cairo_pop_group(cr_);
+    cairo_set_source(cr_, faded);
+    cairo_translate(cr_, r.origin.x, r.origin.y);
+    cairo_scale(cr_, r.size.width / mask.width(), r.size.height / mask.height());
+    cairo_mask_surface(cr_, mask.surface(), 0, 0);
+    cairo_restore(cr_);
+    cairo_pattern_destroy(faded);
+    cairo_pattern_destroy(group);
 }
 
 void Context::setFillColor(const Color& c) { states_.back().fill = c; }

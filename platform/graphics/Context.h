@@ -30,7 +30,7 @@ struct TextAttributes {
     bool wraps = true;    // break lines at the width; false keeps one line
 };
 
-enum class BlendMode { Normal, Clear, Copy };
+enum class BlendMode { Normal, Clear, Copy, Multiply };
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
 
@@ -60,6 +60,9 @@ public:
     // Groups the drawing until endTransparencyLayer and composites it with `alpha`.
     void beginTransparencyLayer(double alpha);
     void endTransparencyLayer();
+    // Ends the group as endTransparencyLayer does, composited only where `mask`, scaled
+    // into `rect`, is opaque (the mask's alpha weighs each pixel).
+    void endTransparencyLayerWithMask(const Rect& rect, const Image& mask);
 
     void setFillColor(const Color& c);
     void setStrokeColor(const Color& c);

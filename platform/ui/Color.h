@@ -27,6 +27,8 @@ public:
     static Color orangeColor() { return {1, 0.5, 0, 1}; }
     // The default tint of controls.
     static Color systemBlueColor() { return {0.0, 122.0 / 255.0, 1.0, 1.0}; }
+    // The background of plain screens and opaque bars (the light appearance).
+    static Color systemBackgroundColor() { return whiteColor(); }
 
     Color colorWithAlphaComponent(double alpha) const { return {red_, green_, blue_, alpha}; }
     double red() const { return red_; }

@@ -25,6 +25,7 @@ struct Substitute {
 constexpr Substitute kSubstitutes[] = {
     {"PF ARMA FIVE", "DejaVu Sans Mono", 700},
     {"New X Digital tfb", "DejaVu Sans Mono", 400},
+    {"PixelArial11", "DejaVu Sans", 400},
 };
 
 const Substitute* substituteFor(const std::string& name)
@@ -76,6 +77,12 @@ Font Font::fontWithName(const std::string& name, double size)
 }
 
 Font Font::systemFontOfSize(double size) { return fontWithName(kFallbackFamily, size); }
+
+Font Font::monospacedDigitSystemFontOfSize(double size, int weight)
+{
+    Font f = weight >= 700 ? boldSystemFontOfSize(size) : systemFontOfSize(size);
+    return f;
+}
 
 Font Font::boldSystemFontOfSize(double size)
 {

@@ -17,6 +17,9 @@ public:
     static Font fontWithName(const std::string& name, double size);
     static Font systemFontOfSize(double size);
     static Font boldSystemFontOfSize(double size);
+    // The system font with digits of one width (the fallback family's already are), of
+    // `weight` (400 regular, 700 bold).
+    static Font monospacedDigitSystemFontOfSize(double size, int weight = 400);
     static Font italicSystemFontOfSize(double size);
 
     Font fontWithSize(double size) const;

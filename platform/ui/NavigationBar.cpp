@@ -148,12 +148,23 @@ void NavigationBar::layoutSubviews()
 
 cg::Size NavigationBar::sizeThatFits(cg::Size size) const { return {size.width, kHeight}; }
 
+void NavigationBar::setStandardAppearance(const NavigationBarAppearance& appearance)
+{
+    standard_ = appearance;
+    setNeedsDisplay();
+}
+
 void NavigationBar::drawRect(cg::Context& context, const cg::Rect&)
 {
     const cg::Rect b = bounds();
     Color fill = barTint_.value_or(barStyle_ == BarStyle::Black ? Color::colorWithWhite(0.1) : Color::colorWithWhite(0.97));
-    if (translucent_)
+    if (standard_) {
+        fill = standard_->backgroundColor.value_or(fill);
+        if (!standard_->opaque)
+            fill = fill.colorWithAlphaComponent(fill.alpha() * 0.94);
+    } else if (translucent_) {
         fill = fill.colorWithAlphaComponent(fill.alpha() * 0.94);
+    }
     context.setFillColor(fill);
     context.fillRect(b);
     context.setFillColor(Color::colorWithWhite(0.7));
@@ -166,9 +177,12 @@ void NavigationBar::drawRect(cg::Context& context, const cg::Rect&)
     a.alignment = TextAlignment::Center;
     a.maximumLines = 1;
     a.wraps = false;
-    const double width = std::max(0.0, b.width() - 2 * 90.0);
+    // The title keeps clear of the bar's buttons; a bar without any gives it nearly all its width.
+    const double margin = top->leftBarButtonItems().empty() && top->rightBarButtonItems().empty() && !backItem() ? 8.0
+                                                                                                                  : 90.0;
+    const double width = std::max(0.0, b.width() - 2 * margin);
     const cg::Size used = cg::Context::measureText(top->title(), a, width);
-    context.drawText(top->title(), {b.minX() + 90.0, b.midY() - used.height / 2, width, used.height}, a);
+    context.drawText(top->title(), {b.minX() + margin, b.midY() - used.height / 2, width, used.height}, a);
 }
 
 } // namespace ui

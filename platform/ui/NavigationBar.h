@@ -17,6 +17,22 @@ namespace ui {
 
 enum class BarStyle { Default, Black };
 
+// How a bar looks in one of its situations (standard, scrolled to the edge, compact and
+// compact at the edge): its background and whether it is see-through.
+struct NavigationBarAppearance {
+    std::optional<Color> backgroundColor;
+    bool opaque = false;
+    // An opaque bar in the system background colour.
+    void configureWithOpaqueBackground() {
+        opaque = true;
+        backgroundColor = Color::systemBackgroundColor();
+    }
+    void configureWithDefaultBackground() {
+        opaque = false;
+        backgroundColor.reset();
+    }
+};
+
 class NavigationBar : public View {
 public:
     NavigationBar();
@@ -33,6 +49,17 @@ public:
     void setTranslucent(bool translucent) { translucent_ = translucent; }
     std::optional<Color> barTintColor() const { return barTint_; }
     void setBarTintColor(std::optional<Color> color);
+
+    // The appearances; a bar that is neither compact nor scrolled draws the standard one,
+    // which replaces the tint and translucency when set.
+    const std::optional<NavigationBarAppearance>& standardAppearance() const { return standard_; }
+    void setStandardAppearance(const NavigationBarAppearance& appearance);
+    const std::optional<NavigationBarAppearance>& scrollEdgeAppearance() const { return scrollEdge_; }
+    void setScrollEdgeAppearance(const NavigationBarAppearance& appearance) { scrollEdge_ = appearance; }
+    const std::optional<NavigationBarAppearance>& compactAppearance() const { return compact_; }
+    void setCompactAppearance(const NavigationBarAppearance& appearance) { compact_ = appearance; }
+    const std::optional<NavigationBarAppearance>& compactScrollEdgeAppearance() const { return compactScrollEdge_; }
+    void setCompactScrollEdgeAppearance(const NavigationBarAppearance& appearance) { compactScrollEdge_ = appearance; }
 
     // The button showing a bar button item of the top item, or null.
     std::shared_ptr<Button> buttonForItem(const BarButtonItem* item) const;
@@ -56,6 +83,10 @@ private:
     BarStyle barStyle_ = BarStyle::Default;
     bool translucent_ = true;
     std::optional<Color> barTint_;
+    std::optional<NavigationBarAppearance> standard_;
+    std::optional<NavigationBarAppearance> scrollEdge_;
+    std::optional<NavigationBarAppearance> compact_;
+    std::optional<NavigationBarAppearance> compactScrollEdge_;
     std::map<const BarButtonItem*, std::shared_ptr<Button>> buttons_;
     std::shared_ptr<Button> back_;
     std::function<void()> backHandler_;

@@ -81,6 +81,7 @@ void TableView::ensureLoaded_()
 void TableView::loadSections_()
 {
     sections_.clear();
+    indexTitles_.clear();
     loaded_ = true;
     double y = 0.0;
     const size_t count = dataSource_ ? dataSource_->numberOfSectionsInTableView(*this) : 0;
@@ -90,6 +91,9 @@ void TableView::loadSections_()
         if (auto title = dataSource_->titleForHeaderInSection(*this, s)) {
             section.title = *title;
             section.headerHeight = sectionHeaderHeight_;
+            if (delegate_)
+                if (auto asked = delegate_->heightForHeaderInSection(*this, s))
+                    section.headerHeight = std::isfinite(*asked) ? std::max(0.0, *asked) : sectionHeaderHeight_;
         } else if (style_ == TableViewStyle::Grouped) {
             section.headerHeight = 18.0;
         }
@@ -108,6 +112,8 @@ void TableView::loadSections_()
         }
         sections_.push_back(std::move(section));
     }
+    if (dataSource_)
+        indexTitles_ = dataSource_->sectionIndexTitlesForTableView(*this);
     setContentSize({bounds().width(), y});
     setNeedsDisplay();
 }
@@ -147,6 +153,40 @@ cg::Rect TableView::rectForHeaderInSection(size_t section) const
     if (section >= sections_.size())
         return {};
     return {0, sections_[section].top, bounds().width(), sections_[section].headerHeight};
+}
+
+void TableView::scrollToSection_(size_t section)
+{
+    if (section >= sections_.size())
+        return;
+    cg::Point offset = contentOffset();
+    offset.y = sections_[section].top;
+    setContentOffset(clampedOffset_(offset));
+    setNeedsLayout();
+}
+
+cg::Rect TableView::rectForSectionIndex() const
+{
+    if (indexTitles_.empty())
+        return {};
+    const cg::Rect b = bounds();
+    return {b.maxX() - kSectionIndexWidth, b.minY(), kSectionIndexWidth, b.height()};
+}
+
+// The titles share the strip's height evenly from its middle, at most 14 points each.
+std::optional<size_t> TableView::sectionForSectionIndexAtPoint(cg::Point point) const
+{
+    const cg::Rect strip = rectForSectionIndex();
+    if (indexTitles_.empty() || !strip.contains(point))
+        return std::nullopt;
+    const double step = std::min(14.0, strip.height() / double(indexTitles_.size()));
+    const double top = strip.midY() - step * double(indexTitles_.size()) / 2;
+    if (point.y < top || step <= 0)
+        return std::nullopt;
+    const size_t at = size_t((point.y - top) / step);
+    if (at >= indexTitles_.size())
+        return std::nullopt;
+    return std::min(at, sections_.empty() ? size_t(0) : sections_.size() - 1);
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(cg::Point point) const
@@ -234,7 +274,11 @@ TableViewCellEditingStyle TableView::editingStyleFor_(const IndexPath& path)
 
 void TableView::configureCell_(TableViewCell& cell, const IndexPath& path)
 {
-    cell.setFrame(rectForRowAtIndexPath(path));
+    // Rows leave the section index its strip.
+    cg::Rect frame = rectForRowAtIndexPath(path);
+    if (!indexTitles_.empty())
+        frame.size.width = std::max(0.0, frame.size.width - kSectionIndexWidth);
+    cell.setFrame(frame);
     cell.setSeparator_(separatorStyle_ == TableViewCellSeparatorStyle::SingleLine, separatorColor_);
     const bool selected = selected_ == path;
     if (cell.isSelected() != selected)
@@ -531,6 +575,20 @@ void TableView::drawRect(cg::Context& context, const cg::Rect&)
         const cg::Size used = cg::Context::measureText(section.title, a, width - 32);
         context.drawText(section.title, {16, r.midY() - used.height / 2, std::max(0.0, width - 32), used.height}, a);
     }
+    const cg::Rect strip = rectForSectionIndex();
+    if (indexTitles_.empty() || strip.isEmpty())
+        return;
+    cg::TextAttributes a = Font::boldSystemFontOfSize(10).textAttributes();
+    a.color = Color::systemBlueColor();
+    a.alignment = TextAlignment::Center;
+    a.maximumLines = 1;
+    a.wraps = false;
+    const double step = std::min(14.0, strip.height() / double(indexTitles_.size()));
+    double y = strip.midY() - step * double(indexTitles_.size()) / 2;
+    for (const std::string& title : indexTitles_) {
+        context.drawText(title, {strip.minX(), y, strip.width(), step}, a);
+        y += step;
+    }
 }
 
 void TableView::touchesBegan(const TouchSet& touches, const Event* event)
@@ -567,6 +625,11 @@ void TableView::touchesEnded(const TouchSet& touches, const Event* event)
     touchRow_.reset();
     if (swiped_ || dragged)
         return;
+    if (!touches.empty())
+        if (const auto section = sectionForSectionIndexAtPoint(touches.front()->locationInView(this))) {
+            scrollToSection_(*section);
+            return;
+        }
     if (deleteConfirmation_) {
         // A tap anywhere else closes the open delete button.
         hideDeleteConfirmation();

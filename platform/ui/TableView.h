@@ -40,6 +40,8 @@ public:
     // Null makes the table show an empty default cell.
     virtual std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, const IndexPath&) { return nullptr; }
     virtual std::optional<std::string> titleForHeaderInSection(TableView&, size_t) { return std::nullopt; }
+    // The short titles of the index along the right edge, one per section; none by default.
+    virtual std::vector<std::string> sectionIndexTitlesForTableView(TableView&) { return {}; }
     virtual bool canEditRowAtIndexPath(TableView&, const IndexPath&) { return true; }
     virtual void commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath&) {}
 };
@@ -48,6 +50,8 @@ class TableViewDelegate : public ScrollViewDelegate {
 public:
     // Nothing: the table's row height.
     virtual std::optional<double> heightForRowAtIndexPath(TableView&, const IndexPath&) { return std::nullopt; }
+    // A titled section's header height; the table's sectionHeaderHeight when not given.
+    virtual std::optional<double> heightForHeaderInSection(TableView&, size_t) { return std::nullopt; }
     virtual void willDisplayCell(TableView&, TableViewCell&, const IndexPath&) {}
     virtual void didSelectRowAtIndexPath(TableView&, const IndexPath&) {}
     virtual void didDeselectRowAtIndexPath(TableView&, const IndexPath&) {}
@@ -100,6 +104,12 @@ public:
     bool isValid(const IndexPath& path) const;
     cg::Rect rectForRowAtIndexPath(const IndexPath& path) const;
     cg::Rect rectForHeaderInSection(size_t section) const;
+    // The index titles the data source gave at the last load, and the section index
+    // `title` of them leads to (taps on the index scroll there).
+    const std::vector<std::string>& sectionIndexTitles() const { return indexTitles_; }
+    cg::Rect rectForSectionIndex() const;
+    std::optional<size_t> sectionForSectionIndexAtPoint(cg::Point point) const;
+    static constexpr double kSectionIndexWidth = 16.0;
     std::optional<IndexPath> indexPathForRowAtPoint(cg::Point point) const;
 
     // Cells.
@@ -175,6 +185,7 @@ private:
     TableViewCellEditingStyle editingStyleFor_(const IndexPath& path);
     void applyUpdates_();
     void userSelect_(const IndexPath& path);
+    void scrollToSection_(size_t section);
 
     TableViewStyle style_ = TableViewStyle::Plain;
     TableViewDataSource* dataSource_ = nullptr;
@@ -187,6 +198,7 @@ private:
 
     bool loaded_ = false;
     std::vector<Section> sections_;
+    std::vector<std::string> indexTitles_;
     std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
     std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> reusePool_;
 

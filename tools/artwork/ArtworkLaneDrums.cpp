@@ -1,7 +1,8 @@
-// Placeholder artwork of the two lane drum machine editors: backgrounds with the lane
-// strips, the page pictures, knob filmstrips (a sweep from the left and a bipolar one from
-// the top), faders, pads, switches with their states, LEDs, the program buttons and the
-// level meter's lit and dark columns.
+// Placeholder artwork of the drum machine editors (the two lane drum machines, the four-part
+// analogue one and the ten-pad sampler): backgrounds with the lane or part strips, the page
+// pictures, knob filmstrips (a sweep from the left and a bipolar one from the top), faders,
+// pads, switches with their states, LEDs, the program and sound step buttons and the level
+// meter's lit and dark columns.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -106,6 +107,19 @@ std::shared_ptr<ui::Image> pad(const Palette& p, double side, bool on, const std
         c.strokePath();
         if (!text.empty())
             c.drawText(text, {0, side - 22, side, 14}, label(9, on ? p.panel : p.text));
+    });
+}
+
+// A pad as wide as its place, in the accent colour (the editor darkens it while pressed).
+std::shared_ptr<ui::Image> widePad(const Palette& p, double w, double h) {
+    return picture(w, h, [=](cg::Context& c) {
+        c.setFillColor(p.accent);
+        c.addRoundedRect({3, 3, w - 6, h - 6}, 8);
+        c.fillPath();
+        c.setStrokeColor(p.edge);
+        c.setLineWidth(2);
+        c.addRoundedRect({3, 3, w - 6, h - 6}, 8);
+        c.strokePath();
     });
 }
 
@@ -301,7 +315,151 @@ bool drawEltrum(const std::string& folder) {
     return ok;
 }
 
+// ---- Ismer
+
+const Palette kIsmer{{0.86, 0.84, 0.80, 1}, {0.76, 0.73, 0.68, 1}, {0.40, 0.36, 0.32, 1},
+                     {0.90, 0.45, 0.12, 1}, {0.58, 0.55, 0.50, 1}, {0.16, 0.13, 0.10, 1}};
+// The four part strips, the send and effect bar on top, the pads' bed below.
+const cg::Rect kIsmerStrips[] = {{28, 80, 180, 262}, {222, 80, 162, 262}, {396, 80, 160, 262}, {570, 80, 170, 262}};
+const cg::Rect kIsmerTop{24, 4, 556, 70};
+const cg::Rect kIsmerPads{24, 384, 720, 80};
+
+std::shared_ptr<ui::Image> ismerBackground() {
+    const Palette& p = kIsmer;
+    return picture(768, 468, [&](cg::Context& c) {
+        c.setFillColor(p.panel);
+        c.fillRect({0, 0, 768, 468});
+        c.setFillColor(p.strip);
+        for (const cg::Rect& strip : kIsmerStrips)
+            c.addRoundedRect(strip, 6);
+        c.addRoundedRect(kIsmerTop, 6);
+        c.addRoundedRect(kIsmerPads, 6);
+        c.fillPath();
+        for (int part = 0; part < 4; ++part)
+            c.drawText("PART " + std::to_string(part + 1),
+                       {kIsmerStrips[part].minX(), kIsmerStrips[part].maxY() - 16, kIsmerStrips[part].width(), 12},
+                       label(9, p.text));
+    });
+}
+
+bool drawIsmer(const std::string& folder) {
+    const Palette& p = kIsmer;
+    const char* const waves[] = {"SIN", "TRI", "SQR"};
+    std::vector<std::pair<std::string, std::shared_ptr<ui::Image>>> images = {
+        {"Ismer_background", ismerBackground()},
+        {"Ismer_ProgramDec_Off", button(p, 26, 44, false, "<")},
+        {"Ismer_ProgramDec_On", button(p, 26, 44, true, "<")},
+        {"Ismer_ProgramInc_Off", button(p, 26, 44, false, ">")},
+        {"Ismer_ProgramInc_On", button(p, 26, 44, true, ">")},
+        {"Ismer_ProgramDisplay", button(p, 108, 29, false)},
+        {"Ismer_EffectDisplay", button(p, 119, 29, false)},
+        {"Ismer_Led_Off", led(p, 21, 21, false)},
+        {"Ismer_Led_On", led(p, 21, 21, true)},
+        {"Ismer_Punch_Off", button(p, 52, 57, false, "PUNCH")},
+        {"Ismer_Punch_On", button(p, 52, 57, true, "PUNCH")},
+        {"Ismer_ModButton", button(p, 46, 48, false, "MOD")},
+        {"Ismer_Knob_Header", knobStrip(p, 128, 42, false)},
+        {"Ismer_Pad", widePad(p, 130, 63)},
+        {"Ismer_Knob_1", knobStrip(p, 128, 55, false)},
+        {"Ismer_Knob_2", knobStrip(p, 128, 50, false)},
+        {"Ismer_Knob_3", knobStrip(p, 128, 45, false)},
+        {"Ismer_Knob_4", knobStrip(p, 128, 42, false)},
+    };
+    for (int i = 0; i < 3; ++i)
+        images.emplace_back("Ismer_WaveToggle_" + std::to_string(i), button(p, 61, 36, true, waves[i]));
+    const double sendWidths[] = {28, 23, 23, 28};
+    for (int i = 0; i < 4; ++i) {
+        const std::string n = std::to_string(i);
+        images.emplace_back("Ismer_SendSwitch_" + n + "_Off", button(p, sendWidths[i], 42, false, "FX"));
+        images.emplace_back("Ismer_SendSwitch_" + n + "_On", button(p, sendWidths[i], 42, true, "FX"));
+    }
+    std::vector<std::pair<std::string, cg::Rect>> panels = {{"PROGRAM", kIsmerTop}, {"PADS", kIsmerPads}};
+    for (int part = 0; part < 4; ++part)
+        panels.emplace_back("PART " + std::to_string(part + 1), kIsmerStrips[part]);
+    bool ok = artwork::writeLayout(boxes(panels), folder, "Ismer_background");
+    for (const auto& [name, image] : images)
+        ok = writeImage(image, folder, name) && ok;
+    return ok;
+}
+
+// ---- Xandel
+
+const Palette kXandel{{0.10, 0.11, 0.12, 1}, {0.17, 0.18, 0.20, 1}, {0.33, 0.36, 0.40, 1},
+                      {0.29, 0.64, 0.73, 1}, {0.22, 0.24, 0.27, 1}, {0.80, 0.86, 0.88, 1}};
+
+// The program section, the selected pad's section, the master section and the pads' bed.
+const std::pair<std::string, cg::Rect> kXandelPanels[] = {{"PROGRAM", {280, 24, 214, 66}},
+                                                          {"PAD", {24, 92, 310, 176}},
+                                                          {"MASTER", {342, 92, 400, 176}},
+                                                          {"PADS", {48, 296, 690, 162}}};
+
+std::shared_ptr<ui::Image> xandelBackground() {
+    const Palette& p = kXandel;
+    return picture(768, 468, [&](cg::Context& c) {
+        c.setFillColor(p.panel);
+        c.fillRect({0, 0, 768, 468});
+        c.setFillColor(p.strip);
+        for (const auto& [name, frame] : kXandelPanels)
+            c.addRoundedRect(frame, 6);
+        c.fillPath();
+        c.setFillColor({0.02, 0.03, 0.04, 1});
+        c.addRoundedRect({322, 46, 130, 25}, 4);
+        c.fillPath();
+        c.drawText("PAD", {24, 254, 310, 10}, label(8, p.text));
+    });
+}
+
+bool drawXandel(const std::string& folder) {
+    const Palette& p = kXandel;
+    std::vector<std::pair<std::string, std::shared_ptr<ui::Image>>> images = {
+        {"Xandel_background", xandelBackground()},
+        // The program buttons show each other's pictures: each is drawn for where it shows.
+        {"Xandel_Program_Inc_Button_Off", button(p, 30, 47, false, "<")},
+        {"Xandel_Program_Inc_Button_On", button(p, 30, 47, true, "<")},
+        {"Xandel_Program_Dec_Button_Off", button(p, 30, 47, false, ">")},
+        {"Xandel_Program_Dec_Button_On", button(p, 30, 47, true, ">")},
+        {"Xandel_Waveform_Dec_Button_Off", button(p, 30, 47, false, "<")},
+        {"Xandel_Waveform_Dec_Button_On", button(p, 30, 47, true, "<")},
+        {"Xandel_Waveform_Inc_Button_Off", button(p, 30, 47, false, ">")},
+        {"Xandel_Waveform_Inc_Button_On", button(p, 30, 47, true, ">")},
+        {"Xandel_EQ_Switch_Gain", button(p, 46, 69, false, "GAIN")},
+        {"Xandel_EQ_Switch_Freq", button(p, 46, 69, true, "FREQ")},
+    };
+    for (const char* knob : {"Xandel_Tune_Knob", "Xandel_Decay_Knob", "Xandel_Pan_Knob", "Xandel_Amb_Send_Knob",
+                             "Xandel_Dry_Level_Knob", "Xandel_Threshold_Knob", "Xandel_Ratio_Knob",
+                             "Xandel_Gain_Knob", "Xandel_Drive_Knob", "Xandel_Lo_Knob", "Xandel_Mid_Knob",
+                             "Xandel_Hi_Knob", "Xandel_Amb_Mix_Knob", "Xandel_Level_Knob"})
+        images.emplace_back(knob, knobStrip(p, 128, 52, std::string(knob) == "Xandel_Pan_Knob"));
+    for (int j = 1; j <= 10; ++j) {
+        const std::string n = "Xandel_Pad" + std::to_string(j);
+        const std::string text = std::to_string(j);
+        auto face = [&](bool selected, bool pressed) {
+            return picture(135, 73, [=](cg::Context& c) {
+                c.setFillColor(pressed ? p.accent : p.dim);
+                c.addRoundedRect({3, 3, 129, 67}, 8);
+                c.fillPath();
+                c.setStrokeColor(selected ? p.accent : p.edge);
+                c.setLineWidth(selected ? 3 : 1.5);
+                c.addRoundedRect({3, 3, 129, 67}, 8);
+                c.strokePath();
+                c.drawText(text, {0, 52, 135, 14}, label(9, pressed ? p.panel : p.text));
+            });
+        };
+        images.emplace_back(n + "_Off", face(false, false));
+        images.emplace_back(n + "_OffHighlighted", face(false, true));
+        images.emplace_back(n + "_On", face(true, false));
+        images.emplace_back(n + "_OnHighlighted", face(true, true));
+    }
+    bool ok = artwork::writeLayout(boxes({std::begin(kXandelPanels), std::end(kXandelPanels)}), folder,
+                                   "Xandel_background");
+    for (const auto& [name, image] : images)
+        ok = writeImage(image, folder, name) && ok;
+    return ok;
+}
+
 const artwork::Registration cadrix("cadrix", drawCadrix, true);
+const artwork::Registration ismer("ismer", drawIsmer, true);
+const artwork::Registration xandel("xandel", drawXandel, true);
 const artwork::Registration eltrum("eltrum", drawEltrum, true);
 
 } // namespace

@@ -216,7 +216,9 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
     ccMap.store(ccState);
     ok = files.writeText(folder / (stem + ".ccmap"), fnd::writeJson(ccState)) && ok;
 
-    const nlohmann::json manifest = ExtensionResources::setupManifest(stem, spec.table);
+    nlohmann::json manifest = ExtensionResources::setupManifest(stem, spec.table);
+    for (const auto& [key, value] : spec.controllerSettings)
+        manifest["controller"][key] = value;
     ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;
     return ok;
 }

@@ -57,6 +57,8 @@ struct FamilyResourceSpec {
     // The instrument's normalised value of a setting.
     std::function<float(const Setting&)> normalised;
     Controllers controllers;
+    // Entries of the manifest's "controller" section (the pads' key range).
+    std::vector<std::pair<std::string, std::string>> controllerSettings;
     // Each program's level trim (Init's under "Init Program"), added to the level row; what
     // lies beyond the level's range goes to the output gain row.
     ProgramLevels levels;

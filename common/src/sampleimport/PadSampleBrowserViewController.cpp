@@ -9,6 +9,7 @@
 #include "samples/CorvoSampleLibrary.h"
 #include "samples/ListItem.h"
 #include "ui/Font.h"
+#include "ui/SorvikInstrumentEditorController.h"
 #include "ui/TableViewCell.h"
 
 PadSampleBrowserViewController::PadSampleBrowserViewController(const std::shared_ptr<au::AudioUnit>& audioUnit,
@@ -134,15 +135,7 @@ void PadSampleBrowserViewController::setCurrentAudioSample(int part, uint64_t id
 }
 
 void PadSampleBrowserViewController::setUInt64MacroParameter(int index, uint64_t identifier) {
-    Processor* processor = getProcessor();
-    if (!processor || !processor->getDelegate())
-        return;
-    velmar::pelk::ParameterChange change;
-    change.index = index;
-    change.value = 0.0f;
-    change.idValue = identifier;
-    change.hostTime = fnd::hostTime();
-    processor->getDelegate()->macroParameterChange(processor, change, false);
+    SorvikInstrumentEditorController::setIdMacroParameter(getProcessor(), index, identifier);
 }
 
 // ---- target and selection

@@ -115,7 +115,7 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
     bool canEditRowAtIndexPath(ui::TableView&, const ui::IndexPath&) override { return false; }
     void didSelectRowAtIndexPath(ui::TableView& table, const ui::IndexPath& path) override;
-    std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView& table);
+    std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView& table) override;
 
     SorvikAUv3DSPKernel* getKernel() const;
     Processor* getProcessor() const;

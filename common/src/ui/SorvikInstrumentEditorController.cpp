@@ -151,6 +151,17 @@ void SorvikInstrumentEditorController::setMacroParameter(int index, float value)
     processor->getDelegate()->macroParameterChange(processor, change, published);
 }
 
+void SorvikInstrumentEditorController::setIdMacroParameter(Processor* processor, int index, uint64_t identifier) {
+    if (!processor || !processor->getDelegate() || index < 0)
+        return;
+    velmar::pelk::ParameterChange change;
+    change.index = index;
+    change.value = 0.0f;
+    change.idValue = identifier;
+    change.hostTime = fnd::hostTime();
+    processor->getDelegate()->macroParameterChange(processor, change, false);
+}
+
 uint64_t SorvikInstrumentEditorController::getMacroParameterResolution(int index) const {
     const auto* control = macroControl(getProcessor(), index);
     const auto* description = control ? control->getParameterDescription() : nullptr;

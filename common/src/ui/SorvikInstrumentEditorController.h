@@ -75,6 +75,11 @@ public:
     // The 64-bit identifier a macro parameter holds (a sample's), 0 without one.
     uint64_t getIdMacroParameter(int index) const;
     void setMacroParameter(int index, float value);
+    // Hands the processor a change of the identifier macro parameter `index` holds (a
+    // sample's), unpublished, so the host records it and the engine loads what it names
+    // off the render thread; nothing without a processor.
+    static void setIdMacroParameter(Processor* processor, int index, uint64_t identifier);
+    void setIdMacroParameter(int index, uint64_t identifier) { setIdMacroParameter(getProcessor(), index, identifier); }
     uint64_t getMacroParameterResolution(int index) const;
     std::string getMacroParameterName(int index) const;
     std::string getMacroParameterDisplay(int index, float value) const;

@@ -167,6 +167,50 @@ void SorvikPanelEditorController::releaseControls(SorvikPanelLayout& layout) {
     layout.uiControls.clear();
 }
 
+void SorvikPanelEditorController::releasePanel(SorvikPanelLayout& layout, const std::shared_ptr<ui::View>& padView,
+                                               std::vector<std::shared_ptr<MomentarySwitch>>& pads) {
+    releaseControls(layout);
+    for (const auto& pad : pads)
+        pad->removeFromSuperview();
+    pads.clear();
+    if (padView)
+        padView->removeFromSuperview();
+    for (const auto& page : layout.pages)
+        page->removeFromSuperview();
+    layout.pages.clear();
+    layout.hidden = true;
+}
+
+std::shared_ptr<MomentarySwitch> SorvikPanelEditorController::makeDrumPad(const cg::Rect& frame, int tag,
+                                                                          ui::Control::Action down,
+                                                                          ui::Control::Action up) {
+    auto pad = std::make_shared<MomentarySwitch>(frame);
+    pad->setTag(tag);
+    pad->setMaximum(1);
+    pad->setMinimum(0);
+    pad->setValue(0);
+    pad->addTarget(std::move(down), ui::ControlEvents::TouchDown);
+    pad->addTarget(std::move(up), ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
+                                      ui::ControlEvents::TouchCancel);
+    return pad;
+}
+
+void SorvikPanelEditorController::bindControl(SorvikPanelLayout& layout, const std::shared_ptr<ui::Control>& control,
+                                              int index, ui::View* parent) {
+    control->setTag(index);
+    if (parent)
+        parent->addSubview(control);
+    if (index >= 0 && size_t(index) < layout.uiControls.size())
+        layout.uiControls[size_t(index)] = control;
+}
+
+void SorvikPanelEditorController::bringProgramSectionToFront() {
+    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{progDecButton_, progIncButton_, progButton_,
+                                                                   programDisplay_})
+        if (view && view->superview())
+            view->superview()->bringSubviewToFront(view.get());
+}
+
 void SorvikPanelEditorController::updateControls(SorvikPanelLayout& layout) {
     // A copy: a control's update never changes the table, but a subclass hook might.
     const std::vector<std::shared_ptr<ui::View>> controls = layout.uiControls;

@@ -11,8 +11,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/AUv3TimerObject.h"
+#include "ui/MomentarySwitch.h"
 #include "ui/SorvikInstrumentEditorController.h"
 #include "ui/SorvikPanelLayout.h"
 
@@ -74,6 +76,20 @@ public:
     static void showPageLayout(SorvikPanelLayout& layout);
     // Takes every control of the layout off its superview and empties the control table.
     static void releaseControls(SorvikPanelLayout& layout);
+    // releaseControls, then takes the pads, their view and the pages off the panel and
+    // marks the layout hidden.
+    static void releasePanel(SorvikPanelLayout& layout, const std::shared_ptr<ui::View>& padView,
+                             std::vector<std::shared_ptr<MomentarySwitch>>& pads);
+    // A drum pad bound to the panel: a momentary switch of `tag` over 0 .. 1 whose touch
+    // calls `down` and whose release (inside, outside or cancelled) calls `up`.
+    static std::shared_ptr<MomentarySwitch> makeDrumPad(const cg::Rect& frame, int tag, ui::Control::Action down,
+                                                        ui::Control::Action up);
+    // Tags the control with macro parameter `index`, puts it on `parent` (when given) and
+    // into the layout's slot of that index (when there is one).
+    static void bindControl(SorvikPanelLayout& layout, const std::shared_ptr<ui::Control>& control, int index,
+                            ui::View* parent);
+    // The program section's buttons and display in front of the pages.
+    void bringProgramSectionToFront();
     // Every control of the layout takes its macro parameter's value.
     void updateControls(SorvikPanelLayout& layout);
     using SorvikInstrumentEditorController::updateControls;

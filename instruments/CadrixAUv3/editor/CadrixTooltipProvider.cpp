@@ -38,6 +38,10 @@ std::string CadrixTooltipProvider::effectParameterCaption(int type, unsigned whi
     return caption.empty() ? "----" : caption;
 }
 
+std::string CadrixTooltipProvider::effectParameterCaption(float typeValue, unsigned which) {
+    return effectParameterCaption(CParameter::QuantizeToInt(typeValue, SXCadrixFxLibrary::numEffects(), 0), which);
+}
+
 std::string CadrixTooltipProvider::getTooltip(unsigned long index) {
     const float value = getParameter(index);
     if (index < kLanes * kLaneStride) {

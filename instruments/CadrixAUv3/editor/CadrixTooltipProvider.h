@@ -22,6 +22,8 @@ public:
     // The caption of edit parameter `which` (0 or 1) of effect type `type`; "----" where the
     // effect has none.
     static std::string effectParameterCaption(int type, unsigned which);
+    // The same for the type a type value (0..1) selects, rounded to the nearest type.
+    static std::string effectParameterCaption(float typeValue, unsigned which);
     // The caption of knob `index` when it is one of the two edit knobs after the effect type
     // stored at `typeIndex` (the type truncated to its steps, as the type's name is rounded
     // where the editor shows it); empty for any other knob.

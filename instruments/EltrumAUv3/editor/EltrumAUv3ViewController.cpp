@@ -90,19 +90,10 @@ SVEltrumImageDistributor& EltrumAUv3ViewController::imageManager() {
 void EltrumAUv3ViewController::releaseOutlets() {
     if (!layout_)
         return;
-    releaseControls(*layout_);
     for (const auto& meter : levelMeters_)
         meter->removeFromSuperview();
     levelMeters_.clear();
-    for (const auto& pad : layout_->padButtons)
-        pad->removeFromSuperview();
-    layout_->padButtons.clear();
-    if (layout_->padView)
-        layout_->padView->removeFromSuperview();
-    for (const auto& page : layout_->pages)
-        page->removeFromSuperview();
-    layout_->pages.clear();
-    layout_->hidden = true;
+    releasePanel(*layout_, layout_->padView, layout_->padButtons);
 }
 
 // ---- loading
@@ -227,11 +218,7 @@ void EltrumAUv3ViewController::setupMacroControls() {
     if (!page)
         return;
     auto bind = [&](const std::shared_ptr<ui::Control>& control, int index, bool inPage) {
-        control->setTag(index);
-        if (inPage)
-            page->addSubview(control);
-        if (size_t(index) < layout_->uiControls.size())
-            layout_->uiControls[size_t(index)] = control;
+        bindControl(*layout_, control, index, inPage ? page.get() : nullptr);
     };
     for (const MacroControlSpec& spec : laneSpecs())
         if (auto control = makeLaneControl(spec, *page))
@@ -254,17 +241,11 @@ void EltrumAUv3ViewController::setupMacroControls() {
     layout_->padView->setMultipleTouchEnabled(true);
     page->addSubview(layout_->padView);
     for (int pad = 0; pad < kLanes; ++pad) {
-        auto button = std::make_shared<MomentarySwitch>(cg::Rect{kPadX[pad], 0, 75, 75});
-        button->setTag(pad);
-        button->setMaximum(1);
-        button->setMinimum(0);
-        button->setValue(0);
+        auto button = makeDrumPad(
+            {kPadX[pad], 0, 75, 75}, pad, [this](ui::Control& s) { padTouchedDown(s); },
+            [this](ui::Control& s) { padTouchedUp(s); });
         button->setOffImage(loadImage("Eltrum_Pad" + std::to_string(pad + 1) + "_Off"));
         button->setOnImage(loadImage("Eltrum_Pad" + std::to_string(pad + 1) + "_On"));
-        button->addTarget([this](ui::Control& s) { padTouchedDown(s); }, ui::ControlEvents::TouchDown);
-        button->addTarget([this](ui::Control& s) { padTouchedUp(s); },
-                          ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
-                              ui::ControlEvents::TouchCancel);
         layout_->padView->addSubview(button);
         layout_->padButtons.push_back(button);
     }
@@ -288,10 +269,7 @@ void EltrumAUv3ViewController::viewWillLayoutSubviews() {
     SorvikPanelEditorController::viewWillLayoutSubviews();
     updateLevelMeterLayout();
     showPageLayout(*layout_);
-    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{progDecButton_, progIncButton_, progButton_,
-                                                                   programDisplay_})
-        if (view && view->superview())
-            view->superview()->bringSubviewToFront(view.get());
+    bringProgramSectionToFront();
     refreshPadButtons();
 }
 
@@ -416,11 +394,9 @@ void EltrumAUv3ViewController::showTooltip(ui::Control& sender, bool exclude) {
 std::string EltrumAUv3ViewController::getTooltipCaption(int index) const {
     if (!getPlugin())
         return "----";
-    if (index == kEffectEdit1 || index == kEffectEdit2) {
-        const int type =
-            CParameter::QuantizeToInt(getMacroParameter(kEffectType), SXCadrixFxLibrary::numEffects(), 0);
-        return CadrixTooltipProvider::effectParameterCaption(type, unsigned(index - kEffectEdit1));
-    }
+    if (index == kEffectEdit1 || index == kEffectEdit2)
+        return CadrixTooltipProvider::effectParameterCaption(getMacroParameter(kEffectType),
+                                                             unsigned(index - kEffectEdit1));
     return SorvikPanelEditorController::getTooltipCaption(index);
 }
 

@@ -1,20 +1,27 @@
 // The library's only exported symbol: the entry through which a host creates the Ismer
-// audio unit and selects and lists its programs. Until its own editor lands, the extension
-// offers no drawing, names the instrument editor base as its editor type and the
-// descriptor makes none.
+// audio unit and its editor, and draws the editor's panel and the program browser.
 
+#include "IsmerAUv3ViewController.h"
 #include "IsmerDescriptor.h"
+#include "IsmerTooltipProvider.h"
 #include "ui/SorvikAUv3ExtensionEntry.h"
-#include "ui/SorvikInstrumentEditorController.h"
 
 namespace {
 
 struct IsmerEntry {
-    using Editor = SorvikInstrumentEditorController;
-    static constexpr bool drawsNothing = true;
-    static constexpr auto makeDescriptor = ismer_extension::makeDescriptor;
+    using Editor = IsmerAUv3ViewController;
+    static constexpr bool entryMakesEditor = true;
+    static velmar::pelk::ExtensionDescriptor makeDescriptor() {
+        velmar::pelk::ExtensionDescriptor descriptor = ismer_extension::makeDescriptor();
+        descriptor.createTooltipProvider =
+            []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+            return std::make_shared<IsmerTooltipProvider>();
+        };
+        return descriptor;
+    }
     static constexpr SorvikAUv3EntryPage<Editor> pages[] = {
         {kSorvikExtensionPageEditor, sorvikShowEditor<Editor>},
+        {kSorvikExtensionPageBrowser, sorvikOpenProgramBrowser<Editor>},
     };
 };
 

@@ -1,19 +1,38 @@
 // The library's only exported symbol: the entry through which a host creates the Xandel
-// audio unit. Until its own editor lands, the extension offers no drawing, names the
-// instrument editor base as its editor type and the descriptor makes none.
+// audio unit and its editor, and draws the editor's panel, the program browser and the
+// sample browser.
 
+#include "XandelAUv3ViewController.h"
 #include "XandelDescriptor.h"
+#include "XandelTooltipProvider.h"
 #include "ui/SorvikAUv3ExtensionEntry.h"
-#include "ui/SorvikInstrumentEditorController.h"
 
 namespace {
 
+using Editor = XandelAUv3ViewController;
+
+// Opens the sample browser of the selected pad from its sound button.
+bool openSampleBrowser(Editor& editor) {
+    if (!editor.waveformButton())
+        return false;
+    editor.sampleButtonPushed(*editor.waveformButton());
+    return editor.presentedViewController() != nullptr;
+}
+
 struct XandelEntry {
-    using Editor = SorvikInstrumentEditorController;
-    static constexpr bool drawsNothing = true;
-    static constexpr auto makeDescriptor = xandel_extension::makeDescriptor;
+    using Editor = XandelAUv3ViewController;
+    static constexpr bool entryMakesEditor = true;
+    static velmar::pelk::ExtensionDescriptor makeDescriptor() {
+        velmar::pelk::ExtensionDescriptor descriptor = xandel_extension::makeDescriptor();
+        descriptor.createTooltipProvider =
+            []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+            return std::make_shared<XandelTooltipProvider>();
+        };
+        return descriptor;
+    }
     static constexpr SorvikAUv3EntryPage<Editor> pages[] = {
         {kSorvikExtensionPageEditor, sorvikShowEditor<Editor>},
+        {kSorvikExtensionPageBrowser, openSampleBrowser},
     };
 };
 

@@ -209,3 +209,40 @@ TEST_F(TableViewTest, ATableRendersToTheSamePixelsTwice)
     const auto& px = *first->cgImage();
     EXPECT_NE(px.pixel(2 * 190, 2 * (28 + 44 + 5)), px.pixel(2 * 190, 2 * (28 + 88 + 5)));
 }
+
+namespace {
+
+// The rows above with an index of one title per section and taller second headers.
+class IndexedRows : public Rows {
+public:
+    std::vector<std::string> sectionIndexTitlesForTableView(ui::TableView&) override { return {"F", "U"}; }
+    std::optional<double> heightForHeaderInSection(ui::TableView&, size_t s) override
+    {
+        return s == 1 ? std::optional<double>(40) : std::nullopt;
+    }
+};
+
+} // namespace
+
+TEST_F(TableViewTest, TheIndexAlongTheRightEdgeLeadsToItsSectionAndHeadersTakeTheirHeights)
+{
+    IndexedRows indexed;
+    indexed.sections = rows.sections;
+    table->setDataSource(&indexed);
+    table->setDelegate(&indexed);
+    table->reloadData();
+    window->layoutIfNeeded();
+    EXPECT_EQ(table->sectionIndexTitles(), (std::vector<std::string>{"F", "U"}));
+    EXPECT_EQ(table->rectForHeaderInSection(0).height(), 28);
+    EXPECT_EQ(table->rectForHeaderInSection(1), cg::Rect(0, 28 + 3 * 44, 200, 40));
+    const cg::Rect strip = table->rectForSectionIndex();
+    EXPECT_EQ(strip, cg::Rect(200 - ui::TableView::kSectionIndexWidth, 0, ui::TableView::kSectionIndexWidth, 300));
+    // The second title lies just below the strip's middle; a tap there scrolls to its header
+    // and selects nothing.
+    tap({strip.midX(), strip.midY() + 7});
+    EXPECT_EQ(table->contentOffset().y, 28 + 3 * 44);
+    EXPECT_TRUE(indexed.selected.empty());
+    // Row 10 of the second section scrolled to the middle of the view.
+    table->scrollToRowAtIndexPath({1, 10}, ui::TableViewScrollPosition::Middle, false);
+    EXPECT_EQ(table->contentOffset().y, table->rectForRowAtIndexPath({1, 10}).midY() - 150);
+}

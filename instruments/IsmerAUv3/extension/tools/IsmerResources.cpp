@@ -67,5 +67,7 @@ int main(int argc, char** argv) {
         {23, "P2 Decay"}, {24, "P3 Tune"},   {25, "P3 Decay"}, {26, "P4 Tune"},  {27, "P4 Decay"},
         {7, "Volume"},     {11, "Expression"},
     };
+    // The pads play the four parts from note 36 up: their key range.
+    spec.controllerSettings = {{"key_bottom", "36"}, {"number_of_keys", "4"}};
     return velmar::sorvik::tools::writeFamilyResources(argv[1], spec) ? 0 : 1;
 }
