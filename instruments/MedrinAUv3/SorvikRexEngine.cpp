@@ -245,11 +245,23 @@ void SorvikRexEngine::publishVoices_() noexcept {
     }
 }
 
+void SorvikRexEngine::beginRenderCall() noexcept {
+    if (renderDepth_++ == 0)
+        epoch_.fetch_add(1, std::memory_order_acq_rel);
+    adoptRecords_();
+}
+
+void SorvikRexEngine::endRenderCall() noexcept {
+    if (renderDepth_ == 1)
+        publishVoices_();
+    if (renderDepth_ > 0 && --renderDepth_ == 0)
+        epoch_.fetch_add(1, std::memory_order_acq_rel);
+}
+
 void SorvikRexEngine::processReplacing(float**, float** outputs, int frames) noexcept {
     if (!outputs || !outputs[0] || !outputs[1] || frames <= 0)
         return;
-    epoch_.fetch_add(1, std::memory_order_acq_rel);
-    adoptRecords_();
+    beginRenderCall();
     float* left = outputs[0];
     float* right = outputs[1];
     int done = 0;
@@ -273,8 +285,7 @@ void SorvikRexEngine::processReplacing(float**, float** outputs, int frames) noe
         done += n;
     }
     mixAudition_(outputs, frames);
-    publishVoices_();
-    epoch_.fetch_add(1, std::memory_order_acq_rel);
+    endRenderCall();
 }
 
 void SorvikRexEngine::mixAudition_(float** outputs, int frames) noexcept {
