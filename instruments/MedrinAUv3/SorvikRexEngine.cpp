@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "plugin/CParameter.h"
 #include "rex/RexLibrary.h"
 
 namespace Tessaro {
@@ -465,9 +466,10 @@ void SorvikRexEngine::rexGlobalParamHelper(bool set, int id, float& x) noexcept 
         break;
     case 54:
         if (set)
-            p.SetPolyphony(uint16_t(int(16.0f * x + 0.5f)));
+            // The count the display shows, 1-16, is the count that plays.
+            p.SetPolyphony(uint16_t(CParameter::QuantizeToInt(x, 16, 1)));
         else
-            x = float(p.Polyphony) * 0.0625f;
+            x = CParameter::RegulateFromInt(int(p.Polyphony), 16, 1);
         break;
     case 55:
         if (set)
@@ -595,7 +597,7 @@ std::string SorvikRexEngine::getParameterDisplay(int id) const {
     case 53:
         return number(24.0 * v);
     case 54:
-        return number(16.0 * v);
+        return number(15.0 * v + 1.0);
     default:
         return number(127.0 * v);
     }
