@@ -481,7 +481,8 @@ void SorvikRexEngine::rexGlobalParamHelper(bool set, int id, float& x) noexcept 
         if (set)
             p.SetAmpLevel(1.3f * x);
         else
-            x = p.AmpLevel;
+            // Read back in the parameter's own range, so a value read and written back keeps the level.
+            x = p.AmpLevel / 1.3f;
         break;
     default:
         break;

@@ -8,6 +8,7 @@
 // inverse of their response curves; a program the macro parameters cannot reproduce
 // fails the generator.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -28,9 +29,16 @@ struct Setting {
     float value = 0.0f;
 };
 
+// A 64-bit id value of an id parameter (a loop file's catalogue id, packed per-slot bytes).
+struct IdSetting {
+    int flat = 0;
+    uint64_t value = 0;
+};
+
 struct FactoryProgram {
     const char* name = "";
     std::vector<Setting> settings;
+    std::vector<IdSetting> ids; // set after the values, over the base's
 };
 
 // Controller (or ControlChangeMap::kPitchBendKey) to the name of the macro row it moves.
@@ -53,7 +61,10 @@ struct FamilyResourceSpec {
     std::vector<MacroRow> table;
     // What every program (Init included) starts from, and the factory programs.
     std::vector<Setting> base;
+    std::vector<IdSetting> baseIds;
     std::vector<FactoryProgram> programs;
+    // Macro rows a host does not automate (id parameters).
+    std::vector<int> blacklist;
     // The instrument's normalised value of a setting.
     std::function<float(const Setting&)> normalised;
     Controllers controllers;
