@@ -159,7 +159,7 @@ std::vector<Setting> medrinProgramBase() {
         {kFiltEnvAmt, 0.0f},    {kFiltEnvAtk, 0.0f},   {kFiltEnvDcy, 0.5f},    {kFiltEnvSus, 0.0f},
         {kFiltEnvRel, 0.5f},    {kLfoSync, 0.0f},      {kLfoWaveform, wave(kTriangle)}, {kLfoRate, 0.4f},
         {kLfoLevel, 0.0f},      {kLfoDest, dest(kToOsc)}, {kAmpAttack, 0.0f},  {kAmpDecay, 1.0f},
-        {kAmpSustain, 0.0f},    {kAmpRelease, 0.08f},  {kPitchBend, 0.5f},     {kPitchBndRng, 2.0f / 24.0f},
+        {kAmpSustain, 1.0f},    {kAmpRelease, 0.08f},  {kPitchBend, 0.5f},     {kPitchBndRng, 2.0f / 24.0f},
         {kPolyphony, 11.0f / 15.0f}, {kGblTransSemi, semis(0)}, {kAmpLevel, 0.75f}, {kTrigNextLoop, quantum(kBar)},
         {kNotesToSlot, slot(0)}, {kDamper, 0.0f},      {kLoopLatch, 0.0f},
     });
@@ -218,8 +218,9 @@ std::vector<FactoryProgram> medrinFactoryPrograms() {
               for (int i = 0; i < sliceCount(kStraight); ++i)
                   s.set(0, i, kPitch, 50 + steps[i % 8]);
           });
-    b.add("Tight Kit", {kStraight, kWaltzKit},
-          {{kAmpDecay, 0.55f}, {kFiltMode, mode(kLpf12)}, {kFiltFrequency, 0.88f}},
+    b.add("Tight Kit", {kWaltzKit, kStraight},
+          {{kAmpDecay, 0.55f}, {kAmpSustain, 0.0f}, {kFiltMode, mode(kBpf12)}, {kFiltFrequency, 0.8f},
+           {kFiltRes, 0.25f}},
           [](Slices& s) {
               for (int i = 0; i < 32; ++i) {
                   s.set(0, i, kDecay, 60);
