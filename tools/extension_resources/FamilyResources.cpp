@@ -178,7 +178,8 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
         applyLevel(*generator, spec, spec.programs[p].name);
         ok = applyToMacros(processor, spec, spec.programs[p].name) && ok;
         applyIds(processor, spec, spec.baseIds);
-        applyIds(processor, spec, spec.programs[p].ids);
+        if (p < spec.programIds.size())
+            applyIds(processor, spec, spec.programIds[p]);
         generator->setProgramName(spec.programs[p].name);
         generator->writeProgram(int(p));
         controller->addProgramWithCurrentState(0);

@@ -38,7 +38,6 @@ struct IdSetting {
 struct FactoryProgram {
     const char* name = "";
     std::vector<Setting> settings;
-    std::vector<IdSetting> ids; // set after the values, over the base's
 };
 
 // Controller (or ControlChangeMap::kPitchBendKey) to the name of the macro row it moves.
@@ -63,6 +62,8 @@ struct FamilyResourceSpec {
     std::vector<Setting> base;
     std::vector<IdSetting> baseIds;
     std::vector<FactoryProgram> programs;
+    // Id values of program p (when listed), set after its values, over the base's.
+    std::vector<std::vector<IdSetting>> programIds;
     // Macro rows a host does not automate (id parameters).
     std::vector<int> blacklist;
     // The instrument's normalised value of a setting.

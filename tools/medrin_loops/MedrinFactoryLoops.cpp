@@ -63,7 +63,8 @@ Mono shortened(Mono sound, double seconds) {
 }
 
 // Drum patterns: kick, snare and hats on the grid, ghost notes by chance.
-std::vector<Event> drumPattern(const Recipe& r, int character, bool breakbeat, uint32_t seed) {
+// A dense pattern has a hit on every sixteenth (a ghost hat where nothing else falls).
+std::vector<Event> drumPattern(const Recipe& r, int character, bool breakbeat, uint32_t seed, bool dense = false) {
     Dice dice(seed);
     std::vector<Event> events;
     const int steps = stepsPerBar(r) * r.bars;
@@ -83,6 +84,8 @@ std::vector<Event> drumPattern(const Recipe& r, int character, bool breakbeat, u
             events.push_back({s, dice.next() < 0.5f ? kick : snare, 0.45f});
         else if (s % 2 == 0)
             events.push_back({s, dice.next() < 0.15f ? open : hat, 0.5f, 0.3f});
+        else if (dense)
+            events.push_back({s, hat, 0.3f, -0.3f});
     }
     return events;
 }
@@ -230,7 +233,7 @@ std::vector<FactoryLoop> makeLoops() {
     const auto add = [&](const Recipe& r, auto pattern) { loops.push_back(render(r, pattern(r))); };
     // Breaks.
     add({"brk", 1, "Dusty", 92, 4, 4, 1, 16, 2}, [](const Recipe& r) { return drumPattern(r, 0, true, 11); });
-    add({"brk", 2, "Road Break", 168, 4, 4, 2, 24, 2}, [](const Recipe& r) { return drumPattern(r, 1, true, 12); });
+    add({"brk", 2, "Road Break", 168, 4, 4, 2, 24, 2}, [](const Recipe& r) { return drumPattern(r, 1, true, 12, true); });
     add({"brk", 3, "Lazy Sunday", 78, 4, 4, 1, 16, 1}, [](const Recipe& r) { return drumPattern(r, 2, true, 13); });
     // Drums.
     add({"drm", 1, "Straight", 120, 4, 4, 1, 16, 2}, [](const Recipe& r) { return drumPattern(r, 0, false, 21); });

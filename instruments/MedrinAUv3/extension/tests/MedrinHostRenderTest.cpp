@@ -220,3 +220,23 @@ TEST(MedrinHostRender, EveryFactoryProgramSoundsFiniteAndApart) {
     }
     expectPairwiseDistinct(sounds, 0.1);
 }
+
+TEST(MedrinHostRender, ASavedStateBringsBackTheLoopsAndEverySlotsSliceSettings) {
+    MedrinHost host;
+    std::vector<int> keys;
+    for (int k = 36; k < 52; ++k)
+        keys.push_back(k);
+    const std::vector<uint8_t> phrase = notes(keys, 120, 150);
+    // Programs whose slices carry their own pitch, reverse and decay settings in two slots.
+    for (int p : {10, 2, 11}) {
+        SCOPED_TRACE(p);
+        const std::string state = host.folder.file("state" + std::to_string(p) + ".json");
+        const std::vector<float> played =
+            host.render(phrase, "--program " + familyProgram(p) + " --save-state " + quoted(state), "played");
+        const std::vector<float> restored = host.render(phrase, "--state " + quoted(state), "restored");
+        const std::vector<float> init = host.render(phrase, "", "init");
+        ASSERT_EQ(played.size(), restored.size());
+        EXPECT_EQ(played, restored);
+        EXPECT_NE(played, init);
+    }
+}

@@ -119,20 +119,19 @@ int sliceCount(int loop) {
 }
 
 struct Builder {
-    std::vector<FactoryProgram> programs;
+    MedrinPrograms made;
     void add(const char* name, std::vector<int> loops, std::vector<Setting> settings,
              const std::function<void(Slices&)>& edit = {}) {
-        FactoryProgram p;
-        p.name = name;
-        p.settings = std::move(settings);
+        made.programs.push_back({name, std::move(settings)});
+        std::vector<IdSetting> ids;
         for (size_t s = 0; s < loops.size() && s < 8; ++s)
-            p.ids.push_back({int(s), loopIdentifier(loopFile(loops[s]))});
+            ids.push_back({int(s), loopIdentifier(loopFile(loops[s]))});
         Slices slices;
         if (edit)
             edit(slices);
         for (const IdSetting& id : slices.ids())
-            p.ids.push_back(id);
-        programs.push_back(std::move(p));
+            ids.push_back(id);
+        made.ids.push_back(std::move(ids));
     }
 };
 
@@ -177,7 +176,7 @@ std::vector<IdSetting> medrinBaseIds() {
     return ids;
 }
 
-std::vector<FactoryProgram> medrinFactoryPrograms() {
+MedrinPrograms medrinFactoryPrograms() {
     Builder b;
     // ---- Breaks ----
     b.add("Road Break", {kRoadBreak, kDusty}, {{kTrigNextLoop, quantum(kBar)}});
@@ -303,7 +302,7 @@ std::vector<FactoryProgram> medrinFactoryPrograms() {
               for (int i = 0; i < 32; ++i)
                   s.set(1, i, kLevel, 85);
           });
-    return b.programs;
+    return b.made;
 }
 
 } // namespace medrin_resources

@@ -19,6 +19,10 @@ uint64_t loopIdentifier(const std::string& file);
 
 std::vector<velmar::sorvik::tools::Setting> medrinProgramBase();
 std::vector<velmar::sorvik::tools::IdSetting> medrinBaseIds();
-std::vector<velmar::sorvik::tools::FactoryProgram> medrinFactoryPrograms();
+struct MedrinPrograms {
+    std::vector<velmar::sorvik::tools::FactoryProgram> programs;
+    std::vector<std::vector<velmar::sorvik::tools::IdSetting>> ids; // one list per program
+};
+MedrinPrograms medrinFactoryPrograms();
 
 } // namespace medrin_resources

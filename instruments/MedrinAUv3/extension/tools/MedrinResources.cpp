@@ -5,6 +5,7 @@
 //
 // Usage: MedrinResources <Resources folder>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -27,11 +28,11 @@ bool checkLoopIds(const tools::FamilyResourceSpec& spec) {
     for (const medrin_loops::FactoryLoop& loop : medrin_loops::factoryLoops())
         known.push_back(medrin_resources::loopIdentifier(loop.file));
     bool ok = true;
-    for (const tools::FactoryProgram& program : spec.programs)
-        for (const tools::IdSetting& id : program.ids)
+    for (size_t p = 0; p < spec.programIds.size(); ++p)
+        for (const tools::IdSetting& id : spec.programIds[p])
             if (id.flat < 8 && id.value != 0 && std::find(known.begin(), known.end(), id.value) == known.end()) {
                 std::fprintf(stderr, "MedrinResources: program \"%s\" names an unknown loop in slot %d\n",
-                             program.name, id.flat);
+                             spec.programs[p].name, id.flat);
                 ok = false;
             }
     return ok;
@@ -60,7 +61,9 @@ int main(int argc, char** argv) {
     spec.table = medrin_resources::medrinMacroTable();
     spec.base = medrin_resources::medrinProgramBase();
     spec.baseIds = medrin_resources::medrinBaseIds();
-    spec.programs = medrin_resources::medrinFactoryPrograms();
+    medrin_resources::MedrinPrograms programs = medrin_resources::medrinFactoryPrograms();
+    spec.programs = std::move(programs.programs);
+    spec.programIds = std::move(programs.ids);
     spec.normalised = [](const tools::Setting& s) { return s.value; };
     // Bend, the wheel, the damper, volume and expression on the amp level, CC 74 and 71
     // the filter's frequency and resonance.
