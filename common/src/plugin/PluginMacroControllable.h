@@ -26,8 +26,7 @@ namespace velmar::pelk {
 
 template <class G> class PluginMacroControllable : public PluginListener {
 public:
-    // A whole state of the largest instrument (713 parameters) fits at once.
-    static constexpr int32_t kParameterRequestCapacity = 2048;
+    static constexpr int32_t kParameterRequestCapacity = 512;
     static constexpr int32_t kMidiRequestCapacity = 8;
     static constexpr float kSampleRate = 44100.0f;
 

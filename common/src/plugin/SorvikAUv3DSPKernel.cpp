@@ -32,8 +32,7 @@ namespace {
 using velmar::pelk::MacroProgramIndex;
 using velmar::pelk::MidiMessage;
 
-// Twice the processor's parameter requests a block may take, so its queues cannot overflow.
-constexpr uint32_t kRingCapacity = 4096;
+constexpr uint32_t kRingCapacity = 1024;
 constexpr double kRefreshPeriodSeconds = 1.0 / 30.0;
 constexpr uint64_t kRefreshPeriodNanoseconds = 33333333;
 // Keyboard settings restored from a state stay where the surfaces can play them.
