@@ -243,7 +243,8 @@ void CEngineREXSlicePlayer::StopAllVoices() noexcept {
 }
 
 void CEngineREXSlicePlayer::ReleaseVoicesExceedingPolyphony(unsigned short count) noexcept {
-    if (count >= voiceCount_)
+    // Fewer voices started than the count: none exceeds it (and the threshold must not wrap).
+    if (count >= voiceCount_ || allocationCounter_ <= count)
         return;
     const uint32_t threshold = allocationCounter_ - count;
     for (int i = 0; i < voiceCount_; ++i) {

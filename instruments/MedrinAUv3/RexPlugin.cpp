@@ -21,6 +21,7 @@ constexpr uint8_t kNeutral[7] = {50, 64, 100, 127, 0, 64, 0};
 } // namespace
 
 RexPlugin::RexPlugin(float sampleRate) : sampleRate_(sampleRate) {
+    sequencer_ = std::make_unique<Tessaro::SorvikRexPatternSequencer>();
     library_ = std::make_unique<velmar::pelk::RexSampleLibrary>();
     NSDSPTableTools::EnsureTables();
     InitializeInterpolationTables();
@@ -32,17 +33,38 @@ RexPlugin::RexPlugin(float sampleRate) : sampleRate_(sampleRate) {
         centre_, [library](uint64_t id) { return library->getSamplePath(id); });
     library_->import("Medrin");
     library_->refresh();
+    sequencer_->setEngine(engine_.get());
+    sequencer_->setSampleRate(sampleRate_);
+    sequencer_->setTriggerMode(sequencer_->triggerMode());
 }
 
 RexPlugin::~RexPlugin() {
     engine_.reset();
+    sequencer_.reset();
     library_.reset();
 }
 
 void RexPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
     const velmar::ostin::core::math::DenormalFrame denormals(false);
+    // Offline the block may wait for the loads it asked for, so what plays never depends on timing.
+    if (data.renderingOffline)
+        engine_->waitUntilIdle();
+    // The whole call reads loop records (the sequencer before the engine renders).
+    engine_->beginRenderCall();
+    const int frames = int(data.frames);
+    if (internalClock_)
+        sequencer_->generatePPQMessages(frames);
+    const bool active = DspActivity.load(std::memory_order_acquire);
+    // Until the main queue has run MIDI is dropped, for the sequencer as for the engine.
+    if (active)
+        sequencer_->processEvents(data.midiInEvents);
+    sequencer_->processSequencer(frames);
+    processEvents(sequencer_->output(), true);
+    sequencer_->clearOutput();
     if (data.midiInEvents)
         processEvents(*data.midiInEvents, false);
+    if (internalClock_)
+        processEvents(sequencer_->clocks(), false);
     bool consumed = false;
     if (data.parameterChanges) {
         velmar::pelk::ValueChange<float> change;
@@ -54,10 +76,10 @@ void RexPlugin::process2(velmar::pelk::ProcessDataStructure<float>& data) {
     }
     if (consumed && listener_)
         listener_->parametersUpdated();
-    // Offline the block may wait for the loads it asked for, so what plays never depends on timing.
-    if (data.renderingOffline)
+    if (consumed && data.renderingOffline)
         engine_->waitUntilIdle();
-    engine_->processReplacing(nullptr, data.outputs, int(data.frames));
+    engine_->processReplacing(nullptr, data.outputs, frames);
+    engine_->endRenderCall();
 }
 
 void RexPlugin::processEvents(const std::vector<velmar::pelk::MidiMessage>& events,
@@ -87,7 +109,14 @@ void RexPlugin::processEvents(const std::vector<velmar::pelk::MidiMessage>& even
 
 void RexPlugin::setParameter(int id, float x) {
     if (id == 712) {
-        latch_ = int(x + 0.5f) != 0;
+        const bool on = int(x + 0.5f) != 0;
+        if (on == sequencer_->latch())
+            return;
+        const bool latched = sequencer_->holdsLatchedLoop();
+        sequencer_->setLatch(on);
+        // Turning the latch off lets go of the loop it kept.
+        if (!on && latched)
+            sequencer_->handleNoteOff(sequencer_->playingLoop() + 28, 100, 0);
         return;
     }
     if (id >= 68 && id <= 711) {
@@ -98,15 +127,17 @@ void RexPlugin::setParameter(int id, float x) {
     if (id < 0 || id > 712)
         return;
     if (id == 57)
-        triggerMode_ = std::clamp(int(2.0f * x), 0, 2);
+        sequencer_->setTriggerMode(int(2.0f * x));
+    else if (id == 58)
+        sequencer_->setNoteSlot(std::clamp(int(7.0f * x), 0, 7));
     engine_->setParameter(id, x);
 }
 
 float RexPlugin::getParameter(int id) {
     if (id == 712)
-        return latch_ ? 1.0f : 0.0f;
+        return sequencer_->latch() ? 1.0f : 0.0f;
     if (id == 57)
-        return float(triggerMode_) * 0.5f;
+        return float(sequencer_->triggerMode()) * 0.5f;
     return engine_->getParameter(id);
 }
 
@@ -128,6 +159,17 @@ void RexPlugin::resume() {
 
 void RexPlugin::suspend() {
     engine_->suspend();
+    sequencer_->suspend();
+    sequencer_->clearOutput();
+}
+
+void RexPlugin::setTempo(float bpm) {
+    sequencer_->setTempo(bpm);
+}
+
+void RexPlugin::setSampleRate(float rate) {
+    sampleRate_ = rate;
+    sequencer_->setSampleRate(rate);
 }
 
 void RexPlugin::resumeFromSetup() {

@@ -14,6 +14,7 @@
 #include "RexSampleLibrary.h"
 #include "SorvikRexEngine.h"
 #include "SorvikRexNotificationCenter.h"
+#include "SorvikRexPatternSequencer.h"
 #include "plugin/Generator.h"
 #include "plugin/MidiMessage.h"
 
@@ -37,8 +38,8 @@ public:
     float getParameter(int id) override;
     bool getParameterDescription(int id, velmar::pelk::ParameterDescription* description) override;
     std::string getParameterDisplay(int id) override;
-    void setTempo(float bpm) override { tempo_ = bpm; }
-    void setSampleRate(float rate) override { sampleRate_ = rate; }
+    void setTempo(float bpm) override;
+    void setSampleRate(float rate) override;
     void resume() override;
     void suspend() override;
     void getChunk(void**, unsigned long&) override {}
@@ -77,16 +78,15 @@ public:
 
     const std::string& instanceId() const { return instanceId_; }
     Tessaro::SorvikRexEngine& engine() { return *engine_; }
+    Tessaro::SorvikRexPatternSequencer& sequencer() { return *sequencer_; }
     std::shared_ptr<Tessaro::SorvikRexNotificationCenter> notificationCenter() const { return centre_; }
 
 private:
+    std::unique_ptr<Tessaro::SorvikRexPatternSequencer> sequencer_;
     std::unique_ptr<Tessaro::SorvikRexEngine> engine_;
     std::string instanceId_;
     float sampleRate_ = 44100.0f;
-    float tempo_ = 120.0f;
     bool internalClock_ = false;
-    bool latch_ = false;
-    int triggerMode_ = 0; // "Trig Next Loop": sixteenth, beat or bar
     std::unique_ptr<velmar::pelk::RexSampleLibrary> library_;
     std::shared_ptr<Tessaro::SorvikRexNotificationCenter> centre_;
     std::array<std::atomic<uint64_t>, 92> reverseIds_{};

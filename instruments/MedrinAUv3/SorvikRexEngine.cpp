@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "plugin/CParameter.h"
 #include "rex/RexLibrary.h"
 
 namespace Tessaro {
@@ -245,11 +246,23 @@ void SorvikRexEngine::publishVoices_() noexcept {
     }
 }
 
+void SorvikRexEngine::beginRenderCall() noexcept {
+    if (renderDepth_++ == 0)
+        epoch_.fetch_add(1, std::memory_order_acq_rel);
+    adoptRecords_();
+}
+
+void SorvikRexEngine::endRenderCall() noexcept {
+    if (renderDepth_ == 1)
+        publishVoices_();
+    if (renderDepth_ > 0 && --renderDepth_ == 0)
+        epoch_.fetch_add(1, std::memory_order_acq_rel);
+}
+
 void SorvikRexEngine::processReplacing(float**, float** outputs, int frames) noexcept {
     if (!outputs || !outputs[0] || !outputs[1] || frames <= 0)
         return;
-    epoch_.fetch_add(1, std::memory_order_acq_rel);
-    adoptRecords_();
+    beginRenderCall();
     float* left = outputs[0];
     float* right = outputs[1];
     int done = 0;
@@ -273,8 +286,7 @@ void SorvikRexEngine::processReplacing(float**, float** outputs, int frames) noe
         done += n;
     }
     mixAudition_(outputs, frames);
-    publishVoices_();
-    epoch_.fetch_add(1, std::memory_order_acq_rel);
+    endRenderCall();
 }
 
 void SorvikRexEngine::mixAudition_(float** outputs, int frames) noexcept {
@@ -454,9 +466,10 @@ void SorvikRexEngine::rexGlobalParamHelper(bool set, int id, float& x) noexcept 
         break;
     case 54:
         if (set)
-            p.SetPolyphony(uint16_t(int(16.0f * x + 0.5f)));
+            // The count the display shows, 1-16, is the count that plays.
+            p.SetPolyphony(uint16_t(CParameter::QuantizeToInt(x, 16, 1)));
         else
-            x = float(p.Polyphony) * 0.0625f;
+            x = CParameter::RegulateFromInt(int(p.Polyphony), 16, 1);
         break;
     case 55:
         if (set)
@@ -468,7 +481,8 @@ void SorvikRexEngine::rexGlobalParamHelper(bool set, int id, float& x) noexcept 
         if (set)
             p.SetAmpLevel(1.3f * x);
         else
-            x = p.AmpLevel;
+            // Read back in the parameter's own range, so a value read and written back keeps the level.
+            x = p.AmpLevel / 1.3f;
         break;
     default:
         break;
@@ -584,7 +598,7 @@ std::string SorvikRexEngine::getParameterDisplay(int id) const {
     case 53:
         return number(24.0 * v);
     case 54:
-        return number(16.0 * v);
+        return number(15.0 * v + 1.0);
     default:
         return number(127.0 * v);
     }

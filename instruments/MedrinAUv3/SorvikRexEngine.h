@@ -69,6 +69,12 @@ public:
     void requestLoad(int slot, uint64_t identifier) noexcept;
     void resume() noexcept;
     void suspend() noexcept;
+    // A processor call that reads loop records before rendering (the pattern sequencer)
+    // brackets its whole block with these, so no record it reads is freed meanwhile.
+    void beginRenderCall() noexcept;
+    void endRenderCall() noexcept;
+    // The slot's record as the render thread holds it inside a render call.
+    const CDLLREXLoopInfo* renderRecord(int slot) const noexcept { return seenRecords_[size_t(slot & 7)]; }
 
     // ---- main thread ----
     // Runs the loads requested while deferred, newest per slot, in slot order, on the
@@ -160,6 +166,7 @@ private:
     float renderLeft_[64] = {};
     float renderRight_[64] = {};
     int carry_ = 64;
+    int renderDepth_ = 0;
     int blockCounter_ = 0;
     uint8_t noteSlot_ = 0;
     bool damper_ = false;

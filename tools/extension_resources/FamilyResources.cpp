@@ -126,6 +126,15 @@ bool applyToMacros(Processor& processor, const FamilyResourceSpec& spec, const s
     return ok;
 }
 
+// Sets id values through the macro control of the id parameter's row, as a program load does.
+void applyIds(Processor& processor, const FamilyResourceSpec& spec, const std::vector<IdSetting>& ids) {
+    auto* controller = processor.getController();
+    for (const IdSetting& id : ids)
+        for (size_t i = 0; i < spec.table.size(); ++i)
+            if (spec.table[i].targets.front().flat == id.flat)
+                controller->getControl(i)->setIdParameter(id.value);
+}
+
 } // namespace
 
 bool writeFamilyResources(const std::filesystem::path& resources, const FamilyResourceSpec& spec) {
@@ -160,6 +169,7 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
     applySettings(*generator, spec.base, spec);
     applyLevel(*generator, spec, kInitName);
     ok = applyToMacros(processor, spec, kInitName) && ok;
+    applyIds(processor, spec, spec.baseIds);
     controller->addProgramWithCurrentState(0);
     for (size_t p = 0; p < spec.programs.size(); ++p) {
         generator->initializeEditBuffer();
@@ -167,6 +177,9 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
         applySettings(*generator, spec.programs[p].settings, spec);
         applyLevel(*generator, spec, spec.programs[p].name);
         ok = applyToMacros(processor, spec, spec.programs[p].name) && ok;
+        applyIds(processor, spec, spec.baseIds);
+        if (p < spec.programIds.size())
+            applyIds(processor, spec, spec.programIds[p]);
         generator->setProgramName(spec.programs[p].name);
         generator->writeProgram(int(p));
         controller->addProgramWithCurrentState(0);
@@ -178,6 +191,7 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
     applySettings(*generator, spec.base, spec);
     applyLevel(*generator, spec, kInitName);
     ok = applyToMacros(processor, spec, kInitName) && ok;
+    applyIds(processor, spec, spec.baseIds);
     controller->setProgramIndex({0, 0});
     const std::string& stem = spec.instrumentName;
     ok = files.write(folder / (stem + ".macro"), controller->getMacroChunk()) && ok;
@@ -216,7 +230,7 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
     ccMap.store(ccState);
     ok = files.writeText(folder / (stem + ".ccmap"), fnd::writeJson(ccState)) && ok;
 
-    nlohmann::json manifest = ExtensionResources::setupManifest(stem, spec.table);
+    nlohmann::json manifest = ExtensionResources::setupManifest(stem, spec.table, spec.blacklist);
     for (const auto& [key, value] : spec.controllerSettings)
         manifest["controller"][key] = value;
     ok = files.writeText(folder / "readme.json", fnd::writeJson(manifest)) && ok;

@@ -8,6 +8,7 @@
 // inverse of their response curves; a program the macro parameters cannot reproduce
 // fails the generator.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -26,6 +27,12 @@ namespace velmar::sorvik::tools {
 struct Setting {
     int flat = 0;
     float value = 0.0f;
+};
+
+// A 64-bit id value of an id parameter (a loop file's catalogue id, packed per-slot bytes).
+struct IdSetting {
+    int flat = 0;
+    uint64_t value = 0;
 };
 
 struct FactoryProgram {
@@ -53,7 +60,12 @@ struct FamilyResourceSpec {
     std::vector<MacroRow> table;
     // What every program (Init included) starts from, and the factory programs.
     std::vector<Setting> base;
+    std::vector<IdSetting> baseIds;
     std::vector<FactoryProgram> programs;
+    // Id values of program p (when listed), set after its values, over the base's.
+    std::vector<std::vector<IdSetting>> programIds;
+    // Macro rows a host does not automate (id parameters).
+    std::vector<int> blacklist;
     // The instrument's normalised value of a setting.
     std::function<float(const Setting&)> normalised;
     Controllers controllers;

@@ -30,7 +30,8 @@ float expDecay(size_t i, float seconds) {
     return std::exp(-float(i) / (seconds * float(kRate)));
 }
 
-// A sine whose frequency glides exponentially from `from` to `to`.
+} // namespace
+
 Mono sweptSine(float seconds, float from, float to, float glide, float decay) {
     Mono out = make(seconds);
     float phase = 0;
@@ -41,6 +42,8 @@ Mono sweptSine(float seconds, float from, float to, float glide, float decay) {
     }
     return out;
 }
+
+namespace {
 
 // Noise through a one-pole high pass (bright > 0.5) or low pass, with a decay.
 Mono noiseBurst(float seconds, float decay, float brightness, uint32_t seed) {
@@ -85,14 +88,15 @@ Mono metallic(float seconds, float decay, float base, uint32_t seed) {
     return bandPass(out, 9000.0f, 1.2f);
 }
 
-Mono add(const Mono& a, const Mono& b, float gainB = 1.0f) {
+} // namespace
+
+Mono add(const Mono& a, const Mono& b, float gainB) {
     Mono out(std::max(a.size(), b.size()), 0.0f);
     for (size_t i = 0; i < out.size(); ++i)
         out[i] = (i < a.size() ? a[i] : 0.0f) + (i < b.size() ? b[i] * gainB : 0.0f);
     return out;
 }
 
-// A band-limited-enough saw chord with a decaying low pass.
 Mono sawChord(const std::vector<float>& hz, float seconds, float decay, float brightness) {
     Mono out = make(seconds);
     std::vector<float> phases(hz.size() * 2, 0.0f);
@@ -114,22 +118,24 @@ Mono sawChord(const std::vector<float>& hz, float seconds, float decay, float br
     return out;
 }
 
-// A pulse through three formant resonators ("ah").
-Mono vowel(float hz, float seconds) {
+Mono formantVoice(float hz, float seconds, const Formants& formants) {
     Mono source = make(seconds);
     float phase = 0;
     for (size_t i = 0; i < source.size(); ++i) {
         phase = std::fmod(phase + hz * (1.0f + 0.01f * std::sin(float(i) * 0.0009f)) / float(kRate), 1.0f);
         source[i] = phase < 0.1f ? 1.0f : -0.1f;
     }
-    Mono out = add(add(bandPass(source, 730, 8), bandPass(source, 1090, 10), 0.6f),
-                   bandPass(source, 2440, 12), 0.3f);
+    Mono out = add(add(bandPass(source, formants.f1, 8), bandPass(source, formants.f2, 10), 0.6f),
+                   bandPass(source, formants.f3, 12), 0.3f);
     for (size_t i = 0; i < out.size(); ++i)
         out[i] *= std::min(1.0f, float(i) / 2000.0f) * std::min(1.0f, float(out.size() - i) / 4000.0f);
     return out;
 }
 
-// Two-operator FM bell.
+Mono vowel(float hz, float seconds) {
+    return formantVoice(hz, seconds, {730, 1090, 2440});
+}
+
 Mono fmBell(float hz, float seconds) {
     Mono out = make(seconds);
     for (size_t i = 0; i < out.size(); ++i) {
@@ -140,7 +146,6 @@ Mono fmBell(float hz, float seconds) {
     return out;
 }
 
-// Karplus-Strong string.
 Mono pluck(float hz, float seconds, uint32_t seed) {
     Mono out = make(seconds);
     const size_t period = size_t(float(kRate) / hz);
@@ -156,8 +161,6 @@ Mono pluck(float hz, float seconds, uint32_t seed) {
     }
     return out;
 }
-
-} // namespace
 
 void mixAt(Mono& into, const Mono& sound, size_t frame, float gain) {
     if (into.size() < frame + sound.size())

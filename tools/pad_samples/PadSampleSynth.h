@@ -53,6 +53,25 @@ enum class Hit {
 // A hit with a character (0..3) that shifts its tuning and colour: kits differ by it.
 Mono synthesize(Hit hit, int character = 0);
 
+// The tonal voices the hits are made of, at any pitch.
+// A sine whose frequency glides exponentially from `from` to `to`.
+Mono sweptSine(float seconds, float from, float to, float glide, float decay);
+// `b` x gainB added to `a`.
+Mono add(const Mono& a, const Mono& b, float gainB = 1.0f);
+// A band-limited-enough saw chord with a decaying low pass.
+Mono sawChord(const std::vector<float>& hz, float seconds, float decay, float brightness);
+// A pulse through three formant resonators (a vowel's first three formants in Hz).
+struct Formants {
+    float f1, f2, f3;
+};
+Mono formantVoice(float hz, float seconds, const Formants& formants);
+// The vowel "ah".
+Mono vowel(float hz, float seconds);
+// Two-operator FM bell.
+Mono fmBell(float hz, float seconds);
+// Karplus-Strong string.
+Mono pluck(float hz, float seconds, uint32_t seed);
+
 // Mixes `sound` into `into` at `frame` with a gain (grows `into` as needed).
 void mixAt(Mono& into, const Mono& sound, size_t frame, float gain = 1.0f);
 // Takes out any offset (a 10 Hz high-pass, so no sample carries DC into the output) and

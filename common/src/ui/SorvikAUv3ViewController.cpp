@@ -20,6 +20,9 @@ SorvikAUv3ViewController::createAudioUnitWithComponentDescription(const au::Comp
     if (!audioUnit->init(description, error))
         return nullptr;
     setAudioUnit(audioUnit);
+    // As the app's main thread does before the first render, the extension's main run loop
+    // runs the work its creation queued (the loop player's engine starts taking MIDI so).
+    fnd::RunLoop::main().runUntilIdle();
     return this->audioUnit();
 }
 

@@ -1,0 +1,33 @@
+#include "host/ExtensionLoader.h"
+#include "host/validation/ExtensionValidation.h"
+
+using validation::ExtensionValidation;
+
+namespace {
+
+const char* const kMedrinExtensions = SORVIK_BINARY_DIR "/extensions";
+
+// Notes 36 and up play the slices of the note slot's loop (Init's has 32); the suite's
+// phrases play those.
+INSTANTIATE_TEST_SUITE_P(Medrin, ExtensionValidation,
+                         testing::Values(validation::ExtensionUnderTest{"Medrin", kMedrinExtensions, true, 36, 51}),
+                         validation::extensionName);
+
+// The host lists the loop player with its parameters (the eight loop slots' catalogue ids
+// are not automated) and Init followed by the factory programs.
+TEST(MedrinExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
+    host::ExtensionLoader loader(kMedrinExtensions);
+    std::string error;
+    std::unique_ptr<host::Extension> extension = loader.load("Medrin", error);
+    ASSERT_TRUE(extension) << error;
+    const auto tree = extension->audioUnit()->parameterTree();
+    ASSERT_TRUE(tree);
+    const auto& parameters = tree->allParameters();
+    ASSERT_EQ(parameters.size(), 713u - 8u);
+    EXPECT_EQ(parameters.front()->name(), "Loop Level 1");
+    EXPECT_EQ(parameters.back()->name(), "Loop Latch");
+    EXPECT_TRUE(extension->selectProgram(0, 32));
+    EXPECT_FALSE(extension->selectProgram(0, 128));
+}
+
+} // namespace

@@ -1,0 +1,308 @@
+#include "MedrinFactoryPrograms.h"
+
+#include <array>
+#include <functional>
+
+#include "MedrinFactoryLoops.h"
+#include "samples/ListItem.h"
+
+namespace medrin_resources {
+
+namespace {
+
+using velmar::sorvik::tools::FactoryProgram;
+using velmar::sorvik::tools::IdSetting;
+using velmar::sorvik::tools::Setting;
+
+// Processor parameters by name.
+enum Id : int {
+    kLoopLevel = 8,
+    kLoopTrans = 16,
+    kOscEnvAmt = 24,
+    kGblTransOct = 25,
+    kGblTransCents = 26,
+    kModWheel = 27,
+    kFiltFreqWhl = 28,
+    kFiltResWhl = 29,
+    kAmpDecayWheel = 30,
+    kFiltEnvVel = 31,
+    kFiltDecayVel = 32,
+    kAmpVelocity = 33,
+    kFiltFrequency = 34,
+    kFiltRes = 35,
+    kFilterEnabled = 36,
+    kFiltMode = 37,
+    kFiltEnvAmt = 38,
+    kFiltEnvAtk = 39,
+    kFiltEnvDcy = 40,
+    kFiltEnvSus = 41,
+    kFiltEnvRel = 42,
+    kLfoSync = 43,
+    kLfoWaveform = 44,
+    kLfoRate = 45,
+    kLfoLevel = 46,
+    kLfoDest = 47,
+    kAmpAttack = 48,
+    kAmpDecay = 49,
+    kAmpSustain = 50,
+    kAmpRelease = 51,
+    kPitchBend = 52,
+    kPitchBndRng = 53,
+    kPolyphony = 54,
+    kGblTransSemi = 55,
+    kAmpLevel = 56,
+    kTrigNextLoop = 57,
+    kNotesToSlot = 58,
+    kDamper = 59,
+    kLoopLatch = 712,
+};
+
+// The factory loops in their generator's order.
+enum Loop : int {
+    kDusty, kRoadBreak, kLazySunday,
+    kStraight, kWaltzKit, kShuffle, kJungle,
+    kHatRun, kShakerRide, kEighths,
+    kCongaWalk, kClaveSix, kBellMarket,
+    kSawArp, kNightDrive, kTripletLead,
+    kBellSteps, kHarpWaltz, kPlucked,
+    kSubWalk, kRolling, kLilt,
+    kSoulKeys, kSlowWaltz, kUptown,
+    kAhOh, kChoirStep, kChant,
+};
+
+enum Kind : int { kPitch, kPan, kLevel, kDecay, kRev, kFFreq, kAlt };
+constexpr uint8_t kNeutral[7] = {50, 64, 100, 127, 0, 64, 0};
+
+// Filter modes, LFO waveforms and destinations, trigger quanta as the engine reads them.
+float mode(int m) { return float(m) / 4.0f; }
+float wave(int w) { return float(w) / 5.0f; }
+float dest(int d) { return float(d) / 2.0f; }
+float quantum(int q) { return float(q) / 2.0f; }
+float semis(int s) { return float(s + 12) / 24.0f; }
+float slot(int s) { return float(s) / 7.0f; }
+constexpr int kNotch = 0, kHpf12 = 1, kBpf12 = 2, kLpf12 = 3, kLpf24 = 4;
+constexpr int kTriangle = 0, kRampUp = 1, kRampDown = 2, kSquare = 3, kRandom1 = 4, kRandom2 = 5;
+constexpr int kToOsc = 0, kToFilter = 1, kToPan = 2;
+constexpr int kSixteenth = 0, kBeat = 1, kBar = 2;
+
+// What a program is made of: its loops by slot, its settings and its slices' bytes.
+struct Slices {
+    // bytes[slice][kind][slot]
+    std::array<std::array<std::array<uint8_t, 8>, 7>, 92> bytes{};
+    Slices() {
+        for (auto& slice : bytes)
+            for (int k = 0; k < 7; ++k)
+                slice[size_t(k)].fill(kNeutral[k]);
+    }
+    void set(int slotIndex, int slice, Kind kind, int raw) { bytes[size_t(slice)][kind][size_t(slotIndex)] = uint8_t(raw); }
+    // The id values of every slice parameter (a program sets them all, so no slice keeps
+    // the settings of the program before).
+    std::vector<IdSetting> ids() const {
+        std::vector<IdSetting> out;
+        for (int s = 0; s < 92; ++s)
+            for (int k = 0; k < 7; ++k) {
+                uint64_t v = 0;
+                for (int slotIndex = 0; slotIndex < 8; ++slotIndex)
+                    v |= uint64_t(bytes[size_t(s)][size_t(k)][size_t(slotIndex)]) << (8 * slotIndex);
+                out.push_back({68 + s * 7 + k, v});
+            }
+        return out;
+    }
+};
+
+const std::string& loopFile(int loop) {
+    return medrin_loops::factoryLoops()[size_t(loop)].file;
+}
+
+int sliceCount(int loop) {
+    return int(medrin_loops::factoryLoops()[size_t(loop)].cut.onsets.size());
+}
+
+struct Builder {
+    MedrinPrograms made;
+    void add(const char* name, std::vector<int> loops, std::vector<Setting> settings,
+             const std::function<void(Slices&)>& edit = {}) {
+        made.programs.push_back({name, std::move(settings)});
+        std::vector<IdSetting> ids;
+        for (size_t s = 0; s < loops.size() && s < 8; ++s)
+            ids.push_back({int(s), loopIdentifier(loopFile(loops[s]))});
+        Slices slices;
+        if (edit)
+            edit(slices);
+        for (const IdSetting& id : slices.ids())
+            ids.push_back(id);
+        made.ids.push_back(std::move(ids));
+    }
+};
+
+} // namespace
+
+uint64_t loopIdentifier(const std::string& file) {
+    // The factory list's items are paths below its folder, "Medrin".
+    return velmar::pelk::ListItem::identifierFor(velmar::pelk::ListItem::kDomainFactory, file);
+}
+
+std::vector<Setting> medrinProgramBase() {
+    std::vector<Setting> base;
+    for (int s = 0; s < 8; ++s) {
+        base.push_back({kLoopLevel + s, 0.85f});
+        base.push_back({kLoopTrans + s, semis(0)});
+    }
+    base.insert(base.end(), {
+        {kOscEnvAmt, 0.5f},     {kGblTransOct, 0.5f},  {kGblTransCents, 0.5f}, {kModWheel, 0.0f},
+        // The wheel closes the filter; velocity opens it a little and shapes the level.
+        {kFiltFreqWhl, 0.15f},  {kFiltResWhl, 0.6f},   {kAmpDecayWheel, 0.5f}, {kFiltEnvVel, 0.6f},
+        {kFiltDecayVel, 0.5f},  {kAmpVelocity, 0.7f},
+        // Every program's filter is on (the wheel and CC 74 act on it), open by default.
+        {kFiltFrequency, 0.92f}, {kFiltRes, 0.1f},     {kFilterEnabled, 1.0f}, {kFiltMode, mode(kLpf24)},
+        {kFiltEnvAmt, 0.0f},    {kFiltEnvAtk, 0.0f},   {kFiltEnvDcy, 0.5f},    {kFiltEnvSus, 0.0f},
+        {kFiltEnvRel, 0.5f},    {kLfoSync, 0.0f},      {kLfoWaveform, wave(kTriangle)}, {kLfoRate, 0.4f},
+        {kLfoLevel, 0.0f},      {kLfoDest, dest(kToOsc)}, {kAmpAttack, 0.0f},  {kAmpDecay, 1.0f},
+        {kAmpSustain, 1.0f},    {kAmpRelease, 0.08f},  {kPitchBend, 0.5f},     {kPitchBndRng, 2.0f / 24.0f},
+        {kPolyphony, 11.0f / 15.0f}, {kGblTransSemi, semis(0)}, {kAmpLevel, 0.75f}, {kTrigNextLoop, quantum(kBar)},
+        {kNotesToSlot, slot(0)}, {kDamper, 0.0f},      {kLoopLatch, 0.0f},
+    });
+    return base;
+}
+
+std::vector<IdSetting> medrinBaseIds() {
+    // Init plays the long break from its note slot (notes 36 and up are its slices); the
+    // other slots are empty.
+    std::vector<IdSetting> ids = {{0, loopIdentifier(loopFile(kRoadBreak))}};
+    for (int s = 1; s < 8; ++s)
+        ids.push_back({s, 0});
+    for (const IdSetting& id : Slices().ids())
+        ids.push_back(id);
+    return ids;
+}
+
+MedrinPrograms medrinFactoryPrograms() {
+    Builder b;
+    // ---- Breaks ----
+    b.add("Road Break", {kRoadBreak, kDusty}, {{kTrigNextLoop, quantum(kBar)}});
+    b.add("Dusty Break", {kDusty, kLazySunday},
+          {{kFiltMode, mode(kLpf12)}, {kFiltFrequency, 0.68f}, {kFiltRes, 0.3f}, {kAmpLevel, 0.8f}},
+          [](Slices& s) {
+              for (int i = 1; i < sliceCount(kDusty); i += 2)
+                  s.set(0, i, kDecay, 70);
+          });
+    b.add("Reverse Tails", {kLazySunday, kDusty}, {{kFiltFrequency, 0.8f}, {kAmpRelease, 0.2f}},
+          [](Slices& s) {
+              for (int i = 3; i < sliceCount(kLazySunday); i += 4)
+                  s.set(0, i, kRev, 1);
+          });
+    b.add("Break Chopper", {kJungle, kRoadBreak},
+          {{kTrigNextLoop, quantum(kBeat)}, {kFiltMode, mode(kBpf12)}, {kFiltFrequency, 0.75f}, {kFiltRes, 0.35f}},
+          [](Slices& s) {
+              // Two alternate groups: the hits of each swap places as the loop plays.
+              for (int i = 0; i < sliceCount(kJungle); ++i)
+                  s.set(0, i, kAlt, i % 4 == 1 ? 1 : i % 4 == 3 ? 2 : 0);
+          });
+    b.add("Tape Break", {kDusty},
+          {{kLfoDest, dest(kToOsc)}, {kLfoWaveform, wave(kTriangle)}, {kLfoRate, 0.25f}, {kLfoLevel, 0.12f},
+           {kFiltMode, mode(kLpf12)}, {kFiltFrequency, 0.6f}, {kGblTransCents, 0.42f}});
+    b.add("Latched Breaks", {kDusty, kRoadBreak, kLazySunday, kJungle},
+          {{kLoopLatch, 1.0f}, {kTrigNextLoop, quantum(kBar)}, {kFiltFrequency, 0.85f}});
+    // ---- Kits ----
+    b.add("Straight Kit", {kStraight, kHatRun}, {{kFiltMode, mode(kLpf24)}, {kFiltFrequency, 0.95f}});
+    b.add("Waltz Kit", {kWaltzKit}, {{kFiltMode, mode(kLpf12)}, {kFiltFrequency, 0.78f}, {kAmpDecay, 0.8f}});
+    b.add("Shuffle Kit", {kShuffle, kEighths}, {{kFiltMode, mode(kHpf12)}, {kFiltFrequency, 0.12f}});
+    b.add("Jungle Kit", {kJungle},
+          {{kLfoSync, 1.0f}, {kLfoDest, dest(kToFilter)}, {kLfoWaveform, wave(kRampDown)}, {kLfoRate, 0.55f},
+           {kLfoLevel, 0.35f}, {kFiltMode, mode(kLpf24)}, {kFiltFrequency, 0.7f}, {kFiltRes, 0.45f}});
+    b.add("Pitched Kit", {kStraight},
+          {{kFiltFrequency, 0.9f}},
+          [](Slices& s) {
+              static const int steps[] = {0, 7, 3, 10, 5, 12, -5, 2};
+              for (int i = 0; i < sliceCount(kStraight); ++i)
+                  s.set(0, i, kPitch, 50 + steps[i % 8]);
+          });
+    b.add("Tight Kit", {kWaltzKit, kStraight},
+          {{kAmpDecay, 0.55f}, {kAmpSustain, 0.0f}, {kFiltMode, mode(kBpf12)}, {kFiltFrequency, 0.8f},
+           {kFiltRes, 0.25f}},
+          [](Slices& s) {
+              for (int i = 0; i < 32; ++i) {
+                  s.set(0, i, kDecay, 60);
+                  s.set(1, i, kDecay, 60);
+              }
+          });
+    // ---- Percussion ----
+    b.add("Conga Walk", {kCongaWalk, kShakerRide}, {{kFiltFrequency, 0.9f}});
+    b.add("Clave Six", {kClaveSix}, {{kFiltMode, mode(kBpf12)}, {kFiltFrequency, 0.82f}, {kFiltRes, 0.2f}});
+    b.add("Bell Market", {kBellMarket},
+          {{kLfoDest, dest(kToPan)}, {kLfoWaveform, wave(kSquare)}, {kLfoRate, 0.5f}, {kLfoLevel, 0.5f},
+           {kLfoSync, 1.0f}});
+    b.add("Wide Hands", {kCongaWalk},
+          {{kFiltFrequency, 0.88f}},
+          [](Slices& s) {
+              for (int i = 0; i < sliceCount(kCongaWalk); ++i)
+                  s.set(0, i, kPan, i % 2 ? 104 : 24);
+          });
+    b.add("Hand Drum Stack", {kCongaWalk, kClaveSix, kBellMarket, kShakerRide},
+          {{kTrigNextLoop, quantum(kBeat)}, {kFiltFrequency, 0.86f}},
+          [](Slices& s) {
+              for (int i = 0; i < 32; ++i)
+                  s.set(2, i, kFFreq, 44);
+          });
+    // ---- Tonal ----
+    b.add("Saw Arp", {kSawArp},
+          {{kFiltMode, mode(kLpf24)}, {kFiltFrequency, 0.45f}, {kFiltRes, 0.5f}, {kFiltEnvAmt, 0.45f},
+           {kFiltEnvDcy, 0.35f}});
+    b.add("Night Drive", {kNightDrive},
+          {{kFiltMode, mode(kLpf12)}, {kFiltFrequency, 0.5f}, {kFiltEnvAmt, 0.35f}, {kFiltEnvAtk, 0.3f},
+           {kFiltEnvDcy, 0.6f}, {kFiltEnvSus, 0.4f}, {kAmpAttack, 0.2f}, {kAmpRelease, 0.3f}});
+    b.add("Triplet Lead", {kTripletLead},
+          {{kLfoDest, dest(kToOsc)}, {kLfoWaveform, wave(kTriangle)}, {kLfoRate, 0.55f}, {kLfoLevel, 0.06f},
+           {kFiltFrequency, 0.75f}});
+    b.add("Bell Steps", {kBellSteps},
+          {{kAmpRelease, 0.45f}, {kFiltFrequency, 0.85f}},
+          [](Slices& s) {
+              for (int i = 0; i < sliceCount(kBellSteps); ++i)
+                  s.set(0, i, kPan, 64 + (i % 3 - 1) * 30);
+          });
+    b.add("Harp Waltz", {kHarpWaltz}, {{kFiltMode, mode(kLpf12)}, {kFiltFrequency, 0.8f}, {kAmpRelease, 0.35f}});
+    b.add("Plucked Fifths", {kPlucked},
+          {{kFiltFrequency, 0.82f}},
+          [](Slices& s) {
+              for (int i = 1; i < sliceCount(kPlucked); i += 2)
+                  s.set(0, i, kPitch, 57);
+          });
+    // ---- Bass ----
+    b.add("Sub Walk", {kSubWalk}, {{kFiltMode, mode(kLpf24)}, {kFiltFrequency, 0.55f}, {kAmpLevel, 0.8f}});
+    b.add("Rolling Bass", {kRolling},
+          {{kFiltMode, mode(kLpf24)}, {kFiltFrequency, 0.4f}, {kFiltRes, 0.6f}, {kFiltEnvAmt, 0.5f},
+           {kFiltEnvDcy, 0.3f}});
+    b.add("Lilt Bass", {kLilt}, {{kFiltMode, mode(kLpf12)}, {kFiltFrequency, 0.6f}, {kAmpLevel, 0.8f}});
+    b.add("Octave Bass", {kSubWalk, kRolling},
+          {{kGblTransOct, 0.625f}, {kFiltMode, mode(kLpf24)}, {kFiltFrequency, 0.5f}, {kLoopTrans + 1, semis(-12)}});
+    // ---- Textures ----
+    b.add("Soul Keys", {kSoulKeys}, {{kFiltMode, mode(kLpf12)}, {kFiltFrequency, 0.75f}, {kAmpRelease, 0.4f}});
+    b.add("Slow Waltz Pad", {kSlowWaltz},
+          {{kAmpAttack, 0.55f}, {kAmpRelease, 0.6f}, {kFiltMode, mode(kNotch)}, {kFiltFrequency, 0.6f},
+           {kLfoDest, dest(kToFilter)}, {kLfoWaveform, wave(kTriangle)}, {kLfoRate, 0.2f}, {kLfoLevel, 0.3f}});
+    b.add("Uptown Chords", {kUptown},
+          {{kLfoDest, dest(kToPan)}, {kLfoWaveform, wave(kRandom1)}, {kLfoRate, 0.45f}, {kLfoLevel, 0.4f},
+           {kFiltFrequency, 0.8f}});
+    b.add("Voice Ah Oh", {kAhOh}, {{kFiltMode, mode(kBpf12)}, {kFiltFrequency, 0.7f}, {kAmpRelease, 0.3f}});
+    b.add("Choir Steps", {kChoirStep},
+          {{kAmpAttack, 0.35f}, {kLfoDest, dest(kToFilter)}, {kLfoWaveform, wave(kRandom2)}, {kLfoRate, 0.35f},
+           {kLfoLevel, 0.25f}, {kFiltFrequency, 0.78f}});
+    b.add("Chant Air", {kChant}, {{kFiltMode, mode(kHpf12)}, {kFiltFrequency, 0.2f}, {kFiltRes, 0.3f}});
+    // ---- Performance sets ----
+    b.add("Break Set", {kDusty, kRoadBreak, kLazySunday, kJungle, kStraight, kWaltzKit, kShuffle, kHatRun},
+          {{kLoopLatch, 1.0f}, {kTrigNextLoop, quantum(kBar)}});
+    b.add("Groove Set", {kStraight, kHatRun, kCongaWalk, kSubWalk, kSawArp, kSoulKeys, kAhOh, kShakerRide},
+          {{kTrigNextLoop, quantum(kBeat)}, {kLoopLevel + 3, 0.95f}, {kNotesToSlot, slot(4)}});
+    b.add("Tonal Set", {kSawArp, kNightDrive, kBellSteps, kPlucked, kSoulKeys, kUptown, kAhOh, kChoirStep},
+          {{kLoopTrans + 1, semis(5)}, {kLoopTrans + 3, semis(-2)}, {kLoopTrans + 6, semis(3)},
+           {kTrigNextLoop, quantum(kBar)}, {kLoopLatch, 1.0f}, {kFiltFrequency, 0.8f}});
+    b.add("Sixteenth Set", {kJungle, kRolling, kEighths, kTripletLead},
+          {{kTrigNextLoop, quantum(kSixteenth)}, {kPolyphony, 1.0f}, {kFiltFrequency, 0.85f}},
+          [](Slices& s) {
+              for (int i = 0; i < 32; ++i)
+                  s.set(1, i, kLevel, 85);
+          });
+    return b.made;
+}
+
+} // namespace medrin_resources
