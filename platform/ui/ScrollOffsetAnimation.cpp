@@ -28,7 +28,9 @@ void ScrollOffsetAnimation::step_() {
         remove();
         return;
     }
-    const double f = duration_ > 0 ? std::clamp((fnd::RunLoop::main().now() - start_) / duration_, 0.0, 1.0) : 1.0;
+    // The frame due at the end finishes it, whatever the rounding of the timer's dates.
+    const double elapsed = fnd::RunLoop::main().now() - start_;
+    const double f = duration_ > 0 && elapsed < duration_ - 1e-6 ? std::clamp(elapsed / duration_, 0.0, 1.0) : 1.0;
     view->setContentOffset(f < 1.0 ? cg::Point{from_.x + (to_.x - from_.x) * f, from_.y + (to_.y - from_.y) * f} : to_);
     if (f < 1.0)
         return;

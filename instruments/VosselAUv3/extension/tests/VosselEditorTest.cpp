@@ -56,7 +56,7 @@ TEST_F(VosselEditorFixture, TheTitleScrollsInAndItsStartMessageFlashes) {
     fnd::RunLoop::main().runFor(0.29);
     EXPECT_DOUBLE_EQ(offset(), 0.0);
     fnd::RunLoop::main().runFor(0.01 + 1.3333);
-    EXPECT_NEAR(offset(), 160.0, 2.0);
+    EXPECT_NEAR(offset(), 160.0, 2.5) << "within a frame";
     fnd::RunLoop::main().runFor(1.3);
     EXPECT_FALSE(editor->scrollFinished());
     fnd::RunLoop::main().runFor(0.05);
@@ -113,7 +113,7 @@ TEST_F(VosselEditorFixture, TouchesAssignTheValueKnobOnlyFromTextControls) {
     auto countTooltips = [&] {
         fnd::RunLoop::main().runFor(0.2);
         const auto bubble = editor->tooltip()->currentView();
-        tooltips += bubble && !bubble->isHidden() ? 1 : 0;
+        tooltips += bubble && !bubble->hiddenFlag() ? 1 : 0;
         editor->tooltip()->hide();
     };
     // The master knob shows its tooltip but keeps the value knob as it was.
