@@ -295,6 +295,13 @@ bool drawVossel(const std::string& folder) {
     };
     for (const auto& [name, image] : images)
         ok = artwork::writeImage(image, folder, name) && ok;
+    // Both layers lie over the same cabinet: the screen bay, the control strip, the keyboard bed.
+    artwork::PageLayout cabinet;
+    cabinet.panels = {{"SCREEN", {0, 0, 660, 376}, {}},
+                      {"CONTROLS", {660, 0, 108, 376}, {}},
+                      {"KEYBOARD", {0, 376, 768, 84}, {}}};
+    ok = artwork::writeLayout(cabinet, folder, "Vossel_Layer_0") && ok;
+    ok = artwork::writeLayout(cabinet, folder, "Vossel_Layer_1") && ok;
     for (int n = 0; n < 128; ++n) {
         ok = artwork::writeImage(knobFrame(n, kChrome), folder, "Vossel_Knob_Master_" + std::to_string(n)) && ok;
         ok = artwork::writeImage(knobFrame(n, {1, 0.85, 0.1, 1}), folder, "Vossel_Knob_Value_" + std::to_string(n)) &&

@@ -382,7 +382,10 @@ void VosselAUv3ViewController::setupVosselViews_() {
     startLabel_->setText("PUSH START BUTTON");
     startLabel_->setColor(7);
     mainScrollView_->addSubview(startLabel_);
-    startButtonOnScreen_ = std::make_shared<ui::Button>(ui::ButtonType::Custom, crtView_->bounds());
+    // The screen sits one point above the panel's top edge; the button covers what is seen.
+    const cg::Rect screen = crtView_->bounds();
+    startButtonOnScreen_ = std::make_shared<ui::Button>(
+        ui::ButtonType::Custom, cg::Rect{0, 1, screen.size.width, screen.size.height - 1});
     startButtonOnScreen_->setBackgroundColor(ui::Color::clearColor());
     startButtonOnScreen_->addTarget([this](ui::Control&) { pseudoStartButtonPushed(); }, ui::ControlEvents::TouchDown);
     crtView_->addSubview(startButtonOnScreen_);
@@ -865,5 +868,18 @@ uint8_t VosselAUv3ViewController::getWaveFormAtIndex(uint32_t waveform, uint32_t
 // ---- layout check
 
 std::vector<EditorLayoutCheck::Allowance> VosselAUv3ViewController::layoutAllowances() const {
-    return {};
+    std::vector<EditorLayoutCheck::Allowance> allowances = {
+        {"VosselTextControl*", "VosselTextControl*", "a text control's touch area reaches into its neighbours' margins"},
+        {"VosselTextControl*", "VosselSampleEdit*", "the wave page's text controls reach down to the wave editor's edge"},
+    };
+    if (waveBankButton_)
+        allowances.push_back({"*", "", "the wave bank button lies over the wave bank number", nullptr,
+                              waveBankButton_.get()});
+    if (reflectionView_ && progButton_)
+        allowances.push_back({"", "", "the glare lies over the program display's button", reflectionView_.get(),
+                              progButton_.get()});
+    if (startButtonOnScreen_)
+        allowances.push_back({"*", "", "the start button covers the whole screen while the title waits", nullptr,
+                              startButtonOnScreen_.get()});
+    return allowances;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "ui/Image.h"
 #include "ui/View.h"
@@ -29,6 +30,11 @@ public:
     void drawRect(cg::Context& context, const cg::Rect& rect) override;
 
 private:
+    // The glyph of one sheet cell as an image of its own, so that drawing it scaled never
+    // samples the neighbouring cells.
+    const std::shared_ptr<ui::Image>& glyph_(int column, int row) const;
+
+    mutable std::unordered_map<int, std::shared_ptr<ui::Image>> glyphs_;
     uint32_t color_ = 0;
     std::shared_ptr<ui::Image> image_;
     std::string text_;

@@ -30,9 +30,14 @@ bool showTitle(Editor& editor) {
     return editor.scrollFinished() && editor.startLabel() != nullptr;
 }
 
-// Page 0 (wave) or 1 (parameters), reached by short presses from the title.
+// Page 0 (wave) or 1 (parameters), reached by short presses from the title; an open browser
+// or game is closed first, as the user would close it.
 bool showPage(Editor& editor, uint64_t page) {
     showTitle(editor);
+    if (editor.isGameMode())
+        pressPageButton(editor, 0.5);
+    if (editor.waveformCollectionDisplayed())
+        editor.toggleWaveBankButton();
     for (int i = 0; i < 3 && (editor.startLabel() || editor.layout().currentPageNumber != page); ++i)
         pressPageButton(editor, 0.1);
     return editor.layout().currentPageNumber == page && !editor.startLabel();
