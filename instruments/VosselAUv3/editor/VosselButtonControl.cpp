@@ -2,14 +2,6 @@
 
 #include "ui/Screen.h"
 
-namespace {
-double eventTime(const ui::TouchSet& touches, const ui::Event* event) {
-    if (event)
-        return event->timestamp();
-    return touches.empty() ? 0.0 : touches.front()->timestamp();
-}
-} // namespace
-
 VosselButtonControl::VosselButtonControl(const cg::Rect& frame) : VosselControl(frame) {
     setBackgroundColor(ui::Color::clearColor());
     imageLayer_ = std::make_shared<ca::Layer>();
@@ -47,17 +39,21 @@ void VosselButtonControl::layoutSubviews() {
 }
 
 void VosselButtonControl::touchesBegan(const ui::TouchSet& touches, const ui::Event* event) {
+    if (touches.empty())
+        return;
     isLongPress_ = false;
     touching_ = true;
-    startTime_ = eventTime(touches, event);
+    startTime_ = eventTime_(*touches.front(), event);
     sendActionsForControlEvents(ui::ControlEvents::TouchDown);
     updateLayerContents_();
 }
 
 void VosselButtonControl::touchesEnded(const ui::TouchSet& touches, const ui::Event* event) {
+    if (touches.empty())
+        return;
     touching_ = false;
     updateLayerContents_();
-    if (eventTime(touches, event) - startTime_ >= kLongPressSeconds)
+    if (eventTime_(*touches.front(), event) - startTime_ >= kLongPressSeconds)
         isLongPress_ = true;
     sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
     sendActionsForControlEvents(ui::ControlEvents::ValueChanged);

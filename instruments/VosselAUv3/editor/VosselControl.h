@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "graphics/Geometry.h"
+#include "ui/Touch.h"
 #include "ui/VIControl.h"
 
 class VosselControl : public VIControl {
@@ -34,6 +35,10 @@ public:
     int32_t trackingIntValue() const { return trackingIntValue_; }
 
 protected:
+    // The time of a touch's event (the touch's own time when it comes without one).
+    static double eventTime_(const ui::Touch& touch, const ui::Event* event) {
+        return event ? event->timestamp() : touch.timestamp();
+    }
     // Vertical drag: the squared speed since the reference point, in steps. Moves the
     // reference point only when the value really changed.
     void linearTracking_(cg::Point location, double timestamp);

@@ -7,12 +7,6 @@
 #include "ui/Image.h"
 #include "ui/SMKnobPreference.h"
 
-namespace {
-double eventTime(const ui::Touch& touch, const ui::Event* event) {
-    return event ? event->timestamp() : touch.timestamp();
-}
-} // namespace
-
 VosselKnobControl::VosselKnobControl(const cg::Rect& frame) : VosselControl(frame) {
     setBackgroundColor(ui::Color::clearColor());
     imageView_ = std::make_shared<ui::ImageView>(bounds());
@@ -86,7 +80,7 @@ void VosselKnobControl::touchesBegan(const ui::TouchSet& touches, const ui::Even
     if (touches.empty())
         return;
     const cg::Point at = touches.front()->locationInView(this);
-    beginDrag_(at, eventTime(*touches.front(), event));
+    beginDrag_(at, eventTime_(*touches.front(), event));
     initialFloatValue_ = value_;
     previousFingerPosition_ = fingerPosition(at);
     firstChange_ = true;
@@ -97,7 +91,7 @@ void VosselKnobControl::touchesMoved(const ui::TouchSet& touches, const ui::Even
     if (!dragging_ || touches.empty())
         return;
     const cg::Point at = touches.front()->locationInView(this);
-    const double t = eventTime(*touches.front(), event);
+    const double t = eventTime_(*touches.front(), event);
     lastTrackingPoint_ = at;
     if (!acceptMove_(at, t))
         return;
@@ -153,7 +147,7 @@ void VosselKnobControl::touchesEnded(const ui::TouchSet& touches, const ui::Even
         return;
     dragging_ = false;
     if (!gameMode_)
-        changeValueAsInt(deltaFlick_(touches.front()->locationInView(this), eventTime(*touches.front(), event)));
+        changeValueAsInt(deltaFlick_(touches.front()->locationInView(this), eventTime_(*touches.front(), event)));
     sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
     updateCurrentImage();
 }

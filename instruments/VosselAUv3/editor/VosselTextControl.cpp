@@ -1,11 +1,5 @@
 #include "VosselTextControl.h"
 
-namespace {
-double eventTime(const ui::Touch& touch, const ui::Event* event) {
-    return event ? event->timestamp() : touch.timestamp();
-}
-} // namespace
-
 VosselTextControl::VosselTextControl(const cg::Rect& frame) : VosselControl(frame) {
     textLabel_ = std::make_shared<VosselTextLabel>(bounds());
     addSubview(textLabel_);
@@ -58,7 +52,7 @@ void VosselTextControl::touchesBegan(const ui::TouchSet& touches, const ui::Even
     if (touches.empty())
         return;
     const cg::Point at = touches.front()->locationInView(this);
-    beginDrag_(at, eventTime(*touches.front(), event));
+    beginDrag_(at, eventTime_(*touches.front(), event));
     longPress_->touchBegan(at);
     sendActionsForControlEvents(ui::ControlEvents::TouchDown);
     if (retrieveStep() <= 4) {
@@ -74,7 +68,7 @@ void VosselTextControl::touchesMoved(const ui::TouchSet& touches, const ui::Even
     longPress_->touchMoved(at);
     if (!dragging_)
         return;
-    const double t = eventTime(*touches.front(), event);
+    const double t = eventTime_(*touches.front(), event);
     lastTrackingPoint_ = at;
     if (acceptMove_(at, t))
         linearTracking_(at, t);
@@ -86,7 +80,7 @@ void VosselTextControl::touchesEnded(const ui::TouchSet& touches, const ui::Even
     if (!dragging_ || touches.empty())
         return;
     dragging_ = false;
-    changeValueAsInt(deltaFlick_(touches.front()->locationInView(this), eventTime(*touches.front(), event)));
+    changeValueAsInt(deltaFlick_(touches.front()->locationInView(this), eventTime_(*touches.front(), event)));
     sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
     updateLabel_();
 }
