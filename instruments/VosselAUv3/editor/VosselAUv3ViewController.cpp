@@ -153,6 +153,7 @@ VosselAUv3ViewController::~VosselAUv3ViewController() {
     disposeTimers_();
     fnd::RunLoop::main().cancelPerforms(this);
     removeObserver();
+    fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
     for (const auto& control : layout_.uiControls)
         if (control)
             control->removeFromSuperview();
@@ -440,7 +441,27 @@ void VosselAUv3ViewController::layoutPanelUI_() {
 
 void VosselAUv3ViewController::viewWillAppear(bool animated) {
     SorvikInstrumentEditorController::viewWillAppear(animated);
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    if (midiObserver_)
+        center.removeObserver(midiObserver_);
+    midiObserver_ = center.addObserver(
+        "SVEventMidiEventProceeded", nullptr, [this](const fnd::Notification&) { noteEventProceeded(144, 28, 100); },
+        this);
     layoutPanelUI_();
+}
+
+void VosselAUv3ViewController::viewDidDisappear(bool animated) {
+    SorvikInstrumentEditorController::viewDidDisappear(animated);
+    if (midiObserver_)
+        fnd::NotificationCenter::defaultCenter().removeObserver(midiObserver_);
+    midiObserver_ = 0;
+}
+
+void VosselAUv3ViewController::noteEventProceeded(int status, int, int) {
+    if (status != 144)
+        return;
+    refreshDisplay_(kScoreTag);
+    refreshDisplay_(kHighScoreTag);
 }
 
 void VosselAUv3ViewController::viewDidAppear(bool animated) {

@@ -68,7 +68,10 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
+    // A note the engine played: the displays follow the points it scored.
+    void noteEventProceeded(int status, int noteNumber, int velocity);
 
     // Control targets.
     void controlTouched(ui::Control& sender);
@@ -184,4 +187,5 @@ private:
     std::shared_ptr<VosselTextLabel> startLabel_;
     std::shared_ptr<ui::Button> waveBankButton_;
     std::shared_ptr<ui::Image> font_;
+    fnd::NotificationCenter::ObserverId midiObserver_ = 0;
 };
