@@ -25,7 +25,6 @@ struct Substitute {
 constexpr Substitute kSubstitutes[] = {
     {"PF ARMA FIVE", "DejaVu Sans Mono", 700},
     {"New X Digital tfb", "DejaVu Sans Mono", 400},
-    {"LCDDot", "DejaVu Sans Mono", 400},
 };
 
 const Substitute* substituteFor(const std::string& name)

@@ -412,7 +412,7 @@ void VosselAUv3ViewController::layoutPanelUI_() {
     if (!overlayView_->image())
         overlayView_->setImage(imageManager().image(SVVosselImageDistributor::kScreenFrame));
     overlayView_->setHidden(false);
-    // "LCDDot" resolves through the font layer's name map to a free substitute.
+    // "LCDDot" is not installed: the font layer draws its DejaVu fallback at that size.
     programDisplay_->setFont(ui::Font::fontWithName("LCDDot", 8));
     programDisplay_->setFrame({666, 36, 93, 24});
     progButton_->setFrame(progButtonFrame());
