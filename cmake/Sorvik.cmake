@@ -179,7 +179,7 @@ function(sorvik_add_extension name)
   set(${target}_BUNDLE ${bundle} PARENT_SCOPE)
 endfunction()
 
-# sorvik_add_instrument_extension(<Name> EFFECTS <targets>... IMAGES <files>...
+# sorvik_add_instrument_extension(<Name> EFFECTS <targets>... IMAGES <files>... [ARTWORK <generators>...]
 #                                 [SAMPLE_MODULES] [GENERATOR_SOURCES <files>...]
 #                                 [GENERATOR_INCLUDES <dirs>...] [GENERATOR_DEPS <targets>...])
 #
@@ -193,7 +193,7 @@ endfunction()
 # there is one, links sorvik_<lower>. Sets <Name>AUv3_BUNDLE in the caller.
 function(sorvik_add_instrument_extension name)
   cmake_parse_arguments(ARG "SAMPLE_MODULES" ""
-      "EFFECTS;IMAGES;GENERATOR_SOURCES;GENERATOR_INCLUDES;GENERATOR_DEPS" ${ARGN})
+      "EFFECTS;IMAGES;ARTWORK;GENERATOR_SOURCES;GENERATOR_INCLUDES;GENERATOR_DEPS" ${ARGN})
   string(TOLOWER ${name} lower)
   string(TOUPPER ${name} upper)
   set(library ${lower}_extension)
@@ -219,7 +219,8 @@ function(sorvik_add_instrument_extension name)
       RESOURCE_GENERATOR ${generator}
       RESOURCES ${modules} ${name}/readme.json ${name}/${name}.macro ${name}/${name}.chunk ${name}/${name}.misc
                 ${name}/${name}.ccmap ${name}/parameters.json
-      IMAGES ${ARG_IMAGES})
+      IMAGES ${ARG_IMAGES}
+      ARTWORK ${ARG_ARTWORK})
   set(bundle ${${name}AUv3_BUNDLE})
   set(${name}AUv3_BUNDLE ${bundle} PARENT_SCOPE)
 

@@ -310,6 +310,16 @@ void Context::clipToRect(const Rect& r)
     cairo_clip(cr_);
 }
 
+void Context::setShouldAntialias(bool antialias)
+{
+    cairo_set_antialias(cr_, antialias ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+void Context::setInterpolationQuality(InterpolationQuality quality)
+{
+    states_.back().nearest = quality == InterpolationQuality::None;
+}
+
 void Context::drawImage(const Rect& rect, const Image& image)
 {
     const Rect r = rect.standardized();
@@ -319,7 +329,7 @@ void Context::drawImage(const Rect& rect, const Image& image)
     cairo_translate(cr_, r.origin.x, r.origin.y);
     cairo_scale(cr_, r.size.width / image.width(), r.size.height / image.height());
     cairo_set_source_surface(cr_, image.surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(cairo_get_source(cr_), states_.back().nearest ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
     cairo_rectangle(cr_, 0, 0, image.width(), image.height());
     cairo_clip(cr_);

@@ -92,6 +92,11 @@ public:
 
     // Draws `image` scaled into `rect`, upright.
     void drawImage(const Rect& rect, const Image& image);
+    // Pixel-art drawing: without antialiasing edges stay hard; without interpolation
+    // drawImage samples the nearest pixel. Both belong to the graphics state.
+    enum class InterpolationQuality { Default, None };
+    void setShouldAntialias(bool antialias);
+    void setInterpolationQuality(InterpolationQuality quality);
     // Draws the pixels of `source` (a rectangle of the image, in pixels) scaled into
     // `rect`, sampled with `filter`: nearest keeps pixel art sharp.
     enum class ImageFilter { Linear, Nearest };
@@ -113,6 +118,7 @@ private:
         Color fill{0, 0, 0, 1};
         Color stroke{0, 0, 0, 1};
         double alpha = 1.0;
+        bool nearest = false;
     };
     void setSource_(const Color& c);
 

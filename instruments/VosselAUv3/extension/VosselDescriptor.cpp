@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "VosselAUv3ViewController.h"
 #include "VosselProcessor.h"
 #include "VosselTooltipProvider.h"
 
@@ -20,6 +21,9 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
     descriptor.createTooltipProvider =
         []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
         return std::make_shared<VosselTooltipProvider>();
+    };
+    descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
+        return std::shared_ptr<ui::ViewController>(std::make_shared<VosselAUv3ViewController>(audioUnit));
     };
     return descriptor;
 }
