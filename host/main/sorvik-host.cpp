@@ -28,7 +28,9 @@
 // Fontconfig, loaded with an extension's text drawing, keeps its configuration for
 // the life of the process; sanitised builds are told so instead of failing at exit.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
+    // The media libraries, loaded on the first decode of a file the plain reader does not
+    // take, bring a transport library that allocates once when loaded and keeps it.
+    return "leak:libfontconfig\nleak:libsrt\n";
 }
 
 namespace {

@@ -20,7 +20,9 @@
 // Drawing the editor loads fontconfig, which keeps its configuration until the process
 // ends; programs running the suite are told so instead of failing at exit.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
+    // The media libraries, loaded on the first decode of a file the plain reader does not
+    // take, bring a transport library that allocates once when loaded and keeps it.
+    return "leak:libfontconfig\nleak:libsrt\n";
 }
 
 extern "C" const char* __lsan_default_options() {

@@ -15,7 +15,9 @@
 // The extensions draw text through fontconfig, whose process-lifetime caches the leak
 // checker cannot follow (as in sorvik-host).
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
+    // The media libraries, loaded on the first decode of a file the plain reader does not
+    // take, bring a transport library that allocates once when loaded and keeps it.
+    return "leak:libfontconfig\nleak:libsrt\n";
 }
 #endif
 

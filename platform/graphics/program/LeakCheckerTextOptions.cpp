@@ -6,7 +6,9 @@
 // its process-lifetime allocations (made through pango, here or in a loaded extension)
 // would be reported as leaks in every sanitized program that draws text.
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
+    // The media libraries, loaded on the first decode of a file the plain reader does not
+    // take, bring a transport library that allocates once when loaded and keeps it.
+    return "leak:libfontconfig\nleak:libsrt\n";
 }
 
 extern "C" __attribute__((weak)) const char* __lsan_default_options() {
