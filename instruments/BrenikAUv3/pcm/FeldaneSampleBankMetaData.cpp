@@ -64,7 +64,11 @@ bool FeldaneSampleBankMetaData::Read(const std::string& directory) {
         clear_();
         return false;
     };
-    if (stream_) return fail(nullptr); // a stream that is already open counts as failure
+    if (stream_) { // a stream that is already open counts as failure; what was read stays
+        std::printf("Failed to read metadata\n");
+        std::fflush(stdout);
+        return false;
+    }
     stream_ = std::fopen(path.c_str(), "rb");
     if (!stream_) return fail(nullptr);
     std::error_code error;

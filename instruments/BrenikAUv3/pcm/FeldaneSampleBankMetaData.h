@@ -23,7 +23,8 @@ public:
     FeldaneSampleBankMetaData& operator=(const FeldaneSampleBankMetaData&) = delete;
 
     // Reads <directory>/BankMetaData.img. A failure prints its line on standard output,
-    // closes the stream (so a later read may succeed) and leaves every array empty.
+    // closes the stream (so a later read may succeed) and leaves every array empty. While the
+    // stream of a successful read is open, a further read fails and changes nothing.
     bool Read(const std::string& directory);
 
     uint32_t multisampleCount() const noexcept { return uint32_t(multisamples.size()); }

@@ -24,6 +24,8 @@ FeldaneSampleBankReader::~FeldaneSampleBankReader() {
 
 bool FeldaneSampleBankReader::ReadBank(const std::string& directory) {
     std::scoped_lock lock(structureLock_, queueLock_);
+    // A reader that holds a bank keeps it: a second read is refused and changes nothing.
+    if (stream_) return Read(directory);
     const bool ok = Read(directory);
     if (ok) directory_ = directory;
     resetCache_();
@@ -36,6 +38,7 @@ void FeldaneSampleBankReader::resetCache_() {
     cache_.assign(count, nullptr);
     cache_.shrink_to_fit();
     published_.reset(new std::atomic<const SampleVector*>[count]);
+    publishedCount_ = count;
     for (size_t i = 0; i < count; ++i) published_[i].store(nullptr, std::memory_order_relaxed);
     retired_.clear();
     loadQueue_.clear();
@@ -98,7 +101,7 @@ std::shared_ptr<const FeldaneSampleBankReader::SampleVector> FeldaneSampleBankRe
 }
 
 std::span<const int32_t> FeldaneSampleBankReader::PinnedBlock(int block) const noexcept {
-    if (block < 0 || uint32_t(block) >= blockCount()) return {};
+    if (block < 0 || size_t(block) >= publishedCount_) return {};
     const SampleVector* samples = published_[size_t(block)].load(std::memory_order_acquire);
     return samples ? std::span<const int32_t>(*samples) : std::span<const int32_t>();
 }
@@ -147,10 +150,10 @@ void FeldaneSampleBankReader::DeleteCurrentWave(int block) {
 
 void FeldaneSampleBankReader::ProcessCounter(int frames) noexcept {
     if (frames <= 0) return;
-    const int sum = counter_.load(std::memory_order_relaxed) + frames;
-    const int due = sum >> kCounterShift;
+    const int64_t sum = int64_t(counter_.load(std::memory_order_relaxed)) + frames;
+    const int64_t due = sum >> kCounterShift;
     // The counter comes back below 512, so a pass is due once per 512 rendered samples.
-    counter_.store(sum & ((1 << kCounterShift) - 1), std::memory_order_relaxed);
+    counter_.store(int(sum & ((1 << kCounterShift) - 1)), std::memory_order_relaxed);
     if (due == 0) return;
     requested_.fetch_add(uint64_t(due), std::memory_order_release);
     if (!signalled_.exchange(true, std::memory_order_acq_rel)) signal_.release();

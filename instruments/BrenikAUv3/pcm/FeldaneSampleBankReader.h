@@ -35,6 +35,7 @@ public:
     ~FeldaneSampleBankReader() override;
 
     // Reads the bank's metadata from the folder; true and loaded on success, else unloaded.
+    // A reader that already holds a bank refuses and keeps it.
     bool ReadBank(const std::string& directory);
     bool isLoaded() const noexcept { return loaded_.load(std::memory_order_acquire); }
     const std::string& directory() const noexcept { return directory_; }
@@ -93,6 +94,7 @@ private:
     // Cache: the owning pointers (under the structure lock) and what the render side reads.
     std::vector<std::shared_ptr<const SampleVector>> cache_;
     std::unique_ptr<std::atomic<const SampleVector*>[]> published_;
+    size_t publishedCount_ = 0;
     // Freed blocks are kept for one more pass, so a reader that took the pointer just before
     // the release finishes with it.
     std::vector<std::shared_ptr<const SampleVector>> retired_;

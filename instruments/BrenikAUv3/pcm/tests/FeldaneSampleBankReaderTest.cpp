@@ -78,6 +78,16 @@ TEST_F(FeldaneReader, ReadsTheMetadataOfATinyBank) {
     EXPECT_EQ(reader.multisample(2), nullptr);
     EXPECT_EQ(FeldaneSampleBankReader::dummyMultisampleFileRecord.Name(), "");
     EXPECT_EQ(FeldaneSampleBankReader::dummyMultisampleFileRecord.ZoneCount(), 0);
+
+    // The bank is read once: a second read is refused and the bank stays.
+    reader.PushCurrentWave(0, false);
+    reader.RunLoadAndReleasePass();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(reader.ReadBank(folder()));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Failed to read metadata\n"), std::string::npos);
+    EXPECT_TRUE(reader.isLoaded());
+    EXPECT_EQ(reader.multisampleCount(), 2u);
+    EXPECT_EQ(reader.PinnedBlock(0).size(), 5u);
 }
 
 TEST_F(FeldaneReader, RefusesDamagedMetadataAndReadsAGoodFileAfterwards) {
