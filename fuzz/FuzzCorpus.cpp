@@ -21,6 +21,7 @@
 #include "padengine/Corvo.h"
 #include "plugin/ByteWriter.h"
 #include "plugin/KernelProgramState.h"
+#include "FeldaneBankFixtures.h"
 #include "KrevisBankFixtures.h"
 #include "tg/KrevisAllData.h"
 #include "samples/CrvoScrambler.h"
@@ -471,6 +472,17 @@ void krevisChunkSeeds() {
     write("corpus", "KrevisChunk", "legacy.chunk", legacy);
 }
 
+// The tiny Feldane PCM bank and its damaged metadata, with the first sample file behind.
+void feldaneBankSeeds() {
+    using namespace Clarent::feldane;
+    const FeldaneBankWriter tiny = fixtures::TinyBank();
+    const Bytes samples = tiny.sampleFiles().at(0);
+    write("corpus", "FeldaneMetaData", "tiny.bank", concat({lengthPrefixed(tiny.metaData()), samples}));
+    for (int damage = 0; damage <= int(fixtures::Damage::SampleOutOfRange); ++damage)
+        write("corpus", "FeldaneMetaData", "damaged" + std::to_string(damage) + ".bank",
+              concat({lengthPrefixed(fixtures::DamagedMetaData(fixtures::Damage(damage))), samples}));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -485,6 +497,7 @@ int main(int argc, char** argv) {
     drumChunkSeeds();
     krevisBankSeeds();
     krevisChunkSeeds();
+    feldaneBankSeeds();
     pastCrashes();
     return failures == 0 ? 0 : 1;
 }

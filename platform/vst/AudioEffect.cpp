@@ -28,7 +28,11 @@ void AudioEffect::getParameterName(int32_t, char* text) {
 
 intptr_t AudioEffect::dispatcher(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt) {
     switch (opcode) {
+    case effOpen:
+        open();
+        return 0;
     case effClose:
+        close();
         delete this;
         return 1;
     case effSetProgram:

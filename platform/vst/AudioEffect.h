@@ -113,6 +113,9 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
     int32_t getBlockSize() const noexcept { return blockSize; }
 
+    // Called when a host opens the plug-in and before it deletes it.
+    virtual void open() {}
+    virtual void close() {}
     // Called when processing stops and starts again.
     virtual void suspend() {}
     virtual void resume() {}
