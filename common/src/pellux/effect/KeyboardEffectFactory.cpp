@@ -1,0 +1,75 @@
+#include "pellux/effect/KeyboardEffectFactory.h"
+
+#include "pellux/effect/BastelFxChorusFlanger.h"
+#include "pellux/effect/BastelFxClavEQ.h"
+#include "pellux/effect/BastelFxEPChorus.h"
+#include "pellux/effect/BastelFxEPEffect.h"
+#include "pellux/effect/BastelFxEPOrangePhaser.h"
+#include "pellux/effect/BastelFxEPQelWah.h"
+#include "pellux/effect/BastelFxEPSmallPhaser.h"
+#include "pellux/effect/BastelFxToneEQ.h"
+#include "pellux/effect/BastelFxVellox.h"
+#include "pellux/effect/Decimator.h"
+#include "pellux/effect/EffectAdapter.h"
+#include "pellux/effect/PeakingEQ.h"
+#include "pellux/effect/Q52600Distortion.h"
+#include "pellux/effect/Q52600Drive.h"
+#include "pellux/effect/Q52600Tremolo.h"
+#include "pellux/effect/Ringmod.h"
+
+namespace velmar::pellux::effect {
+
+namespace {
+constexpr unsigned kKeyboardGroup = 1u << 0; // ids 1-4
+constexpr unsigned kInsertGroup = 1u << 1;   // ids 5-27 but 17
+constexpr unsigned kDelayGroup = 1u << 2;    // ids 28-35
+constexpr unsigned kToneGroup = 1u << 3;     // id 45
+constexpr unsigned kAmpGroup = 1u << 4;      // ids 17 (model set 0) and 36
+constexpr unsigned kBassAmpGroup = 1u << 5;  // id 17 (model set 1) without the amp group
+
+std::unique_ptr<BastelEffect> KeyboardGroup(int type, SharedDelayMemory& memory) {
+    switch (type) {
+    case 1: return std::make_unique<ToneEQImpl::BastelFxToneEQ>();
+    case 2: return std::make_unique<BastelFxEPEffect>();
+    case 3: return std::make_unique<BastelFxOrganEffect>(memory);
+    case 4: return std::make_unique<ClavEQImpl::BastelFxClavEQ>();
+    default: return nullptr;
+    }
+}
+
+std::unique_ptr<BastelEffect> InsertGroup(int type, SharedDelayMemory& memory) {
+    switch (type) {
+    case 7: return std::make_unique<EffectAdapter<PeakingEQ>>();
+    case 11: return std::make_unique<EPQelWahImpl::BastelFxEPQelWah>();
+    case 13: return std::make_unique<EffectAdapter<Decimator>>();
+    case 14: return std::make_unique<EffectAdapter<Q52600Drive>>();
+    case 15: return std::make_unique<EffectAdapter<Q52600Distortion>>();
+    case 16: return std::make_unique<BastelFxVellox>();
+    case 18: return std::make_unique<BastelFxChorusFlanger>();
+    case 19: return std::make_unique<BastelFxEPChorus>(memory);
+    case 23: return std::make_unique<BastelFxEPSmallPhaser>();
+    case 24: return std::make_unique<BastelFxEPOrangePhaser>();
+    case 25: return std::make_unique<EffectAdapter<Q52600Tremolo>>();
+    case 26: return std::make_unique<EffectAdapter<Q52600Autopan>>();
+    case 27: return std::make_unique<EffectAdapter<Ringmod>>();
+    default: return nullptr; // the types of the second part of the library pass audio through
+    }
+}
+} // namespace
+
+std::unique_ptr<BastelEffect> CreateKeyboardEffect(int type, unsigned groupMask, SharedDelayMemory& memory) {
+    if (type >= 1 && type <= 4) return (groupMask & kKeyboardGroup) ? KeyboardGroup(type, memory) : nullptr;
+    if (type == 17) {
+        (void)kBassAmpGroup;
+        return nullptr;
+    }
+    if (type >= 5 && type <= 27) return (groupMask & kInsertGroup) ? InsertGroup(type, memory) : nullptr;
+    if (type >= 28 && type <= 35) return nullptr;
+    if (type == 36) return nullptr;
+    (void)kDelayGroup, (void)kToneGroup, (void)kAmpGroup;
+    return nullptr;
+}
+
+bool AmpSimulatorValueText(int, int, char*, size_t) noexcept { return false; }
+
+} // namespace velmar::pellux::effect
