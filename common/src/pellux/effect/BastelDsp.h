@@ -58,6 +58,10 @@ struct AllPass1 {
     }
 };
 
+// Values below 1e-20 (-400 dB) become 0: with denormals flushed a recursive filter can otherwise
+// circle for ever just above the smallest normal float instead of falling silent.
+inline float Quiet(float v) noexcept { return std::abs(v) < 1e-20f ? 0.0f : v; }
+
 // Direct form I second-order section: y = b0 x + b1 x[n-1] + b2 x[n-2] - a1 y[n-1] - a2 y[n-2].
 struct Biquad {
     float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
@@ -65,7 +69,7 @@ struct Biquad {
 struct BiquadState {
     float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     float run(float x, const Biquad& c) noexcept {
-        const float y = c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2;
+        const float y = Quiet(c.b0 * x + c.b1 * x1 + c.b2 * x2 - c.a1 * y1 - c.a2 * y2);
         x2 = x1;
         x1 = x;
         y2 = y1;

@@ -82,8 +82,8 @@ void BastelFxEPQelWah::Process(float** stereo, unsigned frames) noexcept {
             const float x = stereo[c][n];
             const float s1 = x - (x + s2_[c]) * damp;
             const float s2 = s1_[c] + (s2_[c] - s1) * tune;
-            s1_[c] = s1;
-            s2_[c] = s2;
+            s1_[c] = dsp::Quiet(s1);
+            s2_[c] = dsp::Quiet(s2);
             const float y = tone_[c].run(s2, tone);
             float out = std::clamp((s2 + (y - s2) * (1.0f - w)) * v[kGain], -1.0f, 1.0f);
             out = 2.0f * out - out * std::abs(out);

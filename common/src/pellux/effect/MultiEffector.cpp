@@ -1,6 +1,7 @@
 #include "pellux/effect/MultiEffector.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "pellux/effect/BastelFxBypass.h"
 #include "pellux/effect/KeyboardEffectFactory.h"
@@ -148,16 +149,23 @@ void MultiEffector::ProcessReplacing(float** channels, unsigned frames) noexcept
     velmar::ostin::core::math::DenormalFrame flush(false);
     applyPending_();
     if (frames == 0) return;
-    unsigned done = 0;
+    // Parts of at most kMaxBlockFrames; a part also ends where the immediate time of a switch
+    // ends, so that the effect leaves its immediate mode at the same frame whatever the block size.
+    unsigned done = 0, last = 0;
     while (done < frames) {
-        const unsigned n = std::min(frames - done, kMaxBlockFrames);
+        unsigned n = std::min(frames - done, kMaxBlockFrames);
+        if (immediateCounter_ >= 0) {
+            const int left = int(std::ceil(sampleRate_ * kCrossfadeSeconds)) - immediateCounter_;
+            n = std::min(n, unsigned(std::max(left, 1)));
+        }
         float* part[2] = {channels[0] + done, channels[1] + done};
         if (done > 0) {
             // The effects count message frames from the start of each part.
-            for (auto& e : effects_) e->AdvanceEvents(kMaxBlockFrames);
+            for (auto& e : effects_) e->AdvanceEvents(last);
         }
         processPart_(part, n);
         done += n;
+        last = n;
     }
 }
 
@@ -170,7 +178,8 @@ void MultiEffector::processPart_(float** channels, unsigned n) noexcept {
             std::copy(work_[c], work_[c] + n, fadeIn_[c]);
         }
         const float step = 1.0f / (sampleRate_ * kCrossfadeSeconds);
-        // g = clamp(x, 0, 1) for x = crossfadeGain, then g - step after each frame.
+        // g = clamp(x, 0, 1) for x = crossfadeGain, then g - step after each frame. The running
+        // value carries over to the next block, so the fade does not depend on the block size.
         auto ramp = [&](auto&& apply) {
             float x = crossfadeGain_;
             for (unsigned i = 0; i < n; ++i) {
@@ -178,7 +187,9 @@ void MultiEffector::processPart_(float** channels, unsigned n) noexcept {
                 apply(i, g);
                 x = g - step;
             }
+            return x;
         };
+        float next = crossfadeGain_;
         if (previous_) {
             ramp([&](unsigned i, float g) {
                 fadeOut_[0][i] *= g;
@@ -190,17 +201,14 @@ void MultiEffector::processPart_(float** channels, unsigned n) noexcept {
                 fadeOut_[1][i] *= g;
             });
         }
-        if (current_) {
-            ramp([&](unsigned i, float g) {
-                fadeIn_[0][i] *= 1.0f - g;
-                fadeIn_[1][i] *= 1.0f - g;
-            });
-            current_->Process(fadeIn_, n);
-        }
+        next = ramp([&](unsigned i, float g) {
+            fadeIn_[0][i] *= 1.0f - g;
+            fadeIn_[1][i] *= 1.0f - g;
+        });
+        if (current_) current_->Process(fadeIn_, n);
         for (int c = 0; c < 2; ++c) {
             for (unsigned i = 0; i < n; ++i) work_[c][i] = fadeOut_[c][i] + fadeIn_[c][i];
         }
-        const float next = crossfadeGain_ - step * float(n);
         crossfadeGain_ = std::clamp(next, 0.0f, 1.0f);
         if (next <= 0.0f) crossfading_ = false;
     } else if (current_) {

@@ -6,7 +6,8 @@
 // Values set from another thread (type, switch, edit values, tempo) are atomics; the render
 // thread hands them to the effects at the start of its next block, so an effect's parameters
 // and its processing never run on two threads at once. The work buffers are sized once for
-// `kMaxBlockFrames`; a longer block is processed in parts.
+// `kMaxBlockFrames`; a longer block is processed in parts. Fades and the immediate time after a
+// switch are counted in frames, so the output does not depend on the block size.
 #pragma once
 
 #include <array>

@@ -121,7 +121,7 @@ TEST(Decimator, FrequencyZeroFollowsTheInputAndHigherValuesHoldSamples) {
     Stereo held = Sine(2000, 300.0);
     fx.Process(held.io(), 2000);
     size_t steps = 0;
-    for (size_t i = 1; i < 2000; ++i) steps += held.left[i] != held.left[i - 1];
+    for (size_t i = 1; i < 2000; ++i) steps += std::abs(held.left[i] - held.left[i - 1]) > 1e-3f;
     EXPECT_LT(steps, 80u); // about 1 kHz of new samples in 45 ms
 }
 

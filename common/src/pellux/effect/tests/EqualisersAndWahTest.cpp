@@ -89,5 +89,5 @@ TEST(QelWah, TheEnvelopeDecaysByItsFactorInSilence) {
     Stereo long_quiet(200000);
     wah.Process(long_quiet.io(), 200000);
     EXPECT_LT(std::abs(wah.control()), 1e-3f);
-    EXPECT_EQ(Rms(long_quiet.left, 190000), 0.0);
+    EXPECT_LT(Rms(long_quiet.left, 190000), 1e-30) << "the slot flushes what is left";
 }

@@ -81,7 +81,8 @@ TEST(MultiEffector, ASwitchCrossfadesOver8msWithTheOutgoingFadedOutAndTheIncomin
         g = std::clamp(g - kStep, 0.0f, 1.0f);
     }
     EXPECT_NEAR(kStep * 352.8f, 1.0f, 1e-6f);
-    EXPECT_EQ(s.left[352], 2.0f * (1.0f - std::clamp(1.0f - 352 * kStep, 0.0f, 1.0f)));
+    EXPECT_LT(s.left[352], 2.0f);
+    EXPECT_EQ(s.left[353], 2.0f);
     EXPECT_FALSE(slot->crossfading());
 }
 
