@@ -11,6 +11,19 @@ int32_t EPSpeedIncrement(int k) noexcept {
     return int32_t(std::floor(hz * 4294967296.0 / 44100.0));
 }
 
+double BetweenAnchors(const Anchor* anchors, size_t count, double index, bool logarithmic) noexcept {
+    if (index <= anchors[0].index) return anchors[0].value;
+    for (size_t i = 1; i < count; ++i) {
+        const Anchor& a = anchors[i - 1];
+        const Anchor& b = anchors[i];
+        if (index > b.index) continue;
+        const double t = (index - a.index) / (b.index - a.index);
+        if (logarithmic) return a.value * std::pow(b.value / a.value, t);
+        return a.value + (b.value - a.value) * t;
+    }
+    return anchors[count - 1].value;
+}
+
 Biquad Bell(double f, double gainDb, double q) noexcept {
     if (gainDb == 0.0) return {};
     const double a = std::pow(10.0, gainDb / 20.0);

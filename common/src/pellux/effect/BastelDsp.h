@@ -81,6 +81,14 @@ struct BiquadState {
 // The bell section of the keyboard equalisers at f Hz, G dB and quality q (the identity at 0 dB).
 Biquad Bell(double f, double gainDb, double q) noexcept;
 
+// A table row between the rows a Part gives: the anchors (index, value) in rising index order,
+// interpolated linearly, or linearly in the logarithm for tables of positive values that rise
+// by a ratio per step. Every anchor holds exactly.
+struct Anchor {
+    double index, value;
+};
+double BetweenAnchors(const Anchor* anchors, size_t count, double index, bool logarithmic) noexcept;
+
 // Values computed by SetParameter and taken over by the process at 64-frame boundaries. The
 // render thread only tries the lock: when a writer holds it, the values come at the next boundary.
 template <class Values>

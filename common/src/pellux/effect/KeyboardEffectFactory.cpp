@@ -2,16 +2,21 @@
 
 #include "pellux/effect/BastelFxChorusFlanger.h"
 #include "pellux/effect/BastelFxClavEQ.h"
+#include "pellux/effect/BastelFxEQ.h"
 #include "pellux/effect/BastelFxEPChorus.h"
 #include "pellux/effect/BastelFxEPEffect.h"
 #include "pellux/effect/BastelFxEPOrangePhaser.h"
 #include "pellux/effect/BastelFxEPQelWah.h"
 #include "pellux/effect/BastelFxEPSmallPhaser.h"
+#include "pellux/effect/BastelFxObelinFilter.h"
+#include "pellux/effect/BastelFxStereoCompressor.h"
+#include "pellux/effect/BastelFxTestTone.h"
 #include "pellux/effect/BastelFxToneEQ.h"
 #include "pellux/effect/BastelFxVellox.h"
 #include "pellux/effect/Decimator.h"
 #include "pellux/effect/EffectAdapter.h"
 #include "pellux/effect/PeakingEQ.h"
+#include "pellux/effect/PreampDistortion.h"
 #include "pellux/effect/Q52600Distortion.h"
 #include "pellux/effect/Q52600Drive.h"
 #include "pellux/effect/Q52600Tremolo.h"
@@ -39,7 +44,10 @@ std::unique_ptr<BastelEffect> KeyboardGroup(int type, SharedDelayMemory& memory)
 
 std::unique_ptr<BastelEffect> InsertGroup(int type, SharedDelayMemory& memory) {
     switch (type) {
+    case 5: return std::make_unique<StereoCompressorImpl::BastelFxStereoCompressor>();
+    case 6: return std::make_unique<BastelFxEQ>();
     case 7: return std::make_unique<EffectAdapter<PeakingEQ>>();
+    case 8: case 9: case 10: return std::make_unique<BastelFxObelinFilter>(type - 8);
     case 11: return std::make_unique<EPQelWahImpl::BastelFxEPQelWah>();
     case 13: return std::make_unique<EffectAdapter<Decimator>>();
     case 14: return std::make_unique<EffectAdapter<Q52600Drive>>();
@@ -60,13 +68,15 @@ std::unique_ptr<BastelEffect> InsertGroup(int type, SharedDelayMemory& memory) {
 std::unique_ptr<BastelEffect> CreateKeyboardEffect(int type, unsigned groupMask, SharedDelayMemory& memory) {
     if (type >= 1 && type <= 4) return (groupMask & kKeyboardGroup) ? KeyboardGroup(type, memory) : nullptr;
     if (type == 17) {
+        // The amp model (set 0 with the amp group, set 1 with bit 5 alone) is not built yet.
         (void)kBassAmpGroup;
         return nullptr;
     }
     if (type >= 5 && type <= 27) return (groupMask & kInsertGroup) ? InsertGroup(type, memory) : nullptr;
     if (type >= 28 && type <= 35) return nullptr;
-    if (type == 36) return nullptr;
-    (void)kDelayGroup, (void)kToneGroup, (void)kAmpGroup;
+    if (type == 36) return (groupMask & kAmpGroup) ? std::make_unique<PreampDistortion>() : nullptr;
+    if (type == 45) return (groupMask & kToneGroup) ? std::make_unique<TestToneImpl::BastelFxTestTone>() : nullptr;
+    (void)kDelayGroup;
     return nullptr;
 }
 

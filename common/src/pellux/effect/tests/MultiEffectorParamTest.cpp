@@ -35,6 +35,8 @@ TEST(MultiEffectorParam, TypeTextsMarkTheTypesTheSlotDidNotBuild) {
     EXPECT_EQ(a->getValueExpression(0, 5), "EP Red Comp (unavailable)");
     EXPECT_EQ(a->getValueExpression(0, 2), "EP Effect (unavailable)");
     EXPECT_EQ(f->getValueExpression(0, 2), "EP Effect");
+    EXPECT_EQ(f->getValueExpression(0, 5), "EP Red Comp");
+    EXPECT_EQ(a->getValueExpression(0, 36), "DI/Driver");
     EXPECT_EQ(f->getValueExpression(0, 0), "Bypass");
     EXPECT_EQ(a->getValueExpression(0, 0), "Bypass");
     EXPECT_EQ(f->getValueExpression(0, 40), "Reserved 6 (unavailable)");

@@ -36,10 +36,14 @@ TEST(MultiEffector, BuildsTheTypesOfItsGroupsAndPlaceholdersElsewhere) {
     for (int type = 37; type <= 44; ++type) EXPECT_FALSE(full.IsAvailable(unsigned(type))) << type;
     EXPECT_TRUE(full.IsAvailable(0));
     EXPECT_TRUE(amp.IsAvailable(0));
-    for (int type : {1, 2, 3, 4, 7, 11, 13, 14, 15, 16, 18, 19, 23, 24, 25, 26, 27}) {
+    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 18, 19, 23, 24, 25, 26, 27, 45}) {
         EXPECT_TRUE(full.IsAvailable(unsigned(type))) << type;
         EXPECT_FALSE(amp.IsAvailable(unsigned(type))) << type;
     }
+    // The amp group: the preamp is built in both slots.
+    EXPECT_TRUE(amp.IsAvailable(36));
+    EXPECT_TRUE(full.IsAvailable(36));
+    EXPECT_FALSE(MultiEffector(32).IsAvailable(36));
     for (int type = 0; type < MultiEffector::kTypeCount; ++type) EXPECT_NE(full.effect(type), nullptr);
 }
 

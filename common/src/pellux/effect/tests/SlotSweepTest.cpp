@@ -19,12 +19,12 @@ namespace {
 // Edit values per type where the defaults (100 for every edit) leave nothing to hear.
 const std::map<int, std::vector<int>> kEdits = {
     {4, {100, 100, 100, 0, 0}}, // all four clav switches on would pass the input through
+    {5, {127, 64}},             // the compressor's threshold at -40 dB
 };
 
 // The types that pass audio through: the reserved ids and the types the second part of the
 // keyboard effect library builds.
-const std::set<int> kPassThrough = {0, 5, 6, 8, 9, 10, 12, 17, 20, 21, 22, 28, 29, 30, 31, 32, 33, 34, 35, 36,
-                                    37, 38, 39, 40, 41, 42, 43, 44, 45};
+const std::set<int> kPassThrough = {0, 12, 17, 20, 21, 22, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38, 39, 40, 41, 42, 43, 44};
 
 // A chord of three partials with an attack, as a keyboard would play into the slot.
 Stereo Phrase(size_t frames) {
@@ -86,7 +86,8 @@ TEST(KeyboardEffectSlot, EveryTypePlaysWithinRangeAndSilenceReturnsToSilence) {
             EXPECT_GT(Rms(wet.left), 1e-3);
         }
 
-        // Ten seconds of silence end in exact silence.
+        // Ten seconds of silence end in exact silence; the test tone replaces its input.
+        if (type == 45) continue;
         const size_t frames = 441000;
         Stereo quiet(frames);
         Render(*slot, quiet, 2048);
