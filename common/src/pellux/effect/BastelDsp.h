@@ -42,6 +42,11 @@ inline int SpeedFromEdit(int value) noexcept { return int(std::lround(double(val
 // steps, to 10.0 Hz in 0.1 Hz steps.
 int32_t EPSpeedIncrement(int k) noexcept;
 
+// Frames of the fourteen tempo-synced note values at 1 BPM (44,100 x 60 x beats), from 1/64
+// (k = 0) to a whole note (k = 13).
+inline constexpr double kNoteFrames[14] = {165375,  330750,  441000,  661500,  882000,  1323000, 1764000,
+                                           1984500, 2646000, 3528000, 3969000, 5292000, 7938000, 10584000};
+
 // Quantises 0..127 to `steps` + 1 values as the runtime's parameter quantiser does.
 inline int Quantise(int value, int steps) noexcept {
     return std::clamp(int(double(steps) * double(value) / 127.0 + 0.5), 0, steps);

@@ -52,4 +52,17 @@ protected:
     float sampleRate = 44100.0f;
 };
 
+// The common case of an effect that smooths its parameters: it keeps the immediate flag for its
+// glides, and a sequence start resets it.
+class BastelGlidingEffect : public BastelEffect {
+public:
+    void SetImmediate(bool on) noexcept override { immediate = on; }
+    void Notify(int code) noexcept override {
+        if (code == kNotifySequenceStart) Reset();
+    }
+
+protected:
+    bool immediate = false;
+};
+
 } // namespace velmar::pellux::effect

@@ -27,9 +27,11 @@ constexpr int32_t kFeedback[95] = {
 constexpr float kScale = 3.05185094e-05f;
 } // namespace
 
+int32_t BastelFxChorusFlanger::SpeedIncrement(int speed) noexcept { return kSpeed[speed & 127]; }
+
 BastelFxChorusFlanger::Values BastelFxChorusFlanger::ValuesFor(int speed, int depth) noexcept {
     Values v;
-    v.increment = kSpeed[speed & 127];
+    v.increment = SpeedIncrement(speed);
     depth &= 127;
     v.mix = float(std::min(1024 * depth, 32767)) * kScale;
     v.feedback = depth <= 32 ? 0.0f : float(kFeedback[depth - 33]) * kScale;
@@ -57,7 +59,7 @@ void BastelFxChorusFlanger::Reset() noexcept {
 }
 
 void BastelFxChorusFlanger::Process(float** stereo, unsigned frames) noexcept {
-    const float u = dsp::GlideCoefficient(immediate_);
+    const float u = dsp::GlideCoefficient(immediate);
     for (unsigned n = 0; n < frames; ++n) {
         scanEvents(n);
         if (n % 64 == 0) pending_.take(active_);

@@ -9,7 +9,7 @@
 
 namespace velmar::pellux::effect {
 
-class BastelFxChorusFlanger : public BastelEffect {
+class BastelFxChorusFlanger : public BastelGlidingEffect {
 public:
     static constexpr unsigned kLineFrames = 1024;
 
@@ -18,7 +18,6 @@ public:
     // Id 2 "Speed", id 3 "Depth" (value AND 127); other ids answer 0.
     int SetParameter(int id, int value) noexcept override;
     void Reset() noexcept override;
-    void SetImmediate(bool immediate) noexcept override { immediate_ = immediate; }
     // Codes 5 and 2 reset.
     void Notify(int code) noexcept override {
         if (code == kNotifySequenceStart || code == 2) Reset();
@@ -29,6 +28,8 @@ public:
         float feedback = 0, mix = 0;
     };
     static Values ValuesFor(int speed, int depth) noexcept;
+    // The LFO increment of a speed value 0..127 (the modulated delay uses the same table).
+    static int32_t SpeedIncrement(int speed) noexcept;
     const Values& active() const noexcept { return active_; }
 
 private:
@@ -40,7 +41,6 @@ private:
     float lfo_[2] = {};
     int32_t phase_ = 0;
     unsigned write_ = 0;
-    bool immediate_ = false;
 };
 
 } // namespace velmar::pellux::effect

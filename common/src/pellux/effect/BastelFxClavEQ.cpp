@@ -80,7 +80,7 @@ void BastelFxClavEQ::Reset() noexcept {
 }
 
 void BastelFxClavEQ::Process(float** stereo, unsigned frames) noexcept {
-    const float u = dsp::GlideCoefficient(immediate_);
+    const float u = dsp::GlideCoefficient(immediate);
     for (unsigned n = 0; n < frames; ++n) {
         scanEvents(n);
         dsp::Glide(gain_, gainTarget_, u);

@@ -8,7 +8,7 @@
 
 namespace velmar::pellux::effect::ClavEQImpl {
 
-class BastelFxClavEQ : public BastelEffect {
+class BastelFxClavEQ : public BastelGlidingEffect {
 public:
     static constexpr int kSections = 9;
 
@@ -17,10 +17,6 @@ public:
     // Ids 2..6 "Brilliant", "Treble", "Medium", "Soft", "Saturation": on from 32.
     int SetParameter(int id, int value) noexcept override;
     void Reset() noexcept override;
-    void SetImmediate(bool immediate) noexcept override { immediate_ = immediate; }
-    void Notify(int code) noexcept override {
-        if (code == kNotifySequenceStart) Reset();
-    }
 
     int combination() const noexcept { return combination_; }
     float outputGainTarget() const noexcept { return gainTarget_; }
@@ -37,7 +33,6 @@ private:
     dsp::Biquad target_[kSections], value_[kSections];
     dsp::BiquadState state_[kSections];
     float present_ = 0;
-    bool immediate_ = false;
 };
 
 } // namespace velmar::pellux::effect::ClavEQImpl

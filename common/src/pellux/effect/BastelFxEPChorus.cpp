@@ -42,7 +42,7 @@ void BastelFxEPChorus::Reset() noexcept {
 
 void BastelFxEPChorus::Process(float** stereo, unsigned frames) noexcept {
     if (!line_[0]) return; // not switched in yet: no lines
-    const float k = dsp::GlideCoefficient(immediate_);
+    const float k = dsp::GlideCoefficient(immediate);
     const float* v = value_;
     for (unsigned i = 0; i < frames; ++i) {
         scanEvents(i);

@@ -11,7 +11,7 @@
 
 namespace velmar::pellux::effect {
 
-class BastelFxEPChorus : public BastelEffect {
+class BastelFxEPChorus : public BastelGlidingEffect {
 public:
     static constexpr unsigned kLineFrames = 1024;
 
@@ -20,10 +20,6 @@ public:
     // Id 2 the speed (0..127 over the 206 speeds), id 3 the depth.
     int SetParameter(int id, int value) noexcept override;
     void Reset() noexcept override;
-    void SetImmediate(bool immediate) noexcept override { immediate_ = immediate; }
-    void Notify(int code) noexcept override {
-        if (code == kNotifySequenceStart) Reset();
-    }
 
     float dryGain() const noexcept { return value_[kDry]; }
     // The delays in frames of the last frame processed.
@@ -41,7 +37,6 @@ private:
     float s1_[2] = {}, s2_[2] = {}, y1_[2] = {}, y2_[2] = {}, lfo_[2] = {}, r1_[2] = {}, c1_[2] = {};
     float lastDelay_[2] = {};
     unsigned index_ = 0;
-    bool immediate_ = false;
 };
 
 } // namespace velmar::pellux::effect

@@ -9,17 +9,13 @@
 
 namespace velmar::pellux::effect {
 
-class BastelFxEPOrangePhaser : public BastelEffect {
+class BastelFxEPOrangePhaser : public BastelGlidingEffect {
 public:
     BastelFxEPOrangePhaser() noexcept;
     void Process(float** stereo, unsigned frames) noexcept override;
     // Id 2 the speed (0..127 over the 206 speeds), id 3 the resonance.
     int SetParameter(int id, int value) noexcept override;
     void Reset() noexcept override;
-    void SetImmediate(bool immediate) noexcept override { immediate_ = immediate; }
-    void Notify(int code) noexcept override {
-        if (code == kNotifySequenceStart) Reset();
-    }
 
     float feedbackTarget() const noexcept { return target_[kFeedback]; }
     int32_t increment() const noexcept { return increment_; }
@@ -33,7 +29,6 @@ private:
     float target_[kCount] = {}, value_[kCount] = {};
     float q_ = 0;
     dsp::AllPass1 stage_[2][4];
-    bool immediate_ = false;
 };
 
 } // namespace velmar::pellux::effect

@@ -96,7 +96,7 @@ void BastelFxEPPanel::Reset() noexcept {
 }
 
 void BastelFxEPPanel::Process(float** stereo, unsigned frames) noexcept {
-    const float k = dsp::GlideCoefficient(immediate_);
+    const float k = dsp::GlideCoefficient(immediate);
     const float* v = value_;
     for (unsigned i = 0; i < frames; ++i) {
         scanEvents(i);

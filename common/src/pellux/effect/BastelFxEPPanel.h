@@ -9,17 +9,13 @@
 
 namespace velmar::pellux::effect {
 
-class BastelFxEPPanel : public BastelEffect {
+class BastelFxEPPanel : public BastelGlidingEffect {
 public:
     BastelFxEPPanel() noexcept;
     void Process(float** stereo, unsigned frames) noexcept override;
     // Id 2 type (bit 6), 3 low gain, 4 high gain, 5 tremolo type (three steps), 6 depth, 7 speed.
     int SetParameter(int id, int value) noexcept override;
     void Reset() noexcept override;
-    void SetImmediate(bool immediate) noexcept override { immediate_ = immediate; }
-    void Notify(int code) noexcept override {
-        if (code == kNotifySequenceStart) Reset();
-    }
 
     enum Value {
         kPreamp, kCutB0, kCutB1, kCutA1, kLowA1, kLowB0, kLowB1, kHighA1, kHighB0, kHighB1, kOne,
@@ -36,7 +32,6 @@ private:
     float target_[kCount] = {}, value_[kCount] = {};
     int32_t increment_ = 0, phase_ = 0;
     float cut_[2][2] = {}, low_[2][2] = {}, high_[2][2] = {}, follower_[2] = {};
-    bool immediate_ = false;
 };
 
 } // namespace velmar::pellux::effect

@@ -8,7 +8,7 @@
 
 namespace velmar::pellux::effect::EPQelWahImpl {
 
-class BastelFxEPQelWah : public BastelEffect {
+class BastelFxEPQelWah : public BastelGlidingEffect {
 public:
     static constexpr float kPeakDecay = 0.999734282f;
 
@@ -17,10 +17,6 @@ public:
     // Id 2 "Sens", id 3 "Freq" (value modulo 128).
     int SetParameter(int id, int value) noexcept override;
     void Reset() noexcept override;
-    void SetImmediate(bool immediate) noexcept override { immediate_ = immediate; }
-    void Notify(int code) noexcept override {
-        if (code == kNotifySequenceStart) Reset();
-    }
 
     float envelope() const noexcept { return envelope_; }
     float peak() const noexcept { return peak_; }
@@ -37,7 +33,6 @@ private:
     float hpX_ = 0, hpY_ = 0, peak_ = 0, envelope_ = 0, control_ = 0;
     float s1_[2] = {}, s2_[2] = {};
     dsp::BiquadState tone_[2];
-    bool immediate_ = false;
 };
 
 } // namespace velmar::pellux::effect::EPQelWahImpl

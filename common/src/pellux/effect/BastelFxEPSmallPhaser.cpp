@@ -46,7 +46,7 @@ void BastelFxEPSmallPhaser::Reset() noexcept {
 }
 
 void BastelFxEPSmallPhaser::Process(float** stereo, unsigned frames) noexcept {
-    const float k = dsp::GlideCoefficient(immediate_);
+    const float k = dsp::GlideCoefficient(immediate);
     float* v = value_;
     for (unsigned i = 0; i < frames; ++i) {
         scanEvents(i);

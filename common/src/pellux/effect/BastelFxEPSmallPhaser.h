@@ -9,17 +9,13 @@
 
 namespace velmar::pellux::effect {
 
-class BastelFxEPSmallPhaser : public BastelEffect {
+class BastelFxEPSmallPhaser : public BastelGlidingEffect {
 public:
     BastelFxEPSmallPhaser() noexcept;
     void Process(float** stereo, unsigned frames) noexcept override;
     // Id 2 the speed (0..127 over the 206 speeds), id 3 the colour.
     int SetParameter(int id, int value) noexcept override;
     void Reset() noexcept override;
-    void SetImmediate(bool immediate) noexcept override { immediate_ = immediate; }
-    void Notify(int code) noexcept override {
-        if (code == kNotifySequenceStart) Reset();
-    }
 
     int speed() const noexcept { return params_[2]; }
     int32_t increment() const noexcept { return increment_; }
@@ -35,7 +31,6 @@ private:
     dsp::AllPass1 stage_[2][4];
     float r_[2] = {}, fPrev_[2] = {}, iPrev_[2] = {};
     float lastSweep_ = 0;
-    bool immediate_ = false;
 };
 
 } // namespace velmar::pellux::effect

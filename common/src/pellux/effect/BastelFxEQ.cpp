@@ -46,8 +46,13 @@ int BastelFxEQ::SetParameter(int id, int value) noexcept {
     return stored;
 }
 
+void BastelFxEQ::Reset() noexcept {
+    value_ = target_;
+    for (int c = 0; c < 2; ++c) a_[c] = b_[c] = c_[c] = 0.0f;
+}
+
 void BastelFxEQ::Process(float** stereo, unsigned frames) noexcept {
-    const float k = dsp::GlideCoefficient(immediate_);
+    const float k = dsp::GlideCoefficient(immediate);
     for (unsigned n = 0; n < frames; ++n) {
         scanEvents(n);
         if (n % 64 == 0) pending_.take(target_);

@@ -9,7 +9,7 @@
 
 namespace velmar::pellux::effect {
 
-class BastelFxEQ : public BastelEffect {
+class BastelFxEQ : public BastelGlidingEffect {
 public:
     using Row = std::array<int, 3>;
     using Coefficients = std::array<float, 6>; // L0, L1, L2, H0, H1, H2
@@ -18,11 +18,13 @@ public:
     void Process(float** stereo, unsigned frames) noexcept override;
     // Id 2 "Low Gain", id 3 "High Gain" (value modulo 128); other ids answer 0.
     int SetParameter(int id, int value) noexcept override;
-    // Ends a coefficient glide; the filter memories keep their values.
-    void Reset() noexcept override { value_ = target_; }
-    void SetImmediate(bool immediate) noexcept override { immediate_ = immediate; }
+    // Ends a coefficient glide and clears the filter memories, so an effect switched in again
+    // plays nothing of what it played before.
+    void Reset() noexcept override;
+
+    // A sequence start only ends a coefficient glide: the memories keep their values.
     void Notify(int code) noexcept override {
-        if (code == kNotifySequenceStart) Reset();
+        if (code == kNotifySequenceStart) value_ = target_;
     }
 
     // The table rows (16-bit values, read as value / 32768).
@@ -36,7 +38,6 @@ private:
     Coefficients target_{}, value_{};
     dsp::PendingHandover<Coefficients> pending_;
     float a_[2] = {}, b_[2] = {}, c_[2] = {};
-    bool immediate_ = false;
 };
 
 } // namespace velmar::pellux::effect

@@ -155,7 +155,7 @@ void BastelFxNewRotarySpeaker::Process(float** stereo, unsigned frames) noexcept
     const dsp::Biquad* hornTable = speakerSimulator_ ? kHornOn : kHornOff;
     const float gIn = speakerSimulator_ ? 1.0f : 0.166666493f;
     const float gOut = speakerSimulator_ ? 1.11009896f : -2.83724999f;
-    const float u = dsp::GlideCoefficient(immediate_);
+    const float u = dsp::GlideCoefficient(immediate);
     const float* v = value_;
     for (unsigned n = 0; n < frames; ++n) {
         scanEvents(n); // a sequence start takes a fresh block

@@ -12,7 +12,7 @@
 
 namespace velmar::pellux::effect {
 
-class BastelFxNewRotarySpeaker : public BastelEffect {
+class BastelFxNewRotarySpeaker : public BastelGlidingEffect {
 public:
     static constexpr int kParameterCount = 29;
     static constexpr unsigned kLineFrames = 4096;
@@ -30,10 +30,6 @@ public:
     // Id 2 "Drive SW", 3 "Drive Gain", 6 "Speaker Simulator", 7 "Speed".
     int SetParameter(int id, int value) noexcept override;
     void Reset() noexcept override;
-    void SetImmediate(bool immediate) noexcept override { immediate_ = immediate; }
-    void Notify(int code) noexcept override {
-        if (code == kNotifySequenceStart) Reset();
-    }
 
     int parameter(int index) const noexcept { return params_[index]; }
     float dryGain() const noexcept { return target_[kDry]; }
@@ -66,7 +62,6 @@ private:
     float horn_[2] = {}, rotor_[3] = {};
     float hornUnits_ = 0;
     unsigned write_ = 0;
-    bool immediate_ = false;
 };
 
 } // namespace velmar::pellux::effect

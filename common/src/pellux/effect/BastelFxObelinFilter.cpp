@@ -88,8 +88,10 @@ void BastelFxObelinFilter::Process(float** stereo, unsigned frames) noexcept {
         }
         for (int c = 0; c < 2; ++c) {
             const float high = std::clamp(stereo[c][n] * current_.inputGain - (band_[c] * q_ + low_[c]), -10.0f, 10.0f);
-            band_[c] = dsp::Quiet(std::clamp(high * f_ + band_[c], -10.0f, 10.0f));
-            low_[c] = dsp::Quiet(std::clamp(band_[c] * f_ + low_[c], -10.0f, 10.0f));
+            band_[c] = std::clamp(high * f_ + band_[c], -10.0f, 10.0f);
+            low_[c] = std::clamp(band_[c] * f_ + low_[c], -10.0f, 10.0f);
+            // Both states fall silent together: snapping one alone would hold the other.
+            if (dsp::Quiet(std::abs(band_[c]) + std::abs(low_[c])) == 0.0f) band_[c] = low_[c] = 0.0f;
             const float out = mode_ == 0 ? low_[c] : mode_ == 1 ? high : band_[c];
             stereo[c][n] = std::clamp(out, -10.0f, 10.0f);
         }

@@ -46,7 +46,7 @@ float BastelFxStereoCompressor::Reduction(float power, float thresholdDb) noexce
 }
 
 void BastelFxStereoCompressor::Process(float** stereo, unsigned frames) noexcept {
-    const float u = dsp::GlideCoefficient(immediate_);
+    const float u = dsp::GlideCoefficient(immediate);
     const float* v = value_;
     for (unsigned i = 0; i < frames; ++i) {
         scanEvents(i);

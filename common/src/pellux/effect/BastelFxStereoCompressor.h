@@ -6,17 +6,13 @@
 
 namespace velmar::pellux::effect::StereoCompressorImpl {
 
-class BastelFxStereoCompressor : public BastelEffect {
+class BastelFxStereoCompressor : public BastelGlidingEffect {
 public:
     BastelFxStereoCompressor() noexcept;
     void Process(float** stereo, unsigned frames) noexcept override;
     // Id 2 "Threshold", id 3 "Gain" (value modulo 128).
     int SetParameter(int id, int value) noexcept override;
     void Reset() noexcept override;
-    void SetImmediate(bool immediate) noexcept override { immediate_ = immediate; }
-    void Notify(int code) noexcept override {
-        if (code == kNotifySequenceStart) Reset();
-    }
 
     // The gain reduction in dB at an envelope power; none for silence (no logarithm of 0).
     static float Reduction(float power, float thresholdDb) noexcept;
@@ -29,7 +25,6 @@ private:
     int params_[7] = {127, 0, 0, 127, 0, 85, 64};
     float target_[kCount] = {}, value_[kCount] = {};
     float envelope_ = 0;
-    bool immediate_ = false;
 };
 
 } // namespace velmar::pellux::effect::StereoCompressorImpl

@@ -32,7 +32,7 @@ void BastelFxTestTone::update_() noexcept {
 }
 
 void BastelFxTestTone::Process(float** stereo, unsigned frames) noexcept {
-    const float k = dsp::GlideCoefficient(immediate_);
+    const float k = dsp::GlideCoefficient(immediate);
     for (unsigned i = 0; i < frames; ++i) {
         scanEvents(i);
         dsp::Glide(level_, levelTarget_, k);

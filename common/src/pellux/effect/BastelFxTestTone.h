@@ -7,7 +7,7 @@
 
 namespace velmar::pellux::effect::TestToneImpl {
 
-class BastelFxTestTone : public BastelEffect {
+class BastelFxTestTone : public BastelGlidingEffect {
 public:
     BastelFxTestTone() noexcept;
     void Process(float** stereo, unsigned frames) noexcept override;
@@ -15,10 +15,6 @@ public:
     int SetParameter(int id, int value) noexcept override;
     // The level jumps to its target; the phase keeps running.
     void Reset() noexcept override { level_ = levelTarget_; }
-    void SetImmediate(bool immediate) noexcept override { immediate_ = immediate; }
-    void Notify(int code) noexcept override {
-        if (code == kNotifySequenceStart) Reset();
-    }
 
     // The tone's frequency in whole hertz for a pitch value.
     static int Frequency(int pitch) noexcept;
@@ -31,7 +27,6 @@ private:
     int pitch_ = 64, levelSetting_ = 64;
     int32_t increment_ = 0, phase_ = 0;
     float levelTarget_ = 0, level_ = 0;
-    bool immediate_ = false;
 };
 
 } // namespace velmar::pellux::effect::TestToneImpl

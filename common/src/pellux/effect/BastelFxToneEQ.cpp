@@ -73,7 +73,7 @@ void BastelFxToneEQ::Reset() noexcept {
 }
 
 void BastelFxToneEQ::Process(float** stereo, unsigned frames) noexcept {
-    const float u = dsp::GlideCoefficient(immediate_);
+    const float u = dsp::GlideCoefficient(immediate);
     for (unsigned n = 0; n < frames; ++n) {
         scanEvents(n);
         GlideShelf(value_.high, target_.high, u);

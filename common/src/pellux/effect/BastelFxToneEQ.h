@@ -7,17 +7,13 @@
 
 namespace velmar::pellux::effect::ToneEQImpl {
 
-class BastelFxToneEQ : public BastelEffect {
+class BastelFxToneEQ : public BastelGlidingEffect {
 public:
     BastelFxToneEQ() noexcept;
     void Process(float** stereo, unsigned frames) noexcept override;
     // Ids 2..5 low gain, mid gain, high gain, mid frequency (value modulo 128).
     int SetParameter(int id, int value) noexcept override;
     void Reset() noexcept override;
-    void SetImmediate(bool immediate) noexcept override { immediate_ = immediate; }
-    void Notify(int code) noexcept override {
-        if (code == kNotifySequenceStart) Reset();
-    }
 
     // The mid frequency of a value, 100 Hz to 10 kHz.
     static float MidFrequency(int value) noexcept;
@@ -41,7 +37,6 @@ private:
     Coefficients target_, value_;
     float hx_[2] = {}, hy_[2] = {}, lx_[2] = {}, ly_[2] = {};
     dsp::BiquadState bell_[2];
-    bool immediate_ = false;
 };
 
 } // namespace velmar::pellux::effect::ToneEQImpl

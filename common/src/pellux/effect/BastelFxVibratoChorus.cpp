@@ -53,7 +53,7 @@ void BastelFxVibratoChorus::Reset() noexcept {
 }
 
 void BastelFxVibratoChorus::Process(float** stereo, unsigned frames) noexcept {
-    const float u = dsp::GlideCoefficient(immediate_);
+    const float u = dsp::GlideCoefficient(immediate);
     const float* v = value_;
     for (unsigned n = 0; n < frames; ++n) {
         scanEvents(n);

@@ -9,7 +9,7 @@
 
 namespace velmar::pellux::effect {
 
-class BastelFxVibratoChorus : public BastelEffect {
+class BastelFxVibratoChorus : public BastelGlidingEffect {
 public:
     static constexpr unsigned kLineFrames = 256;
     static constexpr int32_t kIncrement = 682500;
@@ -19,10 +19,6 @@ public:
     // Id 2 "Preset" (six steps), id 3 "Wet/Dry".
     int SetParameter(int id, int value) noexcept override;
     void Reset() noexcept override;
-    void SetImmediate(bool immediate) noexcept override { immediate_ = immediate; }
-    void Notify(int code) noexcept override {
-        if (code == kNotifySequenceStart) Reset();
-    }
 
     int preset() const noexcept { return params_[3]; }
     float dryInTarget() const noexcept { return target_[kDryIn]; }
@@ -40,7 +36,6 @@ private:
     float lp_ = 0, hp_ = 0, hpIn_ = 0, g_ = 0, gIn_ = 0, g2_ = 0;
     float line_[kLineFrames] = {};
     unsigned write_ = 0;
-    bool immediate_ = false;
 };
 
 } // namespace velmar::pellux::effect

@@ -13,8 +13,8 @@ namespace velmar::pellux::effect {
 
 std::unique_ptr<BastelEffect> CreateKeyboardEffect(int type, unsigned groupMask, SharedDelayMemory& memory);
 
-// The amp simulator's display text of its parameter `index` (0..9) into `out`; false while the
-// amp simulator gives no text of its own (the value is then shown as a decimal).
+// The amp simulator's display text of its parameter `index` (0..9, Edit1..Edit10) into `out`;
+// false for another index.
 bool AmpSimulatorValueText(int index, int value, char* out, size_t size) noexcept;
 
 } // namespace velmar::pellux::effect

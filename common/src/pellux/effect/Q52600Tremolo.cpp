@@ -11,10 +11,6 @@ constexpr int kDefaults[5] = {72, 63, 1, 0, 33};
 constexpr int kMaximum[5] = {127, 127, 4, 127, 127};
 constexpr int32_t kPhaseMax = 2147483647;
 
-// Frames x 60 x 44,100 per beat count for the fourteen note values, whole note first.
-constexpr double kNoteFrames[14] = {165375, 330750, 441000, 661500, 882000, 1323000, 1764000,
-                                    1984500, 2646000, 3528000, 3969000, 5292000, 7938000, 10584000};
-
 int DivisionOf(int value) noexcept {
     if (value <= 44) return 13 - value / 9;
     if (value <= 55) return 8;
@@ -86,7 +82,7 @@ void Q52600Tremolo::process(float** stereo, unsigned frames, EffectEventList& ev
 }
 
 int32_t Q52600Autopan::period() const noexcept {
-    return int32_t(float(kNoteFrames[DivisionOf(params_[0])]) / tempo_);
+    return int32_t(float(dsp::kNoteFrames[DivisionOf(params_[0])]) / tempo_);
 }
 
 int32_t Q52600Autopan::rateIncrement(int) const noexcept {

@@ -172,3 +172,69 @@ TEST(TestTone, PitchSpansAHundredHertzToTenKilohertzAndTheLevelFadesWithThePhase
     EXPECT_GT(Rms(fade.left, 0, 441), Rms(fade.left, 3969));
     EXPECT_GT(Rms(fade.left, 3969), 0.0) << "the tone fades; the phase keeps running";
 }
+
+#include "pellux/effect/BassAmpEffectDsp.h"
+#include "pellux/effect/MultiEffector.h"
+#include "pellux/effect/MultiEffectorParam.h"
+
+TEST(BassAmp, TheDiModelPlaysToneStackVolumeAndClipOnly) {
+    BassAmpEffectDsp amp(0);
+    amp.SetParameter(3, 127); // DI
+    EXPECT_EQ(amp.ampType(), 7);
+    amp.SetParameter(11, 127); // the cabinet fully in: the DI ignores it
+    amp.SetParameter(5, 0);    // volume 0.5
+    for (int id : {6, 7, 9}) amp.SetParameter(id, 64);
+    amp.Reset();
+    Stereo s = Sine(4410, 200.0, 0.2f);
+    amp.Process(s.io(), 4410);
+    // Near-flat tone stack, volume 0.5, the clipper 2e - e|e| and make-up 0.5.
+    const float e = 0.2f * 0.5f;
+    EXPECT_NEAR(*std::max_element(s.left.begin() + 2205, s.left.end()), (2 * e - e * e) * 0.5f, 0.01f);
+}
+
+TEST(BassAmp, BassAt64IsAlmostBypassedAndTheCabinetSwitchMixesTheCabinetIn) {
+    BassAmpEffectDsp amp(1);
+    amp.SetParameter(6, 64);
+    EXPECT_NEAR(amp.bassAmount(), 0.008f, 1e-3f);
+    amp.SetParameter(6, 0);
+    EXPECT_EQ(amp.bassAmount(), 1.0f);
+
+    // "Cab On/Off" 0 leaves the cabinet out; 127 gives the cabinet signal alone.
+    auto render = [](int cabSwitch) {
+        BassAmpEffectDsp a(1);
+        a.SetParameter(2, 0); // amp off: the cabinet and the mix alone
+        a.SetParameter(4, 0);
+        a.SetParameter(11, cabSwitch);
+        a.Reset();
+        Stereo s = Sine(4410, 3000.0, 0.2f);
+        a.Process(s.io(), 4410);
+        return s;
+    };
+    const Stereo off = render(0), on = render(127), in = Sine(4410, 3000.0, 0.2f);
+    EXPECT_EQ(off.left, in.left);
+    EXPECT_NE(on.left, in.left);
+}
+
+TEST(BassAmp, ValueTextsThroughTheSlot) {
+    char text[32];
+    BassAmpEffectDsp::ValueText(6, 77, text, sizeof text);
+    EXPECT_STREQ(text, "77") << "MakeupGain shows the raw value";
+    BassAmpEffectDsp::ValueText(3, 64, text, sizeof text);
+    EXPECT_STREQ(text, "50") << "Volume shows the percentage";
+    BassAmpEffectDsp::ValueText(9, 63, text, sizeof text);
+    EXPECT_STREQ(text, "OFF");
+    BassAmpEffectDsp::ValueText(9, 64, text, sizeof text);
+    EXPECT_STREQ(text, "ON");
+    BassAmpEffectDsp::ValueText(1, 127, text, sizeof text);
+    EXPECT_STREQ(text, "DI");
+    BassAmpEffectDsp::ValueText(0, 64, text, sizeof text);
+    EXPECT_STREQ(text, "1");
+
+    velmar::pellux::effect::MultiEffector slot(16);
+    auto* p = slot.getParameterIF();
+    int type = 17;
+    p->setParameter(0, type);
+    EXPECT_EQ(p->getValueExpression(3, 127), "DI");
+    EXPECT_EQ(p->getValueExpression(4, 127), BassAmpEffectDsp::CabinetName(11));
+    EXPECT_EQ(p->getValueExpression(11, 127), "ON");
+}

@@ -36,14 +36,19 @@ TEST(MultiEffector, BuildsTheTypesOfItsGroupsAndPlaceholdersElsewhere) {
     for (int type = 37; type <= 44; ++type) EXPECT_FALSE(full.IsAvailable(unsigned(type))) << type;
     EXPECT_TRUE(full.IsAvailable(0));
     EXPECT_TRUE(amp.IsAvailable(0));
-    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 18, 19, 23, 24, 25, 26, 27, 45}) {
+    for (int type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 45}) {
         EXPECT_TRUE(full.IsAvailable(unsigned(type))) << type;
         EXPECT_FALSE(amp.IsAvailable(unsigned(type))) << type;
     }
-    // The amp group: the preamp is built in both slots.
-    EXPECT_TRUE(amp.IsAvailable(36));
-    EXPECT_TRUE(full.IsAvailable(36));
-    EXPECT_FALSE(MultiEffector(32).IsAvailable(36));
+    // The amp group: the amp model and the preamp in both slots; the bass-amp group alone has
+    // the amp model (its second model set) but not the preamp.
+    for (int type : {17, 36}) {
+        EXPECT_TRUE(amp.IsAvailable(unsigned(type)));
+        EXPECT_TRUE(full.IsAvailable(unsigned(type)));
+    }
+    MultiEffector bass(32);
+    EXPECT_TRUE(bass.IsAvailable(17));
+    EXPECT_FALSE(bass.IsAvailable(36));
     for (int type = 0; type < MultiEffector::kTypeCount; ++type) EXPECT_NE(full.effect(type), nullptr);
 }
 
@@ -238,8 +243,9 @@ TEST(MultiEffector, SharesTwoDelayBlocksOfTheLargestNeedAndAnAmpSlotHoldsNone) {
     EXPECT_FALSE(amp.delayMemory().allocated());
     EXPECT_EQ(amp.delayMemory().totalBytes(), 0u);
     EXPECT_TRUE(full.delayMemory().allocated());
-    // The rotary speaker's three 4,096-frame lines are the largest need among the built types.
-    EXPECT_GE(full.delayMemory().blockBytes(), 49152u);
+    // The tape echo's two 262,144-frame lines are the largest need: 4,194,304 bytes in all.
+    EXPECT_EQ(full.delayMemory().blockBytes(), 2097152u);
+    EXPECT_EQ(full.delayMemory().totalBytes(), 4194304u);
     EXPECT_EQ(full.delayMemory().totalBytes(), 2 * full.delayMemory().blockBytes());
 }
 

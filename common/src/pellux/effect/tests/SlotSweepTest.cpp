@@ -20,11 +20,18 @@ namespace {
 const std::map<int, std::vector<int>> kEdits = {
     {4, {100, 100, 100, 0, 0}}, // all four clav switches on would pass the input through
     {5, {127, 64}},             // the compressor's threshold at -40 dB
+    {28, {100, 64}},            // delay feedback whose repeats end within the ten seconds
+    {29, {100, 64}},
+    {30, {100, 64}},
+    {31, {100, 40}},
+    {32, {64, 100}},            // reverb times whose tails end within the ten seconds of silence
+    {33, {64, 100}},
+    {34, {20, 100}},
+    {35, {36, 20}},
 };
 
-// The types that pass audio through: the reserved ids and the types the second part of the
-// keyboard effect library builds.
-const std::set<int> kPassThrough = {0, 12, 17, 20, 21, 22, 28, 29, 30, 31, 32, 33, 34, 35, 37, 38, 39, 40, 41, 42, 43, 44};
+// The types that pass audio through: the plain pass and the reserved ids.
+const std::set<int> kPassThrough = {0, 37, 38, 39, 40, 41, 42, 43, 44};
 
 // A chord of three partials with an attack, as a keyboard would play into the slot.
 Stereo Phrase(size_t frames) {
@@ -98,7 +105,7 @@ TEST(KeyboardEffectSlot, EveryTypePlaysWithinRangeAndSilenceReturnsToSilence) {
 
 TEST(KeyboardEffectSlot, ATypeSwitchCrossfadesWithoutStaleAudio) {
     for (int type = 1; type < MultiEffector::kTypeCount; ++type) {
-        if (kPassThrough.count(type)) continue;
+        if (kPassThrough.count(type) || type == 45) continue; // the test tone ignores its input
         SCOPED_TRACE(type);
         auto slot = SlotPlaying(type);
         Stereo loud = Phrase(22050);
