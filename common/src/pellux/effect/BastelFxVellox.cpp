@@ -9,12 +9,12 @@ namespace velmar::pellux::effect {
 int BastelFxVellox::SetParameter(int id, int value) noexcept {
     const int x = value & 127;
     if (id == kGain) {
-        driveTarget_ = float(x) / 127.0f * 0.25f;
-        blendTarget_ = float(x) / 127.0f;
+        driveTarget_.store(float(x) / 127.0f * 0.25f, std::memory_order_relaxed);
+        blendTarget_.store(float(x) / 127.0f, std::memory_order_relaxed);
         return x;
     }
     if (id == kLevel) {
-        levelTarget_ = float(x * x) / float(127 * 127);
+        levelTarget_.store(float(x * x) / float(127 * 127), std::memory_order_relaxed);
         return x;
     }
     return 0;
@@ -23,10 +23,14 @@ int BastelFxVellox::SetParameter(int id, int value) noexcept {
 void BastelFxVellox::Process(float** stereo, unsigned frames) noexcept {
     float* left = stereo[0];
     float* right = stereo[1];
+    const float driveTarget = driveTarget_.load(std::memory_order_relaxed);
+    const float blendTarget = blendTarget_.load(std::memory_order_relaxed);
+    const float levelTarget = levelTarget_.load(std::memory_order_relaxed);
     for (unsigned i = 0; i < frames; ++i) {
-        drive_ += (driveTarget_ - drive_) * kGlide;
-        blend_ += (blendTarget_ - blend_) * kGlide;
-        level_ += (levelTarget_ - level_) * kGlide;
+        scanEvents(i);
+        drive_ += (driveTarget - drive_) * kGlide;
+        blend_ += (blendTarget - blend_) * kGlide;
+        level_ += (levelTarget - level_) * kGlide;
         for (float* channel : {left, right}) {
             const float x = channel[i];
             // The float drive's curve, 1 - e^(-6 |12 drive x|) scaled to +0.755 / -0.765.
