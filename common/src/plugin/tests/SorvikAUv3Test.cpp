@@ -117,18 +117,19 @@ TEST(SorvikAUv3, FirstRenderSwitchesTheRouteWhileAnotherThreadSetsValues) {
         EXPECT_EQ(render(*unit, list.list(), 256, 0), 0);
         rendered = true;
     });
-    for (int k = 0; !rendered; k = (k + 1) % 128)
+    // The loop never sets the value asked for below, so its last change cannot pass for it.
+    for (int k = 0; !rendered; k = (k + 1) % 64)
         parameter->setValue(step(k));
     renderThread.join();
     ASSERT_EQ(render(*unit, list.list(), 256, 256), 0); // takes what was scheduled meanwhile
 
-    parameter->setValue(step(33));
+    parameter->setValue(step(100));
     EXPECT_NE(unit->getKernel()->getProcessor()->getController()->getControl(0)->getFutureParameter(),
-              step(33))
+              step(100))
         << "scheduled once the first render call has begun";
     ASSERT_EQ(render(*unit, list.list(), 256, 512), 0);
     EXPECT_FLOAT_EQ(unit->getKernel()->getProcessor()->getController()->getControl(0)->getFutureParameter(),
-                    step(33));
+                    step(100));
 }
 
 TEST(SorvikAUv3, RendersIntoItsOwnMemoryWhenTheHostGivesNone) {
