@@ -1,8 +1,8 @@
 // The timed loop the sample players' benchmarks share: the engine renders 512-frame
-// blocks at 44.1 kHz, the notes from 36 up to `lastNote` are struck on the blocks
-// `strikes(block, blocksPerSecond)` picks, and the real-time factor is reported with the
-// worst block's time (a block that takes longer than its 11.6 ms is heard as a drop-out,
-// whatever the average).
+// blocks at 44.1 kHz (or blocks of another size), the notes from 36 up to `lastNote` (or
+// notes of the caller's) are struck on the blocks `strikes(block, blocksPerSecond)` picks,
+// and the real-time factor is reported with the worst block's time (a block that takes
+// longer than its duration is heard as a drop-out, whatever the average).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -21,19 +21,20 @@ namespace pad_bench {
 constexpr uint32_t kBlock = 512;
 constexpr float kRate = 44100.0f;
 
+// The same with the notes `notes` (note-ons, struck together) and blocks of `frames`.
 template <class Engine, class Strikes>
-void renderBlocks(benchmark::State& state, Engine& engine, uint8_t lastNote, Strikes strikes) {
-    std::vector<float> left(kBlock), right(kBlock);
+void renderBlocks(benchmark::State& state, Engine& engine,
+                  const std::vector<velmar::pelk::MidiMessage>& notes, Strikes strikes, uint32_t frames) {
+    std::vector<float> left(frames), right(frames);
     float* outputs[2] = {left.data(), right.data()};
-    std::vector<velmar::pelk::MidiMessage> notes, none;
-    for (uint8_t n = 36; n <= lastNote; ++n)
-        notes.emplace_back(uint8_t(0x90), n, uint8_t(100), 0);
-    notes.reserve(64);
+    // Handed over as a copy each time: an engine may take messages out of the block's list.
+    std::vector<velmar::pelk::MidiMessage> struck, none;
+    struck.reserve(notes.size() + 64);
     none.reserve(64);
     velmar::pelk::ProcessDataStructure<float> data;
     data.outputs = outputs;
-    data.frames = kBlock;
-    const uint32_t blocksPerSecond = uint32_t(kRate) / kBlock;
+    data.frames = frames;
+    const uint32_t blocksPerSecond = uint32_t(kRate) / frames;
     uint64_t block = 0;
     double worst = 0.0;
     // Counted from inside the loop: starting the loop allocates in the framework.
@@ -41,7 +42,11 @@ void renderBlocks(benchmark::State& state, Engine& engine, uint8_t lastNote, Str
     for (auto _ : state) {
         if (block == 0)
             allocations = benchAllocations();
-        data.midiInEvents = strikes(block, blocksPerSecond) ? &notes : &none;
+        const bool strike = strikes(block, blocksPerSecond);
+        if (strike)
+            struck.assign(notes.begin(), notes.end());
+        none.clear();
+        data.midiInEvents = strike ? &struck : &none;
         const auto start = std::chrono::steady_clock::now();
         engine.process(data);
         worst = std::max(
@@ -54,10 +59,18 @@ void renderBlocks(benchmark::State& state, Engine& engine, uint8_t lastNote, Str
     const uint64_t rendering = benchAllocations() - allocations;
     state.counters["worst_block_ms"] = worst;
     state.counters["render_allocations"] = double(rendering);
-    state.SetItemsProcessed(int64_t(state.iterations()) * kBlock);
+    state.SetItemsProcessed(int64_t(state.iterations()) * frames);
     // Seconds of audio per second of computing.
     state.counters["realtime_factor"] =
-        benchmark::Counter(double(state.iterations()) * kBlock / kRate, benchmark::Counter::kIsRate);
+        benchmark::Counter(double(state.iterations()) * frames / kRate, benchmark::Counter::kIsRate);
+}
+
+template <class Engine, class Strikes>
+void renderBlocks(benchmark::State& state, Engine& engine, uint8_t lastNote, Strikes strikes) {
+    std::vector<velmar::pelk::MidiMessage> notes;
+    for (uint8_t n = 36; n <= lastNote; ++n)
+        notes.emplace_back(uint8_t(0x90), n, uint8_t(100), 0);
+    renderBlocks(state, engine, notes, strikes, kBlock);
 }
 
 } // namespace pad_bench

@@ -1,6 +1,8 @@
 // The Medrin loop player: microseconds per 64-frame block with sixteen stereo slices
 // sounding at the largest read increment (16x), the filter on "LPF 24" and the LFO on the
-// cutoff (budget 1.45 ms a block), and the time to load a loop of 92 slices.
+// cutoff (budget 1.45 ms a block); the real-time factor of the processor with a loop key
+// held, its pattern sequencer playing the loop on the internal clock, at 64-, 128- and
+// 512-frame blocks; and the time to load a loop of 92 slices.
 
 #include <benchmark/benchmark.h>
 
@@ -10,8 +12,11 @@
 #include "AllocationCounter.h"
 #include "LoopWriter.h"
 #include "NSDSPTableTools.h"
+#include "PadBlockLoop.h"
+#include "RexPlugin.h"
 #include "SliceSampleReaders.h"
 #include "SorvikRexEngine.h"
+#include "foundation/Containers.h"
 #include "rex/RexLibrary.h"
 
 namespace {
@@ -77,6 +82,47 @@ void BM_MedrinSixteenStereoVoices(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * 64);
 }
 BENCHMARK(BM_MedrinSixteenStereoVoices)->Unit(benchmark::kMicrosecond);
+
+// The processor behind the shared block loop.
+struct Processor {
+    velmar::sorvik::plugin::rex::RexPlugin& plugin;
+    void process(velmar::pelk::ProcessDataStructure<float>& data) { plugin.process2(data); }
+};
+
+// range(0): frames a block. A stereo loop of 32 slices in slot 0, its key (28) held from the
+// first block at 120 BPM: the sequencer starts a slice every sixteenth, each sounding with
+// the filter on "LPF 24" and the LFO on the cutoff.
+void BM_MedrinHeldLoopWithTheSequencer(benchmark::State& state) {
+    using velmar::sorvik::plugin::rex::RexPlugin;
+    const std::string path = writeLoop("bench_medrin_held.rx2", 32, 2);
+    // The processor's loop library lists the app's folders: a scratch home of its own.
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / "sorvik-bench-medrin";
+    std::filesystem::create_directories(home);
+    fnd::Containers::setRoot(home.string());
+    rex::REXInitializeDLL();
+    RexPlugin::DspActivity.store(true);
+    RexPlugin plugin;
+    plugin.resumeFromSetup();
+    plugin.setInternalClock(true);
+    plugin.setTempo(120.0f);
+    plugin.engine().loadFileFromPath(0, path);
+    plugin.engine().waitUntilIdle();
+    plugin.setParameter(36, 1.0f); // filter on
+    plugin.setParameter(37, 1.0f); // "LPF 24"
+    plugin.setParameter(34, 0.6f);
+    plugin.setParameter(46, 0.5f); // LFO level
+    plugin.setParameter(47, 0.5f); // LFO to the filter
+    Processor processor{plugin};
+    const std::vector<velmar::pelk::MidiMessage> key = {velmar::pelk::MidiMessage(0x90, 28, 100, 0)};
+    pad_bench::renderBlocks(
+        state, processor, key, [](uint64_t block, uint32_t) { return block == 0; }, uint32_t(state.range(0)));
+    int sounding = 0;
+    for (int i = 0; i < CEngineREXSlicePlayer::kVoices; ++i)
+        sounding += !plugin.engine().player().Voice(i).IsIdle();
+    state.counters["voices"] = sounding;
+    state.counters["sequencer_playing"] = plugin.sequencer().playing() ? 1 : 0;
+}
+BENCHMARK(BM_MedrinHeldLoopWithTheSequencer)->Arg(64)->Arg(128)->Arg(512)->Unit(benchmark::kMicrosecond);
 
 void BM_MedrinLoad92Slices(benchmark::State& state) {
     const std::string path = writeLoop("bench_medrin_92.rx2", 92, 2);

@@ -89,7 +89,9 @@ void applyLevel(velmar::pelk::Generator<float>& generator, const FamilyResourceS
     const float trim = levelTrim(spec.levels, name);
     if (trim == 0.0f)
         return;
-    const float step = spec.normalised({spec.levelRow, trim}) - spec.normalised({spec.levelRow, 0.0f});
+    const float step = spec.levelSteps > 0.0f
+                           ? trim / spec.levelSteps
+                           : spec.normalised({spec.levelRow, trim}) - spec.normalised({spec.levelRow, 0.0f});
     const float level = generator.getParameter(spec.levelRow) + step;
     const float clamped = std::clamp(level, 0.0f, 1.0f);
     generator.setParameter(spec.levelRow, clamped);

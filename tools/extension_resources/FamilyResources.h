@@ -76,6 +76,9 @@ struct FamilyResourceSpec {
     ProgramLevels levels;
     int levelRow = 94;
     int outputRow = 96;
+    // When not 0, a trim counts in steps of 1/levelSteps of the level row's normalised range
+    // (an instrument whose settings are normalised values already).
+    float levelSteps = 0.0f;
     // An instrument whose programs live only in the macro layer keeps an empty chunk.
     bool emptyChunk = false;
     // When set, balances each program (Init too) on the macro parameters once they hold it,

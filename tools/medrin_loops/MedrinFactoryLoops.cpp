@@ -214,6 +214,17 @@ FactoryLoop render(const Recipe& r, std::vector<Event> events) {
             right[size_t(at) + i] += e.sound[i] * rr;
         }
     }
+    // No offset: a 10 Hz DC blocker on each channel (a plucked string's excitation, say,
+    // leaves one that the slices would carry into the mix).
+    for (Mono* channel : {&left, &right}) {
+        const float pole = 1.0f - float(2.0 * M_PI * 10.0 / 44100.0);
+        float in = 0.0f, out = 0.0f;
+        for (float& x : *channel) {
+            out = x - in + pole * out;
+            in = x;
+            x = out;
+        }
+    }
     // The loop's peak at -1 dB; the tail of the last events wraps no further than the end.
     float peak = 0.0f;
     for (int64_t i = 0; i < frames; ++i)

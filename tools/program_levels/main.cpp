@@ -411,6 +411,9 @@ constexpr double kFirstStep = 4.0;      // level units
 constexpr double kNoResponse = 0.05;    // dB per level unit
 constexpr double kWidestTrim = 130.0;   // beyond the widest level range (0..127)
 constexpr int kIterations = 10;
+// A kit's groove aims where the pad generators put theirs: below the kit's ceiling by more
+// than the half decibel a calibrated program may stay away from its aim.
+constexpr double kKitHeadroomPeak = 0.84;
 // The output stage's limiter is linear up to 0.5 and flattens towards 0.75; flattening an
 // asymmetric wave (a high- or band-passed saw) leaves an offset. A program whose dense chord
 // reaches the limiter's curve with this much offset during play is lowered a step a pass
@@ -476,8 +479,9 @@ int calibrate(const Options& options) {
                 std::vector<Point>& points = history[entry.program];
                 points.push_back({entry.trim, m.loudnessDb});
                 double wanted = kReferenceDb - m.loudnessDb;
+                const double headroomPeak = options.kit() ? kKitHeadroomPeak : kHeadroomPeak;
                 const bool headroom =
-                    m.densePeak > 0.0f && wanted > 20.0 * std::log10(kHeadroomPeak / double(m.densePeak));
+                    m.densePeak > 0.0f && wanted > 20.0 * std::log10(headroomPeak / double(m.densePeak));
                 // The playing checks measure the mean on the coarse phrase.
                 const bool limited =
                     m.densePeak > kLimiterKnee && std::max(m.playMean, results[i].coarseMean) >= kLimiterOffset;
@@ -494,7 +498,7 @@ int calibrate(const Options& options) {
                 // below that the output stage's limiter keeps the dense chord within full
                 // scale (the sweep checks it does).
                 if (headroom)
-                    wanted = std::max(20.0 * std::log10(kHeadroomPeak / double(m.densePeak)),
+                    wanted = std::max(20.0 * std::log10(headroomPeak / double(m.densePeak)),
                                       kReferenceDb - kCharacterBand + kBandMargin - m.loudnessDb);
                 // As far as just inside the wider band: lower than that, the sound needs a change.
                 if (limited)

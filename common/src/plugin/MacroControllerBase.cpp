@@ -531,7 +531,7 @@ void MacroControllerBase::enqueueProgramChange(MacroProgramIndex index, int offs
         else if (program.entries[i].idParameter != 0)
             enqueueIdParameterChange(i, program.entries[i].idParameter, at, data);
         else
-            enqueueParameterChange(i, at, data, program.entries[i].value);
+            enqueueStoredParameterChange(i, program.entries[i].value, 0, at, data);
     }
     renderBanks_.release();
 }
@@ -543,6 +543,21 @@ void MacroControllerBase::enqueueIdParameterChange(unsigned long index, uint64_t
     controls_[index]->enqueueIdParameterChanges(identifier, offset, data);
     if (data.outputParameterChanges)
         data.outputParameterChanges->push(ValueChange<float>{int32_t(index), 0.0f, offset, identifier});
+}
+
+void MacroControllerBase::enqueueStoredParameterChange(unsigned long index, float value, uint64_t identifier,
+                                                       uint32_t offset,
+                                                       ProcessDataStructure<float>& data) noexcept {
+    if (index >= controls_.size())
+        return;
+    if (identifier == 0) {
+        controls_[index]->forgetIdParameter();
+        enqueueParameterChange(index, offset, data, value);
+        return;
+    }
+    controls_[index]->enqueueRestoredIdParameterChanges(identifier, value, offset, data);
+    if (data.outputParameterChanges)
+        data.outputParameterChanges->push(ValueChange<float>{int32_t(index), value, offset, identifier});
 }
 
 void MacroControllerBase::enqueueParameterChange(unsigned long index, uint32_t offset,

@@ -114,6 +114,10 @@ public:
                               ProcessDataStructure<float>& data) noexcept;
     void enqueueIdParameterChange(unsigned long index, uint64_t identifier, uint32_t offset,
                                   ProcessDataStructure<float>& data) noexcept;
+    // A parameter as a program or a restored state holds it: its plain value and its id value,
+    // 0 when it has none (the id value the control held goes).
+    void enqueueStoredParameterChange(unsigned long index, float value, uint64_t identifier, uint32_t offset,
+                                      ProcessDataStructure<float>& data) noexcept;
     void enqueueParameterChange(unsigned long index, uint32_t offset, ProcessDataStructure<float>& data,
                                 float value) noexcept;
 

@@ -120,6 +120,15 @@ void MacroParameterControl::enqueueIdParameterChanges(unsigned long long id, uin
         data.parameterChanges->push(ValueChange<float>{c->getIndex(), 0.0f, offset, c->getIdValue(id)});
 }
 
+void MacroParameterControl::enqueueRestoredIdParameterChanges(unsigned long long id, float value,
+                                                              uint32_t offset,
+                                                              ProcessDataStructure<float>& data) noexcept {
+    value_ = value;
+    effectiveValue_ = value;
+    futureValue_ = value;
+    enqueueIdParameterChanges(id, offset, data);
+}
+
 void MacroParameterControl::enqueueAutomationParameterChanges(float value, uint32_t offset,
                                                               ProcessDataStructure<float>& data) noexcept {
     effectiveValue_ = value;

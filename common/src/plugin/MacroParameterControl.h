@@ -54,6 +54,12 @@ public:
     void enqueueParameterChanges(float value, uint32_t offset, ProcessDataStructure<float>& data) noexcept;
     void enqueueIdParameterChanges(unsigned long long id, uint32_t offset,
                                    ProcessDataStructure<float>& data) noexcept;
+    // The same from a restored state, which also gives back the plain value saved with it.
+    void enqueueRestoredIdParameterChanges(unsigned long long id, float value, uint32_t offset,
+                                           ProcessDataStructure<float>& data) noexcept;
+    // A program or a state without an id value for the parameter: the one held goes, so the
+    // next plain change does not carry it to the engine.
+    void forgetIdParameter() noexcept { idParameter_.store(0, std::memory_order_relaxed); }
     // Automation moves the engine only; the set value stays for later return.
     void enqueueAutomationParameterChanges(float value, uint32_t offset,
                                            ProcessDataStructure<float>& data) noexcept;

@@ -7,11 +7,22 @@
 
 namespace velmar::pelk {
 
+namespace {
+
+// Room for a whole state (one request per parameter) beside the usual traffic, so that
+// restoring one never drops a request.
+template <class G> int32_t parameterRequestCapacity(G* generator) {
+    const int parameters = generator ? generator->numParameters() : 0;
+    return PluginMacroControllable<G>::kParameterRequestCapacity + std::clamp(parameters, 0, 1 << 16);
+}
+
+} // namespace
+
 template <class G>
 PluginMacroControllable<G>::PluginMacroControllable(const std::string& name, std::unique_ptr<G> generator)
     : generator_(std::move(generator)),
       controller_(std::make_unique<MacroController<G>>(generator_.get(), 4)),
-      parameterRequests_(kParameterRequestCapacity, ParameterRequest{}),
+      parameterRequests_(parameterRequestCapacity(generator_.get()), ParameterRequest{}),
       midiRequests_(kMidiRequestCapacity, MidiMessage{}), name_(name), processMutex_(&globalProcessMutex()) {
     if (generator_)
         generator_->setListener(this);
@@ -92,7 +103,7 @@ void PluginMacroControllable<G>::applyParameterRequests_(ProcessDataStructure<fl
     uint32_t limit = std::max<uint32_t>(1, data.frames);
     // At most one ring's worth per block: producers refilling the ring meanwhile cannot
     // keep the render thread here, and the block's queues cannot overflow.
-    for (int32_t taken = 0; taken < kParameterRequestCapacity - 1; ++taken) {
+    for (int32_t taken = 0; taken < parameterRequests_.capacity() - 1; ++taken) {
         const ParameterRequest* next = parameterRequests_.front();
         if (next == nullptr)
             break;
@@ -120,6 +131,9 @@ void PluginMacroControllable<G>::applyParameterRequest_(const ParameterRequest& 
             controller_->enqueueIdParameterChange(index, change.idValue, offset, data);
         else
             controller_->enqueueParameterChange(index, offset, data, change.value);
+        break;
+    case ParameterRequest::Kind::RestoredMacroParameter:
+        controller_->enqueueStoredParameterChange(index, change.value, change.idValue, offset, data);
         break;
     case ParameterRequest::Kind::PluginParameter:
         // An engine index out of range would index the engine's own tables.

@@ -26,6 +26,7 @@ namespace velmar::pelk {
 
 template <class G> class PluginMacroControllable : public PluginListener {
 public:
+    // The parameter ring holds this many requests beyond one per engine parameter.
     static constexpr int32_t kParameterRequestCapacity = 512;
     static constexpr int32_t kMidiRequestCapacity = 8;
     static constexpr float kSampleRate = 44100.0f;

@@ -32,7 +32,9 @@ namespace {
 using velmar::pelk::MacroProgramIndex;
 using velmar::pelk::MidiMessage;
 
-constexpr uint32_t kRingCapacity = 1024;
+// Room for what a block takes from the processor's requests: a whole state of the largest
+// instrument (713 parameters) beside the usual traffic, from both of a call's passes.
+constexpr uint32_t kRingCapacity = 4096;
 constexpr double kRefreshPeriodSeconds = 1.0 / 30.0;
 constexpr uint64_t kRefreshPeriodNanoseconds = 33333333;
 // Keyboard settings restored from a state stay where the surfaces can play them.
@@ -562,10 +564,11 @@ void SorvikAUv3DSPKernel::queueNote_(uint8_t status, uint8_t key, uint8_t veloci
         midiInEvents_.emplace_back(status, key, velocity, uint64_t(0));
 }
 
-void SorvikAUv3DSPKernel::pushParameterRequest_(size_t index, float value, uint64_t idValue) noexcept {
+void SorvikAUv3DSPKernel::pushParameterRequest_(size_t index, float value, uint64_t idValue,
+                                                velmar::pelk::ParameterRequest::Kind kind) noexcept {
     if (Processor* processor = getProcessor()) {
         velmar::pelk::ParameterRequest request;
-        request.kind = velmar::pelk::ParameterRequest::Kind::MacroParameter;
+        request.kind = kind;
         request.change.index = int32_t(index);
         request.change.value = value;
         request.change.idValue = idValue;
@@ -850,13 +853,16 @@ void SorvikAUv3DSPKernel::setProgramState(const std::vector<uint8_t>& in) {
         controller->setProgramIndex(index);
     }
 
+    // Each parameter gets back its plain value and its id value, an id value of 0 included
+    // (an engine that keeps the parameter in its id value loses the one it held).
     for (unsigned long i = 0; i < count && i < state->parameters.size(); ++i) {
         const std::optional<KernelProgramState::Parameter>& parameter = state->parameters[i];
         if (!parameter)
             continue;
         if (parameter->id == 0)
             prepareParameter_(i, parameter->value);
-        pushParameterRequest_(i, parameter->value, parameter->id);
+        pushParameterRequest_(i, parameter->value, parameter->id,
+                              velmar::pelk::ParameterRequest::Kind::RestoredMacroParameter);
         if (parameter->id == 0)
             setFutureParameter_(i, parameter->value);
     }

@@ -173,7 +173,9 @@ private:
     void queueNote_(uint8_t status, uint8_t key, uint8_t velocity) noexcept;
     void setAUParameterFromController_(uint64_t address, float value) noexcept;
     float calculateAlignedValue_(size_t index, float value) const noexcept;
-    void pushParameterRequest_(size_t index, float value, uint64_t idValue) noexcept;
+    void pushParameterRequest_(size_t index, float value, uint64_t idValue,
+                               velmar::pelk::ParameterRequest::Kind kind =
+                                   velmar::pelk::ParameterRequest::Kind::MacroParameter) noexcept;
     void setFutureParameter_(size_t index, float value) noexcept;
     // Main thread: `prepare` asks the macro controller to make ready what the engine will
     // need; a failed allocation leaves it to the render thread (the reserve).

@@ -1,13 +1,19 @@
+// The validation suite on the built Medrin extension, and what the host lists of it.
+
 #include "host/ExtensionLoader.h"
 #include "host/validation/ExtensionValidation.h"
+
+using validation::ExtensionValidation;
 
 namespace {
 
 const char* const kMedrinExtensions = SORVIK_BINARY_DIR "/extensions";
 
-// The loop player is not in the shared suite yet: restoring a whole state (713 parameters)
-// leaves the plain values of the first slices' parameters as they were changed (their
-// settings, kept in the id values, are restored), which the suite's round trip catches.
+// Notes 36 and up play the slices of the note slot's loop (Init's has 32); the suite's
+// phrases play those.
+INSTANTIATE_TEST_SUITE_P(Medrin, ExtensionValidation,
+                         testing::Values(validation::ExtensionUnderTest{"Medrin", kMedrinExtensions, true, 36, 51}),
+                         validation::extensionName);
 
 // The host lists the loop player with its parameters (the eight loop slots' catalogue ids
 // are not automated) and Init followed by the factory programs.

@@ -85,8 +85,10 @@ INSTANTIATE_TEST_SUITE_P(PadInstruments, FactoryKitSweep, ::testing::ValuesIn(kP
                          });
 
 // The drum machines answer one note per voice or lane from 36: Ismer 36 to 39, Cadrix 36 to 43,
-// Eltrum 36 to 39; their renders are listed as well.
-const DrumMachine kDrumMachines[] = {{"Ismer", "36-39"}, {"Cadrix", "36-43"}, {"Eltrum", "36-39"}};
+// Eltrum 36 to 39; their renders are listed as well. The loop player's notes 36 to 51 play the
+// first sixteen slices of its note slot's loop, listed too.
+const DrumMachine kDrumMachines[] = {
+    {"Ismer", "36-39"}, {"Cadrix", "36-43"}, {"Eltrum", "36-39"}, {"Medrin", "36-51"}};
 
 class FactoryDrumKitSweep : public ::testing::TestWithParam<DrumMachine> {};
 

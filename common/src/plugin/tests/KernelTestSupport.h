@@ -40,6 +40,7 @@ struct EngineValue {
     uint64_t frame = 0; // engine frames rendered before the change took effect
     int index = 0;
     float value = 0.0f;
+    uint64_t idValue = 0;
 };
 
 struct EngineMidi {
@@ -54,7 +55,8 @@ struct EngineMidi {
 // Records go into storage reserved up front, so rendering allocates nothing.
 class KernelTestGenerator : public Generator<float> {
 public:
-    explicit KernelTestGenerator(int parameters) : values(size_t(parameters), 0.0f) {
+    explicit KernelTestGenerator(int parameters, size_t firstIdCarrier = SIZE_MAX)
+        : values(size_t(parameters), 0.0f), idValues(size_t(parameters), 0), firstIdCarrier(firstIdCarrier) {
         changes.reserve(8192);
         midi.reserve(1024);
     }
@@ -68,8 +70,10 @@ public:
         ValueChange<float> change;
         while (data.parameterChanges && data.parameterChanges->pop(change)) {
             setParameter(change.index, change.value);
+            if (change.idValue != 0)
+                setIdParameter(change.index, change.idValue);
             if (changes.size() < changes.capacity())
-                changes.push_back({frames + change.offset, change.index, change.value});
+                changes.push_back({frames + change.offset, change.index, change.value, change.idValue});
         }
         if (data.midiInEvents) {
             for (const MidiMessage& m : *data.midiInEvents) {
@@ -96,6 +100,14 @@ public:
     }
     bool getParameterDescription(int, ParameterDescription*) override { return true; }
     std::string getParameterDisplay(int) override { return {}; }
+    void setIdParameter(int index, unsigned long long id) override {
+        if (index >= 0 && size_t(index) < idValues.size())
+            idValues[size_t(index)] = id;
+    }
+    uint64_t getIdParameter(int index) override {
+        return index >= 0 && size_t(index) < idValues.size() ? idValues[size_t(index)] : 0;
+    }
+    bool carriesIdValue(int index) const override { return index >= 0 && size_t(index) >= firstIdCarrier; }
     void setTempo(float bpm) override { tempo = bpm; }
     void setSampleRate(float) override {}
     void resume() override {}
@@ -110,6 +122,8 @@ public:
     int numPrograms() override { return 1; }
 
     std::vector<float> values;
+    std::vector<uint64_t> idValues;   // the last id value each parameter received
+    size_t firstIdCarrier = SIZE_MAX; // parameters from here on keep their state in id values
     std::vector<EngineValue> changes;
     std::vector<EngineMidi> midi;
     uint64_t frames = 0;
@@ -157,6 +171,7 @@ struct InstrumentSetup {
     std::vector<float> values;                                // initial values, 0 when missing
     std::vector<std::vector<plugin_test::ProgramSpec>> banks; // bank 0, 1, ...
     bool retriggerHostNoteOn = false;
+    size_t firstIdCarrier = SIZE_MAX; // the engine keeps parameters from here on in id values
 };
 
 inline std::vector<ParameterSetup> plainParameters(size_t count) {
@@ -182,8 +197,9 @@ inline std::shared_ptr<ExtensionDescriptor> makeDescriptor(const InstrumentSetup
     auto descriptor = std::make_shared<ExtensionDescriptor>();
     descriptor->name = spec.name;
     const int count = int(spec.parameters.size());
-    descriptor->createGenerator = [count] {
-        return std::make_unique<KernelTestGenerator>(std::max(count, 1));
+    const size_t firstIdCarrier = spec.firstIdCarrier;
+    descriptor->createGenerator = [count, firstIdCarrier] {
+        return std::make_unique<KernelTestGenerator>(std::max(count, 1), firstIdCarrier);
     };
     descriptor->retriggerHostNoteOn = spec.retriggerHostNoteOn;
     descriptor->afterWrappingEngine = [spec](ExtensionDescriptor::Processor& processor) {

@@ -371,6 +371,99 @@ TEST_F(ProgramStateTest, AStateWithoutSectionsOrRefusedKeepsTheMapAndPendingProg
     EXPECT_EQ(controller.getProgram(), (MacroProgramIndex{1, 1}));
 }
 
+// An instrument as large as the loop player: 713 parameters, most of them keeping their state
+// in id values (one carrying both a plain value and an id value). A whole state saved, every
+// value changed, the state restored: every plain value and every id value is back in the
+// first block, in the controls, the AU parameters, the engine and the state saved again.
+TEST_F(ProgramStateTest, WholeStateOfALargeInstrumentRestoresEveryPlainAndIdValue) {
+    constexpr size_t kCount = 713;
+    InstrumentSetup spec;
+    spec.parameters = plainParameters(kCount);
+    spec.firstIdCarrier = 68;
+    auto kernel = makeKernel(spec);
+    TestHost host(*kernel);
+    host.render(64);
+
+    // Values exact in a float, different in every parameter and between the two states.
+    auto state = [&](int shift) {
+        KernelProgramState::Snapshot snapshot;
+        snapshot.programName = "Large";
+        for (size_t i = 0; i < kCount; ++i) {
+            const float value = float((i * 7 + size_t(shift)) % 128) / 128.0f;
+            const uint64_t id = i >= spec.firstIdCarrier
+                                    ? 0x0101010101010101ull * uint64_t(1 + (i + size_t(shift)) % 127)
+                                    : 0;
+            snapshot.parameters.push_back({value, id});
+        }
+        return KernelProgramState::write(snapshot);
+    };
+    // The parameters' part of the kernel's state.
+    auto parameters = [&] {
+        const json whole = json::parse(stateOf(*kernel));
+        return json{{"param", whole["param"]}, {"id_param", whole["id_param"]}};
+    };
+    kernel->setProgramState(bytesOf(state(0)));
+    host.render(64);
+    const std::string saved = stateOf(*kernel);
+    const json before = parameters();
+    ASSERT_EQ(before["param"], json::parse(state(0))["param"]);
+    ASSERT_EQ(before["id_param"], json::parse(state(0))["id_param"]);
+
+    kernel->setProgramState(bytesOf(state(3)));
+    host.render(64);
+    ASSERT_NE(parameters(), before);
+
+    kernel->setProgramState(bytesOf(saved));
+    host.render(64);
+    EXPECT_EQ(parameters(), before);
+    EXPECT_EQ(stateOf(*kernel), saved);
+    const json restored = json::parse(saved);
+    const auto& engine = generatorOf(*kernel);
+    auto& controller = *kernel->getProcessor()->getController();
+    for (size_t i = 0; i < kCount; ++i) {
+        SCOPED_TRACE(i);
+        const float value = restored["param"][std::to_string(i)].get<float>();
+        const uint64_t id =
+            KernelProgramState::parseUnsigned(restored["id_param"][std::to_string(i)].get<std::string>());
+        EXPECT_EQ(controller.getControl(i)->getParameter(true), value);
+        EXPECT_EQ(kernel->getAUParameter(i), value);
+        EXPECT_EQ(controller.getControl(i)->getIdParameter(), id);
+        if (id != 0)
+            EXPECT_EQ(engine.idValues[i], id);
+        else
+            EXPECT_EQ(engine.values[i], value);
+    }
+}
+
+// A program whose entry for a parameter kept in id values has none lets go of the id value
+// the parameter held: the engine gets the plain value alone, now and on the next change.
+TEST_F(ProgramStateTest, AProgramWithoutAnIdValueLetsGoOfTheOneHeld) {
+    InstrumentSetup spec = fourParameters();
+    spec.firstIdCarrier = 2;
+    auto kernel = makeKernel(spec);
+    TestHost host(*kernel);
+    host.render(16);
+    KernelProgramState::Snapshot snapshot;
+    snapshot.parameters = {{0.1f, 0}, {0.2f, 0}, {0.3f, 77}, {0.5f, 88}};
+    kernel->setProgramState(bytesOf(KernelProgramState::write(snapshot)));
+    host.render(16);
+    auto& controller = *kernel->getProcessor()->getController();
+    ASSERT_EQ(controller.getControl(2)->getIdParameter(), 77u);
+
+    auto& engine = generatorOf(*kernel);
+    engine.changes.clear();
+    kernel->loadProgram({0, 1});
+    host.render(16);
+    const float aligned = kernel->setAUParameter(2, 0.75f);
+    host.render(16);
+    for (unsigned long i : {2ul, 3ul})
+        EXPECT_EQ(controller.getControl(i)->getIdParameter(), 0u) << i;
+    ASSERT_FALSE(engine.changes.empty());
+    for (const EngineValue& change : engine.changes)
+        EXPECT_EQ(change.idValue, 0u) << change.index;
+    EXPECT_FLOAT_EQ(engine.changes.back().value, aligned);
+}
+
 TEST_F(ProgramStateTest, MainThreadWorkWhileRenderingLeavesNothingHalfDone) {
     auto kernel = makeKernel(fourParameters());
     const std::string saved = stateOf(*kernel);

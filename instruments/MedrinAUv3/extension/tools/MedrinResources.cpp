@@ -14,6 +14,7 @@
 #include "MedrinFactoryLoops.h"
 #include "MedrinFactoryPrograms.h"
 #include "MedrinMacroTable.h"
+#include "MedrinProgramLevels.h"
 #include "padengine/PadFactorySamples.h"
 #include "plugin/ControlChangeMap.h"
 
@@ -76,6 +77,9 @@ int main(int argc, char** argv) {
                         {71, "Filt Res"}};
     spec.levelRow = 56;
     spec.outputRow = 56;
+    // The trims count in 127 steps of "Amp Level".
+    spec.levels = medrin_resources::medrinProgramLevels();
+    spec.levelSteps = 127.0f;
     // The processor keeps no chunk: its state is its parameters and their id values.
     spec.emptyChunk = true;
     // The loop slots' catalogue ids are not automated.
