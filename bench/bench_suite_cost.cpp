@@ -10,6 +10,7 @@
 //   --cold-start <Name>): seconds to load the library, allocate, choose Init and render
 //   the first block, the resident memory that adds, and whether the media libraries
 //   were mapped by then.
+// `--benchmark_filter` also limits the short pass to the synthesizers it keeps.
 // `--instances <Name> <count>` only loads that many instances of one extension, holds them
 // and prints the heap each further one keeps (for a quick figure, or under a heap profiler,
 // where the difference of two counts shows what one further instance allocates).
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -357,6 +359,16 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--instances")
         return holdInstances(argv[2], std::atoi(argv[3]));
 
+    // With a filter, the short pass that finds the costliest program runs only for the
+    // synthesizers whose costly benchmarks it keeps.
+    std::optional<std::regex> filter;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_filter=", 0) == 0)
+            filter.emplace(std::string(argv[i]).substr(19), std::regex::extended);
+    auto costlyKept = [&](const std::string& name) {
+        return !filter || std::regex_search("BM_Voices/" + name + "/costly/voices:16", *filter) ||
+               std::regex_search("BM_Voices/" + name + "/costly/voices:64", *filter);
+    };
     benchmark::Initialize(&argc, argv);
     std::vector<Synthesizer> synths;
     std::vector<std::string> all;
@@ -371,7 +383,8 @@ int main(int argc, char** argv) {
         for (const auto& p : extension->programs())
             programs.push_back({p.bank, p.index, p.name});
         if (synthesizer && !programs.empty())
-            synths.push_back({info.name, programs.front(), costliest(info.name, programs)});
+            synths.push_back({info.name, programs.front(),
+                              costlyKept(info.name) ? costliest(info.name, programs) : programs.front()});
         if (synthesizer)
             benchmark::RegisterBenchmark(("BM_Silent/" + info.name).c_str(), BM_Silent, info.name)
                 ->ArgName("pool")->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond);
