@@ -4,7 +4,8 @@
 //   of the same program, measured in turn with FluidSynth's saw lead (TimGM6mb) so the
 //   ratios in the summary (against FluidSynth per sample voice) are formed inside one
 //   interleaved round;
-// - the silent cost: an engine playing nothing with a pool of 16 and of 128 voices;
+// - the silent cost: an engine playing nothing with a pool of 16 and of 128 voices, the two
+//   in turn;
 // - the memory and start time of a further instance, once one is already loaded;
 // - the start of a first instance in a fresh process (this program run again with
 //   --cold-start <Name>): seconds to load the library, allocate, choose Init and render
@@ -182,25 +183,35 @@ void BM_Voices(benchmark::State& state, const Synthesizer& s, const ProgramRef& 
         results()[fluidKey] *= double(voices) / double(fluid.activeVoices());
 }
 
-// Silent cost per second of audio, pool of 16 and of 128 voices, no notes.
+// Silent cost per second of audio with a pool of 16 and of 128 voices, no notes: both pools
+// render in turn, a few blocks each, and each figure is the median of its turns, so load
+// that comes and goes on a shared machine weighs on both alike and their ratio holds.
 void BM_Silent(benchmark::State& state, const std::string& name) {
-    const int pool = int(state.range(0));
-    ExtensionEngine engine(name, {0, 0, "Init"}, pool);
-    if (!engine.ok()) {
+    ExtensionEngine small(name, {0, 0, "Init"}, 16), large(name, {0, 0, "Init"}, 128);
+    if (!small.ok() || !large.ok()) {
         state.SkipWithError("no pool-size parameter");
         return;
     }
-    double spent = 0.0;
-    int64_t blocks = 0;
+    ExtensionEngine* engines[2] = {&small, &large};
+    std::vector<double> spent[2];
+    size_t round = 0;
     for (auto _ : state) {
-        const double t0 = threadSeconds();
-        engine.block();
-        spent += threadSeconds() - t0;
-        ++blocks;
+        for (size_t turn = 0; turn < 2; ++turn) {
+            const size_t e = (turn + round) % 2;
+            const double t0 = threadSeconds();
+            for (int i = 0; i < kChunk; ++i)
+                engines[e]->block();
+            spent[e].push_back(threadSeconds() - t0);
+        }
+        ++round;
     }
-    const double ms = 1000.0 * spent / (double(blocks) * kBlock / kRate);
-    state.counters["ms_per_second"] = ms;
-    results()[name + "_silent_" + std::to_string(pool)] = ms;
+    const int pools[2] = {16, 128};
+    for (size_t e = 0; e < 2; ++e) {
+        std::sort(spent[e].begin(), spent[e].end());
+        const double ms = 1000.0 * spent[e][spent[e].size() / 2] / (kChunk * kBlock / kRate);
+        state.counters["ms_per_second_" + std::to_string(pools[e])] = ms;
+        results()[name + "_silent_" + std::to_string(pools[e])] = ms;
+    }
 }
 
 size_t heapBytes() {
@@ -387,7 +398,7 @@ int main(int argc, char** argv) {
                               costlyKept(info.name) ? costliest(info.name, programs) : programs.front()});
         if (synthesizer)
             benchmark::RegisterBenchmark(("BM_Silent/" + info.name).c_str(), BM_Silent, info.name)
-                ->ArgName("pool")->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond);
+                ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_Instance/" + info.name).c_str(), BM_Instance, info.name)->Iterations(1);
         benchmark::RegisterBenchmark(("BM_ColdStart/" + info.name).c_str(), BM_ColdStart, info.name)
             ->Iterations(1);
