@@ -69,8 +69,8 @@ SORVIK_LANE8 F8 ToFloat8(I8 v) noexcept {
 }
 // base[at] and base[at + 1] of every lane: each lane's eight-byte pair in its own load
 // (lanes 0, 1, 4, 5 in one register, 2, 3, 6, 7 in the other, so one in-lane shuffle puts
-// them in order). On the processors measured, eight such loads cost less than two
-// hardware gathers of four pairs.
+// them in order). Measured here, eight such loads cost less than two hardware gathers of
+// four pairs (docs/kernels.md).
 SORVIK_LANE8 void GatherPairs8(const float* base, I8 at, F8& first, F8& second) noexcept {
     const __m128 zero = _mm_setzero_ps();
     auto pair = [&](int a, int b) __attribute__((target("avx2"), always_inline)) {
