@@ -4,12 +4,14 @@
 //   of the same program, measured in turn with FluidSynth's saw lead (TimGM6mb) so the
 //   ratios in the summary (against FluidSynth per sample voice) are formed inside one
 //   interleaved round;
-// - the silent cost: an engine playing nothing with a pool of 16 and of 128 voices;
+// - the silent cost: an engine playing nothing with a pool of 16 and of 128 voices, the two
+//   in turn;
 // - the memory and start time of a further instance, once one is already loaded;
 // - the start of a first instance in a fresh process (this program run again with
 //   --cold-start <Name>): seconds to load the library, allocate, choose Init and render
 //   the first block, the resident memory that adds, and whether the media libraries
 //   were mapped by then.
+// `--benchmark_filter` also limits the short pass to the synthesizers it keeps.
 // `--instances <Name> <count>` only loads that many instances of one extension, holds them
 // and prints the heap each further one keeps (for a quick figure, or under a heap profiler,
 // where the difference of two counts shows what one further instance allocates).
@@ -30,6 +32,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -180,25 +183,35 @@ void BM_Voices(benchmark::State& state, const Synthesizer& s, const ProgramRef& 
         results()[fluidKey] *= double(voices) / double(fluid.activeVoices());
 }
 
-// Silent cost per second of audio, pool of 16 and of 128 voices, no notes.
+// Silent cost per second of audio with a pool of 16 and of 128 voices, no notes: both pools
+// render in turn, a few blocks each, and each figure is the median of its turns, so load
+// that comes and goes on a shared machine weighs on both alike and their ratio holds.
 void BM_Silent(benchmark::State& state, const std::string& name) {
-    const int pool = int(state.range(0));
-    ExtensionEngine engine(name, {0, 0, "Init"}, pool);
-    if (!engine.ok()) {
+    ExtensionEngine small(name, {0, 0, "Init"}, 16), large(name, {0, 0, "Init"}, 128);
+    if (!small.ok() || !large.ok()) {
         state.SkipWithError("no pool-size parameter");
         return;
     }
-    double spent = 0.0;
-    int64_t blocks = 0;
+    ExtensionEngine* engines[2] = {&small, &large};
+    std::vector<double> spent[2];
+    size_t round = 0;
     for (auto _ : state) {
-        const double t0 = threadSeconds();
-        engine.block();
-        spent += threadSeconds() - t0;
-        ++blocks;
+        for (size_t turn = 0; turn < 2; ++turn) {
+            const size_t e = (turn + round) % 2;
+            const double t0 = threadSeconds();
+            for (int i = 0; i < kChunk; ++i)
+                engines[e]->block();
+            spent[e].push_back(threadSeconds() - t0);
+        }
+        ++round;
     }
-    const double ms = 1000.0 * spent / (double(blocks) * kBlock / kRate);
-    state.counters["ms_per_second"] = ms;
-    results()[name + "_silent_" + std::to_string(pool)] = ms;
+    const int pools[2] = {16, 128};
+    for (size_t e = 0; e < 2; ++e) {
+        std::sort(spent[e].begin(), spent[e].end());
+        const double ms = 1000.0 * spent[e][spent[e].size() / 2] / (kChunk * kBlock / kRate);
+        state.counters["ms_per_second_" + std::to_string(pools[e])] = ms;
+        results()[name + "_silent_" + std::to_string(pools[e])] = ms;
+    }
 }
 
 size_t heapBytes() {
@@ -357,6 +370,16 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "--instances")
         return holdInstances(argv[2], std::atoi(argv[3]));
 
+    // With a filter, the short pass that finds the costliest program runs only for the
+    // synthesizers whose costly benchmarks it keeps.
+    std::optional<std::regex> filter;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_filter=", 0) == 0)
+            filter.emplace(std::string(argv[i]).substr(19), std::regex::extended);
+    auto costlyKept = [&](const std::string& name) {
+        return !filter || std::regex_search("BM_Voices/" + name + "/costly/voices:16", *filter) ||
+               std::regex_search("BM_Voices/" + name + "/costly/voices:64", *filter);
+    };
     benchmark::Initialize(&argc, argv);
     std::vector<Synthesizer> synths;
     std::vector<std::string> all;
@@ -371,10 +394,11 @@ int main(int argc, char** argv) {
         for (const auto& p : extension->programs())
             programs.push_back({p.bank, p.index, p.name});
         if (synthesizer && !programs.empty())
-            synths.push_back({info.name, programs.front(), costliest(info.name, programs)});
+            synths.push_back({info.name, programs.front(),
+                              costlyKept(info.name) ? costliest(info.name, programs) : programs.front()});
         if (synthesizer)
             benchmark::RegisterBenchmark(("BM_Silent/" + info.name).c_str(), BM_Silent, info.name)
-                ->ArgName("pool")->Arg(16)->Arg(128)->Unit(benchmark::kMicrosecond);
+                ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("BM_Instance/" + info.name).c_str(), BM_Instance, info.name)->Iterations(1);
         benchmark::RegisterBenchmark(("BM_ColdStart/" + info.name).c_str(), BM_ColdStart, info.name)
             ->Iterations(1);

@@ -67,17 +67,18 @@ SORVIK_LANE8 F8 Abs8(F8 x) noexcept {
 SORVIK_LANE8 F8 ToFloat8(I8 v) noexcept {
     return __builtin_convertvector(v, F8);
 }
-// base[at] and base[at + 1] of every lane: two gathers of eight-byte pairs (lanes 0, 1, 4, 5
-// in one, 2, 3, 6, 7 in the other, so one in-lane shuffle puts them in order), half the
-// reads of two gathers of single values.
+// base[at] and base[at + 1] of every lane: each lane's eight-byte pair in its own load
+// (lanes 0, 1, 4, 5 in one register, 2, 3, 6, 7 in the other, so one in-lane shuffle puts
+// them in order). Measured here, eight such loads cost less than two hardware gathers of
+// four pairs (docs/kernels.md).
 SORVIK_LANE8 void GatherPairs8(const float* base, I8 at, F8& first, F8& second) noexcept {
-    const auto pairs = reinterpret_cast<const double*>(base);
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d all = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    const auto x = reinterpret_cast<__m256>(_mm256_mask_i32gather_pd(
-        zero, pairs, reinterpret_cast<__m128i>(__builtin_shufflevector(at, at, 0, 1, 4, 5)), all, 4));
-    const auto y = reinterpret_cast<__m256>(_mm256_mask_i32gather_pd(
-        zero, pairs, reinterpret_cast<__m128i>(__builtin_shufflevector(at, at, 2, 3, 6, 7)), all, 4));
+    const __m128 zero = _mm_setzero_ps();
+    auto pair = [&](int a, int b) __attribute__((target("avx2"), always_inline)) {
+        return _mm_loadh_pi(_mm_loadl_pi(zero, reinterpret_cast<const __m64*>(base + at[a])),
+                            reinterpret_cast<const __m64*>(base + at[b]));
+    };
+    const __m256 x = _mm256_set_m128(pair(4, 5), pair(0, 1));
+    const __m256 y = _mm256_set_m128(pair(6, 7), pair(2, 3));
     first = reinterpret_cast<F8>(_mm256_shuffle_ps(x, y, 0x88));
     second = reinterpret_cast<F8>(_mm256_shuffle_ps(x, y, 0xDD));
 }
