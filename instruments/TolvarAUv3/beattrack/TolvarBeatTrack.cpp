@@ -94,6 +94,137 @@ void TolvarBeatTrack::fillSignal_(const float* samples, uint32_t count, double r
     }
 }
 
+namespace {
+
+// The onset envelope: the rise of the RMS level in frames of 5 ms, of the signal and of its
+// first difference (which lifts the highs: snares and hats against kicks), each band scaled
+// to its own peak and the highs weighted 3/4, smoothed over about 10 ms so it can be
+// read between frames.
+constexpr size_t kEnvelopeFrame = 220;
+constexpr double kFramesPerSecond = TolvarBeatTrack::kAnalysisRate / double(kEnvelopeFrame);
+
+std::vector<float> bandRise(const std::vector<float>& signal, bool difference) {
+    const size_t frames = signal.size() / kEnvelopeFrame;
+    std::vector<float> rise(frames, 0.0f);
+    double previous = 0.0;
+    float last = 0.0f;
+    float peak = 0.0f;
+    for (size_t f = 0; f < frames; ++f) {
+        double energy = 0.0;
+        for (size_t i = 0; i < kEnvelopeFrame; ++i) {
+            const float x = signal[f * kEnvelopeFrame + i];
+            const double v = difference ? double(x) - double(last) : double(x);
+            last = x;
+            energy += v * v;
+        }
+        const double level = std::sqrt(energy / double(kEnvelopeFrame));
+        rise[f] = float(std::max(0.0, level - previous));
+        peak = std::max(peak, rise[f]);
+        previous = level;
+    }
+    if (peak > 0.0f)
+        for (float& r : rise)
+            r /= peak;
+    return rise;
+}
+
+std::vector<float> onsetEnvelope(const std::vector<float>& signal) {
+    constexpr double kHighWeight = 0.75;
+    const auto low = bandRise(signal, false), high = bandRise(signal, true);
+    const size_t frames = low.size();
+    constexpr int kRadius = 4;
+    constexpr double kSigma = 2.0;
+    std::vector<float> smooth(frames, 0.0f);
+    for (size_t f = 0; f < frames; ++f) {
+        double sum = 0.0, weight = 0.0;
+        for (int k = -kRadius; k <= kRadius; ++k) {
+            const long at = long(f) + k;
+            if (at < 0 || at >= long(frames))
+                continue;
+            const double w = std::exp(-0.5 * k * k / (kSigma * kSigma));
+            sum += w * (low[size_t(at)] + kHighWeight * high[size_t(at)]);
+            weight += w;
+        }
+        smooth[f] = float(sum / weight);
+    }
+    return smooth;
+}
+
+double envelopeAt(const std::vector<float>& envelope, double frame) {
+    const auto i = size_t(frame);
+    if (frame < 0 || i + 1 >= envelope.size())
+        return 0.0;
+    const double t = frame - double(i);
+    return (1.0 - t) * envelope[i] + t * envelope[i + 1];
+}
+
+// The mean envelope on a grid of beats `period` frames apart, at the grid's best phase.
+double combScore(const std::vector<float>& envelope, double period) {
+    if (period < 1.0 || envelope.size() < 2)
+        return 0.0;
+    double best = 0.0;
+    for (double phase = 0.0; phase < period; phase += 0.5) {
+        double sum = 0.0;
+        int beats = 0;
+        for (double at = phase; at + 1.0 < double(envelope.size()); at += period) {
+            sum += envelopeAt(envelope, at);
+            ++beats;
+        }
+        if (beats > 0)
+            best = std::max(best, sum / beats);
+    }
+    return best;
+}
+
+// The tracker's tempo set right by the signal: of the tempo, its half and its double (within
+// 50 .. 220 BPM), the fastest whose beats are nearly as strong as those of the slower one
+// (a slower grid whose beats are clearly stronger shows the faster one to be half-beats);
+// each taken at the period whose grid of beats the onsets fit best, within 4 % of it. The tracker
+// keeps its beats on whole hops and runs fast or slow by a few BPM; this does not.
+float refinedTempo(const std::vector<float>& signal, float tempo) {
+    const auto envelope = onsetEnvelope(signal);
+    if (envelope.size() < 8 || !(tempo > 0.0f))
+        return tempo;
+    auto periodOf = [](double bpm) { return 60.0 * kFramesPerSecond / bpm; };
+    // A grid of fewer beats than this says too little to compare with another; but the
+    // tracker's own tempo always stands as a candidate.
+    constexpr double kFewestBeats = 7.5;
+    std::vector<double> candidates;
+    for (const double c : {tempo / 4.0, tempo / 2.0, double(tempo), tempo * 2.0, tempo * 4.0})
+        if (c >= 50.0 && c <= 220.0 && periodOf(c) * kFewestBeats <= double(envelope.size()))
+            candidates.push_back(c);
+    if (candidates.empty())
+        candidates.push_back(tempo);
+    // Each candidate at the period its onsets fit best, within 4 %.
+    auto refine = [&](double around, double& score) {
+        double bestBpm = around;
+        score = -1.0;
+        for (double factor = 0.96; factor <= 1.04; factor += 0.0002) {
+            const double s = combScore(envelope, periodOf(around * factor));
+            if (s > score) {
+                score = s;
+                bestBpm = around * factor;
+            }
+        }
+        return bestBpm;
+    };
+    constexpr double kClearlyStronger = 1.23;
+    double chosenScore = 0.0;
+    double chosen = refine(candidates.front(), chosenScore);
+    for (size_t i = 1; i < candidates.size(); ++i) {
+        double score = 0.0;
+        const double bpm = refine(candidates[i], score);
+        if (score * kClearlyStronger < chosenScore)
+            break;
+        chosen = bpm;
+        chosenScore = score;
+    }
+    const double bestBpm = chosen;
+    return float(bestBpm);
+}
+
+} // namespace
+
 bool TolvarBeatTrack::EstimateBPM() {
     std::vector<float> candidates;
     for (size_t i = 0; i + 1 < m_ticks.size(); ++i) {
@@ -124,6 +255,9 @@ bool TolvarBeatTrack::EstimateBPM() {
             }
         }
         m_BPM = near > 0 ? float(sum / near) : b;
+        // With the signal at hand (not for ticks alone) the tempo is checked against it.
+        if (!m_input.empty())
+            m_BPM = refinedTempo(m_input, m_BPM);
     }
     m_ticks.clear();
     m_input.clear();

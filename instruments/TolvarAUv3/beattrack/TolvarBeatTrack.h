@@ -1,7 +1,9 @@
 // Tempo estimation of a user sample: the sample, as one mono channel at 44100 Hz, goes
 // through a beat tracker, and the beat times that come back become one tempo by a
-// histogram of the inter-beat tempi and the mean around its mode. Main thread (or a worker
-// of the editor's); not shared with the render thread.
+// histogram of the inter-beat tempi and the mean around its mode. With the signal at hand
+// that tempo is then set right against the signal's onsets: its octave (half, double) and
+// its exact period, which the tracker's hop grid leaves a few BPM off. Main thread (or a
+// worker of the editor's); not shared with the render thread.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +38,7 @@ public:
     // Analyses `count` mono samples (full scale 1) at `rate` and stores the tempo in m_BPM
     // (0 without two beats); false, with nothing changed, for a count of 0.
     bool ComputeBPM(const float* samples, uint32_t count, double rate);
-    // The tempo of m_ticks; empties m_ticks and m_input.
+    // The tempo of m_ticks (checked against m_input when it holds the signal); empties both.
     bool EstimateBPM();
 
     std::unique_ptr<TolvarBeatTracker> _beatTracker;

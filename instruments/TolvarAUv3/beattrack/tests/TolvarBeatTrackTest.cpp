@@ -134,8 +134,7 @@ TEST(TolvarBeatTrack, SilenceGivesNoTempoAndNoiseAFiniteOne) {
 // within 2, and no estimate is half or double the tempo.
 class TolvarBeatAcceptance : public ::testing::TestWithParam<std::tuple<beat_material::Kind, double>> {};
 
-// Disabled: aubio fails it (figures in docs/tolvar.md); run with --gtest_also_run_disabled_tests.
-TEST_P(TolvarBeatAcceptance, DISABLED_EstimatesLieNearTheTempo) {
+TEST_P(TolvarBeatAcceptance, EstimatesLieNearTheTempo) {
     const auto [kind, rate] = GetParam();
     const double tempi[] = {70, 90, 100, 120, 128, 140, 174};
     int misses = 0, octaveErrors = 0, cases = 0;
