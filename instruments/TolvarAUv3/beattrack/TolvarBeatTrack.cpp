@@ -18,8 +18,21 @@ class AubioBeatTracker final : public TolvarBeatTracker {
 public:
     static constexpr uint_t kWindow = 1024;
     static constexpr uint_t kHop = 512;
+    // aubio's own silence threshold, -90 dB.
+    static constexpr float kSilence = 3.1622776e-5f;
+    static constexpr double kNear = 0.1;
 
     void reset() override {}
+
+    static bool soundsNear_(const std::vector<float>& signal, double seconds) {
+        const double rate = TolvarBeatTrack::kAnalysisRate;
+        const auto first = size_t(std::max(0.0, (seconds - kNear) * rate));
+        const auto end = std::min(signal.size(), size_t(std::max(0.0, (seconds + kNear) * rate)));
+        for (size_t i = first; i < end; ++i)
+            if (std::fabs(signal[i]) > kSilence)
+                return true;
+        return false;
+    }
 
     void compute(const std::vector<float>& signal, std::vector<float>& ticks) override {
         // aubio has no reset of its own: every signal gets a fresh tracker.
@@ -28,16 +41,22 @@ public:
         fvec_t* beat = new_fvec(1);
         if (tempo && hop && beat) {
             // A beat is reported by a new last-beat position: the hop's beat flag alone misses
-            // beats that fall on a hop boundary (flag 0) or in a silent hop (cleared).
+            // beats that fall on a hop boundary (flag 0) or in a silent hop (cleared, as
+            // between the clicks of a click track). A beat with nothing sounding within
+            // 100 ms of it is the tracker's guess in silence and is left out.
             uint_t last = aubio_tempo_get_last(tempo);
             for (size_t at = 0; at < signal.size(); at += kHop) {
                 const size_t n = std::min<size_t>(kHop, signal.size() - at);
                 std::copy_n(signal.data() + at, n, hop->data);
                 std::fill(hop->data + n, hop->data + kHop, 0.0f);
                 aubio_tempo_do(tempo, hop, beat);
-                if (beat->data[0] != 0.0f || aubio_tempo_get_last(tempo) != last)
-                    ticks.push_back(float(aubio_tempo_get_last_s(tempo)));
+                const bool moved = aubio_tempo_get_last(tempo) != last;
                 last = aubio_tempo_get_last(tempo);
+                if (beat->data[0] == 0.0f && !moved)
+                    continue;
+                const float when = float(aubio_tempo_get_last_s(tempo));
+                if (soundsNear_(signal, double(when)))
+                    ticks.push_back(when);
             }
         }
         if (beat)
@@ -189,17 +208,11 @@ float refinedTempo(const std::vector<float>& signal, float tempo) {
     // A grid of fewer beats than this says too little to compare with another; but the
     // tracker's own tempo always stands as a candidate.
     constexpr double kFewestBeats = 7.5;
-    std::vector<double> candidates;
-    for (const double c : {tempo / 4.0, tempo / 2.0, double(tempo), tempo * 2.0, tempo * 4.0})
-        if (c >= 50.0 && c <= 220.0 && periodOf(c) * kFewestBeats <= double(envelope.size()))
-            candidates.push_back(c);
-    if (candidates.empty())
-        candidates.push_back(tempo);
-    // Each candidate at the period its onsets fit best, within 4 %.
-    auto refine = [&](double around, double& score) {
+    // Each candidate at the period its onsets fit best, within 4 % (in steps of `step`).
+    auto refine = [&](double around, double& score, double step = 0.0002) {
         double bestBpm = around;
         score = -1.0;
-        for (double factor = 0.96; factor <= 1.04; factor += 0.0002) {
+        for (double factor = 0.96; factor <= 1.04; factor += step) {
             const double s = combScore(envelope, periodOf(around * factor));
             if (s > score) {
                 score = s;
@@ -208,6 +221,30 @@ float refinedTempo(const std::vector<float>& signal, float tempo) {
         }
         return bestBpm;
     };
+    auto usable = [&](double bpm) {
+        return bpm >= 50.0 && bpm <= 220.0 && periodOf(bpm) * kFewestBeats <= double(envelope.size());
+    };
+    // A few ticks can leave the histogram on an odd interval: of the tempo and its
+    // three-to-two and four-to-three relatives, the one whose grid the onsets fit best.
+    double base = tempo, baseScore = -1.0;
+    for (const double ratio : {1.0, 2.0 / 3.0, 3.0 / 4.0, 4.0 / 3.0, 3.0 / 2.0})
+        for (const double octave : {0.5, 1.0, 2.0}) {
+            const double c = tempo * ratio * octave;
+            if (!usable(c))
+                continue;
+            double score = 0.0;
+            const double bpm = refine(c, score, 0.001);
+            if (score > baseScore) {
+                baseScore = score;
+                base = bpm;
+            }
+        }
+    std::vector<double> candidates;
+    for (const double c : {base / 4.0, base / 2.0, base, base * 2.0, base * 4.0})
+        if (usable(c))
+            candidates.push_back(c);
+    if (candidates.empty())
+        return tempo;
     constexpr double kClearlyStronger = 1.23;
     double chosenScore = 0.0;
     double chosen = refine(candidates.front(), chosenScore);

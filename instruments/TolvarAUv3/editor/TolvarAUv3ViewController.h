@@ -27,6 +27,7 @@
 #include "ui/AUv3RippleAnimationController.h"
 #include "ui/EditorLayoutCheck.h"
 #include "ui/ScrollView.h"
+#include "ui/SVImageDistributor.h"
 #include "ui/SVImageKnob.h"
 #include "ui/SVToggleButton.h"
 #include "ui/SVToggleSwitch.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -47,8 +48,9 @@ TEST(TolvarBeatTrack, HistogramAveragesTheTempiAroundItsMode) {
     };
     const Case cases[] = {
         {{0.0f, 0.5f, 1.0f, 1.5f, 2.0f}, 120.0f},
-        // Candidates 60, 60, 62.5: mode 60, so 120; 125 lies exactly 5 away and is left out.
-        {{0.0f, 0.5f, 1.0f, 1.48f}, 120.0f},
+        // Intervals 0.48, 0.5, 0.5 (the first exact in single precision): candidates 62.5,
+        // 60, 60, mode 60, so 120; 125 lies exactly 5 away and is left out.
+        {{0.0f, 0.48f, 0.98f, 1.48f}, 120.0f},
         // 118 and 122 lie within 5 of the mode's 120 and are averaged with it.
         {{0.0f, 0.5f, 1.0f, 1.0f + 60.0f / 118.0f, 1.0f + 60.0f / 118.0f + 60.0f / 122.0f}, 120.0f},
         {{1.0f}, 0.0f},
@@ -101,7 +103,8 @@ TEST(TolvarBeatTrack, ResamplerKeepsASineAndItsLevel) {
         in[i] = float(std::sin(2 * M_PI * 1000.0 * double(i) / 48000.0));
     std::vector<float> chunk(2048);
     for (size_t at = 0; at < in.size(); at += 1024) {
-        const uint32_t m = resampler.ResampleProcess(in.data() + at, 1024, chunk.data());
+        const auto n = uint32_t(std::min<size_t>(1024, in.size() - at));
+        const uint32_t m = resampler.ResampleProcess(in.data() + at, n, chunk.data());
         out.insert(out.end(), chunk.begin(), chunk.begin() + m);
     }
     ASSERT_GT(out.size(), 43000u);
