@@ -9,11 +9,8 @@
 
 namespace {
 
-using Draw = std::function<void(cg::Context&)>;
-
-std::shared_ptr<ui::Image> picture(double w, double h, const Draw& draw) {
-    return ui::Image::imageWithSize({w, h}, 2.0, false, draw);
-}
+using artwork::picture;
+using artwork::roundedBox;
 
 const cg::Color kBase{0.06, 0.09, 0.10, 1};
 const cg::Color kPanel{0.09, 0.14, 0.15, 1};
@@ -21,24 +18,10 @@ const cg::Color kEdge{20 / 255.0, 160 / 255.0, 160 / 255.0, 1};
 const cg::Color kCyan{121 / 255.0, 254 / 255.0, 254 / 255.0, 1};
 const cg::Color kYellow{252 / 255.0, 234 / 255.0, 3 / 255.0, 1};
 
-cg::TextAttributes text(double size, const cg::Color& color) {
-    cg::TextAttributes attributes;
-    attributes.size = size;
-    attributes.weight = 700;
-    attributes.color = color;
-    attributes.alignment = cg::TextAlignment::Center;
-    attributes.wraps = false;
-    return attributes;
-}
+cg::TextAttributes text(double size, const cg::Color& color) { return artwork::boldText(size, color); }
 
 void box(cg::Context& c, const cg::Rect& r, double corner, const cg::Color& fill, const cg::Color& edge) {
-    c.setFillColor(fill);
-    c.addRoundedRect(r, corner);
-    c.fillPath();
-    c.setStrokeColor(edge);
-    c.setLineWidth(1);
-    c.addRoundedRect({r.minX() + 0.5, r.minY() + 0.5, r.width() - 1, r.height() - 1}, corner);
-    c.strokePath();
+    roundedBox(c, r, corner, fill, edge);
 }
 
 // Panels shared by both pages: the top bar and the pad bed.
