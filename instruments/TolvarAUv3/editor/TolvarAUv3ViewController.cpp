@@ -801,9 +801,13 @@ void TolvarAUv3ViewController::sampleButtonPushed(ui::Control& sender) {
     presentPopover(std::make_shared<ui::NavigationController>(screen), sender);
 }
 
+// The open import screen follows the current pad: its title and the pad its choice goes to,
+// so a sample chosen after a pad touch lands on the pad the title names.
 void TolvarAUv3ViewController::updateSampleSelect() {
-    if (const auto screen = importViewController_.lock())
+    if (const auto screen = importViewController_.lock()) {
+        screen->setTargetParameterIndex(kPadStride * currentPart_);
         screen->navigationItem().setTitle(partTitle(currentPart_));
+    }
 }
 
 float TolvarAUv3ViewController::estimateTempo(const std::string& path) {
@@ -823,8 +827,8 @@ float TolvarAUv3ViewController::estimateTempo(const std::string& path) {
 void TolvarAUv3ViewController::onSelectedUserSample(SVSampleImportTabViewController& screen) {
     const std::string path = screen.getSelectSamplePath();
     // The estimate of a long sample takes a while: it runs on the tempo queue and its result
-    // goes to the pad that was current when the sample was chosen.
-    const int target = currentPart_;
+    // goes to the pad the sample was chosen for, whichever pad is current by then.
+    const int target = screen.targetParameterIndex() / kPadStride;
     std::weak_ptr<bool> alive = alive_;
     tempoQueue_->async([this, alive, path, target] {
         const float bpm = estimateTempo(path);
@@ -853,7 +857,7 @@ void TolvarAUv3ViewController::applyEstimatedTempo(int p, float bpm) {
 
 void TolvarAUv3ViewController::onSelectedFactorySample(SVSampleImportTabViewController& screen) {
     // The tempo comes from the name's first digits; anything outside 20 .. 999 is no tempo.
-    applyEstimatedTempo(currentPart_, float(screen.getFactorySampleBpm()));
+    applyEstimatedTempo(screen.targetParameterIndex() / kPadStride, float(screen.getFactorySampleBpm()));
 }
 
 // ---- waveform, region and playback

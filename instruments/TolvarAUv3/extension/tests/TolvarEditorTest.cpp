@@ -2,7 +2,9 @@
 // window, the engine rendered by the test, timers on the run loop's virtual clock.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -151,6 +153,29 @@ TEST_F(TolvarEditorFixture, UserSampleTempoGoesToTheChosenPad) {
     EXPECT_NEAR(bpmOf(0), 120, 0.01);
 }
 
+TEST_F(TolvarEditorFixture, TheTempoGoesToThePadTheSampleWasChosenFor) {
+    editor->setBeatTracker(std::make_unique<SteadyTracker>(60.0f / 90.0f));
+    const std::string folder = SorvikPath::GetDirectoryForKey(nsSorvikDirectory_UserSample);
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "/late.wav";
+    ASSERT_TRUE(af::encodeAudioFile(path, "pcm_s16le", 44100, 1, std::vector<float>(44100, 0.1f)));
+    slot(0).sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
+    auto screen = editor->importViewController();
+    ASSERT_NE(screen, nullptr);
+    fnd::Notification note;
+    note.userInfo = fnd::Value::Dictionary{{SVFinderFileSelectedFilePath, fnd::Value(path)}};
+    screen->fileSelected(note);
+    // Another pad becomes current before the estimate is written; the screen follows it.
+    const float padTwo = bpmOf(2);
+    editor->setCurrentPart(2);
+    EXPECT_EQ(screen->targetParameterIndex(), 36);
+    EXPECT_EQ(screen->navigationItem().title(), "Part 3");
+    editor->finishTempoEstimates();
+    settle();
+    EXPECT_NEAR(bpmOf(0), 90, 0.01);
+    EXPECT_EQ(bpmOf(2), padTwo);
+}
+
 TEST_F(TolvarEditorFixture, AGenerated96BpmLoopPlaysAtTheHostTempo) {
     const auto loop = beat_material::make(beat_material::Kind::kDrums, 96, 16, 44100);
     chooseUserSample("loop96.wav", loop);
@@ -164,16 +189,35 @@ TEST_F(TolvarEditorFixture, AGenerated96BpmLoopPlaysAtTheHostTempo) {
     auto* generator = unit->getKernel()->getProcessor()->getGenerator();
     ASSERT_NE(generator, nullptr);
     generator->setTempo(120.0f);
-    const cg::Point p = centreOf(*editor->drumPadArray()[0]);
+    // The pads the open import screen leaves uncovered play through it.
+    ASSERT_NE(editor->currentPopoverViewController(), nullptr);
+    midiOut.clear();
+    const cg::Point p = centreOf(*editor->drumPadArray()[5]);
     auto t = window->touchDown(p);
+    render();
     window->touchUp(t, p);
+    render();
+    ASSERT_EQ(midiOut.size(), 2u) << "no note through the popover";
+    EXPECT_EQ(midiOut[0], (Bytes{0x90, 41, 100}));
+    EXPECT_NE(editor->currentPopoverViewController(), nullptr);
+    editor->dismissPopover(false);
+    settle();
+    editor->padTouchedDown(*editor->drumPadArray()[0]);
+    editor->padTouchedUp(*editor->drumPadArray()[0]);
+    // The engine loads the pad's sample off the render thread; the note waits for it.
     int blocks = 0;
-    render(2);
+    while (generator->getStatus(0) < 0.0f && blocks < 400) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        render();
+        ++blocks;
+    }
+    ASSERT_LT(blocks, 400) << "the pad does not start";
+    blocks = 0;
     while (generator->getStatus(0) >= 0.0f && blocks < 2000) {
         render();
         ++blocks;
     }
-    const double played = (blocks + 2) * 512.0;
+    const double played = blocks * 512.0;
     EXPECT_NEAR(played / double(loop.size()), 96.0 / 120.0, 0.03);
 }
 
@@ -246,9 +290,12 @@ TEST_F(TolvarEditorFixture, EveryRegistryControlMovesItsParameter) {
         settle();
         EXPECT_NE(editor->getMacroParameter(id), before) << "slot " << slot;
     }
-    // An id above the parameters changes nothing.
-    editor->parameterUpdated(114);
-    editor->parameterUpdated(500);
+    // An id above the parameters changes no control (127 would name the Mixer level of pad 0).
+    auto& mixerLevel = dynamic_cast<SVImageKnob&>(slot(114 + 13));
+    mixerLevel.setCurrentValue(0.7f);
+    for (const int id : {114, 127, 227, 500})
+        editor->parameterUpdated(id);
+    EXPECT_NEAR(mixerLevel.currentValue(), 0.7f, 0.01);
 }
 
 TEST_F(TolvarEditorFixture, ParameterChangesReachBothPagesControls) {
