@@ -34,12 +34,29 @@ cg::Rect mixerStrip(int p) { return {122.5 * p + 16, 86, 122, 243}; }
 artwork::PageLayout layoutOf(bool mixer) {
     artwork::PageLayout layout;
     layout.panels = {{"TOP", kTopBar, {}}, {"PADS", kPadBed, {}}};
+    // Captions of the controls the editor labels with none of its own.
+    auto caption = [&](const std::string& text, const cg::Rect& frame) {
+        layout.captions.push_back({text, frame, 7, 700, cg::TextAlignment::Center});
+    };
     if (mixer) {
-        for (int p = 0; p < 6; ++p)
+        for (int p = 0; p < 6; ++p) {
+            const double x = 122.5 * p;
             layout.panels.push_back({"PART " + std::to_string(p + 1), mixerStrip(p), {}});
+            caption("LEVEL", {x + 54, 204, 50, 10});
+            caption("TUNE", {x + 23.5, 263, 50, 10});
+            caption("PAN", {x + 85, 263, 50, 10});
+        }
     } else {
         layout.panels.push_back({"PART", kPartPanel, {}});
         layout.panels.push_back({"EFFECT", kEffectPanel, {}});
+        caption("LEVEL", {563, 142, 50, 10});
+        caption("PAN", {563, 225.5, 50, 10});
+        caption("TUNE", {563, 306, 50, 10});
+        caption("ROUTING", {642, 103, 92, 10});
+        caption("EFFECT", {642, 158, 92, 10});
+        caption("EDIT 1", {634, 241, 50, 10});
+        caption("EDIT 2", {693, 241, 50, 10});
+        caption("LO-FI", {642, 283, 92, 10});
     }
     return layout;
 }
@@ -48,8 +65,11 @@ std::shared_ptr<ui::Image> background(bool mixer) {
     return picture(768, 468, [mixer](cg::Context& c) {
         c.setFillColor(kBase);
         c.fillRect({0, 0, 768, 468});
-        for (const auto& panel : layoutOf(mixer).panels)
+        const auto layout = layoutOf(mixer);
+        for (const auto& panel : layout.panels)
             box(c, panel.frame, 6, kPanel, kEdge);
+        for (const auto& caption : layout.captions)
+            c.drawText(caption.text, caption.frame, text(caption.size, kCyan));
         if (mixer) {
             // A pad number at the foot of each strip.
             for (int p = 0; p < 6; ++p) {
