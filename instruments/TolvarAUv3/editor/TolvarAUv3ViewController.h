@@ -170,6 +170,8 @@ public:
                                                             const ui::Color& fill, const ui::Color& frame);
 
 protected:
+    // The base's refresh hook, beside the page buttons' updatePage.
+    using SorvikInstrumentEditorController::updatePage;
     ControlTable* controlTable() override { return nullptr; }
     void programNameUpdated() override;
 
