@@ -575,7 +575,7 @@ void TolvarAUv3ViewController::setSampleButtonTitle(int slot, const std::string&
         return;
     sampleTitles_[size_t(slot)] = mixer ? mixerSampleTitle(title) : title;
     const cg::Size size = button->frame().size;
-    auto image = createImageFromString(sampleTitles_[size_t(slot)], size, kLabelColor, mixer ? 10 : 8, kClear,
+    auto image = createImageFromString(sampleTitles_[size_t(slot)], size, kLabelColor, 8, kClear,
                                        mixer ? kClear : kFrameColor);
     button->setImage(image, ui::ControlState::Normal);
     button->setImage(image, ui::ControlState::Highlighted);

@@ -134,6 +134,15 @@ TEST_F(TolvarEditorFixture, EstimatesOutsideTheTempoRangeBecome120) {
         settle();
         EXPECT_NEAR(bpmOf(2), c.written, 0.01) << c.estimate;
     }
+    // A factory sample's tempo from its name goes through the same check ("-12 ..." gives -12).
+    SVSampleImportTabViewController screen;
+    screen.setTargetParameterIndex(36);
+    for (const Case c : {Case{-12, 120}, Case{92, 92}, Case{1000, 120}}) {
+        screen.setFactorySampleBpm(int(c.estimate));
+        editor->onSelectedFactorySample(screen);
+        settle();
+        EXPECT_NEAR(bpmOf(2), c.written, 0.01) << "factory " << c.estimate;
+    }
     EXPECT_FLOAT_EQ(TolvarViewModelAUv3Proxy::convertRegulatedValueFromBpm(120), 100.0f / 979.0f);
     EXPECT_FLOAT_EQ(TolvarViewModelAUv3Proxy::convertRegulatedValueFromBpm(20), 0.0f);
     EXPECT_FLOAT_EQ(TolvarViewModelAUv3Proxy::convertRegulatedValueFromBpm(999), 1.0f);
