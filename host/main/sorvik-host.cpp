@@ -355,6 +355,20 @@ int demo(const host::CommandLine& line) {
             continue;
         }
         std::cout << "drew " << picture << "\n";
+        // The second page and the sample import screen, where the editor has them.
+        for (const auto page : {host::EditorPage::Second, host::EditorPage::Import}) {
+            std::string missing;
+            const auto more = host::EditorRenderer::render(*extension, line.editorWidth, line.editorHeight, missing, page);
+            if (!more)
+                continue;
+            const std::string named = std::string(kDemoFolder) + "/" + info.name + "-" +
+                                      host::EditorRenderer::pageName(page) + ".png";
+            if (!host::EditorRenderer::writePNG(*more, named, error)) {
+                status = fail(error);
+                continue;
+            }
+            std::cout << "drew " << named << "\n";
+        }
     }
     return status;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/Context.h"
 #include "ui/Image.h"
 
 namespace artwork {
@@ -49,6 +50,30 @@ struct PageLayout {
     std::vector<PagePanel> panels;
     std::vector<PageCaption> captions;
 };
+
+// The drawing steps most generators share: a picture of w x h points at scale 2, bold
+// centred one-line text, and a rounded box filled and edged with a 1-point line.
+inline std::shared_ptr<ui::Image> picture(double w, double h, const std::function<void(cg::Context&)>& draw) {
+    return ui::Image::imageWithSize({w, h}, 2.0, false, draw);
+}
+inline cg::TextAttributes boldText(double size, const cg::Color& color) {
+    cg::TextAttributes attributes;
+    attributes.size = size;
+    attributes.weight = 700;
+    attributes.color = color;
+    attributes.alignment = cg::TextAlignment::Center;
+    attributes.wraps = false;
+    return attributes;
+}
+inline void roundedBox(cg::Context& c, const cg::Rect& r, double corner, const cg::Color& fill, const cg::Color& edge) {
+    c.setFillColor(fill);
+    c.addRoundedRect(r, corner);
+    c.fillPath();
+    c.setStrokeColor(edge);
+    c.setLineWidth(1);
+    c.addRoundedRect({r.minX() + 0.5, r.minY() + 0.5, r.width() - 1, r.height() - 1}, corner);
+    c.strokePath();
+}
 
 // Writes `layout` as "<folder>/<name>.layout.json", beside the picture of that name.
 bool writeLayout(const PageLayout& layout, const std::string& folder, const std::string& name);

@@ -421,6 +421,14 @@ void SorvikInstrumentEditorController::setupTooltipColor() {
     tooltip_->setBorderColor(ui::Color::colorWithRed(45 / 255.0, 67 / 255.0, 104 / 255.0, 0.95));
 }
 
+void SorvikInstrumentEditorController::setupTooltipColor(const ui::Color& text, const ui::Color& background,
+                                                         const ui::Color& border) {
+    tooltip_ = std::make_unique<TooltipView>(view());
+    tooltip_->setTextColor(text);
+    tooltip_->setTextBackgroundColor(background);
+    tooltip_->setBorderColor(border);
+}
+
 std::string SorvikInstrumentEditorController::getTooltipCaption(int index) const {
     if (tooltipViewModel_) {
         std::string caption = tooltipViewModel_->getCaption(static_cast<unsigned long>(index));

@@ -139,6 +139,8 @@ public:
 
     // Tooltips.
     void setupTooltipColor();
+    // A fresh tooltip view over the root view in the editor's own colours.
+    void setupTooltipColor(const ui::Color& text, const ui::Color& background, const ui::Color& border);
     // An editor whose bubble reads differently from its tooltip provider overrides these.
     virtual std::string getTooltipCaption(int index) const;
     virtual std::string getTooltipText(int index) const;

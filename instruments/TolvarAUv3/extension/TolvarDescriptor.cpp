@@ -1,5 +1,7 @@
 #include "TolvarDescriptor.h"
 
+#include "TolvarTooltipProvider.h"
+
 #include "TolvarAUv3/TolvarPlugin.h"
 #include "padengine/PadFactorySamples.h"
 
@@ -18,6 +20,9 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
         // first render (the offline renders do not): the extension is active once built.
         TolvarPlugin::DspActivity.store(true, std::memory_order_release);
         return processor;
+    };
+    descriptor.createTooltipProvider = []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+        return std::make_shared<TolvarTooltipProvider>();
     };
     return descriptor;
 }

@@ -5,23 +5,9 @@
 #include <cstring>
 
 #include "FatalCheck.h"
+#include "KaiserWindow.h"
 
 namespace verrickProTSM {
-
-namespace {
-
-// The first ten terms of the power series of I0(b), the Bessel function of the window.
-double besselSeries(double b) noexcept {
-    double sum = 0.0, term = 1.0;
-    for (int k = 0; k < 10; ++k) {
-        if (k > 0)
-            term *= b / k;
-        sum += term * term;
-    }
-    return sum;
-}
-
-} // namespace
 
 StereoResamplerFixed_c::StereoResamplerFixed_c() noexcept {
     constexpr double half = (Taps - 1) / 2.0;
