@@ -595,6 +595,10 @@ void SVSampleImportTabViewController::segmentValueChanged(int64_t segment) {
             factoryBrowser_->setTargetParameterIndex(targetParameterIndex_);
         }
         current_ = factoryBrowser_;
+    } else if (segment == kFactory && mode_ == 1 && factoryBrowserMaker_) {
+        if (!loopBrowser_)
+            loopBrowser_ = factoryBrowserMaker_(*this);
+        current_ = loopBrowser_;
     } else if (segment == kFactory) {
         if (!factoryViewController_)
             factoryViewController_ = std::make_shared<SVSampleImportViewController>(plugin_, targetParameterIndex_);

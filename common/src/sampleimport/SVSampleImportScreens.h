@@ -482,6 +482,10 @@ public:
 
     void setPlugin(sampleimport::Plugin* plugin) { plugin_ = plugin; }
     void setMode(int64_t mode) { mode_ = mode; }
+    // The Factory tab's browser of mode 1 (the loop browser of the instrument that opens the
+    // screen), made on first use; without one mode 1 lists the factory samples.
+    using FactoryBrowserMaker = std::function<std::shared_ptr<ui::ViewController>(SVSampleImportTabViewController&)>;
+    void setFactoryBrowserMaker(FactoryBrowserMaker maker) { factoryBrowserMaker_ = std::move(maker); }
     // Not owned: the delegate outlives the screen or clears itself.
     void setDelegate(SVSampleImportTabViewControllerDelegate* delegate) { delegate_ = delegate; }
     SVSampleImportTabViewControllerDelegate* delegate() const { return delegate_; }
@@ -536,6 +540,8 @@ private:
     std::shared_ptr<ui::ViewController> current_;
     std::shared_ptr<SVSampleImportViewController> factoryViewController_;
     std::shared_ptr<TolvarFactorySampleBrowserViewController> factoryBrowser_;
+    FactoryBrowserMaker factoryBrowserMaker_;
+    std::shared_ptr<ui::ViewController> loopBrowser_;
     std::shared_ptr<ui::NavigationController> userViewController_;
     std::shared_ptr<av::Player> player_;
     fnd::NotificationCenter::ObserverId playerObserver_ = 0;
