@@ -1022,6 +1022,15 @@ int MedrinAUv3ViewController::sliceParameterSteps(int index) const {
 // ---- refresh
 
 void MedrinAUv3ViewController::updateControlValue(ui::View& control) {
+    // A control set from its parameter may report the change; that report is not the player's.
+    const bool outer = !updatingControl_;
+    updatingControl_ = true;
+    updateControlValue_(control);
+    if (outer)
+        updatingControl_ = false;
+}
+
+void MedrinAUv3ViewController::updateControlValue_(ui::View& control) {
     if (auto* knob = dynamic_cast<SVKnobBase*>(&control)) {
         if (knob->tag() >= 0 && uint64_t(knob->tag()) < getNumberOfMacroParameters())
             knob->setCurrentValue(getMacroParameter(int(knob->tag())));
@@ -1031,6 +1040,8 @@ void MedrinAUv3ViewController::updateControlValue(ui::View& control) {
 }
 
 void MedrinAUv3ViewController::controlValueChanged(ui::Control& sender) {
+    if (updatingControl_)
+        return;
     if (auto* knob = dynamic_cast<SVKnobBase*>(&sender)) {
         setMacroParameter(int(sender.tag()), knob->currentValue());
         return;
@@ -1091,8 +1102,15 @@ void MedrinAUv3ViewController::resendSliceIdParameters() {
     auto* controller = processor ? processor->getController() : nullptr;
     if (!rex || !controller)
         return;
-    // The engine's values of every slot, one byte per slot as the id values keep them.
+    // The engine's values of every slot, one byte per slot as the id values keep them; only
+    // the slices of the loaded loops hold values to compare.
     std::vector<int> changed;
+    std::array<uint64_t, kMaxSlices> mask{};
+    for (int loop = 0; loop < kLoopSlots; ++loop) {
+        const int count = rex->isLoopLoadedAtIndex(loop) ? std::min(rex->getNumSlicesForLoop(loop), kMaxSlices) : 0;
+        for (int slice = 0; slice < count; ++slice)
+            mask[size_t(slice)] |= uint64_t(0xFF) << (8 * loop);
+    }
     std::array<std::array<float, kMaxSlices>, kLoopSlots> values{};
     for (int kind = 0; kind < kPreviewMode; ++kind) {
         for (int loop = 0; loop < kLoopSlots; ++loop)
@@ -1109,7 +1127,7 @@ void MedrinAUv3ViewController::resendSliceIdParameters() {
                 const auto byte = uint64_t(int(values[size_t(loop)][size_t(slice)] * float(steps - 1) + 0.5f) & 0xFF);
                 engine |= byte << (8 * loop);
             }
-            if (engine != stored)
+            if ((engine & mask[size_t(slice)]) != (stored & mask[size_t(slice)]))
                 changed.push_back(id);
         }
     }

@@ -312,6 +312,7 @@ private:
     std::vector<SRVStateImage> knobImages_(const std::string& base) const;
     std::shared_ptr<SVImageKnob> makeImageKnob_(const cg::Rect& frame, int index, uint64_t resolution);
     void runOnMain_(std::function<void()> block);
+    void updateControlValue_(ui::View& control);
     void setPadHighlighted_(int pad, bool on);
     void addKnobActions_(ui::Control& control);
     int notesToSlotLoop_() const { return retrieveTooltipDisplayValue(kNotesToSlot) - 1; }
@@ -354,4 +355,5 @@ private:
     std::weak_ptr<SVSampleImportTabViewController> importViewController_;
     std::vector<fnd::NotificationCenter::ObserverId> rexObservers_;
     bool resendScheduled_ = false;
+    bool updatingControl_ = false;
 };

@@ -14,6 +14,7 @@
 #include "MedrinExtension.h"
 #include "RexPlugin.h"
 #include "SorvikRexNotificationCenter.h"
+#include "foundation/HostClock.h"
 #include "foundation/NotificationCenter.h"
 #include "foundation/RunLoop.h"
 #include "plugin/CParameter.h"
@@ -89,16 +90,17 @@ TEST_F(MedrinEditor, ControlsSitAtTheirParametersAndMoveTheEngine) {
         ASSERT_NE(control, nullptr) << id;
         const float before = engine().getParameter(id);
         const float target = before < 0.5f ? 1.0f : 0.0f;
-        if (auto* knob = dynamic_cast<SVKnobBase*>(control))
-            knob->setCurrentValue(target);
-        else if (auto* vi = dynamic_cast<VIControl*>(control))
-            vi->setValue(vi->minimum() + target * (vi->maximum() - vi->minimum()));
-        if (dynamic_cast<ToggleButton*>(control) && (id == 37 || id == 44 || id == 47))
+        if (auto* segmented = dynamic_cast<VISegmentedControl*>(control)) {
+            segmented->buttons()[target == 0 ? 0 : 2]->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
+        } else if (dynamic_cast<ToggleButton*>(control) && (id == 37 || id == 44 || id == 47)) {
             control->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
-        else if (auto* segmented = dynamic_cast<VISegmentedControl*>(control))
-            segmented->buttons().front()->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
-        else
+        } else {
+            if (auto* knob = dynamic_cast<SVKnobBase*>(control))
+                knob->setCurrentValue(target);
+            else if (auto* vi = dynamic_cast<VIControl*>(control))
+                vi->setValue(vi->minimum() + target * (vi->maximum() - vi->minimum()));
             control->sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
+        }
         settle();
         EXPECT_NE(engine().getParameter(id), before) << id;
     }
@@ -159,6 +161,9 @@ TEST_F(MedrinEditor, LoadedLoopShowsOneSliderPerSlice) {
 TEST_F(MedrinEditor, SliceParameterWritesChangeOneLoopsByteOnly) {
     waitForLoads();
     const int pan = 68 + 7 * 2 + 1;
+    editor->setSliceParamValue(0.0f, pan, 3);
+    settle();
+    ASSERT_EQ((idValue(pan) >> 24) & 0xFF, 0u);
     const uint64_t before = idValue(pan);
     editor->setSliceParamValue(0.5f, pan, 3);
     settle();
