@@ -14,6 +14,7 @@
 #include "plugin/SVController.h"
 #include "plugin/SVEventNotifier.h"
 #include "sampleimport/SVSampleImportScreens.h"
+#include "graphics/Context.h"
 #include "ui/AlertController.h"
 #include "ui/Font.h"
 #include "ui/NavigationController.h"
@@ -220,6 +221,8 @@ void MedrinAUv3ViewController::viewWillAppear(bool animated) {
         keyboard->setScale(getScale());
     layoutPads();
     scaleChordModeChanged();
+    // The shared keyboard code shows the lead keyboard; it belongs to the keys page only.
+    showPageLayout();
 }
 
 void MedrinAUv3ViewController::viewDidAppear(bool animated) {
@@ -318,7 +321,38 @@ void MedrinAUv3ViewController::stopTimer() {
 }
 
 std::vector<EditorLayoutCheck::Allowance> MedrinAUv3ViewController::layoutAllowances() const {
-    return {};
+    std::vector<EditorLayoutCheck::Allowance> allowances = {
+        {"SVMedrinVerticalSlider*", "SVMedrinVerticalSlider*",
+         "neighbouring slice strips share their edge point; the swipe decides which one a finger is on"},
+        {"SVMedrinVerticalSlider*", "MedrinTriggerButton*",
+         "the slice strips lie over the waveform's trigger surface and take no touches"},
+    };
+    for (size_t m = 0; m < sliceParamButtons_.size() && layout_ && m < layout_->rexParamLabels.size(); ++m)
+        allowances.push_back({"", "", "the slice-parameter label is its button's face", sliceParamButtons_[m].get(),
+                              layout_->rexParamLabels[m].get()});
+    for (size_t k = 0; k < rexFileButtons_.size() && layout_ && k < layout_->rexFileLabels.size(); ++k)
+        allowances.push_back({"", "", "the loop's file name is written on its loop-file button", rexFileButtons_[k].get(),
+                              layout_->rexFileLabels[k].get()});
+    for (size_t p = 0; p < padLabels_.size() && p < padSelectButtons_.size(); ++p)
+        allowances.push_back({"", "", "the pad's label is the face of its slice-select button", padSelectButtons_[p].get(),
+                              padLabels_[p].get()});
+    if (layout_ && layout_->sliceButton && layout_->loopButton)
+        allowances.push_back({"", "", "the slice and loop buttons are one pair with a shared edge",
+                              layout_->sliceButton.get(), layout_->loopButton.get()});
+    if (layout_ && layout_->waveformLed && layout_->uiControls.size() > size_t(kLfoSync) &&
+        layout_->uiControls[kLfoSync])
+        allowances.push_back({"", "", "the first LFO-waveform lamp sits under the sync button's lower edge",
+                              layout_->waveformLed.get(), layout_->uiControls[kLfoSync].get()});
+    if (layout_ && layout_->pages.size() > 1)
+        for (const auto& sub : layout_->pages[1]->subviews())
+            if (dynamic_cast<ui::Label*>(sub.get()) && sub->tag() >= 53 && sub->tag() <= 55 &&
+                layout_->uiControls[size_t(sub->tag())])
+                allowances.push_back({"", "", "the value knob is clear and its value shows through it", sub.get(),
+                                      layout_->uiControls[size_t(sub->tag())].get()});
+    if (layout_ && layout_->followLoopPlaybackButton && resetButton_)
+        allowances.push_back({"", "", "the follow and reset glass buttons are stacked edge to edge",
+                              layout_->followLoopPlaybackButton.get(), resetButton_.get()});
+    return allowances;
 }
 
 // ---- set-up
@@ -498,7 +532,10 @@ void MedrinAUv3ViewController::setupControls() {
                     knob->setStateImages(sets[size_t(r.option)]);
                 control = knob;
             } else if (r.kind == 1) {
-                auto slider = std::make_shared<SVSlider>(r.frame, loadImage("Medrin_Synth_Fader"));
+                // The fader stands upright (style 1 turns it about its centre); 28 points thick so
+                // that neighbours 41.5 points apart never touch.
+                const cg::Rect frame{r.frame.minX(), r.frame.midY() - 14, r.frame.width(), 28};
+                auto slider = std::make_shared<SVSlider>(frame, loadImage("Medrin_Synth_Fader"));
                 slider->setStyle(1);
                 slider->setContentMode(ui::ContentMode::ScaleAspectFit);
                 const int steps = sliceParameterSteps(r.id);
@@ -707,6 +744,10 @@ void MedrinAUv3ViewController::setupOtherControls() {
         const cg::Rect b = rexFileButtons_[size_t(k)]->frame();
         auto label = makeLabel_({b.minX() + 2, b.minY() + 2, b.width() - 4, b.height() - 4}, 7,
                                 ui::TextAlignment::Center);
+        // Long file names shrink to the button's width.
+        label->setNumberOfLines(1);
+        label->setAdjustsFontSizeToFitWidth(true);
+        label->setMinimumScaleFactor(0.4);
         label->setTag(k);
         baseView_->addSubview(label);
         layout_->rexFileLabels.push_back(label);
@@ -1227,7 +1268,7 @@ void MedrinAUv3ViewController::updateWaveformView() {
     if (layout_->rexLoopInfo)
         layout_->rexLoopInfo->setText(loopInfoLine(info));
     if (size_t(L) < layout_->rexFileLabels.size())
-        layout_->rexFileLabels[size_t(L)]->setText(withoutExtension(info.fileName));
+        setFittingText_(*layout_->rexFileLabels[size_t(L)], withoutExtension(info.fileName), 7);
     for (const auto& slider : partSliders_)
         slider->removeFromSuperview();
     const int k = std::min(getNumSlices(L), kMaxSlices);
@@ -1290,7 +1331,23 @@ void MedrinAUv3ViewController::updateActiveSliceMask() {
 void MedrinAUv3ViewController::updateRexNamesLabels(int64_t loop) {
     if (!layout_ || loop < 0 || size_t(loop) >= layout_->rexFileLabels.size())
         return;
-    layout_->rexFileLabels[size_t(loop)]->setText(withoutExtension(getRexFileInfo(loop).fileName));
+    setFittingText_(*layout_->rexFileLabels[size_t(loop)], withoutExtension(getRexFileInfo(loop).fileName), 7);
+}
+
+void MedrinAUv3ViewController::setFittingText_(ui::Label& label, const std::string& text, double size) {
+    // The pixel font shrinks to 4 points for a long name; what still does not fit is cut.
+    const double width = label.frame().width();
+    std::string shown = text;
+    double fontSize = size;
+    auto widthOf = [&](const std::string& t, double s) {
+        return cg::Context::measureText(t, pixelFont(s).textAttributes()).width;
+    };
+    while (fontSize > 4 && widthOf(shown, fontSize) > width)
+        fontSize -= 0.5;
+    while (!shown.empty() && widthOf(shown, fontSize) > width)
+        shown.pop_back();
+    label.setFont(pixelFont(fontSize));
+    label.setText(shown);
 }
 
 void MedrinAUv3ViewController::updatePadsForLoop() {

@@ -313,6 +313,7 @@ private:
     std::shared_ptr<SVImageKnob> makeImageKnob_(const cg::Rect& frame, int index, uint64_t resolution);
     void runOnMain_(std::function<void()> block);
     void updateControlValue_(ui::View& control);
+    void setFittingText_(ui::Label& label, const std::string& text, double size);
     void setPadHighlighted_(int pad, bool on);
     void addKnobActions_(ui::Control& control);
     int notesToSlotLoop_() const { return retrieveTooltipDisplayValue(kNotesToSlot) - 1; }
