@@ -396,7 +396,8 @@ std::vector<SRVStateImage> MedrinAUv3ViewController::knobImages_(const std::stri
 }
 
 void MedrinAUv3ViewController::addKnobActions_(ui::Control& control) {
-    control.addTarget([this](ui::Control& s) { continuousControlTouchDown(s); controlTouched(s); },
+    // The shared tooltip call knows the toolkit's value controls only; the image knobs show theirs here.
+    control.addTarget([this](ui::Control& s) { continuousControlTouchDown(s); showMedrinTooltip(s); },
                       ui::ControlEvents::TouchDown);
     control.addTarget([this](ui::Control& s) { continuousControlTouchUp(s); },
                       ui::ControlEvents::TouchUpInside | ui::ControlEvents::TouchUpOutside |
