@@ -53,6 +53,9 @@ velmar::pelk::CorvoSampleLibrary* sampleLibraryOf(Plugin* plugin);
 // Writes `identifier` to the id parameter `index` through the macro delegate and posts
 // "SVSampleImportSampleSelected"; false without a processor.
 bool chooseSample(Plugin* plugin, int index, uint64_t identifier);
+// The search field over a sample list, `width` wide; `changed` hears every edit of its text.
+std::shared_ptr<ui::TextField> makeSearchField(double width, double height,
+                                               std::function<void(const std::string&)> changed);
 
 } // namespace sampleimport
 
@@ -479,6 +482,10 @@ public:
 
     SVSampleImportTabViewController();
     ~SVSampleImportTabViewController() override;
+    // The import screen `presenter` shows inside a navigation controller; null when none.
+    static SVSampleImportTabViewController* presentedBy(const ui::ViewController& presenter);
+    // Opens the screen's view on `segment`; false when the screen does not take it.
+    bool showSegment(int64_t segment);
 
     void setPlugin(sampleimport::Plugin* plugin) { plugin_ = plugin; }
     void setMode(int64_t mode) { mode_ = mode; }

@@ -166,16 +166,13 @@ velmar::pelk::ListItem* AUv3RexFileImportViewController::itemAt(const ui::IndexP
 void AUv3RexFileImportViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::whiteColor());
-    searchBar_ = std::make_shared<ui::TextField>(cg::Rect{0, 0, view()->bounds().width(), kSearchBarHeight});
-    searchBar_->setPlaceholder("Search");
-    searchBar_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    searchBar_->addTarget(
-        [weakSelf](ui::Control&) {
-            if (auto self = std::static_pointer_cast<AUv3RexFileImportViewController>(weakSelf.lock()))
-                self->updateSearchResults(self->searchBar_->text());
-        },
-        ui::ControlEvents::EditingChanged);
+    searchBar_ = sampleimport::makeSearchField(view()->bounds().width(), kSearchBarHeight,
+                                               [weakSelf](const std::string& text) {
+                                                   if (auto self = std::static_pointer_cast<AUv3RexFileImportViewController>(
+                                                           weakSelf.lock()))
+                                                       self->updateSearchResults(text);
+                                               });
     view()->addSubview(searchBar_);
     browser_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Plain);
     browser_->setDataSource(this);

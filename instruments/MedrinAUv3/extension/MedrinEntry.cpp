@@ -43,15 +43,9 @@ bool openLoopBrowser(Editor& medrin) {
     if (!showPage(medrin, 0) || medrin.rexFileButtons().empty())
         return false;
     medrin.rexFileButtons()[0]->sendActionsForControlEvents(ui::ControlEvents::TouchUpInside);
-    auto* navigation = dynamic_cast<ui::NavigationController*>(medrin.presentedViewController().get());
-    auto* screen = navigation
-                       ? dynamic_cast<SVSampleImportTabViewController*>(navigation->topViewController().get())
-                       : nullptr;
-    if (!screen)
-        return false;
-    screen->view();
-    screen->segmentValueChanged(SVSampleImportTabViewController::kFactory);
-    return dynamic_cast<AUv3RexFileImportViewController*>(screen->currentViewController().get()) != nullptr;
+    auto* screen = SVSampleImportTabViewController::presentedBy(medrin);
+    return screen && screen->showSegment(SVSampleImportTabViewController::kFactory) &&
+           dynamic_cast<AUv3RexFileImportViewController*>(screen->currentViewController().get()) != nullptr;
 }
 
 struct MedrinEntry {
