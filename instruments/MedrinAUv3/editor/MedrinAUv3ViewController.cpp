@@ -257,6 +257,8 @@ void MedrinAUv3ViewController::addRexObserver() {
     if (hasRexObservers_)
         return;
     hasRexObservers_ = true;
+    // Kept for the filter, which runs on the posting threads while the observers are in place.
+    instanceUuid_ = getUuid();
     auto& center = fnd::NotificationCenter::defaultCenter();
     using Handler = void (MedrinAUv3ViewController::*)(const fnd::Notification&);
     const std::pair<const char*, Handler> table[] = {
@@ -2100,8 +2102,7 @@ bool MedrinAUv3ViewController::isOwnNotification(const fnd::Notification& notifi
     const fnd::Value& info = notification.userInfo;
     if (!info.isDictionary() || !info.contains("uuid"))
         return true;
-    auto* rex = getRexPlugin();
-    return rex && info["uuid"].asString() == rex->instanceId();
+    return !instanceUuid_.empty() && info["uuid"].asString() == instanceUuid_;
 }
 
 void MedrinAUv3ViewController::runOnMain_(std::function<void()> block) {
@@ -2208,12 +2209,14 @@ void MedrinAUv3ViewController::keypressTranspose(const fnd::Notification& notifi
 }
 
 void MedrinAUv3ViewController::rexFileLoadFinished(const fnd::Notification& notification) {
-    if (!isOwnNotification(notification) || !getProcessor() || !getRexPlugin())
+    if (!isOwnNotification(notification))
         return;
     const int slot = int(infoInt(notification, Tessaro::FileLoadLoopSlot));
     // The stored slice values go back to the engine through the parameter path, and the
     // display follows, both from the main thread.
     runOnMain_([this, slot] {
+        if (!getProcessor() || !getRexPlugin())
+            return;
         resendSliceIdParameters();
         if (!layout_ || !layout_->waveformViewActive)
             return;

@@ -357,4 +357,5 @@ private:
     std::vector<fnd::NotificationCenter::ObserverId> rexObservers_;
     bool resendScheduled_ = false;
     bool updatingControl_ = false;
+    std::string instanceUuid_;
 };
