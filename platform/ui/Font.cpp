@@ -26,6 +26,7 @@ constexpr Substitute kSubstitutes[] = {
     {"PF ARMA FIVE", "DejaVu Sans Mono", 700},
     {"New X Digital tfb", "DejaVu Sans Mono", 400},
     {"PixelArial11", "DejaVu Sans", 400},
+    {"pixelmix", "DejaVu Sans Mono", 400},
 };
 
 const Substitute* substituteFor(const std::string& name)

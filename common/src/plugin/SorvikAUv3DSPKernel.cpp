@@ -635,7 +635,10 @@ void SorvikAUv3DSPKernel::macroParameterChange(Processor*, const velmar::pelk::P
     if (change.index < 0)
         return;
     const size_t index = size_t(change.index);
-    if (publicParamsMap_.count(index)) {
+    // An identifier value goes to the engine as one, also for a parameter the host sees: the
+    // host's parameter holds only the plain value.
+    const bool carriesId = change.idValue != 0;
+    if (publicParamsMap_.count(index) && !carriesId) {
         if (const std::shared_ptr<au::AudioUnit> audioUnit = audioUnit_.lock()) {
             if (const std::shared_ptr<au::ParameterTree> tree = audioUnit->parameterTree()) {
                 if (const std::shared_ptr<au::Parameter> parameter = tree->parameterWithAddress(index)) {
@@ -646,7 +649,7 @@ void SorvikAUv3DSPKernel::macroParameterChange(Processor*, const velmar::pelk::P
             }
         }
     }
-    if (privateParamsMap_.count(index) && getProcessor()) {
+    if ((privateParamsMap_.count(index) || (carriesId && publicParamsMap_.count(index))) && getProcessor()) {
         if (change.idValue == 0)
             prepareParameter_(index, change.value);
         pushParameterRequest_(index, change.value, change.idValue);

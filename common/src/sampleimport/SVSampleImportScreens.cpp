@@ -57,6 +57,17 @@ bool chooseSample(Plugin* plugin, int index, uint64_t identifier) {
     return true;
 }
 
+std::shared_ptr<ui::TextField> makeSearchField(double width, double height,
+                                               std::function<void(const std::string&)> changed) {
+    auto field = std::make_shared<ui::TextField>(cg::Rect{0, 0, width, height});
+    field->setPlaceholder("Search");
+    field->setBorderStyle(ui::TextBorderStyle::RoundedRect);
+    field->addTarget(
+        [changed = std::move(changed)](ui::Control& sender) { changed(static_cast<ui::TextField&>(sender).text()); },
+        ui::ControlEvents::EditingChanged);
+    return field;
+}
+
 } // namespace sampleimport
 
 // ---- sample list screen
@@ -88,16 +99,13 @@ void SVSampleImportViewController::setTargetParameterIndex(int index) {
 void SVSampleImportViewController::viewDidLoad() {
     ui::ViewController::viewDidLoad();
     view()->setBackgroundColor(ui::Color::whiteColor());
-    searchBar_ = std::make_shared<ui::TextField>(cg::Rect{0, 0, view()->bounds().width(), kSearchBarHeight});
-    searchBar_->setPlaceholder("Search");
-    searchBar_->setBorderStyle(ui::TextBorderStyle::RoundedRect);
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    searchBar_->addTarget(
-        [weakSelf](ui::Control&) {
-            if (auto self = std::static_pointer_cast<SVSampleImportViewController>(weakSelf.lock()))
-                self->setSearchText(self->searchBar_->text());
-        },
-        ui::ControlEvents::EditingChanged);
+    searchBar_ = sampleimport::makeSearchField(view()->bounds().width(), kSearchBarHeight,
+                                               [weakSelf](const std::string& text) {
+                                                   if (auto self = std::static_pointer_cast<SVSampleImportViewController>(
+                                                           weakSelf.lock()))
+                                                       self->setSearchText(text);
+                                               });
     view()->addSubview(searchBar_);
     tableView_ = std::make_shared<ui::TableView>(view()->bounds(), ui::TableViewStyle::Plain);
     tableView_->setDataSource(this);
@@ -453,6 +461,18 @@ SVSampleImportTabViewController::~SVSampleImportTabViewController() {
     fnd::NotificationCenter::defaultCenter().removeObserversOf(this);
 }
 
+SVSampleImportTabViewController* SVSampleImportTabViewController::presentedBy(const ui::ViewController& presenter) {
+    auto* navigation = dynamic_cast<ui::NavigationController*>(presenter.presentedViewController().get());
+    return navigation ? dynamic_cast<SVSampleImportTabViewController*>(navigation->topViewController().get())
+                      : nullptr;
+}
+
+bool SVSampleImportTabViewController::showSegment(int64_t segment) {
+    view();
+    segmentValueChanged(segment);
+    return selectedSegment() == segment;
+}
+
 void SVSampleImportTabViewController::setTargetParameterIndex(int index) {
     if (index == targetParameterIndex_)
         return;
@@ -595,6 +615,10 @@ void SVSampleImportTabViewController::segmentValueChanged(int64_t segment) {
             factoryBrowser_->setTargetParameterIndex(targetParameterIndex_);
         }
         current_ = factoryBrowser_;
+    } else if (segment == kFactory && mode_ == 1 && factoryBrowserMaker_) {
+        if (!loopBrowser_)
+            loopBrowser_ = factoryBrowserMaker_(*this);
+        current_ = loopBrowser_;
     } else if (segment == kFactory) {
         if (!factoryViewController_)
             factoryViewController_ = std::make_shared<SVSampleImportViewController>(plugin_, targetParameterIndex_);

@@ -53,6 +53,9 @@ velmar::pelk::CorvoSampleLibrary* sampleLibraryOf(Plugin* plugin);
 // Writes `identifier` to the id parameter `index` through the macro delegate and posts
 // "SVSampleImportSampleSelected"; false without a processor.
 bool chooseSample(Plugin* plugin, int index, uint64_t identifier);
+// The search field over a sample list, `width` wide; `changed` hears every edit of its text.
+std::shared_ptr<ui::TextField> makeSearchField(double width, double height,
+                                               std::function<void(const std::string&)> changed);
 
 } // namespace sampleimport
 
@@ -479,9 +482,17 @@ public:
 
     SVSampleImportTabViewController();
     ~SVSampleImportTabViewController() override;
+    // The import screen `presenter` shows inside a navigation controller; null when none.
+    static SVSampleImportTabViewController* presentedBy(const ui::ViewController& presenter);
+    // Opens the screen's view on `segment`; false when the screen does not take it.
+    bool showSegment(int64_t segment);
 
     void setPlugin(sampleimport::Plugin* plugin) { plugin_ = plugin; }
     void setMode(int64_t mode) { mode_ = mode; }
+    // The Factory tab's browser of mode 1 (the loop browser of the instrument that opens the
+    // screen), made on first use; without one mode 1 lists the factory samples.
+    using FactoryBrowserMaker = std::function<std::shared_ptr<ui::ViewController>(SVSampleImportTabViewController&)>;
+    void setFactoryBrowserMaker(FactoryBrowserMaker maker) { factoryBrowserMaker_ = std::move(maker); }
     // Not owned: the delegate outlives the screen or clears itself.
     void setDelegate(SVSampleImportTabViewControllerDelegate* delegate) { delegate_ = delegate; }
     SVSampleImportTabViewControllerDelegate* delegate() const { return delegate_; }
@@ -536,6 +547,8 @@ private:
     std::shared_ptr<ui::ViewController> current_;
     std::shared_ptr<SVSampleImportViewController> factoryViewController_;
     std::shared_ptr<TolvarFactorySampleBrowserViewController> factoryBrowser_;
+    FactoryBrowserMaker factoryBrowserMaker_;
+    std::shared_ptr<ui::ViewController> loopBrowser_;
     std::shared_ptr<ui::NavigationController> userViewController_;
     std::shared_ptr<av::Player> player_;
     fnd::NotificationCenter::ObserverId playerObserver_ = 0;

@@ -67,7 +67,8 @@ public:
     Plugin* getPlugin() const;
     Processor* getProcessor() const;
     velmar::pelk::SVController* getController() const;
-    scale::ScaleHost* getScale() const;
+    // The scale host the editor plays through: the kernel's, unless the editor keeps its own.
+    virtual scale::ScaleHost* getScale() const;
 
     // Macro parameters, neutral values without processor.
     uint64_t getNumberOfMacroParameters() const;

@@ -35,15 +35,8 @@ bool openImport(Editor& fiskel, int64_t segment) {
         return false;
     fiskel.finishWaveformRendering();
     fiskel.sampleButton()->sendActionsForControlEvents(ui::ControlEvents::TouchDown);
-    auto* navigation = dynamic_cast<ui::NavigationController*>(fiskel.presentedViewController().get());
-    auto* screen = navigation
-                       ? dynamic_cast<SVSampleImportTabViewController*>(navigation->topViewController().get())
-                       : nullptr;
-    if (!screen)
-        return false;
-    screen->view();
-    screen->segmentValueChanged(segment);
-    return screen->selectedSegment() == segment;
+    auto* screen = SVSampleImportTabViewController::presentedBy(fiskel);
+    return screen && screen->showSegment(segment);
 }
 
 struct FiskelEntry {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "SVFiskelRegionEditView.h"
-#include "SVFiskelVerticalSlider.h"
+#include "ui/SVFiskelVerticalSlider.h"
 #include "SVFiskelWaveformImageCreator.h"
-#include "SwipeSliderMediator.h"
+#include "ui/SwipeSliderMediator.h"
 #include "ui/Touch.h"
 #include "ui/Window.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "SVFiskelVerticalSlider.h"
+#include "ui/SVFiskelVerticalSlider.h"
 #include "ui/Window.h"
 
 namespace {

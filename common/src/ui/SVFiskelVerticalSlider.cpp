@@ -1,4 +1,4 @@
-#include "SVFiskelVerticalSlider.h"
+#include "ui/SVFiskelVerticalSlider.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +88,11 @@ cg::Rect SVFiskelVerticalSlider::track_() const {
     return {b.minX() + kInset, b.minY() + kInset, b.width() - 2 * kInset, b.height() - 2 * kInset};
 }
 
+bool SVFiskelVerticalSlider::trackFits_() const {
+    const cg::Rect b = bounds();
+    return b.width() > 2 * kInset && b.height() > 2 * kInset;
+}
+
 int SVFiskelVerticalSlider::calcurateIntValue(cg::Point point) const {
     const cg::Rect track = track_();
     const double usable = track.height() - kThumbHeight;
@@ -110,8 +115,7 @@ bool SVFiskelVerticalSlider::isSelectorMode() const {
 
 cg::Rect SVFiskelVerticalSlider::thumbRect(int v) const {
     const int diff = maximumValue_ - minimumValue_;
-    const cg::Rect b = bounds();
-    if (diff <= 0 || b.width() <= 2 * kInset || b.height() <= 2 * kInset)
+    if (diff <= 0 || !trackFits_())
         return {};
     v = valueTranslation_(v);
     const cg::Rect track = track_();

@@ -4,7 +4,8 @@
 // maximum, drawn as a 2-point thumb line over a highlight bar that grows from the centre
 // value. Dragging sets the value from the finger's height once the touch is older than
 // the flick interval; a quick vertical flick steps it by one. Two to five positions turn
-// it into a selector that lights one cell per position.
+// it into a selector that lights one cell per position. Sliders of other instruments
+// derive from it and change the track's insets and the point-to-value mapping.
 
 #include <memory>
 
@@ -34,7 +35,7 @@ public:
     // Sets the value during a touch and reports it; true when it changed.
     bool changeValueWhileTracking(int value);
 
-    int calcurateIntValue(cg::Point point) const;
+    virtual int calcurateIntValue(cg::Point point) const;
     float calcurateFloatValue(cg::Point point) const;
 
     bool isTracking() const override { return tracking_; }
@@ -46,7 +47,7 @@ public:
     double thumbAlpha() const;
     cg::Rect hiliteRect() const { return hiliteRect(tracking_ ? trackingIntValue_ : intValue_); }
     cg::Rect hiliteRect(int value) const;
-    void updateThumbFrame();
+    virtual void updateThumbFrame();
 
     void setFrame(const cg::Rect& frame) override;
 
@@ -58,9 +59,14 @@ public:
     const std::shared_ptr<ui::View>& thumbView() const { return thumbView_; }
     const std::shared_ptr<ui::View>& hiliteView() const { return hiliteView_; }
 
-private:
+protected:
     int valueTranslation_(int value) const;
-    cg::Rect track_() const;
+    // The area the thumb moves in: the bounds inset on every side.
+    virtual cg::Rect track_() const;
+    // Whether the bounds leave room for a thumb at all.
+    virtual bool trackFits_() const;
+
+private:
 
     int intValue_ = 0;
     int trackingIntValue_ = 0;

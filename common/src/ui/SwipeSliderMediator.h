@@ -3,7 +3,8 @@
 // Turns one finger's touches over a row (or column) of equally spaced slots into slot
 // events: enter, move and exit, including every slot a fast swipe jumps over between two
 // touch events. The owner view forwards its touches; locations are taken in its
-// coordinates.
+// coordinates. A derived mediator may answer the slot lookup and the reported point
+// itself.
 
 #include <memory>
 
@@ -23,6 +24,7 @@ public:
 
 class SwipeSliderMediator {
 public:
+    virtual ~SwipeSliderMediator() = default;
     void setOwnerView(const std::shared_ptr<ui::View>& view) { ownerView_ = view; }
     void setDelegate(SwipeSliderMediatorDelegate* delegate) { delegate_ = delegate; }
     bool forbidEntering() const { return forbidEntering_; }
@@ -33,8 +35,8 @@ public:
 
     // Index and whole-point offset of `point` along the slot axis; index -1 before the
     // first slot, the last slot with a gap offset beyond it.
-    void slotIndexAndOffset(cg::Point point, int& index, int& offset) const;
-    cg::Point pointInTheIndex(cg::Point point, int offset) const;
+    virtual void slotIndexAndOffset(cg::Point point, int& index, int& offset) const;
+    virtual cg::Point pointInTheIndex(cg::Point point, int offset) const;
 
     void touchesBegan(const ui::TouchSet& touches, const ui::Event* event);
     void touchesMoved(const ui::TouchSet& touches, const ui::Event* event);

@@ -1,4 +1,4 @@
-#include "SwipeSliderMediator.h"
+#include "ui/SwipeSliderMediator.h"
 
 #include <cmath>
 
