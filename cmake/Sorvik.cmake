@@ -140,14 +140,16 @@ endfunction()
 # Builds an extension bundle: <build>/extensions/<Name>AUv3/lib<Name>AUv3.so, exporting
 # only the entry named in <Name>AUv3.map beside the sources, and its Resources/ folder.
 # RESOURCES and IMAGES are relative to Resources/: the generator writes the first, the
-# placeholder artwork drawer the second (with the ARTWORK generators kept for this
-# extension besides the shared ones). Defines the targets <Name>AUv3 and
+# placeholder artwork drawer the second: the toolkit's shared images, those of the artwork
+# generator registered under the extension's lower-case name, and those of the ARTWORK
+# generators it borrows. Defines the targets <Name>AUv3 and
 # <Name>AUv3_resources, and sets <Name>AUv3_BUNDLE to the bundle folder in the caller.
 function(sorvik_add_extension name)
   cmake_parse_arguments(ARG "" "RESOURCE_GENERATOR" "SOURCES;DEPS;RESOURCES;IMAGES;ARTWORK" ${ARGN})
   set(target ${name}AUv3)
   set(bundle ${PROJECT_BINARY_DIR}/extensions/${target})
   set(resources ${bundle}/Resources)
+  string(TOLOWER ${name} lower)
   list(TRANSFORM ARG_RESOURCES PREPEND ${resources}/)
   list(TRANSFORM ARG_IMAGES PREPEND ${resources}/)
 
@@ -158,7 +160,7 @@ function(sorvik_add_extension name)
   # An extension without an editor yet has no images.
   if(ARG_IMAGES)
     add_custom_command(OUTPUT ${ARG_IMAGES}
-        COMMAND artwork_gen ${resources} ${ARG_ARTWORK}
+        COMMAND artwork_gen ${resources} ${lower} ${ARG_ARTWORK}
         DEPENDS artwork_gen
         COMMENT "Drawing the ${name} editor images")
   endif()

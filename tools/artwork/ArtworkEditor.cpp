@@ -34,6 +34,6 @@ bool drawEditorImages(const std::string& folder)
     return artwork::writeImage(learnIcon(), folder, "cc_learn_icon");
 }
 
-const artwork::Registration registration("editor", drawEditorImages);
+const artwork::Registration registration("editor", drawEditorImages, artwork::kDrawnForEveryExtension);
 
 } // namespace

@@ -63,6 +63,6 @@ bool drawKnobs(const std::string& folder)
            writeImage(padLight(), folder, "touchpad_light");
 }
 
-const artwork::Registration registration("knobs", drawKnobs);
+const artwork::Registration registration("knobs", drawKnobs, artwork::kDrawnForEveryExtension);
 
 } // namespace

@@ -457,9 +457,9 @@ bool drawXandel(const std::string& folder) {
     return ok;
 }
 
-const artwork::Registration cadrix("cadrix", drawCadrix, true);
-const artwork::Registration ismer("ismer", drawIsmer, true);
-const artwork::Registration xandel("xandel", drawXandel, true);
-const artwork::Registration eltrum("eltrum", drawEltrum, true);
+const artwork::Registration cadrix("cadrix", drawCadrix);
+const artwork::Registration ismer("ismer", drawIsmer);
+const artwork::Registration xandel("xandel", drawXandel);
+const artwork::Registration eltrum("eltrum", drawEltrum);
 
 } // namespace

@@ -213,6 +213,6 @@ bool drawObrim(const std::string& folder) {
     return ok;
 }
 
-const artwork::Registration registration("obrim", drawObrim, true);
+const artwork::Registration registration("obrim", drawObrim);
 
 } // namespace

@@ -1,6 +1,8 @@
-// Placeholder artwork generators. Each source file registers the images it draws; the
-// artwork program runs every registered generator into one output folder, except those
-// registered for their own extension only, which run when their name is asked for.
+// Placeholder artwork generators. Each source file registers the images it draws. An
+// instrument's generator draws for its own extension only: the artwork program runs it when
+// its name is asked for (every extension asks for its own lower-case name, see
+// sorvik_add_extension). The generators of the toolkit's shared images run for every
+// extension.
 #pragma once
 
 #include <functional>
@@ -18,13 +20,16 @@ using Generator = std::function<bool(const std::string& folder)>;
 struct Entry {
     std::string name;
     Generator generate;
-    bool ownExtensionOnly = false;
+    bool ownExtensionOnly = true;
 };
+
+// The last argument of a Registration whose images every extension draws.
+inline constexpr bool kDrawnForEveryExtension = false;
 
 std::vector<Entry>& generators();
 
 struct Registration {
-    Registration(std::string name, Generator generate, bool ownExtensionOnly = false) {
+    Registration(std::string name, Generator generate, bool ownExtensionOnly = true) {
         generators().push_back({std::move(name), std::move(generate), ownExtensionOnly});
     }
 };

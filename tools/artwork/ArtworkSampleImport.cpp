@@ -32,6 +32,6 @@ bool drawSampleImport(const std::string& folder)
     return writeImage(playImage(false), folder, "dbplay") && writeImage(playImage(true), folder, "dbplay_on");
 }
 
-const artwork::Registration registration("sampleimport", drawSampleImport);
+const artwork::Registration registration("sampleimport", drawSampleImport, artwork::kDrawnForEveryExtension);
 
 } // namespace

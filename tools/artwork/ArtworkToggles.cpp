@@ -81,6 +81,6 @@ bool drawToggles(const std::string& folder)
            writeImage(wheelStrip(128), folder, "pitchwheel");
 }
 
-const artwork::Registration registration("toggles", drawToggles);
+const artwork::Registration registration("toggles", drawToggles, artwork::kDrawnForEveryExtension);
 
 } // namespace

@@ -310,6 +310,6 @@ bool drawVossel(const std::string& folder) {
     return ok;
 }
 
-const artwork::Registration registration("vossel", drawVossel, true);
+const artwork::Registration registration("vossel", drawVossel);
 
 } // namespace

@@ -282,6 +282,6 @@ bool drawZentor(const std::string& folder) {
     return ok;
 }
 
-const artwork::Registration registration("zentor", drawZentor, true);
+const artwork::Registration registration("zentor", drawZentor);
 
 } // namespace

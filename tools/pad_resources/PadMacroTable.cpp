@@ -83,6 +83,21 @@ float effectValue(int slotType) {
     return 0.0f;
 }
 
+std::vector<float> repeatRateTable() {
+    std::vector<float> rates;
+    for (int r = 1; r <= 12; ++r)
+        rates.push_back(float(r) / 12.0f);
+    return rates;
+}
+
+void appendEffectAndMasterRows(std::vector<MacroRow>& rows, const std::string& masterName) {
+    rows.push_back(effectTypeRow("FX Type"));
+    rows.push_back({"FX Edit 1", 128, {}, {linear(kEffectEdit1)}});
+    rows.push_back({"FX Edit 2", 128, {}, {linear(kEffectEdit2)}});
+    rows.push_back({masterName, 128, {}, {linear(kMasterLevel)}});
+    rows.push_back({"Pitch Bend", 0, {}, {linear(kPitchBend)}});
+}
+
 std::vector<PartPlan> drumKitParts(const std::vector<const char*>& samples, int hatPan,
                                    const PartPlan& base) {
     std::vector<PartPlan> parts(16, base);

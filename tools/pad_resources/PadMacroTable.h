@@ -89,6 +89,12 @@ std::vector<std::string> effectNames();
 MacroRow effectTypeRow(const std::string& name);
 // The effect type row's value for a slot type (Bypass for a type the library lacks).
 float effectValue(int slotType);
+// The twelve repeat divisions as the engine's repeat-type values, in the order of kRepeatRates.
+std::vector<float> repeatRateTable();
+
+// The rows a pad instrument's table ends with after its pads: the effect type and edits, the
+// master level (named `masterName`) and the pitch bend.
+void appendEffectAndMasterRows(std::vector<MacroRow>& rows, const std::string& masterName);
 // The slot type of each library entry.
 const std::vector<int>& libraryEffectSlots();
 

@@ -227,4 +227,30 @@ PadInstrument padInstrument(std::string name, const velmar::sorvik::plugin::corv
     return instrument;
 }
 
+PadProgram padProgram(const std::string& name, const PadRowLayout& layout, const std::vector<PartPlan>& parts,
+                      const PadProgramTail& tail,
+                      const std::function<void(const PartPlan&, const PadSlotSetter&)>& setPart) {
+    PadProgram program;
+    program.name = name;
+    const int first = layout.parts * layout.slots;
+    program.values.assign(size_t(first + 5), 0.0f);
+    for (int p = 0; p < layout.parts && size_t(p) < parts.size(); ++p) {
+        const PartPlan& part = parts[size_t(p)];
+        const PadSlotSetter set = [&](int slot, float v) { program.values[size_t(layout.slots * p + slot)] = v; };
+        if (!part.sample.empty())
+            program.samples.emplace_back(layout.slots * p, part.sample);
+        set(1, part.start);
+        set(2, quarticValue(part.holdMs, layout.timeRange));
+        set(3, quarticValue(part.decayMs, layout.timeRange));
+        set(4, float(part.pitchCents + 2400) / 4800.0f);
+        setPart(part, set);
+    }
+    program.values[size_t(first)] = effectValue(tail.fxType);
+    program.values[size_t(first + 1)] = float(tail.fxEdit1) / 127.0f;
+    program.values[size_t(first + 2)] = float(tail.fxEdit2) / 127.0f;
+    program.values[size_t(first + 3)] = float(tail.master) / 127.0f;
+    program.values[size_t(first + 4)] = 0.5f;
+    return program;
+}
+
 } // namespace velmar::sorvik::tools::pad

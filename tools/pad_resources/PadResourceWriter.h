@@ -32,6 +32,28 @@ struct PadProgram {
     std::vector<std::pair<int, std::string>> samples; // macro row, factory sample path
 };
 
+// Where a pad instrument keeps a factory program's values: `parts` pads of `slots` macro
+// rows each, then the rows of appendEffectAndMasterRows. Hold and decay run to `timeRange` ms.
+struct PadRowLayout {
+    int parts = 0;
+    int slots = 0;
+    float timeRange = 5000.0f;
+};
+// A factory program's effect slot and master level, in the units of its plan.
+struct PadProgramTail {
+    int fxType = 0, fxEdit1 = 64, fxEdit2 = 64;
+    int master = 110;
+};
+// Sets a value of the pad being written: its row within the pad, and the macro value.
+using PadSlotSetter = std::function<void(int slot, float value)>;
+
+// A factory program on `layout`: each pad's sample, start, hold, decay and pitch (the pad's
+// first five rows), the rest of its rows through `setPart`, then the effect slot, the master
+// level and the bend at its centre.
+PadProgram padProgram(const std::string& name, const PadRowLayout& layout, const std::vector<PartPlan>& parts,
+                      const PadProgramTail& tail,
+                      const std::function<void(const PartPlan&, const PadSlotSetter&)>& setPart);
+
 // The processor a generator sets programs on, and the kit its levels are measured on (the
 // processor's own engine).
 struct PadEngine {

@@ -131,7 +131,13 @@ public:
                         ui::PopoverArrowDirection arrows = ui::PopoverArrowDirection::Any);
     bool isPresenting() const { return presentedViewController() != nullptr; }
     // The pad area of an editor with pads (empty without): touches on it pass a popover.
-    virtual std::vector<std::shared_ptr<ui::View>> retrieveDrumPadViews() const { return {}; }
+    // An editor with one pad area names it with setDrumPadView when it builds it.
+    virtual std::vector<std::shared_ptr<ui::View>> retrieveDrumPadViews() const {
+        if (auto pads = drumPadView_.lock())
+            return {pads};
+        return {};
+    }
+    void setDrumPadView(const std::shared_ptr<ui::View>& pads) { drumPadView_ = pads; }
     // Opens a list of the library's names that sets macro parameter `index` to the chosen
     // entry, without a navigation bar, in a popover of `size` anchored to the sender.
     void presentParameterList(velmar::pelk::SampleLibrary* library, int index, const std::string& title,
@@ -304,6 +310,7 @@ protected:
     std::shared_ptr<SVScaledChordPad> chordKeyboard_;
 
 private:
+    std::weak_ptr<ui::View> drumPadView_;
     std::vector<fnd::NotificationCenter::ObserverId> observers_;
     std::vector<fnd::NotificationCenter::ObserverId> applicationObservers_;
 };

@@ -205,6 +205,7 @@ void CadrixAUv3ViewController::setupOutlets() {
     }
 
     layout.padView = std::make_shared<ui::View>(cg::Rect{0, 238, 768, 72});
+    setDrumPadView(layout.padView);
     layout.padView->setBackgroundColor(ui::Color::clearColor());
     layout.padView->setMultipleTouchEnabled(true);
     layout.padView->setHidden(layout.currentPageNumber == 2);
@@ -579,12 +580,6 @@ void CadrixAUv3ViewController::effectButtonPushed(ui::Control& sender) {
 }
 
 // ---- pads
-
-std::vector<std::shared_ptr<ui::View>> CadrixAUv3ViewController::retrieveDrumPadViews() const {
-    if (!layout_ || !layout_->padView)
-        return {};
-    return {layout_->padView};
-}
 
 void CadrixAUv3ViewController::padTouchedDown(ui::Control& sender) {
     const int pad = int(sender.tag());

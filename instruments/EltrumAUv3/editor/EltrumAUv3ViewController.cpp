@@ -237,6 +237,7 @@ void EltrumAUv3ViewController::setupMacroControls() {
     bind(effect, kEffectType, true);
 
     layout_->padView = std::make_shared<ui::View>(cg::Rect{210, 365, 350, 75});
+    setDrumPadView(layout_->padView);
     layout_->padView->setBackgroundColor(ui::Color::clearColor());
     layout_->padView->setMultipleTouchEnabled(true);
     page->addSubview(layout_->padView);
@@ -351,12 +352,6 @@ void EltrumAUv3ViewController::effectButtonPushed(ui::Control& sender) {
 }
 
 // ---- pads
-
-std::vector<std::shared_ptr<ui::View>> EltrumAUv3ViewController::retrieveDrumPadViews() const {
-    if (!layout_->padView)
-        return {};
-    return {layout_->padView};
-}
 
 void EltrumAUv3ViewController::padTouchedDown(ui::Control& sender) {
     const int pad = int(sender.tag());

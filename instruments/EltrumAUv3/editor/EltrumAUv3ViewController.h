@@ -72,7 +72,6 @@ public:
     void effectButtonPushed(ui::Control& sender);
     void padTouchedDown(ui::Control& sender);
     void padTouchedUp(ui::Control& sender);
-    std::vector<std::shared_ptr<ui::View>> retrieveDrumPadViews() const override;
     static int calcNoteNumber(int pad) { return kFirstPadNote + pad; }
     // A note the engine played: 144 lights the pad of notes 36 .. 39, 128 clears it.
     void noteEventProceeded(int status, int note, int velocity);

@@ -449,6 +449,7 @@ ui::Color FiskelAUv3ViewController::retrieveHighlightColor(int index, double alp
 
 void FiskelAUv3ViewController::setupPads() {
     drumpadView_ = std::make_shared<ui::View>(cg::Rect{0, 329, 768, 139});
+    setDrumPadView(drumpadView_);
     drumpadView_->setBackgroundColor(ui::Color::clearColor());
     drumpadView_->setMultipleTouchEnabled(true);
     baseView_->addSubview(drumpadView_);
@@ -507,12 +508,6 @@ void FiskelAUv3ViewController::padTouchedDown(ui::Control& sender) {
         return;
     kernel->pushMidiEvent({0x90, uint8_t(kFirstPadNote + pad), uint8_t(kPadVelocity)});
     ripplePad(sender, rippleFx_.get(), retrieveHighlightColor(pad, 1.0));
-}
-
-std::vector<std::shared_ptr<ui::View>> FiskelAUv3ViewController::retrieveDrumPadViews() const {
-    if (!drumpadView_)
-        return {};
-    return {drumpadView_};
 }
 
 void FiskelAUv3ViewController::padTouchedUp(ui::Control& sender) {

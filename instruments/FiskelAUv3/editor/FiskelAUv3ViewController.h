@@ -113,8 +113,6 @@ public:
     // Pads.
     void padTouchedDown(ui::Control& sender);
     void padTouchedUp(ui::Control& sender);
-    // The pad area: pads stay playable while the sample popover is open.
-    std::vector<std::shared_ptr<ui::View>> retrieveDrumPadViews() const override;
     void setPadState(int pad, bool on, bool animated);
     static ui::Color retrieveHighlightColor(int index, double alpha = 0.7);
 

@@ -226,6 +226,7 @@ void IsmerAUv3ViewController::setupMacroControls() {
 
 void IsmerAUv3ViewController::setupPads() {
     layout_->padView = std::make_shared<ui::View>(kPadViewFrame);
+    setDrumPadView(layout_->padView);
     layout_->padView->setBackgroundColor(ui::Color::clearColor());
     layout_->padView->setMultipleTouchEnabled(true);
     baseView_->addSubview(layout_->padView);
@@ -329,12 +330,6 @@ void IsmerAUv3ViewController::effectButtonPushed(ui::Control& sender) {
 }
 
 // ---- pads
-
-std::vector<std::shared_ptr<ui::View>> IsmerAUv3ViewController::retrieveDrumPadViews() const {
-    if (!layout_->padView)
-        return {};
-    return {layout_->padView};
-}
 
 // A pad plays its part's note of the key range (the pad's index above the range's
 // bottom), once however often it is touched before its release.

@@ -60,7 +60,6 @@ public:
     void effectButtonPushed(ui::Control& sender);
     void padTouchedDown(ui::Control& sender);
     void padTouchedUp(ui::Control& sender);
-    std::vector<std::shared_ptr<ui::View>> retrieveDrumPadViews() const override;
 
     // Engine to panel.
     void parameterUpdated(int index) override;

@@ -279,6 +279,7 @@ void NorrowAUv3ViewController::setupMacroControls() {
     }
 
     layout_.padView = std::make_shared<ui::View>(cg::Rect{0, 252, 768, 192});
+    setDrumPadView(layout_.padView);
     layout_.padView->setMultipleTouchEnabled(true);
     layout_.padView->setBackgroundColor(ui::Color::clearColor());
     page->addSubview(layout_.padView);
@@ -466,12 +467,6 @@ void NorrowAUv3ViewController::padTouchedDown(ui::Control& sender) {
     sendMidi(fnd::hostTime(), {0x90, uint8_t(kFirstPadNote + pad), uint8_t(kPadVelocity)});
     setCurrentPart(pad);
     ripplePad(sender, rippleFx_.get(), ui::Color::whiteColor());
-}
-
-std::vector<std::shared_ptr<ui::View>> NorrowAUv3ViewController::retrieveDrumPadViews() const {
-    if (!layout_.padView)
-        return {};
-    return {layout_.padView};
 }
 
 void NorrowAUv3ViewController::padTouchedUp(ui::Control& sender) {

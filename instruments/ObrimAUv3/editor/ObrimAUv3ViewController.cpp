@@ -202,6 +202,7 @@ void ObrimAUv3ViewController::addControls() {
 
 void ObrimAUv3ViewController::addPadButtons() {
     layout_.padView = std::make_shared<ui::View>(cg::Rect{0, 155, 363, 400});
+    setDrumPadView(layout_.padView);
     layout_.padView->setBackgroundColor(ui::Color::clearColor());
     layout_.padView->setMultipleTouchEnabled(true);
     layout_.pageView->addSubview(layout_.padView);
@@ -433,12 +434,6 @@ void ObrimAUv3ViewController::padTouchedDown(ui::Control& sender) {
     sendMidi(fnd::hostTime(), {0x90, uint8_t(kFirstPadNote + pad), uint8_t(kPadVelocity)});
     setCurrentPart(pad);
     ripplePad(sender, rippleFx_.get(), ui::Color::whiteColor());
-}
-
-std::vector<std::shared_ptr<ui::View>> ObrimAUv3ViewController::retrieveDrumPadViews() const {
-    if (!layout_.padView)
-        return {};
-    return {layout_.padView};
 }
 
 void ObrimAUv3ViewController::padTouchedUp(ui::Control& sender) {

@@ -88,8 +88,6 @@ public:
     // Actions.
     void padTouchedDown(ui::Control& sender);
     void padTouchedUp(ui::Control& sender);
-    // The pad area: pads stay playable (and retarget the sample screen) while a popover is open.
-    std::vector<std::shared_ptr<ui::View>> retrieveDrumPadViews() const override;
     void groupButtonPushed(ui::Control& sender);
     void effectButtonPushed(ui::View& sender);
     void sampleButtonPushed(ui::Control& sender);

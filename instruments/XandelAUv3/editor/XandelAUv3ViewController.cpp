@@ -191,6 +191,7 @@ void XandelAUv3ViewController::setupMacroControls() {
     layout_->pageView()->addSubview(layout_->eqSwitch);
 
     layout_->padView = std::make_shared<ui::View>(kPadViewFrame);
+    setDrumPadView(layout_->padView);
     layout_->padView->setBackgroundColor(ui::Color::clearColor());
     layout_->padView->setMultipleTouchEnabled(true);
     layout_->pageView()->addSubview(layout_->padView);
@@ -233,12 +234,6 @@ void XandelAUv3ViewController::layoutCommonUI() {
 }
 
 // ---- pads
-
-std::vector<std::shared_ptr<ui::View>> XandelAUv3ViewController::retrieveDrumPadViews() const {
-    if (!layout_->padView)
-        return {};
-    return {layout_->padView};
-}
 
 void XandelAUv3ViewController::setCurrentPart(int pad) {
     if (pad < 0 || pad >= kPads || pad == currentPart_)

@@ -86,7 +86,6 @@ public:
     void padTouchedDown(ui::Control& sender);
     void padTouchedUp(ui::Control& sender);
     static int calcNoteNumber(int pad) { return kFirstPadNote + pad; }
-    std::vector<std::shared_ptr<ui::View>> retrieveDrumPadViews() const override;
     void refreshPadButtons() { setPadLEDsState(); }
     void setPadLEDsState();
 

@@ -302,6 +302,7 @@ void ZentorAUv3ViewController::setupMacroControls() {
     layout_.commonControls.push_back(master);
 
     layout_.padView = std::make_shared<ui::View>(cg::Rect{0, 0, 377, 289});
+    setDrumPadView(layout_.padView);
     layout_.padView->setBackgroundColor(ui::Color::clearColor());
     layout_.padView->setMultipleTouchEnabled(true);
     layout_.pageView->addSubview(layout_.padView);
@@ -530,12 +531,6 @@ void ZentorAUv3ViewController::padTouchedDown(ui::Control& sender) {
     sendMidi(fnd::hostTime(), {0x90, uint8_t(kFirstPadNote + pad), uint8_t(kPadVelocity)});
     setCurrentPart(pad);
     ripplePad(sender, rippleFx_.get(), ui::Color::whiteColor());
-}
-
-std::vector<std::shared_ptr<ui::View>> ZentorAUv3ViewController::retrieveDrumPadViews() const {
-    if (!layout_.padView)
-        return {};
-    return {layout_.padView};
 }
 
 void ZentorAUv3ViewController::padTouchedUp(ui::Control& sender) {

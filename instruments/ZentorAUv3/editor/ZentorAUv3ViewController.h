@@ -87,8 +87,6 @@ public:
     // Actions.
     void padTouchedDown(ui::Control& sender);
     void padTouchedUp(ui::Control& sender);
-    // The pad area: pads stay playable (and retarget the sample screen) while a popover is open.
-    std::vector<std::shared_ptr<ui::View>> retrieveDrumPadViews() const override;
     void tabButtonPushed(ui::Control& sender);
     void tabButtonTouchDown(ui::Control& sender);
     void pageSelectorPushed(ui::Control& sender);
