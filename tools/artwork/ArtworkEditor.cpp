@@ -1,5 +1,6 @@
-// Images of the editor container: the learn button's icon, a MIDI socket with "CC"
-// below it, drawn white on clear so the button can tint it.
+// Images of the editor container, drawn white on clear so the buttons can tint them: the
+// learn button's icon, a MIDI socket with "CC" below it, and the program browser's bank
+// icons (a box for the factory banks, a figure for the user bank).
 #include <cmath>
 
 #include "ArtworkRegistry.h"
@@ -29,9 +30,25 @@ std::shared_ptr<ui::Image> learnIcon()
     });
 }
 
+std::shared_ptr<ui::Image> bankIcon(bool user) {
+    return artwork::picture(30, 30, [=](cg::Context& c) {
+        c.setFillColor({1, 1, 1, 1});
+        if (user) {
+            c.fillEllipseInRect({10, 4, 10, 10});
+            c.addRoundedRect({6, 16, 18, 10}, 5);
+            c.fillPath();
+        } else {
+            c.addRoundedRect({5, 6, 20, 18}, 2);
+            c.fillPath();
+        }
+    });
+}
+
 bool drawEditorImages(const std::string& folder)
 {
-    return artwork::writeImage(learnIcon(), folder, "cc_learn_icon");
+    bool ok = artwork::writeImage(learnIcon(), folder, "cc_learn_icon");
+    ok = artwork::writeImage(bankIcon(false), folder, "auv3_program_bank_icon_factory") && ok;
+    return artwork::writeImage(bankIcon(true), folder, "auv3_program_bank_icon_user") && ok;
 }
 
 const artwork::Registration registration("editor", drawEditorImages, artwork::kDrawnForEveryExtension);

@@ -138,6 +138,6 @@ bool drawMedrin(const std::string& folder) {
     return ok;
 }
 
-const artwork::Registration registration("medrin", drawMedrin, true);
+const artwork::Registration registration("medrin", drawMedrin);
 
 } // namespace

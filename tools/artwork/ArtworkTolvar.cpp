@@ -161,6 +161,6 @@ bool drawTolvar(const std::string& folder) {
     return ok;
 }
 
-const artwork::Registration registration("tolvar", drawTolvar, true);
+const artwork::Registration registration("tolvar", drawTolvar);
 
 } // namespace

@@ -1,8 +1,8 @@
 // Placeholder artwork of the Zentor editor, drawn for the Zentor extension only: the console
 // background with its pad field, page window and cartridge slot, the four page layers with
 // their captions, the slider, switch and pad pictures, a cartridge label and a boxed
-// cartridge for each factory program and the user bank, the game pictures of the
-// information page, and the program browser's bank icons.
+// cartridge for each factory program and the user bank, and the game pictures of the
+// information page.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -199,20 +199,6 @@ std::shared_ptr<ui::Image> gameInfo(const std::string& title, const cg::Color& c
     });
 }
 
-std::shared_ptr<ui::Image> bankIcon(bool user) {
-    return picture(30, 30, [=](cg::Context& c) {
-        c.setFillColor({1, 1, 1, 1});
-        if (user) {
-            c.fillEllipseInRect({10, 4, 10, 10});
-            c.addRoundedRect({6, 16, 18, 10}, 5);
-            c.fillPath();
-        } else {
-            c.addRoundedRect({5, 6, 20, 18}, 2);
-            c.fillPath();
-        }
-    });
-}
-
 bool drawZentor(const std::string& folder) {
     using Library = SXZentorCartridgeLibrary;
     struct Named {
@@ -255,8 +241,6 @@ bool drawZentor(const std::string& folder) {
         {"Zentor_TriggerPad_Off", triggerPad(false)},
         {"Zentor_TriggerPad_On", triggerPad(true)},
         {"Zentor_GameInfo_User", gameInfo("USER", titleColor(Library::kUserTitle))},
-        {"auv3_program_bank_icon_factory", bankIcon(false)},
-        {"auv3_program_bank_icon_user", bankIcon(true)},
     };
     for (unsigned long n = 0; n <= Library::kFactoryCartridges; ++n) {
         const bool user = n == Library::kUserCartridge;
