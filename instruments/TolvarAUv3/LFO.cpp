@@ -585,12 +585,13 @@ void LFO::processSample() noexcept {
     gain = l4::Select(fading, l4::Select(resetLanes, gain, raised), l4::Splat(1.0f));
     l4::Store(sub_.fadeGain.data(), gain);
 
-    alignas(16) float steps[kLanes], factors[kLanes];
-    for (size_t l = 0; l < kLanes; ++l) {
-        steps[l] = float(smoothedIncrement_[l]);
-        factors[l] = hasTimeFactor(waveform_[l]) ? sub_.timeFactor[l] : 1.0f;
+    // Lanes filled in registers: four scalar stores read back as one vector would stall.
+    l4::F4 steps, factors;
+    for (int l = 0; l < kLanes; ++l) {
+        steps[l] = float(smoothedIncrement_[size_t(l)]);
+        factors[l] = hasTimeFactor(waveform_[size_t(l)]) ? sub_.timeFactor[size_t(l)] : 1.0f;
     }
-    l4::F4 phase = l4::Load(sub_.phase.data()) + l4::Load(steps) * l4::Load(factors);
+    l4::F4 phase = l4::Load(sub_.phase.data()) + steps * factors;
     const l4::M4 wrap = phase > 1.0f;
     // Past 1 after a step of less than one cycle: one cycle less for every waveform.
     phase = l4::Select(wrap, phase - 1.0f, phase);
@@ -601,13 +602,12 @@ void LFO::processSample() noexcept {
     for (int w = 0; w < kWaveforms; ++w) {
         if (!(usedWaveforms_ & (1u << w)))
             continue;
-        alignas(16) float values[kLanes];
+        l4::F4 v;
         for (int l = 0; l < kLanes; ++l) {
             const bool own = waveform_[size_t(l)] == w;
             // Random waveforms move their levels only in the lanes that play them.
-            values[l] = isRandom(w) && !own ? 0.0f : wave_(w, l, own && sub_.wrap[size_t(l)] != 0);
+            v[l] = isRandom(w) && !own ? 0.0f : wave_(w, l, own && sub_.wrap[size_t(l)] != 0);
         }
-        const l4::F4 v = l4::Load(values);
         const l4::F4 y = w == kSquare ? v : v + shape * (l4::Splat(1.0f) - v * v);
         l4::Store(outputs_[size_t(w)].data(), (l4::Splat(0.5f) + l4::Splat(0.5f) * y) * gain);
     }
