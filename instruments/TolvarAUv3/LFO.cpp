@@ -245,30 +245,19 @@ std::string LFO::valueText(uint32_t index, float value) {
     }
 }
 
+namespace {
+
+template <uint32_t Index> std::string valueTextOf(float value, int) {
+    return LFO::valueText(Index, value);
+}
+constexpr std::string (*kValueTexts[LFO::kParameters])(float, int) = {
+    valueTextOf<0>, valueTextOf<1>, valueTextOf<2>, valueTextOf<3>, valueTextOf<4>,
+    valueTextOf<5>, valueTextOf<6>, valueTextOf<7>, valueTextOf<8>};
+
+} // namespace
+
 const std::array<LfoParameterDescriptor, LFO::kParameters>& LFO::descriptors() {
     static const std::array<LfoParameterDescriptor, kParameters> table = [] {
-        auto text = [](uint32_t index) {
-            switch (index) {
-            case kWaveForm:
-                return +[](float v, int) { return valueText(kWaveForm, v); };
-            case kFrequency:
-                return +[](float v, int) { return valueText(kFrequency, v); };
-            case kSyncSwitch:
-                return +[](float v, int) { return valueText(kSyncSwitch, v); };
-            case kSyncNote:
-                return +[](float v, int) { return valueText(kSyncNote, v); };
-            case kCurve:
-                return +[](float v, int) { return valueText(kCurve, v); };
-            case kFade:
-                return +[](float v, int) { return valueText(kFade, v); };
-            case kReset:
-                return +[](float v, int) { return valueText(kReset, v); };
-            case kStartPhaseRandom:
-                return +[](float v, int) { return valueText(kStartPhaseRandom, v); };
-            default:
-                return +[](float v, int) { return valueText(kStartPhase, v); };
-            }
-        };
         struct Row {
             float min, max, defaultValue, step;
             const char *name, *identifier;
@@ -286,7 +275,7 @@ const std::array<LfoParameterDescriptor, LFO::kParameters>& LFO::descriptors() {
         std::array<LfoParameterDescriptor, kParameters> t{};
         for (uint32_t i = 0; i < kParameters; ++i) {
             const Row& r = rows[i];
-            t[i].valueToText = text(i);
+            t[i].valueToText = kValueTexts[i];
             t[i].record = {r.flagA, i == kFrequency ? rateTextValue : nullptr, r.min, r.max, r.defaultValue,
                            r.step, r.name, r.identifier};
             t[i].record.flagB = 0;

@@ -38,6 +38,9 @@ TEST(LFO, RateKnobSyncNoteAndTempoGiveTheirFrequencies) {
     EXPECT_EQ(LFO::frequencyOf(0.0f), 0.001f);
     EXPECT_NEAR(LFO::frequencyOf(0.14876f), 0.236f, 1e-3f);
     EXPECT_EQ(LFO::valueText(LFO::kFrequency, 0.3f), "1.000 Hz");
+    EXPECT_EQ(LFO::descriptors()[LFO::kFrequency].valueToText(0.3f, 0), "1.000 Hz");
+    EXPECT_EQ(LFO::descriptors()[LFO::kReset].valueToText(1.0f, 0), "On");
+    EXPECT_EQ(LFO::descriptors()[LFO::kReset].record.flagC, 0);
     EXPECT_NEAR(LFO::rateTextValue("1 Hz"), 0.3f, 1e-6f);
     EXPECT_NEAR(LFO::rateTextValue("32"), 1.0f, 1e-6f);
     EXPECT_EQ(LFO::rateTextValue("40"), 0.0f);
