@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "PadBlockLoop.h"
+#include "TolvarAUv3/Chorus.h"
 #include "TolvarAUv3/Compressor.h"
 #include "TolvarAUv3/Decimator.h"
 #include "TolvarAUv3/Isolator.h"
+#include "TolvarAUv3/ParametricEQ.h"
 #include "TolvarAUv3/TolvarLofiTypes.h"
 #include "TolvarAUv3/TolvarPlugin.h"
 #include "audiofile/AudioFileEncoder.h"
@@ -128,8 +130,10 @@ void BM_TolvarLofiUnit(benchmark::State& state) {
 BENCHMARK(BM_TolvarSixPadsTape3AndEffect)->Unit(benchmark::kMicrosecond);
 // Arguments: the lo-fi type whose preset is used, and the unit kind.
 BENCHMARK_TEMPLATE(BM_TolvarLofiUnit, velmar::tarnvex::NoEffect)->Args({0, 0});
+BENCHMARK_TEMPLATE(BM_TolvarLofiUnit, velmar::tarnvex::Chorus)->Args({5, 1});
 BENCHMARK_TEMPLATE(BM_TolvarLofiUnit, velmar::tarnvex::Decimator)->Args({5, 2});
 BENCHMARK_TEMPLATE(BM_TolvarLofiUnit, velmar::tarnvex::Isolator)->Args({5, 3});
+BENCHMARK_TEMPLATE(BM_TolvarLofiUnit, velmar::tarnvex::ParametricEQ)->Args({6, 4});
 BENCHMARK_TEMPLATE(BM_TolvarLofiUnit, velmar::tarnvex::Compressor)->Args({6, 5});
 
 BENCHMARK(BM_TolvarSixPads)

@@ -22,14 +22,10 @@ std::pair<Isolator::Section, Isolator::Section> crossoverPair(float f, float fs)
     const float alpha = std::sin(theta) * 0.7072136f;
     const float k = 1.0f / (1.0f + alpha);
     const float c = std::cos(theta);
-    Isolator::Section low, high;
-    low.b0 = low.b2 = (1.0f - c) / 2.0f * k;
-    low.b1 = (1.0f - c) * k;
-    high.b0 = high.b2 = (1.0f + c) / 2.0f * k;
-    high.b1 = -(1.0f + c) * k;
-    low.a1 = high.a1 = 2.0f * c * k;
-    low.a2 = high.a2 = (alpha - 1.0f) * k;
-    return {low, high};
+    const float a1 = 2.0f * c * k, a2 = (alpha - 1.0f) * k;
+    const float lowEnds = (1.0f - c) / 2.0f * k, highEnds = (1.0f + c) / 2.0f * k;
+    return {Isolator::Section{lowEnds, (1.0f - c) * k, lowEnds, a1, a2},
+            Isolator::Section{highEnds, -(1.0f + c) * k, highEnds, a1, a2}};
 }
 
 } // namespace
@@ -139,26 +135,19 @@ void Isolator::prepareToPlay() noexcept {
     states_ = {};
 }
 
-float Isolator::run_(const Section& s, State& st, int ch, float x) noexcept {
-    const auto c = size_t(ch);
-    const float y = s.b0 * x + s.b1 * st.x1[c] + s.b2 * st.x2[c] + s.a1 * st.y1[c] + s.a2 * st.y2[c];
-    st.x2[c] = st.x1[c];
-    st.x1[c] = x;
-    st.y2[c] = st.y1[c];
-    st.y1[c] = y;
-    return y;
-}
-
 void Isolator::processSample(float* frame) noexcept {
     smoothInput_ += (double(inputGain_) - smoothInput_) / 256.0;
     for (size_t b = 0; b < 3; ++b)
         smoothGains_[b] += (double(gains_[b]) - smoothGains_[b]) * 0.01;
-    for (int ch = 0; ch < 2; ++ch) {
+    auto twice = [&](const Section& s, size_t first, size_t ch, float x) {
+        return states_[first + 1].process(s, ch, states_[first].process(s, ch, x));
+    };
+    for (size_t ch = 0; ch < 2; ++ch) {
         const float u = frame[ch] * float(smoothInput_);
-        const float low = run_(lowLowPass_, states_[1], ch, run_(lowLowPass_, states_[0], ch, u));
-        const float lowCut = run_(lowHighPass_, states_[3], ch, run_(lowHighPass_, states_[2], ch, u));
-        const float mid = run_(highLowPass_, states_[5], ch, run_(highLowPass_, states_[4], ch, lowCut));
-        const float high = run_(highHighPass_, states_[7], ch, run_(highHighPass_, states_[6], ch, u));
+        const float low = twice(lowLowPass_, 0, ch, u);
+        const float lowCut = twice(lowHighPass_, 2, ch, u);
+        const float mid = twice(highLowPass_, 4, ch, lowCut);
+        const float high = twice(highHighPass_, 6, ch, u);
         const float sum =
             low * float(smoothGains_[0]) + mid * float(smoothGains_[1]) + high * float(smoothGains_[2]);
         frame[ch] = std::clamp(sum, -1.0f, 1.0f);

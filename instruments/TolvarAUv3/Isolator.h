@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "TolvarAUv3/BiquadSection.h"
 #include "TolvarAUv3/EffectorBase.h"
 #include "TolvarAUv3/EffectorCurves.h"
 
@@ -22,9 +23,7 @@ public:
         kScale,
         kParameters
     };
-    struct Section {
-        float b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-    };
+    using Section = BiquadCoefficients;
 
     explicit Isolator(float sampleRate) noexcept : sampleRate_(sampleRate) {}
     void processModulation(unsigned int index, float amount) noexcept override;
@@ -49,22 +48,16 @@ private:
     void derive_(unsigned index) noexcept;
     float effective_(unsigned index) const noexcept;
 
-    // A section's memory: previous inputs and outputs per channel.
-    struct State {
-        std::array<float, 2> x1{}, x2{}, y1{}, y2{};
-    };
-    static float run_(const Section& s, State& state, int ch, float x) noexcept;
-
     float sampleRate_;
     std::array<float, kParameters> values_{}, offsets_{};
     float inputGain_ = 0.0f;
     std::array<float, 3> gains_{};
     std::array<float, 2> crossoverHz_{};
-    Section lowLowPass_, lowHighPass_, highLowPass_, highHighPass_;
+    Section lowLowPass_{}, lowHighPass_{}, highLowPass_{}, highHighPass_{};
     float scale_ = 0.0f;
     double smoothInput_ = 0.0;
     std::array<double, 3> smoothGains_{};
-    std::array<State, 8> states_{};
+    std::array<BiquadSection, 8> states_{};
 };
 
 } // namespace velmar::tarnvex

@@ -140,16 +140,8 @@ void ParametricEQ::processSample(float* frame) noexcept {
     smoothDry_ += (double(dry_) - smoothDry_) / 256.0;
     for (size_t ch = 0; ch < 2; ++ch) {
         float u = frame[ch] * float(smoothTrim_);
-        for (size_t b = 0; b < 4; ++b) {
-            const Coeffs& c = coeffs_[b];
-            State& s = states_[b];
-            const float y = c[0] * u + c[1] * s.x1[ch] + c[2] * s.x2[ch] + c[3] * s.y1[ch] + c[4] * s.y2[ch];
-            s.x2[ch] = s.x1[ch];
-            s.x1[ch] = u;
-            s.y2[ch] = s.y1[ch];
-            s.y1[ch] = y;
-            u = y;
-        }
+        for (size_t b = 0; b < 4; ++b)
+            u = states_[b].process(coeffs_[b], ch, u);
         frame[ch] = frame[ch] * float(smoothDry_) + u * float(smoothWet_);
     }
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "TolvarAUv3/BiquadSection.h"
 #include "TolvarAUv3/EffectorBase.h"
 #include "TolvarAUv3/EffectorCurves.h"
 #include "effects/EQUtil.h"
@@ -14,7 +15,7 @@ namespace velmar::tarnvex {
 class ParametricEQ final : public EffectorBase {
 public:
     static constexpr unsigned kParameters = 20;
-    using Coeffs = std::array<float, 5>; // b0, b1, b2, a1, a2 (a negated)
+    using Coeffs = BiquadCoefficients;
 
     // A band's coefficient calculator with its cache; the shelf and cut differ by band.
     class BandBase {
@@ -73,15 +74,12 @@ private:
     void CalculateBandCoeffs(int band) noexcept;
     float effective_(unsigned index) const noexcept;
 
-    struct State {
-        std::array<float, 2> x1{}, x2{}, y1{}, y2{};
-    };
     float sampleRate_;
     std::array<float, kParameters> values_{}, offsets_{};
     float wet_ = 0.0f, dry_ = 0.0f, trim_ = 0.0f;
     std::array<Coeffs, 4> coeffs_{};
     double smoothWet_ = 0.0, smoothDry_ = 0.0, smoothTrim_ = 0.0;
-    std::array<State, 4> states_{};
+    std::array<BiquadSection, 4> states_{};
     LowMultitypeBand band1_;
     PeakingBand band2_, band3_;
     HighMultitypeBand band4_;

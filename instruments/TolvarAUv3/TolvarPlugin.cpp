@@ -83,7 +83,10 @@ void TolvarPlugin::setLofiType(float value) noexcept {
         LofiSlot& slot = lofiSlots_[size_t(s)];
         const int kind = lofi::getFxTypeIndex(lofiType_, s);
         velmar::tarnvex::EffectorBase* unit = &slot.none;
-        if (kind == lofi::kDecimator) {
+        if (kind == lofi::kChorus) {
+            slot.chorus.reset();
+            unit = &slot.chorus;
+        } else if (kind == lofi::kDecimator) {
             slot.decimator = velmar::tarnvex::Decimator(kEngineRate);
             unit = &slot.decimator;
         } else if (kind == lofi::kIsolator) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "TolvarAUv3/Chorus.h"
 #include "TolvarAUv3/Compressor.h"
 #include "TolvarAUv3/Decimator.h"
 #include "TolvarAUv3/EffectorBase.h"
@@ -125,10 +126,11 @@ private:
     bool lofiOn_ = false;
     // Every chain slot holds one unit of each kind, built once: a type change returns the
     // chosen units to their construction state, presets them and points the chain at them,
-    // so it never allocates on the render thread. The chorus kind passes through
-    // until its unit exists.
+    // so it never allocates on the render thread (the chorus clears its delay memory in
+    // place).
     struct LofiSlot {
         velmar::tarnvex::NoEffect none{44100.0f};
+        velmar::tarnvex::Chorus chorus{44100.0f};
         velmar::tarnvex::Decimator decimator{44100.0f};
         velmar::tarnvex::Isolator isolator{44100.0f};
         velmar::tarnvex::Compressor compressor{44100.0f};
