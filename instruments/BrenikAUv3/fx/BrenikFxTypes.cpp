@@ -1,0 +1,19 @@
+#include "BrenikFx.h"
+#include "BrenikFxREVDsp.h"
+
+BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int capacity) {
+    switch (type) {
+    case 1: return new BrenikFx001Dsp(ram, capacity);
+    case 2: return new BrenikFx002Dsp(ram, capacity);
+    case 3: return new BrenikFx003Dsp(ram, capacity);
+    case 4: return new BrenikFx004Dsp(ram, capacity);
+    case 5: return new BrenikFx005Dsp(ram, capacity);
+    case 6: return new BrenikFx006Dsp(ram, capacity);
+    case 7: return new BrenikFx007Dsp(ram, capacity);
+    case 8: return new BrenikFx008Dsp(ram, capacity);
+    case 9: return new BrenikFx009Dsp(ram, capacity);
+    default: break;
+    }
+    (void)slot;
+    return new BrenikFx000Dsp(ram, capacity);
+}
