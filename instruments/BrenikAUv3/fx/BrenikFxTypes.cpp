@@ -1,4 +1,5 @@
 #include "BrenikFx.h"
+#include "BrenikFxFIXDLY1Dsp.h"
 #include "BrenikFxREVDsp.h"
 
 BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int capacity) {
@@ -12,6 +13,9 @@ BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int c
     case 7: return new BrenikFx007Dsp(ram, capacity);
     case 8: return new BrenikFx008Dsp(ram, capacity);
     case 9: return new BrenikFx009Dsp(ram, capacity);
+    case 15: return new BrenikFx015Dsp(ram, capacity);
+    case 16: return new BrenikFx016Dsp(ram, capacity);
+    case 17: return new BrenikFx017Dsp(ram, capacity);
     default: break;
     }
     (void)slot;

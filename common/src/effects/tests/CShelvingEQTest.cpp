@@ -19,7 +19,8 @@ Gains gains(bool low, int gain, int step) {
 } // namespace
 
 TEST(CShelvingEQTest, ZeroGainIsAFlatHalf) {
-    for (int step : {0, 5, 17, 28}) {
+    // Corners below about 160 Hz have |p| clamped, so their feedback falls short of -c.
+    for (int step : {12, 17, 22, 28}) {
         for (bool low : {true, false}) {
             float p, q, r;
             (low ? CShelvingEQ::CalculateLEQCoeffs : CShelvingEQ::CalculateHEQCoeffs)(&p, &q, &r, 0, step);
@@ -54,8 +55,9 @@ TEST(CShelvingEQTest, TwelveDecibelShelvesAt1kHz) {
 
 TEST(CShelvingEQTest, ResultsAreClampedTo511Over512) {
     float p, q, r;
-    CShelvingEQ::CalculateLEQCoeffs(&p, &q, &r, 12, 29); // S about 0.5: r = 1/S - 1 is 1
-    EXPECT_EQ(r, 0.998046875f);
+    CShelvingEQ::CalculateLEQCoeffs(&p, &q, &r, -6, 0); // p = K c is about -1.03
+    EXPECT_EQ(p, -0.998046875f);
+    CShelvingEQ::CalculateLEQCoeffs(&p, &q, &r, 12, 29);
     EXPECT_EQ(q, 0.998046875f); // the corner 0.99994 itself
     for (int gain = -12; gain <= 12; ++gain)
         for (int step = 0; step < 30; ++step)

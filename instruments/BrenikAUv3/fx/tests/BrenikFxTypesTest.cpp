@@ -9,7 +9,7 @@
 namespace {
 
 // The types whose families are built; every other type still plays as "No Effect".
-constexpr int kBuiltTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+constexpr int kBuiltTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17};
 
 float noise(uint32_t& seed) {
     seed = seed * 1664525u + 1013904223u;
@@ -50,8 +50,8 @@ TEST(BrenikFxTypesTest, EveryBuiltTypeInBothSlotsAndRoutingsIsAudibleBoundedAndF
                 uint32_t seed = 7;
                 float peak = 0.0f, tail = 0.0f, end = 0.0f;
                 // 0.2 s of loud noise on the slot's inputs, then five seconds of silence.
-                // Shortest decay, so that the tail is over within the test's five seconds.
-                rack.fx->SetParameter(c.slot, 21, 0, 0);
+                // Reverbs at their shortest decay, so that the tail is over within five seconds.
+                if (c.type <= 9) rack.fx->SetParameter(c.slot, 21, 0, 0);
                 const long start = rack.frame;
                 rack.Run(600, [&](int ch, long f) { return f < start + 8820 && feeds(c, ch) ? 0.9f * noise(seed) : 0.0f; });
                 const long stop = rack.frame;
@@ -92,7 +92,7 @@ TEST(BrenikFxTypesTest, TypeChangesStartCleanWithoutClicksOrStaleAudio) {
                     };
                 };
                 rack.Run(300, sine, steps(before));
-                const int next = type == 9 ? 1 : type + 1;
+                const int next = type == 9 ? 1 : type == 17 ? 15 : type + 1;
                 BrenikFxDsp* old = rack.fx->CurrentFx(slot);
                 rack.fx->setParameter(slot, BrenikFxTestRack::Master(slot, next));
                 int blocks = 0;
