@@ -1,5 +1,7 @@
 #include "BrenikFx.h"
+#include "BrenikFxERDsp.h"
 #include "BrenikFxFIXDLY1Dsp.h"
+#include "BrenikFxKRDsp.h"
 #include "BrenikFxREVDsp.h"
 
 BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int capacity) {
@@ -13,6 +15,11 @@ BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int c
     case 7: return new BrenikFx007Dsp(ram, capacity);
     case 8: return new BrenikFx008Dsp(ram, capacity);
     case 9: return new BrenikFx009Dsp(ram, capacity);
+    case 10: return new BrenikFx010Dsp(ram, capacity);
+    case 11: return new BrenikFx011Dsp(ram, capacity);
+    case 12: return new BrenikFx012Dsp(ram, capacity);
+    case 13: return new BrenikFx013Dsp(ram, capacity);
+    case 14: return new BrenikFx014Dsp(ram, capacity);
     case 15: return new BrenikFx015Dsp(ram, capacity);
     case 16: return new BrenikFx016Dsp(ram, capacity);
     case 17: return new BrenikFx017Dsp(ram, capacity);

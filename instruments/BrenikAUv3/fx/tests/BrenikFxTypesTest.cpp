@@ -4,12 +4,20 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 namespace {
 
 // The types whose families are built; every other type still plays as "No Effect".
-constexpr int kBuiltTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 15, 16, 17};
+constexpr int kBuiltTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17};
+
+int nextBuiltType(int type) {
+    const int count = int(std::size(kBuiltTypes));
+    for (int i = 0; i < count; ++i)
+        if (kBuiltTypes[i] == type) return kBuiltTypes[(i + 1) % count];
+    return kBuiltTypes[0];
+}
 
 float noise(uint32_t& seed) {
     seed = seed * 1664525u + 1013904223u;
@@ -32,6 +40,7 @@ void prepare(BrenikFxTestRack& rack, const Case& c) {
     rack.Run(100, {});
     ASSERT_EQ(rack.fx->Routing(), c.routing);
     rack.fx->SetParameter(c.slot, 3, 100, 0); // fully wet, so the wet path alone is heard
+    rack.fx->SetDModValue(6, 1.0f, 0);        // a key held: the gated reverbs' gate opens
 }
 
 // The input channels that feed the slot.
@@ -92,7 +101,7 @@ TEST(BrenikFxTypesTest, TypeChangesStartCleanWithoutClicksOrStaleAudio) {
                     };
                 };
                 rack.Run(300, sine, steps(before));
-                const int next = type == 9 ? 1 : type == 17 ? 15 : type + 1;
+                const int next = nextBuiltType(type);
                 BrenikFxDsp* old = rack.fx->CurrentFx(slot);
                 rack.fx->setParameter(slot, BrenikFxTestRack::Master(slot, next));
                 int blocks = 0;
