@@ -324,6 +324,29 @@ void BrenikFxDsp::CalcDryWetCoeffs(int offset) {
     AddEventFloat(offset, &c.afLevelTarget[0], (1.0f - c.afLevelCoeff[0]) * t + kBias);
 }
 
+float BrenikFxDsp::SlotFactor(int k) noexcept {
+    return DModFactor(CParameter::Quantize(Common().afDModAmount[k], 31, -15));
+}
+
+void BrenikFxDsp::WriteMixTarget(int mixStep, int offset) noexcept {
+    BrenikFxDspCommon& c = Common();
+    const float x = float(mixStep) * 0.1f;
+    const int i = std::clamp(int(x), 0, 10);
+    float m = sm_afDryWetMixTable[i] + (x - float(i)) * (sm_afDryWetMixTable[i + 1] - sm_afDryWetMixTable[i]);
+    m += c.afDModEffValue[1] * sm_f127over128 * SlotFactor(1);
+    AddEventFloat(offset, &c.afLevelTarget[1], (1.0f - c.afLevelCoeff[1]) * std::clamp(m, 0.0f, kMax) + kBias);
+}
+
+void BrenikFxDsp::WriteInputLevelTarget(int offset) noexcept {
+    BrenikFxDspCommon& c = Common();
+    float level = kMax;
+    if (c.aiDModSrc[2] != 0) {
+        const float a = SlotFactor(2);
+        level = kMax + a * (sm_f127over128 * c.afDModEffValue[2] - (a > 0.0f ? sm_f127over128 : 0.0f));
+    }
+    AddEventFloat(offset, &c.afLevelTarget[2], (1.0f - c.afLevelCoeff[2]) * level + kBias);
+}
+
 void BrenikFxDsp::CalcDModSrcValue(int k) {
     if (k < 0 || k > 3) return;
     BrenikFxDspCommon& c = Common();

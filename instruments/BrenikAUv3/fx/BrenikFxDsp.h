@@ -123,6 +123,21 @@ protected:
     static float Clamp1(float x) noexcept { return x < -1.0f ? -1.0f : x > 1.0f ? 1.0f : x; }
     // Amount factor (A + s) / 16 of an amount step A, s = +-1 beyond +-8.
     static float DModFactor(int amountStep) noexcept;
+    // Amount factor of D-mod slot k from its stored amount.
+    float SlotFactor(int k) noexcept;
+    // Targets of the effect-level words 1 ("Mix": the mix curve at step x 0.1 plus D-mod
+    // slot 1) and 2 ("Input Level": full unless D-mod slot 2 lowers it), for the families
+    // that mix their wet signal themselves.
+    void WriteMixTarget(int mixStep, int offset) noexcept;
+    void WriteInputLevelTarget(int offset) noexcept;
+    // Advances effect-level words 0..2 and returns them.
+    void AdvanceLevels3(float* level) noexcept {
+        BrenikFxDspCommon& c = m_pRam->common;
+        for (int k = 0; k < 3; ++k) {
+            c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
+            level[k] = c.afLevel[k];
+        }
+    }
     BrenikFxDspCommon& Common() noexcept { return m_pRam->common; }
     void* EffectArea() noexcept { return m_pRam->effect; }
 

@@ -1,6 +1,5 @@
 #include "BrenikFxFIXDLY1Dsp.h"
 
-#include "effects/CShelvingEQ.h"
 #include "engine/BrenikParameter.h"
 
 #include <algorithm>
@@ -29,7 +28,7 @@ const char* const kSuffix[3] = {"Src", "Amt", "Value"};
 
 BrenikFxFIXDLY1Ram makeTemplate() {
     BrenikFxFIXDLY1Ram r{};
-    r.gL[0] = r.gL[1] = r.gH[0] = r.gH[1] = 0.5f;
+    BrenikFxStereoShelves::Flat(r.eq);
     r.unused5[2] = r.unused5[3] = 1;
     for (int i = 0; i < 4; ++i) {
         r.mask[i] = BrenikFxFIXDLY1Dsp::kFrames - 1;
@@ -41,13 +40,6 @@ BrenikFxFIXDLY1Ram makeTemplate() {
     r.stepMask = -1;
     r.unused6 = 1;
     return r;
-}
-
-float mixCurve(float x) {
-    const int i = std::clamp(int(x), 0, 10);
-    const float f = x - float(i);
-    const float* t = BrenikFxDsp::sm_afDryWetMixTable;
-    return t[i] + f * (t[i + 1] - t[i]);
 }
 
 void copyText(char* text, const char* from) {
@@ -99,9 +91,8 @@ void BrenikFxFIXDLY1Dsp::OnFxChanged() {
 void BrenikFxFIXDLY1Dsp::Reset() {
     BrenikFxDsp::Reset();
     std::memset(m_pState->buffer, 0, sizeof(float) * 2 * kFrames);
-    BrenikFxFIXDLY1Ram& s = *m_pState;
-    for (int i = 0; i < 2; ++i) s.x1[i] = s.y1[i] = s.z1[i] = s.unused2[i] = 0.0f;
-    s.v = 0.0f;
+    m_pState->eqState = BrenikFxShelfState{};
+    m_pState->v = 0.0f;
 }
 
 int BrenikFxFIXDLY1Dsp::QuantizeParameter(int index, float value) {
@@ -116,26 +107,6 @@ float BrenikFxFIXDLY1Dsp::RegulateParameter(int index, int step) {
     if (index >= kFirstParam + kNumParams) return 0.0f;
     const int* s = m_pParamSettings[index - kFirstParam];
     return CParameter::Regulate(float(step), float(s[0]), float(s[1]));
-}
-
-float BrenikFxFIXDLY1Dsp::SlotFactor(int k) {
-    return DModFactor(CParameter::Quantize(Common().afDModAmount[k], 31, -15));
-}
-
-void BrenikFxFIXDLY1Dsp::UpdateMix(int offset) {
-    BrenikFxDspCommon& c = Common();
-    const float m = mixCurve(float(m_iDryWetMix) * 0.1f) + c.afDModEffValue[1] * sm_f127over128 * SlotFactor(1);
-    AddEventFloat(offset, &c.afLevelTarget[1], (1.0f - c.afLevelCoeff[1]) * std::clamp(m, 0.0f, kMax) + kBias);
-}
-
-void BrenikFxFIXDLY1Dsp::UpdateInputLevel(int offset) {
-    BrenikFxDspCommon& c = Common();
-    float level = kMax;
-    if (c.aiDModSrc[2] != 0) {
-        const float a = SlotFactor(2);
-        level = kMax + a * (sm_f127over128 * c.afDModEffValue[2] - (a > 0.0f ? sm_f127over128 : 0.0f));
-    }
-    AddEventFloat(offset, &c.afLevelTarget[2], (1.0f - c.afLevelCoeff[2]) * level + kBias);
 }
 
 void BrenikFxFIXDLY1Dsp::UpdateModulationTarget(int offset) {
@@ -160,8 +131,8 @@ void BrenikFxFIXDLY1Dsp::UpdateFeedback(int step, int line, int offset) {
 float BrenikFxFIXDLY1Dsp::SetParameter(int index, float value, int offset) {
     if (index < kFirstParam) {
         const float result = BrenikFxDsp::SetParameter(index, value, offset);
-        if (index >= 8 && index <= 10) UpdateMix(offset);
-        if (index >= 12 && index <= 14) UpdateInputLevel(offset);
+        if (index >= 8 && index <= 10) WriteMixTarget(m_iDryWetMix, offset);
+        if (index >= 12 && index <= 14) WriteInputLevelTarget(offset);
         if (index >= 16 && index <= 18) UpdateModulationTarget(offset);
         return result;
     }
@@ -177,7 +148,7 @@ float BrenikFxFIXDLY1Dsp::SetOwnParameter(int index, float value, int offset) {
     switch (index) {
     case 20:
         m_iDryWetMix = v;
-        UpdateMix(offset);
+        WriteMixTarget(m_iDryWetMix, offset);
         break;
     case 21:
     case 22: AddEventFloat(offset, &s.w[index - 21], sm_afDryWetMixTable[std::clamp(v - 1, 0, 11)]); break;
@@ -195,22 +166,7 @@ float BrenikFxFIXDLY1Dsp::SetOwnParameter(int index, float value, int offset) {
         if (index == 26) m_iFeedback = v;
         UpdateFeedback(v, index - 26, offset);
         break;
-    default: { // 28, 29: the same shelf on both channels
-        float p, q, r;
-        if (index == 28)
-            CShelvingEQ::CalculateLEQCoeffs(&p, &q, &r, v, 17);
-        else
-            CShelvingEQ::CalculateHEQCoeffs(&p, &q, &r, v, 17);
-        float* a = index == 28 ? s.aL : s.aH;
-        float* b = index == 28 ? s.bL : s.bH;
-        float* g = index == 28 ? s.gL : s.gH;
-        for (int ch = 0; ch < 2; ++ch) {
-            AddEventFloat(offset, &a[ch], q);
-            AddEventFloat(offset, &b[ch], p * -0.966796875f);
-            AddEventFloat(offset, &g[ch], r + 1.0f);
-        }
-        break;
-    }
+    default: BrenikFxStereoShelves::Write(*this, offset, s.eq, index == 28, v); break; // both channels
     }
     return normalised;
 }
@@ -272,7 +228,6 @@ void BrenikFxFIXDLY1Dsp::GetParameterDisplay(int index, char* text, float value)
 template <bool Adding>
 void BrenikFxFIXDLY1Dsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxFIXDLY1Ram& s = *m_pState;
-    BrenikFxDspCommon& c = Common();
     float* input[2] = {in[channel], in[channel + 1]};
     float* output[2] = {out[channel], out[channel + 1]};
     const float* lane[2] = {s.laneA, s.laneB};
@@ -280,20 +235,11 @@ void BrenikFxFIXDLY1Dsp::Render(float** in, float** out, int count, int channel)
     for (int i = 0; i < count; ++i) {
         DispatchEvents(i);
         float level[3];
-        for (int k = 0; k < 3; ++k) {
-            c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
-            level[k] = c.afLevel[k];
-        }
+        AdvanceLevels3(level);
         float x[2], z[2];
         for (int ch = 0; ch < 2; ++ch) {
             x[ch] = FlushTiny(input[ch][i]);
-            const float u = x[ch] * level[2];
-            const float y1old = s.y1[ch];
-            const float y = s.gL[ch] * (u + s.aL[ch] * s.x1[ch]) + s.bL[ch] * s.y1[ch];
-            z[ch] = s.gH[ch] * (y + s.aH[ch] * y1old) + s.bH[ch] * s.z1[ch];
-            s.x1[ch] = u;
-            s.y1[ch] = y;
-            s.z1[ch] = z[ch];
+            z[ch] = BrenikFxStereoShelves::Run(s.eq, s.eqState, ch, x[ch] * level[2]);
         }
 
         // The read offset follows the target at most 7 steps per 95 frames, then smoothly.

@@ -4,12 +4,12 @@
 // the two lines with separate times, feedback and mix.
 #pragma once
 
-#include "BrenikFxDsp.h"
+#include "BrenikFxStereoShelves.h"
 
 // The family's state record at the start of the effect area (256 bytes).
 struct BrenikFxFIXDLY1Ram {
-    float aL[2], aH[2], bL[2], bH[2], gL[2], unused0[2], gH[2], unused1[2];
-    float x1[2], y1[2], z1[2], unused2[2];
+    BrenikFxShelfCoeffs eq;
+    BrenikFxShelfState eqState;
     float fb[2], unused3[2], w[2], unused4[2];
     int32_t d[2], unused5[4];
     int32_t mask[4];
@@ -78,10 +78,7 @@ protected:
 
 private:
     void PointAtRam() noexcept;
-    void UpdateMix(int offset);
-    void UpdateInputLevel(int offset);
     void UpdateModulationTarget(int offset);
-    float SlotFactor(int k);
     template <bool Adding>
     void Render(float** in, float** out, int count, int channel) noexcept;
 

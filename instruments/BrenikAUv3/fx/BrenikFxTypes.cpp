@@ -2,6 +2,7 @@
 #include "BrenikFxERDsp.h"
 #include "BrenikFxFIXDLY1Dsp.h"
 #include "BrenikFxKRDsp.h"
+#include "BrenikFxMTDDsp.h"
 #include "BrenikFxREVDsp.h"
 
 BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int capacity) {
@@ -23,6 +24,9 @@ BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int c
     case 15: return new BrenikFx015Dsp(ram, capacity);
     case 16: return new BrenikFx016Dsp(ram, capacity);
     case 17: return new BrenikFx017Dsp(ram, capacity);
+    case 18: return new BrenikFx018Dsp(ram, capacity);
+    case 19: return new BrenikFx019Dsp(ram, capacity);
+    case 20: return new BrenikFx020Dsp(ram, capacity);
     default: break;
     }
     (void)slot;
