@@ -1,4 +1,5 @@
 #include "BrenikFx.h"
+#include "BrenikFxDLYDsp.h"
 #include "BrenikFxERDsp.h"
 #include "BrenikFxFIXDLY1Dsp.h"
 #include "BrenikFxKRDsp.h"
@@ -27,6 +28,11 @@ BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int c
     case 18: return new BrenikFx018Dsp(ram, capacity);
     case 19: return new BrenikFx019Dsp(ram, capacity);
     case 20: return new BrenikFx020Dsp(ram, capacity);
+    case 21: return new BrenikFx021Dsp(ram, capacity);
+    case 22: return new BrenikFx022Dsp(ram, capacity);
+    case 23: return new BrenikFx023Dsp(ram, capacity);
+    case 41: return new BrenikFx041Dsp(ram, capacity);
+    case 42: return new BrenikFx042Dsp(ram, capacity);
     default: break;
     }
     (void)slot;

@@ -10,7 +10,7 @@
 namespace {
 
 // The types whose families are built; every other type still plays as "No Effect".
-constexpr int kBuiltTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+constexpr int kBuiltTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 41, 42};
 
 int nextBuiltType(int type) {
     const int count = int(std::size(kBuiltTypes));
@@ -58,11 +58,10 @@ TEST(BrenikFxTypesTest, EveryBuiltTypeInBothSlotsAndRoutingsIsAudibleBoundedAndF
                 prepare(rack, c);
                 uint32_t seed = 7;
                 float peak = 0.0f, tail = 0.0f, end = 0.0f;
-                // 0.2 s of loud noise on the slot's inputs, then five seconds of silence.
+                // 0.44 s of loud noise on the slot's inputs, then five seconds of silence.
                 // Reverbs at their shortest decay, so that the tail is over within five seconds.
                 if (c.type <= 9) rack.fx->SetParameter(c.slot, 21, 0, 0);
-                const long start = rack.frame;
-                rack.Run(600, [&](int ch, long f) { return f < start + 8820 && feeds(c, ch) ? 0.9f * noise(seed) : 0.0f; });
+                rack.Run(600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(seed) : 0.0f; });
                 const long stop = rack.frame;
                 rack.Run(7000, {}, [&](long f, const float* o) {
                     for (int i = 0; i < 4; ++i) {
