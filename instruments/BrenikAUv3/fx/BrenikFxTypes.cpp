@@ -2,6 +2,7 @@
 #include "BrenikFxDLYDsp.h"
 #include "BrenikFxERDsp.h"
 #include "BrenikFxFIXDLY1Dsp.h"
+#include "BrenikFxFIXDLY2Dsp.h"
 #include "BrenikFxKRDsp.h"
 #include "BrenikFxMTDDsp.h"
 #include "BrenikFxREVDsp.h"
@@ -31,6 +32,9 @@ BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int c
     case 21: return new BrenikFx021Dsp(ram, capacity);
     case 22: return new BrenikFx022Dsp(ram, capacity);
     case 23: return new BrenikFx023Dsp(ram, capacity);
+    case 25: return new BrenikFx025Dsp(ram, capacity);
+    case 26: return new BrenikFx026Dsp(ram, capacity);
+    case 27: return new BrenikFx027Dsp(ram, capacity);
     case 41: return new BrenikFx041Dsp(ram, capacity);
     case 42: return new BrenikFx042Dsp(ram, capacity);
     default: break;
