@@ -37,8 +37,8 @@ const RevType kTypes[9] = {
     {{400, 0, 50, 5, 30, 3, 4}, 20, {1000, 679, 856, 0, 385, 376, 460}, {-0.7364f, -0.7f, -0.7f, -0.71f}, {264, 484, 440, 654}, {4015, 2847, 2018, 1431}, {1477, 1799, 742, 904}, {2538, 1047, 1276, 526}, {-0.75f, -0.75f, -0.75f, -0.75f}, {-0.75f, -0.75f, -0.75f, -0.75f}, {{-220, -980}, {348, 1002}, {-480, -1018}, {604, 1022}}, {782, 658, 554}},
 };
 
-// Type 001's rows are given in full (1/1024); the other types keep their shape between
-// their own first and last columns.
+// Type 001's rows in full (1/1024); every other table keeps their shape between its own
+// first and last columns (the rows of 001 itself come out unchanged).
 const int kDecay001[4][16] = {
     {-84, -138, -194, -274, -342, -384, -470, -538, -612, -682, -736, -792, -836, -874, -906, -932},
     {114, 178, 240, 324, 394, 434, 520, 586, 654, 720, 770, 822, 862, 896, 924, 948},
@@ -61,25 +61,14 @@ void shapedRow(const int* shape, int lo, int hi, float* row) {
 }
 
 BrenikFxREVTable makeDecay(int t) {
-    BrenikFxREVTable table{};
-    for (int k = 0; k < 4; ++k) {
-        if (t == 0)
-            for (int j = 0; j < 16; ++j) table.v[k][j] = float(kDecay001[k][j]) / 1024.0f;
-        else
-            shapedRow(kDecay001[k], kTypes[t].decay[k][0], kTypes[t].decay[k][1], table.v[k]);
-    }
-    return table;
+    const int (&d)[4][2] = kTypes[t].decay;
+    return BrenikFxREVDsp::MakeDecayTable(d);
 }
 
 BrenikFxREVTable makeDamping(int t) {
-    BrenikFxREVTable table{};
-    for (int k = 0; k < 4; ++k) {
-        if (t == 0 || k == 0)
-            for (int j = 0; j < 16; ++j) table.v[k][j] = float(kDamping001[k][j]) / 1024.0f;
-        else
-            shapedRow(kDamping001[k], 0, kTypes[t].damping[k - 1], table.v[k]);
-    }
-    return table;
+    const int* h = kTypes[t].damping;
+    const int ends[4] = {kDamping001[0][15], h[0], h[1], h[2]};
+    return BrenikFxREVDsp::MakeDampingTable(ends);
 }
 
 BrenikFxREVRam makeTemplate(int t) {
@@ -113,6 +102,18 @@ Settings makeSettings(int t) {
 }
 
 } // namespace
+
+BrenikFxREVTable BrenikFxREVDsp::MakeDecayTable(const int (&bounds)[4][2]) {
+    BrenikFxREVTable table{};
+    for (int k = 0; k < 4; ++k) shapedRow(kDecay001[k], bounds[k][0], bounds[k][1], table.v[k]);
+    return table;
+}
+
+BrenikFxREVTable BrenikFxREVDsp::MakeDampingTable(const int (&ends)[4]) {
+    BrenikFxREVTable table{};
+    for (int k = 0; k < 4; ++k) shapedRow(kDamping001[k], 0, ends[k], table.v[k]);
+    return table;
+}
 
 BrenikFxREVDsp::BrenikFxREVDsp(void* ram, int capacity) : BrenikFxDsp(ram, capacity) { PointAtRam(); }
 

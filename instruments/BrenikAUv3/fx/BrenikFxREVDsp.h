@@ -53,6 +53,12 @@ public:
 
     const BrenikFxREVRam& State() const noexcept { return *m_pState; }
 
+    // Decay (comb feedback) and damping tables of a reverb given by its first and last
+    // columns (1/1024): every row follows the shape of the Small Hall's row, so it stays
+    // monotone between its bounds. Damping rows start at 0.
+    static BrenikFxREVTable MakeDecayTable(const int (&bounds)[4][2]);
+    static BrenikFxREVTable MakeDampingTable(const int (&ends)[4]);
+
     static const char sm_aParamName[kNumParams][32];
     static const char sm_aParamLabel[kNumParams][32];
 

@@ -6,6 +6,7 @@
 #include "BrenikFxKRDsp.h"
 #include "BrenikFxMTDDsp.h"
 #include "BrenikFxREVDsp.h"
+#include "BrenikFxRVBDLYDsp.h"
 
 BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int capacity) {
     switch (type) {
@@ -35,6 +36,8 @@ BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int c
     case 25: return new BrenikFx025Dsp(ram, capacity);
     case 26: return new BrenikFx026Dsp(ram, capacity);
     case 27: return new BrenikFx027Dsp(ram, capacity);
+    case 39: return new BrenikFx039Dsp(ram, capacity);
+    case 40: return new BrenikFx040Dsp(ram, capacity);
     case 41: return new BrenikFx041Dsp(ram, capacity);
     case 42: return new BrenikFx042Dsp(ram, capacity);
     default: break;

@@ -10,7 +10,7 @@
 namespace {
 
 // The types whose families are built; every other type still plays as "No Effect".
-constexpr int kBuiltTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 41, 42};
+constexpr int kBuiltTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 39, 40, 41, 42};
 
 int nextBuiltType(int type) {
     const int count = int(std::size(kBuiltTypes));
@@ -61,6 +61,7 @@ TEST(BrenikFxTypesTest, EveryBuiltTypeInBothSlotsAndRoutingsIsAudibleBoundedAndF
                 // 0.44 s of loud noise on the slot's inputs, then five seconds of silence.
                 // Reverbs at their shortest decay, so that the tail is over within five seconds.
                 if (c.type <= 9) rack.fx->SetParameter(c.slot, 21, 0, 0);
+                if (c.type == 39 || c.type == 40) rack.fx->SetParameter(c.slot, 25, 0, 0);
                 rack.Run(600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(seed) : 0.0f; });
                 const long stop = rack.frame;
                 rack.Run(7000, {}, [&](long f, const float* o) {
