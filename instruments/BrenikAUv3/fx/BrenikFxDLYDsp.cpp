@@ -37,11 +37,6 @@ BrenikFxDLYRam makeTemplate(bool rightReadsRight, int rightOffset) {
     return r;
 }
 
-void copyText(char* text, const char* from) {
-    std::strncpy(text, from, 32);
-    text[31] = '\0';
-}
-
 float interpolate(const float* t, int i, float frac) { return t[i] + frac * (t[i + 1] - t[i]); }
 
 } // namespace
@@ -94,7 +89,7 @@ BRENIK_FX_DLY_ALT_DEFINE(042)
 #undef BRENIK_FX_DLY_ALT_DEFINE
 
 BrenikFxDLYDsp::BrenikFxDLYDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxDLYRam* init)
-    : BrenikFxDsp(ram, capacity), m_pParamSettings(settings), m_pInitRam(init) {
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f), m_pInitRam(init) {
     PointAtRam();
     InitParameters();
 }
@@ -134,20 +129,6 @@ void BrenikFxDLYDsp::Reset() {
     m_pState->eqState = BrenikFxShelfState{};
 }
 
-int BrenikFxDLYDsp::QuantizeParameter(int index, float value) {
-    if (index < kFirstParam) return BrenikFxDsp::QuantizeParameter(index, value);
-    if (index >= kFirstParam + kNumParams) return 0;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Quantize(value, s[1] - s[0] + 1, s[0]);
-}
-
-float BrenikFxDLYDsp::RegulateParameter(int index, int step) {
-    if (index < kFirstParam) return BrenikFxDsp::RegulateParameter(index, step);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(step), float(s[0]), float(s[1]));
-}
-
 // With the footswitch enabled, switching the effect off leaves only the filtered dry part.
 void BrenikFxDLYDsp::WriteFootswitchMix(int offset) {
     BrenikFxDspCommon& c = Common();
@@ -179,7 +160,7 @@ float BrenikFxDLYDsp::SetParameter(int index, float value, int offset) {
         if (index >= 8 && index <= 10) WriteIncrement(offset);
         return result;
     }
-    if (index >= kFirstParam + kNumParams) return value;
+    if (!IsOwn(index) && index >= kFirstParam) return value;
     if (index == 20) {
         m_afParam[0] = 0.0f;
         return 0.0f;
@@ -219,7 +200,7 @@ float BrenikFxDLYDsp::SetParameter(int index, float value, int offset) {
 }
 
 float BrenikFxDLYDsp::SetParameterAlt(int index, float value, int offset) {
-    if (index >= kFirstParam + kNumParams) return value;
+    if (!IsOwn(index) && index >= kFirstParam) return value;
     if (index == 21) {
         m_afParam[1] = 0.0f;
         return 0.0f;
@@ -243,59 +224,39 @@ float BrenikFxDLYDsp::SetParameterAlt(int index, float value, int offset) {
     return BrenikFxDLYDsp::SetParameter(index, value, offset);
 }
 
-float BrenikFxDLYDsp::GetParameter(int index) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameter(index);
-    return index < kFirstParam + kNumParams ? m_afParam[index - kFirstParam] : 0.0f;
-}
-
-float BrenikFxDLYDsp::GetParameterDefault(int index) {
-    if (index == 3) return CParameter::Regulate(m_fDryWet, 0.0f, 100.0f);
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDefault(index);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(s[2]), float(s[0]), float(s[1]));
-}
-
 void BrenikFxDLYDsp::GetParameterName(int index, char* text) {
     if (!text) return;
-    if (index >= 3 && index <= 6) return copyText(text, "(Reserved)");
+    if (index >= 3 && index <= 6) return CopyText(text, "(Reserved)");
     if (index >= 8 && index <= 10) {
         std::snprintf(text, 32, "%s %s", sm_aDModParamName[1], kSuffix[index - 8]);
         return;
     }
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterName(index, text);
-    copyText(text, index < kFirstParam + kNumParams ? sm_aParamName[index - kFirstParam] : "");
+    BrenikFxFamilyDsp::GetParameterName(index, text);
 }
 
 void BrenikFxDLYDsp::GetParameterNameAlt(int index, char* text) {
     if (!text) return;
-    if ((index >= 3 && index <= 6) || (index >= 8 && index <= 10)) return copyText(text, "(Reserved)");
+    if ((index >= 3 && index <= 6) || (index >= 8 && index <= 10)) return CopyText(text, "(Reserved)");
     if (index < kFirstParam) return BrenikFxDsp::GetParameterName(index, text);
-    copyText(text, index < kFirstParam + kNumParams ? sm_aParamNameAlt[index - kFirstParam] : "");
-}
-
-void BrenikFxDLYDsp::GetParameterLabel(int index, char* text) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterLabel(index, text);
-    if (!text) return;
-    copyText(text, index < kFirstParam + kNumParams ? sm_aParamLabel[index - kFirstParam] : "");
+    CopyText(text, IsOwn(index) ? sm_aParamNameAlt[index - kFirstParam] : "");
 }
 
 void BrenikFxDLYDsp::GetParameterLabelAlt(int index, char* text) {
-    if (text && (index == 29 || index == 30)) return copyText(text, "");
+    if (text && (index == 29 || index == 30)) return CopyText(text, "");
     GetParameterLabel(index, text);
 }
 
 void BrenikFxDLYDsp::GetParameterDisplay(int index, char* text, float value) {
     if (!text) return;
-    if ((index >= 3 && index <= 6) || index == 20 || index == 23 || index == 28) return copyText(text, "N/A");
+    if ((index >= 3 && index <= 6) || index == 20 || index == 23 || index == 28) return CopyText(text, "N/A");
     if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
-    if (index >= kFirstParam + kNumParams) {
+    if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
     }
     const int v = QuantizeParameter(index, value);
     if (index == 21)
-        copyText(text, v ? "ENABLE" : "DISABLE");
+        CopyText(text, v ? "ENABLE" : "DISABLE");
     else if (index == 25)
         LfoParamToString(v, text);
     else if (index == 27)
@@ -308,18 +269,18 @@ void BrenikFxDLYDsp::GetParameterDisplayAlt(int index, char* text, float value) 
     if (!text) return;
     if ((index >= 3 && index <= 6) || (index >= 8 && index <= 10) || index == 21 || index == 27 || index == 29 ||
         index == 30)
-        return copyText(text, "N/A");
+        return CopyText(text, "N/A");
     if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
-    if (index >= kFirstParam + kNumParams) {
+    if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
     }
     const int v = QuantizeParameter(index, value);
     if (index == 20) {
         if (v == 1)
-            copyText(text, "DRY");
+            CopyText(text, "DRY");
         else if (v == 11)
-            copyText(text, "WET");
+            CopyText(text, "WET");
         else
             std::snprintf(text, 32, "%d/%d", 11 - v, v - 1);
     } else if (index == 25) {

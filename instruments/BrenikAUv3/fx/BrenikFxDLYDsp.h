@@ -4,6 +4,7 @@
 // alternative parameter set: the left line a plain delay, the right the chorus or flanger.
 #pragma once
 
+#include "BrenikFxFamilyDsp.h"
 #include "BrenikFxStereoShelves.h"
 
 // The family's state record at the start of the effect area (304 bytes).
@@ -31,7 +32,7 @@ struct BrenikFxDLYRam {
 };
 static_assert(sizeof(BrenikFxDLYRam) == 304);
 
-class BrenikFxDLYDsp : public BrenikFxDsp {
+class BrenikFxDLYDsp : public BrenikFxFamilyDsp {
 public:
     static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 11;
@@ -39,12 +40,7 @@ public:
 
     void Process(float** in, float** out, int count, int channel) noexcept override;
     void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
-    float RegulateParameter(int index, int step) override;
-    int QuantizeParameter(int index, float value) override;
     float SetParameter(int index, float value, int offset) override;
-    float GetParameter(int index) override;
-    float GetParameterDefault(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;
@@ -75,13 +71,10 @@ private:
     template <bool Adding>
     void Render(float** in, float** out, int count, int channel) noexcept;
 
-    float m_afParam[kNumParams] = {};
     BrenikFxDLYRam* m_pState = nullptr;
     int m_iLfoRate = 1;
     int m_iFootswitch = 0;
-    const int (*m_pParamSettings)[3] = nullptr;
     const BrenikFxDLYRam* m_pInitRam = nullptr;
-    float m_fDryWet = 100.0f;
 };
 
 #define BRENIK_FX_DLY_TYPE(NNN)                                                                     \

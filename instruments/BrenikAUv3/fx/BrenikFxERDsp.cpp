@@ -70,7 +70,7 @@ BrenikFx012Dsp::BrenikFx012Dsp(void* ram, int capacity)
     : BrenikFxERDsp(ram, capacity, sm_aParamSettings012, &sm_mInitRamFx012) {}
 
 BrenikFxERDsp::BrenikFxERDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxERRam* init)
-    : BrenikFxDsp(ram, capacity), m_pParamSettings(settings), m_pInitRam(init) {
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 50.0f), m_pInitRam(init) {
     PointAtRam();
     InitParameters();
 }
@@ -109,23 +109,9 @@ void BrenikFxERDsp::Reset() {
     m_pState->x1 = m_pState->y1 = m_pState->spare[0] = m_pState->spare[1] = 0.0f;
 }
 
-int BrenikFxERDsp::QuantizeParameter(int index, float value) {
-    if (index < kFirstParam) return BrenikFxDsp::QuantizeParameter(index, value);
-    if (index >= kFirstParam + kNumParams) return 0;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Quantize(value, s[1] - s[0] + 1, s[0]);
-}
-
-float BrenikFxERDsp::RegulateParameter(int index, int step) {
-    if (index < kFirstParam) return BrenikFxDsp::RegulateParameter(index, step);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(step), float(s[0]), float(s[1]));
-}
-
 float BrenikFxERDsp::SetParameter(int index, float value, int offset) {
     if (index < kFirstParam) return BrenikFxDsp::SetParameter(index, value, offset);
-    if (index >= kFirstParam + kNumParams) return value;
+    if (!IsOwn(index) && index >= kFirstParam) return value;
     const int v = QuantizeParameter(index, value);
     const float normalised = RegulateParameter(index, v);
     m_afParam[index - kFirstParam] = normalised;
@@ -145,43 +131,6 @@ float BrenikFxERDsp::SetParameter(int index, float value, int offset) {
         AddEventFloat(offset, index == 22 ? &s.gL : &s.gH, r + 1.0f);
     }
     return normalised;
-}
-
-float BrenikFxERDsp::GetParameter(int index) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameter(index);
-    return index < kFirstParam + kNumParams ? m_afParam[index - kFirstParam] : 0.0f;
-}
-
-float BrenikFxERDsp::GetParameterDefault(int index) {
-    if (index == 3) return CParameter::Regulate(m_fDryWet, 0.0f, 100.0f);
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDefault(index);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(s[2]), float(s[0]), float(s[1]));
-}
-
-void BrenikFxERDsp::GetParameterName(int index, char* text) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterName(index, text);
-    if (!text) return;
-    std::strncpy(text, index < kFirstParam + kNumParams ? sm_aParamName[index - kFirstParam] : "", 32);
-    text[31] = '\0';
-}
-
-void BrenikFxERDsp::GetParameterLabel(int index, char* text) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterLabel(index, text);
-    if (!text) return;
-    std::strncpy(text, index < kFirstParam + kNumParams ? sm_aParamLabel[index - kFirstParam] : "", 32);
-    text[31] = '\0';
-}
-
-void BrenikFxERDsp::GetParameterDisplay(int index, char* text, float value) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
-    if (!text) return;
-    if (index >= kFirstParam + kNumParams) {
-        text[0] = '\0';
-        return;
-    }
-    LongToString(QuantizeParameter(index, value), text);
 }
 
 template <bool Adding>

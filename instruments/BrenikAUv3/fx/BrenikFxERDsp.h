@@ -4,7 +4,7 @@
 // shared with the gated reverbs (BrenikFxReflections).
 #pragma once
 
-#include "BrenikFxDsp.h"
+#include "BrenikFxFamilyDsp.h"
 
 // The 25-tap reflection line and its four-lane all-pass diffuser.
 struct BrenikFxReflections {
@@ -65,21 +65,14 @@ struct BrenikFxERRam {
 };
 static_assert(sizeof(BrenikFxERRam) == 368);
 
-class BrenikFxERDsp : public BrenikFxDsp {
+class BrenikFxERDsp : public BrenikFxFamilyDsp {
 public:
     static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 4;
 
     void Process(float** in, float** out, int count, int channel) noexcept override;
     void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
-    float RegulateParameter(int index, int step) override;
-    int QuantizeParameter(int index, float value) override;
     float SetParameter(int index, float value, int offset) override;
-    float GetParameter(int index) override;
-    float GetParameterDefault(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text, float value) override;
-    void GetParameterName(int index, char* text) override;
     void Reset() override;
     void OnFxChanged() override;
     void SetRam(tagBrenikFxDspRam* ram) override;
@@ -99,13 +92,10 @@ private:
     template <bool Adding>
     void Render(float** in, float** out, int count, int channel) noexcept;
 
-    float m_afParam[kNumParams] = {};
     BrenikFxERRam* m_pState = nullptr;
     float m_fPreDelay = 20.0f;
     float m_fDecay = 40.0f;
-    const int (*m_pParamSettings)[3] = nullptr;
     const BrenikFxERRam* m_pInitRam = nullptr;
-    float m_fDryWet = 50.0f;
 };
 
 #define BRENIK_FX_ER_TYPE(NNN)                                                                      \

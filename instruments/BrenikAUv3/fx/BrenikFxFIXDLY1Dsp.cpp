@@ -42,16 +42,11 @@ BrenikFxFIXDLY1Ram makeTemplate() {
     return r;
 }
 
-void copyText(char* text, const char* from) {
-    std::strncpy(text, from, 32);
-    text[31] = '\0';
-}
-
 } // namespace
 
 BrenikFxFIXDLY1Dsp::BrenikFxFIXDLY1Dsp(void* ram, int capacity, const int (*settings)[3],
                                        const BrenikFxFIXDLY1Ram* init)
-    : BrenikFxDsp(ram, capacity), m_pParamSettings(settings), m_pInitRam(init) {
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f), m_pInitRam(init) {
     PointAtRam();
 }
 
@@ -95,20 +90,6 @@ void BrenikFxFIXDLY1Dsp::Reset() {
     m_pState->v = 0.0f;
 }
 
-int BrenikFxFIXDLY1Dsp::QuantizeParameter(int index, float value) {
-    if (index < kFirstParam) return BrenikFxDsp::QuantizeParameter(index, value);
-    if (index >= kFirstParam + kNumParams) return 0;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Quantize(value, s[1] - s[0] + 1, s[0]);
-}
-
-float BrenikFxFIXDLY1Dsp::RegulateParameter(int index, int step) {
-    if (index < kFirstParam) return BrenikFxDsp::RegulateParameter(index, step);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(step), float(s[0]), float(s[1]));
-}
-
 void BrenikFxFIXDLY1Dsp::UpdateModulationTarget(int offset) {
     BrenikFxDspCommon& c = Common();
     const float a = SlotFactor(3);
@@ -140,7 +121,7 @@ float BrenikFxFIXDLY1Dsp::SetParameter(int index, float value, int offset) {
 }
 
 float BrenikFxFIXDLY1Dsp::SetOwnParameter(int index, float value, int offset) {
-    if (index >= kFirstParam + kNumParams) return value;
+    if (!IsOwn(index) && index >= kFirstParam) return value;
     const int v = QuantizeParameter(index, value);
     const float normalised = RegulateParameter(index, v);
     m_afParam[index - kFirstParam] = normalised;
@@ -171,41 +152,21 @@ float BrenikFxFIXDLY1Dsp::SetOwnParameter(int index, float value, int offset) {
     return normalised;
 }
 
-float BrenikFxFIXDLY1Dsp::GetParameter(int index) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameter(index);
-    return index < kFirstParam + kNumParams ? m_afParam[index - kFirstParam] : 0.0f;
-}
-
-float BrenikFxFIXDLY1Dsp::GetParameterDefault(int index) {
-    if (index == 3) return CParameter::Regulate(m_fDryWet, 0.0f, 100.0f);
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDefault(index);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(s[2]), float(s[0]), float(s[1]));
-}
-
 void BrenikFxFIXDLY1Dsp::GetParameterName(int index, char* text) {
     if (!text) return;
-    if (IsReserved(index)) return copyText(text, "(Reserved)");
+    if (IsReserved(index)) return CopyText(text, "(Reserved)");
     if (index >= 8 && index <= 18 && index % 4 != 3) {
         std::snprintf(text, 32, "%s %s", sm_aDModParamName[index / 4 - 1], kSuffix[index % 4]);
         return;
     }
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterName(index, text);
-    copyText(text, index < kFirstParam + kNumParams ? sm_aParamName[index - kFirstParam] : "");
-}
-
-void BrenikFxFIXDLY1Dsp::GetParameterLabel(int index, char* text) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterLabel(index, text);
-    if (!text) return;
-    copyText(text, index < kFirstParam + kNumParams ? sm_aParamLabel[index - kFirstParam] : "");
+    BrenikFxFamilyDsp::GetParameterName(index, text);
 }
 
 void BrenikFxFIXDLY1Dsp::GetParameterDisplay(int index, char* text, float value) {
     if (!text) return;
-    if (IsReserved(index)) return copyText(text, "N/A");
+    if (IsReserved(index)) return CopyText(text, "N/A");
     if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
-    if (index >= kFirstParam + kNumParams) {
+    if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
     }
@@ -213,9 +174,9 @@ void BrenikFxFIXDLY1Dsp::GetParameterDisplay(int index, char* text, float value)
     if (index == 20 || index == 21 || index == 22) {
         const int lo = index == 20 ? 0 : 1, hi = index == 20 ? 100 : 11;
         if (v == lo)
-            copyText(text, "DRY");
+            CopyText(text, "DRY");
         else if (v == hi)
-            copyText(text, "WET");
+            CopyText(text, "WET");
         else
             std::snprintf(text, 32, "%d/%d", hi - v, v - lo);
     } else if (index == 25) {

@@ -4,6 +4,7 @@
 // the two lines with separate times, feedback and mix.
 #pragma once
 
+#include "BrenikFxFamilyDsp.h"
 #include "BrenikFxStereoShelves.h"
 
 // The family's state record at the start of the effect area (256 bytes).
@@ -31,7 +32,7 @@ struct BrenikFxFIXDLY1Ram {
 };
 static_assert(sizeof(BrenikFxFIXDLY1Ram) == 256);
 
-class BrenikFxFIXDLY1Dsp : public BrenikFxDsp {
+class BrenikFxFIXDLY1Dsp : public BrenikFxFamilyDsp {
 public:
     static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 10;
@@ -39,12 +40,7 @@ public:
 
     void Process(float** in, float** out, int count, int channel) noexcept override;
     void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
-    float RegulateParameter(int index, int step) override;
-    int QuantizeParameter(int index, float value) override;
     float SetParameter(int index, float value, int offset) override;
-    float GetParameter(int index) override;
-    float GetParameterDefault(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;
@@ -82,13 +78,10 @@ private:
     template <bool Adding>
     void Render(float** in, float** out, int count, int channel) noexcept;
 
-    float m_afParam[kNumParams] = {};
     int m_iDryWetMix = 0;
     int m_iFeedback = 0;
     float m_fFactorL = 1.0f, m_fFactorR = 1.0f;
-    const int (*m_pParamSettings)[3] = nullptr;
     const BrenikFxFIXDLY1Ram* m_pInitRam = nullptr;
-    float m_fDryWet = 100.0f;
 };
 
 class BrenikFx015Dsp : public BrenikFxFIXDLY1Dsp {

@@ -36,11 +36,6 @@ BrenikFxFIXDLY2Ram makeTemplate(float k0, float k1, float o) {
     return r;
 }
 
-void copyText(char* text, const char* from) {
-    std::strncpy(text, from, 32);
-    text[31] = '\0';
-}
-
 } // namespace
 
 const int BrenikFx025Dsp::sm_aParamSettings025[kNumParams][3] = {{0, 200, 5},   {0, 1, 0},        {0, 100, 100},
@@ -80,7 +75,7 @@ BRENIK_FX_FIXDLY2_DEFINE(027, 1, 0)
 
 BrenikFxFIXDLY2Dsp::BrenikFxFIXDLY2Dsp(void* ram, int capacity, const int (*settings)[3], const int (*amounts)[3],
                                        const int32_t* sources, const BrenikFxFIXDLY2Ram* init)
-    : BrenikFxDsp(ram, capacity), m_pParamSettings(settings), m_pDModAmountSettings(amounts),
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f), m_pDModAmountSettings(amounts),
       m_pDModSrcDefaults(sources), m_pInitRam(init) {
     PointAtRam();
     InitParameters();
@@ -122,20 +117,6 @@ void BrenikFxFIXDLY2Dsp::Reset() {
     m_pState->v = m_pState->c = 0.0f;
 }
 
-int BrenikFxFIXDLY2Dsp::QuantizeParameter(int index, float value) {
-    if (index < kFirstParam) return BrenikFxDsp::QuantizeParameter(index, value);
-    if (index >= kFirstParam + kNumParams) return 0;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Quantize(value, s[1] - s[0] + 1, s[0]);
-}
-
-float BrenikFxFIXDLY2Dsp::RegulateParameter(int index, int step) {
-    if (index < kFirstParam) return BrenikFxDsp::RegulateParameter(index, step);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(step), float(s[0]), float(s[1]));
-}
-
 void BrenikFxFIXDLY2Dsp::WriteOnGain(int offset) {
     BrenikFxDspCommon& c = Common();
     const float on = m_iFootswitch != 0 && c.iFootSwitch == 0 ? 0.0f : kMax;
@@ -164,7 +145,7 @@ float BrenikFxFIXDLY2Dsp::SetParameter(int index, float value, int offset) {
         if (index >= 8 && index <= 10) UpdateRampSpeed(offset);
         return result;
     }
-    if (index >= kFirstParam + kNumParams) return value;
+    if (!IsOwn(index) && index >= kFirstParam) return value;
     const int v = QuantizeParameter(index, value);
     const float normalised = RegulateParameter(index, v);
     m_afParam[index - kFirstParam] = normalised;
@@ -205,53 +186,37 @@ float BrenikFxFIXDLY2Dsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-float BrenikFxFIXDLY2Dsp::GetParameter(int index) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameter(index);
-    return index < kFirstParam + kNumParams ? m_afParam[index - kFirstParam] : 0.0f;
-}
-
 float BrenikFxFIXDLY2Dsp::GetParameterDefault(int index) {
-    if (index == 3) return CParameter::Regulate(m_fDryWet, 0.0f, 100.0f);
     if (index == 8) return RegulateParameter(8, m_pDModSrcDefaults[0]);
     if (index == 9) {
         const int* a = m_pDModAmountSettings[0];
         return CParameter::Regulate(float(a[2]), float(a[0]), float(a[1]));
     }
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDefault(index);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(s[2]), float(s[0]), float(s[1]));
+    return BrenikFxFamilyDsp::GetParameterDefault(index);
 }
 
 void BrenikFxFIXDLY2Dsp::GetParameterName(int index, char* text) {
     if (!text) return;
-    if (index >= 3 && index <= 6) return copyText(text, "(Reserved)");
+    if (index >= 3 && index <= 6) return CopyText(text, "(Reserved)");
     if (index >= 8 && index <= 10) {
         std::snprintf(text, 32, "%s %s", sm_aDModParamName[1], kSuffix[index - 8]);
         return;
     }
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterName(index, text);
-    copyText(text, index < kFirstParam + kNumParams ? sm_aParamName[index - kFirstParam] : "");
-}
-
-void BrenikFxFIXDLY2Dsp::GetParameterLabel(int index, char* text) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterLabel(index, text);
-    if (!text) return;
-    copyText(text, index < kFirstParam + kNumParams ? sm_aParamLabel[index - kFirstParam] : "");
+    BrenikFxFamilyDsp::GetParameterName(index, text);
 }
 
 void BrenikFxFIXDLY2Dsp::GetParameterDisplay(int index, char* text, float value) {
     if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
     if (!text) return;
-    if (index >= kFirstParam + kNumParams) {
+    if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
     }
     const int v = QuantizeParameter(index, value);
     if (index == 21)
-        copyText(text, v ? "ENABLE" : "DISABLE");
+        CopyText(text, v ? "ENABLE" : "DISABLE");
     else if (index == 23 && v == 0)
-        copyText(text, "MANUAL");
+        CopyText(text, "MANUAL");
     else
         LongToString(v, text);
 }

@@ -4,6 +4,7 @@
 // reads each side's echo from the other side's line.
 #pragma once
 
+#include "BrenikFxFamilyDsp.h"
 #include "BrenikFxStereoShelves.h"
 
 // The family's state record at the start of the effect area (288 bytes).
@@ -38,7 +39,7 @@ struct BrenikFxFIXDLY2Ram {
 };
 static_assert(sizeof(BrenikFxFIXDLY2Ram) == 288);
 
-class BrenikFxFIXDLY2Dsp : public BrenikFxDsp {
+class BrenikFxFIXDLY2Dsp : public BrenikFxFamilyDsp {
 public:
     static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 8;
@@ -46,12 +47,8 @@ public:
 
     void Process(float** in, float** out, int count, int channel) noexcept override;
     void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
-    float RegulateParameter(int index, int step) override;
-    int QuantizeParameter(int index, float value) override;
     float SetParameter(int index, float value, int offset) override;
-    float GetParameter(int index) override;
     float GetParameterDefault(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;
@@ -80,14 +77,11 @@ private:
     template <bool Adding>
     void Render(float** in, float** out, int count, int channel) noexcept;
 
-    float m_afParam[kNumParams] = {};
     int m_iFootswitch = 0;
     int m_iRampSpeed = 0;
-    const int (*m_pParamSettings)[3] = nullptr;
     const int (*m_pDModAmountSettings)[3] = nullptr;
     const int32_t* m_pDModSrcDefaults = nullptr;
     const BrenikFxFIXDLY2Ram* m_pInitRam = nullptr;
-    float m_fDryWet = 100.0f;
 };
 
 #define BRENIK_FX_FIXDLY2_TYPE(NNN)                                                                 \

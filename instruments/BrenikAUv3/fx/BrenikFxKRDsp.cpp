@@ -29,11 +29,6 @@ BrenikFxKRRam makeTemplate(int weights) {
     return r;
 }
 
-void copyText(char* text, const char* from) {
-    std::strncpy(text, from, 32);
-    text[31] = '\0';
-}
-
 } // namespace
 
 const int BrenikFx013Dsp::sm_aParamSettings013[kNumParams][3] = {{0, 200, 0}, {1, 80, 30}, {0, 80, 10}, {0, 100, 50}};
@@ -47,7 +42,7 @@ BrenikFx014Dsp::BrenikFx014Dsp(void* ram, int capacity)
     : BrenikFxKRDsp(ram, capacity, sm_aParamSettings014, &sm_mInitRamFx014) {}
 
 BrenikFxKRDsp::BrenikFxKRDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxKRRam* init)
-    : BrenikFxDsp(ram, capacity), m_pParamSettings(settings), m_pInitRam(init) {
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 50.0f), m_pInitRam(init) {
     PointAtRam();
     InitParameters();
 }
@@ -90,20 +85,6 @@ void BrenikFxKRDsp::Reset() {
     m_pState->G = 0.0f;
 }
 
-int BrenikFxKRDsp::QuantizeParameter(int index, float value) {
-    if (index < kFirstParam) return BrenikFxDsp::QuantizeParameter(index, value);
-    if (index >= kFirstParam + kNumParams) return 0;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Quantize(value, s[1] - s[0] + 1, s[0]);
-}
-
-float BrenikFxKRDsp::RegulateParameter(int index, int step) {
-    if (index < kFirstParam) return BrenikFxDsp::RegulateParameter(index, step);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(step), float(s[0]), float(s[1]));
-}
-
 void BrenikFxKRDsp::GateCheck(int offset) {
     const float key = Common().afDModEffValue[1];
     const int at = std::max(offset, 0);
@@ -123,7 +104,7 @@ float BrenikFxKRDsp::SetParameter(int index, float value, int offset) {
         if (index >= 8 && index <= 10) GateCheck(offset);
         return result;
     }
-    if (index >= kFirstParam + kNumParams) return value;
+    if (!IsOwn(index) && index >= kFirstParam) return value;
     const int v = QuantizeParameter(index, value);
     const float normalised = RegulateParameter(index, v);
     m_afParam[index - kFirstParam] = normalised;
@@ -147,18 +128,9 @@ float BrenikFxKRDsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-float BrenikFxKRDsp::GetParameter(int index) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameter(index);
-    return index < kFirstParam + kNumParams ? m_afParam[index - kFirstParam] : 0.0f;
-}
-
 float BrenikFxKRDsp::GetParameterDefault(int index) {
-    if (index == 3) return CParameter::Regulate(m_fDryWet, 0.0f, 100.0f);
     if (index == 8) return RegulateParameter(8, sm_aDModSrcDefaults[1]);
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDefault(index);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(s[2]), float(s[0]), float(s[1]));
+    return BrenikFxFamilyDsp::GetParameterDefault(index);
 }
 
 void BrenikFxKRDsp::GetParameterName(int index, char* text) {
@@ -166,27 +138,20 @@ void BrenikFxKRDsp::GetParameterName(int index, char* text) {
     switch (index) {
     case 4:
     case 5:
-    case 6: return copyText(text, "(Reserved)");
-    case 8: return copyText(text, "Key Source");
-    case 9: return copyText(text, "(No Amt)");
-    case 10: return copyText(text, "Key Value");
+    case 6: return CopyText(text, "(Reserved)");
+    case 8: return CopyText(text, "Key Source");
+    case 9: return CopyText(text, "(No Amt)");
+    case 10: return CopyText(text, "Key Value");
     default: break;
     }
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterName(index, text);
-    copyText(text, index < kFirstParam + kNumParams ? sm_aParamName[index - kFirstParam] : "");
-}
-
-void BrenikFxKRDsp::GetParameterLabel(int index, char* text) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterLabel(index, text);
-    if (!text) return;
-    copyText(text, index < kFirstParam + kNumParams ? sm_aParamLabel[index - kFirstParam] : "");
+    BrenikFxFamilyDsp::GetParameterName(index, text);
 }
 
 void BrenikFxKRDsp::GetParameterDisplay(int index, char* text, float value) {
     if (!text) return;
-    if ((index >= 4 && index <= 6) || index == 9) return copyText(text, "N/A");
+    if ((index >= 4 && index <= 6) || index == 9) return CopyText(text, "N/A");
     if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
-    if (index >= kFirstParam + kNumParams) {
+    if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
     }

@@ -23,19 +23,15 @@ struct BrenikFxKRRam {
 };
 static_assert(sizeof(BrenikFxKRRam) == 320);
 
-class BrenikFxKRDsp : public BrenikFxDsp {
+class BrenikFxKRDsp : public BrenikFxFamilyDsp {
 public:
     static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 4;
 
     void Process(float** in, float** out, int count, int channel) noexcept override;
     void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
-    float RegulateParameter(int index, int step) override;
-    int QuantizeParameter(int index, float value) override;
     float SetParameter(int index, float value, int offset) override;
-    float GetParameter(int index) override;
     float GetParameterDefault(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;
@@ -62,7 +58,6 @@ private:
     template <bool Adding>
     void Render(float** in, float** out, int count, int channel) noexcept;
 
-    float m_afParam[kNumParams] = {};
     BrenikFxKRRam* m_pState = nullptr;
     float m_fPreDelay = 0.0f;
     float m_fDecay = 30.0f;
@@ -70,9 +65,7 @@ private:
     float m_fThreshold = 0.5f;
     int m_iPendingClose = -1;
     bool m_bGateOpen = false;
-    const int (*m_pParamSettings)[3] = nullptr;
     const BrenikFxKRRam* m_pInitRam = nullptr;
-    float m_fDryWet = 50.0f;
 };
 
 class BrenikFx013Dsp : public BrenikFxKRDsp {

@@ -30,11 +30,6 @@ BrenikFxMTDRam makeTemplate(bool writeStraight, bool tapStraight) {
     return r;
 }
 
-void copyText(char* text, const char* from) {
-    std::strncpy(text, from, 32);
-    text[31] = '\0';
-}
-
 } // namespace
 
 const int BrenikFx018Dsp::sm_aParamSettings018[kNumParams][3] = {{0, 100, 50},    {0, 500, 300},  {0, 500, 400},
@@ -55,7 +50,7 @@ BrenikFx020Dsp::BrenikFx020Dsp(void* ram, int capacity)
     : BrenikFxMTDDsp(ram, capacity, sm_aParamSettings020, &sm_mInitRamFx020) {}
 
 BrenikFxMTDDsp::BrenikFxMTDDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxMTDRam* init)
-    : BrenikFxDsp(ram, capacity), m_pParamSettings(settings), m_pInitRam(init) {
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f), m_pInitRam(init) {
     PointAtRam();
     InitParameters();
 }
@@ -92,20 +87,6 @@ void BrenikFxMTDDsp::Reset() {
     m_pState->eqState = BrenikFxShelfState{};
 }
 
-int BrenikFxMTDDsp::QuantizeParameter(int index, float value) {
-    if (index < kFirstParam) return BrenikFxDsp::QuantizeParameter(index, value);
-    if (index >= kFirstParam + kNumParams) return 0;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Quantize(value, s[1] - s[0] + 1, s[0]);
-}
-
-float BrenikFxMTDDsp::RegulateParameter(int index, int step) {
-    if (index < kFirstParam) return BrenikFxDsp::RegulateParameter(index, step);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(step), float(s[0]), float(s[1]));
-}
-
 float BrenikFxMTDDsp::SetParameter(int index, float value, int offset) {
     if (index < kFirstParam) {
         const float result = BrenikFxDsp::SetParameter(index, value, offset);
@@ -113,7 +94,7 @@ float BrenikFxMTDDsp::SetParameter(int index, float value, int offset) {
         if (index >= 12 && index <= 14) WriteInputLevelTarget(offset);
         return result;
     }
-    if (index >= kFirstParam + kNumParams) return value;
+    if (!IsOwn(index) && index >= kFirstParam) return value;
     const int v = QuantizeParameter(index, value);
     const float normalised = RegulateParameter(index, v);
     m_afParam[index - kFirstParam] = normalised;
@@ -136,41 +117,21 @@ float BrenikFxMTDDsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-float BrenikFxMTDDsp::GetParameter(int index) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameter(index);
-    return index < kFirstParam + kNumParams ? m_afParam[index - kFirstParam] : 0.0f;
-}
-
-float BrenikFxMTDDsp::GetParameterDefault(int index) {
-    if (index == 3) return CParameter::Regulate(m_fDryWet, 0.0f, 100.0f);
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDefault(index);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(s[2]), float(s[0]), float(s[1]));
-}
-
 void BrenikFxMTDDsp::GetParameterName(int index, char* text) {
     if (!text) return;
-    if (index >= 3 && index <= 6) return copyText(text, "(Reserved)");
+    if (index >= 3 && index <= 6) return CopyText(text, "(Reserved)");
     if (index >= 8 && index <= 14 && index % 4 != 3) {
         std::snprintf(text, 32, "%s %s", sm_aDModParamName[index / 4 - 1], kSuffix[index % 4]);
         return;
     }
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterName(index, text);
-    copyText(text, index < kFirstParam + kNumParams ? sm_aParamName[index - kFirstParam] : "");
-}
-
-void BrenikFxMTDDsp::GetParameterLabel(int index, char* text) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterLabel(index, text);
-    if (!text) return;
-    copyText(text, index < kFirstParam + kNumParams ? sm_aParamLabel[index - kFirstParam] : "");
+    BrenikFxFamilyDsp::GetParameterName(index, text);
 }
 
 void BrenikFxMTDDsp::GetParameterDisplay(int index, char* text, float value) {
     if (!text) return;
-    if (index >= 3 && index <= 6) return copyText(text, "N/A");
+    if (index >= 3 && index <= 6) return CopyText(text, "N/A");
     if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
-    if (index >= kFirstParam + kNumParams) {
+    if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
     }

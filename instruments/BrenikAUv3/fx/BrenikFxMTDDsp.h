@@ -3,6 +3,7 @@
 // inputs are written crossed and whether the second tap is read crossed.
 #pragma once
 
+#include "BrenikFxFamilyDsp.h"
 #include "BrenikFxStereoShelves.h"
 
 // The family's state record at the start of the effect area (208 bytes).
@@ -21,7 +22,7 @@ struct BrenikFxMTDRam {
 };
 static_assert(sizeof(BrenikFxMTDRam) == 208);
 
-class BrenikFxMTDDsp : public BrenikFxDsp {
+class BrenikFxMTDDsp : public BrenikFxFamilyDsp {
 public:
     static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 6;
@@ -29,12 +30,7 @@ public:
 
     void Process(float** in, float** out, int count, int channel) noexcept override;
     void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
-    float RegulateParameter(int index, int step) override;
-    int QuantizeParameter(int index, float value) override;
     float SetParameter(int index, float value, int offset) override;
-    float GetParameter(int index) override;
-    float GetParameterDefault(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;
@@ -56,12 +52,9 @@ private:
     template <bool Adding>
     void Render(float** in, float** out, int count, int channel) noexcept;
 
-    float m_afParam[kNumParams] = {};
     BrenikFxMTDRam* m_pState = nullptr;
     int m_iDryWetMix = 50;
-    const int (*m_pParamSettings)[3] = nullptr;
     const BrenikFxMTDRam* m_pInitRam = nullptr;
-    float m_fDryWet = 100.0f;
 };
 
 #define BRENIK_FX_MTD_TYPE(NNN)                                                                     \

@@ -115,11 +115,13 @@ BrenikFxREVTable BrenikFxREVDsp::MakeDampingTable(const int (&ends)[4]) {
     return table;
 }
 
-BrenikFxREVDsp::BrenikFxREVDsp(void* ram, int capacity) : BrenikFxDsp(ram, capacity) { PointAtRam(); }
+BrenikFxREVDsp::BrenikFxREVDsp(void* ram, int capacity) : BrenikFxFamilyDsp(ram, capacity, kNumParams, nullptr, sm_aParamName, sm_aParamLabel, 100.0f) {
+    PointAtRam();
+}
 
 void BrenikFxREVDsp::Plug(const int (*settings)[3], const BrenikFxREVRam* init, const BrenikFxREVTable* rt,
                           const BrenikFxREVTable* hd, const TypeConstants& k) {
-    m_pParamSettings = settings;
+    SetTypeData(settings, k.fDryWet);
     m_pInitRam = init;
     m_pRTTable = rt;
     m_pHDTable = hd;
@@ -163,23 +165,9 @@ void BrenikFxREVDsp::Reset() {
     m_pState->spare[0] = m_pState->spare[1] = 0.0f;
 }
 
-int BrenikFxREVDsp::QuantizeParameter(int index, float value) {
-    if (index < kFirstParam) return BrenikFxDsp::QuantizeParameter(index, value);
-    if (index >= kFirstParam + kNumParams) return 0;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Quantize(value, s[1] - s[0] + 1, s[0]);
-}
-
-float BrenikFxREVDsp::RegulateParameter(int index, int step) {
-    if (index < kFirstParam) return BrenikFxDsp::RegulateParameter(index, step);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(step), float(s[0]), float(s[1]));
-}
-
 float BrenikFxREVDsp::SetParameter(int index, float value, int offset) {
     if (index < kFirstParam) return BrenikFxDsp::SetParameter(index, value, offset);
-    if (index >= kFirstParam + kNumParams) return value;
+    if (!IsOwn(index) && index >= kFirstParam) return value;
     const int v = QuantizeParameter(index, value);
     const float normalised = RegulateParameter(index, v);
     m_afParam[index - kFirstParam] = normalised;
@@ -227,43 +215,6 @@ float BrenikFxREVDsp::SetParameter(int index, float value, int offset) {
     default: break;
     }
     return normalised;
-}
-
-float BrenikFxREVDsp::GetParameter(int index) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameter(index);
-    return index < kFirstParam + kNumParams ? m_afParam[index - kFirstParam] : 0.0f;
-}
-
-float BrenikFxREVDsp::GetParameterDefault(int index) {
-    if (index == 3) return CParameter::Regulate(m_k.fDryWet, 0.0f, 100.0f);
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDefault(index);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(s[2]), float(s[0]), float(s[1]));
-}
-
-void BrenikFxREVDsp::GetParameterName(int index, char* text) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterName(index, text);
-    if (!text) return;
-    std::strncpy(text, index < kFirstParam + kNumParams ? sm_aParamName[index - kFirstParam] : "", 32);
-    text[31] = '\0';
-}
-
-void BrenikFxREVDsp::GetParameterLabel(int index, char* text) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterLabel(index, text);
-    if (!text) return;
-    std::strncpy(text, index < kFirstParam + kNumParams ? sm_aParamLabel[index - kFirstParam] : "", 32);
-    text[31] = '\0';
-}
-
-void BrenikFxREVDsp::GetParameterDisplay(int index, char* text, float value) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
-    if (!text) return;
-    if (index >= kFirstParam + kNumParams) {
-        text[0] = '\0';
-        return;
-    }
-    LongToString(QuantizeParameter(index, value), text);
 }
 
 template <bool Adding>

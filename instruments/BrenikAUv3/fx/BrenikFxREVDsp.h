@@ -4,7 +4,7 @@
 // damping tables and eight tap constants.
 #pragma once
 
-#include "BrenikFxDsp.h"
+#include "BrenikFxFamilyDsp.h"
 
 // The family's state record at the start of the effect area (320 bytes).
 struct BrenikFxREVRam {
@@ -31,7 +31,7 @@ struct BrenikFxREVTable {
     float v[4][16];
 };
 
-class BrenikFxREVDsp : public BrenikFxDsp {
+class BrenikFxREVDsp : public BrenikFxFamilyDsp {
 public:
     static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 6;
@@ -39,14 +39,7 @@ public:
 
     void Process(float** in, float** out, int count, int channel) noexcept override;
     void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
-    float RegulateParameter(int index, int step) override;
-    int QuantizeParameter(int index, float value) override;
     float SetParameter(int index, float value, int offset) override;
-    float GetParameter(int index) override;
-    float GetParameterDefault(int index) override;
-    void GetParameterLabel(int index, char* text) override;
-    void GetParameterDisplay(int index, char* text, float value) override;
-    void GetParameterName(int index, char* text) override;
     void Reset() override;
     void OnFxChanged() override;
     void SetRam(tagBrenikFxDspRam* ram) override;
@@ -77,9 +70,7 @@ private:
     template <bool Adding>
     void Render(float** in, float** out, int count, int channel) noexcept;
 
-    float m_afParam[kNumParams] = {};
     BrenikFxREVRam* m_pState = nullptr;
-    const int (*m_pParamSettings)[3] = nullptr;
     const BrenikFxREVRam* m_pInitRam = nullptr;
     TypeConstants m_k{};
     const BrenikFxREVTable* m_pRTTable = nullptr;

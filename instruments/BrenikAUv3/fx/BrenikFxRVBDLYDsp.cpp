@@ -57,11 +57,6 @@ BrenikFxRVBDLYRam makeTemplate(int t) {
     return r;
 }
 
-void copyText(char* text, const char* from) {
-    std::strncpy(text, from, 32);
-    text[31] = '\0';
-}
-
 constexpr int kDecay039[4][2] = {{-180, -970}, {246, 984}, {-350, -1002}, {440, 1014}};
 constexpr int kDecay040[4][2] = {{494, 1020}, {-544, -1022}, {-608, -1022}, {660, 1022}};
 constexpr int kDamping039[4] = {928, 842, 732, 652};
@@ -91,7 +86,7 @@ BrenikFx040Dsp::BrenikFx040Dsp(void* ram, int capacity)
 
 BrenikFxRVBDLYDsp::BrenikFxRVBDLYDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxRVBDLYRam* init,
                                      const TypeConstants& k, const BrenikFxREVTable* rt, const BrenikFxREVTable* hd)
-    : BrenikFxDsp(ram, capacity), m_pParamSettings(settings), m_pInitRam(init), m_k(k), m_pRTTable(rt),
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, k.fDryWet), m_pInitRam(init), m_k(k), m_pRTTable(rt),
       m_pHDTable(hd) {
     PointAtRam();
     InitParameters();
@@ -131,23 +126,9 @@ void BrenikFxRVBDLYDsp::Reset() {
     m_pState->x1 = m_pState->y1 = m_pState->spare[0] = 0.0f;
 }
 
-int BrenikFxRVBDLYDsp::QuantizeParameter(int index, float value) {
-    if (index < kFirstParam) return BrenikFxDsp::QuantizeParameter(index, value);
-    if (index >= kFirstParam + kNumParams) return 0;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Quantize(value, s[1] - s[0] + 1, s[0]);
-}
-
-float BrenikFxRVBDLYDsp::RegulateParameter(int index, int step) {
-    if (index < kFirstParam) return BrenikFxDsp::RegulateParameter(index, step);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(step), float(s[0]), float(s[1]));
-}
-
 float BrenikFxRVBDLYDsp::SetParameter(int index, float value, int offset) {
     if (index < kFirstParam) return BrenikFxDsp::SetParameter(index, value, offset);
-    if (index >= kFirstParam + kNumParams) return value;
+    if (!IsOwn(index) && index >= kFirstParam) return value;
     const int v = QuantizeParameter(index, value);
     const float normalised = RegulateParameter(index, v);
     m_afParam[index - kFirstParam] = normalised;
@@ -184,36 +165,16 @@ float BrenikFxRVBDLYDsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-float BrenikFxRVBDLYDsp::GetParameter(int index) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameter(index);
-    return index < kFirstParam + kNumParams ? m_afParam[index - kFirstParam] : 0.0f;
-}
-
-float BrenikFxRVBDLYDsp::GetParameterDefault(int index) {
-    if (index == 3) return CParameter::Regulate(m_k.fDryWet, 0.0f, 100.0f);
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDefault(index);
-    if (index >= kFirstParam + kNumParams) return 0.0f;
-    const int* s = m_pParamSettings[index - kFirstParam];
-    return CParameter::Regulate(float(s[2]), float(s[0]), float(s[1]));
-}
-
 void BrenikFxRVBDLYDsp::GetParameterName(int index, char* text) {
     if (!text) return;
-    if (index >= 3 && index <= 6) return copyText(text, "(Reserved)");
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterName(index, text);
-    copyText(text, index < kFirstParam + kNumParams ? sm_aParamName[index - kFirstParam] : "");
-}
-
-void BrenikFxRVBDLYDsp::GetParameterLabel(int index, char* text) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterLabel(index, text);
-    if (!text) return;
-    copyText(text, index < kFirstParam + kNumParams ? sm_aParamLabel[index - kFirstParam] : "");
+    if (index >= 3 && index <= 6) return CopyText(text, "(Reserved)");
+    BrenikFxFamilyDsp::GetParameterName(index, text);
 }
 
 void BrenikFxRVBDLYDsp::GetParameterDisplay(int index, char* text, float value) {
     if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
     if (!text) return;
-    if (index >= kFirstParam + kNumParams) {
+    if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
     }
@@ -221,9 +182,9 @@ void BrenikFxRVBDLYDsp::GetParameterDisplay(int index, char* text, float value) 
     if (index == 20 || index == 23) {
         const int lo = index == 20 ? 1 : 0, hi = index == 20 ? 11 : 100;
         if (v == lo)
-            copyText(text, "DRY");
+            CopyText(text, "DRY");
         else if (v == hi)
-            copyText(text, "WET");
+            CopyText(text, "WET");
         else
             std::snprintf(text, 32, "%d/%d", hi - v, v - lo);
     } else {

@@ -28,7 +28,7 @@ struct BrenikFxRVBDLYRam {
 };
 static_assert(sizeof(BrenikFxRVBDLYRam) == 320);
 
-class BrenikFxRVBDLYDsp : public BrenikFxDsp {
+class BrenikFxRVBDLYDsp : public BrenikFxFamilyDsp {
 public:
     static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 7;
@@ -36,12 +36,7 @@ public:
 
     void Process(float** in, float** out, int count, int channel) noexcept override;
     void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
-    float RegulateParameter(int index, int step) override;
-    int QuantizeParameter(int index, float value) override;
     float SetParameter(int index, float value, int offset) override;
-    float GetParameter(int index) override;
-    float GetParameterDefault(int index) override;
-    void GetParameterLabel(int index, char* text) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;
@@ -66,9 +61,7 @@ private:
     template <bool Adding>
     void Render(float** in, float** out, int count, int channel) noexcept;
 
-    float m_afParam[kNumParams] = {};
     BrenikFxRVBDLYRam* m_pState = nullptr;
-    const int (*m_pParamSettings)[3] = nullptr;
     const BrenikFxRVBDLYRam* m_pInitRam = nullptr;
     TypeConstants m_k{};
     const BrenikFxREVTable* m_pRTTable = nullptr;
