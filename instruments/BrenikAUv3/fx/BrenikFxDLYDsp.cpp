@@ -73,10 +73,13 @@ BrenikFx041Dsp::BrenikFx041Dsp(void* ram, int capacity)
 BrenikFx042Dsp::BrenikFx042Dsp(void* ram, int capacity)
     : BrenikFxDLYDsp(ram, capacity, sm_aParamSettings042, &sm_mInitRamFx042) {}
 
+// The combination types keep the mix of their [A]Dry/Wet Mix when the on/off switch
+// moves: their footswitch control is reserved, so the switch has nothing to fade.
 #define BRENIK_FX_DLY_ALT_DEFINE(NNN)                                                                \
     float BrenikFx##NNN##Dsp::SetParameter(int index, float value, int offset) {                     \
+        if (index == 2) return BrenikFxDsp::SetParameter(index, value, offset);                      \
         return index >= 20 ? SetParameterAlt(index, value, offset)                                   \
-                                         : BrenikFxDLYDsp::SetParameter(index, value, offset);       \
+                           : BrenikFxDLYDsp::SetParameter(index, value, offset);                     \
     }                                                                                                \
     void BrenikFx##NNN##Dsp::GetParameterDisplay(int index, char* text, float value) {               \
         GetParameterDisplayAlt(index, text, value);                                                  \

@@ -118,4 +118,10 @@ TEST(BrenikFxDLYDspTest, DisplaysAndTheCombinationTypesOwnSet) {
     EXPECT_STREQ(text, "[B]Feedback");
     flanger->GetParameterName(9, text);
     EXPECT_STREQ(text, "(Reserved)");
+    // The on/off switch leaves the combination type's own mix alone.
+    setStep(*flanger, 20, 11);
+    const float wet = flanger->Ram()->common.afLevelTarget[2];
+    setStep(*flanger, 2, 1);
+    setStep(*flanger, 2, 0);
+    EXPECT_EQ(flanger->Ram()->common.afLevelTarget[2], wet);
 }
