@@ -51,4 +51,9 @@ void BM_BrenikFxBlock(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_BrenikFxBlock)->DenseRange(0, 9)->Unit(benchmark::kMicrosecond);
+// "No Effect" and every built type.
+BENCHMARK(BM_BrenikFxBlock)
+    ->DenseRange(0, 23)
+    ->DenseRange(25, 27)
+    ->DenseRange(39, 42)
+    ->Unit(benchmark::kMicrosecond);
