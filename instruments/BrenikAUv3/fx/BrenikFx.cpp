@@ -15,10 +15,13 @@ constexpr float kMax = 0.998046875f;
 constexpr float kCoeff = 0.995f;
 constexpr float kBias = 0.01f;
 
-float clamp1(float x) noexcept { return x < -1.0f ? -1.0f : x > 1.0f ? 1.0f : x; }
+float clamp1(float x) noexcept {
+    return x < -1.0f ? -1.0f : x > 1.0f ? 1.0f : x;
+}
 
 void copyText(char* text, const char* from) noexcept {
-    if (!text) return;
+    if (!text)
+        return;
     std::strncpy(text, from, 32);
     text[31] = '\0';
 }
@@ -98,20 +101,33 @@ const char BrenikFx::sm_aFxName[kNumTypes][32] = {"No Effect",
                                                   "Stereo Vocoder - Delay 1",
                                                   "Stereo Vocoder - Delay 2"};
 
-const char BrenikFx::sm_aParamName[kNumMasterParams][32] = {
-    "FX1 Select",    "FX2 Select",    "Routing Select", "(Process Type)", "Mix3 Level",       "Mix3 DMod Src",
-    "Mix3 DMod Amt", "Mix3 DMod Val", "Mix4 Level",     "Mix4 DMod Src",  "Mix4 DMod Amt",    "Mix4 DMod Val",
-    "Footswitch Status", "", "", ""};
+const char BrenikFx::sm_aParamName[kNumMasterParams][32] = {"FX1 Select",
+                                                            "FX2 Select",
+                                                            "Routing Select",
+                                                            "(Process Type)",
+                                                            "Mix3 Level",
+                                                            "Mix3 DMod Src",
+                                                            "Mix3 DMod Amt",
+                                                            "Mix3 DMod Val",
+                                                            "Mix4 Level",
+                                                            "Mix4 DMod Src",
+                                                            "Mix4 DMod Amt",
+                                                            "Mix4 DMod Val",
+                                                            "Footswitch Status",
+                                                            "",
+                                                            "",
+                                                            ""};
 
 const int BrenikFx::sm_aParamSettings[kNumMasterParams][3] = {
-    {0, 55, 0}, {0, 55, 0},   {0, 1, 0},  {0, 1, 0},  {0, 11, 1}, {0, 14, 0}, {-15, 15, 0}, {0, 127, 0},
-    {0, 11, 11}, {0, 14, 0}, {-15, 15, 0}, {0, 127, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0},    {0, 1, 0}};
+    {0, 55, 0},  {0, 55, 0}, {0, 1, 0},    {0, 1, 0},   {0, 11, 1}, {0, 14, 0}, {-15, 15, 0}, {0, 127, 0},
+    {0, 11, 11}, {0, 14, 0}, {-15, 15, 0}, {0, 127, 0}, {0, 1, 0},  {0, 1, 0},  {0, 1, 0},    {0, 1, 0}};
 
 const char BrenikFx::sm_aProcessTypeName[2][32] = {"replacing", "process"};
 
 BrenikFx::BrenikFx() {
     m_pRoutingRam = new RoutingRam;
-    for (int i = 0; i < 8; ++i) m_pRoutingRam->apBuffer[i] = m_pRoutingRam->afWork[i];
+    for (int i = 0; i < 8; ++i)
+        m_pRoutingRam->apBuffer[i] = m_pRoutingRam->afWork[i];
     m_pfnProcessParallel = &BrenikFx::processParallelCPP;
     m_pfnProcessSeries = &BrenikFx::processSeriesCPP;
     m_pfnProcessReplacingParallel = &BrenikFx::processReplacingParallelCPP;
@@ -144,24 +160,34 @@ void BrenikFx::CreateFxInstances() {
     for (int slot = 0; slot < 2; ++slot) {
         // Without its work memory a slot could not run any type: refuse to build the rack.
         m_apDspRam[slot] = BrenikFxDsp::AllocDspRam();
-        if (!m_apDspRam[slot]) throw std::bad_alloc();
+        if (!m_apDspRam[slot])
+            throw std::bad_alloc();
         for (int type = 0; type < kNumTypes; ++type)
             m_apFxInstance[slot][type] = CreateBrenikFxDsp(type, slot, m_apDspRam[slot], kEventCapacity);
     }
     m_afMasterParam[0] = m_afMasterParam[1] = 0.0f;
     ChangeFxType(0);
     ChangeFxType(1);
-    for (int i = 0; i < 4; ++i) SetInputTarget(i, 1.0f);
+    for (int i = 0; i < 4; ++i)
+        SetInputTarget(i, 1.0f);
     for (int index = 2; index < kNumMasterParams; ++index) {
         const int* s = sm_aParamSettings[index];
         setParameter(index, CParameter::Regulate(float(s[2]), float(s[0]), float(s[1])));
     }
 }
 
-float BrenikFx::MasterTargetTerm() const noexcept { return m_pRoutingRam->fMasterTarget; }
-float BrenikFx::InputGain(int i) const noexcept { return m_pRoutingRam->afInGain[i & 3]; }
-float BrenikFx::MixGain(int i) const noexcept { return m_pRoutingRam->afMixGain[i & 3]; }
-float BrenikFx::MasterGain() const noexcept { return m_pRoutingRam->fMaster; }
+float BrenikFx::MasterTargetTerm() const noexcept {
+    return m_pRoutingRam->fMasterTarget;
+}
+float BrenikFx::InputGain(int i) const noexcept {
+    return m_pRoutingRam->afInGain[i & 3];
+}
+float BrenikFx::MixGain(int i) const noexcept {
+    return m_pRoutingRam->afMixGain[i & 3];
+}
+float BrenikFx::MasterGain() const noexcept {
+    return m_pRoutingRam->fMaster;
+}
 
 void BrenikFx::SetInputTarget(int i, float gain) noexcept {
     RoutingRam& r = *m_pRoutingRam;
@@ -180,7 +206,8 @@ void BrenikFx::SetMasterTarget(float gain, int offset) noexcept {
         r.fMasterTarget = t;
         return;
     }
-    if (m_iEventCount >= m_iEventCapacity) return;
+    if (m_iEventCount >= m_iEventCapacity)
+        return;
     FxEvent& e = m_pEvents[m_iEventCount++];
     e.offset = offset;
     e.kind = 0;
@@ -194,7 +221,8 @@ void BrenikFx::UpdateMixTargets() {
         const MixRecord& rec = m_aMix[m];
         float a = 0.0f, b = 0.0f;
         if (rec.iLevel > 0) {
-            float x = BrenikFxDsp::sm_afDryWetMixTable[std::min(rec.iLevel, 12) - 1] + rec.fDModAmount * rec.fDModValue;
+            float x = BrenikFxDsp::sm_afDryWetMixTable[std::min(rec.iLevel, 12) - 1] +
+                      rec.fDModAmount * rec.fDModValue;
             x = std::max(x, 0.0f);
             if (vocoderSeries) {
                 a = x > kMax ? 0.0f : kMax - x;
@@ -237,16 +265,19 @@ void BrenikFx::setParameter(int index, float value) {
                 SetInputTarget(1, 0.0f);
             }
             BrenikFxDsp* next = m_apFxInstance[s][step];
-            for (int p = 0; p < kNumFxParams; ++p) m_afStoredParam[s][p] = next->GetParameterDefault(p);
+            for (int p = 0; p < kNumFxParams; ++p)
+                m_afStoredParam[s][p] = next->GetParameterDefault(p);
             if (s == 1 && m_iRequestedRouting == 1)
-                for (int i = 0; i < 4; ++i) SetMixTarget(i, 0.0f);
+                for (int i = 0; i < 4; ++i)
+                    SetMixTarget(i, 0.0f);
             break;
         }
         case 2:
             m_iRequestedRouting = step;
             for (int s = 0; s < 2; ++s)
                 if (!m_apCurrentFx[s]->IsDryOutPending())
-                    for (int p = 0; p < kNumFxParams; ++p) m_afStoredParam[s][p] = m_apCurrentFx[s]->GetParameter(p);
+                    for (int p = 0; p < kNumFxParams; ++p)
+                        m_afStoredParam[s][p] = m_apCurrentFx[s]->GetParameter(p);
             m_aMix[0] = MixRecord{step == 1 ? 11 : 1, 0, 0.0f, 0.0f};
             m_aMix[1] = MixRecord{11, 0, 0.0f, 0.0f};
             StoreMaster(4, m_aMix[0].iLevel);
@@ -262,7 +293,9 @@ void BrenikFx::setParameter(int index, float value) {
                 SetInputTarget(i, 0.0f);
             }
             break;
-        case 3: m_iProcessType = step; break;
+        case 3:
+            m_iProcessType = step;
+            break;
         case 4:
         case 8:
             m_aMix[index / 8].iLevel = step;
@@ -294,11 +327,13 @@ void BrenikFx::setParameter(int index, float value) {
             m_apCurrentFx[0]->SetParameter(2, m_afMasterParam[12], 0);
             m_apCurrentFx[1]->SetParameter(2, m_afMasterParam[12], 0);
             break;
-        default: break;
+        default:
+            break;
         }
         return;
     }
-    if (index < 16 || index >= 16 + 2 * kNumFxParams) return;
+    if (index < 16 || index >= 16 + 2 * kNumFxParams)
+        return;
     const int s = (index - 16) / kNumFxParams;
     const int p = (index - 16) % kNumFxParams;
     BrenikFxDsp* fx = m_apCurrentFx[s];
@@ -312,8 +347,10 @@ void BrenikFx::setParameter(int index, float value) {
 }
 
 float BrenikFx::getParameter(int index) {
-    if (index >= 0 && index < kNumMasterParams) return m_afMasterParam[index];
-    if (index < 16 || index >= 16 + 2 * kNumFxParams) return 0.0f;
+    if (index >= 0 && index < kNumMasterParams)
+        return m_afMasterParam[index];
+    if (index < 16 || index >= 16 + 2 * kNumFxParams)
+        return 0.0f;
     const int s = (index - 16) / kNumFxParams;
     return m_apCurrentFx[s]->GetParameter((index - 16) % kNumFxParams);
 }
@@ -335,20 +372,28 @@ void BrenikFx::getParameterLabel(int index, char* text) {
 }
 
 void BrenikFx::getParameterDisplay(int index, char* text) {
-    if (!text) return;
+    if (!text)
+        return;
     if (index >= 16 && index < 16 + 2 * kNumFxParams) {
         BrenikFxDsp* fx = m_apCurrentFx[(index - 16) / kNumFxParams];
         const int p = (index - 16) % kNumFxParams;
         fx->GetParameterDisplay(p, text, fx->GetParameter(p));
         return;
     }
-    if (index < 0 || index >= kNumMasterParams) return;
+    if (index < 0 || index >= kNumMasterParams)
+        return;
     const int v = QuantizeMaster(index, m_afMasterParam[index]);
     switch (index) {
     case 0:
-    case 1: copyText(text, sm_aFxName[v]); break;
-    case 2: copyText(text, v ? "SERIES" : "PARALLEL"); break;
-    case 3: copyText(text, sm_aProcessTypeName[v]); break;
+    case 1:
+        copyText(text, sm_aFxName[v]);
+        break;
+    case 2:
+        copyText(text, v ? "SERIES" : "PARALLEL");
+        break;
+    case 3:
+        copyText(text, sm_aProcessTypeName[v]);
+        break;
     case 4:
     case 8:
         if (v == 0)
@@ -361,35 +406,50 @@ void BrenikFx::getParameterDisplay(int index, char* text) {
             std::snprintf(text, 32, "%d/%d", 11 - v, v - 1);
         break;
     case 5:
-    case 9: copyText(text, BrenikFxDsp::sm_asDModSrcName[v]); break;
-    case 12: copyText(text, v ? "ON" : "OFF"); break;
+    case 9:
+        copyText(text, BrenikFxDsp::sm_asDModSrcName[v]);
+        break;
+    case 12:
+        copyText(text, v ? "ON" : "OFF");
+        break;
     case 13:
     case 14:
-    case 15: copyText(text, ""); break;
-    default: BrenikFxDsp::LongToString(v, text); break;
+    case 15:
+        copyText(text, "");
+        break;
+    default:
+        BrenikFxDsp::LongToString(v, text);
+        break;
     }
 }
 
 void BrenikFx::SetDModValue(int source, float value, int offset) {
-    if (source < 0 || source > 14) return;
+    if (source < 0 || source > 14)
+        return;
     m_afDModSrcValue[source] = source == 0 ? 0.0f : value;
-    if (m_aMix[0].iDModSrc == source) setParameter(7, m_afDModSrcValue[source]);
-    if (m_aMix[1].iDModSrc == source) setParameter(11, m_afDModSrcValue[source]);
+    if (m_aMix[0].iDModSrc == source)
+        setParameter(7, m_afDModSrcValue[source]);
+    if (m_aMix[1].iDModSrc == source)
+        setParameter(11, m_afDModSrcValue[source]);
     for (BrenikFxDsp* fx : m_apCurrentFx) {
-        if (fx->IsDryOutPending()) continue;
+        if (fx->IsDryOutPending())
+            continue;
         for (int k = 0; k < 4; ++k)
-            if (fx->GetDModSrc(k) == source) fx->SetParameter(6 + 4 * k, m_afDModSrcValue[source], offset);
+            if (fx->GetDModSrc(k) == source)
+                fx->SetParameter(6 + 4 * k, m_afDModSrcValue[source], offset);
     }
 }
 
 void BrenikFx::SetParameter(int slot, int index, int value, int offset) {
     if (slot == 2) {
-        if (index < 0 || index >= kNumMasterParams) return;
+        if (index < 0 || index >= kNumMasterParams)
+            return;
         const int* s = sm_aParamSettings[index];
         setParameter(index, CParameter::Regulate(float(value), float(s[0]), float(s[1])));
         return;
     }
-    if (slot < 0 || slot > 1 || index < 0 || index >= kNumFxParams) return;
+    if (slot < 0 || slot > 1 || index < 0 || index >= kNumFxParams)
+        return;
     const float v = m_apFxInstance[slot][m_aiFxType[slot]]->RegulateParameter(index, value);
     BrenikFxDsp* fx = m_apCurrentFx[slot];
     if (fx->IsDryOutPending()) {
@@ -402,8 +462,10 @@ void BrenikFx::SetParameter(int slot, int index, int value, int offset) {
 }
 
 int BrenikFx::GetParameter(int slot, int index) {
-    if (slot == 2) return index >= 0 && index < kNumMasterParams ? QuantizeMaster(index, m_afMasterParam[index]) : 0;
-    if (slot < 0 || slot > 1 || index < 0 || index >= kNumFxParams) return 0;
+    if (slot == 2)
+        return index >= 0 && index < kNumMasterParams ? QuantizeMaster(index, m_afMasterParam[index]) : 0;
+    if (slot < 0 || slot > 1 || index < 0 || index >= kNumFxParams)
+        return 0;
     BrenikFxDsp* fx = m_apCurrentFx[slot];
     if (fx->IsDryOutPending())
         return m_apFxInstance[slot][m_aiFxType[slot]]->QuantizeParameter(index, m_afStoredParam[slot][index]);
@@ -411,7 +473,8 @@ int BrenikFx::GetParameter(int slot, int index) {
 }
 
 int BrenikFx::GetFxDefaultParameter(int type, int index) {
-    if (type < 0 || type >= kNumTypes) return 0;
+    if (type < 0 || type >= kNumTypes)
+        return 0;
     BrenikFxDsp* fx = m_apFxInstance[0][type];
     return fx->QuantizeParameter(index, fx->GetParameterDefault(index));
 }
@@ -423,7 +486,8 @@ void BrenikFx::Reset() {
     }
     m_iEventRead = m_iEventCount = 0;
     RoutingRam& r = *m_pRoutingRam;
-    for (int i = 0; i < 4; ++i) r.afInGain[i] = r.afMixGain[i] = 0.0f;
+    for (int i = 0; i < 4; ++i)
+        r.afInGain[i] = r.afMixGain[i] = 0.0f;
     r.fMaster = 0.0f;
     m_apCurrentFx[0]->Reset();
     m_apCurrentFx[1]->Reset();
@@ -434,18 +498,23 @@ void BrenikFx::SetMasterLevel(float level, int offset) {
     SetMasterTarget(level * level * m_fOutputGain, offset);
 }
 
-float BrenikFx::GetMasterLevel() { return m_fMasterLevel; }
+float BrenikFx::GetMasterLevel() {
+    return m_fMasterLevel;
+}
 
 void BrenikFx::SetOutputGain(float gain, int offset) {
     m_fOutputGain = gain;
     SetMasterTarget(m_fMasterLevel * m_fMasterLevel * gain, offset);
 }
 
-float BrenikFx::GetOutputGain() { return m_fOutputGain; }
+float BrenikFx::GetOutputGain() {
+    return m_fOutputGain;
+}
 
 void BrenikFx::ChangeRoutingSelect() {
     m_iRouting = m_iRequestedRouting;
-    for (int i = 0; i < 4; ++i) SetInputTarget(i, 1.0f);
+    for (int i = 0; i < 4; ++i)
+        SetInputTarget(i, 1.0f);
     UpdateMixTargets();
 }
 
@@ -456,10 +525,12 @@ void BrenikFx::ChangeFxType(int slot) {
     fx->Reset();
     fx->OnFxChanged();
     fx->SetParameter(2, m_afMasterParam[12], 0);
-    for (int p = 3; p < kNumFxParams; ++p) fx->SetParameter(p, m_afStoredParam[slot][p], 0);
+    for (int p = 3; p < kNumFxParams; ++p)
+        fx->SetParameter(p, m_afStoredParam[slot][p], 0);
     for (int j = 0; j < 15; ++j)
         for (int k = 0; k < 4; ++k)
-            if (fx->GetDModSrc(k) == j) fx->SetParameter(6 + 4 * k, m_afDModSrcValue[j], 0);
+            if (fx->GetDModSrc(k) == j)
+                fx->SetParameter(6 + 4 * k, m_afDModSrcValue[j], 0);
     if (m_iRouting == 0) {
         SetInputTarget(2 * slot, 1.0f);
         SetInputTarget(2 * slot + 1, 1.0f);
@@ -475,7 +546,8 @@ void BrenikFx::ChangeFxType(int slot) {
 void BrenikFx::DispatchEvents(int n) noexcept {
     while (m_iEventRead < m_iEventCount && m_pEvents[m_iEventRead].offset <= n) {
         const FxEvent& e = m_pEvents[m_iEventRead++];
-        if (e.kind == 0) std::memcpy(e.destination, &e.value, 4);
+        if (e.kind == 0)
+            std::memcpy(e.destination, &e.value, 4);
     }
 }
 
@@ -539,18 +611,25 @@ void BrenikFx::RenderSeries(float** in, float** out, int count, bool adding) noe
         DispatchEvents(n);
         r.fMaster = r.fMasterCoeff * r.fMaster + r.fMasterTarget - r.afBias[0];
         const float x2 = w[6][n], x3 = w[7][n];
-        const float o[4] = {clamp1(r.fMaster * (w[0][n] + w[2][n] * x2)), clamp1(r.fMaster * (w[1][n] + w[3][n] * x3)),
-                            clamp1(g * x2), clamp1(g * x3)};
-        for (int i = 0; i < 4; ++i) out[i][n] = adding ? out[i][n] + o[i] : o[i];
+        const float o[4] = {clamp1(r.fMaster * (w[0][n] + w[2][n] * x2)),
+                            clamp1(r.fMaster * (w[1][n] + w[3][n] * x3)), clamp1(g * x2), clamp1(g * x3)};
+        for (int i = 0; i < 4; ++i)
+            out[i][n] = adding ? out[i][n] + o[i] : o[i];
     }
 }
 
-void BrenikFx::processParallelCPP(float** in, float** out, int count) { RenderParallel(in, out, count, true); }
-void BrenikFx::processSeriesCPP(float** in, float** out, int count) { RenderSeries(in, out, count, true); }
+void BrenikFx::processParallelCPP(float** in, float** out, int count) {
+    RenderParallel(in, out, count, true);
+}
+void BrenikFx::processSeriesCPP(float** in, float** out, int count) {
+    RenderSeries(in, out, count, true);
+}
 void BrenikFx::processReplacingParallelCPP(float** in, float** out, int count) {
     RenderParallel(in, out, count, false);
 }
-void BrenikFx::processReplacingSeriesCPP(float** in, float** out, int count) { RenderSeries(in, out, count, false); }
+void BrenikFx::processReplacingSeriesCPP(float** in, float** out, int count) {
+    RenderSeries(in, out, count, false);
+}
 
 void BrenikFx::EndBlock() {
     m_apCurrentFx[0]->ClearAllEvents();
@@ -567,7 +646,8 @@ void BrenikFx::EndBlock() {
         return;
     }
     for (int s = 0; s < 2; ++s)
-        if (m_apCurrentFx[s]->IsTimeToChangeEffect()) ChangeFxType(s);
+        if (m_apCurrentFx[s]->IsTimeToChangeEffect())
+            ChangeFxType(s);
 }
 
 void BrenikFx::ProcessBlock(float** in, float** out, int count, bool adding) {
@@ -581,5 +661,9 @@ void BrenikFx::ProcessBlock(float** in, float** out, int count, bool adding) {
     EndBlock();
 }
 
-void BrenikFx::process(float** in, float** out, int count) { ProcessBlock(in, out, count, true); }
-void BrenikFx::processReplacing(float** in, float** out, int count) { ProcessBlock(in, out, count, false); }
+void BrenikFx::process(float** in, float** out, int count) {
+    ProcessBlock(in, out, count, true);
+}
+void BrenikFx::processReplacing(float** in, float** out, int count) {
+    ProcessBlock(in, out, count, false);
+}

@@ -13,9 +13,10 @@ const char BrenikFxDLYDsp::sm_aParamName[kNumParams][32] = {
     "(Reserved)", "Footswitch", "Delay Left", "(Reserved)", "Delay Right", "Lfo Rate",
     "Lfo Depth",  "Lfo Shape",  "(Reserved)", "Low EQ",     "High EQ"};
 const char BrenikFxDLYDsp::sm_aParamNameAlt[kNumParams][32] = {
-    "[A]Dry/Wet Mix", "(Reserved)",   "[A]Delay Time", "[A]Feedback", "[B]Delay Time", "[B]Lfo Rate",
-    "[B]Lfo Depth",   "(Reserved)",   "[B]Feedback",   "(Reserved)",  "(Reserved)"};
-const char BrenikFxDLYDsp::sm_aParamLabel[kNumParams][32] = {"", "", "mS", "", "mS", "Hz", "", "", "", "dB", "dB"};
+    "[A]Dry/Wet Mix", "(Reserved)", "[A]Delay Time", "[A]Feedback", "[B]Delay Time", "[B]Lfo Rate",
+    "[B]Lfo Depth",   "(Reserved)", "[B]Feedback",   "(Reserved)",  "(Reserved)"};
+const char BrenikFxDLYDsp::sm_aParamLabel[kNumParams][32] = {"", "", "mS", "",   "mS", "Hz",
+                                                             "", "", "",   "dB", "dB"};
 const char BrenikFxDLYDsp::sm_aDModParamName[4][24] = {"Dry/Wet Mix", "Lfo Rate", "", ""};
 
 namespace {
@@ -37,25 +38,27 @@ BrenikFxDLYRam makeTemplate(bool rightReadsRight, int rightOffset) {
     return r;
 }
 
-float interpolate(const float* t, int i, float frac) { return t[i] + frac * (t[i + 1] - t[i]); }
+float interpolate(const float* t, int i, float frac) {
+    return t[i] + frac * (t[i + 1] - t[i]);
+}
 
 } // namespace
 
 const int BrenikFx021Dsp::sm_aParamSettings021[kNumParams][3] = {
-    {0, 10, 0}, {0, 1, 0}, {0, 500, 11}, {-100, 100, 0}, {0, 500, 23}, {1, 100, 15},
-    {0, 100, 60}, {-21, 20, 10}, {-100, 100, 0}, {-12, 12, 0}, {-12, 12, 0}};
+    {0, 10, 0},   {0, 1, 0},     {0, 500, 11},   {-100, 100, 0}, {0, 500, 23}, {1, 100, 15},
+    {0, 100, 60}, {-21, 20, 10}, {-100, 100, 0}, {-12, 12, 0},   {-12, 12, 0}};
 const int BrenikFx022Dsp::sm_aParamSettings022[kNumParams][3] = {
-    {0, 10, 0}, {0, 1, 0}, {0, 500, 11}, {-100, 100, 0}, {0, 500, 23}, {1, 100, 33},
-    {0, 100, 50}, {-21, 20, -11}, {-100, 100, 0}, {-12, 12, 0}, {-12, 12, 0}};
+    {0, 10, 0},   {0, 1, 0},      {0, 500, 11},   {-100, 100, 0}, {0, 500, 23}, {1, 100, 33},
+    {0, 100, 50}, {-21, 20, -11}, {-100, 100, 0}, {-12, 12, 0},   {-12, 12, 0}};
 const int BrenikFx023Dsp::sm_aParamSettings023[kNumParams][3] = {
-    {0, 10, 0}, {0, 1, 0}, {0, 500, 11}, {-100, 100, 0}, {0, 500, 23}, {1, 100, 33},
-    {0, 100, 50}, {-21, 20, -11}, {-100, 100, 0}, {-12, 12, 0}, {-12, 12, 0}};
+    {0, 10, 0},   {0, 1, 0},      {0, 500, 11},   {-100, 100, 0}, {0, 500, 23}, {1, 100, 33},
+    {0, 100, 50}, {-21, 20, -11}, {-100, 100, 0}, {-12, 12, 0},   {-12, 12, 0}};
 const int BrenikFx041Dsp::sm_aParamSettings041[kNumParams][3] = {
-    {1, 11, 5}, {0, 1, 0}, {0, 500, 250}, {-100, 100, 40}, {0, 500, 50}, {1, 100, 30},
-    {0, 100, 50}, {-21, 20, -11}, {-100, 100, 0}, {-12, 12, 0}, {-12, 12, 0}};
+    {1, 11, 5},   {0, 1, 0},      {0, 500, 250},  {-100, 100, 40}, {0, 500, 50}, {1, 100, 30},
+    {0, 100, 50}, {-21, 20, -11}, {-100, 100, 0}, {-12, 12, 0},    {-12, 12, 0}};
 const int BrenikFx042Dsp::sm_aParamSettings042[kNumParams][3] = {
-    {1, 11, 5}, {0, 1, 0}, {0, 500, 250}, {-100, 100, 40}, {0, 500, 0}, {1, 100, 9},
-    {0, 100, 50}, {-21, 20, -11}, {-100, 100, 85}, {-12, 12, 0}, {-12, 12, 0}};
+    {1, 11, 5},   {0, 1, 0},      {0, 500, 250},   {-100, 100, 40}, {0, 500, 0}, {1, 100, 9},
+    {0, 100, 50}, {-21, 20, -11}, {-100, 100, 85}, {-12, 12, 0},    {-12, 12, 0}};
 const BrenikFxDLYRam BrenikFx021Dsp::sm_mInitRamFx021 = makeTemplate(true, 64);
 const BrenikFxDLYRam BrenikFx022Dsp::sm_mInitRamFx022 = makeTemplate(true, 32);
 const BrenikFxDLYRam BrenikFx023Dsp::sm_mInitRamFx023 = makeTemplate(false, 32);
@@ -75,30 +78,37 @@ BrenikFx042Dsp::BrenikFx042Dsp(void* ram, int capacity)
 
 // The combination types keep the mix of their [A]Dry/Wet Mix when the on/off switch
 // moves: their footswitch control is reserved, so the switch has nothing to fade.
-#define BRENIK_FX_DLY_ALT_DEFINE(NNN)                                                                \
-    float BrenikFx##NNN##Dsp::SetParameter(int index, float value, int offset) {                     \
-        if (index == 2) return BrenikFxDsp::SetParameter(index, value, offset);                      \
-        return index >= 20 ? SetParameterAlt(index, value, offset)                                   \
-                           : BrenikFxDLYDsp::SetParameter(index, value, offset);                     \
-    }                                                                                                \
-    void BrenikFx##NNN##Dsp::GetParameterDisplay(int index, char* text, float value) {               \
-        GetParameterDisplayAlt(index, text, value);                                                  \
-    }                                                                                                \
-    void BrenikFx##NNN##Dsp::GetParameterName(int index, char* text) { GetParameterNameAlt(index, text); } \
-    void BrenikFx##NNN##Dsp::GetParameterLabel(int index, char* text) { GetParameterLabelAlt(index, text); }
+#define BRENIK_FX_DLY_ALT_DEFINE(NNN)                                                                        \
+    float BrenikFx##NNN##Dsp::SetParameter(int index, float value, int offset) {                             \
+        if (index == 2)                                                                                      \
+            return BrenikFxDsp::SetParameter(index, value, offset);                                          \
+        return index >= 20 ? SetParameterAlt(index, value, offset)                                           \
+                           : BrenikFxDLYDsp::SetParameter(index, value, offset);                             \
+    }                                                                                                        \
+    void BrenikFx##NNN##Dsp::GetParameterDisplay(int index, char* text, float value) {                       \
+        GetParameterDisplayAlt(index, text, value);                                                          \
+    }                                                                                                        \
+    void BrenikFx##NNN##Dsp::GetParameterName(int index, char* text) {                                       \
+        GetParameterNameAlt(index, text);                                                                    \
+    }                                                                                                        \
+    void BrenikFx##NNN##Dsp::GetParameterLabel(int index, char* text) {                                      \
+        GetParameterLabelAlt(index, text);                                                                   \
+    }
 
 BRENIK_FX_DLY_ALT_DEFINE(041)
 BRENIK_FX_DLY_ALT_DEFINE(042)
 #undef BRENIK_FX_DLY_ALT_DEFINE
 
 BrenikFxDLYDsp::BrenikFxDLYDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxDLYRam* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f), m_pInitRam(init) {
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f),
+      m_pInitRam(init) {
     PointAtRam();
     InitParameters();
 }
 
 void BrenikFxDLYDsp::PointAtRam() noexcept {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     auto* base = static_cast<unsigned char*>(EffectArea());
     m_pState = reinterpret_cast<BrenikFxDLYRam*>(base);
     m_pState->buffer = reinterpret_cast<float*>(base + sizeof(BrenikFxDLYRam));
@@ -107,7 +117,8 @@ void BrenikFxDLYDsp::PointAtRam() noexcept {
 }
 
 void BrenikFxDLYDsp::InitParameters() {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     Common().afGain[0] = Common().afGain[1] = 1.0f;
     m_iLfoRate = m_pParamSettings[5][2];
     m_iFootswitch = m_pParamSettings[1][2];
@@ -145,7 +156,8 @@ void BrenikFxDLYDsp::WriteIncrement(int offset) {
     BrenikFxDspCommon& c = Common();
     const int value = CParameter::Quantize(c.afDModEffValue[1], 128, 0);
     const int amount = CParameter::Quantize(c.afDModAmount[1], 31, -15);
-    const int increment = velmar::breniklib::sm_aiLfoOffsetTable[std::clamp(m_iLfoRate, 1, 100) - 1] + ((amount * value) >> 4);
+    const int increment =
+        velmar::breniklib::sm_aiLfoOffsetTable[std::clamp(m_iLfoRate, 1, 100) - 1] + ((amount * value) >> 4);
     AddEventInt(offset, &m_pState->increment, std::max(increment, 0));
 }
 
@@ -159,11 +171,14 @@ float BrenikFxDLYDsp::StoreOwn(int index, float value, int& step) {
 float BrenikFxDLYDsp::SetParameter(int index, float value, int offset) {
     if (index < kFirstParam) {
         const float result = BrenikFxDsp::SetParameter(index, value, offset);
-        if (index == 2) WriteFootswitchMix(offset);
-        if (index >= 8 && index <= 10) WriteIncrement(offset);
+        if (index == 2)
+            WriteFootswitchMix(offset);
+        if (index >= 8 && index <= 10)
+            WriteIncrement(offset);
         return result;
     }
-    if (!IsOwn(index) && index >= kFirstParam) return value;
+    if (!IsOwn(index) && index >= kFirstParam)
+        return value;
     if (index == 20) {
         m_afParam[0] = 0.0f;
         return 0.0f;
@@ -176,10 +191,16 @@ float BrenikFxDLYDsp::SetParameter(int index, float value, int offset) {
         m_iFootswitch = v;
         WriteFootswitchMix(offset);
         break;
-    case 22: AddEventInt(offset, &s.dL, int(float(v) * 44.1f) + 1); break;
-    case 24: AddEventInt(offset, &s.dR, int(float(v) * 44.1f) + 1); break;
+    case 22:
+        AddEventInt(offset, &s.dL, int(float(v) * 44.1f) + 1);
+        break;
+    case 24:
+        AddEventInt(offset, &s.dR, int(float(v) * 44.1f) + 1);
+        break;
     case 23:
-    case 28: AddEventFloat(offset, &s.fb[index == 23 ? 0 : 1], -std::clamp(float(v) * 0.01f, -kMax, kMax)); break;
+    case 28:
+        AddEventFloat(offset, &s.fb[index == 23 ? 0 : 1], -std::clamp(float(v) * 0.01f, -kMax, kMax));
+        break;
     case 25:
         m_iLfoRate = v;
         WriteIncrement(offset);
@@ -197,13 +218,16 @@ float BrenikFxDLYDsp::SetParameter(int index, float value, int offset) {
         AddEventFloat(offset, &s.k[1], k);
         break;
     }
-    default: BrenikFxStereoShelves::Write(*this, offset, s.eq, index == 29, v); break;
+    default:
+        BrenikFxStereoShelves::Write(*this, offset, s.eq, index == 29, v);
+        break;
     }
     return normalised;
 }
 
 float BrenikFxDLYDsp::SetParameterAlt(int index, float value, int offset) {
-    if (!IsOwn(index) && index >= kFirstParam) return value;
+    if (!IsOwn(index) && index >= kFirstParam)
+        return value;
     if (index == 21) {
         m_afParam[1] = 0.0f;
         return 0.0f;
@@ -228,8 +252,10 @@ float BrenikFxDLYDsp::SetParameterAlt(int index, float value, int offset) {
 }
 
 void BrenikFxDLYDsp::GetParameterName(int index, char* text) {
-    if (!text) return;
-    if (index >= 3 && index <= 6) return CopyText(text, "(Reserved)");
+    if (!text)
+        return;
+    if (index >= 3 && index <= 6)
+        return CopyText(text, "(Reserved)");
     if (index >= 8 && index <= 10) {
         std::snprintf(text, 32, "%s %s", sm_aDModParamName[1], kSuffix[index - 8]);
         return;
@@ -238,21 +264,28 @@ void BrenikFxDLYDsp::GetParameterName(int index, char* text) {
 }
 
 void BrenikFxDLYDsp::GetParameterNameAlt(int index, char* text) {
-    if (!text) return;
-    if ((index >= 3 && index <= 6) || (index >= 8 && index <= 10)) return CopyText(text, "(Reserved)");
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterName(index, text);
+    if (!text)
+        return;
+    if ((index >= 3 && index <= 6) || (index >= 8 && index <= 10))
+        return CopyText(text, "(Reserved)");
+    if (index < kFirstParam)
+        return BrenikFxDsp::GetParameterName(index, text);
     CopyText(text, IsOwn(index) ? sm_aParamNameAlt[index - kFirstParam] : "");
 }
 
 void BrenikFxDLYDsp::GetParameterLabelAlt(int index, char* text) {
-    if (text && (index == 29 || index == 30)) return CopyText(text, "");
+    if (text && (index == 29 || index == 30))
+        return CopyText(text, "");
     GetParameterLabel(index, text);
 }
 
 void BrenikFxDLYDsp::GetParameterDisplay(int index, char* text, float value) {
-    if (!text) return;
-    if ((index >= 3 && index <= 6) || index == 20 || index == 23 || index == 28) return CopyText(text, "N/A");
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
+    if (!text)
+        return;
+    if ((index >= 3 && index <= 6) || index == 20 || index == 23 || index == 28)
+        return CopyText(text, "N/A");
+    if (index < kFirstParam)
+        return BrenikFxDsp::GetParameterDisplay(index, text, value);
     if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
@@ -269,11 +302,13 @@ void BrenikFxDLYDsp::GetParameterDisplay(int index, char* text, float value) {
 }
 
 void BrenikFxDLYDsp::GetParameterDisplayAlt(int index, char* text, float value) {
-    if (!text) return;
-    if ((index >= 3 && index <= 6) || (index >= 8 && index <= 10) || index == 21 || index == 27 || index == 29 ||
-        index == 30)
+    if (!text)
+        return;
+    if ((index >= 3 && index <= 6) || (index >= 8 && index <= 10) || index == 21 || index == 27 ||
+        index == 29 || index == 30)
         return CopyText(text, "N/A");
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
+    if (index < kFirstParam)
+        return BrenikFxDsp::GetParameterDisplay(index, text, value);
     if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
@@ -293,8 +328,7 @@ void BrenikFxDLYDsp::GetParameterDisplayAlt(int index, char* text, float value) 
     }
 }
 
-template <bool Adding>
-void BrenikFxDLYDsp::Render(float** in, float** out, int count, int channel) noexcept {
+template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxDLYRam& s = *m_pState;
     BrenikFxDspCommon& c = Common();
     float* input[2] = {in[channel], in[channel + 1]};
@@ -310,11 +344,13 @@ void BrenikFxDLYDsp::Render(float** in, float** out, int count, int channel) noe
         }
         s.phase += uint32_t(s.increment);
         const float frac = float(s.phase & 8191u) * s.phaseScale;
-        const int at[2] = {int((s.phase >> 13) & 127u), int(((s.phase >> 13) + uint32_t(s.rightOffset)) & 127u)};
+        const int at[2] = {int((s.phase >> 13) & 127u),
+                           int(((s.phase >> 13) + uint32_t(s.rightOffset)) & 127u)};
         const uint32_t n = s.n--;
         float r[2];
         for (int ch = 0; ch < 2; ++ch) {
-            const float lfo = interpolate(s.table + s.shapeOffset, at[ch], frac) + s.k[ch] * interpolate(s.shape1, at[ch], frac);
+            const float lfo = interpolate(s.table + s.shapeOffset, at[ch], frac) +
+                              s.k[ch] * interpolate(s.shape1, at[ch], frac);
             const float sweep = lfo * s.depth[ch];
             const int whole = int(sweep);
             const float part = sweep - float(whole);
@@ -327,8 +363,10 @@ void BrenikFxDLYDsp::Render(float** in, float** out, int count, int channel) noe
             const float line = z[ch] + s.fb[ch] * r[ch];
             s.buffer[f + uint32_t(ch)] = line < -1.0f ? -1.0f : line > kLineLimit ? kLineLimit : line;
         }
-        for (int k = 0; k < 4; ++k) c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
-        const float v[2] = {(kMax - c.afLevel[2]) * z[0] + c.afLevel[2] * r[0], c.afLevel[1] * z[1] + c.afLevel[3] * r[1]};
+        for (int k = 0; k < 4; ++k)
+            c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
+        const float v[2] = {(kMax - c.afLevel[2]) * z[0] + c.afLevel[2] * r[0],
+                            c.afLevel[1] * z[1] + c.afLevel[3] * r[1]};
         for (int ch = 0; ch < 2; ++ch) {
             const float o = Clamp1((kMax - c.afLevel[0]) * x[ch] + s.outGain[0] * c.afLevel[0] * v[ch]);
             if constexpr (Adding)

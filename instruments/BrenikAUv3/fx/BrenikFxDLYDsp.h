@@ -68,8 +68,7 @@ private:
     void WriteFootswitchMix(int offset);
     void WriteIncrement(int offset);
     float StoreOwn(int index, float value, int& step);
-    template <bool Adding>
-    void Render(float** in, float** out, int count, int channel) noexcept;
+    template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
     BrenikFxDLYRam* m_pState = nullptr;
     int m_iLfoRate = 1;
@@ -77,23 +76,23 @@ private:
     const BrenikFxDLYRam* m_pInitRam = nullptr;
 };
 
-#define BRENIK_FX_DLY_TYPE(NNN)                                                                     \
-    class BrenikFx##NNN##Dsp : public BrenikFxDLYDsp {                                              \
-    public:                                                                                         \
-        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                \
-        static const int sm_aParamSettings##NNN[kNumParams][3];                                      \
-        static const BrenikFxDLYRam sm_mInitRamFx##NNN;                                             \
+#define BRENIK_FX_DLY_TYPE(NNN)                                                                              \
+    class BrenikFx##NNN##Dsp : public BrenikFxDLYDsp {                                                       \
+    public:                                                                                                  \
+        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                         \
+        static const int sm_aParamSettings##NNN[kNumParams][3];                                              \
+        static const BrenikFxDLYRam sm_mInitRamFx##NNN;                                                      \
     };
-#define BRENIK_FX_DLY_ALT_TYPE(NNN)                                                                 \
-    class BrenikFx##NNN##Dsp : public BrenikFxDLYDsp {                                              \
-    public:                                                                                         \
-        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                \
-        float SetParameter(int index, float value, int offset) override;                            \
-        void GetParameterDisplay(int index, char* text, float value) override;                      \
-        void GetParameterName(int index, char* text) override;                                      \
-        void GetParameterLabel(int index, char* text) override;                                     \
-        static const int sm_aParamSettings##NNN[kNumParams][3];                                      \
-        static const BrenikFxDLYRam sm_mInitRamFx##NNN;                                             \
+#define BRENIK_FX_DLY_ALT_TYPE(NNN)                                                                          \
+    class BrenikFx##NNN##Dsp : public BrenikFxDLYDsp {                                                       \
+    public:                                                                                                  \
+        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                         \
+        float SetParameter(int index, float value, int offset) override;                                     \
+        void GetParameterDisplay(int index, char* text, float value) override;                               \
+        void GetParameterName(int index, char* text) override;                                               \
+        void GetParameterLabel(int index, char* text) override;                                              \
+        static const int sm_aParamSettings##NNN[kNumParams][3];                                              \
+        static const BrenikFxDLYRam sm_mInitRamFx##NNN;                                                      \
     };
 
 BRENIK_FX_DLY_TYPE(021)

@@ -17,13 +17,16 @@ struct BrenikFxReflections {
     // t_i = trunc((factor_i x decay + pre) x 44.1) + 1, at most 31259, written in order.
     static void WriteTaps(BrenikFxDsp& fx, int offset, int32_t* taps, float pre, float decay) noexcept;
     static void WriteAllPassDelays(BrenikFxDsp& fx, int offset, int32_t* delays, float decay) noexcept;
-    static float Sum(const float* a, uint32_t n, uint32_t mask, const int32_t* taps, const float* w) noexcept {
+    static float Sum(const float* a, uint32_t n, uint32_t mask, const int32_t* taps,
+                     const float* w) noexcept {
         float f = 0.0f;
-        for (int i = 0; i < kTaps; ++i) f += w[i] * a[(n + uint32_t(taps[i])) & mask];
+        for (int i = 0; i < kTaps; ++i)
+            f += w[i] * a[(n + uint32_t(taps[i])) & mask];
         return f;
     }
     // The two series all-passes on lanes 0 and 1 of b.
-    static float Diffuse(float* b, uint32_t n, uint32_t mask, const int32_t* d, const float* c, float f) noexcept {
+    static float Diffuse(float* b, uint32_t n, uint32_t mask, const int32_t* d, const float* c,
+                         float f) noexcept {
         const float b0 = b[4 * ((n + uint32_t(d[0])) & mask) + 0];
         const float b1 = b[4 * ((n + uint32_t(d[1])) & mask) + 1];
         const uint32_t at = 4 * (n & mask);
@@ -35,8 +38,8 @@ struct BrenikFxReflections {
         return c[1] * u1 + b1;
     }
     // The split into left and right on lanes 2 and 3.
-    static void Split(float* b, uint32_t n, uint32_t mask, const int32_t* d, const float* c, float a, float& oL,
-                      float& oR) noexcept {
+    static void Split(float* b, uint32_t n, uint32_t mask, const int32_t* d, const float* c, float a,
+                      float& oL, float& oR) noexcept {
         const float b2 = b[4 * ((n + uint32_t(d[2])) & mask) + 2];
         const float b3 = b[4 * ((n + uint32_t(d[3])) & mask) + 3];
         const uint32_t at = 4 * (n & mask);
@@ -89,8 +92,7 @@ protected:
 
 private:
     void PointAtRam() noexcept;
-    template <bool Adding>
-    void Render(float** in, float** out, int count, int channel) noexcept;
+    template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
     BrenikFxERRam* m_pState = nullptr;
     float m_fPreDelay = 20.0f;
@@ -98,12 +100,12 @@ private:
     const BrenikFxERRam* m_pInitRam = nullptr;
 };
 
-#define BRENIK_FX_ER_TYPE(NNN)                                                                      \
-    class BrenikFx##NNN##Dsp : public BrenikFxERDsp {                                               \
-    public:                                                                                         \
-        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                \
-        static const int sm_aParamSettings##NNN[kNumParams][3];                                      \
-        static const BrenikFxERRam sm_mInitRamFx##NNN;                                              \
+#define BRENIK_FX_ER_TYPE(NNN)                                                                               \
+    class BrenikFx##NNN##Dsp : public BrenikFxERDsp {                                                        \
+    public:                                                                                                  \
+        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                         \
+        static const int sm_aParamSettings##NNN[kNumParams][3];                                              \
+        static const BrenikFxERRam sm_mInitRamFx##NNN;                                                       \
     };
 
 BRENIK_FX_ER_TYPE(010)

@@ -12,13 +12,15 @@ using velmar::breniklib::CParameter;
 const char BrenikFxFIXDLY1Dsp::sm_aParamName[kNumParams][32] = {
     "Dry/Wet Mix",      "[A]Dry/Wet Mix", "[B]Dry/Wet Mix", "[A]Delay Time", "[B]Delay Time",
     "L/R Delay Factor", "[A]Feedback",    "[B]Feedback",    "Low EQ",        "High EQ"};
-const char BrenikFxFIXDLY1Dsp::sm_aParamLabel[kNumParams][32] = {"", "", "", "mS", "mS", "", "", "", "dB", "dB"};
+const char BrenikFxFIXDLY1Dsp::sm_aParamLabel[kNumParams][32] = {"", "", "", "mS", "mS",
+                                                                 "", "", "", "dB", "dB"};
 const char BrenikFxFIXDLY1Dsp::sm_aDModParamName[4][24] = {"Dry/Wet Mix", "Dry/Wet Mix", "Input Level",
                                                            "Delay Time"};
 const int32_t BrenikFxFIXDLY1Dsp::sm_aiDelayFactorTable[43][2] = {
-    {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {2, 3}, {2, 5}, {2, 7}, {3, 4}, {3, 5}, {3, 7}, {3, 8},
-    {4, 5}, {4, 7}, {5, 6}, {5, 7}, {5, 8}, {6, 7}, {7, 8}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {3, 2},
-    {5, 2}, {7, 2}, {4, 3}, {5, 3}, {7, 3}, {8, 3}, {5, 4}, {7, 4}, {6, 5}, {7, 5}, {8, 5}, {7, 6}, {8, 7}};
+    {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {1, 6}, {1, 7}, {1, 8}, {2, 3}, {2, 5}, {2, 7},
+    {3, 4}, {3, 5}, {3, 7}, {3, 8}, {4, 5}, {4, 7}, {5, 6}, {5, 7}, {5, 8}, {6, 7}, {7, 8},
+    {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {3, 2}, {5, 2}, {7, 2}, {4, 3},
+    {5, 3}, {7, 3}, {8, 3}, {5, 4}, {7, 4}, {6, 5}, {7, 5}, {8, 5}, {7, 6}, {8, 7}};
 
 namespace {
 
@@ -46,19 +48,22 @@ BrenikFxFIXDLY1Ram makeTemplate() {
 
 BrenikFxFIXDLY1Dsp::BrenikFxFIXDLY1Dsp(void* ram, int capacity, const int (*settings)[3],
                                        const BrenikFxFIXDLY1Ram* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f), m_pInitRam(init) {
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f),
+      m_pInitRam(init) {
     PointAtRam();
 }
 
 void BrenikFxFIXDLY1Dsp::PointAtRam() noexcept {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     auto* base = static_cast<unsigned char*>(EffectArea());
     m_pState = reinterpret_cast<BrenikFxFIXDLY1Ram*>(base);
     m_pState->buffer = reinterpret_cast<float*>(base + sizeof(BrenikFxFIXDLY1Ram));
 }
 
 void BrenikFxFIXDLY1Dsp::InitParameters() {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     Common().afGain[0] = Common().afGain[1] = 1.0f;
     m_iDryWetMix = m_pParamSettings[0][2];
     m_iFeedback = m_pParamSettings[6][2];
@@ -112,16 +117,20 @@ void BrenikFxFIXDLY1Dsp::UpdateFeedback(int step, int line, int offset) {
 float BrenikFxFIXDLY1Dsp::SetParameter(int index, float value, int offset) {
     if (index < kFirstParam) {
         const float result = BrenikFxDsp::SetParameter(index, value, offset);
-        if (index >= 8 && index <= 10) WriteMixTarget(m_iDryWetMix, offset);
-        if (index >= 12 && index <= 14) WriteInputLevelTarget(offset);
-        if (index >= 16 && index <= 18) UpdateModulationTarget(offset);
+        if (index >= 8 && index <= 10)
+            WriteMixTarget(m_iDryWetMix, offset);
+        if (index >= 12 && index <= 14)
+            WriteInputLevelTarget(offset);
+        if (index >= 16 && index <= 18)
+            UpdateModulationTarget(offset);
         return result;
     }
     return SetOwnParameter(index, value, offset);
 }
 
 float BrenikFxFIXDLY1Dsp::SetOwnParameter(int index, float value, int offset) {
-    if (!IsOwn(index) && index >= kFirstParam) return value;
+    if (!IsOwn(index) && index >= kFirstParam)
+        return value;
     const int v = QuantizeParameter(index, value);
     const float normalised = RegulateParameter(index, v);
     m_afParam[index - kFirstParam] = normalised;
@@ -132,9 +141,13 @@ float BrenikFxFIXDLY1Dsp::SetOwnParameter(int index, float value, int offset) {
         WriteMixTarget(m_iDryWetMix, offset);
         break;
     case 21:
-    case 22: AddEventFloat(offset, &s.w[index - 21], sm_afDryWetMixTable[std::clamp(v - 1, 0, 11)]); break;
+    case 22:
+        AddEventFloat(offset, &s.w[index - 21], sm_afDryWetMixTable[std::clamp(v - 1, 0, 11)]);
+        break;
     case 23:
-    case 24: AddEventInt(offset, &s.d[index - 23], int(float(v) * 44.1f) + 1); break;
+    case 24:
+        AddEventInt(offset, &s.d[index - 23], int(float(v) * 44.1f) + 1);
+        break;
     case 25: {
         const int32_t* pair = sm_aiDelayFactorTable[v];
         m_fFactorL = pair[0] >= pair[1] ? float(pair[1]) / float(pair[0]) : 1.0f;
@@ -144,17 +157,22 @@ float BrenikFxFIXDLY1Dsp::SetOwnParameter(int index, float value, int offset) {
     }
     case 26:
     case 27:
-        if (index == 26) m_iFeedback = v;
+        if (index == 26)
+            m_iFeedback = v;
         UpdateFeedback(v, index - 26, offset);
         break;
-    default: BrenikFxStereoShelves::Write(*this, offset, s.eq, index == 28, v); break; // both channels
+    default:
+        BrenikFxStereoShelves::Write(*this, offset, s.eq, index == 28, v);
+        break; // both channels
     }
     return normalised;
 }
 
 void BrenikFxFIXDLY1Dsp::GetParameterName(int index, char* text) {
-    if (!text) return;
-    if (IsReserved(index)) return CopyText(text, "(Reserved)");
+    if (!text)
+        return;
+    if (IsReserved(index))
+        return CopyText(text, "(Reserved)");
     if (index >= 8 && index <= 18 && index % 4 != 3) {
         std::snprintf(text, 32, "%s %s", sm_aDModParamName[index / 4 - 1], kSuffix[index % 4]);
         return;
@@ -163,9 +181,12 @@ void BrenikFxFIXDLY1Dsp::GetParameterName(int index, char* text) {
 }
 
 void BrenikFxFIXDLY1Dsp::GetParameterDisplay(int index, char* text, float value) {
-    if (!text) return;
-    if (IsReserved(index)) return CopyText(text, "N/A");
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
+    if (!text)
+        return;
+    if (IsReserved(index))
+        return CopyText(text, "N/A");
+    if (index < kFirstParam)
+        return BrenikFxDsp::GetParameterDisplay(index, text, value);
     if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
@@ -251,22 +272,23 @@ void BrenikFxFIXDLY1Dsp::ProcessReplacing(float** in, float** out, int count, in
 }
 
 const int BrenikFx015Dsp::sm_aParamSettings015[kNumParams][3] = {
-    {0, 100, 40}, {0, 10, 10}, {0, 10, 10}, {0, 500, 256}, {0, 500, 0},
-    {0, 42, 1},   {-100, 100, 40}, {-100, 100, 0}, {-12, 12, 0}, {-12, 12, 0}};
+    {0, 100, 40}, {0, 10, 10},     {0, 10, 10},    {0, 500, 256}, {0, 500, 0},
+    {0, 42, 1},   {-100, 100, 40}, {-100, 100, 0}, {-12, 12, 0},  {-12, 12, 0}};
 const BrenikFxFIXDLY1Ram BrenikFx015Dsp::sm_mInitRamFx015 = makeTemplate();
 const int BrenikFx016Dsp::sm_aParamSettings016[kNumParams][3] = {
-    {0, 100, 40}, {0, 10, 10}, {0, 10, 10}, {0, 500, 256}, {0, 500, 0},
-    {0, 42, 0},   {-100, 100, 40}, {-100, 100, 0}, {-12, 12, 0}, {-12, 12, 0}};
+    {0, 100, 40}, {0, 10, 10},     {0, 10, 10},    {0, 500, 256}, {0, 500, 0},
+    {0, 42, 0},   {-100, 100, 40}, {-100, 100, 0}, {-12, 12, 0},  {-12, 12, 0}};
 const BrenikFxFIXDLY1Ram BrenikFx016Dsp::sm_mInitRamFx016 = makeTemplate();
 const int BrenikFx017Dsp::sm_aParamSettings017[kNumParams][3] = {
-    {0, 100, 100}, {1, 11, 5}, {1, 11, 5}, {0, 500, 200}, {0, 500, 400},
-    {0, 42, 0},    {-100, 100, 55}, {-100, 100, 45}, {-12, 12, 0}, {-12, 12, 0}};
+    {0, 100, 100}, {1, 11, 5},      {1, 11, 5},      {0, 500, 200}, {0, 500, 400},
+    {0, 42, 0},    {-100, 100, 55}, {-100, 100, 45}, {-12, 12, 0},  {-12, 12, 0}};
 const BrenikFxFIXDLY1Ram BrenikFx017Dsp::sm_mInitRamFx017 = makeTemplate();
 
 BrenikFx015Dsp::BrenikFx015Dsp(void* ram, int capacity)
     : BrenikFx015Dsp(ram, capacity, sm_aParamSettings015, &sm_mInitRamFx015) {}
 
-BrenikFx015Dsp::BrenikFx015Dsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxFIXDLY1Ram* init)
+BrenikFx015Dsp::BrenikFx015Dsp(void* ram, int capacity, const int (*settings)[3],
+                               const BrenikFxFIXDLY1Ram* init)
     : BrenikFxFIXDLY1Dsp(ram, capacity, settings, init) {
     InitParameters();
 }
@@ -285,14 +307,17 @@ float BrenikFx015Dsp::SetParameter(int index, float value, int offset) {
         return normalised;
     }
     case 24:
-    case 27: StoreZero(index); return 0.0f;
-    default: return BrenikFxFIXDLY1Dsp::SetParameter(index, value, offset);
+    case 27:
+        StoreZero(index);
+        return 0.0f;
+    default:
+        return BrenikFxFIXDLY1Dsp::SetParameter(index, value, offset);
     }
 }
 
 bool BrenikFx015Dsp::IsReserved(int index) const {
-    return (index >= 3 && index <= 6) || index == 21 || index == 22 || index == 24 || index == 27 || index == 28 ||
-           index == 29;
+    return (index >= 3 && index <= 6) || index == 21 || index == 22 || index == 24 || index == 27 ||
+           index == 28 || index == 29;
 }
 
 void BrenikFx015Dsp::SetDelayPtr() {

@@ -21,7 +21,7 @@ struct BrenikFxFIXDLY1Ram {
     int32_t c;       // rate-limited modulation
     int32_t maxStep; // largest step of c
     int32_t counter;
-    int32_t period;  // counter period minus one
+    int32_t period; // counter period minus one
     int32_t stepMask;
     int32_t unused6;
     uint32_t n;
@@ -75,8 +75,7 @@ protected:
 private:
     void PointAtRam() noexcept;
     void UpdateModulationTarget(int offset);
-    template <bool Adding>
-    void Render(float** in, float** out, int count, int channel) noexcept;
+    template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
     int m_iDryWetMix = 0;
     int m_iFeedback = 0;

@@ -9,8 +9,8 @@
 
 using velmar::breniklib::CParameter;
 
-const char BrenikFxFIXDLY2Dsp::sm_aParamName[kNumParams][32] = {"Top Delay",  "Footswitch", "Range",  "Ramp Speed",
-                                                                "Output Mix", "Resonance",  "Low EQ", "High EQ"};
+const char BrenikFxFIXDLY2Dsp::sm_aParamName[kNumParams][32] = {
+    "Top Delay", "Footswitch", "Range", "Ramp Speed", "Output Mix", "Resonance", "Low EQ", "High EQ"};
 const char BrenikFxFIXDLY2Dsp::sm_aParamLabel[kNumParams][32] = {"", "", "", "", "", "", "dB", "dB"};
 const char BrenikFxFIXDLY2Dsp::sm_aDModParamName[2][24] = {"Dry/Wet Mix", "Ramp Speed"};
 
@@ -26,7 +26,8 @@ BrenikFxFIXDLY2Ram makeTemplate(float k0, float k1, float o) {
     r.k[1] = k1;
     BrenikFxStereoShelves::Flat(r.eq);
     r.unused4[0] = r.unused4[1] = 1;
-    for (int& m : r.mask) m = BrenikFxFIXDLY2Dsp::kFrames - 1;
+    for (int& m : r.mask)
+        m = BrenikFxFIXDLY2Dsp::kFrames - 1;
     r.smooth = 0.0078125f;
     r.stepCoeff = 0.0625f;
     r.o = o;
@@ -38,15 +39,15 @@ BrenikFxFIXDLY2Ram makeTemplate(float k0, float k1, float o) {
 
 } // namespace
 
-const int BrenikFx025Dsp::sm_aParamSettings025[kNumParams][3] = {{0, 200, 5},   {0, 1, 0},        {0, 100, 100},
-                                                                  {0, 100, 20},  {-10, 10, -8},    {-100, 100, -85},
-                                                                  {-12, 12, 0},  {-12, 12, 0}};
-const int BrenikFx026Dsp::sm_aParamSettings026[kNumParams][3] = {{0, 200, 10},  {0, 1, 0},        {0, 100, 100},
-                                                                  {0, 100, 20},  {-10, 10, 5},     {-100, 100, 85},
-                                                                  {-12, 12, 0},  {-12, 12, 0}};
-const int BrenikFx027Dsp::sm_aParamSettings027[kNumParams][3] = {{0, 200, 50},  {0, 1, 0},        {0, 100, 100},
-                                                                  {0, 100, 0},   {-10, 10, -5},    {-100, 100, 85},
-                                                                  {-12, 12, 3},  {-12, 12, 3}};
+const int BrenikFx025Dsp::sm_aParamSettings025[kNumParams][3] = {
+    {0, 200, 5},   {0, 1, 0},        {0, 100, 100}, {0, 100, 20},
+    {-10, 10, -8}, {-100, 100, -85}, {-12, 12, 0},  {-12, 12, 0}};
+const int BrenikFx026Dsp::sm_aParamSettings026[kNumParams][3] = {{0, 200, 10}, {0, 1, 0},    {0, 100, 100},
+                                                                 {0, 100, 20}, {-10, 10, 5}, {-100, 100, 85},
+                                                                 {-12, 12, 0}, {-12, 12, 0}};
+const int BrenikFx027Dsp::sm_aParamSettings027[kNumParams][3] = {{0, 200, 50}, {0, 1, 0},     {0, 100, 100},
+                                                                 {0, 100, 0},  {-10, 10, -5}, {-100, 100, 85},
+                                                                 {-12, 12, 3}, {-12, 12, 3}};
 const int BrenikFx025Dsp::sm_aDModAmountSettings025[2][3] = {{-15, 15, 2}, {-15, 15, 0}};
 const int BrenikFx026Dsp::sm_aDModAmountSettings026[2][3] = {{-15, 15, 0}, {-15, 15, 0}};
 const int BrenikFx027Dsp::sm_aDModAmountSettings027[2][3] = {{-15, 15, -15}, {-15, 15, 0}};
@@ -57,15 +58,15 @@ const BrenikFxFIXDLY2Ram BrenikFx025Dsp::sm_mInitRamFx025 = makeTemplate(0.41f, 
 const BrenikFxFIXDLY2Ram BrenikFx026Dsp::sm_mInitRamFx026 = makeTemplate(-0.41f, 0.41f, 256.0f);
 const BrenikFxFIXDLY2Ram BrenikFx027Dsp::sm_mInitRamFx027 = makeTemplate(0.41f, 0.41f, 0.0f);
 
-#define BRENIK_FX_FIXDLY2_DEFINE(NNN, LEFT, RIGHT)                                                   \
-    BrenikFx##NNN##Dsp::BrenikFx##NNN##Dsp(void* ram, int capacity)                                  \
-        : BrenikFxFIXDLY2Dsp(ram, capacity, sm_aParamSettings##NNN, sm_aDModAmountSettings##NNN,     \
-                             sm_aDModSrcDefaults##NNN, &sm_mInitRamFx##NNN) {                        \
-        SetDelayPtr();                                                                               \
-    }                                                                                                \
-    void BrenikFx##NNN##Dsp::SetDelayPtr() {                                                         \
-        m_pState->laneL = m_pState->buffer + (LEFT);                                                 \
-        m_pState->laneR = m_pState->buffer + (RIGHT);                                                \
+#define BRENIK_FX_FIXDLY2_DEFINE(NNN, LEFT, RIGHT)                                                           \
+    BrenikFx##NNN##Dsp::BrenikFx##NNN##Dsp(void* ram, int capacity)                                          \
+        : BrenikFxFIXDLY2Dsp(ram, capacity, sm_aParamSettings##NNN, sm_aDModAmountSettings##NNN,             \
+                             sm_aDModSrcDefaults##NNN, &sm_mInitRamFx##NNN) {                                \
+        SetDelayPtr();                                                                                       \
+    }                                                                                                        \
+    void BrenikFx##NNN##Dsp::SetDelayPtr() {                                                                 \
+        m_pState->laneL = m_pState->buffer + (LEFT);                                                         \
+        m_pState->laneR = m_pState->buffer + (RIGHT);                                                        \
     }
 
 BRENIK_FX_FIXDLY2_DEFINE(025, 0, 1)
@@ -73,23 +74,26 @@ BRENIK_FX_FIXDLY2_DEFINE(026, 0, 1)
 BRENIK_FX_FIXDLY2_DEFINE(027, 1, 0)
 #undef BRENIK_FX_FIXDLY2_DEFINE
 
-BrenikFxFIXDLY2Dsp::BrenikFxFIXDLY2Dsp(void* ram, int capacity, const int (*settings)[3], const int (*amounts)[3],
-                                       const int32_t* sources, const BrenikFxFIXDLY2Ram* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f), m_pDModAmountSettings(amounts),
-      m_pDModSrcDefaults(sources), m_pInitRam(init) {
+BrenikFxFIXDLY2Dsp::BrenikFxFIXDLY2Dsp(void* ram, int capacity, const int (*settings)[3],
+                                       const int (*amounts)[3], const int32_t* sources,
+                                       const BrenikFxFIXDLY2Ram* init)
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f),
+      m_pDModAmountSettings(amounts), m_pDModSrcDefaults(sources), m_pInitRam(init) {
     PointAtRam();
     InitParameters();
 }
 
 void BrenikFxFIXDLY2Dsp::PointAtRam() noexcept {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     auto* base = static_cast<unsigned char*>(EffectArea());
     m_pState = reinterpret_cast<BrenikFxFIXDLY2Ram*>(base);
     m_pState->buffer = reinterpret_cast<float*>(base + sizeof(BrenikFxFIXDLY2Ram));
 }
 
 void BrenikFxFIXDLY2Dsp::InitParameters() {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     Common().afGain[0] = Common().afGain[1] = 1.0f;
     m_iFootswitch = m_pParamSettings[1][2];
     m_iRampSpeed = m_pParamSettings[3][2];
@@ -141,11 +145,14 @@ void BrenikFxFIXDLY2Dsp::UpdateRampSpeed(int offset) {
 float BrenikFxFIXDLY2Dsp::SetParameter(int index, float value, int offset) {
     if (index < kFirstParam) {
         const float result = BrenikFxDsp::SetParameter(index, value, offset);
-        if (index == 2) WriteOnGain(offset);
-        if (index >= 8 && index <= 10) UpdateRampSpeed(offset);
+        if (index == 2)
+            WriteOnGain(offset);
+        if (index >= 8 && index <= 10)
+            UpdateRampSpeed(offset);
         return result;
     }
-    if (!IsOwn(index) && index >= kFirstParam) return value;
+    if (!IsOwn(index) && index >= kFirstParam)
+        return value;
     const int v = QuantizeParameter(index, value);
     const float normalised = RegulateParameter(index, v);
     m_afParam[index - kFirstParam] = normalised;
@@ -181,13 +188,16 @@ float BrenikFxFIXDLY2Dsp::SetParameter(int index, float value, int offset) {
         AddEventFloat(offset, &s.fb[1], fb);
         break;
     }
-    default: BrenikFxStereoShelves::Write(*this, offset, s.eq, index == 26, v); break;
+    default:
+        BrenikFxStereoShelves::Write(*this, offset, s.eq, index == 26, v);
+        break;
     }
     return normalised;
 }
 
 float BrenikFxFIXDLY2Dsp::GetParameterDefault(int index) {
-    if (index == 8) return RegulateParameter(8, m_pDModSrcDefaults[0]);
+    if (index == 8)
+        return RegulateParameter(8, m_pDModSrcDefaults[0]);
     if (index == 9) {
         const int* a = m_pDModAmountSettings[0];
         return CParameter::Regulate(float(a[2]), float(a[0]), float(a[1]));
@@ -196,8 +206,10 @@ float BrenikFxFIXDLY2Dsp::GetParameterDefault(int index) {
 }
 
 void BrenikFxFIXDLY2Dsp::GetParameterName(int index, char* text) {
-    if (!text) return;
-    if (index >= 3 && index <= 6) return CopyText(text, "(Reserved)");
+    if (!text)
+        return;
+    if (index >= 3 && index <= 6)
+        return CopyText(text, "(Reserved)");
     if (index >= 8 && index <= 10) {
         std::snprintf(text, 32, "%s %s", sm_aDModParamName[1], kSuffix[index - 8]);
         return;
@@ -206,8 +218,10 @@ void BrenikFxFIXDLY2Dsp::GetParameterName(int index, char* text) {
 }
 
 void BrenikFxFIXDLY2Dsp::GetParameterDisplay(int index, char* text, float value) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
-    if (!text) return;
+    if (index < kFirstParam)
+        return BrenikFxDsp::GetParameterDisplay(index, text, value);
+    if (!text)
+        return;
     if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
@@ -231,7 +245,8 @@ void BrenikFxFIXDLY2Dsp::Render(float** in, float** out, int count, int channel)
     const uint32_t mask = uint32_t(s.mask[0]);
     for (int i = 0; i < count; ++i) {
         DispatchEvents(i);
-        for (int k = 0; k < 2; ++k) c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
+        for (int k = 0; k < 2; ++k)
+            c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
         float x[2], z[2];
         for (int ch = 0; ch < 2; ++ch) {
             x[ch] = FlushTiny(input[ch][i]);
@@ -253,7 +268,8 @@ void BrenikFxFIXDLY2Dsp::Render(float** in, float** out, int count, int channel)
         }
         const int p = s.P >> 5;
         s.c = std::min(s.c, s.R);
-        if (stepFrame) s.c += (float(p) - s.c) * s.stepCoeff;
+        if (stepFrame)
+            s.c += (float(p) - s.c) * s.stepCoeff;
         const float offsetL = s.o + s.k[0] * s.v;
         s.v += (s.c - s.v) * s.smooth;
         const float offsets[2] = {offsetL, s.k[1] * s.v};

@@ -20,11 +20,11 @@ struct BrenikFxFIXDLY2Ram {
     float smooth; // 1/128
     float v;      // smoothed sweep
     float stepCoeff;
-    float c;      // stepped sweep
-    float R;      // Range
-    float o;      // left base offset
+    float c; // stepped sweep
+    float R; // Range
+    float o; // left base offset
     int32_t unused5[2];
-    int32_t P;    // sweep position, 32 units per sample
+    int32_t P; // sweep position, 32 units per sample
     int32_t Rmax;
     int32_t increment;
     int32_t direction;
@@ -74,8 +74,7 @@ protected:
 private:
     void PointAtRam() noexcept;
     void WriteOnGain(int offset);
-    template <bool Adding>
-    void Render(float** in, float** out, int count, int channel) noexcept;
+    template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
     int m_iFootswitch = 0;
     int m_iRampSpeed = 0;
@@ -84,15 +83,15 @@ private:
     const BrenikFxFIXDLY2Ram* m_pInitRam = nullptr;
 };
 
-#define BRENIK_FX_FIXDLY2_TYPE(NNN)                                                                 \
-    class BrenikFx##NNN##Dsp : public BrenikFxFIXDLY2Dsp {                                          \
-    public:                                                                                         \
-        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                \
-        void SetDelayPtr() override;                                                                \
-        static const int sm_aParamSettings##NNN[kNumParams][3];                                      \
-        static const int sm_aDModAmountSettings##NNN[2][3];                                          \
-        static const int32_t sm_aDModSrcDefaults##NNN[2];                                            \
-        static const BrenikFxFIXDLY2Ram sm_mInitRamFx##NNN;                                         \
+#define BRENIK_FX_FIXDLY2_TYPE(NNN)                                                                          \
+    class BrenikFx##NNN##Dsp : public BrenikFxFIXDLY2Dsp {                                                   \
+    public:                                                                                                  \
+        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                         \
+        void SetDelayPtr() override;                                                                         \
+        static const int sm_aParamSettings##NNN[kNumParams][3];                                              \
+        static const int sm_aDModAmountSettings##NNN[2][3];                                                  \
+        static const int32_t sm_aDModSrcDefaults##NNN[2];                                                    \
+        static const BrenikFxFIXDLY2Ram sm_mInitRamFx##NNN;                                                  \
     };
 
 BRENIK_FX_FIXDLY2_TYPE(025)

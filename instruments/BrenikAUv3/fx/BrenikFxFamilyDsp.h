@@ -23,7 +23,9 @@ protected:
     BrenikFxFamilyDsp(void* ram, int capacity, int numParams, const int (*settings)[3], NameTable names,
                       NameTable labels, float dryWet);
 
-    bool IsOwn(int index) const noexcept { return index >= kFirstParam && index < kFirstParam + m_iNumParams; }
+    bool IsOwn(int index) const noexcept {
+        return index >= kFirstParam && index < kFirstParam + m_iNumParams;
+    }
     // Quantises and stores an own parameter; returns the re-normalised value.
     float StoreOwn(int index, float value, int& step);
     static void CopyText(char* text, const char* from) noexcept;

@@ -24,15 +24,18 @@ BrenikFxKRRam makeTemplate(int weights) {
         r.maskA[i] = BrenikFxReflections::kSizeA - 1;
         r.maskB[i] = 1023;
     }
-    for (int i = 0; i < 25; ++i) r.w[i] = BrenikFxReflections::sm_afWeights[weights][i];
+    for (int i = 0; i < 25; ++i)
+        r.w[i] = BrenikFxReflections::sm_afWeights[weights][i];
     r.pole = 0.9375f;
     return r;
 }
 
 } // namespace
 
-const int BrenikFx013Dsp::sm_aParamSettings013[kNumParams][3] = {{0, 200, 0}, {1, 80, 30}, {0, 80, 10}, {0, 100, 50}};
-const int BrenikFx014Dsp::sm_aParamSettings014[kNumParams][3] = {{0, 200, 20}, {1, 80, 35}, {0, 80, 30}, {0, 100, 50}};
+const int BrenikFx013Dsp::sm_aParamSettings013[kNumParams][3] = {
+    {0, 200, 0}, {1, 80, 30}, {0, 80, 10}, {0, 100, 50}};
+const int BrenikFx014Dsp::sm_aParamSettings014[kNumParams][3] = {
+    {0, 200, 20}, {1, 80, 35}, {0, 80, 30}, {0, 100, 50}};
 const BrenikFxKRRam BrenikFx013Dsp::sm_mInitRamFx013 = makeTemplate(0);
 const BrenikFxKRRam BrenikFx014Dsp::sm_mInitRamFx014 = makeTemplate(2);
 
@@ -42,13 +45,15 @@ BrenikFx014Dsp::BrenikFx014Dsp(void* ram, int capacity)
     : BrenikFxKRDsp(ram, capacity, sm_aParamSettings014, &sm_mInitRamFx014) {}
 
 BrenikFxKRDsp::BrenikFxKRDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxKRRam* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 50.0f), m_pInitRam(init) {
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 50.0f),
+      m_pInitRam(init) {
     PointAtRam();
     InitParameters();
 }
 
 void BrenikFxKRDsp::PointAtRam() noexcept {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     auto* base = static_cast<unsigned char*>(EffectArea());
     m_pState = reinterpret_cast<BrenikFxKRRam*>(base);
     m_pState->pA = reinterpret_cast<float*>(base + sizeof(BrenikFxKRRam));
@@ -56,7 +61,8 @@ void BrenikFxKRDsp::PointAtRam() noexcept {
 }
 
 void BrenikFxKRDsp::InitParameters() {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     Common().afGain[0] = Common().afGain[1] = 1.0f;
     m_fPreDelay = float(m_pParamSettings[0][2]);
     m_fDecay = float(m_pParamSettings[1][2]);
@@ -81,7 +87,8 @@ void BrenikFxKRDsp::OnFxChanged() {
 
 void BrenikFxKRDsp::Reset() {
     BrenikFxDsp::Reset();
-    std::memset(m_pState->pA, 0, sizeof(float) * (BrenikFxReflections::kSizeA + 4 * BrenikFxReflections::kSizeB));
+    std::memset(m_pState->pA, 0,
+                sizeof(float) * (BrenikFxReflections::kSizeA + 4 * BrenikFxReflections::kSizeB));
     m_pState->G = 0.0f;
 }
 
@@ -91,7 +98,8 @@ void BrenikFxKRDsp::GateCheck(int offset) {
     if (key >= m_fThreshold && !m_bGateOpen) {
         m_bGateOpen = true;
         AddEventFloat(offset, &m_pState->gateIn, kGateOpen);
-        if (m_iPendingClose >= at) m_iPendingClose = -1;
+        if (m_iPendingClose >= at)
+            m_iPendingClose = -1;
     } else if (key < m_fThreshold && m_bGateOpen) {
         m_bGateOpen = false;
         m_iPendingClose = at + int(m_fHold * 441.0f);
@@ -101,10 +109,12 @@ void BrenikFxKRDsp::GateCheck(int offset) {
 float BrenikFxKRDsp::SetParameter(int index, float value, int offset) {
     if (index < kFirstParam) {
         const float result = BrenikFxDsp::SetParameter(index, value, offset);
-        if (index >= 8 && index <= 10) GateCheck(offset);
+        if (index >= 8 && index <= 10)
+            GateCheck(offset);
         return result;
     }
-    if (!IsOwn(index) && index >= kFirstParam) return value;
+    if (!IsOwn(index) && index >= kFirstParam)
+        return value;
     const int v = QuantizeParameter(index, value);
     const float normalised = RegulateParameter(index, v);
     m_afParam[index - kFirstParam] = normalised;
@@ -114,7 +124,8 @@ float BrenikFxKRDsp::SetParameter(int index, float value, int offset) {
     case 21:
         (index == 20 ? m_fPreDelay : m_fDecay) = float(v);
         BrenikFxReflections::WriteTaps(*this, offset, s.t, m_fPreDelay, m_fDecay);
-        if (index == 21) BrenikFxReflections::WriteAllPassDelays(*this, offset, s.D, m_fDecay);
+        if (index == 21)
+            BrenikFxReflections::WriteAllPassDelays(*this, offset, s.D, m_fDecay);
         break;
     case 22:
         m_fHold = float(v);
@@ -129,28 +140,38 @@ float BrenikFxKRDsp::SetParameter(int index, float value, int offset) {
 }
 
 float BrenikFxKRDsp::GetParameterDefault(int index) {
-    if (index == 8) return RegulateParameter(8, sm_aDModSrcDefaults[1]);
+    if (index == 8)
+        return RegulateParameter(8, sm_aDModSrcDefaults[1]);
     return BrenikFxFamilyDsp::GetParameterDefault(index);
 }
 
 void BrenikFxKRDsp::GetParameterName(int index, char* text) {
-    if (!text) return;
+    if (!text)
+        return;
     switch (index) {
     case 4:
     case 5:
-    case 6: return CopyText(text, "(Reserved)");
-    case 8: return CopyText(text, "Key Source");
-    case 9: return CopyText(text, "(No Amt)");
-    case 10: return CopyText(text, "Key Value");
-    default: break;
+    case 6:
+        return CopyText(text, "(Reserved)");
+    case 8:
+        return CopyText(text, "Key Source");
+    case 9:
+        return CopyText(text, "(No Amt)");
+    case 10:
+        return CopyText(text, "Key Value");
+    default:
+        break;
     }
     BrenikFxFamilyDsp::GetParameterName(index, text);
 }
 
 void BrenikFxKRDsp::GetParameterDisplay(int index, char* text, float value) {
-    if (!text) return;
-    if ((index >= 4 && index <= 6) || index == 9) return CopyText(text, "N/A");
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
+    if (!text)
+        return;
+    if ((index >= 4 && index <= 6) || index == 9)
+        return CopyText(text, "N/A");
+    if (index < kFirstParam)
+        return BrenikFxDsp::GetParameterDisplay(index, text, value);
     if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
@@ -161,7 +182,8 @@ void BrenikFxKRDsp::GetParameterDisplay(int index, char* text, float value) {
 // A close scheduled by the hold time: carried into later blocks, or queued in this one
 // in offset order (dropping the last event when the list is full).
 void BrenikFxKRDsp::StartBlock(int count) noexcept {
-    if (m_iPendingClose < 0) return;
+    if (m_iPendingClose < 0)
+        return;
     const int c = m_iPendingClose;
     if (c >= count) {
         m_iPendingClose -= count;
@@ -172,11 +194,15 @@ void BrenikFxKRDsp::StartBlock(int count) noexcept {
         m_pState->gateIn = 0.0f;
         return;
     }
-    if (m_iEventCapacity <= 0) return;
-    if (m_iEventCount >= m_iEventCapacity) --m_iEventCount;
+    if (m_iEventCapacity <= 0)
+        return;
+    if (m_iEventCount >= m_iEventCapacity)
+        --m_iEventCount;
     int at = m_iEventCount;
-    while (at > m_iEventRead && m_pEvents[at - 1].offset >= c) --at;
-    for (int i = m_iEventCount; i > at; --i) m_pEvents[i] = m_pEvents[i - 1];
+    while (at > m_iEventRead && m_pEvents[at - 1].offset >= c)
+        --at;
+    for (int i = m_iEventCount; i > at; --i)
+        m_pEvents[i] = m_pEvents[i - 1];
     ++m_iEventCount;
     FxEvent& e = m_pEvents[at];
     e = FxEvent{};
@@ -186,8 +212,7 @@ void BrenikFxKRDsp::StartBlock(int count) noexcept {
     e.value = 0; // the bits of 0.0f
 }
 
-template <bool Adding>
-void BrenikFxKRDsp::Render(float** in, float** out, int count, int channel) noexcept {
+template <bool Adding> void BrenikFxKRDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxKRRam& s = *m_pState;
     StartBlock(count);
     float* inL = in[channel];

@@ -55,8 +55,7 @@ private:
     void PointAtRam() noexcept;
     void GateCheck(int offset);
     void StartBlock(int count) noexcept;
-    template <bool Adding>
-    void Render(float** in, float** out, int count, int channel) noexcept;
+    template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
     BrenikFxKRRam* m_pState = nullptr;
     float m_fPreDelay = 0.0f;

@@ -11,7 +11,8 @@ using velmar::breniklib::CParameter;
 const char BrenikFxMTDDsp::sm_aParamName[kNumParams][32] = {"Dry/Wet Mix", "Delay Time 1", "Delay Time 2",
                                                             "Feedback",    "Low EQ",       "High EQ"};
 const char BrenikFxMTDDsp::sm_aParamLabel[kNumParams][32] = {"", "mS", "mS", "", "dB", "dB"};
-const char BrenikFxMTDDsp::sm_aDModParamName[4][24] = {"Reserved", "Dry/Wet Mix", "Input Level", "Modulator Bus"};
+const char BrenikFxMTDDsp::sm_aDModParamName[4][24] = {"Reserved", "Dry/Wet Mix", "Input Level",
+                                                       "Modulator Bus"};
 
 namespace {
 
@@ -32,12 +33,12 @@ BrenikFxMTDRam makeTemplate(bool writeStraight, bool tapStraight) {
 
 } // namespace
 
-const int BrenikFx018Dsp::sm_aParamSettings018[kNumParams][3] = {{0, 100, 50},    {0, 500, 300},  {0, 500, 400},
-                                                                 {-100, 100, 50}, {-12, 12, 0},   {-12, 12, 0}};
-const int BrenikFx019Dsp::sm_aParamSettings019[kNumParams][3] = {{0, 100, 50},    {0, 500, 267},  {0, 500, 400},
-                                                                 {-100, 100, 50}, {-12, 12, 0},   {-12, 12, 0}};
-const int BrenikFx020Dsp::sm_aParamSettings020[kNumParams][3] = {{0, 100, 50},    {0, 500, 300},  {0, 500, 400},
-                                                                 {-100, 100, 50}, {-12, 12, 0},   {-12, 12, 0}};
+const int BrenikFx018Dsp::sm_aParamSettings018[kNumParams][3] = {
+    {0, 100, 50}, {0, 500, 300}, {0, 500, 400}, {-100, 100, 50}, {-12, 12, 0}, {-12, 12, 0}};
+const int BrenikFx019Dsp::sm_aParamSettings019[kNumParams][3] = {
+    {0, 100, 50}, {0, 500, 267}, {0, 500, 400}, {-100, 100, 50}, {-12, 12, 0}, {-12, 12, 0}};
+const int BrenikFx020Dsp::sm_aParamSettings020[kNumParams][3] = {
+    {0, 100, 50}, {0, 500, 300}, {0, 500, 400}, {-100, 100, 50}, {-12, 12, 0}, {-12, 12, 0}};
 const BrenikFxMTDRam BrenikFx018Dsp::sm_mInitRamFx018 = makeTemplate(true, true);
 const BrenikFxMTDRam BrenikFx019Dsp::sm_mInitRamFx019 = makeTemplate(true, false);
 const BrenikFxMTDRam BrenikFx020Dsp::sm_mInitRamFx020 = makeTemplate(false, true);
@@ -50,20 +51,23 @@ BrenikFx020Dsp::BrenikFx020Dsp(void* ram, int capacity)
     : BrenikFxMTDDsp(ram, capacity, sm_aParamSettings020, &sm_mInitRamFx020) {}
 
 BrenikFxMTDDsp::BrenikFxMTDDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxMTDRam* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f), m_pInitRam(init) {
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f),
+      m_pInitRam(init) {
     PointAtRam();
     InitParameters();
 }
 
 void BrenikFxMTDDsp::PointAtRam() noexcept {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     auto* base = static_cast<unsigned char*>(EffectArea());
     m_pState = reinterpret_cast<BrenikFxMTDRam*>(base);
     m_pState->buffer = reinterpret_cast<float*>(base + sizeof(BrenikFxMTDRam));
 }
 
 void BrenikFxMTDDsp::InitParameters() {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     Common().afGain[0] = Common().afGain[1] = 1.0f;
     m_iDryWetMix = m_pParamSettings[0][2];
 }
@@ -90,11 +94,14 @@ void BrenikFxMTDDsp::Reset() {
 float BrenikFxMTDDsp::SetParameter(int index, float value, int offset) {
     if (index < kFirstParam) {
         const float result = BrenikFxDsp::SetParameter(index, value, offset);
-        if (index >= 8 && index <= 10) WriteMixTarget(m_iDryWetMix, offset);
-        if (index >= 12 && index <= 14) WriteInputLevelTarget(offset);
+        if (index >= 8 && index <= 10)
+            WriteMixTarget(m_iDryWetMix, offset);
+        if (index >= 12 && index <= 14)
+            WriteInputLevelTarget(offset);
         return result;
     }
-    if (!IsOwn(index) && index >= kFirstParam) return value;
+    if (!IsOwn(index) && index >= kFirstParam)
+        return value;
     const int v = QuantizeParameter(index, value);
     const float normalised = RegulateParameter(index, v);
     m_afParam[index - kFirstParam] = normalised;
@@ -104,22 +111,30 @@ float BrenikFxMTDDsp::SetParameter(int index, float value, int offset) {
         m_iDryWetMix = v;
         WriteMixTarget(v, offset);
         break;
-    case 21: AddEventInt(offset, &s.d2, int(float(v) * 44.1f) + 1); break;
-    case 22: AddEventInt(offset, &s.d1, int(float(v) * 44.1f) + 1); break;
+    case 21:
+        AddEventInt(offset, &s.d2, int(float(v) * 44.1f) + 1);
+        break;
+    case 22:
+        AddEventInt(offset, &s.d1, int(float(v) * 44.1f) + 1);
+        break;
     case 23: {
         const float f = std::clamp(float(v) * 0.01f, -kMax, kMax);
         AddEventFloat(offset, &s.fb[0], f);
         AddEventFloat(offset, &s.fb[1], f);
         break;
     }
-    default: BrenikFxStereoShelves::Write(*this, offset, s.eq, index == 24, v); break;
+    default:
+        BrenikFxStereoShelves::Write(*this, offset, s.eq, index == 24, v);
+        break;
     }
     return normalised;
 }
 
 void BrenikFxMTDDsp::GetParameterName(int index, char* text) {
-    if (!text) return;
-    if (index >= 3 && index <= 6) return CopyText(text, "(Reserved)");
+    if (!text)
+        return;
+    if (index >= 3 && index <= 6)
+        return CopyText(text, "(Reserved)");
     if (index >= 8 && index <= 14 && index % 4 != 3) {
         std::snprintf(text, 32, "%s %s", sm_aDModParamName[index / 4 - 1], kSuffix[index % 4]);
         return;
@@ -128,9 +143,12 @@ void BrenikFxMTDDsp::GetParameterName(int index, char* text) {
 }
 
 void BrenikFxMTDDsp::GetParameterDisplay(int index, char* text, float value) {
-    if (!text) return;
-    if (index >= 3 && index <= 6) return CopyText(text, "N/A");
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
+    if (!text)
+        return;
+    if (index >= 3 && index <= 6)
+        return CopyText(text, "N/A");
+    if (index < kFirstParam)
+        return BrenikFxDsp::GetParameterDisplay(index, text, value);
     if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
@@ -138,8 +156,7 @@ void BrenikFxMTDDsp::GetParameterDisplay(int index, char* text, float value) {
     LongToString(QuantizeParameter(index, value), text);
 }
 
-template <bool Adding>
-void BrenikFxMTDDsp::Render(float** in, float** out, int count, int channel) noexcept {
+template <bool Adding> void BrenikFxMTDDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxMTDRam& s = *m_pState;
     float* input[2] = {in[channel], in[channel + 1]};
     float* output[2] = {out[channel], out[channel + 1]};

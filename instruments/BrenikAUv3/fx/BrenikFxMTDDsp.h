@@ -49,20 +49,19 @@ protected:
 
 private:
     void PointAtRam() noexcept;
-    template <bool Adding>
-    void Render(float** in, float** out, int count, int channel) noexcept;
+    template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
     BrenikFxMTDRam* m_pState = nullptr;
     int m_iDryWetMix = 50;
     const BrenikFxMTDRam* m_pInitRam = nullptr;
 };
 
-#define BRENIK_FX_MTD_TYPE(NNN)                                                                     \
-    class BrenikFx##NNN##Dsp : public BrenikFxMTDDsp {                                              \
-    public:                                                                                         \
-        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                \
-        static const int sm_aParamSettings##NNN[kNumParams][3];                                      \
-        static const BrenikFxMTDRam sm_mInitRamFx##NNN;                                             \
+#define BRENIK_FX_MTD_TYPE(NNN)                                                                              \
+    class BrenikFx##NNN##Dsp : public BrenikFxMTDDsp {                                                       \
+    public:                                                                                                  \
+        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                         \
+        static const int sm_aParamSettings##NNN[kNumParams][3];                                              \
+        static const BrenikFxMTDRam sm_mInitRamFx##NNN;                                                      \
     };
 
 BRENIK_FX_MTD_TYPE(018)

@@ -26,15 +26,114 @@ struct RevType {
 };
 
 const RevType kTypes[9] = {
-    {{400, 55, 55, 5, 40, -2, 0}, 30, {1500, 1132, 1426, 0, 385, 376, 460}, {-0.8032f, -0.6965f, -0.725f, -0.7f}, {912, 1034, 1430, 1585}, {6485, 5682, 5326, 2787}, {1463, 2138, 1469, 1053}, {1053, 2617, 1162, 2205}, {-0.93349004f, -0.9972f, -0.9695f, -0.6925f}, {-0.932936f, -0.99276793f, -0.98612f, -0.6925f}, {{-84, -932}, {114, 948}, {-132, -954}, {356, 1002}}, {868, 842, 608}},
-    {{375, 65, 65, 5, 45, -2, -2}, 30, {4431, 424, 638, 0, 385, 376, 460}, {-0.7f, -0.7f, -0.68f, -0.71f}, {1152, 2733, 1899, 1700}, {5611, 4879, 5009, 4532}, {1345, 1078, 3162, 687}, {1296, 1439, 867, 2572}, {-0.7378f, -0.88368f, -0.83103997f, -0.92763996f}, {-0.94304f, -0.7f, -0.9968f, -0.7f}, {{-118, -948}, {156, 962}, {-148, -960}, {180, 970}}, {866, 876, 834}},
-    {{190, 170, 70, 5, 40, 0, -2}, 30, {0, 8826, 9326, 12356, 385, 376, 460}, {-0.83f, -0.6965f, -0.7f, -0.71f}, {2633, 3790, 2205, 2100}, {7782, 2980, 6948, 3580}, {1345, 1571, 3162, 1053}, {1296, 1078, 867, 668}, {-0.7378f, -0.88368f, -0.83103997f, -0.92763996f}, {-0.94304f, -0.7f, -0.9968f, -0.7f}, {{-50, -910}, {330, 1000}, {-70, -924}, {260, 988}}, {574, 876, 630}},
-    {{400, 22, 12, 7, 20, 1, -1}, 45, {300, 60, 130, 0, 860, 830, 764}, {-0.65f, -0.65f, -0.75f, -0.715f}, {310, 264, 151, 175}, {2293, 1249, 1052, 1978}, {711, 984, 880, 620}, {620, 950, 917, 1296}, {-1.0f, -0.633f, -0.7125f, -0.778f}, {-0.775f, -0.7175f, -0.5f, -0.66550004f}, {{432, 1012}, {-650, -1022}, {-702, -1022}, {488, 1018}}, {686, 628, 862}},
-    {{400, 55, 25, 8, 20, 1, -4}, 35, {300, 130, 238, 0, 650, 790, 764}, {-0.65f, -0.65f, -0.77f, -0.737f}, {475, 146, 231, 269}, {3028, 1890, 1608, 1260}, {602, 984, 880, 529}, {1296, 529, 935, 728}, {0.76725f, -0.829125f, -0.33066f, -0.37356f}, {-0.43923f, -0.37356f, -0.829125f, 0.99825f}, {{324, 998}, {506, 1020}, {564, 1022}, {-646, -1022}}, {734, 676, 598}},
-    {{400, 25, 40, 8, 30, -1, -1}, 35, {1000, 500, 800, 0, 550, 550, 600}, {0.7f, 0.7f, 0.7f, 0.712f}, {793, 456, 72, 65}, {2593, 2154, 1751, 1349}, {103, 259, 445, 622}, {29, 169, 381, 564}, {-0.99f, -0.99f, -0.99f, -0.99f}, {-0.99f, -0.99f, -0.99f, -0.99f}, {{384, 1006}, {-456, -1016}, {534, 1022}, {-624, -1022}}, {846, 762, 670}},
-    {{400, 50, 60, 1, 30, -1, -1}, 30, {900, 679, 856, 0, 385, 376, 460}, {-0.6f, -0.6f, -0.5734f, -0.61f}, {799, 1895, 1317, 1179}, {3891, 3383, 3474, 3143}, {932, 717, 2193, 477}, {899, 998, 601, 1102}, {-0.65875f, -0.78900003f, -0.742f, -0.82825f}, {-0.842f, -0.625f, -0.89f, -0.625f}, {{-230, -982}, {282, 992}, {-272, -990}, {310, 996}}, {866, 876, 834}},
-    {{400, 60, 40, 10, 20, 2, 6}, 20, {900, 679, 856, 0, 385, 376, 460}, {-0.8032f, -0.6965f, -0.725f, -0.7f}, {547, 620, 858, 951}, {3891, 3409, 3195, 1672}, {878, 1283, 882, 631}, {631, 1570, 697, 1323}, {-0.84250003f, -0.90000004f, -0.875f, -0.625f}, {-0.842f, -0.89599997f, -0.89f, -0.625f}, {{-230, -982}, {278, 990}, {-302, -994}, {550, 1022}}, {868, 842, 608}},
-    {{400, 0, 50, 5, 30, 3, 4}, 20, {1000, 679, 856, 0, 385, 376, 460}, {-0.7364f, -0.7f, -0.7f, -0.71f}, {264, 484, 440, 654}, {4015, 2847, 2018, 1431}, {1477, 1799, 742, 904}, {2538, 1047, 1276, 526}, {-0.75f, -0.75f, -0.75f, -0.75f}, {-0.75f, -0.75f, -0.75f, -0.75f}, {{-220, -980}, {348, 1002}, {-480, -1018}, {604, 1022}}, {782, 658, 554}},
+    {{400, 55, 55, 5, 40, -2, 0},
+     30,
+     {1500, 1132, 1426, 0, 385, 376, 460},
+     {-0.8032f, -0.6965f, -0.725f, -0.7f},
+     {912, 1034, 1430, 1585},
+     {6485, 5682, 5326, 2787},
+     {1463, 2138, 1469, 1053},
+     {1053, 2617, 1162, 2205},
+     {-0.93349004f, -0.9972f, -0.9695f, -0.6925f},
+     {-0.932936f, -0.99276793f, -0.98612f, -0.6925f},
+     {{-84, -932}, {114, 948}, {-132, -954}, {356, 1002}},
+     {868, 842, 608}},
+    {{375, 65, 65, 5, 45, -2, -2},
+     30,
+     {4431, 424, 638, 0, 385, 376, 460},
+     {-0.7f, -0.7f, -0.68f, -0.71f},
+     {1152, 2733, 1899, 1700},
+     {5611, 4879, 5009, 4532},
+     {1345, 1078, 3162, 687},
+     {1296, 1439, 867, 2572},
+     {-0.7378f, -0.88368f, -0.83103997f, -0.92763996f},
+     {-0.94304f, -0.7f, -0.9968f, -0.7f},
+     {{-118, -948}, {156, 962}, {-148, -960}, {180, 970}},
+     {866, 876, 834}},
+    {{190, 170, 70, 5, 40, 0, -2},
+     30,
+     {0, 8826, 9326, 12356, 385, 376, 460},
+     {-0.83f, -0.6965f, -0.7f, -0.71f},
+     {2633, 3790, 2205, 2100},
+     {7782, 2980, 6948, 3580},
+     {1345, 1571, 3162, 1053},
+     {1296, 1078, 867, 668},
+     {-0.7378f, -0.88368f, -0.83103997f, -0.92763996f},
+     {-0.94304f, -0.7f, -0.9968f, -0.7f},
+     {{-50, -910}, {330, 1000}, {-70, -924}, {260, 988}},
+     {574, 876, 630}},
+    {{400, 22, 12, 7, 20, 1, -1},
+     45,
+     {300, 60, 130, 0, 860, 830, 764},
+     {-0.65f, -0.65f, -0.75f, -0.715f},
+     {310, 264, 151, 175},
+     {2293, 1249, 1052, 1978},
+     {711, 984, 880, 620},
+     {620, 950, 917, 1296},
+     {-1.0f, -0.633f, -0.7125f, -0.778f},
+     {-0.775f, -0.7175f, -0.5f, -0.66550004f},
+     {{432, 1012}, {-650, -1022}, {-702, -1022}, {488, 1018}},
+     {686, 628, 862}},
+    {{400, 55, 25, 8, 20, 1, -4},
+     35,
+     {300, 130, 238, 0, 650, 790, 764},
+     {-0.65f, -0.65f, -0.77f, -0.737f},
+     {475, 146, 231, 269},
+     {3028, 1890, 1608, 1260},
+     {602, 984, 880, 529},
+     {1296, 529, 935, 728},
+     {0.76725f, -0.829125f, -0.33066f, -0.37356f},
+     {-0.43923f, -0.37356f, -0.829125f, 0.99825f},
+     {{324, 998}, {506, 1020}, {564, 1022}, {-646, -1022}},
+     {734, 676, 598}},
+    {{400, 25, 40, 8, 30, -1, -1},
+     35,
+     {1000, 500, 800, 0, 550, 550, 600},
+     {0.7f, 0.7f, 0.7f, 0.712f},
+     {793, 456, 72, 65},
+     {2593, 2154, 1751, 1349},
+     {103, 259, 445, 622},
+     {29, 169, 381, 564},
+     {-0.99f, -0.99f, -0.99f, -0.99f},
+     {-0.99f, -0.99f, -0.99f, -0.99f},
+     {{384, 1006}, {-456, -1016}, {534, 1022}, {-624, -1022}},
+     {846, 762, 670}},
+    {{400, 50, 60, 1, 30, -1, -1},
+     30,
+     {900, 679, 856, 0, 385, 376, 460},
+     {-0.6f, -0.6f, -0.5734f, -0.61f},
+     {799, 1895, 1317, 1179},
+     {3891, 3383, 3474, 3143},
+     {932, 717, 2193, 477},
+     {899, 998, 601, 1102},
+     {-0.65875f, -0.78900003f, -0.742f, -0.82825f},
+     {-0.842f, -0.625f, -0.89f, -0.625f},
+     {{-230, -982}, {282, 992}, {-272, -990}, {310, 996}},
+     {866, 876, 834}},
+    {{400, 60, 40, 10, 20, 2, 6},
+     20,
+     {900, 679, 856, 0, 385, 376, 460},
+     {-0.8032f, -0.6965f, -0.725f, -0.7f},
+     {547, 620, 858, 951},
+     {3891, 3409, 3195, 1672},
+     {878, 1283, 882, 631},
+     {631, 1570, 697, 1323},
+     {-0.84250003f, -0.90000004f, -0.875f, -0.625f},
+     {-0.842f, -0.89599997f, -0.89f, -0.625f},
+     {{-230, -982}, {278, 990}, {-302, -994}, {550, 1022}},
+     {868, 842, 608}},
+    {{400, 0, 50, 5, 30, 3, 4},
+     20,
+     {1000, 679, 856, 0, 385, 376, 460},
+     {-0.7364f, -0.7f, -0.7f, -0.71f},
+     {264, 484, 440, 654},
+     {4015, 2847, 2018, 1431},
+     {1477, 1799, 742, 904},
+     {2538, 1047, 1276, 526},
+     {-0.75f, -0.75f, -0.75f, -0.75f},
+     {-0.75f, -0.75f, -0.75f, -0.75f},
+     {{-220, -980}, {348, 1002}, {-480, -1018}, {604, 1022}},
+     {782, 658, 554}},
 };
 
 // Type 001's rows in full (1/1024); every other table keeps their shape between its own
@@ -61,7 +160,7 @@ void shapedRow(const int* shape, int lo, int hi, float* row) {
 }
 
 BrenikFxREVTable makeDecay(int t) {
-    const int (&d)[4][2] = kTypes[t].decay;
+    const int(&d)[4][2] = kTypes[t].decay;
     return BrenikFxREVDsp::MakeDecayTable(d);
 }
 
@@ -98,24 +197,28 @@ struct Settings {
 
 Settings makeSettings(int t) {
     const int* s = kTypes[t].settings;
-    return Settings{{{0, s[0], s[1]}, {0, 99, s[2]}, {1, 10, s[3]}, {0, 99, s[4]}, {-12, 12, s[5]}, {-12, 12, s[6]}}};
+    return Settings{
+        {{0, s[0], s[1]}, {0, 99, s[2]}, {1, 10, s[3]}, {0, 99, s[4]}, {-12, 12, s[5]}, {-12, 12, s[6]}}};
 }
 
 } // namespace
 
 BrenikFxREVTable BrenikFxREVDsp::MakeDecayTable(const int (&bounds)[4][2]) {
     BrenikFxREVTable table{};
-    for (int k = 0; k < 4; ++k) shapedRow(kDecay001[k], bounds[k][0], bounds[k][1], table.v[k]);
+    for (int k = 0; k < 4; ++k)
+        shapedRow(kDecay001[k], bounds[k][0], bounds[k][1], table.v[k]);
     return table;
 }
 
 BrenikFxREVTable BrenikFxREVDsp::MakeDampingTable(const int (&ends)[4]) {
     BrenikFxREVTable table{};
-    for (int k = 0; k < 4; ++k) shapedRow(kDamping001[k], 0, ends[k], table.v[k]);
+    for (int k = 0; k < 4; ++k)
+        shapedRow(kDamping001[k], 0, ends[k], table.v[k]);
     return table;
 }
 
-BrenikFxREVDsp::BrenikFxREVDsp(void* ram, int capacity) : BrenikFxFamilyDsp(ram, capacity, kNumParams, nullptr, sm_aParamName, sm_aParamLabel, 100.0f) {
+BrenikFxREVDsp::BrenikFxREVDsp(void* ram, int capacity)
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, nullptr, sm_aParamName, sm_aParamLabel, 100.0f) {
     PointAtRam();
 }
 
@@ -130,13 +233,15 @@ void BrenikFxREVDsp::Plug(const int (*settings)[3], const BrenikFxREVRam* init, 
 }
 
 void BrenikFxREVDsp::InitParameters() {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     Common().afGain[0] = 1.0f;
     Common().afGain[1] = 1.0f;
 }
 
 void BrenikFxREVDsp::PointAtRam() noexcept {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     auto* base = static_cast<unsigned char*>(EffectArea());
     m_pState = reinterpret_cast<BrenikFxREVRam*>(base);
     float* a = reinterpret_cast<float*>(base + sizeof(BrenikFxREVRam));
@@ -166,8 +271,10 @@ void BrenikFxREVDsp::Reset() {
 }
 
 float BrenikFxREVDsp::SetParameter(int index, float value, int offset) {
-    if (index < kFirstParam) return BrenikFxDsp::SetParameter(index, value, offset);
-    if (!IsOwn(index) && index >= kFirstParam) return value;
+    if (index < kFirstParam)
+        return BrenikFxDsp::SetParameter(index, value, offset);
+    if (!IsOwn(index) && index >= kFirstParam)
+        return value;
     const int v = QuantizeParameter(index, value);
     const float normalised = RegulateParameter(index, v);
     m_afParam[index - kFirstParam] = normalised;
@@ -176,12 +283,14 @@ float BrenikFxREVDsp::SetParameter(int index, float value, int offset) {
     case 20: {
         const int d = int(float(v) * 44.1f);
         const float offsets[4] = {m_k.o0, m_k.o1, m_k.o2, m_k.o3};
-        for (int i = 0; i < 4; ++i) AddEventInt(offset, &s.p[i], d + int(offsets[i] * 0.441f + 1.0f));
+        for (int i = 0; i < 4; ++i)
+            AddEventInt(offset, &s.p[i], d + int(offsets[i] * 0.441f + 1.0f));
         break;
     }
     case 21: {
         const int j = (v * 164) >> 10;
-        for (int k = 0; k < 4; ++k) AddEventFloat(offset, &s.g[k], m_pRTTable->v[k][j]);
+        for (int k = 0; k < 4; ++k)
+            AddEventFloat(offset, &s.g[k], m_pRTTable->v[k][j]);
         break;
     }
     case 22: {
@@ -195,7 +304,8 @@ float BrenikFxREVDsp::SetParameter(int index, float value, int offset) {
     }
     case 23: {
         const int j = (v * 164) >> 10;
-        for (int k = 0; k < 4; ++k) AddEventFloat(offset, &s.h[k], m_pHDTable->v[k][j]);
+        for (int k = 0; k < 4; ++k)
+            AddEventFloat(offset, &s.h[k], m_pHDTable->v[k][j]);
         for (int k = 0; k < 4; ++k)
             AddEventFloat(offset, &s.k[k], (kMax - m_pHDTable->v[k][j]) * -0.966796875f);
         break;
@@ -212,13 +322,13 @@ float BrenikFxREVDsp::SetParameter(int index, float value, int offset) {
         AddEventFloat(offset, index == 24 ? &s.gL : &s.gH, r + 1.0f);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     return normalised;
 }
 
-template <bool Adding>
-void BrenikFxREVDsp::Render(float** in, float** out, int count, int channel) noexcept {
+template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxREVRam& s = *m_pState;
     float* inL = in[channel];
     float* inR = in[channel + 1];
@@ -234,8 +344,12 @@ void BrenikFxREVDsp::Render(float** in, float** out, int count, int channel) noe
         const float sum = xL + xR;
         const uint32_t n = s.n--;
         const auto a = [&](int32_t t) { return A[(n + uint32_t(t)) & uint32_t(s.maskA[0])]; };
-        const auto b = [&](int lane) { return B[4 * ((n + uint32_t(s.d[lane])) & uint32_t(s.maskB[lane])) + lane]; };
-        const auto c = [&](int lane, int32_t t) { return C[4 * ((n + uint32_t(t)) & uint32_t(s.maskC[lane])) + lane]; };
+        const auto b = [&](int lane) {
+            return B[4 * ((n + uint32_t(s.d[lane])) & uint32_t(s.maskB[lane])) + lane];
+        };
+        const auto c = [&](int lane, int32_t t) {
+            return C[4 * ((n + uint32_t(t)) & uint32_t(s.maskC[lane])) + lane];
+        };
         const uint32_t fa = n & uint32_t(s.maskA[0]);
         const uint32_t fb = 4 * (n & uint32_t(s.maskB[0]));
         const uint32_t fc = 4 * (n & uint32_t(s.maskC[0]));
@@ -298,22 +412,22 @@ void BrenikFxREVDsp::ProcessReplacing(float** in, float** out, int count, int ch
     Render<false>(in, out, count, channel);
 }
 
-#define BRENIK_FX_REV_DEFINE(NNN, T)                                                                           \
+#define BRENIK_FX_REV_DEFINE(NNN, T)                                                                         \
     const int BrenikFx##NNN##Dsp::sm_aParamSettings##NNN[kNumParams][3] = {                                  \
-        {makeSettings(T).v[0][0], makeSettings(T).v[0][1], makeSettings(T).v[0][2]},                          \
-        {makeSettings(T).v[1][0], makeSettings(T).v[1][1], makeSettings(T).v[1][2]},                          \
-        {makeSettings(T).v[2][0], makeSettings(T).v[2][1], makeSettings(T).v[2][2]},                          \
-        {makeSettings(T).v[3][0], makeSettings(T).v[3][1], makeSettings(T).v[3][2]},                          \
-        {makeSettings(T).v[4][0], makeSettings(T).v[4][1], makeSettings(T).v[4][2]},                          \
-        {makeSettings(T).v[5][0], makeSettings(T).v[5][1], makeSettings(T).v[5][2]}};                         \
-    const BrenikFxREVRam BrenikFx##NNN##Dsp::sm_mInitRamFx##NNN = makeTemplate(T);                            \
-    const BrenikFxREVTable BrenikFx##NNN##Dsp::sm_afRTTable##NNN = makeDecay(T);                              \
-    const BrenikFxREVTable BrenikFx##NNN##Dsp::sm_afHDTable##NNN = makeDamping(T);                            \
-    BrenikFx##NNN##Dsp::BrenikFx##NNN##Dsp(void* ram, int capacity) : BrenikFxREVDsp(ram, capacity) {          \
-        const RevType& y = kTypes[T];                                                                          \
-        Plug(sm_aParamSettings##NNN, &sm_mInitRamFx##NNN, &sm_afRTTable##NNN, &sm_afHDTable##NNN,              \
-             TypeConstants{float(y.dryWet), y.offsets[0], y.offsets[1], y.offsets[2], y.offsets[3],             \
-                           y.offsets[4], y.offsets[5], y.offsets[6]});                                        \
+        {makeSettings(T).v[0][0], makeSettings(T).v[0][1], makeSettings(T).v[0][2]},                         \
+        {makeSettings(T).v[1][0], makeSettings(T).v[1][1], makeSettings(T).v[1][2]},                         \
+        {makeSettings(T).v[2][0], makeSettings(T).v[2][1], makeSettings(T).v[2][2]},                         \
+        {makeSettings(T).v[3][0], makeSettings(T).v[3][1], makeSettings(T).v[3][2]},                         \
+        {makeSettings(T).v[4][0], makeSettings(T).v[4][1], makeSettings(T).v[4][2]},                         \
+        {makeSettings(T).v[5][0], makeSettings(T).v[5][1], makeSettings(T).v[5][2]}};                        \
+    const BrenikFxREVRam BrenikFx##NNN##Dsp::sm_mInitRamFx##NNN = makeTemplate(T);                           \
+    const BrenikFxREVTable BrenikFx##NNN##Dsp::sm_afRTTable##NNN = makeDecay(T);                             \
+    const BrenikFxREVTable BrenikFx##NNN##Dsp::sm_afHDTable##NNN = makeDamping(T);                           \
+    BrenikFx##NNN##Dsp::BrenikFx##NNN##Dsp(void* ram, int capacity) : BrenikFxREVDsp(ram, capacity) {        \
+        const RevType& y = kTypes[T];                                                                        \
+        Plug(sm_aParamSettings##NNN, &sm_mInitRamFx##NNN, &sm_afRTTable##NNN, &sm_afHDTable##NNN,            \
+             TypeConstants{float(y.dryWet), y.offsets[0], y.offsets[1], y.offsets[2], y.offsets[3],          \
+                           y.offsets[4], y.offsets[5], y.offsets[6]});                                       \
     }
 
 BRENIK_FX_REV_DEFINE(001, 0)

@@ -8,12 +8,12 @@
 
 // The family's state record at the start of the effect area (320 bytes).
 struct BrenikFxREVRam {
-    float c[4];             // all-pass coefficients
-    float r[4];             // reflection gains; r[1] mirrors r[0]
-    float w[8];             // output tap weights wL0, wR0, wL1, wR1, ...
-    int32_t d[4];           // all-pass delays, buffer B lanes
-    int32_t dc[4];          // comb delays, buffer C lanes
-    int32_t tL[4], tR[4];   // output taps into buffer C
+    float c[4];           // all-pass coefficients
+    float r[4];           // reflection gains; r[1] mirrors r[0]
+    float w[8];           // output tap weights wL0, wR0, wL1, wR1, ...
+    int32_t d[4];         // all-pass delays, buffer B lanes
+    int32_t dc[4];        // comb delays, buffer C lanes
+    int32_t tL[4], tR[4]; // output taps into buffer C
     int32_t maskA[4], maskB[4], maskC[4];
     float aL, bL, aH, bH, gL, gH, unused[2];
     float h[4], k[4], g[4]; // comb damping, input gain, feedback gain
@@ -67,8 +67,7 @@ protected:
 
 private:
     void PointAtRam() noexcept;
-    template <bool Adding>
-    void Render(float** in, float** out, int count, int channel) noexcept;
+    template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
     BrenikFxREVRam* m_pState = nullptr;
     const BrenikFxREVRam* m_pInitRam = nullptr;
@@ -77,14 +76,14 @@ private:
     const BrenikFxREVTable* m_pHDTable = nullptr;
 };
 
-#define BRENIK_FX_REV_TYPE(NNN)                                                                    \
-    class BrenikFx##NNN##Dsp : public BrenikFxREVDsp {                                              \
-    public:                                                                                         \
-        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                \
-        static const int sm_aParamSettings##NNN[kNumParams][3];                                      \
-        static const BrenikFxREVRam sm_mInitRamFx##NNN;                                             \
-        static const BrenikFxREVTable sm_afRTTable##NNN;                                            \
-        static const BrenikFxREVTable sm_afHDTable##NNN;                                            \
+#define BRENIK_FX_REV_TYPE(NNN)                                                                              \
+    class BrenikFx##NNN##Dsp : public BrenikFxREVDsp {                                                       \
+    public:                                                                                                  \
+        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                         \
+        static const int sm_aParamSettings##NNN[kNumParams][3];                                              \
+        static const BrenikFxREVRam sm_mInitRamFx##NNN;                                                      \
+        static const BrenikFxREVTable sm_afRTTable##NNN;                                                     \
+        static const BrenikFxREVTable sm_afHDTable##NNN;                                                     \
     };
 
 BRENIK_FX_REV_TYPE(001)

@@ -8,8 +8,8 @@
 
 using velmar::breniklib::CParameter;
 
-const char BrenikFxRVBDLYDsp::sm_aParamName[kNumParams][32] = {"Dry/Wet Mix", "Delay Time", "Feedback",  "Dry/Wet Mix",
-                                                               "Pre Delay",   "Decay Time", "HF Damping"};
+const char BrenikFxRVBDLYDsp::sm_aParamName[kNumParams][32] = {
+    "Dry/Wet Mix", "Delay Time", "Feedback", "Dry/Wet Mix", "Pre Delay", "Decay Time", "HF Damping"};
 const char BrenikFxRVBDLYDsp::sm_aParamLabel[kNumParams][32] = {"", "mS", "", "", "mS", "", ""};
 
 namespace {
@@ -23,11 +23,22 @@ struct RvbDlyType {
     float aH, bH, gH;
 };
 
-const RvbDlyType kTypes[2] = {
-    {{0.46f, 0.385f}, {-0.934838f, -0.99864f, -0.97089994f, -0.9767254f}, {1001, 227, 545}, {4539, 3728, 2822, 2237},
-     {1296, 1065, 806, 639}, -0.40234375f, 0.35310745f, 0.5410156f},
-    {{0.1865f, 0.2657f}, {-0.79999995f, -0.79999995f, -0.79999995f, -0.79999995f}, {490, 48, 184},
-     {1945, 1699, 1416, 1210}, {69, 226, 598, 907}, -0.5527344f, 0.6608963f, 0.37890625f}};
+const RvbDlyType kTypes[2] = {{{0.46f, 0.385f},
+                               {-0.934838f, -0.99864f, -0.97089994f, -0.9767254f},
+                               {1001, 227, 545},
+                               {4539, 3728, 2822, 2237},
+                               {1296, 1065, 806, 639},
+                               -0.40234375f,
+                               0.35310745f,
+                               0.5410156f},
+                              {{0.1865f, 0.2657f},
+                               {-0.79999995f, -0.79999995f, -0.79999995f, -0.79999995f},
+                               {490, 48, 184},
+                               {1945, 1699, 1416, 1210},
+                               {69, 226, 598, 907},
+                               -0.5527344f,
+                               0.6608963f,
+                               0.37890625f}};
 
 BrenikFxRVBDLYRam makeTemplate(int t) {
     const RvbDlyType& y = kTypes[t];
@@ -43,7 +54,8 @@ BrenikFxRVBDLYRam makeTemplate(int t) {
         r.maskB[i] = BrenikFxRVBDLYDsp::kSizeB - 1;
         r.maskC[i] = BrenikFxRVBDLYDsp::kSizeC - 1;
     }
-    for (int i = 0; i < 3; ++i) r.d[i] = y.d[i];
+    for (int i = 0; i < 3; ++i)
+        r.d[i] = y.d[i];
     r.q = 1;
     r.p1 = r.p2 = r.p3 = 1;
     r.aL = -0.9316406f;
@@ -64,12 +76,10 @@ constexpr int kDamping040[4] = {928, 868, 792, 732};
 
 } // namespace
 
-const int BrenikFx039Dsp::sm_aParamSettings039[kNumParams][3] = {{1, 11, 5},  {0, 500, 250}, {-100, 100, 40},
-                                                                  {0, 100, 20}, {0, 150, 150}, {0, 99, 99},
-                                                                  {0, 99, 30}};
-const int BrenikFx040Dsp::sm_aParamSettings040[kNumParams][3] = {{1, 11, 5},  {0, 500, 250}, {-100, 100, 40},
-                                                                  {0, 100, 40}, {0, 250, 0},   {0, 99, 30},
-                                                                  {0, 99, 30}};
+const int BrenikFx039Dsp::sm_aParamSettings039[kNumParams][3] = {
+    {1, 11, 5}, {0, 500, 250}, {-100, 100, 40}, {0, 100, 20}, {0, 150, 150}, {0, 99, 99}, {0, 99, 30}};
+const int BrenikFx040Dsp::sm_aParamSettings040[kNumParams][3] = {
+    {1, 11, 5}, {0, 500, 250}, {-100, 100, 40}, {0, 100, 40}, {0, 250, 0}, {0, 99, 30}, {0, 99, 30}};
 const BrenikFxRVBDLYRam BrenikFx039Dsp::sm_mInitRamFx039 = makeTemplate(0);
 const BrenikFxRVBDLYRam BrenikFx040Dsp::sm_mInitRamFx040 = makeTemplate(1);
 const BrenikFxREVTable BrenikFx039Dsp::sm_afRTTable039 = BrenikFxREVDsp::MakeDecayTable(kDecay039);
@@ -78,22 +88,24 @@ const BrenikFxREVTable BrenikFx039Dsp::sm_afHDTable039 = BrenikFxREVDsp::MakeDam
 const BrenikFxREVTable BrenikFx040Dsp::sm_afHDTable040 = BrenikFxREVDsp::MakeDampingTable(kDamping040);
 
 BrenikFx039Dsp::BrenikFx039Dsp(void* ram, int capacity)
-    : BrenikFxRVBDLYDsp(ram, capacity, sm_aParamSettings039, &sm_mInitRamFx039, TypeConstants{100.0f, 1500.0f, 1132.0f, 0.0f},
-                        &sm_afRTTable039, &sm_afHDTable039) {}
+    : BrenikFxRVBDLYDsp(ram, capacity, sm_aParamSettings039, &sm_mInitRamFx039,
+                        TypeConstants{100.0f, 1500.0f, 1132.0f, 0.0f}, &sm_afRTTable039, &sm_afHDTable039) {}
 BrenikFx040Dsp::BrenikFx040Dsp(void* ram, int capacity)
-    : BrenikFxRVBDLYDsp(ram, capacity, sm_aParamSettings040, &sm_mInitRamFx040, TypeConstants{100.0f, 1500.0f, 1385.0f, 0.0f},
-                        &sm_afRTTable040, &sm_afHDTable040) {}
+    : BrenikFxRVBDLYDsp(ram, capacity, sm_aParamSettings040, &sm_mInitRamFx040,
+                        TypeConstants{100.0f, 1500.0f, 1385.0f, 0.0f}, &sm_afRTTable040, &sm_afHDTable040) {}
 
-BrenikFxRVBDLYDsp::BrenikFxRVBDLYDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxRVBDLYRam* init,
-                                     const TypeConstants& k, const BrenikFxREVTable* rt, const BrenikFxREVTable* hd)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, k.fDryWet), m_pInitRam(init), m_k(k), m_pRTTable(rt),
-      m_pHDTable(hd) {
+BrenikFxRVBDLYDsp::BrenikFxRVBDLYDsp(void* ram, int capacity, const int (*settings)[3],
+                                     const BrenikFxRVBDLYRam* init, const TypeConstants& k,
+                                     const BrenikFxREVTable* rt, const BrenikFxREVTable* hd)
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, k.fDryWet),
+      m_pInitRam(init), m_k(k), m_pRTTable(rt), m_pHDTable(hd) {
     PointAtRam();
     InitParameters();
 }
 
 void BrenikFxRVBDLYDsp::PointAtRam() noexcept {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     auto* base = static_cast<unsigned char*>(EffectArea());
     m_pState = reinterpret_cast<BrenikFxRVBDLYRam*>(base);
     m_pState->pA = reinterpret_cast<float*>(base + sizeof(BrenikFxRVBDLYRam));
@@ -103,7 +115,8 @@ void BrenikFxRVBDLYDsp::PointAtRam() noexcept {
 }
 
 void BrenikFxRVBDLYDsp::InitParameters() {
-    if (!m_pRam) return;
+    if (!m_pRam)
+        return;
     Common().afGain[0] = Common().afGain[1] = 1.0f;
 }
 
@@ -127,20 +140,30 @@ void BrenikFxRVBDLYDsp::Reset() {
 }
 
 float BrenikFxRVBDLYDsp::SetParameter(int index, float value, int offset) {
-    if (index < kFirstParam) return BrenikFxDsp::SetParameter(index, value, offset);
-    if (!IsOwn(index) && index >= kFirstParam) return value;
+    if (index < kFirstParam)
+        return BrenikFxDsp::SetParameter(index, value, offset);
+    if (!IsOwn(index) && index >= kFirstParam)
+        return value;
     const int v = QuantizeParameter(index, value);
     const float normalised = RegulateParameter(index, v);
     m_afParam[index - kFirstParam] = normalised;
     BrenikFxRVBDLYRam& s = *m_pState;
     switch (index) {
-    case 20: AddEventFloat(offset, &s.mD, sm_afDryWetMixTable[std::clamp(v - 1, 0, 11)]); break;
-    case 21: AddEventInt(offset, &s.delay, int(float(v) * 44.1f) + 1); break;
-    case 22: AddEventFloat(offset, &s.fbD, 0.966796875f * std::clamp(float(v) * 0.01f, -kMax, kMax)); break;
+    case 20:
+        AddEventFloat(offset, &s.mD, sm_afDryWetMixTable[std::clamp(v - 1, 0, 11)]);
+        break;
+    case 21:
+        AddEventInt(offset, &s.delay, int(float(v) * 44.1f) + 1);
+        break;
+    case 22:
+        AddEventFloat(offset, &s.fbD, 0.966796875f * std::clamp(float(v) * 0.01f, -kMax, kMax));
+        break;
     case 23: {
         const float x = float(v) * 0.1f;
         const int i = std::clamp(int(x), 0, 10);
-        AddEventFloat(offset, &s.mR, sm_afDryWetMixTable[i] + (x - float(i)) * (sm_afDryWetMixTable[i + 1] - sm_afDryWetMixTable[i]));
+        AddEventFloat(offset, &s.mR,
+                      sm_afDryWetMixTable[i] +
+                          (x - float(i)) * (sm_afDryWetMixTable[i + 1] - sm_afDryWetMixTable[i]));
         break;
     }
     case 24: {
@@ -152,13 +175,16 @@ float BrenikFxRVBDLYDsp::SetParameter(int index, float value, int offset) {
     }
     case 25: {
         const int j = (v * 164) >> 10;
-        for (int k = 0; k < 4; ++k) AddEventFloat(offset, &s.g[k], m_pRTTable->v[k][j]);
+        for (int k = 0; k < 4; ++k)
+            AddEventFloat(offset, &s.g[k], m_pRTTable->v[k][j]);
         break;
     }
     default: {
         const int j = (v * 164) >> 10;
-        for (int k = 0; k < 4; ++k) AddEventFloat(offset, &s.h[k], m_pHDTable->v[k][j]);
-        for (int k = 0; k < 4; ++k) AddEventFloat(offset, &s.k[k], (kMax - m_pHDTable->v[k][j]) * -0.966796875f);
+        for (int k = 0; k < 4; ++k)
+            AddEventFloat(offset, &s.h[k], m_pHDTable->v[k][j]);
+        for (int k = 0; k < 4; ++k)
+            AddEventFloat(offset, &s.k[k], (kMax - m_pHDTable->v[k][j]) * -0.966796875f);
         break;
     }
     }
@@ -166,14 +192,18 @@ float BrenikFxRVBDLYDsp::SetParameter(int index, float value, int offset) {
 }
 
 void BrenikFxRVBDLYDsp::GetParameterName(int index, char* text) {
-    if (!text) return;
-    if (index >= 3 && index <= 6) return CopyText(text, "(Reserved)");
+    if (!text)
+        return;
+    if (index >= 3 && index <= 6)
+        return CopyText(text, "(Reserved)");
     BrenikFxFamilyDsp::GetParameterName(index, text);
 }
 
 void BrenikFxRVBDLYDsp::GetParameterDisplay(int index, char* text, float value) {
-    if (index < kFirstParam) return BrenikFxDsp::GetParameterDisplay(index, text, value);
-    if (!text) return;
+    if (index < kFirstParam)
+        return BrenikFxDsp::GetParameterDisplay(index, text, value);
+    if (!text)
+        return;
     if (!IsOwn(index) && index >= kFirstParam) {
         text[0] = '\0';
         return;
@@ -220,7 +250,8 @@ void BrenikFxRVBDLYDsp::Render(float** in, float** out, int count, int channel) 
         A[n & mA] = s.gH * (y + s.aH * y1old) + s.bH * a(s.q);
 
         float sum = 0.0f;
-        for (int k = 0; k < 4; ++k) sum += s.w[k] * c(k, s.t[k]);
+        for (int k = 0; k < 4; ++k)
+            sum += s.w[k] * c(k, s.t[k]);
         const float b0 = b(0), b1 = b(1), b2 = b(2);
         const uint32_t fb = 4 * (n & mB);
         const float u0 = s.gin * a(s.p1) - s.c[0] * b0;

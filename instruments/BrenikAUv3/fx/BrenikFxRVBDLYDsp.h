@@ -58,8 +58,7 @@ protected:
 
 private:
     void PointAtRam() noexcept;
-    template <bool Adding>
-    void Render(float** in, float** out, int count, int channel) noexcept;
+    template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
     BrenikFxRVBDLYRam* m_pState = nullptr;
     const BrenikFxRVBDLYRam* m_pInitRam = nullptr;
@@ -68,14 +67,14 @@ private:
     const BrenikFxREVTable* m_pHDTable = nullptr;
 };
 
-#define BRENIK_FX_RVBDLY_TYPE(NNN)                                                                  \
-    class BrenikFx##NNN##Dsp : public BrenikFxRVBDLYDsp {                                           \
-    public:                                                                                         \
-        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                \
-        static const int sm_aParamSettings##NNN[kNumParams][3];                                      \
-        static const BrenikFxRVBDLYRam sm_mInitRamFx##NNN;                                          \
-        static const BrenikFxREVTable sm_afRTTable##NNN;                                            \
-        static const BrenikFxREVTable sm_afHDTable##NNN;                                            \
+#define BRENIK_FX_RVBDLY_TYPE(NNN)                                                                           \
+    class BrenikFx##NNN##Dsp : public BrenikFxRVBDLYDsp {                                                    \
+    public:                                                                                                  \
+        BrenikFx##NNN##Dsp(void* ram, int capacity);                                                         \
+        static const int sm_aParamSettings##NNN[kNumParams][3];                                              \
+        static const BrenikFxRVBDLYRam sm_mInitRamFx##NNN;                                                   \
+        static const BrenikFxREVTable sm_afRTTable##NNN;                                                     \
+        static const BrenikFxREVTable sm_afHDTable##NNN;                                                     \
     };
 
 BRENIK_FX_RVBDLY_TYPE(039)

@@ -2,7 +2,8 @@
 
 #include "effects/CShelvingEQ.h"
 
-void BrenikFxStereoShelves::Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low, int gain) noexcept {
+void BrenikFxStereoShelves::Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low,
+                                  int gain) noexcept {
     float p, q, r;
     if (low)
         CShelvingEQ::CalculateLEQCoeffs(&p, &q, &r, gain, 17);

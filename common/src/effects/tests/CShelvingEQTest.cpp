@@ -62,8 +62,10 @@ TEST(CShelvingEQTest, ResultsAreClampedTo511Over512) {
     for (int gain = -12; gain <= 12; ++gain)
         for (int step = 0; step < 30; ++step)
             for (bool low : {true, false}) {
-                (low ? CShelvingEQ::CalculateLEQCoeffs : CShelvingEQ::CalculateHEQCoeffs)(&p, &q, &r, gain, step);
-                for (float v : {p, q, r}) EXPECT_LE(std::abs(v), 0.998046875f);
+                (low ? CShelvingEQ::CalculateLEQCoeffs : CShelvingEQ::CalculateHEQCoeffs)(&p, &q, &r, gain,
+                                                                                          step);
+                for (float v : {p, q, r})
+                    EXPECT_LE(std::abs(v), 0.998046875f);
             }
     EXPECT_EQ(&velmar::q9app::CShelvingEQ::CalculateLEQCoeffs, &CShelvingEQ::CalculateLEQCoeffs);
 }

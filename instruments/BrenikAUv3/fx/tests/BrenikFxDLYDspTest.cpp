@@ -10,16 +10,18 @@
 
 namespace {
 
-template <class T>
-std::unique_ptr<T> make() {
+template <class T> std::unique_ptr<T> make() {
     auto fx = std::make_unique<T>(nullptr, 1024);
     fx->OnFxChanged();
     fx->SetParameter(2, 0.0f, 0);
-    for (int p = 3; p < 32; ++p) fx->SetParameter(p, fx->GetParameterDefault(p), 0);
+    for (int p = 3; p < 32; ++p)
+        fx->SetParameter(p, fx->GetParameterDefault(p), 0);
     return fx;
 }
 
-void setStep(BrenikFxDsp& fx, int index, int step) { fx.SetParameter(index, fx.RegulateParameter(index, step), 0); }
+void setStep(BrenikFxDsp& fx, int index, int step) {
+    fx.SetParameter(index, fx.RegulateParameter(index, step), 0);
+}
 
 std::string display(BrenikFxDsp& fx, int index, int step) {
     char text[64];
@@ -59,11 +61,13 @@ TEST(BrenikFxDLYDspTest, RateModulationLowersTheIncrementButNeverBelowZero) {
 TEST(BrenikFxDLYDspTest, CrossoverChorusRightOutputCarriesTheLeftInputOnly) {
     auto fx = make<BrenikFx023Dsp>();
     std::vector<float> l(8000, 0.0f), r(8000, 0.0f);
-    for (int i = 0; i < 8000; ++i) l[i] = 0.5f * std::sin(0.03f * float(i));
+    for (int i = 0; i < 8000; ++i)
+        l[i] = 0.5f * std::sin(0.03f * float(i));
     float* io[2] = {l.data(), r.data()};
     fx->ProcessReplacing(io, io, 8000, 0);
     float right = 0.0f;
-    for (int i = 4000; i < 8000; ++i) right = std::max(right, std::fabs(r[i]));
+    for (int i = 4000; i < 8000; ++i)
+        right = std::max(right, std::fabs(r[i]));
     EXPECT_GT(right, 0.1f);
 }
 
@@ -79,7 +83,8 @@ TEST(BrenikFxDLYDspTest, DepthZeroHoldsTheReadsAtTheirBaseDelay) {
     fx->ProcessReplacing(io, io, 8000, 0);
     int first = -1;
     for (int i = 1; i < 8000 && first < 0; ++i)
-        if (std::fabs(l[i]) > 1e-3f) first = i;
+        if (std::fabs(l[i]) > 1e-3f)
+            first = i;
     EXPECT_EQ(first, int(10 * 44.1f) + 1);
 }
 

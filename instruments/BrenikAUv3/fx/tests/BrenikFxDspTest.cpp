@@ -10,7 +10,9 @@
 namespace {
 
 // The effect-level target T of the level target term t = (1 - 0.995) T + 0.01.
-float levelTarget(BrenikFxDsp& fx) { return (fx.Ram()->common.afLevelTarget[0] - 0.01f) / (1.0f - 0.995f); }
+float levelTarget(BrenikFxDsp& fx) {
+    return (fx.Ram()->common.afLevelTarget[0] - 0.01f) / (1.0f - 0.995f);
+}
 
 std::string display(BrenikFxDsp& fx, int index, float value) {
     char text[64] = "";
@@ -26,12 +28,9 @@ TEST(BrenikFxDspTest, DryWetAndDModSlot0SetTheEffectLevelTarget) {
         int dryWet, src, amount, value;
         float target;
     } cases[] = {
-        {35, 0, 0, 0, 0.23046875f},
-        {100, 0, 0, 0, 0.998046875f},
-        {0, 0, 0, 0, 0.0f},
-        {100, 1, -15, 127, 0.005859375f},
-        {100, 0, -15, 127, 0.998046875f}, // source NONE contributes nothing
-        {50, 3, 15, 127, 0.998046875f},   // clamped at 511/512
+        {35, 0, 0, 0, 0.23046875f},       {100, 0, 0, 0, 0.998046875f},     {0, 0, 0, 0, 0.0f},
+        {100, 1, -15, 127, 0.005859375f}, {100, 0, -15, 127, 0.998046875f}, // source NONE contributes nothing
+        {50, 3, 15, 127, 0.998046875f},                                     // clamped at 511/512
     };
     for (const auto& c : cases) {
         fx.SetParameter(3, fx.RegulateParameter(3, c.dryWet), 0);
@@ -80,7 +79,8 @@ TEST(BrenikFxDspTest, DryOutTakesAbout920SamplesFromFullWetNeverLess) {
     fx.SetParameter(3, 1.0f, 0);
     std::vector<float> l(64, 0.0f), r(64, 0.0f);
     float* io[2] = {l.data(), r.data()};
-    for (int i = 0; i < 100; ++i) fx.ProcessReplacing(io, io, 64, 0);
+    for (int i = 0; i < 100; ++i)
+        fx.ProcessReplacing(io, io, 64, 0);
     ASSERT_NEAR(fx.EffectLevel(), 0.998046875f, 1e-5f);
     fx.DryOutEffect();
     EXPECT_TRUE(fx.IsDryOutPending());
@@ -98,7 +98,8 @@ TEST(BrenikFxDspTest, DryOutTakesAbout920SamplesFromFullWetNeverLess) {
 TEST(BrenikFxDspTest, EventsApplyAtTheirOffsetAndAFullListDropsMore) {
     BrenikFx000Dsp fx(nullptr, 4);
     int32_t word = 0;
-    for (int i = 1; i <= 5; ++i) fx.AddEventInt(i, &word, i);
+    for (int i = 1; i <= 5; ++i)
+        fx.AddEventInt(i, &word, i);
     EXPECT_EQ(fx.PendingEventCount(), 4);
     fx.AddEventInt(0, &word, 42); // at once
     EXPECT_EQ(word, 42);

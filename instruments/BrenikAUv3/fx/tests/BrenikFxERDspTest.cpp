@@ -10,11 +10,11 @@
 
 namespace {
 
-template <class T>
-std::unique_ptr<T> make() {
+template <class T> std::unique_ptr<T> make() {
     auto fx = std::make_unique<T>(nullptr, 1024);
     fx->OnFxChanged();
-    for (int p = 3; p < 32; ++p) fx->SetParameter(p, fx->GetParameterDefault(p), 0);
+    for (int p = 3; p < 32; ++p)
+        fx->SetParameter(p, fx->GetParameterDefault(p), 0);
     return fx;
 }
 
@@ -89,11 +89,13 @@ TEST(BrenikFxERDspTest, ImpulseMakesTheFirstReflectionAtThePreDelayAndStaysInRan
     fx->ProcessReplacing(io, io, 4000, 0);
     int first = -1;
     for (int i = 1; i < 4000 && first < 0; ++i)
-        if (l[i] != 0.0f || r[i] != 0.0f) first = i;
+        if (l[i] != 0.0f || r[i] != 0.0f)
+            first = i;
     EXPECT_EQ(first, int(20 * 44.1f) + 1); // Pre Delay 20 ms, reflection 0 has factor 0
 
     std::vector<float> a(40000), b(40000);
-    for (int i = 0; i < 40000; ++i) a[i] = b[i] = (i / 3) % 2 ? 1.0f : -1.0f;
+    for (int i = 0; i < 40000; ++i)
+        a[i] = b[i] = (i / 3) % 2 ? 1.0f : -1.0f;
     float* loud[2] = {a.data(), b.data()};
     fx->ProcessReplacing(loud, loud, 40000, 0);
     for (int i = 0; i < 40000; ++i) {
@@ -155,7 +157,8 @@ TEST(BrenikFxKRDspTest, AFullEventListDropsItsLastEventForTheClose) {
     fx->SetParameter(10, 1.0f, 0);
     setStep(*fx, 22, 0);
     int32_t word = 0;
-    for (int i = 0; i < 1024; ++i) fx->AddEventInt(10, &word, i);
+    for (int i = 0; i < 1024; ++i)
+        fx->AddEventInt(10, &word, i);
     fx->SetParameter(10, 0.0f, 3);
     renderSilence(*fx, 32);
     EXPECT_EQ(word, 1022); // the last queued event made room for the close

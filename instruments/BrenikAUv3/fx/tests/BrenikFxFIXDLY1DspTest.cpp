@@ -9,15 +9,17 @@
 
 namespace {
 
-template <class T>
-std::unique_ptr<T> makeDelay() {
+template <class T> std::unique_ptr<T> makeDelay() {
     auto fx = std::make_unique<T>(nullptr, 1024);
     fx->OnFxChanged();
-    for (int p = 3; p < 32; ++p) fx->SetParameter(p, fx->GetParameterDefault(p), 0);
+    for (int p = 3; p < 32; ++p)
+        fx->SetParameter(p, fx->GetParameterDefault(p), 0);
     return fx;
 }
 
-void setStep(BrenikFxDsp& fx, int index, int step) { fx.SetParameter(index, fx.RegulateParameter(index, step), 0); }
+void setStep(BrenikFxDsp& fx, int index, int step) {
+    fx.SetParameter(index, fx.RegulateParameter(index, step), 0);
+}
 
 // Renders silence to let the smoothed levels settle, then `frames` of the given input.
 void render(BrenikFxDsp& fx, std::vector<float>& l, std::vector<float>& r) {
@@ -30,7 +32,8 @@ void render(BrenikFxDsp& fx, std::vector<float>& l, std::vector<float>& r) {
 
 int firstAbove(const std::vector<float>& x, int from, float level) {
     for (int i = from; i < int(x.size()); ++i)
-        if (std::fabs(x[i]) > level) return i;
+        if (std::fabs(x[i]) > level)
+            return i;
     return -1;
 }
 
@@ -72,7 +75,7 @@ TEST(BrenikFxFIXDLY1DspTest, DelayFactorSplitsTheTimeBetweenTheSides) {
 
 TEST(BrenikFxFIXDLY1DspTest, PingPongEchoesAlternateSidesStartingRight) {
     auto fx = makeDelay<BrenikFx016Dsp>();
-    setStep(*fx, 23, 50);  // 2206 samples on both lines (factor 1:1)
+    setStep(*fx, 23, 50); // 2206 samples on both lines (factor 1:1)
     setStep(*fx, 26, 80);
     setStep(*fx, 20, 100);
     std::vector<float> l(12000, 0.0f), r(12000, 0.0f);
@@ -97,14 +100,16 @@ TEST(BrenikFxFIXDLY1DspTest, FeedbackExtremesAndTheLineLimit) {
     EXPECT_EQ(fx->State().fb[1], fx->State().fb[0]);
     setStep(*fx, 23, 20);
     std::vector<float> l(20000), r(20000);
-    for (int i = 0; i < 20000; ++i) l[i] = r[i] = (i / 50) % 2 ? 1.0f : -1.0f;
+    for (int i = 0; i < 20000; ++i)
+        l[i] = r[i] = (i / 50) % 2 ? 1.0f : -1.0f;
     render(*fx, l, r);
     for (int i = 0; i < 2 * BrenikFxFIXDLY1Dsp::kFrames; ++i) {
         const float x = fx->State().buffer[i];
         ASSERT_GE(x, -1.0f);
         ASSERT_LE(x, 0.9999980926513672f);
     }
-    for (float x : l) ASSERT_LE(std::fabs(x), 1.0f);
+    for (float x : l)
+        ASSERT_LE(std::fabs(x), 1.0f);
 }
 
 TEST(BrenikFxFIXDLY1DspTest, DelaysBeyond16383SamplesWrap) {
@@ -138,10 +143,12 @@ TEST(BrenikFxFIXDLY1DspTest, MixZeroPassesTheInputAtUnityWithoutEchoes) {
     setStep(*fx, 20, 0);
     setStep(*fx, 23, 20);
     std::vector<float> l(8000), r(8000);
-    for (int i = 0; i < 8000; ++i) l[i] = r[i] = 0.5f * std::sin(0.05f * float(i));
+    for (int i = 0; i < 8000; ++i)
+        l[i] = r[i] = 0.5f * std::sin(0.05f * float(i));
     const std::vector<float> x = l;
     render(*fx, l, r);
-    for (int i = 2000; i < 8000; ++i) ASSERT_NEAR(l[i], x[i], 0.01f) << i;
+    for (int i = 2000; i < 8000; ++i)
+        ASSERT_NEAR(l[i], x[i], 0.01f) << i;
 }
 
 TEST(BrenikFxFIXDLY1DspTest, NegativeDelayTimeAmountSitsTheReadsAbout419SamplesBack) {

@@ -9,16 +9,18 @@
 
 namespace {
 
-template <class T>
-std::unique_ptr<T> make() {
+template <class T> std::unique_ptr<T> make() {
     auto fx = std::make_unique<T>(nullptr, 1024);
     fx->OnFxChanged();
     fx->SetParameter(2, 0.0f, 0);
-    for (int p = 3; p < 32; ++p) fx->SetParameter(p, fx->GetParameterDefault(p), 0);
+    for (int p = 3; p < 32; ++p)
+        fx->SetParameter(p, fx->GetParameterDefault(p), 0);
     return fx;
 }
 
-void setStep(BrenikFxDsp& fx, int index, int step) { fx.SetParameter(index, fx.RegulateParameter(index, step), 0); }
+void setStep(BrenikFxDsp& fx, int index, int step) {
+    fx.SetParameter(index, fx.RegulateParameter(index, step), 0);
+}
 
 void silence(BrenikFxDsp& fx, int frames) {
     std::vector<float> l(size_t(frames), 0.0f), r(size_t(frames), 0.0f);
@@ -34,8 +36,10 @@ std::pair<int, int> firstEchoes(BrenikFxDsp& fx) {
     fx.ProcessReplacing(io, io, 2000, 0);
     std::pair<int, int> first{-1, -1};
     for (int i = 2; i < 2000; ++i) {
-        if (first.first < 0 && std::fabs(l[i]) > 1e-3f) first.first = i;
-        if (first.second < 0 && std::fabs(r[i]) > 1e-3f) first.second = i;
+        if (first.first < 0 && std::fabs(l[i]) > 1e-3f)
+            first.first = i;
+        if (first.second < 0 && std::fabs(r[i]) > 1e-3f)
+            first.second = i;
     }
     return first;
 }

@@ -8,15 +8,17 @@
 
 namespace {
 
-template <class T>
-std::unique_ptr<T> make() {
+template <class T> std::unique_ptr<T> make() {
     auto fx = std::make_unique<T>(nullptr, 1024);
     fx->OnFxChanged();
-    for (int p = 3; p < 32; ++p) fx->SetParameter(p, fx->GetParameterDefault(p), 0);
+    for (int p = 3; p < 32; ++p)
+        fx->SetParameter(p, fx->GetParameterDefault(p), 0);
     return fx;
 }
 
-void setStep(BrenikFxDsp& fx, int index, int step) { fx.SetParameter(index, fx.RegulateParameter(index, step), 0); }
+void setStep(BrenikFxDsp& fx, int index, int step) {
+    fx.SetParameter(index, fx.RegulateParameter(index, step), 0);
+}
 
 // An impulse on the left after the levels have settled; returns both outputs.
 void impulse(BrenikFxDsp& fx, std::vector<float>& l, std::vector<float>& r) {
@@ -30,7 +32,9 @@ void impulse(BrenikFxDsp& fx, std::vector<float>& l, std::vector<float>& r) {
     fx.ProcessReplacing(io, io, int(l.size()), 0);
 }
 
-bool heard(const std::vector<float>& x, int at) { return std::fabs(x[at]) > 1e-3f; }
+bool heard(const std::vector<float>& x, int at) {
+    return std::fabs(x[at]) > 1e-3f;
+}
 
 } // namespace
 
@@ -96,9 +100,11 @@ TEST(BrenikFxMTDDspTest, MixZeroRemovesTheTapsWhileTheLoopRuns) {
     std::vector<float> l(8000), r(8000);
     impulse(*fx, l, r);
     // Only the shelves' own short tail follows the impulse; no tap is heard.
-    for (int i = 100; i < 8000; ++i) ASSERT_LT(std::fabs(l[i]), 1e-6f) << i;
+    for (int i = 100; i < 8000; ++i)
+        ASSERT_LT(std::fabs(l[i]), 1e-6f) << i;
     float line = 0.0f;
-    for (int i = 0; i < 2 * BrenikFxMTDDsp::kFrames; ++i) line = std::max(line, std::fabs(fx->State().buffer[i]));
+    for (int i = 0; i < 2 * BrenikFxMTDDsp::kFrames; ++i)
+        line = std::max(line, std::fabs(fx->State().buffer[i]));
     EXPECT_GT(line, 1e-3f); // the feedback loop still runs
     char text[32];
     fx->GetParameterName(12, text);

@@ -22,14 +22,14 @@ TEST(BrenikFxParamConverterTest, TypeCodesFollowTheExtendedAndPairingRules) {
         unsigned char b0, b1, b5, b13;
         int fx1, fx2;
     } cases[] = {
-        {56, 10, 0, 0, 56, 2},          // vocoder-delay in FX1 leaves FX2 without an effect
+        {56, 10, 0, 0, 56, 2}, // vocoder-delay in FX1 leaves FX2 without an effect
         {57, 10, 0, 0, 57, 2},
-        {60, 10, 0, 0, 60, 2},          // FX1 without a type
-        {3, 56, 0, 0, 3, 2},            // FX2 may not hold a vocoder-delay
-        {2, 2, 0x03, 0x05, 2, 2},       // flag clear: code 2 stays "No Effect"
-        {2, 0x82, 0x03, 0x05, 52, 54},  // flag set: 49 + low nibble
-        {2, 0x82, 0x07, 0x00, 56, 2},   // nibble 7 reaches code 56, which empties FX2
-        {2, 0x82, 0x00, 0x01, 2, 50},   // nibble 0 keeps code 2
+        {60, 10, 0, 0, 60, 2},         // FX1 without a type
+        {3, 56, 0, 0, 3, 2},           // FX2 may not hold a vocoder-delay
+        {2, 2, 0x03, 0x05, 2, 2},      // flag clear: code 2 stays "No Effect"
+        {2, 0x82, 0x03, 0x05, 52, 54}, // flag set: 49 + low nibble
+        {2, 0x82, 0x07, 0x00, 56, 2},  // nibble 7 reaches code 56, which empties FX2
+        {2, 0x82, 0x00, 0x01, 2, 50},  // nibble 0 keeps code 2
         {0x80 | 15, 0x40 | 17, 0, 0, 15, 17},
     };
     for (const auto& c : cases) {
@@ -48,9 +48,9 @@ TEST(BrenikFxParamConverterTest, HeaderFieldsAndSignedMixAmounts) {
     Block b{};
     b[0] = 0x80 | 0x40 | 3; // series, Mix3 amount sign, FX1 code 3
     b[1] = 0x00 | 2;
-    b[2] = 0xB6;            // Mix4 level 11, Mix3 level 6
-    b[3] = 0x9C;            // Mix4 source 9, Mix3 source 12
-    b[4] = 0x8F;            // Mix4 amount bits 8, Mix3 bits 15
+    b[2] = 0xB6; // Mix4 level 11, Mix3 level 6
+    b[3] = 0x9C; // Mix4 source 9, Mix3 source 12
+    b[4] = 0x8F; // Mix4 amount bits 8, Mix3 bits 15
     const BRENIK_FX_PARAM p = unpack(b);
     EXPECT_EQ(p.routing, 1);
     EXPECT_EQ(p.extendedType, 0);
@@ -74,7 +74,8 @@ TEST(BrenikFxParamConverterTest, ParameterLayoutsOfTheBuiltFamilies) {
     b[5 + 1] = 0x00;
     BRENIK_FX_PARAM p = unpack(b);
     EXPECT_EQ(p.fx1Values[2], -16);
-    for (int i = 0; i < 14; ++i) EXPECT_EQ(p.fx2Values[i], 0) << i;
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(p.fx2Values[i], 0) << i;
 
     // Reverb E0 = B0.3-0 with B6.7-5 at 4, E3 = B2 with B7.5 at 8.
     b = {};
@@ -105,7 +106,9 @@ TEST(BrenikFxParamConverterTest, ParameterLayoutsOfTheBuiltFamilies) {
     b[0] = 60;
     b[1] = 2;
     p = unpack(b);
-    for (int i = 0; i < 14; ++i) EXPECT_EQ(p.fx1Values[i], 0) << i;
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(p.fx1Values[i], 0) << i;
     BrenikFxParamConverter::UnpackEffectParams(b.data(), &p, 0, 1);
-    for (int i = 0; i < 14; ++i) EXPECT_EQ(p.fx1Values[i], 0) << i;
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(p.fx1Values[i], 0) << i;
 }

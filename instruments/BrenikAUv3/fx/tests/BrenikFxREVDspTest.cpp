@@ -9,22 +9,25 @@
 namespace {
 
 // A reverb on its own work memory, switched in as the rack does.
-template <class T>
-std::unique_ptr<T> makeReverb() {
+template <class T> std::unique_ptr<T> makeReverb() {
     auto fx = std::make_unique<T>(nullptr, 1024);
     fx->OnFxChanged();
-    for (int p = 3; p < 32; ++p) fx->SetParameter(p, fx->GetParameterDefault(p), 0);
+    for (int p = 3; p < 32; ++p)
+        fx->SetParameter(p, fx->GetParameterDefault(p), 0);
     return fx;
 }
 
-void setStep(BrenikFxDsp& fx, int index, int step) { fx.SetParameter(index, fx.RegulateParameter(index, step), 0); }
+void setStep(BrenikFxDsp& fx, int index, int step) {
+    fx.SetParameter(index, fx.RegulateParameter(index, step), 0);
+}
 
 } // namespace
 
 TEST(BrenikFxREVDspTest, Type001TablesAsGivenAndTheOthersMonotoneInsideTheirBounds) {
     const auto& rt = BrenikFx001Dsp::sm_afRTTable001;
     const auto& hd = BrenikFx001Dsp::sm_afHDTable001;
-    const int decay0[16] = {-84, -138, -194, -274, -342, -384, -470, -538, -612, -682, -736, -792, -836, -874, -906, -932};
+    const int decay0[16] = {-84,  -138, -194, -274, -342, -384, -470, -538,
+                            -612, -682, -736, -792, -836, -874, -906, -932};
     const int damp3[16] = {0, 40, 82, 122, 162, 202, 244, 284, 324, 366, 406, 446, 486, 528, 568, 608};
     for (int j = 0; j < 16; ++j) {
         EXPECT_EQ(rt.v[0][j] * 1024.0f, float(decay0[j]));
@@ -59,7 +62,8 @@ TEST(BrenikFxREVDspTest, DecayAndDampingMoveOnlyAtTheColumnSteps) {
         setStep(*fx, 21, step);
         setStep(*fx, 23, step);
         const float g = fx->State().g[0], h = fx->State().h[0];
-        if (step > 0 && g != lastG) changes.push_back(step);
+        if (step > 0 && g != lastG)
+            changes.push_back(step);
         if (step > 0) {
             EXPECT_EQ(g != lastG, h != lastH) << step;
         }
@@ -89,7 +93,8 @@ TEST(BrenikFxREVDspTest, PreDelayTapsWrapAt16384Samples) {
     fx->ProcessReplacing(io, io, 4096, 0);
     int first = -1;
     for (int i = 1; i < 4096 && first < 0; ++i)
-        if (l[i] != 0.0f || r[i] != 0.0f) first = i;
+        if (l[i] != 0.0f || r[i] != 0.0f)
+            first = i;
     EXPECT_EQ(first, 1257);
 }
 

@@ -8,24 +8,28 @@
 
 namespace {
 
-template <class T>
-std::unique_ptr<T> make() {
+template <class T> std::unique_ptr<T> make() {
     auto fx = std::make_unique<T>(nullptr, 1024);
     fx->OnFxChanged();
-    for (int p = 3; p < 32; ++p) fx->SetParameter(p, fx->GetParameterDefault(p), 0);
+    for (int p = 3; p < 32; ++p)
+        fx->SetParameter(p, fx->GetParameterDefault(p), 0);
     return fx;
 }
 
-void setStep(BrenikFxDsp& fx, int index, int step) { fx.SetParameter(index, fx.RegulateParameter(index, step), 0); }
+void setStep(BrenikFxDsp& fx, int index, int step) {
+    fx.SetParameter(index, fx.RegulateParameter(index, step), 0);
+}
 
 // Largest output after a burst on one side only, measured after the burst ends.
 float tailOf(BrenikFxDsp& fx, bool leftBurst, bool leftOutput) {
     std::vector<float> l(30000, 0.0f), r(30000, 0.0f);
-    for (int i = 0; i < 2000; ++i) (leftBurst ? l : r)[size_t(i)] = (i % 5 < 2) ? 0.8f : -0.8f;
+    for (int i = 0; i < 2000; ++i)
+        (leftBurst ? l : r)[size_t(i)] = (i % 5 < 2) ? 0.8f : -0.8f;
     float* io[2] = {l.data(), r.data()};
     fx.ProcessReplacing(io, io, 30000, 0);
     float peak = 0.0f;
-    for (int i = 2100; i < 30000; ++i) peak = std::max(peak, std::fabs((leftOutput ? l : r)[size_t(i)]));
+    for (int i = 2100; i < 30000; ++i)
+        peak = std::max(peak, std::fabs((leftOutput ? l : r)[size_t(i)]));
     return peak;
 }
 
@@ -34,8 +38,8 @@ float tailOf(BrenikFxDsp& fx, bool leftBurst, bool leftOutput) {
 TEST(BrenikFxRVBDLYDspTest, LeftIsTheDelayAndRightTheReverbWithoutCrossing) {
     {
         auto fx = make<BrenikFx039Dsp>();
-        EXPECT_GT(tailOf(*fx, true, true), 0.05f);   // the delay's echoes
-        EXPECT_EQ(tailOf(*fx, true, false), 0.0f);   // nothing reaches the reverb
+        EXPECT_GT(tailOf(*fx, true, true), 0.05f); // the delay's echoes
+        EXPECT_EQ(tailOf(*fx, true, false), 0.0f); // nothing reaches the reverb
     }
     {
         auto fx = make<BrenikFx039Dsp>();

@@ -11,15 +11,20 @@ namespace {
 
 constexpr float kMax = 0.998046875f;
 
-float constantInput(int channel, long) { return 0.1f * float(channel + 1); }
+float constantInput(int channel, long) {
+    return 0.1f * float(channel + 1);
+}
 
-void selectType(BrenikFx& fx, int slot, int type) { fx.setParameter(slot, BrenikFxTestRack::Master(slot, type)); }
+void selectType(BrenikFx& fx, int slot, int type) {
+    fx.setParameter(slot, BrenikFxTestRack::Master(slot, type));
+}
 
 // Renders blocks until slot's current algorithm is the instance of `type`, at most `limit`.
 int blocksUntilType(BrenikFxTestRack& rack, int slot, BrenikFxDsp* from, int limit) {
     for (int b = 1; b <= limit; ++b) {
         rack.Run(1, constantInput);
-        if (rack.fx->CurrentFx(slot) != from) return b;
+        if (rack.fx->CurrentFx(slot) != from)
+            return b;
     }
     return -1;
 }
@@ -31,7 +36,8 @@ TEST(BrenikFxTest, NewRackSettlesToParallelPassThroughWithMix3LeftAndMix4Right) 
     float first[4] = {};
     float last[4] = {};
     rack.Run(400, constantInput, [&](long frame, const float* o) {
-        if (frame == 0) std::memcpy(first, o, sizeof first);
+        if (frame == 0)
+            std::memcpy(first, o, sizeof first);
         std::memcpy(last, o, sizeof last);
     });
     EXPECT_EQ(rack.fx->Routing(), 0);
@@ -137,7 +143,8 @@ TEST(BrenikFxTest, MixLevelsDisplayAndSilence) {
         int step;
         const char* parallel;
         const char* series;
-    } cases[] = {{0, "OFF", "OFF"}, {1, "LEFT", "DRY"}, {6, "5/5", "5/5"}, {2, "9/1", "9/1"}, {11, "RIGHT", "WET"}};
+    } cases[] = {
+        {0, "OFF", "OFF"}, {1, "LEFT", "DRY"}, {6, "5/5", "5/5"}, {2, "9/1", "9/1"}, {11, "RIGHT", "WET"}};
     for (const auto& c : cases) {
         rack.fx->setParameter(4, BrenikFxTestRack::Master(4, c.step));
         rack.fx->getParameterDisplay(4, text);
@@ -146,7 +153,7 @@ TEST(BrenikFxTest, MixLevelsDisplayAndSilence) {
     rack.fx->setParameter(4, BrenikFxTestRack::Master(4, 0));
     float last[4] = {};
     rack.Run(400, constantInput, [&](long, const float* o) { std::memcpy(last, o, sizeof last); });
-    EXPECT_NEAR(last[0], 0.1f, 5e-5f);      // channel 2 no longer reaches the left output
+    EXPECT_NEAR(last[0], 0.1f, 5e-5f); // channel 2 no longer reaches the left output
     EXPECT_NEAR(last[1], 0.2f + kMax * 0.4f, 5e-5f);
 
     rack.fx->setParameter(2, BrenikFxTestRack::Master(2, 1));
@@ -159,9 +166,10 @@ TEST(BrenikFxTest, MixLevelsDisplayAndSilence) {
 
 TEST(BrenikFxTest, MixDModAmountFactorScalesTheSourceValue) {
     // Mix3 at level 1 in parallel: k1 = factor x 127/128 x source value.
-    for (const auto& [amount, factor] : {std::pair{9, 0.625f}, std::pair{8, 0.5f}, std::pair{15, 1.0f}, std::pair{-15, -1.0f}}) {
+    for (const auto& [amount, factor] :
+         {std::pair{9, 0.625f}, std::pair{8, 0.5f}, std::pair{15, 1.0f}, std::pair{-15, -1.0f}}) {
         BrenikFxTestRack rack;
-        rack.fx->SetParameter(2, 5, 1, 0);      // WHEEL
+        rack.fx->SetParameter(2, 5, 1, 0); // WHEEL
         rack.fx->SetParameter(2, 6, amount, 0);
         rack.fx->SetDModValue(1, 1.0f, 0);
         rack.Run(400, constantInput);

@@ -31,7 +31,8 @@ struct BrenikFxTestRack {
              const std::function<void(long, const float*)>& sink = {}) {
         for (int b = 0; b < blocks; ++b) {
             for (int n = 0; n < block; ++n)
-                for (int c = 0; c < 4; ++c) in[c][n] = source ? source(c, frame + n) : 0.0f;
+                for (int c = 0; c < 4; ++c)
+                    in[c][n] = source ? source(c, frame + n) : 0.0f;
             fx->processReplacing(in.data(), out.data(), block);
             if (sink)
                 for (int n = 0; n < block; ++n) {

@@ -10,12 +10,14 @@
 namespace {
 
 // The types whose families are built; every other type still plays as "No Effect".
-constexpr int kBuiltTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 39, 40, 41, 42};
+constexpr int kBuiltTypes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                               16, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 39, 40, 41, 42};
 
 int nextBuiltType(int type) {
     const int count = int(std::size(kBuiltTypes));
     for (int i = 0; i < count; ++i)
-        if (kBuiltTypes[i] == type) return kBuiltTypes[(i + 1) % count];
+        if (kBuiltTypes[i] == type)
+            return kBuiltTypes[(i + 1) % count];
     return kBuiltTypes[0];
 }
 
@@ -29,7 +31,8 @@ struct Case {
 };
 
 std::string caseName(const Case& c) {
-    return "type " + std::to_string(c.type) + " slot " + std::to_string(c.slot) + (c.routing ? " series" : " parallel");
+    return "type " + std::to_string(c.type) + " slot " + std::to_string(c.slot) +
+           (c.routing ? " series" : " parallel");
 }
 
 // The rack with one slot switched to the type and the routing chosen, settled.
@@ -44,7 +47,9 @@ void prepare(BrenikFxTestRack& rack, const Case& c) {
 }
 
 // The input channels that feed the slot.
-bool feeds(const Case& c, int channel) { return c.routing == 1 ? channel < 2 || c.slot == 1 : channel / 2 == c.slot; }
+bool feeds(const Case& c, int channel) {
+    return c.routing == 1 ? channel < 2 || c.slot == 1 : channel / 2 == c.slot;
+}
 
 } // namespace
 
@@ -60,8 +65,10 @@ TEST(BrenikFxTypesTest, EveryBuiltTypeInBothSlotsAndRoutingsIsAudibleBoundedAndF
                 float peak = 0.0f, tail = 0.0f, end = 0.0f;
                 // 0.44 s of loud noise on the slot's inputs, then five seconds of silence.
                 // Reverbs at their shortest decay, so that the tail is over within five seconds.
-                if (c.type <= 9) rack.fx->SetParameter(c.slot, 21, 0, 0);
-                if (c.type == 39 || c.type == 40) rack.fx->SetParameter(c.slot, 25, 0, 0);
+                if (c.type <= 9)
+                    rack.fx->SetParameter(c.slot, 21, 0, 0);
+                if (c.type == 39 || c.type == 40)
+                    rack.fx->SetParameter(c.slot, 25, 0, 0);
                 rack.Run(600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(seed) : 0.0f; });
                 const long stop = rack.frame;
                 rack.Run(7000, {}, [&](long f, const float* o) {
@@ -69,8 +76,10 @@ TEST(BrenikFxTypesTest, EveryBuiltTypeInBothSlotsAndRoutingsIsAudibleBoundedAndF
                         ASSERT_FALSE(std::isnan(o[i]));
                         ASSERT_LE(std::fabs(o[i]), 1.0f);
                         peak = std::max(peak, std::fabs(o[i]));
-                        if (f < stop + 4410) tail = std::max(tail, std::fabs(o[i]));
-                        if (f >= stop + 6800L * 32) end = std::max(end, std::fabs(o[i]));
+                        if (f < stop + 4410)
+                            tail = std::max(tail, std::fabs(o[i]));
+                        if (f >= stop + 6800L * 32)
+                            end = std::max(end, std::fabs(o[i]));
                     }
                 });
                 EXPECT_GT(tail, 1e-3f); // the effect rings on after the input stops
@@ -88,7 +97,8 @@ TEST(BrenikFxTypesTest, TypeChangesStartCleanWithoutClicksOrStaleAudio) {
                 prepare(rack, c);
                 // A low sine through the type; the largest step between samples before the change.
                 const auto sine = [&](int ch, long f) {
-                    return feeds(c, ch) ? 0.5f * std::sin(2.0f * 3.14159265f * 110.0f * float(f) / 44100.0f) : 0.0f;
+                    return feeds(c, ch) ? 0.5f * std::sin(2.0f * 3.14159265f * 110.0f * float(f) / 44100.0f)
+                                        : 0.0f;
                 };
                 float before = 0.0f, during = 0.0f;
                 float prev[4] = {};
@@ -113,7 +123,8 @@ TEST(BrenikFxTypesTest, TypeChangesStartCleanWithoutClicksOrStaleAudio) {
                 EXPECT_LE(during, before * 1.5f + 1e-3f);
                 // The new type starts from silence: silent input gives exact silence.
                 rack.Run(100, {}, [&](long, const float* o) {
-                    for (int i = 0; i < 4; ++i) ASSERT_EQ(o[i], 0.0f);
+                    for (int i = 0; i < 4; ++i)
+                        ASSERT_EQ(o[i], 0.0f);
                 });
             }
 }
