@@ -1,0 +1,386 @@
+#include "BrenikFxDLYDsp.h"
+
+#include "BrenikFxLfoTables.h"
+#include "engine/BrenikParameter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+using velmar::breniklib::CParameter;
+
+const char BrenikFxDLYDsp::sm_aParamName[kNumParams][32] = {
+    "(Reserved)", "Footswitch", "Delay Left", "(Reserved)", "Delay Right", "Lfo Rate",
+    "Lfo Depth",  "Lfo Shape",  "(Reserved)", "Low EQ",     "High EQ"};
+const char BrenikFxDLYDsp::sm_aParamNameAlt[kNumParams][32] = {
+    "[A]Dry/Wet Mix", "(Reserved)", "[A]Delay Time", "[A]Feedback", "[B]Delay Time", "[B]Lfo Rate",
+    "[B]Lfo Depth",   "(Reserved)", "[B]Feedback",   "(Reserved)",  "(Reserved)"};
+const char BrenikFxDLYDsp::sm_aParamLabel[kNumParams][32] = {"", "", "mS", "",   "mS", "Hz",
+                                                             "", "", "",   "dB", "dB"};
+const char BrenikFxDLYDsp::sm_aDModParamName[4][24] = {"Dry/Wet Mix", "Lfo Rate", "", ""};
+
+namespace {
+
+constexpr float kLineLimit = 0.9999980926513672f;
+const char* const kSuffix[3] = {"Src", "Amt", "Value"};
+
+BrenikFxDLYRam makeTemplate(bool rightReadsRight, int rightOffset) {
+    BrenikFxDLYRam r{};
+    r.unused0[2] = r.unused0[3] = 1;
+    for (int i = 0; i < 4; ++i) {
+        r.mask[i] = BrenikFxDLYDsp::kFrames - 1;
+        r.outGain[i] = 4.0f;
+    }
+    r.laneFlag = rightReadsRight ? -1 : 0;
+    BrenikFxStereoShelves::Flat(r.eq);
+    r.phaseScale = 1.0f / 8192.0f;
+    r.rightOffset = rightOffset;
+    return r;
+}
+
+float interpolate(const float* t, int i, float frac) {
+    return t[i] + frac * (t[i + 1] - t[i]);
+}
+
+} // namespace
+
+const int BrenikFx021Dsp::sm_aParamSettings021[kNumParams][3] = {
+    {0, 10, 0},   {0, 1, 0},     {0, 500, 11},   {-100, 100, 0}, {0, 500, 23}, {1, 100, 15},
+    {0, 100, 60}, {-21, 20, 10}, {-100, 100, 0}, {-12, 12, 0},   {-12, 12, 0}};
+const int BrenikFx022Dsp::sm_aParamSettings022[kNumParams][3] = {
+    {0, 10, 0},   {0, 1, 0},      {0, 500, 11},   {-100, 100, 0}, {0, 500, 23}, {1, 100, 33},
+    {0, 100, 50}, {-21, 20, -11}, {-100, 100, 0}, {-12, 12, 0},   {-12, 12, 0}};
+const int BrenikFx023Dsp::sm_aParamSettings023[kNumParams][3] = {
+    {0, 10, 0},   {0, 1, 0},      {0, 500, 11},   {-100, 100, 0}, {0, 500, 23}, {1, 100, 33},
+    {0, 100, 50}, {-21, 20, -11}, {-100, 100, 0}, {-12, 12, 0},   {-12, 12, 0}};
+const int BrenikFx041Dsp::sm_aParamSettings041[kNumParams][3] = {
+    {1, 11, 5},   {0, 1, 0},      {0, 500, 250},  {-100, 100, 40}, {0, 500, 50}, {1, 100, 30},
+    {0, 100, 50}, {-21, 20, -11}, {-100, 100, 0}, {-12, 12, 0},    {-12, 12, 0}};
+const int BrenikFx042Dsp::sm_aParamSettings042[kNumParams][3] = {
+    {1, 11, 5},   {0, 1, 0},      {0, 500, 250},   {-100, 100, 40}, {0, 500, 0}, {1, 100, 9},
+    {0, 100, 50}, {-21, 20, -11}, {-100, 100, 85}, {-12, 12, 0},    {-12, 12, 0}};
+const BrenikFxDLYRam BrenikFx021Dsp::sm_mInitRamFx021 = makeTemplate(true, 64);
+const BrenikFxDLYRam BrenikFx022Dsp::sm_mInitRamFx022 = makeTemplate(true, 32);
+const BrenikFxDLYRam BrenikFx023Dsp::sm_mInitRamFx023 = makeTemplate(false, 32);
+const BrenikFxDLYRam BrenikFx041Dsp::sm_mInitRamFx041 = makeTemplate(true, 0);
+const BrenikFxDLYRam BrenikFx042Dsp::sm_mInitRamFx042 = makeTemplate(true, 0);
+
+BrenikFx021Dsp::BrenikFx021Dsp(void* ram, int capacity)
+    : BrenikFxDLYDsp(ram, capacity, sm_aParamSettings021, &sm_mInitRamFx021) {}
+BrenikFx022Dsp::BrenikFx022Dsp(void* ram, int capacity)
+    : BrenikFxDLYDsp(ram, capacity, sm_aParamSettings022, &sm_mInitRamFx022) {}
+BrenikFx023Dsp::BrenikFx023Dsp(void* ram, int capacity)
+    : BrenikFxDLYDsp(ram, capacity, sm_aParamSettings023, &sm_mInitRamFx023) {}
+BrenikFx041Dsp::BrenikFx041Dsp(void* ram, int capacity)
+    : BrenikFxDLYDsp(ram, capacity, sm_aParamSettings041, &sm_mInitRamFx041) {}
+BrenikFx042Dsp::BrenikFx042Dsp(void* ram, int capacity)
+    : BrenikFxDLYDsp(ram, capacity, sm_aParamSettings042, &sm_mInitRamFx042) {}
+
+// The combination types keep the mix of their [A]Dry/Wet Mix when the on/off switch
+// moves: their footswitch control is reserved, so the switch has nothing to fade.
+#define BRENIK_FX_DLY_ALT_DEFINE(NNN)                                                                        \
+    float BrenikFx##NNN##Dsp::SetParameter(int index, float value, int offset) {                             \
+        if (index == 2)                                                                                      \
+            return BrenikFxDsp::SetParameter(index, value, offset);                                          \
+        return index >= 20 ? SetParameterAlt(index, value, offset)                                           \
+                           : BrenikFxDLYDsp::SetParameter(index, value, offset);                             \
+    }                                                                                                        \
+    void BrenikFx##NNN##Dsp::GetParameterDisplay(int index, char* text, float value) {                       \
+        GetParameterDisplayAlt(index, text, value);                                                          \
+    }                                                                                                        \
+    void BrenikFx##NNN##Dsp::GetParameterName(int index, char* text) {                                       \
+        GetParameterNameAlt(index, text);                                                                    \
+    }                                                                                                        \
+    void BrenikFx##NNN##Dsp::GetParameterLabel(int index, char* text) {                                      \
+        GetParameterLabelAlt(index, text);                                                                   \
+    }
+
+BRENIK_FX_DLY_ALT_DEFINE(041)
+BRENIK_FX_DLY_ALT_DEFINE(042)
+#undef BRENIK_FX_DLY_ALT_DEFINE
+
+BrenikFxDLYDsp::BrenikFxDLYDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxDLYRam* init)
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f),
+      m_pInitRam(init) {
+    PointAtRam();
+    InitParameters();
+}
+
+void BrenikFxDLYDsp::PointAtRam() noexcept {
+    if (!m_pRam)
+        return;
+    auto* base = static_cast<unsigned char*>(EffectArea());
+    m_pState = reinterpret_cast<BrenikFxDLYRam*>(base);
+    m_pState->buffer = reinterpret_cast<float*>(base + sizeof(BrenikFxDLYRam));
+    m_pState->table = velmar::breniklib::sm_afLfoTable;
+    m_pState->shape1 = velmar::breniklib::sm_afLfoTable + 129;
+}
+
+void BrenikFxDLYDsp::InitParameters() {
+    if (!m_pRam)
+        return;
+    Common().afGain[0] = Common().afGain[1] = 1.0f;
+    m_iLfoRate = m_pParamSettings[5][2];
+    m_iFootswitch = m_pParamSettings[1][2];
+}
+
+void BrenikFxDLYDsp::SetRam(tagBrenikFxDspRam* ram) {
+    BrenikFxDsp::SetRam(ram);
+    PointAtRam();
+    InitParameters();
+}
+
+void BrenikFxDLYDsp::OnFxChanged() {
+    BrenikFxDsp::OnFxChanged();
+    *m_pState = *m_pInitRam;
+    PointAtRam();
+    Reset();
+}
+
+void BrenikFxDLYDsp::Reset() {
+    BrenikFxDsp::Reset();
+    std::memset(m_pState->buffer, 0, sizeof(float) * 2 * kFrames);
+    m_pState->eqState = BrenikFxShelfState{};
+}
+
+// With the footswitch enabled, switching the effect off leaves only the filtered dry part.
+void BrenikFxDLYDsp::WriteFootswitchMix(int offset) {
+    BrenikFxDspCommon& c = Common();
+    const float m = m_iFootswitch != 0 && c.iFootSwitch == 0 ? 0.0f : 0.5f;
+    AddEventFloat(offset, &c.afLevelTarget[2], (1.0f - c.afLevelCoeff[2]) * m + kBias);
+    AddEventFloat(offset, &c.afLevelTarget[3], (1.0f - c.afLevelCoeff[3]) * m + kBias);
+    AddEventFloat(offset, &c.afLevelTarget[1], (1.0f - c.afLevelCoeff[1]) * (kMax - m) + kBias);
+}
+
+void BrenikFxDLYDsp::WriteIncrement(int offset) {
+    BrenikFxDspCommon& c = Common();
+    const int value = CParameter::Quantize(c.afDModEffValue[1], 128, 0);
+    const int amount = CParameter::Quantize(c.afDModAmount[1], 31, -15);
+    const int increment =
+        velmar::breniklib::sm_aiLfoOffsetTable[std::clamp(m_iLfoRate, 1, 100) - 1] + ((amount * value) >> 4);
+    AddEventInt(offset, &m_pState->increment, std::max(increment, 0));
+}
+
+float BrenikFxDLYDsp::StoreOwn(int index, float value, int& step) {
+    step = QuantizeParameter(index, value);
+    const float normalised = RegulateParameter(index, step);
+    m_afParam[index - kFirstParam] = normalised;
+    return normalised;
+}
+
+float BrenikFxDLYDsp::SetParameter(int index, float value, int offset) {
+    if (index < kFirstParam) {
+        const float result = BrenikFxDsp::SetParameter(index, value, offset);
+        if (index == 2)
+            WriteFootswitchMix(offset);
+        if (index >= 8 && index <= 10)
+            WriteIncrement(offset);
+        return result;
+    }
+    if (!IsOwn(index) && index >= kFirstParam)
+        return value;
+    if (index == 20) {
+        m_afParam[0] = 0.0f;
+        return 0.0f;
+    }
+    int v = 0;
+    const float normalised = StoreOwn(index, value, v);
+    BrenikFxDLYRam& s = *m_pState;
+    switch (index) {
+    case 21:
+        m_iFootswitch = v;
+        WriteFootswitchMix(offset);
+        break;
+    case 22:
+        AddEventInt(offset, &s.dL, int(float(v) * 44.1f) + 1);
+        break;
+    case 24:
+        AddEventInt(offset, &s.dR, int(float(v) * 44.1f) + 1);
+        break;
+    case 23:
+    case 28:
+        AddEventFloat(offset, &s.fb[index == 23 ? 0 : 1], -std::clamp(float(v) * 0.01f, -kMax, kMax));
+        break;
+    case 25:
+        m_iLfoRate = v;
+        WriteIncrement(offset);
+        break;
+    case 26: {
+        const float depth = std::min(kMax, float(v) * 0.01f) * 256.0f;
+        AddEventFloat(offset, &s.depth[0], depth);
+        AddEventFloat(offset, &s.depth[1], depth);
+        break;
+    }
+    case 27: {
+        AddEventInt(offset, &s.shapeOffset, v >= 0 ? 0 : 258);
+        const float k = float(v >= 0 ? 16 * v - 160 : -176 - 16 * v) / 512.0f;
+        AddEventFloat(offset, &s.k[0], k);
+        AddEventFloat(offset, &s.k[1], k);
+        break;
+    }
+    default:
+        BrenikFxStereoShelves::Write(*this, offset, s.eq, index == 29, v);
+        break;
+    }
+    return normalised;
+}
+
+float BrenikFxDLYDsp::SetParameterAlt(int index, float value, int offset) {
+    if (!IsOwn(index) && index >= kFirstParam)
+        return value;
+    if (index == 21) {
+        m_afParam[1] = 0.0f;
+        return 0.0f;
+    }
+    if (index == 20) {
+        int v = 0;
+        const float normalised = StoreOwn(index, value, v);
+        BrenikFxDspCommon& c = Common();
+        const float mix = sm_afDryWetMixTable[std::clamp(v - 1, 0, 11)];
+        AddEventFloat(offset, &c.afLevelTarget[1], (1.0f - c.afLevelCoeff[1]) * sm_fDryWetFlat + kBias);
+        AddEventFloat(offset, &c.afLevelTarget[2], (1.0f - c.afLevelCoeff[2]) * mix + kBias);
+        AddEventFloat(offset, &c.afLevelTarget[3], (1.0f - c.afLevelCoeff[3]) * sm_fDryWetFlat + kBias);
+        return normalised;
+    }
+    if (index == 26) {
+        int v = 0;
+        const float normalised = StoreOwn(index, value, v);
+        AddEventFloat(offset, &m_pState->depth[1], std::min(kMax, float(v) * 0.01f) * 256.0f);
+        return normalised;
+    }
+    return BrenikFxDLYDsp::SetParameter(index, value, offset);
+}
+
+void BrenikFxDLYDsp::GetParameterName(int index, char* text) {
+    if (!text)
+        return;
+    if (index >= 3 && index <= 6)
+        return CopyText(text, "(Reserved)");
+    if (index >= 8 && index <= 10) {
+        std::snprintf(text, 32, "%s %s", sm_aDModParamName[1], kSuffix[index - 8]);
+        return;
+    }
+    BrenikFxFamilyDsp::GetParameterName(index, text);
+}
+
+void BrenikFxDLYDsp::GetParameterNameAlt(int index, char* text) {
+    if (!text)
+        return;
+    if ((index >= 3 && index <= 6) || (index >= 8 && index <= 10))
+        return CopyText(text, "(Reserved)");
+    if (index < kFirstParam)
+        return BrenikFxDsp::GetParameterName(index, text);
+    CopyText(text, IsOwn(index) ? sm_aParamNameAlt[index - kFirstParam] : "");
+}
+
+void BrenikFxDLYDsp::GetParameterLabelAlt(int index, char* text) {
+    if (text && (index == 29 || index == 30))
+        return CopyText(text, "");
+    GetParameterLabel(index, text);
+}
+
+void BrenikFxDLYDsp::GetParameterDisplay(int index, char* text, float value) {
+    if (!text)
+        return;
+    if ((index >= 3 && index <= 6) || index == 20 || index == 23 || index == 28)
+        return CopyText(text, "N/A");
+    if (index < kFirstParam)
+        return BrenikFxDsp::GetParameterDisplay(index, text, value);
+    if (!IsOwn(index) && index >= kFirstParam) {
+        text[0] = '\0';
+        return;
+    }
+    const int v = QuantizeParameter(index, value);
+    if (index == 21)
+        CopyText(text, v ? "ENABLE" : "DISABLE");
+    else if (index == 25)
+        LfoParamToString(v, text);
+    else if (index == 27)
+        std::snprintf(text, 32, v >= 0 ? "SINE %d" : "TRIANGLE %d", v >= 0 ? v - 10 : -v - 11);
+    else
+        LongToString(v, text);
+}
+
+void BrenikFxDLYDsp::GetParameterDisplayAlt(int index, char* text, float value) {
+    if (!text)
+        return;
+    if ((index >= 3 && index <= 6) || (index >= 8 && index <= 10) || index == 21 || index == 27 ||
+        index == 29 || index == 30)
+        return CopyText(text, "N/A");
+    if (index < kFirstParam)
+        return BrenikFxDsp::GetParameterDisplay(index, text, value);
+    if (!IsOwn(index) && index >= kFirstParam) {
+        text[0] = '\0';
+        return;
+    }
+    const int v = QuantizeParameter(index, value);
+    if (index == 20) {
+        if (v == 1)
+            CopyText(text, "DRY");
+        else if (v == 11)
+            CopyText(text, "WET");
+        else
+            std::snprintf(text, 32, "%d/%d", 11 - v, v - 1);
+    } else if (index == 25) {
+        LfoParamToString(v, text);
+    } else {
+        LongToString(v, text);
+    }
+}
+
+template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int count, int channel) noexcept {
+    BrenikFxDLYRam& s = *m_pState;
+    BrenikFxDspCommon& c = Common();
+    float* input[2] = {in[channel], in[channel + 1]};
+    float* output[2] = {out[channel], out[channel + 1]};
+    const uint32_t mask = uint32_t(s.mask[0]);
+    const float* lane[2] = {s.buffer, s.laneFlag ? s.buffer + 1 : s.buffer};
+    for (int i = 0; i < count; ++i) {
+        DispatchEvents(i);
+        float x[2], z[2];
+        for (int ch = 0; ch < 2; ++ch) {
+            x[ch] = FlushTiny(input[ch][i]);
+            z[ch] = BrenikFxStereoShelves::Run(s.eq, s.eqState, ch, x[ch]);
+        }
+        s.phase += uint32_t(s.increment);
+        const float frac = float(s.phase & 8191u) * s.phaseScale;
+        const int at[2] = {int((s.phase >> 13) & 127u),
+                           int(((s.phase >> 13) + uint32_t(s.rightOffset)) & 127u)};
+        const uint32_t n = s.n--;
+        float r[2];
+        for (int ch = 0; ch < 2; ++ch) {
+            const float lfo = interpolate(s.table + s.shapeOffset, at[ch], frac) +
+                              s.k[ch] * interpolate(s.shape1, at[ch], frac);
+            const float sweep = lfo * s.depth[ch];
+            const int whole = int(sweep);
+            const float part = sweep - float(whole);
+            const uint32_t p = n + uint32_t((ch == 0 ? s.dL : s.dR) + whole);
+            const float a = lane[ch][2 * (p & mask)], b = lane[ch][2 * ((p + 1) & mask)];
+            r[ch] = a + part * (b - a);
+        }
+        const uint32_t f = 2 * (n & mask);
+        for (int ch = 0; ch < 2; ++ch) {
+            const float line = z[ch] + s.fb[ch] * r[ch];
+            s.buffer[f + uint32_t(ch)] = line < -1.0f ? -1.0f : line > kLineLimit ? kLineLimit : line;
+        }
+        for (int k = 0; k < 4; ++k)
+            c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
+        const float v[2] = {(kMax - c.afLevel[2]) * z[0] + c.afLevel[2] * r[0],
+                            c.afLevel[1] * z[1] + c.afLevel[3] * r[1]};
+        for (int ch = 0; ch < 2; ++ch) {
+            const float o = Clamp1((kMax - c.afLevel[0]) * x[ch] + s.outGain[0] * c.afLevel[0] * v[ch]);
+            if constexpr (Adding)
+                output[ch][i] += o;
+            else
+                output[ch][i] = o;
+        }
+    }
+}
+
+void BrenikFxDLYDsp::Process(float** in, float** out, int count, int channel) noexcept {
+    Render<true>(in, out, count, channel);
+}
+
+void BrenikFxDLYDsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
+    Render<false>(in, out, count, channel);
+}

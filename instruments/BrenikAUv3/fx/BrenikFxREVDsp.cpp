@@ -1,0 +1,441 @@
+#include "BrenikFxREVDsp.h"
+
+#include "effects/CShelvingEQ.h"
+#include "engine/BrenikParameter.h"
+
+#include <cmath>
+#include <cstring>
+
+using velmar::breniklib::CParameter;
+
+const char BrenikFxREVDsp::sm_aParamName[kNumParams][32] = {"Pre Delay",  "Decay Time", "E/R Level",
+                                                            "HF Damping", "Low EQ",     "High EQ"};
+const char BrenikFxREVDsp::sm_aParamLabel[kNumParams][32] = {"mS", "", "", "", "dB", "dB"};
+
+namespace {
+
+struct RevType {
+    int settings[7]; // pre-delay max, then the defaults of parameters 20..25
+    int dryWet;
+    float offsets[7]; // o0, o2, o3, o1, b2, b3, b0
+    float c[4];
+    int d[4], dc[4], tL[4], tR[4];
+    float wL[4], wR[4];
+    int decay[4][2]; // columns 0 and 15, in 1/1024
+    int damping[3];  // lanes 1..3 at column 15, in 1/1024
+};
+
+const RevType kTypes[9] = {
+    {{400, 55, 55, 5, 40, -2, 0},
+     30,
+     {1500, 1132, 1426, 0, 385, 376, 460},
+     {-0.8032f, -0.6965f, -0.725f, -0.7f},
+     {912, 1034, 1430, 1585},
+     {6485, 5682, 5326, 2787},
+     {1463, 2138, 1469, 1053},
+     {1053, 2617, 1162, 2205},
+     {-0.93349004f, -0.9972f, -0.9695f, -0.6925f},
+     {-0.932936f, -0.99276793f, -0.98612f, -0.6925f},
+     {{-84, -932}, {114, 948}, {-132, -954}, {356, 1002}},
+     {868, 842, 608}},
+    {{375, 65, 65, 5, 45, -2, -2},
+     30,
+     {4431, 424, 638, 0, 385, 376, 460},
+     {-0.7f, -0.7f, -0.68f, -0.71f},
+     {1152, 2733, 1899, 1700},
+     {5611, 4879, 5009, 4532},
+     {1345, 1078, 3162, 687},
+     {1296, 1439, 867, 2572},
+     {-0.7378f, -0.88368f, -0.83103997f, -0.92763996f},
+     {-0.94304f, -0.7f, -0.9968f, -0.7f},
+     {{-118, -948}, {156, 962}, {-148, -960}, {180, 970}},
+     {866, 876, 834}},
+    {{190, 170, 70, 5, 40, 0, -2},
+     30,
+     {0, 8826, 9326, 12356, 385, 376, 460},
+     {-0.83f, -0.6965f, -0.7f, -0.71f},
+     {2633, 3790, 2205, 2100},
+     {7782, 2980, 6948, 3580},
+     {1345, 1571, 3162, 1053},
+     {1296, 1078, 867, 668},
+     {-0.7378f, -0.88368f, -0.83103997f, -0.92763996f},
+     {-0.94304f, -0.7f, -0.9968f, -0.7f},
+     {{-50, -910}, {330, 1000}, {-70, -924}, {260, 988}},
+     {574, 876, 630}},
+    {{400, 22, 12, 7, 20, 1, -1},
+     45,
+     {300, 60, 130, 0, 860, 830, 764},
+     {-0.65f, -0.65f, -0.75f, -0.715f},
+     {310, 264, 151, 175},
+     {2293, 1249, 1052, 1978},
+     {711, 984, 880, 620},
+     {620, 950, 917, 1296},
+     {-1.0f, -0.633f, -0.7125f, -0.778f},
+     {-0.775f, -0.7175f, -0.5f, -0.66550004f},
+     {{432, 1012}, {-650, -1022}, {-702, -1022}, {488, 1018}},
+     {686, 628, 862}},
+    {{400, 55, 25, 8, 20, 1, -4},
+     35,
+     {300, 130, 238, 0, 650, 790, 764},
+     {-0.65f, -0.65f, -0.77f, -0.737f},
+     {475, 146, 231, 269},
+     {3028, 1890, 1608, 1260},
+     {602, 984, 880, 529},
+     {1296, 529, 935, 728},
+     {0.76725f, -0.829125f, -0.33066f, -0.37356f},
+     {-0.43923f, -0.37356f, -0.829125f, 0.99825f},
+     {{324, 998}, {506, 1020}, {564, 1022}, {-646, -1022}},
+     {734, 676, 598}},
+    {{400, 25, 40, 8, 30, -1, -1},
+     35,
+     {1000, 500, 800, 0, 550, 550, 600},
+     {0.7f, 0.7f, 0.7f, 0.712f},
+     {793, 456, 72, 65},
+     {2593, 2154, 1751, 1349},
+     {103, 259, 445, 622},
+     {29, 169, 381, 564},
+     {-0.99f, -0.99f, -0.99f, -0.99f},
+     {-0.99f, -0.99f, -0.99f, -0.99f},
+     {{384, 1006}, {-456, -1016}, {534, 1022}, {-624, -1022}},
+     {846, 762, 670}},
+    {{400, 50, 60, 1, 30, -1, -1},
+     30,
+     {900, 679, 856, 0, 385, 376, 460},
+     {-0.6f, -0.6f, -0.5734f, -0.61f},
+     {799, 1895, 1317, 1179},
+     {3891, 3383, 3474, 3143},
+     {932, 717, 2193, 477},
+     {899, 998, 601, 1102},
+     {-0.65875f, -0.78900003f, -0.742f, -0.82825f},
+     {-0.842f, -0.625f, -0.89f, -0.625f},
+     {{-230, -982}, {282, 992}, {-272, -990}, {310, 996}},
+     {866, 876, 834}},
+    {{400, 60, 40, 10, 20, 2, 6},
+     20,
+     {900, 679, 856, 0, 385, 376, 460},
+     {-0.8032f, -0.6965f, -0.725f, -0.7f},
+     {547, 620, 858, 951},
+     {3891, 3409, 3195, 1672},
+     {878, 1283, 882, 631},
+     {631, 1570, 697, 1323},
+     {-0.84250003f, -0.90000004f, -0.875f, -0.625f},
+     {-0.842f, -0.89599997f, -0.89f, -0.625f},
+     {{-230, -982}, {278, 990}, {-302, -994}, {550, 1022}},
+     {868, 842, 608}},
+    {{400, 0, 50, 5, 30, 3, 4},
+     20,
+     {1000, 679, 856, 0, 385, 376, 460},
+     {-0.7364f, -0.7f, -0.7f, -0.71f},
+     {264, 484, 440, 654},
+     {4015, 2847, 2018, 1431},
+     {1477, 1799, 742, 904},
+     {2538, 1047, 1276, 526},
+     {-0.75f, -0.75f, -0.75f, -0.75f},
+     {-0.75f, -0.75f, -0.75f, -0.75f},
+     {{-220, -980}, {348, 1002}, {-480, -1018}, {604, 1022}},
+     {782, 658, 554}},
+};
+
+// Type 001's rows in full (1/1024); every other table keeps their shape between its own
+// first and last columns (the rows of 001 itself come out unchanged).
+const int kDecay001[4][16] = {
+    {-84, -138, -194, -274, -342, -384, -470, -538, -612, -682, -736, -792, -836, -874, -906, -932},
+    {114, 178, 240, 324, 394, 434, 520, 586, 654, 720, 770, 822, 862, 896, 924, 948},
+    {-132, -200, -264, -348, -420, -460, -544, -608, -674, -736, -786, -834, -872, -904, -932, -954},
+    {356, 442, 512, 592, 652, 684, 746, 792, 836, 876, 906, 934, 956, 976, 990, 1002}};
+const int kDamping001[4][16] = {{0, 62, 124, 186, 248, 310, 372, 434, 496, 556, 618, 680, 742, 804, 866, 928},
+                                {0, 58, 116, 174, 232, 290, 348, 406, 464, 522, 580, 638, 696, 752, 810, 868},
+                                {0, 56, 112, 168, 224, 280, 336, 392, 448, 504, 560, 616, 672, 728, 786, 842},
+                                {0, 40, 82, 122, 162, 202, 244, 284, 324, 366, 406, 446, 486, 528, 568, 608}};
+
+// A row from `lo` to `hi` following the shape of `shape`: monotone whenever the shape is,
+// rounded to even multiples of 1/1024 like the given rows.
+void shapedRow(const int* shape, int lo, int hi, float* row) {
+    const double span = double(shape[15] - shape[0]);
+    for (int j = 0; j < 16; ++j) {
+        const double f = double(shape[j] - shape[0]) / span;
+        const long v = j == 0 ? lo : j == 15 ? hi : 2 * std::lround((lo + f * (hi - lo)) / 2.0);
+        row[j] = float(v) / 1024.0f;
+    }
+}
+
+BrenikFxREVTable makeDecay(int t) {
+    const int(&d)[4][2] = kTypes[t].decay;
+    return BrenikFxREVDsp::MakeDecayTable(d);
+}
+
+BrenikFxREVTable makeDamping(int t) {
+    const int* h = kTypes[t].damping;
+    const int ends[4] = {kDamping001[0][15], h[0], h[1], h[2]};
+    return BrenikFxREVDsp::MakeDampingTable(ends);
+}
+
+BrenikFxREVRam makeTemplate(int t) {
+    const RevType& y = kTypes[t];
+    BrenikFxREVRam r{};
+    for (int i = 0; i < 4; ++i) {
+        r.c[i] = y.c[i];
+        r.w[2 * i] = y.wL[i];
+        r.w[2 * i + 1] = y.wR[i];
+        r.d[i] = y.d[i];
+        r.dc[i] = y.dc[i];
+        r.tL[i] = y.tL[i];
+        r.tR[i] = y.tR[i];
+        r.maskA[i] = BrenikFxREVDsp::kSizeA - 1;
+        r.maskB[i] = BrenikFxREVDsp::kSizeB - 1;
+        r.maskC[i] = BrenikFxREVDsp::kSizeC - 1;
+        r.p[i] = 1;
+    }
+    r.gL = r.gH = 0.5f;
+    r.gin = 1.0f;
+    return r;
+}
+
+struct Settings {
+    int v[6][3];
+};
+
+Settings makeSettings(int t) {
+    const int* s = kTypes[t].settings;
+    return Settings{
+        {{0, s[0], s[1]}, {0, 99, s[2]}, {1, 10, s[3]}, {0, 99, s[4]}, {-12, 12, s[5]}, {-12, 12, s[6]}}};
+}
+
+} // namespace
+
+BrenikFxREVTable BrenikFxREVDsp::MakeDecayTable(const int (&bounds)[4][2]) {
+    BrenikFxREVTable table{};
+    for (int k = 0; k < 4; ++k)
+        shapedRow(kDecay001[k], bounds[k][0], bounds[k][1], table.v[k]);
+    return table;
+}
+
+BrenikFxREVTable BrenikFxREVDsp::MakeDampingTable(const int (&ends)[4]) {
+    BrenikFxREVTable table{};
+    for (int k = 0; k < 4; ++k)
+        shapedRow(kDamping001[k], 0, ends[k], table.v[k]);
+    return table;
+}
+
+BrenikFxREVDsp::BrenikFxREVDsp(void* ram, int capacity)
+    : BrenikFxFamilyDsp(ram, capacity, kNumParams, nullptr, sm_aParamName, sm_aParamLabel, 100.0f) {
+    PointAtRam();
+}
+
+void BrenikFxREVDsp::Plug(const int (*settings)[3], const BrenikFxREVRam* init, const BrenikFxREVTable* rt,
+                          const BrenikFxREVTable* hd, const TypeConstants& k) {
+    SetTypeData(settings, k.fDryWet);
+    m_pInitRam = init;
+    m_pRTTable = rt;
+    m_pHDTable = hd;
+    m_k = k;
+    InitParameters();
+}
+
+void BrenikFxREVDsp::InitParameters() {
+    if (!m_pRam)
+        return;
+    Common().afGain[0] = 1.0f;
+    Common().afGain[1] = 1.0f;
+}
+
+void BrenikFxREVDsp::PointAtRam() noexcept {
+    if (!m_pRam)
+        return;
+    auto* base = static_cast<unsigned char*>(EffectArea());
+    m_pState = reinterpret_cast<BrenikFxREVRam*>(base);
+    float* a = reinterpret_cast<float*>(base + sizeof(BrenikFxREVRam));
+    m_pState->pA = a;
+    m_pState->pB = a + kSizeA;
+    m_pState->pC = a + kSizeA + 4 * kSizeB;
+}
+
+void BrenikFxREVDsp::SetRam(tagBrenikFxDspRam* ram) {
+    BrenikFxDsp::SetRam(ram);
+    PointAtRam();
+    InitParameters();
+}
+
+void BrenikFxREVDsp::OnFxChanged() {
+    BrenikFxDsp::OnFxChanged();
+    *m_pState = *m_pInitRam;
+    PointAtRam();
+    Reset();
+}
+
+void BrenikFxREVDsp::Reset() {
+    BrenikFxDsp::Reset();
+    std::memset(m_pState->pA, 0, sizeof(float) * (kSizeA + 4 * kSizeB + 4 * kSizeC));
+    m_pState->x1 = m_pState->y1 = 0.0f;
+    m_pState->spare[0] = m_pState->spare[1] = 0.0f;
+}
+
+float BrenikFxREVDsp::SetParameter(int index, float value, int offset) {
+    if (index < kFirstParam)
+        return BrenikFxDsp::SetParameter(index, value, offset);
+    if (!IsOwn(index) && index >= kFirstParam)
+        return value;
+    const int v = QuantizeParameter(index, value);
+    const float normalised = RegulateParameter(index, v);
+    m_afParam[index - kFirstParam] = normalised;
+    BrenikFxREVRam& s = *m_pState;
+    switch (index) {
+    case 20: {
+        const int d = int(float(v) * 44.1f);
+        const float offsets[4] = {m_k.o0, m_k.o1, m_k.o2, m_k.o3};
+        for (int i = 0; i < 4; ++i)
+            AddEventInt(offset, &s.p[i], d + int(offsets[i] * 0.441f + 1.0f));
+        break;
+    }
+    case 21: {
+        const int j = (v * 164) >> 10;
+        for (int k = 0; k < 4; ++k)
+            AddEventFloat(offset, &s.g[k], m_pRTTable->v[k][j]);
+        break;
+    }
+    case 22: {
+        const float level = sm_afV10Table[v];
+        const float r0 = level * 0.001f * (m_k.b0 * 511.0f + 1000.0f) / 512.0f;
+        AddEventFloat(offset, &s.r[0], r0);
+        AddEventFloat(offset, &s.r[1], r0);
+        AddEventFloat(offset, &s.r[2], level * 0.001f * (m_k.b2 * 511.0f + 1000.0f) / 512.0f);
+        AddEventFloat(offset, &s.r[3], level * 0.001f * (m_k.b3 * 511.0f + 1000.0f) / 512.0f);
+        break;
+    }
+    case 23: {
+        const int j = (v * 164) >> 10;
+        for (int k = 0; k < 4; ++k)
+            AddEventFloat(offset, &s.h[k], m_pHDTable->v[k][j]);
+        for (int k = 0; k < 4; ++k)
+            AddEventFloat(offset, &s.k[k], (kMax - m_pHDTable->v[k][j]) * -0.966796875f);
+        break;
+    }
+    case 24:
+    case 25: {
+        float p, q, r;
+        if (index == 24)
+            CShelvingEQ::CalculateLEQCoeffs(&p, &q, &r, v, 17);
+        else
+            CShelvingEQ::CalculateHEQCoeffs(&p, &q, &r, v, 17);
+        AddEventFloat(offset, index == 24 ? &s.aL : &s.aH, q);
+        AddEventFloat(offset, index == 24 ? &s.bL : &s.bH, p * -0.966796875f);
+        AddEventFloat(offset, index == 24 ? &s.gL : &s.gH, r + 1.0f);
+        break;
+    }
+    default:
+        break;
+    }
+    return normalised;
+}
+
+template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int count, int channel) noexcept {
+    BrenikFxREVRam& s = *m_pState;
+    float* inL = in[channel];
+    float* inR = in[channel + 1];
+    float* outL = out[channel];
+    float* outR = out[channel + 1];
+    float* A = s.pA;
+    float* B = s.pB;
+    float* C = s.pC;
+    for (int i = 0; i < count; ++i) {
+        DispatchEvents(i);
+        const float xL = FlushTiny(inL[i]);
+        const float xR = FlushTiny(inR[i]);
+        const float sum = xL + xR;
+        const uint32_t n = s.n--;
+        const auto a = [&](int32_t t) { return A[(n + uint32_t(t)) & uint32_t(s.maskA[0])]; };
+        const auto b = [&](int lane) {
+            return B[4 * ((n + uint32_t(s.d[lane])) & uint32_t(s.maskB[lane])) + lane];
+        };
+        const auto c = [&](int lane, int32_t t) {
+            return C[4 * ((n + uint32_t(t)) & uint32_t(s.maskC[lane])) + lane];
+        };
+        const uint32_t fa = n & uint32_t(s.maskA[0]);
+        const uint32_t fb = 4 * (n & uint32_t(s.maskB[0]));
+        const uint32_t fc = 4 * (n & uint32_t(s.maskC[0]));
+
+        // Input shelves; the high shelf's feedback is the previous frame's line sample.
+        const float y1old = s.y1;
+        const float y = s.gL * (sum + s.aL * s.x1) + s.bL * s.y1;
+        s.x1 = sum;
+        s.y1 = y;
+        A[fa] = s.gH * (y + s.aH * y1old) + s.bH * a(1);
+
+        const float b0 = b(0), b1 = b(1), b2 = b(2), b3 = b(3);
+        const float u0 = s.gin * a(s.p[0]) - s.c[0] * b0;
+        B[fb + 0] = u0;
+        const float ap0 = s.c[0] * u0 + b0;
+        const float u1 = ap0 - s.c[1] * b1;
+        B[fb + 1] = u1;
+        const float ap1 = s.c[1] * u1 + b1;
+
+        float sl = 0.0f, sr = 0.0f;
+        for (int k = 0; k < 4; ++k) {
+            sl += s.w[2 * k] * c(k, s.tL[k]);
+            sr += s.w[2 * k + 1] * c(k, s.tR[k]);
+        }
+        const float uL = sl - s.c[2] * b2;
+        B[fb + 2] = uL;
+        const float oL = b2 + s.c[2] * uL;
+        const float uR = sr - s.c[3] * b3;
+        B[fb + 3] = uR;
+        const float oR = b3 + s.c[3] * uR;
+
+        const float centre = s.r[0] * a(s.p[1]);
+        const float eL = centre + s.r[2] * a(s.p[2]);
+        const float eR = centre + s.r[3] * a(s.p[3]);
+
+        const float level = AdvanceLevel();
+        const float yL = Clamp1(level * (oL + eL - xL) + kMax * xL);
+        const float yR = Clamp1(level * (oR + eR - xR) + kMax * xR);
+        if constexpr (Adding) {
+            outL[i] += yL;
+            outR[i] += yR;
+        } else {
+            outL[i] = yL;
+            outR[i] = yR;
+        }
+
+        for (int k = 0; k < 4; ++k) {
+            float z = ap1 + s.g[k] * c(k, s.dc[k]);
+            z = z < -1.0f ? -1.0f : z > 0.9999980926513672f ? 0.9999980926513672f : z;
+            C[fc + uint32_t(k)] = s.k[k] * z + s.h[k] * c(k, 1);
+        }
+    }
+}
+
+void BrenikFxREVDsp::Process(float** in, float** out, int count, int channel) noexcept {
+    Render<true>(in, out, count, channel);
+}
+
+void BrenikFxREVDsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
+    Render<false>(in, out, count, channel);
+}
+
+#define BRENIK_FX_REV_DEFINE(NNN, T)                                                                         \
+    const int BrenikFx##NNN##Dsp::sm_aParamSettings##NNN[kNumParams][3] = {                                  \
+        {makeSettings(T).v[0][0], makeSettings(T).v[0][1], makeSettings(T).v[0][2]},                         \
+        {makeSettings(T).v[1][0], makeSettings(T).v[1][1], makeSettings(T).v[1][2]},                         \
+        {makeSettings(T).v[2][0], makeSettings(T).v[2][1], makeSettings(T).v[2][2]},                         \
+        {makeSettings(T).v[3][0], makeSettings(T).v[3][1], makeSettings(T).v[3][2]},                         \
+        {makeSettings(T).v[4][0], makeSettings(T).v[4][1], makeSettings(T).v[4][2]},                         \
+        {makeSettings(T).v[5][0], makeSettings(T).v[5][1], makeSettings(T).v[5][2]}};                        \
+    const BrenikFxREVRam BrenikFx##NNN##Dsp::sm_mInitRamFx##NNN = makeTemplate(T);                           \
+    const BrenikFxREVTable BrenikFx##NNN##Dsp::sm_afRTTable##NNN = makeDecay(T);                             \
+    const BrenikFxREVTable BrenikFx##NNN##Dsp::sm_afHDTable##NNN = makeDamping(T);                           \
+    BrenikFx##NNN##Dsp::BrenikFx##NNN##Dsp(void* ram, int capacity) : BrenikFxREVDsp(ram, capacity) {        \
+        const RevType& y = kTypes[T];                                                                        \
+        Plug(sm_aParamSettings##NNN, &sm_mInitRamFx##NNN, &sm_afRTTable##NNN, &sm_afHDTable##NNN,            \
+             TypeConstants{float(y.dryWet), y.offsets[0], y.offsets[1], y.offsets[2], y.offsets[3],          \
+                           y.offsets[4], y.offsets[5], y.offsets[6]});                                       \
+    }
+
+BRENIK_FX_REV_DEFINE(001, 0)
+BRENIK_FX_REV_DEFINE(002, 1)
+BRENIK_FX_REV_DEFINE(003, 2)
+BRENIK_FX_REV_DEFINE(004, 3)
+BRENIK_FX_REV_DEFINE(005, 4)
+BRENIK_FX_REV_DEFINE(006, 5)
+BRENIK_FX_REV_DEFINE(007, 6)
+BRENIK_FX_REV_DEFINE(008, 7)
+BRENIK_FX_REV_DEFINE(009, 8)

@@ -1,0 +1,30 @@
+// The per-channel low and high shelves in front of the delay families: coefficient words
+// and filter states in the layout their state records share, the 0 dB gain of each
+// shelf being 1/2.
+#pragma once
+
+#include "BrenikFxDsp.h"
+
+struct BrenikFxShelfCoeffs {
+    float aL[2], aH[2], bL[2], bH[2], gL[2], unused0[2], gH[2], unused1[2];
+};
+
+struct BrenikFxShelfState {
+    float x1[2], y1[2], z1[2], unused[2];
+};
+
+struct BrenikFxStereoShelves {
+    // Low shelf then high shelf of channel ch; updates the states.
+    static float Run(const BrenikFxShelfCoeffs& k, BrenikFxShelfState& s, int ch, float u) noexcept {
+        const float y1old = s.y1[ch];
+        const float y = k.gL[ch] * (u + k.aL[ch] * s.x1[ch]) + k.bL[ch] * s.y1[ch];
+        const float z = k.gH[ch] * (y + k.aH[ch] * y1old) + k.bH[ch] * s.z1[ch];
+        s.x1[ch] = u;
+        s.y1[ch] = y;
+        s.z1[ch] = z;
+        return z;
+    }
+    // The coefficients of one shelf (gain step in dB, 1 kHz corner) on both channels.
+    static void Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low, int gain) noexcept;
+    static void Flat(BrenikFxShelfCoeffs& k) noexcept { k.gL[0] = k.gL[1] = k.gH[0] = k.gH[1] = 0.5f; }
+};

@@ -1,0 +1,78 @@
+#include "BrenikFx.h"
+#include "BrenikFxDLYDsp.h"
+#include "BrenikFxERDsp.h"
+#include "BrenikFxFIXDLY1Dsp.h"
+#include "BrenikFxFIXDLY2Dsp.h"
+#include "BrenikFxKRDsp.h"
+#include "BrenikFxMTDDsp.h"
+#include "BrenikFxREVDsp.h"
+#include "BrenikFxRVBDLYDsp.h"
+
+BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int capacity) {
+    switch (type) {
+    case 1:
+        return new BrenikFx001Dsp(ram, capacity);
+    case 2:
+        return new BrenikFx002Dsp(ram, capacity);
+    case 3:
+        return new BrenikFx003Dsp(ram, capacity);
+    case 4:
+        return new BrenikFx004Dsp(ram, capacity);
+    case 5:
+        return new BrenikFx005Dsp(ram, capacity);
+    case 6:
+        return new BrenikFx006Dsp(ram, capacity);
+    case 7:
+        return new BrenikFx007Dsp(ram, capacity);
+    case 8:
+        return new BrenikFx008Dsp(ram, capacity);
+    case 9:
+        return new BrenikFx009Dsp(ram, capacity);
+    case 10:
+        return new BrenikFx010Dsp(ram, capacity);
+    case 11:
+        return new BrenikFx011Dsp(ram, capacity);
+    case 12:
+        return new BrenikFx012Dsp(ram, capacity);
+    case 13:
+        return new BrenikFx013Dsp(ram, capacity);
+    case 14:
+        return new BrenikFx014Dsp(ram, capacity);
+    case 15:
+        return new BrenikFx015Dsp(ram, capacity);
+    case 16:
+        return new BrenikFx016Dsp(ram, capacity);
+    case 17:
+        return new BrenikFx017Dsp(ram, capacity);
+    case 18:
+        return new BrenikFx018Dsp(ram, capacity);
+    case 19:
+        return new BrenikFx019Dsp(ram, capacity);
+    case 20:
+        return new BrenikFx020Dsp(ram, capacity);
+    case 21:
+        return new BrenikFx021Dsp(ram, capacity);
+    case 22:
+        return new BrenikFx022Dsp(ram, capacity);
+    case 23:
+        return new BrenikFx023Dsp(ram, capacity);
+    case 25:
+        return new BrenikFx025Dsp(ram, capacity);
+    case 26:
+        return new BrenikFx026Dsp(ram, capacity);
+    case 27:
+        return new BrenikFx027Dsp(ram, capacity);
+    case 39:
+        return new BrenikFx039Dsp(ram, capacity);
+    case 40:
+        return new BrenikFx040Dsp(ram, capacity);
+    case 41:
+        return new BrenikFx041Dsp(ram, capacity);
+    case 42:
+        return new BrenikFx042Dsp(ram, capacity);
+    default:
+        break;
+    }
+    (void)slot;
+    return new BrenikFx000Dsp(ram, capacity);
+}
