@@ -65,13 +65,19 @@ BrenikTG::~BrenikTG() {
     --brenikInstNum;
 }
 
+double BrenikTG::FilterFrequency(int i) noexcept { return std::min(0.010233152480352493 * std::pow(2.0, (i - 4416) / 768.0), 0.5); }
+
+double BrenikTG::FilterPole(double c) noexcept {
+    const double b = 4.0 - 2.0 * std::cos(2.0 * 3.14159265358979323846 * c);
+    return std::max(-0.5 * (std::sqrt(b * b - 4.0) - b), 0.17157399654388428);
+}
+
 void BrenikTG::SetupFilterTable() {
     const double pi = 3.14159265358979323846;
     for (int i = 0; i < 8192; ++i) {
-        const double c = std::min(0.010233152480352493 * std::pow(2.0, (i - 4416) / 768.0), 0.5);
+        const double c = FilterFrequency(i);
         const double w = 2.0 * pi * c;
-        const double b = 4.0 - 2.0 * std::cos(w);
-        const double e = std::max(-0.5 * (std::sqrt(b * b - 4.0) - b), 0.17157399654388428);
+        const double e = FilterPole(c);
         filterTable_[0][size_t(i)] = float(e);
         const double R = 1 - 4 * e * std::cos(w) + 6 * e * e * std::cos(2 * w) - 4 * e * e * e * std::cos(3 * w) + e * e * e * e * std::cos(4 * w);
         const double I = 4 * e * std::sin(w) - 6 * e * e * std::sin(2 * w) + 4 * e * e * e * std::sin(3 * w) - e * e * e * e * std::sin(4 * w);
@@ -237,7 +243,7 @@ void BrenikTG::queueEvent_(int channel, int type, int d1, int d2, int d3, int of
 
 int BrenikTG::MidiEvents(unsigned char status, unsigned char d1, unsigned char d2, int offset, int internal) noexcept {
     if (!(status & 0x80)) return 0;
-    const int before = eventCount_ + droppedEvents_;
+    const int before = eventCount_;
     const int ch = status & 15;
     const bool accepted = channelAccepted_(ch);
     const bool controllers = !filterControllers_ && accepted;
@@ -335,7 +341,7 @@ int BrenikTG::MidiEvents(unsigned char status, unsigned char d1, unsigned char d
         if (status == 0xF8) queueEvent_(ch, 20, 0, 0, 0, offset);
         break;
     }
-    return eventCount_ + droppedEvents_ - before;
+    return eventCount_ - before;
 }
 
 void BrenikTG::DecodeEvents(unsigned int i) noexcept {

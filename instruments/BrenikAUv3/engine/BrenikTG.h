@@ -262,6 +262,13 @@ public:
     double fine(int k) const noexcept { return fineTable_[size_t(k)]; }
     float filterCoefficient(int i) const noexcept { return filterTable_[0][size_t(i)]; }
     float filterResonance(int i) const noexcept { return filterTable_[1][size_t(i)]; }
+    // Filter table rule: the frequency (cycles per sample) of index i in 1/64 semitones and
+    // the one-pole coefficient of a frequency, floored at 0.17157399654388428.
+    static double FilterFrequency(int i) noexcept;
+    static double FilterPole(double c) noexcept;
+    // One per-sample step of four ramps: value + step, held at the target.
+    static void StepRamp(float* present, const float* target, const float* step) noexcept;
+    static float RampStep(float present, float target) noexcept { return (target - present) * 0.0024414063f; }
     static float RateTable(int i) noexcept;
     static float LevelCurve(int i) noexcept;
     static float SquaredGain(int i) noexcept;

@@ -414,7 +414,8 @@ void BrenikTG::VoiceDelayOut() noexcept {
     VoiceStart* prev = nullptr;
     for (VoiceStart* s = starts_.head; s;) {
         VoiceStart* next = s->next;
-        if (--s->remaining <= 0) {
+        // A voice taken at sample d starts at sample d + 32 (its count runs 32 down to 0).
+        if (s->remaining-- <= 0) {
             BRENIK_VOICE_LIST* entry = s->entry;
             starts_.remove(s, prev);
             --starts_.count;

@@ -13,9 +13,8 @@ namespace l4 = velmar::sorvik::plugin::synth::lane4;
 
 namespace {
 
-constexpr float kRampRate = 0.0024414063f; // 5/2048: a new target is reached in 409.6 samples
-
-float ramped(float present, float target) noexcept { return (target - present) * kRampRate; }
+// A new target is reached in 409.6 samples (5/2048 of the distance per sample).
+float ramped(float present, float target) noexcept { return BrenikTG::RampStep(present, target); }
 
 } // namespace
 
@@ -64,7 +63,7 @@ void BrenikTG::updateEnvelopeLane_(VOICE_PARAM& b, int l) noexcept {
         env = std::fabs(dist) >= 0.001f ? b.envP[l] + dist * 3.2e-4f : b.envLevel[4][l];
     }
     b.envT[l] = env, b.envS[l] = ramped(b.envP[l], env);
-    b.modSrc[3][l] = int(env * 127.0f);
+    b.modSrc[2][l] = int(env * 0.5f * b.envDepth[l]);
 
     // Amplitude.
     int& as = b.ampStage[l];
@@ -109,8 +108,10 @@ void BrenikTG::updateEnvelopeLane_(VOICE_PARAM& b, int l) noexcept {
         }
     }
 
+    b.modSrc[3][l] = int(b.ampP[l] * 127.0f);
+
     // Filter from its base and sources, through ramps.
-    float cutoff = b.cutoffBase[l];
+    float cutoff = b.cutoffBase[l] + float(b.filterAmt[0][l] * *b.srcFilter[0][l] + b.filterAmt[1][l] * *b.srcFilter[1][l]) / 16384.0f;
     if (b.filterType[l] == 1.5f) {
         const int index = int(std::clamp(cutoff, 0.0f, 1.0f) * 8191.0f);
         b.cutT[l] = 1.0f - filterCoefficient(index);
@@ -131,8 +132,7 @@ void BrenikTG::updatePitch_(VOICE_PARAM& b, int l) noexcept {
     const INDIV_BRENIK& osc = *b.oscRec[l];
     const int range = b.wheelRange[l] < 0 ? bendRange_ : b.wheelRange[l];
     int pitch = b.pitchOffset[l] + range * pitchBend_ + osc.WaveSemi * 128 + osc.WaveFine + b.partRec[l]->Detune;
-    pitch += (b.pitchAmt[0][l] * *b.srcPitch[0][l] + b.pitchAmt[1][l] * *b.srcPitch[1][l]) >> 5;
-    pitch += int(b.envP[l] * 0.5f * b.envDepth[l] * float(osc.Env1VelAmt != 0));
+    pitch += (b.pitchAmt[0][l] * *b.srcPitch[0][l] + b.pitchAmt[1][l] * *b.srcPitch[1][l]) >> 7;
     if (b.rampPhase[l] < 65536) pitch += int(int64_t(b.rampDepth[l]) * (65536 - PitchRampCurve(b.rampPhase[l] >> 8)) >> 16);
     for (int k = 0; k < 2; ++k) {
         Layer& ly = b.layer[k];
@@ -191,7 +191,7 @@ void BrenikTG::updateVoiceLane_(VOICE_PARAM& b, int l) noexcept {
         b.lfoOut[k][l] = value;
         const int amtSrc = *b.srcLfoAmt[k][l] * (k ? b.oscRec[l]->Lfo2AmtSrc1Amt : b.oscRec[l]->Lfo1AmtSrc1Amt) >> 7;
         const int depth = std::clamp((b.lfoAmount[k][l] >> 16) + amtSrc, -128, 127);
-        b.modSrc[1 + k][l] = depth * value >> 7;
+        b.modSrc[k][l] = depth * value >> 7;
     }
 
     setVoiceFilterTarget_(b, l);
@@ -294,17 +294,12 @@ void BrenikTG::TG() noexcept {
     for (float& o : out_) o = std::clamp(o * masterGain_, -1.0f, 1.0f);
 }
 
-namespace {
-
-// One ramp step of four lanes: value + step, held at the target, left alone at the target.
-inline void stepRamp(float* present, const float* target, const float* step) noexcept {
+void BrenikTG::StepRamp(float* present, const float* target, const float* step) noexcept {
     const l4::F4 p = l4::Load(present), t = l4::Load(target), s = l4::Load(step);
     const l4::F4 next = p + s;
     const l4::F4 limited = l4::Select(s > 0.0f, l4::Min(next, t), l4::Max(next, t));
     l4::Store(present, l4::Select(p == t, p, limited));
 }
-
-} // namespace
 
 void BrenikTG::renderBlock_(VOICE_PARAM& b) noexcept {
     const Clarent::FeldaneSampleBankReader& reader = BankReader();
@@ -342,15 +337,15 @@ void BrenikTG::renderBlock_(VOICE_PARAM& b) noexcept {
     }
     if (!live) return;
 
-    stepRamp(b.cutP, b.cutT, b.cutS);
-    stepRamp(b.resP, b.resT, b.resS);
-    stepRamp(b.ampP, b.ampT, b.ampS);
-    stepRamp(b.gainP[0], b.gainT[0], b.gainS[0]);
-    stepRamp(b.gainP[1], b.gainT[1], b.gainS[1]);
-    stepRamp(b.envP, b.envT, b.envS);
-    stepRamp(b.fadeP[0], b.fadeT[0], b.fadeS[0]);
-    stepRamp(b.fadeP[1], b.fadeT[1], b.fadeS[1]);
-    stepRamp(b.mixP, b.mixT, b.mixS);
+    StepRamp(b.cutP, b.cutT, b.cutS);
+    StepRamp(b.resP, b.resT, b.resS);
+    StepRamp(b.ampP, b.ampT, b.ampS);
+    StepRamp(b.gainP[0], b.gainT[0], b.gainS[0]);
+    StepRamp(b.gainP[1], b.gainT[1], b.gainS[1]);
+    StepRamp(b.envP, b.envT, b.envS);
+    StepRamp(b.fadeP[0], b.fadeT[0], b.fadeS[0]);
+    StepRamp(b.fadeP[1], b.fadeT[1], b.fadeS[1]);
+    StepRamp(b.mixP, b.mixT, b.mixS);
 
     const l4::M4 on = l4::LaneMask(live);
     const l4::F4 a = l4::Load(sa) * l4::Load(b.gainP[0]) * l4::Load(b.fadeP[0]);

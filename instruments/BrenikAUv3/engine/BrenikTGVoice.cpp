@@ -172,7 +172,8 @@ void BrenikTG::SetVoice(BRENIK_VOICE_LIST* entry) noexcept {
     b.srcMixX[0][l] = getModSrc(v, patch.MixModXSrc1), b.srcMixX[1][l] = getModSrc(v, patch.MixModXSrc2);
     b.srcMixY[0][l] = getModSrc(v, patch.MixModYSrc1), b.srcMixY[1][l] = getModSrc(v, patch.MixModYSrc2);
 
-    // Controller snapshot: source types 4..12 (0..3 are the LFOs and Env1, kept by the updates).
+    // Source types: 0, 1 the LFOs, 2 Env1, 3 the amp envelope (kept by the updates), then the
+    // note and controller values 4..12 snapshot here and refreshed by the voice update.
     const int pressure = std::min(127, polyAftertouch_[size_t(entry->note & 127)] + aftertouch_);
     const int values[kModSources] = {0, 0, 0, 0, entry->velocity, entry->curvedVelocity, entry->note, pressure,
                                      std::min(127, pressure + modWheel_), modWheel_, foot_, assignAValue_, assignBValue_};
@@ -226,9 +227,9 @@ void BrenikTG::SetVoice(BRENIK_VOICE_LIST* entry) noexcept {
     b.cutP[l] = b.cutT[l], b.resP[l] = b.resT[l];
 
     // Vector mix of the patch (slot-0 voice) before the layers take their gains.
-    b.mixGain[l] = 1.0f;
+    // (The slot-0 voice starts first and has already written its siblings' gains.)
     b.mixStage[l] = -1;
-    if (entry->slot == 0) startMix_(v);
+    if (entry->slot == 0) b.mixGain[l] = 1.0f, startMix_(v);
 
     b.sounding[l] = 1;
     b.laneMask |= 1u << l;
@@ -292,10 +293,10 @@ void BrenikTG::setVoiceFilterTarget_(VOICE_PARAM& b, int l) noexcept {
     float cutoff = LevelCurve(osc.FilterCutoff);
     if (b.filterType[l] == 1.5f) cutoff += 0.09375f;
     cutoff += float(b.keyPos[l] * osc.FilterKbdAmt) / 16384.0f;
+    b.cutoffBase[l] = cutoff;
     cutoff += float(*b.srcFilter[0][l] * b.filterAmt[0][l] + *b.srcFilter[1][l] * b.filterAmt[1][l]) / 16384.0f;
     cutoff = std::clamp(cutoff, 0.0f, 1.0f);
     if (cutoff < 0.00001f) cutoff = 0.0f;
-    b.cutoffBase[l] = cutoff;
     const int index = int(cutoff * 8191.0f);
     if (b.filterType[l] == 1.5f) {
         b.cutT[l] = 1.0f - filterCoefficient(index);
@@ -330,9 +331,10 @@ void BrenikTG::writeMixGains_(int v) noexcept {
         b.mixGain[l] = 1.0f;
         return;
     }
-    // Joystick axes as 0..254 with the centre at 128 (the modulation slots hold 0..127).
-    const int jx = std::min(2 * modSlots_[1].load(std::memory_order_relaxed), 255);
-    const int jy = std::min(2 * (127 - modSlots_[2].load(std::memory_order_relaxed)), 255);
+    // Joystick axes as 0..254 with the centre at 127 (the slots hold 0..127, centre 64;
+    // the Y slot holds the axis inverted).
+    const int jx = clampi(2 * modSlots_[1].load(std::memory_order_relaxed) - 1, 0, 254);
+    const int jy = clampi(2 * (128 - modSlots_[2].load(std::memory_order_relaxed)) - 1, 0, 254);
     int x = (jx == 127 ? 128 : jx) * 512 - 65536 + (b.mixX[l] >> 16) +
             2 * (b.mixXAmt[0][l] * *b.srcMixX[0][l] + b.mixXAmt[1][l] * *b.srcMixX[1][l]);
     int y = (jy == 127 ? 0 : jy * 512 - 65536) + (b.mixY[l] >> 16) +
@@ -606,6 +608,9 @@ void BrenikTG::UpdateWaveSequence() noexcept {
                 [[fallthrough]];
             }
             case 2: {
+                // The step that ends fades out over its own cross-fade time.
+                const BRENIK_WAVESTEP* ending = stepAt(seq, b.wsStep[l]);
+                const float fade = ending ? float(ending->WaveXFade.get()) * ratio / 2.0f : 0.0f;
                 const int next = NextWSStep(v);
                 if (next == 0) {
                     b.wsPhase[l] = -1;
@@ -616,7 +621,7 @@ void BrenikTG::UpdateWaveSequence() noexcept {
                 b.wsLayer[l] = layer;
                 b.wsLayerStep[layer][l] = next;
                 StartWSStep(v, layer);
-                b.wsXfLen[l] = float(seq.Steps[next].WaveXFade.get()) * ratio / 2.0f;
+                b.wsXfLen[l] = fade;
                 b.wsXfProg[l] = 1.0f;
                 b.wsPhase[l] = 1;
                 [[fallthrough]];
