@@ -88,17 +88,19 @@ void BrenikTG::SetupFilterTable() {
     }
 }
 
-void BrenikTG::InitializeVoiceOsc1FeldaneEQs(VOICE_PARAM* block, int lane) noexcept {
+namespace {
+
+// An oscillator EQ section at pass-through: coefficients 1, 0, 0, 1, 0, 0, 1, state 0.
+void passThrough(float (&coef)[7][4], float (&state)[10][4], int lane) noexcept {
     static constexpr float kPass[7] = {1, 0, 0, 1, 0, 0, 1};
-    for (int k = 0; k < 7; ++k) block->eq1Coef[k][lane & 3] = kPass[k];
-    for (int k = 0; k < 10; ++k) block->eq1State[k][lane & 3] = 0.0f;
+    for (int k = 0; k < 7; ++k) coef[k][lane & 3] = kPass[k];
+    for (int k = 0; k < 10; ++k) state[k][lane & 3] = 0.0f;
 }
 
-void BrenikTG::InitializeVoiceOsc2FeldaneEQs(VOICE_PARAM* block, int lane) noexcept {
-    static constexpr float kPass[7] = {1, 0, 0, 1, 0, 0, 1};
-    for (int k = 0; k < 7; ++k) block->eq2Coef[k][lane & 3] = kPass[k];
-    for (int k = 0; k < 10; ++k) block->eq2State[k][lane & 3] = 0.0f;
-}
+} // namespace
+
+void BrenikTG::InitializeVoiceOsc1FeldaneEQs(VOICE_PARAM* block, int lane) noexcept { passThrough(block->eq1Coef, block->eq1State, lane); }
+void BrenikTG::InitializeVoiceOsc2FeldaneEQs(VOICE_PARAM* block, int lane) noexcept { passThrough(block->eq2Coef, block->eq2State, lane); }
 
 void BrenikTG::Setup() noexcept {
     for (auto* b : blocks_) {
@@ -202,23 +204,18 @@ bool drivenBy(int slot, int destination) noexcept {
 
 } // namespace
 
-void BrenikTG::setXAxisModDestination(int d) noexcept {
-    if (d == xDest_.load()) return;
-    const int other = yDest_.load();
+void BrenikTG::setAxisDestination_(bool xAxis, int d) noexcept {
+    std::atomic<int>& dest = xAxis ? xDest_ : yDest_;
+    if (d == dest.load()) return;
+    const int other = (xAxis ? yDest_ : xDest_).load();
     for (int s = 0; s < 11; ++s)
         if (!drivenBy(s, other)) modSlots_[size_t(s)].store(64);
-    xDest_.store(d);
-    updateModMatrix(joyX_.load(), d);
+    dest.store(d);
+    updateModMatrix((xAxis ? joyX_ : joyY_).load(), d);
 }
 
-void BrenikTG::setYAxisModDestination(int d) noexcept {
-    if (d == yDest_.load()) return;
-    const int other = xDest_.load();
-    for (int s = 0; s < 11; ++s)
-        if (!drivenBy(s, other)) modSlots_[size_t(s)].store(64);
-    yDest_.store(d);
-    updateModMatrix(joyY_.load(), d);
-}
+void BrenikTG::setXAxisModDestination(int d) noexcept { setAxisDestination_(true, d); }
+void BrenikTG::setYAxisModDestination(int d) noexcept { setAxisDestination_(false, d); }
 
 int32_t* BrenikTG::getModSrc(int voice, int type) noexcept {
     VOICE_PARAM& b = blockOf(voice & 255);
@@ -243,6 +240,7 @@ void BrenikTG::queueEvent_(int channel, int type, int d1, int d2, int d3, int of
 
 int BrenikTG::MidiEvents(unsigned char status, unsigned char d1, unsigned char d2, int offset, int internal) noexcept {
     if (!(status & 0x80)) return 0;
+    d1 &= 0x7F, d2 &= 0x7F;
     const int before = eventCount_;
     const int ch = status & 15;
     const bool accepted = channelAccepted_(ch);
@@ -590,22 +588,27 @@ void BrenikTG::DeleteFeldaneWaveData() {
     }
 }
 
-BrenikTG::WaveformData BrenikTG::getFeldaneWaveformPtr(int bank, int wave, int key) const {
-    WaveformData result;
-    if (bank != 3 || !getBankAvailability(3) || wave < 32) return result;
+BrenikTG::ZoneChoice BrenikTG::FindZone(int wave, int key) noexcept {
     const Clarent::FeldaneSampleBankReader& reader = BankReader();
     const int ms = std::min(wave, GetFELDANEWaveNum() - 1) - 32;
     const Clarent::feldane::MultisampleRecord* record = ms >= 0 ? reader.multisample(size_t(ms)) : nullptr;
-    if (!record) return result;
+    if (!record) return {};
     for (int z = 0; z < record->ZoneCount(); ++z) {
         const Clarent::feldane::ZoneRecord* zone = reader.zone(size_t(record->FirstZone()) + size_t(z));
         if (!zone) break;
         if (zone->TopKey() < key) continue;
         const Clarent::feldane::SampleRecord* sample = reader.sample(zone->SampleIndex());
-        if (!sample) break;
-        result.sampleRate = float(std::pow(2.0, sample->Tuning() / 12.0) * 48000.0);
-        result.samples = reader.getSampleData(zone->SampleIndex());
-        break;
+        return sample ? ZoneChoice{zone, sample} : ZoneChoice{};
     }
+    return {};
+}
+
+BrenikTG::WaveformData BrenikTG::getFeldaneWaveformPtr(int bank, int wave, int key) const {
+    WaveformData result;
+    if (bank != 3 || !getBankAvailability(3) || wave < 32) return result;
+    const ZoneChoice choice = FindZone(wave, key);
+    if (!choice.zone) return result;
+    result.sampleRate = float(std::pow(2.0, choice.sample->Tuning() / 12.0) * 48000.0);
+    result.samples = BankReader().getSampleData(choice.zone->SampleIndex());
     return result;
 }

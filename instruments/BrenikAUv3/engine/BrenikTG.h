@@ -205,6 +205,13 @@ public:
     };
     WaveformData getFeldaneWaveformPtr(int bank, int wave, int key) const;
     const std::deque<int>& LoadedSamples() const noexcept { return loadedSamples_; }
+    // The zone of a bank-3 wave (limited to the wave count) that plays a key, and its sample;
+    // both null when there is none.
+    struct ZoneChoice {
+        const Clarent::feldane::ZoneRecord* zone = nullptr;
+        const Clarent::feldane::SampleRecord* sample = nullptr;
+    };
+    static ZoneChoice FindZone(int wave, int key) noexcept;
 
     // Notes and voices (render thread, through DecodeEvents; public for the owner and tests).
     void NoteOn(int note, int velocity, int offset) noexcept;
@@ -325,6 +332,9 @@ private:
     bool channelAccepted_(int channel) const noexcept { return omni_ || channel == channel_; }
     void fxMod_(int source, float value, int offset) noexcept { host_->SetFxDModValue(source, value, offset); }
     void applyVoiceCount_(int n) noexcept;
+    void setAxisDestination_(bool xAxis, int destination) noexcept;
+    // Calls update(block, lane) for every sounding lane whose counter reaches the period.
+    template <class Update> void forEachDueLane_(int32_t (VoiceFields::*counter)[4], int period, Update update) noexcept;
 
     // allocation
     void NoteManager(int note, int velocity) noexcept;

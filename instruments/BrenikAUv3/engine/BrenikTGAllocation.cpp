@@ -9,6 +9,19 @@ namespace {
 
 int curvedVelocity(int v) noexcept { return (v * v + 63) / 127; }
 
+using Entry = BrenikTG::BRENIK_VOICE_LIST;
+
+// Unlinks e (behind prev) from one voice list and appends it to another.
+void moveEntry(Entry*& fromHead, Entry*& fromTail, Entry* e, Entry* prev, Entry*& toHead, Entry*& toTail) noexcept {
+    if (prev) prev->next = e->next;
+    else fromHead = e->next;
+    if (fromTail == e) fromTail = prev;
+    e->next = nullptr;
+    if (toTail) toTail->next = e;
+    else toHead = e;
+    toTail = e;
+}
+
 constexpr int kPureMajor[12] = {0, -30, 4, 15, -14, -2, -32, 2, -28, -16, 17, -12};
 constexpr int kPureMinor[12] = {0, 33, 4, 16, -14, -2, 31, 2, 14, -16, 18, -12};
 
@@ -264,13 +277,7 @@ bool BrenikTG::moveActiveToFree_(int voice) noexcept {
     BRENIK_VOICE_LIST* prev = nullptr;
     for (BRENIK_VOICE_LIST* e = activeHead_; e; prev = e, e = e->next) {
         if (e->voiceNumber != voice) continue;
-        if (prev) prev->next = e->next;
-        else activeHead_ = e->next;
-        if (activeTail_ == e) activeTail_ = prev;
-        e->next = nullptr;
-        if (freeTail_) freeTail_->next = e;
-        else freeHead_ = e;
-        freeTail_ = e;
+        moveEntry(activeHead_, activeTail_, e, prev, freeHead_, freeTail_);
         return true;
     }
     return false;
@@ -295,13 +302,7 @@ BrenikTG::BRENIK_VOICE_LIST* BrenikTG::AllocOne() noexcept {
         if (!VoiceSounding(e->voiceNumber) && (!chosen || e->voiceNumber < chosen->voiceNumber)) chosen = e, chosenPrev = prev;
     if (!chosen) chosen = freeHead_, chosenPrev = nullptr;
     if (!chosen) return &voiceList_[0]; // only with a voice count of 0, which cannot be set
-    if (chosenPrev) chosenPrev->next = chosen->next;
-    else freeHead_ = chosen->next;
-    if (freeTail_ == chosen) freeTail_ = chosenPrev;
-    chosen->next = nullptr;
-    if (activeTail_) activeTail_->next = chosen;
-    else activeHead_ = chosen;
-    activeTail_ = chosen;
+    moveEntry(freeHead_, freeTail_, chosen, chosenPrev, activeHead_, activeTail_);
     QuickResetVoice(chosen->voiceNumber);
     return chosen;
 }

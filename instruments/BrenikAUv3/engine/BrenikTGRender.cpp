@@ -20,18 +20,21 @@ float ramped(float present, float target) noexcept { return BrenikTG::RampStep(p
 
 // --- envelopes (every sample; each voice acts every 14 ms) ---
 
-void BrenikTG::UpdateEnvelope() noexcept {
-    const int period = int(sampleRate_ * 0.014);
+template <class Update> void BrenikTG::forEachDueLane_(int32_t (VoiceFields::*counter)[4], int period, Update update) noexcept {
     for (int blk = 0; blk < blockCount_; ++blk) {
         VOICE_PARAM& b = *blocks_[size_t(blk)];
         if (!b.laneMask) continue;
         for (int l = 0; l < 4; ++l) {
             if (!(b.laneMask >> l & 1) || !b.sounding[l]) continue;
-            if (++b.envCounter[l] < period) continue;
-            b.envCounter[l] = 0;
-            updateEnvelopeLane_(b, l);
+            if (++(b.*counter)[l] < period) continue;
+            (b.*counter)[l] = 0;
+            update(b, l);
         }
     }
+}
+
+void BrenikTG::UpdateEnvelope() noexcept {
+    forEachDueLane_(&VoiceFields::envCounter, int(sampleRate_ * 0.014), [this](VOICE_PARAM& b, int l) { updateEnvelopeLane_(b, l); });
 }
 
 void BrenikTG::updateEnvelopeLane_(VOICE_PARAM& b, int l) noexcept {
@@ -147,17 +150,7 @@ void BrenikTG::updatePitch_(VOICE_PARAM& b, int l) noexcept {
 // --- voice update (each voice every 42 ms) ---
 
 void BrenikTG::UpdateVoice() noexcept {
-    const int period = int(sampleRate_ * 0.042);
-    for (int blk = 0; blk < blockCount_; ++blk) {
-        VOICE_PARAM& b = *blocks_[size_t(blk)];
-        if (!b.laneMask) continue;
-        for (int l = 0; l < 4; ++l) {
-            if (!(b.laneMask >> l & 1) || !b.sounding[l]) continue;
-            if (++b.voiceCounter[l] < period) continue;
-            b.voiceCounter[l] = 0;
-            updateVoiceLane_(b, l);
-        }
-    }
+    forEachDueLane_(&VoiceFields::voiceCounter, int(sampleRate_ * 0.042), [this](VOICE_PARAM& b, int l) { updateVoiceLane_(b, l); });
 }
 
 void BrenikTG::updateVoiceLane_(VOICE_PARAM& b, int l) noexcept {

@@ -521,33 +521,24 @@ void BrenikTG::SetWaveform(int v, int bank, int wave, int key, int start, int la
         silenceVoice_(b, l);
         return;
     }
-    const Clarent::FeldaneSampleBankReader& reader = BankReader();
-    wave = std::min(wave, GetFELDANEWaveNum() - 1);
-    const Clarent::feldane::MultisampleRecord* ms = reader.multisample(size_t(std::max(wave - 32, 0)));
-    if (!ms) return; // no bank: the placeholder has no data and the layer stays on the silent loop
+    // Without a bank the multisample list is empty: the layer stays on the silent loop.
     const int micro = microTuning_(b.part[l], key, true);
     const int playing = int((int64_t(key + globalTranspose_ + b.transpose[l]) * 256 + micro * 2 - 15360) * b.slope[l] >> 16);
     const int search = 60 + (playing >> 7);
     if (search > 96) return;
-    for (int z = 0; z < ms->ZoneCount(); ++z) {
-        const Clarent::feldane::ZoneRecord* zone = reader.zone(size_t(ms->FirstZone()) + size_t(z));
-        if (!zone) return;
-        if (zone->TopKey() < search) continue;
-        const Clarent::feldane::SampleRecord* sample = reader.sample(zone->SampleIndex());
-        if (!sample) return;
-        ly.block[l] = zone->SampleIndex();
-        ly.pos[l] = int32_t(sample->StartOffset(start & 7));
-        ly.loopStart[l] = int32_t(sample->PlayLoopStart());
-        ly.end[l] = int32_t(sample->PlayEnd());
-        ly.loops[l] = sample->Loops();
-        ly.sampleGain[l] = sample->Gain() ? 4 : 1;
-        ly.on[l] = 1;
-        double pitch = 1536.0 * std::log2(std::pow(2.0, sample->Tuning() / 12.0) * 48000.0 / sampleRate_) + zone->FineTune() * 1.28;
-        pitch = std::round(pitch);
-        if (!zone->FixedPitch()) pitch += double(playing) + double(60 - zone->RootKey()) * 128.0;
-        ly.basePitch[l] = float(pitch);
-        return;
-    }
+    const ZoneChoice choice = FindZone(wave, search);
+    if (!choice.zone) return;
+    const Clarent::feldane::SampleRecord& sample = *choice.sample;
+    ly.block[l] = choice.zone->SampleIndex();
+    ly.pos[l] = int32_t(sample.StartOffset(start & 7));
+    ly.loopStart[l] = int32_t(sample.PlayLoopStart());
+    ly.end[l] = int32_t(sample.PlayEnd());
+    ly.loops[l] = sample.Loops();
+    ly.sampleGain[l] = sample.Gain() ? 4 : 1;
+    ly.on[l] = 1;
+    double pitch = std::round(1536.0 * std::log2(std::pow(2.0, sample.Tuning() / 12.0) * 48000.0 / sampleRate_) + choice.zone->FineTune() * 1.28);
+    if (!choice.zone->FixedPitch()) pitch += double(playing) + double(60 - choice.zone->RootKey()) * 128.0;
+    ly.basePitch[l] = float(pitch);
 }
 
 void BrenikTG::CalcDynamicStart(int v) noexcept {

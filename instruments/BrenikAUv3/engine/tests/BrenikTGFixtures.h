@@ -83,7 +83,8 @@ inline std::unique_ptr<progbrenik> MakePerformance(int structure, const std::vec
     velmar::brenik::MakeInitStoredPerformance(*perf, velmar::brenik::InitProgramPatch());
     tagPATCH_BRENIK& patch = perf->Patch[0];
     patch.Structure = int8_t(structure);
-    patch.MixX[0] = patch.MixY[0] = 0;
+    // The vector mix rests at the centre: every point 0, so every segment slope is 0.
+    for (int k = 0; k < 5; ++k) patch.MixX[k] = patch.MixY[k] = 0;
     for (INDIV_BRENIK& osc : patch.Osc) {
         SetSequence(osc, steps, ratio);
         osc.PitchSrc1Amt = osc.PitchSrc2Amt = 0;
