@@ -1,0 +1,369 @@
+// Tone generator: the 14 ms envelope update, the 42 ms voice and mix updates, the effect
+// modulation envelope and the per-sample voice renderer. The renderer steps four lanes of a
+// block at once with the four-lane vector header; only the sample fetch is per lane. A block
+// without a sounding lane costs nothing.
+#include "BrenikTG.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "synth/Lane4.h"
+
+namespace l4 = velmar::sorvik::plugin::synth::lane4;
+
+namespace {
+
+// A new target is reached in 409.6 samples (5/2048 of the distance per sample).
+float ramped(float present, float target) noexcept { return BrenikTG::RampStep(present, target); }
+
+} // namespace
+
+// --- envelopes (every sample; each voice acts every 14 ms) ---
+
+template <class Update> void BrenikTG::forEachDueLane_(int32_t (VoiceFields::*counter)[4], int period, Update update) noexcept {
+    for (int blk = 0; blk < blockCount_; ++blk) {
+        VOICE_PARAM& b = *blocks_[size_t(blk)];
+        if (!b.laneMask) continue;
+        for (int l = 0; l < 4; ++l) {
+            if (!(b.laneMask >> l & 1) || !b.sounding[l]) continue;
+            if (++(b.*counter)[l] < period) continue;
+            (b.*counter)[l] = 0;
+            update(b, l);
+        }
+    }
+}
+
+void BrenikTG::UpdateEnvelope() noexcept {
+    forEachDueLane_(&VoiceFields::envCounter, int(sampleRate_ * 0.014), [this](VOICE_PARAM& b, int l) { updateEnvelopeLane_(b, l); });
+}
+
+void BrenikTG::updateEnvelopeLane_(VOICE_PARAM& b, int l) noexcept {
+    // Env1: pitch and filter.
+    int& es = b.envStage[l];
+    if (es <= 2) {
+        b.envPhase[l] += b.envRate[es][l];
+        while (es <= 2 && b.envPhase[l] >= 1.0f) {
+            ++es;
+            b.envPhase[l] = 0.0f;
+            b.envStart[l] = b.envLevel[es][l];
+            b.envTarget[l] = b.envLevel[std::min(es + 1, 3)][l];
+        }
+    }
+    float env = b.envStart[l];
+    if (es <= 2) {
+        const float d = b.envTarget[l] - b.envStart[l];
+        const float p = b.envPhase[l];
+        env = b.envStart[l] + (d >= 0.0f ? p : Env1FallCurve(int(p * 255.0f))) * d;
+    } else if (es == 3) {
+        env = b.envLevel[3][l];
+    } else if (es == 4) {
+        b.envPhase[l] += b.envRate[3][l];
+        const float p = std::min(b.envPhase[l], 1.0f);
+        env = b.envStart[l] + Env1FallCurve(int(p * 255.0f)) * (b.envTarget[l] - b.envStart[l]);
+        if (b.envPhase[l] >= 1.0f) es = 5;
+    } else {
+        const float dist = b.envLevel[4][l] - b.envP[l];
+        env = std::fabs(dist) >= 0.001f ? b.envP[l] + dist * 3.2e-4f : b.envLevel[4][l];
+    }
+    b.envT[l] = env, b.envS[l] = ramped(b.envP[l], env);
+    b.modSrc[2][l] = int(env * 0.5f * b.envDepth[l]);
+
+    // Amplitude.
+    int& as = b.ampStage[l];
+    if (as <= 2) {
+        b.ampPhase[l] += b.ampRate[as][l];
+        while (as <= 2 && b.ampPhase[l] >= 1.0f) {
+            ++as;
+            b.ampPhase[l] = 0.0f;
+            b.ampStart[l] = b.ampLevel[as][l];
+            b.ampTarget[l] = b.ampLevel[std::min(as + 1, 3)][l];
+        }
+        if (as <= 2) {
+            const float level = b.ampStart[l] + b.ampPhase[l] * (b.ampTarget[l] - b.ampStart[l]);
+            b.ampT[l] = level, b.ampS[l] = ramped(b.ampP[l], level);
+        } else {
+            b.ampT[l] = b.ampLevel[3][l], b.ampS[l] = b.ampT[l] >= b.ampP[l] ? 0.032f : -0.032f;
+        }
+    } else if (as == 3) {
+        b.ampT[l] = b.ampLevel[3][l], b.ampS[l] = b.ampT[l] >= b.ampP[l] ? 0.032f : -0.032f;
+    } else if (as == 4) {
+        b.ampPhase[l] += b.ampRate[3][l];
+        const float p = std::min(b.ampPhase[l], 1.0f);
+        const float level = b.ampStart[l] * (1.0f - Env1FallCurve(int(p * 255.0f)));
+        b.ampT[l] = level, b.ampS[l] = ramped(b.ampP[l], level);
+        if (b.ampPhase[l] >= 1.0f) {
+            as = 5;
+            b.ampT[l] = 0.0f, b.ampS[l] = -3.2e-4f;
+        }
+    } else {
+        if (b.ampP[l] < 0.001f) {
+            bool keep = false;
+            if (b.hardSync[l] && b.slot[l] == 0)
+                for (int s = 1; s < 4; ++s)
+                    if (const int sib = b.sibling[s][l]; sib >= 0 && sib < currentVoices_ && VoiceSounding(sib)) keep = true;
+            if (!keep) {
+                b.ampP[l] = b.ampT[l] = b.ampS[l] = 0.0f;
+                silenceVoice_(b, l);
+                return;
+            }
+        } else {
+            b.ampT[l] = 0.0f, b.ampS[l] = -0.032f;
+        }
+    }
+
+    b.modSrc[3][l] = int(b.ampP[l] * 127.0f);
+
+    // Filter from its base and sources, through ramps.
+    float cutoff = b.cutoffBase[l] + float(b.filterAmt[0][l] * *b.srcFilter[0][l] + b.filterAmt[1][l] * *b.srcFilter[1][l]) / 16384.0f;
+    if (b.filterType[l] == 1.5f) {
+        const int index = int(std::clamp(cutoff, 0.0f, 1.0f) * 8191.0f);
+        b.cutT[l] = 1.0f - filterCoefficient(index);
+        b.resT[l] = b.resonance[l] * filterResonance(index);
+    } else {
+        cutoff = std::clamp(cutoff, 0.0f, 1.0f);
+        b.cutT[l] = cutoff < 0.00001f ? 0.0f : cutoff, b.resT[l] = 0.0f;
+    }
+    b.cutS[l] = ramped(b.cutP[l], b.cutT[l]);
+    b.resS[l] = ramped(b.resP[l], b.resT[l]);
+
+    // Pitch ramp and layer increments.
+    if (b.rampPhase[l] < 65536) b.rampPhase[l] = std::min(65536, b.rampPhase[l] + b.rampRate[l]);
+    updatePitch_(b, l);
+}
+
+void BrenikTG::updatePitch_(VOICE_PARAM& b, int l) noexcept {
+    const INDIV_BRENIK& osc = *b.oscRec[l];
+    const int range = b.wheelRange[l] < 0 ? bendRange_ : b.wheelRange[l];
+    int pitch = b.pitchOffset[l] + range * pitchBend_ + osc.WaveSemi * 128 + osc.WaveFine + b.partRec[l]->Detune;
+    pitch += (b.pitchAmt[0][l] * *b.srcPitch[0][l] + b.pitchAmt[1][l] * *b.srcPitch[1][l]) >> 7;
+    if (b.rampPhase[l] < 65536) pitch += int(int64_t(b.rampDepth[l]) * (65536 - PitchRampCurve(b.rampPhase[l] >> 8)) >> 16);
+    for (int k = 0; k < 2; ++k) {
+        Layer& ly = b.layer[k];
+        const int p = int(ly.basePitch[l]) + pitch;
+        int s = ((p >> 7) + 140) & 255;
+        int f = p & 127;
+        if (s > 175) s = 176, f = 0;
+        ly.inc[l] = float(semitoneTable_[size_t(s)] * fineTable_[size_t(f)]) * tuningRatio_;
+    }
+}
+
+// --- voice update (each voice every 42 ms) ---
+
+void BrenikTG::UpdateVoice() noexcept {
+    forEachDueLane_(&VoiceFields::voiceCounter, int(sampleRate_ * 0.042), [this](VOICE_PARAM& b, int l) { updateVoiceLane_(b, l); });
+}
+
+void BrenikTG::updateVoiceLane_(VOICE_PARAM& b, int l) noexcept {
+    setVoiceOutput_(b, l);
+    const int pressure = std::min(127, polyAftertouch_[size_t(b.note[l] & 127)] + aftertouch_);
+    b.modSrc[7][l] = pressure, b.modSrc[8][l] = std::min(127, pressure + modWheel_), b.modSrc[9][l] = modWheel_;
+    b.modSrc[10][l] = foot_, b.modSrc[11][l] = assignAValue_, b.modSrc[12][l] = assignBValue_;
+
+    // LFOs: 16-bit phase, output -128..127 scaled by the (fading) amount.
+    for (int k = 0; k < 2; ++k) {
+        const int rate = std::clamp(b.lfoRate[k][l] + (*b.srcLfoRate[k][l] * (k ? b.oscRec[l]->Lfo2RateSrc1Amt : b.oscRec[l]->Lfo1RateSrc1Amt) >> 7), 0, 99);
+        if (b.lfoDelay[k][l] > 0) {
+            --b.lfoDelay[k][l];
+            continue;
+        }
+        if (b.lfoAmount[k][l] < b.lfoTarget[k][l]) b.lfoAmount[k][l] = std::min(b.lfoTarget[k][l], b.lfoAmount[k][l] + b.lfoFadeStep[k][l]);
+        const int before = b.lfoPhase[k][l];
+        const int phase = (before + LfoRate(rate)) & 0xFFFF;
+        b.lfoPhase[k][l] = phase;
+        int value = b.lfoOut[k][l];
+        switch (b.lfoShape[k][l]) {
+        case 0: value = (phase < 32768 ? phase : 65535 - phase) / 128 - 128; break;
+        case 1: value = phase < 32768 ? 127 : 0; break;
+        case 2: value = phase >> 9; break;
+        case 3: value = (65535 - phase) >> 9; break;
+        case 4:
+            if (phase < before) value = (Random() >> 8) - 128;
+            break;
+        default: break;
+        }
+        b.lfoOut[k][l] = value;
+        const int amtSrc = *b.srcLfoAmt[k][l] * (k ? b.oscRec[l]->Lfo2AmtSrc1Amt : b.oscRec[l]->Lfo1AmtSrc1Amt) >> 7;
+        const int depth = std::clamp((b.lfoAmount[k][l] >> 16) + amtSrc, -128, 127);
+        b.modSrc[k][l] = depth * value >> 7;
+    }
+
+    setVoiceFilterTarget_(b, l);
+    if (b.wsPhase[l] != -1) setLayerGains_(b, l);
+
+    // A polyphonic patch instance whose layers have all run out returns its voices.
+    if (b.slot[l] == 0 && b.partRec[l] && (b.partRec[l]->Mode >> 2 & 3) == 1 && !b.layer[0].on[l] && !b.layer[1].on[l]) {
+        bool silent = true;
+        for (int s = 1; s < 4; ++s) {
+            const int sib = b.sibling[s][l];
+            if (sib < 0 || sib >= currentVoices_) continue;
+            const VOICE_PARAM& sb = blockOf(sib);
+            if (sb.layer[0].on[sib & 3] || sb.layer[1].on[sib & 3]) silent = false;
+        }
+        if (silent) {
+            const int siblings[3] = {b.sibling[1][l], b.sibling[2][l], b.sibling[3][l]};
+            DeallocOne(b.voice[l]);
+            for (int sib : siblings) DeallocOne(sib);
+        }
+    }
+}
+
+// --- vector-mix envelope (every 42 ms) ---
+
+void BrenikTG::UpdateMixEnvelope() noexcept {
+    for (int v = 0; v < currentVoices_; ++v) {
+        VOICE_PARAM& b = blockOf(v);
+        const int l = v & 3;
+        if (!(b.laneMask >> l & 1) || !b.sounding[l]) continue;
+        if (b.oscCount[l] <= 1) {
+            b.mixGain[l] = 1.0f;
+            continue;
+        }
+        if (b.slot[l] != 0) continue;
+        int& stage = b.mixStage[l];
+        const tagPATCH_BRENIK& patch = *b.patchRec[l];
+        auto point = [&](int k) {
+            b.mixX[l] = int32_t(uint32_t(patch.MixX[k]) << 24);
+            b.mixY[l] = int32_t(uint32_t(patch.MixY[k]) << 24);
+        };
+        auto enter = [&](int s) {
+            stage = s;
+            if (s >= 0) b.mixRemain[l] = b.mixCount[l] = std::max<int>(patch.MixTime[s].get(), 1);
+        };
+        if (stage >= 0) {
+            static constexpr int kSegment[7] = {0, 1, 2, 2, 1, 0, 3};
+            const int seg = kSegment[stage];
+            const int sign = stage >= 3 && stage <= 5 ? -1 : 1;
+            b.mixX[l] += sign * patch.MixXSlope[seg].get();
+            b.mixY[l] += sign * patch.MixYSlope[seg].get();
+            // An edited stage time rescales what is left of the stage.
+            const int count = std::max<int>(patch.MixTime[stage].get(), 1);
+            if (count != b.mixCount[l]) b.mixRemain[l] = b.mixRemain[l] * count / std::max(b.mixCount[l], 1), b.mixCount[l] = count;
+            if (--b.mixRemain[l] <= 0) {
+                static constexpr int kEndPoint[7] = {1, 2, 3, 2, 1, 0, 4};
+                point(kEndPoint[stage]);
+                const int loop = patch.MixEnvLoop;
+                const bool endless = b.mixRepeats[l] >= 127;
+                if (stage == 2) {
+                    const bool again = loop >= 1 && loop <= 6 && (endless || b.mixRepeats[l] > 0);
+                    if (again && !endless) --b.mixRepeats[l];
+                    if (again && loop <= 3) point(loop - 1), enter(loop - 1);
+                    else if (again) enter(3);
+                    else if (b.ampStage[l] >= 4) enter(6);
+                    else stage = -1;
+                } else if (stage >= 3 && stage <= 5) {
+                    const int turnAt = loop == 4 ? 5 : loop == 5 ? 4 : loop == 6 ? 3 : 5;
+                    if (stage == turnAt) enter(5 - stage); // back at point 0, 1 or 2: forward again
+                    else enter(stage + 1);
+                } else if (stage == 6) {
+                    stage = -1;
+                } else {
+                    enter(stage + 1);
+                }
+            }
+        }
+        writeMixGains_(v);
+    }
+}
+
+void BrenikTG::UpdateFxDModSrcEnvelope(int offset) noexcept {
+    float x = 0.0f;
+    for (int blk = 0; blk < blockCount_; ++blk) {
+        const VOICE_PARAM& b = *blocks_[size_t(blk)];
+        if (!b.laneMask) continue;
+        for (int l = 0; l < 4; ++l)
+            if ((b.laneMask >> l & 1) && b.sounding[l]) x += (b.gainP[0][l] + b.gainP[1][l]) * b.ampP[l];
+    }
+    fxMod_(5, std::min(std::clamp(x * 32.0f, 0.0f, 256.0f) / 256.0f, 1.0f), offset);
+}
+
+// --- rendering ---
+
+void BrenikTG::TG() noexcept {
+    out_[0] = out_[1] = out_[2] = out_[3] = 0.0f;
+    for (int blk = 0; blk < blockCount_; ++blk) {
+        VOICE_PARAM& b = *blocks_[size_t(blk)];
+        if (b.laneMask) renderBlock_(b);
+    }
+    for (float& o : out_) o = std::clamp(o * masterGain_, -1.0f, 1.0f);
+}
+
+void BrenikTG::StepRamp(float* present, const float* target, const float* step) noexcept {
+    const l4::F4 p = l4::Load(present), t = l4::Load(target), s = l4::Load(step);
+    const l4::F4 next = p + s;
+    const l4::F4 limited = l4::Select(s > 0.0f, l4::Min(next, t), l4::Max(next, t));
+    l4::Store(present, l4::Select(p == t, p, limited));
+}
+
+void BrenikTG::renderBlock_(VOICE_PARAM& b) noexcept {
+    const Clarent::FeldaneSampleBankReader& reader = BankReader();
+    float sa[4] = {}, sb[4] = {};
+    uint32_t live = 0;
+    for (int l = 0; l < 4; ++l) {
+        if (!(b.laneMask >> l & 1) || !b.sounding[l]) continue;
+        live |= 1u << l;
+        for (int k = 0; k < 2; ++k) {
+            Layer& ly = b.layer[k];
+            if (!ly.on[l]) continue;
+            const float value = Clarent::FeldaneSampleBankReader::InterpolateSample(reader.PinnedBlock(ly.block[l]), ly.pos[l], ly.frac[l]) / 65536.0f;
+            (k ? sb : sa)[l] = value;
+            float frac = ly.frac[l] + ly.inc[l];
+            const int step = int(frac);
+            ly.frac[l] = frac - float(step);
+            ly.pos[l] += step;
+            if (ly.pos[l] >= ly.end[l]) {
+                const int length = ly.end[l] - ly.loopStart[l];
+                if (ly.loops[l] && length > 0) {
+                    ly.pos[l] = ly.loopStart[l] + (ly.pos[l] - ly.end[l]) % length;
+                    if (b.hardSync[l] && b.slot[l] == 0)
+                        for (int s = 1; s < 4; ++s) {
+                            const int sib = b.sibling[s][l];
+                            if (sib < 0 || sib >= currentVoices_) continue;
+                            Layer& other = blockOf(sib).layer[k];
+                            if (other.loops[sib & 3] && other.on[sib & 3]) other.pos[sib & 3] = other.loopStart[sib & 3], other.frac[sib & 3] = 0.0f;
+                        }
+                } else {
+                    ly.on[l] = 0, ly.block[l] = -1;
+                    ly.pos[l] = ly.loopStart[l] = ly.end[l] = int32_t(kSilentLoop);
+                }
+            }
+        }
+    }
+    if (!live) return;
+
+    StepRamp(b.cutP, b.cutT, b.cutS);
+    StepRamp(b.resP, b.resT, b.resS);
+    StepRamp(b.ampP, b.ampT, b.ampS);
+    StepRamp(b.gainP[0], b.gainT[0], b.gainS[0]);
+    StepRamp(b.gainP[1], b.gainT[1], b.gainS[1]);
+    StepRamp(b.envP, b.envT, b.envS);
+    StepRamp(b.fadeP[0], b.fadeT[0], b.fadeS[0]);
+    StepRamp(b.fadeP[1], b.fadeT[1], b.fadeS[1]);
+    StepRamp(b.mixP, b.mixT, b.mixS);
+
+    const l4::M4 on = l4::LaneMask(live);
+    const l4::F4 a = l4::Load(sa) * l4::Load(b.gainP[0]) * l4::Load(b.fadeP[0]);
+    const l4::F4 c = l4::Load(sb) * l4::Load(b.gainP[1]) * l4::Load(b.fadeP[1]);
+    const l4::F4 s = c + l4::Load(b.mixP) * (a - c);
+
+    // Four one-pole stages with resonance feedback from the last, then the emphasis.
+    const l4::F4 k = l4::Load(b.cutP);
+    l4::F4 y0 = l4::Load(b.fy[0]), y1 = l4::Load(b.fy[1]), y2 = l4::Load(b.fy[2]), y3 = l4::Load(b.fy[3]);
+    const l4::F4 in = l4::Clamp(s - l4::Load(b.resP) * y3, -32767.0f, 32767.0f);
+    y0 = y0 + k * (in - y0);
+    y1 = y1 + k * (y0 - y1);
+    y2 = y2 + k * (y1 - y2);
+    const l4::F4 last = y3;
+    y3 = y3 + k * (y2 - y3);
+    l4::Store(b.fy[0], y0), l4::Store(b.fy[1], y1), l4::Store(b.fy[2], y2), l4::Store(b.fy[3], y3);
+    const l4::F4 diff = y3 - last;
+    const l4::F4 emphasis = y3 + l4::Load(b.exciter) * (diff - l4::Load(b.emphPrev));
+    l4::Store(b.emphPrev, diff);
+    const l4::F4 out = l4::Select(on, emphasis * l4::Load(b.ampP), l4::Splat(0.0f));
+
+    const l4::F4 route1 = l4::Select(l4::Load(b.route1) != 0, out, l4::Splat(0.0f));
+    const l4::F4 route2 = l4::Select(l4::Load(b.route2) != 0, out, l4::Splat(0.0f));
+    const l4::F4 sums = l4::Sums(l4::Load(b.gainL) * out, l4::Load(b.gainR) * out, route1, route2);
+    *b.out[0] += sums[0], *b.out[1] += sums[1], *b.out[2] += sums[2], *b.out[3] += sums[3];
+    for (int l = 0; l < 4; ++l)
+        if (live >> l & 1) *scopePtr_[b.display[l] & 31] += out[l];
+}

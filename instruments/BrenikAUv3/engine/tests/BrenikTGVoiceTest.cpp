@@ -1,0 +1,353 @@
+// Note and voice allocation, voice set-up, wave sequences, envelopes and rendering of the
+// tone generator, on performances built from the template patch over fixture waves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "BrenikTGFixtures.h"
+
+using namespace brenik_tg_fixtures;
+
+namespace {
+
+struct Playing {
+    RecordingHost host;
+    std::unique_ptr<progbrenik> perf;
+    std::unique_ptr<BrenikTG> tg;
+
+    explicit Playing(int structure, const std::vector<Step>& steps = {{32, 500, 0}}, int ratio = 2) {
+        EXPECT_TRUE(LoadFixtureBank());
+        perf = MakePerformance(structure, steps, ratio);
+        tg = std::make_unique<BrenikTG>(&host);
+        tg->SetDataPtr(perf.get());
+        PinFixtureWaves(*tg);
+    }
+    void note(int key, int velocity = 100, int offset = 0) { tg->MidiEvents(0x90, uint8_t(key), uint8_t(velocity), offset, 0); }
+    void off(int key) { tg->MidiEvents(0x80, uint8_t(key), 0, 0, 0); }
+    void cc(int c, int v) { tg->MidiEvents(0xB0, uint8_t(c), uint8_t(v), 0, 0); }
+    std::set<int> voicesOf(int key) const {
+        std::set<int> out;
+        for (int v = 0; v < tg->CurrentVoiceNum(); ++v)
+            if (tg->VoiceActive(v) && tg->VoiceEntry(v).note == key) out.insert(v);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST(BrenikTGAllocation, FourOscillatorPatchAllowsEightKeysAndStealsTheOldestWhole) {
+    Playing p(2);
+    for (int k = 0; k < 8; ++k) p.note(60 + k), Render(*p.tg, 64);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(p.voicesOf(60 + k).size(), 4u) << k;
+    const std::set<int> oldest = p.voicesOf(60);
+    p.note(70);
+    Render(*p.tg, 64);
+    EXPECT_TRUE(p.voicesOf(60).empty());
+    EXPECT_EQ(p.voicesOf(70), oldest);
+    for (int k = 1; k < 8; ++k) EXPECT_EQ(p.voicesOf(60 + k).size(), 4u);
+    // Slots: the lowest voice number of the instance is slot 0.
+    const int first = *oldest.begin();
+    EXPECT_EQ(p.tg->VoiceEntry(first).slot, 0);
+    EXPECT_EQ(p.tg->VoiceEntry(first).oscCount, 4);
+}
+
+TEST(BrenikTGAllocation, SilentLowVoicePreferredElseTheOneReleasedLongestAgo) {
+    Playing p(0);
+    p.tg->SetVoiceNumImmediately(4);
+    for (int k = 0; k < 4; ++k) p.note(60 + k), Render(*p.tg, 40);
+    // Release 62 first, then 60: both still sound (release stage).
+    p.off(62), Render(*p.tg, 8);
+    p.off(60), Render(*p.tg, 8);
+    const int v62 = p.tg->VoiceEntry(2).note == 62 ? 2 : -1;
+    ASSERT_EQ(v62, 2);
+    ASSERT_TRUE(p.tg->VoiceSounding(0) && p.tg->VoiceSounding(2));
+    p.note(70), Render(*p.tg, 40);
+    EXPECT_EQ(p.tg->VoiceEntry(2).note, 70); // released longest ago
+    // A voice decayed to silence is preferred, lowest number first.
+    Render(*p.tg, 44100);
+    EXPECT_FALSE(p.tg->VoiceSounding(0));
+    p.off(61), p.off(63), Render(*p.tg, 44100);
+    p.note(72), Render(*p.tg, 40);
+    EXPECT_EQ(p.tg->VoiceEntry(0).note, 72);
+}
+
+TEST(BrenikTGAllocation, EveryVoiceStarts32SamplesAfterItsNoteOn) {
+    Playing p(1);
+    p.note(69, 100, 7);
+    std::vector<float> out;
+    Render(*p.tg, 39, &out);
+    EXPECT_TRUE(p.tg->VoicePending(0));
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
+    out.clear();
+    Render(*p.tg, 1, &out); // sample 39 = 7 + 32
+    EXPECT_FALSE(p.tg->VoicePending(0));
+    EXPECT_TRUE(p.tg->VoiceSounding(0) && p.tg->VoiceSounding(1));
+    EXPECT_NE(out[0], 0.0f);
+}
+
+TEST(BrenikTGAllocation, PartDelayWithAndWithoutHold) {
+    Playing p(0);
+    p.perf->Part[0].Delay.set(500);
+    p.note(60);
+    Render(*p.tg, 44100 / 2 - 100);
+    EXPECT_TRUE(p.voicesOf(60).empty());
+    Render(*p.tg, 200 + 32);
+    EXPECT_EQ(p.voicesOf(60).size(), 1u);
+    // Released before the delay: cancelled.
+    p.off(60), Render(*p.tg, 44100);
+    p.note(62), Render(*p.tg, 1000);
+    p.off(62), Render(*p.tg, 44100);
+    EXPECT_TRUE(p.voicesOf(62).empty());
+    EXPECT_EQ(p.tg->numberOfVoices(0), 0);
+    // With the hold pedal down the note starts sustained and ends at the hold release.
+    p.cc(64, 127);
+    p.note(64), Render(*p.tg, 1000);
+    p.off(64), Render(*p.tg, 44100 / 2);
+    ASSERT_EQ(p.voicesOf(64).size(), 1u);
+    EXPECT_EQ(p.tg->VoiceEntry(*p.voicesOf(64).begin()).sustained, 1);
+    p.cc(64, 0), Render(*p.tg, 8);
+    EXPECT_TRUE(p.voicesOf(64).empty());
+}
+
+TEST(BrenikTGAllocation, TransposeAbove127IsSilentInThatPart) {
+    Playing p(0);
+    p.perf->Part[0].Transpose = 12;
+    p.note(120), Render(*p.tg, 64);
+    EXPECT_TRUE(p.voicesOf(120).empty());
+    p.note(115), Render(*p.tg, 64);
+    EXPECT_EQ(p.voicesOf(115).size(), 1u);
+}
+
+TEST(BrenikTGAllocation, LegatoReturnsWithoutRetriggerAndRestartsBeyondNineSemitones) {
+    Playing p(0);
+    p.perf->Part[0].Mode = uint8_t(3 << 2 | 2); // legato, last
+    p.note(60), Render(*p.tg, 2000);
+    const int v = *p.voicesOf(60).begin();
+    p.note(64), Render(*p.tg, 2000);
+    EXPECT_EQ(p.voicesOf(64), std::set<int>{v});
+    EXPECT_FALSE(p.tg->VoicePending(v));
+    p.off(64), Render(*p.tg, 1);
+    EXPECT_EQ(p.voicesOf(60), std::set<int>{v}); // back to C4, same voice, no restart
+    EXPECT_FALSE(p.tg->VoicePending(v));
+    // A jump of more than 1,152 (nine semitones) from the start pitch restarts.
+    p.note(70), Render(*p.tg, 1);
+    EXPECT_EQ(p.voicesOf(70).size(), 1u);
+    EXPECT_TRUE(p.tg->VoicePending(*p.voicesOf(70).begin()));
+}
+
+TEST(BrenikTGAllocation, PriorityHighIgnoresLowerKeysUntilTheHigherIsReleased) {
+    Playing p(0);
+    p.perf->Part[0].Mode = uint8_t(0 << 2 | 1); // mono retrigger, high
+    p.note(67), Render(*p.tg, 100);
+    p.note(60), Render(*p.tg, 100);
+    EXPECT_TRUE(p.voicesOf(60).empty());
+    EXPECT_EQ(p.voicesOf(67).size(), 1u);
+    p.off(67), Render(*p.tg, 100);
+    EXPECT_EQ(p.voicesOf(60).size(), 1u);
+    EXPECT_TRUE(p.voicesOf(67).empty());
+}
+
+TEST(BrenikTGAllocation, PureMicroTuningTables) {
+    const int major[12] = {0, -30, 4, 15, -14, -2, -32, 2, -28, -16, 17, -12};
+    const int minor[12] = {0, 33, 4, 16, -14, -2, 31, 2, 14, -16, 18, -12};
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(BrenikTG::MicroTuneTable(2, i), major[i]);
+        EXPECT_EQ(BrenikTG::MicroTuneTable(3, i), minor[i]);
+    }
+}
+
+TEST(BrenikTGSequence, MixGainsOfAFourOscillatorPatchAtTheCentre) {
+    int g[4];
+    BrenikTG::VectorGains(0, 0, g);
+    EXPECT_EQ(g[0], 16383);
+    EXPECT_EQ(g[1], 16382);
+    EXPECT_EQ(g[2], 16383);
+    EXPECT_EQ(g[3], 16387);
+    Playing p(2);
+    p.note(60), Render(*p.tg, 40);
+    for (int v = 0; v < 4; ++v) EXPECT_FLOAT_EQ(p.tg->MixGain(v), float(g[p.tg->VoiceEntry(v).slot]) / 65535.0f);
+}
+
+namespace {
+
+// Samples from the voice's start until its step ordinal first changes, and the ordinals
+// seen at every change.
+std::vector<int> ordinals(Playing& p, int frames, std::vector<int>* changes = nullptr) {
+    std::vector<int> seen;
+    int last = -1;
+    for (int f = 0; f < frames; f += 32) {
+        Render(*p.tg, 32);
+        const int o = p.tg->currentWaveSeqStep(0, 0, 0);
+        if (o != last) {
+            seen.push_back(o);
+            if (changes) changes->push_back(f);
+            last = o;
+        }
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST(BrenikTGSequence, StepRatioAndDurationsAtTheFreeClockAndTheHostTempo) {
+    // Free running a tick is 24 ms: duration 24 at ratio 2 lasts 24 ticks.
+    int lengths[2] = {};
+    for (int r = 0; r < 2; ++r) {
+        Playing p(0, {{32, 24, 0}, {33, 24, 0}, {34, 500, 0}}, r == 0 ? 2 : 8);
+        p.note(60);
+        std::vector<int> at;
+        ordinals(p, 44100 * 6, &at);
+        ASSERT_GE(at.size(), 3u);
+        lengths[r] = at[2] - at[1];
+    }
+    EXPECT_NEAR(lengths[0], 24 * 0.024 * 44100, 64);
+    EXPECT_NEAR(lengths[1], 4 * lengths[0], 64);
+    // With the host tempo, 24 ticks are a quarter note (0.5 s at 120).
+    Playing p(0, {{32, 24, 0}, {33, 24, 0}, {34, 500, 0}});
+    p.tg->SetTempoSync(true, false);
+    p.tg->SetTempo(120.0);
+    p.note(60);
+    std::vector<int> at;
+    ordinals(p, 44100 * 2, &at);
+    ASSERT_GE(at.size(), 3u);
+    EXPECT_NEAR(at[2] - at[1], 22050, 64);
+}
+
+TEST(BrenikTGSequence, BackAndForthLoopWithRepeatsThenOn) {
+    Playing p(0, {{32, 2, 0}, {33, 2, 0}, {34, 2, 0}, {35, 2, 0}, {32, 500, 0}});
+    INDIV_BRENIK& osc = p.perf->Patch[0].Osc[0];
+    osc.WaveSeq.Steps[2].LoopLink.set(0xFFFE);
+    osc.WaveSeq.Steps[4].LoopLink.set(2);
+    osc.WaveSeq.Header.LoopStart = 1, osc.WaveSeq.Header.LoopEnd = 3;
+    osc.WaveSeq.Header.LoopDirRepeats = 0x80 | 2;
+    p.note(60);
+    const std::vector<int> seen = ordinals(p, 44100 * 4);
+    const std::vector<int> expected = {0, 1, 2, 3, 2, 1, 2, 3, 2, 1, 2, 3, 4}; // steps 1 2 3 4 3 2 3 4 3 2 3 4 5
+    ASSERT_GE(seen.size(), expected.size());
+    EXPECT_EQ(std::vector<int>(seen.begin(), seen.begin() + long(expected.size())), expected);
+}
+
+TEST(BrenikTGSequence, Repeats127LoopsForEverAndDuration500Holds) {
+    Playing p(0, {{32, 2, 0}, {33, 2, 0}});
+    INDIV_BRENIK& osc = p.perf->Patch[0].Osc[0];
+    osc.WaveSeq.Steps[1].LoopLink.set(0xFFFE);
+    osc.WaveSeq.Steps[2].LoopLink.set(1);
+    osc.WaveSeq.Header.LoopStart = 0, osc.WaveSeq.Header.LoopEnd = 1;
+    osc.WaveSeq.Header.LoopDirRepeats = 127;
+    p.note(60);
+    const std::vector<int> seen = ordinals(p, 44100 * 10);
+    EXPECT_GT(seen.size(), 150u);
+    EXPECT_TRUE(p.tg->VoiceSounding(0));
+
+    Playing hold(0, {{33, 500, 0}, {32, 2, 0}});
+    hold.note(60);
+    EXPECT_EQ(ordinals(hold, 44100 * 3), std::vector<int>{0});
+}
+
+TEST(BrenikTGRender, Note69At440HzAndStepsChangingAtTheirDurations) {
+    for (int structure : {0, 1, 2}) {
+        Playing p(structure, {{32, 24, 0}, {33, 500, 0}});
+        p.note(69);
+        std::vector<float> out;
+        Render(*p.tg, 44100, &out);
+        // Step 1 (440 Hz) lasts 24 ticks of 24 ms from the voice start; then 880 Hz.
+        EXPECT_NEAR(MeasureHz(out, 2000, 20000), 440.0, 0.5) << structure;
+        EXPECT_NEAR(MeasureHz(out, 30000, 44000), 880.0, 1.0) << structure;
+        float peak = 0;
+        for (float v : out) peak = std::max(peak, std::fabs(v));
+        EXPECT_GT(peak, 0.01f);
+        EXPECT_LE(peak, 1.0f);
+    }
+}
+
+TEST(BrenikTGRender, CrossFadeBlendsBothWaves) {
+    Playing p(0, {{32, 10, 20}, {33, 500, 0}});
+    p.note(69);
+    std::vector<float> out;
+    Render(*p.tg, 44100, &out);
+    EXPECT_NEAR(MeasureHz(out, 40000, 44000), 880.0, 1.0);
+}
+
+TEST(BrenikTGRender, SlotZeroLeadsTheReleaseAndOutputClips) {
+    Playing p(1);
+    p.note(60), Render(*p.tg, 2000);
+    p.off(60), Render(*p.tg, 1);
+    EXPECT_EQ(p.tg->Block(0).mixStage[0], 6);
+    EXPECT_EQ(p.tg->Block(0).mixStage[1], -1);
+
+    // Loud dense playing clips at +-1.
+    Playing loud(2);
+    loud.tg->SetVoiceNumImmediately(64);
+    for (INDIV_BRENIK& osc : loud.perf->Patch[0].Osc) osc.AmpEgAmtVelAmt = 127;
+    for (int k = 0; k < 16; ++k) loud.note(69 + 12 * (k % 2), 127);
+    std::vector<float> out;
+    Render(*loud.tg, 8000, &out);
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    EXPECT_EQ(peak, 1.0f);
+}
+
+TEST(BrenikTGRender, HardSyncSlotZeroSoundsWhileASiblingDoes) {
+    Playing p(1);
+    p.perf->Patch[0].HardSync = 1;
+    p.perf->Patch[0].Osc[0].AmpEgRate[3] = 1;  // slot 0 releases at once
+    p.perf->Patch[0].Osc[2].AmpEgRate[3] = 60; // slot 2 slowly
+    p.note(60), Render(*p.tg, 2000);
+    p.off(60), Render(*p.tg, 44100 / 2);
+    EXPECT_TRUE(p.tg->VoiceSounding(1));
+    EXPECT_TRUE(p.tg->VoiceSounding(0));
+}
+
+TEST(BrenikTGWaves, WaveAboveTheCountPlaysTheLastAndADoubleLoadIsReleasedOnce) {
+    ASSERT_TRUE(LoadFixtureBank());
+    BrenikTG tg;
+    auto& reader = BrenikTG::BankReader();
+    EXPECT_EQ(BrenikTG::GetFELDANEWaveNum(), 36);
+    tg.LoadFeldaneMSWaveData(3, 999);
+    ASSERT_EQ(tg.LoadedSamples().size(), 1u);
+    EXPECT_EQ(tg.LoadedSamples().front(), 3);
+    const int uses = reader.UseCount(3);
+    tg.LoadFeldaneMSWaveData(3, 35);
+    EXPECT_EQ(tg.LoadedSamples().size(), 2u);
+    EXPECT_EQ(reader.UseCount(3), uses + 1);
+    tg.DeleteFeldaneWaveData();
+    EXPECT_TRUE(tg.LoadedSamples().empty());
+    EXPECT_EQ(reader.UseCount(3), uses - 1);
+    EXPECT_EQ(tg.LoadFeldaneMSWaveData(2, 40), 0); // bank 2 is not the PCM bank
+    EXPECT_TRUE(tg.LoadedSamples().empty());
+    EXPECT_EQ(tg.getFeldaneWaveformPtr(3, 31, 60).samples, nullptr);
+}
+
+TEST(BrenikTGRender, HostileSequencesEndTheirChainsInsideTheBlock) {
+    Playing p(2, {{32, 2, 1}, {33, 2, 1}, {34, 2, 1}});
+    for (int o = 0; o < 4; ++o) {
+        tagmvblockbrenik& seq = p.perf->Patch[0].Osc[o].WaveSeq;
+        switch (o) {
+        case 0: // a cycle: 1 -> 2 -> 3 -> 1
+            seq.Steps[3].NextLink.set(1);
+            break;
+        case 1: // links out of range
+            seq.Steps[1].NextLink.set(200), seq.Steps[2].PrevLink.set(0xFFFF), seq.Header.StartLink.set(9999);
+            break;
+        case 2: // loop marks pointing outside and endless back-and-forth
+            seq.Steps[2].LoopLink.set(0x7FFF), seq.Header.LoopDirRepeats = 0xFF, seq.Header.LoopStart = 250;
+            break;
+        case 3: // dynamic start with wild times and wave numbers past every bank
+            seq.Header.ModSrc = 4, seq.Header.TotalTime.set(0xFFFF), seq.Header.StartTime.set(0xFFFE);
+            seq.Header.ModulatedLength.set(-32768), seq.Header.FirstLink.set(127);
+            seq.Steps[127] = seq.Steps[1];
+            seq.Steps[127].NextLink.set(127);
+            velmar::brenik::SetStepWave(seq.Steps[127], 7, 1023, 0);
+            break;
+        }
+    }
+    p.tg->SetTempoSync(true, false);
+    p.tg->SetTempo(400.0);
+    for (int k = 0; k < 8; ++k) p.note(40 + 9 * k, 127);
+    std::vector<float> out;
+    Render(*p.tg, 44100 * 3, &out);
+    for (float v : out) ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1.0f);
+    for (int v = 0; v < 32; ++v) ASSERT_LT(p.tg->Block(v / 4).wsOrdinal[v % 4], 127);
+}
