@@ -247,6 +247,7 @@ CQRFXAmpModelVst::CQRFXAmpModelVst(audioMasterCallback audioMaster, AmpModel mod
         d.flagA = i <= 1 ? 1 : 0;
     }
     setUniqueID(data_.uniqueId);
+    SetDisplayName(data_.displayName);
     SetUp();
 }
 
@@ -270,16 +271,6 @@ void CQRFXAmpModelVst::InitializeDspRam() {
     InitializeAmpCommonRam();
     SetUp();
     SetDspRamInitialized(true);
-}
-
-bool CQRFXAmpModelVst::GetEffectName(std::string& text) {
-    text = data_.displayName;
-    return true;
-}
-
-bool CQRFXAmpModelVst::GetProductString(std::string& text) {
-    text = data_.displayName;
-    return true;
 }
 
 void CQRFXAmpModelVst::SetSampleRate(float rate) {

@@ -47,8 +47,6 @@ public:
 
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
-    bool GetEffectName(std::string& text) override;
-    bool GetProductString(std::string& text) override;
     void SetSampleRate(float rate) override;
     void UpdateBass(int offset);
 

@@ -29,6 +29,15 @@ float FirstOrder(const SEQCoefficients& c, float x, float& x1, float& y1) noexce
     return y;
 }
 
+// A second-order section whose input history is the previous section's output history (x1,
+// x2, as they were before that section moved on); its own outputs shift through y1 and y2.
+float ChainedSection(const SEQCoefficients& c, float x, float x1, float x2, float& y1, float& y2) noexcept {
+    const float y = Limit(c.b0 * x + c.b1 * x1 + c.b2 * x2 + c.a1 * y1 + c.a2 * y2);
+    y2 = y1;
+    y1 = y;
+    return y;
+}
+
 } // namespace
 
 const float kPreampInterpolationKernel[16] = {
@@ -389,20 +398,11 @@ void CQRFXAmpVst::ProcessReplacing(float** inputs, float** outputs, int frames) 
         const float l1 = float(s.lowY1), l2 = float(s.lowY2);
         s.lowY2 = s.lowY1;
         s.lowY1 = l;
-        const SEQCoefficients& b1 = s.band1;
-        const float o1 = Limit(b1.b0 * l + b1.b1 * l1 + b1.b2 * l2 + b1.a1 * s.b1Y1 + b1.a2 * s.b1Y2);
         const float o1a = s.b1Y1, o1b = s.b1Y2;
-        s.b1Y2 = s.b1Y1;
-        s.b1Y1 = o1;
-        const SEQCoefficients& b2 = s.band2;
-        const float o2 = Limit(b2.b0 * o1 + b2.b1 * o1a + b2.b2 * o1b + b2.a1 * s.b2Y1 + b2.a2 * s.b2Y2);
+        const float o1 = ChainedSection(s.band1, l, l1, l2, s.b1Y1, s.b1Y2);
         const float o2a = s.b2Y1, o2b = s.b2Y2;
-        s.b2Y2 = s.b2Y1;
-        s.b2Y1 = o2;
-        const SEQCoefficients& b3 = s.band3;
-        const float o3 = Limit(b3.b0 * o2 + b3.b1 * o2a + b3.b2 * o2b + b3.a1 * s.b3Y1 + b3.a2 * s.b3Y2);
-        s.b3Y2 = s.b3Y1;
-        s.b3Y1 = o3;
+        const float o2 = ChainedSection(s.band2, o1, o1a, o1b, s.b2Y1, s.b2Y2);
+        const float o3 = ChainedSection(s.band3, o2, o2a, o2b, s.b3Y1, s.b3Y2);
 
         const float sh = FirstOrder(s.presence, o3, s.presX1, s.presY1);
         const float yp = o3 + s.presenceMix * Limit(sh - o3);

@@ -14,6 +14,7 @@ CQRFXBrenikWidener::CQRFXBrenikWidener(audioMasterCallback audioMaster)
     : CQRFXGuiVst(audioMaster, sm_amWidenerParamDesc, 1), line_(kMask + 1, 0.0f) {
     glide_ = CalculateTimeConstantCoeff(100.0f);
     setUniqueID(tallock::FourCC("BRWD"));
+    SetDisplayName("WIDENER");
     setNumInputs(2);
     setNumOutputs(2);
     tallock::SEQCoefficients lpf;
@@ -55,16 +56,6 @@ void CQRFXBrenikWidener::ClearDspRam() {
     tone_ = toneTarget_ = 0.0f;
     pending_ = lastRead_ = 0.0f;
     std::fill(line_.begin(), line_.end(), 0.0f);
-}
-
-bool CQRFXBrenikWidener::GetEffectName(std::string& text) {
-    text = "WIDENER";
-    return true;
-}
-
-bool CQRFXBrenikWidener::GetProductString(std::string& text) {
-    text = "WIDENER";
-    return true;
 }
 
 void CQRFXBrenikWidener::ProcessReplacing(float** inputs, float** outputs, int frames) {

@@ -21,8 +21,6 @@ public:
     void InitializeDspRam() override;
     void ClearDspRam() override;
     void SetSampleRate(float rate) override;
-    bool GetEffectName(std::string& text) override;
-    bool GetProductString(std::string& text) override;
 
     float DelayTarget() const noexcept { return delayTarget_; }
     float Delay() const noexcept { return delay_; }

@@ -192,6 +192,7 @@ CQRFXCabModelVst::CQRFXCabModelVst(audioMasterCallback audioMaster, CabModel mod
         d.defaultValue = data.defaults[i];
     }
     setUniqueID(data.uniqueId);
+    SetDisplayName(data.displayName);
     SetUpModel(data.image, table_, CabinetResponse(model));
 }
 
@@ -200,16 +201,6 @@ void CQRFXCabModelVst::InitializeDspRam() {
     InitializeCabCommonRam();
     SetUpModel(kModels[int(model_)].image, table_, CabinetResponse(model_));
     SetDspRamInitialized(true);
-}
-
-bool CQRFXCabModelVst::GetEffectName(std::string& text) {
-    text = kModels[int(model_)].displayName;
-    return true;
-}
-
-bool CQRFXCabModelVst::GetProductString(std::string& text) {
-    text = kModels[int(model_)].displayName;
-    return true;
 }
 
 } // namespace velmar::tallock::cabinet

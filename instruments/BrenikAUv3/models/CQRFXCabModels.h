@@ -34,8 +34,6 @@ public:
 
     void InitializeDspRam() override;
     void SetSampleRate(float rate) override { CQRFXVst::SetSampleRate(rate); }
-    bool GetEffectName(std::string& text) override;
-    bool GetProductString(std::string& text) override;
 
     CabModel Model() const noexcept { return model_; }
 

@@ -131,21 +131,19 @@ void CQRFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames) 
         const float d = Limit(y + r.image.tap1Gain * t1 + r.image.tap2Gain * t2);
         const float p = Limit(r.hpf.b0 * d + r.hpf.b1 * r.hpfX1 + r.hpf.a1 * st[0]);
         r.hpfX1 = d;
-        const SEQCoefficients* b = r.bands;
-        const float q = Limit(b[0].b0 * p + b[0].b1 * st[0] + b[0].b2 * st[1] + b[0].a1 * st[2] + b[0].a2 * st[3]);
-        st[1] = st[0];
-        st[0] = p;
-        const float o1 = Limit(b[1].b0 * q + b[1].b1 * st[2] + b[1].b2 * st[3] + b[1].a1 * st[4] + b[1].a2 * st[5]);
-        st[3] = st[2];
-        st[2] = q;
-        const float o2 = Limit(b[2].b0 * o1 + b[2].b1 * st[4] + b[2].b2 * st[5] + b[2].a1 * st[6] + b[2].a2 * st[7]);
-        st[5] = st[4];
-        st[4] = o1;
-        const float o3 = Limit(b[3].b0 * o2 + b[3].b1 * st[6] + b[3].b2 * st[7] + b[3].a1 * st[8] + b[3].a2 * st[9]);
-        st[7] = st[6];
-        st[6] = o2;
+        // Four sections in a chain: each section's two last outputs are the next one's inputs.
+        float x1 = p;
+        for (int k = 0; k < 4; ++k) {
+            const SEQCoefficients& c = r.bands[k];
+            float* m = st + 2 * k;
+            const float o = Limit(c.b0 * x1 + c.b1 * m[0] + c.b2 * m[1] + c.a1 * m[2] + c.a2 * m[3]);
+            m[1] = m[0];
+            m[0] = x1;
+            x1 = o;
+        }
         st[9] = st[8];
-        st[8] = o3;
+        st[8] = x1;
+        const float o3 = x1;
         outputs[0][i] = Limit(16.0f * o3);
         r.counter = w + 1;
     }

@@ -1,5 +1,6 @@
 #include "models/CQRFXDlyDelayVst.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "plugin/CParameter.h"
@@ -102,29 +103,12 @@ void CQRFXDlyDelayVst::ClearDspRam() {
 }
 
 void CQRFXDlyDelayVst::NotifyDsp(int code, void* data) {
-    int* out = static_cast<int*>(data);
-    switch (code) {
-    case 0:
-        tap_.Arm();
-        if (out) *out = 0;
-        break;
-    case 1: {
-        if (!tap_.armed) {
-            if (out) *out = -1;
-            break;
-        }
-        tap_.armed = false;
-        const double t = double(tap_.counter) * FactorMultiplier(gui_[5]) * 1000.0 / double(getSampleRate());
-        int time = int(t);
-        time = time < 1 ? 1 : (time > 4000 ? 4000 : time);
-        if (out) *out = time;
+    tap_.Notify(code, static_cast<int*>(data), [this](int counted) {
+        const double t = double(counted) * FactorMultiplier(gui_[5]) * 1000.0 / double(getSampleRate());
+        const int time = std::clamp(int(t), 1, 4000);
         SetParameterFromGui(0, float(time));
-        tap_.counter = 0;
-        break;
-    }
-    case 2: tap_.Reset(); break;
-    default: break;
-    }
+        return time;
+    });
 }
 
 void CQRFXDlyDelayVst::GetDspValue(int code, float* out) {
@@ -138,12 +122,7 @@ void CQRFXDlyDelayVst::ProcessReplacing(float** inputs, float** outputs, int fra
     const float rate = DspSampleRate();
     float* mem = memory_.data();
     for (int i = 0; i < frames; ++i) {
-        if (tap_.armed) {
-            indicator_.value = 1.0f;
-            tap_.Tick(int(4.0f * rate));
-        } else {
-            indicator_.Tick(int(timeTarget_), rate);
-        }
+        TickBeat(tap_, indicator_, int(4.0f * rate), int(timeTarget_), rate);
         const float inL = GuardInput(inputs[0][i]);
         const float inR = GuardInput(inputs[1][i]);
         input_ = inputTarget_ + (input_ - inputTarget_) * c;
@@ -182,6 +161,7 @@ void CQRFXDlyDelayVst::ProcessReplacing(float** inputs, float** outputs, int fra
 CQRFXDlyDelayStereoVst::CQRFXDlyDelayStereoVst(audioMasterCallback audioMaster)
     : CQRFXDlyDelayVst(audioMaster, kStereoDelayParamDesc) {
     setUniqueID(FourCC("DDSD"));
+    SetDisplayName("STEREO DELAY");
     ResetDelayState();
     SetParameterFromGui(0, 756.0f);
     for (int k = 1; k < kParameters; ++k) SetParameterFromGui(k, kStereoDelayParamDesc[k].defaultValue);
@@ -195,16 +175,6 @@ void CQRFXDlyDelayStereoVst::InitializeDspRam() {
     SetParameterFromGui(7, kStereoDelayParamDesc[7].defaultValue);
     SetParameterFromGui(8, kStereoDelayParamDesc[8].defaultValue);
     SetDspRamInitialized(true);
-}
-
-bool CQRFXDlyDelayStereoVst::GetEffectName(std::string& text) {
-    text = "STEREO DELAY";
-    return true;
-}
-
-bool CQRFXDlyDelayStereoVst::GetProductString(std::string& text) {
-    text = "STEREO DELAY";
-    return true;
 }
 
 } // namespace velmar::tallock::delay

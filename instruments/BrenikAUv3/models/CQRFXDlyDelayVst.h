@@ -54,8 +54,6 @@ class CQRFXDlyDelayStereoVst final : public CQRFXDlyDelayVst {
 public:
     explicit CQRFXDlyDelayStereoVst(audioMasterCallback audioMaster);
     void InitializeDspRam() override;
-    bool GetEffectName(std::string& text) override;
-    bool GetProductString(std::string& text) override;
 };
 
 } // namespace velmar::tallock::delay

@@ -50,6 +50,7 @@ CQRFXModMultiTapChorusVst::CQRFXModMultiTapChorusVst(audioMasterCallback audioMa
     setNumOutputs(2);
     AllocateDspRam(size_t(kHeadWords) + 100);
     setUniqueID(FourCC("MMTC"));
+    SetDisplayName("MULTI TAP CHORUS");
     ResetState();
     const int defaults[kParameters] = {52, 92, 25, 67, 6, 300};
     for (int i = 0; i < kParameters; ++i) SetParameterFromGui(i, float(defaults[i]));
@@ -129,19 +130,9 @@ void CQRFXModMultiTapChorusVst::ClearDspRam() {
 }
 
 void CQRFXModMultiTapChorusVst::NotifyDsp(int code, void* data) {
-    int* out = static_cast<int*>(data);
-    switch (code) {
-    case 0:
-        tap_.Arm();
-        if (out) *out = 0;
-        break;
-    case 1: {
-        if (!tap_.armed) {
-            if (out) *out = -1;
-            break;
-        }
-        tap_.armed = false;
-        const double p = double(tap_.counter) * FactorMultiplier(gui_[4]);
+    tap_.Notify(code, static_cast<int*>(data), [this](int counted) {
+        // The speed step whose rate the tapped period falls on.
+        const double p = double(counted) * FactorMultiplier(gui_[4]);
         const double b = p > 0.0 ? double(getSampleRate()) / p : 1e9;
         int index = 100;
         if (b < 0.1) {
@@ -153,29 +144,14 @@ void CQRFXModMultiTapChorusVst::NotifyDsp(int code, void* data) {
                     break;
                 }
         }
-        if (out) *out = index;
         SetParameterFromGui(0, float(index));
-        tap_.counter = 0;
-        break;
-    }
-    case 2: tap_.Reset(); break;
-    default: break;
-    }
+        return index;
+    });
 }
 
 void CQRFXModMultiTapChorusVst::GetDspValue(int code, float* out) {
     if (code == 0) *out = tap_.armed ? 1.0f : 0.0f;
     if (code == 1) *out = indicator_.value;
-}
-
-bool CQRFXModMultiTapChorusVst::GetEffectName(std::string& text) {
-    text = "MULTI TAP CHORUS";
-    return true;
-}
-
-bool CQRFXModMultiTapChorusVst::GetProductString(std::string& text) {
-    text = "MULTI TAP CHORUS";
-    return true;
 }
 
 void CQRFXModMultiTapChorusVst::ProcessReplacing(float** inputs, float** outputs, int frames) {
@@ -184,12 +160,7 @@ void CQRFXModMultiTapChorusVst::ProcessReplacing(float** inputs, float** outputs
     const float rate = DspSampleRate();
     float* line = line_.data();
     for (int i = 0; i < frames; ++i) {
-        if (tap_.armed) {
-            indicator_.value = 1.0f;
-            tap_.Tick(int(10.0f * rate));
-        } else {
-            indicator_.Tick(lfoPeriod_, rate);
-        }
+        TickBeat(tap_, indicator_, int(10.0f * rate), lfoPeriod_, rate);
         speedInc_ = speedTarget_ + (speedInc_ - speedTarget_) * c;
         depth_ = depthTarget_ + (depth_ - depthTarget_) * c;
         mix_ = mixTarget_ + (mix_ - mixTarget_) * c;

@@ -27,8 +27,6 @@ public:
     void NotifyDsp(int code, void* out) override;
     void GetNumDspValues(int, int* out) override { *out = 2; }
     void GetDspValue(int code, float* out) override;
-    bool GetEffectName(std::string& text) override;
-    bool GetProductString(std::string& text) override;
     virtual int32_t GetModelType() { return 0; }
 
     static float Speed(int index) noexcept;

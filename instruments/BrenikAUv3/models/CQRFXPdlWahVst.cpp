@@ -58,6 +58,7 @@ void CQRFXPdlWahVst::ClearDspRam() {
 CQRFXPdlWahAutoWahVst::CQRFXPdlWahAutoWahVst(audioMasterCallback audioMaster)
     : CQRFXPdlWahVst(audioMaster, kAutoWahParamDesc) {
     setUniqueID(FourCC("PWAW"));
+    SetDisplayName("AUTO WAH");
     SetParameterFromGui(0, 50.0f);
     for (int k = 1; k < kParameters; ++k) SetParameterFromGui(k, kAutoWahParamDesc[k].defaultValue);
     SetParameterFromGui(3, kAutoWahParamDesc[3].defaultValue);
@@ -110,16 +111,6 @@ std::string CQRFXPdlWahAutoWahVst::FormatValue(int index, int v) {
     case 4: case 5: return Format("%d", v);
     default: return Format("%.1f", double(float(v) / 10.0f));
     }
-}
-
-bool CQRFXPdlWahAutoWahVst::GetEffectName(std::string& text) {
-    text = "AUTO WAH";
-    return true;
-}
-
-bool CQRFXPdlWahAutoWahVst::GetProductString(std::string& text) {
-    text = "AUTO WAH";
-    return true;
 }
 
 void CQRFXPdlWahAutoWahVst::ProcessReplacing(float** inputs, float** outputs, int frames) {

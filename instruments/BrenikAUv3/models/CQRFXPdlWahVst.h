@@ -39,8 +39,6 @@ public:
     void ProcessReplacing(float** inputs, float** outputs, int frames) override;
     void SetParameterFromGui(int index, float value) override;
     void InitializeDspRam() override;
-    bool GetEffectName(std::string& text) override;
-    bool GetProductString(std::string& text) override;
 
     float AttackTarget() const noexcept { return attackTarget_; }
     float Peak() const noexcept { return peak_; }

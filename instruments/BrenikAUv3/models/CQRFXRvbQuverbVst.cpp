@@ -66,6 +66,7 @@ CQRFXRvbQuverbVst::CQRFXRvbQuverbVst(audioMasterCallback audioMaster, std::span<
     setNumOutputs(2);
     AllocateDspRam(size_t(kHeadWords) + 200);
     setUniqueID(FourCC("RQUB"));
+    SetDisplayName("QUVERB");
     float* p = memory_.data();
     const auto take = [&p](Line& line, uint32_t words) {
         line.data = p;
@@ -213,16 +214,6 @@ void CQRFXRvbQuverbVst::ClearDspRam() {
     std::fill(memory_.begin(), memory_.end(), 0.0f);
 }
 
-bool CQRFXRvbQuverbVst::GetEffectName(std::string& text) {
-    text = "QUVERB";
-    return true;
-}
-
-bool CQRFXRvbQuverbVst::GetProductString(std::string& text) {
-    text = "QUVERB";
-    return true;
-}
-
 float CQRFXRvbQuverbVst::TankStep(Tank& t, float input, float L, float& cross) noexcept {
     const uint32_t n0 = counter_;
     const int which = &t == &tank_[0] ? 0 : 1;
@@ -322,18 +313,9 @@ void CQRFXRvbQuverbVst::ProcessReplacing(float** inputs, float** outputs, int fr
 CQRFXRvbQuverbRoomVst::CQRFXRvbQuverbRoomVst(audioMasterCallback audioMaster)
     : CQRFXRvbQuverbVst(audioMaster, kRoomParamDesc) {
     setUniqueID(FourCC("RQRM"));
+    SetDisplayName("HD-ROOM");
     SetParameterFromGui(0, 77.0f);
     for (int k = 1; k < kParameters; ++k) SetParameterFromGui(k, kRoomParamDesc[k].defaultValue);
-}
-
-bool CQRFXRvbQuverbRoomVst::GetEffectName(std::string& text) {
-    text = "HD-ROOM";
-    return true;
-}
-
-bool CQRFXRvbQuverbRoomVst::GetProductString(std::string& text) {
-    text = "HD-ROOM";
-    return true;
 }
 
 } // namespace velmar::tallock::quverb

@@ -19,8 +19,6 @@ public:
     void SetParameterFromGui(int index, float value) override;
     void ClearDspRam() override;
     void SetSampleRate(float rate) override;
-    bool GetEffectName(std::string& text) override;
-    bool GetProductString(std::string& text) override;
     virtual int32_t GetModelType() { return 0; }
 
     // The frequency map of the Fc and crossover parameters and the map of RATE.
@@ -91,8 +89,6 @@ private:
 class CQRFXRvbQuverbRoomVst final : public CQRFXRvbQuverbVst {
 public:
     explicit CQRFXRvbQuverbRoomVst(audioMasterCallback audioMaster);
-    bool GetEffectName(std::string& text) override;
-    bool GetProductString(std::string& text) override;
 };
 
 } // namespace velmar::tallock::quverb

@@ -118,12 +118,13 @@ public:
     virtual std::string GetParameterLabel(int) { return {}; }
     virtual std::string GetParameterDisplay(int) { return {}; }
     virtual std::string GetParameterName(int) { return {}; }
+    // The model's display name (empty in the base): both texts are the same.
     virtual bool GetEffectName(std::string& text) {
-        text.clear();
+        text = displayName_;
         return true;
     }
     virtual bool GetProductString(std::string& text) {
-        text.clear();
+        text = displayName_;
         return true;
     }
     virtual int32_t GetVersion() { return 0; }
@@ -163,6 +164,8 @@ public:
     float DspSampleRate() const noexcept { return dspRam_ ? dspRam_[kRamConstantWords + 17] : 44100.0f; }
 
 protected:
+    void SetDisplayName(const char* name) noexcept { displayName_ = name; }
+
     // Allocates the DSP RAM (words, at least the head), fills its head and sets entry 0.
     void AllocateDspRam(size_t words);
 
@@ -171,6 +174,7 @@ protected:
 
 private:
     std::unique_ptr<float[]> dspRam_;
+    const char* displayName_ = "";
     char programName_[24] = "Default";
     bool ramReady_ = false;
 };

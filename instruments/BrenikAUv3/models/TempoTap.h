@@ -36,6 +36,30 @@ struct TempoTap {
         ++counter;
         return false;
     }
+    // The tap's commands: 0 arms (out 0), 1 releases (out the result of release, given the
+    // samples counted, or -1 when the tap is not armed), 2 disarms.
+    template <typename Release>
+    void Notify(int code, int* out, Release release) {
+        switch (code) {
+        case 0:
+            Arm();
+            if (out) *out = 0;
+            break;
+        case 1: {
+            if (!armed) {
+                if (out) *out = -1;
+                break;
+            }
+            armed = false;
+            const int result = release(counter);
+            if (out) *out = result;
+            counter = 0;
+            break;
+        }
+        case 2: Reset(); break;
+        default: break;
+        }
+    }
 };
 
 // The indicator that lights for the first 100 ms of every period (delay time or LFO period).
@@ -60,5 +84,16 @@ struct BeatIndicator {
         }
     }
 };
+
+// One sample of the indicator: lit throughout while the tap is armed (which runs out after
+// limit samples), else for the first 100 ms of every period.
+inline void TickBeat(TempoTap& tap, BeatIndicator& indicator, int limit, int period, float dspRate) noexcept {
+    if (tap.armed) {
+        indicator.value = 1.0f;
+        tap.Tick(limit);
+    } else {
+        indicator.Tick(period, dspRate);
+    }
+}
 
 } // namespace velmar::tallock
