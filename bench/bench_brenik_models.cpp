@@ -24,8 +24,7 @@ std::vector<float> Phrase() {
 }
 
 // Runs a mono model over successive 32-frame pieces of a phrase.
-template <typename Model>
-void MonoBlocks(benchmark::State& state, Model& model, const char* label) {
+template <typename Model> void MonoBlocks(benchmark::State& state, Model& model, const char* label) {
     const std::vector<float> source = Phrase();
     std::vector<float> in(kBlock), out(kBlock);
     size_t pos = 0;
@@ -49,7 +48,9 @@ void BM_BrenikAmpBlock(benchmark::State& state) {
     CQRFXAmpModelVst amp(nullptr, model);
     MonoBlocks(state, amp, AmpModelDataOf(model).displayName);
 }
-BENCHMARK(BM_BrenikAmpBlock)->DenseRange(0, int(velmar::tallock::amp::AmpModel::Count) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrenikAmpBlock)
+    ->DenseRange(0, int(velmar::tallock::amp::AmpModel::Count) - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BrenikCabinetBlock(benchmark::State& state) {
     using namespace velmar::tallock::cabinet;

@@ -17,20 +17,22 @@ struct AmpType {
     int amp, cabinet;
 };
 constexpr AmpType kAmpTypeTable[BrenikEffectBoard::kAmpTypes] = {
-    {"BYPASS", 0, 0},      {"QEL TM14", 1, 6},  {"QEL TM14TB", 2, 6}, {"QEL TM14 TWIN", 1, 7}, {"QEL TM28", 3, 7},
-    {"QEL TM28TB", 4, 7},  {"SABLEN", 5, 10},   {"KESTRUM", 6, 10},   {"DORVATH", 7, 11},      {"PALLEX", 8, 11},
-    {"CASPEL", 9, 11},     {"ONYRA", 14, 5},    {"FELWIN", 15, 2},    {"MERROW", 16, 3},       {"LUMIRA", 13, 10},
-    {"BRANDEL", 12, 10},   {"RUNDEL", 10, 12},  {"GORVANE", 11, 12},  {"CRESTAL", 17, 11},     {"SKARN", 18, 12},
+    {"BYPASS", 0, 0},   {"QEL TM14", 1, 6},   {"QEL TM14TB", 2, 6}, {"QEL TM14 TWIN", 1, 7},
+    {"QEL TM28", 3, 7}, {"QEL TM28TB", 4, 7}, {"SABLEN", 5, 10},    {"KESTRUM", 6, 10},
+    {"DORVATH", 7, 11}, {"PALLEX", 8, 11},    {"CASPEL", 9, 11},    {"ONYRA", 14, 5},
+    {"FELWIN", 15, 2},  {"MERROW", 16, 3},    {"LUMIRA", 13, 10},   {"BRANDEL", 12, 10},
+    {"RUNDEL", 10, 12}, {"GORVANE", 11, 12},  {"CRESTAL", 17, 11},  {"SKARN", 18, 12},
     {"TREVAX", 19, 7}};
 
 constexpr const char* kAmpNames[BrenikEffectBoard::kAmps] = {
-    "Bypass",  "TM14",    "TM14TB",  "TM28",    "TM28TB",    "Sablen",    "Kestrum",   "Dorvath",   "Pallex",
-    "Caspel",  "Rundel",  "Gorvane", "Brandel", "Lumira",    "Onyra",     "Felwin",    "Merrow",    "Crestal",
-    "Trevax",  "Skarn",   "Reserved2", "Reserved3", "Reserved4", "Reserved5", "Reserved6", "Reserved7", "Reserved8"};
+    "Bypass",    "TM14",      "TM14TB",    "TM28",      "TM28TB",    "Sablen",   "Kestrum",
+    "Dorvath",   "Pallex",    "Caspel",    "Rundel",    "Gorvane",   "Brandel",  "Lumira",
+    "Onyra",     "Felwin",    "Merrow",    "Crestal",   "Trevax",    "Skarn",    "Reserved2",
+    "Reserved3", "Reserved4", "Reserved5", "Reserved6", "Reserved7", "Reserved8"};
 
 constexpr const char* kCabinetNames[BrenikEffectBoard::kCabinets] = {
-    "Bypass",     "Pimlow",     "Felwin",     "Merrow",     "Corvell",    "Onyra",      "TM14",
-    "TM28",       "TD110 ZRQ",  "TD408",      "Norvast",    "Wexmoor",    "Quelbin",    "Reserved 2",
+    "Bypass",     "Pimlow",     "Felwin",     "Merrow",     "Corvell",    "Onyra",     "TM14",
+    "TM28",       "TD110 ZRQ",  "TD408",      "Norvast",    "Wexmoor",    "Quelbin",   "Reserved 2",
     "Reserved 3", "Reserved 4", "Reserved 5", "Reserved 6", "Reserved 7", "Reserved 8"};
 
 constexpr float kGlide = 0.003f;
@@ -38,33 +40,54 @@ constexpr float kGlide = 0.003f;
 std::unique_ptr<CQRFXVst> MakeAmp(int index) {
     using namespace velmar::tallock::amp;
     switch (index) {
-    case 1: return std::make_unique<CQRFXAmpTm14Vst>(nullptr);
-    case 2: return std::make_unique<CQRFXAmpTm14TbVst>(nullptr);
-    case 3: return std::make_unique<CQRFXAmpTm28Vst>(nullptr);
-    case 4: return std::make_unique<CQRFXAmpTm28TbVst>(nullptr);
-    case 5: return std::make_unique<CQRFXAmpSablenVst>(nullptr);
-    case 6: return std::make_unique<CQRFXAmpKestrumVst>(nullptr);
-    case 7: return std::make_unique<CQRFXAmpDorvathVst>(nullptr);
-    case 8: return std::make_unique<CQRFXAmpPallexVst>(nullptr);
-    case 9: return std::make_unique<CQRFXAmpCaspelVst>(nullptr);
-    case 10: return std::make_unique<CQRFXAmpRundelVst>(nullptr);
-    case 11: return std::make_unique<CQRFXAmpGorvaneVst>(nullptr);
-    case 12: return std::make_unique<CQRFXAmpBrandelVst>(nullptr);
-    case 13: return std::make_unique<CQRFXAmpLumiraVst>(nullptr);
-    case 14: return std::make_unique<CQRFXAmpOnyraVst>(nullptr);
-    case 15: return std::make_unique<CQRFXAmpFelwinVst>(nullptr);
-    case 16: return std::make_unique<CQRFXAmpMerrowVst>(nullptr);
-    case 17: return std::make_unique<CQRFXAmpCrestalVst>(nullptr);
-    case 18: return std::make_unique<CQRFXAmpTrevaxVst>(nullptr);
-    case 19: return std::make_unique<CQRFXAmpSkarnVst>(nullptr);
-    default: return velmar::tallock::MakeBypassModel();
+    case 1:
+        return std::make_unique<CQRFXAmpTm14Vst>(nullptr);
+    case 2:
+        return std::make_unique<CQRFXAmpTm14TbVst>(nullptr);
+    case 3:
+        return std::make_unique<CQRFXAmpTm28Vst>(nullptr);
+    case 4:
+        return std::make_unique<CQRFXAmpTm28TbVst>(nullptr);
+    case 5:
+        return std::make_unique<CQRFXAmpSablenVst>(nullptr);
+    case 6:
+        return std::make_unique<CQRFXAmpKestrumVst>(nullptr);
+    case 7:
+        return std::make_unique<CQRFXAmpDorvathVst>(nullptr);
+    case 8:
+        return std::make_unique<CQRFXAmpPallexVst>(nullptr);
+    case 9:
+        return std::make_unique<CQRFXAmpCaspelVst>(nullptr);
+    case 10:
+        return std::make_unique<CQRFXAmpRundelVst>(nullptr);
+    case 11:
+        return std::make_unique<CQRFXAmpGorvaneVst>(nullptr);
+    case 12:
+        return std::make_unique<CQRFXAmpBrandelVst>(nullptr);
+    case 13:
+        return std::make_unique<CQRFXAmpLumiraVst>(nullptr);
+    case 14:
+        return std::make_unique<CQRFXAmpOnyraVst>(nullptr);
+    case 15:
+        return std::make_unique<CQRFXAmpFelwinVst>(nullptr);
+    case 16:
+        return std::make_unique<CQRFXAmpMerrowVst>(nullptr);
+    case 17:
+        return std::make_unique<CQRFXAmpCrestalVst>(nullptr);
+    case 18:
+        return std::make_unique<CQRFXAmpTrevaxVst>(nullptr);
+    case 19:
+        return std::make_unique<CQRFXAmpSkarnVst>(nullptr);
+    default:
+        return velmar::tallock::MakeBypassModel();
     }
 }
 
 std::unique_ptr<CQRFXVst> MakeCabinet(int index) {
     using velmar::tallock::cabinet::CabModel;
     using velmar::tallock::cabinet::CQRFXCabModelVst;
-    if (index >= 1 && index <= 12) return std::make_unique<CQRFXCabModelVst>(nullptr, CabModel(index - 1));
+    if (index >= 1 && index <= 12)
+        return std::make_unique<CQRFXCabModelVst>(nullptr, CabModel(index - 1));
     return velmar::tallock::MakeBypassModel();
 }
 
@@ -75,7 +98,8 @@ int FadeSamples(int32_t ms, float perMs) noexcept {
 } // namespace
 
 void BrenikFxEnabled::Switch(bool on) noexcept {
-    if (on == enabled) return;
+    if (on == enabled)
+        return;
     enabled = on;
     const int n = FadeSamples(fadeTime, 44.100002f);
     coefficient = std::pow(10.0f, -3.0f / float(n > 0 ? n : 1));
@@ -84,7 +108,8 @@ void BrenikFxEnabled::Switch(bool on) noexcept {
 }
 
 void BrenikLocalMute::Switch(bool mute) noexcept {
-    if (passing == !mute) return;
+    if (passing == !mute)
+        return;
     passing = !mute;
     const int n = int(44100.0f * 0.001f * float(fadeTime));
     coefficient = std::pow(10.0f, -3.0f / float(n > 0 ? n : 1));
@@ -103,9 +128,12 @@ int BrenikEffectBoard::CabinetOfType(int step) noexcept {
 }
 
 BrenikEffectBoard::BrenikEffectBoard()
-    : dryL_(kBlock, 0.0f), dryR_(kBlock, 0.0f), stageL_(kBlock, 0.0f), stageR_(kBlock, 0.0f), mono_(kBlock, 0.0f) {
-    for (int i = 0; i < kAmps; ++i) amps_[size_t(i)] = MakeAmp(i);
-    for (int i = 0; i < kCabinets; ++i) cabinets_[size_t(i)] = MakeCabinet(i);
+    : dryL_(kBlock, 0.0f), dryR_(kBlock, 0.0f), stageL_(kBlock, 0.0f), stageR_(kBlock, 0.0f),
+      mono_(kBlock, 0.0f) {
+    for (int i = 0; i < kAmps; ++i)
+        amps_[size_t(i)] = MakeAmp(i);
+    for (int i = 0; i < kCabinets; ++i)
+        cabinets_[size_t(i)] = MakeCabinet(i);
     wah_ = std::make_unique<velmar::tallock::pdl_wah::CQRFXPdlWahAutoWahVst>(nullptr);
     widener_ = std::make_unique<velmar::CQRFXBrenikWidener>(nullptr);
     chorus_ = std::make_unique<velmar::tallock::CQRFXModMultiTapChorusVst>(nullptr);
@@ -113,11 +141,14 @@ BrenikEffectBoard::BrenikEffectBoard()
     reverb_ = std::make_unique<velmar::tallock::quverb::CQRFXRvbQuverbRoomVst>(nullptr);
     stages_[3].parallel = stages_[4].parallel = true;
 
-    for (int i = 0; i <= 2; ++i) SetFloatParameter(i, 0.0f, 0);
-    for (int i = 3; i <= 7; ++i) SetFloatParameter(i, 0.5f, 0);
+    for (int i = 0; i <= 2; ++i)
+        SetFloatParameter(i, 0.0f, 0);
+    for (int i = 3; i <= 7; ++i)
+        SetFloatParameter(i, 0.5f, 0);
     SetFloatParameter(8, 1.0f, 0);
     SetFloatParameter(9, 0.0f, 0);
-    for (int i = 10; i <= 23; ++i) SetFloatParameter(i, 1.0f, 0);
+    for (int i = 10; i <= 23; ++i)
+        SetFloatParameter(i, 1.0f, 0);
     SetFloatParameter(24, 0.0f, 0);
     SetFloatParameter(44, 1.0f, 0);
     for (int i = 25; i < kParameters; ++i) {
@@ -153,11 +184,13 @@ CQRFXVst* BrenikEffectBoard::ModelOf(int index, int& sub) noexcept {
 
 void BrenikEffectBoard::SetAmpType(int amp) {
     ampIndex_ = amp;
-    for (int k = 0; k < 7; ++k) amps_[size_t(amp)]->setParameter(k, values_[2 + k]);
+    for (int k = 0; k < 7; ++k)
+        amps_[size_t(amp)]->setParameter(k, values_[2 + k]);
 }
 
 void BrenikEffectBoard::SetFloatParameter(int index, float value, int) {
-    if (index < 0 || index >= kParameters) return;
+    if (index < 0 || index >= kParameters)
+        return;
     value = std::isnan(value) ? 0.0f : (value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value));
     values_[index] = value;
     if (index == 0) {
@@ -183,7 +216,8 @@ void BrenikEffectBoard::SetFloatParameter(int index, float value, int) {
     } else if (index <= 23) {
         stages_[size_t(index - 19)].levelTarget = value;
     } else if (index == 24) {
-        for (BrenikLocalMute& m : mutes_) m.Switch(CParameter::SwitchOn(value));
+        for (BrenikLocalMute& m : mutes_)
+            m.Switch(CParameter::SwitchOn(value));
     } else {
         int sub = 0;
         ModelOf(index, sub)->setParameter(sub, value);
@@ -195,19 +229,30 @@ float BrenikEffectBoard::GetFloatParameter(int index) {
 }
 
 std::string BrenikEffectBoard::GetParameterDisplay(int index) {
-    if (index < 0 || index >= kParameters) return {};
+    if (index < 0 || index >= kParameters)
+        return {};
     const float v = values_[index];
     if (index >= 25) {
         int sub = 0;
         return ModelOf(index, sub)->GetParameterDisplay(sub);
     }
     switch (index) {
-    case 0: return kAmpTypeTable[CParameter::Quantize(v, kAmpTypes, 0)].name;
-    case 1: return kAmpNames[CParameter::Quantize(v, kAmps, 0)];
-    case 9: return kCabinetNames[CParameter::Quantize(v, kCabinets, 0)];
-    case 11: return v >= 0.5f ? "ON" : "OFF";
-    case 14: case 15: case 16: case 17: case 18: return CParameter::SwitchOn(v) ? "ON" : "OFF";
-    default: return Format("%.3f", double(v));
+    case 0:
+        return kAmpTypeTable[CParameter::Quantize(v, kAmpTypes, 0)].name;
+    case 1:
+        return kAmpNames[CParameter::Quantize(v, kAmps, 0)];
+    case 9:
+        return kCabinetNames[CParameter::Quantize(v, kCabinets, 0)];
+    case 11:
+        return v >= 0.5f ? "ON" : "OFF";
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+        return CParameter::SwitchOn(v) ? "ON" : "OFF";
+    default:
+        return Format("%.3f", double(v));
     }
 }
 
@@ -241,10 +286,14 @@ void BrenikEffectBoard::StageMix(BrenikFxEnabled& s, float* outL, float* outR, i
         for (int c = 0; c < 2; ++c) {
             const float d = dry[c][i], w = out[c][i];
             float y;
-            if (s.enabled && s.parallel) y = d + s.level * w * (fading ? 1.0f - r : 1.0f);
-            else if (s.enabled) y = fading ? s.level * w * (1.0f - r) + d * r : s.level * w;
-            else if (s.parallel) y = fading ? d + s.level * w * r : d;
-            else y = fading ? s.level * w * r + d * (1.0f - r) : d;
+            if (s.enabled && s.parallel)
+                y = d + s.level * w * (fading ? 1.0f - r : 1.0f);
+            else if (s.enabled)
+                y = fading ? s.level * w * (1.0f - r) + d * r : s.level * w;
+            else if (s.parallel)
+                y = fading ? d + s.level * w * r : d;
+            else
+                y = fading ? s.level * w * r + d * (1.0f - r) : d;
             out[c][i] = y;
         }
         if (fading) {
@@ -255,7 +304,8 @@ void BrenikEffectBoard::StageMix(BrenikFxEnabled& s, float* outL, float* outR, i
 }
 
 void BrenikEffectBoard::ProcessReplacing(float** inputs, float** outputs, int frames) {
-    if (!inputs || !outputs || frames <= 0) return;
+    if (!inputs || !outputs || frames <= 0)
+        return;
     // Blocks longer than the work buffers are taken in pieces.
     for (int done = 0; done < frames; done += kBlock) {
         const int n = frames - done < kBlock ? frames - done : kBlock;
@@ -282,10 +332,13 @@ void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs
         mono_[size_t(i)] = (L + R) / 2.0f;
         dryL_[size_t(i)] = L;
         dryR_[size_t(i)] = R;
-        if (std::fabs(L) > inPeak_[0]) inPeak_[0] = std::fabs(L);
-        if (std::fabs(R) > inPeak_[1]) inPeak_[1] = std::fabs(R);
+        if (std::fabs(L) > inPeak_[0])
+            inPeak_[0] = std::fabs(L);
+        if (std::fabs(R) > inPeak_[1])
+            inPeak_[1] = std::fabs(R);
     }
-    for (int i = 0; i < n; ++i) sl[i] = (sl[i] + sr[i]) / 2.0f;
+    for (int i = 0; i < n; ++i)
+        sl[i] = (sl[i] + sr[i]) / 2.0f;
 
     float* chainIn[3] = {sl, sr, mono_.data()};
     float* chainOut[2] = {out0, out1};
@@ -330,7 +383,8 @@ void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs
     }
     if (mutes_[0].fadeCount > 0) {
         const int step = mutes_[0].fadeCount < n ? mutes_[0].fadeCount : n;
-        for (int i = 0; i < step; ++i) mutes_[0].ramp *= mutes_[0].coefficient;
+        for (int i = 0; i < step; ++i)
+            mutes_[0].ramp *= mutes_[0].coefficient;
         mutes_[0].fadeCount -= step;
     }
 
@@ -343,7 +397,9 @@ void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs
         const float r = velmar::tallock::Limit((dr + (out1[i] - dr) * onOff_) * outputLevel_);
         out0[i] = l;
         out1[i] = r;
-        if (std::fabs(l) > outPeak_[0]) outPeak_[0] = std::fabs(l);
-        if (std::fabs(r) > outPeak_[1]) outPeak_[1] = std::fabs(r);
+        if (std::fabs(l) > outPeak_[0])
+            outPeak_[0] = std::fabs(l);
+        if (std::fabs(r) > outPeak_[1])
+            outPeak_[1] = std::fabs(r);
     }
 }

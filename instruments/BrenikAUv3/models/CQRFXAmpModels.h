@@ -16,10 +16,10 @@ struct AmpModelData {
     const char* displayName;
     int32_t uniqueId;
     bool componentStack;
-    bool schemeB;           // knots 0, 2, 4 ... 100 instead of 0, 16, 24 ... 100
-    bool trebleSquared;     // TREBLE weight w^2 instead of w
+    bool schemeB;       // knots 0, 2, 4 ... 100 instead of 0, 16, 24 ... 100
+    bool trebleSquared; // TREBLE weight w^2 instead of w
     bool middleSquared;
-    bool presenceCut;       // PRESENCE mix (1 - w)^2 instead of w^2
+    bool presenceCut; // PRESENCE mix (1 - w)^2 instead of w^2
     ToneStackComponents components;
     float middleB0, middleA1, trebleB0, trebleA1; // the table models' fixed sections
     int32_t defaults[40];
@@ -32,8 +32,26 @@ struct BassKnot {
 };
 
 enum class AmpModel : int {
-    Kestrum, Dorvath, Pallex, Rundel, Gorvane, Sablen, Caspel, Merrow, Tm28, Tm28Tb, Tm14, Tm14Tb, Lumira,
-    Felwin, Brandel, Onyra, Crestal, Skarn, Trevax, Count
+    Kestrum,
+    Dorvath,
+    Pallex,
+    Rundel,
+    Gorvane,
+    Sablen,
+    Caspel,
+    Merrow,
+    Tm28,
+    Tm28Tb,
+    Tm14,
+    Tm14Tb,
+    Lumira,
+    Felwin,
+    Brandel,
+    Onyra,
+    Crestal,
+    Skarn,
+    Trevax,
+    Count
 };
 
 const AmpModelData& AmpModelDataOf(AmpModel model) noexcept;

@@ -57,7 +57,9 @@ public:
     float Pole300() const noexcept { return pole300_; }
     float Pole3000() const noexcept { return pole3000_; }
     // Speaker-load EQ set (0..2), section (0 peak, 1 dip), coefficient c0..c3.
-    float VelloxCoefficient(int set, int section, int k) const noexcept { return velloxSets_[set][4 * section + k]; }
+    float VelloxCoefficient(int set, int section, int k) const noexcept {
+        return velloxSets_[set][4 * section + k];
+    }
     float CurrentGain() const noexcept { return s_.gainA; }
 
 protected:
@@ -89,7 +91,7 @@ protected:
         double eq1Y1 = 0.0, eq1Y2 = 0.0, eq2Y1 = 0.0, eq2Y2 = 0.0;
         float toneX1 = 0.0f, toneX2 = 0.0f;
         double bassY1 = 0.0, bassY2 = 0.0, middleY1 = 0.0, trebleY1 = 0.0;
-        float preIn[4] = {};     // interpolator input, newest first
+        float preIn[4] = {};      // interpolator input, newest first
         float preShaped[16] = {}; // clipped sub-samples, newest first
         float prePowX1 = 0.0f, prePowY1 = 0.0f;
         float vxX1 = 0.0f, vxY1 = 0.0f;
@@ -104,8 +106,8 @@ protected:
         float eqW[4] = {};
         float p300 = 0.0f, p3000 = 0.0f;
         float fbLow = 0.0f, resIn = 0.0f, resOut = 0.0f;
-        float powIn[4] = {};     // power interpolator input, newest first
-        float powOut[16] = {};   // power stage sub-samples, newest first
+        float powIn[4] = {};   // power interpolator input, newest first
+        float powOut[16] = {}; // power stage sub-samples, newest first
     };
 
     // The model's knob mapping hooks.

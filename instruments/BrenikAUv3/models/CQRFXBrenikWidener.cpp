@@ -6,7 +6,8 @@ namespace velmar {
 
 namespace {
 
-const tallock::CQRFXParamDesc sm_amWidenerParamDesc[1] = {{0, "TIME", "", 128, 1.0f, 0.0f, 127.0f, 64.0f, 0, 1, 1}};
+const tallock::CQRFXParamDesc sm_amWidenerParamDesc[1] = {
+    {0, "TIME", "", 128, 1.0f, 0.0f, 127.0f, 64.0f, 0, 1, 1}};
 
 } // namespace
 
@@ -30,7 +31,8 @@ void CQRFXBrenikWidener::UpdateTargets() noexcept {
 }
 
 void CQRFXBrenikWidener::SetParameterFromGui(int index, float value) {
-    if (index != 0) return;
+    if (index != 0)
+        return;
     gui_[0] = int(value);
     r_ = float(gui_[0]) / 127.0f;
     UpdateTargets();
@@ -59,7 +61,8 @@ void CQRFXBrenikWidener::ClearDspRam() {
 }
 
 void CQRFXBrenikWidener::ProcessReplacing(float** inputs, float** outputs, int frames) {
-    if (frames < 1) return;
+    if (frames < 1)
+        return;
     const float c = SmoothingCoefficient();
     float* line = line_.data();
     for (int i = 0; i < frames; ++i) {

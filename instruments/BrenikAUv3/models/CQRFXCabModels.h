@@ -9,7 +9,19 @@
 namespace velmar::tallock::cabinet {
 
 enum class CabModel : int {
-    Pimlow, Felwin, Merrow, Corvell, Onyra, QelTm14, QelTm28, Td110Zrq, QelTd408, Norvast, Wexmoor, Quelbin, Count
+    Pimlow,
+    Felwin,
+    Merrow,
+    Corvell,
+    Onyra,
+    QelTm14,
+    QelTm28,
+    Td110Zrq,
+    QelTd408,
+    Norvast,
+    Wexmoor,
+    Quelbin,
+    Count
 };
 
 struct CabModelData {

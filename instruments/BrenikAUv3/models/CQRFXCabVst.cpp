@@ -20,9 +20,12 @@ void CQRFXCabVst::SetUpModel(const CabImage& image, std::span<const CQRFXParamDe
                              const float* taps) {
     ram_ = Ram{};
     ram_.image = image;
-    for (int i = 0; i < kParameters; ++i) desc_[i] = descriptions[size_t(i)];
-    for (int i = 0; i < kTaps; ++i) taps_[i] = taps[i];
-    for (float& h : history_) h = 0.0f;
+    for (int i = 0; i < kParameters; ++i)
+        desc_[i] = descriptions[size_t(i)];
+    for (int i = 0; i < kTaps; ++i)
+        taps_[i] = taps[i];
+    for (float& h : history_)
+        h = 0.0f;
     historyPos_ = 0;
     SetSampleRate(getSampleRate());
     for (int i = 0; i < kParameters; ++i)
@@ -30,7 +33,8 @@ void CQRFXCabVst::SetUpModel(const CabImage& image, std::span<const CQRFXParamDe
 }
 
 void CQRFXCabVst::SetParameter(int index, float x, int sampleOffset) {
-    if (OutOfRange(index)) return;
+    if (OutOfRange(index))
+        return;
     const CQRFXParamDesc& d = desc_[index];
     if (IsInteger(index))
         ival_[index] = CParameter::QuantizeToInt(x, d.steps, int(d.minimum));
@@ -55,30 +59,37 @@ void CQRFXCabVst::SetParameter(int index, float x, int sampleOffset) {
 }
 
 float CQRFXCabVst::GetParameter(int index) {
-    if (OutOfRange(index)) return 0.0f;
+    if (OutOfRange(index))
+        return 0.0f;
     const CQRFXParamDesc& d = desc_[index];
-    if (IsInteger(index)) return CParameter::RegulateFromInt(ival_[index], d.steps, int(d.minimum));
+    if (IsInteger(index))
+        return CParameter::RegulateFromInt(ival_[index], d.steps, int(d.minimum));
     return CParameter::Regulate(fval_[index], d.minimum, d.maximum);
 }
 
 void CQRFXCabVst::SetParameterFromGui(int index, float value) {
-    if (OutOfRange(index)) return;
+    if (OutOfRange(index))
+        return;
     SetParameter(index, CParameter::Regulate(value, desc_[index].minimum, desc_[index].maximum), 0);
 }
 
 void CQRFXCabVst::GetParameterFromGui(int index, float* out) {
-    if (OutOfRange(index)) return;
+    if (OutOfRange(index))
+        return;
     *out = CParameter::Convert(GetParameter(index), desc_[index].minimum, desc_[index].maximum);
 }
 
 void CQRFXCabVst::GetParameterDescription(int index, int field, void* out) {
-    if (OutOfRange(index) || field < 0 || field > 7) return;
+    if (OutOfRange(index) || field < 0 || field > 7)
+        return;
     CopyDescriptionField(desc_[index], field, out);
 }
 
 void CQRFXCabVst::GetNumParameters(int group, int* out) {
-    if (group == 0) *out = 0;
-    if (group == 1) *out = kParameters;
+    if (group == 0)
+        *out = 0;
+    if (group == 1)
+        *out = kParameters;
 }
 
 std::string CQRFXCabVst::GetParameterName(int index) {
@@ -90,18 +101,22 @@ std::string CQRFXCabVst::GetParameterLabel(int index) {
 }
 
 std::string CQRFXCabVst::GetParameterDisplay(int index) {
-    if (OutOfRange(index)) return {};
-    if (IsInteger(index)) return Format("%d", ival_[index]);
+    if (OutOfRange(index))
+        return {};
+    if (IsInteger(index))
+        return Format("%d", ival_[index]);
     return Format("%f", double(fval_[index]));
 }
 
 std::string CQRFXCabVst::GetParameterString(int index) {
-    if (OutOfRange(index)) return {};
+    if (OutOfRange(index))
+        return {};
     return GetParameterDisplay(index) + desc_[index].label;
 }
 
 void CQRFXCabVst::ClearDspRam() {
-    for (float& v : ram_.state) v = 0.0f;
+    for (float& v : ram_.state)
+        v = 0.0f;
     ram_.hpfX1 = 0.0f;
     ram_.prevResponse = 0.0f;
     ram_.counter = 0;
@@ -109,7 +124,8 @@ void CQRFXCabVst::ClearDspRam() {
 }
 
 void CQRFXCabVst::ProcessReplacing(float** inputs, float** outputs, int frames) {
-    if (frames < 1) return;
+    if (frames < 1)
+        return;
     Ram& r = ram_;
     float* st = r.state;
     const uint32_t m = r.mask;

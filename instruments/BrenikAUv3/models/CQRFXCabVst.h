@@ -51,9 +51,13 @@ public:
     const SEQCoefficients& Band(int band) const noexcept { return ram_.bands[band]; }
     const float* Taps() const noexcept { return taps_; }
     uint32_t WriteCounter() const noexcept { return ram_.counter; }
-    float ParameterValue(int index) const noexcept { return IsInteger(index) ? float(ival_[index]) : fval_[index]; }
+    float ParameterValue(int index) const noexcept {
+        return IsInteger(index) ? float(ival_[index]) : fval_[index];
+    }
 
-    static bool IsInteger(int index) noexcept { return index == 0 || index == 1 || index == 4 || index == 7 || index == 10; }
+    static bool IsInteger(int index) noexcept {
+        return index == 0 || index == 1 || index == 4 || index == 7 || index == 10;
+    }
 
 protected:
     explicit CQRFXCabVst(audioMasterCallback audioMaster);

@@ -23,7 +23,8 @@ const CQRFXParamDesc kStereoDelayParamDesc[CQRFXDlyDelayVst::kParameters] = {
 
 } // namespace
 
-CQRFXDlyDelayVst::CQRFXDlyDelayVst(audioMasterCallback audioMaster, std::span<const CQRFXParamDesc> descriptions)
+CQRFXDlyDelayVst::CQRFXDlyDelayVst(audioMasterCallback audioMaster,
+                                   std::span<const CQRFXParamDesc> descriptions)
     : CQRFXGuiVst(audioMaster, descriptions, 6), memory_(2 * (size_t(kMask) + 1), 0.0f) {
     glide_ = CalculateTimeConstantCoeff(100.0f);
     setNumInputs(3);
@@ -46,10 +47,16 @@ void CQRFXDlyDelayVst::ResetDelayState() noexcept {
 
 std::string CQRFXDlyDelayVst::FormatValue(int index, int v) {
     switch (index) {
-    case 0: case 7: case 8: return Format("%d", v);
-    case 2: return Format("%.1f", double(float(v) / 10.0f + 1.0f));
-    case 5: return FactorName(v);
-    default: return Format("%.1f", double(float(v) / 10.0f));
+    case 0:
+    case 7:
+    case 8:
+        return Format("%d", v);
+    case 2:
+        return Format("%.1f", double(float(v) / 10.0f + 1.0f));
+    case 5:
+        return FactorName(v);
+    default:
+        return Format("%.1f", double(float(v) / 10.0f));
     }
 }
 
@@ -58,11 +65,14 @@ std::string CQRFXDlyDelayVst::GetParameterValueString(int index, float value) {
 }
 
 void CQRFXDlyDelayVst::SetParameterFromGui(int index, float value) {
-    if (!InRange(index)) return;
+    if (!InRange(index))
+        return;
     const int v = int(value);
     gui_[index] = v;
     switch (index) {
-    case 0: AddEventFloat(0, &timeTarget_, float(v) * 0.001f * DspSampleRate()); break;
+    case 0:
+        AddEventFloat(0, &timeTarget_, float(v) * 0.001f * DspSampleRate());
+        break;
     case 1: {
         const float r = CParameter::RegulateFromInt(v, 101, 0);
         AddEventFloat(0, &feedbackTarget_, r * r);
@@ -90,9 +100,14 @@ void CQRFXDlyDelayVst::SetParameterFromGui(int index, float value) {
         AddEventFloat(0, &inputTarget_, 0.5f * r * r);
         break;
     }
-    case 7: CalculateHpfCoeffs(float(v), &hpf_); break;
-    case 8: envelopeCoeff_ = CalculateTimeConstantCoeff(float(v)); break;
-    default: break; // FACTOR: read by the tempo tap
+    case 7:
+        CalculateHpfCoeffs(float(v), &hpf_);
+        break;
+    case 8:
+        envelopeCoeff_ = CalculateTimeConstantCoeff(float(v));
+        break;
+    default:
+        break; // FACTOR: read by the tempo tap
     }
 }
 
@@ -112,12 +127,15 @@ void CQRFXDlyDelayVst::NotifyDsp(int code, void* data) {
 }
 
 void CQRFXDlyDelayVst::GetDspValue(int code, float* out) {
-    if (code == 0) *out = tap_.armed ? 1.0f : 0.0f;
-    if (code == 1) *out = indicator_.value;
+    if (code == 0)
+        *out = tap_.armed ? 1.0f : 0.0f;
+    if (code == 1)
+        *out = indicator_.value;
 }
 
 void CQRFXDlyDelayVst::ProcessReplacing(float** inputs, float** outputs, int frames) {
-    if (frames < 1) return;
+    if (frames < 1)
+        return;
     const float c = SmoothingCoefficient();
     const float rate = DspSampleRate();
     float* mem = memory_.data();
@@ -164,7 +182,8 @@ CQRFXDlyDelayStereoVst::CQRFXDlyDelayStereoVst(audioMasterCallback audioMaster)
     SetDisplayName("STEREO DELAY");
     ResetDelayState();
     SetParameterFromGui(0, 756.0f);
-    for (int k = 1; k < kParameters; ++k) SetParameterFromGui(k, kStereoDelayParamDesc[k].defaultValue);
+    for (int k = 1; k < kParameters; ++k)
+        SetParameterFromGui(k, kStereoDelayParamDesc[k].defaultValue);
 }
 
 void CQRFXDlyDelayStereoVst::InitializeDspRam() {

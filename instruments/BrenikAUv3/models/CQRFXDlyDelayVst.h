@@ -42,7 +42,8 @@ protected:
     float glide_ = 0.0f;
     TempoTap tap_;
     BeatIndicator indicator_;
-    float inputTarget_ = 0.0f, feedbackTarget_ = 0.0f, toneTarget_ = 0.0f, mixTarget_ = 0.0f, timeTarget_ = 0.0f;
+    float inputTarget_ = 0.0f, feedbackTarget_ = 0.0f, toneTarget_ = 0.0f, mixTarget_ = 0.0f,
+          timeTarget_ = 0.0f;
     float time_ = 0.0f, input_ = 0.0f, feedback_ = 0.0f, tone_ = 0.0f, mix_ = 0.0f;
     float toneL_ = 0.0f, toneR_ = 0.0f, lineL_ = 0.0f, lineR_ = 0.0f, tapL_ = 0.0f, tapR_ = 0.0f;
     uint32_t counter_ = 0;

@@ -12,39 +12,48 @@ CQRFXGuiVst::CQRFXGuiVst(audioMasterCallback audioMaster, std::span<const CQRFXP
 
 void CQRFXGuiVst::CopyDescriptions(std::span<const CQRFXParamDesc> descriptions) noexcept {
     count_ = int(descriptions.size() < size_t(kMaxParameters) ? descriptions.size() : size_t(kMaxParameters));
-    for (int i = 0; i < count_; ++i) desc_[i] = descriptions[size_t(i)];
+    for (int i = 0; i < count_; ++i)
+        desc_[i] = descriptions[size_t(i)];
 }
 
 void CQRFXGuiVst::SetParameter(int index, float value, int) {
-    if (!InRange(index)) return;
+    if (!InRange(index))
+        return;
     SetParameterFromGui(index, float(CParameter::QuantizeToInt(value, desc_[index].steps, MinimumOf(index))));
 }
 
 float CQRFXGuiVst::GetParameter(int index) {
-    if (!InRange(index)) return 0.0f;
+    if (!InRange(index))
+        return 0.0f;
     return CParameter::RegulateFromInt(gui_[index], desc_[index].steps, MinimumOf(index));
 }
 
 void CQRFXGuiVst::GetParameterFromGui(int index, float* out) {
-    if (InRange(index)) *out = float(gui_[index]);
+    if (InRange(index))
+        *out = float(gui_[index]);
 }
 
 void CQRFXGuiVst::GetParameterDescription(int index, int field, void* out) {
-    if (InRange(index)) CopyDescriptionField(desc_[index], field, out);
+    if (InRange(index))
+        CopyDescriptionField(desc_[index], field, out);
 }
 
 void CQRFXGuiVst::GetNumParameters(int group, int* out) {
-    if (group == 0) *out = group0_;
-    if (group == 1) *out = count_;
+    if (group == 0)
+        *out = group0_;
+    if (group == 1)
+        *out = count_;
 }
 
 std::string CQRFXGuiVst::GetParameterString(int index) {
-    if (!InRange(index)) return {};
+    if (!InRange(index))
+        return {};
     return FormatValue(index, gui_[index]) + desc_[index].label;
 }
 
 std::string CQRFXGuiVst::GetParameterValueString(int index, float value) {
-    if (!InRange(index)) return {};
+    if (!InRange(index))
+        return {};
     return FormatValue(index, int(value)) + desc_[index].label;
 }
 

@@ -53,13 +53,15 @@ CQRFXModMultiTapChorusVst::CQRFXModMultiTapChorusVst(audioMasterCallback audioMa
     SetDisplayName("MULTI TAP CHORUS");
     ResetState();
     const int defaults[kParameters] = {52, 92, 25, 67, 6, 300};
-    for (int i = 0; i < kParameters; ++i) SetParameterFromGui(i, float(defaults[i]));
+    for (int i = 0; i < kParameters; ++i)
+        SetParameterFromGui(i, float(defaults[i]));
     tap_.Reset();
 }
 
 void CQRFXModMultiTapChorusVst::ResetState() noexcept {
     std::fill(line_.begin(), line_.end(), 0.0f);
-    for (int k = 0; k < 3; ++k) triangle_[k] = older_[k] = newer_[k] = fraction_[k] = 0.0f;
+    for (int k = 0; k < 3; ++k)
+        triangle_[k] = older_[k] = newer_[k] = fraction_[k] = 0.0f;
     phase_ = 0;
     counter_ = 0;
     speedInc_ = depth_ = mix_ = 0.0f;
@@ -67,7 +69,8 @@ void CQRFXModMultiTapChorusVst::ResetState() noexcept {
 }
 
 void CQRFXModMultiTapChorusVst::GetParameterDescription(int index, int field, void* out) {
-    if (!InRange(index)) return;
+    if (!InRange(index))
+        return;
     CQRFXParamDesc d = desc_[index];
     d.scale = 1.0f;
     d.minimum = 0.0f;
@@ -78,18 +81,24 @@ std::string CQRFXModMultiTapChorusVst::FormatValue(int index, int v) {
     switch (index) {
     case 0: {
         const float s = Speed(v);
-        if (s < 0.15f) return Format("%.3f", double(s));
-        if (s < 1.5f) return Format("%.2f", double(s));
+        if (s < 0.15f)
+            return Format("%.3f", double(s));
+        if (s < 1.5f)
+            return Format("%.2f", double(s));
         return Format("%.1f", double(s));
     }
-    case 4: return FactorName(v);
-    case 5: return Format("%.2f", double(float(v) / 100.0f));
-    default: return Format("%.1f", double(float(v) / 10.0f));
+    case 4:
+        return FactorName(v);
+    case 5:
+        return Format("%.2f", double(float(v) / 100.0f));
+    default:
+        return Format("%.1f", double(float(v) / 10.0f));
     }
 }
 
 void CQRFXModMultiTapChorusVst::SetParameterFromGui(int index, float value) {
-    if (!InRange(index)) return;
+    if (!InRange(index))
+        return;
     const int v = int(value);
     gui_[index] = v;
     const float rate = DspSampleRate();
@@ -100,16 +109,23 @@ void CQRFXModMultiTapChorusVst::SetParameterFromGui(int index, float value) {
         AddEventFloat(0, &speedTarget_, speed_ * 512.0f / rate);
         lfoPeriod_ = int(rate / speed_);
         break;
-    case 1: AddEventFloat(0, &depthTarget_, r * r * 0.0058593755f); break;
-    case 2: time_ = int(r * r * 6615.0f); break;
-    case 3: AddEventFloat(0, &mixTarget_, r * r); break;
+    case 1:
+        AddEventFloat(0, &depthTarget_, r * r * 0.0058593755f);
+        break;
+    case 2:
+        time_ = int(r * r * 6615.0f);
+        break;
+    case 3:
+        AddEventFloat(0, &mixTarget_, r * r);
+        break;
     case 5: {
         SEQCoefficients lpf;
         CalculateLpfCoeffs(float(v) * 0.01f, &lpf);
         lfoCoeff_ = lpf.a1;
         break;
     }
-    default: break; // FACTOR: read by the tempo tap
+    default:
+        break; // FACTOR: read by the tempo tap
     }
 }
 
@@ -122,7 +138,8 @@ void CQRFXModMultiTapChorusVst::InitializeDspRam() {
 }
 
 void CQRFXModMultiTapChorusVst::ClearDspRam() {
-    for (int k = 0; k < 3; ++k) triangle_[k] = older_[k] = newer_[k] = fraction_[k] = 0.0f;
+    for (int k = 0; k < 3; ++k)
+        triangle_[k] = older_[k] = newer_[k] = fraction_[k] = 0.0f;
     phase_ = 0;
     counter_ = 0;
     indicator_.periodCounter = indicator_.litCounter = 0;
@@ -150,12 +167,15 @@ void CQRFXModMultiTapChorusVst::NotifyDsp(int code, void* data) {
 }
 
 void CQRFXModMultiTapChorusVst::GetDspValue(int code, float* out) {
-    if (code == 0) *out = tap_.armed ? 1.0f : 0.0f;
-    if (code == 1) *out = indicator_.value;
+    if (code == 0)
+        *out = tap_.armed ? 1.0f : 0.0f;
+    if (code == 1)
+        *out = indicator_.value;
 }
 
 void CQRFXModMultiTapChorusVst::ProcessReplacing(float** inputs, float** outputs, int frames) {
-    if (frames < 1) return;
+    if (frames < 1)
+        return;
     const float c = SmoothingCoefficient();
     const float rate = DspSampleRate();
     float* line = line_.data();
@@ -169,7 +189,8 @@ void CQRFXModMultiTapChorusVst::ProcessReplacing(float** inputs, float** outputs
         line[counter_ & kMask] = (inL + inR) / 2.0f;
 
         phase_ = int32_t(uint32_t(phase_) + uint32_t(int32_t(speedInc_ * 8388608.0f)));
-        const float t[3] = {Triangle(phase_), std::min(Triangle(int32_t(uint32_t(phase_) + 0x7FFFFFFFu)), 1.0f),
+        const float t[3] = {Triangle(phase_),
+                            std::min(Triangle(int32_t(uint32_t(phase_) + 0x7FFFFFFFu)), 1.0f),
                             std::min(Triangle(int32_t(uint32_t(phase_) - 0x40000001u)), 1.0f)};
         float tap[3];
         for (int k = 0; k < 3; ++k) {

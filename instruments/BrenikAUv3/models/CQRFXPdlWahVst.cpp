@@ -35,15 +35,25 @@ CQRFXPdlWahVst::CQRFXPdlWahVst(audioMasterCallback audioMaster, std::span<const 
 }
 
 void CQRFXPdlWahVst::SetParameterFromGui(int index, float value) {
-    if (!InRange(index)) return;
+    if (!InRange(index))
+        return;
     const int v = int(value);
     gui_[index] = v;
     switch (index) {
-    case 4: CalculateHpfCoeffs(float(v), &controlHpf_); return;
-    case 5: lowFrequency_ = float(v); break;
-    case 6: lowGain_ = float(v) * 0.1f; break;
-    case 7: lowWidth_ = float(v) * 0.1f; break;
-    default: return;
+    case 4:
+        CalculateHpfCoeffs(float(v), &controlHpf_);
+        return;
+    case 5:
+        lowFrequency_ = float(v);
+        break;
+    case 6:
+        lowGain_ = float(v) * 0.1f;
+        break;
+    case 7:
+        lowWidth_ = float(v) * 0.1f;
+        break;
+    default:
+        return;
     }
     CalculatePEqCoeffs(lowFrequency_, lowGain_, lowWidth_, &lowEq_);
 }
@@ -60,7 +70,8 @@ CQRFXPdlWahAutoWahVst::CQRFXPdlWahAutoWahVst(audioMasterCallback audioMaster)
     setUniqueID(FourCC("PWAW"));
     SetDisplayName("AUTO WAH");
     SetParameterFromGui(0, 50.0f);
-    for (int k = 1; k < kParameters; ++k) SetParameterFromGui(k, kAutoWahParamDesc[k].defaultValue);
+    for (int k = 1; k < kParameters; ++k)
+        SetParameterFromGui(k, kAutoWahParamDesc[k].defaultValue);
     SetParameterFromGui(3, kAutoWahParamDesc[3].defaultValue);
 }
 
@@ -88,33 +99,49 @@ void CQRFXPdlWahAutoWahVst::UpdateType() {
 
 void CQRFXPdlWahAutoWahVst::SetParameterFromGui(int index, float value) {
     CQRFXPdlWahVst::SetParameterFromGui(index, value);
-    if (!InRange(index)) return;
+    if (!InRange(index))
+        return;
     const int v = gui_[index];
     switch (index) {
-    case 0: AddEventFloat(0, &sensTarget_, float(v) / 100.0f); break;
-    case 1: polarity_ = v; break;
+    case 0:
+        AddEventFloat(0, &sensTarget_, float(v) / 100.0f);
+        break;
+    case 1:
+        polarity_ = v;
+        break;
     case 2: {
         const float r = float(v) / 90.0f;
-        AddEventFloat(0, &attackTarget_, 3.910065e-05f + (0.0015650990f - 3.910065e-05f) * (1.0f - r) * (1.0f - r));
+        AddEventFloat(0, &attackTarget_,
+                      3.910065e-05f + (0.0015650990f - 3.910065e-05f) * (1.0f - r) * (1.0f - r));
         break;
     }
-    case 3: UpdateType(); break;
-    default: break;
+    case 3:
+        UpdateType();
+        break;
+    default:
+        break;
     }
 }
 
 std::string CQRFXPdlWahAutoWahVst::FormatValue(int index, int v) {
     switch (index) {
-    case 1: return v == 0 ? "UP" : "DOWN";
-    case 2: return Format("%.1f", double(float(v) / 10.0f + 1.0f));
-    case 3: return v == 0 ? "WR20" : "WR30";
-    case 4: case 5: return Format("%d", v);
-    default: return Format("%.1f", double(float(v) / 10.0f));
+    case 1:
+        return v == 0 ? "UP" : "DOWN";
+    case 2:
+        return Format("%.1f", double(float(v) / 10.0f + 1.0f));
+    case 3:
+        return v == 0 ? "WR20" : "WR30";
+    case 4:
+    case 5:
+        return Format("%d", v);
+    default:
+        return Format("%.1f", double(float(v) / 10.0f));
     }
 }
 
 void CQRFXPdlWahAutoWahVst::ProcessReplacing(float** inputs, float** outputs, int frames) {
-    if (frames < 1) return;
+    if (frames < 1)
+        return;
     const float sc = SmoothingCoefficient();
     for (int i = 0; i < frames; ++i) {
         const float a = GuardInput(inputs[0][i]);
@@ -134,7 +161,8 @@ void CQRFXPdlWahAutoWahVst::ProcessReplacing(float** inputs, float** outputs, in
         G_ = a - q * (F_ + a);
         const float f = k * F_ - k * G_ + gPrev;
         F_ = f;
-        const float y = lowEq_.b0 * f + lowEq_.b1 * eqX1_ + lowEq_.b2 * eqX2_ + lowEq_.a1 * eqY1_ + lowEq_.a2 * eqY2_;
+        const float y =
+            lowEq_.b0 * f + lowEq_.b1 * eqX1_ + lowEq_.b2 * eqX2_ + lowEq_.a1 * eqY1_ + lowEq_.a2 * eqY2_;
         eqX2_ = eqX1_;
         eqX1_ = f;
         eqY2_ = eqY1_;

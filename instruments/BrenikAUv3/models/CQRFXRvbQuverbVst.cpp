@@ -46,20 +46,27 @@ constexpr int kTapN[14] = {429, 4797, 3219, 3210, 1719, 3085, 302, 569, 5850, 43
 } // namespace
 
 float CQRFXRvbQuverbVst::FrequencyMap(int v) noexcept {
-    if (v <= 49) return 20.0f * float(v);
-    if (v <= 229) return 1000.0f + 50.0f * float(v - 50);
-    if (v <= 329) return 10000.0f + 100.0f * float(v - 230);
+    if (v <= 49)
+        return 20.0f * float(v);
+    if (v <= 229)
+        return 1000.0f + 50.0f * float(v - 50);
+    if (v <= 329)
+        return 10000.0f + 100.0f * float(v - 230);
     return 20000.0f;
 }
 
 float CQRFXRvbQuverbVst::RateMap(int v) noexcept {
-    if (v <= 99) return 0.02f * float(v);
-    if (v <= 159) return 2.0f + 0.05f * float(v - 100);
-    if (v <= 209) return 5.0f + 0.1f * float(v - 160);
+    if (v <= 99)
+        return 0.02f * float(v);
+    if (v <= 159)
+        return 2.0f + 0.05f * float(v - 100);
+    if (v <= 209)
+        return 5.0f + 0.1f * float(v - 160);
     return 10.0f + 0.5f * float(v - 210);
 }
 
-CQRFXRvbQuverbVst::CQRFXRvbQuverbVst(audioMasterCallback audioMaster, std::span<const CQRFXParamDesc> descriptions)
+CQRFXRvbQuverbVst::CQRFXRvbQuverbVst(audioMasterCallback audioMaster,
+                                     std::span<const CQRFXParamDesc> descriptions)
     : CQRFXGuiVst(audioMaster, descriptions, 6),
       memory_(size_t(kPreDelayWords) + 4 * kDiffuserWords + 8 * kTankWords, 0.0f) {
     setNumInputs(2);
@@ -74,7 +81,8 @@ CQRFXRvbQuverbVst::CQRFXRvbQuverbVst(audioMasterCallback audioMaster, std::span<
         p += words;
     };
     take(preDelayLine_, kPreDelayWords);
-    for (Line& d : diffuser_) take(d, kDiffuserWords);
+    for (Line& d : diffuser_)
+        take(d, kDiffuserWords);
     for (Tank& t : tank_) {
         take(t.modAllPass, kTankWords);
         take(t.delay1, kTankWords);
@@ -87,16 +95,30 @@ CQRFXRvbQuverbVst::CQRFXRvbQuverbVst(audioMasterCallback audioMaster, std::span<
 void CQRFXRvbQuverbVst::SetSampleRate(float rate) {
     const double fs = rate;
     const double factors[4] = {0.0093125, 0.012729167, 0.0036041667, 0.0047708335};
-    for (int k = 0; k < 4; ++k) diffuserLength_[k] = uint32_t(std::trunc(fs * factors[k]));
+    for (int k = 0; k < 4; ++k)
+        diffuserLength_[k] = uint32_t(std::trunc(fs * factors[k]));
 }
 
 std::string CQRFXRvbQuverbVst::FormatValue(int index, int v) {
     switch (index) {
-    case 1: case 15: case 16: case 17: case 18: case 21: return Format("%d", v);
-    case 7: case 11: return v != 0 ? "ON" : "OFF";
-    case 8: case 12: case 19: return Format("%d", int(FrequencyMap(v)));
-    case 20: return Format("%.2f", double(RateMap(v)));
-    default: return Format("%.1f", double(float(v) / 10.0f));
+    case 1:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+    case 21:
+        return Format("%d", v);
+    case 7:
+    case 11:
+        return v != 0 ? "ON" : "OFF";
+    case 8:
+    case 12:
+    case 19:
+        return Format("%d", int(FrequencyMap(v)));
+    case 20:
+        return Format("%.2f", double(RateMap(v)));
+    default:
+        return Format("%.1f", double(float(v) / 10.0f));
     }
 }
 
@@ -144,13 +166,17 @@ void CQRFXRvbQuverbVst::UpdateBassCoeffs() noexcept {
 
 void CQRFXRvbQuverbVst::UpdateTankDelayTime() noexcept {
     const float x = DspSampleRate() * size_ / 48000.0f;
-    for (int k = 0; k < 6; ++k) tankLength_[k] = uint32_t(std::trunc(x * float(kTankN[k])));
-    for (int k = 0; k < 2; ++k) modBase_[k] = x * float(kModN[k]) - 0.015625f;
-    for (int k = 0; k < 14; ++k) taps_[k] = uint32_t(std::trunc(x * float(kTapN[k])));
+    for (int k = 0; k < 6; ++k)
+        tankLength_[k] = uint32_t(std::trunc(x * float(kTankN[k])));
+    for (int k = 0; k < 2; ++k)
+        modBase_[k] = x * float(kModN[k]) - 0.015625f;
+    for (int k = 0; k < 14; ++k)
+        taps_[k] = uint32_t(std::trunc(x * float(kTapN[k])));
 }
 
 void CQRFXRvbQuverbVst::SetParameterFromGui(int index, float value) {
-    if (!InRange(index)) return;
+    if (!InRange(index))
+        return;
     const CQRFXParamDesc& d = desc_[index];
     int v = int(value);
     v = std::clamp(v, int(d.minimum), int(d.maximum));
@@ -164,13 +190,17 @@ void CQRFXRvbQuverbVst::SetParameterFromGui(int index, float value) {
         AddEventFloat(0, &preLpfTarget_, lpf.b0 + (0.99f - lpf.b0) * r * r);
         break;
     }
-    case 1: preDelay_ = uint32_t(float(v) * 0.001f * rate); break;
+    case 1:
+        preDelay_ = uint32_t(float(v) * 0.001f * rate);
+        break;
     case 2:
         decay_ = 0.98f * r + 0.01f;
         k2_ = std::clamp(0.98f * r + 0.16f, 0.25f, 0.5f);
         UpdateBassCoeffs();
         break;
-    case 3: AddEventFloat(0, &dampTarget_, 0.99f * r); break;
+    case 3:
+        AddEventFloat(0, &dampTarget_, 0.99f * r);
+        break;
     case 4:
         lowGain_ = float(v) * 0.1f;
         UpdateBassCoeffs();
@@ -181,34 +211,65 @@ void CQRFXRvbQuverbVst::SetParameterFromGui(int index, float value) {
         AddEventFloat(0, &dryTarget_, m < 0.5f ? 1.0f - 0.5f * m : 1.5f - 1.5f * m);
         break;
     }
-    case 6: AddEventFloat(0, &inputTarget_, r); break;
-    case 7: case 11: bandOn_[index == 7 ? 0 : 1] = v != 0; UpdateBand(index == 7 ? 0 : 1); break;
-    case 8: case 12: bandFrequency_[index == 8 ? 0 : 1] = FrequencyMap(v); UpdateBand(index == 8 ? 0 : 1); break;
-    case 9: case 13: bandQ_[index == 9 ? 0 : 1] = float(v) * 0.1f; UpdateBand(index == 9 ? 0 : 1); break;
-    case 10: case 14: bandGain_[index == 10 ? 0 : 1] = float(v) * 0.1f; UpdateBand(index == 10 ? 0 : 1); break;
-    case 15: d1_ = 0.8f * r; break;
-    case 16: d2_ = 0.8f * r; break;
+    case 6:
+        AddEventFloat(0, &inputTarget_, r);
+        break;
+    case 7:
+    case 11:
+        bandOn_[index == 7 ? 0 : 1] = v != 0;
+        UpdateBand(index == 7 ? 0 : 1);
+        break;
+    case 8:
+    case 12:
+        bandFrequency_[index == 8 ? 0 : 1] = FrequencyMap(v);
+        UpdateBand(index == 8 ? 0 : 1);
+        break;
+    case 9:
+    case 13:
+        bandQ_[index == 9 ? 0 : 1] = float(v) * 0.1f;
+        UpdateBand(index == 9 ? 0 : 1);
+        break;
+    case 10:
+    case 14:
+        bandGain_[index == 10 ? 0 : 1] = float(v) * 0.1f;
+        UpdateBand(index == 10 ? 0 : 1);
+        break;
+    case 15:
+        d1_ = 0.8f * r;
+        break;
+    case 16:
+        d2_ = 0.8f * r;
+        break;
     case 17:
         size_ = float(v) * 0.01f;
         UpdateTankDelayTime();
         break;
-    case 18: k1_ = -0.8f * r; break;
+    case 18:
+        k1_ = -0.8f * r;
+        break;
     case 19:
         crossoverT_ = float(std::tan(kPi * FrequencyMap(v) / rate));
         UpdateBassCoeffs();
         break;
-    case 20: lfoIncrement_ = int32_t(double(RateMap(v)) * 4294967296.0 / rate); break;
-    case 21: depth_ = r * 0.00041666668f * rate; break;
-    default: break;
+    case 20:
+        lfoIncrement_ = int32_t(double(RateMap(v)) * 4294967296.0 / rate);
+        break;
+    case 21:
+        depth_ = r * 0.00041666668f * rate;
+        break;
+    default:
+        break;
     }
 }
 
 void CQRFXRvbQuverbVst::ClearDspRam() {
     x1_ = x2_ = y1_ = y2_ = z1_ = z2_ = 0.0f;
     preState_ = 0.0f;
-    for (float& v : diffuserOut_) v = 0.0f;
+    for (float& v : diffuserOut_)
+        v = 0.0f;
     cross_[0] = cross_[1] = 0.0f;
-    for (Tank& t : tank_) t.interpolation = t.damping = t.shelfX1 = t.shelfY1 = t.held = 0.0f;
+    for (Tank& t : tank_)
+        t.interpolation = t.damping = t.shelfX1 = t.shelfY1 = t.held = 0.0f;
     lfoPhase_ = 0;
     counter_ = 0;
     std::fill(memory_.begin(), memory_.end(), 0.0f);
@@ -244,7 +305,8 @@ float CQRFXRvbQuverbVst::TankStep(Tank& t, float input, float L, float& cross) n
 }
 
 void CQRFXRvbQuverbVst::ProcessReplacing(float** inputs, float** outputs, int frames) {
-    if (frames < 1) return;
+    if (frames < 1)
+        return;
     const float c = SmoothingCoefficient();
     for (int i = 0; i < frames; ++i) {
         preLpf_ = preLpfTarget_ + (preLpf_ - preLpfTarget_) * c;
@@ -298,11 +360,13 @@ void CQRFXRvbQuverbVst::ProcessReplacing(float** inputs, float** outputs, int fr
         const Tank& A = tank_[0];
         const Tank& B = tank_[1];
         const uint32_t n = counter_;
-        const float yL = B.delay1.Read(n, taps_[0]) + B.delay1.Read(n, taps_[1]) + B.delay2.Read(n, taps_[2]) -
-                         A.delay1.Read(n, taps_[3]) - A.allPass2.Read(n, taps_[6]) - A.delay2.Read(n, taps_[4]) -
+        const float yL = B.delay1.Read(n, taps_[0]) + B.delay1.Read(n, taps_[1]) +
+                         B.delay2.Read(n, taps_[2]) - A.delay1.Read(n, taps_[3]) -
+                         A.allPass2.Read(n, taps_[6]) - A.delay2.Read(n, taps_[4]) -
                          B.allPass2.Read(n, taps_[5]);
-        const float yR = A.delay1.Read(n, taps_[7]) + A.delay1.Read(n, taps_[8]) + A.delay2.Read(n, taps_[9]) -
-                         A.allPass2.Read(n, taps_[12]) - B.delay1.Read(n, taps_[10]) - B.allPass2.Read(n, taps_[13]) -
+        const float yR = A.delay1.Read(n, taps_[7]) + A.delay1.Read(n, taps_[8]) +
+                         A.delay2.Read(n, taps_[9]) - A.allPass2.Read(n, taps_[12]) -
+                         B.delay1.Read(n, taps_[10]) - B.allPass2.Read(n, taps_[13]) -
                          B.delay2.Read(n, taps_[11]);
         outputs[0][i] = Limit(dry_ * inL + 0.6f * wet_ * yL);
         outputs[1][i] = Limit(dry_ * inR + 0.6f * wet_ * yR);
@@ -315,7 +379,8 @@ CQRFXRvbQuverbRoomVst::CQRFXRvbQuverbRoomVst(audioMasterCallback audioMaster)
     setUniqueID(FourCC("RQRM"));
     SetDisplayName("HD-ROOM");
     SetParameterFromGui(0, 77.0f);
-    for (int k = 1; k < kParameters; ++k) SetParameterFromGui(k, kRoomParamDesc[k].defaultValue);
+    for (int k = 1; k < kParameters; ++k)
+        SetParameterFromGui(k, kRoomParamDesc[k].defaultValue);
 }
 
 } // namespace velmar::tallock::quverb

@@ -14,10 +14,11 @@ constexpr double kTwoPi = 6.283185307179586;
 struct RamConstants {
     float words[CQRFXVst::kRamConstantWords];
     RamConstants() noexcept {
-        const float values[] = {0.0f, 1.0f, -1.0f, 0.5f, -0.5f, 2.0f, -2.0f, 0.0f, 0.0f, 0.01f, 2147483648.0f,
-                                4.656613e-10f};
+        const float values[] = {0.0f,  1.0f, -1.0f, 0.5f,  -0.5f,         2.0f,
+                                -2.0f, 0.0f, 0.0f,  0.01f, 2147483648.0f, 4.656613e-10f};
         for (int g = 0; g < 12; ++g)
-            for (int l = 0; l < 4; ++l) words[4 * g + l] = values[g];
+            for (int l = 0; l < 4; ++l)
+                words[4 * g + l] = values[g];
         const uint32_t absMask = 0x7FFFFFFFu, signMask = 0x80000000u;
         for (int l = 0; l < 4; ++l) {
             std::memcpy(&words[28 + l], &absMask, 4);
@@ -32,12 +33,14 @@ struct CommonRam {
         words[0] = 0.9960917f;
         words[2] = words[5] = 1.0f;
         words[3] = words[4] = 0.7777778f;
-        for (int i : {9, 10, 11, 12, 73, 74, 75, 76}) words[i] = 0.995f;
+        for (int i : {9, 10, 11, 12, 73, 74, 75, 76})
+            words[i] = 0.995f;
         words[17] = 44100.0f;
         const int32_t carried = 256;
         std::memcpy(&words[18], &carried, 4);
         words[20] = 120.0f;
-        for (int i : {50, 51, 57, 58, 59, 60, 61, 62, 63, 64}) words[i] = 0.5f;
+        for (int i : {50, 51, 57, 58, 59, 60, 61, 62, 63, 64})
+            words[i] = 0.5f;
     }
 };
 
@@ -52,11 +55,15 @@ public:
         setNumInputs(2);
         setNumOutputs(2);
     }
-    void Process(float** inputs, float** outputs, int frames) override { ProcessReplacing(inputs, outputs, frames); }
+    void Process(float** inputs, float** outputs, int frames) override {
+        ProcessReplacing(inputs, outputs, frames);
+    }
     void ProcessReplacing(float** inputs, float** outputs, int frames) override {
-        if (frames <= 0) return;
+        if (frames <= 0)
+            return;
         for (int c = 0; c < 2; ++c)
-            if (inputs[c] != outputs[c]) std::memmove(outputs[c], inputs[c], size_t(frames) * sizeof(float));
+            if (inputs[c] != outputs[c])
+                std::memmove(outputs[c], inputs[c], size_t(frames) * sizeof(float));
     }
 };
 
@@ -91,7 +98,8 @@ void CQRFXVst::AllocateDspRam(size_t words) {
 }
 
 void CQRFXVst::InitializeCommonRam() {
-    if (!dspRam_) return;
+    if (!dspRam_)
+        return;
     std::memcpy(dspRam_.get(), kRamConstants.words, sizeof kRamConstants.words);
     std::memcpy(dspRam_.get() + kRamConstantWords, kCommonRam.words, sizeof kCommonRam.words);
     UpdateParamIntCoef();
@@ -145,20 +153,47 @@ bool CQRFXVst::getProductString(char* text) {
 intptr_t CQRFXVst::vendorSpecific(int32_t opcode, intptr_t value, void* ptr, float opt) {
     const int index = int(value);
     switch (opcode) {
-    case 0: SetParameterFromGui(index, *static_cast<float*>(ptr)); break;
-    case 1: GetParameterFromGui(index, static_cast<float*>(ptr)); break;
-    case 2: GetParameterDescription(index, int(opt), ptr); break;
-    case 3: CopyLimited(static_cast<char*>(ptr), GetParameterString(index), 8); break;
-    case 4: GetDspValue(index, static_cast<float*>(ptr)); break;
-    case 5: GetNumParameters(index, static_cast<int*>(ptr)); break;
-    case 6: GetNumDspValues(index, static_cast<int*>(ptr)); break;
-    case 7: NotifyDsp(index, ptr); break;
-    case 8: VendorCommand(8, index, ptr, opt); break;
-    case 9: InitializeDspRam(); break;
-    case 10: ClearDspRam(); break;
-    case 11: SetDspRamInitialized(false); break;
-    case 12: CopyLimited(static_cast<char*>(ptr), GetParameterValueString(index, opt), 8); break;
-    default: break;
+    case 0:
+        SetParameterFromGui(index, *static_cast<float*>(ptr));
+        break;
+    case 1:
+        GetParameterFromGui(index, static_cast<float*>(ptr));
+        break;
+    case 2:
+        GetParameterDescription(index, int(opt), ptr);
+        break;
+    case 3:
+        CopyLimited(static_cast<char*>(ptr), GetParameterString(index), 8);
+        break;
+    case 4:
+        GetDspValue(index, static_cast<float*>(ptr));
+        break;
+    case 5:
+        GetNumParameters(index, static_cast<int*>(ptr));
+        break;
+    case 6:
+        GetNumDspValues(index, static_cast<int*>(ptr));
+        break;
+    case 7:
+        NotifyDsp(index, ptr);
+        break;
+    case 8:
+        VendorCommand(8, index, ptr, opt);
+        break;
+    case 9:
+        InitializeDspRam();
+        break;
+    case 10:
+        ClearDspRam();
+        break;
+    case 11:
+        SetDspRamInitialized(false);
+        break;
+    case 12:
+        CopyLimited(static_cast<char*>(ptr), GetParameterValueString(index, opt), 8);
+        break;
+    default:
+        break;
     }
     return 0;
 }
@@ -168,7 +203,8 @@ float CQRFXVst::CalculateTimeConstantCoeff(float ms) {
 }
 
 void CQRFXVst::UpdateParamIntCoef() {
-    if (dspRam_) dspRam_[kRamConstantWords] = CalculateTimeConstantCoeff(40.0f);
+    if (dspRam_)
+        dspRam_[kRamConstantWords] = CalculateTimeConstantCoeff(40.0f);
 }
 
 void CQRFXVst::CalculateHpfCoeffs(float fc, SEQCoefficients* out) {
@@ -247,18 +283,41 @@ void CQRFXVst::CalculateHighSEq2Coeffs(float f, float gainDb, SEQCoefficients* o
 
 void CQRFXVst::CopyDescriptionField(const CQRFXParamDesc& d, int field, void* out) noexcept {
     switch (field) {
-    case 0: std::memcpy(out, &d.kind, 4); break;
-    case 1: std::memcpy(out, d.name, 32); break;
-    case 2: std::memcpy(out, d.label, 8); break;
-    case 3: std::memcpy(out, &d.steps, 4); break;
-    case 4: std::memcpy(out, &d.scale, 4); break;
-    case 5: std::memcpy(out, &d.minimum, 4); break;
-    case 6: std::memcpy(out, &d.maximum, 4); break;
-    case 7: std::memcpy(out, &d.defaultValue, 4); break;
-    case 8: std::memcpy(out, &d.flagA, 1); break;
-    case 9: std::memcpy(out, &d.flagB, 1); break;
-    case 10: std::memcpy(out, &d.flagC, 1); break;
-    default: break;
+    case 0:
+        std::memcpy(out, &d.kind, 4);
+        break;
+    case 1:
+        std::memcpy(out, d.name, 32);
+        break;
+    case 2:
+        std::memcpy(out, d.label, 8);
+        break;
+    case 3:
+        std::memcpy(out, &d.steps, 4);
+        break;
+    case 4:
+        std::memcpy(out, &d.scale, 4);
+        break;
+    case 5:
+        std::memcpy(out, &d.minimum, 4);
+        break;
+    case 6:
+        std::memcpy(out, &d.maximum, 4);
+        break;
+    case 7:
+        std::memcpy(out, &d.defaultValue, 4);
+        break;
+    case 8:
+        std::memcpy(out, &d.flagA, 1);
+        break;
+    case 9:
+        std::memcpy(out, &d.flagB, 1);
+        break;
+    case 10:
+        std::memcpy(out, &d.flagC, 1);
+        break;
+    default:
+        break;
     }
 }
 

@@ -60,7 +60,8 @@ inline double Limit(double v) noexcept {
 inline float GuardInput(float& sample) noexcept {
     uint32_t bits;
     std::memcpy(&bits, &sample, sizeof bits);
-    if (((bits >> 28) & 7u) < 3u) sample = 0.0f;
+    if (((bits >> 28) & 7u) < 3u)
+        sample = 0.0f;
     return sample;
 }
 
@@ -83,7 +84,9 @@ public:
     void processReplacing(float** inputs, float** outputs, int32_t frames) override {
         ProcessReplacing(inputs, outputs, frames);
     }
-    void process(float** inputs, float** outputs, int32_t frames) override { Process(inputs, outputs, frames); }
+    void process(float** inputs, float** outputs, int32_t frames) override {
+        Process(inputs, outputs, frames);
+    }
     void setParameter(int32_t index, float value) override { SetParameter(index, value, 0); }
     float getParameter(int32_t index) override { return GetParameter(index); }
     void setProgramName(char* name) override;
@@ -138,13 +141,16 @@ public:
 
     // Stores at once for an offset of 0 or below; a positive offset is ignored (no queue).
     static void AddEventFloat(int sampleOffset, float* target, float value) noexcept {
-        if (sampleOffset <= 0) *target = value;
+        if (sampleOffset <= 0)
+            *target = value;
     }
     static void AddEventInt(int sampleOffset, int32_t* target, int32_t value) noexcept {
-        if (sampleOffset <= 0) *target = value;
+        if (sampleOffset <= 0)
+            *target = value;
     }
     static void AddEventUInt32(int sampleOffset, uint32_t* target, uint32_t value) noexcept {
-        if (sampleOffset <= 0) *target = value;
+        if (sampleOffset <= 0)
+            *target = value;
     }
 
     // Coefficients at the model's rate (GetSampleRate).

@@ -22,7 +22,8 @@ inline void InterpolateReference(const float* kernel, const float* history, floa
 inline float DotReference(const float* taps, const float* values, int groups) noexcept {
     float lane[4] = {};
     for (int g = 0; g < groups; ++g)
-        for (int l = 0; l < 4; ++l) lane[l] = lane[l] + taps[4 * g + l] * values[4 * g + l];
+        for (int l = 0; l < 4; ++l)
+            lane[l] = lane[l] + taps[4 * g + l] * values[4 * g + l];
     return (lane[0] + lane[1]) + (lane[2] + lane[3]);
 }
 
@@ -37,7 +38,8 @@ inline void InterpolateVector(const float* kernel, const float* history, float* 
 
 inline float DotVector(const float* taps, const float* values, int groups) noexcept {
     lane4::F4 acc = lane4::Splat(0.0f);
-    for (int g = 0; g < groups; ++g) acc = acc + lane4::Load(taps + 4 * g) * lane4::Load(values + 4 * g);
+    for (int g = 0; g < groups; ++g)
+        acc = acc + lane4::Load(taps + 4 * g) * lane4::Load(values + 4 * g);
     return lane4::Sum(acc);
 }
 

@@ -10,8 +10,8 @@ namespace velmar::pelk {
 
 class SorvikSoundProcessor {
 public:
-    static constexpr uint32_t kFloatType = 0x66333223;  // 'f32#'
-    static constexpr uint32_t kMidiEvent = 0x6D696469;  // 'midi'
+    static constexpr uint32_t kFloatType = 0x66333223; // 'f32#'
+    static constexpr uint32_t kMidiEvent = 0x6D696469; // 'midi'
 
     virtual ~SorvikSoundProcessor() = default;
     virtual bool IsSampleRateSupported(float rate) { return rate == 44100.0f; }

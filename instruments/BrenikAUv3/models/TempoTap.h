@@ -7,8 +7,8 @@ namespace velmar::tallock {
 
 inline constexpr const char* kFactorNames[12] = {"1/6", "1/4", "1/3", "1/2", "2/3", "3/4",
                                                  "1",   "4/3", "3/2", "2",   "3",   "4"};
-inline constexpr double kFactorMultipliers[12] = {1.0 / 6.0, 0.25, 1.0 / 3.0, 0.5, 2.0 / 3.0, 0.75,
-                                                  1.0,       4.0 / 3.0, 1.5, 2.0, 3.0, 4.0};
+inline constexpr double kFactorMultipliers[12] = {1.0 / 6.0, 0.25,      1.0 / 3.0, 0.5, 2.0 / 3.0, 0.75,
+                                                  1.0,       4.0 / 3.0, 1.5,       2.0, 3.0,       4.0};
 
 inline const char* FactorName(int factor) noexcept {
     return factor >= 0 && factor < 12 ? kFactorNames[factor] : "";
@@ -38,26 +38,31 @@ struct TempoTap {
     }
     // The tap's commands: 0 arms (out 0), 1 releases (out the result of release, given the
     // samples counted, or -1 when the tap is not armed), 2 disarms.
-    template <typename Release>
-    void Notify(int code, int* out, Release release) {
+    template <typename Release> void Notify(int code, int* out, Release release) {
         switch (code) {
         case 0:
             Arm();
-            if (out) *out = 0;
+            if (out)
+                *out = 0;
             break;
         case 1: {
             if (!armed) {
-                if (out) *out = -1;
+                if (out)
+                    *out = -1;
                 break;
             }
             armed = false;
             const int result = release(counter);
-            if (out) *out = result;
+            if (out)
+                *out = result;
             counter = 0;
             break;
         }
-        case 2: Reset(); break;
-        default: break;
+        case 2:
+            Reset();
+            break;
+        default:
+            break;
         }
     }
 };

@@ -26,7 +26,8 @@ std::vector<float> Process(CQRFXAmpVst& amp, std::vector<float> in) {
 
 std::vector<float> Sine(int n, float amplitude, float hz) {
     std::vector<float> v(static_cast<size_t>(n), 0.0f);
-    for (int i = 0; i < n; ++i) v[size_t(i)] = amplitude * std::sin(6.283185307f * hz * float(i) / 44100.0f);
+    for (int i = 0; i < n; ++i)
+        v[size_t(i)] = amplitude * std::sin(6.283185307f * hz * float(i) / 44100.0f);
     return v;
 }
 
@@ -70,8 +71,9 @@ TEST(AmpEngine, DisplayAndStringTexts) {
         const char* display;
         const char* string;
     };
-    const Case cases[] = {{0, 50, "5.0", "5.0"},     {12, -180, "-18.0", "-18.0dB"}, {36, 20, "0.20", "0.20"},
-                          {8, 120, "120", "120Hz"},  {33, 1, "1", "1"},              {12, 0, "0.0", "0.0dB"},
+    const Case cases[] = {{0, 50, "5.0", "5.0"},       {12, -180, "-18.0", "-18.0dB"},
+                          {36, 20, "0.20", "0.20"},    {8, 120, "120", "120Hz"},
+                          {33, 1, "1", "1"},           {12, 0, "0.0", "0.0dB"},
                           {24, 2381, "2381", "2381Hz"}};
     for (const Case& c : cases) {
         amp->SetParameterFromGui(c.index, float(c.value));
@@ -161,7 +163,8 @@ TEST(AmpModels, KnobWeightsAndPresence) {
 
 TEST(AmpModels, ComponentStackFollowsTrebleInAllThreeSections) {
     auto amp = Make(AmpModel::Crestal);
-    const SEQCoefficients bass = amp->BassSection(), middle = amp->MiddleSection(), treble = amp->TrebleSection();
+    const SEQCoefficients bass = amp->BassSection(), middle = amp->MiddleSection(),
+                          treble = amp->TrebleSection();
     amp->SetParameterFromGui(2, 80.0f);
     EXPECT_NE(amp->BassSection().b0, bass.b0);
     EXPECT_NE(amp->MiddleSection().b0, middle.b0);
@@ -173,10 +176,12 @@ TEST(AmpModels, ComponentStackFollowsTrebleInAllThreeSections) {
 TEST(AmpModels, TablesAgreeWithTheirToneStacks) {
     for (int m = 0; m < int(AmpModel::Count); ++m) {
         const AmpModelData& d = AmpModelDataOf(AmpModel(m));
-        if (d.componentStack) continue;
+        if (d.componentStack)
+            continue;
         const bool fromZero = d.schemeB && AmpModel(m) != AmpModel::Merrow;
         SEQCoefficients bass, middle, treble;
-        ComputeToneStack(d.components, 1, 44100.0, fromZero ? 0.25f : 0.5f, 1.0f, 0.5f, &bass, &middle, &treble);
+        ComputeToneStack(d.components, 1, 44100.0, fromZero ? 0.25f : 0.5f, 1.0f, 0.5f, &bass, &middle,
+                         &treble);
         EXPECT_NEAR(middle.b0, d.middleB0, 2e-5f * d.middleB0) << d.displayName;
         EXPECT_NEAR(middle.a1, d.middleA1, 1e-6f) << d.displayName;
         EXPECT_NEAR(treble.a1, d.trebleA1, 1e-5f) << d.displayName;
@@ -187,8 +192,8 @@ TEST(AmpModels, TablesAgreeWithTheirToneStacks) {
         ASSERT_EQ(table.size(), knots.size()) << d.displayName;
         for (size_t k = 1; k < table.size(); ++k) {
             if (!fromZero) {
-                ComputeToneStack(d.components, 1, 44100.0, 0.5f, 0.01f, float(knots[k]) / 100.0f, &bass, &middle,
-                                 &treble);
+                ComputeToneStack(d.components, 1, 44100.0, 0.5f, 0.01f, float(knots[k]) / 100.0f, &bass,
+                                 &middle, &treble);
                 EXPECT_NEAR(table[k].b0, bass.b0, 1.5e-4f * bass.b0) << d.displayName << " knot " << knots[k];
                 EXPECT_NEAR(table[k].a1, bass.a1, 1.5e-4f) << d.displayName << " knot " << knots[k];
             }
@@ -209,7 +214,8 @@ TEST(AmpModels, EveryModelStaysInRangeAndSilenceStaysSilent) {
         ids.insert(amp->getAeffect()->uniqueID);
         EXPECT_EQ(amp->getVendorVersion(), 16777216);
         const auto silent = Process(*amp, std::vector<float>(512, 0.0f));
-        for (float v : silent) ASSERT_EQ(v, 0.0f) << AmpModelDataOf(AmpModel(m)).displayName;
+        for (float v : silent)
+            ASSERT_EQ(v, 0.0f) << AmpModelDataOf(AmpModel(m)).displayName;
         const auto loud = Process(*amp, Sine(8192, 0.9f, 220.0f));
         double energy = 0.0;
         for (float v : loud) {
@@ -239,5 +245,6 @@ TEST(AmpEngine, OutputLevelZeroDecaysToSilence) {
     auto amp = Make(AmpModel::Pallex);
     amp->SetParameterFromGui(5, 0.0f);
     const auto out = Process(*amp, Sine(4096, 0.5f, 330.0f));
-    for (float v : out) ASSERT_EQ(v, 0.0f);
+    for (float v : out)
+        ASSERT_EQ(v, 0.0f);
 }

@@ -24,11 +24,12 @@ std::vector<float> Process(CQRFXCabVst& cab, std::vector<float> in) {
 } // namespace
 
 TEST(CabinetModels, ResponsesMeetTheirPeaksAndSums) {
-    const float pimlow[20] = {0.1142416f,  0.4533176f,  0.8576635f,  1.0f,         0.7481766f,
-                              0.2831435f,  -0.1216848f, -0.3216952f, -0.3190101f,  -0.1797379f,
-                              0.01405288f, 0.1769789f,  0.2672504f,  0.2754673f,   0.225389f,
+    const float pimlow[20] = {0.1142416f,  0.4533176f,  0.8576635f,  1.0f,          0.7481766f,
+                              0.2831435f,  -0.1216848f, -0.3216952f, -0.3190101f,   -0.1797379f,
+                              0.01405288f, 0.1769789f,  0.2672504f,  0.2754673f,    0.225389f,
                               0.1680312f,  0.1153838f,  0.05434423f, 0.0035816745f, -0.003476925f};
-    for (int i = 0; i < 20; ++i) EXPECT_EQ(CabinetResponse(CabModel::Pimlow)[i], pimlow[i]);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(CabinetResponse(CabModel::Pimlow)[i], pimlow[i]);
     EXPECT_EQ(CabinetResponse(CabModel::Merrow)[19], 0.022058383f);
     EXPECT_EQ(CabinetResponse(CabModel::QelTd408)[7], -0.7786139f);
     for (int m = 0; m < int(CabModel::Count); ++m) {
@@ -38,7 +39,8 @@ TEST(CabinetModels, ResponsesMeetTheirPeaksAndSums) {
         int peak = 0;
         for (int i = 0; i < 20; ++i) {
             sum += taps[i];
-            if (taps[i] > taps[peak]) peak = i;
+            if (taps[i] > taps[peak])
+                peak = i;
             EXPECT_GE(taps[i], -0.79f) << d.displayName;
             EXPECT_LE(taps[i], 1.0f) << d.displayName;
         }
@@ -46,7 +48,8 @@ TEST(CabinetModels, ResponsesMeetTheirPeaksAndSums) {
         EXPECT_EQ(taps[peak], d.peakValue) << d.displayName;
         EXPECT_NEAR(sum, d.tapSum, 1e-4) << d.displayName;
         // A short rise: every tap before the peak climbs.
-        for (int i = 1; i <= peak; ++i) EXPECT_GT(taps[i], taps[i - 1]) << d.displayName;
+        for (int i = 1; i <= peak; ++i)
+            EXPECT_GT(taps[i], taps[i - 1]) << d.displayName;
     }
 }
 
@@ -71,8 +74,9 @@ TEST(CabinetEngine, HighPassMapping) {
 }
 
 TEST(CabinetEngine, ZeroDecibelBandsPassUnchanged) {
-    const std::pair<CabModel, int> cases[] = {{CabModel::Pimlow, 3}, {CabModel::Quelbin, 3}, {CabModel::Felwin, 2},
-                                              {CabModel::Felwin, 3}, {CabModel::QelTm14, 2}, {CabModel::QelTm14, 3}};
+    const std::pair<CabModel, int> cases[] = {{CabModel::Pimlow, 3},  {CabModel::Quelbin, 3},
+                                              {CabModel::Felwin, 2},  {CabModel::Felwin, 3},
+                                              {CabModel::QelTm14, 2}, {CabModel::QelTm14, 3}};
     for (const auto& [model, band] : cases) {
         CQRFXCabModelVst cab(nullptr, model);
         const SEQCoefficients& c = cab.Band(band);
@@ -131,7 +135,8 @@ TEST(CabinetEngine, NanHoldsTheResponseAtMinusOneForTwentySamples) {
 TEST(CabinetEngine, InPlaceEqualsSeparateBuffersAndZeroFramesDoNothing) {
     CQRFXCabWexmoorVst a(nullptr), b(nullptr);
     std::vector<float> in(300);
-    for (size_t i = 0; i < in.size(); ++i) in[i] = 0.5f * std::sin(0.05f * float(i));
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = 0.5f * std::sin(0.05f * float(i));
     const auto separate = Process(a, in);
     std::vector<float> buffer = in;
     float* io[1] = {buffer.data()};

@@ -40,7 +40,8 @@ Stereo Noise(size_t n, float amplitude, unsigned seed) {
 
 float Peak(const std::vector<float>& v, size_t from = 0) {
     float p = 0.0f;
-    for (size_t i = from; i < v.size(); ++i) p = std::max(p, std::fabs(v[i]));
+    for (size_t i = from; i < v.size(); ++i)
+        p = std::max(p, std::fabs(v[i]));
     return p;
 }
 
@@ -84,10 +85,12 @@ TEST(EffectBoard, AmpTypeStepsPairAmpAndCabinet) {
 TEST(EffectBoard, AmpParametersFollowToANewAmp) {
     BrenikEffectBoard board;
     const float values[7] = {0.2f, 0.9f, 0.1f, 0.3f, 0.7f, 0.6f, 0.05f};
-    for (int k = 0; k < 7; ++k) board.SetFloatParameter(2 + k, values[k], 0);
+    for (int k = 0; k < 7; ++k)
+        board.SetFloatParameter(2 + k, values[k], 0);
     board.SetFloatParameter(0, 7.5f / 21.0f, 0); // KESTRUM
     ASSERT_EQ(board.AmpIndex(), 6);
-    for (int k = 0; k < 7; ++k) EXPECT_NEAR(board.Amp(6).getParameter(k), values[k], 0.006f) << k;
+    for (int k = 0; k < 7; ++k)
+        EXPECT_NEAR(board.Amp(6).getParameter(k), values[k], 0.006f) << k;
     EXPECT_EQ(board.GetParameterDisplay(2), "0.200");
 }
 
@@ -171,14 +174,16 @@ TEST(EffectBoard, EveryAmpTypeStepPassesAudio) {
         board.SetFloatParameter(0, (float(step) + 0.5f) / 21.0f, 0);
         board.SetFloatParameter(2, 0.5f, 0); // the board starts with the amp's GAIN at 0
         std::vector<float> l(8192), r(8192);
-        for (size_t i = 0; i < l.size(); ++i) l[i] = r[i] = 0.5f * std::sin(6.2831853f * 196.0f * float(i) / 44100.0f);
+        for (size_t i = 0; i < l.size(); ++i)
+            l[i] = r[i] = 0.5f * std::sin(6.2831853f * 196.0f * float(i) / 44100.0f);
         const Stereo out = Process(board, l, r, 512);
         double energy = 0.0;
         for (size_t i = 0; i < out.l.size(); ++i) {
             ASSERT_TRUE(std::isfinite(out.l[i]) && std::isfinite(out.r[i]));
             ASSERT_LE(std::fabs(out.l[i]), 1.0f);
             ASSERT_LE(std::fabs(out.r[i]), 1.0f);
-            if (i >= 4096) energy += double(out.l[i]) * out.l[i] + double(out.r[i]) * out.r[i];
+            if (i >= 4096)
+                energy += double(out.l[i]) * out.l[i] + double(out.r[i]) * out.r[i];
         }
         EXPECT_GT(energy / 4096.0, 1e-4) << BrenikEffectBoard::AmpTypeName(step);
     }
@@ -193,10 +198,12 @@ TEST(EffectBoard, BlockSizesAgreeAndSilenceReturns) {
         BrenikEffectBoard board;
         board.SetFloatParameter(0, 9.5f / 21.0f, 0);
         board.SetFloatParameter(2, 0.7f, 0);
-        const Stereo silent = Process(board, std::vector<float>(3000, 0.0f), std::vector<float>(3000, 0.0f), block);
+        const Stereo silent =
+            Process(board, std::vector<float>(3000, 0.0f), std::vector<float>(3000, 0.0f), block);
         EXPECT_EQ(Peak(silent.l) + Peak(silent.r), 0.0f);
         results.push_back(Process(board, burst.l, burst.r, block));
-        for (float v : results.back().l) ASSERT_LE(std::fabs(v), 1.0f);
+        for (float v : results.back().l)
+            ASSERT_LE(std::fabs(v), 1.0f);
     }
     EXPECT_EQ(results[0].l, results[1].l);
     EXPECT_EQ(results[0].r, results[2].r);

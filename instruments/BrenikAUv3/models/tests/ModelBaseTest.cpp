@@ -56,8 +56,12 @@ TEST(ModelBase, PeakSectionAtZeroGainIsTheIdentity) {
 }
 
 TEST(ModelBase, InputGuardZeroesTinySamplesInTheCallersBuffer) {
-    const float cases[][2] = {{4.656613e-10f, 4.656613e-10f}, {4.0e-10f, 0.0f}, {-0.0f, 0.0f},
-                              {1e-40f, 0.0f},                {-3.0e-10f, 0.0f}, {0.25f, 0.25f}};
+    const float cases[][2] = {{4.656613e-10f, 4.656613e-10f},
+                              {4.0e-10f, 0.0f},
+                              {-0.0f, 0.0f},
+                              {1e-40f, 0.0f},
+                              {-3.0e-10f, 0.0f},
+                              {0.25f, 0.25f}};
     for (const auto& c : cases) {
         float x = c[0];
         EXPECT_EQ(GuardInput(x), c[1]) << c[0];
@@ -127,6 +131,7 @@ TEST(ModelKernels, VectorFormsEqualThePortableReference) {
         EXPECT_EQ(kernels::DotVector(taps, values, 4), kernels::DotReference(taps, values, 4));
         kernels::InterpolateVector(taps, values, a);
         kernels::InterpolateReference(taps, values, b);
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(a[k], b[k]);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(a[k], b[k]);
     }
 }

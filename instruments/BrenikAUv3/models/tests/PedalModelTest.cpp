@@ -30,7 +30,8 @@ Stereo Process(CQRFXVst& model, std::vector<float> l, std::vector<float> r) {
 size_t PeakIndex(const std::vector<float>& v) {
     size_t k = 0;
     for (size_t i = 0; i < v.size(); ++i)
-        if (std::fabs(v[i]) > std::fabs(v[k])) k = i;
+        if (std::fabs(v[i]) > std::fabs(v[k]))
+            k = i;
     return k;
 }
 
@@ -61,9 +62,7 @@ TEST(StereoDelay, TimeSetsBothLinesAndTheRightReadsFurtherBack) {
 TEST(StereoDelay, TempoTapSetsTheTime) {
     delay::CQRFXDlyDelayStereoVst d(nullptr);
     std::vector<float> silence(22050, 0.0f);
-    const struct {
-        int factor, expected;
-    } cases[] = {{6, 500}, {0, 83}};
+    const struct { int factor, expected; } cases[] = {{6, 500}, {0, 83}};
     for (const auto& c : cases) {
         d.SetParameterFromGui(5, float(c.factor));
         int out = -5;
@@ -104,7 +103,8 @@ TEST(RoomReverb, SizesAndMaps) {
     rv.SetParameterFromGui(1, 1360.0f);
     EXPECT_EQ(rv.PreDelayLength(), 59976u);
     const int maps[][2] = {{49, 980}, {50, 1000}, {230, 10000}, {330, 20000}};
-    for (const auto& m : maps) EXPECT_EQ(quverb::CQRFXRvbQuverbVst::FrequencyMap(m[0]), float(m[1]));
+    for (const auto& m : maps)
+        EXPECT_EQ(quverb::CQRFXRvbQuverbVst::FrequencyMap(m[0]), float(m[1]));
     EXPECT_FLOAT_EQ(quverb::CQRFXRvbQuverbVst::RateMap(1), 0.02f);
     EXPECT_FLOAT_EQ(quverb::CQRFXRvbQuverbVst::RateMap(229), 19.5f);
     EXPECT_FLOAT_EQ(quverb::CQRFXRvbQuverbVst::RateMap(230), 20.0f);
@@ -124,18 +124,22 @@ TEST(RoomReverb, MixEndsAndDecay) {
     quverb::CQRFXRvbQuverbRoomVst rv(nullptr);
     rv.SetParameterFromGui(5, 0.0f);
     std::vector<float> l(8000, 0.0f), r(8000, 0.0f);
-    for (size_t i = 0; i < 4000; ++i) l[i] = r[i] = 0.3f * std::sin(0.03f * float(i));
+    for (size_t i = 0; i < 4000; ++i)
+        l[i] = r[i] = 0.3f * std::sin(0.03f * float(i));
     // At MIX 0 the output is the dry input once the smoothed gains have settled.
     Process(rv, std::vector<float>(20000, 0.0f), std::vector<float>(20000, 0.0f));
     const Stereo dry = Process(rv, l, r);
-    for (size_t i = 0; i < l.size(); ++i) ASSERT_NEAR(dry.l[i], l[i], 1e-5f);
+    for (size_t i = 0; i < l.size(); ++i)
+        ASSERT_NEAR(dry.l[i], l[i], 1e-5f);
     rv.SetParameterFromGui(5, 100.0f);
     Process(rv, std::vector<float>(20000, 0.0f), std::vector<float>(20000, 0.0f));
     const Stereo wet = Process(rv, l, r);
     double energy = 0.0;
-    for (float v : wet.l) energy += double(v) * v;
+    for (float v : wet.l)
+        energy += double(v) * v;
     EXPECT_GT(energy, 0.1);
-    const Stereo tail = Process(rv, std::vector<float>(10 * 44100, 0.0f), std::vector<float>(10 * 44100, 0.0f));
+    const Stereo tail =
+        Process(rv, std::vector<float>(10 * 44100, 0.0f), std::vector<float>(10 * 44100, 0.0f));
     EXPECT_LT(std::fabs(tail.l.back()) + std::fabs(tail.r.back()), 1e-5f);
 }
 
@@ -204,8 +208,10 @@ TEST(AutoWah, TypePresetsAndBoundedOutput) {
     EXPECT_EQ(wah.LowEq().b0, 1.0f);
     wah.SetParameterFromGui(0, 100.0f);
     std::vector<float> a(20000);
-    for (size_t i = 0; i < a.size(); ++i) a[i] = 0.9f * std::sin(0.02f * float(i)) * (i % 4000 < 2000 ? 1.0f : 0.1f);
+    for (size_t i = 0; i < a.size(); ++i)
+        a[i] = 0.9f * std::sin(0.02f * float(i)) * (i % 4000 < 2000 ? 1.0f : 0.1f);
     const Stereo out = Process(wah, a, a);
-    for (float v : out.l) ASSERT_TRUE(v >= -1.0f && v <= 1.0f);
+    for (float v : out.l)
+        ASSERT_TRUE(v >= -1.0f && v <= 1.0f);
     EXPECT_EQ(wah.Peak(), wah.Peak());
 }
