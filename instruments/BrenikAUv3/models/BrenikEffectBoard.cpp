@@ -1,0 +1,405 @@
+#include "models/BrenikEffectBoard.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "models/CQRFXAmpModels.h"
+#include "models/CQRFXCabModels.h"
+#include "plugin/CParameter.h"
+
+namespace {
+
+using velmar::tallock::CQRFXVst;
+using velmar::tallock::Format;
+
+struct AmpType {
+    const char* name;
+    int amp, cabinet;
+};
+constexpr AmpType kAmpTypeTable[BrenikEffectBoard::kAmpTypes] = {
+    {"BYPASS", 0, 0},   {"QEL TM14", 1, 6},   {"QEL TM14TB", 2, 6}, {"QEL TM14 TWIN", 1, 7},
+    {"QEL TM28", 3, 7}, {"QEL TM28TB", 4, 7}, {"SABLEN", 5, 10},    {"KESTRUM", 6, 10},
+    {"DORVATH", 7, 11}, {"PALLEX", 8, 11},    {"CASPEL", 9, 11},    {"ONYRA", 14, 5},
+    {"FELWIN", 15, 2},  {"MERROW", 16, 3},    {"LUMIRA", 13, 10},   {"BRANDEL", 12, 10},
+    {"RUNDEL", 10, 12}, {"GORVANE", 11, 12},  {"CRESTAL", 17, 11},  {"SKARN", 18, 12},
+    {"TREVAX", 19, 7}};
+
+constexpr const char* kAmpNames[BrenikEffectBoard::kAmps] = {
+    "Bypass",    "TM14",      "TM14TB",    "TM28",      "TM28TB",    "Sablen",   "Kestrum",
+    "Dorvath",   "Pallex",    "Caspel",    "Rundel",    "Gorvane",   "Brandel",  "Lumira",
+    "Onyra",     "Felwin",    "Merrow",    "Crestal",   "Trevax",    "Skarn",    "Reserved2",
+    "Reserved3", "Reserved4", "Reserved5", "Reserved6", "Reserved7", "Reserved8"};
+
+constexpr const char* kCabinetNames[BrenikEffectBoard::kCabinets] = {
+    "Bypass",     "Pimlow",     "Felwin",     "Merrow",     "Corvell",    "Onyra",     "TM14",
+    "TM28",       "TD110 ZRQ",  "TD408",      "Norvast",    "Wexmoor",    "Quelbin",   "Reserved 2",
+    "Reserved 3", "Reserved 4", "Reserved 5", "Reserved 6", "Reserved 7", "Reserved 8"};
+
+constexpr float kGlide = 0.003f;
+
+std::unique_ptr<CQRFXVst> MakeAmp(int index) {
+    using namespace velmar::tallock::amp;
+    switch (index) {
+    case 1:
+        return std::make_unique<CQRFXAmpTm14Vst>(nullptr);
+    case 2:
+        return std::make_unique<CQRFXAmpTm14TbVst>(nullptr);
+    case 3:
+        return std::make_unique<CQRFXAmpTm28Vst>(nullptr);
+    case 4:
+        return std::make_unique<CQRFXAmpTm28TbVst>(nullptr);
+    case 5:
+        return std::make_unique<CQRFXAmpSablenVst>(nullptr);
+    case 6:
+        return std::make_unique<CQRFXAmpKestrumVst>(nullptr);
+    case 7:
+        return std::make_unique<CQRFXAmpDorvathVst>(nullptr);
+    case 8:
+        return std::make_unique<CQRFXAmpPallexVst>(nullptr);
+    case 9:
+        return std::make_unique<CQRFXAmpCaspelVst>(nullptr);
+    case 10:
+        return std::make_unique<CQRFXAmpRundelVst>(nullptr);
+    case 11:
+        return std::make_unique<CQRFXAmpGorvaneVst>(nullptr);
+    case 12:
+        return std::make_unique<CQRFXAmpBrandelVst>(nullptr);
+    case 13:
+        return std::make_unique<CQRFXAmpLumiraVst>(nullptr);
+    case 14:
+        return std::make_unique<CQRFXAmpOnyraVst>(nullptr);
+    case 15:
+        return std::make_unique<CQRFXAmpFelwinVst>(nullptr);
+    case 16:
+        return std::make_unique<CQRFXAmpMerrowVst>(nullptr);
+    case 17:
+        return std::make_unique<CQRFXAmpCrestalVst>(nullptr);
+    case 18:
+        return std::make_unique<CQRFXAmpTrevaxVst>(nullptr);
+    case 19:
+        return std::make_unique<CQRFXAmpSkarnVst>(nullptr);
+    default:
+        return velmar::tallock::MakeBypassModel();
+    }
+}
+
+std::unique_ptr<CQRFXVst> MakeCabinet(int index) {
+    using velmar::tallock::cabinet::CabModel;
+    using velmar::tallock::cabinet::CQRFXCabModelVst;
+    if (index >= 1 && index <= 12)
+        return std::make_unique<CQRFXCabModelVst>(nullptr, CabModel(index - 1));
+    return velmar::tallock::MakeBypassModel();
+}
+
+int FadeSamples(int32_t ms, float perMs) noexcept {
+    return int(float(ms) * perMs);
+}
+
+} // namespace
+
+void BrenikFxEnabled::Switch(bool on) noexcept {
+    if (on == enabled)
+        return;
+    enabled = on;
+    const int n = FadeSamples(fadeTime, 44.100002f);
+    coefficient = std::pow(10.0f, -3.0f / float(n > 0 ? n : 1));
+    ramp = 1.0f - ramp;
+    fadeCount = n > 0 ? n : 1;
+}
+
+void BrenikLocalMute::Switch(bool mute) noexcept {
+    if (passing == !mute)
+        return;
+    passing = !mute;
+    const int n = int(44100.0f * 0.001f * float(fadeTime));
+    coefficient = std::pow(10.0f, -3.0f / float(n > 0 ? n : 1));
+    ramp = 1.0f - ramp;
+    fadeCount = n > 0 ? n : 1;
+}
+
+const char* BrenikEffectBoard::AmpTypeName(int step) noexcept {
+    return step >= 0 && step < kAmpTypes ? kAmpTypeTable[step].name : "";
+}
+int BrenikEffectBoard::AmpOfType(int step) noexcept {
+    return step >= 0 && step < kAmpTypes ? kAmpTypeTable[step].amp : 0;
+}
+int BrenikEffectBoard::CabinetOfType(int step) noexcept {
+    return step >= 0 && step < kAmpTypes ? kAmpTypeTable[step].cabinet : 0;
+}
+
+BrenikEffectBoard::BrenikEffectBoard()
+    : dryL_(kBlock, 0.0f), dryR_(kBlock, 0.0f), stageL_(kBlock, 0.0f), stageR_(kBlock, 0.0f),
+      mono_(kBlock, 0.0f) {
+    for (int i = 0; i < kAmps; ++i)
+        amps_[size_t(i)] = MakeAmp(i);
+    for (int i = 0; i < kCabinets; ++i)
+        cabinets_[size_t(i)] = MakeCabinet(i);
+    wah_ = std::make_unique<velmar::tallock::pdl_wah::CQRFXPdlWahAutoWahVst>(nullptr);
+    widener_ = std::make_unique<velmar::CQRFXBrenikWidener>(nullptr);
+    chorus_ = std::make_unique<velmar::tallock::CQRFXModMultiTapChorusVst>(nullptr);
+    delay_ = std::make_unique<velmar::tallock::delay::CQRFXDlyDelayStereoVst>(nullptr);
+    reverb_ = std::make_unique<velmar::tallock::quverb::CQRFXRvbQuverbRoomVst>(nullptr);
+    stages_[3].parallel = stages_[4].parallel = true;
+
+    for (int i = 0; i <= 2; ++i)
+        SetFloatParameter(i, 0.0f, 0);
+    for (int i = 3; i <= 7; ++i)
+        SetFloatParameter(i, 0.5f, 0);
+    SetFloatParameter(8, 1.0f, 0);
+    SetFloatParameter(9, 0.0f, 0);
+    for (int i = 10; i <= 23; ++i)
+        SetFloatParameter(i, 1.0f, 0);
+    SetFloatParameter(24, 0.0f, 0);
+    SetFloatParameter(44, 1.0f, 0);
+    for (int i = 25; i < kParameters; ++i) {
+        int sub = 0;
+        CQRFXVst* model = ModelOf(i, sub);
+        values_[i] = model->GetParameter(sub);
+    }
+}
+
+BrenikEffectBoard::~BrenikEffectBoard() = default;
+
+CQRFXVst* BrenikEffectBoard::ModelOf(int index, int& sub) noexcept {
+    const int k = index - 25;
+    if (k < 8) {
+        sub = k;
+        return wah_.get();
+    }
+    if (k < 9) {
+        sub = 0;
+        return widener_.get();
+    }
+    if (k < 15) {
+        sub = k - 9;
+        return chorus_.get();
+    }
+    if (k < 24) {
+        sub = k - 15;
+        return delay_.get();
+    }
+    sub = k - 24;
+    return reverb_.get();
+}
+
+void BrenikEffectBoard::SetAmpType(int amp) {
+    ampIndex_ = amp;
+    for (int k = 0; k < 7; ++k)
+        amps_[size_t(amp)]->setParameter(k, values_[2 + k]);
+}
+
+void BrenikEffectBoard::SetFloatParameter(int index, float value, int) {
+    if (index < 0 || index >= kParameters)
+        return;
+    value = std::isnan(value) ? 0.0f : (value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value));
+    values_[index] = value;
+    if (index == 0) {
+        const int step = CParameter::Quantize(value, kAmpTypes, 0);
+        SetAmpType(kAmpTypeTable[step].amp);
+        cabinetIndex_ = kAmpTypeTable[step].cabinet;
+    } else if (index == 1) {
+        SetAmpType(CParameter::Quantize(value, kAmps, 0));
+    } else if (index <= 8) {
+        amps_[size_t(ampIndex_)]->setParameter(index - 2, value);
+    } else if (index == 9) {
+        cabinetIndex_ = CParameter::Quantize(value, kCabinets, 0);
+    } else if (index == 10) {
+        cabMixTarget_ = value;
+    } else if (index == 11) {
+        onOffTarget_ = value >= 0.5f ? 1.0f : 0.0f;
+    } else if (index == 12) {
+        inputTarget_ = value;
+    } else if (index == 13) {
+        outputTarget_ = value;
+    } else if (index <= 18) {
+        stages_[size_t(index - 14)].Switch(CParameter::SwitchOn(value));
+    } else if (index <= 23) {
+        stages_[size_t(index - 19)].levelTarget = value;
+    } else if (index == 24) {
+        for (BrenikLocalMute& m : mutes_)
+            m.Switch(CParameter::SwitchOn(value));
+    } else {
+        int sub = 0;
+        ModelOf(index, sub)->setParameter(sub, value);
+    }
+}
+
+float BrenikEffectBoard::GetFloatParameter(int index) {
+    return index >= 0 && index < kParameters ? values_[index] : 0.0f;
+}
+
+std::string BrenikEffectBoard::GetParameterDisplay(int index) {
+    if (index < 0 || index >= kParameters)
+        return {};
+    const float v = values_[index];
+    if (index >= 25) {
+        int sub = 0;
+        return ModelOf(index, sub)->GetParameterDisplay(sub);
+    }
+    switch (index) {
+    case 0:
+        return kAmpTypeTable[CParameter::Quantize(v, kAmpTypes, 0)].name;
+    case 1:
+        return kAmpNames[CParameter::Quantize(v, kAmps, 0)];
+    case 9:
+        return kCabinetNames[CParameter::Quantize(v, kCabinets, 0)];
+    case 11:
+        return v >= 0.5f ? "ON" : "OFF";
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 18:
+        return CParameter::SwitchOn(v) ? "ON" : "OFF";
+    default:
+        return Format("%.3f", double(v));
+    }
+}
+
+void BrenikEffectBoard::IOControl(void* request, void* result) {
+    uint32_t code;
+    std::memcpy(&code, request, sizeof code);
+    float value = 0.0f;
+    float* peaks[4] = {&inPeak_[0], &inPeak_[1], &outPeak_[0], &outPeak_[1]};
+    if (code < 4) {
+        value = *peaks[code];
+        *peaks[code] = 0.0f;
+    }
+    std::memcpy(result, &value, sizeof value);
+}
+
+void BrenikEffectBoard::Resume() {
+    wah_->resume();
+    widener_->resume();
+    chorus_->resume();
+    delay_->resume();
+    reverb_->resume();
+}
+
+void BrenikEffectBoard::StageMix(BrenikFxEnabled& s, float* outL, float* outR, int frames) noexcept {
+    const float* dry[2] = {stageL_.data(), stageR_.data()};
+    float* out[2] = {outL, outR};
+    for (int i = 0; i < frames; ++i) {
+        s.level = s.level + (s.levelTarget - s.level) * 0.003f;
+        const bool fading = s.fadeCount > 0;
+        const float r = s.ramp;
+        for (int c = 0; c < 2; ++c) {
+            const float d = dry[c][i], w = out[c][i];
+            float y;
+            if (s.enabled && s.parallel)
+                y = d + s.level * w * (fading ? 1.0f - r : 1.0f);
+            else if (s.enabled)
+                y = fading ? s.level * w * (1.0f - r) + d * r : s.level * w;
+            else if (s.parallel)
+                y = fading ? d + s.level * w * r : d;
+            else
+                y = fading ? s.level * w * r + d * (1.0f - r) : d;
+            out[c][i] = y;
+        }
+        if (fading) {
+            --s.fadeCount;
+            s.ramp *= s.coefficient;
+        }
+    }
+}
+
+void BrenikEffectBoard::ProcessReplacing(float** inputs, float** outputs, int frames) {
+    if (!inputs || !outputs || frames <= 0)
+        return;
+    // Blocks longer than the work buffers are taken in pieces.
+    for (int done = 0; done < frames; done += kBlock) {
+        const int n = frames - done < kBlock ? frames - done : kBlock;
+        float* const ins[2] = {inputs[0] + done, inputs[1] + done};
+        float* const outs[2] = {outputs[0] + done, outputs[1] + done};
+        ProcessChunk(ins, outs, n);
+    }
+}
+
+void BrenikEffectBoard::ProcessChunk(float* const* inputs, float* const* outputs, int n) noexcept {
+    float* sl = stageL_.data();
+    float* sr = stageR_.data();
+    float* out0 = outputs[0];
+    float* out1 = outputs[1];
+    // Input stage; a sample that is not finite enters the chain as 0.
+    for (int i = 0; i < n; ++i) {
+        const float a = std::isfinite(inputs[0][i]) ? inputs[0][i] : 0.0f;
+        const float b = std::isfinite(inputs[1][i]) ? inputs[1][i] : 0.0f;
+        const float g = inputLevel_;
+        const float L = g * a, R = g * b;
+        inputLevel_ = g + (inputTarget_ - g) * kGlide;
+        sl[i] = L;
+        sr[i] = R;
+        mono_[size_t(i)] = (L + R) / 2.0f;
+        dryL_[size_t(i)] = L;
+        dryR_[size_t(i)] = R;
+        if (std::fabs(L) > inPeak_[0])
+            inPeak_[0] = std::fabs(L);
+        if (std::fabs(R) > inPeak_[1])
+            inPeak_[1] = std::fabs(R);
+    }
+    for (int i = 0; i < n; ++i)
+        sl[i] = (sl[i] + sr[i]) / 2.0f;
+
+    float* chainIn[3] = {sl, sr, mono_.data()};
+    float* chainOut[2] = {out0, out1};
+    const auto copy = [n](float* dst, const float* src) { std::memcpy(dst, src, size_t(n) * sizeof(float)); };
+
+    amps_[size_t(ampIndex_)]->processReplacing(chainIn, chainOut, n);
+    copy(sl, out0);
+    cabinets_[size_t(cabinetIndex_)]->processReplacing(chainIn, chainOut, n);
+    for (int i = 0; i < n; ++i) {
+        cabMix_ = cabMix_ + (cabMixTarget_ - cabMix_) * kGlide;
+        const float v = sl[i] + (out0[i] - sl[i]) * cabMix_;
+        sl[i] = out0[i] = v;
+    }
+    copy(sr, out0);
+
+    wah_->processReplacing(chainIn, chainOut, n);
+    StageMix(stages_[0], out0, out1, n);
+    copy(sl, out0);
+    copy(sr, sl);
+
+    CQRFXVst* stereo[4] = {widener_.get(), chorus_.get(), delay_.get(), reverb_.get()};
+    for (int k = 0; k < 4; ++k) {
+        stereo[k]->processReplacing(chainIn, chainOut, n);
+        StageMix(stages_[size_t(k + 1)], out0, out1, n);
+        copy(sl, out0);
+        copy(sr, out1);
+    }
+
+    // The mute at the end of the chain (the first record's output never reaches the end:
+    // the wah stage overwrites it, so it is switched with this one and not run).
+    BrenikLocalMute& m = mutes_[1];
+    for (int i = 0; i < n; ++i) {
+        const bool fading = m.fadeCount > 0;
+        const float r = m.ramp;
+        const float gain = m.passing ? (fading ? 1.0f - r : 1.0f) : (fading ? r : 0.0f);
+        out0[i] = sl[i] * gain;
+        out1[i] = sr[i] * gain;
+        if (fading) {
+            --m.fadeCount;
+            m.ramp *= m.coefficient;
+        }
+    }
+    if (mutes_[0].fadeCount > 0) {
+        const int step = mutes_[0].fadeCount < n ? mutes_[0].fadeCount : n;
+        for (int i = 0; i < step; ++i)
+            mutes_[0].ramp *= mutes_[0].coefficient;
+        mutes_[0].fadeCount -= step;
+    }
+
+    // Output stage: crossfade against the dry input, output level, full-scale limit, peaks.
+    for (int i = 0; i < n; ++i) {
+        outputLevel_ = outputLevel_ + (outputTarget_ - outputLevel_) * kGlide;
+        onOff_ = onOff_ + (onOffTarget_ - onOff_) * kGlide;
+        const float dl = dryL_[size_t(i)], dr = dryR_[size_t(i)];
+        const float l = velmar::tallock::Limit((dl + (out0[i] - dl) * onOff_) * outputLevel_);
+        const float r = velmar::tallock::Limit((dr + (out1[i] - dr) * onOff_) * outputLevel_);
+        out0[i] = l;
+        out1[i] = r;
+        if (std::fabs(l) > outPeak_[0])
+            outPeak_[0] = std::fabs(l);
+        if (std::fabs(r) > outPeak_[1])
+            outPeak_[1] = std::fabs(r);
+    }
+}
