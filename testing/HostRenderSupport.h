@@ -139,6 +139,12 @@ inline int factoryProgramCount(const std::string& extensions, const std::string&
     return programCount(extensions, name, 1);
 }
 
+// The sorvik-host selection ("BANK:INDEX") of program n of the factory file (bank 1).
+inline std::string factoryProgram(int n)
+{
+    return "1:" + std::to_string(n);
+}
+
 // A family instrument's factory programs follow Init in bank 0: how many there are, and
 // the sorvik-host selection ("BANK:INDEX") of factory program n.
 inline int familyProgramCount(const std::string& extensions, const std::string& name)

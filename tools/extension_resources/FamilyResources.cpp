@@ -163,9 +163,11 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
     }
 
     // Bank 0, the bank the program browser opens on for a fresh instance: Init (the state
-    // the macro chunk starts in, program 0) and the factory programs after it. The
-    // instrument's own bank keeps the factory programs too, so its chunk carries them.
-    // No factory file: a bank 1 would only repeat them under a second tab.
+    // the macro chunk starts in, program 0) and the factory programs after it, unless they
+    // go to the factory file (bank 1, the "Factory2" tab). The instrument's own bank keeps
+    // the factory programs too, so its chunk carries them. Otherwise no factory file: a
+    // bank 1 would only repeat them under a second tab.
+    const unsigned long factoryBank = spec.factoryFile ? 1 : 0;
     bool ok = true;
     generator->initializeEditBuffer();
     applySettings(*generator, spec.base, spec);
@@ -184,10 +186,14 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
             applyIds(processor, spec, spec.programIds[p]);
         generator->setProgramName(spec.programs[p].name);
         generator->writeProgram(int(p));
-        controller->addProgramWithCurrentState(0);
+        controller->addProgramWithCurrentState(factoryBank);
     }
-    std::error_code ec;
-    std::filesystem::remove(resources / "Factory2.prog", ec); // left by an older build
+    if (spec.factoryFile) {
+        ok = files.write(resources / "Factory2.prog", ExtensionResources::programBlock(*controller, 1)) && ok;
+    } else {
+        std::error_code ec;
+        std::filesystem::remove(resources / "Factory2.prog", ec); // left by an older build
+    }
 
     generator->initializeEditBuffer();
     applySettings(*generator, spec.base, spec);

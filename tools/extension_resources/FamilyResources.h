@@ -3,7 +3,8 @@
 // The resources of an extension whose instrument is a VST-style class with flat
 // parameters behind the macro layer: the setup manifest "<Name>/readme.json" with the
 // files it names (engine chunk, macro chunk, parameter defaults, misc chunk, controller
-// map), whose macro chunk holds the first bank: Init, then the factory programs. Programs
+// map), whose macro chunk holds the first bank: Init, then the factory programs (or Init
+// alone, with the factory programs in the bundle's "Factory2.prog", bank 1). Programs
 // are set on the instrument itself, then carried into the macro parameters through the
 // inverse of their response curves; a program the macro parameters cannot reproduce
 // fails the generator.
@@ -81,6 +82,9 @@ struct FamilyResourceSpec {
     float levelSteps = 0.0f;
     // An instrument whose programs live only in the macro layer keeps an empty chunk.
     bool emptyChunk = false;
+    // When set, the factory programs form bank 1, written as "Factory2.prog", and bank 0
+    // holds Init alone.
+    bool factoryFile = false;
     // When set, balances each program (Init too) on the macro parameters once they hold it,
     // before it is stored.
     std::function<void(velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>& processor,

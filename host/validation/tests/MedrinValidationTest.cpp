@@ -1,7 +1,10 @@
 // The validation suite on the built Medrin extension, and what the host lists of it.
 
+#include "foundation/Bundle.h"
 #include "host/ExtensionLoader.h"
 #include "host/validation/ExtensionValidation.h"
+
+#include <vector>
 
 using validation::ExtensionValidation;
 
@@ -16,7 +19,8 @@ INSTANTIATE_TEST_SUITE_P(Medrin, ExtensionValidation,
                          validation::extensionName);
 
 // The host lists the loop player with its parameters (the eight loop slots' catalogue ids
-// are not automated) and Init followed by the factory programs.
+// are not automated), Init alone in bank 0 and the factory programs in bank 1 (the
+// bundle's factory file).
 TEST(MedrinExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
     host::ExtensionLoader loader(kMedrinExtensions);
     std::string error;
@@ -28,8 +32,23 @@ TEST(MedrinExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
     ASSERT_EQ(parameters.size(), 713u - 8u);
     EXPECT_EQ(parameters.front()->name(), "Loop Level 1");
     EXPECT_EQ(parameters.back()->name(), "Loop Latch");
-    EXPECT_TRUE(extension->selectProgram(0, 32));
-    EXPECT_FALSE(extension->selectProgram(0, 128));
+    const std::vector<host::Extension::Program> programs = extension->programs();
+    ASSERT_GE(programs.size(), 33u);
+    EXPECT_EQ(programs.front().bank, 0u);
+    EXPECT_EQ(programs.front().name, "Init Program");
+    for (size_t i = 1; i < programs.size(); ++i) {
+        EXPECT_EQ(programs[i].bank, 1u) << programs[i].name;
+        EXPECT_EQ(programs[i].index, i - 1) << programs[i].name;
+    }
+    EXPECT_EQ(programs[1].name, "Road Break");
+    EXPECT_FALSE(extension->selectProgram(0, 1));
+    EXPECT_TRUE(extension->selectProgram(1, 31));
+}
+
+// The loop browser's loading overlay reads its text from the bundle's English strings.
+TEST(MedrinExtension, ItsStringsGiveTheLoopBrowsersLoadingText) {
+    const fnd::Bundle english(std::string(kMedrinExtensions) + "/MedrinAUv3/Resources/en.lproj");
+    EXPECT_EQ(english.localizedString("RexFileLoading"), "Loading loop...");
 }
 
 } // namespace

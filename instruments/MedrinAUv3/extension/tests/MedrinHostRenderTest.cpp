@@ -163,7 +163,7 @@ TEST(MedrinHostRender, AHeldLoopKeyPlaysTheLoopInTimeWithTheFilesTempo) {
 TEST(MedrinHostRender, BendDamperAndCutoffActOnTheSound) {
     MedrinHost host;
     // Pitch: the bass loop's first slice, bent up by the bend range (2 semitones).
-    const std::string bass = "--program " + familyProgram(23); // "Sub Walk"
+    const std::string bass = "--program " + factoryProgram(23); // "Sub Walk"
     // The bend first, the slice 400 ms later (past the bend's glide); key 25 plays nothing.
     const std::vector<float> plain = host.render(notes({25, 36}, 300, 400), bass, "plain");
     const std::vector<float> bent = host.render(notes({25, 36}, 300, 400, {{0xE0, 0x7F, 0x7F}}), bass, "bent");
@@ -176,7 +176,7 @@ TEST(MedrinHostRender, BendDamperAndCutoffActOnTheSound) {
     EXPECT_NEAR(f1 / f0, bend, 0.02);
 
     // Damper: a chord slice released early rings on while the pedal is down.
-    const std::string keys = "--program " + familyProgram(27); // "Soul Keys"
+    const std::string keys = "--program " + factoryProgram(27); // "Soul Keys"
     const std::vector<float> released = host.render(notes({36}, 60, 1500), keys, "released");
     const std::vector<float> held = host.render(notes({36}, 60, 1500, {{0xB0, 64, 127}}), keys, "held");
     EXPECT_GT(rms(held, size_t(0.3 * kRate), size_t(0.8 * kRate)),
@@ -192,7 +192,7 @@ TEST(MedrinHostRender, BendDamperAndCutoffActOnTheSound) {
 }
 
 TEST(MedrinHostRender, EveryFactoryProgramSoundsFiniteAndApart) {
-    const int count = familyProgramCount(MEDRIN_EXTENSIONS_DIR, "Medrin");
+    const int count = factoryProgramCount(MEDRIN_EXTENSIONS_DIR, "Medrin");
     ASSERT_GE(count, 32);
     // Slices on the keys, then the first loop key held.
     host::test::MidiTrack track;
@@ -208,7 +208,7 @@ TEST(MedrinHostRender, EveryFactoryProgramSoundsFiniteAndApart) {
     std::vector<std::vector<float>> sounds(static_cast<size_t>(count));
     forEachInParallel(count, kParallelHostRuns, [&](int p) {
         MedrinHost host;
-        sounds[size_t(p)] = host.render(phrase, "--program " + familyProgram(p), "p" + std::to_string(p));
+        sounds[size_t(p)] = host.render(phrase, "--program " + factoryProgram(p), "p" + std::to_string(p));
     });
     for (int p = 0; p < count; ++p) {
         SCOPED_TRACE(p);
@@ -232,7 +232,7 @@ TEST(MedrinHostRender, ASavedStateBringsBackTheLoopsAndEverySlotsSliceSettings) 
         SCOPED_TRACE(p);
         const std::string state = host.folder.file("state" + std::to_string(p) + ".json");
         const std::vector<float> played =
-            host.render(phrase, "--program " + familyProgram(p) + " --save-state " + quoted(state), "played");
+            host.render(phrase, "--program " + factoryProgram(p) + " --save-state " + quoted(state), "played");
         const std::vector<float> restored = host.render(phrase, "--state " + quoted(state), "restored");
         const std::vector<float> init = host.render(phrase, "", "init");
         ASSERT_EQ(played.size(), restored.size());

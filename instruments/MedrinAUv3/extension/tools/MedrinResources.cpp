@@ -1,7 +1,8 @@
 // Writes the Medrin extension's resources into a Resources folder: the factory loops
 // ("factory samples/Medrin/*.rx2"), the setup manifest with the macro table (macro i is
-// processor parameter i), the macro chunk holding Init and the factory programs, and the
-// control-change map.
+// processor parameter i), the macro chunk holding Init, the factory bank "Factory2.prog"
+// and the control-change map; and the English strings ("en.lproj/Localizable.strings": the
+// loop browser's loading text).
 //
 // Usage: MedrinResources <Resources folder>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ExtensionResources.h"
 #include "FamilyResources.h"
 #include "MedrinExtension.h"
 #include "MedrinFactoryLoops.h"
@@ -82,10 +84,22 @@ int main(int argc, char** argv) {
     spec.levelSteps = 127.0f;
     // The processor keeps no chunk: its state is its parameters and their id values.
     spec.emptyChunk = true;
+    // The factory programs are the bundle's factory file (bank 1, the browser's "Factory2"
+    // tab, grouped by kind); bank 0 holds Init.
+    spec.factoryFile = true;
     // The loop slots' catalogue ids are not automated.
     for (int slot = 0; slot < 8; ++slot)
         spec.blacklist.push_back(slot);
     if (!checkLoopIds(spec))
         return 1;
-    return tools::writeFamilyResources(resources, spec) ? 0 : 1;
+    if (!tools::writeFamilyResources(resources, spec))
+        return 1;
+
+    // The loop browser's overlay label while a loop loads.
+    const tools::ExtensionResources files(spec.generatorName);
+    const fs::path english = resources / "en.lproj";
+    return files.createFolder(english) &&
+                   files.writeText(english / "Localizable.strings", "\"RexFileLoading\" = \"Loading loop...\";\n")
+               ? 0
+               : 1;
 }
