@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace velmar::pelk;
 
 namespace {
@@ -493,7 +495,7 @@ TEST_F(MacroControllerTest, StoresAndWritesTheCurrentStateAsPrograms) {
 
 TEST_F(MacroControllerTest, LoadsProgramBlockFiles) {
     load(threeParameters(0x500));
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "MacroControllerTest_files";
+    const auto folder = std::filesystem::path(::testing::TempDir()) / ("MacroControllerTest_files_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto chunk = programChunk({{"Filed", "", 0, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}}}});
 
@@ -528,7 +530,7 @@ TEST_F(MacroControllerTest, LoadsProgramBlockFiles) {
 // only for what this instrument's own banks never hold, and one it wrote itself loads
 // back byte for byte.
 TEST_F(MacroControllerTest, ProgramFilesOfAnotherInstrumentAreRefusedAndOwnOnesLoad) {
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "MacroControllerTest_foreign";
+    const auto folder = std::filesystem::path(::testing::TempDir()) / ("MacroControllerTest_foreign_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto path = (folder / "bank.prog").string();
     const auto writeFile = [&](const std::vector<uint8_t>& chunk, unsigned long count) {

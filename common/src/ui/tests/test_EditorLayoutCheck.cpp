@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "ui/EditorLayoutCheck.h"
 #include "ui/Image.h"
 #include "ui/ImageView.h"
@@ -111,7 +113,7 @@ TEST(EditorLayoutCheck, AnOverlapTheLayoutAllowsPasses) {
 }
 
 TEST(EditorLayoutCheck, FindsTheArtworkDescribedBesideAPagePicture) {
-    const auto folder = std::filesystem::path(testing::TempDir()) / "editor_layout_check_artwork";
+    const auto folder = std::filesystem::path(testing::TempDir()) / ("editor_layout_check_artwork_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto blank = ui::Image::imageWithSize({400, 200}, 2.0, false, [](cg::Context&) {});
     ASSERT_TRUE(blank->writePNG((folder / "Page@2x.png").string()));
@@ -129,7 +131,7 @@ TEST(EditorLayoutCheck, FindsTheArtworkDescribedBesideAPagePicture) {
 }
 
 TEST(EditorLayoutCheck, APanelOfAStretchedPictureStretchesEachWayOnItsOwn) {
-    const auto folder = std::filesystem::path(testing::TempDir()) / "editor_layout_check_stretched";
+    const auto folder = std::filesystem::path(testing::TempDir()) / ("editor_layout_check_stretched_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto blank = ui::Image::imageWithSize({200, 100}, 2.0, false, [](cg::Context&) {});
     ASSERT_TRUE(blank->writePNG((folder / "Field@2x.png").string()));
