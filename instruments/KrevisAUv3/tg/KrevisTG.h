@@ -70,6 +70,8 @@ public:
     int ActiveVoiceCount() const noexcept { return activeCount_; }
     float BendRange() const noexcept { return bendRange_; }
     int VoiceSlotCount() const noexcept { return slotCount_; }
+    // The integer value a timbre parameter holds in the engine.
+    int TimbreInteger(int timbre, int index) const noexcept { return Int_(timbre & 1, index); }
     // The velocity the last note-on played with (after the floor of 28).
     int LastVelocity() const noexcept { return lastVelocity_; }
     // Hands every pending wave request to the loader and waits until it is loaded (main
