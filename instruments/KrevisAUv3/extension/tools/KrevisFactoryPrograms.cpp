@@ -118,8 +118,8 @@ std::vector<Setting> krevisProgramBase() {
     b.both(kp::kBendRange, 2);
     b.envelope(0, 0.0f, 6.0f, 4.0f, 3.0f);
     b.envelope(1, 0.0f, 6.0f, 4.0f, 3.0f);
-    b.both(kp::kDamper, 127);
-    b.both(kp::kModulationWheel, 5.0f);
+    b.both(kp::kDamper, 0); // the pedal up: notes end at their key-off
+    b.both(kp::kModulationWheel, 0.0f); // the wheel at rest
     b.both(kp::kMgFrequency, 4.0f);
     b.both(kp::kMgDest, 0);
     b.both(kp::kMgDepth, 0.0f);
