@@ -80,6 +80,8 @@ public:
     std::string GetParameterDisplay(int index);
     const velmar::pelk::ParameterDescription* GetParameterDescription(int index);
     void SetHostTempo(float bpm) noexcept;
+    // Offline only: the engine's wave loads and streamed reads are in before the block.
+    void SettleOffline() noexcept { tg_->SettleOffline(); }
     int WriteProgram(int bank, int program);
     bool GetProgramNameIndexed(int bank, int program, char* text, bool useEditBuffer);
     void InitializeEditBuffer(bool refresh, bool keepCompare, bool unused);

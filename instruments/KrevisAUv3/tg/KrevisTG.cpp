@@ -269,6 +269,26 @@ void KrevisTG::WaitForWaves() {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+void KrevisTG::SettleOffline() noexcept {
+    if (RequestsPending_()) {
+        storage_->beginRenderBlock();
+        ServeRequests_();
+        storage_->endRenderBlock();
+    }
+    auto outstanding = [this] {
+        if (servedSerial_.load(std::memory_order_acquire) < requestSerial_.load(std::memory_order_acquire))
+            return true;
+        for (const auto& r : requests_)
+            if (r.state.load(std::memory_order_acquire) == kRequestHanded)
+                return true;
+        return !storage_->engine().workerIdle();
+    };
+    for (int waited = 0; waited < 5000 && outstanding(); ++waited) {
+        loaderWake_.notify_one();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void KrevisTG::SetGlobalParameter(int index, bool useDefault, float value) noexcept {
     if (index < 0 || index >= kGlobalParams)
         return;

@@ -77,6 +77,10 @@ public:
     // Hands every pending wave request to the loader and waits until it is loaded (main
     // thread, while the engine does not render).
     void WaitForWaves();
+    // Offline rendering, before a block: serves the pending wave requests, waits until the
+    // loader has them in and the streamer has read what the last block asked for, so a
+    // note sounds whole whatever the loading costs. Waits at most a few seconds.
+    void SettleOffline() noexcept;
     PCM::PelluxPCMStorage& Storage() noexcept { return *storage_; }
     // Shared count of voice starts less voice ends across the engines of the process.
     uint64_t SharedVoiceCount() const noexcept;

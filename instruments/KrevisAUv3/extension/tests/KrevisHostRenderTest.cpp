@@ -40,8 +40,9 @@ using velmar::sorvik::plugin::krevis::QRNVst;
 const FamilyExtension kKrevis{SORVIK_HOST_PROGRAM, KREVIS_EXTENSIONS_DIR, "Krevis"};
 
 // The fundamental of x between two frames: the first normalised autocorrelation peak
-// within 10 % of the strongest, between 40 Hz and 2 kHz (so a strong octave partial is
-// not taken for it), refined by the phase advance of that component.
+// within 10 % of the strongest, between 40 Hz and 2 kHz (so a strong octave partial is not
+// taken for it), then the strongest spectral component within 4 % of it (inharmonic tine
+// partials pull the autocorrelation off the fundamental), refined by its phase advance.
 double fundamental(const std::vector<float>& x, size_t from, size_t to, double rate) {
     to = std::min(to, x.size());
     const size_t n = to > from ? to - from : 0;
@@ -68,13 +69,18 @@ double fundamental(const std::vector<float>& x, size_t from, size_t to, double r
             best = lag;
     if (best == 0)
         return 0.0;
-    const double a = r[best - 1], b = r[best], c = r[best + 1];
-    const double denominator = a - 2.0 * b + c;
-    const double peak = double(best) + (denominator != 0.0 ? 0.5 * (a - c) / denominator : 0.0);
-    const double coarse = rate / peak;
-    const size_t phaseWindow = std::min<size_t>(8192, n / 2);
-    const double fine = frequencyNear(x, from, coarse, rate, phaseWindow);
-    return std::fabs(fine - coarse) < 0.02 * coarse ? fine : coarse;
+    const double coarse = rate / double(best);
+    const size_t span = std::min<size_t>(8192, n / 2);
+    double peak = coarse, loudest = 0.0;
+    for (double f = 0.96 * coarse; f <= 1.04 * coarse; f += 0.25) {
+        const double magnitude = std::abs(componentAt(x, from, span, f, rate));
+        if (magnitude > loudest) {
+            loudest = magnitude;
+            peak = f;
+        }
+    }
+    const double fine = frequencyNear(x, from, peak, rate, span);
+    return std::fabs(fine - peak) < 1.0 ? fine : peak;
 }
 
 TEST(KrevisHostRender, EveryFactoryProgramSoundsDistinctly) {
