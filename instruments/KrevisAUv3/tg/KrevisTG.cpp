@@ -158,8 +158,13 @@ void KrevisTG::SetTimbreParameter(int timbre, int index, bool useDefault, float 
         integerScale(index, steps, start);
         p.integer = CParameter::QuantizeToInt(v, steps, start);
     }
-    if (index == kp::kDamper && p.integer < 64 && previous >= 64)
-        DamperReleased_();
+    // The damper row is the pedal as the host's controls move it, as CC 64 is from MIDI.
+    if (index == kp::kDamper) {
+        const int was = damper_;
+        damper_ = p.integer >= 64 ? 127 : 0;
+        if (was >= 64 && damper_ == 0)
+            DamperReleased_();
+    }
     if (index == kp::kPcmFileIndex) {
         for (int l = 0; l < 4; ++l)
             SetTimbreParameter(timbre, kp::WaveSelectIndex(l), false, params_[timbre][kp::WaveSelectIndex(l)].normalised);

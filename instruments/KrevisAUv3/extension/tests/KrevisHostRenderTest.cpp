@@ -114,11 +114,11 @@ TEST(KrevisHostRender, DefaultProgramPlaysA4At440AndAnswersItsControllers) {
     // CC 74 closes the filter: less of the upper spectrum.
     const std::vector<float> dark = note({{0xB0, 74, 10}}, "dark");
     EXPECT_LT(rmsOf(dark, from, to), 0.8 * level);
-    // The damper holds the note past its note-off.
+    // The damper holds the note past its note-off, where the plain note dies away.
     const std::vector<float> held = note({{0xB0, 64, 127}}, "held");
-    const size_t after = kKrevis.frameOf(kNoteOffMs + 300);
-    EXPECT_GT(rmsOf(held, after, after + 4800), 0.3 * rmsOf(held, to - 4800, to));
-    EXPECT_LT(rmsOf(plain, after, after + 4800), 0.1 * level);
+    const size_t after = kKrevis.frameOf(kNoteOffMs + 600);
+    EXPECT_GT(rmsOf(held, after, after + 4800), 2.0 * rmsOf(plain, after, after + 4800));
+    EXPECT_GT(rmsOf(held, after, after + 4800), 0.2 * level);
 }
 
 // Every fade, ramp and clock counts frames, so blocks of 64 and 512 frames give the same

@@ -144,7 +144,7 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     add("EP Small Phase", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 23, {{2, 40}, {3, 60}}); });
     add("EP Chorus", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 19, {}); b.slot(1, 32, {{2, 60}, {3, 50}}); });
     add("EP Wah Funk", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 11, {{2, 30}, {3, 100}}); b.amp(1, 80); });
-    add("EP Cabinet Amp", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 2, {}); b.amp(3, 70, 80, 60, 70); });
+    add("EP Cabinet Amp", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 2, {}); b.amp(3, 110, 100, 30, 100); });
     add("Reed Wurly", [](Builder& b) { b.velocityLayers(0, "Reed"); b.envelope(0, 0, 6, 3, 3); });
     add("Reed Drive", [](Builder& b) { b.velocityLayers(0, "Reed"); b.slot(0, 36, {{2, 90}, {3, 70}}); b.amp(4, 75); });
     add("Reed Tremolo", [](Builder& b) { b.velocityLayers(0, "Reed"); b.syncedMg(0, 2, 7, 6); });
@@ -158,7 +158,7 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     add("Piano Room", [](Builder& b) { b.layer(0, 0, "PianoR"); b.envelope(0, 0, 9, 0, 5); b.slot(1, 32, {{2, 70}, {3, 70}}); });
     add("Piano & Strings", [](Builder& b) { b.layer(0, 0, "PianoL"); b.envelope(0, 0, 9, 0, 4); b.secondTimbre(); b.layer(1, 0, "StringsL", 1, 6); b.envelope(1, 5, 10, 10, 5); });
     // Clavs.
-    add("Clav Funk", [](Builder& b) { b.layer(0, 0, "Clav"); b.envelope(0, 0, 4, 1, 1); b.slot(0, 4, {}); });
+    add("Clav Funk", [](Builder& b) { b.layer(0, 0, "Clav"); b.envelope(0, 0, 4, 1, 1); b.slot(0, 4, {{2, 127}, {3, 127}}); });
     add("Clav Wah", [](Builder& b) { b.layer(0, 0, "Clav"); b.envelope(0, 0, 4, 1, 1); b.slot(0, 11, {{2, 20}, {3, 110}}); });
     add("Clav Box Mute", [](Builder& b) { b.file(0, 7); b.layer(0, 0, "ClavMute"); b.envelope(0, 0, 3, 0, 1); });
     add("Clav Phase", [](Builder& b) { b.file(0, 7); b.layer(0, 0, "ClavBrt"); b.envelope(0, 0, 5, 2, 1); b.slot(0, 24, {{2, 70}, {3, 80}}); });
@@ -193,7 +193,7 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     add("Celesta", [](Builder& b) { b.file(0, 1); b.layer(0, 0, "VintCeles"); b.envelope(0, 0, 6, 0, 4); });
     // Effects: the delays, the talking modulator, the ring modulator and the tape echo.
     add("Synced Delay EP", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(1, 35, {{2, 60}, {3, 50}}); });
-    add("Tape Echo Keys", [](Builder& b) { b.velocityLayers(0, "Reed"); b.slot(1, 31, {{2, 60}, {3, 60}}); });
+    add("Tape Echo Keys", [](Builder& b) { b.velocityLayers(0, "Reed"); b.envelope(0, 0, 5, 2, 1); b.slot(1, 31, {{2, 110}, {3, 100}}); });
     add("Talking Saw", [](Builder& b) { b.file(0, 4); b.layer(0, 0, "Exp2Saw"); b.envelope(0, 0, 10, 10, 2); b.slot(0, 12, {{2, 60}, {3, 40}}); });
     add("Ring Bells", [](Builder& b) { b.layer(0, 0, "Marimba"); b.envelope(0, 0, 6, 0, 4); b.slot(0, 27, {{2, 70}, {3, 60}}); });
     add("Square Lead", [](Builder& b) { b.file(0, 4); b.layer(0, 0, "Exp2Sqr"); b.envelope(0, 0, 10, 10, 2); b.timbre(0, kp::kKeyAssignMode, 0); b.slot(1, 29, {{2, 60}, {3, 40}}); });
