@@ -79,7 +79,7 @@ std::unique_ptr<QRNVst> electricPiano() {
 void BM_KrevisProcessor(benchmark::State& state) {
     const int voices = int(state.range(0)), block = int(state.range(1));
     auto vst = electricPiano();
-    std::vector<float> left(size_t(block)), right(size_t(block));
+    std::vector<float> left(static_cast<size_t>(block)), right(static_cast<size_t>(block));
     float* outs[2] = {left.data(), right.data()};
     // Distinct keys stacked in fourths over seven octaves, across the velocity layers.
     std::vector<velmar::pelk::MidiMessage> midi;
