@@ -144,7 +144,7 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     add("EP Small Phase", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 23, {{2, 40}, {3, 60}}); });
     add("EP Chorus", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 19, {}); b.slot(1, 32, {{2, 60}, {3, 50}}); });
     add("EP Wah Funk", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 11, {{2, 30}, {3, 100}}); b.amp(1, 80); });
-    add("EP Cabinet Amp", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 2, {}); b.amp(3, 110, 100, 30, 100); });
+    add("EP Cabinet Amp", [](Builder& b) { b.velocityLayers(0, "Tine"); b.filter(0, 6, 3); b.slot(0, 2, {}); b.amp(3, 110, 100, 30, 100); });
     add("Reed Wurly", [](Builder& b) { b.velocityLayers(0, "Reed"); b.envelope(0, 0, 6, 3, 3); });
     add("Reed Drive", [](Builder& b) { b.velocityLayers(0, "Reed"); b.slot(0, 36, {{2, 90}, {3, 70}}); b.amp(4, 75); });
     add("Reed Tremolo", [](Builder& b) { b.velocityLayers(0, "Reed"); b.syncedMg(0, 2, 7, 6); });
