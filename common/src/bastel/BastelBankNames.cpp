@@ -5,14 +5,15 @@
 namespace velmar::pellux::PCM {
 
 namespace {
-// Provisional names, one per sound collection; the factory content brings the final ones.
+// One base name per sound collection: 0 the factory set, 3 and 4 the expansions, 8 the
+// keyboard's own collection, 9..25 the libraries the sibling app installs.
 const std::array<const char*, kBankCount> kBaseNames = {
-    "factory_set",      "collection_01", "collection_02", "collection_03", "collection_04",
-    "collection_05",    "collection_06", "collection_07", "keyboard_own",  "collection_09",
-    "collection_10",    "collection_11", "collection_12", "collection_13", "collection_14",
-    "collection_15",    "collection_16", "collection_17", "collection_18", "collection_19",
-    "collection_20",    "collection_21", "collection_22", "collection_23", "collection_24",
-    "collection_25",
+    "preset_collection", "vintage_keys",     "tine_stage",        "expansion_one",     "expansion_two",
+    "reed_studio",       "organ_works",      "clavi_box",         "keyboard_collection", "library_nine",
+    "library_ten",       "library_eleven",   "library_twelve",    "library_thirteen",  "library_fourteen",
+    "library_fifteen",   "library_sixteen",  "library_seventeen", "library_eighteen",  "library_nineteen",
+    "library_twenty",    "library_twenty_one", "library_twenty_two", "library_twenty_three",
+    "library_twenty_four", "library_twenty_five",
 };
 } // namespace
 

@@ -42,6 +42,10 @@ public:
         }
         if (applied && listener_)
             listener_->parametersUpdated();
+        // Offline, an instrument that loads its samples off the render thread may wait for them.
+        if constexpr (requires(T & t) { t.SettleOffline(); })
+            if (data.renderingOffline)
+                instrument_.SettleOffline();
         instrument_.processReplacing(data.inputs, data.outputs, static_cast<int32_t>(data.frames));
     }
 

@@ -6,7 +6,7 @@ namespace velmar::pellux::PCM {
 
 PCMStorage::PCMStorage(int32_t slots, int32_t maxWaves, int32_t maxStreams)
     : slotState_(size_t(std::max(slots, 0)), kEmpty), slotTopKey_(slotState_.size(), 0),
-      slotWaves_(slotState_.size()), streamZone_(size_t(std::max(maxStreams, 1)), 0), voiceMap_(4096),
+      slotGeneration_(slotState_.size(), 0),      slotWaves_(slotState_.size()), streamZone_(size_t(std::max(maxStreams, 1)), 0), voiceMap_(4096),
       silence_(std::make_unique<int16_t[]>(kSilenceLength)), residentBuffers_(slotState_.size()),
       residentReady_(slotState_.size(), 0),
       engine_(std::make_unique<VirtualPCM::VirtualPCMEngine>(maxWaves, maxStreams)) {
@@ -27,6 +27,7 @@ void PCMStorage::setResident(int32_t slot, int32_t topKey, std::shared_ptr<Sampl
     if (slotState_[size_t(slot)] == kStreamed || !slotWaves_[size_t(slot)].empty())
         clearStreamed(slot);
     slotState_[size_t(slot)] = kResident;
+    ++slotGeneration_[size_t(slot)];
     slotTopKey_[size_t(slot)] = topKey;
     residentBuffers_[size_t(slot)] = std::move(buffer);
     residentReady_[size_t(slot)] = 0;
@@ -44,6 +45,7 @@ void PCMStorage::setStreamed(int32_t slot, int32_t topKey, const std::string& da
     if (slotState_[size_t(slot)] == kStreamed || !slotWaves_[size_t(slot)].empty())
         clearStreamed(slot);
     slotState_[size_t(slot)] = kEmpty;
+    ++slotGeneration_[size_t(slot)];
     slotTopKey_[size_t(slot)] = topKey;
     residentBuffers_[size_t(slot)].reset();
     auto& waves = slotWaves_[size_t(slot)];
@@ -82,6 +84,7 @@ void PCMStorage::clearStreamed(int32_t slot) {
     if (slot < 0 || slot >= slotCount())
         return;
     std::lock_guard guard(lock_);
+    ++slotGeneration_[size_t(slot)];
     for (const int32_t id : slotWaves_[size_t(slot)])
         engine_->releaseWave(id);
     slotWaves_[size_t(slot)].clear();
@@ -103,7 +106,7 @@ int32_t PCMStorage::startVoice(int32_t slot, int32_t zone, int32_t note) {
         const int32_t stream = engine_->startStream(wave, note);
         if (stream < 0)
             return zone;
-        if (!voiceMap_.insert(handle, {stream, note, true})) {
+        if (!voiceMap_.insert(handle, {stream, note, true, slotGeneration_[size_t(slot)]})) {
             engine_->releaseStream(stream);
             return zone;
         }
@@ -111,7 +114,7 @@ int32_t PCMStorage::startVoice(int32_t slot, int32_t zone, int32_t note) {
         streamZone_[size_t(stream)] = zone;
         return handle;
     }
-    if (state == kResident && voiceMap_.insert(handle, {zone, note, false}))
+    if (state == kResident && voiceMap_.insert(handle, {zone, note, false, slotGeneration_[size_t(slot)]}))
         return handle;
     return zone;
 }
@@ -144,8 +147,11 @@ SampleWindow PCMStorage::resolve_(const VoiceLane& lane, int64_t m) noexcept {
     if (!voice)
         return {};
     const size_t slot = size_t(lane.slot);
+    const uint32_t generation = slotGeneration_[slot];
+    if (voice->generation != generation)
+        return {};
     if (slotTopKey_[slot] < voice->note)
-        return {lane.handle, m, silence_.get(), kSilenceLength};
+        return {lane.handle, m, silence_.get(), kSilenceLength, generation};
     // A voice reads only the kind of slot it was started on.
     if (voice->streamed != (slotState_[slot] == kStreamed))
         return {};
@@ -153,7 +159,7 @@ SampleWindow PCMStorage::resolve_(const VoiceLane& lane, int64_t m) noexcept {
         if (m > INT32_MAX)
             return {};
         const auto window = engine_->readStreamPage(voice->first, int32_t(m));
-        return window.data ? SampleWindow{lane.handle, m, window.data, window.count} : SampleWindow{};
+        return window.data ? SampleWindow{lane.handle, m, window.data, window.count, generation} : SampleWindow{};
     }
     if (slotState_[slot] == kResident) {
         SampleBuffer* buffer = residentBuffers_[slot].get();
@@ -166,14 +172,16 @@ SampleWindow PCMStorage::resolve_(const VoiceLane& lane, int64_t m) noexcept {
         }
         if (m >= int64_t(buffer->length))
             return {};
-        return {lane.handle, m, buffer->data.get() + m, int32_t(std::min<int64_t>(buffer->length - m, INT32_MAX))};
+        return {lane.handle, m, buffer->data.get() + m, int32_t(std::min<int64_t>(buffer->length - m, INT32_MAX)),
+                generation};
     }
     return {};
 }
 
 int32_t PCMStorage::sampleAt_(VoiceLane& lane, int64_t m) noexcept {
     SampleWindow& window = lane.window;
-    if (window.handle != lane.handle || !window.data || m < window.base || m >= window.base + window.count) {
+    if (window.handle != lane.handle || !window.data || m < window.base || m >= window.base + window.count ||
+        window.generation != slotGeneration_[size_t(lane.slot)]) {
         window = resolve_(lane, m);
         if (!window.data) {
             window.handle = -1;

@@ -31,6 +31,7 @@ struct SampleWindow {
     int64_t base = 0;
     const int16_t* data = nullptr;
     int32_t count = 0;
+    uint32_t generation = 0; // of the slot's content the window points into
 };
 
 // One voice lane as the render-time read sees it.
@@ -91,6 +92,7 @@ private:
         int32_t first = 0; // stream for a streamed slot, zone for a resident one
         int32_t note = 0;
         bool streamed = false;
+        uint32_t generation = 0; // of the slot's content the voice was started on
     };
 
     int32_t sampleAt_(VoiceLane& lane, int64_t m) noexcept;
@@ -99,6 +101,9 @@ private:
     std::recursive_mutex lock_;
     std::vector<int32_t> slotState_;
     std::vector<int32_t> slotTopKey_;
+    // Counts every change of a slot's content: a voice started on earlier content, and any
+    // window into it, reads silence once the loader has replaced it.
+    std::vector<uint32_t> slotGeneration_;
     std::vector<std::vector<int32_t>> slotWaves_;
     std::vector<int32_t> streamZone_;
     std::vector<int32_t> activeVoiceStreams_;

@@ -114,6 +114,11 @@ public:
     float GlobalValue(int index) const noexcept;
     int CurrentBank() const noexcept { return currentBank_; }
     int CurrentProgram() const noexcept { return currentProgram_; }
+    // The owner's selection, which a loaded image is compared with.
+    void SetSelection(int bank, int program) noexcept {
+        currentBank_ = bank;
+        currentProgram_ = program;
+    }
 
     // Defaults: every program of the eight blocks, the globals, the three program buffers,
     // the selection state zeroed.

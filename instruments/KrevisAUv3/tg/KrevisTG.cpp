@@ -158,8 +158,13 @@ void KrevisTG::SetTimbreParameter(int timbre, int index, bool useDefault, float 
         integerScale(index, steps, start);
         p.integer = CParameter::QuantizeToInt(v, steps, start);
     }
-    if (index == kp::kDamper && p.integer < 64 && previous >= 64)
-        DamperReleased_();
+    // The damper row is the pedal as the host's controls move it, as CC 64 is from MIDI.
+    if (index == kp::kDamper) {
+        const int was = damper_;
+        damper_ = p.integer >= 64 ? 127 : 0;
+        if (was >= 64 && damper_ == 0)
+            DamperReleased_();
+    }
     if (index == kp::kPcmFileIndex) {
         for (int l = 0; l < 4; ++l)
             SetTimbreParameter(timbre, kp::WaveSelectIndex(l), false, params_[timbre][kp::WaveSelectIndex(l)].normalised);
@@ -267,6 +272,26 @@ void KrevisTG::WaitForWaves() {
     const uint32_t after = requestSerial_.fetch_add(1) + 1;
     while (servedSerial_.load(std::memory_order_acquire) < after)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void KrevisTG::SettleOffline() noexcept {
+    if (RequestsPending_()) {
+        storage_->beginRenderBlock();
+        ServeRequests_();
+        storage_->endRenderBlock();
+    }
+    auto outstanding = [this] {
+        if (servedSerial_.load(std::memory_order_acquire) < requestSerial_.load(std::memory_order_acquire))
+            return true;
+        for (const auto& r : requests_)
+            if (r.state.load(std::memory_order_acquire) == kRequestHanded)
+                return true;
+        return !storage_->engine().workerIdle();
+    };
+    for (int waited = 0; waited < 5000 && outstanding(); ++waited) {
+        loaderWake_.notify_one();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void KrevisTG::SetGlobalParameter(int index, bool useDefault, float value) noexcept {

@@ -70,11 +70,17 @@ public:
     int ActiveVoiceCount() const noexcept { return activeCount_; }
     float BendRange() const noexcept { return bendRange_; }
     int VoiceSlotCount() const noexcept { return slotCount_; }
+    // The integer value a timbre parameter holds in the engine.
+    int TimbreInteger(int timbre, int index) const noexcept { return Int_(timbre & 1, index); }
     // The velocity the last note-on played with (after the floor of 28).
     int LastVelocity() const noexcept { return lastVelocity_; }
     // Hands every pending wave request to the loader and waits until it is loaded (main
     // thread, while the engine does not render).
     void WaitForWaves();
+    // Offline rendering, before a block: serves the pending wave requests, waits until the
+    // loader has them in and the streamer has read what the last block asked for, so a
+    // note sounds whole whatever the loading costs. Waits at most a few seconds.
+    void SettleOffline() noexcept;
     PCM::PelluxPCMStorage& Storage() noexcept { return *storage_; }
     // Shared count of voice starts less voice ends across the engines of the process.
     uint64_t SharedVoiceCount() const noexcept;

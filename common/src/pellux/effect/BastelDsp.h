@@ -5,9 +5,10 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <mutex>
+#include <thread>
 
 namespace velmar::pellux::effect::dsp {
 
@@ -95,29 +96,33 @@ struct Anchor {
 double BetweenAnchors(const Anchor* anchors, size_t count, double index, bool logarithmic) noexcept;
 
 // Values computed by SetParameter and taken over by the process at 64-frame boundaries. The
-// render thread only tries the lock: when a writer holds it, the values come at the next boundary.
+// render thread only tries the flag: when a writer holds it, the values come at the next
+// boundary. A writer waits only for another writer's or the reader's short copy. The flag is
+// an atomic rather than a mutex, so the render thread takes no lock.
 template <class Values>
 class PendingHandover {
 public:
     void publish(const Values& values) noexcept {
-        std::lock_guard<std::mutex> lock(mutex_);
+        while (busy_.exchange(true, std::memory_order_acquire))
+            std::this_thread::yield();
         pending_ = values;
         flag_ = true;
+        busy_.store(false, std::memory_order_release);
     }
     // Copies the pending values into `active` if there are any.
     bool take(Values& active) noexcept {
-        if (!mutex_.try_lock()) return false;
+        if (busy_.exchange(true, std::memory_order_acquire)) return false;
         const bool had = flag_;
         if (had) {
             active = pending_;
             flag_ = false;
         }
-        mutex_.unlock();
+        busy_.store(false, std::memory_order_release);
         return had;
     }
 
 private:
-    std::mutex mutex_;
+    std::atomic<bool> busy_{false};
     Values pending_{};
     bool flag_ = false;
 };

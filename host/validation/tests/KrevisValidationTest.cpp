@@ -1,0 +1,31 @@
+#include "host/ExtensionLoader.h"
+#include "host/validation/ExtensionValidation.h"
+
+using validation::ExtensionValidation;
+
+namespace {
+
+const char* const kKrevisExtensions = SORVIK_BINARY_DIR "/extensions";
+
+INSTANTIATE_TEST_SUITE_P(Krevis, ExtensionValidation,
+                         testing::Values(validation::ExtensionUnderTest{"Krevis", kKrevisExtensions}),
+                         validation::extensionName);
+
+// The host finds the built keyboard with its macro parameters and Init followed by the
+// factory programs.
+TEST(KrevisExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
+    host::ExtensionLoader loader(kKrevisExtensions);
+    std::string error;
+    std::unique_ptr<host::Extension> extension = loader.load("Krevis", error);
+    ASSERT_TRUE(extension) << error;
+    const auto tree = extension->audioUnit()->parameterTree();
+    ASSERT_TRUE(tree);
+    const auto& parameters = tree->allParameters();
+    ASSERT_EQ(parameters.size(), 199u);
+    EXPECT_EQ(parameters[0]->name(), "Voice Assign");
+    EXPECT_EQ(parameters[9]->name(), "Fx1 Type");
+    EXPECT_TRUE(extension->selectProgram(0, 56)); // Init, then the factory programs
+    EXPECT_FALSE(extension->selectProgram(0, 57));
+}
+
+} // namespace

@@ -1,0 +1,32 @@
+#include "KrevisDescriptor.h"
+
+#include <memory>
+
+#include "KrevisSynth.h"
+#include "QRNVst.h"
+#include "plugin/CSR4SampleLibrary.h"
+#include "plugin/PluginMacroControllable.h"
+
+namespace krevis_extension {
+
+velmar::pelk::ExtensionDescriptor makeDescriptor() {
+    velmar::pelk::ExtensionDescriptor descriptor;
+    descriptor.name = kInstrumentName;
+    descriptor.createGenerator = []() -> std::unique_ptr<velmar::pelk::Generator<float>> {
+        using Synth = velmar::sorvik::plugin::krevis::KrevisSynth<velmar::sorvik::plugin::krevis::QRNVst>;
+        auto synth = std::make_unique<Synth>();
+        // The keyboard's library starts empty and is never imported into.
+        synth->setSampleLibrary(std::make_unique<velmar::pelk::CSR4SampleLibrary>());
+        return synth;
+    };
+    // The first program's multisamples are loaded before anything plays, so the first note
+    // after loading sounds whole.
+    descriptor.afterLoadingBanks = [](velmar::pelk::ExtensionDescriptor::Processor& processor) {
+        using Synth = velmar::sorvik::plugin::krevis::KrevisSynth<velmar::sorvik::plugin::krevis::QRNVst>;
+        if (auto* synth = dynamic_cast<Synth*>(processor.getGenerator()))
+            synth->getInstrument().Engine().WaitForWaves();
+    };
+    return descriptor;
+}
+
+} // namespace krevis_extension

@@ -1,0 +1,241 @@
+// Plays the built keyboard extension as a musician would: through sorvik-host every factory
+// program sounds distinctly and renders the same from its saved state; the default program
+// plays note 69 at 440 Hz and answers the bender, the wheel, the damper and the volume; the
+// output does not depend on the host's block size. In process: the nine shipped sample
+// collections are found where the bank search looks, and a held chord of the streamed
+// piano at 48 kHz in 64-frame host blocks, paced as a real-time host paces them, never
+// runs short of streamed samples.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FamilyHostRenderChecks.h"
+#include "KrevisDescriptor.h"
+#include "KrevisSynth.h"
+#include "QRNVst.h"
+#include "bastel/BastelBankNames.h"
+#include "foundation/Bundle.h"
+#include "foundation/Containers.h"
+#include "foundation/RunLoop.h"
+#include "host/MidiFile.h"
+#include "host/Renderer.h"
+#include "pcm/KrevisPCMPath.h"
+#include "plugin/SorvikAUv3.h"
+
+namespace {
+
+using namespace sorvik::testing;
+using velmar::sorvik::plugin::krevis::KrevisSynth;
+using velmar::sorvik::plugin::krevis::QRNVst;
+
+const FamilyExtension kKrevis{SORVIK_HOST_PROGRAM, KREVIS_EXTENSIONS_DIR, "Krevis"};
+
+// The fundamental of x between two frames: the first normalised autocorrelation peak
+// within 10 % of the strongest, between 40 Hz and 2 kHz (so a strong octave partial is not
+// taken for it), then the strongest spectral component within 4 % of it (inharmonic tine
+// partials pull the autocorrelation off the fundamental), refined by its phase advance.
+double fundamental(const std::vector<float>& x, size_t from, size_t to, double rate) {
+    to = std::min(to, x.size());
+    const size_t n = to > from ? to - from : 0;
+    const size_t shortest = size_t(rate / 2000.0), longest = size_t(rate / 40.0);
+    if (n < 2 * longest + 2)
+        return 0.0;
+    const size_t window = n - longest - 1;
+    std::vector<double> r(longest + 2, 0.0);
+    double energy = 0.0;
+    for (size_t i = 0; i < window; ++i)
+        energy += double(x[from + i]) * double(x[from + i]);
+    if (energy <= 0.0)
+        return 0.0;
+    for (size_t lag = shortest - 1; lag <= longest + 1; ++lag) {
+        double sum = 0.0;
+        for (size_t i = 0; i < window; ++i)
+            sum += double(x[from + i]) * double(x[from + i + lag]);
+        r[lag] = sum / energy;
+    }
+    const double strongest = *std::max_element(r.begin() + long(shortest), r.begin() + long(longest) + 1);
+    size_t best = 0;
+    for (size_t lag = shortest; lag <= longest && best == 0; ++lag)
+        if (r[lag] >= 0.9 * strongest && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1])
+            best = lag;
+    if (best == 0)
+        return 0.0;
+    const double coarse = rate / double(best);
+    const size_t span = std::min<size_t>(8192, n / 2);
+    double peak = coarse, loudest = 0.0;
+    for (double f = 0.96 * coarse; f <= 1.04 * coarse; f += 0.25) {
+        const double magnitude = std::abs(componentAt(x, from, span, f, rate));
+        if (magnitude > loudest) {
+            loudest = magnitude;
+            peak = f;
+        }
+    }
+    const double fine = frequencyNear(x, from, peak, rate, span);
+    return std::fabs(fine - peak) < 1.0 ? fine : peak;
+}
+
+TEST(KrevisHostRender, EveryFactoryProgramSoundsDistinctly) {
+    EXPECT_GE(familyProgramCount(kKrevis.extensions, kKrevis.name), 48);
+    checkEveryFactoryProgram(kKrevis, [](int, const std::vector<float>&) {});
+}
+
+TEST(KrevisHostRender, DefaultProgramPlaysA4At440AndAnswersItsControllers) {
+    TempDir folder;
+    auto note = [&](std::vector<std::vector<uint8_t>> before, const std::string& name,
+                    const std::string& program = "--program 0:0") {
+        return renderNoteAfter(kKrevis, folder, before, program, name);
+    };
+    const size_t from = kKrevis.frameOf(kNoteOnMs + 200), to = kKrevis.frameOf(kNoteOffMs);
+    const std::vector<float> plain = note({}, "plain");
+    // The extension opens on Init, which the first selection names too.
+    EXPECT_EQ(note({}, "default", ""), plain);
+    const double level = rmsOf(plain, from, to);
+    EXPECT_GT(level, 0.01);
+    EXPECT_NEAR(fundamental(plain, from, to, kKrevis.rate), 440.0, 0.5);
+    // The bender raises the note by the bend range, two semitones, and lowers it as far.
+    EXPECT_NEAR(fundamental(note({{0xE0, 0x7F, 0x7F}}, "up"), from, to, kKrevis.rate),
+                440.0 * std::exp2(2.0 / 12.0), 1.0);
+    EXPECT_NEAR(fundamental(note({{0xE0, 0x00, 0x00}}, "down"), from, to, kKrevis.rate),
+                440.0 * std::exp2(-2.0 / 12.0), 1.0);
+    // CC 7 turns the master level down, CC 11 the tone generator's.
+    EXPECT_LT(rmsOf(note({{0xB0, 7, 20}}, "quiet"), from, to), 0.3 * level);
+    EXPECT_LT(rmsOf(note({{0xB0, 11, 30}}, "soft"), from, to), 0.5 * level);
+    // The wheel brings in the modulation generator's vibrato: the pitch moves.
+    EXPECT_GT(pitchSwing(note({{0xB0, 1, 127}}, "wheel"), from, to, kKrevis.rate), 3.0);
+    // CC 74 closes the filter: less of the upper spectrum.
+    const std::vector<float> dark = note({{0xB0, 74, 10}}, "dark");
+    EXPECT_LT(rmsOf(dark, from, to), 0.8 * level);
+    // The damper holds the note past its note-off, where the plain note dies away.
+    const std::vector<float> held = note({{0xB0, 64, 127}}, "held");
+    const size_t after = kKrevis.frameOf(kNoteOffMs + 600);
+    EXPECT_GT(rmsOf(held, after, after + 4800), 2.0 * rmsOf(plain, after, after + 4800));
+    EXPECT_GT(rmsOf(held, after, after + 4800), 0.2 * level);
+}
+
+// Every fade, ramp and clock counts frames, so blocks of 64 and 512 frames give the same
+// samples: a program with a tempo-synced tremolo, one with the amp slot and one that
+// streams its piano.
+TEST(KrevisHostRender, BlocksOf64And512FramesRenderTheSameSamples) {
+    TempDir folder;
+    const std::string midi = folder / "song.mid";
+    host::test::writeFile(
+        midi, noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs, kEndMs, {48, 60, 64, 67}));
+    for (const std::string program : {"0:0", "0:2", "0:8", "0:15"}) {
+        SCOPED_TRACE(program);
+        const std::vector<float> small =
+            renderLeft(kKrevis, folder, midi, "--block 64 --program " + program, "small.wav");
+        const std::vector<float> large =
+            renderLeft(kKrevis, folder, midi, "--block 512 --program " + program, "large.wav");
+        EXPECT_GT(rmsOf(small, 0, small.size()), 0.001);
+        EXPECT_EQ(small, large);
+    }
+}
+
+class KrevisInProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnd::RunLoop::main().reset();
+        fnd::Containers::setRoot(home.path());
+        fnd::Bundle::setMain(KREVIS_BUNDLE_DIR);
+    }
+    void TearDown() override { fnd::RunLoop::main().reset(); }
+
+    TempDir home;
+};
+
+// Files 0-8 ship in the bundle and are found there by the search; the sibling app's banks
+// 9-25 are not shipped and are found nowhere here.
+TEST_F(KrevisInProcess, AllNineShippedSampleCollectionsAreFoundInTheBundle) {
+    namespace pcm = velmar::pellux::PCM;
+    const std::filesystem::path resources = std::filesystem::path(KREVIS_BUNDLE_DIR) / "Resources";
+    for (int bank = 0; bank < pcm::kBankCount; ++bank) {
+        SCOPED_TRACE(bank);
+        const std::vector<std::string> files = pcm::bankFileNames(bank);
+        ASSERT_EQ(files.size(), 3u);
+        for (const std::string& file : files) {
+            const std::string found = pcm::resolvePCMPath(bank, file);
+            if (bank <= pcm::kOwnFactoryBank) {
+                EXPECT_EQ(std::filesystem::path(found), resources / file);
+                EXPECT_GT(std::filesystem::file_size(resources / file), 0u);
+            } else {
+                EXPECT_EQ(found, "");
+            }
+        }
+    }
+}
+
+// The piano's multisample is longer than the storage keeps resident, so it streams; a held
+// chord of it at velocity 100, with the host's 64-frame blocks paced to the clock, reads
+// every sample in time and keeps sounding.
+TEST_F(KrevisInProcess, HeldChordOfTheStreamedPianoAt48kHzIn64FrameBlocksNeverUnderruns) {
+    using Synth = KrevisSynth<QRNVst>;
+    auto unit = std::make_shared<SorvikAUv3>(
+        std::make_shared<const velmar::pelk::ExtensionDescriptor>(krevis_extension::makeDescriptor()));
+    ASSERT_TRUE(unit->init({}, nullptr));
+    QRNVst& krevis = dynamic_cast<Synth&>(*unit->getKernel()->getProcessor()->getGenerator()).getInstrument();
+    const auto* controller = unit->getKernel()->getProcessor()->getController();
+    std::optional<velmar::pelk::MacroProgramIndex> piano;
+    for (unsigned long p = 0; p < controller->numPrograms(0) && !piano; ++p)
+        if (controller->getProgramName({p, 0}) == "Grand Piano")
+            piano = velmar::pelk::MacroProgramIndex{p, 0};
+    ASSERT_TRUE(piano);
+    unit->getKernel()->loadProgram(*piano);
+    krevis.Engine().WaitForWaves();
+
+    constexpr uint32_t kHoldMs = 3000;
+    host::test::MidiTrack track;
+    track.tempo(0, 1000000);
+    for (uint8_t key : {48, 55, 60, 64, 67, 72})
+        track.event(key == 48 ? 100 : 0, {0x90, key, 100});
+    for (uint8_t key : {48, 55, 60, 64, 67, 72})
+        track.event(key == 48 ? kHoldMs : 0, {0x80, key, 0});
+    track.end(200);
+    std::string error;
+    const auto midi = host::MidiFile::parse(host::test::midiFile(0, 1000, {track}), error);
+    ASSERT_TRUE(midi) << error;
+
+    host::Renderer renderer(unit);
+    ASSERT_TRUE(renderer.allocate(48000, 64, error)) << error;
+    // A real-time host leaves the streamer the rest of each block's period.
+    unit->setRenderingOffline(false);
+    std::vector<float> left;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(renderer.render(
+        *midi, {}, 0.0,
+        [&](std::span<const float* const> channels, uint32_t frames) {
+            left.insert(left.end(), channels[0], channels[0] + frames);
+            std::this_thread::sleep_until(start + std::chrono::microseconds(int64_t(left.size()) * 1000000 / 48000));
+            return true;
+        },
+        {}, error))
+        << error;
+
+    auto& storage = krevis.Engine().Storage();
+    bool streamed = false;
+    for (int32_t slot = 0; slot < storage.slotCount(); ++slot)
+        streamed = streamed || storage.slotState(slot) == velmar::pellux::PCM::PCMStorage::kStreamed;
+    EXPECT_TRUE(streamed);
+    EXPECT_EQ(storage.engine().underruns(), 0u);
+    EXPECT_EQ(storage.engine().droppedRequests(), 0u);
+    // The chord decays smoothly: no 10 ms stretch of the hold falls far below the one before.
+    const size_t hold = kKrevis.frameOf(kHoldMs);
+    ASSERT_GT(left.size(), kKrevis.frameOf(100) + hold);
+    double previous = rmsOf(left, kKrevis.frameOf(150), kKrevis.frameOf(160));
+    EXPECT_GT(previous, 0.01);
+    for (size_t at = kKrevis.frameOf(160); at + 480 < kKrevis.frameOf(100) + hold; at += 480) {
+        const double now = rmsOf(left, at, at + 480);
+        EXPECT_GT(now, 0.5 * previous) << "at frame " << at;
+        previous = now;
+    }
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+// Writes the keyboard extension's resources into a Resources folder: the shipped sample
+// collections (PCM files 0..8, found there by the bank search), the setup manifest with the
+// macro table, the macro chunk holding Init and the factory programs, the engine's bank
+// chunk with the same programs, and the control-change map.
+//
+// Usage: KrevisResources <Resources folder>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "FamilyResources.h"
+#include "KrevisDescriptor.h"
+#include "KrevisFactoryBanks.h"
+#include "KrevisFactoryPrograms.h"
+#include "KrevisMacroTable.h"
+#include "QRNVst.h"
+#include "plugin/ControlChangeMap.h"
+
+int main(int argc, char** argv) {
+    namespace tools = velmar::sorvik::tools;
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: KrevisResources <Resources folder>\n");
+        return 2;
+    }
+    const std::filesystem::path resources = argv[1];
+    std::error_code ec;
+    std::filesystem::create_directories(resources, ec);
+    if (!velmar::pellux::PCM::factory::writeFactoryBanks(resources.string())) {
+        std::fprintf(stderr, "KrevisResources: could not write the sample collections into %s\n", argv[1]);
+        return 1;
+    }
+    tools::FamilyResourceSpec spec;
+    spec.generatorName = "KrevisResources";
+    spec.instrumentName = krevis_extension::kInstrumentName;
+    spec.descriptor = krevis_extension::makeDescriptor();
+    spec.table = krevis_resources::krevisMacroTable();
+    spec.base = krevis_resources::krevisProgramBase();
+    spec.programs = krevis_resources::krevisFactoryPrograms();
+    spec.normalised = [](const tools::Setting& s) { return s.value; };
+    spec.controllers = {{velmar::pelk::ControlChangeMap::kPitchBendKey, "Pitch Bend"},
+                        {1, "Mod Wheel"},
+                        {64, "Damper"},
+                        {7, "Master"},
+                        {11, "TG Level"},
+                        {74, "Cutoff"},
+                        {71, "Resonance"}};
+    spec.levelRow = velmar::sorvik::plugin::krevis::QRNVst::kMiscFirst;
+    spec.outputRow = velmar::sorvik::plugin::krevis::QRNVst::kMiscFirst + 1;
+    return tools::writeFamilyResources(resources, spec) ? 0 : 1;
+}
