@@ -67,12 +67,8 @@ void CollectionView::registerSupplementaryView(SupplementaryViewMaker maker, con
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuseIdentifier(const std::string& identifier,
                                                                                            const IndexPath&)
 {
-    auto& pool = reusePool_["c/" + identifier];
-    if (!pool.empty()) {
-        auto cell = std::static_pointer_cast<CollectionViewCell>(std::move(pool.back()));
-        pool.pop_back();
-        return cell;
-    }
+    if (auto cell = takeFromPool_("c/" + identifier))
+        return std::static_pointer_cast<CollectionViewCell>(cell);
     auto maker = cellMakers_.find(identifier);
     if (maker == cellMakers_.end() || !maker->second)
         throw std::logic_error("no cell registered for reuse identifier \"" + identifier + "\"");
@@ -86,17 +82,23 @@ std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplemen
                                                                                                const IndexPath&)
 {
     const std::string key = kind + "/" + identifier;
-    auto& pool = reusePool_["s/" + key];
-    if (!pool.empty()) {
-        auto view = std::move(pool.back());
-        pool.pop_back();
+    if (auto view = takeFromPool_("s/" + key))
         return view;
-    }
     auto maker = supplementaryMakers_.find(key);
     if (maker == supplementaryMakers_.end() || !maker->second)
         throw std::logic_error("no view of kind \"" + kind + "\" registered for reuse identifier \"" + identifier + "\"");
     auto view = maker->second();
     view->setReuseIdentifier_(identifier);
+    return view;
+}
+
+std::shared_ptr<CollectionReusableView> CollectionView::takeFromPool_(const std::string& key)
+{
+    auto it = reusePool_.find(key);
+    if (it == reusePool_.end() || it->second.empty())
+        return nullptr;
+    auto view = std::move(it->second.back());
+    it->second.pop_back();
     return view;
 }
 
@@ -221,22 +223,24 @@ std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const
     return paths;
 }
 
-std::vector<std::shared_ptr<CollectionReusableView>> CollectionView::visibleSupplementaryViewsOfKind(const std::string& kind) const
+std::vector<std::shared_ptr<CollectionReusableView>> CollectionView::visibleViews_(CollectionElementCategory category,
+                                                                                 const std::string& kind) const
 {
     std::vector<std::shared_ptr<CollectionReusableView>> views;
     for (const auto& [key, element] : visible_)
-        if (std::get<0>(key) == CollectionElementCategory::SupplementaryView && std::get<1>(key) == kind)
+        if (std::get<0>(key) == category && std::get<1>(key) == kind)
             views.push_back(element.view);
     return views;
 }
 
+std::vector<std::shared_ptr<CollectionReusableView>> CollectionView::visibleSupplementaryViewsOfKind(const std::string& kind) const
+{
+    return visibleViews_(CollectionElementCategory::SupplementaryView, kind);
+}
+
 std::vector<std::shared_ptr<CollectionReusableView>> CollectionView::visibleDecorationViewsOfKind(const std::string& kind) const
 {
-    std::vector<std::shared_ptr<CollectionReusableView>> views;
-    for (const auto& [key, element] : visible_)
-        if (std::get<0>(key) == CollectionElementCategory::DecorationView && std::get<1>(key) == kind)
-            views.push_back(element.view);
-    return views;
+    return visibleViews_(CollectionElementCategory::DecorationView, kind);
 }
 
 // Layout -----------------------------------------------------------------------------------------
@@ -268,12 +272,8 @@ std::shared_ptr<CollectionReusableView> CollectionView::makeView_(const Collecti
         return view && view->superview() != this ? view : nullptr;
     }
     case CollectionElementCategory::DecorationView: {
-        auto& pool = reusePool_["d/" + a.representedElementKind];
-        if (!pool.empty()) {
-            auto view = std::move(pool.back());
-            pool.pop_back();
+        if (auto view = takeFromPool_("d/" + a.representedElementKind))
             return view;
-        }
         return layout_->makeDecorationView(a.representedElementKind);
     }
     }

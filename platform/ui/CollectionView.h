@@ -127,6 +127,9 @@ private:
     std::shared_ptr<CollectionReusableView> makeView_(const CollectionViewLayoutAttributes& attributes);
     void recycle_(const ElementKey& key, const std::shared_ptr<CollectionReusableView>& view);
     std::string poolKey_(const ElementKey& key, const CollectionReusableView& view) const;
+    std::shared_ptr<CollectionReusableView> takeFromPool_(const std::string& key);
+    std::vector<std::shared_ptr<CollectionReusableView>> visibleViews_(CollectionElementCategory category,
+                                                                       const std::string& kind) const;
     void unhighlight_();
 
     std::shared_ptr<CollectionViewLayout> layout_;

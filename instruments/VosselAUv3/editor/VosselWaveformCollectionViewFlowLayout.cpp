@@ -40,7 +40,8 @@ VosselWaveformCollectionViewFlowLayout::layoutAttributesForElementsInRect(const 
             attributes.zIndex = 1;
     for (const auto& [path, shelf] : shelfRects_)
         if (shelf.intersects(rect))
-            out.push_back(*layoutAttributesForDecorationViewOfKind(VosselWaveformCollectionReusableView::kind(), path));
+            out.push_back(
+                *layoutAttributesForDecorationViewOfKind(VosselWaveformCollectionReusableView::kind(), path));
     return out;
 }
 
@@ -53,8 +54,8 @@ VosselWaveformCollectionViewFlowLayout::layoutAttributesForItemAtIndexPath(const
 }
 
 std::optional<ui::CollectionViewLayoutAttributes>
-VosselWaveformCollectionViewFlowLayout::layoutAttributesForDecorationViewOfKind(const std::string& kind,
-                                                                               const ui::IndexPath& path) const {
+VosselWaveformCollectionViewFlowLayout::layoutAttributesForDecorationViewOfKind(
+    const std::string& kind, const ui::IndexPath& path) const {
     auto shelf = shelfRects_.find(path);
     if (kind != VosselWaveformCollectionReusableView::kind() || shelf == shelfRects_.end())
         return std::nullopt;

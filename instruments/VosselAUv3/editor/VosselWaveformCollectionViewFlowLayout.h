@@ -25,11 +25,13 @@ public:
     void resetViewBounds(const cg::Rect& bounds);
 
     void prepareLayout() override;
-    std::vector<ui::CollectionViewLayoutAttributes> layoutAttributesForElementsInRect(const cg::Rect& rect) const override;
+    std::vector<ui::CollectionViewLayoutAttributes>
+    layoutAttributesForElementsInRect(const cg::Rect& rect) const override;
     std::optional<ui::CollectionViewLayoutAttributes>
     layoutAttributesForItemAtIndexPath(const ui::IndexPath& path) const override;
     std::optional<ui::CollectionViewLayoutAttributes>
-    layoutAttributesForDecorationViewOfKind(const std::string& kind, const ui::IndexPath& path) const override;
+    layoutAttributesForDecorationViewOfKind(const std::string& kind,
+                                            const ui::IndexPath& path) const override;
 
     // The shelf of row k of a section, under the index path (k, section).
     const std::map<ui::IndexPath, cg::Rect>& shelfRects() const { return shelfRects_; }

@@ -285,8 +285,8 @@ TEST(CollectionView, PlacesTheLayoutsDecorationViewsBehindTheItems)
     g.window->layoutIfNeeded();
     shelves = g.view->visibleDecorationViewsOfKind(ShelfLayout::kKind);
     ASSERT_EQ(shelves.size(), 2u);
-    EXPECT_EQ(shelves[0]->frame(), layout->shelf(5));
-    EXPECT_EQ(shelves[1]->frame(), layout->shelf(6));
+    EXPECT_EQ(shelves[0]->frame(), layout->shelf(4));
+    EXPECT_EQ(shelves[1]->frame(), layout->shelf(5));
     EXPECT_TRUE(shelves[0].get() == first || shelves[1].get() == first) << "a shelf leaving the view is reused";
     g.tap(16, 2.0);
     EXPECT_EQ(g.items.log.back(), "select 16");

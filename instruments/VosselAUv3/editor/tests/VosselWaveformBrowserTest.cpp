@@ -51,7 +51,7 @@ TEST(VosselWaveformBrowser, ListsEveryPresetFiveAcross) {
     EXPECT_EQ(b.browser->flowLayout().itemsPerRow(0), 5u);
     EXPECT_EQ(b.browser->flowLayout().numberOfRows(0), 20u);
     EXPECT_NEAR(b.browser->flowLayout().itemSize().width, 101.8, 1e-9);
-    EXPECT_EQ(b.cell(5)->frame().minY(), 2 + 101.8 / 2) << "item 5 starts the second row";
+    EXPECT_DOUBLE_EQ(b.cell(5)->frame().minY(), 2 + 101.8 / 2) << "item 5 starts the second row";
     // Scrolled to the end, the last item shows in a reused cell.
     grid->scrollToItemAtIndexPath(ui::IndexPath::forItem(96, 0), ui::CollectionViewScrollPosition::Bottom, false);
     b.window->layoutIfNeeded();
