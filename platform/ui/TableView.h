@@ -5,7 +5,6 @@
 // row animation, so a test can see what would have animated.
 #pragma once
 
-#include <compare>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -13,17 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "ui/IndexPath.h"
 #include "ui/ScrollView.h"
 #include "ui/TableViewCell.h"
 
 namespace ui {
-
-struct IndexPath {
-    size_t section = 0;
-    size_t row = 0;
-    static IndexPath forRow(size_t row, size_t section) { return {section, row}; }
-    auto operator<=>(const IndexPath&) const = default;
-};
 
 enum class TableViewStyle { Plain, Grouped };
 enum class TableViewRowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };

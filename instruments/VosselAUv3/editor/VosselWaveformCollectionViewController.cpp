@@ -11,60 +11,33 @@ namespace {
 const cg::Color kCyan{0, 1, 1, 1};
 const cg::Color kWhite{1, 1, 1, 1};
 
-// The grid scrolls under a drag and reports taps that did not scroll to the browser.
-class WaveformGridView : public ui::ScrollView {
-public:
-    WaveformGridView(const cg::Rect& frame, VosselWaveformCollectionViewController& owner)
-        : ui::ScrollView(frame), owner_(owner) {}
-
-    void touchesBegan(const ui::TouchSet& touches, const ui::Event* event) override {
-        ui::ScrollView::touchesBegan(touches, event);
-        if (!touches.empty())
-            owner_.touchBegan(touches.front()->locationInView(this));
-    }
-    void touchesEnded(const ui::TouchSet& touches, const ui::Event* event) override {
-        const bool scrolled = isDragging();
-        ui::ScrollView::touchesEnded(touches, event);
-        if (!touches.empty())
-            owner_.touchEnded(touches.front()->locationInView(this), touches.front()->tapCount(), scrolled);
-    }
-    void touchesCancelled(const ui::TouchSet& touches, const ui::Event* event) override {
-        ui::ScrollView::touchesCancelled(touches, event);
-        owner_.touchEnded({-1, -1}, 1, true);
-    }
-
-private:
-    VosselWaveformCollectionViewController& owner_;
-};
-
 } // namespace
 
-VosselWaveformCollectionViewCell::VosselWaveformCollectionViewCell(const cg::Rect& frame) : ui::View(frame) {
-    setBackgroundColor(ui::Color::clearColor());
-    setUserInteractionEnabled(false);
+VosselWaveformCollectionViewCell::VosselWaveformCollectionViewCell() {
+    const auto& content = contentView();
+    content->setBackgroundColor(ui::Color::clearColor());
     iconView_ = std::make_shared<ui::ImageView>();
     iconView_->setBackgroundColor(ui::Color::blackColor());
     iconView_->layer()->setBorderColor(kWhite);
     iconView_->layer()->setBorderWidth(1);
     iconView_->layer()->setMagnificationFilter(ca::Filter::Nearest);
-    addSubview(iconView_);
+    content->addSubview(iconView_);
     border_ = std::make_shared<ui::View>();
     border_->setBackgroundColor(ui::Color::clearColor());
     border_->layer()->setBorderColor(kCyan);
     border_->layer()->setBorderWidth(2);
     border_->layer()->setOpacity(0);
     border_->setUserInteractionEnabled(false);
-    addSubview(border_);
+    content->addSubview(border_);
     nameLabel_ = std::make_shared<VosselTextLabel>();
     nameLabel_->setColor(0);
     nameLabel_->setTextScale(1);
-    addSubview(nameLabel_);
-    layoutSubviews();
+    content->addSubview(nameLabel_);
 }
 
 void VosselWaveformCollectionViewCell::layoutSubviews() {
-    ui::View::layoutSubviews();
-    const cg::Rect b = bounds();
+    ui::CollectionViewCell::layoutSubviews();
+    const cg::Rect b = contentView()->bounds();
     const cg::Rect inner{b.origin.x + 2, b.origin.y + 2, b.size.width - 4, b.size.height - 4};
     iconView_->setFrame(inner);
     border_->setFrame(inner);
@@ -78,10 +51,19 @@ void VosselWaveformCollectionViewCell::setName(const std::string& name) {
     nameLabel_->setText(name);
 }
 
+void VosselWaveformCollectionViewCell::setLabelFont(std::shared_ptr<ui::Image> font) {
+    labelFont_ = font;
+    nameLabel_->setImage(std::move(font));
+}
+
 void VosselWaveformCollectionViewCell::setHighlighted(bool highlighted) {
-    if (highlighted == highlighted_)
+    if (highlighted == isHighlighted())
         return;
-    highlighted_ = highlighted;
+    ui::CollectionViewCell::setHighlighted(highlighted);
+    highlightAnimation(highlighted);
+}
+
+void VosselWaveformCollectionViewCell::highlightAnimation(bool highlighted) {
     iconView_->layer()->setBorderColor(highlighted ? kCyan : kWhite);
     iconView_->layer()->setBorderWidth(highlighted ? 2 : 1);
 }
@@ -98,44 +80,67 @@ void VosselWaveformCollectionViewCell::blink() {
     layer.addAnimation(flash, "b_opacity");
 }
 
+VosselWaveformCollectionViewController::VosselWaveformCollectionViewController()
+    : ui::CollectionViewController(std::make_shared<VosselWaveformCollectionViewFlowLayout>()) {
+    flowLayout_ = std::static_pointer_cast<VosselWaveformCollectionViewFlowLayout>(collectionViewLayout());
+}
+
 void VosselWaveformCollectionViewController::viewDidLoad() {
-    ui::ViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::clearColor());
-    collectionView_ = std::make_shared<WaveformGridView>(view()->bounds(), *this);
-    collectionView_->setBackgroundColor(ui::Color::blackColor());
-    collectionView_->layer()->setBorderColor(kWhite);
-    collectionView_->layer()->setBorderWidth(2);
-    collectionView_->setClipsToBounds(true);
-    view()->addSubview(collectionView_);
+    ui::CollectionViewController::viewDidLoad();
+    const auto grid = collectionView();
+    grid->registerClassForCellWithReuseIdentifier<VosselWaveformCollectionViewCell>(
+        VosselWaveformCollectionViewCell::kReuseIdentifier);
+    grid->setBackgroundColor(ui::Color::blackColor());
+    grid->layer()->setBorderColor(kWhite);
+    grid->layer()->setBorderWidth(2);
+    grid->setClipsToBounds(true);
+    auto doubleTap = std::make_shared<ui::TapGestureRecognizer>([this](ui::TapGestureRecognizer& r) { processDoubleTap(r); });
+    doubleTap->setNumberOfTapsRequired(2);
+    grid->addGestureRecognizer(std::move(doubleTap));
 }
 
 void VosselWaveformCollectionViewController::viewWillLayoutSubviews() {
-    ui::ViewController::viewWillLayoutSubviews();
-    collectionView_->setFrame(view()->bounds());
-    const cg::Rect bounds = view()->bounds();
-    if (bounds.size.width != flowLayout_.contentSize().width || cells_.size() != numberOfItems())
-        reloadData_();
+    ui::CollectionViewController::viewWillLayoutSubviews();
+    flowLayout_->resetViewBounds(view()->bounds());
 }
 
-void VosselWaveformCollectionViewController::reloadData_() {
-    flowLayout_.resetViewBounds(view()->bounds());
-    flowLayout_.prepareLayout(numberOfItems());
-    collectionView_->setContentSize(flowLayout_.contentSize());
-    for (const auto& cell : cells_)
-        cell->removeFromSuperview();
-    cells_.clear();
-    for (size_t item = 0; item < numberOfItems(); ++item) {
-        auto cell = std::make_shared<VosselWaveformCollectionViewCell>(flowLayout_.frameForItem(item));
-        configureCell_(*cell, item);
-        collectionView_->addSubview(cell);
-        cells_.push_back(cell);
-    }
+void VosselWaveformCollectionViewController::setWaveforms(VosselWaveformDataSource* waveforms) {
+    waveforms_ = waveforms;
+    if (isViewLoaded())
+        collectionView()->reloadData();
 }
 
-void VosselWaveformCollectionViewController::configureCell_(VosselWaveformCollectionViewCell& cell, size_t item) {
-    cell.setName(waveforms_->retrieveName(item));
-    cell.setWaveformImage(createWaveformImage(item));
+size_t VosselWaveformCollectionViewController::numberOfItemsInSection(ui::CollectionView&, size_t) {
+    return numberOfItems();
+}
+
+std::shared_ptr<ui::CollectionViewCell>
+VosselWaveformCollectionViewController::cellForItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& path) {
+    auto cell = std::static_pointer_cast<VosselWaveformCollectionViewCell>(
+        view.dequeueReusableCellWithReuseIdentifier(VosselWaveformCollectionViewCell::kReuseIdentifier, path));
+    configureCell(*cell, path);
+    return cell;
+}
+
+void VosselWaveformCollectionViewController::configureCell(VosselWaveformCollectionViewCell& cell,
+                                                           const ui::IndexPath& path) const {
+    cell.setName(waveforms_->retrieveName(path.item()));
+    cell.setWaveformImage(createWaveformImage(path.item()));
     cell.setLabelFont(labelFont_);
+}
+
+void VosselWaveformCollectionViewController::didSelectItemAtIndexPath(ui::CollectionView& view,
+                                                                      const ui::IndexPath& path) {
+    if (delegate_)
+        delegate_->chooseWaveform(*this, uint32_t(path.item()));
+    if (auto cell = std::static_pointer_cast<VosselWaveformCollectionViewCell>(view.cellForItemAtIndexPath(path)))
+        cell->blink();
+}
+
+void VosselWaveformCollectionViewController::processDoubleTap(ui::TapGestureRecognizer& recognizer) {
+    const auto grid = collectionView();
+    if (delegate_ && grid->indexPathForItemAtPoint(recognizer.locationInView(grid.get())))
+        delegate_->closeWaveform(*this);
 }
 
 std::shared_ptr<ui::Image> VosselWaveformCollectionViewController::createWaveformImage(size_t waveform) const {
@@ -153,34 +158,4 @@ std::shared_ptr<ui::Image> VosselWaveformCollectionViewController::createWavefor
             context.fillRect({area.origin.x + double(i) * w, area.origin.y + top - std::trunc(top * k / 15.0), w, h});
         }
     });
-}
-
-int64_t VosselWaveformCollectionViewController::indexForPoint(cg::Point point) const {
-    for (size_t item = 0; item < cells_.size(); ++item)
-        if (cells_[item]->frame().contains(point))
-            return int64_t(item);
-    return -1;
-}
-
-void VosselWaveformCollectionViewController::touchBegan(cg::Point point) {
-    highlightedItem_ = indexForPoint(point);
-    if (highlightedItem_ >= 0)
-        cells_[size_t(highlightedItem_)]->setHighlighted(true);
-}
-
-void VosselWaveformCollectionViewController::touchEnded(cg::Point point, int tapCount, bool scrolled) {
-    if (highlightedItem_ >= 0)
-        cells_[size_t(highlightedItem_)]->setHighlighted(false);
-    highlightedItem_ = -1;
-    if (scrolled || !delegate_)
-        return;
-    const int64_t item = indexForPoint(point);
-    if (item < 0)
-        return;
-    if (tapCount >= 2) {
-        delegate_->closeWaveform(*this);
-        return;
-    }
-    delegate_->chooseWaveform(*this, uint32_t(item));
-    cells_[size_t(item)]->blink();
 }

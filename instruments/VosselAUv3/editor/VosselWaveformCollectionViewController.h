@@ -12,9 +12,8 @@
 #include "VosselTextLabel.h"
 #include "VosselWaveformCollectionViewFlowLayout.h"
 #include "VosselWaveformDataSource.h"
+#include "ui/CollectionViewController.h"
 #include "ui/ImageView.h"
-#include "ui/ScrollView.h"
-#include "ui/ViewController.h"
 
 class VosselWaveformCollectionViewController;
 
@@ -25,17 +24,21 @@ public:
     virtual void closeWaveform(VosselWaveformCollectionViewController& sender) = 0;
 };
 
-class VosselWaveformCollectionViewCell : public ui::View {
+class VosselWaveformCollectionViewCell : public ui::CollectionViewCell {
 public:
-    explicit VosselWaveformCollectionViewCell(const cg::Rect& frame);
+    static constexpr const char* kReuseIdentifier = "VosselWaveformCollectionViewCell";
+
+    VosselWaveformCollectionViewCell();
 
     const std::string& name() const { return name_; }
     void setName(const std::string& name);
     void setWaveformImage(std::shared_ptr<ui::Image> image) { iconView_->setImage(std::move(image)); }
     std::shared_ptr<ui::Image> waveformImage() const { return iconView_->image(); }
-    void setLabelFont(std::shared_ptr<ui::Image> font) { nameLabel_->setImage(std::move(font)); }
-    bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool highlighted);
+    void setLabelFont(std::shared_ptr<ui::Image> font);
+    // Set by the collection view while a finger rests on the item.
+    void setHighlighted(bool highlighted) override;
+    // The icon's border: cyan and 2 points while highlighted, white and 1 point otherwise.
+    void highlightAnimation(bool highlighted);
     // The selection flash: the border fades from full to nothing in 0.15 s.
     void blink();
     const std::shared_ptr<ui::ImageView>& iconView() const { return iconView_; }
@@ -44,45 +47,41 @@ public:
 
 private:
     std::string name_;
-    bool highlighted_ = false;
+    std::shared_ptr<ui::Image> labelFont_;
     std::shared_ptr<ui::ImageView> iconView_;
     std::shared_ptr<VosselTextLabel> nameLabel_;
     std::shared_ptr<ui::View> border_;
 };
 
-class VosselWaveformCollectionViewController : public ui::ViewController {
+class VosselWaveformCollectionViewController : public ui::CollectionViewController {
 public:
-    VosselWaveformCollectionViewController() = default;
+    VosselWaveformCollectionViewController();
 
     // Held weakly: the editor owns both.
-    void setWaveforms(VosselWaveformDataSource* waveforms) { waveforms_ = waveforms; }
+    void setWaveforms(VosselWaveformDataSource* waveforms);
     void setDelegate(VosselWaveformCollectionViewControllerDelegate* delegate) { delegate_ = delegate; }
     void setLabelFont(std::shared_ptr<ui::Image> font) { labelFont_ = std::move(font); }
     std::shared_ptr<ui::Image> createWaveformImage(size_t waveform) const;
+    void configureCell(VosselWaveformCollectionViewCell& cell, const ui::IndexPath& path) const;
+    // A double tap that ends on an item closes the browser.
+    void processDoubleTap(ui::TapGestureRecognizer& recognizer);
 
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
 
+    VosselWaveformCollectionViewFlowLayout& flowLayout() const { return *flowLayout_; }
     size_t numberOfItems() const { return waveforms_ ? waveforms_->numberOfWaveforms() : 0; }
-    const VosselWaveformCollectionViewFlowLayout& flowLayout() const { return flowLayout_; }
-    const std::shared_ptr<ui::ScrollView>& collectionView() const { return collectionView_; }
-    const std::vector<std::shared_ptr<VosselWaveformCollectionViewCell>>& cells() const { return cells_; }
-    // The item under a point of the collection's content, or -1.
-    int64_t indexForPoint(cg::Point point) const;
 
-    // Touch handling of the grid: highlight on touch, choose on a tap, close on a double tap.
-    void touchBegan(cg::Point point);
-    void touchEnded(cg::Point point, int tapCount, bool scrolled);
+    // One section of as many items as waveforms; highlight allowed; a selection chooses.
+    size_t numberOfItemsInSection(ui::CollectionView& view, size_t section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& view,
+                                                                   const ui::IndexPath& path) override;
+    bool shouldHighlightItemAtIndexPath(ui::CollectionView&, const ui::IndexPath&) override { return true; }
+    void didSelectItemAtIndexPath(ui::CollectionView& view, const ui::IndexPath& path) override;
 
 private:
-    void reloadData_();
-    void configureCell_(VosselWaveformCollectionViewCell& cell, size_t item);
-
+    std::shared_ptr<VosselWaveformCollectionViewFlowLayout> flowLayout_;
     VosselWaveformDataSource* waveforms_ = nullptr;
     VosselWaveformCollectionViewControllerDelegate* delegate_ = nullptr;
     std::shared_ptr<ui::Image> labelFont_;
-    VosselWaveformCollectionViewFlowLayout flowLayout_;
-    std::shared_ptr<ui::ScrollView> collectionView_;
-    std::vector<std::shared_ptr<VosselWaveformCollectionViewCell>> cells_;
-    int64_t highlightedItem_ = -1;
 };

@@ -1,39 +1,41 @@
 #pragma once
 
 // The browser's grid: items of a 2:1 shape, five across whatever the browser's width, in
-// rows behind which lie clear shelf rectangles (the decoration views, z-index 0).
+// rows behind which lie clear shelf rectangles (the decoration views, z-index 0, under the
+// items' z-index 1).
 
-#include <cstddef>
-#include <vector>
+#include <map>
 
-#include "graphics/Geometry.h"
+#include "ui/CollectionReusableView.h"
+#include "ui/CollectionViewFlowLayout.h"
 
-class VosselWaveformCollectionViewFlowLayout {
+// The shelf behind a row: clear and clipping, so it changes nothing that is seen.
+class VosselWaveformCollectionReusableView : public ui::CollectionReusableView {
 public:
-    static constexpr const char* kDecorationKind = "VosselWaveformCollectionReusableView";
+    VosselWaveformCollectionReusableView();
+    static const char* kind() { return "VosselWaveformCollectionReusableView"; }
+};
+
+class VosselWaveformCollectionViewFlowLayout : public ui::CollectionViewFlowLayout {
+public:
+    VosselWaveformCollectionViewFlowLayout();
 
     static cg::Size defaultItemSize() { return {256, 128}; }
-    cg::Size itemSize() const { return itemSize_; }
-    cg::EdgeInsets sectionInset() const { return {2, 4, 2, 4}; }
-    double minimumLineSpacing() const { return 0; }
-    double minimumInteritemSpacing() const { return 0; }
-
     // Item width = a fifth of the width less 3.2 points; height half of that.
     void resetViewBounds(const cg::Rect& bounds);
-    // Items per row, rows and the shelf behind each row for `count` items.
-    void prepareLayout(size_t count);
-    size_t itemsPerRow() const { return itemsPerRow_; }
-    size_t numberOfRows() const { return shelfRects_.size(); }
-    const std::vector<cg::Rect>& shelfRects() const { return shelfRects_; }
-    cg::Rect frameForItem(size_t item) const;
-    cg::Size contentSize() const;
-    // The shelves that meet `rect`.
-    std::vector<cg::Rect> decorationsInRect(const cg::Rect& rect) const;
+
+    void prepareLayout() override;
+    std::vector<ui::CollectionViewLayoutAttributes>
+    layoutAttributesForElementsInRect(const cg::Rect& rect) const override;
+    std::optional<ui::CollectionViewLayoutAttributes>
+    layoutAttributesForItemAtIndexPath(const ui::IndexPath& path) const override;
+    std::optional<ui::CollectionViewLayoutAttributes>
+    layoutAttributesForDecorationViewOfKind(const std::string& kind,
+                                            const ui::IndexPath& path) const override;
+
+    // The shelf of row k of a section, under the index path (k, section).
+    const std::map<ui::IndexPath, cg::Rect>& shelfRects() const { return shelfRects_; }
 
 private:
-    cg::Size itemSize_ = defaultItemSize();
-    double contentWidth_ = 0;
-    size_t itemsPerRow_ = 1;
-    size_t count_ = 0;
-    std::vector<cg::Rect> shelfRects_;
+    std::map<ui::IndexPath, cg::Rect> shelfRects_;
 };

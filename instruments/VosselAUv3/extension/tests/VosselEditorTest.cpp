@@ -151,9 +151,9 @@ TEST_F(VosselEditorFixture, ChoosingAWaveformShowsItsNumberUntilASampleIsDrawn) 
     EXPECT_TRUE(editor->waveEdit()->isHidden());
     auto browser = editor->waveformCollectionViewController();
     window->layoutIfNeeded();
-    ASSERT_EQ(browser->cells().size(), 97u);
-    EXPECT_EQ(browser->cells()[96]->name(), "96");
-    EXPECT_EQ(browser->flowLayout().itemsPerRow(), 5u);
+    ASSERT_EQ(browser->collectionView()->numberOfItemsInSection(0), 97u);
+    EXPECT_FALSE(browser->collectionView()->visibleCells().empty());
+    EXPECT_EQ(browser->flowLayout().itemsPerRow(0), 5u);
 
     editor->chooseWaveform(*browser, 15);
     settle();

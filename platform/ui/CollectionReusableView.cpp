@@ -1,0 +1,12 @@
+#include "ui/CollectionReusableView.h"
+
+namespace ui {
+
+void CollectionReusableView::applyLayoutAttributes(const CollectionViewLayoutAttributes& attributes)
+{
+    setFrame(attributes.frame);
+    setAlpha(attributes.alpha);
+    setHidden(attributes.hidden);
+}
+
+} // namespace ui
