@@ -68,6 +68,8 @@ public:
     Processor* getProcessor() const;
     velmar::pelk::SVController* getController() const;
     scale::ScaleHost* getScale() const;
+    // The engine's sample library; null without a processor, engine or library.
+    velmar::pelk::SampleLibrary* getSampleLibrary() const;
 
     // Macro parameters, neutral values without processor.
     uint64_t getNumberOfMacroParameters() const;
