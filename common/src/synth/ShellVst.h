@@ -6,8 +6,8 @@
 // keeps the flat parameter values, one program (the edit buffer and its stored copy),
 // the host tempo and the keys held; it renders silence.
 //
-// `Derived` declares `static std::atomic<bool> DspActivity`: false at start, set on the
-// main queue by the kernel's hook once the engine is made; until then MIDI is ignored.
+// Each instrument class `Derived` has its own `Derived::DspActivity`: false at start, set
+// on the main queue by the kernel's hook once the engine is made; until then MIDI is ignored.
 
 #include <algorithm>
 #include <array>
@@ -29,6 +29,8 @@ public:
     static constexpr int kNumParams = Params;
     static constexpr int kNumPrograms = 1;
     static constexpr int kNameLength = 16; // a program name's characters at most
+
+    static inline std::atomic<bool> DspActivity{false};
 
     explicit ShellVst(audioMasterCallback callback) : AudioEffectX(callback, kNumPrograms, Params) {
         setNumInputs(0);
@@ -108,7 +110,7 @@ public:
 
     // Note-ons and note-offs hold and release keys; a controller 120 or 123 releases them all.
     void processMidiEvents(std::vector<velmar::pelk::MidiMessage>* messages) noexcept {
-        if (!messages || !Derived::DspActivity.load(std::memory_order_acquire))
+        if (!messages || !DspActivity.load(std::memory_order_acquire))
             return;
         for (const velmar::pelk::MidiMessage& message : *messages) {
             if (message.getSize() < 3)

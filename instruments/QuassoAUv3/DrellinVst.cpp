@@ -1,7 +1,0 @@
-#include "QuassoAUv3/DrellinVst.h"
-
-namespace velmar::sorvik::plugin::drellin {
-
-std::atomic<bool> DrellinVst::DspActivity{false};
-
-} // namespace velmar::sorvik::plugin::drellin
