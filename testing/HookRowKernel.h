@@ -14,6 +14,13 @@
 #include "plugin/SMSorvikPath.h"
 #include "plugin/SorvikAUv3DSPKernel.h"
 
+// One empty bundle folder per test program, for fixtures that take a bundle's path.
+inline const std::string& temporaryBundleFolder() {
+    static const TempDir folder;
+    static const std::string path = folder.path();
+    return path;
+}
+
 struct HookRowKernel {
     // `beforeSetUp` runs once the temporary folders are in place (to put files there).
     template <class BeforeSetUp = void (*)()>

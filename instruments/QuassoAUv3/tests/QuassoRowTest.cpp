@@ -76,16 +76,9 @@ TEST(QuassoRow, MidiCountsOnlyOnceTheMainQueueHasRunTheHooksBlock) {
     EXPECT_EQ(adapter.getInstrument().NotesDown(), 1);
 }
 
-// The editor on an audio unit of the Quasso row, over a temporary bundle.
-const std::string& bundleFolder() {
-    static const TempDir folder;
-    static const std::string path = folder.path();
-    return path;
-}
-
 class QuassoEditorTest : public ExtensionEditorFixture<QuassoAUv3ViewController> {
 protected:
-    QuassoEditorTest() : ExtensionEditorFixture(quasso_extension::makeDescriptor, bundleFolder()) {}
+    QuassoEditorTest() : ExtensionEditorFixture(quasso_extension::makeDescriptor, temporaryBundleFolder()) {}
 
     void SetUp() override {
         // The factory sample is there before the unit's library lists the folder.

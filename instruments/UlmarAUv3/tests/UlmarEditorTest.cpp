@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ExtensionEditorFixture.h"
+#include "HookRowKernel.h"
 #include "PluginTestFixtures.h"
 #include "UlmarAUv3/UlmarAUv3ViewController.h"
 #include "UlmarAUv3/UlmarDescriptor.h"
@@ -29,15 +30,9 @@ velmar::pelk::ExtensionDescriptor ulmarWithTwoMacroParameters() {
     return descriptor;
 }
 
-const std::string& bundleFolder() {
-    static const TempDir folder;
-    static const std::string path = folder.path();
-    return path;
-}
-
 class UlmarEditorTest : public ExtensionEditorFixture<UlmarAUv3ViewController> {
 protected:
-    UlmarEditorTest() : ExtensionEditorFixture(ulmarWithTwoMacroParameters, bundleFolder()) {}
+    UlmarEditorTest() : ExtensionEditorFixture(ulmarWithTwoMacroParameters, temporaryBundleFolder()) {}
 };
 
 TEST_F(UlmarEditorTest, ProviderHearsOfParametersWithoutAControl) {
