@@ -105,6 +105,12 @@ velmar::pelk::SVController* SorvikInstrumentEditorController::getController() co
     return plugin ? plugin->getController() : nullptr;
 }
 
+velmar::pelk::SampleLibrary* SorvikInstrumentEditorController::getSampleLibrary() const {
+    Processor* processor = getProcessor();
+    auto* generator = processor ? processor->getGenerator() : nullptr;
+    return generator ? generator->getSampleLibrary() : nullptr;
+}
+
 scale::ScaleHost* SorvikInstrumentEditorController::getScale() const {
     SorvikAUv3DSPKernel* kernel = getKernel();
     return kernel ? kernel->getScaleHost().get() : nullptr;
@@ -244,12 +250,14 @@ void SorvikInstrumentEditorController::macroParameterUpdated(const fnd::Notifica
 }
 
 void SorvikInstrumentEditorController::parameterUpdated(int index) {
+    // The provider hears of every macro parameter, with a control or not: its texts may
+    // depend on the values of others.
+    if (tooltipViewModel_ && index >= 0 && uint64_t(index) < getNumberOfMacroParameters())
+        tooltipViewModel_->setParameter(static_cast<unsigned long>(index), getMacroParameter(index));
     ControlTable* table = controlTable();
     if (!table || index < 0 || size_t(index) >= table->size() || !(*table)[size_t(index)])
         return;
     const std::shared_ptr<ui::View> control = (*table)[size_t(index)];
-    if (tooltipViewModel_)
-        tooltipViewModel_->setParameter(static_cast<unsigned long>(index), getMacroParameter(index));
     // While a finger is on the control the tooltip follows the value; the control keeps the finger's.
     if (auto* asControl = dynamic_cast<ui::Control*>(control.get()); asControl && asControl->isTracking()) {
         showTooltip(*asControl);

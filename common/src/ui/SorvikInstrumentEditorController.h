@@ -69,6 +69,8 @@ public:
     velmar::pelk::SVController* getController() const;
     // The scale host the editor plays through: the kernel's, unless the editor keeps its own.
     virtual scale::ScaleHost* getScale() const;
+    // The engine's sample library; null without a processor, engine or library.
+    velmar::pelk::SampleLibrary* getSampleLibrary() const;
 
     // Macro parameters, neutral values without processor.
     uint64_t getNumberOfMacroParameters() const;
