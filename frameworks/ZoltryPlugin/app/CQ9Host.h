@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/CQHSHost.h"
+#include "app/Q9Records.h"
 
 namespace velmar::q9app {
 
@@ -68,12 +69,34 @@ public:
     void LoadLibrary(const std::string&, const std::string&) {}
     bool LoadPresetData();
 
+    // Mixer state of the render path.
+    void SetAudiblePartsMask(uint16_t mask) noexcept { m_wAudibleParts = mask; }
+    uint16_t GetAudiblePartsMask() const noexcept { return m_wAudibleParts; }
+    void SetPartHold(int part, bool hold) noexcept;
+    void SetGlobalHold(bool hold) noexcept { m_iGlobalHold = hold ? 1 : 0; }
+    void SetOutputGain(float gain) noexcept { m_fOutputGain = gain; }
+    float GetPartFadeGain(int part) const noexcept;
+    float GetMasterReturnGain() const noexcept { return m_fMasterReturnGain; }
+    // The tone generator's output channels of a part (0 main L, 1 main R, 2 alt L, 3 alt R).
+    float* GetToneGeneratorBuffer(int part, int channel) const noexcept;
+    // The edit data and the tone generator's view of the sounding performance.
+    COMBI_EX& GetTgData() noexcept { return m_TgData; }
+    tagQ9GlobalParam& GetGlobalParam() noexcept { return *m_pGlobal; }
+    COMBI& GetCombiEdit() noexcept { return m_CombiEdit; }
+    MULTI& GetMultiEdit() noexcept { return m_MultiEdit; }
+    PROG_MODE& GetProgModeEdit() noexcept { return m_ProgModeEdit; }
+
+    // One step of the click-free fade: in (31 samples to 1 from 0.001) or out (at most 52 to 0).
+    static float FadeStep(float gain, bool in) noexcept;
+
     Q9Preset* GetPreset() const noexcept { return m_pPreset; }
     static int32_t sm_iInstanceCount;
     static Q9Preset* gPreset;
 
 private:
     void FreeEngineBuffers_();
+    void Render_(float** out, int n, bool add);
+    bool PartFadesIn_(int part) const noexcept;
 
     bool m_bValid = true;
     Q9Preset* m_pPreset = nullptr;
@@ -81,6 +104,16 @@ private:
     float* m_apfBuffers[kEngineBufferCount] = {};
     int m_iBufferSize = 0;
     int32_t m_iMasterOutputNum = 0;
+    uint16_t m_wAudibleParts = 0x1FF;
+    float m_afPartFadeGain[kParts] = {};
+    int32_t m_aiPartHold[kParts] = {};
+    int32_t m_iGlobalHold = 0;
+    float m_fMasterReturnGain = 0.0f;
+    COMBI_EX m_TgData{};
+    tagQ9GlobalParam* m_pGlobal = nullptr;
+    COMBI m_CombiEdit{};
+    MULTI m_MultiEdit{};
+    PROG_MODE m_ProgModeEdit{};
     float m_fOutputGain = 1.0f;
     float m_fCurrentOutputGain = 1.0f;
     float m_fMasterVolume = 1.0f;
