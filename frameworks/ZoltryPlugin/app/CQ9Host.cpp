@@ -34,6 +34,10 @@ CQ9Host::CQ9Host(CQHSHostOwner* owner) : CQHSHost(owner), m_pOwnerCopy(owner) {
     } else {
         std::memcpy(m_pGlobal, &CQ9InitRecords::sm_mInitGlobalParam, sizeof(tagQ9GlobalParam));
     }
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_TG.SetSampleRate(31250.0f);
+    }
     Initialize();
     SetTempo(120.0f);
 }
@@ -74,6 +78,10 @@ void CQ9Host::Initialize() {
     m_ProgModeEdit = CQ9InitRecords::sm_mInitTgProgModeParam;
     std::memset(m_aiIFxRouting, 0, sizeof m_aiIFxRouting);
     LoadPresetData();
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_TG.SetDataPtr(&m_TgData, m_pGlobal);
+    }
     Suspend();
 }
 
@@ -271,12 +279,17 @@ void CQ9Host::VstProcess(float**, float** out, int n) {
 void CQ9Host::MidiInProc(unsigned char, unsigned char, unsigned char, int) {}
 
 void CQ9Host::Resume() {
-    { std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock()); }
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_TG.Resume();
+    }
+    // The effect sections are reset here once they exist.
     { std::lock_guard<std::recursive_mutex> lock(EffectLock()); }
 }
 
 void CQ9Host::Suspend() {
     std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    m_TG.Suspend();
 }
 
 void CQ9Host::SetPanic() {

@@ -11,6 +11,7 @@
 
 #include "app/CQHSHost.h"
 #include "app/Q9Records.h"
+#include "tg/CQ9TG.h"
 
 namespace velmar::q9app {
 
@@ -90,6 +91,7 @@ public:
     static float FadeStep(float gain, bool in) noexcept;
 
     Q9Preset* GetPreset() const noexcept { return m_pPreset; }
+    CQ9TG& GetToneGenerator() noexcept { return m_TG; }
     static int32_t sm_iInstanceCount;
     static Q9Preset* gPreset;
 
@@ -99,6 +101,7 @@ private:
     bool PartFadesIn_(int part) const noexcept;
 
     bool m_bValid = true;
+    CQ9TG m_TG;
     Q9Preset* m_pPreset = nullptr;
     CQHSHostOwner* m_pOwnerCopy = nullptr;
     float* m_apfBuffers[kEngineBufferCount] = {};

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/PathResolver.h"
+#include "lib/Log.h"
 
 namespace velmar::q9app {
 
@@ -36,17 +37,22 @@ void CQ9ResourceManager::LoadResource(const char* type, int id, std::vector<uint
     if (path.empty())
         return;
     std::FILE* file = std::fopen(path.c_str(), "rb");
+    // A missing image is normal before the data is installed; only a present file that
+    // cannot be read is worth a line.
     if (!file)
-        return; // "Failed to open a file."
+        return;
     std::vector<uint8_t> bytes;
     uint8_t chunk[65536];
     size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
         bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool failed = std::ferror(file) != 0; // "Failed to call fread()."
+    const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (!failed)
-        out.swap(bytes);
+    if (failed) {
+        q9lib::Log::Print("Failed to call fread().");
+        return;
+    }
+    out.swap(bytes);
 }
 
 } // namespace velmar::q9app

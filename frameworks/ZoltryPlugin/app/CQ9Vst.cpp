@@ -225,16 +225,7 @@ void CQ9Vst::OnFsConvProcessReplacing(float** in, float** out, int n) {
 }
 
 int CQ9Vst::OnFsConvProcessEvents(VstEvents* events) {
-    if (!events || !m_pHost)
-        return 1;
-    for (int i = 0; i < events->numEvents; ++i) {
-        const VstEvent* e = events->events[i];
-        if (e && e->type == kVstMidiType) {
-            const auto* m = static_cast<const VstMidiEvent*>(e);
-            m_pHost->MidiInFromOwner(m->midiData[0], m->midiData[1], m->midiData[2], e->deltaFrames);
-        }
-    }
-    return 1;
+    return MidiToHost_(events);
 }
 
 void CQ9Vst::OnFsConvSetSampleRate(float rate) {

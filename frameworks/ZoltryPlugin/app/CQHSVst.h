@@ -41,18 +41,7 @@ public:
         if (m_pHost)
             m_pHost->VstProcessReplacing(in, out, n);
     }
-    int32_t processEvents(VstEvents* events) override {
-        if (!events || !m_pHost)
-            return 1;
-        for (int i = 0; i < events->numEvents; ++i) {
-            const VstEvent* e = events->events[i];
-            if (e && e->type == kVstMidiType) {
-                const auto* m = static_cast<const VstMidiEvent*>(e);
-                m_pHost->MidiInFromOwner(m->midiData[0], m->midiData[1], m->midiData[2], e->deltaFrames);
-            }
-        }
-        return 1;
-    }
+    int32_t processEvents(VstEvents* events) override { return MidiToHost_(events); }
     void setParameter(int32_t index, float value) override {
         if (m_pHost)
             m_pHost->SetParameter(index, value, 0);
@@ -87,6 +76,19 @@ public:
     Host* GetHost() const noexcept { return m_pHost.get(); }
 
 protected:
+    // Each MIDI event of the list to the host object's MidiInFromOwner; 1.
+    int32_t MidiToHost_(VstEvents* events) {
+        if (!events || !m_pHost)
+            return 1;
+        for (int i = 0; i < events->numEvents; ++i) {
+            const VstEvent* e = events->events[i];
+            if (e && e->type == kVstMidiType) {
+                const auto* m = static_cast<const VstMidiEvent*>(e);
+                m_pHost->MidiInFromOwner(m->midiData[0], m->midiData[1], m->midiData[2], e->deltaFrames);
+            }
+        }
+        return 1;
+    }
     // At most 23 characters and the terminator.
     static void CopyName_(const std::string& from, char* to) {
         const size_t n = from.size() < 23 ? from.size() : 23;

@@ -311,28 +311,27 @@ void CFsConverter::ConvertSplit_(float** outputs, int frames, bool add) {
     }
 }
 
-void CFsConverter::processReplacing(float** inputs, float** outputs, int frames) {
+void CFsConverter::HostBlock_(float** inputs, float** outputs, int frames, bool add) {
     if (!outputs || frames <= 0 || !state_)
         return;
     if (frames > state_->blockSize)
         setBlockSize(frames);
     if (listener_)
         listener_->OnFsConvBeginProcess(outputs);
-    processReplacingCPP(inputs, outputs, frames);
+    if (add)
+        processCPP(inputs, outputs, frames);
+    else
+        processReplacingCPP(inputs, outputs, frames);
     if (listener_)
         listener_->OnFsConvEndProcess();
 }
 
+void CFsConverter::processReplacing(float** inputs, float** outputs, int frames) {
+    HostBlock_(inputs, outputs, frames, false);
+}
+
 void CFsConverter::process(float** inputs, float** outputs, int frames) {
-    if (!outputs || frames <= 0 || !state_)
-        return;
-    if (frames > state_->blockSize)
-        setBlockSize(frames);
-    if (listener_)
-        listener_->OnFsConvBeginProcess(outputs);
-    processCPP(inputs, outputs, frames);
-    if (listener_)
-        listener_->OnFsConvEndProcess();
+    HostBlock_(inputs, outputs, frames, true);
 }
 
 void CFsConverter::processReplacingCPP(float**, float** outputs, int frames) {

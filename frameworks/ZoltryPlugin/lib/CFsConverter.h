@@ -88,6 +88,7 @@ private:
     // One host block that fits the histories; `add` accumulates instead of writing.
     void Convert_(float** outputs, int frames, bool add);
     void ConvertSplit_(float** outputs, int frames, bool add);
+    void HostBlock_(float** inputs, float** outputs, int frames, bool add);
     int MaxFramesPerPass_() const noexcept;
 
     CFsConvListener* listener_ = nullptr;

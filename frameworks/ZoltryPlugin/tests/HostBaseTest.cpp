@@ -24,19 +24,7 @@ struct Owner : CQHSHostOwner {
     bool QHSHostOwnerEndEdit(int) override { return false; }
 };
 
-// A host whose modes 0..3 and pages 0..9 are valid.
-struct TestHost : CQHSHost {
-    using CQHSHost::CQHSHost;
-    void VstProcess(float**, float**, int) override {}
-    void VstProcessReplacing(float**, float**, int) override {}
-    void MidiInFromGUI(unsigned char, unsigned char, unsigned char, int) override {}
-    void GetVendorName(char*, int) override {}
-    void GetPluginName(char*, int) override {}
-    int GetVersion() override { return 0; }
-    bool IsModeValid(PMode m) override { return m >= 0 && m <= 3; }
-    bool IsPageValid(PPage p) override { return p >= 0 && p <= 9; }
-};
-
+// The base alone: no mode or page is valid.
 struct BareHost : CQHSHost {
     using CQHSHost::CQHSHost;
     void VstProcess(float**, float**, int) override {}
@@ -45,6 +33,13 @@ struct BareHost : CQHSHost {
     void GetVendorName(char*, int) override {}
     void GetPluginName(char*, int) override {}
     int GetVersion() override { return 0; }
+};
+
+// A host whose modes 0..3 and pages 0..9 are valid.
+struct TestHost : BareHost {
+    using BareHost::BareHost;
+    bool IsModeValid(PMode m) override { return m >= 0 && m <= 3; }
+    bool IsPageValid(PPage p) override { return p >= 0 && p <= 9; }
 };
 
 } // namespace

@@ -22,7 +22,8 @@ inline void WriteFile(const std::string& path, size_t size) {
     std::vector<char> bytes(size);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr) << path;
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (size > 0)
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
 
