@@ -13,6 +13,7 @@
 
 #include "host/MidiFile.h"
 #include "host/WavWriter.h"
+#include "host/ZoltryFrameworkRender.h"
 #include "vst/AudioEffectX.h"
 
 namespace host {
@@ -29,6 +30,7 @@ struct FrameworkEntry {
 // One entry per framework the command can play.
 constexpr FrameworkEntry kFrameworks[] = {
     {"SR4Core", "SR4Core/libSR4Core.so", "SR4Core/Resources/Brasko.fxb", &renderVstFramework},
+    {"ZoltryPlugin", "ZoltryPlugin/libZoltryPlugin.so", nullptr, &renderZoltryFramework},
 };
 
 constexpr double kTailSeconds = 2.0;
@@ -243,6 +245,18 @@ bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& 
     return true;
 }
 
+int listFrameworks(const std::string& frameworksDirectory) {
+    const std::string directory = frameworksDirectory.empty() ? defaultFrameworksDirectory() : frameworksDirectory;
+    const std::string library = (std::filesystem::path(directory) / "ZoltryPlugin/libZoltryPlugin.so").string();
+    std::error_code ec;
+    if (!std::filesystem::exists(library, ec))
+        return 0;
+    std::string error;
+    if (!listZoltryFramework(library, std::cout, error))
+        return fail(error);
+    return 0;
+}
+
 int runFrameworkCommand(const std::vector<std::string>& arguments) {
     FrameworkOptions options;
     std::vector<std::string> positional;
@@ -275,8 +289,14 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
             if (!parseInt(value, options.blockSize) || options.blockSize < 1 || options.blockSize > 8192)
                 return fail("invalid --block '" + value + "' (1..8192)", 2);
         } else if (name == "--program") {
-            if (!parseInt(value, options.program) || options.program < 0)
+            const auto colon = value.find(':');
+            if (colon != std::string::npos) {
+                if (!parseInt(value.substr(0, colon), options.programBank) || options.programBank < 0 ||
+                    !parseInt(value.substr(colon + 1), options.program) || options.program < 0)
+                    return fail("invalid --program '" + value + "' (BANK:N)", 2);
+            } else if (!parseInt(value, options.program) || options.program < 0) {
                 return fail("invalid --program '" + value + "'", 2);
+            }
         } else if (name == "--param") {
             const auto equals = value.find('=');
             int index = -1;
@@ -308,6 +328,9 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
                                      [&](const FrameworkEntry& e) { return options.framework == e.name; });
     if (found == std::end(kFrameworks))
         return fail("unknown framework '" + options.framework + "'");
+    // Only the workstation numbers its programs by bank; the others keep a plain index.
+    if (options.programBank >= 0 && found->render != &renderZoltryFramework)
+        return fail("render-framework " + options.framework + " takes --program N, not BANK:N", 2);
     const std::string directory =
         options.frameworksDirectory.empty() ? defaultFrameworksDirectory() : options.frameworksDirectory;
     const std::string library = (std::filesystem::path(directory) / found->library).string();

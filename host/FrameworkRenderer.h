@@ -16,6 +16,7 @@ struct FrameworkOptions {
     int sampleRate = 48000;
     int blockSize = 512;
     int program = -1;                // -1: leave the framework's first program
+    int programBank = -1;            // BANK of --program BANK:N, for the frameworks that take one
     std::string frameworksDirectory; // empty: <executable folder>/../frameworks
     std::string factoryBankPath;     // the framework's factory bank; loaded before --program when present
     std::vector<std::pair<int, float>> parameters; // set in order after the engine is resumed
@@ -29,6 +30,9 @@ using FrameworkRender = bool (*)(const std::string& libraryPath, const Framework
 // factory bank, a VST bank file with an opaque chunk, goes to the instrument first, as a host
 // restores a bank, so that --program selects one of its programs.
 bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& options, std::string& error);
+
+// Writes the lines of the frameworks that can describe themselves (after the extensions).
+int listFrameworks(const std::string& frameworksDirectory);
 
 // `arguments` follow the command word; returns the process exit status.
 int runFrameworkCommand(const std::vector<std::string>& arguments);

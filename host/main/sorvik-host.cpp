@@ -185,7 +185,7 @@ int list(const host::CommandLine& line) {
     const auto found = loader.available();
     if (found.empty()) {
         std::cout << "no extensions in " << loader.directory() << "\n";
-        return 0;
+        return host::listFrameworks({});
     }
     int status = 0;
     for (const auto& info : found) {
@@ -205,6 +205,8 @@ int list(const host::CommandLine& line) {
                       << "] = " << parameter->stringFromValue() << "\n";
         }
     }
+    if (const int frameworks = host::listFrameworks({}); frameworks != 0)
+        status = frameworks;
     return status;
 }
 

@@ -1,0 +1,358 @@
+#include "CQ9Host.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/CQ9InitRecords.h"
+#include "app/Q9Preset.h"
+
+namespace velmar::q9app {
+
+int32_t CQ9Host::sm_iInstanceCount = 0;
+Q9Preset* CQ9Host::gPreset = nullptr;
+
+namespace {
+
+int Clamp(int v, int lo, int hi) noexcept {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+} // namespace
+
+CQ9Host::CQ9Host(CQHSHostOwner* owner) : CQHSHost(owner), m_pOwnerCopy(owner) {
+    ++sm_iInstanceCount;
+    if (!gPreset)
+        gPreset = new (std::nothrow) Q9Preset();
+    m_pPreset = gPreset;
+    m_pGlobal = static_cast<tagQ9GlobalParam*>(std::malloc(sizeof(tagQ9GlobalParam)));
+    if (!m_pPreset || !m_pGlobal) {
+        m_bValid = false;
+        if (!m_pGlobal)
+            m_pGlobal = const_cast<tagQ9GlobalParam*>(&CQ9InitRecords::sm_mInitGlobalParam);
+    } else {
+        std::memcpy(m_pGlobal, &CQ9InitRecords::sm_mInitGlobalParam, sizeof(tagQ9GlobalParam));
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_TG.SetSampleRate(31250.0f);
+    }
+    Initialize();
+    SetTempo(120.0f);
+}
+
+CQ9Host::~CQ9Host() {
+    FreeEngineBuffers_();
+    if (sm_iInstanceCount == 1) {
+        delete gPreset;
+        gPreset = nullptr;
+    }
+    RemoveAllListeners();
+    if (m_pGlobal != &CQ9InitRecords::sm_mInitGlobalParam)
+        std::free(m_pGlobal);
+    m_pGlobal = nullptr;
+    m_pOwnerCopy = nullptr;
+    --sm_iInstanceCount;
+}
+
+void CQ9Host::Initialize() {
+    m_fOutputGain = 1.0f;
+    m_fCurrentOutputGain = 1.0f;
+    m_fMasterVolume = 1.0f;
+    std::memset(m_acMainOffset, 0, sizeof m_acMainOffset);
+    std::memset(m_afPartFadeGain, 0, sizeof m_afPartFadeGain);
+    std::memset(m_aiPartHold, 0, sizeof m_aiPartHold);
+    m_iGlobalHold = 0;
+    m_wAudibleParts = 0x1FF;
+    const COMBI& combi = CQ9InitRecords::sm_mInitCombiParam;
+    std::memcpy(m_TgData.name, combi.name, sizeof m_TgData.name);
+    m_TgData.mfx = combi.mfx;
+    for (int p = 0; p < kParts; ++p) {
+        m_TgData.timbre[p] = CQ9InitRecords::sm_mInitTimbreParam;
+        m_TgData.prog[p] = CQ9InitRecords::sm_mInitTgProgParam;
+    }
+    std::memcpy(m_TgData.tail, combi.category, sizeof m_TgData.tail);
+    m_CombiEdit = combi;
+    m_MultiEdit = CQ9InitRecords::sm_mInitTgMultiParam;
+    m_ProgModeEdit = CQ9InitRecords::sm_mInitTgProgModeParam;
+    std::memset(m_aiIFxRouting, 0, sizeof m_aiIFxRouting);
+    LoadPresetData();
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_TG.SetDataPtr(&m_TgData, m_pGlobal);
+    }
+    Suspend();
+}
+
+bool CQ9Host::LoadPresetData() {
+    if (m_pPreset)
+        m_pPreset->LoadPresetData();
+    return true;
+}
+
+void CQ9Host::FreeEngineBuffers_() {
+    for (auto& buffer : m_apfBuffers) {
+        std::free(buffer);
+        buffer = nullptr;
+    }
+    m_iBufferSize = 0;
+}
+
+void CQ9Host::SetBlockSize(int n) {
+    CQHSHost::SetBlockSize(n);
+    if (n == m_iBufferSize && m_apfBuffers[0])
+        return;
+    FreeEngineBuffers_();
+    if (n <= 0)
+        return;
+    for (auto& buffer : m_apfBuffers) {
+        buffer = static_cast<float*>(std::calloc(size_t(n), sizeof(float)));
+        if (!buffer) {
+            FreeEngineBuffers_();
+            m_bValid = false;
+            return;
+        }
+    }
+    m_iBufferSize = n;
+}
+
+void CQ9Host::GetVendorName(char* text, int size) {
+    if (text && size > 0)
+        std::snprintf(text, size_t(size), "%s", "VELMAR");
+}
+
+void CQ9Host::GetPluginName(char* text, int size) {
+    if (text && size > 0)
+        std::snprintf(text, size_t(size), "%s", "Q9");
+}
+
+float CQ9Host::FadeStep(float gain, bool in) noexcept {
+    if (in) {
+        gain = (gain < 0.001f ? 0.001f : gain) * 1.2505655f;
+    } else {
+        gain *= 0.7996382f;
+    }
+    return gain < 1e-5f ? 0.0f : (gain > 1.0f ? 1.0f : gain);
+}
+
+bool CQ9Host::PartFadesIn_(int part) const noexcept {
+    return m_aiPartHold[part] == 0 && m_iGlobalHold == 0 && (m_wAudibleParts >> part & 1) != 0;
+}
+
+void CQ9Host::SetPartHold(int part, bool hold) noexcept {
+    if (part >= 0 && part < kParts)
+        m_aiPartHold[part] = hold ? 1 : 0;
+}
+
+float CQ9Host::GetPartFadeGain(int part) const noexcept {
+    return part >= 0 && part < kParts ? m_afPartFadeGain[part] : 0.0f;
+}
+
+float* CQ9Host::GetToneGeneratorBuffer(int part, int channel) const noexcept {
+    if (part < 0 || part >= kParts || channel < 0 || channel > 3)
+        return nullptr;
+    return m_apfBuffers[4 * part + channel];
+}
+
+// One engine block: parts through their insert sections, sends through the master
+// section, direct outputs and returns onto the output buses with click-free fades, then
+// the output gain. The effect sections pass audio through until they exist.
+void CQ9Host::Render_(float** out, int n, bool add) {
+    if (!out || n <= 0 || n > m_iBufferSize || !m_apfBuffers[0])
+        return;
+    const int outs = 2 * m_iMasterOutputNum + 2;
+    float** tg = m_apfBuffers;
+    float** ifx = m_apfBuffers + 36;
+    float** send = m_apfBuffers + 72;
+    float** mfx = m_apfBuffers + 76;
+    const size_t bytes = sizeof(float) * size_t(n);
+    if (!add) {
+        for (int c = 0; c < outs; ++c)
+            std::memset(out[c], 0, bytes);
+    }
+    for (int c = 0; c < 4; ++c)
+        std::memset(send[c], 0, bytes);
+
+    bool active[8] = {};
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        // The tone generator renders into tg here once it exists; until then it is silent.
+        for (int c = 0; c < 36; ++c)
+            std::memset(tg[c], 0, bytes);
+    }
+    {
+        std::lock_guard<std::recursive_mutex> lock(EffectLock());
+        for (int p = 0; p < kParts; ++p) {
+            const TIMBRE& t = m_TgData.timbre[p];
+            if (t.IsOff())
+                continue;
+            for (int c = 0; c < 4; ++c)
+                std::memcpy(ifx[4 * p + c], tg[4 * p + c], bytes);
+            const float s1 = float(t.send[0]) * 0.01010101f, s2 = float(t.send[1]) * 0.01010101f;
+            const bool drum = m_TgData.prog[p].oscMode > 1;
+            // Sends are stereo: bus A is send[0..1], bus B send[2..3].
+            float** d1 = send + (t.sendDestination[0] ? 2 : 0);
+            float** d2 = send + (t.sendDestination[1] ? 2 : 0);
+            float* const* src2 = ifx + 4 * p + (drum ? 2 : 0);
+            const bool in = PartFadesIn_(p);
+            float g = m_afPartFadeGain[p];
+            for (int i = 0; i < n; ++i) {
+                g = FadeStep(g, in);
+                d1[0][i] += ifx[4 * p][i] * s1 * g;
+                d1[1][i] += ifx[4 * p + 1][i] * s1 * g;
+                d2[0][i] += src2[0][i] * s2 * g;
+                d2[1][i] += src2[1][i] * s2 * g;
+            }
+        }
+        for (int c = 0; c < 4; ++c)
+            std::memcpy(mfx[c], send[c], bytes);
+    }
+    // Master returns.
+    {
+        const bool in = m_iGlobalHold == 0;
+        // Both pairs follow the same ramp from the stored gain.
+        const float r0 = m_fMasterReturnGain;
+        float r = r0;
+        for (int k = 0; k < 2; ++k) {
+            const int b = m_TgData.mfx.bus[k];
+            const float level = float(m_TgData.mfx.level[k]) * 0.01010101f;
+            r = r0;
+            for (int i = 0; i < n; ++i) {
+                r = FadeStep(r, in);
+                if (b > 0 && 2 * (b - 1) < outs) {
+                    out[2 * (b - 1)][i] += mfx[2 * k][i] * r * level;
+                    out[2 * (b - 1) + 1][i] += mfx[2 * k + 1][i] * r * level;
+                }
+            }
+        }
+        m_fMasterReturnGain = r;
+    }
+    // Direct outputs.
+    for (int p = 0; p < kParts; ++p) {
+        const TIMBRE& t = m_TgData.timbre[p];
+        if (t.IsOff())
+            continue;
+        const bool drum = m_TgData.prog[p].oscMode == 2;
+        const bool in = PartFadesIn_(p);
+        const int busAB = t.busAB, busCD = t.busCD;
+        float g = m_afPartFadeGain[p];
+        for (int i = 0; i < n; ++i) {
+            g = FadeStep(g, in);
+            if (busAB > 0 && 2 * (busAB - 1) < outs) {
+                out[2 * (busAB - 1)][i] += ifx[4 * p][i] * g;
+                out[2 * (busAB - 1) + 1][i] += ifx[4 * p + 1][i] * g;
+            }
+            if (drum && busCD > 0 && 2 * (busCD - 1) < outs) {
+                out[2 * (busCD - 1)][i] += ifx[4 * p + 2][i] * g;
+                out[2 * (busCD - 1) + 1][i] += ifx[4 * p + 3][i] * g;
+            }
+        }
+        m_afPartFadeGain[p] = g;
+    }
+    // Output gain, ramped to its target over 32 samples.
+    const float target = add ? m_fOutputGain : m_fOutputGain * m_fMasterVolume;
+    const float start = m_fCurrentOutputGain;
+    for (int c = 0; c < outs; ++c) {
+        for (int i = 1; i <= n; ++i) {
+            float v = out[c][i - 1] * (start + float(i) * (target - start) / 32.0f);
+            out[c][i - 1] = std::fabs(v) < 1e-5f ? 0.0f : v;
+        }
+    }
+    m_fCurrentOutputGain = target;
+    for (int q = 0; q <= m_iMasterOutputNum; ++q) {
+        if (m_pOwnerCopy) {
+            m_pOwnerCopy->EnableOutputChannel(unsigned(2 * q), active[q]);
+            m_pOwnerCopy->EnableOutputChannel(unsigned(2 * q + 1), active[q]);
+        }
+    }
+}
+
+void CQ9Host::VstProcessReplacing(float**, float** out, int n) {
+    Render_(out, n, false);
+}
+
+void CQ9Host::VstProcess(float**, float** out, int n) {
+    Render_(out, n, true);
+}
+
+void CQ9Host::MidiInProc(unsigned char, unsigned char, unsigned char, int) {}
+
+void CQ9Host::Resume() {
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_TG.Resume();
+    }
+    // The effect sections are reset here once they exist.
+    { std::lock_guard<std::recursive_mutex> lock(EffectLock()); }
+}
+
+void CQ9Host::Suspend() {
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    m_TG.Suspend();
+}
+
+void CQ9Host::SetPanic() {
+    { std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock()); }
+    for (int note = 0; note < 128; ++note)
+        Notify([&](CQHSHostListener& l) { l.OnNoteOff(note, 0); });
+}
+
+void CQ9Host::SetTempo(float tempo) {
+    if (tempo == m_fTempo)
+        return;
+    m_fTempo = tempo;
+}
+
+void CQ9Host::SetTrackParameter(int track, int id, int, int value, void*) {
+    if (track < 0 || track >= kParts || id < 18 || id > 24)
+        return;
+    m_acMainOffset[track][id - 18] = int8_t(Clamp(value, -50, 50));
+    Notify([&](CQHSHostListener& l) { l.OnTrackParameterChanged(track, id); });
+}
+
+int CQ9Host::GetTrackParameter(int track, int id) const {
+    if (track < 0 || track >= kParts || id < 18 || id > 24)
+        return 0;
+    return m_acMainOffset[track][id - 18];
+}
+
+void CQ9Host::SetIFxRoutingParameter(int part, int row, int, int value, void*) {
+    if (part < 0 || part >= kParts || row < 0 || row >= 6)
+        return;
+    m_aiIFxRouting[part][row] = Clamp(value, 0, 100);
+}
+
+int CQ9Host::GetIFxRoutingParameter(int part, int row) const {
+    if (part < 0 || part >= kParts || row < 0 || row >= 6)
+        return 0;
+    return m_aiIFxRouting[part][row];
+}
+
+void CQ9Host::SetMasterVolume(float volume) {
+    m_fMasterVolume = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume);
+}
+
+int CQ9Host::GetNumProgsInBank(int bank) const {
+    return m_aiProgNum[Clamp(bank, 0, kBanks - 1)];
+}
+
+void CQ9Host::LoadProgram(int part, int bank, int program, bool) {
+    if (part < 0 || part >= kParts)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    bank = Clamp(bank, 0, kBanks - 1);
+    m_aiBank[part] = bank;
+    m_aiProgram[part] = Clamp(program, 0, m_aiProgNum[bank] - 1);
+    Notify([&](CQHSHostListener& l) { l.OnProgramLoaded(part, m_aiBank[part], m_aiProgram[part]); });
+}
+
+int CQ9Host::GetCurrentBank(int part) const {
+    return part >= 0 && part < kParts ? m_aiBank[part] : 0;
+}
+
+int CQ9Host::GetCurrentProgram(int part) const {
+    return part >= 0 && part < kParts ? m_aiProgram[part] : 0;
+}
+
+} // namespace velmar::q9app

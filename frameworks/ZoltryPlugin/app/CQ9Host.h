@@ -1,0 +1,130 @@
+#pragma once
+
+// The workstation host object: owns the engine buffers and the mixer, and answers the
+// plug-in object. The tone generator, the effect sections and the edit data of the
+// three modes hang off it as they are built; until they are, the render path writes
+// silence and the program and effect setters keep only the values they were given.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/CQHSHost.h"
+#include "app/Q9Records.h"
+#include "tg/CQ9TG.h"
+
+namespace velmar::q9app {
+
+class Q9Preset;
+
+class CQ9Host : public CQHSHost {
+public:
+    static constexpr int kParts = 9;
+    static constexpr int kBanks = 42;
+    static constexpr int kEngineBufferCount = 80;
+    static constexpr int32_t m_aiProgNum[kBanks] = {100, 100, 100, 50, 50, 50, 50, 50, 50, 50, 50,
+                                                    50,  50,  50,  50, 50, 50, 50, 100, 100, 100, 100,
+                                                    50,  50,  50,  50, 100, 20, 20, 20, 20, 20, 20,
+                                                    20,  20,  20,  20, 50, 50, 100, 50, 50};
+
+    explicit CQ9Host(CQHSHostOwner* owner);
+    ~CQ9Host() override;
+
+    // False when a set-up allocation failed; the plug-in object then fails to initialise.
+    bool IsValid() const noexcept { return m_bValid; }
+    void Initialize();
+
+    void VstProcess(float** in, float** out, int n) override;
+    void VstProcessReplacing(float** in, float** out, int n) override;
+    void MidiInFromGUI(unsigned char, unsigned char, unsigned char, int) override {}
+    void MidiInProc(unsigned char status, unsigned char data1, unsigned char data2, int offset) override;
+    void Resume() override;
+    void Suspend() override;
+    // Reallocates the engine buffers, except when the size in force is asked again.
+    void SetBlockSize(int n) override;
+    void GetVendorName(char* text, int size) override;
+    void GetPluginName(char* text, int size) override;
+    int GetVersion() override { return 0x01070000; }
+
+    virtual void BeginProcess() {}
+    virtual void SetTempo(float tempo);
+    virtual int GetMasterOutputNum() const { return m_iMasterOutputNum; }
+    virtual void SetPanic();
+
+    // Part (track) parameters: ids 18..24 are the sound-shaping offsets -50..50.
+    void SetTrackParameter(int track, int id, int index, int value, void* data);
+    int GetTrackParameter(int track, int id) const;
+    // Insert-effect routing rows of a part (rows 2..5: the dry/wet balances 0..100).
+    void SetIFxRoutingParameter(int part, int row, int index, int value, void* data);
+    int GetIFxRoutingParameter(int part, int row) const;
+    void SetMasterVolume(float volume);
+    float GetMasterVolume() const noexcept { return m_fMasterVolume; }
+    float GetTempo() const noexcept { return m_fTempo; }
+
+    // Loads a program into a part; the bank is clamped to 0..41, the number to the bank's count.
+    void LoadProgram(int part, int bank, int program, bool flag);
+    int GetCurrentBank(int part) const;
+    int GetCurrentProgram(int part) const;
+    int GetNumProgsInBank(int bank) const;
+    void SetPreLoadData() {}
+    void LoadLibrary(const std::string&, const std::string&) {}
+    bool LoadPresetData();
+
+    // Mixer state of the render path.
+    void SetAudiblePartsMask(uint16_t mask) noexcept { m_wAudibleParts = mask; }
+    uint16_t GetAudiblePartsMask() const noexcept { return m_wAudibleParts; }
+    void SetPartHold(int part, bool hold) noexcept;
+    void SetGlobalHold(bool hold) noexcept { m_iGlobalHold = hold ? 1 : 0; }
+    void SetOutputGain(float gain) noexcept { m_fOutputGain = gain; }
+    float GetPartFadeGain(int part) const noexcept;
+    float GetMasterReturnGain() const noexcept { return m_fMasterReturnGain; }
+    // The tone generator's output channels of a part (0 main L, 1 main R, 2 alt L, 3 alt R).
+    float* GetToneGeneratorBuffer(int part, int channel) const noexcept;
+    // The edit data and the tone generator's view of the sounding performance.
+    COMBI_EX& GetTgData() noexcept { return m_TgData; }
+    tagQ9GlobalParam& GetGlobalParam() noexcept { return *m_pGlobal; }
+    COMBI& GetCombiEdit() noexcept { return m_CombiEdit; }
+    MULTI& GetMultiEdit() noexcept { return m_MultiEdit; }
+    PROG_MODE& GetProgModeEdit() noexcept { return m_ProgModeEdit; }
+
+    // One step of the click-free fade: in (31 samples to 1 from 0.001) or out (at most 52 to 0).
+    static float FadeStep(float gain, bool in) noexcept;
+
+    Q9Preset* GetPreset() const noexcept { return m_pPreset; }
+    CQ9TG& GetToneGenerator() noexcept { return m_TG; }
+    static int32_t sm_iInstanceCount;
+    static Q9Preset* gPreset;
+
+private:
+    void FreeEngineBuffers_();
+    void Render_(float** out, int n, bool add);
+    bool PartFadesIn_(int part) const noexcept;
+
+    bool m_bValid = true;
+    CQ9TG m_TG;
+    Q9Preset* m_pPreset = nullptr;
+    CQHSHostOwner* m_pOwnerCopy = nullptr;
+    float* m_apfBuffers[kEngineBufferCount] = {};
+    int m_iBufferSize = 0;
+    int32_t m_iMasterOutputNum = 0;
+    uint16_t m_wAudibleParts = 0x1FF;
+    float m_afPartFadeGain[kParts] = {};
+    int32_t m_aiPartHold[kParts] = {};
+    int32_t m_iGlobalHold = 0;
+    float m_fMasterReturnGain = 0.0f;
+    COMBI_EX m_TgData{};
+    tagQ9GlobalParam* m_pGlobal = nullptr;
+    COMBI m_CombiEdit{};
+    MULTI m_MultiEdit{};
+    PROG_MODE m_ProgModeEdit{};
+    float m_fOutputGain = 1.0f;
+    float m_fCurrentOutputGain = 1.0f;
+    float m_fMasterVolume = 1.0f;
+    float m_fTempo = 0.0f;
+    int8_t m_acMainOffset[kParts][8] = {};
+    int32_t m_aiIFxRouting[kParts][6] = {};
+    int32_t m_aiBank[kParts] = {};
+    int32_t m_aiProgram[kParts] = {};
+};
+
+} // namespace velmar::q9app

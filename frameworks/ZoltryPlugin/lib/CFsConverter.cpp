@@ -1,0 +1,345 @@
+#include "CFsConverter.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "lib/CFsConvListener.h"
+#include "synth/Lane4.h"
+#include "vst/AudioEffectX.h"
+
+namespace velmar::q9lib {
+
+namespace {
+
+constexpr float kKnee = 0.4226497f; // 1 - 1/sqrt(3)
+constexpr float kGain = 1.2383128f; // makes the limiter reach 1 with zero slope at |x| = 1
+
+} // namespace
+
+CFsConverter::CFsConverter(CFsConvListener* listener) : listener_(listener) {
+    state_ = static_cast<State*>(std::calloc(1, sizeof(State)));
+    ring_ = static_cast<MidiEntry*>(std::calloc(kMidiRing, sizeof(MidiEntry)));
+    if (!state_ || !ring_) {
+        std::free(state_);
+        std::free(ring_);
+        state_ = nullptr;
+        ring_ = nullptr;
+        return;
+    }
+    CreateFilterTable_();
+    setBlockSize(32);
+    const float constants[6] = {-0.0f, 0.0f, -kKnee, -(kGain - 1.0f), 1.0f, -1.0f};
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c)
+            state_->constants[r][c] = constants[r];
+    uint32_t magnitude = 0x7FFFFFFFu;
+    for (int c = 0; c < 4; ++c)
+        std::memcpy(&state_->constants[1][c], &magnitude, sizeof magnitude);
+    state_->channelCount = kChannels;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        state_->enableFlags[ch] = 1;
+        state_->buffers[ch] = state_->histories[ch];
+    }
+}
+
+CFsConverter::~CFsConverter() {
+    std::free(ring_);
+    std::free(state_);
+}
+
+void CFsConverter::CreateFilterTable_() {
+    constexpr double a0 = 0.3635819, a1 = 0.4891775, a2 = 0.1365995, a3 = 0.0106411;
+    const double pi = std::acos(-1.0);
+    double half[193];
+    for (int n = 0; n <= 192; ++n) {
+        const double p = pi * (double(n) / 193.0 - 1.0);
+        const double w = a0 + a1 * std::cos(p) + a2 * std::cos(2.0 * p) + a3 * std::cos(3.0 * p);
+        if (n == 192) {
+            half[n] = w;
+        } else {
+            const double x = double(192 - n) * pi / 16.0;
+            half[n] = std::sin(x) / x * w;
+        }
+    }
+    for (int phi = 0; phi <= kPhases; ++phi)
+        for (int t = 0; t < kTaps; ++t)
+            state_->phaseTable[phi][t] = float(t <= 11 ? half[16 * (t + 1) - phi] : half[368 + phi - 16 * t]);
+}
+
+void CFsConverter::Restart_() {
+    state_->readPosition = 1.0f;
+    state_->writePosition = kPreRoll;
+}
+
+void CFsConverter::setSampleRate(float hostRate) {
+    if (!state_)
+        return;
+    state_->hostRate = hostRate;
+    state_->ratio = hostRate > 0.0f ? kEngineRate / hostRate : 1.0f;
+    Restart_();
+    if (listener_)
+        listener_->OnFsConvSetSampleRate(kEngineRate);
+}
+
+void CFsConverter::setBlockSize(int frames) {
+    if (!state_)
+        return;
+    state_->blockSize = frames > 32 ? frames : 32;
+    Restart_();
+    if (listener_) {
+        listener_->OnFsConvSetBlockSize(kEngineBlock);
+        listener_->OnFsConvInitialDelayChanged(state_->blockSize);
+    }
+}
+
+float CFsConverter::getSampleRate() const {
+    return state_ ? state_->hostRate : 0.0f;
+}
+
+int CFsConverter::getBlockSize() const {
+    return state_ ? state_->blockSize : 0;
+}
+
+void CFsConverter::Reset() {
+    if (!state_)
+        return;
+    Restart_();
+    for (int ch = 0; ch < kChannels; ++ch)
+        std::memset(state_->histories[ch], 0, sizeof(float) * kPreRoll);
+}
+
+void CFsConverter::SetNumProcessedChannels(unsigned count) {
+    channels_ = count < kChannels ? count : kChannels;
+    if (!state_)
+        return;
+    state_->channelCount = int32_t(channels_);
+    for (unsigned ch = channels_; ch < kChannels; ++ch)
+        state_->enableFlags[ch] &= ~1;
+}
+
+void CFsConverter::EnableChannel(unsigned channel, bool on) {
+    if (!state_ || channel >= channels_)
+        return;
+    if (!on) {
+        state_->enableFlags[channel] &= ~1;
+        return;
+    }
+    if (state_->enableFlags[channel] == 0) {
+        // Clear the samples the window will read next, so no stale audio returns.
+        int start = int(state_->readPosition);
+        if (start < 0)
+            start = 0;
+        int count = kPreRoll;
+        if (start + count > kHistory)
+            count = kHistory - start;
+        if (count > 0)
+            std::memset(state_->histories[channel] + start, 0, sizeof(float) * size_t(count));
+    }
+    state_->enableFlags[channel] |= 1;
+}
+
+bool CFsConverter::IsChannelEnabled(unsigned channel) const {
+    return state_ && channel < channels_ && (state_->enableFlags[channel] & 1) != 0;
+}
+
+int CFsConverter::processEvents(VstEvents* events) {
+    if (!events || !ring_ || !state_)
+        return 1;
+    for (int e = 0; e < events->numEvents; ++e) {
+        const VstEvent* event = events->events[e];
+        if (!event || event->type != kVstMidiType)
+            continue;
+        if (midiCount_ > kMidiRing - 1)
+            FlushMidi_();
+        const auto* midi = static_cast<const VstMidiEvent*>(event);
+        MidiEntry& entry = ring_[midiWrite_];
+        entry.time = int32_t(state_->ratio * float(event->deltaFrames));
+        entry.skip = 0;
+        entry.message = uint32_t(midi->midiData[0]) << 24 | uint32_t(midi->midiData[1]) << 16 |
+                        uint32_t(midi->midiData[2]) << 8;
+        midiWrite_ = (midiWrite_ + 1) % kMidiRing;
+        ++midiCount_;
+    }
+    return 1;
+}
+
+void CFsConverter::FlushMidi_() {
+    while (midiCount_ > 0) {
+        const MidiEntry entry = ring_[midiRead_];
+        midiRead_ = (midiRead_ + 1) % kMidiRing;
+        --midiCount_;
+        if (!entry.skip && listener_)
+            listener_->OnFsConvMidiEvent(entry.message, entry.time);
+    }
+}
+
+void CFsConverter::DeliverDueMidi_() {
+    while (midiCount_ > 0) {
+        MidiEntry& head = ring_[midiRead_];
+        if (head.time >= kEngineBlock) {
+            for (int k = 0, i = midiRead_; k < midiCount_; ++k, i = (i + 1) % kMidiRing)
+                ring_[i].time -= kEngineBlock;
+            return;
+        }
+        const MidiEntry entry = head;
+        midiRead_ = (midiRead_ + 1) % kMidiRing;
+        --midiCount_;
+        if (!entry.skip && listener_)
+            listener_->OnFsConvMidiEvent(entry.message, 0);
+    }
+}
+
+float CFsConverter::SoftLimit(float x) noexcept {
+    const float magnitude = std::fabs(x);
+    float excess = magnitude - kKnee;
+    if (excess < 0.0f)
+        excess = 0.0f;
+    const float bend = excess * excess * excess;
+    return kGain * (x - std::copysign(bend, x));
+}
+
+float CFsConverter::DotScalar(const float* row, const float* samples) noexcept {
+    float sum = 0.0f;
+    for (int t = 0; t < kTaps; ++t)
+        sum += row[t] * samples[t];
+    return sum;
+}
+
+float CFsConverter::DotLane4(const float* row, const float* samples) noexcept {
+    namespace l4 = velmar::sorvik::plugin::synth::lane4;
+    l4::F4 acc = l4::Load(row) * l4::Load(samples);
+    for (int t = 4; t < kTaps; t += 4)
+        acc += l4::Load(row + t) * l4::Load(samples + t);
+    return (acc[0] + acc[1]) + (acc[2] + acc[3]);
+}
+
+void CFsConverter::RenderEngineBlock_() {
+    State& s = *state_;
+    for (int ch = 0; ch < kChannels; ++ch) {
+        s.enginePointers[ch] = s.histories[ch] + s.writePosition;
+        s.buffers[ch] = s.enginePointers[ch];
+    }
+    DeliverDueMidi_();
+    if (listener_)
+        listener_->OnFsConvProcessReplacing(s.buffers, s.buffers, kEngineBlock);
+    for (unsigned ch = 0; ch < channels_; ++ch) {
+        if (!(s.enableFlags[ch] & 1))
+            continue;
+        float* p = s.enginePointers[ch];
+        for (int i = 0; i < kEngineBlock; ++i)
+            p[i] = SoftLimit(p[i]);
+    }
+    s.writePosition += kEngineBlock;
+}
+
+int CFsConverter::MaxFramesPerPass_() const noexcept {
+    // The window reads 24 samples past the last needed one and an engine block may
+    // overshoot by 32; everything must stay inside one history.
+    const int room = kHistory - kPreRoll - kTaps - 2 * kEngineBlock;
+    const int frames = int(float(room) / state_->ratio);
+    return frames > 1 ? frames : 1;
+}
+
+void CFsConverter::Convert_(float** outputs, int frames, bool add) {
+    State& s = *state_;
+    const float need = s.readPosition + s.ratio * float(frames);
+    s.lastNeeded = int32_t(std::ceil(need)) - 1;
+    while (s.lastNeeded + kTaps >= s.writePosition)
+        RenderEngineBlock_();
+
+    const float startPosition = s.readPosition;
+    for (unsigned ch = 0; ch < channels_; ++ch) {
+        float* out = outputs[ch];
+        if (!out)
+            continue;
+        if (!(s.enableFlags[ch] & 1)) {
+            if (!add)
+                std::memset(out, 0, sizeof(float) * size_t(frames));
+            continue;
+        }
+        const float* history = s.histories[ch];
+        float position = startPosition;
+        for (int f = 0; f < frames; ++f) {
+            const int i = int(position);
+            const float phase = float(kPhases) * (position - float(i));
+            const int phi = int(phase);
+            const float u = phase - float(phi);
+            const float a = DotLane4(s.phaseTable[phi], history + i);
+            const float b = DotLane4(s.phaseTable[phi + 1], history + i);
+            float y = a + u * (b - a);
+            y = y < -1.0f ? -1.0f : (y > 1.0f ? 1.0f : y);
+            out[f] = add ? out[f] + y : y;
+            position += s.ratio;
+        }
+    }
+    float position = startPosition;
+    for (int f = 0; f < frames; ++f)
+        position += s.ratio;
+    s.readPosition = position;
+
+    int consumed = s.lastNeeded;
+    s.readPosition -= float(s.lastNeeded);
+    s.writePosition -= s.lastNeeded;
+    while (!(s.readPosition > 0.0f)) {
+        s.readPosition += 1.0f;
+        s.writePosition += 1;
+        --consumed;
+    }
+    while (s.readPosition > 1.0f) {
+        s.readPosition -= 1.0f;
+        ++consumed;
+        s.writePosition -= 1;
+    }
+    if (consumed > 0) {
+        for (unsigned ch = 0; ch < channels_; ++ch)
+            if (s.enableFlags[ch] & 1)
+                std::memmove(s.histories[ch], s.histories[ch] + consumed, sizeof(float) * size_t(s.writePosition));
+    }
+}
+
+void CFsConverter::ConvertSplit_(float** outputs, int frames, bool add) {
+    const int pass = MaxFramesPerPass_();
+    float* shifted[kChannels] = {};
+    for (int done = 0; done < frames;) {
+        const int n = frames - done < pass ? frames - done : pass;
+        for (unsigned ch = 0; ch < channels_; ++ch)
+            shifted[ch] = outputs[ch] ? outputs[ch] + done : nullptr;
+        Convert_(shifted, n, add);
+        done += n;
+    }
+}
+
+void CFsConverter::HostBlock_(float** inputs, float** outputs, int frames, bool add) {
+    if (!outputs || frames <= 0 || !state_)
+        return;
+    if (frames > state_->blockSize)
+        setBlockSize(frames);
+    if (listener_)
+        listener_->OnFsConvBeginProcess(outputs);
+    if (add)
+        processCPP(inputs, outputs, frames);
+    else
+        processReplacingCPP(inputs, outputs, frames);
+    if (listener_)
+        listener_->OnFsConvEndProcess();
+}
+
+void CFsConverter::processReplacing(float** inputs, float** outputs, int frames) {
+    HostBlock_(inputs, outputs, frames, false);
+}
+
+void CFsConverter::process(float** inputs, float** outputs, int frames) {
+    HostBlock_(inputs, outputs, frames, true);
+}
+
+void CFsConverter::processReplacingCPP(float**, float** outputs, int frames) {
+    ConvertSplit_(outputs, frames, false);
+}
+
+void CFsConverter::processCPP(float**, float** outputs, int frames) {
+    ConvertSplit_(outputs, frames, true);
+}
+
+} // namespace velmar::q9lib

@@ -1,0 +1,122 @@
+#include "CQ9TG.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/PathResolver.h"
+#include "tg/Q9ExKeystream.h"
+
+namespace velmar::q9app {
+
+int CQ9TG::sInstNum = 0;
+std::vector<uint8_t> CQ9TG::sPcmData;
+std::recursive_mutex CQ9TG::sMutex;
+
+CQ9TG::CQ9TG()
+    : m_pfPoleA(kFilterSteps, 0.0f), m_pfAllpassB(kFilterSteps, 0.0f), m_pfPoleC(kFilterSteps, 0.0f) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(sMutex);
+        ++sInstNum;
+        LoadPcmData();
+    }
+    SetSampleRate(44100.0f);
+}
+
+CQ9TG::~CQ9TG() {
+    std::lock_guard<std::recursive_mutex> lock(sMutex);
+    if (--sInstNum == 0)
+        sPcmData.clear();
+}
+
+int CQ9TG::LoadPcmData() {
+    std::lock_guard<std::recursive_mutex> lock(sMutex);
+    if (!sPcmData.empty())
+        return 0;
+    const std::string path = PathResolver::ResolveSharedPath("q9ex.dat");
+    if (std::FILE* file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb")) {
+        long size = -1;
+        if (std::fseek(file, 0, SEEK_END) == 0)
+            size = std::ftell(file);
+        std::rewind(file);
+        if (size > 0) {
+            sPcmData.resize(size_t(size));
+            if (std::fread(sPcmData.data(), 1, sPcmData.size(), file) != sPcmData.size())
+                sPcmData.clear();
+        }
+        std::fclose(file);
+    }
+    if (!sPcmData.empty())
+        Q9ExApplyKeystream(sPcmData.data(), sPcmData.size());
+    return 1;
+}
+
+bool CQ9TG::IsSampleInside(int64_t start, int64_t loopStart, int64_t end) noexcept {
+    const int64_t words = int64_t(GetPcmWords());
+    auto inside = [&](int64_t a) { return a >= 0 && a + kInterpolatorReach < words; };
+    return inside(start) && inside(loopStart) && inside(end);
+}
+
+void CQ9TG::SetSampleRate(float rate) {
+    if (!(rate > 0.0f))
+        return;
+    const double ratio = 31250.0 / double(rate);
+    for (int n = 0; n < 176; ++n)
+        m_adSemitone[n] = std::pow(2.0, double(n - 140) / 12.0) * ratio;
+    m_adSemitone[176] = 250000.0 / double(rate);
+    for (int k = 0; k < kFine; ++k)
+        m_adFine[k] = std::pow(2.0, double(k) / 1536.0);
+
+    const double pi = std::acos(-1.0);
+    auto pole = [&](int i) {
+        double f = 440.0 * std::pow(2.0, double(i - 4416) / 768.0) / double(rate);
+        if (f > 0.5)
+            f = 0.5;
+        const double w = 2.0 * pi * f;
+        const double d = 4.0 - 2.0 * std::cos(w);
+        const double p = (d - std::sqrt(d * d - 4.0)) / 2.0;
+        return p > kPoleFloor ? p : double(kPoleFloor);
+    };
+    for (int i = 0; i < kFilterSteps; ++i) {
+        const double p = pole(i);
+        m_pfPoleA[size_t(i)] = float(p);
+        double f = 440.0 * std::pow(2.0, double(i - 4416) / 768.0) / double(rate);
+        if (f > 0.5)
+            f = 0.5;
+        const double w = 2.0 * pi * f;
+        double c[5], s[5];
+        for (int k = 1; k <= 4; ++k) {
+            c[k] = std::cos(k * w);
+            s[k] = std::sin(k * w);
+        }
+        const double h = std::pow(1.0 - p, 4.0);
+        const double re = 1.0 - 4.0 * p * c[1] + 6.0 * p * p * c[2] - 4.0 * p * p * p * c[3] + p * p * p * p * c[4];
+        const double im = 4.0 * p * s[1] - 6.0 * p * p * s[2] + 4.0 * p * p * p * s[3] - p * p * p * p * s[4];
+        const double phi = std::atan2(-h * (re * s[1] + c[1] * im), h * (re * c[1] - s[1] * im));
+        const double r = std::tan(phi + pi / 2.0) * s[1];
+        const double denominator = -2.0 * (r - c[1]);
+        const double b = denominator != 0.0 ? (2.0 - std::sqrt(4.0 * (r - c[1]) * (r + c[1]) + 4.0)) / denominator : 0.0;
+        m_pfAllpassB[size_t(i)] = std::isfinite(b) ? float(b) : 0.0f;
+    }
+    for (int i = 0; i <= 7191; ++i)
+        m_pfPoleC[size_t(i)] = float(pole(i));
+    const float step = (m_pfPoleC[7191] - m_pfPoleC[7091]) / 100.0f;
+    for (int k = 0; k <= 1000 && 7191 + k < kFilterSteps; ++k)
+        m_pfPoleC[size_t(7191 + k)] = m_pfPoleC[7191] + float(k) * step;
+    for (int i = 0; i < kFilterSteps; ++i)
+        m_pfPoleC[size_t(i)] = m_pfPoleC[size_t(i)] + 0.4f * (m_pfPoleC[size_t(i)] - m_pfPoleA[size_t(i)]);
+    Setup();
+}
+
+void CQ9TG::Setup() {
+    m_wRandomScale = 0x594F;
+    m_uActivity = 0;
+    m_iActivityCountdown = 3125;
+}
+
+void CQ9TG::Resume() {
+    Setup();
+}
+
+void CQ9TG::Suspend() {}
+
+} // namespace velmar::q9app
