@@ -100,18 +100,13 @@ BRENIK_FX_DLY_ALT_DEFINE(042)
 #undef BRENIK_FX_DLY_ALT_DEFINE
 
 BrenikFxDLYDsp::BrenikFxDLYDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxDLYRam* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f),
-      m_pInitRam(init) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init) {
     PointAtRam();
     InitParameters();
 }
 
-void BrenikFxDLYDsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxDLYRam*>(base);
-    m_pState->buffer = reinterpret_cast<float*>(base + sizeof(BrenikFxDLYRam));
+void BrenikFxDLYDsp::PointBuffers(unsigned char* after) noexcept {
+    m_pState->buffer = reinterpret_cast<float*>(after);
     m_pState->table = velmar::breniklib::sm_afLfoTable;
     m_pState->shape1 = velmar::breniklib::sm_afLfoTable + 129;
 }
@@ -122,19 +117,6 @@ void BrenikFxDLYDsp::InitParameters() {
     Common().afGain[0] = Common().afGain[1] = 1.0f;
     m_iLfoRate = m_pParamSettings[5][2];
     m_iFootswitch = m_pParamSettings[1][2];
-}
-
-void BrenikFxDLYDsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    InitParameters();
-}
-
-void BrenikFxDLYDsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    Reset();
 }
 
 void BrenikFxDLYDsp::Reset() {
@@ -375,12 +357,4 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
                 output[ch][i] = o;
         }
     }
-}
-
-void BrenikFxDLYDsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxDLYDsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }

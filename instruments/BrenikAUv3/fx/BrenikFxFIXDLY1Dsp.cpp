@@ -48,17 +48,12 @@ BrenikFxFIXDLY1Ram makeTemplate() {
 
 BrenikFxFIXDLY1Dsp::BrenikFxFIXDLY1Dsp(void* ram, int capacity, const int (*settings)[3],
                                        const BrenikFxFIXDLY1Ram* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f),
-      m_pInitRam(init) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init) {
     PointAtRam();
 }
 
-void BrenikFxFIXDLY1Dsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxFIXDLY1Ram*>(base);
-    m_pState->buffer = reinterpret_cast<float*>(base + sizeof(BrenikFxFIXDLY1Ram));
+void BrenikFxFIXDLY1Dsp::PointBuffers(unsigned char* after) noexcept {
+    m_pState->buffer = reinterpret_cast<float*>(after);
 }
 
 void BrenikFxFIXDLY1Dsp::InitParameters() {
@@ -71,21 +66,6 @@ void BrenikFxFIXDLY1Dsp::InitParameters() {
     const int32_t* pair = sm_aiDelayFactorTable[m_pParamSettings[5][2]];
     m_fFactorL = pair[0] >= pair[1] ? float(pair[1]) / float(pair[0]) : 1.0f;
     m_fFactorR = pair[0] >= pair[1] ? 1.0f : float(pair[0]) / float(pair[1]);
-}
-
-void BrenikFxFIXDLY1Dsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    SetDelayPtr();
-    InitParameters();
-}
-
-void BrenikFxFIXDLY1Dsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    SetDelayPtr();
-    Reset();
 }
 
 void BrenikFxFIXDLY1Dsp::Reset() {
@@ -261,14 +241,6 @@ void BrenikFxFIXDLY1Dsp::Render(float** in, float** out, int count, int channel)
                 output[ch][i] = o;
         }
     }
-}
-
-void BrenikFxFIXDLY1Dsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxFIXDLY1Dsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }
 
 const int BrenikFx015Dsp::sm_aParamSettings015[kNumParams][3] = {

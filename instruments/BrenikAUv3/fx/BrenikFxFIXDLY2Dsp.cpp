@@ -77,18 +77,14 @@ BRENIK_FX_FIXDLY2_DEFINE(027, 1, 0)
 BrenikFxFIXDLY2Dsp::BrenikFxFIXDLY2Dsp(void* ram, int capacity, const int (*settings)[3],
                                        const int (*amounts)[3], const int32_t* sources,
                                        const BrenikFxFIXDLY2Ram* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f),
-      m_pDModAmountSettings(amounts), m_pDModSrcDefaults(sources), m_pInitRam(init) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init),
+      m_pDModAmountSettings(amounts), m_pDModSrcDefaults(sources) {
     PointAtRam();
     InitParameters();
 }
 
-void BrenikFxFIXDLY2Dsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxFIXDLY2Ram*>(base);
-    m_pState->buffer = reinterpret_cast<float*>(base + sizeof(BrenikFxFIXDLY2Ram));
+void BrenikFxFIXDLY2Dsp::PointBuffers(unsigned char* after) noexcept {
+    m_pState->buffer = reinterpret_cast<float*>(after);
 }
 
 void BrenikFxFIXDLY2Dsp::InitParameters() {
@@ -97,21 +93,6 @@ void BrenikFxFIXDLY2Dsp::InitParameters() {
     Common().afGain[0] = Common().afGain[1] = 1.0f;
     m_iFootswitch = m_pParamSettings[1][2];
     m_iRampSpeed = m_pParamSettings[3][2];
-}
-
-void BrenikFxFIXDLY2Dsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    SetDelayPtr();
-    InitParameters();
-}
-
-void BrenikFxFIXDLY2Dsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    SetDelayPtr();
-    Reset();
 }
 
 void BrenikFxFIXDLY2Dsp::Reset() {
@@ -298,12 +279,4 @@ void BrenikFxFIXDLY2Dsp::Render(float** in, float** out, int count, int channel)
                 output[ch][i] = o;
         }
     }
-}
-
-void BrenikFxFIXDLY2Dsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxFIXDLY2Dsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }

@@ -45,18 +45,13 @@ BrenikFx014Dsp::BrenikFx014Dsp(void* ram, int capacity)
     : BrenikFxKRDsp(ram, capacity, sm_aParamSettings014, &sm_mInitRamFx014) {}
 
 BrenikFxKRDsp::BrenikFxKRDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxKRRam* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 50.0f),
-      m_pInitRam(init) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 50.0f, init) {
     PointAtRam();
     InitParameters();
 }
 
-void BrenikFxKRDsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxKRRam*>(base);
-    m_pState->pA = reinterpret_cast<float*>(base + sizeof(BrenikFxKRRam));
+void BrenikFxKRDsp::PointBuffers(unsigned char* after) noexcept {
+    m_pState->pA = reinterpret_cast<float*>(after);
     m_pState->pB = m_pState->pA + BrenikFxReflections::kSizeA;
 }
 
@@ -70,19 +65,6 @@ void BrenikFxKRDsp::InitParameters() {
     m_fThreshold = float(m_pParamSettings[3][2]) * 0.01f;
     m_iPendingClose = -1;
     m_bGateOpen = false;
-}
-
-void BrenikFxKRDsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    InitParameters();
-}
-
-void BrenikFxKRDsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    Reset();
 }
 
 void BrenikFxKRDsp::Reset() {
@@ -242,12 +224,4 @@ template <bool Adding> void BrenikFxKRDsp::Render(float** in, float** out, int c
             outR[i] = yR;
         }
     }
-}
-
-void BrenikFxKRDsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxKRDsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }

@@ -51,18 +51,13 @@ BrenikFx020Dsp::BrenikFx020Dsp(void* ram, int capacity)
     : BrenikFxMTDDsp(ram, capacity, sm_aParamSettings020, &sm_mInitRamFx020) {}
 
 BrenikFxMTDDsp::BrenikFxMTDDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxMTDRam* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f),
-      m_pInitRam(init) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init) {
     PointAtRam();
     InitParameters();
 }
 
-void BrenikFxMTDDsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxMTDRam*>(base);
-    m_pState->buffer = reinterpret_cast<float*>(base + sizeof(BrenikFxMTDRam));
+void BrenikFxMTDDsp::PointBuffers(unsigned char* after) noexcept {
+    m_pState->buffer = reinterpret_cast<float*>(after);
 }
 
 void BrenikFxMTDDsp::InitParameters() {
@@ -70,19 +65,6 @@ void BrenikFxMTDDsp::InitParameters() {
         return;
     Common().afGain[0] = Common().afGain[1] = 1.0f;
     m_iDryWetMix = m_pParamSettings[0][2];
-}
-
-void BrenikFxMTDDsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    InitParameters();
-}
-
-void BrenikFxMTDDsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    Reset();
 }
 
 void BrenikFxMTDDsp::Reset() {
@@ -192,12 +174,4 @@ template <bool Adding> void BrenikFxMTDDsp::Render(float** in, float** out, int 
                 output[ch][i] = o;
         }
     }
-}
-
-void BrenikFxMTDDsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxMTDDsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }

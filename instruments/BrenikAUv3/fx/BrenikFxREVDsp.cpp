@@ -218,7 +218,7 @@ BrenikFxREVTable BrenikFxREVDsp::MakeDampingTable(const int (&ends)[4]) {
 }
 
 BrenikFxREVDsp::BrenikFxREVDsp(void* ram, int capacity)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, nullptr, sm_aParamName, sm_aParamLabel, 100.0f) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, nullptr, sm_aParamName, sm_aParamLabel, 100.0f, nullptr) {
     PointAtRam();
 }
 
@@ -239,28 +239,11 @@ void BrenikFxREVDsp::InitParameters() {
     Common().afGain[1] = 1.0f;
 }
 
-void BrenikFxREVDsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxREVRam*>(base);
-    float* a = reinterpret_cast<float*>(base + sizeof(BrenikFxREVRam));
+void BrenikFxREVDsp::PointBuffers(unsigned char* after) noexcept {
+    float* a = reinterpret_cast<float*>(after);
     m_pState->pA = a;
     m_pState->pB = a + kSizeA;
     m_pState->pC = a + kSizeA + 4 * kSizeB;
-}
-
-void BrenikFxREVDsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    InitParameters();
-}
-
-void BrenikFxREVDsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    Reset();
 }
 
 void BrenikFxREVDsp::Reset() {
@@ -402,14 +385,6 @@ template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int 
             C[fc + uint32_t(k)] = s.k[k] * z + s.h[k] * c(k, 1);
         }
     }
-}
-
-void BrenikFxREVDsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxREVDsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }
 
 #define BRENIK_FX_REV_DEFINE(NNN, T)                                                                         \

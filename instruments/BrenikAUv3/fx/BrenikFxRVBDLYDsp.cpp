@@ -97,18 +97,14 @@ BrenikFx040Dsp::BrenikFx040Dsp(void* ram, int capacity)
 BrenikFxRVBDLYDsp::BrenikFxRVBDLYDsp(void* ram, int capacity, const int (*settings)[3],
                                      const BrenikFxRVBDLYRam* init, const TypeConstants& k,
                                      const BrenikFxREVTable* rt, const BrenikFxREVTable* hd)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, k.fDryWet),
-      m_pInitRam(init), m_k(k), m_pRTTable(rt), m_pHDTable(hd) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, k.fDryWet, init),
+      m_k(k), m_pRTTable(rt), m_pHDTable(hd) {
     PointAtRam();
     InitParameters();
 }
 
-void BrenikFxRVBDLYDsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxRVBDLYRam*>(base);
-    m_pState->pA = reinterpret_cast<float*>(base + sizeof(BrenikFxRVBDLYRam));
+void BrenikFxRVBDLYDsp::PointBuffers(unsigned char* after) noexcept {
+    m_pState->pA = reinterpret_cast<float*>(after);
     m_pState->pB = m_pState->pA + kSizeA;
     m_pState->pC = m_pState->pB + 4 * kSizeB;
     m_pState->pD = m_pState->pC + 4 * kSizeC;
@@ -118,19 +114,6 @@ void BrenikFxRVBDLYDsp::InitParameters() {
     if (!m_pRam)
         return;
     Common().afGain[0] = Common().afGain[1] = 1.0f;
-}
-
-void BrenikFxRVBDLYDsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    InitParameters();
-}
-
-void BrenikFxRVBDLYDsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    Reset();
 }
 
 void BrenikFxRVBDLYDsp::Reset() {
@@ -285,12 +268,4 @@ void BrenikFxRVBDLYDsp::Render(float** in, float** out, int count, int channel) 
             outR[i] = yR;
         }
     }
-}
-
-void BrenikFxRVBDLYDsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxRVBDLYDsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }
