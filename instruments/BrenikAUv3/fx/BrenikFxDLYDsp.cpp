@@ -21,7 +21,6 @@ const char BrenikFxDLYDsp::sm_aDModParamName[4][24] = {"Dry/Wet Mix", "Lfo Rate"
 
 namespace {
 
-constexpr float kLineLimit = 0.9999980926513672f;
 const char* const kSuffix[3] = {"Src", "Amt", "Value"};
 
 BrenikFxDLYRam makeTemplate(bool rightReadsRight, int rightOffset) {
@@ -343,7 +342,7 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
         const uint32_t f = 2 * (n & mask);
         for (int ch = 0; ch < 2; ++ch) {
             const float line = z[ch] + s.fb[ch] * r[ch];
-            s.buffer[f + uint32_t(ch)] = line < -1.0f ? -1.0f : line > kLineLimit ? kLineLimit : line;
+            s.buffer[f + uint32_t(ch)] = ClampLine(line);
         }
         for (int k = 0; k < 4; ++k)
             c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
@@ -351,10 +350,7 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
                             c.afLevel[1] * z[1] + c.afLevel[3] * r[1]};
         for (int ch = 0; ch < 2; ++ch) {
             const float o = Clamp1((kMax - c.afLevel[0]) * x[ch] + s.outGain[0] * c.afLevel[0] * v[ch]);
-            if constexpr (Adding)
-                output[ch][i] += o;
-            else
-                output[ch][i] = o;
+            Emit<Adding>(output[ch][i], o);
         }
     }
 }

@@ -24,7 +24,6 @@ const int32_t BrenikFxFIXDLY1Dsp::sm_aiDelayFactorTable[43][2] = {
 
 namespace {
 
-constexpr float kLineLimit = 0.9999980926513672f;
 constexpr float kFeedbackScale = 0.966796875f * 0.966796875f;
 const char* const kSuffix[3] = {"Src", "Amt", "Value"};
 
@@ -230,15 +229,12 @@ void BrenikFxFIXDLY1Dsp::Render(float** in, float** out, int count, int channel)
         const uint32_t f = 2 * (n & mask);
         for (int ch = 0; ch < 2; ++ch) {
             const float line = z[ch] + s.fb[ch] * r[ch];
-            s.buffer[f + uint32_t(ch)] = line < -1.0f ? -1.0f : line > kLineLimit ? kLineLimit : line;
+            s.buffer[f + uint32_t(ch)] = ClampLine(line);
         }
         for (int ch = 0; ch < 2; ++ch) {
             const float y = kMax * z[ch] + level[1] * s.w[ch] * (r[ch] - z[ch]);
             const float o = Clamp1(kMax * x[ch] + level[0] * (4.0f * y - x[ch]));
-            if constexpr (Adding)
-                output[ch][i] += o;
-            else
-                output[ch][i] = o;
+            Emit<Adding>(output[ch][i], o);
         }
     }
 }

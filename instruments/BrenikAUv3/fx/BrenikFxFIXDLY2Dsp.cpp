@@ -16,7 +16,6 @@ const char BrenikFxFIXDLY2Dsp::sm_aDModParamName[2][24] = {"Dry/Wet Mix", "Ramp 
 
 namespace {
 
-constexpr float kLineLimit = 0.9999980926513672f;
 constexpr float kFeedbackScale = 0.966796875f * 0.966796875f;
 const char* const kSuffix[3] = {"Src", "Amt", "Value"};
 
@@ -267,16 +266,13 @@ void BrenikFxFIXDLY2Dsp::Render(float** in, float** out, int count, int channel)
         const uint32_t f = 2 * (n & mask);
         for (int ch = 0; ch < 2; ++ch) {
             const float line = z[ch] + s.fb[ch] * r[ch];
-            s.buffer[f + uint32_t(ch)] = line < -1.0f ? -1.0f : line > kLineLimit ? kLineLimit : line;
+            s.buffer[f + uint32_t(ch)] = ClampLine(line);
         }
         for (int ch = 0; ch < 2; ++ch) {
             const float m = s.mix[ch] * c.afLevel[1];
             const float y = (kMax - (m < 0.0f ? -m : m)) * z[ch] + m * r[ch];
             const float o = Clamp1(kMax * x[ch] + c.afLevel[0] * (4.0f * y - x[ch]));
-            if constexpr (Adding)
-                output[ch][i] += o;
-            else
-                output[ch][i] = o;
+            Emit<Adding>(output[ch][i], o);
         }
     }
 }

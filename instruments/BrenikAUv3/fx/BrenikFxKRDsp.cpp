@@ -216,12 +216,7 @@ template <bool Adding> void BrenikFxKRDsp::Render(float** in, float** out, int c
         const float level = AdvanceLevel();
         const float yL = Clamp1(kMax * xL + level * (oL - xL));
         const float yR = Clamp1(kMax * xR + level * (oR - xR));
-        if constexpr (Adding) {
-            outL[i] += yL;
-            outR[i] += yR;
-        } else {
-            outL[i] = yL;
-            outR[i] = yR;
-        }
+        Emit<Adding>(outL[i], yL);
+        Emit<Adding>(outR[i], yR);
     }
 }

@@ -16,7 +16,6 @@ const char BrenikFxMTDDsp::sm_aDModParamName[4][24] = {"Reserved", "Dry/Wet Mix"
 
 namespace {
 
-constexpr float kLineLimit = 0.9999980926513672f;
 const char* const kSuffix[3] = {"Src", "Amt", "Value"};
 
 BrenikFxMTDRam makeTemplate(bool writeStraight, bool tapStraight) {
@@ -158,7 +157,7 @@ template <bool Adding> void BrenikFxMTDDsp::Render(float** in, float** out, int 
         float w[2];
         for (int ch = 0; ch < 2; ++ch) {
             const float line = z[ch] + s.fb[ch] * f1[ch];
-            w[ch] = line < -1.0f ? -1.0f : line > kLineLimit ? kLineLimit : line;
+            w[ch] = ClampLine(line);
         }
         const uint32_t at = 2 * (n & mask0);
         s.buffer[at] = s.writeStraight ? w[0] : w[1];
@@ -168,10 +167,7 @@ template <bool Adding> void BrenikFxMTDDsp::Render(float** in, float** out, int 
         for (int ch = 0; ch < 2; ++ch) {
             const float y = kMax * z[ch] + level[1] * (f1[ch] + f2[ch] - z[ch]);
             const float o = Clamp1(kMax * x[ch] + level[0] * (s.outGain[ch] * y - x[ch]));
-            if constexpr (Adding)
-                output[ch][i] += o;
-            else
-                output[ch][i] = o;
+            Emit<Adding>(output[ch][i], o);
         }
     }
 }

@@ -371,17 +371,12 @@ template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int 
         const float level = AdvanceLevel();
         const float yL = Clamp1(level * (oL + eL - xL) + kMax * xL);
         const float yR = Clamp1(level * (oR + eR - xR) + kMax * xR);
-        if constexpr (Adding) {
-            outL[i] += yL;
-            outR[i] += yR;
-        } else {
-            outL[i] = yL;
-            outR[i] = yR;
-        }
+        Emit<Adding>(outL[i], yL);
+        Emit<Adding>(outR[i], yR);
 
         for (int k = 0; k < 4; ++k) {
             float z = ap1 + s.g[k] * c(k, s.dc[k]);
-            z = z < -1.0f ? -1.0f : z > 0.9999980926513672f ? 0.9999980926513672f : z;
+            z = ClampLine(z);
             C[fc + uint32_t(k)] = s.k[k] * z + s.h[k] * c(k, 1);
         }
     }

@@ -14,7 +14,6 @@ const char BrenikFxRVBDLYDsp::sm_aParamLabel[kNumParams][32] = {"", "mS", "", ""
 
 namespace {
 
-constexpr float kLineLimit = 0.9999980926513672f;
 
 struct RvbDlyType {
     float r[2];
@@ -249,7 +248,7 @@ void BrenikFxRVBDLYDsp::Render(float** in, float** out, int count, int channel) 
         const uint32_t fc = 4 * (n & mC);
         for (int k = 0; k < 4; ++k) {
             float z = ap2 + s.g[k] * c(k, s.m[k]);
-            z = z < -1.0f ? -1.0f : z > kLineLimit ? kLineLimit : z;
+            z = ClampLine(z);
             C[fc + uint32_t(k)] = s.k[k] * z + s.h[k] * c(k, 1);
         }
 
@@ -260,12 +259,7 @@ void BrenikFxRVBDLYDsp::Render(float** in, float** out, int count, int channel) 
         const float reverb = s.r[0] * a(s.p2) + s.r[1] * a(s.p3) + s.c[1] * uS + b1;
         const float yL = Clamp1(kMax * xL + level * s.mD * (delayed - xL));
         const float yR = Clamp1(kMax * xR + level * s.mR * (reverb - xR));
-        if constexpr (Adding) {
-            outL[i] += yL;
-            outR[i] += yR;
-        } else {
-            outL[i] = yL;
-            outR[i] = yR;
-        }
+        Emit<Adding>(outL[i], yL);
+        Emit<Adding>(outR[i], yR);
     }
 }
