@@ -110,10 +110,7 @@ void BrenikFxDLYDsp::PointBuffers(unsigned char* after) noexcept {
     m_pState->shape1 = velmar::breniklib::sm_afLfoTable + 129;
 }
 
-void BrenikFxDLYDsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
+void BrenikFxDLYDsp::InitOwnParameters() {
     m_iLfoRate = m_pParamSettings[5][2];
     m_iFootswitch = m_pParamSettings[1][2];
 }

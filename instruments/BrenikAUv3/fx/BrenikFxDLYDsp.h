@@ -52,7 +52,7 @@ public:
 
 protected:
     BrenikFxDLYDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxDLYRam* init);
-    void InitParameters();
+    void InitOwnParameters();
     float SetParameterAlt(int index, float value, int offset);
     void GetParameterDisplayAlt(int index, char* text, float value);
     void GetParameterNameAlt(int index, char* text);

@@ -89,10 +89,7 @@ void BrenikFxERDsp::PointBuffers(unsigned char* after) noexcept {
     m_pState->pB = m_pState->pA + BrenikFxReflections::kSizeA;
 }
 
-void BrenikFxERDsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
+void BrenikFxERDsp::InitOwnParameters() {
     m_fPreDelay = float(m_pParamSettings[0][2]);
     m_fDecay = float(m_pParamSettings[1][2]);
 }

@@ -83,7 +83,7 @@ public:
 
 protected:
     BrenikFxERDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxERRam* init);
-    void InitParameters();
+    void InitOwnParameters();
 
 private:
     void PointBuffers(unsigned char* after) noexcept;

@@ -55,10 +55,7 @@ void BrenikFxFIXDLY1Dsp::PointBuffers(unsigned char* after) noexcept {
     m_pState->buffer = reinterpret_cast<float*>(after);
 }
 
-void BrenikFxFIXDLY1Dsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
+void BrenikFxFIXDLY1Dsp::InitOwnParameters() {
     m_iDryWetMix = m_pParamSettings[0][2];
     m_iFeedback = m_pParamSettings[6][2];
     m_iDelayTime = m_pParamSettings[3][2];

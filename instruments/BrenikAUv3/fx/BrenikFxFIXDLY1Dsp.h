@@ -53,7 +53,7 @@ public:
 
 protected:
     BrenikFxFIXDLY1Dsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxFIXDLY1Ram* init);
-    void InitParameters();
+    void InitOwnParameters();
     void UpdateDelayTimes(int offset);
     void UpdateFeedback(int step, int line, int offset);
     // Sets an own parameter, returning its quantised normalised value.

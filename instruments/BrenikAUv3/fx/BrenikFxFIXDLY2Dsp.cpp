@@ -86,10 +86,7 @@ void BrenikFxFIXDLY2Dsp::PointBuffers(unsigned char* after) noexcept {
     m_pState->buffer = reinterpret_cast<float*>(after);
 }
 
-void BrenikFxFIXDLY2Dsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
+void BrenikFxFIXDLY2Dsp::InitOwnParameters() {
     m_iFootswitch = m_pParamSettings[1][2];
     m_iRampSpeed = m_pParamSettings[3][2];
 }

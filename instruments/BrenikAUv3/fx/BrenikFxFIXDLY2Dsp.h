@@ -61,7 +61,7 @@ public:
 protected:
     BrenikFxFIXDLY2Dsp(void* ram, int capacity, const int (*settings)[3], const int (*amounts)[3],
                        const int32_t* sources, const BrenikFxFIXDLY2Ram* init);
-    void InitParameters();
+    void InitOwnParameters();
     void UpdateRampSpeed(int offset);
 
 private:

@@ -60,8 +60,9 @@ private:
 // What every family with a state record at the start of the effect area does alike. The
 // record is pointed at on construction and on a new work memory, and the type's template
 // is copied into it when the type starts. Family supplies PointBuffers(after) (the
-// pointers into the memory after the record), InitParameters(), Render<Adding>() and,
-// if it has pointers derived from the record, AfterPointAtRam().
+// pointers into the memory after the record), Render<Adding>() and, where it has them,
+// InitOwnParameters() (state taken from the type's defaults) and AfterPointAtRam()
+// (pointers derived from the record).
 template <class Family, class Record> class BrenikFxFamilyRamDsp : public BrenikFxFamilyDsp {
 public:
     void Process(float** in, float** out, int count, int channel) noexcept override {
@@ -74,7 +75,7 @@ public:
         BrenikFxDsp::SetRam(ram);
         PointAtRam();
         self().AfterPointAtRam();
-        self().InitParameters();
+        InitParameters();
     }
     void OnFxChanged() override {
         BrenikFxDsp::OnFxChanged();
@@ -99,6 +100,14 @@ protected:
         self().PointBuffers(base + sizeof(Record));
     }
     void AfterPointAtRam() noexcept {}
+    // Unity input gains, then the family's own state from the type's defaults.
+    void InitParameters() {
+        if (!m_pRam)
+            return;
+        Common().afGain[0] = Common().afGain[1] = 1.0f;
+        self().InitOwnParameters();
+    }
+    void InitOwnParameters() {}
 
     Record* m_pState = nullptr;
     const Record* m_pInitRam = nullptr;

@@ -55,10 +55,7 @@ void BrenikFxKRDsp::PointBuffers(unsigned char* after) noexcept {
     m_pState->pB = m_pState->pA + BrenikFxReflections::kSizeA;
 }
 
-void BrenikFxKRDsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
+void BrenikFxKRDsp::InitOwnParameters() {
     m_fPreDelay = float(m_pParamSettings[0][2]);
     m_fDecay = float(m_pParamSettings[1][2]);
     m_fHold = float(m_pParamSettings[2][2]);

@@ -45,7 +45,7 @@ public:
 
 protected:
     BrenikFxKRDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxKRRam* init);
-    void InitParameters();
+    void InitOwnParameters();
 
 private:
     void PointBuffers(unsigned char* after) noexcept;

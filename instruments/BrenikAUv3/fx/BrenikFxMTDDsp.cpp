@@ -59,10 +59,7 @@ void BrenikFxMTDDsp::PointBuffers(unsigned char* after) noexcept {
     m_pState->buffer = reinterpret_cast<float*>(after);
 }
 
-void BrenikFxMTDDsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
+void BrenikFxMTDDsp::InitOwnParameters() {
     m_iDryWetMix = m_pParamSettings[0][2];
 }
 

@@ -40,7 +40,7 @@ public:
 
 protected:
     BrenikFxMTDDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxMTDRam* init);
-    void InitParameters();
+    void InitOwnParameters();
 
 private:
     void PointBuffers(unsigned char* after) noexcept;

@@ -232,13 +232,6 @@ void BrenikFxREVDsp::Plug(const int (*settings)[3], const BrenikFxREVRam* init, 
     InitParameters();
 }
 
-void BrenikFxREVDsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = 1.0f;
-    Common().afGain[1] = 1.0f;
-}
-
 void BrenikFxREVDsp::PointBuffers(unsigned char* after) noexcept {
     float* a = reinterpret_cast<float*>(after);
     m_pState->pA = a;

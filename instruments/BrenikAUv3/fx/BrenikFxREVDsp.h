@@ -58,7 +58,6 @@ protected:
     BrenikFxREVDsp(void* ram, int capacity);
     void Plug(const int (*settings)[3], const BrenikFxREVRam* init, const BrenikFxREVTable* rt,
               const BrenikFxREVTable* hd, const TypeConstants& k);
-    void InitParameters();
 
 private:
     void PointBuffers(unsigned char* after) noexcept;

@@ -109,12 +109,6 @@ void BrenikFxRVBDLYDsp::PointBuffers(unsigned char* after) noexcept {
     m_pState->pD = m_pState->pC + 4 * kSizeC;
 }
 
-void BrenikFxRVBDLYDsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
-}
-
 void BrenikFxRVBDLYDsp::Reset() {
     BrenikFxDsp::Reset();
     std::memset(m_pState->pA, 0, sizeof(float) * (kSizeA + 4 * kSizeB + 4 * kSizeC + kSizeD));

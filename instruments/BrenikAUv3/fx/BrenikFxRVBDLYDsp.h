@@ -49,7 +49,6 @@ protected:
     };
     BrenikFxRVBDLYDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxRVBDLYRam* init,
                       const TypeConstants& k, const BrenikFxREVTable* rt, const BrenikFxREVTable* hd);
-    void InitParameters();
 
 private:
     void PointBuffers(unsigned char* after) noexcept;
