@@ -139,13 +139,6 @@ void BrenikFxDLYDsp::WriteIncrement(int offset) {
     AddEventInt(offset, &m_pState->increment, std::max(increment, 0));
 }
 
-float BrenikFxDLYDsp::StoreOwn(int index, float value, int& step) {
-    step = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, step);
-    m_afParam[index - kFirstParam] = normalised;
-    return normalised;
-}
-
 float BrenikFxDLYDsp::SetParameter(int index, float value, int offset) {
     if (index < kFirstParam) {
         const float result = BrenikFxDsp::SetParameter(index, value, offset);

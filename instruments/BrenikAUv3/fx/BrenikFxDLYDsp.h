@@ -62,7 +62,6 @@ private:
     void PointBuffers(unsigned char* after) noexcept;
     void WriteFootswitchMix(int offset);
     void WriteIncrement(int offset);
-    float StoreOwn(int index, float value, int& step);
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
     int m_iLfoRate = 1;

@@ -106,9 +106,8 @@ float BrenikFxERDsp::SetParameter(int index, float value, int offset) {
         return BrenikFxDsp::SetParameter(index, value, offset);
     if (!IsOwn(index) && index >= kFirstParam)
         return value;
-    const int v = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, v);
-    m_afParam[index - kFirstParam] = normalised;
+    int v;
+    const float normalised = StoreOwn(index, value, v);
     BrenikFxERRam& s = *m_pState;
     if (index == 20 || index == 21) {
         (index == 20 ? m_fPreDelay : m_fDecay) = float(v);

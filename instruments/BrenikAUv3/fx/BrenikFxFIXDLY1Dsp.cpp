@@ -107,9 +107,8 @@ float BrenikFxFIXDLY1Dsp::SetParameter(int index, float value, int offset) {
 float BrenikFxFIXDLY1Dsp::SetOwnParameter(int index, float value, int offset) {
     if (!IsOwn(index) && index >= kFirstParam)
         return value;
-    const int v = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, v);
-    m_afParam[index - kFirstParam] = normalised;
+    int v;
+    const float normalised = StoreOwn(index, value, v);
     BrenikFxFIXDLY1Ram& s = *m_pState;
     switch (index) {
     case 20:

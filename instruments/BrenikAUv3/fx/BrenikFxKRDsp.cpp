@@ -94,9 +94,8 @@ float BrenikFxKRDsp::SetParameter(int index, float value, int offset) {
     }
     if (!IsOwn(index) && index >= kFirstParam)
         return value;
-    const int v = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, v);
-    m_afParam[index - kFirstParam] = normalised;
+    int v;
+    const float normalised = StoreOwn(index, value, v);
     BrenikFxKRRam& s = *m_pState;
     switch (index) {
     case 20:

@@ -80,9 +80,8 @@ float BrenikFxMTDDsp::SetParameter(int index, float value, int offset) {
     }
     if (!IsOwn(index) && index >= kFirstParam)
         return value;
-    const int v = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, v);
-    m_afParam[index - kFirstParam] = normalised;
+    int v;
+    const float normalised = StoreOwn(index, value, v);
     BrenikFxMTDRam& s = *m_pState;
     switch (index) {
     case 20:

@@ -251,9 +251,8 @@ float BrenikFxREVDsp::SetParameter(int index, float value, int offset) {
         return BrenikFxDsp::SetParameter(index, value, offset);
     if (!IsOwn(index) && index >= kFirstParam)
         return value;
-    const int v = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, v);
-    m_afParam[index - kFirstParam] = normalised;
+    int v;
+    const float normalised = StoreOwn(index, value, v);
     BrenikFxREVRam& s = *m_pState;
     switch (index) {
     case 20: {
