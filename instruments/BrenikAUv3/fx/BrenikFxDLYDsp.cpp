@@ -21,7 +21,6 @@ const char BrenikFxDLYDsp::sm_aDModParamName[4][24] = {"Dry/Wet Mix", "Lfo Rate"
 
 namespace {
 
-constexpr float kLineLimit = 0.9999980926513672f;
 const char* const kSuffix[3] = {"Src", "Amt", "Value"};
 
 BrenikFxDLYRam makeTemplate(bool rightReadsRight, int rightOffset) {
@@ -100,41 +99,20 @@ BRENIK_FX_DLY_ALT_DEFINE(042)
 #undef BRENIK_FX_DLY_ALT_DEFINE
 
 BrenikFxDLYDsp::BrenikFxDLYDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxDLYRam* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f),
-      m_pInitRam(init) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init) {
     PointAtRam();
     InitParameters();
 }
 
-void BrenikFxDLYDsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxDLYRam*>(base);
-    m_pState->buffer = reinterpret_cast<float*>(base + sizeof(BrenikFxDLYRam));
+void BrenikFxDLYDsp::PointBuffers(unsigned char* after) noexcept {
+    m_pState->buffer = reinterpret_cast<float*>(after);
     m_pState->table = velmar::breniklib::sm_afLfoTable;
     m_pState->shape1 = velmar::breniklib::sm_afLfoTable + 129;
 }
 
-void BrenikFxDLYDsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
+void BrenikFxDLYDsp::InitOwnParameters() {
     m_iLfoRate = m_pParamSettings[5][2];
     m_iFootswitch = m_pParamSettings[1][2];
-}
-
-void BrenikFxDLYDsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    InitParameters();
-}
-
-void BrenikFxDLYDsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    Reset();
 }
 
 void BrenikFxDLYDsp::Reset() {
@@ -159,13 +137,6 @@ void BrenikFxDLYDsp::WriteIncrement(int offset) {
     const int increment =
         velmar::breniklib::sm_aiLfoOffsetTable[std::clamp(m_iLfoRate, 1, 100) - 1] + ((amount * value) >> 4);
     AddEventInt(offset, &m_pState->increment, std::max(increment, 0));
-}
-
-float BrenikFxDLYDsp::StoreOwn(int index, float value, int& step) {
-    step = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, step);
-    m_afParam[index - kFirstParam] = normalised;
-    return normalised;
 }
 
 float BrenikFxDLYDsp::SetParameter(int index, float value, int offset) {
@@ -361,7 +332,7 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
         const uint32_t f = 2 * (n & mask);
         for (int ch = 0; ch < 2; ++ch) {
             const float line = z[ch] + s.fb[ch] * r[ch];
-            s.buffer[f + uint32_t(ch)] = line < -1.0f ? -1.0f : line > kLineLimit ? kLineLimit : line;
+            s.buffer[f + uint32_t(ch)] = ClampLine(line);
         }
         for (int k = 0; k < 4; ++k)
             c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
@@ -369,18 +340,7 @@ template <bool Adding> void BrenikFxDLYDsp::Render(float** in, float** out, int 
                             c.afLevel[1] * z[1] + c.afLevel[3] * r[1]};
         for (int ch = 0; ch < 2; ++ch) {
             const float o = Clamp1((kMax - c.afLevel[0]) * x[ch] + s.outGain[0] * c.afLevel[0] * v[ch]);
-            if constexpr (Adding)
-                output[ch][i] += o;
-            else
-                output[ch][i] = o;
+            Emit<Adding>(output[ch][i], o);
         }
     }
-}
-
-void BrenikFxDLYDsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxDLYDsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }

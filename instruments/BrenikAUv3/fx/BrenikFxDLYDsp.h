@@ -32,22 +32,17 @@ struct BrenikFxDLYRam {
 };
 static_assert(sizeof(BrenikFxDLYRam) == 304);
 
-class BrenikFxDLYDsp : public BrenikFxFamilyDsp {
+class BrenikFxDLYDsp : public BrenikFxFamilyRamDsp<BrenikFxDLYDsp, BrenikFxDLYRam> {
+    friend class BrenikFxFamilyRamDsp<BrenikFxDLYDsp, BrenikFxDLYRam>;
+
 public:
-    static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 11;
     static constexpr int kFrames = 16384;
 
-    void Process(float** in, float** out, int count, int channel) noexcept override;
-    void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
     float SetParameter(int index, float value, int offset) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;
-    void OnFxChanged() override;
-    void SetRam(tagBrenikFxDspRam* ram) override;
-
-    const BrenikFxDLYRam& State() const noexcept { return *m_pState; }
 
     static const char sm_aParamName[kNumParams][32];
     static const char sm_aParamNameAlt[kNumParams][32];
@@ -57,23 +52,20 @@ public:
 
 protected:
     BrenikFxDLYDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxDLYRam* init);
-    void InitParameters();
+    void InitOwnParameters();
     float SetParameterAlt(int index, float value, int offset);
     void GetParameterDisplayAlt(int index, char* text, float value);
     void GetParameterNameAlt(int index, char* text);
     void GetParameterLabelAlt(int index, char* text);
 
 private:
-    void PointAtRam() noexcept;
+    void PointBuffers(unsigned char* after) noexcept;
     void WriteFootswitchMix(int offset);
     void WriteIncrement(int offset);
-    float StoreOwn(int index, float value, int& step);
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
-    BrenikFxDLYRam* m_pState = nullptr;
     int m_iLfoRate = 1;
     int m_iFootswitch = 0;
-    const BrenikFxDLYRam* m_pInitRam = nullptr;
 };
 
 #define BRENIK_FX_DLY_TYPE(NNN)                                                                              \

@@ -79,40 +79,19 @@ BrenikFx012Dsp::BrenikFx012Dsp(void* ram, int capacity)
     : BrenikFxERDsp(ram, capacity, sm_aParamSettings012, &sm_mInitRamFx012) {}
 
 BrenikFxERDsp::BrenikFxERDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxERRam* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 50.0f),
-      m_pInitRam(init) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 50.0f, init) {
     PointAtRam();
     InitParameters();
 }
 
-void BrenikFxERDsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxERRam*>(base);
-    m_pState->pA = reinterpret_cast<float*>(base + sizeof(BrenikFxERRam));
+void BrenikFxERDsp::PointBuffers(unsigned char* after) noexcept {
+    m_pState->pA = reinterpret_cast<float*>(after);
     m_pState->pB = m_pState->pA + BrenikFxReflections::kSizeA;
 }
 
-void BrenikFxERDsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
+void BrenikFxERDsp::InitOwnParameters() {
     m_fPreDelay = float(m_pParamSettings[0][2]);
     m_fDecay = float(m_pParamSettings[1][2]);
-}
-
-void BrenikFxERDsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    InitParameters();
-}
-
-void BrenikFxERDsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    Reset();
 }
 
 void BrenikFxERDsp::Reset() {
@@ -127,9 +106,8 @@ float BrenikFxERDsp::SetParameter(int index, float value, int offset) {
         return BrenikFxDsp::SetParameter(index, value, offset);
     if (!IsOwn(index) && index >= kFirstParam)
         return value;
-    const int v = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, v);
-    m_afParam[index - kFirstParam] = normalised;
+    int v;
+    const float normalised = StoreOwn(index, value, v);
     BrenikFxERRam& s = *m_pState;
     if (index == 20 || index == 21) {
         (index == 20 ? m_fPreDelay : m_fDecay) = float(v);
@@ -174,20 +152,7 @@ template <bool Adding> void BrenikFxERDsp::Render(float** in, float** out, int c
         const float level = AdvanceLevel();
         const float yL = Clamp1(kMax * xL + level * (oL - xL));
         const float yR = Clamp1(kMax * xR + level * (oR - xR));
-        if constexpr (Adding) {
-            outL[i] += yL;
-            outR[i] += yR;
-        } else {
-            outL[i] = yL;
-            outR[i] = yR;
-        }
+        Emit<Adding>(outL[i], yL);
+        Emit<Adding>(outR[i], yR);
     }
-}
-
-void BrenikFxERDsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxERDsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }

@@ -68,19 +68,14 @@ struct BrenikFxERRam {
 };
 static_assert(sizeof(BrenikFxERRam) == 368);
 
-class BrenikFxERDsp : public BrenikFxFamilyDsp {
+class BrenikFxERDsp : public BrenikFxFamilyRamDsp<BrenikFxERDsp, BrenikFxERRam> {
+    friend class BrenikFxFamilyRamDsp<BrenikFxERDsp, BrenikFxERRam>;
+
 public:
-    static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 4;
 
-    void Process(float** in, float** out, int count, int channel) noexcept override;
-    void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
     float SetParameter(int index, float value, int offset) override;
     void Reset() override;
-    void OnFxChanged() override;
-    void SetRam(tagBrenikFxDspRam* ram) override;
-
-    const BrenikFxERRam& State() const noexcept { return *m_pState; }
 
     static const char sm_aParamName[kNumParams][32];
     static const char sm_aParamLabel[kNumParams][32];
@@ -88,16 +83,14 @@ public:
 
 protected:
     BrenikFxERDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxERRam* init);
-    void InitParameters();
+    void InitOwnParameters();
 
 private:
-    void PointAtRam() noexcept;
+    void PointBuffers(unsigned char* after) noexcept;
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
-    BrenikFxERRam* m_pState = nullptr;
     float m_fPreDelay = 20.0f;
     float m_fDecay = 40.0f;
-    const BrenikFxERRam* m_pInitRam = nullptr;
 };
 
 #define BRENIK_FX_ER_TYPE(NNN)                                                                               \

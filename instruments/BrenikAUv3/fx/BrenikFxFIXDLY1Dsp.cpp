@@ -24,7 +24,6 @@ const int32_t BrenikFxFIXDLY1Dsp::sm_aiDelayFactorTable[43][2] = {
 
 namespace {
 
-constexpr float kLineLimit = 0.9999980926513672f;
 constexpr float kFeedbackScale = 0.966796875f * 0.966796875f;
 const char* const kSuffix[3] = {"Src", "Amt", "Value"};
 
@@ -48,44 +47,21 @@ BrenikFxFIXDLY1Ram makeTemplate() {
 
 BrenikFxFIXDLY1Dsp::BrenikFxFIXDLY1Dsp(void* ram, int capacity, const int (*settings)[3],
                                        const BrenikFxFIXDLY1Ram* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f),
-      m_pInitRam(init) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init) {
     PointAtRam();
 }
 
-void BrenikFxFIXDLY1Dsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxFIXDLY1Ram*>(base);
-    m_pState->buffer = reinterpret_cast<float*>(base + sizeof(BrenikFxFIXDLY1Ram));
+void BrenikFxFIXDLY1Dsp::PointBuffers(unsigned char* after) noexcept {
+    m_pState->buffer = reinterpret_cast<float*>(after);
 }
 
-void BrenikFxFIXDLY1Dsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
+void BrenikFxFIXDLY1Dsp::InitOwnParameters() {
     m_iDryWetMix = m_pParamSettings[0][2];
     m_iFeedback = m_pParamSettings[6][2];
     m_iDelayTime = m_pParamSettings[3][2];
     const int32_t* pair = sm_aiDelayFactorTable[m_pParamSettings[5][2]];
     m_fFactorL = pair[0] >= pair[1] ? float(pair[1]) / float(pair[0]) : 1.0f;
     m_fFactorR = pair[0] >= pair[1] ? 1.0f : float(pair[0]) / float(pair[1]);
-}
-
-void BrenikFxFIXDLY1Dsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    SetDelayPtr();
-    InitParameters();
-}
-
-void BrenikFxFIXDLY1Dsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    SetDelayPtr();
-    Reset();
 }
 
 void BrenikFxFIXDLY1Dsp::Reset() {
@@ -131,9 +107,8 @@ float BrenikFxFIXDLY1Dsp::SetParameter(int index, float value, int offset) {
 float BrenikFxFIXDLY1Dsp::SetOwnParameter(int index, float value, int offset) {
     if (!IsOwn(index) && index >= kFirstParam)
         return value;
-    const int v = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, v);
-    m_afParam[index - kFirstParam] = normalised;
+    int v;
+    const float normalised = StoreOwn(index, value, v);
     BrenikFxFIXDLY1Ram& s = *m_pState;
     switch (index) {
     case 20:
@@ -250,25 +225,14 @@ void BrenikFxFIXDLY1Dsp::Render(float** in, float** out, int count, int channel)
         const uint32_t f = 2 * (n & mask);
         for (int ch = 0; ch < 2; ++ch) {
             const float line = z[ch] + s.fb[ch] * r[ch];
-            s.buffer[f + uint32_t(ch)] = line < -1.0f ? -1.0f : line > kLineLimit ? kLineLimit : line;
+            s.buffer[f + uint32_t(ch)] = ClampLine(line);
         }
         for (int ch = 0; ch < 2; ++ch) {
             const float y = kMax * z[ch] + level[1] * s.w[ch] * (r[ch] - z[ch]);
             const float o = Clamp1(kMax * x[ch] + level[0] * (4.0f * y - x[ch]));
-            if constexpr (Adding)
-                output[ch][i] += o;
-            else
-                output[ch][i] = o;
+            Emit<Adding>(output[ch][i], o);
         }
     }
-}
-
-void BrenikFxFIXDLY1Dsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxFIXDLY1Dsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }
 
 const int BrenikFx015Dsp::sm_aParamSettings015[kNumParams][3] = {

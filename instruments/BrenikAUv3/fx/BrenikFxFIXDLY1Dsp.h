@@ -32,24 +32,19 @@ struct BrenikFxFIXDLY1Ram {
 };
 static_assert(sizeof(BrenikFxFIXDLY1Ram) == 256);
 
-class BrenikFxFIXDLY1Dsp : public BrenikFxFamilyDsp {
+class BrenikFxFIXDLY1Dsp : public BrenikFxFamilyRamDsp<BrenikFxFIXDLY1Dsp, BrenikFxFIXDLY1Ram> {
+    friend class BrenikFxFamilyRamDsp<BrenikFxFIXDLY1Dsp, BrenikFxFIXDLY1Ram>;
+
 public:
-    static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 10;
     static constexpr int kFrames = 16384;
 
-    void Process(float** in, float** out, int count, int channel) noexcept override;
-    void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
     float SetParameter(int index, float value, int offset) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;
-    void OnFxChanged() override;
-    void SetRam(tagBrenikFxDspRam* ram) override;
     // Points lines A and B at the lanes they read.
     virtual void SetDelayPtr() = 0;
-
-    const BrenikFxFIXDLY1Ram& State() const noexcept { return *m_pState; }
 
     static const char sm_aParamName[kNumParams][32];
     static const char sm_aParamLabel[kNumParams][32];
@@ -58,7 +53,7 @@ public:
 
 protected:
     BrenikFxFIXDLY1Dsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxFIXDLY1Ram* init);
-    void InitParameters();
+    void InitOwnParameters();
     void UpdateDelayTimes(int offset);
     void UpdateFeedback(int step, int line, int offset);
     // Sets an own parameter, returning its quantised normalised value.
@@ -70,17 +65,16 @@ protected:
     void StoreZero(int index) noexcept { m_afParam[index - kFirstParam] = 0.0f; }
 
     int m_iDelayTime = 0;
-    BrenikFxFIXDLY1Ram* m_pState = nullptr;
 
 private:
-    void PointAtRam() noexcept;
+    void PointBuffers(unsigned char* after) noexcept;
+    void AfterPointAtRam() { SetDelayPtr(); }
     void UpdateModulationTarget(int offset);
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
     int m_iDryWetMix = 0;
     int m_iFeedback = 0;
     float m_fFactorL = 1.0f, m_fFactorR = 1.0f;
-    const BrenikFxFIXDLY1Ram* m_pInitRam = nullptr;
 };
 
 class BrenikFx015Dsp : public BrenikFxFIXDLY1Dsp {

@@ -16,7 +16,6 @@ const char BrenikFxFIXDLY2Dsp::sm_aDModParamName[2][24] = {"Dry/Wet Mix", "Ramp 
 
 namespace {
 
-constexpr float kLineLimit = 0.9999980926513672f;
 constexpr float kFeedbackScale = 0.966796875f * 0.966796875f;
 const char* const kSuffix[3] = {"Src", "Amt", "Value"};
 
@@ -77,41 +76,19 @@ BRENIK_FX_FIXDLY2_DEFINE(027, 1, 0)
 BrenikFxFIXDLY2Dsp::BrenikFxFIXDLY2Dsp(void* ram, int capacity, const int (*settings)[3],
                                        const int (*amounts)[3], const int32_t* sources,
                                        const BrenikFxFIXDLY2Ram* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f),
-      m_pDModAmountSettings(amounts), m_pDModSrcDefaults(sources), m_pInitRam(init) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init),
+      m_pDModAmountSettings(amounts), m_pDModSrcDefaults(sources) {
     PointAtRam();
     InitParameters();
 }
 
-void BrenikFxFIXDLY2Dsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxFIXDLY2Ram*>(base);
-    m_pState->buffer = reinterpret_cast<float*>(base + sizeof(BrenikFxFIXDLY2Ram));
+void BrenikFxFIXDLY2Dsp::PointBuffers(unsigned char* after) noexcept {
+    m_pState->buffer = reinterpret_cast<float*>(after);
 }
 
-void BrenikFxFIXDLY2Dsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
+void BrenikFxFIXDLY2Dsp::InitOwnParameters() {
     m_iFootswitch = m_pParamSettings[1][2];
     m_iRampSpeed = m_pParamSettings[3][2];
-}
-
-void BrenikFxFIXDLY2Dsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    SetDelayPtr();
-    InitParameters();
-}
-
-void BrenikFxFIXDLY2Dsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    SetDelayPtr();
-    Reset();
 }
 
 void BrenikFxFIXDLY2Dsp::Reset() {
@@ -153,9 +130,8 @@ float BrenikFxFIXDLY2Dsp::SetParameter(int index, float value, int offset) {
     }
     if (!IsOwn(index) && index >= kFirstParam)
         return value;
-    const int v = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, v);
-    m_afParam[index - kFirstParam] = normalised;
+    int v;
+    const float normalised = StoreOwn(index, value, v);
     BrenikFxFIXDLY2Ram& s = *m_pState;
     switch (index) {
     case 20:
@@ -286,24 +262,13 @@ void BrenikFxFIXDLY2Dsp::Render(float** in, float** out, int count, int channel)
         const uint32_t f = 2 * (n & mask);
         for (int ch = 0; ch < 2; ++ch) {
             const float line = z[ch] + s.fb[ch] * r[ch];
-            s.buffer[f + uint32_t(ch)] = line < -1.0f ? -1.0f : line > kLineLimit ? kLineLimit : line;
+            s.buffer[f + uint32_t(ch)] = ClampLine(line);
         }
         for (int ch = 0; ch < 2; ++ch) {
             const float m = s.mix[ch] * c.afLevel[1];
             const float y = (kMax - (m < 0.0f ? -m : m)) * z[ch] + m * r[ch];
             const float o = Clamp1(kMax * x[ch] + c.afLevel[0] * (4.0f * y - x[ch]));
-            if constexpr (Adding)
-                output[ch][i] += o;
-            else
-                output[ch][i] = o;
+            Emit<Adding>(output[ch][i], o);
         }
     }
-}
-
-void BrenikFxFIXDLY2Dsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxFIXDLY2Dsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }

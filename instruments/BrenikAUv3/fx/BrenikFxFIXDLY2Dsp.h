@@ -39,25 +39,20 @@ struct BrenikFxFIXDLY2Ram {
 };
 static_assert(sizeof(BrenikFxFIXDLY2Ram) == 288);
 
-class BrenikFxFIXDLY2Dsp : public BrenikFxFamilyDsp {
+class BrenikFxFIXDLY2Dsp : public BrenikFxFamilyRamDsp<BrenikFxFIXDLY2Dsp, BrenikFxFIXDLY2Ram> {
+    friend class BrenikFxFamilyRamDsp<BrenikFxFIXDLY2Dsp, BrenikFxFIXDLY2Ram>;
+
 public:
-    static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 8;
     static constexpr int kFrames = 4096;
 
-    void Process(float** in, float** out, int count, int channel) noexcept override;
-    void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
     float SetParameter(int index, float value, int offset) override;
     float GetParameterDefault(int index) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;
-    void OnFxChanged() override;
-    void SetRam(tagBrenikFxDspRam* ram) override;
     // Points the two outputs at the lanes they read.
     virtual void SetDelayPtr() = 0;
-
-    const BrenikFxFIXDLY2Ram& State() const noexcept { return *m_pState; }
 
     static const char sm_aParamName[kNumParams][32];
     static const char sm_aParamLabel[kNumParams][32];
@@ -66,13 +61,12 @@ public:
 protected:
     BrenikFxFIXDLY2Dsp(void* ram, int capacity, const int (*settings)[3], const int (*amounts)[3],
                        const int32_t* sources, const BrenikFxFIXDLY2Ram* init);
-    void InitParameters();
+    void InitOwnParameters();
     void UpdateRampSpeed(int offset);
 
-    BrenikFxFIXDLY2Ram* m_pState = nullptr;
-
 private:
-    void PointAtRam() noexcept;
+    void PointBuffers(unsigned char* after) noexcept;
+    void AfterPointAtRam() { SetDelayPtr(); }
     void WriteOnGain(int offset);
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
@@ -80,7 +74,6 @@ private:
     int m_iRampSpeed = 0;
     const int (*m_pDModAmountSettings)[3] = nullptr;
     const int32_t* m_pDModSrcDefaults = nullptr;
-    const BrenikFxFIXDLY2Ram* m_pInitRam = nullptr;
 };
 
 #define BRENIK_FX_FIXDLY2_TYPE(NNN)                                                                          \

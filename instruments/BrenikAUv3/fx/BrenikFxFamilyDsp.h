@@ -29,6 +29,18 @@ protected:
     // Quantises and stores an own parameter; returns the re-normalised value.
     float StoreOwn(int index, float value, int& step);
     static void CopyText(char* text, const char* from) noexcept;
+    // A delay-line input kept within [-1, 1 - 2^-19].
+    static float ClampLine(float line) noexcept {
+        constexpr float kLineLimit = 0.9999980926513672f;
+        return line < -1.0f ? -1.0f : line > kLineLimit ? kLineLimit : line;
+    }
+    // Writes one output sample, adding to or overwriting the buffer.
+    template <bool Adding> static void Emit(float& out, float o) noexcept {
+        if constexpr (Adding)
+            out += o;
+        else
+            out = o;
+    }
     // For families whose numbered classes plug their data in after construction.
     void SetTypeData(const int (*settings)[3], float dryWet) noexcept {
         m_pParamSettings = settings;
@@ -43,4 +55,63 @@ private:
     NameTable m_pNames = nullptr;
     NameTable m_pLabels = nullptr;
     float m_fDryWet = 100.0f;
+};
+
+// What every family with a state record at the start of the effect area does alike. The
+// record is pointed at on construction and on a new work memory, and the type's template
+// is copied into it when the type starts. Family supplies PointBuffers(after) (the
+// pointers into the memory after the record), Render<Adding>() and, where it has them,
+// InitOwnParameters() (state taken from the type's defaults) and AfterPointAtRam()
+// (pointers derived from the record).
+template <class Family, class Record> class BrenikFxFamilyRamDsp : public BrenikFxFamilyDsp {
+public:
+    void Process(float** in, float** out, int count, int channel) noexcept override {
+        self().template Render<true>(in, out, count, channel);
+    }
+    void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override {
+        self().template Render<false>(in, out, count, channel);
+    }
+    void SetRam(tagBrenikFxDspRam* ram) override {
+        BrenikFxDsp::SetRam(ram);
+        PointAtRam();
+        self().AfterPointAtRam();
+        InitParameters();
+    }
+    void OnFxChanged() override {
+        BrenikFxDsp::OnFxChanged();
+        *m_pState = *m_pInitRam;
+        PointAtRam();
+        self().AfterPointAtRam();
+        Reset();
+    }
+
+    const Record& State() const noexcept { return *m_pState; }
+
+protected:
+    BrenikFxFamilyRamDsp(void* ram, int capacity, int numParams, const int (*settings)[3], NameTable names,
+                         NameTable labels, float dryWet, const Record* init)
+        : BrenikFxFamilyDsp(ram, capacity, numParams, settings, names, labels, dryWet), m_pInitRam(init) {}
+
+    void PointAtRam() noexcept {
+        if (!m_pRam)
+            return;
+        auto* base = static_cast<unsigned char*>(EffectArea());
+        m_pState = reinterpret_cast<Record*>(base);
+        self().PointBuffers(base + sizeof(Record));
+    }
+    void AfterPointAtRam() noexcept {}
+    // Unity input gains, then the family's own state from the type's defaults.
+    void InitParameters() {
+        if (!m_pRam)
+            return;
+        Common().afGain[0] = Common().afGain[1] = 1.0f;
+        self().InitOwnParameters();
+    }
+    void InitOwnParameters() {}
+
+    Record* m_pState = nullptr;
+    const Record* m_pInitRam = nullptr;
+
+private:
+    Family& self() noexcept { return static_cast<Family&>(*this); }
 };

@@ -45,44 +45,23 @@ BrenikFx014Dsp::BrenikFx014Dsp(void* ram, int capacity)
     : BrenikFxKRDsp(ram, capacity, sm_aParamSettings014, &sm_mInitRamFx014) {}
 
 BrenikFxKRDsp::BrenikFxKRDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxKRRam* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 50.0f),
-      m_pInitRam(init) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 50.0f, init) {
     PointAtRam();
     InitParameters();
 }
 
-void BrenikFxKRDsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxKRRam*>(base);
-    m_pState->pA = reinterpret_cast<float*>(base + sizeof(BrenikFxKRRam));
+void BrenikFxKRDsp::PointBuffers(unsigned char* after) noexcept {
+    m_pState->pA = reinterpret_cast<float*>(after);
     m_pState->pB = m_pState->pA + BrenikFxReflections::kSizeA;
 }
 
-void BrenikFxKRDsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
+void BrenikFxKRDsp::InitOwnParameters() {
     m_fPreDelay = float(m_pParamSettings[0][2]);
     m_fDecay = float(m_pParamSettings[1][2]);
     m_fHold = float(m_pParamSettings[2][2]);
     m_fThreshold = float(m_pParamSettings[3][2]) * 0.01f;
     m_iPendingClose = -1;
     m_bGateOpen = false;
-}
-
-void BrenikFxKRDsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    InitParameters();
-}
-
-void BrenikFxKRDsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    Reset();
 }
 
 void BrenikFxKRDsp::Reset() {
@@ -115,9 +94,8 @@ float BrenikFxKRDsp::SetParameter(int index, float value, int offset) {
     }
     if (!IsOwn(index) && index >= kFirstParam)
         return value;
-    const int v = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, v);
-    m_afParam[index - kFirstParam] = normalised;
+    int v;
+    const float normalised = StoreOwn(index, value, v);
     BrenikFxKRRam& s = *m_pState;
     switch (index) {
     case 20:
@@ -234,20 +212,7 @@ template <bool Adding> void BrenikFxKRDsp::Render(float** in, float** out, int c
         const float level = AdvanceLevel();
         const float yL = Clamp1(kMax * xL + level * (oL - xL));
         const float yR = Clamp1(kMax * xR + level * (oR - xR));
-        if constexpr (Adding) {
-            outL[i] += yL;
-            outR[i] += yR;
-        } else {
-            outL[i] = yL;
-            outR[i] = yR;
-        }
+        Emit<Adding>(outL[i], yL);
+        Emit<Adding>(outR[i], yR);
     }
-}
-
-void BrenikFxKRDsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxKRDsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }

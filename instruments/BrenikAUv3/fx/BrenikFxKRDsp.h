@@ -23,22 +23,18 @@ struct BrenikFxKRRam {
 };
 static_assert(sizeof(BrenikFxKRRam) == 320);
 
-class BrenikFxKRDsp : public BrenikFxFamilyDsp {
+class BrenikFxKRDsp : public BrenikFxFamilyRamDsp<BrenikFxKRDsp, BrenikFxKRRam> {
+    friend class BrenikFxFamilyRamDsp<BrenikFxKRDsp, BrenikFxKRRam>;
+
 public:
-    static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 4;
 
-    void Process(float** in, float** out, int count, int channel) noexcept override;
-    void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
     float SetParameter(int index, float value, int offset) override;
     float GetParameterDefault(int index) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;
-    void OnFxChanged() override;
-    void SetRam(tagBrenikFxDspRam* ram) override;
 
-    const BrenikFxKRRam& State() const noexcept { return *m_pState; }
     bool IsGateOpen() const noexcept { return m_bGateOpen; }
     int PendingClose() const noexcept { return m_iPendingClose; }
 
@@ -49,22 +45,20 @@ public:
 
 protected:
     BrenikFxKRDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxKRRam* init);
-    void InitParameters();
+    void InitOwnParameters();
 
 private:
-    void PointAtRam() noexcept;
+    void PointBuffers(unsigned char* after) noexcept;
     void GateCheck(int offset);
     void StartBlock(int count) noexcept;
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
-    BrenikFxKRRam* m_pState = nullptr;
     float m_fPreDelay = 0.0f;
     float m_fDecay = 30.0f;
     float m_fHold = 10.0f;
     float m_fThreshold = 0.5f;
     int m_iPendingClose = -1;
     bool m_bGateOpen = false;
-    const BrenikFxKRRam* m_pInitRam = nullptr;
 };
 
 class BrenikFx013Dsp : public BrenikFxKRDsp {

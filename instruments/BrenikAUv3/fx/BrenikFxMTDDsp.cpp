@@ -16,7 +16,6 @@ const char BrenikFxMTDDsp::sm_aDModParamName[4][24] = {"Reserved", "Dry/Wet Mix"
 
 namespace {
 
-constexpr float kLineLimit = 0.9999980926513672f;
 const char* const kSuffix[3] = {"Src", "Amt", "Value"};
 
 BrenikFxMTDRam makeTemplate(bool writeStraight, bool tapStraight) {
@@ -51,38 +50,17 @@ BrenikFx020Dsp::BrenikFx020Dsp(void* ram, int capacity)
     : BrenikFxMTDDsp(ram, capacity, sm_aParamSettings020, &sm_mInitRamFx020) {}
 
 BrenikFxMTDDsp::BrenikFxMTDDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxMTDRam* init)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f),
-      m_pInitRam(init) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init) {
     PointAtRam();
     InitParameters();
 }
 
-void BrenikFxMTDDsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxMTDRam*>(base);
-    m_pState->buffer = reinterpret_cast<float*>(base + sizeof(BrenikFxMTDRam));
+void BrenikFxMTDDsp::PointBuffers(unsigned char* after) noexcept {
+    m_pState->buffer = reinterpret_cast<float*>(after);
 }
 
-void BrenikFxMTDDsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
+void BrenikFxMTDDsp::InitOwnParameters() {
     m_iDryWetMix = m_pParamSettings[0][2];
-}
-
-void BrenikFxMTDDsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    InitParameters();
-}
-
-void BrenikFxMTDDsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    Reset();
 }
 
 void BrenikFxMTDDsp::Reset() {
@@ -102,9 +80,8 @@ float BrenikFxMTDDsp::SetParameter(int index, float value, int offset) {
     }
     if (!IsOwn(index) && index >= kFirstParam)
         return value;
-    const int v = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, v);
-    m_afParam[index - kFirstParam] = normalised;
+    int v;
+    const float normalised = StoreOwn(index, value, v);
     BrenikFxMTDRam& s = *m_pState;
     switch (index) {
     case 20:
@@ -176,7 +153,7 @@ template <bool Adding> void BrenikFxMTDDsp::Render(float** in, float** out, int 
         float w[2];
         for (int ch = 0; ch < 2; ++ch) {
             const float line = z[ch] + s.fb[ch] * f1[ch];
-            w[ch] = line < -1.0f ? -1.0f : line > kLineLimit ? kLineLimit : line;
+            w[ch] = ClampLine(line);
         }
         const uint32_t at = 2 * (n & mask0);
         s.buffer[at] = s.writeStraight ? w[0] : w[1];
@@ -186,18 +163,7 @@ template <bool Adding> void BrenikFxMTDDsp::Render(float** in, float** out, int 
         for (int ch = 0; ch < 2; ++ch) {
             const float y = kMax * z[ch] + level[1] * (f1[ch] + f2[ch] - z[ch]);
             const float o = Clamp1(kMax * x[ch] + level[0] * (s.outGain[ch] * y - x[ch]));
-            if constexpr (Adding)
-                output[ch][i] += o;
-            else
-                output[ch][i] = o;
+            Emit<Adding>(output[ch][i], o);
         }
     }
-}
-
-void BrenikFxMTDDsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxMTDDsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }

@@ -22,22 +22,17 @@ struct BrenikFxMTDRam {
 };
 static_assert(sizeof(BrenikFxMTDRam) == 208);
 
-class BrenikFxMTDDsp : public BrenikFxFamilyDsp {
+class BrenikFxMTDDsp : public BrenikFxFamilyRamDsp<BrenikFxMTDDsp, BrenikFxMTDRam> {
+    friend class BrenikFxFamilyRamDsp<BrenikFxMTDDsp, BrenikFxMTDRam>;
+
 public:
-    static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 6;
     static constexpr int kFrames = 16384;
 
-    void Process(float** in, float** out, int count, int channel) noexcept override;
-    void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
     float SetParameter(int index, float value, int offset) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;
-    void OnFxChanged() override;
-    void SetRam(tagBrenikFxDspRam* ram) override;
-
-    const BrenikFxMTDRam& State() const noexcept { return *m_pState; }
 
     static const char sm_aParamName[kNumParams][32];
     static const char sm_aParamLabel[kNumParams][32];
@@ -45,15 +40,13 @@ public:
 
 protected:
     BrenikFxMTDDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxMTDRam* init);
-    void InitParameters();
+    void InitOwnParameters();
 
 private:
-    void PointAtRam() noexcept;
+    void PointBuffers(unsigned char* after) noexcept;
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
-    BrenikFxMTDRam* m_pState = nullptr;
     int m_iDryWetMix = 50;
-    const BrenikFxMTDRam* m_pInitRam = nullptr;
 };
 
 #define BRENIK_FX_MTD_TYPE(NNN)                                                                              \

@@ -218,7 +218,7 @@ BrenikFxREVTable BrenikFxREVDsp::MakeDampingTable(const int (&ends)[4]) {
 }
 
 BrenikFxREVDsp::BrenikFxREVDsp(void* ram, int capacity)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, nullptr, sm_aParamName, sm_aParamLabel, 100.0f) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, nullptr, sm_aParamName, sm_aParamLabel, 100.0f, nullptr) {
     PointAtRam();
 }
 
@@ -232,35 +232,11 @@ void BrenikFxREVDsp::Plug(const int (*settings)[3], const BrenikFxREVRam* init, 
     InitParameters();
 }
 
-void BrenikFxREVDsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = 1.0f;
-    Common().afGain[1] = 1.0f;
-}
-
-void BrenikFxREVDsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxREVRam*>(base);
-    float* a = reinterpret_cast<float*>(base + sizeof(BrenikFxREVRam));
+void BrenikFxREVDsp::PointBuffers(unsigned char* after) noexcept {
+    float* a = reinterpret_cast<float*>(after);
     m_pState->pA = a;
     m_pState->pB = a + kSizeA;
     m_pState->pC = a + kSizeA + 4 * kSizeB;
-}
-
-void BrenikFxREVDsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    InitParameters();
-}
-
-void BrenikFxREVDsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    Reset();
 }
 
 void BrenikFxREVDsp::Reset() {
@@ -275,9 +251,8 @@ float BrenikFxREVDsp::SetParameter(int index, float value, int offset) {
         return BrenikFxDsp::SetParameter(index, value, offset);
     if (!IsOwn(index) && index >= kFirstParam)
         return value;
-    const int v = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, v);
-    m_afParam[index - kFirstParam] = normalised;
+    int v;
+    const float normalised = StoreOwn(index, value, v);
     BrenikFxREVRam& s = *m_pState;
     switch (index) {
     case 20: {
@@ -388,28 +363,15 @@ template <bool Adding> void BrenikFxREVDsp::Render(float** in, float** out, int 
         const float level = AdvanceLevel();
         const float yL = Clamp1(level * (oL + eL - xL) + kMax * xL);
         const float yR = Clamp1(level * (oR + eR - xR) + kMax * xR);
-        if constexpr (Adding) {
-            outL[i] += yL;
-            outR[i] += yR;
-        } else {
-            outL[i] = yL;
-            outR[i] = yR;
-        }
+        Emit<Adding>(outL[i], yL);
+        Emit<Adding>(outR[i], yR);
 
         for (int k = 0; k < 4; ++k) {
             float z = ap1 + s.g[k] * c(k, s.dc[k]);
-            z = z < -1.0f ? -1.0f : z > 0.9999980926513672f ? 0.9999980926513672f : z;
+            z = ClampLine(z);
             C[fc + uint32_t(k)] = s.k[k] * z + s.h[k] * c(k, 1);
         }
     }
-}
-
-void BrenikFxREVDsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxREVDsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }
 
 #define BRENIK_FX_REV_DEFINE(NNN, T)                                                                         \

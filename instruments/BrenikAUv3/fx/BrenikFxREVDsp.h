@@ -31,20 +31,15 @@ struct BrenikFxREVTable {
     float v[4][16];
 };
 
-class BrenikFxREVDsp : public BrenikFxFamilyDsp {
+class BrenikFxREVDsp : public BrenikFxFamilyRamDsp<BrenikFxREVDsp, BrenikFxREVRam> {
+    friend class BrenikFxFamilyRamDsp<BrenikFxREVDsp, BrenikFxREVRam>;
+
 public:
-    static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 6;
     static constexpr int kSizeA = 16384, kSizeB = 4096, kSizeC = 8192;
 
-    void Process(float** in, float** out, int count, int channel) noexcept override;
-    void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
     float SetParameter(int index, float value, int offset) override;
     void Reset() override;
-    void OnFxChanged() override;
-    void SetRam(tagBrenikFxDspRam* ram) override;
-
-    const BrenikFxREVRam& State() const noexcept { return *m_pState; }
 
     // Decay (comb feedback) and damping tables of a reverb given by its first and last
     // columns (1/1024): every row follows the shape of the Small Hall's row, so it stays
@@ -63,14 +58,11 @@ protected:
     BrenikFxREVDsp(void* ram, int capacity);
     void Plug(const int (*settings)[3], const BrenikFxREVRam* init, const BrenikFxREVTable* rt,
               const BrenikFxREVTable* hd, const TypeConstants& k);
-    void InitParameters();
 
 private:
-    void PointAtRam() noexcept;
+    void PointBuffers(unsigned char* after) noexcept;
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
-    BrenikFxREVRam* m_pState = nullptr;
-    const BrenikFxREVRam* m_pInitRam = nullptr;
     TypeConstants m_k{};
     const BrenikFxREVTable* m_pRTTable = nullptr;
     const BrenikFxREVTable* m_pHDTable = nullptr;

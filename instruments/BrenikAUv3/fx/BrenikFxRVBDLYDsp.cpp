@@ -14,7 +14,6 @@ const char BrenikFxRVBDLYDsp::sm_aParamLabel[kNumParams][32] = {"", "mS", "", ""
 
 namespace {
 
-constexpr float kLineLimit = 0.9999980926513672f;
 
 struct RvbDlyType {
     float r[2];
@@ -97,40 +96,17 @@ BrenikFx040Dsp::BrenikFx040Dsp(void* ram, int capacity)
 BrenikFxRVBDLYDsp::BrenikFxRVBDLYDsp(void* ram, int capacity, const int (*settings)[3],
                                      const BrenikFxRVBDLYRam* init, const TypeConstants& k,
                                      const BrenikFxREVTable* rt, const BrenikFxREVTable* hd)
-    : BrenikFxFamilyDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, k.fDryWet),
-      m_pInitRam(init), m_k(k), m_pRTTable(rt), m_pHDTable(hd) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, k.fDryWet, init),
+      m_k(k), m_pRTTable(rt), m_pHDTable(hd) {
     PointAtRam();
     InitParameters();
 }
 
-void BrenikFxRVBDLYDsp::PointAtRam() noexcept {
-    if (!m_pRam)
-        return;
-    auto* base = static_cast<unsigned char*>(EffectArea());
-    m_pState = reinterpret_cast<BrenikFxRVBDLYRam*>(base);
-    m_pState->pA = reinterpret_cast<float*>(base + sizeof(BrenikFxRVBDLYRam));
+void BrenikFxRVBDLYDsp::PointBuffers(unsigned char* after) noexcept {
+    m_pState->pA = reinterpret_cast<float*>(after);
     m_pState->pB = m_pState->pA + kSizeA;
     m_pState->pC = m_pState->pB + 4 * kSizeB;
     m_pState->pD = m_pState->pC + 4 * kSizeC;
-}
-
-void BrenikFxRVBDLYDsp::InitParameters() {
-    if (!m_pRam)
-        return;
-    Common().afGain[0] = Common().afGain[1] = 1.0f;
-}
-
-void BrenikFxRVBDLYDsp::SetRam(tagBrenikFxDspRam* ram) {
-    BrenikFxDsp::SetRam(ram);
-    PointAtRam();
-    InitParameters();
-}
-
-void BrenikFxRVBDLYDsp::OnFxChanged() {
-    BrenikFxDsp::OnFxChanged();
-    *m_pState = *m_pInitRam;
-    PointAtRam();
-    Reset();
 }
 
 void BrenikFxRVBDLYDsp::Reset() {
@@ -144,9 +120,8 @@ float BrenikFxRVBDLYDsp::SetParameter(int index, float value, int offset) {
         return BrenikFxDsp::SetParameter(index, value, offset);
     if (!IsOwn(index) && index >= kFirstParam)
         return value;
-    const int v = QuantizeParameter(index, value);
-    const float normalised = RegulateParameter(index, v);
-    m_afParam[index - kFirstParam] = normalised;
+    int v;
+    const float normalised = StoreOwn(index, value, v);
     BrenikFxRVBDLYRam& s = *m_pState;
     switch (index) {
     case 20:
@@ -266,7 +241,7 @@ void BrenikFxRVBDLYDsp::Render(float** in, float** out, int count, int channel) 
         const uint32_t fc = 4 * (n & mC);
         for (int k = 0; k < 4; ++k) {
             float z = ap2 + s.g[k] * c(k, s.m[k]);
-            z = z < -1.0f ? -1.0f : z > kLineLimit ? kLineLimit : z;
+            z = ClampLine(z);
             C[fc + uint32_t(k)] = s.k[k] * z + s.h[k] * c(k, 1);
         }
 
@@ -277,20 +252,7 @@ void BrenikFxRVBDLYDsp::Render(float** in, float** out, int count, int channel) 
         const float reverb = s.r[0] * a(s.p2) + s.r[1] * a(s.p3) + s.c[1] * uS + b1;
         const float yL = Clamp1(kMax * xL + level * s.mD * (delayed - xL));
         const float yR = Clamp1(kMax * xR + level * s.mR * (reverb - xR));
-        if constexpr (Adding) {
-            outL[i] += yL;
-            outR[i] += yR;
-        } else {
-            outL[i] = yL;
-            outR[i] = yR;
-        }
+        Emit<Adding>(outL[i], yL);
+        Emit<Adding>(outR[i], yR);
     }
-}
-
-void BrenikFxRVBDLYDsp::Process(float** in, float** out, int count, int channel) noexcept {
-    Render<true>(in, out, count, channel);
-}
-
-void BrenikFxRVBDLYDsp::ProcessReplacing(float** in, float** out, int count, int channel) noexcept {
-    Render<false>(in, out, count, channel);
 }

@@ -28,22 +28,17 @@ struct BrenikFxRVBDLYRam {
 };
 static_assert(sizeof(BrenikFxRVBDLYRam) == 320);
 
-class BrenikFxRVBDLYDsp : public BrenikFxFamilyDsp {
+class BrenikFxRVBDLYDsp : public BrenikFxFamilyRamDsp<BrenikFxRVBDLYDsp, BrenikFxRVBDLYRam> {
+    friend class BrenikFxFamilyRamDsp<BrenikFxRVBDLYDsp, BrenikFxRVBDLYRam>;
+
 public:
-    static constexpr int kFirstParam = 20;
     static constexpr int kNumParams = 7;
     static constexpr int kSizeA = 16384, kSizeB = 1024, kSizeC = 4096, kSizeD = 16384;
 
-    void Process(float** in, float** out, int count, int channel) noexcept override;
-    void ProcessReplacing(float** in, float** out, int count, int channel) noexcept override;
     float SetParameter(int index, float value, int offset) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;
-    void OnFxChanged() override;
-    void SetRam(tagBrenikFxDspRam* ram) override;
-
-    const BrenikFxRVBDLYRam& State() const noexcept { return *m_pState; }
 
     static const char sm_aParamName[kNumParams][32];
     static const char sm_aParamLabel[kNumParams][32];
@@ -54,14 +49,11 @@ protected:
     };
     BrenikFxRVBDLYDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxRVBDLYRam* init,
                       const TypeConstants& k, const BrenikFxREVTable* rt, const BrenikFxREVTable* hd);
-    void InitParameters();
 
 private:
-    void PointAtRam() noexcept;
+    void PointBuffers(unsigned char* after) noexcept;
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
-    BrenikFxRVBDLYRam* m_pState = nullptr;
-    const BrenikFxRVBDLYRam* m_pInitRam = nullptr;
     TypeConstants m_k{};
     const BrenikFxREVTable* m_pRTTable = nullptr;
     const BrenikFxREVTable* m_pHDTable = nullptr;

@@ -1,0 +1,118 @@
+// Output digests of every type through the rack, both slots set to the type, so that
+// changes to the family code keep the output bit-identical. Set BRENIK_FX_DIGEST_PRINT to
+// print the table after an intended change of sound.
+#include "BrenikFxTestRack.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+uint64_t typeDigest(int type) {
+    BrenikFxTestRack rack(64);
+    rack.fx->setParameter(0, BrenikFxTestRack::Master(0, type));
+    rack.fx->setParameter(1, BrenikFxTestRack::Master(1, type));
+    uint64_t h = 1469598103934665603ull;
+    auto source = [](int channel, long frame) {
+        // A decaying chord burst every 4096 frames with a little deterministic noise.
+        const long t = frame % 4096;
+        const float env = std::exp(-float(t) / 600.0f);
+        const float tone = std::sin(0.031f * float(frame) * float(channel + 1)) +
+                           0.5f * std::sin(0.0071f * float(frame) + float(channel));
+        const uint32_t r = uint32_t(frame * 1103515245u + uint32_t(channel) * 12345u) >> 9;
+        return 0.4f * env * tone + 1e-3f * (float(r % 2001u) / 1000.0f - 1.0f);
+    };
+    auto sink = [&](long, const float* o) {
+        for (int c = 0; c < 4; ++c) {
+            uint32_t bits;
+            std::memcpy(&bits, &o[c], 4);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+    };
+    rack.Run(80, source, sink);
+    // Then full Dry/Wet and every own parameter one step below its default, mid-block.
+    for (int slot = 0; slot < 2; ++slot) {
+        rack.fx->SetParameter(slot, 3, 100, 17);
+        for (int p = 20; p < 32; ++p)
+            rack.fx->SetParameter(slot, p, rack.fx->GetFxDefaultParameter(type, p) - 1, 17);
+    }
+    rack.Run(80, source, sink);
+    return h;
+}
+
+const uint64_t kDigests[BrenikFx::kNumTypes] = {
+    0x1c7980aa4eefb8b2ull, // 0
+    0x438f46059373abf2ull, // 1
+    0xbe35df96e67df841ull, // 2
+    0x1411d9fc779cac07ull, // 3
+    0x82797d3fab9e1756ull, // 4
+    0xda7654ab7d9341f3ull, // 5
+    0x109922f109197790ull, // 6
+    0x8fa243308411fda1ull, // 7
+    0x69c35dbae4c50c85ull, // 8
+    0xd8a568214d2f9f49ull, // 9
+    0xc4dd7ddde9d4f7dbull, // 10
+    0xf6eab419405d9806ull, // 11
+    0x32d0be4f363916b5ull, // 12
+    0x8985c4630b9f2ae7ull, // 13
+    0x8985c4630b9f2ae7ull, // 14
+    0x2fa3bc024c1edf45ull, // 15
+    0x2fa3bc024c1edf45ull, // 16
+    0x91181a03b644d3beull, // 17
+    0x1d4850c73be0050dull, // 18
+    0x1d4850c73be0050dull, // 19
+    0x40a98308bdc6e56cull, // 20
+    0x9fb1aba642cf7f3dull, // 21
+    0x95d484b21a499b44ull, // 22
+    0x6244dfd0cd634518ull, // 23
+    0x1c7980aa4eefb8b2ull, // 24
+    0x942a6548f9e359d8ull, // 25
+    0x4d4f1aef31c420b9ull, // 26
+    0xbbeeec56b43db3c6ull, // 27
+    0x1c7980aa4eefb8b2ull, // 28
+    0x1c7980aa4eefb8b2ull, // 29
+    0x1c7980aa4eefb8b2ull, // 30
+    0x1c7980aa4eefb8b2ull, // 31
+    0x1c7980aa4eefb8b2ull, // 32
+    0x1c7980aa4eefb8b2ull, // 33
+    0x1c7980aa4eefb8b2ull, // 34
+    0x1c7980aa4eefb8b2ull, // 35
+    0x1c7980aa4eefb8b2ull, // 36
+    0x1c7980aa4eefb8b2ull, // 37
+    0x1c7980aa4eefb8b2ull, // 38
+    0x5254c12bdb34c105ull, // 39
+    0x5d66875659769b29ull, // 40
+    0x764639ecf675da39ull, // 41
+    0xaf7928fa02705f8bull, // 42
+    0x1c7980aa4eefb8b2ull, // 43
+    0x1c7980aa4eefb8b2ull, // 44
+    0x1c7980aa4eefb8b2ull, // 45
+    0x1c7980aa4eefb8b2ull, // 46
+    0x1c7980aa4eefb8b2ull, // 47
+    0x1c7980aa4eefb8b2ull, // 48
+    0x1c7980aa4eefb8b2ull, // 49
+    0x1c7980aa4eefb8b2ull, // 50
+    0x1c7980aa4eefb8b2ull, // 51
+    0x1c7980aa4eefb8b2ull, // 52
+    0x1c7980aa4eefb8b2ull, // 53
+    0x1c7980aa4eefb8b2ull, // 54
+    0x1c7980aa4eefb8b2ull, // 55
+};
+
+} // namespace
+
+TEST(BrenikFxDigestTest, EveryTypeRendersTheSameOutputThroughTheRack) {
+    const bool print = std::getenv("BRENIK_FX_DIGEST_PRINT") != nullptr;
+    for (int type = 0; type < BrenikFx::kNumTypes; ++type) {
+        const uint64_t d = typeDigest(type);
+        if (print)
+            std::printf("    0x%016llxull, // %d\n", static_cast<unsigned long long>(d), type);
+        else
+            EXPECT_EQ(d, kDigests[type]) << "type " << type;
+    }
+}
