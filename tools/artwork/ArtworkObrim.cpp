@@ -10,37 +10,15 @@
 
 namespace {
 
-using Draw = std::function<void(cg::Context&)>;
-
-std::shared_ptr<ui::Image> picture(double w, double h, const Draw& draw) {
-    return ui::Image::imageWithSize({w, h}, 2.0, false, draw);
-}
+using artwork::picture;
 
 const cg::Color kPanel{0.17, 0.18, 0.20, 1};
 const cg::Color kEdge{0.32, 0.34, 0.37, 1};
 const cg::Color kCaption{0.70, 0.72, 0.75, 1};
 const cg::Color kBlue{69 / 255.0, 194 / 255.0, 242 / 255.0, 1};
 
-cg::TextAttributes text(double size, const cg::Color& color) {
-    cg::TextAttributes attributes;
-    attributes.size = size;
-    attributes.weight = 700;
-    attributes.color = color;
-    attributes.alignment = cg::TextAlignment::Center;
-    attributes.wraps = false;
-    return attributes;
-}
-
-void roundedBox(cg::Context& c, const cg::Rect& r, double corner, const cg::Color& fill,
-                const cg::Color& edge) {
-    c.setFillColor(fill);
-    c.addRoundedRect(r, corner);
-    c.fillPath();
-    c.setStrokeColor(edge);
-    c.setLineWidth(1);
-    c.addRoundedRect({r.minX() + 0.5, r.minY() + 0.5, r.width() - 1, r.height() - 1}, corner);
-    c.strokePath();
-}
+cg::TextAttributes text(double size, const cg::Color& color) { return artwork::boldText(size, color); }
+using artwork::roundedBox;
 
 // The panel's boxes and its two screens.
 const cg::Rect kTopBox{24, 22, 720, 78}, kPartBox{370, 152, 376, 300}, kPadBox{24, 146, 336, 306};

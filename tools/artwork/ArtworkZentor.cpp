@@ -12,11 +12,7 @@
 
 namespace {
 
-using Draw = std::function<void(cg::Context&)>;
-
-std::shared_ptr<ui::Image> picture(double w, double h, const Draw& draw) {
-    return ui::Image::imageWithSize({w, h}, 2.0, false, draw);
-}
+using artwork::picture;
 
 const cg::Color kShell{0.72, 0.71, 0.68, 1};
 const cg::Color kShellDark{0.30, 0.30, 0.31, 1};
