@@ -56,7 +56,7 @@ public:
     // One voice lane's wave layer.
     struct Layer {
         int32_t block[4], pos[4], loopStart[4], end[4], loops[4], on[4], pitch[4], sampleGain[4];
-        float frac[4], inc[4], level[4], basePitch[4], lastChange[4];
+        float frac[4], inc[4], level[4], basePitch[4];
     };
 
     // Four voices side by side: every field holds one value per lane.
@@ -107,6 +107,9 @@ public:
         int32_t lfoPhase[2][4], lfoDelay[2][4], lfoAmount[2][4], lfoFadeStep[2][4], lfoTarget[2][4];
         int32_t lfoOut[2][4], lfoShape[2][4], lfoRate[2][4];
         int32_t rampDepth[4], rampRate[4], rampPhase[4];
+        // pitch base of the voice update (tuning, detune, pitch sources), approached by a
+        // quarter of its last change at every envelope update
+        float pitchBase[4], pitchStep[4], pitchTarget[4];
         // per-voice update counters
         int32_t envCounter[4], voiceCounter[4];
         // wave sequence
@@ -258,6 +261,11 @@ public:
     bool VoicePending(int voice) const noexcept;
     void SetMuteState(int editedPart, uint32_t partMute, uint32_t oscMute, bool muteOverride) noexcept;
     void SetMasterTuning(float hz) noexcept;
+    // The editor's sound-edit knobs (0-127, centre 64 changes nothing), read by the voice
+    // set-up and update: LFO rate and depth, Env1 rates, cutoff, resonance, amp-envelope rates.
+    enum SoundEdit { kEditLfo, kEditEnvelope, kEditCutoff, kEditResonance, kEditAmp, kSoundEdits };
+    void SetSoundEditOffset(SoundEdit which, int value) noexcept;
+    int SoundEditOffset(SoundEdit which) const noexcept;
     void SetGlobalTranspose(int semitones) noexcept { globalTranspose_ = semitones < -24 ? -24 : semitones > 24 ? 24 : semitones; }
     void SetTempoSync(bool sync, bool externalClock) noexcept { tempoSync_ = sync, externalClockOn_ = externalClock; }
     void SetOmni(bool omni, int channel) noexcept { omni_ = omni, channel_ = channel & 15; }
@@ -365,6 +373,9 @@ private:
     void CalcDynamicStart(int voice) noexcept;
     void UpdateWaveSequence() noexcept;
     void setVoiceEnvelopes_(VOICE_PARAM& b, int l, const INDIV_BRENIK& osc) noexcept;
+    void setEnvelopeRates_(VOICE_PARAM& b, int l, const INDIV_BRENIK& osc, bool* skipEnv, bool* skipAmp) noexcept;
+    int soundEditRate_(SoundEdit which) const noexcept;
+    float pitchBaseTarget_(const VOICE_PARAM& b, int l) const noexcept;
     void setVoiceOutput_(VOICE_PARAM& b, int l) noexcept;
     void setVoiceFilterTarget_(VOICE_PARAM& b, int l) noexcept;
     void setLayerGains_(VOICE_PARAM& b, int l) noexcept;
@@ -438,6 +449,7 @@ private:
 
     // joystick and modulation table
     std::array<std::atomic<int>, 11> modSlots_{};
+    std::array<std::atomic<int>, kSoundEdits> soundEdit_{64, 64, 64, 64, 64};
     std::atomic<int> xDest_{1}, yDest_{2}, joyX_{64}, joyY_{64};
     BrenikMacro macro_;
 

@@ -131,11 +131,21 @@ void BrenikTG::updateEnvelopeLane_(VOICE_PARAM& b, int l) noexcept {
     updatePitch_(b, l);
 }
 
-void BrenikTG::updatePitch_(VOICE_PARAM& b, int l) noexcept {
+// Oscillator tuning, part detune and the pitch sources, in 1/128 semitones.
+float BrenikTG::pitchBaseTarget_(const VOICE_PARAM& b, int l) const noexcept {
     const INDIV_BRENIK& osc = *b.oscRec[l];
+    const int sources = (b.pitchAmt[0][l] * *b.srcPitch[0][l] + b.pitchAmt[1][l] * *b.srcPitch[1][l]) >> 7;
+    return float(osc.WaveSemi * 128 + osc.WaveFine + b.partRec[l]->Detune + sources);
+}
+
+void BrenikTG::updatePitch_(VOICE_PARAM& b, int l) noexcept {
     const int range = b.wheelRange[l] < 0 ? bendRange_ : b.wheelRange[l];
-    int pitch = b.pitchOffset[l] + range * pitchBend_ + osc.WaveSemi * 128 + osc.WaveFine + b.partRec[l]->Detune;
-    pitch += (b.pitchAmt[0][l] * *b.srcPitch[0][l] + b.pitchAmt[1][l] * *b.srcPitch[1][l]) >> 7;
+    if (b.pitchStep[l] != 0.0f) {
+        b.pitchBase[l] += b.pitchStep[l];
+        if (b.pitchStep[l] > 0.0f ? b.pitchBase[l] >= b.pitchTarget[l] : b.pitchBase[l] <= b.pitchTarget[l])
+            b.pitchBase[l] = b.pitchTarget[l], b.pitchStep[l] = 0.0f;
+    }
+    int pitch = b.pitchOffset[l] + range * pitchBend_ + int(std::lround(b.pitchBase[l]));
     if (b.rampPhase[l] < 65536) pitch += int(int64_t(b.rampDepth[l]) * (65536 - PitchRampCurve(b.rampPhase[l] >> 8)) >> 16);
     for (int k = 0; k < 2; ++k) {
         Layer& ly = b.layer[k];
@@ -160,8 +170,9 @@ void BrenikTG::updateVoiceLane_(VOICE_PARAM& b, int l) noexcept {
     b.modSrc[10][l] = foot_, b.modSrc[11][l] = assignAValue_, b.modSrc[12][l] = assignBValue_;
 
     // LFOs: 16-bit phase, output -128..127 scaled by the (fading) amount.
+    const int lfoEdit = soundEditRate_(kEditLfo);
     for (int k = 0; k < 2; ++k) {
-        const int rate = std::clamp(b.lfoRate[k][l] + (*b.srcLfoRate[k][l] * (k ? b.oscRec[l]->Lfo2RateSrc1Amt : b.oscRec[l]->Lfo1RateSrc1Amt) >> 7), 0, 99);
+        const int rate = std::clamp(b.lfoRate[k][l] + (*b.srcLfoRate[k][l] * (k ? b.oscRec[l]->Lfo2RateSrc1Amt : b.oscRec[l]->Lfo1RateSrc1Amt) >> 7) + lfoEdit, 0, 99);
         if (b.lfoDelay[k][l] > 0) {
             --b.lfoDelay[k][l];
             continue;
@@ -183,12 +194,17 @@ void BrenikTG::updateVoiceLane_(VOICE_PARAM& b, int l) noexcept {
         }
         b.lfoOut[k][l] = value;
         const int amtSrc = *b.srcLfoAmt[k][l] * (k ? b.oscRec[l]->Lfo2AmtSrc1Amt : b.oscRec[l]->Lfo1AmtSrc1Amt) >> 7;
-        const int depth = std::clamp((b.lfoAmount[k][l] >> 16) + amtSrc, -128, 127);
+        const int depth = std::clamp((b.lfoAmount[k][l] >> 16) + amtSrc + lfoEdit, -128, 127);
         b.modSrc[k][l] = depth * value >> 7;
     }
 
     setVoiceFilterTarget_(b, l);
     if (b.wsPhase[l] != -1) setLayerGains_(b, l);
+
+    // Edited rates reach the sounding voice; a new pitch base is approached in quarters.
+    setEnvelopeRates_(b, l, *b.oscRec[l], nullptr, nullptr);
+    b.pitchTarget[l] = pitchBaseTarget_(b, l);
+    b.pitchStep[l] = (b.pitchTarget[l] - b.pitchBase[l]) * 0.25f;
 
     // A polyphonic patch instance whose layers have all run out returns its voices.
     if (b.slot[l] == 0 && b.partRec[l] && (b.partRec[l]->Mode >> 2 & 3) == 1 && !b.layer[0].on[l] && !b.layer[1].on[l]) {

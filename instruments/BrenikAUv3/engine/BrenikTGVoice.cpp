@@ -238,7 +238,7 @@ void BrenikTG::SetVoice(BRENIK_VOICE_LIST* entry) noexcept {
     b.gate[l] = 1;
     b.envCounter[l] = b.voiceCounter[l] = 0;
     if (b.sounding[l]) {
-        for (int k = 0; k < 2; ++k) b.layer[k].lastChange[l] = 0.0f;
+        b.pitchBase[l] = b.pitchTarget[l] = pitchBaseTarget_(b, l), b.pitchStep[l] = 0.0f;
         updatePitch_(b, l);
     }
 }
@@ -270,27 +270,47 @@ void BrenikTG::setVoiceOutput_(VOICE_PARAM& b, int l) noexcept {
 }
 
 void BrenikTG::setVoiceEnvelopes_(VOICE_PARAM& b, int l, const INDIV_BRENIK& osc) noexcept {
-    const int key = b.keyPos[l], cv = b.curvedVel[l];
     bool skipEnv = false, skipAmp = false;
-    for (int k = 0; k < 4; ++k) {
-        const int er = osc.Env1Rate[k] + (-(osc.Env1RateVelAmt * cv) >> 7) + (osc.Env1RateKbdAmt * key >> 7);
-        const int ar = osc.AmpEgRate[k] + (-(osc.AmpEgRateVelAmt * cv) >> 7) + (osc.AmpEgRateKbdAmt * key >> 7);
-        if (k == 0) skipEnv = er <= 0, skipAmp = ar <= 0;
-        b.envRate[k][l] = RateTable(er);
-        b.ampRate[k][l] = RateTable(ar);
-        b.ampLevel[k][l] = LevelCurve(osc.AmpEgLevel[k]);
-    }
-    for (int k = 0; k < 5; ++k) b.envLevel[k][l] = LevelCurve(osc.Env1Level[k]);
-    b.envDepth[l] = float(((osc.Env1VelAmt * b.velocity[l] * 4 - 1) >> 8) & 0xFF);
+    setEnvelopeRates_(b, l, osc, &skipEnv, &skipAmp);
     b.envStage[l] = skipEnv ? 1 : 0, b.envPhase[l] = 0.0f;
     b.envStart[l] = b.envLevel[skipEnv ? 1 : 0][l], b.envTarget[l] = b.envLevel[skipEnv ? 2 : 1][l];
     b.ampStage[l] = skipAmp ? 1 : 0, b.ampPhase[l] = 0.0f;
     b.ampStart[l] = b.ampLevel[skipAmp ? 1 : 0][l], b.ampTarget[l] = b.ampLevel[skipAmp ? 2 : 1][l];
 }
 
+// Rates and levels of both envelopes from the records, the velocity, the key and the
+// sound-edit offsets; the voice update calls it again so edits reach sounding voices.
+void BrenikTG::setEnvelopeRates_(VOICE_PARAM& b, int l, const INDIV_BRENIK& osc, bool* skipEnv, bool* skipAmp) noexcept {
+    const int key = b.keyPos[l], cv = b.curvedVel[l];
+    const int envEdit = soundEditRate_(kEditEnvelope), ampEdit = soundEditRate_(kEditAmp);
+    for (int k = 0; k < 4; ++k) {
+        const int er = osc.Env1Rate[k] + (-(osc.Env1RateVelAmt * cv) >> 7) + (osc.Env1RateKbdAmt * key >> 7) + envEdit;
+        const int ar = osc.AmpEgRate[k] + (-(osc.AmpEgRateVelAmt * cv) >> 7) + (osc.AmpEgRateKbdAmt * key >> 7) + ampEdit;
+        if (k == 0 && skipEnv) *skipEnv = er <= 0, *skipAmp = ar <= 0;
+        b.envRate[k][l] = RateTable(er);
+        b.ampRate[k][l] = RateTable(ar);
+        b.ampLevel[k][l] = LevelCurve(osc.AmpEgLevel[k]);
+    }
+    for (int k = 0; k < 5; ++k) b.envLevel[k][l] = LevelCurve(osc.Env1Level[k]);
+    b.envDepth[l] = float(((osc.Env1VelAmt * b.velocity[l] * 4 - 1) >> 8) & 0xFF);
+}
+
+void BrenikTG::SetSoundEditOffset(SoundEdit which, int value) noexcept {
+    if (which >= 0 && which < kSoundEdits) soundEdit_[size_t(which)].store(clampi(value, 0, 127), std::memory_order_relaxed);
+}
+
+int BrenikTG::SoundEditOffset(SoundEdit which) const noexcept {
+    return which >= 0 && which < kSoundEdits ? soundEdit_[size_t(which)].load(std::memory_order_relaxed) : 64;
+}
+
+// A rate or depth offset: the knob's distance from its centre, 64 steps giving 99.
+int BrenikTG::soundEditRate_(SoundEdit which) const noexcept {
+    return int(float(SoundEditOffset(which) - 64) * 1.546875f);
+}
+
 void BrenikTG::setVoiceFilterTarget_(VOICE_PARAM& b, int l) noexcept {
     const INDIV_BRENIK& osc = *b.oscRec[l];
-    float cutoff = LevelCurve(osc.FilterCutoff);
+    float cutoff = LevelCurve(clampi(osc.FilterCutoff + (SoundEditOffset(kEditCutoff) * 99 - 6336) / 64, 0, 99));
     if (b.filterType[l] == 1.5f) cutoff += 0.09375f;
     cutoff += float(b.keyPos[l] * osc.FilterKbdAmt) / 16384.0f;
     b.cutoffBase[l] = cutoff;
@@ -300,7 +320,7 @@ void BrenikTG::setVoiceFilterTarget_(VOICE_PARAM& b, int l) noexcept {
     const int index = int(cutoff * 8191.0f);
     if (b.filterType[l] == 1.5f) {
         b.cutT[l] = 1.0f - filterCoefficient(index);
-        const int res = std::min(osc.FilterExciter & 0x7F, 99) + 128;
+        const int res = std::min(osc.FilterExciter & 0x7F, 99) + SoundEditOffset(kEditResonance) + 64;
         b.resonance[l] = res <= 128 ? 0.0f : float(std::min(res, 227) % 128) * 0.03348485f + 0.585f;
         b.resT[l] = b.resonance[l] * filterResonance(index);
     } else {

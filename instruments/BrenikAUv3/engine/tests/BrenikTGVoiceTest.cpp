@@ -351,3 +351,99 @@ TEST(BrenikTGRender, HostileSequencesEndTheirChainsInsideTheBlock) {
     for (float v : out) ASSERT_TRUE(std::isfinite(v) && std::fabs(v) <= 1.0f);
     for (int v = 0; v < 32; ++v) ASSERT_LT(p.tg->Block(v / 4).wsOrdinal[v % 4], 127);
 }
+
+TEST(BrenikTGRender, PitchBaseApproachesANewTuningInQuartersWithoutOvershoot) {
+    Playing p(0);
+    p.note(69);
+    Render(*p.tg, 8000);
+    const float start = p.tg->LayerIncrement(0, 0);
+    ASSERT_GT(start, 0.0f);
+    p.perf->Patch[0].Osc[0].WaveSemi = 12; // an edit reaching the sounding voice
+    std::vector<float> seen;
+    for (int k = 0; k < 44100 * 3 / 10 / 32; ++k) {
+        Render(*p.tg, 32);
+        seen.push_back(p.tg->LayerIncrement(0, 0));
+    }
+    std::set<float> distinct(seen.begin(), seen.end());
+    EXPECT_GE(distinct.size(), 4u); // glides through steps instead of jumping
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_LE(seen.back(), 2.0f * start * 1.0001f);
+    EXPECT_NEAR(seen.back(), 2.0f * start, 2.0f * start * 0.003f);
+    EXPECT_GT(seen.front(), start * 0.9999f);
+}
+
+TEST(BrenikTGRender, SoundEditOffsetsMoveCutoffResonanceLfoAndEnvelopeRates) {
+    using TG = BrenikTG;
+    struct Case {
+        TG::SoundEdit knob;
+        int value;
+    };
+    auto play = [](std::initializer_list<Case> edits, auto&& prepare) {
+        auto p = std::make_unique<Playing>(0);
+        INDIV_BRENIK& osc = p->perf->Patch[0].Osc[0];
+        osc.FilterCutoff = 50, osc.FilterKbdAmt = 0, osc.FilterSrc1Amt = osc.FilterSrc2Amt = 0;
+        prepare(osc);
+        for (const Case& c : edits) p->tg->SetSoundEditOffset(c.knob, c.value);
+        p->note(69);
+        return p;
+    };
+    auto rms = [](const std::vector<float>& x, size_t from, size_t to) {
+        double s = 0;
+        for (size_t i = from; i < to; ++i) s += double(x[i]) * x[i];
+        return std::sqrt(s / double(to - from));
+    };
+
+    // Cutoff: the centre leaves the patch's value; 0 closes the filter, 127 opens it.
+    const auto typeOne = [](INDIV_BRENIK& osc) { osc.FilterExciter = 0; };
+    std::vector<double> level;
+    for (int v : {0, 64, 127}) {
+        auto p = play({{TG::kEditCutoff, v}}, typeOne);
+        std::vector<float> out;
+        Render(*p->tg, 12000, &out);
+        EXPECT_FLOAT_EQ(p->tg->Block(0).cutoffBase[0], TG::LevelCurve(v == 0 ? 0 : v == 64 ? 50 : 99)) << v;
+        level.push_back(rms(out, 6000, 12000));
+    }
+    EXPECT_LT(level[0], level[1]);
+    EXPECT_LT(level[1], level[2]);
+
+    // Resonance: exciter 50 plus the offset, 128 or less giving none, capped at 227.
+    const auto typeOneFive = [](INDIV_BRENIK& osc) { osc.FilterExciter = 0x80 | 50; };
+    const std::pair<int, float> resonance[] = {{0, 0.0f}, {64, 50 * 0.03348485f + 0.585f}, {127, 99 * 0.03348485f + 0.585f}};
+    for (const auto& [v, expected] : resonance) {
+        auto p = play({{TG::kEditResonance, v}}, typeOneFive);
+        Render(*p->tg, 64);
+        EXPECT_FLOAT_EQ(p->tg->Block(0).resonance[0], expected) << v;
+    }
+
+    // Amp rates: the offset adds to the rate values (times): below the centre the attack
+    // shortens (at 0 it is skipped), above it lengthens.
+    const auto slowAttack = [](INDIV_BRENIK& osc) {
+        osc.FilterExciter = 0, osc.FilterCutoff = 99;
+        osc.AmpEgRate[0] = 30, osc.AmpEgLevel[0] = 0, osc.AmpEgLevel[1] = 99;
+    };
+    std::vector<double> early;
+    for (int v : {0, 64, 127}) {
+        auto p = play({{TG::kEditAmp, v}}, slowAttack);
+        std::vector<float> out;
+        Render(*p->tg, 3000, &out);
+        early.push_back(rms(out, 1000, 3000));
+    }
+    EXPECT_GT(early[0], early[1]);
+    EXPECT_GT(early[1], early[2]);
+
+    // LFO: with no amount of its own, the knob above the centre gives the LFO a depth.
+    const auto quietLfo = [](INDIV_BRENIK& osc) { osc.Lfo1Amt = 0, osc.Lfo1Rate = 40, osc.Lfo1Delay = 0, osc.Lfo1FadeIn = 0; };
+    for (int v : {64, 127}) {
+        auto p = play({{TG::kEditLfo, v}}, quietLfo);
+        int deepest = 0;
+        for (int k = 0; k < 44100 / 32; ++k) {
+            Render(*p->tg, 32);
+            deepest = std::max(deepest, std::abs(p->tg->Block(0).modSrc[0][0]));
+        }
+        if (v == 64) EXPECT_EQ(deepest, 0);
+        else EXPECT_GT(deepest, 40);
+    }
+    BrenikTG tg(nullptr);
+    tg.SetSoundEditOffset(TG::kEditCutoff, 500);
+    EXPECT_EQ(tg.SoundEditOffset(TG::kEditCutoff), 127);
+}
