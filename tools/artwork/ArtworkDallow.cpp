@@ -12,6 +12,8 @@
 namespace {
 
 using Draw = std::function<void(cg::Context&)>;
+using artwork::picture;
+using artwork::text;
 
 const cg::Color kPanel{0.11, 0.12, 0.14, 1};
 const cg::Color kFace{0.23, 0.25, 0.29, 1};
@@ -20,30 +22,9 @@ const cg::Color kAmber{0.98, 0.62, 0.1, 1};
 const cg::Color kLcd{0.09, 0.05, 0.03, 1};
 const double kPageTop = 52; // the pages' offset in the panel
 
-std::shared_ptr<ui::Image> picture(double w, double h, const Draw& draw) {
-    return ui::Image::imageWithSize({w, h}, 2.0, false, draw);
-}
-
-void text(cg::Context& c, const std::string& s, const cg::Rect& r, double size, const cg::Color& color,
-          cg::TextAlignment alignment = cg::TextAlignment::Center) {
-    cg::TextAttributes a;
-    a.size = size;
-    a.weight = 700;
-    a.color = color;
-    a.alignment = alignment;
-    a.wraps = false;
-    c.drawText(s, r, a);
-}
-
 std::shared_ptr<ui::Image> face(double w, double h, const std::string& caption, const cg::Color& fill,
                                 const cg::Color& ink, double fontSize = 8) {
-    return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(fill);
-        c.addRoundedRect({0.5, 0.5, w - 1, h - 1}, 4);
-        c.fillPath();
-        if (!caption.empty())
-            text(c, caption, {1, h / 2 - fontSize * 0.75, w - 2, fontSize * 1.6}, fontSize, ink);
-    });
+    return artwork::captionedFace(w, h, caption, fill, ink, fontSize, 4);
 }
 
 // Square frames stacked top to bottom, the pointer sweeping 300 degrees from lower left.

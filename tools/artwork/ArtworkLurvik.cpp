@@ -10,25 +10,12 @@
 namespace {
 
 using Draw = std::function<void(cg::Context&)>;
+using artwork::picture;
+using artwork::text;
 
 const cg::Color kBody{0.06, 0.16, 0.27, 1};
 const cg::Color kPlate{0.1, 0.24, 0.38, 1};
 const cg::Color kInk{0.85, 0.9, 0.95, 1};
-
-std::shared_ptr<ui::Image> picture(double w, double h, const Draw& draw) {
-    return ui::Image::imageWithSize({w, h}, 2.0, false, draw);
-}
-
-void text(cg::Context& c, const std::string& s, const cg::Rect& r, double size, const cg::Color& color,
-          cg::TextAlignment alignment = cg::TextAlignment::Center) {
-    cg::TextAttributes a;
-    a.size = size;
-    a.weight = 700;
-    a.color = color;
-    a.alignment = alignment;
-    a.wraps = false;
-    c.drawText(s, r, a);
-}
 
 std::shared_ptr<ui::Image> face(double w, double h, const std::string& caption, const cg::Color& fill,
                                 double fontSize = 8) {

@@ -70,6 +70,24 @@ inline cg::TextAttributes boldText(double size, const cg::Color& color) {
     attributes.wraps = false;
     return attributes;
 }
+// Bold one-line text in r, centred unless told otherwise.
+inline void text(cg::Context& c, const std::string& s, const cg::Rect& r, double size, const cg::Color& color,
+                 cg::TextAlignment alignment = cg::TextAlignment::Center) {
+    cg::TextAttributes attributes = boldText(size, color);
+    attributes.alignment = alignment;
+    c.drawText(s, r, attributes);
+}
+// A filled rounded face of w x h with an optional caption across its middle.
+inline std::shared_ptr<ui::Image> captionedFace(double w, double h, const std::string& caption, const cg::Color& fill,
+                                                const cg::Color& ink, double fontSize, double corner) {
+    return picture(w, h, [=](cg::Context& c) {
+        c.setFillColor(fill);
+        c.addRoundedRect({0.5, 0.5, w - 1, h - 1}, corner);
+        c.fillPath();
+        if (!caption.empty())
+            text(c, caption, {1, h / 2 - fontSize * 0.75, w - 2, fontSize * 1.6}, fontSize, ink);
+    });
+}
 inline void roundedBox(cg::Context& c, const cg::Rect& r, double corner, const cg::Color& fill, const cg::Color& edge) {
     c.setFillColor(fill);
     c.addRoundedRect(r, corner);

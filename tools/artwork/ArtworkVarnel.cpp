@@ -11,35 +11,16 @@
 namespace {
 
 using Draw = std::function<void(cg::Context&)>;
+using artwork::picture;
+using artwork::text;
 
 const cg::Color kPanel{0.17, 0.17, 0.18, 1};
 const cg::Color kFace{0.82, 0.80, 0.74, 1};
 const cg::Color kInk{0.1, 0.1, 0.1, 1};
 
-std::shared_ptr<ui::Image> picture(double w, double h, const Draw& draw) {
-    return ui::Image::imageWithSize({w, h}, 2.0, false, draw);
-}
-
-void text(cg::Context& c, const std::string& s, const cg::Rect& r, double size, const cg::Color& color,
-          cg::TextAlignment alignment = cg::TextAlignment::Center) {
-    cg::TextAttributes a;
-    a.size = size;
-    a.weight = 700;
-    a.color = color;
-    a.alignment = alignment;
-    a.wraps = false;
-    c.drawText(s, r, a);
-}
-
 std::shared_ptr<ui::Image> face(double w, double h, const std::string& caption, const cg::Color& fill,
                                 const cg::Color& ink, double fontSize = 8) {
-    return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(fill);
-        c.addRoundedRect({0.5, 0.5, w - 1, h - 1}, 3);
-        c.fillPath();
-        if (!caption.empty())
-            text(c, caption, {1, h / 2 - fontSize * 0.75, w - 2, fontSize * 1.6}, fontSize, ink);
-    });
+    return artwork::captionedFace(w, h, caption, fill, ink, fontSize, 3);
 }
 
 // A fader cap as seen on the panel: wider than tall, with a line across its middle.

@@ -11,6 +11,8 @@
 namespace {
 
 using Draw = std::function<void(cg::Context&)>;
+using artwork::picture;
+using artwork::text;
 
 const cg::Color kPanel{0.13, 0.14, 0.15, 1};
 const cg::Color kFace{0.78, 0.80, 0.80, 1};
@@ -22,21 +24,6 @@ constexpr int kFrames = 128;
 // The pointer's angle (radians, y down) at a filmstrip frame: 300 degrees from lower left.
 double frameAngle(double frame) {
     return (120.0 + 300.0 * frame / (kFrames - 1)) * M_PI / 180.0;
-}
-
-std::shared_ptr<ui::Image> picture(double w, double h, const Draw& draw) {
-    return ui::Image::imageWithSize({w, h}, 2.0, false, draw);
-}
-
-void text(cg::Context& c, const std::string& s, const cg::Rect& r, double size, const cg::Color& color,
-          cg::TextAlignment alignment = cg::TextAlignment::Center) {
-    cg::TextAttributes a;
-    a.size = size;
-    a.weight = 700;
-    a.color = color;
-    a.alignment = alignment;
-    a.wraps = false;
-    c.drawText(s, r, a);
 }
 
 // A knob filmstrip: square frames stacked top to bottom. A cut knob is dark with a flat
@@ -72,13 +59,7 @@ std::shared_ptr<ui::Image> knobStrip(double side, bool cut) {
 
 std::shared_ptr<ui::Image> face(double w, double h, const std::string& caption, const cg::Color& fill,
                                 const cg::Color& ink, double fontSize = 8) {
-    return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(fill);
-        c.addRoundedRect({0.5, 0.5, w - 1, h - 1}, 3);
-        c.fillPath();
-        if (!caption.empty())
-            text(c, caption, {1, h / 2 - fontSize * 0.75, w - 2, fontSize * 1.6}, fontSize, ink);
-    });
+    return artwork::captionedFace(w, h, caption, fill, ink, fontSize, 3);
 }
 
 std::shared_ptr<ui::Image> led(bool on) {
