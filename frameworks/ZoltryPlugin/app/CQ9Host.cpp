@@ -175,11 +175,18 @@ void CQ9Host::Render_(float** out, int n, bool add) {
         std::memset(send[c], 0, bytes);
 
     bool active[8] = {};
+    uint32_t activity = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-        // The tone generator renders into tg here once it exists; until then it is silent.
-        for (int c = 0; c < 36; ++c)
-            std::memset(tg[c], 0, bytes);
+        m_TG.ProcessReplacing(nullptr, tg, n);
+        activity = m_TG.GetActivity();
+    }
+    // Output pairs carrying a sounding part.
+    for (int p = 0; p < kParts; ++p) {
+        const int buses[2] = {m_TgData.timbre[p].busAB, m_TgData.timbre[p].busCD};
+        for (int k = 0; k < 2; ++k)
+            if ((activity >> (2 * p + k) & 1) && buses[k] > 0 && buses[k] <= 8)
+                active[buses[k] - 1] = true;
     }
     {
         std::lock_guard<std::recursive_mutex> lock(EffectLock());
@@ -276,7 +283,12 @@ void CQ9Host::VstProcess(float**, float** out, int n) {
     Render_(out, n, true);
 }
 
-void CQ9Host::MidiInProc(unsigned char, unsigned char, unsigned char, int) {}
+// MIDI reaches the tone generator at once; the host's own handling of it comes with the
+// MIDI layer.
+void CQ9Host::MidiInProc(unsigned char status, unsigned char data1, unsigned char data2, int offset) {
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    m_TG.MidiEvents(status, data1, data2, offset);
+}
 
 void CQ9Host::Resume() {
     {

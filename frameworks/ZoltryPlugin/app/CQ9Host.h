@@ -31,7 +31,7 @@ public:
     ~CQ9Host() override;
 
     // False when a set-up allocation failed; the plug-in object then fails to initialise.
-    bool IsValid() const noexcept { return m_bValid; }
+    bool IsValid() const noexcept { return m_bValid && m_TG.IsReady(); }
     void Initialize();
 
     void VstProcess(float** in, float** out, int n) override;

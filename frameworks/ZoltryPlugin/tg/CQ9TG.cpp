@@ -2,15 +2,23 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 
 #include "app/PathResolver.h"
 #include "tg/Q9ExKeystream.h"
+#include "tg/Q9TGTables.h"
 
 namespace velmar::q9app {
 
 int CQ9TG::sInstNum = 0;
 std::vector<uint8_t> CQ9TG::sPcmData;
 std::recursive_mutex CQ9TG::sMutex;
+
+void CQ9TG::BlockDeleter::operator()(VOICE_PARAM* p) const noexcept {
+    std::free(p);
+}
 
 CQ9TG::CQ9TG()
     : m_pfPoleA(kFilterSteps, 0.0f), m_pfAllpassB(kFilterSteps, 0.0f), m_pfPoleC(kFilterSteps, 0.0f) {
@@ -19,7 +27,15 @@ CQ9TG::CQ9TG()
         ++sInstNum;
         LoadPcmData();
     }
+    // The lane blocks: a failed allocation leaves the generator not ready (the host's
+    // Initialize fails) instead of a null pointer met later.
+    m_pBlocksOwner.reset(static_cast<VOICE_PARAM*>(std::calloc(kLaneBlocks, sizeof(VOICE_PARAM))));
+    m_pBlocks = m_pBlocksOwner.get();
+    for (int p = 0; p < kParts; ++p)
+        m_aiPitchMgCoef[p] = m_aiCutoffMgCoef[p] = m_aiVdaMgCoef[p] = 1;
     SetSampleRate(44100.0f);
+    for (int c = 0; c < kChannels; ++c)
+        ResetMIDIEvents(c);
 }
 
 CQ9TG::~CQ9TG() {
@@ -59,6 +75,7 @@ bool CQ9TG::IsSampleInside(int64_t start, int64_t loopStart, int64_t end) noexce
 void CQ9TG::SetSampleRate(float rate) {
     if (!(rate > 0.0f))
         return;
+    m_fRate = rate;
     const double ratio = 31250.0 / double(rate);
     for (int n = 0; n < 176; ++n)
         m_adSemitone[n] = std::pow(2.0, double(n - 140) / 12.0) * ratio;
@@ -104,6 +121,8 @@ void CQ9TG::SetSampleRate(float rate) {
         m_pfPoleC[size_t(7191 + k)] = m_pfPoleC[7191] + float(k) * step;
     for (int i = 0; i < kFilterSteps; ++i)
         m_pfPoleC[size_t(i)] = m_pfPoleC[size_t(i)] + 0.4f * (m_pfPoleC[size_t(i)] - m_pfPoleA[size_t(i)]);
+    ResetVoiceList();
+    ResetVoiceDelayList();
     Setup();
 }
 
@@ -111,12 +130,37 @@ void CQ9TG::Setup() {
     m_wRandomScale = 0x594F;
     m_uActivity = 0;
     m_iActivityCountdown = 3125;
+    if (!m_pBlocks)
+        return;
+    std::memset(static_cast<void*>(m_pBlocks), 0, sizeof(VOICE_PARAM) * kLaneBlocks);
+    const int16_t* base = sPcmData.empty() ? nullptr : reinterpret_cast<const int16_t*>(sPcmData.data());
+    for (int blk = 0; blk < kLaneBlocks; ++blk) {
+        VOICE_PARAM& b = m_pBlocks[blk];
+        for (int l = 0; l < 4; ++l) {
+            b.base[l] = base;
+            b.kernel[l] = &Q9TGTables::Get().fir[0][0][0];
+            b.busL[l] = &m_afBus[0][0][0];
+            b.busR[l] = &m_afBus[0][0][1];
+            b.endFlag[l] = -1;
+        }
+    }
+    for (VoiceControl& vc : m_aVoice) {
+        vc = VoiceControl{};
+        vc.panX = 0.0f; // pan position 0.5 of the full range
+    }
 }
 
 void CQ9TG::Resume() {
+    for (int c = 0; c < kChannels; ++c) {
+        ResetAllControllers(c);
+        AllSoundOff(c);
+    }
     Setup();
 }
 
-void CQ9TG::Suspend() {}
+void CQ9TG::Suspend() {
+    for (int c = 0; c < kChannels; ++c)
+        ResetAllControllers(c);
+}
 
 } // namespace velmar::q9app
