@@ -1,8 +1,8 @@
 // The workstation framework: cost per host frame of its rate converter (31,250 Hz engine
 // to 44.1 and 48 kHz, stereo) beside libsoxr at its high-quality recipe, and the
 // real-time factor of CQ9Vst::processReplacing at host blocks of 64, 256 and 1,024.
-// The tone generator's voices are not built yet, so the render factor measures the
-// converter, the mixer and the host's block path alone (counter "voices" says 0).
+// The render factor plays 16 held voices of the tone generator over a small looped sample
+// set (the host's factory loading is not built yet, so part 0 is switched on directly).
 
 #include <benchmark/benchmark.h>
 #include <soxr.h>
@@ -14,6 +14,7 @@
 #include "app/CQ9Vst.h"
 #include "lib/CFsConvListener.h"
 #include "lib/CFsConverter.h"
+#include "ZoltryFixtures.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ BENCHMARK(BM_SoxrBesideZoltry)->Arg(44100)->Arg(48000);
 
 void BM_ZoltryProcessReplacing(benchmark::State& state) {
     const int rate = int(state.range(0)), block = int(state.range(1));
+    static zoltry_test::SineSampleSet samples;
     velmar::q9app::CQ9Vst vst(nullptr);
     if (!vst.Initialize()) {
         state.SkipWithError("the plug-in object did not initialise");
@@ -93,6 +95,11 @@ void BM_ZoltryProcessReplacing(benchmark::State& state) {
     vst.setSampleRate(float(rate));
     vst.setBlockSize(block);
     vst.resume();
+    velmar::q9app::CQ9Host& host = *vst.GetHost();
+    host.GetTgData().timbre[0].channel = 0;
+    host.GetTgData().timbre[0].busAB = 1;
+    for (int k = 0; k < 16; ++k)
+        host.MidiInProc(0x90, uint8_t(48 + 2 * k), 100, 0);
     std::vector<float> left(static_cast<size_t>(block)), right(static_cast<size_t>(block));
     float* out[2] = {left.data(), right.data()};
     for (auto _ : state) {
@@ -101,7 +108,10 @@ void BM_ZoltryProcessReplacing(benchmark::State& state) {
     }
     const double seconds = double(state.iterations()) * block / rate;
     state.counters["realtime_factor"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
-    state.counters["voices"] = 0;
+    int voices = 0;
+    for (int v = 0; v < velmar::q9app::CQ9TG::kMaxVoices; ++v)
+        voices += host.GetToneGenerator().LaneActive(v);
+    state.counters["voices"] = voices;
 }
 BENCHMARK(BM_ZoltryProcessReplacing)
     ->Args({44100, 64})->Args({44100, 256})->Args({44100, 1024})

@@ -12,7 +12,6 @@
 #include "ZoltryFixtures.h"
 #include "app/CQ9InitRecords.h"
 #include "tg/CQ9TG.h"
-#include "tg/Q9ExKeystream.h"
 #include "tg/Q9SampleDirectory.h"
 #include "tg/Q9TGTables.h"
 
@@ -20,46 +19,9 @@ using namespace velmar::q9app;
 
 namespace {
 
-constexpr int kLoop = 6250; // 88 cycles of 440 Hz at 31,250 Hz
-constexpr int kShot = 3000; // a one-shot burst
-
-// Sample data: a looped 440 Hz sine (root key 69) and a one-shot of 3,000 words; the
-// directory gives multisound 0 (one zone over every key) and drum samples 1 and 2.
-struct Fixture {
-    Q9SampleDirectory directory;
-    Fixture() {
-        zoltry_test::UseOwnContainer();
-        std::vector<int16_t> words;
-        for (int i = 0; i < kLoop + 8; ++i)
-            words.push_back(int16_t(std::lround(16000.0 * std::sin(2.0 * M_PI * 88.0 * (i % kLoop) / kLoop))));
-        const int shotStart = int(words.size());
-        for (int i = 0; i < kShot + 8; ++i)
-            words.push_back(int16_t(i < kShot ? 12000 : 0));
-        std::vector<uint8_t> bytes(words.size() * 2);
-        std::memcpy(bytes.data(), words.data(), bytes.size());
-        Q9ExApplyKeystream(bytes.data(), bytes.size());
-        const std::string path = PathResolver::ResolveSharedPath("q9ex.dat");
-        zoltry_test::WriteFile(path, 0);
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-
-        Q9SampleDirectory::Slot& internal = directory.slots[0];
-        MultisoundHeader h{};
-        h.firstZone = 0, h.zoneCount = 1;
-        std::memcpy(h.name, "Sine        ", 12);
-        internal.multisounds.assign(Q9SampleDirectory::kInternalMultisounds, h);
-        MultisoundZone z{};
-        z.topKey = 127, z.rootKey = 69, z.start = 0, z.loop = kLoopOn | 0, z.end = kLoop;
-        internal.zones.push_back(z);
-        DrumSampleEntry loop{}, shot{};
-        loop.start = 0, loop.loop = kLoopOn, loop.end = kLoop;
-        shot.start = shotStart, shot.loop = uint32_t(shotStart), shot.end = shotStart + kShot;
-        internal.drums = {loop, shot};
-        Q9SampleDirectory::Install(&directory);
-    }
-    ~Fixture() { Q9SampleDirectory::Install(nullptr); }
-};
+using zoltry_test::kLoop;
+using zoltry_test::kShot;
+using Fixture = zoltry_test::SineSampleSet;
 
 // A tone generator over a performance whose part 0 plays the fixture on channel 0.
 struct Playing {

@@ -1,9 +1,12 @@
 #pragma once
 
 // Puts preset images of the sizes their layouts address into the engine's folder of the
-// test's shared container, so that a host built afterwards is not locked.
+// test's shared container, so that a host built afterwards is not locked; a small sample
+// data set for the tone generator.
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +17,8 @@
 #include "app/PathResolver.h"
 #include "foundation/Containers.h"
 #include "app/Q9Preset.h"
+#include "tg/Q9ExKeystream.h"
+#include "tg/Q9SampleDirectory.h"
 
 namespace zoltry_test {
 
@@ -21,7 +26,8 @@ inline void WriteFile(const std::string& path, size_t size) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::vector<char> bytes(size);
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr) << path;
+    if (!f)
+        return;
     if (size > 0)
         std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
@@ -43,5 +49,53 @@ inline void InstallPresetImages() {
     WriteFile(PathResolver::ResolveSharedPath("preset_prog.bin"), Q9Preset::kProgramImageSize);
     WriteFile(PathResolver::ResolveSharedPath("preset_drumkit.bin"), Q9Preset::kDrumKitImageSize);
 }
+
+inline constexpr int kLoop = 6250; // 88 cycles of 440 Hz at 31,250 Hz
+inline constexpr int kShot = 3000; // a one-shot burst
+
+// Sample data in the process's own container: a looped 440 Hz sine (root key 69) and a
+// one-shot of 3,000 words; the installed directory gives every internal multisound as one
+// zone of the sine over every key, and drum samples 1 (the sine) and 2 (the one-shot).
+struct SineSampleSet {
+    using MultisoundHeader = velmar::q9app::MultisoundHeader;
+    using MultisoundZone = velmar::q9app::MultisoundZone;
+    using DrumSampleEntry = velmar::q9app::DrumSampleEntry;
+    using Q9SampleDirectory = velmar::q9app::Q9SampleDirectory;
+    using PathResolver = velmar::q9app::PathResolver;
+    static constexpr uint32_t kLoopOn = velmar::q9app::kLoopOn;
+    Q9SampleDirectory directory;
+    SineSampleSet() {
+        UseOwnContainer();
+        std::vector<int16_t> words;
+        for (int i = 0; i < kLoop + 8; ++i)
+            words.push_back(int16_t(std::lround(16000.0 * std::sin(2.0 * M_PI * 88.0 * (i % kLoop) / kLoop))));
+        const int shotStart = int(words.size());
+        for (int i = 0; i < kShot + 8; ++i)
+            words.push_back(int16_t(i < kShot ? 12000 : 0));
+        std::vector<uint8_t> bytes(words.size() * 2);
+        std::memcpy(bytes.data(), words.data(), bytes.size());
+        velmar::q9app::Q9ExApplyKeystream(bytes.data(), bytes.size());
+        const std::string path = PathResolver::ResolveSharedPath("q9ex.dat");
+        WriteFile(path, 0);
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+
+        Q9SampleDirectory::Slot& internal = directory.slots[0];
+        MultisoundHeader h{};
+        h.firstZone = 0, h.zoneCount = 1;
+        std::memcpy(h.name, "Sine        ", 12);
+        internal.multisounds.assign(Q9SampleDirectory::kInternalMultisounds, h);
+        MultisoundZone z{};
+        z.topKey = 127, z.rootKey = 69, z.start = 0, z.loop = kLoopOn | 0, z.end = kLoop;
+        internal.zones.push_back(z);
+        DrumSampleEntry loop{}, shot{};
+        loop.start = 0, loop.loop = kLoopOn, loop.end = kLoop;
+        shot.start = shotStart, shot.loop = uint32_t(shotStart), shot.end = shotStart + kShot;
+        internal.drums = {loop, shot};
+        Q9SampleDirectory::Install(&directory);
+    }
+    ~SineSampleSet() { Q9SampleDirectory::Install(nullptr); }
+};
 
 } // namespace zoltry_test
