@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -316,4 +317,65 @@ TEST(ZoltryToneGenerator, ProcessAddsAndProcessReplacingOverwrites) {
     EXPECT_NE(outs[0][10], 0.5f);
     p.tg->ProcessReplacing(nullptr, outs, 32);
     EXPECT_EQ(outs[5][0], 0.0f);
+}
+
+// The generated factory data: every multisound and drum-sound number of every slot sounds.
+TEST(ZoltryToneGenerator, EveryFactoryMultisoundAndDrumSoundSounds) {
+    zoltry_test::UseOwnContainer();
+    const std::string path = PathResolver::ResolveSharedPath("q9ex.dat");
+    zoltry_test::WriteFile(path, 0);
+    std::filesystem::copy_file(ZOLTRY_DATA_FILE, path, std::filesystem::copy_options::overwrite_existing);
+    Q9SampleDirectory::Install(nullptr);
+    auto sounds = [](Playing& p, int key) {
+        p.note(key);
+        const auto out = p.render(1600);
+        p.off(key);
+        p.render(64);
+        p.tg->AllSoundOff(0);
+        p.render(1600);
+        for (float v : out)
+            if (!std::isfinite(v))
+                return false;
+        return peak(out) > 1e-3f;
+    };
+    Playing p;
+    ASSERT_GT(CQ9TG::GetPcmWords(), 100000u);
+    int multisounds = 0, drums = 0;
+    for (int slot = 0; slot < Q9SampleDirectory::kSlots; ++slot) {
+        const int own = Q9SampleDirectory::OwnMultisounds(slot);
+        const int count = own > 0 ? own : slot == 1 ? 90 : slot == Q9SampleDirectory::kBestSlot ? 24 : 100;
+        for (int n = 0; n < count; ++n, ++multisounds) {
+            p.prog().oscMode = 0, p.prog().osc1Bank = uint8_t(slot), p.prog().osc1Number = uint8_t(n);
+            ASSERT_TRUE(sounds(p, 60)) << "multisound " << slot << ":" << n;
+        }
+    }
+    Playing kit(2);
+    for (int slot = 0; slot < Q9SampleDirectory::kSlots; ++slot) {
+        const int own = Q9SampleDirectory::OwnDrums(slot);
+        const int count = own > 0 ? own : slot == 1 ? 41 : 44;
+        for (int n = 1; n <= count; ++n, ++drums) {
+            for (DRUMKIT_KEY& k : kit.prog().drumKit.keys)
+                k = DRUMKIT_KEY{};
+            kit.prog().drumKit.keys[60] = DRUMKIT_KEY{uint8_t(slot), uint8_t(n >> 8), uint8_t(n & 255), 60, 3, 0, 50, 0, 0, 0, 0, 0, 0};
+            ASSERT_TRUE(sounds(kit, 60)) << "drum sound " << slot << ":" << n;
+        }
+    }
+    EXPECT_GT(multisounds, 527);
+    EXPECT_GT(drums, 1126);
+    // The telling rows.
+    const MultisoundZone* zones = nullptr;
+    int zoneCount = 0;
+    const auto* piano = Q9SampleDirectory::Installed().Multisound(0, 0, &zones, &zoneCount);
+    ASSERT_NE(piano, nullptr);
+    EXPECT_EQ(std::string(piano->name, 12), "Piano       ");
+    EXPECT_EQ(std::string(Q9SampleDirectory::Installed().Multisound(0, 1, &zones, &zoneCount)->name, 12), "E.Piano 1   ");
+    EXPECT_EQ(std::string(Q9SampleDirectory::Installed().Multisound(0, 2, &zones, &zoneCount)->name, 12), "E.Piano 2   ");
+    Q9SampleDirectory::Installed().Multisound(26, 0, &zones, &zoneCount);
+    EXPECT_EQ(zoneCount, 19);
+    // The sine (sampled at another rate than the engine's) plays note 69 at 440 Hz.
+    const auto* sine = Q9SampleDirectory::Installed().Multisound(0, 19, &zones, &zoneCount);
+    ASSERT_EQ(std::string(sine->name, 6), "Sine 1");
+    p.prog().osc1Bank = 0, p.prog().osc1Number = 19;
+    p.note(69);
+    EXPECT_NEAR(hz(p.render(31250), 4000), 440.0, 4.4);
 }

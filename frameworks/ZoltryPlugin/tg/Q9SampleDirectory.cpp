@@ -8,27 +8,11 @@ namespace velmar::q9app {
 
 namespace {
 
-// Own table sizes by slot (0: the internal tables). Slot 26 has one multisound whose zone
-// count is fixed; slot 39 aliases multisounds of other slots.
-constexpr int kOwnMultisounds[Q9SampleDirectory::kSlots] = {
-    0, 0, 8, 17, 0, 20, 1, 14, 12, 27, 9, 16, 7, 12, 15, 24, 0, 18, 0, 0, 0,
-    0, 0, 0, 0, 0, 1, 12, 0, 10, 9, 16, 14, 17, 24, 26, 8, 0, 0, 0, 0, 0};
-constexpr int kOwnDrums[Q9SampleDirectory::kSlots] = {
-    0, 0, 0, 0, 28, 0, 0, 0, 0, 12, 0, 8, 0, 0, 14, 20, 13, 9, 0, 0, 0,
-    411, 0, 0, 0, 0, 19, 57, 13, 50, 40, 51, 99, 99, 36, 14, 48, 0, 0, 0, 0, 0};
 constexpr int kSlot26Zones = 19;
 
 std::atomic<const Q9SampleDirectory*> gInstalled{nullptr};
 
 } // namespace
-
-int Q9SampleDirectory::OwnMultisounds(int slot) noexcept {
-    return slot >= 0 && slot < kSlots ? kOwnMultisounds[slot] : 0;
-}
-
-int Q9SampleDirectory::OwnDrums(int slot) noexcept {
-    return slot >= 0 && slot < kSlots ? kOwnDrums[slot] : 0;
-}
 
 const MultisoundHeader* Q9SampleDirectory::Multisound(int slot, int n, const MultisoundZone** zones,
                                                       int* zoneCount) const noexcept {
@@ -84,9 +68,8 @@ const DrumSampleEntry* Q9SampleDirectory::DrumSample(int slot, int number) const
 }
 
 const Q9SampleDirectory& Q9SampleDirectory::Installed() noexcept {
-    static const Q9SampleDirectory empty;
     const Q9SampleDirectory* d = gInstalled.load(std::memory_order_acquire);
-    return d ? *d : empty;
+    return d ? *d : FactorySampleDirectory();
 }
 
 void Q9SampleDirectory::Install(const Q9SampleDirectory* directory) noexcept {

@@ -68,10 +68,21 @@ public:
     };
     std::array<Slot, kSlots> slots;
 
+    // Own table sizes by slot (0: the internal tables). Slot 26 has one multisound whose zone
+    // count is fixed; slot 39 aliases multisounds of other slots.
+    static constexpr int kOwnMultisoundCounts[kSlots] = {
+        0, 0, 8, 17, 0, 20, 1, 14, 12, 27, 9, 16, 7, 12, 15, 24, 0, 18, 0, 0, 0,
+        0, 0, 0, 0, 0, 1, 12, 0, 10, 9, 16, 14, 17, 24, 26, 8, 0, 0, 0, 0, 0};
+    static constexpr int kOwnDrumCounts[kSlots] = {
+        0, 0, 0, 0, 28, 0, 0, 0, 0, 12, 0, 8, 0, 0, 14, 20, 13, 9, 0, 0, 0,
+        411, 0, 0, 0, 0, 19, 57, 13, 50, 40, 51, 99, 99, 36, 14, 48, 0, 0, 0, 0, 0};
+
     // How many multisounds and drum samples a slot has of its own (0: it plays the
     // internal tables).
-    static int OwnMultisounds(int slot) noexcept;
-    static int OwnDrums(int slot) noexcept;
+    static constexpr int OwnMultisounds(int slot) noexcept {
+        return slot >= 0 && slot < kSlots ? kOwnMultisoundCounts[slot] : 0;
+    }
+    static constexpr int OwnDrums(int slot) noexcept { return slot >= 0 && slot < kSlots ? kOwnDrumCounts[slot] : 0; }
 
     // Multisound n of a slot and its zones (count), or null when the slot has no such
     // entry in this directory.
@@ -80,11 +91,14 @@ public:
     // an entry this directory does not hold.
     const DrumSampleEntry* DrumSample(int slot, int number) const noexcept;
 
-    // The directory the tone generators read; an empty one until one is installed.
+    // The directory the tone generators read: the factory one unless another is installed.
     static const Q9SampleDirectory& Installed() noexcept;
     // Installs a directory (kept by the caller for the process's lifetime); null restores
-    // the empty one. Call while no tone generator renders.
+    // the factory one. Call while no tone generator renders.
     static void Install(const Q9SampleDirectory* directory) noexcept;
 };
+
+// The directories of the factory data file, made with it by the data generator.
+const Q9SampleDirectory& FactorySampleDirectory();
 
 } // namespace velmar::q9app

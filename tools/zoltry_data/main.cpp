@@ -1,0 +1,25 @@
+// zoltry_data_gen <data folder> <directory source>: writes the workstation's sample data
+// file and the C++ source of its directories.
+#include <cstdio>
+#include <filesystem>
+
+#include "ZoltryFactoryData.h"
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: zoltry_data_gen <data folder> <directory source>\n");
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(argv[1], ec);
+    const zoltry_data::FactoryData data = zoltry_data::build();
+    if (data.words.empty()) {
+        std::fprintf(stderr, "zoltry_data_gen: the sample sources could not be made\n");
+        return 1;
+    }
+    if (!zoltry_data::writeDataFile(data, argv[1]) || !zoltry_data::writeDirectorySource(data, argv[2])) {
+        std::fprintf(stderr, "zoltry_data_gen: cannot write %s or %s\n", argv[1], argv[2]);
+        return 1;
+    }
+    return 0;
+}
