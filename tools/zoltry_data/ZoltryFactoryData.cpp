@@ -1,6 +1,7 @@
 #include "ZoltryFactoryData.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +10,7 @@
 
 #include "DallowMultiSounds.h"
 #include "DrumKitSounds.h"
+#include "app/Q9NameTables.h"
 #include "tg/Q9ExKeystream.h"
 
 namespace zoltry_data {
@@ -37,9 +39,12 @@ void setName(char* field, size_t size, const std::string& name) {
 }
 
 // Display names of the multisound sources, in source order.
+// Display names of the multisound sources, in source order (at most 8 characters, so a
+// numbered name fits the 10 of a name record), and their category bits.
 const char* const kKinds[] = {"Piano", "E.Piano", "Organ", "Strings", "Choir", "Warm Pad", "Bell",
                               "Vibes", "Marimba", "Pluck", "Bass", "Brass", "Flute", "Clav",
-                              "Saw", "Square", "Sine", "Digi Wave", "Drum Kit", "Noise"};
+                              "Saw", "Square", "Sine", "DigiWave", "Drum Kit", "Noise"};
+const int kKindCategory[] = {0, 0, 1, 2, 3, 4, 5, 5, 5, 6, 7, 8, 9, 0, 10, 10, 10, 10, 11, 12};
 
 // The order in which entries take the sources: the two electric pianos follow the piano,
 // then every source in turn.
@@ -100,6 +105,7 @@ FactoryData build() {
     }
 
     const std::vector<int> order = sourceOrder();
+    std::array<std::vector<int>, Q9SampleDirectory::kSlots> categories;
     auto headers = [&](int count, int slotSeed) {
         std::vector<MultisoundHeader> list;
         std::map<int, int> seen;
@@ -113,6 +119,7 @@ FactoryData build() {
             const std::string name = slotSeed == 0 && n == 0 ? kind : kind + " " + std::to_string(occurrence);
             setName(h.name, sizeof h.name, name);
             list.push_back(h);
+            categories[size_t(slotSeed)].push_back(1 << kKindCategory[source]);
         }
         return list;
     };
@@ -122,6 +129,7 @@ FactoryData build() {
     for (auto& s : drum_rom_gen::eltrumSounds())
         sounds.push_back(std::move(s));
     std::vector<DrumSampleEntry> drums;
+    std::vector<int> drumCategory;
     std::vector<int> kicks, others;
     for (const auto& sound : sounds) {
         if (sound.left.empty())
@@ -139,15 +147,22 @@ FactoryData build() {
         out.words.insert(out.words.end(), kPad, 0);
         (sound.category == drum_rom_gen::kKick ? kicks : others).push_back(int(drums.size()));
         drums.push_back(e);
+        drumCategory.push_back(1 << std::clamp(sound.category, 0, 15));
     }
     // Numbers 1 and 2 are kicks, then every sound in turn.
     std::vector<int> drumOrder(kicks.begin(), kicks.begin() + std::min<size_t>(2, kicks.size()));
     for (size_t i = 0; i < drums.size(); ++i)
         drumOrder.push_back(int(i));
+    std::array<std::vector<int>, Q9SampleDirectory::kSlots> drumCategories;
     auto drumList = [&](int count, int seed) {
         std::vector<DrumSampleEntry> list;
-        for (int n = 0; n < count; ++n)
-            list.push_back(drums[size_t(drumOrder[size_t(n == 0 || n == 1 ? n : n + seed) % drumOrder.size()])]);
+        for (int n = 0; n < count; ++n) {
+            const int d = drumOrder[size_t(n == 0 || n == 1 ? n : n + seed) % drumOrder.size()];
+            list.push_back(drums[size_t(d)]);
+            if (n < 2)
+                setName(list.back().name, sizeof list.back().name, "Kick " + std::to_string(n + 1));
+            drumCategories[size_t(seed)].push_back(drumCategory[size_t(d)]);
+        }
         return list;
     };
 
@@ -164,6 +179,38 @@ FactoryData build() {
             setName(s.multisounds[0].name, sizeof s.multisounds[0].name, "Grand Wide");
         }
         s.drums = drumList(ownDrums, slot);
+    }
+
+    // Name records: the slots with tables of their own, and slot 1's share of the internal ones.
+    using velmar::q9app::Q9NameRecord;
+    auto record = [](const char* name, size_t length, size_t width, int category) {
+        Q9NameRecord r{};
+        std::memset(r.name, ' ', width);
+        std::memcpy(r.name, name, std::min(length, width));
+        r.category[0] = uint8_t(category & 0xFF), r.category[1] = uint8_t(category >> 8);
+        return r;
+    };
+    out.multisoundNames.resize(velmar::q9app::kMultiSoundNames);
+    out.drumNames.resize(velmar::q9app::kDrumSoundNames);
+    for (int slot = 0; slot < Q9SampleDirectory::kSlots; ++slot) {
+        const Q9SampleDirectory::Slot& s = out.directory.slots[size_t(slot)];
+        const int first = velmar::q9app::kMultiSoundOffset[slot];
+        if (slot == 0 || first > 0) {
+            const int count = slot == 0 ? Q9SampleDirectory::kInternalMultisounds : int(s.multisounds.size());
+            for (int n = 0; n < count && first + n < velmar::q9app::kMultiSoundNames; ++n)
+                out.multisoundNames[size_t(first + n)] = record(s.multisounds[size_t(n)].name, 12, 10, categories[size_t(slot)][size_t(n)]);
+        }
+        const int firstDrum = velmar::q9app::kDrumSampleOffset[slot];
+        if (slot == 0 || slot == 1 || firstDrum > 0) {
+            // Slot 1's drum sounds are internal entries 44..84.
+            const Q9SampleDirectory::Slot& table = slot == 1 ? out.directory.slots[0] : s;
+            const int base = slot == 1 ? 44 : 0;
+            const int count = slot == 0 ? 44 : slot == 1 ? 41 : int(s.drums.size());
+            out.drumNames[size_t(firstDrum)] = record("No Assign", 9, 12, 0);
+            for (int n = 0; n < count && firstDrum + 1 + n < velmar::q9app::kDrumSoundNames; ++n)
+                out.drumNames[size_t(firstDrum + 1 + n)] =
+                    record(table.drums[size_t(base + n)].name, 12, 12, drumCategories[size_t(slot == 1 ? 0 : slot)][size_t(base + n)]);
+        }
     }
     return out;
 }
@@ -184,7 +231,7 @@ bool writeDataFile(const FactoryData& data, const std::string& folder) {
 bool writeDirectorySource(const FactoryData& data, const std::string& path) {
     std::ofstream f(path);
     f << "// Written by zoltry_data_gen: the sample directories of the factory data file.\n"
-         "#include <cstddef>\n\n#include \"tg/Q9SampleDirectory.h\"\n\nnamespace velmar::q9app {\n\nnamespace {\n\n";
+         "#include <cstddef>\n\n#include \"app/Q9NameTables.h\"\n#include \"tg/Q9SampleDirectory.h\"\n\nnamespace velmar::q9app {\n\nnamespace {\n\n";
     auto name = [](const char* field, size_t size) {
         std::string s = "{";
         for (size_t i = 0; i < size; ++i)
@@ -216,7 +263,16 @@ bool writeDirectorySource(const FactoryData& data, const std::string& path) {
         f << "        d.slots[" << slot << "] = {rows(kMultisounds" << slot << ", " << s.multisounds.size() << "), rows(kZones"
           << slot << ", " << s.zones.size() << "), rows(kDrums" << slot << ", " << s.drums.size() << ")};\n";
     }
-    f << "        return d;\n    }();\n    return directory;\n}\n\n} // namespace velmar::q9app\n";
+    f << "        return d;\n    }();\n    return directory;\n}\n\n";
+    auto records = [&](const char* array, int size, const std::vector<velmar::q9app::Q9NameRecord>& list) {
+        f << "const Q9NameRecord " << array << "[" << size << "] = {\n";
+        for (const auto& r : list)
+            f << "    {" << name(r.name, sizeof r.name) << ",{" << int(r.category[0]) << "," << int(r.category[1]) << "},{}},\n";
+        f << "};\n";
+    };
+    records("m_amMultiSound", velmar::q9app::kMultiSoundNames, data.multisoundNames);
+    records("m_amDrumSound", velmar::q9app::kDrumSoundNames, data.drumNames);
+    f << "\n} // namespace velmar::q9app\n";
     return bool(f);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Q9NameTables.h"
 #include "tg/Q9SampleDirectory.h"
 
 namespace zoltry_data {
@@ -17,13 +18,16 @@ namespace zoltry_data {
 struct FactoryData {
     std::vector<int16_t> words; // the sample data, 16-bit words
     velmar::q9app::Q9SampleDirectory directory;
+    // The host's name tables, made from the directory.
+    std::vector<velmar::q9app::Q9NameRecord> multisoundNames, drumNames;
 };
 
 FactoryData build();
 
 // Writes "<folder>/q9ex.dat".
 bool writeDataFile(const FactoryData& data, const std::string& folder);
-// Writes the directory as a C++ source defining velmar::q9app::FactorySampleDirectory().
+// Writes the directory and the name tables as a C++ source defining
+// velmar::q9app::FactorySampleDirectory(), m_amMultiSound and m_amDrumSound.
 bool writeDirectorySource(const FactoryData& data, const std::string& path);
 
 } // namespace zoltry_data

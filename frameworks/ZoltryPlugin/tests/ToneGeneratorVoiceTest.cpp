@@ -12,6 +12,7 @@
 
 #include "ZoltryFixtures.h"
 #include "app/CQ9InitRecords.h"
+#include "app/Q9NameTables.h"
 #include "tg/CQ9TG.h"
 #include "tg/Q9SampleDirectory.h"
 #include "tg/Q9TGTables.h"
@@ -372,6 +373,30 @@ TEST(ZoltryToneGenerator, EveryFactoryMultisoundAndDrumSoundSounds) {
     EXPECT_EQ(std::string(Q9SampleDirectory::Installed().Multisound(0, 2, &zones, &zoneCount)->name, 12), "E.Piano 2   ");
     Q9SampleDirectory::Installed().Multisound(26, 0, &zones, &zoneCount);
     EXPECT_EQ(zoneCount, 19);
+    // The name tables: the telling rows, and every record naming its directory entry.
+    auto text = [](const Q9NameRecord& r) { return std::string(r.name, 13); };
+    EXPECT_EQ(text(m_amMultiSound[0]), std::string("Piano     \0\0\0", 13));
+    EXPECT_EQ(text(m_amMultiSound[1]), std::string("E.Piano 1 \0\0\0", 13));
+    EXPECT_EQ(text(m_amMultiSound[2]), std::string("E.Piano 2 \0\0\0", 13));
+    EXPECT_EQ(m_amMultiSound[0].Category(), 1);
+    EXPECT_EQ(text(m_amDrumSound[0]), std::string("No Assign   \0", 13));
+    EXPECT_EQ(m_amDrumSound[0].Category(), 0);
+    EXPECT_EQ(text(m_amDrumSound[1]), std::string("Kick 1      \0", 13));
+    EXPECT_EQ(text(m_amDrumSound[2]), std::string("Kick 2      \0", 13));
+    EXPECT_EQ(m_amDrumSound[2].Category(), 1);
+    for (int slot : {3, 21, 36}) {
+        const auto* h = Q9SampleDirectory::Installed().Multisound(slot, 0, &zones, &zoneCount);
+        const int first = kMultiSoundOffset[slot];
+        if (Q9SampleDirectory::OwnMultisounds(slot) > 0) {
+            EXPECT_EQ(std::string(m_amMultiSound[first].name, 10), std::string(h->name, 10)) << slot;
+        }
+        if (Q9SampleDirectory::OwnDrums(slot) > 0) {
+            EXPECT_EQ(std::string(m_amDrumSound[kDrumSampleOffset[slot] + 3].name, 12),
+                      std::string(Q9SampleDirectory::Installed().DrumSample(slot, 3)->name, 12)) << slot;
+        }
+    }
+    EXPECT_NE(m_amDrumSound[kDrumSoundNames - 1].name[0], 0); // the last record is written
+    EXPECT_NE(m_amMultiSound[kMultiSoundNames - 1].name[0], 0);
     // The sine (sampled at another rate than the engine's) plays note 69 at 440 Hz.
     const auto* sine = Q9SampleDirectory::Installed().Multisound(0, 19, &zones, &zoneCount);
     ASSERT_EQ(std::string(sine->name, 6), "Sine 1");
