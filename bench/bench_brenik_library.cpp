@@ -3,7 +3,6 @@
 // store as the engine host does. Time per load, and the peak memory of the process.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "BrenikFactoryCards.h"
 #include "engine/BrenikBlockCompression.h"
 #include "host/BrenikCardLibrary.h"
@@ -47,19 +47,13 @@ const std::string& libraryFile() {
     return path;
 }
 
-double peakResidentBytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) * 1024.0;
-}
-
 // Registered first, so the growth is what one load adds to a process with the host built.
 void BM_LoadLibraryPeakMemory(benchmark::State& state) {
     const std::string& file = libraryFile();
     auto host = std::make_unique<CompressingHost>();
-    const double before = peakResidentBytes();
+    const double before = benchPeakResidentBytes();
     for (auto _ : state) benchmark::DoNotOptimize(LoadLibrary(file, *host));
-    const double peak = peakResidentBytes();
+    const double peak = benchPeakResidentBytes();
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["peak_growth_MB"] = (peak - before) / 1e6;
 }

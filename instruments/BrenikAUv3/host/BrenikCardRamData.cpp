@@ -4,22 +4,18 @@
 #include <cstring>
 #include <memory>
 
+#include "BrenikCardRecords.h"
+
 namespace velmar::brenik {
 
 namespace {
 
 constexpr uint8_t kHeader[kRamDataHeaderSize] = {'M', 'V', 'r', 'a', 0x00, 0x02, 0x80, 0xCC, 0x01, 0x06, 0, 0, 0, 0, 0, 0};
-constexpr size_t kOldPatchSize = 426;
-constexpr size_t kOscHeadSize = offsetof(INDIV_BRENIK, WaveSeq);
-constexpr size_t kPatchHeadSize = offsetof(tagPATCH_BRENIK, Osc);
-constexpr size_t kPartHeadSize = 18;
-constexpr size_t kPerformanceHeadSize = offsetof(progbrenik, Part);
 
 static_assert(kRamPatchOffset == kRamPerformanceOffset + NUM_BRENIK_PERFORMANCES * kCompactPerformanceSize);
 static_assert(kRamWaveSeqHeaderOffset == kRamPatchOffset + NUM_BRENIK_PATCHES * kOldPatchSize);
 static_assert(kRamNameOffset == kRamStepTableOffset + NUM_BRENIK_WAVESEQS * kRamStepTableSlots * sizeof(BRENIK_WAVESTEP));
 static_assert(kRamBankOffset + 4 == kRamDataSize);
-static_assert(kPatchHeadSize + NUM_BRENIK_OSCS * kOscHeadSize == kOldPatchSize);
 
 } // namespace
 
@@ -35,18 +31,12 @@ int GetRamData(const BrenikLibrarySink& banks, int bank, void* destination, int 
             std::fprintf(stderr, "memory data of bank %d not written: performance %d does not decode\n", bank, i + 1);
             return 0;
         }
-        uint8_t* at = out + kRamPerformanceOffset + i * kCompactPerformanceSize;
-        std::memcpy(at, performance.get(), kPerformanceHeadSize);
-        for (int p = 0; p < NUM_BRENIK_PARTS; ++p)
-            std::memcpy(at + kPerformanceHeadSize + p * kPartHeadSize, &performance->Part[p], kPartHeadSize);
+        WriteOldPerformance(*performance, out + kRamPerformanceOffset + i * kCompactPerformanceSize);
     }
     for (int i = 0; i < NUM_BRENIK_PATCHES; ++i) {
         const tagPATCH_BRENIK* patch = banks.Patch(bank, i);
         if (!patch) return 0;
-        uint8_t* at = out + kRamPatchOffset + i * kOldPatchSize;
-        std::memcpy(at, patch, kPatchHeadSize);
-        for (int osc = 0; osc < NUM_BRENIK_OSCS; ++osc)
-            std::memcpy(at + kPatchHeadSize + osc * kOscHeadSize, &patch->Osc[osc], kOscHeadSize);
+        WriteOldPatch(*patch, out + kRamPatchOffset + i * kOldPatchSize);
     }
     for (int i = 0; i < NUM_BRENIK_WAVESEQS; ++i) {
         const tagmvblockbrenik* block = banks.WaveSequence(bank, i);

@@ -6,13 +6,11 @@
 #include <cstring>
 #include <vector>
 
+#include "BrenikCardRecords.h"
+
 namespace velmar::brenik {
 
 namespace {
-
-constexpr size_t kOldPatchSize = 426;
-constexpr size_t kPatchHeadSize = offsetof(tagPATCH_BRENIK, Osc);
-constexpr size_t kOscHeadSize = offsetof(INDIV_BRENIK, WaveSeq);
 
 // The hardware wave-sequence bank as a dump carries it: 32 headers, then steps numbered
 // from 0 at 544 + 17 k; the dump ends inside the step area, so steps above 483 and the
@@ -155,9 +153,7 @@ bool BrenikSysExImporter::ConvertWaveSeqData(const uint8_t* hardware, tagmvblock
 
 void BrenikSysExImporter::convertPatch_(const uint8_t* old, int bank, tagPATCH_BRENIK& patch) const {
     patch = {};
-    std::memcpy(&patch, old, kPatchHeadSize);
-    for (int osc = 0; osc < NUM_BRENIK_OSCS; ++osc)
-        std::memcpy(&patch.Osc[osc], old + kPatchHeadSize + osc * kOscHeadSize, kOscHeadSize);
+    ReadOldPatch(old, patch);
     for (int osc = 0; osc < NUM_BRENIK_OSCS; ++osc) {
         INDIV_BRENIK& o = patch.Osc[osc];
         // An oscillator of the bank being imported plays one of its 32 sequences.

@@ -8,6 +8,7 @@
 
 #include "BrenikLibraryFake.h"
 #include "BrenikSysExMessages.h"
+#include "host/BrenikCardRecords.h"
 #include "host/BrenikSysExFile.h"
 #include "host/BrenikSysExImport.h"
 
@@ -18,9 +19,8 @@ namespace {
 
 // An old 426-byte patch: the head and four oscillator heads of `patch`.
 Bytes oldPatch(const tagPATCH_BRENIK& patch) {
-    Bytes old(426);
-    std::memcpy(old.data(), &patch, 90);
-    for (int osc = 0; osc < 4; ++osc) std::memcpy(old.data() + 90 + 84 * osc, &patch.Osc[osc], 84);
+    Bytes old(kOldPatchSize);
+    WriteOldPatch(patch, old.data());
     return old;
 }
 
