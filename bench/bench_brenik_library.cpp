@@ -26,7 +26,8 @@ public:
     void StorePerformance(int bank, int index, const progbrenik& performance) override {
         unsigned long length = 0;
         auto* bytes = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(&performance));
-        blocks_[size_t(bank * 50 + index)].reset(doBlockCompression2(bytes, sizeof performance, length, COMPRESSION_LZ4));
+        blocks_[size_t(bank * 50 + index)].reset(
+            doBlockCompression2(bytes, sizeof performance, length, COMPRESSION_LZ4));
         compressed += length;
     }
     void Commit() override { pending = {}; }
@@ -38,7 +39,8 @@ private:
 
 const std::string& libraryFile() {
     static const std::string path = [] {
-        const auto folder = std::filesystem::temp_directory_path() / ("bench_brenik_cards_" + std::to_string(getpid()));
+        const auto folder =
+            std::filesystem::temp_directory_path() / ("bench_brenik_cards_" + std::to_string(getpid()));
         std::filesystem::create_directories(folder);
         const std::string file = (folder / "Factory.cards").string();
         cards::WriteFactoryCards(file, nullptr);
@@ -52,13 +54,13 @@ void BM_LoadLibraryPeakMemory(benchmark::State& state) {
     const std::string& file = libraryFile();
     auto host = std::make_unique<CompressingHost>();
     const double before = benchPeakResidentBytes();
-    for (auto _ : state) benchmark::DoNotOptimize(LoadLibrary(file, *host));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadLibrary(file, *host));
     const double peak = benchPeakResidentBytes();
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["peak_growth_MB"] = (peak - before) / 1e6;
 }
 BENCHMARK(BM_LoadLibraryPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
-
 
 void BM_LoadLibrary(benchmark::State& state) {
     const std::string& file = libraryFile();

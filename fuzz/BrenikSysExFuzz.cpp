@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<BrenikSysExRecord> records;
     const int kind = GetMvSysExType(data, size, records);
     ImportSyxBuffer(data, size, -1, -1, -1, false, host);
-    if (!records.empty()) ImportSyxBuffer(data, size, kind, 1, 2, false, host);
+    if (!records.empty())
+        ImportSyxBuffer(data, size, kind, 1, 2, false, host);
     host.log.clear();
     host.refused.clear();
     host.globals.clear();

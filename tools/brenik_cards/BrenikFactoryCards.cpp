@@ -45,10 +45,11 @@ int pick(int bank, int index, int salt, int range) {
 
 tagmvblockbrenik FactoryWaveSequence(int bank, int index) {
     tagmvblockbrenik block{};
-    for (auto& step : block.Steps) step.NextLink.set(0xFFFF);
+    for (auto& step : block.Steps)
+        step.NextLink.set(0xFFFF);
     const int steps = 2 + pick(bank, index, 1, 7);
-    const int duration = 100 + 50 * pick(bank, index, 2, 7);   // 100..400
-    const int crossfade = 2 * (5 + pick(bank, index, 3, 26));  // even, 10..60
+    const int duration = 100 + 50 * pick(bank, index, 2, 7);  // 100..400
+    const int crossfade = 2 * (5 + pick(bank, index, 3, 26)); // even, 10..60
     const int stride = 1 + pick(bank, index, 4, 5);
     // With the step ratio code 2 a step lasts its duration; every crossfade is at most a
     // fifth of a step, so none is cut, and the last one adds half of itself to the total.
@@ -76,8 +77,7 @@ tagmvblockbrenik FactoryWaveSequence(int bank, int index) {
     w.ModSrc = 0x80; // every step crossfades
     w.TotalTime.set(uint16_t(total));
     w.StepRatio = 2;
-    const std::string name =
-        std::string(kSeqWords[bank][index % 8]) + " " + std::to_string(index / 8 + 1);
+    const std::string name = std::string(kSeqWords[bank][index % 8]) + " " + std::to_string(index / 8 + 1);
     setName(block.Name, sizeof block.Name, name);
     return block;
 }
@@ -98,7 +98,8 @@ tagPATCH_BRENIK FactoryPatch(int bank, int index) {
         o.WaveSemi = int8_t((osc == 2 && bank == 1) ? -12 : (osc == 3 ? 12 * pick(bank, index, salt, 2) : 0));
         o.WaveFine = int8_t(osc == 0 ? 0 : pick(bank, index, salt + 1, 15) - 7);
         o.FilterCutoff = uint8_t(40 + pick(bank, index, salt + 2, 60));
-        o.AmpEgRate[0] = uint8_t(bank == 2 ? 40 + pick(bank, index, salt + 3, 40) : pick(bank, index, salt + 3, 20));
+        o.AmpEgRate[0] =
+            uint8_t(bank == 2 ? 40 + pick(bank, index, salt + 3, 40) : pick(bank, index, salt + 3, 20));
         o.AmpEgRate[3] = uint8_t(20 + pick(bank, index, salt + 4, 60));
         o.Level = int8_t(osc == 0 ? 99 : 80 + pick(bank, index, salt + 5, 20));
         // Oscillators 0 and 2 of most patches play one of the bank's wave sequences;
@@ -148,16 +149,19 @@ std::vector<uint8_t> FactoryCardsImage() {
     for (int bank = 0; bank < kBanks; ++bank) {
         for (int i = 0; i < NUM_BRENIK_PERFORMANCES; ++i) {
             FactoryPerformance(bank, i, *performance);
-            std::memcpy(&image[kPerformanceOffset + (bank * NUM_BRENIK_PERFORMANCES + i) * sizeof(progbrenik)],
-                        performance.get(), sizeof(progbrenik));
+            std::memcpy(
+                &image[kPerformanceOffset + (bank * NUM_BRENIK_PERFORMANCES + i) * sizeof(progbrenik)],
+                performance.get(), sizeof(progbrenik));
         }
         for (int i = 0; i < NUM_BRENIK_PATCHES; ++i) {
             const tagPATCH_BRENIK patch = FactoryPatch(bank, i);
-            std::memcpy(&image[kPatchOffset + (bank * NUM_BRENIK_PATCHES + i) * sizeof patch], &patch, sizeof patch);
+            std::memcpy(&image[kPatchOffset + (bank * NUM_BRENIK_PATCHES + i) * sizeof patch], &patch,
+                        sizeof patch);
         }
         for (int i = 0; i < NUM_BRENIK_WAVESEQS; ++i) {
             const tagmvblockbrenik block = FactoryWaveSequence(bank, i);
-            std::memcpy(&image[kWaveSeqOffset + (bank * NUM_BRENIK_WAVESEQS + i) * sizeof block], &block, sizeof block);
+            std::memcpy(&image[kWaveSeqOffset + (bank * NUM_BRENIK_WAVESEQS + i) * sizeof block], &block,
+                        sizeof block);
         }
     }
     return image;
@@ -170,13 +174,15 @@ bool WriteFactoryCards(const std::string& path, std::string* why) {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
         if (!out.flush()) {
-            if (why) *why = "cannot write " + temporary;
+            if (why)
+                *why = "cannot write " + temporary;
             return false;
         }
     }
     std::error_code ec;
     std::filesystem::rename(temporary, path, ec);
-    if (ec && why) *why = "cannot rename " + temporary + ": " + ec.message();
+    if (ec && why)
+        *why = "cannot rename " + temporary + ": " + ec.message();
     return !ec;
 }
 

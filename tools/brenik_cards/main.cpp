@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path path(argv[1]);
     std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ec);
     std::string why;
     if (!velmar::brenik::cards::WriteFactoryCards(path.string(), &why)) {
         std::fprintf(stderr, "brenik_factory_cards: %s\n", why.c_str());

@@ -9,7 +9,8 @@ namespace {
 constexpr int kLastSlot = NUM_BRENIK_WAVESEQ_STEPS_BRENIK - 1;
 
 bool fail(std::string* why, std::string text) {
-    if (why) *why = std::move(text);
+    if (why)
+        *why = std::move(text);
     return false;
 }
 
@@ -17,17 +18,23 @@ bool fail(std::string* why, std::string text) {
 
 bool CheckWaveSeqBlock(const tagmvblockbrenik& block, std::string* why) {
     const int first = block.Header.FirstLink.get();
-    if (block.Header.StartLink.get() > kLastSlot) return fail(why, "start link beyond the step slots");
-    if (first == 0) return true;
+    if (block.Header.StartLink.get() > kLastSlot)
+        return fail(why, "start link beyond the step slots");
+    if (first == 0)
+        return true;
     std::bitset<NUM_BRENIK_WAVESEQ_STEPS_BRENIK> seen;
     for (int slot = first; slot != 0;) {
-        if (slot < 1 || slot > kLastSlot) return fail(why, "step link " + std::to_string(slot) + " outside 1..127");
-        if (seen[size_t(slot)]) return fail(why, "step chain runs in a cycle");
+        if (slot < 1 || slot > kLastSlot)
+            return fail(why, "step link " + std::to_string(slot) + " outside 1..127");
+        if (seen[size_t(slot)])
+            return fail(why, "step chain runs in a cycle");
         seen[size_t(slot)] = true;
         const BRENIK_WAVESTEP& step = block.Steps[slot];
         const int loop = step.LoopLink.get();
-        if (step.PrevLink.get() > kLastSlot) return fail(why, "previous link beyond the step slots");
-        if (loop != 0xFFFF && loop != 0xFFFE && loop > kLastSlot) return fail(why, "loop link beyond the step slots");
+        if (step.PrevLink.get() > kLastSlot)
+            return fail(why, "previous link beyond the step slots");
+        if (loop != 0xFFFF && loop != 0xFFFE && loop > kLastSlot)
+            return fail(why, "loop link beyond the step slots");
         slot = step.NextLink.get();
     }
     return true; // 127 slots visited at most once: never more than 127 steps

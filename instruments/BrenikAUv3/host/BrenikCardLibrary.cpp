@@ -1,8 +1,6 @@
 #include "BrenikCardLibrary.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "BrenikCardCheck.h"
@@ -39,11 +37,14 @@ std::string where(const char* kind, int bank, int index) {
 
 } // namespace
 
-std::string CardLibraryDefaultPath() { return BrenikTG::GetApplicationResourcePath() + "/Brenik/Factory.cards"; }
+std::string CardLibraryDefaultPath() {
+    return BrenikTG::GetApplicationResourcePath() + "/Brenik/Factory.cards";
+}
 
 bool LoadCardLibraryImage(const uint8_t* image, size_t size, BrenikLibrarySink& sink) {
     if (!image || size < kCardLibrarySize)
-        return refuse(sink, std::to_string(size) + " bytes where " + std::to_string(kCardLibrarySize) + " are needed");
+        return refuse(sink, std::to_string(size) + " bytes where " + std::to_string(kCardLibrarySize) +
+                                " are needed");
     // Every record is checked before the first one is stored.
     std::string why;
     for (int bank = 0; bank < kCardLibraryBanks; ++bank) {
@@ -65,14 +66,19 @@ bool LoadCardLibraryImage(const uint8_t* image, size_t size, BrenikLibrarySink& 
     }
     for (int bank = 0; bank < kCardLibraryBanks; ++bank) {
         for (int i = 0; i < NUM_BRENIK_PERFORMANCES; ++i)
-            sink.StorePerformance(bank, i, recordAt<progbrenik>(image, kCardPerformanceOffset + bank * kBankPerformanceStride +
-                                                                             i * sizeof(progbrenik)));
+            sink.StorePerformance(bank, i,
+                                  recordAt<progbrenik>(image, kCardPerformanceOffset +
+                                                                  bank * kBankPerformanceStride +
+                                                                  i * sizeof(progbrenik)));
         for (int i = 0; i < NUM_BRENIK_PATCHES; ++i)
-            sink.StorePatch(bank, i, recordAt<tagPATCH_BRENIK>(image, kCardPatchOffset + bank * kBankPatchStride +
-                                                                          i * sizeof(tagPATCH_BRENIK)));
+            sink.StorePatch(bank, i,
+                            recordAt<tagPATCH_BRENIK>(image, kCardPatchOffset + bank * kBankPatchStride +
+                                                                 i * sizeof(tagPATCH_BRENIK)));
         for (int i = 0; i < NUM_BRENIK_WAVESEQS; ++i)
-            sink.StoreWaveSequence(bank, i, recordAt<tagmvblockbrenik>(image, kCardWaveSeqOffset + bank * kBankWaveSeqStride +
-                                                                                  i * sizeof(tagmvblockbrenik)));
+            sink.StoreWaveSequence(bank, i,
+                                   recordAt<tagmvblockbrenik>(image, kCardWaveSeqOffset +
+                                                                         bank * kBankWaveSeqStride +
+                                                                         i * sizeof(tagmvblockbrenik)));
     }
     sink.Commit();
     return true;
@@ -84,7 +90,8 @@ bool LoadLibrary(const std::string& path, BrenikLibrarySink& sink) {
     auto opened = fnd::RegularFile::open(file, &why);
     if (!opened) {
         // The library is optional: only a file that is there but unusable is worth a line.
-        if (why != "does not exist") refuse(sink, file + " " + why);
+        if (why != "does not exist")
+            refuse(sink, file + " " + why);
         return false;
     }
     if (opened->size() < kCardLibrarySize)

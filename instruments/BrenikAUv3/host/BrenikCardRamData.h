@@ -27,6 +27,8 @@ int GetRamData(const BrenikLibrarySink& banks, int bank, void* destination, int 
 int SetRamData(int bank, const void* data, unsigned long length);
 // kRamDataSize when the first 16 of `size` bytes are exactly the memory-data header.
 int CheckRamData(const void* data, size_t size);
-constexpr int GetRamDataHeaderSize() { return int(kRamDataHeaderSize); }
+constexpr int GetRamDataHeaderSize() {
+    return int(kRamDataHeaderSize);
+}
 
 } // namespace velmar::brenik

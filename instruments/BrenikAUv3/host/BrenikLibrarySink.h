@@ -14,8 +14,8 @@
 // Global and controller settings carried by a dump; only the fields that are set are
 // applied (each has been range-checked: a value out of range is left unset).
 struct BrenikLibraryGlobals {
-    std::optional<float> tuning; // Hz, 420 to 460
-    std::optional<int> bendRange; // 0 to 12
+    std::optional<float> tuning;                 // Hz, 420 to 460
+    std::optional<int> bendRange;                // 0 to 12
     std::optional<int> controllerA, controllerB; // 0 to 95
     std::optional<bool> programChangeFilter, aftertouchFilter, controllerFilter, tempoSync;
     std::optional<int> joystickXController, joystickYController; // 0 to 95

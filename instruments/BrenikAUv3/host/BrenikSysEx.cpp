@@ -37,28 +37,36 @@ constexpr size_t kFrameHeader = 5;
 } // namespace
 
 BrenikSysExFormat SysExFormat(uint8_t function) {
-    if (function < kFirstFunction || function - kFirstFunction >= int(kFormats.size())) return {};
+    if (function < kFirstFunction || function - kFirstFunction >= int(kFormats.size()))
+        return {};
     return kFormats[function - kFirstFunction];
 }
 
 uint8_t SysExChecksum(const uint8_t* nibbles, size_t count) {
     unsigned sum = 0;
-    for (size_t i = 0; i < count; ++i) sum += nibbles[i];
+    for (size_t i = 0; i < count; ++i)
+        sum += nibbles[i];
     return uint8_t(sum & 0x7F);
 }
 
 kBrenikSysExType CheckSysExSize(const uint8_t* message, size_t remaining, unsigned int* size) {
-    if (size) *size = 0;
-    if (!message || remaining < kFrameHeader) return kBrenikSysExNone;
+    if (size)
+        *size = 0;
+    if (!message || remaining < kFrameHeader)
+        return kBrenikSysExNone;
     if (message[0] != 0xF0 || message[1] != 0x42 || (message[2] & 0xF0) != 0x30 || message[3] != 0x28)
         return kBrenikSysExNone;
     const BrenikSysExFormat format = SysExFormat(message[4]);
     // The fixed size must lie within what is there before F7 or the checksum is read.
-    if (format.type == kBrenikSysExNone || format.size > remaining) return kBrenikSysExNone;
-    if (message[format.size - 1] != 0xF7) return kBrenikSysExNone;
+    if (format.type == kBrenikSysExNone || format.size > remaining)
+        return kBrenikSysExNone;
+    if (message[format.size - 1] != 0xF7)
+        return kBrenikSysExNone;
     const size_t nibbles = format.size - format.header - 2;
-    if (SysExChecksum(message + format.header, nibbles) != message[format.size - 2]) return kBrenikSysExNone;
-    if (size) *size = format.size;
+    if (SysExChecksum(message + format.header, nibbles) != message[format.size - 2])
+        return kBrenikSysExNone;
+    if (size)
+        *size = format.size;
     return format.type;
 }
 
@@ -69,18 +77,22 @@ int GetMvSysExType(const uint8_t* data, size_t size, std::vector<BrenikSysExReco
     while (offset < size) {
         unsigned length = 0;
         const kBrenikSysExType type = CheckSysExSize(data + offset, size - offset, &length);
-        if (type == kBrenikSysExNone) break;
+        if (type == kBrenikSysExNone)
+            break;
         records.emplace_back(type, unsigned(offset), length);
-        if (found++ == 0) first = type;
+        if (found++ == 0)
+            first = type;
         offset += length;
     }
-    if (found == 0) return kBrenikSysExNone;
+    if (found == 0)
+        return kBrenikSysExNone;
     return found == 1 ? first : kBrenikSysExMultiple;
 }
 
 bool LoadSysExData(const uint8_t* nibbles, uint8_t* destination, unsigned int count) {
     const size_t pairs = size_t(count) * 2;
-    if (!nibbles || !destination || nibbles[pairs + 1] != 0xF7 || nibbles[pairs] != SysExChecksum(nibbles, pairs))
+    if (!nibbles || !destination || nibbles[pairs + 1] != 0xF7 ||
+        nibbles[pairs] != SysExChecksum(nibbles, pairs))
         return false;
     for (unsigned i = 0; i < count; ++i)
         destination[i] = uint8_t(nibbles[2 * i + 1] << 4 | (nibbles[2 * i] & 0x0F));

@@ -27,14 +27,17 @@ std::optional<std::vector<uint8_t>> readHead(const std::string& path) {
 
 bool CheckSyx(const std::string& path, std::vector<kBrenikSysExType>& types) {
     const auto data = readHead(path);
-    if (!data) return false;
+    if (!data)
+        return false;
     std::vector<BrenikSysExRecord> records;
     GetMvSysExType(data->data(), data->size(), records);
-    for (const auto& record : records) types.push_back(std::get<0>(record));
+    for (const auto& record : records)
+        types.push_back(std::get<0>(record));
     return true;
 }
 
-bool ImportSyxBuffer(const uint8_t* data, size_t size, int type, int a, int b, bool dryRun, BrenikLibrarySink& sink) {
+bool ImportSyxBuffer(const uint8_t* data, size_t size, int type, int a, int b, bool dryRun,
+                     BrenikLibrarySink& sink) {
     std::vector<BrenikSysExRecord> records;
     const int kind = GetMvSysExType(data, size, records);
     // No dump is refused even when no kind was asked for (-1 would equal the kind -1).
@@ -46,13 +49,15 @@ bool ImportSyxBuffer(const uint8_t* data, size_t size, int type, int a, int b, b
         sink.ReportRefused(line);
         return false;
     }
-    if (dryRun) return true;
+    if (dryRun)
+        return true;
     std::sort(records.begin(), records.end());
     BrenikSysExImporter importer(sink);
     bool all = true;
     for (const auto& [recordType, offset, length] : records)
         all = importer.ImportSysEx(data + offset, length, recordType, a, b) && all;
-    if (importer.stored()) sink.Commit();
+    if (importer.stored())
+        sink.Commit();
     return all;
 }
 

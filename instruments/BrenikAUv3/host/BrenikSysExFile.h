@@ -23,7 +23,8 @@ bool CheckSyx(const std::string& path, std::vector<kBrenikSysExType>& types);
 // own kind and the target bank `a` and number `b`, and what was stored is committed once.
 // With `dryRun` only the kind is checked. False when the kind is refused or a message
 // fails (those before it stay imported; the failure has been reported).
-bool ImportSyxBuffer(const uint8_t* data, size_t size, int type, int a, int b, bool dryRun, BrenikLibrarySink& sink);
+bool ImportSyxBuffer(const uint8_t* data, size_t size, int type, int a, int b, bool dryRun,
+                     BrenikLibrarySink& sink);
 
 // The file's first 262,144 bytes through ImportSyxBuffer with no target.
 bool ImportSyx(const std::string& path, int type, BrenikLibrarySink& sink);

@@ -25,7 +25,9 @@ const std::vector<uint8_t>& factoryImage() {
 size_t waveSeqOffset(int bank, int index) {
     return kCardWaveSeqOffset + size_t(bank * 32 + index) * sizeof(tagmvblockbrenik);
 }
-size_t patchOffset(int bank, int index) { return kCardPatchOffset + size_t(bank * 35 + index) * sizeof(tagPATCH_BRENIK); }
+size_t patchOffset(int bank, int index) {
+    return kCardPatchOffset + size_t(bank * 35 + index) * sizeof(tagPATCH_BRENIK);
+}
 size_t performanceOffset(int bank, int index) {
     return kCardPerformanceOffset + size_t(bank * 50 + index) * sizeof(progbrenik);
 }
@@ -65,7 +67,8 @@ TEST(BrenikCardLibrary, GeneratedLibraryFillsBanksZeroToTwo) {
             EXPECT_EQ(p.Part[0].Activity, 1);
             EXPECT_EQ(std::memcmp(&p.Patch[0], &fake.patch(bank, p.Part[0].PatchNum), sizeof p.Patch[0]), 0);
         }
-        for (int i = 0; i < 35; ++i) patchNames.insert(fake.patch(bank, i).Name);
+        for (int i = 0; i < 35; ++i)
+            patchNames.insert(fake.patch(bank, i).Name);
         for (int i = 0; i < 32; ++i) {
             const tagmvblockbrenik& block = fake.waveSeq(bank, i);
             EXPECT_TRUE(CheckWaveSeqBlock(block));
@@ -87,7 +90,8 @@ TEST(BrenikCardLibrary, LoadsFromAPathOrTheMainBundle) {
     {
         BrenikLibraryFake fake;
         EXPECT_TRUE(LoadLibrary(path, fake));
-        EXPECT_STREQ(fake.performance(2, 49).Name, reinterpret_cast<const char*>(&factoryImage()[performanceOffset(2, 49)]));
+        EXPECT_STREQ(fake.performance(2, 49).Name,
+                     reinterpret_cast<const char*>(&factoryImage()[performanceOffset(2, 49)]));
     }
     fnd::Bundle::setMain((folder.path / "bundle").string());
     EXPECT_EQ(CardLibraryDefaultPath(), path);
@@ -117,9 +121,9 @@ TEST(BrenikCardLibrary, ShortMissingOrDamagedLibrariesChangeNothing) {
     };
     const size_t patchBlock = patchOffset(1, 3) + offsetof(tagPATCH_BRENIK, Osc) + 2 * sizeof(INDIV_BRENIK) +
                               offsetof(INDIV_BRENIK, WaveSeq);
-    const size_t performanceBlock =
-        performanceOffset(2, 40) + offsetof(progbrenik, Patch) + 5 * sizeof(tagPATCH_BRENIK) + offsetof(tagPATCH_BRENIK, Osc) +
-        offsetof(INDIV_BRENIK, WaveSeq);
+    const size_t performanceBlock = performanceOffset(2, 40) + offsetof(progbrenik, Patch) +
+                                    5 * sizeof(tagPATCH_BRENIK) + offsetof(tagPATCH_BRENIK, Osc) +
+                                    offsetof(INDIV_BRENIK, WaveSeq);
     const Damage damages[] = {{"link beyond the slots", waveSeqOffset(0, 5), 1, 128},
                               {"cycle", waveSeqOffset(2, 31), 2, 1},
                               {"first link 0xFFFF", waveSeqOffset(1, 0), 0, 0xFFFF},
@@ -133,7 +137,8 @@ TEST(BrenikCardLibrary, ShortMissingOrDamagedLibrariesChangeNothing) {
         } else {
             block.Header.FirstLink.set(1);
             block.Steps[1].NextLink.set(uint16_t(d.slot == 1 ? d.link : 2));
-            if (d.slot == 2) block.Steps[2].NextLink.set(uint16_t(d.link));
+            if (d.slot == 2)
+                block.Steps[2].NextLink.set(uint16_t(d.link));
         }
         BrenikLibraryFake target;
         ::testing::internal::CaptureStderr();
@@ -151,7 +156,8 @@ TEST(BrenikCardCheck, WaveSequenceBlocks) {
     // 127 steps in slots 1..127 are the most a block holds.
     tagmvblockbrenik full{};
     full.Header.FirstLink.set(1);
-    for (int slot = 1; slot <= 127; ++slot) full.Steps[slot].NextLink.set(uint16_t(slot < 127 ? slot + 1 : 0));
+    for (int slot = 1; slot <= 127; ++slot)
+        full.Steps[slot].NextLink.set(uint16_t(slot < 127 ? slot + 1 : 0));
     EXPECT_TRUE(CheckWaveSeqBlock(full));
     struct Bad {
         const char* what;

@@ -37,7 +37,8 @@ TEST(BrenikCardRamData, BankImageInTheHardwareLayout) {
     EXPECT_EQ(std::memcmp(&out[23'976 + 31 * 17], &block.Header, 17), 0);
     const size_t table = 24'520 + 31 * 4'352;
     EXPECT_EQ(out[table + 127 * 17 + 14], 55);
-    for (size_t i = 128 * 17; i < 4'352; ++i) ASSERT_EQ(out[table + i], 0) << i;
+    for (size_t i = 128 * 17; i < 4'352; ++i)
+        ASSERT_EQ(out[table + i], 0) << i;
     EXPECT_EQ(std::memcmp(&out[163'784 + 31 * 8], "Brass P\0", 8), 0);
     EXPECT_EQ(out[164'040], 1);
     EXPECT_EQ(out[164'041] | out[164'042] | out[164'043], 0);
@@ -55,7 +56,8 @@ TEST(BrenikCardRamData, UnusableDestinationsAndBanksWriteNothing) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(GetRamData(fake, 2, out.data(), int(out.size())), 0);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("performance 14"), std::string::npos);
-    for (uint8_t byte : out) ASSERT_EQ(byte, 0xEE);
+    for (uint8_t byte : out)
+        ASSERT_EQ(byte, 0xEE);
     EXPECT_EQ(GetRamData(fake, 0, out.data(), int(out.size())), 164'044);
     EXPECT_EQ(out[kRamDataSize], 0xEE);
 }

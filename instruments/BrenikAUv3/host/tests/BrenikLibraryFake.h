@@ -25,7 +25,8 @@ public:
                 nameBlock(block, "B" + std::to_string(bank) + "S" + std::to_string(i));
                 waveSeqs_.push_back(block);
             }
-            for (int i = 0; i < NUM_BRENIK_PATCHES; ++i) patches_.push_back(PlaceholderPatch());
+            for (int i = 0; i < NUM_BRENIK_PATCHES; ++i)
+                patches_.push_back(PlaceholderPatch());
         }
         for (int bank = 0; bank < NUM_BRENIK_BANKS; ++bank)
             for (int i = 0; i < NUM_BRENIK_PERFORMANCES; ++i) {
@@ -74,24 +75,31 @@ public:
     void Commit() override {
         log.push_back("commit");
         ++commits;
-        for (auto& [bank, index, p] : pending.performances) *performances_[size_t(bank * 50 + index)] = *p;
-        for (auto& [bank, index, p] : pending.patches) patches_[size_t(bank * 35 + index)] = p;
-        for (auto& [bank, index, b] : pending.waveSeqs) waveSeqs_[size_t(bank * 32 + index)] = b;
-        for (auto& g : pending.globals) globals.push_back(g);
+        for (auto& [bank, index, p] : pending.performances)
+            *performances_[size_t(bank * 50 + index)] = *p;
+        for (auto& [bank, index, p] : pending.patches)
+            patches_[size_t(bank * 35 + index)] = p;
+        for (auto& [bank, index, b] : pending.waveSeqs)
+            waveSeqs_[size_t(bank * 32 + index)] = b;
+        for (auto& g : pending.globals)
+            globals.push_back(g);
         pending = {};
     }
     void ReportRefused(const std::string& why) override { refused.push_back(why); }
 
     bool ReadPerformance(int bank, int index, progbrenik& out) const override {
-        if (bank < 0 || bank > 3 || index < 0 || index >= 50 || undecodable == bank * 50 + index) return false;
+        if (bank < 0 || bank > 3 || index < 0 || index >= 50 || undecodable == bank * 50 + index)
+            return false;
         out = *performances_[size_t(bank * 50 + index)];
         return true;
     }
     const tagPATCH_BRENIK* Patch(int bank, int index) const override {
-        return bank < 0 || bank > 3 || index < 0 || index >= 35 ? nullptr : &patches_[size_t(bank * 35 + index)];
+        return bank < 0 || bank > 3 || index < 0 || index >= 35 ? nullptr
+                                                                : &patches_[size_t(bank * 35 + index)];
     }
     const tagmvblockbrenik* WaveSequence(int bank, int index) const override {
-        return bank < 0 || bank > 3 || index < 0 || index >= 32 ? nullptr : &waveSeqs_[size_t(bank * 32 + index)];
+        return bank < 0 || bank > 3 || index < 0 || index >= 32 ? nullptr
+                                                                : &waveSeqs_[size_t(bank * 32 + index)];
     }
     const tagmvblockbrenik* Multisample(int entry) const override {
         return entry < 0 || entry >= kMultisamples ? nullptr : &multisamples_[size_t(entry)];

@@ -40,14 +40,16 @@ tagPATCH_BRENIK sequencePatch(const char* name, int bank, int wave) {
 Bytes hardwareBank(const std::vector<int>& steps, int loopStart = 0, int loopEnd = 0, int startStep = 0) {
     Bytes bank(8'784);
     auto put16 = [&bank](size_t at, int v) { bank[at] = uint8_t(v >> 8), bank[at + 1] = uint8_t(v); };
-    if (!steps.empty()) put16(0, steps[0]);
+    if (!steps.empty())
+        put16(0, steps[0]);
     bank[4] = uint8_t(loopStart), bank[5] = uint8_t(loopEnd), bank[7] = uint8_t(startStep), bank[16] = 2;
     for (size_t k = 0; k < steps.size(); ++k) {
         const size_t at = 544 + 17 * size_t(steps[k]);
-        if (at + 17 > bank.size()) continue; // a step the dump cannot carry
+        if (at + 17 > bank.size())
+            continue; // a step the dump cannot carry
         put16(at, k + 1 < steps.size() ? steps[k + 1] : 0);
-        put16(at + 6, 32 + int(k));     // wave
-        put16(at + 12, 100 + int(k));   // duration
+        put16(at + 6, 32 + int(k));   // wave
+        put16(at + 12, 100 + int(k)); // duration
     }
     return bank;
 }
@@ -57,13 +59,16 @@ struct Capture {
     std::string lines() { return ::testing::internal::GetCapturedStderr(); }
 };
 
-int lineCount(const std::string& text) { return int(std::count(text.begin(), text.end(), '\n')); }
+int lineCount(const std::string& text) {
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
 
 } // namespace
 
 TEST(BrenikSysExImport, FileMessagesImportInKindOrderAndCommitOnce) {
     BrenikLibraryFake fake;
-    const Bytes file = sysExMessage(0x5C, {0, 0, 10, 11, 0, 3}) + sysExMessage(0x40, oldPatch(InitProgramPatch()), 1, 7);
+    const Bytes file =
+        sysExMessage(0x5C, {0, 0, 10, 11, 0, 3}) + sysExMessage(0x40, oldPatch(InitProgramPatch()), 1, 7);
     ASSERT_TRUE(ImportSyxBuffer(file.data(), file.size(), -1, -1, -1, false, fake));
     EXPECT_EQ(fake.log, (std::vector<std::string>{"patch 1:7", "globals", "commit"}));
     ASSERT_EQ(fake.globals.size(), 1u);
@@ -81,11 +86,12 @@ TEST(BrenikSysExImport, RequestedKindMustMatchTheFile) {
         int type;
         bool accepted;
     };
-    for (const Case& c : {Case{&controller, 7, true}, Case{&controller, -1, true}, Case{&controller, 2, false},
-                          Case{&two, 16, true}, Case{&two, 7, false}}) {
+    for (const Case& c : {Case{&controller, 7, true}, Case{&controller, -1, true},
+                          Case{&controller, 2, false}, Case{&two, 16, true}, Case{&two, 7, false}}) {
         BrenikLibraryFake fake;
         Capture capture;
-        EXPECT_EQ(ImportSyxBuffer(c.file->data(), c.file->size(), c.type, -1, -1, false, fake), c.accepted) << c.type;
+        EXPECT_EQ(ImportSyxBuffer(c.file->data(), c.file->size(), c.type, -1, -1, false, fake), c.accepted)
+            << c.type;
         const std::string lines = capture.lines();
         EXPECT_EQ(lineCount(lines), c.accepted ? 0 : 1) << lines;
         EXPECT_EQ(fake.commits, c.accepted ? 1 : 0);
@@ -114,7 +120,8 @@ TEST(BrenikSysExImport, BrokenFirstMessagesAndEmptyFilesAreNoDump) {
 
 TEST(BrenikSysExImport, ValidMessageBeforeGarbageImports) {
     BrenikLibraryFake fake;
-    const Bytes file = sysExMessage(0x40, oldPatch(InitProgramPatch()), 0, 2) + Bytes{0xF0, 0x42, 0x30, 0x28, 0x40, 0, 0};
+    const Bytes file =
+        sysExMessage(0x40, oldPatch(InitProgramPatch()), 0, 2) + Bytes{0xF0, 0x42, 0x30, 0x28, 0x40, 0, 0};
     EXPECT_TRUE(ImportSyxBuffer(file.data(), file.size(), -1, -1, -1, false, fake));
     EXPECT_EQ(fake.log, (std::vector<std::string>{"patch 0:2", "commit"}));
 }
@@ -123,7 +130,8 @@ TEST(BrenikSysExImport, FilesAreReadUpToTheirLimitAndCheckedForKinds) {
     const auto folder = std::filesystem::temp_directory_path() / ("brenik_syx_" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     auto write = [&folder](const char* name, const Bytes& bytes) {
-        std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
         return (folder / name).string();
     };
     const std::string empty = write("empty.syx", {});
@@ -172,8 +180,8 @@ TEST(BrenikSysExImport, TargetsComeFromArgumentsOrTheMessage) {
         Capture capture;
         const bool ok = importer.ImportSysEx(c.message.data(), c.message.size(), c.type, c.bank, c.number);
         const std::string lines = capture.lines();
-        SCOPED_TRACE(std::to_string(c.message[4]) + " " + std::to_string(c.type) + " " + std::to_string(c.bank) + " " +
-                     std::to_string(c.number));
+        SCOPED_TRACE(std::to_string(c.message[4]) + " " + std::to_string(c.type) + " " +
+                     std::to_string(c.bank) + " " + std::to_string(c.number));
         EXPECT_EQ(ok, c.stored != nullptr);
         if (c.stored) {
             ASSERT_FALSE(fake.log.empty());
@@ -262,7 +270,8 @@ TEST(BrenikSysExImport, PatchesTakeTheWaveSequencesTheirOscillatorsName) {
 TEST(BrenikSysExImport, WaveSequencesEnterBeforeThePatchesThatPlayThem) {
     BrenikLibraryFake fake;
     Bytes patches;
-    for (int i = 0; i < 35; ++i) patches = patches + oldPatch(sequencePatch("P", 2, 0));
+    for (int i = 0; i < 35; ++i)
+        patches = patches + oldPatch(sequencePatch("P", 2, 0));
     // The patch bank comes first in the file; the wave-sequence bank is imported first.
     const Bytes file = sysExMessage(0x4C, patches, 2) + sysExMessage(0x54, hardwareBank({5, 300, 2}), 2);
     ASSERT_TRUE(ImportSyxBuffer(file.data(), file.size(), -1, -1, -1, false, fake));
@@ -316,7 +325,8 @@ TEST(BrenikSysExImport, WaveSequenceChainsOutsideTheDumpOrInCyclesAreRefusedLong
     EXPECT_NE(why.find("cycle"), std::string::npos);
 
     std::vector<int> long_;
-    for (int k = 1; k <= 130; ++k) long_.push_back(k);
+    for (int k = 1; k <= 130; ++k)
+        long_.push_back(k);
     ASSERT_TRUE(importer.ConvertWaveSeqData(hardwareBank(long_, 0, 129, 128).data(), blocks, &why));
     const tagmvblockbrenik& b = blocks[0];
     EXPECT_EQ(b.Steps[127].NextLink.get(), 0);
@@ -339,10 +349,10 @@ TEST(BrenikSysExImport, PerformancesCopyTheirPartsAndPatches) {
     std::memcpy(old.data(), "Imported Perf", 13);
     old[16] = 0x44; // effect block
     auto part = [&old](int p) { return old.data() + 37 + 18 * p; };
-    part(0)[0] = 9, part(0)[1] = 9, part(0)[2] = 99, part(0)[4] = 0xC0;  // bank 2 patch 9
-    part(1)[0] = 7, part(1)[1] = 35, part(1)[4] = 0xC0;                  // no patch 35
-    part(3)[0] = 7, part(3)[1] = int8_t(0x80), part(3)[4] = 0xC0;        // off
-    part(4)[0] = 9, part(4)[1] = 9, part(4)[4] = 0x36;                   // bank code not valid
+    part(0)[0] = 9, part(0)[1] = 9, part(0)[2] = 99, part(0)[4] = 0xC0; // bank 2 patch 9
+    part(1)[0] = 7, part(1)[1] = 35, part(1)[4] = 0xC0;                 // no patch 35
+    part(3)[0] = 7, part(3)[1] = int8_t(0x80), part(3)[4] = 0xC0;       // off
+    part(4)[0] = 9, part(4)[1] = 9, part(4)[4] = 0x36;                  // bank code not valid
     const Bytes m = sysExMessage(0x49, old, 0, 4);
     ASSERT_TRUE(ImportSyxBuffer(m.data(), m.size(), -1, -1, -1, false, fake));
     const progbrenik& p = fake.performance(0, 4);
@@ -353,20 +363,21 @@ TEST(BrenikSysExImport, PerformancesCopyTheirPartsAndPatches) {
     EXPECT_EQ(p.Part[3].Activity, 0);
     EXPECT_EQ(p.Part[0].Level, 99);
     EXPECT_STREQ(p.Patch[0].Name, "Bank2 Patch9");
-    for (int slot : {1, 2, 3, 4}) EXPECT_EQ(p.Patch[slot].Name[0], 0) << slot;
+    for (int slot : {1, 2, 3, 4})
+        EXPECT_EQ(p.Patch[slot].Name[0], 0) << slot;
 }
 
 TEST(BrenikSysExImport, AllDataFillsBanksZeroAndOneThenImportsWhatFollows) {
     Bytes data(67'301);
-    data[2] = 10;                                   // tuning offset
-    data[1'411] = 7;                                // tuning table value 0
+    data[2] = 10;    // tuning offset
+    data[1'411] = 7; // tuning table value 0
     const Bytes seqs = hardwareBank({3, 4});
     std::memcpy(&data[58'517], seqs.data(), seqs.size()); // bank 1 wave sequences
     const Bytes patch = oldPatch(sequencePatch("AllData Patch", 1, 0));
     std::memcpy(&data[34'823 + 426 * 34], patch.data(), 426); // bank 1 patch 34
     uint8_t* perf = &data[1'813 + 181 * 49];                  // bank 0 performance 49
     std::memcpy(perf, "All Perf", 8);
-    perf[37] = 8, perf[38] = 34, perf[41] = 0xC0;            // part 0: bank 1 patch 34
+    perf[37] = 8, perf[38] = 34, perf[41] = 0xC0; // part 0: bank 1 patch 34
     const Bytes all = sysExMessage(0x50, data);
 
     BrenikLibraryFake fake;

@@ -17,8 +17,10 @@ inline Bytes sysExMessage(uint8_t function, Bytes data = {}, uint8_t bank = 0, u
     const BrenikSysExFormat format = SysExFormat(function);
     data.resize(format.dataBytes());
     Bytes m = {0xF0, 0x42, uint8_t(0x30 | (channel & 0x0F)), 0x28, function};
-    if (format.header > 5) m.push_back(bank);
-    if (format.header > 6) m.push_back(number);
+    if (format.header > 5)
+        m.push_back(bank);
+    if (format.header > 6)
+        m.push_back(number);
     for (uint8_t byte : data) {
         m.push_back(byte & 0x0F);
         m.push_back(byte >> 4);

@@ -12,12 +12,14 @@ TEST(BrenikSysEx, SixteenFunctionCodesHaveTheirSizesHeadersAndKinds) {
         unsigned size, header;
         int type;
     };
-    const Row rows[] = {{0x40, 861, 7, 2},     {0x49, 371, 7, 4},   {0x4C, 29'828, 6, 3}, {0x4D, 18'108, 6, 5},
-                        {0x50, 134'609, 5, 0}, {0x51, 75, 5, 6},    {0x54, 17'576, 6, 1}, {0x55, 2'761, 5, 10},
-                        {0x5A, 297, 5, 9},     {0x5C, 47, 5, 7},    {0x5D, 521, 5, 13},   {0x5E, 2'761, 5, 11},
-                        {0x5F, 521, 5, 14},    {0x60, 521, 5, 15},  {0x61, 25, 5, 8},     {0x62, 7'563, 5, 12}};
+    const Row rows[] = {
+        {0x40, 861, 7, 2},     {0x49, 371, 7, 4},  {0x4C, 29'828, 6, 3}, {0x4D, 18'108, 6, 5},
+        {0x50, 134'609, 5, 0}, {0x51, 75, 5, 6},   {0x54, 17'576, 6, 1}, {0x55, 2'761, 5, 10},
+        {0x5A, 297, 5, 9},     {0x5C, 47, 5, 7},   {0x5D, 521, 5, 13},   {0x5E, 2'761, 5, 11},
+        {0x5F, 521, 5, 14},    {0x60, 521, 5, 15}, {0x61, 25, 5, 8},     {0x62, 7'563, 5, 12}};
     int valid = 0;
-    for (int function = 0; function < 256; ++function) valid += SysExFormat(uint8_t(function)).type != kBrenikSysExNone;
+    for (int function = 0; function < 256; ++function)
+        valid += SysExFormat(uint8_t(function)).type != kBrenikSysExNone;
     EXPECT_EQ(valid, 16);
     for (const Row& row : rows) {
         SCOPED_TRACE(int(row.function));
@@ -50,8 +52,9 @@ TEST(BrenikSysEx, HeaderBytesAreCheckedAndTheChannelIsFree) {
         size_t at;
         uint8_t value;
     };
-    for (const Change& c : {Change{0, 0xF1}, Change{1, 0x43}, Change{2, 0x40}, Change{2, 0x20}, Change{3, 0x29},
-                            Change{4, 0x41}, Change{4, 0x3F}, Change{4, 0x63}, Change{46, 0xF0}}) {
+    for (const Change& c :
+         {Change{0, 0xF1}, Change{1, 0x43}, Change{2, 0x40}, Change{2, 0x20}, Change{3, 0x29},
+          Change{4, 0x41}, Change{4, 0x3F}, Change{4, 0x63}, Change{46, 0xF0}}) {
         Bytes m = good;
         m[c.at] = c.value;
         EXPECT_EQ(CheckSysExSize(m.data(), m.size(), &size), kBrenikSysExNone) << c.at << " " << int(c.value);
@@ -78,7 +81,8 @@ TEST(BrenikSysEx, BuffersListTheirMessagesOneAfterTheOther) {
     records.clear();
     const Bytes two = controller + sysExMessage(0x40, {}, 1, 3);
     EXPECT_EQ(GetMvSysExType(two.data(), two.size(), records), kBrenikSysExMultiple);
-    EXPECT_EQ(records, (std::vector<BrenikSysExRecord>{{kBrenikSysExController, 0u, 47u}, {kBrenikSysExPatch, 47u, 861u}}));
+    EXPECT_EQ(records, (std::vector<BrenikSysExRecord>{{kBrenikSysExController, 0u, 47u},
+                                                       {kBrenikSysExPatch, 47u, 861u}}));
 
     records.clear();
     const Bytes garbage = controller + Bytes{0xF0, 0x42, 0x30, 0x28, 0x40, 1, 2, 3};
