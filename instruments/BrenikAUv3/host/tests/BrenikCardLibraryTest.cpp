@@ -93,12 +93,13 @@ TEST(BrenikCardLibrary, LoadsFromAPathOrTheMainBundle) {
         EXPECT_STREQ(fake.performance(2, 49).Name,
                      reinterpret_cast<const char*>(&factoryImage()[performanceOffset(2, 49)]));
     }
+    const std::string mainBundle = fnd::Bundle::main().bundlePath();
     fnd::Bundle::setMain((folder.path / "bundle").string());
     EXPECT_EQ(CardLibraryDefaultPath(), path);
     BrenikLibraryFake fake;
     EXPECT_TRUE(LoadLibrary("", fake));
     EXPECT_EQ(fake.commits, 1);
-    fnd::Bundle::setMain((folder.path / "nowhere").string());
+    fnd::Bundle::setMain(mainBundle);
 }
 
 TEST(BrenikCardLibrary, ShortMissingOrDamagedLibrariesChangeNothing) {
