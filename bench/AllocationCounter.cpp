@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include <sys/resource.h>
+
 namespace {
 
 std::atomic<uint64_t> allocations{0};
@@ -17,6 +19,12 @@ std::atomic<uint64_t> allocations{0};
 
 uint64_t benchAllocations() noexcept {
     return allocations.load(std::memory_order_relaxed);
+}
+
+double benchPeakResidentBytes() noexcept {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) * 1024.0;
 }
 
 [[gnu::noinline]] void* operator new(std::size_t size) {

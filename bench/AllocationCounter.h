@@ -6,3 +6,6 @@
 
 // Heap allocations made by the program so far.
 uint64_t benchAllocations() noexcept;
+
+// The most memory the process has held resident so far, in bytes.
+double benchPeakResidentBytes() noexcept;

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
-
+#include "AllocationCounter.h"
 #include "audiounit/AudioUnit.h"
 #include "audiounit/Bus.h"
 #include "audiounit/BusArray.h"
@@ -68,14 +67,8 @@ std::vector<uint8_t> largeMidiFile(size_t events) {
     return file;
 }
 
-double peakResidentBytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) * 1024.0;
-}
-
 void BM_RenderLargeMidiFilePeakMemory(benchmark::State& state) {
-    const double before = peakResidentBytes();
+    const double before = benchPeakResidentBytes();
     double fileBytes = 0.0, events = 0.0;
     for (auto _ : state) {
         std::vector<uint8_t> bytes = largeMidiFile(20'000'000);
@@ -100,7 +93,7 @@ void BM_RenderLargeMidiFilePeakMemory(benchmark::State& state) {
         }
         events = double(unit->events);
     }
-    const double peak = peakResidentBytes();
+    const double peak = benchPeakResidentBytes();
     state.counters["file_MB"] = fileBytes / 1e6;
     state.counters["events_M"] = events / 1e6;
     state.counters["peak_MB"] = peak / 1e6;

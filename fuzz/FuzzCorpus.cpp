@@ -22,6 +22,7 @@
 #include "plugin/ByteWriter.h"
 #include "plugin/KernelProgramState.h"
 #include "FeldaneBankFixtures.h"
+#include "host/tests/BrenikSysExMessages.h"
 #include "KrevisBankFixtures.h"
 #include "tg/KrevisAllData.h"
 #include "samples/CrvoScrambler.h"
@@ -483,6 +484,29 @@ void feldaneBankSeeds() {
               concat({lengthPrefixed(fixtures::DamagedMetaData(fixtures::Damage(damage))), samples}));
 }
 
+// SysEx dumps of the wave-sequence instrument: each kind alone, a file of several, a bad
+// checksum, a message cut short and one with garbage behind; and card library overlays.
+void brenikSeeds() {
+    using velmar::brenik::testing::sysExMessage;
+    using velmar::brenik::testing::operator+;
+    for (uint8_t function : {0x40, 0x49, 0x4C, 0x4D, 0x51, 0x54, 0x5A, 0x5C, 0x61})
+        write("corpus", "BrenikSysEx", "kind" + std::to_string(function) + ".syx", sysExMessage(function, {}, 1, 2));
+    Bytes bank(8'784);
+    bank[1] = 1, bank[544 + 17 + 1] = 2, bank[544 + 34 + 1] = 0;
+    write("corpus", "BrenikSysEx", "waveseq.syx", sysExMessage(0x54, bank, 0));
+    write("corpus", "BrenikSysEx", "several.syx", sysExMessage(0x5C) + sysExMessage(0x40) + sysExMessage(0x54, bank, 2));
+    Bytes bad = sysExMessage(0x5C);
+    bad[45] ^= 1;
+    write("corpus", "BrenikSysEx", "checksum.syx", bad);
+    const Bytes patch = sysExMessage(0x40);
+    write("corpus", "BrenikSysEx", "cut.syx", Bytes(patch.begin(), patch.begin() + 400));
+    write("corpus", "BrenikSysEx", "garbage.syx", patch + Bytes{0xF0, 0x42, 0x30, 0x28, 0x50, 1, 2});
+    write("corpus", "BrenikCardLibrary", "short.cards", Bytes{1, 2});
+    write("corpus", "BrenikCardLibrary", "header.cards", Bytes{0, 0, 0, 0, 'F', 'a', 'c'});
+    // Over the first wave sequence of bank 0 (offset 12,091,576): a link beyond the slots.
+    write("corpus", "BrenikCardLibrary", "link.cards", Bytes{0xB8, 0x80, 0xB8, 0x00, 0x00, 0x80});
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -498,6 +522,7 @@ int main(int argc, char** argv) {
     krevisBankSeeds();
     krevisChunkSeeds();
     feldaneBankSeeds();
+    brenikSeeds();
     pastCrashes();
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,106 @@
+#include "BrenikCardLibrary.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "BrenikCardCheck.h"
+#include "engine/BrenikTG.h"
+#include "foundation/RegularFile.h"
+
+namespace velmar::brenik {
+
+namespace {
+
+constexpr size_t kBankPerformanceStride = NUM_BRENIK_PERFORMANCES * sizeof(progbrenik);
+constexpr size_t kBankPatchStride = NUM_BRENIK_PATCHES * sizeof(tagPATCH_BRENIK);
+constexpr size_t kBankWaveSeqStride = NUM_BRENIK_WAVESEQS * sizeof(tagmvblockbrenik);
+
+static_assert(kCardPerformanceOffset + kCardLibraryBanks * kBankPerformanceStride == kCardPatchOffset);
+static_assert(kCardPatchOffset + kCardLibraryBanks * kBankPatchStride == kCardWaveSeqOffset);
+static_assert(kCardWaveSeqOffset + kCardLibraryBanks * kBankWaveSeqStride == kCardTrailerOffset);
+static_assert(kCardTrailerOffset + 32 == kCardLibrarySize);
+
+template <class Record> const Record& recordAt(const uint8_t* image, size_t offset) {
+    return *reinterpret_cast<const Record*>(image + offset);
+}
+
+bool refuse(BrenikLibrarySink& sink, const std::string& why) {
+    const std::string line = "Factory.cards refused: " + why;
+    std::fprintf(stderr, "%s\n", line.c_str());
+    sink.ReportRefused(line);
+    return false;
+}
+
+std::string where(const char* kind, int bank, int index) {
+    return std::string(kind) + " " + std::to_string(index + 1) + " of bank " + std::to_string(bank);
+}
+
+} // namespace
+
+std::string CardLibraryDefaultPath() {
+    return BrenikTG::GetApplicationResourcePath() + "/Brenik/Factory.cards";
+}
+
+bool LoadCardLibraryImage(const uint8_t* image, size_t size, BrenikLibrarySink& sink) {
+    if (!image || size < kCardLibrarySize)
+        return refuse(sink, std::to_string(size) + " bytes where " + std::to_string(kCardLibrarySize) +
+                                " are needed");
+    // Every record is checked before the first one is stored.
+    std::string why;
+    for (int bank = 0; bank < kCardLibraryBanks; ++bank) {
+        for (int i = 0; i < NUM_BRENIK_PERFORMANCES; ++i) {
+            const size_t at = kCardPerformanceOffset + bank * kBankPerformanceStride + i * sizeof(progbrenik);
+            if (!CheckPerformance(recordAt<progbrenik>(image, at), &why))
+                return refuse(sink, where("performance", bank, i) + ": " + why);
+        }
+        for (int i = 0; i < NUM_BRENIK_PATCHES; ++i) {
+            const size_t at = kCardPatchOffset + bank * kBankPatchStride + i * sizeof(tagPATCH_BRENIK);
+            if (!CheckPatch(recordAt<tagPATCH_BRENIK>(image, at), &why))
+                return refuse(sink, where("patch", bank, i) + ": " + why);
+        }
+        for (int i = 0; i < NUM_BRENIK_WAVESEQS; ++i) {
+            const size_t at = kCardWaveSeqOffset + bank * kBankWaveSeqStride + i * sizeof(tagmvblockbrenik);
+            if (!CheckWaveSeqBlock(recordAt<tagmvblockbrenik>(image, at), &why))
+                return refuse(sink, where("wave sequence", bank, i) + ": " + why);
+        }
+    }
+    for (int bank = 0; bank < kCardLibraryBanks; ++bank) {
+        for (int i = 0; i < NUM_BRENIK_PERFORMANCES; ++i)
+            sink.StorePerformance(bank, i,
+                                  recordAt<progbrenik>(image, kCardPerformanceOffset +
+                                                                  bank * kBankPerformanceStride +
+                                                                  i * sizeof(progbrenik)));
+        for (int i = 0; i < NUM_BRENIK_PATCHES; ++i)
+            sink.StorePatch(bank, i,
+                            recordAt<tagPATCH_BRENIK>(image, kCardPatchOffset + bank * kBankPatchStride +
+                                                                 i * sizeof(tagPATCH_BRENIK)));
+        for (int i = 0; i < NUM_BRENIK_WAVESEQS; ++i)
+            sink.StoreWaveSequence(bank, i,
+                                   recordAt<tagmvblockbrenik>(image, kCardWaveSeqOffset +
+                                                                         bank * kBankWaveSeqStride +
+                                                                         i * sizeof(tagmvblockbrenik)));
+    }
+    sink.Commit();
+    return true;
+}
+
+bool LoadLibrary(const std::string& path, BrenikLibrarySink& sink) {
+    const std::string file = path.empty() ? CardLibraryDefaultPath() : path;
+    std::string why;
+    auto opened = fnd::RegularFile::open(file, &why);
+    if (!opened) {
+        // The library is optional: only a file that is there but unusable is worth a line.
+        if (why != "does not exist")
+            refuse(sink, file + " " + why);
+        return false;
+    }
+    if (opened->size() < kCardLibrarySize)
+        return refuse(sink, file + " holds " + std::to_string(opened->size()) + " bytes, " +
+                                std::to_string(kCardLibrarySize) + " are needed");
+    auto image = std::make_unique<uint8_t[]>(kCardLibrarySize);
+    if (opened->readAt(0, image.get(), kCardLibrarySize) != kCardLibrarySize)
+        return refuse(sink, file + " could not be read whole");
+    return LoadCardLibraryImage(image.get(), kCardLibrarySize, sink);
+}
+
+} // namespace velmar::brenik
