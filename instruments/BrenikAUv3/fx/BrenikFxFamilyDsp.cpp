@@ -2,6 +2,9 @@
 
 #include "engine/BrenikParameter.h"
 
+#include <algorithm>
+
+#include <cstdio>
 #include <cstring>
 
 using velmar::breniklib::CParameter;
@@ -82,4 +85,47 @@ void BrenikFxFamilyDsp::GetParameterDisplay(int index, char* text, float value) 
         return;
     }
     LongToString(QuantizeParameter(index, value), text);
+}
+
+void BrenikFxFamilyDsp::MixStepToString(int w, int full, char* text) noexcept {
+    if (!text)
+        return;
+    if (w == 0)
+        CopyText(text, "DRY");
+    else if (w == full)
+        CopyText(text, "WET");
+    else if (w == -full)
+        CopyText(text, "-WET");
+    else if (w > 0)
+        std::snprintf(text, 32, "%d/%d", full - w, w);
+    else
+        std::snprintf(text, 32, "%d/%d", -w - full, -w);
+}
+
+void BrenikFxFamilyDsp::ApplyFootswitch(int enable, int offset) {
+    const bool on = enable == 0 || Common().iFootSwitch != 0;
+    BrenikFxDsp::SetParameter(3, on ? 1.0f : 0.0f, offset);
+}
+
+void BrenikFxFamilyDsp::WriteDryWetTargetUnbiased(int offset) noexcept {
+    const float t = MixCurve(10.0f * Common().fDryWet) +
+                    (m_fDryWetDModFactor * sm_f127over128) * Common().afDModEffValue[0];
+    WriteLevelTargetUnbiased(0, std::clamp(t, 0.0f, kMax), offset);
+}
+
+float BrenikFxFamilyDsp::DModDefault(int index, const int (*amounts)[3], const int* sources) noexcept {
+    if (index < 8 || index > 17)
+        return -1.0f;
+    const int k = index / 4 - 2;
+    if (index % 4 == 0)
+        return float(sources[k]) / 14.0f;
+    if (index % 4 == 1)
+        return CParameter::Regulate(float(amounts[k][2]), float(amounts[k][0]), float(amounts[k][1]));
+    return -1.0f;
+}
+
+void BrenikFxFamilyDsp::DModSlotName(const char* slotName, int index, char* text) noexcept {
+    static const char* const kSuffix[3] = {"Src", "Amt", "Value"};
+    if (text)
+        std::snprintf(text, 32, "%s %s", slotName, kSuffix[std::clamp(index % 4, 0, 2)]);
 }
