@@ -13,7 +13,7 @@
 
 namespace {
 
-uint64_t typeDigest(int type) {
+uint64_t typeDigest(int type, int blocks = 80) {
     BrenikFxTestRack rack(64);
     rack.fx->setParameter(0, BrenikFxTestRack::Master(0, type));
     rack.fx->setParameter(1, BrenikFxTestRack::Master(1, type));
@@ -34,14 +34,14 @@ uint64_t typeDigest(int type) {
             h = (h ^ bits) * 1099511628211ull;
         }
     };
-    rack.Run(80, source, sink);
+    rack.Run(blocks, source, sink);
     // Then full Dry/Wet and every own parameter one step below its default, mid-block.
     for (int slot = 0; slot < 2; ++slot) {
         rack.fx->SetParameter(slot, 3, 100, 17);
         for (int p = 20; p < 32; ++p)
             rack.fx->SetParameter(slot, p, rack.fx->GetFxDefaultParameter(type, p) - 1, 17);
     }
-    rack.Run(80, source, sink);
+    rack.Run(blocks, source, sink);
     return h;
 }
 
@@ -114,5 +114,15 @@ TEST(BrenikFxDigestTest, EveryTypeRendersTheSameOutputThroughTheRack) {
             std::printf("    0x%016llxull, // %d\n", static_cast<unsigned long long>(d), type);
         else
             EXPECT_EQ(d, kDigests[type]) << "type " << type;
+    }
+}
+
+// Pairs of types alike but for their default delays or tap routing: the table's run is
+// shorter than those delays, so they only part once the taps are heard. (The gated types
+// 13 and 14 stay alike here: nothing opens their gates.)
+TEST(BrenikFxDigestTest, TypesAlikeButForLongDelaysDifferOnceTheDelaysAreHeard) {
+    for (const auto& [a, b] : {std::pair{15, 16}, std::pair{18, 19}}) {
+        EXPECT_EQ(kDigests[a], kDigests[b]);
+        EXPECT_NE(typeDigest(a, 400), typeDigest(b, 400)) << a << " and " << b;
     }
 }
