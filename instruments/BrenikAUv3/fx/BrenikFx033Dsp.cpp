@@ -18,14 +18,7 @@ namespace {
 
 BrenikFx033Ram makeTemplate() {
     BrenikFx033Ram r{};
-    r.hornA = -0.998046875f;
-    r.hornB = -0.966793f;
-    r.hornG = 0.975f;
-    r.drumA = 0.998046875f;
-    r.drumB = 0.907997f;
-    r.drumG = 0.045f;
-    r.lineFb = -0.966793f;
-    r.prevHornCoeff = -0.998046875f;
+    BrenikFxRotor::InitHorn(r);
     r.reflTap[0] = r.reflTap[1] = 0.5f;
     r.reflFb[0] = -0.5f;
     r.reflFb[1] = 0.5f;
@@ -44,9 +37,7 @@ BrenikFx033Ram makeTemplate() {
     r.dopBase[0] = r.dopBase[1] = 8;
     r.unused11[0] = r.unused11[1] = 8;
     r.unused12[1] = -1;
-    r.period = 94;
     r.unused13 = 1;
-    r.phaseScale = 1.0f / 8192.0f;
     return r;
 }
 
@@ -68,8 +59,7 @@ void BrenikFx033Dsp::PointBuffers(unsigned char* after) noexcept {
 
 void BrenikFx033Dsp::InitOwnParameters() {
     Common().afGain[0] = Common().afGain[1] = 0.707f;
-    m_iSlow = m_pParamSettings[4][2];
-    m_iFast = m_pParamSettings[5][2];
+    m_speeds = {m_pParamSettings[4][2], m_pParamSettings[5][2]};
     m_iFootswitch = m_pParamSettings[1][2];
 }
 
@@ -82,20 +72,13 @@ void BrenikFx033Dsp::Reset() {
     s.brightState[0] = s.brightState[1] = s.unused9[0] = s.unused9[1] = 0.0f;
 }
 
-// The speed the rotor heads for: slow with D-mod slot 1 at 0, fast at 1.
-void BrenikFx033Dsp::UpdateTarget(int offset) {
-    using velmar::breniklib::sm_aiLfoOffsetTable;
-    const int slow = sm_aiLfoOffsetTable[m_iSlow - 1], fast = sm_aiLfoOffsetTable[m_iFast - 1];
-    AddEventInt(offset, &m_pState->target, int(float(fast - slow) * Common().afDModEffValue[1]) * 65536);
-}
-
 float BrenikFx033Dsp::SetParameter(int index, float value, int offset) {
     if (index < kFirstParam) {
         const float result = BrenikFxDsp::SetParameter(index, value, offset);
         if (index == 2)
             ApplyFootswitch(m_iFootswitch, offset);
         else if (index == 8 || index == 10)
-            UpdateTarget(offset);
+            BrenikFxRotor::WriteTarget(*this, *m_pState, m_speeds, Common().afDModEffValue[1], offset);
         return result;
     }
     if (!IsOwn(index))
@@ -118,17 +101,8 @@ float BrenikFx033Dsp::SetParameter(int index, float value, int offset) {
         AddEventFloat(offset, &s.dopDepth[0], float(v + 1) * 4.0f);
         AddEventFloat(offset, &s.dopDepth[1], float(v + 1) * 4.0f);
         break;
-    case 23:
-        AddEventInt(offset, &s.accelStep, v * 4096);
-        break;
-    case 24:
-        m_iSlow = std::clamp(v, 1, 100);
-        AddEventInt(offset, &s.slowInc, velmar::breniklib::sm_aiLfoOffsetTable[m_iSlow - 1]);
-        UpdateTarget(offset);
-        break;
     default:
-        m_iFast = std::clamp(v, 1, 100);
-        UpdateTarget(offset);
+        BrenikFxRotor::SetSpeed(*this, s, m_speeds, index - 23, v, Common().afDModEffValue[1], offset);
         break;
     }
     return normalised;
@@ -158,7 +132,7 @@ void BrenikFx033Dsp::GetParameterDisplay(int index, char* text, float value) {
     if (index == 20)
         return MixStepToString(QuantizeParameter(index, value), 10, text);
     if (index == 21)
-        return CopyText(text, QuantizeParameter(index, value) ? "ENABLE" : "DISABLE");
+        return SwitchToString(QuantizeParameter(index, value), text);
     if (index == 24 || index == 25)
         return LfoParamToString(QuantizeParameter(index, value), text);
     BrenikFxFamilyDsp::GetParameterDisplay(index, text, value);
@@ -172,18 +146,10 @@ template <bool Adding> void BrenikFx033Dsp::Render(float** in, float** out, int 
     for (int i = 0; i < count; ++i) {
         DispatchEvents(i);
         const float x[2] = {FlushTiny(input[0][i]), FlushTiny(input[1][i])};
-        BrenikFxRotor::Accelerate(s.counter, s.period, s.speed, s.accelStep, s.target);
-        s.phase += uint32_t(s.slowInc + (s.speed >> 16));
-        const float frac = float(s.phase & 8191u) * s.phaseScale;
-        const int at = int((s.phase >> 13) & 127u);
-        // Left a quarter cycle behind the right.
-        const float l[2] = {BrenikFxRotor::Hump(s.table, (at + 96) & 127, frac), BrenikFxRotor::Hump(s.table, at, frac)};
-        const float hornPrev = s.horn;
-        BrenikFxRotor::Split(c.afGain[0] * (x[0] + x[1]), s.hornA, s.drumA, s.hornB, s.drumB, s.hornG, s.drumG,
-                             s.xPrev, s.horn, s.drum);
+        float l[2]; // the left a quarter cycle behind the right
+        BrenikFxRotor::Turn(s, l);
         const uint32_t w = s.n--;
-        BrenikFxRotor::WriteLine(s.line, w + uint32_t(s.lineOffset[1]), w + uint32_t(s.lineOffset[0]), s.horn,
-                                 s.lineFb, hornPrev, s.prevHornCoeff);
+        BrenikFxRotor::SplitAndWrite(s, s.line, c.afGain[0] * (x[0] + x[1]), w, s.lineOffset[1], s.lineOffset[0]);
         float refl[2], q[2];
         for (int ch = 0; ch < 2; ++ch)
             refl[ch] = s.reflTap[ch] * s.line[(w + uint32_t(s.lineOffset[2 + ch])) & 127u] + s.reflFb[ch] * s.dop[ch];

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "BrenikFxFamilyDsp.h"
+#include "BrenikFxRotor.h"
 
 // The type's state record at the start of the effect area (80 words).
 struct BrenikFx033Ram {
@@ -66,11 +67,9 @@ public:
 private:
     void InitOwnParameters();
     void PointBuffers(unsigned char* after) noexcept;
-    void UpdateTarget(int offset);
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
-    int m_iSlow = 1;
-    int m_iFast = 1;
+    BrenikFxRotor::Speeds m_speeds;
     int m_iFootswitch = 0;
 };
 

@@ -58,15 +58,7 @@ void BrenikFx045Dsp::UpdateCenter(int offset) {
     AddEventFloat(offset, &m_pState->centre, -std::min(float(100 - m_iCenter) / 100.0f, kDepthLimit - m_fDepth));
 }
 
-float BrenikFx045Dsp::SetParameter(int index, float value, int offset) {
-    if (index < kFirstParam)
-        return BrenikFxDsp::SetParameter(index, value, offset);
-    if (!IsOwn(index))
-        return value;
-    int v = 0;
-    const float normalised = StoreOwn(index, value, v);
-    if (SetDelayParameter(index, v, offset))
-        return normalised;
+void BrenikFx045Dsp::SetEffectParameter(int index, int v, int offset) {
     switch (index) {
     case 23:
         m_iCenter = v;
@@ -84,7 +76,6 @@ float BrenikFx045Dsp::SetParameter(int index, float value, int offset) {
         AddEventFloat(offset, &m_pState->phaseFb, std::clamp(float(v) / 100.0f, -kMax, kMax));
         break;
     }
-    return normalised;
 }
 
 void BrenikFx045Dsp::GetParameterDisplay(int index, char* text, float value) {

@@ -31,13 +31,13 @@ static_assert(sizeof(BrenikFx045Ram) == 136);
 
 class BrenikFx045Dsp : public BrenikFxSideDelayDsp<BrenikFx045Dsp, BrenikFx045Ram> {
     friend class BrenikFxFamilyRamDsp<BrenikFx045Dsp, BrenikFx045Ram>;
+    friend class BrenikFxSideDelayDsp<BrenikFx045Dsp, BrenikFx045Ram>;
 
 public:
     static constexpr int kNumParams = 7;
 
     BrenikFx045Dsp(void* ram, int capacity);
 
-    float SetParameter(int index, float value, int offset) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void Reset() override;
 
@@ -48,6 +48,7 @@ public:
 
 private:
     void PointBuffers(unsigned char* after) noexcept;
+    void SetEffectParameter(int index, int v, int offset);
     void InitOwnParameters();
     void UpdateCenter(int offset);
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;

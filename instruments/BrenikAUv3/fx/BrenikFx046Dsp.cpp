@@ -18,14 +18,7 @@ namespace {
 
 BrenikFx046Ram makeTemplate() {
     BrenikFx046Ram r{};
-    r.hornA = -0.998046875f;
-    r.hornB = -0.966793f;
-    r.hornG = 0.975f;
-    r.drumA = 0.998046875f;
-    r.drumB = 0.907997f;
-    r.drumG = 0.045f;
-    r.lineFb = -0.966793f;
-    r.prevHornCoeff = -0.998046875f;
+    BrenikFxRotor::InitHorn(r);
     r.reflTap = r.unused5 = 0.5f;
     r.reflPrev[0] = r.reflPrev[1] = 0.5f;
     r.reflGain = 0.705619f;
@@ -40,9 +33,7 @@ BrenikFx046Ram makeTemplate() {
         m = BrenikFx046Dsp::kRotorFrames - 1;
     r.drumGain = 0.707f;
     r.unused13[1] = -1;
-    r.period = 94;
     r.unused14 = 1;
-    r.phaseScale = 1.0f / 8192.0f;
     return r;
 }
 
@@ -64,8 +55,7 @@ void BrenikFx046Dsp::PointBuffers(unsigned char* after) noexcept {
 }
 
 void BrenikFx046Dsp::InitOwnParameters() {
-    m_iSlow = m_pParamSettings[4][2];
-    m_iFast = m_pParamSettings[5][2];
+    m_speeds = {m_pParamSettings[4][2], m_pParamSettings[5][2]};
 }
 
 void BrenikFx046Dsp::Reset() {
@@ -78,40 +68,13 @@ void BrenikFx046Dsp::Reset() {
     s.brightState[0] = s.brightState[1] = s.unused9[0] = s.unused9[1] = 0.0f;
 }
 
-void BrenikFx046Dsp::UpdateTarget(int offset) {
-    using velmar::breniklib::sm_aiLfoOffsetTable;
-    const int slow = sm_aiLfoOffsetTable[m_iSlow - 1], fast = sm_aiLfoOffsetTable[m_iFast - 1];
-    AddEventInt(offset, &m_pState->target, int(Common().afDModEffValue[1] * float(fast - slow)) * 65536);
+void BrenikFx046Dsp::OnCommonParameter(int index, int offset) {
+    if (index == 8 || index == 10)
+        BrenikFxRotor::WriteTarget(*this, *m_pState, m_speeds, Common().afDModEffValue[1], offset);
 }
 
-float BrenikFx046Dsp::SetParameter(int index, float value, int offset) {
-    if (index < kFirstParam) {
-        const float result = BrenikFxDsp::SetParameter(index, value, offset);
-        if (index == 8 || index == 10)
-            UpdateTarget(offset);
-        return result;
-    }
-    if (!IsOwn(index))
-        return value;
-    int v = 0;
-    const float normalised = StoreOwn(index, value, v);
-    if (SetDelayParameter(index, v, offset))
-        return normalised;
-    switch (index) {
-    case 23:
-        AddEventInt(offset, &m_pState->accelStep, v * 4096);
-        break;
-    case 24:
-        m_iSlow = std::clamp(v, 1, 100);
-        AddEventInt(offset, &m_pState->slowInc, velmar::breniklib::sm_aiLfoOffsetTable[m_iSlow - 1]);
-        UpdateTarget(offset);
-        break;
-    default:
-        m_iFast = std::clamp(v, 1, 100);
-        UpdateTarget(offset);
-        break;
-    }
-    return normalised;
+void BrenikFx046Dsp::SetEffectParameter(int index, int v, int offset) {
+    BrenikFxRotor::SetSpeed(*this, *m_pState, m_speeds, index - 23, v, Common().afDModEffValue[1], offset);
 }
 
 float BrenikFx046Dsp::GetParameterDefault(int index) {
@@ -150,16 +113,10 @@ template <bool Adding> void BrenikFx046Dsp::Render(float** in, float** out, int 
         DispatchEvents(i);
         const float l = FlushTiny(inL[i]);
         const float r = FlushTiny(inR[i]);
-        BrenikFxRotor::Accelerate(s.counter, s.period, s.speed, s.accelStep, s.target);
-        s.phase += uint32_t(s.slowInc + (s.speed >> 16));
-        const float frac = float(s.phase & 8191u) * s.phaseScale;
-        const int at = int((s.phase >> 13) & 127u);
-        const float lfo[2] = {BrenikFxRotor::Hump(s.table, (at + 96) & 127, frac), BrenikFxRotor::Hump(s.table, at, frac)};
-        const float hornPrev = s.horn;
-        BrenikFxRotor::Split(r, s.hornA, s.drumA, s.hornB, s.drumB, s.hornG, s.drumG, s.xPrev, s.horn, s.drum);
+        float lfo[2]; // read A a quarter cycle behind read B
+        BrenikFxRotor::Turn(s, lfo);
         const uint32_t p = s.n--;
-        BrenikFxRotor::WriteLine(s.rotor, p + uint32_t(s.lineOffset[1]), p + uint32_t(s.lineOffset[0]), s.horn,
-                                 s.lineFb, hornPrev, s.prevHornCoeff);
+        BrenikFxRotor::SplitAndWrite(s, s.rotor, r, p, s.lineOffset[1], s.lineOffset[0]);
         const float refl = s.reflGain * (s.reflTap * s.rotor[(p + uint32_t(s.lineOffset[2])) & 127u] +
                                          s.reflPrev[0] * s.dop[0] + s.reflPrev[1] * s.dop[1]);
         float q[2];

@@ -3,6 +3,7 @@
 // cycle apart, are summed into the right output.
 #pragma once
 
+#include "BrenikFxRotor.h"
 #include "BrenikFxSideDelayDsp.h"
 
 // The type's state record at the start of the effect area (78 words).
@@ -45,6 +46,7 @@ static_assert(sizeof(BrenikFx046Ram) == 312);
 
 class BrenikFx046Dsp : public BrenikFxSideDelayDsp<BrenikFx046Dsp, BrenikFx046Ram> {
     friend class BrenikFxFamilyRamDsp<BrenikFx046Dsp, BrenikFx046Ram>;
+    friend class BrenikFxSideDelayDsp<BrenikFx046Dsp, BrenikFx046Ram>;
 
 public:
     static constexpr int kNumParams = 6;
@@ -52,7 +54,6 @@ public:
 
     BrenikFx046Dsp(void* ram, int capacity);
 
-    float SetParameter(int index, float value, int offset) override;
     float GetParameterDefault(int index) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
@@ -67,10 +68,10 @@ public:
 
 private:
     void PointBuffers(unsigned char* after) noexcept;
+    void OnCommonParameter(int index, int offset);
+    void SetEffectParameter(int index, int v, int offset);
     void InitOwnParameters();
-    void UpdateTarget(int offset);
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
-    int m_iSlow = 1;
-    int m_iFast = 1;
+    BrenikFxRotor::Speeds m_speeds;
 };

@@ -54,15 +54,7 @@ void BrenikFxDSTDLYDsp::Reset() {
     s.emphasis = s.smooth = 0.0f;
 }
 
-float BrenikFxDSTDLYDsp::SetParameter(int index, float value, int offset) {
-    if (index < kFirstParam)
-        return BrenikFxDsp::SetParameter(index, value, offset);
-    if (!IsOwn(index))
-        return value;
-    int v = 0;
-    const float normalised = StoreOwn(index, value, v);
-    if (SetDelayParameter(index, v, offset))
-        return normalised;
+void BrenikFxDSTDLYDsp::SetEffectParameter(int index, int v, int offset) {
     BrenikFxDSTDLYRam& s = *m_pState;
     const float f = std::clamp(float(v) / 100.0f, -kMax, kMax);
     switch (index) {
@@ -82,7 +74,6 @@ float BrenikFxDSTDLYDsp::SetParameter(int index, float value, int offset) {
         AddEventFloat(offset, &s.level, f);
         break;
     }
-    return normalised;
 }
 
 template <bool Adding>

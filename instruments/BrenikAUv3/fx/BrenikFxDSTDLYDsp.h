@@ -27,11 +27,11 @@ static_assert(sizeof(BrenikFxDSTDLYRam) == 88);
 
 class BrenikFxDSTDLYDsp : public BrenikFxSideDelayDsp<BrenikFxDSTDLYDsp, BrenikFxDSTDLYRam> {
     friend class BrenikFxFamilyRamDsp<BrenikFxDSTDLYDsp, BrenikFxDSTDLYRam>;
+    friend class BrenikFxSideDelayDsp<BrenikFxDSTDLYDsp, BrenikFxDSTDLYRam>;
 
 public:
     static constexpr int kNumParams = 7;
 
-    float SetParameter(int index, float value, int offset) override;
     void Reset() override;
 
     static const char sm_aParamName[kNumParams][32];
@@ -43,6 +43,7 @@ protected:
 
 private:
     void PointBuffers(unsigned char* after) noexcept;
+    void SetEffectParameter(int index, int v, int offset);
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 };
 

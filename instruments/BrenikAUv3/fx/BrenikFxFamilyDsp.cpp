@@ -129,3 +129,22 @@ void BrenikFxFamilyDsp::DModSlotName(const char* slotName, int index, char* text
     if (text)
         std::snprintf(text, 32, "%s %s", slotName, kSuffix[std::clamp(index % 4, 0, 2)]);
 }
+
+bool BrenikFxFamilyDsp::ReservedOrDModName(int index, const char (*slotNames)[24], char* text) noexcept {
+    if (index >= 3 && index <= 6) {
+        CopyText(text, "(Reserved)");
+        return true;
+    }
+    if ((index >= 8 && index <= 10) || (index >= 12 && index <= 14)) {
+        DModSlotName(slotNames[index / 4 - 1], index, text);
+        return true;
+    }
+    return false;
+}
+
+bool BrenikFxFamilyDsp::ReservedDisplay(int index, char* text) noexcept {
+    if (index < 3 || index > 6)
+        return false;
+    CopyText(text, "N/A");
+    return true;
+}

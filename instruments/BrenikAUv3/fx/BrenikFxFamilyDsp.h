@@ -41,6 +41,13 @@ protected:
     static float DModDefault(int index, const int (*amounts)[3], const int* sources) noexcept;
     // "<slot name> Src", "... Amt" or "... Value" of D-mod index 4k + 4..6.
     static void DModSlotName(const char* slotName, int index, char* text) noexcept;
+    // "(Reserved)" for the common Dry/Wet (3..6) and the slot names of D-mod slots 1 and 2
+    // (8..10, 12..14, names indexed by slot); false for any other index.
+    static bool ReservedOrDModName(int index, const char (*slotNames)[24], char* text) noexcept;
+    // "N/A" for the common Dry/Wet (3..6); false for any other index.
+    static bool ReservedDisplay(int index, char* text) noexcept;
+    // "DISABLE" or "ENABLE".
+    static void SwitchToString(int step, char* text) noexcept { CopyText(text, step ? "ENABLE" : "DISABLE"); }
     // Dry/Wet (common parameter 3) full, or off while an enabled footswitch is off.
     void ApplyFootswitch(int enable, int offset);
     // D-mod contribution of slot k: widened amount / 16 x effective value x 127/128.

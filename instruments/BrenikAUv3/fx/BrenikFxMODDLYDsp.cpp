@@ -147,7 +147,7 @@ void BrenikFxMODDLYDsp::GetParameterDisplay(int index, char* text, float value) 
     if (index == 24)
         return MixStepToString(QuantizeParameter(index, value), 100, text);
     if (index == 26)
-        return CopyText(text, QuantizeParameter(index, value) ? "ENABLE" : "DISABLE");
+        return SwitchToString(QuantizeParameter(index, value), text);
     BrenikFxFamilyDsp::GetParameterDisplay(index, text, value);
 }
 

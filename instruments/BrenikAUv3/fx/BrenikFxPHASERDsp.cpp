@@ -193,24 +193,19 @@ float BrenikFxPHASERDsp::GetParameterDefault(int index) {
 }
 
 void BrenikFxPHASERDsp::GetParameterName(int index, char* text) {
-    if (!text)
-        return;
-    if (index >= 3 && index <= 6)
-        return CopyText(text, "(Reserved)");
-    if ((index >= 8 && index <= 10) || (index >= 12 && index <= 14))
-        return DModSlotName(sm_aDModParamName[index / 4 - 1], index, text);
-    BrenikFxFamilyDsp::GetParameterName(index, text);
+    if (text && !ReservedOrDModName(index, sm_aDModParamName, text))
+        BrenikFxFamilyDsp::GetParameterName(index, text);
 }
 
 void BrenikFxPHASERDsp::GetParameterDisplay(int index, char* text, float value) {
     if (!text)
         return;
-    if (index >= 3 && index <= 6)
-        return CopyText(text, "N/A");
+    if (ReservedDisplay(index, text))
+        return;
     if (index == 20)
         return MixStepToString(QuantizeParameter(index, value), 10, text);
     if (index == 21)
-        return CopyText(text, QuantizeParameter(index, value) ? "ENABLE" : "DISABLE");
+        return SwitchToString(QuantizeParameter(index, value), text);
     if (index == 23)
         return LfoParamToString(QuantizeParameter(index, value), text);
     BrenikFxFamilyDsp::GetParameterDisplay(index, text, value);

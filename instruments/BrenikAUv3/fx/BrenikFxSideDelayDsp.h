@@ -2,7 +2,9 @@
 // feedback delay of the left input (a 16384-float line read by mask), its parameters 20..22
 // (Dry/Wet Mix 1..11, Delay Time 0..500 ms, Feedback) and their display, and the reserved
 // common Dry/Wet parameters. The record names the delay words sideWet, sideFb, sideLength,
-// the count-down write position n and the line pointer line.
+// the count-down write position n and the line pointer line. Family supplies
+// SetEffectParameter(index, step, offset) for its own parameters from 23 up and, where it
+// follows common parameters, OnCommonParameter(index, offset).
 #pragma once
 
 #include "BrenikFxFamilyDsp.h"
@@ -16,6 +18,21 @@ template <class Family, class Record> class BrenikFxSideDelayDsp : public Brenik
 public:
     static constexpr int kLineFrames = 16384;
 
+    float SetParameter(int index, float value, int offset) override {
+        if (index < BrenikFxFamilyDsp::kFirstParam) {
+            const float result = BrenikFxDsp::SetParameter(index, value, offset);
+            self().OnCommonParameter(index, offset);
+            return result;
+        }
+        if (!this->IsOwn(index))
+            return value;
+        int v = 0;
+        const float normalised = this->StoreOwn(index, value, v);
+        if (!SetDelayParameter(index, v, offset))
+            self().SetEffectParameter(index, v, offset);
+        return normalised;
+    }
+
     void GetParameterName(int index, char* text) override {
         if (text && index >= 3 && index <= 6)
             return Base::CopyText(text, "(Reserved)");
@@ -24,8 +41,8 @@ public:
     void GetParameterDisplay(int index, char* text, float value) override {
         if (!text)
             return;
-        if (index >= 3 && index <= 6)
-            return Base::CopyText(text, "N/A");
+        if (Base::ReservedDisplay(index, text))
+            return;
         if (index == 20)
             return Base::MixStepToString(this->QuantizeParameter(index, value) - 1, 10, text);
         Base::GetParameterDisplay(index, text, value);
@@ -33,6 +50,8 @@ public:
 
 protected:
     using Base::Base;
+
+    void OnCommonParameter(int, int) noexcept {}
 
     // Parameters 20..22 of the left delay; false for any other index.
     bool SetDelayParameter(int index, int v, int offset) noexcept {
@@ -65,4 +84,7 @@ protected:
         return BrenikFxDsp::Clamp1(BrenikFxDsp::kMax * in + level * this->m_pState->sideWet * (d - in));
     }
     void ClearLine() noexcept { std::memset(this->m_pState->line, 0, sizeof(float) * kLineFrames); }
+
+private:
+    Family& self() noexcept { return static_cast<Family&>(*this); }
 };
