@@ -46,8 +46,8 @@ BrenikFx033Ram makeTemplate() {
 const BrenikFx033Ram BrenikFx033Dsp::sm_mInitRamFx = makeTemplate();
 
 BrenikFx033Dsp::BrenikFx033Dsp(void* ram, int capacity)
-    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel, 100.0f,
-                           &sm_mInitRamFx) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel,
+                           100.0f, &sm_mInitRamFx) {
     PointAtRam();
     InitParameters();
 }
@@ -127,12 +127,10 @@ void BrenikFx033Dsp::GetParameterName(int index, char* text) {
 void BrenikFx033Dsp::GetParameterDisplay(int index, char* text, float value) {
     if (!text)
         return;
-    if ((index >= 3 && index <= 6) || index == 9)
+    if (index == 9)
         return CopyText(text, "N/A");
-    if (index == 20)
-        return MixStepToString(QuantizeParameter(index, value), 10, text);
-    if (index == 21)
-        return SwitchToString(QuantizeParameter(index, value), text);
+    if (MixAndSwitchDisplay(index, text, value))
+        return;
     if (index == 24 || index == 25)
         return LfoParamToString(QuantizeParameter(index, value), text);
     BrenikFxFamilyDsp::GetParameterDisplay(index, text, value);
@@ -149,10 +147,12 @@ template <bool Adding> void BrenikFx033Dsp::Render(float** in, float** out, int 
         float l[2]; // the left a quarter cycle behind the right
         BrenikFxRotor::Turn(s, l);
         const uint32_t w = s.n--;
-        BrenikFxRotor::SplitAndWrite(s, s.line, c.afGain[0] * (x[0] + x[1]), w, s.lineOffset[1], s.lineOffset[0]);
+        BrenikFxRotor::SplitAndWrite(s, s.line, c.afGain[0] * (x[0] + x[1]), w, s.lineOffset[1],
+                                     s.lineOffset[0]);
         float refl[2], q[2];
         for (int ch = 0; ch < 2; ++ch)
-            refl[ch] = s.reflTap[ch] * s.line[(w + uint32_t(s.lineOffset[2 + ch])) & 127u] + s.reflFb[ch] * s.dop[ch];
+            refl[ch] = s.reflTap[ch] * s.line[(w + uint32_t(s.lineOffset[2 + ch])) & 127u] +
+                       s.reflFb[ch] * s.dop[ch];
         for (int ch = 0; ch < 2; ++ch) {
             s.dop[ch] = BrenikFxRotor::Doppler(s.line, w + uint32_t(s.dopBase[ch]), s.dopDepth[ch] * l[ch]);
             q[ch] = BrenikFxRotor::Brightness(s.dop[ch], s.bright[ch] * l[ch], s.brightState[ch]);

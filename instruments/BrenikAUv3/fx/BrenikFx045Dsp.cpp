@@ -29,8 +29,8 @@ BrenikFx045Ram makeTemplate() {
 const BrenikFx045Ram BrenikFx045Dsp::sm_mInitRamFx = makeTemplate();
 
 BrenikFx045Dsp::BrenikFx045Dsp(void* ram, int capacity)
-    : BrenikFxSideDelayDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel, 100.0f,
-                           &sm_mInitRamFx) {
+    : BrenikFxSideDelayDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel,
+                           100.0f, &sm_mInitRamFx) {
     PointAtRam();
     InitParameters();
 }
@@ -55,7 +55,8 @@ void BrenikFx045Dsp::Reset() {
 }
 
 void BrenikFx045Dsp::UpdateCenter(int offset) {
-    AddEventFloat(offset, &m_pState->centre, -std::min(float(100 - m_iCenter) / 100.0f, kDepthLimit - m_fDepth));
+    AddEventFloat(offset, &m_pState->centre,
+                  -std::min(float(100 - m_iCenter) / 100.0f, kDepthLimit - m_fDepth));
 }
 
 void BrenikFx045Dsp::SetEffectParameter(int index, int v, int offset) {
@@ -65,7 +66,8 @@ void BrenikFx045Dsp::SetEffectParameter(int index, int v, int offset) {
         UpdateCenter(offset);
         break;
     case 24:
-        AddEventInt(offset, &m_pState->increment, velmar::breniklib::sm_aiLfoOffsetTable[std::clamp(v, 1, 100) - 1]);
+        AddEventInt(offset, &m_pState->increment,
+                    velmar::breniklib::sm_aiLfoOffsetTable[std::clamp(v, 1, 100) - 1]);
         break;
     case 25:
         m_fDepth = std::min(float(v) / 100.0f, kDepthLimit);

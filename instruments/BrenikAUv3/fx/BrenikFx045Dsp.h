@@ -13,19 +13,19 @@ struct BrenikFx045Ram {
     float sideFb;  // 4
     float phaseFb; // 5
     float unused1[2];
-    float stage[12];     // 8..19: all-pass states, three groups of four
-    float phaseGain;     // 20: 8.0
-    float last;          // 21: last phaser output (feedback source)
-    float centre;        // 22: -c
-    float negDepth;      // 23
-    int32_t sideLength;  // 24
-    float phaseScale;    // 25
-    uint32_t phase;      // 26
-    int32_t increment;   // 27
-    uint32_t n;          // 28
+    float stage[12];    // 8..19: all-pass states, three groups of four
+    float phaseGain;    // 20: 8.0
+    float last;         // 21: last phaser output (feedback source)
+    float centre;       // 22: -c
+    float negDepth;     // 23
+    int32_t sideLength; // 24
+    float phaseScale;   // 25
+    uint32_t phase;     // 26
+    int32_t increment;  // 27
+    uint32_t n;         // 28
     int32_t unused2;
-    float* line;         // 30, 31
-    const float* table;  // 32, 33
+    float* line;        // 30, 31
+    const float* table; // 32, 33
 };
 static_assert(sizeof(BrenikFx045Ram) == 136);
 

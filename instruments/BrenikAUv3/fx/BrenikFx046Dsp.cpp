@@ -42,8 +42,8 @@ BrenikFx046Ram makeTemplate() {
 const BrenikFx046Ram BrenikFx046Dsp::sm_mInitRamFx = makeTemplate();
 
 BrenikFx046Dsp::BrenikFx046Dsp(void* ram, int capacity)
-    : BrenikFxSideDelayDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel, 100.0f,
-                           &sm_mInitRamFx) {
+    : BrenikFxSideDelayDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel,
+                           100.0f, &sm_mInitRamFx) {
     PointAtRam();
     InitParameters();
 }

@@ -28,11 +28,11 @@ struct BrenikFx046Ram {
     float sideFb;                                  // 58
     int32_t sideLength;                            // 59
     int32_t unused13[2];
-    int32_t speed;      // 62: rotor speed offset, 16.16
-    int32_t accelStep;  // 63
-    int32_t target;     // 64
-    int32_t counter;    // 65
-    int32_t period;     // 66
+    int32_t speed;     // 62: rotor speed offset, 16.16
+    int32_t accelStep; // 63
+    int32_t target;    // 64
+    int32_t counter;   // 65
+    int32_t period;    // 66
     int32_t unused14;
     float phaseScale;   // 68
     uint32_t phase;     // 69

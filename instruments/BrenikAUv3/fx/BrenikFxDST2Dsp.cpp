@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-const char BrenikFxDST2Dsp::sm_aParamName[kNumParams][32] = {"Dry/Wet Mix", "Footswitch", "Edge",   "Hot Spot",
-                                                             "Resonance",   "Level",      "Low EQ", "High EQ"};
+const char BrenikFxDST2Dsp::sm_aParamName[kNumParams][32] = {
+    "Dry/Wet Mix", "Footswitch", "Edge", "Hot Spot", "Resonance", "Level", "Low EQ", "High EQ"};
 const char BrenikFxDST2Dsp::sm_aParamLabel[kNumParams][32] = {"", "", "", "", "", "", "dB", "dB"};
 const char BrenikFxDST2Dsp::sm_aDModParamName[3][24] = {"Dry/Wet Mix", "Hot Spot", "Level"};
 
@@ -19,11 +19,11 @@ BrenikFxDST2Ram makeTemplate() {
 
 } // namespace
 
-const int BrenikFx029Dsp::sm_aParamSettings029[kNumParams][3] = {{0, 10, 10},  {0, 1, 0},    {1, 111, 111},
-                                                                 {0, 100, 5},  {0, 100, 80}, {0, 100, 10},
+const int BrenikFx029Dsp::sm_aParamSettings029[kNumParams][3] = {{0, 10, 10},  {0, 1, 0},     {1, 111, 111},
+                                                                 {0, 100, 5},  {0, 100, 80},  {0, 100, 10},
                                                                  {-12, 12, 2}, {-12, 12, -12}};
-const int BrenikFx030Dsp::sm_aParamSettings030[kNumParams][3] = {{0, 10, 10},  {0, 1, 0},   {1, 111, 50},
-                                                                 {0, 100, 45}, {0, 100, 0}, {0, 100, 20},
+const int BrenikFx030Dsp::sm_aParamSettings030[kNumParams][3] = {{0, 10, 10},  {0, 1, 0},    {1, 111, 50},
+                                                                 {0, 100, 45}, {0, 100, 0},  {0, 100, 20},
                                                                  {-12, 12, 3}, {-12, 12, -3}};
 const int BrenikFx029Dsp::sm_aDModAmountSettings029[3][3] = {{-15, 15, 5}, {-15, 15, 0}, {-15, 15, 0}};
 const int BrenikFx030Dsp::sm_aDModAmountSettings030[3][3] = {{-15, 15, 0}, {-15, 15, 0}, {-15, 15, 0}};
@@ -41,8 +41,8 @@ BrenikFx030Dsp::BrenikFx030Dsp(void* ram, int capacity)
 
 BrenikFxDST2Dsp::BrenikFxDST2Dsp(void* ram, int capacity, const int (*settings)[3], const int (*amounts)[3],
                                  const int* sources, const BrenikFxDST2Ram* init)
-    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init),
-      m_pDModAmountSettings(amounts), m_pDModSrcDefaults(sources) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init) {
+    SetDModDefaults(amounts, sources);
     PointAtRam();
     InitParameters();
 }
@@ -122,29 +122,19 @@ float BrenikFxDST2Dsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-float BrenikFxDST2Dsp::GetParameterDefault(int index) {
-    const float d = DModDefault(index, m_pDModAmountSettings, m_pDModSrcDefaults);
-    return d >= 0.0f ? d : BrenikFxFamilyDsp::GetParameterDefault(index);
-}
-
 void BrenikFxDST2Dsp::GetParameterName(int index, char* text) {
     if (text && !ReservedOrDModName(index, sm_aDModParamName, text))
         BrenikFxFamilyDsp::GetParameterName(index, text);
 }
 
 void BrenikFxDST2Dsp::GetParameterDisplay(int index, char* text, float value) {
-    if (!text)
+    if (!text || MixAndSwitchDisplay(index, text, value))
         return;
-    if (ReservedDisplay(index, text))
-        return;
-    if (index == 20)
-        return MixStepToString(QuantizeParameter(index, value), 10, text);
-    if (index == 21)
-        return SwitchToString(QuantizeParameter(index, value), text);
     BrenikFxFamilyDsp::GetParameterDisplay(index, text, value);
 }
 
-template <bool Adding> void BrenikFxDST2Dsp::Render(float** in, float** out, int count, int channel) noexcept {
+template <bool Adding>
+void BrenikFxDST2Dsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxDST2Ram& s = *m_pState;
     float* inL = in[channel];
     float* inR = in[channel + 1];

@@ -29,7 +29,6 @@ public:
     static constexpr int kNumParams = 8;
 
     float SetParameter(int index, float value, int offset) override;
-    float GetParameterDefault(int index) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void CalcDryWetCoeffs(int offset) override;
@@ -50,8 +49,6 @@ private:
     void UpdateLevel(int offset);
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
-    const int (*m_pDModAmountSettings)[3] = nullptr;
-    const int* m_pDModSrcDefaults = nullptr;
     int m_iHotSpot = 0;
     int m_iLevel = 0;
     int m_iFootswitch = 0;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-const char BrenikFxDSTDLYDsp::sm_aParamName[kNumParams][32] = {"Dry/Wet Mix", "Delay Time", "Feedback", "Edge",
-                                                               "Hot Spot",    "Resonance",  "Level"};
+const char BrenikFxDSTDLYDsp::sm_aParamName[kNumParams][32] = {
+    "Dry/Wet Mix", "Delay Time", "Feedback", "Edge", "Hot Spot", "Resonance", "Level"};
 const char BrenikFxDSTDLYDsp::sm_aParamLabel[kNumParams][32] = {"", "mS", "", "", "", "", ""};
 
 namespace {

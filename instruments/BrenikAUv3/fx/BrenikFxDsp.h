@@ -124,7 +124,8 @@ protected:
     // The Dry/Wet mix curve interpolated at x (0..10).
     static float MixCurve(float x) noexcept {
         const int i = x < 0.0f ? 0 : x > 10.0f ? 10 : int(x);
-        return sm_afDryWetMixTable[i] + (x - float(i)) * (sm_afDryWetMixTable[i + 1] - sm_afDryWetMixTable[i]);
+        return sm_afDryWetMixTable[i] +
+               (x - float(i)) * (sm_afDryWetMixTable[i + 1] - sm_afDryWetMixTable[i]);
     }
     // Amount factor (A + s) / 16 of an amount step A, s = +-1 beyond +-8.
     static float DModFactor(int amountStep) noexcept;

@@ -53,6 +53,13 @@ float BrenikFxFamilyDsp::GetParameter(int index) {
 }
 
 float BrenikFxFamilyDsp::GetParameterDefault(int index) {
+    if (m_pDModAmountSettings && index >= 8 && index <= 17 && index % 4 < 2) {
+        const int k = index / 4 - 2;
+        if (index % 4 == 0)
+            return float(m_pDModSrcDefaults[k]) / 14.0f;
+        const int* a = m_pDModAmountSettings[k];
+        return CParameter::Regulate(float(a[2]), float(a[0]), float(a[1]));
+    }
     if (index == 3)
         return CParameter::Regulate(m_fDryWet, 0.0f, 100.0f);
     if (index < kFirstParam)
@@ -113,15 +120,14 @@ void BrenikFxFamilyDsp::WriteDryWetTargetUnbiased(int offset) noexcept {
     WriteLevelTargetUnbiased(0, std::clamp(t, 0.0f, kMax), offset);
 }
 
-float BrenikFxFamilyDsp::DModDefault(int index, const int (*amounts)[3], const int* sources) noexcept {
-    if (index < 8 || index > 17)
-        return -1.0f;
-    const int k = index / 4 - 2;
-    if (index % 4 == 0)
-        return float(sources[k]) / 14.0f;
-    if (index % 4 == 1)
-        return CParameter::Regulate(float(amounts[k][2]), float(amounts[k][0]), float(amounts[k][1]));
-    return -1.0f;
+bool BrenikFxFamilyDsp::MixAndSwitchDisplay(int index, char* text, float value) noexcept {
+    if (index == 20)
+        MixStepToString(QuantizeParameter(index, value), 10, text);
+    else if (index == 21)
+        SwitchToString(QuantizeParameter(index, value), text);
+    else
+        return ReservedDisplay(index, text);
+    return true;
 }
 
 void BrenikFxFamilyDsp::DModSlotName(const char* slotName, int index, char* text) noexcept {

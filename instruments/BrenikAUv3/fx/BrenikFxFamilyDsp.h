@@ -36,9 +36,13 @@ protected:
     }
     // A mix step w of -full..full shown as "DRY", "WET", "-WET" or dry/wet parts.
     static void MixStepToString(int w, int full, char* text) noexcept;
-    // Defaults of the D-mod sources (index 4k + 4) and amounts (4k + 5) of slots k = 1..3 from
-    // a type's tables; any other index answers -1.
-    static float DModDefault(int index, const int (*amounts)[3], const int* sources) noexcept;
+    // Per-type defaults of the D-mod sources (index 4k + 4) and amounts (4k + 5) of slots
+    // k = 1..3, for the families that have them: {minimum, maximum, default} amount records
+    // and source numbers of slots 1..3.
+    void SetDModDefaults(const int (*amounts)[3], const int* sources) noexcept {
+        m_pDModAmountSettings = amounts;
+        m_pDModSrcDefaults = sources;
+    }
     // "<slot name> Src", "... Amt" or "... Value" of D-mod index 4k + 4..6.
     static void DModSlotName(const char* slotName, int index, char* text) noexcept;
     // "(Reserved)" for the common Dry/Wet (3..6) and the slot names of D-mod slots 1 and 2
@@ -46,6 +50,9 @@ protected:
     static bool ReservedOrDModName(int index, const char (*slotNames)[24], char* text) noexcept;
     // "N/A" for the common Dry/Wet (3..6); false for any other index.
     static bool ReservedDisplay(int index, char* text) noexcept;
+    // The displays of the families with Dry/Wet Mix (0..10 or -10..10) at 20 and Footswitch
+    // at 21, and "N/A" for 3..6; false for any other index.
+    bool MixAndSwitchDisplay(int index, char* text, float value) noexcept;
     // "DISABLE" or "ENABLE".
     static void SwitchToString(int step, char* text) noexcept { CopyText(text, step ? "ENABLE" : "DISABLE"); }
     // Dry/Wet (common parameter 3) full, or off while an enabled footswitch is off.
@@ -88,6 +95,8 @@ protected:
     const int (*m_pParamSettings)[3] = nullptr;
 
 private:
+    const int (*m_pDModAmountSettings)[3] = nullptr;
+    const int* m_pDModSrcDefaults = nullptr;
     int m_iNumParams = 0;
     NameTable m_pNames = nullptr;
     NameTable m_pLabels = nullptr;

@@ -6,13 +6,14 @@
 #include <cstring>
 
 const char BrenikFxMODDLYDsp::sm_aParamName[kNumParams][32] = {
-    "[F]Delay Time",  "[F]Lfo Rate",  "[F]Depth", "[F]Feedback", "[D]Dry/Wet Mix",
-    "[D]Delay Time",  "[D]Fsw Sample", "[D]Feedback", "Low EQ",   "High EQ"};
-const char BrenikFxMODDLYDsp::sm_aParamLabel[kNumParams][32] = {"mS", "Hz", "", "", "", "mS", "", "", "dB", "dB"};
+    "[F]Delay Time", "[F]Lfo Rate",   "[F]Depth",    "[F]Feedback", "[D]Dry/Wet Mix",
+    "[D]Delay Time", "[D]Fsw Sample", "[D]Feedback", "Low EQ",      "High EQ"};
+const char BrenikFxMODDLYDsp::sm_aParamLabel[kNumParams][32] = {"mS", "Hz", "", "",   "",
+                                                                "mS", "",   "", "dB", "dB"};
 
 namespace {
 
-constexpr int kTriangle = 258;     // the triangle wave in the LFO table
+constexpr int kTriangle = 258;               // the triangle wave in the LFO table
 constexpr float kFeedbackScale = 0.9346962f; // (495/512)^2
 
 BrenikFxMODDLYRam makeTemplate(float polarity) {
@@ -30,11 +31,11 @@ BrenikFxMODDLYRam makeTemplate(float polarity) {
 } // namespace
 
 const int BrenikFx037Dsp::sm_aParamSettings037[kNumParams][3] = {
-    {0, 50, 11}, {1, 100, 30},     {0, 100, 50}, {-100, 100, 10}, {0, 100, 30},
-    {0, 450, 110}, {0, 1, 0}, {-100, 100, -10}, {-12, 12, 2}, {-12, 12, 2}};
+    {0, 50, 11},   {1, 100, 30}, {0, 100, 50},     {-100, 100, 10}, {0, 100, 30},
+    {0, 450, 110}, {0, 1, 0},    {-100, 100, -10}, {-12, 12, 2},    {-12, 12, 2}};
 const int BrenikFx038Dsp::sm_aParamSettings038[kNumParams][3] = {
-    {0, 50, 0}, {1, 100, 10},     {0, 100, 50}, {-100, 100, -90}, {0, 100, 50},
-    {0, 450, 400}, {0, 1, 0}, {-100, 100, 60}, {-12, 12, 0}, {-12, 12, 0}};
+    {0, 50, 0},    {1, 100, 10}, {0, 100, 50},    {-100, 100, -90}, {0, 100, 50},
+    {0, 450, 400}, {0, 1, 0},    {-100, 100, 60}, {-12, 12, 0},     {-12, 12, 0}};
 const BrenikFxMODDLYRam BrenikFx037Dsp::sm_mInitRamFx037 = makeTemplate(1.0f);
 const BrenikFxMODDLYRam BrenikFx038Dsp::sm_mInitRamFx038 = makeTemplate(-1.0f);
 
@@ -151,7 +152,8 @@ void BrenikFxMODDLYDsp::GetParameterDisplay(int index, char* text, float value) 
     BrenikFxFamilyDsp::GetParameterDisplay(index, text, value);
 }
 
-template <bool Adding> void BrenikFxMODDLYDsp::Render(float** in, float** out, int count, int channel) noexcept {
+template <bool Adding>
+void BrenikFxMODDLYDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxMODDLYRam& s = *m_pState;
     float* input[2] = {in[channel], in[channel + 1]};
     float* output[2] = {out[channel], out[channel + 1]};
@@ -163,7 +165,8 @@ template <bool Adding> void BrenikFxMODDLYDsp::Render(float** in, float** out, i
         const float e = BrenikFxStereoShelves::RunMono(s.eq, s.eqState, x[0] + x[1]);
         s.phase += uint32_t(s.increment);
         const float frac = float(s.phase & 8191u) * s.phaseScale;
-        const int at[2] = {int((s.phase >> 13) & 127u), int(((s.phase >> 13) + uint32_t(s.rightOffset)) & 127u)};
+        const int at[2] = {int((s.phase >> 13) & 127u),
+                           int(((s.phase >> 13) + uint32_t(s.rightOffset)) & 127u)};
         const uint32_t p = s.n--;
         float tap[2];
         for (int ch = 0; ch < 2; ++ch) {

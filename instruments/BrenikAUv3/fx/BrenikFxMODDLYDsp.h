@@ -10,27 +10,27 @@
 
 // The family's state record at the start of the effect area (60 words).
 struct BrenikFxMODDLYRam {
-    float dWet[2], unused0[2];        // 0, 1: [D] wet gains
-    float fGain[2], unused1[2];       // 4, 5: [F] gains
-    int32_t mask[4];                  // 8..11
-    int32_t fDelay[2], fDelay1[2];    // 12..15: [F] delay and delay + 1 in samples
-    float fFb[2], unused2[2];         // 16, 17
-    float polarity[4];                // 20, 21: sign of the dry part of the [F] output
-    int32_t dDelay[2], unused3[2];    // 24, 25
-    float dFb[2], unused4[2];         // 28, 29
-    BrenikFxMonoShelfCoeffs eq;       // 32..37
+    float dWet[2], unused0[2];     // 0, 1: [D] wet gains
+    float fGain[2], unused1[2];    // 4, 5: [F] gains
+    int32_t mask[4];               // 8..11
+    int32_t fDelay[2], fDelay1[2]; // 12..15: [F] delay and delay + 1 in samples
+    float fFb[2], unused2[2];      // 16, 17
+    float polarity[4];             // 20, 21: sign of the dry part of the [F] output
+    int32_t dDelay[2], unused3[2]; // 24, 25
+    float dFb[2], unused4[2];      // 28, 29
+    BrenikFxMonoShelfCoeffs eq;    // 32..37
     float unused5[2];
-    BrenikFxMonoShelfState eqState;   // 40..42
+    BrenikFxMonoShelfState eqState; // 40..42
     float unused6;
-    float fDepth[2], unused7[2];      // 44, 45: [F] modulation depth in samples
-    float phaseScale;                 // 48
-    uint32_t phase;                   // 49
-    int32_t increment;                // 50
-    int32_t rightOffset;              // 51: the right LFO's offset in table steps
-    uint32_t n;                       // 52
+    float fDepth[2], unused7[2]; // 44, 45: [F] modulation depth in samples
+    float phaseScale;            // 48
+    uint32_t phase;              // 49
+    int32_t increment;           // 50
+    int32_t rightOffset;         // 51: the right LFO's offset in table steps
+    uint32_t n;                  // 52
     int32_t unused8;
-    float* buffer;                    // 54, 55
-    const float* table;               // 56, 57
+    float* buffer;      // 54, 55
+    const float* table; // 56, 57
     int32_t unused9[2];
 };
 static_assert(sizeof(BrenikFxMODDLYRam) == 240);

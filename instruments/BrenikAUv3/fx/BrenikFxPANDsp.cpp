@@ -132,7 +132,8 @@ template <bool Adding> void BrenikFxPANDsp::Render(float** in, float** out, int 
         }
         s.phase += uint32_t(s.increment);
         const float frac = float(s.phase & 8191u) * s.phaseScale;
-        const int at[2] = {int((s.phase >> 13) & 127u), int(((s.phase >> 13) + uint32_t(s.rightOffset)) & 127u)};
+        const int at[2] = {int((s.phase >> 13) & 127u),
+                           int(((s.phase >> 13) + uint32_t(s.rightOffset)) & 127u)};
         float level[3];
         AdvanceLevels3(level);
         for (int ch = 0; ch < 2; ++ch) {

@@ -37,10 +37,10 @@ int widenedAmount(float normalised) {
 
 } // namespace
 
-const int BrenikFx031Dsp::sm_aParamSettings031[kNumParams][3] = {{-10, 10, -5}, {0, 1, 0},     {0, 100, 40},
-                                                                 {0, 100, 6},   {0, 100, 30},  {-100, 100, 70}};
-const int BrenikFx032Dsp::sm_aParamSettings032[kNumParams][3] = {{-10, 10, 5},  {0, 1, 0},     {0, 100, 27},
-                                                                 {0, 100, 20},  {0, 100, 97},  {-100, 100, -30}};
+const int BrenikFx031Dsp::sm_aParamSettings031[kNumParams][3] = {
+    {-10, 10, -5}, {0, 1, 0}, {0, 100, 40}, {0, 100, 6}, {0, 100, 30}, {-100, 100, 70}};
+const int BrenikFx032Dsp::sm_aParamSettings032[kNumParams][3] = {
+    {-10, 10, 5}, {0, 1, 0}, {0, 100, 27}, {0, 100, 20}, {0, 100, 97}, {-100, 100, -30}};
 const int BrenikFx031Dsp::sm_aDModAmountSettings031[3][3] = {{-15, 15, 5}, {-15, 15, 0}, {-15, 15, 0}};
 const int BrenikFx032Dsp::sm_aDModAmountSettings032[3][3] = {{-15, 15, 2}, {-15, 15, 0}, {-15, 15, 0}};
 const int BrenikFx031Dsp::sm_aDModSrcDefaults031[3] = {12, 0, 0};
@@ -49,16 +49,17 @@ const BrenikFxPHASERRam BrenikFx031Dsp::sm_mInitRamFx031 = makeTemplate(false);
 const BrenikFxPHASERRam BrenikFx032Dsp::sm_mInitRamFx032 = makeTemplate(true);
 
 BrenikFx031Dsp::BrenikFx031Dsp(void* ram, int capacity)
-    : BrenikFxPHASERDsp(ram, capacity, sm_aParamSettings031, sm_aDModAmountSettings031, sm_aDModSrcDefaults031,
-                        &sm_mInitRamFx031) {}
+    : BrenikFxPHASERDsp(ram, capacity, sm_aParamSettings031, sm_aDModAmountSettings031,
+                        sm_aDModSrcDefaults031, &sm_mInitRamFx031) {}
 BrenikFx032Dsp::BrenikFx032Dsp(void* ram, int capacity)
-    : BrenikFxPHASERDsp(ram, capacity, sm_aParamSettings032, sm_aDModAmountSettings032, sm_aDModSrcDefaults032,
-                        &sm_mInitRamFx032) {}
+    : BrenikFxPHASERDsp(ram, capacity, sm_aParamSettings032, sm_aDModAmountSettings032,
+                        sm_aDModSrcDefaults032, &sm_mInitRamFx032) {}
 
-BrenikFxPHASERDsp::BrenikFxPHASERDsp(void* ram, int capacity, const int (*settings)[3], const int (*amounts)[3],
-                                     const int* sources, const BrenikFxPHASERRam* init)
-    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init),
-      m_pDModAmountSettings(amounts), m_pDModSrcDefaults(sources) {
+BrenikFxPHASERDsp::BrenikFxPHASERDsp(void* ram, int capacity, const int (*settings)[3],
+                                     const int (*amounts)[3], const int* sources,
+                                     const BrenikFxPHASERRam* init)
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init) {
+    SetDModDefaults(amounts, sources);
     PointAtRam();
     InitParameters();
 }
@@ -187,31 +188,21 @@ float BrenikFxPHASERDsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-float BrenikFxPHASERDsp::GetParameterDefault(int index) {
-    const float d = DModDefault(index, m_pDModAmountSettings, m_pDModSrcDefaults);
-    return d >= 0.0f ? d : BrenikFxFamilyDsp::GetParameterDefault(index);
-}
-
 void BrenikFxPHASERDsp::GetParameterName(int index, char* text) {
     if (text && !ReservedOrDModName(index, sm_aDModParamName, text))
         BrenikFxFamilyDsp::GetParameterName(index, text);
 }
 
 void BrenikFxPHASERDsp::GetParameterDisplay(int index, char* text, float value) {
-    if (!text)
+    if (!text || MixAndSwitchDisplay(index, text, value))
         return;
-    if (ReservedDisplay(index, text))
-        return;
-    if (index == 20)
-        return MixStepToString(QuantizeParameter(index, value), 10, text);
-    if (index == 21)
-        return SwitchToString(QuantizeParameter(index, value), text);
     if (index == 23)
         return LfoParamToString(QuantizeParameter(index, value), text);
     BrenikFxFamilyDsp::GetParameterDisplay(index, text, value);
 }
 
-template <bool Adding> void BrenikFxPHASERDsp::Render(float** in, float** out, int count, int channel) noexcept {
+template <bool Adding>
+void BrenikFxPHASERDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxPHASERRam& s = *m_pState;
     const BrenikFxDspCommon& c = Common();
     float* input[2] = {in[channel], in[channel + 1]};
@@ -240,7 +231,8 @@ template <bool Adding> void BrenikFxPHASERDsp::Render(float** in, float** out, i
                 y = old - k * v;
             }
             s.last[ch] = y;
-            Emit<Adding>(output[ch][i], Clamp1(kMax * x[ch] + level[0] * (s.wet[ch] * y + (s.dry[ch] - 1.0f) * x[ch])));
+            Emit<Adding>(output[ch][i],
+                         Clamp1(kMax * x[ch] + level[0] * (s.wet[ch] * y + (s.dry[ch] - 1.0f) * x[ch])));
         }
     }
 }

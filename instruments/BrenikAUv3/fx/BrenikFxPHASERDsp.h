@@ -35,7 +35,6 @@ public:
     static constexpr float kDepthLimit = 0.9765625f;
 
     float SetParameter(int index, float value, int offset) override;
-    float GetParameterDefault(int index) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void CalcDryWetCoeffs(int offset) override;
@@ -60,8 +59,6 @@ private:
     void UpdateManualSweep(int offset);
     template <bool Adding> void Render(float** in, float** out, int count, int channel) noexcept;
 
-    const int (*m_pDModAmountSettings)[3] = nullptr;
-    const int* m_pDModSrcDefaults = nullptr;
     int m_iLfoRate = 0;
     int m_iCenter = 0;
     int m_iLfoDepth = 0;

@@ -14,7 +14,8 @@ struct BrenikFxRotor {
 
     // Every period + 1 samples the speed offset (16.16) moves one step toward the target,
     // stopping on it. The offset is signed, so a Fast speed below the Slow one slows down.
-    static void Accelerate(int32_t& counter, int32_t period, int32_t& speed, int32_t step, int32_t target) noexcept {
+    static void Accelerate(int32_t& counter, int32_t period, int32_t& speed, int32_t step,
+                           int32_t target) noexcept {
         if (++counter <= period)
             return;
         counter = 0;
@@ -44,7 +45,8 @@ struct BrenikFxRotor {
     // Acceleration (which 0), Slow (1) or Fast (2) speed step v; v0 is the effective value of
     // the D-mod slot that chooses the speed.
     template <class Record>
-    static void SetSpeed(BrenikFxDsp& fx, Record& s, Speeds& speeds, int which, int v, float v0, int offset) noexcept {
+    static void SetSpeed(BrenikFxDsp& fx, Record& s, Speeds& speeds, int which, int v, float v0,
+                         int offset) noexcept {
         using velmar::breniklib::sm_aiLfoOffsetTable;
         if (which == 0) {
             fx.AddEventInt(offset, &s.accelStep, v * 4096);
@@ -73,7 +75,8 @@ struct BrenikFxRotor {
     }
     // The crossover of x and the horn line written at p (offsets write and next).
     template <class Record>
-    static void SplitAndWrite(Record& s, float* line, float x, uint32_t p, int32_t write, int32_t next) noexcept {
+    static void SplitAndWrite(Record& s, float* line, float x, uint32_t p, int32_t write,
+                              int32_t next) noexcept {
         const float hornPrev = s.horn;
         Split(x, s.hornA, s.drumA, s.hornB, s.drumB, s.hornG, s.drumG, s.xPrev, s.horn, s.drum);
         WriteLine(line, p + uint32_t(write), p + uint32_t(next), s.horn, s.lineFb, hornPrev, s.prevHornCoeff);

@@ -12,7 +12,8 @@
 #include <algorithm>
 #include <cstring>
 
-template <class Family, class Record> class BrenikFxSideDelayDsp : public BrenikFxFamilyRamDsp<Family, Record> {
+template <class Family, class Record>
+class BrenikFxSideDelayDsp : public BrenikFxFamilyRamDsp<Family, Record> {
     using Base = BrenikFxFamilyRamDsp<Family, Record>;
 
 public:
@@ -58,14 +59,16 @@ protected:
         Record& s = *this->m_pState;
         switch (index) {
         case 20:
-            this->AddEventFloat(offset, &s.sideWet, BrenikFxDsp::sm_afDryWetMixTable[std::clamp(v - 1, 0, 10)]);
+            this->AddEventFloat(offset, &s.sideWet,
+                                BrenikFxDsp::sm_afDryWetMixTable[std::clamp(v - 1, 0, 10)]);
             return true;
         case 21:
             this->AddEventInt(offset, &s.sideLength, int(float(v) * 44.1f) + 1);
             return true;
         case 22:
             this->AddEventFloat(offset, &s.sideFb,
-                                0.966796875f * std::clamp(float(v) / 100.0f, -BrenikFxDsp::kMax, BrenikFxDsp::kMax));
+                                0.966796875f *
+                                    std::clamp(float(v) / 100.0f, -BrenikFxDsp::kMax, BrenikFxDsp::kMax));
             return true;
         default:
             return false;

@@ -1,5 +1,5 @@
-#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFx033Dsp.h"
+#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFx046Dsp.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ TEST(BrenikFx033DspTest, AcceleratesToTheFastSpeedInSteps) {
     SetStep(*fx, 25, 11); // increments 10 and 11
     Settle(*fx, 1000);
     EXPECT_EQ(fx->State().speed, 0); // the default source sits at 0: slow
-    SetStep(*fx, 10, 127);            // wheel and aftertouch full
+    SetStep(*fx, 10, 127);           // wheel and aftertouch full
     EXPECT_EQ(fx->State().target, 65536);
     Settle(*fx, 95 - fx->State().counter); // up to the next step
     EXPECT_EQ(fx->State().speed, 4096);

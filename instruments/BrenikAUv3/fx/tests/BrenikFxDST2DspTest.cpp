@@ -1,5 +1,5 @@
-#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFxDST2Dsp.h"
+#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFxDSTDLYDsp.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +24,11 @@ TEST(BrenikFxDST2DspTest, DisplaysNamesAndEdgeDrive) {
     const struct {
         int edge;
         float drive, tolerance;
-    } cases[] = {{1, 0.998046875f, 0.0f}, {50, 4.92f, 0.01f}, {101, 15.91f, 0.01f},
-                 {102, 18.62f, 0.01f},    {111, 63.50f, 0.01f}};
+    } cases[] = {{1, 0.998046875f, 0.0f},
+                 {50, 4.92f, 0.01f},
+                 {101, 15.91f, 0.01f},
+                 {102, 18.62f, 0.01f},
+                 {111, 63.50f, 0.01f}};
     for (const auto& c : cases) {
         SetStep(*fx, 22, c.edge);
         EXPECT_NEAR(-fx->State().drive, c.drive, c.tolerance) << c.edge;

@@ -1,5 +1,5 @@
-#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFxMODDLYDsp.h"
+#include "BrenikFxTestDsp.h"
 
 #include <gtest/gtest.h>
 

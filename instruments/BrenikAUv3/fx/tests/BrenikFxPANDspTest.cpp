@@ -1,5 +1,5 @@
-#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFxPANDsp.h"
+#include "BrenikFxTestDsp.h"
 
 #include <gtest/gtest.h>
 

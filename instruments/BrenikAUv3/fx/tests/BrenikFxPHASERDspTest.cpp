@@ -1,6 +1,6 @@
+#include "fx/BrenikFxPHASERDsp.h"
 #include "BrenikFxTestDsp.h"
 #include "fx/BrenikFx045Dsp.h"
-#include "fx/BrenikFxPHASERDsp.h"
 
 #include <gtest/gtest.h>
 

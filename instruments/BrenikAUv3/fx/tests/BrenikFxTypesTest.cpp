@@ -10,9 +10,9 @@
 namespace {
 
 // The types whose families are built; every other type still plays as "No Effect".
-constexpr int kBuiltTypes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                               21, 22, 23, 25, 26, 27, 29, 30, 31, 32, 33, 34, 35, 37, 38, 39, 40, 41, 42, 43,
-                               44, 45, 46};
+constexpr int kBuiltTypes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                               16, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 29, 30, 31, 32,
+                               33, 34, 35, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46};
 
 // Types without memory, which stop with their input.
 bool ringsOn(int type) {
@@ -97,7 +97,7 @@ TEST(BrenikFxTypesTest, EveryBuiltTypeInBothSlotsAndRoutingsIsAudibleBoundedAndF
                 if (ringsOn(c.type)) {
                     EXPECT_GT(tail, 1e-3f); // the effect rings on after the input stops
                 }
-                EXPECT_LT(end, 1e-4f);  // and dies away
+                EXPECT_LT(end, 1e-4f); // and dies away
             }
 }
 
