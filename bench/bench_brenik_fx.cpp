@@ -55,5 +55,6 @@ void BM_BrenikFxBlock(benchmark::State& state) {
 BENCHMARK(BM_BrenikFxBlock)
     ->DenseRange(0, 23)
     ->DenseRange(25, 27)
-    ->DenseRange(39, 42)
+    ->DenseRange(29, 35)
+    ->DenseRange(37, 46)
     ->Unit(benchmark::kMicrosecond);

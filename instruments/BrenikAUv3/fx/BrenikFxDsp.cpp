@@ -391,10 +391,7 @@ int BrenikFxDsp::GetReservedFlag() {
 
 void BrenikFxDsp::CalcDryWetCoeffs(int offset) {
     BrenikFxDspCommon& c = Common();
-    const float v = 10.0f * c.fDryWet;
-    const int i = std::clamp(int(v), 0, 10);
-    const float f = v - float(i);
-    float t = sm_afDryWetMixTable[i] + f * (sm_afDryWetMixTable[i + 1] - sm_afDryWetMixTable[i]);
+    float t = MixCurve(10.0f * c.fDryWet);
     t += (m_fDryWetDModFactor * sm_f127over128) * c.afDModEffValue[0];
     t = std::clamp(t, 0.0f, kMax);
     AddEventFloat(offset, &c.afLevelTarget[0], (1.0f - c.afLevelCoeff[0]) * t + kBias);
@@ -406,9 +403,7 @@ float BrenikFxDsp::SlotFactor(int k) noexcept {
 
 void BrenikFxDsp::WriteMixTarget(int mixStep, int offset) noexcept {
     BrenikFxDspCommon& c = Common();
-    const float x = float(mixStep) * 0.1f;
-    const int i = std::clamp(int(x), 0, 10);
-    float m = sm_afDryWetMixTable[i] + (x - float(i)) * (sm_afDryWetMixTable[i + 1] - sm_afDryWetMixTable[i]);
+    float m = MixCurve(float(mixStep) * 0.1f);
     m += c.afDModEffValue[1] * sm_f127over128 * SlotFactor(1);
     AddEventFloat(offset, &c.afLevelTarget[1],
                   (1.0f - c.afLevelCoeff[1]) * std::clamp(m, 0.0f, kMax) + kBias);

@@ -121,6 +121,12 @@ protected:
     // Samples under 2^-31 in magnitude (exponent field below 96) become 0 in place.
     static float FlushTiny(float& x) noexcept;
     static float Clamp1(float x) noexcept { return x < -1.0f ? -1.0f : x > 1.0f ? 1.0f : x; }
+    // The Dry/Wet mix curve interpolated at x (0..10).
+    static float MixCurve(float x) noexcept {
+        const int i = x < 0.0f ? 0 : x > 10.0f ? 10 : int(x);
+        return sm_afDryWetMixTable[i] +
+               (x - float(i)) * (sm_afDryWetMixTable[i + 1] - sm_afDryWetMixTable[i]);
+    }
     // Amount factor (A + s) / 16 of an amount step A, s = +-1 beyond +-8.
     static float DModFactor(int amountStep) noexcept;
     // Amount factor of D-mod slot k from its stored amount.

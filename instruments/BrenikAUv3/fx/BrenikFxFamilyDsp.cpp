@@ -2,6 +2,9 @@
 
 #include "engine/BrenikParameter.h"
 
+#include <algorithm>
+
+#include <cstdio>
 #include <cstring>
 
 using velmar::breniklib::CParameter;
@@ -50,6 +53,13 @@ float BrenikFxFamilyDsp::GetParameter(int index) {
 }
 
 float BrenikFxFamilyDsp::GetParameterDefault(int index) {
+    if (m_pDModAmountSettings && index >= 8 && index <= 17 && index % 4 < 2) {
+        const int k = index / 4 - 2;
+        if (index % 4 == 0)
+            return float(m_pDModSrcDefaults[k]) / 14.0f;
+        const int* a = m_pDModAmountSettings[k];
+        return CParameter::Regulate(float(a[2]), float(a[0]), float(a[1]));
+    }
     if (index == 3)
         return CParameter::Regulate(m_fDryWet, 0.0f, 100.0f);
     if (index < kFirstParam)
@@ -82,4 +92,65 @@ void BrenikFxFamilyDsp::GetParameterDisplay(int index, char* text, float value) 
         return;
     }
     LongToString(QuantizeParameter(index, value), text);
+}
+
+void BrenikFxFamilyDsp::MixStepToString(int w, int full, char* text) noexcept {
+    if (!text)
+        return;
+    if (w == 0)
+        CopyText(text, "DRY");
+    else if (w == full)
+        CopyText(text, "WET");
+    else if (w == -full)
+        CopyText(text, "-WET");
+    else if (w > 0)
+        std::snprintf(text, 32, "%d/%d", full - w, w);
+    else
+        std::snprintf(text, 32, "%d/%d", -w - full, -w);
+}
+
+void BrenikFxFamilyDsp::ApplyFootswitch(int enable, int offset) {
+    const bool on = enable == 0 || Common().iFootSwitch != 0;
+    BrenikFxDsp::SetParameter(3, on ? 1.0f : 0.0f, offset);
+}
+
+void BrenikFxFamilyDsp::WriteDryWetTargetUnbiased(int offset) noexcept {
+    const float t = MixCurve(10.0f * Common().fDryWet) +
+                    (m_fDryWetDModFactor * sm_f127over128) * Common().afDModEffValue[0];
+    WriteLevelTargetUnbiased(0, std::clamp(t, 0.0f, kMax), offset);
+}
+
+bool BrenikFxFamilyDsp::MixAndSwitchDisplay(int index, char* text, float value) noexcept {
+    if (index == 20)
+        MixStepToString(QuantizeParameter(index, value), 10, text);
+    else if (index == 21)
+        SwitchToString(QuantizeParameter(index, value), text);
+    else
+        return ReservedDisplay(index, text);
+    return true;
+}
+
+void BrenikFxFamilyDsp::DModSlotName(const char* slotName, int index, char* text) noexcept {
+    static const char* const kSuffix[3] = {"Src", "Amt", "Value"};
+    if (text)
+        std::snprintf(text, 32, "%s %s", slotName, kSuffix[std::clamp(index % 4, 0, 2)]);
+}
+
+bool BrenikFxFamilyDsp::ReservedOrDModName(int index, const char (*slotNames)[24], char* text) noexcept {
+    if (index >= 3 && index <= 6) {
+        CopyText(text, "(Reserved)");
+        return true;
+    }
+    if ((index >= 8 && index <= 10) || (index >= 12 && index <= 14)) {
+        DModSlotName(slotNames[index / 4 - 1], index, text);
+        return true;
+    }
+    return false;
+}
+
+bool BrenikFxFamilyDsp::ReservedDisplay(int index, char* text) noexcept {
+    if (index < 3 || index > 6)
+        return false;
+    CopyText(text, "N/A");
+    return true;
 }

@@ -2,19 +2,41 @@
 
 #include "effects/CShelvingEQ.h"
 
-void BrenikFxStereoShelves::Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low,
-                                  int gain) noexcept {
+namespace {
+
+// Feedback, previous-input and gain words of one shelf at 1 kHz.
+void shelf(bool low, int gain, float& a, float& b, float& g) noexcept {
     float p, q, r;
     if (low)
         CShelvingEQ::CalculateLEQCoeffs(&p, &q, &r, gain, 17);
     else
         CShelvingEQ::CalculateHEQCoeffs(&p, &q, &r, gain, 17);
+    a = q;
+    b = p * -0.966796875f;
+    g = r + 1.0f;
+}
+
+} // namespace
+
+void BrenikFxStereoShelves::WriteMono(BrenikFxDsp& fx, int offset, BrenikFxMonoShelfCoeffs& k, bool low,
+                                      int gain) noexcept {
+    float a, b, g;
+    shelf(low, gain, a, b, g);
+    fx.AddEventFloat(offset, low ? &k.aL : &k.aH, a);
+    fx.AddEventFloat(offset, low ? &k.bL : &k.bH, b);
+    fx.AddEventFloat(offset, low ? &k.gL : &k.gH, g);
+}
+
+void BrenikFxStereoShelves::Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low,
+                                  int gain) noexcept {
+    float q, p, r;
+    shelf(low, gain, q, p, r);
     float* a = low ? k.aL : k.aH;
     float* b = low ? k.bL : k.bH;
     float* g = low ? k.gL : k.gH;
     for (int ch = 0; ch < 2; ++ch) {
         fx.AddEventFloat(offset, &a[ch], q);
-        fx.AddEventFloat(offset, &b[ch], p * -0.966796875f);
-        fx.AddEventFloat(offset, &g[ch], r + 1.0f);
+        fx.AddEventFloat(offset, &b[ch], p);
+        fx.AddEventFloat(offset, &g[ch], r);
     }
 }

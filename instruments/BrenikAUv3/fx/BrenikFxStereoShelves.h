@@ -1,6 +1,6 @@
 // The per-channel low and high shelves in front of the delay families: coefficient words
 // and filter states in the layout their state records share, the 0 dB gain of each
-// shelf being 1/2.
+// shelf being 1/2; and the same pair on a mono signal.
 #pragma once
 
 #include "BrenikFxDsp.h"
@@ -11,6 +11,16 @@ struct BrenikFxShelfCoeffs {
 
 struct BrenikFxShelfState {
     float x1[2], y1[2], z1[2], unused[2];
+};
+
+// One low and one high shelf on a mono signal: coefficient words {a, b} of each shelf, then
+// the two gains, and the states (previous input, low and high shelf outputs).
+struct BrenikFxMonoShelfCoeffs {
+    float aL, bL, aH, bH, gL, gH;
+};
+
+struct BrenikFxMonoShelfState {
+    float x1, y1, z1;
 };
 
 struct BrenikFxStereoShelves {
@@ -24,7 +34,18 @@ struct BrenikFxStereoShelves {
         s.z1[ch] = z;
         return z;
     }
+    static float RunMono(const BrenikFxMonoShelfCoeffs& k, BrenikFxMonoShelfState& s, float u) noexcept {
+        const float y1old = s.y1;
+        const float y = k.gL * (u + k.aL * s.x1) + k.bL * s.y1;
+        const float z = k.gH * (y + k.aH * y1old) + k.bH * s.z1;
+        s.x1 = u;
+        s.y1 = y;
+        s.z1 = z;
+        return z;
+    }
     // The coefficients of one shelf (gain step in dB, 1 kHz corner) on both channels.
     static void Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low, int gain) noexcept;
+    static void WriteMono(BrenikFxDsp& fx, int offset, BrenikFxMonoShelfCoeffs& k, bool low,
+                          int gain) noexcept;
     static void Flat(BrenikFxShelfCoeffs& k) noexcept { k.gL[0] = k.gL[1] = k.gH[0] = k.gH[1] = 0.5f; }
 };

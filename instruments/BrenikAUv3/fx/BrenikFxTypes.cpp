@@ -1,10 +1,18 @@
 #include "BrenikFx.h"
+#include "BrenikFx033Dsp.h"
+#include "BrenikFx045Dsp.h"
+#include "BrenikFx046Dsp.h"
 #include "BrenikFxDLYDsp.h"
+#include "BrenikFxDST2Dsp.h"
+#include "BrenikFxDSTDLYDsp.h"
 #include "BrenikFxERDsp.h"
 #include "BrenikFxFIXDLY1Dsp.h"
 #include "BrenikFxFIXDLY2Dsp.h"
 #include "BrenikFxKRDsp.h"
+#include "BrenikFxMODDLYDsp.h"
 #include "BrenikFxMTDDsp.h"
+#include "BrenikFxPANDsp.h"
+#include "BrenikFxPHASERDsp.h"
 #include "BrenikFxREVDsp.h"
 #include "BrenikFxRVBDLYDsp.h"
 
@@ -62,6 +70,24 @@ BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int c
         return new BrenikFx026Dsp(ram, capacity);
     case 27:
         return new BrenikFx027Dsp(ram, capacity);
+    case 29:
+        return new BrenikFx029Dsp(ram, capacity);
+    case 30:
+        return new BrenikFx030Dsp(ram, capacity);
+    case 31:
+        return new BrenikFx031Dsp(ram, capacity);
+    case 32:
+        return new BrenikFx032Dsp(ram, capacity);
+    case 33:
+        return new BrenikFx033Dsp(ram, capacity);
+    case 34:
+        return new BrenikFx034Dsp(ram, capacity);
+    case 35:
+        return new BrenikFx035Dsp(ram, capacity);
+    case 37:
+        return new BrenikFx037Dsp(ram, capacity);
+    case 38:
+        return new BrenikFx038Dsp(ram, capacity);
     case 39:
         return new BrenikFx039Dsp(ram, capacity);
     case 40:
@@ -70,6 +96,14 @@ BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int c
         return new BrenikFx041Dsp(ram, capacity);
     case 42:
         return new BrenikFx042Dsp(ram, capacity);
+    case 43:
+        return new BrenikFx043Dsp(ram, capacity);
+    case 44:
+        return new BrenikFx044Dsp(ram, capacity);
+    case 45:
+        return new BrenikFx045Dsp(ram, capacity);
+    case 46:
+        return new BrenikFx046Dsp(ram, capacity);
     default:
         break;
     }

@@ -13,7 +13,7 @@
 
 namespace {
 
-uint64_t typeDigest(int type) {
+uint64_t typeDigest(int type, int blocks = 80) {
     BrenikFxTestRack rack(64);
     rack.fx->setParameter(0, BrenikFxTestRack::Master(0, type));
     rack.fx->setParameter(1, BrenikFxTestRack::Master(1, type));
@@ -34,14 +34,14 @@ uint64_t typeDigest(int type) {
             h = (h ^ bits) * 1099511628211ull;
         }
     };
-    rack.Run(80, source, sink);
+    rack.Run(blocks, source, sink);
     // Then full Dry/Wet and every own parameter one step below its default, mid-block.
     for (int slot = 0; slot < 2; ++slot) {
         rack.fx->SetParameter(slot, 3, 100, 17);
         for (int p = 20; p < 32; ++p)
             rack.fx->SetParameter(slot, p, rack.fx->GetFxDefaultParameter(type, p) - 1, 17);
     }
-    rack.Run(80, source, sink);
+    rack.Run(blocks, source, sink);
     return h;
 }
 
@@ -75,24 +75,24 @@ const uint64_t kDigests[BrenikFx::kNumTypes] = {
     0x4d4f1aef31c420b9ull, // 26
     0xbbeeec56b43db3c6ull, // 27
     0x1c7980aa4eefb8b2ull, // 28
-    0x1c7980aa4eefb8b2ull, // 29
-    0x1c7980aa4eefb8b2ull, // 30
-    0x1c7980aa4eefb8b2ull, // 31
-    0x1c7980aa4eefb8b2ull, // 32
-    0x1c7980aa4eefb8b2ull, // 33
-    0x1c7980aa4eefb8b2ull, // 34
-    0x1c7980aa4eefb8b2ull, // 35
+    0xa8755fd41389480eull, // 29
+    0x04f491fae8f1674cull, // 30
+    0xcfe05e3f9bffb14aull, // 31
+    0x6db665a1bf8197b4ull, // 32
+    0xdf4f9c77fe03ce9aull, // 33
+    0xfd5977d0c67c343dull, // 34
+    0x0354423c62cc10f0ull, // 35
     0x1c7980aa4eefb8b2ull, // 36
-    0x1c7980aa4eefb8b2ull, // 37
-    0x1c7980aa4eefb8b2ull, // 38
+    0xbd7bfab56bb8713full, // 37
+    0xef8da1de516f8e1dull, // 38
     0x5254c12bdb34c105ull, // 39
     0x5d66875659769b29ull, // 40
     0x764639ecf675da39ull, // 41
     0xaf7928fa02705f8bull, // 42
-    0x1c7980aa4eefb8b2ull, // 43
-    0x1c7980aa4eefb8b2ull, // 44
-    0x1c7980aa4eefb8b2ull, // 45
-    0x1c7980aa4eefb8b2ull, // 46
+    0x8cd1c6d5e15be024ull, // 43
+    0x85a44d7314b18cd5ull, // 44
+    0x2f555da07533d9f7ull, // 45
+    0x7952bef652db065aull, // 46
     0x1c7980aa4eefb8b2ull, // 47
     0x1c7980aa4eefb8b2ull, // 48
     0x1c7980aa4eefb8b2ull, // 49
@@ -114,5 +114,15 @@ TEST(BrenikFxDigestTest, EveryTypeRendersTheSameOutputThroughTheRack) {
             std::printf("    0x%016llxull, // %d\n", static_cast<unsigned long long>(d), type);
         else
             EXPECT_EQ(d, kDigests[type]) << "type " << type;
+    }
+}
+
+// Pairs of types alike but for their default delays or tap routing: the table's run is
+// shorter than those delays, so they only part once the taps are heard. (The gated types
+// 13 and 14 stay alike here: nothing opens their gates.)
+TEST(BrenikFxDigestTest, TypesAlikeButForLongDelaysDifferOnceTheDelaysAreHeard) {
+    for (const auto& [a, b] : {std::pair{15, 16}, std::pair{18, 19}}) {
+        EXPECT_EQ(kDigests[a], kDigests[b]);
+        EXPECT_NE(typeDigest(a, 400), typeDigest(b, 400)) << a << " and " << b;
     }
 }

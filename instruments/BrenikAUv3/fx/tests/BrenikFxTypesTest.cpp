@@ -11,7 +11,19 @@ namespace {
 
 // The types whose families are built; every other type still plays as "No Effect".
 constexpr int kBuiltTypes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                               16, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 39, 40, 41, 42};
+                               16, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 29, 30, 31, 32,
+                               33, 34, 35, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46};
+
+// Types without memory, which stop with their input.
+bool ringsOn(int type) {
+    return type != 29 && type != 30 && type != 34 && type != 35;
+}
+
+// The distortion clipper answers silence with a small constant (about -0.0000381 of its
+// level): silence from these types is near, not exactly, zero.
+float silenceFloor(int type) {
+    return type == 29 || type == 30 || type == 43 || type == 44 ? 1e-5f : 0.0f;
+}
 
 int nextBuiltType(int type) {
     const int count = int(std::size(kBuiltTypes));
@@ -82,8 +94,10 @@ TEST(BrenikFxTypesTest, EveryBuiltTypeInBothSlotsAndRoutingsIsAudibleBoundedAndF
                             end = std::max(end, std::fabs(o[i]));
                     }
                 });
-                EXPECT_GT(tail, 1e-3f); // the effect rings on after the input stops
-                EXPECT_LT(end, 1e-4f);  // and dies away
+                if (ringsOn(c.type)) {
+                    EXPECT_GT(tail, 1e-3f); // the effect rings on after the input stops
+                }
+                EXPECT_LT(end, 1e-4f); // and dies away
             }
 }
 
@@ -122,9 +136,10 @@ TEST(BrenikFxTypesTest, TypeChangesStartCleanWithoutClicksOrStaleAudio) {
                 ASSERT_LT(blocks, 200);
                 EXPECT_LE(during, before * 1.5f + 1e-3f);
                 // The new type starts from silence: silent input gives exact silence.
+                const float floor = silenceFloor(next);
                 rack.Run(100, {}, [&](long, const float* o) {
                     for (int i = 0; i < 4; ++i)
-                        ASSERT_EQ(o[i], 0.0f);
+                        ASSERT_LE(std::fabs(o[i]), floor);
                 });
             }
 }
