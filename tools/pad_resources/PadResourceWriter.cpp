@@ -1,9 +1,12 @@
 #include "PadResourceWriter.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include "ExtensionResources.h"
 #include "PadHeadroom.h"
@@ -92,6 +95,51 @@ bool apply(const PadInstrument& instrument, Processor& processor, const PadProgr
     return ok;
 }
 
+struct BalancedProgram {
+    std::vector<float> values; // every macro row after the balance
+    Balance balance;
+    bool applied = false;
+};
+
+// Balances every program on an engine of its own (instrument.balanceThreads at a time);
+// nothing when the instrument balances its programs in turn on the writing engine.
+std::vector<BalancedProgram> balanceApart(const PadInstrument& instrument, const std::vector<uint8_t>& seed,
+                                          const std::vector<const PadProgram*>& programs,
+                                          const std::vector<size_t>& levelRows, std::optional<size_t> masterRow) {
+    if (instrument.balanceThreads == 0 || !instrument.makeEngine)
+        return {};
+    std::vector<BalancedProgram> balanced(programs.size());
+    // Engines are made and dropped one at a time: they share the instrument's sample library.
+    std::mutex lifetimes;
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < programs.size(); i = next++) {
+            std::unique_lock lock(lifetimes);
+            PadEngine made = instrument.makeEngine(instrument);
+            auto processor = std::make_unique<Processor>(instrument.name, std::move(made.generator));
+            for (const auto& [engine, value] : instrument.fixedEngine)
+                processor->getGenerator()->setParameter(engine, value);
+            const bool loaded = processor->getController()->loadMacroChunk(seed.data(), seed.size(), true);
+            lock.unlock();
+            BalancedProgram& result = balanced[i];
+            result.applied = loaded && apply(instrument, *processor, *programs[i]);
+            result.balance = balanceLevels(*processor, *made.kit, levelRows, masterRow);
+            for (size_t row = 0; row < instrument.table.size(); ++row)
+                result.values.push_back(processor->getController()->getControl(row)->getParameter(true));
+            lock.lock();
+            made.kit.reset();
+            processor.reset();
+        }
+    };
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < std::min<size_t>(instrument.balanceThreads, programs.size()); ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    return balanced;
+}
+
 } // namespace
 
 uint64_t factoryIdentifier(const std::string& path) {
@@ -160,7 +208,22 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
             if (target.engine == instrument.masterLevel)
                 masterRow = i;
         }
+    // Init, then the bank.
+    std::vector<const PadProgram*> programs = {&init};
+    for (const PadProgram& program : bank)
+        programs.push_back(&program);
+    const std::vector<BalancedProgram> balanced =
+        balanceApart(instrument, seed, programs, levelRows, masterRow);
     auto applyWithHeadroom = [&](const PadProgram& program) {
+        const size_t index = &program == &init ? 0 : size_t(&program - bank.data()) + 1;
+        if (!balanced.empty()) {
+            // The values the program's own engine was balanced to.
+            PadProgram levelled = program;
+            levelled.values = balanced[index].values;
+            const bool applied = apply(instrument, processor, levelled) && balanced[index].applied;
+            reportBalance(stem + "Resources", program.name, balanced[index].balance);
+            return applied;
+        }
         const bool applied = apply(instrument, processor, program);
         reportBalance(stem + "Resources", program.name, balanceLevels(processor, engine, levelRows, masterRow));
         return applied;

@@ -24,6 +24,8 @@ class TolvarKit final : public KitEngine {
 public:
     explicit TolvarKit(TolvarPlugin& plugin) : plugin_(plugin) {}
     int pads() const override { return velmar::tarnvex::pad::kPads; }
+    // The synced loops play at the host tempo (the engine starts at 10 BPM).
+    void setTempo(float bpm) override { plugin_.setTempo(bpm); }
     void resume() override { plugin_.resume(); }
     void process(velmar::pelk::ProcessDataStructure<float>& data) override { plugin_.process2(data); }
 
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
                           {"11", int(TolvarPlugin::kOutputLevel)},
                           {"74", int(TolvarPlugin::kEffectEdit2)}}}};
     instrument.blacklist = sampleRows(pad::kPads, pad::kParameters);
+    instrument.balanceThreads = 1;
     return writePadResources(argv[1], instrument, tolvarFactorySamples(), tolvarInitProgram(instrument.table),
                              tolvarFactoryPrograms(instrument.table))
                ? 0
