@@ -84,8 +84,9 @@ struct PadInstrument {
     std::function<PadEngine(const PadInstrument&)> makeEngine;
     std::function<uint64_t(const std::string&)> identifier;
     // 0: the programs are balanced in turn on the one engine that writes them. Otherwise each
-    // is balanced on an engine of its own from `makeEngine`, as a host loads a program into a
-    // fresh instance, so no balance depends on the program before; that many at a time.
+    // is balanced on an engine of its own from `makeEngine`, in a process of its own, as a
+    // host loads a program into a fresh instance, so no balance depends on the program
+    // before; that many at a time.
     unsigned balanceThreads = 0;
 };
 

@@ -4,8 +4,12 @@
 //
 // Usage: TolvarResources <Resources folder>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <thread>
+
+#include "foundation/HostClock.h"
 
 #include "TolvarAUv3/TolvarParameterTable.h"
 #include "TolvarAUv3/TolvarPlugin.h"
@@ -42,6 +46,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: TolvarResources <Resources folder>\n");
         return 2;
     }
+    // The chorus LFOs seed their random generators from the host clock: a fixed clock, as
+    // the tests and the validation suite use, makes every measure, and so the bank, repeat.
+    fnd::setHostTimeSource([] { return uint64_t(0); });
     PadInstrument instrument;
     instrument.name = tolvar_extension::kInstrumentName;
     instrument.table = tolvarMacroTable();
@@ -68,7 +75,10 @@ int main(int argc, char** argv) {
                           {"11", int(TolvarPlugin::kOutputLevel)},
                           {"74", int(TolvarPlugin::kEffectEdit2)}}}};
     instrument.blacklist = sampleRows(pad::kPads, pad::kParameters);
-    instrument.balanceThreads = 1;
+    // The programs are balanced side by side, each in a process of its own, which makes the
+    // generator (the longest step of a build) several times faster and its resources the
+    // same on any number of cores.
+    instrument.balanceThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     return writePadResources(argv[1], instrument, tolvarFactorySamples(), tolvarInitProgram(instrument.table),
                              tolvarFactoryPrograms(instrument.table))
                ? 0
