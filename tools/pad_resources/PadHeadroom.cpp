@@ -55,6 +55,7 @@ public:
     }
 
     Stereo run(double seconds) {
+        engine_.setTempo(kHostTempo);
         engine_.resume();
         SorvikiOS::AUv3::CFsConverterWrapper converter(this);
         converter.setInputSampleRate(kEngineRate);

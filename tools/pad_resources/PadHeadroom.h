@@ -37,11 +37,17 @@ struct KitLevels {
     double peakAt = 0.0;        // seconds into the groove
 };
 
+// The tempo of the sweep's phrases (their MIDI files' 120 BPM), which the host passes on.
+inline constexpr float kHostTempo = 120.0f;
+
 // What the measure plays: an engine of pads on the keys from 36, driven in render blocks.
 class KitEngine {
 public:
     virtual ~KitEngine() = default;
     virtual int pads() const = 0;
+    // The host tempo, given before every render as the runtime gives it; kits that play
+    // nothing in time with the host leave it.
+    virtual void setTempo(float /*bpm*/) {}
     virtual void resume() = 0;
     virtual void process(velmar::pelk::ProcessDataStructure<float>& data) = 0;
 };

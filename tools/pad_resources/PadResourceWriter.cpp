@@ -1,7 +1,12 @@
 #include "PadResourceWriter.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -92,6 +97,126 @@ bool apply(const PadInstrument& instrument, Processor& processor, const PadProgr
     return ok;
 }
 
+struct BalancedProgram {
+    std::vector<float> values; // every macro row after the balance
+    Balance balance;
+    bool applied = false;
+};
+
+// One program balanced on an engine of its own; what it comes to, as bytes.
+std::vector<uint8_t> balanceOne(const PadInstrument& instrument, const std::vector<uint8_t>& seed,
+                                const PadProgram& program, const std::vector<size_t>& levelRows,
+                                std::optional<size_t> masterRow) {
+    PadEngine made = instrument.makeEngine(instrument);
+    Processor processor(instrument.name, std::move(made.generator));
+    for (const auto& [engine, value] : instrument.fixedEngine)
+        processor.getGenerator()->setParameter(engine, value);
+    BalancedProgram result;
+    result.applied = processor.getController()->loadMacroChunk(seed.data(), seed.size(), true) &&
+                     apply(instrument, processor, program);
+    result.balance = balanceLevels(processor, *made.kit, levelRows, masterRow);
+    for (size_t row = 0; row < instrument.table.size(); ++row)
+        result.values.push_back(processor.getController()->getControl(row)->getParameter(true));
+    std::vector<uint8_t> bytes;
+    auto put = [&](const auto& value) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&value);
+        bytes.insert(bytes.end(), p, p + sizeof value);
+    };
+    put(result.applied);
+    put(result.balance);
+    for (const float value : result.values)
+        put(value);
+    return bytes;
+}
+
+// Balances every program in a process of its own (instrument.balanceThreads at a time), made
+// before the writing engine exists: engines in one process share caches and reserves, so
+// programs balanced side by side in threads did not come out the same twice. Empty when the
+// instrument balances its programs in turn on the writing engine, or a process failed.
+std::vector<BalancedProgram> balanceApart(const PadInstrument& instrument, const std::vector<uint8_t>& seed,
+                                          const std::vector<const PadProgram*>& programs,
+                                          const std::vector<size_t>& levelRows, std::optional<size_t> masterRow,
+                                          bool& failed) {
+    failed = false;
+    if (instrument.balanceThreads == 0 || !instrument.makeEngine)
+        return {};
+    std::vector<BalancedProgram> balanced(programs.size());
+    struct Running {
+        pid_t pid;
+        int fd;
+        size_t index;
+    };
+    std::vector<Running> running;
+    auto collect = [&](const Running& child) {
+        std::vector<uint8_t> bytes;
+        uint8_t buffer[4096];
+        for (;;) {
+            const ssize_t n = read(child.fd, buffer, sizeof buffer);
+            if (n > 0)
+                bytes.insert(bytes.end(), buffer, buffer + n);
+            else if (n == 0 || errno != EINTR)
+                break;
+        }
+        close(child.fd);
+        int status = 0;
+        while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        const size_t expected = sizeof(bool) + sizeof(Balance) + sizeof(float) * instrument.table.size();
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || bytes.size() != expected) {
+            std::fprintf(stderr, "%sResources: balancing \"%s\" failed\n", instrument.name.c_str(),
+                         programs[child.index]->name.c_str());
+            failed = true;
+            return;
+        }
+        BalancedProgram& result = balanced[child.index];
+        std::memcpy(&result.applied, bytes.data(), sizeof(bool));
+        std::memcpy(&result.balance, bytes.data() + sizeof(bool), sizeof(Balance));
+        result.values.resize(instrument.table.size());
+        std::memcpy(result.values.data(), bytes.data() + sizeof(bool) + sizeof(Balance),
+                    sizeof(float) * result.values.size());
+    };
+    std::fflush(nullptr);
+    for (size_t next = 0; next < programs.size() || !running.empty();) {
+        if (next < programs.size() && running.size() < instrument.balanceThreads && !failed) {
+            int fds[2];
+            if (pipe(fds) != 0) {
+                failed = true;
+                continue;
+            }
+            const pid_t pid = fork();
+            if (pid == 0) {
+                close(fds[0]);
+                const std::vector<uint8_t> bytes = balanceOne(instrument, seed, *programs[next], levelRows, masterRow);
+                size_t written = 0;
+                while (written < bytes.size()) {
+                    const ssize_t n = write(fds[1], bytes.data() + written, bytes.size() - written);
+                    if (n < 0 && errno == EINTR)
+                        continue;
+                    if (n <= 0)
+                        _exit(1);
+                    written += size_t(n);
+                }
+                _exit(0);
+            }
+            close(fds[1]);
+            if (pid < 0) {
+                close(fds[0]);
+                failed = true;
+                continue;
+            }
+            running.push_back({pid, fds[0], next++});
+            continue;
+        }
+        if (running.empty())
+            break;
+        collect(running.front());
+        running.erase(running.begin());
+    }
+    if (failed)
+        return {};
+    return balanced;
+}
+
 } // namespace
 
 uint64_t factoryIdentifier(const std::string& path) {
@@ -122,6 +247,33 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
     velmar::sorvik::plugin::corvo::installPadFactorySamples(
         stem, resources.string(), SorvikPath::GetDirectoryForKey(nsSorvikDirectory_FactorySample));
 
+    std::vector<std::vector<uint8_t>> controls;
+    for (const MacroRow& row : instrument.table)
+        controls.push_back(controlChunk(row));
+    const std::vector<uint8_t> seed = ExtensionResources::seedMacroChunk(controls, init.values, init.name);
+
+    // Every program sits at the reference loudness, and keeps its kit below full scale on a
+    // drum groove.
+    std::vector<size_t> levelRows;
+    std::optional<size_t> masterRow;
+    for (size_t i = 0; i < instrument.table.size(); ++i)
+        for (const MacroTarget& target : instrument.table[i].targets) {
+            if (target.engine < instrument.parts * instrument.partStride &&
+                target.engine % instrument.partStride == instrument.levelField)
+                levelRows.push_back(i);
+            if (target.engine == instrument.masterLevel)
+                masterRow = i;
+        }
+    // Init, then the bank.
+    std::vector<const PadProgram*> programs = {&init};
+    for (const PadProgram& program : bank)
+        programs.push_back(&program);
+    bool balanceFailed = false;
+    const std::vector<BalancedProgram> balanced =
+        balanceApart(instrument, seed, programs, levelRows, masterRow, balanceFailed);
+    if (balanceFailed)
+        return false;
+
     PadEngine made;
     if (instrument.makeEngine) {
         made = instrument.makeEngine(instrument);
@@ -138,29 +290,22 @@ bool writePadResources(const fs::path& resources, const PadInstrument& instrumen
     for (const auto& [engine, value] : instrument.fixedEngine)
         generator->setParameter(engine, value);
 
-    std::vector<std::vector<uint8_t>> controls;
-    for (const MacroRow& row : instrument.table)
-        controls.push_back(controlChunk(row));
-    const std::vector<uint8_t> seed = ExtensionResources::seedMacroChunk(controls, init.values, init.name);
     if (!controller->loadMacroChunk(seed.data(), seed.size(), true) ||
         controller->numParameters() != instrument.table.size()) {
         std::fprintf(stderr, "%sResources: the macro chunk did not load\n", stem.c_str());
         return false;
     }
 
-    // Every program sits at the reference loudness, and keeps its kit below full scale on a
-    // drum groove.
-    std::vector<size_t> levelRows;
-    std::optional<size_t> masterRow;
-    for (size_t i = 0; i < instrument.table.size(); ++i)
-        for (const MacroTarget& target : instrument.table[i].targets) {
-            if (target.engine < instrument.parts * instrument.partStride &&
-                target.engine % instrument.partStride == instrument.levelField)
-                levelRows.push_back(i);
-            if (target.engine == instrument.masterLevel)
-                masterRow = i;
-        }
     auto applyWithHeadroom = [&](const PadProgram& program) {
+        const size_t index = &program == &init ? 0 : size_t(&program - bank.data()) + 1;
+        if (!balanced.empty()) {
+            // The values the program's own engine was balanced to.
+            PadProgram levelled = program;
+            levelled.values = balanced[index].values;
+            const bool applied = apply(instrument, processor, levelled) && balanced[index].applied;
+            reportBalance(stem + "Resources", program.name, balanced[index].balance);
+            return applied;
+        }
         const bool applied = apply(instrument, processor, program);
         reportBalance(stem + "Resources", program.name, balanceLevels(processor, engine, levelRows, masterRow));
         return applied;

@@ -83,6 +83,11 @@ struct PadInstrument {
     bool engineChunk = true;
     std::function<PadEngine(const PadInstrument&)> makeEngine;
     std::function<uint64_t(const std::string&)> identifier;
+    // 0: the programs are balanced in turn on the one engine that writes them. Otherwise each
+    // is balanced on an engine of its own from `makeEngine`, in a process of its own, as a
+    // host loads a program into a fresh instance, so no balance depends on the program
+    // before; that many at a time.
+    unsigned balanceThreads = 0;
 };
 
 // The controller map every pad instrument has: CC 1 and 2 onto the effect's two edits, CC 74

@@ -60,23 +60,27 @@ INSTANTIATE_TEST_SUITE_P(Synthesizers, FactoryProgramSweep, ::testing::ValuesIn(
                              return std::string(info.param);
                          });
 
-// An instrument of pads or lanes, and the keys they answer.
+// An instrument of pads or lanes, and the keys they answer; whether its renders are listed.
 struct DrumMachine {
     const char* name;
     const char* keys;
+    bool listed = false;
 };
 
 // The pad instruments answer notes 36 to 51, as the validation suite plays them; Xandel's
-// ten pads 36 to 45, Tolvar's six 36 to 41.
+// ten pads 36 to 45, Tolvar's six 36 to 41. Tolvar's renders are listed too.
 const DrumMachine kPadInstruments[] = {
     {"Fiskel", "36-51"}, {"Norrow", "36-51"}, {"Zentor", "36-51"}, {"Obrim", "36-51"}, {"Xandel", "36-45"},
-    {"Tolvar", "36-41"}};
+    {"Tolvar", "36-41", true}};
 
 class FactoryKitSweep : public ::testing::TestWithParam<DrumMachine> {};
 
 TEST_P(FactoryKitSweep, EveryProgramAtTheReferenceLoudnessWithTheKitsHeadroomAndNoDc) {
     std::string output;
-    EXPECT_EQ(sweep(GetParam().name, std::string("--keys ") + GetParam().keys, output), 0) << output;
+    std::string checks = std::string("--keys ") + GetParam().keys;
+    if (GetParam().listed)
+        checks += " --digests '" + std::string(SOURCE_DIR) + "/tools/program_levels/render_digests.txt'";
+    EXPECT_EQ(sweep(GetParam().name, checks, output), 0) << output;
 }
 
 INSTANTIATE_TEST_SUITE_P(PadInstruments, FactoryKitSweep, ::testing::ValuesIn(kPadInstruments),

@@ -20,6 +20,12 @@ using velmar::sorvik::plugin::tolvar::TolvarPlugin;
 enum Lofi { kBypass, kDigital1, kDigital2, kTape1, kTape2, kTape3, kWarm1, kWarm2 };
 enum Routing { kDry, kLofi, kEffect, kLofiEffect };
 
+// The output level the programs are written at (about -9.6 dB): six pads near full level
+// sum far above the reference loudness, and this leaves the balance of the pads on the
+// part of the level curve that moves 0.1 dB a step (below Level 50 a step is 1 dB, where
+// the balance cannot settle), with room above for volume and expression.
+constexpr int kProgramOutput = 60;
+
 // One pad in its own units.
 struct PadPlan {
     std::string sample;
@@ -34,7 +40,7 @@ struct ProgramPlan {
     std::array<PadPlan, pad::kPads> pads;
     int lofi = kBypass, routing = kDry, effectType = fx::kBypass;
     float edit1 = 0.5f, edit2 = 0.5f;
-    int output = 100;
+    int output = kProgramOutput;
 };
 
 // What a program spec asks of its pads, by bit masks over the six pads.
@@ -48,7 +54,7 @@ struct Spec {
     int pitch = 0;       // semitones of the pitched pads
     float fade = 0.1f;   // loop crossfade of every looped pad
     float loopStart = 0; // of every looped pad
-    int output = 100;    // output level 0..127
+    int output = kProgramOutput; // output level 0..127
 };
 
 constexpr int kPans[pad::kPads] = {0, -18, 18, -32, 32, 0};

@@ -4,8 +4,12 @@
 //
 // Usage: TolvarResources <Resources folder>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <thread>
+
+#include "foundation/HostClock.h"
 
 #include "TolvarAUv3/TolvarParameterTable.h"
 #include "TolvarAUv3/TolvarPlugin.h"
@@ -24,6 +28,8 @@ class TolvarKit final : public KitEngine {
 public:
     explicit TolvarKit(TolvarPlugin& plugin) : plugin_(plugin) {}
     int pads() const override { return velmar::tarnvex::pad::kPads; }
+    // The synced loops play at the host tempo (the engine starts at 10 BPM).
+    void setTempo(float bpm) override { plugin_.setTempo(bpm); }
     void resume() override { plugin_.resume(); }
     void process(velmar::pelk::ProcessDataStructure<float>& data) override { plugin_.process2(data); }
 
@@ -40,6 +46,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: TolvarResources <Resources folder>\n");
         return 2;
     }
+    // The chorus LFOs seed their random generators from the host clock: a fixed clock, as
+    // the tests and the validation suite use, makes every measure, and so the bank, repeat.
+    fnd::setHostTimeSource([] { return uint64_t(0); });
     PadInstrument instrument;
     instrument.name = tolvar_extension::kInstrumentName;
     instrument.table = tolvarMacroTable();
@@ -66,6 +75,10 @@ int main(int argc, char** argv) {
                           {"11", int(TolvarPlugin::kOutputLevel)},
                           {"74", int(TolvarPlugin::kEffectEdit2)}}}};
     instrument.blacklist = sampleRows(pad::kPads, pad::kParameters);
+    // The programs are balanced side by side, each in a process of its own, which makes the
+    // generator (the longest step of a build) several times faster and its resources the
+    // same on any number of cores.
+    instrument.balanceThreads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     return writePadResources(argv[1], instrument, tolvarFactorySamples(), tolvarInitProgram(instrument.table),
                              tolvarFactoryPrograms(instrument.table))
                ? 0
