@@ -108,16 +108,8 @@ void KrevisAUv3ViewController::refreshUI() {
 // ---- panel
 
 void KrevisAUv3ViewController::setupOutlets() {
-    view()->setBackgroundColor(ui::Color::clearColor());
-    view()->setClipsToBounds(true);
-    setupBaseView(imageManager().image(Roles::kBackground), ui::ContentMode::Top);
-    layout_->uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
-    layout_->pages.clear();
-    for (uint64_t i = 0; i < layout_->numberOfPages; ++i) {
-        auto page = std::make_shared<ui::ImageView>(pageFrame());
-        addPage(page, i);
-        layout_->pages.push_back(std::move(page));
-    }
+    // The background is drawn from the top left, where the controls are laid out from.
+    setupPanelOutlets(*layout_, imageManager().image(Roles::kBackground), pageFrame(), ui::ContentMode::TopLeft);
 }
 
 void KrevisAUv3ViewController::setupTooltipColor() {
