@@ -10,7 +10,6 @@ namespace {
 
 using Rec = KrevisAUv3ViewController::KnobRec;
 using Roles = SVKrevisImageDistributor;
-using Editor = KrevisAUv3ViewController;
 
 // The lit cyan of the labels and their glow.
 const ui::Color kLabelColor = ui::Color::colorWithRed(31 / 255.0, 215 / 255.0, 226 / 255.0, 1.0);
