@@ -14,10 +14,10 @@ struct ProgramSelection {
     uint64_t program = 0;
 };
 
-// What the editor command draws: the editor, the program browser opened over it, or
-// the editor's modulation tab.
+// What the editor command draws: the editor, the program browser opened over it, one of
+// the editor's pages or its long-keyboard layout.
 enum class EditorPage { Editor, Browser, Mod, Arp, Effect, Marker, Import, Files, Second, Info, Third, Fourth, Fifth,
-                        Sixth, Seventh, Eighth };
+                        Sixth, Seventh, Eighth, Keyboard };
 
 struct CommandLine {
     enum class Command { Help, List, Render, Editor, Demo, Programs };

@@ -39,6 +39,8 @@ uint32_t pageNumber(EditorPage page) {
     case EditorPage::Seventh:
     case EditorPage::Eighth:
         return kSorvikExtensionPageThird + uint32_t(int(page) - int(EditorPage::Third));
+    case EditorPage::Keyboard:
+        return kSorvikExtensionPageKeyboard;
     case EditorPage::Editor:
         break;
     }
@@ -76,6 +78,8 @@ const char* EditorRenderer::pageName(EditorPage page) {
         static const char* const kNumbered[] = {"page3", "page4", "page5", "page6", "page7", "page8"};
         return kNumbered[int(page) - int(EditorPage::Third)];
     }
+    case EditorPage::Keyboard:
+        return "keyboard";
     case EditorPage::Editor:
         break;
     }
@@ -101,6 +105,7 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
                        : page == EditorPage::Files  ? "file browser"
                        : page == EditorPage::Second ? "second page"
                        : page == EditorPage::Info   ? "information page"
+                       : page == EditorPage::Keyboard ? "long-keyboard layout"
                        : page >= EditorPage::Third  ? "numbered page"
                                                     : "editor";
     // Fields beyond a table's version are absent and must not be read: drawEditor

@@ -37,6 +37,7 @@ constexpr uint32_t kSorvikExtensionPageInfo = 9;    // the editor's information 
 // The editor's third to eighth pages of controls, where it has that many ("page3" ... "page8").
 constexpr uint32_t kSorvikExtensionPageThird = 10;
 constexpr uint32_t kSorvikExtensionPageEighth = 15;
+constexpr uint32_t kSorvikExtensionPageKeyboard = 16; // the editor's long-keyboard layout, where it has one
 
 struct SorvikExtensionInterface {
     uint32_t version = kSorvikExtensionInterfaceVersion;

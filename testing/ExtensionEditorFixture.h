@@ -105,6 +105,25 @@ protected:
     cg::Point centreOf(const ui::View& view) {
         return view.convertPointToView(view.bounds().center(), nullptr);
     }
+    // A finger lifted where it touched the view's centre, then the engine and editor settle.
+    void tap(const ui::View& view) {
+        const cg::Point p = centreOf(view);
+        window->touchUp(window->touchDown(p, clock->now()), p, clock->now() + 0.05);
+        settle();
+    }
+    // A finger dragged from the view's centre by `dy` points (up when negative) four times.
+    void drag(const ui::View& view, double dy) {
+        const double t = clock->now();
+        cg::Point at = centreOf(view);
+        auto touch = window->touchDown(at, t);
+        window->touchMove(touch, at, t + 0.2);
+        for (int i = 1; i <= 4; ++i) {
+            at.y += dy;
+            window->touchMove(touch, at, t + 0.2 + 0.05 * i);
+        }
+        window->touchUp(touch, at, t + 0.45);
+        settle();
+    }
     int stepOf(int index, int steps) {
         return CParameter::QuantizeToInt(editor->getMacroParameter(index), steps, 0);
     }

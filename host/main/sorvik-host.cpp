@@ -357,8 +357,9 @@ int demo(const host::CommandLine& line) {
             continue;
         }
         std::cout << "drew " << picture << "\n";
-        // The second page and the sample import screen, where the editor has them.
-        for (const auto page : {host::EditorPage::Second, host::EditorPage::Import}) {
+        // The second page, the sample import screen and the long-keyboard layout, where the
+        // editor has them.
+        for (const auto page : {host::EditorPage::Second, host::EditorPage::Import, host::EditorPage::Keyboard}) {
             std::string missing;
             const auto more = host::EditorRenderer::render(*extension, line.editorWidth, line.editorHeight, missing, page);
             if (!more)

@@ -57,6 +57,12 @@ void configureLayout(PangoLayout* layout, const std::string& text, const TextAtt
     pango_font_description_free(desc);
 
     pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    if (a.kern != 0.0) {
+        PangoAttrList* list = pango_attr_list_new();
+        pango_attr_list_insert(list, pango_attr_letter_spacing_new(static_cast<int>(a.kern * PANGO_SCALE)));
+        pango_layout_set_attributes(layout, list);
+        pango_attr_list_unref(list);
+    }
     switch (a.alignment) {
     case TextAlignment::Left: pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT); break;
     case TextAlignment::Center: pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER); break;

@@ -28,6 +28,7 @@ struct TextAttributes {
     TextAlignment alignment = TextAlignment::Left;
     int maximumLines = 0; // 0: as many as needed; otherwise the last line ends in an ellipsis
     bool wraps = true;    // break lines at the width; false keeps one line
+    double kern = 0.0;    // points of letter spacing added between characters
 };
 
 enum class BlendMode { Normal, Clear, Copy, Multiply };

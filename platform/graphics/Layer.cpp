@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include <cairo.h>
 
@@ -382,6 +384,8 @@ void Layer::renderInContext(cg::Context& context)
 {
     if (hidden_ || opacity_ <= 0.0)
         return;
+    if (shadowOpacity_ > 0.0 && shadowColor_.alpha > 0.0)
+        renderShadow_(context);
     if (shouldRasterize_)
         renderRasterized_(context);
     else
@@ -408,6 +412,84 @@ void Layer::renderRasterized_(cg::Context& context)
     context.drawImagePart(bounds_, *raster, {0, 0, double(w), double(h)},
                           filter == Filter::Nearest ? cg::Context::ImageFilter::Nearest
                                                     : cg::Context::ImageFilter::Linear);
+}
+
+namespace {
+
+// Three passes of a running box average along rows, then along columns, of the alpha of
+// an image's pixels: close to a Gaussian of the given standard deviation in pixels.
+void blurAlpha(cg::Image& image, double sigma)
+{
+    cairo_surface_t* surface = image.surface();
+    cairo_surface_flush(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    if (!data || w <= 0 || h <= 0)
+        return;
+    const int half = std::max(1, int(std::lround(sigma * 0.9)));
+    std::vector<float> alpha(size_t(w) * size_t(h)), line;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            alpha[size_t(y) * size_t(w) + size_t(x)] = float((reinterpret_cast<uint32_t*>(data + y * stride)[x]) >> 24);
+    auto pass = [&](int count, int length, size_t step, size_t next) {
+        line.resize(size_t(length));
+        for (int n = 0; n < count; ++n) {
+            float* at = alpha.data() + size_t(n) * next;
+            for (int repeat = 0; repeat < 3; ++repeat) {
+                double sum = 0;
+                for (int i = -half; i <= half; ++i)
+                    sum += i >= 0 && i < length ? at[size_t(i) * step] : 0.0f;
+                for (int i = 0; i < length; ++i) {
+                    line[size_t(i)] = float(sum / (2 * half + 1));
+                    const int out = i - half, in = i + half + 1;
+                    sum += (in < length ? at[size_t(in) * step] : 0.0f) - (out >= 0 ? at[size_t(out) * step] : 0.0f);
+                }
+                for (int i = 0; i < length; ++i)
+                    at[size_t(i) * step] = line[size_t(i)];
+            }
+        }
+    };
+    pass(h, w, 1, size_t(w));
+    pass(w, h, size_t(w), 1);
+    // Only the alpha matters to a mask: the pixels become white of the blurred alpha.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint32_t a = uint32_t(std::clamp(alpha[size_t(y) * size_t(w) + size_t(x)], 0.0f, 255.0f) + 0.5f);
+            reinterpret_cast<uint32_t*>(data + y * stride)[x] = a << 24 | a << 16 | a << 8 | a;
+        }
+    cairo_surface_mark_dirty(surface);
+}
+
+} // namespace
+
+void Layer::renderShadow_(cg::Context& context)
+{
+    // The layer is drawn apart at the device's scale, with room for the blur around it;
+    // its blurred coverage is then painted in the shadow colour, moved by the offset.
+    cairo_matrix_t ctm;
+    cairo_get_matrix(context.cairo(), &ctm);
+    const double scale = std::sqrt(std::fabs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
+    if (!(scale > 0.0) || bounds_.size.width <= 0 || bounds_.size.height <= 0)
+        return;
+    const double margin = std::ceil(shadowRadius_ * 1.5) + 1;
+    const cg::Rect area = bounds_.insetBy(-margin, -margin);
+    const auto shape = cg::Image::create(int(std::ceil(area.size.width * scale)), int(std::ceil(area.size.height * scale)));
+    if (!shape)
+        return;
+    {
+        cg::Context into(shape, scale);
+        into.translateCTM(-area.minX(), -area.minY());
+        if (shouldRasterize_)
+            renderRasterized_(into);
+        else
+            renderLayer_(into);
+    }
+    if (shadowRadius_ > 0.0)
+        blurAlpha(*shape, shadowRadius_ * scale / 2.0);
+    cg::Color color = shadowColor_;
+    color.alpha *= shadowOpacity_;
+    context.drawImageAsMask(area.offsetBy(shadowOffset_.width, shadowOffset_.height), *shape, color);
 }
 
 void Layer::renderLayer_(cg::Context& context)

@@ -3,6 +3,7 @@
 // their geometry here; rendering walks the layer tree.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,6 +110,17 @@ public:
     void setBorderWidth(double w) { borderWidth_ = w; }
     cg::Color borderColor() const { return borderColor_; }
     void setBorderColor(const cg::Color& c) { borderColor_ = c; }
+    // The shadow drawn under the layer and its sublayers: their shape in `shadowColor` at
+    // `shadowOpacity`, blurred over `shadowRadius` points and moved by `shadowOffset`. No
+    // shadow while the opacity is 0 (the default).
+    cg::Color shadowColor() const { return shadowColor_; }
+    void setShadowColor(const cg::Color& c) { shadowColor_ = c; }
+    double shadowOpacity() const { return shadowOpacity_; }
+    void setShadowOpacity(double o) { shadowOpacity_ = std::clamp(o, 0.0, 1.0); }
+    double shadowRadius() const { return shadowRadius_; }
+    void setShadowRadius(double r) { shadowRadius_ = std::max(0.0, r); }
+    cg::Size shadowOffset() const { return shadowOffset_; }
+    void setShadowOffset(const cg::Size& offset) { shadowOffset_ = offset; }
     bool masksToBounds() const { return masksToBounds_; }
     void setMasksToBounds(bool m) { masksToBounds_ = m; }
     const std::string& name() const { return name_; }
@@ -163,6 +175,7 @@ private:
     void drawContents_(cg::Context& context);
     void drawContentsPart_(cg::Context& context, const cg::Rect& r);
     void renderRasterized_(cg::Context& context);
+    void renderShadow_(cg::Context& context);
     void renderLayer_(cg::Context& context);
     void renderWarped_(cg::Context& context);
     bool perspectiveOnPathToRoot_() const;
@@ -189,6 +202,10 @@ private:
     double borderWidth_ = 0.0;
     cg::Color borderColor_{0, 0, 0, 1};
     bool masksToBounds_ = false;
+    cg::Color shadowColor_{0, 0, 0, 1};
+    double shadowOpacity_ = 0.0;
+    double shadowRadius_ = 3.0;
+    cg::Size shadowOffset_{0, -3};
     std::string name_;
     double speed_ = 1.0;
     double timeOffset_ = 0.0;

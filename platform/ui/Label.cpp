@@ -82,9 +82,16 @@ void Label::setMinimumScaleFactor(double factor)
     setNeedsDisplay();
 }
 
+void Label::setKern(double kern)
+{
+    kern_ = kern;
+    setNeedsDisplay();
+}
+
 cg::TextAttributes Label::attributes_(double width) const
 {
     cg::TextAttributes a = font_.textAttributes();
+    a.kern = kern_;
     a.alignment = alignment_;
     a.maximumLines = numberOfLines_;
     a.wraps = numberOfLines_ != 1;

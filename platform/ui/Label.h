@@ -40,6 +40,10 @@ public:
     double minimumScaleFactor() const { return minimumScaleFactor_; }
     void setMinimumScaleFactor(double factor);
 
+    // Letter spacing in points between characters (an attributed text's kern); 0 by default.
+    double kern() const { return kern_; }
+    void setKern(double kern);
+
     cg::Size sizeThatFits(cg::Size size) const override;
     void drawRect(cg::Context& context, const cg::Rect& rect) override;
 
@@ -56,6 +60,7 @@ private:
     int numberOfLines_ = 1;
     bool adjustsFontSize_ = false;
     double minimumScaleFactor_ = 0.0;
+    double kern_ = 0.0;
 };
 
 } // namespace ui

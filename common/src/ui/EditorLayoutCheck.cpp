@@ -21,6 +21,7 @@
 #include "ui/ImageView.h"
 #include "ui/Label.h"
 #include "ui/SVBarSlider.h"
+#include "ui/SVOptSliderButton.h"
 #include "ui/SVRotaryKnob.h"
 #include "ui/SVStepKnob.h"
 #include "ui/SVToggleSwitch.h"
@@ -180,6 +181,10 @@ struct Walk {
         caption.attributes = text.font().textAttributes();
         caption.attributes.alignment = text.textAlignment();
         caption.attributes.wraps = text.numberOfLines() != 1;
+        caption.attributes.kern = text.kern();
+        // A one-line label that shrinks its font to fit the width fits once its smallest size does.
+        if (text.adjustsFontSizeToFitWidth() && text.numberOfLines() == 1)
+            caption.attributes.size = std::max(1.0, text.font().pointSize() * text.minimumScaleFactor());
         caption.layer = layer;
         caption.view = &owner;
         sheet.items.push_back(std::move(caption));
@@ -285,12 +290,14 @@ struct Walk {
             if (painted && !painted->isEmpty())
                 frame = *painted;
         }
-        // A switch or a bar draws inside the insets that widen its touch area.
+        // A switch, a bar or a filmstrip knob draws inside the insets that widen its touch area.
         std::optional<cg::EdgeInsets> drawnInside;
         if (const auto* toggle = dynamic_cast<const SVToggleSwitch*>(&view))
             drawnInside = toggle->imageEdgeInsets();
         else if (const auto* bar = dynamic_cast<const SVBarSlider*>(&view))
             drawnInside = bar->imageEdgeInsets();
+        else if (const auto* knob = dynamic_cast<const SVOptSliderButton*>(&view))
+            drawnInside = knob->imageEdgeInsets();
         if (drawnInside) {
             const cg::EdgeInsets i = *drawnInside;
             frame = {frame.minX() + i.left, frame.minY() + i.top, frame.width() - i.left - i.right,

@@ -767,6 +767,22 @@ void SorvikInstrumentEditorController::setupBaseView(std::shared_ptr<ui::Image> 
     view()->addSubview(baseView_);
 }
 
+void SorvikInstrumentEditorController::setupPanelOutlets(SorvikPanelLayout& layout,
+                                                         std::shared_ptr<ui::Image> background,
+                                                         const cg::Rect& pageFrame, ui::ContentMode mode) {
+    view()->setBackgroundColor(ui::Color::clearColor());
+    view()->setClipsToBounds(true);
+    setupBaseView(std::move(background), mode);
+
+    layout.uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
+    layout.pages.clear();
+    for (uint64_t page = 0; page < layout.numberOfPages; ++page) {
+        auto pageView = std::make_shared<ui::ImageView>(pageFrame);
+        addPage(pageView, page);
+        layout.pages.push_back(std::move(pageView));
+    }
+}
+
 void SorvikInstrumentEditorController::addPage(const std::shared_ptr<ui::ImageView>& page, uint64_t number) {
     page->setBackgroundColor(ui::Color::clearColor());
     page->setTag(int64_t(number));

@@ -28,6 +28,7 @@
 #include "ui/SVOptSliderButton.h"
 #include "ui/SVScaledChordPad.h"
 #include "ui/SVScaledKeyboardPad.h"
+#include "ui/SorvikPanelLayout.h"
 #include "ui/TooltipView.h"
 #include "ui/ViewController.h"
 
@@ -273,6 +274,12 @@ protected:
                        ui::ContentMode mode = ui::ContentMode::TopLeft);
     // Puts a page on the base view: clear, tagged with its number, taking touches.
     void addPage(const std::shared_ptr<ui::ImageView>& page, uint64_t number);
+    // The outlets every panel starts from: a clear view clipping to its bounds, the base
+    // view with the background picture placed as `mode` says, one empty control slot per
+    // macro parameter and the page views (tag = page number, shown, without pictures).
+    // The panel's tooltip comes before, its controls after.
+    void setupPanelOutlets(SorvikPanelLayout& layout, std::shared_ptr<ui::Image> background,
+                           const cg::Rect& pageFrame, ui::ContentMode mode = ui::ContentMode::Top);
 
     // Where the program section lies and what it shows: the step buttons' touch areas grow
     // by their insets around the frames; the program's name is in the system font of fontSize.

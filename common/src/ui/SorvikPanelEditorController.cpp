@@ -128,22 +128,6 @@ void SorvikPanelEditorController::showTooltip(ui::Control& sender, bool exclude)
 
 // ---- panel outlets and pages
 
-void SorvikPanelEditorController::setupPanelOutlets(SorvikPanelLayout& layout,
-                                                    std::shared_ptr<ui::Image> background,
-                                                    const cg::Rect& pageFrame) {
-    view()->setBackgroundColor(ui::Color::clearColor());
-    view()->setClipsToBounds(true);
-    setupBaseView(std::move(background), ui::ContentMode::Top);
-
-    layout.uiControls.assign(size_t(getNumberOfMacroParameters()), nullptr);
-    layout.pages.clear();
-    for (uint64_t page = 0; page < layout.numberOfPages; ++page) {
-        auto pageView = std::make_shared<ui::ImageView>(pageFrame);
-        addPage(pageView, page);
-        layout.pages.push_back(std::move(pageView));
-    }
-}
-
 void SorvikPanelEditorController::updatePage(SorvikPanelLayout& layout, const std::string& pageImagePrefix) {
     showPageLayout(layout);
     const uint64_t current = layout.currentPageNumber;

@@ -63,12 +63,6 @@ public:
     void showTooltip(ui::Control& sender, bool exclude) override;
     using SorvikInstrumentEditorController::showTooltip;
 
-    // The outlets every panel starts from: a clear view clipping to its bounds, the base
-    // view with the background picture at the top, one empty control slot per macro
-    // parameter and the page views (tag = page number, shown, without pictures). The
-    // panel's tooltip comes before, its controls after.
-    void setupPanelOutlets(SorvikPanelLayout& layout, std::shared_ptr<ui::Image> background,
-                           const cg::Rect& pageFrame);
     // The page of the layout's number is shown (none while the layout is hidden) and gets
     // the picture `pageImagePrefix` followed by its number the first time it is shown.
     void updatePage(SorvikPanelLayout& layout, const std::string& pageImagePrefix);

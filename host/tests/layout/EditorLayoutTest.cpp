@@ -32,7 +32,8 @@ constexpr uint32_t kWidth = 802, kHeight = 468; // the host's default editor siz
 const EditorPage kPages[] = {EditorPage::Editor, EditorPage::Browser, EditorPage::Mod,    EditorPage::Arp,
                              EditorPage::Effect, EditorPage::Marker,  EditorPage::Import, EditorPage::Files,
                              EditorPage::Second, EditorPage::Info,    EditorPage::Third,  EditorPage::Fourth,
-                             EditorPage::Fifth,  EditorPage::Sixth,   EditorPage::Seventh, EditorPage::Eighth};
+                             EditorPage::Fifth,  EditorPage::Sixth,   EditorPage::Seventh, EditorPage::Eighth,
+                             EditorPage::Keyboard};
 
 std::vector<std::string> builtExtensions() {
     std::vector<std::string> names;

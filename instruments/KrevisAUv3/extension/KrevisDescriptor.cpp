@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "KrevisAUv3ViewController.h"
 #include "KrevisSynth.h"
+#include "KrevisTooltipProvider.h"
 #include "QRNVst.h"
 #include "plugin/CSR4SampleLibrary.h"
 #include "plugin/PluginMacroControllable.h"
@@ -18,6 +20,13 @@ velmar::pelk::ExtensionDescriptor makeDescriptor() {
         // The keyboard's library starts empty and is never imported into.
         synth->setSampleLibrary(std::make_unique<velmar::pelk::CSR4SampleLibrary>());
         return synth;
+    };
+    descriptor.createTooltipProvider = []() -> std::shared_ptr<velmar::sorvik::tooltip::SorvikTooltipProvider> {
+        return std::make_shared<KrevisTooltipProvider>();
+    };
+    // The editor container takes the editor as a ui::ViewController.
+    descriptor.createEditor = [](const std::shared_ptr<au::AudioUnit>& audioUnit) -> std::shared_ptr<void> {
+        return std::shared_ptr<ui::ViewController>(std::make_shared<KrevisAUv3ViewController>(audioUnit));
     };
     // The first program's multisamples are loaded before anything plays, so the first note
     // after loading sounds whole.

@@ -1,7 +1,7 @@
 #pragma once
 
-// The keyboard extension's row: its name and its engine, the runtime's adapter over the
-// keyboard's engine object with an empty sample library.
+// The keyboard extension's row: its name, its engine (the runtime's adapter over the
+// keyboard's engine object with an empty sample library), its tooltip provider and editor.
 
 #include "plugin/ExtensionDescriptor.h"
 

@@ -53,23 +53,6 @@ protected:
                                  {768, 480}) {}
 
     std::shared_ptr<ui::View> control(int index) { return editor->layout()->uiControls.at(size_t(index)); }
-    void tap(const ui::View& view) {
-        const cg::Point p = centreOf(view);
-        window->touchUp(window->touchDown(p, clock->now()), p, clock->now() + 0.05);
-        settle();
-    }
-    void drag(const ui::View& view, double dy) {
-        const double t = clock->now();
-        cg::Point at = centreOf(view);
-        auto touch = window->touchDown(at, t);
-        window->touchMove(touch, at, t + 0.2);
-        for (int i = 1; i <= 4; ++i) {
-            at.y += dy;
-            window->touchMove(touch, at, t + 0.2 + 0.05 * i);
-        }
-        window->touchUp(touch, at, t + 0.45);
-        settle();
-    }
 
     velmar::pelk::MacroControllerBase& programs() {
         return *unit->getKernel()->getProcessor()->getController();

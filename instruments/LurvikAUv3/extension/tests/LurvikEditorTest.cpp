@@ -65,24 +65,7 @@ protected:
     }
 
     std::shared_ptr<ui::View> control(int index) { return editor->uiControls().at(size_t(index)); }
-    void tap(const ui::View& view) {
-        const cg::Point p = centreOf(view);
-        window->touchUp(window->touchDown(p, clock->now()), p, clock->now() + 0.05);
-        settle();
-    }
     // A vertical drag past the knobs' flick window, in four quick moves of dy each.
-    void drag(const ui::View& view, double dy) {
-        const double t = clock->now();
-        cg::Point at = centreOf(view);
-        auto touch = window->touchDown(at, t);
-        window->touchMove(touch, at, t + 0.2);
-        for (int i = 1; i <= 4; ++i) {
-            at.y += dy;
-            window->touchMove(touch, at, t + 0.2 + 0.05 * i);
-        }
-        window->touchUp(touch, at, t + 0.45);
-        settle();
-    }
     // The control takes the engine's value, as a notification would make it.
     void updateFromEngine(int index) { editor->updateControlValue(*control(index)); }
     std::string bubbleText() const {
