@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -84,8 +85,12 @@ inline void FourLaneVoiceStep(const Context& ctx, Group& g, F4& sumL, F4& sumR) 
 // instructions of two groups, and their two filter chains overlap. Group fields load and
 // store as 16-byte halves joined in registers (one 32-byte load of two 16-byte stores would
 // stall store forwarding).
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 namespace eight {
 using V = float __attribute__((vector_size(32)));
 using IV = int32_t __attribute__((vector_size(32)));
@@ -254,7 +259,9 @@ inline void InPairs(int groups, Group* const* group, Pair&& pair, One&& one) noe
         one(*waiting);
 }
 
-// The steps of a pair (eight::Lanes or run::Lanes) are found by its namespace.
+// The steps of a pair (eight::Lanes or run::Lanes) are found by its namespace (named where
+// the step takes explicit template arguments, which argument-dependent lookup does not
+// reach in every compiler).
 template <Voices Kind, class Pair>
 inline __attribute__((always_inline)) void PairVoiceStep(const Context& ctx, const Pair& p, F4& sumL,
                                                          F4& sumR) noexcept {
@@ -290,8 +297,10 @@ inline __attribute__((always_inline)) void PairOscillators(const Context& ctx, c
         SyncPairsStep(p, wave);
     else if constexpr (Index == kVpm)
         VpmStep(p, kVpmGain<Set>, wave, eight::DepthOffset);
+    else if constexpr (std::is_same_v<Pair, run::Lanes>)
+        run::ModulatedStep<Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(p, wave);
     else
-        ModulatedStep<Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(p, wave);
+        eight::ModulatedStep<Mode<Index>::kSync, Mode<Index>::kXMod, Mode<Index>::kSingle>(p, wave);
 }
 
 // The oscillator kernel of an entry with the waveforms of a set on the groups in use two by
@@ -388,7 +397,11 @@ void OnePassRunAvx2(const Context& ctx, int groups, Group* const* group, float* 
         }
     }
 }
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 #else
 // Only x86-64 has the eight-lane kernels: the four-lane ones stand in.
 template <WaveSet Set, int Index>

@@ -250,8 +250,11 @@ template <OscForm Form>
     store(v.oscMix, mix, lanes);
 }
 
-// The VQ40 loop's limiter on four lanes, lane by lane.
+// The VQ40 loop's limiter on four lanes, lane by lane; x itself where every lane lies where
+// the table's gains are 1 (held notes seldom leave that range).
 [[gnu::always_inline]] inline F4 limit4(F4 x, const std::array<float, 513>& table) noexcept {
+    if (All(Abs(x) * 512.0f < velmar::sorvik::synth::kLimiter35Unity))
+        return x;
     F4 limited;
     for (int l = 0; l < kLanes; ++l)
         limited[l] = velmar::sorvik::synth::Limiter35(x[l], table);
@@ -602,9 +605,12 @@ VARNEL_AVX2 F8 vcoValue8(const Pair8& p, const Rows8& rows, int k, M8) noexcept 
     return r;
 }
 
-// Limiter35 in every lane, each lane's two neighbouring table entries read by gathers.
+// Limiter35 in every lane, each lane's two neighbouring table entries read by gathers; x
+// itself where every lane lies where the table's gains are 1, with no read.
 VARNEL_AVX2 F8 limit8(F8 x, const std::array<float, 513>& table) noexcept {
     const F8 a = (x < 0.0f ? -x : x) * 512.0f;
+    if (_mm256_movemask_ps(reinterpret_cast<__m256>(a < velmar::sorvik::synth::kLimiter35Unity)) == 0xFF)
+        return x;
     const M8 outside = ~(a < 512.0f);
     const F8 ceiling = (x < -1.0f ? Splat8(-1.0f) : (x > 1.0f ? Splat8(1.0f) : x)) * table[512];
     const I8 i = outside ? Splat8(0) : __builtin_convertvector(a, I8);

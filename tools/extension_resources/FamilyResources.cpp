@@ -224,8 +224,9 @@ bool writeFamilyResources(const std::filesystem::path& resources, const FamilyRe
 
     velmar::pelk::ControlChangeMap ccMap;
     for (const auto& [cc, name] : spec.controllers) {
+        const std::string& wanted = name; // a lambda cannot capture a structured binding in clang 14
         const auto row = std::find_if(spec.table.begin(), spec.table.end(),
-                                      [&](const MacroRow& r) { return r.name == name; });
+                                      [&](const MacroRow& r) { return r.name == wanted; });
         if (row == spec.table.end()) {
             std::fprintf(stderr, "%s: no macro parameter \"%s\" for CC %d\n", spec.generatorName.c_str(),
                          name.c_str(), cc);

@@ -13,6 +13,9 @@ constexpr double kKnotGain[] = {1.0,       1.0,       0.9999934, 0.9997799, 0.99
                                 0.9191635, 0.8370008, 0.7594805, 0.6354362, 0.5452365, 0.4256643,
                                 0.3505754, 0.2991237, 0.2616581, 0.2335365, 0.2335365};
 constexpr int kKnots = sizeof(kKnotIndex) / sizeof(kKnotIndex[0]);
+static_assert(kKnotIndex[0] == 0 && kKnotGain[0] == 1.0 && kKnotIndex[1] == int(kLimiter35Unity) &&
+                  kKnotGain[1] == 1.0,
+              "the gains are 1 up to kLimiter35Unity");
 
 std::array<float, 513> build()
 {

@@ -10,6 +10,11 @@ namespace velmar::sorvik::synth {
 
 const std::array<float, 513>& Limiter35Table();
 
+// The table's gains are exactly 1 up to this index, so where 512|x| is below it the limiter
+// returns x bit for bit (x * (1 + frac * 0)); vector kernels pass such lanes through without
+// reading the table.
+inline constexpr float kLimiter35Unity = 26.0f;
+
 // x times the interpolated gain at 512|x|; |x| >= 1 gives clamp(x, -1, 1) x T[512].
 inline float Limiter35(float x, const std::array<float, 513>& table) noexcept
 {

@@ -456,7 +456,7 @@ std::shared_ptr<ui::Image> AUv3ProgramTabViewController::scaledIcon_(const std::
     if (!image || image->size().height <= 0)
         return image;
     const double factor = (barHeight * 30.0 / 49.0) / image->size().height;
-    const cg::Size size(image->size().width * factor, image->size().height * factor);
+    const cg::Size size{image->size().width * factor, image->size().height * factor};
     auto scaled = ui::Image::imageWithSize(size, image->scale(), false, [&](cg::Context& context) {
         image->drawInRect(context, cg::Rect(0, 0, size.width, size.height));
     });
@@ -478,7 +478,7 @@ void AUv3ProgramTabViewController::decorateTabBar(ui::TabBar& tabBar) const {
     const double height = tabBar.bounds().height() > 0 ? tabBar.bounds().height() : kUsualTabBarHeight;
     const auto [top, bottom] = retrieveTabBarColors();
     tabBar.setBackgroundImage(
-        ui::Image::imageWithSize(cg::Size(160, height), 0, false, [&, top = top, bottom = bottom](cg::Context& context) {
+        ui::Image::imageWithSize(cg::Size{160, height}, 0, false, [&, top = top, bottom = bottom](cg::Context& context) {
             context.drawLinearGradient({top.cgColor(), bottom.cgColor()}, {0.0, 1.0}, cg::Point{0, 0},
                                        cg::Point{160, height});
         }));

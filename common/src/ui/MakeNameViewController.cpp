@@ -45,7 +45,7 @@ void MakeNameViewController::viewWillLayoutSubviews() {
     const cg::Rect r = retrieveSafeArea();
     scrollView_->setFrame(r);
     nameField_->setFrame(cg::Rect(20, 20, r.width() - 40, 30));
-    scrollView_->setContentSize(cg::Size(r.width(), 70));
+    scrollView_->setContentSize(cg::Size{r.width(), 70});
 }
 
 void MakeNameViewController::saveButtonPushed() {

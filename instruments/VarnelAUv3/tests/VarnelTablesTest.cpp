@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <complex>
 #include <random>
+#include <vector>
 
 using namespace velmar::quenrel;
 
@@ -147,6 +149,31 @@ TEST(Limiter35, PassesSmallSignalsAndCeilsAtOne)
     EXPECT_FLOAT_EQ(table[256], 0.4256643f);
     for (size_t i = 1; i < table.size(); ++i)
         ASSERT_LE(table[i], table[i - 1]) << i;
+}
+
+// The vector kernels pass x through where 512|x| lies below kLimiter35Unity: there the
+// limiter returns x bit for bit, signed zeros and the smallest normal values included.
+TEST(Limiter35, ReturnsItsInputBitForBitWhereTheGainsAreOne)
+{
+    using velmar::sorvik::synth::kLimiter35Unity;
+    using velmar::sorvik::synth::Limiter35;
+    const auto& table = velmar::sorvik::synth::Limiter35Table();
+    for (int i = 0; i <= int(kLimiter35Unity); ++i)
+        ASSERT_EQ(table[size_t(i)], 1.0f) << i;
+    EXPECT_NE(table[size_t(kLimiter35Unity) + 1], 1.0f);
+    const float edge = kLimiter35Unity / 512.0f;
+    std::vector<float> inputs = {0.0f, -0.0f, 1e-38f, -1e-38f, std::nextafter(edge, 0.0f),
+                                 -std::nextafter(edge, 0.0f)};
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> within(-edge, edge);
+    for (int i = 0; i < 100000; ++i)
+        inputs.push_back(within(random));
+    for (float x : inputs) {
+        ASSERT_LT(std::fabs(x) * 512.0f, kLimiter35Unity) << x;
+        ASSERT_EQ(std::bit_cast<uint32_t>(Limiter35(x)), std::bit_cast<uint32_t>(x)) << x;
+    }
+    // Just past the range the gain falls below 1.
+    EXPECT_LT(Limiter35(0.06f), 0.06f);
 }
 
 } // namespace

@@ -86,6 +86,87 @@ TEST(VarnelVectorKernels, VoiceKernelMatchesThePortableOneForEveryFilter)
     }
 }
 
+// The VQ40 loop's limiter passes lanes through where its gains are 1 without reading its
+// table, in four lanes and in pairs: small held signals, one group that leaves that range
+// in one lane and comes back, and a NaN in an idle lane, leave every group as the portable
+// kernel's table reads do.
+TEST(VarnelVectorKernels, Vq40LimiterLeavesSmallSignalsAsThePortableKernel)
+{
+    VASmoothPitchTG tg;
+    tg.vcfType = VASmoothPitchTG::VQ40;
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    constexpr int kGroups = 3;
+    std::unique_ptr<VOICE_PARAM> groups[3][kGroups];
+    for (auto& kernel : groups)
+        for (auto& g : kernel)
+            g = std::make_unique<VOICE_PARAM>();
+    for (int g = 0; g < kGroups; g += 2) {
+        VOICE_PARAM* two[2] = {groups[0][g].get(), groups[0][std::min(g + 1, kGroups - 1)].get()};
+        randomGroups(two, random, tg.Tables());
+    }
+    for (int g = 0; g < kGroups; ++g) {
+        VOICE_PARAM& v = *groups[0][g];
+        v.activeLanes = g == 2 ? 0b0111u : 0xFu;
+        for (int l = 0; l < kLanes; ++l) {
+            for (auto& level : v.vcoLevel)
+                level.Set(l, 0.0f);
+            v.noiseLevel.Set(l, 0.02f);
+            v.oscMix[l] = 0.0f;
+            v.driveGain[l] = 1.0f;
+            for (auto& state : v.filter)
+                state[l] = 0.004f * unit(random);
+        }
+    }
+    // Lane 1 of group 1 starts past the unity range and decays into it.
+    groups[0][1]->filter[2][1] = 0.3f;
+    groups[0][2]->filter[2][3] = std::nanf("");
+    for (int g = 0; g < kGroups; ++g) {
+        *groups[1][g] = *groups[0][g];
+        *groups[2][g] = *groups[0][g];
+    }
+    VOICE_PARAM* portable[kGroups];
+    VOICE_PARAM* four[kGroups];
+    VOICE_PARAM* pairs[kGroups];
+    for (int g = 0; g < kGroups; ++g) {
+        portable[g] = groups[0][g].get();
+        four[g] = groups[1][g].get();
+        pairs[g] = groups[2][g].get();
+    }
+    int within = 0;
+    for (int i = 0; i < 256; ++i) {
+        bool allWithin = true;
+        for (int l = 0; l < kLanes; ++l)
+            allWithin &= std::fabs(portable[0]->filter[1][l] + portable[0]->filter[2][l]) < 0.04f;
+        within += allWithin;
+        float pl = 0, pr = 0, fl = 0, fr = 0, al = 0, ar = 0;
+        tg.Vco(kGroups, portable);
+        tg.TG(kGroups, portable, pl, pr);
+        tg.SetAvx2Kernels(false);
+        tg.VcoTGVectorRun(0, kGroups, four, 1, &fl, &fr);
+        tg.SetAvx2Kernels(true);
+        tg.VcoTGVectorRun(0, kGroups, pairs, 1, &al, &ar);
+        const std::string where = "sample " + std::to_string(i);
+        // The portable kernel sums the lanes in another order, so its output agrees to
+        // rounding; the two vector kernels' sums agree bit for bit.
+        ASSERT_NEAR(fl, pl, 1e-6f) << where;
+        ASSERT_NEAR(fr, pr, 1e-6f) << where;
+        ASSERT_EQ(std::bit_cast<uint32_t>(al), std::bit_cast<uint32_t>(fl)) << where;
+        ASSERT_EQ(std::bit_cast<uint32_t>(ar), std::bit_cast<uint32_t>(fr)) << where;
+        for (int g = 0; g < kGroups; ++g)
+            for (int l = 0; l < kLanes; ++l)
+                if (portable[g]->activeLanes & (1u << l))
+                    for (int s = 0; s < 5; ++s) {
+                        const uint32_t expected = std::bit_cast<uint32_t>(portable[g]->filter[s][l]);
+                        ASSERT_EQ(std::bit_cast<uint32_t>(four[g]->filter[s][l]), expected)
+                            << where << " four lanes, group " << g << " lane " << l << " state " << s;
+                        ASSERT_EQ(std::bit_cast<uint32_t>(pairs[g]->filter[s][l]), expected)
+                            << where << " pairs, group " << g << " lane " << l << " state " << s;
+                    }
+    }
+    EXPECT_GT(within, 128);
+}
+
 } // namespace
 
 namespace {

@@ -302,9 +302,9 @@ TEST_F(MixBrowser, DrumMachineSubclassesTitleTheirCategories) {
     cadrix->setPreferredContentSize({300, 300});
     auto eltrum = browser<EltrumSampleTableViewController>(4);
     auto plain = browser(4);
-    EXPECT_EQ(cadrix->preferredContentSize(), cg::Size(700, 500));
-    EXPECT_EQ(eltrum->preferredContentSize(), cg::Size(500, 500));
-    EXPECT_EQ(plain->preferredContentSize(), cg::Size(500, 500));
+    EXPECT_EQ(cadrix->preferredContentSize(), (cg::Size{700, 500}));
+    EXPECT_EQ(eltrum->preferredContentSize(), (cg::Size{500, 500}));
+    EXPECT_EQ(plain->preferredContentSize(), (cg::Size{500, 500}));
 
     ui::TableView table;
     struct Case {

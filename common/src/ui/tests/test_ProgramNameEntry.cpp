@@ -107,7 +107,7 @@ TEST_F(NameEntry, TheFieldSpansTheSafeAreaLessTwentyPointsEachSide) {
     auto entry = show("Pad", 375);
     EXPECT_EQ(entry->retrieveSafeArea().width(), 375);
     EXPECT_EQ(entry->nameField()->frame(), cg::Rect(20, 20, 335, 30));
-    EXPECT_EQ(entry->scrollView()->contentSize(), cg::Size(375, 70));
+    EXPECT_EQ(entry->scrollView()->contentSize(), (cg::Size{375, 70}));
     EXPECT_EQ(entry->nameField()->borderStyle(), ui::TextBorderStyle::RoundedRect);
 }
 
