@@ -171,7 +171,7 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     // Pianos: the long piano streams; its two sides are the stereo pair.
     add("Grand Piano", [](Builder& b) { b.layer(0, 0, "PianoL"); b.envelope(0, 0, 9, 0, 4); });
     add("Grand Stereo", [](Builder& b) { b.timbre(0, kp::kMonoStereo, 1); b.layer(0, 0, "PianoL"); b.envelope(0, 0, 9, 0, 4); b.slot(1, 34, {{2, 50}, {3, 40}}); });
-    add("Piano Bright", [](Builder& b) { b.layer(0, 0, "PianoL"); b.envelope(0, 0, 9, 0, 4); b.slot(0, 6, {{2, 70}, {3, 90}}); });
+    add("Piano Bright", [](Builder& b) { b.layer(0, 0, "PianoL"); b.envelope(0, 0, 9, 0, 4); b.slot(0, 6, {{2, 40}, {3, 127}}); });
     add("Piano Room", [](Builder& b) { b.layer(0, 0, "PianoR"); b.envelope(0, 0, 9, 0, 5); b.slot(1, 32, {{2, 70}, {3, 70}}); });
     add("Piano & Strings", [](Builder& b) { b.layer(0, 0, "PianoL"); b.envelope(0, 0, 9, 0, 4); b.secondTimbre(); b.layer(1, 0, "StringsL", 1, 6); b.envelope(1, 5, 10, 10, 5); });
     // Clavs.
@@ -198,7 +198,7 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     add("EP & Strings", [](Builder& b) { b.velocityLayers(0, "Reed"); b.secondTimbre(); b.layer(1, 0, "StringsR", 1, 5); b.envelope(1, 5, 10, 10, 5); });
     add("Organ & Choir", [](Builder& b) { b.layer(0, 0, "Organ1"); b.envelope(0, 0, 0, 10, 1); b.secondTimbre(); b.layer(1, 0, "ChoirOo", 1, 6); b.envelope(1, 5, 10, 10, 5); });
     add("Bell & Pad Oct", [](Builder& b) { b.layer(0, 0, "Bell"); b.envelope(0, 0, 8, 0, 6); b.secondTimbre(); b.layer(1, 0, "PadR", 1, 6); b.timbre(1, kp::kTranspose, -12); b.envelope(1, 6, 10, 10, 6); });
-    add("Vel Piano/EP", [](Builder& b) { b.layer(0, 0, "PianoL", 90); b.layer(0, 1, "Tine2", 1); b.envelope(0, 0, 8, 1, 4); });
+    add("Vel Piano/EP", [](Builder& b) { b.layer(0, 0, "PianoL", 105); b.layer(0, 1, "Tine2", 1); b.envelope(0, 0, 8, 1, 4); });
     // Basses.
     add("Finger Bass", [](Builder& b) { b.layer(0, 0, "BassFing"); b.envelope(0, 0, 6, 3, 1); b.amp(0, 8, 70, 90); b.timbre(0, kp::kKeyAssignMode, 0); });
     add("Synth Bass", [](Builder& b) { b.layer(0, 0, "BassSyn", 1, 10); b.timbre(0, kp::kOutputVolume, 10); b.envelope(0, 0, 5, 4, 1); b.filter(0, 6, 6, 5); b.timbre(0, kp::kKeyAssignMode, 0); });

@@ -22,7 +22,7 @@ inline const velmar::sorvik::tools::ProgramLevels& krevisProgramLevels() {
         {"EP Small Phase", -32.24f},
         {"EP Chorus", -54.03f},
         {"EP Wah Funk", -69.09f},
-        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
+        // Quiet with TG Level at its top: the amp's cabinet takes out much of the tine's level.
         {"EP Cabinet Amp", 14.39f, 6},
         {"Reed Wurly", -33.71f},
         {"Reed Drive", 130.0f},
@@ -32,7 +32,7 @@ inline const velmar::sorvik::tools::ProgramLevels& krevisProgramLevels() {
         {"Vintage Tine", -40.64f},
         {"Grand Piano", -11.43f},
         {"Grand Stereo", -15.24f},
-        {"Piano Bright", -30.48f},
+        {"Piano Bright", -45.54f},
         {"Piano Room", -16.51f},
         {"Piano & Strings", -22.86f},
         {"Clav Funk", -34.29f},
@@ -44,7 +44,7 @@ inline const velmar::sorvik::tools::ProgramLevels& krevisProgramLevels() {
         {"Organ Gospel", -55.88f},
         {"Organ Works Full", -30.48f},
         {"Strings Wide", -27.94f},
-        // Quiet for headroom: louder, the output limiter flattens its dense chord into an offset.
+        // Quiet for headroom: louder, its dense chord reaches full scale, where the clamp leaves an offset.
         {"Strings Slow", -57.13f, 6},
         {"Pad Warm", -33.02f},
         {"Pad Sweep", -53.1f},
@@ -56,7 +56,7 @@ inline const velmar::sorvik::tools::ProgramLevels& krevisProgramLevels() {
         {"EP & Strings", -38.83f},
         {"Organ & Choir", -45.72f},
         {"Bell & Pad Oct", -41.91f},
-        {"Vel Piano/EP", -16.88f},
+        {"Vel Piano/EP", -45.65f},
         {"Finger Bass", 130.0f},
         {"Synth Bass", -24.13f},
         {"Preset Bass", -40.64f},
