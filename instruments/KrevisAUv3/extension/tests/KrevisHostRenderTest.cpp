@@ -16,7 +16,6 @@
 #include <initializer_list>
 #include <memory>
 #include <numbers>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -156,6 +155,32 @@ protected:
     TempDir home;
 };
 
+// The extension's audio unit in process with the named factory program loaded and its
+// multisamples in; `krevis` is null when the program is not found.
+struct LoadedProgram {
+    std::shared_ptr<SorvikAUv3> unit;
+    QRNVst* krevis = nullptr;
+};
+
+LoadedProgram loadFactoryProgram(const std::string& program) {
+    using Synth = KrevisSynth<QRNVst>;
+    LoadedProgram loaded;
+    loaded.unit = std::make_shared<SorvikAUv3>(
+        std::make_shared<const velmar::pelk::ExtensionDescriptor>(krevis_extension::makeDescriptor()));
+    if (!loaded.unit->init({}, nullptr))
+        return loaded;
+    const auto* controller = loaded.unit->getKernel()->getProcessor()->getController();
+    for (unsigned long p = 0; p < controller->numPrograms(0); ++p)
+        if (controller->getProgramName({p, 0}) == program) {
+            loaded.unit->getKernel()->loadProgram({p, 0});
+            loaded.krevis =
+                &dynamic_cast<Synth&>(*loaded.unit->getKernel()->getProcessor()->getGenerator()).getInstrument();
+            loaded.krevis->Engine().WaitForWaves();
+            break;
+        }
+    return loaded;
+}
+
 // Both channels of a factory program playing `keys` at `velocity` from 100 ms to 1,100 ms at
 // `bpm`, rendered at 48 kHz, `tweak` changing the processor (taking away the feature a check
 // looks for) after the first block; the render ends at 1,600 ms.
@@ -165,21 +190,11 @@ struct Stereo {
 
 Stereo renderFactoryProgram(const std::string& program, std::initializer_list<uint8_t> keys, uint8_t velocity,
                             double bpm, const std::function<void(QRNVst&)>& tweak = {}) {
-    using Synth = KrevisSynth<QRNVst>;
-    auto unit = std::make_shared<SorvikAUv3>(
-        std::make_shared<const velmar::pelk::ExtensionDescriptor>(krevis_extension::makeDescriptor()));
-    EXPECT_TRUE(unit->init({}, nullptr));
-    QRNVst& krevis = dynamic_cast<Synth&>(*unit->getKernel()->getProcessor()->getGenerator()).getInstrument();
-    const auto* controller = unit->getKernel()->getProcessor()->getController();
-    std::optional<velmar::pelk::MacroProgramIndex> found;
-    for (unsigned long p = 0; p < controller->numPrograms(0) && !found; ++p)
-        if (controller->getProgramName({p, 0}) == program)
-            found = velmar::pelk::MacroProgramIndex{p, 0};
-    EXPECT_TRUE(found) << program;
-    if (!found)
+    const LoadedProgram loaded = loadFactoryProgram(program);
+    EXPECT_NE(loaded.krevis, nullptr) << program;
+    if (loaded.krevis == nullptr)
         return {};
-    unit->getKernel()->loadProgram(*found);
-    krevis.Engine().WaitForWaves();
+    QRNVst& krevis = *loaded.krevis;
     // 1,000 ticks a quarter note: a tick lasts 60 / (1000 bpm) seconds.
     auto ticks = [&](double ms) { return uint32_t(std::lround(ms * bpm / 60.0)); };
     host::test::MidiTrack track;
@@ -198,7 +213,7 @@ Stereo renderFactoryProgram(const std::string& program, std::initializer_list<ui
     std::string error;
     const auto midi = host::MidiFile::parse(host::test::midiFile(0, 1000, {track}), error);
     EXPECT_TRUE(midi) << error;
-    host::Renderer renderer(unit);
+    host::Renderer renderer(loaded.unit);
     EXPECT_TRUE(renderer.allocate(48000, 256, error)) << error;
     Stereo out;
     EXPECT_TRUE(renderer.render(
@@ -351,19 +366,10 @@ TEST_F(KrevisInProcess, AllNineShippedSampleCollectionsAreFoundInTheBundle) {
 // chord of it at velocity 100, with the host's 64-frame blocks paced to the clock, reads
 // every sample in time and keeps sounding.
 TEST_F(KrevisInProcess, HeldChordOfTheStreamedPianoAt48kHzIn64FrameBlocksNeverUnderruns) {
-    using Synth = KrevisSynth<QRNVst>;
-    auto unit = std::make_shared<SorvikAUv3>(
-        std::make_shared<const velmar::pelk::ExtensionDescriptor>(krevis_extension::makeDescriptor()));
-    ASSERT_TRUE(unit->init({}, nullptr));
-    QRNVst& krevis = dynamic_cast<Synth&>(*unit->getKernel()->getProcessor()->getGenerator()).getInstrument();
-    const auto* controller = unit->getKernel()->getProcessor()->getController();
-    std::optional<velmar::pelk::MacroProgramIndex> piano;
-    for (unsigned long p = 0; p < controller->numPrograms(0) && !piano; ++p)
-        if (controller->getProgramName({p, 0}) == "Grand Piano")
-            piano = velmar::pelk::MacroProgramIndex{p, 0};
-    ASSERT_TRUE(piano);
-    unit->getKernel()->loadProgram(*piano);
-    krevis.Engine().WaitForWaves();
+    const LoadedProgram loaded = loadFactoryProgram("Grand Piano");
+    ASSERT_NE(loaded.krevis, nullptr);
+    QRNVst& krevis = *loaded.krevis;
+    const std::shared_ptr<SorvikAUv3>& unit = loaded.unit;
 
     constexpr uint32_t kHoldMs = 3000;
     host::test::MidiTrack track;
