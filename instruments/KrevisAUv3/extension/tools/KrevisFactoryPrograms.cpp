@@ -91,10 +91,9 @@ struct Builder {
     }
     void position(int fx, int post) { s.push_back({QRNVst::kMiscFirst + 2 + fx, float(post)}); }
     // The amp slot, switched on ("Mix" is the amp's own switch): amp model 0..7 and cabinet
-    // 0..11 (-1 leaves the cabinet out), volume, bass, middle and treble as 0..127 values, and
+    // 0..11 (-1 leaves the cabinet out), each at the first value of its step (the amp reads
+    // trunc(7v/127) and trunc(11v/127)); volume, bass, middle and treble as 0..127 values;
     // the make-up gain's index 0..5 (2 is unity).
-    // A model or cabinet is the first value of its step (the amp reads trunc(7v/127) and
-    // trunc(11v/127)).
     void amp(int model, int cabinet, int volume = 64, int bass = 64, int middle = 64, int treble = 64, int makeup = 2) {
         auto firstOf = [](int step, int steps) { return (step * 127 + steps - 1) / steps; };
         slot(2, 17,
