@@ -52,7 +52,7 @@ void setTimbre(QRNVst& vst, int index, int value) {
 }
 
 // A processor on the tine piano's four velocity layers, with a chorus and delay before the
-// engine's output and the amp slot on.
+// engine's output and the amp slot on (amp and cabinet in).
 std::unique_ptr<QRNVst> electricPiano() {
     writeBanks();
     auto vst = std::make_unique<QRNVst>();
@@ -72,6 +72,10 @@ std::unique_ptr<QRNVst> electricPiano() {
         vst->setParameter(first, float(slotTypes[slot]) / 45.0f);
         vst->setParameter(first + 1, 1.0f);
     }
+    // The amp's "Mix" is its own switch: on, with a cabinet in.
+    const int amp = QRNVst::kFxFirst + QRNVst::kFxSlotParameters * 2;
+    vst->setParameter(amp + 2, 1.0f);
+    vst->setParameter(amp + 11, 1.0f);
     vst->Engine().WaitForWaves();
     return vst;
 }

@@ -12,8 +12,10 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <memory>
-#include <optional>
+#include <numbers>
 #include <string>
 #include <thread>
 #include <vector>
@@ -29,6 +31,7 @@
 #include "host/MidiFile.h"
 #include "host/Renderer.h"
 #include "pcm/KrevisPCMPath.h"
+#include "tg/KrevisParameters.h"
 #include "plugin/SorvikAUv3.h"
 
 namespace {
@@ -152,6 +155,192 @@ protected:
     TempDir home;
 };
 
+// The extension's audio unit in process with the named factory program loaded and its
+// multisamples in; `krevis` is null when the program is not found.
+struct LoadedProgram {
+    std::shared_ptr<SorvikAUv3> unit;
+    QRNVst* krevis = nullptr;
+};
+
+LoadedProgram loadFactoryProgram(const std::string& program) {
+    using Synth = KrevisSynth<QRNVst>;
+    LoadedProgram loaded;
+    loaded.unit = std::make_shared<SorvikAUv3>(
+        std::make_shared<const velmar::pelk::ExtensionDescriptor>(krevis_extension::makeDescriptor()));
+    if (!loaded.unit->init({}, nullptr))
+        return loaded;
+    const auto* controller = loaded.unit->getKernel()->getProcessor()->getController();
+    for (unsigned long p = 0; p < controller->numPrograms(0); ++p)
+        if (controller->getProgramName({p, 0}) == program) {
+            loaded.unit->getKernel()->loadProgram({p, 0});
+            loaded.krevis =
+                &dynamic_cast<Synth&>(*loaded.unit->getKernel()->getProcessor()->getGenerator()).getInstrument();
+            loaded.krevis->Engine().WaitForWaves();
+            break;
+        }
+    return loaded;
+}
+
+// Both channels of a factory program playing `keys` at `velocity` from 100 ms to 1,100 ms at
+// `bpm`, rendered at 48 kHz, `tweak` changing the processor (taking away the feature a check
+// looks for) after the first block; the render ends at 1,600 ms.
+struct Stereo {
+    std::vector<float> left, right;
+};
+
+Stereo renderFactoryProgram(const std::string& program, std::initializer_list<uint8_t> keys, uint8_t velocity,
+                            double bpm, const std::function<void(QRNVst&)>& tweak = {}) {
+    const LoadedProgram loaded = loadFactoryProgram(program);
+    EXPECT_NE(loaded.krevis, nullptr) << program;
+    if (loaded.krevis == nullptr)
+        return {};
+    QRNVst& krevis = *loaded.krevis;
+    // 1,000 ticks a quarter note: a tick lasts 60 / (1000 bpm) seconds.
+    auto ticks = [&](double ms) { return uint32_t(std::lround(ms * bpm / 60.0)); };
+    host::test::MidiTrack track;
+    track.tempo(0, uint32_t(std::lround(60e6 / bpm)));
+    bool first = true;
+    for (uint8_t key : keys) {
+        track.event(first ? ticks(100) : 0, {0x90, key, velocity});
+        first = false;
+    }
+    first = true;
+    for (uint8_t key : keys) {
+        track.event(first ? ticks(1000) : 0, {0x80, key, 0});
+        first = false;
+    }
+    track.end(ticks(500));
+    std::string error;
+    const auto midi = host::MidiFile::parse(host::test::midiFile(0, 1000, {track}), error);
+    EXPECT_TRUE(midi) << error;
+    host::Renderer renderer(loaded.unit);
+    EXPECT_TRUE(renderer.allocate(48000, 256, error)) << error;
+    Stereo out;
+    EXPECT_TRUE(renderer.render(
+        *midi, {}, 0.0,
+        [&](std::span<const float* const> channels, uint32_t frames) {
+            // After the first block, where the host's program selection has been applied
+            // and before the notes.
+            if (out.left.empty() && tweak)
+                tweak(krevis);
+            out.left.insert(out.left.end(), channels[0], channels[0] + frames);
+            out.right.insert(out.right.end(), channels[1], channels[1] + frames);
+            return true;
+        },
+        {}, error))
+        << error;
+    return out;
+}
+
+// How far b departs from a over the held notes: the level of their difference against a's.
+double departure(const std::vector<float>& a, const std::vector<float>& b) {
+    const size_t from = kKrevis.frameOf(150), to = std::min({a.size(), b.size(), kKrevis.frameOf(1100)});
+    std::vector<float> difference(to, 0.0f);
+    for (size_t i = from; i < to; ++i)
+        difference[i] = b[i] - a[i];
+    const double level = rmsOf(a, from, to);
+    return level > 0.0 ? rmsOf(difference, from, to) / level : 0.0;
+}
+
+// The mean frequency of x over the held notes (from the level of its slope), which rises
+// with brightness.
+double brightness(const std::vector<float>& x) {
+    const size_t from = kKrevis.frameOf(150), to = std::min(x.size(), kKrevis.frameOf(1100));
+    double level = 0.0, slope = 0.0;
+    for (size_t i = from + 1; i < to; ++i) {
+        level += double(x[i]) * double(x[i]);
+        slope += double(x[i] - x[i - 1]) * double(x[i] - x[i - 1]);
+    }
+    return level > 0.0 ? std::sqrt(slope / level) * kKrevis.rate / (2.0 * std::numbers::pi) : 0.0;
+}
+
+void switchOff(QRNVst& krevis, int slot) {
+    krevis.setParameter(QRNVst::kFxFirst + QRNVst::kFxSlotParameters * slot + 1, 0.0f);
+}
+
+// The programs that name the amp slot play through it: switched off, the sound and its
+// spectrum change; switching off the electric-piano and organ effects of slot 1 changes the
+// sound too.
+TEST_F(KrevisInProcess, FactoryProgramsPlayThroughTheAmpAndTheirPanelEffects) {
+    const struct {
+        const char* program;
+        int slot;
+    } cases[] = {{"EP Wah Funk", 2},     {"EP Cabinet Amp", 2}, {"Reed Drive", 2}, {"Organ Full Rock", 2},
+                 {"Finger Bass", 2},     {"EP Tine Classic", 0}, {"EP Cabinet Amp", 0}, {"Organ Jazz", 0},
+                 {"Organ Full Rock", 0}, {"Organ Gospel", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " slot " + std::to_string(c.slot + 1));
+        const uint8_t low = c.program == std::string("Finger Bass") ? 36 : 48;
+        const Stereo on = renderFactoryProgram(c.program, {low, 60, 64, 67}, 100, 120.0);
+        const Stereo off =
+            renderFactoryProgram(c.program, {low, 60, 64, 67}, 100, 120.0, [&](QRNVst& k) { switchOff(k, c.slot); });
+        ASSERT_GT(rmsOf(on.left, kKrevis.frameOf(150), kKrevis.frameOf(1100)), 0.003);
+        EXPECT_GT(departure(off.left, on.left), 0.3);
+        // The amp's tone stack and cabinet colour the sound; the organ's rotary speaker moves it.
+        if (c.slot == 2) {
+            EXPECT_GT(std::fabs(std::log(brightness(on.left) / brightness(off.left))), std::log(1.05))
+                << brightness(on.left) << " Hz against " << brightness(off.left) << " Hz";
+        }
+    }
+}
+
+// The velocity-layered pianos grow louder and brighter from velocity 40 to 120.
+TEST_F(KrevisInProcess, VelocityLayersRiseInLevelAndBrightness) {
+    for (const char* program : {"EP Tine Classic", "Reed Wurly", "EP Phaser", "Stage Tines", "Vel Piano/EP"}) {
+        SCOPED_TRACE(program);
+        const Stereo soft = renderFactoryProgram(program, {60}, 40, 120.0);
+        const Stereo hard = renderFactoryProgram(program, {60}, 120, 120.0);
+        const size_t from = kKrevis.frameOf(150), to = kKrevis.frameOf(1100);
+        EXPECT_GT(rmsOf(hard.left, from, to), 1.5 * rmsOf(soft.left, from, to));
+        EXPECT_GT(brightness(hard.left), 1.15 * brightness(soft.left));
+    }
+}
+
+// The layers of two timbres sound both: without the second, the sound changes (by -26 dB or
+// more in the first second, where the pads and strings are still rising).
+TEST_F(KrevisInProcess, LayeredProgramsSoundBothTimbres) {
+    for (const char* program : {"Piano & Strings", "EP & Pad", "EP & Strings", "Organ & Choir", "Bell & Pad Oct"}) {
+        SCOPED_TRACE(program);
+        const Stereo both = renderFactoryProgram(program, {48, 60, 64, 67}, 100, 120.0);
+        // The second timbre's four multisamples off ("NoteOn Control" KeyOn sounds it whatever
+        // its "Sound Enable").
+        const Stereo first = renderFactoryProgram(program, {48, 60, 64, 67}, 100, 120.0, [](QRNVst& k) {
+            for (int layer = 0; layer < 4; ++layer)
+                k.setParameter(velmar::sorvik::plugin::krevis::kTimbreParamCount +
+                                   velmar::sorvik::plugin::krevis::WaveSelectIndex(layer),
+                               0.0f);
+        });
+        EXPECT_GT(departure(first.left, both.left), 0.05);
+    }
+}
+
+// The number of times the level of x swings through its mean over the held note, in 10 ms
+// steps: twice the modulation's cycles.
+int swings(const std::vector<float>& x) {
+    std::vector<double> envelope;
+    for (size_t at = kKrevis.frameOf(300); at + 480 <= kKrevis.frameOf(1100); at += 480)
+        envelope.push_back(rmsOf(x, at, at + 480));
+    double mean = 0.0;
+    for (double e : envelope)
+        mean += e / double(envelope.size());
+    int crossings = 0;
+    for (size_t i = 1; i < envelope.size(); ++i)
+        crossings += (envelope[i - 1] < mean) != (envelope[i] < mean);
+    return crossings;
+}
+
+// The tempo-synced tremolo and auto-pan follow the host's tempo: faster at 140 bpm than at 90.
+TEST_F(KrevisInProcess, TempoSyncedTremoloAndPanFollowTheHostTempo) {
+    for (const char* program : {"EP Tine Tremolo", "Reed Tremolo", "Vibes Tremolo", "EP Auto Pan"}) {
+        SCOPED_TRACE(program);
+        // A pan moves the level of each side as a tremolo moves both.
+        auto measure = [&](double bpm) { return swings(renderFactoryProgram(program, {60}, 100, bpm).left); };
+        const int slow = measure(90.0), fast = measure(140.0);
+        EXPECT_GE(slow, 2);
+        EXPECT_GT(fast, slow);
+    }
+}
+
 // Files 0-8 ship in the bundle and are found there by the search; the sibling app's banks
 // 9-25 are not shipped and are found nowhere here.
 TEST_F(KrevisInProcess, AllNineShippedSampleCollectionsAreFoundInTheBundle) {
@@ -177,19 +366,10 @@ TEST_F(KrevisInProcess, AllNineShippedSampleCollectionsAreFoundInTheBundle) {
 // chord of it at velocity 100, with the host's 64-frame blocks paced to the clock, reads
 // every sample in time and keeps sounding.
 TEST_F(KrevisInProcess, HeldChordOfTheStreamedPianoAt48kHzIn64FrameBlocksNeverUnderruns) {
-    using Synth = KrevisSynth<QRNVst>;
-    auto unit = std::make_shared<SorvikAUv3>(
-        std::make_shared<const velmar::pelk::ExtensionDescriptor>(krevis_extension::makeDescriptor()));
-    ASSERT_TRUE(unit->init({}, nullptr));
-    QRNVst& krevis = dynamic_cast<Synth&>(*unit->getKernel()->getProcessor()->getGenerator()).getInstrument();
-    const auto* controller = unit->getKernel()->getProcessor()->getController();
-    std::optional<velmar::pelk::MacroProgramIndex> piano;
-    for (unsigned long p = 0; p < controller->numPrograms(0) && !piano; ++p)
-        if (controller->getProgramName({p, 0}) == "Grand Piano")
-            piano = velmar::pelk::MacroProgramIndex{p, 0};
-    ASSERT_TRUE(piano);
-    unit->getKernel()->loadProgram(*piano);
-    krevis.Engine().WaitForWaves();
+    const LoadedProgram loaded = loadFactoryProgram("Grand Piano");
+    ASSERT_NE(loaded.krevis, nullptr);
+    QRNVst& krevis = *loaded.krevis;
+    const std::shared_ptr<SorvikAUv3>& unit = loaded.unit;
 
     constexpr uint32_t kHoldMs = 3000;
     host::test::MidiTrack track;

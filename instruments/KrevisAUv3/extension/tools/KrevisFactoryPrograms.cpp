@@ -1,5 +1,6 @@
 #include "KrevisFactoryPrograms.h"
 
+#include <algorithm>
 #include <string>
 
 #include "KrevisFactoryBanks.h"
@@ -50,10 +51,12 @@ struct Builder {
         timbre(t, kp::WaveSelectIndex(l) + 1, float(bottom));
         timbre(t, kp::WaveSelectIndex(l) + 2, level);
     }
+    // The engine takes MS1 from its bottom velocity up, else MS2, MS3, MS4: the hardest
+    // (brightest) of the four multisamples goes to MS1.
     void velocityLayers(int t, const char* stem) {
-        const int bottoms[4] = {1, 40, 80, 110};
+        const int bottoms[4] = {110, 80, 40, 1};
         for (int l = 0; l < 4; ++l)
-            layer(t, l, (std::string(stem) + std::to_string(l + 1)).c_str(), bottoms[l]);
+            layer(t, l, (std::string(stem) + std::to_string(4 - l)).c_str(), bottoms[l]);
     }
     void envelope(int t, float attack, float decay, float sustain, float release) {
         timbre(t, kp::kAmpEgAttack, attack);
@@ -87,9 +90,22 @@ struct Builder {
         }
     }
     void position(int fx, int post) { s.push_back({QRNVst::kMiscFirst + 2 + fx, float(post)}); }
-    // The amp slot: model 0..5, volume, bass, middle, treble.
-    void amp(int model, int volume = 64, int bass = 64, int middle = 64, int treble = 64) {
-        slot(2, 17, {{3, model}, {5, volume}, {6, bass}, {7, middle}, {9, treble}});
+    // The amp slot, switched on ("Mix" is the amp's own switch): amp model 0..7 and cabinet
+    // 0..11 (-1 leaves the cabinet out), each at the first value of its step (the amp reads
+    // trunc(7v/127) and trunc(11v/127)); volume, bass, middle and treble as 0..127 values;
+    // the make-up gain's index 0..5 (2 is unity).
+    void amp(int model, int cabinet, int volume = 64, int bass = 64, int middle = 64, int treble = 64, int makeup = 2) {
+        auto firstOf = [](int step, int steps) { return (step * 127 + steps - 1) / steps; };
+        slot(2, 17,
+             {{2, 127},
+              {3, firstOf(model, 7)},
+              {4, firstOf(std::max(cabinet, 0), 11)},
+              {5, volume},
+              {6, bass},
+              {7, middle},
+              {8, (makeup * 127 + 2) / 5}, // the amp reads trunc(5v/127 + 0.5)
+              {9, treble},
+              {11, cabinet < 0 ? 0 : 127}});
     }
     void secondTimbre() {
         timbre(1, kp::kSoundEnable, 1);
@@ -123,7 +139,7 @@ std::vector<Setting> krevisProgramBase() {
     b.both(kp::kMgFrequency, 4.0f);
     b.both(kp::kMgDest, 0);
     b.both(kp::kMgDepth, 0.0f);
-    b.amp(0);
+    b.amp(0, -1);
     b.s.push_back({QRNVst::kFxFirst + 2 * QRNVst::kFxSlotParameters + 1, 0.0f}); // amp off
     return b.s;
 }
@@ -138,15 +154,15 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     };
     // Electric pianos: four velocity layers, tremolo and pan in time, the panel effects.
     add("EP Tine Classic", [](Builder& b) { b.velocityLayers(0, "Tine"); b.envelope(0, 0, 7, 3, 3); b.slot(0, 2, {}); });
-    add("EP Tine Tremolo", [](Builder& b) { b.velocityLayers(0, "Tine"); b.syncedMg(0, 2, 5, 5); b.slot(0, 25, {{2, 80}, {3, 90}}); });
-    add("EP Auto Pan", [](Builder& b) { b.velocityLayers(0, "Tine"); b.syncedMg(0, 3, 3, 8); b.slot(1, 26, {{2, 60}, {3, 110}}); });
+    add("EP Tine Tremolo", [](Builder& b) { b.velocityLayers(0, "Tine"); b.syncedMg(0, 2, 5, 5); });
+    add("EP Auto Pan", [](Builder& b) { b.velocityLayers(0, "Tine"); b.syncedMg(0, 3, 3, 4); b.slot(1, 26, {{2, 60}, {3, 30}}); });
     add("EP Phaser", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 24, {{2, 50}, {3, 70}}); });
     add("EP Small Phase", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 23, {{2, 40}, {3, 60}}); });
     add("EP Chorus", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 19, {}); b.slot(1, 32, {{2, 60}, {3, 50}}); });
-    add("EP Wah Funk", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 11, {{2, 30}, {3, 100}}); b.amp(1, 80); });
-    add("EP Cabinet Amp", [](Builder& b) { b.velocityLayers(0, "Tine"); b.filter(0, 6, 3); b.slot(0, 2, {}); b.amp(3, 110, 100, 30, 100); });
+    add("EP Wah Funk", [](Builder& b) { b.velocityLayers(0, "Tine"); b.slot(0, 11, {{2, 30}, {3, 100}}); b.amp(1, 4, 80); });
+    add("EP Cabinet Amp", [](Builder& b) { b.velocityLayers(0, "Tine"); b.filter(0, 6, 3); b.slot(0, 2, {}); b.amp(3, 3, 110, 100, 30, 100, 4); });
     add("Reed Wurly", [](Builder& b) { b.velocityLayers(0, "Reed"); b.envelope(0, 0, 6, 3, 3); });
-    add("Reed Drive", [](Builder& b) { b.velocityLayers(0, "Reed"); b.slot(0, 36, {{2, 90}, {3, 70}}); b.amp(4, 75); });
+    add("Reed Drive", [](Builder& b) { b.velocityLayers(0, "Reed"); b.slot(0, 36, {{2, 90}, {3, 70}, {11, 40}}); b.amp(4, 4, 30, 64, 64, 64, 0); });
     add("Reed Tremolo", [](Builder& b) { b.velocityLayers(0, "Reed"); b.syncedMg(0, 2, 7, 6); });
     add("Reed Stage", [](Builder& b) { b.file(0, 5); b.velocityLayers(0, "Reed"); b.slot(1, 33, {{2, 50}, {3, 40}}); });
     add("Stage Tines", [](Builder& b) { b.file(0, 2); b.velocityLayers(0, "Stage"); b.slot(0, 20, {}); });
@@ -154,37 +170,37 @@ std::vector<FactoryProgram> krevisFactoryPrograms() {
     // Pianos: the long piano streams; its two sides are the stereo pair.
     add("Grand Piano", [](Builder& b) { b.layer(0, 0, "PianoL"); b.envelope(0, 0, 9, 0, 4); });
     add("Grand Stereo", [](Builder& b) { b.timbre(0, kp::kMonoStereo, 1); b.layer(0, 0, "PianoL"); b.envelope(0, 0, 9, 0, 4); b.slot(1, 34, {{2, 50}, {3, 40}}); });
-    add("Piano Bright", [](Builder& b) { b.layer(0, 0, "PianoL"); b.envelope(0, 0, 9, 0, 4); b.slot(0, 6, {{2, 70}, {3, 90}}); });
+    add("Piano Bright", [](Builder& b) { b.layer(0, 0, "PianoL"); b.envelope(0, 0, 9, 0, 4); b.slot(0, 6, {{2, 40}, {3, 127}}); });
     add("Piano Room", [](Builder& b) { b.layer(0, 0, "PianoR"); b.envelope(0, 0, 9, 0, 5); b.slot(1, 32, {{2, 70}, {3, 70}}); });
     add("Piano & Strings", [](Builder& b) { b.layer(0, 0, "PianoL"); b.envelope(0, 0, 9, 0, 4); b.secondTimbre(); b.layer(1, 0, "StringsL", 1, 6); b.envelope(1, 5, 10, 10, 5); });
     // Clavs.
-    add("Clav Funk", [](Builder& b) { b.layer(0, 0, "Clav"); b.envelope(0, 0, 4, 1, 1); b.slot(0, 4, {{2, 127}, {3, 127}}); });
+    add("Clav Funk", [](Builder& b) { b.layer(0, 0, "Clav", 1, 10); b.timbre(0, kp::kOutputVolume, 10); b.envelope(0, 0, 4, 1, 1); b.slot(0, 4, {{2, 127}, {3, 127}}); });
     add("Clav Wah", [](Builder& b) { b.layer(0, 0, "Clav"); b.envelope(0, 0, 4, 1, 1); b.slot(0, 11, {{2, 20}, {3, 110}}); });
     add("Clav Box Mute", [](Builder& b) { b.file(0, 7); b.layer(0, 0, "ClavMute"); b.envelope(0, 0, 3, 0, 1); });
     add("Clav Phase", [](Builder& b) { b.file(0, 7); b.layer(0, 0, "ClavBrt"); b.envelope(0, 0, 5, 2, 1); b.slot(0, 24, {{2, 70}, {3, 80}}); });
     // Organs: looped drawbars with the organ effect and the rotary speaker.
     add("Organ Jazz", [](Builder& b) { b.layer(0, 0, "Organ1"); b.envelope(0, 0, 0, 10, 1); b.slot(0, 3, {}); });
-    add("Organ Full Rock", [](Builder& b) { b.layer(0, 0, "Organ2"); b.envelope(0, 0, 0, 10, 1); b.slot(0, 3, {}); b.amp(2, 90); });
+    add("Organ Full Rock", [](Builder& b) { b.layer(0, 0, "Organ2"); b.envelope(0, 0, 0, 10, 1); b.slot(0, 3, {}); b.amp(2, 5, 90); });
     add("Organ Gospel", [](Builder& b) { b.file(0, 6); b.layer(0, 0, "Gospel"); b.envelope(0, 0, 0, 10, 1); b.slot(0, 3, {}); });
     add("Organ Works Full", [](Builder& b) { b.file(0, 6); b.layer(0, 0, "Full"); b.envelope(0, 0, 0, 10, 1); b.slot(1, 18, {{2, 30}, {3, 60}}); });
     // Strings, pads and choirs.
-    add("Strings Wide", [](Builder& b) { b.timbre(0, kp::kMonoStereo, 1); b.layer(0, 0, "StringsL"); b.envelope(0, 5, 10, 10, 5); b.slot(1, 34, {{2, 60}, {3, 50}}); });
-    add("Strings Slow", [](Builder& b) { b.layer(0, 0, "StringsR"); b.envelope(0, 7, 10, 10, 6); b.filter(0, 7, 0); });
-    add("Pad Warm", [](Builder& b) { b.timbre(0, kp::kMonoStereo, 1); b.layer(0, 0, "PadL"); b.envelope(0, 6, 10, 10, 7); b.filter(0, 6, 2); b.slot(0, 22, {}); });
-    add("Pad Sweep", [](Builder& b) { b.layer(0, 0, "PadR"); b.envelope(0, 6, 10, 10, 7); b.filter(0, 4, 5, 6); b.slot(1, 28, {{2, 60}, {3, 50}}); });
+    add("Strings Wide", [](Builder& b) { b.timbre(0, kp::kMonoStereo, 1); b.layer(0, 0, "StringsL"); b.envelope(0, 3, 10, 10, 5); b.slot(1, 34, {{2, 60}, {3, 50}}); });
+    add("Strings Slow", [](Builder& b) { b.layer(0, 0, "StringsR", 1, 10); b.envelope(0, 5, 10, 10, 6); b.filter(0, 9, 0); b.timbre(0, kp::kOutputVolume, 10); });
+    add("Pad Warm", [](Builder& b) { b.timbre(0, kp::kMonoStereo, 1); b.layer(0, 0, "PadL"); b.envelope(0, 4, 10, 10, 7); b.filter(0, 6, 2); b.slot(0, 22, {}); });
+    add("Pad Sweep", [](Builder& b) { b.layer(0, 0, "PadR", 1, 10); b.timbre(0, kp::kOutputVolume, 10); b.envelope(0, 4, 10, 10, 7); b.filter(0, 4, 5, 6); b.slot(1, 28, {{2, 60}, {3, 50}}); });
     add("Choir Aah", [](Builder& b) { b.layer(0, 0, "ChoirAh"); b.envelope(0, 5, 10, 10, 5); b.slot(1, 33, {{2, 60}, {3, 60}}); });
     add("Choir Ooh", [](Builder& b) { b.layer(0, 0, "ChoirOo"); b.envelope(0, 5, 10, 10, 5); b.slot(0, 21, {}); });
-    add("Choir Vowels", [](Builder& b) { b.layer(0, 0, "ChoirEe", 1); b.layer(0, 1, "ChoirAh", 70); b.envelope(0, 4, 10, 10, 5); });
-    add("Expansion Str", [](Builder& b) { b.file(0, 3); b.layer(0, 0, "ExpStrng"); b.envelope(0, 5, 10, 10, 5); });
+    add("Choir Vowels", [](Builder& b) { b.layer(0, 0, "ChoirAh", 70); b.layer(0, 1, "ChoirEe", 1); b.envelope(0, 4, 10, 10, 5); });
+    add("Expansion Str", [](Builder& b) { b.file(0, 3); b.layer(0, 0, "ExpStrng"); b.envelope(0, 3, 10, 10, 5); });
     // Layers and splits of the two timbres.
     add("EP & Pad", [](Builder& b) { b.velocityLayers(0, "Tine"); b.secondTimbre(); b.layer(1, 0, "PadL", 1, 5); b.envelope(1, 6, 10, 10, 6); });
     add("EP & Strings", [](Builder& b) { b.velocityLayers(0, "Reed"); b.secondTimbre(); b.layer(1, 0, "StringsR", 1, 5); b.envelope(1, 5, 10, 10, 5); });
     add("Organ & Choir", [](Builder& b) { b.layer(0, 0, "Organ1"); b.envelope(0, 0, 0, 10, 1); b.secondTimbre(); b.layer(1, 0, "ChoirOo", 1, 6); b.envelope(1, 5, 10, 10, 5); });
     add("Bell & Pad Oct", [](Builder& b) { b.layer(0, 0, "Bell"); b.envelope(0, 0, 8, 0, 6); b.secondTimbre(); b.layer(1, 0, "PadR", 1, 6); b.timbre(1, kp::kTranspose, -12); b.envelope(1, 6, 10, 10, 6); });
-    add("Vel Piano/EP", [](Builder& b) { b.layer(0, 0, "Tine2", 1); b.layer(0, 1, "PianoL", 90); b.envelope(0, 0, 8, 1, 4); });
+    add("Vel Piano/EP", [](Builder& b) { b.layer(0, 0, "PianoL", 105); b.layer(0, 1, "Tine2", 1); b.envelope(0, 0, 8, 1, 4); });
     // Basses.
-    add("Finger Bass", [](Builder& b) { b.layer(0, 0, "BassFing"); b.envelope(0, 0, 6, 3, 1); b.amp(5, 70, 90); b.timbre(0, kp::kKeyAssignMode, 0); });
-    add("Synth Bass", [](Builder& b) { b.layer(0, 0, "BassSyn"); b.envelope(0, 0, 5, 4, 1); b.filter(0, 5, 6, 5); b.timbre(0, kp::kKeyAssignMode, 0); });
+    add("Finger Bass", [](Builder& b) { b.layer(0, 0, "BassFing"); b.envelope(0, 0, 6, 3, 1); b.amp(0, 8, 70, 90); b.timbre(0, kp::kKeyAssignMode, 0); });
+    add("Synth Bass", [](Builder& b) { b.layer(0, 0, "BassSyn", 1, 10); b.timbre(0, kp::kOutputVolume, 10); b.envelope(0, 0, 5, 4, 1); b.filter(0, 6, 6, 5); b.timbre(0, kp::kKeyAssignMode, 0); });
     add("Preset Bass", [](Builder& b) { b.file(0, 0); b.layer(0, 0, "PresetBs"); b.envelope(0, 0, 6, 3, 1); b.slot(0, 5, {{2, 40}, {3, 80}}); });
     // Bells and mallets.
     add("Bells Bright", [](Builder& b) { b.layer(0, 0, "Bell"); b.envelope(0, 0, 8, 0, 6); b.slot(1, 30, {{2, 50}, {3, 40}}); });

@@ -13,6 +13,7 @@
 #include "KrevisFactoryBanks.h"
 #include "KrevisFactoryPrograms.h"
 #include "KrevisMacroTable.h"
+#include "KrevisProgramLevels.h"
 #include "QRNVst.h"
 #include "plugin/ControlChangeMap.h"
 
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
                         {11, "TG Level"},
                         {74, "Cutoff"},
                         {71, "Resonance"}};
+    spec.levels = krevis_resources::krevisProgramLevels();
+    spec.levelSteps = 127.0f; // trims count in 1/127 of TG Level
     spec.levelRow = velmar::sorvik::plugin::krevis::QRNVst::kMiscFirst;
     spec.outputRow = velmar::sorvik::plugin::krevis::QRNVst::kMiscFirst + 1;
     return tools::writeFamilyResources(resources, spec) ? 0 : 1;
