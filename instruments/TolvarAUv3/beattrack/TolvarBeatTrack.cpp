@@ -1,10 +1,10 @@
 #include "TolvarBeatTrack.h"
 
-#include <aubio/aubio.h>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
+
+#include "AubioLibrary.h"
 
 namespace velmar::sorvik::plugin::tolvar {
 
@@ -35,36 +35,39 @@ public:
     }
 
     void compute(const std::vector<float>& signal, std::vector<float>& ticks) override {
+        const AubioLibrary* aubio = AubioLibrary::get();
+        if (!aubio)
+            return; // no beats: the estimate gives 0 and the editor writes 120
         // aubio has no reset of its own: every signal gets a fresh tracker.
-        aubio_tempo_t* tempo = new_aubio_tempo("default", kWindow, kHop, uint_t(TolvarBeatTrack::kAnalysisRate));
-        fvec_t* hop = new_fvec(kHop);
-        fvec_t* beat = new_fvec(1);
+        aubio_tempo_t* tempo = aubio->new_aubio_tempo("default", kWindow, kHop, uint_t(TolvarBeatTrack::kAnalysisRate));
+        fvec_t* hop = aubio->new_fvec(kHop);
+        fvec_t* beat = aubio->new_fvec(1);
         if (tempo && hop && beat) {
             // A beat is reported by a new last-beat position: the hop's beat flag alone misses
             // beats that fall on a hop boundary (flag 0) or in a silent hop (cleared, as
             // between the clicks of a click track). A beat with nothing sounding within
             // 100 ms of it is the tracker's guess in silence and is left out.
-            uint_t last = aubio_tempo_get_last(tempo);
+            uint_t last = aubio->aubio_tempo_get_last(tempo);
             for (size_t at = 0; at < signal.size(); at += kHop) {
                 const size_t n = std::min<size_t>(kHop, signal.size() - at);
                 std::copy_n(signal.data() + at, n, hop->data);
                 std::fill(hop->data + n, hop->data + kHop, 0.0f);
-                aubio_tempo_do(tempo, hop, beat);
-                const bool moved = aubio_tempo_get_last(tempo) != last;
-                last = aubio_tempo_get_last(tempo);
+                aubio->aubio_tempo_do(tempo, hop, beat);
+                const bool moved = aubio->aubio_tempo_get_last(tempo) != last;
+                last = aubio->aubio_tempo_get_last(tempo);
                 if (beat->data[0] == 0.0f && !moved)
                     continue;
-                const float when = float(aubio_tempo_get_last_s(tempo));
+                const float when = float(aubio->aubio_tempo_get_last_s(tempo));
                 if (soundsNear_(signal, double(when)))
                     ticks.push_back(when);
             }
         }
         if (beat)
-            del_fvec(beat);
+            aubio->del_fvec(beat);
         if (hop)
-            del_fvec(hop);
+            aubio->del_fvec(hop);
         if (tempo)
-            del_aubio_tempo(tempo);
+            aubio->del_aubio_tempo(tempo);
     }
 };
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "BeatMaterial.h"
+#include "TolvarAUv3/beattrack/AubioLibrary.h"
 #include "TolvarAUv3/beattrack/TolvarBeatTrack.h"
+#include <fstream>
 
 using velmar::sorvik::plugin::tolvar::TolvarBeatTrack;
 using velmar::sorvik::plugin::tolvar::TolvarBeatTracker;
@@ -130,6 +132,25 @@ TEST(TolvarBeatTrack, SilenceGivesNoTempoAndNoiseAFiniteOne) {
     EXPECT_TRUE(track.ComputeBPM(noise.data(), uint32_t(noise.size()), 48000.0));
     EXPECT_TRUE(std::isfinite(track.m_BPM));
     EXPECT_GE(track.m_BPM, 0.0f);
+}
+
+// aubio (and the FFmpeg libraries it links) is mapped on the first estimate, not before.
+TEST(TolvarBeatTrack, AubioIsLoadedOnTheFirstEstimate) {
+    auto mapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line))
+            if (line.find("libaubio") != std::string::npos)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(velmar::sorvik::plugin::tolvar::AubioLibrary::loaded());
+    EXPECT_FALSE(mapped());
+    TolvarBeatTrack track;
+    const std::vector<float> silence(44100, 0.0f);
+    EXPECT_TRUE(track.ComputeBPM(silence.data(), uint32_t(silence.size()), 44100.0));
+    EXPECT_TRUE(velmar::sorvik::plugin::tolvar::AubioLibrary::loaded());
+    EXPECT_TRUE(mapped());
 }
 
 // The acceptance suite: click tracks and drum loops at seven tempi, two bars to 30 s, at
