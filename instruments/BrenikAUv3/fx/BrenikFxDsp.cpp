@@ -389,15 +389,19 @@ int BrenikFxDsp::GetReservedFlag() {
     return 0;
 }
 
-void BrenikFxDsp::CalcDryWetCoeffs(int offset) {
+float BrenikFxDsp::DryWetTarget() noexcept {
     BrenikFxDspCommon& c = Common();
     const float v = 10.0f * c.fDryWet;
     const int i = std::clamp(int(v), 0, 10);
     const float f = v - float(i);
     float t = sm_afDryWetMixTable[i] + f * (sm_afDryWetMixTable[i + 1] - sm_afDryWetMixTable[i]);
     t += (m_fDryWetDModFactor * sm_f127over128) * c.afDModEffValue[0];
-    t = std::clamp(t, 0.0f, kMax);
-    AddEventFloat(offset, &c.afLevelTarget[0], (1.0f - c.afLevelCoeff[0]) * t + kBias);
+    return std::clamp(t, 0.0f, kMax);
+}
+
+void BrenikFxDsp::CalcDryWetCoeffs(int offset) {
+    BrenikFxDspCommon& c = Common();
+    AddEventFloat(offset, &c.afLevelTarget[0], (1.0f - c.afLevelCoeff[0]) * DryWetTarget() + kBias);
 }
 
 float BrenikFxDsp::SlotFactor(int k) noexcept {

@@ -1,7 +1,10 @@
 #include "BrenikFxFamilyDsp.h"
 
+#include "effects/CShelvingEQ.h"
 #include "engine/BrenikParameter.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 using velmar::breniklib::CParameter;
@@ -82,4 +85,60 @@ void BrenikFxFamilyDsp::GetParameterDisplay(int index, char* text, float value) 
         return;
     }
     LongToString(QuantizeParameter(index, value), text);
+}
+
+bool BrenikFxFamilyDsp::ReservedName(int index, char* text) noexcept {
+    if (index < 3 || index > 6)
+        return false;
+    CopyText(text, "(Reserved)");
+    return true;
+}
+
+bool BrenikFxFamilyDsp::ReservedDisplay(int index, char* text) noexcept {
+    if (index < 3 || index > 6)
+        return false;
+    CopyText(text, "N/A");
+    return true;
+}
+
+bool BrenikFxFamilyDsp::DModSlotName(int index, char* text, const char (*slotNames)[24], int slots) noexcept {
+    const int k = index / 4 - 1;
+    if (index < 8 || k > slots || index % 4 == 3)
+        return false;
+    static const char* const kSuffix[3] = {"Src", "Amt", "Value"};
+    if (text)
+        std::snprintf(text, 32, "%s %s", slotNames[k - 1], kSuffix[index % 4]);
+    return true;
+}
+
+bool BrenikFxFamilyDsp::DModSlotDefault(int index, const int32_t* sources, const int (*amounts)[3], int slots,
+                                        float& normalised) {
+    const int k = index / 4 - 1;
+    if (index < 8 || k > slots || (index % 4 != 0 && index % 4 != 1))
+        return false;
+    if (index % 4 == 0) {
+        normalised = RegulateParameter(index, sources[k - 1]);
+    } else {
+        const int* a = amounts[k - 1];
+        normalised = CParameter::Regulate(float(a[2]), float(a[0]), float(a[1]));
+    }
+    return true;
+}
+
+void BrenikFxFamilyDsp::MixDisplay(int v, char* text) noexcept {
+    if (!text)
+        return;
+    if (v <= 0)
+        CopyText(text, "DRY");
+    else if (v >= 10)
+        CopyText(text, "WET");
+    else
+        std::snprintf(text, 32, "%d/%d", 10 - v, v);
+}
+
+void BrenikFxFamilyDsp::FreqDisplay(int step, char* text) noexcept {
+    if (!text)
+        return;
+    step = std::clamp(step, 0, 29);
+    std::snprintf(text, 32, step <= 16 ? "%.1f" : "%.2fK", double(CShelvingEQ::sm_afFreqDispTable[step]));
 }

@@ -41,6 +41,23 @@ protected:
         else
             out = o;
     }
+    // The presentation of the types that hide the common Dry/Wet (it serves the rack's
+    // dry-out only): parameters 3..6 named "(Reserved)" and shown as "N/A". Each returns
+    // whether it handled the index.
+    static bool ReservedName(int index, char* text) noexcept;
+    static bool ReservedDisplay(int index, char* text) noexcept;
+    // Parameters 8..10, 12..14, 16..18 of D-mod slots 1..slots named "%s %s" from
+    // slotNames[k - 1] and "Src", "Amt" or "Value".
+    static bool DModSlotName(int index, char* text, const char (*slotNames)[24], int slots) noexcept;
+    // The default source (8, 12, 16) or amount (9, 13, 17) of D-mod slots 1..slots.
+    bool DModSlotDefault(int index, const int32_t* sources, const int (*amounts)[3], int slots,
+                         float& normalised);
+    // What D-mod slot k adds to the value it modulates: amount factor x value x 127/128.
+    float DModContribution(int k) noexcept { return SlotFactor(k) * Common().afDModEffValue[k] * sm_f127over128; }
+    // A mix step 0..10: "DRY", "WET", or "%d/%d" of (10 - v, v).
+    static void MixDisplay(int v, char* text) noexcept;
+    // The frequency of a shelf step: "%.1f" in Hz (steps 0..16), "%.2fK" in kHz above.
+    static void FreqDisplay(int step, char* text) noexcept;
     // For families whose numbered classes plug their data in after construction.
     void SetTypeData(const int (*settings)[3], float dryWet) noexcept {
         m_pParamSettings = settings;

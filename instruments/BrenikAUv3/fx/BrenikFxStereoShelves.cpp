@@ -2,13 +2,13 @@
 
 #include "effects/CShelvingEQ.h"
 
-void BrenikFxStereoShelves::Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low,
-                                  int gain) noexcept {
+void BrenikFxStereoShelves::Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low, int gain,
+                                  int step) noexcept {
     float p, q, r;
     if (low)
-        CShelvingEQ::CalculateLEQCoeffs(&p, &q, &r, gain, 17);
+        CShelvingEQ::CalculateLEQCoeffs(&p, &q, &r, gain, step);
     else
-        CShelvingEQ::CalculateHEQCoeffs(&p, &q, &r, gain, 17);
+        CShelvingEQ::CalculateHEQCoeffs(&p, &q, &r, gain, step);
     float* a = low ? k.aL : k.aH;
     float* b = low ? k.bL : k.bH;
     float* g = low ? k.gL : k.gH;

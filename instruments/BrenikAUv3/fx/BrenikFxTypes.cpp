@@ -1,4 +1,10 @@
 #include "BrenikFx.h"
+#include "BrenikFx024Dsp.h"
+#include "BrenikFx028Dsp.h"
+#include "BrenikFx036Dsp.h"
+#include "BrenikFx047Dsp.h"
+#include "BrenikFx048Dsp.h"
+#include "BrenikFx049Dsp.h"
 #include "BrenikFxDLYDsp.h"
 #include "BrenikFxERDsp.h"
 #include "BrenikFxFIXDLY1Dsp.h"
@@ -7,6 +13,8 @@
 #include "BrenikFxMTDDsp.h"
 #include "BrenikFxREVDsp.h"
 #include "BrenikFxRVBDLYDsp.h"
+#include "BrenikFxVCDLYDsp.h"
+#include "BrenikFxVCDRDsp.h"
 
 BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int capacity) {
     switch (type) {
@@ -56,12 +64,18 @@ BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int c
         return new BrenikFx022Dsp(ram, capacity);
     case 23:
         return new BrenikFx023Dsp(ram, capacity);
+    case 24:
+        return new BrenikFx024Dsp(ram, capacity);
     case 25:
         return new BrenikFx025Dsp(ram, capacity);
     case 26:
         return new BrenikFx026Dsp(ram, capacity);
     case 27:
         return new BrenikFx027Dsp(ram, capacity);
+    case 28:
+        return new BrenikFx028Dsp(ram, capacity);
+    case 36:
+        return new BrenikFx036Dsp(ram, capacity);
     case 39:
         return new BrenikFx039Dsp(ram, capacity);
     case 40:
@@ -70,9 +84,31 @@ BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int c
         return new BrenikFx041Dsp(ram, capacity);
     case 42:
         return new BrenikFx042Dsp(ram, capacity);
+    case 47:
+        return new BrenikFx047Dsp(ram, capacity);
+    case 48:
+        return new BrenikFx048Dsp(ram, capacity);
+    case 49:
+        return new BrenikFx049Dsp(ram, capacity);
+    case 50:
+        return new BrenikFx050Dsp(ram, capacity);
+    case 51:
+        return new BrenikFx051Dsp(ram, capacity);
+    case 52:
+        return new BrenikFx052Dsp(ram, capacity);
+    case 53:
+        return new BrenikFx053Dsp(ram, capacity);
+    // The vocoder-delay types run in FX1 only; slot 1 holds "No Effect" under their numbers.
+    case 54:
+        if (slot == 0)
+            return new BrenikFx054Dsp(ram, capacity);
+        break;
+    case 55:
+        if (slot == 0)
+            return new BrenikFx055Dsp(ram, capacity);
+        break;
     default:
         break;
     }
-    (void)slot;
     return new BrenikFx000Dsp(ram, capacity);
 }
