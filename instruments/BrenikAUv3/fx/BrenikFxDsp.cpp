@@ -276,7 +276,7 @@ float BrenikFxDsp::SetParameter(int index, float value, int offset) {
         return value;
     BrenikFxDspCommon& c = Common();
     const int step = CParameter::Quantize(value, r.steps, r.offset);
-    const float normalised = RegulateParameter(index, step);
+    const float normalised = BrenikFxDsp::RegulateParameter(index, step);
     const int k = index >= 4 ? (index - 4) / 4 : 0;
     switch (index) {
     case 2:

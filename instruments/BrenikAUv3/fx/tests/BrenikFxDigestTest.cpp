@@ -70,11 +70,11 @@ const uint64_t kDigests[BrenikFx::kNumTypes] = {
     0x9fb1aba642cf7f3dull, // 21
     0x95d484b21a499b44ull, // 22
     0x6244dfd0cd634518ull, // 23
-    0x1c7980aa4eefb8b2ull, // 24
+    0x474228fcaba82865ull, // 24
     0x942a6548f9e359d8ull, // 25
     0x4d4f1aef31c420b9ull, // 26
     0xbbeeec56b43db3c6ull, // 27
-    0x1c7980aa4eefb8b2ull, // 28
+    0x2ee69dd9333ec317ull, // 28
     0x1c7980aa4eefb8b2ull, // 29
     0x1c7980aa4eefb8b2ull, // 30
     0x1c7980aa4eefb8b2ull, // 31
@@ -82,7 +82,7 @@ const uint64_t kDigests[BrenikFx::kNumTypes] = {
     0x1c7980aa4eefb8b2ull, // 33
     0x1c7980aa4eefb8b2ull, // 34
     0x1c7980aa4eefb8b2ull, // 35
-    0x1c7980aa4eefb8b2ull, // 36
+    0x179efbfa12576b47ull, // 36
     0x1c7980aa4eefb8b2ull, // 37
     0x1c7980aa4eefb8b2ull, // 38
     0x5254c12bdb34c105ull, // 39
@@ -93,15 +93,15 @@ const uint64_t kDigests[BrenikFx::kNumTypes] = {
     0x1c7980aa4eefb8b2ull, // 44
     0x1c7980aa4eefb8b2ull, // 45
     0x1c7980aa4eefb8b2ull, // 46
-    0x1c7980aa4eefb8b2ull, // 47
-    0x1c7980aa4eefb8b2ull, // 48
-    0x1c7980aa4eefb8b2ull, // 49
-    0x1c7980aa4eefb8b2ull, // 50
-    0x1c7980aa4eefb8b2ull, // 51
-    0x1c7980aa4eefb8b2ull, // 52
-    0x1c7980aa4eefb8b2ull, // 53
-    0x1c7980aa4eefb8b2ull, // 54
-    0x1c7980aa4eefb8b2ull, // 55
+    0xd05c2efd4501177bull, // 47
+    0xdbda364dcf19d889ull, // 48
+    0xa3e24f323a32114aull, // 49
+    0x5187051b2c38b21eull, // 50
+    0xcc9164c917147088ull, // 51
+    0x7bc823c79c7cb508ull, // 52
+    0x4ad0f3960c5c7b57ull, // 53
+    0x93fe3933e362148cull, // 54
+    0xe6fc18d37cc5149dull, // 55
 };
 
 } // namespace
