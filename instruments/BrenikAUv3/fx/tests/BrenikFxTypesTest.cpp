@@ -2,23 +2,67 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
-// The types whose families are built; every other type still plays as "No Effect".
-constexpr int kBuiltTypes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                               16, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 39, 40, 41, 42};
+// The types another part of the work builds beside these (drive, phasers, modulation,
+// rotary speaker, combined delays). While that part is not in the build all of them play
+// as "No Effect" and are listed; once it is in, none may. Any other type playing as "No
+// Effect" fails, except 54 and 55 in slot 1, which are "No Effect" by design.
+constexpr int kSeparatelyBuiltTypes[] = {29, 30, 31, 32, 33, 34, 35, 37, 38, 43, 44, 45, 46};
 
-int nextBuiltType(int type) {
-    const int count = int(std::size(kBuiltTypes));
-    for (int i = 0; i < count; ++i)
-        if (kBuiltTypes[i] == type)
-            return kBuiltTypes[(i + 1) % count];
-    return kBuiltTypes[0];
+// Types whose delay lines or reverbs ring on after the input stops (the others may stop at
+// once: enhancer, drive, phasers, modulation, equalizer, compressor, small vocoders).
+bool rings(int type) {
+    return (type >= 1 && type <= 27) || (type >= 37 && type <= 48) || type >= 54;
+}
+
+// The Delay/Distortion types give a small constant for silent input (about -88 dB).
+float silenceLimit(int type) {
+    return type == 43 || type == 44 ? 1e-4f : 0.0f;
+}
+
+bool playsAsNoEffect(int type, int slot) {
+    tagBrenikFxDspRam* ram = BrenikFxDsp::AllocDspRam();
+    BrenikFxDsp* fx = CreateBrenikFxDsp(type, slot, ram, 16);
+    const bool none = typeid(*fx) == typeid(BrenikFx000Dsp);
+    delete fx;
+    BrenikFxDsp::FreeDspRam(ram);
+    return none;
+}
+
+std::string listOf(const std::vector<int>& types) {
+    std::string list;
+    for (int t : types)
+        list += (list.empty() ? "" : " ") + std::to_string(t);
+    return list;
+}
+
+// The types the tests run, 1..55 less those not built yet.
+const std::vector<int>& testedTypes() {
+    static const std::vector<int> types = [] {
+        std::vector<int> pending, tested;
+        for (int type = 1; type < BrenikFx::kNumTypes; ++type)
+            (playsAsNoEffect(type, 0) ? pending : tested).push_back(type);
+        if (!pending.empty())
+            std::printf("Types still playing as No Effect: %s\n", listOf(pending).c_str());
+        return tested;
+    }();
+    return types;
+}
+
+int nextTestedType(int type) {
+    const std::vector<int>& types = testedTypes();
+    const auto it = std::find(types.begin(), types.end(), type);
+    return it == types.end() || it + 1 == types.end() ? types.front() : *(it + 1);
 }
 
 float noise(uint32_t& seed) {
@@ -35,6 +79,11 @@ std::string caseName(const Case& c) {
            (c.routing ? " series" : " parallel");
 }
 
+// The input channels that feed the slot.
+bool feeds(const Case& c, int channel) {
+    return c.routing == 1 ? channel < 2 || c.slot == 1 : channel / 2 == c.slot;
+}
+
 // The rack with one slot switched to the type and the routing chosen, settled.
 void prepare(BrenikFxTestRack& rack, const Case& c) {
     rack.fx->setParameter(2, BrenikFxTestRack::Master(2, c.routing));
@@ -44,51 +93,85 @@ void prepare(BrenikFxTestRack& rack, const Case& c) {
     ASSERT_EQ(rack.fx->Routing(), c.routing);
     rack.fx->SetParameter(c.slot, 3, 100, 0); // fully wet, so the wet path alone is heard
     rack.fx->SetDModValue(6, 1.0f, 0);        // a key held: the gated reverbs' gate opens
-}
-
-// The input channels that feed the slot.
-bool feeds(const Case& c, int channel) {
-    return c.routing == 1 ? channel < 2 || c.slot == 1 : channel / 2 == c.slot;
+    // The vocoders take modulator and carrier from the two raw buses that carry the input.
+    if (c.type >= 50 && c.slot == 1 && c.routing == 0) {
+        rack.fx->SetParameter(c.slot, 20, 2, 0);
+        rack.fx->SetParameter(c.slot, 22, 3, 0);
+    }
 }
 
 } // namespace
 
-TEST(BrenikFxTypesTest, EveryBuiltTypeInBothSlotsAndRoutingsIsAudibleBoundedAndFallsSilent) {
-    for (int type : kBuiltTypes)
+TEST(BrenikFxTypesTest, NoTypeButThoseBuiltElsewherePlaysAsNoEffect) {
+    std::vector<int> pending;
+    for (int type = 1; type < BrenikFx::kNumTypes; ++type)
+        if (playsAsNoEffect(type, 0))
+            pending.push_back(type);
+    const std::vector<int> separate(std::begin(kSeparatelyBuiltTypes), std::end(kSeparatelyBuiltTypes));
+    // Either that part is not in the build yet, or it is complete and nothing passes through.
+    EXPECT_TRUE(pending.empty() || pending == separate) << "playing as No Effect: " << listOf(pending);
+    RecordProperty("still_no_effect", listOf(pending));
+    for (int type = 1; type < BrenikFx::kNumTypes; ++type)
+        EXPECT_EQ(playsAsNoEffect(type, 1), type >= 54 || playsAsNoEffect(type, 0)) << type;
+}
+
+TEST(BrenikFxTypesTest, EveryTypeInBothSlotsAndRoutingsChangesTheSoundStaysBoundedAndFallsSilent) {
+    for (int type : testedTypes())
         for (int slot : {0, 1})
             for (int routing : {0, 1}) {
                 const Case c{type, slot, routing};
                 SCOPED_TRACE(caseName(c));
-                BrenikFxTestRack rack;
+                BrenikFxTestRack rack, dry;
                 prepare(rack, c);
-                uint32_t seed = 7;
-                float peak = 0.0f, tail = 0.0f, end = 0.0f;
+                prepare(dry, Case{0, slot, routing});
+                const bool none = slot == 1 && type >= 54;
+                uint32_t seed = 7, drySeed = 7;
+                float tail = 0.0f, end = 0.0f;
                 // 0.44 s of loud noise on the slot's inputs, then five seconds of silence.
                 // Reverbs at their shortest decay, so that the tail is over within five seconds.
                 if (c.type <= 9)
                     rack.fx->SetParameter(c.slot, 21, 0, 0);
                 if (c.type == 39 || c.type == 40)
                     rack.fx->SetParameter(c.slot, 25, 0, 0);
-                rack.Run(600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(seed) : 0.0f; });
+                // The sound against "No Effect" in the same place, frame by frame.
+                std::vector<float> reference;
+                dry.Run(600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(drySeed) : 0.0f; },
+                        [&](long, const float* o) { reference.insert(reference.end(), o, o + 4); });
+                double difference = 0.0, level = 0.0;
+                rack.Run(600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(seed) : 0.0f; },
+                         [&](long f, const float* o) {
+                             for (int i = 0; i < 4; ++i) {
+                                 ASSERT_FALSE(std::isnan(o[i]));
+                                 ASSERT_LE(std::fabs(o[i]), 1.0f);
+                                 const float r = reference[size_t(4 * (f - 200 * 32) + i)];
+                                 difference += double(o[i] - r) * double(o[i] - r);
+                                 level += double(r) * double(r);
+                             }
+                         });
+                if (none)
+                    EXPECT_EQ(difference, 0.0);
+                else
+                    EXPECT_GT(difference, 0.01 * level); // the type is heard
                 const long stop = rack.frame;
                 rack.Run(7000, {}, [&](long f, const float* o) {
                     for (int i = 0; i < 4; ++i) {
                         ASSERT_FALSE(std::isnan(o[i]));
                         ASSERT_LE(std::fabs(o[i]), 1.0f);
-                        peak = std::max(peak, std::fabs(o[i]));
                         if (f < stop + 4410)
                             tail = std::max(tail, std::fabs(o[i]));
                         if (f >= stop + 6800L * 32)
                             end = std::max(end, std::fabs(o[i]));
                     }
                 });
-                EXPECT_GT(tail, 1e-3f); // the effect rings on after the input stops
-                EXPECT_LT(end, 1e-4f);  // and dies away
+                if (rings(c.type) && !none) {
+                    EXPECT_GT(tail, 1e-3f); // the effect rings on after the input stops
+                }
+                EXPECT_LT(end, 1e-4f); // and dies away
             }
 }
 
 TEST(BrenikFxTypesTest, TypeChangesStartCleanWithoutClicksOrStaleAudio) {
-    for (int type : kBuiltTypes)
+    for (int type : testedTypes())
         for (int slot : {0, 1})
             for (int routing : {0, 1}) {
                 const Case c{type, slot, routing};
@@ -111,7 +194,7 @@ TEST(BrenikFxTypesTest, TypeChangesStartCleanWithoutClicksOrStaleAudio) {
                     };
                 };
                 rack.Run(300, sine, steps(before));
-                const int next = nextBuiltType(type);
+                const int next = nextTestedType(type);
                 BrenikFxDsp* old = rack.fx->CurrentFx(slot);
                 rack.fx->setParameter(slot, BrenikFxTestRack::Master(slot, next));
                 int blocks = 0;
@@ -120,11 +203,15 @@ TEST(BrenikFxTypesTest, TypeChangesStartCleanWithoutClicksOrStaleAudio) {
                     ++blocks;
                 }
                 ASSERT_LT(blocks, 200);
-                EXPECT_LE(during, before * 1.5f + 1e-3f);
-                // The new type starts from silence: silent input gives exact silence.
+                // While the slot fades its input and its effect, some of the dry sine comes
+                // through, so a quiet type may step as fast as the sine itself, never faster.
+                const float sineStep = 0.5f * 2.0f * 3.14159265f * 110.0f / 44100.0f;
+                EXPECT_LE(during, std::max(before, sineStep) * 1.5f + 1e-3f);
+                // The new type starts from silence: silent input gives silence.
+                const float limit = silenceLimit(next);
                 rack.Run(100, {}, [&](long, const float* o) {
                     for (int i = 0; i < 4; ++i)
-                        ASSERT_EQ(o[i], 0.0f);
+                        ASSERT_LE(std::fabs(o[i]), limit);
                 });
             }
 }
