@@ -56,4 +56,8 @@ BENCHMARK(BM_BrenikFxBlock)
     ->DenseRange(0, 23)
     ->DenseRange(25, 27)
     ->DenseRange(39, 42)
+    ->Arg(24)
+    ->Arg(28)
+    ->Arg(36)
+    ->DenseRange(47, 55)
     ->Unit(benchmark::kMicrosecond);
