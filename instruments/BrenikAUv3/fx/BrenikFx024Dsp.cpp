@@ -52,6 +52,7 @@ const BrenikFx024Ram BrenikFx024Dsp::sm_mInitRamFx = makeTemplate();
 BrenikFx024Dsp::BrenikFx024Dsp(void* ram, int capacity)
     : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel, 100.0f,
                            &sm_mInitRamFx) {
+    SetPresentation({true, true, sm_aDModParamName, 2, sm_aDModSrcDefaults, sm_aDModAmountSettings});
     PointAtRam();
     InitParameters();
 }
@@ -143,22 +144,9 @@ float BrenikFx024Dsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-float BrenikFx024Dsp::GetParameterDefault(int index) {
-    float normalised;
-    if (DModSlotDefault(index, sm_aDModSrcDefaults, sm_aDModAmountSettings, 2, normalised))
-        return normalised;
-    return BrenikFxFamilyDsp::GetParameterDefault(index);
-}
-
-void BrenikFx024Dsp::GetParameterName(int index, char* text) {
-    if (!text || ReservedName(index, text) || DModSlotName(index, text, sm_aDModParamName, 2))
-        return;
-    BrenikFxFamilyDsp::GetParameterName(index, text);
-}
-
 void BrenikFx024Dsp::GetParameterDisplay(int index, char* text, float value) {
-    if (!text || ReservedDisplay(index, text))
-        return;
+    if (!text || index < kFirstParam)
+        return BrenikFxFamilyDsp::GetParameterDisplay(index, text, value);
     const int v = QuantizeParameter(index, value);
     if (index == 20)
         return CopyText(text, v ? "ENABLE" : "DISABLE");

@@ -26,6 +26,7 @@ const BrenikFx028Ram BrenikFx028Dsp::sm_mInitRamFx = makeTemplate();
 BrenikFx028Dsp::BrenikFx028Dsp(void* ram, int capacity)
     : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel, 100.0f,
                            &sm_mInitRamFx) {
+    SetPresentation({.reservedNames = true}); // the display of 3..6 stays the base's
     PointAtRam();
     InitParameters();
 }
@@ -77,12 +78,6 @@ float BrenikFx028Dsp::SetParameter(int index, float value, int offset) {
         break;
     }
     return normalised;
-}
-
-void BrenikFx028Dsp::GetParameterName(int index, char* text) {
-    if (!text || ReservedName(index, text))
-        return;
-    BrenikFxFamilyDsp::GetParameterName(index, text);
 }
 
 void BrenikFx028Dsp::GetParameterDisplay(int index, char* text, float value) {

@@ -21,6 +21,7 @@ const BrenikFx036Ram BrenikFx036Dsp::sm_mInitRamFx = {};
 BrenikFx036Dsp::BrenikFx036Dsp(void* ram, int capacity)
     : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel, 100.0f,
                            &sm_mInitRamFx) {
+    SetPresentation({true, true, &sm_aDModParamName[1], 1, sm_aDModSrcDefaults, sm_aDModAmountSettings});
     PointAtRam();
     InitParameters();
 }
@@ -102,23 +103,8 @@ float BrenikFx036Dsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-float BrenikFx036Dsp::GetParameterDefault(int index) {
-    float normalised;
-    if (DModSlotDefault(index, sm_aDModSrcDefaults, sm_aDModAmountSettings, 1, normalised))
-        return normalised;
-    return BrenikFxFamilyDsp::GetParameterDefault(index);
-}
-
-void BrenikFx036Dsp::GetParameterName(int index, char* text) {
-    if (!text || ReservedName(index, text) || DModSlotName(index, text, &sm_aDModParamName[1], 1))
-        return;
-    BrenikFxFamilyDsp::GetParameterName(index, text);
-}
-
 void BrenikFx036Dsp::GetParameterDisplay(int index, char* text, float value) {
-    if (!text || ReservedDisplay(index, text))
-        return;
-    if (index == 20 || index == 25)
+    if (text && (index == 20 || index == 25))
         return FreqDisplay(QuantizeParameter(index, value), text);
     BrenikFxFamilyDsp::GetParameterDisplay(index, text, value);
 }

@@ -25,9 +25,7 @@ public:
 
     BrenikFx036Dsp(void* ram, int capacity);
     float SetParameter(int index, float value, int offset) override;
-    float GetParameterDefault(int index) override;
     void GetParameterDisplay(int index, char* text, float value) override;
-    void GetParameterName(int index, char* text) override;
     void CalcDryWetCoeffs(int offset) override;
     void Reset() override;
     void UpdateLEQCoeffs(int offset);

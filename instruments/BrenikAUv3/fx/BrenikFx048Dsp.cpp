@@ -40,6 +40,7 @@ const BrenikFx048Ram BrenikFx048Dsp::sm_mInitRamFx = makeTemplate();
 BrenikFx048Dsp::BrenikFx048Dsp(void* ram, int capacity)
     : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel, 100.0f,
                            &sm_mInitRamFx) {
+    SetPresentation({true, true, &sm_aDModParamName[1], 2});
     PointAtRam();
     InitParameters();
 }
@@ -120,16 +121,8 @@ float BrenikFx048Dsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-void BrenikFx048Dsp::GetParameterName(int index, char* text) {
-    if (!text || ReservedName(index, text) || DModSlotName(index, text, &sm_aDModParamName[1], 2))
-        return;
-    BrenikFxFamilyDsp::GetParameterName(index, text);
-}
-
 void BrenikFx048Dsp::GetParameterDisplay(int index, char* text, float value) {
-    if (!text || ReservedDisplay(index, text))
-        return;
-    if (index == 20)
+    if (text && index == 20)
         return MixDisplay(QuantizeParameter(index, value), text);
     BrenikFxFamilyDsp::GetParameterDisplay(index, text, value);
 }

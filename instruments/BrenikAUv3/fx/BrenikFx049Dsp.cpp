@@ -39,6 +39,7 @@ const BrenikFx049Ram BrenikFx049Dsp::sm_mInitRamFx = makeTemplate();
 BrenikFx049Dsp::BrenikFx049Dsp(void* ram, int capacity)
     : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel, 100.0f,
                            &sm_mInitRamFx) {
+    SetPresentation({true, true});
     PointAtRam();
     InitParameters();
 }
@@ -89,16 +90,8 @@ float BrenikFx049Dsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-void BrenikFx049Dsp::GetParameterName(int index, char* text) {
-    if (!text || ReservedName(index, text))
-        return;
-    BrenikFxFamilyDsp::GetParameterName(index, text);
-}
-
 void BrenikFx049Dsp::GetParameterDisplay(int index, char* text, float value) {
-    if (!text || ReservedDisplay(index, text))
-        return;
-    if (index == 20)
+    if (text && index == 20)
         return CopyText(text, sm_aSourceName[QuantizeParameter(index, value)]);
     BrenikFxFamilyDsp::GetParameterDisplay(index, text, value);
 }

@@ -53,6 +53,14 @@ float BrenikFxFamilyDsp::GetParameter(int index) {
 }
 
 float BrenikFxFamilyDsp::GetParameterDefault(int index) {
+    const Presentation& p = m_presentation;
+    const int k = index / 4 - 1;
+    if (p.sources && index >= 8 && k <= p.slots && index % 4 == 0)
+        return RegulateParameter(index, p.sources[k - 1]);
+    if (p.amounts && index >= 8 && k <= p.slots && index % 4 == 1) {
+        const int* a = p.amounts[k - 1];
+        return CParameter::Regulate(float(a[2]), float(a[0]), float(a[1]));
+    }
     if (index == 3)
         return CParameter::Regulate(m_fDryWet, 0.0f, 100.0f);
     if (index < kFirstParam)
@@ -64,6 +72,16 @@ float BrenikFxFamilyDsp::GetParameterDefault(int index) {
 }
 
 void BrenikFxFamilyDsp::GetParameterName(int index, char* text) {
+    const Presentation& p = m_presentation;
+    const int k = index / 4 - 1;
+    if (p.reservedNames && index >= 3 && index <= 6)
+        return CopyText(text, "(Reserved)");
+    if (p.slotNames && index >= 8 && k <= p.slots && index % 4 != 3) {
+        static const char* const kSuffix[3] = {"Src", "Amt", "Value"};
+        if (text)
+            std::snprintf(text, 32, "%s %s", p.slotNames[k - 1], kSuffix[index % 4]);
+        return;
+    }
     if (index < kFirstParam)
         return BrenikFxDsp::GetParameterName(index, text);
     CopyText(text, IsOwn(index) ? m_pNames[index - kFirstParam] : "");
@@ -76,6 +94,8 @@ void BrenikFxFamilyDsp::GetParameterLabel(int index, char* text) {
 }
 
 void BrenikFxFamilyDsp::GetParameterDisplay(int index, char* text, float value) {
+    if (m_presentation.reservedDisplay && index >= 3 && index <= 6)
+        return CopyText(text, "N/A");
     if (index < kFirstParam)
         return BrenikFxDsp::GetParameterDisplay(index, text, value);
     if (!text)
@@ -85,44 +105,6 @@ void BrenikFxFamilyDsp::GetParameterDisplay(int index, char* text, float value) 
         return;
     }
     LongToString(QuantizeParameter(index, value), text);
-}
-
-bool BrenikFxFamilyDsp::ReservedName(int index, char* text) noexcept {
-    if (index < 3 || index > 6)
-        return false;
-    CopyText(text, "(Reserved)");
-    return true;
-}
-
-bool BrenikFxFamilyDsp::ReservedDisplay(int index, char* text) noexcept {
-    if (index < 3 || index > 6)
-        return false;
-    CopyText(text, "N/A");
-    return true;
-}
-
-bool BrenikFxFamilyDsp::DModSlotName(int index, char* text, const char (*slotNames)[24], int slots) noexcept {
-    const int k = index / 4 - 1;
-    if (index < 8 || k > slots || index % 4 == 3)
-        return false;
-    static const char* const kSuffix[3] = {"Src", "Amt", "Value"};
-    if (text)
-        std::snprintf(text, 32, "%s %s", slotNames[k - 1], kSuffix[index % 4]);
-    return true;
-}
-
-bool BrenikFxFamilyDsp::DModSlotDefault(int index, const int32_t* sources, const int (*amounts)[3], int slots,
-                                        float& normalised) {
-    const int k = index / 4 - 1;
-    if (index < 8 || k > slots || (index % 4 != 0 && index % 4 != 1))
-        return false;
-    if (index % 4 == 0) {
-        normalised = RegulateParameter(index, sources[k - 1]);
-    } else {
-        const int* a = amounts[k - 1];
-        normalised = CParameter::Regulate(float(a[2]), float(a[0]), float(a[1]));
-    }
-    return true;
 }
 
 void BrenikFxFamilyDsp::MixDisplay(int v, char* text) noexcept {

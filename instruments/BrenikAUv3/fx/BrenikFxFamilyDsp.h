@@ -41,17 +41,20 @@ protected:
         else
             out = o;
     }
-    // The presentation of the types that hide the common Dry/Wet (it serves the rack's
-    // dry-out only): parameters 3..6 named "(Reserved)" and shown as "N/A". Each returns
-    // whether it handled the index.
-    static bool ReservedName(int index, char* text) noexcept;
-    static bool ReservedDisplay(int index, char* text) noexcept;
-    // Parameters 8..10, 12..14, 16..18 of D-mod slots 1..slots named "%s %s" from
-    // slotNames[k - 1] and "Src", "Amt" or "Value".
-    static bool DModSlotName(int index, char* text, const char (*slotNames)[24], int slots) noexcept;
-    // The default source (8, 12, 16) or amount (9, 13, 17) of D-mod slots 1..slots.
-    bool DModSlotDefault(int index, const int32_t* sources, const int (*amounts)[3], int slots,
-                         float& normalised);
+    // How a type presents the common parameters, for the names, displays and defaults.
+    struct Presentation {
+        // Parameters 3..6 named "(Reserved)" and shown as "N/A": the type hides the common
+        // Dry/Wet, which then serves the rack's dry-out only.
+        bool reservedNames = false;
+        bool reservedDisplay = false;
+        // D-mod slots 1..slots: parameters 8..10, 12..14, 16..18 named "%s %s" from
+        // slotNames[k - 1] and "Src", "Amt" or "Value"; their source and amount defaults.
+        const char (*slotNames)[24] = nullptr;
+        int slots = 0;
+        const int32_t* sources = nullptr;
+        const int (*amounts)[3] = nullptr;
+    };
+    void SetPresentation(const Presentation& p) noexcept { m_presentation = p; }
     // What D-mod slot k adds to the value it modulates: amount factor x value x 127/128.
     float DModContribution(int k) noexcept { return SlotFactor(k) * Common().afDModEffValue[k] * sm_f127over128; }
     // A mix step 0..10: "DRY", "WET", or "%d/%d" of (10 - v, v).
@@ -68,6 +71,7 @@ protected:
     const int (*m_pParamSettings)[3] = nullptr;
 
 private:
+    Presentation m_presentation;
     int m_iNumParams = 0;
     NameTable m_pNames = nullptr;
     NameTable m_pLabels = nullptr;

@@ -108,22 +108,8 @@ public:
         }
         return normalised;
     }
-    float GetParameterDefault(int index) override {
-        float normalised;
-        if (this->DModSlotDefault(index, m_pDModSrcDefaults, m_pDModAmountSettings, 1, normalised))
-            return normalised;
-        return BrenikFxFamilyDsp::GetParameterDefault(index);
-    }
-    void GetParameterName(int index, char* text) override {
-        static const char kSlotName[1][24] = {"Sibilance"};
-        if (!text || this->ReservedName(index, text) || this->DModSlotName(index, text, kSlotName, 1))
-            return;
-        BrenikFxFamilyDsp::GetParameterName(index, text);
-    }
     void GetParameterDisplay(int index, char* text, float value) override {
-        if (!text || this->ReservedDisplay(index, text))
-            return;
-        if (index == 20 || index == 22) {
+        if (text && (index == 20 || index == 22)) {
             const char bus[2] = {char('A' + this->QuantizeParameter(index, value)), '\0'};
             return this->CopyText(text, bus);
         }
@@ -134,8 +120,10 @@ protected:
     BrenikFxVocoderDsp(void* ram, int capacity, int numParams, const int (*settings)[3],
                        BrenikFxFamilyDsp::NameTable names, BrenikFxFamilyDsp::NameTable labels,
                        const int (*amounts)[3], const int32_t* sources, const Record* init)
-        : Base(ram, capacity, numParams, settings, names, labels, 100.0f, init), m_pDModAmountSettings(amounts),
-          m_pDModSrcDefaults(sources) {}
+        : Base(ram, capacity, numParams, settings, names, labels, 100.0f, init) {
+        static const char kSlotName[1][24] = {"Sibilance"};
+        this->SetPresentation({true, true, kSlotName, 1, sources, amounts});
+    }
 
     void InitOwnParameters() { m_iSibilance = this->m_pParamSettings[4][2]; }
 
@@ -186,8 +174,4 @@ protected:
     }
 
     int m_iSibilance = 0;
-
-private:
-    const int (*m_pDModAmountSettings)[3] = nullptr;
-    const int32_t* m_pDModSrcDefaults = nullptr;
 };
