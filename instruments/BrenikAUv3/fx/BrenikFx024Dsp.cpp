@@ -8,7 +8,7 @@
 #include <cstring>
 
 const char BrenikFx024Dsp::sm_aParamName[kNumParams][32] = {"Footswitch", "Delay Left", "Delay Right",
-                                                             "Lfo Rate",   "Lfo Depth",  "Split Point"};
+                                                            "Lfo Rate",   "Lfo Depth",  "Split Point"};
 const char BrenikFx024Dsp::sm_aParamLabel[kNumParams][32] = {"", "mS", "mS", "Hz", "", "Hz"};
 const int BrenikFx024Dsp::sm_aParamSettings[kNumParams][3] = {{0, 1, 0},    {0, 500, 22},  {0, 500, 46},
                                                               {1, 100, 35}, {0, 100, 100}, {0, 18, 1}};
@@ -16,9 +16,9 @@ const char BrenikFx024Dsp::sm_aDModParamName[2][24] = {"Lfo Rate", "Lfo Depth"};
 const int BrenikFx024Dsp::sm_aDModAmountSettings[2][3] = {{-15, 15, 7}, {-15, 15, -7}};
 const int32_t BrenikFx024Dsp::sm_aDModSrcDefaults[2] = {2, 2};
 const float BrenikFx024Dsp::sm_afSplitTable[19] = {
-    -0.998046875f, -0.994140625f, -0.984375f,   -0.970703125f, -0.955078125f, -0.935546875f, -0.908203125f,
-    -0.880859375f, -0.845703125f, -0.802734375f, -0.74609375f, -0.68359375f,  -0.611328125f, -0.517578125f,
-    -0.41796875f,  -0.30078125f,  -0.1484375f,  0.01953125f,   0.23046875f};
+    -0.998046875f, -0.994140625f, -0.984375f,    -0.970703125f, -0.955078125f, -0.935546875f, -0.908203125f,
+    -0.880859375f, -0.845703125f, -0.802734375f, -0.74609375f,  -0.68359375f,  -0.611328125f, -0.517578125f,
+    -0.41796875f,  -0.30078125f,  -0.1484375f,   0.01953125f,   0.23046875f};
 
 namespace {
 
@@ -50,8 +50,8 @@ int msToSamples(int ms) noexcept {
 const BrenikFx024Ram BrenikFx024Dsp::sm_mInitRamFx = makeTemplate();
 
 BrenikFx024Dsp::BrenikFx024Dsp(void* ram, int capacity)
-    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel, 100.0f,
-                           &sm_mInitRamFx) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel,
+                           100.0f, &sm_mInitRamFx) {
     SetPresentation({true, true, sm_aDModParamName, 2, sm_aDModSrcDefaults, sm_aDModAmountSettings});
     PointAtRam();
     InitParameters();

@@ -13,17 +13,17 @@ struct BrenikFx024Ram {
     float C[2], D[2]; // inner factors
     float E[2], F[2]; // band coefficients (Split Point)
     float u1[2], g1[2];
-    float k[2], unused0[2];    // LFO scale
+    float k[2], unused0[2];      // LFO scale
     int32_t mask[2], unused1[2]; // LFO phase mask
-    float depth[2];            // LFO depth in samples (Lfo Depth)
-    float z[2];                // stepped LFO value of voice 0 and voice 1
-    float y[2];                // smoothed LFO value
-    float q[2];                // smoothing coefficient
-    int32_t O[4];              // read offsets: voice 0 left, right; voice 1 left, right
-    int32_t R[4];              // index masks
-    int32_t N[4];              // distance of the interpolation neighbour
-    int32_t c, P;              // LFO update counter and period - 1
-    float w;                   // LFO step weight
+    float depth[2];              // LFO depth in samples (Lfo Depth)
+    float z[2];                  // stepped LFO value of voice 0 and voice 1
+    float y[2];                  // smoothed LFO value
+    float q[2];                  // smoothing coefficient
+    int32_t O[4];                // read offsets: voice 0 left, right; voice 1 left, right
+    int32_t R[4];                // index masks
+    int32_t N[4];                // distance of the interpolation neighbour
+    int32_t c, P;                // LFO update counter and period - 1
+    float w;                     // LFO step weight
     uint32_t phase;
     int32_t inc;
     uint32_t n; // write index, decremented every sample

@@ -6,9 +6,8 @@
 const char BrenikFx028Dsp::sm_aParamName[kNumParams][32] = {
     "Dry/Wet Mix", "Harmonic Density", "Hot Spot", "Stereo Width", "Delay", "Low EQ", "High EQ"};
 const char BrenikFx028Dsp::sm_aParamLabel[kNumParams][32] = {"", "", "", "", "", "dB", "dB"};
-const int BrenikFx028Dsp::sm_aParamSettings[kNumParams][3] = {{1, 11, 11},  {0, 100, 80}, {1, 20, 1},
-                                                              {0, 100, 50}, {0, 100, 25}, {-12, 12, 1},
-                                                              {-12, 12, 1}};
+const int BrenikFx028Dsp::sm_aParamSettings[kNumParams][3] = {
+    {1, 11, 11}, {0, 100, 80}, {1, 20, 1}, {0, 100, 50}, {0, 100, 25}, {-12, 12, 1}, {-12, 12, 1}};
 
 namespace {
 
@@ -24,8 +23,8 @@ BrenikFx028Ram makeTemplate() {
 const BrenikFx028Ram BrenikFx028Dsp::sm_mInitRamFx = makeTemplate();
 
 BrenikFx028Dsp::BrenikFx028Dsp(void* ram, int capacity)
-    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel, 100.0f,
-                           &sm_mInitRamFx) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel,
+                           100.0f, &sm_mInitRamFx) {
     SetPresentation({.reservedNames = true}); // the display of 3..6 stays the base's
     PointAtRam();
     InitParameters();

@@ -2,25 +2,24 @@
 
 #include <algorithm>
 
-const char BrenikFx036Dsp::sm_aParamName[kNumParams][32] = {"High Freq", "High Level", "Mid Freq", "Mid Level",
-                                                             "Mid Width", "Low Freq",   "Low Level"};
+const char BrenikFx036Dsp::sm_aParamName[kNumParams][32] = {
+    "High Freq", "High Level", "Mid Freq", "Mid Level", "Mid Width", "Low Freq", "Low Level"};
 const char BrenikFx036Dsp::sm_aParamLabel[kNumParams][32] = {"Hz", "dB", "", "dB", "", "Hz", "dB"};
-const int BrenikFx036Dsp::sm_aParamSettings[kNumParams][3] = {{0, 29, 20},   {-12, 12, 12}, {0, 100, 8},
-                                                              {-12, 12, 12}, {0, 100, 50},  {0, 29, 12},
-                                                              {-12, 12, 12}};
+const int BrenikFx036Dsp::sm_aParamSettings[kNumParams][3] = {
+    {0, 29, 20}, {-12, 12, 12}, {0, 100, 8}, {-12, 12, 12}, {0, 100, 50}, {0, 29, 12}, {-12, 12, 12}};
 const char BrenikFx036Dsp::sm_aDModParamName[2][24] = {"Dry/Wet Mix", "Mid Freq"};
 const int BrenikFx036Dsp::sm_aDModAmountSettings[1][3] = {{-15, 15, 6}};
 const int32_t BrenikFx036Dsp::sm_aDModSrcDefaults[1] = {12};
 const float BrenikFx036Dsp::sm_afMidLevelTable[25] = {
-    -0.998046875f, -0.9140625f,   -0.83203125f, -0.748046875f, -0.666015625f, -0.58203125f, -0.5f,
-    -0.416015625f, -0.33203125f,  -0.25f,       -0.166015625f, -0.083984375f, 0.0f,         0.083984375f,
-    0.166015625f,  0.25f,         0.33203125f,  0.416015625f,  0.5f,          0.58203125f,  0.666015625f,
-    0.748046875f,  0.83203125f,   0.9140625f,   0.998046875f};
+    -0.998046875f, -0.9140625f,  -0.83203125f, -0.748046875f, -0.666015625f, -0.58203125f, -0.5f,
+    -0.416015625f, -0.33203125f, -0.25f,       -0.166015625f, -0.083984375f, 0.0f,         0.083984375f,
+    0.166015625f,  0.25f,        0.33203125f,  0.416015625f,  0.5f,          0.58203125f,  0.666015625f,
+    0.748046875f,  0.83203125f,  0.9140625f,   0.998046875f};
 const BrenikFx036Ram BrenikFx036Dsp::sm_mInitRamFx = {};
 
 BrenikFx036Dsp::BrenikFx036Dsp(void* ram, int capacity)
-    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel, 100.0f,
-                           &sm_mInitRamFx) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel,
+                           100.0f, &sm_mInitRamFx) {
     SetPresentation({true, true, &sm_aDModParamName[1], 1, sm_aDModSrcDefaults, sm_aDModAmountSettings});
     PointAtRam();
     InitParameters();

@@ -9,7 +9,8 @@ using velmar::breniklib::CParameter;
 
 const char BrenikFx047Dsp::sm_aParamName[kNumParams + 1][32] = {"Delay Left", "Delay Right", "Shift", ""};
 const char BrenikFx047Dsp::sm_aParamLabel[kNumParams + 1][32] = {"mS", "mS", "", ""};
-const int BrenikFx047Dsp::sm_aParamSettings[kNumParams + 1][3] = {{0, 500, 30}, {0, 500, 50}, {1, 100, 12}, {}};
+const int BrenikFx047Dsp::sm_aParamSettings[kNumParams + 1][3] = {
+    {0, 500, 30}, {0, 500, 50}, {1, 100, 12}, {}};
 
 namespace {
 

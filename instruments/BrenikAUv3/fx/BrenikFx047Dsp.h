@@ -9,7 +9,7 @@
 
 // The effect area (24 words).
 struct BrenikFx047Ram {
-    float sweep[4];  // sweep lengths of the four reads, 512 samples
+    float sweep[4];   // sweep lengths of the four reads, 512 samples
     int32_t baseA[2]; // base delays of read A, left and right
     int32_t baseB[2];
     int32_t mask[4];

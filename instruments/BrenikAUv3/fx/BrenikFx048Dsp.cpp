@@ -6,13 +6,13 @@
 #include <cstring>
 
 const char BrenikFx048Dsp::sm_aParamName[kNumParams][32] = {"Dry/Wet Mix", "Delay Left", "Delay Right",
-                                                             "Feedback",    "Max Shift",  "Shift Scaler"};
+                                                            "Feedback",    "Max Shift",  "Shift Scaler"};
 const char BrenikFx048Dsp::sm_aParamLabel[kNumParams][32] = {"", "mS", "mS", "", "Steps", "%"};
 const int BrenikFx048Dsp::sm_aParamSettings[kNumParams][3] = {{0, 10, 5},   {0, 490, 50}, {0, 490, 30},
                                                               {0, 100, 20}, {-12, 12, 7}, {1, 100, 100}};
 const char BrenikFx048Dsp::sm_aDModParamName[3][24] = {"Dry/Wet Mix", "Dry/Wet Mix", "Shift Scaler"};
-const int32_t BrenikFx048Dsp::sm_aiShiftStepTable[25] = {589, 554, 517, 477, 436, 392, 345, 296, 243,
-                                                         181, 127, 66,  0,   69,  143, 210, 303, 390,
+const int32_t BrenikFx048Dsp::sm_aiShiftStepTable[25] = {589, 554, 517, 477, 436, 392,  345, 296, 243,
+                                                         181, 127, 66,  0,   69,  143,  210, 303, 390,
                                                          483, 587, 693, 796, 915, 1038, 1170};
 
 namespace {
@@ -38,8 +38,8 @@ constexpr float kMinScaler = 0.00390625f;
 const BrenikFx048Ram BrenikFx048Dsp::sm_mInitRamFx = makeTemplate();
 
 BrenikFx048Dsp::BrenikFx048Dsp(void* ram, int capacity)
-    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel, 100.0f,
-                           &sm_mInitRamFx) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel,
+                           100.0f, &sm_mInitRamFx) {
     SetPresentation({true, true, &sm_aDModParamName[1], 2});
     PointAtRam();
     InitParameters();
@@ -144,7 +144,8 @@ template <bool Adding> void BrenikFx048Dsp::Render(float** in, float** out, int 
         const float w = Taps::Wave(s.lfo, Taps::kTriangleWave, ph.j, ph.frac);
         const uint32_t p = s.write--;
         for (int ch = 0; ch < 2; ++ch)
-            s.buffer[2 * (p & mask) + uint32_t(ch)] = std::clamp(x[ch] + s.fb[ch] * s.prev[ch], -1.0f, kLineLimit);
+            s.buffer[2 * (p & mask) + uint32_t(ch)] =
+                std::clamp(x[ch] + s.fb[ch] * s.prev[ch], -1.0f, kLineLimit);
         float level[3];
         AdvanceLevels3(level);
         s.scaler = level[2] + s.scalerCoeff * (s.scaler - level[2]);

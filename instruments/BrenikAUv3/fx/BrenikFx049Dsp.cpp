@@ -5,12 +5,12 @@
 #include <cmath>
 
 const char BrenikFx049Dsp::sm_aParamName[kNumParams][32] = {"Control Source", "Sensitivity", "Comp Ratio",
-                                                             "Comp Thresh",    "Gate Thresh", "Output Level"};
+                                                            "Comp Thresh",    "Gate Thresh", "Output Level"};
 const char BrenikFx049Dsp::sm_aParamLabel[kNumParams][32] = {};
 const int BrenikFx049Dsp::sm_aParamSettings[kNumParams][3] = {{0, 6, 0},   {0, 100, 100}, {0, 100, 95},
                                                               {0, 100, 1}, {0, 100, 1},   {0, 100, 20}};
 const char BrenikFx049Dsp::sm_aSourceName[7][32] = {"NORMAL", "BUS A+B", "BUS C+D", "BUS A",
-                                                     "BUS B",  "BUS C",   "BUS D"};
+                                                    "BUS B",  "BUS C",   "BUS D"};
 
 namespace {
 
@@ -37,8 +37,8 @@ float masked(float x, int32_t mask) noexcept {
 const BrenikFx049Ram BrenikFx049Dsp::sm_mInitRamFx = makeTemplate();
 
 BrenikFx049Dsp::BrenikFx049Dsp(void* ram, int capacity)
-    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel, 100.0f,
-                           &sm_mInitRamFx) {
+    : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel,
+                           100.0f, &sm_mInitRamFx) {
     SetPresentation({true, true});
     PointAtRam();
     InitParameters();

@@ -56,7 +56,9 @@ protected:
     };
     void SetPresentation(const Presentation& p) noexcept { m_presentation = p; }
     // What D-mod slot k adds to the value it modulates: amount factor x value x 127/128.
-    float DModContribution(int k) noexcept { return SlotFactor(k) * Common().afDModEffValue[k] * sm_f127over128; }
+    float DModContribution(int k) noexcept {
+        return SlotFactor(k) * Common().afDModEffValue[k] * sm_f127over128;
+    }
     // A mix step 0..10: "DRY", "WET", or "%d/%d" of (10 - v, v).
     static void MixDisplay(int v, char* text) noexcept;
     // The frequency of a shelf step: "%.1f" in Hz (steps 0..16), "%.2fK" in kHz above.

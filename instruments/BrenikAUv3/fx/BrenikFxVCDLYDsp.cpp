@@ -4,13 +4,13 @@
 
 #include <cstring>
 
-const char BrenikFxVCDLYDsp::sm_aParamName[kNumParams][32] = {
-    "Modulator Bus", "Sensitivity", "Carrier Bus", "Sensitivity", "Sibilance",
-    "Stereo Width",  "Delay Time",  "Feedback",    "Delay Level"};
+const char BrenikFxVCDLYDsp::sm_aParamName[kNumParams][32] = {"Modulator Bus", "Sensitivity", "Carrier Bus",
+                                                              "Sensitivity",   "Sibilance",   "Stereo Width",
+                                                              "Delay Time",    "Feedback",    "Delay Level"};
 const char BrenikFxVCDLYDsp::sm_aParamLabel[kNumParams][32] = {};
-const int BrenikFxVCDLYDsp::sm_aParamSettings[kNumParams][3] = {
-    {0, 3, 0},   {0, 100, 50},   {0, 3, 1},    {0, 100, 50}, {0, 10, 0},
-    {0, 10, 10}, {0, 1000, 50}, {0, 100, 30}, {0, 100, 70}};
+const int BrenikFxVCDLYDsp::sm_aParamSettings[kNumParams][3] = {{0, 3, 0},     {0, 100, 50}, {0, 3, 1},
+                                                                {0, 100, 50},  {0, 10, 0},   {0, 10, 10},
+                                                                {0, 1000, 50}, {0, 100, 30}, {0, 100, 70}};
 const int BrenikFxVCDLYDsp::sm_aDModAmountSettings[1][3] = {{-15, 15, 8}};
 const int32_t BrenikFxVCDLYDsp::sm_aDModSrcDefaults[1] = {6};
 
@@ -73,7 +73,8 @@ void BrenikFxVCDLYDsp::SetOwnParameter(int index, int v, int offset) noexcept {
     }
 }
 
-template <bool Adding> void BrenikFxVCDLYDsp::Render(float** in, float** out, int count, int channel) noexcept {
+template <bool Adding>
+void BrenikFxVCDLYDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxVCDLYRam& s = *m_pState;
     const float* input[2] = {in[channel], in[channel + 1]};
     float* output[2] = {out[channel], out[channel + 1]};

@@ -34,7 +34,8 @@ public:
     static const int sm_aParamSettings[kNumParams][3];
     static const int sm_aDModAmountSettings[1][3];
     static const int32_t sm_aDModSrcDefaults[1];
-    static BrenikFxVCDLYRam MakeInitRam(const BrenikFxVocoderBandSet& a, const BrenikFxVocoderBandSet& b) noexcept;
+    static BrenikFxVCDLYRam MakeInitRam(const BrenikFxVocoderBandSet& a,
+                                        const BrenikFxVocoderBandSet& b) noexcept;
 
 protected:
     BrenikFxVCDLYDsp(void* ram, int capacity, const BrenikFxVCDLYRam* init);
@@ -48,7 +49,8 @@ private:
 #define BRENIK_FX_VCDLY_TYPE(NNN)                                                                            \
     class BrenikFx##NNN##Dsp : public BrenikFxVCDLYDsp {                                                     \
     public:                                                                                                  \
-        BrenikFx##NNN##Dsp(void* ram, int capacity) : BrenikFxVCDLYDsp(ram, capacity, &sm_mInitRamFx##NNN) {}  \
+        BrenikFx##NNN##Dsp(void* ram, int capacity)                                                          \
+            : BrenikFxVCDLYDsp(ram, capacity, &sm_mInitRamFx##NNN) {}                                        \
         static const BrenikFxVCDLYRam sm_mInitRamFx##NNN;                                                    \
     };
 

@@ -1,7 +1,7 @@
 #include "BrenikFxVCDRDsp.h"
 
 const char BrenikFxVCDRDsp::sm_aParamName[kNumParams][32] = {"Modulator Bus", "Sensitivity", "Carrier Bus",
-                                                              "Sensitivity", "Sibilance"};
+                                                             "Sensitivity", "Sibilance"};
 const char BrenikFxVCDRDsp::sm_aParamLabel[kNumParams][32] = {};
 const int BrenikFxVCDRDsp::sm_aParamSettings[kNumParams][3] = {
     {0, 3, 0}, {0, 100, 50}, {0, 3, 1}, {0, 100, 50}, {0, 10, 0}};
@@ -51,7 +51,8 @@ void BrenikFxVCDRDsp::Reset() {
     m_pState->reserved[0] = m_pState->reserved[1] = 0.0f;
 }
 
-template <bool Adding> void BrenikFxVCDRDsp::Render(float** in, float** out, int count, int channel) noexcept {
+template <bool Adding>
+void BrenikFxVCDRDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxVCDRRam& s = *m_pState;
     const float* input[2] = {in[channel], in[channel + 1]};
     float* output[2] = {out[channel], out[channel + 1]};

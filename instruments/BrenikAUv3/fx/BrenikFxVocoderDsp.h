@@ -132,7 +132,8 @@ protected:
         BrenikFxDspCommon& c = this->Common();
         const float S = std::clamp(BrenikFxDsp::sm_afL10Table[m_iSibilance] + this->DModContribution(1), 0.0f,
                                    BrenikFxDsp::kMax);
-        this->AddEventFloat(offset, &c.afLevelTarget[1], (1.0f - c.afLevelCoeff[1]) * S / 16.0f + BrenikFxDsp::kBias);
+        this->AddEventFloat(offset, &c.afLevelTarget[1],
+                            (1.0f - c.afLevelCoeff[1]) * S / 16.0f + BrenikFxDsp::kBias);
     }
 
     struct Frame {

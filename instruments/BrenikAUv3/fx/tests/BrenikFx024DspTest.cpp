@@ -1,5 +1,5 @@
-#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFx024Dsp.h"
+#include "BrenikFxTestDsp.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +77,9 @@ TEST(BrenikFx024DspTest, Presentation) {
     const struct {
         int index, step;
         const char* text;
-    } shown[] = {{25, 8, "1.00K"}, {25, 7, "800.0"}, {25, 18, "10.00K"}, {25, 0, "160.0"},
-                 {23, 1, "0.03"},  {23, 100, "30.00"}, {20, 0, "DISABLE"}, {20, 1, "ENABLE"},
-                 {21, 22, "     22"}};
+    } shown[] = {{25, 8, "1.00K"},   {25, 7, "800.0"},  {25, 18, "10.00K"},
+                 {25, 0, "160.0"},   {23, 1, "0.03"},   {23, 100, "30.00"},
+                 {20, 0, "DISABLE"}, {20, 1, "ENABLE"}, {21, 22, "     22"}};
     for (const auto& c : shown) {
         fx->GetParameterDisplay(c.index, text, fx->RegulateParameter(c.index, c.step));
         EXPECT_STREQ(text, c.text) << c.index << " " << c.step;

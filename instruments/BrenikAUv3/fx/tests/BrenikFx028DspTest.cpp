@@ -1,5 +1,5 @@
-#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFx028Dsp.h"
+#include "BrenikFxTestDsp.h"
 
 #include <gtest/gtest.h>
 

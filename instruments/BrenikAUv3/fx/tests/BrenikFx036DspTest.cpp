@@ -1,5 +1,5 @@
-#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFx036Dsp.h"
+#include "BrenikFxTestDsp.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,9 @@ TEST(BrenikFx036DspTest, ShelfBoostsRaiseLowAndHighTonesByTheShelvesGains) {
         setFxStep(*fx, c.freqIndex, 17);
         setFxStep(*fx, c.levelIndex, 12);
         BrenikFxTestFrames f(20000);
-        const auto tone = [&](int n) { return 0.1f * std::sin(2.0f * 3.14159265f * c.hz * float(n) / 44100.0f); };
+        const auto tone = [&](int n) {
+            return 0.1f * std::sin(2.0f * 3.14159265f * c.hz * float(n) / 44100.0f);
+        };
         f.Fill(0, tone);
         f.Fill(1, tone);
         f.Replacing(*fx);

@@ -1,5 +1,5 @@
-#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFx049Dsp.h"
+#include "BrenikFxTestDsp.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,9 @@ TEST(BrenikFx049DspTest, LoudInputIsTurnedDownAndQuietInputUp) {
     const auto gain = [](float amplitude) {
         auto fx = makeStartedFx<BrenikFx049Dsp>();
         BrenikFxTestFrames f(30000);
-        const auto tone = [&](int n) { return amplitude * std::sin(2.0f * 3.14159265f * 220.0f * float(n) / 44100.0f); };
+        const auto tone = [&](int n) {
+            return amplitude * std::sin(2.0f * 3.14159265f * 220.0f * float(n) / 44100.0f);
+        };
         f.Fill(0, tone);
         f.Fill(1, tone);
         f.Replacing(*fx);

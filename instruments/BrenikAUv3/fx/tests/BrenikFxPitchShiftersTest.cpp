@@ -39,9 +39,7 @@ TEST(BrenikFxPitchShiftersTest, Type47ShiftRatesAndDelays) {
     EXPECT_EQ(s.increment, 12);
     EXPECT_EQ(s.baseA[0], int(30.0f * 44.1f) + 1);
     EXPECT_EQ(s.baseB[1], int(50.0f * 44.1f) + 1);
-    const struct {
-        int shift, increment;
-    } rates[] = {{1, 1}, {100, 1007}, {35, 42}};
+    const struct { int shift, increment; } rates[] = {{1, 1}, {100, 1007}, {35, 42}};
     for (const auto& c : rates) {
         setFxStep(*fx, 22, c.shift);
         EXPECT_EQ(s.increment, c.increment) << c.shift;
@@ -50,7 +48,7 @@ TEST(BrenikFxPitchShiftersTest, Type47ShiftRatesAndDelays) {
 
 TEST(BrenikFxPitchShiftersTest, Type47ShiftsTheLeftChannelUpAndTheRightDown) {
     auto fx = makeStartedFx<BrenikFx047Dsp>();
-    setFxStep(*fx, 3, 11); // fully wet
+    setFxStep(*fx, 3, 11);  // fully wet
     setFxStep(*fx, 22, 60); // 149 units a sample: the sweep covers 512 samples in 7037
     BrenikFxTestFrames f = sineFrames(60000, 1000.0f);
     f.Replacing(*fx);

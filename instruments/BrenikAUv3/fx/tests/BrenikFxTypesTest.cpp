@@ -135,19 +135,21 @@ TEST(BrenikFxTypesTest, EveryTypeInBothSlotsAndRoutingsChangesTheSoundStaysBound
                     rack.fx->SetParameter(c.slot, 25, 0, 0);
                 // The sound against "No Effect" in the same place, frame by frame.
                 std::vector<float> reference;
-                dry.Run(600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(drySeed) : 0.0f; },
-                        [&](long, const float* o) { reference.insert(reference.end(), o, o + 4); });
+                dry.Run(
+                    600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(drySeed) : 0.0f; },
+                    [&](long, const float* o) { reference.insert(reference.end(), o, o + 4); });
                 double difference = 0.0, level = 0.0;
-                rack.Run(600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(seed) : 0.0f; },
-                         [&](long f, const float* o) {
-                             for (int i = 0; i < 4; ++i) {
-                                 ASSERT_FALSE(std::isnan(o[i]));
-                                 ASSERT_LE(std::fabs(o[i]), 1.0f);
-                                 const float r = reference[size_t(4 * (f - 200 * 32) + i)];
-                                 difference += double(o[i] - r) * double(o[i] - r);
-                                 level += double(r) * double(r);
-                             }
-                         });
+                rack.Run(
+                    600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(seed) : 0.0f; },
+                    [&](long f, const float* o) {
+                        for (int i = 0; i < 4; ++i) {
+                            ASSERT_FALSE(std::isnan(o[i]));
+                            ASSERT_LE(std::fabs(o[i]), 1.0f);
+                            const float r = reference[size_t(4 * (f - 200 * 32) + i)];
+                            difference += double(o[i] - r) * double(o[i] - r);
+                            level += double(r) * double(r);
+                        }
+                    });
                 if (none)
                     EXPECT_EQ(difference, 0.0);
                 else

@@ -49,7 +49,7 @@ TEST(BrenikFxVocoderTest, BusSelectionAndSensitivity) {
         int mod, car, modBus, carBus, modSens;
         bool heard;
     } cases[] = {
-        {0, 1, 0, 1, 50, true},  {2, 3, 2, 3, 50, true}, {0, 1, 2, 3, 50, false},
+        {0, 1, 0, 1, 50, true}, {2, 3, 2, 3, 50, true}, {0, 1, 2, 3, 50, false},
         {0, 1, 0, 1, 0, false}, // modulator sensitivity 0: envelopes and sibilance stay 0
         {0, 0, 0, 0, 50, true}, // one bus as modulator and carrier
     };
