@@ -98,13 +98,14 @@ void BrenikFx049Dsp::GetParameterDisplay(int index, char* text, float value) {
 
 template <bool Adding> void BrenikFx049Dsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFx049Ram& s = *m_pState;
-    const float* input[2] = {in[channel], in[channel + 1]};
+    float* input[2] = {in[channel], in[channel + 1]};
     float* output[2] = {out[channel], out[channel + 1]};
     float* bus[4] = {in[4], in[5], in[6], in[7]};
     constexpr float kGainLimit = 0.9999980926513672f;
     for (int i = 0; i < count; ++i) {
         DispatchEvents(i);
-        const float x[2] = {input[0][i], input[1][i]};
+        // The own input is flushed as well, like every type's (the buses in the loop below).
+        const float x[2] = {FlushTiny(input[0][i]), FlushTiny(input[1][i])};
         float d = masked(x[0], s.n[0]) + masked(x[1], s.n[1]);
         for (int b = 0; b < 4; ++b) {
             const float y = FlushTiny(bus[b][i]);

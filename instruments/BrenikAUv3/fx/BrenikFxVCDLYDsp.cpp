@@ -76,7 +76,7 @@ void BrenikFxVCDLYDsp::SetOwnParameter(int index, int v, int offset) noexcept {
 template <bool Adding>
 void BrenikFxVCDLYDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxVCDLYRam& s = *m_pState;
-    const float* input[2] = {in[channel], in[channel + 1]};
+    float* input[2] = {in[channel], in[channel + 1]};
     float* output[2] = {out[channel], out[channel + 1]};
     BrenikFxDspCommon& c = Common();
     constexpr uint32_t kMask = kFrames - 1;
@@ -101,7 +101,7 @@ void BrenikFxVCDLYDsp::Render(float** in, float** out, int count, int channel) n
         float* w = s.line + 2 * (f.n & kMask);
         w[0] = b + s.fb[0] * d1;
         w[1] = a + s.fb[1] * d0;
-        const float x[2] = {input[0][i], input[1][i]};
+        const float x[2] = {FlushTiny(input[0][i]), FlushTiny(input[1][i])}; // as every type's
         Emit<Adding>(output[0][i], Clamp1(kMax * x[0] + c.afLevel[0] * (a - x[0] + s.lvl[0] * d0)));
         Emit<Adding>(output[1][i], Clamp1(kMax * x[1] + c.afLevel[0] * (b - x[1] + s.lvl[1] * d1)));
     }

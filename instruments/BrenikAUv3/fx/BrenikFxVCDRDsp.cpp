@@ -54,7 +54,7 @@ void BrenikFxVCDRDsp::Reset() {
 template <bool Adding>
 void BrenikFxVCDRDsp::Render(float** in, float** out, int count, int channel) noexcept {
     BrenikFxVCDRRam& s = *m_pState;
-    const float* input[2] = {in[channel], in[channel + 1]};
+    float* input[2] = {in[channel], in[channel + 1]};
     float* output[2] = {out[channel], out[channel + 1]};
     BrenikFxDspCommon& c = Common();
     for (int i = 0; i < count; ++i) {
@@ -65,7 +65,7 @@ void BrenikFxVCDRDsp::Render(float** in, float** out, int count, int channel) no
             c.afLevel[k] = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k] - kBias;
         const float V = s.bands.RunCarrier(f.eCar) - c.afLevel[1] * f.sibilance;
         for (int ch = 0; ch < 2; ++ch) {
-            const float x = input[ch][i];
+            const float x = FlushTiny(input[ch][i]); // the own input too, like every type's
             Emit<Adding>(output[ch][i], Clamp1(kMax * x + c.afLevel[0] * (4.0f * V - x)));
         }
     }

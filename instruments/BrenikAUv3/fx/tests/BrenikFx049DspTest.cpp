@@ -1,5 +1,6 @@
 #include "fx/BrenikFx049Dsp.h"
 #include "BrenikFxTestDsp.h"
+#include "fx/BrenikFx.h"
 
 #include <gtest/gtest.h>
 
@@ -106,4 +107,28 @@ TEST(BrenikFx049DspTest, ControlSourceNamesAndHiddenDryWet) {
     EXPECT_STREQ(text, "(DMod2 Src)");
     fx->GetParameterDisplay(23, text, fx->GetParameterDefault(23));
     EXPECT_STREQ(text, "      1");
+}
+
+// Not only this type: every type built beside it zeroes inputs under 2^-31 in place.
+TEST(BrenikFx049DspTest, EveryNewTypeZeroesTinyInputsInPlace) {
+    for (int type : {24, 28, 36, 47, 48, 49, 50, 51, 52, 53, 54, 55}) {
+        SCOPED_TRACE(type);
+        tagBrenikFxDspRam* ram = BrenikFxDsp::AllocDspRam();
+        BrenikFxDsp* fx = CreateBrenikFxDsp(type, 0, ram, 1024);
+        fx->SetRam(ram);
+        fx->Reset();
+        fx->OnFxChanged();
+        for (int p = 3; p < 32; ++p)
+            fx->SetParameter(p, fx->GetParameterDefault(p), 0);
+        BrenikFxTestFrames f(64);
+        for (int c : {0, 1, 4, 5, 6, 7})
+            f.Fill(c, [](int n) { return n % 2 ? 1e-39f : -3e-10f; });
+        f.Replacing(*fx);
+        // The own inputs; the raw buses too in the types that read them.
+        for (int c : {0, 1, 4, 5, 6, 7})
+            for (int n = 0; n < f.frames && (c < 4 || type >= 49); ++n)
+                ASSERT_EQ(f.in[size_t(c)][n], 0.0f) << c << " " << n;
+        delete fx;
+        BrenikFxDsp::FreeDspRam(ram);
+    }
 }
