@@ -44,8 +44,8 @@ public:
 
 protected:
     BrenikFxSideDelayDsp(void* ram, int capacity, int numParams, const int (*settings)[3],
-                         BrenikFxFamilyDsp::NameTable names, BrenikFxFamilyDsp::NameTable labels, float dryWet,
-                         const Record* init)
+                         BrenikFxFamilyDsp::NameTable names, BrenikFxFamilyDsp::NameTable labels,
+                         float dryWet, const Record* init)
         : Base(ram, capacity, numParams, settings, names, labels, dryWet, init) {
         this->SetPresentation({true, true});
     }

@@ -27,8 +27,8 @@ void BrenikFxStereoShelves::WriteMono(BrenikFxDsp& fx, int offset, BrenikFxMonoS
     fx.AddEventFloat(offset, low ? &k.gL : &k.gH, g);
 }
 
-void BrenikFxStereoShelves::Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low,
-                                  int gain, int step) noexcept {
+void BrenikFxStereoShelves::Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low, int gain,
+                                  int step) noexcept {
     float q, p, r;
     shelf(low, gain, step, q, p, r);
     float* a = low ? k.aL : k.aH;

@@ -129,11 +129,9 @@ protected:
 
     // The sibilance level S / 16 as the target of effect-level word 1.
     void UpdateSibilance(int offset) {
-        BrenikFxDspCommon& c = this->Common();
         const float S = std::clamp(BrenikFxDsp::sm_afL10Table[m_iSibilance] + this->DModContribution(1), 0.0f,
                                    BrenikFxDsp::kMax);
-        this->AddEventFloat(offset, &c.afLevelTarget[1],
-                            (1.0f - c.afLevelCoeff[1]) * S / 16.0f + BrenikFxDsp::kBias);
+        this->WriteLevelTarget(1, S / 16.0f, offset);
     }
 
     struct Frame {

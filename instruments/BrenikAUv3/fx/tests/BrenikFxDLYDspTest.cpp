@@ -7,17 +7,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
-
-namespace {
-
-std::string display(BrenikFxDsp& fx, int index, int step) {
-    char text[64];
-    fx.GetParameterDisplay(index, text, fx.RegulateParameter(index, step));
-    return text;
-}
-
-} // namespace
 
 TEST(BrenikFxDLYDspTest, LfoTablesHoldTheFourShapes) {
     const float* t = velmar::breniklib::sm_afLfoTable;
@@ -89,13 +80,13 @@ TEST(BrenikFxDLYDspTest, FootswitchFadesTheChorusPartOut) {
 
 TEST(BrenikFxDLYDspTest, DisplaysAndTheCombinationTypesOwnSet) {
     auto fx = brenikfxtest::Make<BrenikFx021Dsp>(0.0f);
-    EXPECT_EQ(display(*fx, 27, 0), "SINE -10");
-    EXPECT_EQ(display(*fx, 27, 20), "SINE 10");
-    EXPECT_EQ(display(*fx, 27, -21), "TRIANGLE 10");
-    EXPECT_EQ(display(*fx, 27, -1), "TRIANGLE -10");
-    EXPECT_EQ(display(*fx, 25, 1), "0.03");
-    EXPECT_EQ(display(*fx, 21, 1), "ENABLE");
-    EXPECT_EQ(display(*fx, 20, 3), "N/A");
+    EXPECT_EQ(brenikfxtest::Display(*fx, 27, 0), "SINE -10");
+    EXPECT_EQ(brenikfxtest::Display(*fx, 27, 20), "SINE 10");
+    EXPECT_EQ(brenikfxtest::Display(*fx, 27, -21), "TRIANGLE 10");
+    EXPECT_EQ(brenikfxtest::Display(*fx, 27, -1), "TRIANGLE -10");
+    EXPECT_EQ(brenikfxtest::Display(*fx, 25, 1), "0.03");
+    EXPECT_EQ(brenikfxtest::Display(*fx, 21, 1), "ENABLE");
+    EXPECT_EQ(brenikfxtest::Display(*fx, 20, 3), "N/A");
     brenikfxtest::SetStep(*fx, 27, -11);
     EXPECT_EQ(fx->State().shapeOffset, 258);
     EXPECT_EQ(fx->State().k[0], 0.0f);
@@ -105,12 +96,19 @@ TEST(BrenikFxDLYDspTest, DisplaysAndTheCombinationTypesOwnSet) {
     EXPECT_FLOAT_EQ(flanger->State().fb[1], -0.85f);
     EXPECT_EQ(flanger->State().depth[0], 0.0f); // the left line is a plain delay
     EXPECT_EQ(flanger->State().depth[1], 0.5f * 256.0f);
-    EXPECT_EQ(display(*flanger, 20, 6), "5/5");
+    EXPECT_EQ(brenikfxtest::Display(*flanger, 20, 6), "5/5");
     char text[32];
     flanger->GetParameterName(28, text);
     EXPECT_STREQ(text, "[B]Feedback");
     flanger->GetParameterName(9, text);
     EXPECT_STREQ(text, "(Reserved)");
+    // The combination types' labels: their own where they have one, none at 29 and 30.
+    for (const auto& [index, label] :
+         {std::pair{22, "mS"}, std::pair{25, "Hz"}, std::pair{26, ""}, std::pair{29, ""}}) {
+        text[0] = '?';
+        flanger->GetParameterLabel(index, text);
+        EXPECT_STREQ(text, label) << index;
+    }
     // The on/off switch leaves the combination type's own mix alone.
     brenikfxtest::SetStep(*flanger, 20, 11);
     const float wet = flanger->Ram()->common.afLevelTarget[2];

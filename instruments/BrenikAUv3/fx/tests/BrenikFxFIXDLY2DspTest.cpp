@@ -10,12 +10,6 @@
 
 namespace {
 
-void silence(BrenikFxDsp& fx, int frames) {
-    std::vector<float> l(size_t(frames), 0.0f), r(size_t(frames), 0.0f);
-    float* io[2] = {l.data(), r.data()};
-    fx.ProcessReplacing(io, io, frames, 0);
-}
-
 // The first frame after the impulse at which each output is heard.
 std::pair<int, int> firstEchoes(BrenikFxDsp& fx) {
     std::vector<float> l(2000, 0.0f), r(2000, 0.0f);
@@ -39,7 +33,7 @@ TEST(BrenikFxFIXDLY2DspTest, Type026ReadsOppositeOffsetsThatMeetAsTheSweepRises)
     const int top = 4 * 10 + 2;
     EXPECT_EQ(fx->State().top[0], top);
     brenikfxtest::SetStep(*fx, 22, 0); // Range 0: the sweep stays at 0
-    silence(*fx, 4096);
+    brenikfxtest::Settle(*fx, 4096);
     EXPECT_EQ(firstEchoes(*fx), std::make_pair(top + 256, top));
 
     // Manual sweep from the wheel at full amount: P = ((16 x 127) >> 2) x 32, p = 508.
@@ -50,7 +44,7 @@ TEST(BrenikFxFIXDLY2DspTest, Type026ReadsOppositeOffsetsThatMeetAsTheSweepRises)
     brenikfxtest::SetStep(*fx, 10, 127);
     EXPECT_EQ(fx->State().P, 508 * 32);
     EXPECT_EQ(fx->State().increment, 0);
-    silence(*fx, 60000);
+    brenikfxtest::Settle(*fx, 60000);
     EXPECT_NEAR(fx->State().v, 508.0f, 0.5f);
     const float v = fx->State().v;
     EXPECT_NEAR(256.0f - 0.41f * 511.0f, 46.5f, 0.01f);
@@ -71,7 +65,7 @@ TEST(BrenikFxFIXDLY2DspTest, ManualNegativeAmountAndTheRampLimits) {
     brenikfxtest::SetStep(*fx, 22, 50);
     EXPECT_EQ(fx->State().Rmax, 256 * 32);
     for (int b = 0; b < 200; ++b) {
-        silence(*fx, 512);
+        brenikfxtest::Settle(*fx, 512);
         ASSERT_GE(fx->State().P, 0);
         ASSERT_LE(fx->State().P, fx->State().Rmax);
     }

@@ -15,7 +15,8 @@ namespace {
 // stop at once: the enhancer, drive, stereo modulation, equalizer, compressor and small
 // vocoders have no memory to ring from.
 bool rings(int type) {
-    return (type >= 1 && type <= 27) || (type >= 31 && type <= 33) || (type >= 37 && type <= 48) || type >= 54;
+    return (type >= 1 && type <= 27) || (type >= 31 && type <= 33) || (type >= 37 && type <= 48) ||
+           type >= 54;
 }
 
 // The clipper of the drive and Delay/Distortion types answers silence with a small constant
