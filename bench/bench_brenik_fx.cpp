@@ -1,4 +1,4 @@
-// Cost of the wave-sequence multi-effect rack per 32-frame block, for each built type in
+// Cost of the wave-sequence multi-effect rack per 32-frame block, for each type in
 // slot 0 (parallel routing, slot 1 "No Effect"), with steady noise on all four inputs.
 #include "AllocationCounter.h"
 
@@ -51,10 +51,5 @@ void BM_BrenikFxBlock(benchmark::State& state) {
 
 } // namespace
 
-// "No Effect" and every built type.
-BENCHMARK(BM_BrenikFxBlock)
-    ->DenseRange(0, 23)
-    ->DenseRange(25, 27)
-    ->DenseRange(29, 35)
-    ->DenseRange(37, 46)
-    ->Unit(benchmark::kMicrosecond);
+// "No Effect" and every type.
+BENCHMARK(BM_BrenikFxBlock)->DenseRange(0, BrenikFx::kNumTypes - 1)->Unit(benchmark::kMicrosecond);

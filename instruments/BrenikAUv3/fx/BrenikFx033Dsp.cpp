@@ -48,6 +48,7 @@ const BrenikFx033Ram BrenikFx033Dsp::sm_mInitRamFx = makeTemplate();
 BrenikFx033Dsp::BrenikFx033Dsp(void* ram, int capacity)
     : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel,
                            100.0f, &sm_mInitRamFx) {
+    SetPresentation({true, true, &sm_aDModParamName[1], 1, &sm_aDModSrcDefaults[1]});
     PointAtRam();
     InitParameters();
 }
@@ -108,19 +109,11 @@ float BrenikFx033Dsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-float BrenikFx033Dsp::GetParameterDefault(int index) {
-    if (index == 8)
-        return float(sm_aDModSrcDefaults[1]) / 14.0f;
-    return BrenikFxFamilyDsp::GetParameterDefault(index);
-}
-
 void BrenikFx033Dsp::GetParameterName(int index, char* text) {
     if (!text)
         return;
-    if ((index >= 3 && index <= 6) || index == 9)
+    if (index == 9)
         return CopyText(text, "(Reserved)");
-    if (index == 8 || index == 10)
-        return DModSlotName(sm_aDModParamName[1], index, text);
     BrenikFxFamilyDsp::GetParameterName(index, text);
 }
 

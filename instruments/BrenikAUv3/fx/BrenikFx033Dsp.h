@@ -50,7 +50,6 @@ public:
     static constexpr int kLineFrames = 128;
 
     float SetParameter(int index, float value, int offset) override;
-    float GetParameterDefault(int index) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;

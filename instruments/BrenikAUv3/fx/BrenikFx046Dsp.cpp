@@ -44,6 +44,7 @@ const BrenikFx046Ram BrenikFx046Dsp::sm_mInitRamFx = makeTemplate();
 BrenikFx046Dsp::BrenikFx046Dsp(void* ram, int capacity)
     : BrenikFxSideDelayDsp(ram, capacity, kNumParams, sm_aParamSettings, sm_aParamName, sm_aParamLabel,
                            100.0f, &sm_mInitRamFx) {
+    SetPresentation({true, true, &sm_aDModParamName[1], 1, &sm_aDModSrcDefaults[1]});
     PointAtRam();
     InitParameters();
 }
@@ -77,19 +78,11 @@ void BrenikFx046Dsp::SetEffectParameter(int index, int v, int offset) {
     BrenikFxRotor::SetSpeed(*this, *m_pState, m_speeds, index - 23, v, Common().afDModEffValue[1], offset);
 }
 
-float BrenikFx046Dsp::GetParameterDefault(int index) {
-    if (index == 8)
-        return float(sm_aDModSrcDefaults[1]) / 14.0f;
-    return BrenikFxFamilyDsp::GetParameterDefault(index);
-}
-
 void BrenikFx046Dsp::GetParameterName(int index, char* text) {
     if (!text)
         return;
     if (index == 9)
         return CopyText(text, "(Reserved)");
-    if (index == 8 || index == 10)
-        return DModSlotName(sm_aDModParamName[1], index, text);
     BrenikFxSideDelayDsp::GetParameterName(index, text);
 }
 

@@ -54,7 +54,6 @@ public:
 
     BrenikFx046Dsp(void* ram, int capacity);
 
-    float GetParameterDefault(int index) override;
     void GetParameterDisplay(int index, char* text, float value) override;
     void GetParameterName(int index, char* text) override;
     void Reset() override;

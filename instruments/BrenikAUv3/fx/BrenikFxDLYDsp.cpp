@@ -247,7 +247,7 @@ void BrenikFxDLYDsp::GetParameterNameAlt(int index, char* text) {
 void BrenikFxDLYDsp::GetParameterLabelAlt(int index, char* text) {
     if (text && (index == 29 || index == 30))
         return CopyText(text, "");
-    GetParameterLabel(index, text);
+    BrenikFxFamilyDsp::GetParameterLabel(index, text);
 }
 
 void BrenikFxDLYDsp::GetParameterDisplay(int index, char* text, float value) {

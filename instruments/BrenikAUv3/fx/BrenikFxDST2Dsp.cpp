@@ -42,7 +42,7 @@ BrenikFx030Dsp::BrenikFx030Dsp(void* ram, int capacity)
 BrenikFxDST2Dsp::BrenikFxDST2Dsp(void* ram, int capacity, const int (*settings)[3], const int (*amounts)[3],
                                  const int* sources, const BrenikFxDST2Ram* init)
     : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init) {
-    SetDModDefaults(amounts, sources);
+    SetPresentation({true, true, &sm_aDModParamName[1], 2, sources, amounts});
     PointAtRam();
     InitParameters();
 }
@@ -63,17 +63,17 @@ void BrenikFxDST2Dsp::Reset() {
 }
 
 void BrenikFxDST2Dsp::CalcDryWetCoeffs(int offset) {
-    WriteDryWetTargetUnbiased(offset);
+    WriteLevelTargetUnbiased(0, DryWetTarget(), offset);
 }
 
 // The all-pass coefficient: about -1 at Hot Spot 0 up to 0 at 100 (and beyond, with D-mod).
 void BrenikFxDST2Dsp::UpdateHotSpot(int offset) {
-    const float h = std::max(float(m_iHotSpot) / 100.0f + SlotContribution(1), sm_f1over512);
+    const float h = std::max(float(m_iHotSpot) / 100.0f + DModContribution(1), sm_f1over512);
     WriteLevelTargetUnbiased(1, h > 1.0f ? 0.0f : h - 1.0f, offset);
 }
 
 void BrenikFxDST2Dsp::UpdateLevel(int offset) {
-    const float t = MixCurve(float(m_iLevel) / 10.0f) + SlotContribution(2);
+    const float t = MixCurve(float(m_iLevel) / 10.0f) + DModContribution(2);
     WriteLevelTargetUnbiased(2, std::clamp(t, 0.0f, kMax), offset);
 }
 
@@ -122,11 +122,6 @@ float BrenikFxDST2Dsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-void BrenikFxDST2Dsp::GetParameterName(int index, char* text) {
-    if (text && !ReservedOrDModName(index, sm_aDModParamName, text))
-        BrenikFxFamilyDsp::GetParameterName(index, text);
-}
-
 void BrenikFxDST2Dsp::GetParameterDisplay(int index, char* text, float value) {
     if (!text || MixAndSwitchDisplay(index, text, value))
         return;
@@ -144,8 +139,7 @@ void BrenikFxDST2Dsp::Render(float** in, float** out, int count, int channel) no
         DispatchEvents(i);
         const float l = FlushTiny(inL[i]);
         const float r = FlushTiny(inR[i]);
-        float level[3];
-        AdvanceLevelsFlushed(level);
+        const float level[3] = {AdvanceLevelFlushed(0), AdvanceLevelFlushed(1), AdvanceLevelFlushed(2)};
         const float k = level[1];
         const float x = ClampLine(l + r + s.resonance * s.ap2);
         const float y1 = s.apIn + k * (x - s.ap1);

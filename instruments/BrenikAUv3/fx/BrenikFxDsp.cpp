@@ -276,7 +276,7 @@ float BrenikFxDsp::SetParameter(int index, float value, int offset) {
         return value;
     BrenikFxDspCommon& c = Common();
     const int step = CParameter::Quantize(value, r.steps, r.offset);
-    const float normalised = RegulateParameter(index, step);
+    const float normalised = BrenikFxDsp::RegulateParameter(index, step);
     const int k = index >= 4 ? (index - 4) / 4 : 0;
     switch (index) {
     case 2:
@@ -389,12 +389,16 @@ int BrenikFxDsp::GetReservedFlag() {
     return 0;
 }
 
-void BrenikFxDsp::CalcDryWetCoeffs(int offset) {
+float BrenikFxDsp::DryWetTarget() noexcept {
     BrenikFxDspCommon& c = Common();
     float t = MixCurve(10.0f * c.fDryWet);
     t += (m_fDryWetDModFactor * sm_f127over128) * c.afDModEffValue[0];
-    t = std::clamp(t, 0.0f, kMax);
-    AddEventFloat(offset, &c.afLevelTarget[0], (1.0f - c.afLevelCoeff[0]) * t + kBias);
+    return std::clamp(t, 0.0f, kMax);
+}
+
+void BrenikFxDsp::CalcDryWetCoeffs(int offset) {
+    BrenikFxDspCommon& c = Common();
+    AddEventFloat(offset, &c.afLevelTarget[0], (1.0f - c.afLevelCoeff[0]) * DryWetTarget() + kBias);
 }
 
 float BrenikFxDsp::SlotFactor(int k) noexcept {

@@ -117,6 +117,30 @@ protected:
         c.afLevel[0] = c.afLevelCoeff[0] * c.afLevel[0] + c.afLevelTarget[0] - kBias;
         return c.afLevel[0];
     }
+    // Effect-level word k advanced by a type that keeps the bias out of its target term:
+    // L <- c * L + t, then tiny values flushed by adding and taking away 0.01 on the side
+    // of L's sign.
+    float AdvanceLevelFlushed(int k) noexcept {
+        BrenikFxDspCommon& c = m_pRam->common;
+        float l = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k];
+        l = l >= 0.0f ? (l + kBias) - kBias : (l - kBias) + kBias;
+        c.afLevel[k] = l;
+        return l;
+    }
+    // Target term (1 - c) x T + 0.01 of effect-level word k, for the types that advance
+    // their levels with the bias taken away.
+    void WriteLevelTarget(int k, float target, int offset) noexcept {
+        BrenikFxDspCommon& c = Common();
+        AddEventFloat(offset, &c.afLevelTarget[k], (1.0f - c.afLevelCoeff[k]) * target + kBias);
+    }
+    // Target term (1 - c) x T of effect-level word k, without the bias, for the types that
+    // advance their levels by AdvanceLevelFlushed.
+    void WriteLevelTargetUnbiased(int k, float target, int offset) noexcept {
+        BrenikFxDspCommon& c = Common();
+        AddEventFloat(offset, &c.afLevelTarget[k], (1.0f - c.afLevelCoeff[k]) * target);
+    }
+    // The effect level Dry/Wet and D-mod slot 0 ask for, within 0..511/512.
+    float DryWetTarget() noexcept;
     static void ApplyEvent(const FxEvent& e) noexcept;
     // Samples under 2^-31 in magnitude (exponent field below 96) become 0 in place.
     static float FlushTiny(float& x) noexcept;

@@ -1,9 +1,9 @@
 #include "BrenikFxFamilyDsp.h"
 
+#include "effects/CShelvingEQ.h"
 #include "engine/BrenikParameter.h"
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstring>
 
@@ -53,11 +53,12 @@ float BrenikFxFamilyDsp::GetParameter(int index) {
 }
 
 float BrenikFxFamilyDsp::GetParameterDefault(int index) {
-    if (m_pDModAmountSettings && index >= 8 && index <= 17 && index % 4 < 2) {
-        const int k = index / 4 - 2;
-        if (index % 4 == 0)
-            return float(m_pDModSrcDefaults[k]) / 14.0f;
-        const int* a = m_pDModAmountSettings[k];
+    const Presentation& p = m_presentation;
+    const int k = index / 4 - 1;
+    if (p.sources && index >= 8 && k <= p.slots && index % 4 == 0)
+        return RegulateParameter(index, p.sources[k - 1]);
+    if (p.amounts && index >= 8 && k <= p.slots && index % 4 == 1) {
+        const int* a = p.amounts[k - 1];
         return CParameter::Regulate(float(a[2]), float(a[0]), float(a[1]));
     }
     if (index == 3)
@@ -71,6 +72,12 @@ float BrenikFxFamilyDsp::GetParameterDefault(int index) {
 }
 
 void BrenikFxFamilyDsp::GetParameterName(int index, char* text) {
+    const Presentation& p = m_presentation;
+    const int k = index / 4 - 1;
+    if (p.reservedNames && index >= 3 && index <= 6)
+        return CopyText(text, "(Reserved)");
+    if (p.slotNames && index >= 8 && k <= p.slots && index % 4 != 3)
+        return DModSlotName(p.slotNames[k - 1], index, text);
     if (index < kFirstParam)
         return BrenikFxDsp::GetParameterName(index, text);
     CopyText(text, IsOwn(index) ? m_pNames[index - kFirstParam] : "");
@@ -83,6 +90,8 @@ void BrenikFxFamilyDsp::GetParameterLabel(int index, char* text) {
 }
 
 void BrenikFxFamilyDsp::GetParameterDisplay(int index, char* text, float value) {
+    if (m_presentation.reservedDisplay && index >= 3 && index <= 6)
+        return CopyText(text, "N/A");
     if (index < kFirstParam)
         return BrenikFxDsp::GetParameterDisplay(index, text, value);
     if (!text)
@@ -92,6 +101,12 @@ void BrenikFxFamilyDsp::GetParameterDisplay(int index, char* text, float value) 
         return;
     }
     LongToString(QuantizeParameter(index, value), text);
+}
+
+void BrenikFxFamilyDsp::DModSlotName(const char* slotName, int index, char* text) noexcept {
+    static const char* const kSuffix[3] = {"Src", "Amt", "Value"};
+    if (text)
+        std::snprintf(text, 32, "%s %s", slotName, kSuffix[std::clamp(index % 4, 0, 2)]);
 }
 
 void BrenikFxFamilyDsp::MixStepToString(int w, int full, char* text) noexcept {
@@ -109,48 +124,24 @@ void BrenikFxFamilyDsp::MixStepToString(int w, int full, char* text) noexcept {
         std::snprintf(text, 32, "%d/%d", -w - full, -w);
 }
 
-void BrenikFxFamilyDsp::ApplyFootswitch(int enable, int offset) {
-    const bool on = enable == 0 || Common().iFootSwitch != 0;
-    BrenikFxDsp::SetParameter(3, on ? 1.0f : 0.0f, offset);
-}
-
-void BrenikFxFamilyDsp::WriteDryWetTargetUnbiased(int offset) noexcept {
-    const float t = MixCurve(10.0f * Common().fDryWet) +
-                    (m_fDryWetDModFactor * sm_f127over128) * Common().afDModEffValue[0];
-    WriteLevelTargetUnbiased(0, std::clamp(t, 0.0f, kMax), offset);
-}
-
 bool BrenikFxFamilyDsp::MixAndSwitchDisplay(int index, char* text, float value) noexcept {
     if (index == 20)
         MixStepToString(QuantizeParameter(index, value), 10, text);
     else if (index == 21)
         SwitchToString(QuantizeParameter(index, value), text);
     else
-        return ReservedDisplay(index, text);
-    return true;
-}
-
-void BrenikFxFamilyDsp::DModSlotName(const char* slotName, int index, char* text) noexcept {
-    static const char* const kSuffix[3] = {"Src", "Amt", "Value"};
-    if (text)
-        std::snprintf(text, 32, "%s %s", slotName, kSuffix[std::clamp(index % 4, 0, 2)]);
-}
-
-bool BrenikFxFamilyDsp::ReservedOrDModName(int index, const char (*slotNames)[24], char* text) noexcept {
-    if (index >= 3 && index <= 6) {
-        CopyText(text, "(Reserved)");
-        return true;
-    }
-    if ((index >= 8 && index <= 10) || (index >= 12 && index <= 14)) {
-        DModSlotName(slotNames[index / 4 - 1], index, text);
-        return true;
-    }
-    return false;
-}
-
-bool BrenikFxFamilyDsp::ReservedDisplay(int index, char* text) noexcept {
-    if (index < 3 || index > 6)
         return false;
-    CopyText(text, "N/A");
     return true;
+}
+
+void BrenikFxFamilyDsp::ApplyFootswitch(int enable, int offset) {
+    const bool on = enable == 0 || Common().iFootSwitch != 0;
+    BrenikFxDsp::SetParameter(3, on ? 1.0f : 0.0f, offset);
+}
+
+void BrenikFxFamilyDsp::FreqDisplay(int step, char* text) noexcept {
+    if (!text)
+        return;
+    step = std::clamp(step, 0, 29);
+    std::snprintf(text, 32, step <= 16 ? "%.1f" : "%.2fK", double(CShelvingEQ::sm_afFreqDispTable[step]));
 }

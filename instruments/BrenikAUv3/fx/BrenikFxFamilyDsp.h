@@ -34,50 +34,6 @@ protected:
         constexpr float kLineLimit = 0.9999980926513672f;
         return line < -1.0f ? -1.0f : line > kLineLimit ? kLineLimit : line;
     }
-    // A mix step w of -full..full shown as "DRY", "WET", "-WET" or dry/wet parts.
-    static void MixStepToString(int w, int full, char* text) noexcept;
-    // Per-type defaults of the D-mod sources (index 4k + 4) and amounts (4k + 5) of slots
-    // k = 1..3, for the families that have them: {minimum, maximum, default} amount records
-    // and source numbers of slots 1..3.
-    void SetDModDefaults(const int (*amounts)[3], const int* sources) noexcept {
-        m_pDModAmountSettings = amounts;
-        m_pDModSrcDefaults = sources;
-    }
-    // "<slot name> Src", "... Amt" or "... Value" of D-mod index 4k + 4..6.
-    static void DModSlotName(const char* slotName, int index, char* text) noexcept;
-    // "(Reserved)" for the common Dry/Wet (3..6) and the slot names of D-mod slots 1 and 2
-    // (8..10, 12..14, names indexed by slot); false for any other index.
-    static bool ReservedOrDModName(int index, const char (*slotNames)[24], char* text) noexcept;
-    // "N/A" for the common Dry/Wet (3..6); false for any other index.
-    static bool ReservedDisplay(int index, char* text) noexcept;
-    // The displays of the families with Dry/Wet Mix (0..10 or -10..10) at 20 and Footswitch
-    // at 21, and "N/A" for 3..6; false for any other index.
-    bool MixAndSwitchDisplay(int index, char* text, float value) noexcept;
-    // "DISABLE" or "ENABLE".
-    static void SwitchToString(int step, char* text) noexcept { CopyText(text, step ? "ENABLE" : "DISABLE"); }
-    // Dry/Wet (common parameter 3) full, or off while an enabled footswitch is off.
-    void ApplyFootswitch(int enable, int offset);
-    // D-mod contribution of slot k: widened amount / 16 x effective value x 127/128.
-    float SlotContribution(int k) noexcept {
-        return SlotFactor(k) * Common().afDModEffValue[k] * sm_f127over128;
-    }
-    // Target term (1 - c) x T of effect-level word k, without the bias of the base.
-    void WriteLevelTargetUnbiased(int k, float target, int offset) noexcept {
-        BrenikFxDspCommon& c = Common();
-        AddEventFloat(offset, &c.afLevelTarget[k], (1.0f - c.afLevelCoeff[k]) * target);
-    }
-    // The effect-level target from Dry/Wet and D-mod slot 0, without the bias.
-    void WriteDryWetTargetUnbiased(int offset) noexcept;
-    // Advances effect-level words 0..2 (L <- c x L + t) and flushes tiny values by adding
-    // and subtracting the bias, for the families that write unbiased targets.
-    void AdvanceLevelsFlushed(float* level) noexcept {
-        BrenikFxDspCommon& c = m_pRam->common;
-        for (int k = 0; k < 3; ++k) {
-            const float l = c.afLevelCoeff[k] * c.afLevel[k] + c.afLevelTarget[k];
-            c.afLevel[k] = l >= 0.0f ? (l + kBias) - kBias : (l - kBias) + kBias;
-            level[k] = c.afLevel[k];
-        }
-    }
     // Writes one output sample, adding to or overwriting the buffer.
     template <bool Adding> static void Emit(float& out, float o) noexcept {
         if constexpr (Adding)
@@ -85,6 +41,38 @@ protected:
         else
             out = o;
     }
+    // How a type presents the common parameters, for the names, displays and defaults.
+    struct Presentation {
+        // Parameters 3..6 named "(Reserved)" and shown as "N/A": the type hides the common
+        // Dry/Wet, which then serves the rack's dry-out only.
+        bool reservedNames = false;
+        bool reservedDisplay = false;
+        // D-mod slots 1..slots: parameters 8..10, 12..14, 16..18 named "%s %s" from
+        // slotNames[k - 1] and "Src", "Amt" or "Value"; their source and amount defaults
+        // (either table may be absent, leaving the base's defaults).
+        const char (*slotNames)[24] = nullptr;
+        int slots = 0;
+        const int32_t* sources = nullptr;
+        const int (*amounts)[3] = nullptr;
+    };
+    void SetPresentation(const Presentation& p) noexcept { m_presentation = p; }
+    // "<slot name> Src", "... Amt" or "... Value" of D-mod index 4k + 4..6.
+    static void DModSlotName(const char* slotName, int index, char* text) noexcept;
+    // What D-mod slot k adds to the value it modulates: amount factor x value x 127/128.
+    float DModContribution(int k) noexcept {
+        return SlotFactor(k) * Common().afDModEffValue[k] * sm_f127over128;
+    }
+    // A mix step w of -full..full shown as "DRY", "WET", "-WET" or dry/wet parts.
+    static void MixStepToString(int w, int full, char* text) noexcept;
+    // The displays of the families with Dry/Wet Mix (0..10) at 20 and Footswitch at 21;
+    // false for any other index.
+    bool MixAndSwitchDisplay(int index, char* text, float value) noexcept;
+    // "DISABLE" or "ENABLE".
+    static void SwitchToString(int step, char* text) noexcept { CopyText(text, step ? "ENABLE" : "DISABLE"); }
+    // Dry/Wet (common parameter 3) full, or off while an enabled footswitch is off.
+    void ApplyFootswitch(int enable, int offset);
+    // The frequency of a shelf step: "%.1f" in Hz (steps 0..16), "%.2fK" in kHz above.
+    static void FreqDisplay(int step, char* text) noexcept;
     // For families whose numbered classes plug their data in after construction.
     void SetTypeData(const int (*settings)[3], float dryWet) noexcept {
         m_pParamSettings = settings;
@@ -95,8 +83,7 @@ protected:
     const int (*m_pParamSettings)[3] = nullptr;
 
 private:
-    const int (*m_pDModAmountSettings)[3] = nullptr;
-    const int* m_pDModSrcDefaults = nullptr;
+    Presentation m_presentation;
     int m_iNumParams = 0;
     NameTable m_pNames = nullptr;
     NameTable m_pLabels = nullptr;

@@ -70,9 +70,8 @@ void BrenikFxMODDLYDsp::Reset() {
 // The [D] line records while the switch option is off or the footswitch is on; otherwise it
 // loops what it holds.
 void BrenikFxMODDLYDsp::UpdateSampling(int offset) {
-    BrenikFxDspCommon& c = Common();
-    const float on = m_iFswSample == 0 || c.iFootSwitch != 0 ? kMax : 0.0f;
-    AddEventFloat(offset, &c.afLevelTarget[1], (1.0f - c.afLevelCoeff[1]) * on + kBias);
+    const float on = m_iFswSample == 0 || Common().iFootSwitch != 0 ? kMax : 0.0f;
+    WriteLevelTarget(1, on, offset);
 }
 
 float BrenikFxMODDLYDsp::SetParameter(int index, float value, int offset) {

@@ -36,6 +36,7 @@ BrenikFx035Dsp::BrenikFx035Dsp(void* ram, int capacity)
 
 BrenikFxPANDsp::BrenikFxPANDsp(void* ram, int capacity, const int (*settings)[3], const BrenikFxPANRam* init)
     : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init) {
+    SetPresentation({true, true, &sm_aDModParamName[1], 2});
     PointAtRam();
     InitParameters();
 }
@@ -56,17 +57,15 @@ void BrenikFxPANDsp::Reset() {
 
 // Targets in the base's biased form: t = (1 - c) T + 0.01.
 void BrenikFxPANDsp::UpdateMix(int offset) {
-    BrenikFxDspCommon& c = Common();
-    const float t = std::clamp(sm_afDryWetMixTable[std::clamp(m_iDryWetMix - 1, 0, 10)] + SlotContribution(1),
+    const float t = std::clamp(sm_afDryWetMixTable[std::clamp(m_iDryWetMix - 1, 0, 10)] + DModContribution(1),
                                0.0f, kMax);
-    AddEventFloat(offset, &c.afLevelTarget[1], (1.0f - c.afLevelCoeff[1]) * t + kBias);
+    WriteLevelTarget(1, t, offset);
 }
 
 void BrenikFxPANDsp::UpdateDepth(int offset) {
-    BrenikFxDspCommon& c = Common();
     const float t =
-        std::clamp(sm_afL10Table[std::clamp(m_iLfoDepth, 0, 10)] + SlotContribution(2), 0.0f, kMax);
-    AddEventFloat(offset, &c.afLevelTarget[2], (1.0f - c.afLevelCoeff[2]) * t + kBias);
+        std::clamp(sm_afL10Table[std::clamp(m_iLfoDepth, 0, 10)] + DModContribution(2), 0.0f, kMax);
+    WriteLevelTarget(2, t, offset);
 }
 
 float BrenikFxPANDsp::SetParameter(int index, float value, int offset) {
@@ -102,16 +101,7 @@ float BrenikFxPANDsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-void BrenikFxPANDsp::GetParameterName(int index, char* text) {
-    if (text && !ReservedOrDModName(index, sm_aDModParamName, text))
-        BrenikFxFamilyDsp::GetParameterName(index, text);
-}
-
 void BrenikFxPANDsp::GetParameterDisplay(int index, char* text, float value) {
-    if (!text)
-        return;
-    if (ReservedDisplay(index, text))
-        return;
     if (index == 20)
         return MixStepToString(QuantizeParameter(index, value) - 1, 10, text);
     if (index == 21)

@@ -29,7 +29,6 @@ public:
 
     float SetParameter(int index, float value, int offset) override;
     void GetParameterDisplay(int index, char* text, float value) override;
-    void GetParameterName(int index, char* text) override;
     void Reset() override;
 
     static const char sm_aParamName[kNumParams][32];

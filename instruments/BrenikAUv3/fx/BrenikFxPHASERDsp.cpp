@@ -59,7 +59,7 @@ BrenikFxPHASERDsp::BrenikFxPHASERDsp(void* ram, int capacity, const int (*settin
                                      const int (*amounts)[3], const int* sources,
                                      const BrenikFxPHASERRam* init)
     : BrenikFxFamilyRamDsp(ram, capacity, kNumParams, settings, sm_aParamName, sm_aParamLabel, 100.0f, init) {
-    SetDModDefaults(amounts, sources);
+    SetPresentation({true, true, &sm_aDModParamName[1], 2, sources, amounts});
     PointAtRam();
     InitParameters();
 }
@@ -86,7 +86,7 @@ void BrenikFxPHASERDsp::Reset() {
 }
 
 void BrenikFxPHASERDsp::CalcDryWetCoeffs(int offset) {
-    WriteDryWetTargetUnbiased(offset);
+    WriteLevelTargetUnbiased(0, DryWetTarget(), offset);
 }
 
 void BrenikFxPHASERDsp::UpdateIncrement(int offset) {
@@ -102,7 +102,7 @@ void BrenikFxPHASERDsp::UpdateIncrement(int offset) {
 
 // While the LFO stands still, D-mod slot 1 moves the sweep by hand.
 void BrenikFxPHASERDsp::UpdateManualSweep(int offset) {
-    WriteLevelTargetUnbiased(2, m_iLfoRate == 0 ? SlotContribution(1) : 0.0f, offset);
+    WriteLevelTargetUnbiased(2, m_iLfoRate == 0 ? DModContribution(1) : 0.0f, offset);
 }
 
 void BrenikFxPHASERDsp::UpdateDepth(int offset) {
@@ -110,7 +110,7 @@ void BrenikFxPHASERDsp::UpdateDepth(int offset) {
     m_fDepth0 = 0.0f;
     if (m_iLfoRate > 0) {
         m_fDepth0 = std::clamp(float(m_iLfoDepth) / 100.0f, 0.0f, kDepthLimit);
-        d = std::clamp(m_fDepth0 + SlotContribution(2), 0.0f, m_fDepthMax);
+        d = std::clamp(m_fDepth0 + DModContribution(2), 0.0f, m_fDepthMax);
     }
     WriteLevelTargetUnbiased(1, -d, offset);
     BrenikFxPHASERRam& s = *m_pState;
@@ -188,11 +188,6 @@ float BrenikFxPHASERDsp::SetParameter(int index, float value, int offset) {
     return normalised;
 }
 
-void BrenikFxPHASERDsp::GetParameterName(int index, char* text) {
-    if (text && !ReservedOrDModName(index, sm_aDModParamName, text))
-        BrenikFxFamilyDsp::GetParameterName(index, text);
-}
-
 void BrenikFxPHASERDsp::GetParameterDisplay(int index, char* text, float value) {
     if (!text || MixAndSwitchDisplay(index, text, value))
         return;
@@ -211,8 +206,7 @@ void BrenikFxPHASERDsp::Render(float** in, float** out, int count, int channel) 
     for (int i = 0; i < count; ++i) {
         DispatchEvents(i);
         const float x[2] = {FlushTiny(input[0][i]), FlushTiny(input[1][i])};
-        float level[3];
-        AdvanceLevelsFlushed(level);
+        const float level[3] = {AdvanceLevelFlushed(0), AdvanceLevelFlushed(1), AdvanceLevelFlushed(2)};
         s.phase += uint32_t(s.increment);
         const float frac = float(s.phase & 8191u) * s.phaseScale;
         const int at = int((s.phase >> 13) & 127u);

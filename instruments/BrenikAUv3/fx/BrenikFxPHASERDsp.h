@@ -36,7 +36,6 @@ public:
 
     float SetParameter(int index, float value, int offset) override;
     void GetParameterDisplay(int index, char* text, float value) override;
-    void GetParameterName(int index, char* text) override;
     void CalcDryWetCoeffs(int offset) override;
     void Reset() override;
 

@@ -34,15 +34,8 @@ public:
         return normalised;
     }
 
-    void GetParameterName(int index, char* text) override {
-        if (text && index >= 3 && index <= 6)
-            return Base::CopyText(text, "(Reserved)");
-        Base::GetParameterName(index, text);
-    }
     void GetParameterDisplay(int index, char* text, float value) override {
         if (!text)
-            return;
-        if (Base::ReservedDisplay(index, text))
             return;
         if (index == 20)
             return Base::MixStepToString(this->QuantizeParameter(index, value) - 1, 10, text);
@@ -50,7 +43,12 @@ public:
     }
 
 protected:
-    using Base::Base;
+    BrenikFxSideDelayDsp(void* ram, int capacity, int numParams, const int (*settings)[3],
+                         BrenikFxFamilyDsp::NameTable names, BrenikFxFamilyDsp::NameTable labels,
+                         float dryWet, const Record* init)
+        : Base(ram, capacity, numParams, settings, names, labels, dryWet, init) {
+        this->SetPresentation({true, true});
+    }
 
     void OnCommonParameter(int, int) noexcept {}
 

@@ -4,13 +4,13 @@
 
 namespace {
 
-// Feedback, previous-input and gain words of one shelf at 1 kHz.
-void shelf(bool low, int gain, float& a, float& b, float& g) noexcept {
+// Feedback, previous-input and gain words of one shelf at corner step `step`.
+void shelf(bool low, int gain, int step, float& a, float& b, float& g) noexcept {
     float p, q, r;
     if (low)
-        CShelvingEQ::CalculateLEQCoeffs(&p, &q, &r, gain, 17);
+        CShelvingEQ::CalculateLEQCoeffs(&p, &q, &r, gain, step);
     else
-        CShelvingEQ::CalculateHEQCoeffs(&p, &q, &r, gain, 17);
+        CShelvingEQ::CalculateHEQCoeffs(&p, &q, &r, gain, step);
     a = q;
     b = p * -0.966796875f;
     g = r + 1.0f;
@@ -21,16 +21,16 @@ void shelf(bool low, int gain, float& a, float& b, float& g) noexcept {
 void BrenikFxStereoShelves::WriteMono(BrenikFxDsp& fx, int offset, BrenikFxMonoShelfCoeffs& k, bool low,
                                       int gain) noexcept {
     float a, b, g;
-    shelf(low, gain, a, b, g);
+    shelf(low, gain, 17, a, b, g);
     fx.AddEventFloat(offset, low ? &k.aL : &k.aH, a);
     fx.AddEventFloat(offset, low ? &k.bL : &k.bH, b);
     fx.AddEventFloat(offset, low ? &k.gL : &k.gH, g);
 }
 
-void BrenikFxStereoShelves::Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low,
-                                  int gain) noexcept {
+void BrenikFxStereoShelves::Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low, int gain,
+                                  int step) noexcept {
     float q, p, r;
-    shelf(low, gain, q, p, r);
+    shelf(low, gain, step, q, p, r);
     float* a = low ? k.aL : k.aH;
     float* b = low ? k.bL : k.bH;
     float* g = low ? k.gL : k.gH;

@@ -43,8 +43,10 @@ struct BrenikFxStereoShelves {
         s.z1 = z;
         return z;
     }
-    // The coefficients of one shelf (gain step in dB, 1 kHz corner) on both channels.
-    static void Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low, int gain) noexcept;
+    // The coefficients of one shelf (gain step in dB, corner step, 1 kHz unless given) on
+    // both channels, or on the mono pair (1 kHz).
+    static void Write(BrenikFxDsp& fx, int offset, BrenikFxShelfCoeffs& k, bool low, int gain,
+                      int step = 17) noexcept;
     static void WriteMono(BrenikFxDsp& fx, int offset, BrenikFxMonoShelfCoeffs& k, bool low,
                           int gain) noexcept;
     static void Flat(BrenikFxShelfCoeffs& k) noexcept { k.gL[0] = k.gL[1] = k.gH[0] = k.gH[1] = 0.5f; }

@@ -1,7 +1,13 @@
 #include "BrenikFx.h"
+#include "BrenikFx024Dsp.h"
+#include "BrenikFx028Dsp.h"
 #include "BrenikFx033Dsp.h"
+#include "BrenikFx036Dsp.h"
 #include "BrenikFx045Dsp.h"
 #include "BrenikFx046Dsp.h"
+#include "BrenikFx047Dsp.h"
+#include "BrenikFx048Dsp.h"
+#include "BrenikFx049Dsp.h"
 #include "BrenikFxDLYDsp.h"
 #include "BrenikFxDST2Dsp.h"
 #include "BrenikFxDSTDLYDsp.h"
@@ -15,6 +21,8 @@
 #include "BrenikFxPHASERDsp.h"
 #include "BrenikFxREVDsp.h"
 #include "BrenikFxRVBDLYDsp.h"
+#include "BrenikFxVCDLYDsp.h"
+#include "BrenikFxVCDRDsp.h"
 
 BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int capacity) {
     switch (type) {
@@ -64,12 +72,16 @@ BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int c
         return new BrenikFx022Dsp(ram, capacity);
     case 23:
         return new BrenikFx023Dsp(ram, capacity);
+    case 24:
+        return new BrenikFx024Dsp(ram, capacity);
     case 25:
         return new BrenikFx025Dsp(ram, capacity);
     case 26:
         return new BrenikFx026Dsp(ram, capacity);
     case 27:
         return new BrenikFx027Dsp(ram, capacity);
+    case 28:
+        return new BrenikFx028Dsp(ram, capacity);
     case 29:
         return new BrenikFx029Dsp(ram, capacity);
     case 30:
@@ -84,6 +96,8 @@ BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int c
         return new BrenikFx034Dsp(ram, capacity);
     case 35:
         return new BrenikFx035Dsp(ram, capacity);
+    case 36:
+        return new BrenikFx036Dsp(ram, capacity);
     case 37:
         return new BrenikFx037Dsp(ram, capacity);
     case 38:
@@ -104,9 +118,31 @@ BrenikFxDsp* CreateBrenikFxDsp(int type, int slot, tagBrenikFxDspRam* ram, int c
         return new BrenikFx045Dsp(ram, capacity);
     case 46:
         return new BrenikFx046Dsp(ram, capacity);
+    case 47:
+        return new BrenikFx047Dsp(ram, capacity);
+    case 48:
+        return new BrenikFx048Dsp(ram, capacity);
+    case 49:
+        return new BrenikFx049Dsp(ram, capacity);
+    case 50:
+        return new BrenikFx050Dsp(ram, capacity);
+    case 51:
+        return new BrenikFx051Dsp(ram, capacity);
+    case 52:
+        return new BrenikFx052Dsp(ram, capacity);
+    case 53:
+        return new BrenikFx053Dsp(ram, capacity);
+    // The vocoder-delay types run in FX1 only; slot 1 holds "No Effect" under their numbers.
+    case 54:
+        if (slot == 0)
+            return new BrenikFx054Dsp(ram, capacity);
+        break;
+    case 55:
+        if (slot == 0)
+            return new BrenikFx055Dsp(ram, capacity);
+        break;
     default:
         break;
     }
-    (void)slot;
     return new BrenikFx000Dsp(ram, capacity);
 }

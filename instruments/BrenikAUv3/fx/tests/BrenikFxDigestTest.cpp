@@ -70,11 +70,11 @@ const uint64_t kDigests[BrenikFx::kNumTypes] = {
     0x9fb1aba642cf7f3dull, // 21
     0x95d484b21a499b44ull, // 22
     0x6244dfd0cd634518ull, // 23
-    0x1c7980aa4eefb8b2ull, // 24
+    0x474228fcaba82865ull, // 24
     0x942a6548f9e359d8ull, // 25
     0x4d4f1aef31c420b9ull, // 26
     0xbbeeec56b43db3c6ull, // 27
-    0x1c7980aa4eefb8b2ull, // 28
+    0x2ee69dd9333ec317ull, // 28
     0xa8755fd41389480eull, // 29
     0x04f491fae8f1674cull, // 30
     0xcfe05e3f9bffb14aull, // 31
@@ -82,7 +82,7 @@ const uint64_t kDigests[BrenikFx::kNumTypes] = {
     0xdf4f9c77fe03ce9aull, // 33
     0xfd5977d0c67c343dull, // 34
     0x0354423c62cc10f0ull, // 35
-    0x1c7980aa4eefb8b2ull, // 36
+    0x179efbfa12576b47ull, // 36
     0xbd7bfab56bb8713full, // 37
     0xef8da1de516f8e1dull, // 38
     0x5254c12bdb34c105ull, // 39
@@ -93,15 +93,15 @@ const uint64_t kDigests[BrenikFx::kNumTypes] = {
     0x85a44d7314b18cd5ull, // 44
     0x2f555da07533d9f7ull, // 45
     0x7952bef652db065aull, // 46
-    0x1c7980aa4eefb8b2ull, // 47
-    0x1c7980aa4eefb8b2ull, // 48
-    0x1c7980aa4eefb8b2ull, // 49
-    0x1c7980aa4eefb8b2ull, // 50
-    0x1c7980aa4eefb8b2ull, // 51
-    0x1c7980aa4eefb8b2ull, // 52
-    0x1c7980aa4eefb8b2ull, // 53
-    0x1c7980aa4eefb8b2ull, // 54
-    0x1c7980aa4eefb8b2ull, // 55
+    0xd05c2efd4501177bull, // 47
+    0xdbda364dcf19d889ull, // 48
+    0xa3e24f323a32114aull, // 49
+    0x5187051b2c38b21eull, // 50
+    0xcc9164c917147088ull, // 51
+    0x7bc823c79c7cb508ull, // 52
+    0x4ad0f3960c5c7b57ull, // 53
+    0x93fe3933e362148cull, // 54
+    0xe6fc18d37cc5149dull, // 55
 };
 
 } // namespace

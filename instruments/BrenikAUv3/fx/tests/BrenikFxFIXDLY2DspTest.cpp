@@ -1,4 +1,5 @@
 #include "fx/BrenikFxFIXDLY2Dsp.h"
+#include "BrenikFxTestDsp.h"
 
 #include <gtest/gtest.h>
 
@@ -8,25 +9,6 @@
 #include <vector>
 
 namespace {
-
-template <class T> std::unique_ptr<T> make() {
-    auto fx = std::make_unique<T>(nullptr, 1024);
-    fx->OnFxChanged();
-    fx->SetParameter(2, 0.0f, 0);
-    for (int p = 3; p < 32; ++p)
-        fx->SetParameter(p, fx->GetParameterDefault(p), 0);
-    return fx;
-}
-
-void setStep(BrenikFxDsp& fx, int index, int step) {
-    fx.SetParameter(index, fx.RegulateParameter(index, step), 0);
-}
-
-void silence(BrenikFxDsp& fx, int frames) {
-    std::vector<float> l(size_t(frames), 0.0f), r(size_t(frames), 0.0f);
-    float* io[2] = {l.data(), r.data()};
-    fx.ProcessReplacing(io, io, frames, 0);
-}
 
 // The first frame after the impulse at which each output is heard.
 std::pair<int, int> firstEchoes(BrenikFxDsp& fx) {
@@ -47,22 +29,22 @@ std::pair<int, int> firstEchoes(BrenikFxDsp& fx) {
 } // namespace
 
 TEST(BrenikFxFIXDLY2DspTest, Type026ReadsOppositeOffsetsThatMeetAsTheSweepRises) {
-    auto fx = make<BrenikFx026Dsp>();
+    auto fx = brenikfxtest::Make<BrenikFx026Dsp>(0.0f);
     const int top = 4 * 10 + 2;
     EXPECT_EQ(fx->State().top[0], top);
-    setStep(*fx, 22, 0); // Range 0: the sweep stays at 0
-    silence(*fx, 4096);
+    brenikfxtest::SetStep(*fx, 22, 0); // Range 0: the sweep stays at 0
+    brenikfxtest::Settle(*fx, 4096);
     EXPECT_EQ(firstEchoes(*fx), std::make_pair(top + 256, top));
 
     // Manual sweep from the wheel at full amount: P = ((16 x 127) >> 2) x 32, p = 508.
-    setStep(*fx, 22, 100);
-    setStep(*fx, 23, 0);
-    setStep(*fx, 8, 1);
-    setStep(*fx, 9, 15);
-    setStep(*fx, 10, 127);
+    brenikfxtest::SetStep(*fx, 22, 100);
+    brenikfxtest::SetStep(*fx, 23, 0);
+    brenikfxtest::SetStep(*fx, 8, 1);
+    brenikfxtest::SetStep(*fx, 9, 15);
+    brenikfxtest::SetStep(*fx, 10, 127);
     EXPECT_EQ(fx->State().P, 508 * 32);
     EXPECT_EQ(fx->State().increment, 0);
-    silence(*fx, 60000);
+    brenikfxtest::Settle(*fx, 60000);
     EXPECT_NEAR(fx->State().v, 508.0f, 0.5f);
     const float v = fx->State().v;
     EXPECT_NEAR(256.0f - 0.41f * 511.0f, 46.5f, 0.01f);
@@ -71,19 +53,19 @@ TEST(BrenikFxFIXDLY2DspTest, Type026ReadsOppositeOffsetsThatMeetAsTheSweepRises)
 }
 
 TEST(BrenikFxFIXDLY2DspTest, ManualNegativeAmountAndTheRampLimits) {
-    auto fx = make<BrenikFx025Dsp>();
-    setStep(*fx, 23, 0);
-    setStep(*fx, 8, 1);
-    setStep(*fx, 9, -15);
-    setStep(*fx, 10, 127);
+    auto fx = brenikfxtest::Make<BrenikFx025Dsp>(0.0f);
+    brenikfxtest::SetStep(*fx, 23, 0);
+    brenikfxtest::SetStep(*fx, 8, 1);
+    brenikfxtest::SetStep(*fx, 9, -15);
+    brenikfxtest::SetStep(*fx, 10, 127);
     EXPECT_EQ(fx->State().P, 16352 + ((-16 * 127) >> 2) * 32);
-    setStep(*fx, 23, 100);
-    setStep(*fx, 9, 0);
+    brenikfxtest::SetStep(*fx, 23, 100);
+    brenikfxtest::SetStep(*fx, 9, 0);
     EXPECT_EQ(fx->State().increment, 1007);
-    setStep(*fx, 22, 50);
+    brenikfxtest::SetStep(*fx, 22, 50);
     EXPECT_EQ(fx->State().Rmax, 256 * 32);
     for (int b = 0; b < 200; ++b) {
-        silence(*fx, 512);
+        brenikfxtest::Settle(*fx, 512);
         ASSERT_GE(fx->State().P, 0);
         ASSERT_LE(fx->State().P, fx->State().Rmax);
     }
@@ -97,16 +79,16 @@ TEST(BrenikFxFIXDLY2DspTest, ManualNegativeAmountAndTheRampLimits) {
 }
 
 TEST(BrenikFxFIXDLY2DspTest, OutputMixAndFeedbackSteps) {
-    auto fx = make<BrenikFx027Dsp>();
-    setStep(*fx, 24, -10);
+    auto fx = brenikfxtest::Make<BrenikFx027Dsp>(0.0f);
+    brenikfxtest::SetStep(*fx, 24, -10);
     EXPECT_EQ(fx->State().mix[0], -0.998046875f);
-    setStep(*fx, 24, 0);
+    brenikfxtest::SetStep(*fx, 24, 0);
     EXPECT_EQ(fx->State().mix[1], 0.0f);
-    setStep(*fx, 25, -100);
+    brenikfxtest::SetStep(*fx, 25, -100);
     EXPECT_FLOAT_EQ(fx->State().fb[0], -0.998046875f * 0.9346962f);
     // Footswitch enabled while the switch is off: the wet part fades away.
-    setStep(*fx, 21, 1);
+    brenikfxtest::SetStep(*fx, 21, 1);
     EXPECT_NEAR((fx->Ram()->common.afLevelTarget[1] - 0.01f) / 0.005f, 0.0f, 1e-4f);
-    setStep(*fx, 2, 1);
+    brenikfxtest::SetStep(*fx, 2, 1);
     EXPECT_NEAR((fx->Ram()->common.afLevelTarget[1] - 0.01f) / 0.005f, 0.998046875f, 1e-4f);
 }

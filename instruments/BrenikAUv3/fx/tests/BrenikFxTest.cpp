@@ -234,3 +234,22 @@ TEST(BrenikFxTest, ResetAppliesPendingEventsAndZeroesTheGains) {
     EXPECT_EQ(rack.fx->InputGain(0), 0.0f);
     EXPECT_EQ(rack.fx->MixGain(0), 0.0f);
 }
+
+TEST(BrenikFxTest, VocoderDelayInFx1LeavesChannels2And3OnlyTheAroundPathInSeries) {
+    for (int type : {1, 54, 55}) {
+        SCOPED_TRACE(type);
+        BrenikFxTestRack rack;
+        rack.fx->setParameter(2, BrenikFxTestRack::Master(2, 1));
+        rack.Run(100, constantInput);
+        selectType(*rack.fx, 0, type);
+        rack.Run(100, constantInput);
+        rack.fx->setParameter(4, BrenikFxTestRack::Master(4, 6)); // x = 0.5
+        rack.Run(400, constantInput);
+        const bool vocoder = type >= 54;
+        EXPECT_NEAR(rack.fx->MixGain(0), kMax - 0.5f, 1e-4f);
+        EXPECT_NEAR(rack.fx->MixGain(1), vocoder ? 0.0f : 0.5f, 1e-4f);
+        // Mix4 at 11 ("WET"): nothing around, and with a vocoder in FX1 nothing through FX2.
+        EXPECT_NEAR(rack.fx->MixGain(2), 0.0f, 1e-4f);
+        EXPECT_NEAR(rack.fx->MixGain(3), vocoder ? 0.0f : kMax, 1e-4f);
+    }
+}

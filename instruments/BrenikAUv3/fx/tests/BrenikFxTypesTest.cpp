@@ -2,35 +2,54 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
-// The types whose families are built; every other type still plays as "No Effect".
-constexpr int kBuiltTypes[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-                               16, 17, 18, 19, 20, 21, 22, 23, 25, 26, 27, 29, 30, 31, 32,
-                               33, 34, 35, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46};
-
-// Types without memory, which stop with their input.
-bool ringsOn(int type) {
-    return type != 29 && type != 30 && type != 34 && type != 35;
+// Types whose delay lines, reverbs or rotor ring on after the input stops. The others may
+// stop at once: the enhancer, drive, stereo modulation, equalizer, compressor and small
+// vocoders have no memory to ring from.
+bool rings(int type) {
+    return (type >= 1 && type <= 27) || (type >= 31 && type <= 33) || (type >= 37 && type <= 48) ||
+           type >= 54;
 }
 
-// The distortion clipper answers silence with a small constant (about -0.0000381 of its
-// level): silence from these types is near, not exactly, zero.
-float silenceFloor(int type) {
+// The clipper of the drive and Delay/Distortion types answers silence with a small constant
+// (about -0.0000381 of its level, near -88 dB): silence from these types is near, not
+// exactly, zero.
+float silenceLimit(int type) {
     return type == 29 || type == 30 || type == 43 || type == 44 ? 1e-5f : 0.0f;
 }
 
-int nextBuiltType(int type) {
-    const int count = int(std::size(kBuiltTypes));
-    for (int i = 0; i < count; ++i)
-        if (kBuiltTypes[i] == type)
-            return kBuiltTypes[(i + 1) % count];
-    return kBuiltTypes[0];
+bool playsAsNoEffect(int type, int slot) {
+    tagBrenikFxDspRam* ram = BrenikFxDsp::AllocDspRam();
+    BrenikFxDsp* fx = CreateBrenikFxDsp(type, slot, ram, 16);
+    const bool none = typeid(*fx) == typeid(BrenikFx000Dsp);
+    delete fx;
+    BrenikFxDsp::FreeDspRam(ram);
+    return none;
+}
+
+// Every type but "No Effect" itself.
+const std::vector<int>& testedTypes() {
+    static const std::vector<int> types = [] {
+        std::vector<int> all;
+        for (int type = 1; type < BrenikFx::kNumTypes; ++type)
+            all.push_back(type);
+        return all;
+    }();
+    return types;
+}
+
+int nextTestedType(int type) {
+    const std::vector<int>& types = testedTypes();
+    const auto it = std::find(types.begin(), types.end(), type);
+    return it == types.end() || it + 1 == types.end() ? types.front() : *(it + 1);
 }
 
 float noise(uint32_t& seed) {
@@ -47,6 +66,11 @@ std::string caseName(const Case& c) {
            (c.routing ? " series" : " parallel");
 }
 
+// The input channels that feed the slot.
+bool feeds(const Case& c, int channel) {
+    return c.routing == 1 ? channel < 2 || c.slot == 1 : channel / 2 == c.slot;
+}
+
 // The rack with one slot switched to the type and the routing chosen, settled.
 void prepare(BrenikFxTestRack& rack, const Case& c) {
     rack.fx->setParameter(2, BrenikFxTestRack::Master(2, c.routing));
@@ -56,45 +80,75 @@ void prepare(BrenikFxTestRack& rack, const Case& c) {
     ASSERT_EQ(rack.fx->Routing(), c.routing);
     rack.fx->SetParameter(c.slot, 3, 100, 0); // fully wet, so the wet path alone is heard
     rack.fx->SetDModValue(6, 1.0f, 0);        // a key held: the gated reverbs' gate opens
-}
-
-// The input channels that feed the slot.
-bool feeds(const Case& c, int channel) {
-    return c.routing == 1 ? channel < 2 || c.slot == 1 : channel / 2 == c.slot;
+    // The vocoders take modulator and carrier from the two raw buses that carry the input.
+    if (c.type >= 50 && c.slot == 1 && c.routing == 0) {
+        rack.fx->SetParameter(c.slot, 20, 2, 0);
+        rack.fx->SetParameter(c.slot, 22, 3, 0);
+    }
 }
 
 } // namespace
 
-TEST(BrenikFxTypesTest, EveryBuiltTypeInBothSlotsAndRoutingsIsAudibleBoundedAndFallsSilent) {
-    for (int type : kBuiltTypes)
+// Every type is its own algorithm; only the vocoder-delay types 54 and 55, which run in
+// FX1 alone, are "No Effect" in FX2.
+TEST(BrenikFxTypesTest, NoTypePlaysAsNoEffectButTheVocoderDelaysInSlot1) {
+    for (int type = 1; type < BrenikFx::kNumTypes; ++type) {
+        EXPECT_FALSE(playsAsNoEffect(type, 0)) << type;
+        EXPECT_EQ(playsAsNoEffect(type, 1), type >= 54) << type;
+    }
+}
+
+TEST(BrenikFxTypesTest, EveryTypeInBothSlotsAndRoutingsChangesTheSoundStaysBoundedAndFallsSilent) {
+    for (int type : testedTypes())
         for (int slot : {0, 1})
             for (int routing : {0, 1}) {
                 const Case c{type, slot, routing};
                 SCOPED_TRACE(caseName(c));
-                BrenikFxTestRack rack;
+                BrenikFxTestRack rack, dry;
                 prepare(rack, c);
-                uint32_t seed = 7;
-                float peak = 0.0f, tail = 0.0f, end = 0.0f;
+                prepare(dry, Case{0, slot, routing});
+                const bool none = slot == 1 && type >= 54;
+                uint32_t seed = 7, drySeed = 7;
+                float tail = 0.0f, end = 0.0f;
                 // 0.44 s of loud noise on the slot's inputs, then five seconds of silence.
                 // Reverbs at their shortest decay, so that the tail is over within five seconds.
                 if (c.type <= 9)
                     rack.fx->SetParameter(c.slot, 21, 0, 0);
                 if (c.type == 39 || c.type == 40)
                     rack.fx->SetParameter(c.slot, 25, 0, 0);
-                rack.Run(600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(seed) : 0.0f; });
+                // The sound against "No Effect" in the same place, frame by frame.
+                std::vector<float> reference;
+                dry.Run(
+                    600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(drySeed) : 0.0f; },
+                    [&](long, const float* o) { reference.insert(reference.end(), o, o + 4); });
+                double difference = 0.0, level = 0.0;
+                rack.Run(
+                    600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(seed) : 0.0f; },
+                    [&](long f, const float* o) {
+                        for (int i = 0; i < 4; ++i) {
+                            ASSERT_FALSE(std::isnan(o[i]));
+                            ASSERT_LE(std::fabs(o[i]), 1.0f);
+                            const float r = reference[size_t(4 * (f - 200 * 32) + i)];
+                            difference += double(o[i] - r) * double(o[i] - r);
+                            level += double(r) * double(r);
+                        }
+                    });
+                if (none)
+                    EXPECT_EQ(difference, 0.0);
+                else
+                    EXPECT_GT(difference, 0.01 * level); // the type is heard
                 const long stop = rack.frame;
                 rack.Run(7000, {}, [&](long f, const float* o) {
                     for (int i = 0; i < 4; ++i) {
                         ASSERT_FALSE(std::isnan(o[i]));
                         ASSERT_LE(std::fabs(o[i]), 1.0f);
-                        peak = std::max(peak, std::fabs(o[i]));
                         if (f < stop + 4410)
                             tail = std::max(tail, std::fabs(o[i]));
                         if (f >= stop + 6800L * 32)
                             end = std::max(end, std::fabs(o[i]));
                     }
                 });
-                if (ringsOn(c.type)) {
+                if (rings(c.type) && !none) {
                     EXPECT_GT(tail, 1e-3f); // the effect rings on after the input stops
                 }
                 EXPECT_LT(end, 1e-4f); // and dies away
@@ -102,7 +156,7 @@ TEST(BrenikFxTypesTest, EveryBuiltTypeInBothSlotsAndRoutingsIsAudibleBoundedAndF
 }
 
 TEST(BrenikFxTypesTest, TypeChangesStartCleanWithoutClicksOrStaleAudio) {
-    for (int type : kBuiltTypes)
+    for (int type : testedTypes())
         for (int slot : {0, 1})
             for (int routing : {0, 1}) {
                 const Case c{type, slot, routing};
@@ -125,7 +179,7 @@ TEST(BrenikFxTypesTest, TypeChangesStartCleanWithoutClicksOrStaleAudio) {
                     };
                 };
                 rack.Run(300, sine, steps(before));
-                const int next = nextBuiltType(type);
+                const int next = nextTestedType(type);
                 BrenikFxDsp* old = rack.fx->CurrentFx(slot);
                 rack.fx->setParameter(slot, BrenikFxTestRack::Master(slot, next));
                 int blocks = 0;
@@ -134,12 +188,15 @@ TEST(BrenikFxTypesTest, TypeChangesStartCleanWithoutClicksOrStaleAudio) {
                     ++blocks;
                 }
                 ASSERT_LT(blocks, 200);
-                EXPECT_LE(during, before * 1.5f + 1e-3f);
-                // The new type starts from silence: silent input gives exact silence.
-                const float floor = silenceFloor(next);
+                // While the slot fades its input and its effect, some of the dry sine comes
+                // through, so a quiet type may step as fast as the sine itself, never faster.
+                const float sineStep = 0.5f * 2.0f * 3.14159265f * 110.0f / 44100.0f;
+                EXPECT_LE(during, std::max(before, sineStep) * 1.5f + 1e-3f);
+                // The new type starts from silence: silent input gives silence.
+                const float limit = silenceLimit(next);
                 rack.Run(100, {}, [&](long, const float* o) {
                     for (int i = 0; i < 4; ++i)
-                        ASSERT_LE(std::fabs(o[i]), floor);
+                        ASSERT_LE(std::fabs(o[i]), limit);
                 });
             }
 }
