@@ -94,8 +94,9 @@ public:
     }
     void SetProgramName(const char* name) noexcept {
         std::memset(editName_, 0, sizeof editName_);
+        // At most kNameLength characters; longer names are cut.
         if (name)
-            std::strncpy(editName_, name, kNameLength);
+            std::memcpy(editName_, name, std::min(std::strlen(name), size_t(kNameLength)));
     }
     float GetMg1LedStatus() const noexcept { return 0.0f; }
     float GetMg2LedStatus() const noexcept { return 0.0f; }
