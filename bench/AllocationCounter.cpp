@@ -38,6 +38,14 @@ uint64_t benchAllocations() noexcept {
 [[gnu::noinline]] void* operator new[](std::size_t size, std::align_val_t align) {
     return ::operator new(size, align);
 }
+// The non-throwing forms count too, and pair with the deletes below.
+[[gnu::noinline]] void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+[[gnu::noinline]] void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return ::operator new(size, tag);
+}
 void operator delete(void* p) noexcept {
     release(p);
 }

@@ -105,10 +105,16 @@ void BrenikCore::GetParameterText(int group, int index, char* text, int length) 
     GetParameterDisplay(index, text, GetParameterFloat(group, index), length);
 }
 
+// The displays round to the nearest of their steps (0.5 of master volume reads 50).
+static int displayStep(float value, int steps) {
+    const int k = int(float(steps - 1) * value + 0.5f);
+    return std::clamp(k, 0, steps - 1);
+}
+
 void BrenikCore::GetParameterDisplay(int index, char* text, float value, int length) {
     if (!text || length <= 0) return;
-    if (index == 0) std::snprintf(text, size_t(length), "%2d", CParameter::QuantizeToInt(value, 100, 0));
-    else if (index == 1 || index == 2) std::snprintf(text, size_t(length), "%3d", CParameter::QuantizeToInt(value, 101, 0));
+    if (index == 0) std::snprintf(text, size_t(length), "%2d", displayStep(value, 100));
+    else if (index == 1 || index == 2) std::snprintf(text, size_t(length), "%3d", displayStep(value, 101));
 }
 
 void BrenikCore::BeginParameterEdit(int group, int index) {

@@ -258,6 +258,7 @@ public:
     bool VoicePending(int voice) const noexcept;
     void SetMuteState(int editedPart, uint32_t partMute, uint32_t oscMute, bool muteOverride) noexcept;
     void SetMasterTuning(float hz) noexcept;
+    float MasterTuning() const noexcept { return masterTuning_; }
     void SetGlobalTranspose(int semitones) noexcept { globalTranspose_ = semitones < -24 ? -24 : semitones > 24 ? 24 : semitones; }
     void SetTempoSync(bool sync, bool externalClock) noexcept { tempoSync_ = sync, externalClockOn_ = externalClock; }
     void SetOmni(bool omni, int channel) noexcept { omni_ = omni, channel_ = channel & 15; }

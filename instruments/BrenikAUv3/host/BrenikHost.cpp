@@ -350,20 +350,23 @@ int BrenikHost::LoadPerformance(int bank, int performance, int effectsFlag) {
     }
     for (int p = 0; p < NUM_BRENIK_PARTS; ++p)
         if (uint8_t(record->Part[p].PatchNum) <= 34) UpdateMixEnvelope(record->Patch[p]);
-    applyEditPerformance_(*record, effectsFlag != 0);
+    // A load from another thread that a newer selection overtook leaves that one in place.
+    if (!applyEditPerformance_(*record, effectsFlag != 0, bank, performance)) return 0;
     LoadFeldaneMSWaveData();
     notify_(1, bank, performance);
     return 1;
 }
 
-void BrenikHost::applyEditPerformance_(const progbrenik& performance, bool effects) {
+bool BrenikHost::applyEditPerformance_(const progbrenik& performance, bool effects, int bank, int index) {
     EditGuard guard(core_);
+    if (bank >= 0 && (bank != curBank_ || index != curPerf_)) return false;
     std::memcpy(&edit_.perf, &performance, sizeof performance);
     loadedState_[0] = curBank_;
     loadedState_[1] = curPerf_;
     recordLoadedState_();
     BrenikFxParamConverter::UnpackParams(edit_.perf.FxBlock, &edit_.fx);
     if (effects) applyFxParams_();
+    return true;
 }
 
 void BrenikHost::recordLoadedState_() {

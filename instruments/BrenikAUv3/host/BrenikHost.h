@@ -226,7 +226,7 @@ private:
     bool decodeStored_(int bank, int performance, progbrenik& out) const;
     static bool compress_(const progbrenik& performance, StoredBlock& out);
     void setPerformanceName_(int bank, int index, const progbrenik& performance);
-    void applyEditPerformance_(const progbrenik& performance, bool effects);
+    bool applyEditPerformance_(const progbrenik& performance, bool effects, int bank = -1, int index = -1);
     void applyFxParams_();
     void recordLoadedState_();
     void applyGlobalSettings_(const uint8_t* body);
