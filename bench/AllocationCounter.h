@@ -6,3 +6,9 @@
 
 // Heap allocations made by the program so far.
 uint64_t benchAllocations() noexcept;
+
+// Bytes of heap held through operator new now, and the most held since the last reset.
+uint64_t benchHeldBytes() noexcept;
+uint64_t benchPeakBytes() noexcept;
+// Starts a new peak from what is held now.
+void benchResetPeak() noexcept;

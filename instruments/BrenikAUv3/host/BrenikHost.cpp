@@ -455,30 +455,30 @@ void BrenikHost::ServiceDeferredWork() {
 
 // --- muting ---
 
-int BrenikHost::setCurPerfPartMute(int mask) {
-    EditGuard guard(core_);
-    partMute_ = mask & 0xFF;
-    partSolo_ &= ~partMute_;
-    tg_.SetMuteState(afterOscMute_, uint32_t(partMute_), uint32_t(oscMute_), false);
-    notify_(15);
+// Stores new masks (under the critical section) and gives the tone generator its copy;
+// the part masks are reported with notification 15.
+int BrenikHost::setMuteMasks_(int partMute, int partSolo, int oscMute, bool notify) {
+    {
+        EditGuard guard(core_);
+        partMute_ = partMute;
+        partSolo_ = partSolo;
+        oscMute_ = oscMute;
+        tg_.SetMuteState(afterOscMute_, uint32_t(partMute_), uint32_t(oscMute_), false);
+    }
+    if (notify) notify_(15);
     return 1;
+}
+
+int BrenikHost::setCurPerfPartMute(int mask) {
+    return setMuteMasks_(mask & 0xFF, partSolo_ & ~(mask & 0xFF), oscMute_, true);
 }
 
 int BrenikHost::setCurPerfPartSolo(int mask) {
-    EditGuard guard(core_);
-    partSolo_ = mask & 0xFF;
-    partMute_ = partSolo_ ? (~partSolo_ & 0xFF) : 0;
-    tg_.SetMuteState(afterOscMute_, uint32_t(partMute_), uint32_t(oscMute_), false);
-    notify_(15);
-    return 1;
+    const int solo = mask & 0xFF;
+    return setMuteMasks_(solo ? (~solo & 0xFF) : 0, solo, oscMute_, true);
 }
 
-int BrenikHost::setCurPartOscMute(int mask) {
-    EditGuard guard(core_);
-    oscMute_ = mask & 0xF;
-    tg_.SetMuteState(afterOscMute_, uint32_t(partMute_), uint32_t(oscMute_), false);
-    return 1;
-}
+int BrenikHost::setCurPartOscMute(int mask) { return setMuteMasks_(partMute_, partSolo_, mask & 0xF, false); }
 
 bool BrenikHost::isActivePart(int part) const {
     const partbrenik* p = part_(part);

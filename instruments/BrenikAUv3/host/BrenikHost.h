@@ -218,6 +218,7 @@ private:
     };
 
     void notify_(int id, int a = 0, int b = 0, int c = 0, int d = 0);
+    int setMuteMasks_(int partMute, int partSolo, int oscMute, bool notify);
     void buildWaveSeqBanks_();
     void buildPatchBanks_();
     void buildPerformanceBanks_();

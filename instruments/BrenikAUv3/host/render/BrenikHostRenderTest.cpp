@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -33,6 +34,19 @@ struct Renderer {
     }
 };
 
+void storePhrasePerformances(BrenikHost& host);
+
+// A core playing the two phrase performances from performance 0 of bank 0, audio started.
+std::unique_ptr<BrenikCore> phraseCore() {
+    EXPECT_TRUE(LoadFixtureBank());
+    auto core = std::make_unique<BrenikCore>(16);
+    storePhrasePerformances(core->Host());
+    core->SetProgramIndex(0, 0);
+    PinFixtureWaves(core->Host().TG());
+    core->StartAudio();
+    return core;
+}
+
 void storePhrasePerformances(BrenikHost& host) {
     auto a = MakePerformance(0, {{32, 500}});
     std::memcpy(a->Name, "Phrase A\0\0\0\0\0\0\0", 16);
@@ -50,13 +64,9 @@ void storePhrasePerformances(BrenikHost& host) {
 } // namespace
 
 TEST(BrenikHostRender, ProgramChangeMidPhraseAllocatesNothingWhileRendering) {
-    ASSERT_TRUE(LoadFixtureBank());
-    BrenikCore core(16);
+    auto owner = phraseCore();
+    BrenikCore& core = *owner;
     BrenikHost& host = core.Host();
-    storePhrasePerformances(host);
-    core.SetProgramIndex(0, 0);
-    PinFixtureWaves(host.TG());
-    core.StartAudio();
     Renderer r{core};
     core.MidiIn(0x90, 60, 100, 0);
     for (int i = 0; i < 64; ++i) r.block();
@@ -85,12 +95,9 @@ TEST(BrenikHostRender, ProgramChangeMidPhraseAllocatesNothingWhileRendering) {
 }
 
 TEST(BrenikHostRender, EditsFromAnotherThreadNeverTearTheEditPerformance) {
-    ASSERT_TRUE(LoadFixtureBank());
-    BrenikCore core(16);
+    auto owner = phraseCore();
+    BrenikCore& core = *owner;
     BrenikHost& host = core.Host();
-    storePhrasePerformances(host);
-    core.SetProgramIndex(0, 0);
-    core.StartAudio();
     std::atomic<bool> stop{false};
     std::thread render([&] {
         Renderer r{core};
