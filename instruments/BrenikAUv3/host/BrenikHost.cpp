@@ -63,16 +63,22 @@ BrenikHost::BrenikHost(BrenikCore* core, int voices)
     curBank_ = curPerf_ = 0;
     std::memset(&edit_.perf, 0, sizeof edit_.perf);
     std::memset(&edit_.fx, 0, sizeof edit_.fx);
-    partMute_ = partSolo_ = 0;
+    resetForSelection_();
+    LoadPerformance(0, 0, 1);
+}
+
+// What every performance selection starts with: no part muted or soloed (each change
+// reported), no oscillator muted, the joystick reset and all sound off.
+void BrenikHost::resetForSelection_() {
+    partMute_ = 0;
     notify_(15);
+    partMute_ = partSolo_ = 0;
     notify_(15);
     oscMute_ = 0;
     afterOscMute_ = -1;
     tg_.SetMuteState(afterOscMute_, 0, 0, false);
-
     tg_.ResetJoyStickValue();
     tg_.MidiEvents(0xB0, 120, 0, 0, 0);
-    LoadPerformance(0, 0, 1);
 }
 
 BrenikHost::~BrenikHost() = default;
@@ -319,15 +325,7 @@ bool BrenikHost::setCurPerformance(int bank, int performance) {
         EditGuard guard(core_);
         curBank_ = bank;
         curPerf_ = performance;
-        partMute_ = 0;
-        notify_(15);
-        partMute_ = partSolo_ = 0;
-        notify_(15);
-        oscMute_ = 0;
-        afterOscMute_ = -1;
-        tg_.SetMuteState(afterOscMute_, 0, 0, false);
-        tg_.ResetJoyStickValue();
-        tg_.MidiEvents(0xB0, 120, 0, 0, 0);
+        resetForSelection_();
     }
     LoadPerformance(bank, performance, 1);
     return true;

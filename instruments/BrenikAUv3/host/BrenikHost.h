@@ -219,6 +219,7 @@ private:
 
     void notify_(int id, int a = 0, int b = 0, int c = 0, int d = 0);
     int setMuteMasks_(int partMute, int partSolo, int oscMute, bool notify);
+    void resetForSelection_();
     void buildWaveSeqBanks_();
     void buildPatchBanks_();
     void buildPerformanceBanks_();

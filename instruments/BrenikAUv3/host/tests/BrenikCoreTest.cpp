@@ -26,7 +26,7 @@ struct PluginListener : BrenikNqtAudioPluginListener {
 };
 
 // The engine object whose host suspension is seen by the listener's MIDI record.
-struct CoreFixture : ::testing::Test {
+struct BrenikCoreFiles : ::testing::Test {
     std::unique_ptr<BrenikCore> core = std::make_unique<BrenikCore>(16);
     PluginListener listener;
     std::filesystem::path dir;
@@ -46,7 +46,7 @@ std::vector<uint8_t> readFile(const std::string& path) {
 
 } // namespace
 
-TEST_F(CoreFixture, ProgramIndexOutOfRangeIsSilentAndBankChangesAreReported) {
+TEST_F(BrenikCoreFiles, ProgramIndexOutOfRangeIsSilentAndBankChangesAreReported) {
     core->SetProgramIndex(50, 0);
     core->SetProgramIndex(-1, 0);
     EXPECT_TRUE(listener.calls.empty());
@@ -64,7 +64,7 @@ TEST_F(CoreFixture, ProgramIndexOutOfRangeIsSilentAndBankChangesAreReported) {
     EXPECT_EQ((std::pair<char, int>{'p', 4}), listener.calls[0]);
 }
 
-TEST_F(CoreFixture, HeldNoteCounts) {
+TEST_F(BrenikCoreFiles, HeldNoteCounts) {
     core->MidiIn(0x90, 60, 100, 0);
     core->MidiIn(0x90, 60, 90, 0);
     core->MidiIn(0x90, 62, 90, 0);
@@ -81,7 +81,7 @@ TEST_F(CoreFixture, HeldNoteCounts) {
     EXPECT_EQ(0, core->HeldNotes());
 }
 
-TEST_F(CoreFixture, NrpnRowsAndPartMessages) {
+TEST_F(BrenikCoreFiles, NrpnRowsAndPartMessages) {
     struct Row {
         int message, value, expected;
     };
@@ -97,7 +97,7 @@ TEST_F(CoreFixture, NrpnRowsAndPartMessages) {
     EXPECT_EQ(50, core->Host().getPartParameter(0, 2));
 }
 
-TEST_F(CoreFixture, ParametersDisplaysAndIdentity) {
+TEST_F(BrenikCoreFiles, ParametersDisplaysAndIdentity) {
     char text[32];
     core->GetParameterName(0, 0, text, 32);
     EXPECT_STREQ("MASTER VOLUME", text);
@@ -124,13 +124,13 @@ TEST_F(CoreFixture, ParametersDisplaysAndIdentity) {
     EXPECT_EQ(1023u, std::strlen(name.data()));
 }
 
-TEST_F(CoreFixture, StopAudioSendsAllSoundOffBeforeSuspending) {
+TEST_F(BrenikCoreFiles, StopAudioSendsAllSoundOffBeforeSuspending) {
     core->StopAudio();
     ASSERT_FALSE(listener.midi.empty());
     EXPECT_EQ((std::vector<int>{0xB0, 120, 0}), listener.midi.front());
 }
 
-TEST_F(CoreFixture, BankFilesRoundTripAndForeignFilesAreRefused) {
+TEST_F(BrenikCoreFiles, BankFilesRoundTripAndForeignFilesAreRefused) {
     ASSERT_TRUE(core->Host().StorePerformance(1, 2, *brenik_chunk_fixtures::NamedPerformance("Bank File")));
     ASSERT_TRUE(core->SaveChunk(path("bank.fxb").c_str(), false, true));
     const auto bytes = readFile(path("bank.fxb"));
@@ -166,7 +166,7 @@ TEST_F(CoreFixture, BankFilesRoundTripAndForeignFilesAreRefused) {
     EXPECT_STREQ("Init Program   ", name);
 }
 
-TEST_F(CoreFixture, ThePresetBankIsLookedForInTheCurrentDirectory) {
+TEST_F(BrenikCoreFiles, ThePresetBankIsLookedForInTheCurrentDirectory) {
     ASSERT_TRUE(core->Host().StorePerformance(0, 9, *brenik_chunk_fixtures::NamedPerformance("From Cwd")));
     ASSERT_TRUE(core->SaveChunk(path("MORVANE.fxb").c_str(), false, false));
     const auto previous = std::filesystem::current_path();
@@ -180,7 +180,7 @@ TEST_F(CoreFixture, ThePresetBankIsLookedForInTheCurrentDirectory) {
     EXPECT_STREQ("From Cwd       ", name);
 }
 
-TEST_F(CoreFixture, BankDataWithANewerVersionIsRefused) {
+TEST_F(BrenikCoreFiles, BankDataWithANewerVersionIsRefused) {
     void* data = nullptr;
     const int size = core->GetBankData(&data);
     std::vector<uint8_t> image(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
@@ -194,7 +194,7 @@ TEST_F(CoreFixture, BankDataWithANewerVersionIsRefused) {
     EXPECT_EQ(BrenikHost::kAllDataSize, other.GetBankDataSize());
 }
 
-TEST_F(CoreFixture, MemoryDataWithoutAReaderWritesNothing) {
+TEST_F(BrenikCoreFiles, MemoryDataWithoutAReaderWritesNothing) {
     EXPECT_FALSE(core->SaveRam(path("bank.mvra").c_str(), 0));
     EXPECT_FALSE(core->LoadRam(path("missing.mvra").c_str(), 0));
     EXPECT_FALSE(core->ImportSyx(path("missing.syx").c_str(), -1, 0, 0));

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/BrenikCore.h"
@@ -23,7 +24,7 @@ struct RecordingListener : BrenikHostListener {
     void PartMuteDidChange() override { calls.push_back({15}); }
 };
 
-struct HostNotifyFixture : ::testing::Test {
+struct BrenikHostNotifications : ::testing::Test {
     std::unique_ptr<BrenikCore> core = std::make_unique<BrenikCore>(16);
     BrenikHost& host = core->Host();
     RecordingListener listener;
@@ -112,7 +113,7 @@ TEST(BrenikHostMemory, AStoredPerformanceLoadsAndABadBlockKeepsTheState) {
     EXPECT_STREQ("Stored One     ", name);
 }
 
-TEST_F(HostNotifyFixture, MuteAndSoloMasks) {
+TEST_F(BrenikHostNotifications, MuteAndSoloMasks) {
     host.setCurPerfPartSolo(0x05);
     EXPECT_EQ(0xFA, host.PartMuteMask());
     host.setCurPerfPartSolo(0);
@@ -128,7 +129,7 @@ TEST_F(HostNotifyFixture, MuteAndSoloMasks) {
     EXPECT_TRUE(listener.calls.empty());
 }
 
-TEST_F(HostNotifyFixture, MasterVolumeOutsideZeroToOneIsIgnored) {
+TEST_F(BrenikHostNotifications, MasterVolumeOutsideZeroToOneIsIgnored) {
     host.SetMasterVolume(0.25f);
     EXPECT_EQ((std::vector<int>{0}), listener.calls.back());
     listener.calls.clear();
@@ -137,7 +138,7 @@ TEST_F(HostNotifyFixture, MasterVolumeOutsideZeroToOneIsIgnored) {
     EXPECT_TRUE(listener.calls.empty());
 }
 
-TEST_F(HostNotifyFixture, ParameterSetsSendTheirNotifications) {
+TEST_F(BrenikHostNotifications, ParameterSetsSendTheirNotifications) {
     EXPECT_EQ(0, host.setPartParameter(0, 2, host.getPartParameter(0, 2)));
     EXPECT_TRUE(listener.calls.empty());
     EXPECT_EQ(1, host.setPartParameter(0, 2, 50));
@@ -284,4 +285,80 @@ TEST(BrenikHostFxMaps, IndexMapsOfTheEffectTypes) {
     EXPECT_EQ(3, BrenikHost::GetFxParamIndex(47, 0));
     EXPECT_EQ(28, BrenikHost::GetFxParamIndex(55, 10));
     EXPECT_EQ(BrenikHost::GetFxParamIndex(33, 5), BrenikHost::GetFxParamIndex(46, 5));
+}
+
+namespace {
+
+// Formats that record the library path and store through the sink as a reader would.
+struct FakeFormats : BrenikLibraryFormats {
+    std::string path;
+    bool stored = false, refused = false;
+    void LoadLibrary(const std::string& p, BrenikLibrarySink& sink) override {
+        path = p;
+        auto perf = namedPerformance("From Cards");
+        stored = sink.StorePerformance(2, 49, *perf);
+        tagmvblockbrenik seq = velmar::brenik::InitWaveSeqBlock();
+        seq.Steps[1].NextLink.set(200);
+        refused = !sink.StoreWaveSequence(1, 3, seq);
+    }
+    int GetRamData(int, void*, int, const BrenikLibrarySink&) override { return 0; }
+    int CheckRamData(const void*) const override { return 0; }
+    int GetRamDataHeaderSize() const override { return 16; }
+    bool SetRamData(int, const void*, unsigned long, BrenikLibrarySink&) override { return false; }
+    int GetMvSysExType(const uint8_t*, size_t) const override { return -1; }
+    bool ImportSysExFile(const uint8_t*, size_t, int, int, int, BrenikLibrarySink&) override { return false; }
+};
+
+} // namespace
+
+TEST(BrenikHostLibrary, ReadersStoreThroughTheCheckedSink) {
+    BrenikHost host(nullptr, 16);
+    host.LoadLibrary("");
+    FakeFormats formats;
+    host.SetLibraryFormats(&formats);
+    host.LoadLibrary("");
+    EXPECT_EQ(BrenikTG::GetApplicationResourcePath() + "/Brenik/Factory.cards", formats.path);
+    EXPECT_TRUE(formats.stored);
+    EXPECT_TRUE(formats.refused);
+    char name[16];
+    host.getPerfName(2, 49, name);
+    EXPECT_STREQ("From Cards     ", name);
+    EXPECT_EQ(0, std::memcmp(&host.BankWaveSeq(1, 3), &velmar::brenik::InitWaveSeqBlock(), sizeof(tagmvblockbrenik)));
+    EXPECT_FALSE(host.StorePatch(4, 0, velmar::brenik::PlaceholderPatch()));
+    EXPECT_FALSE(host.StorePerformance(0, 50, *namedPerformance("Out")));
+}
+
+TEST(BrenikHostMemory, APerformanceWithEveryPartOffRequestsNoWaves) {
+    BrenikHost host(nullptr, 16);
+    auto perf = std::make_unique<progbrenik>(velmar::brenik::InitProgramPerformance());
+    perf->Patch[0].Osc[0].WaveSeq = velmar::brenik::InitWaveSeqBlock();
+    perf->Patch[0].OscFlags = 0x11;
+    perf->Patch[0].Osc[0].WaveBank = 10;
+    ASSERT_TRUE(host.StorePerformance(0, 4, *perf));
+    ASSERT_TRUE(host.setCurPerformance(0, 4));
+    EXPECT_TRUE(host.TG().LoadedSamples().empty());
+    // No mix envelope is derived for a part without a patch.
+    EXPECT_EQ(0, host.EditPerformance().Patch[0].MixTime[0].get());
+    for (int p = 0; p < 8; ++p) EXPECT_FALSE(host.isActivePart(p));
+    EXPECT_EQ(0xFFFF, host.getWaveSeqStepParameter(0, 0, 0, 4));
+}
+
+TEST(BrenikHostWaveSequences, StepQueriesFollowTheChain) {
+    BrenikHost host(nullptr, 16);
+    auto perf = namedPerformance("Steps");
+    tagmvblockbrenik& seq = perf->Patch[0].Osc[0].WaveSeq;
+    seq = freeBlock();
+    BrenikHost::InsertWaveSeqStep(seq.Header, seq.Steps, 1, 3, 32, 100, 0, 99, 0, 0, 0);
+    BrenikHost::InsertWaveSeqStep(seq.Header, seq.Steps, 1, 3, 33, 200, 0, 99, 0, 0, 0);
+    ASSERT_TRUE(host.StoreEditPerformance(*perf));
+    EXPECT_EQ(2, host.getWaveSeqStepNum(0, 0));
+    EXPECT_EQ(2, host.getWaveSeqStepNum(0, 9)); // other oscillators count oscillator 0
+    EXPECT_EQ(200, host.getWaveSeqStepParameter(0, 0, -3, 4));
+    EXPECT_EQ(33, host.getWaveSeqStepParameter(0, 0, 0, 1));
+    EXPECT_EQ(100, host.getWaveSeqStepParameter(0, 0, 1, 4));
+    EXPECT_EQ(0xFFFF, host.getWaveSeqStepParameter(0, 0, 2, 4));
+    EXPECT_EQ(0xFFFF, host.getWaveSeqStepParameter(0, 0, 0, 9));
+    float rate = -1.0f;
+    EXPECT_FALSE(host.getWaveSeqStepWaveform(0, 0, 5, rate).samples);
+    EXPECT_EQ(-1.0f, rate);
 }
