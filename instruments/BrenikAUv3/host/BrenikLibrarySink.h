@@ -40,7 +40,9 @@ public:
 
     // "Factory.cards" at path into banks 0..2; silent on a missing or short file.
     virtual void LoadLibrary(const std::string& path, BrenikLibrarySink& sink) = 0;
-    // "MVra" memory data of bank 0..2 into destination; the bytes written, 0 when nothing.
+    // "MVra" memory data of bank 0..2 into destination: the bytes written, 0 when it writes
+    // nothing (bank out of range, destination too small). A null destination asks for the
+    // size a destination needs, which is answered without writing.
     virtual int GetRamData(int bank, void* destination, int size, const BrenikLibrarySink& source) = 0;
     virtual int CheckRamData(const void* header) const = 0;
     virtual int GetRamDataHeaderSize() const = 0;
