@@ -77,14 +77,27 @@ bool BrenikSysExImporter::refuse_(const std::string& why) {
     return false;
 }
 
+// What this import stored, else the sink's record, read once and kept for the import.
 const tagmvblockbrenik* BrenikSysExImporter::waveSequence_(int bank, int index) const {
-    const auto it = waveSeqs_.find({bank, index});
-    return it != waveSeqs_.end() ? it->second.get() : sink_.WaveSequence(bank, index);
+    auto& kept = waveSeqs_[{bank, index}];
+    if (!kept) {
+        auto block = std::make_unique<tagmvblockbrenik>();
+        if (!sink_.ReadWaveSequence(bank, index, *block))
+            return nullptr;
+        kept = std::move(block);
+    }
+    return kept.get();
 }
 
 const tagPATCH_BRENIK* BrenikSysExImporter::patch_(int bank, int index) const {
-    const auto it = patches_.find({bank, index});
-    return it != patches_.end() ? it->second.get() : sink_.Patch(bank, index);
+    auto& kept = patches_[{bank, index}];
+    if (!kept) {
+        auto patch = std::make_unique<tagPATCH_BRENIK>();
+        if (!sink_.ReadPatch(bank, index, *patch))
+            return nullptr;
+        kept = std::move(patch);
+    }
+    return kept.get();
 }
 
 void BrenikSysExImporter::storeWaveSeqBank_(int bank, const tagmvblockbrenik* blocks) {

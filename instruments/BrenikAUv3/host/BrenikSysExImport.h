@@ -49,8 +49,9 @@ private:
     const tagPATCH_BRENIK* patch_(int bank, int index) const;
 
     BrenikLibrarySink& sink_;
-    std::map<std::pair<int, int>, std::unique_ptr<tagmvblockbrenik>> waveSeqs_;
-    std::map<std::pair<int, int>, std::unique_ptr<tagPATCH_BRENIK>> patches_;
+    // What this import stored or has read from the sink, by bank and number.
+    mutable std::map<std::pair<int, int>, std::unique_ptr<tagmvblockbrenik>> waveSeqs_;
+    mutable std::map<std::pair<int, int>, std::unique_ptr<tagPATCH_BRENIK>> patches_;
     bool stored_ = false;
 };
 
