@@ -40,24 +40,34 @@ bool BrenikHost::StorePerformance(int bank, int index, const progbrenik& perform
     return true;
 }
 
+namespace {
+
+// The pending copy of a bank, taken from the committed one at its first store.
+template <typename Record>
+Record& pendingRecord(std::vector<Record>& pending, const std::vector<Record>& committed, int count,
+                      const Record& fill, int index) {
+    if (pending.empty()) pending = committed;
+    if (pending.size() < size_t(count)) pending.resize(size_t(count), fill);
+    return pending[size_t(index)];
+}
+
+} // namespace
+
 bool BrenikHost::StorePatch(int bank, int index, const tagPATCH_BRENIK& patch) {
     if (!bankIndex(bank, index, NUM_BRENIK_PATCHES, "patch")) return false;
     if (!CheckPatch(patch, "a stored patch")) return false;
-    auto& list = pending_().patches[size_t(bank)];
-    if (list.empty()) list = patchBanks_[size_t(bank)];
-    if (list.size() < size_t(NUM_BRENIK_PATCHES)) list.resize(size_t(NUM_BRENIK_PATCHES), velmar::brenik::PlaceholderPatch());
-    list[size_t(index)] = patch;
-    UpdateMixEnvelope(list[size_t(index)]);
+    tagPATCH_BRENIK& stored = pendingRecord(pending_().patches[size_t(bank)], patchBanks_[size_t(bank)],
+                                            NUM_BRENIK_PATCHES, velmar::brenik::PlaceholderPatch(), index);
+    stored = patch;
+    UpdateMixEnvelope(stored);
     return true;
 }
 
 bool BrenikHost::StoreWaveSequence(int bank, int index, const tagmvblockbrenik& sequence) {
     if (!bankIndex(bank, index, NUM_BRENIK_WAVESEQS, "wave sequence")) return false;
     if (!CheckWaveSequence(sequence, "a stored wave sequence")) return false;
-    auto& list = pending_().waveSeqs[size_t(bank)];
-    if (list.empty()) list = waveSeqBanks_[size_t(bank)];
-    if (list.size() < size_t(NUM_BRENIK_WAVESEQS)) list.resize(size_t(NUM_BRENIK_WAVESEQS), velmar::brenik::InitWaveSeqBlock());
-    list[size_t(index)] = sequence;
+    pendingRecord(pending_().waveSeqs[size_t(bank)], waveSeqBanks_[size_t(bank)], NUM_BRENIK_WAVESEQS,
+                  velmar::brenik::InitWaveSeqBlock(), index) = sequence;
     return true;
 }
 

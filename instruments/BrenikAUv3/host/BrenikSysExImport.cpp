@@ -78,26 +78,25 @@ bool BrenikSysExImporter::refuse_(const std::string& why) {
 }
 
 // What this import stored, else the sink's record, read once and kept for the import.
-const tagmvblockbrenik* BrenikSysExImporter::waveSequence_(int bank, int index) const {
-    auto& kept = waveSeqs_[{bank, index}];
-    if (!kept) {
-        auto block = std::make_unique<tagmvblockbrenik>();
-        if (!sink_.ReadWaveSequence(bank, index, *block))
+template <typename Record, typename Read>
+const Record* BrenikSysExImporter::kept_(std::map<std::pair<int, int>, std::unique_ptr<Record>>& kept, int bank,
+                                        int index, Read read) const {
+    auto& record = kept[{bank, index}];
+    if (!record) {
+        auto fresh = std::make_unique<Record>();
+        if (!(sink_.*read)(bank, index, *fresh))
             return nullptr;
-        kept = std::move(block);
+        record = std::move(fresh);
     }
-    return kept.get();
+    return record.get();
+}
+
+const tagmvblockbrenik* BrenikSysExImporter::waveSequence_(int bank, int index) const {
+    return kept_(waveSeqs_, bank, index, &BrenikLibrarySink::ReadWaveSequence);
 }
 
 const tagPATCH_BRENIK* BrenikSysExImporter::patch_(int bank, int index) const {
-    auto& kept = patches_[{bank, index}];
-    if (!kept) {
-        auto patch = std::make_unique<tagPATCH_BRENIK>();
-        if (!sink_.ReadPatch(bank, index, *patch))
-            return nullptr;
-        kept = std::move(patch);
-    }
-    return kept.get();
+    return kept_(patches_, bank, index, &BrenikLibrarySink::ReadPatch);
 }
 
 void BrenikSysExImporter::storeWaveSeqBank_(int bank, const tagmvblockbrenik* blocks) {

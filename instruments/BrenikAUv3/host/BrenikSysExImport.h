@@ -47,6 +47,9 @@ private:
     void convertPerformance_(const uint8_t* old, progbrenik& performance) const;
     const tagmvblockbrenik* waveSequence_(int bank, int index) const;
     const tagPATCH_BRENIK* patch_(int bank, int index) const;
+    template <typename Record, typename Read>
+    const Record* kept_(std::map<std::pair<int, int>, std::unique_ptr<Record>>& kept, int bank, int index,
+                        Read read) const;
 
     BrenikLibrarySink& sink_;
     // What this import stored or has read from the sink, by bank and number.
