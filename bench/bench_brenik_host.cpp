@@ -1,15 +1,20 @@
 // The wave-sequence instrument's engine host: loading a stored performance (from the
 // editing thread and, as a MIDI program change does, on the render thread), and writing
-// and reading the 12 MB all-data chunk, with the heap the chunk operations hold at peak.
+// and reading the 12 MB all-data chunk, and loading the generated factory card library
+// through the host's checked stores, with the heap these operations hold at peak.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "engine/BrenikCore.h"
 #include "host/BrenikHost.h"
+#include "BrenikFactoryCards.h"
 
 namespace {
 
@@ -73,5 +78,22 @@ void BM_BrenikSetAllData(benchmark::State& state) {
     state.counters["peak_MB"] = double(benchPeakBytes() - base) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_BrenikSetAllData)->Unit(benchmark::kMillisecond);
+
+void BM_BrenikHostLoadLibrary(benchmark::State& state) {
+    const auto folder = std::filesystem::temp_directory_path() / ("bench_brenik_host_cards_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "Factory.cards").string();
+    if (!velmar::brenik::cards::WriteFactoryCards(file, nullptr)) {
+        state.SkipWithError("the factory cards were not written");
+        return;
+    }
+    BrenikHost& host = sharedCore().Host();
+    benchResetPeak();
+    const uint64_t base = benchHeldBytes();
+    for (auto _ : state) benchmark::DoNotOptimize(host.LoadLibrary(file));
+    state.counters["peak_MB"] = double(benchPeakBytes() - base) / (1024.0 * 1024.0);
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_BrenikHostLoadLibrary)->Unit(benchmark::kMillisecond);
 
 } // namespace
