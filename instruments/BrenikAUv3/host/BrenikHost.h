@@ -176,6 +176,7 @@ public:
     bool StoreEditPerformance(const progbrenik& performance) override;
     void StoreGlobals(const BrenikLibraryGlobals& globals) override;
     void Commit() override;
+    void Discard() override;
     void ReportRefused(const std::string& why) override;
     bool ReadPerformance(int bank, int index, progbrenik& out) const override;
     bool ReadPatch(int bank, int index, tagPATCH_BRENIK& out) const override;

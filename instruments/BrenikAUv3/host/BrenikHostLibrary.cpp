@@ -147,6 +147,10 @@ void BrenikHost::Commit() {
     notify_(0);
 }
 
+void BrenikHost::Discard() {
+    library_.reset();
+}
+
 // The reader has written the line to standard error; nothing was stored.
 void BrenikHost::ReportRefused(const std::string&) {}
 

@@ -42,6 +42,8 @@ public:
     virtual void StoreGlobals(const BrenikLibraryGlobals& globals) = 0;
     // Everything stored since the last commit is complete.
     virtual void Commit() = 0;
+    // Drops everything stored since the last commit (a load the host refused part of).
+    virtual void Discard() = 0;
     // Tells of outside data that was not stored (the reader has written its line to
     // standard error already).
     virtual void ReportRefused(const std::string& why) = 0;

@@ -311,6 +311,12 @@ TEST(BrenikHostLibrary, ReadersStoreThroughTheCheckedSink) {
     EXPECT_EQ(0, std::memcmp(&host.BankWaveSeq(1, 3), &velmar::brenik::InitWaveSeqBlock(), sizeof(tagmvblockbrenik)));
     EXPECT_FALSE(host.StorePatch(4, 0, velmar::brenik::PlaceholderPatch()));
     EXPECT_FALSE(host.StorePerformance(0, 50, *namedPerformance("Out")));
+    // A discarded change is never applied.
+    EXPECT_TRUE(sink.StorePerformance(2, 49, *namedPerformance("Dropped")));
+    sink.Discard();
+    sink.Commit();
+    host.getPerfName(2, 49, name);
+    EXPECT_STREQ("From Cards     ", name);
 }
 
 TEST(BrenikHostMemory, APerformanceWithEveryPartOffRequestsNoWaves) {

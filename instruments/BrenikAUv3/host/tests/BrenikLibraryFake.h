@@ -58,16 +58,19 @@ public:
 
     bool StorePerformance(int bank, int index, const progbrenik& performance) override {
         log.push_back("performance " + std::to_string(bank) + ":" + std::to_string(index));
+        if (refuseStore_()) return false;
         pending.performances.emplace_back(bank, index, std::make_shared<progbrenik>(performance));
         return true;
     }
     bool StorePatch(int bank, int index, const tagPATCH_BRENIK& patch) override {
         log.push_back("patch " + std::to_string(bank) + ":" + std::to_string(index));
+        if (refuseStore_()) return false;
         pending.patches.emplace_back(bank, index, patch);
         return true;
     }
     bool StoreWaveSequence(int bank, int index, const tagmvblockbrenik& block) override {
         log.push_back("wave sequence " + std::to_string(bank) + ":" + std::to_string(index));
+        if (refuseStore_()) return false;
         pending.waveSeqs.emplace_back(bank, index, block);
         return true;
     }
@@ -90,6 +93,10 @@ public:
             waveSeqs_[size_t(bank * 32 + index)] = b;
         for (auto& g : pending.globals)
             globals.push_back(g);
+        pending = {};
+    }
+    void Discard() override {
+        log.push_back("discard");
         pending = {};
     }
     void ReportRefused(const std::string& why) override { refused.push_back(why); }
@@ -128,9 +135,13 @@ public:
     Pending pending;
     int commits = 0;
     int undecodable = -1; // bank * 50 + index of a performance that does not decode
+    int refuseStore = -1; // the store (counted from 0) the host refuses after its own checks
     mutable int timingPasses = 0;
 
 private:
+    bool refuseStore_() { return stores_++ == refuseStore; }
+
+    int stores_ = 0;
     std::vector<std::unique_ptr<progbrenik>> performances_;
     std::vector<tagPATCH_BRENIK> patches_;
     std::vector<tagmvblockbrenik> waveSeqs_;
