@@ -9,3 +9,8 @@ uint64_t benchAllocations() noexcept;
 
 // The most memory the process has held resident so far, in bytes.
 double benchPeakResidentBytes() noexcept;
+// Bytes of heap held through operator new now, and the most held since the last reset.
+uint64_t benchHeldBytes() noexcept;
+uint64_t benchPeakBytes() noexcept;
+// Starts a new peak from what is held now.
+void benchResetPeak() noexcept;

@@ -23,12 +23,13 @@ using namespace velmar::brenik;
 // Keeps stored performances as LZ4 blocks, as the engine host's store does.
 class CompressingHost : public testing::BrenikLibraryFake {
 public:
-    void StorePerformance(int bank, int index, const progbrenik& performance) override {
+    bool StorePerformance(int bank, int index, const progbrenik& performance) override {
         unsigned long length = 0;
         auto* bytes = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(&performance));
         blocks_[size_t(bank * 50 + index)].reset(
             doBlockCompression2(bytes, sizeof performance, length, COMPRESSION_LZ4));
         compressed += length;
+        return true;
     }
     void Commit() override { pending = {}; }
     size_t compressed = 0;

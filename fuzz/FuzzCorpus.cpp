@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -486,7 +487,7 @@ void feldaneBankSeeds() {
 
 // SysEx dumps of the wave-sequence instrument: each kind alone, a file of several, a bad
 // checksum, a message cut short and one with garbage behind; and card library overlays.
-void brenikSeeds() {
+void brenikLibrarySeeds() {
     using velmar::brenik::testing::sysExMessage;
     using velmar::brenik::testing::operator+;
     for (uint8_t function : {0x40, 0x49, 0x4C, 0x4D, 0x51, 0x54, 0x5A, 0x5C, 0x61})
@@ -507,6 +508,78 @@ void brenikSeeds() {
     write("corpus", "BrenikCardLibrary", "link.cards", Bytes{0xB8, 0x80, 0xB8, 0x00, 0x00, 0x80});
 }
 
+// The wave-sequence instrument's chunks (a kind byte, then patches of offset, length and
+// bytes over the image of that kind) and files (a reader byte, then the file).
+void brenikHostSeeds() {
+    auto patch = [](Bytes& seed, uint32_t offset, const Bytes& bytes) {
+        for (int i = 0; i < 4; ++i) seed.push_back(uint8_t(offset >> (8 * i)));
+        seed.push_back(uint8_t(bytes.size()));
+        seed.insert(seed.end(), bytes.begin(), bytes.end());
+    };
+    auto le32 = [](uint32_t v) { return Bytes{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; };
+    auto be32 = [](uint32_t v) { return Bytes{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; };
+    const Bytes tuning450 = {0x00, 0x00, 0xE1, 0x43};
+    for (int kind = 0; kind < 6; ++kind) write("corpus", "BrenikChunk", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
+    Bytes edit{0};
+    patch(edit, 20, tuning450);
+    patch(edit, 64, le32(7));
+    write("corpus", "BrenikChunk", "edit-settings.seed", edit);
+    Bytes badPerformance{0};
+    patch(badPerformance, 656, Bytes{9});
+    write("corpus", "BrenikChunk", "edit-bad-performance.seed", badPerformance);
+    // A first step of oscillator 0 of part 0's patch that links to itself.
+    Bytes cycle{0};
+    patch(cycle, 994 + 205 + 90 + 84, Bytes{0, 1});
+    patch(cycle, 994 + 205 + 90 + 84 + 17 + 17, Bytes{0, 1});
+    write("corpus", "BrenikChunk", "edit-cycle.seed", cycle);
+    Bytes globals{2};
+    patch(globals, 99848, Bytes{0x00, 0x00, 0x80, 0x3F});
+    patch(globals, 99852, tuning450);
+    write("corpus", "BrenikChunk", "globals.seed", globals);
+    Bytes patches{3};
+    patch(patches, 27166 + 14910, Bytes{'O', 'l', 'd'});
+    write("corpus", "BrenikChunk", "patches.seed", patches);
+    // Bank 0 wave sequence 0 chains slots 130 and 200 of its 256-slot table.
+    Bytes performances{4};
+    const uint32_t ex = 71896, steps = ex + 544;
+    patch(performances, 16, Bytes{'O', 'l', 'd'});
+    patch(performances, ex, Bytes{0, 130});
+    patch(performances, steps + 130 * 17, Bytes{0, 200, 0, 0, 0xFF, 0xFF});
+    patch(performances, steps + 200 * 17, Bytes{0, 0, 0, 130, 0xFF, 0xFF});
+    write("corpus", "BrenikChunk", "performances.seed", performances);
+
+    Bytes bank{3};
+    write("corpus", "BrenikFiles", "empty-bank.seed", bank);
+    Bytes globalsBank{3};
+    Bytes image(100488, 0);
+    std::memcpy(image.data(), "MVAL", 4);
+    std::memcpy(image.data() + 4, be32(100488).data(), 4);
+    image[8] = 1, image[9] = 6;
+    globalsBank.insert(globalsBank.end(), image.begin(), image.end());
+    write("corpus", "BrenikFiles", "globals-bank.seed", globalsBank);
+    Bytes preset{1};
+    Bytes header(60, 0);
+    std::memcpy(header.data(), "CcnK", 4);
+    std::memcpy(header.data() + 8, "FPCh", 4);
+    std::memcpy(header.data() + 16, "VQMV", 4);
+    preset.insert(preset.end(), header.begin(), header.end());
+    write("corpus", "BrenikFiles", "preset.seed", preset);
+    Bytes foreign{0};
+    Bytes bankHeader(160, 0);
+    std::memcpy(bankHeader.data(), "CcnK", 4);
+    std::memcpy(bankHeader.data() + 8, "FBCh", 4);
+    std::memcpy(bankHeader.data() + 16, "ABCD", 4);
+    foreign.insert(foreign.end(), bankHeader.begin(), bankHeader.end());
+    write("corpus", "BrenikFiles", "foreign-bank.seed", foreign);
+    Bytes huge{0};
+    std::memcpy(bankHeader.data() + 16, "VQMV", 4);
+    std::memcpy(bankHeader.data() + 156, be32(0x7FFFFFF0).data(), 4);
+    huge.insert(huge.end(), bankHeader.begin(), bankHeader.end());
+    write("corpus", "BrenikFiles", "huge-chunk.seed", huge);
+    Bytes ram{2, 'M', 'V', 'r', 'a', 0x00, 0x02, 0x80, 0xCC, 0x01, 0x06, 0, 0, 0, 0, 0, 0};
+    write("corpus", "BrenikFiles", "memory-data.seed", ram);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -522,7 +595,8 @@ int main(int argc, char** argv) {
     krevisBankSeeds();
     krevisChunkSeeds();
     feldaneBankSeeds();
-    brenikSeeds();
+    brenikLibrarySeeds();
+    brenikHostSeeds();
     pastCrashes();
     return failures == 0 ? 0 : 1;
 }

@@ -59,7 +59,8 @@ tagmvblockbrenik FactoryWaveSequence(int bank, int index) {
         step.NextLink.set(uint16_t(k + 1 < steps ? k + 2 : 0));
         step.PrevLink.set(uint16_t(k));
         step.LoopLink.set(k == 0 ? (steps == 1 ? 1 : 0xFFFE) : k == steps - 1 ? 1 : 0xFFFF);
-        SetStepWave(step, 0, kFirstWave + (index + k * stride) % kWaveChoices, (k % 3 == 2) ? 12 : 0);
+        // Bank field 7: the PCM bank, which the tone generator plays steps from.
+        SetStepWave(step, 7, kFirstWave + (index + k * stride) % kWaveChoices, (k % 3 == 2) ? 12 : 0);
         step.WaveFine = int8_t(pick(bank, index * 16 + k, 5, 11) - 5);
         step.WaveXFade.set(uint16_t(crossfade));
         step.WaveDuration.set(uint16_t(duration));

@@ -266,9 +266,21 @@ public:
     enum SoundEdit { kEditLfo, kEditEnvelope, kEditCutoff, kEditResonance, kEditAmp, kSoundEdits };
     void SetSoundEditOffset(SoundEdit which, int value) noexcept;
     int SoundEditOffset(SoundEdit which) const noexcept;
+    float MasterTuning() const noexcept { return masterTuning_; }
     void SetGlobalTranspose(int semitones) noexcept { globalTranspose_ = semitones < -24 ? -24 : semitones > 24 ? 24 : semitones; }
     void SetTempoSync(bool sync, bool externalClock) noexcept { tempoSync_ = sync, externalClockOn_ = externalClock; }
     void SetOmni(bool omni, int channel) noexcept { omni_ = omni, channel_ = channel & 15; }
+    // The owner's global settings: controller numbers, their flags and the bend range.
+    void SetControllers(int assignA, int assignB, int joyXCc, int joyYCc) noexcept {
+        assignA_ = assignA, assignB_ = assignB, joyXCc_ = joyXCc, joyYCc_ = joyYCc;
+    }
+    void SetControllerFlags(bool bipolarA, bool bipolarB, bool filterControllers, bool filterProgram,
+                            bool filterAftertouch) noexcept {
+        bipolarA_ = bipolarA, bipolarB_ = bipolarB, filterControllers_ = filterControllers;
+        filterProgram_ = filterProgram, filterAftertouch_ = filterAftertouch;
+    }
+    void SetBendRange(int semitones) noexcept { bendRange_ = semitones; }
+    int JoyStickValue(bool xAxis) const noexcept { return (xAxis ? joyX_ : joyY_).load(std::memory_order_relaxed); }
     int32_t* TuningTable() noexcept { return tuningTable_.data(); }
     const BrenikBufferManager& BufferManager() const noexcept { return *bufferManager_; }
 

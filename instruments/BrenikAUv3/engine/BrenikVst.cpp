@@ -1,5 +1,7 @@
 #include "BrenikVst.h"
 
+#include "host/BrenikHost.h"
+
 namespace {
 
 constexpr int32_t fourCharacterCode(const char (&code)[5]) {
@@ -10,6 +12,7 @@ constexpr int32_t fourCharacterCode(const char (&code)[5]) {
 } // namespace
 
 BrenikVst::BrenikVst(audioMasterCallback callback, BrenikCore* core) : BrenikNqtVstPlugin(callback, core), core_(core) {
+    core_->Host().SetTempo(tempo_);
     core_->SetTempo(tempo_);
     setUniqueID(fourCharacterCode("VQMV"));
     setNumInputs(core_->GetNumInputs());

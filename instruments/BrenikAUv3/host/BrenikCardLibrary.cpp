@@ -64,21 +64,28 @@ bool LoadCardLibraryImage(const uint8_t* image, size_t size, BrenikLibrarySink& 
                 return refuse(sink, where("wave sequence", bank, i) + ": " + why);
         }
     }
-    for (int bank = 0; bank < kCardLibraryBanks; ++bank) {
-        for (int i = 0; i < NUM_BRENIK_PERFORMANCES; ++i)
-            sink.StorePerformance(bank, i,
-                                  recordAt<progbrenik>(image, kCardPerformanceOffset +
-                                                                  bank * kBankPerformanceStride +
-                                                                  i * sizeof(progbrenik)));
-        for (int i = 0; i < NUM_BRENIK_PATCHES; ++i)
-            sink.StorePatch(bank, i,
-                            recordAt<tagPATCH_BRENIK>(image, kCardPatchOffset + bank * kBankPatchStride +
-                                                                 i * sizeof(tagPATCH_BRENIK)));
-        for (int i = 0; i < NUM_BRENIK_WAVESEQS; ++i)
-            sink.StoreWaveSequence(bank, i,
-                                   recordAt<tagmvblockbrenik>(image, kCardWaveSeqOffset +
-                                                                         bank * kBankWaveSeqStride +
-                                                                         i * sizeof(tagmvblockbrenik)));
+    // The host checks every record again; one it refuses drops the whole load.
+    bool stored = true;
+    for (int bank = 0; bank < kCardLibraryBanks && stored; ++bank) {
+        for (int i = 0; i < NUM_BRENIK_PERFORMANCES && stored; ++i)
+            stored = sink.StorePerformance(bank, i,
+                                           recordAt<progbrenik>(image, kCardPerformanceOffset +
+                                                                           bank * kBankPerformanceStride +
+                                                                           i * sizeof(progbrenik)));
+        for (int i = 0; i < NUM_BRENIK_PATCHES && stored; ++i)
+            stored = sink.StorePatch(bank, i,
+                                     recordAt<tagPATCH_BRENIK>(image, kCardPatchOffset + bank * kBankPatchStride +
+                                                                          i * sizeof(tagPATCH_BRENIK)));
+        for (int i = 0; i < NUM_BRENIK_WAVESEQS && stored; ++i)
+            stored = sink.StoreWaveSequence(bank, i,
+                                            recordAt<tagmvblockbrenik>(image, kCardWaveSeqOffset +
+                                                                                  bank * kBankWaveSeqStride +
+                                                                                  i * sizeof(tagmvblockbrenik)));
+    }
+    if (!stored) {
+        sink.Discard();
+        sink.ReportRefused("Factory.cards refused by the engine host");
+        return false;
     }
     sink.Commit();
     return true;

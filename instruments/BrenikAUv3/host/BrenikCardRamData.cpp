@@ -37,15 +37,15 @@ int GetRamData(const BrenikLibrarySink& banks, int bank, void* destination, int 
         }
         WriteOldPerformance(*performance, out + kRamPerformanceOffset + i * kCompactPerformanceSize);
     }
+    auto patch = std::make_unique<tagPATCH_BRENIK>();
     for (int i = 0; i < NUM_BRENIK_PATCHES; ++i) {
-        const tagPATCH_BRENIK* patch = banks.Patch(bank, i);
-        if (!patch)
+        if (!banks.ReadPatch(bank, i, *patch))
             return 0;
         WriteOldPatch(*patch, out + kRamPatchOffset + i * kOldPatchSize);
     }
+    auto block = std::make_unique<tagmvblockbrenik>();
     for (int i = 0; i < NUM_BRENIK_WAVESEQS; ++i) {
-        const tagmvblockbrenik* block = banks.WaveSequence(bank, i);
-        if (!block)
+        if (!banks.ReadWaveSequence(bank, i, *block))
             return 0;
         std::memcpy(out + kRamWaveSeqHeaderOffset + i * sizeof(BRENIK_WAVESEQ), &block->Header,
                     sizeof(BRENIK_WAVESEQ));

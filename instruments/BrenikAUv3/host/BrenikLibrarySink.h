@@ -1,7 +1,11 @@
 // What the card library, the memory data and the SysEx import need of the engine host:
-// the banks they read, and a place to store what they read from outside. Everything
-// stored is checked first; what is stored between two commits is one change, which the
-// host prepares off the render thread and applies in one short swap at Commit.
+// the banks they read, and a place to store what they read from outside. The readers
+// decode their own formats into the engine's records and check them; every store checks
+// the record again before it replaces anything (wave-sequence chains: links 1..127, at
+// most 127 steps, no cycle; oscillator wave numbers and step waves within the banks;
+// patch numbers and bank codes), prints one line on standard error and returns false for
+// a record it refuses, and leaves the bank as it was. What is stored between two commits
+// is one change; Commit tells the host it is complete.
 #pragma once
 
 #include <array>
@@ -27,25 +31,27 @@ class BrenikLibrarySink {
 public:
     virtual ~BrenikLibrarySink() = default;
 
-    // Stores performance `index` (0..49) of bank `bank` (0..2); the host compresses it
-    // and lists its name.
-    virtual void StorePerformance(int bank, int index, const progbrenik& performance) = 0;
-    // Stores patch `index` (0..34) of bank `bank` (0..2).
-    virtual void StorePatch(int bank, int index, const tagPATCH_BRENIK& patch) = 0;
-    // Stores wave sequence `index` (0..31) of bank `bank` (0..2).
-    virtual void StoreWaveSequence(int bank, int index, const tagmvblockbrenik& block) = 0;
+    // Bank 0..3, performance 0..49: compresses the record into the store and lists its name.
+    virtual bool StorePerformance(int bank, int index, const progbrenik& performance) = 0;
+    // Bank 0..3, patch 0..34.
+    virtual bool StorePatch(int bank, int index, const tagPATCH_BRENIK& patch) = 0;
+    // Bank 0..3, wave sequence 0..31.
+    virtual bool StoreWaveSequence(int bank, int index, const tagmvblockbrenik& sequence) = 0;
+    // Replaces the performance being played (edit-buffer dumps); the same checks.
+    virtual bool StoreEditPerformance(const progbrenik& performance) = 0;
     virtual void StoreGlobals(const BrenikLibraryGlobals& globals) = 0;
-    // Applies everything stored since the last commit.
+    // Everything stored since the last commit is complete.
     virtual void Commit() = 0;
-    // Tells of outside data that was not stored (one line, also written to standard error).
+    // Drops everything stored since the last commit (a load the host refused part of).
+    virtual void Discard() = 0;
+    // Tells of outside data that was not stored (the reader has written its line to
+    // standard error already).
     virtual void ReportRefused(const std::string& why) = 0;
 
-    // Performance `index` of bank `bank` (0..3) as stored, decompressed into `out`; false
-    // when it is out of range or does not decode.
+    // Read side: false when the address is out of range or the stored block does not decode.
     virtual bool ReadPerformance(int bank, int index, progbrenik& out) const = 0;
-    // The stored patch or wave sequence of bank 0..3; null out of range.
-    virtual const tagPATCH_BRENIK* Patch(int bank, int index) const = 0;
-    virtual const tagmvblockbrenik* WaveSequence(int bank, int index) const = 0;
+    virtual bool ReadPatch(int bank, int index, tagPATCH_BRENIK& out) const = 0;
+    virtual bool ReadWaveSequence(int bank, int index, tagmvblockbrenik& out) const = 0;
     // Multisample-list entry (wave - 32 of bank 3); null beyond the list.
     virtual const tagmvblockbrenik* Multisample(int entry) const = 0;
     // The tone generator's wave count: multisamples + 32.

@@ -77,14 +77,26 @@ bool BrenikSysExImporter::refuse_(const std::string& why) {
     return false;
 }
 
+// What this import stored, else the sink's record, read once and kept for the import.
+template <typename Record, typename Read>
+const Record* BrenikSysExImporter::kept_(std::map<std::pair<int, int>, std::unique_ptr<Record>>& kept, int bank,
+                                        int index, Read read) const {
+    auto& record = kept[{bank, index}];
+    if (!record) {
+        auto fresh = std::make_unique<Record>();
+        if (!(sink_.*read)(bank, index, *fresh))
+            return nullptr;
+        record = std::move(fresh);
+    }
+    return record.get();
+}
+
 const tagmvblockbrenik* BrenikSysExImporter::waveSequence_(int bank, int index) const {
-    const auto it = waveSeqs_.find({bank, index});
-    return it != waveSeqs_.end() ? it->second.get() : sink_.WaveSequence(bank, index);
+    return kept_(waveSeqs_, bank, index, &BrenikLibrarySink::ReadWaveSequence);
 }
 
 const tagPATCH_BRENIK* BrenikSysExImporter::patch_(int bank, int index) const {
-    const auto it = patches_.find({bank, index});
-    return it != patches_.end() ? it->second.get() : sink_.Patch(bank, index);
+    return kept_(patches_, bank, index, &BrenikLibrarySink::ReadPatch);
 }
 
 void BrenikSysExImporter::storeWaveSeqBank_(int bank, const tagmvblockbrenik* blocks) {

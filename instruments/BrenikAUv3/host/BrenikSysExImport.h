@@ -47,10 +47,14 @@ private:
     void convertPerformance_(const uint8_t* old, progbrenik& performance) const;
     const tagmvblockbrenik* waveSequence_(int bank, int index) const;
     const tagPATCH_BRENIK* patch_(int bank, int index) const;
+    template <typename Record, typename Read>
+    const Record* kept_(std::map<std::pair<int, int>, std::unique_ptr<Record>>& kept, int bank, int index,
+                        Read read) const;
 
     BrenikLibrarySink& sink_;
-    std::map<std::pair<int, int>, std::unique_ptr<tagmvblockbrenik>> waveSeqs_;
-    std::map<std::pair<int, int>, std::unique_ptr<tagPATCH_BRENIK>> patches_;
+    // What this import stored or has read from the sink, by bank and number.
+    mutable std::map<std::pair<int, int>, std::unique_ptr<tagmvblockbrenik>> waveSeqs_;
+    mutable std::map<std::pair<int, int>, std::unique_ptr<tagPATCH_BRENIK>> patches_;
     bool stored_ = false;
 };
 

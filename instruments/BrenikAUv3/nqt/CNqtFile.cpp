@@ -48,4 +48,12 @@ bool CNqtFile::SetPos(int offset, int origin) {
     return std::fseek(stream_, offset, whence) == 0;
 }
 
+long CNqtFile::Length() {
+    if (!stream_) return -1;
+    const long here = std::ftell(stream_);
+    if (here < 0 || std::fseek(stream_, 0, SEEK_END) != 0) return -1;
+    const long end = std::ftell(stream_);
+    return std::fseek(stream_, here, SEEK_SET) == 0 ? end : -1;
+}
+
 } // namespace velmar::brenik

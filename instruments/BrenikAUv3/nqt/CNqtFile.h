@@ -26,6 +26,8 @@ public:
     // Origin 2: from the start; 1: from the end; any other: from the current position.
     bool SetPos(int offset, int origin);
     bool IsOpened() const noexcept { return stream_ != nullptr; }
+    // The stream's length in bytes, the position kept; -1 when closed or not seekable.
+    long Length();
 
 private:
     std::FILE* stream_ = nullptr;

@@ -147,6 +147,16 @@ TEST(BrenikCardLibrary, ShortMissingOrDamagedLibrariesChangeNothing) {
         EXPECT_EQ(::testing::internal::GetCapturedStderr().find("Factory.cards refused"), 0u) << d.what;
         EXPECT_TRUE(target.log.empty()) << d.what;
     }
+
+    // A record the host refuses after its own checks drops what was stored before it.
+    BrenikLibraryFake host;
+    host.refuseStore = 200;
+    EXPECT_FALSE(LoadCardLibraryImage(image.data(), image.size(), host));
+    EXPECT_EQ(host.commits, 0);
+    EXPECT_EQ(host.log.size(), 202u);
+    EXPECT_EQ(host.log.back(), "discard");
+    EXPECT_EQ(host.refused.size(), 1u);
+    EXPECT_NE(std::memcmp(&host.performance(0, 0), &image[performanceOffset(0, 0)], sizeof(progbrenik)), 0);
 }
 
 TEST(BrenikCardCheck, WaveSequenceBlocks) {

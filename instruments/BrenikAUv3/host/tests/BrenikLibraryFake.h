@@ -56,17 +56,27 @@ public:
         std::vector<BrenikLibraryGlobals> globals;
     };
 
-    void StorePerformance(int bank, int index, const progbrenik& performance) override {
+    bool StorePerformance(int bank, int index, const progbrenik& performance) override {
         log.push_back("performance " + std::to_string(bank) + ":" + std::to_string(index));
+        if (refuseStore_()) return false;
         pending.performances.emplace_back(bank, index, std::make_shared<progbrenik>(performance));
+        return true;
     }
-    void StorePatch(int bank, int index, const tagPATCH_BRENIK& patch) override {
+    bool StorePatch(int bank, int index, const tagPATCH_BRENIK& patch) override {
         log.push_back("patch " + std::to_string(bank) + ":" + std::to_string(index));
+        if (refuseStore_()) return false;
         pending.patches.emplace_back(bank, index, patch);
+        return true;
     }
-    void StoreWaveSequence(int bank, int index, const tagmvblockbrenik& block) override {
+    bool StoreWaveSequence(int bank, int index, const tagmvblockbrenik& block) override {
         log.push_back("wave sequence " + std::to_string(bank) + ":" + std::to_string(index));
+        if (refuseStore_()) return false;
         pending.waveSeqs.emplace_back(bank, index, block);
+        return true;
+    }
+    bool StoreEditPerformance(const progbrenik&) override {
+        log.push_back("edit performance");
+        return true;
     }
     void StoreGlobals(const BrenikLibraryGlobals& g) override {
         log.push_back("globals");
@@ -85,6 +95,10 @@ public:
             globals.push_back(g);
         pending = {};
     }
+    void Discard() override {
+        log.push_back("discard");
+        pending = {};
+    }
     void ReportRefused(const std::string& why) override { refused.push_back(why); }
 
     bool ReadPerformance(int bank, int index, progbrenik& out) const override {
@@ -93,13 +107,17 @@ public:
         out = *performances_[size_t(bank * 50 + index)];
         return true;
     }
-    const tagPATCH_BRENIK* Patch(int bank, int index) const override {
-        return bank < 0 || bank > 3 || index < 0 || index >= 35 ? nullptr
-                                                                : &patches_[size_t(bank * 35 + index)];
+    bool ReadPatch(int bank, int index, tagPATCH_BRENIK& out) const override {
+        if (bank < 0 || bank > 3 || index < 0 || index >= 35)
+            return false;
+        out = patches_[size_t(bank * 35 + index)];
+        return true;
     }
-    const tagmvblockbrenik* WaveSequence(int bank, int index) const override {
-        return bank < 0 || bank > 3 || index < 0 || index >= 32 ? nullptr
-                                                                : &waveSeqs_[size_t(bank * 32 + index)];
+    bool ReadWaveSequence(int bank, int index, tagmvblockbrenik& out) const override {
+        if (bank < 0 || bank > 3 || index < 0 || index >= 32)
+            return false;
+        out = waveSeqs_[size_t(bank * 32 + index)];
+        return true;
     }
     const tagmvblockbrenik* Multisample(int entry) const override {
         return entry < 0 || entry >= kMultisamples ? nullptr : &multisamples_[size_t(entry)];
@@ -117,9 +135,13 @@ public:
     Pending pending;
     int commits = 0;
     int undecodable = -1; // bank * 50 + index of a performance that does not decode
+    int refuseStore = -1; // the store (counted from 0) the host refuses after its own checks
     mutable int timingPasses = 0;
 
 private:
+    bool refuseStore_() { return stores_++ == refuseStore; }
+
+    int stores_ = 0;
     std::vector<std::unique_ptr<progbrenik>> performances_;
     std::vector<tagPATCH_BRENIK> patches_;
     std::vector<tagmvblockbrenik> waveSeqs_;

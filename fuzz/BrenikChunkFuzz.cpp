@@ -1,0 +1,58 @@
+// The wave-sequence instrument's "MVAL" chunks: the edit buffer and all data in the
+// current and the three older layouts. The first byte picks the kind (0 edit buffer,
+// 1 all data, 2..4 the older layouts of 100,488, 492,728 and 500,912 bytes, 5 all data
+// cut by one byte); the rest patches that image: a 32-bit offset (modulo the size), a
+// length byte and that many bytes, repeated. The current kinds start from what the host
+// writes, so the patches land in meaningful records. A refused chunk must leave the
+// host's state exactly as it was.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "instruments/BrenikAUv3/host/BrenikHost.h"
+
+namespace {
+
+std::vector<uint8_t> snapshot(BrenikHost& host, bool all) {
+    void* out = nullptr;
+    const int n = all ? host.GetAllData(&out) : host.GetBrenikEditBufferData(&out);
+    const auto* p = static_cast<const uint8_t*>(out);
+    return n > 0 ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static BrenikHost host(nullptr, 16);
+    if (size == 0) return 0;
+    static const int kSizes[6] = {BrenikHost::kEditBufferSize, BrenikHost::kAllDataSize, 100488, 492728, 500912,
+                                  BrenikHost::kAllDataSize - 1};
+    const int kind = data[0] % 6;
+    std::vector<uint8_t> image;
+    if (kind == 0) image = snapshot(host, false);
+    else if (kind == 1 || kind == 5) image = snapshot(host, true);
+    if (image.empty()) {
+        image.assign(size_t(kSizes[kind]), 0);
+        std::memcpy(image.data(), "MVAL", 4);
+        image[8] = 1, image[9] = 6;
+    }
+    image.resize(size_t(kSizes[kind]));
+    for (size_t at = 1; at + 5 <= size;) {
+        uint32_t offset;
+        std::memcpy(&offset, data + at, 4);
+        size_t length = data[at + 4];
+        at += 5;
+        length = std::min(length, size - at);
+        offset %= uint32_t(image.size());
+        length = std::min(length, image.size() - offset);
+        std::memcpy(image.data() + offset, data + at, length);
+        at += length;
+    }
+    const bool editBuffer = kind == 0;
+    const std::vector<uint8_t> before = snapshot(host, !editBuffer);
+    const bool accepted = editBuffer ? host.SetBrenikEditBufferData(image.data(), int(image.size())) != 0
+                                     : host.SetAllData(image.data(), int(image.size()));
+    if (!accepted && snapshot(host, !editBuffer) != before) __builtin_trap();
+    return 0;
+}
