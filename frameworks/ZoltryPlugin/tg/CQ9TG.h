@@ -198,6 +198,7 @@ private:
     void appendHeld_(VOICE_LIST* node) noexcept;
     bool inFree_(const VOICE_LIST* node) const noexcept;
     const VOICE_LIST* oldestHeldOfPart_(int part) const noexcept;
+    template <typename Match> void soundOff_(Match who) noexcept;
 
     // voices
     void SetVoice(VOICE_LIST* node) noexcept;

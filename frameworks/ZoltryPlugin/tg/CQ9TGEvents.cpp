@@ -646,10 +646,12 @@ bool CQ9TG::DeallocOne(int voice) noexcept {
 
 // --- sound off ---
 
-void CQ9TG::ChannelSoundOff(int channel) noexcept {
+// Fast-fades every voice playing for `who` (a channel or a part), released or held, and
+// moves the held ones to the free list.
+template <typename Match> void CQ9TG::soundOff_(Match who) noexcept {
     for (int v = 0; v < kMaxVoices; ++v) {
         VOICE_LIST* n = &m_aVoiceList[v];
-        if (n->timbre < 0 || n->channel != channel)
+        if (n->timbre < 0 || !who(*n))
             continue;
         QuickResetVoice(v);
         if (VoiceHeld(v)) {
@@ -659,17 +661,12 @@ void CQ9TG::ChannelSoundOff(int channel) noexcept {
     }
 }
 
+void CQ9TG::ChannelSoundOff(int channel) noexcept {
+    soundOff_([channel](const VOICE_LIST& n) { return n.channel == channel; });
+}
+
 void CQ9TG::TimbreSoundOff(int part) noexcept {
-    for (int v = 0; v < kMaxVoices; ++v) {
-        VOICE_LIST* n = &m_aVoiceList[v];
-        if (n->timbre != part)
-            continue;
-        QuickResetVoice(v);
-        if (VoiceHeld(v)) {
-            unlinkHeld_(n);
-            appendFree_(n);
-        }
-    }
+    soundOff_([part](const VOICE_LIST& n) { return n.timbre == part; });
 }
 
 void CQ9TG::AllSoundOff(int channel) noexcept {
