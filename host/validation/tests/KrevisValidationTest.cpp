@@ -1,6 +1,8 @@
 #include "host/ExtensionLoader.h"
 #include "host/validation/ExtensionValidation.h"
 
+#include <vector>
+
 using validation::ExtensionValidation;
 
 namespace {
@@ -11,8 +13,8 @@ INSTANTIATE_TEST_SUITE_P(Krevis, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Krevis", kKrevisExtensions}),
                          validation::extensionName);
 
-// The host finds the built keyboard with its macro parameters and Init followed by the
-// factory programs.
+// The host finds the built keyboard with its macro parameters, Init alone in bank 0 and the
+// factory programs in bank 1 (the bundle's factory file).
 TEST(KrevisExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
     host::ExtensionLoader loader(kKrevisExtensions);
     std::string error;
@@ -24,8 +26,18 @@ TEST(KrevisExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
     ASSERT_EQ(parameters.size(), 199u);
     EXPECT_EQ(parameters[0]->name(), "Voice Assign");
     EXPECT_EQ(parameters[9]->name(), "Fx1 Type");
-    EXPECT_TRUE(extension->selectProgram(0, 56)); // Init, then the factory programs
-    EXPECT_FALSE(extension->selectProgram(0, 57));
+    const std::vector<host::Extension::Program> programs = extension->programs();
+    ASSERT_EQ(programs.size(), 57u);
+    EXPECT_EQ(programs.front().bank, 0u);
+    EXPECT_EQ(programs.front().name, "Init Program");
+    for (size_t i = 1; i < programs.size(); ++i) {
+        EXPECT_EQ(programs[i].bank, 1u) << programs[i].name;
+        EXPECT_EQ(programs[i].index, i - 1) << programs[i].name;
+    }
+    EXPECT_EQ(programs[1].name, "EP Tine Classic");
+    EXPECT_FALSE(extension->selectProgram(0, 1));
+    EXPECT_TRUE(extension->selectProgram(1, 55));
+    EXPECT_FALSE(extension->selectProgram(1, 56));
 }
 
 } // namespace
