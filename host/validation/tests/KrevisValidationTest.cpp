@@ -1,7 +1,6 @@
+#include "FactoryFileListing.h"
 #include "host/ExtensionLoader.h"
 #include "host/validation/ExtensionValidation.h"
-
-#include <vector>
 
 using validation::ExtensionValidation;
 
@@ -26,18 +25,8 @@ TEST(KrevisExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
     ASSERT_EQ(parameters.size(), 199u);
     EXPECT_EQ(parameters[0]->name(), "Voice Assign");
     EXPECT_EQ(parameters[9]->name(), "Fx1 Type");
-    const std::vector<host::Extension::Program> programs = extension->programs();
-    ASSERT_EQ(programs.size(), 57u);
-    EXPECT_EQ(programs.front().bank, 0u);
-    EXPECT_EQ(programs.front().name, "Init Program");
-    for (size_t i = 1; i < programs.size(); ++i) {
-        EXPECT_EQ(programs[i].bank, 1u) << programs[i].name;
-        EXPECT_EQ(programs[i].index, i - 1) << programs[i].name;
-    }
-    EXPECT_EQ(programs[1].name, "EP Tine Classic");
-    EXPECT_FALSE(extension->selectProgram(0, 1));
-    EXPECT_TRUE(extension->selectProgram(1, 55));
-    EXPECT_FALSE(extension->selectProgram(1, 56));
+    expectInitThenFactoryFile(*extension, "EP Tine Classic", 56);
+    EXPECT_EQ(extension->programs().size(), 57u);
 }
 
 } // namespace
