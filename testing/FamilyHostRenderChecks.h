@@ -30,12 +30,18 @@ struct FamilyExtension {
     std::string extensions; // the folder of built extensions
     std::string name;
     int rate = 48000;
+    bool factoryFile = false; // the factory programs are bank 1 (the factory file), not bank 0 after Init
 
     int run(const TempDir& folder, const std::string& arguments, std::string& output,
             const std::string& log = "log.txt") const {
         return runHost(host, extensions, folder / log, arguments, output);
     }
     size_t frameOf(uint32_t ms) const { return size_t(ms) * size_t(rate) / 1000; }
+    // How many factory programs there are, and the sorvik-host selection of factory program n.
+    int factoryPrograms() const {
+        return factoryFile ? factoryProgramCount(extensions, name) : familyProgramCount(extensions, name);
+    }
+    std::string factorySelection(int n) const { return factoryFile ? factoryProgram(n) : familyProgram(n); }
 };
 
 // One tick a millisecond at one quarter a second: note 69 then a chord.
@@ -66,7 +72,7 @@ inline std::vector<float> renderLeft(const FamilyExtension& e, const TempDir& fo
 inline void checkEveryFactoryProgram(const FamilyExtension& e,
                                      const std::function<void(int, const std::vector<float>&)>& each,
                                      float minPeak = 0.01f, double distinct = 0.05) {
-    const int programs = familyProgramCount(e.extensions, e.name);
+    const int programs = e.factoryPrograms();
     ASSERT_GE(programs, 32);
     TempDir folder;
     const std::string midi = folder / "song.mid";
@@ -80,9 +86,9 @@ inline void checkEveryFactoryProgram(const FamilyExtension& e,
         SCOPED_TRACE(::testing::Message() << e.name << " program " << program);
         const std::string tag = std::to_string(program);
         const std::string state = folder / ("state" + tag + ".json");
-        sounds[size_t(program)] =
-            renderLeft(e, folder, midi, "--program " + familyProgram(program) + " --save-state " + quoted(state),
-                       ("first" + tag + ".wav").c_str());
+        sounds[size_t(program)] = renderLeft(
+            e, folder, midi, "--program " + e.factorySelection(program) + " --save-state " + quoted(state),
+            ("first" + tag + ".wav").c_str());
         restoredSounds[size_t(program)] =
             renderLeft(e, folder, midi, "--state " + quoted(state), ("again" + tag + ".wav").c_str());
         std::error_code ec;
@@ -167,7 +173,8 @@ public:
         const std::string name = "note" + std::to_string(count_++);
         const std::string midi = folder_ / (name + ".mid");
         host::test::writeFile(midi, host::test::midiFile(0, 1000, {track}));
-        return renderLeft(e_, folder_, midi, "--program " + familyProgram(program), (name + ".wav").c_str());
+        return renderLeft(e_, folder_, midi, "--program " + e_.factorySelection(program),
+                          (name + ".wav").c_str());
     }
 
 private:

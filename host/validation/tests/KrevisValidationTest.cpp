@@ -1,3 +1,4 @@
+#include "FactoryFileListing.h"
 #include "host/ExtensionLoader.h"
 #include "host/validation/ExtensionValidation.h"
 
@@ -11,8 +12,8 @@ INSTANTIATE_TEST_SUITE_P(Krevis, ExtensionValidation,
                          testing::Values(validation::ExtensionUnderTest{"Krevis", kKrevisExtensions}),
                          validation::extensionName);
 
-// The host finds the built keyboard with its macro parameters and Init followed by the
-// factory programs.
+// The host finds the built keyboard with its macro parameters, Init alone in bank 0 and the
+// factory programs in bank 1 (the bundle's factory file).
 TEST(KrevisExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
     host::ExtensionLoader loader(kKrevisExtensions);
     std::string error;
@@ -24,8 +25,8 @@ TEST(KrevisExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
     ASSERT_EQ(parameters.size(), 199u);
     EXPECT_EQ(parameters[0]->name(), "Voice Assign");
     EXPECT_EQ(parameters[9]->name(), "Fx1 Type");
-    EXPECT_TRUE(extension->selectProgram(0, 56)); // Init, then the factory programs
-    EXPECT_FALSE(extension->selectProgram(0, 57));
+    expectInitThenFactoryFile(*extension, "EP Tine Classic", 56);
+    EXPECT_EQ(extension->programs().size(), 57u);
 }
 
 } // namespace

@@ -1,10 +1,9 @@
 // The validation suite on the built Medrin extension, and what the host lists of it.
 
+#include "FactoryFileListing.h"
 #include "foundation/Bundle.h"
 #include "host/ExtensionLoader.h"
 #include "host/validation/ExtensionValidation.h"
-
-#include <vector>
 
 using validation::ExtensionValidation;
 
@@ -32,17 +31,7 @@ TEST(MedrinExtension, IsListedByTheHostWithItsParametersAndFactoryBank) {
     ASSERT_EQ(parameters.size(), 713u - 8u);
     EXPECT_EQ(parameters.front()->name(), "Loop Level 1");
     EXPECT_EQ(parameters.back()->name(), "Loop Latch");
-    const std::vector<host::Extension::Program> programs = extension->programs();
-    ASSERT_GE(programs.size(), 33u);
-    EXPECT_EQ(programs.front().bank, 0u);
-    EXPECT_EQ(programs.front().name, "Init Program");
-    for (size_t i = 1; i < programs.size(); ++i) {
-        EXPECT_EQ(programs[i].bank, 1u) << programs[i].name;
-        EXPECT_EQ(programs[i].index, i - 1) << programs[i].name;
-    }
-    EXPECT_EQ(programs[1].name, "Road Break");
-    EXPECT_FALSE(extension->selectProgram(0, 1));
-    EXPECT_TRUE(extension->selectProgram(1, 31));
+    expectInitThenFactoryFile(*extension, "Road Break", 32);
 }
 
 // The loop browser's loading overlay reads its text from the bundle's English strings.

@@ -14,7 +14,8 @@ using Roles = SVKrevisImageDistributor;
 // The lit cyan of the labels and their glow.
 const ui::Color kLabelColor = ui::Color::colorWithRed(31 / 255.0, 215 / 255.0, 226 / 255.0, 1.0);
 constexpr const char* kLabelFont = "Digital-7Mono";
-constexpr const char* kFactoryBank = "Factory";
+// The sound knob steps through the factory file's programs (bank 1), then the user's.
+constexpr const char* kFactoryBank = "Factory2";
 constexpr const char* kUserBank = "User";
 
 Rec knob(int tag, const char* strip, double x, double y, double side, bool lower, int frames = 128) {

@@ -128,10 +128,11 @@ TEST_F(KrevisEditor, BuildsThePanelWithItsControlsAtTheirFramesAndTags) {
 }
 
 TEST_F(KrevisEditor, TheSoundKnobStepsThroughTheFactoryThenTheUserPrograms) {
-    // 64 factory and 10 user programs, user program 3 current.
-    while (programs().numPrograms(0) < 64)
-        ASSERT_TRUE(programs().addProgramWithCurrentState(0));
-    if (programs().numPrograms(0) > 64)
+    // 64 factory programs (the factory file, bank 1) and 10 user programs, user program 3
+    // current; Init (bank 0) is not on the knob.
+    while (programs().numPrograms(1) < 64)
+        ASSERT_TRUE(programs().addProgramWithCurrentState(1));
+    if (programs().numPrograms(1) > 64)
         GTEST_SKIP() << "the factory bank holds more than 64 programs";
     for (int i = 0; i < 10; ++i)
         ASSERT_TRUE(programs().addProgramWithCurrentState(2));
@@ -148,7 +149,7 @@ TEST_F(KrevisEditor, TheSoundKnobStepsThroughTheFactoryThenTheUserPrograms) {
     knob.setValue(CParameter::RegulateFromInt(63, 74, 0));
     knob.sendActionsForControlEvents(ui::ControlEvents::ValueChanged);
     settle();
-    EXPECT_EQ(programs().getProgram().bank, 0u);
+    EXPECT_EQ(programs().getProgram().bank, 1u);
     EXPECT_EQ(programs().getProgram().program, 63u);
     EXPECT_EQ(CParameter::QuantizeToInt(knob.value(), 74, 0), 63);
     drag(knob, -30);

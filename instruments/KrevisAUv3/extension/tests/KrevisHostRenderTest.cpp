@@ -40,7 +40,8 @@ using namespace sorvik::testing;
 using velmar::sorvik::plugin::krevis::KrevisSynth;
 using velmar::sorvik::plugin::krevis::QRNVst;
 
-const FamilyExtension kKrevis{SORVIK_HOST_PROGRAM, KREVIS_EXTENSIONS_DIR, "Krevis"};
+// Init is bank 0; the factory programs are the factory file, bank 1.
+const FamilyExtension kKrevis{SORVIK_HOST_PROGRAM, KREVIS_EXTENSIONS_DIR, "Krevis", 48000, true};
 
 // The fundamental of x between two frames: the first normalised autocorrelation peak
 // within 10 % of the strongest, between 40 Hz and 2 kHz (so a strong octave partial is not
@@ -87,7 +88,7 @@ double fundamental(const std::vector<float>& x, size_t from, size_t to, double r
 }
 
 TEST(KrevisHostRender, EveryFactoryProgramSoundsDistinctly) {
-    EXPECT_GE(familyProgramCount(kKrevis.extensions, kKrevis.name), 48);
+    EXPECT_GE(kKrevis.factoryPrograms(), 48);
     checkEveryFactoryProgram(kKrevis, [](int, const std::vector<float>&) {});
 }
 
@@ -132,7 +133,7 @@ TEST(KrevisHostRender, BlocksOf64And512FramesRenderTheSameSamples) {
     const std::string midi = folder / "song.mid";
     host::test::writeFile(
         midi, noteThenChord(kNoteOnMs, kNoteOffMs, kChordOnMs, kChordOffMs, kEndMs, {48, 60, 64, 67}));
-    for (const std::string program : {"0:0", "0:2", "0:8", "0:15"}) {
+    for (const std::string program : {"0:0", "1:1", "1:7", "1:14"}) {
         SCOPED_TRACE(program);
         const std::vector<float> small =
             renderLeft(kKrevis, folder, midi, "--block 64 --program " + program, "small.wav");
@@ -155,8 +156,8 @@ protected:
     TempDir home;
 };
 
-// The extension's audio unit in process with the named factory program loaded and its
-// multisamples in; `krevis` is null when the program is not found.
+// The extension's audio unit in process with the named factory program (bank 1, the factory
+// file) loaded and its multisamples in; `krevis` is null when the program is not found.
 struct LoadedProgram {
     std::shared_ptr<SorvikAUv3> unit;
     QRNVst* krevis = nullptr;
@@ -170,9 +171,9 @@ LoadedProgram loadFactoryProgram(const std::string& program) {
     if (!loaded.unit->init({}, nullptr))
         return loaded;
     const auto* controller = loaded.unit->getKernel()->getProcessor()->getController();
-    for (unsigned long p = 0; p < controller->numPrograms(0); ++p)
-        if (controller->getProgramName({p, 0}) == program) {
-            loaded.unit->getKernel()->loadProgram({p, 0});
+    for (unsigned long p = 0; p < controller->numPrograms(1); ++p)
+        if (controller->getProgramName({p, 1}) == program) {
+            loaded.unit->getKernel()->loadProgram({p, 1});
             loaded.krevis =
                 &dynamic_cast<Synth&>(*loaded.unit->getKernel()->getProcessor()->getGenerator()).getInstrument();
             loaded.krevis->Engine().WaitForWaves();

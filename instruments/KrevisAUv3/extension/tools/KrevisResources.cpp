@@ -1,7 +1,7 @@
 // Writes the keyboard extension's resources into a Resources folder: the shipped sample
 // collections (PCM files 0..8, found there by the bank search), the setup manifest with the
-// macro table, the macro chunk holding Init and the factory programs, the engine's bank
-// chunk with the same programs, and the control-change map.
+// macro table, the macro chunk holding Init, the factory bank "Factory2.prog", the engine's
+// bank chunk with the factory programs, and the control-change map.
 //
 // Usage: KrevisResources <Resources folder>
 
@@ -49,5 +49,8 @@ int main(int argc, char** argv) {
     spec.levelSteps = 127.0f; // trims count in 1/127 of TG Level
     spec.levelRow = velmar::sorvik::plugin::krevis::QRNVst::kMiscFirst;
     spec.outputRow = velmar::sorvik::plugin::krevis::QRNVst::kMiscFirst + 1;
+    // The factory programs are the bundle's factory file (bank 1, the browser's "Factory2"
+    // tab, grouped by kind); bank 0 holds Init.
+    spec.factoryFile = true;
     return tools::writeFamilyResources(resources, spec) ? 0 : 1;
 }
