@@ -276,7 +276,8 @@ TEST_F(SharedContent, GroupDefaultsAndFreeSpace) {
 
     const float bytes = BastelPCMFileManager::availableSharedContainerSpaceInBytes();
     EXPECT_GT(bytes, 0.0f);
-    EXPECT_FLOAT_EQ(BastelPCMFileManager::availableSharedContainerSpaceInGBs(), bytes / float(1u << 30));
+    // Other processes write between the two readings: the same figure within 64 MB.
+    EXPECT_NEAR(BastelPCMFileManager::availableSharedContainerSpaceInGBs(), bytes / float(1u << 30), 0.0625f);
     EXPECT_FALSE(BastelPCMFileManager::installSharedPreset());
 }
 
