@@ -15,6 +15,7 @@
 #include "KrevisMacroTable.h"
 #include "KrevisProgramLevels.h"
 #include "QRNVst.h"
+#include "foundation/HostClock.h"
 #include "plugin/ControlChangeMap.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: KrevisResources <Resources folder>\n");
         return 2;
     }
+    // The effects' LFOs seed from the host clock: a fixed clock makes the written programs
+    // the same on every run, as the tests and the validation suite fix it.
+    fnd::setHostTimeSource([] { return uint64_t(0); });
     const std::filesystem::path resources = argv[1];
     std::error_code ec;
     std::filesystem::create_directories(resources, ec);
