@@ -179,6 +179,12 @@ Mono burst(double seconds, double lowHz, double highHz, uint32_t seed) {
     return x;
 }
 
+// The sound followed by silence up to `seconds`, for what rings on after it.
+Mono padded(Mono x, double seconds) {
+    x.resize(std::max(x.size(), Frames(seconds)), 0.0f);
+    return x;
+}
+
 // A pitch factor moving smoothly from `from` to `to` semitones between two times.
 std::function<double(size_t)> glideSemitones(double from, double to, double begin, double end) {
     const double b = double(Frames(begin)), e = double(Frames(end));
@@ -307,7 +313,7 @@ const std::vector<Recipe>& recipes() {
              return sustainedPartials(r, p, 0.15, 0.10, seedOf(r, 10));
          }},
         {"E.Piano Tine", Kind::Tone, 1, kKeyRoots,
-         [](int r) { return sustainedPartials(r, electricPiano(KeyHz(r)), 0.35, 0.10, seedOf(r, 11)); }},
+         [](int r) { return sustainedPartials(r, electricPiano(KeyHz(r)), 0.30, 0.10, seedOf(r, 11)); }},
         {"Drawbar Organ", Kind::Tone, 1, kKeyRoots,
          [](int r) {
              Take t = sustainedPartials(r, drawbars(), 0.05, 0.10, seedOf(r, 12));
@@ -319,12 +325,12 @@ const std::vector<Recipe>& recipes() {
         {"String Pad", Kind::Tone, 1, kPadRoots,
          [](int r) {
              const auto saw = SawPartials(KeyHz(r), 7000, 1.2, 1.0, 1.0, 0.25, 0.2);
-             return sustainedPartials(r, ensemble(saw, {-8, 0, 8}), 0.30, 0.45, seedOf(r, 15));
+             return sustainedPartials(r, ensemble(saw, {-8, 0, 8}), 0.30, 0.35, seedOf(r, 15));
          }},
         {"Choir Pad", Kind::Tone, 1, kPadRoots,
-         [](int r) { return sustainedPartials(r, ensemble(choir(KeyHz(r)), {-5, 0, 6}), 0.40, 0.45, seedOf(r, 16)); }},
+         [](int r) { return sustainedPartials(r, ensemble(choir(KeyHz(r)), {-4, 0, 4}), 0.35, 0.35, seedOf(r, 16)); }},
         {"Glass Pad", Kind::Tone, 1, kPadRoots,
-         [](int r) { return sustainedPartials(r, ensemble(glass(), {0, 5}), 0.40, 0.45, seedOf(r, 17)); }},
+         [](int r) { return sustainedPartials(r, ensemble(glass(), {0, 5}), 0.30, 0.35, seedOf(r, 17)); }},
 
         // More chords, then one-shots of a beat or less for rhythm patterns.
         {"Minor Strum", Kind::Chord, 0, {45, 52}, [](int r) { return sustainedStrum(r, {0, 7, 12, 15, 19}, false, seedOf(r, 18)); }},
@@ -337,7 +343,7 @@ const std::vector<Recipe>& recipes() {
              MixInto(x, burst(0.004, 2000, 0, seedOf(r, 23)), 0, 0.3);
              return oneShot(std::move(x), 0.16, 0.03);
          }},
-        {"Mute Gtr Note", Kind::Tone, 0, kGuitarRoots, [](int r) { return shortNote(kMutedClean, r, seedOf(r, 24), 0.30); }},
+        {"Mute Gtr Note", Kind::Tone, 0, kGuitarRoots, [](int r) { return shortNote(kMutedClean, r, seedOf(r, 24), 0.25); }},
         {"Dead Strum", Kind::Fixed, 0, {60},
          [](int) {
              Mono x = strum(kMuted, 40, {0, 7, 12, 16, 19, 24}, false, 0.007, Frames(0.12), 25, 0.2);
@@ -346,13 +352,14 @@ const std::vector<Recipe>& recipes() {
          }},
         {"Body Knock", Kind::Fixed, 0, {60},
          [](int) {
-             const std::vector<Mode> modes = {{98, 0.18, 1.0}, {196, 0.12, 0.6}, {290, 0.10, 0.4}, {450, 0.06, 0.25}, {1100, 0.03, 0.1}};
-             return oneShot(Resonate(burst(0.004, 0, 1500, 27), modes, 0.15), 0.30, 0.05);
+             // A knuckle on the top: the body's low modes ring, the tap itself is brief.
+             const std::vector<Mode> modes = {{98, 0.18, 30.0}, {196, 0.12, 18.0}, {290, 0.10, 10.0}, {450, 0.06, 6.0}, {1100, 0.03, 2.0}};
+             return oneShot(Resonate(padded(burst(0.004, 0, 1500, 27), 0.30), modes, 0.1), 0.30, 0.05);
          }},
         {"Body Slap", Kind::Fixed, 0, {60},
          [](int) {
-             const std::vector<Mode> modes = {{150, 0.10, 0.8}, {320, 0.08, 0.6}, {700, 0.05, 0.4}, {2200, 0.02, 0.3}};
-             Mono x = Resonate(burst(0.003, 400, 0, 28), modes, 0.4);
+             const std::vector<Mode> modes = {{150, 0.10, 16.0}, {320, 0.08, 12.0}, {700, 0.05, 8.0}, {2200, 0.02, 4.0}};
+             Mono x = Resonate(padded(burst(0.003, 400, 0, 28), 0.22), modes, 0.3);
              MixInto(x, pluck(kMuted, KeyHz(40), Frames(0.22), 29, 0, 0.7), 0, 0.3);
              return oneShot(std::move(x), 0.22, 0.05);
          }},
@@ -360,20 +367,20 @@ const std::vector<Recipe>& recipes() {
          [](int r) { return oneShot(powerChord(r, seedOf(r, 30), Frames(0.35), 0.12, 7.0), 0.35, 0.08); }},
         {"Funk Stab", Kind::Chord, 0, {52, 59},
          [](int r) { return oneShot(strum(kMutedClean, r, {0, 4, 10, 14, 19}, true, 0.003, Frames(0.25), seedOf(r, 31)), 0.25, 0.05); }},
-        {"Gtr Slide Up", Kind::Tone, 0, {40, 50, 60, 70, 80},
+        {"Gtr Slide Up", Kind::Tone, 0, {40, 52, 64, 76},
          [](int r) {
-             Mono x = pluck(kClean, KeyHz(r), Frames(0.55), seedOf(r, 32), 0, 1.0, glideSemitones(-3, 0, 0.02, 0.14));
+             Mono x = pluck(kClean, KeyHz(r), Frames(0.45), seedOf(r, 32), 0, 1.0, glideSemitones(-3, 0, 0.02, 0.14));
              finish(kClean, x);
-             return oneShot(std::move(x), 0.55, 0.10, 0.20, 0.15);
+             return oneShot(std::move(x), 0.45, 0.10, 0.20, 0.12);
          }},
-        {"Gtr Slide Down", Kind::Tone, 0, {40, 50, 60, 70, 80},
+        {"Gtr Slide Down", Kind::Tone, 0, {40, 52, 64, 76},
          [](int r) {
-             Mono x = pluck(kClean, KeyHz(r), Frames(0.60), seedOf(r, 33), 0, 1.0, glideSemitones(0, -5, 0.30, 0.55));
+             Mono x = pluck(kClean, KeyHz(r), Frames(0.50), seedOf(r, 33), 0, 1.0, glideSemitones(0, -5, 0.25, 0.45));
              finish(kClean, x);
-             return oneShot(std::move(x), 0.60, 0.15, 0.04, 0.18);
+             return oneShot(std::move(x), 0.50, 0.12, 0.04, 0.16);
          }},
-        {"Harmonics Ping", Kind::Tone, 0, {52, 64, 76}, [](int r) { return shortNote(kHarmonic, r, seedOf(r, 34), 0.50); }},
-        {"Nylon Pick", Kind::Tone, 0, kGuitarRoots, [](int r) { return shortNote(kNylon, r, seedOf(r, 35), 0.35); }},
+        {"Harmonics Ping", Kind::Tone, 0, {52, 64, 76}, [](int r) { return shortNote(kHarmonic, r, seedOf(r, 34), 0.40); }},
+        {"Nylon Pick", Kind::Tone, 0, kGuitarRoots, [](int r) { return shortNote(kNylon, r, seedOf(r, 35), 0.30); }},
         {"Fret Squeak", Kind::Fixed, 0, {60},
          [](int) {
              const size_t n = Frames(0.14);
