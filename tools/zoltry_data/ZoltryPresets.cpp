@@ -26,8 +26,8 @@ using velmar::q9app::TIMBRE;
 // Stored forms of the card conversions the loader applies: the type byte 33 means no
 // effect, and a pan byte v becomes (102 - v) with the pan pair on.
 constexpr uint8_t kCardNoEffect = 33;
-constexpr uint8_t kCardPanLeft = 101;  // loads as 0x81, hard left
-constexpr uint8_t kCardPanRight = 1;   // loads as 0xE5, hard right
+constexpr uint8_t kCardPanLeft = 101; // loads as 0x81, hard left
+constexpr uint8_t kCardPanRight = 1;  // loads as 0xE5, hard right
 
 void setName(char* field, const std::string& name) {
     std::memset(field, 0, 13);
@@ -72,9 +72,7 @@ public:
         return list;
     }
     // Drum sounds (bank, numbers 1..count) a slot's kits use: its own, else slot 0's.
-    static int drumBank(int slot) {
-        return velmar::q9app::Q9SampleDirectory::OwnDrums(slot) > 0 ? slot : 0;
-    }
+    static int drumBank(int slot) { return velmar::q9app::Q9SampleDirectory::OwnDrums(slot) > 0 ? slot : 0; }
     static int drumCount(int bank) {
         return bank == 0 ? 44 : velmar::q9app::Q9SampleDirectory::OwnDrums(bank);
     }
@@ -203,15 +201,42 @@ struct Variation {
 
 constexpr Variation kVariations[] = {
     {"", [](PROG&) {}},
-    {"Soft", [](PROG& p) { for (auto& o : p.osc) o.vdf.cutoff = clamp99(o.vdf.cutoff - 22), o.vda.velocitySensitivity = 60; }},
-    {"Open", [](PROG& p) { for (auto& o : p.osc) o.vdf.cutoff = 99, o.vdf.egIntensity = clamp99(o.vdf.egIntensity + 10); }},
-    {"Slow", [](PROG& p) { for (auto& o : p.osc) o.vda.attackTime = clamp99(o.vda.attackTime + 40), o.vda.releaseTime = clamp99(o.vda.releaseTime + 20); }},
+    {"Soft",
+     [](PROG& p) {
+         for (auto& o : p.osc)
+             o.vdf.cutoff = clamp99(o.vdf.cutoff - 22), o.vda.velocitySensitivity = 60;
+     }},
+    {"Open",
+     [](PROG& p) {
+         for (auto& o : p.osc)
+             o.vdf.cutoff = 99, o.vdf.egIntensity = clamp99(o.vdf.egIntensity + 10);
+     }},
+    {"Slow",
+     [](PROG& p) {
+         for (auto& o : p.osc)
+             o.vda.attackTime = clamp99(o.vda.attackTime + 40),
+             o.vda.releaseTime = clamp99(o.vda.releaseTime + 20);
+     }},
     {"Wide", [](PROG& p) { p.oscMode = 1, p.osc2Detune = 9; }},
     {"Oct", [](PROG& p) { p.oscMode = 1, p.osc2Interval = 12, p.osc[1].vda.level = 70; }},
     {"Vib", [](PROG& p) { p.mg[0].intensity = 18, p.mg[0].frequency = 62, p.mg[0].delay = 35; }},
-    {"Dark", [](PROG& p) { for (auto& o : p.osc) o.vdf.cutoff = clamp99(o.vdf.cutoff - 38); }},
-    {"Long", [](PROG& p) { for (auto& o : p.osc) o.vda.releaseTime = clamp99(o.vda.releaseTime + 30), o.vda.decayTime = clamp99(o.vda.decayTime + 12); }},
-    {"Snap", [](PROG& p) { for (auto& o : p.osc) o.vda.decayTime = clamp99(o.vda.decayTime - 20), o.vda.sustainLevel = 0, o.vda.releaseTime = clamp99(o.vda.releaseTime - 12); }},
+    {"Dark",
+     [](PROG& p) {
+         for (auto& o : p.osc)
+             o.vdf.cutoff = clamp99(o.vdf.cutoff - 38);
+     }},
+    {"Long",
+     [](PROG& p) {
+         for (auto& o : p.osc)
+             o.vda.releaseTime = clamp99(o.vda.releaseTime + 30),
+             o.vda.decayTime = clamp99(o.vda.decayTime + 12);
+     }},
+    {"Snap",
+     [](PROG& p) {
+         for (auto& o : p.osc)
+             o.vda.decayTime = clamp99(o.vda.decayTime - 20), o.vda.sustainLevel = 0,
+             o.vda.releaseTime = clamp99(o.vda.releaseTime - 12);
+     }},
     {"Mono", [](PROG& p) { p.voiceFlags = 1; }},
 };
 constexpr int kVariationCount = int(sizeof kVariations / sizeof kVariations[0]);
@@ -300,12 +325,12 @@ struct KeyRole {
 };
 
 constexpr KeyRole kGmMap[] = {
-    {35, 0, -10}, {36, 0, 0},   {37, 2, 0},   {38, 1, 0},   {39, 3, 0},   {40, 1, 10},  {41, 6, -40},
-    {42, 4, 0},   {43, 6, -25}, {44, 4, -10}, {45, 6, -10}, {46, 5, 0},   {47, 6, 5},   {48, 6, 20},
-    {49, 7, 0},   {50, 6, 35},  {51, 7, 20},  {52, 7, -20}, {53, 7, 30},  {54, 9, 0},   {55, 7, 10},
-    {56, 10, 0},  {57, 7, -10}, {58, 12, 0},  {59, 7, 25},  {60, 8, 20},  {61, 8, 0},   {62, 8, 30},
-    {63, 8, 10},  {64, 8, -10}, {65, 8, 15},  {66, 8, -5},  {67, 10, 20}, {68, 10, 5},  {69, 9, 10},
-    {70, 9, 0},   {71, 12, 20}, {72, 12, 0},  {73, 11, 10}, {74, 11, -10}, {75, 11, 30}, {76, 11, 15},
+    {35, 0, -10}, {36, 0, 0},   {37, 2, 0},    {38, 1, 0},   {39, 3, 0},    {40, 1, 10},  {41, 6, -40},
+    {42, 4, 0},   {43, 6, -25}, {44, 4, -10},  {45, 6, -10}, {46, 5, 0},    {47, 6, 5},   {48, 6, 20},
+    {49, 7, 0},   {50, 6, 35},  {51, 7, 20},   {52, 7, -20}, {53, 7, 30},   {54, 9, 0},   {55, 7, 10},
+    {56, 10, 0},  {57, 7, -10}, {58, 12, 0},   {59, 7, 25},  {60, 8, 20},   {61, 8, 0},   {62, 8, 30},
+    {63, 8, 10},  {64, 8, -10}, {65, 8, 15},   {66, 8, -5},  {67, 10, 20},  {68, 10, 5},  {69, 9, 10},
+    {70, 9, 0},   {71, 12, 20}, {72, 12, 0},   {73, 11, 10}, {74, 11, -10}, {75, 11, 30}, {76, 11, 15},
     {77, 11, 0},  {78, 12, 10}, {79, 12, -10}, {80, 10, 30}, {81, 10, 15},
 };
 
@@ -460,7 +485,8 @@ PresetImages buildPresets(const FactoryData& data) {
                 if (c % 5 == 2)
                     combi.timbre[1].programNumber = uint8_t(100 + (c * 17) % 100);
                 if (c % 5 == 3)
-                    combi.timbre[1].programBank = uint8_t((c * 3) % 21), combi.timbre[1].programNumber = uint8_t(c % 50);
+                    combi.timbre[1].programBank = uint8_t((c * 3) % 21),
+                    combi.timbre[1].programNumber = uint8_t(c % 50);
             }
             put(out.combinations, Q9Preset::CombinationOffset(slot, c), &combi,
                 type == 3 ? sizeof(COMBI) : Q9Preset::kCardCombinationSize);

@@ -32,11 +32,16 @@ int ClampNumber(int n, int count) noexcept {
 // Index of a library slot (37, 38, 40, 41 -> 0..3), -1 for others.
 int LibraryIndex(int bank) noexcept {
     switch (bank) {
-    case 37: return 0;
-    case 38: return 1;
-    case 40: return 2;
-    case 41: return 3;
-    default: return -1;
+    case 37:
+        return 0;
+    case 38:
+        return 1;
+    case 40:
+        return 2;
+    case 41:
+        return 3;
+    default:
+        return -1;
     }
 }
 
@@ -58,8 +63,8 @@ bool CQ9Host::AllocateBanks_() {
 }
 
 bool CQ9Host::AllocateBanksDone_() const noexcept {
-    return m_pUserCombi && m_pUserProg && m_pUserDrumKit && m_pLibraryCombi && m_pLibraryProg && m_pLibraryDrumKit &&
-           m_pBestProg;
+    return m_pUserCombi && m_pUserProg && m_pUserDrumKit && m_pLibraryCombi && m_pLibraryProg &&
+           m_pLibraryDrumKit && m_pBestProg;
 }
 
 // The user banks, and with them the library banks, hold initial records.
@@ -192,28 +197,40 @@ int CQ9Host::DspMode_() const noexcept {
 
 TIMBRE* CQ9Host::EditTimbre_(int part) noexcept {
     switch (DspMode_()) {
-    case 0: return part >= 0 && part < 8 ? &m_CombiEdit.timbre[part] : nullptr;
-    case 1: return part >= 0 && part < 8 ? &m_MultiEdit.timbre[part] : nullptr;
-    case 2: return &m_ProgModeEdit.timbre;
-    default: return nullptr;
+    case 0:
+        return part >= 0 && part < 8 ? &m_CombiEdit.timbre[part] : nullptr;
+    case 1:
+        return part >= 0 && part < 8 ? &m_MultiEdit.timbre[part] : nullptr;
+    case 2:
+        return &m_ProgModeEdit.timbre;
+    default:
+        return nullptr;
     }
 }
 
 PROG* CQ9Host::EditProg_(int part) noexcept {
     switch (DspMode_()) {
-    case 0: return part >= 0 && part < 8 ? &m_CombiEdit.prog[part] : nullptr;
-    case 1: return part >= 0 && part < 8 ? &m_MultiEdit.prog[part] : nullptr;
-    case 2: return &m_ProgModeEdit.prog;
-    default: return nullptr;
+    case 0:
+        return part >= 0 && part < 8 ? &m_CombiEdit.prog[part] : nullptr;
+    case 1:
+        return part >= 0 && part < 8 ? &m_MultiEdit.prog[part] : nullptr;
+    case 2:
+        return &m_ProgModeEdit.prog;
+    default:
+        return nullptr;
     }
 }
 
 ProgOrgParam* CQ9Host::GetOrgParam(int part) noexcept {
     switch (DspMode_()) {
-    case 0: return part >= 0 && part < 8 ? &m_aCombiOrg[part] : nullptr;
-    case 1: return part >= 0 && part < 8 ? &m_aMultiOrg[part] : nullptr;
-    case 2: return &m_ProgModeOrg;
-    default: return nullptr;
+    case 0:
+        return part >= 0 && part < 8 ? &m_aCombiOrg[part] : nullptr;
+    case 1:
+        return part >= 0 && part < 8 ? &m_aMultiOrg[part] : nullptr;
+    case 2:
+        return &m_ProgModeOrg;
+    default:
+        return nullptr;
     }
 }
 
@@ -254,12 +271,16 @@ void CQ9Host::SilencePart_(int part) {
 
 void CQ9Host::PostCombiNameToGui(int index, const char* name) {
     if (name)
-        Notify([&](CQHSHostListener& l) { l.OnCombinationNameForDisplay(index, std::string(name, ::strnlen(name, 13))); });
+        Notify([&](CQHSHostListener& l) {
+            l.OnCombinationNameForDisplay(index, std::string(name, ::strnlen(name, 13)));
+        });
 }
 
 void CQ9Host::PostProgNameToGui(int part, const char* name) {
     if (name)
-        Notify([&](CQHSHostListener& l) { l.OnProgramNameForDisplay(part, std::string(name, ::strnlen(name, 13))); });
+        Notify([&](CQHSHostListener& l) {
+            l.OnProgramNameForDisplay(part, std::string(name, ::strnlen(name, 13)));
+        });
 }
 
 void CQ9Host::PostLoadCombination(int bank, int number) {
@@ -410,7 +431,8 @@ void CQ9Host::ExpandCardProgram_(int part, int bank) {
 
 const PROG* CQ9Host::FullProgram_(int bank, int number) const noexcept {
     if (Q9Preset::GetBankType(bank) == 3)
-        return m_pPreset ? reinterpret_cast<const PROG*>(m_pPreset->GetProgramPointer(bank, number)) : nullptr;
+        return m_pPreset ? reinterpret_cast<const PROG*>(m_pPreset->GetProgramPointer(bank, number))
+                         : nullptr;
     return GetBankProgram(bank, number);
 }
 
@@ -478,7 +500,8 @@ void CQ9Host::LoadDrumKit(int part, int bank, int kit) {
         const int type = Q9Preset::GetBankType(bank);
         const DRUMKIT* source = nullptr;
         if (type >= 1 && type <= 3)
-            source = m_pPreset ? reinterpret_cast<const DRUMKIT*>(m_pPreset->GetDrumKitPointer(bank, kit)) : nullptr;
+            source = m_pPreset ? reinterpret_cast<const DRUMKIT*>(m_pPreset->GetDrumKitPointer(bank, kit))
+                               : nullptr;
         else if (type == 4 || type == 5)
             source = GetBankDrumKit(bank, kit);
         if (source) {
@@ -598,8 +621,9 @@ void CQ9Host::LoadCombination(int bank, int number) {
             for (int p = 0; p < 8; ++p)
                 BusConvertToTG(p);
         } else if (type >= 3 && type <= 5) {
-            const COMBI* full = type == 3 ? reinterpret_cast<const COMBI*>(m_pPreset->GetCombinationPointer(bank, number))
-                                          : GetBankCombination(bank, number);
+            const COMBI* full =
+                type == 3 ? reinterpret_cast<const COMBI*>(m_pPreset->GetCombinationPointer(bank, number))
+                          : GetBankCombination(bank, number);
             if (full) {
                 m_CombiEdit = *full;
                 if (type == 3)

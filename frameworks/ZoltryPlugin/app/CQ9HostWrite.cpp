@@ -164,7 +164,8 @@ void CQ9Host::InitializePart(int part) {
     if (entry && prog && part >= 0 && part < kParts) {
         const TIMBRE kept = *entry;
         *prog = CQ9InitRecords::sm_mInitTgProgParam;
-        *entry = DspMode_() == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
+        *entry =
+            DspMode_() == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
         // The part keeps its MIDI channel and output buses.
         entry->channel = uint8_t((entry->channel & 0xF0) | (kept.channel & 0x0F));
         entry->busAB = kept.busAB;
