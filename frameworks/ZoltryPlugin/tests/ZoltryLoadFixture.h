@@ -4,6 +4,7 @@
 // an owner and a listener that record what the host tells them.
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "ZoltryFixtures.h"
 #include "app/CQ9Host.h"
 #include "app/CQ9InitRecords.h"
+#include "app/PathResolver.h"
 #include "app/Q9Preset.h"
 
 namespace zoltry_test {
@@ -103,11 +105,17 @@ struct CraftedHost {
     RecordingOwner owner;
     RecordingListener listener;
     std::unique_ptr<CQ9Host> host;
+    bool sampleData = false; // the generated sample data in the container, so notes play
 
     // Builds the host over zero images, puts the crafted ones in their place and enters
     // the mode.
     CQ9Host& Make(int mode) {
         InstallPresetImages();
+        if (sampleData) {
+            const std::string path = velmar::q9app::PathResolver::ResolveSharedPath("q9ex.dat");
+            std::filesystem::copy_file(ZOLTRY_DATA_FILE, path,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
         host = std::make_unique<CQ9Host>(&owner);
         images.Install(*host->GetPreset());
         host->AddListener(&listener);
