@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/CQ9InitRecords.h"
 #include "app/Q9NameTables.h"
 #include "app/Q9NameText.h"
 #include "app/Q9Preset.h"
@@ -15,6 +16,7 @@ namespace zoltry_data {
 namespace {
 
 using velmar::q9app::COMBI;
+using velmar::q9app::CQ9InitRecords;
 using velmar::q9app::DRUMKIT;
 using velmar::q9app::DRUMKIT_KEY;
 using velmar::q9app::INSERT_FX;
@@ -131,50 +133,35 @@ uint8_t clamp99(int v) {
     return uint8_t(std::clamp(v, 0, 99));
 }
 
-// A program of one or two oscillators on a multisound, voiced by its kind. The effect
-// blocks hold no effect; `card` stores the effect bytes as the card loader expects them.
+// A program of one or two oscillators on a multisound, voiced by its kind: the initial
+// program (no effects, flat pitch) with the kind's filter and amplifier.
 PROG voiceProgram(const Multisound& ms, const std::string& name) {
     const Voicing& v = voicing(ms.kind);
-    PROG p{};
+    PROG p = CQ9InitRecords::sm_mInitTgProgParam;
     setName(p.name, name);
-    p.oscMode = 0;
     p.voiceFlags = v.mono ? 1 : 0;
-    p.osc1Bank = uint8_t(ms.bank), p.osc1Number = uint8_t(ms.number);
-    p.osc2Bank = uint8_t(ms.bank), p.osc2Number = uint8_t(ms.number);
+    p.osc1Bank = p.osc2Bank = uint8_t(ms.bank);
+    p.osc1Number = p.osc2Number = uint8_t(ms.number);
     p.bendRange = 2;
     for (auto& mg : p.mg) {
         mg.shape = 0x60; // triangle on both oscillators, intensity 0 until a variation sets it
         mg.frequency = 50;
     }
-    p.ifx.type[0] = p.ifx.type[1] = 0;
-    p.ifx.pan[0] = 129, p.ifx.pan[1] = 229;
-    p.ifx.switches = 0x0F;
     for (auto& osc : p.osc) {
         osc.pitch.decayTime = 49;
         osc.vdf.cutoff = v.cutoff;
-        osc.vdf.resonance = 128;
-        osc.vdf.keyTrackCentre = 60;
+        osc.vdf.keyTrackCentre = osc.vda.keyTrackCentre = 60;
         osc.vdf.egIntensity = v.filterEg;
-        osc.vdf.attackLevel = 0;
         osc.vdf.decayTime = v.filterDecay;
-        osc.vdf.breakPoint = 0;
-        osc.vdf.sustainLevel = 0;
         osc.vdf.releaseTime = 30;
-        osc.vda.level = 99;
-        osc.vda.keyTrackCentre = 60;
         osc.vda.velocitySensitivity = 30;
         osc.vda.attackTime = v.attack;
-        osc.vda.attackLevel = 99;
         osc.vda.decayTime = v.decay;
         osc.vda.breakPoint = v.breakPoint;
         osc.vda.slopeTime = v.slope;
         osc.vda.sustainLevel = v.sustain;
         osc.vda.releaseTime = v.release;
     }
-    p.drumKit = DRUMKIT{};
-    setName(p.drumKit.name, "No Kit");
-    for (auto& key : p.drumKit.keys)
-        key.noteFlags = 2, key.pan = 50;
     return p;
 }
 

@@ -92,10 +92,10 @@ public:
     // stored sound into the tone generator's buffer and the edit data of the current
     // mode under the tone-generator lock, then tells the listeners; loads from the
     // render thread (program requests) read loaded images and banks only.
-    static constexpr int kUserBanks = 4;     // slots 22..25
-    static constexpr int kLibraryBanks = 4;  // slots 37, 38, 40, 41
-    static constexpr int kBankItems = 50;    // combinations and programs per user or library slot
-    static constexpr int kBankKits = 20;     // kits per user slot 22, 23 and per library slot
+    static constexpr int kUserBanks = 4;      // slots 22..25
+    static constexpr int kLibraryBanks = 4;   // slots 37, 38, 40, 41
+    static constexpr int kBankItems = 50;     // combinations and programs per user or library slot
+    static constexpr int kBankKits = 20;      // kits per user slot 22, 23 and per library slot
     static constexpr int kBestPrograms = 100; // slot 39
     virtual void LoadProgram(int part, int bank, int number, bool fromProgramChange);
     virtual void LoadCombination(int bank, int number);
@@ -157,7 +157,7 @@ public:
     PROG* GetBankProgram(int bank, int number) const noexcept;
     DRUMKIT* GetBankDrumKit(int bank, int kit) const noexcept;
     // The part's base values in the current mode (null outside modes 0..2 and parts 0..7).
-    ProgOrgParam* GetOrgParam(int part) noexcept;
+    ProgOrgParam* GetOrgParam(int part) noexcept { return EditPart_(part).org; }
     int GetProgramIndex() const noexcept { return m_iProgramIndex; }
     // The kit entry (key) of the part that LoadDrumSound writes, 0..127.
     void SetDrumSoundEntry(int part, int entry) noexcept {
@@ -204,8 +204,14 @@ private:
     bool AllocateBanksDone_() const noexcept;
     void FillBanks_(bool libraries);
     int DspMode_() const noexcept;
-    TIMBRE* EditTimbre_(int part) noexcept;
-    PROG* EditProg_(int part) noexcept;
+    struct EditPart {
+        TIMBRE* timbre = nullptr;
+        PROG* prog = nullptr;
+        ProgOrgParam* org = nullptr;
+    };
+    EditPart EditPart_(int part) noexcept;
+    TIMBRE* EditTimbre_(int part) noexcept { return EditPart_(part).timbre; }
+    PROG* EditProg_(int part) noexcept { return EditPart_(part).prog; }
     void ResetControllerNotices_();
     void SilencePart_(int part);
     void LoadProgModeToTgBuffer_();

@@ -195,42 +195,22 @@ int CQ9Host::DspMode_() const noexcept {
     return mode >= 0 && mode <= 2 ? mode : -1;
 }
 
-TIMBRE* CQ9Host::EditTimbre_(int part) noexcept {
+// The part's entry, program and base record in the edit data of the current mode (the
+// program-mode part whatever the part in program mode); all null outside modes 0..2 and
+// for parts past 7 in combination and multi mode.
+CQ9Host::EditPart CQ9Host::EditPart_(int part) noexcept {
+    const bool inEight = part >= 0 && part < 8;
     switch (DspMode_()) {
     case 0:
-        return part >= 0 && part < 8 ? &m_CombiEdit.timbre[part] : nullptr;
+        return inEight ? EditPart{&m_CombiEdit.timbre[part], &m_CombiEdit.prog[part], &m_aCombiOrg[part]}
+                       : EditPart{};
     case 1:
-        return part >= 0 && part < 8 ? &m_MultiEdit.timbre[part] : nullptr;
+        return inEight ? EditPart{&m_MultiEdit.timbre[part], &m_MultiEdit.prog[part], &m_aMultiOrg[part]}
+                       : EditPart{};
     case 2:
-        return &m_ProgModeEdit.timbre;
+        return {&m_ProgModeEdit.timbre, &m_ProgModeEdit.prog, &m_ProgModeOrg};
     default:
-        return nullptr;
-    }
-}
-
-PROG* CQ9Host::EditProg_(int part) noexcept {
-    switch (DspMode_()) {
-    case 0:
-        return part >= 0 && part < 8 ? &m_CombiEdit.prog[part] : nullptr;
-    case 1:
-        return part >= 0 && part < 8 ? &m_MultiEdit.prog[part] : nullptr;
-    case 2:
-        return &m_ProgModeEdit.prog;
-    default:
-        return nullptr;
-    }
-}
-
-ProgOrgParam* CQ9Host::GetOrgParam(int part) noexcept {
-    switch (DspMode_()) {
-    case 0:
-        return part >= 0 && part < 8 ? &m_aCombiOrg[part] : nullptr;
-    case 1:
-        return part >= 0 && part < 8 ? &m_aMultiOrg[part] : nullptr;
-    case 2:
-        return &m_ProgModeOrg;
-    default:
-        return nullptr;
+        return {};
     }
 }
 
