@@ -40,8 +40,10 @@ bool Q9Preset::SetImage(int kind, const uint8_t* data, size_t size) {
     if (kind < 0 || kind > 2 || !data)
         return false;
     if (size < kSizes[kind]) {
-        std::fprintf(stderr, "Zoltry: the factory %s image has %zu bytes, fewer than the %zu it needs; it counts as missing\n",
-                     kImageNames[kind], size, kSizes[kind]);
+        std::fprintf(
+            stderr,
+            "Zoltry: the factory %s image has %zu bytes, fewer than the %zu it needs; it counts as missing\n",
+            kImageNames[kind], size, kSizes[kind]);
         return false;
     }
     std::unique_ptr<uint8_t[]> image(new (std::nothrow) uint8_t[size]);
