@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <random>
 
+#include <sys/stat.h>
+
 #include "ZoltryLoadFixture.h"
 #include "app/PathResolver.h"
 
@@ -110,6 +112,22 @@ TEST(ZoltryDamagedPresets, APresetFileShorterThanItsLayoutCountsAsMissingWithOne
     host.LoadProgram(0, 0, 0, false);
     host.SetPreLoadData();
     EXPECT_EQ(host.GetTgData().timbre[0].programBank, 0);
+}
+
+TEST(ZoltryDamagedPresets, AFifoInPlaceOfAnImageIsRefusedWithoutBlocking) {
+    UseOwnContainer();
+    WriteFile(velmar::q9app::PathResolver::ResolveSharedPath("preset_combi.bin"),
+              Q9Preset::kCombinationImageSize);
+    const std::string fifo = velmar::q9app::PathResolver::ResolveSharedPath("preset_prog.bin");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    WriteFile(velmar::q9app::PathResolver::ResolveSharedPath("preset_drumkit.bin"),
+              Q9Preset::kDrumKitImageSize);
+    testing::internal::CaptureStderr();
+    CQ9Host host(nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(host.GetPreset()->IsLoaded());
+    EXPECT_EQ(host.GetPreset()->GetProgramPointer(0, 0), nullptr);
+    EXPECT_NE(said.find("Failed to open a file."), std::string::npos) << said;
 }
 
 TEST(ZoltryDamagedPresets, AShortBestFileLeavesTheBestBankAsItWas) {
