@@ -90,44 +90,39 @@ TEST(ZoltryDamagedPresets, ImagesLongerThanTheirLayoutsAreReadOnlyWhereTheLayout
     EXPECT_EQ(host.GetPreset()->GetCardProgramRecord(-1), nullptr);
 }
 
-TEST(ZoltryDamagedPresets, APresetFileShorterThanItsLayoutCountsAsMissingWithOneLine) {
-    UseOwnContainer();
-    WriteFile(velmar::q9app::PathResolver::ResolveSharedPath("preset_combi.bin"),
-              Q9Preset::kCombinationImageSize);
-    WriteFile(velmar::q9app::PathResolver::ResolveSharedPath("preset_prog.bin"),
-              Q9Preset::kProgramImageSize - 178);
-    WriteFile(velmar::q9app::PathResolver::ResolveSharedPath("preset_drumkit.bin"),
-              Q9Preset::kDrumKitImageSize);
-    testing::internal::CaptureStderr();
-    CQ9Host host(nullptr);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(host.GetPreset()->IsLoaded());
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    EXPECT_NE(said.find("program image"), std::string::npos) << said;
-    EXPECT_EQ(host.GetPreset()->GetProgramPointer(0, 0), nullptr);
-    EXPECT_EQ(host.GetPreset()->GetCardProgramRecord(0), nullptr);
-    EXPECT_NE(host.GetPreset()->GetDrumKitPointer(0, 0), nullptr);
-    // Nothing loads, and a best file is not read without the images.
-    EXPECT_FALSE(host.LoadBest(velmar::q9app::PathResolver::ResolveSharedPath("preset_combi.bin")));
-    host.LoadProgram(0, 0, 0, false);
-    host.SetPreLoadData();
-    EXPECT_EQ(host.GetTgData().timbre[0].programBank, 0);
-}
-
-TEST(ZoltryDamagedPresets, AFifoInPlaceOfAnImageIsRefusedWithoutBlocking) {
-    UseOwnContainer();
-    WriteFile(velmar::q9app::PathResolver::ResolveSharedPath("preset_combi.bin"),
-              Q9Preset::kCombinationImageSize);
-    const std::string fifo = velmar::q9app::PathResolver::ResolveSharedPath("preset_prog.bin");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    WriteFile(velmar::q9app::PathResolver::ResolveSharedPath("preset_drumkit.bin"),
-              Q9Preset::kDrumKitImageSize);
-    testing::internal::CaptureStderr();
-    CQ9Host host(nullptr);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(host.GetPreset()->IsLoaded());
-    EXPECT_EQ(host.GetPreset()->GetProgramPointer(0, 0), nullptr);
-    EXPECT_NE(said.find("Failed to open a file."), std::string::npos) << said;
+// A program image file one record short, or a FIFO in its place: the image counts as
+// missing, with one line, and nothing addresses it.
+TEST(ZoltryDamagedPresets, AProgramFileShortOrNotAFileCountsAsMissingWithOneLine) {
+    const struct {
+        bool fifo;
+        const char* line;
+    } cases[] = {{false, "program image"}, {true, "Failed to open a file."}};
+    for (const auto& c : cases) {
+        UseOwnContainer();
+        using velmar::q9app::PathResolver;
+        WriteFile(PathResolver::ResolveSharedPath("preset_combi.bin"), Q9Preset::kCombinationImageSize);
+        WriteFile(PathResolver::ResolveSharedPath("preset_drumkit.bin"), Q9Preset::kDrumKitImageSize);
+        const std::string prog = PathResolver::ResolveSharedPath("preset_prog.bin");
+        fs::remove(prog); // the container keeps the folder it first gave
+        if (c.fifo)
+            ASSERT_EQ(::mkfifo(prog.c_str(), 0600), 0);
+        else
+            WriteFile(prog, Q9Preset::kProgramImageSize - 178);
+        testing::internal::CaptureStderr();
+        CQ9Host host(nullptr);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(host.GetPreset()->IsLoaded());
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(c.line), std::string::npos) << said;
+        EXPECT_EQ(host.GetPreset()->GetProgramPointer(0, 0), nullptr);
+        EXPECT_EQ(host.GetPreset()->GetCardProgramRecord(0), nullptr);
+        EXPECT_NE(host.GetPreset()->GetDrumKitPointer(0, 0), nullptr);
+        // Nothing loads, and a best file is not read without the images.
+        EXPECT_FALSE(host.LoadBest(PathResolver::ResolveSharedPath("preset_combi.bin")));
+        host.LoadProgram(0, 5, 5, false);
+        host.SetPreLoadData();
+        EXPECT_EQ(host.GetTgData().timbre[0].programBank, 0);
+    }
 }
 
 TEST(ZoltryDamagedPresets, AShortBestFileLeavesTheBestBankAsItWas) {
