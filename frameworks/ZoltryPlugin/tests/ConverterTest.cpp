@@ -81,8 +81,7 @@ TEST(ZoltryConverter, SoftLimiterReachesOneWithZeroSlopeAndIsLinearBelowTheKnee)
     EXPECT_NEAR(CFsConverter::SoftLimit(-1.0f), -1.0f, 1e-6f);
     EXPECT_FLOAT_EQ(CFsConverter::SoftLimit(0.3f), 1.2383128f * 0.3f);
     const float h = 1e-3f;
-    EXPECT_NEAR((CFsConverter::SoftLimit(1.0f + h) - CFsConverter::SoftLimit(1.0f - h)) / (2 * h), 0.0f,
-                1e-2f);
+    EXPECT_NEAR((CFsConverter::SoftLimit(1.0f + h) - CFsConverter::SoftLimit(1.0f - h)) / (2 * h), 0.0f, 1e-2f);
     // Above full scale the cubic bends back.
     EXPECT_LT(CFsConverter::SoftLimit(1.5f), 1.0f);
 }

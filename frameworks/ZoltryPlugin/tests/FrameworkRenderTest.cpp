@@ -22,9 +22,9 @@ fs::path TempDir() {
 
 // One track: note 69 on at 0 and off after a quarter note, 120 bpm.
 void WriteMidi(const fs::path& path) {
-    const unsigned char bytes[] = {'M', 'T', 'h', 'd',  0,   0,   0, 6,    0,    0,  0, 1,
-                                   0,   96,  'M', 'T',  'r', 'k', 0, 0,    0,    12, 0, 0x90,
-                                   69,  100, 96,  0x80, 69,  0,   0, 0xFF, 0x2F, 0};
+    const unsigned char bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
+                                   'M', 'T', 'r', 'k', 0, 0, 0, 12, 0, 0x90, 69, 100, 96, 0x80, 69, 0,
+                                   0, 0xFF, 0x2F, 0};
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
@@ -35,8 +35,8 @@ struct HostRun {
 
 HostRun RunHost(const std::string& arguments, const fs::path& home) {
     const fs::path log = home / "log.txt";
-    const std::string command = "HOME='" + home.string() + "' '" SORVIK_HOST_PROGRAM "' " + arguments +
-                                " > '" + log.string() + "' 2>&1";
+    const std::string command = "HOME='" + home.string() + "' '" SORVIK_HOST_PROGRAM "' " + arguments + " > '" +
+                                log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     return {WEXITSTATUS(status), std::string(std::istreambuf_iterator<char>(in), {})};
@@ -47,10 +47,9 @@ HostRun RunHost(const std::string& arguments, const fs::path& home) {
 TEST(ZoltryFrameworkHost, RendersWithoutDataAndSaysSoInOneLine) {
     const fs::path home = TempDir();
     WriteMidi(home / "in.mid");
-    const HostRun run =
-        RunHost("render-framework ZoltryPlugin --midi '" + (home / "in.mid").string() + "' --out '" +
-                    (home / "out.wav").string() + "' --rate 44100 --block 3 --program 39:0",
-                home);
+    const HostRun run = RunHost("render-framework ZoltryPlugin --midi '" + (home / "in.mid").string() + "' --out '" +
+                                (home / "out.wav").string() + "' --rate 44100 --block 3 --program 39:0",
+                            home);
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("ZoltryPlugin has no factory data"), std::string::npos) << run.output;
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
@@ -60,9 +59,9 @@ TEST(ZoltryFrameworkHost, RendersWithoutDataAndSaysSoInOneLine) {
 TEST(ZoltryFrameworkHost, BankProgramIsRefusedForTheOtherFrameworks) {
     const fs::path home = TempDir();
     WriteMidi(home / "in.mid");
-    const HostRun run = RunHost("render-framework SR4Core --midi '" + (home / "in.mid").string() +
-                                    "' --out '" + (home / "out.wav").string() + "' --program 1:2",
-                                home);
+    const HostRun run = RunHost("render-framework SR4Core --midi '" + (home / "in.mid").string() + "' --out '" +
+                                (home / "out.wav").string() + "' --program 1:2",
+                            home);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.output.find("takes --program N"), std::string::npos) << run.output;
 }

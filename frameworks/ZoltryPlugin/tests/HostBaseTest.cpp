@@ -11,12 +11,8 @@ namespace {
 
 struct Log : CQHSHostListener {
     Log(std::vector<std::string>& out, std::string name) : out_(out), name_(std::move(name)) {}
-    void OnModeChanged(int n, int o) override {
-        out_.push_back(name_ + ":mode " + std::to_string(n) + "," + std::to_string(o));
-    }
-    void OnPageChanged(int n, int o) override {
-        out_.push_back(name_ + ":page " + std::to_string(n) + "," + std::to_string(o));
-    }
+    void OnModeChanged(int n, int o) override { out_.push_back(name_ + ":mode " + std::to_string(n) + "," + std::to_string(o)); }
+    void OnPageChanged(int n, int o) override { out_.push_back(name_ + ":page " + std::to_string(n) + "," + std::to_string(o)); }
     std::vector<std::string>& out_;
     std::string name_;
 };

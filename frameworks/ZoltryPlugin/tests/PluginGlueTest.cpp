@@ -43,9 +43,9 @@ TEST(ZoltryPluginGlue, TwentyThreeDescriptors) {
         int index;
         const char* name;
         float def;
-    } rows[] = {{0, "Card/Program", 0.39f}, {1, "Reserved", 0.0f},    {2, "Osc Balance", 0.5f},
-                {8, "Release Time", 0.5f},  {9, "Fx1 Dry/Wet", 0.0f}, {11, "Output Level", 0.8f},
-                {12, "Pitchbend", 0.5f},    {14, "Damper", 0.0f},     {22, "Reserved", 0.0f}};
+    } rows[] = {{0, "Card/Program", 0.39f}, {1, "Reserved", 0.0f},      {2, "Osc Balance", 0.5f},
+                {8, "Release Time", 0.5f},  {9, "Fx1 Dry/Wet", 0.0f},   {11, "Output Level", 0.8f},
+                {12, "Pitchbend", 0.5f},    {14, "Damper", 0.0f},       {22, "Reserved", 0.0f}};
     for (const auto& row : rows) {
         pelk::ParameterDescription d;
         ASSERT_TRUE(plugin.getParameterDescription(row.index, &d));
@@ -90,10 +90,10 @@ TEST(ZoltryPluginGlue, FirstProcessLoadsTheDefaultProgramAndLargerOffsetWins) {
     Counting listener;
     plugin.setListener(&listener);
     Block block(64);
-    block.Change(2, 1.0f, 5); // +50
-    block.Change(2, 0.0f, 9); // -50: the larger offset wins
-    block.Change(3, 0.0f, 4); // -50
-    block.Change(3, 1.0f, 4); // equal offset: the first stays
+    block.Change(2, 1.0f, 5);   // +50
+    block.Change(2, 0.0f, 9);   // -50: the larger offset wins
+    block.Change(3, 0.0f, 4);   // -50
+    block.Change(3, 1.0f, 4);   // equal offset: the first stays
     plugin.process2(block.data);
     EXPECT_TRUE(block.ring.empty());
     EXPECT_EQ(listener.calls, 1);
@@ -149,8 +149,7 @@ TEST(ZoltryPluginGlue, PerformanceParametersBecomeMidiAndLongEventsAreDropped) {
     plugin.process2(block.data);
     const auto* converter = plugin.getProcessor()->getQ9Vst()->GetConverter();
     ASSERT_EQ(converter->GetMidiCount(), 6);
-    const unsigned expected[] = {0xE0004000u, 0xE0000000u, 0xE07F7F00u,
-                                 0xB0017F00u, 0xB0403F00u, 0x903C6400u};
+    const unsigned expected[] = {0xE0004000u, 0xE0000000u, 0xE07F7F00u, 0xB0017F00u, 0xB0403F00u, 0x903C6400u};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(converter->GetMidiEntry(i).message, expected[i]) << i;
 }

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -46,9 +46,7 @@ struct Playing {
         tg->SetDataPtr(data.get(), &global);
     }
     PROG& prog() { return data->prog[0]; }
-    void note(int key, int velocity = 100, int channel = 0) {
-        tg->MidiEvents(uint8_t(0x90 | channel), uint8_t(key), uint8_t(velocity), 0);
-    }
+    void note(int key, int velocity = 100, int channel = 0) { tg->MidiEvents(uint8_t(0x90 | channel), uint8_t(key), uint8_t(velocity), 0); }
     void off(int key, int channel = 0) { tg->MidiEvents(uint8_t(0x80 | channel), uint8_t(key), 0, 0); }
     void cc(int c, int v) { tg->MidiEvents(0xB0, uint8_t(c), uint8_t(v), 0); }
     std::vector<float> render(int frames, int output = 0) {
@@ -359,8 +357,7 @@ TEST(ZoltryToneGenerator, EveryFactoryMultisoundAndDrumSoundSounds) {
         for (int n = 1; n <= count; ++n, ++drums) {
             for (DRUMKIT_KEY& k : kit.prog().drumKit.keys)
                 k = DRUMKIT_KEY{};
-            kit.prog().drumKit.keys[60] =
-                DRUMKIT_KEY{uint8_t(slot), uint8_t(n >> 8), uint8_t(n & 255), 60, 3, 0, 50, 0, 0, 0, 0, 0, 0};
+            kit.prog().drumKit.keys[60] = DRUMKIT_KEY{uint8_t(slot), uint8_t(n >> 8), uint8_t(n & 255), 60, 3, 0, 50, 0, 0, 0, 0, 0, 0};
             ASSERT_TRUE(sounds(kit, 60)) << "drum sound " << slot << ":" << n;
         }
     }
@@ -372,10 +369,8 @@ TEST(ZoltryToneGenerator, EveryFactoryMultisoundAndDrumSoundSounds) {
     const auto* piano = Q9SampleDirectory::Installed().Multisound(0, 0, &zones, &zoneCount);
     ASSERT_NE(piano, nullptr);
     EXPECT_EQ(std::string(piano->name, 12), "Piano       ");
-    EXPECT_EQ(std::string(Q9SampleDirectory::Installed().Multisound(0, 1, &zones, &zoneCount)->name, 12),
-              "E.Piano 1   ");
-    EXPECT_EQ(std::string(Q9SampleDirectory::Installed().Multisound(0, 2, &zones, &zoneCount)->name, 12),
-              "E.Piano 2   ");
+    EXPECT_EQ(std::string(Q9SampleDirectory::Installed().Multisound(0, 1, &zones, &zoneCount)->name, 12), "E.Piano 1   ");
+    EXPECT_EQ(std::string(Q9SampleDirectory::Installed().Multisound(0, 2, &zones, &zoneCount)->name, 12), "E.Piano 2   ");
     Q9SampleDirectory::Installed().Multisound(26, 0, &zones, &zoneCount);
     EXPECT_EQ(zoneCount, 19);
     // The name tables: the telling rows, and every record naming its directory entry.
@@ -397,8 +392,7 @@ TEST(ZoltryToneGenerator, EveryFactoryMultisoundAndDrumSoundSounds) {
         }
         if (Q9SampleDirectory::OwnDrums(slot) > 0) {
             EXPECT_EQ(std::string(m_amDrumSound[kDrumSampleOffset[slot] + 3].name, 12),
-                      std::string(Q9SampleDirectory::Installed().DrumSample(slot, 3)->name, 12))
-                << slot;
+                      std::string(Q9SampleDirectory::Installed().DrumSample(slot, 3)->name, 12)) << slot;
         }
     }
     EXPECT_NE(m_amDrumSound[kDrumSoundNames - 1].name[0], 0); // the last record is written
