@@ -1,9 +1,10 @@
 // zoltry_data_gen <data folder> <directory source>: writes the workstation's sample data
-// file and the C++ source of its directories.
+// file, its factory preset images and best bank, and the C++ source of its directories.
 #include <cstdio>
 #include <filesystem>
 
 #include "ZoltryFactoryData.h"
+#include "ZoltryPresets.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zoltry_data_gen: the sample sources could not be made\n");
         return 1;
     }
-    if (!zoltry_data::writeDataFile(data, argv[1]) || !zoltry_data::writeDirectorySource(data, argv[2])) {
+    if (!zoltry_data::writeDataFile(data, argv[1]) ||
+        !zoltry_data::writePresetFiles(zoltry_data::buildPresets(data), argv[1]) ||
+        !zoltry_data::writeDirectorySource(data, argv[2])) {
         std::fprintf(stderr, "zoltry_data_gen: cannot write %s or %s\n", argv[1], argv[2]);
         return 1;
     }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/CQ9InitRecords.h"
+#include "app/PathResolver.h"
 #include "app/Q9Preset.h"
 
 namespace velmar::q9app {
@@ -27,6 +28,8 @@ CQ9Host::CQ9Host(CQHSHostOwner* owner) : CQHSHost(owner), m_pOwnerCopy(owner) {
         gPreset = new (std::nothrow) Q9Preset();
     m_pPreset = gPreset;
     m_pGlobal = static_cast<tagQ9GlobalParam*>(std::malloc(sizeof(tagQ9GlobalParam)));
+    if (!AllocateBanks_())
+        m_bValid = false;
     if (!m_pPreset || !m_pGlobal) {
         m_bValid = false;
         if (!m_pGlobal)
@@ -77,6 +80,7 @@ void CQ9Host::Initialize() {
     m_MultiEdit = CQ9InitRecords::sm_mInitTgMultiParam;
     m_ProgModeEdit = CQ9InitRecords::sm_mInitTgProgModeParam;
     std::memset(m_aiIFxRouting, 0, sizeof m_aiIFxRouting);
+    FillBanks_(true);
     LoadPresetData();
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
@@ -88,6 +92,12 @@ void CQ9Host::Initialize() {
 bool CQ9Host::LoadPresetData() {
     if (m_pPreset)
         m_pPreset->LoadPresetData();
+    if (m_pBestProg) {
+        for (int n = 0; n < kBestPrograms; ++n)
+            m_pBestProg[n] = CQ9InitRecords::sm_mInitTgProgParam;
+        m_bBestLoaded = false;
+        LoadBest(PathResolver::ResolveSharedPath("preset_best.cards"));
+    }
     return true;
 }
 
@@ -349,22 +359,13 @@ int CQ9Host::GetNumProgsInBank(int bank) const {
     return m_aiProgNum[Clamp(bank, 0, kBanks - 1)];
 }
 
-void CQ9Host::LoadProgram(int part, int bank, int program, bool) {
-    if (part < 0 || part >= kParts)
-        return;
-    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-    bank = Clamp(bank, 0, kBanks - 1);
-    m_aiBank[part] = bank;
-    m_aiProgram[part] = Clamp(program, 0, m_aiProgNum[bank] - 1);
-    Notify([&](CQHSHostListener& l) { l.OnProgramLoaded(part, m_aiBank[part], m_aiProgram[part]); });
-}
-
+// The program reference of the tone generator's part: what sounds there.
 int CQ9Host::GetCurrentBank(int part) const {
-    return part >= 0 && part < kParts ? m_aiBank[part] : 0;
+    return part >= 0 && part < kParts ? m_TgData.timbre[part].programBank : 0;
 }
 
 int CQ9Host::GetCurrentProgram(int part) const {
-    return part >= 0 && part < kParts ? m_aiProgram[part] : 0;
+    return part >= 0 && part < kParts ? m_TgData.timbre[part].programNumber : 0;
 }
 
 } // namespace velmar::q9app

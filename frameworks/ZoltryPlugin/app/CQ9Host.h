@@ -61,12 +61,9 @@ public:
     float GetMasterVolume() const noexcept { return m_fMasterVolume; }
     float GetTempo() const noexcept { return m_fTempo; }
 
-    // Loads a program into a part; the bank is clamped to 0..41, the number to the bank's count.
-    void LoadProgram(int part, int bank, int program, bool flag);
     int GetCurrentBank(int part) const;
     int GetCurrentProgram(int part) const;
     int GetNumProgsInBank(int bank) const;
-    void SetPreLoadData() {}
     void LoadLibrary(const std::string&, const std::string&) {}
     bool LoadPresetData();
 
@@ -89,6 +86,84 @@ public:
 
     // One step of the click-free fade: in (31 samples to 1 from 0.001) or out (at most 52 to 0).
     static float FadeStep(float gain, bool in) noexcept;
+
+    // Loading sounds into parts, writing, clearing and the start-up state. Banks are
+    // clamped to 0..41 and numbers to the slot's count of that kind. A load copies the
+    // stored sound into the tone generator's buffer and the edit data of the current
+    // mode under the tone-generator lock, then tells the listeners; loads from the
+    // render thread (program requests) read loaded images and banks only.
+    static constexpr int kUserBanks = 4;      // slots 22..25
+    static constexpr int kLibraryBanks = 4;   // slots 37, 38, 40, 41
+    static constexpr int kBankItems = 50;     // combinations and programs per user or library slot
+    static constexpr int kBankKits = 20;      // kits per user slot 22, 23 and per library slot
+    static constexpr int kBestPrograms = 100; // slot 39
+    virtual void LoadProgram(int part, int bank, int number, bool fromProgramChange);
+    virtual void LoadCombination(int bank, int number);
+    virtual void LoadDrumKit(int part, int bank, int kit);
+    virtual void LoadMultiSound(int part, int oscillator, int bank, int number);
+    virtual void LoadDrumSound(int part, int bank, int number);
+    virtual void PostCombiNameToGui(int index, const char* name);
+    virtual void PostProgNameToGui(int part, const char* name);
+    virtual void PostLoadCombination(int bank, int number);
+    virtual void PostLoadProgram(int part, int bank, int number);
+    virtual void PostLoadMultiSoundOsc1(int part, const char* name);
+    virtual void PostLoadMultiSoundOsc2(int part, const char* name);
+    virtual void PostLoadDrumSound(int part, int index, const char* name);
+    void SetCombiProgram(int number, int ignored);
+    // Foreign program numbers of the cards of slots 26..36; false (nothing changed) for
+    // other banks and numbers of 200 or more.
+    static bool ConvertTsdProgNum(int& bank, int& number) noexcept;
+    void BusConvertToTG(int part);
+    void BusConvertToTGOnPreview(int part);
+    void ConvertPanToOutBus(int part, int pan, int previewOnly);
+    void ConvertPresetDrumPanToOutBus(int part, int entry, int pan, int previewOnly);
+    // Bit 4 of byte 13 of the tone generator's part := off; unless bufferOnly the whole
+    // byte is copied into the part's edit entry.
+    virtual void SetTimbreOnOff(int part, int off, int bufferOnly);
+    virtual int GetTimbreOnOff(int part);
+    int GetNumCombisInBank(int bank) const;
+    int GetNumDrumKitsInBank(int bank) const;
+    static int GetNumMultiSamplesInBank(int bank) noexcept;
+    static int GetNumDrumSamplesInBank(int bank) noexcept;
+    std::string GetDrumKitNameInBank(int bank, int kit) const;
+    static std::string GetMultiSampleNameInBank(int bank, int number);
+    static std::string GetDrumSampleNameInBank(int bank, int number);
+
+    virtual void WriteCombination(int bank, int number);
+    virtual void WriteProgram(int part, int bank, int number);
+    virtual void WriteDrumKit(int part, int bank, int kit);
+    virtual void SetPreLoadData();
+    // Modes 0..3 (combination, multi, program, global) are valid.
+    bool IsModeValid(PMode mode) override { return unsigned(mode) < 4; }
+    virtual void ClearAll();
+    virtual void PostClearAll();
+    virtual void ClearPart(int part, bool notify);
+    virtual void PostClearPart(int part);
+    virtual void InitializeAll();
+    virtual void InitializePart(int part);
+    virtual void ApplyPerformanceToProgEdit(int part);
+    virtual void InitializeProg(int part);
+    virtual void ClearProg(int part);
+    void SetOrgParameter(int part);
+    bool IsClearable(int part);
+    // Reads the best bank from a file of 100 full programs; false, bank unchanged, unless
+    // the factory images are loaded and the whole file was read.
+    bool LoadBest(const std::string& path);
+    bool IsBestLoaded() const noexcept { return m_bBestLoaded; }
+
+    // The host-held banks: user slots 22..25, library slots 37, 38, 40, 41 and slot 39;
+    // null for other slots and numbers outside the bank.
+    COMBI* GetBankCombination(int bank, int number) const noexcept;
+    PROG* GetBankProgram(int bank, int number) const noexcept;
+    DRUMKIT* GetBankDrumKit(int bank, int kit) const noexcept;
+    // The part's base values in the current mode (null outside modes 0..2 and parts 0..7).
+    ProgOrgParam* GetOrgParam(int part) noexcept { return EditPart_(part).org; }
+    int GetProgramIndex() const noexcept { return m_iProgramIndex; }
+    // The kit entry (key) of the part that LoadDrumSound writes, 0..127.
+    void SetDrumSoundEntry(int part, int entry) noexcept {
+        if (part >= 0 && part < kParts)
+            m_aiDrumSoundEntry[part] = entry < 0 ? 0 : (entry > 127 ? 127 : entry);
+    }
 
     Q9Preset* GetPreset() const noexcept { return m_pPreset; }
     CQ9TG& GetToneGenerator() noexcept { return m_TG; }
@@ -123,8 +198,39 @@ private:
     float m_fTempo = 0.0f;
     int8_t m_acMainOffset[kParts][8] = {};
     int32_t m_aiIFxRouting[kParts][6] = {};
-    int32_t m_aiBank[kParts] = {};
-    int32_t m_aiProgram[kParts] = {};
+
+    // Loading sounds into parts, writing, clearing and the start-up state.
+    bool AllocateBanks_();
+    bool AllocateBanksDone_() const noexcept;
+    void FillBanks_(bool libraries);
+    int DspMode_() const noexcept;
+    struct EditPart {
+        TIMBRE* timbre = nullptr;
+        PROG* prog = nullptr;
+        ProgOrgParam* org = nullptr;
+    };
+    EditPart EditPart_(int part) noexcept;
+    TIMBRE* EditTimbre_(int part) noexcept { return EditPart_(part).timbre; }
+    PROG* EditProg_(int part) noexcept { return EditPart_(part).prog; }
+    void ResetControllerNotices_();
+    void SilencePart_(int part);
+    void LoadProgModeToTgBuffer_();
+    void SetPreLoadProgram();
+    void ClearPartRecords_(int part);
+    void ExpandCardProgram_(int part, int bank);
+    const PROG* FullProgram_(int bank, int number) const noexcept;
+    void CopyCombiToTgBuffer_();
+    void LoadCardCombinationPart_(int part, int type);
+    std::unique_ptr<COMBI[]> m_pUserCombi, m_pLibraryCombi;
+    std::unique_ptr<PROG[]> m_pUserProg, m_pLibraryProg, m_pBestProg;
+    std::unique_ptr<DRUMKIT[]> m_pUserDrumKit, m_pLibraryDrumKit;
+    ProgOrgParam m_aCombiOrg[8] = {}, m_aMultiOrg[8] = {}, m_ProgModeOrg = {};
+    int32_t m_aiPartChange[kParts] = {};
+    int32_t m_iModeChange = 0;
+    int32_t m_iProgramIndex = 0;
+    bool m_bBestLoaded = false;
+    // The kit entry a drum-sound load writes into, per part.
+    int32_t m_aiDrumSoundEntry[kParts] = {};
 };
 
 } // namespace velmar::q9app

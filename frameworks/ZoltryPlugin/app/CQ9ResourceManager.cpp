@@ -1,9 +1,11 @@
 #include "CQ9ResourceManager.h"
 
-#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "app/PathResolver.h"
+#include "foundation/RegularFile.h"
 #include "lib/Log.h"
 
 namespace velmar::q9app {
@@ -36,23 +38,19 @@ void CQ9ResourceManager::LoadResource(const char* type, int id, std::vector<uint
     const std::string path = PathResolver::ResolveSharedPath(info->fileName);
     if (path.empty())
         return;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    // A missing image is normal before the data is installed; only a present file that
-    // cannot be read is worth a line.
-    if (!file)
+    // A missing image is normal before the data is installed; a path that is not a
+    // regular file (a FIFO would block the opening host) or cannot be read is refused
+    // with a line.
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec))
         return;
-    std::vector<uint8_t> bytes;
-    uint8_t chunk[65536];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        q9lib::Log::Print("Failed to call fread().");
+    std::string why;
+    auto bytes = fnd::RegularFile::read(path, &why);
+    if (!bytes) {
+        q9lib::Log::Print("Failed to open a file.");
         return;
     }
-    out.swap(bytes);
+    out.swap(*bytes);
 }
 
 } // namespace velmar::q9app

@@ -19,24 +19,9 @@ using q9app::CQ9Vst;
 using q9plugin::Q9Plugin;
 using q9plugin::ZoltryParameter;
 
-namespace {
+using zoltry_test::Block;
 
-struct Block {
-    pelk::RingBuffer<pelk::ValueChange<float>> ring{64};
-    std::vector<pelk::MidiMessage> midi;
-    std::vector<float> left, right;
-    float* outs[2] = {};
-    pelk::ProcessDataStructure<float> data;
-    explicit Block(int frames) : left(size_t(frames)), right(size_t(frames)) {
-        outs[0] = left.data();
-        outs[1] = right.data();
-        data.outputs = outs;
-        data.frames = uint32_t(frames);
-        data.parameterChanges = &ring;
-        data.midiInEvents = &midi;
-    }
-    void Change(int index, float value, uint32_t offset) { ring.push({index, value, offset, 0}); }
-};
+namespace {
 
 struct Counting : pelk::PluginListener {
     int calls = 0;

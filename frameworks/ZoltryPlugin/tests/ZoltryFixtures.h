@@ -17,6 +17,7 @@
 #include "app/PathResolver.h"
 #include "foundation/Containers.h"
 #include "app/Q9Preset.h"
+#include "plugin/ProcessDataStructure.h"
 #include "tg/Q9ExKeystream.h"
 #include "tg/Q9SampleDirectory.h"
 
@@ -96,6 +97,24 @@ struct SineSampleSet {
         Q9SampleDirectory::Install(&directory);
     }
     ~SineSampleSet() { Q9SampleDirectory::Install(nullptr); }
+};
+
+// One render call's data for the processor glue: a parameter ring, MIDI and two outputs.
+struct Block {
+    velmar::pelk::RingBuffer<velmar::pelk::ValueChange<float>> ring{64};
+    std::vector<velmar::pelk::MidiMessage> midi;
+    std::vector<float> left, right;
+    float* outs[2] = {};
+    velmar::pelk::ProcessDataStructure<float> data;
+    explicit Block(int frames) : left(size_t(frames)), right(size_t(frames)) {
+        outs[0] = left.data();
+        outs[1] = right.data();
+        data.outputs = outs;
+        data.frames = uint32_t(frames);
+        data.parameterChanges = &ring;
+        data.midiInEvents = &midi;
+    }
+    void Change(int index, float value, uint32_t offset) { ring.push({index, value, offset, 0}); }
 };
 
 } // namespace zoltry_test

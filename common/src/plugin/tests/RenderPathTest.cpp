@@ -9,63 +9,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <new>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "KernelTestSupport.h"
 #include "foundation/Clock.h"
 #include "foundation/HostClock.h"
 #include "foundation/RunLoop.h"
-
-namespace {
-
-// Allocations made by the thread that counts.
-thread_local bool tCounting = false;
-std::atomic<int> gAllocations{0};
-
-} // namespace
-
-// The replaced operators pair malloc with free; GCC cannot see that and warns on inlined deletes.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    if (tCounting)
-        gAllocations.fetch_add(1);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (tCounting)
-        gAllocations.fetch_add(1);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -535,11 +487,10 @@ TEST_F(RenderPathTest, SteadyRenderCallsAllocateNothing) {
         }
         engine.changes.clear();
         engine.midi.clear();
-        gAllocations = 0;
-        tCounting = true;
+        sorvik_test::countAllocations(true);
         host.render(512, heads[i]);
-        tCounting = false;
-        allocations += gAllocations.load();
+        sorvik_test::countAllocations(false);
+        allocations += sorvik_test::countedAllocations();
     }
     EXPECT_EQ(allocations, 0);
     EXPECT_FALSE(sent.empty());

@@ -1,0 +1,678 @@
+// Loading sounds into parts: combinations, programs, drum kits, multisounds and drum
+// sounds from the 42 bank slots, with the conversions of the factory card formats, the
+// bus conversion of combination parts and the host-held banks they come from.
+
+#include "CQ9Host.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/CQ9InitRecords.h"
+#include "app/Q9NameTables.h"
+#include "app/Q9NameText.h"
+#include "app/Q9Preset.h"
+#include "foundation/RegularFile.h"
+#include "tg/Q9SampleDirectory.h"
+
+namespace velmar::q9app {
+
+namespace {
+
+int ClampBank(int bank) noexcept {
+    return bank < 0 ? 0 : (bank >= CQ9Host::kBanks ? CQ9Host::kBanks - 1 : bank);
+}
+
+// A number inside a slot's count; -1 for a slot with none of that kind.
+int ClampNumber(int n, int count) noexcept {
+    if (n < 0)
+        n = 0;
+    return n > count - 1 ? count - 1 : n;
+}
+
+// Index of a library slot (37, 38, 40, 41 -> 0..3), -1 for others.
+int LibraryIndex(int bank) noexcept {
+    switch (bank) {
+    case 37:
+        return 0;
+    case 38:
+        return 1;
+    case 40:
+        return 2;
+    case 41:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+uint8_t* Bytes(void* record) noexcept {
+    return static_cast<uint8_t*>(record);
+}
+
+} // namespace
+
+bool CQ9Host::AllocateBanks_() {
+    m_pUserCombi.reset(new (std::nothrow) COMBI[kUserBanks * kBankItems]);
+    m_pUserProg.reset(new (std::nothrow) PROG[kUserBanks * kBankItems]);
+    m_pUserDrumKit.reset(new (std::nothrow) DRUMKIT[2 * kBankKits]);
+    m_pLibraryCombi.reset(new (std::nothrow) COMBI[kLibraryBanks * kBankItems]);
+    m_pLibraryProg.reset(new (std::nothrow) PROG[kLibraryBanks * kBankItems]);
+    m_pLibraryDrumKit.reset(new (std::nothrow) DRUMKIT[kLibraryBanks * kBankKits]);
+    m_pBestProg.reset(new (std::nothrow) PROG[kBestPrograms]);
+    return AllocateBanksDone_();
+}
+
+bool CQ9Host::AllocateBanksDone_() const noexcept {
+    return m_pUserCombi && m_pUserProg && m_pUserDrumKit && m_pLibraryCombi && m_pLibraryProg &&
+           m_pLibraryDrumKit && m_pBestProg;
+}
+
+// The user banks, and with them the library banks, hold initial records.
+void CQ9Host::FillBanks_(bool libraries) {
+    if (!AllocateBanksDone_())
+        return;
+    for (int i = 0; i < kUserBanks * kBankItems; ++i) {
+        m_pUserCombi[i] = CQ9InitRecords::sm_mInitCombiParam;
+        m_pUserProg[i] = CQ9InitRecords::sm_mInitTgProgParam;
+        if (libraries) {
+            m_pLibraryCombi[i] = CQ9InitRecords::sm_mInitCombiParam;
+            m_pLibraryProg[i] = CQ9InitRecords::sm_mInitTgProgParam;
+        }
+    }
+    for (int i = 0; i < 2 * kBankKits; ++i)
+        m_pUserDrumKit[i] = CQ9InitRecords::sm_mInitTgDrumkitParam;
+    for (int i = 0; libraries && i < kLibraryBanks * kBankKits; ++i)
+        m_pLibraryDrumKit[i] = CQ9InitRecords::sm_mInitTgDrumkitParam;
+}
+
+COMBI* CQ9Host::GetBankCombination(int bank, int number) const noexcept {
+    if (number < 0 || number >= kBankItems)
+        return nullptr;
+    if (Q9Preset::GetBankType(bank) == 4 && m_pUserCombi)
+        return &m_pUserCombi[(bank - 22) * kBankItems + number];
+    const int library = LibraryIndex(bank);
+    return library >= 0 && m_pLibraryCombi ? &m_pLibraryCombi[library * kBankItems + number] : nullptr;
+}
+
+PROG* CQ9Host::GetBankProgram(int bank, int number) const noexcept {
+    if (bank == 39)
+        return m_pBestProg && number >= 0 && number < kBestPrograms ? &m_pBestProg[number] : nullptr;
+    if (number < 0 || number >= kBankItems)
+        return nullptr;
+    if (Q9Preset::GetBankType(bank) == 4 && m_pUserProg)
+        return &m_pUserProg[(bank - 22) * kBankItems + number];
+    const int library = LibraryIndex(bank);
+    return library >= 0 && m_pLibraryProg ? &m_pLibraryProg[library * kBankItems + number] : nullptr;
+}
+
+DRUMKIT* CQ9Host::GetBankDrumKit(int bank, int kit) const noexcept {
+    if (kit < 0 || kit >= kBankKits)
+        return nullptr;
+    if ((bank == 22 || bank == 23) && m_pUserDrumKit)
+        return &m_pUserDrumKit[(bank - 22) * kBankKits + kit];
+    const int library = LibraryIndex(bank);
+    return library >= 0 && m_pLibraryDrumKit ? &m_pLibraryDrumKit[library * kBankKits + kit] : nullptr;
+}
+
+bool CQ9Host::LoadBest(const std::string& path) {
+    if (!m_pPreset || !m_pPreset->IsLoaded() || !m_pBestProg || path.empty())
+        return false;
+    auto file = fnd::RegularFile::open(path);
+    if (!file)
+        return false;
+    std::vector<uint8_t> bytes(sizeof(PROG) * kBestPrograms, 0);
+    if (file->readAt(0, bytes.data(), bytes.size()) != bytes.size())
+        return false;
+    std::memcpy(m_pBestProg.get(), bytes.data(), bytes.size());
+    m_bBestLoaded = true;
+    return true;
+}
+
+// What a slot holds of each kind, and the names of its items.
+int CQ9Host::GetNumCombisInBank(int bank) const {
+    return Q9Preset::GetCombinationCount(ClampBank(bank));
+}
+
+int CQ9Host::GetNumDrumKitsInBank(int bank) const {
+    return Q9Preset::GetDrumKitCount(ClampBank(bank));
+}
+
+int CQ9Host::GetNumMultiSamplesInBank(int bank) noexcept {
+    bank = ClampBank(bank);
+    if (bank == Q9SampleDirectory::kBestSlot)
+        return Q9SampleDirectory::kBestEntries;
+    // Slots 0 and 1 share the internal table: its first 100 entries and the other 90.
+    if (bank == 0)
+        return kMultiSoundOffset[1];
+    if (bank == 1)
+        return Q9SampleDirectory::kInternalMultisounds - kMultiSoundOffset[1];
+    return Q9SampleDirectory::OwnMultisounds(bank);
+}
+
+int CQ9Host::GetNumDrumSamplesInBank(int bank) noexcept {
+    bank = ClampBank(bank);
+    if (bank == 0)
+        return kDrumSampleOffset[1];
+    if (bank == 1)
+        return kDrumSampleOffset[4] - kDrumSampleOffset[1];
+    const int own = Q9SampleDirectory::OwnDrums(bank);
+    return own > 0 ? own + 1 : 0;
+}
+
+std::string CQ9Host::GetDrumKitNameInBank(int bank, int kit) const {
+    bank = ClampBank(bank);
+    const int type = Q9Preset::GetBankType(bank);
+    const DRUMKIT* record = nullptr;
+    if (type >= 1 && type <= 3 && m_pPreset)
+        record = reinterpret_cast<const DRUMKIT*>(m_pPreset->GetDrumKitPointer(bank, kit));
+    else if (type == 4 || type == 5)
+        record = GetBankDrumKit(bank, kit);
+    return record && Q9Preset::GetDrumKitCount(bank) > 0 ? fix_ascii<13>(record->name) : std::string();
+}
+
+std::string CQ9Host::GetMultiSampleNameInBank(int bank, int number) {
+    bank = ClampBank(bank);
+    if (bank == Q9SampleDirectory::kBestSlot) {
+        const BestBankEntry& alias = kBestBankMultisounds[number < 0 ? 0 : (number > 23 ? 23 : number)];
+        bank = alias.bank, number = alias.number;
+    }
+    const int count = GetNumMultiSamplesInBank(bank);
+    if (number < 0 || number >= count || kMultiSoundOffset[bank] + number >= kMultiSoundNames)
+        return {};
+    return std::string(m_amMultiSound[kMultiSoundOffset[bank] + number].name, 10);
+}
+
+std::string CQ9Host::GetDrumSampleNameInBank(int bank, int number) {
+    bank = ClampBank(bank);
+    const int index = kDrumSampleOffset[bank] + number;
+    if (number < 0 || number >= GetNumDrumSamplesInBank(bank) || index >= kDrumSoundNames)
+        return {};
+    return std::string(m_amDrumSound[index].name, 12);
+}
+
+int CQ9Host::DspMode_() const noexcept {
+    const int mode = GetMode();
+    return mode >= 0 && mode <= 2 ? mode : -1;
+}
+
+// The part's entry, program and base record in the edit data of the current mode (the
+// program-mode part whatever the part in program mode); all null outside modes 0..2 and
+// for parts past 7 in combination and multi mode.
+CQ9Host::EditPart CQ9Host::EditPart_(int part) noexcept {
+    const bool inEight = part >= 0 && part < 8;
+    switch (DspMode_()) {
+    case 0:
+        return inEight ? EditPart{&m_CombiEdit.timbre[part], &m_CombiEdit.prog[part], &m_aCombiOrg[part]}
+                       : EditPart{};
+    case 1:
+        return inEight ? EditPart{&m_MultiEdit.timbre[part], &m_MultiEdit.prog[part], &m_aMultiOrg[part]}
+                       : EditPart{};
+    case 2:
+        return {&m_ProgModeEdit.timbre, &m_ProgModeEdit.prog, &m_ProgModeOrg};
+    default:
+        return {};
+    }
+}
+
+void CQ9Host::SetTimbreOnOff(int part, int off, int bufferOnly) {
+    if (part < 0 || part >= kParts)
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        uint8_t& channel = m_TgData.timbre[part].channel;
+        channel = uint8_t(off > 0 ? channel | 0x10 : channel & ~0x10);
+        if (!bufferOnly)
+            if (TIMBRE* edit = EditTimbre_(part))
+                edit->channel = channel;
+    }
+    Notify([&](CQHSHostListener& l) { l.OnTimbreSwitched(part); });
+}
+
+int CQ9Host::GetTimbreOnOff(int part) {
+    const TIMBRE* edit = EditTimbre_(part);
+    return edit ? (edit->channel >> 4) & 1 : 0;
+}
+
+void CQ9Host::ResetControllerNotices_() {
+    for (int note = 0; note < 128; ++note)
+        Notify([&](CQHSHostListener& l) { l.OnNoteOff(note, 0); });
+    Notify([](CQHSHostListener& l) { l.OnPitchBend(0, 64); });
+    Notify([](CQHSHostListener& l) { l.OnModulationWheel(1, 0); });
+}
+
+// The preview part goes quiet in the buffer, and the voices of the part and the preview
+// part stop.
+void CQ9Host::SilencePart_(int part) {
+    SetTimbreOnOff(8, 1, true);
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    m_TG.TimbreSoundOff(part);
+    m_TG.TimbreSoundOff(8);
+}
+
+void CQ9Host::PostCombiNameToGui(int index, const char* name) {
+    if (name)
+        Notify([&](CQHSHostListener& l) {
+            l.OnCombinationNameForDisplay(index, std::string(name, ::strnlen(name, 13)));
+        });
+}
+
+void CQ9Host::PostProgNameToGui(int part, const char* name) {
+    if (name)
+        Notify([&](CQHSHostListener& l) {
+            l.OnProgramNameForDisplay(part, std::string(name, ::strnlen(name, 13)));
+        });
+}
+
+void CQ9Host::PostLoadCombination(int bank, int number) {
+    Notify([&](CQHSHostListener& l) { l.OnCombinationLoaded(bank, number); });
+}
+
+void CQ9Host::PostLoadProgram(int part, int bank, int number) {
+    Notify([&](CQHSHostListener& l) { l.OnProgramLoaded(part, bank, number); });
+}
+
+void CQ9Host::PostLoadMultiSoundOsc1(int part, const char* name) {
+    if (name)
+        Notify([&](CQHSHostListener& l) { l.OnMultisound1Loaded(part, name); });
+}
+
+void CQ9Host::PostLoadMultiSoundOsc2(int part, const char* name) {
+    if (name)
+        Notify([&](CQHSHostListener& l) { l.OnMultisound2Loaded(part, name); });
+}
+
+void CQ9Host::PostLoadDrumSound(int part, int index, const char* name) {
+    if (name)
+        Notify([&](CQHSHostListener& l) { l.OnDrumSoundLoaded(part, index, name); });
+}
+
+void CQ9Host::SetCombiProgram(int number, int) {
+    m_iProgramIndex = number;
+    if (GetOwner())
+        GetOwner()->PostSetProgramIndex(number);
+}
+
+bool CQ9Host::ConvertTsdProgNum(int& bank, int& number) noexcept {
+    if (bank < 26 || bank > 36 || number >= 200)
+        return false;
+    if (number >= 100) {
+        bank = 1;
+        number -= 100;
+    } else if (bank >= 27 && number >= 20) {
+        bank = 26;
+        number = Q9Preset::iConvTsdProgNoTBL[number - 20];
+    }
+    return true;
+}
+
+namespace {
+
+// The output buses of a part as the tone generator's sends: A/B bus a, C/D bus c, the
+// program's oscillator mode m.
+void ApplyBusTable(TIMBRE& t, int a, int c, int m) noexcept {
+    if (m == 2) {
+        if (a == 1 || a == 2) {
+            t.busAB = 0, t.send[0] = 99, t.sendDestination[0] = uint8_t(a == 2 ? 1 : 0);
+        } else {
+            t.send[0] = 0;
+        }
+        if (c == 1 || c == 2) {
+            t.busCD = 0, t.send[1] = 99, t.sendDestination[1] = uint8_t(c == 2 ? 1 : 0);
+        } else {
+            t.send[1] = 0;
+        }
+        return;
+    }
+    if (a == 2) {
+        t.busAB = 0, t.send[0] = 0, t.send[1] = 99, t.sendDestination[0] = 0, t.sendDestination[1] = 1;
+    } else if (a == 1) {
+        t.busAB = 0, t.send[0] = 99, t.send[1] = 0, t.sendDestination[0] = 0, t.sendDestination[1] = 1;
+    } else {
+        t.send[0] = t.send[1] = 0;
+    }
+}
+
+} // namespace
+
+void CQ9Host::BusConvertToTG(int part) {
+    if (part < 0 || part >= 8)
+        return;
+    const TIMBRE& e = m_CombiEdit.timbre[part];
+    ApplyBusTable(m_TgData.timbre[part], e.busAB, e.busCD, m_CombiEdit.prog[part].oscMode);
+}
+
+void CQ9Host::BusConvertToTGOnPreview(int part) {
+    if (part < 0 || part >= kParts)
+        return;
+    TIMBRE& t = m_TgData.timbre[part];
+    ApplyBusTable(t, t.busAB, t.busCD, m_TgData.prog[part].oscMode);
+}
+
+void CQ9Host::ConvertPanToOutBus(int part, int pan, int previewOnly) {
+    if (part < 0 || part >= kParts)
+        return;
+    const bool legacy = pan >= 101 && pan <= 103;
+    const uint8_t position = uint8_t(legacy ? (pan - 101) * 50 : 0);
+    TIMBRE& t = m_TgData.timbre[part];
+    TIMBRE* edit = EditTimbre_(part);
+    switch (DspMode_()) {
+    case 1:
+    case 2:
+        if (!legacy)
+            return;
+        if (!previewOnly && edit)
+            edit->busAB = 2, edit->pan = position;
+        t.busAB = 2, t.pan = position;
+        return;
+    case 0:
+        if (legacy) {
+            if (!previewOnly && edit)
+                edit->busAB = 2, edit->pan = position;
+            t.busAB = 0, t.pan = position;
+        } else {
+            if (!previewOnly && edit)
+                edit->busAB = 1;
+            t.busAB = 0;
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+void CQ9Host::ConvertPresetDrumPanToOutBus(int part, int entry, int pan, int previewOnly) {
+    if (part < 0 || part >= kParts || entry < 0 || entry > 127 || pan < 101 || pan > 103 || DspMode_() < 0)
+        return;
+    const uint8_t position = uint8_t((pan - 101) * 50);
+    DRUMKIT_KEY& key = m_TgData.prog[part].drumKit.keys[entry];
+    key.bus = 1, key.pan = position;
+    if (!previewOnly)
+        if (PROG* edit = EditProg_(part))
+            edit->drumKit.keys[entry].bus = 1, edit->drumKit.keys[entry].pan = position;
+}
+
+// A program expanded from a factory card in the tone generator's part: the preset fixes,
+// then its kit (a drum program's own, else kit 0 of the bank) and, for other programs,
+// the insert-effect pans.
+void CQ9Host::ExpandCardProgram_(int part, int bank) {
+    PROG& prog = m_TgData.prog[part];
+    Q9Preset::FixPresetResonance(Bytes(&prog));
+    Q9Preset::FixPresetFxPan(Bytes(&prog));
+    Q9Preset::FixPresetFxNumber(Bytes(&prog));
+    if (prog.oscMode == 2) {
+        LoadDrumKit(part, bank, prog.osc1Number);
+        prog.osc1Bank = prog.osc1Number = prog.osc2Bank = prog.osc2Number = 0;
+    } else {
+        prog.ifx.pan[0] = 129;
+        prog.ifx.pan[1] = 229;
+        LoadDrumKit(part, bank, 0);
+    }
+}
+
+const PROG* CQ9Host::FullProgram_(int bank, int number) const noexcept {
+    if (Q9Preset::GetBankType(bank) == 3)
+        return m_pPreset ? reinterpret_cast<const PROG*>(m_pPreset->GetProgramPointer(bank, number))
+                         : nullptr;
+    return GetBankProgram(bank, number);
+}
+
+void CQ9Host::LoadProgram(int part, int bank, int number, bool) {
+    if (!m_pPreset || !m_pPreset->IsLoaded() || part < 0 || part >= kParts)
+        return;
+    const int mode = DspMode_();
+    bank = ClampBank(bank);
+    number = ClampNumber(number, m_aiProgNum[bank]);
+    m_aiPartChange[part] = 1;
+    SilencePart_(part);
+    bool modeLoaded = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        TIMBRE& t = m_TgData.timbre[part];
+        PROG& prog = m_TgData.prog[part];
+        t.programBank = uint8_t(bank);
+        t.programNumber = uint8_t(number);
+        const int type = Q9Preset::GetBankType(bank);
+        if (type == 1 || type == 2) {
+            std::memset(&prog, 0, sizeof prog);
+            if (const uint8_t* card = m_pPreset->GetProgramPointer(bank, number))
+                std::memcpy(&prog, card, Q9Preset::kCardProgramSize);
+            ExpandCardProgram_(part, bank);
+        } else if (const PROG* full = FullProgram_(bank, number)) {
+            prog = *full;
+        }
+        TIMBRE* entry = EditTimbre_(part);
+        PROG* edit = EditProg_(part);
+        if (entry && edit) {
+            entry->programBank = uint8_t(bank);
+            entry->programNumber = uint8_t(number);
+            *edit = prog;
+            std::memset(m_acMainOffset[part], 0, sizeof m_acMainOffset[part]);
+            entry->ifxSwitch = 1;
+            t.ifxSwitch = 1;
+            modeLoaded = true;
+            if (mode == 2)
+                m_TG.MidiEvents(uint8_t(0xB0 | (m_pGlobal->channel & 15)), 121, 0, 0);
+        }
+    }
+    if (modeLoaded) {
+        Notify([&](CQHSHostListener& l) { l.OnTrackParameterChanged(part, 6); });
+        if (mode == 2)
+            ResetControllerNotices_();
+        if (mode == 1 || mode == 2)
+            SetCombiProgram(number, 0);
+    }
+    SetOrgParameter(part);
+    SetTimbreOnOff(part, 0, false);
+    PostProgNameToGui(part, m_TgData.prog[part].name);
+    PostLoadProgram(part, bank, number);
+    m_aiPartChange[part] = 0;
+}
+
+void CQ9Host::LoadDrumKit(int part, int bank, int kit) {
+    if (part < 0 || part >= kParts)
+        return;
+    SilencePart_(part);
+    bank = ClampBank(bank);
+    kit = ClampNumber(kit, Q9Preset::GetDrumKitCount(bank));
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        PROG& prog = m_TgData.prog[part];
+        const int type = Q9Preset::GetBankType(bank);
+        const DRUMKIT* source = nullptr;
+        if (type >= 1 && type <= 3)
+            source = m_pPreset ? reinterpret_cast<const DRUMKIT*>(m_pPreset->GetDrumKitPointer(bank, kit))
+                               : nullptr;
+        else if (type == 4 || type == 5)
+            source = GetBankDrumKit(bank, kit);
+        if (source) {
+            prog.drumKit = *source;
+            prog.drumKitBank = uint8_t(bank);
+            prog.drumKitNumber = uint8_t(kit);
+            if (type <= 2)
+                for (int e = 0; e < 128; ++e)
+                    ConvertPresetDrumPanToOutBus(part, e, prog.drumKit.keys[e].pan, 0);
+        }
+        if (PROG* edit = EditProg_(part)) {
+            edit->drumKit = prog.drumKit;
+            edit->drumKitBank = uint8_t(bank);
+            edit->drumKitNumber = uint8_t(kit);
+        }
+    }
+    SetTimbreOnOff(part, 0, false);
+    Notify([&](CQHSHostListener& l) { l.OnDrumKitNameChanged(part, GetDrumKitNameInBank(bank, kit)); });
+}
+
+void CQ9Host::LoadMultiSound(int part, int oscillator, int bank, int number) {
+    if (part < 0 || part >= kParts)
+        return;
+    bank = ClampBank(bank);
+    number = ClampNumber(number, GetNumMultiSamplesInBank(bank));
+    SetTimbreOnOff(8, 1, true);
+    SetTimbreOnOff(part, 0, false);
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_TG.TimbreSoundOff(part);
+        m_TG.TimbreSoundOff(8);
+        if (oscillator != 0 && oscillator != 1)
+            return;
+        PROG* edit = EditProg_(part);
+        for (PROG* prog : {&m_TgData.prog[part], edit}) {
+            if (!prog)
+                continue;
+            (oscillator == 0 ? prog->osc1Bank : prog->osc2Bank) = uint8_t(bank);
+            (oscillator == 0 ? prog->osc1Number : prog->osc2Number) = uint8_t(number);
+        }
+    }
+    const std::string name = GetMultiSampleNameInBank(bank, number);
+    if (oscillator == 0)
+        PostLoadMultiSoundOsc1(part, name.c_str());
+    else
+        PostLoadMultiSoundOsc2(part, name.c_str());
+}
+
+void CQ9Host::LoadDrumSound(int part, int bank, int number) {
+    if (part < 0 || part >= kParts)
+        return;
+    bank = ClampBank(bank);
+    number = ClampNumber(number, GetNumDrumSamplesInBank(bank));
+    SetTimbreOnOff(8, 1, true);
+    SetTimbreOnOff(part, 0, false);
+    const int e = m_aiDrumSoundEntry[part] & 127;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_TG.TimbreSoundOff(part);
+        m_TG.TimbreSoundOff(8);
+        for (PROG* prog : {&m_TgData.prog[part], EditProg_(part)}) {
+            if (!prog)
+                continue;
+            DRUMKIT_KEY& key = prog->drumKit.keys[e];
+            key.bank = uint8_t(bank);
+            key.numberHi = uint8_t((number >> 8) & 0xFF);
+            key.numberLo = uint8_t(number & 0xFF);
+        }
+    }
+    PostLoadDrumSound(part, kDrumSampleOffset[bank] + number, GetDrumSampleNameInBank(bank, number).c_str());
+}
+
+// The combination edit buffer into the tone generator's buffer: name, master effects,
+// parts 0..7, the bytes after the parts and programs 0..7.
+void CQ9Host::CopyCombiToTgBuffer_() {
+    std::memcpy(m_TgData.name, m_CombiEdit.name, sizeof m_TgData.name);
+    m_TgData.mfx = m_CombiEdit.mfx;
+    for (int p = 0; p < 8; ++p) {
+        m_TgData.timbre[p] = m_CombiEdit.timbre[p];
+        m_TgData.prog[p] = m_CombiEdit.prog[p];
+    }
+    std::memcpy(m_TgData.tail, m_CombiEdit.category, sizeof m_TgData.tail);
+}
+
+void CQ9Host::LoadCombination(int bank, int number) {
+    if (!m_pPreset || !m_pPreset->IsLoaded() || DspMode_() != 0)
+        return;
+    m_iModeChange = 1;
+    bank = ClampBank(bank);
+    number = ClampNumber(number, Q9Preset::GetCombinationCount(bank));
+    const int type = Q9Preset::GetBankType(bank);
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        for (int p = 0; p < kParts; ++p)
+            m_TG.TimbreSoundOff(p);
+        for (int c = 0; c < 16; ++c)
+            m_TG.MidiEvents(uint8_t(0xB0 + c), 121, 0, 0);
+    }
+    ResetControllerNotices_();
+    SetAudiblePartsMask(0x1FF);
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        if (type == 1 || type == 2) {
+            std::memset(&m_CombiEdit, 0, sizeof m_CombiEdit);
+            if (const uint8_t* card = m_pPreset->GetCombinationPointer(bank, number))
+                std::memcpy(&m_CombiEdit, card, Q9Preset::kCardCombinationSize);
+            CopyCombiToTgBuffer_();
+            uint8_t* mfx = Bytes(&m_TgData.mfx);
+            Q9Preset::FixPresetFxPanBlock(mfx);
+            Q9Preset::FixPresetFxNumberBlock(mfx);
+            m_CombiEdit.mfx.slots.type[0] = m_TgData.mfx.slots.type[0];
+            m_CombiEdit.mfx.slots.type[1] = m_TgData.mfx.slots.type[1];
+            m_CombiEdit.mfx.slots.pan[0] = m_TgData.mfx.slots.pan[0];
+            m_CombiEdit.mfx.slots.pan[1] = m_TgData.mfx.slots.pan[1];
+            for (int p = 0; p < 8; ++p)
+                LoadCardCombinationPart_(p, type);
+            for (int p = 0; p < 8; ++p)
+                BusConvertToTG(p);
+        } else if (type >= 3 && type <= 5) {
+            const COMBI* full =
+                type == 3 ? reinterpret_cast<const COMBI*>(m_pPreset->GetCombinationPointer(bank, number))
+                          : GetBankCombination(bank, number);
+            if (full) {
+                m_CombiEdit = *full;
+                if (type == 3)
+                    for (TIMBRE& t : m_CombiEdit.timbre)
+                        if (t.channel < 16)
+                            t.programBank = 21, t.programNumber = 255;
+                CopyCombiToTgBuffer_();
+                for (int p = 0; p < 8; ++p)
+                    BusConvertToTG(p);
+            }
+        }
+    }
+    for (int p = 0; p < 8; ++p) {
+        std::memset(m_acMainOffset[p], 0, sizeof m_acMainOffset[p]);
+        SetOrgParameter(p);
+    }
+    int index = 0;
+    if (type == 2) {
+        for (int s = 0; s < bank; ++s)
+            index += Q9Preset::GetCombinationCount(s);
+        index += number;
+    } else if (type >= 1 && type <= 5) {
+        index = Q9Preset::sm_aSlots[bank].firstCombination + number;
+    }
+    PostCombiNameToGui(index, m_CombiEdit.name);
+    PostLoadCombination(bank, number);
+    SetCombiProgram(number, 0);
+    m_iModeChange = 0;
+}
+
+// Part p of a card combination just copied into both buffers: a part not in use is
+// cleared; a used part gets the card program it names, converted, with its kit.
+void CQ9Host::LoadCardCombinationPart_(int p, int type) {
+    TIMBRE& t = m_TgData.timbre[p];
+    TIMBRE& e = m_CombiEdit.timbre[p];
+    t.ifxSwitch = e.ifxSwitch = 0;
+    if (t.channel >= 16) {
+        t.busAB = e.busAB = 1;
+        t.busCD = e.busCD = 2;
+        ClearPart(p, false);
+        return;
+    }
+    int b = t.programBank, n = t.programNumber;
+    const uint8_t* source = nullptr;
+    if (type == 1) {
+        source = m_pPreset->GetProgramPointer(b, n);
+    } else if (b < 26) {
+        source = m_pPreset->GetCardProgramRecord(long(Q9Preset::sm_aSlots[b].firstProgram) + n);
+    } else {
+        source = m_pPreset->GetProgramPointer(b, n);
+        ConvertTsdProgNum(b, n);
+        t.programBank = e.programBank = uint8_t(b);
+        t.programNumber = e.programNumber = uint8_t(n);
+    }
+    PROG& prog = m_TgData.prog[p];
+    if (source) {
+        std::memcpy(&prog, source, Q9Preset::kCardProgramSize);
+        std::memcpy(&m_CombiEdit.prog[p], source, Q9Preset::kCardProgramSize);
+    }
+    const bool drum = prog.oscMode == 2;
+    ExpandCardProgram_(p, ClampBank(b));
+    if (!drum) {
+        if (t.busAB == 1)
+            t.busCD = 2;
+        else if (t.busAB == 2)
+            t.busCD = 3;
+    }
+    m_CombiEdit.prog[p] = prog;
+    e = t;
+}
+
+} // namespace velmar::q9app

@@ -1,0 +1,305 @@
+// Writing the edit data into the user and library banks, clearing and initialising
+// parts, the parts' base values, and the start-up state of the host.
+
+#include "CQ9Host.h"
+
+#include <cstring>
+
+#include "app/CQ9InitRecords.h"
+#include "app/Q9Preset.h"
+
+namespace velmar::q9app {
+
+namespace {
+
+bool IsWritable(int bank) noexcept {
+    const int type = Q9Preset::GetBankType(bank);
+    return type == 4 || type == 5;
+}
+
+void SetClearedName(PROG& prog) noexcept {
+    std::memset(prog.name, '-', 12);
+    prog.name[12] = 0;
+}
+
+void SetInitPianoName(PROG& prog) noexcept {
+    std::memcpy(prog.name, "Init Piano  ", 12);
+    prog.name[12] = 0;
+}
+
+} // namespace
+
+void CQ9Host::SetOrgParameter(int part) {
+    ProgOrgParam* org = GetOrgParam(part);
+    const PROG* prog = EditProg_(part);
+    if (!org || !prog)
+        return;
+    for (int k = 0; k < 2; ++k) {
+        const PROG_OSC_EG& o = prog->osc[k];
+        org->vdaLevel[k] = o.vda.level;
+        org->vdfCutoff[k] = o.vdf.cutoff;
+        org->vdfResonance[k] = o.vdf.resonance;
+        org->vdfEgIntensity[k] = o.vdf.egIntensity;
+        org->attack[k] = o.vdf.attackTime, org->attack[2 + k] = o.vda.attackTime;
+        org->decay[k] = o.vdf.decayTime, org->decay[2 + k] = o.vda.decayTime;
+        org->release[k] = o.vdf.releaseTime, org->release[2 + k] = o.vda.releaseTime;
+    }
+    std::memcpy(org->ifxBalance, prog->ifx.balance, sizeof org->ifxBalance);
+}
+
+// The part's offsets of the current mode cleared and its base record reset.
+void CQ9Host::ClearPartRecords_(int part) {
+    if (part >= 0 && part < kParts)
+        std::memset(m_acMainOffset[part], 0, sizeof m_acMainOffset[part]);
+    if (ProgOrgParam* org = GetOrgParam(part))
+        *org = CQ9InitRecords::sm_mInitProgOrgParam;
+}
+
+void CQ9Host::ApplyPerformanceToProgEdit(int part) {
+    if (DspMode_() >= 0 && part >= 0 && part < kParts)
+        std::memset(m_acMainOffset[part], 0, sizeof m_acMainOffset[part]);
+    SetOrgParameter(part);
+}
+
+void CQ9Host::WriteCombination(int bank, int number) {
+    for (int p = 0; p < 8; ++p) {
+        std::memset(m_acMainOffset[p], 0, sizeof m_acMainOffset[p]);
+        SetOrgParameter(p);
+    }
+    if (!IsWritable(bank))
+        return;
+    if (COMBI* slot = GetBankCombination(bank, number))
+        *slot = m_CombiEdit;
+}
+
+void CQ9Host::WriteProgram(int part, int bank, int number) {
+    TIMBRE* entry = EditTimbre_(part);
+    if (!entry) {
+        SetOrgParameter(part);
+        return;
+    }
+    if (part >= 0 && part < kParts)
+        std::memset(m_acMainOffset[part], 0, sizeof m_acMainOffset[part]);
+    entry->programBank = uint8_t(bank);
+    entry->programNumber = uint8_t(number);
+    SetOrgParameter(part);
+    if (!IsWritable(bank))
+        return;
+    if (PROG* slot = GetBankProgram(bank, number))
+        *slot = *EditProg_(part);
+}
+
+void CQ9Host::WriteDrumKit(int part, int bank, int kit) {
+    PROG* prog = EditProg_(part);
+    if (!prog)
+        return;
+    prog->drumKitBank = uint8_t(bank);
+    prog->drumKitNumber = uint8_t(kit);
+    if (!IsWritable(bank))
+        return;
+    if (DRUMKIT* slot = GetBankDrumKit(bank, kit))
+        *slot = prog->drumKit;
+}
+
+void CQ9Host::ClearPart(int part, bool notify) {
+    const int mode = DspMode_();
+    TIMBRE* entry = EditTimbre_(part);
+    PROG* prog = EditProg_(part);
+    if (entry && prog && part >= 0 && part < kParts) {
+        *prog = CQ9InitRecords::sm_mInitTgProgParam;
+        *entry = mode == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
+        if (mode != 0)
+            entry->ifxSwitch = 0;
+        ClearPartRecords_(part);
+        {
+            std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+            m_TgData.prog[part] = *prog;
+            m_TgData.timbre[part] = *entry;
+        }
+        SetClearedName(*prog);
+        if (mode == 0)
+            BusConvertToTG(part);
+        SetTimbreOnOff(part, 1, false);
+    }
+    if (notify)
+        PostClearPart(part);
+}
+
+void CQ9Host::PostClearPart(int part) {
+    Notify([&](CQHSHostListener& l) { l.OnPartCleared(part); });
+}
+
+void CQ9Host::PostClearAll() {
+    Notify([](CQHSHostListener& l) { l.OnEverythingCleared(); });
+}
+
+void CQ9Host::ClearAll() {
+    const int mode = DspMode_();
+    if (mode == 2) {
+        ClearPart(0, false);
+    } else if (mode == 0 || mode == 1) {
+        {
+            std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+            (mode == 0 ? m_CombiEdit.mfx : m_MultiEdit.mfx) = CQ9InitRecords::sm_mInitMFxEffectParam;
+            m_TgData.mfx = CQ9InitRecords::sm_mInitMFxEffectParam;
+        }
+        if (mode == 0) {
+            std::memset(m_CombiEdit.category, 0, 8);
+            std::memcpy(m_CombiEdit.name, "------------", 13);
+        }
+        for (int p = 0; p < 8; ++p)
+            ClearPart(p, false);
+    }
+    PostClearAll();
+}
+
+bool CQ9Host::IsClearable(int part) {
+    const TIMBRE* entry = EditTimbre_(part);
+    return entry && !entry->IsOff();
+}
+
+void CQ9Host::InitializePart(int part) {
+    TIMBRE* entry = EditTimbre_(part);
+    PROG* prog = EditProg_(part);
+    if (entry && prog && part >= 0 && part < kParts) {
+        const TIMBRE kept = *entry;
+        *prog = CQ9InitRecords::sm_mInitTgProgParam;
+        *entry =
+            DspMode_() == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
+        // The part keeps its MIDI channel and output buses.
+        entry->channel = uint8_t((entry->channel & 0xF0) | (kept.channel & 0x0F));
+        entry->busAB = kept.busAB;
+        entry->busCD = kept.busCD;
+        ClearPartRecords_(part);
+        {
+            std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+            m_TgData.prog[part] = *prog;
+            m_TgData.timbre[part] = *entry;
+        }
+        LoadDrumKit(part, 0, 0);
+        if (DspMode_() == 0)
+            BusConvertToTG(part);
+        SetTimbreOnOff(part, 0, false);
+    }
+}
+
+void CQ9Host::InitializeAll() {
+    const int mode = DspMode_();
+    const int parts = mode == 2 ? 1 : (mode >= 0 ? 8 : 0);
+    for (int p = 0; p < parts; ++p) {
+        InitializePart(p);
+        SetInitPianoName(*EditProg_(p));
+    }
+    if (mode == 0)
+        std::memcpy(m_CombiEdit.name, "Init Combi", 11);
+}
+
+void CQ9Host::InitializeProg(int part) {
+    PROG* prog = EditProg_(part);
+    if (!prog || part < 0 || part >= kParts)
+        return;
+    *prog = CQ9InitRecords::sm_mInitTgProgParam;
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    m_TgData.prog[part] = *prog;
+}
+
+void CQ9Host::ClearProg(int part) {
+    InitializeProg(part);
+    if (EditProg_(part))
+        SetTimbreOnOff(part, 1, false);
+}
+
+// The first factory program with the first factory kit, as program 0 of bank 0 of multi
+// part 0 and of the program-mode part.
+void CQ9Host::SetPreLoadProgram() {
+    if (!m_pPreset || !m_pPreset->IsLoaded())
+        return;
+    PROG prog{};
+    std::memcpy(&prog, m_pPreset->GetProgramPointer(0, 0), Q9Preset::kCardProgramSize);
+    Q9Preset::FixPresetResonance(reinterpret_cast<uint8_t*>(&prog));
+    Q9Preset::FixPresetFxPan(reinterpret_cast<uint8_t*>(&prog));
+    Q9Preset::FixPresetFxNumber(reinterpret_cast<uint8_t*>(&prog));
+    std::memcpy(&prog.drumKit, m_pPreset->GetDrumKitPointer(0, 0), sizeof prog.drumKit);
+    m_MultiEdit.prog[0] = prog;
+    m_MultiEdit.timbre[0].programBank = m_MultiEdit.timbre[0].programNumber = 0;
+    m_ProgModeEdit.prog = prog;
+    m_ProgModeEdit.timbre.programBank = m_ProgModeEdit.timbre.programNumber = 0;
+}
+
+// The tone generator's buffer as program mode plays it: initial parts around the
+// program-mode part, which listens on the global channel.
+void CQ9Host::LoadProgModeToTgBuffer_() {
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    for (int p = 0; p < kParts; ++p) {
+        m_TgData.timbre[p] = CQ9InitRecords::sm_mInitCombiTimbreParam;
+        m_TgData.prog[p] = CQ9InitRecords::sm_mInitTgProgParam;
+    }
+    m_TgData.timbre[8].send[0] = m_TgData.timbre[8].send[1] = 0;
+    std::memcpy(m_TgData.tail, CQ9InitRecords::sm_mInitCombiParam.category, sizeof m_TgData.tail);
+    m_TgData.mfx = CQ9InitRecords::sm_mInitMFxEffectParam;
+    m_TgData.mfx.bus[0] = m_TgData.mfx.bus[1] = 0;
+    std::memcpy(m_TgData.name, CQ9InitRecords::sm_mInitCombiParam.name, sizeof m_TgData.name);
+    m_TgData.prog[0] = m_ProgModeEdit.prog;
+    m_TgData.timbre[0] = m_ProgModeEdit.timbre;
+    const uint8_t channel = uint8_t(m_pGlobal->channel & 15);
+    for (TIMBRE& t : m_TgData.timbre)
+        t.channel = uint8_t((t.channel & 0xF0) | channel);
+    m_ProgModeEdit.timbre.channel = uint8_t((m_ProgModeEdit.timbre.channel & 0xF0) | channel);
+}
+
+void CQ9Host::SetPreLoadData() {
+    *m_pGlobal = CQ9InitRecords::sm_mInitGlobalParam;
+    m_iProgramIndex = 0;
+    m_fOutputGain = 1.0f;
+    for (auto& change : m_aiPartChange)
+        change = 0;
+    m_iModeChange = 0;
+    m_fTempo = 0.0f;
+    SetAudiblePartsMask(0x1FF);
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        for (int p = 0; p < kParts; ++p) {
+            m_TgData.timbre[p] = CQ9InitRecords::sm_mInitCombiTimbreParam;
+            m_TgData.prog[p] = CQ9InitRecords::sm_mInitTgProgParam;
+        }
+        TIMBRE& preview = m_TgData.timbre[8];
+        preview.busAB = preview.busCD = 1;
+        preview.ifxSwitch = 1;
+        preview.send[0] = preview.send[1] = 0;
+        const COMBI& combi = CQ9InitRecords::sm_mInitCombiParam;
+        std::memcpy(m_TgData.name, combi.name, sizeof m_TgData.name);
+        m_TgData.mfx = combi.mfx;
+        std::memcpy(m_TgData.tail, combi.category, sizeof m_TgData.tail);
+    }
+    m_CombiEdit = CQ9InitRecords::sm_mInitCombiParam;
+    m_MultiEdit = CQ9InitRecords::sm_mInitTgMultiParam;
+    m_ProgModeEdit = CQ9InitRecords::sm_mInitTgProgModeParam;
+    for (int p = 0; p < 8; ++p) {
+        TIMBRE& t = m_MultiEdit.timbre[p];
+        t.busAB = 1, t.busCD = 2;
+        t.channel = uint8_t(0x10 + p);
+        SetClearedName(m_MultiEdit.prog[p]);
+    }
+    m_MultiEdit.timbre[0].channel &= uint8_t(~0x10);
+    m_ProgModeEdit.timbre.busAB = m_ProgModeEdit.timbre.busCD = 1;
+    m_ProgModeEdit.timbre.channel &= uint8_t(~0x10);
+    std::memset(m_acMainOffset, 0, sizeof m_acMainOffset);
+    for (int p = 0; p < 8; ++p)
+        m_aCombiOrg[p] = m_aMultiOrg[p] = CQ9InitRecords::sm_mInitProgOrgParam;
+    m_ProgModeOrg = CQ9InitRecords::sm_mInitProgOrgParam;
+    FillBanks_(false);
+    Suspend();
+    SetTempo(120.0f);
+
+    SetMode(0, true);
+    LoadCombination(0, 0);
+    SetPreLoadProgram();
+    SetPage(4, false);
+    SetMode(2, true);
+    LoadProgModeToTgBuffer_();
+    // The first program of the best bank when its file was read, else the first factory one.
+    LoadProgram(0, m_bBestLoaded ? 39 : 0, 0, false);
+    Notify([](CQHSHostListener& l) { l.OnAllDataLoaded(); });
+}
+
+} // namespace velmar::q9app

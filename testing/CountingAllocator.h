@@ -1,0 +1,14 @@
+#pragma once
+
+// A test program that links testing/CountingAllocator.cpp has every form of the global
+// new and delete replaced by malloc and free, and can count the allocations one thread
+// makes: for render paths that must not allocate.
+
+namespace sorvik_test {
+
+// Starts (clearing the count) or stops counting the calling thread's allocations.
+void countAllocations(bool on) noexcept;
+// Allocations counted since counting last started.
+int countedAllocations() noexcept;
+
+} // namespace sorvik_test
