@@ -104,23 +104,23 @@ const Pattern kPatterns[] = {
      {{K::Chuck, "o...X...o...X..o", "", 0}}},
     {"Ballad Arpeggio", "Ballad", 2, 12, 1, 4, 0, false, Mix::Sweep, 0, 3, 24, {kNoFx, kNoFx, kNoFx},
      {{K::PluckedNote, "XxxxXxxx", "0 7 12 16 19 16 12 7", 0},
-      {K::PluckedNote, "X-xxX-xx", "-12 7 12 15 -7 5 12 14", 0}}},
+      {K::PluckedNote, "XoxoXoxo", "-12 7 12 15 -7 5 12 14", 0}}},
     {"Travis Picking", "Travis", 4, 12, 1, 2, 0, false, Mix::Still, 5, 8, 28, {kNoFx, kNoFx, kNoFx},
      {{K::PluckedNote, "XxXxXxXx", "-12 12 -5 16", 0}, {K::PluckedNote, "XxXxXxXx", "-12 7 -8 12", 0},
-      {K::PluckedNote, "X-xxX-xx", "-12 4 7 12", 0}, {K::PluckedNote, "XoxoXoxo", "-12 19 -5 16 -12 14 -5 12", 0}}},
+      {K::PluckedNote, "XxxxXxxx", "-12 4 7 12", 0}, {K::PluckedNote, "XoxoXoxo", "-12 19 -5 16 -12 14 -5 12", 0}}},
     {"Metal Chug 16", "Chug", 2, 6, 1, 1, 0, false, Mix::Still, 0, 29, 13, {kNoFx, kNoFx, kNoFx},
      {{K::PowerChord, "XcccXcccXcXcXccc", "", -12}, {K::PowerChord, "X.ccX.ccX.cX.ccc", "0 0 0 0 0 0 0 1 1 1 1", -12}}},
     {"Gallop Chug", "Gallop", 1, 6, 1, 1, 0, false, Mix::Still, 0, 43, 14, {{0, 1, 375}, kNoFx, kNoFx},
      {{K::PowerChord, "X-ccX-ccX-ccX-cc", "", -12}}},
     {"Palm Mute Drive", "PalmMt", 4, 6, 1, 1, 0, false, Mix::Still, 10, 44, 12, {kNoFx, kNoFx, kNoFx},
      {{K::PowerChord, "cccccccccccccccc", "", 0}, {K::PowerChord, "cc.ccc.ccc.cc.cc", "", 0},
-      {K::PowerChord, "W-cccW-ccW-cW-cc", "", 0}, {K::PowerChord, "W---c.c.W---cccc", "0 0 0 5 5 5 5", 0}}},
+      {K::PowerChord, "WcccWcccWccWcWcc", "", 0}, {K::PowerChord, "W.c.c.c.W.c.cccc", "0 0 0 0 5 5 5 5 5", 0}}},
     {"Power Rock 8", "PwrRck", 2, 12, 1, 2, 0, false, Mix::Still, 0, 30, 5, {kNoFx, kNoFx, kNoFx},
-     {{K::PowerChord, "W-WwW-Ww", "0 0 0 5 5 3", 0}, {K::PowerChord, "W---W---", "0 5", 0}}},
+     {{K::PowerChord, "WwWwWwWw", "0 0 0 0 5 5 3 3", 0}, {K::PowerChord, "W.wwW.ww", "0 0 0 5 5 5", 0}}},
     {"Harmonic Bells", "Harmon", 1, 12, 2, 6, 1, false, Mix::Still, 0, 47, 39, {kNoFx, kNoFx, kNoFx},
      {{K::Harmonic, "X---x-X-xx", "12 19 24 19 12", 0}}},
     {"Slide Blues", "Slide", 2, 8, 1, 3, 0, false, Mix::Still, 10, 33, 10, {kNoFx, kNoFx, kNoFx},
-     {{K::Slide, "X-xX-xX-xX-x", "0 0 5 5 7 7 5 5", 0}, {K::Slide, "L--p-pL--p-p", "0 12 12 5 17 17", 0}}},
+     {{K::Slide, "X-xX-xX-xX-x", "0 0 5 5 7 7 5 5", 0}, {K::Slide, "L-pp-pL-pp-p", "0 12 10 12 5 17 15 17", 0}}},
     {"Body Knock Perc", "Knock", 1, 6, 1, 0, 0, false, Mix::Still, 0, 11, 36, {kNoFx, kNoFx, kNoFx},
      {{K::Knock, "X..kX.k.X..kX.kk", "", 0}}},
     {"Muted Groove", "Muted", 4, 6, 1, 1, 0, false, Mix::Still, 25, 49, 40, {kNoFx, kNoFx, kNoFx},
@@ -129,10 +129,10 @@ const Pattern kPatterns[] = {
     {"Bossa Comp", "Bossa", 2, 6, 1, 2, 0, false, Mix::Still, 10, 34, 2, {kNoFx, kNoFx, kNoFx},
      {{K::StrumChord, "X..X..X...X..X..", "", 0}, {K::StrumChord, "P.X.P.X.P.X.P.X.", "-12 0 -5 0", 0}}},
     {"Rasgueado", "Rasgue", 4, 4, 1, 1, 0, false, Mix::Still, 0, 12, 25, {kNoFx, kNoFx, kNoFx},
-     {{K::StrumChord, "XuXuXuX---XuXuX-", "", 0}, {K::StrumChord, "X-----XuXuX-----", "", 0},
-      {K::StrumChord, "XxxxX---XxxxX---", "", 0}, {K::StrumChord, "X--X--X-X-X-X---", "", 0}}},
+     {{K::StrumChord, "XuXuXuX---XuXuX-", "", 0}, {K::StrumChord, "X---XuXuXuX-XuXu", "", 0},
+      {K::StrumChord, "XxxxX---XxxxXxX-", "", 0}, {K::StrumChord, "X-XuXuX-X-XuXuX-", "", 0}}},
     {"Boom Chick", "BoomCh", 2, 12, 1, 2, 0, false, Mix::Still, 5, 17, 4, {kNoFx, kNoFx, kNoFx},
-     {{K::StrumChord, "P-S-P-S-", "-12 0 -5 0", 0}, {K::StrumChord, "P-SsP-Ss", "-12 0 0 -5 0 0", 0}}},
+     {{K::StrumChord, "PsS-PsS-", "-12 0 0 -5 0 0", 0}, {K::StrumChord, "P-SsP-Ss", "-12 0 0 -7 0 0", 0}}},
     {"Ska Upstroke", "Ska", 1, 12, 1, 1, 0, false, Mix::Still, 0, 18, 35, {kNoFx, kNoFx, kNoFx},
      {{K::StrumChord, "cU.U.U.U", "", 0}}},
     {"Dream Arp", "Dream", 4, 6, 2, 3, 0, true, Mix::Circle, 0, 19, 26, {kNoFx, kNoFx, kNoFx},
@@ -146,10 +146,10 @@ const Pattern kPatterns[] = {
     {"Surf Pick", "Surf", 1, 6, 0, 0, 0, false, Mix::Still, 0, 9, 20, {kNoFx, kNoFx, kNoFx},
      {{K::PluckedNote, "XxxxXxxxXxxxXxxx", "0 0 0 0 3 3 3 3 5 5 5 5 3 3 3 3", -12}}},
     {"Rotary Shuffle", "RotShf", 2, 8, 1, 2, 0, false, Mix::Still, 0, 46, 6, {kNoFx, kNoFx, kNoFx},
-     {{K::Keys, "X-xX-xX-xX-x", "", 0}, {K::Keys, "X--X-xX--X-x", "0 0 5 5 0 7", 0}}},
+     {{K::Keys, "X-xX-xX-xX-x", "", 0}, {K::Keys, "X--XxxX-xX-x", "0 0 5 5 0 7", 0}}},
     {"EP Comp Keys", "EPComp", 4, 6, 1, 2, 0, false, Mix::Still, 5, 45, 23, {kNoFx, kNoFx, kNoFx},
      {{K::Keys, "X..x..X...x.X...", "", 0}, {K::Keys, "..X...X...X...Xx", "", 0},
-      {K::Keys, "X-x-X-x-X-x-X-x-", "", 0}, {K::Keys, "X.....x.X.....xx", "", 0}}},
+      {K::Keys, "XxxxX.x.X.x.Xxxx", "", 0}, {K::Keys, "X.....x.X.....xx", "", 0}}},
     {"Clav Funk Keys", "Clav", 1, 6, 1, 1, 0, false, Mix::Still, 0, 42, 27, {kNoFx, kNoFx, kNoFx},
      {{K::Keys, "XxoxXoxoXxoxXoxx", "0 0 12 0 0 10 0 12", 0}}},
     {"Synth Bass 16", "SynBas", 2, 6, 1, 1, 0, false, Mix::Still, 20, 41, 48, {kNoFx, kNoFx, kNoFx},
@@ -157,17 +157,17 @@ const Pattern kPatterns[] = {
     {"Walking Bass", "Walk", 1, 48, 0, 2, 0, true, Mix::Still, 15, 36, 8, {kNoFx, kNoFx, kNoFx},
      {{K::Bass, "XxxxXxxx", "0 4 7 9 12 9 7 4", -12}}},
     {"Vector Swells", "PadVec", 4, 6, 3, 12, 0, false, Mix::Circle, 0, 48, 7, {kNoFx, kNoFx, kNoFx},
-     {{K::Pad, "X-------", "", 0}, {K::Pad, "X---x---", "0 5", 0}, {K::Pad, "X-x-X-x-", "0 7 12 7", 0},
-      {K::Pad, "X-------", "12", 0}}},
+     {{K::Pad, "X-x-X-x-", "", 0}, {K::Pad, "X-x-X-x-", "0 5 0 5", 0}, {K::Pad, "X-x-X-x-", "0 7 12 7", 0},
+      {K::Pad, "X-x-X-x-", "12 7 5 7", 0}}},
     {"Vocoder Strum", "VocStr", 2, 6, 1, 2, 0, false, Mix::Still, 0, 54, 0, {{0, 2, 0}, {0, 1, 90}, {0, 3, 90}},
-     {{K::StrumChord, "X-xuX-xuX-xuX-xu", "", 0}, {K::Pad, "X---x---X---x---", "0 5", 0}}},
+     {{K::StrumChord, "X-xuX-xuX-xuX-xu", "", 0}, {K::Pad, "X-xxX-xxX-xxX-xx", "0 5", 0}}},
     {"Vocoder Pad", "VocPad", 1, 12, 3, 12, 0, false, Mix::Still, 0, 55, 0, {{0, 2, 0}, {0, 1, 90}, {0, 3, 90}},
      {{K::Pad, "X-x-", "0 5", 0}}},
     {"Talk Chuck", "TalkCh", 2, 6, 1, 1, 0, false, Mix::Still, 0, 50, 51, {{0, 2, 0}, {1, 2, 0}, {0, 3, 90}},
      {{K::Chuck, "XcccXcXcXcccXcXc", "", 0}, {K::StrumChord, "C.cXc.Cc.cXcC.cc", "", 0}}},
     {"Robot Keys", "Robot", 4, 6, 1, 1, 0, false, Mix::Still, 0, 52, 53, {{0, 2, 0}, {1, 2, 0}, {0, 3, 90}},
      {{K::Keys, "X.xxX.xxX.xxX.xx", "", 0}, {K::Keys, "XxXxXxXxXxXxXxXx", "0 12", 0},
-      {K::Keys, "X---X-x-X---X-x-", "0 3 5 7", 0}, {K::Keys, "X.X.X.X.XxXxXxXx", "", 0}}},
+      {K::Keys, "X.x.XxxxX.x.Xxxx", "0 3 5 7", 0}, {K::Keys, "X.X.X.X.XxXxXxXx", "", 0}}},
 };
 // clang-format on
 constexpr int kPatternCount = int(std::size(kPatterns));
@@ -354,9 +354,13 @@ bool storePattern(BrenikHost& host, int i, int& next) {
     host.setPatchParameter(0, 24, p.lanes == 1 ? 0 : p.lanes == 2 ? 1 : 2);
     setMix(host, p);
     host.setPartParameter(0, 2, 96);
+    // The instrument's start, loop and ratio controls set every oscillator alike, so the
+    // variations of a pattern have the same number of steps.
+    const int steps = host.getWaveSeqStepNum(0, 0);
     for (int v = 0; v < p.lanes; ++v) {
         const int o = oscOf(p.lanes, v);
         const int last = host.getWaveSeqStepNum(0, o) - 1;
+        if (last + 1 != steps) return false;
         host.setWaveSeqParameter(0, o, 8, p.ratio);
         host.setWaveSeqParameter(0, o, 1, last);
         host.setWaveSeqParameter(0, o, 0, std::min(p.loopStart, last));

@@ -110,6 +110,11 @@ TEST(BrenikFactoryCards, PatternsUseOneTwoAndFourOscillatorsWithTheirOwnVariatio
             variations.insert(key);
         }
         EXPECT_EQ(variations.size(), oscs.size()) << "every variation is a pattern of its own";
+        // The instrument's step controls (start, loop, ratio) set all oscillators alike.
+        for (int o : oscs) {
+            EXPECT_EQ(chainWaves(patch.Osc[o].WaveSeq).size(), chainWaves(patch.Osc[0].WaveSeq).size()) << o;
+            EXPECT_EQ(patch.Osc[o].WaveSeq.Header.StepRatio, patch.Osc[0].WaveSeq.Header.StepRatio) << o;
+        }
         if (oscs.size() > 1) {
             // At rest the mix stands on variation 0 (oscillator 0, the joystick's left) or moves.
             EXPECT_EQ(patch.MixX[0], 0x80);
@@ -124,7 +129,7 @@ TEST(BrenikFactoryCards, SequencesLoopWithStepRatiosAndEngineTiming) {
     const Factory& f = factory();
     std::set<int> ratios;
     bool loopAfterIntro = false, backAndForth = false, multiStep = false;
-    std::set<int> tableWaves;
+    std::set<int> tableWaves, used;
     for (int k = 0; k < cards::kWaveKinds; ++k)
         for (int v = 0; v < 2; ++v) tableWaves.insert(cards::WaveOf(cards::WaveKind(k), v));
     for (const auto& p : f.patterns) {
@@ -143,6 +148,7 @@ TEST(BrenikFactoryCards, SequencesLoopWithStepRatiosAndEngineTiming) {
             backAndForth = backAndForth || (h.LoopDirRepeats & 0x80);
             ratios.insert(h.StepRatio);
             for (int w : waves) EXPECT_TRUE(tableWaves.count(w)) << "wave " << w << " is not from the wave table";
+            used.insert(waves.begin(), waves.end());
             // The derived fields are the engine's own: its passes change nothing.
             tagmvblockbrenik again = seq;
             f.host->UpdateWaveSeqTiming(again);
@@ -157,6 +163,8 @@ TEST(BrenikFactoryCards, SequencesLoopWithStepRatiosAndEngineTiming) {
         EXPECT_EQ(0, std::memcmp(&patch, &p->Patch[0], 90));
     }
     EXPECT_EQ(ratios, (std::set<int>{1, 2, 4, 8}));
+    for (int k = 0; k < cards::kWaveKinds; ++k)
+        EXPECT_TRUE(used.count(cards::WaveOf(cards::WaveKind(k), 0))) << cards::WaveKindName(cards::WaveKind(k));
     EXPECT_TRUE(loopAfterIntro);
     EXPECT_TRUE(backAndForth);
     EXPECT_TRUE(multiStep);
