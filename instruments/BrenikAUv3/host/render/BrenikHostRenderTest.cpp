@@ -129,7 +129,7 @@ TEST(BrenikHostRender, EditsFromAnotherThreadNeverTearTheEditPerformance) {
     EXPECT_EQ(0, std::memcmp(host.EditPerformance().Name, perf == 0 ? "Phrase A" : "Phrase B", 8));
 }
 
-TEST(BrenikHostRender, EveryRhythmPatternOfTheFactoryLibraryPlaysInTempo) {
+TEST(BrenikHostRender, EveryPerformanceOfFactoryBankZeroPlaysInTempo) {
     const auto folder = std::filesystem::temp_directory_path() / ("brenik-render-cards-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string file = (folder / "Factory.cards").string();
@@ -146,11 +146,12 @@ TEST(BrenikHostRender, EveryRhythmPatternOfTheFactoryLibraryPlaysInTempo) {
     // At 120 beats a minute a tick (24 to the beat) lasts 918.75 frames.
     constexpr int kBlocks = 500;
     constexpr double kFramesPerTick = 44100.0 * 60.0 / (120.0 * 24.0);
-    const int patterns = velmar::brenik::cards::RhythmPatternCount();
+    // The rhythm patterns and the user slots after them ("Init Program", pattern 0's patch).
     auto stored = std::make_unique<progbrenik>();
-    for (int i = 0; i < patterns; ++i) {
+    for (int i = 0; i < NUM_BRENIK_PERFORMANCES; ++i) {
         ASSERT_TRUE(host.ReadPerformance(0, i, *stored));
-        SCOPED_TRACE(stored->Name);
+        SCOPED_TRACE(std::to_string(i) + " " + std::string(stored->Name, strnlen(stored->Name, 16)));
+        EXPECT_EQ(i < velmar::brenik::cards::RhythmPatternCount(), std::strncmp(stored->Name, "Init Program", 12) != 0);
         char name[16];
         core.GetProgramName(0, i, name, 16);
         EXPECT_EQ(0, std::strncmp(name, stored->Name, strnlen(stored->Name, 15)));
