@@ -22,18 +22,27 @@ constexpr size_t kBanksEnd = 12'303'160;
 
 // --- waves ---
 
-// The one place that says which PCM multisample plays each kind of step.
+// The one place that says which PCM multisample plays each kind of step: waves of the
+// factory bank "GuitarPCM" (wave w is its multisample w - 32). A one-shot that ends before
+// its step does ends the voice (the tone generator returns a polyphonic voice whose layers
+// have run out), and with it the pattern: so the chucks play Pick Scrape and Body Knock,
+// which outlast an eighth note, rather than Mute Chuck (52) or Dead Strum (54).
 struct WaveChoice {
     WaveKind kind;
     const char* name;
     uint16_t wave[2];
 };
 constexpr WaveChoice kWaves[kWaveKinds] = {
-    {WaveKind::PluckedNote, "plucked note", {32, 33}}, {WaveKind::StrumChord, "strum chord", {34, 35}},
-    {WaveKind::Chuck, "chuck", {36, 37}},              {WaveKind::Harmonic, "harmonic", {38, 38}},
-    {WaveKind::PowerChord, "power chord", {39, 40}},   {WaveKind::Slide, "slide", {41, 41}},
-    {WaveKind::Knock, "knock", {42, 42}},              {WaveKind::Keys, "keys", {43, 44}},
-    {WaveKind::Bass, "bass", {45, 45}},                {WaveKind::Pad, "pad", {46, 47}},
+    {WaveKind::PluckedNote, "plucked note", {32, 33}}, // Steel Gtr Pluck, Nylon Gtr Pluck
+    {WaveKind::StrumChord, "strum chord", {39, 50}},   // Major Strum, Up Strum Sus2
+    {WaveKind::Chuck, "chuck", {64, 55}},              // Pick Scrape, Body Knock
+    {WaveKind::Harmonic, "harmonic", {36, 61}},        // Steel Harmonics, Harmonics Ping
+    {WaveKind::PowerChord, "power chord", {37, 57}},   // Power Chord, Power Stab
+    {WaveKind::Slide, "slide", {59, 60}},              // Gtr Slide Up, Gtr Slide Down
+    {WaveKind::Knock, "knock", {55, 55}},              // Body Knock
+    {WaveKind::Keys, "keys", {42, 44}},                // E.Piano Tine, Clav Keys
+    {WaveKind::Bass, "bass", {40, 51}},                // Finger Bass, Pick Bass
+    {WaveKind::Pad, "pad", {45, 47}},                  // String Pad, Glass Pad
 };
 
 // --- the rhythm patterns ---
@@ -81,6 +90,7 @@ struct Pattern {
     int fx1, fx2;     // multi-effect types of the two slots
     FxValue fx[3];    // packed values that differ from the types' defaults (k -1: none)
     Lane lane[4];     // variations 0 to lanes - 1
+    int partLevel = 96;
 };
 
 constexpr FxValue kNoFx = {0, -1, 0};
@@ -95,7 +105,7 @@ const Pattern kPatterns[] = {
      {{K::StrumChord, "P-S-s-P-S-s-", "-12 0 0 -5 0 0", 0}}},
     {"Funk Chop 16", "FunkCh", 2, 6, 1, 1, 0, false, Mix::Still, 10, 49, 31, {kNoFx, kNoFx, kNoFx},
      {{K::StrumChord, "XcX.c.Xc.cX.ccX.", "", 0}, {K::StrumChord, "XccxCcxcXccxCcxc", "", 0}}},
-    {"Funk Scratch", "FunkSc", 4, 6, 1, 1, 0, false, Mix::Still, 15, 30, 32, {{0, 2, 40}, kNoFx, kNoFx},
+    {"Talkbox Scratch", "TalkSc", 4, 6, 1, 1, 0, false, Mix::Still, 15, 51, 32, {kNoFx, kNoFx, kNoFx},
      {{K::StrumChord, "CcccXcccCcccXccc", "", 0}, {K::StrumChord, "C.cXc.Cc.cXcC.cc", "", 0},
       {K::StrumChord, "X.cc.cX.ccX.c.Xc", "", 0}, {K::StrumChord, "CccCccCcXxXxCccc", "", 0}}},
     {"Reggae Skank", "Skank", 2, 12, 1, 1, 0, false, Mix::Still, 10, 16, 7, {{0, 6, 250}, {0, 0, 30}, kNoFx},
@@ -123,7 +133,7 @@ const Pattern kPatterns[] = {
      {{K::Slide, "X-xX-xX-xX-x", "0 0 5 5 7 7 5 5", 0}, {K::Slide, "L-pp-pL-pp-p", "0 12 10 12 5 17 15 17", 0}}},
     {"Body Knock Perc", "Knock", 1, 6, 1, 0, 0, false, Mix::Still, 0, 11, 36, {kNoFx, kNoFx, kNoFx},
      {{K::Knock, "X..kX.k.X..kX.kk", "", 0}}},
-    {"Muted Groove", "Muted", 4, 6, 1, 1, 0, false, Mix::Still, 25, 49, 40, {kNoFx, kNoFx, kNoFx},
+    {"Vocoder Groove", "VocGrv", 4, 6, 1, 1, 0, false, Mix::Still, 25, 53, 40, {kNoFx, kNoFx, kNoFx},
      {{K::Chuck, "Xc.cXc.cXc.cXcc.", "", 0}, {K::Chuck, "X.cXc.cX.cXc.cXc", "", 0},
       {K::Chuck, "x.x.X.x.x.x.X.xx", "", 0}, {K::Chuck, "XcccCcccXcXcCccc", "", 0}}},
     {"Bossa Comp", "Bossa", 2, 6, 1, 2, 0, false, Mix::Still, 10, 34, 2, {kNoFx, kNoFx, kNoFx},
@@ -151,7 +161,7 @@ const Pattern kPatterns[] = {
      {{K::Keys, "X..x..X...x.X...", "", 0}, {K::Keys, "..X...X...X...Xx", "", 0},
       {K::Keys, "XxxxX.x.X.x.Xxxx", "", 0}, {K::Keys, "X.....x.X.....xx", "", 0}}},
     {"Clav Funk Keys", "Clav", 1, 6, 1, 1, 0, false, Mix::Still, 0, 42, 27, {kNoFx, kNoFx, kNoFx},
-     {{K::Keys, "XxoxXoxoXxoxXoxx", "0 0 12 0 0 10 0 12", 0}}},
+     {{K::Keys, "XxoxXoxoXxoxXoxx", "0 0 12 0 0 10 0 12", 0}}, 60},
     {"Synth Bass 16", "SynBas", 2, 6, 1, 1, 0, false, Mix::Still, 20, 41, 48, {kNoFx, kNoFx, kNoFx},
      {{K::Bass, "XxXxXxXxXxXxXxXx", "0 12", -12}, {K::Bass, "X.xX.xX.X.xX.xXx", "0 0 12 0 0 7 0 0 12 0", -12}}},
     {"Walking Bass", "Walk", 1, 48, 0, 2, 0, true, Mix::Still, 15, 36, 8, {kNoFx, kNoFx, kNoFx},
@@ -161,11 +171,11 @@ const Pattern kPatterns[] = {
       {K::Pad, "X-x-X-x-", "12 7 5 7", 0}}},
     {"Vocoder Strum", "VocStr", 2, 6, 1, 2, 0, false, Mix::Still, 0, 54, 0, {{0, 2, 0}, {0, 1, 90}, {0, 3, 90}},
      {{K::StrumChord, "X-xuX-xuX-xuX-xu", "", 0}, {K::Pad, "X-xxX-xxX-xxX-xx", "0 5", 0}}},
-    {"Vocoder Pad", "VocPad", 1, 12, 3, 12, 0, false, Mix::Still, 0, 55, 0, {{0, 2, 0}, {0, 1, 90}, {0, 3, 90}},
+    {"Vocoder Pad", "VocPad", 1, 12, 3, 12, 0, false, Mix::Still, 0, 55, 0, {{0, 1, 100}, {0, 3, 100}, kNoFx},
      {{K::Pad, "X-x-", "0 5", 0}}},
-    {"Talk Chuck", "TalkCh", 2, 6, 1, 1, 0, false, Mix::Still, 0, 50, 51, {{0, 2, 0}, {1, 2, 0}, {0, 3, 90}},
+    {"Talk Chuck", "TalkCh", 2, 6, 1, 1, 0, false, Mix::Still, 0, 50, 5, {kNoFx, kNoFx, kNoFx},
      {{K::Chuck, "XcccXcXcXcccXcXc", "", 0}, {K::StrumChord, "C.cXc.Cc.cXcC.cc", "", 0}}},
-    {"Robot Keys", "Robot", 4, 6, 1, 1, 0, false, Mix::Still, 0, 52, 53, {{0, 2, 0}, {1, 2, 0}, {0, 3, 90}},
+    {"Robot Keys", "Robot", 4, 6, 1, 1, 0, false, Mix::Still, 0, 52, 2, {kNoFx, kNoFx, kNoFx},
      {{K::Keys, "X.xxX.xxX.xxX.xx", "", 0}, {K::Keys, "XxXxXxXxXxXxXxXx", "0 12", 0},
       {K::Keys, "X.x.XxxxX.x.Xxxx", "0 3 5 7", 0}, {K::Keys, "X.X.X.X.XxXxXxXx", "", 0}}},
 };
@@ -353,7 +363,7 @@ bool storePattern(BrenikHost& host, int i, int& next) {
 
     host.setPatchParameter(0, 24, p.lanes == 1 ? 0 : p.lanes == 2 ? 1 : 2);
     setMix(host, p);
-    host.setPartParameter(0, 2, 96);
+    host.setPartParameter(0, 2, p.partLevel);
     // The instrument's start, loop and ratio controls set every oscillator alike, so the
     // variations of a pattern have the same number of steps.
     const int steps = host.getWaveSeqStepNum(0, 0);
