@@ -67,9 +67,6 @@ void storePhrasePerformances(BrenikHost& host) {
     host.Commit();
 }
 
-// A bank-1 factory performance; its waves beyond the fixture bank play the last one.
-constexpr int kFactoryProgram = 0;
-
 } // namespace
 
 TEST(BrenikHostRender, ProgramChangeMidPhraseAllocatesNothingWhileRendering) {
@@ -132,7 +129,7 @@ TEST(BrenikHostRender, EditsFromAnotherThreadNeverTearTheEditPerformance) {
     EXPECT_EQ(0, std::memcmp(host.EditPerformance().Name, perf == 0 ? "Phrase A" : "Phrase B", 8));
 }
 
-TEST(BrenikHostRender, TheGeneratedFactoryLibraryPlaysFromBankOne) {
+TEST(BrenikHostRender, EveryPerformanceOfFactoryBankZeroPlaysInTempo) {
     const auto folder = std::filesystem::temp_directory_path() / ("brenik-render-cards-" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::string file = (folder / "Factory.cards").string();
@@ -143,29 +140,41 @@ TEST(BrenikHostRender, TheGeneratedFactoryLibraryPlaysFromBankOne) {
     BrenikHost& host = core.Host();
     ASSERT_TRUE(host.LoadLibrary(file));
     std::filesystem::remove_all(folder);
-
-    // The library's names reach every bank, and its records the store.
-    auto expected = std::make_unique<progbrenik>(), stored = std::make_unique<progbrenik>();
-    for (int bank = 0; bank < 3; ++bank) {
-        velmar::brenik::cards::FactoryPerformance(bank, 7, *expected);
-        char name[16];
-        core.GetProgramName(bank, 7, name, 16);
-        EXPECT_EQ(0, std::strncmp(name, expected->Name, std::min<size_t>(strnlen(expected->Name, 16), 15))) << bank;
-        ASSERT_TRUE(host.ReadPerformance(bank, 7, *stored));
-        EXPECT_EQ(0, std::memcmp(stored->Name, expected->Name, sizeof stored->Name)) << bank;
-    }
-
-    core.SetBankIndex(1, 0);
-    core.SetProgramIndex(kFactoryProgram, 0);
-    EXPECT_EQ(1, host.CurrentBank());
-    velmar::brenik::cards::FactoryPerformance(1, kFactoryProgram, *expected);
-    EXPECT_EQ(0, std::memcmp(host.EditPerformance().Name, expected->Name, sizeof expected->Name));
-    core.Idle();
-    PinFixtureWaves(host.TG());
+    host.SetTempo(120.0);
     core.StartAudio();
-    Renderer r{core};
-    core.MidiIn(0x90, 60, 110, 0);
-    for (int i = 0; i < 200; ++i) r.block();
-    EXPECT_TRUE(r.finite);
-    EXPECT_GT(r.energy, 1e-3);
+
+    // At 120 beats a minute a tick (24 to the beat) lasts 918.75 frames.
+    constexpr int kBlocks = 500;
+    constexpr double kFramesPerTick = 44100.0 * 60.0 / (120.0 * 24.0);
+    // The rhythm patterns and the user slots after them ("Init Program", pattern 0's patch).
+    auto stored = std::make_unique<progbrenik>();
+    for (int i = 0; i < NUM_BRENIK_PERFORMANCES; ++i) {
+        ASSERT_TRUE(host.ReadPerformance(0, i, *stored));
+        SCOPED_TRACE(std::to_string(i) + " " + std::string(stored->Name, strnlen(stored->Name, 16)));
+        EXPECT_EQ(i < velmar::brenik::cards::RhythmPatternCount(), std::strncmp(stored->Name, "Init Program", 12) != 0);
+        char name[16];
+        core.GetProgramName(0, i, name, 16);
+        EXPECT_EQ(0, std::strncmp(name, stored->Name, strnlen(stored->Name, 15)));
+        core.SetBankIndex(0, 0);
+        core.SetProgramIndex(i, 0);
+        ASSERT_EQ(0, std::memcmp(host.EditPerformance().Name, stored->Name, sizeof stored->Name));
+        core.Idle();
+        PinFixtureWaves(host.TG());
+        Renderer r{core};
+        core.MidiIn(0x90, 57, 110, 0);
+        for (int b = 0; b < kBlocks; ++b) r.block();
+        EXPECT_TRUE(r.finite);
+        EXPECT_GT(r.energy, 1e-3);
+        // The first step of oscillator 0 ends within the rendered time when it is short
+        // enough: the sequence then stands on a later step.
+        const tagmvblockbrenik& seq = stored->Patch[0].Osc[0].WaveSeq;
+        const int first = seq.Header.FirstLink.get();
+        const double ticks = seq.Steps[first].WaveDuration.get() * seq.Header.StepRatio / 2.0;
+        if (ticks * kFramesPerTick < kBlocks * 32 - 2048) {
+            EXPECT_GT(host.getCurrentWaveSeqStep(0, 0, 0), 0);
+        }
+        core.MidiIn(0x80, 57, 0, 0);
+        core.MidiIn(0xB0, 120, 0, 0);
+        for (int b = 0; b < 8; ++b) r.block();
+    }
 }
