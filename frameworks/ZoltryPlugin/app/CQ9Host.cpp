@@ -7,6 +7,7 @@
 
 #include "app/CQ9InitRecords.h"
 #include "app/Q9Preset.h"
+#include "fx/CQ9fx.h"
 
 namespace velmar::q9app {
 
@@ -38,12 +39,17 @@ CQ9Host::CQ9Host(CQHSHostOwner* owner) : CQHSHost(owner), m_pOwnerCopy(owner) {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         m_TG.SetSampleRate(31250.0f);
     }
+    CreateFxSections_();
     Initialize();
     SetTempo(120.0f);
 }
 
 CQ9Host::~CQ9Host() {
     FreeEngineBuffers_();
+    for (auto& fx : m_apFx) {
+        delete fx;
+        fx = nullptr;
+    }
     if (sm_iInstanceCount == 1) {
         delete gPreset;
         gPreset = nullptr;
@@ -83,6 +89,15 @@ void CQ9Host::Initialize() {
         m_TG.SetDataPtr(&m_TgData, m_pGlobal);
     }
     Suspend();
+}
+
+// The master section and one insert section per part; the host is invalid without them.
+void CQ9Host::CreateFxSections_() {
+    for (auto& fx : m_apFx) {
+        fx = new (std::nothrow) CQ9fx();
+        if (!fx || !fx->IsValid())
+            m_bValid = false;
+    }
 }
 
 bool CQ9Host::LoadPresetData() {
@@ -157,7 +172,7 @@ float* CQ9Host::GetToneGeneratorBuffer(int part, int channel) const noexcept {
 
 // One engine block: parts through their insert sections, sends through the master
 // section, direct outputs and returns onto the output buses with click-free fades, then
-// the output gain. The effect sections pass audio through until they exist.
+// the output gain.
 void CQ9Host::Render_(float** out, int n, bool add) {
     if (!out || n <= 0 || n > m_iBufferSize || !m_apfBuffers[0])
         return;
@@ -188,14 +203,24 @@ void CQ9Host::Render_(float** out, int n, bool add) {
             if ((activity >> (2 * p + k) & 1) && buses[k] > 0 && buses[k] <= 8)
                 active[buses[k] - 1] = true;
     }
+    bool masterBusActive[2] = {};
     {
         std::lock_guard<std::recursive_mutex> lock(EffectLock());
         for (int p = 0; p < kParts; ++p) {
             const TIMBRE& t = m_TgData.timbre[p];
             if (t.IsOff())
                 continue;
-            for (int c = 0; c < 4; ++c)
-                std::memcpy(ifx[4 * p + c], tg[4 * p + c], bytes);
+            const bool effectsOn = m_pGlobal->insertFxOff == 0 && t.ifxSwitch != 0;
+            if (CQ9fx* section = m_apFx[1 + p]) {
+                section->processReplacing(tg + 4 * p, ifx + 4 * p, n, effectsOn ? 1 : 0);
+                if (section->IsFxBusActivated(0) && t.busAB > 0 && t.busAB <= 8)
+                    active[t.busAB - 1] = true;
+                if (section->IsFxBusActivated(1) && t.busCD > 0 && t.busCD <= 8)
+                    active[t.busCD - 1] = true;
+            } else {
+                for (int c = 0; c < 4; ++c)
+                    std::memcpy(ifx[4 * p + c], tg[4 * p + c], bytes);
+            }
             const float s1 = float(t.send[0]) * 0.01010101f, s2 = float(t.send[1]) * 0.01010101f;
             const bool drum = m_TgData.prog[p].oscMode > 1;
             // Sends are stereo: bus A is send[0..1], bus B send[2..3].
@@ -212,8 +237,15 @@ void CQ9Host::Render_(float** out, int n, bool add) {
                 d2[1][i] += src2[1][i] * s2 * g;
             }
         }
-        for (int c = 0; c < 4; ++c)
-            std::memcpy(mfx[c], send[c], bytes);
+        if (CQ9fx* master = m_apFx[0]) {
+            master->processReplacing(send, mfx, n, m_pGlobal->masterFxOff == 0 ? 1 : 0);
+            // Asked under the lock, so an edit never overlaps the query.
+            masterBusActive[0] = master->IsFxBusActivated(0);
+            masterBusActive[1] = master->IsFxBusActivated(1);
+        } else {
+            for (int c = 0; c < 4; ++c)
+                std::memcpy(mfx[c], send[c], bytes);
+        }
     }
     // Master returns.
     {
@@ -232,6 +264,8 @@ void CQ9Host::Render_(float** out, int n, bool add) {
                     out[2 * (b - 1) + 1][i] += mfx[2 * k + 1][i] * r * level;
                 }
             }
+            if (b > 0 && 2 * (b - 1) < outs && masterBusActive[k])
+                active[b - 1] = true;
         }
         m_fMasterReturnGain = r;
     }
@@ -295,8 +329,10 @@ void CQ9Host::Resume() {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         m_TG.Resume();
     }
-    // The effect sections are reset here once they exist.
-    { std::lock_guard<std::recursive_mutex> lock(EffectLock()); }
+    std::lock_guard<std::recursive_mutex> lock(EffectLock());
+    for (auto* fx : m_apFx)
+        if (fx)
+            fx->Reset();
 }
 
 void CQ9Host::Suspend() {

@@ -16,6 +16,7 @@
 namespace velmar::q9app {
 
 class Q9Preset;
+class CQ9fx;
 
 class CQ9Host : public CQHSHost {
 public:
@@ -90,6 +91,13 @@ public:
     // One step of the click-free fade: in (31 samples to 1 from 0.001) or out (at most 52 to 0).
     static float FadeStep(float gain, bool in) noexcept;
 
+    // Effect sections and effect parameters
+    static constexpr int kFxSections = 10;
+    // Section 0 is the master section, 1 + p the insert section of part p.
+    CQ9fx* GetFxSection(int index) const noexcept {
+        return index >= 0 && index < kFxSections ? m_apFx[index] : nullptr;
+    }
+
     Q9Preset* GetPreset() const noexcept { return m_pPreset; }
     CQ9TG& GetToneGenerator() noexcept { return m_TG; }
     static int32_t sm_iInstanceCount;
@@ -99,6 +107,10 @@ private:
     void FreeEngineBuffers_();
     void Render_(float** out, int n, bool add);
     bool PartFadesIn_(int part) const noexcept;
+
+    // Effect sections and effect parameters
+    void CreateFxSections_();
+    CQ9fx* m_apFx[kFxSections] = {};
 
     bool m_bValid = true;
     CQ9TG m_TG;
