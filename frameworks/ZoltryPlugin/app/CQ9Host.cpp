@@ -82,7 +82,7 @@ void CQ9Host::Initialize() {
     m_CombiEdit = combi;
     m_MultiEdit = CQ9InitRecords::sm_mInitTgMultiParam;
     m_ProgModeEdit = CQ9InitRecords::sm_mInitTgProgModeParam;
-    std::memset(m_aiIFxRouting, 0, sizeof m_aiIFxRouting);
+    std::memset(m_aaIFxBaseBalance, 0, sizeof m_aaIFxBaseBalance);
     LoadPresetData();
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
@@ -204,6 +204,7 @@ void CQ9Host::Render_(float** out, int n, bool add) {
                 active[buses[k] - 1] = true;
     }
     bool masterBusActive[2] = {};
+    uint8_t masterBus[2] = {}, masterLevel[2] = {};
     {
         std::lock_guard<std::recursive_mutex> lock(EffectLock());
         for (int p = 0; p < kParts; ++p) {
@@ -237,6 +238,10 @@ void CQ9Host::Render_(float** out, int n, bool add) {
                 d2[1][i] += src2[1][i] * s2 * g;
             }
         }
+        for (int k = 0; k < 2; ++k) {
+            masterBus[k] = m_TgData.mfx.bus[k];
+            masterLevel[k] = m_TgData.mfx.level[k];
+        }
         if (CQ9fx* master = m_apFx[0]) {
             master->processReplacing(send, mfx, n, m_pGlobal->masterFxOff == 0 ? 1 : 0);
             // Asked under the lock, so an edit never overlaps the query.
@@ -254,8 +259,8 @@ void CQ9Host::Render_(float** out, int n, bool add) {
         const float r0 = m_fMasterReturnGain;
         float r = r0;
         for (int k = 0; k < 2; ++k) {
-            const int b = m_TgData.mfx.bus[k];
-            const float level = float(m_TgData.mfx.level[k]) * 0.01010101f;
+            const int b = masterBus[k];
+            const float level = float(masterLevel[k]) * 0.01010101f;
             r = r0;
             for (int i = 0; i < n; ++i) {
                 r = FadeStep(r, in);
@@ -363,18 +368,6 @@ int CQ9Host::GetTrackParameter(int track, int id) const {
     if (track < 0 || track >= kParts || id < 18 || id > 24)
         return 0;
     return m_acMainOffset[track][id - 18];
-}
-
-void CQ9Host::SetIFxRoutingParameter(int part, int row, int, int value, void*) {
-    if (part < 0 || part >= kParts || row < 0 || row >= 6)
-        return;
-    m_aiIFxRouting[part][row] = Clamp(value, 0, 100);
-}
-
-int CQ9Host::GetIFxRoutingParameter(int part, int row) const {
-    if (part < 0 || part >= kParts || row < 0 || row >= 6)
-        return 0;
-    return m_aiIFxRouting[part][row];
 }
 
 void CQ9Host::SetMasterVolume(float volume) {
