@@ -128,9 +128,11 @@ int CQ9fxDsp::QuantizeParameter(int id, float normalised) {
     return 0;
 }
 
+// The wet part then fades out linearly within one engine block.
 void CQ9fxDsp::DryOutEffect() {
     SetParameter(3, 0.0f, 0);
     m_bChanging = true;
+    m_fDryOutStep = m_pRam && m_pRam->common.dryOutLevel > 0.0f ? m_pRam->common.dryOutLevel / 30.0f : 0.0f;
 }
 
 bool CQ9fxDsp::IsDriedOut() {
@@ -319,11 +321,15 @@ float CQ9fxDsp::FlushInput(float& x) noexcept {
 
 float CQ9fxDsp::NextWetGain() noexcept {
     tagQ9fxDspCommon& c = m_pRam->common;
+    if (m_bChanging) {
+        const float g = c.dryOutLevel - m_fDryOutStep;
+        c.dryOutLevel = g > 0.0f ? g : 0.0f;
+        return c.dryOutLevel;
+    }
     const float target = c.switchMask != 0 ? c.level : 0.0f;
-    // While the type changes the old effect leaves within one block.
-    const float coefficient = m_bChanging ? 0.85f : c.glide[0];
-    float g = target + (c.dryOutLevel - target) * coefficient;
-    if (std::fabs(g - target) < 1e-6f)
+    float g = target + (c.dryOutLevel - target) * c.glide[0];
+    // Near the target the float steps would stall short of it.
+    if (std::fabs(g - target) < 2e-5f)
         g = target;
     c.dryOutLevel = g;
     return g;

@@ -139,6 +139,7 @@ protected:
     tagQ9fxDspRam* m_pRam = nullptr;
     bool m_bOwnsRam = false;
     bool m_bChanging = false;
+    float m_fDryOutStep = 0.0f;
     tagQ9fxDspEvent* m_pEvents = nullptr;
     int64_t m_lReadIndex = 0;
     int64_t m_lEventCount = 0;
