@@ -142,6 +142,7 @@ private:
     void FxCall_(int section, int slot, int id, int value);
     void SetIFxType_(INSERT_FX* block, int part, int slot, int value);
     void SetMFxType_(MASTER_FX* block, int slot, int value);
+    void SetPanOrSwitchRow_(INSERT_FX* block, int section, int row, int sub, int value);
     void CopyIFxToTg_(int part, const INSERT_FX& block);
     void CopyMFxToTg_(const MASTER_FX& block);
     void PushFxBlock_(CQ9fx* section, const INSERT_FX& block, int routing);

@@ -226,6 +226,24 @@ int CQ9Host::GetMFxParameter(int slot, int parameter, int index, void*) {
 
 // ---- routing rows of an insert block ----
 
+// Rows 6, 7 (pan bytes: sub 0 the position, else the on flag) and 9, 10 (effect on) of
+// either kind of block, into the block and the section.
+void CQ9Host::SetPanOrSwitchRow_(INSERT_FX* b, int section, int row, int sub, int value) {
+    if (row == 6 || row == 7) {
+        uint8_t& pan = b->pan[row - 6];
+        if (sub == 0)
+            pan = uint8_t((pan & 0x80) | Clamp(value, 1, 101));
+        else
+            pan = uint8_t((pan & 0x7F) | (value > 0 ? 0x80 : 0));
+        FxCall_(section, 2, row, pan);
+    } else if (row == 9 || row == 10) {
+        const int slot = row - 9;
+        const int shift = 2 * slot;
+        b->switches = uint8_t((b->switches & ~(3 << shift)) | ((value > 0 ? 3 : 0) << shift));
+        FxCall_(section, slot, 5, value > 0 ? 1 : 0);
+    }
+}
+
 void CQ9Host::SetIFxType_(INSERT_FX* b, int part, int slot, int value) {
     const int type = ClampType(value);
     b->type[slot] = uint8_t(type);
@@ -306,25 +324,12 @@ void CQ9Host::SetIFxRoutingComplexParameter(INSERT_FX* b, int part, int row, int
         break;
     }
     case 6:
-    case 7: {
-        uint8_t& pan = b->pan[row - 6];
-        if (sub == 0)
-            pan = uint8_t((pan & 0x80) | Clamp(value, 1, 101));
-        else
-            pan = uint8_t((pan & 0x7F) | (value > 0 ? 0x80 : 0));
-        FxCall_(1 + part, 2, row, pan);
-        PostSetIFxRoutingParameter(part, row);
-        break;
-    }
+    case 7:
     case 9:
-    case 10: {
-        const int slot = row - 9;
-        const int shift = 2 * slot;
-        b->switches = uint8_t((b->switches & ~(3 << shift)) | ((value > 0 ? 3 : 0) << shift));
-        FxCall_(1 + part, slot, 5, value > 0 ? 1 : 0);
+    case 10:
+        SetPanOrSwitchRow_(b, 1 + part, row, sub, value);
         PostSetIFxRoutingParameter(part, row);
         break;
-    }
     default: break;
     }
 }
@@ -422,25 +427,12 @@ void CQ9Host::SetMFxRoutingComplexParameter(MASTER_FX* m, int row, int sub, int 
         break;
     }
     case 6:
-    case 7: {
-        uint8_t& pan = b->pan[row - 6];
-        if (sub == 0)
-            pan = uint8_t((pan & 0x80) | Clamp(value, 1, 101));
-        else
-            pan = uint8_t((pan & 0x7F) | (value > 0 ? 0x80 : 0));
-        FxCall_(0, 2, row, pan);
-        PostSetMFxRoutingParameter(row);
-        break;
-    }
+    case 7:
     case 9:
-    case 10: {
-        const int slot = row - 9;
-        const int shift = 2 * slot;
-        b->switches = uint8_t((b->switches & ~(3 << shift)) | ((value > 0 ? 3 : 0) << shift));
-        FxCall_(0, slot, 5, value > 0 ? 1 : 0);
+    case 10:
+        SetPanOrSwitchRow_(b, 0, row, sub, value);
         PostSetMFxRoutingParameter(row);
         break;
-    }
     default: break;
     }
 }

@@ -82,8 +82,6 @@ CQ9fx::CQ9fx() {
     for (int id = 2; id <= 7; ++id)
         m_afParam[id] = RegulateSetting(id, float(sm_aParamSettings[id].defaultValue));
     m_fMasterLevel = 1.0f;
-    m_pEvents = new (std::nothrow) tagQ9fxSectionEvent[1]{};
-    m_iCapacity = m_pEvents ? 1 : 0;
     CreateFxInstances();
     ChangeRoutingSelect();
     ChangeFxType(0);
@@ -93,7 +91,6 @@ CQ9fx::CQ9fx() {
 CQ9fx::~CQ9fx() {
     DestroyFxInstances();
     delete m_pRouting;
-    delete[] m_pEvents;
 }
 
 void CQ9fx::CreateFxInstances() {
@@ -131,7 +128,7 @@ void CQ9fx::DestroyFxInstances() {
 }
 
 bool CQ9fx::IsValid() const noexcept {
-    if (!m_pRouting || !m_pEvents)
+    if (!m_pRouting || !m_Events.IsAllocated())
         return false;
     for (int slot = 0; slot < kSlots; ++slot) {
         if (!m_apRam[slot])
@@ -293,9 +290,7 @@ int CQ9fx::GetFxDefaultParameter(int type, int id) {
 }
 
 void CQ9fx::Reset() {
-    for (int i = m_iReadIndex; i < m_iEventCount; ++i)
-        ApplyFxEvent(m_pEvents[i]);
-    ClearAllEvents();
+    m_Events.ApplyAll();
     if (m_pRouting)
         for (int k = 0; k < 4; ++k)
             m_pRouting->inGain[k] = m_pRouting->mixGain[k] = 0.0f;
@@ -399,29 +394,17 @@ bool CQ9fx::BothFxInputsMuted() const noexcept {
 }
 
 void CQ9fx::AddEventFloat(int sampleOffset, float* target, float value) noexcept {
-    if (sampleOffset <= 0) {
-        if (target)
-            *target = value;
-        return;
-    }
-    if (m_iEventCount >= m_iCapacity)
-        return;
-    tagQ9fxSectionEvent& e = m_pEvents[m_iEventCount++];
-    e = tagQ9fxSectionEvent{};
-    e.offset = sampleOffset;
-    e.kind = 0;
-    e.target = target;
-    e.scalar.f = value;
+    tagQ9fxDspScalar scalar;
+    scalar.f = value;
+    m_Events.Add(sampleOffset, target, scalar);
 }
 
 void CQ9fx::DecodeEvent(int sample) noexcept {
-    while (m_iReadIndex < m_iEventCount && m_pEvents[m_iReadIndex].offset <= sample)
-        ApplyFxEvent(m_pEvents[m_iReadIndex++]);
+    m_Events.Decode(sample);
 }
 
 void CQ9fx::ClearAllEvents() noexcept {
-    m_iReadIndex = 0;
-    m_iEventCount = 0;
+    m_Events.Clear();
 }
 
 bool CQ9fx::IsFxBusActivated(int bus) {
@@ -478,6 +461,12 @@ void CQ9fx::Prologue_(float** in, int, int i, int channels) noexcept {
         r.buffer[k][i] = r.inGain[k] * in[k][i];
 }
 
+void CQ9fx::AdvanceMixGains_() noexcept {
+    tagQ9fxRoutingRam& r = *m_pRouting;
+    for (int k = 0; k < 4; ++k)
+        r.mixGain[k] = Glide(r.mixCoef[k], r.mixGain[k], r.mixTarget[k], r.offset[k]);
+}
+
 bool CQ9fx::SlotRuns_(int slot) const noexcept {
     return m_aiSilence[slot] <= kIdle - 1;
 }
@@ -521,8 +510,7 @@ void CQ9fx::RoutingParallel_(float** in, float** out, int n, bool on) {
     const float* x = on ? out[2] : buf[2];
     const float* y = on ? out[3] : buf[3];
     for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < 4; ++k)
-            r.mixGain[k] = Glide(r.mixCoef[k], r.mixGain[k], r.mixTarget[k], r.offset[k]);
+        AdvanceMixGains_();
         out[0][i] = Clamp1(buf[0][i] + x[i] * r.mixGain[0] + y[i] * r.mixGain[2]);
         out[1][i] = Clamp1(buf[1][i] + x[i] * r.mixGain[1] + y[i] * r.mixGain[3]);
     }
@@ -542,8 +530,7 @@ void CQ9fx::RoutingSeries_(float** in, float** out, int n, bool on, bool matrix)
         CountSilence_(0, PairActive(buf[0], buf[1], n));
     }
     for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < 4; ++k)
-            r.mixGain[k] = Glide(r.mixCoef[k], r.mixGain[k], r.mixTarget[k], r.offset[k]);
+        AdvanceMixGains_();
         const float b0 = buf[0][i], b1 = buf[1][i];
         if (matrix) {
             buf[0][i] = Clamp1(r.mixGain[0] * b0 + r.mixGain[2] * b1);

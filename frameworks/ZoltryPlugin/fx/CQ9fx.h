@@ -107,6 +107,7 @@ private:
     void Prologue_(float** in, int n, int i, int channels) noexcept;
     void EndOfBlock_();
     void RunSlot_(int slot, float** in, float** out, int channel, int n);
+    void AdvanceMixGains_() noexcept;
     bool SlotRuns_(int slot) const noexcept;
     void CountSilence_(int slot, bool active) noexcept;
     void SetInputTarget_(int pair, float level) noexcept;
@@ -127,10 +128,7 @@ private:
     int m_aiSilence[kSlots] = {};
     int m_iSecondPairActive = 0;
     float m_afCache[kSlots][kDspParams] = {};
-    tagQ9fxSectionEvent* m_pEvents = nullptr;
-    int m_iReadIndex = 0;
-    int m_iEventCount = 0;
-    int m_iCapacity = 0;
+    CQ9fxEventList m_Events{1};
 };
 
 } // namespace velmar::q9app

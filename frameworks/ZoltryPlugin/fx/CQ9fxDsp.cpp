@@ -88,23 +88,74 @@ void ApplyFxEvent(const tagQ9fxDspEvent& event) noexcept {
         std::memcpy(event.target, &event.vector, sizeof event.vector);
 }
 
-CQ9fxDsp::CQ9fxDsp(void* memory, long eventCapacity) {
+CQ9fxEventList::CQ9fxEventList(long capacity) {
+    if (capacity > 0) {
+        m_pEvents = new (std::nothrow) tagQ9fxDspEvent[size_t(capacity)]{};
+        m_lCapacity = m_pEvents ? capacity : 0;
+    }
+}
+
+CQ9fxEventList::~CQ9fxEventList() {
+    delete[] m_pEvents;
+}
+
+tagQ9fxDspEvent* CQ9fxEventList::Append_(int sampleOffset, void* target, int kind) noexcept {
+    if (m_lCount >= m_lCapacity)
+        return nullptr;
+    tagQ9fxDspEvent& e = m_pEvents[m_lCount++];
+    e = tagQ9fxDspEvent{};
+    e.offset = sampleOffset;
+    e.kind = kind;
+    e.target = target;
+    return &e;
+}
+
+void CQ9fxEventList::Add(int sampleOffset, void* target, tagQ9fxDspScalar value) noexcept {
+    if (sampleOffset <= 0) {
+        if (target)
+            std::memcpy(target, &value, sizeof value);
+    } else if (tagQ9fxDspEvent* e = Append_(sampleOffset, target, 0)) {
+        e->scalar = value;
+    }
+}
+
+void CQ9fxEventList::Add(int sampleOffset, void* target, const tagQ9fxDspVector& value) noexcept {
+    if (sampleOffset <= 0) {
+        if (target)
+            std::memcpy(target, &value, sizeof value);
+    } else if (tagQ9fxDspEvent* e = Append_(sampleOffset, target, 1)) {
+        e->vector = value;
+    }
+}
+
+void CQ9fxEventList::Decode(long sample) noexcept {
+    while (m_lReadIndex < m_lCount && m_pEvents[m_lReadIndex].offset <= sample)
+        ApplyFxEvent(m_pEvents[m_lReadIndex++]);
+}
+
+void CQ9fxEventList::ApplyAll() noexcept {
+    for (int64_t i = m_lReadIndex; i < m_lCount; ++i)
+        ApplyFxEvent(m_pEvents[i]);
+    Clear();
+}
+
+void CQ9fxEventList::Offset(int delta) noexcept {
+    for (int64_t i = 0; i < m_lCount; ++i)
+        m_pEvents[i].offset += i == 0 ? delta : (delta > 0 ? delta : 0);
+}
+
+CQ9fxDsp::CQ9fxDsp(void* memory, long eventCapacity) : m_Events(eventCapacity) {
     if (memory) {
         m_pRam = static_cast<tagQ9fxDspRam*>(memory);
     } else {
         m_pRam = AllocDspRam();
         m_bOwnsRam = m_pRam != nullptr;
     }
-    if (eventCapacity > 0) {
-        m_pEvents = new (std::nothrow) tagQ9fxDspEvent[size_t(eventCapacity)]{};
-        m_lCapacity = m_pEvents ? eventCapacity : 0;
-    }
 }
 
 CQ9fxDsp::~CQ9fxDsp() {
     if (m_bOwnsRam)
         FreeDspRam(m_pRam);
-    delete[] m_pEvents;
 }
 
 void CQ9fxDsp::processReplacing(float** in, float** out, long count, int channelIndex) {
@@ -177,9 +228,7 @@ void CQ9fxDsp::SetBlockSize(int size) {
 }
 
 void CQ9fxDsp::Reset() {
-    for (int64_t i = m_lReadIndex; i < m_lEventCount; ++i)
-        ApplyFxEvent(m_pEvents[i]);
-    ClearAllEvents();
+    m_Events.ApplyAll();
     if (m_pRam) {
         m_pRam->common.dryOutLevel = 0.0f;
         std::memset(m_pRam->common.zero3, 0, sizeof m_pRam->common.zero3);
@@ -191,8 +240,7 @@ void CQ9fxDsp::OnFxChanged() {
 }
 
 void CQ9fxDsp::ClearAllEvents() noexcept {
-    m_lReadIndex = 0;
-    m_lEventCount = 0;
+    m_Events.Clear();
 }
 
 void CQ9fxDsp::SetRam(tagQ9fxDspRam* ram) {
@@ -258,37 +306,12 @@ float CQ9fxDsp::Power(float x, float y) noexcept {
 }
 
 void CQ9fxDsp::AddEvent(int sampleOffset, void* target, tagQ9fxDspScalar value) noexcept {
-    if (sampleOffset <= 0) {
-        if (target)
-            std::memcpy(target, &value, sizeof value);
-        return;
-    }
-    if (m_lEventCount >= m_lCapacity)
-        return;
-    tagQ9fxDspEvent& e = m_pEvents[m_lEventCount++];
-    e = tagQ9fxDspEvent{};
-    e.offset = sampleOffset;
-    e.kind = 0;
-    e.target = target;
-    e.scalar = value;
+    m_Events.Add(sampleOffset, target, value);
 }
 
 void CQ9fxDsp::AddEvent(int sampleOffset, void* target, const tagQ9fxDspVector* value) noexcept {
-    if (!value)
-        return;
-    if (sampleOffset <= 0) {
-        if (target)
-            std::memcpy(target, value, sizeof *value);
-        return;
-    }
-    if (m_lEventCount >= m_lCapacity)
-        return;
-    tagQ9fxDspEvent& e = m_pEvents[m_lEventCount++];
-    e = tagQ9fxDspEvent{};
-    e.offset = sampleOffset;
-    e.kind = 1;
-    e.target = target;
-    e.vector = *value;
+    if (value)
+        m_Events.Add(sampleOffset, target, *value);
 }
 
 void CQ9fxDsp::AddEventInt(int sampleOffset, void* target, int value) noexcept {
@@ -304,13 +327,11 @@ void CQ9fxDsp::AddEventFloat(int sampleOffset, float* target, float value) noexc
 }
 
 void CQ9fxDsp::DecodeEvent(long sample) noexcept {
-    while (m_lReadIndex < m_lEventCount && m_pEvents[m_lReadIndex].offset <= sample)
-        ApplyFxEvent(m_pEvents[m_lReadIndex++]);
+    m_Events.Decode(sample);
 }
 
 void CQ9fxDsp::OffsetAllEvents(int delta) noexcept {
-    for (int64_t i = 0; i < m_lEventCount; ++i)
-        m_pEvents[i].offset += i == 0 ? delta : (delta > 0 ? delta : 0);
+    m_Events.Offset(delta);
 }
 
 float CQ9fxDsp::FlushInput(float& x) noexcept {

@@ -32,6 +32,40 @@ static_assert(sizeof(tagQ9fxDspEvent) == 40);
 // Applies one event to its target; kinds other than 0 and 1 do nothing.
 void ApplyFxEvent(const tagQ9fxDspEvent& event) noexcept;
 
+// Parameter writes at sample offsets, in the order they were made. A write at offset 0
+// or below lands at once; a later one waits while the list has room and is dropped when
+// it has none.
+class CQ9fxEventList {
+public:
+    explicit CQ9fxEventList(long capacity);
+    ~CQ9fxEventList();
+    CQ9fxEventList(const CQ9fxEventList&) = delete;
+    CQ9fxEventList& operator=(const CQ9fxEventList&) = delete;
+
+    void Add(int sampleOffset, void* target, tagQ9fxDspScalar value) noexcept;
+    void Add(int sampleOffset, void* target, const tagQ9fxDspVector& value) noexcept;
+    // Applies the pending events whose offset is <= sample.
+    void Decode(long sample) noexcept;
+    // Applies every pending event, whatever its offset, and empties the list.
+    void ApplyAll() noexcept;
+    void Clear() noexcept {
+        m_lReadIndex = 0;
+        m_lCount = 0;
+    }
+    // Moves the first event by delta and the later ones by delta when it is positive.
+    void Offset(int delta) noexcept;
+    long Count() const noexcept { return long(m_lCount); }
+    bool IsAllocated() const noexcept { return m_pEvents != nullptr; }
+
+private:
+    tagQ9fxDspEvent* Append_(int sampleOffset, void* target, int kind) noexcept;
+
+    tagQ9fxDspEvent* m_pEvents = nullptr;
+    int64_t m_lReadIndex = 0;
+    int64_t m_lCount = 0;
+    int64_t m_lCapacity = 0;
+};
+
 // Twenty-one constants, each as a vector of four equal lanes.
 struct tagQ9fxDspConstants {
     float v[21][4];
@@ -121,7 +155,7 @@ public:
     void OffsetAllEvents(int delta) noexcept;
 
     tagQ9fxDspRam* GetRam() const noexcept { return m_pRam; }
-    long GetEventCount() const noexcept { return long(m_lEventCount); }
+    long GetEventCount() const noexcept { return m_Events.Count(); }
 
     // Pan law of the effect section: right gain of pan index 1..101, in 1/1024 steps.
     static const float sm_afPanMixTable[101];
@@ -140,10 +174,7 @@ protected:
     bool m_bOwnsRam = false;
     bool m_bChanging = false;
     float m_fDryOutStep = 0.0f;
-    tagQ9fxDspEvent* m_pEvents = nullptr;
-    int64_t m_lReadIndex = 0;
-    int64_t m_lEventCount = 0;
-    int64_t m_lCapacity = 0;
+    CQ9fxEventList m_Events;
 };
 
 // Type 0: no effect, the input passes unchanged.
