@@ -40,22 +40,20 @@ constexpr tagQ9ParamDesc Row(uint8_t kind, uint32_t offset, int32_t max, int32_t
 } // namespace
 
 const tagQ9ParamDesc CQ9Host::sm_amIFxRoutingParamDesc[11] = {
-    Row(1, 0, 34),      Row(1, 1, 34),      Row(8, 2, 100, 50), Row(8, 3, 100, 50),
-    Row(8, 4, 100, 50), Row(8, 5, 100, 50), Row(8, 6, 229, 179), Row(8, 7, 229, 179),
-    Row(5, 8, 1, 0, 4, 1), Row(8, 8, 1),    Row(8, 8, 1)};
+    Row(1, 0, 34),         Row(1, 1, 34),      Row(8, 2, 100, 50),  Row(8, 3, 100, 50),
+    Row(8, 4, 100, 50),    Row(8, 5, 100, 50), Row(8, 6, 229, 179), Row(8, 7, 229, 179),
+    Row(5, 8, 1, 0, 4, 1), Row(8, 8, 1),       Row(8, 8, 1)};
 
 const tagQ9ParamDesc CQ9Host::sm_amMFxRoutingParamDesc[15] = {
-    Row(1, 0, 34),      Row(1, 1, 34),      Row(8, 2, 100, 50), Row(8, 3, 100, 50),
-    Row(8, 4, 100, 50), Row(8, 5, 100, 50), Row(8, 6, 229, 179), Row(8, 7, 229, 179),
-    Row(5, 8, 1, 0, 4, 1), Row(8, 8, 1),    Row(8, 8, 1),       Row(1, 25, 7),
-    Row(1, 26, 7),      Row(1, 27, 99),     Row(1, 28, 99)};
+    Row(1, 0, 34),      Row(1, 1, 34),       Row(8, 2, 100, 50),  Row(8, 3, 100, 50),    Row(8, 4, 100, 50),
+    Row(8, 5, 100, 50), Row(8, 6, 229, 179), Row(8, 7, 229, 179), Row(5, 8, 1, 0, 4, 1), Row(8, 8, 1),
+    Row(8, 8, 1),       Row(1, 25, 7),       Row(1, 26, 7),       Row(1, 27, 99),        Row(1, 28, 99)};
 
 const uint8_t CQ9Host::sm_aiInitDryEffectBalance[35][2] = {
-    {0, 0},     {40, 40},   {40, 40},   {40, 40},   {60, 60},   {40, 40},   {40, 40},
-    {40, 40},   {40, 40},   {40, 40},   {30, 30},   {30, 30},   {40, 40},   {40, 40},
-    {60, 60},   {75, 75},   {75, 75},   {40, 40},   {100, 100}, {100, 100}, {100, 100},
-    {100, 100}, {100, 100}, {100, 100}, {50, 100},  {100, 100}, {30, 40},   {30, 40},
-    {30, 40},   {30, 30},   {30, 40},   {30, 60},   {30, 75},   {30, 100},  {100, 100}};
+    {0, 0},     {40, 40},   {40, 40},   {40, 40},   {60, 60},   {40, 40},   {40, 40},  {40, 40},   {40, 40},
+    {40, 40},   {30, 30},   {30, 30},   {40, 40},   {40, 40},   {60, 60},   {75, 75},  {75, 75},   {40, 40},
+    {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {50, 100}, {100, 100}, {30, 40},
+    {30, 40},   {30, 40},   {30, 30},   {30, 40},   {30, 60},   {30, 75},   {30, 100}, {100, 100}};
 
 // ---- what the modes and part parameters will provide ----
 
@@ -95,17 +93,23 @@ int CQ9Host::GetIFxBaseBalance_(int part, int field) {
 
 INSERT_FX* CQ9Host::GetIFxPtr(int part) {
     switch (FxDspMode_()) {
-    case 0: return part >= 0 && part < 8 ? &m_CombiEdit.prog[part].ifx : nullptr;
-    case 1: return part >= 0 && part < 8 ? &m_MultiEdit.prog[part].ifx : nullptr;
-    default: return &m_ProgModeEdit.prog.ifx;
+    case 0:
+        return part >= 0 && part < 8 ? &m_CombiEdit.prog[part].ifx : nullptr;
+    case 1:
+        return part >= 0 && part < 8 ? &m_MultiEdit.prog[part].ifx : nullptr;
+    default:
+        return &m_ProgModeEdit.prog.ifx;
     }
 }
 
 MASTER_FX* CQ9Host::GetMFxPtr() {
     switch (FxDspMode_()) {
-    case 0: return &m_CombiEdit.mfx;
-    case 1: return &m_MultiEdit.mfx;
-    default: return nullptr;
+    case 0:
+        return &m_CombiEdit.mfx;
+    case 1:
+        return &m_MultiEdit.mfx;
+    default:
+        return nullptr;
     }
 }
 
@@ -154,7 +158,8 @@ int CQ9Host::SetFxParameter(int type, uint8_t* params, int position, int, int va
         params[position + 1] = uint8_t(v >> 8);
         return v;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -162,11 +167,16 @@ int CQ9Host::GetFxParameter(int type, const uint8_t* params, int position, int) 
     if (!params || position < 0 || position > 7)
         return 0;
     switch (Q9fxParamDesc(ClampType(type), position).kind) {
-    case 0: return int8_t(params[position]);
-    case 1: return params[position];
-    case 8: return params[position] & 1;
-    case 9: return params[position] | params[position + 1] << 8;
-    default: return 0;
+    case 0:
+        return int8_t(params[position]);
+    case 1:
+        return params[position];
+    case 8:
+        return params[position] & 1;
+    case 9:
+        return params[position] | params[position + 1] << 8;
+    default:
+        return 0;
     }
 }
 
@@ -214,14 +224,16 @@ int CQ9Host::GetIFxParameter(int part, int slot, int parameter, int index, void*
     INSERT_FX* b = GetIFxPtr(part);
     if (!b || (slot != 0 && slot != 1) || !WordFits(b->type[slot], slot, parameter))
         return 0;
-    return GetFxParameter(b->type[slot], reinterpret_cast<const uint8_t*>(b) + 9 + 8 * slot, parameter, index);
+    return GetFxParameter(b->type[slot], reinterpret_cast<const uint8_t*>(b) + 9 + 8 * slot, parameter,
+                          index);
 }
 
 int CQ9Host::GetMFxParameter(int slot, int parameter, int index, void*) {
     MASTER_FX* b = GetMFxPtr();
     if (!b || (slot != 0 && slot != 1))
         return 0;
-    return GetFxParameter(b->slots.type[slot], reinterpret_cast<const uint8_t*>(b) + 9 + 8 * slot, parameter, index);
+    return GetFxParameter(b->slots.type[slot], reinterpret_cast<const uint8_t*>(b) + 9 + 8 * slot, parameter,
+                          index);
 }
 
 // ---- routing rows of an insert block ----
@@ -268,7 +280,9 @@ void CQ9Host::SetIFxRoutingParameter(int part, int row, int sub, int value, void
     if (!b)
         return;
     switch (sm_amIFxRoutingParamDesc[row].kind) {
-    case 1: SetIFxType_(b, part, row, value); break;
+    case 1:
+        SetIFxType_(b, part, row, value);
+        break;
     case 5: {
         const uint8_t bit = uint8_t(Clamp(value, 0, 1) << 4);
         b->switches = uint8_t((b->switches & ~0x10) | bit);
@@ -281,12 +295,15 @@ void CQ9Host::SetIFxRoutingParameter(int part, int row, int sub, int value, void
         PostSetIFxRoutingParameter(part, 8);
         break;
     }
-    default: SetIFxRoutingComplexParameter(b, part, row, sub, value, 0); break;
+    default:
+        SetIFxRoutingComplexParameter(b, part, row, sub, value, 0);
+        break;
     }
     CopyIFxToTg_(part, *b);
 }
 
-void CQ9Host::SetIFxRoutingComplexParameter(INSERT_FX* b, int part, int row, int sub, int value, int internal) {
+void CQ9Host::SetIFxRoutingComplexParameter(INSERT_FX* b, int part, int row, int sub, int value,
+                                            int internal) {
     if (!b)
         return;
     const int h = Clamp(value, 0, 100);
@@ -330,7 +347,8 @@ void CQ9Host::SetIFxRoutingComplexParameter(INSERT_FX* b, int part, int row, int
         SetPanOrSwitchRow_(b, 1 + part, row, sub, value);
         PostSetIFxRoutingParameter(part, row);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -340,7 +358,8 @@ int CQ9Host::GetIFxRoutingParameter(int part, int row, int sub, void*) {
         return 0;
     switch (row) {
     case 0:
-    case 1: return b->type[row];
+    case 1:
+        return b->type[row];
     case 2:
     case 3:
     case 4:
@@ -349,11 +368,16 @@ int CQ9Host::GetIFxRoutingParameter(int part, int row, int sub, void*) {
         return sub == 0 ? GetIFxBaseBalance_(part, 2 * side + slot) : b->balance[slot][side];
     }
     case 6:
-    case 7: return sub == 0 ? (b->pan[row - 6] & 0x7F) : (b->pan[row - 6] >> 7);
-    case 8: return (b->switches >> 4) & 1;
-    case 9: return b->switches & 1;
-    case 10: return (b->switches >> 2) & 1;
-    default: return 0;
+    case 7:
+        return sub == 0 ? (b->pan[row - 6] & 0x7F) : (b->pan[row - 6] >> 7);
+    case 8:
+        return (b->switches >> 4) & 1;
+    case 9:
+        return b->switches & 1;
+    case 10:
+        return (b->switches >> 2) & 1;
+    default:
+        return 0;
     }
 }
 
@@ -433,7 +457,8 @@ void CQ9Host::SetMFxRoutingComplexParameter(MASTER_FX* m, int row, int sub, int 
         SetPanOrSwitchRow_(b, 0, row, sub, value);
         PostSetMFxRoutingParameter(row);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -444,21 +469,29 @@ int CQ9Host::GetMFxRoutingParameter(int row, int sub, void*) {
     const INSERT_FX& b = m->slots;
     switch (row) {
     case 0:
-    case 1: return b.type[row];
+    case 1:
+        return b.type[row];
     case 2:
     case 3:
     case 4:
-    case 5: return b.balance[(row - 2) / 2][(row - 2) % 2];
+    case 5:
+        return b.balance[(row - 2) / 2][(row - 2) % 2];
     case 6:
-    case 7: return sub == 0 ? (b.pan[row - 6] & 0x7F) : (b.pan[row - 6] >> 7);
-    case 8: return (b.switches >> 4) & 1;
-    case 9: return b.switches & 1;
-    case 10: return (b.switches >> 2) & 1;
+    case 7:
+        return sub == 0 ? (b.pan[row - 6] & 0x7F) : (b.pan[row - 6] >> 7);
+    case 8:
+        return (b.switches >> 4) & 1;
+    case 9:
+        return b.switches & 1;
+    case 10:
+        return (b.switches >> 2) & 1;
     case 11:
     case 12:
     case 13:
-    case 14: return reinterpret_cast<const uint8_t*>(m)[sm_amMFxRoutingParamDesc[row].offset];
-    default: return 0;
+    case 14:
+        return reinterpret_cast<const uint8_t*>(m)[sm_amMFxRoutingParamDesc[row].offset];
+    default:
+        return 0;
     }
 }
 

@@ -54,7 +54,7 @@ bool ValidDspId(int id) noexcept {
 } // namespace
 
 const tagQ9fxSectionSetting CQ9fx::sm_aParamSettings[kSectionParams] = {
-    {0, 34, 0},  {0, 34, 0},  {0, 100, 50}, {0, 100, 50}, {0, 100, 50}, {0, 100, 50},
+    {0, 34, 0},   {0, 34, 0},   {0, 100, 50}, {0, 100, 50}, {0, 100, 50}, {0, 100, 50},
     {0, 101, 50}, {0, 101, 50}, {0, 2, 0},    {0, 1, 1},    {0, 1, 1},    {0, 0, 0}};
 
 const tagQ9fxRoutingRam CQ9fx::sm_InitRoutingRam = MakeInitRoutingRam();
@@ -221,7 +221,8 @@ void CQ9fx::setParameter(int index, float value) {
         MuteMixLevel();
         MuteInputLevel();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -348,7 +349,8 @@ void CQ9fx::UpdateMixLevel(int pair, int sampleOffset) {
         right = right < 0.0f ? 0.0f : (right > 0.998046875f ? 0.998046875f : right);
         left = 0.998046875f - right;
     }
-    AddEventFloat(sampleOffset, &m_pRouting->mixTarget[2 * pair], PreScaled_(m_pRouting->mixCoef[2 * pair], left));
+    AddEventFloat(sampleOffset, &m_pRouting->mixTarget[2 * pair],
+                  PreScaled_(m_pRouting->mixCoef[2 * pair], left));
     AddEventFloat(sampleOffset, &m_pRouting->mixTarget[2 * pair + 1],
                   PreScaled_(m_pRouting->mixCoef[2 * pair + 1], right));
 }
@@ -562,7 +564,9 @@ void CQ9fx::EndOfBlock_() {
     auto timeToChange = [this](int slot) {
         return m_apCurrent[slot] != nullptr && m_apCurrent[slot]->IsTimeToChangeEffect();
     };
-    auto driedOut = [this](int slot) { return m_apCurrent[slot] == nullptr || m_apCurrent[slot]->IsDriedOut(); };
+    auto driedOut = [this](int slot) {
+        return m_apCurrent[slot] == nullptr || m_apCurrent[slot]->IsDriedOut();
+    };
     if (m_iRouting != m_iRequestedRouting) {
         const bool ready0 = m_apCurrent[0] == nullptr || timeToChange(0);
         const bool ready1 = m_apCurrent[1] == nullptr || timeToChange(1);

@@ -75,7 +75,9 @@ public:
     int GetActiveRouting() const noexcept { return m_iRouting; }
     int GetRequestedRouting() const noexcept { return m_iRequestedRouting; }
     int GetFxType(int slot) const noexcept { return slot == 0 || slot == 1 ? m_aiType[slot] : 0; }
-    CQ9fxDsp* GetCurrentDsp(int slot) const noexcept { return slot == 0 || slot == 1 ? m_apCurrent[slot] : nullptr; }
+    CQ9fxDsp* GetCurrentDsp(int slot) const noexcept {
+        return slot == 0 || slot == 1 ? m_apCurrent[slot] : nullptr;
+    }
     int GetSilenceCount(int slot) const noexcept { return slot == 0 || slot == 1 ? m_aiSilence[slot] : 0; }
     const tagQ9fxRoutingRam& GetRoutingRam() const noexcept { return *m_pRouting; }
     float GetCachedParameter(int slot, int id) const noexcept;

@@ -61,23 +61,21 @@ const tagQ9fxDspConstants CQ9fxDsp::sm_mRamConstants = MakeConstants();
 const tagQ9fxDspCommon CQ9fxDsp::sm_mInitRamCommon = MakeInitCommon();
 // Right gains of the pan law, multiples of 1/1024.
 const float CQ9fxDsp::sm_afPanMixTable[101] = {
-    0 / 1024.0f, 10 / 1024.0f, 20 / 1024.0f, 30 / 1024.0f, 40 / 1024.0f, 52 / 1024.0f,
-    62 / 1024.0f, 72 / 1024.0f, 82 / 1024.0f, 92 / 1024.0f, 102 / 1024.0f, 112 / 1024.0f,
-    122 / 1024.0f, 132 / 1024.0f, 144 / 1024.0f, 154 / 1024.0f, 164 / 1024.0f, 174 / 1024.0f,
-    184 / 1024.0f, 194 / 1024.0f, 204 / 1024.0f, 214 / 1024.0f, 224 / 1024.0f, 236 / 1024.0f,
-    246 / 1024.0f, 256 / 1024.0f, 266 / 1024.0f, 276 / 1024.0f, 286 / 1024.0f, 296 / 1024.0f,
-    306 / 1024.0f, 316 / 1024.0f, 328 / 1024.0f, 338 / 1024.0f, 348 / 1024.0f, 358 / 1024.0f,
-    368 / 1024.0f, 378 / 1024.0f, 388 / 1024.0f, 398 / 1024.0f, 408 / 1024.0f, 420 / 1024.0f,
-    430 / 1024.0f, 440 / 1024.0f, 450 / 1024.0f, 460 / 1024.0f, 470 / 1024.0f, 480 / 1024.0f,
-    490 / 1024.0f, 500 / 1024.0f, 512 / 1024.0f, 522 / 1024.0f, 532 / 1024.0f, 542 / 1024.0f,
-    552 / 1024.0f, 562 / 1024.0f, 572 / 1024.0f, 582 / 1024.0f, 592 / 1024.0f, 602 / 1024.0f,
-    614 / 1024.0f, 624 / 1024.0f, 634 / 1024.0f, 644 / 1024.0f, 654 / 1024.0f, 664 / 1024.0f,
-    674 / 1024.0f, 684 / 1024.0f, 694 / 1024.0f, 706 / 1024.0f, 716 / 1024.0f, 726 / 1024.0f,
-    736 / 1024.0f, 746 / 1024.0f, 756 / 1024.0f, 766 / 1024.0f, 776 / 1024.0f, 786 / 1024.0f,
-    798 / 1024.0f, 808 / 1024.0f, 818 / 1024.0f, 828 / 1024.0f, 838 / 1024.0f, 848 / 1024.0f,
-    858 / 1024.0f, 868 / 1024.0f, 878 / 1024.0f, 890 / 1024.0f, 900 / 1024.0f, 910 / 1024.0f,
-    920 / 1024.0f, 930 / 1024.0f, 940 / 1024.0f, 950 / 1024.0f, 960 / 1024.0f, 970 / 1024.0f,
-    982 / 1024.0f, 992 / 1024.0f, 1002 / 1024.0f, 1012 / 1024.0f, 1024 / 1024.0f};
+    0 / 1024.0f,    10 / 1024.0f,   20 / 1024.0f,  30 / 1024.0f,  40 / 1024.0f,  52 / 1024.0f,  62 / 1024.0f,
+    72 / 1024.0f,   82 / 1024.0f,   92 / 1024.0f,  102 / 1024.0f, 112 / 1024.0f, 122 / 1024.0f, 132 / 1024.0f,
+    144 / 1024.0f,  154 / 1024.0f,  164 / 1024.0f, 174 / 1024.0f, 184 / 1024.0f, 194 / 1024.0f, 204 / 1024.0f,
+    214 / 1024.0f,  224 / 1024.0f,  236 / 1024.0f, 246 / 1024.0f, 256 / 1024.0f, 266 / 1024.0f, 276 / 1024.0f,
+    286 / 1024.0f,  296 / 1024.0f,  306 / 1024.0f, 316 / 1024.0f, 328 / 1024.0f, 338 / 1024.0f, 348 / 1024.0f,
+    358 / 1024.0f,  368 / 1024.0f,  378 / 1024.0f, 388 / 1024.0f, 398 / 1024.0f, 408 / 1024.0f, 420 / 1024.0f,
+    430 / 1024.0f,  440 / 1024.0f,  450 / 1024.0f, 460 / 1024.0f, 470 / 1024.0f, 480 / 1024.0f, 490 / 1024.0f,
+    500 / 1024.0f,  512 / 1024.0f,  522 / 1024.0f, 532 / 1024.0f, 542 / 1024.0f, 552 / 1024.0f, 562 / 1024.0f,
+    572 / 1024.0f,  582 / 1024.0f,  592 / 1024.0f, 602 / 1024.0f, 614 / 1024.0f, 624 / 1024.0f, 634 / 1024.0f,
+    644 / 1024.0f,  654 / 1024.0f,  664 / 1024.0f, 674 / 1024.0f, 684 / 1024.0f, 694 / 1024.0f, 706 / 1024.0f,
+    716 / 1024.0f,  726 / 1024.0f,  736 / 1024.0f, 746 / 1024.0f, 756 / 1024.0f, 766 / 1024.0f, 776 / 1024.0f,
+    786 / 1024.0f,  798 / 1024.0f,  808 / 1024.0f, 818 / 1024.0f, 828 / 1024.0f, 838 / 1024.0f, 848 / 1024.0f,
+    858 / 1024.0f,  868 / 1024.0f,  878 / 1024.0f, 890 / 1024.0f, 900 / 1024.0f, 910 / 1024.0f, 920 / 1024.0f,
+    930 / 1024.0f,  940 / 1024.0f,  950 / 1024.0f, 960 / 1024.0f, 970 / 1024.0f, 982 / 1024.0f, 992 / 1024.0f,
+    1002 / 1024.0f, 1012 / 1024.0f, 1024 / 1024.0f};
 
 void ApplyFxEvent(const tagQ9fxDspEvent& event) noexcept {
     if (!event.target)
@@ -195,10 +193,12 @@ void CQ9fxDsp::SetParameter(int id, float normalised, int sampleOffset) {
     if (!m_pRam)
         return;
     if (id == 3 || id == 4) {
-        const float level = CParameter::Regulate(float(CParameter::Quantize(normalised, 101, 0)), 0.0f, 100.0f);
+        const float level =
+            CParameter::Regulate(float(CParameter::Quantize(normalised, 101, 0)), 0.0f, 100.0f);
         AddEventFloat(sampleOffset, &m_pRam->common.level, level);
     } else if (id == 5) {
-        AddEventInt(sampleOffset, &m_pRam->common.switchMask, CParameter::Quantize(normalised, 2, 0) == 1 ? -1 : 0);
+        AddEventInt(sampleOffset, &m_pRam->common.switchMask,
+                    CParameter::Quantize(normalised, 2, 0) == 1 ? -1 : 0);
     }
 }
 
@@ -206,19 +206,27 @@ float CQ9fxDsp::GetParameter(int id) {
     if (!m_pRam)
         return 0.0f;
     switch (id) {
-    case 3: return m_pRam->common.level;
-    case 4: return m_pRam->common.level2;
-    case 5: return m_pRam->common.switchMask != 0 ? 1.0f : 0.0f;
-    default: return 0.0f;
+    case 3:
+        return m_pRam->common.level;
+    case 4:
+        return m_pRam->common.level2;
+    case 5:
+        return m_pRam->common.switchMask != 0 ? 1.0f : 0.0f;
+    default:
+        return 0.0f;
     }
 }
 
 float CQ9fxDsp::GetParameterDefault(int id) {
     switch (id) {
-    case 3: return sm_mInitRamCommon.level;
-    case 4: return sm_mInitRamCommon.level2;
-    case 5: return sm_mInitRamCommon.switchMask != 0 ? 1.0f : 0.0f;
-    default: return 0.0f;
+    case 3:
+        return sm_mInitRamCommon.level;
+    case 4:
+        return sm_mInitRamCommon.level2;
+    case 5:
+        return sm_mInitRamCommon.switchMask != 0 ? 1.0f : 0.0f;
+    default:
+        return 0.0f;
     }
 }
 

@@ -7,7 +7,8 @@ namespace velmar::q9app {
 namespace {
 
 float RegulateRow(const tagQ9fxParamSettings& row, float value) noexcept {
-    return row.minimum == row.maximum ? 0.0f : CParameter::Regulate(value, float(row.minimum), float(row.maximum));
+    return row.minimum == row.maximum ? 0.0f
+                                      : CParameter::Regulate(value, float(row.minimum), float(row.maximum));
 }
 
 } // namespace

@@ -23,7 +23,8 @@ public:
     static constexpr int kFirstId = 20;
     static constexpr int kParams = 8;
 
-    CQ9fxFamilyDsp(void* memory, long eventCapacity, const tagQ9fxParamSettings* settings, float param3Default);
+    CQ9fxFamilyDsp(void* memory, long eventCapacity, const tagQ9fxParamSettings* settings,
+                   float param3Default);
 
     float RegulateParameter(int id, int value) override;
     int QuantizeParameter(int id, float normalised) override;

@@ -14,18 +14,18 @@ namespace velmar::q9app {
 // The family's state at the start of the slot's work area (its image is copied in when
 // the type becomes current); the rings follow it.
 struct tagQ9fxREVState {
-    float a[4];                  // allpass coefficients
-    float g1, g1Copy, g2, g3;    // early-tap gains: tap 1 both channels, tap 2 left, tap 3 right
-    float M[8];                  // output mixing, interleaved M2[k], M3[k]
-    int32_t d[4];                // allpass delays
-    int32_t D[4];                // feedback delays
-    int32_t T2[4], T3[4];        // output taps into the feedback lines
+    float a[4];               // allpass coefficients
+    float g1, g1Copy, g2, g3; // early-tap gains: tap 1 both channels, tap 2 left, tap 3 right
+    float M[8];               // output mixing, interleaved M2[k], M3[k]
+    int32_t d[4];             // allpass delays
+    int32_t D[4];             // feedback delays
+    int32_t T2[4], T3[4];     // output taps into the feedback lines
     int32_t preMask[4], apMask[4], fbMask[4];
     float lowB, lowA, highB, highA;
     float lowC, highC;
     int32_t zero0[2];
-    float h[4], e[4], f[4];      // damping poles, damping input gains, feedback gains
-    int32_t P[4];                // pre-delay taps
+    float h[4], e[4], f[4]; // damping poles, damping input gains, feedback gains
+    int32_t P[4];           // pre-delay taps
     float prevIn, prevLow;
     int32_t zero1[2];
     float tap0Gain;

@@ -18,8 +18,8 @@ Q9fxTypeEntry FamilyEntry(CQ9fxDsp* (*create)(void*, long), const tagQ9fxParamSe
     Q9fxTypeEntry e{create, {}};
     for (int k = 0; k < 8; ++k) {
         const tagQ9fxParamSettings& s = settings[k];
-        e.desc[k] = tagQ9ParamDesc{uint8_t(s.minimum < 0 ? 0 : 1), 0, 0, uint32_t(k), 0, s.minimum, s.maximum,
-                                   s.defaultValue};
+        e.desc[k] = tagQ9ParamDesc{
+            uint8_t(s.minimum < 0 ? 0 : 1), 0, 0, uint32_t(k), 0, s.minimum, s.maximum, s.defaultValue};
     }
     return e;
 }

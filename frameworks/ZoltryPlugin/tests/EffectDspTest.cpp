@@ -116,3 +116,24 @@ TEST(ZoltryEffectDsp, SharedParametersLevelSwitchAndTheTypeChangeHandshake) {
     EXPECT_EQ(reverb->GetParameterDefault(3), 0.4f);
     EXPECT_TRUE(reverb->IsDriedOut());
 }
+
+TEST(ZoltryEffectDsp, AnEffectWithoutWorkMemoryNeverRuns) {
+    tagQ9fxDspRam* ram = CQ9fxDsp::AllocDspRam();
+    ASSERT_NE(ram, nullptr);
+    {
+        std::unique_ptr<CQ9fxDsp> dsp(velmar::q9app::Q9fxType(1).create(ram, 1));
+        dsp->SetRam(nullptr);
+        dsp->Reset();
+        dsp->OnFxChanged();
+        dsp->SetParameter(5, 1.0f, 0);
+        dsp->SetParameter(20, 0.5f, 0);
+        std::vector<float> l(32, 0.5f), r(32, 0.5f), ol(32, 7.0f), or_(32, 7.0f);
+        float* in[2] = {l.data(), r.data()};
+        float* out[2] = {ol.data(), or_.data()};
+        dsp->processReplacing(in, out, 32, 0);
+        EXPECT_EQ(ol, std::vector<float>(32, 7.0f));
+        EXPECT_EQ(dsp->GetParameter(5), 0.0f);
+        EXPECT_TRUE(dsp->IsDriedOut());
+    }
+    CQ9fxDsp::FreeDspRam(ram);
+}

@@ -59,7 +59,9 @@ struct Quad {
         for (auto& c : in)
             std::fill(c.begin(), c.end(), v);
     }
-    void Run(CQ9fx& fx, int effectsOn = 1) { fx.processReplacing(inPtr, outPtr, int(in[0].size()), effectsOn); }
+    void Run(CQ9fx& fx, int effectsOn = 1) {
+        fx.processReplacing(inPtr, outPtr, int(in[0].size()), effectsOn);
+    }
     std::vector<std::vector<float>> in, out;
     float* inPtr[4];
     float* outPtr[4];

@@ -61,8 +61,9 @@ TEST(ZoltryEffectSection, PanBytesTurnTheirPairOnAndPlaceSlotOnesOutput) {
         int index;
         float left, right;
     };
-    for (const Case& c : {Case{128, 0, 0.0f, 0.0f}, Case{100, 0, 0.0f, 0.0f}, Case{129, 1, 0.998046875f, 0.0f},
-                          Case{229, 101, 0.0f, 0.998046875f}, Case{179, 51, 0.498046875f, 0.5f}}) {
+    for (const Case& c :
+         {Case{128, 0, 0.0f, 0.0f}, Case{100, 0, 0.0f, 0.0f}, Case{129, 1, 0.998046875f, 0.0f},
+          Case{229, 101, 0.0f, 0.998046875f}, Case{179, 51, 0.498046875f, 0.5f}}) {
         CQ9fx fx;
         fx.SetParameter(2, 6, c.byte, 0);
         EXPECT_EQ(fx.GetParameter(2, 6), c.index) << c.byte;
@@ -231,7 +232,8 @@ TEST(ZoltryEffectSection, TypeChangesMidNoteGlideInsteadOfClicking) {
     auto render = [&](int blocks) {
         for (int b = 0; b < blocks; ++b) {
             for (int i = 0; i < 32; ++i, ++sample)
-                q.in[0][size_t(i)] = q.in[1][size_t(i)] = 0.5f * std::sin(6.2831853f * 440.0f * float(sample) / 31250.0f);
+                q.in[0][size_t(i)] = q.in[1][size_t(i)] =
+                    0.5f * std::sin(6.2831853f * 440.0f * float(sample) / 31250.0f);
             q.Run(fx);
             out.insert(out.end(), q.out[0].begin(), q.out[0].end());
         }

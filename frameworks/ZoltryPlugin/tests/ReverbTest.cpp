@@ -77,7 +77,8 @@ TEST(ZoltryShelvingEQ, TablesAreTheSharedOnesAndZeroDbIsAFlatHalf) {
                     y1 = y;
                     x *= sign;
                 }
-                EXPECT_NEAR(std::fabs(y), 0.5f, 2e-3f) << "index " << index << " high " << high << " sign " << sign;
+                EXPECT_NEAR(std::fabs(y), 0.5f, 2e-3f)
+                    << "index " << index << " high " << high << " sign " << sign;
             }
         }
     }
@@ -189,7 +190,8 @@ TEST(ZoltryReverb, TablesKeepTheirSignsAndRiseThroughTheQuotedRows) {
         }
     }
     // Signs: 1-3 columns 0 and 2 negative, 4 column 3, 5 columns 1 and 2, 6 columns 1 and 3.
-    const bool negative[6][4] = {{1, 0, 1, 0}, {1, 0, 1, 0}, {1, 0, 1, 0}, {0, 0, 0, 1}, {0, 1, 1, 0}, {0, 1, 0, 1}};
+    const bool negative[6][4] = {{1, 0, 1, 0}, {1, 0, 1, 0}, {1, 0, 1, 0},
+                                 {0, 0, 0, 1}, {0, 1, 1, 0}, {0, 1, 0, 1}};
     for (int type = 1; type <= 6; ++type)
         for (int k = 0; k < 4; ++k)
             EXPECT_EQ(CQ9fxREVDsp::RTTable(type)[98 * k] < 0, negative[type - 1][k]) << type << " " << k;
