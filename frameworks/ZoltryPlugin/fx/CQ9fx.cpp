@@ -454,13 +454,31 @@ void CQ9fx::ProcessBlock_(float** in, float** out, int n, int effectsOn) {
     EndOfBlock_();
 }
 
-void CQ9fx::Prologue_(float** in, int, int i, int channels) noexcept {
+// Events due, input gains advanced, inputs scaled into the work buffers, sample by sample.
+// Gains at their resting value with no event waiting stay where they are, so the block
+// needs one multiply per sample.
+void CQ9fx::Prologue_(float** in, int n, int channels) noexcept {
     tagQ9fxRoutingRam& r = *m_pRouting;
-    DecodeEvent(i);
+    if (m_Events.Count() == 0 && GainsSettled_(r.inGain, r.inCoef, r.inTarget)) {
+        for (int k = 0; k < channels; ++k)
+            for (int i = 0; i < n; ++i)
+                r.buffer[k][i] = r.inGain[k] * in[k][i];
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        DecodeEvent(i);
+        for (int k = 0; k < 4; ++k)
+            r.inGain[k] = Glide(r.inCoef[k], r.inGain[k], r.inTarget[k], r.offset[k]);
+        for (int k = 0; k < channels; ++k)
+            r.buffer[k][i] = r.inGain[k] * in[k][i];
+    }
+}
+
+bool CQ9fx::GainsSettled_(const float* gain, const float* coefficient, const float* target) const noexcept {
     for (int k = 0; k < 4; ++k)
-        r.inGain[k] = Glide(r.inCoef[k], r.inGain[k], r.inTarget[k], r.offset[k]);
-    for (int k = 0; k < channels; ++k)
-        r.buffer[k][i] = r.inGain[k] * in[k][i];
+        if (Glide(coefficient[k], gain[k], target[k], m_pRouting->offset[k]) != gain[k])
+            return false;
+    return true;
 }
 
 void CQ9fx::AdvanceMixGains_() noexcept {
@@ -494,8 +512,7 @@ void CQ9fx::RunSlot_(int slot, float** in, float** out, int channel, int n) {
 
 void CQ9fx::RoutingParallel_(float** in, float** out, int n, bool on) {
     tagQ9fxRoutingRam& r = *m_pRouting;
-    for (int i = 0; i < n; ++i)
-        Prologue_(in, n, i, 4);
+    Prologue_(in, n, 4);
     float** buf = r.bufferPtr;
     if (on) {
         if (PairActive(in[0], in[1], n))
@@ -511,8 +528,10 @@ void CQ9fx::RoutingParallel_(float** in, float** out, int n, bool on) {
     }
     const float* x = on ? out[2] : buf[2];
     const float* y = on ? out[3] : buf[3];
+    const bool mixSettled = GainsSettled_(r.mixGain, r.mixCoef, r.mixTarget);
     for (int i = 0; i < n; ++i) {
-        AdvanceMixGains_();
+        if (!mixSettled)
+            AdvanceMixGains_();
         out[0][i] = Clamp1(buf[0][i] + x[i] * r.mixGain[0] + y[i] * r.mixGain[2]);
         out[1][i] = Clamp1(buf[1][i] + x[i] * r.mixGain[1] + y[i] * r.mixGain[3]);
     }
@@ -520,8 +539,7 @@ void CQ9fx::RoutingParallel_(float** in, float** out, int n, bool on) {
 
 void CQ9fx::RoutingSeries_(float** in, float** out, int n, bool on, bool matrix) {
     tagQ9fxRoutingRam& r = *m_pRouting;
-    for (int i = 0; i < n; ++i)
-        Prologue_(in, n, i, 2);
+    Prologue_(in, n, 2);
     float** buf = r.bufferPtr;
     if (on) {
         if (PairActive(in[0], in[1], n))
@@ -531,8 +549,10 @@ void CQ9fx::RoutingSeries_(float** in, float** out, int n, bool on, bool matrix)
             RunSlot_(0, buf, buf, 0, n);
         CountSilence_(0, PairActive(buf[0], buf[1], n));
     }
+    const bool mixSettled = GainsSettled_(r.mixGain, r.mixCoef, r.mixTarget);
     for (int i = 0; i < n; ++i) {
-        AdvanceMixGains_();
+        if (!mixSettled)
+            AdvanceMixGains_();
         const float b0 = buf[0][i], b1 = buf[1][i];
         if (matrix) {
             buf[0][i] = Clamp1(r.mixGain[0] * b0 + r.mixGain[2] * b1);

@@ -106,7 +106,8 @@ private:
     void ProcessBlock_(float** inputs, float** outputs, int count, int effectsOn);
     void RoutingParallel_(float** in, float** out, int n, bool on);
     void RoutingSeries_(float** in, float** out, int n, bool on, bool matrix);
-    void Prologue_(float** in, int n, int i, int channels) noexcept;
+    void Prologue_(float** in, int n, int channels) noexcept;
+    bool GainsSettled_(const float* gain, const float* coefficient, const float* target) const noexcept;
     void EndOfBlock_();
     void RunSlot_(int slot, float** in, float** out, int channel, int n);
     void AdvanceMixGains_() noexcept;
