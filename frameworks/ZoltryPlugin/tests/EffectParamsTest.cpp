@@ -153,6 +153,10 @@ TEST(ZoltryEffectParams, SixteenBitParametersStopAt500AndOtherSlotsOnlyAnnounce)
     EXPECT_EQ(host.GetIFxParameter(0, 0, 4, 0, nullptr), 500);
     EXPECT_EQ(EditBlock(host, 0).param[0][4], 500 & 0xFF);
     EXPECT_EQ(EditBlock(host, 0).param[0][5], 500 >> 8);
+    // A part outside 0..8 reaches no block and no section, the master's included.
+    host.SetIFxRoutingParameter(-1, 0, 0, 3, nullptr);
+    EXPECT_EQ(host.GetFxSection(0)->GetParameter(2, 0), 0);
+    EXPECT_EQ(host.GetIFxRoutingParameter(-1, 0), 0);
     host.SetIFxParameter(0, 2, 0, 0, 5, nullptr);
     EXPECT_EQ(host.GetIFxParameter(0, 2, 0, 0, nullptr), 0);
     EXPECT_EQ(notices.insertParams, (std::vector<std::array<int, 3>>{{0, 0, 4}, {0, 2, 0}}));
