@@ -9,6 +9,20 @@ namespace velmar::q9app {
 
 class CParameter {
 public:
+    // (v - min) / (max - min); callers pass min different from max.
+    static float Regulate(float v, float min, float max) noexcept { return (v - min) / (max - min); }
+    static float Convert(float x, float min, float max) noexcept { return min + (max - min) * x; }
+    // offset + trunc(steps * x) clamped to 0..steps-1.
+    static int Quantize(float x, int steps, int offset) noexcept {
+        const float scaled = float(steps) * x;
+        int i = 0;
+        if (scaled >= float(steps - 1))
+            i = steps - 1;
+        else if (scaled > 0.0f)
+            i = int(scaled);
+        return offset + (i < 0 ? 0 : i);
+    }
+    static bool SwitchOn(float x) noexcept { return x >= 0.5f; }
     // trunc(value * steps - 1 / (2 * steps)) clamped to 0..steps-1, plus the offset;
     // computed in single precision, so 0.5 of 16384 steps gives the centre 8192.
     static int QuantizeToInt(float value, int steps, int offset) noexcept {

@@ -8,6 +8,7 @@
 #include "app/CQ9InitRecords.h"
 #include "app/PathResolver.h"
 #include "app/Q9Preset.h"
+#include "fx/CQ9fx.h"
 
 namespace velmar::q9app {
 
@@ -41,12 +42,17 @@ CQ9Host::CQ9Host(CQHSHostOwner* owner) : CQHSHost(owner), m_pOwnerCopy(owner) {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         m_TG.SetSampleRate(31250.0f);
     }
+    CreateFxSections_();
     Initialize();
     SetTempo(120.0f);
 }
 
 CQ9Host::~CQ9Host() {
     FreeEngineBuffers_();
+    for (auto& fx : m_apFx) {
+        delete fx;
+        fx = nullptr;
+    }
     if (sm_iInstanceCount == 1) {
         delete gPreset;
         gPreset = nullptr;
@@ -79,7 +85,7 @@ void CQ9Host::Initialize() {
     m_CombiEdit = combi;
     m_MultiEdit = CQ9InitRecords::sm_mInitTgMultiParam;
     m_ProgModeEdit = CQ9InitRecords::sm_mInitTgProgModeParam;
-    std::memset(m_aiIFxRouting, 0, sizeof m_aiIFxRouting);
+    std::memset(m_aaIFxBaseBalance, 0, sizeof m_aaIFxBaseBalance);
     FillBanks_(true);
     LoadPresetData();
     {
@@ -87,6 +93,15 @@ void CQ9Host::Initialize() {
         m_TG.SetDataPtr(&m_TgData, m_pGlobal);
     }
     Suspend();
+}
+
+// The master section and one insert section per part; the host is invalid without them.
+void CQ9Host::CreateFxSections_() {
+    for (auto& fx : m_apFx) {
+        fx = new (std::nothrow) CQ9fx();
+        if (!fx || !fx->IsValid())
+            m_bValid = false;
+    }
 }
 
 bool CQ9Host::LoadPresetData() {
@@ -167,7 +182,7 @@ float* CQ9Host::GetToneGeneratorBuffer(int part, int channel) const noexcept {
 
 // One engine block: parts through their insert sections, sends through the master
 // section, direct outputs and returns onto the output buses with click-free fades, then
-// the output gain. The effect sections pass audio through until they exist.
+// the output gain.
 void CQ9Host::Render_(float** out, int n, bool add) {
     if (!out || n <= 0 || n > m_iBufferSize || !m_apfBuffers[0])
         return;
@@ -198,14 +213,25 @@ void CQ9Host::Render_(float** out, int n, bool add) {
             if ((activity >> (2 * p + k) & 1) && buses[k] > 0 && buses[k] <= 8)
                 active[buses[k] - 1] = true;
     }
+    bool masterBusActive[2] = {};
+    uint8_t masterBus[2] = {}, masterLevel[2] = {};
     {
         std::lock_guard<std::recursive_mutex> lock(EffectLock());
         for (int p = 0; p < kParts; ++p) {
             const TIMBRE& t = m_TgData.timbre[p];
             if (t.IsOff())
                 continue;
-            for (int c = 0; c < 4; ++c)
-                std::memcpy(ifx[4 * p + c], tg[4 * p + c], bytes);
+            const bool effectsOn = m_pGlobal->insertFxOff == 0 && t.ifxSwitch != 0;
+            if (CQ9fx* section = m_apFx[1 + p]) {
+                section->processReplacing(tg + 4 * p, ifx + 4 * p, n, effectsOn ? 1 : 0);
+                if (section->IsFxBusActivated(0) && t.busAB > 0 && t.busAB <= 8)
+                    active[t.busAB - 1] = true;
+                if (section->IsFxBusActivated(1) && t.busCD > 0 && t.busCD <= 8)
+                    active[t.busCD - 1] = true;
+            } else {
+                for (int c = 0; c < 4; ++c)
+                    std::memcpy(ifx[4 * p + c], tg[4 * p + c], bytes);
+            }
             const float s1 = float(t.send[0]) * 0.01010101f, s2 = float(t.send[1]) * 0.01010101f;
             const bool drum = m_TgData.prog[p].oscMode > 1;
             // Sends are stereo: bus A is send[0..1], bus B send[2..3].
@@ -222,8 +248,19 @@ void CQ9Host::Render_(float** out, int n, bool add) {
                 d2[1][i] += src2[1][i] * s2 * g;
             }
         }
-        for (int c = 0; c < 4; ++c)
-            std::memcpy(mfx[c], send[c], bytes);
+        for (int k = 0; k < 2; ++k) {
+            masterBus[k] = m_TgData.mfx.bus[k];
+            masterLevel[k] = m_TgData.mfx.level[k];
+        }
+        if (CQ9fx* master = m_apFx[0]) {
+            master->processReplacing(send, mfx, n, m_pGlobal->masterFxOff == 0 ? 1 : 0);
+            // Asked under the lock, so an edit never overlaps the query.
+            masterBusActive[0] = master->IsFxBusActivated(0);
+            masterBusActive[1] = master->IsFxBusActivated(1);
+        } else {
+            for (int c = 0; c < 4; ++c)
+                std::memcpy(mfx[c], send[c], bytes);
+        }
     }
     // Master returns.
     {
@@ -232,8 +269,8 @@ void CQ9Host::Render_(float** out, int n, bool add) {
         const float r0 = m_fMasterReturnGain;
         float r = r0;
         for (int k = 0; k < 2; ++k) {
-            const int b = m_TgData.mfx.bus[k];
-            const float level = float(m_TgData.mfx.level[k]) * 0.01010101f;
+            const int b = masterBus[k];
+            const float level = float(masterLevel[k]) * 0.01010101f;
             r = r0;
             for (int i = 0; i < n; ++i) {
                 r = FadeStep(r, in);
@@ -242,6 +279,8 @@ void CQ9Host::Render_(float** out, int n, bool add) {
                     out[2 * (b - 1) + 1][i] += mfx[2 * k + 1][i] * r * level;
                 }
             }
+            if (b > 0 && 2 * (b - 1) < outs && masterBusActive[k])
+                active[b - 1] = true;
         }
         m_fMasterReturnGain = r;
     }
@@ -305,8 +344,10 @@ void CQ9Host::Resume() {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         m_TG.Resume();
     }
-    // The effect sections are reset here once they exist.
-    { std::lock_guard<std::recursive_mutex> lock(EffectLock()); }
+    std::lock_guard<std::recursive_mutex> lock(EffectLock());
+    for (auto* fx : m_apFx)
+        if (fx)
+            fx->Reset();
 }
 
 void CQ9Host::Suspend() {
@@ -337,18 +378,6 @@ int CQ9Host::GetTrackParameter(int track, int id) const {
     if (track < 0 || track >= kParts || id < 18 || id > 24)
         return 0;
     return m_acMainOffset[track][id - 18];
-}
-
-void CQ9Host::SetIFxRoutingParameter(int part, int row, int, int value, void*) {
-    if (part < 0 || part >= kParts || row < 0 || row >= 6)
-        return;
-    m_aiIFxRouting[part][row] = Clamp(value, 0, 100);
-}
-
-int CQ9Host::GetIFxRoutingParameter(int part, int row) const {
-    if (part < 0 || part >= kParts || row < 0 || row >= 6)
-        return 0;
-    return m_aiIFxRouting[part][row];
 }
 
 void CQ9Host::SetMasterVolume(float volume) {

@@ -16,6 +16,7 @@
 namespace velmar::q9app {
 
 class Q9Preset;
+class CQ9fx;
 
 class CQ9Host : public CQHSHost {
 public:
@@ -54,9 +55,6 @@ public:
     // Part (track) parameters: ids 18..24 are the sound-shaping offsets -50..50.
     void SetTrackParameter(int track, int id, int index, int value, void* data);
     int GetTrackParameter(int track, int id) const;
-    // Insert-effect routing rows of a part (rows 2..5: the dry/wet balances 0..100).
-    void SetIFxRoutingParameter(int part, int row, int index, int value, void* data);
-    int GetIFxRoutingParameter(int part, int row) const;
     void SetMasterVolume(float volume);
     float GetMasterVolume() const noexcept { return m_fMasterVolume; }
     float GetTempo() const noexcept { return m_fTempo; }
@@ -165,6 +163,45 @@ public:
             m_aiDrumSoundEntry[part] = entry < 0 ? 0 : (entry > 127 ? 127 : entry);
     }
 
+    // Effect sections and effect parameters
+    static constexpr int kFxSections = 10;
+    // Section 0 is the master section, 1 + p the insert section of part p.
+    CQ9fx* GetFxSection(int index) const noexcept {
+        return index >= 0 && index < kFxSections ? m_apFx[index] : nullptr;
+    }
+    // Routing rows of a part's insert block (0..10) and of the master block (0..14);
+    // sub 0 reads a balance's base value or a pan's position, else the stored balance or
+    // the pan's on flag. Values are clamped; every set reaches the block, the tone
+    // generator's copy and the effect section, and is announced.
+    void SetIFxRoutingParameter(int part, int row, int sub, int value, void* data);
+    void SetIFxRoutingComplexParameter(INSERT_FX* block, int part, int row, int sub, int value, int internal);
+    int GetIFxRoutingParameter(int part, int row, int sub = 0, void* data = nullptr);
+    void SetMFxRoutingParameter(int row, int sub, int value, void* data);
+    void SetMFxRoutingComplexParameter(MASTER_FX* block, int row, int sub, int value, int internal);
+    int GetMFxRoutingParameter(int row, int sub = 0, void* data = nullptr);
+    // Effect parameter 0..7 of slot 0 or 1, stored by its kind.
+    void SetIFxParameter(int part, int slot, int parameter, int index, int value, void* data);
+    void SetMFxParameter(int slot, int parameter, int index, int value, void* data);
+    int GetIFxParameter(int part, int slot, int parameter, int index, void* data);
+    int GetMFxParameter(int slot, int parameter, int index, void* data);
+    // The kind-driven store and read on one slot's parameter bytes (a 16-bit value also
+    // takes the byte after its position); the store returns what the section receives.
+    int SetFxParameter(int type, uint8_t* params, int position, int index, int value);
+    int GetFxParameter(int type, const uint8_t* params, int position, int index) const;
+    void PostSetIFxRoutingParameter(int part, int row);
+    void PostSetMFxRoutingParameter(int row);
+    void PostSetIFxParameter(int part, int slot, int parameter);
+    void PostSetMFxParameter(int slot, int parameter);
+    // Pushes the tone generator's copy of a block into its section.
+    void SetIFxAllParameterToRVL(int part);
+    void SetMFxAllParameterToRVL();
+    // The insert block of a part and the master block in the current mode (null: none).
+    INSERT_FX* GetIFxPtr(int part);
+    MASTER_FX* GetMFxPtr();
+    static const tagQ9ParamDesc sm_amIFxRoutingParamDesc[11];
+    static const tagQ9ParamDesc sm_amMFxRoutingParamDesc[15];
+    static const uint8_t sm_aiInitDryEffectBalance[35][2];
+
     Q9Preset* GetPreset() const noexcept { return m_pPreset; }
     CQ9TG& GetToneGenerator() noexcept { return m_TG; }
     static int32_t sm_iInstanceCount;
@@ -174,6 +211,26 @@ private:
     void FreeEngineBuffers_();
     void Render_(float** out, int n, bool add);
     bool PartFadesIn_(int part) const noexcept;
+
+    // Effect sections and effect parameters
+    void CreateFxSections_();
+    void FxCall_(int section, int slot, int id, int value);
+    void SetIFxType_(INSERT_FX* block, int part, int slot, int value);
+    void SetMFxType_(MASTER_FX* block, int slot, int value);
+    void SetPanOrSwitchRow_(INSERT_FX* block, int section, int row, int sub, int value);
+    void CopyIFxToTg_(int part, const INSERT_FX& block);
+    void CopyMFxToTg_(const MASTER_FX& block);
+    void PushFxBlock_(CQ9fx* section, const INSERT_FX& block, int routing);
+    // Until the modes and part parameters arrive: the mode, the selected effects and the
+    // base balances (per mode and part: effect 1 L, effect 2 L, effect 1 R, effect 2 R).
+    int FxDspMode_();
+    int FxCurIFxNum_(int part);
+    int FxCurMFxNum_();
+    int FxDryEffectOffset_(int part);
+    void SetIFxBaseBalance_(int part, int field, int value);
+    int GetIFxBaseBalance_(int part, int field);
+    CQ9fx* m_apFx[kFxSections] = {};
+    uint8_t m_aaIFxBaseBalance[3][kParts][4] = {};
 
     bool m_bValid = true;
     CQ9TG m_TG;
@@ -197,8 +254,6 @@ private:
     float m_fMasterVolume = 1.0f;
     float m_fTempo = 0.0f;
     int8_t m_acMainOffset[kParts][8] = {};
-    int32_t m_aiIFxRouting[kParts][6] = {};
-
     // Loading sounds into parts, writing, clearing and the start-up state.
     bool AllocateBanks_();
     bool AllocateBanksDone_() const noexcept;

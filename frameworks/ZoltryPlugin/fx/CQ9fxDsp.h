@@ -1,0 +1,187 @@
+#pragma once
+
+// Base of every effect type of an effect section: the slot's work memory (constants,
+// common parameters, the effect's own work area), the parameters every type shares
+// (3 level, 4 level, 5 switch), timed parameter events, and the type-change handshake
+// with the section. The empty effect (type 0) is here too.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace velmar::q9app {
+
+union tagQ9fxDspScalar {
+    int32_t i;
+    float f;
+};
+
+struct tagQ9fxDspVector {
+    float v[4];
+};
+
+// A parameter write that lands at a sample offset inside the block.
+struct tagQ9fxDspEvent {
+    int32_t offset;
+    int32_t kind; // 0 scalar, 1 vector
+    void* target;
+    tagQ9fxDspScalar scalar;
+    tagQ9fxDspVector vector;
+};
+static_assert(sizeof(tagQ9fxDspEvent) == 40);
+
+// Applies one event to its target; kinds other than 0 and 1 do nothing.
+void ApplyFxEvent(const tagQ9fxDspEvent& event) noexcept;
+
+// Parameter writes at sample offsets, in the order they were made. A write at offset 0
+// or below lands at once; a later one waits while the list has room and is dropped when
+// it has none.
+class CQ9fxEventList {
+public:
+    explicit CQ9fxEventList(long capacity);
+    ~CQ9fxEventList();
+    CQ9fxEventList(const CQ9fxEventList&) = delete;
+    CQ9fxEventList& operator=(const CQ9fxEventList&) = delete;
+
+    void Add(int sampleOffset, void* target, tagQ9fxDspScalar value) noexcept;
+    void Add(int sampleOffset, void* target, const tagQ9fxDspVector& value) noexcept;
+    // Applies the pending events whose offset is <= sample.
+    void Decode(long sample) noexcept;
+    // Applies every pending event, whatever its offset, and empties the list.
+    void ApplyAll() noexcept;
+    void Clear() noexcept {
+        m_lReadIndex = 0;
+        m_lCount = 0;
+    }
+    // Moves the first event by delta and the later ones by delta when it is positive.
+    void Offset(int delta) noexcept;
+    long Count() const noexcept { return long(m_lCount); }
+    bool IsAllocated() const noexcept { return m_pEvents != nullptr; }
+
+private:
+    tagQ9fxDspEvent* Append_(int sampleOffset, void* target, int kind) noexcept;
+
+    tagQ9fxDspEvent* m_pEvents = nullptr;
+    int64_t m_lReadIndex = 0;
+    int64_t m_lCount = 0;
+    int64_t m_lCapacity = 0;
+};
+
+// Twenty-one constants, each as a vector of four equal lanes.
+struct tagQ9fxDspConstants {
+    float v[21][4];
+};
+static_assert(sizeof(tagQ9fxDspConstants) == 336);
+
+struct tagQ9fxDspCommon {
+    float sampleRate;
+    int32_t blockSize;
+    float level;  // parameter 3 (and 4)
+    float level2; // read back as parameter 4; nothing writes it
+    float inputGain[2];
+    int32_t switchMask; // parameter 5: all ones when on
+    int32_t zero1[5];
+    float half[4];
+    int32_t zero2[8];
+    // The wet gain the output stage applies, gliding to level (0 while the switch is off);
+    // the section's type change waits for it to fall.
+    float dryOutLevel;
+    int32_t zero3[3];
+    float glide[4]; // per-sample coefficient of the wet-gain glide
+    int32_t zero4[4];
+};
+static_assert(sizeof(tagQ9fxDspCommon) == 144);
+
+// One block per effect slot, shared by the slot's 35 effect instances.
+struct tagQ9fxDspRam {
+    static constexpr size_t kUsable = 263024;
+    static constexpr size_t kWorkSize = kUsable - sizeof(tagQ9fxDspConstants) - sizeof(tagQ9fxDspCommon);
+    tagQ9fxDspConstants constants;
+    tagQ9fxDspCommon common;
+    alignas(16) unsigned char work[kWorkSize];
+};
+static_assert(sizeof(tagQ9fxDspRam) == tagQ9fxDspRam::kUsable);
+static_assert(offsetof(tagQ9fxDspRam, work) == 480);
+
+class CQ9fxDsp {
+public:
+    using ProcessRoutine = void (CQ9fxDsp::*)(float** in, float** out, long count, int channel);
+
+    // memory null: the effect allocates (and later frees) a work memory of its own.
+    CQ9fxDsp(void* memory, long eventCapacity);
+    virtual ~CQ9fxDsp();
+    CQ9fxDsp(const CQ9fxDsp&) = delete;
+    CQ9fxDsp& operator=(const CQ9fxDsp&) = delete;
+
+    // Channels index and index+1 of in into the same channels of out; in place allowed.
+    virtual void processReplacing(float** in, float** out, long count, int channelIndex);
+    // Integer value to normalised, and back.
+    virtual float RegulateParameter(int id, int value);
+    virtual int QuantizeParameter(int id, float normalised);
+    // Level to 0 and the changing flag set: the section switches the type soon.
+    virtual void DryOutEffect();
+    virtual bool IsTimeToChangeEffect() { return m_bChanging; }
+    virtual bool IsChanging() { return m_bChanging; }
+    virtual bool IsDriedOut();
+    virtual void SetParameter(int id, float normalised, int sampleOffset);
+    virtual float GetParameter(int id);
+    virtual float GetParameterDefault(int id);
+    virtual void SetSampleRate(float) {}
+    virtual void SetBlockSize(int size);
+    // Applies pending events at once, empties the list, clears the dry-out level.
+    virtual void Reset();
+    // Called when the effect becomes current on its slot: clears the changing flag.
+    virtual void OnFxChanged();
+    virtual void ClearAllEvents() noexcept;
+    // Uses that memory from now on and re-copies the common parameter block.
+    virtual void SetRam(tagQ9fxDspRam* ram);
+    virtual void PowBugCheck() {}
+
+    static tagQ9fxDspRam* AllocDspRam();
+    static void FreeDspRam(tagQ9fxDspRam* ram);
+    // size bytes at the first multiple of alignment above the allocation + 8, whose
+    // distance back to the allocation is kept in the 8 bytes in front; null on failure.
+    static void* AlignedAlloc(long size, long alignment);
+    static void AlignedFree(void* p);
+    static float IPower(float x, int n) noexcept;
+    static float Power(float x, float y) noexcept;
+
+    // Writes at once when offset <= 0, else queues an event while the list has room.
+    void AddEventInt(int sampleOffset, void* target, int value) noexcept;
+    void AddEventFloat(int sampleOffset, float* target, float value) noexcept;
+    void AddEvent(int sampleOffset, void* target, tagQ9fxDspScalar value) noexcept;
+    void AddEvent(int sampleOffset, void* target, const tagQ9fxDspVector* value) noexcept;
+    // Applies, in list order, the pending events whose offset is <= sample.
+    void DecodeEvent(long sample) noexcept;
+    void OffsetAllEvents(int delta) noexcept;
+
+    tagQ9fxDspRam* GetRam() const noexcept { return m_pRam; }
+    long GetEventCount() const noexcept { return m_Events.Count(); }
+
+    // Pan law of the effect section: right gain of pan index 1..101, in 1/1024 steps.
+    static const float sm_afPanMixTable[101];
+    static const tagQ9fxDspConstants sm_mRamConstants;
+    static const tagQ9fxDspCommon sm_mInitRamCommon;
+
+protected:
+    // Inputs below 2^-31 in magnitude become 0, in the buffer too.
+    static float FlushInput(float& x) noexcept;
+    // One sample of the output stage: glides the wet gain and mixes dry and wet, clamped.
+    float MixOutput(float dry, float wet, float gain) const noexcept;
+    float NextWetGain() noexcept;
+
+    ProcessRoutine m_pProcess = nullptr;
+    tagQ9fxDspRam* m_pRam = nullptr;
+    bool m_bOwnsRam = false;
+    bool m_bChanging = false;
+    float m_fDryOutStep = 0.0f;
+    CQ9fxEventList m_Events;
+};
+
+// Type 0: no effect, the input passes unchanged.
+class CQ9fx000Dsp : public CQ9fxDsp {
+public:
+    using CQ9fxDsp::CQ9fxDsp;
+    void processReplacing(float** in, float** out, long count, int channelIndex) override;
+};
+
+} // namespace velmar::q9app
