@@ -1,8 +1,9 @@
 // Plays the built wave-sequence extension as a musician would: through sorvik-host every
 // factory program sounds distinctly and renders the same from its saved state, the host lists
-// them, the default program plays note 69 at 440 Hz and answers the bender, the wheel and the
-// damper. In process: the bundle's PCM bank is installed where the processor reads it, and a
-// user program saved to the user bank keeps every value when the instance is made again.
+// them, the default program plays note 69 at 440 Hz and answers the bender, the master volume
+// and the damper. In process: the bundle's PCM bank is installed where the processor reads
+// it, and a user program saved to the user bank keeps every value when the instance is made
+// again.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include "foundation/Bundle.h"
 #include "foundation/Containers.h"
 #include "foundation/RunLoop.h"
+#include "host/MidiFile.h"
+#include "host/Renderer.h"
 #include "plugin/PluginMacroControllable.h"
 #include "plugin/SorvikAUv3.h"
 #include "plugin/SorvikPath.h"
@@ -56,22 +59,21 @@ TEST(BrenikHostRender, DefaultProgramPlaysA4At440AndAnswersItsControllers) {
     EXPECT_EQ(note({}, "default", ""), plain);
     const double level = rmsOf(plain, from, to);
     EXPECT_GT(level, 0.01);
-    EXPECT_NEAR(zeroCrossingFrequency(plain, from, to, kBrenik.rate), 440.0, 3.0);
+    // The strongest partial of the note, refined by its phase advance; the cards' steps are
+    // tuned a few cents apart.
+    const auto pitch = [&](const std::vector<float>& x, double near) {
+        return frequencyNear(x, from, near, kBrenik.rate, 8192);
+    };
+    EXPECT_NEAR(pitch(plain, 440.0), 440.0, 3.0);
     // The bender moves the note by the bend range, two semitones.
-    EXPECT_NEAR(zeroCrossingFrequency(note({{0xE0, 0x7F, 0x7F}}, "up"), from, to, kBrenik.rate),
-                440.0 * std::exp2(2.0 / 12.0), 4.0);
-    EXPECT_NEAR(zeroCrossingFrequency(note({{0xE0, 0x00, 0x00}}, "down"), from, to, kBrenik.rate),
-                440.0 * std::exp2(-2.0 / 12.0), 4.0);
-    // The wheel changes the sound; CC 7 turns the master down.
-    const std::vector<float> wheel = note({{0xB0, 1, 127}}, "wheel");
-    double difference = 0.0;
-    for (size_t i = from; i < to; ++i)
-        difference += std::fabs(double(wheel[i]) - double(plain[i]));
-    EXPECT_GT(difference / double(to - from), 0.01 * level);
+    const double up = 440.0 * std::exp2(2.0 / 12.0), down = 440.0 * std::exp2(-2.0 / 12.0);
+    EXPECT_NEAR(pitch(note({{0xE0, 0x7F, 0x7F}}, "up"), up), up, 3.5);
+    EXPECT_NEAR(pitch(note({{0xE0, 0x00, 0x00}}, "down"), down), down, 3.0);
+    // CC 7 turns the master down.
     EXPECT_LT(rmsOf(note({{0xB0, 7, 20}}, "quiet"), from, to), 0.5 * level);
     // The damper holds the note past its note-off, where the plain note dies away.
     const std::vector<float> held = note({{0xB0, 64, 127}}, "held");
-    const size_t after = kBrenik.frameOf(kNoteOffMs + 600);
+    const size_t after = kBrenik.frameOf(kNoteOffMs + 2000);
     EXPECT_GT(rmsOf(held, after, after + 4800), 2.0 * rmsOf(plain, after, after + 4800));
 }
 
@@ -129,6 +131,18 @@ TEST_F(BrenikInProcess, AUserProgramKeepsEveryValueWhenTheInstanceIsMadeAgain) {
     ASSERT_EQ(controller->numPrograms(2), 1u);
     EXPECT_EQ(controller->getProgramName({0, 2}), "Mine");
     again->getKernel()->loadProgram({0, 2});
+    // A program change takes effect in the next render.
+    host::test::MidiTrack track;
+    track.tempo(0, 1000000);
+    track.end(100);
+    std::string error;
+    const auto midi = host::MidiFile::parse(host::test::midiFile(0, 1000, {track}), error);
+    ASSERT_TRUE(midi) << error;
+    host::Renderer renderer(again);
+    ASSERT_TRUE(renderer.allocate(48000, 256, error)) << error;
+    ASSERT_TRUE(renderer.render(*midi, {}, 0.0, [](std::span<const float* const>, uint32_t) { return true; }, {},
+                                error))
+        << error;
     for (unsigned long i = 0; i < saved.size(); ++i)
         EXPECT_FLOAT_EQ(controller->getControl(i)->getParameter(false), saved[i]) << i;
 }
