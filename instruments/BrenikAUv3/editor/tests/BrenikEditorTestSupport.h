@@ -11,6 +11,7 @@
 
 #include "BrenikEditorEngine.h"
 #include "KernelTestSupport.h"
+#include "foundation/NotificationCenter.h"
 #include "plugin/CParameter.h"
 #include "plugin/SampleLibrary.h"
 
@@ -65,6 +66,13 @@ public:
         out = osc >= 0 && osc < 4 ? sounding[size_t(osc)] : std::vector<int>{};
     }
     float getParameter(int index) override { return KernelTestGenerator::getParameter(index); }
+    // A new pattern is a new performance, which the processor reports.
+    void setParameter(int index, float value) override {
+        const bool newPattern = index == 0 && value != KernelTestGenerator::getParameter(0);
+        KernelTestGenerator::setParameter(index, value);
+        if (newPattern)
+            fnd::NotificationCenter::defaultCenter().post("BrenikHostEventPerformanceDidChange");
+    }
     std::string getParameterDisplay(int index) override {
         if (index == 0)
             return "Pattern " + std::to_string(scaleNormalizedParameterValue(getParameter(0), 0));
@@ -88,7 +96,7 @@ public:
         return (float(value) + 0.5f) / (d.maximum + 1);
     }
     velmar::pelk::SampleLibrary* getSampleLibrary() override { return &list; }
-    BrenikCore* getCore() override { return nullptr; }
+    BrenikCore* getCore() override { return core; }
     void getCurrentPerformance(int& bank, int& index) override {
         bank = currentBank;
         index = currentIndex;
@@ -101,6 +109,7 @@ public:
     std::array<std::vector<int>, 4> sounding;
     PatternList list;
     int currentBank = 0, currentIndex = 0;
+    BrenikCore* core = nullptr; // not owned
     std::vector<std::pair<int, int>> selections;
 
 private:
