@@ -99,14 +99,21 @@ void BrenikSoundCell::updateUI() {
         return;
     indexLabel->setText(std::to_string(info.IsRankMode ? info.Rank : info.SoundIndex));
     indexLabel->setHidden(!isIndexLabelVisible);
-    indexLabel->setFrame(indexLabelFrame());
-    titleLabel->setFrame(titleLabelFrame());
-    colorEmblem->setFrame(colorEmblemFrame());
-    hitView->setFrame(colorEmblemFrame());
+    layoutSubviews();
     const auto& colors = cardColors();
     if (info.CardIndex >= 0 && info.CardIndex < kCardCount)
         colorEmblem->setBackgroundColor(colors[size_t(info.CardIndex)]);
     updateSelection();
+}
+
+void BrenikSoundCell::layoutSubviews() {
+    ui::CollectionViewCell::layoutSubviews();
+    if (!isInitialized)
+        return;
+    indexLabel->setFrame(indexLabelFrame());
+    titleLabel->setFrame(titleLabelFrame());
+    colorEmblem->setFrame(colorEmblemFrame());
+    hitView->setFrame(colorEmblemFrame());
 }
 
 void BrenikSoundCell::updateSelection() {

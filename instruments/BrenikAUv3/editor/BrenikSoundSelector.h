@@ -56,6 +56,8 @@ public:
     void updateUI();
     void updateSelection();
     void setSelected(bool selected) override;
+    // The labels and the emblem follow the cell's bounds.
+    void layoutSubviews() override;
     cg::Rect indexLabelFrame() const;
     cg::Rect titleLabelFrame() const;
     cg::Rect colorEmblemFrame() const;
