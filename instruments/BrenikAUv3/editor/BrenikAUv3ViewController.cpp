@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "BrenikSoundSelectorViewController.h"
 #include "foundation/DispatchQueue.h"
 #include "foundation/HostClock.h"
 #include "foundation/NotificationCenter.h"
@@ -679,6 +680,16 @@ bool BrenikAUv3ViewController::updateRhythmStepText(int index) {
         updateDisplayImage(engine->getParameterDisplay(parameter), *held, imageView, kMiddleFontSize,
                            kMiddleFontOffset);
     return true;
+}
+
+void BrenikAUv3ViewController::soundSelectorPushed(ui::Control& sender) {
+    if (!getPlugin() || isPresenting())
+        return;
+    auto selector = std::make_shared<BrenikSoundSelectorViewController>(getPlugin());
+    auto navigation = std::make_shared<ui::NavigationController>(selector);
+    navigation->setNavigationBarHidden(true);
+    navigation->setPreferredContentSize(selector->preferredContentSize());
+    presentPopover(navigation, sender);
 }
 
 // ---- amp type and displays

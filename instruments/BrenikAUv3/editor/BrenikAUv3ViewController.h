@@ -91,6 +91,9 @@ public:
     bool updateRhythmStepText(int index);
     bool isRhythmStepRedrawPending(int index) const;
 
+    // The sound selector in a popover from the program button (no control of the page opens it).
+    void soundSelectorPushed(ui::Control& sender);
+
     // Amp type and LCD displays.
     void updateAmpNameImage();
     void ampButtonPushed(ui::Control& sender);

@@ -8,6 +8,8 @@
 
 #include "BrenikAUv3ViewController.h"
 #include "BrenikEditorTestSupport.h"
+#include "BrenikSoundSelectorViewController.h"
+#include "engine/BrenikCore.h"
 #include "ExtensionEditorFixture.h"
 #include "foundation/RunLoop.h"
 #include "graphics/ShapeLayer.h"
@@ -273,6 +275,27 @@ TEST_F(BrenikEditor, TooltipsShowTheProvidersTexts) {
     fnd::RunLoop::main().runFor(0.2);
     EXPECT_EQ(tooltipText(), editor->getTooltipText(7));
     window->touchUp(touch, centreOf(*knob), clock->now());
+}
+
+TEST_F(BrenikEditor, TheSoundSelectorOpensOnTheCurrentCardAndPerformance) {
+    BrenikCore core(16);
+    engine().core = &core;
+    engine().currentBank = 0;
+    engine().currentIndex = 12;
+    editor->soundSelectorPushed(*editor->progButton());
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(editor->currentPopoverViewController());
+    ASSERT_NE(navigation, nullptr);
+    auto selector = std::dynamic_pointer_cast<BrenikSoundSelectorViewController>(navigation->topViewController());
+    ASSERT_NE(selector, nullptr);
+    selector->view()->layoutIfNeeded();
+    ASSERT_NE(selector->selector(), nullptr);
+    EXPECT_EQ(selector->selector()->info().size(), 50u);
+    EXPECT_EQ(selector->selector()->sound(), 12);
+    const auto selected = selector->selector()->programTable()->indexPathsForSelectedItems();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0].item(), 12u);
+    editor->dismissPopover(false);
+    engine().core = nullptr;
 }
 
 } // namespace
