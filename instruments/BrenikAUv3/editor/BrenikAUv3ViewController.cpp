@@ -114,7 +114,11 @@ void BrenikAUv3ViewController::viewWillLayoutSubviews() {
     SorvikInstrumentEditorController::viewWillLayoutSubviews();
     if (baseView_)
         baseView_->setFrame(view()->bounds());
-    dismissPopover(false);
+    // A popover is anchored to the old layout: a new size closes it.
+    const cg::Size size = view()->bounds().size;
+    if (size != laidOutSize_)
+        dismissPopover(false);
+    laidOutSize_ = size;
     updatePage();
     updateProgramSectionLayout();
     updateProgramControls();

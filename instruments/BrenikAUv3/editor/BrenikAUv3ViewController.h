@@ -159,6 +159,7 @@ private:
     std::pair<ui::ImageView*, std::string*> stepDisplay_(int index);
 
     std::map<int, std::pair<cg::Rect, int>> activeStepMap_;
+    cg::Size laidOutSize_{};
     std::shared_ptr<AUv3BrenikWaveformViewModel> viewModel_;
     bool rhythmDigitHidden_ = false;
     bool waveformRedraw_ = false;

@@ -234,6 +234,14 @@ TEST_F(BrenikEditor, TheAmpDisplayNamesTheNearestOfTheTwentyOneSteps) {
     EXPECT_EQ(editor->currentPopoverViewController(), navigation);
     editor->rhythmControlPushed(*editor->rhythmButton());
     EXPECT_EQ(editor->rhythmListViewController(), nullptr);
+    // A layout pass keeps the popover; a new size closes it.
+    editor->view()->setNeedsLayout();
+    window->layoutIfNeeded();
+    EXPECT_EQ(editor->currentPopoverViewController(), navigation);
+    window->setFrame({0, 0, 800, 468});
+    editor->view()->setFrame({0, 0, 800, 468});
+    window->layoutIfNeeded();
+    EXPECT_EQ(editor->currentPopoverViewController(), nullptr);
 }
 
 TEST_F(BrenikEditor, TheSoundingStepsShowThroughTheMask) {
