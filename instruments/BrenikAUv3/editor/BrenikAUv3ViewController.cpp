@@ -696,6 +696,31 @@ void BrenikAUv3ViewController::soundSelectorPushed(ui::Control& sender) {
     presentPopover(navigation, sender);
 }
 
+bool BrenikAUv3ViewController::showRhythmPatterns() {
+    finishWaveformRendering();
+    if (rhythmButton_)
+        rhythmControlPushed(*rhythmButton_);
+    return isPresenting();
+}
+
+bool BrenikAUv3ViewController::showAmpTypes() {
+    finishWaveformRendering();
+    const auto* table = layout_ ? &layout_->uiControls : nullptr;
+    auto* button = table && size_t(kAmpType) < table->size()
+                       ? dynamic_cast<ui::Control*>((*table)[size_t(kAmpType)].get())
+                       : nullptr;
+    if (button)
+        ampButtonPushed(*button);
+    return isPresenting();
+}
+
+bool BrenikAUv3ViewController::showSoundSelector() {
+    finishWaveformRendering();
+    if (progButton_)
+        soundSelectorPushed(*progButton_);
+    return isPresenting();
+}
+
 // ---- amp type and displays
 
 void BrenikAUv3ViewController::updateAmpNameImage() {

@@ -94,6 +94,12 @@ public:
     // The sound selector in a popover from the program button (no control of the page opens it).
     void soundSelectorPushed(ui::Control& sender);
 
+    // The lists the host draws over the page, opened as a player's tap opens them (the
+    // waveform strips landed first); false when nothing opened.
+    bool showRhythmPatterns();
+    bool showAmpTypes();
+    bool showSoundSelector();
+
     // Amp type and LCD displays.
     void updateAmpNameImage();
     void ampButtonPushed(ui::Control& sender);

@@ -13,6 +13,7 @@
 #include "ExtensionEditorFixture.h"
 #include "foundation/RunLoop.h"
 #include "graphics/ShapeLayer.h"
+#include "ui/AUv3ParamListViewController.h"
 #include "ui/NavigationController.h"
 #include "ui/SVBarSlider.h"
 #include "ui/SVOptSliderButton.h"
@@ -304,6 +305,21 @@ TEST_F(BrenikEditor, TheSoundSelectorOpensOnTheCurrentCardAndPerformance) {
     EXPECT_EQ(selected[0].item(), 12u);
     editor->dismissPopover(false);
     engine().core = nullptr;
+}
+
+TEST_F(BrenikEditor, TheHostsListPagesOpenWhatTheirButtonsOpen) {
+    auto top = [&] {
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(editor->currentPopoverViewController());
+        return navigation ? navigation->topViewController() : nullptr;
+    };
+    ASSERT_TRUE(editor->showRhythmPatterns());
+    EXPECT_NE(std::dynamic_pointer_cast<BrenikRhythmTableViewController>(top()), nullptr);
+    editor->dismissPopover(false);
+    ASSERT_TRUE(editor->showAmpTypes());
+    EXPECT_NE(std::dynamic_pointer_cast<AUv3ParamListViewController>(top()), nullptr);
+    editor->dismissPopover(false);
+    ASSERT_TRUE(editor->showSoundSelector());
+    EXPECT_NE(std::dynamic_pointer_cast<BrenikSoundSelectorViewController>(top()), nullptr);
 }
 
 } // namespace
