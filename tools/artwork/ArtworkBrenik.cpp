@@ -19,9 +19,21 @@ const cg::Color kFace{0.17, 0.17, 0.18, 1};
 
 const cg::Rect kTitle{12, 60, 140, 24};
 
+// The boxes of the page, each around the controls it groups.
+struct Panel {
+    const char* name;
+    cg::Rect box;
+};
+const Panel kPanels[] = {
+    {"PROGRAM", {216, 32, 342, 46}},  {"SEQUENCE", {165, 100, 436, 176}}, {"MIX", {58, 100, 62, 166}},
+    {"AMP", {160, 294, 458, 62}},     {"TONE", {648, 76, 62, 274}},
+};
+
 artwork::PageLayout backgroundLayout() {
     artwork::PageLayout layout;
     layout.captions.push_back({"BRENIK", kTitle, 18});
+    for (const Panel& panel : kPanels)
+        layout.panels.push_back({panel.name, panel.box, {}});
     return layout;
 }
 
@@ -30,9 +42,10 @@ std::shared_ptr<ui::Image> background() {
         c.setFillColor(kBody);
         c.fillRect({0, 0, 768, 468});
         c.drawText("BRENIK", kTitle, artwork::boldText(18, kOrange));
-        // The screens behind the selectors and the waveform, and the keyboard's bed.
-        for (const cg::Rect& r : {cg::Rect{218, 44, 336, 33}, cg::Rect{218, 123, 336, 33}, cg::Rect{218, 158, 344, 117}})
-            artwork::roundedBox(c, r, 3, {0.03, 0.03, 0.03, 1}, kDim);
+        for (const Panel& panel : kPanels)
+            artwork::roundedBox(c, panel.box, 5, kFace.withAlpha(0.6), kDim);
+        // The screen behind the waveform, and the keyboard's bed.
+        artwork::roundedBox(c, {220, 160, 340, 113}, 3, {0.03, 0.03, 0.03, 1}, kDim);
         c.setFillColor(cg::Color::white(0.04));
         c.fillRect({0, 386, 768, 82});
     });
@@ -90,7 +103,7 @@ std::shared_ptr<ui::Image> arrow(bool right, bool lit) {
 std::shared_ptr<ui::Image> key(bool black, bool on) {
     const double w = black ? 22 : 34, h = black ? 48 : 78;
     return picture(w, h, [=](cg::Context& c) {
-        c.setFillColor(black ? (on ? kOrange : cg::Color::white(0.1)) : (on ? cg::Color{1, 0.82, 0.55, 1} : cg::Color::white(0.93)));
+        c.setFillColor(black ? (on ? kOrange : cg::Color::white(0.28)) : (on ? cg::Color{1, 0.82, 0.55, 1} : cg::Color::white(0.93)));
         c.addRoundedRect(black ? cg::Rect{1, 0, w - 2, h - 1} : cg::Rect{0.5, 0, w - 1, h - 0.5}, 2.5);
         c.fillPath();
     });

@@ -322,4 +322,19 @@ TEST_F(BrenikEditor, TheHostsListPagesOpenWhatTheirButtonsOpen) {
     EXPECT_NE(std::dynamic_pointer_cast<BrenikSoundSelectorViewController>(top()), nullptr);
 }
 
+TEST_F(BrenikEditor, ThePagePassesTheLayoutCheck) {
+    window->layoutIfNeeded();
+    EditorLayoutCheck::Sheet sheet = EditorLayoutCheck::collect(*window);
+    sheet.allowances.push_back({"", "", "the program name shows in its button", editor->programDisplay().get(),
+                                editor->progButton().get()});
+    const auto allowances = editor->layoutAllowances();
+    sheet.allowances.insert(sheet.allowances.end(), allowances.begin(), allowances.end());
+    bool panels = false;
+    for (const auto& item : sheet.items)
+        panels = panels || item.kind == EditorLayoutCheck::Kind::Panel;
+    EXPECT_TRUE(panels) << "the background describes its panels";
+    for (const auto& fault : EditorLayoutCheck::check(sheet))
+        ADD_FAILURE() << fault;
+}
+
 } // namespace
