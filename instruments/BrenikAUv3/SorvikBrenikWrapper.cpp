@@ -185,8 +185,14 @@ void SorvikBrenikWrapper::selectPerformance(int bank, int index) {
 void SorvikBrenikWrapper::applyHandedOver_() {
     const int32_t selection = handedSelection_.exchange(-1, std::memory_order_acq_rel);
     if (selection >= 0) {
-        core_->SetBankIndex(selection >> 8, 0);
-        core_->SetProgramIndex(selection & 0xFF, 0);
+        if (renderingSubBlocks_) {
+            sendShortMessage_(0xB0, 32, uint8_t(selection >> 8), 0);
+            sendShortMessage_(0xC0, uint8_t(selection & 0xFF), 0, 0, 2);
+            loadRequested_ = true;
+        } else {
+            core_->SetBankIndex(selection >> 8, 0);
+            core_->SetProgramIndex(selection & 0xFF, 0);
+        }
     }
     for (size_t word = 0; word < handedFlags_.size(); ++word) {
         uint64_t flags = handedFlags_[word].exchange(0, std::memory_order_acquire);
@@ -195,7 +201,7 @@ void SorvikBrenikWrapper::applyHandedOver_() {
             flags &= flags - 1;
             const int index = int(word) * 64 + bit;
             const float value = handedValues_[size_t(index)].load(std::memory_order_relaxed);
-            applyParameter_(index, value);
+            applyOrDefer_(index, value);
             if (index >= kPitchBend && index <= kDamper)
                 sendControllerMidi_(index, value, 0);
         }
@@ -203,6 +209,17 @@ void SorvikBrenikWrapper::applyHandedOver_() {
 }
 
 // --- parameters ---
+
+// A rhythm setting that arrives with a performance change applies to the new performance,
+// which the engine loads at the end of the sub-block: it waits for the next one.
+void SorvikBrenikWrapper::applyOrDefer_(int index, float value) {
+    if (loadRequested_ && index >= 1 && index < int(deferred_.size())) {
+        deferred_[size_t(index)] = value;
+        deferredMask_ |= 1u << index;
+        return;
+    }
+    applyParameter_(index, value);
+}
 
 int SorvikBrenikWrapper::ParamIndexConversionToEffects(int index) noexcept {
     return index >= 0 && index < kParameters ? kRows[index].fx : -1;
@@ -274,8 +291,17 @@ void SorvikBrenikWrapper::applyParameter_(int index, float value) {
     switch (index) {
     case 0: {
         const int p = scaleNormalizedParameterValue(value, 0);
-        core_->SetBankIndex(0, 0);
-        core_->SetProgramIndex(p, 0);
+        if (renderingSubBlocks_) {
+            // While rendering, the engine's own bank select and program change: it loads the
+            // performance at the end of the sub-block into the record it keeps for the render
+            // thread, and leaves the wave requests to the main thread.
+            sendShortMessage_(0xB0, 32, 0, 0);
+            sendShortMessage_(0xC0, uint8_t(p), 0, 0, 2);
+            loadRequested_ = true;
+        } else {
+            core_->SetBankIndex(0, 0);
+            core_->SetProgramIndex(p, 0);
+        }
         break;
     }
     case 1: {
@@ -604,10 +630,16 @@ void SorvikBrenikWrapper::collect_(const Event& event) {
 // Renders the collected sub-block: the handed-over values and the parameter changes at its
 // start, the MIDI at its frames (in frame order), then the engine and the board.
 void SorvikBrenikWrapper::renderSubBlock_(bool offline) {
+    // The rhythm settings that waited for the performance the last sub-block loaded.
+    loadRequested_ = false;
+    for (int index = 1; index < int(deferred_.size()); ++index)
+        if (deferredMask_ & (1u << index))
+            applyParameter_(index, deferred_[size_t(index)]);
+    deferredMask_ = 0;
     applyHandedOver_();
     for (const Event& e : events_)
         if (e.index >= 0 && (e.index < kPitchBend || e.index > kDamper))
-            applyParameter_(e.index, e.value);
+            applyOrDefer_(e.index, e.value);
     // Insertion sort by frame keeps the arrival order of events at one frame.
     for (size_t i = 1; i < events_.size(); ++i)
         for (size_t j = i; j > 0 && events_[j - 1].frame > events_[j].frame; --j)
@@ -661,6 +693,7 @@ void SorvikBrenikWrapper::process2(velmar::pelk::ProcessDataStructure<float>& da
     }
 
     // Every event goes to the sub-block its frame falls in (frames past the call to its last).
+    renderingSubBlocks_ = n >= 1;
     velmar::pelk::ValueChange<float> change;
     bool haveChange = n >= 1 && data.parameterChanges && data.parameterChanges->pop(change);
     size_t nextMessage = 0;
@@ -705,6 +738,7 @@ void SorvikBrenikWrapper::process2(velmar::pelk::ProcessDataStructure<float>& da
         }
     }
 
+    renderingSubBlocks_ = false;
     if (consumed && listener_)
         listener_->parametersUpdated();
     publishSnapshot_();

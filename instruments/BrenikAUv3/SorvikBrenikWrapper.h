@@ -14,7 +14,10 @@
 // block, and the host hears each one during the next: a constant latency of 32 frames, so
 // that the output does not depend on how the host cuts its calls. An event at a host frame
 // belongs to the sub-block that frame falls in: MIDI (and bend, modulation and damper) at
-// its own frame there, every other parameter change at the sub-block's start. The editor's
+// its own frame there, every other parameter change at the sub-block's start. A performance
+// change (rhythm pattern, selection) goes to the engine as its bank select and program
+// change, which the engine loads at the end of the sub-block without allocating; rhythm
+// parameters that came with it apply at the next sub-block, to the new performance. The editor's
 // notification is queued by the render thread in an atomic and posted by a main-loop timer,
 // which also runs the engine's deferred main-thread work; the editor reads the published
 // snapshot (BrenikEditorSnapshot.h) rather than engine memory.
@@ -147,6 +150,7 @@ private:
 
     bool onRenderThread_() const noexcept;
     void applyParameter_(int index, float value);
+    void applyOrDefer_(int index, float value);
     void applyHandedOver_();
     float engineParameter_(int index);
     float handedOverValue_(int index, float value);
@@ -176,6 +180,13 @@ private:
 
     // Frames of the sub-block being collected (and of the one being heard).
     int phase_ = 0;
+    // Set while process2 renders sub-blocks: performance selections go through the engine.
+    bool renderingSubBlocks_ = false;
+    // A performance change went to the engine in this sub-block; rhythm parameters 1..5 that
+    // came with it wait in deferred_ for the next sub-block.
+    bool loadRequested_ = false;
+    std::array<float, 6> deferred_{};
+    uint32_t deferredMask_ = 0;
     // The events of the sub-block being collected, in arrival order; sized at construction.
     std::vector<Event> events_;
 

@@ -320,6 +320,27 @@ TEST_F(Wrapper, MainThreadChangesWaitForTheNextBlockAndReadBackAtOnce) {
     EXPECT_EQ(wrapper->getParameterDisplay(2), "4");
 }
 
+// While rendering, a pattern loads at the end of its sub-block (the engine's own program
+// change); the step settings that came with it apply to the new performance.
+TEST_F(Wrapper, APatternChangedWhileRenderingTakesItsStepSettingsAlong) {
+    store(0, 0, 2, 4);
+    store(0, 2, 2, 8);
+    pattern(0);
+    Block b;
+    b.change(0, 2.0f / 49.0f, 40);
+    b.change(5, 0.0f, 40);
+    b.change(4, 3.0f / 7.0f, 41);
+    b.run(*wrapper, 64);
+    EXPECT_EQ(host().CurrentPerformance(), 2);
+    EXPECT_EQ(host().getWaveSeqStepNum(0, 0), 8);
+    EXPECT_NE(host().getWaveSeqParameter(0, 0, 8), 0); // the settings wait for the next sub-block
+    b.run(*wrapper, 32);
+    for (int w = 0; w < 4; ++w) {
+        EXPECT_EQ(host().getWaveSeqParameter(0, w, 8), 0) << w;
+        EXPECT_EQ(host().getWaveSeqParameter(0, w, 1), 3) << w;
+    }
+}
+
 TEST_F(Wrapper, TheRhythmListEndsAtTheFirstInitProgram) {
     velmar::pelk::SampleLibrary& list = *wrapper->getSampleLibrary();
     store(0, 0, 1);

@@ -1,0 +1,150 @@
+// Plays the built wave-sequence extension as a musician would: through sorvik-host every
+// factory program sounds distinctly and renders the same from its saved state, the host lists
+// them, the default program plays note 69 at 440 Hz and answers the bender, the master volume
+// and the damper. In process: the bundle's PCM bank is installed where the processor reads
+// it, and a user program saved to the user bank keeps every value when the instance is made
+// again.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BrenikDescriptor.h"
+#include "FamilyHostRenderChecks.h"
+#include "SorvikBrenikWrapper.h"
+#include "engine/BrenikTG.h"
+#include "foundation/Bundle.h"
+#include "foundation/Containers.h"
+#include "foundation/RunLoop.h"
+#include "host/MidiFile.h"
+#include "host/Renderer.h"
+#include "plugin/PluginMacroControllable.h"
+#include "plugin/SorvikAUv3.h"
+#include "plugin/SorvikPath.h"
+#include "ui/AUv3ProgramFile.h"
+
+namespace {
+
+using namespace sorvik::testing;
+
+// Init is bank 0; the factory programs are the factory file, bank 1.
+const FamilyExtension kBrenik{SORVIK_HOST_PROGRAM, BRENIK_EXTENSIONS_DIR, "Brenik", 48000, true};
+
+TEST(BrenikHostRender, EveryFactoryProgramSoundsDistinctly) {
+    EXPECT_GE(kBrenik.factoryPrograms(), 32);
+    checkEveryFactoryProgram(kBrenik, [](int, const std::vector<float>&) {});
+}
+
+TEST(BrenikHostRender, TheHostListsInitAndTheFactoryPrograms) {
+    TempDir folder;
+    std::string output;
+    ASSERT_EQ(kBrenik.run(folder, "programs Brenik", output), 0) << output;
+    EXPECT_NE(output.find("Init Program"), std::string::npos) << output;
+    for (const char* name : {"Clean Glass", "Crunch Grand", "Lead Metal", "Funk Wah", "Wash Ocean", "Motion Keys"})
+        EXPECT_NE(output.find(name), std::string::npos) << name << "\n" << output;
+}
+
+TEST(BrenikHostRender, DefaultProgramPlaysA4At440AndAnswersItsControllers) {
+    TempDir folder;
+    auto note = [&](std::vector<std::vector<uint8_t>> before, const std::string& name,
+                    const std::string& program = "--program 0:0") {
+        return renderNoteAfter(kBrenik, folder, before, program, name);
+    };
+    const size_t from = kBrenik.frameOf(kNoteOnMs + 200), to = kBrenik.frameOf(kNoteOffMs);
+    const std::vector<float> plain = note({}, "plain");
+    EXPECT_EQ(note({}, "default", ""), plain);
+    const double level = rmsOf(plain, from, to);
+    EXPECT_GT(level, 0.01);
+    // The strongest partial of the note, refined by its phase advance; the cards' steps are
+    // tuned a few cents apart.
+    const auto pitch = [&](const std::vector<float>& x, double near) {
+        return frequencyNear(x, from, near, kBrenik.rate, 8192);
+    };
+    EXPECT_NEAR(pitch(plain, 440.0), 440.0, 3.0);
+    // The bender moves the note by the bend range, two semitones.
+    const double up = 440.0 * std::exp2(2.0 / 12.0), down = 440.0 * std::exp2(-2.0 / 12.0);
+    EXPECT_NEAR(pitch(note({{0xE0, 0x7F, 0x7F}}, "up"), up), up, 3.5);
+    EXPECT_NEAR(pitch(note({{0xE0, 0x00, 0x00}}, "down"), down), down, 3.0);
+    // CC 7 turns the master down.
+    EXPECT_LT(rmsOf(note({{0xB0, 7, 20}}, "quiet"), from, to), 0.5 * level);
+    // The damper holds the note past its note-off, where the plain note dies away.
+    const std::vector<float> held = note({{0xB0, 64, 127}}, "held");
+    const size_t after = kBrenik.frameOf(kNoteOffMs + 2000);
+    EXPECT_GT(rmsOf(held, after, after + 4800), 2.0 * rmsOf(plain, after, after + 4800));
+}
+
+class BrenikInProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fnd::RunLoop::main().reset();
+        fnd::Containers::setRoot(home.path());
+        fnd::Bundle::setMain(BRENIK_BUNDLE_DIR);
+    }
+    void TearDown() override { fnd::RunLoop::main().reset(); }
+
+    std::shared_ptr<SorvikAUv3> makeUnit() {
+        auto unit = std::make_shared<SorvikAUv3>(
+            std::make_shared<const velmar::pelk::ExtensionDescriptor>(brenik_extension::makeDescriptor()));
+        EXPECT_TRUE(unit->init({}, nullptr));
+        fnd::RunLoop::main().runUntilIdle();
+        return unit;
+    }
+
+    TempDir home;
+};
+
+TEST_F(BrenikInProcess, TheBundledPCMBankIsWhereTheProcessorReadsIt) {
+    const std::shared_ptr<SorvikAUv3> unit = makeUnit();
+    const std::string folder = SorvikPath::Utility::Join(
+        SorvikPath::GetDirectoryForKey("kSorvikDirectory_FactorySample"), "Brenik/GuitarPCM");
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / "BankMetaData.img")) << folder;
+    EXPECT_TRUE(BrenikTG::BankReader().isLoaded());
+    EXPECT_GE(BrenikTG::GetFELDANEWaveNum(), 48);
+    EXPECT_TRUE(velmar::brenik::SorvikBrenikWrapper::DspActivity.load());
+}
+
+TEST_F(BrenikInProcess, AUserProgramKeepsEveryValueWhenTheInstanceIsMadeAgain) {
+    std::vector<float> saved;
+    std::string file;
+    {
+        const std::shared_ptr<SorvikAUv3> unit = makeUnit();
+        auto* processor = unit->getKernel()->getProcessor();
+        auto* controller = processor->getController();
+        const unsigned long n = controller->numParameters();
+        ASSERT_GT(n, 23u);
+        for (unsigned long i = 0; i < n; ++i) {
+            const float v = float((i * 37) % 101) / 100.0f;
+            controller->getControl(i)->setParameter(v);
+            saved.push_back(controller->getControl(i)->getParameter(false));
+        }
+        controller->setProgramName("Mine");
+        ASSERT_TRUE(controller->addProgramWithCurrentState(2));
+        file = unit->getKernel()->getUserProgramFilePath();
+        ASSERT_TRUE(saveUserBankFile(processor, file, 2));
+    }
+    const std::shared_ptr<SorvikAUv3> again = makeUnit();
+    auto* controller = again->getKernel()->getProcessor()->getController();
+    ASSERT_EQ(controller->numPrograms(2), 1u);
+    EXPECT_EQ(controller->getProgramName({0, 2}), "Mine");
+    again->getKernel()->loadProgram({0, 2});
+    // A program change takes effect in the next render.
+    host::test::MidiTrack track;
+    track.tempo(0, 1000000);
+    track.end(100);
+    std::string error;
+    const auto midi = host::MidiFile::parse(host::test::midiFile(0, 1000, {track}), error);
+    ASSERT_TRUE(midi) << error;
+    host::Renderer renderer(again);
+    ASSERT_TRUE(renderer.allocate(48000, 256, error)) << error;
+    ASSERT_TRUE(renderer.render(*midi, {}, 0.0, [](std::span<const float* const>, uint32_t) { return true; }, {},
+                                error))
+        << error;
+    for (unsigned long i = 0; i < saved.size(); ++i)
+        EXPECT_FLOAT_EQ(controller->getControl(i)->getParameter(false), saved[i]) << i;
+}
+
+} // namespace

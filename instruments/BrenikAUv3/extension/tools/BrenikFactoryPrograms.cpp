@@ -1,0 +1,125 @@
+#include "BrenikFactoryPrograms.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "BrenikMacroTable.h"
+#include "SorvikBrenikWrapper.h"
+#include "models/BrenikEffectBoard.h"
+
+namespace brenik_resources {
+
+namespace {
+
+using velmar::sorvik::tools::FactoryProgram;
+using velmar::sorvik::tools::Setting;
+
+enum Effect : unsigned { kWah = 1, kWide = 2, kChorus = 4, kDelay = 8, kReverb = 16 };
+
+// One program: a rhythm pattern (performance of bank 0) and its variation, an amp-type
+// step (amp and cabinet pair) with its gain, and the effects it switches on; `extra`
+// settles what the style changes beyond that.
+struct Recipe {
+    const char* name;
+    int pattern;
+    int variation;
+    int ampType;
+    float gain;
+    unsigned effects;
+    std::initializer_list<Setting> extra;
+};
+
+FactoryProgram build(const Recipe& r) {
+    FactoryProgram p;
+    p.name = r.name;
+    auto set = [&p](int flat, float value) { p.settings.push_back({flat, value}); };
+    set(kPattern, float(r.pattern) / float(kPatterns - 1));
+    set(kPart, float(r.variation) / 3.0f);
+    // The pair, and the amp and cabinet selectors that follow it (they apply after it).
+    set(kAmpCabinet, float(r.ampType) / float(kAmpCabinetSteps - 1));
+    set(kAmpType, float(BrenikEffectBoard::AmpOfType(r.ampType)) / float(BrenikEffectBoard::kAmps - 1));
+    set(kCabinetType, float(BrenikEffectBoard::CabinetOfType(r.ampType)) / float(BrenikEffectBoard::kCabinets - 1));
+    set(kAmpGain, r.gain);
+    set(kWahOn, r.effects & kWah ? 1.0f : 0.0f);
+    set(kWideOn, r.effects & kWide ? 1.0f : 0.0f);
+    set(kChorusOn, r.effects & kChorus ? 1.0f : 0.0f);
+    set(kDelayOn, r.effects & kDelay ? 1.0f : 0.0f);
+    set(kReverbOn, r.effects & kReverb ? 1.0f : 0.0f);
+    for (const Setting& s : r.extra)
+        p.settings.push_back(s);
+    return p;
+}
+
+} // namespace
+
+std::vector<Setting> brenikProgramBase() {
+    // Every board parameter starts where the board starts, then the program's sound: the
+    // first pattern with its own loop, the amp bypassed, every effect off.
+    velmar::brenik::SorvikBrenikWrapper probe;
+    std::vector<Setting> base;
+    for (int flat = 0; flat < velmar::brenik::SorvikBrenikWrapper::kParameters; ++flat)
+        if (velmar::brenik::SorvikBrenikWrapper::ParamIndexConversionToEffects(flat) >= 0)
+            base.push_back({flat, probe.getParameter(flat)});
+    const std::initializer_list<Setting> own = {
+        {kPattern, 1.0f / 49}, {kPart, 0.0f},        {kStart, 0.0f},      {kLoopStart, 0.0f},   {kLoopEnd, 1.0f},
+        {kRatio, 2.0f / 3}, {kMaster, 0.8f},      {kInputGain, 1.0f},  {kAmpCabinet, 0.0f},  {kAmpType, 0.0f},
+        {kCabinetType, 0.0f}, {kAmpGain, 0.5f},   {kAmpVxGain, 0.5f},  {kAmpBass, 0.5f},     {kAmpMiddle, 0.5f},
+        {kAmpTreble, 0.5f}, {kAmpVolume, 0.6f},   {kAmpPresence, 0.5f}, {kCabinetBlend, 1.0f}, {kWahOn, 0.0f},
+        {kWideOn, 0.0f},    {kChorusOn, 0.0f},    {kDelayOn, 0.0f},    {kReverbOn, 0.0f},    {kDelayMix, 0.4f},
+        {kDelayLevel, 0.7f}, {kReverbDryWet, 0.3f}, {kReverbLevel, 0.8f}, {kOutputGain, 1.0f},
+        {kPitchBend, 0.5f}, {kModulation, 0.0f},  {kDamper, 0.0f},
+    };
+    base.insert(base.end(), own.begin(), own.end());
+    return base;
+}
+
+std::vector<FactoryProgram> brenikFactoryPrograms() {
+    const Recipe recipes[] = {
+        // Clean: the clean amps, chorus and room.
+        {"Clean Glass", 2, 0, 14, 0.3f, kChorus | kReverb, {}},
+        {"Clean Keys", 45, 0, 1, 0.25f, kReverb, {{kAmpTreble, 0.6f}}},
+        {"Clean Silver", 4, 1, 12, 0.3f, kChorus | kDelay, {{kDelayTime, 0.25f}}},
+        {"Clean Velvet", 23, 0, 13, 0.35f, kReverb, {{kAmpBass, 0.6f}, {kReverbTime, 0.5f}}},
+        {"Clean Crystal", 6, 2, 3, 0.3f, kWide | kReverb, {{kAmpPresence, 0.7f}}},
+        {"Clean Warm", 27, 0, 2, 0.3f, kReverb, {{kAmpTreble, 0.35f}, {kAmpBass, 0.65f}}},
+        // Crunch: the amps pushed into their first break-up.
+        {"Crunch Grand", 10, 0, 7, 0.6f, 0, {{kAmpMiddle, 0.6f}}},
+        {"Crunch Pulse", 11, 1, 6, 0.6f, kDelay, {{kDelayTime, 0.3f}, {kDelayFeedback, 0.3f}}},
+        {"Crunch Golden", 25, 0, 15, 0.55f, kReverb, {}},
+        {"Crunch Bright", 8, 0, 4, 0.6f, 0, {{kAmpTreble, 0.7f}}},
+        {"Crunch Keys", 44, 2, 11, 0.6f, kChorus, {{kChorusMix, 0.5f}}},
+        {"Crunch Vector", 1, 3, 5, 0.65f, kDelay, {{kDelayTime, 0.15f}}},
+        // Lead: high gain with delay and reverb behind it.
+        {"Lead Deep", 9, 0, 10, 0.8f, kDelay | kReverb, {{kDelayTime, 0.35f}}},
+        {"Lead Silver", 14, 1, 17, 0.85f, kDelay, {{kDelayFeedback, 0.5f}}},
+        {"Lead Metal", 19, 0, 19, 0.7f, kDelay, {{kAmpMiddle, 0.3f}, {kAmpBass, 0.7f}}},
+        {"Lead Modern", 29, 2, 18, 0.8f, kDelay, {{kAmpPresence, 0.7f}}},
+        {"Lead Drive", 24, 0, 20, 0.75f, kChorus | kDelay, {}},
+        {"Lead Dorvath", 5, 3, 8, 0.8f, kReverb, {{kReverbTime, 0.7f}}},
+        // Funk: the wah in front of clean and crunch amps.
+        {"Funk Wah", 11, 0, 14, 0.4f, kWah, {{kWahSens, 0.7f}}},
+        {"Funk Auto Wah", 41, 1, 1, 0.35f, kWah | kReverb, {{kWahPolarity, 1.0f}, {kWahSens, 0.6f}}},
+        {"Funk Quack", 16, 0, 6, 0.5f, kWah, {{kWahType, 0.0f}, {kWahSens, 0.8f}}},
+        {"Funk Pallex", 43, 2, 9, 0.5f, kWah | kChorus, {{kWahAttack, 0.3f}}},
+        // Washes: long delays and reverbs, widened.
+        {"Wash Dream", 30, 0, 0, 0.5f, kChorus | kDelay | kReverb, {{kDelayTime, 0.5f}, {kReverbTime, 0.8f}}},
+        {"Wash Space", 31, 1, 14, 0.3f, kWide | kDelay | kReverb, {{kDelayFeedback, 0.6f}}},
+        {"Wash Ocean", 32, 0, 0, 0.5f, kReverb, {{kReverbTime, 0.95f}, {kReverbDryWet, 0.6f}}},
+        {"Wash Nebula", 34, 2, 12, 0.3f, kChorus | kReverb, {{kChorusDepth, 1.0f}}},
+        {"Wash Aurora", 35, 3, 3, 0.3f, kWide | kDelay, {{kDelayTime, 0.45f}}},
+        {"Wash Mist", 37, 0, 0, 0.5f, kChorus | kDelay | kReverb, {{kChorusSpeed, 0.3f}}},
+        // Motion: the sequenced patterns at other step ratios.
+        {"Motion Split", 10, 0, 16, 0.5f, kDelay, {{kRatio, 1.0f}}},
+        {"Motion Layer", 20, 1, 4, 0.5f, kChorus, {{kRatio, 1.0f / 3}}},
+        {"Motion Glass", 22, 0, 7, 0.45f, kDelay | kReverb, {{kRatio, 1.0f}}},
+        {"Motion Tempo", 13, 2, 11, 0.5f, kDelay, {{kDelayFactor, 0.7f}}},
+        {"Motion Stack", 3, 3, 15, 0.55f, kWide, {{kRatio, 0.0f}}},
+        {"Motion Keys", 46, 0, 2, 0.4f, kChorus | kDelay, {{kRatio, 1.0f}}},
+    };
+    std::vector<FactoryProgram> programs;
+    for (const Recipe& r : recipes)
+        programs.push_back(build(r));
+    return programs;
+}
+
+} // namespace brenik_resources
