@@ -8,6 +8,7 @@
 #include "foundation/DispatchQueue.h"
 #include "foundation/HostClock.h"
 #include "foundation/NotificationCenter.h"
+#include "foundation/RunLoop.h"
 #include "graphics/ShapeLayer.h"
 #include "plugin/CParameter.h"
 #include "plugin/MacroParameterControl.h"
@@ -521,6 +522,10 @@ void BrenikAUv3ViewController::updateControlValue(ui::View& control) {
         segmented->setValue(engine ? engine->getParameter(kRhythmVariation) : 0.0f);
         return;
     }
+    if (auto* slider = dynamic_cast<SVBarSlider*>(&control)) {
+        slider->setValue(getMacroParameter(int(control.tag())));
+        return;
+    }
     SorvikInstrumentEditorController::updateControlValue(control);
 }
 
@@ -538,6 +543,10 @@ void BrenikAUv3ViewController::controlValueChanged(ui::Control& sender) {
             processor->getParameterRequests().push(request);
         }
         setMacroParameter(kRhythmVariation, value >= kSecondVariation ? 1.0f : 0.0f);
+        return;
+    }
+    if (auto* slider = dynamic_cast<SVBarSlider*>(&sender)) {
+        setMacroParameter(int(sender.tag()), slider->value());
         return;
     }
     SorvikInstrumentEditorController::controlValueChanged(sender);
@@ -874,6 +883,16 @@ void BrenikAUv3ViewController::updateActiveStepMask() {
 }
 
 void BrenikAUv3ViewController::finishWaveformRendering() {
+    // The performance's waves are in, then what the next ticks would do runs until its
+    // strips are drawn.
+    if (const auto engine = getBrenikPlugin())
+        engine->waitForWaves();
+    for (int tick = 0; tick < kSettlingTicks; ++tick) {
+        waveformUpdateTimerFired();
+        fnd::RunLoop::main().runUntilIdle();
+        if (!waveformRedraw_)
+            break;
+    }
     for (const auto& view : {waveformViewInactive_, waveformViewActive_})
         if (view)
             view->finishPrerendering();

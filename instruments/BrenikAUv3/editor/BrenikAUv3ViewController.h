@@ -38,6 +38,8 @@ class BrenikAUv3ViewController
       public EditorLayoutAllowances {
 public:
     static constexpr double kTimerInterval = 0.05;
+    // The ticks finishWaveformRendering runs at the most.
+    static constexpr int kSettlingTicks = 4;
     static constexpr const char* kPerformanceDidChange = "BrenikHostEventPerformanceDidChange";
 
     explicit BrenikAUv3ViewController(const std::shared_ptr<au::AudioUnit>& audioUnit);
@@ -113,7 +115,8 @@ public:
     void waveformUpdateTimerFired();
     void checkActiveSteps();
     void updateActiveStepMask();
-    // Lets the waveform strips queued so far land (tests, drawing the editor).
+    // Runs the timer's work until the strips are drawn and lets the strips queued so far
+    // land (tests, drawing the editor).
     void finishWaveformRendering();
 
     // Timer.

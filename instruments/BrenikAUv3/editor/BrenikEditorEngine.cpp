@@ -42,6 +42,7 @@ public:
         index = core ? core->GetProgramIndex() : -1;
     }
     void selectPerformance(int bank, int index) override { w_.selectPerformance(bank, index); }
+    void waitForWaves() override { w_.waitForWaves(); }
 
 private:
     SorvikBrenikWrapper& w_;

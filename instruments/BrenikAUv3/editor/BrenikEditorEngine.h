@@ -52,6 +52,8 @@ public:
     virtual void getCurrentPerformance(int& bank, int& index) = 0;
     // Asks for a performance to play; the render thread loads it.
     virtual void selectPerformance(int bank, int index) = 0;
+    // Waits until the waves the performance asked for are loaded (drawing the editor).
+    virtual void waitForWaves() {}
 };
 
 // The editor's view of `generator`: null when it is not the Brenik processor.

@@ -201,6 +201,15 @@ TEST_F(BrenikEditor, ATouchedStepKnobRedrawsItsDisplayAtTheNextTick) {
     EXPECT_NEAR(loopEnd.value(), editor->getMacroParameter(kLoopEnd), 1e-6);
 }
 
+TEST_F(BrenikEditor, TheBarSliderWritesAndFollowsItsMacroParameter) {
+    auto& slider = dynamic_cast<SVBarSlider&>(*control(19));
+    setFromHost(19, 0.75f);
+    EXPECT_NEAR(slider.value(), editor->getMacroParameter(19), 1e-6);
+    drag(slider, 30);
+    EXPECT_LT(editor->getMacroParameter(19), 0.5f);
+    EXPECT_NEAR(slider.value(), editor->getMacroParameter(19), 1e-2);
+}
+
 TEST_F(BrenikEditor, LcdImagesAreDrawnOnlyForNewTextAndNonEmptyViews) {
     ui::ImageView sized({0, 0, 41, 25}), empty({0, 0, 0, 25});
     std::string held;

@@ -1,0 +1,102 @@
+// The Brenik page on the built extension: it draws the default program's strips, and every
+// control of the page, worked by touches as a player would, moves its macro parameter.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BrenikAUv3ViewController.h"
+#include "BrenikDescriptor.h"
+#include "ExtensionEditorFixture.h"
+#include "foundation/RunLoop.h"
+#include "ui/AUv3ParamListViewController.h"
+#include "ui/NavigationController.h"
+#include "ui/SVBarSlider.h"
+#include "ui/SVOptSliderButton.h"
+#include "ui/ToggleButton.h"
+
+using namespace brenik_page;
+
+namespace {
+
+using Editor = BrenikAUv3ViewController;
+
+class BrenikOnTheExtension : public ExtensionEditorFixture<Editor> {
+protected:
+    BrenikOnTheExtension() : ExtensionEditorFixture(brenik_extension::makeDescriptor, BRENIK_BUNDLE_DIR) {}
+
+    BrenikUILayout& layout() { return *editor->layout(); }
+    std::shared_ptr<ui::View> control(int index) { return layout().uiControls.at(size_t(index)); }
+    std::shared_ptr<AUv3ParamListViewController> picker() {
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(editor->currentPopoverViewController());
+        return navigation ? std::dynamic_pointer_cast<AUv3ParamListViewController>(navigation->topViewController())
+                          : nullptr;
+    }
+    // Works the control of macro `index` as a player would; the macro value before and after.
+    std::pair<float, float> work(int index) {
+        const float before = editor->getMacroParameter(index);
+        const auto view = control(index);
+        if (index == kAmpType) {
+            tap(*view);
+            auto list = picker();
+            EXPECT_NE(list, nullptr);
+            if (list) {
+                const int now = stepOf(kAmpType, 21);
+                list->didSelectRowAtIndexPath(*list->tableView(), list->sampleIndexPath(now == 1 ? 7 : 1));
+                editor->dismissPopover(false);
+                settle();
+            }
+        } else if (auto* segmented = dynamic_cast<VISegmentedControl*>(view.get())) {
+            const size_t next = segmented->current() == 1 ? 0 : 1;
+            tap(*segmented->buttons().at(next));
+        } else if (dynamic_cast<SVOptSliderButton*>(view.get()) || dynamic_cast<SVBarSlider*>(view.get())) {
+            drag(*view, before > 0.5f ? 30 : -30);
+        } else {
+            tap(*view);
+        }
+        return {before, editor->getMacroParameter(index)};
+    }
+};
+
+TEST_F(BrenikOnTheExtension, DrawsTheDefaultProgramsStrips) {
+    auto engine = editor->getBrenikPlugin();
+    ASSERT_NE(engine, nullptr);
+    const int valid = engine->getNumOfValidOscs();
+    ASSERT_GT(valid, 0);
+    auto model = editor->getWaveformViewModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->isRhythmUpdated());
+    EXPECT_GT(model->getRhythmWaveform(0)->numOfSteps(), 0);
+    EXPECT_GT(model->getRhythmWaveform(0)->getRhythmLength(), 0u);
+    for (const auto& view : {editor->waveformViewInactive(), editor->waveformViewActive()})
+        for (const auto& image : view->prerenderedImages())
+            EXPECT_NE(image, nullptr);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(layout().rhythmVariationButtons[size_t(k)]->isHidden(), k >= valid) << k;
+    EXPECT_EQ(editor->rhythmDisplay()->text(), editor->retrieveCurrentRhythmName());
+    EXPECT_FALSE(layout().rhythmStartValue.empty());
+    EXPECT_FALSE(layout().ampTypeName.empty());
+}
+
+TEST_F(BrenikOnTheExtension, EveryControlOfThePageMovesItsMacroParameter) {
+    const int valid = editor->getBrenikPlugin()->getNumOfValidOscs();
+    for (const BrenikParamTable& entry : kMacroControls) {
+        SCOPED_TRACE(testing::Message() << "macro " << entry.parameter << " "
+                                        << editor->getMacroParameterName(entry.parameter));
+        if (entry.parameter == kRhythmVariation && valid < 2)
+            continue; // one oscillator: the variation buttons are hidden
+        const auto [before, after] = work(entry.parameter);
+        EXPECT_NE(before, after) << "the control leaves its macro parameter";
+        // The engine follows: a block later the control shows what the engine holds.
+        EXPECT_NEAR(editor->getMacroParameter(entry.parameter), after, 1e-6);
+    }
+    // The pattern arrows move macro parameter 0 and so the performance.
+    const float pattern = editor->getMacroParameter(kRhythmPattern);
+    tap(*editor->rhythmIncButton());
+    EXPECT_NE(editor->getMacroParameter(kRhythmPattern), pattern);
+    EXPECT_EQ(editor->rhythmDisplay()->text(), editor->retrieveCurrentRhythmName());
+}
+
+} // namespace
