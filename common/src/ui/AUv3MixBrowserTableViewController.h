@@ -71,6 +71,8 @@ public:
     void updateTarget(long column, bool animated);
     virtual void scrollToTargetOscAnimated(bool animated);
     void layoutBrowser();
+    // The width of the rows' name column, left of the target columns.
+    virtual double titleSectionWidth() const { return kTitleSectionWidth; }
     static ui::Color retrieveBackgroundColor();
 
     // Header and row delegates.

@@ -14,8 +14,11 @@
 class BrenikRhythmTableViewController : public AUv3MixBrowserTableViewController {
 public:
     static constexpr double kWidth = 700, kHeight = 500;
+    // Room for a performance's whole name beside its one column.
+    static constexpr double kNameWidth = 220;
 
     cg::Size preferredContentSize() const override { return {kWidth, kHeight}; }
+    double titleSectionWidth() const override { return kNameWidth; }
 
     // The list row of the pattern macro parameter `index` holds (its pending value);
     // nothing without a processor or beyond the list.

@@ -7,6 +7,8 @@ void BrenikSoundSelectorViewController::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::colorWithWhite(0.08, 1));
     selector_ = std::make_shared<BrenikSoundSelector>(view()->bounds());
     selector_->setPlugin(plugin_);
+    // Three columns leave each name its whole width.
+    selector_->setNumberOfColumns(kColumns);
     view()->addSubview(selector_);
     // The card and performance that play now.
     if (const auto engine = BrenikSoundSelector::engineOf(plugin_)) {

@@ -11,6 +11,7 @@
 class BrenikSoundSelectorViewController : public ui::ViewController {
 public:
     static constexpr double kWidth = 600, kHeight = 240;
+    static constexpr int kColumns = 3;
 
     explicit BrenikSoundSelectorViewController(BrenikPlugin* plugin) : plugin_(plugin) {}
 

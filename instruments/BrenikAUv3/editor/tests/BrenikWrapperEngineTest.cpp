@@ -1,6 +1,8 @@
 // The editor's view of the Brenik processor itself: it finds the processor, reads the
 // oscillator count and step tables it publishes, builds the strips of a two-oscillator
-// performance from its step waves, and hands a chosen performance to the render thread.
+// performance from its step waves, and hands a chosen performance to the render thread. The
+// PCM bank reader is process-wide: this case reads the fixture bank in a process of its own
+// (as CTest runs it).
 #include <gtest/gtest.h>
 
 #include <cstring>
