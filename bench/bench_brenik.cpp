@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "AllocationCounter.h"
@@ -42,9 +43,11 @@ void BM_BrenikInstrument(benchmark::State& state) {
     perf->FxBlock[0] = 5;
     perf->FxBlock[1] = 12;
     perf->FxBlock[2] = 0xFF;
-    host.StorePerformance(0, 0, *perf);
+    if (!host.StorePerformance(0, 0, *perf)) {
+        state.SkipWithError("the bench performance was refused");
+        return;
+    }
     host.Commit();
-    host.SetVoiceNum(64);
 
     velmar::pelk::RingBuffer<velmar::pelk::ValueChange<float>> changes(128);
     std::vector<velmar::pelk::MidiMessage> midi;
@@ -56,10 +59,16 @@ void BM_BrenikInstrument(benchmark::State& state) {
     data.midiInEvents = &midi;
     data.renderingOffline = true;
     // Pattern 0, amp type 7 with gain, chorus, delay and reverb on.
-    for (auto [index, value] : {std::pair{0, 0.0f}, {8, 7.0f / 20}, {72, 6.0f / 26}, {73, 10.0f / 19}, {9, 0.6f},
-                                {29, 1.0f}, {36, 1.0f}, {47, 1.0f}, {6, 0.8f}})
+    const std::pair<int, float> settings[] = {{0, 0.0f},  {8, 7.0f / 20}, {72, 6.0f / 26}, {73, 10.0f / 19}, {9, 0.6f},
+                                              {29, 1.0f}, {36, 1.0f},     {47, 1.0f},      {6, 0.8f}};
+    for (const auto& [index, value] : settings)
         changes.push({index, value, 0, 0});
     data.frames = 0;
+    wrapper.process2(data);
+    // The voice count changes at the start of the next rendered block (which drops the MIDI
+    // queued for it), so one block renders before the notes.
+    host.SetVoiceNum(64);
+    data.frames = kBlock;
     wrapper.process2(data);
     for (int k = 0; k < voices / 4; ++k) {
         const uint8_t on[3] = {0x90, uint8_t(48 + k), 100};

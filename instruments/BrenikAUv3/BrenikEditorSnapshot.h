@@ -23,8 +23,8 @@ struct BrenikEditorSnapshot {
     static constexpr int kMaxVoices = 64;
     static constexpr int kRhythmParameters = 6; // "RTM Pattern" .. "RTM Ratio"
 
-    // Counts the blocks that published; odd values never occur (no torn state is shown:
-    // each field is an atomic of its own).
+    // Counts the blocks that published (0: nothing rendered yet). Each field is an atomic
+    // of its own, so a reader never sees a torn value.
     std::atomic<uint32_t> generation{0};
     // Parameters 0..5 as getParameter gives them after the block.
     std::atomic<float> parameters[kRhythmParameters] = {};

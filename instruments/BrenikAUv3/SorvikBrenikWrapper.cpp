@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #include "BrenikSampleLibrary.h"
@@ -850,7 +851,7 @@ void SorvikBrenikWrapper::getChunk(void** data, unsigned long& size) {
 }
 
 void SorvikBrenikWrapper::setChunk(void* data, unsigned long size) {
-    if (!core_ || !data || size == 0 || size > static_cast<unsigned long>(BrenikHost::kEditBufferSize) * 4)
+    if (!core_ || !data || size == 0 || size > static_cast<unsigned long>(std::numeric_limits<int>::max()))
         return;
     core_->Host().SetBrenikEditBufferData(data, int(size));
 }

@@ -16,6 +16,7 @@
 #include "BrenikFactoryPrograms.h"
 #include "BrenikGuitarPCMStandIn.h"
 #include "BrenikMacroTable.h"
+#include "BrenikProgramLevels.h"
 #include "FamilyResources.h"
 #include "foundation/Bundle.h"
 #include "foundation/HostClock.h"
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
                         {4, "Wah Sens"},
                         {71, "Amp Gain"},
                         {74, "Amp Treble"}};
+    spec.levels = brenik_resources::brenikProgramLevels();
+    spec.levelSteps = 127.0f; // trims count in 1/127 of the master
+    spec.levelRow = brenik_resources::kMaster;
+    spec.outputRow = brenik_resources::kOutputGain;
     // Bank 0 holds Init alone; the factory programs are the bundle's "Factory2.prog" (bank 1).
     spec.factoryFile = true;
     return tools::writeFamilyResources(resources, spec) ? 0 : 1;
