@@ -1,5 +1,6 @@
-// The Brenik page on the built extension: it draws the default program's strips, and every
-// control of the page, worked by touches as a player would, moves its macro parameter.
+// The Brenik page on the built extension: it builds the strips and variation buttons of the
+// pattern that plays, and every control of the page, worked by touches as a player would,
+// moves its macro parameter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,14 +61,17 @@ protected:
     }
 };
 
-TEST_F(BrenikOnTheExtension, DrawsTheDefaultProgramsStrips) {
+TEST_F(BrenikOnTheExtension, BuildsTheStripsAndButtonsOfThePatternThatPlays) {
+    // The next pattern, chosen with the arrow, plays once a block has passed.
+    tap(*editor->rhythmIncButton());
+    settle();
+    editor->finishWaveformRendering();
     auto engine = editor->getBrenikPlugin();
     ASSERT_NE(engine, nullptr);
     const int valid = engine->getNumOfValidOscs();
     ASSERT_GT(valid, 0);
     auto model = editor->getWaveformViewModel();
     ASSERT_NE(model, nullptr);
-    EXPECT_TRUE(model->isRhythmUpdated());
     EXPECT_GT(model->getRhythmWaveform(0)->numOfSteps(), 0);
     EXPECT_GT(model->getRhythmWaveform(0)->getRhythmLength(), 0u);
     for (const auto& view : {editor->waveformViewInactive(), editor->waveformViewActive()})
