@@ -185,15 +185,12 @@ void SorvikBrenikWrapper::selectPerformance(int bank, int index) {
 // Render thread, before a block: the selection first, then the parameters in index order.
 void SorvikBrenikWrapper::applyHandedOver_() {
     const int32_t selection = handedSelection_.exchange(-1, std::memory_order_acq_rel);
+    // What the main thread chose loads here at once, with its waves asked for now: no main
+    // loop needs to run before it sounds.
+    handingOver_ = true;
     if (selection >= 0) {
-        if (renderingSubBlocks_) {
-            sendShortMessage_(0xB0, 32, uint8_t(selection >> 8), 0);
-            sendShortMessage_(0xC0, uint8_t(selection & 0xFF), 0, 0, 2);
-            loadRequested_ = true;
-        } else {
-            core_->SetBankIndex(selection >> 8, 0);
-            core_->SetProgramIndex(selection & 0xFF, 0);
-        }
+        core_->SetBankIndex(selection >> 8, 0);
+        core_->SetProgramIndex(selection & 0xFF, 0);
     }
     for (size_t word = 0; word < handedFlags_.size(); ++word) {
         uint64_t flags = handedFlags_[word].exchange(0, std::memory_order_acquire);
@@ -207,6 +204,7 @@ void SorvikBrenikWrapper::applyHandedOver_() {
                 sendControllerMidi_(index, value, 0);
         }
     }
+    handingOver_ = false;
 }
 
 // --- parameters ---
@@ -292,7 +290,7 @@ void SorvikBrenikWrapper::applyParameter_(int index, float value) {
     switch (index) {
     case 0: {
         const int p = scaleNormalizedParameterValue(value, 0);
-        if (renderingSubBlocks_) {
+        if (renderingSubBlocks_ && !handingOver_) {
             // While rendering, the engine's own bank select and program change: it loads the
             // performance at the end of the sub-block into the record it keeps for the render
             // thread, and leaves the wave requests to the main thread.

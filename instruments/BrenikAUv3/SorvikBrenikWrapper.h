@@ -8,17 +8,19 @@
 // Threads. process2 runs on the render thread. Calls that change the engine from any other
 // thread (setParameter, selectPerformance, the performance-change work) are handed over:
 // each parameter keeps its latest requested value in an atomic and a flag, and the render
-// thread applies them, in index order, before its next sub-block.
+// thread applies them, in index order, before its next sub-block; a performance chosen so
+// loads there at once.
 //
 // Rendering. The engine renders whole sub-blocks of 32 frames, counted from the first
 // block, and the host hears each one during the next: a constant latency of 32 frames, so
 // that the output does not depend on how the host cuts its calls. An event at a host frame
 // belongs to the sub-block that frame falls in: MIDI (and bend, modulation and damper) at
-// its own frame there, every other parameter change at the sub-block's start. A performance
-// change (rhythm pattern, selection) goes to the engine as its bank select and program
+// its own frame there, every other parameter change at the sub-block's start. A rhythm
+// pattern that arrives with the block goes to the engine as its bank select and program
 // change, which the engine loads at the end of the sub-block without allocating; rhythm
-// parameters that came with it apply at the next sub-block, to the new performance. The editor's
-// notification is queued by the render thread in an atomic and posted by a main-loop timer,
+// parameters that came with it apply at the next sub-block, to the new performance.
+//
+// The editor's notification is queued by the render thread in an atomic and posted by a main-loop timer,
 // which also runs the engine's deferred main-thread work; the editor reads the published
 // snapshot (BrenikEditorSnapshot.h) rather than engine memory.
 #pragma once
@@ -182,6 +184,9 @@ private:
     int phase_ = 0;
     // Set while process2 renders sub-blocks: performance selections go through the engine.
     bool renderingSubBlocks_ = false;
+    // Set while the values handed over from other threads apply: a performance they choose
+    // loads at once.
+    bool handingOver_ = false;
     // A performance change went to the engine in this sub-block; rhythm parameters 1..5 that
     // came with it wait in deferred_ for the next sub-block.
     bool loadRequested_ = false;
