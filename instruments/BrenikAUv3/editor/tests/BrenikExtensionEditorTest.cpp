@@ -72,6 +72,7 @@ TEST_F(BrenikOnTheExtension, BuildsTheStripsAndButtonsOfThePatternThatPlays) {
     ASSERT_GT(valid, 0);
     auto model = editor->getWaveformViewModel();
     ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->isRhythmUpdated()) << "every step has its wave";
     EXPECT_GT(model->getRhythmWaveform(0)->numOfSteps(), 0);
     EXPECT_GT(model->getRhythmWaveform(0)->getRhythmLength(), 0u);
     for (const auto& view : {editor->waveformViewInactive(), editor->waveformViewActive()})
