@@ -38,6 +38,9 @@ constexpr uint32_t kSorvikExtensionPageInfo = 9;    // the editor's information 
 constexpr uint32_t kSorvikExtensionPageThird = 10;
 constexpr uint32_t kSorvikExtensionPageEighth = 15;
 constexpr uint32_t kSorvikExtensionPageKeyboard = 16; // the editor's long-keyboard layout, where it has one
+constexpr uint32_t kSorvikExtensionPagePatterns = 17; // the editor's rhythm-pattern list, where it has one
+constexpr uint32_t kSorvikExtensionPageAmps = 18;     // the editor's amp-type list, where it has one
+constexpr uint32_t kSorvikExtensionPageSounds = 19;   // the editor's sound selector, where it has one
 
 struct SorvikExtensionInterface {
     uint32_t version = kSorvikExtensionInterfaceVersion;
