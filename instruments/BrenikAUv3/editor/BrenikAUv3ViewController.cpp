@@ -542,7 +542,9 @@ void BrenikAUv3ViewController::controlValueChanged(ui::Control& sender) {
             request.change.hostTime = fnd::hostTime();
             processor->getParameterRequests().push(request);
         }
-        setMacroParameter(kRhythmVariation, value >= kSecondVariation ? 1.0f : 0.0f);
+        // The macro takes the chosen variation itself: the manifest maps it onto the
+        // variation, so a fixed 1 would play the last variation of a four-oscillator pattern.
+        setMacroParameter(kRhythmVariation, value);
         return;
     }
     if (auto* slider = dynamic_cast<SVBarSlider*>(&sender)) {

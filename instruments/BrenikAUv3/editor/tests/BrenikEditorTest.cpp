@@ -137,12 +137,12 @@ TEST_F(BrenikEditor, AVariationFromAQuarterOnPlaysTheSecondVariation) {
         buttons.push_back(std::make_shared<ui::Button>());
     segmented.setButtons(buttons);
     segmented.setTag(kRhythmVariation);
-    for (const auto& [index, macro, text] : {std::tuple{1, 1.0f, "VAR 2"}, std::tuple{0, 0.0f, "VAR 1"}}) {
+    for (const auto& [index, text] : {std::tuple{1, "VAR 2"}, std::tuple{3, "VAR 2"}, std::tuple{0, "VAR 1"}}) {
         segmented.setIndex(index);
         editor->controlValueChanged(segmented);
         settle();
         EXPECT_FLOAT_EQ(engine().values[1], segmented.value()) << "the variation reaches the engine directly";
-        EXPECT_EQ(editor->getMacroParameter(kRhythmVariation), macro);
+        EXPECT_FLOAT_EQ(editor->getMacroParameter(kRhythmVariation), segmented.value()) << "and the macro keeps it";
         EXPECT_EQ(editor->getTooltipText(kRhythmVariation), text);
     }
 }
