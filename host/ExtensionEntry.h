@@ -1,8 +1,10 @@
 // The one symbol an extension's shared library exports. A host looks it up by name
 // and reaches everything else through the table it returns.
 //
-// The library carries its own copy of the platform layer, so the host passes the
-// bundle folder in: the extension makes it its main bundle before it builds anything.
+// The host passes the bundle folder in: the extension makes it its main bundle before it
+// builds anything (its own copy of the platform layer's in the release build; in the
+// sanitizer build, where it links the shared code, the process's, and a process holds one
+// extension).
 #pragma once
 
 #include <cstdint>
