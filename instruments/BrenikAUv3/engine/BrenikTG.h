@@ -404,6 +404,8 @@ private:
     void updateEnvelopeLane_(VOICE_PARAM& b, int l) noexcept;
     void updateVoiceLane_(VOICE_PARAM& b, int l) noexcept;
     void updatePitch_(VOICE_PARAM& b, int l) noexcept;
+    // No running wave sequence and both layers on the silent loop.
+    static bool playsNothing_(const VOICE_PARAM& b, int l) noexcept;
     void renderBlock_(VOICE_PARAM& b) noexcept;
 
     BrenikTGHost nullHost_;

@@ -206,14 +206,14 @@ void BrenikTG::updateVoiceLane_(VOICE_PARAM& b, int l) noexcept {
     b.pitchTarget[l] = pitchBaseTarget_(b, l);
     b.pitchStep[l] = (b.pitchTarget[l] - b.pitchBase[l]) * 0.25f;
 
-    // A polyphonic patch instance whose layers have all run out returns its voices.
-    if (b.slot[l] == 0 && b.partRec[l] && (b.partRec[l]->Mode >> 2 & 3) == 1 && !b.layer[0].on[l] && !b.layer[1].on[l]) {
+    // A polyphonic patch instance that plays nothing any more returns its voices. A voice
+    // whose sequence still runs plays on: a one-shot that ended before its step is silence
+    // until the next step starts its wave.
+    if (b.slot[l] == 0 && b.partRec[l] && (b.partRec[l]->Mode >> 2 & 3) == 1 && playsNothing_(b, l)) {
         bool silent = true;
         for (int s = 1; s < 4; ++s) {
             const int sib = b.sibling[s][l];
-            if (sib < 0 || sib >= currentVoices_) continue;
-            const VOICE_PARAM& sb = blockOf(sib);
-            if (sb.layer[0].on[sib & 3] || sb.layer[1].on[sib & 3]) silent = false;
+            if (sib >= 0 && sib < currentVoices_ && !playsNothing_(blockOf(sib), sib & 3)) silent = false;
         }
         if (silent) {
             const int siblings[3] = {b.sibling[1][l], b.sibling[2][l], b.sibling[3][l]};
@@ -221,6 +221,11 @@ void BrenikTG::updateVoiceLane_(VOICE_PARAM& b, int l) noexcept {
             for (int sib : siblings) DeallocOne(sib);
         }
     }
+}
+
+bool BrenikTG::playsNothing_(const VOICE_PARAM& b, int l) noexcept {
+    const bool sequenceRuns = b.wsActive[l] && b.wsPhase[l] != -1;
+    return !sequenceRuns && !b.layer[0].on[l] && !b.layer[1].on[l];
 }
 
 // --- vector-mix envelope (every 42 ms) ---

@@ -300,11 +300,39 @@ TEST(BrenikTGRender, HardSyncSlotZeroSoundsWhileASiblingDoes) {
     EXPECT_TRUE(p.tg->VoiceSounding(0));
 }
 
+// A one-shot that ends before its step is silence until the next step: the voices of a
+// polyphonic part live on while their sequence runs (before, the voice update returned
+// them once both layers had run out, and the sequence stopped on its first step).
+TEST(BrenikTGRender, OneShotStepEndsInSilenceAndTheSequenceGoesOn) {
+    for (int structure : {0, 1, 2}) {
+        SCOPED_TRACE(structure);
+        Playing p(structure, {{kOneShotWave, 24, 0}, {33, 500, 0}});
+        ASSERT_EQ(p.perf->Part[0].Mode >> 2 & 3, 1); // polyphonic
+        p.note(69);
+        std::vector<float> out;
+        Render(*p.tg, 44100, &out);
+        auto peak = [&](size_t from, size_t to) {
+            float m = 0;
+            for (size_t i = from; i < to; ++i) m = std::max(m, std::fabs(out[i]));
+            return m;
+        };
+        // Step 1 sounds for 50 ms of the 576 ms it lasts, then the voice is silent, then
+        // step 2 (880 Hz) starts 24 ticks of 24 ms after the voice start.
+        EXPECT_NEAR(MeasureHz(out, 200, 1800), 440.0, 2.0);
+        EXPECT_LT(peak(6000, 24000), 1e-6f);
+        EXPECT_GT(peak(30000, 44100), 0.01f);
+        EXPECT_NEAR(MeasureHz(out, 30000, 44000), 880.0, 1.0);
+        EXPECT_EQ(p.tg->currentWaveSeqStep(0, 0, 0), 1);
+        EXPECT_TRUE(p.tg->VoiceActive(0));
+        EXPECT_TRUE(p.tg->VoiceSounding(0));
+    }
+}
+
 TEST(BrenikTGWaves, WaveAboveTheCountPlaysTheLastAndADoubleLoadIsReleasedOnce) {
     ASSERT_TRUE(LoadFixtureBank());
     BrenikTG tg;
     auto& reader = BrenikTG::BankReader();
-    EXPECT_EQ(BrenikTG::GetFELDANEWaveNum(), 36);
+    EXPECT_EQ(BrenikTG::GetFELDANEWaveNum(), 32 + kFixtureWaves);
     tg.LoadFeldaneMSWaveData(3, 999);
     ASSERT_EQ(tg.LoadedSamples().size(), 1u);
     EXPECT_EQ(tg.LoadedSamples().front(), 3);
