@@ -230,6 +230,15 @@ bool BrenikTG::playsNothing_(const VOICE_PARAM& b, int l) noexcept {
 
 // --- vector-mix envelope (every 42 ms) ---
 
+int64_t BrenikTG::MixSlope(int32_t patchSlope, uint8_t from, uint8_t to, int count) noexcept {
+    if (!((from ^ to) & 0x80)) return patchSlope;
+    return int64_t(int8_t(to) - int8_t(from)) * (int64_t(1) << 24) / std::max(count, 1);
+}
+
+int32_t BrenikTG::MixMove(int32_t position, int64_t step) noexcept {
+    return int32_t(std::clamp<int64_t>(int64_t(position) + step, int64_t(INT8_MIN) << 24, int64_t(INT8_MAX) << 24));
+}
+
 void BrenikTG::UpdateMixEnvelope() noexcept {
     for (int v = 0; v < currentVoices_; ++v) {
         VOICE_PARAM& b = blockOf(v);
@@ -254,11 +263,12 @@ void BrenikTG::UpdateMixEnvelope() noexcept {
             static constexpr int kSegment[7] = {0, 1, 2, 2, 1, 0, 3};
             const int seg = kSegment[stage];
             const int sign = stage >= 3 && stage <= 5 ? -1 : 1;
-            b.mixX[l] += sign * patch.MixXSlope[seg].get();
-            b.mixY[l] += sign * patch.MixYSlope[seg].get();
             // An edited stage time rescales what is left of the stage.
             const int count = std::max<int>(patch.MixTime[stage].get(), 1);
-            if (count != b.mixCount[l]) b.mixRemain[l] = b.mixRemain[l] * count / std::max(b.mixCount[l], 1), b.mixCount[l] = count;
+            if (count != b.mixCount[l])
+                b.mixRemain[l] = int(int64_t(b.mixRemain[l]) * count / std::max(b.mixCount[l], 1)), b.mixCount[l] = count;
+            b.mixX[l] = MixMove(b.mixX[l], sign * MixSlope(patch.MixXSlope[seg].get(), patch.MixX[seg], patch.MixX[seg + 1], count));
+            b.mixY[l] = MixMove(b.mixY[l], sign * MixSlope(patch.MixYSlope[seg].get(), patch.MixY[seg], patch.MixY[seg + 1], count));
             if (--b.mixRemain[l] <= 0) {
                 static constexpr int kEndPoint[7] = {1, 2, 3, 2, 1, 0, 4};
                 point(kEndPoint[stage]);

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "BrenikTGFixtures.h"
+#include "host/BrenikHost.h"
 
 using namespace brenik_tg_fixtures;
 
@@ -325,6 +326,52 @@ TEST(BrenikTGRender, OneShotStepEndsInSilenceAndTheSequenceGoesOn) {
         EXPECT_EQ(p.tg->currentWaveSeqStep(0, 0, 0), 1);
         EXPECT_TRUE(p.tg->VoiceActive(0));
         EXPECT_TRUE(p.tg->VoiceSounding(0));
+    }
+}
+
+// The slot-2 gain of a two-oscillator patch follows the mix position (0.5 at the centre,
+// 0 at 0x80, about 1 at 0x7F). The slopes are derived as the host derives them, between
+// the points as unsigned bytes; a segment across 0x7F/0x80 moves through the centre, and a
+// release that would move past an edge stops there (before, the position overflowed and
+// the mix jumped to the other edge).
+TEST(BrenikTGSequence, MixEnvelopeMovesMonotonicallyAcrossTheMiddleAndStopsAtTheEdges) {
+    struct Case {
+        const char* what;
+        uint8_t x[5];
+        int releaseAt; // frame of the note-off (64 + a multiple of 32, in stage 0), or -1
+    };
+    const Case cases[] = {
+        {"right of the centre to the left", {0x40, 0xC0, 0xC0, 0xC0, 0xC0}, -1},
+        {"left of the centre to the right", {0xC0, 0x40, 0x40, 0x40, 0x40}, -1},
+        {"edge to edge", {0x80, 0x7F, 0x7F, 0x7F, 0x7F}, -1},
+        {"on one side", {0x10, 0x30, 0x30, 0x30, 0x30}, -1},
+        {"release past the edge", {0x70, 0x70, 0x70, 0x00, 0x7F}, 64 + 32 * 400},
+    };
+    auto gainAt = [](uint8_t point) { return float(int(int8_t(point)) * 256 + 32768) / 65536.0f; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Playing p(1);
+        tagPATCH_BRENIK& patch = p.perf->Patch[0];
+        for (int k = 0; k < 5; ++k) patch.MixX[k] = c.x[k];
+        for (int k = 0; k < 4; ++k) patch.MixRate[k] = 19; // 20 updates of 42 ms each
+        BrenikHost::UpdateMixEnvelope(patch);
+        p.note(60);
+        Render(*p.tg, 64);
+        ASSERT_EQ(p.tg->VoiceEntry(1).slot, 2);
+        EXPECT_FLOAT_EQ(p.tg->MixGain(1), gainAt(c.x[0]));
+        const int direction = c.releaseAt >= 0 ? 1 : int8_t(c.x[1]) > int8_t(c.x[0]) ? 1 : -1;
+        float last = p.tg->MixGain(1);
+        for (int f = 64; f < 44100 * 2; f += 32) {
+            if (f == c.releaseAt) {
+                EXPECT_EQ(p.tg->Block(0).mixStage[0], 0);
+                p.off(60);
+            }
+            Render(*p.tg, 32);
+            const float g = p.tg->MixGain(1);
+            ASSERT_GE((g - last) * float(direction), 0.0f) << "frame " << f << ": " << last << " to " << g;
+            last = g;
+        }
+        EXPECT_FLOAT_EQ(last, gainAt(c.releaseAt >= 0 ? c.x[4] : c.x[1]));
     }
 }
 
