@@ -236,7 +236,8 @@ int64_t BrenikTG::MixSlope(int32_t patchSlope, uint8_t from, uint8_t to, int cou
 }
 
 int32_t BrenikTG::MixMove(int32_t position, int64_t step) noexcept {
-    return int32_t(std::clamp<int64_t>(int64_t(position) + step, int64_t(INT8_MIN) << 24, int64_t(INT8_MAX) << 24));
+    constexpr int64_t kPoint = int64_t(1) << 24;
+    return int32_t(std::clamp<int64_t>(int64_t(position) + step, INT8_MIN * kPoint, INT8_MAX * kPoint));
 }
 
 void BrenikTG::UpdateMixEnvelope() noexcept {
