@@ -24,9 +24,8 @@ constexpr size_t kBanksEnd = 12'303'160;
 
 // The one place that says which PCM multisample plays each kind of step: waves of the
 // factory bank "GuitarPCM" (wave w is its multisample w - 32). A one-shot that ends before
-// its step does ends the voice (the tone generator returns a polyphonic voice whose layers
-// have run out), and with it the pattern: so the chucks play Pick Scrape and Body Knock,
-// which outlast an eighth note, rather than Mute Chuck (52) or Dead Strum (54).
+// its step is silence until the next step (the voice lives on while its sequence runs), so
+// the chucks play the short Mute Chuck and Dead Strum.
 struct WaveChoice {
     WaveKind kind;
     const char* name;
@@ -35,7 +34,7 @@ struct WaveChoice {
 constexpr WaveChoice kWaves[kWaveKinds] = {
     {WaveKind::PluckedNote, "plucked note", {32, 33}}, // Steel Gtr Pluck, Nylon Gtr Pluck
     {WaveKind::StrumChord, "strum chord", {39, 50}},   // Major Strum, Up Strum Sus2
-    {WaveKind::Chuck, "chuck", {64, 55}},              // Pick Scrape, Body Knock
+    {WaveKind::Chuck, "chuck", {52, 54}},              // Mute Chuck, Dead Strum
     {WaveKind::Harmonic, "harmonic", {36, 61}},        // Steel Harmonics, Harmonics Ping
     {WaveKind::PowerChord, "power chord", {37, 57}},   // Power Chord, Power Stab
     {WaveKind::Slide, "slide", {59, 60}},              // Gtr Slide Up, Gtr Slide Down

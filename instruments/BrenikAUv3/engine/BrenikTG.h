@@ -309,6 +309,14 @@ public:
     static int MicroTuneTable(int table, int index) noexcept; // 2 pure major, 3 pure minor
     // Four-oscillator vector-mix gains (of 65535) for a mix position.
     static void VectorGains(int x, int y, int gains[4]) noexcept;
+    // Mix positions are signed 8.24 values (point byte << 24: 0 the centre, 0x80 and 0x7F
+    // the edges). The patch's per-update slopes are taken between the points as unsigned
+    // bytes, which is the signed move unless the points lie on both sides of 0x7F/0x80:
+    // such a segment moves through the centre, by the signed distance over its count.
+    static int64_t MixSlope(int32_t patchSlope, uint8_t from, uint8_t to, int count) noexcept;
+    // One move of a mix position, held at the edge points 0x80 and 0x7F instead of
+    // wrapping to the other edge.
+    static int32_t MixMove(int32_t position, int64_t step) noexcept;
 
 private:
     struct HeldKey {
@@ -404,6 +412,8 @@ private:
     void updateEnvelopeLane_(VOICE_PARAM& b, int l) noexcept;
     void updateVoiceLane_(VOICE_PARAM& b, int l) noexcept;
     void updatePitch_(VOICE_PARAM& b, int l) noexcept;
+    // No running wave sequence and both layers on the silent loop.
+    static bool playsNothing_(const VOICE_PARAM& b, int l) noexcept;
     void renderBlock_(VOICE_PARAM& b) noexcept;
 
     BrenikTGHost nullHost_;

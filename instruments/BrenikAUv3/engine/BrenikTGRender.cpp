@@ -206,14 +206,14 @@ void BrenikTG::updateVoiceLane_(VOICE_PARAM& b, int l) noexcept {
     b.pitchTarget[l] = pitchBaseTarget_(b, l);
     b.pitchStep[l] = (b.pitchTarget[l] - b.pitchBase[l]) * 0.25f;
 
-    // A polyphonic patch instance whose layers have all run out returns its voices.
-    if (b.slot[l] == 0 && b.partRec[l] && (b.partRec[l]->Mode >> 2 & 3) == 1 && !b.layer[0].on[l] && !b.layer[1].on[l]) {
+    // A polyphonic patch instance that plays nothing any more returns its voices. A voice
+    // whose sequence still runs plays on: a one-shot that ended before its step is silence
+    // until the next step starts its wave.
+    if (b.slot[l] == 0 && b.partRec[l] && (b.partRec[l]->Mode >> 2 & 3) == 1 && playsNothing_(b, l)) {
         bool silent = true;
         for (int s = 1; s < 4; ++s) {
             const int sib = b.sibling[s][l];
-            if (sib < 0 || sib >= currentVoices_) continue;
-            const VOICE_PARAM& sb = blockOf(sib);
-            if (sb.layer[0].on[sib & 3] || sb.layer[1].on[sib & 3]) silent = false;
+            if (sib >= 0 && sib < currentVoices_ && !playsNothing_(blockOf(sib), sib & 3)) silent = false;
         }
         if (silent) {
             const int siblings[3] = {b.sibling[1][l], b.sibling[2][l], b.sibling[3][l]};
@@ -223,7 +223,22 @@ void BrenikTG::updateVoiceLane_(VOICE_PARAM& b, int l) noexcept {
     }
 }
 
+bool BrenikTG::playsNothing_(const VOICE_PARAM& b, int l) noexcept {
+    const bool sequenceRuns = b.wsActive[l] && b.wsPhase[l] != -1;
+    return !sequenceRuns && !b.layer[0].on[l] && !b.layer[1].on[l];
+}
+
 // --- vector-mix envelope (every 42 ms) ---
+
+int64_t BrenikTG::MixSlope(int32_t patchSlope, uint8_t from, uint8_t to, int count) noexcept {
+    if (!((from ^ to) & 0x80)) return patchSlope;
+    return int64_t(int8_t(to) - int8_t(from)) * (int64_t(1) << 24) / std::max(count, 1);
+}
+
+int32_t BrenikTG::MixMove(int32_t position, int64_t step) noexcept {
+    constexpr int64_t kPoint = int64_t(1) << 24;
+    return int32_t(std::clamp<int64_t>(int64_t(position) + step, INT8_MIN * kPoint, INT8_MAX * kPoint));
+}
 
 void BrenikTG::UpdateMixEnvelope() noexcept {
     for (int v = 0; v < currentVoices_; ++v) {
@@ -249,11 +264,12 @@ void BrenikTG::UpdateMixEnvelope() noexcept {
             static constexpr int kSegment[7] = {0, 1, 2, 2, 1, 0, 3};
             const int seg = kSegment[stage];
             const int sign = stage >= 3 && stage <= 5 ? -1 : 1;
-            b.mixX[l] += sign * patch.MixXSlope[seg].get();
-            b.mixY[l] += sign * patch.MixYSlope[seg].get();
             // An edited stage time rescales what is left of the stage.
             const int count = std::max<int>(patch.MixTime[stage].get(), 1);
-            if (count != b.mixCount[l]) b.mixRemain[l] = b.mixRemain[l] * count / std::max(b.mixCount[l], 1), b.mixCount[l] = count;
+            if (count != b.mixCount[l])
+                b.mixRemain[l] = int(int64_t(b.mixRemain[l]) * count / std::max(b.mixCount[l], 1)), b.mixCount[l] = count;
+            b.mixX[l] = MixMove(b.mixX[l], sign * MixSlope(patch.MixXSlope[seg].get(), patch.MixX[seg], patch.MixX[seg + 1], count));
+            b.mixY[l] = MixMove(b.mixY[l], sign * MixSlope(patch.MixYSlope[seg].get(), patch.MixY[seg], patch.MixY[seg + 1], count));
             if (--b.mixRemain[l] <= 0) {
                 static constexpr int kEndPoint[7] = {1, 2, 3, 2, 1, 0, 4};
                 point(kEndPoint[stage]);

@@ -392,7 +392,9 @@ void BrenikTG::InitWaveSequence(const INDIV_BRENIK& osc, int v) noexcept {
         SetWaveform(v, 0, 32, 127, 0, 1);
         return;
     }
-    b.wsActive[l] = 1;
+    // Phase 0 on both paths: a dynamic start never ends, and a lane must not keep the
+    // ended phase of the sequence it played before.
+    b.wsActive[l] = 1, b.wsPhase[l] = 0;
     b.wsLoopStart[l] = h.LoopStart, b.wsLoopEnd[l] = h.LoopEnd;
     b.wsRepeats[l] = h.LoopDirRepeats & 0x7F, b.wsBackForth[l] = h.LoopDirRepeats >> 7;
     b.wsRepeatsLeft[l] = b.wsRepeats[l];

@@ -16,25 +16,37 @@
 namespace brenik_tg_fixtures {
 
 // Waves 32..35: cosines of these frequencies at 48 kHz, rooted at key 69, looping over
-// 4,800 samples (a whole number of periods each).
+// 4,800 samples (a whole number of periods each). Wave 36 is a one-shot: 2,400 samples of
+// the 440 Hz cosine without a loop (50 ms). Wave 37, the last, plays wave 35's sample again,
+// so a wave above the count still plays a looped cosine.
 inline constexpr double kWaveHz[4] = {440.0, 880.0, 220.0, 660.0};
+inline constexpr int kOneShotWave = 36;
+inline constexpr int kOneShotFrames = 2400;
+inline constexpr int kFixtureWaves = 6;
 
 inline bool LoadFixtureBank() {
     static const bool loaded = [] {
         namespace fs = std::filesystem;
         const fs::path folder = fs::temp_directory_path() / ("brenik-tg-bank-" + std::to_string(std::random_device{}()));
         Clarent::feldane::FeldaneBankWriter writer;
-        for (int w = 0; w < 4; ++w) {
+        auto cosine = [](double hz, int frames, bool loop) {
             Clarent::feldane::SampleSpec sample;
-            sample.values.resize(4800);
-            for (int i = 0; i < 4800; ++i)
-                sample.values[size_t(i)] = int32_t(std::lround(16000.0 * std::cos(2.0 * M_PI * kWaveHz[w] * i / 48000.0)));
+            sample.values.resize(size_t(frames));
+            for (int i = 0; i < frames; ++i)
+                sample.values[size_t(i)] = int32_t(std::lround(16000.0 * std::cos(2.0 * M_PI * hz * i / 48000.0)));
             sample.loopStart = 0;
-            sample.end = 4800;
-            sample.loop = true;
-            const int index = writer.addSample(sample);
+            sample.end = uint32_t(frames);
+            sample.loop = loop;
+            return sample;
+        };
+        int index = 0;
+        for (int w = 0; w < 4; ++w) {
+            index = writer.addSample(cosine(kWaveHz[w], 4800, true));
             writer.addMultisample({"Cosine " + std::to_string(w), {{index, 69, 0, false, 127}}});
         }
+        const int oneShot = writer.addSample(cosine(kWaveHz[0], kOneShotFrames, false));
+        writer.addMultisample({"One-shot", {{oneShot, 69, 0, false, 127}}});
+        writer.addMultisample({"Cosine 3 again", {{index, 69, 0, false, 127}}});
         if (!writer.write(folder.string())) return false;
         BrenikTG::ReadFELDANEPCMBank(folder.string());
         BrenikTG::setBankAvailability(3, true);
@@ -45,7 +57,7 @@ inline bool LoadFixtureBank() {
 
 // Takes uses of the fixture waves and lets the reader load their blocks.
 inline void PinFixtureWaves(BrenikTG& tg) {
-    for (int w = 32; w < 36; ++w) tg.LoadFeldaneMSWaveData(3, w);
+    for (int w = 32; w < 32 + kFixtureWaves; ++w) tg.LoadFeldaneMSWaveData(3, w);
     auto& reader = BrenikTG::BankReader();
     for (int pass = 0; pass < 8; ++pass) reader.RunLoadAndReleasePass();
 }

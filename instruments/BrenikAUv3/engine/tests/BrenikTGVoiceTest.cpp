@@ -7,6 +7,7 @@
 #include <set>
 
 #include "BrenikTGFixtures.h"
+#include "host/BrenikHost.h"
 
 using namespace brenik_tg_fixtures;
 
@@ -300,11 +301,85 @@ TEST(BrenikTGRender, HardSyncSlotZeroSoundsWhileASiblingDoes) {
     EXPECT_TRUE(p.tg->VoiceSounding(0));
 }
 
+// A one-shot that ends before its step is silence until the next step: the voices of a
+// polyphonic part live on while their sequence runs (before, the voice update returned
+// them once both layers had run out, and the sequence stopped on its first step).
+TEST(BrenikTGRender, OneShotStepEndsInSilenceAndTheSequenceGoesOn) {
+    for (int structure : {0, 1, 2}) {
+        SCOPED_TRACE(structure);
+        Playing p(structure, {{kOneShotWave, 24, 0}, {33, 500, 0}});
+        ASSERT_EQ(p.perf->Part[0].Mode >> 2 & 3, 1); // polyphonic
+        p.note(69);
+        std::vector<float> out;
+        Render(*p.tg, 44100, &out);
+        auto peak = [&](size_t from, size_t to) {
+            float m = 0;
+            for (size_t i = from; i < to; ++i) m = std::max(m, std::fabs(out[i]));
+            return m;
+        };
+        // Step 1 sounds for 50 ms of the 576 ms it lasts, then the voice is silent, then
+        // step 2 (880 Hz) starts 24 ticks of 24 ms after the voice start.
+        EXPECT_NEAR(MeasureHz(out, 200, 1800), 440.0, 2.0);
+        EXPECT_LT(peak(6000, 24000), 1e-6f);
+        EXPECT_GT(peak(30000, 44100), 0.01f);
+        EXPECT_NEAR(MeasureHz(out, 30000, 44000), 880.0, 1.0);
+        EXPECT_EQ(p.tg->currentWaveSeqStep(0, 0, 0), 1);
+        EXPECT_TRUE(p.tg->VoiceActive(0));
+        EXPECT_TRUE(p.tg->VoiceSounding(0));
+    }
+}
+
+// The slot-2 gain of a two-oscillator patch follows the mix position (0.5 at the centre,
+// 0 at 0x80, about 1 at 0x7F). The slopes are derived as the host derives them, between
+// the points as unsigned bytes; a segment across 0x7F/0x80 moves through the centre, and a
+// release that would move past an edge stops there (before, the position overflowed and
+// the mix jumped to the other edge).
+TEST(BrenikTGSequence, MixEnvelopeMovesMonotonicallyAcrossTheMiddleAndStopsAtTheEdges) {
+    struct Case {
+        const char* what;
+        uint8_t x[5];
+        int releaseAt; // frame of the note-off (64 + a multiple of 32, in stage 0), or -1
+    };
+    const Case cases[] = {
+        {"right of the centre to the left", {0x40, 0xC0, 0xC0, 0xC0, 0xC0}, -1},
+        {"left of the centre to the right", {0xC0, 0x40, 0x40, 0x40, 0x40}, -1},
+        {"edge to edge", {0x80, 0x7F, 0x7F, 0x7F, 0x7F}, -1},
+        {"on one side", {0x10, 0x30, 0x30, 0x30, 0x30}, -1},
+        {"release past the edge", {0x70, 0x70, 0x70, 0x00, 0x7F}, 64 + 32 * 400},
+    };
+    auto gainAt = [](uint8_t point) { return float(int(int8_t(point)) * 256 + 32768) / 65536.0f; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Playing p(1);
+        tagPATCH_BRENIK& patch = p.perf->Patch[0];
+        for (int k = 0; k < 5; ++k) patch.MixX[k] = c.x[k];
+        for (int k = 0; k < 4; ++k) patch.MixRate[k] = 19; // 20 updates of 42 ms each
+        BrenikHost::UpdateMixEnvelope(patch);
+        p.note(60);
+        Render(*p.tg, 64);
+        ASSERT_EQ(p.tg->VoiceEntry(1).slot, 2);
+        EXPECT_FLOAT_EQ(p.tg->MixGain(1), gainAt(c.x[0]));
+        const int direction = c.releaseAt >= 0 ? 1 : int8_t(c.x[1]) > int8_t(c.x[0]) ? 1 : -1;
+        float last = p.tg->MixGain(1);
+        for (int f = 64; f < 44100 * 2; f += 32) {
+            if (f == c.releaseAt) {
+                EXPECT_EQ(p.tg->Block(0).mixStage[0], 0);
+                p.off(60);
+            }
+            Render(*p.tg, 32);
+            const float g = p.tg->MixGain(1);
+            ASSERT_GE((g - last) * float(direction), 0.0f) << "frame " << f << ": " << last << " to " << g;
+            last = g;
+        }
+        EXPECT_FLOAT_EQ(last, gainAt(c.releaseAt >= 0 ? c.x[4] : c.x[1]));
+    }
+}
+
 TEST(BrenikTGWaves, WaveAboveTheCountPlaysTheLastAndADoubleLoadIsReleasedOnce) {
     ASSERT_TRUE(LoadFixtureBank());
     BrenikTG tg;
     auto& reader = BrenikTG::BankReader();
-    EXPECT_EQ(BrenikTG::GetFELDANEWaveNum(), 36);
+    EXPECT_EQ(BrenikTG::GetFELDANEWaveNum(), 32 + kFixtureWaves);
     tg.LoadFeldaneMSWaveData(3, 999);
     ASSERT_EQ(tg.LoadedSamples().size(), 1u);
     EXPECT_EQ(tg.LoadedSamples().front(), 3);
