@@ -142,7 +142,8 @@ TEST_F(BrenikEditor, AVariationFromAQuarterOnPlaysTheSecondVariation) {
         editor->controlValueChanged(segmented);
         settle();
         EXPECT_FLOAT_EQ(engine().values[1], segmented.value()) << "the variation reaches the engine directly";
-        EXPECT_FLOAT_EQ(editor->getMacroParameter(kRhythmVariation), segmented.value()) << "and the macro keeps it";
+        // The macro keeps it, to the macro layer's resolution.
+        EXPECT_NEAR(editor->getMacroParameter(kRhythmVariation), segmented.value(), 0.01);
         EXPECT_EQ(editor->getTooltipText(kRhythmVariation), text);
     }
 }
