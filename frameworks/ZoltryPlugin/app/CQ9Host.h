@@ -207,7 +207,8 @@ public:
     PPage GetPageInMultiMode() const noexcept;
     PPage GetPageInProgMode() const noexcept;
     PMode GetOldMode() const noexcept { return m_iOldMode; }
-    PMode GetDspMode() const noexcept { return GetMode() == 3 ? m_iOldMode : GetMode(); }
+    // Read by the render thread: the mode as the last mode change installed it.
+    PMode GetDspMode() const noexcept { return m_iCurMode == 3 ? m_iOldMode : m_iCurMode; }
     int GetNumPrograms() const noexcept { return 100; }
     int GetNumParameters(int category) const noexcept { return category == 0 ? 121 : 0; }
     int GetProgramIndex() const noexcept { return m_iProgramIndex; }
@@ -387,6 +388,7 @@ private:
     PreviewState m_Preview;
 
     PMode m_iOldMode = 0;
+    PMode m_iCurMode = 0;
     int32_t m_iModeChange = 0;
     int32_t m_aiPartChange[kParts] = {};
     int32_t m_iProgramIndex = 0;

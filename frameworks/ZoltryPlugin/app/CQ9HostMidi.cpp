@@ -46,6 +46,7 @@ void CQ9Host::QueueEvent_(int channel, int type, int a, int b) {
 void CQ9Host::MidiEvents(unsigned char status, unsigned char a, unsigned char b, int) {
     if (status >= 0xF0)
         return;
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     const int ch = status & 0x0F;
     for (int t = 0; t < 8; ++t) {
         if (!PartOnChannel_(t, ch))
@@ -144,6 +145,7 @@ void CQ9Host::DrainGuiMidi_() {
 }
 
 void CQ9Host::DecodeEvents() {
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     Q9HostEventQueue& q = m_EventQueue;
     while (q.count > 0) {
         const Q9HostEvent e = q.events[q.read];
@@ -217,7 +219,6 @@ void CQ9Host::DecodeNoteOn_(int ch, int note, int velocity) {
             continue;
         any = true;
         if (GetCurDrumEditKbdChaseOnOff(t)) {
-            std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
             SetCurDrumSampleIndex(t, m_pGlobal->keyTranspose + note + GetTrackParameter(t, 16) +
                                          12 * GetProgramParameter(t, 3, 0, nullptr));
         }
@@ -289,7 +290,7 @@ void CQ9Host::DecodeProgramChange_(int ch, int program) {
         LoadCombination(bank, program);
         return;
     }
-    const bool single = GetDspMode() == 2 || (GetMode() == 3 && GetOldMode() == 2);
+    const bool single = GetDspMode() == 2 || (m_iCurMode == 3 && GetOldMode() == 2);
     for (int t = 0; t < (single ? 1 : 8); ++t) {
         const TIMBRE& timbre = m_TgData.timbre[t];
         if (PartOnChannel_(t, ch) && (timbre.midiFilter & 0x01))

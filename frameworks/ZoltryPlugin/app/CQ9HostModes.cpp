@@ -59,6 +59,7 @@ void CQ9Host::InitializeHostState_() {
     std::memset(m_abRotaryFast, 0, sizeof m_abRotaryFast);
     m_Preview = PreviewState{};
     m_iOldMode = 0;
+    m_iCurMode = GetMode();
     m_iModeChange = 0;
     std::memset(m_aiPartChange, 0, sizeof m_aiPartChange);
     m_iProgramIndex = 0;
@@ -171,6 +172,7 @@ void CQ9Host::OnPostSetMode(PMode mode, PMode oldMode) {
                 m_aiPartChange[p] = 1;
             m_iModeChange = 1;
             m_iOldMode = oldMode;
+            m_iCurMode = mode;
             InstallModeRoutines_(mode);
             for (int p = 0; p < kParts; ++p)
                 m_TG.TimbreSoundOff(p);
@@ -239,6 +241,7 @@ void CQ9Host::OnPostSetMode(PMode mode, PMode oldMode) {
                 m_aiPartChange[p] = 1;
             m_iModeChange = 1;
             m_iOldMode = oldMode;
+            m_iCurMode = mode;
         }
         SetPageNoneAuthorized(10, true);
     }
@@ -434,8 +437,11 @@ INSERT_FX* CQ9Host::GetIFxPtrInProgMode(int) {
 
 void CQ9Host::SetCurDrumEditKbdChaseOnOff(int part, int value) {
     SelectionView v;
-    if (Selection_(GetDspMode(), part, v))
-        *v.kbdChase = value > 0 ? 1 : 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        if (Selection_(GetDspMode(), part, v))
+            *v.kbdChase = value > 0 ? 1 : 0;
+    }
     Notify([&](CQHSHostListener& l) { l.OnDrumEditKeyboardChase(part, value > 0); });
 }
 

@@ -86,6 +86,7 @@ void CQ9Host::SetParameterAutomated(int index, float value, int offset) {
 void CQ9Host::SetTrackParameter(int part, int id, int index, int value, void* data) {
     if (id < 0 || id >= kTrackParams)
         return;
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     const PMode mode = GetDspMode();
     if (id == 2 || id == 3 || id == 11)
         value = id == 11 ? index : Q9Clamp(index, kTrackRange[id].lo, kTrackRange[id].hi);
@@ -134,6 +135,7 @@ void CQ9Host::SetTrackParameter(int part, int id, int index, int value, void* da
 int CQ9Host::GetTrackParameter(int part, int id, int index, void* data) {
     if (part < 0 || part > 7 || id < 0 || id >= kTrackParams)
         return 0;
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     if (id >= 26 && GetDspMode() != 1)
         return 0;
     return (this->*m_pfnGetPartParameter)(part, id, index, data);

@@ -27,6 +27,7 @@ constexpr TrackSlot kTrackSlot[15] = {
 void CQ9Host::SetParameter(int index, float value, int) {
     if (index < 1 || index > 120)
         return;
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     const int t = (index - 1) / 15, k = (index - 1) % 15;
     if (k >= 13 && m_pfnSetPartParameter != &CQ9Host::SetMultiPartParameter)
         return;
@@ -37,6 +38,7 @@ void CQ9Host::SetParameter(int index, float value, int) {
 float CQ9Host::GetParameter(int index) {
     if (index < 1 || index > 120)
         return 0.0f;
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     const int t = (index - 1) / 15, k = (index - 1) % 15;
     const PMode mode = GetDspMode();
     if (k >= 13 && mode != 1)

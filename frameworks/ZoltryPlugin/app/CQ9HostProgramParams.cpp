@@ -332,6 +332,7 @@ void CQ9Host::SetProgramParameter(int part, int id, int index, int value, void*,
 int CQ9Host::GetProgramParameter(int part, int id, int index, void*) {
     if (id < 0 || id >= kProgParams)
         return 0;
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     tagQ9ProgParam* block = (this->*m_pfnGetProgDataPtr)(part);
     PROG* prog = GetTGProgDataPointer(part);
     if (!block || !prog)
@@ -573,6 +574,7 @@ void CQ9Host::ResetProgParamMargin(int part) {
 
 void CQ9Host::SetCurDrumSampleIndex(int part, int index) {
     index = Q9Clamp(index, 0, 127);
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     SelectionView v;
     if (Selection_(GetDspMode(), part, v))
         *v.drumIndex = uint8_t(index);

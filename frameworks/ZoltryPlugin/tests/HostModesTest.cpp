@@ -35,8 +35,9 @@ TEST_F(HostModes, GlobalModeLeavesTheCombinationSoundingAndItsPageIsRestored) {
     ASSERT_EQ(log.Count("noteOff"), 128);
     int note = 0;
     for (const auto& n : log.notices) {
-        if (n.name == "noteOff")
+        if (n.name == "noteOff") {
             EXPECT_EQ(n, (Notice{"noteOff", note++, 0}));
+        }
     }
     EXPECT_EQ(log.Count("bend"), 1);
     EXPECT_EQ(log.Count("wheel"), 1);
