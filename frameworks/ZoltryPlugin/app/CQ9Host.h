@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CQHSHost.h"
+#include "app/Q9AllData.h"
 #include "app/Q9HostState.h"
 #include "app/Q9Records.h"
 #include "tg/CQ9TG.h"
@@ -319,7 +321,21 @@ public:
     int GetProgram() override { return m_iProgramIndex; }
     static int ConvertProgNumToBankAndNum(int flat, int* bank) noexcept;
 
+    // The all-data image (filled in place, valid until the next call) and the compressed
+    // state blob of the hosting extension.
+    int GetAllData(void** out, bool legacyExport);
+    void SetAllData(const tagQ9AllData* image, int size, bool restoreGlobal);
+    bool GetQ9AllData(std::vector<uint8_t>& blob);
+    bool SetQ9AllData(const std::vector<uint8_t>& blob);
+    void PostLoadQ9All();
+
 private:
+    struct UserBanks {
+        COMBI* combi = nullptr;     // 4 x 50
+        PROG* prog = nullptr;       // 4 x 50
+        DRUMKIT* drumKit = nullptr; // 40
+    };
+    UserBanks UserBanks_();
     using SetPartFn = void (CQ9Host::*)(int, int, int, int, void*);
     using GetPartFn = int (CQ9Host::*)(int, int, int, void*);
     using BlockFn = tagQ9ProgParam* (CQ9Host::*)(int);
@@ -338,6 +354,7 @@ private:
     void SetEgPointSelect_(int part, int byte, int shift, int point);
     int GetEgPointSelect_(int part, int byte, int shift);
     void InstallModeRoutines_(PMode mode);
+    void LoadTgBufferForMode_(PMode mode);
     template <PMode M> void SetupProgOrgParamFunctionTable();
     template <PMode M, int Field> void SetProgOrgParam_(int value, int part);
     void InitializeHostState_();
@@ -403,6 +420,8 @@ private:
     int8_t m_aacCombiOffset[8][25] = {}, m_aacMultiOffset[8][25] = {}, m_acProgModeOffset[25] = {};
     int32_t m_iLastMainParamId = 0;
     int32_t m_aiMainMargin[8] = {};
+    std::unique_ptr<tagQ9AllData> m_pAllData;
+    Q9AllDataCodec m_Codec;
 };
 
 } // namespace velmar::q9app

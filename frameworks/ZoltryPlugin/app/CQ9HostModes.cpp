@@ -176,42 +176,7 @@ void CQ9Host::OnPostSetMode(PMode mode, PMode oldMode) {
             InstallModeRoutines_(mode);
             for (int p = 0; p < kParts; ++p)
                 m_TG.TimbreSoundOff(p);
-            if (mode == 0) {
-                std::memcpy(m_TgData.name, m_CombiEdit.name, sizeof m_TgData.name);
-                m_TgData.mfx = m_CombiEdit.mfx;
-                for (int p = 0; p < 8; ++p) {
-                    m_TgData.timbre[p] = m_CombiEdit.timbre[p];
-                    m_TgData.prog[p] = m_CombiEdit.prog[p];
-                }
-                std::memcpy(m_TgData.tail, m_CombiEdit.category, sizeof m_TgData.tail);
-                for (int p = 0; p < 8; ++p)
-                    BusConvertToTG(p);
-            } else if (mode == 1) {
-                std::memset(m_TgData.name, 0, sizeof m_TgData.name);
-                m_TgData.mfx = m_MultiEdit.mfx;
-                for (int p = 0; p < 8; ++p) {
-                    m_TgData.timbre[p] = m_MultiEdit.timbre[p];
-                    m_TgData.prog[p] = m_MultiEdit.prog[p];
-                }
-                std::memset(m_TgData.tail, 0, sizeof m_TgData.tail);
-            } else {
-                const COMBI& init = CQ9InitRecords::sm_mInitCombiParam;
-                for (int p = 0; p < kParts; ++p) {
-                    m_TgData.timbre[p] = CQ9InitRecords::sm_mInitCombiTimbreParam;
-                    m_TgData.prog[p] = CQ9InitRecords::sm_mInitTgProgParam;
-                }
-                m_TgData.timbre[8].send[0] = m_TgData.timbre[8].send[1] = 0;
-                std::memcpy(m_TgData.tail, init.category, sizeof m_TgData.tail);
-                m_TgData.mfx = CQ9InitRecords::sm_mInitMFxEffectParam;
-                m_TgData.mfx.bus[0] = m_TgData.mfx.bus[1] = 0;
-                std::memcpy(m_TgData.name, init.name, sizeof m_TgData.name);
-                m_TgData.prog[0] = m_ProgModeEdit.prog;
-                m_TgData.timbre[0] = m_ProgModeEdit.timbre;
-                const uint8_t channel = uint8_t(m_pGlobal->channel & 0x0F);
-                for (auto& t : m_TgData.timbre)
-                    t.channel = uint8_t((t.channel & 0xF0) | channel);
-                m_ProgModeEdit.timbre.channel = uint8_t((m_ProgModeEdit.timbre.channel & 0xF0) | channel);
-            }
+            LoadTgBufferForMode_(mode);
             for (int p = 0; p < (mode == 2 ? 1 : 8); ++p)
                 ResetMainParamMargin(p);
             ResetProgParamMargin(GetCurTrackNum());
@@ -266,6 +231,47 @@ void CQ9Host::OnPostSetMode(PMode mode, PMode oldMode) {
     for (int p = 0; p < 8; ++p)
         m_aiPartChange[p] = 0;
     m_iModeChange = 0;
+}
+
+// The tone generator's buffer from the edit data of a mode (part 8, the preview part, and
+// its program keep their contents in combination and multi mode).
+void CQ9Host::LoadTgBufferForMode_(PMode mode) {
+    if (mode == 0) {
+        std::memcpy(m_TgData.name, m_CombiEdit.name, sizeof m_TgData.name);
+        m_TgData.mfx = m_CombiEdit.mfx;
+        for (int p = 0; p < 8; ++p) {
+            m_TgData.timbre[p] = m_CombiEdit.timbre[p];
+            m_TgData.prog[p] = m_CombiEdit.prog[p];
+        }
+        std::memcpy(m_TgData.tail, m_CombiEdit.category, sizeof m_TgData.tail);
+        for (int p = 0; p < 8; ++p)
+            BusConvertToTG(p);
+    } else if (mode == 1) {
+        std::memset(m_TgData.name, 0, sizeof m_TgData.name);
+        m_TgData.mfx = m_MultiEdit.mfx;
+        for (int p = 0; p < 8; ++p) {
+            m_TgData.timbre[p] = m_MultiEdit.timbre[p];
+            m_TgData.prog[p] = m_MultiEdit.prog[p];
+        }
+        std::memset(m_TgData.tail, 0, sizeof m_TgData.tail);
+    } else {
+        const COMBI& init = CQ9InitRecords::sm_mInitCombiParam;
+        for (int p = 0; p < kParts; ++p) {
+            m_TgData.timbre[p] = CQ9InitRecords::sm_mInitCombiTimbreParam;
+            m_TgData.prog[p] = CQ9InitRecords::sm_mInitTgProgParam;
+        }
+        m_TgData.timbre[8].send[0] = m_TgData.timbre[8].send[1] = 0;
+        std::memcpy(m_TgData.tail, init.category, sizeof m_TgData.tail);
+        m_TgData.mfx = CQ9InitRecords::sm_mInitMFxEffectParam;
+        m_TgData.mfx.bus[0] = m_TgData.mfx.bus[1] = 0;
+        std::memcpy(m_TgData.name, init.name, sizeof m_TgData.name);
+        m_TgData.prog[0] = m_ProgModeEdit.prog;
+        m_TgData.timbre[0] = m_ProgModeEdit.timbre;
+        const uint8_t channel = uint8_t(m_pGlobal->channel & 0x0F);
+        for (auto& t : m_TgData.timbre)
+            t.channel = uint8_t((t.channel & 0xF0) | channel);
+        m_ProgModeEdit.timbre.channel = uint8_t((m_ProgModeEdit.timbre.channel & 0xF0) | channel);
+    }
 }
 
 void CQ9Host::OnPostSetPage(PPage page, PPage) {

@@ -38,6 +38,7 @@ struct NoticeLog : CQHSHostListener {
     void OnAllSoundOff() override { Add("allSoundOff"); }
     void OnAllNotesOff() override { Add("allNotesOff"); }
     void OnModeChanged(int a, int b) override { Add("mode", a, b); }
+    void OnAllDataLoaded() override { Add("allData"); }
     void OnKeyZoneNoteOn(int part, int note) override { Add("keyOn", part, note); }
     void OnKeyZoneNoteOff(int part, int note) override { Add("keyOff", part, note); }
     void OnVelocityZoneNoteOn(int part, int v) override { Add("velOn", part, v); }
