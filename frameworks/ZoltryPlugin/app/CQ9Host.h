@@ -222,12 +222,12 @@ public:
     void ResetUISelectorInCombiMode(int part);
     void ResetUISelectorInMultiMode(int part);
     void ResetUISelectorInProgMode();
-    void SetCurEasyEditVdfCutoffResonanceNum(int part, int value);
-    void SetCurEasyEditVdfEgNum(int part, int value);
-    void SetCurEasyEditVdaEgNum(int part, int value);
-    int GetCurEasyEditVdfCutoffResonanceNum(int part);
-    int GetCurEasyEditVdfEgNum(int part);
-    int GetCurEasyEditVdaEgNum(int part);
+    void SetCurEasyEditVdfCutoffResonanceNum(int part, int value) { SetEasyEdit_(part, 0, value); }
+    void SetCurEasyEditVdfEgNum(int part, int value) { SetEasyEdit_(part, 1, value); }
+    void SetCurEasyEditVdaEgNum(int part, int value) { SetEasyEdit_(part, 2, value); }
+    int GetCurEasyEditVdfCutoffResonanceNum(int part) { return GetEasyEdit_(part, 0); }
+    int GetCurEasyEditVdfEgNum(int part) { return GetEasyEdit_(part, 1); }
+    int GetCurEasyEditVdaEgNum(int part) { return GetEasyEdit_(part, 2); }
     void SetCurPitch1EgPointSelect(int part, int point) { SetEgPointSelect_(part, 0, 4, point); }
     void SetCurPitch2EgPointSelect(int part, int point) { SetEgPointSelect_(part, 0, 6, point); }
     void SetCurVdf1EgPointSelect(int part, int point) { SetEgPointSelect_(part, 1, 4, point); }
@@ -352,6 +352,9 @@ private:
     };
     bool Selection_(PMode mode, int part, SelectionView& view);
     void SetEgPointSelect_(int part, int byte, int shift, int point);
+    void SetEasyEdit_(int part, int byte, int value);
+    int GetEasyEdit_(int part, int byte);
+    void ResetUISelector_(PMode mode, int part);
     int GetEgPointSelect_(int part, int byte, int shift);
     void InstallModeRoutines_(PMode mode);
     void LoadTgBufferForMode_(PMode mode);

@@ -3,6 +3,7 @@
 // silenced, controllers reset).
 
 #include <cstring>
+#include <utility>
 
 #include "app/CQ9Host.h"
 #include "app/CQ9InitRecords.h"
@@ -86,30 +87,9 @@ void CQ9Host::InitializeHostState_() {
 }
 
 template <PMode M> void CQ9Host::SetupProgOrgParamFunctionTable() {
-    m_apfnSetProgOrgParam[0] = &CQ9Host::SetProgOrgParam_<M, 0>;
-    m_apfnSetProgOrgParam[1] = &CQ9Host::SetProgOrgParam_<M, 1>;
-    m_apfnSetProgOrgParam[2] = &CQ9Host::SetProgOrgParam_<M, 2>;
-    m_apfnSetProgOrgParam[3] = &CQ9Host::SetProgOrgParam_<M, 3>;
-    m_apfnSetProgOrgParam[4] = &CQ9Host::SetProgOrgParam_<M, 4>;
-    m_apfnSetProgOrgParam[5] = &CQ9Host::SetProgOrgParam_<M, 5>;
-    m_apfnSetProgOrgParam[6] = &CQ9Host::SetProgOrgParam_<M, 6>;
-    m_apfnSetProgOrgParam[7] = &CQ9Host::SetProgOrgParam_<M, 7>;
-    m_apfnSetProgOrgParam[8] = &CQ9Host::SetProgOrgParam_<M, 8>;
-    m_apfnSetProgOrgParam[9] = &CQ9Host::SetProgOrgParam_<M, 9>;
-    m_apfnSetProgOrgParam[10] = &CQ9Host::SetProgOrgParam_<M, 10>;
-    m_apfnSetProgOrgParam[11] = &CQ9Host::SetProgOrgParam_<M, 11>;
-    m_apfnSetProgOrgParam[12] = &CQ9Host::SetProgOrgParam_<M, 12>;
-    m_apfnSetProgOrgParam[13] = &CQ9Host::SetProgOrgParam_<M, 13>;
-    m_apfnSetProgOrgParam[14] = &CQ9Host::SetProgOrgParam_<M, 14>;
-    m_apfnSetProgOrgParam[15] = &CQ9Host::SetProgOrgParam_<M, 15>;
-    m_apfnSetProgOrgParam[16] = &CQ9Host::SetProgOrgParam_<M, 16>;
-    m_apfnSetProgOrgParam[17] = &CQ9Host::SetProgOrgParam_<M, 17>;
-    m_apfnSetProgOrgParam[18] = &CQ9Host::SetProgOrgParam_<M, 18>;
-    m_apfnSetProgOrgParam[19] = &CQ9Host::SetProgOrgParam_<M, 19>;
-    m_apfnSetProgOrgParam[20] = &CQ9Host::SetProgOrgParam_<M, 20>;
-    m_apfnSetProgOrgParam[21] = &CQ9Host::SetProgOrgParam_<M, 21>;
-    m_apfnSetProgOrgParam[22] = &CQ9Host::SetProgOrgParam_<M, 22>;
-    m_apfnSetProgOrgParam[23] = &CQ9Host::SetProgOrgParam_<M, 23>;
+    [this]<size_t... F>(std::index_sequence<F...>) {
+        ((m_apfnSetProgOrgParam[F] = &CQ9Host::SetProgOrgParam_<M, int(F)>), ...);
+    }(std::make_index_sequence<24>{});
 }
 
 // Base values are stored as bytes into the mode's record of the part; the resonances keep
@@ -126,41 +106,43 @@ template <PMode M, int Field> void CQ9Host::SetProgOrgParam_(int value, int part
 }
 
 void CQ9Host::InstallModeRoutines_(PMode mode) {
-    switch (mode) {
-    case 1:
-        m_pfnSetPartParameter = &CQ9Host::SetMultiPartParameter;
-        m_pfnGetPartParameter = &CQ9Host::GetMultiPartParameter;
-        m_pfnGetProgDataPtr = &CQ9Host::GetProgDataPtrInMultiMode;
-        m_pfnSetProgDataToTgBuffer = &CQ9Host::SetProgDataToTgBufferInMultiMode;
-        m_pfnGetCurTrackNum = &CQ9Host::GetCurTrackNumInMultiMode;
-        m_pfnGetIFxPtr = &CQ9Host::GetIFxPtrInMultiMode;
-        m_pfnGetCurIFxNum = &CQ9Host::GetCurIFxNumInMultiMode;
-        m_pfnGetPage = &CQ9Host::GetPageInMultiMode;
-        SetupProgOrgParamFunctionTable<1>();
-        break;
-    case 2:
-        m_pfnSetPartParameter = &CQ9Host::SetProgPartParameter;
-        m_pfnGetPartParameter = &CQ9Host::GetProgPartParameter;
-        m_pfnGetProgDataPtr = &CQ9Host::GetProgDataPtrInProgMode;
-        m_pfnSetProgDataToTgBuffer = &CQ9Host::SetProgDataToTgBufferInProgMode;
-        m_pfnGetCurTrackNum = &CQ9Host::GetCurTrackNumInProgMode;
-        m_pfnGetIFxPtr = &CQ9Host::GetIFxPtrInProgMode;
-        m_pfnGetCurIFxNum = &CQ9Host::GetCurIFxNumInProgMode;
-        m_pfnGetPage = &CQ9Host::GetPageInProgMode;
-        SetupProgOrgParamFunctionTable<2>();
-        break;
-    default:
-        m_pfnSetPartParameter = &CQ9Host::SetCombiPartParameter;
-        m_pfnGetPartParameter = &CQ9Host::GetCombiPartParameter;
-        m_pfnGetProgDataPtr = &CQ9Host::GetProgDataPtrInCombiMode;
-        m_pfnSetProgDataToTgBuffer = &CQ9Host::SetProgDataToTgBufferInCombiMode;
-        m_pfnGetCurTrackNum = &CQ9Host::GetCurTrackNumInCombiMode;
-        m_pfnGetIFxPtr = &CQ9Host::GetIFxPtrInCombiMode;
-        m_pfnGetCurIFxNum = &CQ9Host::GetCurIFxNumInCombiMode;
-        m_pfnGetPage = &CQ9Host::GetPageInCombiMode;
+    struct Routines {
+        SetPartFn setPart;
+        GetPartFn getPart;
+        BlockFn block;
+        CopyFn copy;
+        TrackFn track;
+        IFxPtrFn ifx;
+        IFxNumFn ifxNum;
+        PageFn page;
+    };
+    static const Routines kRoutines[3] = {
+        {&CQ9Host::SetCombiPartParameter, &CQ9Host::GetCombiPartParameter, &CQ9Host::GetProgDataPtrInCombiMode,
+         &CQ9Host::SetProgDataToTgBufferInCombiMode, &CQ9Host::GetCurTrackNumInCombiMode,
+         &CQ9Host::GetIFxPtrInCombiMode, &CQ9Host::GetCurIFxNumInCombiMode, &CQ9Host::GetPageInCombiMode},
+        {&CQ9Host::SetMultiPartParameter, &CQ9Host::GetMultiPartParameter, &CQ9Host::GetProgDataPtrInMultiMode,
+         &CQ9Host::SetProgDataToTgBufferInMultiMode, &CQ9Host::GetCurTrackNumInMultiMode,
+         &CQ9Host::GetIFxPtrInMultiMode, &CQ9Host::GetCurIFxNumInMultiMode, &CQ9Host::GetPageInMultiMode},
+        {&CQ9Host::SetProgPartParameter, &CQ9Host::GetProgPartParameter, &CQ9Host::GetProgDataPtrInProgMode,
+         &CQ9Host::SetProgDataToTgBufferInProgMode, &CQ9Host::GetCurTrackNumInProgMode,
+         &CQ9Host::GetIFxPtrInProgMode, &CQ9Host::GetCurIFxNumInProgMode, &CQ9Host::GetPageInProgMode},
+    };
+    const int m = mode == 1 || mode == 2 ? mode : 0;
+    const Routines& r = kRoutines[m];
+    m_pfnSetPartParameter = r.setPart;
+    m_pfnGetPartParameter = r.getPart;
+    m_pfnGetProgDataPtr = r.block;
+    m_pfnSetProgDataToTgBuffer = r.copy;
+    m_pfnGetCurTrackNum = r.track;
+    m_pfnGetIFxPtr = r.ifx;
+    m_pfnGetCurIFxNum = r.ifxNum;
+    m_pfnGetPage = r.page;
+    if (m == 0)
         SetupProgOrgParamFunctionTable<0>();
-        break;
-    }
+    else if (m == 1)
+        SetupProgOrgParamFunctionTable<1>();
+    else
+        SetupProgOrgParamFunctionTable<2>();
 }
 
 void CQ9Host::OnPostSetMode(PMode mode, PMode oldMode) {
@@ -324,63 +306,45 @@ bool CQ9Host::Selection_(PMode mode, int part, SelectionView& v) {
     return true;
 }
 
-void CQ9Host::ResetUISelectorInCombiMode(int part) {
+void CQ9Host::ResetUISelector_(PMode mode, int part) {
     SelectionView v;
-    if (!Selection_(0, part, v))
+    if (!Selection_(mode, part, v))
         return;
     *v.drumIndex = *v.kbdChase = *v.selector = 0;
     *v.easyEdit[0] = *v.easyEdit[1] = *v.easyEdit[2] = 0;
+}
+
+void CQ9Host::ResetUISelectorInCombiMode(int part) {
+    ResetUISelector_(0, part);
 }
 
 void CQ9Host::ResetUISelectorInMultiMode(int part) {
-    SelectionView v;
-    if (!Selection_(1, part, v))
-        return;
-    *v.drumIndex = *v.kbdChase = *v.selector = 0;
-    *v.easyEdit[0] = *v.easyEdit[1] = *v.easyEdit[2] = 0;
+    ResetUISelector_(1, part);
 }
 
 void CQ9Host::ResetUISelectorInProgMode() {
-    SelectionView v;
-    Selection_(2, 0, v);
-    *v.drumIndex = *v.kbdChase = *v.selector = 0;
-    *v.easyEdit[0] = *v.easyEdit[1] = *v.easyEdit[2] = 0;
+    ResetUISelector_(2, 0);
 }
 
-void CQ9Host::SetCurEasyEditVdfCutoffResonanceNum(int part, int value) {
+// Bit 0 of easy-edit byte A, B or C (modes 0..2); the notice goes out in every mode.
+void CQ9Host::SetEasyEdit_(int part, int byte, int value) {
+    const int on = value > 0 ? 1 : 0;
     SelectionView v;
     if (Selection_(GetDspMode(), part, v))
-        *v.easyEdit[0] = uint8_t((*v.easyEdit[0] & 0xFE) | (value > 0 ? 1 : 0));
-    Notify([&](CQHSHostListener& l) { l.OnEasyEditFilter(part, value > 0 ? 1 : 0); });
+        *v.easyEdit[byte] = uint8_t((*v.easyEdit[byte] & 0xFE) | on);
+    Notify([&](CQHSHostListener& l) {
+        if (byte == 0)
+            l.OnEasyEditFilter(part, on);
+        else if (byte == 1)
+            l.OnEasyEditFilterEG(part, on);
+        else
+            l.OnEasyEditAmpEG(part, on);
+    });
 }
 
-void CQ9Host::SetCurEasyEditVdfEgNum(int part, int value) {
+int CQ9Host::GetEasyEdit_(int part, int byte) {
     SelectionView v;
-    if (Selection_(GetDspMode(), part, v))
-        *v.easyEdit[1] = uint8_t((*v.easyEdit[1] & 0xFE) | (value > 0 ? 1 : 0));
-    Notify([&](CQHSHostListener& l) { l.OnEasyEditFilterEG(part, value > 0 ? 1 : 0); });
-}
-
-void CQ9Host::SetCurEasyEditVdaEgNum(int part, int value) {
-    SelectionView v;
-    if (Selection_(GetDspMode(), part, v))
-        *v.easyEdit[2] = uint8_t((*v.easyEdit[2] & 0xFE) | (value > 0 ? 1 : 0));
-    Notify([&](CQHSHostListener& l) { l.OnEasyEditAmpEG(part, value > 0 ? 1 : 0); });
-}
-
-int CQ9Host::GetCurEasyEditVdfCutoffResonanceNum(int part) {
-    SelectionView v;
-    return Selection_(GetDspMode(), part, v) ? *v.easyEdit[0] & 1 : 0;
-}
-
-int CQ9Host::GetCurEasyEditVdfEgNum(int part) {
-    SelectionView v;
-    return Selection_(GetDspMode(), part, v) ? *v.easyEdit[1] & 1 : 0;
-}
-
-int CQ9Host::GetCurEasyEditVdaEgNum(int part) {
-    SelectionView v;
-    return Selection_(GetDspMode(), part, v) ? *v.easyEdit[2] & 1 : 0;
+    return Selection_(GetDspMode(), part, v) ? *v.easyEdit[byte] & 1 : 0;
 }
 
 void CQ9Host::SetEgPointSelect_(int part, int byte, int shift, int point) {
