@@ -44,11 +44,21 @@ void CQ9Host::SetGlobalParameter(int id, int index, int value, void* data) {
     tagQ9GlobalParam& g = *m_pGlobal;
     const int scale = Q9Clamp(g.scaleType, 0, 15);
     switch (id) {
-    case 0: g.switches ^= 0x08; break;
-    case 1: g.bendRange = int8_t(Q9Clamp(value, -12, 12)); break;
-    case 2: g.switches ^= 0x04; break;
-    case 3: g.switches ^= 0x02; break;
-    case 4: g.switches ^= 0x01; break;
+    case 0:
+        g.switches ^= 0x08;
+        break;
+    case 1:
+        g.bendRange = int8_t(Q9Clamp(value, -12, 12));
+        break;
+    case 2:
+        g.switches ^= 0x04;
+        break;
+    case 3:
+        g.switches ^= 0x02;
+        break;
+    case 4:
+        g.switches ^= 0x01;
+        break;
     case 6: {
         const uint8_t channel = uint8_t(Q9Clamp(index, 0, 15));
         g.channel = channel;
@@ -63,9 +73,15 @@ void CQ9Host::SetGlobalParameter(int id, int index, int value, void* data) {
         }
         break;
     }
-    case 7: Put16(g.maxVoices, kVoiceCounts[Q9Clamp(index, 0, 5)]); break;
-    case 8: Put16(g.masterTune, Q9Clamp(value, 42000, 46000)); break;
-    case 9: g.keyTranspose = int8_t(Q9Clamp(value, -24, 24)); break;
+    case 7:
+        Put16(g.maxVoices, kVoiceCounts[Q9Clamp(index, 0, 5)]);
+        break;
+    case 8:
+        Put16(g.masterTune, Q9Clamp(value, 42000, 46000));
+        break;
+    case 9:
+        g.keyTranspose = int8_t(Q9Clamp(value, -24, 24));
+        break;
     case 10: {
         g.scaleType = uint8_t(Q9Clamp(index, 0, 15));
         if (g.scaleType > 3)
@@ -80,49 +96,85 @@ void CQ9Host::SetGlobalParameter(int id, int index, int value, void* data) {
         if (scale > 3 && index >= 0 && index < 12)
             g.microTuning[scale][index] = int8_t(Q9Clamp(id == 11 ? value : ParseDecimal(data), -99, 99));
         break;
-    case 12: g.rootKey = uint8_t(Q9Clamp(index, 0, 11)); break;
+    case 12:
+        g.rootKey = uint8_t(Q9Clamp(index, 0, 11));
+        break;
     case 13:
         g.outputGain = uint8_t(Q9Clamp(index, 0, 4));
         m_fOutputGain = kOutputGains[g.outputGain];
         break;
-    case 14: g.outputNumber = uint8_t(Q9Clamp(index, 0, 7)); break;
-    case 15: g.automation = value > 0 ? 1 : 0; break;
-    case 16: g.keyFocus = value > 0 ? 1 : 0; break;
-    case 17: g.toolTips = value > 0 ? 1 : 0; break;
-    case 18: g.insertFxOff = value > 0 ? 1 : 0; break;
-    case 19: g.masterFxOff = value > 0 ? 1 : 0; break;
-    case 21: Put16(g.masterTune, Q9Clamp(ParseDecimal(data), 42000, 46000)); break;
-    default: break; // 5 and 20: accepted, no effect
+    case 14:
+        g.outputNumber = uint8_t(Q9Clamp(index, 0, 7));
+        break;
+    case 15:
+        g.automation = value > 0 ? 1 : 0;
+        break;
+    case 16:
+        g.keyFocus = value > 0 ? 1 : 0;
+        break;
+    case 17:
+        g.toolTips = value > 0 ? 1 : 0;
+        break;
+    case 18:
+        g.insertFxOff = value > 0 ? 1 : 0;
+        break;
+    case 19:
+        g.masterFxOff = value > 0 ? 1 : 0;
+        break;
+    case 21:
+        Put16(g.masterTune, Q9Clamp(ParseDecimal(data), 42000, 46000));
+        break;
+    default:
+        break; // 5 and 20: accepted, no effect
     }
 }
 
 int CQ9Host::GetGlobalParameter(int id, int index, void*) {
     const tagQ9GlobalParam& g = *m_pGlobal;
     switch (id) {
-    case 0: return g.switches >> 3 & 1;
-    case 1: return g.bendRange;
-    case 2: return g.switches >> 2 & 1;
-    case 3: return g.switches >> 1 & 1;
-    case 4: return g.switches & 1;
-    case 6: return g.channel;
+    case 0:
+        return g.switches >> 3 & 1;
+    case 1:
+        return g.bendRange;
+    case 2:
+        return g.switches >> 2 & 1;
+    case 3:
+        return g.switches >> 1 & 1;
+    case 4:
+        return g.switches & 1;
+    case 6:
+        return g.channel;
     case 7:
         for (int i = 1; i < 6; ++i)
             if (g.MaxVoices() == kVoiceCounts[i])
                 return i;
         return 0;
-    case 8: return g.MasterTune();
-    case 9: return g.keyTranspose;
-    case 10: return g.scaleType;
-    case 11: return index >= 0 && index < 12 ? g.microTuning[Q9Clamp(g.scaleType, 0, 15)][index] : 0;
-    case 12: return g.rootKey;
-    case 13: return g.outputGain;
-    case 14: return g.outputNumber;
-    case 15: return g.automation;
-    case 16: return g.keyFocus;
-    case 17: return g.toolTips;
-    case 18: return g.insertFxOff;
-    case 19: return g.masterFxOff;
-    default: return 0;
+    case 8:
+        return g.MasterTune();
+    case 9:
+        return g.keyTranspose;
+    case 10:
+        return g.scaleType;
+    case 11:
+        return index >= 0 && index < 12 ? g.microTuning[Q9Clamp(g.scaleType, 0, 15)][index] : 0;
+    case 12:
+        return g.rootKey;
+    case 13:
+        return g.outputGain;
+    case 14:
+        return g.outputNumber;
+    case 15:
+        return g.automation;
+    case 16:
+        return g.keyFocus;
+    case 17:
+        return g.toolTips;
+    case 18:
+        return g.insertFxOff;
+    case 19:
+        return g.masterFxOff;
+    default:
+        return 0;
     }
 }
 

@@ -63,8 +63,12 @@ void CQ9Host::MidiEvents(unsigned char status, unsigned char a, unsigned char b,
     a &= 0x7F;
     b &= 0x7F;
     switch (status & 0xF0) {
-    case 0x80: QueueEvent_(ch, 0, a, 0); break;
-    case 0x90: QueueEvent_(ch, 0, a, b); break;
+    case 0x80:
+        QueueEvent_(ch, 0, a, 0);
+        break;
+    case 0x90:
+        QueueEvent_(ch, 0, a, b);
+        break;
     case 0xA0:
         if (m_pGlobal->switches & 1)
             QueueEvent_(ch, 1, a, b);
@@ -86,15 +90,33 @@ void CQ9Host::MidiEvents(unsigned char status, unsigned char a, unsigned char b,
             QueueEvent_(ch, 13, 0, 0);
         } else if (CcReceived_()) {
             switch (a) {
-            case 1: QueueEvent_(ch, 2, b, 0); break;
-            case 2: QueueEvent_(ch, 3, b, 0); break;
-            case 7: QueueEvent_(ch, 5, b, 0); break;
-            case 64: QueueEvent_(ch, 9, b, 0); break;
-            case 92: QueueEvent_(ch, 10, b, 0); break;
-            case 99: m_aucNrpnMsb[ch] = b, m_aiRegisteredFlag[ch] = 1; break;
-            case 98: m_aucNrpnLsb[ch] = b, m_aiRegisteredFlag[ch] = 1; break;
-            case 101: m_aucRpnMsb[ch] = b, m_aiRegisteredFlag[ch] = 0; break;
-            case 100: m_aucRpnLsb[ch] = b, m_aiRegisteredFlag[ch] = 0; break;
+            case 1:
+                QueueEvent_(ch, 2, b, 0);
+                break;
+            case 2:
+                QueueEvent_(ch, 3, b, 0);
+                break;
+            case 7:
+                QueueEvent_(ch, 5, b, 0);
+                break;
+            case 64:
+                QueueEvent_(ch, 9, b, 0);
+                break;
+            case 92:
+                QueueEvent_(ch, 10, b, 0);
+                break;
+            case 99:
+                m_aucNrpnMsb[ch] = b, m_aiRegisteredFlag[ch] = 1;
+                break;
+            case 98:
+                m_aucNrpnLsb[ch] = b, m_aiRegisteredFlag[ch] = 1;
+                break;
+            case 101:
+                m_aucRpnMsb[ch] = b, m_aiRegisteredFlag[ch] = 0;
+                break;
+            case 100:
+                m_aucRpnLsb[ch] = b, m_aiRegisteredFlag[ch] = 0;
+                break;
             case 6:
                 if (m_aiRegisteredFlag[ch] == 1) {
                     if (m_aucNrpnMsb[ch] <= 5 && m_aucNrpnLsb[ch] <= 7)
@@ -103,7 +125,8 @@ void CQ9Host::MidiEvents(unsigned char status, unsigned char a, unsigned char b,
                     QueueEvent_(ch, 4, b, 0);
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         }
         break;
@@ -112,8 +135,11 @@ void CQ9Host::MidiEvents(unsigned char status, unsigned char a, unsigned char b,
         if (PcReceived_())
             QueueEvent_(ch, 14, a, 0);
         break;
-    case 0xE0: QueueEvent_(ch, 16, a, b); break;
-    default: break;
+    case 0xE0:
+        QueueEvent_(ch, 16, a, b);
+        break;
+    default:
+        break;
     }
 }
 
@@ -122,15 +148,32 @@ void CQ9Host::MidiEvents(unsigned char status, unsigned char a, unsigned char b,
 void CQ9Host::MidiProcControlChange(unsigned char channel, unsigned char controller, unsigned char value) {
     int offset = 0;
     switch (controller) {
-    case 8: offset = 5; break;
-    case 74: offset = 6; break;
-    case 71: offset = 7; break;
-    case 79: offset = 8; break;
-    case 73: offset = 9; break;
-    case 75: offset = 10; break;
-    case 72: offset = 11; break;
-    case 91: offset = 12; break;
-    default: return;
+    case 8:
+        offset = 5;
+        break;
+    case 74:
+        offset = 6;
+        break;
+    case 71:
+        offset = 7;
+        break;
+    case 79:
+        offset = 8;
+        break;
+    case 73:
+        offset = 9;
+        break;
+    case 75:
+        offset = 10;
+        break;
+    case 72:
+        offset = 11;
+        break;
+    case 91:
+        offset = 12;
+        break;
+    default:
+        return;
     }
     const int x = int(float(value) * 0.7890625f);
     const float normalised = CParameter::RegulateFromInt(x - 50, 101, -50);
@@ -175,15 +218,24 @@ void CQ9Host::DecodeEvents() {
             }
             break;
         }
-        case 10: DecodeRotarySpeaker_(ch, e.a); break;
-        case 11: PostAllSoundOff(); break;
-        case 13: PostAllNoteOff(); break;
-        case 14: DecodeProgramChange_(ch, e.a); break;
+        case 10:
+            DecodeRotarySpeaker_(ch, e.a);
+            break;
+        case 11:
+            PostAllSoundOff();
+            break;
+        case 13:
+            PostAllNoteOff();
+            break;
+        case 14:
+            DecodeProgramChange_(ch, e.a);
+            break;
         case 16:
             if (trackOnChannel)
                 PostPitchBend(e.a, e.b);
             break;
-        default: break;
+        default:
+            break;
         }
     }
 }
@@ -198,7 +250,8 @@ void CQ9Host::DecodeNoteOff_(int ch, int note) {
     if (!any)
         return;
     Q9NoteInfo& info = m_aNoteInfo[ch];
-    info.heldCount = uint8_t(info.heldCount > info.noteCount[note] ? info.heldCount - info.noteCount[note] : 0);
+    info.heldCount =
+        uint8_t(info.heldCount > info.noteCount[note] ? info.heldCount - info.noteCount[note] : 0);
     info.noteCount[note] = 0;
     const uint8_t v = info.notes[note].velocity;
     for (int k = 0; k < 128; ++k)
@@ -229,14 +282,30 @@ void CQ9Host::DecodeNoteOn_(int ch, int note, int velocity) {
             const int v = values[w];
             Notify([&](CQHSHostListener& l) {
                 switch (w) {
-                case 0: l.OnKeyWindowTopNote(t, v); break;
-                case 1: l.OnKeyWindowBottomNote(t, v); break;
-                case 2: l.OnVelocityWindowTop(t, v); break;
-                case 3: l.OnVelocityWindowBottom(t, v); break;
-                case 4: l.OnFilter1KeyTrackCentre(t, v); break;
-                case 5: l.OnFilter2KeyTrackCentre(t, v); break;
-                case 6: l.OnAmp1KeyTrackCentre(t, v); break;
-                default: l.OnAmp2KeyTrackCentre(t, v); break;
+                case 0:
+                    l.OnKeyWindowTopNote(t, v);
+                    break;
+                case 1:
+                    l.OnKeyWindowBottomNote(t, v);
+                    break;
+                case 2:
+                    l.OnVelocityWindowTop(t, v);
+                    break;
+                case 3:
+                    l.OnVelocityWindowBottom(t, v);
+                    break;
+                case 4:
+                    l.OnFilter1KeyTrackCentre(t, v);
+                    break;
+                case 5:
+                    l.OnFilter2KeyTrackCentre(t, v);
+                    break;
+                case 6:
+                    l.OnAmp1KeyTrackCentre(t, v);
+                    break;
+                default:
+                    l.OnAmp2KeyTrackCentre(t, v);
+                    break;
                 }
             });
         }

@@ -89,7 +89,8 @@ void CQ9Host::InitializeHostState_() {
 template <PMode M> void CQ9Host::SetupProgOrgParamFunctionTable() {
     [this]<size_t... F>(std::index_sequence<F...>) {
         ((m_apfnSetProgOrgParam[F] = &CQ9Host::SetProgOrgParam_<M, int(F)>), ...);
-    }(std::make_index_sequence<24>{});
+    }
+    (std::make_index_sequence<24>{});
 }
 
 // Base values are stored as bytes into the mode's record of the part; the resonances keep
@@ -117,12 +118,14 @@ void CQ9Host::InstallModeRoutines_(PMode mode) {
         PageFn page;
     };
     static const Routines kRoutines[3] = {
-        {&CQ9Host::SetCombiPartParameter, &CQ9Host::GetCombiPartParameter, &CQ9Host::GetProgDataPtrInCombiMode,
-         &CQ9Host::SetProgDataToTgBufferInCombiMode, &CQ9Host::GetCurTrackNumInCombiMode,
-         &CQ9Host::GetIFxPtrInCombiMode, &CQ9Host::GetCurIFxNumInCombiMode, &CQ9Host::GetPageInCombiMode},
-        {&CQ9Host::SetMultiPartParameter, &CQ9Host::GetMultiPartParameter, &CQ9Host::GetProgDataPtrInMultiMode,
-         &CQ9Host::SetProgDataToTgBufferInMultiMode, &CQ9Host::GetCurTrackNumInMultiMode,
-         &CQ9Host::GetIFxPtrInMultiMode, &CQ9Host::GetCurIFxNumInMultiMode, &CQ9Host::GetPageInMultiMode},
+        {&CQ9Host::SetCombiPartParameter, &CQ9Host::GetCombiPartParameter,
+         &CQ9Host::GetProgDataPtrInCombiMode, &CQ9Host::SetProgDataToTgBufferInCombiMode,
+         &CQ9Host::GetCurTrackNumInCombiMode, &CQ9Host::GetIFxPtrInCombiMode,
+         &CQ9Host::GetCurIFxNumInCombiMode, &CQ9Host::GetPageInCombiMode},
+        {&CQ9Host::SetMultiPartParameter, &CQ9Host::GetMultiPartParameter,
+         &CQ9Host::GetProgDataPtrInMultiMode, &CQ9Host::SetProgDataToTgBufferInMultiMode,
+         &CQ9Host::GetCurTrackNumInMultiMode, &CQ9Host::GetIFxPtrInMultiMode,
+         &CQ9Host::GetCurIFxNumInMultiMode, &CQ9Host::GetPageInMultiMode},
         {&CQ9Host::SetProgPartParameter, &CQ9Host::GetProgPartParameter, &CQ9Host::GetProgDataPtrInProgMode,
          &CQ9Host::SetProgDataToTgBufferInProgMode, &CQ9Host::GetCurTrackNumInProgMode,
          &CQ9Host::GetIFxPtrInProgMode, &CQ9Host::GetCurIFxNumInProgMode, &CQ9Host::GetPageInProgMode},
@@ -293,16 +296,29 @@ PPage CQ9Host::GetPageInProgMode() const noexcept {
 bool CQ9Host::Selection_(PMode mode, int part, SelectionView& v) {
     if (mode == 2) {
         tagQ9CurProgModeParam& r = m_CurProgMode;
-        v = {&r.drumSampleIndex, &r.drumEditKbdChase, &r.ifxNum, &r.selector,
-             {&r.easyEditA, &r.easyEditB, &r.easyEditC}, &r.mute, &r.solo, &r.soundMask, r.page};
+        v = {&r.drumSampleIndex,
+             &r.drumEditKbdChase,
+             &r.ifxNum,
+             &r.selector,
+             {&r.easyEditA, &r.easyEditB, &r.easyEditC},
+             &r.mute,
+             &r.solo,
+             &r.soundMask,
+             r.page};
         return true;
     }
     if ((mode != 0 && mode != 1) || part < 0 || part > 7)
         return false;
     tagQ9CurMultiParam& r = mode == 0 ? m_CurCombi.perf : m_CurMulti;
-    v = {&r.drumSampleIndex[part], &r.drumEditKbdChase[part], &r.ifxNum[part], &r.selector[part],
-         {&r.easyEditA[part], &r.easyEditB[part], &r.easyEditC[part]}, &r.mute[part], &r.solo[part],
-         &r.soundMask, r.page};
+    v = {&r.drumSampleIndex[part],
+         &r.drumEditKbdChase[part],
+         &r.ifxNum[part],
+         &r.selector[part],
+         {&r.easyEditA[part], &r.easyEditB[part], &r.easyEditC[part]},
+         &r.mute[part],
+         &r.solo[part],
+         &r.soundMask,
+         r.page};
     return true;
 }
 

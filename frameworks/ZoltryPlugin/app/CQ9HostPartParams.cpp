@@ -18,11 +18,12 @@ struct TrackRange {
 };
 
 constexpr TrackRange kTrackRange[CQ9Host::kTrackParams] = {
-    {0, 99, false},  {0, 100, false}, {0, 8, false},   {0, 8, false},   {0, 1, true},    {0, 1, true},
-    {0, 1, true},    {0, 127, false}, {0, 127, false}, {1, 127, false}, {1, 127, false}, {0, 15, true},
-    {0, 1, true},    {0, 1, true},    {0, 1, true},    {0, 1, true},    {-24, 24, false}, {-50, 50, false},
+    {0, 99, false},   {0, 100, false},  {0, 8, false},    {0, 8, false},    {0, 1, true},
+    {0, 1, true},     {0, 1, true},     {0, 127, false},  {0, 127, false},  {1, 127, false},
+    {1, 127, false},  {0, 15, true},    {0, 1, true},     {0, 1, true},     {0, 1, true},
+    {0, 1, true},     {-24, 24, false}, {-50, 50, false}, {-50, 50, false}, {-50, 50, false},
     {-50, 50, false}, {-50, 50, false}, {-50, 50, false}, {-50, 50, false}, {-50, 50, false},
-    {-50, 50, false}, {-50, 50, false}, {-50, 50, false}, {0, 99, false}, {0, 99, false}};
+    {-50, 50, false}, {0, 99, false},   {0, 99, false}};
 
 // Filter bits of ids 12..15 in the part's byte 12.
 constexpr uint8_t kFilterBit[4] = {0x01, 0x04, 0x08, 0x02};
@@ -47,10 +48,14 @@ constexpr Resend kResend[7] = {
 
 int8_t* CQ9Host::MainOffsetPtr_(PMode mode, int part) {
     switch (mode) {
-    case 0: return part >= 0 && part < 8 ? m_aacCombiOffset[part] : nullptr;
-    case 1: return part >= 0 && part < 8 ? m_aacMultiOffset[part] : nullptr;
-    case 2: return m_acProgModeOffset;
-    default: return nullptr;
+    case 0:
+        return part >= 0 && part < 8 ? m_aacCombiOffset[part] : nullptr;
+    case 1:
+        return part >= 0 && part < 8 ? m_aacMultiOffset[part] : nullptr;
+    case 2:
+        return m_acProgModeOffset;
+    default:
+        return nullptr;
     }
 }
 
@@ -202,7 +207,8 @@ template <PMode M> void CQ9Host::SetPartParameter_(int part, int id, int index, 
     } else {
         run = true;
         const bool soloed = (!pv.prog || pv.solo) && (!pv.drumKit || pv.soloDrumKit) &&
-                            (!pv.multiSound || pv.soloMultiSound) && (!pv.drumSound || (pv.soloDrumSound & 1));
+                            (!pv.multiSound || pv.soloMultiSound) &&
+                            (!pv.drumSound || (pv.soloDrumSound & 1));
         copy = !soloed;
     }
     if (!run)
@@ -235,18 +241,40 @@ template <PMode M> void CQ9Host::SetPartParam_(int part, int id, int value) {
             NotifyTrackParameterChanged(part, id);
     };
     switch (id) {
-    case 0: store(t->level, Q9Clamp(value, 0, 99), true); break;
-    case 1: store(t->pan, Q9Clamp(value, 0, 101), true); break;
-    case 2: t->busAB = uint8_t(Q9Clamp(value, 0, 8)); break;
-    case 3: t->busCD = uint8_t(Q9Clamp(value, 0, 8)); break;
+    case 0:
+        store(t->level, Q9Clamp(value, 0, 99), true);
+        break;
+    case 1:
+        store(t->pan, Q9Clamp(value, 0, 101), true);
+        break;
+    case 2:
+        t->busAB = uint8_t(Q9Clamp(value, 0, 8));
+        break;
+    case 3:
+        t->busCD = uint8_t(Q9Clamp(value, 0, 8));
+        break;
     case 4:
-    case 5: SetPartMuteSolo_<M>(part, id, Q9Clamp(value, 0, 1)); break;
-    case 6: store(t->ifxSwitch, value > 0 ? 1 : 0, true); break;
-    case 7: t->keyTop = uint8_t(Q9Clamp(value, 0, 127)); break;
-    case 8: t->keyBottom = uint8_t(Q9Clamp(value, 0, 127)); break;
-    case 9: t->velocityTop = uint8_t(Q9Clamp(value, 1, 127)); break;
-    case 10: t->velocityBottom = uint8_t(Q9Clamp(value, 1, 127)); break;
-    case 11: t->channel = uint8_t(Q9Clamp(value, 0, 15) | (t->channel & 0x10)); break;
+    case 5:
+        SetPartMuteSolo_<M>(part, id, Q9Clamp(value, 0, 1));
+        break;
+    case 6:
+        store(t->ifxSwitch, value > 0 ? 1 : 0, true);
+        break;
+    case 7:
+        t->keyTop = uint8_t(Q9Clamp(value, 0, 127));
+        break;
+    case 8:
+        t->keyBottom = uint8_t(Q9Clamp(value, 0, 127));
+        break;
+    case 9:
+        t->velocityTop = uint8_t(Q9Clamp(value, 1, 127));
+        break;
+    case 10:
+        t->velocityBottom = uint8_t(Q9Clamp(value, 1, 127));
+        break;
+    case 11:
+        t->channel = uint8_t(Q9Clamp(value, 0, 15) | (t->channel & 0x10));
+        break;
     case 12:
     case 13:
     case 14:
@@ -254,11 +282,19 @@ template <PMode M> void CQ9Host::SetPartParam_(int part, int id, int value) {
         t->midiFilter = uint8_t((t->midiFilter & 0x0F) ^ kFilterBit[id - 12]);
         NotifyTrackParameterChanged(part, id);
         break;
-    case 16: t->transpose = int8_t(Q9Clamp(value, -24, 24)); break;
-    case 17: t->detune = int8_t(Q9Clamp(value, -50, 50)); break;
-    case 25: offsets[7] = int8_t(Q9Clamp(value, -50, 50)); break;
+    case 16:
+        t->transpose = int8_t(Q9Clamp(value, -24, 24));
+        break;
+    case 17:
+        t->detune = int8_t(Q9Clamp(value, -50, 50));
+        break;
+    case 25:
+        offsets[7] = int8_t(Q9Clamp(value, -50, 50));
+        break;
     case 26:
-    case 27: store(t->send[id - 26], Q9Clamp(value, 0, 99), M == 1); break;
+    case 27:
+        store(t->send[id - 26], Q9Clamp(value, 0, 99), M == 1);
+        break;
     default:
         offsets[id - 18] = int8_t(Q9Clamp(value, -50, 50));
         ResendMainOffset_(part, id);
@@ -370,10 +406,14 @@ template <PMode M> int CQ9Host::GetPartParameter_(int part, int id, int, void*) 
     if (!t || !offsets)
         return 0;
     switch (id) {
-    case 0: return t->level;
-    case 1: return t->pan;
-    case 2: return t->busAB;
-    case 3: return t->busCD;
+    case 0:
+        return t->level;
+    case 1:
+        return t->pan;
+    case 2:
+        return t->busAB;
+    case 3:
+        return t->busCD;
     case 4:
     case 5: {
         if (M == 2)
@@ -388,21 +428,32 @@ template <PMode M> int CQ9Host::GetPartParameter_(int part, int id, int, void*) 
                 return 1;
         return r.mute[part];
     }
-    case 6: return t->ifxSwitch;
-    case 7: return t->keyTop;
-    case 8: return t->keyBottom;
-    case 9: return t->velocityTop;
-    case 10: return t->velocityBottom;
-    case 11: return t->channel & 0x0F;
+    case 6:
+        return t->ifxSwitch;
+    case 7:
+        return t->keyTop;
+    case 8:
+        return t->keyBottom;
+    case 9:
+        return t->velocityTop;
+    case 10:
+        return t->velocityBottom;
+    case 11:
+        return t->channel & 0x0F;
     case 12:
     case 13:
     case 14:
-    case 15: return (t->midiFilter & kFilterBit[id - 12]) ? 1 : 0;
-    case 16: return t->transpose;
-    case 17: return t->detune;
+    case 15:
+        return (t->midiFilter & kFilterBit[id - 12]) ? 1 : 0;
+    case 16:
+        return t->transpose;
+    case 17:
+        return t->detune;
     case 26:
-    case 27: return M == 1 ? t->send[id - 26] : 0;
-    default: return offsets[id - 18];
+    case 27:
+        return M == 1 ? t->send[id - 26] : 0;
+    default:
+        return offsets[id - 18];
     }
 }
 

@@ -14,7 +14,7 @@ namespace velmar::q9app {
 namespace {
 
 enum class Kind : uint8_t {
-    Plain,       // a byte of the record, clamped, mirrored
+    Plain, // a byte of the record, clamped, mirrored
     OscMode,
     Assign,
     Hold,
@@ -25,22 +25,22 @@ enum class Kind : uint8_t {
     MgTempoSync,
     MgBaseNote,
     MgFrequency,
-    Offset,      // base value + main offset; resonances keep their off flag
+    Offset, // base value + main offset; resonances keep their off flag
     ResonanceSw,
     Polarity,
-    DrumEntry,   // a byte or bit of the current drum-kit entry
+    DrumEntry, // a byte or bit of the current drum-kit entry
     DrumIndex,
 };
 
 struct Row {
     Kind kind = Kind::DrumIndex;
-    int16_t byte = -1;  // record byte (drum entries: entry byte)
+    int16_t byte = -1; // record byte (drum entries: entry byte)
     int8_t lo = 0, hi = 0;
     bool isSigned = false;
-    bool byIndex = false; // the value travels in the index argument
-    int8_t mg = 0;        // MG 0 pitch, 1 filter, 2 amplifier
-    int8_t track = 0;     // offset-applied: the track parameter of the offset
-    int8_t field = 0;     // offset-applied: the base-value field; polarity: segment
+    bool byIndex = false;      // the value travels in the index argument
+    int8_t mg = 0;             // MG 0 pitch, 1 filter, 2 amplifier
+    int8_t track = 0;          // offset-applied: the track parameter of the offset
+    int8_t field = 0;          // offset-applied: the base-value field; polarity: segment
     int8_t osc = 0, group = 0; // polarity: oscillator block and group of the block's word
     uint8_t bit = 0;           // drum-entry flags
     int Hi() const noexcept { return hi; }
@@ -94,23 +94,23 @@ Row Drum(int byte, int lo, int hi, bool isSigned, uint8_t bit = 0) {
 
 // The rows of one VDF (ids 77..101 for VDF 1) with its record base and offset fields.
 void VdfRows(Row* rows, int base, int polarityByte, int osc, int f) {
-    rows[0] = Offset(base, 19, 2 + f);              // cutoff
+    rows[0] = Offset(base, 19, 2 + f); // cutoff
     rows[1] = Of(Kind::ResonanceSw, base + 1);
     rows[1].field = int8_t(4 + f);
-    rows[2] = Offset(base + 1, 20, 4 + f);          // resonance
-    rows[3] = Plain(base + 2, 0, 127, false);       // key-track centre
+    rows[2] = Offset(base + 1, 20, 4 + f);    // resonance
+    rows[3] = Plain(base + 2, 0, 127, false); // key-track centre
     rows[4] = Plain(base + 3, -99, 99, true);
-    rows[5] = Offset(base + 4, 21, 6 + f);          // EG intensity
+    rows[5] = Offset(base + 4, 21, 6 + f); // EG intensity
     rows[6] = Plain(base + 5, 0, 99, false);
     rows[7] = Plain(base + 6, 0, 99, false);
     rows[8] = Plain(base + 7, -99, 99, true);
-    rows[9] = Offset(base + 8, 22, 8 + f);          // attack
+    rows[9] = Offset(base + 8, 22, 8 + f); // attack
     rows[10] = Plain(base + 9, -99, 99, true);
-    rows[11] = Offset(base + 10, 23, 12 + f);       // decay
+    rows[11] = Offset(base + 10, 23, 12 + f); // decay
     rows[12] = Plain(base + 11, -99, 99, true);
     rows[13] = Plain(base + 12, 0, 99, false);
     rows[14] = Plain(base + 13, -99, 99, true);
-    rows[15] = Offset(base + 14, 24, 16 + f);       // release
+    rows[15] = Offset(base + 14, 24, 16 + f); // release
     rows[16] = Plain(base + 15, -99, 99, true);
     for (int s = 0; s < 4; ++s) {
         rows[17 + s] = Polarity(polarityByte, s, osc, 0);
@@ -119,19 +119,19 @@ void VdfRows(Row* rows, int base, int polarityByte, int osc, int f) {
 }
 
 void VdaRows(Row* rows, int base, int polarityByte, int osc, int f) {
-    rows[0] = Offset(base, 18, f);                  // oscillator level
+    rows[0] = Offset(base, 18, f); // oscillator level
     rows[1] = Plain(base + 1, 0, 127, false);
     rows[2] = Plain(base + 2, -99, 99, true);
     rows[3] = Plain(base + 3, -99, 99, true);
     rows[4] = Plain(base + 4, 0, 99, false);
     rows[5] = Plain(base + 5, 0, 99, false);
-    rows[6] = Offset(base + 6, 22, 10 + f);         // attack
+    rows[6] = Offset(base + 6, 22, 10 + f); // attack
     rows[7] = Plain(base + 7, 0, 99, false);
-    rows[8] = Offset(base + 8, 23, 14 + f);         // decay
+    rows[8] = Offset(base + 8, 23, 14 + f); // decay
     rows[9] = Plain(base + 9, 0, 99, false);
     rows[10] = Plain(base + 10, 0, 99, false);
     rows[11] = Plain(base + 11, 0, 99, false);
-    rows[12] = Offset(base + 12, 24, 18 + f);       // release
+    rows[12] = Offset(base + 12, 24, 18 + f); // release
     for (int s = 0; s < 4; ++s) {
         rows[13 + s] = Polarity(polarityByte, s, osc, 2);
         rows[17 + s] = Polarity(polarityByte + 1, s, osc, 3);
@@ -209,20 +209,34 @@ const Table& Rows() {
 int MirrorOffset(int byte) noexcept {
     using B = tagQ9ProgParam;
     switch (byte) {
-    case 17: return offsetof(B, osc1Octave);
-    case 20: return offsetof(B, osc2Octave);
-    case 21: return offsetof(B, osc2Interval);
-    case 22: return offsetof(B, osc2Detune);
-    case 23: return offsetof(B, osc2DelayStart);
-    case 45: return offsetof(B, atPitch);
-    case 46: return offsetof(B, atPitchMg);
-    case 47: return offsetof(B, atCutoff);
-    case 48: return offsetof(B, atVdfMg);
-    case 49: return offsetof(B, atVdaMg);
-    case 50: return offsetof(B, atAmplitude);
-    case 51: return offsetof(B, bendRange);
-    case 52: return offsetof(B, vdfSweep);
-    default: break;
+    case 17:
+        return offsetof(B, osc1Octave);
+    case 20:
+        return offsetof(B, osc2Octave);
+    case 21:
+        return offsetof(B, osc2Interval);
+    case 22:
+        return offsetof(B, osc2Detune);
+    case 23:
+        return offsetof(B, osc2DelayStart);
+    case 45:
+        return offsetof(B, atPitch);
+    case 46:
+        return offsetof(B, atPitchMg);
+    case 47:
+        return offsetof(B, atCutoff);
+    case 48:
+        return offsetof(B, atVdfMg);
+    case 49:
+        return offsetof(B, atVdaMg);
+    case 50:
+        return offsetof(B, atAmplitude);
+    case 51:
+        return offsetof(B, bendRange);
+    case 52:
+        return offsetof(B, vdfSweep);
+    default:
+        break;
     }
     if (byte >= 53 && byte <= 58)
         return int(offsetof(B, modulation)) + byte - 53;
@@ -253,10 +267,14 @@ int Signed(uint8_t byte, bool isSigned) noexcept {
 
 PROG* CQ9Host::GetTGProgDataPointer(int part) {
     switch (GetDspMode()) {
-    case 0: return part >= 0 && part < 8 ? &m_CombiEdit.prog[part] : nullptr;
-    case 1: return part >= 0 && part < 8 ? &m_MultiEdit.prog[part] : nullptr;
-    case 2: return &m_ProgModeEdit.prog;
-    default: return nullptr;
+    case 0:
+        return part >= 0 && part < 8 ? &m_CombiEdit.prog[part] : nullptr;
+    case 1:
+        return part >= 0 && part < 8 ? &m_MultiEdit.prog[part] : nullptr;
+    case 2:
+        return &m_ProgModeEdit.prog;
+    default:
+        return nullptr;
     }
 }
 
@@ -266,19 +284,27 @@ TIMBRE* CQ9Host::GetTGTimbreDataPointer(int part) {
 
 TIMBRE* CQ9Host::PartTimbre_(PMode mode, int part) {
     switch (mode) {
-    case 0: return part >= 0 && part < 8 ? &m_CombiEdit.timbre[part] : nullptr;
-    case 1: return part >= 0 && part < 8 ? &m_MultiEdit.timbre[part] : nullptr;
-    case 2: return &m_ProgModeEdit.timbre;
-    default: return nullptr;
+    case 0:
+        return part >= 0 && part < 8 ? &m_CombiEdit.timbre[part] : nullptr;
+    case 1:
+        return part >= 0 && part < 8 ? &m_MultiEdit.timbre[part] : nullptr;
+    case 2:
+        return &m_ProgModeEdit.timbre;
+    default:
+        return nullptr;
     }
 }
 
 ProgOrgParam* CQ9Host::ProgOrg_(PMode mode, int part) {
     switch (mode) {
-    case 0: return part >= 0 && part < 8 ? &m_aCombiOrg[part] : nullptr;
-    case 1: return part >= 0 && part < 8 ? &m_aMultiOrg[part] : nullptr;
-    case 2: return &m_ProgModeOrg;
-    default: return nullptr;
+    case 0:
+        return part >= 0 && part < 8 ? &m_aCombiOrg[part] : nullptr;
+    case 1:
+        return part >= 0 && part < 8 ? &m_aMultiOrg[part] : nullptr;
+    case 2:
+        return &m_ProgModeOrg;
+    default:
+        return nullptr;
     }
 }
 
@@ -473,7 +499,8 @@ void CQ9Host::SetProgParamBits_(tagQ9ProgParam* block, PROG* prog, int part, int
         break;
     }
     case Kind::DrumEntry: {
-        auto* entry = reinterpret_cast<uint8_t*>(&prog->drumKit.keys[Q9Clamp(GetCurDrumSampleIndex(part), 0, 127)]);
+        auto* entry =
+            reinterpret_cast<uint8_t*>(&prog->drumKit.keys[Q9Clamp(GetCurDrumSampleIndex(part), 0, 127)]);
         if (row.bit == 0xFF) {
             entry[row.byte] = value > 0 ? 1 : 0;
         } else if (row.bit) {
@@ -493,33 +520,47 @@ int CQ9Host::GetProgParam_(tagQ9ProgParam* block, PROG* prog, int part, int id, 
     const auto* bytes = reinterpret_cast<const uint8_t*>(prog);
     const MG& mg = prog->mg[row.mg];
     switch (row.kind) {
-    case Kind::Plain: return Signed(bytes[row.byte], row.isSigned);
-    case Kind::OscMode: return prog->oscMode;
-    case Kind::Assign: return prog->voiceFlags & 1;
-    case Kind::Hold: return prog->voiceFlags >> 1 & 1;
-    case Kind::MgSwitch: return block->mg[row.mg].flags >> 4 & 1;
-    case Kind::MgWaveForm: return mg.shape & 7;
-    case Kind::MgOscSelect: return mg.shape >> 5 & 3;
-    case Kind::MgKeySync: return mg.shape >> 7 & 1;
-    case Kind::MgTempoSync: return mg.tempoSync;
-    case Kind::MgBaseNote: return mg.baseNote;
-    case Kind::MgFrequency: return mg.tempoSync == 1 ? mg.syncMultiple : mg.frequency;
+    case Kind::Plain:
+        return Signed(bytes[row.byte], row.isSigned);
+    case Kind::OscMode:
+        return prog->oscMode;
+    case Kind::Assign:
+        return prog->voiceFlags & 1;
+    case Kind::Hold:
+        return prog->voiceFlags >> 1 & 1;
+    case Kind::MgSwitch:
+        return block->mg[row.mg].flags >> 4 & 1;
+    case Kind::MgWaveForm:
+        return mg.shape & 7;
+    case Kind::MgOscSelect:
+        return mg.shape >> 5 & 3;
+    case Kind::MgKeySync:
+        return mg.shape >> 7 & 1;
+    case Kind::MgTempoSync:
+        return mg.tempoSync;
+    case Kind::MgBaseNote:
+        return mg.baseNote;
+    case Kind::MgFrequency:
+        return mg.tempoSync == 1 ? mg.syncMultiple : mg.frequency;
     case Kind::Offset: {
         const bool resonance = row.field == 4 || row.field == 5;
         const ProgOrgParam* org = ProgOrg_(GetDspMode(), part);
         const int v = index == 0 && org ? reinterpret_cast<const uint8_t*>(org)[row.field] : bytes[row.byte];
         return resonance ? v & 0x7F : v;
     }
-    case Kind::ResonanceSw: return (bytes[row.byte] & 0x80) ? 0 : 1;
-    case Kind::Polarity: return GetPolarity(bytes[row.byte], row.field);
+    case Kind::ResonanceSw:
+        return (bytes[row.byte] & 0x80) ? 0 : 1;
+    case Kind::Polarity:
+        return GetPolarity(bytes[row.byte], row.field);
     case Kind::DrumEntry: {
-        const auto* entry =
-            reinterpret_cast<const uint8_t*>(&prog->drumKit.keys[Q9Clamp(GetCurDrumSampleIndex(part), 0, 127)]);
+        const auto* entry = reinterpret_cast<const uint8_t*>(
+            &prog->drumKit.keys[Q9Clamp(GetCurDrumSampleIndex(part), 0, 127)]);
         if (row.bit && row.bit != 0xFF)
             return (entry[row.byte] & row.bit) ? 1 : 0;
         return Signed(entry[row.byte], row.isSigned);
     }
-    case Kind::DrumIndex: return 0;
+    case Kind::DrumIndex:
+        return 0;
     }
     return 0;
 }
@@ -537,34 +578,60 @@ void CQ9Host::ResetProgParamMargin(int part) {
     int* m = m_aiProgMargin;
     const auto set = [m](int a, int b, int c, int d) { m[0] = a, m[1] = b, m[2] = c, m[3] = d; };
     switch (m_iLastProgParamId) {
-    case 77: case 79: case 102: case 104:
+    case 77:
+    case 79:
+    case 102:
+    case 104:
         set(org->vdfCutoff[0], org->vdfCutoff[1], org->vdfResonance[0] & 0x7F, org->vdfResonance[1] & 0x7F);
         break;
-    case 82: case 107:
+    case 82:
+    case 107:
         m[0] = org->vdfEgIntensity[0], m[1] = org->vdfEgIntensity[1];
         break;
-    case 86: case 87: case 111: case 112:
+    case 86:
+    case 87:
+    case 111:
+    case 112:
         set(org->attack[0], org->attack[1], f1.attackLevel, f2.attackLevel);
         break;
-    case 88: case 89: case 113: case 114:
+    case 88:
+    case 89:
+    case 113:
+    case 114:
         set(org->decay[0], org->decay[1], f1.breakPoint, f2.breakPoint);
         break;
-    case 90: case 91: case 115: case 116:
+    case 90:
+    case 91:
+    case 115:
+    case 116:
         set(f1.slopeTime, f2.slopeTime, f1.sustainLevel, f2.sustainLevel);
         break;
-    case 92: case 93: case 117: case 118:
+    case 92:
+    case 93:
+    case 117:
+    case 118:
         set(org->release[0], org->release[1], f1.releaseLevel, f2.releaseLevel);
         break;
-    case 133: case 134: case 154: case 155:
+    case 133:
+    case 134:
+    case 154:
+    case 155:
         set(org->attack[2], org->attack[3], a1.attackLevel, a2.attackLevel);
         break;
-    case 135: case 136: case 156: case 157:
+    case 135:
+    case 136:
+    case 156:
+    case 157:
         set(org->decay[2], org->decay[3], a1.breakPoint, a2.breakPoint);
         break;
-    case 137: case 138: case 158: case 159:
+    case 137:
+    case 138:
+    case 158:
+    case 159:
         set(a1.slopeTime, a2.slopeTime, a1.sustainLevel, a2.sustainLevel);
         break;
-    case 139: case 160:
+    case 139:
+    case 160:
         m[0] = org->release[2], m[1] = org->release[3];
         break;
     default:

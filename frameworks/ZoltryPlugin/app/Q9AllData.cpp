@@ -15,7 +15,8 @@ namespace velmar::q9app {
 
 namespace q9data {
 
-void WriteHeader(tagQ9ChunkHeader& h, uint32_t code, uint32_t size, uint32_t version, uint32_t fxId) noexcept {
+void WriteHeader(tagQ9ChunkHeader& h, uint32_t code, uint32_t size, uint32_t version,
+                 uint32_t fxId) noexcept {
     std::memset(&h, 0, sizeof h);
     PutBE32(h.code, code);
     PutBE32(h.size, size);
@@ -216,8 +217,8 @@ void CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
     const StoredModes stored = ReadModes(d, GetBE32(d.header.version));
     const PMode mode = stored.mode <= 3 ? PMode(stored.mode) : 0;
     const PMode old = stored.oldMode <= 2 ? PMode(stored.oldMode) : 0;
-    if (mode != GetMode() && (m_Preview.combi || m_Preview.prog || m_Preview.drumKit || m_Preview.multiSound ||
-                              m_Preview.drumSound))
+    if (mode != GetMode() && (m_Preview.combi || m_Preview.prog || m_Preview.drumKit ||
+                              m_Preview.multiSound || m_Preview.drumSound))
         m_Preview = PreviewState{};
     // Global mode keeps the routines of the mode before it, which is entered first.
     if (mode == 3)

@@ -82,8 +82,10 @@ namespace q9data {
 constexpr uint32_t kAllDataSize = sizeof(tagQ9AllData);
 constexpr uint32_t kAllDataBody = kAllDataSize - sizeof(tagQ9ChunkHeader);
 constexpr uint32_t kAllDataSizeField = kAllDataSize - 8;
-constexpr uint32_t kCodeAllData = uint32_t('q') << 24 | uint32_t('9') << 16 | uint32_t('a') << 8 | uint32_t(' ');
-constexpr uint32_t kFxIdLegacy = uint32_t('V') << 24 | uint32_t('Q') << 16 | uint32_t('Q') << 8 | uint32_t('L');
+constexpr uint32_t kCodeAllData =
+    uint32_t('q') << 24 | uint32_t('9') << 16 | uint32_t('a') << 8 | uint32_t(' ');
+constexpr uint32_t kFxIdLegacy =
+    uint32_t('V') << 24 | uint32_t('Q') << 16 | uint32_t('Q') << 8 | uint32_t('L');
 constexpr uint32_t kVersionSingleModeBytes = 0x00060100; // at most: mode and previous mode as bytes
 constexpr uint32_t kVersionSinglePageBytes = 0x000700FF; // at most: pages as bytes
 
@@ -107,7 +109,8 @@ inline void PutMasked(Q9MaskedWord& w, uint32_t v) noexcept {
     PutLE32(w.value, v);
 }
 
-void WriteHeader(tagQ9ChunkHeader& header, uint32_t code, uint32_t size, uint32_t version, uint32_t fxId) noexcept;
+void WriteHeader(tagQ9ChunkHeader& header, uint32_t code, uint32_t size, uint32_t version,
+                 uint32_t fxId) noexcept;
 
 // The global bytes an all-data restore takes over (tuning, transpose, scale and micro
 // tuning, the kept tail); the output, editor, control-change and effect settings stay.

@@ -63,7 +63,7 @@ TEST_F(AllData, EachPartOfTheStateLiesAtItsOffset) {
     EXPECT_EQ(GetLE32(image + 3505270), 4u);
     EXPECT_EQ(GetLE32(image + 3505371), 6u);
     EXPECT_EQ(int8_t(image[3505402 + 2 * 25 + 2]), -7); // combination part 3, resonance offset
-    EXPECT_EQ(image[3505827 + 16 * 40], 99);           // program-mode base VDA 1 level
+    EXPECT_EQ(image[3505827 + 16 * 40], 99);            // program-mode base VDA 1 level
     EXPECT_EQ(std::memcmp(image + 3506507, &host().GetGlobalParam(), 495), 0);
     EXPECT_EQ(image[3507002], 0x00);
     EXPECT_EQ(image[3507003], 0x63);
@@ -120,10 +120,10 @@ TEST_F(AllData, OlderVersionsKeepModesAndPagesInSingleBytes) {
     std::vector<uint8_t> bytes(Image(host()), Image(host()) + 3507068);
     auto& image = *reinterpret_cast<tagQ9AllData*>(bytes.data());
     PutBE32(image.header.version, 0x00060100);
-    bytes[3507002] = 2;                    // program mode
+    bytes[3507002] = 2; // program mode
     bytes[3507004] = 1;
     PutMasked(image.mode, 0);
-    bytes[3505174] = 9;                    // single page bytes
+    bytes[3505174] = 9; // single page bytes
     bytes[3505375] = 7;
     host().SetAllData(&image, 3507068, true);
     EXPECT_EQ(host().GetMode(), 2);
@@ -139,7 +139,7 @@ TEST_F(AllData, OlderVersionsKeepModesAndPagesInSingleBytes) {
 
     PutBE32(image.header.version, 0x00070100);
     PutMasked(image.combiPage, 0);
-    PutLE32(image.combiPage.mask, 9);      // masked: 0 XOR 9
+    PutLE32(image.combiPage.mask, 9); // masked: 0 XOR 9
     host().SetAllData(&image, 3507068, true);
     EXPECT_EQ(host().GetPage(), 9);
 }

@@ -26,7 +26,8 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 }
 
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 std::string Render(const fs::path& home, const std::string& more) {
@@ -48,7 +49,7 @@ TEST(ZoltryFrameworkState, AStateRestoredBeforeTheRenderIsTheStateSavedAfterIt) 
     WriteFile(home / "in.state", blob);
 
     const HostRun run = RunHost(Render(home, "--state '" + (home / "in.state").string() + "' --save-state '" +
-                                             (home / "out.state").string() + "'"),
+                                                 (home / "out.state").string() + "'"),
                                 home);
     ASSERT_EQ(run.status, 0) << run.output;
     const std::vector<uint8_t> saved = ReadFile(home / "out.state");
@@ -66,8 +67,8 @@ TEST(ZoltryFrameworkState, ARefusedStateStopsTheHostWithOneLineAndWritesNothing)
     const fs::path home = TempDir();
     WriteMidi(home / "in.mid");
     WriteFile(home / "bad.state", std::vector<uint8_t>(100, 0x42));
-    const HostRun run = RunHost(Render(home, "--state '" + (home / "bad.state").string() + "' --save-state '" +
-                                             (home / "out.state").string() + "'"),
+    const HostRun run = RunHost(Render(home, "--state '" + (home / "bad.state").string() +
+                                                 "' --save-state '" + (home / "out.state").string() + "'"),
                                 home);
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("is not a saved ZoltryPlugin state"), std::string::npos) << run.output;
@@ -77,9 +78,10 @@ TEST(ZoltryFrameworkState, ARefusedStateStopsTheHostWithOneLineAndWritesNothing)
     EXPECT_FALSE(fs::exists(home / "out.wav"));
     EXPECT_FALSE(fs::exists(home / "out.state"));
 
-    const HostRun other = RunHost("render-framework SR4Core --midi '" + (home / "in.mid").string() + "' --out '" +
-                                      (home / "out.wav").string() + "' --state '" + (home / "bad.state").string() + "'",
-                                  home);
+    const HostRun other =
+        RunHost("render-framework SR4Core --midi '" + (home / "in.mid").string() + "' --out '" +
+                    (home / "out.wav").string() + "' --state '" + (home / "bad.state").string() + "'",
+                home);
     EXPECT_EQ(other.status, 2);
     EXPECT_NE(other.output.find("takes no --state"), std::string::npos) << other.output;
 }

@@ -99,7 +99,8 @@ TEST_F(HostMidi, TheQueueIsDecodedBeforeThe1025thEventSoNoneIsLost) {
 
 TEST_F(HostMidi, SoundControllersMoveTheTrackParametersOfTheirChannel) {
     ASSERT_EQ(host().GetTrackParameter(0, 14), 1); // control changes received
-    for (const auto& [value, normalised, offset] : {std::tuple{127, 1.0f, 50}, {0, 0.0f, -50}, {64, 0.5f, 0}}) {
+    for (const auto& [value, normalised, offset] :
+         {std::tuple{127, 1.0f, 50}, {0, 0.0f, -50}, {64, 0.5f, 0}}) {
         Midi(0xB0, 74, value);
         EXPECT_FLOAT_EQ(host().GetParameter(7), normalised) << value;
         EXPECT_EQ(host().GetTrackParameter(0, 19), offset) << value;

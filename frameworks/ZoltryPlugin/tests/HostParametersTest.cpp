@@ -272,8 +272,17 @@ TEST(ZoltryProgramNumbers, FlatNumbersToBankAndNumber) {
     struct Case {
         int flat, bank, number;
     };
-    for (const Case c : {Case{-5, 0, -5}, {99, 0, 99}, {100, 1, 0}, {299, 2, 99}, {300, 3, 0}, {1049, 17, 49},
-                         {1050, 18, 0}, {1449, 21, 99}, {1450, 22, 0}, {1649, 25, 49}, {1650, 25, 99},
+    for (const Case c : {Case{-5, 0, -5},
+                         {99, 0, 99},
+                         {100, 1, 0},
+                         {299, 2, 99},
+                         {300, 3, 0},
+                         {1049, 17, 49},
+                         {1050, 18, 0},
+                         {1449, 21, 99},
+                         {1450, 22, 0},
+                         {1649, 25, 49},
+                         {1650, 25, 99},
                          {99999, 25, 99}}) {
         int bank = -1;
         EXPECT_EQ(CQ9Host::ConvertProgNumToBankAndNum(c.flat, &bank), c.number) << c.flat;
@@ -318,7 +327,8 @@ TEST_F(HostParameters, EditsFromOneThreadWhileAnotherRenders) {
     stop = true;
     render.join();
     for (int p = 0; p < 8; ++p)
-        EXPECT_EQ(std::memcmp(&host().GetTgData().prog[p], &host().GetMultiEdit().prog[p], sizeof(PROG)), 0) << p;
+        EXPECT_EQ(std::memcmp(&host().GetTgData().prog[p], &host().GetMultiEdit().prog[p], sizeof(PROG)), 0)
+            << p;
 }
 
 } // namespace

@@ -24,9 +24,9 @@ inline fs::path TempDir() {
 
 // One track: note 69 on at 0 and off after a quarter note, 120 bpm.
 inline void WriteMidi(const fs::path& path) {
-    const unsigned char bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-                                   'M', 'T', 'r', 'k', 0, 0, 0, 12, 0, 0x90, 69, 100, 96, 0x80, 69, 0,
-                                   0, 0xFF, 0x2F, 0};
+    const unsigned char bytes[] = {'M', 'T', 'h', 'd',  0,   0,   0, 6,    0,    0,  0, 1,
+                                   0,   96,  'M', 'T',  'r', 'k', 0, 0,    0,    12, 0, 0x90,
+                                   69,  100, 96,  0x80, 69,  0,   0, 0xFF, 0x2F, 0};
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
@@ -37,12 +37,11 @@ struct HostRun {
 
 inline HostRun RunHost(const std::string& arguments, const fs::path& home) {
     const fs::path log = home / "log.txt";
-    const std::string command = "HOME='" + home.string() + "' '" SORVIK_HOST_PROGRAM "' " + arguments + " > '" +
-                                log.string() + "' 2>&1";
+    const std::string command = "HOME='" + home.string() + "' '" SORVIK_HOST_PROGRAM "' " + arguments +
+                                " > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     return {WEXITSTATUS(status), std::string(std::istreambuf_iterator<char>(in), {})};
 }
-
 
 } // namespace zoltry_test
