@@ -190,7 +190,9 @@ void CQ9Host::OnPostSetMode(PMode mode, PMode oldMode) {
             for (int p = 0; p < 8; ++p)
                 m_aiPartChange[p] = 1;
             m_iModeChange = 1;
-            m_iOldMode = oldMode;
+            // Forcing the global mode again keeps the performance that sounds under it.
+            if (oldMode != 3)
+                m_iOldMode = oldMode;
             m_iCurMode = mode;
         }
         SetPageNoneAuthorized(10, true);

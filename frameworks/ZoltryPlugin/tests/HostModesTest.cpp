@@ -28,6 +28,8 @@ TEST_F(HostModes, GlobalModeLeavesTheCombinationSoundingAndItsPageIsRestored) {
     EXPECT_EQ(host().GetToneGenerator().HeldNotes(), held);
     EXPECT_EQ(log.Count("noteOff"), 0);
     EXPECT_EQ(host().IsModeChanging(), 0);
+    host().SetMode(3, true); // forced again: the combination stays the performance
+    EXPECT_EQ(host().GetDspMode(), 0);
 
     host().SetMode(0, false);
     EXPECT_EQ(host().GetPage(), 7);
