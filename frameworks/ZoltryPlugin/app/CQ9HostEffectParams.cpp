@@ -91,20 +91,6 @@ int CQ9Host::GetIFxBaseBalance_(int part, int field) {
 
 // ---- blocks, copies and section calls ----
 
-// Parts outside 0..8 have no block in any mode (and no section to reach).
-INSERT_FX* CQ9Host::GetIFxPtr(int part) {
-    if (part < 0 || part >= kParts)
-        return nullptr;
-    switch (FxDspMode_()) {
-    case 0:
-        return part >= 0 && part < 8 ? &m_CombiEdit.prog[part].ifx : nullptr;
-    case 1:
-        return part >= 0 && part < 8 ? &m_MultiEdit.prog[part].ifx : nullptr;
-    default:
-        return &m_ProgModeEdit.prog.ifx;
-    }
-}
-
 MASTER_FX* CQ9Host::GetMFxPtr() {
     switch (FxDspMode_()) {
     case 0:

@@ -446,7 +446,7 @@ void CQ9Host::LoadProgram(int part, int bank, int number, bool) {
             entry->programBank = uint8_t(bank);
             entry->programNumber = uint8_t(number);
             *edit = prog;
-            std::memset(m_acMainOffset[part], 0, sizeof m_acMainOffset[part]);
+            ClearMainOffset_(part);
             entry->ifxSwitch = 1;
             t.ifxSwitch = 1;
             modeLoaded = true;
@@ -617,7 +617,7 @@ void CQ9Host::LoadCombination(int bank, int number) {
         }
     }
     for (int p = 0; p < 8; ++p) {
-        std::memset(m_acMainOffset[p], 0, sizeof m_acMainOffset[p]);
+        ClearMainOffset_(p);
         SetOrgParameter(p);
     }
     int index = 0;

@@ -47,23 +47,26 @@ void CQ9Host::SetOrgParameter(int part) {
     std::memcpy(org->ifxBalance, prog->ifx.balance, sizeof org->ifxBalance);
 }
 
+void CQ9Host::ClearMainOffset_(int part) {
+    if (int8_t* offsets = GetMainOffsetPtr(part))
+        std::memset(offsets, 0, 8);
+}
+
 // The part's offsets of the current mode cleared and its base record reset.
 void CQ9Host::ClearPartRecords_(int part) {
-    if (part >= 0 && part < kParts)
-        std::memset(m_acMainOffset[part], 0, sizeof m_acMainOffset[part]);
+    ClearMainOffset_(part);
     if (ProgOrgParam* org = GetOrgParam(part))
         *org = CQ9InitRecords::sm_mInitProgOrgParam;
 }
 
 void CQ9Host::ApplyPerformanceToProgEdit(int part) {
-    if (DspMode_() >= 0 && part >= 0 && part < kParts)
-        std::memset(m_acMainOffset[part], 0, sizeof m_acMainOffset[part]);
+    ClearMainOffset_(part);
     SetOrgParameter(part);
 }
 
 void CQ9Host::WriteCombination(int bank, int number) {
     for (int p = 0; p < 8; ++p) {
-        std::memset(m_acMainOffset[p], 0, sizeof m_acMainOffset[p]);
+        ClearMainOffset_(p);
         SetOrgParameter(p);
     }
     if (!IsWritable(bank))
@@ -78,8 +81,7 @@ void CQ9Host::WriteProgram(int part, int bank, int number) {
         SetOrgParameter(part);
         return;
     }
-    if (part >= 0 && part < kParts)
-        std::memset(m_acMainOffset[part], 0, sizeof m_acMainOffset[part]);
+    ClearMainOffset_(part);
     entry->programBank = uint8_t(bank);
     entry->programNumber = uint8_t(number);
     SetOrgParameter(part);
@@ -283,7 +285,9 @@ void CQ9Host::SetPreLoadData() {
     m_MultiEdit.timbre[0].channel &= uint8_t(~0x10);
     m_ProgModeEdit.timbre.busAB = m_ProgModeEdit.timbre.busCD = 1;
     m_ProgModeEdit.timbre.channel &= uint8_t(~0x10);
-    std::memset(m_acMainOffset, 0, sizeof m_acMainOffset);
+    std::memset(m_aacCombiOffset, 0, sizeof m_aacCombiOffset);
+    std::memset(m_aacMultiOffset, 0, sizeof m_aacMultiOffset);
+    std::memset(m_acProgModeOffset, 0, sizeof m_acProgModeOffset);
     for (int p = 0; p < 8; ++p)
         m_aCombiOrg[p] = m_aMultiOrg[p] = CQ9InitRecords::sm_mInitProgOrgParam;
     m_ProgModeOrg = CQ9InitRecords::sm_mInitProgOrgParam;
