@@ -153,8 +153,6 @@ public:
     COMBI* GetBankCombination(int bank, int number) const noexcept;
     PROG* GetBankProgram(int bank, int number) const noexcept;
     DRUMKIT* GetBankDrumKit(int bank, int kit) const noexcept;
-    // The part's base values in the current mode (null outside modes 0..2 and parts 0..7).
-    ProgOrgParam* GetOrgParam(int part) noexcept { return EditPart_(part).org; }
     // The kit entry (key) of the part that LoadDrumSound writes, 0..127.
     void SetDrumSoundEntry(int part, int entry) noexcept {
         if (part >= 0 && part < kParts)
@@ -255,15 +253,6 @@ private:
     bool AllocateBanks_();
     bool AllocateBanksDone_() const noexcept;
     void FillBanks_(bool libraries);
-    int DspMode_() const noexcept;
-    struct EditPart {
-        TIMBRE* timbre = nullptr;
-        PROG* prog = nullptr;
-        ProgOrgParam* org = nullptr;
-    };
-    EditPart EditPart_(int part) noexcept;
-    TIMBRE* EditTimbre_(int part) noexcept { return EditPart_(part).timbre; }
-    PROG* EditProg_(int part) noexcept { return EditPart_(part).prog; }
     void ResetControllerNotices_();
     void SilencePart_(int part);
     void LoadProgModeToTgBuffer_();

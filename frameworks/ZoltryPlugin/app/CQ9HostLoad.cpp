@@ -190,30 +190,6 @@ std::string CQ9Host::GetDrumSampleNameInBank(int bank, int number) {
     return std::string(m_amDrumSound[index].name, 12);
 }
 
-int CQ9Host::DspMode_() const noexcept {
-    const int mode = GetMode();
-    return mode >= 0 && mode <= 2 ? mode : -1;
-}
-
-// The part's entry, program and base record in the edit data of the current mode (the
-// program-mode part whatever the part in program mode); all null outside modes 0..2 and
-// for parts past 7 in combination and multi mode.
-CQ9Host::EditPart CQ9Host::EditPart_(int part) noexcept {
-    const bool inEight = part >= 0 && part < 8;
-    switch (DspMode_()) {
-    case 0:
-        return inEight ? EditPart{&m_CombiEdit.timbre[part], &m_CombiEdit.prog[part], &m_aCombiOrg[part]}
-                       : EditPart{};
-    case 1:
-        return inEight ? EditPart{&m_MultiEdit.timbre[part], &m_MultiEdit.prog[part], &m_aMultiOrg[part]}
-                       : EditPart{};
-    case 2:
-        return {&m_ProgModeEdit.timbre, &m_ProgModeEdit.prog, &m_ProgModeOrg};
-    default:
-        return {};
-    }
-}
-
 void CQ9Host::SetTimbreOnOff(int part, int off, int bufferOnly) {
     if (part < 0 || part >= kParts)
         return;
@@ -222,14 +198,14 @@ void CQ9Host::SetTimbreOnOff(int part, int off, int bufferOnly) {
         uint8_t& channel = m_TgData.timbre[part].channel;
         channel = uint8_t(off > 0 ? channel | 0x10 : channel & ~0x10);
         if (!bufferOnly)
-            if (TIMBRE* edit = EditTimbre_(part))
+            if (TIMBRE* edit = GetTGTimbreDataPointer(part))
                 edit->channel = channel;
     }
     Notify([&](CQHSHostListener& l) { l.OnTimbreSwitched(part); });
 }
 
 int CQ9Host::GetTimbreOnOff(int part) {
-    const TIMBRE* edit = EditTimbre_(part);
+    const TIMBRE* edit = GetTGTimbreDataPointer(part);
     return edit ? (edit->channel >> 4) & 1 : 0;
 }
 
@@ -354,8 +330,8 @@ void CQ9Host::ConvertPanToOutBus(int part, int pan, int previewOnly) {
     const bool legacy = pan >= 101 && pan <= 103;
     const uint8_t position = uint8_t(legacy ? (pan - 101) * 50 : 0);
     TIMBRE& t = m_TgData.timbre[part];
-    TIMBRE* edit = EditTimbre_(part);
-    switch (DspMode_()) {
+    TIMBRE* edit = GetTGTimbreDataPointer(part);
+    switch (GetDspMode()) {
     case 1:
     case 2:
         if (!legacy)
@@ -381,13 +357,13 @@ void CQ9Host::ConvertPanToOutBus(int part, int pan, int previewOnly) {
 }
 
 void CQ9Host::ConvertPresetDrumPanToOutBus(int part, int entry, int pan, int previewOnly) {
-    if (part < 0 || part >= kParts || entry < 0 || entry > 127 || pan < 101 || pan > 103 || DspMode_() < 0)
+    if (part < 0 || part >= kParts || entry < 0 || entry > 127 || pan < 101 || pan > 103 || GetDspMode() < 0)
         return;
     const uint8_t position = uint8_t((pan - 101) * 50);
     DRUMKIT_KEY& key = m_TgData.prog[part].drumKit.keys[entry];
     key.bus = 1, key.pan = position;
     if (!previewOnly)
-        if (PROG* edit = EditProg_(part))
+        if (PROG* edit = GetTGProgDataPointer(part))
             edit->drumKit.keys[entry].bus = 1, edit->drumKit.keys[entry].pan = position;
 }
 
@@ -419,7 +395,7 @@ const PROG* CQ9Host::FullProgram_(int bank, int number) const noexcept {
 void CQ9Host::LoadProgram(int part, int bank, int number, bool) {
     if (!m_pPreset || !m_pPreset->IsLoaded() || part < 0 || part >= kParts)
         return;
-    const int mode = DspMode_();
+    const int mode = GetDspMode();
     bank = ClampBank(bank);
     number = ClampNumber(number, m_aiProgNum[bank]);
     m_aiPartChange[part] = 1;
@@ -440,8 +416,8 @@ void CQ9Host::LoadProgram(int part, int bank, int number, bool) {
         } else if (const PROG* full = FullProgram_(bank, number)) {
             prog = *full;
         }
-        TIMBRE* entry = EditTimbre_(part);
-        PROG* edit = EditProg_(part);
+        TIMBRE* entry = GetTGTimbreDataPointer(part);
+        PROG* edit = GetTGProgDataPointer(part);
         if (entry && edit) {
             entry->programBank = uint8_t(bank);
             entry->programNumber = uint8_t(number);
@@ -492,7 +468,7 @@ void CQ9Host::LoadDrumKit(int part, int bank, int kit) {
                 for (int e = 0; e < 128; ++e)
                     ConvertPresetDrumPanToOutBus(part, e, prog.drumKit.keys[e].pan, 0);
         }
-        if (PROG* edit = EditProg_(part)) {
+        if (PROG* edit = GetTGProgDataPointer(part)) {
             edit->drumKit = prog.drumKit;
             edit->drumKitBank = uint8_t(bank);
             edit->drumKitNumber = uint8_t(kit);
@@ -515,7 +491,7 @@ void CQ9Host::LoadMultiSound(int part, int oscillator, int bank, int number) {
         m_TG.TimbreSoundOff(8);
         if (oscillator != 0 && oscillator != 1)
             return;
-        PROG* edit = EditProg_(part);
+        PROG* edit = GetTGProgDataPointer(part);
         for (PROG* prog : {&m_TgData.prog[part], edit}) {
             if (!prog)
                 continue;
@@ -542,7 +518,7 @@ void CQ9Host::LoadDrumSound(int part, int bank, int number) {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         m_TG.TimbreSoundOff(part);
         m_TG.TimbreSoundOff(8);
-        for (PROG* prog : {&m_TgData.prog[part], EditProg_(part)}) {
+        for (PROG* prog : {&m_TgData.prog[part], GetTGProgDataPointer(part)}) {
             if (!prog)
                 continue;
             DRUMKIT_KEY& key = prog->drumKit.keys[e];
@@ -567,7 +543,7 @@ void CQ9Host::CopyCombiToTgBuffer_() {
 }
 
 void CQ9Host::LoadCombination(int bank, int number) {
-    if (!m_pPreset || !m_pPreset->IsLoaded() || DspMode_() != 0)
+    if (!m_pPreset || !m_pPreset->IsLoaded() || GetDspMode() != 0)
         return;
     m_iModeChange = 1;
     bank = ClampBank(bank);

@@ -30,8 +30,8 @@ void SetInitPianoName(PROG& prog) noexcept {
 } // namespace
 
 void CQ9Host::SetOrgParameter(int part) {
-    ProgOrgParam* org = GetOrgParam(part);
-    const PROG* prog = EditProg_(part);
+    ProgOrgParam* org = GetProgOrgParamPtr(part);
+    const PROG* prog = GetTGProgDataPointer(part);
     if (!org || !prog)
         return;
     for (int k = 0; k < 2; ++k) {
@@ -55,7 +55,7 @@ void CQ9Host::ClearMainOffset_(int part) {
 // The part's offsets of the current mode cleared and its base record reset.
 void CQ9Host::ClearPartRecords_(int part) {
     ClearMainOffset_(part);
-    if (ProgOrgParam* org = GetOrgParam(part))
+    if (ProgOrgParam* org = GetProgOrgParamPtr(part))
         *org = CQ9InitRecords::sm_mInitProgOrgParam;
 }
 
@@ -76,7 +76,7 @@ void CQ9Host::WriteCombination(int bank, int number) {
 }
 
 void CQ9Host::WriteProgram(int part, int bank, int number) {
-    TIMBRE* entry = EditTimbre_(part);
+    TIMBRE* entry = GetTGTimbreDataPointer(part);
     if (!entry) {
         SetOrgParameter(part);
         return;
@@ -88,11 +88,11 @@ void CQ9Host::WriteProgram(int part, int bank, int number) {
     if (!IsWritable(bank))
         return;
     if (PROG* slot = GetBankProgram(bank, number))
-        *slot = *EditProg_(part);
+        *slot = *GetTGProgDataPointer(part);
 }
 
 void CQ9Host::WriteDrumKit(int part, int bank, int kit) {
-    PROG* prog = EditProg_(part);
+    PROG* prog = GetTGProgDataPointer(part);
     if (!prog)
         return;
     prog->drumKitBank = uint8_t(bank);
@@ -104,9 +104,9 @@ void CQ9Host::WriteDrumKit(int part, int bank, int kit) {
 }
 
 void CQ9Host::ClearPart(int part, bool notify) {
-    const int mode = DspMode_();
-    TIMBRE* entry = EditTimbre_(part);
-    PROG* prog = EditProg_(part);
+    const int mode = GetDspMode();
+    TIMBRE* entry = GetTGTimbreDataPointer(part);
+    PROG* prog = GetTGProgDataPointer(part);
     if (entry && prog && part >= 0 && part < kParts) {
         *prog = CQ9InitRecords::sm_mInitTgProgParam;
         *entry = mode == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
@@ -136,7 +136,7 @@ void CQ9Host::PostClearAll() {
 }
 
 void CQ9Host::ClearAll() {
-    const int mode = DspMode_();
+    const int mode = GetDspMode();
     if (mode == 2) {
         ClearPart(0, false);
     } else if (mode == 0 || mode == 1) {
@@ -156,18 +156,18 @@ void CQ9Host::ClearAll() {
 }
 
 bool CQ9Host::IsClearable(int part) {
-    const TIMBRE* entry = EditTimbre_(part);
+    const TIMBRE* entry = GetTGTimbreDataPointer(part);
     return entry && !entry->IsOff();
 }
 
 void CQ9Host::InitializePart(int part) {
-    TIMBRE* entry = EditTimbre_(part);
-    PROG* prog = EditProg_(part);
+    TIMBRE* entry = GetTGTimbreDataPointer(part);
+    PROG* prog = GetTGProgDataPointer(part);
     if (entry && prog && part >= 0 && part < kParts) {
         const TIMBRE kept = *entry;
         *prog = CQ9InitRecords::sm_mInitTgProgParam;
         *entry =
-            DspMode_() == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
+            GetDspMode() == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
         // The part keeps its MIDI channel and output buses.
         entry->channel = uint8_t((entry->channel & 0xF0) | (kept.channel & 0x0F));
         entry->busAB = kept.busAB;
@@ -179,25 +179,25 @@ void CQ9Host::InitializePart(int part) {
             m_TgData.timbre[part] = *entry;
         }
         LoadDrumKit(part, 0, 0);
-        if (DspMode_() == 0)
+        if (GetDspMode() == 0)
             BusConvertToTG(part);
         SetTimbreOnOff(part, 0, false);
     }
 }
 
 void CQ9Host::InitializeAll() {
-    const int mode = DspMode_();
+    const int mode = GetDspMode();
     const int parts = mode == 2 ? 1 : (mode >= 0 ? 8 : 0);
     for (int p = 0; p < parts; ++p) {
         InitializePart(p);
-        SetInitPianoName(*EditProg_(p));
+        SetInitPianoName(*GetTGProgDataPointer(p));
     }
     if (mode == 0)
         std::memcpy(m_CombiEdit.name, "Init Combi", 11);
 }
 
 void CQ9Host::InitializeProg(int part) {
-    PROG* prog = EditProg_(part);
+    PROG* prog = GetTGProgDataPointer(part);
     if (!prog || part < 0 || part >= kParts)
         return;
     *prog = CQ9InitRecords::sm_mInitTgProgParam;
@@ -207,7 +207,7 @@ void CQ9Host::InitializeProg(int part) {
 
 void CQ9Host::ClearProg(int part) {
     InitializeProg(part);
-    if (EditProg_(part))
+    if (GetTGProgDataPointer(part))
         SetTimbreOnOff(part, 1, false);
 }
 
