@@ -76,7 +76,6 @@ void CQ9Host::Initialize() {
     m_CombiEdit = combi;
     m_MultiEdit = CQ9InitRecords::sm_mInitTgMultiParam;
     m_ProgModeEdit = CQ9InitRecords::sm_mInitTgProgModeParam;
-    std::memset(m_aaIFxBaseBalance, 0, sizeof m_aaIFxBaseBalance);
     FillBanks_(true);
     InitializeHostState_();
     LoadPresetData();

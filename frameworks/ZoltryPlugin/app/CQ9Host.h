@@ -216,16 +216,10 @@ private:
     void CopyIFxToTg_(int part, const INSERT_FX& block);
     void CopyMFxToTg_(const MASTER_FX& block);
     void PushFxBlock_(CQ9fx* section, const INSERT_FX& block, int routing);
-    // Until the modes and part parameters arrive: the mode, the selected effects and the
-    // base balances (per mode and part: effect 1 L, effect 2 L, effect 1 R, effect 2 R).
-    int FxDspMode_();
-    int FxCurIFxNum_(int part);
-    int FxCurMFxNum_();
-    int FxDryEffectOffset_(int part);
-    void SetIFxBaseBalance_(int part, int field, int value);
-    int GetIFxBaseBalance_(int part, int field);
+    // The base balances of the part's insert block, kept in its base record.
+    void SetIFxBaseBalance_(int part, int slot, int side, int value);
+    int GetIFxBaseBalance_(int part, int slot, int side);
     CQ9fx* m_apFx[kFxSections] = {};
-    uint8_t m_aaIFxBaseBalance[3][kParts][4] = {};
 
     bool m_bValid = true;
     CQ9TG m_TG;

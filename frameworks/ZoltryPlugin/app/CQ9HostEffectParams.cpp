@@ -55,44 +55,25 @@ const uint8_t CQ9Host::sm_aiInitDryEffectBalance[35][2] = {
     {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {50, 100}, {100, 100}, {30, 40},
     {30, 40},   {30, 40},   {30, 30},   {30, 40},   {30, 60},   {30, 75},   {30, 100}, {100, 100}};
 
-// ---- what the modes and part parameters will provide ----
+// ---- the base balances ----
 
-int CQ9Host::FxDspMode_() {
-    const int mode = GetMode();
-    return mode >= 0 && mode <= 2 ? mode : 0;
+// The base balances are the part's base record of the current mode (program mode: its
+// single part), 2 * slot + side (0 left, 1 right) as the block's balances.
+void CQ9Host::SetIFxBaseBalance_(int part, int slot, int side, int value) {
+    ProgOrgParam* org = GetProgOrgParamPtr(part);
+    if (org && slot >= 0 && slot < 2 && side >= 0 && side < 2)
+        org->ifxBalance[2 * slot + side] = uint8_t(value);
 }
 
-int CQ9Host::FxCurIFxNum_(int) {
-    return 0;
-}
-
-int CQ9Host::FxCurMFxNum_() {
-    return 0;
-}
-
-int CQ9Host::FxDryEffectOffset_(int part) {
-    return GetTrackParameter(part, 25);
-}
-
-void CQ9Host::SetIFxBaseBalance_(int part, int field, int value) {
-    const int mode = FxDspMode_();
-    if (mode == 2)
-        part = 0;
-    if (part >= 0 && part < kParts && field >= 0 && field < 4)
-        m_aaIFxBaseBalance[mode][part][field] = uint8_t(value);
-}
-
-int CQ9Host::GetIFxBaseBalance_(int part, int field) {
-    const int mode = FxDspMode_();
-    if (mode == 2)
-        part = 0;
-    return part >= 0 && part < kParts && field >= 0 && field < 4 ? m_aaIFxBaseBalance[mode][part][field] : 0;
+int CQ9Host::GetIFxBaseBalance_(int part, int slot, int side) {
+    const ProgOrgParam* org = GetProgOrgParamPtr(part);
+    return org && slot >= 0 && slot < 2 && side >= 0 && side < 2 ? org->ifxBalance[2 * slot + side] : 0;
 }
 
 // ---- blocks, copies and section calls ----
 
 MASTER_FX* CQ9Host::GetMFxPtr() {
-    switch (FxDspMode_()) {
+    switch (GetDspMode()) {
     case 0:
         return &m_CombiEdit.mfx;
     case 1:
@@ -257,8 +238,8 @@ void CQ9Host::SetIFxType_(INSERT_FX* b, int part, int slot, int value) {
     SetIFxRoutingComplexParameter(b, part, 2 + 2 * slot, 0, left, 1);
     if (type >= 26) {
         const int r = right < 100 ? right : 100;
-        SetIFxBaseBalance_(part, 2 + slot, r);
-        b->balance[slot][1] = uint8_t(Clamp(r + FxDryEffectOffset_(part), 0, 100));
+        SetIFxBaseBalance_(part, slot, 1, r);
+        b->balance[slot][1] = uint8_t(Clamp(r + GetTrackParameter(part, 25), 0, 100));
     }
 }
 
@@ -296,22 +277,22 @@ void CQ9Host::SetIFxRoutingComplexParameter(INSERT_FX* b, int part, int row, int
     if (!b)
         return;
     const int h = Clamp(value, 0, 100);
-    const int offset = FxDryEffectOffset_(part);
+    const int offset = GetTrackParameter(part, 25);
     switch (row) {
     case 2:
     case 4: {
         const int slot = (row - 2) / 2;
-        SetIFxBaseBalance_(part, slot, h);
+        SetIFxBaseBalance_(part, slot, 0, h);
         b->balance[slot][0] = uint8_t(Clamp(h + offset, 0, 100));
         if (!internal) {
             FxCall_(1 + part, slot, 3, b->balance[slot][0]);
-            if (GetPage() == 4 || FxCurIFxNum_(part) == slot)
+            if (GetPage() == 4 || GetCurIFxNum(part) == slot)
                 PostSetIFxRoutingParameter(part, row);
         } else if (GetPage() == 4) {
             PostSetIFxRoutingParameter(part, row);
         }
         if (InsertBalanceFollows(b->type[slot])) {
-            SetIFxBaseBalance_(part, 2 + slot, h);
+            SetIFxBaseBalance_(part, slot, 1, h);
             b->balance[slot][1] = b->balance[slot][0];
             FxCall_(1 + part, slot, 4, b->balance[slot][1]);
         }
@@ -320,11 +301,11 @@ void CQ9Host::SetIFxRoutingComplexParameter(INSERT_FX* b, int part, int row, int
     case 3:
     case 5: {
         const int slot = (row - 3) / 2;
-        SetIFxBaseBalance_(part, 2 + slot, h);
+        SetIFxBaseBalance_(part, slot, 1, h);
         b->balance[slot][1] = uint8_t(Clamp(h + offset, 0, 100));
         if (!internal) {
             FxCall_(1 + part, slot, 4, b->balance[slot][1]);
-            if (GetPage() == 4 || FxCurIFxNum_(part) == slot)
+            if (GetPage() == 4 || GetCurIFxNum(part) == slot)
                 PostSetIFxRoutingParameter(part, row);
         }
         break;
@@ -354,7 +335,7 @@ int CQ9Host::GetIFxRoutingParameter(int part, int row, int sub, void*) {
     case 4:
     case 5: {
         const int slot = (row - 2) / 2, side = (row - 2) % 2;
-        return sub == 0 ? GetIFxBaseBalance_(part, 2 * side + slot) : b->balance[slot][side];
+        return sub == 0 ? GetIFxBaseBalance_(part, slot, side) : b->balance[slot][side];
     }
     case 6:
     case 7:
@@ -430,7 +411,7 @@ void CQ9Host::SetMFxRoutingComplexParameter(MASTER_FX* m, int row, int sub, int 
         b->balance[slot][side] = uint8_t(h);
         if (!internal) {
             FxCall_(0, slot, 3 + side, h);
-            if (FxCurMFxNum_() == slot)
+            if (GetCurMFxNum() == slot)
                 PostSetMFxRoutingParameter(row);
         }
         if (side == 0 && MasterBalanceFollows(b->type[slot])) {
