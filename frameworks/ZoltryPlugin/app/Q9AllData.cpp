@@ -305,9 +305,10 @@ void CQ9Host::PostLoadQ9All() {
 }
 
 // The user banks the image carries: slots 22..25 (4 x 50 combinations and programs) and
-// their 40 drum kits, once the host holds them.
+// the 40 drum kits of slots 22 and 23.
 CQ9Host::UserBanks CQ9Host::UserBanks_() {
-    return {};
+    static_assert(kUserBanks * kBankItems == 200 && 2 * kBankKits == 40);
+    return {m_pUserCombi.get(), m_pUserProg.get(), m_pUserDrumKit.get()};
 }
 
 } // namespace velmar::q9app

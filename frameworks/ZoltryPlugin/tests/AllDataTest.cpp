@@ -116,6 +116,31 @@ TEST_F(AllData, TheBlobRestoresEverythingInAnotherHost) {
     other.GetHost()->RemoveListener(&log2);
 }
 
+// The user banks (slots 22..25 and the kits of 22 and 23) are the host's own and travel
+// with the blob; the image holds them at their offsets.
+TEST_F(AllData, TheUserBanksTravelWithTheBlob) {
+    CQ9Host& h = host();
+    ASSERT_NE(h.GetBankProgram(25, 49), nullptr);
+    std::memcpy(h.GetBankProgram(25, 49)->name, "Blob Prog   ", 12);
+    std::memcpy(h.GetBankCombination(22, 7)->name, "Blob Combi  ", 12);
+    h.GetBankDrumKit(23, 19)->keys[60].level = 77;
+    const uint8_t* image = Image(h);
+    const auto& data = *reinterpret_cast<const tagQ9AllData*>(image);
+    EXPECT_EQ(std::memcmp(data.prog[3][49].name, "Blob Prog   ", 12), 0);
+    EXPECT_EQ(std::memcmp(data.combi[0][7].name, "Blob Combi  ", 12), 0);
+    EXPECT_EQ(data.drumKit[39].keys[60].level, 77);
+    std::vector<uint8_t> blob;
+    ASSERT_TRUE(h.GetQ9AllData(blob));
+
+    CQ9Vst other(nullptr);
+    ASSERT_TRUE(other.Initialize());
+    CQ9Host& h2 = *other.GetHost();
+    ASSERT_TRUE(h2.SetQ9AllData(blob));
+    EXPECT_EQ(std::memcmp(h2.GetBankProgram(25, 49)->name, "Blob Prog   ", 12), 0);
+    EXPECT_EQ(std::memcmp(h2.GetBankCombination(22, 7)->name, "Blob Combi  ", 12), 0);
+    EXPECT_EQ(h2.GetBankDrumKit(23, 19)->keys[60].level, 77);
+}
+
 TEST_F(AllData, OlderVersionsKeepModesAndPagesInSingleBytes) {
     std::vector<uint8_t> bytes(Image(host()), Image(host()) + 3507068);
     auto& image = *reinterpret_cast<tagQ9AllData*>(bytes.data());
