@@ -256,7 +256,7 @@ private:
     const PROG* FullProgram_(int bank, int number) const noexcept;
     void CopyCombiToTgBuffer_();
     void LoadCardCombinationPart_(int part, int type);
-    // Clears the main offsets (ids 18..25) of the part in the current mode.
+    // Clears the part's offset record (25 bytes) in the current mode.
     void ClearMainOffset_(int part);
     std::unique_ptr<COMBI[]> m_pUserCombi, m_pLibraryCombi;
     std::unique_ptr<PROG[]> m_pUserProg, m_pLibraryProg, m_pBestProg;

@@ -392,7 +392,7 @@ const PROG* CQ9Host::FullProgram_(int bank, int number) const noexcept {
     return GetBankProgram(bank, number);
 }
 
-void CQ9Host::LoadProgram(int part, int bank, int number, bool) {
+void CQ9Host::LoadProgram(int part, int bank, int number, bool fromProgramChange) {
     if (!m_pPreset || !m_pPreset->IsLoaded() || part < 0 || part >= kParts)
         return;
     const int mode = GetDspMode();
@@ -419,6 +419,11 @@ void CQ9Host::LoadProgram(int part, int bank, int number, bool) {
         TIMBRE* entry = GetTGTimbreDataPointer(part);
         PROG* edit = GetTGProgDataPointer(part);
         if (entry && edit) {
+            // A program change keeps the channel's pending bank; in combination mode only a
+            // part off the global channel drops it.
+            const int channel = entry->channel & 15;
+            if (!fromProgramChange && (mode != 0 || channel != (m_pGlobal->channel & 15)))
+                m_abPendingBank[channel] = 0;
             entry->programBank = uint8_t(bank);
             entry->programNumber = uint8_t(number);
             *edit = prog;
@@ -437,7 +442,12 @@ void CQ9Host::LoadProgram(int part, int bank, int number, bool) {
         if (mode == 1 || mode == 2)
             SetCombiProgram(number, 0);
     }
+    UpdatePitchMgDuration(part, GetTempo(), 0);
+    UpdateCutoffMgDuration(part, GetTempo(), 0);
+    UpdateVdaMgDuration(part, GetTempo(), 0);
     SetOrgParameter(part);
+    ResetProgParamMargin(part);
+    SetIFxAllParameterToRVL(part);
     SetTimbreOnOff(part, 0, false);
     PostProgNameToGui(part, m_TgData.prog[part].name);
     PostLoadProgram(part, bank, number);
@@ -553,10 +563,15 @@ void CQ9Host::LoadCombination(int bank, int number) {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         for (int p = 0; p < kParts; ++p)
             m_TG.TimbreSoundOff(p);
-        for (int c = 0; c < 16; ++c)
+        for (int c = 0; c < 16; ++c) {
             m_TG.MidiEvents(uint8_t(0xB0 + c), 121, 0, 0);
+            m_abPendingBank[c] = 0;
+        }
     }
     ResetControllerNotices_();
+    m_CurCombi.bank = uint8_t(bank);
+    m_CurCombi.number = uint8_t(number);
+    m_CurCombi.perf.soundMask = 0xFF;
     SetAudiblePartsMask(0x1FF);
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
@@ -587,6 +602,11 @@ void CQ9Host::LoadCombination(int bank, int number) {
                         if (t.channel < 16)
                             t.programBank = 21, t.programNumber = 255;
                 CopyCombiToTgBuffer_();
+                for (int p = 0; p < 8; ++p) {
+                    UpdatePitchMgDuration(p, GetTempo(), 0);
+                    UpdateCutoffMgDuration(p, GetTempo(), 0);
+                    UpdateVdaMgDuration(p, GetTempo(), 0);
+                }
                 for (int p = 0; p < 8; ++p)
                     BusConvertToTG(p);
             }
@@ -595,7 +615,12 @@ void CQ9Host::LoadCombination(int bank, int number) {
     for (int p = 0; p < 8; ++p) {
         ClearMainOffset_(p);
         SetOrgParameter(p);
+        ResetProgParamMargin(p);
     }
+    ResetMainParamMargin(0);
+    for (int p = 0; p < 8; ++p)
+        SetIFxAllParameterToRVL(p);
+    SetMFxAllParameterToRVL();
     int index = 0;
     if (type == 2) {
         for (int s = 0; s < bank; ++s)

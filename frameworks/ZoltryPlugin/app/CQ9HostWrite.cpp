@@ -49,7 +49,7 @@ void CQ9Host::SetOrgParameter(int part) {
 
 void CQ9Host::ClearMainOffset_(int part) {
     if (int8_t* offsets = GetMainOffsetPtr(part))
-        std::memset(offsets, 0, 8);
+        std::memset(offsets, 0, 25);
 }
 
 // The part's offsets of the current mode cleared and its base record reset.

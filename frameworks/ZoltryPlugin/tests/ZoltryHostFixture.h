@@ -1,6 +1,7 @@
 #pragma once
 
-// A host behind its plug-in object, with a listener that records the notices the tests
+// A host behind its plug-in object (with preset images of the right sizes in the test's
+// own container, so that loads run), with a listener that records the notices the tests
 // look at, and a helper that renders one engine block.
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/CQ9Vst.h"
+#include "tests/ZoltryFixtures.h"
 
 namespace zoltry_test {
 
@@ -53,7 +55,7 @@ struct NoticeLog : CQHSHostListener {
 
 class ZoltryHostTest : public ::testing::Test {
 protected:
-    ZoltryHostTest() : vst(nullptr) {
+    ZoltryHostTest() : images((InstallPresetImages(), true)), vst(nullptr) {
         EXPECT_TRUE(vst.Initialize());
         host().AddListener(&log);
     }
@@ -65,6 +67,7 @@ protected:
     }
     void Midi(int status, int a, int b) { host().MidiInProc(uint8_t(status), uint8_t(a), uint8_t(b), 0); }
 
+    bool images;
     velmar::q9app::CQ9Vst vst;
     NoticeLog log;
     std::vector<float> left = std::vector<float>(32), right = std::vector<float>(32);
