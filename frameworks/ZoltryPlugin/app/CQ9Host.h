@@ -249,7 +249,6 @@ private:
     void FillBanks_(bool libraries);
     void ResetControllerNotices_();
     void SilencePart_(int part);
-    void LoadProgModeToTgBuffer_();
     void SetPreLoadProgram();
     void ClearPartRecords_(int part);
     void ExpandCardProgram_(int part, int bank);

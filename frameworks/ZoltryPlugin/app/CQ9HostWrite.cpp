@@ -230,25 +230,6 @@ void CQ9Host::SetPreLoadProgram() {
 
 // The tone generator's buffer as program mode plays it: initial parts around the
 // program-mode part, which listens on the global channel.
-void CQ9Host::LoadProgModeToTgBuffer_() {
-    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-    for (int p = 0; p < kParts; ++p) {
-        m_TgData.timbre[p] = CQ9InitRecords::sm_mInitCombiTimbreParam;
-        m_TgData.prog[p] = CQ9InitRecords::sm_mInitTgProgParam;
-    }
-    m_TgData.timbre[8].send[0] = m_TgData.timbre[8].send[1] = 0;
-    std::memcpy(m_TgData.tail, CQ9InitRecords::sm_mInitCombiParam.category, sizeof m_TgData.tail);
-    m_TgData.mfx = CQ9InitRecords::sm_mInitMFxEffectParam;
-    m_TgData.mfx.bus[0] = m_TgData.mfx.bus[1] = 0;
-    std::memcpy(m_TgData.name, CQ9InitRecords::sm_mInitCombiParam.name, sizeof m_TgData.name);
-    m_TgData.prog[0] = m_ProgModeEdit.prog;
-    m_TgData.timbre[0] = m_ProgModeEdit.timbre;
-    const uint8_t channel = uint8_t(m_pGlobal->channel & 15);
-    for (TIMBRE& t : m_TgData.timbre)
-        t.channel = uint8_t((t.channel & 0xF0) | channel);
-    m_ProgModeEdit.timbre.channel = uint8_t((m_ProgModeEdit.timbre.channel & 0xF0) | channel);
-}
-
 void CQ9Host::SetPreLoadData() {
     *m_pGlobal = CQ9InitRecords::sm_mInitGlobalParam;
     m_iProgramIndex = 0;
@@ -300,7 +281,6 @@ void CQ9Host::SetPreLoadData() {
     SetPreLoadProgram();
     SetPage(4, false);
     SetMode(2, true);
-    LoadProgModeToTgBuffer_();
     // The first program of the best bank when its file was read, else the first factory one.
     LoadProgram(0, m_bBestLoaded ? 39 : 0, 0, false);
     Notify([](CQHSHostListener& l) { l.OnAllDataLoaded(); });
