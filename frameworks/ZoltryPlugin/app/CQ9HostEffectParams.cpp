@@ -93,12 +93,14 @@ void CQ9Host::FxCall_(int section, int slot, int id, int value) {
 void CQ9Host::CopyIFxToTg_(int part, const INSERT_FX& block) {
     if (part < 0 || part >= kParts || &block == &m_TgData.prog[part].ifx)
         return;
-    std::lock_guard<std::recursive_mutex> lock(EffectLock());
+    std::lock_guard<std::recursive_mutex> tgLock(ToneGeneratorLock());
+    std::lock_guard<std::recursive_mutex> fxLock(EffectLock());
     m_TgData.prog[part].ifx = block;
 }
 
 void CQ9Host::CopyMFxToTg_(const MASTER_FX& block) {
-    std::lock_guard<std::recursive_mutex> lock(EffectLock());
+    std::lock_guard<std::recursive_mutex> tgLock(ToneGeneratorLock());
+    std::lock_guard<std::recursive_mutex> fxLock(EffectLock());
     m_TgData.mfx = block;
 }
 
@@ -257,7 +259,8 @@ void CQ9Host::SetIFxRoutingParameter(int part, int row, int sub, int value, void
         const uint8_t bit = uint8_t(Clamp(value, 0, 1) << 4);
         b->switches = uint8_t((b->switches & ~0x10) | bit);
         if (part >= 0 && part < kParts) {
-            std::lock_guard<std::recursive_mutex> lock(EffectLock());
+            std::lock_guard<std::recursive_mutex> tgLock(ToneGeneratorLock());
+            std::lock_guard<std::recursive_mutex> fxLock(EffectLock());
             INSERT_FX& tg = m_TgData.prog[part].ifx;
             tg.switches = uint8_t((tg.switches & ~0x10) | bit);
         }
@@ -383,7 +386,8 @@ void CQ9Host::SetMFxRoutingParameter(int row, int sub, int value, void*) {
         const uint8_t bit = uint8_t(Clamp(value, 0, 1) << 4);
         m->slots.switches = uint8_t((m->slots.switches & ~0x10) | bit);
         {
-            std::lock_guard<std::recursive_mutex> lock(EffectLock());
+            std::lock_guard<std::recursive_mutex> tgLock(ToneGeneratorLock());
+            std::lock_guard<std::recursive_mutex> fxLock(EffectLock());
             m_TgData.mfx.slots.switches = uint8_t((m_TgData.mfx.slots.switches & ~0x10) | bit);
         }
         SetMFxAllParameterToRVL();
@@ -523,7 +527,8 @@ void CQ9Host::PushFxBlock_(CQ9fx* s, const INSERT_FX& b, int routing) {
 void CQ9Host::SetIFxAllParameterToRVL(int part) {
     if (part < 0 || part >= kParts || !m_apFx[1 + part])
         return;
-    std::lock_guard<std::recursive_mutex> lock(EffectLock());
+    std::lock_guard<std::recursive_mutex> tgLock(ToneGeneratorLock());
+    std::lock_guard<std::recursive_mutex> fxLock(EffectLock());
     const INSERT_FX& b = m_TgData.prog[part].ifx;
     const int routing = m_TgData.prog[part].oscMode == 2 ? (b.switches >> 4) & 1 : 2;
     PushFxBlock_(m_apFx[1 + part], b, routing);
@@ -532,7 +537,8 @@ void CQ9Host::SetIFxAllParameterToRVL(int part) {
 void CQ9Host::SetMFxAllParameterToRVL() {
     if (!m_apFx[0])
         return;
-    std::lock_guard<std::recursive_mutex> lock(EffectLock());
+    std::lock_guard<std::recursive_mutex> tgLock(ToneGeneratorLock());
+    std::lock_guard<std::recursive_mutex> fxLock(EffectLock());
     const INSERT_FX& b = m_TgData.mfx.slots;
     PushFxBlock_(m_apFx[0], b, (b.switches >> 4) & 1);
 }
