@@ -224,13 +224,7 @@ void CQ9Host::OnPostSetMode(PMode mode, PMode oldMode) {
 // its program keep their contents in combination and multi mode).
 void CQ9Host::LoadTgBufferForMode_(PMode mode) {
     if (mode == 0) {
-        std::memcpy(m_TgData.name, m_CombiEdit.name, sizeof m_TgData.name);
-        m_TgData.mfx = m_CombiEdit.mfx;
-        for (int p = 0; p < 8; ++p) {
-            m_TgData.timbre[p] = m_CombiEdit.timbre[p];
-            m_TgData.prog[p] = m_CombiEdit.prog[p];
-        }
-        std::memcpy(m_TgData.tail, m_CombiEdit.category, sizeof m_TgData.tail);
+        CopyCombiToTgBuffer_();
         for (int p = 0; p < 8; ++p)
             BusConvertToTG(p);
     } else if (mode == 1) {
