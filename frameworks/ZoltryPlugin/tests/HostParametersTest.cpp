@@ -302,6 +302,8 @@ TEST_F(HostParameters, SetProgramLoadsOnlyAnotherNumber) {
 
 // Edits change the records the render thread reads; they are serialised with rendering.
 TEST_F(HostParameters, EditsFromOneThreadWhileAnotherRenders) {
+    // Both threads send notices; the fixture's log is not made to be written from two.
+    host().RemoveListener(&log);
     host().GetTgData().timbre[0].channel &= uint8_t(~0x10);
     std::atomic<bool> stop{false};
     std::thread render([&] {
