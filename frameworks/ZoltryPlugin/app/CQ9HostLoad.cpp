@@ -436,6 +436,7 @@ void CQ9Host::LoadProgram(int part, int bank, int number, bool fromProgramChange
         }
     }
     if (modeLoaded) {
+        ResetUISelector_(mode, part);
         Notify([&](CQHSHostListener& l) { l.OnTrackParameterChanged(part, 6); });
         if (mode == 2)
             ResetControllerNotices_();
@@ -572,6 +573,8 @@ void CQ9Host::LoadCombination(int bank, int number) {
     m_CurCombi.bank = uint8_t(bank);
     m_CurCombi.number = uint8_t(number);
     m_CurCombi.perf.soundMask = 0xFF;
+    for (int p = 0; p < 8; ++p)
+        ResetUISelector_(0, p);
     SetAudiblePartsMask(0x1FF);
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());

@@ -8,6 +8,7 @@
 #include "app/CQ9Host.h"
 #include "app/CQ9InitRecords.h"
 #include "app/Q9NameText.h"
+#include "fx/CQ9fx.h"
 
 namespace velmar::q9app {
 
@@ -212,11 +213,16 @@ void CQ9Host::OnPostSetMode(PMode mode, PMode oldMode) {
             SetIFxAllParameterToRVL(p);
         SetMFxAllParameterToRVL();
     }
-    // The effect sections are reset here once they exist; the render path holds a part
-    // silent while its change flag is set.
+    // The insert sections and then the master section start afresh; the render path holds
+    // a part silent while its change flag is set.
     std::lock_guard<std::recursive_mutex> lock(EffectLock());
-    for (int p = 0; p < 8; ++p)
+    for (int p = 0; p < 8; ++p) {
+        if (m_apFx[1 + p])
+            m_apFx[1 + p]->Reset();
         m_aiPartChange[p] = 0;
+    }
+    if (m_apFx[0])
+        m_apFx[0]->Reset();
     m_iModeChange = 0;
 }
 
