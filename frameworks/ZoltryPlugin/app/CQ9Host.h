@@ -1,9 +1,8 @@
 #pragma once
 
-// The workstation host object: owns the engine buffers and the mixer, and answers the
-// plug-in object. The tone generator, the effect sections and the edit data of the
-// three modes hang off it as they are built; until they are, the render path writes
-// silence and the program and effect setters keep only the values they were given.
+// The workstation host object: owns the engine buffers, the tone generator, the effect
+// sections, the edit data and state records of the three modes and the banks, and
+// answers the plug-in object.
 
 #include <cstdint>
 #include <memory>
