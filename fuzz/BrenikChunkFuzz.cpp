@@ -10,6 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "FuzzSupport.h"
+
 #include "instruments/BrenikAUv3/host/BrenikHost.h"
 
 namespace {
@@ -38,17 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         image[8] = 1, image[9] = 6;
     }
     image.resize(size_t(kSizes[kind]));
-    for (size_t at = 1; at + 5 <= size;) {
-        uint32_t offset;
-        std::memcpy(&offset, data + at, 4);
-        size_t length = data[at + 4];
-        at += 5;
-        length = std::min(length, size - at);
-        offset %= uint32_t(image.size());
-        length = std::min(length, image.size() - offset);
-        std::memcpy(image.data() + offset, data + at, length);
-        at += length;
-    }
+    fuzz::applyPatches(image, data, size, 1);
     const bool editBuffer = kind == 0;
     const std::vector<uint8_t> before = snapshot(host, !editBuffer);
     const bool accepted = editBuffer ? host.SetBrenikEditBufferData(image.data(), int(image.size())) != 0

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -50,6 +51,22 @@ std::string writeScratchPart(const uint8_t*& data, size_t& size, const std::stri
     data += length;
     size -= length;
     return path;
+}
+
+void applyPatches(std::vector<uint8_t>& image, const uint8_t* data, size_t size, size_t at) {
+    if (image.empty())
+        return;
+    while (at + 5 <= size) {
+        uint32_t offset;
+        std::memcpy(&offset, data + at, 4);
+        size_t length = data[at + 4];
+        at += 5;
+        length = std::min(length, size - at);
+        offset %= uint32_t(image.size());
+        length = std::min(length, image.size() - offset);
+        std::memcpy(image.data() + offset, data + at, length);
+        at += length;
+    }
 }
 
 } // namespace fuzz

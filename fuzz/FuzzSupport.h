@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fuzz {
 
@@ -18,5 +19,9 @@ std::string writeScratchFile(const std::string& name, const uint8_t* data, size_
 // at the end; all that is left when fewer than two bytes remain), writes it to `name` in the
 // scratch folder and returns its path.
 std::string writeScratchPart(const uint8_t*& data, size_t& size, const std::string& name);
+
+// Patches `image` with the input from `at` on: a 32-bit offset (modulo the image size), a
+// length byte and that many bytes (fewer at the end, and none past the image), repeated.
+void applyPatches(std::vector<uint8_t>& image, const uint8_t* data, size_t size, size_t at);
 
 } // namespace fuzz

@@ -311,13 +311,17 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
             if (index < 0 || !end || !(v >= 0.0f && v <= 1.0f))
                 return fail("invalid --param '" + value + "' (INDEX=VALUE, VALUE 0..1)", 2);
             options.parameters.emplace_back(index, v);
+        } else if (name == "--state") {
+            options.statePath = value;
+        } else if (name == "--save-state") {
+            options.saveStatePath = value;
         } else {
             return fail("unknown option " + name + " for render-framework", 2);
         }
     }
     if (positional.size() != 1)
         return fail("usage: sorvik-host render-framework <Framework> --midi in.mid --out out.wav [--rate R] "
-                    "[--block N] [--program N] [--param INDEX=VALUE]...",
+                    "[--block N] [--program N] [--param INDEX=VALUE]... [--state F] [--save-state F]",
                     2);
     if (options.midiPath.empty())
         return fail("render-framework needs --midi FILE", 2);
@@ -331,6 +335,8 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
     // Only the workstation numbers its programs by bank; the others keep a plain index.
     if (options.programBank >= 0 && found->render != &renderZoltryFramework)
         return fail("render-framework " + options.framework + " takes --program N, not BANK:N", 2);
+    if ((!options.statePath.empty() || !options.saveStatePath.empty()) && found->render != &renderZoltryFramework)
+        return fail("render-framework " + options.framework + " takes no --state or --save-state", 2);
     const std::string directory =
         options.frameworksDirectory.empty() ? defaultFrameworksDirectory() : options.frameworksDirectory;
     const std::string library = (std::filesystem::path(directory) / found->library).string();

@@ -20,6 +20,8 @@ struct FrameworkOptions {
     std::string frameworksDirectory; // empty: <executable folder>/../frameworks
     std::string factoryBankPath;     // the framework's factory bank; loaded before --program when present
     std::vector<std::pair<int, float>> parameters; // set in order after the engine is resumed
+    std::string statePath;     // a saved engine state restored before --program, or empty
+    std::string saveStatePath; // where the engine state is written after the render, or empty
 };
 
 // Renders one framework; false with a one-line reason in `error`.

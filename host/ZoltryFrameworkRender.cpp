@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -10,6 +12,7 @@
 #include <dlfcn.h>
 
 #include "host/MidiFile.h"
+#include "host/OutputFile.h"
 #include "host/WavWriter.h"
 #include "plugin/Generator.h"
 
@@ -26,7 +29,33 @@ struct Entries {
     void (*destroy)(Plugin*) = nullptr;
     bool (*isDspLocked)(Plugin*) = nullptr;
     float (*programValue)(int, int) = nullptr;
+    bool (*getState)(Plugin*, void (*)(void*, const void*, size_t), void*) = nullptr;
+    bool (*setState)(Plugin*, const void*, size_t) = nullptr;
 };
+
+// A saved state is a compressed block of a few megabytes at most.
+constexpr std::uintmax_t kMaximumStateSize = 64u << 20;
+
+bool readState(const std::string& path, std::vector<char>& bytes, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "cannot read state file '" + path + "': not a regular file";
+        return false;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaximumStateSize) {
+        error = ec ? "cannot read state file '" + path + "': " + ec.message()
+                   : "state file '" + path + "' is too large";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    bytes.resize(size_t(size));
+    if (!in || !in.read(bytes.data(), std::streamsize(size))) {
+        error = "cannot read state file '" + path + "'";
+        return false;
+    }
+    return true;
+}
 
 struct LibraryCloser {
     void operator()(void* handle) const {
@@ -47,6 +76,8 @@ bool open(const std::string& path, Library& library, Entries& entries, std::stri
     entries.destroy = reinterpret_cast<void (*)(Plugin*)>(dlsym(library.get(), "ZoltryPluginDestroy"));
     entries.isDspLocked = reinterpret_cast<bool (*)(Plugin*)>(dlsym(library.get(), "ZoltryPluginIsDspLocked"));
     entries.programValue = reinterpret_cast<float (*)(int, int)>(dlsym(library.get(), "ZoltryPluginProgramValue"));
+    entries.getState = reinterpret_cast<decltype(entries.getState)>(dlsym(library.get(), "ZoltryPluginGetState"));
+    entries.setState = reinterpret_cast<decltype(entries.setState)>(dlsym(library.get(), "ZoltryPluginSetState"));
     if (!entries.create || !entries.destroy || !entries.isDspLocked || !entries.programValue) {
         error = path + " lacks the workstation's entry points";
         return false;
@@ -104,6 +135,39 @@ bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOption
             return false;
         }
     }
+    if ((!options.statePath.empty() || !options.saveStatePath.empty()) && (!entries.getState || !entries.setState)) {
+        error = libraryPath + " cannot save or restore its state";
+        return false;
+    }
+    if (!options.saveStatePath.empty()) {
+        const auto state = OutputFile::resolve(options.saveStatePath, error);
+        const auto wav = state ? OutputFile::resolve(options.outPath, error) : std::nullopt;
+        if (!state || !wav)
+            return false;
+        if (state->sameFileAs(*wav) || state->isFile(options.midiPath) ||
+            (!options.statePath.empty() && state->isFile(options.statePath))) {
+            error = "--save-state names a file the render reads or writes";
+            return false;
+        }
+    }
+    if (!options.statePath.empty()) {
+        std::vector<char> bytes;
+        if (!readState(options.statePath, bytes, error))
+            return false;
+        // An empty block first takes the start-up program, so the state is what stays.
+        velmar::pelk::RingBuffer<velmar::pelk::ValueChange<float>> none(1);
+        float silence[1] = {};
+        float* out[2] = {silence, silence};
+        velmar::pelk::ProcessDataStructure<float> data;
+        data.outputs = out;
+        data.frames = 0;
+        data.parameterChanges = &none;
+        plugin->process2(data);
+        if (!entries.setState(plugin, bytes.data(), bytes.size())) {
+            error = "state file '" + options.statePath + "' is not a saved ZoltryPlugin state";
+            return false;
+        }
+    }
     // The program goes to slot 0 as a parameter change, which the first block applies.
     if (options.program >= 0)
         plugin->setParameter(0, entries.programValue(std::max(options.programBank, 0), options.program));
@@ -149,6 +213,21 @@ bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOption
     if (!writer.close()) {
         error = writer.error();
         return false;
+    }
+    if (!options.saveStatePath.empty()) {
+        std::vector<char> state;
+        const auto sink = [](void* context, const void* bytes, size_t size) {
+            const auto* first = static_cast<const char*>(bytes);
+            static_cast<std::vector<char>*>(context)->assign(first, first + size);
+        };
+        if (!entries.getState(plugin, sink, &state)) {
+            error = "the framework could not save its state";
+            return false;
+        }
+        OutputFile output;
+        if (!output.open(options.saveStatePath, error) || !output.write(state.data(), state.size(), error) ||
+            !output.commit(error))
+            return false;
     }
     return true;
 }

@@ -15,14 +15,6 @@ namespace velmar::q9app {
 int32_t CQ9Host::sm_iInstanceCount = 0;
 Q9Preset* CQ9Host::gPreset = nullptr;
 
-namespace {
-
-int Clamp(int v, int lo, int hi) noexcept {
-    return v < lo ? lo : (v > hi ? hi : v);
-}
-
-} // namespace
-
 CQ9Host::CQ9Host(CQHSHostOwner* owner) : CQHSHost(owner), m_pOwnerCopy(owner) {
     ++sm_iInstanceCount;
     if (!gPreset)
@@ -69,7 +61,6 @@ void CQ9Host::Initialize() {
     m_fOutputGain = 1.0f;
     m_fCurrentOutputGain = 1.0f;
     m_fMasterVolume = 1.0f;
-    std::memset(m_acMainOffset, 0, sizeof m_acMainOffset);
     std::memset(m_afPartFadeGain, 0, sizeof m_afPartFadeGain);
     std::memset(m_aiPartHold, 0, sizeof m_aiPartHold);
     m_iGlobalHold = 0;
@@ -85,9 +76,10 @@ void CQ9Host::Initialize() {
     m_CombiEdit = combi;
     m_MultiEdit = CQ9InitRecords::sm_mInitTgMultiParam;
     m_ProgModeEdit = CQ9InitRecords::sm_mInitTgProgModeParam;
-    std::memset(m_aaIFxBaseBalance, 0, sizeof m_aaIFxBaseBalance);
     FillBanks_(true);
+    InitializeHostState_();
     LoadPresetData();
+    SetPageNoneAuthorized(4, false);
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         m_TG.SetDataPtr(&m_TgData, m_pGlobal);
@@ -162,7 +154,7 @@ float CQ9Host::FadeStep(float gain, bool in) noexcept {
 }
 
 bool CQ9Host::PartFadesIn_(int part) const noexcept {
-    return m_aiPartHold[part] == 0 && m_iGlobalHold == 0 && (m_wAudibleParts >> part & 1) != 0;
+    return m_aiPartHold[part] == 0 && m_iGlobalHold == 0 && (m_wRenderAudibleParts >> part & 1) != 0;
 }
 
 void CQ9Host::SetPartHold(int part, bool hold) noexcept {
@@ -201,24 +193,35 @@ void CQ9Host::Render_(float** out, int n, bool add) {
 
     bool active[8] = {};
     uint32_t activity = 0;
+    TIMBRE timbres[kParts];
+    uint8_t oscMode[kParts];
+    MASTER_FX mfxRouting;
+    float outputGain = 1.0f;
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         m_TG.ProcessReplacing(nullptr, tg, n);
         activity = m_TG.GetActivity();
+        // What the mixer reads of the performance, taken while no edit can change it.
+        for (int p = 0; p < kParts; ++p) {
+            timbres[p] = m_TgData.timbre[p];
+            oscMode[p] = m_TgData.prog[p].oscMode;
+        }
+        mfxRouting = m_TgData.mfx;
+        m_wRenderAudibleParts = m_wAudibleParts;
+        outputGain = m_fOutputGain;
     }
     // Output pairs carrying a sounding part.
     for (int p = 0; p < kParts; ++p) {
-        const int buses[2] = {m_TgData.timbre[p].busAB, m_TgData.timbre[p].busCD};
+        const int buses[2] = {timbres[p].busAB, timbres[p].busCD};
         for (int k = 0; k < 2; ++k)
             if ((activity >> (2 * p + k) & 1) && buses[k] > 0 && buses[k] <= 8)
                 active[buses[k] - 1] = true;
     }
     bool masterBusActive[2] = {};
-    uint8_t masterBus[2] = {}, masterLevel[2] = {};
     {
         std::lock_guard<std::recursive_mutex> lock(EffectLock());
         for (int p = 0; p < kParts; ++p) {
-            const TIMBRE& t = m_TgData.timbre[p];
+            const TIMBRE& t = timbres[p];
             if (t.IsOff())
                 continue;
             const bool effectsOn = m_pGlobal->insertFxOff == 0 && t.ifxSwitch != 0;
@@ -233,7 +236,7 @@ void CQ9Host::Render_(float** out, int n, bool add) {
                     std::memcpy(ifx[4 * p + c], tg[4 * p + c], bytes);
             }
             const float s1 = float(t.send[0]) * 0.01010101f, s2 = float(t.send[1]) * 0.01010101f;
-            const bool drum = m_TgData.prog[p].oscMode > 1;
+            const bool drum = oscMode[p] > 1;
             // Sends are stereo: bus A is send[0..1], bus B send[2..3].
             float** d1 = send + (t.sendDestination[0] ? 2 : 0);
             float** d2 = send + (t.sendDestination[1] ? 2 : 0);
@@ -247,10 +250,6 @@ void CQ9Host::Render_(float** out, int n, bool add) {
                 d2[0][i] += src2[0][i] * s2 * g;
                 d2[1][i] += src2[1][i] * s2 * g;
             }
-        }
-        for (int k = 0; k < 2; ++k) {
-            masterBus[k] = m_TgData.mfx.bus[k];
-            masterLevel[k] = m_TgData.mfx.level[k];
         }
         if (CQ9fx* master = m_apFx[0]) {
             master->processReplacing(send, mfx, n, m_pGlobal->masterFxOff == 0 ? 1 : 0);
@@ -269,8 +268,8 @@ void CQ9Host::Render_(float** out, int n, bool add) {
         const float r0 = m_fMasterReturnGain;
         float r = r0;
         for (int k = 0; k < 2; ++k) {
-            const int b = masterBus[k];
-            const float level = float(masterLevel[k]) * 0.01010101f;
+            const int b = mfxRouting.bus[k];
+            const float level = float(mfxRouting.level[k]) * 0.01010101f;
             r = r0;
             for (int i = 0; i < n; ++i) {
                 r = FadeStep(r, in);
@@ -286,10 +285,10 @@ void CQ9Host::Render_(float** out, int n, bool add) {
     }
     // Direct outputs.
     for (int p = 0; p < kParts; ++p) {
-        const TIMBRE& t = m_TgData.timbre[p];
+        const TIMBRE& t = timbres[p];
         if (t.IsOff())
             continue;
-        const bool drum = m_TgData.prog[p].oscMode == 2;
+        const bool drum = oscMode[p] == 2;
         const bool in = PartFadesIn_(p);
         const int busAB = t.busAB, busCD = t.busCD;
         float g = m_afPartFadeGain[p];
@@ -307,7 +306,7 @@ void CQ9Host::Render_(float** out, int n, bool add) {
         m_afPartFadeGain[p] = g;
     }
     // Output gain, ramped to its target over 32 samples.
-    const float target = add ? m_fOutputGain : m_fOutputGain * m_fMasterVolume;
+    const float target = add ? outputGain : outputGain * m_fMasterVolume;
     const float start = m_fCurrentOutputGain;
     for (int c = 0; c < outs; ++c) {
         for (int i = 1; i <= n; ++i) {
@@ -325,18 +324,25 @@ void CQ9Host::Render_(float** out, int n, bool add) {
 }
 
 void CQ9Host::VstProcessReplacing(float**, float** out, int n) {
+    DrainGuiMidi_();
+    DecodeEvents();
     Render_(out, n, false);
 }
 
 void CQ9Host::VstProcess(float**, float** out, int n) {
+    DrainGuiMidi_();
+    DecodeEvents();
     Render_(out, n, true);
 }
 
-// MIDI reaches the tone generator at once; the host's own handling of it comes with the
-// MIDI layer.
-void CQ9Host::MidiInProc(unsigned char status, unsigned char data1, unsigned char data2, int offset) {
-    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-    m_TG.MidiEvents(status, data1, data2, offset);
+// MIDI reaches the tone generator at once; the host's own handling follows on the same
+// thread, outside the lock.
+void CQ9Host::MidiInProc(unsigned char status, unsigned char data1, unsigned char data2, int) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_TG.MidiEvents(status, data1, data2, 0);
+    }
+    MidiEvents(status, data1, data2, 0);
 }
 
 void CQ9Host::Resume() {
@@ -365,19 +371,11 @@ void CQ9Host::SetTempo(float tempo) {
     if (tempo == m_fTempo)
         return;
     m_fTempo = tempo;
-}
-
-void CQ9Host::SetTrackParameter(int track, int id, int, int value, void*) {
-    if (track < 0 || track >= kParts || id < 18 || id > 24)
-        return;
-    m_acMainOffset[track][id - 18] = int8_t(Clamp(value, -50, 50));
-    Notify([&](CQHSHostListener& l) { l.OnTrackParameterChanged(track, id); });
-}
-
-int CQ9Host::GetTrackParameter(int track, int id) const {
-    if (track < 0 || track >= kParts || id < 18 || id > 24)
-        return 0;
-    return m_acMainOffset[track][id - 18];
+    for (int part = 0; part < 8; ++part) {
+        UpdatePitchMgDuration(part, tempo, 0);
+        UpdateCutoffMgDuration(part, tempo, 0);
+        UpdateVdaMgDuration(part, tempo, 0);
+    }
 }
 
 void CQ9Host::SetMasterVolume(float volume) {
@@ -385,7 +383,7 @@ void CQ9Host::SetMasterVolume(float volume) {
 }
 
 int CQ9Host::GetNumProgsInBank(int bank) const {
-    return m_aiProgNum[Clamp(bank, 0, kBanks - 1)];
+    return m_aiProgNum[Q9Clamp(bank, 0, kBanks - 1)];
 }
 
 // The program reference of the tone generator's part: what sounds there.

@@ -1,15 +1,17 @@
 #pragma once
 
-// The workstation host object: owns the engine buffers and the mixer, and answers the
-// plug-in object. The tone generator, the effect sections and the edit data of the
-// three modes hang off it as they are built; until they are, the render path writes
-// silence and the program and effect setters keep only the values they were given.
+// The workstation host object: owns the engine buffers, the tone generator, the effect
+// sections, the edit data and state records of the three modes and the banks, and
+// answers the plug-in object.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CQHSHost.h"
+#include "app/Q9AllData.h"
+#include "app/Q9HostState.h"
 #include "app/Q9Records.h"
 #include "tg/CQ9TG.h"
 
@@ -37,7 +39,6 @@ public:
 
     void VstProcess(float** in, float** out, int n) override;
     void VstProcessReplacing(float** in, float** out, int n) override;
-    void MidiInFromGUI(unsigned char, unsigned char, unsigned char, int) override {}
     void MidiInProc(unsigned char status, unsigned char data1, unsigned char data2, int offset) override;
     void Resume() override;
     void Suspend() override;
@@ -52,13 +53,12 @@ public:
     virtual int GetMasterOutputNum() const { return m_iMasterOutputNum; }
     virtual void SetPanic();
 
-    // Part (track) parameters: ids 18..24 are the sound-shaping offsets -50..50.
-    void SetTrackParameter(int track, int id, int index, int value, void* data);
-    int GetTrackParameter(int track, int id) const;
     void SetMasterVolume(float volume);
     float GetMasterVolume() const noexcept { return m_fMasterVolume; }
     float GetTempo() const noexcept { return m_fTempo; }
 
+    int GetCurrentCombiBank() const noexcept { return m_CurCombi.bank; }
+    int GetCurrentCombiNumber() const noexcept { return m_CurCombi.number; }
     int GetCurrentBank(int part) const;
     int GetCurrentProgram(int part) const;
     int GetNumProgsInBank(int bank) const;
@@ -131,8 +131,6 @@ public:
     virtual void WriteProgram(int part, int bank, int number);
     virtual void WriteDrumKit(int part, int bank, int kit);
     virtual void SetPreLoadData();
-    // Modes 0..3 (combination, multi, program, global) are valid.
-    bool IsModeValid(PMode mode) override { return unsigned(mode) < 4; }
     virtual void ClearAll();
     virtual void PostClearAll();
     virtual void ClearPart(int part, bool notify);
@@ -154,9 +152,6 @@ public:
     COMBI* GetBankCombination(int bank, int number) const noexcept;
     PROG* GetBankProgram(int bank, int number) const noexcept;
     DRUMKIT* GetBankDrumKit(int bank, int kit) const noexcept;
-    // The part's base values in the current mode (null outside modes 0..2 and parts 0..7).
-    ProgOrgParam* GetOrgParam(int part) noexcept { return EditPart_(part).org; }
-    int GetProgramIndex() const noexcept { return m_iProgramIndex; }
     // The kit entry (key) of the part that LoadDrumSound writes, 0..127.
     void SetDrumSoundEntry(int part, int entry) noexcept {
         if (part >= 0 && part < kParts)
@@ -195,8 +190,7 @@ public:
     // Pushes the tone generator's copy of a block into its section.
     void SetIFxAllParameterToRVL(int part);
     void SetMFxAllParameterToRVL();
-    // The insert block of a part and the master block in the current mode (null: none).
-    INSERT_FX* GetIFxPtr(int part);
+    // The master block in the current mode (null: none).
     MASTER_FX* GetMFxPtr();
     static const tagQ9ParamDesc sm_amIFxRoutingParamDesc[11];
     static const tagQ9ParamDesc sm_amMFxRoutingParamDesc[15];
@@ -221,16 +215,10 @@ private:
     void CopyIFxToTg_(int part, const INSERT_FX& block);
     void CopyMFxToTg_(const MASTER_FX& block);
     void PushFxBlock_(CQ9fx* section, const INSERT_FX& block, int routing);
-    // Until the modes and part parameters arrive: the mode, the selected effects and the
-    // base balances (per mode and part: effect 1 L, effect 2 L, effect 1 R, effect 2 R).
-    int FxDspMode_();
-    int FxCurIFxNum_(int part);
-    int FxCurMFxNum_();
-    int FxDryEffectOffset_(int part);
-    void SetIFxBaseBalance_(int part, int field, int value);
-    int GetIFxBaseBalance_(int part, int field);
+    // The base balances of the part's insert block, kept in its base record.
+    void SetIFxBaseBalance_(int part, int slot, int side, int value);
+    int GetIFxBaseBalance_(int part, int slot, int side);
     CQ9fx* m_apFx[kFxSections] = {};
-    uint8_t m_aaIFxBaseBalance[3][kParts][4] = {};
 
     bool m_bValid = true;
     CQ9TG m_TG;
@@ -240,6 +228,7 @@ private:
     int m_iBufferSize = 0;
     int32_t m_iMasterOutputNum = 0;
     uint16_t m_wAudibleParts = 0x1FF;
+    uint16_t m_wRenderAudibleParts = 0x1FF;
     float m_afPartFadeGain[kParts] = {};
     int32_t m_aiPartHold[kParts] = {};
     int32_t m_iGlobalHold = 0;
@@ -253,39 +242,320 @@ private:
     float m_fCurrentOutputGain = 1.0f;
     float m_fMasterVolume = 1.0f;
     float m_fTempo = 0.0f;
-    int8_t m_acMainOffset[kParts][8] = {};
     // Loading sounds into parts, writing, clearing and the start-up state.
     bool AllocateBanks_();
     bool AllocateBanksDone_() const noexcept;
     void FillBanks_(bool libraries);
-    int DspMode_() const noexcept;
-    struct EditPart {
-        TIMBRE* timbre = nullptr;
-        PROG* prog = nullptr;
-        ProgOrgParam* org = nullptr;
-    };
-    EditPart EditPart_(int part) noexcept;
-    TIMBRE* EditTimbre_(int part) noexcept { return EditPart_(part).timbre; }
-    PROG* EditProg_(int part) noexcept { return EditPart_(part).prog; }
     void ResetControllerNotices_();
     void SilencePart_(int part);
-    void LoadProgModeToTgBuffer_();
     void SetPreLoadProgram();
     void ClearPartRecords_(int part);
     void ExpandCardProgram_(int part, int bank);
     const PROG* FullProgram_(int bank, int number) const noexcept;
     void CopyCombiToTgBuffer_();
     void LoadCardCombinationPart_(int part, int type);
+    // Clears the part's offset record (25 bytes) in the current mode.
+    void ClearMainOffset_(int part);
     std::unique_ptr<COMBI[]> m_pUserCombi, m_pLibraryCombi;
     std::unique_ptr<PROG[]> m_pUserProg, m_pLibraryProg, m_pBestProg;
     std::unique_ptr<DRUMKIT[]> m_pUserDrumKit, m_pLibraryDrumKit;
-    ProgOrgParam m_aCombiOrg[8] = {}, m_aMultiOrg[8] = {}, m_ProgModeOrg = {};
-    int32_t m_aiPartChange[kParts] = {};
-    int32_t m_iModeChange = 0;
-    int32_t m_iProgramIndex = 0;
     bool m_bBestLoaded = false;
     // The kit entry a drum-sound load writes into, per part.
     int32_t m_aiDrumSoundEntry[kParts] = {};
+
+    // MIDI input, event queue, note information, modes, pages and the parameter families
+    // (program, part, global and plug-in parameters).
+public:
+    // MIDI input and note information.
+    void MidiInFromGUI(unsigned char status, unsigned char data1, unsigned char data2, int offset) override;
+    void MidiEvents(unsigned char status, unsigned char data1, unsigned char data2, int offset);
+    void DecodeEvents();
+    void MidiProcControlChange(unsigned char channel, unsigned char controller, unsigned char value);
+    int GetCurTrackNum() { return (this->*m_pfnGetCurTrackNum)(); }
+    int GetCurTrackNumInCombiMode() { return m_CurCombi.perf.curTrack; }
+    int GetCurTrackNumInMultiMode() { return m_CurMulti.curTrack; }
+    int GetCurTrackNumInProgMode() { return 0; }
+    TIMBRE* GetTimbrePtr() noexcept { return m_TgData.timbre; }
+    virtual void SetLearn(int shown, int mode, int target);
+    virtual bool IsLearnShown(int) { return m_iLearnShown != 0; }
+    void MidiMessageReceived(int part);
+    void PostNoteOn(int note, int velocity);
+    void PostNoteOff(int note, int velocity);
+    void PostAllSoundOff();
+    void PostAllNoteOff();
+    void PostControlChange(int controller, int value);
+    void PostControlModulationWheel(int controller, int value);
+    void PostPitchBend(int data1, int data2);
+    void KeyZoneOnReceived(int part, int note);
+    void KeyZoneOffReceived(int part, int note);
+    void VelocityZoneOnReceived(int part, int velocity);
+    void VelocityZoneOffReceived(int part, int velocity);
+    // The eight note-window flags: 0 key window top, 1 bottom, 2 velocity window top,
+    // 3 bottom, 4/5 VDF 1/2 key-track centre, 6/7 VDA 1/2 key-track centre.
+    void ReceiveNoteOnInKeyWindowTop(bool on) { m_abNoteWindow[0] = on; }
+    void ReceiveNoteOnInKeyWindowBottom(bool on) { m_abNoteWindow[1] = on; }
+    void ReceiveNoteOnInVelWindowTop(bool on) { m_abNoteWindow[2] = on; }
+    void ReceiveNoteOnInVelWindowBottom(bool on) { m_abNoteWindow[3] = on; }
+    void ReceiveNoteOnInVdf1KbdTrackCenter(bool on) { m_abNoteWindow[4] = on; }
+    void ReceiveNoteOnInVdf2KbdTrackCenter(bool on) { m_abNoteWindow[5] = on; }
+    void ReceiveNoteOnInVda1KbdTrackCenter(bool on) { m_abNoteWindow[6] = on; }
+    void ReceiveNoteOnInVda2KbdTrackCenter(bool on) { m_abNoteWindow[7] = on; }
+    bool IsKeyWindowTopReceivedNoteOn() const { return m_abNoteWindow[0]; }
+    bool IsKeyWindowBottomReceivedNoteOn() const { return m_abNoteWindow[1]; }
+    bool IsVelWindowTopReceivedNoteOn() const { return m_abNoteWindow[2]; }
+    bool IsVelWindowBottomReceivedNoteOn() const { return m_abNoteWindow[3]; }
+    bool IsVdf1KbdTrackCenterReceivedNoteOn() const { return m_abNoteWindow[4]; }
+    bool IsVdf2KbdTrackCenterReceivedNoteOn() const { return m_abNoteWindow[5]; }
+    bool IsVda1KbdTrackCenterReceivedNoteOn() const { return m_abNoteWindow[6]; }
+    bool IsVda2KbdTrackCenterReceivedNoteOn() const { return m_abNoteWindow[7]; }
+    const Q9NoteInfo& GetNoteInfo(int channel) const noexcept { return m_aNoteInfo[channel & 15]; }
+    const Q9HostEventQueue& GetEventQueue() const noexcept { return m_EventQueue; }
+    int GetPendingBank(int channel) const noexcept { return m_aiPendingBank[channel & 15]; }
+    bool IsPendingBankSet(int channel) const noexcept { return m_abPendingBank[channel & 15] != 0; }
+    // Rotary-speaker speed of effect section s (0 master, 1 + part) and slot; the rotary
+    // effect reads it.
+    bool IsRotarySpeakerFast(int section, int slot) const noexcept;
+
+    // Browser previews, as far as MIDI and the parameter families consult them.
+    struct PreviewState {
+        int32_t combi = 0, prog = 0, drumKit = 0, multiSound = 0, drumSound = 0;
+        uint8_t solo = 0, soloDrumKit = 1, soloMultiSound = 1, soloDrumSound = 1;
+    };
+    PreviewState& GetPreviewState() noexcept { return m_Preview; }
+    int GetPreviewSolo() const noexcept { return m_Preview.solo; }
+    int GetPreviewSoloDrumKit() const noexcept { return m_Preview.soloDrumKit; }
+    int GetPreviewSoloMultiSound() const noexcept { return m_Preview.soloMultiSound; }
+    int GetPreviewSoloDrumSound() const noexcept { return m_Preview.soloDrumSound; }
+
+    // Modes and pages.
+    // Modes 0..3 (combination, multi, program, global) are valid.
+    bool IsModeValid(PMode mode) override { return uint32_t(mode) < 4; }
+    bool IsPageValid(PPage) override { return true; }
+    void OnPostSetMode(PMode newMode, PMode oldMode) override;
+    void OnPostSetPage(PPage page, PPage oldPage) override;
+    virtual void OnPostSetSampleRate(float rate);
+    PPage GetPage() override { return (this->*m_pfnGetPage)(); }
+    PPage GetPageInCombiMode() const noexcept;
+    PPage GetPageInMultiMode() const noexcept;
+    PPage GetPageInProgMode() const noexcept;
+    PMode GetOldMode() const noexcept { return m_iOldMode; }
+    // Read by the render thread: the mode as the last mode change installed it.
+    PMode GetDspMode() const noexcept { return m_iCurMode == 3 ? m_iOldMode : m_iCurMode; }
+    int GetNumPrograms() const noexcept { return 100; }
+    int GetNumParameters(int category) const noexcept { return category == 0 ? 121 : 0; }
+    int GetProgramIndex() const noexcept { return m_iProgramIndex; }
+    int IsModeChanging() const noexcept { return m_iModeChange; }
+    int GetPartChangeFlag(int part) const noexcept { return part >= 0 && part < kParts ? m_aiPartChange[part] : 0; }
+    tagQ9CurCombiParam& GetCurCombiParam() noexcept { return m_CurCombi; }
+    tagQ9CurMultiParam& GetCurMultiParam() noexcept { return m_CurMulti; }
+    tagQ9CurProgModeParam& GetCurProgModeParam() noexcept { return m_CurProgMode; }
+    void ResetUISelectorInCombiMode(int part);
+    void ResetUISelectorInMultiMode(int part);
+    void ResetUISelectorInProgMode();
+    void SetCurEasyEditVdfCutoffResonanceNum(int part, int value) { SetEasyEdit_(part, 0, value); }
+    void SetCurEasyEditVdfEgNum(int part, int value) { SetEasyEdit_(part, 1, value); }
+    void SetCurEasyEditVdaEgNum(int part, int value) { SetEasyEdit_(part, 2, value); }
+    int GetCurEasyEditVdfCutoffResonanceNum(int part) { return GetEasyEdit_(part, 0); }
+    int GetCurEasyEditVdfEgNum(int part) { return GetEasyEdit_(part, 1); }
+    int GetCurEasyEditVdaEgNum(int part) { return GetEasyEdit_(part, 2); }
+    void SetCurPitch1EgPointSelect(int part, int point) { SetEgPointSelect_(part, 0, 4, point); }
+    void SetCurPitch2EgPointSelect(int part, int point) { SetEgPointSelect_(part, 0, 6, point); }
+    void SetCurVdf1EgPointSelect(int part, int point) { SetEgPointSelect_(part, 1, 4, point); }
+    void SetCurVdf2EgPointSelect(int part, int point) { SetEgPointSelect_(part, 1, 6, point); }
+    void SetCurVda1EgPointSelect(int part, int point) { SetEgPointSelect_(part, 2, 4, point); }
+    void SetCurVda2EgPointSelect(int part, int point) { SetEgPointSelect_(part, 2, 6, point); }
+    int GetCurPitch1EgPointSelect(int part) { return GetEgPointSelect_(part, 0, 4); }
+    int GetCurPitch2EgPointSelect(int part) { return GetEgPointSelect_(part, 0, 6); }
+    int GetCurVdf1EgPointSelect(int part) { return GetEgPointSelect_(part, 1, 4); }
+    int GetCurVdf2EgPointSelect(int part) { return GetEgPointSelect_(part, 1, 6); }
+    int GetCurVda1EgPointSelect(int part) { return GetEgPointSelect_(part, 2, 4); }
+    int GetCurVda2EgPointSelect(int part) { return GetEgPointSelect_(part, 2, 6); }
+    void SetCurMFxNum(int value);
+    int GetCurMFxNum();
+    void SetCurIFxNum(int part, int value);
+    int GetCurIFxNum(int part) { return (this->*m_pfnGetCurIFxNum)(part); }
+    int GetCurIFxNumInCombiMode(int part);
+    int GetCurIFxNumInMultiMode(int part);
+    int GetCurIFxNumInProgMode(int part);
+    // The insert block of a part in the current mode (null: none, and for parts outside 0..8).
+    INSERT_FX* GetIFxPtr(int part) { return part >= 0 && part < kParts ? (this->*m_pfnGetIFxPtr)(part) : nullptr; }
+    INSERT_FX* GetIFxPtrInCombiMode(int part);
+    INSERT_FX* GetIFxPtrInMultiMode(int part);
+    INSERT_FX* GetIFxPtrInProgMode(int part);
+    void SetCurDrumEditKbdChaseOnOff(int part, int value);
+    int GetCurDrumEditKbdChaseOnOff(int part);
+    void SetCurCombiNameString(const char* text);
+    std::string GetCurCombiName() const;
+
+    // Program parameters (ids 0..168) and the tempo-synced MG rate.
+    static constexpr int kProgParams = 169;
+    void SetProgramParameter(int part, int id, int index, int value, void* data, bool text = false);
+    int GetProgramParameter(int part, int id, int index, void* data);
+    PROG* GetTGProgDataPointer(int part);
+    TIMBRE* GetTGTimbreDataPointer(int part);
+    tagQ9ProgParam* GetProgDataPtrInCombiMode(int part);
+    tagQ9ProgParam* GetProgDataPtrInMultiMode(int part);
+    tagQ9ProgParam* GetProgDataPtrInProgMode(int part);
+    void SetProgDataToTgBufferInCombiMode(int part);
+    void SetProgDataToTgBufferInMultiMode(int part);
+    void SetProgDataToTgBufferInProgMode(int part);
+    void NotifyProgramParameterChanged(int part, int id);
+    void ResetProgParamMargin(int part);
+    virtual void SetCurDrumSampleIndex(int part, int index);
+    virtual int GetCurDrumSampleIndex(int part);
+    virtual void PostSetCurDrumSampleIndex(int part, int index);
+    int GetLastProgParamId() const noexcept { return m_iLastProgParamId; }
+    int GetProgParamMargin(int k) const noexcept { return m_aiProgMargin[k & 3]; }
+    // Base values of the offset-applied program parameters of the current mode's part.
+    ProgOrgParam* GetProgOrgParamPtr(int part);
+    void UpdatePitchMgDuration(int part, float tempo, int fromTgBuffer) { UpdateMgDuration_(0, part, tempo, fromTgBuffer); }
+    void UpdateCutoffMgDuration(int part, float tempo, int fromTgBuffer) { UpdateMgDuration_(1, part, tempo, fromTgBuffer); }
+    void UpdateVdaMgDuration(int part, float tempo, int fromTgBuffer) { UpdateMgDuration_(2, part, tempo, fromTgBuffer); }
+    static constexpr int32_t sm_aiMidiClocksPerNote[10] = {96, 48, 32, 24, 16, 12, 8, 6, 4, 3};
+    static const tagQ9ProgParam sm_mInitProgParam;
+    // The phase coefficient of one tempo-synced MG cycle of 16 - multiple base notes.
+    static float MgPhaseCoefficient(float tempo, float rate, int baseNote, int multiple) noexcept;
+
+    // Part (track) parameters (ids 0..27).
+    static constexpr int kTrackParams = 28;
+    void SetTrackParameter(int part, int id, int index, int value, void* data);
+    int GetTrackParameter(int part, int id, int index = 0, void* data = nullptr);
+    int NormalizeTrackParameter(int part, int id, int index, int value);
+    void SetCombiPartParameter(int part, int id, int index, int value, void* data);
+    void SetMultiPartParameter(int part, int id, int index, int value, void* data);
+    void SetProgPartParameter(int part, int id, int index, int value, void* data);
+    int GetCombiPartParameter(int part, int id, int index, void* data);
+    int GetMultiPartParameter(int part, int id, int index, void* data);
+    int GetProgPartParameter(int part, int id, int index, void* data);
+    void NotifyTrackParameterChanged(int part, int id);
+    void ResetMainParamMargin(int part);
+    int GetMainParamMargin(int part) const noexcept { return part >= 0 && part < 8 ? m_aiMainMargin[part] : 0; }
+    // The 25-byte offset record of a part of the current mode (bytes 0..7: ids 18..25).
+    int8_t* GetMainOffsetPtr(int part);
+
+    // Global parameters (ids 0..22).
+    void SetGlobalParameter(int id, int index, int value, void* data);
+    int GetGlobalParameter(int id, int index, void* data);
+    void PostGlobalParameterChange(int a, int b, int c, void* data);
+    float GetOutputGain() const noexcept { return m_fOutputGain; }
+
+    // Plug-in parameters (index 0 master volume, 1 + 15 t + k the track parameters) and the
+    // program list of the plug-in object.
+    void SetParameter(int index, float value, int offset) override;
+    void SetParameterAutomated(int index, float value, int offset) override;
+    float GetParameter(int index) override;
+    std::string GetParameterName(int index) override { return GetParameterNameStatic(index); }
+    static std::string GetParameterNameStatic(int index);
+    static int GetNumParametersStatic() noexcept { return 121; }
+    std::string GetParameterDisplay(int index) override;
+    void SetProgram(int number, int) override;
+    int GetProgram() override { return m_iProgramIndex; }
+    static int ConvertProgNumToBankAndNum(int flat, int* bank) noexcept;
+
+    // The all-data image (filled in place, valid until the next call) and the compressed
+    // state blob of the hosting extension.
+    int GetAllData(void** out, bool legacyExport);
+    void SetAllData(const tagQ9AllData* image, int size, bool restoreGlobal);
+    bool GetQ9AllData(std::vector<uint8_t>& blob);
+    bool SetQ9AllData(const std::vector<uint8_t>& blob);
+    void PostLoadQ9All();
+
+private:
+    struct UserBanks {
+        COMBI* combi = nullptr;     // 4 x 50
+        PROG* prog = nullptr;       // 4 x 50
+        DRUMKIT* drumKit = nullptr; // 40
+    };
+    UserBanks UserBanks_();
+    using SetPartFn = void (CQ9Host::*)(int, int, int, int, void*);
+    using GetPartFn = int (CQ9Host::*)(int, int, int, void*);
+    using BlockFn = tagQ9ProgParam* (CQ9Host::*)(int);
+    using CopyFn = void (CQ9Host::*)(int);
+    using OrgFn = void (CQ9Host::*)(int, int);
+    using TrackFn = int (CQ9Host::*)();
+    using IFxPtrFn = INSERT_FX* (CQ9Host::*)(int);
+    using IFxNumFn = int (CQ9Host::*)(int);
+    using PageFn = PPage (CQ9Host::*)() const noexcept;
+    // The selections of part n in the mode's state record (program mode: its single fields).
+    struct SelectionView {
+        uint8_t *drumIndex, *kbdChase, *ifxNum, *selector, *easyEdit[3], *mute, *solo, *mask;
+        uint8_t* page;
+    };
+    bool Selection_(PMode mode, int part, SelectionView& view);
+    void SetEgPointSelect_(int part, int byte, int shift, int point);
+    void SetEasyEdit_(int part, int byte, int value);
+    int GetEasyEdit_(int part, int byte);
+    void ResetUISelector_(PMode mode, int part);
+    int GetEgPointSelect_(int part, int byte, int shift);
+    void InstallModeRoutines_(PMode mode);
+    void LoadTgBufferForMode_(PMode mode);
+    template <PMode M> void SetupProgOrgParamFunctionTable();
+    template <PMode M, int Field> void SetProgOrgParam_(int value, int part);
+    void InitializeHostState_();
+    void UpdateMgDuration_(int mg, int part, float tempo, int fromTgBuffer);
+    void QueueEvent_(int channel, int type, int a, int b);
+    void DrainGuiMidi_();
+    bool PartOnChannel_(int part, int channel) const noexcept;
+    bool CcReceived_() const noexcept { return (m_pGlobal->switches & 4) != 0; }
+    bool PcReceived_() const noexcept { return (m_pGlobal->switches & 2) != 0; }
+    void DecodeNoteOff_(int channel, int note);
+    void DecodeNoteOn_(int channel, int note, int velocity);
+    void DecodeRotarySpeaker_(int channel, int value);
+    void DecodeProgramChange_(int channel, int program);
+    void SetProgParam_(int part, int id, int index, int value);
+    int GetProgParam_(tagQ9ProgParam* block, PROG* prog, int part, int id, int index);
+    void SetProgParamBits_(tagQ9ProgParam* block, PROG* prog, int part, int id, int index, int value);
+    template <PMode M> void SetPartParameter_(int part, int id, int index, int value, void* data);
+    template <PMode M> int GetPartParameter_(int part, int id, int index, void* data);
+    template <PMode M> void SetPartParam_(int part, int id, int value);
+    template <PMode M> void SetPartMuteSolo_(int part, int id, int value);
+    void CopyPartToTg_(PMode mode, int part);
+    void ResendMainOffset_(int part, int id);
+    void SetTrackParamAsPlugin_(int index, float value);
+    int8_t* MainOffsetPtr_(PMode mode, int part);
+    TIMBRE* PartTimbre_(PMode mode, int part);
+    ProgOrgParam* ProgOrg_(PMode mode, int part);
+
+    SetPartFn m_pfnSetPartParameter = nullptr;
+    GetPartFn m_pfnGetPartParameter = nullptr;
+    BlockFn m_pfnGetProgDataPtr = nullptr;
+    CopyFn m_pfnSetProgDataToTgBuffer = nullptr;
+    OrgFn m_apfnSetProgOrgParam[24] = {};
+    TrackFn m_pfnGetCurTrackNum = nullptr;
+    IFxPtrFn m_pfnGetIFxPtr = nullptr;
+    IFxNumFn m_pfnGetCurIFxNum = nullptr;
+    PageFn m_pfnGetPage = nullptr;
+
+    Q9HostEventQueue m_EventQueue{};
+    Q9GuiMidiQueue m_GuiMidi;
+    Q9NoteInfo m_aNoteInfo[16] = {};
+    int32_t m_aiRegisteredFlag[16] = {};
+    uint8_t m_aucNrpnMsb[16] = {}, m_aucNrpnLsb[16] = {}, m_aucRpnMsb[16] = {}, m_aucRpnLsb[16] = {};
+    int32_t m_aiPendingBank[16] = {};
+    uint8_t m_abPendingBank[16] = {};
+    int32_t m_iLearnShown = 0, m_iLearnMode = 0, m_iLearnTarget = 0;
+    bool m_abNoteWindow[8] = {};
+    bool m_abRotaryFast[kParts + 1][2] = {};
+    PreviewState m_Preview;
+
+    PMode m_iOldMode = 0;
+    PMode m_iCurMode = 0;
+    int32_t m_iModeChange = 0;
+    int32_t m_aiPartChange[kParts] = {};
+    int32_t m_iProgramIndex = 0;
+    tagQ9CurCombiParam m_CurCombi{};
+    tagQ9CurMultiParam m_CurMulti{};
+    tagQ9CurProgModeParam m_CurProgMode{};
+
+    int32_t m_iLastProgParamId = 0;
+    int32_t m_aiProgMargin[4] = {};
+    tagQ9ProgParam m_aCombiProgParam[8] = {}, m_aMultiProgParam[8] = {}, m_ProgModeProgParam{};
+    ProgOrgParam m_aCombiOrg[8] = {}, m_aMultiOrg[8] = {}, m_ProgModeOrg{};
+    int8_t m_aacCombiOffset[8][25] = {}, m_aacMultiOffset[8][25] = {}, m_acProgModeOffset[25] = {};
+    int32_t m_iLastMainParamId = 0;
+    int32_t m_aiMainMargin[8] = {};
+    std::unique_ptr<tagQ9AllData> m_pAllData;
+    Q9AllDataCodec m_Codec;
 };
 
 } // namespace velmar::q9app

@@ -55,58 +55,25 @@ const uint8_t CQ9Host::sm_aiInitDryEffectBalance[35][2] = {
     {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {100, 100}, {50, 100}, {100, 100}, {30, 40},
     {30, 40},   {30, 40},   {30, 30},   {30, 40},   {30, 60},   {30, 75},   {30, 100}, {100, 100}};
 
-// ---- what the modes and part parameters will provide ----
+// ---- the base balances ----
 
-int CQ9Host::FxDspMode_() {
-    const int mode = GetMode();
-    return mode >= 0 && mode <= 2 ? mode : 0;
+// The base balances are the part's base record of the current mode (program mode: its
+// single part), 2 * slot + side (0 left, 1 right) as the block's balances.
+void CQ9Host::SetIFxBaseBalance_(int part, int slot, int side, int value) {
+    ProgOrgParam* org = GetProgOrgParamPtr(part);
+    if (org && slot >= 0 && slot < 2 && side >= 0 && side < 2)
+        org->ifxBalance[2 * slot + side] = uint8_t(value);
 }
 
-int CQ9Host::FxCurIFxNum_(int) {
-    return 0;
-}
-
-int CQ9Host::FxCurMFxNum_() {
-    return 0;
-}
-
-int CQ9Host::FxDryEffectOffset_(int part) {
-    return GetTrackParameter(part, 25);
-}
-
-void CQ9Host::SetIFxBaseBalance_(int part, int field, int value) {
-    const int mode = FxDspMode_();
-    if (mode == 2)
-        part = 0;
-    if (part >= 0 && part < kParts && field >= 0 && field < 4)
-        m_aaIFxBaseBalance[mode][part][field] = uint8_t(value);
-}
-
-int CQ9Host::GetIFxBaseBalance_(int part, int field) {
-    const int mode = FxDspMode_();
-    if (mode == 2)
-        part = 0;
-    return part >= 0 && part < kParts && field >= 0 && field < 4 ? m_aaIFxBaseBalance[mode][part][field] : 0;
+int CQ9Host::GetIFxBaseBalance_(int part, int slot, int side) {
+    const ProgOrgParam* org = GetProgOrgParamPtr(part);
+    return org && slot >= 0 && slot < 2 && side >= 0 && side < 2 ? org->ifxBalance[2 * slot + side] : 0;
 }
 
 // ---- blocks, copies and section calls ----
 
-// Parts outside 0..8 have no block in any mode (and no section to reach).
-INSERT_FX* CQ9Host::GetIFxPtr(int part) {
-    if (part < 0 || part >= kParts)
-        return nullptr;
-    switch (FxDspMode_()) {
-    case 0:
-        return part >= 0 && part < 8 ? &m_CombiEdit.prog[part].ifx : nullptr;
-    case 1:
-        return part >= 0 && part < 8 ? &m_MultiEdit.prog[part].ifx : nullptr;
-    default:
-        return &m_ProgModeEdit.prog.ifx;
-    }
-}
-
 MASTER_FX* CQ9Host::GetMFxPtr() {
-    switch (FxDspMode_()) {
+    switch (GetDspMode()) {
     case 0:
         return &m_CombiEdit.mfx;
     case 1:
@@ -126,12 +93,14 @@ void CQ9Host::FxCall_(int section, int slot, int id, int value) {
 void CQ9Host::CopyIFxToTg_(int part, const INSERT_FX& block) {
     if (part < 0 || part >= kParts || &block == &m_TgData.prog[part].ifx)
         return;
-    std::lock_guard<std::recursive_mutex> lock(EffectLock());
+    std::lock_guard<std::recursive_mutex> tgLock(ToneGeneratorLock());
+    std::lock_guard<std::recursive_mutex> fxLock(EffectLock());
     m_TgData.prog[part].ifx = block;
 }
 
 void CQ9Host::CopyMFxToTg_(const MASTER_FX& block) {
-    std::lock_guard<std::recursive_mutex> lock(EffectLock());
+    std::lock_guard<std::recursive_mutex> tgLock(ToneGeneratorLock());
+    std::lock_guard<std::recursive_mutex> fxLock(EffectLock());
     m_TgData.mfx = block;
 }
 
@@ -271,8 +240,8 @@ void CQ9Host::SetIFxType_(INSERT_FX* b, int part, int slot, int value) {
     SetIFxRoutingComplexParameter(b, part, 2 + 2 * slot, 0, left, 1);
     if (type >= 26) {
         const int r = right < 100 ? right : 100;
-        SetIFxBaseBalance_(part, 2 + slot, r);
-        b->balance[slot][1] = uint8_t(Clamp(r + FxDryEffectOffset_(part), 0, 100));
+        SetIFxBaseBalance_(part, slot, 1, r);
+        b->balance[slot][1] = uint8_t(Clamp(r + GetTrackParameter(part, 25), 0, 100));
     }
 }
 
@@ -290,7 +259,8 @@ void CQ9Host::SetIFxRoutingParameter(int part, int row, int sub, int value, void
         const uint8_t bit = uint8_t(Clamp(value, 0, 1) << 4);
         b->switches = uint8_t((b->switches & ~0x10) | bit);
         if (part >= 0 && part < kParts) {
-            std::lock_guard<std::recursive_mutex> lock(EffectLock());
+            std::lock_guard<std::recursive_mutex> tgLock(ToneGeneratorLock());
+            std::lock_guard<std::recursive_mutex> fxLock(EffectLock());
             INSERT_FX& tg = m_TgData.prog[part].ifx;
             tg.switches = uint8_t((tg.switches & ~0x10) | bit);
         }
@@ -310,22 +280,22 @@ void CQ9Host::SetIFxRoutingComplexParameter(INSERT_FX* b, int part, int row, int
     if (!b)
         return;
     const int h = Clamp(value, 0, 100);
-    const int offset = FxDryEffectOffset_(part);
+    const int offset = GetTrackParameter(part, 25);
     switch (row) {
     case 2:
     case 4: {
         const int slot = (row - 2) / 2;
-        SetIFxBaseBalance_(part, slot, h);
+        SetIFxBaseBalance_(part, slot, 0, h);
         b->balance[slot][0] = uint8_t(Clamp(h + offset, 0, 100));
         if (!internal) {
             FxCall_(1 + part, slot, 3, b->balance[slot][0]);
-            if (GetPage() == 4 || FxCurIFxNum_(part) == slot)
+            if (GetPage() == 4 || GetCurIFxNum(part) == slot)
                 PostSetIFxRoutingParameter(part, row);
         } else if (GetPage() == 4) {
             PostSetIFxRoutingParameter(part, row);
         }
         if (InsertBalanceFollows(b->type[slot])) {
-            SetIFxBaseBalance_(part, 2 + slot, h);
+            SetIFxBaseBalance_(part, slot, 1, h);
             b->balance[slot][1] = b->balance[slot][0];
             FxCall_(1 + part, slot, 4, b->balance[slot][1]);
         }
@@ -334,11 +304,11 @@ void CQ9Host::SetIFxRoutingComplexParameter(INSERT_FX* b, int part, int row, int
     case 3:
     case 5: {
         const int slot = (row - 3) / 2;
-        SetIFxBaseBalance_(part, 2 + slot, h);
+        SetIFxBaseBalance_(part, slot, 1, h);
         b->balance[slot][1] = uint8_t(Clamp(h + offset, 0, 100));
         if (!internal) {
             FxCall_(1 + part, slot, 4, b->balance[slot][1]);
-            if (GetPage() == 4 || FxCurIFxNum_(part) == slot)
+            if (GetPage() == 4 || GetCurIFxNum(part) == slot)
                 PostSetIFxRoutingParameter(part, row);
         }
         break;
@@ -368,7 +338,7 @@ int CQ9Host::GetIFxRoutingParameter(int part, int row, int sub, void*) {
     case 4:
     case 5: {
         const int slot = (row - 2) / 2, side = (row - 2) % 2;
-        return sub == 0 ? GetIFxBaseBalance_(part, 2 * side + slot) : b->balance[slot][side];
+        return sub == 0 ? GetIFxBaseBalance_(part, slot, side) : b->balance[slot][side];
     }
     case 6:
     case 7:
@@ -416,7 +386,8 @@ void CQ9Host::SetMFxRoutingParameter(int row, int sub, int value, void*) {
         const uint8_t bit = uint8_t(Clamp(value, 0, 1) << 4);
         m->slots.switches = uint8_t((m->slots.switches & ~0x10) | bit);
         {
-            std::lock_guard<std::recursive_mutex> lock(EffectLock());
+            std::lock_guard<std::recursive_mutex> tgLock(ToneGeneratorLock());
+            std::lock_guard<std::recursive_mutex> fxLock(EffectLock());
             m_TgData.mfx.slots.switches = uint8_t((m_TgData.mfx.slots.switches & ~0x10) | bit);
         }
         SetMFxAllParameterToRVL();
@@ -444,7 +415,7 @@ void CQ9Host::SetMFxRoutingComplexParameter(MASTER_FX* m, int row, int sub, int 
         b->balance[slot][side] = uint8_t(h);
         if (!internal) {
             FxCall_(0, slot, 3 + side, h);
-            if (FxCurMFxNum_() == slot)
+            if (GetCurMFxNum() == slot)
                 PostSetMFxRoutingParameter(row);
         }
         if (side == 0 && MasterBalanceFollows(b->type[slot])) {
@@ -556,7 +527,8 @@ void CQ9Host::PushFxBlock_(CQ9fx* s, const INSERT_FX& b, int routing) {
 void CQ9Host::SetIFxAllParameterToRVL(int part) {
     if (part < 0 || part >= kParts || !m_apFx[1 + part])
         return;
-    std::lock_guard<std::recursive_mutex> lock(EffectLock());
+    std::lock_guard<std::recursive_mutex> tgLock(ToneGeneratorLock());
+    std::lock_guard<std::recursive_mutex> fxLock(EffectLock());
     const INSERT_FX& b = m_TgData.prog[part].ifx;
     const int routing = m_TgData.prog[part].oscMode == 2 ? (b.switches >> 4) & 1 : 2;
     PushFxBlock_(m_apFx[1 + part], b, routing);
@@ -565,7 +537,8 @@ void CQ9Host::SetIFxAllParameterToRVL(int part) {
 void CQ9Host::SetMFxAllParameterToRVL() {
     if (!m_apFx[0])
         return;
-    std::lock_guard<std::recursive_mutex> lock(EffectLock());
+    std::lock_guard<std::recursive_mutex> tgLock(ToneGeneratorLock());
+    std::lock_guard<std::recursive_mutex> fxLock(EffectLock());
     const INSERT_FX& b = m_TgData.mfx.slots;
     PushFxBlock_(m_apFx[0], b, (b.switches >> 4) & 1);
 }

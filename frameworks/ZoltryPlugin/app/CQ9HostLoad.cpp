@@ -190,30 +190,6 @@ std::string CQ9Host::GetDrumSampleNameInBank(int bank, int number) {
     return std::string(m_amDrumSound[index].name, 12);
 }
 
-int CQ9Host::DspMode_() const noexcept {
-    const int mode = GetMode();
-    return mode >= 0 && mode <= 2 ? mode : -1;
-}
-
-// The part's entry, program and base record in the edit data of the current mode (the
-// program-mode part whatever the part in program mode); all null outside modes 0..2 and
-// for parts past 7 in combination and multi mode.
-CQ9Host::EditPart CQ9Host::EditPart_(int part) noexcept {
-    const bool inEight = part >= 0 && part < 8;
-    switch (DspMode_()) {
-    case 0:
-        return inEight ? EditPart{&m_CombiEdit.timbre[part], &m_CombiEdit.prog[part], &m_aCombiOrg[part]}
-                       : EditPart{};
-    case 1:
-        return inEight ? EditPart{&m_MultiEdit.timbre[part], &m_MultiEdit.prog[part], &m_aMultiOrg[part]}
-                       : EditPart{};
-    case 2:
-        return {&m_ProgModeEdit.timbre, &m_ProgModeEdit.prog, &m_ProgModeOrg};
-    default:
-        return {};
-    }
-}
-
 void CQ9Host::SetTimbreOnOff(int part, int off, int bufferOnly) {
     if (part < 0 || part >= kParts)
         return;
@@ -222,14 +198,14 @@ void CQ9Host::SetTimbreOnOff(int part, int off, int bufferOnly) {
         uint8_t& channel = m_TgData.timbre[part].channel;
         channel = uint8_t(off > 0 ? channel | 0x10 : channel & ~0x10);
         if (!bufferOnly)
-            if (TIMBRE* edit = EditTimbre_(part))
+            if (TIMBRE* edit = GetTGTimbreDataPointer(part))
                 edit->channel = channel;
     }
     Notify([&](CQHSHostListener& l) { l.OnTimbreSwitched(part); });
 }
 
 int CQ9Host::GetTimbreOnOff(int part) {
-    const TIMBRE* edit = EditTimbre_(part);
+    const TIMBRE* edit = GetTGTimbreDataPointer(part);
     return edit ? (edit->channel >> 4) & 1 : 0;
 }
 
@@ -354,8 +330,8 @@ void CQ9Host::ConvertPanToOutBus(int part, int pan, int previewOnly) {
     const bool legacy = pan >= 101 && pan <= 103;
     const uint8_t position = uint8_t(legacy ? (pan - 101) * 50 : 0);
     TIMBRE& t = m_TgData.timbre[part];
-    TIMBRE* edit = EditTimbre_(part);
-    switch (DspMode_()) {
+    TIMBRE* edit = GetTGTimbreDataPointer(part);
+    switch (GetDspMode()) {
     case 1:
     case 2:
         if (!legacy)
@@ -381,13 +357,13 @@ void CQ9Host::ConvertPanToOutBus(int part, int pan, int previewOnly) {
 }
 
 void CQ9Host::ConvertPresetDrumPanToOutBus(int part, int entry, int pan, int previewOnly) {
-    if (part < 0 || part >= kParts || entry < 0 || entry > 127 || pan < 101 || pan > 103 || DspMode_() < 0)
+    if (part < 0 || part >= kParts || entry < 0 || entry > 127 || pan < 101 || pan > 103 || GetDspMode() < 0)
         return;
     const uint8_t position = uint8_t((pan - 101) * 50);
     DRUMKIT_KEY& key = m_TgData.prog[part].drumKit.keys[entry];
     key.bus = 1, key.pan = position;
     if (!previewOnly)
-        if (PROG* edit = EditProg_(part))
+        if (PROG* edit = GetTGProgDataPointer(part))
             edit->drumKit.keys[entry].bus = 1, edit->drumKit.keys[entry].pan = position;
 }
 
@@ -416,10 +392,10 @@ const PROG* CQ9Host::FullProgram_(int bank, int number) const noexcept {
     return GetBankProgram(bank, number);
 }
 
-void CQ9Host::LoadProgram(int part, int bank, int number, bool) {
+void CQ9Host::LoadProgram(int part, int bank, int number, bool fromProgramChange) {
     if (!m_pPreset || !m_pPreset->IsLoaded() || part < 0 || part >= kParts)
         return;
-    const int mode = DspMode_();
+    const int mode = GetDspMode();
     bank = ClampBank(bank);
     number = ClampNumber(number, m_aiProgNum[bank]);
     m_aiPartChange[part] = 1;
@@ -440,13 +416,18 @@ void CQ9Host::LoadProgram(int part, int bank, int number, bool) {
         } else if (const PROG* full = FullProgram_(bank, number)) {
             prog = *full;
         }
-        TIMBRE* entry = EditTimbre_(part);
-        PROG* edit = EditProg_(part);
+        TIMBRE* entry = GetTGTimbreDataPointer(part);
+        PROG* edit = GetTGProgDataPointer(part);
         if (entry && edit) {
+            // A program change keeps the channel's pending bank; in combination mode only a
+            // part off the global channel drops it.
+            const int channel = entry->channel & 15;
+            if (!fromProgramChange && (mode != 0 || channel != (m_pGlobal->channel & 15)))
+                m_abPendingBank[channel] = 0;
             entry->programBank = uint8_t(bank);
             entry->programNumber = uint8_t(number);
             *edit = prog;
-            std::memset(m_acMainOffset[part], 0, sizeof m_acMainOffset[part]);
+            ClearMainOffset_(part);
             entry->ifxSwitch = 1;
             t.ifxSwitch = 1;
             modeLoaded = true;
@@ -455,13 +436,19 @@ void CQ9Host::LoadProgram(int part, int bank, int number, bool) {
         }
     }
     if (modeLoaded) {
+        ResetUISelector_(mode, part);
         Notify([&](CQHSHostListener& l) { l.OnTrackParameterChanged(part, 6); });
         if (mode == 2)
             ResetControllerNotices_();
         if (mode == 1 || mode == 2)
             SetCombiProgram(number, 0);
     }
+    UpdatePitchMgDuration(part, GetTempo(), 0);
+    UpdateCutoffMgDuration(part, GetTempo(), 0);
+    UpdateVdaMgDuration(part, GetTempo(), 0);
     SetOrgParameter(part);
+    ResetProgParamMargin(part);
+    SetIFxAllParameterToRVL(part);
     SetTimbreOnOff(part, 0, false);
     PostProgNameToGui(part, m_TgData.prog[part].name);
     PostLoadProgram(part, bank, number);
@@ -492,7 +479,7 @@ void CQ9Host::LoadDrumKit(int part, int bank, int kit) {
                 for (int e = 0; e < 128; ++e)
                     ConvertPresetDrumPanToOutBus(part, e, prog.drumKit.keys[e].pan, 0);
         }
-        if (PROG* edit = EditProg_(part)) {
+        if (PROG* edit = GetTGProgDataPointer(part)) {
             edit->drumKit = prog.drumKit;
             edit->drumKitBank = uint8_t(bank);
             edit->drumKitNumber = uint8_t(kit);
@@ -515,7 +502,7 @@ void CQ9Host::LoadMultiSound(int part, int oscillator, int bank, int number) {
         m_TG.TimbreSoundOff(8);
         if (oscillator != 0 && oscillator != 1)
             return;
-        PROG* edit = EditProg_(part);
+        PROG* edit = GetTGProgDataPointer(part);
         for (PROG* prog : {&m_TgData.prog[part], edit}) {
             if (!prog)
                 continue;
@@ -542,7 +529,7 @@ void CQ9Host::LoadDrumSound(int part, int bank, int number) {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         m_TG.TimbreSoundOff(part);
         m_TG.TimbreSoundOff(8);
-        for (PROG* prog : {&m_TgData.prog[part], EditProg_(part)}) {
+        for (PROG* prog : {&m_TgData.prog[part], GetTGProgDataPointer(part)}) {
             if (!prog)
                 continue;
             DRUMKIT_KEY& key = prog->drumKit.keys[e];
@@ -567,7 +554,7 @@ void CQ9Host::CopyCombiToTgBuffer_() {
 }
 
 void CQ9Host::LoadCombination(int bank, int number) {
-    if (!m_pPreset || !m_pPreset->IsLoaded() || DspMode_() != 0)
+    if (!m_pPreset || !m_pPreset->IsLoaded() || GetDspMode() != 0)
         return;
     m_iModeChange = 1;
     bank = ClampBank(bank);
@@ -577,10 +564,17 @@ void CQ9Host::LoadCombination(int bank, int number) {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         for (int p = 0; p < kParts; ++p)
             m_TG.TimbreSoundOff(p);
-        for (int c = 0; c < 16; ++c)
+        for (int c = 0; c < 16; ++c) {
             m_TG.MidiEvents(uint8_t(0xB0 + c), 121, 0, 0);
+            m_abPendingBank[c] = 0;
+        }
     }
     ResetControllerNotices_();
+    m_CurCombi.bank = uint8_t(bank);
+    m_CurCombi.number = uint8_t(number);
+    m_CurCombi.perf.soundMask = 0xFF;
+    for (int p = 0; p < 8; ++p)
+        ResetUISelector_(0, p);
     SetAudiblePartsMask(0x1FF);
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
@@ -611,15 +605,25 @@ void CQ9Host::LoadCombination(int bank, int number) {
                         if (t.channel < 16)
                             t.programBank = 21, t.programNumber = 255;
                 CopyCombiToTgBuffer_();
+                for (int p = 0; p < 8; ++p) {
+                    UpdatePitchMgDuration(p, GetTempo(), 0);
+                    UpdateCutoffMgDuration(p, GetTempo(), 0);
+                    UpdateVdaMgDuration(p, GetTempo(), 0);
+                }
                 for (int p = 0; p < 8; ++p)
                     BusConvertToTG(p);
             }
         }
     }
     for (int p = 0; p < 8; ++p) {
-        std::memset(m_acMainOffset[p], 0, sizeof m_acMainOffset[p]);
+        ClearMainOffset_(p);
         SetOrgParameter(p);
+        ResetProgParamMargin(p);
     }
+    ResetMainParamMargin(0);
+    for (int p = 0; p < 8; ++p)
+        SetIFxAllParameterToRVL(p);
+    SetMFxAllParameterToRVL();
     int index = 0;
     if (type == 2) {
         for (int s = 0; s < bank; ++s)

@@ -30,8 +30,8 @@ void SetInitPianoName(PROG& prog) noexcept {
 } // namespace
 
 void CQ9Host::SetOrgParameter(int part) {
-    ProgOrgParam* org = GetOrgParam(part);
-    const PROG* prog = EditProg_(part);
+    ProgOrgParam* org = GetProgOrgParamPtr(part);
+    const PROG* prog = GetTGProgDataPointer(part);
     if (!org || !prog)
         return;
     for (int k = 0; k < 2; ++k) {
@@ -47,23 +47,26 @@ void CQ9Host::SetOrgParameter(int part) {
     std::memcpy(org->ifxBalance, prog->ifx.balance, sizeof org->ifxBalance);
 }
 
+void CQ9Host::ClearMainOffset_(int part) {
+    if (int8_t* offsets = GetMainOffsetPtr(part))
+        std::memset(offsets, 0, 25);
+}
+
 // The part's offsets of the current mode cleared and its base record reset.
 void CQ9Host::ClearPartRecords_(int part) {
-    if (part >= 0 && part < kParts)
-        std::memset(m_acMainOffset[part], 0, sizeof m_acMainOffset[part]);
-    if (ProgOrgParam* org = GetOrgParam(part))
+    ClearMainOffset_(part);
+    if (ProgOrgParam* org = GetProgOrgParamPtr(part))
         *org = CQ9InitRecords::sm_mInitProgOrgParam;
 }
 
 void CQ9Host::ApplyPerformanceToProgEdit(int part) {
-    if (DspMode_() >= 0 && part >= 0 && part < kParts)
-        std::memset(m_acMainOffset[part], 0, sizeof m_acMainOffset[part]);
+    ClearMainOffset_(part);
     SetOrgParameter(part);
 }
 
 void CQ9Host::WriteCombination(int bank, int number) {
     for (int p = 0; p < 8; ++p) {
-        std::memset(m_acMainOffset[p], 0, sizeof m_acMainOffset[p]);
+        ClearMainOffset_(p);
         SetOrgParameter(p);
     }
     if (!IsWritable(bank))
@@ -73,24 +76,23 @@ void CQ9Host::WriteCombination(int bank, int number) {
 }
 
 void CQ9Host::WriteProgram(int part, int bank, int number) {
-    TIMBRE* entry = EditTimbre_(part);
+    TIMBRE* entry = GetTGTimbreDataPointer(part);
     if (!entry) {
         SetOrgParameter(part);
         return;
     }
-    if (part >= 0 && part < kParts)
-        std::memset(m_acMainOffset[part], 0, sizeof m_acMainOffset[part]);
+    ClearMainOffset_(part);
     entry->programBank = uint8_t(bank);
     entry->programNumber = uint8_t(number);
     SetOrgParameter(part);
     if (!IsWritable(bank))
         return;
     if (PROG* slot = GetBankProgram(bank, number))
-        *slot = *EditProg_(part);
+        *slot = *GetTGProgDataPointer(part);
 }
 
 void CQ9Host::WriteDrumKit(int part, int bank, int kit) {
-    PROG* prog = EditProg_(part);
+    PROG* prog = GetTGProgDataPointer(part);
     if (!prog)
         return;
     prog->drumKitBank = uint8_t(bank);
@@ -102,9 +104,9 @@ void CQ9Host::WriteDrumKit(int part, int bank, int kit) {
 }
 
 void CQ9Host::ClearPart(int part, bool notify) {
-    const int mode = DspMode_();
-    TIMBRE* entry = EditTimbre_(part);
-    PROG* prog = EditProg_(part);
+    const int mode = GetDspMode();
+    TIMBRE* entry = GetTGTimbreDataPointer(part);
+    PROG* prog = GetTGProgDataPointer(part);
     if (entry && prog && part >= 0 && part < kParts) {
         *prog = CQ9InitRecords::sm_mInitTgProgParam;
         *entry = mode == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
@@ -134,7 +136,7 @@ void CQ9Host::PostClearAll() {
 }
 
 void CQ9Host::ClearAll() {
-    const int mode = DspMode_();
+    const int mode = GetDspMode();
     if (mode == 2) {
         ClearPart(0, false);
     } else if (mode == 0 || mode == 1) {
@@ -154,18 +156,18 @@ void CQ9Host::ClearAll() {
 }
 
 bool CQ9Host::IsClearable(int part) {
-    const TIMBRE* entry = EditTimbre_(part);
+    const TIMBRE* entry = GetTGTimbreDataPointer(part);
     return entry && !entry->IsOff();
 }
 
 void CQ9Host::InitializePart(int part) {
-    TIMBRE* entry = EditTimbre_(part);
-    PROG* prog = EditProg_(part);
+    TIMBRE* entry = GetTGTimbreDataPointer(part);
+    PROG* prog = GetTGProgDataPointer(part);
     if (entry && prog && part >= 0 && part < kParts) {
         const TIMBRE kept = *entry;
         *prog = CQ9InitRecords::sm_mInitTgProgParam;
         *entry =
-            DspMode_() == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
+            GetDspMode() == 0 ? CQ9InitRecords::sm_mInitCombiTimbreParam : CQ9InitRecords::sm_mInitTimbreParam;
         // The part keeps its MIDI channel and output buses.
         entry->channel = uint8_t((entry->channel & 0xF0) | (kept.channel & 0x0F));
         entry->busAB = kept.busAB;
@@ -177,25 +179,25 @@ void CQ9Host::InitializePart(int part) {
             m_TgData.timbre[part] = *entry;
         }
         LoadDrumKit(part, 0, 0);
-        if (DspMode_() == 0)
+        if (GetDspMode() == 0)
             BusConvertToTG(part);
         SetTimbreOnOff(part, 0, false);
     }
 }
 
 void CQ9Host::InitializeAll() {
-    const int mode = DspMode_();
+    const int mode = GetDspMode();
     const int parts = mode == 2 ? 1 : (mode >= 0 ? 8 : 0);
     for (int p = 0; p < parts; ++p) {
         InitializePart(p);
-        SetInitPianoName(*EditProg_(p));
+        SetInitPianoName(*GetTGProgDataPointer(p));
     }
     if (mode == 0)
         std::memcpy(m_CombiEdit.name, "Init Combi", 11);
 }
 
 void CQ9Host::InitializeProg(int part) {
-    PROG* prog = EditProg_(part);
+    PROG* prog = GetTGProgDataPointer(part);
     if (!prog || part < 0 || part >= kParts)
         return;
     *prog = CQ9InitRecords::sm_mInitTgProgParam;
@@ -205,7 +207,7 @@ void CQ9Host::InitializeProg(int part) {
 
 void CQ9Host::ClearProg(int part) {
     InitializeProg(part);
-    if (EditProg_(part))
+    if (GetTGProgDataPointer(part))
         SetTimbreOnOff(part, 1, false);
 }
 
@@ -228,25 +230,6 @@ void CQ9Host::SetPreLoadProgram() {
 
 // The tone generator's buffer as program mode plays it: initial parts around the
 // program-mode part, which listens on the global channel.
-void CQ9Host::LoadProgModeToTgBuffer_() {
-    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-    for (int p = 0; p < kParts; ++p) {
-        m_TgData.timbre[p] = CQ9InitRecords::sm_mInitCombiTimbreParam;
-        m_TgData.prog[p] = CQ9InitRecords::sm_mInitTgProgParam;
-    }
-    m_TgData.timbre[8].send[0] = m_TgData.timbre[8].send[1] = 0;
-    std::memcpy(m_TgData.tail, CQ9InitRecords::sm_mInitCombiParam.category, sizeof m_TgData.tail);
-    m_TgData.mfx = CQ9InitRecords::sm_mInitMFxEffectParam;
-    m_TgData.mfx.bus[0] = m_TgData.mfx.bus[1] = 0;
-    std::memcpy(m_TgData.name, CQ9InitRecords::sm_mInitCombiParam.name, sizeof m_TgData.name);
-    m_TgData.prog[0] = m_ProgModeEdit.prog;
-    m_TgData.timbre[0] = m_ProgModeEdit.timbre;
-    const uint8_t channel = uint8_t(m_pGlobal->channel & 15);
-    for (TIMBRE& t : m_TgData.timbre)
-        t.channel = uint8_t((t.channel & 0xF0) | channel);
-    m_ProgModeEdit.timbre.channel = uint8_t((m_ProgModeEdit.timbre.channel & 0xF0) | channel);
-}
-
 void CQ9Host::SetPreLoadData() {
     *m_pGlobal = CQ9InitRecords::sm_mInitGlobalParam;
     m_iProgramIndex = 0;
@@ -283,7 +266,9 @@ void CQ9Host::SetPreLoadData() {
     m_MultiEdit.timbre[0].channel &= uint8_t(~0x10);
     m_ProgModeEdit.timbre.busAB = m_ProgModeEdit.timbre.busCD = 1;
     m_ProgModeEdit.timbre.channel &= uint8_t(~0x10);
-    std::memset(m_acMainOffset, 0, sizeof m_acMainOffset);
+    std::memset(m_aacCombiOffset, 0, sizeof m_aacCombiOffset);
+    std::memset(m_aacMultiOffset, 0, sizeof m_aacMultiOffset);
+    std::memset(m_acProgModeOffset, 0, sizeof m_acProgModeOffset);
     for (int p = 0; p < 8; ++p)
         m_aCombiOrg[p] = m_aMultiOrg[p] = CQ9InitRecords::sm_mInitProgOrgParam;
     m_ProgModeOrg = CQ9InitRecords::sm_mInitProgOrgParam;
@@ -296,7 +281,6 @@ void CQ9Host::SetPreLoadData() {
     SetPreLoadProgram();
     SetPage(4, false);
     SetMode(2, true);
-    LoadProgModeToTgBuffer_();
     // The first program of the best bank when its file was read, else the first factory one.
     LoadProgram(0, m_bBestLoaded ? 39 : 0, 0, false);
     Notify([](CQHSHostListener& l) { l.OnAllDataLoaded(); });

@@ -1,8 +1,12 @@
 #include "ZoltryPluginEntry.h"
 
+#include <cstdint>
 #include <new>
+#include <vector>
 
+#include "app/CQ9Vst.h"
 #include "plugin/Q9Plugin.h"
+#include "plugin/Q9PluginProcessor.h"
 #include "plugin/ZoltryHost.h"
 #include "plugin/ZoltryParameter.h"
 
@@ -25,6 +29,39 @@ ZOLTRY_EXPORT bool ZoltryPluginIsDspLocked(velmar::pelk::Generator<float>* plugi
 
 ZOLTRY_EXPORT float ZoltryPluginProgramValue(int bank, int program) {
     return velmar::q9plugin::ZoltryParameter::RegulateProgramIndex(bank, program);
+}
+
+namespace {
+
+velmar::q9app::CQ9Host* HostOf(velmar::pelk::Generator<float>* plugin) {
+    auto* q9 = dynamic_cast<velmar::q9plugin::Q9Plugin*>(plugin);
+    if (!q9 || !q9->getProcessor() || !q9->getProcessor()->getQ9Vst())
+        return nullptr;
+    return q9->getProcessor()->getQ9Vst()->GetHost();
+}
+
+} // namespace
+
+ZOLTRY_EXPORT bool ZoltryPluginGetState(velmar::pelk::Generator<float>* plugin,
+                                        void (*sink)(void*, const void*, size_t), void* context) {
+    velmar::q9app::CQ9Host* host = HostOf(plugin);
+    std::vector<uint8_t> blob;
+    if (!host || !sink || !host->GetQ9AllData(blob))
+        return false;
+    sink(context, blob.data(), blob.size());
+    return true;
+}
+
+ZOLTRY_EXPORT bool ZoltryPluginSetState(velmar::pelk::Generator<float>* plugin, const void* bytes, size_t size) {
+    velmar::q9app::CQ9Host* host = HostOf(plugin);
+    if (!host || !bytes)
+        return false;
+    const auto* first = static_cast<const uint8_t*>(bytes);
+    try {
+        return host->SetQ9AllData(std::vector<uint8_t>(first, first + size));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 }

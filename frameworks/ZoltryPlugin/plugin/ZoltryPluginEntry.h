@@ -4,6 +4,8 @@
 // stand-in host) creates and destroys the processor through them and asks what only the
 // framework knows.
 
+#include <cstddef>
+
 #include "plugin/Generator.h"
 
 extern "C" {
@@ -14,4 +16,10 @@ void ZoltryPluginDestroy(velmar::pelk::Generator<float>* plugin);
 bool ZoltryPluginIsDspLocked(velmar::pelk::Generator<float>* plugin);
 // The normalised value of parameter 0 for a bank slot and program number.
 float ZoltryPluginProgramValue(int bank, int program);
+// The engine's whole state as its compressed all-data blob, handed to `sink` once; false
+// (sink not called) when it cannot be made.
+bool ZoltryPluginGetState(velmar::pelk::Generator<float>* plugin,
+                          void (*sink)(void* context, const void* bytes, size_t size), void* context);
+// Restores a blob of ZoltryPluginGetState; false, nothing changed, when it is refused.
+bool ZoltryPluginSetState(velmar::pelk::Generator<float>* plugin, const void* bytes, size_t size);
 }

@@ -133,6 +133,7 @@ TEST(ZoltryEffectParams, BalanceNoticesFollowThePageAndTheSelectedEffect) {
     TestHost host;
     Notices notices;
     host.AddListener(&notices);
+    host.SetPage(1, true); // the start-up page is 4, which announces every balance
     host.SetIFxRoutingParameter(0, 4, 0, 20, nullptr); // effect 2, effect 1 selected
     host.SetIFxRoutingParameter(0, 2, 0, 20, nullptr);
     EXPECT_EQ(notices.insertRows, (std::vector<std::pair<int, int>>{{0, 2}}));

@@ -3,44 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
-#include <unistd.h>
+
+#include "tests/ZoltryHostRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "zoltry-host-XXXXXX").string();
-    EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-    return pattern;
-}
-
-// One track: note 69 on at 0 and off after a quarter note, 120 bpm.
-void WriteMidi(const fs::path& path) {
-    const unsigned char bytes[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
-                                   'M', 'T', 'r', 'k', 0, 0, 0, 12, 0, 0x90, 69, 100, 96, 0x80, 69, 0,
-                                   0, 0xFF, 0x2F, 0};
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-}
-
-struct HostRun {
-    int status;
-    std::string output;
-};
-
-HostRun RunHost(const std::string& arguments, const fs::path& home) {
-    const fs::path log = home / "log.txt";
-    const std::string command = "HOME='" + home.string() + "' '" SORVIK_HOST_PROGRAM "' " + arguments + " > '" +
-                                log.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(log);
-    return {WEXITSTATUS(status), std::string(std::istreambuf_iterator<char>(in), {})};
-}
+using zoltry_test::RunHost;
+using zoltry_test::TempDir;
+using zoltry_test::WriteMidi;
+using zoltry_test::HostRun;
 
 } // namespace
 

@@ -172,10 +172,12 @@ TEST(ZoltryLoading, ProgramIndexFollowsMultiAndProgramModeLoadsOnly) {
     EXPECT_EQ(host.GetProgramIndex(), 7);
     EXPECT_EQ(f.owner.programIndexes.back(), 7);
     EXPECT_EQ(host.GetMultiEdit().timbre[3].programNumber, 7);
+    // The mode change sets the index (the combination's number); a part load keeps it.
     host.SetMode(kCombinationMode, true);
+    const int index = host.GetProgramIndex();
     const size_t told = f.owner.programIndexes.size();
     host.LoadProgram(2, 0, 9, false);
-    EXPECT_EQ(host.GetProgramIndex(), 7);
+    EXPECT_EQ(host.GetProgramIndex(), index);
     EXPECT_EQ(f.owner.programIndexes.size(), told);
     EXPECT_EQ(host.GetCombiEdit().timbre[2].programNumber, 9);
     EXPECT_EQ(host.GetTgData().timbre[2].ifxSwitch, 1);

@@ -29,7 +29,7 @@ TEST(ZoltryWriting, ProgramsGoIntoUserAndLibrarySlotsOnly) {
     // The base record follows the written program.
     host.GetCombiEdit().prog[2].osc[0].vdf.cutoff = 42;
     host.WriteProgram(2, 23, 0);
-    EXPECT_EQ(host.GetOrgParam(2)->vdfCutoff[0], 42);
+    EXPECT_EQ(host.GetProgOrgParamPtr(2)->vdfCutoff[0], 42);
 }
 
 TEST(ZoltryWriting, CombinationsAndKitsGoIntoTheirBanks) {

@@ -1,0 +1,314 @@
+#include "Q9AllData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include <zlib.h>
+
+#include "app/CQ9Host.h"
+#include "app/CQ9InitRecords.h"
+#include "app/Q9NameText.h"
+
+namespace velmar::q9app {
+
+namespace q9data {
+
+void WriteHeader(tagQ9ChunkHeader& h, uint32_t code, uint32_t size, uint32_t version,
+                 uint32_t fxId) noexcept {
+    std::memset(&h, 0, sizeof h);
+    PutBE32(h.code, code);
+    PutBE32(h.size, size);
+    PutBE32(h.version, version);
+    PutBE32(h.fxId, fxId);
+    PutBE32(h.version2, version);
+}
+
+void RestoreGlobal(tagQ9GlobalParam& to, const tagQ9GlobalParam& from) noexcept {
+    auto* d = reinterpret_cast<uint8_t*>(&to);
+    const auto* s = reinterpret_cast<const uint8_t*>(&from);
+    std::memcpy(d, s, 10);
+    std::memcpy(d + 15, s + 15, 192);
+    std::memcpy(d + 465, s + 465, 30);
+}
+
+StoredModes ReadModes(const tagQ9AllData& image, uint32_t version) noexcept {
+    StoredModes m{};
+    if (version <= kVersionSingleModeBytes) {
+        m.mode = image.oldModeBytes[0];
+        m.oldMode = image.oldModeBytes[2];
+    } else {
+        m.mode = Unmask(image.mode);
+        m.oldMode = GetLE32(image.oldMode);
+    }
+    if (version <= kVersionSinglePageBytes) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(&image);
+        m.page[0] = bytes[3505174];
+        m.page[1] = bytes[3505275];
+        m.page[2] = bytes[3505375];
+    } else {
+        m.page[0] = Unmask(image.combiPage);
+        m.page[1] = Unmask(image.multiPage);
+        m.page[2] = Unmask(image.progModePage);
+    }
+    return m;
+}
+
+} // namespace q9data
+
+using namespace q9data;
+
+bool Q9AllDataCodec::Compress(const tagQ9AllData& image, size_t size, std::vector<uint8_t>& out) {
+    out.clear();
+    std::unique_lock<std::mutex> lock(m_Mutex, std::try_to_lock);
+    if (!lock.owns_lock() || size < sizeof(tagQ9ChunkHeader) || size > sizeof image)
+        return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&image);
+    uLongf length = compressBound(uLong(size - sizeof(tagQ9ChunkHeader)));
+    try {
+        out.resize(sizeof(tagQ9ChunkHeader) + length);
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return false;
+    }
+    if (compress2(out.data() + sizeof(tagQ9ChunkHeader), &length, bytes + sizeof(tagQ9ChunkHeader),
+                  uLong(size - sizeof(tagQ9ChunkHeader)), Z_DEFAULT_COMPRESSION) != Z_OK) {
+        out.clear();
+        return false;
+    }
+    out.resize(sizeof(tagQ9ChunkHeader) + length);
+    std::memcpy(out.data(), bytes, sizeof(tagQ9ChunkHeader));
+    auto& header = *reinterpret_cast<tagQ9ChunkHeader*>(out.data());
+    PutBE32(header.size, uint32_t(length + 24));
+    PutBE32(header.flags, GetBE32(header.flags) | 1);
+    return true;
+}
+
+bool Q9AllDataCodec::Decompress(const uint8_t* block, size_t size, tagQ9AllData& dest) {
+    std::unique_lock<std::mutex> lock(m_Mutex, std::try_to_lock);
+    if (!lock.owns_lock() || !block || size < sizeof(tagQ9ChunkHeader))
+        return false;
+    std::unique_ptr<uint8_t[]> body(new (std::nothrow) uint8_t[kAllDataBody + 1]);
+    if (!body)
+        return false;
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    z.next_in = const_cast<Bytef*>(block + sizeof(tagQ9ChunkHeader));
+    z.avail_in = uInt(std::min<size_t>(size - sizeof(tagQ9ChunkHeader), UINT32_MAX));
+    // One byte of room past the image shows a body that is too long.
+    z.next_out = body.get();
+    z.avail_out = kAllDataBody + 1;
+    const int result = inflate(&z, Z_FINISH);
+    const uLong length = z.total_out;
+    inflateEnd(&z);
+    if (result != Z_STREAM_END || length != kAllDataBody)
+        return false;
+    auto* out = reinterpret_cast<uint8_t*>(&dest);
+    std::memcpy(out, block, sizeof(tagQ9ChunkHeader));
+    std::memcpy(out + sizeof(tagQ9ChunkHeader), body.get(), kAllDataBody);
+    PutBE32(dest.header.size, uint32_t(length + 24));
+    PutBE32(dest.header.flags, GetBE32(dest.header.flags) & ~1u);
+    return true;
+}
+
+int CQ9Host::GetAllData(void** out, bool legacyExport) {
+    if (!out)
+        return int(kAllDataSize);
+    *out = nullptr;
+    if (!m_pAllData)
+        m_pAllData.reset(new (std::nothrow) tagQ9AllData());
+    if (!m_pAllData)
+        return 0;
+    tagQ9AllData& d = *m_pAllData;
+    const int32_t fxId = GetOwner() ? GetOwner()->GetFxId() : 0;
+    WriteHeader(d.header, kCodeAllData, kAllDataSizeField, uint32_t(GetVersion()), uint32_t(fxId));
+    const UserBanks banks = UserBanks_();
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    for (int b = 0; b < 4; ++b)
+        for (int n = 0; n < 50; ++n) {
+            COMBI& c = d.combi[b][n];
+            PROG& p = d.prog[b][n];
+            c = banks.combi ? banks.combi[50 * b + n] : CQ9InitRecords::sm_mInitCombiParam;
+            p = banks.prog ? banks.prog[50 * b + n] : CQ9InitRecords::sm_mInitTgProgParam;
+            if (legacyExport) {
+                for (auto& t : c.timbre)
+                    if (t.programBank == 39)
+                        t.programBank = 0;
+                fix_vrc_combi(&c);
+                fix_vrc_prog(&p);
+            }
+        }
+    for (int k = 0; k < 40; ++k)
+        d.drumKit[k] = banks.drumKit ? banks.drumKit[k] : CQ9InitRecords::sm_mInitTgDrumkitParam;
+    d.combiEdit = m_CombiEdit;
+    d.multiEdit = m_MultiEdit;
+    d.progModeEdit = m_ProgModeEdit;
+    if (legacyExport) {
+        for (auto& t : d.combiEdit.timbre)
+            if (t.programBank == 39)
+                t.programBank = 0;
+        for (auto& t : d.multiEdit.timbre)
+            if (t.programBank == 39)
+                t.programBank = 0;
+        fix_vrc_combi(&d.combiEdit);
+        fix_vrc_multi(&d.multiEdit);
+        if (d.progModeEdit.timbre.programBank == 39)
+            d.progModeEdit.timbre.programBank = 0;
+        fix_vrc_prog(&d.progModeEdit.prog);
+    }
+    d.global = *m_pGlobal;
+    d.oldModeBytes[0] = 0x00, d.oldModeBytes[1] = 0x63, d.oldModeBytes[2] = 0x00;
+    const PMode mode = GetMode(), old = GetOldMode();
+    PutMasked(d.mode, uint32_t(mode >= 0 && mode <= 3 ? mode : 0));
+    PutLE32(d.oldMode, uint32_t(old >= 0 && old <= 3 ? old : 0));
+    std::memcpy(d.curCombi, &m_CurCombi, sizeof d.curCombi);
+    std::memcpy(d.curMulti, &m_CurMulti, sizeof d.curMulti);
+    std::memcpy(d.curProgMode, &m_CurProgMode, sizeof d.curProgMode);
+    // A page outside 1..10 leaves the word as the buffer held it.
+    const auto page = [](Q9MaskedWord& w, const uint8_t* field) {
+        const uint32_t v = GetLE32(field);
+        if (v >= 1 && v <= 10)
+            PutMasked(w, v);
+        else
+            PutLE32(w.mask, 0);
+    };
+    page(d.combiPage, m_CurCombi.perf.page);
+    page(d.multiPage, m_CurMulti.page);
+    page(d.progModePage, m_CurProgMode.page);
+    for (int p = 0; p < 8; ++p) {
+        std::memcpy(d.mainOffset[p], m_aacCombiOffset[p], 25);
+        std::memcpy(d.mainOffset[8 + p], m_aacMultiOffset[p], 25);
+        d.progOrg[p] = m_aCombiOrg[p];
+        d.progOrg[8 + p] = m_aMultiOrg[p];
+    }
+    std::memcpy(d.mainOffset[16], m_acProgModeOffset, 25);
+    d.progOrg[16] = m_ProgModeOrg;
+    std::memset(d.reserved, 0, sizeof d.reserved);
+    *out = &d;
+    return int(kAllDataSize);
+}
+
+void CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
+    if (!image)
+        return;
+    const tagQ9AllData& d = *image;
+    const UserBanks banks = UserBanks_();
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        for (int p = 0; p < kParts; ++p)
+            m_TG.TimbreSoundOff(p);
+        for (int b = 0; b < 4; ++b)
+            for (int n = 0; n < 50; ++n) {
+                if (banks.combi)
+                    banks.combi[50 * b + n] = d.combi[b][n];
+                if (banks.prog)
+                    banks.prog[50 * b + n] = d.prog[b][n];
+            }
+        for (int k = 0; k < 40 && banks.drumKit; ++k)
+            banks.drumKit[k] = d.drumKit[k];
+        m_CombiEdit = d.combiEdit;
+        m_MultiEdit = d.multiEdit;
+        m_ProgModeEdit = d.progModeEdit;
+        if (restoreGlobal)
+            RestoreGlobal(*m_pGlobal, d.global);
+    }
+    const StoredModes stored = ReadModes(d, GetBE32(d.header.version));
+    const PMode mode = stored.mode <= 3 ? PMode(stored.mode) : 0;
+    const PMode old = stored.oldMode <= 2 ? PMode(stored.oldMode) : 0;
+    if (mode != GetMode() && (m_Preview.combi || m_Preview.prog || m_Preview.drumKit ||
+                              m_Preview.multiSound || m_Preview.drumSound))
+        m_Preview = PreviewState{};
+    // Global mode keeps the routines of the mode before it, which is entered first.
+    if (mode == 3)
+        SetMode(old, true);
+    SetMode(mode, true);
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_iOldMode = old;
+        std::memcpy(&m_CurCombi, d.curCombi, sizeof d.curCombi);
+        std::memcpy(&m_CurMulti, d.curMulti, sizeof d.curMulti);
+        std::memcpy(&m_CurProgMode, d.curProgMode, sizeof d.curProgMode);
+        PutLE32(m_CurCombi.perf.page, stored.page[0]);
+        PutLE32(m_CurMulti.page, stored.page[1]);
+        PutLE32(m_CurProgMode.page, stored.page[2]);
+        for (int p = 0; p < 8; ++p) {
+            std::memcpy(m_aacCombiOffset[p], d.mainOffset[p], 25);
+            std::memcpy(m_aacMultiOffset[p], d.mainOffset[8 + p], 25);
+            m_aCombiOrg[p] = d.progOrg[p];
+            m_aMultiOrg[p] = d.progOrg[8 + p];
+        }
+        std::memcpy(m_acProgModeOffset, d.mainOffset[16], 25);
+        m_ProgModeOrg = d.progOrg[16];
+        const PMode dsp = GetDspMode();
+        LoadTgBufferForMode_(dsp);
+        const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
+        for (int p = 0; p < (dsp == 2 ? 1 : 8); ++p) {
+            UpdatePitchMgDuration(p, tempo, 0);
+            UpdateCutoffMgDuration(p, tempo, 0);
+            UpdateVdaMgDuration(p, tempo, 0);
+        }
+        m_iProgramIndex = dsp == 0 ? m_CurCombi.number
+                                   : (dsp == 1 ? m_MultiEdit.timbre[m_CurMulti.curTrack & 7].programNumber
+                                               : m_ProgModeEdit.timbre.programNumber);
+    }
+    if (GetOwner())
+        GetOwner()->PostSetProgramIndex(m_iProgramIndex);
+    SetGlobalParameter(13, m_pGlobal->outputGain, 0, nullptr);
+    const PMode dsp = GetDspMode();
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        for (int p = 0; p < (dsp == 2 ? 1 : 8); ++p) {
+            ResetProgParamMargin(p);
+            ResetMainParamMargin(p);
+        }
+    }
+    for (int p = 0; p < (dsp == 2 ? 1 : 8); ++p)
+        SetIFxAllParameterToRVL(p);
+    if (dsp != 2)
+        SetMFxAllParameterToRVL();
+    SetPageNoneAuthorized(GetPage(), false);
+}
+
+bool CQ9Host::GetQ9AllData(std::vector<uint8_t>& blob) {
+    blob.clear();
+    void* image = nullptr;
+    if (GetAllData(&image, false) != int(kAllDataSize) || !image)
+        return false;
+    return m_Codec.Compress(*static_cast<const tagQ9AllData*>(image), kAllDataSize, blob);
+}
+
+// A blob from outside is inflated into a zeroed image of its own and applied only when
+// it is whole and ours; a refused blob changes nothing and sends no notice.
+bool CQ9Host::SetQ9AllData(const std::vector<uint8_t>& blob) {
+    if (blob.size() < sizeof(tagQ9ChunkHeader))
+        return false; // "Failed to decompress data."
+    std::unique_ptr<tagQ9AllData> image(new (std::nothrow) tagQ9AllData());
+    if (!image || !m_Codec.Decompress(blob.data(), blob.size(), *image))
+        return false; // "Failed to decompress data."
+    const tagQ9ChunkHeader& h = image->header;
+    if (GetBE32(h.code) != kCodeAllData)
+        return false; // "Bad chunk ID."
+    if (GetBE32(h.size) != kAllDataSizeField)
+        return false; // "Bad chunk size."
+    const uint32_t fxId = GetBE32(h.fxId);
+    if (fxId != kFxIdLegacy && !(GetOwner() && GetOwner()->IsFxIdValid(int32_t(fxId))))
+        return false; // "Bad FX ID."
+    SetAllData(image.get(), int(kAllDataSize), true);
+    PostLoadQ9All();
+    return true;
+}
+
+void CQ9Host::PostLoadQ9All() {
+    Notify([](CQHSHostListener& l) { l.OnAllDataLoaded(); });
+}
+
+// The user banks the image carries: slots 22..25 (4 x 50 combinations and programs) and
+// the 40 drum kits of slots 22 and 23.
+CQ9Host::UserBanks CQ9Host::UserBanks_() {
+    static_assert(kUserBanks * kBankItems == 200 && 2 * kBankKits == 40);
+    return {m_pUserCombi.get(), m_pUserProg.get(), m_pUserDrumKit.get()};
+}
+
+} // namespace velmar::q9app

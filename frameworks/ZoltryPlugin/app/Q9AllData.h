@@ -1,0 +1,145 @@
+#pragma once
+
+// The 32-byte header of every whole data block, the all-data image (the engine's complete
+// user state: user banks, edit buffers, per-mode state, offsets and base values, global
+// block and mode) and its zlib codec. The header is big-endian, the body little-endian.
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "app/Q9Records.h"
+
+namespace velmar::q9app {
+
+#pragma pack(push, 1)
+
+struct tagQ9ChunkHeader {
+    uint8_t code[4];
+    uint8_t size[4];
+    uint8_t version[4];
+    uint8_t flags[4]; // bit 0: the body is zlib-compressed
+    uint8_t fxId[4];
+    uint8_t version2[4];
+    uint8_t reserved[8];
+};
+static_assert(sizeof(tagQ9ChunkHeader) == 32);
+
+// A masked 32-bit word of the body: the stored value XOR its mask (written 0).
+struct Q9MaskedWord {
+    uint8_t mask[4];
+    uint8_t value[4];
+};
+
+struct tagQ9AllData {
+    tagQ9ChunkHeader header;
+    COMBI combi[4][50];
+    PROG prog[4][50];
+    DRUMKIT drumKit[40];
+    COMBI combiEdit;
+    MULTI multiEdit;
+    PROG_MODE progModeEdit;
+    uint8_t curCombi[95];
+    Q9MaskedWord combiPage;
+    uint8_t curMulti[93];
+    Q9MaskedWord multiPage;
+    uint8_t curProgMode[19];
+    Q9MaskedWord progModePage;
+    int8_t mainOffset[17][25];
+    ProgOrgParam progOrg[17];
+    tagQ9GlobalParam global;
+    uint8_t oldModeBytes[3]; // 0x00, 0x63, 0x00: mode and previous mode of version 6.1 data
+    Q9MaskedWord mode;
+    uint8_t oldMode[4];
+    uint8_t reserved[51];
+};
+static_assert(offsetof(tagQ9AllData, combi) == 32);
+static_assert(offsetof(tagQ9AllData, prog) == 3031632);
+static_assert(offsetof(tagQ9AllData, drumKit) == 3405432);
+static_assert(offsetof(tagQ9AllData, combiEdit) == 3472992);
+static_assert(offsetof(tagQ9AllData, multiEdit) == 3488150);
+static_assert(offsetof(tagQ9AllData, progModeEdit) == 3503283);
+static_assert(offsetof(tagQ9AllData, curCombi) == 3505171);
+static_assert(offsetof(tagQ9AllData, combiPage) == 3505266);
+static_assert(offsetof(tagQ9AllData, curMulti) == 3505274);
+static_assert(offsetof(tagQ9AllData, multiPage) == 3505367);
+static_assert(offsetof(tagQ9AllData, curProgMode) == 3505375);
+static_assert(offsetof(tagQ9AllData, progModePage) == 3505394);
+static_assert(offsetof(tagQ9AllData, mainOffset) == 3505402);
+static_assert(offsetof(tagQ9AllData, progOrg) == 3505827);
+static_assert(offsetof(tagQ9AllData, global) == 3506507);
+static_assert(offsetof(tagQ9AllData, oldModeBytes) == 3507002);
+static_assert(offsetof(tagQ9AllData, mode) == 3507005);
+static_assert(offsetof(tagQ9AllData, oldMode) == 3507013);
+static_assert(offsetof(tagQ9AllData, reserved) == 3507017);
+static_assert(sizeof(tagQ9AllData) == 3507068);
+
+#pragma pack(pop)
+
+namespace q9data {
+
+constexpr uint32_t kAllDataSize = sizeof(tagQ9AllData);
+constexpr uint32_t kAllDataBody = kAllDataSize - sizeof(tagQ9ChunkHeader);
+constexpr uint32_t kAllDataSizeField = kAllDataSize - 8;
+constexpr uint32_t kCodeAllData =
+    uint32_t('q') << 24 | uint32_t('9') << 16 | uint32_t('a') << 8 | uint32_t(' ');
+constexpr uint32_t kFxIdLegacy =
+    uint32_t('V') << 24 | uint32_t('Q') << 16 | uint32_t('Q') << 8 | uint32_t('L');
+constexpr uint32_t kVersionSingleModeBytes = 0x00060100; // at most: mode and previous mode as bytes
+constexpr uint32_t kVersionSinglePageBytes = 0x000700FF; // at most: pages as bytes
+
+inline uint32_t GetBE32(const uint8_t* p) noexcept {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+inline void PutBE32(uint8_t* p, uint32_t v) noexcept {
+    p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v);
+}
+inline uint32_t GetLE32(const uint8_t* p) noexcept {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+inline void PutLE32(uint8_t* p, uint32_t v) noexcept {
+    p[0] = uint8_t(v), p[1] = uint8_t(v >> 8), p[2] = uint8_t(v >> 16), p[3] = uint8_t(v >> 24);
+}
+inline uint32_t Unmask(const Q9MaskedWord& w) noexcept {
+    return GetLE32(w.value) ^ GetLE32(w.mask);
+}
+inline void PutMasked(Q9MaskedWord& w, uint32_t v) noexcept {
+    PutLE32(w.mask, 0);
+    PutLE32(w.value, v);
+}
+
+void WriteHeader(tagQ9ChunkHeader& header, uint32_t code, uint32_t size, uint32_t version,
+                 uint32_t fxId) noexcept;
+
+// The global bytes an all-data restore takes over (tuning, transpose, scale and micro
+// tuning, the kept tail); the output, editor, control-change and effect settings stay.
+void RestoreGlobal(tagQ9GlobalParam& to, const tagQ9GlobalParam& from) noexcept;
+
+// Mode, previous mode and the three pages of an image by its version.
+struct StoredModes {
+    uint32_t mode, oldMode;
+    uint32_t page[3];
+};
+StoredModes ReadModes(const tagQ9AllData& image, uint32_t version) noexcept;
+
+} // namespace q9data
+
+// The zlib codec of the all-data blob. Each host has its own, so two hosts saving at once
+// never fail each other; a second call on the same codec while one runs fails at once.
+class Q9AllDataCodec {
+public:
+    // The header of `image` followed by its deflated body, flags bit 0 set; false (the
+    // output left empty) on a zlib error, a busy codec or an allocation that fails.
+    bool Compress(const tagQ9AllData& image, size_t size, std::vector<uint8_t>& out);
+    // Inflates a block whose body is exactly the image body into `dest`, header copied,
+    // its size field made body + 24 and the compressed flag cleared; false, `dest`
+    // untouched, for anything shorter than a header, a zlib error, a body of any other
+    // length or a busy codec.
+    bool Decompress(const uint8_t* block, size_t size, tagQ9AllData& dest);
+
+private:
+    std::mutex m_Mutex;
+};
+
+} // namespace velmar::q9app

@@ -1,0 +1,55 @@
+// The workstation's state blob as the hosting extension hands it back. The first byte
+// picks the kind (0: the rest is the blob itself; 1: the host's own image, patched and
+// compressed, so the patches reach the restore); a patch is a 32-bit offset (modulo the
+// image size), a length byte and that many bytes, repeated. A refused blob must leave the
+// host's state exactly as it was.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include <zlib.h>
+
+#include "FuzzSupport.h"
+#include "app/CQ9Vst.h"
+
+namespace {
+
+using velmar::q9app::CQ9Host;
+using velmar::q9app::CQ9Vst;
+
+std::vector<uint8_t> snapshot(CQ9Host& host) {
+    void* out = nullptr;
+    const int n = host.GetAllData(&out, false);
+    const auto* p = static_cast<const uint8_t*>(out);
+    return out ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static CQ9Vst vst(nullptr);
+    static const bool ready = vst.Initialize();
+    if (!ready || size == 0)
+        return 0;
+    CQ9Host& host = *vst.GetHost();
+    std::vector<uint8_t> blob;
+    if (data[0] % 2 == 0) {
+        blob.assign(data + 1, data + size);
+    } else {
+        std::vector<uint8_t> image = snapshot(host);
+        if (image.size() < 32)
+            return 0;
+        fuzz::applyPatches(image, data, size, 1);
+        uLongf n = compressBound(uLong(image.size() - 32));
+        blob.resize(32 + n);
+        std::memcpy(blob.data(), image.data(), 32);
+        if (compress2(blob.data() + 32, &n, image.data() + 32, uLong(image.size() - 32), 1) != Z_OK)
+            return 0;
+        blob.resize(32 + n);
+    }
+    const std::vector<uint8_t> before = snapshot(host);
+    if (!host.SetQ9AllData(blob) && snapshot(host) != before)
+        __builtin_trap();
+    return 0;
+}
