@@ -66,7 +66,7 @@ std::vector<Setting> brenikProgramBase() {
         {kCabinetType, 0.0f}, {kAmpGain, 0.5f},   {kAmpVxGain, 0.5f},  {kAmpBass, 0.5f},     {kAmpMiddle, 0.5f},
         {kAmpTreble, 0.5f}, {kAmpVolume, 0.6f},   {kAmpPresence, 0.5f}, {kCabinetBlend, 1.0f}, {kWahOn, 0.0f},
         {kWideOn, 0.0f},    {kChorusOn, 0.0f},    {kDelayOn, 0.0f},    {kReverbOn, 0.0f},    {kDelayMix, 0.4f},
-        {kDelayLevel, 0.7f}, {kReverbDryWet, 0.3f}, {kReverbLevel, 0.8f}, {kOutputGain, 1.0f},
+        {kDelayLevel, 0.7f}, {kReverbDryWet, 0.3f}, {kReverbLevel, 0.8f}, {kOutputGain, 0.5f},
         {kPitchBend, 0.5f}, {kModulation, 0.0f},  {kDamper, 0.0f},
     };
     base.insert(base.end(), own.begin(), own.end());

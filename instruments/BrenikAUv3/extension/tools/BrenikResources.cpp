@@ -55,9 +55,11 @@ int main(int argc, char** argv) {
                         {71, "Amp Gain"},
                         {74, "Amp Treble"}};
     spec.levels = brenik_resources::brenikProgramLevels();
-    spec.levelSteps = 127.0f; // trims count in 1/127 of the master
-    spec.levelRow = brenik_resources::kMaster;
-    spec.outputRow = brenik_resources::kOutputGain;
+    spec.levelSteps = 127.0f; // trims count in 1/127 of the output gain
+    // The output gain sits after the amp, so a trim moves the level even where the amp's
+    // drive flattens the master before it; what passes its top raises the master.
+    spec.levelRow = brenik_resources::kOutputGain;
+    spec.outputRow = brenik_resources::kMaster;
     // Bank 0 holds Init alone; the factory programs are the bundle's "Factory2.prog" (bank 1).
     spec.factoryFile = true;
     return tools::writeFamilyResources(resources, spec) ? 0 : 1;
