@@ -7,9 +7,10 @@
 #
 # The library is static, except with SORVIK_SHARED_CODE (the sanitizer build): there the
 # sources compile once (<name>_objects) into a shared library (<name>_shared) that test
-# programs, the host and the generators link, and a static one (<name>_static) that only
-# self-contained targets link (the extensions, which carry their own copy of the shared
-# code; see sorvik_add_extension). <name> then picks one of the two for whatever links it.
+# programs, the host, the generators and the extensions link, and a static one
+# (<name>_static) that only self-contained targets link (the frameworks and the host tests'
+# probe extension, which carry their own copy of the shared code). <name> then picks one of
+# the two for whatever links it.
 # STATIC keeps a library static in every build (one whose code must sit in the program).
 function(sorvik_add_library name)
   cmake_parse_arguments(ARG "STATIC" "" "DEPS;TEST_DEPS" ${ARGN})
@@ -139,6 +140,8 @@ endfunction()
 #
 # Builds an extension bundle: <build>/extensions/<Name>AUv3/lib<Name>AUv3.so, exporting
 # only the entry named in <Name>AUv3.map beside the sources, and its Resources/ folder.
+# The library links the shared code as the host does (shared in the sanitizer build,
+# where a process then holds one extension; static elsewhere).
 # RESOURCES and IMAGES are relative to Resources/: the generator writes the first, the
 # placeholder artwork drawer the second: the toolkit's shared images, those of the artwork
 # generator registered under the extension's lower-case name, and those of the ARTWORK
@@ -176,7 +179,6 @@ function(sorvik_add_extension name)
       LIBRARY_OUTPUT_DIRECTORY ${bundle}
       LINK_DEPENDS ${map})
   target_link_options(${target} PRIVATE -Wl,--version-script=${map} -Wl,--no-undefined)
-  sorvik_self_contained(${target})
   add_dependencies(${target} ${target}_resources)
   set(${target}_BUNDLE ${bundle} PARENT_SCOPE)
 endfunction()

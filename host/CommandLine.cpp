@@ -176,12 +176,18 @@ std::optional<CommandLine> CommandLine::parse(const std::vector<std::string>& ar
                 line.editorPage = EditorPage::Info;
             } else if (it->second == "keyboard") {
                 line.editorPage = EditorPage::Keyboard;
+            } else if (it->second == "patterns") {
+                line.editorPage = EditorPage::Patterns;
+            } else if (it->second == "amps") {
+                line.editorPage = EditorPage::Amps;
+            } else if (it->second == "sounds") {
+                line.editorPage = EditorPage::Sounds;
             } else if (it->second.size() == 5 && it->second.rfind("page", 0) == 0 && it->second[4] >= '3' &&
                        it->second[4] <= '8') {
                 line.editorPage = EditorPage(int(EditorPage::Third) + (it->second[4] - '3'));
             } else {
                 error = "invalid --page '" + it->second +
-                        "' (editor, browser, mod, arp, effect, marker, import, files, page2 to page8, info or keyboard)";
+                        "' (editor, browser, mod, arp, effect, marker, import, files, page2 to page8, info, keyboard, patterns, amps or sounds)";
                 return std::nullopt;
             }
         }
@@ -259,7 +265,7 @@ std::string CommandLine::usage() {
            "  sorvik-host render <Name> --midi in.mid --out out.wav [--rate 48000] [--block 512]\n"
            "                     [--program BANK:N] [--state in.json] [--save-state out.json]\n"
            "                     [--max-seconds 3600] [--tail SECONDS] [--extensions DIR]\n"
-           "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser|mod|arp|effect|marker|import|files|page2..page8|info|keyboard]\n"
+           "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser|mod|arp|effect|marker|import|files|page2..page8|info|keyboard|patterns|amps|sounds]\n"
            "                     [--document-path PATH] [--extensions DIR]\n"
            "  sorvik-host programs <Name> [--extensions DIR]\n"
            "  sorvik-host demo [--extensions DIR]\n";

@@ -15,9 +15,9 @@ struct ProgramSelection {
 };
 
 // What the editor command draws: the editor, the program browser opened over it, one of
-// the editor's pages or its long-keyboard layout.
+// the editor's pages, its long-keyboard layout or one of its lists.
 enum class EditorPage { Editor, Browser, Mod, Arp, Effect, Marker, Import, Files, Second, Info, Third, Fourth, Fifth,
-                        Sixth, Seventh, Eighth, Keyboard };
+                        Sixth, Seventh, Eighth, Keyboard, Patterns, Amps, Sounds };
 
 struct CommandLine {
     enum class Command { Help, List, Render, Editor, Demo, Programs };

@@ -41,6 +41,12 @@ uint32_t pageNumber(EditorPage page) {
         return kSorvikExtensionPageThird + uint32_t(int(page) - int(EditorPage::Third));
     case EditorPage::Keyboard:
         return kSorvikExtensionPageKeyboard;
+    case EditorPage::Patterns:
+        return kSorvikExtensionPagePatterns;
+    case EditorPage::Amps:
+        return kSorvikExtensionPageAmps;
+    case EditorPage::Sounds:
+        return kSorvikExtensionPageSounds;
     case EditorPage::Editor:
         break;
     }
@@ -80,6 +86,12 @@ const char* EditorRenderer::pageName(EditorPage page) {
     }
     case EditorPage::Keyboard:
         return "keyboard";
+    case EditorPage::Patterns:
+        return "patterns";
+    case EditorPage::Amps:
+        return "amps";
+    case EditorPage::Sounds:
+        return "sounds";
     case EditorPage::Editor:
         break;
     }
@@ -106,6 +118,9 @@ std::optional<EditorImage> EditorRenderer::render(const Extension& extension, ui
                        : page == EditorPage::Second ? "second page"
                        : page == EditorPage::Info   ? "information page"
                        : page == EditorPage::Keyboard ? "long-keyboard layout"
+                       : page == EditorPage::Patterns ? "rhythm-pattern list"
+                       : page == EditorPage::Amps     ? "amp-type list"
+                       : page == EditorPage::Sounds   ? "sound selector"
                        : page >= EditorPage::Third  ? "numbered page"
                                                     : "editor";
     // Fields beyond a table's version are absent and must not be read: drawEditor

@@ -1,8 +1,10 @@
 // The one symbol an extension's shared library exports. A host looks it up by name
 // and reaches everything else through the table it returns.
 //
-// The library carries its own copy of the platform layer, so the host passes the
-// bundle folder in: the extension makes it its main bundle before it builds anything.
+// The host passes the bundle folder in: the extension makes it its main bundle before it
+// builds anything (its own copy of the platform layer's in the release build; in the
+// sanitizer build, where it links the shared code, the process's, and a process holds one
+// extension).
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,9 @@ constexpr uint32_t kSorvikExtensionPageInfo = 9;    // the editor's information 
 constexpr uint32_t kSorvikExtensionPageThird = 10;
 constexpr uint32_t kSorvikExtensionPageEighth = 15;
 constexpr uint32_t kSorvikExtensionPageKeyboard = 16; // the editor's long-keyboard layout, where it has one
+constexpr uint32_t kSorvikExtensionPagePatterns = 17; // the editor's rhythm-pattern list, where it has one
+constexpr uint32_t kSorvikExtensionPageAmps = 18;     // the editor's amp-type list, where it has one
+constexpr uint32_t kSorvikExtensionPageSounds = 19;   // the editor's sound selector, where it has one
 
 struct SorvikExtensionInterface {
     uint32_t version = kSorvikExtensionInterfaceVersion;

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include "foundation/Bundle.h"
 #include "host/ExtensionEntry.h"
@@ -50,15 +52,49 @@ ExtensionInfo infoFor(const fs::path& directory, const std::string& name) {
     return {name, bundle.string(), (bundle / ("lib" + name + kSuffix + ".so")).string()};
 }
 
+#if defined(SORVIK_ONE_EXTENSION_PER_PROCESS)
+// The library file, by device and inode: one reached through a link is the same library.
+struct LibraryIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const LibraryIdentity&) const = default;
+};
+
+std::optional<LibraryIdentity> identityOf(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    return LibraryIdentity{status.st_dev, status.st_ino};
+}
+#endif
+
 // Libraries stay loaded for the life of the process: objects and callbacks made by
 // an extension may outlive its Extension object, and unloading code that registered
-// thread-local or exit-time destructors is unsafe.
-void* openLibrary(const std::string& path, std::string& error) {
+// thread-local or exit-time destructors is unsafe. The entry is looked up here too.
+//
+// With SORVIK_ONE_EXTENSION_PER_PROCESS (the sanitizer build, where extensions link the
+// shared code and so share its per-process objects: the registered descriptor, the main
+// bundle, run loop, notification centre, user defaults, document path) a process holds
+// one extension: another is refused before its library is opened, so it can change
+// nothing of the first one's. Hosts that load several load each in a child process
+// (host/ChildProcess.h).
+SorvikExtensionEntryFunction openEntry(const std::string& path, std::string& error) {
     static std::mutex mutex;
-    static std::map<std::string, void*> libraries;
+    static std::map<std::string, SorvikExtensionEntryFunction> entries;
     std::lock_guard lock(mutex);
-    if (auto it = libraries.find(path); it != libraries.end())
+    if (auto it = entries.find(path); it != entries.end())
         return it->second;
+#if defined(SORVIK_ONE_EXTENSION_PER_PROCESS)
+    static std::optional<LibraryIdentity> held;
+    static std::string heldPath;
+    const auto identity = identityOf(path);
+    if (held && identity != held) {
+        error = "cannot load '" + path + "': this process holds the extension '" + heldPath +
+                "', and in this build (extensions sharing the host's code) a process holds one extension; "
+                "load each in a process of its own";
+        return nullptr;
+    }
+#endif
     dlerror();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -66,8 +102,19 @@ void* openLibrary(const std::string& path, std::string& error) {
         error = "cannot load '" + path + "': " + (reason ? reason : "unknown error");
         return nullptr;
     }
-    libraries[path] = handle;
-    return handle;
+    auto entry = reinterpret_cast<SorvikExtensionEntryFunction>(dlsym(handle, SORVIK_EXTENSION_ENTRY_NAME));
+    if (!entry) {
+        error = "'" + path + "' does not export " SORVIK_EXTENSION_ENTRY_NAME;
+        return nullptr;
+    }
+#if defined(SORVIK_ONE_EXTENSION_PER_PROCESS)
+    if (!held) {
+        held = identity;
+        heldPath = path;
+    }
+#endif
+    entries[path] = entry;
+    return entry;
 }
 
 } // namespace
@@ -160,14 +207,9 @@ std::unique_ptr<Extension> ExtensionLoader::load(const std::string& requested, s
     const auto info = find(requested, error);
     if (!info)
         return nullptr;
-    void* library = openLibrary(info->libraryPath, error);
-    if (!library)
+    const auto entry = openEntry(info->libraryPath, error);
+    if (!entry)
         return nullptr;
-    auto entry = reinterpret_cast<SorvikExtensionEntryFunction>(dlsym(library, SORVIK_EXTENSION_ENTRY_NAME));
-    if (!entry) {
-        error = "'" + info->libraryPath + "' does not export " SORVIK_EXTENSION_ENTRY_NAME;
-        return nullptr;
-    }
 
     try {
         const SorvikExtensionInterface* interface = entry();

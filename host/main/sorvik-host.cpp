@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "host/ChildProcess.h"
 #include "host/CommandLine.h"
 #include "host/EditorRenderer.h"
 #include "host/ExtensionLoader.h"
@@ -180,6 +182,14 @@ bool checkOutputs(const host::CommandLine& line, std::string& error) {
     return true;
 }
 
+// Runs `body` (which loads one extension) in a process of its own, as the platform runs each
+// extension; what it returns is the status, 1 when no process could be made.
+int inProcessOfItsOwn(const std::function<int()>& body) {
+    std::string error;
+    const int status = host::runInChildProcess(body, &error);
+    return status < 0 ? fail(error) : status;
+}
+
 int list(const host::CommandLine& line) {
     const host::ExtensionLoader loader(directoryOf(line));
     const auto found = loader.available();
@@ -189,21 +199,24 @@ int list(const host::CommandLine& line) {
     }
     int status = 0;
     for (const auto& info : found) {
-        std::string error;
-        auto extension = loader.load(info.name, error);
-        if (!extension) {
-            status = fail(error);
-            continue;
-        }
-        auto tree = extension->audioUnit()->parameterTree();
-        const size_t count = tree ? tree->allParameters().size() : 0;
-        std::cout << info.name << " (" << info.bundlePath << "): " << count << " parameters\n";
-        for (size_t i = 0; i < count; ++i) {
-            const auto& parameter = tree->allParameters()[i];
-            std::cout << "  " << parameter->identifier() << "  " << parameter->name() << "  ["
-                      << parameter->minValue() << ", " << parameter->maxValue()
-                      << "] = " << parameter->stringFromValue() << "\n";
-        }
+        const int listed = inProcessOfItsOwn([&] {
+            std::string error;
+            auto extension = loader.load(info.name, error);
+            if (!extension)
+                return fail(error);
+            auto tree = extension->audioUnit()->parameterTree();
+            const size_t count = tree ? tree->allParameters().size() : 0;
+            std::cout << info.name << " (" << info.bundlePath << "): " << count << " parameters\n";
+            for (size_t i = 0; i < count; ++i) {
+                const auto& parameter = tree->allParameters()[i];
+                std::cout << "  " << parameter->identifier() << "  " << parameter->name() << "  ["
+                          << parameter->minValue() << ", " << parameter->maxValue()
+                          << "] = " << parameter->stringFromValue() << "\n";
+            }
+            return 0;
+        });
+        if (listed != 0)
+            status = listed;
     }
     if (const int frameworks = host::listFrameworks({}); frameworks != 0)
         status = frameworks;
@@ -318,6 +331,45 @@ std::vector<uint8_t> demoPhrase() {
     return file;
 }
 
+// One extension's part of the demo: its render of the phrase and pictures of its pages.
+int demoOf(const host::ExtensionInfo& info, const host::MidiFile& midi, const host::CommandLine& line) {
+    const host::ExtensionLoader loader(directoryOf(line));
+    std::string error;
+    auto extension = loader.load(info.name, error);
+    if (!extension)
+        return fail(error);
+    host::CommandLine settings = line;
+    settings.outPath = std::string(kDemoFolder) + "/" + info.name + ".wav";
+    if (!renderToFile(*extension, midi, settings, nullptr, error))
+        return fail(error);
+    std::cout << "rendered " << settings.outPath << "\n";
+    // Extensions whose entry predates editors have only their sound in the demo.
+    const auto image = host::EditorRenderer::render(*extension, line.editorWidth, line.editorHeight, error);
+    if (!image)
+        return 0;
+    const std::string picture = std::string(kDemoFolder) + "/" + info.name + ".png";
+    if (!host::EditorRenderer::writePNG(*image, picture, error))
+        return fail(error);
+    std::cout << "drew " << picture << "\n";
+    int status = 0;
+    // The second page, the sample import screen and the long-keyboard layout, where the
+    // editor has them.
+    for (const auto page : {host::EditorPage::Second, host::EditorPage::Import, host::EditorPage::Keyboard}) {
+        std::string missing;
+        const auto more = host::EditorRenderer::render(*extension, line.editorWidth, line.editorHeight, missing, page);
+        if (!more)
+            continue;
+        const std::string named =
+            std::string(kDemoFolder) + "/" + info.name + "-" + host::EditorRenderer::pageName(page) + ".png";
+        if (!host::EditorRenderer::writePNG(*more, named, error)) {
+            status = fail(error);
+            continue;
+        }
+        std::cout << "drew " << named << "\n";
+    }
+    return status;
+}
+
 int demo(const host::CommandLine& line) {
     const host::ExtensionLoader loader(directoryOf(line));
     const auto found = loader.available();
@@ -335,43 +387,9 @@ int demo(const host::CommandLine& line) {
         return fail(std::string("cannot create ") + kDemoFolder + ": " + ec.message());
     int status = 0;
     for (const auto& info : found) {
-        auto extension = loader.load(info.name, error);
-        if (!extension) {
-            status = fail(error);
-            continue;
-        }
-        host::CommandLine settings = line;
-        settings.outPath = std::string(kDemoFolder) + "/" + info.name + ".wav";
-        if (!renderToFile(*extension, *midi, settings, nullptr, error)) {
-            status = fail(error);
-            continue;
-        }
-        std::cout << "rendered " << settings.outPath << "\n";
-        // Extensions whose entry predates editors have only their sound in the demo.
-        const auto image = host::EditorRenderer::render(*extension, line.editorWidth, line.editorHeight, error);
-        if (!image)
-            continue;
-        const std::string picture = std::string(kDemoFolder) + "/" + info.name + ".png";
-        if (!host::EditorRenderer::writePNG(*image, picture, error)) {
-            status = fail(error);
-            continue;
-        }
-        std::cout << "drew " << picture << "\n";
-        // The second page, the sample import screen and the long-keyboard layout, where the
-        // editor has them.
-        for (const auto page : {host::EditorPage::Second, host::EditorPage::Import, host::EditorPage::Keyboard}) {
-            std::string missing;
-            const auto more = host::EditorRenderer::render(*extension, line.editorWidth, line.editorHeight, missing, page);
-            if (!more)
-                continue;
-            const std::string named = std::string(kDemoFolder) + "/" + info.name + "-" +
-                                      host::EditorRenderer::pageName(page) + ".png";
-            if (!host::EditorRenderer::writePNG(*more, named, error)) {
-                status = fail(error);
-                continue;
-            }
-            std::cout << "drew " << named << "\n";
-        }
+        const int shown = inProcessOfItsOwn([&] { return demoOf(info, *midi, line); });
+        if (shown != 0)
+            status = shown;
     }
     return status;
 }

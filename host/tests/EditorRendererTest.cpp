@@ -44,7 +44,8 @@ TEST(EditorCommand, ReadsItsOptionsAndRefusesMistakes) {
     EXPECT_EQ(line->documentPath, "out/x.prog");
     for (const auto& [name, page] : std::vector<std::pair<std::string, EditorPage>>{
              {"mod", EditorPage::Mod}, {"page2", EditorPage::Second}, {"info", EditorPage::Info},
-             {"page3", EditorPage::Third}, {"page8", EditorPage::Eighth}, {"keyboard", EditorPage::Keyboard}}) {
+             {"page3", EditorPage::Third}, {"page8", EditorPage::Eighth}, {"keyboard", EditorPage::Keyboard},
+             {"patterns", EditorPage::Patterns}, {"amps", EditorPage::Amps}, {"sounds", EditorPage::Sounds}}) {
         line = CommandLine::parse({"editor", "TestSynth", "--out", "m.png", "--page", name}, error);
         ASSERT_TRUE(line) << error;
         EXPECT_EQ(line->editorPage, page) << name;

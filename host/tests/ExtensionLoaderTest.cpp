@@ -15,6 +15,7 @@
 #include <sndfile.h>
 
 #include "TemporaryFolder.h"
+#include "host/ChildProcess.h"
 #include "host/ExtensionLoader.h"
 
 namespace host {
@@ -92,6 +93,61 @@ TEST(ExtensionLoader, CreatesTheAudioUnitThroughTheExtensionsFactory) {
     EXPECT_EQ(state["program"].asString(), "1:3");
 }
 
+// Runs this program again on the one case `test` with `variable` set (the case then does its
+// work in a process that has loaded nothing before); true when it passed there.
+::testing::AssertionResult passesInAFreshProcess(const char* variable, const std::string& test) {
+    const std::string command = std::string(variable) + "=1 '" + fs::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_filter=ExtensionLoader." + test + " 2>&1";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child)
+        return ::testing::AssertionFailure() << "cannot run " << command;
+    std::string output;
+    char buffer[4096];
+    while (const size_t n = std::fread(buffer, 1, sizeof buffer, child))
+        output.append(buffer, n);
+    const int status = pclose(child);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << output;
+}
+
+// A process holds one extension where extensions share the host's code: a second library
+// is refused before it is opened (it would take the first one's main bundle, descriptor and
+// run loop), the same library through a link is the one held, and another process loads the
+// second. Elsewhere every extension has its own copy and all load in one process.
+TEST(ExtensionLoader, HoldsOneExtensionPerProcessWhereExtensionsShareTheHostsCode) {
+    if (!std::getenv("SORVIK_LOADER_FRESH_PROCESS")) {
+        EXPECT_TRUE(passesInAFreshProcess("SORVIK_LOADER_FRESH_PROCESS",
+                                          "HoldsOneExtensionPerProcessWhereExtensionsShareTheHostsCode"));
+        return;
+    }
+    test::TemporaryFolder folder;
+    makeBundle(folder.path(), "First", PROBE_EXTENSION_LIBRARY);
+    makeBundle(folder.path(), "Second", PROBE_EXTENSION_LIBRARY);
+    fs::create_directories(folder.file("LinkAUv3/Resources"));
+    fs::create_symlink(folder.file("FirstAUv3/libFirstAUv3.so"), folder.file("LinkAUv3/libLinkAUv3.so"));
+    const ExtensionLoader loader(folder.path());
+
+    const int both = runInChildProcess([&] {
+        std::string error;
+        if (!loader.load("First", error) || !loader.load("Link", error))
+            return 10;
+        const bool second = bool(loader.load("Second", error));
+#if defined(SORVIK_ONE_EXTENSION_PER_PROCESS)
+        const std::string held = "holds the extension '" + folder.file("FirstAUv3/libFirstAUv3.so") + "'";
+        return !second && error.find(held) != std::string::npos ? 0 : 11;
+#else
+        return second ? 0 : 11;
+#endif
+    });
+    EXPECT_EQ(both, 0);
+    const int second = runInChildProcess([&] {
+        std::string error;
+        return loader.load("Second", error) ? 0 : 12;
+    });
+    EXPECT_EQ(second, 0);
+}
+
 // Loads the thread-local module and, on a thread that stays alive, touches its thread-local
 // once the allocator is primed so that the thread's block lands 16 bytes past a page
 // boundary, where the leak checker's TLS tracking misreads it. True once placed.
@@ -140,16 +196,7 @@ TEST(ExtensionLoader, ModuleThreadLocalsLetTheProgramExitCleanly) {
         EXPECT_TRUE(placeModuleThreadLocalBlock(error)) << error;
         return;
     }
-    const std::string command = "SORVIK_PLACE_MODULE_TLS=1 '" + fs::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_filter=ExtensionLoader.ModuleThreadLocalsLetTheProgramExitCleanly 2>&1";
-    FILE* child = popen(command.c_str(), "r");
-    ASSERT_NE(child, nullptr);
-    std::string output;
-    char buffer[4096];
-    while (const size_t n = std::fread(buffer, 1, sizeof buffer, child))
-        output.append(buffer, n);
-    const int status = pclose(child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_TRUE(passesInAFreshProcess("SORVIK_PLACE_MODULE_TLS", "ModuleThreadLocalsLetTheProgramExitCleanly"));
 }
 
 } // namespace

@@ -536,9 +536,11 @@ std::shared_ptr<const std::vector<int32_t>> SorvikBrenikWrapper::getStepSamplePt
 void SorvikBrenikWrapper::refreshStepSamples_() {
     const uint32_t generation = snapshot_.stepsGeneration.load(std::memory_order_acquire);
     const bool rendering = snapshot_.generation.load(std::memory_order_acquire) > 0;
-    if (rendering && generation == stepSamplesGeneration_)
+    // Waves still loading when the tables were read are asked for again.
+    if (rendering && generation == stepSamplesGeneration_ && stepSamplesComplete_)
         return;
     stepSamplesGeneration_ = generation;
+    stepSamplesComplete_ = true;
     BrenikNqtCriticalSection& section = core_->CriticalSection();
     section.Lock();
     const BrenikHost& host = core_->Host();
@@ -553,6 +555,7 @@ void SorvikBrenikWrapper::refreshStepSamples_() {
             sample.length = data.samples ? data.samples->size() : 0;
             sample.rate = data.samples ? rate : 0.0f;
             sample.samples = std::move(data.samples);
+            stepSamplesComplete_ = stepSamplesComplete_ && sample.samples;
             list.push_back(std::move(sample));
         }
     }

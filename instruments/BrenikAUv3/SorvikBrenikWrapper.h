@@ -208,6 +208,7 @@ private:
     // Main thread: the step waves of the step tables of generation stepSamplesGeneration_.
     std::array<std::vector<BrenikStepSample>, BrenikEditorSnapshot::kOscillators> stepSamples_;
     uint32_t stepSamplesGeneration_ = ~0u;
+    bool stepSamplesComplete_ = false; // every step had its wave when last read
     std::shared_ptr<fnd::Timer> timer_;
 };
 

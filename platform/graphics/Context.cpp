@@ -71,7 +71,7 @@ void configureLayout(PangoLayout* layout, const std::string& text, const TextAtt
     if (width > 0) {
         pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
         if (a.wraps && a.maximumLines != 1) {
-            pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+            pango_layout_set_wrap(layout, a.wrapsCharacters ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
             if (a.maximumLines > 1) {
                 pango_layout_set_height(layout, -a.maximumLines);
                 pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
@@ -299,6 +299,14 @@ void Context::fillPath()
 {
     setSource_(states_.back().fill);
     cairo_fill(cr_);
+}
+
+void Context::eoFillPath()
+{
+    setSource_(states_.back().fill);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_fill(cr_);
+    cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
 }
 
 void Context::strokePath()

@@ -28,6 +28,7 @@ struct TextAttributes {
     TextAlignment alignment = TextAlignment::Left;
     int maximumLines = 0; // 0: as many as needed; otherwise the last line ends in an ellipsis
     bool wraps = true;    // break lines at the width; false keeps one line
+    bool wrapsCharacters = false; // with wraps: break anywhere in a word, not between words
     double kern = 0.0;    // points of letter spacing added between characters
 };
 
@@ -87,6 +88,9 @@ public:
     void addArc(Point center, double radius, double startAngle, double endAngle, bool clockwise);
     void closePath();
     void fillPath();
+    // Fills the path by the even-odd rule: a point inside an even number of its
+    // contours stays empty, so overlapping shapes cut holes in each other.
+    void eoFillPath();
     void strokePath();
     void clip();
     void clipToRect(const Rect& r);

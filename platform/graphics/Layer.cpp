@@ -384,6 +384,31 @@ void Layer::renderInContext(cg::Context& context)
 {
     if (hidden_ || opacity_ <= 0.0)
         return;
+    if (!mask_) {
+        renderUnmasked_(context);
+        return;
+    }
+    // The layer is drawn as a group, then composited through the mask's coverage, drawn
+    // apart over the bounds at the device's scale.
+    cairo_matrix_t ctm;
+    cairo_get_matrix(context.cairo(), &ctm);
+    const double scale = std::sqrt(std::fabs(ctm.xx * ctm.yy - ctm.xy * ctm.yx));
+    const int w = int(std::ceil(bounds_.size.width * scale)), h = int(std::ceil(bounds_.size.height * scale));
+    const auto coverage = w > 0 && h > 0 ? cg::Image::create(w, h) : nullptr;
+    if (!coverage)
+        return;
+    {
+        cg::Context into(coverage, scale);
+        into.translateCTM(-bounds_.minX(), -bounds_.minY());
+        mask_->render(into);
+    }
+    context.beginTransparencyLayer(1.0);
+    renderUnmasked_(context);
+    context.endTransparencyLayerWithMask(bounds_, *coverage);
+}
+
+void Layer::renderUnmasked_(cg::Context& context)
+{
     if (shadowOpacity_ > 0.0 && shadowColor_.alpha > 0.0)
         renderShadow_(context);
     if (shouldRasterize_)

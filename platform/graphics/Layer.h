@@ -121,6 +121,10 @@ public:
     void setShadowRadius(double r) { shadowRadius_ = std::max(0.0, r); }
     cg::Size shadowOffset() const { return shadowOffset_; }
     void setShadowOffset(const cg::Size& offset) { shadowOffset_ = offset; }
+    // A layer whose alpha, drawn in this layer's coordinates, decides where this layer
+    // and its sublayers show: nowhere outside its filled area. Not a sublayer.
+    const std::shared_ptr<Layer>& mask() const { return mask_; }
+    void setMask(std::shared_ptr<Layer> mask) { mask_ = std::move(mask); }
     bool masksToBounds() const { return masksToBounds_; }
     void setMasksToBounds(bool m) { masksToBounds_ = m; }
     const std::string& name() const { return name_; }
@@ -176,6 +180,7 @@ private:
     void drawContentsPart_(cg::Context& context, const cg::Rect& r);
     void renderRasterized_(cg::Context& context);
     void renderShadow_(cg::Context& context);
+    void renderUnmasked_(cg::Context& context);
     void renderLayer_(cg::Context& context);
     void renderWarped_(cg::Context& context);
     bool perspectiveOnPathToRoot_() const;
@@ -202,6 +207,7 @@ private:
     double borderWidth_ = 0.0;
     cg::Color borderColor_{0, 0, 0, 1};
     bool masksToBounds_ = false;
+    std::shared_ptr<Layer> mask_;
     cg::Color shadowColor_{0, 0, 0, 1};
     double shadowOpacity_ = 0.0;
     double shadowRadius_ = 3.0;

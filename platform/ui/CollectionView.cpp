@@ -403,6 +403,9 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath& path, CollectionVi
     case CollectionViewScrollPosition::Bottom:
         offset.y = a->frame.maxY() - h;
         break;
+    case CollectionViewScrollPosition::CenteredHorizontally:
+        offset.x = a->frame.midX() - bounds().width() / 2;
+        break;
     }
     setContentOffset(clampedOffset_(offset), animated);
 }

@@ -48,7 +48,7 @@ public:
     virtual void willDisplayCell(CollectionView&, CollectionViewCell&, const IndexPath&) {}
 };
 
-enum class CollectionViewScrollPosition { None, Top, CenteredVertically, Bottom };
+enum class CollectionViewScrollPosition { None, Top, CenteredVertically, Bottom, CenteredHorizontally };
 
 class CollectionView : public ScrollView {
 public:

@@ -7,6 +7,58 @@
 
 namespace ui {
 
+cg::Size CollectionViewDelegateFlowLayout::sizeForItemAtIndexPath(CollectionView&, CollectionViewFlowLayout& layout,
+                                                                   const IndexPath&)
+{
+    return layout.itemSize();
+}
+
+void CollectionViewFlowLayout::setScrollDirection(CollectionViewScrollDirection direction)
+{
+    scrollDirection_ = direction;
+    invalidateLayout();
+}
+
+cg::Size CollectionViewFlowLayout::itemSizeForSection_(CollectionView& view, size_t section)
+{
+    auto* delegate = dynamic_cast<CollectionViewDelegateFlowLayout*>(view.delegate());
+    if (!delegate || view.numberOfItemsInSection(section) == 0)
+        return itemSize_;
+    return delegate->sizeForItemAtIndexPath(view, *this, IndexPath::forItem(0, section));
+}
+
+void CollectionViewFlowLayout::prepareHorizontal_(CollectionView& view, size_t sectionCount)
+{
+    const cg::EdgeInsets& inset = sectionInset_;
+    const double height = view.bounds().height();
+    double x = 0.0;
+    for (size_t s = 0; s < sectionCount; ++s) {
+        Section section;
+        const cg::Size size = itemSizeForSection_(view, s);
+        const double itemW = std::max(0.0, size.width), itemH = std::max(0.0, size.height);
+        x += inset.left;
+        section.itemsTop = inset.top;
+        const size_t count = view.numberOfItemsInSection(s);
+        const double down = (height - inset.top - inset.bottom + minimumInteritemSpacing_) /
+                            (itemH + minimumInteritemSpacing_);
+        // itemsPerRow and rows read as items per column and columns here.
+        section.itemsPerRow = size_t(std::max(1.0, std::isfinite(down) ? std::floor(down) : 1.0));
+        section.rows = (count + section.itemsPerRow - 1) / section.itemsPerRow;
+        const double free = height - inset.top - inset.bottom - double(section.itemsPerRow) * itemH;
+        const double gap = section.itemsPerRow > 1 ? std::max(0.0, free) / double(section.itemsPerRow - 1) : 0.0;
+        for (size_t i = 0; i < count; ++i) {
+            const size_t column = i / section.itemsPerRow, row = i % section.itemsPerRow;
+            section.items.push_back({x + double(column) * (itemW + minimumLineSpacing_),
+                                     inset.top + double(row) * (itemH + gap), itemW, itemH});
+        }
+        if (section.rows > 0)
+            x += double(section.rows) * itemW + double(section.rows - 1) * minimumLineSpacing_;
+        x += inset.right;
+        sections_.push_back(std::move(section));
+    }
+    contentSize_ = {x, height};
+}
+
 void CollectionViewFlowLayout::setItemSize(cg::Size size)
 {
     if (size.width == itemSize_.width && size.height == itemSize_.height)
@@ -50,12 +102,18 @@ void CollectionViewFlowLayout::prepareLayout()
     sections_.clear();
     CollectionView* view = collectionView();
     width_ = view ? view->bounds().width() : 0.0;
+    height_ = view ? view->bounds().height() : 0.0;
     const size_t sectionCount = view ? view->numberOfSections() : 0;
+    if (view && scrollDirection_ == CollectionViewScrollDirection::Horizontal) {
+        prepareHorizontal_(*view, sectionCount);
+        return;
+    }
     const cg::EdgeInsets& inset = sectionInset_;
-    const double itemW = std::max(0.0, itemSize_.width), itemH = std::max(0.0, itemSize_.height);
     double y = 0.0;
     for (size_t s = 0; s < sectionCount; ++s) {
         Section section;
+        const cg::Size size = itemSizeForSection_(*view, s);
+        const double itemW = std::max(0.0, size.width), itemH = std::max(0.0, size.height);
         if (headerReferenceSize_.height > 0) {
             section.header = {0, y, width_, headerReferenceSize_.height};
             y += headerReferenceSize_.height;
@@ -128,7 +186,8 @@ CollectionViewFlowLayout::layoutAttributesForSupplementaryViewOfKind(const std::
 
 bool CollectionViewFlowLayout::shouldInvalidateLayoutForBoundsChange(const cg::Rect& newBounds) const
 {
-    return newBounds.width() != width_;
+    return newBounds.width() != width_ ||
+           (scrollDirection_ == CollectionViewScrollDirection::Horizontal && newBounds.height() != height_);
 }
 
 size_t CollectionViewFlowLayout::itemsPerRow(size_t section) const

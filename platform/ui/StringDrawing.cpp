@@ -12,8 +12,11 @@ cg::TextAttributes textAttributes(const StringAttributes& attributes, const Colo
     text.alignment = attributes.paragraph.alignment;
     switch (attributes.paragraph.lineBreakMode) {
     case LineBreakMode::WordWrapping:
+        text.wraps = true;
+        break;
     case LineBreakMode::CharWrapping:
         text.wraps = true;
+        text.wrapsCharacters = true;
         break;
     case LineBreakMode::Clipping:
         text.wraps = false;

@@ -72,7 +72,7 @@ void AUv3MixBrowserTableViewController::layoutBrowser() {
     browser_->setContentInset({kHeaderHeight, 0, 0, 0});
     if (const auto header = headerView_.lock()) {
         header->setFrame({r.minX(), r.minY(), r.width(), kHeaderHeight});
-        header->setTitleSectionWidth(kTitleSectionWidth);
+        header->setTitleSectionWidth(titleSectionWidth());
     }
 }
 

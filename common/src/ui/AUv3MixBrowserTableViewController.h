@@ -69,8 +69,10 @@ public:
     void updateCurrentState();
     void parametersUpdated(const fnd::Notification& notification);
     void updateTarget(long column, bool animated);
-    void scrollToTargetOscAnimated(bool animated);
+    virtual void scrollToTargetOscAnimated(bool animated);
     void layoutBrowser();
+    // The width of the rows' name column, left of the target columns.
+    virtual double titleSectionWidth() const { return kTitleSectionWidth; }
     static ui::Color retrieveBackgroundColor();
 
     // Header and row delegates.
@@ -85,7 +87,8 @@ public:
     // The sample index that shows a sample number; 0 without a datasource.
     long indexForSample(long number) const;
     // The sample index that parameter `index` selects now, or nothing for an empty list.
-    std::optional<long> selectedSampleIndex(int index) const;
+    // A list whose parameter counts its steps otherwise answers for itself.
+    virtual std::optional<long> selectedSampleIndex(int index) const;
 
     // Null once the audio unit is gone.
     SorvikAUv3DSPKernel* getKernel() const;

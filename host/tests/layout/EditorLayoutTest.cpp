@@ -33,7 +33,7 @@ const EditorPage kPages[] = {EditorPage::Editor, EditorPage::Browser, EditorPage
                              EditorPage::Effect, EditorPage::Marker,  EditorPage::Import, EditorPage::Files,
                              EditorPage::Second, EditorPage::Info,    EditorPage::Third,  EditorPage::Fourth,
                              EditorPage::Fifth,  EditorPage::Sixth,   EditorPage::Seventh, EditorPage::Eighth,
-                             EditorPage::Keyboard};
+                             EditorPage::Keyboard, EditorPage::Patterns, EditorPage::Amps, EditorPage::Sounds};
 
 std::vector<std::string> builtExtensions() {
     std::vector<std::string> names;

@@ -1,3 +1,4 @@
+#include "ExtensionProcess.h"
 #include "host/ExtensionLoader.h"
 #include "host/validation/ExtensionValidation.h"
 
@@ -28,25 +29,22 @@ TEST(LaneDrumExtensions, AreListedInTheEditorsLayoutWithTheirFactoryKits) {
         {"Cadrix", 96 + 4 + 8 * 4 + 1, 96, {"2 Wave", "2 Level", "2 Pan"}},
         {"Eltrum", 32 + 4 + 4 * 8 + 1, 32, {"2 Wave", "2 Level", "2 Pan"}},
     };
-    host::ExtensionLoader loader(kDrumExtensions);
     for (const DrumExtensionCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string error;
-        std::unique_ptr<host::Extension> extension = loader.load(c.name, error);
-        ASSERT_TRUE(extension) << error;
-        const auto tree = extension->audioUnit()->parameterTree();
-        ASSERT_TRUE(tree);
-        const auto& parameters = tree->allParameters();
-        ASSERT_EQ(parameters.size(), c.parameters);
-        const size_t stride = c.effectType / (c.effectType == 96 ? 8 : 4);
-        for (size_t i = 0; i < 3; ++i)
-            EXPECT_EQ(parameters[stride + i]->name(), c.laneControls[i]);
-        EXPECT_EQ(parameters[c.effectType]->name(), "FX Type");
-        EXPECT_EQ(parameters[c.effectType + 1]->name(), "FX Edit 1");
-        EXPECT_EQ(parameters[c.effectType + 3]->name(), "Master OUT");
-        EXPECT_EQ(parameters.back()->name(), "FX Switch");
-        EXPECT_TRUE(extension->selectProgram(0, 32));
-        EXPECT_FALSE(extension->selectProgram(0, 128));
+        checkExtensionInProcessOfItsOwn(kDrumExtensions, c.name, [&](host::Extension& extension) {
+            const auto tree = extension.audioUnit()->parameterTree();
+            ASSERT_TRUE(tree);
+            const auto& parameters = tree->allParameters();
+            ASSERT_EQ(parameters.size(), c.parameters);
+            const size_t stride = c.effectType / (c.effectType == 96 ? 8 : 4);
+            for (size_t i = 0; i < 3; ++i)
+                EXPECT_EQ(parameters[stride + i]->name(), c.laneControls[i]);
+            EXPECT_EQ(parameters[c.effectType]->name(), "FX Type");
+            EXPECT_EQ(parameters[c.effectType + 1]->name(), "FX Edit 1");
+            EXPECT_EQ(parameters[c.effectType + 3]->name(), "Master OUT");
+            EXPECT_EQ(parameters.back()->name(), "FX Switch");
+            EXPECT_TRUE(extension.selectProgram(0, 32));
+            EXPECT_FALSE(extension.selectProgram(0, 128));
+        });
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ExtensionProcess.h"
 #include "host/ExtensionLoader.h"
 #include "host/validation/ExtensionValidation.h"
 
@@ -35,21 +36,18 @@ TEST(PadInstrumentsExtension, AreListedByTheHostWithTheirParametersAndFactoryBan
         {"Xandel", 369 - 20, "Pad 1 Tune", "Pitch Bend"},
         {"Tolvar", 114 - 6, "Pad1 BPM", "Output Level"},
     };
-    host::ExtensionLoader loader(kPadExtensions);
     for (const PadExtensionCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string error;
-        std::unique_ptr<host::Extension> extension = loader.load(c.name, error);
-        ASSERT_TRUE(extension) << error;
-        const auto tree = extension->audioUnit()->parameterTree();
-        ASSERT_TRUE(tree);
-        const auto& parameters = tree->allParameters();
-        ASSERT_EQ(parameters.size(), c.hostParameters);
-        EXPECT_EQ(parameters.front()->name(), c.first);
-        EXPECT_EQ(parameters.back()->name(), c.last);
-        // Init, then at least 32 factory programs, in the first bank.
-        EXPECT_TRUE(extension->selectProgram(0, 32));
-        EXPECT_FALSE(extension->selectProgram(0, 128));
+        checkExtensionInProcessOfItsOwn(kPadExtensions, c.name, [&](host::Extension& extension) {
+            const auto tree = extension.audioUnit()->parameterTree();
+            ASSERT_TRUE(tree);
+            const auto& parameters = tree->allParameters();
+            ASSERT_EQ(parameters.size(), c.hostParameters);
+            EXPECT_EQ(parameters.front()->name(), c.first);
+            EXPECT_EQ(parameters.back()->name(), c.last);
+            // Init, then at least 32 factory programs, in the first bank.
+            EXPECT_TRUE(extension.selectProgram(0, 32));
+            EXPECT_FALSE(extension.selectProgram(0, 128));
+        });
     }
 }
 

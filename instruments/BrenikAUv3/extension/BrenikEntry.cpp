@@ -1,6 +1,7 @@
 // The library's only exported symbol: the entry through which a host creates the
-// wave-sequence instrument's audio unit, selects its programs and, once the instrument's
-// editor is built, draws it.
+// wave-sequence instrument's audio unit, selects its programs and draws its editor: the
+// page, the program browser, the rhythm-pattern list, the amp-type list and the sound
+// selector.
 
 #include "BrenikDescriptor.h"
 #include "ui/SorvikAUv3ExtensionEntry.h"
@@ -11,13 +12,39 @@
 
 namespace {
 
+// The timer's work runs and the waveform strips land before the page is drawn.
+bool showPage(BrenikAUv3ViewController& brenik) {
+    brenik.finishWaveformRendering();
+    return sorvikShowEditor(brenik);
+}
+
+bool openBrowser(BrenikAUv3ViewController& brenik) {
+    brenik.finishWaveformRendering();
+    return sorvikOpenProgramBrowser(brenik);
+}
+
+bool openPatterns(BrenikAUv3ViewController& brenik) {
+    return brenik.showRhythmPatterns();
+}
+
+bool openAmps(BrenikAUv3ViewController& brenik) {
+    return brenik.showAmpTypes();
+}
+
+bool openSounds(BrenikAUv3ViewController& brenik) {
+    return brenik.showSoundSelector();
+}
+
 struct BrenikEntry {
     using Editor = BrenikAUv3ViewController;
     static constexpr bool entryMakesEditor = true;
     static constexpr auto makeDescriptor = brenik_extension::makeDescriptor;
     static constexpr SorvikAUv3EntryPage<Editor> pages[] = {
-        {kSorvikExtensionPageEditor, sorvikShowEditor<Editor>},
-        {kSorvikExtensionPageBrowser, sorvikOpenProgramBrowser<Editor>},
+        {kSorvikExtensionPageEditor, showPage},
+        {kSorvikExtensionPageBrowser, openBrowser},
+        {kSorvikExtensionPagePatterns, openPatterns},
+        {kSorvikExtensionPageAmps, openAmps},
+        {kSorvikExtensionPageSounds, openSounds},
     };
 };
 

@@ -154,6 +154,41 @@ TEST(CollectionViewFlowLayout, StacksSectionsUnderTheirHeadersAndReflowsOnANewWi
     EXPECT_EQ(g.view->cellForItemAtIndexPath({0, 1})->frame(), (cg::Rect{110, 25, 90, 40}));
 }
 
+// The size comes from the delegate; scrolling sideways the items fill columns.
+class SizedItems : public ui::CollectionViewDelegateFlowLayout {
+public:
+    cg::Size size{50, 16};
+    cg::Size sizeForItemAtIndexPath(ui::CollectionView&, ui::CollectionViewFlowLayout&, const ui::IndexPath&) override
+    {
+        return size;
+    }
+};
+
+TEST(CollectionViewFlowLayout, ScrollingSidewaysFillsColumnsOfTheDelegatesSize)
+{
+    Grid g({0, 0, 200, 100});
+    SizedItems sized;
+    g.items.counts = {30};
+    g.layout->setSectionInset({});
+    g.layout->setMinimumInteritemSpacing(4);
+    g.layout->setMinimumLineSpacing(4);
+    g.layout->setScrollDirection(ui::CollectionViewScrollDirection::Horizontal);
+    g.view->setDelegate(&sized);
+    g.view->reloadData();
+    g.window->layoutIfNeeded();
+    // Five of 16 points fit in 100 (the 20 free points spread 5 apart), columns 54 apart.
+    EXPECT_EQ(g.layout->itemsPerRow(0), 5u);
+    EXPECT_EQ(g.frameOf(0), (cg::Rect{0, 0, 50, 16}));
+    EXPECT_EQ(g.frameOf(1), (cg::Rect{0, 21, 50, 16}));
+    EXPECT_EQ(g.frameOf(4), (cg::Rect{0, 84, 50, 16}));
+    EXPECT_EQ(g.frameOf(5), (cg::Rect{54, 0, 50, 16}));
+    EXPECT_EQ(g.view->contentSize(), (cg::Size{6 * 50 + 5 * 4, 100}));
+    // Centring an item sideways puts its middle (column 3: 162 + 25) mid-view.
+    g.view->scrollToItemAtIndexPath(ui::IndexPath::forItem(15, 0), ui::CollectionViewScrollPosition::CenteredHorizontally,
+                                    false);
+    EXPECT_EQ(g.view->contentOffset().x, 187 - 100);
+}
+
 TEST(CollectionView, MakesCellsForTheVisibleItemsAndReusesThemWhileScrolling)
 {
     Grid g({0, 0, 320, 100});

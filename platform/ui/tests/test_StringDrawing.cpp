@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 
 #include "ui/Image.h"
@@ -51,6 +52,34 @@ TEST(StringDrawing, ClippingKeepsOneLineInsideTheRectangle) {
     for (int x = 0; x < bitmap.width(); ++x)
         secondLine = secondLine || alphaOf(bitmap.pixel(x, 22)) > 0;
     EXPECT_FALSE(secondLine);
+}
+
+} // namespace
+
+namespace {
+
+TEST(StringDrawing, CharacterWrappingBreaksInsideAWordThatWordWrappingKeepsWhole) {
+    // "AB CDEFGHIJ" in a width that holds about six characters: word wrapping moves the
+    // long word to the second line whole, character wrapping fills the first line up.
+    ui::StringAttributes a;
+    a.font = ui::Font::systemFontOfSize(12);
+    a.paragraph.lineBreakMode = ui::LineBreakMode::WordWrapping;
+    const double width = cg::Context::measureText("AB CDE", a.font.textAttributes()).width + 1;
+    auto firstLineRight = [&](ui::LineBreakMode mode) {
+        a.paragraph.lineBreakMode = mode;
+        const auto image = drawn("AB CDEFGHIJ", {0, 0, width, 30}, a);
+        // The rightmost painted column of the first line (y 0..12).
+        const auto& bitmap = *image->cgImage();
+        int right = -1;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < bitmap.width(); ++x)
+                if (alphaOf(bitmap.pixel(x, y)) > 0)
+                    right = std::max(right, x);
+        return right;
+    };
+    const double twoLetters = cg::Context::measureText("AB", a.font.textAttributes()).width;
+    EXPECT_LE(firstLineRight(ui::LineBreakMode::WordWrapping), twoLetters + 1);
+    EXPECT_GT(firstLineRight(ui::LineBreakMode::CharWrapping), twoLetters + 8);
 }
 
 } // namespace

@@ -1,0 +1,139 @@
+// The Brenik page on the built extension: it builds the strips and variation buttons of the
+// pattern that plays, and every control of the page, worked by touches as a player would,
+// moves its macro parameter and the sound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BrenikAUv3ViewController.h"
+#include "BrenikDescriptor.h"
+#include "EditorSoundChecks.h"
+#include "ExtensionEditorFixture.h"
+#include "SoundCompare.h"
+#include "foundation/RunLoop.h"
+#include "ui/AUv3ParamListViewController.h"
+#include "ui/NavigationController.h"
+#include "ui/SVBarSlider.h"
+#include "ui/SVOptSliderButton.h"
+#include "ui/ToggleButton.h"
+
+using namespace brenik_page;
+
+namespace {
+
+using Editor = BrenikAUv3ViewController;
+
+class BrenikOnTheExtension : public ExtensionEditorFixture<Editor> {
+protected:
+    BrenikOnTheExtension() : ExtensionEditorFixture(brenik_extension::makeDescriptor, BRENIK_BUNDLE_DIR) {}
+
+    BrenikUILayout& layout() { return *editor->layout(); }
+    std::shared_ptr<ui::View> control(int index) { return layout().uiControls.at(size_t(index)); }
+    std::vector<float> play(const editor_sound::SoundCase& c, float value) {
+        return editor_sound::playSoundCase<Editor>(makeUnit(), c, value);
+    }
+    std::shared_ptr<AUv3ParamListViewController> picker() {
+        auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(editor->currentPopoverViewController());
+        return navigation ? std::dynamic_pointer_cast<AUv3ParamListViewController>(navigation->topViewController())
+                          : nullptr;
+    }
+    // Works the control of macro `index` as a player would; the macro value before and after.
+    std::pair<float, float> work(int index) {
+        const float before = editor->getMacroParameter(index);
+        const auto view = control(index);
+        if (index == kAmpType) {
+            tap(*view);
+            auto list = picker();
+            EXPECT_NE(list, nullptr);
+            if (list) {
+                const int now = stepOf(kAmpType, 21);
+                list->didSelectRowAtIndexPath(*list->tableView(), list->sampleIndexPath(now == 1 ? 7 : 1));
+                editor->dismissPopover(false);
+                settle();
+            }
+        } else if (auto* segmented = dynamic_cast<VISegmentedControl*>(view.get())) {
+            const size_t next = segmented->current() == 1 ? 0 : 1;
+            tap(*segmented->buttons().at(next));
+        } else if (dynamic_cast<SVOptSliderButton*>(view.get()) || dynamic_cast<SVBarSlider*>(view.get())) {
+            drag(*view, before > 0.5f ? 30 : -30);
+        } else {
+            tap(*view);
+        }
+        return {before, editor->getMacroParameter(index)};
+    }
+};
+
+TEST_F(BrenikOnTheExtension, BuildsTheStripsAndButtonsOfThePatternThatPlays) {
+    // The next pattern, chosen with the arrow, plays once a block has passed.
+    tap(*editor->rhythmIncButton());
+    settle();
+    editor->finishWaveformRendering();
+    auto engine = editor->getBrenikPlugin();
+    ASSERT_NE(engine, nullptr);
+    const int valid = engine->getNumOfValidOscs();
+    ASSERT_GT(valid, 0);
+    auto model = editor->getWaveformViewModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->isRhythmUpdated()) << "every step has its wave";
+    EXPECT_GT(model->getRhythmWaveform(0)->numOfSteps(), 0);
+    EXPECT_GT(model->getRhythmWaveform(0)->getRhythmLength(), 0u);
+    for (const auto& view : {editor->waveformViewInactive(), editor->waveformViewActive()})
+        for (const auto& image : view->prerenderedImages())
+            EXPECT_NE(image, nullptr);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(layout().rhythmVariationButtons[size_t(k)]->isHidden(), k >= valid) << k;
+    EXPECT_EQ(editor->rhythmDisplay()->text(), editor->retrieveCurrentRhythmName());
+    EXPECT_FALSE(layout().rhythmStartValue.empty());
+    EXPECT_FALSE(layout().ampTypeName.empty());
+}
+
+TEST_F(BrenikOnTheExtension, EveryControlOfThePageMovesItsMacroParameterAndTheSound) {
+    const editor_sound::Phrase held = editor_sound::note(60, 0.7, 1.0);
+    const auto once = play({6, 0, 0, {}, held}, 0.8f);
+    ASSERT_FALSE(once.empty());
+    ASSERT_GT(sound_compare::rms(once), 1e-4) << "a fresh unit sounds";
+    using Context = std::vector<std::pair<const char*, float>>;
+    // What a control needs to be heard: the amp knobs an amp model (the default program
+    // bypasses it), the wah's sensitivity the wah.
+    const Context amp = {{"Amp Type", 0.05f}};
+    auto contextOf = [&](int index) -> Context {
+        if (index >= 6 && index <= 13)
+            return amp;
+        if (index == 4)
+            return {{"Wah", 1.0f}};
+        return {};
+    };
+    const int valid = editor->getBrenikPlugin()->getNumOfValidOscs();
+    for (const BrenikParamTable& entry : kMacroControls) {
+        SCOPED_TRACE(testing::Message() << "macro " << entry.parameter << " "
+                                        << editor->getMacroParameterName(entry.parameter));
+        if (entry.parameter == kRhythmVariation && valid < 2)
+            continue; // one oscillator: the variation buttons are hidden
+        const auto [before, after] = work(entry.parameter);
+        EXPECT_NE(before, after) << "the control leaves its macro parameter";
+        // The engine follows: a block later the control shows what the engine holds.
+        EXPECT_NEAR(editor->getMacroParameter(entry.parameter), after, 1e-6);
+        // The loop bounds and the step ratio take effect only when the sequence leaves its
+        // first step, past what a phrase plays of the default pattern's steps of seconds.
+        if (entry.parameter == kLoopStart || entry.parameter == kLoopEnd || entry.parameter == kStepRatio)
+            continue;
+        const editor_sound::SoundCase sound{entry.parameter, before, after, contextOf(entry.parameter), held};
+        const auto x = play(sound, before), y = play(sound, after);
+        const double d = sound_compare::difference(x, y);
+        std::printf("macro %2d %-16s %.3f -> %.3f: rms %.4f -> %.4f, difference %.3g\n", entry.parameter,
+                    editor->getMacroParameterName(entry.parameter).c_str(), before, after, sound_compare::rms(x),
+                    sound_compare::rms(y), d);
+        EXPECT_GT(d, 1e-6) << "the sound stays as it was";
+    }
+    // The pattern arrows move macro parameter 0 and so the performance.
+    const float pattern = editor->getMacroParameter(kRhythmPattern);
+    tap(*editor->rhythmIncButton());
+    EXPECT_NE(editor->getMacroParameter(kRhythmPattern), pattern);
+    EXPECT_EQ(editor->rhythmDisplay()->text(), editor->retrieveCurrentRhythmName());
+}
+
+} // namespace
