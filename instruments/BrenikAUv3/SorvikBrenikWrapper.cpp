@@ -785,11 +785,14 @@ void SorvikBrenikWrapper::PerformanceDidChange(int bank, int index) {
         section.Lock();
     host.setXAxisModDestination(1);
     host.setYAxisModDestination(2);
+    // Every mix-envelope point (X0-X4, Y0-Y4) goes to the mix's centre, so the joystick alone
+    // places the mix and each rhythm variation sounds its own oscillator. The tone generator
+    // reads a point as a signed byte (0 the centre, 0x80 the far edge), so the centre is 0.
     for (int p = 0; p < 8; ++p) {
         if (!host.isActivePart(p))
             continue;
         for (int k = 4; k <= 13; ++k)
-            host.setPatchParameter(p, k, 128);
+            host.setPatchParameter(p, k, kMixCentre);
     }
     if (!render)
         section.Unlock();

@@ -57,6 +57,8 @@ public:
     static constexpr int kParameters = 78;
     static constexpr int kSubBlockFrames = 32;
     static constexpr int kVoices = 16;
+    // The value a performance change gives every mix-envelope point: the mix's centre.
+    static constexpr int kMixCentre = 0;
     static constexpr const char* kPerformanceDidChange = "BrenikHostEventPerformanceDidChange";
     static constexpr const char* kModifiedBankKey = "BrenikModifiedBank";
     static constexpr const char* kModifiedIndexKey = "BrenikModifiedIndex";

@@ -1,6 +1,7 @@
 #include "BrenikFactoryCards.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -327,6 +328,16 @@ void setMix(BrenikHost& host, const Pattern& p) {
     host.setPatchParameter(0, 15, loop);
 }
 
+// The tone generator's modulation source 9 is the mod wheel (CC 1). A filter source moves
+// the filter coefficient by amount x value / 16384, the wheel's value going up to 127.
+constexpr int8_t kModWheelSource = 9;
+constexpr float kModWheelClosing = 0.75f; // the part of the coefficient full wheel takes away
+
+int8_t ModWheelFilterAmount(int cutoff) {
+    const float amount = -kModWheelClosing * BrenikTG::LevelCurve(cutoff) * 16384.0f / 127.0f;
+    return int8_t(std::clamp(std::lround(amount), -128L, 0L));
+}
+
 struct SequenceSlot {
     int bank, index;
 };
@@ -352,6 +363,10 @@ bool storePattern(BrenikHost& host, int i, int& next) {
         osc.WaveNumExt = 0;
         osc.WaveSemi = p.lane[v].octave;
         osc.FilterCutoff = uint8_t(osc.FilterCutoff - p.darken);
+        // The mod wheel closes the filter: full wheel takes its coefficient down to a quarter
+        // of where the pattern sets it, a muted, darker tone that never falls silent.
+        osc.FilterSrc2Type = kModWheelSource;
+        osc.FilterSrc2Amt = ModWheelFilterAmount(osc.FilterCutoff);
         patch.OscFlags = uint8_t(patch.OscFlags | 1 << o | 1 << (o + 4));
     }
     auto perf = std::make_unique<progbrenik>();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -166,6 +167,64 @@ TEST_F(Wrapper, RhythmPartPlacesTheJoystickByTheOscillatorCount) {
         EXPECT_EQ(host().GetJoyStickValue(false), c.y) << c.performance << " " << c.value;
         EXPECT_EQ(wrapper->getCurrentRhythmVariation(), c.variation) << c.performance << " " << c.value;
         EXPECT_EQ(wrapper->getParameterDisplay(1), "VAR " + std::to_string(c.variation + 1));
+    }
+}
+
+// Each joystick position of a four-oscillator performance sounds its own oscillator, whatever
+// mix points the performance brings: oscillator k plays fixture wave 32 + k alone, so the
+// note's strongest frequency tells which oscillator is heard.
+TEST_F(Wrapper, EachRhythmVariationOfFourOscillatorsSoundsItsOwnOscillator) {
+    auto perf = brenik_tg_fixtures::MakePerformance(2, {{32, 200}});
+    std::memcpy(perf->Name, "Four Waves     ", 16);
+    tagPATCH_BRENIK& patch = perf->Patch[0];
+    patch.OscFlags = 0xFF;
+    for (int k = 0; k < 4; ++k) {
+        brenik_tg_fixtures::SetSequence(patch.Osc[k], {{32 + k, 200}});
+        patch.Osc[k].WaveBank = 10;
+    }
+    // The points the factory cards give a resting mix: X at the left edge.
+    for (int k = 0; k < 5; ++k)
+        patch.MixX[k] = int8_t(0x80), patch.MixY[k] = 0;
+    ASSERT_TRUE(host().StorePerformance(0, 0, *perf));
+    host().Commit();
+
+    // Joystick left, top, right and bottom: oscillators 0, 3, 2 and 1.
+    const int expected[4] = {0, 3, 2, 1};
+    for (int variation = 0; variation < 4; ++variation) {
+        pattern(0);
+        for (int k = 4; k <= 13; ++k)
+            EXPECT_EQ(host().getPatchParameter(0, k), SorvikBrenikWrapper::kMixCentre) << k;
+        apply(1, float(variation) / 3.0f);
+        Block on;
+        on.offline = true;
+        on.message({0x90, 69, 110});
+        on.run(*wrapper, 4096);
+        std::vector<float> sound;
+        for (int n = 0; n < 4; ++n) {
+            Block b;
+            b.offline = true;
+            b.run(*wrapper, 4096);
+            sound.insert(sound.end(), b.left.begin(), b.left.end());
+        }
+        Block off;
+        off.message({0x80, 69, 0});
+        off.run(*wrapper, 0);
+        for (int quiet = 0; quiet < 40; ++quiet) // the note dies away before the next position
+            off.run(*wrapper, 4096);
+        double level[4] = {};
+        for (int k = 0; k < 4; ++k) {
+            std::complex<double> sum = 0.0;
+            for (size_t i = 0; i < sound.size(); ++i)
+                sum += double(sound[i]) * std::polar(1.0, -2.0 * M_PI * brenik_tg_fixtures::kWaveHz[k] * double(i) / 44100.0);
+            level[k] = std::abs(sum);
+        }
+        const int own = expected[variation];
+        EXPECT_GT(level[own], 0.0) << variation;
+        for (int k = 0; k < 4; ++k) {
+            if (k != own) {
+                EXPECT_LT(level[k], 0.05 * level[own]) << "variation " << variation << " oscillator " << k;
+            }
+        }
     }
 }
 

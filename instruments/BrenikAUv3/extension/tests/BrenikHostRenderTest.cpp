@@ -1,7 +1,7 @@
 // Plays the built wave-sequence extension as a musician would: through sorvik-host every
 // factory program sounds distinctly and renders the same from its saved state, the host lists
 // them, the default program plays note 69 at 440 Hz and answers the bender, the master volume
-// and the damper. In process: the bundle's PCM bank is installed where the processor reads
+// and the damper, and the mod wheel changes Init and every factory program. In process: the bundle's PCM bank is installed where the processor reads
 // it, and a user program saved to the user bank keeps every value when the instance is made
 // again.
 
@@ -75,6 +75,32 @@ TEST(BrenikHostRender, DefaultProgramPlaysA4At440AndAnswersItsControllers) {
     const std::vector<float> held = note({{0xB0, 64, 127}}, "held");
     const size_t after = kBrenik.frameOf(kNoteOffMs + 2000);
     EXPECT_GT(rmsOf(held, after, after + 4800), 2.0 * rmsOf(plain, after, after + 4800));
+}
+
+// The mod wheel is heard on Init and on every factory program: CC 1 at its top before the
+// note changes the held note by more than a twentieth of its level (the difference of the
+// two renders against the plain one, as the factory program sweep measures it).
+TEST(BrenikHostRender, TheModWheelChangesInitAndEveryFactoryProgram) {
+    TempDir folder;
+    const int programs = kBrenik.factoryPrograms();
+    ASSERT_GE(programs, 32);
+    const size_t from = kBrenik.frameOf(kNoteOnMs + 200), to = kBrenik.frameOf(kNoteOffMs);
+    std::vector<double> changes(size_t(programs) + 1, 0.0);
+    forEachInParallel(programs + 1, kParallelHostRuns, [&](int n) {
+        const std::string selection = "--program " + (n == 0 ? std::string("0:0") : kBrenik.factorySelection(n - 1));
+        const std::string tag = std::to_string(n);
+        const std::vector<float> plain = renderNoteAfter(kBrenik, folder, {}, selection, "plain" + tag);
+        const std::vector<float> wheel = renderNoteAfter(kBrenik, folder, {{0xB0, 1, 127}}, selection, "wheel" + tag);
+        double signal = 0.0, difference = 0.0;
+        for (size_t i = from; i < to && i < plain.size(); ++i) {
+            const double d = double(plain[i]) - (i < wheel.size() ? double(wheel[i]) : 0.0);
+            signal += double(plain[i]) * plain[i];
+            difference += d * d;
+        }
+        changes[size_t(n)] = signal > 0.0 ? std::sqrt(difference / signal) : 0.0;
+    });
+    for (int n = 0; n <= programs; ++n)
+        EXPECT_GT(changes[size_t(n)], 0.05) << (n == 0 ? "Init" : "factory program " + std::to_string(n - 1));
 }
 
 class BrenikInProcess : public ::testing::Test {

@@ -1,9 +1,8 @@
 // Writes the wave-sequence instrument's resources into a Resources folder: the factory card
-// library "Brenik/Factory.cards" (which the engine loads from the bundle), the PCM bank under
-// "factory samples/Brenik/GuitarPCM" (installed at start-up into the factory-sample folder,
-// where the processor reads it), the setup manifest with the macro table, the macro chunk
-// holding Init, the factory bank "Factory2.prog", the engine's edit-buffer chunk and the
-// control-change map.
+// library "Brenik/Factory.cards" (which the engine loads from the bundle), the setup manifest
+// with the macro table, the macro chunk holding Init, the factory bank "Factory2.prog", the
+// engine's edit-buffer chunk and the control-change map. The PCM bank beside them comes from
+// the bank's own generator (tools/brenik_guitar_pcm).
 //
 // Usage: BrenikResources <Resources folder>
 
@@ -14,7 +13,6 @@
 #include "BrenikDescriptor.h"
 #include "BrenikFactoryCards.h"
 #include "BrenikFactoryPrograms.h"
-#include "BrenikGuitarPCMStandIn.h"
 #include "BrenikMacroTable.h"
 #include "BrenikProgramLevels.h"
 #include "FamilyResources.h"
@@ -37,11 +35,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "BrenikResources: %s\n", why.c_str());
         return 1;
     }
-    const std::filesystem::path pcm = resources / "factory samples" / "Brenik" / "GuitarPCM";
-    if (!brenik_resources::writeGuitarPCMStandIn(pcm.string())) {
-        std::fprintf(stderr, "BrenikResources: could not write the PCM bank into %s\n", pcm.c_str());
-        return 1;
-    }
     // The processors made here read the cards just written.
     fnd::Bundle::setMain(resources.string());
     tools::FamilyResourceSpec spec;
@@ -62,9 +55,11 @@ int main(int argc, char** argv) {
                         {71, "Amp Gain"},
                         {74, "Amp Treble"}};
     spec.levels = brenik_resources::brenikProgramLevels();
-    spec.levelSteps = 127.0f; // trims count in 1/127 of the master
-    spec.levelRow = brenik_resources::kMaster;
-    spec.outputRow = brenik_resources::kOutputGain;
+    spec.levelSteps = 127.0f; // trims count in 1/127 of the output gain
+    // The output gain sits after the amp, so a trim moves the level even where the amp's
+    // drive flattens the master before it; what passes its top raises the master.
+    spec.levelRow = brenik_resources::kOutputGain;
+    spec.outputRow = brenik_resources::kMaster;
     // Bank 0 holds Init alone; the factory programs are the bundle's "Factory2.prog" (bank 1).
     spec.factoryFile = true;
     return tools::writeFamilyResources(resources, spec) ? 0 : 1;
