@@ -595,18 +595,7 @@ void SorvikBrenikWrapper::refreshStepTables_() {
 
 void SorvikBrenikWrapper::sendShortMessage_(uint8_t status, uint8_t data1, uint8_t data2, int deltaFrames,
                                             int length) {
-    VstMidiEvent event;
-    event.byteSize = length;
-    event.deltaFrames = deltaFrames;
-    event.flags = 0;
-    event.midiData[0] = status;
-    event.midiData[1] = data1;
-    event.midiData[2] = data2;
-    VstEvent* list[1] = {&event};
-    VstEvents events;
-    events.numEvents = 1;
-    events.events = list;
-    vst_->processEvents(&events);
+    processShortMidi(*vst_, status, data1, data2, deltaFrames, length);
 }
 
 void SorvikBrenikWrapper::sendControllerMidi_(int index, float value, int deltaFrames) {

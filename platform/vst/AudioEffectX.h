@@ -120,3 +120,19 @@ private:
     VstTimeInfo timeInfo_;
     bool tempoKnown_ = false;
 };
+
+// Gives an effect one short MIDI message as a block of one event, the way a host passes it.
+inline int32_t processShortMidi(AudioEffectX& effect, uint8_t status, uint8_t data1, uint8_t data2,
+                                int32_t deltaFrames, int32_t byteSize) {
+    VstMidiEvent event;
+    event.byteSize = byteSize;
+    event.deltaFrames = deltaFrames;
+    event.midiData[0] = status;
+    event.midiData[1] = data1;
+    event.midiData[2] = data2;
+    VstEvent* list[1] = {&event};
+    VstEvents events;
+    events.numEvents = 1;
+    events.events = list;
+    return effect.processEvents(&events);
+}

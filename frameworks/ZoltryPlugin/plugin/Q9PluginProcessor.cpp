@@ -86,18 +86,7 @@ void Q9PluginProcessor::suspend() {
 }
 
 void Q9PluginProcessor::SendMidi_(uint8_t status, uint8_t data1, uint8_t data2, int32_t offset, int size) {
-    VstMidiEvent event;
-    event.byteSize = size;
-    event.deltaFrames = offset;
-    event.flags = 0;
-    event.midiData[0] = status;
-    event.midiData[1] = data1;
-    event.midiData[2] = data2;
-    VstEvent* list[1] = {&event};
-    VstEvents events;
-    events.numEvents = 1;
-    events.events = list;
-    m_pVst->processEvents(&events);
+    processShortMidi(*m_pVst, status, data1, data2, offset, size);
 }
 
 void Q9PluginProcessor::LoadRequestedProgram_() {
