@@ -105,6 +105,7 @@ SorvikBrenikWrapper::SorvikBrenikWrapper(float sampleRate) : sampleRate_(sampleR
     effectBoard_ = std::make_unique<BrenikEffectBoard>();
     sampleLibrary_ = std::make_unique<velmar::pelk::BrenikSampleLibrary>(core_.get());
     events_.reserve(kMaxEvents);
+    heldMidi_.reserve(kMaxEvents);
     {
         std::lock_guard lock(registryMutex());
         const bool waiting = !DspActivity.load(std::memory_order_acquire);
@@ -635,11 +636,29 @@ void SorvikBrenikWrapper::renderSubBlock_(bool offline) {
     for (size_t i = 1; i < events_.size(); ++i)
         for (size_t j = i; j > 0 && events_[j - 1].frame > events_[j].frame; --j)
             std::swap(events_[j - 1], events_[j]);
-    for (const Event& e : events_) {
+    const auto isMidi = [](const Event& e) { return e.index < 0 || (e.index >= kPitchBend && e.index <= kDamper); };
+    const auto send = [&](const Event& e) {
         if (e.index < 0)
             sendShortMessage_(e.bytes[0], e.bytes[1], e.bytes[2], e.frame, e.length);
-        else if (e.index >= kPitchBend && e.index <= kDamper)
+        else
             sendControllerMidi_(e.index, e.value, e.frame);
+    };
+    // What the sub-block before held back plays first, at its start, so the engine still
+    // receives the events in frame order.
+    for (Event e : heldMidi_) {
+        e.frame = 0;
+        send(e);
+    }
+    heldMidi_.clear();
+    // A performance requested here loads at the end of this sub-block and would end the notes
+    // (and the pedal) that start in it on the old one: they play in the next sub-block.
+    for (const Event& e : events_) {
+        if (!isMidi(e))
+            continue;
+        if (loadRequested_ && heldMidi_.size() < heldMidi_.capacity())
+            heldMidi_.push_back(e);
+        else
+            send(e);
     }
     events_.clear();
     if (offline) {

@@ -196,6 +196,8 @@ private:
     uint32_t deferredMask_ = 0;
     // The events of the sub-block being collected, in arrival order; sized at construction.
     std::vector<Event> events_;
+    // The MIDI of a sub-block that asked for a performance load, played in the next one.
+    std::vector<Event> heldMidi_;
 
     // Values handed over from other threads: the latest per index and a flag per index.
     std::array<std::atomic<float>, kParameters> handedValues_{};
