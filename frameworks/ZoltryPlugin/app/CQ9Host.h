@@ -152,11 +152,6 @@ public:
     COMBI* GetBankCombination(int bank, int number) const noexcept;
     PROG* GetBankProgram(int bank, int number) const noexcept;
     DRUMKIT* GetBankDrumKit(int bank, int kit) const noexcept;
-    // The kit entry (key) of the part that LoadDrumSound writes, 0..127.
-    void SetDrumSoundEntry(int part, int entry) noexcept {
-        if (part >= 0 && part < kParts)
-            m_aiDrumSoundEntry[part] = entry < 0 ? 0 : (entry > 127 ? 127 : entry);
-    }
 
     // Effect sections and effect parameters
     static constexpr int kFxSections = 10;
@@ -261,7 +256,6 @@ private:
     std::unique_ptr<DRUMKIT[]> m_pUserDrumKit, m_pLibraryDrumKit;
     bool m_bBestLoaded = false;
     // The kit entry a drum-sound load writes into, per part.
-    int32_t m_aiDrumSoundEntry[kParts] = {};
 
     // MIDI input, event queue, note information, modes, pages and the parameter families
     // (program, part, global and plug-in parameters).

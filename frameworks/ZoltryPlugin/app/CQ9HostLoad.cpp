@@ -524,7 +524,8 @@ void CQ9Host::LoadDrumSound(int part, int bank, int number) {
     number = ClampNumber(number, GetNumDrumSamplesInBank(bank));
     SetTimbreOnOff(8, 1, true);
     SetTimbreOnOff(part, 0, false);
-    const int e = m_aiDrumSoundEntry[part] & 127;
+    // The kit entry the mode's selection record holds for the part (0 in the global mode).
+    const int e = Q9Clamp(GetCurDrumSampleIndex(part), 0, 127);
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         m_TG.TimbreSoundOff(part);

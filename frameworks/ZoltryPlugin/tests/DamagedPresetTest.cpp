@@ -46,7 +46,7 @@ void LoadEverything(CQ9Host& host) {
                 host.LoadProgram(n & 7, slot, n, false);
                 host.LoadDrumKit(n & 7, slot, n);
                 host.LoadMultiSound(n & 7, n & 1, slot, n);
-                host.SetDrumSoundEntry(n & 7, n);
+                host.SetCurDrumSampleIndex(n & 7, n);
                 host.LoadDrumSound(n & 7, slot, n * 3);
             }
             play();

@@ -269,7 +269,7 @@ TEST(ZoltryLoading, MultisoundsAndDrumSoundsGoWhereTheyAreAsked) {
     host.LoadMultiSound(0, 0, 9, 3);
     EXPECT_EQ(host.GetTgData().prog[0].osc1Bank, 9);
     EXPECT_EQ(host.GetTgData().prog[0].osc1Number, 3);
-    host.SetDrumSoundEntry(0, 38);
+    host.SetCurDrumSampleIndex(0, 38);
     host.LoadDrumSound(0, 4, 500); // slot 4 has 28 sounds and "No Assign"
     const auto& key = host.GetTgData().prog[0].drumKit.keys[38];
     EXPECT_EQ(key.bank, 4);
