@@ -197,6 +197,7 @@ void CQ9Host::Render_(float** out, int n, bool add) {
     uint8_t oscMode[kParts];
     MASTER_FX mfxRouting;
     float outputGain = 1.0f;
+    bool insertFxOff = false, masterFxOff = false;
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         m_TG.ProcessReplacing(nullptr, tg, n);
@@ -209,6 +210,8 @@ void CQ9Host::Render_(float** out, int n, bool add) {
         mfxRouting = m_TgData.mfx;
         m_wRenderAudibleParts = m_wAudibleParts;
         outputGain = m_fOutputGain;
+        insertFxOff = m_pGlobal->insertFxOff != 0;
+        masterFxOff = m_pGlobal->masterFxOff != 0;
     }
     // Output pairs carrying a sounding part.
     for (int p = 0; p < kParts; ++p) {
@@ -224,7 +227,7 @@ void CQ9Host::Render_(float** out, int n, bool add) {
             const TIMBRE& t = timbres[p];
             if (t.IsOff())
                 continue;
-            const bool effectsOn = m_pGlobal->insertFxOff == 0 && t.ifxSwitch != 0;
+            const bool effectsOn = !insertFxOff && t.ifxSwitch != 0;
             if (CQ9fx* section = m_apFx[1 + p]) {
                 section->processReplacing(tg + 4 * p, ifx + 4 * p, n, effectsOn ? 1 : 0);
                 if (section->IsFxBusActivated(0) && t.busAB > 0 && t.busAB <= 8)
@@ -252,7 +255,7 @@ void CQ9Host::Render_(float** out, int n, bool add) {
             }
         }
         if (CQ9fx* master = m_apFx[0]) {
-            master->processReplacing(send, mfx, n, m_pGlobal->masterFxOff == 0 ? 1 : 0);
+            master->processReplacing(send, mfx, n, masterFxOff ? 0 : 1);
             // Asked under the lock, so an edit never overlaps the query.
             masterBusActive[0] = master->IsFxBusActivated(0);
             masterBusActive[1] = master->IsFxBusActivated(1);
