@@ -400,6 +400,7 @@ void CQ9Host::LoadProgram(int part, int bank, int number, bool fromProgramChange
     number = ClampNumber(number, m_aiProgNum[bank]);
     m_aiPartChange[part] = 1;
     SilencePart_(part);
+    m_Preview.prog = 0;
     bool modeLoaded = false;
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
@@ -459,6 +460,7 @@ void CQ9Host::LoadDrumKit(int part, int bank, int kit) {
     if (part < 0 || part >= kParts)
         return;
     SilencePart_(part);
+    m_Preview.drumKit = 0;
     bank = ClampBank(bank);
     kit = ClampNumber(kit, Q9Preset::GetDrumKitCount(bank));
     {
@@ -494,6 +496,7 @@ void CQ9Host::LoadMultiSound(int part, int oscillator, int bank, int number) {
         return;
     bank = ClampBank(bank);
     number = ClampNumber(number, GetNumMultiSamplesInBank(bank));
+    m_Preview.multiSound = 0;
     SetTimbreOnOff(8, 1, true);
     SetTimbreOnOff(part, 0, false);
     {
@@ -522,6 +525,7 @@ void CQ9Host::LoadDrumSound(int part, int bank, int number) {
         return;
     bank = ClampBank(bank);
     number = ClampNumber(number, GetNumDrumSamplesInBank(bank));
+    m_Preview.drumSound = 0;
     SetTimbreOnOff(8, 1, true);
     SetTimbreOnOff(part, 0, false);
     const int e = m_aiDrumSoundEntry[part] & 127;
@@ -573,6 +577,7 @@ void CQ9Host::LoadCombination(int bank, int number) {
     m_CurCombi.bank = uint8_t(bank);
     m_CurCombi.number = uint8_t(number);
     m_CurCombi.perf.soundMask = 0xFF;
+    m_Preview.combi = 0;
     for (int p = 0; p < 8; ++p)
         ResetUISelector_(0, p);
     SetAudiblePartsMask(0x1FF);
