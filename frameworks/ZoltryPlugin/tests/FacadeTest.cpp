@@ -1,0 +1,76 @@
+// The editor's facade over the plug-in object: index clipping of its own, and the queries
+// and loads it passes to the host object.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ZoltryHostFixture.h"
+#include "app/CQ9InitRecords.h"
+#include "app/Q9Preset.h"
+#include "plugin/ZoltryHost.h"
+
+using namespace zoltry_test;
+using velmar::q9app::CQ9InitRecords;
+using velmar::q9plugin::ZoltryHost;
+
+TEST(ZoltryFacade, ClipProgramIndexClampsBankThenProgramToThatBank) {
+    struct Case {
+        int bank, program, bankOut, programOut;
+    };
+    const Case cases[] = {
+        {-3, 70, 0, 70}, {50, 70, 41, 49}, {27, -1, 27, 0}, {27, 25, 27, 19}, {39, 99, 39, 99}, {22, 50, 22, 49},
+    };
+    const ZoltryHost facade(nullptr);
+    for (const Case& c : cases) {
+        int bank = c.bank, program = c.program;
+        facade.ClipProgramIndex(&bank, &program);
+        EXPECT_EQ(bank, c.bankOut) << c.bank << ":" << c.program;
+        EXPECT_EQ(program, c.programOut) << c.bank << ":" << c.program;
+    }
+}
+
+TEST(ZoltryFacade, WithoutAHostEveryQueryAnswersNothing) {
+    const ZoltryHost facade(nullptr);
+    std::string name = "stale";
+    EXPECT_FALSE(facade.GetProgramNameIndexed(0, 0, name));
+    EXPECT_TRUE(name.empty());
+    EXPECT_TRUE(facade.GetProgNameInBank(0, 0).empty());
+    EXPECT_EQ(facade.GetNumProgsInBank(27), 20);
+    EXPECT_EQ(facade.GetProgBank(0), 0);
+    EXPECT_EQ(facade.GetDrumSoundInst(0, 1), 0);
+    EXPECT_TRUE(facade.IsDspLocked());
+}
+
+class ZoltryFacadeHost : public ZoltryHostTest {
+protected:
+    ZoltryHost facade{&vst};
+};
+
+TEST_F(ZoltryFacadeHost, LoadsAndReadsThroughTheHost) {
+    host().SetMode(2, true);
+    *host().GetBankProgram(22, 7) = CQ9InitRecords::sm_mInitTgProgParam;
+    std::memcpy(host().GetBankProgram(22, 7)->name, "Facade Prog", 11);
+    host().GetBankProgram(22, 7)->category[0] = 0x21;
+    facade.LoadProgram(0, 22, 7, false);
+    EXPECT_EQ(facade.GetProgBank(0), 22);
+    EXPECT_EQ(facade.GetProgNum(0), 7);
+    EXPECT_EQ(facade.GetProgNameInBank(22, 7), "Facade Prog ");
+    EXPECT_EQ(facade.GetProgInst(22, 7), 0x21);
+    std::string name;
+    EXPECT_TRUE(facade.GetProgramNameIndexed(0, 7, name));
+    EXPECT_EQ(name, "Facade Prog ");
+    EXPECT_EQ(facade.GetNumProgsInBank(39), 100);
+    EXPECT_EQ(facade.GetProgramParameter(0, 0, 0, nullptr), host().GetProgramParameter(0, 0, 0, nullptr));
+    EXPECT_EQ(facade.GetIFxRoutingParameter(0, 0, 0, nullptr), host().GetIFxRoutingParameter(0, 0, 0, nullptr));
+
+    // The drum sound at the part's current drum-sample index.
+    velmar::q9app::DRUMKIT_KEY& key = host().GetProgModeEdit().prog.drumKit.keys[36];
+    key.bank = 21, key.numberHi = 1, key.numberLo = 44;
+    facade.SetCurDrumSampleIndex(0, 36);
+    EXPECT_EQ(facade.GetCurDrumSampleIndex(0), 36);
+    EXPECT_EQ(facade.GetDrumSoundBank(0), 21);
+    EXPECT_EQ(facade.GetDrumSoundNum(0), 300);
+    EXPECT_EQ(facade.GetDrumSoundInst(21, 300), host().GetDrumSoundInst(21, 300));
+    EXPECT_FALSE(facade.IsDspLocked());
+}
