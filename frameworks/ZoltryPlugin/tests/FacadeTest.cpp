@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "ZoltryHostFixture.h"
 #include "app/CQ9InitRecords.h"
 #include "app/Q9Preset.h"
 #include "plugin/ZoltryHost.h"
+#include "tests/ZoltryHostRun.h"
 
 using namespace zoltry_test;
 using velmar::q9app::CQ9InitRecords;
@@ -73,4 +77,45 @@ TEST_F(ZoltryFacadeHost, LoadsAndReadsThroughTheHost) {
     EXPECT_EQ(facade.GetDrumSoundNum(0), 300);
     EXPECT_EQ(facade.GetDrumSoundInst(21, 300), host().GetDrumSoundInst(21, 300));
     EXPECT_FALSE(facade.IsDspLocked());
+}
+
+// The stand-in host lists every slot's programs through the facade, as --program takes them.
+TEST(ZoltryFacadeHostProgram, ProgramsFrameworkListsEverySlotAsBankColonIndex) {
+    const zoltry_test::fs::path home = zoltry_test::HomeWithFactoryData();
+    const zoltry_test::HostRun run = zoltry_test::RunHost("programs-framework ZoltryPlugin", home);
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream lines(run.output);
+    std::string line;
+    std::vector<int> perBank(velmar::q9app::CQ9Host::kBanks, 0);
+    std::string first, bestFirst;
+    while (std::getline(lines, line)) {
+        int bank = -1, index = -1;
+        char colon = 0;
+        std::istringstream fields(line);
+        ASSERT_TRUE(fields >> bank >> colon >> index) << line;
+        ASSERT_EQ(colon, ':') << line;
+        ASSERT_TRUE(bank >= 0 && bank < velmar::q9app::CQ9Host::kBanks) << line;
+        EXPECT_EQ(index, perBank[size_t(bank)]++) << line;
+        const auto tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        if (bank == 0 && index == 0)
+            first = line.substr(tab + 1);
+    }
+    for (int bank = 0; bank < velmar::q9app::CQ9Host::kBanks; ++bank)
+        EXPECT_EQ(perBank[size_t(bank)], velmar::q9app::CQ9Host::m_aiProgNum[bank]) << "bank " << bank;
+    EXPECT_EQ(first, "Grand Piano");
+}
+
+TEST(ZoltryFacadeHostProgram, ProgramsFrameworkOfTheOtherFrameworksAndWithoutData) {
+    const zoltry_test::fs::path home = zoltry_test::TempDir();
+    const zoltry_test::HostRun none = zoltry_test::RunHost("programs-framework vq40core", home);
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.output, "vq40core keeps no programs\n");
+    const zoltry_test::HostRun locked = zoltry_test::RunHost("programs-framework ZoltryPlugin", home);
+    EXPECT_EQ(locked.status, 1);
+    EXPECT_NE(locked.output.find("has no factory data"), std::string::npos) << locked.output;
+    EXPECT_EQ(std::count(locked.output.begin(), locked.output.end(), '\n'), 1) << locked.output;
+    const zoltry_test::HostRun unknown = zoltry_test::RunHost("programs-framework Nothing", home);
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.output.find("unknown framework 'Nothing'"), std::string::npos) << unknown.output;
 }
