@@ -133,6 +133,23 @@ struct LibraryCloser {
     }
 };
 
+using VstEntry = AEffect* (*)(audioMasterCallback);
+
+// The library's VSTPluginMain, the library held open in `library`; null with a reason.
+VstEntry openVstEntry(const std::string& libraryPath, std::unique_ptr<void, LibraryCloser>& library,
+                      std::string& error) {
+    library.reset(dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL));
+    if (!library) {
+        const char* reason = dlerror();
+        error = "cannot load " + libraryPath + ": " + (reason ? reason : "unknown error");
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<VstEntry>(dlsym(library.get(), "VSTPluginMain"));
+    if (!entry)
+        error = libraryPath + " exports no VSTPluginMain";
+    return entry;
+}
+
 } // namespace
 
 bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& options, std::string& error) {
@@ -142,18 +159,10 @@ bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& 
         error = midiError;
         return false;
     }
-    std::unique_ptr<void, LibraryCloser> library(dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL));
-    if (!library) {
-        const char* reason = dlerror();
-        error = "cannot load " + libraryPath + ": " + (reason ? reason : "unknown error");
+    std::unique_ptr<void, LibraryCloser> library;
+    const VstEntry entry = openVstEntry(libraryPath, library, error);
+    if (!entry)
         return false;
-    }
-    using Entry = AEffect* (*)(audioMasterCallback);
-    auto entry = reinterpret_cast<Entry>(dlsym(library.get(), "VSTPluginMain"));
-    if (!entry) {
-        error = libraryPath + " exports no VSTPluginMain";
-        return false;
-    }
     VstHostState state;
     state.sampleRate = float(options.sampleRate);
     state.blockSize = options.blockSize;
@@ -257,18 +266,10 @@ bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& 
 
 bool listVstPrograms(const std::string& libraryPath, const std::string& factoryBankPath, std::ostream& out,
                      std::string& error) {
-    std::unique_ptr<void, LibraryCloser> library(dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL));
-    if (!library) {
-        const char* reason = dlerror();
-        error = "cannot load " + libraryPath + ": " + (reason ? reason : "unknown error");
+    std::unique_ptr<void, LibraryCloser> library;
+    const VstEntry entry = openVstEntry(libraryPath, library, error);
+    if (!entry)
         return false;
-    }
-    using Entry = AEffect* (*)(audioMasterCallback);
-    auto entry = reinterpret_cast<Entry>(dlsym(library.get(), "VSTPluginMain"));
-    if (!entry) {
-        error = libraryPath + " exports no VSTPluginMain";
-        return false;
-    }
     VstHostState state;
     gVstHost = &state;
     AEffect* effect = entry(&vstHostCallback);

@@ -644,6 +644,9 @@ public:
     void PostSetPreviewSolo(bool solo);
     void PostSetBrowserLayerType(int part, int type);
     void PostSetBrowserDataType(int part, int dataType);
+    // The current part of combination and multi mode (0..7).
+    void SetCurTrackNum(int track);
+    void PostSetCurTrackNum(int track, int newValue, int oldValue);
     int GetBrowserLayer() const noexcept { return m_iBrowserLayer; }
     const tagQ9BrowserStatus& GetBrowserStatus(int type) const noexcept { return m_aBrowserStatus[Q9Clamp(type, 0, 8)]; }
 

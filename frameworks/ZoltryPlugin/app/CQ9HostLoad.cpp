@@ -467,13 +467,7 @@ void CQ9Host::LoadDrumKit(int part, int bank, int kit) {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         PROG& prog = m_TgData.prog[part];
         const int type = Q9Preset::GetBankType(bank);
-        const DRUMKIT* source = nullptr;
-        if (type >= 1 && type <= 3)
-            source = m_pPreset ? reinterpret_cast<const DRUMKIT*>(m_pPreset->GetDrumKitPointer(bank, kit))
-                               : nullptr;
-        else if (type == 4 || type == 5)
-            source = GetBankDrumKit(bank, kit);
-        if (source) {
+        if (const auto* source = reinterpret_cast<const DRUMKIT*>(StoredDrumKit_(bank, kit))) {
             prog.drumKit = *source;
             prog.drumKitBank = uint8_t(bank);
             prog.drumKitNumber = uint8_t(kit);

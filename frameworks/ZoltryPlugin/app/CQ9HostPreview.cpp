@@ -286,14 +286,7 @@ void CQ9Host::LoadPreviewDrumKit(int tgPart, int bank, int kit) {
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         PROG& prog = m_TgData.prog[tgPart];
-        const DRUMKIT* source = nullptr;
-        if (Q9Preset::GetDrumKitCount(bank) > 0) {
-            if (type >= 1 && type <= 3)
-                source = m_pPreset ? reinterpret_cast<const DRUMKIT*>(m_pPreset->GetDrumKitPointer(bank, kit)) : nullptr;
-            else if (type == 4 || type == 5)
-                source = GetBankDrumKit(bank, kit);
-        }
-        if (source) {
+        if (const auto* source = reinterpret_cast<const DRUMKIT*>(StoredDrumKit_(bank, kit))) {
             prog.drumKit = *source;
             prog.drumKitBank = uint8_t(bank);
             prog.drumKitNumber = uint8_t(kit);
@@ -604,6 +597,39 @@ void CQ9Host::HideBrowserLayer() {
         SetAudiblePartsMask(ModePartMask_());
     }
     PostSetBrowserLayerType(part, -1);
+}
+
+// A new current part in combination and multi mode; a program preview shown in the
+// browser moves along to it.
+void CQ9Host::SetCurTrackNum(int track) {
+    const int mode = GetDspMode();
+    if (mode != 0 && mode != 1)
+        return;
+    uint8_t& current = mode == 0 ? m_CurCombi.perf.curTrack : m_CurMulti.curTrack;
+    const int old = current;
+    if (track == old)
+        return;
+    const bool browsing = mode == 0 ? m_iBrowserLayer == 0 && m_aBrowserStatus[0].dataType == 1 : m_iBrowserLayer == 1;
+    if (browsing)
+        RestoreProgram(old);
+    if (track < 0 || track > 7)
+        return;
+    if ((GetTrackParameter(track, 11) & 15) != (GetTrackParameter(old, 11) & 15))
+        ResetControllerNotices_();
+    const int oldValue = GetProgramParameter(old, 0, 0, nullptr);
+    current = uint8_t(track);
+    if (browsing) {
+        LoadPreviewProgram(track, m_TgData.timbre[kPreviewPart].programBank, m_TgData.timbre[kPreviewPart].programNumber);
+        SetPreviewSolo(GetPreviewSolo() != 0, false);
+    }
+    const int newValue = GetProgramParameter(track, 0, 0, nullptr);
+    PostSetCurTrackNum(track, newValue, oldValue);
+    if (mode == 1)
+        SetCombiProgram(m_MultiEdit.timbre[track].programNumber, 0);
+}
+
+void CQ9Host::PostSetCurTrackNum(int track, int newValue, int oldValue) {
+    Notify([&](CQHSHostListener& l) { l.OnCurrentTrackChanged(track, newValue, oldValue); });
 }
 
 void CQ9Host::PostSetPreviewSolo(bool solo) {

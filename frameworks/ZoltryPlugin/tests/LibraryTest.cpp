@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "ZoltryLoadFixture.h"
@@ -62,25 +64,34 @@ bool HoldsInitialRecords(CQ9Host& host, int library) {
     return ok;
 }
 
+// A host whose two libraries carry the names of MarkLibrary ('a' and 'b').
+CQ9Host& MarkedHost(CraftedHost& f) {
+    CQ9Host& host = f.Make(kCombinationMode);
+    MarkLibrary(host, 0, 'a');
+    MarkLibrary(host, 1, 'b');
+    return host;
+}
+
+// The two library files in the container of the host made last.
+std::pair<std::string, std::string> LibraryPaths() {
+    return {PathResolver::ResolveSharedPath("library.cards"), PathResolver::ResolveSharedPath("library2.cards")};
+}
+
 } // namespace
 
 TEST(ZoltryLibrary, MissingFilesGiveInitialCombinationsProgramsAndKits) {
     CraftedHost f;
-    CQ9Host& host = f.Make(kCombinationMode);
-    MarkLibrary(host, 0, 'a');
-    MarkLibrary(host, 1, 'b');
-    host.LoadLibrary(PathResolver::ResolveSharedPath("library.cards"), PathResolver::ResolveSharedPath("library2.cards"));
+    CQ9Host& host = MarkedHost(f);
+    const auto [path1, path2] = LibraryPaths();
+    host.LoadLibrary(path1, path2);
     EXPECT_TRUE(HoldsInitialRecords(host, 0));
     EXPECT_TRUE(HoldsInitialRecords(host, 1));
 }
 
 TEST(ZoltryLibrary, SavedLibrariesLoadBackByteForByte) {
     CraftedHost f;
-    CQ9Host& host = f.Make(kCombinationMode);
-    const std::string path1 = PathResolver::ResolveSharedPath("library.cards");
-    const std::string path2 = PathResolver::ResolveSharedPath("library2.cards");
-    MarkLibrary(host, 0, 'a');
-    MarkLibrary(host, 1, 'b');
+    CQ9Host& host = MarkedHost(f);
+    const auto [path1, path2] = LibraryPaths();
     ASSERT_TRUE(host.SaveLibrary(path1, path2));
     const std::vector<uint8_t> image1 = ReadAll(path1), image2 = ReadAll(path2);
     ASSERT_EQ(image1.size(), CQ9Host::kLibraryImageSize);
@@ -106,11 +117,8 @@ TEST(ZoltryLibrary, SavedLibrariesLoadBackByteForByte) {
 
 TEST(ZoltryLibrary, ALibraryThatCannotBeReadWholeKeepsItsRecords) {
     CraftedHost f;
-    CQ9Host& host = f.Make(kCombinationMode);
-    const std::string path1 = PathResolver::ResolveSharedPath("library.cards");
-    const std::string path2 = PathResolver::ResolveSharedPath("library2.cards");
-    MarkLibrary(host, 0, 'a');
-    MarkLibrary(host, 1, 'b');
+    CQ9Host& host = MarkedHost(f);
+    const auto [path1, path2] = LibraryPaths();
     ASSERT_TRUE(host.SaveLibrary(path1, path2));
     std::vector<uint8_t> shortImage = ReadAll(path2);
     shortImage.pop_back();

@@ -21,6 +21,8 @@ struct BrowserNotices : CQHSHostListener {
     void OnBrowserLayerType(int part, int type) override { layers.push_back({part, type}); }
     void OnBrowserDataType(int part, int type) override { dataTypes.push_back({part, type}); }
     void OnPreviewSolo(bool solo) override { solos.push_back(solo); }
+    std::vector<int> tracks;
+    void OnCurrentTrackChanged(int track, int, int) override { tracks.push_back(track); }
 };
 
 bool BufferPartOff(CQ9Host& host, int part) {
@@ -190,4 +192,35 @@ TEST(ZoltryPreview, MultisoundBrowserWithoutStatusDescribesTheOscillator) {
     host.LoadPreviewMultiSound(0, 0, 5);
     EXPECT_EQ(host.GetTgData().prog[8].osc2Number, 5);
     EXPECT_EQ(host.GetProgModeEdit().prog.osc2Number, 2);
+}
+
+TEST(ZoltryPreview, ANewCurrentPartTakesTheProgramPreviewAlong) {
+    CraftedHost f;
+    CQ9Host& host = f.Make(kMultiMode);
+    BrowserNotices notices;
+    host.AddListener(&notices);
+    for (int t = 0; t < 8; ++t)
+        host.SetTimbreOnOff(t, 0, false);
+    host.GetMultiEdit().timbre[2].programNumber = 17;
+    *host.GetBankProgram(22, 3) = NamedProgram("Browsed");
+    host.ShowBrowserLayer(1, nullptr);
+    host.LoadPreviewProgram(0, 22, 3);
+    ASSERT_TRUE(BufferPartOff(host, 0));
+
+    host.SetCurTrackNum(0); // the current part: nothing
+    EXPECT_TRUE(notices.tracks.empty());
+    host.SetCurTrackNum(2);
+    EXPECT_EQ(host.GetCurTrackNum(), 2);
+    EXPECT_EQ(notices.tracks, std::vector<int>{2});
+    EXPECT_FALSE(BufferPartOff(host, 0));
+    EXPECT_TRUE(BufferPartOff(host, 2));
+    EXPECT_EQ(Name(host.GetTgData().prog[8].name), "Browsed");
+    EXPECT_EQ(host.GetPreviewState().prog, 1);
+    ASSERT_FALSE(f.owner.programIndexes.empty());
+    EXPECT_EQ(f.owner.programIndexes.back(), 17);
+    // A part past 7 only ends the preview.
+    host.SetCurTrackNum(9);
+    EXPECT_EQ(host.GetCurTrackNum(), 2);
+    EXPECT_EQ(host.GetPreviewState().prog, 0);
+    host.RemoveListener(&notices);
 }
