@@ -137,8 +137,10 @@ int CQ9Host::GetNumDrumKitsInBank(int bank) const {
     return Q9Preset::GetDrumKitCount(ClampBank(bank));
 }
 
+// Unlike the other counts, a bank outside 0..41 has none.
 int CQ9Host::GetNumMultiSamplesInBank(int bank) noexcept {
-    bank = ClampBank(bank);
+    if (bank < 0 || bank >= kBanks)
+        return 0;
     if (bank == Q9SampleDirectory::kBestSlot)
         return Q9SampleDirectory::kBestEntries;
     // Slots 0 and 1 share the internal table: its first 100 entries and the other 90.

@@ -145,9 +145,13 @@ TEST(ZoltryLibrary, ALibraryThatCannotBeReadWholeKeepsItsRecords) {
         EXPECT_EQ(Name(other.GetBankCombination(40, 0)->name), "Cz0");
         EXPECT_EQ(Name(other.GetBankProgram(41, 49)->name), "Pz99");
     }
-    // The FIFO is neither read nor replaced by a save.
+    // A save that cannot land says so: the FIFO is neither written nor replaced, and a
+    // file in a folder that does not exist is not made.
     EXPECT_FALSE(host.SaveLibrary(path1, fifo));
     EXPECT_TRUE(fs::is_fifo(fifo));
+    const std::string nowhere = (fs::path(path1).parent_path() / "no-such-folder" / "best.cards").string();
+    EXPECT_FALSE(host.SaveBest(nowhere));
+    EXPECT_FALSE(fs::exists(nowhere));
 }
 
 TEST(ZoltryLibrary, SavingTheBestBankGivesFactoryKitsAndBestBankMultisounds) {

@@ -90,6 +90,8 @@ TEST_F(ZoltryNames, WaveAndDrumSampleNamesComeFromTheNameTables) {
     host().GetProgModeEdit().prog.osc2Number = 250;
     EXPECT_EQ(host().GetWaveName(0, 1), "");
     EXPECT_EQ(host().GetNumMultiSamplesInBank(42), 0);
+    EXPECT_EQ(host().GetNumMultiSamplesInBank(-1), 0);
+    EXPECT_EQ(host().GetNumDrumSamplesInBank(-1), host().GetNumDrumSamplesInBank(0));
 }
 
 TEST_F(ZoltryNames, ControlChangeAssignmentMovesAndFrees) {
