@@ -659,6 +659,7 @@ private:
     void PreviewSectionPlain_(int routing, int pan1, int pan2);
     void SoloPreviewEntry_(int part);
     void LoadPreviewCardPart_(int part, int type);
+    void PutStoredKit_(int t, int bank, int kit, int previewOnly);
     void DrumKitPreviewSolo_(int part, int bank, int kit);
     void DrumKitPreviewInPart_(int part, int bank, int kit, bool previewPartFirst);
     void RestorePreviewPart_();

@@ -468,15 +468,7 @@ void CQ9Host::LoadDrumKit(int part, int bank, int kit) {
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         PROG& prog = m_TgData.prog[part];
-        const int type = Q9Preset::GetBankType(bank);
-        if (const auto* source = reinterpret_cast<const DRUMKIT*>(StoredDrumKit_(bank, kit))) {
-            prog.drumKit = *source;
-            prog.drumKitBank = uint8_t(bank);
-            prog.drumKitNumber = uint8_t(kit);
-            if (type <= 2)
-                for (int e = 0; e < 128; ++e)
-                    ConvertPresetDrumPanToOutBus(part, e, prog.drumKit.keys[e].pan, 0);
-        }
+        PutStoredKit_(part, bank, kit, 0);
         if (PROG* edit = GetTGProgDataPointer(part)) {
             edit->drumKit = prog.drumKit;
             edit->drumKitBank = uint8_t(bank);

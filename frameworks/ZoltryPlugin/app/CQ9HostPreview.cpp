@@ -275,25 +275,32 @@ void CQ9Host::LoadPreviewCardPart_(int p, int type) {
     BusConvertToTGOnPreview(p);
 }
 
+// A stored kit into the buffer's program of part t, factory kits with their pans
+// converted (into the edit data too unless previewOnly); nothing for a slot without kits.
+void CQ9Host::PutStoredKit_(int t, int bank, int kit, int previewOnly) {
+    const auto* source = reinterpret_cast<const DRUMKIT*>(StoredDrumKit_(bank, kit));
+    if (!source)
+        return;
+    PROG& prog = m_TgData.prog[t];
+    prog.drumKit = *source;
+    prog.drumKitBank = uint8_t(bank);
+    prog.drumKitNumber = uint8_t(kit);
+    if (Q9Preset::GetBankType(bank) <= 2)
+        for (int e = 0; e < 128; ++e)
+            ConvertPresetDrumPanToOutBus(t, e, prog.drumKit.keys[e].pan, previewOnly);
+}
+
 void CQ9Host::LoadPreviewDrumKit(int tgPart, int bank, int kit) {
     if (tgPart < 0 || tgPart >= kParts)
         return;
     bank = Q9Preset::ClampSlot(bank);
     kit = Q9Preset::ClampCount(kit, Q9Preset::GetDrumKitCount(bank));
     StopPreviewVoices_(tgPart);
-    const int type = Q9Preset::GetBankType(bank);
     int routing = 2;
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-        PROG& prog = m_TgData.prog[tgPart];
-        if (const auto* source = reinterpret_cast<const DRUMKIT*>(StoredDrumKit_(bank, kit))) {
-            prog.drumKit = *source;
-            prog.drumKitBank = uint8_t(bank);
-            prog.drumKitNumber = uint8_t(kit);
-            if (type <= 2)
-                for (int e = 0; e < 128; ++e)
-                    ConvertPresetDrumPanToOutBus(tgPart, e, prog.drumKit.keys[e].pan, 1);
-        }
+        PutStoredKit_(tgPart, bank, kit, 1);
+        const PROG& prog = m_TgData.prog[tgPart];
         routing = prog.oscMode == 2 ? (prog.ifx.switches >> 4) & 1 : 2;
     }
     FxCall_(1 + tgPart, 2, 8, routing);
