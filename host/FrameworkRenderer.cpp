@@ -25,13 +25,23 @@ struct FrameworkEntry {
     const char* library;     // relative to the frameworks folder
     const char* factoryBank; // relative to the frameworks folder, or null
     FrameworkRender render;
+    FrameworkPrograms programs;
 };
+
+bool listZoltryFrameworkPrograms(const std::string& libraryPath, const std::string&, std::ostream& out,
+                                 std::string& error) {
+    return listZoltryPrograms(libraryPath, out, error);
+}
 
 // One entry per framework the command can play.
 constexpr FrameworkEntry kFrameworks[] = {
-    {"SR4Core", "SR4Core/libSR4Core.so", "SR4Core/Resources/Brasko.fxb", &renderVstFramework},
-    {"ZoltryPlugin", "ZoltryPlugin/libZoltryPlugin.so", nullptr, &renderZoltryFramework},
+    {"SR4Core", "SR4Core/libSR4Core.so", "SR4Core/Resources/Brasko.fxb", &renderVstFramework, &listVstPrograms},
+    {"ZoltryPlugin", "ZoltryPlugin/libZoltryPlugin.so", nullptr, &renderZoltryFramework,
+     &listZoltryFrameworkPrograms},
 };
+
+// Frameworks with a command of their own that keep no programs.
+constexpr const char* kFrameworksWithoutPrograms[] = {"vq40core"};
 
 constexpr double kTailSeconds = 2.0;
 
@@ -123,6 +133,23 @@ struct LibraryCloser {
     }
 };
 
+using VstEntry = AEffect* (*)(audioMasterCallback);
+
+// The library's VSTPluginMain, the library held open in `library`; null with a reason.
+VstEntry openVstEntry(const std::string& libraryPath, std::unique_ptr<void, LibraryCloser>& library,
+                      std::string& error) {
+    library.reset(dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL));
+    if (!library) {
+        const char* reason = dlerror();
+        error = "cannot load " + libraryPath + ": " + (reason ? reason : "unknown error");
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<VstEntry>(dlsym(library.get(), "VSTPluginMain"));
+    if (!entry)
+        error = libraryPath + " exports no VSTPluginMain";
+    return entry;
+}
+
 } // namespace
 
 bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& options, std::string& error) {
@@ -132,18 +159,10 @@ bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& 
         error = midiError;
         return false;
     }
-    std::unique_ptr<void, LibraryCloser> library(dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL));
-    if (!library) {
-        const char* reason = dlerror();
-        error = "cannot load " + libraryPath + ": " + (reason ? reason : "unknown error");
+    std::unique_ptr<void, LibraryCloser> library;
+    const VstEntry entry = openVstEntry(libraryPath, library, error);
+    if (!entry)
         return false;
-    }
-    using Entry = AEffect* (*)(audioMasterCallback);
-    auto entry = reinterpret_cast<Entry>(dlsym(library.get(), "VSTPluginMain"));
-    if (!entry) {
-        error = libraryPath + " exports no VSTPluginMain";
-        return false;
-    }
     VstHostState state;
     state.sampleRate = float(options.sampleRate);
     state.blockSize = options.blockSize;
@@ -243,6 +262,77 @@ bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& 
         return false;
     }
     return true;
+}
+
+bool listVstPrograms(const std::string& libraryPath, const std::string& factoryBankPath, std::ostream& out,
+                     std::string& error) {
+    std::unique_ptr<void, LibraryCloser> library;
+    const VstEntry entry = openVstEntry(libraryPath, library, error);
+    if (!entry)
+        return false;
+    VstHostState state;
+    gVstHost = &state;
+    AEffect* effect = entry(&vstHostCallback);
+    if (!effect || !effect->dispatcher) {
+        gVstHost = nullptr;
+        error = "the framework did not create an instrument";
+        return false;
+    }
+    std::error_code exists;
+    bool ok = true;
+    if (!factoryBankPath.empty() && std::filesystem::exists(factoryBankPath, exists)) {
+        std::vector<char> chunk;
+        ok = readBankChunk(factoryBankPath, effect->uniqueID, chunk, error);
+        if (ok)
+            effect->dispatcher(effect, effSetChunk, 0, intptr_t(chunk.size()), chunk.data(), 0.0f);
+    }
+    for (int index = 0; ok && index < effect->numPrograms; ++index) {
+        char name[64] = {};
+        effect->dispatcher(effect, effGetProgramNameIndexed, index, 0, name, 0.0f);
+        name[sizeof name - 1] = 0;
+        out << index << '\t' << name << '\n';
+    }
+    if (ok && effect->numPrograms <= 0)
+        out << "the framework keeps no programs\n";
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    gVstHost = nullptr;
+    return ok;
+}
+
+int runFrameworkProgramsCommand(const std::vector<std::string>& arguments) {
+    std::string framework, frameworksDirectory;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "--frameworks" && i + 1 < arguments.size())
+            frameworksDirectory = arguments[++i];
+        else if (a.rfind("--frameworks=", 0) == 0)
+            frameworksDirectory = a.substr(13);
+        else if (a.rfind("--", 0) == 0)
+            return fail("unknown option " + a + " for programs-framework", 2);
+        else if (framework.empty())
+            framework = a;
+        else
+            return fail("usage: sorvik-host programs-framework <Framework> [--frameworks DIR]", 2);
+    }
+    if (framework.empty())
+        return fail("usage: sorvik-host programs-framework <Framework> [--frameworks DIR]", 2);
+    for (const char* name : kFrameworksWithoutPrograms)
+        if (framework == name) {
+            std::cout << framework << " keeps no programs\n";
+            return 0;
+        }
+    const auto* found = std::find_if(std::begin(kFrameworks), std::end(kFrameworks),
+                                     [&](const FrameworkEntry& e) { return framework == e.name; });
+    if (found == std::end(kFrameworks))
+        return fail("unknown framework '" + framework + "'");
+    const std::string directory = frameworksDirectory.empty() ? defaultFrameworksDirectory() : frameworksDirectory;
+    const std::string library = (std::filesystem::path(directory) / found->library).string();
+    const std::string bank =
+        found->factoryBank ? (std::filesystem::path(directory) / found->factoryBank).string() : std::string();
+    std::string error;
+    if (!found->programs(library, bank, std::cout, error))
+        return fail(error);
+    return 0;
 }
 
 int listFrameworks(const std::string& frameworksDirectory) {

@@ -31,6 +31,8 @@ struct Entries {
     float (*programValue)(int, int) = nullptr;
     bool (*getState)(Plugin*, void (*)(void*, const void*, size_t), void*) = nullptr;
     bool (*setState)(Plugin*, const void*, size_t) = nullptr;
+    int (*programCount)(Plugin*, int) = nullptr;
+    bool (*programName)(Plugin*, int, int, char*, size_t) = nullptr;
 };
 
 // A saved state is a compressed block of a few megabytes at most.
@@ -78,6 +80,8 @@ bool open(const std::string& path, Library& library, Entries& entries, std::stri
     entries.programValue = reinterpret_cast<float (*)(int, int)>(dlsym(library.get(), "ZoltryPluginProgramValue"));
     entries.getState = reinterpret_cast<decltype(entries.getState)>(dlsym(library.get(), "ZoltryPluginGetState"));
     entries.setState = reinterpret_cast<decltype(entries.setState)>(dlsym(library.get(), "ZoltryPluginSetState"));
+    entries.programCount = reinterpret_cast<decltype(entries.programCount)>(dlsym(library.get(), "ZoltryPluginProgramCount"));
+    entries.programName = reinterpret_cast<decltype(entries.programName)>(dlsym(library.get(), "ZoltryPluginProgramName"));
     if (!entries.create || !entries.destroy || !entries.isDspLocked || !entries.programValue) {
         error = path + " lacks the workstation's entry points";
         return false;
@@ -106,6 +110,39 @@ bool listZoltryFramework(const std::string& libraryPath, std::ostream& out, std:
             << ", " << d.maximum << "] = " << plugin->getParameter(i) << "\n";
     }
     entries.destroy(plugin);
+    return true;
+}
+
+bool listZoltryPrograms(const std::string& libraryPath, std::ostream& out, std::string& error) {
+    constexpr int kBanks = 42;
+    Library library;
+    Entries entries;
+    if (!open(libraryPath, library, entries, error))
+        return false;
+    if (!entries.programCount || !entries.programName) {
+        error = libraryPath + " cannot name its programs";
+        return false;
+    }
+    std::unique_ptr<Plugin, void (*)(Plugin*)> plugin(entries.create(44100.0f), entries.destroy);
+    if (!plugin) {
+        error = "the framework did not create its processor";
+        return false;
+    }
+    if (entries.isDspLocked(plugin.get())) {
+        error = "ZoltryPlugin has no factory data (its preset images are missing from the shared container); "
+                "it has no programs to list";
+        return false;
+    }
+    for (int bank = 0; bank < kBanks; ++bank) {
+        const int count = entries.programCount(plugin.get(), bank);
+        for (int index = 0; index < count; ++index) {
+            char name[64] = {};
+            entries.programName(plugin.get(), bank, index, name, sizeof name);
+            std::string text(name);
+            text.erase(text.find_last_not_of(' ') + 1);
+            out << bank << ':' << index << '\t' << text << '\n';
+        }
+    }
     return true;
 }
 

@@ -16,4 +16,8 @@ bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOption
 // library cannot be loaded.
 bool listZoltryFramework(const std::string& libraryPath, std::ostream& out, std::string& error);
 
+// Every slot's programs as "BANK:INDEX<TAB>NAME" lines, the values `--program` takes;
+// false with a reason when the library cannot be loaded or has no factory data.
+bool listZoltryPrograms(const std::string& libraryPath, std::ostream& out, std::string& error);
+
 } // namespace host

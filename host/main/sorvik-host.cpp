@@ -407,6 +407,8 @@ int main(int argc, char** argv) {
         return host::runVq40FrameworkRender(std::vector<std::string>(argv + 3, argv + argc));
     if (argc > 1 && std::string(argv[1]) == "render-framework")
         return host::runFrameworkCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc > 1 && std::string(argv[1]) == "programs-framework")
+        return host::runFrameworkProgramsCommand(std::vector<std::string>(argv + 2, argv + argc));
     std::string error;
     const auto line = host::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!line)

@@ -11,6 +11,7 @@
 
 #include "app/CQHSHost.h"
 #include "app/Q9AllData.h"
+#include "app/Q9BrowserStatus.h"
 #include "app/Q9HostState.h"
 #include "app/Q9Records.h"
 #include "tg/CQ9TG.h"
@@ -62,7 +63,6 @@ public:
     int GetCurrentBank(int part) const;
     int GetCurrentProgram(int part) const;
     int GetNumProgsInBank(int bank) const;
-    void LoadLibrary(const std::string&, const std::string&) {}
     bool LoadPresetData();
 
     // Mixer state of the render path.
@@ -270,7 +270,6 @@ public:
     int GetCurTrackNumInMultiMode() { return m_CurMulti.curTrack; }
     int GetCurTrackNumInProgMode() { return 0; }
     TIMBRE* GetTimbrePtr() noexcept { return m_TgData.timbre; }
-    virtual void SetLearn(int shown, int mode, int target);
     virtual bool IsLearnShown(int) { return m_iLearnShown != 0; }
     void MidiMessageReceived(int part);
     void PostNoteOn(int note, int velocity);
@@ -550,6 +549,134 @@ private:
     int32_t m_aiMainMargin[8] = {};
     std::unique_ptr<tagQ9AllData> m_pAllData;
     Q9AllDataCodec m_Codec;
+
+    // Names, category words, bank queries and the control-change assignment.
+public:
+    static constexpr int kAssignableControls = 96;
+    // Learn (argument 0 unused): active 1 assigns the next controller received on a
+    // part's channel to track parameter `id` while learn is shown.
+    virtual void SetLearn(int, int active, int id, int shown);
+    int GetLearnMode() const noexcept { return m_iLearnMode; }
+    int GetLearnTarget() const noexcept { return m_iLearnTarget; }
+    virtual int GetCombiBank();
+    virtual int GetProgBank(int part);
+    virtual int GetMultiSoundOsc1Bank(int part);
+    virtual int GetMultiSoundOsc2Bank(int part);
+    virtual int GetDrumSoundBank(int part);
+    virtual int GetDrumKitBank(int part);
+    virtual int GetCombiNum();
+    virtual int GetProgNum(int part);
+    virtual int GetMultiSoundOsc1Num(int part);
+    virtual int GetMultiSoundOsc2Num(int part);
+    virtual int GetDrumSoundNum(int part);
+    virtual int GetDrumKitNum(int part);
+    // Track parameter `id` (0..27) on controller 0..95; another controller frees it.
+    virtual void SetTrackParamCC(int id, int control);
+    virtual int GetTrackParamCC(int id);
+    virtual void PostSetTrackParamCC(int assigned, int id, int control);
+    virtual void SetDrumKitName(int part, const std::string& name, int);
+    virtual void PostSetDrumKitName(int part, const char* name);
+    // Names of stored items (12 characters, empty where the slot holds none).
+    std::string GetCombiNameInBank(int bank, int number) const;
+    std::string GetProgNameInBank(int bank, int number) const;
+    virtual std::string GetDrumKitName(int part);
+    virtual std::string GetWaveName(int part, int oscillator);
+    virtual std::string GetDrumSampleName(int part);
+    void SetTrackProgramName(int part, const std::string& name);
+    void PostSetTrackProgramName(int part, char* name);
+    std::string GetTrackProgramName(int part);
+    // Category and character words (bank -1: the edit data); setters take user and
+    // library slots only and keep the low 16 bits.
+    void SetCombiInst(int bank, int number, unsigned value);
+    void SetCombiCharacter(int bank, int number, unsigned value);
+    void SetProgInst(int bank, int number, unsigned value);
+    void SetProgCharacter(int bank, int number, unsigned value);
+    void SetDrumKitInst(int bank, int kit, unsigned value);
+    int GetCombiInst(int bank, int number);
+    int GetCombiCharacter(int bank, int number);
+    int GetProgInst(int bank, int number);
+    int GetProgCharacter(int bank, int number);
+    int GetDrumKitInst(int bank, int kit);
+    int GetMultiSoundInst(int bank, int number);
+    int GetDrumSoundInst(int bank, int number);
+    void SetProgramParameterString(int part, int id, int index, const char* text, void* data);
+    std::string GetProgramName() override;
+    bool GetProgramNameIndexed(int category, int index, std::string& name);
+
+private:
+    const uint8_t* StoredCombination_(int bank, int number) const noexcept;
+    const uint8_t* StoredProgram_(int bank, int number) const noexcept;
+    const uint8_t* StoredDrumKit_(int bank, int kit) const noexcept;
+    bool FactoryImagesLoaded_() const noexcept;
+    void SetCombiWord_(int bank, int number, unsigned value, size_t offset);
+    void SetProgWord_(int bank, int number, unsigned value, size_t offset);
+
+    // Browser previews and the browser layer.
+public:
+    virtual void LoadPreviewProgram(int part, int bank, int number);
+    virtual void LoadPreviewCombination(int bank, int number);
+    virtual void LoadPreviewDrumKitFromBrowser(int part, int bank, int kit);
+    virtual void LoadPreviewDrumKit(int tgPart, int bank, int kit);
+    virtual void LoadPreviewMultiSound(int part, int bank, int number);
+    virtual void LoadPreviewDrumSound(int part, int bank, int number);
+    virtual void SetPreviewSolo(bool solo, bool store);
+    virtual void SetPreviewSoloDrumKit(bool solo);
+    virtual void SetPreviewSoloMultiSound(bool solo);
+    virtual void SetPreviewSoloDrumSound(bool solo);
+    virtual void RestoreCombination();
+    virtual void RestoreProgram(int part);
+    virtual void RestoreDrumKit(int);
+    virtual void RestoreMultiSound(int);
+    virtual void RestoreDrumSound(int);
+    // Level, pan and switch (multi mode: sends) of the edit entries into the buffer.
+    void ApplyControlledTrackParametersToTGBuffer();
+    // Layer types 0..8; any other type is shown but keeps no status.
+    void ShowBrowserLayer(int type, const tagQ9BrowserStatus* status);
+    void HideBrowserLayer();
+    // Copies the fields the status's valid mask names into the layer's record.
+    void SaveBrowserStatus(int type, const tagQ9BrowserStatus* status);
+    void PostSetPreviewSolo(bool solo);
+    void PostSetBrowserLayerType(int part, int type);
+    void PostSetBrowserDataType(int part, int dataType);
+    // The current part of combination and multi mode (0..7).
+    void SetCurTrackNum(int track);
+    void PostSetCurTrackNum(int track, int newValue, int oldValue);
+    int GetBrowserLayer() const noexcept { return m_iBrowserLayer; }
+    const tagQ9BrowserStatus& GetBrowserStatus(int type) const noexcept { return m_aBrowserStatus[Q9Clamp(type, 0, 8)]; }
+
+private:
+    void ResetBrowser_();
+    uint16_t ModePartMask_() const noexcept;
+    void PreviewPartsBackOn_(int except);
+    void PreviewPartsOff_();
+    void StopPreviewVoices_(int part);
+    void PreviewSectionPlain_(int routing, int pan1, int pan2);
+    void SoloPreviewEntry_(int part);
+    void LoadPreviewCardPart_(int part, int type);
+    void PutStoredKit_(int t, int bank, int kit, int previewOnly);
+    void DrumKitPreviewSolo_(int part, int bank, int kit);
+    void DrumKitPreviewInPart_(int part, int bank, int kit, bool previewPartFirst);
+    void RestorePreviewPart_();
+    int32_t m_iBrowserLayer = -1;
+    tagQ9BrowserStatus m_aBrowserStatus[9] = {};
+
+    // Card libraries and the best bank.
+public:
+    static constexpr size_t kLibraryImageSize = 1770260; // 100 combinations, 100 programs, 40 kits
+    static constexpr size_t kBestImageSize = 186900;     // 100 programs
+    // Fills the destination (kLibraryImageSize bytes) from the file, or with initial
+    // records when there is no such file; false, destination unchanged, when the file
+    // exists but cannot be read whole.
+    bool LoadLibraryFile(const std::string& path, uint8_t* destination);
+    bool SaveLibraryFile(const std::string& path, const uint8_t* source);
+    // Library 1 (slots 37, 38) and library 2 (slots 40, 41); a library whose file cannot
+    // be read keeps its records.
+    void LoadLibrary(const std::string& path1, const std::string& path2);
+    // False when a file could not be written; that file keeps its old contents.
+    bool SaveLibrary(const std::string& path1, const std::string& path2);
+    // Gives the best bank's programs the factory kit and best-bank multisound references
+    // (kept in the bank), then writes them.
+    bool SaveBest(const std::string& path);
 };
 
 } // namespace velmar::q9app

@@ -30,12 +30,6 @@ bool CQ9Host::PartOnChannel_(int part, int channel) const noexcept {
     return (m_TgData.timbre[part].channel & 0x0F) == channel;
 }
 
-void CQ9Host::SetLearn(int shown, int mode, int target) {
-    m_iLearnShown = shown;
-    m_iLearnMode = mode;
-    m_iLearnTarget = target;
-}
-
 void CQ9Host::QueueEvent_(int channel, int type, int a, int b) {
     Q9HostEventQueue& q = m_EventQueue;
     q.events[q.write] = {0, channel, type, uint8_t(a & 0x7F), uint8_t(b & 0x7F), 0};
@@ -74,9 +68,14 @@ void CQ9Host::MidiEvents(unsigned char status, unsigned char a, unsigned char b,
             QueueEvent_(ch, 1, a, b);
         break;
     case 0xB0: {
-        bool receives = false;
-        for (int t = 0; t < 8; ++t)
+        bool receives = false, onChannel = false;
+        for (int t = 0; t < 8; ++t) {
+            onChannel = onChannel || PartOnChannel_(t, ch);
             receives = receives || (PartOnChannel_(t, ch) && (m_TgData.timbre[t].midiFilter & 0x08));
+        }
+        // Learning assigns the controller to the learned track parameter.
+        if (onChannel && IsLearnShown(0) && m_iLearnMode == 1)
+            SetTrackParamCC(m_iLearnTarget, a);
         if (receives)
             MidiProcControlChange(uint8_t(ch), a, b);
         if (a == 121) {

@@ -1,6 +1,9 @@
 #include "ZoltryPluginEntry.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <new>
 #include <vector>
 
@@ -64,4 +67,23 @@ ZOLTRY_EXPORT bool ZoltryPluginSetState(velmar::pelk::Generator<float>* plugin, 
     }
 }
 
+ZOLTRY_EXPORT int ZoltryPluginProgramCount(velmar::pelk::Generator<float>* plugin, int bank) {
+    auto* q9 = dynamic_cast<velmar::q9plugin::Q9Plugin*>(plugin);
+    return q9 ? q9->getZoltryHost()->GetNumProgsInBank(bank) : 0;
+}
+
+ZOLTRY_EXPORT bool ZoltryPluginProgramName(velmar::pelk::Generator<float>* plugin, int bank, int index, char* text,
+                                           size_t size) {
+    auto* q9 = dynamic_cast<velmar::q9plugin::Q9Plugin*>(plugin);
+    if (!text || size == 0)
+        return false;
+    text[0] = 0;
+    if (!q9 || q9->getZoltryHost()->IsDspLocked())
+        return false;
+    const std::string name = q9->getZoltryHost()->GetProgNameInBank(bank, index);
+    const size_t n = std::min(name.size(), size - 1);
+    std::memcpy(text, name.data(), n);
+    text[n] = 0;
+    return true;
+}
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // Running the built stand-in host on the built framework library from a test: a scratch
-// folder as its home, a one-note MIDI file, and the exit status with everything printed.
+// folder as its home (or one holding the factory data), a one-note MIDI file, and the exit
+// status with everything printed.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,9 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+
+#include "app/PathResolver.h"
+#include "foundation/Containers.h"
 
 namespace zoltry_test {
 
@@ -42,6 +46,26 @@ inline HostRun RunHost(const std::string& arguments, const fs::path& home) {
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     return {WEXITSTATUS(status), std::string(std::istreambuf_iterator<char>(in), {})};
+}
+
+// A home whose shared container holds the generated sample data and presets, made once
+// per process (the shared container keeps the root it first saw).
+inline fs::path HomeWithFactoryData() {
+    static const fs::path home = [] {
+        std::string pattern = (fs::temp_directory_path() / "zoltry-programs-XXXXXX").string();
+        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
+        const fs::path home = pattern;
+        fnd::Containers::setRoot((home / ".local/share/sorvik").string());
+        const fs::path data = ZOLTRY_DATA_DIR;
+        for (const char* name :
+             {"q9ex.dat", "preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"}) {
+            const fs::path to = velmar::q9app::PathResolver::ResolveSharedPath(name);
+            fs::create_directories(to.parent_path());
+            fs::copy_file(data / name, to, fs::copy_options::overwrite_existing);
+        }
+        return home;
+    }();
+    return home;
 }
 
 } // namespace zoltry_test
