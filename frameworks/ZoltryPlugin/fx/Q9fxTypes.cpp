@@ -4,6 +4,7 @@
 #include <new>
 
 #include "fx/CQ9fxCHRDsp.h"
+#include "fx/CQ9fxFLGDsp.h"
 #include "fx/CQ9fxREVDsp.h"
 
 namespace velmar::q9app {
@@ -54,6 +55,8 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
         t[type] = PassEntry({0});
     t[12] = FamilyEntry(&Make<CQ9fx012Dsp>, CQ9fxCHRDsp::TypeData(12).settings);
     t[13] = FamilyEntry(&Make<CQ9fx013Dsp>, CQ9fxCHRDsp::TypeData(13).settings);
+    t[14] = FamilyEntry(&Make<CQ9fx014Dsp>, CQ9fxFLGDsp::TypeData(14).settings);
+    t[15] = FamilyEntry(&Make<CQ9fx015Dsp>, CQ9fxFLGDsp::TypeData(15).settings);
     return t;
 }
 
