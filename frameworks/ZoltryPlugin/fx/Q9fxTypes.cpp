@@ -5,7 +5,9 @@
 
 #include "fx/CQ9fxCHRDsp.h"
 #include "fx/CQ9fxFLGDsp.h"
+#include "fx/CQ9fxPHASERDsp.h"
 #include "fx/CQ9fxREVDsp.h"
+#include "fx/CQ9fxTRMDsp.h"
 
 namespace velmar::q9app {
 
@@ -57,6 +59,10 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[13] = FamilyEntry(&Make<CQ9fx013Dsp>, CQ9fxCHRDsp::TypeData(13).settings);
     t[14] = FamilyEntry(&Make<CQ9fx014Dsp>, CQ9fxFLGDsp::TypeData(14).settings);
     t[15] = FamilyEntry(&Make<CQ9fx015Dsp>, CQ9fxFLGDsp::TypeData(15).settings);
+    t[16] = FamilyEntry(&Make<CQ9fx016Dsp>, CQ9fxPHASERDsp::TypeData(16).settings);
+    t[17] = FamilyEntry(&Make<CQ9fx017Dsp>, CQ9fxPHASERDsp::TypeData(17).settings);
+    t[18] = FamilyEntry(&Make<CQ9fx018Dsp>, CQ9fxTRMDsp::TypeData(18).settings);
+    t[19] = FamilyEntry(&Make<CQ9fx019Dsp>, CQ9fxTRMDsp::TypeData(19).settings);
     return t;
 }
 

@@ -12,10 +12,14 @@
 #include "fx/CQ9fxCHRDsp.h"
 #include "fx/CQ9fxFLGDsp.h"
 #include "fx/CQ9fxModulation.h"
+#include "fx/CQ9fxPHASERDsp.h"
+#include "fx/CQ9fxTRMDsp.h"
 
 using velmar::q9app::CQ9fxCHRDsp;
 using velmar::q9app::CQ9fxFLGDsp;
 using velmar::q9app::CQ9fxModulation;
+using velmar::q9app::CQ9fxPHASERDsp;
+using velmar::q9app::CQ9fxTRMDsp;
 using velmar::q9app::tagQ9fxCHRState;
 using namespace zoltry_fx_test;
 
@@ -357,4 +361,103 @@ TEST(ZoltryFlanger, SweepPutsSidebandsAroundATone) {
         SetStep(*swept, 24, 5);
         EXPECT_GT(SpreadAroundTone(*swept), 0.2) << type;
     }
+}
+
+TEST(ZoltryPhaser, FeedbackCentreAndTheMirroredSweep) {
+    EXPECT_NEAR(CQ9fxPHASERDsp::Feedback(-99), -0.925349f, 1e-6f);
+    EXPECT_NEAR(CQ9fxPHASERDsp::Feedback(99), 0.925349f, 1e-6f);
+    // Centre 99 and depth 99 at an LFO value of 1 ask for -0.99; the clamp is further out.
+    EXPECT_FLOAT_EQ(CQ9fxPHASERDsp::Coefficient(0.0f, 0.495f, 0.495f), -0.99f);
+    EXPECT_EQ(CQ9fxPHASERDsp::Coefficient(0.2f, 0.495f, 0.495f), -0.998046875f);
+    EXPECT_EQ(CQ9fxPHASERDsp::Coefficient(-2.0f, 0.0f, 0.0f), 0.998046875f);
+    for (int type : {16, 17}) {
+        auto dsp = MakeCurrent(type);
+        SetStep(*dsp, 20, 99);
+        SetStep(*dsp, 24, 40);
+        const auto* st = reinterpret_cast<const velmar::q9app::tagQ9fxPHASERState*>(dsp->GetRam()->work);
+        EXPECT_FLOAT_EQ(st->depth, 0.495f);
+        EXPECT_FLOAT_EQ(st->sweep.centreL, 0.2f);
+        EXPECT_FLOAT_EQ(st->sweep.centreR, 0.2f);
+        EXPECT_EQ(st->sweep.offsetL, 0.0f);
+        EXPECT_EQ(st->sweep.offsetR, type == 16 ? st->depth : 0.0f);
+        EXPECT_FLOAT_EQ(dsp->GetParameterDefault(3), type == 16 ? 0.75f : 0.4f);
+    }
+}
+
+TEST(ZoltryPhaser, SwitchedOffItPassesTheInputWhileTheChainRunsOn) {
+    auto dsp = MakeCurrent(16);
+    dsp->SetParameter(5, 0.0f, 0);
+    std::vector<float> l = Sine(4096, 500.0, 1.4f), r = Sine(4096, 300.0, 0.5f);
+    const std::vector<float> dl = l, dr = r;
+    RunStereo(*dsp, l, r);
+    const auto flushed = [](float v) { return std::fabs(v) < 1.0f / 2147483648.0f ? 0.0f : v; };
+    for (size_t i = 0; i < l.size(); ++i) {
+        ASSERT_EQ(l[i], std::clamp(flushed(dl[i]), -1.0f, 1.0f)) << i;
+        ASSERT_EQ(r[i], flushed(dr[i])) << i;
+    }
+    const auto* st = reinterpret_cast<const velmar::q9app::tagQ9fxPHASERState*>(dsp->GetRam()->work);
+    EXPECT_NE(st->chain[0][3], 0.0f);
+    EXPECT_NE(st->chain[1][3], 0.0f);
+}
+
+TEST(ZoltryPhaser, SweepModulatesAToneAndTypeSeventeenTreatsBothSidesAlike) {
+    for (int type : {16, 17}) {
+        auto dsp = MakeCurrent(type);
+        SetStep(*dsp, 21, 200);
+        SetStep(*dsp, 24, 50);
+        EXPECT_GT(SpreadAroundTone(*dsp), 0.05) << type;
+    }
+    auto dsp = MakeCurrent(17);
+    std::vector<float> l = Sine(8192, 900.0, 0.5f), r = l;
+    RunStereo(*dsp, l, r);
+    EXPECT_EQ(l, r);
+    auto stereo = MakeCurrent(16);
+    std::vector<float> sl = Sine(8192, 900.0, 0.5f), sr = sl;
+    RunStereo(*stereo, sl, sr);
+    EXPECT_NE(sl, sr);
+}
+
+TEST(ZoltryTremolo, DeepestDipLeavesAboutOnePercent) {
+    EXPECT_NEAR(CQ9fxTRMDsp::Gain(1.0f, 0.99f, 1.0f), 0.00967f, 1e-5f);
+    EXPECT_EQ(CQ9fxTRMDsp::Gain(0.0f, 0.99f, 1.0f), 1.0f);
+    // Type 18's default shape (blend 0.2784375) holds the curve at 1 around its peak.
+    auto dsp = MakeCurrent(18);
+    SetStep(*dsp, 20, 99);
+    SetStep(*dsp, 21, 216);
+    const auto* st = reinterpret_cast<const velmar::q9app::tagQ9fxTRMState*>(dsp->GetRam()->work);
+    EXPECT_FLOAT_EQ(st->blend.l, 0.2784375f);
+    Settle(*dsp);
+    std::vector<float> l(8192, 0.5f), r(8192, 0.5f);
+    RunStereo(*dsp, l, r);
+    float low = 1.0f, high = 0.0f;
+    for (size_t i = 4096; i < l.size(); ++i) {
+        low = std::min(low, l[i]);
+        high = std::max(high, l[i]);
+    }
+    EXPECT_NEAR(low / 0.5f, 0.00967f, 3e-4f);
+    EXPECT_LE(high, 0.5f * 1.001f);
+}
+
+TEST(ZoltryTremolo, AutoPanIsLoudOnOneSideWhenQuietOnTheOther) {
+    auto dsp = MakeCurrent(18);
+    Settle(*dsp);
+    std::vector<float> l(40000, 0.1f), r(40000, 0.1f);
+    RunStereo(*dsp, l, r);
+    size_t quietest = 8000;
+    for (size_t i = 8000; i < l.size(); ++i)
+        if (l[i] < l[quietest])
+            quietest = i;
+    EXPECT_LT(l[quietest], 0.03f);
+    EXPECT_GT(r[quietest], 0.07f);
+    // At the defaults a steady 0.1 never comes out louder.
+    for (size_t i = 0; i < l.size(); ++i) {
+        ASSERT_LE(l[i], 0.1f * 1.001f) << i;
+        ASSERT_LE(r[i], 0.1f * 1.001f) << i;
+    }
+    // The tremolo moves both sides alike.
+    auto same = MakeCurrent(19);
+    std::vector<float> tl = Sine(8192, 440.0, 0.5f), tr = tl;
+    RunStereo(*same, tl, tr);
+    EXPECT_EQ(tl, tr);
+    EXPECT_GT(SpreadAroundTone(*MakeCurrent(19)), 0.02);
 }
