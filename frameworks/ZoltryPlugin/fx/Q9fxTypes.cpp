@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 
+#include "fx/CQ9fx024Dsp.h"
 #include "fx/CQ9fxCHRDsp.h"
 #include "fx/CQ9fxFLGDsp.h"
 #include "fx/CQ9fxPHASERDsp.h"
@@ -63,6 +64,7 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[17] = FamilyEntry(&Make<CQ9fx017Dsp>, CQ9fxPHASERDsp::TypeData(17).settings);
     t[18] = FamilyEntry(&Make<CQ9fx018Dsp>, CQ9fxTRMDsp::TypeData(18).settings);
     t[19] = FamilyEntry(&Make<CQ9fx019Dsp>, CQ9fxTRMDsp::TypeData(19).settings);
+    t[24] = FamilyEntry(&Make<CQ9fx024Dsp>, CQ9fx024Dsp::Settings());
     return t;
 }
 

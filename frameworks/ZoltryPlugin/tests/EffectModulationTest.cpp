@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "EffectFixtures.h"
+#include "fx/CQ9fx024Dsp.h"
 #include "fx/CQ9fxCHRDsp.h"
 #include "fx/CQ9fxFLGDsp.h"
 #include "fx/CQ9fxModulation.h"
@@ -460,4 +461,47 @@ TEST(ZoltryTremolo, AutoPanIsLoudOnOneSideWhenQuietOnTheOther) {
     RunStereo(*same, tl, tr);
     EXPECT_EQ(tl, tr);
     EXPECT_GT(SpreadAroundTone(*MakeCurrent(19)), 0.02);
+}
+
+TEST(ZoltryEnsemble, AtDepthZeroTheSixTapsSitAtTheirBaseDelaysForEitherInput) {
+    std::vector<float> outs[2][2];
+    for (int side = 0; side < 2; ++side) {
+        auto dsp = MakeCurrent(24);
+        SetStep(*dsp, 20, 0);
+        Settle(*dsp);
+        std::vector<float> l(1024, 0.0f), r(1024, 0.0f);
+        (side == 0 ? l : r)[0] = 0.5f;
+        RunStereo(*dsp, l, r);
+        outs[side][0] = l;
+        outs[side][1] = r;
+    }
+    // One input channel reaches both outputs the same way: the input is summed.
+    EXPECT_EQ(outs[0][0], outs[1][0]);
+    EXPECT_EQ(outs[0][1], outs[1][1]);
+    const size_t taps[2][3] = {{312, 466, 469}, {372, 406, 529}};
+    for (int c = 0; c < 2; ++c) {
+        const std::vector<float>& v = outs[0][c];
+        const float peak = Peak(v);
+        EXPECT_GT(peak, 0.05f);
+        EXPECT_LT(Peak(v, 0, taps[c][0]), 1e-6f) << c;
+        for (size_t t : taps[c])
+            EXPECT_GT(std::fabs(v[t]), 0.4f * peak) << c << " " << t;
+    }
+    EXPECT_FLOAT_EQ(MakeCurrent(24)->GetParameterDefault(3), 0.5f);
+}
+
+TEST(ZoltryEnsemble, LevelZeroPassesTheInputAndTheSweepSpreadsATone) {
+    auto dry = MakeCurrent(24, 0);
+    std::vector<float> l = Sine(4096, 300.0, 0.7f), r = Sine(4096, 200.0, 0.2f);
+    const std::vector<float> dl = l, dr = r;
+    RunStereo(*dry, l, r);
+    const auto flushed = [](float v) { return std::fabs(v) < 1.0f / 2147483648.0f ? 0.0f : v; };
+    for (size_t i = 0; i < l.size(); ++i) {
+        ASSERT_EQ(l[i], flushed(dl[i])) << i;
+        ASSERT_EQ(r[i], flushed(dr[i])) << i;
+    }
+    auto still = MakeCurrent(24);
+    SetStep(*still, 20, 0);
+    EXPECT_LT(SpreadAroundTone(*still), 0.01);
+    EXPECT_GT(SpreadAroundTone(*MakeCurrent(24)), 0.1);
 }
