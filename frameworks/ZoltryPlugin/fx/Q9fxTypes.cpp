@@ -4,6 +4,7 @@
 #include <new>
 
 #include "fx/CQ9fx024Dsp.h"
+#include "fx/CQ9fx025Dsp.h"
 #include "fx/CQ9fxCHRDsp.h"
 #include "fx/CQ9fxFLGDsp.h"
 #include "fx/CQ9fxPHASERDsp.h"
@@ -65,6 +66,7 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[18] = FamilyEntry(&Make<CQ9fx018Dsp>, CQ9fxTRMDsp::TypeData(18).settings);
     t[19] = FamilyEntry(&Make<CQ9fx019Dsp>, CQ9fxTRMDsp::TypeData(19).settings);
     t[24] = FamilyEntry(&Make<CQ9fx024Dsp>, CQ9fx024Dsp::Settings());
+    t[25] = FamilyEntry(&Make<CQ9fx025Dsp>, CQ9fx025Dsp::Settings());
     return t;
 }
 

@@ -10,12 +10,15 @@
 
 #include "EffectFixtures.h"
 #include "fx/CQ9fx024Dsp.h"
+#include "fx/CQ9fx025Dsp.h"
 #include "fx/CQ9fxCHRDsp.h"
 #include "fx/CQ9fxFLGDsp.h"
 #include "fx/CQ9fxModulation.h"
 #include "fx/CQ9fxPHASERDsp.h"
 #include "fx/CQ9fxTRMDsp.h"
+#include "tests/ZoltryHostFixture.h"
 
+using velmar::q9app::CQ9fx025Dsp;
 using velmar::q9app::CQ9fxCHRDsp;
 using velmar::q9app::CQ9fxFLGDsp;
 using velmar::q9app::CQ9fxModulation;
@@ -77,6 +80,23 @@ double SpreadAroundTone(CQ9fxDsp& dsp, double hz = 1000.0) {
         spread = std::max(spread, power > 0.0 ? 1.0 - 0.5 * carrier * carrier / power : 0.0);
     }
     return spread;
+}
+
+const velmar::q9app::tagQ9fx025State& RotaryState(const CQ9fxDsp& dsp) {
+    return *reinterpret_cast<const velmar::q9app::tagQ9fx025State*>(dsp.GetRam()->work);
+}
+
+// Runs silence until the rotor's increment reaches want; the samples it took, or -1.
+long SamplesUntil(CQ9fxDsp& dsp, bool horn, uint32_t want, long limit) {
+    std::vector<float> l(1), r(1);
+    for (long n = 1; n <= limit; ++n) {
+        float* ch[2] = {l.data(), r.data()};
+        dsp.processReplacing(ch, ch, 1, 0);
+        const auto& st = RotaryState(dsp);
+        if ((horn ? st.horn.current : st.drum.current) == want)
+            return n;
+    }
+    return -1;
 }
 
 // Position of the largest magnitude.
@@ -504,4 +524,97 @@ TEST(ZoltryEnsemble, LevelZeroPassesTheInputAndTheSweepSpreadsATone) {
     SetStep(*still, 20, 0);
     EXPECT_LT(SpreadAroundTone(*still), 0.01);
     EXPECT_GT(SpreadAroundTone(*MakeCurrent(24)), 0.1);
+}
+
+TEST(ZoltryRotary, RotorsRampBetweenSlowAndFastAndTurnAroundMidway) {
+    auto dsp = MakeCurrent(25);
+    // The rotors start at rest and spin up to the slow speeds of column 5.
+    EXPECT_EQ(RotaryState(*dsp).target[0], 29u);
+    EXPECT_EQ(RotaryState(*dsp).target[1], 25u);
+    ASSERT_GT(SamplesUntil(*dsp, false, 25, 40000), 0);
+    EXPECT_EQ(RotaryState(*dsp).horn.current, 29u);
+
+    SetStep(*dsp, 27, 1);
+    EXPECT_EQ(RotaryState(*dsp).target[0], 265u);
+    EXPECT_EQ(RotaryState(*dsp).target[1], 256u);
+    auto drum = MakeCurrent(25);
+    ASSERT_GT(SamplesUntil(*drum, false, 25, 40000), 0);
+    SetStep(*drum, 27, 1);
+    // 236 steps of 162 samples for the horn, 231 of 1219 for the drum.
+    const long hornSamples = SamplesUntil(*dsp, true, 265, 50000);
+    EXPECT_GT(hornSamples, 235 * 162);
+    EXPECT_LE(hornSamples, 236 * 162);
+    const long drumSamples = SamplesUntil(*drum, false, 256, 300000);
+    EXPECT_GT(drumSamples, 230 * 1219);
+    EXPECT_LE(drumSamples, 231 * 1219);
+
+    // Back to slow half-way up: the increment turns around from where it is.
+    auto turn = MakeCurrent(25);
+    ASSERT_GT(SamplesUntil(*turn, false, 25, 40000), 0);
+    SetStep(*turn, 27, 1);
+    ASSERT_GT(SamplesUntil(*turn, true, 129, 50000), 0);
+    SetStep(*turn, 27, 0);
+    EXPECT_EQ(SamplesUntil(*turn, true, 128, 200), 162);
+    EXPECT_GT(SamplesUntil(*turn, true, 29, 50000), 0);
+
+    // The speed column moves the horn target only.
+    SetStep(*turn, 22, -10);
+    EXPECT_EQ(RotaryState(*turn).target[0], 16u);
+    EXPECT_EQ(RotaryState(*turn).target[1], 25u);
+    SetStep(*turn, 27, 1);
+    EXPECT_EQ(RotaryState(*turn).target[0], 132u);
+    EXPECT_EQ(RotaryState(*turn).target[1], 256u);
+    EXPECT_EQ(static_cast<CQ9fx025Dsp&>(*turn).GetSpeedColumn(), -10);
+}
+
+TEST(ZoltryRotary, DepthZeroTurnsSilentlyAndDepthModulatesAToneIntoTwoSides) {
+    std::vector<float> outs[2];
+    for (int fast : {0, 1}) {
+        auto dsp = MakeCurrent(25);
+        SetStep(*dsp, 20, 0);
+        SetStep(*dsp, 27, fast);
+        std::vector<float> l = Sine(20000, 700.0, 0.5f), r = l;
+        RunStereo(*dsp, l, r);
+        outs[fast] = l;
+    }
+    EXPECT_EQ(outs[0], outs[1]);
+    auto still = MakeCurrent(25);
+    SetStep(*still, 20, 0);
+    EXPECT_LT(SpreadAroundTone(*still), 0.01);
+
+    auto dsp = MakeCurrent(25);
+    SetStep(*dsp, 20, 99);
+    SetStep(*dsp, 27, 1);
+    Settle(*dsp, 60000);
+    EXPECT_GT(SpreadAroundTone(*dsp, 2000.0), 0.05);
+    std::vector<float> l = Sine(8192, 300.0, 0.5f), r = l;
+    RunStereo(*dsp, l, r);
+    EXPECT_NE(l, r);
+    EXPECT_GT(Peak(l, 4096), 0.01f);
+    EXPECT_GT(Peak(r, 4096), 0.01f);
+}
+
+using ZoltryRotaryHost = zoltry_test::ZoltryHostTest;
+
+TEST_F(ZoltryRotaryHost, ControlChange92SetsTheFastSwitchOfTheRotaryInItsSection) {
+    host().SetIFxRoutingParameter(2, 1, 0, 25, nullptr); // part 2, effect 2: section 3, slot 1
+    CQ9fx* section = host().GetFxSection(3);
+    ASSERT_NE(section, nullptr);
+    // The section switches type at the end of a block it runs.
+    Quad quad;
+    for (int b = 0; b < 4; ++b)
+        quad.Run(*section);
+    ASSERT_EQ(section->GetFxType(1), 25);
+    EXPECT_EQ(section->GetParameter(1, 27), 0);
+    Midi(0xB0, 92, 64);
+    Block();
+    EXPECT_EQ(section->GetParameter(1, 27), 1);
+    auto* rotary = dynamic_cast<CQ9fx025Dsp*>(section->GetCurrentDsp(1));
+    ASSERT_NE(rotary, nullptr);
+    EXPECT_TRUE(rotary->IsFast());
+    EXPECT_EQ(RotaryState(*rotary).target[0], 265u);
+    Midi(0xB0, 92, 63);
+    Block();
+    EXPECT_EQ(section->GetParameter(1, 27), 0);
+    EXPECT_EQ(RotaryState(*rotary).target[1], 25u);
 }
