@@ -53,6 +53,7 @@ void CQ9fx024Dsp::SetRam(tagQ9fxDspRam* ram) {
 
 void CQ9fx024Dsp::OnFxChanged() {
     CQ9fxFamilyDsp::OnFxChanged();
+    m_fFadeFrom = -1.0f;
     if (!m_pRam)
         return;
     *State() = InitialImage();
@@ -104,7 +105,10 @@ void CQ9fx024Dsp::processReplacingCPP(float** in, float** out, long count, int c
         DecodeEvent(i);
         const float xL = FlushInput(inL[i]);
         const float xR = FlushInput(inR[i]);
+        if (m_bChanging && m_fFadeFrom < 0.0f)
+            m_fFadeFrom = common.dryOutLevel;
         const float g = NextWetGain();
+        const float fade = !m_bChanging ? 1.0f : (m_fFadeFrom > 0.0f ? g / m_fFadeFrom : 0.0f);
         const float y = Shelve(st->eq, st->eqState, common.inputGain[0] * g * (xL + xR));
 
         st->slowPhase += st->slowIncrement;
@@ -128,8 +132,8 @@ void CQ9fx024Dsp::processReplacingCPP(float** in, float** out, long count, int c
         ring[w & kMask] = y;
         st->writeIndex = int32_t((w - 1) & kMask);
 
-        outL[i] = ClampUnit(4.0f * sumL + (1.0f - g) * xL);
-        outR[i] = ClampUnit(4.0f * sumR + (1.0f - g) * xR);
+        outL[i] = ClampUnit(4.0f * fade * sumL + (1.0f - g) * xL);
+        outR[i] = ClampUnit(4.0f * fade * sumR + (1.0f - g) * xR);
     }
 }
 

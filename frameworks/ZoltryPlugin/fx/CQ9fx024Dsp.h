@@ -55,6 +55,10 @@ protected:
 private:
     float* Ring() const noexcept { return reinterpret_cast<float*>(WorkArea() + sizeof(tagQ9fx024State)); }
     void InitParameters() noexcept;
+
+    // Wet gain when the type change began: the wet sum, which the line still carries,
+    // fades out with the gain so that the section's switch does not cut it off.
+    float m_fFadeFrom = -1.0f;
 };
 
 static_assert(sizeof(tagQ9fx024State) + sizeof(float) * CQ9fx024Dsp::kRing <= tagQ9fxDspRam::kWorkSize);

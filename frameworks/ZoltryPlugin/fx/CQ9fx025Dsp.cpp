@@ -22,6 +22,8 @@ constexpr float kLowPole = 0.9079970121f;
 constexpr float kHighGain = 0.975f;
 constexpr float kLowGain = 0.045f;
 constexpr uint32_t kHornBase = 502, kDrumBase = 286;
+// Deepest path through the lines: the horn's Doppler tap, then the farthest reflection.
+constexpr uint32_t kReach = kHornBase + 48 + 2 + 611;
 
 // One step of a rotor's speed ramp, then its LFO value (the sine-like waveform).
 float Turn(tagQ9fxRotor& r, uint32_t target, float scale) noexcept {
@@ -89,6 +91,7 @@ void CQ9fx025Dsp::Reset() {
     tagQ9fx025State* st = State();
     st->x1 = st->k1 = st->j1 = st->hornOut = 0.0f;
     st->hornWrite = st->drumWrite = st->reflectWrite = 0;
+    m_Fill.Restart();
 }
 
 void CQ9fx025Dsp::PostTargets(int o) noexcept {
@@ -177,7 +180,7 @@ void CQ9fx025Dsp::processReplacingCPP(float** in, float** out, long count, int c
         reflect[2 * (wr & kMask) + 1] = dout;
         st->reflectWrite = int32_t((wr - 1) & kMask);
 
-        const float g = NextWetGain();
+        const float g = m_Fill.Filling(kReach) ? 0.0f : NextWetGain();
         outL[i] = ClampUnit(xL + g * (left - xL));
         outR[i] = ClampUnit(xR + g * (right - xR));
     }

@@ -76,6 +76,7 @@ private:
 
     int m_iColumn = 5;
     int m_iFast = 0;
+    tagQ9fxLineFill m_Fill;
 };
 
 static_assert(sizeof(tagQ9fx025State) + sizeof(float) * 4 * CQ9fx025Dsp::kRing <= tagQ9fxDspRam::kWorkSize);

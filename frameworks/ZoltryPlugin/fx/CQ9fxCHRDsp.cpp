@@ -70,6 +70,7 @@ void CQ9fxCHRDsp::Reset() {
     tagQ9fxCHRState* st = State();
     std::memset(st->eqState, 0, sizeof st->eqState);
     st->writeIndex = 0;
+    m_Fill.Restart();
 }
 
 void CQ9fxCHRDsp::ApplyStep(int id, int v, int o) {
@@ -147,7 +148,9 @@ void CQ9fxCHRDsp::Sweep(float** in, float** out, long count, int ch) noexcept {
         }
         st->writeIndex = int32_t((w - 1) & kMask);
 
-        const float g = NextWetGain();
+        const uint32_t reachL = uint32_t(st->delay.l) + tL.whole + 2;
+        const uint32_t reachR = uint32_t(st->delay.r) + tR.whole + 2;
+        const float g = m_Fill.Filling(reachL > reachR ? reachL : reachR) ? 0.0f : NextWetGain();
         outL[i] = MixScaled(yL, vL, g, 4.0f);
         outR[i] = MixScaled(yR, vR, g, 4.0f);
     }

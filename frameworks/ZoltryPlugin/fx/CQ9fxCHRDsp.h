@@ -75,6 +75,7 @@ protected:
     const tagQ9fxCHRType* m_pType = nullptr;
     tagQ9fxCHRState m_Image{};
     int m_iRate = 0;
+    tagQ9fxLineFill m_Fill;
 };
 
 static_assert(sizeof(tagQ9fxCHRState) + sizeof(float) * 2 * CQ9fxCHRDsp::kRing <= tagQ9fxDspRam::kWorkSize);

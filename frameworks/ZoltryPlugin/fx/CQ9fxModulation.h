@@ -162,6 +162,28 @@ inline float DampedWrite(float a, float b, float u, float previous) noexcept {
     return b * u + a * previous;
 }
 
+// After a reset a delay line holds zeros; a tap reaching past what was written since
+// would let the delayed signal arrive as a step. While filling, an effect holds its wet
+// gain at 0 (its dry path sounds) and glides in once its deepest tap is covered.
+struct tagQ9fxLineFill {
+    bool filling = true;
+    uint32_t written = 0;
+
+    void Restart() noexcept {
+        filling = true;
+        written = 0;
+    }
+    // One sample written; true while a tap reaching that many samples back is not yet
+    // covered.
+    bool Filling(uint32_t reach) noexcept {
+        if (filling) {
+            filling = reach > written;
+            written += written < (1u << 30) ? 1u : 0u;
+        }
+        return filling;
+    }
+};
+
 // Output stage: dry + g (wet - dry), times the type's output gain, clamped to -1..1.
 inline float MixScaled(float dry, float wet, float g, float gain) noexcept {
     return ClampUnit((dry + g * (wet - dry)) * gain);

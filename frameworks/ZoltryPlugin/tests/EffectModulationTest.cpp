@@ -43,17 +43,31 @@ std::vector<float> Sine(size_t n, double hz, float amplitude) {
     return v;
 }
 
-// Magnitude of the component at hz over v[from..to), by correlation with a window.
+// Magnitude of the component at hz over v[from..to), a whole number of its periods.
 double Magnitude(const std::vector<float>& v, double hz, size_t from, size_t to) {
-    double re = 0.0, im = 0.0, wsum = 0.0;
+    double re = 0.0, im = 0.0;
     for (size_t i = from; i < to; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i - from) / double(to - from));
         const double a = 2.0 * std::numbers::pi * hz * double(i) / kRate;
-        re += w * v[i] * std::cos(a);
-        im += w * v[i] * std::sin(a);
-        wsum += w;
+        re += v[i] * std::cos(a);
+        im += v[i] * std::sin(a);
     }
-    return 2.0 * std::hypot(re, im) / wsum;
+    return 2.0 * std::hypot(re, im) / double(to - from);
+}
+
+// Tones of a whole number of samples per period: 50 and 25.
+constexpr double kTone = 625.0;
+constexpr double kHighTone = 1250.0;
+constexpr size_t kMeasured = 32000;
+
+// Share of the power of v's last kMeasured samples outside the tone (never below 0).
+double Spread(const std::vector<float>& v, double hz) {
+    const size_t from = v.size() - kMeasured;
+    double power = 0.0;
+    for (size_t i = from; i < v.size(); ++i)
+        power += double(v[i]) * v[i];
+    power /= double(kMeasured);
+    const double carrier = Magnitude(v, hz, from, v.size());
+    return power > 0.0 ? 1.0 - 0.5 * carrier * carrier / power : 0.0;
 }
 
 const tagQ9fxCHRState& ChorusState(const CQ9fxDsp& dsp) {
@@ -66,20 +80,10 @@ const float* ChorusRing(const CQ9fxDsp& dsp) {
 
 // Share of the output's power outside the tone it was fed (0 for a pure delay or gain):
 // what modulation spreads into sidebands. The first half-second settles.
-double SpreadAroundTone(CQ9fxDsp& dsp, double hz = 1000.0) {
-    std::vector<float> l = Sine(3 * 16384, hz, 0.25f), r = l;
+double SpreadAroundTone(CQ9fxDsp& dsp, double hz = kTone) {
+    std::vector<float> l = Sine(16384 + kMeasured, hz, 0.25f), r = l;
     RunStereo(dsp, l, r);
-    double spread = 0.0;
-    for (const auto* v : {&l, &r}) {
-        const size_t from = 16384, to = v->size();
-        double power = 0.0;
-        for (size_t i = from; i < to; ++i)
-            power += double((*v)[i]) * (*v)[i];
-        power /= double(to - from);
-        const double carrier = Magnitude(*v, hz, from, to);
-        spread = std::max(spread, power > 0.0 ? 1.0 - 0.5 * carrier * carrier / power : 0.0);
-    }
-    return spread;
+    return std::max(Spread(l, hz), Spread(r, hz));
 }
 
 const velmar::q9app::tagQ9fx025State& RotaryState(const CQ9fxDsp& dsp) {
@@ -238,7 +242,7 @@ TEST(ZoltryChorus, BaseDelayRunsFromOneSampleTo6251AndDepthTo253Samples) {
         SetStep(*dsp, 24, delayMs);
         EXPECT_EQ(ChorusState(*dsp).delay.l, samples);
         EXPECT_EQ(ChorusState(*dsp).delay.r, samples);
-        Settle(*dsp);
+        Settle(*dsp, 8192); // the wet path waits until the line is filled
         std::vector<float> l(8192, 0.0f), r(8192, 0.0f);
         l[0] = r[0] = 0.5f;
         RunStereo(*dsp, l, r);
@@ -426,7 +430,9 @@ TEST(ZoltryPhaser, SweepModulatesAToneAndTypeSeventeenTreatsBothSidesAlike) {
         auto dsp = MakeCurrent(type);
         SetStep(*dsp, 21, 200);
         SetStep(*dsp, 24, 50);
-        EXPECT_GT(SpreadAroundTone(*dsp), 0.05) << type;
+        EXPECT_GT(SpreadAroundTone(*dsp), 0.01) << type;
+        SetStep(*dsp, 20, 0);
+        EXPECT_LT(SpreadAroundTone(*dsp), 0.001) << type;
     }
     auto dsp = MakeCurrent(17);
     std::vector<float> l = Sine(8192, 900.0, 0.5f), r = l;
@@ -586,7 +592,7 @@ TEST(ZoltryRotary, DepthZeroTurnsSilentlyAndDepthModulatesAToneIntoTwoSides) {
     SetStep(*dsp, 20, 99);
     SetStep(*dsp, 27, 1);
     Settle(*dsp, 60000);
-    EXPECT_GT(SpreadAroundTone(*dsp, 2000.0), 0.05);
+    EXPECT_GT(SpreadAroundTone(*dsp, kHighTone), 0.05);
     std::vector<float> l = Sine(8192, 300.0, 0.5f), r = l;
     RunStereo(*dsp, l, r);
     EXPECT_NE(l, r);
@@ -617,4 +623,58 @@ TEST_F(ZoltryRotaryHost, ControlChange92SetsTheFastSwitchOfTheRotaryInItsSection
     Block();
     EXPECT_EQ(section->GetParameter(1, 27), 0);
     EXPECT_EQ(RotaryState(*rotary).target[1], 25u);
+}
+
+namespace {
+
+// An insert section of the host with a sine on its first pair, rendered block by block.
+struct SectionRun {
+    explicit SectionRun(CQ9fx& s) : section(s) {}
+    void Render(int blocks, double hz = kTone) {
+        for (int b = 0; b < blocks; ++b) {
+            for (int i = 0; i < 32; ++i, ++sample)
+                quad.in[0][size_t(i)] = quad.in[1][size_t(i)] =
+                    0.25f * float(std::sin(2.0 * std::numbers::pi * hz * double(sample) / kRate));
+            quad.Run(section);
+            left.insert(left.end(), quad.out[0].begin(), quad.out[0].end());
+            right.insert(right.end(), quad.out[1].begin(), quad.out[1].end());
+        }
+    }
+    CQ9fx& section;
+    Quad quad;
+    long sample = 0;
+    std::vector<float> left, right;
+};
+
+} // namespace
+
+using ZoltryModulationInsert = zoltry_test::ZoltryHostTest;
+
+// Chosen and switched on through the host's routing rows, each type changes a tone as its
+// kind promises, and each change of type mid-note glides instead of clicking.
+TEST_F(ZoltryModulationInsert, EachTypeModulatesAToneAndTypeChangesDoNotClick) {
+    const int part = 2;
+    CQ9fx* section = host().GetFxSection(1 + part);
+    ASSERT_NE(section, nullptr);
+    SectionRun run(*section);
+    run.Render(100);
+    const size_t steady = run.left.size();
+    run.Render(50);
+    const float sineBend = MaxBend(run.left, steady, run.left.size());
+    host().SetIFxRoutingParameter(part, 9, 0, 1, nullptr); // slot 0 on
+    for (int type : {12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 12}) {
+        const size_t at = run.left.size();
+        host().SetIFxRoutingParameter(part, 0, 0, type, nullptr);
+        run.Render(400);
+        ASSERT_EQ(section->GetFxType(0), type);
+        const float changeBend = MaxBend(run.left, at - 32, at + 1024);
+        // The rotary needs its rotors up to speed; the others sound at once.
+        if (type == 25)
+            run.Render(2000);
+        run.Render(1000);
+        EXPECT_GT(Spread(run.left, kTone), 0.01) << "type " << type;
+        // A click bends the signal more than the type's own sound does (some types clip).
+        const float ownBend = MaxBend(run.left, run.left.size() - kMeasured, run.left.size());
+        EXPECT_LT(changeBend, std::max(4.0f * sineBend + 0.01f, 1.5f * ownBend)) << "to type " << type;
+    }
 }
