@@ -37,32 +37,20 @@ tagQ9fx024State CQ9fx024Dsp::InitialImage() noexcept {
 }
 
 CQ9fx024Dsp::CQ9fx024Dsp(void* memory, long eventCapacity)
-    : CQ9fxFamilyDsp(memory, eventCapacity, kSettings, kDefaultLevel) {
-    InitParameters();
-}
-
-void CQ9fx024Dsp::InitParameters() noexcept {
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = kInputGain;
-}
-
-void CQ9fx024Dsp::SetRam(tagQ9fxDspRam* ram) {
-    CQ9fxFamilyDsp::SetRam(ram);
-    InitParameters();
-}
+    : CQ9fxModulationDsp(memory, eventCapacity, kSettings, kDefaultLevel, kInputGain) {}
 
 void CQ9fx024Dsp::OnFxChanged() {
-    CQ9fxFamilyDsp::OnFxChanged();
     m_fFadeFrom = -1.0f;
-    if (!m_pRam)
-        return;
+    CQ9fxModulationDsp::OnFxChanged();
+}
+
+void CQ9fx024Dsp::InitState() noexcept {
     *State() = InitialImage();
-    Reset();
 }
 
 // The phases run on.
 void CQ9fx024Dsp::Reset() {
-    CQ9fxFamilyDsp::Reset();
+    CQ9fxModulationDsp::Reset();
     if (!m_pRam)
         return;
     std::memset(Ring(), 0, sizeof(float) * kClearedOnReset);
@@ -73,6 +61,8 @@ void CQ9fx024Dsp::Reset() {
 
 void CQ9fx024Dsp::ApplyStep(int id, int v, int o) {
     tagQ9fx024State* st = State();
+    if (ApplyShelfStep(id, v, o, st->eq))
+        return;
     switch (id) {
     case 20: {
         const float d = float(v) * 2.56f;
@@ -80,12 +70,6 @@ void CQ9fx024Dsp::ApplyStep(int id, int v, int o) {
         AddEvent(o, st->depth, &depth);
         break;
     }
-    case 26:
-        PostVector(*this, o, &st->eq.high, ShelfCoefficients(true, v, 17));
-        break;
-    case 27:
-        PostVector(*this, o, &st->eq.low, ShelfCoefficients(false, v, 17));
-        break;
     default:
         break; // 21..25 are stored only
     }
@@ -97,14 +81,10 @@ void CQ9fx024Dsp::processReplacingCPP(float** in, float** out, long count, int c
     const tagQ9fxDspCommon& common = m_pRam->common;
     constexpr uint32_t kMask = kRing - 1;
     const uint32_t mask = st->mask[0] & kMask, next = st->mask[1] & kMask;
-    float* inL = in[ch];
-    float* inR = in[ch + 1];
     float* outL = out[ch];
     float* outR = out[ch + 1];
     for (long i = 0; i < count; ++i) {
-        DecodeEvent(i);
-        const float xL = FlushInput(inL[i]);
-        const float xR = FlushInput(inR[i]);
+        const auto [xL, xR] = TakeInput(in, ch, i);
         if (m_bChanging && m_fFadeFrom < 0.0f)
             m_fFadeFrom = common.dryOutLevel;
         const float g = NextWetGain();

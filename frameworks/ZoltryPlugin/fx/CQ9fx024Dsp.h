@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "fx/CQ9fxFamilyDsp.h"
 #include "fx/CQ9fxModulation.h"
 
 namespace velmar::q9app {
@@ -31,7 +30,7 @@ struct tagQ9fx024State {
 };
 static_assert(sizeof(tagQ9fx024State) % 16 == 0);
 
-class CQ9fx024Dsp final : public CQ9fxFamilyDsp {
+class CQ9fx024Dsp final : public CQ9fxModulationDsp {
 public:
     static constexpr int kRing = 16384; // mono samples
     // Reset clears this much of the ring: more than the deepest tap behind the write index.
@@ -41,7 +40,6 @@ public:
 
     void Reset() override;
     void OnFxChanged() override;
-    void SetRam(tagQ9fxDspRam* ram) override;
     void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
 
     static const tagQ9fxParamSettings* Settings() noexcept;
@@ -51,10 +49,10 @@ public:
 
 protected:
     void ApplyStep(int id, int step, int sampleOffset) override;
+    void InitState() noexcept override;
 
 private:
     float* Ring() const noexcept { return reinterpret_cast<float*>(WorkArea() + sizeof(tagQ9fx024State)); }
-    void InitParameters() noexcept;
 
     // Wet gain when the type change began: the wet sum, which the line still carries,
     // fades out with the gain so that the section's switch does not cut it off.

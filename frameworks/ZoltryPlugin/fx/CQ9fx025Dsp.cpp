@@ -54,37 +54,27 @@ uint32_t CQ9fx025Dsp::HornTarget(bool fast, int column) noexcept {
 }
 
 CQ9fx025Dsp::CQ9fx025Dsp(void* memory, long eventCapacity)
-    : CQ9fxFamilyDsp(memory, eventCapacity, kSettings, kDefaultLevel) {
-    InitParameters();
-}
+    : CQ9fxModulationDsp(memory, eventCapacity, kSettings, kDefaultLevel, kInputGain),
+      m_iColumn(kSettings[2].defaultValue), m_iFast(kSettings[7].defaultValue) {}
 
-void CQ9fx025Dsp::InitParameters() noexcept {
+// A new memory starts with the speed column and the switch at their defaults.
+void CQ9fx025Dsp::SetRam(tagQ9fxDspRam* ram) {
+    CQ9fxModulationDsp::SetRam(ram);
     m_iColumn = kSettings[2].defaultValue;
     m_iFast = kSettings[7].defaultValue;
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = kInputGain;
-}
-
-void CQ9fx025Dsp::SetRam(tagQ9fxDspRam* ram) {
-    CQ9fxFamilyDsp::SetRam(ram);
-    InitParameters();
 }
 
 // The rotors start at rest: their targets arrive with parameters 22 and 27.
-void CQ9fx025Dsp::OnFxChanged() {
-    CQ9fxFamilyDsp::OnFxChanged();
-    if (!m_pRam)
-        return;
+void CQ9fx025Dsp::InitState() noexcept {
     tagQ9fx025State* st = State();
     std::memset(st, 0, sizeof *st);
     st->horn.period = kHornPeriod;
     st->drum.period = kDrumPeriod;
     st->scale = CQ9fxModulation::kLfoScale;
-    Reset();
 }
 
 void CQ9fx025Dsp::Reset() {
-    CQ9fxFamilyDsp::Reset();
+    CQ9fxModulationDsp::Reset();
     if (!m_pRam)
         return;
     std::memset(HornRing(), 0, sizeof(float) * 4 * kRing);
@@ -129,14 +119,10 @@ void CQ9fx025Dsp::processReplacingCPP(float** in, float** out, long count, int c
     float* drum = DrumRing();
     float* reflect = ReflectRing();
     constexpr float k = CQ9fxModulation::kPole;
-    float* inL = in[ch];
-    float* inR = in[ch + 1];
     float* outL = out[ch];
     float* outR = out[ch + 1];
     for (long i = 0; i < count; ++i) {
-        DecodeEvent(i);
-        const float xL = FlushInput(inL[i]);
-        const float xR = FlushInput(inR[i]);
+        const auto [xL, xR] = TakeInput(in, ch, i);
         const float lh = Turn(st->horn, st->target[0], st->scale);
         const float ld = Turn(st->drum, st->target[1], st->scale);
 

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "fx/CQ9fxFamilyDsp.h"
 #include "fx/CQ9fxModulation.h"
 
 namespace velmar::q9app {
@@ -40,7 +39,7 @@ struct tagQ9fx025State {
 };
 static_assert(sizeof(tagQ9fx025State) % 16 == 0);
 
-class CQ9fx025Dsp final : public CQ9fxFamilyDsp {
+class CQ9fx025Dsp final : public CQ9fxModulationDsp {
 public:
     static constexpr int kRing = 1024;
     static constexpr int kHornPeriod = 162;
@@ -51,7 +50,6 @@ public:
     CQ9fx025Dsp(void* memory, long eventCapacity);
 
     void Reset() override;
-    void OnFxChanged() override;
     void SetRam(tagQ9fxDspRam* ram) override;
     void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
 
@@ -66,16 +64,16 @@ public:
 
 protected:
     void ApplyStep(int id, int step, int sampleOffset) override;
+    void InitState() noexcept override;
 
 private:
     float* HornRing() const noexcept { return reinterpret_cast<float*>(WorkArea() + sizeof(tagQ9fx025State)); }
     float* DrumRing() const noexcept { return HornRing() + kRing; }
     float* ReflectRing() const noexcept { return DrumRing() + kRing; } // stereo frames: horn, drum
     void PostTargets(int sampleOffset) noexcept;
-    void InitParameters() noexcept;
 
-    int m_iColumn = 5;
-    int m_iFast = 0;
+    int m_iColumn;
+    int m_iFast;
     tagQ9fxLineFill m_Fill;
 };
 

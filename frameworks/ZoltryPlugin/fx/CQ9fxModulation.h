@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "fx/CQ9fxDsp.h"
+#include "fx/CQ9fxFamilyDsp.h"
 
 namespace velmar::q9app {
 
@@ -188,5 +189,37 @@ struct tagQ9fxLineFill {
 inline float MixScaled(float dry, float wet, float g, float gain) noexcept {
     return ClampUnit((dry + g * (wet - dry)) * gain);
 }
+
+// What the modulation families share beyond the parameter rows: the input gains they set
+// in the common block (on construction and with every memory), and the type change that
+// copies the type's work-area image and resets.
+class CQ9fxModulationDsp : public CQ9fxFamilyDsp {
+public:
+    CQ9fxModulationDsp(void* memory, long eventCapacity, const tagQ9fxParamSettings* settings,
+                       float param3Default, float inputGain);
+
+    void SetRam(tagQ9fxDspRam* ram) override;
+    void OnFxChanged() override;
+
+protected:
+    // Writes the type's initial image into the work area (the memory is there).
+    virtual void InitState() noexcept = 0;
+    // Before sample i of channels ch and ch + 1: the events due, then both inputs flushed
+    // (in the buffer too).
+    struct Frame {
+        float l, r;
+    };
+    Frame TakeInput(float** in, int ch, long i) noexcept {
+        DecodeEvent(i);
+        return {FlushInput(in[ch][i]), FlushInput(in[ch + 1][i])};
+    }
+    // Posts the high (id 26) or low (id 27) shelving stage at gainDb; false for other ids.
+    bool ApplyShelfStep(int id, int gainDb, int sampleOffset, tagQ9fxShelfEQ& eq) noexcept;
+
+private:
+    void InitParameters() noexcept;
+
+    float m_fInputGain;
+};
 
 } // namespace velmar::q9app

@@ -40,34 +40,18 @@ float CQ9fxPHASERDsp::Feedback(int value) noexcept {
 }
 
 CQ9fxPHASERDsp::CQ9fxPHASERDsp(void* memory, long eventCapacity, const tagQ9fxPHASERType& type)
-    : CQ9fxFamilyDsp(memory, eventCapacity, type.settings, type.param3Default), m_pType(&type) {
-    InitParameters();
-}
+    : CQ9fxModulationDsp(memory, eventCapacity, type.settings, type.param3Default, kInputGain), m_pType(&type) {}
 
-void CQ9fxPHASERDsp::InitParameters() noexcept {
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = kInputGain;
-}
-
-void CQ9fxPHASERDsp::SetRam(tagQ9fxDspRam* ram) {
-    CQ9fxFamilyDsp::SetRam(ram);
-    InitParameters();
-}
-
-void CQ9fxPHASERDsp::OnFxChanged() {
-    CQ9fxFamilyDsp::OnFxChanged();
-    if (!m_pRam)
-        return;
+void CQ9fxPHASERDsp::InitState() noexcept {
     tagQ9fxPHASERState* st = State();
     std::memset(st, 0, sizeof *st);
     st->stereo = m_pType->stereo;
     st->lfo.scale = CQ9fxModulation::kLfoScale;
-    Reset();
 }
 
 // The LFO phase runs on.
 void CQ9fxPHASERDsp::Reset() {
-    CQ9fxFamilyDsp::Reset();
+    CQ9fxModulationDsp::Reset();
     if (m_pRam)
         std::memset(State()->chain, 0, sizeof State()->chain);
 }
@@ -109,11 +93,10 @@ void CQ9fxPHASERDsp::processReplacingCPP(float** in, float** out, long count, in
     tagQ9fxPHASERState* st = State();
     const tagQ9fxDspCommon& common = m_pRam->common;
     constexpr float k = CQ9fxModulation::kPole;
-    float* inputs[2] = {in[ch], in[ch + 1]};
     float* outputs[2] = {out[ch], out[ch + 1]};
     for (long i = 0; i < count; ++i) {
-        DecodeEvent(i);
-        const float x[2] = {FlushInput(inputs[0][i]), FlushInput(inputs[1][i])};
+        const Frame input = TakeInput(in, ch, i);
+        const float x[2] = {input.l, input.r};
         const tagQ9fxLfoPoint p = StepLfo(st->lfo);
         const float m = LfoValue(st->table, p.left, p.fraction) * st->depth;
         const float q[2] = {Coefficient(st->sweep.offsetL, st->sweep.centreL, m),

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "fx/CQ9fxFamilyDsp.h"
 #include "fx/CQ9fxModulation.h"
 
 namespace velmar::q9app {
@@ -36,13 +35,11 @@ struct tagQ9fxPHASERType {
     uint32_t stereo;
 };
 
-class CQ9fxPHASERDsp : public CQ9fxFamilyDsp {
+class CQ9fxPHASERDsp : public CQ9fxModulationDsp {
 public:
     CQ9fxPHASERDsp(void* memory, long eventCapacity, const tagQ9fxPHASERType& type);
 
     void Reset() override;
-    void OnFxChanged() override;
-    void SetRam(tagQ9fxDspRam* ram) override;
     void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
 
     // Members 16 and 17.
@@ -55,11 +52,11 @@ public:
 
 protected:
     void ApplyStep(int id, int step, int sampleOffset) override;
+    void InitState() noexcept override;
 
 private:
     // Depth at once; offsets and centres as one timed vector.
     void RefreshDepth(int sampleOffset) noexcept;
-    void InitParameters() noexcept;
 
     const tagQ9fxPHASERType* m_pType = nullptr;
     int m_iCentre = 0;

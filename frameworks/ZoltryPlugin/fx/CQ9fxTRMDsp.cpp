@@ -33,40 +33,26 @@ float CQ9fxTRMDsp::Gain(float g, float depth, float s) noexcept {
 }
 
 CQ9fxTRMDsp::CQ9fxTRMDsp(void* memory, long eventCapacity, const tagQ9fxTRMType& type)
-    : CQ9fxFamilyDsp(memory, eventCapacity, type.settings, type.param3Default), m_pType(&type) {
-    InitParameters();
-}
+    : CQ9fxModulationDsp(memory, eventCapacity, type.settings, type.param3Default, kInputGain), m_pType(&type) {}
 
-void CQ9fxTRMDsp::InitParameters() noexcept {
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = kInputGain;
-}
-
-void CQ9fxTRMDsp::SetRam(tagQ9fxDspRam* ram) {
-    CQ9fxFamilyDsp::SetRam(ram);
-    InitParameters();
-}
-
-void CQ9fxTRMDsp::OnFxChanged() {
-    CQ9fxFamilyDsp::OnFxChanged();
-    if (!m_pRam)
-        return;
+void CQ9fxTRMDsp::InitState() noexcept {
     tagQ9fxTRMState* st = State();
     std::memset(st, 0, sizeof *st);
     st->lfo.scale = CQ9fxModulation::kLfoScale;
     st->lfo.right = m_pType->rightOffset;
-    Reset();
 }
 
 // The LFO phase runs on.
 void CQ9fxTRMDsp::Reset() {
-    CQ9fxFamilyDsp::Reset();
+    CQ9fxModulationDsp::Reset();
     if (m_pRam)
         std::memset(State()->eqState, 0, sizeof State()->eqState);
 }
 
 void CQ9fxTRMDsp::ApplyStep(int id, int v, int o) {
     tagQ9fxTRMState* st = State();
+    if (ApplyShelfStep(id, v, o, st->eq))
+        return;
     switch (id) {
     case 20:
         PostVector(*this, o, &st->depth, Pair(float(v) / 100.0f));
@@ -80,12 +66,6 @@ void CQ9fxTRMDsp::ApplyStep(int id, int v, int o) {
     case 23:
         PostVector(*this, o, &st->blend, Pair(float(v) * 0.0028125f));
         break;
-    case 26:
-        PostVector(*this, o, &st->eq.high, ShelfCoefficients(true, v, 17));
-        break;
-    case 27:
-        PostVector(*this, o, &st->eq.low, ShelfCoefficients(false, v, 17));
-        break;
     default:
         break; // 24 and 25 are stored only
     }
@@ -94,13 +74,11 @@ void CQ9fxTRMDsp::ApplyStep(int id, int v, int o) {
 void CQ9fxTRMDsp::processReplacingCPP(float** in, float** out, long count, int ch) {
     tagQ9fxTRMState* st = State();
     const tagQ9fxDspCommon& common = m_pRam->common;
-    float* inputs[2] = {in[ch], in[ch + 1]};
     float* outputs[2] = {out[ch], out[ch + 1]};
     for (long i = 0; i < count; ++i) {
-        DecodeEvent(i);
-        float y[2];
-        for (int c = 0; c < 2; ++c)
-            y[c] = Shelve(st->eq, st->eqState[c], FlushInput(inputs[c][i]) * common.inputGain[c]);
+        const Frame input = TakeInput(in, ch, i);
+        const float y[2] = {Shelve(st->eq, st->eqState[0], input.l * common.inputGain[0]),
+                            Shelve(st->eq, st->eqState[1], input.r * common.inputGain[1])};
         const tagQ9fxLfoPoint p = StepLfo(st->lfo);
         const uint32_t point[2] = {p.left, p.right};
         const float blend[2] = {st->blend.l, st->blend.r};

@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "fx/CQ9fxFamilyDsp.h"
 #include "fx/CQ9fxModulation.h"
 
 namespace velmar::q9app {
@@ -30,13 +29,11 @@ struct tagQ9fxTRMType {
     uint32_t rightOffset;
 };
 
-class CQ9fxTRMDsp : public CQ9fxFamilyDsp {
+class CQ9fxTRMDsp : public CQ9fxModulationDsp {
 public:
     CQ9fxTRMDsp(void* memory, long eventCapacity, const tagQ9fxTRMType& type);
 
     void Reset() override;
-    void OnFxChanged() override;
-    void SetRam(tagQ9fxDspRam* ram) override;
     void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
 
     // Members 18 and 19.
@@ -49,9 +46,9 @@ public:
 
 protected:
     void ApplyStep(int id, int step, int sampleOffset) override;
+    void InitState() noexcept override;
 
 private:
-    void InitParameters() noexcept;
 
     const tagQ9fxTRMType* m_pType = nullptr;
 };
