@@ -67,7 +67,7 @@ void CQ9fx025Dsp::SetRam(tagQ9fxDspRam* ram) {
 // The rotors start at rest: their targets arrive with parameters 22 and 27.
 void CQ9fx025Dsp::InitState() noexcept {
     tagQ9fx025State* st = State();
-    std::memset(st, 0, sizeof *st);
+    *st = {};
     st->horn.period = kHornPeriod;
     st->drum.period = kDrumPeriod;
     st->scale = CQ9fxModulation::kLfoScale;

@@ -52,7 +52,7 @@ void CQ9fxCHRDsp::Reset() {
         return;
     std::memset(Ring(), 0, sizeof(float) * 2 * kRing);
     tagQ9fxCHRState* st = State();
-    std::memset(st->eqState, 0, sizeof st->eqState);
+    st->eqState[0] = st->eqState[1] = tagQ9fxShelfState{};
     st->writeIndex = 0;
     m_Fill.Restart();
 }

@@ -44,7 +44,7 @@ CQ9fxPHASERDsp::CQ9fxPHASERDsp(void* memory, long eventCapacity, const tagQ9fxPH
 
 void CQ9fxPHASERDsp::InitState() noexcept {
     tagQ9fxPHASERState* st = State();
-    std::memset(st, 0, sizeof *st);
+    *st = {};
     st->stereo = m_pType->stereo;
     st->lfo.scale = CQ9fxModulation::kLfoScale;
 }
@@ -52,8 +52,11 @@ void CQ9fxPHASERDsp::InitState() noexcept {
 // The LFO phase runs on.
 void CQ9fxPHASERDsp::Reset() {
     CQ9fxModulationDsp::Reset();
-    if (m_pRam)
-        std::memset(State()->chain, 0, sizeof State()->chain);
+    if (!m_pRam)
+        return;
+    for (auto& channel : State()->chain)
+        for (float& s : channel)
+            s = 0.0f;
 }
 
 void CQ9fxPHASERDsp::RefreshDepth(int o) noexcept {

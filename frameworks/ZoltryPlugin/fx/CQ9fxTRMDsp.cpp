@@ -37,7 +37,7 @@ CQ9fxTRMDsp::CQ9fxTRMDsp(void* memory, long eventCapacity, const tagQ9fxTRMType&
 
 void CQ9fxTRMDsp::InitState() noexcept {
     tagQ9fxTRMState* st = State();
-    std::memset(st, 0, sizeof *st);
+    *st = {};
     st->lfo.scale = CQ9fxModulation::kLfoScale;
     st->lfo.right = m_pType->rightOffset;
 }
@@ -46,7 +46,7 @@ void CQ9fxTRMDsp::InitState() noexcept {
 void CQ9fxTRMDsp::Reset() {
     CQ9fxModulationDsp::Reset();
     if (m_pRam)
-        std::memset(State()->eqState, 0, sizeof State()->eqState);
+        State()->eqState[0] = State()->eqState[1] = tagQ9fxShelfState{};
 }
 
 void CQ9fxTRMDsp::ApplyStep(int id, int v, int o) {

@@ -463,6 +463,9 @@ TEST(ZoltryTremolo, DeepestDipLeavesAboutOnePercent) {
     }
     EXPECT_NEAR(low / 0.5f, 0.00967f, 3e-4f);
     EXPECT_LE(high, 0.5f * 1.001f);
+    // Both members default to level 100.
+    EXPECT_FLOAT_EQ(dsp->GetParameterDefault(3), 1.0f);
+    EXPECT_FLOAT_EQ(MakeCurrent(19)->GetParameterDefault(3), 1.0f);
 }
 
 TEST(ZoltryTremolo, AutoPanIsLoudOnOneSideWhenQuietOnTheOther) {
@@ -571,6 +574,7 @@ TEST(ZoltryRotary, RotorsRampBetweenSlowAndFastAndTurnAroundMidway) {
     EXPECT_EQ(RotaryState(*turn).target[0], 132u);
     EXPECT_EQ(RotaryState(*turn).target[1], 256u);
     EXPECT_EQ(static_cast<CQ9fx025Dsp&>(*turn).GetSpeedColumn(), -10);
+    EXPECT_FLOAT_EQ(turn->GetParameterDefault(3), 1.0f);
 }
 
 TEST(ZoltryRotary, DepthZeroTurnsSilentlyAndDepthModulatesAToneIntoTwoSides) {
