@@ -1,7 +1,5 @@
 #include "fx/CQ9fxPHASERDsp.h"
 
-#include <cstring>
-
 namespace velmar::q9app {
 
 namespace {
