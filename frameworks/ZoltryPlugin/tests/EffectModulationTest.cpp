@@ -652,33 +652,43 @@ struct SectionRun {
 
 } // namespace
 
-using ZoltryModulationInsert = zoltry_test::ZoltryHostTest;
+using ZoltryModulationSections = zoltry_test::ZoltryHostTest;
 
-// Chosen and switched on through the host's routing rows, each type changes a tone as its
-// kind promises, and each change of type mid-note glides instead of clicking.
-TEST_F(ZoltryModulationInsert, EachTypeModulatesAToneAndTypeChangesDoNotClick) {
+// Chosen and switched on through the host's routing rows of an insert section and of the
+// master section, each type changes a tone as its kind promises, and each change of type
+// mid-note glides instead of clicking.
+TEST_F(ZoltryModulationSections, EachTypeModulatesAToneAndTypeChangesDoNotClick) {
     const int part = 2;
-    CQ9fx* section = host().GetFxSection(1 + part);
-    ASSERT_NE(section, nullptr);
-    SectionRun run(*section);
-    run.Render(100);
-    const size_t steady = run.left.size();
-    run.Render(50);
-    const float sineBend = MaxBend(run.left, steady, run.left.size());
-    host().SetIFxRoutingParameter(part, 9, 0, 1, nullptr); // slot 0 on
-    for (int type : {12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 12}) {
-        const size_t at = run.left.size();
-        host().SetIFxRoutingParameter(part, 0, 0, type, nullptr);
-        run.Render(400);
-        ASSERT_EQ(section->GetFxType(0), type);
-        const float changeBend = MaxBend(run.left, at - 32, at + 1024);
-        // The rotary needs its rotors up to speed; the others sound at once.
-        if (type == 25)
-            run.Render(2000);
-        run.Render(1000);
-        EXPECT_GT(Spread(run.left, kTone), 0.01) << "type " << type;
-        // A click bends the signal more than the type's own sound does (some types clip).
-        const float ownBend = MaxBend(run.left, run.left.size() - kMeasured, run.left.size());
-        EXPECT_LT(changeBend, std::max(4.0f * sineBend + 0.01f, 1.5f * ownBend)) << "to type " << type;
+    for (bool master : {false, true}) {
+        SCOPED_TRACE(master ? "master" : "insert");
+        const auto route = [&](int row, int value) {
+            if (master)
+                host().SetMFxRoutingParameter(row, 0, value, nullptr);
+            else
+                host().SetIFxRoutingParameter(part, row, 0, value, nullptr);
+        };
+        CQ9fx* section = host().GetFxSection(master ? 0 : 1 + part);
+        ASSERT_NE(section, nullptr);
+        SectionRun run(*section);
+        run.Render(100);
+        const size_t steady = run.left.size();
+        run.Render(50);
+        const float sineBend = MaxBend(run.left, steady, run.left.size());
+        route(9, 1); // slot 0 on
+        for (int type : {12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 12}) {
+            const size_t at = run.left.size();
+            route(0, type);
+            run.Render(400);
+            ASSERT_EQ(section->GetFxType(0), type);
+            const float changeBend = MaxBend(run.left, at - 32, at + 1024);
+            // The rotary needs its rotors up to speed; the others sound at once.
+            if (type == 25)
+                run.Render(2000);
+            run.Render(1000);
+            EXPECT_GT(Spread(run.left, kTone), 0.01) << "type " << type;
+            // A click bends the signal more than the type's own sound does.
+            const float ownBend = MaxBend(run.left, run.left.size() - kMeasured, run.left.size());
+            EXPECT_LT(changeBend, std::max(4.0f * sineBend + 0.01f, 1.5f * ownBend)) << "to type " << type;
+        }
     }
 }
