@@ -1,6 +1,6 @@
 #pragma once
 
-// Pieces shared by the modulation and drive effects: the LFO waveforms and rate table,
+// What the modulation and drive effects share: the LFO waveforms and rate table,
 // the damping rows of the damped delays, the LFO step, the two-stage shelving equaliser
 // at the input, ring taps with linear and quadratic interpolation, the clamp on what a
 // modulation delay line stores, the damped feedback write and the wet/dry output stage.

@@ -1,4 +1,4 @@
-// The modulation effects and the pieces they share: LFO tables, input flush, shelving
+// The modulation effects and the mechanisms they share: LFO tables, input flush, shelving
 // stages, delay-line writes, and what each type does to a test signal.
 
 #include <gtest/gtest.h>
