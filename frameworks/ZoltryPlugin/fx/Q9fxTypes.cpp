@@ -3,7 +3,13 @@
 #include <array>
 #include <new>
 
+#include "fx/CQ9fx024Dsp.h"
+#include "fx/CQ9fx025Dsp.h"
+#include "fx/CQ9fxCHRDsp.h"
+#include "fx/CQ9fxFLGDsp.h"
+#include "fx/CQ9fxPHASERDsp.h"
 #include "fx/CQ9fxREVDsp.h"
+#include "fx/CQ9fxTRMDsp.h"
 
 namespace velmar::q9app {
 
@@ -51,6 +57,16 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[29] = PassEntry({0, 4});
     for (int type : {26, 27, 28, 30, 31, 32, 33})
         t[type] = PassEntry({0});
+    t[12] = FamilyEntry(&Make<CQ9fx012Dsp>, CQ9fxCHRDsp::TypeData(12).settings);
+    t[13] = FamilyEntry(&Make<CQ9fx013Dsp>, CQ9fxCHRDsp::TypeData(13).settings);
+    t[14] = FamilyEntry(&Make<CQ9fx014Dsp>, CQ9fxFLGDsp::TypeData(14).settings);
+    t[15] = FamilyEntry(&Make<CQ9fx015Dsp>, CQ9fxFLGDsp::TypeData(15).settings);
+    t[16] = FamilyEntry(&Make<CQ9fx016Dsp>, CQ9fxPHASERDsp::TypeData(16).settings);
+    t[17] = FamilyEntry(&Make<CQ9fx017Dsp>, CQ9fxPHASERDsp::TypeData(17).settings);
+    t[18] = FamilyEntry(&Make<CQ9fx018Dsp>, CQ9fxTRMDsp::TypeData(18).settings);
+    t[19] = FamilyEntry(&Make<CQ9fx019Dsp>, CQ9fxTRMDsp::TypeData(19).settings);
+    t[24] = FamilyEntry(&Make<CQ9fx024Dsp>, CQ9fx024Dsp::Settings());
+    t[25] = FamilyEntry(&Make<CQ9fx025Dsp>, CQ9fx025Dsp::Settings());
     return t;
 }
 
