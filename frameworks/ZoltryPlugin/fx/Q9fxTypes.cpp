@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 
+#include "fx/CQ9fx029Dsp.h"
 #include "fx/CQ9fxDLYRVBDsp.h"
 #include "fx/CQ9fxERDsp.h"
 #include "fx/CQ9fxFIXDLY1Dsp.h"
@@ -64,7 +65,7 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[9] = FamilyEntry(&Make<CQ9fx009Dsp>, CQ9fxERDsp::ParamSettings(9));
     t[10] = WithWords(FamilyEntry(&Make<CQ9fx010Dsp>, CQ9fxFIXDLY1Dsp::ParamSettings(10)), {0, 4});
     t[11] = WithWords(FamilyEntry(&Make<CQ9fx011Dsp>, CQ9fxFIXDLY1Dsp::ParamSettings(11)), {0, 4});
-    t[29] = PassEntry({0, 4});
+    t[29] = WithWords(FamilyEntry(&Make<CQ9fx029Dsp>, CQ9fx029Dsp::sm_aParamSettings), {0, 4});
     t[26] = WithWords(FamilyEntry(&Make<CQ9fx026Dsp>, CQ9fxDLYRVBDsp::ParamSettings(26)), {0});
     t[27] = WithWords(FamilyEntry(&Make<CQ9fx027Dsp>, CQ9fxDLYRVBDsp::ParamSettings(27)), {0});
     for (int type : {28, 30, 31, 32, 33})

@@ -10,6 +10,7 @@
 #include "EffectFixtures.h"
 #include "app/CQ9Host.h"
 #include "fx/CEqualizer.h"
+#include "fx/CQ9fx029Dsp.h"
 #include "fx/CQ9fxDLYRVBDsp.h"
 #include "fx/CQ9fxERDsp.h"
 #include "fx/CQ9fxFIXDLY1Dsp.h"
@@ -210,8 +211,46 @@ TEST(ZoltryDelayReverb, LeftRepeatsAndRightReverberatesWithoutCrossing) {
     EXPECT_GT(Peak(right.r, 8192, 16384), 1e-4f);
 }
 
+TEST(ZoltryDualDelay, EachChannelRepeatsAloneAtItsOwnTimeAndLevel) {
+    auto dsp = MakeCurrent(29);
+    const auto& st = StateOf<tagQ9fx029State>(*dsp);
+    SetStep(*dsp, 20, 0);
+    EXPECT_EQ(st.delayTime[0], 1);
+    SetStep(*dsp, 24, 500);
+    EXPECT_EQ(st.delayTime[1], 15626);
+    EXPECT_FLOAT_EQ(dsp->GetParameterDefault(3), 0.3f);
+    EXPECT_FLOAT_EQ(dsp->GetParameterDefault(4), 0.3f);
+
+    // Left 20 ms at level 50 without feedback, right 40 ms at level 100 with feedback.
+    SetStep(*dsp, 20, 20);
+    SetStep(*dsp, 22, 0);
+    SetStep(*dsp, 23, 0);
+    SetStep(*dsp, 24, 40);
+    SetStep(*dsp, 26, 99);
+    SetStep(*dsp, 27, 0);
+    dsp->SetParameter(3, 0.5f, 0);
+    dsp->SetParameter(4, 1.0f, 0);
+    EXPECT_EQ(dsp->GetParameter(3), 1.0f);
+    EXPECT_EQ(dsp->GetParameter(4), 1.0f);
+    Settle(*dsp);
+    const size_t dl = size_t(20 * 31.25f) + 1, dr = size_t(40 * 31.25f) + 1;
+    Impulse left(*dsp, 4 * dl, 0.8f, 0.0f);
+    EXPECT_EQ(Peak(left.r), 0.0f);
+    EXPECT_EQ(FirstAbove(left.l, 1e-6f), 0u); // the dry half at level 50
+    EXPECT_NEAR(left.l[dl], 0.5f * -0.966796875f * 0.8f, 1e-6f);
+    EXPECT_EQ(Peak(left.l, dl + 1), 0.0f); // no feedback: one echo
+
+    Impulse right(*dsp, 4 * dr, 0.0f, 0.8f);
+    EXPECT_EQ(Peak(right.l), 0.0f);
+    EXPECT_EQ(Peak(right.r, 0, dr), 0.0f);
+    const float first = right.r[dr], second = right.r[2 * dr];
+    EXPECT_NEAR(first, -0.966796875f * 0.8f, 1e-6f);
+    // Feedback 99 is 0.957; the loop passes the damping gain twice per repeat.
+    EXPECT_NEAR(second / first, 0.957f * 0.966796875f * 0.966796875f, 1e-3f);
+}
+
 TEST(ZoltryDelayFamilies, SwitchOffPassesTheInput) {
-    for (int type : {7, 8, 9, 26, 27}) {
+    for (int type : {7, 8, 9, 26, 27, 29}) {
         auto dsp = MakeCurrent(type);
         dsp->SetParameter(5, 0.0f, 0);
         Settle(*dsp);
