@@ -4,6 +4,7 @@
 #include <new>
 
 #include "fx/CQ9fx029Dsp.h"
+#include "fx/CQ9fx034Dsp.h"
 #include "fx/CQ9fxDLYRVBDsp.h"
 #include "fx/CQ9fxERDsp.h"
 #include "fx/CQ9fxFIXDLY1Dsp.h"
@@ -68,6 +69,7 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[29] = WithWords(FamilyEntry(&Make<CQ9fx029Dsp>, CQ9fx029Dsp::sm_aParamSettings), {0, 4});
     t[26] = WithWords(FamilyEntry(&Make<CQ9fx026Dsp>, CQ9fxDLYRVBDsp::ParamSettings(26)), {0});
     t[27] = WithWords(FamilyEntry(&Make<CQ9fx027Dsp>, CQ9fxDLYRVBDsp::ParamSettings(27)), {0});
+    t[34] = FamilyEntry(&Make<CQ9fx034Dsp>, CQ9fx034Dsp::sm_aParamSettings);
     for (int type : {28, 30, 31, 32, 33})
         t[type] = PassEntry({0});
     return t;
