@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fx/CQ9fxModulation.h"
 #include "fx/Q9fxDelayParts.h"
 
 namespace velmar::q9app {
@@ -68,8 +69,8 @@ void CQ9fx029Dsp::ApplyStep(int id, int s, int o) {
         AddEventFloat(o, &st->feedback[c], Q9fxClamp(float(s) * 0.009667968f, -0.998046875f, 0.998046875f));
         break;
     case 23:
-        AddEventFloat(o, &st->dampA[c], Q9fxDampingTable()[s]);
-        AddEventFloat(o, &st->dampB[c], Q9fxDampingTable()[100 + s]);
+        AddEventFloat(o, &st->dampA[c], CQ9fxModulation::DampPole(s));
+        AddEventFloat(o, &st->dampB[c], CQ9fxModulation::DampGain(s));
         break;
     default:
         break; // 21 and 25 are stored only
@@ -90,8 +91,8 @@ void CQ9fx029Dsp::processReplacingCPP(float** in, float** out, long count, int c
             float* r = ring[c];
             const float k = r[(w + st->delayTime[c]) & kMask];
             r[w & kMask] =
-                st->dampB[c] * Q9fxClampLoop(x + st->feedback[c] * st->dampB[c] * k) + st->dampA[c] * r[(w + 1) & kMask];
-            out[ch + c][i] = Q9fxClampOut(x + gain[c] * (k - x));
+                st->dampB[c] * WriteClamp(x + st->feedback[c] * st->dampB[c] * k) + st->dampA[c] * r[(w + 1) & kMask];
+            out[ch + c][i] = ClampUnit(x + gain[c] * (k - x));
         }
         w = (w - 1) & kMask;
     }

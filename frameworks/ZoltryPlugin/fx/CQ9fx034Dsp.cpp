@@ -5,6 +5,7 @@
 
 #include "app/CParameter.h"
 #include "fx/CEqualizer.h"
+#include "fx/CQ9fxModulation.h"
 #include "fx/Q9fxDelayParts.h"
 
 namespace velmar::q9app {
@@ -177,7 +178,7 @@ void CQ9fx034Dsp::processReplacingCPP(float** in, float** out, long count, int c
     for (long i = 0; i < count; ++i) {
         DecodeEvent(i);
         const float x[2] = {FlushInput(in[ch][i]), FlushInput(in[ch + 1][i])};
-        const float c[2] = {Q9fxClampOut(x[0]), Q9fxClampOut(x[1])};
+        const float c[2] = {ClampUnit(x[0]), ClampUnit(x[1])};
 
         // Scaled input through the low shelf; the high shelf takes the low shelf's
         // previous output, one sample behind.
@@ -207,7 +208,7 @@ void CQ9fx034Dsp::processReplacingCPP(float** in, float** out, long count, int c
             st->peak[k] = detect[k] > held ? detect[k] : held;
             st->envelope[k] += (st->peak[k] - st->envelope[k]) * st->attack[k];
             st->gain[k] = st->X[k] + (1.0f - st->X[k]) * (1.0f - st->envelope[k]) * st->gain[k];
-            const float y = Q9fxClampOut(st->gain[k] * delayed[k] * st->makeUp[k] * st->outLevel[k]);
+            const float y = ClampUnit(st->gain[k] * delayed[k] * st->makeUp[k] * st->outLevel[k]);
             out[ch + k][i] = MixOutput(x[k], y, g);
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fx/CQ9fxModulation.h"
 #include "fx/Q9fxDelayParts.h"
 
 namespace velmar::q9app {
@@ -186,8 +187,8 @@ void CQ9fxDLYRVBDsp::ApplyStep(int id, int s, int o) {
         AddEventFloat(o, &st->feedback, Q9fxClamp(float(s) * 0.009667968f, -0.998046875f, 0.998046875f));
         break;
     case 23:
-        AddEventFloat(o, &st->dampPole, Q9fxDampingTable()[s]);
-        AddEventFloat(o, &st->dampGain, Q9fxDampingTable()[100 + s]);
+        AddEventFloat(o, &st->dampPole, CQ9fxModulation::DampPole(s));
+        AddEventFloat(o, &st->dampGain, CQ9fxModulation::DampGain(s));
         break;
     case 24: {
         const float* rt = RTTable(m_iType);
@@ -267,19 +268,19 @@ void CQ9fxDLYRVBDsp::processReplacingCPP(float** in, float** out, long count, in
         float line[4];
         const float* prev = fb + 4 * ((n + 1) & kFbMask);
         for (int k = 0; k < 4; ++k) {
-            const float q = Q9fxClampLoop(u + st->f[k] * fb[4 * ((n + st->D[k]) & kFbMask) + k]);
+            const float q = WriteClamp(u + st->f[k] * fb[4 * ((n + st->D[k]) & kFbMask) + k]);
             line[k] = st->e[k] * q + st->h[k] * prev[k];
         }
         std::memcpy(fb + 4 * (n & kFbMask), line, sizeof line);
 
         // Delay: the left input through the damped feedback line.
         const float t = dly[(j + st->delayTime) & kDlyMask];
-        const float v = Q9fxClampLoop(xL + t * st->feedback * st->dampGain);
+        const float v = WriteClamp(xL + t * st->feedback * st->dampGain);
         dly[j & kDlyMask] = st->dampPole * dly[(j + 1) & kDlyMask] + st->dampGain * v;
 
-        outL[i] = Q9fxClampOut(xL + gD * (t - xL));
+        outL[i] = ClampUnit(xL + gD * (t - xL));
         const float wet = st->E2 * pre[(n + st->P2) & kPreMask] + st->E3 * pre[(n + st->P3) & kPreMask] + s1 * st->a[1] + a[1];
-        outR[i] = Q9fxClampOut(xR - gR * xR + master * wet);
+        outR[i] = ClampUnit(xR - gR * xR + master * wet);
         n = (n - 1) & kPreMask;
         j = (j - 1) & kDlyMask;
     }

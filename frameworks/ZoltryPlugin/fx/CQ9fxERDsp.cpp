@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fx/CQ9fxModulation.h"
 #include "fx/Q9fxDelayParts.h"
 
 namespace velmar::q9app {
@@ -135,7 +136,7 @@ void CQ9fxERDsp::ApplyStep(int id, int s, int o) {
         break;
     case 26:
     case 27: {
-        const tagQ9fxShelf q = Q9fxShelfCoeffs(id == 26, s, 17);
+        const tagQ9fxShelf q = ShelfCoefficients(id == 26, s, 17);
         AddEventFloat(o, id == 26 ? &st->highB : &st->lowB, q.b);
         AddEventFloat(o, id == 26 ? &st->highA : &st->lowA, q.a);
         AddEventFloat(o, id == 26 ? &st->highC : &st->lowC, q.c);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "fx/CQ9fxModulation.h"
 #include "fx/Q9fxDelayParts.h"
 
 namespace velmar::q9app {
@@ -100,13 +101,13 @@ void CQ9fxFIXDLY1Dsp::ApplyStep(int id, int s, int o) {
         break;
     case 23:
         for (int c = 0; c < 2; ++c) {
-            AddEventFloat(o, &st->dampPole[c], Q9fxDampingTable()[s]);
-            AddEventFloat(o, &st->dampGain[c], Q9fxDampingTable()[100 + s]);
+            AddEventFloat(o, &st->dampPole[c], CQ9fxModulation::DampPole(s));
+            AddEventFloat(o, &st->dampGain[c], CQ9fxModulation::DampGain(s));
         }
         break;
     case 26:
     case 27: {
-        const tagQ9fxShelf q = Q9fxShelfCoeffs(id == 26, s, 17);
+        const tagQ9fxShelf q = ShelfCoefficients(id == 26, s, 17);
         for (int c = 0; c < 2; ++c) {
             AddEventFloat(o, id == 26 ? &st->highB[c] : &st->lowB[c], q.b);
             AddEventFloat(o, id == 26 ? &st->highA[c] : &st->lowA[c], q.a);
@@ -138,10 +139,10 @@ void CQ9fxFIXDLY1Dsp::processReplacingCPP(float** in, float** out, long count, i
             st->prevLow[c] = y;
             st->prevHigh[c] = z;
             const float t = read[c][2 * ((n + st->delayTime[c]) & st->delayMask[c])];
-            const float v = Q9fxClampLoop(z + st->feedback[c] * st->dampGain[c] * t);
+            const float v = WriteClamp(z + st->feedback[c] * st->dampGain[c] * t);
             ring[2 * (n & st->delayMask[c]) + c] =
                 st->dampPole[c] * read[c][2 * ((n + st->dampOffset[c]) & st->dampMask[c])] + st->dampGain[c] * v;
-            result[c] = Q9fxClampOut((z + (t - z) * g) * 4.0f);
+            result[c] = ClampUnit((z + (t - z) * g) * 4.0f);
         }
         out[ch][i] = result[0];
         out[ch + 1][i] = result[1];

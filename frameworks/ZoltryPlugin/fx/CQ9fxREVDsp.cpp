@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 
+#include "fx/CQ9fxModulation.h"
 #include "fx/Q9fxDelayParts.h"
 
 namespace velmar::q9app {
@@ -353,7 +354,7 @@ void CQ9fxREVDsp::ApplyStep(int id, int s, int o) {
     }
     case 26:
     case 27: {
-        const tagQ9fxShelf q = Q9fxShelfCoeffs(id == 26, s, 17);
+        const tagQ9fxShelf q = ShelfCoefficients(id == 26, s, 17);
         AddEventFloat(o, id == 26 ? &st->highB : &st->lowB, q.b);
         AddEventFloat(o, id == 26 ? &st->highA : &st->lowA, q.a);
         AddEventFloat(o, id == 26 ? &st->highC : &st->lowC, q.c);
@@ -420,7 +421,7 @@ void CQ9fxREVDsp::processReplacingCPP(float** in, float** out, long count, int c
         const float* prev = fb + 4 * ((n + 1) & kFbMask);
         for (int k = 0; k < 4; ++k) {
             const float q =
-                Q9fxClampLoop(u1 + st->f[k] * fb[4 * ((n + st->D[k]) & kFbMask) + k]);
+                WriteClamp(u1 + st->f[k] * fb[4 * ((n + st->D[k]) & kFbMask) + k]);
             line[k] = st->e[k] * q + st->h[k] * prev[k];
         }
         std::memcpy(fb + 4 * (n & kFbMask), line, sizeof line);

@@ -5,9 +5,11 @@
 
 #include "fx/CQ9fx029Dsp.h"
 #include "fx/CQ9fx034Dsp.h"
+#include "fx/CQ9fxCHRDsp.h"
 #include "fx/CQ9fxDLYRVBDsp.h"
 #include "fx/CQ9fxERDsp.h"
 #include "fx/CQ9fxFIXDLY1Dsp.h"
+#include "fx/CQ9fxFLGDsp.h"
 #include "fx/CQ9fxREVDsp.h"
 
 namespace velmar::q9app {
@@ -72,6 +74,10 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[34] = FamilyEntry(&Make<CQ9fx034Dsp>, CQ9fx034Dsp::sm_aParamSettings);
     for (int type : {28, 30, 31, 32, 33})
         t[type] = PassEntry({0});
+    t[12] = FamilyEntry(&Make<CQ9fx012Dsp>, CQ9fxCHRDsp::TypeData(12).settings);
+    t[13] = FamilyEntry(&Make<CQ9fx013Dsp>, CQ9fxCHRDsp::TypeData(13).settings);
+    t[14] = FamilyEntry(&Make<CQ9fx014Dsp>, CQ9fxFLGDsp::TypeData(14).settings);
+    t[15] = FamilyEntry(&Make<CQ9fx015Dsp>, CQ9fxFLGDsp::TypeData(15).settings);
     return t;
 }
 

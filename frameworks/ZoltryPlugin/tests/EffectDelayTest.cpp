@@ -15,7 +15,6 @@
 #include "fx/CQ9fxERDsp.h"
 #include "fx/CQ9fxFIXDLY1Dsp.h"
 #include "fx/CSidechainEQ.h"
-#include "fx/Q9fxDelayParts.h"
 
 using namespace velmar::q9app;
 using namespace zoltry_fx_test;
@@ -259,16 +258,6 @@ TEST(ZoltryDelayFamilies, SwitchOffPassesTheInput) {
         EXPECT_EQ(l.back(), 0.3f) << type;
         EXPECT_EQ(r.back(), -1.0f) << type;
     }
-}
-
-TEST(ZoltryDelayParts, DampingTableRows) {
-    const float* t = Q9fxDampingTable();
-    EXPECT_EQ(t[0], 0.0f);
-    EXPECT_EQ(t[100], -0.966796875f);
-    EXPECT_EQ(t[50], 0.16015625f);
-    EXPECT_EQ(t[150], -0.751953125f);
-    EXPECT_EQ(t[99], 0.318359375f);
-    EXPECT_EQ(t[199], -0.541015625f);
 }
 
 TEST(ZoltryEqualizer, ShelvesReachTheirGainAtOneEndAndUnityAtTheOther) {
