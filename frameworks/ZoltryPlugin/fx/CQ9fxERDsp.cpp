@@ -111,12 +111,14 @@ void CQ9fxERDsp::Reset() {
     st->writeIndex = 0;
 }
 
+int32_t CQ9fxERDsp::TapDelay(int k, float time, float preDelay) noexcept {
+    return int32_t(Q9fxClamp((preDelay + time * sm_afPreDelayTable[k]) * 31.25f + 1.0f, 0.0f, 31259.0f));
+}
+
 void CQ9fxERDsp::CalcPreDelay(int o) noexcept {
     tagQ9fxERState* st = State();
-    for (int i = 0; i < kTaps; ++i) {
-        const float t = Q9fxClamp((m_fPreDelay + m_fTime * sm_afPreDelayTable[i]) * 31.25f + 1.0f, 0.0f, 31259.0f);
-        AddEventInt(o, &st->T[i], int(t));
-    }
+    for (int i = 0; i < kTaps; ++i)
+        AddEventInt(o, &st->T[i], TapDelay(i, m_fTime, m_fPreDelay));
 }
 
 void CQ9fxERDsp::ApplyStep(int id, int s, int o) {

@@ -49,6 +49,8 @@ public:
 
     // Tap times of the pattern in milliseconds per unit of reflection time.
     static const float sm_afPreDelayTable[kTaps];
+    // Samples of tap k for a reflection time (scale) and a pre-delay in ms.
+    static int32_t TapDelay(int k, float time, float preDelay) noexcept;
     static const tagQ9fxERState& InitRamFx(int type) noexcept;
     static const tagQ9fxParamSettings* ParamSettings(int type) noexcept;
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 
+#include "fx/CQ9fx028Dsp.h"
 #include "fx/CQ9fx029Dsp.h"
 #include "fx/CQ9fx034Dsp.h"
 #include "fx/CQ9fxCHRDsp.h"
@@ -72,7 +73,8 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[26] = WithWords(FamilyEntry(&Make<CQ9fx026Dsp>, CQ9fxDLYRVBDsp::ParamSettings(26)), {0});
     t[27] = WithWords(FamilyEntry(&Make<CQ9fx027Dsp>, CQ9fxDLYRVBDsp::ParamSettings(27)), {0});
     t[34] = FamilyEntry(&Make<CQ9fx034Dsp>, CQ9fx034Dsp::sm_aParamSettings);
-    for (int type : {28, 30, 31, 32, 33})
+    t[28] = WithWords(FamilyEntry(&Make<CQ9fx028Dsp>, CQ9fx028Dsp::sm_aParamSettings), {0});
+    for (int type : {30, 31, 32, 33})
         t[type] = PassEntry({0});
     t[12] = FamilyEntry(&Make<CQ9fx012Dsp>, CQ9fxCHRDsp::TypeData(12).settings);
     t[13] = FamilyEntry(&Make<CQ9fx013Dsp>, CQ9fxCHRDsp::TypeData(13).settings);

@@ -10,6 +10,7 @@
 #include "EffectFixtures.h"
 #include "app/CQ9Host.h"
 #include "fx/CEqualizer.h"
+#include "fx/CQ9fx028Dsp.h"
 #include "fx/CQ9fx029Dsp.h"
 #include "fx/CQ9fxDLYRVBDsp.h"
 #include "fx/CQ9fxERDsp.h"
@@ -248,8 +249,59 @@ TEST(ZoltryDualDelay, EachChannelRepeatsAloneAtItsOwnTimeAndLevel) {
     EXPECT_NEAR(second / first, 0.957f * 0.966796875f * 0.966796875f, 1e-3f);
 }
 
+TEST(ZoltrySplitDelayReverb, FiguresOfTheReverbSizeAndPreDelay) {
+    auto dsp = MakeCurrent(28);
+    const auto& st = StateOf<tagQ9fx028State>(*dsp);
+    SetStep(*dsp, 24, 40);
+    SetStep(*dsp, 25, 100);
+    EXPECT_EQ(st.T[24], 15457);
+    EXPECT_EQ(st.A[0], 332);
+    EXPECT_EQ(st.A[1], 173);
+    EXPECT_EQ(st.A[2], 72);
+    SetStep(*dsp, 20, 500);
+    EXPECT_EQ(st.delayTime, 15626);
+    SetStep(*dsp, 22, 99);
+    EXPECT_NEAR(st.feedback, 0.957f, 1e-3f);
+    dsp->SetParameter(3, 0.9f, 0);
+    EXPECT_FLOAT_EQ(st.level[0], 0.9f);
+    EXPECT_EQ(dsp->GetParameter(3), 1.0f);
+    EXPECT_EQ(dsp->GetParameter(4), 1.0f);
+    EXPECT_FLOAT_EQ(dsp->GetParameterDefault(3), 0.3f);
+    EXPECT_FLOAT_EQ(dsp->GetParameterDefault(4), 0.4f);
+}
+
+TEST(ZoltrySplitDelayReverb, TheLeftRepeatsTheRightReverberatesAndNeitherCrosses) {
+    auto make = [](int reverbLevel) {
+        auto dsp = MakeCurrent(28);
+        SetStep(*dsp, 20, 50);
+        SetStep(*dsp, 22, 0);
+        SetStep(*dsp, 23, 0);
+        dsp->SetParameter(3, 1.0f, 0);
+        dsp->SetParameter(4, float(reverbLevel) / 100.0f, 0);
+        Settle(*dsp);
+        return dsp;
+    };
+    const size_t d = size_t(50 * 31.25f) + 1;
+    auto dsp = make(100);
+    Impulse left(*dsp, 4096, 0.5f, 0.0f);
+    EXPECT_EQ(Peak(left.r), 0.0f);
+    EXPECT_EQ(FirstAbove(left.l, 1e-6f), d);
+    EXPECT_NEAR(left.l[d], -0.966796875f * 0.5f, 1e-6f);
+
+    dsp = make(100);
+    Impulse right(*dsp, 4096, 0.0f, 0.5f);
+    EXPECT_EQ(Peak(right.l), 0.0f);
+    EXPECT_EQ(right.r[0], 0.0f); // no dry part at level 100
+    EXPECT_GT(Peak(right.r, 1, 4096), 1e-3f);
+
+    dsp = make(0);
+    Impulse dry(*dsp, 4096, 0.0f, 0.5f);
+    EXPECT_EQ(dry.r[0], 0.5f);
+    EXPECT_EQ(Peak(dry.r, 1), 0.0f);
+}
+
 TEST(ZoltryDelayFamilies, SwitchOffPassesTheInput) {
-    for (int type : {7, 8, 9, 26, 27, 29}) {
+    for (int type : {7, 8, 9, 26, 27, 28, 29}) {
         auto dsp = MakeCurrent(type);
         dsp->SetParameter(5, 0.0f, 0);
         Settle(*dsp);
