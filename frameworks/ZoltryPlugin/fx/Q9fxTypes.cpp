@@ -3,11 +3,14 @@
 #include <array>
 #include <new>
 
+#include "fx/CQ9fx020Dsp.h"
+#include "fx/CQ9fx023Dsp.h"
 #include "fx/CQ9fx028Dsp.h"
 #include "fx/CQ9fx029Dsp.h"
 #include "fx/CQ9fx034Dsp.h"
 #include "fx/CQ9fxCHRDsp.h"
 #include "fx/CQ9fxDLYRVBDsp.h"
+#include "fx/CQ9fxDriveDsp.h"
 #include "fx/CQ9fxERDsp.h"
 #include "fx/CQ9fxFIXDLY1Dsp.h"
 #include "fx/CQ9fxFLGDsp.h"
@@ -73,6 +76,10 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[26] = WithWords(FamilyEntry(&Make<CQ9fx026Dsp>, CQ9fxDLYRVBDsp::ParamSettings(26)), {0});
     t[27] = WithWords(FamilyEntry(&Make<CQ9fx027Dsp>, CQ9fxDLYRVBDsp::ParamSettings(27)), {0});
     t[34] = FamilyEntry(&Make<CQ9fx034Dsp>, CQ9fx034Dsp::sm_aParamSettings);
+    t[20] = FamilyEntry(&Make<CQ9fx020Dsp>, CQ9fx020Dsp::sm_aParamSettings);
+    t[21] = FamilyEntry(&Make<CQ9fx021Dsp>, CQ9fxOVDDsp::sm_aParamSettings021);
+    t[22] = FamilyEntry(&Make<CQ9fx022Dsp>, CQ9fxDST2Dsp::sm_aParamSettings022);
+    t[23] = FamilyEntry(&Make<CQ9fx023Dsp>, CQ9fx023Dsp::sm_aParamSettings);
     t[28] = WithWords(FamilyEntry(&Make<CQ9fx028Dsp>, CQ9fx028Dsp::sm_aParamSettings), {0});
     for (int type : {30, 31, 32, 33})
         t[type] = PassEntry({0});
