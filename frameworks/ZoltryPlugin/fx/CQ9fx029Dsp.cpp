@@ -54,6 +54,7 @@ void CQ9fx029Dsp::Reset() {
         return;
     std::memset(Ring(0), 0, sizeof(float) * 2 * kDelay);
     State()->writeIndex = 0;
+    State()->fill = 0.0f;
     State()->levelGlide[0] = State()->levelGlide[1] = 0.0f;
 }
 
@@ -86,12 +87,13 @@ void CQ9fx029Dsp::processReplacingCPP(float** in, float** out, long count, int c
         DecodeEvent(i);
         float gain[2];
         NextLevels(st->level, st->levelGlide, gain);
+        const float fill = Q9fxNextFill(st->fill, *m_pRam);
         for (int c = 0; c < 2; ++c) {
             const float x = FlushInput(in[ch + c][i]);
             float* r = ring[c];
             const float k = r[(w + st->delayTime[c]) & kMask];
             r[w & kMask] =
-                st->dampB[c] * WriteClamp(x + st->feedback[c] * st->dampB[c] * k) + st->dampA[c] * r[(w + 1) & kMask];
+                st->dampB[c] * WriteClamp(fill * x + st->feedback[c] * st->dampB[c] * k) + st->dampA[c] * r[(w + 1) & kMask];
             out[ch + c][i] = ClampUnit(x + gain[c] * (k - x));
         }
         w = (w - 1) & kMask;

@@ -40,7 +40,7 @@ struct tagQ9fxDLYRVBState {
     int32_t delayTime;
     int32_t writeIndex;
     int32_t delayIndex;
-    int32_t zero5;
+    float fill; // scales what the delay lines take: 0 after a reset, gliding to 1
     float* preRing;
     float* apRing;
     float* fbRing;

@@ -75,6 +75,7 @@ void CQ9fxFIXDLY1Dsp::Reset() {
     for (int c = 0; c < 2; ++c)
         st->prevIn[c] = st->prevLow[c] = st->prevHigh[c] = 0.0f;
     st->writeIndex = 0;
+    st->fill = 0.0f;
 }
 
 void CQ9fxFIXDLY1Dsp::UpdateDelayTime(int ms, int channel, int o) noexcept {
@@ -131,6 +132,7 @@ void CQ9fxFIXDLY1Dsp::processReplacingCPP(float** in, float** out, long count, i
         DecodeEvent(i);
         const float x[2] = {FlushInput(in[ch][i]), FlushInput(in[ch + 1][i])};
         const float g = NextWetGain();
+        const float fill = Q9fxNextFill(st->fill, *m_pRam);
         float result[2];
         for (int c = 0; c < 2; ++c) {
             const float y = st->lowC[c] * (x[c] + st->lowB[c] * st->prevIn[c]) + st->lowA[c] * st->prevLow[c];
@@ -139,7 +141,7 @@ void CQ9fxFIXDLY1Dsp::processReplacingCPP(float** in, float** out, long count, i
             st->prevLow[c] = y;
             st->prevHigh[c] = z;
             const float t = read[c][2 * ((n + st->delayTime[c]) & st->delayMask[c])];
-            const float v = WriteClamp(z + st->feedback[c] * st->dampGain[c] * t);
+            const float v = WriteClamp(fill * z + st->feedback[c] * st->dampGain[c] * t);
             ring[2 * (n & st->delayMask[c]) + c] =
                 st->dampPole[c] * read[c][2 * ((n + st->dampOffset[c]) & st->dampMask[c])] + st->dampGain[c] * v;
             result[c] = ClampUnit((z + (t - z) * g) * 4.0f);

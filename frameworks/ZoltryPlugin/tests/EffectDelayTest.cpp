@@ -300,6 +300,35 @@ TEST(ZoltrySplitDelayReverb, TheLeftRepeatsTheRightReverberatesAndNeitherCrosses
     EXPECT_EQ(Peak(dry.r, 1), 0.0f);
 }
 
+// A delay chosen mid-note starts with an empty line: its first echo must not replay that
+// start as a step.
+TEST(ZoltryDelayFamilies, TheFirstEchoAfterATypeChangeMidNoteFadesIn) {
+    for (int type : {7, 10, 11, 26, 28, 29}) {
+        CQ9fx fx;
+        fx.SetParameter(2, 0, 0, 0);
+        Quad q;
+        std::vector<float> out;
+        int sample = 0;
+        auto render = [&](int blocks) {
+            for (int b = 0; b < blocks; ++b) {
+                for (int i = 0; i < 32; ++i, ++sample)
+                    q.in[0][size_t(i)] = q.in[1][size_t(i)] = 0.3f * std::sin(0.0884f * float(sample));
+                q.Run(fx);
+                out.insert(out.end(), q.out[0].begin(), q.out[0].end());
+            }
+        };
+        render(100);
+        const float sineBend = MaxBend(out, 0, out.size());
+        const size_t at = out.size();
+        fx.SetParameter(2, 0, type, 0);
+        fx.SetParameter(0, 5, 1, 0);
+        fx.SetParameter(0, 3, 100, 0);
+        fx.SetParameter(0, 4, 100, 0);
+        render(600); // past the longest default delay
+        EXPECT_LT(MaxBend(out, at + 32, out.size()), 2.0f * sineBend) << type;
+    }
+}
+
 TEST(ZoltryDelayFamilies, SwitchOffPassesTheInput) {
     for (int type : {7, 8, 9, 26, 27, 28, 29}) {
         auto dsp = MakeCurrent(type);
