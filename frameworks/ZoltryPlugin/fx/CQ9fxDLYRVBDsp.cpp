@@ -266,13 +266,10 @@ void CQ9fxDLYRVBDsp::processReplacingCPP(float** in, float** out, long count, in
         frame[2] = s2;
         const float u = a[2] + st->a[2] * s2;
 
-        float line[4];
-        const float* prev = fb + 4 * ((n + 1) & kFbMask);
-        for (int k = 0; k < 4; ++k) {
-            const float q = WriteClamp(u + st->f[k] * fb[4 * ((n + st->D[k]) & kFbMask) + k]);
-            line[k] = st->e[k] * q + st->h[k] * prev[k];
-        }
-        std::memcpy(fb + 4 * (n & kFbMask), line, sizeof line);
+        float delayed[4];
+        for (int k = 0; k < 4; ++k)
+            delayed[k] = fb[4 * ((n + st->D[k]) & kFbMask) + k];
+        Q9fxFeedbackLines(u, delayed, fb + 4 * ((n + 1) & kFbMask), st->f, st->e, st->h, fb + 4 * (n & kFbMask));
 
         // Delay: the left input through the damped feedback line.
         const float t = dly[(j + st->delayTime) & kDlyMask];

@@ -417,14 +417,10 @@ void CQ9fxREVDsp::processReplacingCPP(float** in, float** out, long count, int c
         outR[i] = MixOutput(xR, wR, g);
 
         // Feedback lines, clamped before the damping so they cannot run away.
-        float line[4];
-        const float* prev = fb + 4 * ((n + 1) & kFbMask);
-        for (int k = 0; k < 4; ++k) {
-            const float q =
-                WriteClamp(u1 + st->f[k] * fb[4 * ((n + st->D[k]) & kFbMask) + k]);
-            line[k] = st->e[k] * q + st->h[k] * prev[k];
-        }
-        std::memcpy(fb + 4 * (n & kFbMask), line, sizeof line);
+        float delayed[4];
+        for (int k = 0; k < 4; ++k)
+            delayed[k] = fb[4 * ((n + st->D[k]) & kFbMask) + k];
+        Q9fxFeedbackLines(u1, delayed, fb + 4 * ((n + 1) & kFbMask), st->f, st->e, st->h, fb + 4 * (n & kFbMask));
         n = (n - 1) & kPreMask;
     }
     st->writeIndex = n;

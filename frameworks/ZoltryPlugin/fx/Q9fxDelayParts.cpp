@@ -14,4 +14,13 @@ double Q9fxReverbDampingPole(double last, int step) noexcept {
     return last * x * (0.8 + 0.2 * x);
 }
 
+void Q9fxFeedbackLinesScalar(float input, const float* delayed, const float* previous, const float* f,
+                             const float* e, const float* h, float* line) noexcept {
+    for (int k = 0; k < 4; ++k) {
+        float q = input + f[k] * delayed[k];
+        q = q > 0.999998093f ? 0.999998093f : (q < -1.0f ? -1.0f : q);
+        line[k] = e[k] * q + h[k] * previous[k];
+    }
+}
+
 } // namespace velmar::q9app

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "fx/CQ9fxDsp.h"
+#include "synth/Lane4.h"
 
 namespace velmar::q9app {
 
@@ -20,6 +21,18 @@ double Q9fxReverbDampingPole(double last, int step) noexcept;
 inline float Q9fxClamp(float v, float lo, float hi) noexcept {
     return v > hi ? hi : (v < lo ? lo : v);
 }
+
+// One frame of four damped feedback lines, lane k: the input plus feedback f_k times the
+// line's delayed sample, clamped to -1 .. 1 - 2^-19, then the damping stage e_k q + h_k
+// times the line's previous sample. Four lanes at once; the scalar form is the reference.
+inline void Q9fxFeedbackLines(float input, const float* delayed, const float* previous, const float* f,
+                              const float* e, const float* h, float* line) noexcept {
+    namespace l4 = velmar::sorvik::plugin::synth::lane4;
+    const l4::F4 q = l4::Clamp(l4::Splat(input) + l4::Load(f) * l4::Load(delayed), -1.0f, 0.999998093f);
+    l4::Store(line, l4::Load(e) * q + l4::Load(h) * l4::Load(previous));
+}
+void Q9fxFeedbackLinesScalar(float input, const float* delayed, const float* previous, const float* f,
+                             const float* e, const float* h, float* line) noexcept;
 
 // Four values as one vector event.
 inline tagQ9fxDspVector Q9fxVector(const void* four) noexcept {

@@ -16,6 +16,7 @@
 #include "fx/CQ9fxERDsp.h"
 #include "fx/CQ9fxFIXDLY1Dsp.h"
 #include "fx/CSidechainEQ.h"
+#include "fx/Q9fxDelayParts.h"
 
 using namespace velmar::q9app;
 using namespace zoltry_fx_test;
@@ -338,6 +339,30 @@ TEST(ZoltryDelayFamilies, SwitchOffPassesTheInput) {
         RunStereo(*dsp, l, r);
         EXPECT_EQ(l.back(), 0.3f) << type;
         EXPECT_EQ(r.back(), -1.0f) << type;
+    }
+}
+
+TEST(ZoltryDelayParts, FourFeedbackLinesAtOnceEqualTheScalarForm) {
+    uint32_t seed = 3;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return 3.0f * (float(seed >> 8) / float(1u << 23) - 1.0f); // past the clamp too
+    };
+    for (int trial = 0; trial < 1000; ++trial) {
+        float delayed[4], previous[4], f[4], e[4], h[4];
+        for (int k = 0; k < 4; ++k) {
+            delayed[k] = next();
+            previous[k] = next();
+            f[k] = next() / 3.0f;
+            e[k] = next() / 3.0f;
+            h[k] = next() / 3.0f;
+        }
+        const float input = next();
+        float lanes[4], scalar[4];
+        Q9fxFeedbackLines(input, delayed, previous, f, e, h, lanes);
+        Q9fxFeedbackLinesScalar(input, delayed, previous, f, e, h, scalar);
+        for (int k = 0; k < 4; ++k)
+            ASSERT_EQ(lanes[k], scalar[k]) << trial << " " << k;
     }
 }
 
