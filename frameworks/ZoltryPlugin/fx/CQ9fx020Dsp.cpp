@@ -9,7 +9,7 @@ const tagQ9fxParamSettings CQ9fx020Dsp::sm_aParamSettings[8] = {
 };
 
 CQ9fx020Dsp::CQ9fx020Dsp(void* memory, long eventCapacity)
-    : CQ9fxFamilyDsp(memory, eventCapacity, sm_aParamSettings, 100.0f) {
+    : CQ9fxFamilyDsp(memory, eventCapacity, sm_aParamSettings, 100.0f, 0.5f) {
     InitParameters();
 }
 
@@ -18,8 +18,6 @@ void CQ9fx020Dsp::InitParameters() noexcept {
     m_iHighGain = sm_aParamSettings[6].defaultValue;
     m_iLowIndex = sm_aParamSettings[4].defaultValue;
     m_iLowGain = sm_aParamSettings[7].defaultValue;
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = 0.5f;
 }
 
 void CQ9fx020Dsp::SetRam(tagQ9fxDspRam* ram) {

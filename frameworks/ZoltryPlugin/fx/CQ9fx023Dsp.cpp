@@ -11,19 +11,7 @@ const tagQ9fxParamSettings CQ9fx023Dsp::sm_aParamSettings[8] = {
 };
 
 CQ9fx023Dsp::CQ9fx023Dsp(void* memory, long eventCapacity)
-    : CQ9fxFamilyDsp(memory, eventCapacity, sm_aParamSettings, 100.0f) {
-    InitParameters();
-}
-
-void CQ9fx023Dsp::InitParameters() noexcept {
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = 0.5f;
-}
-
-void CQ9fx023Dsp::SetRam(tagQ9fxDspRam* ram) {
-    CQ9fxFamilyDsp::SetRam(ram);
-    InitParameters();
-}
+    : CQ9fxFamilyDsp(memory, eventCapacity, sm_aParamSettings, 100.0f, 0.5f) {}
 
 void CQ9fx023Dsp::OnFxChanged() {
     CQ9fxFamilyDsp::OnFxChanged();

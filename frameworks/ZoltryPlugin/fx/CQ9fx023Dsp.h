@@ -30,7 +30,6 @@ public:
 
     void Reset() override;
     void OnFxChanged() override;
-    void SetRam(tagQ9fxDspRam* ram) override;
     void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
 
     static const tagQ9fxParamSettings sm_aParamSettings[8];
@@ -39,9 +38,6 @@ protected:
     void ApplyStep(int id, int step, int sampleOffset) override;
     tagQ9fx023State* State() const noexcept { return reinterpret_cast<tagQ9fx023State*>(WorkArea()); }
     float* Ring() const noexcept { return reinterpret_cast<float*>(WorkArea() + sizeof(tagQ9fx023State)); }
-
-private:
-    void InitParameters() noexcept;
 };
 
 static_assert(sizeof(tagQ9fx023State) + sizeof(float) * 4 * CQ9fx023Dsp::kRecords <= tagQ9fxDspRam::kWorkSize);

@@ -31,19 +31,7 @@ const tagQ9fx028State& CQ9fx028Dsp::InitRamFx() noexcept {
 }
 
 CQ9fx028Dsp::CQ9fx028Dsp(void* memory, long eventCapacity)
-    : CQ9fxTwoLevelDsp(memory, eventCapacity, sm_aParamSettings, 30.0f, 40.0f) {
-    InitParameters();
-}
-
-void CQ9fx028Dsp::InitParameters() noexcept {
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = 1.0f;
-}
-
-void CQ9fx028Dsp::SetRam(tagQ9fxDspRam* ram) {
-    CQ9fxTwoLevelDsp::SetRam(ram);
-    InitParameters();
-}
+    : CQ9fxTwoLevelDsp(memory, eventCapacity, sm_aParamSettings, 30.0f, 40.0f) {}
 
 void CQ9fx028Dsp::OnFxChanged() {
     CQ9fxTwoLevelDsp::OnFxChanged();
@@ -79,10 +67,10 @@ void CQ9fx028Dsp::ApplyStep(int id, int s, int o) {
     tagQ9fx028State* st = State();
     switch (id) {
     case 20:
-        AddEventInt(o, &st->delayTime, int(float(s) * 31.25f) + 1);
+        AddEventInt(o, &st->delayTime, Q9fxDelaySamples(s));
         break;
     case 22:
-        AddEventFloat(o, &st->feedback, Q9fxClamp(float(s) * 0.009667968f, -0.998046875f, 0.998046875f));
+        AddEventFloat(o, &st->feedback, Q9fxDelayFeedback(s));
         break;
     case 23:
         AddEventFloat(o, &st->dampA, CQ9fxModulation::DampPole(s));

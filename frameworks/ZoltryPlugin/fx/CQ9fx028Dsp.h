@@ -38,7 +38,6 @@ public:
 
     void Reset() override;
     void OnFxChanged() override;
-    void SetRam(tagQ9fxDspRam* ram) override;
     void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
     void CalcPreDelay(int sampleOffset) noexcept;
 
@@ -54,7 +53,6 @@ private:
     float* Reflections() const noexcept { return reinterpret_cast<float*>(WorkArea() + sizeof(tagQ9fx028State)); }
     float* Allpass() const noexcept { return Reflections() + kReflections; }
     float* Delay() const noexcept { return Allpass() + 4 * kAllpass; }
-    void InitParameters() noexcept;
 
     float m_fPreDelay = 0.0f; // ms
     float m_fSize = 0.0f;

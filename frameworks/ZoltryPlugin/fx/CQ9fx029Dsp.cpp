@@ -23,19 +23,7 @@ const tagQ9fx029State& CQ9fx029Dsp::InitRamFx() noexcept {
 }
 
 CQ9fx029Dsp::CQ9fx029Dsp(void* memory, long eventCapacity)
-    : CQ9fxTwoLevelDsp(memory, eventCapacity, sm_aParamSettings, 30.0f, 30.0f) {
-    InitParameters();
-}
-
-void CQ9fx029Dsp::InitParameters() noexcept {
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = 1.0f;
-}
-
-void CQ9fx029Dsp::SetRam(tagQ9fxDspRam* ram) {
-    CQ9fxTwoLevelDsp::SetRam(ram);
-    InitParameters();
-}
+    : CQ9fxTwoLevelDsp(memory, eventCapacity, sm_aParamSettings, 30.0f, 30.0f) {}
 
 void CQ9fx029Dsp::OnFxChanged() {
     CQ9fxTwoLevelDsp::OnFxChanged();
@@ -64,10 +52,10 @@ void CQ9fx029Dsp::ApplyStep(int id, int s, int o) {
     const int c = id < 24 ? 0 : 1;
     switch (id - 4 * c) {
     case 20:
-        AddEventInt(o, &st->delayTime[c], int(float(s) * 31.25f) + 1);
+        AddEventInt(o, &st->delayTime[c], Q9fxDelaySamples(s));
         break;
     case 22:
-        AddEventFloat(o, &st->feedback[c], Q9fxClamp(float(s) * 0.009667968f, -0.998046875f, 0.998046875f));
+        AddEventFloat(o, &st->feedback[c], Q9fxDelayFeedback(s));
         break;
     case 23:
         AddEventFloat(o, &st->dampA[c], CQ9fxModulation::DampPole(s));

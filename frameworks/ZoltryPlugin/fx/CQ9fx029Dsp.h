@@ -33,7 +33,6 @@ public:
 
     void Reset() override;
     void OnFxChanged() override;
-    void SetRam(tagQ9fxDspRam* ram) override;
     void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
 
     static const tagQ9fxParamSettings sm_aParamSettings[8];
@@ -46,9 +45,6 @@ protected:
     float* Ring(int channel) const noexcept {
         return reinterpret_cast<float*>(WorkArea() + sizeof(tagQ9fx029State)) + kDelay * channel;
     }
-
-private:
-    void InitParameters() noexcept;
 };
 
 static_assert(sizeof(tagQ9fx029State) + sizeof(float) * 2 * CQ9fx029Dsp::kDelay <= tagQ9fxDspRam::kWorkSize);

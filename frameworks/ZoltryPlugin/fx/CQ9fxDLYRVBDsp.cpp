@@ -135,19 +135,7 @@ const tagQ9fxParamSettings* CQ9fxDLYRVBDsp::ParamSettings(int type) noexcept {
 
 CQ9fxDLYRVBDsp::CQ9fxDLYRVBDsp(void* memory, long eventCapacity, int type)
     : CQ9fxTwoLevelDsp(memory, eventCapacity, ParamSettings(type), 30.0f, 40.0f), m_iType(type),
-      m_pImage(&InitRamFx(type)) {
-    InitParameters();
-}
-
-void CQ9fxDLYRVBDsp::InitParameters() noexcept {
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = 1.0f;
-}
-
-void CQ9fxDLYRVBDsp::SetRam(tagQ9fxDspRam* ram) {
-    CQ9fxTwoLevelDsp::SetRam(ram);
-    InitParameters();
-}
+      m_pImage(&InitRamFx(type)) {}
 
 void CQ9fxDLYRVBDsp::OnFxChanged() {
     CQ9fxTwoLevelDsp::OnFxChanged();
@@ -182,10 +170,10 @@ void CQ9fxDLYRVBDsp::ApplyStep(int id, int s, int o) {
     tagQ9fxDLYRVBState* st = State();
     switch (id) {
     case 20:
-        AddEventInt(o, &st->delayTime, int(float(s) * 31.25f) + 1);
+        AddEventInt(o, &st->delayTime, Q9fxDelaySamples(s));
         break;
     case 22:
-        AddEventFloat(o, &st->feedback, Q9fxClamp(float(s) * 0.009667968f, -0.998046875f, 0.998046875f));
+        AddEventFloat(o, &st->feedback, Q9fxDelayFeedback(s));
         break;
     case 23:
         AddEventFloat(o, &st->dampPole, CQ9fxModulation::DampPole(s));

@@ -61,7 +61,6 @@ public:
 
     void Reset() override;
     void OnFxChanged() override;
-    void SetRam(tagQ9fxDspRam* ram) override;
     void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
 
     // Column k, row r at r + 98k (reverb time) and r + 100k (reverb high damp).
@@ -80,7 +79,6 @@ private:
     float* ApRing() const noexcept { return PreRing() + kPreDelay; }
     float* FbRing() const noexcept { return ApRing() + 4 * kAllpass; }
     float* DelayLine() const noexcept { return FbRing() + 4 * kFeedback; }
-    void InitParameters() noexcept;
 
     int m_iType = 26;
     const tagQ9fxDLYRVBState* m_pImage = nullptr;

@@ -39,19 +39,7 @@ const tagQ9fxParamSettings CQ9fxDST2Dsp::sm_aParamSettings022[8] = {
 
 CQ9fxDriveDsp::CQ9fxDriveDsp(void* memory, long eventCapacity, const tagQ9fxParamSettings* settings,
                              const tagQ9fxDriveState& image, bool highShelf)
-    : CQ9fxFamilyDsp(memory, eventCapacity, settings, 100.0f), m_pImage(&image), m_bHighShelf(highShelf) {
-    InitParameters();
-}
-
-void CQ9fxDriveDsp::InitParameters() noexcept {
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = 1.0f;
-}
-
-void CQ9fxDriveDsp::SetRam(tagQ9fxDspRam* ram) {
-    CQ9fxFamilyDsp::SetRam(ram);
-    InitParameters();
-}
+    : CQ9fxFamilyDsp(memory, eventCapacity, settings, 100.0f), m_pImage(&image), m_bHighShelf(highShelf) {}
 
 void CQ9fxDriveDsp::OnFxChanged() {
     CQ9fxFamilyDsp::OnFxChanged();

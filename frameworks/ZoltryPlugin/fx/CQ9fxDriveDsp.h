@@ -36,7 +36,6 @@ public:
 
     void Reset() override;
     void OnFxChanged() override;
-    void SetRam(tagQ9fxDspRam* ram) override;
 
     // The curve of order 4 or 16 at a driven value A: sign(A) (v + w (1 + w |v A|)^order).
     static float Shape(float A, int order) noexcept;
@@ -52,8 +51,6 @@ protected:
     template <int Order> Spread Drive(float driven) noexcept;
 
 private:
-    void InitParameters() noexcept;
-
     const tagQ9fxDriveState* m_pImage;
     bool m_bHighShelf; // the overdrive's parameter 26 sets a high shelf
 };

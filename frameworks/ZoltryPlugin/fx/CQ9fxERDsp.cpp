@@ -71,8 +71,6 @@ CQ9fxERDsp::CQ9fxERDsp(void* memory, long eventCapacity, int type)
 }
 
 void CQ9fxERDsp::InitParameters() noexcept {
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = 1.0f;
     m_fTime = float(m_pSettings[0].defaultValue);
     m_fPreDelay = float(m_pSettings[1].defaultValue);
 }

@@ -39,12 +39,6 @@ CQ9fxFIXDLY1Dsp::CQ9fxFIXDLY1Dsp(void* memory, long eventCapacity, const tagQ9fx
     : CQ9fxFamilyDsp(memory, eventCapacity, settings, 30.0f) {
     if (m_pRam)
         State()->ring = Ring();
-    InitParameters();
-}
-
-void CQ9fxFIXDLY1Dsp::InitParameters() noexcept {
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = 1.0f;
 }
 
 void CQ9fxFIXDLY1Dsp::SetRam(tagQ9fxDspRam* ram) {
@@ -53,7 +47,6 @@ void CQ9fxFIXDLY1Dsp::SetRam(tagQ9fxDspRam* ram) {
         return;
     State()->ring = Ring();
     SetDelayPtr();
-    InitParameters();
 }
 
 void CQ9fxFIXDLY1Dsp::OnFxChanged() {
@@ -80,7 +73,7 @@ void CQ9fxFIXDLY1Dsp::Reset() {
 
 void CQ9fxFIXDLY1Dsp::UpdateDelayTime(int ms, int channel, int o) noexcept {
     if (m_pRam && (channel == 0 || channel == 1))
-        AddEventInt(o, &State()->delayTime[channel], int(float(ms) * 31.25f) + 1);
+        AddEventInt(o, &State()->delayTime[channel], Q9fxDelaySamples(ms));
 }
 
 void CQ9fxFIXDLY1Dsp::UpdateFeedback(int value, int channel, int o) noexcept {

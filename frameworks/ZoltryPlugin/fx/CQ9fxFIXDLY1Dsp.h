@@ -62,8 +62,6 @@ protected:
     float* Ring() const noexcept { return reinterpret_cast<float*>(WorkArea() + sizeof(tagQ9fxFIXDLY1State)); }
 
 private:
-    void InitParameters() noexcept;
-
     int m_iFeedback = 0;
 };
 

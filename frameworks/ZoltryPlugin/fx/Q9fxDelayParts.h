@@ -4,6 +4,7 @@
 // blocks (fx/CQ9fxModulation.h): the shapes of the reverb tables, a clamp, vector events
 // and a level that glides.
 
+#include <cstdint>
 #include <cstring>
 
 #include "fx/CQ9fxDsp.h"
@@ -33,6 +34,15 @@ inline void Q9fxFeedbackLines(float input, const float* delayed, const float* pr
 }
 void Q9fxFeedbackLinesScalar(float input, const float* delayed, const float* previous, const float* f,
                              const float* e, const float* h, float* line) noexcept;
+
+// A delay time of ms milliseconds as the line's tap (0 ms reads one sample back), and the
+// loop feedback of a step -99..99 of the damped delays (99 gives 0.957).
+inline int32_t Q9fxDelaySamples(int ms) noexcept {
+    return int32_t(float(ms) * 31.25f) + 1;
+}
+inline float Q9fxDelayFeedback(int step) noexcept {
+    return Q9fxClamp(float(step) * 0.009667968f, -0.998046875f, 0.998046875f);
+}
 
 // Four values as one vector event.
 inline tagQ9fxDspVector Q9fxVector(const void* four) noexcept {
