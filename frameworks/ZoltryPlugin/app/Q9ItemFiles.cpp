@@ -1,0 +1,358 @@
+#include "app/Q9ItemFiles.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+#include "app/CNqtFile.h"
+#include "app/CQ9Host.h"
+
+namespace velmar::q9app {
+
+using namespace q9data;
+
+namespace {
+
+constexpr int kReadMode = CNqtFile::kRead | CNqtFile::kBinary;
+
+// Opens `path` for reading, runs the file form on it and closes it.
+template <typename F> bool LoadFromPath(const std::string& path, F&& fileForm) {
+    CNqtFile file;
+    if (!file.Open(path.c_str(), kReadMode))
+        return false; // "Failed to open file."
+    const bool ok = fileForm(&file);
+    file.Close();
+    return ok;
+}
+
+// Offsets of the three item blocks inside the host's item buffer; each keeps its own, so
+// a page word not written keeps what that kind's block held.
+constexpr size_t kCombiItemAt = 0;
+constexpr size_t kMultiItemAt = kCombiItemAt + sizeof(tagQ9CombiItem);
+constexpr size_t kProgItemAt = kMultiItemAt + sizeof(tagQ9MultiItem);
+constexpr size_t kItemBufferSize = kProgItemAt + sizeof(tagQ9ProgItem);
+
+void ClearPartSelections(uint8_t* record, const int (&arrays)[6], int part) noexcept {
+    for (int at : arrays)
+        record[at + part] = 0;
+}
+
+} // namespace
+
+// Reads one raw block of exactly `size` bytes into `block` and checks its header: code,
+// size field and an accepted identifier.
+static bool ReadRawBlock(CQ9Host& host, CNqtFile* file, uint8_t* block, size_t size, uint32_t code,
+                         bool (CQ9Host::*accepted)(uint32_t)) {
+    if (!file || file->Read(block, size) != size)
+        return false; // "Failed to read data."
+    const auto& h = *reinterpret_cast<const tagQ9ChunkHeader*>(block);
+    if (GetBE32(h.code) != code)
+        return false; // "Bad chunk ID."
+    if (GetBE32(h.size) != size - 8)
+        return false; // "Bad chunk size."
+    return (host.*accepted)(GetBE32(h.fxId)); // else "Bad FX ID."
+}
+
+bool CQ9Host::LoadQ9All(const std::string& path, bool bankFile) {
+    return LoadQ9AllStealth(path, path, bankFile);
+}
+
+bool CQ9Host::LoadQ9AllStealth(const std::string& name, const std::string& path, bool bankFile) {
+    const bool ok = LoadFromPath(path, [&](CNqtFile* f) { return LoadQ9All(f, bankFile ? 1 : 0, false); });
+    if (ok)
+        m_sQ9AllFileName = name;
+    return ok;
+}
+
+// The all-data notice follows only a load that was applied.
+bool CQ9Host::LoadQ9All(CNqtFile* file, int form, bool validateOnly) {
+    bool ok = false;
+    if (form == 0) {
+        std::unique_ptr<tagQ9AllData> image(new (std::nothrow) tagQ9AllData());
+        ok = image && ReadRawBlock(*this, file, reinterpret_cast<uint8_t*>(image.get()), kAllDataSize,
+                                   kCodeAllData, &CQ9Host::AcceptedFxId_);
+        if (ok && !validateOnly)
+            SetAllData(image.get(), int(kAllDataSize), true);
+    } else if (form == 1) {
+        ok = LoadChunk(file, false, validateOnly);
+    }
+    if (ok && !validateOnly)
+        PostLoadQ9All();
+    return ok;
+}
+
+bool CQ9Host::SaveQ9All(const std::string& path) {
+    return SaveQ9AllStealth(path, path, false);
+}
+
+bool CQ9Host::SaveQ9AllStealth(const std::string& name, const std::string& path, bool legacyExport) {
+    const bool ok = WriteUserFile(path, [&](CNqtFile& f) { return SaveQ9All(&f, 0, legacyExport); });
+    if (ok)
+        m_sQ9AllFileName = name;
+    return ok;
+}
+
+bool CQ9Host::SaveQ9All(CNqtFile* file, int form, bool legacyExport) {
+    if (!file)
+        return false;
+    if (form == 1)
+        return SaveChunk(file, false);
+    if (form != 0)
+        return false;
+    void* image = nullptr;
+    if (GetAllData(&image, legacyExport) != int(kAllDataSize) || !image)
+        return false;
+    return file->Write(image, kAllDataSize) == kAllDataSize; // else "Failed to Q9All save data."
+}
+
+// The three item kinds share their path forms and their raw read.
+#define Q9_ITEM_FILE_FORMS(Kind, Item, Code, FileName)                                                       \
+    bool CQ9Host::LoadQ9##Kind(const std::string& path, bool validateOnly) {                                 \
+        const bool ok = LoadFromPath(path, [&](CNqtFile* f) { return LoadQ9##Kind(f, validateOnly); });      \
+        if (ok)                                                                                              \
+            FileName = path;                                                                                 \
+        return ok;                                                                                           \
+    }                                                                                                        \
+    bool CQ9Host::LoadQ9##Kind(CNqtFile* file, bool validateOnly) {                                          \
+        auto block = std::make_unique<uint8_t[]>(sizeof(Item));                                              \
+        if (!ReadRawBlock(*this, file, block.get(), sizeof(Item), Code, &CQ9Host::AcceptedFxId_))             \
+            return false;                                                                                    \
+        if (!validateOnly)                                                                                   \
+            SetQ9##Kind##Data(block.get(), int(sizeof(Item)));                                               \
+        return true;                                                                                         \
+    }                                                                                                        \
+    bool CQ9Host::SaveQ9##Kind(const std::string& path) {                                                    \
+        const bool ok = WriteUserFile(path, [&](CNqtFile& f) { return SaveQ9##Kind(&f); });                  \
+        if (ok)                                                                                              \
+            FileName = path;                                                                                 \
+        return ok;                                                                                           \
+    }                                                                                                        \
+    bool CQ9Host::SaveQ9##Kind(CNqtFile* file) {                                                             \
+        void* block = nullptr;                                                                               \
+        if (!file || GetQ9##Kind##Data(&block) != int(sizeof(Item)) || !block)                               \
+            return false;                                                                                    \
+        return file->Write(block, sizeof(Item)) == sizeof(Item);                                             \
+    }
+
+Q9_ITEM_FILE_FORMS(Combi, tagQ9CombiItem, kCodeCombiItem, m_sQ9CombiFileName)
+Q9_ITEM_FILE_FORMS(Multi, tagQ9MultiItem, kCodeMultiItem, m_sQ9MultiFileName)
+Q9_ITEM_FILE_FORMS(Prog, tagQ9ProgItem, kCodeProgItem, m_sQ9ProgFileName)
+
+#undef Q9_ITEM_FILE_FORMS
+
+namespace {
+
+template <typename Item> Item* ItemBlock(std::unique_ptr<uint8_t[]>& buffer, size_t at) {
+    if (!buffer)
+        buffer.reset(new (std::nothrow) uint8_t[kItemBufferSize]());
+    return buffer ? reinterpret_cast<Item*>(buffer.get() + at) : nullptr;
+}
+
+} // namespace
+
+int CQ9Host::GetQ9CombiData(void** out) {
+    if (!out)
+        return int(sizeof(tagQ9CombiItem));
+    auto* d = ItemBlock<tagQ9CombiItem>(m_pItemData, kCombiItemAt);
+    if (!(*out = d))
+        return 0;
+    WriteHeader(d->header, kCodeCombiItem, sizeof *d - 8, uint32_t(GetVersion()),
+                uint32_t(GetOwner() ? GetOwner()->GetFxId() : 0));
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    d->combi = m_CombiEdit;
+    std::memcpy(d->curCombi, &m_CurCombi, sizeof d->curCombi);
+    WritePage(d->page, m_CurCombi.perf.page);
+    std::memcpy(d->mainOffset, m_aacCombiOffset, sizeof d->mainOffset);
+    std::memcpy(d->progOrg, m_aCombiOrg, sizeof d->progOrg);
+    std::memset(d->reserved, 0, sizeof d->reserved);
+    return int(sizeof *d);
+}
+
+int CQ9Host::GetQ9MultiData(void** out) {
+    if (!out)
+        return int(sizeof(tagQ9MultiItem));
+    auto* d = ItemBlock<tagQ9MultiItem>(m_pItemData, kMultiItemAt);
+    if (!(*out = d))
+        return 0;
+    WriteHeader(d->header, kCodeMultiItem, sizeof *d - 8, uint32_t(GetVersion()),
+                uint32_t(GetOwner() ? GetOwner()->GetFxId() : 0));
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    d->multi = m_MultiEdit;
+    std::memcpy(d->curMulti, &m_CurMulti, sizeof d->curMulti);
+    WritePage(d->page, m_CurMulti.page);
+    std::memcpy(d->mainOffset, m_aacMultiOffset, sizeof d->mainOffset);
+    std::memcpy(d->progOrg, m_aMultiOrg, sizeof d->progOrg);
+    std::memset(d->reserved, 0, sizeof d->reserved);
+    return int(sizeof *d);
+}
+
+int CQ9Host::GetQ9ProgData(void** out) {
+    if (!out)
+        return int(sizeof(tagQ9ProgItem));
+    auto* d = ItemBlock<tagQ9ProgItem>(m_pItemData, kProgItemAt);
+    if (!(*out = d))
+        return 0;
+    WriteHeader(d->header, kCodeProgItem, sizeof *d - 8, uint32_t(GetVersion()),
+                uint32_t(GetOwner() ? GetOwner()->GetFxId() : 0));
+    std::memset(d->reserved, 0, sizeof d->reserved);
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    const PMode mode = GetDspMode();
+    const int part = Q9Clamp(GetCurTrackNum(), 0, 7);
+    const TIMBRE* timbre = nullptr;
+    if (mode == 0) {
+        d->prog = m_CombiEdit.prog[part];
+        std::memcpy(d->mainOffset, m_aacCombiOffset[part], 25);
+        d->progOrg = m_aCombiOrg[part];
+        timbre = &m_CombiEdit.timbre[part];
+    } else if (mode == 1) {
+        d->prog = m_MultiEdit.prog[part];
+        std::memcpy(d->mainOffset, m_aacMultiOffset[part], 25);
+        d->progOrg = m_aMultiOrg[part];
+        timbre = &m_MultiEdit.timbre[part];
+    } else if (mode == 2) {
+        d->prog = m_ProgModeEdit.prog;
+        std::memcpy(d->mainOffset, m_acProgModeOffset, 25);
+        d->progOrg = m_ProgModeOrg;
+        timbre = &m_ProgModeEdit.timbre;
+    }
+    if (timbre) {
+        d->programNumber = timbre->programNumber;
+        d->programBank = timbre->programBank;
+    }
+    return int(sizeof *d);
+}
+
+// The combination into the edit buffer and its records; what sounds is rebuilt from it
+// when combinations sound (in another mode the item waits in the edit buffer for the mode
+// change, which loads it).
+void CQ9Host::SetQ9CombiData(const void* block, int) {
+    if (!block)
+        return;
+    const auto& d = *static_cast<const tagQ9CombiItem*>(block);
+    const uint32_t version = GetBE32(d.header.version);
+    const bool sounding = GetDspMode() == 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        for (int p = 0; p < kParts; ++p)
+            m_TG.TimbreSoundOff(p);
+        std::memset(m_abPendingBank, 0, sizeof m_abPendingBank);
+        m_CombiEdit = d.combi;
+        if (sounding)
+            CopyCombiToTgBuffer_();
+        std::memcpy(&m_CurCombi, d.curCombi, sizeof d.curCombi);
+        PutLE32(m_CurCombi.perf.page, ReadPage(d.page, d.curCombi[3], version));
+        std::memcpy(m_aacCombiOffset, d.mainOffset, sizeof d.mainOffset);
+        std::memcpy(m_aCombiOrg, d.progOrg, sizeof d.progOrg);
+        if (sounding) {
+            const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
+            for (int p = 0; p < 8; ++p) {
+                BusConvertToTG(p);
+                UpdateMgDurations_(p, tempo);
+                ResetProgParamMargin(p);
+            }
+            ResetMainParamMargin(0);
+        }
+    }
+    if (sounding) {
+        for (int p = 0; p < 8; ++p)
+            SetIFxAllParameterToRVL(p);
+        SetMFxAllParameterToRVL();
+    }
+    SetProgramIndexFromCombi_();
+}
+
+void CQ9Host::SetQ9MultiData(const void* block, int) {
+    if (!block)
+        return;
+    const auto& d = *static_cast<const tagQ9MultiItem*>(block);
+    const uint32_t version = GetBE32(d.header.version);
+    const bool sounding = GetDspMode() == 1;
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        for (int p = 0; p < kParts; ++p)
+            m_TG.TimbreSoundOff(p);
+        std::memset(m_abPendingBank, 0, sizeof m_abPendingBank);
+        m_MultiEdit = d.multi;
+        std::memcpy(&m_CurMulti, d.curMulti, sizeof d.curMulti);
+        PutLE32(m_CurMulti.page, ReadPage(d.page, d.curMulti[1], version));
+        std::memcpy(m_aacMultiOffset, d.mainOffset, sizeof d.mainOffset);
+        std::memcpy(m_aMultiOrg, d.progOrg, sizeof d.progOrg);
+        if (sounding) {
+            LoadTgBufferForMode_(1);
+            const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
+            for (int p = 0; p < 8; ++p) {
+                UpdateMgDurations_(p, tempo);
+                ResetProgParamMargin(p);
+            }
+            ResetMainParamMargin(0);
+        }
+    }
+    if (sounding) {
+        for (int p = 0; p < 8; ++p)
+            SetIFxAllParameterToRVL(p);
+        SetMFxAllParameterToRVL();
+    }
+    SetPage(GetPage(), false);
+}
+
+// The program into the current part of the sounding mode, with its bank and number, its
+// records, the part's selections cleared, the part on and its insert effects restarted.
+void CQ9Host::SetQ9ProgData(const void* block, int) {
+    if (!block)
+        return;
+    const auto& d = *static_cast<const tagQ9ProgItem*>(block);
+    const PMode mode = GetDspMode();
+    if (mode < 0 || mode > 2)
+        return;
+    const int part = mode == 2 ? 0 : Q9Clamp(GetCurTrackNum(), 0, 7);
+    const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
+    static constexpr int kCombiArrays[6] = {4, 12, 55, 63, 71, 79};
+    static constexpr int kMultiArrays[6] = {2, 10, 53, 61, 69, 77};
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_TG.TimbreSoundOff(part);
+        TIMBRE& tg = m_TgData.timbre[part];
+        const auto store = [&](PROG& editProg, TIMBRE& editTimbre, int8_t* offset, ProgOrgParam& org) {
+            editProg = d.prog;
+            m_TgData.prog[part] = d.prog;
+            editTimbre.programBank = tg.programBank = d.programBank;
+            editTimbre.programNumber = tg.programNumber = d.programNumber;
+            std::memcpy(offset, d.mainOffset, 25);
+            org = d.progOrg;
+        };
+        if (mode == 0) {
+            const int channel = m_CombiEdit.timbre[part].channel & 0x0F;
+            if (channel != (m_pGlobal->channel & 0x0F))
+                m_abPendingBank[channel] = 0;
+            store(m_CombiEdit.prog[part], m_CombiEdit.timbre[part], m_aacCombiOffset[part], m_aCombiOrg[part]);
+            ClearPartSelections(reinterpret_cast<uint8_t*>(&m_CurCombi), kCombiArrays, part);
+        } else if (mode == 1) {
+            m_abPendingBank[m_MultiEdit.timbre[part].channel & 0x0F] = 0;
+            store(m_MultiEdit.prog[part], m_MultiEdit.timbre[part], m_aacMultiOffset[part], m_aMultiOrg[part]);
+            ClearPartSelections(reinterpret_cast<uint8_t*>(&m_CurMulti), kMultiArrays, part);
+            UpdateMgDurations_(part, tempo);
+        } else {
+            m_abPendingBank[m_ProgModeEdit.timbre.channel & 0x0F] = 0;
+            store(m_ProgModeEdit.prog, m_ProgModeEdit.timbre, m_acProgModeOffset, m_ProgModeOrg);
+            m_CurProgMode.drumSampleIndex = 0;
+            m_CurProgMode.selector = 0;
+            UpdateMgDurations_(part, tempo);
+        }
+    }
+    SetTimbreOnOff(part, 0, 0);
+    if (mode == 0)
+        SetCombiPartParameter(part, 6, 0, 0, nullptr);
+    else if (mode == 1)
+        SetMultiPartParameter(part, 6, 0, 0, nullptr);
+    else
+        SetProgPartParameter(part, 6, 0, 0, nullptr);
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        m_TgData.timbre[part].ifxSwitch = 1;
+        ResetProgParamMargin(part);
+        ResetMainParamMargin(0);
+    }
+    SetIFxAllParameterToRVL(part);
+}
+
+} // namespace velmar::q9app
