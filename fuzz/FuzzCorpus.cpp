@@ -520,6 +520,9 @@ void brenikHostSeeds() {
     auto be32 = [](uint32_t v) { return Bytes{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; };
     const Bytes tuning450 = {0x00, 0x00, 0xE1, 0x43};
     for (int kind = 0; kind < 2; ++kind) write("corpus", "ZoltryState", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
+    for (int kind = 0; kind < 5; ++kind) write("corpus", "ZoltryVstFile", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
+    for (int kind = 0; kind < 24; ++kind) write("corpus", "ZoltryItemFile", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
+    for (int kind = 0; kind < 16; ++kind) write("corpus", "ZoltrySysex", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
     for (int kind = 0; kind < 6; ++kind) write("corpus", "BrenikChunk", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
     Bytes edit{0};
     patch(edit, 20, tuning450);
