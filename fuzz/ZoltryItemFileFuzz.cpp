@@ -9,20 +9,12 @@
 
 #include "FuzzSupport.h"
 #include "app/CNqtFile.h"
-#include "app/CQ9Vst.h"
-
-namespace {
+#include "ZoltryFuzzHost.h"
 
 using velmar::q9app::CNqtFile;
 using velmar::q9app::CQ9Host;
-using velmar::q9app::CQ9Vst;
 
-std::vector<uint8_t> snapshot(CQ9Host& host) {
-    void* out = nullptr;
-    const int n = host.GetAllData(&out, false);
-    const auto* p = static_cast<const uint8_t*>(out);
-    return out ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
-}
+namespace {
 
 std::vector<uint8_t> item(CQ9Host& host, int kind) {
     void* out = nullptr;
@@ -61,11 +53,10 @@ bool load(CQ9Host& host, int kind, CNqtFile* file) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CQ9Vst vst(nullptr);
-    static const bool ready = vst.Initialize();
-    if (!ready || size == 0)
+    CQ9Host* const instance = fuzz::zoltryHost();
+    if (!instance || size == 0)
         return 0;
-    CQ9Host& host = *vst.GetHost();
+    CQ9Host& host = *instance;
     host.SetMode((data[0] / 8) % 3, false);
     const int kind = data[0] % 4;
     std::vector<uint8_t> file;
@@ -76,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::applyPatches(file, data, size, 1);
     }
     const std::string path = fuzz::writeScratchFile("input.item", file.data(), file.size());
-    const std::vector<uint8_t> before = snapshot(host);
+    const std::vector<uint8_t> before = fuzz::zoltrySnapshot(host);
     CNqtFile in;
     if (!in.Open(path.c_str(), CNqtFile::kRead | CNqtFile::kBinary))
         return 0;
-    if (!load(host, kind, &in) && snapshot(host) != before)
+    if (!load(host, kind, &in) && fuzz::zoltrySnapshot(host) != before)
         __builtin_trap();
     return 0;
 }

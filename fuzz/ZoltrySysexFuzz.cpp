@@ -8,29 +8,16 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "app/CQ9Vst.h"
+#include "ZoltryFuzzHost.h"
 #include "frameworks/ZoltryPlugin/tests/SysexDumpWriter.h"
 
-namespace {
-
 using velmar::q9app::CQ9Host;
-using velmar::q9app::CQ9Vst;
-
-std::vector<uint8_t> snapshot(CQ9Host& host) {
-    void* out = nullptr;
-    const int n = host.GetAllData(&out, false);
-    const auto* p = static_cast<const uint8_t*>(out);
-    return out ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CQ9Vst vst(nullptr);
-    static const bool ready = vst.Initialize();
-    if (!ready || size == 0)
+    CQ9Host* const instance = fuzz::zoltryHost();
+    if (!instance || size == 0)
         return 0;
-    CQ9Host& host = *vst.GetHost();
+    CQ9Host& host = *instance;
     const auto& forms = zoltry_test::AllDumpForms();
     const int kind = (data[0] & 0x7F) % int(forms.size() + 1);
     const bool validateOnly = (data[0] & 0x80) != 0;
@@ -42,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::applyPatches(dump, data, size, 1);
     }
     const std::string path = fuzz::writeScratchFile("input.syx", dump.data(), dump.size());
-    const std::vector<uint8_t> before = snapshot(host);
+    const std::vector<uint8_t> before = fuzz::zoltrySnapshot(host);
     int type = -2;
     const bool imported = host.ImportSyx(path, &type, validateOnly);
-    if ((!imported || validateOnly) && snapshot(host) != before)
+    if ((!imported || validateOnly) && fuzz::zoltrySnapshot(host) != before)
         __builtin_trap();
     if (type < -1 || type > 5)
         __builtin_trap();

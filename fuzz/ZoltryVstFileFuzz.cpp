@@ -10,20 +10,12 @@
 
 #include "FuzzSupport.h"
 #include "app/CNqtFile.h"
-#include "app/CQ9Vst.h"
-
-namespace {
+#include "ZoltryFuzzHost.h"
 
 using velmar::q9app::CNqtFile;
 using velmar::q9app::CQ9Host;
-using velmar::q9app::CQ9Vst;
 
-std::vector<uint8_t> snapshot(CQ9Host& host) {
-    void* out = nullptr;
-    const int n = host.GetAllData(&out, false);
-    const auto* p = static_cast<const uint8_t*>(out);
-    return out ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
-}
+namespace {
 
 std::vector<uint8_t> saved(CQ9Host& host, bool program) {
     const std::string path = fuzz::scratchFolder() + "/saved.fx";
@@ -43,18 +35,17 @@ std::vector<uint8_t> saved(CQ9Host& host, bool program) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CQ9Vst vst(nullptr);
-    static const bool ready = vst.Initialize();
-    if (!ready || size == 0)
+    CQ9Host* const instance = fuzz::zoltryHost();
+    if (!instance || size == 0)
         return 0;
-    CQ9Host& host = *vst.GetHost();
+    CQ9Host& host = *instance;
     const int kind = data[0] % 5;
     const bool program = kind == 0 || kind == 2;
     std::vector<uint8_t> file;
     if (kind < 2) {
         file.assign(data + 1, data + size);
     } else if (kind == 3) {
-        const std::vector<uint8_t> image = snapshot(host);
+        const std::vector<uint8_t> image = fuzz::zoltrySnapshot(host);
         file.assign(CQ9Host::sm_aiVstFxbHeader, CQ9Host::sm_aiVstFxbHeader + 160);
         std::memcpy(file.data() + 16, "VQQ9", 4);
         const uint32_t n = uint32_t(image.size());
@@ -67,11 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::applyPatches(file, data, size, 1);
     }
     const std::string path = fuzz::writeScratchFile("input.fx", file.data(), file.size());
-    const std::vector<uint8_t> before = snapshot(host);
+    const std::vector<uint8_t> before = fuzz::zoltrySnapshot(host);
     CNqtFile in;
     if (!in.Open(path.c_str(), CNqtFile::kRead | CNqtFile::kBinary))
         return 0;
-    if (!host.LoadChunk(&in, program, false) && snapshot(host) != before)
+    if (!host.LoadChunk(&in, program, false) && fuzz::zoltrySnapshot(host) != before)
         __builtin_trap();
     return 0;
 }

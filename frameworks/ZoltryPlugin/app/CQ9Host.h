@@ -655,7 +655,10 @@ private:
     void SetEditBuffers_(const tagQ9EditState& state);
     void SetEditRecords_(const tagQ9EditState& state, uint32_t version);
     bool AcceptedFxId_(uint32_t fxId);
+    void WriteOwnHeader_(tagQ9ChunkHeader& header, uint32_t code, size_t blockSize);
+    void SilenceAllParts_();
     void SetProgramIndexFromCombi_();
+    void RebuildSoundingParts_(PMode mode);
     void UpdateMgDurations_(int part, float tempo);
     void ImportDump_(const uint8_t* dump, size_t size, const Q9SyxLayout& layout);
     void ConvertCombi_(const Q9_COMBI* dump, int index, bool z7);

@@ -10,7 +10,6 @@
 #include "app/CQ9Host.h"
 #include "app/CQ9InitRecords.h"
 #include "app/Q9NameText.h"
-#include "app/Q9VstFiles.h"
 
 namespace velmar::q9app {
 
@@ -34,6 +33,20 @@ void RestoreGlobal(tagQ9GlobalParam& to, const tagQ9GlobalParam& from) noexcept 
     std::memcpy(d + 465, s + 465, 30);
 }
 
+void ReadPages(const tagQ9EditState& s, uint32_t version, uint32_t (&page)[3]) noexcept {
+    page[0] = ReadPage(s.combiPage, s.curCombi[3], version);
+    page[1] = ReadPage(s.multiPage, s.curMulti[1], version);
+    page[2] = ReadPage(s.progModePage, s.curProgMode[0], version);
+}
+
+void WritePage(Q9MaskedWord& word, const uint8_t* field) noexcept {
+    const uint32_t v = GetLE32(field);
+    if (v >= 1 && v <= 10)
+        PutMasked(word, v);
+    else
+        PutLE32(word.mask, 0);
+}
+
 StoredModes ReadModes(const tagQ9AllData& image, uint32_t version) noexcept {
     StoredModes m{};
     if (version <= kVersionSingleModeBytes) {
@@ -43,7 +56,7 @@ StoredModes ReadModes(const tagQ9AllData& image, uint32_t version) noexcept {
         m.mode = Unmask(image.mode);
         m.oldMode = GetLE32(image.oldMode);
     }
-    ReadPages(EditStateOf(image), version, m.page);
+    ReadPages(image.edit, version, m.page);
     return m;
 }
 
@@ -134,19 +147,19 @@ int CQ9Host::GetAllData(void** out, bool legacyExport) {
         }
     for (int k = 0; k < 40; ++k)
         d.drumKit[k] = banks.drumKit ? banks.drumKit[k] : CQ9InitRecords::sm_mInitTgDrumkitParam;
-    GetEditState_(EditStateOf(d));
+    GetEditState_(d.edit);
     if (legacyExport) {
-        for (auto& t : d.combiEdit.timbre)
+        for (auto& t : d.edit.combiEdit.timbre)
             if (t.programBank == 39)
                 t.programBank = 0;
-        for (auto& t : d.multiEdit.timbre)
+        for (auto& t : d.edit.multiEdit.timbre)
             if (t.programBank == 39)
                 t.programBank = 0;
-        fix_vrc_combi(&d.combiEdit);
-        fix_vrc_multi(&d.multiEdit);
-        if (d.progModeEdit.timbre.programBank == 39)
-            d.progModeEdit.timbre.programBank = 0;
-        fix_vrc_prog(&d.progModeEdit.prog);
+        fix_vrc_combi(&d.edit.combiEdit);
+        fix_vrc_multi(&d.edit.multiEdit);
+        if (d.edit.progModeEdit.timbre.programBank == 39)
+            d.edit.progModeEdit.timbre.programBank = 0;
+        fix_vrc_prog(&d.edit.progModeEdit.prog);
     }
     d.global = *m_pGlobal;
     d.oldModeBytes[0] = 0x00, d.oldModeBytes[1] = 0x63, d.oldModeBytes[2] = 0x00;
@@ -176,7 +189,7 @@ void CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
             }
         for (int k = 0; k < 40 && banks.drumKit; ++k)
             banks.drumKit[k] = d.drumKit[k];
-        SetEditBuffers_(EditStateOf(d));
+        SetEditBuffers_(d.edit);
         if (restoreGlobal)
             RestoreGlobal(*m_pGlobal, d.global);
     }
@@ -193,7 +206,7 @@ void CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         m_iOldMode = old;
-        SetEditRecords_(EditStateOf(d), GetBE32(d.header.version));
+        SetEditRecords_(d.edit, GetBE32(d.header.version));
         const PMode dsp = GetDspMode();
         LoadTgBufferForMode_(dsp);
         const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;

@@ -150,21 +150,38 @@ template <typename Item> Item* ItemBlock(std::unique_ptr<uint8_t[]>& buffer, siz
 
 } // namespace
 
+// The edit buffer, the state record with its page and the part records of a combination
+// or multi item, and back.
+template <typename Item, typename Edit, typename State>
+void FillPerformanceItem(Item& d, const Edit& edit, const State& state, const uint8_t* page,
+                         const int8_t (&offset)[8][25], const ProgOrgParam (&org)[8]) {
+    d.edit = edit;
+    std::memcpy(d.state, &state, sizeof d.state);
+    WritePage(d.page, page);
+    std::memcpy(d.mainOffset, offset, sizeof d.mainOffset);
+    std::memcpy(d.progOrg, org, sizeof d.progOrg);
+    std::memset(d.reserved, 0, sizeof d.reserved);
+}
+
+template <typename Item, typename Edit, typename State>
+void RestorePerformanceItem(const Item& d, Edit& edit, State& state, uint8_t* page, size_t oldPageByte,
+                            int8_t (&offset)[8][25], ProgOrgParam (&org)[8]) {
+    edit = d.edit;
+    std::memcpy(&state, d.state, sizeof d.state);
+    PutLE32(page, ReadPage(d.page, d.state[oldPageByte], GetBE32(d.header.version)));
+    std::memcpy(offset, d.mainOffset, sizeof d.mainOffset);
+    std::memcpy(org, d.progOrg, sizeof d.progOrg);
+}
+
 int CQ9Host::GetQ9CombiData(void** out) {
     if (!out)
         return int(sizeof(tagQ9CombiItem));
     auto* d = ItemBlock<tagQ9CombiItem>(m_pItemData, kCombiItemAt);
     if (!(*out = d))
         return 0;
-    WriteHeader(d->header, kCodeCombiItem, sizeof *d - 8, uint32_t(GetVersion()),
-                uint32_t(GetOwner() ? GetOwner()->GetFxId() : 0));
+    WriteOwnHeader_(d->header, kCodeCombiItem, sizeof *d);
     std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-    d->combi = m_CombiEdit;
-    std::memcpy(d->curCombi, &m_CurCombi, sizeof d->curCombi);
-    WritePage(d->page, m_CurCombi.perf.page);
-    std::memcpy(d->mainOffset, m_aacCombiOffset, sizeof d->mainOffset);
-    std::memcpy(d->progOrg, m_aCombiOrg, sizeof d->progOrg);
-    std::memset(d->reserved, 0, sizeof d->reserved);
+    FillPerformanceItem(*d, m_CombiEdit, m_CurCombi, m_CurCombi.perf.page, m_aacCombiOffset, m_aCombiOrg);
     return int(sizeof *d);
 }
 
@@ -174,15 +191,9 @@ int CQ9Host::GetQ9MultiData(void** out) {
     auto* d = ItemBlock<tagQ9MultiItem>(m_pItemData, kMultiItemAt);
     if (!(*out = d))
         return 0;
-    WriteHeader(d->header, kCodeMultiItem, sizeof *d - 8, uint32_t(GetVersion()),
-                uint32_t(GetOwner() ? GetOwner()->GetFxId() : 0));
+    WriteOwnHeader_(d->header, kCodeMultiItem, sizeof *d);
     std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-    d->multi = m_MultiEdit;
-    std::memcpy(d->curMulti, &m_CurMulti, sizeof d->curMulti);
-    WritePage(d->page, m_CurMulti.page);
-    std::memcpy(d->mainOffset, m_aacMultiOffset, sizeof d->mainOffset);
-    std::memcpy(d->progOrg, m_aMultiOrg, sizeof d->progOrg);
-    std::memset(d->reserved, 0, sizeof d->reserved);
+    FillPerformanceItem(*d, m_MultiEdit, m_CurMulti, m_CurMulti.page, m_aacMultiOffset, m_aMultiOrg);
     return int(sizeof *d);
 }
 
@@ -192,8 +203,7 @@ int CQ9Host::GetQ9ProgData(void** out) {
     auto* d = ItemBlock<tagQ9ProgItem>(m_pItemData, kProgItemAt);
     if (!(*out = d))
         return 0;
-    WriteHeader(d->header, kCodeProgItem, sizeof *d - 8, uint32_t(GetVersion()),
-                uint32_t(GetOwner() ? GetOwner()->GetFxId() : 0));
+    WriteOwnHeader_(d->header, kCodeProgItem, sizeof *d);
     std::memset(d->reserved, 0, sizeof d->reserved);
     std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
     const PMode mode = GetDspMode();
@@ -222,76 +232,36 @@ int CQ9Host::GetQ9ProgData(void** out) {
     return int(sizeof *d);
 }
 
-// The combination into the edit buffer and its records; what sounds is rebuilt from it
-// when combinations sound (in another mode the item waits in the edit buffer for the mode
-// change, which loads it).
+// A combination or multi into its edit buffer and records. What sounds is rebuilt from it
+// only while its mode sounds; in another mode the item waits in the edit buffer for the
+// mode change, which loads it.
 void CQ9Host::SetQ9CombiData(const void* block, int) {
     if (!block)
         return;
-    const auto& d = *static_cast<const tagQ9CombiItem*>(block);
-    const uint32_t version = GetBE32(d.header.version);
-    const bool sounding = GetDspMode() == 0;
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-        for (int p = 0; p < kParts; ++p)
-            m_TG.TimbreSoundOff(p);
+        SilenceAllParts_();
         std::memset(m_abPendingBank, 0, sizeof m_abPendingBank);
-        m_CombiEdit = d.combi;
-        if (sounding)
-            CopyCombiToTgBuffer_();
-        std::memcpy(&m_CurCombi, d.curCombi, sizeof d.curCombi);
-        PutLE32(m_CurCombi.perf.page, ReadPage(d.page, d.curCombi[3], version));
-        std::memcpy(m_aacCombiOffset, d.mainOffset, sizeof d.mainOffset);
-        std::memcpy(m_aCombiOrg, d.progOrg, sizeof d.progOrg);
-        if (sounding) {
-            const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
-            for (int p = 0; p < 8; ++p) {
-                BusConvertToTG(p);
-                UpdateMgDurations_(p, tempo);
-                ResetProgParamMargin(p);
-            }
-            ResetMainParamMargin(0);
-        }
+        RestorePerformanceItem(*static_cast<const tagQ9CombiItem*>(block), m_CombiEdit, m_CurCombi,
+                               m_CurCombi.perf.page, 3, m_aacCombiOffset, m_aCombiOrg);
     }
-    if (sounding) {
-        for (int p = 0; p < 8; ++p)
-            SetIFxAllParameterToRVL(p);
-        SetMFxAllParameterToRVL();
-    }
+    if (GetDspMode() == 0)
+        RebuildSoundingParts_(0);
     SetProgramIndexFromCombi_();
 }
 
 void CQ9Host::SetQ9MultiData(const void* block, int) {
     if (!block)
         return;
-    const auto& d = *static_cast<const tagQ9MultiItem*>(block);
-    const uint32_t version = GetBE32(d.header.version);
-    const bool sounding = GetDspMode() == 1;
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-        for (int p = 0; p < kParts; ++p)
-            m_TG.TimbreSoundOff(p);
+        SilenceAllParts_();
         std::memset(m_abPendingBank, 0, sizeof m_abPendingBank);
-        m_MultiEdit = d.multi;
-        std::memcpy(&m_CurMulti, d.curMulti, sizeof d.curMulti);
-        PutLE32(m_CurMulti.page, ReadPage(d.page, d.curMulti[1], version));
-        std::memcpy(m_aacMultiOffset, d.mainOffset, sizeof d.mainOffset);
-        std::memcpy(m_aMultiOrg, d.progOrg, sizeof d.progOrg);
-        if (sounding) {
-            LoadTgBufferForMode_(1);
-            const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
-            for (int p = 0; p < 8; ++p) {
-                UpdateMgDurations_(p, tempo);
-                ResetProgParamMargin(p);
-            }
-            ResetMainParamMargin(0);
-        }
+        RestorePerformanceItem(*static_cast<const tagQ9MultiItem*>(block), m_MultiEdit, m_CurMulti,
+                               m_CurMulti.page, 1, m_aacMultiOffset, m_aMultiOrg);
     }
-    if (sounding) {
-        for (int p = 0; p < 8; ++p)
-            SetIFxAllParameterToRVL(p);
-        SetMFxAllParameterToRVL();
-    }
+    if (GetDspMode() == 1)
+        RebuildSoundingParts_(1);
     SetPage(GetPage(), false);
 }
 

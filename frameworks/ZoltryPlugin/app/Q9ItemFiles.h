@@ -17,8 +17,8 @@ namespace velmar::q9app {
 // offset and base-value records of combination parts 1..8.
 struct tagQ9CombiItem {
     tagQ9ChunkHeader header;
-    COMBI combi;
-    uint8_t curCombi[95];
+    COMBI edit;
+    uint8_t state[95]; // tagQ9CurCombiParam, bytes 0..94
     Q9MaskedWord page;
     int8_t mainOffset[8][25];
     ProgOrgParam progOrg[8];
@@ -28,10 +28,11 @@ static_assert(offsetof(tagQ9CombiItem, page) == 15285);
 static_assert(offsetof(tagQ9CombiItem, progOrg) == 15493);
 static_assert(sizeof(tagQ9CombiItem) == 15877);
 
+// The same for the multi and multi parts 1..8.
 struct tagQ9MultiItem {
     tagQ9ChunkHeader header;
-    MULTI multi;
-    uint8_t curMulti[93];
+    MULTI edit;
+    uint8_t state[93]; // tagQ9CurMultiParam, bytes 0..92
     Q9MaskedWord page;
     int8_t mainOffset[8][25];
     ProgOrgParam progOrg[8];

@@ -14,20 +14,6 @@ namespace velmar::q9app {
 
 namespace q9data {
 
-void ReadPages(const tagQ9EditState& s, uint32_t version, uint32_t (&page)[3]) noexcept {
-    page[0] = ReadPage(s.combiPage, s.curCombi[3], version);
-    page[1] = ReadPage(s.multiPage, s.curMulti[1], version);
-    page[2] = ReadPage(s.progModePage, s.curProgMode[0], version);
-}
-
-void WritePage(Q9MaskedWord& word, const uint8_t* field) noexcept {
-    const uint32_t v = GetLE32(field);
-    if (v >= 1 && v <= 10)
-        PutMasked(word, v);
-    else
-        PutLE32(word.mask, 0);
-}
-
 const int32_t kSlotFirstIndex[42] = {0,    100,  200,  300,  350,  400,  450,  500,  550,  600,  650,
                                      700,  750,  800,  850,  900,  950,  1000, 1050, 1150, 1250, 1350,
                                      1400, 1450, 1500, 1550, 1600, 1700, 1800, 1900, 2000, 2100, 2200,
@@ -101,6 +87,18 @@ bool CQ9Host::AcceptedFxId_(uint32_t fxId) {
     return fxId == kFxIdLegacy || (GetOwner() && GetOwner()->IsFxIdValid(int32_t(fxId)));
 }
 
+// The header of a block this host writes: code, size field, version and plug-in id.
+void CQ9Host::WriteOwnHeader_(tagQ9ChunkHeader& header, uint32_t code, size_t blockSize) {
+    WriteHeader(header, code, uint32_t(blockSize - 8), uint32_t(GetVersion()),
+                uint32_t(GetOwner() ? GetOwner()->GetFxId() : 0));
+}
+
+void CQ9Host::SilenceAllParts_() {
+    std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+    for (int p = 0; p < kParts; ++p)
+        m_TG.TimbreSoundOff(p);
+}
+
 void CQ9Host::UpdateMgDurations_(int part, float tempo) {
     UpdatePitchMgDuration(part, tempo, 0);
     UpdateCutoffMgDuration(part, tempo, 0);
@@ -116,6 +114,24 @@ void CQ9Host::SetProgramIndexFromCombi_() {
     SetPage(GetPage(), false);
 }
 
+// The eight parts of a combination or multi from its edit buffer into what sounds, with
+// their modulation durations, margins and effect blocks.
+void CQ9Host::RebuildSoundingParts_(PMode mode) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
+        LoadTgBufferForMode_(mode);
+        const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
+        for (int p = 0; p < 8; ++p) {
+            UpdateMgDurations_(p, tempo);
+            ResetProgParamMargin(p);
+        }
+        ResetMainParamMargin(0);
+    }
+    for (int p = 0; p < 8; ++p)
+        SetIFxAllParameterToRVL(p);
+    SetMFxAllParameterToRVL();
+}
+
 int CQ9Host::GetFxpData(void** out) {
     if (!out)
         return int(kFxpDataSize);
@@ -125,8 +141,7 @@ int CQ9Host::GetFxpData(void** out) {
     if (!m_pFxpData)
         return 0;
     auto& d = *reinterpret_cast<tagQ9FxpData*>(m_pFxpData.get());
-    WriteHeader(d.header, kCodeFxp, kFxpDataSize - 8, uint32_t(GetVersion()),
-                uint32_t(GetOwner() ? GetOwner()->GetFxId() : 0));
+    WriteOwnHeader_(d.header, kCodeFxp, kFxpDataSize);
     GetEditState_(d.state);
     std::memset(d.reserved, 0, sizeof d.reserved);
     *out = &d;
@@ -138,38 +153,28 @@ void CQ9Host::SetFxpData(const tagQ9FxpData* block, int) {
         return;
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-        for (int p = 0; p < kParts; ++p)
-            m_TG.TimbreSoundOff(p);
+        SilenceAllParts_();
         SetEditBuffers_(block->state);
         SetEditRecords_(block->state, GetBE32(block->header.version));
     }
     const PMode dsp = GetDspMode();
-    const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;
-    {
-        std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
-        if (dsp == 2) {
+    if (dsp != 2) {
+        RebuildSoundingParts_(dsp);
+    } else {
+        {
+            std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
             m_TgData.prog[0] = m_ProgModeEdit.prog;
             m_TgData.timbre[0] = m_ProgModeEdit.timbre;
-            UpdateMgDurations_(0, tempo);
+            UpdateMgDurations_(0, GetOwner() ? GetOwner()->GetTempo() : 120.0f);
             const uint8_t channel = uint8_t(m_pGlobal->channel & 0x0F);
             for (auto& t : m_TgData.timbre)
                 t.channel = uint8_t((t.channel & 0xF0) | channel);
             m_ProgModeEdit.timbre.channel = uint8_t((m_ProgModeEdit.timbre.channel & 0xF0) | channel);
             ResetProgParamMargin(0);
             ResetMainParamMargin(0);
-        } else {
-            LoadTgBufferForMode_(dsp);
-            for (int p = 0; p < 8; ++p) {
-                UpdateMgDurations_(p, tempo);
-                ResetProgParamMargin(p);
-            }
-            ResetMainParamMargin(0);
         }
+        SetIFxAllParameterToRVL(0);
     }
-    for (int p = 0; p < (dsp == 2 ? 1 : 8); ++p)
-        SetIFxAllParameterToRVL(p);
-    if (dsp != 2)
-        SetMFxAllParameterToRVL();
     SetProgramIndexFromCombi_();
 }
 

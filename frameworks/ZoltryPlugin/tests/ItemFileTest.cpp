@@ -6,13 +6,12 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "TempDir.h"
 #include "app/CNqtFile.h"
 #include "app/Q9ItemFiles.h"
+#include "tests/ZoltryFileSupport.h"
 #include "tests/ZoltryHostFixture.h"
 
 namespace {
@@ -21,24 +20,10 @@ using namespace velmar::q9app;
 using namespace velmar::q9app::q9data;
 using zoltry_test::ZoltryHostTest;
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-Bytes Snapshot(CQ9Host& host) {
-    void* image = nullptr;
-    const int n = host.GetAllData(&image, false);
-    const auto* p = static_cast<const uint8_t*>(image);
-    return Bytes(p, p + n);
-}
-
+using zoltry_test::Bytes;
+using zoltry_test::ReadBytes;
+using zoltry_test::Snapshot;
+using zoltry_test::WriteBytes;
 // One item kind through its path forms.
 struct Kind {
     const char* name;

@@ -5,13 +5,13 @@
 #include <sys/stat.h>
 
 #include <cstring>
-#include <fstream>
 
 #include "TempDir.h"
 #include "app/CQ9InitRecords.h"
 #include "app/Q9NameText.h"
 #include "app/Q9Sysex.h"
 #include "tests/SysexDumpWriter.h"
+#include "tests/ZoltryFileSupport.h"
 #include "tests/ZoltryHostFixture.h"
 
 namespace {
@@ -40,7 +40,7 @@ protected:
     }
     std::string Write(const Bytes& dump, const std::string& name = "dump.syx") {
         const std::string path = folder.file(name);
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(dump.data()), std::streamsize(dump.size()));
+        zoltry_test::WriteBytes(path, dump);
         return path;
     }
     bool Import(const Bytes& dump, int* type = nullptr, bool validateOnly = false) {

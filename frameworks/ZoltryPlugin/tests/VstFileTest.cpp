@@ -2,14 +2,11 @@
 // uncompressed bank chunk, and crafted files refused with the engine as it was.
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-
-#include <zlib.h>
 
 #include "TempDir.h"
 #include "app/CNqtFile.h"
 #include "app/Q9VstFiles.h"
+#include "tests/ZoltryFileSupport.h"
 #include "tests/ZoltryHostFixture.h"
 
 namespace {
@@ -18,24 +15,10 @@ using namespace velmar::q9app;
 using namespace velmar::q9app::q9data;
 using zoltry_test::ZoltryHostTest;
 
-using Bytes = std::vector<uint8_t>;
-
-Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-Bytes Snapshot(CQ9Host& host) {
-    void* image = nullptr;
-    const int n = host.GetAllData(&image, false);
-    const auto* p = static_cast<const uint8_t*>(image);
-    return Bytes(p, p + n);
-}
-
+using zoltry_test::Bytes;
+using zoltry_test::ReadBytes;
+using zoltry_test::Snapshot;
+using zoltry_test::WriteBytes;
 class VstFiles : public ZoltryHostTest {
 protected:
     VstFiles() {
