@@ -4,9 +4,11 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "TempDir.h"
 #include "app/CNqtFile.h"
@@ -251,6 +253,74 @@ TEST_F(ItemFiles, AFailedWriteKeepsTheOldFile) {
     for (const auto& e : std::filesystem::directory_iterator(folder.path()))
         entries += e.path().filename().string()[0] == '.';
     EXPECT_EQ(entries, 0) << "a temporary file was left behind";
+}
+
+// The legacy export writes best-bank multisound references as the multisounds they stand
+// for; the ordinary save keeps them.
+TEST_F(ItemFiles, TheLegacyExportRemapsTheBestBank) {
+    PROG& p = *host().GetBankProgram(24, 3);
+    p.osc1Bank = 39, p.osc1Number = 1;
+    const std::string plain = folder.file("plain.q9a"), legacy = folder.file("legacy.q9a");
+    ASSERT_TRUE(host().SaveQ9AllStealth("plain", plain, false));
+    ASSERT_TRUE(host().SaveQ9AllStealth("legacy", legacy, true));
+    const size_t at = offsetof(tagQ9AllData, prog) + (2 * 50 + 3) * sizeof(PROG) + offsetof(PROG, osc1Bank);
+    const Bytes a = ReadBytes(plain), b = ReadBytes(legacy);
+    ASSERT_EQ(b.size(), 3507068u);
+    EXPECT_EQ(a[at], 39);
+    EXPECT_EQ(b[at], 2);
+    EXPECT_EQ(b[at + 1], 4);
+}
+
+// A program item in combination mode goes into the current track: the part is switched on,
+// its selections cleared, its insert effects restarted.
+TEST_F(ItemFiles, AProgramItemInCombinationModeTakesTheCurrentTrack) {
+    Edit(host());
+    host().SetMode(1, false);
+    host().GetCurMultiParam().curTrack = 2;
+    const std::string path = folder.file("a.q9p");
+    ASSERT_TRUE(host().SaveQ9Prog(path));
+    void* block = nullptr;
+    host().GetQ9ProgData(&block);
+    const tagQ9ProgItem item = *static_cast<const tagQ9ProgItem*>(block);
+
+    host().SetMode(0, false);
+    CQ9Host& h = host();
+    h.GetCurCombiParam().perf.curTrack = 5;
+    h.SetTimbreOnOff(5, 1, 0);
+    h.GetCurCombiParam().perf.selector[5] = 3;
+    h.GetCurCombiParam().perf.easyEditB[5] = 7;
+    h.GetCurCombiParam().perf.selector[4] = 2;
+    ASSERT_TRUE(h.LoadQ9Prog(path, false));
+    EXPECT_EQ(std::memcmp(&h.GetCombiEdit().prog[5], &item.prog, sizeof(PROG)), 0);
+    EXPECT_EQ(std::memcmp(&h.GetTgData().prog[5], &item.prog, sizeof(PROG)), 0);
+    EXPECT_EQ(h.GetTimbreOnOff(5), 0);
+    EXPECT_EQ(h.GetTgData().timbre[5].channel & 0x10, 0);
+    EXPECT_EQ(h.GetCurCombiParam().perf.selector[5], 0);
+    EXPECT_EQ(h.GetCurCombiParam().perf.easyEditB[5], 0);
+    EXPECT_EQ(h.GetCurCombiParam().perf.selector[4], 2);
+    EXPECT_EQ(h.GetCombiEdit().timbre[5].ifxSwitch, 0);
+    EXPECT_EQ(h.GetTgData().timbre[5].ifxSwitch, 1);
+}
+
+// A combination item loaded while a program sounds does not replace what sounds; it waits
+// in the combination edit buffer and sounds once combinations do.
+TEST_F(ItemFiles, ACombinationItemWaitsForItsMode) {
+    Edit(host());
+    host().SetMode(0, false);
+    const std::string path = folder.file("a.q9c");
+    ASSERT_TRUE(host().SaveQ9Combi(path));
+    CQ9Vst other(nullptr);
+    ASSERT_TRUE(other.Initialize());
+    CQ9Host& h = *other.GetHost();
+    h.SetMode(2, false);
+    const auto sounding = std::make_unique<COMBI_EX>(h.GetTgData());
+    ASSERT_NE(sounding->timbre[1].level, 44);
+    ASSERT_TRUE(h.LoadQ9Combi(path, false));
+    EXPECT_EQ(std::memcmp(&h.GetTgData(), sounding.get(), sizeof(COMBI_EX)), 0);
+    EXPECT_EQ(std::memcmp(&h.GetCombiEdit(), &host().GetCombiEdit(), sizeof(COMBI)), 0);
+    h.SetMode(0, false);
+    EXPECT_EQ(h.GetCurCombiName(), host().GetCurCombiName());
+    EXPECT_EQ(h.GetTgData().timbre[1].level, 44);
 }
 
 } // namespace
