@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "app/CNqtFile.h"
 #include "ZoltryFuzzHost.h"
+#include "app/CNqtFile.h"
 
 using velmar::q9app::CNqtFile;
 using velmar::q9app::CQ9Host;

@@ -1,6 +1,7 @@
 #include "app/CNqtFile.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,9 +60,13 @@ size_t CNqtFile::Write(const void* buffer, size_t n) {
     return buffer && m_pStream ? std::fwrite(buffer, 1, n, m_pStream) : 0;
 }
 
-bool WriteUserFile(const std::string& path, const std::function<bool(CNqtFile&)>& write) {
-    if (path.empty() || !write)
+bool WriteUserFile(const std::string& named, const std::function<bool(CNqtFile&)>& write) {
+    if (named.empty() || !write)
         return false;
+    // A link is followed, so the link stays and its file is replaced.
+    std::error_code ec;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(named, ec);
+    const std::string path = ec ? named : resolved.string();
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
     if (exists ? !S_ISREG(st.st_mode) : errno != ENOENT)

@@ -42,8 +42,8 @@ using ScopedNqtFile = CNqtFile;
 
 // Writes a file the user owns: `write` fills a temporary file beside `path`, which is
 // flushed to disk and renamed over it. On any failure the temporary file is removed, the
-// old file stays and the result is false. A path naming something other than a regular
-// file (a folder, FIFO or device) is refused.
+// old file stays and the result is false. A link is followed; a path naming something
+// other than a regular file (a folder, FIFO or device) is refused.
 bool WriteUserFile(const std::string& path, const std::function<bool(CNqtFile&)>& write);
 
 } // namespace velmar::q9app

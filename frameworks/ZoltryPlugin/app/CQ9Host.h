@@ -655,6 +655,8 @@ private:
     void SetEditBuffers_(const tagQ9EditState& state);
     void SetEditRecords_(const tagQ9EditState& state, uint32_t version);
     bool AcceptedFxId_(uint32_t fxId);
+    // Reads exactly one raw block of `size` bytes and checks its code, size field and id.
+    bool ReadItemBlock_(CNqtFile* file, uint8_t* block, size_t size, uint32_t code);
     void WriteOwnHeader_(tagQ9ChunkHeader& header, uint32_t code, size_t blockSize);
     void SilenceAllParts_();
     void SetProgramIndexFromCombi_();

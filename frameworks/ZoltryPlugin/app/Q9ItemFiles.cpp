@@ -41,16 +41,15 @@ void ClearPartSelections(uint8_t* record, const int (&arrays)[6], int part) noex
 
 // Reads one raw block of exactly `size` bytes into `block` and checks its header: code,
 // size field and an accepted identifier.
-static bool ReadRawBlock(CQ9Host& host, CNqtFile* file, uint8_t* block, size_t size, uint32_t code,
-                         bool (CQ9Host::*accepted)(uint32_t)) {
+bool CQ9Host::ReadItemBlock_(CNqtFile* file, uint8_t* block, size_t size, uint32_t code) {
     if (!file || file->Read(block, size) != size)
         return false; // "Failed to read data."
     const auto& h = *reinterpret_cast<const tagQ9ChunkHeader*>(block);
     if (GetBE32(h.code) != code)
         return false; // "Bad chunk ID."
     if (GetBE32(h.size) != size - 8)
-        return false; // "Bad chunk size."
-    return (host.*accepted)(GetBE32(h.fxId)); // else "Bad FX ID."
+        return false;                      // "Bad chunk size."
+    return AcceptedFxId_(GetBE32(h.fxId)); // else "Bad FX ID."
 }
 
 bool CQ9Host::LoadQ9All(const std::string& path, bool bankFile) {
@@ -69,8 +68,8 @@ bool CQ9Host::LoadQ9All(CNqtFile* file, int form, bool validateOnly) {
     bool ok = false;
     if (form == 0) {
         std::unique_ptr<tagQ9AllData> image(new (std::nothrow) tagQ9AllData());
-        ok = image && ReadRawBlock(*this, file, reinterpret_cast<uint8_t*>(image.get()), kAllDataSize,
-                                   kCodeAllData, &CQ9Host::AcceptedFxId_);
+        ok = image &&
+             ReadItemBlock_(file, reinterpret_cast<uint8_t*>(image.get()), kAllDataSize, kCodeAllData);
         if (ok && !validateOnly)
             SetAllData(image.get(), int(kAllDataSize), true);
     } else if (form == 1) {
@@ -115,7 +114,7 @@ bool CQ9Host::SaveQ9All(CNqtFile* file, int form, bool legacyExport) {
     }                                                                                                        \
     bool CQ9Host::LoadQ9##Kind(CNqtFile* file, bool validateOnly) {                                          \
         auto block = std::make_unique<uint8_t[]>(sizeof(Item));                                              \
-        if (!ReadRawBlock(*this, file, block.get(), sizeof(Item), Code, &CQ9Host::AcceptedFxId_))             \
+        if (!ReadItemBlock_(file, block.get(), sizeof(Item), Code))                                          \
             return false;                                                                                    \
         if (!validateOnly)                                                                                   \
             SetQ9##Kind##Data(block.get(), int(sizeof(Item)));                                               \
@@ -294,11 +293,13 @@ void CQ9Host::SetQ9ProgData(const void* block, int) {
             const int channel = m_CombiEdit.timbre[part].channel & 0x0F;
             if (channel != (m_pGlobal->channel & 0x0F))
                 m_abPendingBank[channel] = 0;
-            store(m_CombiEdit.prog[part], m_CombiEdit.timbre[part], m_aacCombiOffset[part], m_aCombiOrg[part]);
+            store(m_CombiEdit.prog[part], m_CombiEdit.timbre[part], m_aacCombiOffset[part],
+                  m_aCombiOrg[part]);
             ClearPartSelections(reinterpret_cast<uint8_t*>(&m_CurCombi), kCombiArrays, part);
         } else if (mode == 1) {
             m_abPendingBank[m_MultiEdit.timbre[part].channel & 0x0F] = 0;
-            store(m_MultiEdit.prog[part], m_MultiEdit.timbre[part], m_aacMultiOffset[part], m_aMultiOrg[part]);
+            store(m_MultiEdit.prog[part], m_MultiEdit.timbre[part], m_aacMultiOffset[part],
+                  m_aMultiOrg[part]);
             ClearPartSelections(reinterpret_cast<uint8_t*>(&m_CurMulti), kMultiArrays, part);
             UpdateMgDurations_(part, tempo);
         } else {

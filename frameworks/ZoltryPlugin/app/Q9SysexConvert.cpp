@@ -17,9 +17,15 @@ constexpr uint8_t kPositionPan[14] = {0, 20, 30, 37, 44, 50, 56, 63, 70, 80, 100
 constexpr uint8_t kPositionBusAB[14] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2};
 constexpr uint8_t kPositionDrumBus[14] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1};
 
-uint8_t PositionPan(int p) noexcept { return p < 14 ? kPositionPan[p] : 50; }
-uint8_t PositionBusAB(int p) noexcept { return p < 14 ? kPositionBusAB[p] : 1; }
-uint8_t PositionDrumBus(int p) noexcept { return p < 14 ? kPositionDrumBus[p] : 0; }
+uint8_t PositionPan(int p) noexcept {
+    return p < 14 ? kPositionPan[p] : 50;
+}
+uint8_t PositionBusAB(int p) noexcept {
+    return p < 14 ? kPositionBusAB[p] : 1;
+}
+uint8_t PositionDrumBus(int p) noexcept {
+    return p < 14 ? kPositionDrumBus[p] : 0;
+}
 
 // Ten name bytes: a printable byte keeps its low seven bits, anything up to a space becomes
 // one; three NULs follow.
@@ -151,7 +157,8 @@ void CQ9Host::ConvertCombi_(const Q9_COMBI* dump, int index, bool z7) {
     for (int k = 0; k < 8; ++k) {
         TIMBRE& timbre = combi->timbre[k];
         PROG& prog = combi->prog[k];
-        const int slot = z7 ? timbre.programNumber : (timbre.programNumber > 49 ? timbre.programNumber - 50 : timbre.programNumber);
+        const int slot = z7 ? timbre.programNumber
+                            : (timbre.programNumber > 49 ? timbre.programNumber - 50 : timbre.programNumber);
         const int bank = timbre.programBank - 22;
         if (timbre.channel > 15 || bank < 0 || bank >= kUserBanks || slot >= kBankItems) {
             timbre = CQ9InitRecords::sm_mInitCombiTimbreParam;
@@ -176,7 +183,8 @@ void CQ9Host::ConvertGlobal_(const uint8_t* s) {
     g.scaleType = s[5];
     g.rootKey = s[6];
     for (int i = 0; i < 12; ++i)
-        g.microTuning[4][i] = int8_t(Q9Clamp(int(std::trunc(float(int8_t(s[7 + i])) * 1.970297f)), -128, 127));
+        g.microTuning[4][i] =
+            int8_t(Q9Clamp(int(std::trunc(float(int8_t(s[7 + i])) * 1.970297f)), -128, 127));
 }
 
 void CQ9Host::ConvertGlobalStruct(const Q9_GLOBAL* dump) {
@@ -228,7 +236,10 @@ void CQ9Host::ConvertKitEntries_(const uint8_t* entries, int count, int kit, boo
         const int position = entry[2] & 0x0F;
         DRUMKIT_KEY& k = d.keys[key];
         k.bank = z7 ? (sound > 74 && sound < 131) : sound > 74;
-        k.numberLo = uint8_t(sound < 45 ? sound : sound <= 74 ? sound - 44 : (z7 && sound > 130) ? sound - 130 : sound - 74);
+        k.numberLo = uint8_t(sound < 45            ? sound
+                             : sound <= 74         ? sound - 44
+                             : (z7 && sound > 130) ? sound - 130
+                                                   : sound - 74);
         k.bus = PositionDrumBus(position);
         k.pan = PositionPan(position);
         k.tune = int8_t(entry[3]);

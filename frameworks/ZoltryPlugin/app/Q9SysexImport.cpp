@@ -59,7 +59,8 @@ const SyxForm kForms[] = {
     {kModelQ9, 3, -1, SingleStream(5, kQ9Combi), true, &CQ9Host::ImportCombination},
     {kModelQ9, 4, -1, SingleStream(5, kQ9Prog), true, &CQ9Host::ImportProgram},
     {kModelQ9, 5, -1, SingleStream(6, kQ9Global), true, &CQ9Host::ImportGlobal},
-    {kModelZ7, 0, -1, TwoStreams(kZ7Global, 100 * kZ7Combi + 200 * kZ7Prog), false, &CQ9Host::ImportZ7AllData},
+    {kModelZ7, 0, -1, TwoStreams(kZ7Global, 100 * kZ7Combi + 200 * kZ7Prog), false,
+     &CQ9Host::ImportZ7AllData},
     {kModelZ7, 1, -1, SingleStream(6, 100 * kZ7Combi), false, &CQ9Host::ImportZ7AllCombination},
     {kModelZ7, 2, -1, SingleStream(6, 200 * kZ7Prog), false, &CQ9Host::ImportZ7AllProgram},
     {kModelZ7, 3, -1, SingleStream(5, kZ7Combi), false, &CQ9Host::ImportZ7Combination},
@@ -176,9 +177,11 @@ bool CQ9Host::ImportSyx(const std::string& path, int* type, bool validateOnly) {
 // Each importer unpacks its streams and converts the global settings and kits first, then
 // the programs, then the combinations, whose parts copy the programs just imported.
 void CQ9Host::ImportDump_(const uint8_t* dump, size_t size, const Q9SyxLayout& l) {
-    const std::vector<uint8_t> global = l.globalSize ? Stream(dump, size, l.globalAt, l.globalSize) : std::vector<uint8_t>();
+    const std::vector<uint8_t> global =
+        l.globalSize ? Stream(dump, size, l.globalAt, l.globalSize) : std::vector<uint8_t>();
     const size_t recordBytes = size_t(l.combis) * l.combiSize + size_t(l.programs) * l.progSize;
-    const std::vector<uint8_t> records = recordBytes ? Stream(dump, size, l.recordsAt, recordBytes) : std::vector<uint8_t>();
+    const std::vector<uint8_t> records =
+        recordBytes ? Stream(dump, size, l.recordsAt, recordBytes) : std::vector<uint8_t>();
     if (global.size() != l.globalSize || records.size() != recordBytes)
         return;
     if (l.globalSize && l.z7)
@@ -218,20 +221,50 @@ constexpr Q9SyxLayout kZ7Globals{6, kZ7Global, 0, 0, kZ7Combi, 0, kZ7Prog, true}
 
 } // namespace
 
-void CQ9Host::ImportAllData(const uint8_t* d, size_t n) { ImportDump_(d, n, kQ9AllData); }
-void CQ9Host::ImportAllData50(const uint8_t* d, size_t n) { ImportDump_(d, n, kQ9AllData50); }
-void CQ9Host::ImportAllCombination(const uint8_t* d, size_t n) { ImportDump_(d, n, kQ9AllCombis); }
-void CQ9Host::ImportAllCombination50(const uint8_t* d, size_t n) { ImportDump_(d, n, kQ9AllCombis50); }
-void CQ9Host::ImportAllProgram(const uint8_t* d, size_t n) { ImportDump_(d, n, kQ9AllProgs); }
-void CQ9Host::ImportAllProgram50(const uint8_t* d, size_t n) { ImportDump_(d, n, kQ9AllProgs50); }
-void CQ9Host::ImportCombination(const uint8_t* d, size_t n) { ImportDump_(d, n, kQ9OneCombi); }
-void CQ9Host::ImportProgram(const uint8_t* d, size_t n) { ImportDump_(d, n, kQ9OneProg); }
-void CQ9Host::ImportGlobal(const uint8_t* d, size_t n) { ImportDump_(d, n, kQ9Globals); }
-void CQ9Host::ImportZ7AllData(const uint8_t* d, size_t n) { ImportDump_(d, n, kZ7AllData); }
-void CQ9Host::ImportZ7AllCombination(const uint8_t* d, size_t n) { ImportDump_(d, n, kZ7AllCombis); }
-void CQ9Host::ImportZ7AllProgram(const uint8_t* d, size_t n) { ImportDump_(d, n, kZ7AllProgs); }
-void CQ9Host::ImportZ7Combination(const uint8_t* d, size_t n) { ImportDump_(d, n, kZ7OneCombi); }
-void CQ9Host::ImportZ7Program(const uint8_t* d, size_t n) { ImportDump_(d, n, kZ7OneProg); }
-void CQ9Host::ImportZ7Global(const uint8_t* d, size_t n) { ImportDump_(d, n, kZ7Globals); }
+void CQ9Host::ImportAllData(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kQ9AllData);
+}
+void CQ9Host::ImportAllData50(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kQ9AllData50);
+}
+void CQ9Host::ImportAllCombination(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kQ9AllCombis);
+}
+void CQ9Host::ImportAllCombination50(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kQ9AllCombis50);
+}
+void CQ9Host::ImportAllProgram(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kQ9AllProgs);
+}
+void CQ9Host::ImportAllProgram50(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kQ9AllProgs50);
+}
+void CQ9Host::ImportCombination(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kQ9OneCombi);
+}
+void CQ9Host::ImportProgram(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kQ9OneProg);
+}
+void CQ9Host::ImportGlobal(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kQ9Globals);
+}
+void CQ9Host::ImportZ7AllData(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kZ7AllData);
+}
+void CQ9Host::ImportZ7AllCombination(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kZ7AllCombis);
+}
+void CQ9Host::ImportZ7AllProgram(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kZ7AllProgs);
+}
+void CQ9Host::ImportZ7Combination(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kZ7OneCombi);
+}
+void CQ9Host::ImportZ7Program(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kZ7OneProg);
+}
+void CQ9Host::ImportZ7Global(const uint8_t* d, size_t n) {
+    ImportDump_(d, n, kZ7Globals);
+}
 
 } // namespace velmar::q9app

@@ -30,10 +30,10 @@ const size_t kMaxCompressedBank = sizeof(tagQ9ChunkHeader) + compressBound(kAllD
 
 } // namespace
 
-const uint8_t CQ9Host::sm_aiVstFxpHeader[60] = {'C', 'c', 'n', 'K', 0, 0, 0, 0, 'F', 'P', 'C', 'h', 0, 0, 0, 1,
-                                                0,   0,   0,   0,   0, 0, 0, 1};
-const uint8_t CQ9Host::sm_aiVstFxbHeader[160] = {'C', 'c', 'n', 'K', 0, 0, 0, 0, 'F', 'B', 'C', 'h', 0, 0, 0, 1,
-                                                 0,   0,   0,   0,   0, 0, 0, 1};
+const uint8_t CQ9Host::sm_aiVstFxpHeader[60] = {'C', 'c', 'n', 'K', 0, 0, 0, 0, 'F', 'P', 'C', 'h',
+                                                0,   0,   0,   1,   0, 0, 0, 0, 0,   0,   0,   1};
+const uint8_t CQ9Host::sm_aiVstFxbHeader[160] = {'C', 'c', 'n', 'K', 0, 0, 0, 0, 'F', 'B', 'C', 'h',
+                                                 0,   0,   0,   1,   0, 0, 0, 0, 0,   0,   0,   1};
 
 void CQ9Host::GetEditState_(tagQ9EditState& s) {
     std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
@@ -196,8 +196,9 @@ bool CQ9Host::LoadChunk(CNqtFile* file, bool program, bool validateOnly) {
     if (!GetOwner() || GetBE32(header + 16) != uint32_t(GetOwner()->GetFxId()))
         return false; // "The file you specified is not a Q9 file."
     const uint32_t size = GetBE32(header + headerSize - 4);
-    const bool sizeFits = program ? size == kFxpDataSize
-                                  : size == kAllDataSize || (size > sizeof(tagQ9ChunkHeader) && size <= kMaxCompressedBank);
+    const bool sizeFits =
+        program ? size == kFxpDataSize
+                : size == kAllDataSize || (size > sizeof(tagQ9ChunkHeader) && size <= kMaxCompressedBank);
     if (!sizeFits)
         return false; // "The file you specified is invalid."
     std::unique_ptr<uint8_t[]> chunk(new (std::nothrow) uint8_t[size]);

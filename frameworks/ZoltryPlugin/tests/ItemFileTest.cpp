@@ -37,9 +37,11 @@ struct Kind {
 
 const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
-        {"all data", FourCC("q9a "), 3507068, 1, [](CQ9Host& h, const std::string& p) { return h.SaveQ9All(p); },
+        {"all data", FourCC("q9a "), 3507068, 1,
+         [](CQ9Host& h, const std::string& p) { return h.SaveQ9All(p); },
          [](CQ9Host& h, const std::string& p) { return h.LoadQ9All(p, false); }},
-        {"combination", FourCC("q9c "), 15877, 0, [](CQ9Host& h, const std::string& p) { return h.SaveQ9Combi(p); },
+        {"combination", FourCC("q9c "), 15877, 0,
+         [](CQ9Host& h, const std::string& p) { return h.SaveQ9Combi(p); },
          [](CQ9Host& h, const std::string& p) { return h.LoadQ9Combi(p, false); }},
         {"multi", FourCC("q9m "), 15850, 1, [](CQ9Host& h, const std::string& p) { return h.SaveQ9Multi(p); },
          [](CQ9Host& h, const std::string& p) { return h.LoadQ9Multi(p, false); }},
@@ -249,6 +251,13 @@ TEST_F(ItemFiles, AFailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(host().SaveQ9Multi(fifo));
     EXPECT_FALSE(host().LoadQ9Multi(fifo, false));
     EXPECT_FALSE(host().LoadQ9All(folder.path(), false));
+    // Through a link the file it names is replaced and the link stays.
+    const std::string target = folder.file("target.q9c"), link = folder.file("link.q9c");
+    WriteBytes(target, Bytes{9});
+    std::filesystem::create_symlink(target, link);
+    ASSERT_TRUE(host().SaveQ9Combi(link));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadBytes(target).size(), 15877u);
     int entries = 0;
     for (const auto& e : std::filesystem::directory_iterator(folder.path()))
         entries += e.path().filename().string()[0] == '.';

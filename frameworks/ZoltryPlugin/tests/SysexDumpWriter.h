@@ -60,7 +60,9 @@ inline const std::vector<DumpForm>& AllDumpForms() {
     return forms;
 }
 
-inline bool IsZ7(const DumpForm& f) { return f.model == 0x26; }
+inline bool IsZ7(const DumpForm& f) {
+    return f.model == 0x26;
+}
 
 // A program record: name "Dump P<index>", single oscillator on multisound index % 200
 // (drum programs: kit index % 4), insert effects 5 and 33 with pans 51 and 0.
@@ -156,6 +158,8 @@ inline Bytes WriteDump(const DumpForm& f, const DumpRecords& r, uint8_t channel 
     return d;
 }
 
-inline Bytes WriteDump(const DumpForm& f) { return WriteDump(f, RecordsOf(f)); }
+inline Bytes WriteDump(const DumpForm& f) {
+    return WriteDump(f, RecordsOf(f));
+}
 
 } // namespace zoltry_test

@@ -66,7 +66,9 @@ protected:
         return b;
     }
     std::string ProgName(int bank, int n) { return fix_ascii<13ul>(host().GetBankProgram(bank, n)->name); }
-    std::string CombiName(int bank, int n) { return fix_ascii<13ul>(host().GetBankCombination(bank, n)->name); }
+    std::string CombiName(int bank, int n) {
+        return fix_ascii<13ul>(host().GetBankCombination(bank, n)->name);
+    }
 
     TempDir folder;
     SysexListener sysexLog;
@@ -133,7 +135,12 @@ TEST_F(Sysex, EveryFormImportsIntoItsBanks) {
         ASSERT_EQ(dump.size(), f.length);
         int type = -2;
         ASSERT_TRUE(h.ImportSyx(Write(dump), &type, false));
-        EXPECT_EQ(type, f.function == 0x50 ? 0 : f.function == 0x4D ? 1 : f.function == 0x4C ? 2 : f.function == 0x49 ? 3 : f.function == 0x40 ? 4 : 5);
+        EXPECT_EQ(type, f.function == 0x50   ? 0
+                        : f.function == 0x4D ? 1
+                        : f.function == 0x4C ? 2
+                        : f.function == 0x49 ? 3
+                        : f.function == 0x40 ? 4
+                                             : 5);
         for (int i = 0; i < 200; ++i) {
             const PROG& p = *h.GetBankProgram(22 + i / 50, i % 50);
             char expected[32];
@@ -156,7 +163,8 @@ TEST_F(Sysex, EveryFormImportsIntoItsBanks) {
             const DRUMKIT& kit = *h.GetBankDrumKit(22, k);
             EXPECT_EQ(std::string(kit.name) == "Import Kit" + std::to_string(k + 1), f.global) << k;
         }
-        EXPECT_EQ(std::string(h.GetBankDrumKit(22, 4)->name), std::string(CQ9InitRecords::sm_mInitTgDrumkitParam.name));
+        EXPECT_EQ(std::string(h.GetBankDrumKit(22, 4)->name),
+                  std::string(CQ9InitRecords::sm_mInitTgDrumkitParam.name));
     }
 }
 
@@ -188,9 +196,11 @@ TEST_F(Sysex, TheFiftyItemAllDataFormFillsBankAOnly) {
     ASSERT_EQ(dump[5], 0x02);
     ASSERT_TRUE(Import(dump));
     EXPECT_EQ(ProgName(22, 49), "Dump P49    ");
-    EXPECT_EQ(std::memcmp(host().GetBankProgram(23, 0), &CQ9InitRecords::sm_mInitTgProgParam, sizeof(PROG)), 0);
+    EXPECT_EQ(std::memcmp(host().GetBankProgram(23, 0), &CQ9InitRecords::sm_mInitTgProgParam, sizeof(PROG)),
+              0);
     EXPECT_EQ(CombiName(22, 49), "Dump C49    ");
-    EXPECT_EQ(std::memcmp(host().GetBankCombination(23, 0), &CQ9InitRecords::sm_mInitCombiParam, sizeof(COMBI)), 0);
+    EXPECT_EQ(
+        std::memcmp(host().GetBankCombination(23, 0), &CQ9InitRecords::sm_mInitCombiParam, sizeof(COMBI)), 0);
 }
 
 // A dump imports only in full: an exact form at its length, the others from at least it.
@@ -358,12 +368,12 @@ TEST_F(Sysex, CombinationPartsPlayTheUserProgramsTheyName) {
     Q9_COMBI c = CombiRecord();
     c.b[17] = 51;
     uint8_t* part0 = c.b + 36;
-    part0[0] = 160;          // 160 - 100 = 60: bank 23, number 10
-    part0[4] = 0x80 | 12;    // flag: buses 1 and 2
+    part0[0] = 160;       // 160 - 100 = 60: bank 23, number 10
+    part0[4] = 0x80 | 12; // flag: buses 1 and 2
     uint8_t* part1 = c.b + 36 + 11;
-    part1[10] = 16;          // channel byte 16: the part is off
+    part1[10] = 16; // channel byte 16: the part is off
     uint8_t* part2 = c.b + 36 + 22;
-    part2[0] = 250;          // 250 - 100 - 50 = 100: past bank B
+    part2[0] = 250; // 250 - 100 - 50 = 100: past bank B
     host().ConvertCombiStruct(&c, 99);
     const COMBI& t = *host().GetBankCombination(23, 49);
     EXPECT_EQ(t.mfx.slots.type[0], 3);
@@ -379,7 +389,8 @@ TEST_F(Sysex, CombinationPartsPlayTheUserProgramsTheyName) {
     EXPECT_EQ(t.timbre[0].send[0], 0);
     EXPECT_EQ(std::memcmp(&t.prog[0], host().GetBankProgram(23, 10), sizeof(PROG)), 0);
     for (int k : {1, 2}) {
-        EXPECT_EQ(std::memcmp(&t.timbre[k], &CQ9InitRecords::sm_mInitCombiTimbreParam, sizeof(TIMBRE)), 0) << k;
+        EXPECT_EQ(std::memcmp(&t.timbre[k], &CQ9InitRecords::sm_mInitCombiTimbreParam, sizeof(TIMBRE)), 0)
+            << k;
         EXPECT_EQ(std::memcmp(t.prog[k].name, "------------", 13), 0) << k;
     }
     EXPECT_EQ(t.timbre[3].pan, 37); // output position 3

@@ -147,16 +147,29 @@ TEST_F(VstFiles, CraftedFilesAreRefusedWithTheStateIntact) {
         {"foreign bank id", false, &fxb, [](Bytes& b) { std::memcpy(b.data() + 16, "ABCD", 4); }},
         {"zero chunk", true, &fxp, [](Bytes& b) { PutBE32(b.data() + 56, 0); }},
         {"short program chunk", true, &fxp, [](Bytes& b) { PutBE32(b.data() + 56, 34105); }},
-        {"long program chunk", true, &fxp, [](Bytes& b) { PutBE32(b.data() + 56, 34107); b.push_back(0); }},
+        {"long program chunk", true, &fxp,
+         [](Bytes& b) {
+             PutBE32(b.data() + 56, 34107);
+             b.push_back(0);
+         }},
         {"huge chunk", false, &fxb, [](Bytes& b) { PutBE32(b.data() + 156, 0xFFFFFFF0u); }},
         {"cut program file", true, &fxp, [](Bytes& b) { b.pop_back(); }},
         {"cut bank file", false, &fxb, [](Bytes& b) { b.erase(b.end() - 10, b.end()); }},
-        {"program chunk of another kind", true, &fxp, [](Bytes& b) { std::memcpy(b.data() + 60, "q9p ", 4); }},
-        {"damaged compressed body", false, &fxb, [](Bytes& b) { b[200] ^= 0xFF; b[201] ^= 0x55; }},
+        {"program chunk of another kind", true, &fxp,
+         [](Bytes& b) { std::memcpy(b.data() + 60, "q9p ", 4); }},
+        {"damaged compressed body", false, &fxb,
+         [](Bytes& b) {
+             b[200] ^= 0xFF;
+             b[201] ^= 0x55;
+         }},
         {"raw image of another kind", false, &raw, [](Bytes& b) { std::memcpy(b.data() + 160, "q9c ", 4); }},
         {"raw image of another size", false, &raw, [](Bytes& b) { PutBE32(b.data() + 164, 3507059); }},
         {"raw image of a foreign id", false, &raw, [](Bytes& b) { std::memcpy(b.data() + 176, "ABCD", 4); }},
-        {"short raw image", false, &raw, [](Bytes& b) { PutBE32(b.data() + 156, 3507067); b.pop_back(); }},
+        {"short raw image", false, &raw,
+         [](Bytes& b) {
+             PutBE32(b.data() + 156, 3507067);
+             b.pop_back();
+         }},
     };
     CQ9Vst other(nullptr);
     ASSERT_TRUE(other.Initialize());
