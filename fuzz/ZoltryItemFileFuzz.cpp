@@ -66,12 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         file = item(host, kind);
         fuzz::applyPatches(file, data, size, 1);
     }
-    const std::string path = fuzz::writeScratchFile("input.item", file.data(), file.size());
-    const std::vector<uint8_t> before = fuzz::zoltrySnapshot(host);
-    CNqtFile in;
-    if (!in.Open(path.c_str(), CNqtFile::kRead | CNqtFile::kBinary))
-        return 0;
-    if (!load(host, kind, &in) && fuzz::zoltrySnapshot(host) != before)
-        __builtin_trap();
+    fuzz::zoltryLoadKeepsStateWhenRefused(host, file, "input.item",
+                                          [&](CNqtFile* f) { return load(host, kind, f); });
     return 0;
 }

@@ -57,12 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         file = saved(host, program);
         fuzz::applyPatches(file, data, size, 1);
     }
-    const std::string path = fuzz::writeScratchFile("input.fx", file.data(), file.size());
-    const std::vector<uint8_t> before = fuzz::zoltrySnapshot(host);
-    CNqtFile in;
-    if (!in.Open(path.c_str(), CNqtFile::kRead | CNqtFile::kBinary))
-        return 0;
-    if (!host.LoadChunk(&in, program, false) && fuzz::zoltrySnapshot(host) != before)
-        __builtin_trap();
+    fuzz::zoltryLoadKeepsStateWhenRefused(host, file, "input.fx",
+                                          [&](CNqtFile* f) { return host.LoadChunk(f, program, false); });
     return 0;
 }
