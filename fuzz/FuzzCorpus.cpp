@@ -540,6 +540,9 @@ void brenikHostSeeds() {
           concat({Bytes{0}, le32(zoltryPresets[0]), le32(42 + 206 * 0), Bytes{2, 30, 150}}));
     write("corpus", "ZoltryPreset", "kind1-odd-program.seed",
           concat({Bytes{1}, le32(zoltryPresets[1]), le32(240300 + 13), Bytes{6, 2, 0, 41, 255, 0, 41}}));
+    for (int kind = 0; kind < 5; ++kind) write("corpus", "ZoltryVstFile", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
+    for (int kind = 0; kind < 24; ++kind) write("corpus", "ZoltryItemFile", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
+    for (int kind = 0; kind < 16; ++kind) write("corpus", "ZoltrySysex", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
     for (int kind = 0; kind < 6; ++kind) write("corpus", "BrenikChunk", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
     Bytes edit{0};
     patch(edit, 20, tuning450);

@@ -66,4 +66,14 @@ size_t CNqtFile::Write(const void* buffer, size_t n) {
     return n;
 }
 
+bool WriteUserFile(const std::string& path, const std::function<bool(CNqtFile&)>& write) {
+    if (path.empty() || !write)
+        return false;
+    CNqtFile file;
+    if (!file.Open(path.c_str(), CNqtFile::kWrite | CNqtFile::kBinary))
+        return false;
+    // An unclosed write is dropped, so a failed fill leaves the old file as it was.
+    return write(file) && file.Close();
+}
+
 } // namespace velmar::q9app

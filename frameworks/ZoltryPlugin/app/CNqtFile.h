@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,5 +60,11 @@ public:
             Close();
     }
 };
+
+// Writes a file the user owns: `write` fills a file whose bytes replace `path` (through a
+// temporary file renamed over it) only when it returns true and the bytes reached the disk;
+// otherwise the old file stays and the result is false. A link is followed; a path naming
+// something other than a regular file (a folder, FIFO or device) is refused.
+bool WriteUserFile(const std::string& path, const std::function<bool(CNqtFile&)>& write);
 
 } // namespace velmar::q9app

@@ -20,6 +20,16 @@ namespace velmar::q9app {
 
 class Q9Preset;
 class CQ9fx;
+class CNqtFile;
+struct tagQ9EditState;
+struct tagQ9FxpData;
+struct Q9_PROG;
+struct Q9_COMBI;
+struct Q9_GLOBAL;
+struct Z7_GLOBAL;
+struct Q9_DRUMKIT;
+struct Z7_DRUMKIT;
+struct Q9SyxLayout;
 
 class CQ9Host : public CQHSHost {
 public:
@@ -677,6 +687,108 @@ public:
     // Gives the best bank's programs the factory kit and best-bank multisound references
     // (kept in the bank), then writes them.
     bool SaveBest(const std::string& path);
+    // Files: VST program and bank files, the item files and the SysEx dump import.
+public:
+    // The program chunk block of the current edit state (filled in place, valid until the
+    // next call) and its restore; the restore takes a block whose header is checked.
+    int GetFxpData(void** out);
+    void SetFxpData(const tagQ9FxpData* block, int size);
+    // A program (fxp) or bank (fxb) file on an open file. A load refuses the file, the
+    // engine unchanged, unless headers, sizes and the inner block are ours and whole.
+    bool LoadChunk(CNqtFile* file, bool program, bool validateOnly);
+    bool SaveChunk(CNqtFile* file, bool program);
+    static const uint8_t sm_aiVstFxpHeader[60];
+    static const uint8_t sm_aiVstFxbHeader[160];
+
+    // Item files: form 0 the raw all-data image, form 1 the bank file. Path forms record
+    // the file name after a success; saves go through a temporary file.
+    bool LoadQ9All(const std::string& path, bool bankFile);
+    bool LoadQ9AllStealth(const std::string& name, const std::string& path, bool bankFile);
+    bool LoadQ9All(CNqtFile* file, int form, bool validateOnly);
+    bool SaveQ9All(const std::string& path);
+    bool SaveQ9AllStealth(const std::string& name, const std::string& path, bool legacyExport);
+    bool SaveQ9All(CNqtFile* file, int form, bool legacyExport);
+    bool LoadQ9Combi(const std::string& path, bool validateOnly);
+    bool LoadQ9Combi(CNqtFile* file, bool validateOnly);
+    bool LoadQ9Multi(const std::string& path, bool validateOnly);
+    bool LoadQ9Multi(CNqtFile* file, bool validateOnly);
+    bool LoadQ9Prog(const std::string& path, bool validateOnly);
+    bool LoadQ9Prog(CNqtFile* file, bool validateOnly);
+    bool SaveQ9Combi(const std::string& path);
+    bool SaveQ9Combi(CNqtFile* file);
+    bool SaveQ9Multi(const std::string& path);
+    bool SaveQ9Multi(CNqtFile* file);
+    bool SaveQ9Prog(const std::string& path);
+    bool SaveQ9Prog(CNqtFile* file);
+    // The item blocks (filled in place, valid until the next call) and their restores.
+    int GetQ9CombiData(void** out);
+    int GetQ9MultiData(void** out);
+    int GetQ9ProgData(void** out);
+    void SetQ9CombiData(const void* block, int size);
+    void SetQ9MultiData(const void* block, int size);
+    void SetQ9ProgData(const void* block, int size);
+    std::string GetQ9AllFileName() const { return m_sQ9AllFileName; }
+    std::string GetQ9CombiFileName() const { return m_sQ9CombiFileName; }
+    std::string GetQ9MultiFileName() const { return m_sQ9MultiFileName; }
+    std::string GetQ9ProgFileName() const { return m_sQ9ProgFileName; }
+    void SetQ9AllFileName(const std::string& name) { m_sQ9AllFileName = name; }
+    void SetQ9CombiFileName(const std::string& name) { m_sQ9CombiFileName = name; }
+    void SetQ9MultiFileName(const std::string& name) { m_sQ9MultiFileName = name; }
+    void SetQ9ProgFileName(const std::string& name) { m_sQ9ProgFileName = name; }
+
+    // SysEx dumps of both models. The file and path forms read at most 262,144 bytes and
+    // answer false (no notice) when the dump fits no importable form.
+    bool ImportSyx(const std::string& path, int* type, bool validateOnly);
+    bool ImportSyx(CNqtFile* file, int* type, bool validateOnly);
+    // The dump type 0..5 or -1; the dump is cut after its first end byte.
+    static int GetQ9SyxType(std::vector<uint8_t>& dump);
+    // True when an importer took the dump.
+    bool ImportSyx(const std::vector<uint8_t>& dump, int type);
+    void ImportAllData(const uint8_t* dump, size_t size);
+    void ImportAllData50(const uint8_t* dump, size_t size);
+    void ImportAllCombination(const uint8_t* dump, size_t size);
+    void ImportAllCombination50(const uint8_t* dump, size_t size);
+    void ImportAllProgram(const uint8_t* dump, size_t size);
+    void ImportAllProgram50(const uint8_t* dump, size_t size);
+    void ImportCombination(const uint8_t* dump, size_t size);
+    void ImportProgram(const uint8_t* dump, size_t size);
+    void ImportGlobal(const uint8_t* dump, size_t size);
+    void ImportZ7AllData(const uint8_t* dump, size_t size);
+    void ImportZ7AllCombination(const uint8_t* dump, size_t size);
+    void ImportZ7AllProgram(const uint8_t* dump, size_t size);
+    void ImportZ7Combination(const uint8_t* dump, size_t size);
+    void ImportZ7Program(const uint8_t* dump, size_t size);
+    void ImportZ7Global(const uint8_t* dump, size_t size);
+    // Dump records into the user banks: programs 0..199 into banks A..D, combinations
+    // 0..99 into banks A and B, kits 0..3 into the first user kits. An index outside
+    // them, and references past what the banks hold, are skipped.
+    void ConvertProgStruct(const Q9_PROG* dump, int index);
+    void ConvertCombiStruct(const Q9_COMBI* dump, int index);
+    void ConvertZ7CombiStruct(const Q9_COMBI* dump, int index);
+    void ConvertGlobalStruct(const Q9_GLOBAL* dump);
+    void ConvertZ7GlobalStruct(const Z7_GLOBAL* dump);
+    void ConvertDrumKitStruct(const Q9_DRUMKIT* dump, int kit);
+    void ConvertZ7DrumKitStruct(const Z7_DRUMKIT* dump, int kit);
+
+private:
+    void GetEditState_(tagQ9EditState& state);
+    void SetEditBuffers_(const tagQ9EditState& state);
+    void SetEditRecords_(const tagQ9EditState& state, uint32_t version);
+    bool AcceptedFxId_(uint32_t fxId);
+    // Reads exactly one raw block of `size` bytes and checks its code, size field and id.
+    bool ReadItemBlock_(CNqtFile* file, uint8_t* block, size_t size, uint32_t code);
+    void WriteOwnHeader_(tagQ9ChunkHeader& header, uint32_t code, size_t blockSize);
+    void SilenceAllParts_();
+    void SetProgramIndexFromCombi_();
+    void RebuildSoundingParts_(PMode mode);
+    void UpdateMgDurations_(int part, float tempo);
+    void ImportDump_(const uint8_t* dump, size_t size, const Q9SyxLayout& layout);
+    void ConvertCombi_(const Q9_COMBI* dump, int index, bool z7);
+    void ConvertKitEntries_(const uint8_t* entries, int count, int kit, bool z7);
+    void ConvertGlobal_(const uint8_t* dump);
+    std::unique_ptr<uint8_t[]> m_pFxpData; // a tagQ9FxpData
+    std::unique_ptr<uint8_t[]> m_pItemData;
+    std::string m_sQ9AllFileName, m_sQ9CombiFileName, m_sQ9MultiFileName, m_sQ9ProgFileName;
 };
 
 } // namespace velmar::q9app
