@@ -6,7 +6,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 
 #include "TempDir.h"
 #include "foundation/Bundle.h"
@@ -55,9 +54,10 @@ void expectPixel(const ui::Image& image, int x, int y, const ui::Color& expected
     EXPECT_NEAR(p.blue, expected.blue() * 255, 2.0) << what;
 }
 
-struct CaptionCase {
-    const char* what;
-    std::function<std::shared_ptr<ui::Label>()> make;
+const ui::Color kTitleColor = rgba(255, 255, 255, 0.9);
+
+// What a caption label shows and says.
+struct Caption {
     cg::Rect frame;
     double fontSize;
     double kern;
@@ -66,17 +66,19 @@ struct CaptionCase {
     std::string spoken;
 };
 
-void expectCaption(const ui::Label& label, const CaptionCase& c, const std::string& text) {
-    expectFrame(label.frame(), c.frame, c.what);
-    EXPECT_EQ(label.font().fontName(), "Futura") << c.what;
-    EXPECT_EQ(label.font().familyName(), ui::Font::kFallbackFamily) << c.what;
-    EXPECT_DOUBLE_EQ(label.font().pointSize(), c.fontSize) << c.what;
-    EXPECT_EQ(label.attributedText(), (ui::AttributedString{text, c.kern})) << c.what;
-    EXPECT_EQ(label.textAlignment(), c.alignment) << c.what;
-    expectColor(label.textColor(), c.textColor, c.what);
-    EXPECT_TRUE(label.isAccessibilityElement()) << c.what;
-    EXPECT_EQ(label.accessibilityLabel(), c.spoken) << c.what;
-    EXPECT_EQ(label.accessibilityLanguage(), "en-US") << c.what;
+void expectCaption(const ui::View* view, const std::string& what, const std::string& text, const Caption& c) {
+    const auto* label = dynamic_cast<const ui::Label*>(view);
+    ASSERT_NE(label, nullptr) << what;
+    expectFrame(label->frame(), c.frame, what);
+    EXPECT_EQ(label->font().fontName(), "Futura") << what;
+    EXPECT_EQ(label->font().familyName(), ui::Font::kFallbackFamily) << what;
+    EXPECT_DOUBLE_EQ(label->font().pointSize(), c.fontSize) << what;
+    EXPECT_EQ(label->attributedText(), (ui::AttributedString{text, c.kern})) << what;
+    EXPECT_EQ(label->textAlignment(), c.alignment) << what;
+    expectColor(label->textColor(), c.textColor, what);
+    EXPECT_TRUE(label->isAccessibilityElement()) << what;
+    EXPECT_EQ(label->accessibilityLabel(), c.spoken) << what;
+    EXPECT_EQ(label->accessibilityLanguage(), "en-US") << what;
 }
 
 // Draws `view` on the editor's panel colour into the look-at folder.
@@ -144,38 +146,41 @@ TEST(EditorUtility, TheThemeHoldsItsSixteenValuesInOneInstanceMadeByTheFirstGett
 }
 
 TEST(EditorUtility, CaptionsCarryTheirFrameFontKernColourAndSpokenLabel) {
-    const ui::Color title = rgba(255, 255, 255, 0.9);
     const ui::Color gray = ui::Color::colorWithWhite(1, 0.6);
     const cg::Rect at{10, 20, 120, 16};
     using A = ui::TextAlignment;
-    const CaptionCase cases[] = {
-        {"subgroup title", [&] { return Q9UIFactory::generateSubgroupTitleAt(at, "Pitch"); }, at, 12, 0.6,
-         A::Center, title, "Pitch section"},
-        {"function label", [&] { return Q9UIFactory::generateFunctionLabelAt(at, "Pitch"); }, at, 10, 0.5,
-         A::Left, title, "Pitch"},
+    const struct {
+        const char* what;
+        std::shared_ptr<ui::Label> label;
+        Caption caption;
+    } cases[] = {
+        {"subgroup title",
+         Q9UIFactory::generateSubgroupTitleAt(at, "Pitch"),
+         {at, 12, 0.6, A::Center, kTitleColor, "Pitch section"}},
+        {"function label",
+         Q9UIFactory::generateFunctionLabelAt(at, "Pitch"),
+         {at, 10, 0.5, A::Left, kTitleColor, "Pitch"}},
         {"aligned function label",
-         [&] { return Q9UIFactory::generateFunctionLabelAt(at, "Pitch", A::Right); }, at, 10, 0.5, A::Right,
-         title, "Pitch"},
-        {"gray function label", [&] { return Q9UIFactory::generateGrayFunctionLabelAt(at, "Pitch"); }, at, 10,
-         0.5, A::Left, gray, "Pitch"},
+         Q9UIFactory::generateFunctionLabelAt(at, "Pitch", A::Right),
+         {at, 10, 0.5, A::Right, kTitleColor, "Pitch"}},
+        {"gray function label",
+         Q9UIFactory::generateGrayFunctionLabelAt(at, "Pitch"),
+         {at, 10, 0.5, A::Left, gray, "Pitch"}},
         {"aligned gray function label",
-         [&] { return Q9UIFactory::generateGrayFunctionLabelAt(at, "Pitch", A::Center); }, at, 10, 0.5,
-         A::Center, gray, "Pitch"},
-        {"global label", [&] { return Q9UIFactory::generateGlobalLabelAt(at, "Pitch", A::Right); }, at, 12,
-         0.5, A::Right, title, "Pitch"},
+         Q9UIFactory::generateGrayFunctionLabelAt(at, "Pitch", A::Center),
+         {at, 10, 0.5, A::Center, gray, "Pitch"}},
+        {"global label",
+         Q9UIFactory::generateGlobalLabelAt(at, "Pitch", A::Right),
+         {at, 12, 0.5, A::Right, kTitleColor, "Pitch"}},
     };
     for (const auto& c : cases) {
-        const auto label = c.make();
-        ASSERT_NE(label, nullptr) << c.what;
-        EXPECT_EQ(label->superview(), nullptr) << c.what;
-        expectCaption(*label, c, "Pitch");
+        EXPECT_EQ(c.label->superview(), nullptr) << c.what;
+        expectCaption(c.label.get(), c.what, "Pitch", c.caption);
     }
     // Function labels take as many lines as their text needs; the subgroup title is a strip.
-    EXPECT_EQ(Q9UIFactory::generateFunctionLabelAt(at, "Pitch")->numberOfLines(), 0);
-    expectColor(*Q9UIFactory::generateSubgroupTitleAt(at, "Pitch")->backgroundColor(),
-                ui::Color::colorWithWhite(0, 0.2), "subgroup strip");
-    expectColor(*Q9UIFactory::generateFunctionLabelAt(at, "Pitch")->backgroundColor(),
-                ui::Color::clearColor(), "function label background");
+    EXPECT_EQ(cases[1].label->numberOfLines(), 0);
+    expectColor(*cases[0].label->backgroundColor(), ui::Color::colorWithWhite(0, 0.2), "subgroup strip");
+    expectColor(*cases[1].label->backgroundColor(), ui::Color::clearColor(), "function label background");
 }
 
 TEST(EditorUtility, GroupViewsAreFramedStripsAndTheTitleIsInsetFromTheLeft) {
@@ -192,18 +197,9 @@ TEST(EditorUtility, GroupViewsAreFramedStripsAndTheTitleIsInsetFromTheLeft) {
     expectFrame(strip->frame(), {4, 8, 300, 24}, "group title strip");
     expectColor(*strip->backgroundColor(), ui::Color::colorWithWhite(0, 0.2), "group title strip");
     ASSERT_EQ(strip->subviews().size(), 1u);
-    const auto* label = dynamic_cast<const ui::Label*>(strip->subviews().front().get());
-    ASSERT_NE(label, nullptr);
-    expectCaption(*label,
-                  {"group title",
-                   nullptr,
-                   {12, 0, 288, 24},
-                   14,
-                   0.6,
-                   ui::TextAlignment::Left,
-                   rgba(255, 255, 255, 0.9),
-                   "Filter section"},
-                  "Filter");
+    const auto& label = strip->subviews().front();
+    expectCaption(label.get(), "group title", "Filter",
+                  {{12, 0, 288, 24}, 14, 0.6, ui::TextAlignment::Left, kTitleColor, "Filter section"});
     expectColor(*label->backgroundColor(), ui::Color::clearColor(), "group title label");
 }
 
@@ -211,7 +207,8 @@ TEST(EditorUtility, TheFootMarkerHasTwoBarsAndItsCaptionBeforeTheCorner) {
     // The caption moves left by int((height - 10) / 2): 7 points for a height of 25.
     const struct { double width, height, captionX; } cases[] = {{200, 30, 110}, {160, 25, 73}, {100, 10, 20}};
     for (const auto& c : cases) {
-        const std::string what = "foot marker " + std::to_string(c.width) + " x " + std::to_string(c.height);
+        const std::string what =
+            "foot marker " + std::to_string(int(c.width)) + " x " + std::to_string(int(c.height));
         const auto marker = Q9UIFactory::generateFootMarkerAt({5, 6, c.width, c.height}, "Velocity");
         expectFrame(marker->frame(), {5, 6, c.width, c.height}, what);
         ASSERT_EQ(marker->subviews().size(), 3u) << what;
@@ -221,18 +218,9 @@ TEST(EditorUtility, TheFootMarkerHasTwoBarsAndItsCaptionBeforeTheCorner) {
         expectFrame(right->frame(), {c.width - 2, 0, 2, c.height}, what + " right bar");
         for (const auto& bar : {bottom, right})
             expectColor(*bar->backgroundColor(), rgba(66, 80, 52, 0.6), what + " bar");
-        const auto* caption = dynamic_cast<const ui::Label*>(marker->subviews()[2].get());
-        ASSERT_NE(caption, nullptr) << what;
-        expectCaption(*caption,
-                      {"foot marker caption",
-                       nullptr,
-                       {c.captionX, 0, 80, c.height},
-                       10,
-                       0.5,
-                       ui::TextAlignment::Right,
-                       rgba(255, 255, 255, 0.9),
-                       "Velocity"},
-                      "Velocity");
+        expectCaption(
+            marker->subviews()[2].get(), what + " caption", "Velocity",
+            {{c.captionX, 0, 80, c.height}, 10, 0.5, ui::TextAlignment::Right, kTitleColor, "Velocity"});
     }
 }
 
@@ -245,20 +233,14 @@ TEST(EditorUtility, TheADSRCaptionsStandSideBySideAndAreSpokenInFull) {
         double x;
     } captions[] = {{"A", "attack", 0}, {"D", "decay", 21}, {"S", "sustain", 42}, {"R", "release", 63}};
     ASSERT_EQ(adsr->subviews().size(), std::size(captions));
-    for (size_t i = 0; i < std::size(captions); ++i) {
-        const auto* label = dynamic_cast<const ui::Label*>(adsr->subviews()[i].get());
-        ASSERT_NE(label, nullptr) << captions[i].text;
-        expectCaption(*label,
-                      {captions[i].text,
-                       nullptr,
-                       {captions[i].x, 0, 22, 12},
+    for (size_t i = 0; i < std::size(captions); ++i)
+        expectCaption(adsr->subviews()[i].get(), captions[i].text, captions[i].text,
+                      {{captions[i].x, 0, 22, 12},
                        10,
                        0.5,
                        ui::TextAlignment::Center,
-                       rgba(255, 255, 255, 0.9),
-                       captions[i].spoken},
-                      captions[i].text);
-    }
+                       kTitleColor,
+                       captions[i].spoken});
 }
 
 TEST(EditorUtility, TitledButtonsAreSystemButtonsInTheToggleColours) {
