@@ -25,6 +25,10 @@ namespace zoltry_test {
 
 inline void WriteFile(const std::string& path, size_t size) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    // A case may have left a FIFO or folder at the path; opening that for writing would block
+    // or fail, so what stands there goes first.
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
     std::vector<char> bytes(size);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
