@@ -66,6 +66,8 @@ constexpr Row kRows[SorvikBrenikWrapper::kParameters] = {
 };
 
 constexpr int kPitchBend = 74, kModulation = 75, kDamper = 76;
+// The wave-sequence items of parameters 2..5: start step, loop start, loop end, step ratio.
+constexpr int kSequenceItems[4] = {4, 0, 1, 8};
 
 // The wrapper whose process2 runs on this thread.
 thread_local const SorvikBrenikWrapper* tlsRendering = nullptr;
@@ -365,8 +367,7 @@ float SorvikBrenikWrapper::engineParameter_(int index) {
     case 3:
     case 4:
     case 5: {
-        static constexpr int kItems[4] = {4, 0, 1, 8};
-        const int w = host.getWaveSeqParameter(0, 0, kItems[index - 2]);
+        const int w = host.getWaveSeqParameter(0, 0, kSequenceItems[index - 2]);
         return (float(w) + 0.5f) / float(maximum_(index) + 1);
     }
     case 6:
@@ -405,25 +406,34 @@ std::string SorvikBrenikWrapper::getParameterDisplay(int index) {
     if (const int fx = kRows[index].fx; fx >= 0)
         return effectBoard_->GetParameterDisplay(fx);
     BrenikHost& host = core_->Host();
+    // While rendering runs, the rhythm displays come from the published snapshot.
+    const bool published = index <= 5 && !onRenderThread_() && snapshot_.generation.load(std::memory_order_acquire) > 0;
+    const auto sequence = [&](int k) {
+        return published ? snapshot_.sequence[k].load(std::memory_order_relaxed)
+                         : host.getWaveSeqParameter(0, 0, kSequenceItems[k]);
+    };
     char text[16] = {};
     switch (index) {
     case 0:
+        if (published)
+            return snapshot_.bank.load(std::memory_order_relaxed) == 0 ? snapshot_.programName() : std::string();
         if (core_->GetBankIndex() == 0)
             core_->GetProgramName(text, 16);
         break;
     case 1:
-        std::snprintf(text, sizeof text, "VAR %d", getCurrentRhythmVariation() + 1);
+        std::snprintf(text, sizeof text, "VAR %d",
+                      (published ? snapshot_.rhythmVariation.load(std::memory_order_relaxed)
+                                 : getCurrentRhythmVariation()) +
+                          1);
         break;
     case 2:
     case 3:
-    case 4: {
-        static constexpr int kItems[3] = {4, 0, 1};
-        std::snprintf(text, sizeof text, "%d", host.getWaveSeqParameter(0, 0, kItems[index - 2]) + 1);
+    case 4:
+        std::snprintf(text, sizeof text, "%d", sequence(index - 2) + 1);
         break;
-    }
     case 5: {
         static constexpr const char* kRatios[4] = {"0.5x", "1.0x", "2.0x", "4.0x"};
-        std::snprintf(text, sizeof text, "%s", kRatios[std::clamp(host.getWaveSeqParameter(0, 0, 8), 0, 3)]);
+        std::snprintf(text, sizeof text, "%s", kRatios[std::clamp(sequence(BrenikEditorSnapshot::kRatio), 0, 3)]);
         break;
     }
     case 6:
@@ -569,9 +579,22 @@ void SorvikBrenikWrapper::publishSnapshot_() {
         snapshot_.parameters[i].store(engineParameter_(i), std::memory_order_relaxed);
     snapshot_.rhythmVariation.store(getCurrentRhythmVariation(), std::memory_order_relaxed);
     snapshot_.validOscillators.store(getNumOfValidOscs(), std::memory_order_relaxed);
-    if (stepsDirty_.exchange(false, std::memory_order_acq_rel))
-        refreshStepTables_();
     const BrenikHost& host = core_->Host();
+    const int bank = core_->GetBankIndex(), program = core_->GetProgramIndex();
+    snapshot_.bank.store(bank, std::memory_order_relaxed);
+    snapshot_.program.store(program, std::memory_order_relaxed);
+    for (int k = 0; k < 4; ++k)
+        snapshot_.sequence[k].store(host.getWaveSeqParameter(0, 0, kSequenceItems[k]), std::memory_order_relaxed);
+    const bool stepsChanged = stepsDirty_.exchange(false, std::memory_order_acq_rel);
+    if (stepsChanged)
+        refreshStepTables_();
+    // The name changes with the performance (whose load marks the steps changed).
+    if (stepsChanged || (bank << 8 | program) != publishedPerformance_) {
+        publishedPerformance_ = bank << 8 | program;
+        char name[16] = {};
+        core_->GetProgramName(name, 16);
+        snapshot_.publishProgramName(name);
+    }
     const int voices = std::min(host.getNumberOfCurrentVoices(0), BrenikEditorSnapshot::kMaxVoices);
     for (int osc = 0; osc < BrenikEditorSnapshot::kOscillators; ++osc)
         for (int v = 0; v < voices; ++v)

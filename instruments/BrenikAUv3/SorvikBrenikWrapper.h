@@ -207,6 +207,7 @@ private:
     std::atomic<uint64_t> pendingNotification_{0};
     std::atomic<bool> stepsDirty_{true};
     BrenikEditorSnapshot snapshot_;
+    int publishedPerformance_ = -1; // render thread: bank << 8 | index of the name published
     // Main thread: the step waves of the step tables of generation stepSamplesGeneration_.
     std::array<std::vector<BrenikStepSample>, BrenikEditorSnapshot::kOscillators> stepSamples_;
     uint32_t stepSamplesGeneration_ = ~0u;
