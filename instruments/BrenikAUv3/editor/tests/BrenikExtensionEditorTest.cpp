@@ -1,6 +1,7 @@
 // The Brenik page on the built extension: it builds the strips and variation buttons of the
 // pattern that plays, and every control of the page, worked by touches as a player would,
-// moves its macro parameter and the sound.
+// moves its macro parameter and the sound; the loop bounds and the step ratio over a phrase
+// long enough for the sequence to reach them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,7 +119,7 @@ TEST_F(BrenikOnTheExtension, EveryControlOfThePageMovesItsMacroParameterAndTheSo
         // The engine follows: a block later the control shows what the engine holds.
         EXPECT_NEAR(editor->getMacroParameter(entry.parameter), after, 1e-6);
         // The loop bounds and the step ratio take effect only when the sequence leaves its
-        // first step, past what a phrase plays of the default pattern's steps of seconds.
+        // first steps, past this short phrase: the next case holds a note long enough.
         if (entry.parameter == kLoopStart || entry.parameter == kLoopEnd || entry.parameter == kStepRatio)
             continue;
         const editor_sound::SoundCase sound{entry.parameter, before, after, contextOf(entry.parameter), held};
@@ -134,6 +135,30 @@ TEST_F(BrenikOnTheExtension, EveryControlOfThePageMovesItsMacroParameterAndTheSo
     tap(*editor->rhythmIncButton());
     EXPECT_NE(editor->getMacroParameter(kRhythmPattern), pattern);
     EXPECT_EQ(editor->rhythmDisplay()->text(), editor->retrieveCurrentRhythmName());
+}
+
+// The loop bounds and the step ratio act once the sequence runs past its first steps: a
+// note held for seconds hears each of them move.
+TEST_F(BrenikOnTheExtension, TheLoopBoundsAndTheStepRatioMoveTheSoundOfAHeldNote) {
+    const editor_sound::Phrase held = editor_sound::note(60, 4.4, 4.5);
+    struct Case {
+        int parameter;
+        float before, after;
+        std::vector<std::pair<const char*, float>> context;
+    };
+    const Case cases[] = {
+        // At 1.0x the sequence reaches its end within two seconds and returns to the loop start.
+        {kLoopStart, 0.0f, 0.9f, {{"RTM Ratio", 1.0f / 3.0f}}},
+        {kLoopEnd, 1.0f, 0.3f, {}}, // it turns back after a few steps
+        {kStepRatio, 2.0f / 3.0f, 0.0f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(editor->getMacroParameterName(c.parameter));
+        const editor_sound::SoundCase sound{c.parameter, c.before, c.after, c.context, held};
+        const auto x = play(sound, c.before), y = play(sound, c.after);
+        ASSERT_GT(sound_compare::rms(x), 1e-4);
+        EXPECT_GT(sound_compare::difference(x, y), 0.05) << "the sound stays as it was";
+    }
 }
 
 } // namespace
