@@ -163,6 +163,16 @@ bool SorvikBrenikWrapper::onRenderThread_() const noexcept {
     return tlsRendering == this;
 }
 
+template <class Apply> bool SorvikBrenikWrapper::applyBeforeRendering_(Apply&& apply) {
+    if (started_.load(std::memory_order_acquire))
+        return false;
+    std::lock_guard lock(startupMutex_);
+    if (started_.load(std::memory_order_relaxed))
+        return false;
+    apply();
+    return true;
+}
+
 void SorvikBrenikWrapper::setParameter(int index, float value) {
     if (!core_ || index < 0 || index >= kParameters)
         return;
@@ -170,6 +180,12 @@ void SorvikBrenikWrapper::setParameter(int index, float value) {
         applyParameter_(index, value);
         return;
     }
+    if (applyBeforeRendering_([&] {
+            applyParameter_(index, value);
+            if (index >= kPitchBend && index <= kDamper)
+                sendControllerMidi_(index, value, 0);
+        }))
+        return;
     handedValues_[size_t(index)].store(value, std::memory_order_relaxed);
     handedFlags_[size_t(index / 64)].fetch_or(uint64_t(1) << (index % 64), std::memory_order_release);
 }
@@ -177,11 +193,16 @@ void SorvikBrenikWrapper::setParameter(int index, float value) {
 void SorvikBrenikWrapper::selectPerformance(int bank, int index) {
     if (!core_ || bank < 0 || bank > 3 || index < 0 || index >= core_->GetNumPrograms())
         return;
-    if (onRenderThread_()) {
+    const auto select = [&] {
         core_->SetBankIndex(bank, 0);
         core_->SetProgramIndex(index, 0);
+    };
+    if (onRenderThread_()) {
+        select();
         return;
     }
+    if (applyBeforeRendering_(select))
+        return;
     handedSelection_.store(bank << 8 | index, std::memory_order_release);
 }
 
@@ -407,7 +428,8 @@ std::string SorvikBrenikWrapper::getParameterDisplay(int index) {
         return effectBoard_->GetParameterDisplay(fx);
     BrenikHost& host = core_->Host();
     // While rendering runs, the rhythm displays come from the published snapshot.
-    const bool published = index <= 5 && !onRenderThread_() && snapshot_.generation.load(std::memory_order_acquire) > 0;
+    const bool published =
+        index <= 5 && !onRenderThread_() && snapshot_.generation.load(std::memory_order_acquire) > 0;
     const auto sequence = [&](int k) {
         return published ? snapshot_.sequence[k].load(std::memory_order_relaxed)
                          : host.getWaveSeqParameter(0, 0, kSequenceItems[k]);
@@ -416,7 +438,8 @@ std::string SorvikBrenikWrapper::getParameterDisplay(int index) {
     switch (index) {
     case 0:
         if (published)
-            return snapshot_.bank.load(std::memory_order_relaxed) == 0 ? snapshot_.programName() : std::string();
+            return snapshot_.bank.load(std::memory_order_relaxed) == 0 ? snapshot_.programName()
+                                                                       : std::string();
         if (core_->GetBankIndex() == 0)
             core_->GetProgramName(text, 16);
         break;
@@ -433,7 +456,8 @@ std::string SorvikBrenikWrapper::getParameterDisplay(int index) {
         break;
     case 5: {
         static constexpr const char* kRatios[4] = {"0.5x", "1.0x", "2.0x", "4.0x"};
-        std::snprintf(text, sizeof text, "%s", kRatios[std::clamp(sequence(BrenikEditorSnapshot::kRatio), 0, 3)]);
+        std::snprintf(text, sizeof text, "%s",
+                      kRatios[std::clamp(sequence(BrenikEditorSnapshot::kRatio), 0, 3)]);
         break;
     }
     case 6:
@@ -584,7 +608,8 @@ void SorvikBrenikWrapper::publishSnapshot_() {
     snapshot_.bank.store(bank, std::memory_order_relaxed);
     snapshot_.program.store(program, std::memory_order_relaxed);
     for (int k = 0; k < 4; ++k)
-        snapshot_.sequence[k].store(host.getWaveSeqParameter(0, 0, kSequenceItems[k]), std::memory_order_relaxed);
+        snapshot_.sequence[k].store(host.getWaveSeqParameter(0, 0, kSequenceItems[k]),
+                                    std::memory_order_relaxed);
     const bool stepsChanged = stepsDirty_.exchange(false, std::memory_order_acq_rel);
     if (stepsChanged)
         refreshStepTables_();
@@ -694,11 +719,16 @@ void SorvikBrenikWrapper::renderSubBlock_(bool offline) {
     float* in[4] = {engine[0], engine[1], engine[2], engine[3]};
     float* out[4] = {heard_[0].data(), heard_[1].data(), engine[2], engine[3]};
     effectBoard_->ProcessReplacing(in, out, kSubBlockFrames);
+    outputGate_.Process(out, out, kSubBlockFrames);
 }
 
 void SorvikBrenikWrapper::process2(velmar::pelk::ProcessDataStructure<float>& data) {
     if (!core_)
         return;
+    if (!started_.load(std::memory_order_relaxed)) {
+        std::lock_guard lock(startupMutex_);
+        started_.store(true, std::memory_order_release);
+    }
     const SorvikBrenikWrapper* const outer = tlsRendering;
     tlsRendering = this;
     const int n = int(data.frames);

@@ -1,7 +1,7 @@
 // The Brenik page on the built extension: it builds the strips and variation buttons of the
-// pattern that plays, and every control of the page, worked by touches as a player would,
-// moves its macro parameter and the sound; the loop bounds and the step ratio over a phrase
-// long enough for the sequence to reach them.
+// pattern that plays (before any block too, as the host draws it), and every control of the
+// page, worked by touches as a player would, moves its macro parameter and the sound; the
+// loop bounds and the step ratio over a phrase long enough for the sequence to reach them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 
 #include "BrenikAUv3ViewController.h"
 #include "BrenikDescriptor.h"
+#include "BrenikEditorTestSupport.h"
 #include "EditorSoundChecks.h"
 #include "ExtensionEditorFixture.h"
 #include "SoundCompare.h"
@@ -159,6 +160,47 @@ TEST_F(BrenikOnTheExtension, TheLoopBoundsAndTheStepRatioMoveTheSoundOfAHeldNote
         ASSERT_GT(sound_compare::rms(x), 1e-4);
         EXPECT_GT(sound_compare::difference(x, y), 0.05) << "the sound stays as it was";
     }
+}
+
+// The host draws the page of a unit that has rendered nothing: the strips show the waves of
+// the start-up program's pattern, not the flat line of a performance without steps.
+TEST(BrenikPageBeforeTheFirstBlock, DrawsTheStripsOfTheStartUpPattern) {
+    fnd::RunLoop::main().reset();
+    fnd::RunLoop::main().setClock(std::make_shared<fnd::VirtualClock>());
+    SVEventNotifier::sharedInstance().resetForTesting();
+    TempDir home;
+    fnd::Containers::setRoot(home.path());
+    fnd::Bundle::setMain(BRENIK_BUNDLE_DIR);
+    auto unit = std::make_shared<SorvikAUv3>(
+        std::make_shared<const velmar::pelk::ExtensionDescriptor>(brenik_extension::makeDescriptor()));
+    ASSERT_TRUE(unit->init({}, nullptr));
+    ASSERT_TRUE(unit->allocateRenderResources());
+    fnd::RunLoop::main().runUntilIdle();
+    auto editor = std::make_shared<Editor>(unit);
+    auto window = std::make_shared<ui::Window>(cg::Rect({0, 0}, {768, 468}));
+    window->setRootViewController(editor);
+    window->layoutIfNeeded();
+    editor->finishWaveformRendering();
+
+    auto engine = editor->getBrenikPlugin();
+    ASSERT_NE(engine, nullptr);
+    int bank = -1, index = -1;
+    engine->getCurrentPerformance(bank, index);
+    EXPECT_EQ(index, CParameter::Quantize(editor->getMacroParameter(kRhythmPattern), 50, 0))
+        << "the engine plays the start-up program's pattern";
+    EXPECT_EQ(editor->rhythmDisplay()->text(), editor->retrieveCurrentRhythmName());
+    auto model = editor->getWaveformViewModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->isRhythmUpdated());
+    for (const auto& view : {editor->waveformViewInactive(), editor->waveformViewActive()}) {
+        const auto& image = view->prerenderedImages().at(0);
+        ASSERT_NE(image, nullptr);
+        EXPECT_GT(brenik_test::paintedIn(*image, -1), 2 * image->cgImage()->width()) << "a flat strip";
+    }
+    window.reset();
+    editor.reset();
+    SVEventNotifier::sharedInstance().resetForTesting();
+    fnd::RunLoop::main().reset();
 }
 
 } // namespace
