@@ -80,7 +80,7 @@ std::vector<FactoryProgram> brenikFactoryPrograms() {
     const Recipe recipes[] = {
         // Clean: the clean amps, chorus and room.
         {"Clean Glass", 22, 1, 14, 0.3f, kChorus | kReverb, {}},
-        {"Clean Keys", 26, 2, 1, 0.25f, kReverb, {{kAmpTreble, 0.6f}}},
+        {"Clean Keys", 26, 2, 1, 0.25f, kReverb, {{kAmpTreble, 0.6f}, {kAmpVolume, 0.8f}}},
         {"Clean Silver", 23, 0, 12, 0.3f, kChorus | kDelay, {{kDelayTime, 0.25f}, {kAmpVolume, 0.8f}}},
         // Part of the amp passes beside the cabinet, so CC 74 (the treble) is heard.
         {"Clean Velvet", 7, 0, 13, 0.35f, kReverb,

@@ -14,7 +14,7 @@ inline const velmar::sorvik::tools::ProgramLevels& brenikProgramLevels() {
     static const velmar::sorvik::tools::ProgramLevels levels = {
         {"Init Program", 77.69f},
         {"Clean Glass", 16.19f},
-        {"Clean Keys", 70.5f},
+        {"Clean Keys", 18.86f},
         {"Clean Silver", 46.01f},
         {"Clean Velvet", -22.91f},
         {"Clean Crystal", -5.1f},
