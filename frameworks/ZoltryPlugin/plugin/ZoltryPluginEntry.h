@@ -22,4 +22,7 @@ bool ZoltryPluginGetState(velmar::pelk::Generator<float>* plugin,
                           void (*sink)(void* context, const void* bytes, size_t size), void* context);
 // Restores a blob of ZoltryPluginGetState; false, nothing changed, when it is refused.
 bool ZoltryPluginSetState(velmar::pelk::Generator<float>* plugin, const void* bytes, size_t size);
+// Combination mode with combination `number` of bank slot `bank` loaded, as the hosting
+// editor selects one; false when the factory data is missing. Call between render calls.
+bool ZoltryPluginLoadCombination(velmar::pelk::Generator<float>* plugin, int bank, int number);
 }
