@@ -392,10 +392,8 @@ int demoFrameworks() {
 int demo(const host::CommandLine& line) {
     const host::ExtensionLoader loader(directoryOf(line));
     const auto found = loader.available();
-    if (found.empty()) {
+    if (found.empty())
         std::cout << "no extensions built yet in " << loader.directory() << "\n";
-        return 0;
-    }
     std::string error;
     const auto midi = host::MidiFile::parse(demoPhrase(), error);
     if (!midi)
