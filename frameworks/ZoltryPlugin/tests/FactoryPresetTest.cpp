@@ -23,17 +23,6 @@ namespace fs = std::filesystem;
 
 const fs::path kData = ZOLTRY_DATA_DIR;
 
-// Copies the generated images and best bank into the process's container.
-void InstallGeneratedPresets() {
-    UseOwnContainer();
-    for (const char* name :
-         {"preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"}) {
-        const std::string to = velmar::q9app::PathResolver::ResolveSharedPath(name);
-        fs::create_directories(fs::path(to).parent_path());
-        fs::copy_file(kData / name, to, fs::copy_options::overwrite_existing);
-    }
-}
-
 bool MultisoundExists(int bank, int number) {
     const MultisoundZone* zones = nullptr;
     int count = 0;
@@ -86,15 +75,6 @@ std::string SoundProblem(const PROG& p) {
             return "oscillator " + std::to_string(o + 1) + " is silent";
     return {};
 }
-
-struct GeneratedHost {
-    RecordingOwner owner;
-    std::unique_ptr<CQ9Host> host;
-    GeneratedHost() {
-        InstallGeneratedPresets();
-        host = std::make_unique<CQ9Host>(&owner);
-    }
-};
 
 } // namespace
 

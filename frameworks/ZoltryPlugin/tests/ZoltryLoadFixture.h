@@ -124,4 +124,23 @@ struct CraftedHost {
     }
 };
 
+#ifdef ZOLTRY_DATA_DIR
+// A host over the generated factory images and best bank, copied into the process's own
+// container.
+struct GeneratedHost {
+    RecordingOwner owner;
+    std::unique_ptr<CQ9Host> host;
+    GeneratedHost() {
+        namespace fs = std::filesystem;
+        UseOwnContainer();
+        for (const char* name : {"preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"}) {
+            const std::string to = velmar::q9app::PathResolver::ResolveSharedPath(name);
+            fs::create_directories(fs::path(to).parent_path());
+            fs::copy_file(fs::path(ZOLTRY_DATA_DIR) / name, to, fs::copy_options::overwrite_existing);
+        }
+        host = std::make_unique<CQ9Host>(&owner);
+    }
+};
+#endif
+
 } // namespace zoltry_test
