@@ -13,8 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/PathResolver.h"
-#include "foundation/Containers.h"
+#include "ZoltryFixtures.h"
 
 namespace zoltry_test {
 
@@ -40,13 +39,7 @@ inline fs::path HomeWithFactoryData() {
     static const fs::path home = [] {
         const fs::path home = TempDir();
         fnd::Containers::setRoot((home / ".local/share/sorvik").string());
-        const fs::path data = ZOLTRY_DATA_DIR;
-        for (const char* name :
-             {"q9ex.dat", "preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"}) {
-            const fs::path to = velmar::q9app::PathResolver::ResolveSharedPath(name);
-            fs::create_directories(to.parent_path());
-            fs::copy_file(data / name, to, fs::copy_options::overwrite_existing);
-        }
+        InstallFactoryFiles(true);
         return home;
     }();
     return home;

@@ -131,13 +131,8 @@ struct GeneratedHost {
     RecordingOwner owner;
     std::unique_ptr<CQ9Host> host;
     GeneratedHost() {
-        namespace fs = std::filesystem;
         UseOwnContainer();
-        for (const char* name : {"preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"}) {
-            const std::string to = velmar::q9app::PathResolver::ResolveSharedPath(name);
-            fs::create_directories(fs::path(to).parent_path());
-            fs::copy_file(fs::path(ZOLTRY_DATA_DIR) / name, to, fs::copy_options::overwrite_existing);
-        }
+        InstallFactoryFiles(false);
         host = std::make_unique<CQ9Host>(&owner);
     }
 };
