@@ -166,6 +166,13 @@ void RenderHeld(benchmark::State& state, FactoryEngine& engine, int rate, int bl
     state.counters["allocations"] = double(allocations);
 }
 
+// Both host rates, each with host blocks of 64, 256 and 1,024 frames.
+void HostRatesAndBlocks(benchmark::internal::Benchmark* b) {
+    for (const int rate : {44100, 48000})
+        for (const int block : {64, 256, 1024})
+            b->Args({rate, block});
+}
+
 // Eight held notes of a double program (sixteen voices) with both insert effects on.
 void BM_ZoltryDoubleProgram(benchmark::State& state) {
     const int rate = int(state.range(0)), block = int(state.range(1));
@@ -179,13 +186,7 @@ void BM_ZoltryDoubleProgram(benchmark::State& state) {
     engine.Hold({48, 52, 55, 60, 64, 67, 72, 76});
     RenderHeld(state, engine, rate, block);
 }
-BENCHMARK(BM_ZoltryDoubleProgram)
-    ->Args({44100, 64})
-    ->Args({44100, 256})
-    ->Args({44100, 1024})
-    ->Args({48000, 64})
-    ->Args({48000, 256})
-    ->Args({48000, 1024});
+BENCHMARK(BM_ZoltryDoubleProgram)->Apply(HostRatesAndBlocks);
 
 // An eight-part combination with insert effects on every part and the master chorus and
 // reverb, playing a chord.
@@ -202,13 +203,7 @@ void BM_ZoltryEnsemble(benchmark::State& state) {
     engine.Hold({48, 64, 67});
     RenderHeld(state, engine, rate, block);
 }
-BENCHMARK(BM_ZoltryEnsemble)
-    ->Args({44100, 64})
-    ->Args({44100, 256})
-    ->Args({44100, 1024})
-    ->Args({48000, 64})
-    ->Args({48000, 256})
-    ->Args({48000, 1024});
+BENCHMARK(BM_ZoltryEnsemble)->Apply(HostRatesAndBlocks);
 
 // The editor's and the host's calls on the main thread: saving and restoring the whole
 // state, and loading a factory program into a part.

@@ -1,7 +1,7 @@
 // Controllers as on any synthesizer, heard through render-framework on factory programs:
 // the bend moves the pitch by the program's range, the wheel brings in vibrato, the damper
-// holds a note past its note-off, CC 7 and CC 11 set the level, CC 74 the brightness; and
-// the sound stays the same whatever block length the host renders in.
+// holds a note past its note-off, CC 7 and CC 11 set the level, CC 74 the brightness, CC 71
+// the resonance; and the sound stays the same whatever block length the host renders in.
 
 #include <gtest/gtest.h>
 
@@ -25,32 +25,12 @@ using program_levels::Window;
 
 constexpr int kRate = 48000;
 
-// A timed MIDI message (one tick a millisecond).
-struct Timed {
-    uint32_t ms;
-    std::vector<uint8_t> bytes;
-};
-
-std::vector<uint8_t> Phrase(std::vector<Timed> events, uint32_t endMs) {
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Timed& a, const Timed& b) { return a.ms < b.ms; });
-    host::test::MidiTrack track;
-    track.tempo(0, 1000000);
-    uint32_t now = 0;
-    for (const Timed& e : events) {
-        const uint8_t* b = e.bytes.data();
-        if (e.bytes.size() == 3)
-            track.event(e.ms - now, {b[0], b[1], b[2]});
-        now = e.ms;
-    }
-    track.end(endMs - now);
-    return host::test::midiFile(0, 1000, {track});
-}
+using Timed = host::test::TimedMessage;
 
 Render RenderPhrase(const ::TempDir& folder, const std::string& selection, const std::vector<Timed>& events,
                     const std::string& tag, int block = 256) {
     const fs::path midi = folder / (tag + ".mid"), out = folder / (tag + ".wav");
-    WritePhrase(midi, Phrase(events, 2600));
+    WritePhrase(midi, host::test::timedMidi(events, 2600));
     std::string error;
     std::optional<Render> render;
     if (RenderSound({selection, tag}, midi, out, kRate, "--block " + std::to_string(block)))
@@ -150,6 +130,13 @@ TEST(ZoltryFactoryControllers, APhraseShowsWhatEachControllerDoes) {
                  folder, saw, {{50, {0xB0, 74, 110}}, {100, kNoteOn}, {2300, kNoteOff}}, "bright");
              EXPECT_GT(program_levels::spectralCentroid(bright, {0.5, 2.2}),
                        1.3 * program_levels::spectralCentroid(dark, {0.5, 2.2}));
+         }},
+        {"CC 71 brings in the filter's resonance",
+         [&] {
+             const Render plain = RenderPhrase(folder, saw, {{100, kNoteOn}, {2300, kNoteOff}}, "open");
+             const Render resonant = RenderPhrase(
+                 folder, saw, {{50, {0xB0, 71, 127}}, {100, kNoteOn}, {2300, kNoteOff}}, "resonant");
+             EXPECT_GT(program_levels::difference(plain, resonant, {0.5, 2.2}), 0.1);
          }},
     };
     for (const Case& c : cases) {

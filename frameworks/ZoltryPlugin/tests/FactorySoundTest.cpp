@@ -199,3 +199,23 @@ TEST(ZoltryFactorySounds, AuthoredProgramsMeetTheSuitesReferenceChecks) {
         }
     }
 }
+
+TEST(ZoltryFrameworkHost, ACombinationIsTheWorkstationsOtherSelection) {
+    const fs::path home = zoltry_test::TempDir();
+    WriteMidi(home / "in.mid");
+    const std::string files =
+        " --midi '" + (home / "in.mid").string() + "' --out '" + (home / "out.wav").string() + "'";
+    const struct {
+        const char* arguments;
+        const char* says;
+    } refused[] = {
+        {"ZoltryPlugin --combination 0:0 --program 0:1", "not both"},
+        {"ZoltryPlugin --combination 3", "invalid --combination '3' (BANK:N)"},
+        {"SR4Core --combination 0:0", "takes no --combination"},
+    };
+    for (const auto& r : refused) {
+        const HostRun run = RunHost(std::string("render-framework ") + r.arguments + files, home);
+        EXPECT_EQ(run.status, 2) << r.arguments;
+        EXPECT_NE(run.output.find(r.says), std::string::npos) << run.output;
+    }
+}
