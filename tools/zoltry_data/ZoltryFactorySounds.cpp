@@ -1040,7 +1040,16 @@ DRUMKIT makeKit(const Sounds& sounds, int slot, int styleIndex, int variation) {
     const int bank = Sounds::drumBank(slot);
     const int count = Sounds::drumCount(bank);
     const std::string name = slot == 0 && styleIndex == 0 && variation == 0 ? "GM Kit" : style.name;
-    setName(kit.name, variation > 0 ? name.substr(0, 10) + " " + std::to_string(variation + 1) : name);
+    // A later kit of the style takes its number, dropping " Kit" where the name would not
+    // fit the 12 characters shown.
+    std::string shown = name;
+    if (variation > 0) {
+        const std::string number = " " + std::to_string(variation + 1);
+        if (shown.size() + number.size() > 12 && shown.ends_with(" Kit"))
+            shown.resize(shown.size() - 4);
+        shown = shown.substr(0, 12 - number.size()) + number;
+    }
+    setName(kit.name, shown);
     kit.category[0] = uint8_t(style.category), kit.category[1] = uint8_t(style.category >> 8);
     std::map<int, std::vector<int>> byCategory;
     for (int n = 1; n <= count; ++n)
