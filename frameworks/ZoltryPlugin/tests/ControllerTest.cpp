@@ -131,11 +131,13 @@ TEST(ZoltryFactoryControllers, APhraseShowsWhatEachControllerDoes) {
              EXPECT_GT(program_levels::spectralCentroid(bright, {0.5, 2.2}),
                        1.3 * program_levels::spectralCentroid(dark, {0.5, 2.2}));
          }},
-        {"CC 71 brings in the filter's resonance",
+        // The full-format saw lead: a card program's resonance is switched off as it loads.
+        {"CC 71 raises the filter's resonance",
          [&] {
-             const Render plain = RenderPhrase(folder, saw, {{100, kNoteOn}, {2300, kNoteOff}}, "open");
+             const std::string full = "--program 21:8";
+             const Render plain = RenderPhrase(folder, full, {{100, kNoteOn}, {2300, kNoteOff}}, "open");
              const Render resonant = RenderPhrase(
-                 folder, saw, {{50, {0xB0, 71, 127}}, {100, kNoteOn}, {2300, kNoteOff}}, "resonant");
+                 folder, full, {{50, {0xB0, 71, 127}}, {100, kNoteOn}, {2300, kNoteOff}}, "resonant");
              EXPECT_GT(program_levels::difference(plain, resonant, {0.5, 2.2}), 0.1);
          }},
     };
