@@ -1422,12 +1422,22 @@ std::vector<CombiDef> combinationDefs(const std::map<std::string, int>& n) {
 AuthoredSounds authoredSounds(const Sounds& sounds) {
     AuthoredSounds out;
     out.programs = makePrograms(sounds, out.cardPrograms);
-    // Each program's oscillator levels take its trim, calibrated on the reference phrase.
+    // Each program's oscillator levels take its trim, calibrated on the reference phrase
+    // (in card form); a full record whose filter resonates, which the card form's does not,
+    // is that much louder again.
+    constexpr double kResonantFilterDb = 5.5;
     for (PROG& p : out.programs) {
-        const double gain = std::pow(10.0, programLevel(std::string(p.name, ::strnlen(p.name, 13))) / 20.0);
+        const double trim = programLevel(std::string(p.name, ::strnlen(p.name, 13)));
+        const bool resonant =
+            !(p.osc[0].vdf.resonance & 0x80) || (p.oscMode == 1 && !(p.osc[1].vdf.resonance & 0x80));
+        auto scaled = [](uint8_t level, double db) {
+            return level > 0 ? uint8_t(std::clamp(int(std::lround(level * std::pow(10.0, db / 20.0))), 1, 99))
+                             : level;
+        };
+        out.cardLevels.push_back({scaled(p.osc[0].vda.level, trim), scaled(p.osc[1].vda.level, trim)});
+        const double full = trim + (resonant ? kResonantFilterDb : 0.0);
         for (auto& o : p.osc)
-            if (o.vda.level > 0)
-                o.vda.level = uint8_t(std::clamp(int(std::lround(o.vda.level * gain)), 1, 99));
+            o.vda.level = scaled(o.vda.level, full);
     }
     std::map<std::string, int> numbers;
     for (size_t k = 0; k < out.programs.size(); ++k)

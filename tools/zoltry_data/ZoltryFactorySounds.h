@@ -5,6 +5,7 @@
 // each named, with its category and character words. The preset generator places them
 // at the start of slot 0 (card form), of slot 21 (full form) and in the best bank.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -61,6 +62,10 @@ struct AuthoredSounds {
     // the others (`cardPrograms` is how many the card slot holds).
     std::vector<velmar::q9app::PROG> programs;
     int cardPrograms = 0;
+    // The oscillator levels of each program in card form, where the loader switches the
+    // resonance off: the full records of resonant programs play louder to make up for
+    // the resonant filter's lower level.
+    std::vector<std::array<uint8_t, 2>> cardLevels;
     // Combinations whose parts name authored programs by number (byte 1) and hold them.
     std::vector<velmar::q9app::COMBI> combinations;
 };

@@ -178,9 +178,12 @@ PROG variedProgram(const std::vector<Multisound>& pool, int k, bool skipPlain) {
 std::vector<PROG> slotPrograms(const Sounds& sounds, const AuthoredSounds& authored, int slot, int count) {
     const std::vector<Multisound> pool = sounds.forSlot(slot);
     std::vector<PROG> list;
-    if (slot == 0)
+    if (slot == 0) {
         list.assign(authored.programs.begin(), authored.programs.begin() + authored.cardPrograms);
-    else if (slot == 21)
+        for (size_t n = 0; n < list.size(); ++n)
+            for (int o = 0; o < 2; ++o)
+                list[n].osc[o].vda.level = authored.cardLevels[n][size_t(o)];
+    } else if (slot == 21)
         list = authored.programs;
     const int kits = std::max(1, Q9Preset::GetDrumKitCount(slot));
     for (int k = int(list.size()); int(list.size()) < count; ++k) {
