@@ -50,14 +50,6 @@ int fail(const std::string& message, int status = 1) {
     return status;
 }
 
-std::string defaultFrameworksDirectory() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return "frameworks";
-    return (exe.parent_path().parent_path() / "frameworks").string();
-}
-
 bool parseInt(const std::string& text, int& value) {
     try {
         size_t used = 0;
@@ -151,6 +143,14 @@ VstEntry openVstEntry(const std::string& libraryPath, std::unique_ptr<void, Libr
 }
 
 } // namespace
+
+std::string defaultFrameworksDirectory() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return "frameworks";
+    return (exe.parent_path().parent_path() / "frameworks").string();
+}
 
 bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& options, std::string& error) {
     std::string midiError;
@@ -387,6 +387,12 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
             } else if (!parseInt(value, options.program) || options.program < 0) {
                 return fail("invalid --program '" + value + "'", 2);
             }
+        } else if (name == "--combination") {
+            const auto colon = value.find(':');
+            if (colon == std::string::npos || !parseInt(value.substr(0, colon), options.combinationBank) ||
+                options.combinationBank < 0 || !parseInt(value.substr(colon + 1), options.combination) ||
+                options.combination < 0)
+                return fail("invalid --combination '" + value + "' (BANK:N)", 2);
         } else if (name == "--param") {
             const auto equals = value.find('=');
             int index = -1;
@@ -411,7 +417,8 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
     }
     if (positional.size() != 1)
         return fail("usage: sorvik-host render-framework <Framework> --midi in.mid --out out.wav [--rate R] "
-                    "[--block N] [--program N] [--param INDEX=VALUE]... [--state F] [--save-state F]",
+                    "[--block N] [--program N | --combination BANK:N] [--param INDEX=VALUE]... [--state F] "
+                    "[--save-state F]",
                     2);
     if (options.midiPath.empty())
         return fail("render-framework needs --midi FILE", 2);
@@ -427,6 +434,10 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
         return fail("render-framework " + options.framework + " takes --program N, not BANK:N", 2);
     if ((!options.statePath.empty() || !options.saveStatePath.empty()) && found->render != &renderZoltryFramework)
         return fail("render-framework " + options.framework + " takes no --state or --save-state", 2);
+    if (options.combination >= 0 && found->render != &renderZoltryFramework)
+        return fail("render-framework " + options.framework + " takes no --combination", 2);
+    if (options.combination >= 0 && options.program >= 0)
+        return fail("render-framework takes --program or --combination, not both", 2);
     const std::string directory =
         options.frameworksDirectory.empty() ? defaultFrameworksDirectory() : options.frameworksDirectory;
     const std::string library = (std::filesystem::path(directory) / found->library).string();

@@ -18,6 +18,8 @@ struct FrameworkOptions {
     int blockSize = 512;
     int program = -1;                // -1: leave the framework's first program
     int programBank = -1;            // BANK of --program BANK:N, for the frameworks that take one
+    int combinationBank = -1;        // --combination BANK:N: the workstation in combination mode
+    int combination = -1;
     std::string frameworksDirectory; // empty: <executable folder>/../frameworks
     std::string factoryBankPath;     // the framework's factory bank; loaded before --program when present
     std::vector<std::pair<int, float>> parameters; // set in order after the engine is resumed
@@ -42,6 +44,8 @@ using FrameworkPrograms = bool (*)(const std::string& libraryPath, const std::st
 // The programs of a VST-entry framework after its factory bank: "INDEX<TAB>NAME".
 bool listVstPrograms(const std::string& libraryPath, const std::string& factoryBankPath, std::ostream& out,
                      std::string& error);
+// <executable folder>/../frameworks, where the build puts the framework libraries.
+std::string defaultFrameworksDirectory();
 
 // Writes the lines of the frameworks that can describe themselves (after the extensions).
 int listFrameworks(const std::string& frameworksDirectory);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CQ9Vst.h"
+#include "app/Q9Preset.h"
 #include "plugin/Q9Plugin.h"
 #include "plugin/Q9PluginProcessor.h"
 #include "plugin/ZoltryHost.h"
@@ -35,6 +36,8 @@ ZOLTRY_EXPORT float ZoltryPluginProgramValue(int bank, int program) {
 }
 
 namespace {
+
+constexpr int kCombinationMode = 0;
 
 velmar::q9app::CQ9Host* HostOf(velmar::pelk::Generator<float>* plugin) {
     auto* q9 = dynamic_cast<velmar::q9plugin::Q9Plugin*>(plugin);
@@ -86,4 +89,14 @@ ZOLTRY_EXPORT bool ZoltryPluginProgramName(velmar::pelk::Generator<float>* plugi
     text[n] = 0;
     return true;
 }
+ZOLTRY_EXPORT bool ZoltryPluginLoadCombination(velmar::pelk::Generator<float>* plugin, int bank, int number) {
+    velmar::q9app::CQ9Host* host = HostOf(plugin);
+    const auto* preset = host ? host->GetPreset() : nullptr;
+    if (!preset || !preset->IsLoaded())
+        return false;
+    host->SetMode(kCombinationMode, false);
+    host->LoadCombination(bank, number);
+    return true;
+}
+
 }

@@ -18,15 +18,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ZoltryFixtures.h"
-#include "tests/ZoltryHostRun.h"
-#include "app/PathResolver.h"
-#include "foundation/Containers.h"
+#include "ZoltryHostRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
 using zoltry_test::HomeWithFactoryData;
 
 // Notes of one track at 120 bpm, 96 ticks a beat: (note, on tick, length in ticks).

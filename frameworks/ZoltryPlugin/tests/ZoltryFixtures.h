@@ -46,6 +46,23 @@ inline void UseOwnContainer() {
         fnd::Containers::setRoot(pattern);
 }
 
+#ifdef ZOLTRY_DATA_DIR
+// Copies the generated factory files (the preset images and best bank, and the sample
+// data when asked) into the engine's folder of the process's shared container.
+inline void InstallFactoryFiles(bool sampleData) {
+    namespace fs = std::filesystem;
+    for (const char* name :
+         {"q9ex.dat", "preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"}) {
+        if (!sampleData && std::string(name) == "q9ex.dat")
+            continue;
+        const fs::path to = velmar::q9app::PathResolver::ResolveSharedPath(name);
+        std::error_code ec;
+        fs::create_directories(to.parent_path(), ec);
+        fs::copy_file(fs::path(ZOLTRY_DATA_DIR) / name, to, fs::copy_options::overwrite_existing, ec);
+    }
+}
+#endif
+
 inline void InstallPresetImages() {
     using velmar::q9app::PathResolver;
     UseOwnContainer();

@@ -1,8 +1,8 @@
 #pragma once
 
 // Running the built stand-in host on the built framework library from a test: a scratch
-// folder as its home (or one holding the factory data), a one-note MIDI file, and the exit
-// status with everything printed.
+// folder as its home (or one whose container holds the generated factory data), a one-note
+// MIDI file, and the exit status with everything printed.
 
 #include <gtest/gtest.h>
 
@@ -13,8 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "app/PathResolver.h"
-#include "foundation/Containers.h"
+#include "ZoltryFixtures.h"
 
 namespace zoltry_test {
 
@@ -34,38 +33,31 @@ inline void WriteMidi(const fs::path& path) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
+// A home whose shared container holds the generated sample data and presets, made once
+// per process (the shared container keeps the root it first saw).
+inline fs::path HomeWithFactoryData() {
+    static const fs::path home = [] {
+        const fs::path home = TempDir();
+        fnd::Containers::setRoot((home / ".local/share/sorvik").string());
+        InstallFactoryFiles(true);
+        return home;
+    }();
+    return home;
+}
+
 struct HostRun {
     int status;
     std::string output;
 };
 
-inline HostRun RunHost(const std::string& arguments, const fs::path& home) {
-    const fs::path log = home / "log.txt";
+// Runs side by side take logs of their own.
+inline HostRun RunHost(const std::string& arguments, const fs::path& home, const std::string& logName = "log.txt") {
+    const fs::path log = home / logName;
     const std::string command = "HOME='" + home.string() + "' '" SORVIK_HOST_PROGRAM "' " + arguments +
                                 " > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     return {WEXITSTATUS(status), std::string(std::istreambuf_iterator<char>(in), {})};
-}
-
-// A home whose shared container holds the generated sample data and presets, made once
-// per process (the shared container keeps the root it first saw).
-inline fs::path HomeWithFactoryData() {
-    static const fs::path home = [] {
-        std::string pattern = (fs::temp_directory_path() / "zoltry-programs-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-        const fs::path home = pattern;
-        fnd::Containers::setRoot((home / ".local/share/sorvik").string());
-        const fs::path data = ZOLTRY_DATA_DIR;
-        for (const char* name :
-             {"q9ex.dat", "preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"}) {
-            const fs::path to = velmar::q9app::PathResolver::ResolveSharedPath(name);
-            fs::create_directories(to.parent_path());
-            fs::copy_file(data / name, to, fs::copy_options::overwrite_existing);
-        }
-        return home;
-    }();
-    return home;
 }
 
 } // namespace zoltry_test
