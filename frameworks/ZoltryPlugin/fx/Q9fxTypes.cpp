@@ -3,6 +3,7 @@
 #include <array>
 #include <new>
 
+#include "fx/CQ9fxCHRDsp.h"
 #include "fx/CQ9fxREVDsp.h"
 
 namespace velmar::q9app {
@@ -51,6 +52,8 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[29] = PassEntry({0, 4});
     for (int type : {26, 27, 28, 30, 31, 32, 33})
         t[type] = PassEntry({0});
+    t[12] = FamilyEntry(&Make<CQ9fx012Dsp>, CQ9fxCHRDsp::TypeData(12).settings);
+    t[13] = FamilyEntry(&Make<CQ9fx013Dsp>, CQ9fxCHRDsp::TypeData(13).settings);
     return t;
 }
 

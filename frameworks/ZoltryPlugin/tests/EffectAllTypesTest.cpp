@@ -32,8 +32,8 @@ namespace {
 
 // The types whose signal path is still to be written: they pass audio through
 // unchanged. Type 0, the empty effect, always does.
-const std::set<int> kPassThrough = {0,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
-                                    21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
+const std::set<int> kPassThrough = {0,  7,  8,  9,  10, 11, 14, 15, 16, 17, 18, 19, 20, 21,
+                                    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
 
 constexpr int kPart = 0;
 constexpr int kBlock = 32;
