@@ -5,6 +5,7 @@
 
 #include "fx/CQ9fxCHRDsp.h"
 #include "fx/CQ9fxREVDsp.h"
+#include "fx/CQ9fxSplitDsp.h"
 
 namespace velmar::q9app {
 
@@ -52,6 +53,13 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[29] = PassEntry({0, 4});
     for (int type : {26, 27, 28, 30, 31, 32, 33})
         t[type] = PassEntry({0});
+    // The split types' delay time travels as a 16-bit value in bytes 0 and 1.
+    t[30] = FamilyEntry(&Make<CQ9fx030Dsp>, CQ9fxSplitDsp::TypeData(30).settings);
+    t[31] = FamilyEntry(&Make<CQ9fx031Dsp>, CQ9fxSplitDsp::TypeData(31).settings);
+    t[32] = FamilyEntry(&Make<CQ9fx032Dsp>, CQ9fxSplitDsp::TypeData(32).settings);
+    t[33] = FamilyEntry(&Make<CQ9fx033Dsp>, CQ9fxSplitDsp::TypeData(33).settings);
+    for (int type = 30; type <= 33; ++type)
+        t[type].desc[0].kind = 9;
     t[12] = FamilyEntry(&Make<CQ9fx012Dsp>, CQ9fxCHRDsp::TypeData(12).settings);
     t[13] = FamilyEntry(&Make<CQ9fx013Dsp>, CQ9fxCHRDsp::TypeData(13).settings);
     return t;

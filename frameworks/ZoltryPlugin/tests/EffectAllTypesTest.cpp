@@ -32,8 +32,8 @@ namespace {
 
 // The types whose signal path is still to be written: they pass audio through
 // unchanged. Type 0, the empty effect, always does.
-const std::set<int> kPassThrough = {0,  7,  8,  9,  10, 11, 14, 15, 16, 17, 18, 19, 20, 21,
-                                    22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34};
+const std::set<int> kPassThrough = {0,  7,  8,  9,  10, 11, 14, 15, 16, 17, 18, 19,
+                                    20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 34};
 
 constexpr int kPart = 0;
 constexpr int kBlock = 32;
@@ -236,9 +236,10 @@ TEST_P(EffectTypeChange, ChangingToTheNextTypeMidNoteDoesNotClick) {
     for (int to : {second, first}) {
         const int from = slot.CurrentType();
         slot.ChooseType(to);
-        const float across = MaxStep(slot, tone, 100, l, r);
+        // Past the longest delay (500 ms), so that the first echo of the tone is in.
+        const float across = MaxStep(slot, tone, 600, l, r);
         ASSERT_EQ(slot.CurrentType(), to);
-        MaxStep(slot, tone, 200, l, r);
+        MaxStep(slot, tone, 100, l, r);
         const float steadyTo = MaxStep(slot, tone, 300, l, r);
         EXPECT_LE(across, 1.25f * std::max({steadyFrom, steadyTo, dryStep}) + 0.005f)
             << "from type " << from << " to " << to << " (steady steps " << steadyFrom << ", " << steadyTo

@@ -1,0 +1,427 @@
+#include "fx/CQ9fxSplitDsp.h"
+
+#include <cstring>
+
+#include "app/CParameter.h"
+
+namespace velmar::q9app {
+
+namespace {
+
+using M = CQ9fxModulation;
+
+constexpr uint32_t kDelayMask = CQ9fxSplitDsp::kDelayRing - 1;
+
+// Rows of parameters 20..27. The first four are the delay's (time ms, stored, feedback,
+// damping), the others the right effect's.
+const tagQ9fxSplitType kTypes[4] = {
+    // 30 chorus: depth, rate index, waveform, stored
+    {{{0, 500, 250},
+      {0, 100, 0},
+      {-99, 99, 50},
+      {0, 99, 10},
+      {0, 99, 60},
+      {0, 216, 9},
+      {0, 7, 1},
+      {-99, 99, 0}},
+     0.3f,
+     0.4f,
+     1.0f},
+    // 31 flanger: depth, rate index, waveform, feedback
+    {{{0, 500, 250},
+      {0, 99, 0},
+      {-99, 99, 50},
+      {0, 99, 10},
+      {0, 99, 70},
+      {0, 216, 5},
+      {0, 7, 4},
+      {-99, 99, -75}},
+     0.3f,
+     0.6f,
+     1.0f},
+    // 32 phaser: depth, rate index, feedback, stored
+    {{{0, 500, 250},
+      {0, 10, 0},
+      {-99, 99, 50},
+      {0, 99, 10},
+      {0, 99, 60},
+      {0, 216, 22},
+      {-99, 99, -75},
+      {0, 99, 0}},
+     0.3f,
+     0.75f,
+     0.125f},
+    // 33 tremolo: depth, rate index, stored, shape blend
+    {{{0, 500, 250},
+      {0, 99, 0},
+      {-99, 99, 50},
+      {0, 99, 10},
+      {0, 99, 80},
+      {0, 216, 52},
+      {0, 99, 0},
+      {-99, 99, 0}},
+     0.3f,
+     1.0f,
+     1.0f},
+};
+
+float Clamp(float v, float lo, float hi) noexcept {
+    return v > hi ? hi : (v < lo ? lo : v);
+}
+
+// Delay time of a row value in ms.
+int32_t DelaySamples(int ms) noexcept {
+    return int32_t(float(ms) * 31.25f) + 1;
+}
+
+// One step of a wet level toward its target with the output stage's glide.
+float Glide(float& current, float target, float coefficient) noexcept {
+    float g = target + (current - target) * coefficient;
+    if (g - target < 2e-5f && target - g < 2e-5f)
+        g = target;
+    current = g;
+    return g;
+}
+
+// Three-point read of a mono ring at base + m samples behind the write index.
+float SweptTap(const float* ring, uint32_t mask, uint32_t write, uint32_t base, float m) noexcept {
+    const tagQ9fxTap t = SplitTap(m);
+    const uint32_t p = write + base + t.whole;
+    return Quadratic(ring[p & mask], ring[(p + 1) & mask], ring[(p + 2) & mask], t.fraction);
+}
+
+void PostRate(CQ9fxDsp& dsp, int sampleOffset, tagQ9fxLfo& lfo, int v) noexcept {
+    dsp.AddEventInt(sampleOffset, &lfo.increment, int(M::LfoIncrement(v)));
+}
+
+} // namespace
+
+const tagQ9fxSplitType& CQ9fxSplitDsp::TypeData(int type) noexcept {
+    return kTypes[type >= 30 && type <= 33 ? type - 30 : 0];
+}
+
+CQ9fxSplitDsp::CQ9fxSplitDsp(void* memory, long eventCapacity, const tagQ9fxSplitType& type)
+    : CQ9fxFamilyDsp(memory, eventCapacity, type.settings, 100.0f * type.delayLevel), m_pType(&type) {
+    InitParameters();
+}
+
+void CQ9fxSplitDsp::InitParameters() noexcept {
+    if (!m_pRam)
+        return;
+    m_pRam->common.inputGain[0] = 1.0f;
+    m_pRam->common.inputGain[1] = m_pType->rightInputGain;
+}
+
+void CQ9fxSplitDsp::SetRam(tagQ9fxDspRam* ram) {
+    CQ9fxFamilyDsp::SetRam(ram);
+    InitParameters();
+}
+
+// Parameters 3 and 4 are the two halves' levels, kept in the work area: the base's level
+// words stay as they are (so they read back as 1.0).
+void CQ9fxSplitDsp::SetParameter(int id, float normalised, int sampleOffset) {
+    if ((id == 3 || id == 4) && m_pRam) {
+        const float level = float(CParameter::Quantize(normalised, 101, 0)) / 100.0f;
+        tagQ9fxSplitState* s = Split();
+        AddEventFloat(sampleOffset, id == 3 ? &s->delayLevel : &s->effectLevel, level);
+        return;
+    }
+    CQ9fxFamilyDsp::SetParameter(id, normalised, sampleOffset);
+}
+
+float CQ9fxSplitDsp::GetParameterDefault(int id) {
+    if (id == 3)
+        return m_pType->delayLevel;
+    if (id == 4)
+        return m_pType->effectLevel;
+    return CQ9fxFamilyDsp::GetParameterDefault(id);
+}
+
+// The work area starts from the defaults of every parameter; the LFO phase from 0.
+void CQ9fxSplitDsp::OnFxChanged() {
+    CQ9fxFamilyDsp::OnFxChanged();
+    if (!m_pRam)
+        return;
+    std::memset(WorkArea(), 0, kHeader);
+    tagQ9fxSplitState* s = Split();
+    s->delayLevel = m_pType->delayLevel;
+    s->effectLevel = m_pType->effectLevel;
+    Lfo()->scale = M::kLfoScale;
+    for (int k = 0; k < kParams; ++k)
+        ApplyStep(kFirstId + k, m_pType->settings[k].defaultValue, 0);
+    Reset();
+}
+
+void CQ9fxSplitDsp::Reset() {
+    CQ9fxFamilyDsp::Reset();
+    if (!m_pRam)
+        return;
+    std::memset(DelayRing(), 0, sizeof(float) * kDelayRing);
+    tagQ9fxSplitState* s = Split();
+    s->delayWrite = 0;
+    s->delayGain = s->effectGain = 0.0f;
+    ResetEffect();
+}
+
+void CQ9fxSplitDsp::ApplyStep(int id, int v, int o) {
+    tagQ9fxSplitState* s = Split();
+    switch (id) {
+    case 20:
+        AddEventInt(o, &s->delayTime, DelaySamples(v));
+        break;
+    case 22:
+        AddEventFloat(o, &s->feedback, Clamp(float(v) * 0.009667968f, -0.998046875f, 0.998046875f));
+        break;
+    case 23:
+        PostVector(*this, o, &s->damping, tagQ9fxDamping{M::DampPole(v), M::DampGain(v), {0.0f, 0.0f}});
+        break;
+    default:
+        ApplyEffectStep(id, v, o);
+        break;
+    }
+}
+
+CQ9fxSplitDsp::Gains CQ9fxSplitDsp::NextGains() noexcept {
+    tagQ9fxSplitState* s = Split();
+    const float glide = m_pRam->common.glide[0];
+    const float master = NextWetGain();
+    return {master * Glide(s->delayGain, s->delayLevel, glide),
+            master * Glide(s->effectGain, s->effectLevel, glide), NextLineGain()};
+}
+
+float CQ9fxSplitDsp::DelayStep(float x) noexcept {
+    tagQ9fxSplitState* s = Split();
+    float* ring = DelayRing();
+    const uint32_t w = uint32_t(s->delayWrite);
+    const float echo = ring[(w + uint32_t(s->delayTime)) & kDelayMask];
+    const float u = WriteClamp(m_pRam->common.inputGain[0] * x + s->feedback * s->damping.b * echo);
+    ring[w & kDelayMask] = DampedWrite(s->damping.a, s->damping.b, u, ring[(w + 1) & kDelayMask]);
+    s->delayWrite = int32_t((w - 1) & kDelayMask);
+    return echo;
+}
+
+// ---- 30: delay and chorus ----
+
+CQ9fx030Dsp::CQ9fx030Dsp(void* memory, long eventCapacity)
+    : CQ9fxSplitDsp(memory, eventCapacity, TypeData(30)) {}
+
+void CQ9fx030Dsp::ApplyEffectStep(int id, int v, int o) {
+    auto* c = Effect<tagQ9fxSplitChorus>();
+    switch (id) {
+    case 24:
+        AddEventFloat(o, &c->depth, float(v) * 2.56f);
+        break;
+    case 25:
+        m_iRate = v;
+        PostRate(*this, o, c->lfo, v);
+        break;
+    case 26:
+        AddEventInt(o, &c->table, int(v == 1 || v == 3 || v == 7 ? M::kTriangle : M::kSine));
+        break;
+    default:
+        break; // 21 and 27 are stored only
+    }
+}
+
+void CQ9fx030Dsp::ResetEffect() {
+    std::memset(EffectRing(), 0, sizeof(float) * kRing);
+    Effect<tagQ9fxSplitChorus>()->write = 0;
+}
+
+void CQ9fx030Dsp::processReplacingCPP(float** in, float** out, long count, int ch) {
+    auto* c = Effect<tagQ9fxSplitChorus>();
+    float* ring = EffectRing();
+    constexpr uint32_t kMask = kRing - 1;
+    for (long i = 0; i < count; ++i) {
+        DecodeEvent(i);
+        const float xL = FlushInput(in[ch][i]);
+        const float xR = FlushInput(in[ch + 1][i]);
+        const Gains g = NextGains();
+        const float echo = DelayStep(g.line * xL);
+
+        const tagQ9fxLfoPoint p = StepLfo(c->lfo);
+        const uint32_t w = uint32_t(c->write);
+        const float v = SweptTap(ring, kMask, w, kBase, LfoValue(c->table, p.left, p.fraction) * c->depth);
+        ring[w & kMask] = WriteClamp(c->feedback * v + g.line * xR);
+        c->write = int32_t((w - 1) & kMask);
+
+        out[ch][i] = MixOutput(xL, echo, g.delay);
+        out[ch + 1][i] = MixOutput(xR, v, g.effect);
+    }
+}
+
+// ---- 31: delay and flanger ----
+
+namespace {
+
+struct FlangerShape {
+    uint32_t table;
+    float blend;
+};
+
+// Waveform parameter: base waveform and the weight of the double hump.
+constexpr FlangerShape kFlangerShapes[8] = {
+    {M::kSine, -0.3125f}, {M::kTriangle, -0.375f}, {M::kSine, -0.25f},  {M::kTriangle, -0.4375f},
+    {M::kSine, -0.1875f}, {M::kSine, -0.15625f},   {M::kSine, -0.125f}, {M::kTriangle, -0.09375f}};
+
+} // namespace
+
+CQ9fx031Dsp::CQ9fx031Dsp(void* memory, long eventCapacity)
+    : CQ9fxSplitDsp(memory, eventCapacity, TypeData(31)) {}
+
+void CQ9fx031Dsp::ApplyEffectStep(int id, int v, int o) {
+    auto* f = Effect<tagQ9fxSplitFlanger>();
+    switch (id) {
+    case 24:
+        AddEventFloat(o, &f->depth, float(v) * 2.56f);
+        break;
+    case 25:
+        m_iRate = v;
+        PostRate(*this, o, f->lfo, v);
+        break;
+    case 26: {
+        const FlangerShape& shape = kFlangerShapes[v < 0 ? 0 : (v > 7 ? 7 : v)];
+        PostVector(*this, o, &f->shape, tagQ9fxShape{shape.table, shape.blend, shape.blend, 0});
+        break;
+    }
+    case 27:
+        AddEventFloat(o, &f->feedback, Clamp(float(v) * 0.009346962f, -0.998046875f, 0.998046875f));
+        break;
+    default:
+        break; // 21 is stored only
+    }
+}
+
+void CQ9fx031Dsp::ResetEffect() {
+    std::memset(EffectRing(), 0, sizeof(float) * kRing);
+    Effect<tagQ9fxSplitFlanger>()->write = 0;
+}
+
+void CQ9fx031Dsp::processReplacingCPP(float** in, float** out, long count, int ch) {
+    auto* f = Effect<tagQ9fxSplitFlanger>();
+    float* ring = EffectRing();
+    constexpr uint32_t kMask = kRing - 1;
+    for (long i = 0; i < count; ++i) {
+        DecodeEvent(i);
+        const float xL = FlushInput(in[ch][i]);
+        const float xR = FlushInput(in[ch + 1][i]);
+        const Gains g = NextGains();
+        const float echo = DelayStep(g.line * xL);
+
+        const tagQ9fxLfoPoint p = StepLfo(f->lfo);
+        const float shape = LfoValue(f->shape.table, p.left, p.fraction) +
+                            f->shape.l * LfoValue(M::kDoubleHump, p.left, p.fraction);
+        const uint32_t w = uint32_t(f->write);
+        const float v = SweptTap(ring, kMask, w, kBase, shape * f->depth);
+        ring[w & kMask] = WriteClamp(f->feedback * v + g.line * xR);
+        f->write = int32_t((w - 1) & kMask);
+
+        out[ch][i] = MixOutput(xL, echo, g.delay);
+        out[ch + 1][i] = MixOutput(xR, v, g.effect);
+    }
+}
+
+// ---- 32: delay and phaser ----
+
+CQ9fx032Dsp::CQ9fx032Dsp(void* memory, long eventCapacity)
+    : CQ9fxSplitDsp(memory, eventCapacity, TypeData(32)) {}
+
+void CQ9fx032Dsp::ApplyEffectStep(int id, int v, int o) {
+    auto* ph = Effect<tagQ9fxSplitPhaser>();
+    switch (id) {
+    case 24:
+        ph->depth = float(v) * 0.005f; // at once
+        break;
+    case 25:
+        PostRate(*this, o, ph->lfo, v);
+        break;
+    case 26:
+        AddEventFloat(o, &ph->feedback,
+                      0.934696197509765625f * Clamp(float(v) * 0.01f, -0.998046875f, 0.998046875f));
+        break;
+    default:
+        break; // 21 and 27 are stored only
+    }
+}
+
+void CQ9fx032Dsp::ResetEffect() {
+    auto* ph = Effect<tagQ9fxSplitPhaser>();
+    std::memset(ph->w, 0, sizeof ph->w);
+    ph->previous = 0.0f;
+}
+
+void CQ9fx032Dsp::processReplacingCPP(float** in, float** out, long count, int ch) {
+    auto* ph = Effect<tagQ9fxSplitPhaser>();
+    constexpr float k = M::kPole;
+    for (long i = 0; i < count; ++i) {
+        DecodeEvent(i);
+        const float xL = FlushInput(in[ch][i]);
+        const float xR = FlushInput(in[ch + 1][i]);
+        const Gains g = NextGains();
+        const float echo = DelayStep(g.line * xL);
+
+        const tagQ9fxLfoPoint p = StepLfo(ph->lfo);
+        const float q =
+            Clamp(-(kCentre + LfoValue(M::kTriangle, p.left, p.fraction) * ph->depth), -M::kNear, M::kNear);
+        const float u = WriteClamp(m_pRam->common.inputGain[1] * xR + ph->feedback * ph->previous);
+        float* w = ph->w;
+        const float w1 = k * (u + q * w[0]);
+        const float w2 = k * ((w1 + w[1]) * q + w[0]);
+        const float w3 = k * ((w2 + w[2]) * q + w[1]);
+        const float w4 = k * ((w3 + w[3]) * q + w[2]);
+        const float o = w4 * q + w[3];
+        w[0] = w1;
+        w[1] = w2;
+        w[2] = w3;
+        w[3] = w4;
+        ph->previous = o;
+
+        out[ch][i] = MixOutput(xL, echo, g.delay);
+        out[ch + 1][i] = MixOutput(xR, 8.0f * o, g.effect);
+    }
+}
+
+// ---- 33: delay and tremolo ----
+
+CQ9fx033Dsp::CQ9fx033Dsp(void* memory, long eventCapacity)
+    : CQ9fxSplitDsp(memory, eventCapacity, TypeData(33)) {}
+
+void CQ9fx033Dsp::ApplyEffectStep(int id, int v, int o) {
+    auto* t = Effect<tagQ9fxSplitTremolo>();
+    switch (id) {
+    case 24:
+        AddEventFloat(o, &t->depth, float(v) / 100.0f);
+        break;
+    case 25:
+        PostRate(*this, o, t->lfo, v);
+        break;
+    case 27:
+        AddEventFloat(o, &t->blend, float(v) * 0.0028125f);
+        break;
+    default:
+        break; // 21 and 26 are stored only
+    }
+}
+
+void CQ9fx033Dsp::processReplacingCPP(float** in, float** out, long count, int ch) {
+    auto* t = Effect<tagQ9fxSplitTremolo>();
+    constexpr float k = M::kPole;
+    for (long i = 0; i < count; ++i) {
+        DecodeEvent(i);
+        const float xL = FlushInput(in[ch][i]);
+        const float xR = FlushInput(in[ch + 1][i]);
+        const Gains g = NextGains();
+        // The echo comes back inverted by the loop gain: the output takes it negated.
+        const float echo = DelayStep(g.line * xL);
+
+        const tagQ9fxLfoPoint p = StepLfo(t->lfo);
+        const float s = Clamp(LfoValue(M::kSine, p.left, p.fraction) +
+                                  t->blend * LfoValue(M::kDoubleHump, p.left, p.fraction),
+                              0.0f, 1.0f);
+
+        out[ch][i] = MixOutput(xL, -echo, g.delay);
+        out[ch + 1][i] = ClampUnit(xR + g.effect * (t->depth * s * (k * xR) - (xR + k * xR)));
+    }
+}
+
+} // namespace velmar::q9app

@@ -1,0 +1,188 @@
+#pragma once
+
+// The split types 30 to 33 treat their two channels as two effects: the left channel is
+// a mono feedback delay with the damping stage in its loop, the right one a mono
+// modulation effect (chorus 30, flanger 31, phaser 32, tremolo 33). Parameter 3 sets the
+// delay's wet level and parameter 4 the right effect's; both halves follow the switch
+// (parameter 5) and fade out together on a type change. Nothing crosses between the
+// channels.
+
+#include <cstdint>
+
+#include "fx/CQ9fxCHRDsp.h"
+#include "fx/CQ9fxFamilyDsp.h"
+#include "fx/CQ9fxModulation.h"
+
+namespace velmar::q9app {
+
+// Damping pole and loop gain of the delay, one vector so that both change at once.
+struct tagQ9fxDamping {
+    float a, b;
+    float spare[2];
+};
+
+// The delay half and the two wet levels, at the start of the work area.
+struct tagQ9fxSplitState {
+    tagQ9fxDamping damping;
+    float delayLevel, effectLevel; // parameters 3 and 4
+    float delayGain, effectGain;   // gliding toward them
+    float feedback;
+    int32_t delayTime; // samples
+    int32_t delayWrite;
+    int32_t spare;
+};
+static_assert(sizeof(tagQ9fxSplitState) % 16 == 0);
+
+// What one split type brings.
+struct tagQ9fxSplitType {
+    tagQ9fxParamSettings settings[8];
+    float delayLevel, effectLevel; // defaults of parameters 3 and 4
+    float rightInputGain;
+};
+
+class CQ9fxSplitDsp : public CQ9fxFamilyDsp {
+public:
+    static constexpr int kDelayRing = 16384;
+    // The split state, then the right effect's state, then the delay ring and the right
+    // effect's ring.
+    static constexpr size_t kHeader = 256;
+
+    CQ9fxSplitDsp(void* memory, long eventCapacity, const tagQ9fxSplitType& type);
+
+    void SetParameter(int id, float normalised, int sampleOffset) override;
+    float GetParameterDefault(int id) override;
+    void Reset() override;
+    void OnFxChanged() override;
+    void SetRam(tagQ9fxDspRam* ram) override;
+
+    // Types 30..33.
+    static const tagQ9fxSplitType& TypeData(int type) noexcept;
+
+protected:
+    // The wet levels of one sample (the switch and a type change fade both) and the gain
+    // on what goes into the delay lines.
+    struct Gains {
+        float delay, effect, line;
+    };
+
+    void ApplyStep(int id, int step, int sampleOffset) final;
+    // Parameters 24..27 (and 21) belong to the right effect.
+    virtual void ApplyEffectStep(int id, int step, int sampleOffset) = 0;
+    // Clears the right effect's lines and state (its LFO phase runs on).
+    virtual void ResetEffect() = 0;
+
+    Gains NextGains() noexcept;
+    // One sample of the delay: returns the echo read before x goes into the loop.
+    float DelayStep(float x) noexcept;
+
+    tagQ9fxSplitState* Split() const noexcept { return reinterpret_cast<tagQ9fxSplitState*>(WorkArea()); }
+    template <typename T> T* Effect() const noexcept {
+        static_assert(sizeof(tagQ9fxSplitState) + sizeof(T) <= kHeader);
+        return reinterpret_cast<T*>(WorkArea() + sizeof(tagQ9fxSplitState));
+    }
+    // Every right effect's state starts with its LFO.
+    tagQ9fxLfo* Lfo() const noexcept { return Effect<tagQ9fxLfo>(); }
+    float* DelayRing() const noexcept { return reinterpret_cast<float*>(WorkArea() + kHeader); }
+    float* EffectRing() const noexcept { return DelayRing() + kDelayRing; }
+
+private:
+    void InitParameters() noexcept;
+
+    const tagQ9fxSplitType* m_pType = nullptr;
+};
+
+// The chorus half: one tap swept around 937 samples.
+struct tagQ9fxSplitChorus {
+    tagQ9fxLfo lfo;
+    uint32_t table;
+    float depth; // samples
+    float feedback;
+    int32_t write;
+};
+
+class CQ9fx030Dsp final : public CQ9fxSplitDsp {
+public:
+    static constexpr int kRing = 16384;
+    static constexpr uint32_t kBase = 937;
+
+    CQ9fx030Dsp(void* memory, long eventCapacity);
+    void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
+    int GetRateIndex() const noexcept { return m_iRate; }
+
+protected:
+    void ApplyEffectStep(int id, int step, int sampleOffset) override;
+    void ResetEffect() override;
+
+private:
+    int m_iRate = 0;
+};
+
+// The flanger half: one tap swept around 125 samples with its own feedback and the
+// double hump blended into the waveform.
+struct tagQ9fxSplitFlanger {
+    tagQ9fxLfo lfo;
+    tagQ9fxShape shape; // base waveform, blend in lane l
+    float depth;        // samples
+    float feedback;
+    int32_t write;
+};
+
+class CQ9fx031Dsp final : public CQ9fxSplitDsp {
+public:
+    static constexpr int kRing = 1024;
+    static constexpr uint32_t kBase = 125;
+
+    CQ9fx031Dsp(void* memory, long eventCapacity);
+    void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
+    int GetRateIndex() const noexcept { return m_iRate; }
+
+protected:
+    void ApplyEffectStep(int id, int step, int sampleOffset) override;
+    void ResetEffect() override;
+
+private:
+    int m_iRate = 0;
+};
+
+// The phaser half: four all-pass sections sharing one coefficient, swept by the
+// triangle around a fixed centre, with feedback from the chain's output.
+struct tagQ9fxSplitPhaser {
+    tagQ9fxLfo lfo;
+    float w[4];
+    float depth, feedback, previous;
+};
+
+class CQ9fx032Dsp final : public CQ9fxSplitDsp {
+public:
+    static constexpr float kCentre = 0.495f;
+
+    CQ9fx032Dsp(void* memory, long eventCapacity);
+    void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
+
+protected:
+    void ApplyEffectStep(int id, int step, int sampleOffset) override;
+    void ResetEffect() override;
+};
+
+// The tremolo half: the input's level follows the sine-like waveform bent by the
+// double hump. Its delay half outputs the echo with the input's polarity.
+struct tagQ9fxSplitTremolo {
+    tagQ9fxLfo lfo;
+    float blend, depth;
+    float spare[2];
+};
+
+class CQ9fx033Dsp final : public CQ9fxSplitDsp {
+public:
+    CQ9fx033Dsp(void* memory, long eventCapacity);
+    void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
+
+protected:
+    void ApplyEffectStep(int id, int step, int sampleOffset) override;
+    void ResetEffect() override {}
+};
+
+static_assert(CQ9fxSplitDsp::kHeader + sizeof(float) * (CQ9fxSplitDsp::kDelayRing + CQ9fx030Dsp::kRing) <=
+              tagQ9fxDspRam::kWorkSize);
+
+} // namespace velmar::q9app
