@@ -346,7 +346,8 @@ void CQ9fx032Dsp::ApplyEffectStep(int id, int v, int o) {
 
 void CQ9fx032Dsp::ResetEffect() {
     auto* ph = Effect<tagQ9fxSplitPhaser>();
-    std::memset(ph->w, 0, sizeof ph->w);
+    for (float& w : ph->w)
+        w = 0.0f;
     ph->previous = 0.0f;
 }
 
