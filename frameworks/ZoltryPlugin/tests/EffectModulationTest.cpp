@@ -10,9 +10,11 @@
 
 #include "EffectFixtures.h"
 #include "fx/CQ9fxCHRDsp.h"
+#include "fx/CQ9fxFLGDsp.h"
 #include "fx/CQ9fxModulation.h"
 
 using velmar::q9app::CQ9fxCHRDsp;
+using velmar::q9app::CQ9fxFLGDsp;
 using velmar::q9app::CQ9fxModulation;
 using velmar::q9app::tagQ9fxCHRState;
 using namespace zoltry_fx_test;
@@ -285,6 +287,74 @@ TEST(ZoltryChorus, SweepPutsSidebandsAroundAToneAndDepthZeroDoesNot) {
         EXPECT_LT(SpreadAroundTone(*still), 0.01) << type;
         auto swept = MakeCurrent(type);
         SetStep(*swept, 21, 200);
+        EXPECT_GT(SpreadAroundTone(*swept), 0.2) << type;
+    }
+}
+
+TEST(ZoltryFlanger, FeedbackBaseDelayAndShapeRows) {
+    auto dsp = MakeCurrent(14);
+    for (const auto& [v, want] : {std::pair{99, 0.925347f}, {-99, -0.925347f}, {0, 0.0f}}) {
+        SetStep(*dsp, 23, v);
+        // 99 x 0.009346962 is 0.9253492, within 3e-6 of the quoted 0.925347.
+        EXPECT_NEAR(ChorusState(*dsp).feedback.l, want, 3e-6f) << v;
+        EXPECT_EQ(ChorusState(*dsp).feedback.r, ChorusState(*dsp).feedback.l);
+        EXPECT_EQ(dsp->QuantizeParameter(23, dsp->GetParameter(23)), v);
+    }
+    SetStep(*dsp, 24, 50);
+    EXPECT_EQ(ChorusState(*dsp).delay.l, 1563);
+    const float blend[8] = {-0.3125f, -0.375f, -0.25f, -0.4375f, -0.1875f, -0.15625f, -0.125f, -0.09375f};
+    for (int v = 0; v < 8; ++v) {
+        SetStep(*dsp, 22, v);
+        EXPECT_EQ(ChorusState(*dsp).shape.table, v == 1 || v == 3 || v == 7 ? 258u : 0u) << v;
+        EXPECT_EQ(ChorusState(*dsp).shape.l, blend[v]) << v;
+    }
+    EXPECT_FLOAT_EQ(MakeCurrent(14)->GetParameterDefault(3), 0.6f);
+    EXPECT_FLOAT_EQ(MakeCurrent(15)->GetParameterDefault(3), 0.75f);
+}
+
+TEST(ZoltryFlanger, BlendedSweepsOfShapesZeroAndThreeStayNonNegative) {
+    for (int shape : {0, 3}) {
+        const auto s = CQ9fxFLGDsp::Shape(shape);
+        for (uint32_t point = 0; point < 128; ++point)
+            for (float f : {0.0f, 0.25f, 0.5f, 0.75f})
+                ASSERT_GE(velmar::q9app::LfoValue(s.table, point, f) +
+                              s.l * velmar::q9app::LfoValue(CQ9fxModulation::kDoubleHump, point, f),
+                          0.0f)
+                    << shape << " " << point << " " << f;
+    }
+}
+
+TEST(ZoltryFlanger, CrossedTypeSendsTheLeftInputRightFirstThenBackLeft) {
+    auto dsp = MakeCurrent(15);
+    SetStep(*dsp, 20, 0);
+    SetStep(*dsp, 24, 10); // 313 samples
+    SetStep(*dsp, 23, 99);
+    Settle(*dsp);
+    std::vector<float> l(2048, 0.0f), r(2048, 0.0f);
+    l[0] = 0.5f;
+    RunStereo(*dsp, l, r);
+    EXPECT_EQ(PeakAt(r), 313u);
+    EXPECT_LT(Peak(l, 1, 313 * 2 - 2), 1e-6f);
+    EXPECT_GT(Peak(l, 313 * 2 - 2, 313 * 2 + 3), 0.05f);
+    EXPECT_LT(Peak(r, 1, 313 - 1), 1e-6f);
+    // The straight type keeps the echoes on their side.
+    auto straight = MakeCurrent(14);
+    SetStep(*straight, 20, 0);
+    SetStep(*straight, 24, 10);
+    Settle(*straight);
+    std::vector<float> sl(2048, 0.0f), sr(2048, 0.0f);
+    sl[0] = 0.5f;
+    RunStereo(*straight, sl, sr);
+    EXPECT_EQ(Peak(sr), 0.0f);
+    EXPECT_EQ(PeakAt(sl), 313u);
+    EXPECT_GT(std::fabs(sl[626]), 0.05f);
+}
+
+TEST(ZoltryFlanger, SweepPutsSidebandsAroundATone) {
+    for (int type : {14, 15}) {
+        auto swept = MakeCurrent(type);
+        SetStep(*swept, 21, 200);
+        SetStep(*swept, 24, 5);
         EXPECT_GT(SpreadAroundTone(*swept), 0.2) << type;
     }
 }
