@@ -329,20 +329,24 @@ void CQ9Host::DecodeNoteOn_(int ch, int note, int velocity) {
         PostNoteOn(note, velocity);
 }
 
-// Control change 92 switches the rotary speakers of the sections on the channel; the
-// rotary effect reads the flag when it runs.
+// Control change 92 switches the rotary speakers of the sections on the channel: the
+// flag is kept and the effect's slow / fast parameter (27) set, which starts its ramp.
 void CQ9Host::DecodeRotarySpeaker_(int ch, int value) {
     const bool fast = value > 63;
     if (ch == GetGlobalParameter(6, 0, nullptr))
         for (int slot = 0; slot < 2; ++slot)
-            if (m_TgData.mfx.slots.type[slot] == 25)
+            if (m_TgData.mfx.slots.type[slot] == 25) {
                 m_abRotaryFast[0][slot] = fast;
+                FxCall_(0, slot, 27, fast ? 1 : 0);
+            }
     for (int p = 0; p < kParts; ++p) {
         for (int slot = 0; slot < 2; ++slot) {
             const bool onChannel = PartOnChannel_(p, ch) && GetIFxRoutingParameter(p, slot) == 25;
             const bool preview = p == 8 && m_TgData.prog[8].ifx.type[slot] == 25;
-            if (onChannel || preview)
+            if (onChannel || preview) {
                 m_abRotaryFast[1 + p][slot] = fast;
+                FxCall_(1 + p, slot, 27, fast ? 1 : 0);
+            }
         }
     }
 }

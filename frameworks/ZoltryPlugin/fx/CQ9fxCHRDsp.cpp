@@ -52,42 +52,29 @@ tagQ9fxCHRState CQ9fxCHRDsp::InitialImage(const tagQ9fxCHRType& type) noexcept {
 }
 
 CQ9fxCHRDsp::CQ9fxCHRDsp(void* memory, long eventCapacity, const tagQ9fxCHRType& type)
-    : CQ9fxFamilyDsp(memory, eventCapacity, type.settings, type.param3Default), m_pType(&type),
-      m_Image(InitialImage(type)) {
-    InitParameters();
-}
+    : CQ9fxModulationDsp(memory, eventCapacity, type.settings, type.param3Default, 1.0f), m_pType(&type),
+      m_Image(InitialImage(type)) {}
 
-void CQ9fxCHRDsp::InitParameters() noexcept {
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = 1.0f;
-}
-
-void CQ9fxCHRDsp::SetRam(tagQ9fxDspRam* ram) {
-    CQ9fxFamilyDsp::SetRam(ram);
-    InitParameters();
-}
-
-void CQ9fxCHRDsp::OnFxChanged() {
-    CQ9fxFamilyDsp::OnFxChanged();
-    if (!m_pRam)
-        return;
+void CQ9fxCHRDsp::InitState() noexcept {
     std::memcpy(State(), &m_Image, sizeof m_Image);
-    Reset();
 }
 
 // The LFO phase runs on.
 void CQ9fxCHRDsp::Reset() {
-    CQ9fxFamilyDsp::Reset();
+    CQ9fxModulationDsp::Reset();
     if (!m_pRam)
         return;
     std::memset(Ring(), 0, sizeof(float) * 2 * kRing);
     tagQ9fxCHRState* st = State();
     std::memset(st->eqState, 0, sizeof st->eqState);
     st->writeIndex = 0;
+    m_Fill.Restart();
 }
 
 void CQ9fxCHRDsp::ApplyStep(int id, int v, int o) {
     tagQ9fxCHRState* st = State();
+    if (ApplyShelfStep(id, v, o, st->eq))
+        return;
     switch (id) {
     case 20:
         PostVector(*this, o, &st->depth, Pair(float(v) * 2.56f));
@@ -102,12 +89,6 @@ void CQ9fxCHRDsp::ApplyStep(int id, int v, int o) {
     case 24:
         PostVector(*this, o, &st->delay, IntPair(int(float(v) * 31.25f) + 1));
         break;
-    case 26:
-        PostVector(*this, o, &st->eq.high, ShelfCoefficients(true, v, 17));
-        break;
-    case 27:
-        PostVector(*this, o, &st->eq.low, ShelfCoefficients(false, v, 17));
-        break;
     default:
         break; // 23 and 25 are stored only
     }
@@ -119,14 +100,10 @@ template <bool Feedback> void CQ9fxCHRDsp::Sweep(float** in, float** out, long c
     constexpr uint32_t kMask = kRing - 1;
     const uint32_t m0L = st->mask[0] & kMask, m0R = st->mask[1] & kMask;
     const uint32_t m1L = st->mask[2] & kMask, m1R = st->mask[3] & kMask;
-    float* inL = in[ch];
-    float* inR = in[ch + 1];
     float* outL = out[ch];
     float* outR = out[ch + 1];
     for (long i = 0; i < count; ++i) {
-        DecodeEvent(i);
-        const float xL = FlushInput(inL[i]);
-        const float xR = FlushInput(inR[i]);
+        const auto [xL, xR] = TakeInput(in, ch, i);
         const float yL = Shelve(st->eq, st->eqState[0], xL);
         const float yR = Shelve(st->eq, st->eqState[1], xR);
 
@@ -161,7 +138,9 @@ template <bool Feedback> void CQ9fxCHRDsp::Sweep(float** in, float** out, long c
         }
         st->writeIndex = int32_t((w - 1) & kMask);
 
-        const float g = NextWetGain();
+        const uint32_t reachL = uint32_t(st->delay.l) + tL.whole + 2;
+        const uint32_t reachR = uint32_t(st->delay.r) + tR.whole + 2;
+        const float g = m_Fill.Filling(reachL > reachR ? reachL : reachR) ? 0.0f : NextWetGain();
         outL[i] = MixScaled(yL, vL, g, 4.0f);
         outR[i] = MixScaled(yR, vR, g, 4.0f);
     }

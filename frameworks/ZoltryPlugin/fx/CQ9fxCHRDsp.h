@@ -7,7 +7,6 @@
 
 #include <cstdint>
 
-#include "fx/CQ9fxFamilyDsp.h"
 #include "fx/CQ9fxModulation.h"
 
 namespace velmar::q9app {
@@ -45,15 +44,13 @@ struct tagQ9fxCHRType {
     uint32_t rightOffset;
 };
 
-class CQ9fxCHRDsp : public CQ9fxFamilyDsp {
+class CQ9fxCHRDsp : public CQ9fxModulationDsp {
 public:
     static constexpr int kRing = 16384; // stereo frames
 
     CQ9fxCHRDsp(void* memory, long eventCapacity, const tagQ9fxCHRType& type);
 
     void Reset() override;
-    void OnFxChanged() override;
-    void SetRam(tagQ9fxDspRam* ram) override;
     void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
 
     // Members 12 and 13.
@@ -67,14 +64,15 @@ public:
 
 protected:
     void ApplyStep(int id, int step, int sampleOffset) override;
+    void InitState() noexcept override;
     float* Ring() const noexcept { return reinterpret_cast<float*>(WorkArea() + sizeof(tagQ9fxCHRState)); }
     // The sweep; with feedback the swept taps go back into the line.
     template <bool Feedback> void Sweep(float** in, float** out, long count, int channelIndex) noexcept;
-    void InitParameters() noexcept;
 
     const tagQ9fxCHRType* m_pType = nullptr;
     tagQ9fxCHRState m_Image{};
     int m_iRate = 0;
+    tagQ9fxLineFill m_Fill;
 };
 
 static_assert(sizeof(tagQ9fxCHRState) + sizeof(float) * 2 * CQ9fxCHRDsp::kRing <= tagQ9fxDspRam::kWorkSize);

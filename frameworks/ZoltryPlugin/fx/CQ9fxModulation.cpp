@@ -100,4 +100,35 @@ tagQ9fxShelf ShelfCoefficients(bool high, int gainDb, int frequencyIndex) noexce
     return {b, p * CQ9fxModulation::kPole, c + 1.0f, 0.0f};
 }
 
+CQ9fxModulationDsp::CQ9fxModulationDsp(void* memory, long eventCapacity, const tagQ9fxParamSettings* settings,
+                                       float param3Default, float inputGain)
+    : CQ9fxFamilyDsp(memory, eventCapacity, settings, param3Default), m_fInputGain(inputGain) {
+    InitParameters();
+}
+
+void CQ9fxModulationDsp::InitParameters() noexcept {
+    if (m_pRam)
+        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = m_fInputGain;
+}
+
+void CQ9fxModulationDsp::SetRam(tagQ9fxDspRam* ram) {
+    CQ9fxFamilyDsp::SetRam(ram);
+    InitParameters();
+}
+
+void CQ9fxModulationDsp::OnFxChanged() {
+    CQ9fxFamilyDsp::OnFxChanged();
+    if (!m_pRam)
+        return;
+    InitState();
+    Reset();
+}
+
+bool CQ9fxModulationDsp::ApplyShelfStep(int id, int gainDb, int sampleOffset, tagQ9fxShelfEQ& eq) noexcept {
+    if (id != 26 && id != 27)
+        return false;
+    PostVector(*this, sampleOffset, id == 26 ? &eq.high : &eq.low, ShelfCoefficients(id == 26, gainDb, 17));
+    return true;
+}
+
 } // namespace velmar::q9app

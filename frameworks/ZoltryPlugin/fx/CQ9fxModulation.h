@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "fx/CQ9fxDsp.h"
+#include "fx/CQ9fxFamilyDsp.h"
 
 namespace velmar::q9app {
 
@@ -162,9 +163,63 @@ inline float DampedWrite(float a, float b, float u, float previous) noexcept {
     return b * u + a * previous;
 }
 
+// After a reset a delay line holds zeros; a tap reaching past what was written since
+// would let the delayed signal arrive as a step. While filling, an effect holds its wet
+// gain at 0 (its dry path sounds) and glides in once its deepest tap is covered.
+struct tagQ9fxLineFill {
+    bool filling = true;
+    uint32_t written = 0;
+
+    void Restart() noexcept {
+        filling = true;
+        written = 0;
+    }
+    // One sample written; true while a tap reaching that many samples back is not yet
+    // covered.
+    bool Filling(uint32_t reach) noexcept {
+        if (filling) {
+            filling = reach > written;
+            written += written < (1u << 30) ? 1u : 0u;
+        }
+        return filling;
+    }
+};
+
 // Output stage: dry + g (wet - dry), times the type's output gain, clamped to -1..1.
 inline float MixScaled(float dry, float wet, float g, float gain) noexcept {
     return ClampUnit((dry + g * (wet - dry)) * gain);
 }
+
+// What the modulation families share beyond the parameter rows: the input gains they set
+// in the common block (on construction and with every memory), and the type change that
+// copies the type's work-area image and resets.
+class CQ9fxModulationDsp : public CQ9fxFamilyDsp {
+public:
+    CQ9fxModulationDsp(void* memory, long eventCapacity, const tagQ9fxParamSettings* settings,
+                       float param3Default, float inputGain);
+
+    void SetRam(tagQ9fxDspRam* ram) override;
+    void OnFxChanged() override;
+
+protected:
+    // Writes the type's initial image into the work area (the memory is there).
+    virtual void InitState() noexcept = 0;
+    // Before sample i of channels ch and ch + 1: the events due, then both inputs flushed
+    // (in the buffer too).
+    struct Frame {
+        float l, r;
+    };
+    Frame TakeInput(float** in, int ch, long i) noexcept {
+        DecodeEvent(i);
+        return {FlushInput(in[ch][i]), FlushInput(in[ch + 1][i])};
+    }
+    // Posts the high (id 26) or low (id 27) shelving stage at gainDb; false for other ids.
+    bool ApplyShelfStep(int id, int gainDb, int sampleOffset, tagQ9fxShelfEQ& eq) noexcept;
+
+private:
+    void InitParameters() noexcept;
+
+    float m_fInputGain;
+};
 
 } // namespace velmar::q9app

@@ -3,6 +3,8 @@
 #include <array>
 #include <new>
 
+#include "fx/CQ9fx024Dsp.h"
+#include "fx/CQ9fx025Dsp.h"
 #include "fx/CQ9fx028Dsp.h"
 #include "fx/CQ9fx029Dsp.h"
 #include "fx/CQ9fx034Dsp.h"
@@ -11,8 +13,10 @@
 #include "fx/CQ9fxERDsp.h"
 #include "fx/CQ9fxFIXDLY1Dsp.h"
 #include "fx/CQ9fxFLGDsp.h"
+#include "fx/CQ9fxPHASERDsp.h"
 #include "fx/CQ9fxREVDsp.h"
 #include "fx/CQ9fxSplitDsp.h"
+#include "fx/CQ9fxTRMDsp.h"
 
 namespace velmar::q9app {
 
@@ -75,19 +79,20 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[27] = WithWords(FamilyEntry(&Make<CQ9fx027Dsp>, CQ9fxDLYRVBDsp::ParamSettings(27)), {0});
     t[34] = FamilyEntry(&Make<CQ9fx034Dsp>, CQ9fx034Dsp::sm_aParamSettings);
     t[28] = WithWords(FamilyEntry(&Make<CQ9fx028Dsp>, CQ9fx028Dsp::sm_aParamSettings), {0});
-    for (int type : {30, 31, 32, 33})
-        t[type] = PassEntry({0});
-    // The split types' delay time travels as a 16-bit value in bytes 0 and 1.
-    t[30] = FamilyEntry(&Make<CQ9fx030Dsp>, CQ9fxSplitDsp::TypeData(30).settings);
-    t[31] = FamilyEntry(&Make<CQ9fx031Dsp>, CQ9fxSplitDsp::TypeData(31).settings);
-    t[32] = FamilyEntry(&Make<CQ9fx032Dsp>, CQ9fxSplitDsp::TypeData(32).settings);
-    t[33] = FamilyEntry(&Make<CQ9fx033Dsp>, CQ9fxSplitDsp::TypeData(33).settings);
-    for (int type = 30; type <= 33; ++type)
-        t[type].desc[0].kind = 9;
+    t[30] = WithWords(FamilyEntry(&Make<CQ9fx030Dsp>, CQ9fxSplitDsp::TypeData(30).settings), {0});
+    t[31] = WithWords(FamilyEntry(&Make<CQ9fx031Dsp>, CQ9fxSplitDsp::TypeData(31).settings), {0});
+    t[32] = WithWords(FamilyEntry(&Make<CQ9fx032Dsp>, CQ9fxSplitDsp::TypeData(32).settings), {0});
+    t[33] = WithWords(FamilyEntry(&Make<CQ9fx033Dsp>, CQ9fxSplitDsp::TypeData(33).settings), {0});
     t[12] = FamilyEntry(&Make<CQ9fx012Dsp>, CQ9fxCHRDsp::TypeData(12).settings);
     t[13] = FamilyEntry(&Make<CQ9fx013Dsp>, CQ9fxCHRDsp::TypeData(13).settings);
     t[14] = FamilyEntry(&Make<CQ9fx014Dsp>, CQ9fxFLGDsp::TypeData(14).settings);
     t[15] = FamilyEntry(&Make<CQ9fx015Dsp>, CQ9fxFLGDsp::TypeData(15).settings);
+    t[16] = FamilyEntry(&Make<CQ9fx016Dsp>, CQ9fxPHASERDsp::TypeData(16).settings);
+    t[17] = FamilyEntry(&Make<CQ9fx017Dsp>, CQ9fxPHASERDsp::TypeData(17).settings);
+    t[18] = FamilyEntry(&Make<CQ9fx018Dsp>, CQ9fxTRMDsp::TypeData(18).settings);
+    t[19] = FamilyEntry(&Make<CQ9fx019Dsp>, CQ9fxTRMDsp::TypeData(19).settings);
+    t[24] = FamilyEntry(&Make<CQ9fx024Dsp>, CQ9fx024Dsp::Settings());
+    t[25] = FamilyEntry(&Make<CQ9fx025Dsp>, CQ9fx025Dsp::Settings());
     return t;
 }
 

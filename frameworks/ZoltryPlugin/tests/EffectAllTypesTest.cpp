@@ -33,7 +33,7 @@ namespace {
 
 // The types whose signal path is still to be written: they pass audio through
 // unchanged. Type 0, the empty effect, always does.
-const std::set<int> kPassThrough = {0, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+const std::set<int> kPassThrough = {0, 20, 21, 22, 23};
 
 // The types whose change mid-note still clicks: what they write into their delay lines
 // does not yet fade in after they become current (the base's `NextLineGain`), so the

@@ -9,13 +9,21 @@
 #include <vector>
 
 #include "EffectFixtures.h"
+#include "fx/CQ9fx024Dsp.h"
+#include "fx/CQ9fx025Dsp.h"
 #include "fx/CQ9fxCHRDsp.h"
 #include "fx/CQ9fxFLGDsp.h"
 #include "fx/CQ9fxModulation.h"
+#include "fx/CQ9fxPHASERDsp.h"
+#include "fx/CQ9fxTRMDsp.h"
+#include "tests/ZoltryHostFixture.h"
 
+using velmar::q9app::CQ9fx025Dsp;
 using velmar::q9app::CQ9fxCHRDsp;
 using velmar::q9app::CQ9fxFLGDsp;
 using velmar::q9app::CQ9fxModulation;
+using velmar::q9app::CQ9fxPHASERDsp;
+using velmar::q9app::CQ9fxTRMDsp;
 using velmar::q9app::tagQ9fxCHRState;
 using namespace zoltry_fx_test;
 
@@ -35,17 +43,31 @@ std::vector<float> Sine(size_t n, double hz, float amplitude) {
     return v;
 }
 
-// Magnitude of the component at hz over v[from..to), by correlation with a window.
+// Magnitude of the component at hz over v[from..to), a whole number of its periods.
 double Magnitude(const std::vector<float>& v, double hz, size_t from, size_t to) {
-    double re = 0.0, im = 0.0, wsum = 0.0;
+    double re = 0.0, im = 0.0;
     for (size_t i = from; i < to; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i - from) / double(to - from));
         const double a = 2.0 * std::numbers::pi * hz * double(i) / kRate;
-        re += w * v[i] * std::cos(a);
-        im += w * v[i] * std::sin(a);
-        wsum += w;
+        re += v[i] * std::cos(a);
+        im += v[i] * std::sin(a);
     }
-    return 2.0 * std::hypot(re, im) / wsum;
+    return 2.0 * std::hypot(re, im) / double(to - from);
+}
+
+// Tones of a whole number of samples per period: 50 and 25.
+constexpr double kTone = 625.0;
+constexpr double kHighTone = 1250.0;
+constexpr size_t kMeasured = 32000;
+
+// Share of the power of v's last kMeasured samples outside the tone (never below 0).
+double Spread(const std::vector<float>& v, double hz) {
+    const size_t from = v.size() - kMeasured;
+    double power = 0.0;
+    for (size_t i = from; i < v.size(); ++i)
+        power += double(v[i]) * v[i];
+    power /= double(kMeasured);
+    const double carrier = Magnitude(v, hz, from, v.size());
+    return power > 0.0 ? 1.0 - 0.5 * carrier * carrier / power : 0.0;
 }
 
 const tagQ9fxCHRState& ChorusState(const CQ9fxDsp& dsp) {
@@ -58,20 +80,27 @@ const float* ChorusRing(const CQ9fxDsp& dsp) {
 
 // Share of the output's power outside the tone it was fed (0 for a pure delay or gain):
 // what modulation spreads into sidebands. The first half-second settles.
-double SpreadAroundTone(CQ9fxDsp& dsp, double hz = 1000.0) {
-    std::vector<float> l = Sine(3 * 16384, hz, 0.25f), r = l;
+double SpreadAroundTone(CQ9fxDsp& dsp, double hz = kTone) {
+    std::vector<float> l = Sine(16384 + kMeasured, hz, 0.25f), r = l;
     RunStereo(dsp, l, r);
-    double spread = 0.0;
-    for (const auto* v : {&l, &r}) {
-        const size_t from = 16384, to = v->size();
-        double power = 0.0;
-        for (size_t i = from; i < to; ++i)
-            power += double((*v)[i]) * (*v)[i];
-        power /= double(to - from);
-        const double carrier = Magnitude(*v, hz, from, to);
-        spread = std::max(spread, power > 0.0 ? 1.0 - 0.5 * carrier * carrier / power : 0.0);
+    return std::max(Spread(l, hz), Spread(r, hz));
+}
+
+const velmar::q9app::tagQ9fx025State& RotaryState(const CQ9fxDsp& dsp) {
+    return *reinterpret_cast<const velmar::q9app::tagQ9fx025State*>(dsp.GetRam()->work);
+}
+
+// Runs silence until the rotor's increment reaches want; the samples it took, or -1.
+long SamplesUntil(CQ9fxDsp& dsp, bool horn, uint32_t want, long limit) {
+    std::vector<float> l(1), r(1);
+    for (long n = 1; n <= limit; ++n) {
+        float* ch[2] = {l.data(), r.data()};
+        dsp.processReplacing(ch, ch, 1, 0);
+        const auto& st = RotaryState(dsp);
+        if ((horn ? st.horn.current : st.drum.current) == want)
+            return n;
     }
-    return spread;
+    return -1;
 }
 
 // Position of the largest magnitude.
@@ -213,7 +242,7 @@ TEST(ZoltryChorus, BaseDelayRunsFromOneSampleTo6251AndDepthTo253Samples) {
         SetStep(*dsp, 24, delayMs);
         EXPECT_EQ(ChorusState(*dsp).delay.l, samples);
         EXPECT_EQ(ChorusState(*dsp).delay.r, samples);
-        Settle(*dsp);
+        Settle(*dsp, 8192); // the wet path waits until the line is filled
         std::vector<float> l(8192, 0.0f), r(8192, 0.0f);
         l[0] = r[0] = 0.5f;
         RunStereo(*dsp, l, r);
@@ -356,5 +385,296 @@ TEST(ZoltryFlanger, SweepPutsSidebandsAroundATone) {
         SetStep(*swept, 21, 200);
         SetStep(*swept, 24, 5);
         EXPECT_GT(SpreadAroundTone(*swept), 0.2) << type;
+    }
+}
+
+TEST(ZoltryPhaser, FeedbackCentreAndTheMirroredSweep) {
+    EXPECT_NEAR(CQ9fxPHASERDsp::Feedback(-99), -0.925349f, 1e-6f);
+    EXPECT_NEAR(CQ9fxPHASERDsp::Feedback(99), 0.925349f, 1e-6f);
+    // Centre 99 and depth 99 at an LFO value of 1 ask for -0.99; the clamp is further out.
+    EXPECT_FLOAT_EQ(CQ9fxPHASERDsp::Coefficient(0.0f, 0.495f, 0.495f), -0.99f);
+    EXPECT_EQ(CQ9fxPHASERDsp::Coefficient(0.2f, 0.495f, 0.495f), -0.998046875f);
+    EXPECT_EQ(CQ9fxPHASERDsp::Coefficient(-2.0f, 0.0f, 0.0f), 0.998046875f);
+    for (int type : {16, 17}) {
+        auto dsp = MakeCurrent(type);
+        SetStep(*dsp, 20, 99);
+        SetStep(*dsp, 24, 40);
+        const auto* st = reinterpret_cast<const velmar::q9app::tagQ9fxPHASERState*>(dsp->GetRam()->work);
+        EXPECT_FLOAT_EQ(st->depth, 0.495f);
+        EXPECT_FLOAT_EQ(st->sweep.centreL, 0.2f);
+        EXPECT_FLOAT_EQ(st->sweep.centreR, 0.2f);
+        EXPECT_EQ(st->sweep.offsetL, 0.0f);
+        EXPECT_EQ(st->sweep.offsetR, type == 16 ? st->depth : 0.0f);
+        EXPECT_FLOAT_EQ(dsp->GetParameterDefault(3), type == 16 ? 0.75f : 0.4f);
+    }
+}
+
+TEST(ZoltryPhaser, SwitchedOffItPassesTheInputWhileTheChainRunsOn) {
+    auto dsp = MakeCurrent(16);
+    dsp->SetParameter(5, 0.0f, 0);
+    std::vector<float> l = Sine(4096, 500.0, 1.4f), r = Sine(4096, 300.0, 0.5f);
+    const std::vector<float> dl = l, dr = r;
+    RunStereo(*dsp, l, r);
+    const auto flushed = [](float v) { return std::fabs(v) < 1.0f / 2147483648.0f ? 0.0f : v; };
+    for (size_t i = 0; i < l.size(); ++i) {
+        ASSERT_EQ(l[i], std::clamp(flushed(dl[i]), -1.0f, 1.0f)) << i;
+        ASSERT_EQ(r[i], flushed(dr[i])) << i;
+    }
+    const auto* st = reinterpret_cast<const velmar::q9app::tagQ9fxPHASERState*>(dsp->GetRam()->work);
+    EXPECT_NE(st->chain[0][3], 0.0f);
+    EXPECT_NE(st->chain[1][3], 0.0f);
+}
+
+TEST(ZoltryPhaser, SweepModulatesAToneAndTypeSeventeenTreatsBothSidesAlike) {
+    for (int type : {16, 17}) {
+        auto dsp = MakeCurrent(type);
+        SetStep(*dsp, 21, 200);
+        SetStep(*dsp, 24, 50);
+        EXPECT_GT(SpreadAroundTone(*dsp), 0.01) << type;
+        SetStep(*dsp, 20, 0);
+        EXPECT_LT(SpreadAroundTone(*dsp), 0.001) << type;
+    }
+    auto dsp = MakeCurrent(17);
+    std::vector<float> l = Sine(8192, 900.0, 0.5f), r = l;
+    RunStereo(*dsp, l, r);
+    EXPECT_EQ(l, r);
+    auto stereo = MakeCurrent(16);
+    std::vector<float> sl = Sine(8192, 900.0, 0.5f), sr = sl;
+    RunStereo(*stereo, sl, sr);
+    EXPECT_NE(sl, sr);
+}
+
+TEST(ZoltryTremolo, DeepestDipLeavesAboutOnePercent) {
+    EXPECT_NEAR(CQ9fxTRMDsp::Gain(1.0f, 0.99f, 1.0f), 0.00967f, 1e-5f);
+    EXPECT_EQ(CQ9fxTRMDsp::Gain(0.0f, 0.99f, 1.0f), 1.0f);
+    // Type 18's default shape (blend 0.2784375) holds the curve at 1 around its peak.
+    auto dsp = MakeCurrent(18);
+    SetStep(*dsp, 20, 99);
+    SetStep(*dsp, 21, 216);
+    const auto* st = reinterpret_cast<const velmar::q9app::tagQ9fxTRMState*>(dsp->GetRam()->work);
+    EXPECT_FLOAT_EQ(st->blend.l, 0.2784375f);
+    Settle(*dsp);
+    std::vector<float> l(8192, 0.5f), r(8192, 0.5f);
+    RunStereo(*dsp, l, r);
+    float low = 1.0f, high = 0.0f;
+    for (size_t i = 4096; i < l.size(); ++i) {
+        low = std::min(low, l[i]);
+        high = std::max(high, l[i]);
+    }
+    EXPECT_NEAR(low / 0.5f, 0.00967f, 3e-4f);
+    EXPECT_LE(high, 0.5f * 1.001f);
+}
+
+TEST(ZoltryTremolo, AutoPanIsLoudOnOneSideWhenQuietOnTheOther) {
+    auto dsp = MakeCurrent(18);
+    Settle(*dsp);
+    std::vector<float> l(40000, 0.1f), r(40000, 0.1f);
+    RunStereo(*dsp, l, r);
+    size_t quietest = 8000;
+    for (size_t i = 8000; i < l.size(); ++i)
+        if (l[i] < l[quietest])
+            quietest = i;
+    EXPECT_LT(l[quietest], 0.03f);
+    EXPECT_GT(r[quietest], 0.07f);
+    // At the defaults a steady 0.1 never comes out louder.
+    for (size_t i = 0; i < l.size(); ++i) {
+        ASSERT_LE(l[i], 0.1f * 1.001f) << i;
+        ASSERT_LE(r[i], 0.1f * 1.001f) << i;
+    }
+    // The tremolo moves both sides alike.
+    auto same = MakeCurrent(19);
+    std::vector<float> tl = Sine(8192, 440.0, 0.5f), tr = tl;
+    RunStereo(*same, tl, tr);
+    EXPECT_EQ(tl, tr);
+    EXPECT_GT(SpreadAroundTone(*MakeCurrent(19)), 0.02);
+}
+
+TEST(ZoltryEnsemble, AtDepthZeroTheSixTapsSitAtTheirBaseDelaysForEitherInput) {
+    std::vector<float> outs[2][2];
+    for (int side = 0; side < 2; ++side) {
+        auto dsp = MakeCurrent(24);
+        SetStep(*dsp, 20, 0);
+        Settle(*dsp);
+        std::vector<float> l(1024, 0.0f), r(1024, 0.0f);
+        (side == 0 ? l : r)[0] = 0.5f;
+        RunStereo(*dsp, l, r);
+        outs[side][0] = l;
+        outs[side][1] = r;
+    }
+    // One input channel reaches both outputs the same way: the input is summed.
+    EXPECT_EQ(outs[0][0], outs[1][0]);
+    EXPECT_EQ(outs[0][1], outs[1][1]);
+    const size_t taps[2][3] = {{312, 466, 469}, {372, 406, 529}};
+    for (int c = 0; c < 2; ++c) {
+        const std::vector<float>& v = outs[0][c];
+        const float peak = Peak(v);
+        EXPECT_GT(peak, 0.05f);
+        EXPECT_LT(Peak(v, 0, taps[c][0]), 1e-6f) << c;
+        for (size_t t : taps[c])
+            EXPECT_GT(std::fabs(v[t]), 0.4f * peak) << c << " " << t;
+    }
+    EXPECT_FLOAT_EQ(MakeCurrent(24)->GetParameterDefault(3), 0.5f);
+}
+
+TEST(ZoltryEnsemble, LevelZeroPassesTheInputAndTheSweepSpreadsATone) {
+    auto dry = MakeCurrent(24, 0);
+    std::vector<float> l = Sine(4096, 300.0, 0.7f), r = Sine(4096, 200.0, 0.2f);
+    const std::vector<float> dl = l, dr = r;
+    RunStereo(*dry, l, r);
+    const auto flushed = [](float v) { return std::fabs(v) < 1.0f / 2147483648.0f ? 0.0f : v; };
+    for (size_t i = 0; i < l.size(); ++i) {
+        ASSERT_EQ(l[i], flushed(dl[i])) << i;
+        ASSERT_EQ(r[i], flushed(dr[i])) << i;
+    }
+    auto still = MakeCurrent(24);
+    SetStep(*still, 20, 0);
+    EXPECT_LT(SpreadAroundTone(*still), 0.01);
+    EXPECT_GT(SpreadAroundTone(*MakeCurrent(24)), 0.1);
+}
+
+TEST(ZoltryRotary, RotorsRampBetweenSlowAndFastAndTurnAroundMidway) {
+    auto dsp = MakeCurrent(25);
+    // The rotors start at rest and spin up to the slow speeds of column 5.
+    EXPECT_EQ(RotaryState(*dsp).target[0], 29u);
+    EXPECT_EQ(RotaryState(*dsp).target[1], 25u);
+    ASSERT_GT(SamplesUntil(*dsp, false, 25, 40000), 0);
+    EXPECT_EQ(RotaryState(*dsp).horn.current, 29u);
+
+    SetStep(*dsp, 27, 1);
+    EXPECT_EQ(RotaryState(*dsp).target[0], 265u);
+    EXPECT_EQ(RotaryState(*dsp).target[1], 256u);
+    auto drum = MakeCurrent(25);
+    ASSERT_GT(SamplesUntil(*drum, false, 25, 40000), 0);
+    SetStep(*drum, 27, 1);
+    // 236 steps of 162 samples for the horn, 231 of 1219 for the drum.
+    const long hornSamples = SamplesUntil(*dsp, true, 265, 50000);
+    EXPECT_GT(hornSamples, 235 * 162);
+    EXPECT_LE(hornSamples, 236 * 162);
+    const long drumSamples = SamplesUntil(*drum, false, 256, 300000);
+    EXPECT_GT(drumSamples, 230 * 1219);
+    EXPECT_LE(drumSamples, 231 * 1219);
+
+    // Back to slow half-way up: the increment turns around from where it is.
+    auto turn = MakeCurrent(25);
+    ASSERT_GT(SamplesUntil(*turn, false, 25, 40000), 0);
+    SetStep(*turn, 27, 1);
+    ASSERT_GT(SamplesUntil(*turn, true, 129, 50000), 0);
+    SetStep(*turn, 27, 0);
+    EXPECT_EQ(SamplesUntil(*turn, true, 128, 200), 162);
+    EXPECT_GT(SamplesUntil(*turn, true, 29, 50000), 0);
+
+    // The speed column moves the horn target only.
+    SetStep(*turn, 22, -10);
+    EXPECT_EQ(RotaryState(*turn).target[0], 16u);
+    EXPECT_EQ(RotaryState(*turn).target[1], 25u);
+    SetStep(*turn, 27, 1);
+    EXPECT_EQ(RotaryState(*turn).target[0], 132u);
+    EXPECT_EQ(RotaryState(*turn).target[1], 256u);
+    EXPECT_EQ(static_cast<CQ9fx025Dsp&>(*turn).GetSpeedColumn(), -10);
+}
+
+TEST(ZoltryRotary, DepthZeroTurnsSilentlyAndDepthModulatesAToneIntoTwoSides) {
+    std::vector<float> outs[2];
+    for (int fast : {0, 1}) {
+        auto dsp = MakeCurrent(25);
+        SetStep(*dsp, 20, 0);
+        SetStep(*dsp, 27, fast);
+        std::vector<float> l = Sine(20000, 700.0, 0.5f), r = l;
+        RunStereo(*dsp, l, r);
+        outs[fast] = l;
+    }
+    EXPECT_EQ(outs[0], outs[1]);
+    auto still = MakeCurrent(25);
+    SetStep(*still, 20, 0);
+    EXPECT_LT(SpreadAroundTone(*still), 0.01);
+
+    auto dsp = MakeCurrent(25);
+    SetStep(*dsp, 20, 99);
+    SetStep(*dsp, 27, 1);
+    Settle(*dsp, 60000);
+    EXPECT_GT(SpreadAroundTone(*dsp, kHighTone), 0.05);
+    std::vector<float> l = Sine(8192, 300.0, 0.5f), r = l;
+    RunStereo(*dsp, l, r);
+    EXPECT_NE(l, r);
+    EXPECT_GT(Peak(l, 4096), 0.01f);
+    EXPECT_GT(Peak(r, 4096), 0.01f);
+}
+
+using ZoltryRotaryHost = zoltry_test::ZoltryHostTest;
+
+TEST_F(ZoltryRotaryHost, ControlChange92SetsTheFastSwitchOfTheRotaryInItsSection) {
+    host().SetIFxRoutingParameter(2, 1, 0, 25, nullptr); // part 2, effect 2: section 3, slot 1
+    CQ9fx* section = host().GetFxSection(3);
+    ASSERT_NE(section, nullptr);
+    // The section switches type at the end of a block it runs.
+    Quad quad;
+    for (int b = 0; b < 4; ++b)
+        quad.Run(*section);
+    ASSERT_EQ(section->GetFxType(1), 25);
+    EXPECT_EQ(section->GetParameter(1, 27), 0);
+    Midi(0xB0, 92, 64);
+    Block();
+    EXPECT_EQ(section->GetParameter(1, 27), 1);
+    auto* rotary = dynamic_cast<CQ9fx025Dsp*>(section->GetCurrentDsp(1));
+    ASSERT_NE(rotary, nullptr);
+    EXPECT_TRUE(rotary->IsFast());
+    EXPECT_EQ(RotaryState(*rotary).target[0], 265u);
+    Midi(0xB0, 92, 63);
+    Block();
+    EXPECT_EQ(section->GetParameter(1, 27), 0);
+    EXPECT_EQ(RotaryState(*rotary).target[1], 25u);
+}
+
+namespace {
+
+// An insert section of the host with a sine on its first pair, rendered block by block.
+struct SectionRun {
+    explicit SectionRun(CQ9fx& s) : section(s) {}
+    void Render(int blocks, double hz = kTone) {
+        for (int b = 0; b < blocks; ++b) {
+            for (int i = 0; i < 32; ++i, ++sample)
+                quad.in[0][size_t(i)] = quad.in[1][size_t(i)] =
+                    0.25f * float(std::sin(2.0 * std::numbers::pi * hz * double(sample) / kRate));
+            quad.Run(section);
+            left.insert(left.end(), quad.out[0].begin(), quad.out[0].end());
+            right.insert(right.end(), quad.out[1].begin(), quad.out[1].end());
+        }
+    }
+    CQ9fx& section;
+    Quad quad;
+    long sample = 0;
+    std::vector<float> left, right;
+};
+
+} // namespace
+
+using ZoltryModulationInsert = zoltry_test::ZoltryHostTest;
+
+// Chosen and switched on through the host's routing rows, each type changes a tone as its
+// kind promises, and each change of type mid-note glides instead of clicking.
+TEST_F(ZoltryModulationInsert, EachTypeModulatesAToneAndTypeChangesDoNotClick) {
+    const int part = 2;
+    CQ9fx* section = host().GetFxSection(1 + part);
+    ASSERT_NE(section, nullptr);
+    SectionRun run(*section);
+    run.Render(100);
+    const size_t steady = run.left.size();
+    run.Render(50);
+    const float sineBend = MaxBend(run.left, steady, run.left.size());
+    host().SetIFxRoutingParameter(part, 9, 0, 1, nullptr); // slot 0 on
+    for (int type : {12, 13, 14, 15, 16, 17, 18, 19, 24, 25, 12}) {
+        const size_t at = run.left.size();
+        host().SetIFxRoutingParameter(part, 0, 0, type, nullptr);
+        run.Render(400);
+        ASSERT_EQ(section->GetFxType(0), type);
+        const float changeBend = MaxBend(run.left, at - 32, at + 1024);
+        // The rotary needs its rotors up to speed; the others sound at once.
+        if (type == 25)
+            run.Render(2000);
+        run.Render(1000);
+        EXPECT_GT(Spread(run.left, kTone), 0.01) << "type " << type;
+        // A click bends the signal more than the type's own sound does (some types clip).
+        const float ownBend = MaxBend(run.left, run.left.size() - kMeasured, run.left.size());
+        EXPECT_LT(changeBend, std::max(4.0f * sineBend + 0.01f, 1.5f * ownBend)) << "to type " << type;
     }
 }
