@@ -11,25 +11,11 @@ constexpr uint32_t kAllOnes = 0xFFFFFFFFu;
 // Rows of parameters 20..27: depth, rate index, waveform, (stored), delay ms, (stored),
 // high-shelf dB, low-shelf dB.
 const tagQ9fxCHRType kChorus[2] = {
-    {{{0, 99, 60},
-      {0, 216, 15},
-      {0, 7, 3},
-      {0, 100, 0},
-      {0, 200, 10},
-      {0, 100, 0},
-      {-12, 12, 0},
-      {-12, 12, 0}},
+    {{{0, 99, 60}, {0, 216, 15}, {0, 7, 3}, {0, 100, 0}, {0, 200, 10}, {0, 100, 0}, {-12, 12, 0}, {-12, 12, 0}},
      40.0f,
      kAllOnes,
      64},
-    {{{0, 99, 20},
-      {0, 216, 36},
-      {0, 7, 2},
-      {0, 100, 0},
-      {0, 200, 5},
-      {0, 100, 0},
-      {-12, 12, 0},
-      {-12, 12, 0}},
+    {{{0, 99, 20}, {0, 216, 36}, {0, 7, 2}, {0, 100, 0}, {0, 200, 5}, {0, 100, 0}, {-12, 12, 0}, {-12, 12, 0}},
      40.0f,
      kAllOnes,
      0},
@@ -66,7 +52,7 @@ void CQ9fxCHRDsp::Reset() {
         return;
     std::memset(Ring(), 0, sizeof(float) * 2 * kRing);
     tagQ9fxCHRState* st = State();
-    std::memset(st->eqState, 0, sizeof st->eqState);
+    st->eqState[0] = st->eqState[1] = tagQ9fxShelfState{};
     st->writeIndex = 0;
     m_Fill.Restart();
 }
@@ -94,7 +80,8 @@ void CQ9fxCHRDsp::ApplyStep(int id, int v, int o) {
     }
 }
 
-template <bool Feedback> void CQ9fxCHRDsp::Sweep(float** in, float** out, long count, int ch) noexcept {
+template <bool Feedback>
+void CQ9fxCHRDsp::Sweep(float** in, float** out, long count, int ch) noexcept {
     tagQ9fxCHRState* st = State();
     float* ring = Ring();
     constexpr uint32_t kMask = kRing - 1;
@@ -128,13 +115,12 @@ template <bool Feedback> void CQ9fxCHRDsp::Sweep(float** in, float** out, long c
         const float vR = Quadratic(ring[2 * (pR & m0R) + lineR], ring[2 * ((pR + 1) & m1R) + lineR],
                                    ring[2 * ((pR + 2) & m0R) + lineR], tR.fraction);
         float* frame = ring + 2 * (w & kMask);
-        const float line = NextLineGain();
         if constexpr (Feedback) {
-            frame[0] = WriteClamp(line * yL + st->feedback.l * vL);
-            frame[1] = WriteClamp(line * yR + st->feedback.r * vR);
+            frame[0] = WriteClamp(yL + st->feedback.l * vL);
+            frame[1] = WriteClamp(yR + st->feedback.r * vR);
         } else {
-            frame[0] = WriteClamp(line * yL);
-            frame[1] = WriteClamp(line * yR);
+            frame[0] = WriteClamp(yL);
+            frame[1] = WriteClamp(yR);
         }
         st->writeIndex = int32_t((w - 1) & kMask);
 

@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-#include "app/CParameter.h"
+#include "fx/CQ9fxFLGDsp.h"
+#include "fx/Q9fxDelayParts.h"
 
 namespace velmar::q9app {
 
@@ -24,8 +25,8 @@ const tagQ9fxSplitType kTypes[4] = {
       {0, 216, 9},
       {0, 7, 1},
       {-99, 99, 0}},
-     0.3f,
-     0.4f,
+     30.0f,
+     40.0f,
      1.0f},
     // 31 flanger: depth, rate index, waveform, feedback
     {{{0, 500, 250},
@@ -36,8 +37,8 @@ const tagQ9fxSplitType kTypes[4] = {
       {0, 216, 5},
       {0, 7, 4},
       {-99, 99, -75}},
-     0.3f,
-     0.6f,
+     30.0f,
+     60.0f,
      1.0f},
     // 32 phaser: depth, rate index, feedback, stored
     {{{0, 500, 250},
@@ -48,8 +49,8 @@ const tagQ9fxSplitType kTypes[4] = {
       {0, 216, 22},
       {-99, 99, -75},
       {0, 99, 0}},
-     0.3f,
-     0.75f,
+     30.0f,
+     75.0f,
      0.125f},
     // 33 tremolo: depth, rate index, stored, shape blend
     {{{0, 500, 250},
@@ -60,34 +61,21 @@ const tagQ9fxSplitType kTypes[4] = {
       {0, 216, 52},
       {0, 99, 0},
       {-99, 99, 0}},
-     0.3f,
-     1.0f,
+     30.0f,
+     100.0f,
      1.0f},
 };
-
-float Clamp(float v, float lo, float hi) noexcept {
-    return v > hi ? hi : (v < lo ? lo : v);
-}
-
-// Delay time of a row value in ms.
-int32_t DelaySamples(int ms) noexcept {
-    return int32_t(float(ms) * 31.25f) + 1;
-}
-
-// One step of a wet level toward its target with the output stage's glide.
-float Glide(float& current, float target, float coefficient) noexcept {
-    float g = target + (current - target) * coefficient;
-    if (g - target < 2e-5f && target - g < 2e-5f)
-        g = target;
-    current = g;
-    return g;
-}
 
 // Three-point read of a mono ring at base + m samples behind the write index.
 float SweptTap(const float* ring, uint32_t mask, uint32_t write, uint32_t base, float m) noexcept {
     const tagQ9fxTap t = SplitTap(m);
     const uint32_t p = write + base + t.whole;
     return Quadratic(ring[p & mask], ring[(p + 1) & mask], ring[(p + 2) & mask], t.fraction);
+}
+
+// The waveform at the LFO's left point with the double hump blended in.
+float BlendedLfo(uint32_t table, float blend, const tagQ9fxLfoPoint& p) noexcept {
+    return LfoValue(table, p.left, p.fraction) + blend * LfoValue(M::kDoubleHump, p.left, p.fraction);
 }
 
 void PostRate(CQ9fxDsp& dsp, int sampleOffset, tagQ9fxLfo& lfo, int v) noexcept {
@@ -101,7 +89,8 @@ const tagQ9fxSplitType& CQ9fxSplitDsp::TypeData(int type) noexcept {
 }
 
 CQ9fxSplitDsp::CQ9fxSplitDsp(void* memory, long eventCapacity, const tagQ9fxSplitType& type)
-    : CQ9fxFamilyDsp(memory, eventCapacity, type.settings, 100.0f * type.delayLevel), m_pType(&type) {
+    : CQ9fxTwoLevelDsp(memory, eventCapacity, type.settings, type.delayLevel, type.effectLevel),
+      m_pType(&type) {
     InitParameters();
 }
 
@@ -113,39 +102,19 @@ void CQ9fxSplitDsp::InitParameters() noexcept {
 }
 
 void CQ9fxSplitDsp::SetRam(tagQ9fxDspRam* ram) {
-    CQ9fxFamilyDsp::SetRam(ram);
+    CQ9fxTwoLevelDsp::SetRam(ram);
     InitParameters();
-}
-
-// Parameters 3 and 4 are the two halves' levels, kept in the work area: the base's level
-// words stay as they are (so they read back as 1.0).
-void CQ9fxSplitDsp::SetParameter(int id, float normalised, int sampleOffset) {
-    if ((id == 3 || id == 4) && m_pRam) {
-        const float level = float(CParameter::Quantize(normalised, 101, 0)) / 100.0f;
-        tagQ9fxSplitState* s = Split();
-        AddEventFloat(sampleOffset, id == 3 ? &s->delayLevel : &s->effectLevel, level);
-        return;
-    }
-    CQ9fxFamilyDsp::SetParameter(id, normalised, sampleOffset);
-}
-
-float CQ9fxSplitDsp::GetParameterDefault(int id) {
-    if (id == 3)
-        return m_pType->delayLevel;
-    if (id == 4)
-        return m_pType->effectLevel;
-    return CQ9fxFamilyDsp::GetParameterDefault(id);
 }
 
 // The work area starts from the defaults of every parameter; the LFO phase from 0.
 void CQ9fxSplitDsp::OnFxChanged() {
-    CQ9fxFamilyDsp::OnFxChanged();
+    CQ9fxTwoLevelDsp::OnFxChanged();
     if (!m_pRam)
         return;
     std::memset(WorkArea(), 0, kHeader);
     tagQ9fxSplitState* s = Split();
-    s->delayLevel = m_pType->delayLevel;
-    s->effectLevel = m_pType->effectLevel;
+    s->level[0] = m_pType->delayLevel / 100.0f;
+    s->level[1] = m_pType->effectLevel / 100.0f;
     Lfo()->scale = M::kLfoScale;
     for (int k = 0; k < kParams; ++k)
         ApplyStep(kFirstId + k, m_pType->settings[k].defaultValue, 0);
@@ -153,13 +122,13 @@ void CQ9fxSplitDsp::OnFxChanged() {
 }
 
 void CQ9fxSplitDsp::Reset() {
-    CQ9fxFamilyDsp::Reset();
+    CQ9fxTwoLevelDsp::Reset();
     if (!m_pRam)
         return;
     std::memset(DelayRing(), 0, sizeof(float) * kDelayRing);
     tagQ9fxSplitState* s = Split();
     s->delayWrite = 0;
-    s->delayGain = s->effectGain = 0.0f;
+    s->levelGlide[0] = s->levelGlide[1] = 0.0f;
     ResetEffect();
 }
 
@@ -167,10 +136,10 @@ void CQ9fxSplitDsp::ApplyStep(int id, int v, int o) {
     tagQ9fxSplitState* s = Split();
     switch (id) {
     case 20:
-        AddEventInt(o, &s->delayTime, DelaySamples(v));
+        AddEventInt(o, &s->delayTime, int(float(v) * 31.25f) + 1);
         break;
     case 22:
-        AddEventFloat(o, &s->feedback, Clamp(float(v) * 0.009667968f, -0.998046875f, 0.998046875f));
+        AddEventFloat(o, &s->feedback, Q9fxClamp(float(v) * 0.009667968f, -M::kNear, M::kNear));
         break;
     case 23:
         PostVector(*this, o, &s->damping, tagQ9fxDamping{M::DampPole(v), M::DampGain(v), {0.0f, 0.0f}});
@@ -183,10 +152,9 @@ void CQ9fxSplitDsp::ApplyStep(int id, int v, int o) {
 
 CQ9fxSplitDsp::Gains CQ9fxSplitDsp::NextGains() noexcept {
     tagQ9fxSplitState* s = Split();
-    const float glide = m_pRam->common.glide[0];
-    const float master = NextWetGain();
-    return {master * Glide(s->delayGain, s->delayLevel, glide),
-            master * Glide(s->effectGain, s->effectLevel, glide), NextLineGain()};
+    float gain[2];
+    NextLevels(s->level, s->levelGlide, gain);
+    return {gain[0], gain[1], NextLineGain()};
 }
 
 float CQ9fxSplitDsp::DelayStep(float x) noexcept {
@@ -215,7 +183,7 @@ void CQ9fx030Dsp::ApplyEffectStep(int id, int v, int o) {
         m_iRate = v;
         PostRate(*this, o, c->lfo, v);
         break;
-    case 26:
+    case 26: // 7 is a triangle too
         AddEventInt(o, &c->table, int(v == 1 || v == 3 || v == 7 ? M::kTriangle : M::kSine));
         break;
     default:
@@ -252,20 +220,6 @@ void CQ9fx030Dsp::processReplacingCPP(float** in, float** out, long count, int c
 
 // ---- 31: delay and flanger ----
 
-namespace {
-
-struct FlangerShape {
-    uint32_t table;
-    float blend;
-};
-
-// Waveform parameter: base waveform and the weight of the double hump.
-constexpr FlangerShape kFlangerShapes[8] = {
-    {M::kSine, -0.3125f}, {M::kTriangle, -0.375f}, {M::kSine, -0.25f},  {M::kTriangle, -0.4375f},
-    {M::kSine, -0.1875f}, {M::kSine, -0.15625f},   {M::kSine, -0.125f}, {M::kTriangle, -0.09375f}};
-
-} // namespace
-
 CQ9fx031Dsp::CQ9fx031Dsp(void* memory, long eventCapacity)
     : CQ9fxSplitDsp(memory, eventCapacity, TypeData(31)) {}
 
@@ -279,13 +233,11 @@ void CQ9fx031Dsp::ApplyEffectStep(int id, int v, int o) {
         m_iRate = v;
         PostRate(*this, o, f->lfo, v);
         break;
-    case 26: {
-        const FlangerShape& shape = kFlangerShapes[v < 0 ? 0 : (v > 7 ? 7 : v)];
-        PostVector(*this, o, &f->shape, tagQ9fxShape{shape.table, shape.blend, shape.blend, 0});
+    case 26:
+        PostVector(*this, o, &f->shape, CQ9fxFLGDsp::Shape(v));
         break;
-    }
     case 27:
-        AddEventFloat(o, &f->feedback, Clamp(float(v) * 0.009346962f, -0.998046875f, 0.998046875f));
+        AddEventFloat(o, &f->feedback, CQ9fxFLGDsp::Feedback(v));
         break;
     default:
         break; // 21 is stored only
@@ -309,10 +261,8 @@ void CQ9fx031Dsp::processReplacingCPP(float** in, float** out, long count, int c
         const float echo = DelayStep(g.line * xL);
 
         const tagQ9fxLfoPoint p = StepLfo(f->lfo);
-        const float shape = LfoValue(f->shape.table, p.left, p.fraction) +
-                            f->shape.l * LfoValue(M::kDoubleHump, p.left, p.fraction);
         const uint32_t w = uint32_t(f->write);
-        const float v = SweptTap(ring, kMask, w, kBase, shape * f->depth);
+        const float v = SweptTap(ring, kMask, w, kBase, BlendedLfo(f->shape.table, f->shape.l, p) * f->depth);
         ring[w & kMask] = WriteClamp(f->feedback * v + g.line * xR);
         f->write = int32_t((w - 1) & kMask);
 
@@ -337,7 +287,7 @@ void CQ9fx032Dsp::ApplyEffectStep(int id, int v, int o) {
         break;
     case 26:
         AddEventFloat(o, &ph->feedback,
-                      0.934696197509765625f * Clamp(float(v) * 0.01f, -0.998046875f, 0.998046875f));
+                      0.934696197509765625f * Q9fxClamp(float(v) * 0.01f, -M::kNear, M::kNear));
         break;
     default:
         break; // 21 and 27 are stored only
@@ -362,8 +312,8 @@ void CQ9fx032Dsp::processReplacingCPP(float** in, float** out, long count, int c
         const float echo = DelayStep(g.line * xL);
 
         const tagQ9fxLfoPoint p = StepLfo(ph->lfo);
-        const float q =
-            Clamp(-(kCentre + LfoValue(M::kTriangle, p.left, p.fraction) * ph->depth), -M::kNear, M::kNear);
+        const float q = Q9fxClamp(-(kCentre + LfoValue(M::kTriangle, p.left, p.fraction) * ph->depth),
+                                  -M::kNear, M::kNear);
         const float u = WriteClamp(m_pRam->common.inputGain[1] * xR + ph->feedback * ph->previous);
         float* w = ph->w;
         const float w1 = k * (u + q * w[0]);
@@ -416,9 +366,7 @@ void CQ9fx033Dsp::processReplacingCPP(float** in, float** out, long count, int c
         const float echo = DelayStep(g.line * xL);
 
         const tagQ9fxLfoPoint p = StepLfo(t->lfo);
-        const float s = Clamp(LfoValue(M::kSine, p.left, p.fraction) +
-                                  t->blend * LfoValue(M::kDoubleHump, p.left, p.fraction),
-                              0.0f, 1.0f);
+        const float s = Q9fxClamp(BlendedLfo(M::kSine, t->blend, p), 0.0f, 1.0f);
 
         out[ch][i] = MixOutput(xL, -echo, g.delay);
         out[ch + 1][i] = ClampUnit(xR + g.effect * (t->depth * s * (k * xR) - (xR + k * xR)));

@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "fx/CQ9fxCHRDsp.h"
-#include "fx/CQ9fxFamilyDsp.h"
 #include "fx/CQ9fxModulation.h"
+#include "fx/CQ9fxTwoLevelDsp.h"
 
 namespace velmar::q9app {
 
@@ -24,8 +24,8 @@ struct tagQ9fxDamping {
 // The delay half and the two wet levels, at the start of the work area.
 struct tagQ9fxSplitState {
     tagQ9fxDamping damping;
-    float delayLevel, effectLevel; // parameters 3 and 4
-    float delayGain, effectGain;   // gliding toward them
+    float level[2];      // parameters 3 (the delay) and 4 (the right effect)
+    float levelGlide[2]; // the levels as they glide
     float feedback;
     int32_t delayTime; // samples
     int32_t delayWrite;
@@ -36,11 +36,11 @@ static_assert(sizeof(tagQ9fxSplitState) % 16 == 0);
 // What one split type brings.
 struct tagQ9fxSplitType {
     tagQ9fxParamSettings settings[8];
-    float delayLevel, effectLevel; // defaults of parameters 3 and 4
+    float delayLevel, effectLevel; // defaults of parameters 3 and 4, 0..100
     float rightInputGain;
 };
 
-class CQ9fxSplitDsp : public CQ9fxFamilyDsp {
+class CQ9fxSplitDsp : public CQ9fxTwoLevelDsp {
 public:
     static constexpr int kDelayRing = 16384;
     // The split state, then the right effect's state, then the delay ring and the right
@@ -49,8 +49,6 @@ public:
 
     CQ9fxSplitDsp(void* memory, long eventCapacity, const tagQ9fxSplitType& type);
 
-    void SetParameter(int id, float normalised, int sampleOffset) override;
-    float GetParameterDefault(int id) override;
     void Reset() override;
     void OnFxChanged() override;
     void SetRam(tagQ9fxDspRam* ram) override;
@@ -66,6 +64,7 @@ protected:
     };
 
     void ApplyStep(int id, int step, int sampleOffset) final;
+    float* LevelTarget(int id) noexcept final { return &Split()->level[id - 3]; }
     // Parameters 24..27 (and 21) belong to the right effect.
     virtual void ApplyEffectStep(int id, int step, int sampleOffset) = 0;
     // Clears the right effect's lines and state (its LFO phase runs on).

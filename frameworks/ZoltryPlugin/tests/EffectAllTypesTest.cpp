@@ -37,8 +37,9 @@ const std::set<int> kPassThrough = {0, 20, 21, 22, 23};
 
 // The types whose change mid-note still clicks: what they write into their delay lines
 // does not yet fade in after they become current (the base's `NextLineGain`), so the
-// first echo of a tone already sounding arrives with a step.
-const std::set<int> kClicks = {10, 11, 26, 27, 28, 29, 34};
+// first echo of a tone already sounding, or its next pass through a feedback loop,
+// arrives with a step.
+const std::set<int> kClicks = {10, 11, 14, 26, 27, 28, 29, 34};
 
 constexpr int kPart = 0;
 constexpr int kBlock = 32;
