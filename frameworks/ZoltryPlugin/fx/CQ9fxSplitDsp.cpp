@@ -168,107 +168,57 @@ float CQ9fxSplitDsp::DelayStep(float x) noexcept {
     return echo;
 }
 
-// ---- 30: delay and chorus ----
+// ---- 30 and 31: delay and chorus, delay and flanger ----
 
-CQ9fx030Dsp::CQ9fx030Dsp(void* memory, long eventCapacity)
-    : CQ9fxSplitDsp(memory, eventCapacity, TypeData(30)) {}
+CQ9fxSplitSweepDsp::CQ9fxSplitSweepDsp(void* memory, long eventCapacity, int type, uint32_t ring,
+                                       uint32_t base)
+    : CQ9fxSplitDsp(memory, eventCapacity, TypeData(type)), m_uRing(ring), m_uBase(base),
+      m_bFlanger(type == 31) {}
 
-void CQ9fx030Dsp::ApplyEffectStep(int id, int v, int o) {
-    auto* c = Effect<tagQ9fxSplitChorus>();
+void CQ9fxSplitSweepDsp::ApplyEffectStep(int id, int v, int o) {
+    auto* sw = Effect<tagQ9fxSplitSweep>();
     switch (id) {
     case 24:
-        AddEventFloat(o, &c->depth, float(v) * 2.56f);
+        AddEventFloat(o, &sw->depth, float(v) * 2.56f);
         break;
     case 25:
         m_iRate = v;
-        PostRate(*this, o, c->lfo, v);
+        PostRate(*this, o, sw->lfo, v);
         break;
-    case 26: // 7 is a triangle too
-        AddEventInt(o, &c->table, int(v == 1 || v == 3 || v == 7 ? M::kTriangle : M::kSine));
+    case 26: {
+        // The chorus: the triangle for 1, 3 and 7, the sine-like waveform otherwise.
+        const uint32_t table = v == 1 || v == 3 || v == 7 ? M::kTriangle : M::kSine;
+        PostVector(*this, o, &sw->shape,
+                   m_bFlanger ? CQ9fxFLGDsp::Shape(v) : tagQ9fxShape{table, 0.0f, 0.0f, 0});
         break;
-    default:
-        break; // 21 and 27 are stored only
     }
-}
-
-void CQ9fx030Dsp::ResetEffect() {
-    std::memset(EffectRing(), 0, sizeof(float) * kRing);
-    Effect<tagQ9fxSplitChorus>()->write = 0;
-}
-
-void CQ9fx030Dsp::processReplacingCPP(float** in, float** out, long count, int ch) {
-    auto* c = Effect<tagQ9fxSplitChorus>();
-    float* ring = EffectRing();
-    constexpr uint32_t kMask = kRing - 1;
-    for (long i = 0; i < count; ++i) {
-        DecodeEvent(i);
-        const float xL = FlushInput(in[ch][i]);
-        const float xR = FlushInput(in[ch + 1][i]);
-        const Gains g = NextGains();
-        const float echo = DelayStep(g.line * xL);
-
-        const tagQ9fxLfoPoint p = StepLfo(c->lfo);
-        const uint32_t w = uint32_t(c->write);
-        const float v = SweptTap(ring, kMask, w, kBase, LfoValue(c->table, p.left, p.fraction) * c->depth);
-        ring[w & kMask] = WriteClamp(c->feedback * v + g.line * xR);
-        c->write = int32_t((w - 1) & kMask);
-
-        out[ch][i] = MixOutput(xL, echo, g.delay);
-        out[ch + 1][i] = MixOutput(xR, v, g.effect);
-    }
-}
-
-// ---- 31: delay and flanger ----
-
-CQ9fx031Dsp::CQ9fx031Dsp(void* memory, long eventCapacity)
-    : CQ9fxSplitDsp(memory, eventCapacity, TypeData(31)) {}
-
-void CQ9fx031Dsp::ApplyEffectStep(int id, int v, int o) {
-    auto* f = Effect<tagQ9fxSplitFlanger>();
-    switch (id) {
-    case 24:
-        AddEventFloat(o, &f->depth, float(v) * 2.56f);
-        break;
-    case 25:
-        m_iRate = v;
-        PostRate(*this, o, f->lfo, v);
-        break;
-    case 26:
-        PostVector(*this, o, &f->shape, CQ9fxFLGDsp::Shape(v));
-        break;
     case 27:
-        AddEventFloat(o, &f->feedback, CQ9fxFLGDsp::Feedback(v));
+        if (m_bFlanger)
+            AddEventFloat(o, &sw->feedback, CQ9fxFLGDsp::Feedback(v));
         break;
     default:
-        break; // 21 is stored only
+        break; // 21 (and the chorus's 27) are stored only
     }
 }
 
-void CQ9fx031Dsp::ResetEffect() {
-    std::memset(EffectRing(), 0, sizeof(float) * kRing);
-    Effect<tagQ9fxSplitFlanger>()->write = 0;
+void CQ9fxSplitSweepDsp::ResetEffect() {
+    std::memset(EffectRing(), 0, sizeof(float) * m_uRing);
+    Effect<tagQ9fxSplitSweep>()->write = 0;
 }
 
-void CQ9fx031Dsp::processReplacingCPP(float** in, float** out, long count, int ch) {
-    auto* f = Effect<tagQ9fxSplitFlanger>();
+void CQ9fxSplitSweepDsp::processReplacingCPP(float** in, float** out, long count, int ch) {
+    auto* sw = Effect<tagQ9fxSplitSweep>();
     float* ring = EffectRing();
-    constexpr uint32_t kMask = kRing - 1;
-    for (long i = 0; i < count; ++i) {
-        DecodeEvent(i);
-        const float xL = FlushInput(in[ch][i]);
-        const float xR = FlushInput(in[ch + 1][i]);
-        const Gains g = NextGains();
-        const float echo = DelayStep(g.line * xL);
-
-        const tagQ9fxLfoPoint p = StepLfo(f->lfo);
-        const uint32_t w = uint32_t(f->write);
-        const float v = SweptTap(ring, kMask, w, kBase, BlendedLfo(f->shape.table, f->shape.l, p) * f->depth);
-        ring[w & kMask] = WriteClamp(f->feedback * v + g.line * xR);
-        f->write = int32_t((w - 1) & kMask);
-
-        out[ch][i] = MixOutput(xL, echo, g.delay);
-        out[ch + 1][i] = MixOutput(xR, v, g.effect);
-    }
+    const uint32_t mask = m_uRing - 1, base = m_uBase;
+    RunSplit<false>(in, out, count, ch, [&](float xR, const Gains& g) {
+        const tagQ9fxLfoPoint p = StepLfo(sw->lfo);
+        const uint32_t w = uint32_t(sw->write);
+        const float v =
+            SweptTap(ring, mask, w, base, BlendedLfo(sw->shape.table, sw->shape.l, p) * sw->depth);
+        ring[w & mask] = WriteClamp(sw->feedback * v + g.line * xR);
+        sw->write = int32_t((w - 1) & mask);
+        return MixOutput(xR, v, g.effect);
+    });
 }
 
 // ---- 32: delay and phaser ----
@@ -303,18 +253,13 @@ void CQ9fx032Dsp::ResetEffect() {
 
 void CQ9fx032Dsp::processReplacingCPP(float** in, float** out, long count, int ch) {
     auto* ph = Effect<tagQ9fxSplitPhaser>();
-    constexpr float k = M::kPole;
-    for (long i = 0; i < count; ++i) {
-        DecodeEvent(i);
-        const float xL = FlushInput(in[ch][i]);
-        const float xR = FlushInput(in[ch + 1][i]);
-        const Gains g = NextGains();
-        const float echo = DelayStep(g.line * xL);
-
+    const float inputGain = m_pRam->common.inputGain[1];
+    RunSplit<false>(in, out, count, ch, [&](float xR, const Gains& g) {
+        constexpr float k = M::kPole;
         const tagQ9fxLfoPoint p = StepLfo(ph->lfo);
         const float q = Q9fxClamp(-(kCentre + LfoValue(M::kTriangle, p.left, p.fraction) * ph->depth),
                                   -M::kNear, M::kNear);
-        const float u = WriteClamp(m_pRam->common.inputGain[1] * xR + ph->feedback * ph->previous);
+        const float u = WriteClamp(inputGain * xR + ph->feedback * ph->previous);
         float* w = ph->w;
         const float w1 = k * (u + q * w[0]);
         const float w2 = k * ((w1 + w[1]) * q + w[0]);
@@ -326,10 +271,8 @@ void CQ9fx032Dsp::processReplacingCPP(float** in, float** out, long count, int c
         w[2] = w3;
         w[3] = w4;
         ph->previous = o;
-
-        out[ch][i] = MixOutput(xL, echo, g.delay);
-        out[ch + 1][i] = MixOutput(xR, 8.0f * o, g.effect);
-    }
+        return MixOutput(xR, 8.0f * o, g.effect);
+    });
 }
 
 // ---- 33: delay and tremolo ----
@@ -354,23 +297,15 @@ void CQ9fx033Dsp::ApplyEffectStep(int id, int v, int o) {
     }
 }
 
+// The delay's echo comes back inverted by the loop gain: this type outputs it negated.
 void CQ9fx033Dsp::processReplacingCPP(float** in, float** out, long count, int ch) {
     auto* t = Effect<tagQ9fxSplitTremolo>();
-    constexpr float k = M::kPole;
-    for (long i = 0; i < count; ++i) {
-        DecodeEvent(i);
-        const float xL = FlushInput(in[ch][i]);
-        const float xR = FlushInput(in[ch + 1][i]);
-        const Gains g = NextGains();
-        // The echo comes back inverted by the loop gain: the output takes it negated.
-        const float echo = DelayStep(g.line * xL);
-
+    RunSplit<true>(in, out, count, ch, [&](float xR, const Gains& g) {
+        constexpr float k = M::kPole;
         const tagQ9fxLfoPoint p = StepLfo(t->lfo);
         const float s = Q9fxClamp(BlendedLfo(M::kSine, t->blend, p), 0.0f, 1.0f);
-
-        out[ch][i] = MixOutput(xL, -echo, g.delay);
-        out[ch + 1][i] = ClampUnit(xR + g.effect * (t->depth * s * (k * xR) - (xR + k * xR)));
-    }
+        return ClampUnit(xR + g.effect * (t->depth * s * (k * xR) - (xR + k * xR)));
+    });
 }
 
 } // namespace velmar::q9app

@@ -74,6 +74,22 @@ protected:
     // One sample of the delay: returns the echo read before x goes into the loop.
     float DelayStep(float x) noexcept;
 
+    // The sample loop of every split type: events, input flush, both levels, the delay on
+    // the left (its echo negated when InvertEcho); right (xR, gains) gives the right
+    // output.
+    template <bool InvertEcho, typename Right>
+    void RunSplit(float** in, float** out, long count, int ch, Right right) noexcept {
+        for (long i = 0; i < count; ++i) {
+            DecodeEvent(i);
+            const float xL = FlushInput(in[ch][i]);
+            const float xR = FlushInput(in[ch + 1][i]);
+            const Gains g = NextGains();
+            const float echo = DelayStep(g.line * xL);
+            out[ch][i] = MixOutput(xL, InvertEcho ? -echo : echo, g.delay);
+            out[ch + 1][i] = right(xR, g);
+        }
+    }
+
     tagQ9fxSplitState* Split() const noexcept { return reinterpret_cast<tagQ9fxSplitState*>(WorkArea()); }
     template <typename T> T* Effect() const noexcept {
         static_assert(sizeof(tagQ9fxSplitState) + sizeof(T) <= kHeader);
@@ -90,35 +106,10 @@ private:
     const tagQ9fxSplitType* m_pType = nullptr;
 };
 
-// The chorus half: one tap swept around 937 samples.
-struct tagQ9fxSplitChorus {
-    tagQ9fxLfo lfo;
-    uint32_t table;
-    float depth; // samples
-    float feedback;
-    int32_t write;
-};
-
-class CQ9fx030Dsp final : public CQ9fxSplitDsp {
-public:
-    static constexpr int kRing = 16384;
-    static constexpr uint32_t kBase = 937;
-
-    CQ9fx030Dsp(void* memory, long eventCapacity);
-    void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
-    int GetRateIndex() const noexcept { return m_iRate; }
-
-protected:
-    void ApplyEffectStep(int id, int step, int sampleOffset) override;
-    void ResetEffect() override;
-
-private:
-    int m_iRate = 0;
-};
-
-// The flanger half: one tap swept around 125 samples with its own feedback and the
-// double hump blended into the waveform.
-struct tagQ9fxSplitFlanger {
+// The chorus and flanger halves: one tap swept around a base delay, with the double hump
+// blended into the waveform (the chorus blends nothing) and feedback into the line (the
+// chorus has none).
+struct tagQ9fxSplitSweep {
     tagQ9fxLfo lfo;
     tagQ9fxShape shape; // base waveform, blend in lane l
     float depth;        // samples
@@ -126,21 +117,39 @@ struct tagQ9fxSplitFlanger {
     int32_t write;
 };
 
-class CQ9fx031Dsp final : public CQ9fxSplitDsp {
+class CQ9fxSplitSweepDsp : public CQ9fxSplitDsp {
 public:
-    static constexpr int kRing = 1024;
-    static constexpr uint32_t kBase = 125;
-
-    CQ9fx031Dsp(void* memory, long eventCapacity);
     void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
     int GetRateIndex() const noexcept { return m_iRate; }
 
 protected:
+    // ring: samples of the line (a power of two); base: the tap's delay at depth 0.
+    CQ9fxSplitSweepDsp(void* memory, long eventCapacity, int type, uint32_t ring, uint32_t base);
     void ApplyEffectStep(int id, int step, int sampleOffset) override;
     void ResetEffect() override;
 
 private:
+    uint32_t m_uRing, m_uBase;
+    bool m_bFlanger;
     int m_iRate = 0;
+};
+
+// Chorus: a tap around 937 samples on a line of 16,384.
+class CQ9fx030Dsp final : public CQ9fxSplitSweepDsp {
+public:
+    static constexpr uint32_t kRing = 16384;
+    static constexpr uint32_t kBase = 937;
+    CQ9fx030Dsp(void* memory, long eventCapacity)
+        : CQ9fxSplitSweepDsp(memory, eventCapacity, 30, kRing, kBase) {}
+};
+
+// Flanger: a tap around 125 samples on a line of 1,024, with its own feedback.
+class CQ9fx031Dsp final : public CQ9fxSplitSweepDsp {
+public:
+    static constexpr uint32_t kRing = 1024;
+    static constexpr uint32_t kBase = 125;
+    CQ9fx031Dsp(void* memory, long eventCapacity)
+        : CQ9fxSplitSweepDsp(memory, eventCapacity, 31, kRing, kBase) {}
 };
 
 // The phaser half: four all-pass sections sharing one coefficient, swept by the
