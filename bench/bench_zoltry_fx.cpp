@@ -1,6 +1,8 @@
-// Cost of one workstation effect section per 32-sample engine block, with each reverb
-// type in slot 0 (type 0, the empty effect, as the baseline) and effects on; the steady
-// state allocates nothing.
+// Cost of one workstation effect section per 32-sample engine block, for each type of
+// the type table in slot 0 (type 0, the empty effect, is the baseline; slot 1 stays
+// empty), switched on at its defaults with a tone on both inputs: one benchmark per type,
+// in the shape of the other engines' per-type effect benchmarks (bench_brenik_fx,
+// bench_effects32_types). The steady state allocates nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "fx/CQ9fx.h"
+#include "fx/Q9fxTypes.h"
 
 namespace {
 
@@ -47,4 +50,4 @@ void SectionBlock(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(SectionBlock)->DenseRange(0, 6)->ArgName("type");
+BENCHMARK(SectionBlock)->DenseRange(0, velmar::q9app::kQ9fxTypes - 1)->ArgName("type");

@@ -239,6 +239,7 @@ void CQ9fxDsp::Reset() {
     m_Events.ApplyAll();
     if (m_pRam) {
         m_pRam->common.dryOutLevel = 0.0f;
+        m_pRam->common.lineGain = 0.0f;
         std::memset(m_pRam->common.zero3, 0, sizeof m_pRam->common.zero3);
     }
 }
@@ -361,6 +362,14 @@ float CQ9fxDsp::NextWetGain() noexcept {
     if (std::fabs(g - target) < 2e-5f)
         g = target;
     c.dryOutLevel = g;
+    return g;
+}
+
+float CQ9fxDsp::NextLineGain() noexcept {
+    float& g = m_pRam->common.lineGain;
+    g = 1.0f + (g - 1.0f) * m_pRam->common.glide[0];
+    if (g > 1.0f - 2e-5f)
+        g = 1.0f;
     return g;
 }
 

@@ -85,7 +85,10 @@ struct tagQ9fxDspCommon {
     // The wet gain the output stage applies, gliding to level (0 while the switch is off);
     // the section's type change waits for it to fall.
     float dryOutLevel;
-    int32_t zero3[3];
+    // Gain on what the type writes into its delay lines: 0 when it becomes current, then
+    // gliding to 1, so the first echo of a sound already playing starts without a step.
+    float lineGain;
+    int32_t zero3[2];
     float glide[4]; // per-sample coefficient of the wet-gain glide
     int32_t zero4[4];
 };
@@ -168,6 +171,8 @@ protected:
     // One sample of the output stage: glides the wet gain and mixes dry and wet, clamped.
     float MixOutput(float dry, float wet, float gain) const noexcept;
     float NextWetGain() noexcept;
+    // One sample's step of the delay-line input gain (see lineGain).
+    float NextLineGain() noexcept;
 
     ProcessRoutine m_pProcess = nullptr;
     tagQ9fxDspRam* m_pRam = nullptr;

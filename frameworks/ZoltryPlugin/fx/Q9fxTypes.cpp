@@ -18,6 +18,7 @@
 #include "fx/CQ9fxFLGDsp.h"
 #include "fx/CQ9fxPHASERDsp.h"
 #include "fx/CQ9fxREVDsp.h"
+#include "fx/CQ9fxSplitDsp.h"
 #include "fx/CQ9fxTRMDsp.h"
 
 namespace velmar::q9app {
@@ -49,14 +50,11 @@ Q9fxTypeEntry WithWords(Q9fxTypeEntry e, std::initializer_list<int> wordParams) 
     return e;
 }
 
-// A type still to be written: it passes audio through; its 16-bit parameters (delay
-// times) are already known to the host.
-Q9fxTypeEntry PassEntry(std::initializer_list<int> wordParams = {}) {
+// The empty effect: it passes audio through.
+Q9fxTypeEntry PassEntry() {
     Q9fxTypeEntry e{&Make<CQ9fx000Dsp>, {}};
     for (int k = 0; k < 8; ++k)
         e.desc[k] = tagQ9ParamDesc{1, 0, 0, uint32_t(k), 0, 0, 0, 0};
-    for (int k : wordParams)
-        e.desc[k] = tagQ9ParamDesc{9, 0, 0, uint32_t(k), 0, 0, 255, 0};
     return e;
 }
 
@@ -69,24 +67,11 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[4] = FamilyEntry(&Make<CQ9fx004Dsp>, CQ9fxREVDsp::TypeData(4).settings);
     t[5] = FamilyEntry(&Make<CQ9fx005Dsp>, CQ9fxREVDsp::TypeData(5).settings);
     t[6] = FamilyEntry(&Make<CQ9fx006Dsp>, CQ9fxREVDsp::TypeData(6).settings);
-    for (int type = 7; type < kQ9fxTypes; ++type)
-        t[type] = PassEntry();
     t[7] = FamilyEntry(&Make<CQ9fx007Dsp>, CQ9fxERDsp::ParamSettings(7));
     t[8] = FamilyEntry(&Make<CQ9fx008Dsp>, CQ9fxERDsp::ParamSettings(8));
     t[9] = FamilyEntry(&Make<CQ9fx009Dsp>, CQ9fxERDsp::ParamSettings(9));
     t[10] = WithWords(FamilyEntry(&Make<CQ9fx010Dsp>, CQ9fxFIXDLY1Dsp::ParamSettings(10)), {0, 4});
     t[11] = WithWords(FamilyEntry(&Make<CQ9fx011Dsp>, CQ9fxFIXDLY1Dsp::ParamSettings(11)), {0, 4});
-    t[20] = FamilyEntry(&Make<CQ9fx020Dsp>, CQ9fx020Dsp::sm_aParamSettings);
-    t[21] = FamilyEntry(&Make<CQ9fx021Dsp>, CQ9fxOVDDsp::sm_aParamSettings021);
-    t[22] = FamilyEntry(&Make<CQ9fx022Dsp>, CQ9fxDST2Dsp::sm_aParamSettings022);
-    t[23] = FamilyEntry(&Make<CQ9fx023Dsp>, CQ9fx023Dsp::sm_aParamSettings);
-    t[26] = WithWords(FamilyEntry(&Make<CQ9fx026Dsp>, CQ9fxDLYRVBDsp::ParamSettings(26)), {0});
-    t[27] = WithWords(FamilyEntry(&Make<CQ9fx027Dsp>, CQ9fxDLYRVBDsp::ParamSettings(27)), {0});
-    t[28] = WithWords(FamilyEntry(&Make<CQ9fx028Dsp>, CQ9fx028Dsp::sm_aParamSettings), {0});
-    t[29] = WithWords(FamilyEntry(&Make<CQ9fx029Dsp>, CQ9fx029Dsp::sm_aParamSettings), {0, 4});
-    t[34] = FamilyEntry(&Make<CQ9fx034Dsp>, CQ9fx034Dsp::sm_aParamSettings);
-    for (int type : {30, 31, 32, 33})
-        t[type] = PassEntry({0});
     t[12] = FamilyEntry(&Make<CQ9fx012Dsp>, CQ9fxCHRDsp::TypeData(12).settings);
     t[13] = FamilyEntry(&Make<CQ9fx013Dsp>, CQ9fxCHRDsp::TypeData(13).settings);
     t[14] = FamilyEntry(&Make<CQ9fx014Dsp>, CQ9fxFLGDsp::TypeData(14).settings);
@@ -95,8 +80,21 @@ std::array<Q9fxTypeEntry, kQ9fxTypes> MakeTable() {
     t[17] = FamilyEntry(&Make<CQ9fx017Dsp>, CQ9fxPHASERDsp::TypeData(17).settings);
     t[18] = FamilyEntry(&Make<CQ9fx018Dsp>, CQ9fxTRMDsp::TypeData(18).settings);
     t[19] = FamilyEntry(&Make<CQ9fx019Dsp>, CQ9fxTRMDsp::TypeData(19).settings);
+    t[20] = FamilyEntry(&Make<CQ9fx020Dsp>, CQ9fx020Dsp::sm_aParamSettings);
+    t[21] = FamilyEntry(&Make<CQ9fx021Dsp>, CQ9fxOVDDsp::sm_aParamSettings021);
+    t[22] = FamilyEntry(&Make<CQ9fx022Dsp>, CQ9fxDST2Dsp::sm_aParamSettings022);
+    t[23] = FamilyEntry(&Make<CQ9fx023Dsp>, CQ9fx023Dsp::sm_aParamSettings);
     t[24] = FamilyEntry(&Make<CQ9fx024Dsp>, CQ9fx024Dsp::Settings());
     t[25] = FamilyEntry(&Make<CQ9fx025Dsp>, CQ9fx025Dsp::Settings());
+    t[26] = WithWords(FamilyEntry(&Make<CQ9fx026Dsp>, CQ9fxDLYRVBDsp::ParamSettings(26)), {0});
+    t[27] = WithWords(FamilyEntry(&Make<CQ9fx027Dsp>, CQ9fxDLYRVBDsp::ParamSettings(27)), {0});
+    t[28] = WithWords(FamilyEntry(&Make<CQ9fx028Dsp>, CQ9fx028Dsp::sm_aParamSettings), {0});
+    t[29] = WithWords(FamilyEntry(&Make<CQ9fx029Dsp>, CQ9fx029Dsp::sm_aParamSettings), {0, 4});
+    t[30] = WithWords(FamilyEntry(&Make<CQ9fx030Dsp>, CQ9fxSplitDsp::TypeData(30).settings), {0});
+    t[31] = WithWords(FamilyEntry(&Make<CQ9fx031Dsp>, CQ9fxSplitDsp::TypeData(31).settings), {0});
+    t[32] = WithWords(FamilyEntry(&Make<CQ9fx032Dsp>, CQ9fxSplitDsp::TypeData(32).settings), {0});
+    t[33] = WithWords(FamilyEntry(&Make<CQ9fx033Dsp>, CQ9fxSplitDsp::TypeData(33).settings), {0});
+    t[34] = FamilyEntry(&Make<CQ9fx034Dsp>, CQ9fx034Dsp::sm_aParamSettings);
     return t;
 }
 

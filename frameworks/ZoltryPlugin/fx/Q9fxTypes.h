@@ -2,7 +2,7 @@
 
 // The table of the 35 effect types: how a section makes an instance of each, and the
 // host's description of each type's eight parameter bytes (kind, range, default).
-// Adding a type is one entry. Types without their own signal path yet pass audio through.
+// Adding a type is one entry.
 
 #include "app/Q9Records.h"
 #include "fx/CQ9fxDsp.h"
