@@ -52,7 +52,6 @@ void CQ9fx028Dsp::Reset() {
     std::memset(Reflections(), 0, sizeof(float) * (kReflections + 4 * kAllpass + kDelay));
     tagQ9fx028State* st = State();
     st->reverbIndex = st->delayIndex = 0;
-    st->fill = 0.0f;
     st->levelGlide[0] = st->levelGlide[1] = 0.0f;
 }
 
@@ -130,7 +129,7 @@ void CQ9fx028Dsp::processReplacingCPP(float** in, float** out, long count, int c
 
         // Delay, left channel: the damped feedback loop.
         const float K = d[(w + st->delayTime) & kDMask];
-        const float x = Q9fxNextFill(st->fill, *m_pRam) * inputGain * xL;
+        const float x = NextLineGain() * inputGain * xL;
         d[w & kDMask] = st->dampB * WriteClamp(x + st->feedback * st->dampB * K) +
                         st->dampA * d[(w + 1) & kDMask];
         out[ch][i] = ClampUnit(xL + gD * (K - xL));

@@ -20,7 +20,6 @@ struct tagQ9fx028State {
     int32_t reverbIndex, delayTime, delayIndex;
     float level[2];      // delay, reverb
     float levelGlide[2]; // the levels as they glide, 0 in the image
-    float fill; // scales what the delay lines take: 0 after a reset, gliding to 1
     float* reflections;
     float* allpass;
     float* delay;

@@ -42,7 +42,6 @@ void CQ9fx029Dsp::Reset() {
         return;
     std::memset(Ring(0), 0, sizeof(float) * 2 * kDelay);
     State()->writeIndex = 0;
-    State()->fill = 0.0f;
     State()->levelGlide[0] = State()->levelGlide[1] = 0.0f;
 }
 
@@ -75,7 +74,7 @@ void CQ9fx029Dsp::processReplacingCPP(float** in, float** out, long count, int c
         DecodeEvent(i);
         float gain[2];
         NextLevels(st->level, st->levelGlide, gain);
-        const float fill = Q9fxNextFill(st->fill, *m_pRam);
+        const float fill = NextLineGain();
         for (int c = 0; c < 2; ++c) {
             const float x = FlushInput(in[ch + c][i]);
             float* r = ring[c];

@@ -18,7 +18,6 @@ struct tagQ9fx029State {
     int32_t mask[2];
     int32_t delayTime[2];
     int32_t writeIndex;
-    float fill; // scales what the delay lines take: 0 after a reset, gliding to 1
     float* ring[2];
     float levelGlide[2]; // the levels as they glide, 0 in the image
     int32_t zero1[14];

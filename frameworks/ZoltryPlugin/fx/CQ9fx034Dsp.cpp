@@ -72,7 +72,6 @@ void CQ9fx034Dsp::Reset() {
     st->ring = Ring();
     std::memset(Ring(), 0, sizeof(float) * 2 * kRing);
     st->writeIndex = 0;
-    st->fill = 0.0f;
     for (int c = 0; c < 2; ++c) {
         st->prevIn[c] = st->lowTwoBack[c] = st->lowPrev[c] = st->highPrev[c] = 0.0f;
         st->peak[c] = st->envelope[c] = st->gain[c] = 0.0f;
@@ -196,7 +195,7 @@ void CQ9fx034Dsp::processReplacingCPP(float** in, float** out, long count, int c
         // The index counts up, unlike the delay lines'.
         constexpr int kMask = kRing - 1;
         const int w = st->writeIndex & kMask;
-        const float fill = Q9fxNextFill(st->fill, *m_pRam);
+        const float fill = NextLineGain();
         ring[2 * w] = fill * y2[0];
         ring[2 * w + 1] = fill * y2[1];
         const float* delayed = ring + 2 * ((w - st->lookAhead) & kMask);

@@ -25,7 +25,6 @@ struct tagQ9fx034State {
     float prevIn[2], lowTwoBack[2], lowPrev[2], highPrev[2];
     float outLevel[2];
     int32_t writeIndex, mask, lookAhead;
-    float fill; // scales what the delay lines take: 0 after a reset, gliding to 1
     float* ring;
     int32_t zero1[22];
 };

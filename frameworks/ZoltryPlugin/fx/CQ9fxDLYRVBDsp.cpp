@@ -163,7 +163,6 @@ void CQ9fxDLYRVBDsp::Reset() {
     st->zero4[0] = 0;
     st->levelGlide[0] = st->levelGlide[1] = 0.0f;
     st->writeIndex = st->delayIndex = 0;
-    st->fill = 0.0f;
 }
 
 void CQ9fxDLYRVBDsp::ApplyStep(int id, int s, int o) {
@@ -261,7 +260,7 @@ void CQ9fxDLYRVBDsp::processReplacingCPP(float** in, float** out, long count, in
 
         // Delay: the left input through the damped feedback line.
         const float t = dly[(j + st->delayTime) & kDlyMask];
-        const float v = WriteClamp(Q9fxNextFill(st->fill, *m_pRam) * xL + t * st->feedback * st->dampGain);
+        const float v = WriteClamp(NextLineGain() * xL + t * st->feedback * st->dampGain);
         dly[j & kDlyMask] = st->dampPole * dly[(j + 1) & kDlyMask] + st->dampGain * v;
 
         outL[i] = ClampUnit(xL + gD * (t - xL));

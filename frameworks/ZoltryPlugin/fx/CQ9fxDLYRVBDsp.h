@@ -40,7 +40,6 @@ struct tagQ9fxDLYRVBState {
     int32_t delayTime;
     int32_t writeIndex;
     int32_t delayIndex;
-    float fill; // scales what the delay lines take: 0 after a reset, gliding to 1
     float* preRing;
     float* apRing;
     float* fbRing;

@@ -56,7 +56,6 @@ void CQ9fxDriveDsp::Reset() {
     std::memset(Ring(), 0, sizeof(float) * kRing);
     State()->eqState = {};
     State()->writeIndex = 0;
-    State()->fill = 0.0f;
 }
 
 float CQ9fxDriveDsp::Shape(float A, int order) noexcept {
@@ -100,7 +99,7 @@ template <int Order> CQ9fxDriveDsp::Spread CQ9fxDriveDsp::Drive(float driven) no
     const float d = Shelve(st->eq, st->eqState, s) * st->direct;
     const uint32_t w = uint32_t(st->writeIndex);
     const Spread out{d, ring[(w + st->tap[0]) & kMask], ring[(w + st->tap[1]) & kMask]};
-    ring[w & kMask] = Q9fxNextFill(st->fill, *m_pRam) * d;
+    ring[w & kMask] = NextLineGain() * d;
     st->writeIndex = int32_t((w - 1) & kMask);
     return out;
 }

@@ -23,7 +23,6 @@ struct tagQ9fxDriveState {
     float tapGain[2];
     float drive, level;
     int32_t writeIndex;
-    float fill; // scales what the delay lines take: 0 after a reset, gliding to 1
     int32_t zero0;
 };
 

@@ -107,7 +107,6 @@ void CQ9fxERDsp::Reset() {
     tagQ9fxERState* st = State();
     st->prevIn = st->prevLow = 0.0f;
     st->writeIndex = 0;
-    st->fill = 0.0f;
 }
 
 int32_t CQ9fxERDsp::TapDelay(int k, float time, float preDelay) noexcept {
@@ -164,7 +163,7 @@ void CQ9fxERDsp::processReplacingCPP(float** in, float** out, long count, int ch
         const float xR = FlushInput(inR[i]);
 
         // Mono input through the low and the high shelf into the tap line.
-        const float m = (xL + xR) * Q9fxNextFill(st->fill, *m_pRam);
+        const float m = (xL + xR) * NextLineGain();
         const float y = st->lowC * (m + st->lowB * st->prevIn) + st->lowA * st->prevLow;
         const float z = st->highC * (y + st->highB * st->prevLow) + st->highA * line[(n + 1) & kLineMask];
         st->prevIn = m;

@@ -26,7 +26,6 @@ struct tagQ9fxERState {
     float prevIn, prevLow;
     int32_t zero3[2];
     int32_t writeIndex;
-    float fill; // scales what the delay lines take: 0 after a reset, gliding to 1
     float* tapLine;
     float* apRing;
 };

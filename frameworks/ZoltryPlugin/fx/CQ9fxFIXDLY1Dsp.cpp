@@ -68,7 +68,6 @@ void CQ9fxFIXDLY1Dsp::Reset() {
     for (int c = 0; c < 2; ++c)
         st->prevIn[c] = st->prevLow[c] = st->prevHigh[c] = 0.0f;
     st->writeIndex = 0;
-    st->fill = 0.0f;
 }
 
 void CQ9fxFIXDLY1Dsp::UpdateDelayTime(int ms, int channel, int o) noexcept {
@@ -125,7 +124,7 @@ void CQ9fxFIXDLY1Dsp::processReplacingCPP(float** in, float** out, long count, i
         DecodeEvent(i);
         const float x[2] = {FlushInput(in[ch][i]), FlushInput(in[ch + 1][i])};
         const float g = NextWetGain();
-        const float fill = Q9fxNextFill(st->fill, *m_pRam);
+        const float fill = NextLineGain();
         float result[2];
         for (int c = 0; c < 2; ++c) {
             const float y = st->lowC[c] * (x[c] + st->lowB[c] * st->prevIn[c]) + st->lowA[c] * st->prevLow[c];

@@ -30,7 +30,6 @@ struct tagQ9fxFIXDLY1State {
     int32_t dampOffset[2];
     int32_t delayMask[2], dampMask[2];
     int32_t writeIndex;
-    float fill; // scales what the delay lines take: 0 after a reset, gliding to 1
     float* ring;
     float* readLeft;
     float* readRight;

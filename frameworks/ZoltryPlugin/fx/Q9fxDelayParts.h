@@ -60,10 +60,4 @@ inline float Q9fxGlide(float& current, float target, float coefficient) noexcept
     return g;
 }
 
-// A delay line starts empty after a reset while the signal already plays: what it takes
-// fades in with the output stage's glide, so its first echo does not start with a step.
-inline float Q9fxNextFill(float& fill, const tagQ9fxDspRam& ram) noexcept {
-    return Q9fxGlide(fill, 1.0f, ram.common.glide[0]);
-}
-
 } // namespace velmar::q9app
