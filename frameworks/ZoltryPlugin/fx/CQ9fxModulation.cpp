@@ -102,19 +102,7 @@ tagQ9fxShelf ShelfCoefficients(bool high, int gainDb, int frequencyIndex) noexce
 
 CQ9fxModulationDsp::CQ9fxModulationDsp(void* memory, long eventCapacity, const tagQ9fxParamSettings* settings,
                                        float param3Default, float inputGain)
-    : CQ9fxFamilyDsp(memory, eventCapacity, settings, param3Default), m_fInputGain(inputGain) {
-    InitParameters();
-}
-
-void CQ9fxModulationDsp::InitParameters() noexcept {
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = m_fInputGain;
-}
-
-void CQ9fxModulationDsp::SetRam(tagQ9fxDspRam* ram) {
-    CQ9fxFamilyDsp::SetRam(ram);
-    InitParameters();
-}
+    : CQ9fxFamilyDsp(memory, eventCapacity, settings, param3Default, inputGain) {}
 
 void CQ9fxModulationDsp::OnFxChanged() {
     CQ9fxFamilyDsp::OnFxChanged();

@@ -198,7 +198,6 @@ public:
     CQ9fxModulationDsp(void* memory, long eventCapacity, const tagQ9fxParamSettings* settings,
                        float param3Default, float inputGain);
 
-    void SetRam(tagQ9fxDspRam* ram) override;
     void OnFxChanged() override;
 
 protected:
@@ -215,11 +214,6 @@ protected:
     }
     // Posts the high (id 26) or low (id 27) shelving stage at gainDb; false for other ids.
     bool ApplyShelfStep(int id, int gainDb, int sampleOffset, tagQ9fxShelfEQ& eq) noexcept;
-
-private:
-    void InitParameters() noexcept;
-
-    float m_fInputGain;
 };
 
 } // namespace velmar::q9app
