@@ -273,19 +273,7 @@ const tagQ9fxREVType& CQ9fxREVDsp::TypeData(int type) noexcept {
 
 CQ9fxREVDsp::CQ9fxREVDsp(void* memory, long eventCapacity, int type)
     : CQ9fxFamilyDsp(memory, eventCapacity, TypeData(type).settings, TypeData(type).param3Default),
-      m_pType(&TypeData(type)), m_pRT(RTTable(type)), m_pHD(HDTable(type)), m_pImage(&InitRamFx(type)) {
-    InitParameters();
-}
-
-void CQ9fxREVDsp::InitParameters() noexcept {
-    if (m_pRam)
-        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = 1.0f;
-}
-
-void CQ9fxREVDsp::SetRam(tagQ9fxDspRam* ram) {
-    CQ9fxFamilyDsp::SetRam(ram);
-    InitParameters();
-}
+      m_pType(&TypeData(type)), m_pRT(RTTable(type)), m_pHD(HDTable(type)), m_pImage(&InitRamFx(type)) {}
 
 void CQ9fxREVDsp::OnFxChanged() {
     CQ9fxFamilyDsp::OnFxChanged();

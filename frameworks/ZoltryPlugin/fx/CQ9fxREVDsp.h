@@ -65,7 +65,6 @@ public:
 
     void Reset() override;
     void OnFxChanged() override;
-    void SetRam(tagQ9fxDspRam* ram) override;
     void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
 
     // Column k, row r of a type's tables at r + 98k (reverb time) and r + 100k (high damp).
@@ -82,7 +81,6 @@ private:
     float* PreRing() const noexcept { return reinterpret_cast<float*>(WorkArea() + sizeof(tagQ9fxREVState)); }
     float* ApRing() const noexcept { return PreRing() + kPreDelay; }
     float* FbRing() const noexcept { return ApRing() + 4 * kAllpass; }
-    void InitParameters() noexcept;
 
     const tagQ9fxREVType* m_pType = nullptr;
     const float* m_pRT = nullptr;
