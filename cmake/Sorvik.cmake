@@ -104,7 +104,8 @@ endfunction()
 # sorvik_add_test_program(<target> SOURCES <files>... [DEPS <targets>...] [LONG])
 #
 # One GoogleTest program from the given test files, linked with GoogleTest's main and
-# GoogleMock; every case is discovered and run by CTest in its own process. LONG marks a
+# GoogleMock; every case is discovered and run by CTest in its own process. With
+# SORVIK_UNITY_TESTS the files compile eight to a unit. LONG marks a
 # program whose cases render through the built host for a minute or more: CTest starts
 # them first, so a fresh build (with no timings of an earlier run) does not end on them.
 function(sorvik_add_test_program target)
@@ -114,6 +115,15 @@ function(sorvik_add_test_program target)
     set(cost 100)
   endif()
   add_executable(${target} ${ARG_SOURCES})
+  # Test files compile eight to a unit (see docs/building.md): their file-local names must
+  # differ within a program.
+  if(SORVIK_UNITY_TESTS AND NOT target IN_LIST SORVIK_UNITY_TESTS_EXCLUDED)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # GCC warns of fixtures in anonymous namespaces once their file is not the main file.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/testing)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE

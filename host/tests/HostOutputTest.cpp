@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "HostRenderSupport.h"
+#include "HostRun.h"
 #include "MidiBytes.h"
 #include "TemporaryFolder.h"
 #include "host/EditorRenderer.h"
@@ -32,30 +33,12 @@ using host::test::MidiTrack;
 using host::test::TemporaryFolder;
 using sorvik::testing::quoted;
 
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
-
-HostRun runHost(const TemporaryFolder& folder, const std::string& arguments) {
-    HostRun run;
-    run.status = sorvik::testing::runHost(SORVIK_HOST_PROGRAM, TESTSYNTH_EXTENSIONS_DIR,
-                                          folder.file("log.txt"), arguments, run.output);
-    return run;
-}
-
-size_t lines(const std::string& text) {
-    return size_t(std::count(text.begin(), text.end(), '\n'));
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using host::test::HostRun;
+using host::test::runHost;
+using host::test::lines;
+using host::test::readText;
+using host::test::writeText;
+using host::test::shortSong;
 
 bool isWav(const std::string& path) {
     return readText(path).rfind("RIFF", 0) == 0;
@@ -68,12 +51,6 @@ std::vector<std::string> hiddenFiles(const TemporaryFolder& folder) {
         if (entry.path().filename().string().rfind('.', 0) == 0)
             found.push_back(entry.path().filename().string());
     return found;
-}
-
-// One note of a tenth of a second.
-std::vector<uint8_t> shortSong() {
-    return host::test::midiFile(0, 480,
-                                {MidiTrack().event(0, {0x90, 60, 100}).event(96, {0x80, 60, 0}).end()});
 }
 
 TEST(HostOutput, SpecialFilesAreRefusedAndLinksAreFollowed) {

@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include "HostRenderSupport.h"
+#include "HostRun.h"
 #include "MidiBytes.h"
 #include "TemporaryFolder.h"
 
@@ -45,26 +46,10 @@ struct Sound {
     std::vector<float> left; // first channel
 };
 
-struct HostRun {
-    int status = -1;
-    std::string output; // stdout and stderr together
-};
+using sorvik::testing::quoted;
 
-std::string quoted(const std::string& s) {
-    return "'" + s + "'";
-}
-
-HostRun runHost(const TemporaryFolder& folder, const std::string& arguments) {
-    const std::string log = folder.file("log.txt");
-    const std::string command = quoted(SORVIK_HOST_PROGRAM) + " " + arguments + " --extensions " +
-                                quoted(TESTSYNTH_EXTENSIONS_DIR) + " >" + quoted(log) + " 2>&1";
-    HostRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(log);
-    run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
-}
+using host::test::HostRun;
+using host::test::runHost;
 
 // The song: detune off (CC 1 = 0) so each note is one pure sine, two notes, and
 // optionally a channel volume change (CC 7) during the second.

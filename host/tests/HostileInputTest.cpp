@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "HostRun.h"
 #include "MidiBytes.h"
 #include "TemporaryFolder.h"
 #include "foundation/Data.h"
@@ -30,49 +31,17 @@ namespace {
 using host::test::MidiTrack;
 using host::test::TemporaryFolder;
 
-struct HostRun {
-    int status = -1;
-    std::string output; // stdout and stderr together
-};
-
-std::string quoted(const std::string& s) {
-    return "'" + s + "'";
-}
-
-HostRun runHost(const TemporaryFolder& folder, const std::string& arguments) {
-    const std::string log = folder.file("log.txt");
-    const std::string command = quoted(SORVIK_HOST_PROGRAM) + " " + arguments + " --extensions " +
-                                quoted(TESTSYNTH_EXTENSIONS_DIR) + " >" + quoted(log) + " 2>&1";
-    HostRun run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::ifstream in(log);
-    run.output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return run;
-}
-
-size_t lines(const std::string& text) {
-    return size_t(std::count(text.begin(), text.end(), '\n'));
-}
-
-void writeText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using host::test::HostRun;
+using host::test::runHost;
+using host::test::lines;
+using host::test::readText;
+using host::test::writeText;
+using host::test::shortSong;
+using sorvik::testing::quoted;
 
 // A state file whose kernel data holds `text`.
 std::string stateWithKernelText(const std::string& text) {
     return nlohmann::json{{"kernelData", {{"$data", fnd::Data::fromString(text).base64()}}}}.dump();
-}
-
-// One note of a tenth of a second.
-std::vector<uint8_t> shortSong() {
-    return host::test::midiFile(0, 480,
-                                {MidiTrack().event(0, {0x90, 60, 100}).event(96, {0x80, 60, 0}).end()});
 }
 
 // Files other than the inputs and the log: outputs and temporary files.

@@ -11,14 +11,13 @@
 
 #include <sys/wait.h>
 
+#include "HostRenderSupport.h"
 #include "TemporaryFolder.h"
 #include "host/CommandLine.h"
 
 namespace {
 
-std::string quoted(const std::string& s) {
-    return "'" + s + "'";
-}
+using sorvik::testing::quoted;
 
 TEST(ProgramsCommand, IsParsedWithItsExtensionNameAndNoRenderOptions) {
     std::string error;

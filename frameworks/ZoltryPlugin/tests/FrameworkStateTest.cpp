@@ -30,7 +30,7 @@ void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-std::string Render(const fs::path& home, const std::string& more) {
+std::string RenderCommand(const fs::path& home, const std::string& more) {
     return "render-framework ZoltryPlugin --midi '" + (home / "in.mid").string() + "' --out '" +
            (home / "out.wav").string() + "' --rate 44100 " + more;
 }
@@ -48,7 +48,7 @@ TEST(ZoltryFrameworkState, AStateRestoredBeforeTheRenderIsTheStateSavedAfterIt) 
     ASSERT_TRUE(host.GetQ9AllData(blob));
     WriteFile(home / "in.state", blob);
 
-    const HostRun run = RunHost(Render(home, "--state '" + (home / "in.state").string() + "' --save-state '" +
+    const HostRun run = RunHost(RenderCommand(home, "--state '" + (home / "in.state").string() + "' --save-state '" +
                                                  (home / "out.state").string() + "'"),
                                 home);
     ASSERT_EQ(run.status, 0) << run.output;
@@ -67,7 +67,7 @@ TEST(ZoltryFrameworkState, ARefusedStateStopsTheHostWithOneLineAndWritesNothing)
     const fs::path home = TempDir();
     WriteMidi(home / "in.mid");
     WriteFile(home / "bad.state", std::vector<uint8_t>(100, 0x42));
-    const HostRun run = RunHost(Render(home, "--state '" + (home / "bad.state").string() +
+    const HostRun run = RunHost(RenderCommand(home, "--state '" + (home / "bad.state").string() +
                                                  "' --save-state '" + (home / "out.state").string() + "'"),
                                 home);
     EXPECT_NE(run.status, 0);

@@ -36,7 +36,7 @@ struct BareHost : CQHSHost {
 };
 
 // A host whose modes 0..3 and pages 0..9 are valid.
-struct TestHost : BareHost {
+struct BaseTestHost : BareHost {
     using BareHost::BareHost;
     bool IsModeValid(PMode m) override { return m >= 0 && m <= 3; }
     bool IsPageValid(PPage p) override { return p >= 0 && p <= 9; }
@@ -47,7 +47,7 @@ struct TestHost : BareHost {
 TEST(ZoltryHostBase, NoticesReachTheLastRegisteredListenerFirst) {
     std::vector<std::string> out;
     Log a(out, "A"), b(out, "B");
-    TestHost host(nullptr);
+    BaseTestHost host(nullptr);
     ASSERT_TRUE(host.AddListener(&a));
     ASSERT_TRUE(host.AddListener(&b));
     host.SetMode(2, false);
@@ -58,7 +58,7 @@ TEST(ZoltryHostBase, NoticesReachTheLastRegisteredListenerFirst) {
 TEST(ZoltryHostBase, ListenerRemovalAndForcedModeNotices) {
     std::vector<std::string> out;
     Log a(out, "A"), b(out, "B");
-    TestHost host(nullptr);
+    BaseTestHost host(nullptr);
     host.AddListener(&a);
     host.AddListener(&a);
     EXPECT_FALSE(host.RemoveListener(&b));

@@ -5,15 +5,15 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kPalvioExtensions = SORVIK_BINARY_DIR "/extensions";
 
 INSTANTIATE_TEST_SUITE_P(Palvio, ExtensionValidation,
-                         testing::Values(validation::ExtensionUnderTest{"Palvio", kExtensions}),
+                         testing::Values(validation::ExtensionUnderTest{"Palvio", kPalvioExtensions}),
                          validation::extensionName);
 
 // The host finds the built extension with its macro parameters and factory bank.
 TEST(PalvioExtension, IsListedByTheHostWithItsPanelParametersAndFactoryBank) {
-    host::ExtensionLoader loader(kExtensions);
+    host::ExtensionLoader loader(kPalvioExtensions);
     std::string error;
     std::unique_ptr<host::Extension> extension = loader.load("Palvio", error);
     ASSERT_TRUE(extension) << error;

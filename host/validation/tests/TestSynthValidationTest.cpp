@@ -5,15 +5,15 @@ using validation::ExtensionValidation;
 
 namespace {
 
-const char* const kExtensions = SORVIK_BINARY_DIR "/extensions";
+const char* const kTestSynthExtensions = SORVIK_BINARY_DIR "/extensions";
 
 INSTANTIATE_TEST_SUITE_P(TestSynth, ExtensionValidation,
-                         testing::Values(validation::ExtensionUnderTest{"TestSynth", kExtensions}),
+                         testing::Values(validation::ExtensionUnderTest{"TestSynth", kTestSynthExtensions}),
                          validation::extensionName);
 
 // The host finds the built extension where it looks for extensions.
 TEST(TestSynthExtension, IsListedByTheHostWithItsParameters) {
-    host::ExtensionLoader loader(kExtensions);
+    host::ExtensionLoader loader(kTestSynthExtensions);
     std::string error;
     const std::optional<host::ExtensionInfo> info = loader.find("TestSynth", error);
     ASSERT_TRUE(info) << error;

@@ -20,7 +20,7 @@ using palvio::PalvioVst;
 
 namespace {
 
-constexpr int kVco1Pcm = 97;
+constexpr int kVstVco1Pcm = 97;
 
 // A main bundle whose "Dallow" multisound files hold `sources` one-zone sources.
 class DallowBundle {
@@ -59,17 +59,17 @@ TEST(DallowVst, PcmRowsCountTheBanksSources)
     ASSERT_EQ(vst.TG().GetMultiSoundCount(), 40);
     EXPECT_EQ(vst.getAeffect()->uniqueID, int32_t(DallowVst::kInstrumentCode));
 
-    vst.setParameter(kVco1Pcm, 0.5f);
-    EXPECT_EQ(vst.TG().ProgParam(kVco1Pcm).intValue, 20);
-    EXPECT_EQ(vst.GetParameterDisplay(kVco1Pcm), "20");
-    EXPECT_FLOAT_EQ(vst.getParameter(kVco1Pcm), 20.0f / 39.0f);
+    vst.setParameter(kVstVco1Pcm, 0.5f);
+    EXPECT_EQ(vst.TG().ProgParam(kVstVco1Pcm).intValue, 20);
+    EXPECT_EQ(vst.GetParameterDisplay(kVstVco1Pcm), "20");
+    EXPECT_FLOAT_EQ(vst.getParameter(kVstVco1Pcm), 20.0f / 39.0f);
 
-    vst.SetProgParameter(PalvioVst::kClassProgram, kVco1Pcm, 45, false);
-    EXPECT_EQ(vst.TG().ProgParam(kVco1Pcm).intValue, 39);
-    EXPECT_FLOAT_EQ(vst.getParameter(kVco1Pcm), 1.0f);
-    EXPECT_EQ(vst.GetParameterDisplay(kVco1Pcm), "39");
+    vst.SetProgParameter(PalvioVst::kClassProgram, kVstVco1Pcm, 45, false);
+    EXPECT_EQ(vst.TG().ProgParam(kVstVco1Pcm).intValue, 39);
+    EXPECT_FLOAT_EQ(vst.getParameter(kVstVco1Pcm), 1.0f);
+    EXPECT_EQ(vst.GetParameterDisplay(kVstVco1Pcm), "39");
 
-    const auto* info = vst.GetParameterDescription(kVco1Pcm);
+    const auto* info = vst.GetParameterDescription(kVstVco1Pcm);
     EXPECT_FLOAT_EQ(info->max, 39.0f);
     EXPECT_FLOAT_EQ(info->step, 1.0f / 39.0f);
 }
@@ -82,10 +82,10 @@ TEST(DallowVst, FewerThanTwoSourcesKeepThePcmRowsAtZero)
         DallowBundle bundle(sources);
         DallowVst vst(nullptr);
         for (float value : {0.0f, 0.4f, 1.0f}) {
-            vst.setParameter(kVco1Pcm + 1, value);
-            EXPECT_EQ(vst.TG().ProgParam(kVco1Pcm + 1).intValue, 0);
-            EXPECT_EQ(vst.GetParameterDisplay(kVco1Pcm + 1), "0");
-            EXPECT_FLOAT_EQ(vst.getParameter(kVco1Pcm + 1), 0.0f);
+            vst.setParameter(kVstVco1Pcm + 1, value);
+            EXPECT_EQ(vst.TG().ProgParam(kVstVco1Pcm + 1).intValue, 0);
+            EXPECT_EQ(vst.GetParameterDisplay(kVstVco1Pcm + 1), "0");
+            EXPECT_FLOAT_EQ(vst.getParameter(kVstVco1Pcm + 1), 0.0f);
         }
         float left[64] = {}, right[64] = {};
         float* outs[2] = {left, right};
@@ -97,8 +97,8 @@ TEST(DallowVst, BankChunksRoundTripByteForByteAndDamagedOnesChangeNothing)
 {
     DallowBundle bundle(8);
     DallowVst first(nullptr);
-    first.setParameter(kVco1Pcm, 3.0f / 7.0f);
-    first.setParameter(kVco1Pcm + 2, 1.0f);
+    first.setParameter(kVstVco1Pcm, 3.0f / 7.0f);
+    first.setParameter(kVstVco1Pcm + 2, 1.0f);
     first.setParameter(24, 0.3f);
     const std::vector<uint8_t> chunk = chunkOf(first);
     ASSERT_GT(chunk.size(), 32u);
@@ -120,8 +120,8 @@ TEST(DallowVst, BankChunksRoundTripByteForByteAndDamagedOnesChangeNothing)
     copy = saved;
     third.setChunk(copy.data(), int32_t(copy.size()), false);
     EXPECT_EQ(chunkOf(third), saved);
-    EXPECT_EQ(third.TG().ProgParam(kVco1Pcm).intValue, 3);
-    EXPECT_EQ(third.TG().ProgParam(kVco1Pcm + 2).intValue, 7);
+    EXPECT_EQ(third.TG().ProgParam(kVstVco1Pcm).intValue, 3);
+    EXPECT_EQ(third.TG().ProgParam(kVstVco1Pcm + 2).intValue, 7);
 
     // Damaged chunks: cut short, payload scrambled, another instrument's code.
     struct Damage {

@@ -21,7 +21,7 @@ using velmar::sorvik::plugin::glenth::GlenthVst;
 using velmar::sorvik::plugin::synth::ChunkCode;
 using C = velmar::sorvik::plugin::synth::SynthBankChunk;
 
-constexpr int kPcmRow = 97;
+constexpr int kVstPcmRow = 97;
 
 // An instrument whose bundle holds 2 + `extraSources` multisounds.
 struct Bundle {
@@ -55,7 +55,7 @@ TEST(GlenthVstTest, ChunksCarryGlenAnd1538AndRoundTripByteForByte) {
     EXPECT_EQ(a->TG().GetMultiSoundCount(), 5);
     a->setParameter(32, 0.3f);
     a->setParameter(60, 0.5f);
-    a->setParameter(kPcmRow, 0.75f);
+    a->setParameter(kVstPcmRow, 0.75f);
     a->setParameter(110, 0.6f);
     a->WriteProgram(1, 5);
     const std::vector<uint8_t> chunk = chunkOf(*a);
@@ -69,7 +69,7 @@ TEST(GlenthVstTest, ChunksCarryGlenAnd1538AndRoundTripByteForByte) {
     b->setChunk(copy.data(), int32_t(copy.size()), false);
     EXPECT_EQ(chunkOf(*b), chunk);
     EXPECT_EQ(b->TG().CurrentSource(), 3);
-    EXPECT_EQ(b->GetParameterDisplay(kPcmRow), "3");
+    EXPECT_EQ(b->GetParameterDisplay(kVstPcmRow), "3");
 }
 
 TEST(GlenthVstTest, RefusedChunksLeaveTheStateAsItWas) {
@@ -95,7 +95,7 @@ TEST(GlenthVstTest, RefusedChunksLeaveTheStateAsItWas) {
     };
     for (const auto& c : cases) {
         auto target = std::make_unique<GlenthVst>();
-        target->setParameter(kPcmRow, 0.5f);
+        target->setParameter(kVstPcmRow, 0.5f);
         target->setParameter(33, 0.42f);
         const std::vector<uint8_t> before = chunkOf(*target);
         std::vector<uint8_t> damaged = good;
@@ -140,11 +140,11 @@ TEST(GlenthVstTest, PcmRowsAreLimitedToTheMultisoundsOnLoad) {
     auto vst = std::make_unique<GlenthVst>();
     std::vector<uint8_t> block = rewritten(*vst, [](uint8_t* b) {
         // "VCO 1 PCM" of the edit buffer at 0.9 of 0..100 (source 90 of a 101-step row).
-        C::WriteF32(b + C::kEditBuffer + C::kProgParams + 4 * size_t(kPcmRow), 0.9f);
+        C::WriteF32(b + C::kEditBuffer + C::kProgParams + 4 * size_t(kVstPcmRow), 0.9f);
     });
     ASSERT_TRUE(vst->SetChunkAllData(block.data(), block.size()));
     EXPECT_EQ(vst->TG().CurrentSource(), 2);
-    EXPECT_EQ(vst->GetParameterDisplay(kPcmRow), "2");
+    EXPECT_EQ(vst->GetParameterDisplay(kVstPcmRow), "2");
 }
 
 } // namespace

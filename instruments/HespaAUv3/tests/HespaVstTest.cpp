@@ -26,7 +26,7 @@ using velmar::sorvik::plugin::synth::ChunkCode;
 using C = velmar::sorvik::plugin::synth::SynthBankChunk;
 using Bytes = std::vector<uint8_t>;
 
-constexpr double kRate = 44100.0;
+constexpr double kVstRate = 44100.0;
 
 Bytes chunkOf(HespaVst& vst) {
     void* data = nullptr;
@@ -58,20 +58,20 @@ std::vector<float> render(HespaVst& vst, int frames, int block = 512) {
     return left;
 }
 
-double measuredFrequency(const std::vector<float>& x, double f0) {
+double vstFrequency(const std::vector<float>& x, double f0) {
     auto component = [&](size_t start, size_t n) {
         std::complex<double> sum;
         for (size_t i = 0; i < n; ++i) {
             const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
             sum += double(x[start + i]) * w *
-                   std::polar(1.0, -2.0 * std::numbers::pi * f0 * double(start + i) / kRate);
+                   std::polar(1.0, -2.0 * std::numbers::pi * f0 * double(start + i) / kVstRate);
         }
         return sum;
     };
     const size_t n = 8192;
-    const size_t start = size_t(0.2 * kRate);
+    const size_t start = size_t(0.2 * kVstRate);
     const double advance = std::arg(component(start + n, n) / component(start, n));
-    return f0 + advance * kRate / (2.0 * std::numbers::pi * double(n));
+    return f0 + advance * kVstRate / (2.0 * std::numbers::pi * double(n));
 }
 
 class HespaVstTest : public ::testing::Test {
@@ -344,14 +344,14 @@ TEST_F(HespaVstTest, PitchBendAndDamperReachTheToneGenerator) {
     render(*vst, 256);
     send(*vst, 0xE0, 0x7F, 0x7F);
     send(*vst, 0x90, 69, 100);
-    const std::vector<float> bent = render(*vst, int(0.6 * kRate));
-    EXPECT_NEAR(measuredFrequency(bent, 440.0 * std::exp2(2.0 / 12.0)), 440.0 * std::exp2(2.0 / 12.0), 0.5);
+    const std::vector<float> bent = render(*vst, int(0.6 * kVstRate));
+    EXPECT_NEAR(vstFrequency(bent, 440.0 * std::exp2(2.0 / 12.0)), 440.0 * std::exp2(2.0 / 12.0), 0.5);
     send(*vst, 0xB0, 64, 127);
     send(*vst, 0x80, 69, 0);
-    render(*vst, int(0.3 * kRate));
+    render(*vst, int(0.3 * kVstRate));
     EXPECT_EQ(vst->TG().PlayingVoices().count(), 1);
     send(*vst, 0xB0, 64, 0);
-    render(*vst, int(0.5 * kRate));
+    render(*vst, int(0.5 * kVstRate));
     EXPECT_EQ(vst->TG().PlayingVoices().count(), 0);
 }
 
@@ -369,7 +369,7 @@ TEST_P(HespaVstFilterTypeTest, Note69PlaysAt440Hz) {
         vst.setParameter(24, 0.55f);
     render(vst, 256);
     send(vst, 0x90, 69, 100);
-    const std::vector<float> x = render(vst, int(0.6 * kRate), 3000); // pieces above 2,048 frames
+    const std::vector<float> x = render(vst, int(0.6 * kVstRate), 3000); // pieces above 2,048 frames
     double sum = 0.0;
     float peak = 0.0f;
     for (float v : x) {
@@ -379,7 +379,7 @@ TEST_P(HespaVstFilterTypeTest, Note69PlaysAt440Hz) {
     }
     EXPECT_GT(std::sqrt(sum / double(x.size())), 0.01) << GetParam();
     EXPECT_LE(peak, 1.0f);
-    EXPECT_NEAR(measuredFrequency(x, 440.0), 440.0, 0.5) << GetParam();
+    EXPECT_NEAR(vstFrequency(x, 440.0), 440.0, 0.5) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, HespaVstFilterTypeTest, testing::Values(0, 1, 2, 3, 4, 5));

@@ -21,7 +21,7 @@ using velmar::sorvik::plugin::palvio::PalvioChunk;
 using velmar::sorvik::plugin::palvio::PalvioVst;
 using C = PalvioChunk;
 
-constexpr int kArpRange = 60;
+constexpr int kVstArpRange = 60;
 
 std::vector<uint8_t> chunkOf(PalvioVst& vst) {
     void* data = nullptr;
@@ -35,7 +35,7 @@ std::vector<uint8_t> blockOf(const PalvioVst& vst) {
 }
 
 float arpRangeAt(const uint8_t* block, size_t program) {
-    return C::ReadF32(block + program + C::kProgParams + 4 * size_t(kArpRange));
+    return C::ReadF32(block + program + C::kProgParams + 4 * size_t(kVstArpRange));
 }
 
 std::vector<float> render(PalvioVst& vst, int note) {
@@ -61,13 +61,13 @@ TEST(JaspinVst, IdentityAndTheSixPositionsOfArpRange) {
     char name[64] = {};
     vst.getEffectName(name);
     EXPECT_STREQ(name, "Jaspin");
-    EXPECT_FLOAT_EQ(vst.GetParameterDescription(kArpRange)->max, 5.0f);
+    EXPECT_FLOAT_EQ(vst.GetParameterDescription(kVstArpRange)->max, 5.0f);
     const char* const texts[] = {"1 OCTAVE", "2 OCTAVE", "3 OCTAVE", "4 OCTAVE", "5 OCTAVE", "FULL"};
     for (int n = 0; n < 6; ++n) {
-        vst.setParameter(kArpRange, float(n) / 5.0f);
-        EXPECT_EQ(vst.ConvertFloatToIntValue(0, kArpRange, vst.getParameter(kArpRange)), n);
-        EXPECT_EQ(vst.GetParameterDisplay(kArpRange), texts[n]);
-        EXPECT_EQ(vst.TG().ProgParam(kArpRange).intValue, n + 1) << "octaves of position " << n;
+        vst.setParameter(kVstArpRange, float(n) / 5.0f);
+        EXPECT_EQ(vst.ConvertFloatToIntValue(0, kVstArpRange, vst.getParameter(kVstArpRange)), n);
+        EXPECT_EQ(vst.GetParameterDisplay(kVstArpRange), texts[n]);
+        EXPECT_EQ(vst.TG().ProgParam(kVstArpRange).intValue, n + 1) << "octaves of position " << n;
     }
 }
 
@@ -117,7 +117,7 @@ TEST(JaspinVst, ChunkNamesJaspAndDataVersion1540AndRoundTripsByteForByte) {
     JaspinVst a(nullptr);
     a.setProgram(3);
     a.setParameter(24, 0.31f);
-    a.setParameter(kArpRange, 0.6f);
+    a.setParameter(kVstArpRange, 0.6f);
     a.setParameter(109, 22.0f / 29.0f);
     a.setParameter(112, 0.5f);
     const std::vector<uint8_t> saved = chunkOf(a);
@@ -140,7 +140,7 @@ TEST(JaspinVst, ChunkNamesJaspAndDataVersion1540AndRoundTripsByteForByte) {
     EXPECT_EQ(again, saved);
     EXPECT_EQ(b.GetCurrentProgram(), 3);
     EXPECT_FLOAT_EQ(b.getParameter(24), a.getParameter(24));
-    EXPECT_EQ(b.TG().ProgParam(kArpRange).intValue, 4);
+    EXPECT_EQ(b.TG().ProgParam(kVstArpRange).intValue, 4);
 }
 
 // Blocks of data version 1539 and lower stored "Arp Range" in three positions: 0.5 ("2
@@ -166,7 +166,7 @@ TEST(JaspinVst, OlderBlocksMoveArpRangeOntoItsSixPositions) {
         const size_t programs[] = {C::ProgramOffset(0, 0), C::ProgramOffset(3, 17), C::ProgramOffset(7, 127),
                                    C::kEditBuffer,         C::kSecondBuffer,        C::kCompareBuffer};
         for (size_t at : programs)
-            C::WriteF32(block.data() + at + C::kProgParams + 4 * size_t(kArpRange), c.stored);
+            C::WriteF32(block.data() + at + C::kProgParams + 4 * size_t(kVstArpRange), c.stored);
         C::WriteI32(block.data() + C::kDataVersionOffset, c.version);
         ASSERT_TRUE(codec.Compress(block.data(), block.size()));
 
@@ -175,7 +175,7 @@ TEST(JaspinVst, OlderBlocksMoveArpRangeOntoItsSixPositions) {
         for (size_t at :
              {C::ProgramOffset(0, 0), C::ProgramOffset(3, 17), C::ProgramOffset(7, 127), C::kEditBuffer})
             EXPECT_FLOAT_EQ(arpRangeAt(vst.AllData(), at), c.loaded) << "at " << at;
-        EXPECT_FLOAT_EQ(vst.getParameter(kArpRange), c.loaded);
+        EXPECT_FLOAT_EQ(vst.getParameter(kVstArpRange), c.loaded);
     }
 }
 

@@ -4,13 +4,14 @@
 #include <initializer_list>
 #include <vector>
 
+#include "PalvioKeyAssign.h"
 #include "PalvioAUv3/PalvioTG.h"
 
 using namespace velmar::sorvik::plugin::palvio;
 
 namespace {
 
-enum KeyAssign { kChordMemory = 0, kUnison = 1, kOriginalPoly = 2, kPoly = 3 };
+using namespace palvio_test;
 enum ArpMode { kUpDown = 0, kDown = 1, kUp = 2, kRandom = 3 };
 constexpr float kOneOctave = 0.0f, kTwoOctaves = 0.5f, kFull = 1.0f;
 

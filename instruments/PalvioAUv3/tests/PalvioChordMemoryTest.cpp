@@ -5,13 +5,14 @@
 #include <utility>
 #include <vector>
 
+#include "PalvioKeyAssign.h"
 #include "PalvioAUv3/PalvioTG.h"
 
 using namespace velmar::sorvik::plugin::palvio;
 
 namespace {
 
-enum KeyAssign { kChordMemory = 0, kUnison = 1, kOriginalPoly = 2, kPoly = 3 };
+using namespace palvio_test;
 
 using Notes = std::vector<std::pair<int, int>>; // (note, velocity)
 

@@ -17,13 +17,13 @@ using Edits = std::vector<std::pair<int, float>>;
 
 // Rows: VCO k waveform 1 + 4k (0..4, PCM 4), level 3 + 4k; VCO modulation on 36, type 37
 // (X-mod, sync & X-mod, sync, VPM), X-mod intensity 39; portamento 16.
-struct Case {
+struct VcoCase {
     const char* name;
     Edits before; // the program, on top of VCO 1 saw and VCOs 2-4 at level 0
     Edits edit;   // applied mid-note
 };
 
-std::vector<float> play(PalvioTG& tg, const Case& c, bool skip, int vectorType) {
+std::vector<float> play(PalvioTG& tg, const VcoCase& c, bool skip, int vectorType) {
     tg.SetSkipUnheardVcos(skip);
     tg.SetVectorType(vectorType);
     programDefaults(tg, 1, 0, 0.8f);
@@ -64,7 +64,7 @@ TEST(PalvioTGUnheardVco, BringingAnOscillatorInMatchesTheFullComputation) {
     ASSERT_TRUE(bundleGeneratedMultisounds(folder.path()));
 
     const float pcm = 1.0f, saw = 0.25f, pw = 0.75f, on = 1.0f;
-    const Case cases[] = {
+    const VcoCase cases[] = {
         {"level up", {}, {{11, 0.8f}}},
         {"pulse at level 0 turned up", {{9, pw}}, {{11, 0.6f}}},
         {"waveform to PCM", {{9, saw}, {11, 0.8f}}, {{9, pcm}}},
@@ -79,7 +79,7 @@ TEST(PalvioTGUnheardVco, BringingAnOscillatorInMatchesTheFullComputation) {
         {"VPM modulator turned up", {{36, on}, {37, 1.0f}}, {{7, 0.6f}}},
     };
     const int native = velmar::ostin::core::math::vector_type();
-    for (const Case& c : cases) {
+    for (const VcoCase& c : cases) {
         for (int vectorType : {0, native}) {
             SCOPED_TRACE(testing::Message() << c.name << ", vector type " << vectorType);
             PalvioTG skipping, full, unedited;
@@ -89,7 +89,7 @@ TEST(PalvioTGUnheardVco, BringingAnOscillatorInMatchesTheFullComputation) {
             const size_t first = firstDifference(a, b);
             EXPECT_EQ(first, a.size()) << "first differing sample " << first;
             // The edit is heard: the case tests something.
-            const std::vector<float> u = play(unedited, Case{c.name, c.before, {}}, true, vectorType);
+            const std::vector<float> u = play(unedited, VcoCase{c.name, c.before, {}}, true, vectorType);
             EXPECT_NE(a, u);
             expectSoundingAndFinite(a);
         }

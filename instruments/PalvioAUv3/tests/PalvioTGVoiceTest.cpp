@@ -2,15 +2,16 @@
 
 #include <vector>
 
+#include "PalvioKeyAssign.h"
 #include "PalvioAUv3/PalvioTG.h"
 
 using namespace velmar::sorvik::plugin::palvio;
 
 namespace {
 
-enum Mode { kChordMemory = 0, kUnison = 1, kOriginalPoly = 2, kPoly = 3 };
+using namespace palvio_test;
 
-void configure(PalvioTG& tg, int mode, int total, int unison, bool singleTrigger = false) {
+void configureVoices(PalvioTG& tg, int mode, int total, int unison, bool singleTrigger = false) {
     tg.SetProgParameter(58, float(mode) / 3.0f, false);
     tg.SetProgParameter(56, singleTrigger ? 1.0f : 0.0f, false);
     tg.SetProgParameter(89, float(unison - 1) / 15.0f, false);
@@ -19,7 +20,7 @@ void configure(PalvioTG& tg, int mode, int total, int unison, bool singleTrigger
     tg.CheckVoiceNum(true);
 }
 
-void render(PalvioTG& tg, int frames) {
+void renderVoices(PalvioTG& tg, int frames) {
     std::vector<float> left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames));
     float* out[2] = {left.data(), right.data()};
     tg.ProcessReplacing(nullptr, out, frames);
@@ -69,7 +70,7 @@ TEST(PalvioTGVoices, CountsFollowModeTotalAndUnison) {
     };
     for (const Case& c : cases) {
         PalvioTG tg;
-        configure(tg, c.mode, c.total, c.unison);
+        configureVoices(tg, c.mode, c.total, c.unison);
         SCOPED_TRACE(testing::Message()
                      << "mode " << c.mode << " total " << c.total << " unison " << c.unison);
         EXPECT_EQ(tg.UnisonVoices(), c.expUnison);
@@ -94,7 +95,7 @@ TEST(PalvioTGVoices, UnisonStackFansDetuneAndPan) {
     };
     for (const Case& c : cases) {
         PalvioTG tg;
-        configure(tg, kUnison, 32, c.unison);
+        configureVoices(tg, kUnison, 32, c.unison);
         tg.SetProgParameter(32, 0.0f, false); // "VCA EG Attack"
         tg.NoteOn(60, 100);
         SCOPED_TRACE(c.unison);
@@ -118,7 +119,7 @@ TEST(PalvioTGVoices, UnisonStackFansDetuneAndPan) {
 
 TEST(PalvioTGVoices, PolyStealsTheOldestPlayingVoice) {
     PalvioTG tg;
-    configure(tg, kPoly, 32, 1);
+    configureVoices(tg, kPoly, 32, 1);
     for (int i = 0; i < 32; ++i)
         tg.NoteOn(36 + i, 100);
     EXPECT_EQ(tg.FreeVoices().count(), 0);
@@ -138,7 +139,7 @@ TEST(PalvioTGVoices, PolyStealsTheOldestPlayingVoice) {
 
 TEST(PalvioTGVoices, SilentFreeVoicesArePreferredOverReleasedOnes) {
     PalvioTG tg;
-    configure(tg, kPoly, 4, 1);
+    configureVoices(tg, kPoly, 4, 1);
     tg.NoteOn(60, 100);
     tg.NoteOff(60); // voice 0 released but still sounding
     EXPECT_EQ(ampState(tg, 0), PalvioTG::kEgRelease);
@@ -155,7 +156,7 @@ TEST(PalvioTGVoices, SilentFreeVoicesArePreferredOverReleasedOnes) {
 
 TEST(PalvioTGVoices, ParkedStartIsReplacedAndRestartedByVoiceNumber) {
     PalvioTG tg;
-    configure(tg, kPoly, 1, 1);
+    configureVoices(tg, kPoly, 1, 1);
     slowAttack(tg);
     tg.NoteOn(60, 100);
     tg.NoteOn(64, 100);
@@ -177,14 +178,14 @@ TEST(PalvioTGVoices, ParkedStartIsReplacedAndRestartedByVoiceNumber) {
 
 TEST(PalvioTGVoices, SingleTriggerUnisonFollowsTheLastNote) {
     PalvioTG tg;
-    configure(tg, kUnison, 32, 2, true);
+    configureVoices(tg, kUnison, 32, 2, true);
     slowAttack(tg);
     tg.SetProgParameter(16, 0.5f, false); // "Portamento Time"
     tg.NoteOn(60, 100);
     const std::vector<int> stack = playingVoices(tg);
     ASSERT_EQ(stack.size(), 2u);
     const float analog = tg.VoiceGroup(0).analogOffset[stack[0]];
-    render(tg, 2000);
+    renderVoices(tg, 2000);
     const float level = ampLevel(tg, stack[0]);
     ASSERT_EQ(ampState(tg, stack[0]), PalvioTG::kEgAttack);
 
@@ -216,7 +217,7 @@ TEST(PalvioTGVoices, SingleTriggerUnisonFollowsTheLastNote) {
 
 TEST(PalvioTGVoices, MultipleTriggerUnisonStartsAFreshStackForEachNote) {
     PalvioTG tg;
-    configure(tg, kUnison, 32, 2, false);
+    configureVoices(tg, kUnison, 32, 2, false);
     tg.NoteOn(60, 100);
     tg.NoteOn(64, 100);
     // The new stack steals the previous one, oldest first, and parks its note there.
@@ -234,10 +235,10 @@ TEST(PalvioTGVoices, DamperAndHoldKeepReleasedNotesUntilLifted) {
     for (const bool useHold : {false, true}) {
         SCOPED_TRACE(useHold ? "hold" : "damper");
         PalvioTG tg;
-        configure(tg, kPoly, 32, 1);
+        configureVoices(tg, kPoly, 32, 1);
         if (useHold) {
             tg.SetProgParameter(59, 1.0f, false);
-            render(tg, 1);
+            renderVoices(tg, 1);
         } else {
             tg.SetProgParameter(108, 1.0f, false);
         }
@@ -251,7 +252,7 @@ TEST(PalvioTGVoices, DamperAndHoldKeepReleasedNotesUntilLifted) {
 
         if (useHold) {
             tg.SetProgParameter(59, 0.0f, false);
-            render(tg, 1);
+            renderVoices(tg, 1);
         } else {
             tg.SetProgParameter(108, 0.0f, false);
         }
@@ -267,7 +268,7 @@ TEST(PalvioTGVoices, DamperAndHoldKeepReleasedNotesUntilLifted) {
 
 TEST(PalvioTGVoices, NotesWithinFiftyMillisecondsGlideFromOneOrigin) {
     PalvioTG tg;
-    configure(tg, kPoly, 32, 1);
+    configureVoices(tg, kPoly, 32, 1);
     // A long portamento: the start's own control update moves each glide a small step only.
     tg.SetProgParameter(16, 1.0f, false);
     const auto& group = tg.VoiceGroup(0);
@@ -283,9 +284,9 @@ TEST(PalvioTGVoices, NotesWithinFiftyMillisecondsGlideFromOneOrigin) {
     int now = 0;
     for (const Case& c : cases) {
         if (c.at > now)
-            render(tg, c.at - now);
+            renderVoices(tg, c.at - now);
         tg.MidiEvents(0x90, c.note, 100, 0);
-        render(tg, 1);
+        renderVoices(tg, 1);
         now = c.at + 1;
         EXPECT_NEAR(group.glideFrom[0][c.voice], c.origin, 0.1f) << "note " << c.note;
     }
@@ -293,7 +294,7 @@ TEST(PalvioTGVoices, NotesWithinFiftyMillisecondsGlideFromOneOrigin) {
 
 TEST(PalvioTGVoices, AllSoundOffCutsEveryLaneAndFreesEveryVoice) {
     PalvioTG tg;
-    configure(tg, kPoly, 8, 1);
+    configureVoices(tg, kPoly, 8, 1);
     tg.SetProgParameter(108, 1.0f, false);
     tg.NoteOn(60, 100);
     tg.NoteOn(62, 100);

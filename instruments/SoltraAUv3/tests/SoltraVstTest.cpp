@@ -23,7 +23,7 @@ using velmar::sorvik::plugin::synth::ChunkCode;
 using C = velmar::sorvik::plugin::synth::SynthBankChunk;
 using Bytes = std::vector<uint8_t>;
 
-constexpr double kRate = 44100.0;
+constexpr double kVstRate = 44100.0;
 
 Bytes chunkOf(SoltraVst& vst) {
     void* data = nullptr;
@@ -44,15 +44,15 @@ void send(SoltraVst& vst, uint8_t status, uint8_t data1, uint8_t data2) {
     vst.processEvents(&events);
 }
 
-struct Stereo {
+struct VstStereo {
     std::vector<float> left, right;
 };
 
 // Renders `frames` in blocks whose sizes come from `block(i)`, each block run by `run`.
-Stereo render(
+VstStereo render(
     SoltraVst& vst, int frames, const std::function<int(int)>& block,
     const std::function<void(const std::function<void()>&)>& run = [](const auto& f) { f(); }) {
-    Stereo out{std::vector<float>(size_t(frames)), std::vector<float>(size_t(frames))};
+    VstStereo out{std::vector<float>(size_t(frames)), std::vector<float>(size_t(frames))};
     for (int at = 0, i = 0; at < frames; ++i) {
         const int n = std::min(block(i), frames - at);
         float* outs[2] = {out.left.data() + at, out.right.data() + at};
@@ -62,24 +62,24 @@ Stereo render(
     return out;
 }
 
-Stereo render(SoltraVst& vst, int frames, int block = 512) {
+VstStereo render(SoltraVst& vst, int frames, int block = 512) {
     return render(vst, frames, [block](int) { return block; });
 }
 
-double measuredFrequency(const std::vector<float>& x, double f0) {
+double vstFrequency(const std::vector<float>& x, double f0) {
     auto component = [&](size_t start, size_t n) {
         std::complex<double> sum;
         for (size_t i = 0; i < n; ++i) {
             const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
             sum += double(x[start + i]) * w *
-                   std::polar(1.0, -2.0 * std::numbers::pi * f0 * double(start + i) / kRate);
+                   std::polar(1.0, -2.0 * std::numbers::pi * f0 * double(start + i) / kVstRate);
         }
         return sum;
     };
     const size_t n = 8192;
-    const size_t start = size_t(0.2 * kRate);
+    const size_t start = size_t(0.2 * kVstRate);
     const double advance = std::arg(component(start + n, n) / component(start, n));
-    return f0 + advance * kRate / (2.0 * std::numbers::pi * double(n));
+    return f0 + advance * kVstRate / (2.0 * std::numbers::pi * double(n));
 }
 
 TEST(SoltraVst, IdentityAndNames) {
@@ -170,21 +170,21 @@ TEST(SoltraVst, OlderChunksAreMigratedAndDamagedOnesChangeNothing) {
 // in blocks of 1 to 3 frames, in blocks above the 2,048-frame engine limit, and with
 // every block handed to a new thread.
 TEST(SoltraVst, SplitRendersAndThreadHandOversGiveTheSameSound) {
-    auto phrase = [](const std::function<Stereo(SoltraVst&, int)>& renderer) {
+    auto phrase = [](const std::function<VstStereo(SoltraVst&, int)>& renderer) {
         SoltraVst vst(nullptr);
         vst.setParameter(89, 2.0f / 15.0f); // three voices a note
         vst.setParameter(91, 1.0f);
         vst.setParameter(109, 10.0f / 22.0f); // chorus
         vst.setParameter(126, 1.0f / 22.0f);  // reverb
-        Stereo out = renderer(vst, 4410);
+        VstStereo out = renderer(vst, 4410);
         send(vst, 0x90, 57, 100);
         send(vst, 0x90, 64, 90);
-        Stereo played = renderer(vst, 22050);
+        VstStereo played = renderer(vst, 22050);
         out.left.insert(out.left.end(), played.left.begin(), played.left.end());
         out.right.insert(out.right.end(), played.right.begin(), played.right.end());
         return out;
     };
-    const Stereo reference = phrase([](SoltraVst& vst, int frames) { return render(vst, frames, 512); });
+    const VstStereo reference = phrase([](SoltraVst& vst, int frames) { return render(vst, frames, 512); });
     double energy = 0.0, spread = 0.0;
     for (size_t i = 0; i < reference.left.size(); ++i) {
         energy += double(reference.left[i]) * reference.left[i];
@@ -193,15 +193,15 @@ TEST(SoltraVst, SplitRendersAndThreadHandOversGiveTheSameSound) {
     ASSERT_GT(energy, 1.0);
     EXPECT_GT(spread, 10.0);
 
-    const Stereo tiny = phrase(
+    const VstStereo tiny = phrase(
         [](SoltraVst& vst, int frames) { return render(vst, frames, [](int i) { return 1 + i % 3; }); });
-    const Stereo large = phrase([](SoltraVst& vst, int frames) { return render(vst, frames, 3000); });
-    const Stereo threads = phrase([](SoltraVst& vst, int frames) {
+    const VstStereo large = phrase([](SoltraVst& vst, int frames) { return render(vst, frames, 3000); });
+    const VstStereo threads = phrase([](SoltraVst& vst, int frames) {
         return render(
             vst, frames, [](int) { return 512; },
             [](const std::function<void()>& f) { std::thread(f).join(); });
     });
-    for (const Stereo* other : {&tiny, &large, &threads}) {
+    for (const VstStereo* other : {&tiny, &large, &threads}) {
         ASSERT_EQ(other->left.size(), reference.left.size());
         float worst = 0.0f;
         for (size_t i = 0; i < reference.left.size(); ++i)
@@ -225,7 +225,7 @@ TEST_P(SoltraVstFilterTypeTest, Note69PlaysAt440Hz) {
         vst.setParameter(24, 0.55f);
     render(vst, 256);
     send(vst, 0x90, 69, 100);
-    const Stereo x = render(vst, int(0.6 * kRate), 3000);
+    const VstStereo x = render(vst, int(0.6 * kVstRate), 3000);
     double sum = 0.0;
     float peak = 0.0f;
     for (float v : x.left) {
@@ -235,7 +235,7 @@ TEST_P(SoltraVstFilterTypeTest, Note69PlaysAt440Hz) {
     }
     EXPECT_GT(std::sqrt(sum / double(x.left.size())), 0.005) << GetParam();
     EXPECT_LE(peak, 1.0f);
-    EXPECT_NEAR(measuredFrequency(x.left, 440.0), 440.0, 0.5) << GetParam();
+    EXPECT_NEAR(vstFrequency(x.left, 440.0), 440.0, 0.5) << GetParam();
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, SoltraVstFilterTypeTest, testing::Values(0, 1, 2, 3, 4, 5));

@@ -11,7 +11,7 @@ using namespace velmar::quenrel;
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr int kRate = 44100;
+constexpr int kKernelRate = 44100;
 
 class VarnelKernels : public testing::Test {
 protected:
@@ -76,7 +76,7 @@ protected:
     {
         std::complex<double> sum = 0.0;
         for (size_t i = 0; i < x.size(); ++i)
-            sum += static_cast<double>(x[i]) * std::polar(1.0, -2.0 * kPi * hz * static_cast<double>(i) / kRate);
+            sum += static_cast<double>(x[i]) * std::polar(1.0, -2.0 * kPi * hz * static_cast<double>(i) / kKernelRate);
         return std::abs(sum) / static_cast<double>(x.size());
     }
 
@@ -97,7 +97,7 @@ TEST_F(VarnelKernels, EveryOscillatorModeSoundsAtItsPitch)
     for (int mode = 0; mode <= 8; ++mode) {
         startVoice(69.0f, 0.3f);
         voice().crossModDepth[0] = 0.3f;
-        const std::vector<float> out = render(mode, kRate / 2);
+        const std::vector<float> out = render(mode, kKernelRate / 2);
         for (float s : out)
             ASSERT_TRUE(std::isfinite(s) && std::fabs(s) < 2.0f) << mode;
         EXPECT_GT(rms(out), 0.02) << mode;
@@ -116,7 +116,7 @@ TEST_F(VarnelKernels, HardSyncLocksTheSlaveToTheMastersPeriod)
     tuneVco(1, 52.3f, tg.Tables().fSawTBL.data());
     voice().syncRatio[1][0] = voice().tableIncrement[1][0] / voice().tableIncrement[0][0];
     setFilter(VASmoothPitchTG::LPF12, 0.49f, 0.99f, 1.0f);
-    const std::vector<float> synced = render(6, kRate);
+    const std::vector<float> synced = render(6, kKernelRate);
     const double master = 110.0; // note 45
     EXPECT_GT(level(synced, master), 0.01);
     startVoice(45.0f);
@@ -124,7 +124,7 @@ TEST_F(VarnelKernels, HardSyncLocksTheSlaveToTheMastersPeriod)
     voice().vcoLevel[1].Set(0, 1.0f);
     tuneVco(1, 52.3f, tg.Tables().fSawTBL.data());
     setFilter(VASmoothPitchTG::LPF12, 0.49f, 0.99f, 1.0f);
-    const std::vector<float> free = render(0, kRate);
+    const std::vector<float> free = render(0, kKernelRate);
     EXPECT_LT(level(free, master), 0.2 * level(synced, master));
 }
 
@@ -149,7 +149,7 @@ TEST_F(VarnelKernels, EveryFilterTypeSoundsAndShapesTheSpectrum)
         startVoice(45.0f);
         setFilter(c.type, c.cutoff, c.resonance, c.trim);
         voice().vq40Feedback[0] = t.vq40Feedback[64];
-        const std::vector<float> out = render(0, kRate / 2);
+        const std::vector<float> out = render(0, kKernelRate / 2);
         for (float s : out)
             ASSERT_TRUE(std::isfinite(s)) << c.type;
         EXPECT_GT(rms(out), 0.005) << c.type;

@@ -13,7 +13,7 @@ using namespace velmar::quenrel;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kTablePi = 3.14159265358979323846;
 
 const VarnelRateTables& tables44k()
 {
@@ -27,7 +27,7 @@ double harmonic(const std::vector<float>& table, int row, int h)
     std::complex<double> sum = 0.0;
     const float* p = table.data() + row * kWaveRowLength;
     for (int j = 0; j < 2048; ++j)
-        sum += static_cast<double>(p[j]) * std::polar(1.0, -2.0 * kPi * h * j / 2048.0);
+        sum += static_cast<double>(p[j]) * std::polar(1.0, -2.0 * kTablePi * h * j / 2048.0);
     return std::abs(sum) / 1024.0;
 }
 
@@ -46,7 +46,7 @@ TEST(VarnelWaveBuilder, InverseTransformMatchesTheDirectSum)
     for (int t : {0, 1, 511, 1024, 2047}) {
         std::complex<double> direct = 0.0;
         for (int k = 0; k < 2048; ++k)
-            direct += spectrum[static_cast<size_t>(k)] * std::polar(1.0, 2.0 * kPi * k * t / 2048.0);
+            direct += spectrum[static_cast<size_t>(k)] * std::polar(1.0, 2.0 * kTablePi * k * t / 2048.0);
         EXPECT_NEAR(builder.re[static_cast<size_t>(t)], direct.real(), 1e-9) << t;
         EXPECT_NEAR(builder.im[static_cast<size_t>(t)], direct.imag(), 1e-9) << t;
     }

@@ -11,10 +11,10 @@ using namespace velmar::quenrel;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kRate = 44100;
+constexpr double kTgPi = 3.14159265358979323846;
+constexpr int kTgRate = 44100;
 
-float intValue(int value, int steps, int from = 0) { return float(value - from) / float(steps - 1); }
+float tgIntValue(int value, int steps, int from = 0) { return float(value - from) / float(steps - 1); }
 
 class VarnelTone : public testing::Test {
 protected:
@@ -26,7 +26,7 @@ protected:
             g.SetProgParameter(i, 0.0f, true);
         for (int i = 0; i < VASmoothPitchTG::kGlobalParams; ++i)
             g.SetGlobalParameter(i, 0.0f, true);
-        g.SetProgParameter(1, intValue(1, 5));
+        g.SetProgParameter(1, tgIntValue(1, 5));
         for (int level : {7, 11, 15})
             g.SetProgParameter(level, 0.0f);
         g.SetProgParameter(17, 0.0f); // no detune
@@ -63,7 +63,7 @@ protected:
     {
         std::complex<double> sum = 0.0;
         for (size_t i = from; i < x.size(); ++i)
-            sum += double(x[i]) * std::polar(1.0, -2.0 * kPi * hz * double(i) / kRate);
+            sum += double(x[i]) * std::polar(1.0, -2.0 * kTgPi * hz * double(i) / kTgRate);
         return std::abs(sum) / double(x.size() - from);
     }
 
@@ -84,10 +84,10 @@ TEST_F(VarnelTone, ANoteSoundsAtItsPitchWithEveryFilterType)
 {
     for (int type = 0; type < 6; ++type) {
         SetUp();
-        tg.SetProgParameter(101, intValue(type, 6));
+        tg.SetProgParameter(101, tgIntValue(type, 6));
         tg.SetProgParameter(24, type == 2 ? 0.3f : (type == 3 ? 0.45f : 0.8f));
         play(69);
-        const std::vector<float> out = render(kRate / 2);
+        const std::vector<float> out = render(kTgRate / 2);
         for (float s : out)
             ASSERT_TRUE(std::isfinite(s) && std::fabs(s) <= 0.75f) << type;
         EXPECT_GT(rms(out, 4410), 0.003) << type;
@@ -100,15 +100,15 @@ TEST_F(VarnelTone, EveryOscillatorModeIsHeard)
     for (int type = 0; type < 4; ++type)
         for (int single = 0; single < 2; ++single) {
             SetUp();
-            tg.SetProgParameter(5, intValue(1, 5));
+            tg.SetProgParameter(5, tgIntValue(1, 5));
             tg.SetProgParameter(7, 0.8f);
             tg.SetProgParameter(6, 19.0f / 48.0f + 0.5f); // VCO 2 a fifth and an octave up
             tg.SetProgParameter(36, 1.0f);
-            tg.SetProgParameter(37, intValue(type, 4));
+            tg.SetProgParameter(37, tgIntValue(type, 4));
             tg.SetProgParameter(38, float(single));
             tg.SetProgParameter(39, 0.6f);
             play(57);
-            const std::vector<float> out = render(kRate / 4);
+            const std::vector<float> out = render(kTgRate / 4);
             EXPECT_GT(rms(out, 2205), 0.01) << type << single;
         }
 }
@@ -120,7 +120,7 @@ TEST_F(VarnelTone, ReleaseEndsTheVoiceAndFreesIt)
     render(2205);
     EXPECT_EQ(tg.ActiveVoiceCount(), 1);
     tg.MidiEvents(0x80, 60, 0, 0);
-    render(kRate);
+    render(kTgRate);
     EXPECT_EQ(tg.ActiveVoiceCount(), 0);
     EXPECT_EQ(tg.Groups()[0]->activeLanes, 0u);
     EXPECT_LT(rms(render(4410)), 1e-6);
@@ -148,13 +148,13 @@ TEST_F(VarnelTone, UnisonStackOffsetsAndTriggerWordsAndSpread)
 
 TEST_F(VarnelTone, VoiceCountsFollowTotalUnisonAndMode)
 {
-    tg.SetProgParameter(88, intValue(128, 128, 1));
+    tg.SetProgParameter(88, tgIntValue(128, 128, 1));
     tg.SetProgParameter(89, 1.0f); // 16
     render(1);
     EXPECT_EQ(tg.Keys(), 8);
     EXPECT_EQ(tg.PoolSize(), 128);
     EXPECT_EQ(tg.ActiveGroups(), 32);
-    tg.SetProgParameter(88, intValue(8, 128, 1));
+    tg.SetProgParameter(88, tgIntValue(8, 128, 1));
     render(1);
     EXPECT_EQ(tg.Keys(), 1);
     EXPECT_EQ(tg.PoolSize(), 8);
@@ -166,7 +166,7 @@ TEST_F(VarnelTone, ChordMemoryPlaysTheStoredIntervalsFromThePlayedKey)
     chord[60] = 100;
     chord[64] = 90;
     chord[67] = 80;
-    tg.SetProgParameter(58, intValue(0, 4));
+    tg.SetProgParameter(58, tgIntValue(0, 4));
     render(1);
     ASSERT_TRUE(tg.SetChordMemory(chord));
     play(62, 110);
@@ -303,7 +303,7 @@ std::vector<double> powerSpectrum(const std::vector<float>& x)
     const size_t n = x.size();
     std::vector<std::complex<double>> a(n);
     for (size_t i = 0; i < n; ++i)
-        a[i] = double(x[i]) * (0.5 - 0.5 * std::cos(2.0 * kPi * double(i) / double(n)));
+        a[i] = double(x[i]) * (0.5 - 0.5 * std::cos(2.0 * kTgPi * double(i) / double(n)));
     for (size_t i = 1, j = 0; i < n; ++i) {
         size_t bit = n >> 1;
         for (; j & bit; bit >>= 1)
@@ -313,7 +313,7 @@ std::vector<double> powerSpectrum(const std::vector<float>& x)
             std::swap(a[i], a[j]);
     }
     for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2.0 * kPi / double(len));
+        const std::complex<double> w = std::polar(1.0, -2.0 * kTgPi / double(len));
         for (size_t i = 0; i < n; i += len) {
             std::complex<double> wk = 1.0;
             for (size_t k = 0; k < len / 2; ++k, wk *= w) {
@@ -334,7 +334,7 @@ std::vector<double> powerSpectrum(const std::vector<float>& x)
 double inharmonicShare(const std::vector<float>& x, double f0)
 {
     const std::vector<double> power = powerSpectrum(x);
-    const double binHz = double(kRate) / double(x.size());
+    const double binHz = double(kTgRate) / double(x.size());
     double harmonic = 0.0;
     double other = 0.0;
     for (size_t i = 1; i < power.size(); ++i) {
@@ -359,7 +359,7 @@ TEST_F(VarnelTone, HighNotesAliasFarLessThanANaiveSawtooth)
     double phase = 0.0;
     for (float& s : naive) {
         s = float(2.0 * phase - 1.0);
-        phase += f0 / kRate;
+        phase += f0 / kTgRate;
         phase -= std::floor(phase);
     }
     const double ours = inharmonicShare(rendered, f0);
@@ -371,15 +371,15 @@ TEST_F(VarnelTone, HighNotesAliasFarLessThanANaiveSawtooth)
 // pitch lifts the note an octave while it is patched there and no longer once the patch
 // points at nothing (the control update clears only the destinations patches write).
 TEST_F(VarnelTone, APatchMovedMidNoteLeavesItsOldDestination) {
-    tg.SetProgParameter(64, intValue(1, 160)); // velocity (+)
-    tg.SetProgParameter(72, intValue(1, 36));  // pitch
+    tg.SetProgParameter(64, tgIntValue(1, 160)); // velocity (+)
+    tg.SetProgParameter(72, tgIntValue(1, 36));  // pitch
     tg.SetProgParameter(80, 0.5f + 0.5f * (1.0f / 48.0f) * (12.0f / 0.7874f) * 1.0f);
     play(69);
-    render(kRate / 4);
-    const std::vector<float> patched = render(kRate / 4);
+    render(kTgRate / 4);
+    const std::vector<float> patched = render(kTgRate / 4);
     EXPECT_GT(level(patched, 880.0), 4.0 * level(patched, 440.0));
     tg.SetProgParameter(72, 0.0f); // no destination
-    render(kRate / 4);
-    const std::vector<float> unpatched = render(kRate / 4);
+    render(kTgRate / 4);
+    const std::vector<float> unpatched = render(kTgRate / 4);
     EXPECT_GT(level(unpatched, 440.0), 1.5 * level(unpatched, 880.0)); // a saw's second harmonic is half
 }

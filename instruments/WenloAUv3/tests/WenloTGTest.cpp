@@ -21,7 +21,7 @@ using velmar::sorvik::plugin::hespa::HespaParameterTables;
 using velmar::sorvik::plugin::wenlo::WenloTG;
 
 constexpr double kRate = 44100.0;
-constexpr int kSine = 4;
+constexpr int kTgSine = 4;
 
 float normalisedDefault(int row) {
     const auto d = HespaParameterTables::ProgRow(row);
@@ -49,8 +49,8 @@ void vpmPair(WenloTG& tg, int harmonic, float depth) {
     initProgram(tg);
     tg.SetProgParameter(36, 1.0f, false); // VCO Modulation
     setInt(tg, 37, WenloTG::kModTypeVPM);
-    setInt(tg, 1, kSine);
-    setInt(tg, 5, kSine);
+    setInt(tg, 1, kTgSine);
+    setInt(tg, 5, kTgSine);
     setInt(tg, 6, harmonic);
     tg.SetProgParameter(3, 1.0f, false);
     tg.SetProgParameter(7, depth, false);
@@ -227,7 +227,7 @@ TEST(WenloTGModes, SineWaveformSoundsInTuneWithoutVpm) {
         tg.SetProgParameter(36, type >= 0 ? 1.0f : 0.0f, false);
         setInt(tg, 37, std::max(type, 0));
         for (int row : {1, 5, 9, 13})
-            setInt(tg, row, kSine);
+            setInt(tg, row, kTgSine);
         for (int row : {7, 11, 15})
             tg.SetProgParameter(row, 0.0f, false);
         const std::vector<float> x = play(tg, 69, 0.6);

@@ -23,7 +23,7 @@ using velmar::sorvik::plugin::wenlo::WenloVst;
 using C = velmar::sorvik::plugin::synth::SynthBankChunk;
 using Bytes = std::vector<uint8_t>;
 
-constexpr double kRate = 44100.0;
+constexpr double kVstRate = 44100.0;
 
 Bytes chunkOf(HespaVst& vst, bool preset = false) {
     void* data = nullptr;
@@ -55,21 +55,21 @@ std::vector<float> render(WenloVst& vst, int frames, int block) {
     return left;
 }
 
-std::complex<double> component(const std::vector<float>& x, size_t start, size_t n, double f) {
+std::complex<double> vstComponent(const std::vector<float>& x, size_t start, size_t n, double f) {
     std::complex<double> sum;
     for (size_t i = 0; i < n; ++i) {
         const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * double(i) / double(n));
         sum += double(x[start + i]) * w *
-               std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / kRate);
+               std::polar(1.0, -2.0 * std::numbers::pi * f * double(start + i) / kVstRate);
     }
     return sum;
 }
 
-double measuredFrequency(const std::vector<float>& x, double f0) {
+double vstFrequency(const std::vector<float>& x, double f0) {
     const size_t n = 8192;
-    const size_t start = size_t(0.2 * kRate);
-    const double advance = std::arg(component(x, start + n, n, f0) / component(x, start, n, f0));
-    return f0 + advance * kRate / (2.0 * std::numbers::pi * double(n));
+    const size_t start = size_t(0.2 * kVstRate);
+    const double advance = std::arg(vstComponent(x, start + n, n, f0) / vstComponent(x, start, n, f0));
+    return f0 + advance * kVstRate / (2.0 * std::numbers::pi * double(n));
 }
 
 class WenloVstTest : public ::testing::Test {
@@ -189,7 +189,7 @@ TEST_F(WenloVstTest, VpmPairPlaysInTuneThroughTheWholeInstrumentInLongBlocks) {
         vst->setParameter(row, 0.0f);
     render(*vst, 2048, 2048);
     send(*vst, 0x90, 57, 100);
-    const std::vector<float> x = render(*vst, int(0.7 * kRate), 3000);
+    const std::vector<float> x = render(*vst, int(0.7 * kVstRate), 3000);
     float peak = 0.0f;
     for (float v : x) {
         ASSERT_TRUE(std::isfinite(v));
@@ -197,11 +197,11 @@ TEST_F(WenloVstTest, VpmPairPlaysInTuneThroughTheWholeInstrumentInLongBlocks) {
     }
     EXPECT_GT(peak, 0.05f);
     EXPECT_LE(peak, 1.0f);
-    EXPECT_NEAR(measuredFrequency(x, 220.0), 220.0, 0.5);
-    const size_t start = size_t(0.2 * kRate);
-    const double fundamental = std::abs(component(x, start, 8192, 220.0));
-    EXPECT_GT(std::abs(component(x, start, 8192, 660.0)), 0.1 * fundamental);
-    EXPECT_LT(std::abs(component(x, start, 8192, 440.0)), 0.02 * fundamental);
+    EXPECT_NEAR(vstFrequency(x, 220.0), 220.0, 0.5);
+    const size_t start = size_t(0.2 * kVstRate);
+    const double fundamental = std::abs(vstComponent(x, start, 8192, 220.0));
+    EXPECT_GT(std::abs(vstComponent(x, start, 8192, 660.0)), 0.1 * fundamental);
+    EXPECT_LT(std::abs(vstComponent(x, start, 8192, 440.0)), 0.02 * fundamental);
 }
 
 } // namespace

@@ -16,8 +16,8 @@ using velmar::sorvik::plugin::xandel::Xandel;
 using velmar::sorvik::plugin::xandel::Xandel_Program;
 using xandel_fixtures::Rig;
 
-constexpr int F = Xandel::kPartFields;
-constexpr int kMaster = 20 * F;
+constexpr int kF = Xandel::kPartFields;
+constexpr int kXandelMaster = 20 * kF;
 
 // The normalised value that stores `value` in a range.
 float norm(int value, int minimum, int maximum) {
@@ -53,7 +53,7 @@ TEST(Xandel, PadNotesStartBothPartsOfTheirPad) {
 TEST(Xandel, AParameterChangeGoesBeforeAPadEventAtTheSameOffset) {
     Rig rig;
     rig.note(36, 100, 10);
-    rig.change(0 * F + Xandel::kMute, 1.0f, 10);
+    rig.change(0 * kF + Xandel::kMute, 1.0f, 10);
     rig.render(64);
     EXPECT_FALSE(rig.engine->part(0).isPlaying());
     EXPECT_TRUE(rig.engine->part(1).isPlaying());
@@ -62,10 +62,10 @@ TEST(Xandel, AParameterChangeGoesBeforeAPadEventAtTheSameOffset) {
 TEST(Xandel, EventsBeyondTheBlockAreCarriedAndBlockSizeDoesNotMatter) {
     Rig whole, split;
     whole.note(37, 90, 100);
-    whole.change(kMaster + Xandel::kMasterLevel, norm(90, 0, 127), 300);
+    whole.change(kXandelMaster + Xandel::kMasterLevel, norm(90, 0, 127), 300);
     const std::vector<float> one = whole.render(512);
     split.note(37, 90, 100);
-    split.change(kMaster + Xandel::kMasterLevel, norm(90, 0, 127), 300);
+    split.change(kXandelMaster + Xandel::kMasterLevel, norm(90, 0, 127), 300);
     std::vector<float> left, right;
     for (uint32_t n : {64u, 1u, 3u, 200u, 244u}) {
         std::vector<float> block = split.render(n);
@@ -84,7 +84,7 @@ TEST(Xandel, EventsBeyondTheBlockAreCarriedAndBlockSizeDoesNotMatter) {
 TEST(Xandel, ExclusiveGroupsChokeOtherPadsButSpareThePartner) {
     Rig rig;
     for (int p : {0, 1, 2})
-        rig.engine->setParameterValueAsFloat(p * F + Xandel::kExAssign, norm(3, 0, 19));
+        rig.engine->setParameterValueAsFloat(p * kF + Xandel::kExAssign, norm(3, 0, 19));
     rig.note(36, 100);
     rig.render(256);
     EXPECT_TRUE(rig.engine->part(0).isPlaying());
@@ -104,7 +104,7 @@ TEST(Xandel, ArpeggiatorStepsEverySixteenthAtTempo120) {
     } cases[] = {{5513 * 3, 3}, {5513 * 3 + 1, 4}, {1, 1}};
     for (const auto& c : cases) {
         Rig rig;
-        rig.engine->setParameterValueAsFloat(kMaster + Xandel::kArpSwitch, 1.0f);
+        rig.engine->setParameterValueAsFloat(kXandelMaster + Xandel::kArpSwitch, 1.0f);
         rig.note(36, 100);
         rig.render(c.frames);
         EXPECT_EQ(rig.engine->takeArpLog(), std::vector<int>(c.steps, 0)) << c.frames;
@@ -124,8 +124,8 @@ TEST(Xandel, ArpeggiatorModesStepOverPads) {
     for (const auto& c : cases) {
         Rig rig;
         rig.engine->setTempo(0.0f); // keeps 120
-        rig.engine->setParameterValueAsFloat(kMaster + Xandel::kArpSwitch, 1.0f);
-        rig.engine->setParameterValueAsFloat(kMaster + Xandel::kArpMode, norm(c.mode, 0, 3));
+        rig.engine->setParameterValueAsFloat(kXandelMaster + Xandel::kArpSwitch, 1.0f);
+        rig.engine->setParameterValueAsFloat(kXandelMaster + Xandel::kArpMode, norm(c.mode, 0, 3));
         rig.note(40, 100);
         rig.note(36, 100);
         rig.note(37, 100);
@@ -134,8 +134,8 @@ TEST(Xandel, ArpeggiatorModesStepOverPads) {
     }
     // Up/Down over two pads sounds the turning pad twice.
     Rig rig;
-    rig.engine->setParameterValueAsFloat(kMaster + Xandel::kArpSwitch, 1.0f);
-    rig.engine->setParameterValueAsFloat(kMaster + Xandel::kArpMode, norm(2, 0, 3));
+    rig.engine->setParameterValueAsFloat(kXandelMaster + Xandel::kArpSwitch, 1.0f);
+    rig.engine->setParameterValueAsFloat(kXandelMaster + Xandel::kArpMode, norm(2, 0, 3));
     rig.note(36, 100);
     rig.note(37, 100);
     rig.render(5513 * 6 + 1);
@@ -148,11 +148,11 @@ TEST(Xandel, ArpeggiatorModesStepOverPads) {
 
 TEST(Xandel, ArpSwitchOffStopsEveryPart) {
     Rig rig;
-    rig.engine->setParameterValueAsFloat(kMaster + Xandel::kArpSwitch, 1.0f);
+    rig.engine->setParameterValueAsFloat(kXandelMaster + Xandel::kArpSwitch, 1.0f);
     rig.note(38, 100);
     rig.render(1000);
     ASSERT_TRUE(rig.engine->part(4).isPlaying());
-    rig.change(kMaster + Xandel::kArpSwitch, 0.0f);
+    rig.change(kXandelMaster + Xandel::kArpSwitch, 0.0f);
     rig.render(2000);
     for (int p = 0; p < 20; ++p)
         EXPECT_FALSE(rig.engine->part(p).isPlaying()) << p;
@@ -167,8 +167,8 @@ TEST(Xandel, PitchBendRetunesEveryPartByTheRange) {
     } cases[] = {{12, 8191, 8192}, {12, -8192, 2048}, {12, 0, 4096}, {-12, 8191, 2048}, {24, 8191, 16384}};
     for (const auto& c : cases) {
         Rig rig;
-        rig.engine->setParameterValueAsFloat(kMaster + Xandel::kBendRange, norm(c.range, -24, 24));
-        rig.engine->setParameterValueAsFloat(kMaster + Xandel::kPitchBend, norm(c.bend, -8192, 8191));
+        rig.engine->setParameterValueAsFloat(kXandelMaster + Xandel::kBendRange, norm(c.range, -24, 24));
+        rig.engine->setParameterValueAsFloat(kXandelMaster + Xandel::kPitchBend, norm(c.bend, -8192, 8191));
         rig.render(1);
         for (int p : {0, 5})
             EXPECT_NEAR(rig.engine->part(p).pitchTarget(), c.step, 2) << c.range << " " << c.bend;
@@ -177,37 +177,37 @@ TEST(Xandel, PitchBendRetunesEveryPartByTheRange) {
 
 TEST(Xandel, PartsSentToBusZeroAreHeard) {
     Rig rig;
-    rig.engine->setParameterValueAsFloat(0 * F + Xandel::kSend, 0.0f);
-    rig.engine->setParameterValueAsFloat(1 * F + Xandel::kSend, 0.0f);
+    rig.engine->setParameterValueAsFloat(0 * kF + Xandel::kSend, 0.0f);
+    rig.engine->setParameterValueAsFloat(1 * kF + Xandel::kSend, 0.0f);
     rig.note(36, 127);
     EXPECT_GT(energy(rig.render(2048)), 1.0);
-    EXPECT_EQ(rig.engine->getParameterDisplay(0 * F + Xandel::kSend), "Bypass");
+    EXPECT_EQ(rig.engine->getParameterDisplay(0 * kF + Xandel::kSend), "Bypass");
 }
 
 TEST(Xandel, ParameterTextsAndNames) {
     Rig rig;
     Xandel& e = *rig.engine;
-    e.setParameterValueAsFloat(2 * F + Xandel::kTranspose, norm(1250, -2400, 2400));
-    e.setParameterValueAsFloat(2 * F + Xandel::kAttack, norm(125, 0, 20000));
+    e.setParameterValueAsFloat(2 * kF + Xandel::kTranspose, norm(1250, -2400, 2400));
+    e.setParameterValueAsFloat(2 * kF + Xandel::kAttack, norm(125, 0, 20000));
     const std::pair<int, const char*> cases[] = {
-        {2 * F + Xandel::kTranspose, "+12.50"},
-        {2 * F + Xandel::kAttack, "12.5"},
-        {2 * F + Xandel::kTrigMode, "One-Shot"},
-        {2 * F + Xandel::kRepeatType, "Off"},
-        {2 * F + Xandel::kSend, "MFX"},
-        {kMaster + Xandel::kArpSpeed, "1/16"},
-        {kMaster + Xandel::kBendRange, "+12"},
-        {kMaster + Xandel::kDriveLevel, "127"},
-        {kMaster + 3, "-9.72973"},
-        {kMaster + 29, ""},
+        {2 * kF + Xandel::kTranspose, "+12.50"},
+        {2 * kF + Xandel::kAttack, "12.5"},
+        {2 * kF + Xandel::kTrigMode, "One-Shot"},
+        {2 * kF + Xandel::kRepeatType, "Off"},
+        {2 * kF + Xandel::kSend, "MFX"},
+        {kXandelMaster + Xandel::kArpSpeed, "1/16"},
+        {kXandelMaster + Xandel::kBendRange, "+12"},
+        {kXandelMaster + Xandel::kDriveLevel, "127"},
+        {kXandelMaster + 3, "-9.72973"},
+        {kXandelMaster + 29, ""},
     };
     for (auto [index, text] : cases)
         EXPECT_EQ(e.getParameterDisplay(index), text) << index;
     EXPECT_EQ(e.numberOfParameters(), 409);
     velmar::pelk::ParameterDescription d;
-    ASSERT_TRUE(e.getParameterDescription(5 * F + Xandel::kLevel, &d));
+    ASSERT_TRUE(e.getParameterDescription(5 * kF + Xandel::kLevel, &d));
     EXPECT_EQ(std::string(d.name, strnlen(d.name, sizeof d.name)), "P3:T2:Level");
-    ASSERT_TRUE(e.getParameterDescription(kMaster + Xandel::kPitchBend, &d));
+    ASSERT_TRUE(e.getParameterDescription(kXandelMaster + Xandel::kPitchBend, &d));
     EXPECT_STREQ(d.name, "Pitch Bend");
     EXPECT_FALSE(e.getParameterDescription(409, &d));
     EXPECT_EQ(e.getParameterValueAsFloat(0), 0.0f);
@@ -219,11 +219,11 @@ TEST(Xandel, ParameterTextsAndNames) {
 TEST(Xandel, ChunkRoundTripsAndIsReadOnlyAtItsSize) {
     Rig rig;
     Xandel& e = *rig.engine;
-    e.setParameterValueAsFloat(4 * F + Xandel::kPan, norm(20, 0, 127));
-    e.setParameterValueAsFloat(4 * F + Xandel::kStart, 0.25f);
-    e.setParameterValueAsFloat(kMaster + Xandel::kAmbientLevel, norm(40, 0, 127));
-    e.setParameterValueAsFloat(kMaster + Xandel::kPitchBend, norm(4000, -8192, 8191));
-    e.setParameterValueAsFloat(kMaster + 5, 0.5f);
+    e.setParameterValueAsFloat(4 * kF + Xandel::kPan, norm(20, 0, 127));
+    e.setParameterValueAsFloat(4 * kF + Xandel::kStart, 0.25f);
+    e.setParameterValueAsFloat(kXandelMaster + Xandel::kAmbientLevel, norm(40, 0, 127));
+    e.setParameterValueAsFloat(kXandelMaster + Xandel::kPitchBend, norm(4000, -8192, 8191));
+    e.setParameterValueAsFloat(kXandelMaster + 5, 0.5f);
     void* data = nullptr;
     ASSERT_EQ(e.getChunk(&data), 5240u);
     const std::vector<uint8_t> saved(static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + 5240);
@@ -276,7 +276,7 @@ TEST(Xandel, CorruptChunksAreClampedAndPlay) {
 
 TEST(Xandel, LoadingAProgramAppliesItsAmbientLevelAndStopsTheArpeggiator) {
     Rig rig;
-    rig.engine->setParameterValueAsFloat(kMaster + Xandel::kArpSwitch, 1.0f);
+    rig.engine->setParameterValueAsFloat(kXandelMaster + Xandel::kArpSwitch, 1.0f);
     rig.note(36, 100);
     rig.render(100);
     ASSERT_TRUE(rig.engine->arpRunning());
@@ -297,7 +297,7 @@ TEST(Xandel, OutputIsTheSameForEveryBlockSize) {
     // Two seconds: notes, their tails, and the master chain falling idle after them.
     auto render = [](const std::vector<uint32_t>& blocks) {
         Rig rig;
-        rig.engine->setParameterValueAsFloat(kMaster + Xandel::kTubeGain, 0.6f);
+        rig.engine->setParameterValueAsFloat(kXandelMaster + Xandel::kTubeGain, 0.6f);
         std::vector<float> out;
         uint32_t at = 0;
         size_t b = 0;

@@ -16,7 +16,7 @@ uint32_t alphaOf(uint32_t pixel) {
     return pixel >> 24;
 }
 
-std::shared_ptr<cg::Image> draw(ca::Layer& layer, int w, int h) {
+std::shared_ptr<cg::Image> drawLayer(ca::Layer& layer, int w, int h) {
     auto target = cg::Image::create(w, h);
     cg::Context c(target, 1);
     layer.render(c);
@@ -32,7 +32,7 @@ std::shared_ptr<ca::Layer> square() {
 
 TEST(LayerShadow, GlowsAroundTheShapeOnlyWhileItsOpacityIsAboveZero) {
     auto plain = square();
-    auto picture = draw(*plain, 60, 60);
+    auto picture = drawLayer(*plain, 60, 60);
     EXPECT_EQ(alphaOf(picture->pixel(17, 30)), 0u) << "no shadow by default";
 
     auto glowing = square();
@@ -40,7 +40,7 @@ TEST(LayerShadow, GlowsAroundTheShapeOnlyWhileItsOpacityIsAboveZero) {
     glowing->setShadowOffset({0, 0});
     glowing->setShadowRadius(6);
     glowing->setShadowOpacity(0.6);
-    picture = draw(*glowing, 60, 60);
+    picture = drawLayer(*glowing, 60, 60);
     // Beside the square the glow fades with the distance; far off there is none.
     const uint32_t near = alphaOf(picture->pixel(18, 30)), farther = alphaOf(picture->pixel(14, 30));
     EXPECT_GT(near, 0u);
@@ -56,7 +56,7 @@ TEST(LayerShadow, GlowsAroundTheShapeOnlyWhileItsOpacityIsAboveZero) {
     cast->setShadowOpacity(1);
     cast->setShadowRadius(0);
     cast->setShadowOffset({0, 5});
-    picture = draw(*cast, 60, 60);
+    picture = drawLayer(*cast, 60, 60);
     EXPECT_EQ(alphaOf(picture->pixel(30, 42)), 255u);
     EXPECT_EQ(alphaOf(picture->pixel(30, 17)), 0u);
 }

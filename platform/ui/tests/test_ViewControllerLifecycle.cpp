@@ -11,9 +11,9 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class Logged : public ui::ViewController {
+class LifecycleLogged : public ui::ViewController {
 public:
-    Logged(std::string name, Log& log) : name_(std::move(name)), log_(log) {}
+    LifecycleLogged(std::string name, Log& log) : name_(std::move(name)), log_(log) {}
     void viewDidLoad() override { log_.push_back(name_ + ".didLoad"); }
     void viewWillAppear(bool) override { log_.push_back(name_ + ".willAppear"); }
     void viewDidAppear(bool) override { log_.push_back(name_ + ".didAppear"); }
@@ -40,8 +40,8 @@ TEST(ViewControllerLifecycle, LoadAppearLayoutAndChildContainmentHappenInOrder)
 {
     Log log;
     auto window = std::make_shared<ui::Window>(cg::Rect(0, 0, 300, 200));
-    auto parent = std::make_shared<Logged>("parent", log);
-    auto child = std::make_shared<Logged>("child", log);
+    auto parent = std::make_shared<LifecycleLogged>("parent", log);
+    auto child = std::make_shared<LifecycleLogged>("child", log);
     EXPECT_FALSE(parent->isViewLoaded());
 
     window->setRootViewController(parent);

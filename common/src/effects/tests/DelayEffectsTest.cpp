@@ -13,8 +13,8 @@ using velmar::pelk::SorvikDspEvent;
 
 namespace {
 
-struct Stereo {
-    explicit Stereo(size_t frames) : left(frames), right(frames) {}
+struct DelayStereo {
+    explicit DelayStereo(size_t frames) : left(frames), right(frames) {}
     int16_t** io() {
         ptrs[0] = left.data();
         ptrs[1] = right.data();
@@ -35,7 +35,7 @@ template <class Fx> void prepare(Fx& fx, CadrixFxMemoryManager& memory, int32_t 
 }
 
 // Processes a block in slices no longer than a slot block.
-void processAll(CadrixFx& fx, Stereo& s) {
+void processAll(CadrixFx& fx, DelayStereo& s) {
     for (size_t done = 0; done < s.left.size(); done += 4096) {
         int16_t* io[2] = {s.left.data() + done, s.right.data() + done};
         fx.Process(io, static_cast<uint32_t>(std::min<size_t>(4096, s.left.size() - done)));
@@ -83,12 +83,12 @@ TEST(ShortDelay, ZeroFeedbackPassesTheInputWithinOneStep) {
     CadrixFxMemoryManager memory;
     CadrixFxShortDelay fx;
     prepare(fx, memory, 90, 0);
-    Stereo s(2000);
+    DelayStereo s(2000);
     for (size_t i = 0; i < s.left.size(); ++i) {
         s.left[i] = static_cast<int16_t>((i * 7919) % 65535 - 32767);
         s.right[i] = static_cast<int16_t>(-s.left[i]);
     }
-    const Stereo dry = s;
+    const DelayStereo dry = s;
     processAll(fx, s);
     for (size_t i = 0; i < s.left.size(); ++i) {
         ASSERT_LE(std::abs(s.left[i] - dry.left[i]), 1) << i;
@@ -100,7 +100,7 @@ TEST(ShortDelay, EchoesAtItsDelayAndDiesOutToZero) {
     CadrixFxMemoryManager memory;
     CadrixFxShortDelay fx;
     prepare(fx, memory, 127, 127);
-    Stereo s(16382 * 40);
+    DelayStereo s(16382 * 40);
     s.left[0] = 30000;
     s.right[0] = -30000;
     processAll(fx, s);
@@ -128,7 +128,7 @@ TEST(ShortDelay, ResetEventClearsTheLineAtItsFrame) {
     CadrixFxMemoryManager memory;
     CadrixFxShortDelay fx;
     prepare(fx, memory, 0, 127); // 2-sample echo
-    Stereo s(64);
+    DelayStereo s(64);
     s.left[0] = 20000;
     SorvikDspEvent reset;
     reset.type = SorvikDspEvent::kTypeReset;
@@ -195,7 +195,7 @@ TEST(BpmDelay, EchoesCrossSidesWithAlternatingSign) {
     CadrixFxBpmSyncDelay fx;
     prepare(fx, memory, 0, 127);
     fx.SetTempo(1200); // 1378 samples
-    Stereo s(4 * 1378 + 10);
+    DelayStereo s(4 * 1378 + 10);
     s.left[0] = 20000;
     processAll(fx, s);
     const size_t first = firstNonZero(s.right, 0);
@@ -211,7 +211,7 @@ TEST(BpmDelay, LoudInputWithFullFeedbackStaysInRangeAndDecays) {
     CadrixFxMemoryManager memory;
     CadrixFxBpmSyncDelay fx;
     prepare(fx, memory, 20, 127);
-    Stereo s(44100 * 12);
+    DelayStereo s(44100 * 12);
     for (size_t i = 0; i < 44100; ++i) {
         s.left[i] = (i / 50) % 2 ? 32767 : -32767;
         s.right[i] = static_cast<int16_t>((i * 2654435761u) >> 16);

@@ -25,9 +25,9 @@ using velmar::pelk::SorvikDspEvent;
 
 namespace {
 
-struct Stereo {
+struct DriveStereo {
     std::vector<short> left, right;
-    Stereo(size_t frames, short level) : left(frames, level), right(frames, level) {}
+    DriveStereo(size_t frames, short level) : left(frames, level), right(frames, level) {}
     void run(CadrixFx& fx) {
         short* io[2] = {left.data(), right.data()};
         fx.Process(io, static_cast<uint32_t>(left.size()));
@@ -73,7 +73,7 @@ TEST(Distortion, MonoOutputNearHalfScale) {
     distortion.setParameter(0, 127);
     distortion.setParameter(1, 127);
     distortion.setFast(true);
-    Stereo block(8192, 0);
+    DriveStereo block(8192, 0);
     for (size_t i = 0; i < block.left.size(); ++i) {
         block.left[i] = static_cast<short>(32767 * std::sin(2 * M_PI * 220 * i / 44100.0));
         block.right[i] = static_cast<short>(20000 * std::sin(2 * M_PI * 330 * i / 44100.0));
@@ -105,7 +105,7 @@ TEST(Drive, KneeFigures) {
         drive.setParameter(1, 127);
         drive.setFast(true);
         drive.reset();
-        Stereo block(1, c.input);
+        DriveStereo block(1, c.input);
         block.runKernel(drive);
         EXPECT_EQ(block.left[0], c.expected) << "drive " << c.drive << " input " << c.input;
     }
@@ -129,7 +129,7 @@ TEST(Decimator, StepTableRows) {
 
 TEST(Decimator, HoldRateAndResetEvents) {
     auto ramp = [](size_t frames) {
-        Stereo s(frames, 0);
+        DriveStereo s(frames, 0);
         for (size_t i = 0; i < frames; ++i)
             s.left[i] = s.right[i] = static_cast<short>(static_cast<int>(i % 4000) * 8 - 16000);
         return s;
@@ -185,7 +185,7 @@ TEST(VelloxDrive, EditOneSetsTheDriveAndEditTwoNothing) {
         fx.SetParameter(2, edit1);
         fx.SetParameter(3, edit2);
         fx.UpdateTimeConstants(true);
-        Stereo block(1024, 0);
+        DriveStereo block(1024, 0);
         for (size_t i = 0; i < block.left.size(); ++i)
             block.left[i] = block.right[i] = static_cast<short>(32767 * std::sin(2 * M_PI * i / 256.0));
         block.run(fx);
@@ -203,12 +203,12 @@ TEST(VelloxDrive, EditOneSetsTheDriveAndEditTwoNothing) {
 TEST(VelloxDrive, ResetEventsLetTheDriveJump) {
     CadrixFxVellox fx;
     fx.SetParameter(2, 127);
-    Stereo gliding(1, 20000);
+    DriveStereo gliding(1, 20000);
     gliding.run(fx);
     EXPECT_NEAR(gliding.left[0], 20000, 200) << "the drive glides in from 0";
     SorvikDspEvent reset{nullptr, SorvikDspEvent::kTypeReset, 500};
     fx.ProcessEvents(&reset);
-    Stereo jumped(1, 20000);
+    DriveStereo jumped(1, 20000);
     jumped.run(fx);
     EXPECT_NEAR(jumped.left[0], 0.755 * (1 - std::exp(-72 * 0.25 * 20000 / 32767.0)) * 32767, 3);
 }
@@ -245,7 +245,7 @@ TEST(SlotEffects, FullScaleSignalsStayInRange) {
                 fx->UpdateTimeConstants(edit2 == 64);
                 SorvikDspEvent reset{nullptr, SorvikDspEvent::kTypeReset, 700};
                 fx->ProcessEvents(&reset);
-                Stereo block(1024, 0);
+                DriveStereo block(1024, 0);
                 for (size_t i = 0; i < block.left.size(); ++i) {
                     const int square = (i / 37) % 2 ? 32767 : -32768;
                     block.left[i] = static_cast<short>(std::clamp(square + noise(random), -32768, 32767));

@@ -184,7 +184,7 @@ struct Block {
     }
 };
 
-std::vector<SorvikDspEvent> makeList(const std::vector<std::pair<int32_t, int32_t>>& typeAndOffset) {
+std::vector<SorvikDspEvent> kernelEvents(const std::vector<std::pair<int32_t, int32_t>>& typeAndOffset) {
     std::vector<SorvikDspEvent> list(typeAndOffset.size());
     for (size_t i = 0; i < list.size(); ++i) {
         list[i] = SorvikDspEvent{i + 1 < list.size() ? &list[i + 1] : nullptr, typeAndOffset[i].first,
@@ -197,7 +197,7 @@ std::vector<SorvikDspEvent> makeList(const std::vector<std::pair<int32_t, int32_
 
 TEST(Fx16Kernel, ResetEventSplitsTheBlockAtItsFrame) {
     GainKernel kernel;
-    auto list = makeList({{4, 10}});
+    auto list = kernelEvents({{4, 10}});
     kernel.processEvents(list.data());
     Block block(64);
     block.run(kernel);
@@ -210,8 +210,8 @@ TEST(Fx16Kernel, ResetEventSplitsTheBlockAtItsFrame) {
 
 TEST(Fx16Kernel, QueuedEventsAreKeptAcrossBlocksInArrivalOrder) {
     GainKernel kernel;
-    auto first = makeList({{4, 40}});
-    auto second = makeList({{4, 5}});
+    auto first = kernelEvents({{4, 40}});
+    auto second = kernelEvents({{4, 5}});
     kernel.processEvents(first.data());
     Block a(32);
     a.run(kernel);
@@ -228,7 +228,7 @@ TEST(Fx16Kernel, QueuedEventsAreKeptAcrossBlocksInArrivalOrder) {
 
 TEST(Fx16Kernel, UnreachableEventsDoNotStallTheQueue) {
     GainKernel kernel;
-    auto list = makeList({{4, 5000}, {4, 7}});
+    auto list = kernelEvents({{4, 5000}, {4, 7}});
     kernel.processEvents(list.data());
     EXPECT_EQ(kernel.eventQueue().size(), 1u);
     Block block(16);
@@ -237,7 +237,7 @@ TEST(Fx16Kernel, UnreachableEventsDoNotStallTheQueue) {
 }
 
 TEST(Fx16Kernel, RestartEventsResetOnlyKernelsThatRestartCycles) {
-    auto list = makeList({{5, 0}, {4, 1}, {5, 2}});
+    auto list = kernelEvents({{5, 0}, {4, 1}, {5, 2}});
     GainKernel plain;
     plain.processEvents(list.data());
     Block block(4);
@@ -256,7 +256,7 @@ TEST(Fx16Kernel, RestartEventsResetOnlyKernelsThatRestartCycles) {
 TEST(Fx16Kernel, TheRingRefusesWhatItCannotHoldWithoutLosingQueuedEvents) {
     GainKernel kernel;
     std::vector<std::pair<int32_t, int32_t>> events(Fx16EventQueue::kCapacity + 10, {4, 4095});
-    auto list = makeList(events);
+    auto list = kernelEvents(events);
     kernel.processEvents(list.data());
     EXPECT_EQ(kernel.eventQueue().size(), Fx16EventQueue::kCapacity);
 }

@@ -13,17 +13,17 @@ using velmar::pelk::SorvikDspEvent;
 
 namespace {
 
-struct Stereo {
+struct GrainStereo {
     std::vector<int16_t> left, right;
-    explicit Stereo(size_t frames) : left(frames), right(frames) {}
+    explicit GrainStereo(size_t frames) : left(frames), right(frames) {}
     void run(CadrixFx& fx, size_t from, size_t frames) {
         int16_t* io[2] = {left.data() + from, right.data() + from};
         fx.Process(io, static_cast<uint32_t>(frames));
     }
 };
 
-Stereo sine(size_t frames, double period, double amplitude) {
-    Stereo s(frames);
+GrainStereo sine(size_t frames, double period, double amplitude) {
+    GrainStereo s(frames);
     for (size_t i = 0; i < frames; ++i)
         s.left[i] = s.right[i] = static_cast<int16_t>(amplitude * std::sin(2 * M_PI * i / period));
     return s;
@@ -188,9 +188,9 @@ TEST(TalkingModulator, MonoResonantOutputThatDecaysOnSilence) {
     talk.SetParameter(2, 0);
     talk.SetParameter(3, 64);
     talk.UpdateTimeConstants(true);
-    // Stereo input: left and right differ, the output does not.
+    // GrainStereo input: left and right differ, the output does not.
     constexpr size_t kFrames = 4096 + 65536;
-    Stereo in(kFrames);
+    GrainStereo in(kFrames);
     for (size_t i = 0; i < 4096; ++i) {
         in.left[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 1735 * i / 44100.0));
         in.right[i] = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 300 * i / 44100.0 + 1));

@@ -15,7 +15,7 @@ using velmar::plugin::InsertEQ;
 
 namespace {
 
-constexpr double kRate = 44100.0;
+constexpr double kEqRate = 44100.0;
 
 // Parameter mappings written out independently of the EQ.
 double frequencyOf(double x) {
@@ -39,19 +39,19 @@ std::vector<float> noise(size_t frames, unsigned seed) {
     return out;
 }
 
-struct Stereo {
+struct EqStereo {
     std::vector<float> left, right;
 };
 
-Stereo run(InsertEQ& eq, Stereo in) {
-    Stereo out{std::vector<float>(in.left.size()), std::vector<float>(in.right.size())};
+EqStereo run(InsertEQ& eq, EqStereo in) {
+    EqStereo out{std::vector<float>(in.left.size()), std::vector<float>(in.right.size())};
     const float* ins[] = {in.left.data(), in.right.data()};
     float* outs[] = {out.left.data(), out.right.data()};
     eq.process(ins, outs, static_cast<uint32_t>(in.left.size()), 2);
     return out;
 }
 
-Stereo noiseBlock(size_t frames) {
+EqStereo noiseBlock(size_t frames) {
     return {noise(frames, 1), noise(frames, 2)};
 }
 
@@ -72,8 +72,8 @@ TEST_P(InsertEQFlat, AllGainsAtZeroDecibelsPassTheSignal) {
     setAll(eq, {{Type1, type1}, {Type4, type4}, {Gain1, 0.5f}, {Gain2, 0.5f}, {Gain3, 0.5f}, {Gain4, 0.5f}});
     for (int band = 0; band < 4; ++band)
         setAll(eq, {{Fc1 + band, fc}, {Q1 + band, q}});
-    const Stereo in = noiseBlock(20000);
-    const Stereo out = run(eq, in);
+    const EqStereo in = noiseBlock(20000);
+    const EqStereo out = run(eq, in);
     EXPECT_EQ(out.left, in.left);
     EXPECT_EQ(out.right, in.right);
 }
@@ -96,11 +96,11 @@ TEST(InsertEQ, StartsFlatWithItsDefaultShelves) {
              {std::pair{g.b0, want.b0}, {g.b1, want.b1}, {g.b2, want.b2}, {g.a1, want.a1}, {g.a2, want.a2}})
             EXPECT_NEAR(a, b, 1e-5);
     };
-    close(d.coefficients[0], eqref::lowShelf(80, 75 * 0.034, 0, kRate));
-    close(d.coefficients[1], eqref::peaking(250, 0.707, 0, kRate));
-    close(d.coefficients[2], eqref::highShelf(5000, 75 * 0.034, 0, kRate));
+    close(d.coefficients[0], eqref::lowShelf(80, 75 * 0.034, 0, kEqRate));
+    close(d.coefficients[1], eqref::peaking(250, 0.707, 0, kEqRate));
+    close(d.coefficients[2], eqref::highShelf(5000, 75 * 0.034, 0, kEqRate));
 
-    const Stereo in = noiseBlock(4096);
+    const EqStereo in = noiseBlock(4096);
     EXPECT_EQ(run(eq, in).left, in.left);
 }
 
@@ -128,20 +128,20 @@ TEST_P(InsertEQResponse, SineGainMatchesCookbookCascade) {
                 {Gain4, x4[2]}});
 
     const auto slope = [](double x) { return qOf(x) * 0.034; };
-    const double w = eqref::omega(hz, kRate);
+    const double w = eqref::omega(hz, kEqRate);
     double expected =
-        eqref::magnitude(eqref::lowShelf(frequencyOf(x1[0]), slope(x1[1]), dBOf(x1[2]), kRate), w) *
-        eqref::magnitude(eqref::peaking(frequencyOf(x2[0]), qOf(x2[1]), dBOf(x2[2]), kRate), w);
+        eqref::magnitude(eqref::lowShelf(frequencyOf(x1[0]), slope(x1[1]), dBOf(x1[2]), kEqRate), w) *
+        eqref::magnitude(eqref::peaking(frequencyOf(x2[0]), qOf(x2[1]), dBOf(x2[2]), kEqRate), w);
     expected *=
         type4 >= 0.5f
-            ? eqref::magnitude(eqref::highShelf(frequencyOf(x4[0]), slope(x4[1]), dBOf(x4[2]), kRate), w)
-            : eqref::magnitude(eqref::peaking(frequencyOf(x4[0]), qOf(x4[1]), dBOf(x4[2]), kRate), w);
+            ? eqref::magnitude(eqref::highShelf(frequencyOf(x4[0]), slope(x4[1]), dBOf(x4[2]), kEqRate), w)
+            : eqref::magnitude(eqref::peaking(frequencyOf(x4[0]), qOf(x4[1]), dBOf(x4[2]), kEqRate), w);
 
     const size_t frames = 44100, window = 22050; // the window holds whole periods of every test tone
-    Stereo in{std::vector<float>(frames), std::vector<float>(frames)};
+    EqStereo in{std::vector<float>(frames), std::vector<float>(frames)};
     for (size_t i = 0; i < frames; ++i)
         in.left[i] = in.right[i] = static_cast<float>(0.5 * std::sin(w * static_cast<double>(i)));
-    const Stereo out = run(eq, in);
+    const EqStereo out = run(eq, in);
     double s = 0, c = 0;
     for (size_t i = frames - window; i < frames; ++i) {
         s += out.left[i] * std::sin(w * static_cast<double>(i));
@@ -222,7 +222,7 @@ TEST(InsertEQ, LinearGainFollowsTheBandType) {
 TEST(InsertEQ, ParametersThatFeedNoStageChangeNoSample) {
     InsertEQ reference;
     setAll(reference, {{Gain2, 0.8f}});
-    const Stereo expected = run(reference, noiseBlock(2048));
+    const EqStereo expected = run(reference, noiseBlock(2048));
 
     struct Change {
         int index;
@@ -233,7 +233,7 @@ TEST(InsertEQ, ParametersThatFeedNoStageChangeNoSample) {
         InsertEQ eq;
         setAll(eq, {{Gain2, 0.8f}});
         eq.setParameter(change.index, change.value);
-        const Stereo out = run(eq, noiseBlock(2048));
+        const EqStereo out = run(eq, noiseBlock(2048));
         EXPECT_EQ(out.left, expected.left) << change.index;
         EXPECT_EQ(out.right, expected.right) << change.index;
     }
@@ -260,9 +260,9 @@ TEST(InsertEQ, InPlaceMatchesSeparateBuffers) {
     InsertEQ a, b;
     for (InsertEQ* eq : {&a, &b})
         setAll(*eq, {{Gain1, 0.9f}, {Gain2, 0.1f}, {Type4, 0.0f}, {Gain4, 0.7f}});
-    const Stereo in = noiseBlock(1024);
-    const Stereo separate = run(a, in);
-    Stereo inPlace = in;
+    const EqStereo in = noiseBlock(1024);
+    const EqStereo separate = run(a, in);
+    EqStereo inPlace = in;
     float* io[] = {inPlace.left.data(), inPlace.right.data()};
     b.process(io, io, 1024, 2);
     EXPECT_EQ(inPlace.left, separate.left);
@@ -275,9 +275,9 @@ TEST(InsertEQ, ResetForgetsThePastButKeepsTheSettings) {
         setAll(*e, {{Gain1, 1.0f}, {Q2, 0.9f}, {Gain2, 1.0f}, {Gain4, 0.0f}});
     run(eq, {std::vector<float>(4096, 1.0f), std::vector<float>(4096, -1.0f)});
     eq.reset();
-    const Stereo in = noiseBlock(512);
-    const Stereo after = run(eq, in);
-    const Stereo expected = run(fresh, in);
+    const EqStereo in = noiseBlock(512);
+    const EqStereo after = run(eq, in);
+    const EqStereo expected = run(fresh, in);
     EXPECT_EQ(after.left, expected.left);
     EXPECT_EQ(after.right, expected.right);
 }
@@ -308,7 +308,7 @@ TEST(InsertEQ, ExtremeAndOutOfRangeSettingsStayFiniteAndStable) {
         InsertEQ eq;
         for (auto [index, value] : settings[n])
             eq.setParameter(index, value);
-        const Stereo out = run(eq, noiseBlock(44100));
+        const EqStereo out = run(eq, noiseBlock(44100));
         float peak = 0;
         for (float v : out.left) {
             ASSERT_TRUE(std::isfinite(v)) << n;
@@ -321,9 +321,9 @@ TEST(InsertEQ, ExtremeAndOutOfRangeSettingsStayFiniteAndStable) {
 TEST(InsertEQ, DecayingTailsNeverReachDenormalRange) {
     InsertEQ eq; // a narrow low boost rings for seconds; unflushed it would turn denormal
     setAll(eq, {{Type1, 0}, {Fc1, 0.07f}, {Q1, 0.3f}, {Gain1, 1}, {Gain4, 1}});
-    Stereo in{std::vector<float>(300000), std::vector<float>(300000)};
+    EqStereo in{std::vector<float>(300000), std::vector<float>(300000)};
     in.left[0] = in.right[0] = 1.0f;
-    const Stereo out = run(eq, in);
+    const EqStereo out = run(eq, in);
     for (const auto* channel : {&out.left, &out.right})
         for (float v : *channel)
             ASSERT_NE(std::fpclassify(v), FP_SUBNORMAL);

@@ -13,17 +13,17 @@ using namespace velmar::sorvik::plugin::cadrix::effects;
 
 namespace {
 
-struct Stereo {
+struct KernelStereo {
     std::vector<short> left, right;
-    Stereo(size_t frames, short level) : left(frames, level), right(frames, level) {}
+    KernelStereo(size_t frames, short level) : left(frames, level), right(frames, level) {}
     template <class Kernel> void run(Kernel& kernel) {
         short* io[2] = {left.data(), right.data()};
         kernel.process(io, static_cast<unsigned int>(left.size()));
     }
 };
 
-Stereo sine(size_t frames, double period, double amplitude) {
-    Stereo s(frames, 0);
+KernelStereo kernelSine(size_t frames, double period, double amplitude) {
+    KernelStereo s(frames, 0);
     for (size_t i = 0; i < frames; ++i)
         s.left[i] = s.right[i] = static_cast<short>(amplitude * std::sin(2 * M_PI * i / period));
     return s;
@@ -52,7 +52,7 @@ TEST(Phaser, DryWithoutMixAndLanesApartWithIt) {
     Q52600Phaser phaser;
     phaser.setParameter(4, 0);
     phaser.reset();
-    auto in = sine(2048, 37, 20000);
+    auto in = kernelSine(2048, 37, 20000);
     auto out = in;
     out.run(phaser);
     for (size_t i = 0; i < 2048; ++i)
@@ -61,7 +61,7 @@ TEST(Phaser, DryWithoutMixAndLanesApartWithIt) {
     phaser.setParameter(4, 64);
     phaser.setParameter(0, 100);
     phaser.reset();
-    auto wet = sine(4096, 37, 20000);
+    auto wet = kernelSine(4096, 37, 20000);
     wet.run(phaser);
     EXPECT_NE(wet.left, wet.right) << "the right lane runs ahead";
 }
@@ -81,7 +81,7 @@ TEST(Tremolo, DepthZeroKeepsUnityAndFullDepthCyclesAtTheRate) {
     Q52600Tremolo tremolo;
     tremolo.setParameter(1, 0);
     tremolo.reset();
-    auto in = sine(4096, 91, 20000);
+    auto in = kernelSine(4096, 91, 20000);
     auto out = in;
     out.run(tremolo);
     for (size_t i = 0; i < 4096; ++i)
@@ -91,7 +91,7 @@ TEST(Tremolo, DepthZeroKeepsUnityAndFullDepthCyclesAtTheRate) {
     tremolo.setParameter(1, 127);
     tremolo.setFast(true);
     tremolo.reset();
-    Stereo level(2205 * 6, 8000);
+    KernelStereo level(2205 * 6, 8000);
     level.run(tremolo);
     const auto begin = level.left.begin() + 2205 * 2;
     const auto [low, high] = std::minmax_element(begin, level.left.end());
@@ -116,7 +116,7 @@ TEST(Autopan, FullDepthMovesTheLevelBetweenChannels) {
     pan.setFast(true);
     pan.reset();
     const size_t cycle = 4294967296.0 / pan.lfo().increment();
-    Stereo level(cycle * 3, 10000);
+    KernelStereo level(cycle * 3, 10000);
     level.run(pan);
     const auto loudest = std::max_element(level.left.begin() + cycle, level.left.end());
     const size_t at = static_cast<size_t>(loudest - level.left.begin());
@@ -147,7 +147,7 @@ TEST(Ringmod, CarrierShapesAtTheEnds) {
     };
     const Case cases[] = {
         {0, 127, 5000, 9900, 10000, "constant carrier of 1.0, at double gain"},
-        {64, 127, 10000, -10000, 10000, "2083 Hz parabolic sine at unity peak"},
+        {64, 127, 10000, -10000, 10000, "2083 Hz parabolic kernelSine at unity peak"},
         {64, 0, 10000, 19900, 20000, "dry at double level"},
     };
     for (const auto& c : cases) {
@@ -155,7 +155,7 @@ TEST(Ringmod, CarrierShapesAtTheEnds) {
         ring.setParameter(0, c.frequency);
         ring.setParameter(1, c.mix);
         ring.setFast(true);
-        Stereo block(2048, c.level);
+        KernelStereo block(2048, c.level);
         block.run(ring);
         const auto [low, high] = std::minmax_element(block.left.begin() + 64, block.left.end());
         EXPECT_NEAR(*low, c.expectMin, 150) << c.what;

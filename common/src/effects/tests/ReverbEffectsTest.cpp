@@ -16,12 +16,12 @@ using namespace velmar::sorvik::plugin::cadrix::effects;
 
 namespace {
 
-struct Stereo {
-    explicit Stereo(size_t frames) : left(frames), right(frames) {}
+struct ReverbStereo {
+    explicit ReverbStereo(size_t frames) : left(frames), right(frames) {}
     std::vector<int16_t> left, right;
 };
 
-void processAll(CadrixFx& fx, Stereo& s, size_t block = 512) {
+void processAll(CadrixFx& fx, ReverbStereo& s, size_t block = 512) {
     for (size_t done = 0; done < s.left.size(); done += block) {
         int16_t* io[2] = {s.left.data() + done, s.right.data() + done};
         fx.Process(io, static_cast<uint32_t>(std::min(block, s.left.size() - done)));
@@ -29,8 +29,8 @@ void processAll(CadrixFx& fx, Stereo& s, size_t block = 512) {
 }
 
 // A second of loud noise and a full-scale square wave, then silence.
-Stereo testSignal(size_t frames) {
-    Stereo s(frames);
+ReverbStereo testSignal(size_t frames) {
+    ReverbStereo s(frames);
     uint32_t seed = 12345;
     for (size_t i = 0; i < std::min<size_t>(frames, 44100); ++i) {
         seed = seed * 1664525u + 1013904223u;
@@ -42,14 +42,14 @@ Stereo testSignal(size_t frames) {
     return s;
 }
 
-int peakOf(const Stereo& s, size_t from, size_t to) {
+int peakOf(const ReverbStereo& s, size_t from, size_t to) {
     int peak = 0;
     for (size_t i = from; i < to; ++i)
         peak = std::max({peak, std::abs(s.left[i]), std::abs(s.right[i])});
     return peak;
 }
 
-bool neverMinus32768(const Stereo& s) {
+bool neverMinus32768(const ReverbStereo& s) {
     return std::none_of(s.left.begin(), s.left.end(), [](int16_t x) { return x == -32768; }) &&
            std::none_of(s.right.begin(), s.right.end(), [](int16_t x) { return x == -32768; });
 }
@@ -71,8 +71,8 @@ TEST(RoomReverb, ZeroLevelLeavesTheInputUnchanged) {
     fx.Reset();
     fx.SetParameter(2, 127);
     fx.SetParameter(3, 0);
-    Stereo s = testSignal(20000);
-    const Stereo dry = s;
+    ReverbStereo s = testSignal(20000);
+    const ReverbStereo dry = s;
     processAll(fx, s);
     EXPECT_EQ(s.left, dry.left);
     EXPECT_EQ(s.right, dry.right);
@@ -133,7 +133,7 @@ protected:
 };
 
 TEST_F(GateReverbTest, AHitHoldsTheGateThenReleasesIt) {
-    Stereo hit(64);
+    ReverbStereo hit(64);
     std::fill(hit.left.begin(), hit.left.end(), 20000);
     processAll(fx, hit, 64);
     EXPECT_EQ(gate().getGateGain(), 32767);
@@ -141,7 +141,7 @@ TEST_F(GateReverbTest, AHitHoldsTheGateThenReleasesIt) {
     // for 2147483647 / 858161 = 2502 frames, then releases by 0.99912 per frame.
     size_t belowThreshold = 0, releaseStart = 0;
     for (size_t frame = 64; frame < 20000 && releaseStart == 0; ++frame) {
-        Stereo silent(1);
+        ReverbStereo silent(1);
         processAll(fx, silent, 1);
         if (belowThreshold == 0 && gate().getPeak() < 3276)
             belowThreshold = frame;
@@ -152,7 +152,7 @@ TEST_F(GateReverbTest, AHitHoldsTheGateThenReleasesIt) {
     ASSERT_NE(releaseStart, 0u);
     EXPECT_NEAR(static_cast<double>(releaseStart - belowThreshold), 2502.0, 2.0);
     EXPECT_EQ(gate().getGateGain(), 32767);
-    Stereo silent(1000);
+    ReverbStereo silent(1000);
     processAll(fx, silent);
     // Truncation at every step makes the fall a little faster than the exact power.
     const double exact = 32767 * std::pow(16762526 / 16777216.0, 1000);
@@ -161,7 +161,7 @@ TEST_F(GateReverbTest, AHitHoldsTheGateThenReleasesIt) {
 }
 
 TEST_F(GateReverbTest, ContinuousLoudInputKeepsTheGateFullyOpen) {
-    Stereo s(20000);
+    ReverbStereo s(20000);
     std::fill(s.left.begin(), s.left.end(), 12000);
     processAll(fx, s);
     EXPECT_EQ(gate().getGateGain(), 32767);
@@ -198,11 +198,11 @@ TEST(HallReverb, IdleSlotSkipsAndWakesOnSound) {
     fx.Reset();
     fx.SetParameter(2, 20); // 1.66 s
     fx.SetParameter(3, 127);
-    Stereo silent(512);
+    ReverbStereo silent(512);
     processAll(fx, silent);
     EXPECT_TRUE(fx.GetAdapter().IsIdle());
     EXPECT_FALSE(fx.IsActive());
-    Stereo s = testSignal(44100 * 8);
+    ReverbStereo s = testSignal(44100 * 8);
     processAll(fx, s);
     EXPECT_GT(peakOf(s, 44100 + 4410, 44100 * 2), 100); // a tail after the sound
     // After the tail has died out and the hold has passed, the hall is skipped again.
@@ -220,7 +220,7 @@ TEST(HallReverb, ShortestTimeHasTheShortestTail) {
         fx.Reset();
         fx.SetParameter(2, times[t]);
         fx.SetParameter(3, 127);
-        Stereo s = testSignal(44100 * 3);
+        ReverbStereo s = testSignal(44100 * 3);
         processAll(fx, s);
         tails[t] = peakOf(s, 44100 * 2, 44100 * 3);
     }
@@ -250,7 +250,7 @@ TEST(ReverbEffects, LoudSignalsStayInRangeAndTailsDie) {
             fx.Reset();
             fx.SetParameter(2, c.edit1);
             fx.SetParameter(3, c.edit2);
-            Stereo s = testSignal(44100 * 14);
+            ReverbStereo s = testSignal(44100 * 14);
             processAll(fx, s);
             EXPECT_TRUE(neverMinus32768(s)) << names[e] << " " << c.name;
             EXPECT_LE(peakOf(s, s.left.size() - 4410, s.left.size()), 2) << names[e] << " " << c.name;

@@ -13,12 +13,7 @@ using namespace velmar::VstXEffect;
 
 namespace {
 
-void setAll(Q53710FxEffector& fx, std::initializer_list<int32_t> values) {
-    int32_t id = 1;
-    for (int32_t v : values)
-        fx.SetParameter(id++, v);
-    fx.Reset();
-}
+using fx32test::setAll;
 
 // Output of a held sample kept to 3 bits: a multiple of 8192 scaled by 32767/32768 once or twice.
 bool nearMultipleOf8192(int v) {

@@ -14,12 +14,7 @@ using namespace velmar::VstXEffect;
 
 namespace {
 
-void setAll(Q53710FxEffector& fx, std::initializer_list<int32_t> values) {
-    int32_t id = 1;
-    for (int32_t v : values)
-        fx.SetParameter(id++, v);
-    fx.Reset();
-}
+using fx32test::setAll;
 
 } // namespace
 

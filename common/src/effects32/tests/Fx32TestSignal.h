@@ -9,11 +9,20 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <numbers>
 #include <random>
 #include <vector>
 
 namespace fx32test {
+
+// Sets the effect's parameters 1, 2, ... to the values in order, then resets it.
+inline void setAll(velmar::VstXEffect::Q53710FxEffector& fx, std::initializer_list<int32_t> values) {
+    int32_t id = 1;
+    for (int32_t v : values)
+        fx.SetParameter(id++, v);
+    fx.Reset();
+}
 
 struct Stereo {
     std::vector<int16_t> left, right;

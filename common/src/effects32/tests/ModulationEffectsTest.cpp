@@ -17,7 +17,7 @@ using namespace velmar::VstXEffect;
 
 namespace {
 
-void setAll(Q53710FxEffector& fx, std::initializer_list<int32_t> values) {
+void setParameters(Q53710FxEffector& fx, std::initializer_list<int32_t> values) {
     int32_t id = 1;
     for (int32_t v : values)
         fx.SetParameter(id++, v);
@@ -76,10 +76,10 @@ TEST(Fx32ChorusFlanger, ZeroDepthGivesTheTableDelayPlusThreeAndTheMixSignFlipsTh
         std::unique_ptr<Q53710FxChorusFlanger> fx;
         if (c.flanger) {
             fx = std::make_unique<Q53710FxFlanger>();
-            setAll(*fx, {c.delayTime, 64, 0, 18, 0, c.mix});
+            setParameters(*fx, {c.delayTime, 64, 0, 18, 0, c.mix});
         } else {
             fx = std::make_unique<Q53710FxChorus>();
-            setAll(*fx, {c.delayTime, 64, 0, 18, c.mix});
+            setParameters(*fx, {c.delayTime, 64, 0, 18, c.mix});
         }
         Q53710FxMemoryManager memory;
         memory.addMemoryUser(fx.get());
@@ -96,7 +96,7 @@ TEST(Fx32ChorusFlanger, ZeroDepthGivesTheTableDelayPlusThreeAndTheMixSignFlipsTh
 
     // Dry/Wet 0 gives the mono sum alone.
     Q53710FxFlanger dry;
-    setAll(dry, {10, 64, 64, 0, 100, 0});
+    setParameters(dry, {10, 64, 64, 0, 100, 0});
     Q53710FxMemoryManager memory;
     memory.addMemoryUser(&dry);
     dry.Reset();
@@ -110,7 +110,7 @@ TEST(Fx32ChorusFlanger, ZeroDepthGivesTheTableDelayPlusThreeAndTheMixSignFlipsTh
 TEST(Fx32Phaser, ZeroDepthAndResonanceIsAFlatAllPassAndResonanceShapesIt) {
     for (const double hz : {200.0, 2000.0, 8000.0}) {
         Q53710FxPhaser fx;
-        setAll(fx, {100, 64, 0, 0, 127});
+        setParameters(fx, {100, 64, 0, 0, 127});
         fx.Reset();
         EXPECT_NEAR(fx32test::gainDb(fx, hz), 0.0, 0.3) << hz;
     }
@@ -118,7 +118,7 @@ TEST(Fx32Phaser, ZeroDepthAndResonanceIsAFlatAllPassAndResonanceShapesIt) {
     double lowest = 0.0, highest = -100.0;
     for (double hz = 100.0; hz < 15000.0; hz *= 1.12) {
         Q53710FxPhaser fx;
-        setAll(fx, {100, 64, 0, 0, 64});
+        setParameters(fx, {100, 64, 0, 0, 64});
         fx.Reset();
         const double g = fx32test::gainDb(fx, hz);
         lowest = std::min(lowest, g);
@@ -128,7 +128,7 @@ TEST(Fx32Phaser, ZeroDepthAndResonanceIsAFlatAllPassAndResonanceShapesIt) {
     EXPECT_GT(highest, -3.0);
 
     Q53710FxPhaser resonant;
-    setAll(resonant, {120, 30, 63, 127, 64});
+    setParameters(resonant, {120, 30, 63, 127, 64});
     resonant.Reset();
     fx32test::Stereo s = fx32test::noise(44100, 32767);
     fx32test::run(resonant, s);

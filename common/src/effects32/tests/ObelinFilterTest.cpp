@@ -17,12 +17,7 @@ namespace {
 
 using Core = Q53710FxObelinCore;
 
-void setAll(Q53710FxEffector& fx, std::initializer_list<int32_t> values) {
-    int32_t id = 1;
-    for (int32_t v : values)
-        fx.SetParameter(id++, v);
-    fx.Reset();
-}
+using fx32test::setAll;
 
 // Runs n control steps (64 samples each) of silence.
 void controlSteps(Q53710FxEffector& fx, int n) {

@@ -13,15 +13,15 @@
 namespace {
 
 using velmar::sorvik::plugin::corvo::PadGainTables;
-using velmar::sorvik::plugin::xandel::PCMPart;
+using XandelPart = velmar::sorvik::plugin::xandel::PCMPart;
 using velmar::sorvik::plugin::xandel::XandelPCMSample;
 using namespace pad_fixtures;
 
 // Two output pairs of one frame each.
-struct Buses {
+struct XandelBuses {
     std::array<float, 4> data{};
     std::array<float*, 4> pointers{};
-    Buses() {
+    XandelBuses() {
         for (size_t c = 0; c < 4; ++c)
             pointers[c] = &data[c];
     }
@@ -36,20 +36,20 @@ std::unique_ptr<XandelPCMSample> load(const std::string& path) {
     return std::make_unique<XandelPCMSample>(path, 10.0f, false);
 }
 
-std::unique_ptr<PCMPart> make(XandelPCMSample* sample, bool backwardRange = false) {
-    auto part = std::make_unique<PCMPart>(44100.0f, 10.0f, 1, backwardRange);
+std::unique_ptr<XandelPart> make(XandelPCMSample* sample, bool backwardRange = false) {
+    auto part = std::make_unique<XandelPart>(44100.0f, 10.0f, 1, backwardRange);
     part->setSample(sample);
     part->setSustainLevel(127);
     part->setAmpLevel(127);
     part->setEffectSendSwitch(1);
-    Buses buses;
+    XandelBuses buses;
     part->process(buses.pointers.data(), 1);
     return part;
 }
 
 // The left output of pair `pair` after `frames` frames of a note.
-float levelAfter(PCMPart& part, int frames, size_t pair = 1) {
-    Buses buses;
+float levelAfter(XandelPart& part, int frames, size_t pair = 1) {
+    XandelBuses buses;
     part.triggerOn(127);
     for (int i = 0; i < frames; ++i) {
         buses.clear();
@@ -81,7 +81,7 @@ TEST(XandelPCMPart, MixesInFloatAndLimitsEachBusToFullScale) {
     auto loud = load(writeConstant("x_c32767.wav", 20000, 32767));
     auto a = make(loud.get());
     auto b = make(loud.get());
-    Buses buses;
+    XandelBuses buses;
     a->triggerOn(127);
     b->triggerOn(127);
     for (int i = 0; i < 4000; ++i) {
@@ -108,7 +108,7 @@ TEST(XandelPCMPart, NegativeSendGoesToTheFirstPair) {
 TEST(XandelPCMPart, RetriggerCarriesTheLastFrameOutThroughADeclick) {
     auto sample = load(writeRamp("x_ramp.wav", 1001, ramp));
     auto part = make(sample.get());
-    Buses buses;
+    XandelBuses buses;
     part->triggerOn(127);
     for (int i = 0; i < 600; ++i)
         part->process(buses.pointers.data(), 1);
@@ -147,9 +147,9 @@ TEST(XandelPCMPart, RegionsAreAlwaysMeasuredFromTheStart) {
 TEST(XandelPCMPart, NoteRepeatSwitchesWithItsType) {
     auto sample = load(writeRamp("x_ramp3.wav", 20000, ramp));
     auto part = make(sample.get());
-    part->setNoteRepeat(PCMPart::NoteRepeatType(8));
+    part->setNoteRepeat(XandelPart::NoteRepeatType(8));
     part->setTempo(120.0f);
-    Buses buses;
+    XandelBuses buses;
     part->triggerOn(100);
     int restarts = 0;
     uint32_t previous = 0;
@@ -160,7 +160,7 @@ TEST(XandelPCMPart, NoteRepeatSwitchesWithItsType) {
         previous = part->framePosition();
     }
     EXPECT_EQ(restarts, 2); // at 5513 and 11026
-    part->setNoteRepeat(PCMPart::kRepeatOff);
+    part->setNoteRepeat(XandelPart::kRepeatOff);
     part->triggerOn(100);
     restarts = 0;
     previous = 0;

@@ -47,36 +47,36 @@ public:
     std::map<int, uint64_t> ids;
 };
 
-struct Listener : PluginListener {
+struct MacroListener : PluginListener {
     void parametersUpdated() override { ++updates; }
     int updates = 0;
 };
 
-struct Entry {
+struct MacroEntry {
     float value = 0;
     uint64_t id = 0;
 };
 
 // A macro parameter driving engine parameter `engine` linearly from `from` to `to`.
-struct ControlSpec {
+struct MacroControlSpec {
     std::string name;
     int engine = 0;
     float from = 0;
     float to = 1;
 };
 
-struct ProgramSpec {
+struct MacroProgramSpec {
     std::string name;
     std::string creator;
     int32_t time = 0;
-    std::vector<Entry> entries;
+    std::vector<MacroEntry> entries;
 };
 
 struct MacroSpec {
     uint32_t version = 0x500;
-    std::vector<ControlSpec> controls;
-    std::vector<ProgramSpec> programs;
-    std::vector<Entry> values;
+    std::vector<MacroControlSpec> controls;
+    std::vector<MacroProgramSpec> programs;
+    std::vector<MacroEntry> values;
     std::string name;
     std::string creator;
     int32_t time = 0;
@@ -84,16 +84,16 @@ struct MacroSpec {
     int32_t bank = 0;
 };
 
-void writeText(ByteWriter& w, const std::string& text, size_t field) {
+void writeField(ByteWriter& w, const std::string& text, size_t field) {
     w.writeBytes(text.data(), text.size());
     w.writeZeros(field - text.size());
 }
 
-std::vector<uint8_t> controlChunk(const ControlSpec& c) {
+std::vector<uint8_t> controlBytes(const MacroControlSpec& c) {
     ByteWriter w;
     w.writeBytes(".rev", 4);
     w.writeU32(0x100);
-    writeText(w, c.name, 16);
+    writeField(w, c.name, 16);
     w.writeF32(0);
     w.writeF32(1);
     w.writeU32(0);
@@ -107,14 +107,14 @@ std::vector<uint8_t> controlChunk(const ControlSpec& c) {
     return w.take();
 }
 
-std::vector<uint8_t> programChunk(const std::vector<ProgramSpec>& programs) {
+std::vector<uint8_t> programBytes(const std::vector<MacroProgramSpec>& programs) {
     ByteWriter w;
     w.writeU32(0x400);
     w.writeI32(int32_t(programs.size()));
     for (const auto& p : programs) {
         w.writeU32(2);
-        writeText(w, p.name, 96);
-        writeText(w, p.creator, 96);
+        writeField(w, p.name, 96);
+        writeField(w, p.creator, 96);
         w.writeI32(p.time);
         w.writeZeros(8 + 16);
         for (const auto& e : p.entries) {
@@ -125,17 +125,17 @@ std::vector<uint8_t> programChunk(const std::vector<ProgramSpec>& programs) {
     return w.take();
 }
 
-std::vector<uint8_t> macroChunk(const MacroSpec& s) {
+std::vector<uint8_t> macroBytes(const MacroSpec& s) {
     ByteWriter controls;
     controls.writeU32(uint32_t(s.controls.size()));
     std::vector<std::vector<uint8_t>> chunks;
     for (const auto& c : s.controls) {
-        chunks.push_back(controlChunk(c));
+        chunks.push_back(controlBytes(c));
         controls.writeU32(uint32_t(chunks.back().size()));
     }
     for (const auto& c : chunks)
         controls.writeBytes(c.data(), c.size());
-    const auto programs = programChunk(s.programs);
+    const auto programs = programBytes(s.programs);
     const uint32_t n = uint32_t(s.values.size());
     const uint32_t valuesSize = n * (s.version == 0x500 ? 12 : 4);
 
@@ -188,10 +188,10 @@ MacroSpec threeParameters(uint32_t version) {
     return s;
 }
 
-std::vector<Entry> entriesOf(const MacroControllerBase& c, MacroProgramIndex index) {
+std::vector<MacroEntry> entriesOf(const MacroControllerBase& c, MacroProgramIndex index) {
     unsigned long size = 0;
     const uint8_t* block = c.getBank(index.bank)->getParamChunk(index.program, size);
-    std::vector<Entry> out(size / 12);
+    std::vector<MacroEntry> out(size / 12);
     for (size_t i = 0; i < out.size(); ++i) {
         std::memcpy(&out[i].value, block + i * 12, 4);
         std::memcpy(&out[i].id, block + i * 12 + 4, 8);
@@ -199,8 +199,8 @@ std::vector<Entry> entriesOf(const MacroControllerBase& c, MacroProgramIndex ind
     return out;
 }
 
-struct Block {
-    Block() {
+struct MacroBlock {
+    MacroBlock() {
         data.parameterChanges = &changes;
         data.outputParameterChanges = &reports;
     }
@@ -221,17 +221,17 @@ protected:
     MacroControllerTest() { controller.setProcessor(&listener); }
 
     void load(const MacroSpec& spec) {
-        const auto chunk = macroChunk(spec);
+        const auto chunk = macroBytes(spec);
         ASSERT_TRUE(controller.loadMacroChunk(chunk.data(), chunk.size(), true));
     }
 
-    void loadBank(unsigned long bank, const std::vector<ProgramSpec>& programs, unsigned long count) {
-        const auto chunk = programChunk(programs);
+    void loadBank(unsigned long bank, const std::vector<MacroProgramSpec>& programs, unsigned long count) {
+        const auto chunk = programBytes(programs);
         ASSERT_TRUE(controller.loadProgramChunk(bank, chunk.data(), count, chunk.size(), false));
     }
 
     StubGenerator generator;
-    Listener listener;
+    MacroListener listener;
     MacroController<Generator<float>> controller{&generator};
 };
 
@@ -240,7 +240,7 @@ TEST_F(MacroControllerTest, LoadsEveryMacroChunkVersion) {
         SCOPED_TRACE(version);
         StubGenerator engine;
         MacroController<Generator<float>> c(&engine);
-        const auto chunk = macroChunk(threeParameters(version));
+        const auto chunk = macroBytes(threeParameters(version));
         ASSERT_TRUE(c.loadMacroChunk(chunk.data(), chunk.size(), true));
 
         ASSERT_EQ(c.numParameters(), 3u);
@@ -272,7 +272,7 @@ TEST_F(MacroControllerTest, LoadsEveryMacroChunkVersion) {
 
 TEST_F(MacroControllerTest, CurrentVersionRoundTripsByteForByte) {
     const MacroSpec spec = threeParameters(0x500);
-    auto fixture = macroChunk(spec);
+    auto fixture = macroBytes(spec);
     ASSERT_TRUE(controller.loadMacroChunk(fixture.data(), fixture.size(), true));
     auto written = controller.getMacroChunk();
     ASSERT_EQ(written.size(), fixture.size());
@@ -296,24 +296,24 @@ TEST_F(MacroControllerTest, RefusesTruncatedAndCorruptChunksAndKeepsWhatWasLoade
 
     std::vector<std::pair<std::string, std::vector<uint8_t>>> bad;
     for (uint32_t version : {0x200u, 0x300u, 0x400u, 0x500u}) {
-        const auto good = macroChunk(threeParameters(version));
+        const auto good = macroBytes(threeParameters(version));
         for (size_t length = 0; length < good.size(); ++length)
             bad.emplace_back("version " + std::to_string(version) + " cut to " + std::to_string(length),
                              std::vector<uint8_t>(good.begin(), good.begin() + std::ptrdiff_t(length)));
     }
-    auto unknown = macroChunk(threeParameters(0x500));
+    auto unknown = macroBytes(threeParameters(0x500));
     unknown[1] = 0x06;
     bad.emplace_back("unknown version", unknown);
-    auto negative = macroChunk(threeParameters(0x500));
+    auto negative = macroBytes(threeParameters(0x500));
     negative[7] = 0x80;
     bad.emplace_back("negative parameter count", negative);
-    auto manyControls = macroChunk(threeParameters(0x500));
+    auto manyControls = macroBytes(threeParameters(0x500));
     std::fill_n(manyControls.begin() + 48, 4, 0xFF);
     bad.emplace_back("control count beyond its section", manyControls);
-    auto badControl = macroChunk(threeParameters(0x500));
+    auto badControl = macroBytes(threeParameters(0x500));
     badControl[48 + 16 + 4] = 0x07; // first control's version word
     bad.emplace_back("control of an unknown version", badControl);
-    auto badPrograms = macroChunk(threeParameters(0x500));
+    auto badPrograms = macroBytes(threeParameters(0x500));
     uint32_t controlsSize = 0;
     std::memcpy(&controlsSize, badPrograms.data() + 8, 4);
     badPrograms[48 + controlsSize + 4] = 9; // program count no longer matches the chunk size
@@ -335,7 +335,7 @@ TEST_F(MacroControllerTest, ChunkWithoutControlCreationSetsValuesAndCurrentProgr
     other.programs = {};
     other.values = {{0.25f, 0}, {0.125f, 0}, {1.0f, 0}};
     other.name = "Patch";
-    const auto chunk = macroChunk(other);
+    const auto chunk = macroBytes(other);
     ASSERT_TRUE(controller.loadMacroChunk(chunk.data(), chunk.size(), false));
 
     EXPECT_EQ(controller.numParameters(), 3u);
@@ -352,7 +352,7 @@ TEST_F(MacroControllerTest, ProgramChangeSetsEveryParameterAtOneOffset) {
               {"B", "y", 2, {{0.3f, 0}, {0.4f, 0}, {0, 8}}},
               {"C", "z", 3, {{0.5f, 0}, {0.6f, 0}, {0, 9}}}},
              3);
-    Block block;
+    MacroBlock block;
 
     // A number beyond the bank's end selects its last program.
     controller.enqueueProgramChange({5, 1}, 17, block.data);
@@ -388,7 +388,7 @@ TEST_F(MacroControllerTest, ProgramChangeSetsEveryParameterAtOneOffset) {
 
 TEST_F(MacroControllerTest, OutOfRangeParameterChangesAreIgnored) {
     load(threeParameters(0x500));
-    Block block;
+    MacroBlock block;
     controller.enqueueParameterChange(3, 0, block.data, 0.5f);
     controller.enqueueIdParameterChange(99, 4, 0, block.data);
     EXPECT_TRUE(block.changes.empty());
@@ -440,7 +440,7 @@ TEST_F(MacroControllerTest, RemovingProgramsKeepsTheCurrentOneDefined) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << c.current.program << " remove " << c.removed.program << "," << c.removed.bank);
-        std::vector<ProgramSpec> programs;
+        std::vector<MacroProgramSpec> programs;
         for (int i = 0; i < 8; ++i)
             programs.push_back({"P" + std::to_string(i), "", 0, {{}, {}, {}}});
         loadBank(1, programs, 3);
@@ -487,7 +487,7 @@ TEST_F(MacroControllerTest, StoresAndWritesTheCurrentStateAsPrograms) {
     controller.writeProgramBlock(2, block.data());
     StubGenerator engine;
     MacroController<Generator<float>> other(&engine);
-    const auto chunk = macroChunk(threeParameters(0x500));
+    const auto chunk = macroBytes(threeParameters(0x500));
     ASSERT_TRUE(other.loadMacroChunk(chunk.data(), chunk.size(), true));
     ASSERT_TRUE(other.loadProgramChunk(3, block.data(), 3, block.size(), false));
     EXPECT_EQ(other.getProgramName({0, 3}), "Mine");
@@ -497,7 +497,7 @@ TEST_F(MacroControllerTest, LoadsProgramBlockFiles) {
     load(threeParameters(0x500));
     const auto folder = std::filesystem::path(::testing::TempDir()) / ("MacroControllerTest_files_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
-    const auto chunk = programChunk({{"Filed", "", 0, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}}}});
+    const auto chunk = programBytes({{"Filed", "", 0, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}}}});
 
     for (uint32_t version : {0x400u, 0x300u}) {
         SCOPED_TRACE(version);
@@ -553,7 +553,7 @@ TEST_F(MacroControllerTest, ProgramFilesOfAnotherInstrumentAreRefusedAndOwnOnesL
         std::vector<std::string> programs;
         for (unsigned long p = 0; p < controller.numPrograms(bank); ++p) {
             std::string text = controller.getProgramName({p, bank}) + ":";
-            for (const Entry& e : entriesOf(controller, {p, bank}))
+            for (const MacroEntry& e : entriesOf(controller, {p, bank}))
                 text += " " + std::to_string(e.value) + "/" + std::to_string(e.id);
             programs.push_back(text);
         }
@@ -573,7 +573,7 @@ TEST_F(MacroControllerTest, ProgramFilesOfAnotherInstrumentAreRefusedAndOwnOnesL
     struct Case {
         const char* what;
         unsigned long count;
-        std::vector<Entry> entries;
+        std::vector<MacroEntry> entries;
         const char* reason; // empty: accepted
     };
     const Case cases[] = {
@@ -588,7 +588,7 @@ TEST_F(MacroControllerTest, ProgramFilesOfAnotherInstrumentAreRefusedAndOwnOnesL
         SCOPED_TRACE(c.what);
         writeFile(own, 3);
         ASSERT_TRUE(controller.loadProgramFile(path, 2));
-        writeFile(programChunk({{"Theirs", "", 0, c.entries}}), c.count);
+        writeFile(programBytes({{"Theirs", "", 0, c.entries}}), c.count);
         ::testing::internal::CaptureStderr();
         const bool loaded = controller.loadProgramFile(path, 2);
         const std::string said = ::testing::internal::GetCapturedStderr();
@@ -606,7 +606,7 @@ TEST_F(MacroControllerTest, ProgramFilesOfAnotherInstrumentAreRefusedAndOwnOnesL
 
     // An instrument whose controls take sample identifiers loads banks that name samples.
     load(threeParameters(0x500));
-    writeFile(programChunk({{"Kit", "", 0, {{0.5f, 0}, {0.5f, 0}, {0, 0x1234}}}}), 3);
+    writeFile(programBytes({{"Kit", "", 0, {{0.5f, 0}, {0.5f, 0}, {0, 0x1234}}}}), 3);
     EXPECT_TRUE(controller.loadProgramFile(path, 2));
     EXPECT_EQ(entriesOf(controller, {0, 2})[2].id, 0x1234u);
     std::filesystem::remove_all(folder);
@@ -616,14 +616,14 @@ TEST_F(MacroControllerTest, ProgramFilesOfAnotherInstrumentAreRefusedAndOwnOnesL
 // the render thread reads published copies, so nothing is freed under it.
 TEST_F(MacroControllerTest, BankEditsDuringProgramChangesAreSafe) {
     load(threeParameters(0x500));
-    std::vector<ProgramSpec> programs;
+    std::vector<MacroProgramSpec> programs;
     for (int i = 0; i < 16; ++i)
         programs.push_back({"P" + std::to_string(i), "", i, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}}});
     loadBank(1, programs, 3);
 
     std::atomic<bool> done{false};
     std::thread render([&] {
-        Block block;
+        MacroBlock block;
         unsigned long n = 0;
         while (!done.load()) {
             controller.enqueueProgramChange({n++ % 16, 1}, 0, block.data);
@@ -661,7 +661,7 @@ protected:
     }
 
     // The engine's value of each parameter after the block's changes.
-    std::map<int, float> engineAfter(Block& block) {
+    std::map<int, float> engineAfter(MacroBlock& block) {
         std::map<int, float> engine;
         for (const auto& change : block.drain(block.changes))
             engine[change.index] = change.value;
@@ -672,7 +672,7 @@ protected:
 };
 
 TEST_F(SharedTargetTest, SavedStateRestoresWhatTheEngineHeldWhenTheSharedKnobMovedLast) {
-    Block block;
+    MacroBlock block;
     controller.enqueueParameterChange(1, 0, block.data, 0.3f); // the filter's own row
     controller.enqueueParameterChange(4, 0, block.data, 0.123f);
     controller.enqueueParameterChange(0, 0, block.data, 0.8f); // then the panel knob
@@ -705,9 +705,9 @@ TEST_F(SharedTargetTest, RestoredValuesAgreeWithTheEngineWhicheverControlWinsThe
     // A program and a macro chunk whose stored values disagree on engine 28 and engine 40:
     // each shared parameter ends as its last control sets it, and the single-target
     // control then reads that value. Unshared controls keep their stored values.
-    const std::vector<Entry> stored = {{0.5f, 0}, {0.2f, 0}, {0.2f, 0}, {0.6f, 0}, {0.123f, 0}};
+    const std::vector<MacroEntry> stored = {{0.5f, 0}, {0.2f, 0}, {0.2f, 0}, {0.6f, 0}, {0.123f, 0}};
     loadBank(1, {{"Disagreeing", "", 0, stored}}, 5);
-    Block block;
+    MacroBlock block;
     controller.enqueueProgramChange({0, 1}, 0, block.data);
     const auto engine = engineAfter(block);
     EXPECT_FLOAT_EQ(engine.at(28), 0.2f); // the filter row comes after the knob
@@ -721,7 +721,7 @@ TEST_F(SharedTargetTest, RestoredValuesAgreeWithTheEngineWhicheverControlWinsThe
     MacroSpec chunk;
     chunk.controls = {{"Attack", 32, 0, 1}};
     chunk.values = stored;
-    const auto bytes = macroChunk(chunk);
+    const auto bytes = macroBytes(chunk);
     ASSERT_TRUE(controller.loadMacroChunk(bytes.data(), bytes.size(), false));
     EXPECT_FLOAT_EQ(generator.values[40], 0.3f);
     EXPECT_NEAR(value(2), 0.3f, 1e-5f);

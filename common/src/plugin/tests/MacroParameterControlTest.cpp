@@ -21,7 +21,7 @@ namespace {
 
 // Records what reaches the engine: at once through setParameter, or from the
 // block queue with the offset each change was queued at.
-class RecordingGenerator : public Generator<float> {
+class ControlRecordingGenerator : public Generator<float> {
 public:
     using Change = std::tuple<int, float, uint32_t, uint64_t>;
 
@@ -60,11 +60,11 @@ struct CountingListener : MacroParameterControlListener {
     int calls = 0;
 };
 
-struct Block {
+struct ControlBlock {
     RingBuffer<ValueChange<float>> changes{1024};
     RingBuffer<ValueChange<float>> output{1024};
     ProcessDataStructure<float> data;
-    Block() {
+    ControlBlock() {
         data.parameterChanges = &changes;
         data.outputParameterChanges = &output;
     }
@@ -72,7 +72,7 @@ struct Block {
 
 class MacroParameterControlTest : public ::testing::Test {
 protected:
-    RecordingGenerator generator;
+    ControlRecordingGenerator generator;
     MacroParameterControlTargetAny<Generator<float>*> target{&generator};
     CountingListener listener;
     MacroParameterControl control{&target, &listener};
@@ -85,7 +85,7 @@ protected:
 };
 
 // A control chunk in the current form, written field by field.
-struct Record {
+struct ControlRecord {
     uint32_t type;
     std::vector<uint8_t> payload;
 };
@@ -98,7 +98,7 @@ std::vector<uint8_t> linearPayload(int32_t index, float from, float to) {
     return w.take();
 }
 
-std::vector<uint8_t> currentChunk(const char* name, float steps, const std::vector<Record>& records,
+std::vector<uint8_t> currentChunk(const char* name, float steps, const std::vector<ControlRecord>& records,
                                   uint32_t version = 0x100) {
     ByteWriter w;
     w.writeBytes(".rev", 4);
@@ -134,7 +134,7 @@ std::vector<uint8_t> everyKindChunk() {
     twoBinded.writeBytes(a.data(), a.size());
     twoBinded.writeBytes(b.data(), b.size());
 
-    std::vector<Record> records;
+    std::vector<ControlRecord> records;
     for (uint32_t t : {0, 1, 3, 4, 5, 6, 7, 8})
         records.push_back({t, linearPayload(int32_t(t) + 10, 0.1f, 0.9f)});
     records.push_back({2, quantized.take()});
@@ -158,18 +158,18 @@ TEST_F(MacroParameterControlTest, SettingDrivesEveryConnectedEngineParameterAtOn
     generator.direct.clear();
     control.setIdParameter(0x1122334455ull);
     EXPECT_EQ(control.getIdParameter(), 0x1122334455ull);
-    EXPECT_EQ(generator.direct, (std::vector<RecordingGenerator::Change>{{3, 0.0f, 0, 0x1122334455ull},
+    EXPECT_EQ(generator.direct, (std::vector<ControlRecordingGenerator::Change>{{3, 0.0f, 0, 0x1122334455ull},
                                                                          {7, 0.0f, 0, 0x1122334455ull}}));
 }
 
 TEST_F(MacroParameterControlTest, QueuedChangesReachTheEngineAtTheirOffsets) {
     connectTwo();
-    Block block;
+    ControlBlock block;
     control.enqueueParameterChanges(1.0f, 17, block.data);
     control.enqueueIdParameterChanges(42, 300, block.data);
     generator.process2(block.data);
 
-    const std::vector<RecordingGenerator::Change> expected = {
+    const std::vector<ControlRecordingGenerator::Change> expected = {
         {3, 0.8f, 17, 0}, {7, 0.0f, 17, 0}, {3, 0.0f, 300, 42}, {7, 0.0f, 300, 42}};
     ASSERT_EQ(generator.queued.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -188,7 +188,7 @@ TEST_F(MacroParameterControlTest, QueuedChangesReachTheEngineAtTheirOffsets) {
 
 TEST_F(MacroParameterControlTest, AutomationMovesOnlyTheEngineUntilItReturns) {
     connectTwo();
-    Block block;
+    ControlBlock block;
     control.enqueueParameterChanges(0.5f, 0, block.data);
     EXPECT_FALSE(control.enqueueParameterChangesIfAutomated(0, block.data));
 

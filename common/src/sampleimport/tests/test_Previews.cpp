@@ -34,7 +34,7 @@ struct CapturingOutput : av::AudioOutput {
     float peak = 0;
 };
 
-struct IgnoringDelegate : velmar::pelk::PluginMacroDelegate<velmar::pelk::Generator<float>> {
+struct PreviewDelegate : velmar::pelk::PluginMacroDelegate<velmar::pelk::Generator<float>> {
     void macroParameterChange(velmar::pelk::PluginMacroControllable<velmar::pelk::Generator<float>>*,
                               const velmar::pelk::ParameterChange&, bool) override {}
 };
@@ -69,7 +69,7 @@ protected:
     fs::path documents;
     std::shared_ptr<fnd::VirtualClock> clock = std::make_shared<fnd::VirtualClock>();
     std::shared_ptr<CapturingOutput> output = std::make_shared<CapturingOutput>();
-    IgnoringDelegate delegate;
+    PreviewDelegate delegate;
     std::unique_ptr<sampleimport::Plugin> plugin;
     std::shared_ptr<ui::Window> window;
 };

@@ -12,7 +12,7 @@ using velmar::pelk::XandelSampleLibrary;
 
 namespace {
 
-std::string root() {
+std::string xandelRoot() {
     return sample_fixtures::factoryFolder() + "/Xandel/PCM";
 }
 
@@ -43,16 +43,16 @@ TEST(XandelSampleLibrary, IdentifiersAreTheDigestOfTheRelativePath) {
 TEST(XandelSampleLibrary, CataloguesSoundsWithBothTakesAndResolvesTheirIdentifiers) {
     sample_fixtures::resetContainers();
     using sample_fixtures::touch;
-    touch(root() + "/01 Kick/01 Deep/Kick Dry.wav");
-    touch(root() + "/01 Kick/01 Deep/Kick Amb.wav");
-    touch(root() + "/01 Kick/02 Upper/Kick Dry.WAV"); // wrong case of the extension: no item
-    touch(root() + "/01 Kick/02 Upper/Kick Amb.wav");
-    touch(root() + "/01 Kick/03 Dry only/Kick Dry.wav");
-    touch(root() + "/07 Snare/Tight/takes/Snare Amb.wav"); // takes may sit deeper
-    touch(root() + "/07 Snare/Tight/takes/Snare Dry.wav");
-    touch(root() + "/3/Odd/x Dry.wav");
-    touch(root() + "/3/Odd/x Amb.wav");
-    touch(root() + "/notes.txt"); // a plain file is no category
+    touch(xandelRoot() + "/01 Kick/01 Deep/Kick Dry.wav");
+    touch(xandelRoot() + "/01 Kick/01 Deep/Kick Amb.wav");
+    touch(xandelRoot() + "/01 Kick/02 Upper/Kick Dry.WAV"); // wrong case of the extension: no item
+    touch(xandelRoot() + "/01 Kick/02 Upper/Kick Amb.wav");
+    touch(xandelRoot() + "/01 Kick/03 Dry only/Kick Dry.wav");
+    touch(xandelRoot() + "/07 Snare/Tight/takes/Snare Amb.wav"); // takes may sit deeper
+    touch(xandelRoot() + "/07 Snare/Tight/takes/Snare Dry.wav");
+    touch(xandelRoot() + "/3/Odd/x Dry.wav");
+    touch(xandelRoot() + "/3/Odd/x Amb.wav");
+    touch(xandelRoot() + "/notes.txt"); // a plain file is no category
 
     XandelSampleLibrary library;
     ASSERT_TRUE(library.import("Xandel"));
@@ -73,11 +73,11 @@ TEST(XandelSampleLibrary, CataloguesSoundsWithBothTakesAndResolvesTheirIdentifie
     EXPECT_EQ(kick->dryPath(), "/01 Kick/01 Deep/Kick Dry.wav");
     EXPECT_EQ(kick->ambientPath(), "/01 Kick/01 Deep/Kick Amb.wav");
     EXPECT_EQ(kick->identifierOfDry(), digestPrefix("/01 Kick/01 Deep/Kick Dry.wav"));
-    EXPECT_EQ(library.getSamplePath(kick->identifierOfDry()), root() + "/01 Kick/01 Deep/Kick Dry.wav");
-    EXPECT_EQ(library.getSamplePath(kick->identifierOfAmb()), root() + "/01 Kick/01 Deep/Kick Amb.wav");
+    EXPECT_EQ(library.getSamplePath(kick->identifierOfDry()), xandelRoot() + "/01 Kick/01 Deep/Kick Dry.wav");
+    EXPECT_EQ(library.getSamplePath(kick->identifierOfAmb()), xandelRoot() + "/01 Kick/01 Deep/Kick Amb.wav");
     auto* snare = library.getListByCategory(1)->getListItem(0);
     EXPECT_EQ(library.getSamplePath(snare->identifierOfAmb()),
-              root() + "/07 Snare/Tight/takes/Snare Amb.wav");
+              xandelRoot() + "/07 Snare/Tight/takes/Snare Amb.wav");
     EXPECT_EQ(library.getListByCategory(1)->getListItem(1), nullptr);
     EXPECT_EQ(library.getSamplePath(0), "");
     EXPECT_EQ(library.getSampleName(0), "");

@@ -46,9 +46,9 @@ struct EffectKnobFixture {
     std::shared_ptr<ui::Touch> touch;
 };
 
-struct KnobModeScope {
-    explicit KnobModeScope(int mode) { SMKnobPreference::sharedInstance().setDefaultKnobMode(mode); }
-    ~KnobModeScope() { SMKnobPreference::sharedInstance().setDefaultKnobMode(UIKnobModeLinear); }
+struct EffectKnobModeScope {
+    explicit EffectKnobModeScope(int mode) { SMKnobPreference::sharedInstance().setDefaultKnobMode(mode); }
+    ~EffectKnobModeScope() { SMKnobPreference::sharedInstance().setDefaultKnobMode(UIKnobModeLinear); }
 };
 
 } // namespace
@@ -125,7 +125,7 @@ TEST(PalvioEffectKnob, QuickReleaseFlicksTheStep)
 
 TEST(PalvioEffectKnob, LinearDragGrowsWithTheSquareOfTheSpeed)
 {
-    KnobModeScope linear(UIKnobModeLinear);
+    EffectKnobModeScope linear(UIKnobModeLinear);
     EffectKnobFixture f;
     f.knob->setValue(0.5f);
     // 20 points up in 0.1 s: (20 / 14)^2 / 127 of the range, about two steps.
@@ -145,7 +145,7 @@ TEST(PalvioEffectKnob, LinearDragGrowsWithTheSquareOfTheSpeed)
 
 TEST(PalvioEffectKnob, LinearMoveAtTheSameInstantWaitsForTheNextMove)
 {
-    KnobModeScope linear(UIKnobModeLinear);
+    EffectKnobModeScope linear(UIKnobModeLinear);
     EffectKnobFixture f;
     f.knob->setValue(0.5f);
     auto touch = f.window->touchDown({50, 60}, 1.0);
@@ -160,7 +160,7 @@ TEST(PalvioEffectKnob, LinearMoveAtTheSameInstantWaitsForTheNextMove)
 
 TEST(PalvioEffectKnob, RotaryDragFollowsTheFingersAngle)
 {
-    KnobModeScope rotary(UIKnobModeRotary);
+    EffectKnobModeScope rotary(UIKnobModeRotary);
     EffectKnobFixture f;
     // Sweep from the lower left (125 degrees) over the top past the lower right end (55 degrees).
     const auto steps = f.drag(EffectKnobFixture::at(125), {EffectKnobFixture::at(125), EffectKnobFixture::at(270),
@@ -172,7 +172,7 @@ TEST(PalvioEffectKnob, RotaryDragFollowsTheFingersAngle)
 
 TEST(PalvioEffectKnob, FirstRotaryStepMovesHalfway)
 {
-    KnobModeScope rotary(UIKnobModeRotary);
+    EffectKnobModeScope rotary(UIKnobModeRotary);
     EffectKnobFixture f;
     f.knob->changeValue(10);
     // 240 degrees is step 50.
@@ -182,7 +182,7 @@ TEST(PalvioEffectKnob, FirstRotaryStepMovesHalfway)
 
 TEST(PalvioEffectKnob, CrossingTheGapPinsTheKnobToTheEndItCameFrom)
 {
-    KnobModeScope rotary(UIKnobModeRotary);
+    EffectKnobModeScope rotary(UIKnobModeRotary);
     const struct {
         double from, to;
         int64_t pinned;

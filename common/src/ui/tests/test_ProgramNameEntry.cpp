@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Recorder : MakeNameViewControllerDelegate {
+struct NameEntryRecorder : MakeNameViewControllerDelegate {
     void makeNameViewNamedAs(MakeNameViewController*, const std::string& name) override { names.push_back(name); }
     void makeNameViewCancelButtonPushed(MakeNameViewController*) override { ++cancels; }
     std::vector<std::string> names;
@@ -41,7 +41,7 @@ protected:
         entry.nameField()->setText(text);
     }
 
-    Recorder recorder;
+    NameEntryRecorder recorder;
     std::shared_ptr<ui::NavigationController> navigation;
     std::shared_ptr<ui::Window> window;
 };

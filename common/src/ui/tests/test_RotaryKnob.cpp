@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kTick = 1.0 / 60.0;
+constexpr double kRotaryTick = 1.0 / 60.0;
 
 struct Fixture {
     Fixture(int minimum = 0, int maximum = 127)
@@ -72,10 +72,10 @@ TEST(RotaryKnob, LinearDragDropsSubStepMoves)
         f.knob->setIntValue(50);
         auto touch = f.window->touchDown({50, 50}, 1.0);
         f.window->touchMove(touch, {50, 50}, 1.2);
-        f.window->touchMove(touch, {50, 50 - c.pointsPerTick}, 1.2 + kTick);
+        f.window->touchMove(touch, {50, 50 - c.pointsPerTick}, 1.2 + kRotaryTick);
         EXPECT_EQ(f.knob->intValue(), 50 + c.gain) << c.pointsPerTick;
         // The same instant again: no speed, no jump.
-        f.window->touchMove(touch, {50, 0}, 1.2 + kTick);
+        f.window->touchMove(touch, {50, 0}, 1.2 + kRotaryTick);
         EXPECT_EQ(f.knob->intValue(), 50 + c.gain);
     }
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-class Recorder : public SMControlDelegate {
+class SwitchRecorder : public SMControlDelegate {
 public:
     void controlValueChanged(SMControl&) override { log.push_back("value"); }
     void onControlMouseDown(SMControl&) override { log.push_back("down"); }
@@ -58,7 +58,7 @@ TEST(SwitchBase, ValueReportPrecedesTouchDownAndReleaseEndsWithMouseUp)
     auto window = std::make_shared<ui::Window>(cg::Rect(0, 0, 300, 300));
     auto sw = SVSwitchBase::createWithFrame<ThreeWay>(cg::Rect(0, 0, 90, 30));
     window->addSubview(sw);
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<SwitchRecorder>();
     sw->setDelegate(recorder);
     sw->addTarget([&](ui::Control& c) { recorder->log.push_back(c.currentEvent() == ui::ControlEvents::ValueChanged ? "VALUE"
                                                                 : c.currentEvent() == ui::ControlEvents::TouchDown ? "DOWN"

@@ -9,7 +9,7 @@
 
 namespace {
 
-class Recorder : public SVTouchPadControlDelegate {
+class TouchPadRecorder : public SVTouchPadControlDelegate {
 public:
     void tarnexXYPadStartSingleTriggerTracking(SVTouchPadControl&, cg::Point p) override { add("start", p); }
     void tarnexXYPadSingleTriggerMoved(SVTouchPadControl&, cg::Point p) override { add("move", p); }
@@ -21,8 +21,8 @@ public:
     std::vector<std::string> log;
 };
 
-struct Fixture {
-    Fixture()
+struct TouchPadFixture {
+    TouchPadFixture()
     {
         window->addSubview(pad);
         pad->setDelegate(recorder);
@@ -31,14 +31,14 @@ struct Fixture {
     }
     std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(cg::Rect(0, 0, 300, 300));
     std::shared_ptr<SVTouchPadControl> pad = std::make_shared<SVTouchPadControl>(cg::Rect(0, 0, 128, 128));
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<TouchPadRecorder> recorder = std::make_shared<TouchPadRecorder>();
 };
 
 } // namespace
 
 TEST(TouchPad, PositionTruncatesAndClampsToTheRange)
 {
-    Fixture f;
+    TouchPadFixture f;
     const struct { double x; int value; } cases[] = {{127.9, 126}, {128, 127}, {200, 127}, {-5, 0}, {64, 63}};
     for (const auto& c : cases)
         EXPECT_EQ(f.pad->calcXValueFrom({c.x, 0}), c.value) << c.x;
@@ -48,7 +48,7 @@ TEST(TouchPad, PositionTruncatesAndClampsToTheRange)
 
 TEST(TouchPad, NewestFingerDrivesAndTheTriggerEndsWithTheLast)
 {
-    Fixture f;
+    TouchPadFixture f;
     auto first = f.window->touchDown({10, 118}, 1.0);
     auto second = f.window->touchDown({100, 28}, 1.1);
     f.window->touchMove(first, {20, 118}, 1.2); // older finger: ignored until it takes over
@@ -60,7 +60,7 @@ TEST(TouchPad, NewestFingerDrivesAndTheTriggerEndsWithTheLast)
 
 TEST(TouchPad, FingerOutsideNeverStartsATrigger)
 {
-    Fixture f;
+    TouchPadFixture f;
     auto touch = f.window->touchDown({200, 200}, 1.0);
     f.window->touchUp(touch, {200, 200}, 1.1);
     EXPECT_TRUE(f.recorder->log.empty());
@@ -70,7 +70,7 @@ TEST(TouchPad, FingerOutsideNeverStartsATrigger)
 TEST(TouchPad, LightStaysWithHoldAndHidesWithout)
 {
     for (bool hold : {true, false}) {
-        Fixture f;
+        TouchPadFixture f;
         f.pad->setHold(hold);
         auto touch = f.window->touchDown({64, 64}, 1.0);
         EXPECT_EQ(f.pad->touchImageView()->frame(), cg::Rect(58, 59, 10, 10));
@@ -81,7 +81,7 @@ TEST(TouchPad, LightStaysWithHoldAndHidesWithout)
 
 TEST(TouchPad, SingleValueAxisKeepsTheLightCentred)
 {
-    Fixture f;
+    TouchPadFixture f;
     f.pad->setXMaximum(0);
     f.window->touchDown({100, 64}, 1.0);
     EXPECT_EQ(f.pad->xPosition(), 0);

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr double kTick = 1.0 / 60.0;
+constexpr double kTrackingTick = 1.0 / 60.0;
 
-class Recorder : public SMControlDelegate {
+class TrackingRecorder : public SMControlDelegate {
 public:
     void controlValueChanged(SMControl&) override { log.push_back("value"); }
     void onControlMouseDown(SMControl&) override { log.push_back("down"); }
@@ -23,8 +23,8 @@ public:
     std::vector<std::string> log;
 };
 
-struct Fixture {
-    explicit Fixture(uint64_t resolution = 0)
+struct TrackingFixture {
+    explicit TrackingFixture(uint64_t resolution = 0)
     {
         window->addSubview(knob);
         knob->setResolution(resolution);
@@ -44,7 +44,7 @@ struct Fixture {
     }
     std::shared_ptr<ui::Window> window = std::make_shared<ui::Window>(cg::Rect(0, 0, 300, 300));
     std::shared_ptr<SVKnobBase> knob = SVEditControlBase::createWithFrame<SVKnobBase>(cg::Rect(0, 0, 100, 100));
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<TrackingRecorder> recorder = std::make_shared<TrackingRecorder>();
 };
 
 } // namespace
@@ -67,7 +67,7 @@ TEST(ParameterQuantizer, DefaultRoundsAndNormalSwitchesAQuarterStepEarly)
 
 TEST(TrackingKnob, RelativeDragAccumulatesSlowMovesUntilAStep)
 {
-    Fixture f(11);
+    TrackingFixture f(11);
     auto touch = f.window->touchDown({50, 50}, 1.0);
     f.window->touchMove(touch, {50, 50}, 1.05); // inside the flick window: ignored
     f.window->touchMove(touch, {50, 50}, 1.2);  // re-anchors
@@ -76,7 +76,7 @@ TEST(TrackingKnob, RelativeDragAccumulatesSlowMovesUntilAStep)
     double x = 50;
     while (f.knob->currentRatio() == 0.0f && events < 40) {
         ++events;
-        f.window->touchMove(touch, {x += 1, 50}, 1.2 + events * kTick);
+        f.window->touchMove(touch, {x += 1, 50}, 1.2 + events * kTrackingTick);
     }
     EXPECT_EQ(events, 13);
     EXPECT_FLOAT_EQ(f.knob->currentRatio(), 0.1f);
@@ -85,7 +85,7 @@ TEST(TrackingKnob, RelativeDragAccumulatesSlowMovesUntilAStep)
 TEST(TrackingKnob, ResolutionOneAlwaysGivesZeroAndResolutionZeroNeverFlicks)
 {
     for (uint64_t resolution : {1u, 0u}) {
-        Fixture f(resolution);
+        TrackingFixture f(resolution);
         auto touch = f.window->touchDown({50, 50}, 1.0);
         f.window->touchUp(touch, {50, 30}, 1.05);
         EXPECT_EQ(f.knob->currentRatio(), 0.0f);
@@ -104,7 +104,7 @@ TEST(TrackingKnob, FlickNeedsAVerticalReleaseInsideTheWindow)
     const struct { cg::Point offset; float ratio; } cases[] = {
         {{3, -12}, 0.25f}, {{0, -6}, 0.0f}, {{12, -3}, 0.0f}, {{-3, 12}, 0.0f}};
     for (const auto& c : cases) {
-        Fixture f(5);
+        TrackingFixture f(5);
         auto touch = f.window->touchDown({50, 50}, 1.0);
         f.window->touchUp(touch, {50 + c.offset.x, 50 + c.offset.y}, 1.05);
         EXPECT_FLOAT_EQ(f.knob->currentRatio(), c.ratio) << c.offset.x << "," << c.offset.y;
@@ -113,7 +113,7 @@ TEST(TrackingKnob, FlickNeedsAVerticalReleaseInsideTheWindow)
 
 TEST(TrackingKnob, RotaryTurnIgnoresTheGapAndTheHole)
 {
-    Fixture f;
+    TrackingFixture f;
     f.knob->setKnobMode(2);
     auto touch = f.window->touchDown({30, 90}, 1.0);
     f.window->touchMove(touch, {30, 90}, 1.2);
@@ -133,7 +133,7 @@ TEST(TrackingKnob, RotaryTurnIgnoresTheGapAndTheHole)
 
 TEST(TrackingKnob, ReportsReachDelegateBeforeControlEvents)
 {
-    Fixture f(5);
+    TrackingFixture f(5);
     auto touch = f.window->touchDown({50, 50}, 1.0);
     f.window->touchUp(touch, {50, 30}, 1.05);
     const std::vector<std::string> expected{"down", "DOWN", "value", "VALUE", "upInside", "UPIN", "up"};
@@ -142,7 +142,7 @@ TEST(TrackingKnob, ReportsReachDelegateBeforeControlEvents)
 
 TEST(TrackingKnob, OwnerValueIsIgnoredWhileTheFingerIsDown)
 {
-    Fixture f;
+    TrackingFixture f;
     auto touch = f.window->touchDown({50, 50}, 1.0);
     f.knob->setCurrentValue(0.7f);
     EXPECT_EQ(f.knob->currentValue(), 0.0f);
@@ -153,7 +153,7 @@ TEST(TrackingKnob, OwnerValueIsIgnoredWhileTheFingerIsDown)
 
 TEST(TrackingKnob, InvertedRangeReadsFromTheTop)
 {
-    Fixture f;
+    TrackingFixture f;
     f.knob->setInverted(true);
     f.knob->trackingView()->setCurrentRatio(0.25f);
     EXPECT_FLOAT_EQ(f.knob->currentValue(), 0.75f);
@@ -161,7 +161,7 @@ TEST(TrackingKnob, InvertedRangeReadsFromTheTop)
 
 TEST(TrackingKnob, WithdrawnTouchStillReportsItsRelease)
 {
-    Fixture f;
+    TrackingFixture f;
     f.window->touchDown({50, 50}, 1.0);
     f.knob->trackingView()->setHitTestEnabled(false);
     EXPECT_FALSE(f.knob->isEditing());

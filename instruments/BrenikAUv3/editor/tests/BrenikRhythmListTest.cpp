@@ -15,10 +15,10 @@ namespace {
 using brenik_test::FakeBrenik;
 using Editor = BrenikAUv3ViewController;
 
-FakeBrenik* gEngine = nullptr;
+FakeBrenik* gRhythmEngine = nullptr;
 
 velmar::pelk::ExtensionDescriptor listDescriptor() {
-    return *brenik_test::makeDescriptor(&gEngine);
+    return *brenik_test::makeDescriptor(&gRhythmEngine);
 }
 
 class BrenikRhythmList : public ExtensionEditorFixture<Editor> {
@@ -35,7 +35,7 @@ protected:
         editor->setMacroParameter(0, CParameter::RegulateFromInt(pattern, 64, 0));
         settle();
     }
-    FakeBrenik& engine() { return *gEngine; }
+    FakeBrenik& engine() { return *gRhythmEngine; }
     std::shared_ptr<BrenikRhythmTableViewController> list;
 };
 

@@ -1,3 +1,4 @@
+#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFxERDsp.h"
 #include "fx/BrenikFxKRDsp.h"
 
@@ -10,17 +11,9 @@
 
 namespace {
 
-template <class T> std::unique_ptr<T> make() {
-    auto fx = std::make_unique<T>(nullptr, 1024);
-    fx->OnFxChanged();
-    for (int p = 3; p < 32; ++p)
-        fx->SetParameter(p, fx->GetParameterDefault(p), 0);
-    return fx;
-}
-
-void setStep(BrenikFxDsp& fx, int index, int step, int offset = 0) {
-    fx.SetParameter(index, fx.RegulateParameter(index, step), offset);
-}
+using brenikfxtest::MakeAsConstructed;
+using brenikfxtest::SetStep;
+using brenikfxtest::Name;
 
 void renderSilence(BrenikFxDsp& fx, int frames) {
     std::vector<float> l(size_t(frames), 0.0f), r(size_t(frames), 0.0f);
@@ -28,60 +21,54 @@ void renderSilence(BrenikFxDsp& fx, int frames) {
     fx.ProcessReplacing(io, io, frames, 0);
 }
 
-std::string name(BrenikFxDsp& fx, int index) {
-    char text[64];
-    fx.GetParameterName(index, text);
-    return text;
-}
-
 } // namespace
 
 TEST(BrenikFxERDspTest, ReflectionsClampAt31259AndComeBackWhenShortened) {
-    auto fx = make<BrenikFx010Dsp>();
-    setStep(*fx, 20, 200);
-    setStep(*fx, 21, 80);
+    auto fx = MakeAsConstructed<BrenikFx010Dsp>();
+    SetStep(*fx, 20, 200);
+    SetStep(*fx, 21, 80);
     const auto& t = fx->State().t;
     EXPECT_EQ(t[0], int(200 * 44.1f) + 1);
     EXPECT_EQ(t[24], 31259);
     EXPECT_EQ(t[23], 31259); // 9.2 x 80 + 200 ms = 936 ms is past the limit too
     EXPECT_EQ(t[10], int((3.912f * 80.0f + 200.0f) * 44.1f) + 1);
-    setStep(*fx, 20, 0);
+    SetStep(*fx, 20, 0);
     EXPECT_EQ(t[24], int((9.865f * 80.0f) * 44.1f) + 1 >= 31259 ? 31259 : int((9.865f * 80.0f) * 44.1f) + 1);
-    setStep(*fx, 21, 40);
+    SetStep(*fx, 21, 40);
     EXPECT_EQ(t[24], int(9.865f * 40.0f * 44.1f) + 1);
 }
 
 TEST(BrenikFxERDspTest, PreDelayKeepsTheAllPassDelaysAndDecayMovesThem) {
-    auto fx = make<BrenikFx011Dsp>();
+    auto fx = MakeAsConstructed<BrenikFx011Dsp>();
     const auto& s = fx->State();
     EXPECT_EQ(s.D[0], int(40 * 11.686499f) + 1);
     EXPECT_EQ(s.D[3], int(40 * 2.53575f) + 1);
-    setStep(*fx, 20, 150);
+    SetStep(*fx, 20, 150);
     EXPECT_EQ(s.D[0], int(40 * 11.686499f) + 1);
     EXPECT_EQ(s.t[1], int((0.298f * 40.0f + 150.0f) * 44.1f) + 1);
-    setStep(*fx, 21, 1);
+    SetStep(*fx, 21, 1);
     EXPECT_EQ(s.D[0], int(11.686499f) + 1);
     EXPECT_EQ(s.t[24] - s.t[0], int((9.865f + 150.0f) * 44.1f) - int(150.0f * 44.1f));
-    EXPECT_EQ(name(*fx, 21), "Decay Time");
+    EXPECT_EQ(Name(*fx, 21), "Decay Time");
     EXPECT_EQ(fx->GetParameterDefault(3), 0.5f);
 }
 
 TEST(BrenikFxERDspTest, SetRamRestoresTheDefaultsWithoutTouchingTheTaps) {
-    auto fx = make<BrenikFx012Dsp>();
-    setStep(*fx, 20, 100);
-    setStep(*fx, 21, 10);
+    auto fx = MakeAsConstructed<BrenikFx012Dsp>();
+    SetStep(*fx, 20, 100);
+    SetStep(*fx, 21, 10);
     const int32_t tap = fx->State().t[5];
     fx->SetRam(fx->Ram());
     EXPECT_EQ(fx->State().t[5], tap);
-    setStep(*fx, 22, 0); // a shelf change leaves the taps
+    SetStep(*fx, 22, 0); // a shelf change leaves the taps
     EXPECT_EQ(fx->State().t[5], tap);
-    setStep(*fx, 20, 20);
+    SetStep(*fx, 20, 20);
     EXPECT_EQ(fx->State().t[5], int((1.947f * 40.0f + 20.0f) * 44.1f) + 1);
 }
 
 TEST(BrenikFxERDspTest, ImpulseMakesTheFirstReflectionAtThePreDelayAndStaysInRange) {
-    auto fx = make<BrenikFx010Dsp>();
-    setStep(*fx, 3, 100);
+    auto fx = MakeAsConstructed<BrenikFx010Dsp>();
+    SetStep(*fx, 3, 100);
     renderSilence(*fx, 4096);
     std::vector<float> l(4000, 0.0f), r(4000, 0.0f);
     l[0] = 0.5f;
@@ -105,11 +92,11 @@ TEST(BrenikFxERDspTest, ImpulseMakesTheFirstReflectionAtThePreDelayAndStaysInRan
 }
 
 TEST(BrenikFxKRDspTest, TheGateOpensAtTheThresholdAndClosesAfterTheHoldAcrossBlocks) {
-    auto fx = make<BrenikFx013Dsp>();
+    auto fx = MakeAsConstructed<BrenikFx013Dsp>();
     EXPECT_EQ(fx->QuantizeParameter(8, fx->GetParameter(8)), 6); // key source KEYDN
-    EXPECT_EQ(name(*fx, 8), "Key Source");
-    EXPECT_EQ(name(*fx, 9), "(No Amt)");
-    EXPECT_EQ(name(*fx, 5), "(Reserved)");
+    EXPECT_EQ(Name(*fx, 8), "Key Source");
+    EXPECT_EQ(Name(*fx, 9), "(No Amt)");
+    EXPECT_EQ(Name(*fx, 5), "(Reserved)");
     EXPECT_FALSE(fx->IsGateOpen());
     fx->SetParameter(10, 1.0f, 0);
     EXPECT_TRUE(fx->IsGateOpen());
@@ -134,18 +121,18 @@ TEST(BrenikFxKRDspTest, TheGateOpensAtTheThresholdAndClosesAfterTheHoldAcrossBlo
 }
 
 TEST(BrenikFxKRDspTest, ZeroThresholdOpensOnAnyKeyAndZeroHoldClosesBeforeTheBlock) {
-    auto fx = make<BrenikFx014Dsp>();
-    setStep(*fx, 8, 0); // source NONE: K = 0
+    auto fx = MakeAsConstructed<BrenikFx014Dsp>();
+    SetStep(*fx, 8, 0); // source NONE: K = 0
     EXPECT_FALSE(fx->IsGateOpen());
-    setStep(*fx, 23, 0);
+    SetStep(*fx, 23, 0);
     EXPECT_TRUE(fx->IsGateOpen());
-    setStep(*fx, 23, 50);
+    SetStep(*fx, 23, 50);
     EXPECT_FALSE(fx->IsGateOpen());
     EXPECT_EQ(fx->PendingClose(), int(30 * 441.0f));
-    setStep(*fx, 23, 0); // reopening cancels the pending close
+    SetStep(*fx, 23, 0); // reopening cancels the pending close
     EXPECT_EQ(fx->PendingClose(), -1);
-    setStep(*fx, 22, 0);
-    setStep(*fx, 23, 50);
+    SetStep(*fx, 22, 0);
+    SetStep(*fx, 23, 50);
     EXPECT_EQ(fx->PendingClose(), 0);
     renderSilence(*fx, 1);
     EXPECT_EQ(fx->State().gateIn, 0.0f);
@@ -153,9 +140,9 @@ TEST(BrenikFxKRDspTest, ZeroThresholdOpensOnAnyKeyAndZeroHoldClosesBeforeTheBloc
 }
 
 TEST(BrenikFxKRDspTest, AFullEventListDropsItsLastEventForTheClose) {
-    auto fx = make<BrenikFx013Dsp>();
+    auto fx = MakeAsConstructed<BrenikFx013Dsp>();
     fx->SetParameter(10, 1.0f, 0);
-    setStep(*fx, 22, 0);
+    SetStep(*fx, 22, 0);
     int32_t word = 0;
     for (int i = 0; i < 1024; ++i)
         fx->AddEventInt(10, &word, i);

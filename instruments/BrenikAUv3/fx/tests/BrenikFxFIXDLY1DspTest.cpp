@@ -1,3 +1,4 @@
+#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFxFIXDLY1Dsp.h"
 
 #include <gtest/gtest.h>
@@ -9,16 +10,15 @@
 
 namespace {
 
+using brenikfxtest::SetStep;
+using brenikfxtest::Name;
+
 template <class T> std::unique_ptr<T> makeDelay() {
     auto fx = std::make_unique<T>(nullptr, 1024);
     fx->OnFxChanged();
     for (int p = 3; p < 32; ++p)
         fx->SetParameter(p, fx->GetParameterDefault(p), 0);
     return fx;
-}
-
-void setStep(BrenikFxDsp& fx, int index, int step) {
-    fx.SetParameter(index, fx.RegulateParameter(index, step), 0);
 }
 
 // Renders silence to let the smoothed levels settle, then `frames` of the given input.
@@ -37,12 +37,6 @@ int firstAbove(const std::vector<float>& x, int from, float level) {
     return -1;
 }
 
-std::string name(BrenikFxDsp& fx, int index) {
-    char text[64];
-    fx.GetParameterName(index, text);
-    return text;
-}
-
 std::string display(BrenikFxDsp& fx, int index) {
     char text[64];
     fx.GetParameterDisplay(index, text, fx.GetParameter(index));
@@ -58,26 +52,26 @@ TEST(BrenikFxFIXDLY1DspTest, DelayFactorSplitsTheTimeBetweenTheSides) {
     } cases[] = {{1, 256, 128}, {22, 128, 256}, {0, 256, 256}, {8, 256, 170}};
     for (const auto& c : cases) {
         auto fx = makeDelay<BrenikFx015Dsp>();
-        setStep(*fx, 25, c.factor);
+        SetStep(*fx, 25, c.factor);
         EXPECT_EQ(fx->State().d[0], int(float(c.left) * 44.1f) + 1) << c.factor;
         EXPECT_EQ(fx->State().d[1], int(float(c.right) * 44.1f) + 1) << c.factor;
     }
     auto fx = makeDelay<BrenikFx015Dsp>();
-    setStep(*fx, 25, 22);
+    SetStep(*fx, 25, 22);
     EXPECT_EQ(display(*fx, 25), "2:1");
-    EXPECT_EQ(name(*fx, 23), "[A]Delay Time");
-    EXPECT_EQ(name(*fx, 24), "(Reserved)");
+    EXPECT_EQ(Name(*fx, 23), "[A]Delay Time");
+    EXPECT_EQ(Name(*fx, 24), "(Reserved)");
     EXPECT_EQ(display(*fx, 24), "N/A");
-    EXPECT_EQ(name(*fx, 12), "Input Level Src");
-    EXPECT_EQ(name(*fx, 18), "Delay Time Value");
+    EXPECT_EQ(Name(*fx, 12), "Input Level Src");
+    EXPECT_EQ(Name(*fx, 18), "Delay Time Value");
     EXPECT_EQ(display(*fx, 20), "60/40");
 }
 
 TEST(BrenikFxFIXDLY1DspTest, PingPongEchoesAlternateSidesStartingRight) {
     auto fx = makeDelay<BrenikFx016Dsp>();
-    setStep(*fx, 23, 50); // 2206 samples on both lines (factor 1:1)
-    setStep(*fx, 26, 80);
-    setStep(*fx, 20, 100);
+    SetStep(*fx, 23, 50); // 2206 samples on both lines (factor 1:1)
+    SetStep(*fx, 26, 80);
+    SetStep(*fx, 20, 100);
     std::vector<float> l(12000, 0.0f), r(12000, 0.0f);
     l[0] = 0.5f;
     render(*fx, l, r);
@@ -91,14 +85,14 @@ TEST(BrenikFxFIXDLY1DspTest, PingPongEchoesAlternateSidesStartingRight) {
 
 TEST(BrenikFxFIXDLY1DspTest, FeedbackExtremesAndTheLineLimit) {
     auto fx = makeDelay<BrenikFx015Dsp>();
-    setStep(*fx, 26, 100);
+    SetStep(*fx, 26, 100);
     EXPECT_FLOAT_EQ(fx->State().fb[0], 0.998046875f * 0.9346962f);
     EXPECT_EQ(fx->State().fb[1], fx->State().fb[0]);
-    setStep(*fx, 26, -100);
+    SetStep(*fx, 26, -100);
     EXPECT_FLOAT_EQ(fx->State().fb[1], -0.998046875f * 0.9346962f);
-    setStep(*fx, 27, 50); // reserved in the stereo delay: line B keeps A's feedback
+    SetStep(*fx, 27, 50); // reserved in the stereo delay: line B keeps A's feedback
     EXPECT_EQ(fx->State().fb[1], fx->State().fb[0]);
-    setStep(*fx, 23, 20);
+    SetStep(*fx, 23, 20);
     std::vector<float> l(20000), r(20000);
     for (int i = 0; i < 20000; ++i)
         l[i] = r[i] = (i / 50) % 2 ? 1.0f : -1.0f;
@@ -114,9 +108,9 @@ TEST(BrenikFxFIXDLY1DspTest, FeedbackExtremesAndTheLineLimit) {
 
 TEST(BrenikFxFIXDLY1DspTest, DelaysBeyond16383SamplesWrap) {
     auto fx = makeDelay<BrenikFx017Dsp>();
-    setStep(*fx, 23, 500); // 22051 samples: read 22051 mod 16384 = 5667 back
-    setStep(*fx, 26, 0);
-    setStep(*fx, 21, 11);
+    SetStep(*fx, 23, 500); // 22051 samples: read 22051 mod 16384 = 5667 back
+    SetStep(*fx, 26, 0);
+    SetStep(*fx, 21, 11);
     EXPECT_EQ(fx->State().d[0], 22051);
     std::vector<float> l(8000, 0.0f), r(8000, 0.0f);
     l[0] = 0.5f;
@@ -128,20 +122,20 @@ TEST(BrenikFxFIXDLY1DspTest, DualMonoIgnoresTheFactorAndShowsItsOwnControls) {
     auto fx = makeDelay<BrenikFx017Dsp>();
     EXPECT_EQ(fx->State().d[0], int(200 * 44.1f) + 1);
     EXPECT_EQ(fx->State().d[1], int(400 * 44.1f) + 1);
-    setStep(*fx, 25, 22);
+    SetStep(*fx, 25, 22);
     EXPECT_EQ(fx->State().d[0], int(200 * 44.1f) + 1);
     EXPECT_EQ(fx->State().d[1], int(400 * 44.1f) + 1);
     EXPECT_EQ(fx->GetParameter(25), 0.0f);
-    EXPECT_EQ(name(*fx, 8), "(Reserved)");
-    EXPECT_EQ(name(*fx, 27), "[B]Feedback");
+    EXPECT_EQ(Name(*fx, 8), "(Reserved)");
+    EXPECT_EQ(Name(*fx, 27), "[B]Feedback");
     EXPECT_EQ(display(*fx, 21), "6/4");
     EXPECT_FLOAT_EQ(fx->State().fb[1], 0.45f * 0.9346962f);
 }
 
 TEST(BrenikFxFIXDLY1DspTest, MixZeroPassesTheInputAtUnityWithoutEchoes) {
     auto fx = makeDelay<BrenikFx015Dsp>();
-    setStep(*fx, 20, 0);
-    setStep(*fx, 23, 20);
+    SetStep(*fx, 20, 0);
+    SetStep(*fx, 23, 20);
     std::vector<float> l(8000), r(8000);
     for (int i = 0; i < 8000; ++i)
         l[i] = r[i] = 0.5f * std::sin(0.05f * float(i));
@@ -153,11 +147,11 @@ TEST(BrenikFxFIXDLY1DspTest, MixZeroPassesTheInputAtUnityWithoutEchoes) {
 
 TEST(BrenikFxFIXDLY1DspTest, NegativeDelayTimeAmountSitsTheReadsAbout419SamplesBack) {
     auto fx = makeDelay<BrenikFx015Dsp>();
-    setStep(*fx, 17, -15);
+    SetStep(*fx, 17, -15);
     EXPECT_EQ(fx->State().target, 511);
     std::vector<float> l(60000, 0.0f), r(60000, 0.0f);
     render(*fx, l, r);
     EXPECT_NEAR(fx->State().v, 511.0f, 2.0f);
-    setStep(*fx, 17, 5);
+    SetStep(*fx, 17, 5);
     EXPECT_EQ(fx->State().target, 0);
 }

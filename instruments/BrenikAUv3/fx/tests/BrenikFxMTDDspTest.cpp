@@ -1,3 +1,4 @@
+#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFxMTDDsp.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,8 @@
 
 namespace {
 
-template <class T> std::unique_ptr<T> make() {
-    auto fx = std::make_unique<T>(nullptr, 1024);
-    fx->OnFxChanged();
-    for (int p = 3; p < 32; ++p)
-        fx->SetParameter(p, fx->GetParameterDefault(p), 0);
-    return fx;
-}
-
-void setStep(BrenikFxDsp& fx, int index, int step) {
-    fx.SetParameter(index, fx.RegulateParameter(index, step), 0);
-}
+using brenikfxtest::MakeAsConstructed;
+using brenikfxtest::SetStep;
 
 // An impulse on the left after the levels have settled; returns both outputs.
 void impulse(BrenikFxDsp& fx, std::vector<float>& l, std::vector<float>& r) {
@@ -42,12 +34,12 @@ TEST(BrenikFxMTDDspTest, RoutingsOfTheThreeTypes) {
     std::vector<float> l(24000), r(24000);
     const int d2 = int(100 * 44.1f) + 1, d1 = int(150 * 44.1f) + 1; // Delay Time 1 and 2
     const auto setUp = [&](BrenikFxDsp& fx) {
-        setStep(fx, 21, 100);
-        setStep(fx, 22, 150);
-        setStep(fx, 20, 100);
+        SetStep(fx, 21, 100);
+        SetStep(fx, 22, 150);
+        SetStep(fx, 20, 100);
     };
     {
-        auto fx = make<BrenikFx018Dsp>();
+        auto fx = MakeAsConstructed<BrenikFx018Dsp>();
         setUp(*fx);
         impulse(*fx, l, r);
         EXPECT_TRUE(heard(l, d1));
@@ -57,7 +49,7 @@ TEST(BrenikFxMTDDspTest, RoutingsOfTheThreeTypes) {
         EXPECT_FALSE(heard(r, d2));
     }
     {
-        auto fx = make<BrenikFx019Dsp>(); // the second tap is read crossed
+        auto fx = MakeAsConstructed<BrenikFx019Dsp>(); // the second tap is read crossed
         setUp(*fx);
         impulse(*fx, l, r);
         EXPECT_TRUE(heard(l, d1));
@@ -66,7 +58,7 @@ TEST(BrenikFxMTDDspTest, RoutingsOfTheThreeTypes) {
         EXPECT_FALSE(heard(r, d1));
     }
     {
-        auto fx = make<BrenikFx020Dsp>(); // line inputs written crossed: echoes alternate
+        auto fx = MakeAsConstructed<BrenikFx020Dsp>(); // line inputs written crossed: echoes alternate
         setUp(*fx);
         impulse(*fx, l, r);
         EXPECT_TRUE(heard(r, d1));
@@ -79,12 +71,12 @@ TEST(BrenikFxMTDDspTest, RoutingsOfTheThreeTypes) {
 }
 
 TEST(BrenikFxMTDDspTest, FeedbackInvertsAndLongDelaysWrap) {
-    auto fx = make<BrenikFx018Dsp>();
-    setStep(*fx, 23, -100);
+    auto fx = MakeAsConstructed<BrenikFx018Dsp>();
+    SetStep(*fx, 23, -100);
     EXPECT_EQ(fx->State().fb[0], -0.998046875f);
-    setStep(*fx, 22, 500); // 22051 samples: heard at 22051 mod 16384
-    setStep(*fx, 21, 500);
-    setStep(*fx, 20, 100);
+    SetStep(*fx, 22, 500); // 22051 samples: heard at 22051 mod 16384
+    SetStep(*fx, 21, 500);
+    SetStep(*fx, 20, 100);
     std::vector<float> l(12000), r(12000);
     impulse(*fx, l, r);
     EXPECT_TRUE(heard(l, 22051 - 16384));
@@ -93,10 +85,10 @@ TEST(BrenikFxMTDDspTest, FeedbackInvertsAndLongDelaysWrap) {
 }
 
 TEST(BrenikFxMTDDspTest, MixZeroRemovesTheTapsWhileTheLoopRuns) {
-    auto fx = make<BrenikFx018Dsp>();
-    setStep(*fx, 21, 20);
-    setStep(*fx, 22, 30);
-    setStep(*fx, 20, 0);
+    auto fx = MakeAsConstructed<BrenikFx018Dsp>();
+    SetStep(*fx, 21, 20);
+    SetStep(*fx, 22, 30);
+    SetStep(*fx, 20, 0);
     std::vector<float> l(8000), r(8000);
     impulse(*fx, l, r);
     // Only the shelves' own short tail follows the impulse; no tap is heard.

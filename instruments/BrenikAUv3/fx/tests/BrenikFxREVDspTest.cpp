@@ -1,3 +1,4 @@
+#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFxREVDsp.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 
 namespace {
 
+using brenikfxtest::SetStep;
+
 // A reverb on its own work memory, switched in as the rack does.
 template <class T> std::unique_ptr<T> makeReverb() {
     auto fx = std::make_unique<T>(nullptr, 1024);
@@ -15,10 +18,6 @@ template <class T> std::unique_ptr<T> makeReverb() {
     for (int p = 3; p < 32; ++p)
         fx->SetParameter(p, fx->GetParameterDefault(p), 0);
     return fx;
-}
-
-void setStep(BrenikFxDsp& fx, int index, int step) {
-    fx.SetParameter(index, fx.RegulateParameter(index, step), 0);
 }
 
 } // namespace
@@ -59,8 +58,8 @@ TEST(BrenikFxREVDspTest, DecayAndDampingMoveOnlyAtTheColumnSteps) {
     std::vector<int> changes;
     float lastG = NAN, lastH = NAN;
     for (int step = 0; step <= 99; ++step) {
-        setStep(*fx, 21, step);
-        setStep(*fx, 23, step);
+        SetStep(*fx, 21, step);
+        SetStep(*fx, 23, step);
         const float g = fx->State().g[0], h = fx->State().h[0];
         if (step > 0 && g != lastG)
             changes.push_back(step);
@@ -76,8 +75,8 @@ TEST(BrenikFxREVDspTest, DecayAndDampingMoveOnlyAtTheColumnSteps) {
 
 TEST(BrenikFxREVDspTest, PreDelayTapsWrapAt16384Samples) {
     auto fx = makeReverb<BrenikFx001Dsp>();
-    setStep(*fx, 20, 400);
-    setStep(*fx, 3, 100);
+    SetStep(*fx, 20, 400);
+    SetStep(*fx, 3, 100);
     const BrenikFxREVRam& s = fx->State();
     EXPECT_EQ(s.p[0], 17640 + 662);
     EXPECT_EQ(s.p[1], 17641);
@@ -100,7 +99,7 @@ TEST(BrenikFxREVDspTest, PreDelayTapsWrapAt16384Samples) {
 
 TEST(BrenikFxREVDspTest, RightAfterTheChangeTheOutputIsTheScaledDryInputAndStaysInRange) {
     auto fx = makeReverb<BrenikFx005Dsp>();
-    setStep(*fx, 20, 100);
+    SetStep(*fx, 20, 100);
     std::vector<float> l(2048), r(2048), ol(2048), orr(2048);
     for (int i = 0; i < 2048; ++i) {
         l[i] = (i % 7 < 3) ? 0.99f : -0.99f;
@@ -124,21 +123,21 @@ TEST(BrenikFxREVDspTest, RightAfterTheChangeTheOutputIsTheScaledDryInputAndStays
     std::vector<float> add(2048, 0.75f);
     float* outAdd[2] = {add.data(), orr.data()};
     auto again = makeReverb<BrenikFx005Dsp>();
-    setStep(*again, 20, 100);
+    SetStep(*again, 20, 100);
     again->Process(in, outAdd, 2048, 0);
     EXPECT_NEAR(add[0], 0.75f + (0.998046875f - 0.995f * 0.0f - 0.005f * 0.23046875f) * l[0], 1e-3f);
 }
 
 TEST(BrenikFxREVDspTest, ReflectionLevelAndShelvesFollowTheirSteps) {
     auto fx = makeReverb<BrenikFx001Dsp>();
-    setStep(*fx, 22, 10);
+    SetStep(*fx, 22, 10);
     const float r10 = fx->State().r[0];
     EXPECT_FLOAT_EQ(r10, 0.998046875f * 0.001f * (460.0f * 511.0f + 1000.0f) / 512.0f);
     EXPECT_EQ(fx->State().r[1], r10);
-    setStep(*fx, 22, 1);
+    SetStep(*fx, 22, 1);
     EXPECT_NEAR(fx->State().r[0] / r10, 0.009765625f / 0.998046875f, 1e-6f);
-    setStep(*fx, 24, 0);
-    setStep(*fx, 25, 0);
+    SetStep(*fx, 24, 0);
+    SetStep(*fx, 25, 0);
     EXPECT_NEAR(fx->State().gL, 0.5f, 1e-4f);
     EXPECT_NEAR(fx->State().gH, 0.5f, 1e-4f);
     EXPECT_EQ(fx->GetParameterDefault(3), 0.3f);

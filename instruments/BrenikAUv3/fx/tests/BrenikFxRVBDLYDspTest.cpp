@@ -1,3 +1,4 @@
+#include "BrenikFxTestDsp.h"
 #include "fx/BrenikFxRVBDLYDsp.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,8 @@
 
 namespace {
 
-template <class T> std::unique_ptr<T> make() {
-    auto fx = std::make_unique<T>(nullptr, 1024);
-    fx->OnFxChanged();
-    for (int p = 3; p < 32; ++p)
-        fx->SetParameter(p, fx->GetParameterDefault(p), 0);
-    return fx;
-}
-
-void setStep(BrenikFxDsp& fx, int index, int step) {
-    fx.SetParameter(index, fx.RegulateParameter(index, step), 0);
-}
+using brenikfxtest::MakeAsConstructed;
+using brenikfxtest::SetStep;
 
 // Largest output after a burst on one side only, measured after the burst ends.
 float tailOf(BrenikFxDsp& fx, bool leftBurst, bool leftOutput) {
@@ -37,31 +29,31 @@ float tailOf(BrenikFxDsp& fx, bool leftBurst, bool leftOutput) {
 
 TEST(BrenikFxRVBDLYDspTest, LeftIsTheDelayAndRightTheReverbWithoutCrossing) {
     {
-        auto fx = make<BrenikFx039Dsp>();
+        auto fx = MakeAsConstructed<BrenikFx039Dsp>();
         EXPECT_GT(tailOf(*fx, true, true), 0.05f); // the delay's echoes
         EXPECT_EQ(tailOf(*fx, true, false), 0.0f); // nothing reaches the reverb
     }
     {
-        auto fx = make<BrenikFx039Dsp>();
+        auto fx = MakeAsConstructed<BrenikFx039Dsp>();
         EXPECT_GT(tailOf(*fx, false, false), 1e-3f); // the reverb's tail
         EXPECT_EQ(tailOf(*fx, false, true), 0.0f);   // nothing reaches the delay
     }
 }
 
 TEST(BrenikFxRVBDLYDspTest, ParameterSteps) {
-    auto fx = make<BrenikFx040Dsp>();
+    auto fx = MakeAsConstructed<BrenikFx040Dsp>();
     EXPECT_EQ(fx->State().p2, 1); // Pre Delay 0: one sample behind the write position
-    setStep(*fx, 22, 100);
+    SetStep(*fx, 22, 100);
     EXPECT_FLOAT_EQ(fx->State().fbD, 0.966796875f * 0.998046875f);
-    setStep(*fx, 20, 1);
+    SetStep(*fx, 20, 1);
     EXPECT_EQ(fx->State().mD, 0.0f);
-    setStep(*fx, 20, 11);
+    SetStep(*fx, 20, 11);
     EXPECT_EQ(fx->State().mD, 0.998046875f);
-    setStep(*fx, 23, 35);
+    SetStep(*fx, 23, 35);
     EXPECT_FLOAT_EQ(fx->State().mR, 0.23046875f);
-    setStep(*fx, 21, 500);
+    SetStep(*fx, 21, 500);
     EXPECT_EQ(fx->State().delay, 22051);
-    setStep(*fx, 24, 100);
+    SetStep(*fx, 24, 100);
     EXPECT_EQ(fx->State().p3, 4410 + int(1385 * 0.441f + 1.0f));
     EXPECT_EQ(BrenikFx039Dsp::sm_afRTTable039.v[2][15] * 1024.0f, -1002.0f);
     EXPECT_EQ(BrenikFx040Dsp::sm_afHDTable040.v[3][15] * 1024.0f, 732.0f);

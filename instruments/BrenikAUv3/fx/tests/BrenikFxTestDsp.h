@@ -24,6 +24,15 @@ template <class T> std::unique_ptr<T> Make(float footswitch = 1.0f) {
     return fx;
 }
 
+// Every parameter from 3 at its default, the footswitch as the constructor leaves it.
+template <class T> std::unique_ptr<T> MakeAsConstructed() {
+    auto fx = std::make_unique<T>(nullptr, 1024);
+    fx->OnFxChanged();
+    for (int p = 3; p < 32; ++p)
+        fx->SetParameter(p, fx->GetParameterDefault(p), 0);
+    return fx;
+}
+
 inline void SetStep(BrenikFxDsp& fx, int index, int step, int offset = 0) {
     fx.SetParameter(index, fx.RegulateParameter(index, step), offset);
 }

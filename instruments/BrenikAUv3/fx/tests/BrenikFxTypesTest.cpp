@@ -52,7 +52,7 @@ int nextTestedType(int type) {
     return it == types.end() || it + 1 == types.end() ? types.front() : *(it + 1);
 }
 
-float noise(uint32_t& seed) {
+float typesNoise(uint32_t& seed) {
     seed = seed * 1664525u + 1013904223u;
     return float(int32_t(seed)) / 2147483648.0f;
 }
@@ -119,11 +119,11 @@ TEST(BrenikFxTypesTest, EveryTypeInBothSlotsAndRoutingsChangesTheSoundStaysBound
                 // The sound against "No Effect" in the same place, frame by frame.
                 std::vector<float> reference;
                 dry.Run(
-                    600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(drySeed) : 0.0f; },
+                    600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * typesNoise(drySeed) : 0.0f; },
                     [&](long, const float* o) { reference.insert(reference.end(), o, o + 4); });
                 double difference = 0.0, level = 0.0;
                 rack.Run(
-                    600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * noise(seed) : 0.0f; },
+                    600, [&](int ch, long) { return feeds(c, ch) ? 0.9f * typesNoise(seed) : 0.0f; },
                     [&](long f, const float* o) {
                         for (int i = 0; i < 4; ++i) {
                             ASSERT_FALSE(std::isnan(o[i]));

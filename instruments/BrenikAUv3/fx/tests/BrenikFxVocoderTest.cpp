@@ -9,7 +9,7 @@
 
 namespace {
 
-float noise(uint32_t& seed) {
+float vocoderNoise(uint32_t& seed) {
     seed = seed * 1664525u + 1013904223u;
     return 0.7f * float(int32_t(seed)) / 2147483648.0f;
 }
@@ -18,7 +18,7 @@ float noise(uint32_t& seed) {
 brenikfxtest::Frames busFrames(int frames, int mod, int car, int activeFrames) {
     brenikfxtest::Frames f(frames);
     uint32_t seed = 11;
-    f.Fill(4 + car, [&](int n) { return n < activeFrames ? noise(seed) : 0.0f; });
+    f.Fill(4 + car, [&](int n) { return n < activeFrames ? vocoderNoise(seed) : 0.0f; });
     f.Fill(4 + mod, [&](int n) {
         const float pulse = (n % 200) < 20 ? 0.8f : -0.08f;
         return n < activeFrames ? f.in[4 + mod][n] + pulse : 0.0f;

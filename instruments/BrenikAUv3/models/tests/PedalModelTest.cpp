@@ -14,12 +14,12 @@ using namespace velmar::tallock;
 
 namespace {
 
-struct Stereo {
+struct PedalStereo {
     std::vector<float> l, r;
 };
 
-Stereo Process(CQRFXVst& model, std::vector<float> l, std::vector<float> r) {
-    Stereo out{std::vector<float>(l.size(), 0.0f), std::vector<float>(l.size(), 0.0f)};
+PedalStereo Process(CQRFXVst& model, std::vector<float> l, std::vector<float> r) {
+    PedalStereo out{std::vector<float>(l.size(), 0.0f), std::vector<float>(l.size(), 0.0f)};
     std::vector<float> third(l.size(), 0.0f);
     float* in[3] = {l.data(), r.data(), third.data()};
     float* o[2] = {out.l.data(), out.r.data()};
@@ -50,7 +50,7 @@ TEST(StereoDelay, TimeSetsBothLinesAndTheRightReadsFurtherBack) {
     d.resume();
     std::vector<float> l(44400, 0.0f), r(44400, 0.0f);
     l[0] = r[0] = 0.5f;
-    const Stereo out = Process(d, l, r);
+    const PedalStereo out = Process(d, l, r);
     const size_t left = PeakIndex(out.l), right = PeakIndex(out.r);
     EXPECT_NEAR(double(left), 44100.0, 3.0);
     EXPECT_EQ(right - left, 220u);
@@ -87,7 +87,7 @@ TEST(StereoDelay, FullFeedbackStaysBounded) {
     d.SetParameterFromGui(1, 100.0f);
     EXPECT_FLOAT_EQ(d.FeedbackTarget(), 1.0f);
     std::vector<float> l(20000, 0.9f), r(20000, -0.9f);
-    const Stereo out = Process(d, l, r);
+    const PedalStereo out = Process(d, l, r);
     for (size_t i = 0; i < l.size(); ++i) {
         ASSERT_LE(std::fabs(out.l[i]), 1.0f);
         ASSERT_LE(std::fabs(out.r[i]), 1.0f);
@@ -128,17 +128,17 @@ TEST(RoomReverb, MixEndsAndDecay) {
         l[i] = r[i] = 0.3f * std::sin(0.03f * float(i));
     // At MIX 0 the output is the dry input once the smoothed gains have settled.
     Process(rv, std::vector<float>(20000, 0.0f), std::vector<float>(20000, 0.0f));
-    const Stereo dry = Process(rv, l, r);
+    const PedalStereo dry = Process(rv, l, r);
     for (size_t i = 0; i < l.size(); ++i)
         ASSERT_NEAR(dry.l[i], l[i], 1e-5f);
     rv.SetParameterFromGui(5, 100.0f);
     Process(rv, std::vector<float>(20000, 0.0f), std::vector<float>(20000, 0.0f));
-    const Stereo wet = Process(rv, l, r);
+    const PedalStereo wet = Process(rv, l, r);
     double energy = 0.0;
     for (float v : wet.l)
         energy += double(v) * v;
     EXPECT_GT(energy, 0.1);
-    const Stereo tail =
+    const PedalStereo tail =
         Process(rv, std::vector<float>(10 * 44100, 0.0f), std::vector<float>(10 * 44100, 0.0f));
     EXPECT_LT(std::fabs(tail.l.back()) + std::fabs(tail.r.back()), 1e-5f);
 }
@@ -162,7 +162,7 @@ TEST(MultiTapChorus, SpeedTimeAndMix) {
         l[i] = 0.4f * std::sin(0.1f * float(i));
         r[i] = -l[i];
     }
-    const Stereo out = Process(ch, l, r);
+    const PedalStereo out = Process(ch, l, r);
     for (size_t i = 0; i < l.size(); ++i) {
         ASSERT_NEAR(out.l[i], l[i], 1e-6f);
         ASSERT_NEAR(out.r[i], r[i], 1e-6f);
@@ -187,7 +187,7 @@ TEST(Widener, DelayAndLimit) {
     w.SetParameterFromGui(0, 0.0f);
     Process(w, std::vector<float>(44100, 0.0f), std::vector<float>(44100, 0.0f));
     std::vector<float> l{1.5f, 0.2f, -0.3f, 0.4f}, r = l;
-    const Stereo out = Process(w, l, r);
+    const PedalStereo out = Process(w, l, r);
     EXPECT_EQ(out.l[0], 1.0f);
     EXPECT_EQ(out.r[1], 1.0f);
     EXPECT_NEAR(out.r[2], 0.2f, 1e-4f);
@@ -210,7 +210,7 @@ TEST(AutoWah, TypePresetsAndBoundedOutput) {
     std::vector<float> a(20000);
     for (size_t i = 0; i < a.size(); ++i)
         a[i] = 0.9f * std::sin(0.02f * float(i)) * (i % 4000 < 2000 ? 1.0f : 0.1f);
-    const Stereo out = Process(wah, a, a);
+    const PedalStereo out = Process(wah, a, a);
     for (float v : out.l)
         ASSERT_TRUE(v >= -1.0f && v <= 1.0f);
     EXPECT_EQ(wah.Peak(), wah.Peak());

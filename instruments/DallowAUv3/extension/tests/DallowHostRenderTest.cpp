@@ -56,12 +56,7 @@ double frequencyNear(const std::vector<float>& x, size_t start, double f0, size_
     return sorvik::testing::frequencyNear(x, start, f0, kRate, n);
 }
 
-double rms(const std::vector<float>& x, size_t from, size_t to) {
-    double sum = 0.0;
-    for (size_t i = from; i < to && i < x.size(); ++i)
-        sum += double(x[i]) * double(x[i]);
-    return std::sqrt(sum / double(to - from));
-}
+using sorvik::testing::rmsOf;
 
 TEST(DallowHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
     sorvik::testing::checkEveryFactoryProgram(
@@ -112,14 +107,14 @@ TEST(DallowHostRender, OrganPitchBendCutoffSustainAndWheel) {
         render(kOrganProgram, midiWith({{0xB0, 74, 127}}, 69, "open.mid"), "open.wav");
     const std::vector<float> closed =
         render(kOrganProgram, midiWith({{0xB0, 74, 10}}, 69, "closed.mid"), "closed.wav");
-    EXPECT_LT(rms(closed, from, to), 0.5 * rms(open, from, to));
+    EXPECT_LT(rmsOf(closed, from, to), 0.5 * rmsOf(open, from, to));
 
     // After the note off: silent without the pedal, still sounding with it.
     const size_t after = frameOf(kNoteOffMs + 600), later = frameOf(kNoteOffMs + 900);
     const std::vector<float> held =
         render(kOrganProgram, midiWith({{0xB0, 64, 127}}, 69, "held.mid"), "held.wav");
-    EXPECT_LT(rms(plain, after, later), 0.01 * rms(plain, from, to));
-    EXPECT_GT(rms(held, after, later), 0.5 * rms(held, from, to));
+    EXPECT_LT(rmsOf(plain, after, later), 0.01 * rmsOf(plain, from, to));
+    EXPECT_GT(rmsOf(held, after, later), 0.5 * rmsOf(held, from, to));
 
     // Vibrato: the wheel moves the pitch of note 69 about 440 Hz.
     const std::vector<float> still =

@@ -12,30 +12,30 @@ namespace {
 
 using namespace pad_playing;
 
-Host fiskel() {
+Host fiskelHost() {
     return Host(SORVIK_HOST_PROGRAM, FISKEL_EXTENSIONS_DIR, "Fiskel");
 }
 
 TEST(FiskelPlaying, SameOutputAtEveryBlockSize) {
     for (const char* program : {"0:0", "0:4"}) {
         SCOPED_TRACE(program);
-        expectSameOutputAtEveryBlockSize(fiskel(), 16, program);
+        expectSameOutputAtEveryBlockSize(fiskelHost(), 16, program);
     }
 }
 
 TEST(FiskelPlaying, ADrumGrooveStaysBelowFullScale) {
     for (const char* program : {"0:0", "0:1", "0:4"}) {
         SCOPED_TRACE(program);
-        expectHeadroomOnAGroove(fiskel(), 16, program);
+        expectHeadroomOnAGroove(fiskelHost(), 16, program);
     }
 }
 
 TEST(FiskelPlaying, TheFirstHitAfterAProgramLoadIsWhole) {
-    expectAWholeFirstHit(fiskel(), "0:4");
+    expectAWholeFirstHit(fiskelHost(), "0:4");
 }
 
 TEST(FiskelPlaying, TheModWheelMovesInit) {
-    expectTheModWheelToMoveInit(fiskel(), 16);
+    expectTheModWheelToMoveInit(fiskelHost(), 16);
 }
 
 // Offline renders never depend on how fast the samples load: renders run side by side

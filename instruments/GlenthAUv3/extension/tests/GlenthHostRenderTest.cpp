@@ -51,12 +51,7 @@ double componentLevel(const std::vector<float>& x, size_t start, double f) {
     return 4.0 * std::abs(sum) / double(n);
 }
 
-double rms(const std::vector<float>& x, size_t from, size_t to) {
-    double sum = 0.0;
-    for (size_t i = from; i < to && i < x.size(); ++i)
-        sum += double(x[i]) * double(x[i]);
-    return std::sqrt(sum / double(to - from));
-}
+using sorvik::testing::rmsOf;
 
 TEST(GlenthHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
     sorvik::testing::checkEveryFactoryProgram(
@@ -128,11 +123,11 @@ TEST(GlenthHostRender, BendWheelDamperAndVolumeMoveTheSound) {
     // The damper holds the note past its note-off; without it the release ends it.
     const std::vector<float> held = player.play(kWhistle, 69, {{0xB0, 64, 127}});
     const size_t after = frameOf(kNoteOffMs + 900), end = frameOf(kNoteOffMs + 1100);
-    EXPECT_GT(rms(held, after, end), 10.0 * rms(plain, after, end) + 1e-4);
+    EXPECT_GT(rmsOf(held, after, end), 10.0 * rmsOf(plain, after, end) + 1e-4);
 
     // Volume (CC 7) lowers the level.
     const std::vector<float> quiet = player.play(kWhistle, 69, {{0xB0, 7, 40}});
-    EXPECT_LT(rms(quiet, from, to), 0.5 * rms(plain, from, to));
+    EXPECT_LT(rmsOf(quiet, from, to), 0.5 * rmsOf(plain, from, to));
 }
 
 TEST(GlenthHostRender, TheDriveKnobClipsTheSampleIntoOddHarmonics) {

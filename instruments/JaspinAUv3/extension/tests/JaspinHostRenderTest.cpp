@@ -57,12 +57,7 @@ size_t frameOf(uint32_t ms) {
     return size_t(ms) * kRate / 1000;
 }
 
-double rms(const std::vector<float>& x, size_t from, size_t to) {
-    double sum = 0.0;
-    for (size_t i = from; i < to && i < x.size(); ++i)
-        sum += double(x[i]) * double(x[i]);
-    return std::sqrt(sum / double(to - from));
-}
+using sorvik::testing::rmsOf;
 
 TEST(JaspinHostRender, EveryFactoryProgramSoundsDistinctlyAndRendersTheSameFromItsSavedState) {
     const int programs = factoryProgramCount();
@@ -108,15 +103,15 @@ TEST(JaspinHostRender, PerformanceControllersMoveTheSound) {
     const size_t from = frameOf(kNoteOnMs + 200), to = frameOf(kNoteOffMs);
     const size_t tailFrom = frameOf(kNoteOffMs + 300), tailTo = frameOf(kNoteOffMs + 550);
     const std::vector<float> plain = render({}, "plain");
-    const double level = rms(plain, from, to);
+    const double level = rmsOf(plain, from, to);
     ASSERT_GT(level, 0.01);
 
-    EXPECT_LT(rms(render({0xB0, 74, 5}, "closed"), from, to), 0.5 * level);
-    EXPECT_LT(rms(render({0xB0, 7, 20}, "quiet"), from, to), 0.2 * level);
+    EXPECT_LT(rmsOf(render({0xB0, 74, 5}, "closed"), from, to), 0.5 * level);
+    EXPECT_LT(rmsOf(render({0xB0, 7, 20}, "quiet"), from, to), 0.2 * level);
     EXPECT_NEAR(zeroCrossingFrequency(render({0xE0, 0x7F, 0x7F}, "bent"), from, to),
                 440.0 * std::exp2(2.0 / 12.0), 1.0);
-    EXPECT_LT(rms(plain, tailFrom, tailTo), 0.01 * level);
-    EXPECT_GT(rms(render({0xB0, 64, 127}, "held"), tailFrom, tailTo), 0.5 * level);
+    EXPECT_LT(rmsOf(plain, tailFrom, tailTo), 0.01 * level);
+    EXPECT_GT(rmsOf(render({0xB0, 64, 127}, "held"), tailFrom, tailTo), 0.5 * level);
     // Vibrato: the pitch of successive short windows wanders with the wheel up, not without.
     const std::vector<float> vibrato = render({0xB0, 1, 127}, "wheel");
     auto spread = [&](const std::vector<float>& x) {

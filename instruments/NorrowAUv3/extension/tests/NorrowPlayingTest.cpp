@@ -12,30 +12,30 @@ namespace {
 
 using namespace pad_playing;
 
-Host norrow() {
+Host norrowHost() {
     return Host(SORVIK_HOST_PROGRAM, PAD_EXTENSIONS_DIR, "Norrow");
 }
 
 TEST(NorrowPlaying, SameOutputAtEveryBlockSize) {
     for (const char* program : {"0:0", "0:4"}) {
         SCOPED_TRACE(program);
-        expectSameOutputAtEveryBlockSize(norrow(), 16, program);
+        expectSameOutputAtEveryBlockSize(norrowHost(), 16, program);
     }
 }
 
 TEST(NorrowPlaying, ADrumGrooveStaysBelowFullScale) {
     for (const char* program : {"0:0", "0:1", "0:4"}) {
         SCOPED_TRACE(program);
-        expectHeadroomOnAGroove(norrow(), 16, program);
+        expectHeadroomOnAGroove(norrowHost(), 16, program);
     }
 }
 
 TEST(NorrowPlaying, TheFirstHitAfterAProgramLoadIsWhole) {
-    expectAWholeFirstHit(norrow(), "0:33");
+    expectAWholeFirstHit(norrowHost(), "0:33");
 }
 
 TEST(NorrowPlaying, TheModWheelMovesInit) {
-    expectTheModWheelToMoveInit(norrow(), 16);
+    expectTheModWheelToMoveInit(norrowHost(), 16);
 }
 
 } // namespace

@@ -12,30 +12,30 @@ namespace {
 
 using namespace pad_playing;
 
-Host obrim() {
+Host obrimHost() {
     return Host(SORVIK_HOST_PROGRAM, PAD_EXTENSIONS_DIR, "Obrim");
 }
 
 TEST(ObrimPlaying, SameOutputAtEveryBlockSize) {
     for (const char* program : {"0:0", "0:28"}) {
         SCOPED_TRACE(program);
-        expectSameOutputAtEveryBlockSize(obrim(), 16, program);
+        expectSameOutputAtEveryBlockSize(obrimHost(), 16, program);
     }
 }
 
 TEST(ObrimPlaying, ADrumGrooveStaysBelowFullScale) {
     for (const char* program : {"0:0", "0:1", "0:28"}) {
         SCOPED_TRACE(program);
-        expectHeadroomOnAGroove(obrim(), 16, program);
+        expectHeadroomOnAGroove(obrimHost(), 16, program);
     }
 }
 
 TEST(ObrimPlaying, TheFirstHitAfterAProgramLoadIsWhole) {
-    expectAWholeFirstHit(obrim(), "0:2");
+    expectAWholeFirstHit(obrimHost(), "0:2");
 }
 
 TEST(ObrimPlaying, TheModWheelMovesInit) {
-    expectTheModWheelToMoveInit(obrim(), 16);
+    expectTheModWheelToMoveInit(obrimHost(), 16);
 }
 
 } // namespace

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kPlayRate = 48000;
 
 using Timed = host::test::TimedMessage;
 
@@ -60,7 +60,7 @@ Stereo render(host::Extension& extension, const host::MidiFile& midi, double tai
     host::Renderer renderer(extension.audioUnit());
     std::string error;
     Stereo out;
-    EXPECT_TRUE(renderer.allocate(kRate, 512, error)) << error;
+    EXPECT_TRUE(renderer.allocate(kPlayRate, 512, error)) << error;
     if (prepare)
         prepare();
     EXPECT_TRUE(renderer.render(
@@ -75,13 +75,13 @@ Stereo render(host::Extension& extension, const host::MidiFile& midi, double tai
     return out;
 }
 
-size_t frameOf(double ms) {
-    return size_t(ms * kRate / 1000.0);
+size_t playFrameOf(double ms) {
+    return size_t(ms * kPlayRate / 1000.0);
 }
 
 double rms(const std::vector<float>& x, double fromMs, double toMs) {
-    const size_t from = frameOf(fromMs);
-    const size_t to = std::min(frameOf(toMs), x.size());
+    const size_t from = playFrameOf(fromMs);
+    const size_t to = std::min(playFrameOf(toMs), x.size());
     double sum = 0.0;
     for (size_t i = from; i < to; ++i)
         sum += double(x[i]) * x[i];
@@ -98,7 +98,7 @@ double brightness(const std::vector<float>& x, double fromMs, double toMs) {
 
 // Frequency from the upward zero crossings (linearly interpolated).
 double frequency(const std::vector<float>& x, double fromMs, double toMs) {
-    return sorvik::testing::zeroCrossingFrequency(x, frameOf(fromMs), frameOf(toMs), kRate);
+    return sorvik::testing::zeroCrossingFrequency(x, playFrameOf(fromMs), playFrameOf(toMs), kPlayRate);
 }
 
 // The (bank, index) of the program of that name.
@@ -209,10 +209,10 @@ TEST(PalvioPlaying, AChosenEffectIsHeardAndBypassSwitchesItOff) {
 // parts of the phrase: melody, chord and tail.
 std::vector<double> bandProfile(const Stereo& s) {
     std::vector<double> profile;
-    const size_t parts[4] = {0, frameOf(800), frameOf(1900), s.left.size()};
+    const size_t parts[4] = {0, playFrameOf(800), playFrameOf(1900), s.left.size()};
     for (int band = 0; band < 24; ++band) {
         const double f = 63.0 * std::exp2(double(band) / 3.0);
-        const double w = 2.0 * std::numbers::pi * f / kRate;
+        const double w = 2.0 * std::numbers::pi * f / kPlayRate;
         const double alpha = std::sin(w) / (2.0 * 4.3);
         const double a0 = 1.0 + alpha;
         const double b0 = alpha / a0;

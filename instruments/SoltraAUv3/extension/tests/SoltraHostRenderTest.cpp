@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "FamilyHostRenderChecks.h"
 #include "HostRenderSupport.h"
 #include "MidiBytes.h"
 #include "TempDir.h"
@@ -67,12 +68,7 @@ size_t frameOf(uint32_t ms) {
     return size_t(ms) * kRate / 1000;
 }
 
-double rms(const std::vector<float>& x, size_t from, size_t to) {
-    double sum = 0.0;
-    for (size_t i = from; i < to && i < x.size(); ++i)
-        sum += double(x[i]) * double(x[i]);
-    return std::sqrt(sum / double(to - from));
-}
+using sorvik::testing::rmsOf;
 
 // Sum of absolute differences relative to the sum of absolute values.
 double difference(const std::vector<float>& a, const std::vector<float>& b, size_t from = 0,
@@ -187,24 +183,24 @@ TEST(SoltraHostRender, PerformanceControllersMoveTheSound) {
     const uint32_t before = kNoteOnMs / 2; // after the program's fade, before the note
 
     const Stereo plain = render(basic, {});
-    ASSERT_GT(rms(plain.left, from, to), 0.01);
-    EXPECT_LT(rms(plain.left, tailFrom, tailTo), 0.01 * rms(plain.left, from, to));
+    ASSERT_GT(rmsOf(plain.left, from, to), 0.01);
+    EXPECT_LT(rmsOf(plain.left, tailFrom, tailTo), 0.01 * rmsOf(plain.left, from, to));
 
     const Stereo open = render(basic, {{before, {0xB0, 74, 127}}});
     const Stereo closed = render(basic, {{before, {0xB0, 74, 10}}});
-    EXPECT_LT(rms(closed.left, from, to), 0.5 * rms(open.left, from, to));
+    EXPECT_LT(rmsOf(closed.left, from, to), 0.5 * rmsOf(open.left, from, to));
 
     const Stereo bent = render(basic, {{before, {0xE0, 0x7F, 0x7F}}});
     EXPECT_NEAR(sorvik::testing::zeroCrossingFrequency(bent.left, from, to, kRate),
                 440.0 * std::exp2(2.0 / 12.0), 1.0);
 
     const Stereo quiet = render(basic, {{before, {0xB0, 7, 30}}});
-    EXPECT_LT(rms(quiet.left, from, to), 0.3 * rms(plain.left, from, to));
+    EXPECT_LT(rmsOf(quiet.left, from, to), 0.3 * rmsOf(plain.left, from, to));
     const Stereo expression = render(basic, {{before, {0xB0, 11, 40}}});
-    EXPECT_LT(rms(expression.left, from, to), 0.5 * rms(plain.left, from, to));
+    EXPECT_LT(rmsOf(expression.left, from, to), 0.5 * rmsOf(plain.left, from, to));
 
     const Stereo held = render(basic, {{before, {0xB0, 64, 127}}});
-    EXPECT_GT(rms(held.left, tailFrom, tailTo), 0.5 * rms(held.left, from, to));
+    EXPECT_GT(rmsOf(held.left, tailFrom, tailTo), 0.5 * rmsOf(held.left, from, to));
 
     const Stereo still = render(kSpreadSaws, {{before, {0xB0, 1, 0}}});
     const Stereo vibrato = render(kSpreadSaws, {{before, {0xB0, 1, 127}}});

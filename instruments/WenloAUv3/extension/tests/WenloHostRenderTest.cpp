@@ -52,13 +52,7 @@ size_t frameOf(uint32_t ms) {
     return size_t(ms) * kRate / 1000;
 }
 
-double rms(const std::vector<float>& x, size_t from, size_t to) {
-    double sum = 0.0;
-    to = std::min(to, x.size());
-    for (size_t i = from; i < to; ++i)
-        sum += double(x[i]) * double(x[i]);
-    return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
-}
+using sorvik::testing::rmsOf;
 
 // The level without the offset (a VPM pair at harmonic 1 has one, which a low-pass keeps).
 double acRms(const std::vector<float>& x, size_t from, size_t to) {
@@ -131,7 +125,7 @@ protected:
 
 TEST_F(WenloPlayed, InitIsOneVpmPairInTuneAndTheBenderMovesIt) {
     const std::vector<float> plain = play({}, "plain");
-    EXPECT_GT(rms(plain, from, to), 0.02);
+    EXPECT_GT(rmsOf(plain, from, to), 0.02);
     EXPECT_NEAR(frequencyNear(plain, from, 440.0), 440.0, 0.5);
     // The pair's modulator at harmonic 1 fills the second harmonic.
     EXPECT_GT(std::abs(component(plain, from, 8192, 880.0)),
@@ -162,12 +156,12 @@ TEST_F(WenloPlayed, WheelPedalVolumeAndCutoffControllersMoveTheSound) {
     // The damper holds the note past its release.
     const std::vector<float> held = play({{0xB0, 64, 127}}, "held");
     const size_t after = frameOf(kNoteOffMs + 500), end = frameOf(kEndMs);
-    EXPECT_GT(rms(held, after, end), 0.5 * rms(plain, from, to));
-    EXPECT_LT(rms(plain, after, end), 0.01 * rms(plain, from, to));
+    EXPECT_GT(rmsOf(held, after, end), 0.5 * rmsOf(plain, from, to));
+    EXPECT_LT(rmsOf(plain, after, end), 0.01 * rmsOf(plain, from, to));
     // Volume and expression lower the level; CC 74 closes the filter.
     for (uint8_t cc : {7, 11}) {
         const std::vector<float> soft = play({{0xB0, cc, 30}}, "soft");
-        EXPECT_LT(rms(soft, from, to), 0.5 * rms(plain, from, to)) << int(cc);
+        EXPECT_LT(rmsOf(soft, from, to), 0.5 * rmsOf(plain, from, to)) << int(cc);
     }
     const std::vector<float> closed = play({{0xB0, 74, 5}}, "closed");
     EXPECT_LT(acRms(closed, from, to), 0.1 * acRms(plain, from, to));

@@ -12,30 +12,30 @@ namespace {
 
 using namespace pad_playing;
 
-Host zentor() {
+Host zentorHost() {
     return Host(SORVIK_HOST_PROGRAM, PAD_EXTENSIONS_DIR, "Zentor");
 }
 
 TEST(ZentorPlaying, SameOutputAtEveryBlockSize) {
     for (const char* program : {"0:0", "0:8"}) {
         SCOPED_TRACE(program);
-        expectSameOutputAtEveryBlockSize(zentor(), 12, program);
+        expectSameOutputAtEveryBlockSize(zentorHost(), 12, program);
     }
 }
 
 TEST(ZentorPlaying, ADrumGrooveStaysBelowFullScale) {
     for (const char* program : {"0:0", "0:1", "0:8"}) {
         SCOPED_TRACE(program);
-        expectHeadroomOnAGroove(zentor(), 12, program);
+        expectHeadroomOnAGroove(zentorHost(), 12, program);
     }
 }
 
 TEST(ZentorPlaying, TheFirstHitAfterAProgramLoadIsWhole) {
-    expectAWholeFirstHit(zentor(), "0:2");
+    expectAWholeFirstHit(zentorHost(), "0:2");
 }
 
 TEST(ZentorPlaying, TheModWheelMovesInit) {
-    expectTheModWheelToMoveInit(zentor(), 12);
+    expectTheModWheelToMoveInit(zentorHost(), 12);
 }
 
 } // namespace

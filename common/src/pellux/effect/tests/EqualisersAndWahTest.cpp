@@ -14,7 +14,7 @@ using velmar::pellux::effect::ToneEQImpl::BastelFxToneEQ;
 using namespace effect_test;
 
 namespace {
-double GainDb(BastelEffect& fx, double hz) {
+double GainDbFromReset(BastelEffect& fx, double hz) {
     fx.Reset();
     Stereo s = Sine(44100, hz, 0.1f);
     const double in = Rms(s.left, 22050);
@@ -38,7 +38,7 @@ TEST(ClavEQ, NoSwitchCutsByTheOutputGainAndTwoBroadBands) {
     EXPECT_EQ(eq.combination(), 0);
     EXPECT_FLOAT_EQ(eq.outputGainTarget(), 0.0158489291f);
     EXPECT_NEAR(20.0 * std::log10(eq.outputGainTarget()), -36.0, 1e-4);
-    EXPECT_LT(GainDb(eq, 1000.0), -36.0);
+    EXPECT_LT(GainDbFromReset(eq, 1000.0), -36.0);
     EXPECT_EQ(eq.SetParameter(3, 31), 0);
     // Another combination sends the filtered mono sum to both channels.
     eq.SetParameter(2, 127);
@@ -58,17 +58,17 @@ TEST(ToneEQ, IsFlatAtItsCentreValuesAndItsMidBandSitsNear1018Hz) {
     EXPECT_EQ(eq.bellTarget().b0, 1.0f);
     EXPECT_EQ(eq.bellTarget().a1, 0.0f);
     EXPECT_NEAR(BastelFxToneEQ::MidFrequency(64), 1018.0f, 1.0f);
-    for (double hz : {60.0, 1000.0, 9000.0}) EXPECT_NEAR(GainDb(eq, hz), 0.0, 0.02) << hz;
+    for (double hz : {60.0, 1000.0, 9000.0}) EXPECT_NEAR(GainDbFromReset(eq, hz), 0.0, 0.02) << hz;
 
     eq.SetParameter(3, 64 + 40); // mid +10 dB
-    EXPECT_NEAR(GainDb(eq, 1018.0), 10.0, 0.3);
+    EXPECT_NEAR(GainDbFromReset(eq, 1018.0), 10.0, 0.3);
     eq.SetParameter(3, 64);
     eq.SetParameter(2, 0); // low -16 dB
-    EXPECT_LT(GainDb(eq, 30.0), -12.0);
-    EXPECT_NEAR(GainDb(eq, 12000.0), 0.0, 0.5);
+    EXPECT_LT(GainDbFromReset(eq, 30.0), -12.0);
+    EXPECT_NEAR(GainDbFromReset(eq, 12000.0), 0.0, 0.5);
     eq.SetParameter(2, 64);
     eq.SetParameter(4, 127); // high +15.75 dB
-    EXPECT_GT(GainDb(eq, 15000.0), 10.0);
+    EXPECT_GT(GainDbFromReset(eq, 15000.0), 10.0);
 }
 
 TEST(QelWah, TheEnvelopeDecaysByItsFactorInSilence) {
