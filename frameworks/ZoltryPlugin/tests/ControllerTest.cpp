@@ -23,7 +23,7 @@ namespace {
 using program_levels::Render;
 using program_levels::Window;
 
-constexpr int kRate = 48000;
+constexpr int kControllerRate = 48000;
 
 using Timed = host::test::TimedMessage;
 
@@ -33,7 +33,7 @@ Render RenderPhrase(const ::TempDir& folder, const std::string& selection, const
     WritePhrase(midi, host::test::timedMidi(events, 2600));
     std::string error;
     std::optional<Render> render;
-    if (RenderSound({selection, tag}, midi, out, kRate, "--block " + std::to_string(block)))
+    if (RenderSound({selection, tag}, midi, out, kControllerRate, "--block " + std::to_string(block)))
         render = program_levels::readWav(out.string(), error);
     EXPECT_TRUE(render) << tag << " " << error;
     return render ? *render : Render{};
@@ -47,11 +47,11 @@ std::vector<float> Left(const Render& r) {
 }
 
 size_t Frame(double seconds) {
-    return size_t(seconds * kRate);
+    return size_t(seconds * kControllerRate);
 }
 
 double FrequencyBetween(const Render& r, double from, double to) {
-    return sorvik::testing::zeroCrossingFrequency(Left(r), Frame(from), Frame(to), kRate);
+    return sorvik::testing::zeroCrossingFrequency(Left(r), Frame(from), Frame(to), kControllerRate);
 }
 
 double Db(const Render& r, double from, double to) {
@@ -97,8 +97,8 @@ TEST(ZoltryFactoryControllers, APhraseShowsWhatEachControllerDoes) {
              const auto plain = Left(RenderPhrase(folder, sine, {{100, kNoteOn}, {2300, kNoteOff}}, "still"));
              const auto wheel = Left(RenderPhrase(
                  folder, sine, {{50, {0xB0, 1, 127}}, {100, kNoteOn}, {2300, kNoteOff}}, "wheel"));
-             EXPECT_LT(sorvik::testing::pitchSwing(plain, Frame(0.6), Frame(2.2), kRate), 1.0);
-             EXPECT_GT(sorvik::testing::pitchSwing(wheel, Frame(0.6), Frame(2.2), kRate), 4.0);
+             EXPECT_LT(sorvik::testing::pitchSwing(plain, Frame(0.6), Frame(2.2), kControllerRate), 1.0);
+             EXPECT_GT(sorvik::testing::pitchSwing(wheel, Frame(0.6), Frame(2.2), kControllerRate), 4.0);
          }},
         {"the damper holds a note past its note-off until it is let go",
          [&] {
@@ -164,7 +164,7 @@ TEST(ZoltryFrameworkValidation, TheSoundStaysTheSameWhateverTheHostBlockLength) 
         auto onset = [](const Render& r) {
             for (size_t i = 0; i < r.samples.size(); ++i)
                 if (std::fabs(r.samples[i]) > 1e-3f)
-                    return double(i / size_t(r.channels)) / kRate;
+                    return double(i / size_t(r.channels)) / kControllerRate;
             return -1.0;
         };
         for (const int block : {1, 3, 64, 512, 4096}) {

@@ -27,11 +27,6 @@ template <typename State> const State& StateOf(const CQ9fxDsp& dsp) {
     return *reinterpret_cast<const State*>(dsp.GetRam()->work);
 }
 
-// Sets an effect parameter to an integer step, as the section's integer interface does.
-void SetStep(CQ9fxDsp& dsp, int id, int step) {
-    dsp.SetParameter(id, dsp.RegulateParameter(id, step), 0);
-}
-
 // Runs an impulse of height h on the chosen inputs through n samples.
 struct Impulse {
     Impulse(CQ9fxDsp& dsp, size_t n, float left, float right) : l(n), r(n) {

@@ -21,10 +21,6 @@ const tagQ9fx034State& CompressorState(const CQ9fxDsp& dsp) {
     return *reinterpret_cast<const tagQ9fx034State*>(dsp.GetRam()->work);
 }
 
-void SetStep(CQ9fxDsp& dsp, int id, int step) {
-    dsp.SetParameter(id, dsp.RegulateParameter(id, step), 0);
-}
-
 std::vector<float> Sine(size_t n, float amplitude, float step = 0.07f) {
     std::vector<float> v(n);
     for (size_t i = 0; i < n; ++i)

@@ -82,4 +82,10 @@ inline float MaxBend(const std::vector<float>& v, size_t from, size_t to) {
     return m;
 }
 
+// Sets an effect parameter to an integer step through its own row, as the section's
+// integer interface does.
+inline void SetStep(CQ9fxDsp& dsp, int id, int step) {
+    dsp.SetParameter(id, dsp.RegulateParameter(id, step), 0);
+}
+
 } // namespace zoltry_fx_test

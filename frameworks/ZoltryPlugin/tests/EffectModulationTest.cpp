@@ -31,11 +31,6 @@ namespace {
 
 constexpr double kRate = 31250.0;
 
-// Sets parameter id of a DSP to integer value v through its own row.
-void SetStep(CQ9fxDsp& dsp, int id, int v) {
-    dsp.SetParameter(id, dsp.RegulateParameter(id, v), 0);
-}
-
 std::vector<float> Sine(size_t n, double hz, float amplitude) {
     std::vector<float> v(n);
     for (size_t i = 0; i < n; ++i)

@@ -107,7 +107,7 @@ TEST(ZoltryFacadeHostProgram, ProgramsFrameworkListsEverySlotAsBankColonIndex) {
 }
 
 TEST(ZoltryFacadeHostProgram, ProgramsFrameworkOfTheOtherFrameworksAndWithoutData) {
-    const zoltry_test::fs::path home = zoltry_test::TempDir();
+    const zoltry_test::fs::path home = zoltry_test::TempHome();
     const zoltry_test::HostRun none = zoltry_test::RunHost("programs-framework vq40core", home);
     EXPECT_EQ(none.status, 0);
     EXPECT_EQ(none.output, "vq40core keeps no programs\n");

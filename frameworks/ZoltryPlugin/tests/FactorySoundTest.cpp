@@ -201,7 +201,7 @@ TEST(ZoltryFactorySounds, AuthoredProgramsMeetTheSuitesReferenceChecks) {
 }
 
 TEST(ZoltryFrameworkHost, ACombinationIsTheWorkstationsOtherSelection) {
-    const fs::path home = zoltry_test::TempDir();
+    const fs::path home = zoltry_test::TempHome();
     WriteMidi(home / "in.mid");
     const std::string files =
         " --midi '" + (home / "in.mid").string() + "' --out '" + (home / "out.wav").string() + "'";

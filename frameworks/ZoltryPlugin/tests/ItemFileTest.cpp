@@ -64,7 +64,7 @@ protected:
         h.SetProgramParameter(2, 77, 0, 101, nullptr);
         h.SetPage(6, false);
     }
-    TempDir folder;
+    ::TempDir folder;
 };
 
 TEST_F(ItemFiles, HeadersAndSizes) {

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZoltryFileSupport.h"
 #include "ZoltryLoadFixture.h"
 #include "app/PathResolver.h"
 
@@ -25,16 +26,6 @@ namespace {
 using velmar::q9app::PathResolver;
 
 constexpr int kLibrarySlots[2][2] = {{37, 38}, {40, 41}};
-
-std::vector<uint8_t> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 // Marks every record of library `library` with names that tell them apart.
 void MarkLibrary(CQ9Host& host, int library, char tag) {
@@ -93,7 +84,7 @@ TEST(ZoltryLibrary, SavedLibrariesLoadBackByteForByte) {
     CQ9Host& host = MarkedHost(f);
     const auto [path1, path2] = LibraryPaths();
     ASSERT_TRUE(host.SaveLibrary(path1, path2));
-    const std::vector<uint8_t> image1 = ReadAll(path1), image2 = ReadAll(path2);
+    const std::vector<uint8_t> image1 = ReadBytes(path1), image2 = ReadBytes(path2);
     ASSERT_EQ(image1.size(), CQ9Host::kLibraryImageSize);
     ASSERT_EQ(image2.size(), CQ9Host::kLibraryImageSize);
     // Combinations, then programs, then kits, one after the other.
@@ -111,8 +102,8 @@ TEST(ZoltryLibrary, SavedLibrariesLoadBackByteForByte) {
     EXPECT_EQ(other.GetDrumKitNameInBank(40, 3), "bK3         ");
     const std::string again1 = path1 + ".again", again2 = path2 + ".again";
     ASSERT_TRUE(other.SaveLibrary(again1, again2));
-    EXPECT_EQ(ReadAll(again1), image1);
-    EXPECT_EQ(ReadAll(again2), image2);
+    EXPECT_EQ(ReadBytes(again1), image1);
+    EXPECT_EQ(ReadBytes(again2), image2);
 }
 
 TEST(ZoltryLibrary, ALibraryThatCannotBeReadWholeKeepsItsRecords) {
@@ -120,7 +111,7 @@ TEST(ZoltryLibrary, ALibraryThatCannotBeReadWholeKeepsItsRecords) {
     CQ9Host& host = MarkedHost(f);
     const auto [path1, path2] = LibraryPaths();
     ASSERT_TRUE(host.SaveLibrary(path1, path2));
-    std::vector<uint8_t> shortImage = ReadAll(path2);
+    std::vector<uint8_t> shortImage = ReadBytes(path2);
     shortImage.pop_back();
     WriteBytes(path2, shortImage);
     const std::string fifo = (fs::path(path1).parent_path() / "fifo.cards").string();
@@ -186,7 +177,7 @@ TEST(ZoltryLibrary, SavingTheBestBankGivesFactoryKitsAndBestBankMultisounds) {
     EXPECT_EQ(std::memcmp(host.GetBankProgram(39, 2), &drums, sizeof drums), 0);
 
     // The file holds the bank as it now is, and loads back into another host.
-    const std::vector<uint8_t> file = ReadAll(path);
+    const std::vector<uint8_t> file = ReadBytes(path);
     ASSERT_EQ(file.size(), CQ9Host::kBestImageSize);
     EXPECT_EQ(std::memcmp(file.data(), host.GetBankProgram(39, 0), file.size()), 0);
     CraftedHost g;

@@ -19,7 +19,7 @@ namespace zoltry_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path TempDir() {
+inline fs::path TempHome() {
     std::string pattern = (fs::temp_directory_path() / "zoltry-host-XXXXXX").string();
     EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
     return pattern;
@@ -37,7 +37,7 @@ inline void WriteMidi(const fs::path& path) {
 // per process (the shared container keeps the root it first saw).
 inline fs::path HomeWithFactoryData() {
     static const fs::path home = [] {
-        const fs::path home = TempDir();
+        const fs::path home = TempHome();
         fnd::Containers::setRoot((home / ".local/share/sorvik").string());
         InstallFactoryFiles(true);
         return home;
