@@ -520,6 +520,29 @@ void brenikHostSeeds() {
     auto be32 = [](uint32_t v) { return Bytes{uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)}; };
     const Bytes tuning450 = {0x00, 0x00, 0xE1, 0x43};
     for (int kind = 0; kind < 2; ++kind) write("corpus", "ZoltryState", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
+    // Workstation libraries, best bank and preset images: whole, one byte short, and with a
+    // record that names foreign slots and numbers.
+    const uint32_t zoltryLibrary = 1770260, zoltryBest = 186900;
+    const uint32_t zoltryPresets[3] = {1246120, 818800, 241527};
+    for (int kind = 0; kind < 3; ++kind) {
+        const uint32_t whole = kind == 2 ? zoltryBest : zoltryLibrary;
+        write("corpus", "ZoltryLibrary", "kind" + std::to_string(kind) + "-whole.seed", concat({Bytes{uint8_t(kind)}, le32(whole)}));
+        write("corpus", "ZoltryLibrary", "kind" + std::to_string(kind) + "-short.seed", concat({Bytes{uint8_t(kind)}, le32(whole - 1)}));
+        write("corpus", "ZoltryPreset", "kind" + std::to_string(kind) + "-whole.seed", concat({Bytes{uint8_t(kind)}, le32(zoltryPresets[kind])}));
+        write("corpus", "ZoltryPreset", "kind" + std::to_string(kind) + "-short.seed", concat({Bytes{uint8_t(kind)}, le32(zoltryPresets[kind] - 1)}));
+    }
+    // A library program in drum mode on a kit past the bank, its oscillators on slot 39.
+    write("corpus", "ZoltryLibrary", "kind0-odd-program.seed",
+          concat({Bytes{0}, le32(zoltryLibrary), le32(1515800 + 13), Bytes{7, 2, 0, 39, 200, 0, 250, 99}}));
+    // A card combination whose part 0 plays slot 30's program 150, a full program with
+    // multisound bank 41 number 255.
+    write("corpus", "ZoltryPreset", "kind0-foreign-part.seed",
+          concat({Bytes{0}, le32(zoltryPresets[0]), le32(42 + 206 * 0), Bytes{2, 30, 150}}));
+    write("corpus", "ZoltryPreset", "kind1-odd-program.seed",
+          concat({Bytes{1}, le32(zoltryPresets[1]), le32(240300 + 13), Bytes{6, 2, 0, 41, 255, 0, 41}}));
+    for (int kind = 0; kind < 5; ++kind) write("corpus", "ZoltryVstFile", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
+    for (int kind = 0; kind < 24; ++kind) write("corpus", "ZoltryItemFile", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
+    for (int kind = 0; kind < 16; ++kind) write("corpus", "ZoltrySysex", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
     for (int kind = 0; kind < 6; ++kind) write("corpus", "BrenikChunk", "kind" + std::to_string(kind) + ".seed", Bytes{uint8_t(kind)});
     Bytes edit{0};
     patch(edit, 20, tuning450);

@@ -11,33 +11,20 @@
 #include <zlib.h>
 
 #include "FuzzSupport.h"
-#include "app/CQ9Vst.h"
-
-namespace {
+#include "ZoltryFuzzHost.h"
 
 using velmar::q9app::CQ9Host;
-using velmar::q9app::CQ9Vst;
-
-std::vector<uint8_t> snapshot(CQ9Host& host) {
-    void* out = nullptr;
-    const int n = host.GetAllData(&out, false);
-    const auto* p = static_cast<const uint8_t*>(out);
-    return out ? std::vector<uint8_t>(p, p + n) : std::vector<uint8_t>();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static CQ9Vst vst(nullptr);
-    static const bool ready = vst.Initialize();
-    if (!ready || size == 0)
+    CQ9Host* const instance = fuzz::zoltryHost();
+    if (!instance || size == 0)
         return 0;
-    CQ9Host& host = *vst.GetHost();
+    CQ9Host& host = *instance;
     std::vector<uint8_t> blob;
     if (data[0] % 2 == 0) {
         blob.assign(data + 1, data + size);
     } else {
-        std::vector<uint8_t> image = snapshot(host);
+        std::vector<uint8_t> image = fuzz::zoltrySnapshot(host);
         if (image.size() < 32)
             return 0;
         fuzz::applyPatches(image, data, size, 1);
@@ -48,8 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         blob.resize(32 + n);
     }
-    const std::vector<uint8_t> before = snapshot(host);
-    if (!host.SetQ9AllData(blob) && snapshot(host) != before)
+    const std::vector<uint8_t> before = fuzz::zoltrySnapshot(host);
+    if (!host.SetQ9AllData(blob) && fuzz::zoltrySnapshot(host) != before)
         __builtin_trap();
     return 0;
 }

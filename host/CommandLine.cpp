@@ -268,6 +268,7 @@ std::string CommandLine::usage() {
            "  sorvik-host editor <Name> --out editor.png [--size WxH] [--page editor|browser|mod|arp|effect|marker|import|files|page2..page8|info|keyboard|patterns|amps|sounds]\n"
            "                     [--document-path PATH] [--extensions DIR]\n"
            "  sorvik-host programs <Name> [--extensions DIR]\n"
+           "  sorvik-host programs-framework <Framework> [--frameworks DIR]\n"
            "  sorvik-host demo [--extensions DIR]\n";
 }
 

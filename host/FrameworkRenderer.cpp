@@ -25,27 +25,29 @@ struct FrameworkEntry {
     const char* library;     // relative to the frameworks folder
     const char* factoryBank; // relative to the frameworks folder, or null
     FrameworkRender render;
+    FrameworkPrograms programs;
 };
+
+bool listZoltryFrameworkPrograms(const std::string& libraryPath, const std::string&, std::ostream& out,
+                                 std::string& error) {
+    return listZoltryPrograms(libraryPath, out, error);
+}
 
 // One entry per framework the command can play.
 constexpr FrameworkEntry kFrameworks[] = {
-    {"SR4Core", "SR4Core/libSR4Core.so", "SR4Core/Resources/Brasko.fxb", &renderVstFramework},
-    {"ZoltryPlugin", "ZoltryPlugin/libZoltryPlugin.so", nullptr, &renderZoltryFramework},
+    {"SR4Core", "SR4Core/libSR4Core.so", "SR4Core/Resources/Brasko.fxb", &renderVstFramework, &listVstPrograms},
+    {"ZoltryPlugin", "ZoltryPlugin/libZoltryPlugin.so", nullptr, &renderZoltryFramework,
+     &listZoltryFrameworkPrograms},
 };
+
+// Frameworks with a command of their own that keep no programs.
+constexpr const char* kFrameworksWithoutPrograms[] = {"vq40core"};
 
 constexpr double kTailSeconds = 2.0;
 
 int fail(const std::string& message, int status = 1) {
     std::cerr << "sorvik-host: " << message << "\n";
     return status;
-}
-
-std::string defaultFrameworksDirectory() {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return "frameworks";
-    return (exe.parent_path().parent_path() / "frameworks").string();
 }
 
 bool parseInt(const std::string& text, int& value) {
@@ -123,7 +125,32 @@ struct LibraryCloser {
     }
 };
 
+using VstEntry = AEffect* (*)(audioMasterCallback);
+
+// The library's VSTPluginMain, the library held open in `library`; null with a reason.
+VstEntry openVstEntry(const std::string& libraryPath, std::unique_ptr<void, LibraryCloser>& library,
+                      std::string& error) {
+    library.reset(dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL));
+    if (!library) {
+        const char* reason = dlerror();
+        error = "cannot load " + libraryPath + ": " + (reason ? reason : "unknown error");
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<VstEntry>(dlsym(library.get(), "VSTPluginMain"));
+    if (!entry)
+        error = libraryPath + " exports no VSTPluginMain";
+    return entry;
+}
+
 } // namespace
+
+std::string defaultFrameworksDirectory() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return "frameworks";
+    return (exe.parent_path().parent_path() / "frameworks").string();
+}
 
 bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& options, std::string& error) {
     std::string midiError;
@@ -132,18 +159,10 @@ bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& 
         error = midiError;
         return false;
     }
-    std::unique_ptr<void, LibraryCloser> library(dlopen(libraryPath.c_str(), RTLD_NOW | RTLD_LOCAL));
-    if (!library) {
-        const char* reason = dlerror();
-        error = "cannot load " + libraryPath + ": " + (reason ? reason : "unknown error");
+    std::unique_ptr<void, LibraryCloser> library;
+    const VstEntry entry = openVstEntry(libraryPath, library, error);
+    if (!entry)
         return false;
-    }
-    using Entry = AEffect* (*)(audioMasterCallback);
-    auto entry = reinterpret_cast<Entry>(dlsym(library.get(), "VSTPluginMain"));
-    if (!entry) {
-        error = libraryPath + " exports no VSTPluginMain";
-        return false;
-    }
     VstHostState state;
     state.sampleRate = float(options.sampleRate);
     state.blockSize = options.blockSize;
@@ -245,6 +264,77 @@ bool renderVstFramework(const std::string& libraryPath, const FrameworkOptions& 
     return true;
 }
 
+bool listVstPrograms(const std::string& libraryPath, const std::string& factoryBankPath, std::ostream& out,
+                     std::string& error) {
+    std::unique_ptr<void, LibraryCloser> library;
+    const VstEntry entry = openVstEntry(libraryPath, library, error);
+    if (!entry)
+        return false;
+    VstHostState state;
+    gVstHost = &state;
+    AEffect* effect = entry(&vstHostCallback);
+    if (!effect || !effect->dispatcher) {
+        gVstHost = nullptr;
+        error = "the framework did not create an instrument";
+        return false;
+    }
+    std::error_code exists;
+    bool ok = true;
+    if (!factoryBankPath.empty() && std::filesystem::exists(factoryBankPath, exists)) {
+        std::vector<char> chunk;
+        ok = readBankChunk(factoryBankPath, effect->uniqueID, chunk, error);
+        if (ok)
+            effect->dispatcher(effect, effSetChunk, 0, intptr_t(chunk.size()), chunk.data(), 0.0f);
+    }
+    for (int index = 0; ok && index < effect->numPrograms; ++index) {
+        char name[64] = {};
+        effect->dispatcher(effect, effGetProgramNameIndexed, index, 0, name, 0.0f);
+        name[sizeof name - 1] = 0;
+        out << index << '\t' << name << '\n';
+    }
+    if (ok && effect->numPrograms <= 0)
+        out << "the framework keeps no programs\n";
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    gVstHost = nullptr;
+    return ok;
+}
+
+int runFrameworkProgramsCommand(const std::vector<std::string>& arguments) {
+    std::string framework, frameworksDirectory;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& a = arguments[i];
+        if (a == "--frameworks" && i + 1 < arguments.size())
+            frameworksDirectory = arguments[++i];
+        else if (a.rfind("--frameworks=", 0) == 0)
+            frameworksDirectory = a.substr(13);
+        else if (a.rfind("--", 0) == 0)
+            return fail("unknown option " + a + " for programs-framework", 2);
+        else if (framework.empty())
+            framework = a;
+        else
+            return fail("usage: sorvik-host programs-framework <Framework> [--frameworks DIR]", 2);
+    }
+    if (framework.empty())
+        return fail("usage: sorvik-host programs-framework <Framework> [--frameworks DIR]", 2);
+    for (const char* name : kFrameworksWithoutPrograms)
+        if (framework == name) {
+            std::cout << framework << " keeps no programs\n";
+            return 0;
+        }
+    const auto* found = std::find_if(std::begin(kFrameworks), std::end(kFrameworks),
+                                     [&](const FrameworkEntry& e) { return framework == e.name; });
+    if (found == std::end(kFrameworks))
+        return fail("unknown framework '" + framework + "'");
+    const std::string directory = frameworksDirectory.empty() ? defaultFrameworksDirectory() : frameworksDirectory;
+    const std::string library = (std::filesystem::path(directory) / found->library).string();
+    const std::string bank =
+        found->factoryBank ? (std::filesystem::path(directory) / found->factoryBank).string() : std::string();
+    std::string error;
+    if (!found->programs(library, bank, std::cout, error))
+        return fail(error);
+    return 0;
+}
+
 int listFrameworks(const std::string& frameworksDirectory) {
     const std::string directory = frameworksDirectory.empty() ? defaultFrameworksDirectory() : frameworksDirectory;
     const std::string library = (std::filesystem::path(directory) / "ZoltryPlugin/libZoltryPlugin.so").string();
@@ -297,6 +387,12 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
             } else if (!parseInt(value, options.program) || options.program < 0) {
                 return fail("invalid --program '" + value + "'", 2);
             }
+        } else if (name == "--combination") {
+            const auto colon = value.find(':');
+            if (colon == std::string::npos || !parseInt(value.substr(0, colon), options.combinationBank) ||
+                options.combinationBank < 0 || !parseInt(value.substr(colon + 1), options.combination) ||
+                options.combination < 0)
+                return fail("invalid --combination '" + value + "' (BANK:N)", 2);
         } else if (name == "--param") {
             const auto equals = value.find('=');
             int index = -1;
@@ -321,7 +417,8 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
     }
     if (positional.size() != 1)
         return fail("usage: sorvik-host render-framework <Framework> --midi in.mid --out out.wav [--rate R] "
-                    "[--block N] [--program N] [--param INDEX=VALUE]... [--state F] [--save-state F]",
+                    "[--block N] [--program N | --combination BANK:N] [--param INDEX=VALUE]... [--state F] "
+                    "[--save-state F]",
                     2);
     if (options.midiPath.empty())
         return fail("render-framework needs --midi FILE", 2);
@@ -337,6 +434,10 @@ int runFrameworkCommand(const std::vector<std::string>& arguments) {
         return fail("render-framework " + options.framework + " takes --program N, not BANK:N", 2);
     if ((!options.statePath.empty() || !options.saveStatePath.empty()) && found->render != &renderZoltryFramework)
         return fail("render-framework " + options.framework + " takes no --state or --save-state", 2);
+    if (options.combination >= 0 && found->render != &renderZoltryFramework)
+        return fail("render-framework " + options.framework + " takes no --combination", 2);
+    if (options.combination >= 0 && options.program >= 0)
+        return fail("render-framework takes --program or --combination, not both", 2);
     const std::string directory =
         options.frameworksDirectory.empty() ? defaultFrameworksDirectory() : options.frameworksDirectory;
     const std::string library = (std::filesystem::path(directory) / found->library).string();

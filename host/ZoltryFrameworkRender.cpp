@@ -10,7 +10,10 @@
 #include <vector>
 
 #include <dlfcn.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include "host/ChildProcess.h"
 #include "host/MidiFile.h"
 #include "host/OutputFile.h"
 #include "host/WavWriter.h"
@@ -31,6 +34,9 @@ struct Entries {
     float (*programValue)(int, int) = nullptr;
     bool (*getState)(Plugin*, void (*)(void*, const void*, size_t), void*) = nullptr;
     bool (*setState)(Plugin*, const void*, size_t) = nullptr;
+    int (*programCount)(Plugin*, int) = nullptr;
+    bool (*programName)(Plugin*, int, int, char*, size_t) = nullptr;
+    bool (*loadCombination)(Plugin*, int, int) = nullptr;
 };
 
 // A saved state is a compressed block of a few megabytes at most.
@@ -78,11 +84,28 @@ bool open(const std::string& path, Library& library, Entries& entries, std::stri
     entries.programValue = reinterpret_cast<float (*)(int, int)>(dlsym(library.get(), "ZoltryPluginProgramValue"));
     entries.getState = reinterpret_cast<decltype(entries.getState)>(dlsym(library.get(), "ZoltryPluginGetState"));
     entries.setState = reinterpret_cast<decltype(entries.setState)>(dlsym(library.get(), "ZoltryPluginSetState"));
+    entries.programCount = reinterpret_cast<decltype(entries.programCount)>(dlsym(library.get(), "ZoltryPluginProgramCount"));
+    entries.programName = reinterpret_cast<decltype(entries.programName)>(dlsym(library.get(), "ZoltryPluginProgramName"));
+    entries.loadCombination =
+        reinterpret_cast<decltype(entries.loadCombination)>(dlsym(library.get(), "ZoltryPluginLoadCombination"));
     if (!entries.create || !entries.destroy || !entries.isDspLocked || !entries.programValue) {
         error = path + " lacks the workstation's entry points";
         return false;
     }
     return true;
+}
+
+// A block of no frames: the processor takes its start-up program, so that what follows
+// (a restored state, a combination) is what stays.
+void takeStartUp(Plugin* plugin) {
+    velmar::pelk::RingBuffer<velmar::pelk::ValueChange<float>> none(1);
+    float silence[1] = {};
+    float* out[2] = {silence, silence};
+    velmar::pelk::ProcessDataStructure<float> data;
+    data.outputs = out;
+    data.frames = 0;
+    data.parameterChanges = &none;
+    plugin->process2(data);
 }
 
 } // namespace
@@ -106,6 +129,39 @@ bool listZoltryFramework(const std::string& libraryPath, std::ostream& out, std:
             << ", " << d.maximum << "] = " << plugin->getParameter(i) << "\n";
     }
     entries.destroy(plugin);
+    return true;
+}
+
+bool listZoltryPrograms(const std::string& libraryPath, std::ostream& out, std::string& error) {
+    constexpr int kBanks = 42;
+    Library library;
+    Entries entries;
+    if (!open(libraryPath, library, entries, error))
+        return false;
+    if (!entries.programCount || !entries.programName) {
+        error = libraryPath + " cannot name its programs";
+        return false;
+    }
+    std::unique_ptr<Plugin, void (*)(Plugin*)> plugin(entries.create(44100.0f), entries.destroy);
+    if (!plugin) {
+        error = "the framework did not create its processor";
+        return false;
+    }
+    if (entries.isDspLocked(plugin.get())) {
+        error = "ZoltryPlugin has no factory data (its preset images are missing from the shared container); "
+                "it has no programs to list";
+        return false;
+    }
+    for (int bank = 0; bank < kBanks; ++bank) {
+        const int count = entries.programCount(plugin.get(), bank);
+        for (int index = 0; index < count; ++index) {
+            char name[64] = {};
+            entries.programName(plugin.get(), bank, index, name, sizeof name);
+            std::string text(name);
+            text.erase(text.find_last_not_of(' ') + 1);
+            out << bank << ':' << index << '\t' << text << '\n';
+        }
+    }
     return true;
 }
 
@@ -154,19 +210,20 @@ bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOption
         std::vector<char> bytes;
         if (!readState(options.statePath, bytes, error))
             return false;
-        // An empty block first takes the start-up program, so the state is what stays.
-        velmar::pelk::RingBuffer<velmar::pelk::ValueChange<float>> none(1);
-        float silence[1] = {};
-        float* out[2] = {silence, silence};
-        velmar::pelk::ProcessDataStructure<float> data;
-        data.outputs = out;
-        data.frames = 0;
-        data.parameterChanges = &none;
-        plugin->process2(data);
+        takeStartUp(plugin);
         if (!entries.setState(plugin, bytes.data(), bytes.size())) {
             error = "state file '" + options.statePath + "' is not a saved ZoltryPlugin state";
             return false;
         }
+    }
+    if (options.combination >= 0) {
+        if (!entries.loadCombination) {
+            error = libraryPath + " cannot load a combination";
+            return false;
+        }
+        if (options.statePath.empty())
+            takeStartUp(plugin);
+        entries.loadCombination(plugin, options.combinationBank, options.combination);
     }
     // The program goes to slot 0 as a parameter change, which the first block applies.
     if (options.program >= 0)
@@ -230,6 +287,68 @@ bool renderZoltryFramework(const std::string& libraryPath, const FrameworkOption
             return false;
     }
     return true;
+}
+
+int demoZoltryFramework(const std::string& frameworksDirectory, const std::string& midiPath,
+                        const std::string& folder) {
+    namespace fs = std::filesystem;
+    const fs::path library = fs::path(frameworksDirectory) / "ZoltryPlugin/libZoltryPlugin.so";
+    const fs::path data = fs::path(frameworksDirectory) / "ZoltryPlugin/data";
+    std::error_code ec;
+    if (!fs::exists(library, ec))
+        return 0;
+    std::string home = (fs::temp_directory_path(ec) / "sorvik-demo-XXXXXX").string();
+    if (!::mkdtemp(home.data())) {
+        std::cerr << "sorvik-host: cannot make a home for the workstation demo\n";
+        return 1;
+    }
+    std::string error;
+    const int status = runInChildProcess(
+        [&] {
+            // The shared container of the temporary home, as the engine resolves it.
+            const fs::path shared = fs::path(home) / ".local/share/sorvik/Shared/AppGroup/group.org.sorvik.bastel/iQ9";
+            std::error_code copied;
+            fs::create_directories(shared, copied);
+            for (const char* name :
+                 {"q9ex.dat", "preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"})
+                fs::copy_file(data / name, shared / name, fs::copy_options::overwrite_existing, copied);
+            ::setenv("HOME", home.c_str(), 1);
+            struct Take {
+                const char* file;
+                int program, combination;
+            };
+            // The start-up piano, the first combination (piano and strings) and the General
+            // MIDI kit.
+            const Take takes[] = {{"ZoltryPlugin-program.wav", 0, -1},
+                                  {"ZoltryPlugin-combination.wav", -1, 0},
+                                  {"ZoltryPlugin-drumkit.wav", 12, -1}};
+            int result = 0;
+            for (const Take& take : takes) {
+                FrameworkOptions options;
+                options.framework = "ZoltryPlugin";
+                options.midiPath = midiPath;
+                options.outPath = (fs::path(folder) / take.file).string();
+                if (take.program >= 0)
+                    options.programBank = 0, options.program = take.program;
+                else
+                    options.combinationBank = 0, options.combination = take.combination;
+                std::string failed;
+                if (!renderZoltryFramework(library.string(), options, failed)) {
+                    std::cerr << "sorvik-host: " << failed << "\n";
+                    result = 1;
+                    continue;
+                }
+                std::cout << "rendered " << options.outPath << "\n";
+            }
+            return result;
+        },
+        &error);
+    fs::remove_all(home, ec);
+    if (status < 0) {
+        std::cerr << "sorvik-host: " << error << "\n";
+        return 1;
+    }
+    return status;
 }
 
 } // namespace host

@@ -26,6 +26,7 @@
 #include "host/TemporaryFiles.h"
 #include "host/Vq40FrameworkRender.h"
 #include "host/WavWriter.h"
+#include "host/ZoltryFrameworkRender.h"
 
 // Fontconfig, loaded with an extension's text drawing, keeps its configuration for
 // the life of the process; sanitised builds are told so instead of failing at exit.
@@ -370,13 +371,29 @@ int demoOf(const host::ExtensionInfo& info, const host::MidiFile& midi, const ho
     return status;
 }
 
+// The workstation framework's part of the demo, from the same phrase in a MIDI file of
+// its own.
+int demoFrameworks() {
+    std::string path = (std::filesystem::temp_directory_path() / "sorvik-demo-XXXXXX").string();
+    const int fd = host::TemporaryFiles::create(path);
+    if (fd < 0)
+        return fail("cannot write the demo phrase for the frameworks");
+    const std::vector<uint8_t> phrase = demoPhrase();
+    const bool written = ::write(fd, phrase.data(), phrase.size()) == ssize_t(phrase.size());
+    ::close(fd);
+    const int status = written ? host::demoZoltryFramework(host::defaultFrameworksDirectory(), path, kDemoFolder)
+                               : fail("cannot write the demo phrase for the frameworks");
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    host::TemporaryFiles::remove(path);
+    return status;
+}
+
 int demo(const host::CommandLine& line) {
     const host::ExtensionLoader loader(directoryOf(line));
     const auto found = loader.available();
-    if (found.empty()) {
+    if (found.empty())
         std::cout << "no extensions built yet in " << loader.directory() << "\n";
-        return 0;
-    }
     std::string error;
     const auto midi = host::MidiFile::parse(demoPhrase(), error);
     if (!midi)
@@ -391,6 +408,8 @@ int demo(const host::CommandLine& line) {
         if (shown != 0)
             status = shown;
     }
+    if (const int framework = demoFrameworks(); framework != 0)
+        status = framework;
     return status;
 }
 
@@ -407,6 +426,8 @@ int main(int argc, char** argv) {
         return host::runVq40FrameworkRender(std::vector<std::string>(argv + 3, argv + argc));
     if (argc > 1 && std::string(argv[1]) == "render-framework")
         return host::runFrameworkCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc > 1 && std::string(argv[1]) == "programs-framework")
+        return host::runFrameworkProgramsCommand(std::vector<std::string>(argv + 2, argv + argc));
     std::string error;
     const auto line = host::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!line)

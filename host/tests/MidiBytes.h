@@ -25,6 +25,15 @@ private:
 };
 
 std::vector<uint8_t> midiFile(uint16_t format, uint16_t division, const std::vector<MidiTrack>& tracks);
+
+// A three-byte message at a time in milliseconds.
+struct TimedMessage {
+    uint32_t ms;
+    std::vector<uint8_t> bytes;
+};
+// One track at one tick a millisecond (a quarter a second): the messages in time order
+// (equal times as given), the end at endMs.
+std::vector<uint8_t> timedMidi(std::vector<TimedMessage> events, uint32_t endMs);
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 
 } // namespace host::test

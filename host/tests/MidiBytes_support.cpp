@@ -1,5 +1,6 @@
 #include "MidiBytes.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace host::test {
@@ -31,6 +32,20 @@ MidiTrack& MidiTrack::end(uint32_t delta) {
 MidiTrack& MidiTrack::raw(std::initializer_list<uint8_t> bytes) {
     bytes_.insert(bytes_.end(), bytes);
     return *this;
+}
+
+std::vector<uint8_t> timedMidi(std::vector<TimedMessage> events, uint32_t endMs) {
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TimedMessage& a, const TimedMessage& b) { return a.ms < b.ms; });
+    MidiTrack track;
+    track.tempo(0, 1000000);
+    uint32_t now = 0;
+    for (const TimedMessage& e : events) {
+        track.event(e.ms - now, {e.bytes[0], e.bytes[1], e.bytes[2]});
+        now = e.ms;
+    }
+    track.end(endMs - now);
+    return midiFile(0, 1000, {track});
 }
 
 std::vector<uint8_t> midiFile(uint16_t format, uint16_t division, const std::vector<MidiTrack>& tracks) {

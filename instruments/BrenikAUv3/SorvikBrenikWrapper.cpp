@@ -66,6 +66,8 @@ constexpr Row kRows[SorvikBrenikWrapper::kParameters] = {
 };
 
 constexpr int kPitchBend = 74, kModulation = 75, kDamper = 76;
+// The wave-sequence items of parameters 2..5: start step, loop start, loop end, step ratio.
+constexpr int kSequenceItems[4] = {4, 0, 1, 8};
 
 // The wrapper whose process2 runs on this thread.
 thread_local const SorvikBrenikWrapper* tlsRendering = nullptr;
@@ -161,6 +163,16 @@ bool SorvikBrenikWrapper::onRenderThread_() const noexcept {
     return tlsRendering == this;
 }
 
+template <class Apply> bool SorvikBrenikWrapper::applyBeforeRendering_(Apply&& apply) {
+    if (started_.load(std::memory_order_acquire))
+        return false;
+    std::lock_guard lock(startupMutex_);
+    if (started_.load(std::memory_order_relaxed))
+        return false;
+    apply();
+    return true;
+}
+
 void SorvikBrenikWrapper::setParameter(int index, float value) {
     if (!core_ || index < 0 || index >= kParameters)
         return;
@@ -168,6 +180,12 @@ void SorvikBrenikWrapper::setParameter(int index, float value) {
         applyParameter_(index, value);
         return;
     }
+    if (applyBeforeRendering_([&] {
+            applyParameter_(index, value);
+            if (index >= kPitchBend && index <= kDamper)
+                sendControllerMidi_(index, value, 0);
+        }))
+        return;
     handedValues_[size_t(index)].store(value, std::memory_order_relaxed);
     handedFlags_[size_t(index / 64)].fetch_or(uint64_t(1) << (index % 64), std::memory_order_release);
 }
@@ -175,11 +193,16 @@ void SorvikBrenikWrapper::setParameter(int index, float value) {
 void SorvikBrenikWrapper::selectPerformance(int bank, int index) {
     if (!core_ || bank < 0 || bank > 3 || index < 0 || index >= core_->GetNumPrograms())
         return;
-    if (onRenderThread_()) {
+    const auto select = [&] {
         core_->SetBankIndex(bank, 0);
         core_->SetProgramIndex(index, 0);
+    };
+    if (onRenderThread_()) {
+        select();
         return;
     }
+    if (applyBeforeRendering_(select))
+        return;
     handedSelection_.store(bank << 8 | index, std::memory_order_release);
 }
 
@@ -365,8 +388,7 @@ float SorvikBrenikWrapper::engineParameter_(int index) {
     case 3:
     case 4:
     case 5: {
-        static constexpr int kItems[4] = {4, 0, 1, 8};
-        const int w = host.getWaveSeqParameter(0, 0, kItems[index - 2]);
+        const int w = host.getWaveSeqParameter(0, 0, kSequenceItems[index - 2]);
         return (float(w) + 0.5f) / float(maximum_(index) + 1);
     }
     case 6:
@@ -405,25 +427,37 @@ std::string SorvikBrenikWrapper::getParameterDisplay(int index) {
     if (const int fx = kRows[index].fx; fx >= 0)
         return effectBoard_->GetParameterDisplay(fx);
     BrenikHost& host = core_->Host();
+    // While rendering runs, the rhythm displays come from the published snapshot.
+    const bool published =
+        index <= 5 && !onRenderThread_() && snapshot_.generation.load(std::memory_order_acquire) > 0;
+    const auto sequence = [&](int k) {
+        return published ? snapshot_.sequence[k].load(std::memory_order_relaxed)
+                         : host.getWaveSeqParameter(0, 0, kSequenceItems[k]);
+    };
     char text[16] = {};
     switch (index) {
     case 0:
+        if (published)
+            return snapshot_.bank.load(std::memory_order_relaxed) == 0 ? snapshot_.programName()
+                                                                       : std::string();
         if (core_->GetBankIndex() == 0)
             core_->GetProgramName(text, 16);
         break;
     case 1:
-        std::snprintf(text, sizeof text, "VAR %d", getCurrentRhythmVariation() + 1);
+        std::snprintf(text, sizeof text, "VAR %d",
+                      (published ? snapshot_.rhythmVariation.load(std::memory_order_relaxed)
+                                 : getCurrentRhythmVariation()) +
+                          1);
         break;
     case 2:
     case 3:
-    case 4: {
-        static constexpr int kItems[3] = {4, 0, 1};
-        std::snprintf(text, sizeof text, "%d", host.getWaveSeqParameter(0, 0, kItems[index - 2]) + 1);
+    case 4:
+        std::snprintf(text, sizeof text, "%d", sequence(index - 2) + 1);
         break;
-    }
     case 5: {
         static constexpr const char* kRatios[4] = {"0.5x", "1.0x", "2.0x", "4.0x"};
-        std::snprintf(text, sizeof text, "%s", kRatios[std::clamp(host.getWaveSeqParameter(0, 0, 8), 0, 3)]);
+        std::snprintf(text, sizeof text, "%s",
+                      kRatios[std::clamp(sequence(BrenikEditorSnapshot::kRatio), 0, 3)]);
         break;
     }
     case 6:
@@ -569,9 +603,23 @@ void SorvikBrenikWrapper::publishSnapshot_() {
         snapshot_.parameters[i].store(engineParameter_(i), std::memory_order_relaxed);
     snapshot_.rhythmVariation.store(getCurrentRhythmVariation(), std::memory_order_relaxed);
     snapshot_.validOscillators.store(getNumOfValidOscs(), std::memory_order_relaxed);
-    if (stepsDirty_.exchange(false, std::memory_order_acq_rel))
-        refreshStepTables_();
     const BrenikHost& host = core_->Host();
+    const int bank = core_->GetBankIndex(), program = core_->GetProgramIndex();
+    snapshot_.bank.store(bank, std::memory_order_relaxed);
+    snapshot_.program.store(program, std::memory_order_relaxed);
+    for (int k = 0; k < 4; ++k)
+        snapshot_.sequence[k].store(host.getWaveSeqParameter(0, 0, kSequenceItems[k]),
+                                    std::memory_order_relaxed);
+    const bool stepsChanged = stepsDirty_.exchange(false, std::memory_order_acq_rel);
+    if (stepsChanged)
+        refreshStepTables_();
+    // The name changes with the performance (whose load marks the steps changed).
+    if (stepsChanged || (bank << 8 | program) != publishedPerformance_) {
+        publishedPerformance_ = bank << 8 | program;
+        char name[16] = {};
+        core_->GetProgramName(name, 16);
+        snapshot_.publishProgramName(name);
+    }
     const int voices = std::min(host.getNumberOfCurrentVoices(0), BrenikEditorSnapshot::kMaxVoices);
     for (int osc = 0; osc < BrenikEditorSnapshot::kOscillators; ++osc)
         for (int v = 0; v < voices; ++v)
@@ -671,11 +719,16 @@ void SorvikBrenikWrapper::renderSubBlock_(bool offline) {
     float* in[4] = {engine[0], engine[1], engine[2], engine[3]};
     float* out[4] = {heard_[0].data(), heard_[1].data(), engine[2], engine[3]};
     effectBoard_->ProcessReplacing(in, out, kSubBlockFrames);
+    outputGate_.Process(out, out, kSubBlockFrames);
 }
 
 void SorvikBrenikWrapper::process2(velmar::pelk::ProcessDataStructure<float>& data) {
     if (!core_)
         return;
+    if (!started_.load(std::memory_order_relaxed)) {
+        std::lock_guard lock(startupMutex_);
+        started_.store(true, std::memory_order_release);
+    }
     const SorvikBrenikWrapper* const outer = tlsRendering;
     tlsRendering = this;
     const int n = int(data.frames);

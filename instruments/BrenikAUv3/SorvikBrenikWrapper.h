@@ -9,7 +9,9 @@
 // thread (setParameter, selectPerformance, the performance-change work) are handed over:
 // each parameter keeps its latest requested value in an atomic and a flag, and the render
 // thread applies them, in index order, before its next sub-block; a performance chosen so
-// loads there at once.
+// loads there at once. Until the first process2 nothing renders, so such calls apply at
+// once: the start-up program's pattern and step settings are in the engine (and in the
+// editor's view of it) before any block.
 //
 // Rendering. The engine renders whole sub-blocks of 32 frames, counted from the first
 // block, and the host hears each one during the next: a constant latency of 32 frames, so
@@ -29,6 +31,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,7 @@
 #include "engine/BrenikCore.h"
 #include "nqt/BrenikNqtAudioPluginListener.h"
 #include "plugin/Generator.h"
+#include "synth/CentringGate.h"
 
 class BrenikVst;
 class BrenikEffectBoard;
@@ -153,6 +157,8 @@ private:
     static constexpr size_t kMaxEvents = 1024;
 
     bool onRenderThread_() const noexcept;
+    // Other threads: applies the call at once and returns true while no process2 has run.
+    template <class Apply> bool applyBeforeRendering_(Apply&& apply);
     void applyParameter_(int index, float value);
     void applyOrDefer_(int index, float value);
     void applyHandedOver_();
@@ -178,6 +184,9 @@ private:
     // right), and the board's output the host hears during the next sub-block.
     std::array<std::array<float, kSubBlockFrames>, 4> buffers_{};
     std::array<std::array<float, kSubBlockFrames>, 2> heard_{};
+    // After the board: no offset, and exact zeros once the sound (the delay and reverb
+    // tails included) has died away.
+    velmar::sorvik::plugin::synth::CentringGate outputGate_;
     std::unique_ptr<velmar::pelk::BrenikSampleLibrary> sampleLibrary_;
     std::string instanceId_;
     std::atomic<bool> pendingWaveLoad_{false};
@@ -203,10 +212,16 @@ private:
     std::array<std::atomic<float>, kParameters> handedValues_{};
     std::array<std::atomic<uint64_t>, 2> handedFlags_{};
     std::atomic<int32_t> handedSelection_{-1};
+    // Set by the first process2, under startupMutex_ (which a start-up call holds while it
+    // applies, recursively: a performance it selects moves the joystick); the render thread
+    // takes the lock that once.
+    std::atomic<bool> started_{false};
+    std::recursive_mutex startupMutex_;
 
     std::atomic<uint64_t> pendingNotification_{0};
     std::atomic<bool> stepsDirty_{true};
     BrenikEditorSnapshot snapshot_;
+    int publishedPerformance_ = -1; // render thread: bank << 8 | index of the name published
     // Main thread: the step waves of the step tables of generation stepSamplesGeneration_.
     std::array<std::vector<BrenikStepSample>, BrenikEditorSnapshot::kOscillators> stepSamples_;
     uint32_t stepSamplesGeneration_ = ~0u;

@@ -88,6 +88,12 @@ void Label::setKern(double kern)
     setNeedsDisplay();
 }
 
+void Label::setAttributedText(const AttributedString& text)
+{
+    setText(text.string);
+    setKern(text.kern);
+}
+
 cg::TextAttributes Label::attributes_(double width) const
 {
     cg::TextAttributes a = font_.textAttributes();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/AttributedString.h"
 #include "ui/Color.h"
 #include "ui/Font.h"
 #include "ui/View.h"
@@ -43,6 +44,9 @@ public:
     // Letter spacing in points between characters (an attributed text's kern); 0 by default.
     double kern() const { return kern_; }
     void setKern(double kern);
+    // The text with its kern; setting one sets both.
+    AttributedString attributedText() const { return {text_, kern_}; }
+    void setAttributedText(const AttributedString& text);
 
     cg::Size sizeThatFits(cg::Size size) const override;
     void drawRect(cg::Context& context, const cg::Rect& rect) override;

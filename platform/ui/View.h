@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/AffineTransform.h"
@@ -111,6 +113,15 @@ public:
     bool isMultipleTouchEnabled() const { return multipleTouchEnabled_; }
     void setMultipleTouchEnabled(bool enabled) { multipleTouchEnabled_ = enabled; }
 
+    // Accessibility: whether a screen reader reads the view as one element, what it says
+    // for it, and the language it says it in ("en-US"; empty: the user's own).
+    bool isAccessibilityElement() const { return accessibilityElement_; }
+    void setIsAccessibilityElement(bool element) { accessibilityElement_ = element; }
+    const std::string& accessibilityLabel() const { return accessibilityLabel_; }
+    void setAccessibilityLabel(std::string label) { accessibilityLabel_ = std::move(label); }
+    const std::string& accessibilityLanguage() const { return accessibilityLanguage_; }
+    void setAccessibilityLanguage(std::string language) { accessibilityLanguage_ = std::move(language); }
+
     // Layout: setNeedsLayout marks the view; layoutIfNeeded lays out the marked views of
     // this subtree, parents first. Rendering and touch delivery lay out first.
     void setNeedsLayout() { needsLayout_ = true; }
@@ -182,6 +193,9 @@ private:
     int64_t tag_ = 0;
     bool userInteractionEnabled_ = true;
     bool multipleTouchEnabled_ = false;
+    bool accessibilityElement_ = false;
+    std::string accessibilityLabel_;
+    std::string accessibilityLanguage_;
     bool needsLayout_ = true;
 };
 

@@ -5,90 +5,21 @@
 #include <fstream>
 #include <map>
 
-#include "app/CQ9InitRecords.h"
-#include "app/Q9NameTables.h"
+#include "ZoltryFactorySounds.h"
+#include "ZoltrySounds.h"
 #include "app/Q9NameText.h"
 #include "app/Q9Preset.h"
-#include "app/Q9Records.h"
 
 namespace zoltry_data {
 
 namespace {
 
 using velmar::q9app::COMBI;
-using velmar::q9app::CQ9InitRecords;
 using velmar::q9app::DRUMKIT;
-using velmar::q9app::DRUMKIT_KEY;
 using velmar::q9app::INSERT_FX;
-using velmar::q9app::MASTER_FX;
 using velmar::q9app::PROG;
 using velmar::q9app::Q9Preset;
 using velmar::q9app::TIMBRE;
-
-// Stored forms of the card conversions the loader applies: the type byte 33 means no
-// effect, and a pan byte v becomes (102 - v) with the pan pair on.
-constexpr uint8_t kCardNoEffect = 33;
-constexpr uint8_t kCardPanLeft = 101; // loads as 0x81, hard left
-constexpr uint8_t kCardPanRight = 1;  // loads as 0xE5, hard right
-
-void setName(char* field, const std::string& name) {
-    std::memset(field, 0, 13);
-    std::memcpy(field, name.data(), std::min<size_t>(13, name.size()));
-}
-
-// What the sample data offers a program or kit of a slot.
-struct Multisound {
-    int bank, number;
-    std::string kind;
-};
-
-class Sounds {
-public:
-    explicit Sounds(const FactoryData& data) : data_(data) {}
-
-    // Multisounds a slot plays under its own number: slot 0 the first 100 internal ones,
-    // slot 1 the other 90, other slots their own.
-    static int multisoundCount(int slot) {
-        if (slot == 0)
-            return 100;
-        if (slot == 1)
-            return 90;
-        return velmar::q9app::Q9SampleDirectory::OwnMultisounds(slot);
-    }
-    std::string kind(int bank, int number) const {
-        const int index = velmar::q9app::kMultiSoundOffset[bank] + number;
-        const char* name = data_.multisoundNames[size_t(index)].name;
-        std::string s(name, ::strnlen(name, 10));
-        while (!s.empty() && (s.back() == ' ' || (s.back() >= '0' && s.back() <= '9')))
-            s.pop_back();
-        return s == "Grand Wide" ? "Piano" : s;
-    }
-    // The multisounds a slot's programs draw from: its own, then slot 0's.
-    std::vector<Multisound> forSlot(int slot) const {
-        std::vector<Multisound> list;
-        const int own = slot == 0 ? 0 : multisoundCount(slot);
-        for (int n = 0; n < own; ++n)
-            list.push_back({slot, n, kind(slot, n)});
-        for (int n = 0; n < 100; ++n)
-            list.push_back({0, n, kind(0, n)});
-        return list;
-    }
-    // Drum sounds (bank, numbers 1..count) a slot's kits use: its own, else slot 0's.
-    static int drumBank(int slot) { return velmar::q9app::Q9SampleDirectory::OwnDrums(slot) > 0 ? slot : 0; }
-    static int drumCount(int bank) {
-        return bank == 0 ? 44 : velmar::q9app::Q9SampleDirectory::OwnDrums(bank);
-    }
-    int drumCategory(int bank, int number) const {
-        const int word = data_.drumNames[size_t(velmar::q9app::kDrumSampleOffset[bank] + number)].Category();
-        for (int c = 0; c < 16; ++c)
-            if (word == 1 << c)
-                return c;
-        return -1;
-    }
-
-private:
-    const FactoryData& data_;
-};
 
 // The envelope and filter shape of a kind of sound.
 struct Voicing {
@@ -129,32 +60,18 @@ const Voicing& voicing(const std::string& kind) {
     return kVoicings[0];
 }
 
-uint8_t clamp99(int v) {
-    return uint8_t(std::clamp(v, 0, 99));
-}
-
 // A program of one or two oscillators on a multisound, voiced by its kind: the initial
 // program (no effects, flat pitch) with the kind's filter and amplifier.
 PROG voiceProgram(const Multisound& ms, const std::string& name) {
     const Voicing& v = voicing(ms.kind);
-    PROG p = CQ9InitRecords::sm_mInitTgProgParam;
-    setName(p.name, name);
+    PROG p = basicProgram(name);
     p.voiceFlags = v.mono ? 1 : 0;
     p.osc1Bank = p.osc2Bank = uint8_t(ms.bank);
     p.osc1Number = p.osc2Number = uint8_t(ms.number);
-    p.bendRange = 2;
-    for (auto& mg : p.mg) {
-        mg.shape = 0x60; // triangle on both oscillators, intensity 0 until a variation sets it
-        mg.frequency = 50;
-    }
     for (auto& osc : p.osc) {
-        osc.pitch.decayTime = 49;
         osc.vdf.cutoff = v.cutoff;
-        osc.vdf.keyTrackCentre = osc.vda.keyTrackCentre = 60;
         osc.vdf.egIntensity = v.filterEg;
         osc.vdf.decayTime = v.filterDecay;
-        osc.vdf.releaseTime = 30;
-        osc.vda.velocitySensitivity = 30;
         osc.vda.attackTime = v.attack;
         osc.vda.decayTime = v.decay;
         osc.vda.breakPoint = v.breakPoint;
@@ -255,114 +172,37 @@ PROG variedProgram(const std::vector<Multisound>& pool, int k, bool skipPlain) {
     return p;
 }
 
-// Slot 0's authored programs: the kinds a player looks for first.
-std::vector<PROG> authoredPrograms(const Sounds& sounds) {
-    auto find = [&](const char* kind, int occurrence) {
-        int seen = 0;
-        for (int n = 0; n < 100; ++n)
-            if (sounds.kind(0, n) == kind && seen++ == occurrence)
-                return Multisound{0, n, kind};
-        return Multisound{0, 0, "Piano"};
-    };
-    std::vector<PROG> list;
-    list.push_back(voiceProgram(find("Piano", 0), "Grand Piano"));
-    list.push_back(voiceProgram(find("E.Piano", 0), "E.Piano"));
-    PROG tine = voiceProgram(find("E.Piano", 1), "Tine EPiano");
-    tine.oscMode = 1, tine.osc2Detune = 7, tine.osc2Number = find("E.Piano", 0).number;
-    list.push_back(tine);
-    PROG organ = voiceProgram(find("Organ", 0), "Drawbar Orgn");
-    organ.oscMode = 1, organ.osc2Interval = 12, organ.osc[1].vda.level = 60;
-    list.push_back(organ);
-    PROG strings = voiceProgram(find("Strings", 0), "Strings");
-    strings.oscMode = 1, strings.osc2Detune = 10;
-    list.push_back(strings);
-    list.push_back(voiceProgram(find("Warm Pad", 0), "Warm Pad"));
-    list.push_back(voiceProgram(find("Brass", 0), "Brass"));
-    list.push_back(voiceProgram(find("Bass", 0), "Finger Bass"));
-    PROG lead = voiceProgram(find("Saw", 0), "Saw Lead");
-    lead.mg[0].intensity = 14, lead.mg[0].frequency = 64, lead.mg[0].delay = 45;
-    list.push_back(lead);
-    list.push_back(voiceProgram(find("Pluck", 0), "Pluck"));
-    list.push_back(voiceProgram(find("Bell", 0), "Bell"));
-    // One oscillator on a sine, nothing moving its pitch.
-    list.push_back(voiceProgram(find("Sine", 0), "Sine"));
-    list.push_back(drumProgram(0, "GM Drums"));
-    return list;
-}
-
-// The programs of a slot, numbers 0..count - 1. Every 25th from 12 is a drum program on
-// one of the slot's kits.
-std::vector<PROG> slotPrograms(const Sounds& sounds, int slot, int count) {
+// The programs of a slot, numbers 0..count - 1: the authored ones first where the slot
+// holds them, then generated ones, every 25th from 12 a drum program on one of the slot's
+// kits.
+std::vector<PROG> slotPrograms(const Sounds& sounds, const AuthoredSounds& authored, int slot, int count) {
     const std::vector<Multisound> pool = sounds.forSlot(slot);
-    std::vector<PROG> list = slot == 0 ? authoredPrograms(sounds) : std::vector<PROG>{};
+    std::vector<PROG> list;
+    if (slot == 0) {
+        list.assign(authored.programs.begin(), authored.programs.begin() + authored.cardPrograms);
+        for (size_t n = 0; n < list.size(); ++n)
+            for (int o = 0; o < 2; ++o)
+                list[n].osc[o].vda.level = authored.cardLevels[n][size_t(o)];
+    } else if (slot == 21)
+        list = authored.programs;
     const int kits = std::max(1, Q9Preset::GetDrumKitCount(slot));
     for (int k = int(list.size()); int(list.size()) < count; ++k) {
         if (k % 25 == 12)
             list.push_back(drumProgram((k / 25) % kits, "Drums " + std::to_string((k / 25) % kits + 1)));
         else
-            list.push_back(variedProgram(pool, k, slot == 0));
+            list.push_back(variedProgram(pool, k, slot == 0 || slot == 21));
     }
     list.resize(size_t(count));
     return list;
 }
 
-// The General MIDI drum map by category: (key, category, tune).
-struct KeyRole {
-    int key, category, tune;
-};
-
-constexpr KeyRole kGmMap[] = {
-    {35, 0, -10}, {36, 0, 0},   {37, 2, 0},    {38, 1, 0},   {39, 3, 0},    {40, 1, 10},  {41, 6, -40},
-    {42, 4, 0},   {43, 6, -25}, {44, 4, -10},  {45, 6, -10}, {46, 5, 0},    {47, 6, 5},   {48, 6, 20},
-    {49, 7, 0},   {50, 6, 35},  {51, 7, 20},   {52, 7, -20}, {53, 7, 30},   {54, 9, 0},   {55, 7, 10},
-    {56, 10, 0},  {57, 7, -10}, {58, 12, 0},   {59, 7, 25},  {60, 8, 20},   {61, 8, 0},   {62, 8, 30},
-    {63, 8, 10},  {64, 8, -10}, {65, 8, 15},   {66, 8, -5},  {67, 10, 20},  {68, 10, 5},  {69, 9, 10},
-    {70, 9, 0},   {71, 12, 20}, {72, 12, 0},   {73, 11, 10}, {74, 11, -10}, {75, 11, 30}, {76, 11, 15},
-    {77, 11, 0},  {78, 12, 10}, {79, 12, -10}, {80, 10, 30}, {81, 10, 15},
-};
-
-constexpr const char* kKitStyles[] = {"Standard", "Room", "Power", "Tight", "Deep", "Bright", "Dry", "Long"};
-
-// Kit v of a slot: the General MIDI map over the slot's drum sounds; later kits shift
-// the choices, tunings and decays and are named for the style.
-DRUMKIT makeKit(const Sounds& sounds, int slot, int v) {
-    DRUMKIT kit{};
-    const int bank = Sounds::drumBank(slot);
-    const int count = Sounds::drumCount(bank);
-    const std::string name = slot == 0 && v == 0 ? "GM Kit" : std::string(kKitStyles[v % 8]) + " Kit";
-    setName(kit.name, v >= 8 ? name.substr(0, 10) + " " + std::to_string(v / 8 + 1) : name);
-    std::map<int, std::vector<int>> byCategory;
-    for (int n = 1; n <= count; ++n)
-        byCategory[sounds.drumCategory(bank, n)].push_back(n);
-    for (int k = 0; k < 128; ++k) {
-        DRUMKIT_KEY& e = kit.keys[k];
-        e = {};
-        e.key = uint8_t(k);
-        e.noteFlags = 2;
-        e.pan = 50;
-    }
-    std::map<int, int> used;
-    for (const KeyRole& role : kGmMap) {
-        const auto it = byCategory.find(role.category);
-        const std::vector<int>* list = it != byCategory.end() ? &it->second : nullptr;
-        int number = 1 + (role.key + v) % count;
-        if (list)
-            number = (*list)[size_t(used[role.category]++ + v) % list->size()];
-        DRUMKIT_KEY& e = kit.keys[role.key];
-        e.bank = uint8_t(bank);
-        e.numberHi = uint8_t(number >> 8), e.numberLo = uint8_t(number & 0xFF);
-        e.tune = int8_t(std::clamp(role.tune + (v % 3 - 1) * 8, -120, 120));
-        e.decay = int8_t(v % 8 == 7 ? 30 : v % 8 == 3 ? -30 : 0);
-        e.level = int8_t(role.category == 7 ? -10 : 0);
-        e.pan = uint8_t(std::clamp(50 + (role.key % 7 - 3) * 6, 0, 100));
-        // The hats cut each other off.
-        e.sampleGroup = uint8_t(role.category == 4 || role.category == 5 ? 1 : 0);
-    }
-    return kit;
+// Kit v of a slot: the authored styles in turn, then the same styles on other sounds.
+DRUMKIT slotKit(const Sounds& sounds, int slot, int v) {
+    return makeKit(sounds, slot, v % kKitStyles, v / kKitStyles);
 }
 
-// A card combination of a slot: two or three parts on its programs, layered or split,
-// everything sent to output bus 1 through the master section.
+// A generated card combination of a slot: two or three parts on its programs, layered or
+// split, everything sent to output bus 1 through the master section, which runs no effect.
 COMBI makeCombination(const std::vector<PROG>& programs, int slot, int c, bool full) {
     COMBI combi{};
     combi.mfx.slots.type[0] = combi.mfx.slots.type[1] = full ? 0 : kCardNoEffect;
@@ -404,25 +244,67 @@ COMBI makeCombination(const std::vector<PROG>& programs, int slot, int c, bool f
     return combi;
 }
 
+// The stored card form of an effect block: type t as t - 1 (no effect as 33; the
+// compressor, which has no card form, is switched off), the pan pair hard left and right.
+void toCardEffects(INSERT_FX& block) {
+    for (int s = 0; s < 2; ++s) {
+        const uint8_t type = block.type[s];
+        if (type == 0 || type >= 34) {
+            block.type[s] = kCardNoEffect;
+            block.switches &= uint8_t(s == 0 ? ~0x03 : ~0x0C);
+        } else {
+            block.type[s] = uint8_t(type - 1);
+        }
+    }
+    block.pan[0] = kCardPanLeft, block.pan[1] = kCardPanRight;
+}
+
 void put(std::vector<uint8_t>& image, long offset, const void* record, size_t size) {
     if (offset >= 0 && size_t(offset) + size <= image.size())
         std::memcpy(image.data() + offset, record, size);
+}
+
+// The best bank's references to a multisound: its alias entry of the same kind, where the
+// alias table has one.
+void useBestAliases(const Sounds& sounds, PROG& p) {
+    auto remap = [&](uint8_t& bank, uint8_t& number) {
+        const std::string kind = sounds.kind(bank, number);
+        for (int e = 0; e < velmar::q9app::Q9SampleDirectory::kBestEntries; ++e) {
+            const auto& alias = velmar::q9app::kBestBankMultisounds[e];
+            if (sounds.kind(alias.bank, alias.number) == kind) {
+                bank = uint8_t(velmar::q9app::Q9SampleDirectory::kBestSlot), number = uint8_t(e);
+                return;
+            }
+        }
+    };
+    if (p.oscMode == 2)
+        return;
+    remap(p.osc1Bank, p.osc1Number);
+    if (p.oscMode == 1)
+        remap(p.osc2Bank, p.osc2Number);
 }
 
 } // namespace
 
 PresetImages buildPresets(const FactoryData& data) {
     const Sounds sounds(data);
+    const AuthoredSounds authored = authoredSounds(sounds);
     PresetImages out;
     out.programs.assign(Q9Preset::kProgramImageSize, 0);
     out.combinations.assign(Q9Preset::kCombinationImageSize, 0);
     out.drumKits.assign(Q9Preset::kDrumKitImageSize, 0);
 
     auto cardProgram = [](PROG p) {
-        // Card programs keep their effect bytes in the stored form.
-        p.ifx.type[0] = p.ifx.type[1] = kCardNoEffect;
+        toCardEffects(p.ifx);
+        return p;
+    };
+    // A full program carries the kit it plays.
+    auto withKit = [&](PROG p, int slot) {
+        const int kit = p.oscMode == 2 ? p.osc1Number : 0;
+        p.drumKit = slotKit(sounds, slot, kit);
+        p.drumKitBank = uint8_t(slot), p.drumKitNumber = uint8_t(kit);
         if (p.oscMode == 2)
-            p.ifx.pan[0] = kCardPanLeft, p.ifx.pan[1] = kCardPanRight;
+            p.osc1Number = 0;
         return p;
     };
     std::map<int, std::vector<PROG>> made;
@@ -432,22 +314,18 @@ PresetImages buildPresets(const FactoryData& data) {
             continue;
         const int kits = Q9Preset::GetDrumKitCount(slot);
         for (int v = 0; v < kits; ++v) {
-            const DRUMKIT kit = makeKit(sounds, slot, v);
+            const DRUMKIT kit = slotKit(sounds, slot, v);
             put(out.drumKits, Q9Preset::DrumKitOffset(slot, v), &kit, sizeof kit);
         }
         const int programCount = Q9Preset::GetProgramCount(slot);
-        std::vector<PROG> programs = slotPrograms(sounds, slot, programCount);
+        std::vector<PROG> programs = slotPrograms(sounds, authored, slot, programCount);
         made[slot] = programs;
         if (type == 3) {
-            // Full programs carry their kit.
-            for (PROG& p : programs) {
-                p.drumKit = makeKit(sounds, slot, p.oscMode == 2 ? p.osc1Number : 0);
-                p.drumKitBank = uint8_t(slot), p.drumKitNumber = p.oscMode == 2 ? p.osc1Number : 0;
-                if (p.oscMode == 2)
-                    p.osc1Number = 0;
+            for (int n = 0; n < programCount; ++n) {
+                PROG& p = programs[size_t(n)];
+                p = withKit(p, slot);
+                put(out.programs, Q9Preset::ProgramOffset(slot, n), &p, sizeof(PROG));
             }
-            for (int n = 0; n < programCount; ++n)
-                put(out.programs, Q9Preset::ProgramOffset(slot, n), &programs[size_t(n)], sizeof(PROG));
         } else {
             // Type 2 slots hold numbers 0..99 and a second set 100..199. Past the card's own
             // programs each place holds the program the number stands for: slot 26's
@@ -462,8 +340,21 @@ PresetImages buildPresets(const FactoryData& data) {
             }
         }
         const int combinations = Q9Preset::GetCombinationCount(slot);
+        const bool own = slot == 0 || slot == 21;
         for (int c = 0; c < combinations; ++c) {
-            COMBI combi = makeCombination(programs, slot, c, type == 3);
+            COMBI combi{};
+            if (own && c < int(authored.combinations.size())) {
+                combi = authored.combinations[size_t(c)];
+                for (int p = 0; p < 8; ++p) {
+                    combi.timbre[p].programBank = uint8_t(slot);
+                    if (type == 3 && !combi.timbre[p].IsOff())
+                        combi.prog[p] = withKit(combi.prog[p], slot);
+                }
+                if (type != 3)
+                    toCardEffects(combi.mfx.slots);
+            } else {
+                combi = makeCombination(programs, slot, c, type == 3);
+            }
             if (type == 2) {
                 // Parts of foreign-numbered cards also name slot 26's programs (20..99),
                 // slot 1's (100..199) and programs of lower slots.
@@ -480,22 +371,15 @@ PresetImages buildPresets(const FactoryData& data) {
         }
     }
 
-    // The best bank: full programs, several on the best bank's own multisound entries.
+    // The best bank: the authored programs in full, then slot 0's generated ones, their
+    // multisounds through the best bank's aliases. The first is the start-up program.
     out.best.resize(100 * sizeof(PROG));
-    std::vector<PROG> best = slotPrograms(sounds, 0, 100);
+    std::vector<PROG> best = authored.programs;
+    for (size_t n = size_t(authored.cardPrograms); best.size() < 100; ++n)
+        best.push_back(made[0][n]);
     for (int n = 0; n < 100; ++n) {
-        PROG& p = best[size_t(n)];
-        if (n > 0 && n % 4 == 0 && p.oscMode != 2) {
-            const int entry = (n / 4) % velmar::q9app::Q9SampleDirectory::kBestEntries;
-            const auto& alias = velmar::q9app::kBestBankMultisounds[entry];
-            const Multisound ms{39, entry, sounds.kind(alias.bank, alias.number)};
-            const std::string name = std::string(voicing(ms.kind).shortName) + " Best";
-            p = voiceProgram(ms, name);
-        }
-        if (n == 0)
-            setName(p.name, "Best Piano");
-        p.drumKit = makeKit(sounds, 0, p.oscMode == 2 ? p.osc1Number : 0);
-        p.drumKitBank = 0, p.drumKitNumber = p.oscMode == 2 ? p.osc1Number : 0;
+        PROG p = withKit(best[size_t(n)], 21);
+        useBestAliases(sounds, p);
         std::memcpy(out.best.data() + size_t(n) * sizeof(PROG), &p, sizeof(PROG));
     }
     return out;

@@ -11,6 +11,7 @@
 
 #include "app/CQHSHost.h"
 #include "app/Q9AllData.h"
+#include "app/Q9BrowserStatus.h"
 #include "app/Q9HostState.h"
 #include "app/Q9Records.h"
 #include "tg/CQ9TG.h"
@@ -19,6 +20,16 @@ namespace velmar::q9app {
 
 class Q9Preset;
 class CQ9fx;
+class CNqtFile;
+struct tagQ9EditState;
+struct tagQ9FxpData;
+struct Q9_PROG;
+struct Q9_COMBI;
+struct Q9_GLOBAL;
+struct Z7_GLOBAL;
+struct Q9_DRUMKIT;
+struct Z7_DRUMKIT;
+struct Q9SyxLayout;
 
 class CQ9Host : public CQHSHost {
 public:
@@ -62,7 +73,6 @@ public:
     int GetCurrentBank(int part) const;
     int GetCurrentProgram(int part) const;
     int GetNumProgsInBank(int bank) const;
-    void LoadLibrary(const std::string&, const std::string&) {}
     bool LoadPresetData();
 
     // Mixer state of the render path.
@@ -270,7 +280,6 @@ public:
     int GetCurTrackNumInMultiMode() { return m_CurMulti.curTrack; }
     int GetCurTrackNumInProgMode() { return 0; }
     TIMBRE* GetTimbrePtr() noexcept { return m_TgData.timbre; }
-    virtual void SetLearn(int shown, int mode, int target);
     virtual bool IsLearnShown(int) { return m_iLearnShown != 0; }
     void MidiMessageReceived(int part);
     void PostNoteOn(int note, int velocity);
@@ -550,6 +559,236 @@ private:
     int32_t m_aiMainMargin[8] = {};
     std::unique_ptr<tagQ9AllData> m_pAllData;
     Q9AllDataCodec m_Codec;
+
+    // Names, category words, bank queries and the control-change assignment.
+public:
+    static constexpr int kAssignableControls = 96;
+    // Learn (argument 0 unused): active 1 assigns the next controller received on a
+    // part's channel to track parameter `id` while learn is shown.
+    virtual void SetLearn(int, int active, int id, int shown);
+    int GetLearnMode() const noexcept { return m_iLearnMode; }
+    int GetLearnTarget() const noexcept { return m_iLearnTarget; }
+    virtual int GetCombiBank();
+    virtual int GetProgBank(int part);
+    virtual int GetMultiSoundOsc1Bank(int part);
+    virtual int GetMultiSoundOsc2Bank(int part);
+    virtual int GetDrumSoundBank(int part);
+    virtual int GetDrumKitBank(int part);
+    virtual int GetCombiNum();
+    virtual int GetProgNum(int part);
+    virtual int GetMultiSoundOsc1Num(int part);
+    virtual int GetMultiSoundOsc2Num(int part);
+    virtual int GetDrumSoundNum(int part);
+    virtual int GetDrumKitNum(int part);
+    // Track parameter `id` (0..27) on controller 0..95; another controller frees it.
+    virtual void SetTrackParamCC(int id, int control);
+    virtual int GetTrackParamCC(int id);
+    virtual void PostSetTrackParamCC(int assigned, int id, int control);
+    virtual void SetDrumKitName(int part, const std::string& name, int);
+    virtual void PostSetDrumKitName(int part, const char* name);
+    // Names of stored items (12 characters, empty where the slot holds none).
+    std::string GetCombiNameInBank(int bank, int number) const;
+    std::string GetProgNameInBank(int bank, int number) const;
+    virtual std::string GetDrumKitName(int part);
+    virtual std::string GetWaveName(int part, int oscillator);
+    virtual std::string GetDrumSampleName(int part);
+    void SetTrackProgramName(int part, const std::string& name);
+    void PostSetTrackProgramName(int part, char* name);
+    std::string GetTrackProgramName(int part);
+    // Category and character words (bank -1: the edit data); setters take user and
+    // library slots only and keep the low 16 bits.
+    void SetCombiInst(int bank, int number, unsigned value);
+    void SetCombiCharacter(int bank, int number, unsigned value);
+    void SetProgInst(int bank, int number, unsigned value);
+    void SetProgCharacter(int bank, int number, unsigned value);
+    void SetDrumKitInst(int bank, int kit, unsigned value);
+    int GetCombiInst(int bank, int number);
+    int GetCombiCharacter(int bank, int number);
+    int GetProgInst(int bank, int number);
+    int GetProgCharacter(int bank, int number);
+    int GetDrumKitInst(int bank, int kit);
+    int GetMultiSoundInst(int bank, int number);
+    int GetDrumSoundInst(int bank, int number);
+    void SetProgramParameterString(int part, int id, int index, const char* text, void* data);
+    std::string GetProgramName() override;
+    bool GetProgramNameIndexed(int category, int index, std::string& name);
+
+private:
+    const uint8_t* StoredCombination_(int bank, int number) const noexcept;
+    const uint8_t* StoredProgram_(int bank, int number) const noexcept;
+    const uint8_t* StoredDrumKit_(int bank, int kit) const noexcept;
+    bool FactoryImagesLoaded_() const noexcept;
+    void SetCombiWord_(int bank, int number, unsigned value, size_t offset);
+    void SetProgWord_(int bank, int number, unsigned value, size_t offset);
+
+    // Browser previews and the browser layer.
+public:
+    virtual void LoadPreviewProgram(int part, int bank, int number);
+    virtual void LoadPreviewCombination(int bank, int number);
+    virtual void LoadPreviewDrumKitFromBrowser(int part, int bank, int kit);
+    virtual void LoadPreviewDrumKit(int tgPart, int bank, int kit);
+    virtual void LoadPreviewMultiSound(int part, int bank, int number);
+    virtual void LoadPreviewDrumSound(int part, int bank, int number);
+    virtual void SetPreviewSolo(bool solo, bool store);
+    virtual void SetPreviewSoloDrumKit(bool solo);
+    virtual void SetPreviewSoloMultiSound(bool solo);
+    virtual void SetPreviewSoloDrumSound(bool solo);
+    virtual void RestoreCombination();
+    virtual void RestoreProgram(int part);
+    virtual void RestoreDrumKit(int);
+    virtual void RestoreMultiSound(int);
+    virtual void RestoreDrumSound(int);
+    // Level, pan and switch (multi mode: sends) of the edit entries into the buffer.
+    void ApplyControlledTrackParametersToTGBuffer();
+    // Layer types 0..8; any other type is shown but keeps no status.
+    void ShowBrowserLayer(int type, const tagQ9BrowserStatus* status);
+    void HideBrowserLayer();
+    // Copies the fields the status's valid mask names into the layer's record.
+    void SaveBrowserStatus(int type, const tagQ9BrowserStatus* status);
+    void PostSetPreviewSolo(bool solo);
+    void PostSetBrowserLayerType(int part, int type);
+    void PostSetBrowserDataType(int part, int dataType);
+    // The current part of combination and multi mode (0..7).
+    void SetCurTrackNum(int track);
+    void PostSetCurTrackNum(int track, int newValue, int oldValue);
+    int GetBrowserLayer() const noexcept { return m_iBrowserLayer; }
+    const tagQ9BrowserStatus& GetBrowserStatus(int type) const noexcept { return m_aBrowserStatus[Q9Clamp(type, 0, 8)]; }
+
+private:
+    void ResetBrowser_();
+    uint16_t ModePartMask_() const noexcept;
+    void PreviewPartsBackOn_(int except);
+    void PreviewPartsOff_();
+    void StopPreviewVoices_(int part);
+    void PreviewSectionPlain_(int routing, int pan1, int pan2);
+    void SoloPreviewEntry_(int part);
+    void LoadPreviewCardPart_(int part, int type);
+    void PutStoredKit_(int t, int bank, int kit, int previewOnly);
+    void DrumKitPreviewSolo_(int part, int bank, int kit);
+    void DrumKitPreviewInPart_(int part, int bank, int kit, bool previewPartFirst);
+    void RestorePreviewPart_();
+    int32_t m_iBrowserLayer = -1;
+    tagQ9BrowserStatus m_aBrowserStatus[9] = {};
+
+    // Card libraries and the best bank.
+public:
+    static constexpr size_t kLibraryImageSize = 1770260; // 100 combinations, 100 programs, 40 kits
+    static constexpr size_t kBestImageSize = 186900;     // 100 programs
+    // Fills the destination (kLibraryImageSize bytes) from the file, or with initial
+    // records when there is no such file; false, destination unchanged, when the file
+    // exists but cannot be read whole.
+    bool LoadLibraryFile(const std::string& path, uint8_t* destination);
+    bool SaveLibraryFile(const std::string& path, const uint8_t* source);
+    // Library 1 (slots 37, 38) and library 2 (slots 40, 41); a library whose file cannot
+    // be read keeps its records.
+    void LoadLibrary(const std::string& path1, const std::string& path2);
+    // False when a file could not be written; that file keeps its old contents.
+    bool SaveLibrary(const std::string& path1, const std::string& path2);
+    // Gives the best bank's programs the factory kit and best-bank multisound references
+    // (kept in the bank), then writes them.
+    bool SaveBest(const std::string& path);
+    // Files: VST program and bank files, the item files and the SysEx dump import.
+public:
+    // The program chunk block of the current edit state (filled in place, valid until the
+    // next call) and its restore; the restore takes a block whose header is checked.
+    int GetFxpData(void** out);
+    void SetFxpData(const tagQ9FxpData* block, int size);
+    // A program (fxp) or bank (fxb) file on an open file. A load refuses the file, the
+    // engine unchanged, unless headers, sizes and the inner block are ours and whole.
+    bool LoadChunk(CNqtFile* file, bool program, bool validateOnly);
+    bool SaveChunk(CNqtFile* file, bool program);
+    static const uint8_t sm_aiVstFxpHeader[60];
+    static const uint8_t sm_aiVstFxbHeader[160];
+
+    // Item files: form 0 the raw all-data image, form 1 the bank file. Path forms record
+    // the file name after a success; saves go through a temporary file.
+    bool LoadQ9All(const std::string& path, bool bankFile);
+    bool LoadQ9AllStealth(const std::string& name, const std::string& path, bool bankFile);
+    bool LoadQ9All(CNqtFile* file, int form, bool validateOnly);
+    bool SaveQ9All(const std::string& path);
+    bool SaveQ9AllStealth(const std::string& name, const std::string& path, bool legacyExport);
+    bool SaveQ9All(CNqtFile* file, int form, bool legacyExport);
+    bool LoadQ9Combi(const std::string& path, bool validateOnly);
+    bool LoadQ9Combi(CNqtFile* file, bool validateOnly);
+    bool LoadQ9Multi(const std::string& path, bool validateOnly);
+    bool LoadQ9Multi(CNqtFile* file, bool validateOnly);
+    bool LoadQ9Prog(const std::string& path, bool validateOnly);
+    bool LoadQ9Prog(CNqtFile* file, bool validateOnly);
+    bool SaveQ9Combi(const std::string& path);
+    bool SaveQ9Combi(CNqtFile* file);
+    bool SaveQ9Multi(const std::string& path);
+    bool SaveQ9Multi(CNqtFile* file);
+    bool SaveQ9Prog(const std::string& path);
+    bool SaveQ9Prog(CNqtFile* file);
+    // The item blocks (filled in place, valid until the next call) and their restores.
+    int GetQ9CombiData(void** out);
+    int GetQ9MultiData(void** out);
+    int GetQ9ProgData(void** out);
+    void SetQ9CombiData(const void* block, int size);
+    void SetQ9MultiData(const void* block, int size);
+    void SetQ9ProgData(const void* block, int size);
+    std::string GetQ9AllFileName() const { return m_sQ9AllFileName; }
+    std::string GetQ9CombiFileName() const { return m_sQ9CombiFileName; }
+    std::string GetQ9MultiFileName() const { return m_sQ9MultiFileName; }
+    std::string GetQ9ProgFileName() const { return m_sQ9ProgFileName; }
+    void SetQ9AllFileName(const std::string& name) { m_sQ9AllFileName = name; }
+    void SetQ9CombiFileName(const std::string& name) { m_sQ9CombiFileName = name; }
+    void SetQ9MultiFileName(const std::string& name) { m_sQ9MultiFileName = name; }
+    void SetQ9ProgFileName(const std::string& name) { m_sQ9ProgFileName = name; }
+
+    // SysEx dumps of both models. The file and path forms read at most 262,144 bytes and
+    // answer false (no notice) when the dump fits no importable form.
+    bool ImportSyx(const std::string& path, int* type, bool validateOnly);
+    bool ImportSyx(CNqtFile* file, int* type, bool validateOnly);
+    // The dump type 0..5 or -1; the dump is cut after its first end byte.
+    static int GetQ9SyxType(std::vector<uint8_t>& dump);
+    // True when an importer took the dump.
+    bool ImportSyx(const std::vector<uint8_t>& dump, int type);
+    void ImportAllData(const uint8_t* dump, size_t size);
+    void ImportAllData50(const uint8_t* dump, size_t size);
+    void ImportAllCombination(const uint8_t* dump, size_t size);
+    void ImportAllCombination50(const uint8_t* dump, size_t size);
+    void ImportAllProgram(const uint8_t* dump, size_t size);
+    void ImportAllProgram50(const uint8_t* dump, size_t size);
+    void ImportCombination(const uint8_t* dump, size_t size);
+    void ImportProgram(const uint8_t* dump, size_t size);
+    void ImportGlobal(const uint8_t* dump, size_t size);
+    void ImportZ7AllData(const uint8_t* dump, size_t size);
+    void ImportZ7AllCombination(const uint8_t* dump, size_t size);
+    void ImportZ7AllProgram(const uint8_t* dump, size_t size);
+    void ImportZ7Combination(const uint8_t* dump, size_t size);
+    void ImportZ7Program(const uint8_t* dump, size_t size);
+    void ImportZ7Global(const uint8_t* dump, size_t size);
+    // Dump records into the user banks: programs 0..199 into banks A..D, combinations
+    // 0..99 into banks A and B, kits 0..3 into the first user kits. An index outside
+    // them, and references past what the banks hold, are skipped.
+    void ConvertProgStruct(const Q9_PROG* dump, int index);
+    void ConvertCombiStruct(const Q9_COMBI* dump, int index);
+    void ConvertZ7CombiStruct(const Q9_COMBI* dump, int index);
+    void ConvertGlobalStruct(const Q9_GLOBAL* dump);
+    void ConvertZ7GlobalStruct(const Z7_GLOBAL* dump);
+    void ConvertDrumKitStruct(const Q9_DRUMKIT* dump, int kit);
+    void ConvertZ7DrumKitStruct(const Z7_DRUMKIT* dump, int kit);
+
+private:
+    void GetEditState_(tagQ9EditState& state);
+    void SetEditBuffers_(const tagQ9EditState& state);
+    void SetEditRecords_(const tagQ9EditState& state, uint32_t version);
+    bool AcceptedFxId_(uint32_t fxId);
+    // Reads exactly one raw block of `size` bytes and checks its code, size field and id.
+    bool ReadItemBlock_(CNqtFile* file, uint8_t* block, size_t size, uint32_t code);
+    void WriteOwnHeader_(tagQ9ChunkHeader& header, uint32_t code, size_t blockSize);
+    void SilenceAllParts_();
+    void SetProgramIndexFromCombi_();
+    void RebuildSoundingParts_(PMode mode);
+    void UpdateMgDurations_(int part, float tempo);
+    void ImportDump_(const uint8_t* dump, size_t size, const Q9SyxLayout& layout);
+    void ConvertCombi_(const Q9_COMBI* dump, int index, bool z7);
+    void ConvertKitEntries_(const uint8_t* entries, int count, int kit, bool z7);
+    void ConvertGlobal_(const uint8_t* dump);
+    std::unique_ptr<uint8_t[]> m_pFxpData; // a tagQ9FxpData
+    std::unique_ptr<uint8_t[]> m_pItemData;
+    std::string m_sQ9AllFileName, m_sQ9CombiFileName, m_sQ9MultiFileName, m_sQ9ProgFileName;
 };
 
 } // namespace velmar::q9app

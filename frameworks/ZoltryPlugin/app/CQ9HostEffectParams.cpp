@@ -160,6 +160,15 @@ bool WordFits(int type, int slot, int parameter) noexcept {
     return !(slot == 1 && parameter == 7 && Q9fxParamDesc(ClampType(type), parameter).kind == 9);
 }
 
+// The type's default bytes; a 16-bit default (delay times past 255 ms) takes two.
+void WriteFxDefaults(uint8_t* params, int type) noexcept {
+    for (int k = 0; k < 8; ++k)
+        params[k] = uint8_t(Q9fxParamDesc(type, k).defaultValue);
+    for (int k = 0; k < 7; ++k)
+        if (Q9fxParamDesc(type, k).kind == 9)
+            params[k + 1] = uint8_t(Q9fxParamDesc(type, k).defaultValue >> 8);
+}
+
 } // namespace
 
 void CQ9Host::SetIFxParameter(int part, int slot, int parameter, int index, int value, void*) {
@@ -233,8 +242,7 @@ void CQ9Host::SetIFxType_(INSERT_FX* b, int part, int slot, int value) {
     b->type[slot] = uint8_t(type);
     FxCall_(1 + part, 2, slot, type);
     PostSetIFxRoutingParameter(part, slot);
-    for (int k = 0; k < 8; ++k)
-        b->param[slot][k] = uint8_t(Q9fxParamDesc(type, k).defaultValue);
+    WriteFxDefaults(b->param[slot], type);
     FxCall_(1 + part, slot, 5, (b->switches >> (2 * slot)) & 1);
     const int left = sm_aiInitDryEffectBalance[type][0], right = sm_aiInitDryEffectBalance[type][1];
     SetIFxRoutingComplexParameter(b, part, 2 + 2 * slot, 0, left, 1);
@@ -361,8 +369,7 @@ void CQ9Host::SetMFxType_(MASTER_FX* m, int slot, int value) {
     const int type = ClampType(value);
     b->type[slot] = uint8_t(type);
     FxCall_(0, 2, slot, type);
-    for (int k = 0; k < 8; ++k)
-        b->param[slot][k] = uint8_t(Q9fxParamDesc(type, k).defaultValue);
+    WriteFxDefaults(b->param[slot], type);
     FxCall_(0, slot, 5, (b->switches >> (2 * slot)) & 1);
     const int left = sm_aiInitDryEffectBalance[type][0], right = sm_aiInitDryEffectBalance[type][1];
     b->balance[slot][0] = uint8_t(left < 100 ? left : 100);

@@ -137,8 +137,10 @@ int CQ9Host::GetNumDrumKitsInBank(int bank) const {
     return Q9Preset::GetDrumKitCount(ClampBank(bank));
 }
 
+// Unlike the other counts, a bank outside 0..41 has none.
 int CQ9Host::GetNumMultiSamplesInBank(int bank) noexcept {
-    bank = ClampBank(bank);
+    if (bank < 0 || bank >= kBanks)
+        return 0;
     if (bank == Q9SampleDirectory::kBestSlot)
         return Q9SampleDirectory::kBestEntries;
     // Slots 0 and 1 share the internal table: its first 100 entries and the other 90.
@@ -400,6 +402,7 @@ void CQ9Host::LoadProgram(int part, int bank, int number, bool fromProgramChange
     number = ClampNumber(number, m_aiProgNum[bank]);
     m_aiPartChange[part] = 1;
     SilencePart_(part);
+    m_Preview.prog = 0;
     bool modeLoaded = false;
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
@@ -459,26 +462,13 @@ void CQ9Host::LoadDrumKit(int part, int bank, int kit) {
     if (part < 0 || part >= kParts)
         return;
     SilencePart_(part);
+    m_Preview.drumKit = 0;
     bank = ClampBank(bank);
     kit = ClampNumber(kit, Q9Preset::GetDrumKitCount(bank));
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         PROG& prog = m_TgData.prog[part];
-        const int type = Q9Preset::GetBankType(bank);
-        const DRUMKIT* source = nullptr;
-        if (type >= 1 && type <= 3)
-            source = m_pPreset ? reinterpret_cast<const DRUMKIT*>(m_pPreset->GetDrumKitPointer(bank, kit))
-                               : nullptr;
-        else if (type == 4 || type == 5)
-            source = GetBankDrumKit(bank, kit);
-        if (source) {
-            prog.drumKit = *source;
-            prog.drumKitBank = uint8_t(bank);
-            prog.drumKitNumber = uint8_t(kit);
-            if (type <= 2)
-                for (int e = 0; e < 128; ++e)
-                    ConvertPresetDrumPanToOutBus(part, e, prog.drumKit.keys[e].pan, 0);
-        }
+        PutStoredKit_(part, bank, kit, 0);
         if (PROG* edit = GetTGProgDataPointer(part)) {
             edit->drumKit = prog.drumKit;
             edit->drumKitBank = uint8_t(bank);
@@ -494,6 +484,7 @@ void CQ9Host::LoadMultiSound(int part, int oscillator, int bank, int number) {
         return;
     bank = ClampBank(bank);
     number = ClampNumber(number, GetNumMultiSamplesInBank(bank));
+    m_Preview.multiSound = 0;
     SetTimbreOnOff(8, 1, true);
     SetTimbreOnOff(part, 0, false);
     {
@@ -522,6 +513,7 @@ void CQ9Host::LoadDrumSound(int part, int bank, int number) {
         return;
     bank = ClampBank(bank);
     number = ClampNumber(number, GetNumDrumSamplesInBank(bank));
+    m_Preview.drumSound = 0;
     SetTimbreOnOff(8, 1, true);
     SetTimbreOnOff(part, 0, false);
     // The kit entry the mode's selection record holds for the part (0 in the global mode).
@@ -574,6 +566,7 @@ void CQ9Host::LoadCombination(int bank, int number) {
     m_CurCombi.bank = uint8_t(bank);
     m_CurCombi.number = uint8_t(number);
     m_CurCombi.perf.soundMask = 0xFF;
+    m_Preview.combi = 0;
     for (int p = 0; p < 8; ++p)
         ResetUISelector_(0, p);
     SetAudiblePartsMask(0x1FF);

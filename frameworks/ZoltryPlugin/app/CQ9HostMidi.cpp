@@ -30,12 +30,6 @@ bool CQ9Host::PartOnChannel_(int part, int channel) const noexcept {
     return (m_TgData.timbre[part].channel & 0x0F) == channel;
 }
 
-void CQ9Host::SetLearn(int shown, int mode, int target) {
-    m_iLearnShown = shown;
-    m_iLearnMode = mode;
-    m_iLearnTarget = target;
-}
-
 void CQ9Host::QueueEvent_(int channel, int type, int a, int b) {
     Q9HostEventQueue& q = m_EventQueue;
     q.events[q.write] = {0, channel, type, uint8_t(a & 0x7F), uint8_t(b & 0x7F), 0};
@@ -74,9 +68,14 @@ void CQ9Host::MidiEvents(unsigned char status, unsigned char a, unsigned char b,
             QueueEvent_(ch, 1, a, b);
         break;
     case 0xB0: {
-        bool receives = false;
-        for (int t = 0; t < 8; ++t)
+        bool receives = false, onChannel = false;
+        for (int t = 0; t < 8; ++t) {
+            onChannel = onChannel || PartOnChannel_(t, ch);
             receives = receives || (PartOnChannel_(t, ch) && (m_TgData.timbre[t].midiFilter & 0x08));
+        }
+        // Learning assigns the controller to the learned track parameter.
+        if (onChannel && IsLearnShown(0) && m_iLearnMode == 1)
+            SetTrackParamCC(m_iLearnTarget, a);
         if (receives)
             MidiProcControlChange(uint8_t(ch), a, b);
         if (a == 121) {
@@ -329,20 +328,24 @@ void CQ9Host::DecodeNoteOn_(int ch, int note, int velocity) {
         PostNoteOn(note, velocity);
 }
 
-// Control change 92 switches the rotary speakers of the sections on the channel; the
-// rotary effect reads the flag when it runs.
+// Control change 92 switches the rotary speakers of the sections on the channel: the
+// flag is kept and the effect's slow / fast parameter (27) set, which starts its ramp.
 void CQ9Host::DecodeRotarySpeaker_(int ch, int value) {
     const bool fast = value > 63;
     if (ch == GetGlobalParameter(6, 0, nullptr))
         for (int slot = 0; slot < 2; ++slot)
-            if (m_TgData.mfx.slots.type[slot] == 25)
+            if (m_TgData.mfx.slots.type[slot] == 25) {
                 m_abRotaryFast[0][slot] = fast;
+                FxCall_(0, slot, 27, fast ? 1 : 0);
+            }
     for (int p = 0; p < kParts; ++p) {
         for (int slot = 0; slot < 2; ++slot) {
             const bool onChannel = PartOnChannel_(p, ch) && GetIFxRoutingParameter(p, slot) == 25;
             const bool preview = p == 8 && m_TgData.prog[8].ifx.type[slot] == 25;
-            if (onChannel || preview)
+            if (onChannel || preview) {
                 m_abRotaryFast[1 + p][slot] = fast;
+                FxCall_(1 + p, slot, 27, fast ? 1 : 0);
+            }
         }
     }
 }

@@ -60,6 +60,7 @@ void CQ9Host::InitializeHostState_() {
     std::memset(m_abNoteWindow, 0, sizeof m_abNoteWindow);
     std::memset(m_abRotaryFast, 0, sizeof m_abRotaryFast);
     m_Preview = PreviewState{};
+    ResetBrowser_();
     m_iOldMode = 0;
     m_iCurMode = GetMode();
     m_iModeChange = 0;

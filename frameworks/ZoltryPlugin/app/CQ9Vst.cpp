@@ -120,10 +120,13 @@ void CQ9Vst::getProgramName(char* name) {
         CopyName_(m_pHost ? m_pHost->GetProgramName() : std::string(), name);
 }
 
-bool CQ9Vst::getProgramNameIndexed(int32_t, int32_t, char* text) {
-    if (text)
-        text[0] = 0;
-    return false;
+bool CQ9Vst::getProgramNameIndexed(int32_t category, int32_t index, char* text) {
+    if (!text)
+        return false;
+    std::string name;
+    const bool ok = m_pHost && m_pHost->GetProgramNameIndexed(category, index, name);
+    CopyName_(name, text);
+    return ok;
 }
 
 bool CQ9Vst::getEffectName(char* text) {

@@ -33,6 +33,20 @@ void RestoreGlobal(tagQ9GlobalParam& to, const tagQ9GlobalParam& from) noexcept 
     std::memcpy(d + 465, s + 465, 30);
 }
 
+void ReadPages(const tagQ9EditState& s, uint32_t version, uint32_t (&page)[3]) noexcept {
+    page[0] = ReadPage(s.combiPage, s.curCombi[3], version);
+    page[1] = ReadPage(s.multiPage, s.curMulti[1], version);
+    page[2] = ReadPage(s.progModePage, s.curProgMode[0], version);
+}
+
+void WritePage(Q9MaskedWord& word, const uint8_t* field) noexcept {
+    const uint32_t v = GetLE32(field);
+    if (v >= 1 && v <= 10)
+        PutMasked(word, v);
+    else
+        PutLE32(word.mask, 0);
+}
+
 StoredModes ReadModes(const tagQ9AllData& image, uint32_t version) noexcept {
     StoredModes m{};
     if (version <= kVersionSingleModeBytes) {
@@ -42,16 +56,7 @@ StoredModes ReadModes(const tagQ9AllData& image, uint32_t version) noexcept {
         m.mode = Unmask(image.mode);
         m.oldMode = GetLE32(image.oldMode);
     }
-    if (version <= kVersionSinglePageBytes) {
-        const auto* bytes = reinterpret_cast<const uint8_t*>(&image);
-        m.page[0] = bytes[3505174];
-        m.page[1] = bytes[3505275];
-        m.page[2] = bytes[3505375];
-    } else {
-        m.page[0] = Unmask(image.combiPage);
-        m.page[1] = Unmask(image.multiPage);
-        m.page[2] = Unmask(image.progModePage);
-    }
+    ReadPages(image.edit, version, m.page);
     return m;
 }
 
@@ -142,49 +147,25 @@ int CQ9Host::GetAllData(void** out, bool legacyExport) {
         }
     for (int k = 0; k < 40; ++k)
         d.drumKit[k] = banks.drumKit ? banks.drumKit[k] : CQ9InitRecords::sm_mInitTgDrumkitParam;
-    d.combiEdit = m_CombiEdit;
-    d.multiEdit = m_MultiEdit;
-    d.progModeEdit = m_ProgModeEdit;
+    GetEditState_(d.edit);
     if (legacyExport) {
-        for (auto& t : d.combiEdit.timbre)
+        for (auto& t : d.edit.combiEdit.timbre)
             if (t.programBank == 39)
                 t.programBank = 0;
-        for (auto& t : d.multiEdit.timbre)
+        for (auto& t : d.edit.multiEdit.timbre)
             if (t.programBank == 39)
                 t.programBank = 0;
-        fix_vrc_combi(&d.combiEdit);
-        fix_vrc_multi(&d.multiEdit);
-        if (d.progModeEdit.timbre.programBank == 39)
-            d.progModeEdit.timbre.programBank = 0;
-        fix_vrc_prog(&d.progModeEdit.prog);
+        fix_vrc_combi(&d.edit.combiEdit);
+        fix_vrc_multi(&d.edit.multiEdit);
+        if (d.edit.progModeEdit.timbre.programBank == 39)
+            d.edit.progModeEdit.timbre.programBank = 0;
+        fix_vrc_prog(&d.edit.progModeEdit.prog);
     }
     d.global = *m_pGlobal;
     d.oldModeBytes[0] = 0x00, d.oldModeBytes[1] = 0x63, d.oldModeBytes[2] = 0x00;
     const PMode mode = GetMode(), old = GetOldMode();
     PutMasked(d.mode, uint32_t(mode >= 0 && mode <= 3 ? mode : 0));
     PutLE32(d.oldMode, uint32_t(old >= 0 && old <= 3 ? old : 0));
-    std::memcpy(d.curCombi, &m_CurCombi, sizeof d.curCombi);
-    std::memcpy(d.curMulti, &m_CurMulti, sizeof d.curMulti);
-    std::memcpy(d.curProgMode, &m_CurProgMode, sizeof d.curProgMode);
-    // A page outside 1..10 leaves the word as the buffer held it.
-    const auto page = [](Q9MaskedWord& w, const uint8_t* field) {
-        const uint32_t v = GetLE32(field);
-        if (v >= 1 && v <= 10)
-            PutMasked(w, v);
-        else
-            PutLE32(w.mask, 0);
-    };
-    page(d.combiPage, m_CurCombi.perf.page);
-    page(d.multiPage, m_CurMulti.page);
-    page(d.progModePage, m_CurProgMode.page);
-    for (int p = 0; p < 8; ++p) {
-        std::memcpy(d.mainOffset[p], m_aacCombiOffset[p], 25);
-        std::memcpy(d.mainOffset[8 + p], m_aacMultiOffset[p], 25);
-        d.progOrg[p] = m_aCombiOrg[p];
-        d.progOrg[8 + p] = m_aMultiOrg[p];
-    }
-    std::memcpy(d.mainOffset[16], m_acProgModeOffset, 25);
-    d.progOrg[16] = m_ProgModeOrg;
     std::memset(d.reserved, 0, sizeof d.reserved);
     *out = &d;
     return int(kAllDataSize);
@@ -208,9 +189,7 @@ void CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
             }
         for (int k = 0; k < 40 && banks.drumKit; ++k)
             banks.drumKit[k] = d.drumKit[k];
-        m_CombiEdit = d.combiEdit;
-        m_MultiEdit = d.multiEdit;
-        m_ProgModeEdit = d.progModeEdit;
+        SetEditBuffers_(d.edit);
         if (restoreGlobal)
             RestoreGlobal(*m_pGlobal, d.global);
     }
@@ -227,20 +206,7 @@ void CQ9Host::SetAllData(const tagQ9AllData* image, int, bool restoreGlobal) {
     {
         std::lock_guard<std::recursive_mutex> lock(ToneGeneratorLock());
         m_iOldMode = old;
-        std::memcpy(&m_CurCombi, d.curCombi, sizeof d.curCombi);
-        std::memcpy(&m_CurMulti, d.curMulti, sizeof d.curMulti);
-        std::memcpy(&m_CurProgMode, d.curProgMode, sizeof d.curProgMode);
-        PutLE32(m_CurCombi.perf.page, stored.page[0]);
-        PutLE32(m_CurMulti.page, stored.page[1]);
-        PutLE32(m_CurProgMode.page, stored.page[2]);
-        for (int p = 0; p < 8; ++p) {
-            std::memcpy(m_aacCombiOffset[p], d.mainOffset[p], 25);
-            std::memcpy(m_aacMultiOffset[p], d.mainOffset[8 + p], 25);
-            m_aCombiOrg[p] = d.progOrg[p];
-            m_aMultiOrg[p] = d.progOrg[8 + p];
-        }
-        std::memcpy(m_acProgModeOffset, d.mainOffset[16], 25);
-        m_ProgModeOrg = d.progOrg[16];
+        SetEditRecords_(d.edit, GetBE32(d.header.version));
         const PMode dsp = GetDspMode();
         LoadTgBufferForMode_(dsp);
         const float tempo = GetOwner() ? GetOwner()->GetTempo() : 120.0f;

@@ -32,11 +32,11 @@ struct Q9MaskedWord {
     uint8_t value[4];
 };
 
-struct tagQ9AllData {
-    tagQ9ChunkHeader header;
-    COMBI combi[4][50];
-    PROG prog[4][50];
-    DRUMKIT drumKit[40];
+// From the combination edit buffer to the base-value records: the three edit buffers, the
+// per-mode state records with their pages and the offset and base-value records of the 17
+// parts (combination parts 1..8, multi parts 1..8, the program-mode part), as the all-data
+// image and the program chunk of a program file both hold them.
+struct tagQ9EditState {
     COMBI combiEdit;
     MULTI multiEdit;
     PROG_MODE progModeEdit;
@@ -48,6 +48,14 @@ struct tagQ9AllData {
     Q9MaskedWord progModePage;
     int8_t mainOffset[17][25];
     ProgOrgParam progOrg[17];
+};
+
+struct tagQ9AllData {
+    tagQ9ChunkHeader header;
+    COMBI combi[4][50];
+    PROG prog[4][50];
+    DRUMKIT drumKit[40];
+    tagQ9EditState edit;
     tagQ9GlobalParam global;
     uint8_t oldModeBytes[3]; // 0x00, 0x63, 0x00: mode and previous mode of version 6.1 data
     Q9MaskedWord mode;
@@ -57,17 +65,17 @@ struct tagQ9AllData {
 static_assert(offsetof(tagQ9AllData, combi) == 32);
 static_assert(offsetof(tagQ9AllData, prog) == 3031632);
 static_assert(offsetof(tagQ9AllData, drumKit) == 3405432);
-static_assert(offsetof(tagQ9AllData, combiEdit) == 3472992);
-static_assert(offsetof(tagQ9AllData, multiEdit) == 3488150);
-static_assert(offsetof(tagQ9AllData, progModeEdit) == 3503283);
-static_assert(offsetof(tagQ9AllData, curCombi) == 3505171);
-static_assert(offsetof(tagQ9AllData, combiPage) == 3505266);
-static_assert(offsetof(tagQ9AllData, curMulti) == 3505274);
-static_assert(offsetof(tagQ9AllData, multiPage) == 3505367);
-static_assert(offsetof(tagQ9AllData, curProgMode) == 3505375);
-static_assert(offsetof(tagQ9AllData, progModePage) == 3505394);
-static_assert(offsetof(tagQ9AllData, mainOffset) == 3505402);
-static_assert(offsetof(tagQ9AllData, progOrg) == 3505827);
+static_assert(offsetof(tagQ9AllData, edit) + offsetof(tagQ9EditState, combiEdit) == 3472992);
+static_assert(offsetof(tagQ9AllData, edit) + offsetof(tagQ9EditState, multiEdit) == 3488150);
+static_assert(offsetof(tagQ9AllData, edit) + offsetof(tagQ9EditState, progModeEdit) == 3503283);
+static_assert(offsetof(tagQ9AllData, edit) + offsetof(tagQ9EditState, curCombi) == 3505171);
+static_assert(offsetof(tagQ9AllData, edit) + offsetof(tagQ9EditState, combiPage) == 3505266);
+static_assert(offsetof(tagQ9AllData, edit) + offsetof(tagQ9EditState, curMulti) == 3505274);
+static_assert(offsetof(tagQ9AllData, edit) + offsetof(tagQ9EditState, multiPage) == 3505367);
+static_assert(offsetof(tagQ9AllData, edit) + offsetof(tagQ9EditState, curProgMode) == 3505375);
+static_assert(offsetof(tagQ9AllData, edit) + offsetof(tagQ9EditState, progModePage) == 3505394);
+static_assert(offsetof(tagQ9AllData, edit) + offsetof(tagQ9EditState, mainOffset) == 3505402);
+static_assert(offsetof(tagQ9AllData, edit) + offsetof(tagQ9EditState, progOrg) == 3505827);
 static_assert(offsetof(tagQ9AllData, global) == 3506507);
 static_assert(offsetof(tagQ9AllData, oldModeBytes) == 3507002);
 static_assert(offsetof(tagQ9AllData, mode) == 3507005);
@@ -122,6 +130,17 @@ struct StoredModes {
     uint32_t page[3];
 };
 StoredModes ReadModes(const tagQ9AllData& image, uint32_t version) noexcept;
+
+// The three pages of an edit state by its data version: the masked words, or the single
+// bytes older data keep inside the state records.
+void ReadPages(const tagQ9EditState& state, uint32_t version, uint32_t (&page)[3]) noexcept;
+// A page word written from a state record's page field: only a page of 1..10 is stored,
+// any other leaves the word as the buffer held it; the mask is always 0.
+void WritePage(Q9MaskedWord& word, const uint8_t* field) noexcept;
+// A stored page: the masked word, or for older data the single byte of the state record.
+inline uint32_t ReadPage(const Q9MaskedWord& word, uint8_t oldByte, uint32_t version) noexcept {
+    return version <= kVersionSinglePageBytes ? oldByte : Unmask(word);
+}
 
 } // namespace q9data
 

@@ -14,11 +14,23 @@ float RegulateRow(const tagQ9fxParamSettings& row, float value) noexcept {
 } // namespace
 
 CQ9fxFamilyDsp::CQ9fxFamilyDsp(void* memory, long eventCapacity, const tagQ9fxParamSettings* settings,
-                               float param3Default)
-    : CQ9fxDsp(memory, eventCapacity), m_pSettings(settings), m_fParam3Default(param3Default) {
+                               float param3Default, float inputGain)
+    : CQ9fxDsp(memory, eventCapacity), m_pSettings(settings), m_fParam3Default(param3Default),
+      m_fInputGain(inputGain) {
     m_pProcess = static_cast<ProcessRoutine>(&CQ9fxFamilyDsp::processReplacingCPP);
     for (int k = 0; k < kParams; ++k)
         m_afValue[k] = RegulateRow(m_pSettings[k], float(m_pSettings[k].defaultValue));
+    SetInputGains();
+}
+
+void CQ9fxFamilyDsp::SetInputGains() noexcept {
+    if (m_pRam)
+        m_pRam->common.inputGain[0] = m_pRam->common.inputGain[1] = m_fInputGain;
+}
+
+void CQ9fxFamilyDsp::SetRam(tagQ9fxDspRam* ram) {
+    CQ9fxDsp::SetRam(ram);
+    SetInputGains();
 }
 
 float CQ9fxFamilyDsp::RegulateParameter(int id, int value) {

@@ -23,14 +23,16 @@ public:
     static constexpr int kFirstId = 20;
     static constexpr int kParams = 8;
 
+    // inputGain: the common block's input gains, set here and on every SetRam.
     CQ9fxFamilyDsp(void* memory, long eventCapacity, const tagQ9fxParamSettings* settings,
-                   float param3Default);
+                   float param3Default, float inputGain = 1.0f);
 
     float RegulateParameter(int id, int value) override;
     int QuantizeParameter(int id, float normalised) override;
     void SetParameter(int id, float normalised, int sampleOffset) override;
     float GetParameter(int id) override;
     float GetParameterDefault(int id) override;
+    void SetRam(tagQ9fxDspRam* ram) override;
     // The family's sample loop over channels index and index+1.
     virtual void processReplacingCPP(float** in, float** out, long count, int channelIndex) = 0;
 
@@ -44,6 +46,11 @@ protected:
     float m_afValue[kParams] = {};
     const tagQ9fxParamSettings* m_pSettings = nullptr;
     float m_fParam3Default = 100.0f;
+
+private:
+    void SetInputGains() noexcept;
+
+    float m_fInputGain = 1.0f;
 };
 
 } // namespace velmar::q9app

@@ -5,7 +5,8 @@
 #include <iterator>
 #include <map>
 
-#include "effects/CShelvingEQ.h"
+#include "fx/CQ9fxModulation.h"
+#include "fx/Q9fxDelayParts.h"
 
 namespace velmar::q9app {
 
@@ -199,8 +200,7 @@ struct Tables {
                 double col[CQ9fxREVDsp::kRTRows];
                 for (int r = 0; r < CQ9fxREVDsp::kRTRows; ++r) {
                     const double t60 = type.rtFirst + (type.rtLast - type.rtFirst) * r / 97.0;
-                    const double g = std::pow(10.0, -3.0 * type.D[k] / (31250.0 * t60)) / 0.966796875;
-                    col[r] = g < 0.998 ? g : 0.998;
+                    col[r] = Q9fxReverbLineGain(type.D[k], t60);
                 }
                 if (t == 0 && k == 0)
                     FitAnchors(col, CQ9fxREVDsp::kRTRows,
@@ -212,10 +212,8 @@ struct Tables {
 
                 // Damping pole of line k: 0 at row 0, rising a little faster than linearly.
                 double hcol[CQ9fxREVDsp::kHDRows];
-                for (int s = 0; s < CQ9fxREVDsp::kHDRows; ++s) {
-                    const double x = s / 99.0;
-                    hcol[s] = type.hdLast[k] * x * (0.8 + 0.2 * x);
-                }
+                for (int s = 0; s < CQ9fxREVDsp::kHDRows; ++s)
+                    hcol[s] = Q9fxReverbDampingPole(type.hdLast[k], s);
                 if (t == 0 && k == 0)
                     FitAnchors(hcol + 1, CQ9fxREVDsp::kHDRows - 1, {{0, 0.0078}, {1, 0.0176}, {98, 0.957}});
                 if (t == 0 && k == 3)
@@ -253,16 +251,6 @@ const Tables& TheTables() {
 
 int TypeIndex(int type) noexcept {
     return type < 1 ? 0 : (type > 6 ? 5 : type - 1);
-}
-
-tagQ9fxDspVector Vector(const float* v) noexcept {
-    tagQ9fxDspVector out;
-    std::memcpy(out.v, v, sizeof out.v);
-    return out;
-}
-
-inline float Clamp(float v, float lo, float hi) noexcept {
-    return v < lo ? lo : (v > hi ? hi : v);
 }
 
 } // namespace
@@ -332,7 +320,7 @@ void CQ9fxREVDsp::ApplyStep(int id, int s, int o) {
         float f[4];
         for (int k = 0; k < 4; ++k)
             f[k] = -m_pRT[row + kRTRows * k];
-        const tagQ9fxDspVector v = Vector(f);
+        const tagQ9fxDspVector v = Q9fxVector(f);
         AddEvent(o, st->f, &v);
         break;
     }
@@ -343,7 +331,7 @@ void CQ9fxREVDsp::ApplyStep(int id, int s, int o) {
             h[k] = m_pHD[row + kHDRows * k];
             e[k] = (0.998046875f - h[k]) * -0.966796875f;
         }
-        const tagQ9fxDspVector vh = Vector(h), ve = Vector(e);
+        const tagQ9fxDspVector vh = Q9fxVector(h), ve = Q9fxVector(e);
         AddEvent(o, st->h, &vh);
         AddEvent(o, st->e, &ve);
         break;
@@ -353,28 +341,23 @@ void CQ9fxREVDsp::ApplyStep(int id, int s, int o) {
         int32_t p[4];
         for (int k = 0; k < 4; ++k)
             p[k] = c + int(m_pType->tapOffset[k]);
-        tagQ9fxDspVector v;
-        std::memcpy(v.v, p, sizeof p);
+        const tagQ9fxDspVector v = Q9fxVector(p);
         AddEvent(o, st->P, &v);
         break;
     }
     case 24: {
         const float l = float(s) * 0.01f;
         const float g[4] = {m_pType->w * l, m_pType->w * l, m_pType->v * l, m_pType->u * l};
-        const tagQ9fxDspVector v = Vector(g);
+        const tagQ9fxDspVector v = Q9fxVector(g);
         AddEvent(o, &st->g1, &v);
         break;
     }
     case 26:
     case 27: {
-        float a = 0.0f, b = 0.0f, c = 0.0f;
-        if (id == 26)
-            CShelvingEQ::CalculateHEQCoeffs(&a, &b, &c, s, 17);
-        else
-            CShelvingEQ::CalculateLEQCoeffs(&a, &b, &c, s, 17);
-        AddEventFloat(o, id == 26 ? &st->highB : &st->lowB, b);
-        AddEventFloat(o, id == 26 ? &st->highA : &st->lowA, a * -0.966796875f);
-        AddEventFloat(o, id == 26 ? &st->highC : &st->lowC, c + 1.0f);
+        const tagQ9fxShelf q = ShelfCoefficients(id == 26, s, 17);
+        AddEventFloat(o, id == 26 ? &st->highB : &st->lowB, q.b);
+        AddEventFloat(o, id == 26 ? &st->highA : &st->lowA, q.a);
+        AddEventFloat(o, id == 26 ? &st->highC : &st->lowC, q.c);
         break;
     }
     default:
@@ -434,14 +417,10 @@ void CQ9fxREVDsp::processReplacingCPP(float** in, float** out, long count, int c
         outR[i] = MixOutput(xR, wR, g);
 
         // Feedback lines, clamped before the damping so they cannot run away.
-        float line[4];
-        const float* prev = fb + 4 * ((n + 1) & kFbMask);
-        for (int k = 0; k < 4; ++k) {
-            const float q =
-                Clamp(u1 + st->f[k] * fb[4 * ((n + st->D[k]) & kFbMask) + k], -1.0f, 0.999998093f);
-            line[k] = st->e[k] * q + st->h[k] * prev[k];
-        }
-        std::memcpy(fb + 4 * (n & kFbMask), line, sizeof line);
+        float delayed[4];
+        for (int k = 0; k < 4; ++k)
+            delayed[k] = fb[4 * ((n + st->D[k]) & kFbMask) + k];
+        Q9fxFeedbackLines(u1, delayed, fb + 4 * ((n + 1) & kFbMask), st->f, st->e, st->h, fb + 4 * (n & kFbMask));
         n = (n - 1) & kPreMask;
     }
     st->writeIndex = n;

@@ -22,4 +22,12 @@ bool ZoltryPluginGetState(velmar::pelk::Generator<float>* plugin,
                           void (*sink)(void* context, const void* bytes, size_t size), void* context);
 // Restores a blob of ZoltryPluginGetState; false, nothing changed, when it is refused.
 bool ZoltryPluginSetState(velmar::pelk::Generator<float>* plugin, const void* bytes, size_t size);
+// The program count of a bank slot (clamped to 0..41), through the editor's facade.
+int ZoltryPluginProgramCount(velmar::pelk::Generator<float>* plugin, int bank);
+// The name of a slot's program into `text` (at most size - 1 characters and a NUL);
+// false, text empty, without a processor, a buffer or the factory data.
+bool ZoltryPluginProgramName(velmar::pelk::Generator<float>* plugin, int bank, int index, char* text, size_t size);
+// Combination mode with combination `number` of bank slot `bank` loaded, as the hosting
+// editor selects one; false when the factory data is missing. Call between render calls.
+bool ZoltryPluginLoadCombination(velmar::pelk::Generator<float>* plugin, int bank, int number);
 }

@@ -163,8 +163,8 @@ TEST_F(AllData, OlderVersionsKeepModesAndPagesInSingleBytes) {
     EXPECT_EQ(host().GetPage(), 3);
 
     PutBE32(image.header.version, 0x00070100);
-    PutMasked(image.combiPage, 0);
-    PutLE32(image.combiPage.mask, 9); // masked: 0 XOR 9
+    PutMasked(image.edit.combiPage, 0);
+    PutLE32(image.edit.combiPage.mask, 9); // masked: 0 XOR 9
     host().SetAllData(&image, 3507068, true);
     EXPECT_EQ(host().GetPage(), 9);
 }

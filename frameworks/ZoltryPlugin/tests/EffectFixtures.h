@@ -14,6 +14,11 @@
 
 namespace zoltry_fx_test {
 
+// Sets parameter `id` to the value of its step `step`.
+inline void SetStep(velmar::q9app::CQ9fxDsp& dsp, int id, int step) {
+    dsp.SetParameter(id, dsp.RegulateParameter(id, step), 0);
+}
+
 using velmar::q9app::CQ9fx;
 using velmar::q9app::CQ9fxDsp;
 

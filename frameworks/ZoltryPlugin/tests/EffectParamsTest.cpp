@@ -53,7 +53,7 @@ TEST(ZoltryEffectParams, ChoosingATypeResetsItsBalancesAndParametersFromTheType)
     struct Case {
         int type, left, right, param0;
     };
-    for (const Case& c : {Case{27, 30, 40, 0}, Case{5, 40, 40, 15}, Case{1, 40, 40, 35}, Case{0, 0, 0, 0}}) {
+    for (const Case& c : {Case{27, 30, 40, 250}, Case{5, 40, 40, 15}, Case{1, 40, 40, 35}, Case{0, 0, 0, 0}}) {
         host.SetIFxRoutingParameter(1, 0, 0, c.type, nullptr);
         EXPECT_EQ(host.GetIFxRoutingParameter(1, 0), c.type);
         EXPECT_EQ(host.GetIFxRoutingParameter(1, 2, 1), c.left) << c.type;

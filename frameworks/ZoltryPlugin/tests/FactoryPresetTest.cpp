@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -21,17 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kData = ZOLTRY_DATA_DIR;
-
-// Copies the generated images and best bank into the process's container.
-void InstallGeneratedPresets() {
-    UseOwnContainer();
-    for (const char* name :
-         {"preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"}) {
-        const std::string to = velmar::q9app::PathResolver::ResolveSharedPath(name);
-        fs::create_directories(fs::path(to).parent_path());
-        fs::copy_file(kData / name, to, fs::copy_options::overwrite_existing);
-    }
-}
 
 bool MultisoundExists(int bank, int number) {
     const MultisoundZone* zones = nullptr;
@@ -61,8 +51,13 @@ std::string SoundProblem(const PROG& p) {
     const std::string name = velmar::q9app::fix_ascii<13>(p.name);
     if (name.find_first_not_of(' ') == std::string::npos)
         return "no name";
-    if (p.ifx.type[0] != 0 || p.ifx.type[1] != 0)
-        return "an effect type the section does not have yet";
+    for (int slot = 0; slot < 2; ++slot) {
+        if (p.ifx.type[slot] > 34)
+            return "effect type " + std::to_string(p.ifx.type[slot]);
+        // An effect slot left empty is switched off, so nothing of it can sound.
+        if (p.ifx.type[slot] == 0 && (p.ifx.switches >> (2 * slot) & 3) != 0)
+            return "an empty effect slot switched on";
+    }
     if (p.oscMode == 2) {
         std::string problem;
         if (SoundingKeys(p.drumKit, problem) < 8)
@@ -80,15 +75,6 @@ std::string SoundProblem(const PROG& p) {
             return "oscillator " + std::to_string(o + 1) + " is silent";
     return {};
 }
-
-struct GeneratedHost {
-    RecordingOwner owner;
-    std::unique_ptr<CQ9Host> host;
-    GeneratedHost() {
-        InstallGeneratedPresets();
-        host = std::make_unique<CQ9Host>(&owner);
-    }
-};
 
 } // namespace
 
@@ -190,7 +176,7 @@ TEST(ZoltryFactoryPresets, EveryCombinationOfEverySlotSoundsThroughTheMasterRetu
             const auto& tg = host.GetTgData();
             EXPECT_EQ(tg.mfx.bus[0], 1) << slot << ":" << c;
             EXPECT_EQ(tg.mfx.bus[1], 1) << slot << ":" << c;
-            EXPECT_EQ(tg.mfx.slots.type[0] + tg.mfx.slots.type[1], 0) << slot << ":" << c;
+            EXPECT_LE(std::max(tg.mfx.slots.type[0], tg.mfx.slots.type[1]), 34) << slot << ":" << c;
             int sounding = 0;
             for (int p = 0; p < 8; ++p) {
                 if (tg.timbre[p].IsOff())

@@ -18,33 +18,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "ZoltryFixtures.h"
-#include "app/PathResolver.h"
-#include "foundation/Containers.h"
+#include "ZoltryHostRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// A home whose shared container holds the generated sample data and presets, made once
-// per process (the shared container keeps the root it first saw).
-fs::path HomeWithFactoryData() {
-    static const fs::path home = [] {
-        std::string pattern = (fs::temp_directory_path() / "zoltry-programs-XXXXXX").string();
-        EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
-        const fs::path home = pattern;
-        fnd::Containers::setRoot((home / ".local/share/sorvik").string());
-        const fs::path data = ZOLTRY_DATA_DIR;
-        for (const char* name :
-             {"q9ex.dat", "preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"}) {
-            const fs::path to = velmar::q9app::PathResolver::ResolveSharedPath(name);
-            fs::create_directories(to.parent_path());
-            fs::copy_file(data / name, to, fs::copy_options::overwrite_existing);
-        }
-        return home;
-    }();
-    return home;
-}
+using zoltry_test::HomeWithFactoryData;
 
 // Notes of one track at 120 bpm, 96 ticks a beat: (note, on tick, length in ticks).
 void WriteMidi(const fs::path& path, const std::vector<std::array<int, 3>>& notes) {

@@ -10,14 +10,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using zoltry_test::RunHost;
-using zoltry_test::TempDir;
+using zoltry_test::TempHome;
 using zoltry_test::WriteMidi;
 using zoltry_test::HostRun;
 
 } // namespace
 
 TEST(ZoltryFrameworkHost, RendersWithoutDataAndSaysSoInOneLine) {
-    const fs::path home = TempDir();
+    const fs::path home = TempHome();
     WriteMidi(home / "in.mid");
     const HostRun run = RunHost("render-framework ZoltryPlugin --midi '" + (home / "in.mid").string() + "' --out '" +
                                 (home / "out.wav").string() + "' --rate 44100 --block 3 --program 39:0",
@@ -29,7 +29,7 @@ TEST(ZoltryFrameworkHost, RendersWithoutDataAndSaysSoInOneLine) {
 }
 
 TEST(ZoltryFrameworkHost, BankProgramIsRefusedForTheOtherFrameworks) {
-    const fs::path home = TempDir();
+    const fs::path home = TempHome();
     WriteMidi(home / "in.mid");
     const HostRun run = RunHost("render-framework SR4Core --midi '" + (home / "in.mid").string() + "' --out '" +
                                 (home / "out.wav").string() + "' --program 1:2",
@@ -39,7 +39,7 @@ TEST(ZoltryFrameworkHost, BankProgramIsRefusedForTheOtherFrameworks) {
 }
 
 TEST(ZoltryFrameworkHost, ListShowsTheFrameworkWithItsParameters) {
-    const fs::path home = TempDir();
+    const fs::path home = TempHome();
     const HostRun run = RunHost("list", home);
     const auto at = run.output.find("ZoltryPlugin (framework ");
     ASSERT_NE(at, std::string::npos) << run.output;

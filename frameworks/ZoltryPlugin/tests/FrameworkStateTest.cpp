@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using namespace velmar::q9app;
 using zoltry_test::HostRun;
 using zoltry_test::RunHost;
-using zoltry_test::TempDir;
+using zoltry_test::TempHome;
 using zoltry_test::WriteMidi;
 
 std::vector<uint8_t> ReadFile(const fs::path& path) {
@@ -36,7 +36,7 @@ std::string RenderCommand(const fs::path& home, const std::string& more) {
 }
 
 TEST(ZoltryFrameworkState, AStateRestoredBeforeTheRenderIsTheStateSavedAfterIt) {
-    const fs::path home = TempDir();
+    const fs::path home = TempHome();
     WriteMidi(home / "in.mid");
     CQ9Vst vst(nullptr);
     ASSERT_TRUE(vst.Initialize());
@@ -64,7 +64,7 @@ TEST(ZoltryFrameworkState, AStateRestoredBeforeTheRenderIsTheStateSavedAfterIt) 
 }
 
 TEST(ZoltryFrameworkState, ARefusedStateStopsTheHostWithOneLineAndWritesNothing) {
-    const fs::path home = TempDir();
+    const fs::path home = TempHome();
     WriteMidi(home / "in.mid");
     WriteFile(home / "bad.state", std::vector<uint8_t>(100, 0x42));
     const HostRun run = RunHost(RenderCommand(home, "--state '" + (home / "bad.state").string() +

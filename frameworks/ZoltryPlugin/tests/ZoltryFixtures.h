@@ -25,6 +25,10 @@ namespace zoltry_test {
 
 inline void WriteFile(const std::string& path, size_t size) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    // A case may have left a FIFO or folder at the path; opening that for writing would block
+    // or fail, so what stands there goes first.
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
     std::vector<char> bytes(size);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
@@ -41,6 +45,23 @@ inline void UseOwnContainer() {
     if (::mkdtemp(pattern.data()))
         fnd::Containers::setRoot(pattern);
 }
+
+#ifdef ZOLTRY_DATA_DIR
+// Copies the generated factory files (the preset images and best bank, and the sample
+// data when asked) into the engine's folder of the process's shared container.
+inline void InstallFactoryFiles(bool sampleData) {
+    namespace fs = std::filesystem;
+    for (const char* name :
+         {"q9ex.dat", "preset_prog.bin", "preset_combi.bin", "preset_drumkit.bin", "preset_best.cards"}) {
+        if (!sampleData && std::string(name) == "q9ex.dat")
+            continue;
+        const fs::path to = velmar::q9app::PathResolver::ResolveSharedPath(name);
+        std::error_code ec;
+        fs::create_directories(to.parent_path(), ec);
+        fs::copy_file(fs::path(ZOLTRY_DATA_DIR) / name, to, fs::copy_options::overwrite_existing, ec);
+    }
+}
+#endif
 
 inline void InstallPresetImages() {
     using velmar::q9app::PathResolver;

@@ -1,7 +1,8 @@
 #pragma once
 
 // Running the built stand-in host on the built framework library from a test: a scratch
-// folder as its home, a one-note MIDI file, and the exit status with everything printed.
+// folder as its home (or one whose container holds the generated factory data), a one-note
+// MIDI file, and the exit status with everything printed.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,13 @@
 #include <string>
 #include <unistd.h>
 
+#include "ZoltryFixtures.h"
+
 namespace zoltry_test {
 
 namespace fs = std::filesystem;
 
-inline fs::path TempDir() {
+inline fs::path TempHome() {
     std::string pattern = (fs::temp_directory_path() / "zoltry-host-XXXXXX").string();
     EXPECT_NE(::mkdtemp(pattern.data()), nullptr);
     return pattern;
@@ -30,13 +33,26 @@ inline void WriteMidi(const fs::path& path) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
+// A home whose shared container holds the generated sample data and presets, made once
+// per process (the shared container keeps the root it first saw).
+inline fs::path HomeWithFactoryData() {
+    static const fs::path home = [] {
+        const fs::path home = TempHome();
+        fnd::Containers::setRoot((home / ".local/share/sorvik").string());
+        InstallFactoryFiles(true);
+        return home;
+    }();
+    return home;
+}
+
 struct HostRun {
     int status;
     std::string output;
 };
 
-inline HostRun RunHost(const std::string& arguments, const fs::path& home) {
-    const fs::path log = home / "log.txt";
+// Runs side by side take logs of their own.
+inline HostRun RunHost(const std::string& arguments, const fs::path& home, const std::string& logName = "log.txt") {
+    const fs::path log = home / logName;
     const std::string command = "HOME='" + home.string() + "' '" SORVIK_HOST_PROGRAM "' " + arguments +
                                 " > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());

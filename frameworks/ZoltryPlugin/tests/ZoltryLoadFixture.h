@@ -124,4 +124,18 @@ struct CraftedHost {
     }
 };
 
+#ifdef ZOLTRY_DATA_DIR
+// A host over the generated factory images and best bank, copied into the process's own
+// container.
+struct GeneratedHost {
+    RecordingOwner owner;
+    std::unique_ptr<CQ9Host> host;
+    GeneratedHost() {
+        UseOwnContainer();
+        InstallFactoryFiles(false);
+        host = std::make_unique<CQ9Host>(&owner);
+    }
+};
+#endif
+
 } // namespace zoltry_test

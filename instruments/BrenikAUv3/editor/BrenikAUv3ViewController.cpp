@@ -974,6 +974,11 @@ std::vector<EditorLayoutCheck::Allowance> BrenikAUv3ViewController::layoutAllowa
     if (rhythmButton_ && rhythmDisplay_)
         allowances.push_back({"", "", "the pattern's name shows in the button that opens the pattern list",
                               rhythmButton_.get(), rhythmDisplay_.get()});
+    // The accent copy of the strip lies on the strip, masked to the steps sounding now.
+    if (waveformViewInactive_ && waveformViewActive_)
+        allowances.push_back({"", "", "the sounding steps' copy of the waveform strip lies on the strip",
+                              waveformViewInactive_->waveformView().get(),
+                              waveformViewActive_->waveformView().get()});
     if (!layout_)
         return allowances;
     const auto& controls = layout_->uiControls;

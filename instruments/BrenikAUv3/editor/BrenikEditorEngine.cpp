@@ -37,6 +37,12 @@ public:
     velmar::pelk::SampleLibrary* getSampleLibrary() override { return w_.getSampleLibrary(); }
     BrenikCore* getCore() override { return w_.core(); }
     void getCurrentPerformance(int& bank, int& index) override {
+        const BrenikEditorSnapshot& s = w_.editorSnapshot();
+        if (s.generation.load(std::memory_order_acquire) > 0) {
+            bank = s.bank.load(std::memory_order_relaxed);
+            index = s.program.load(std::memory_order_relaxed);
+            return;
+        }
         BrenikCore* core = w_.core();
         bank = core ? core->GetBankIndex() : -1;
         index = core ? core->GetProgramIndex() : -1;

@@ -438,6 +438,34 @@ TEST_F(Wrapper, TheEditorSnapshotFollowsTheBlocks) {
     EXPECT_EQ(samples->size(), wrapper->stepSample(0, 0).length);
 }
 
+// Off the render thread the rhythm displays come from what the last block published, not
+// from the engine while the render thread changes it.
+TEST_F(Wrapper, TheRhythmDisplaysShowWhatTheLastBlockPublished) {
+    store(0, 3, 2, 6);
+    pattern(3);
+    Block b;
+    b.run(*wrapper, 32);
+    EXPECT_EQ(wrapper->getParameterDisplay(0).substr(0, 9), "Test Perf");
+    std::string published[6];
+    for (int index = 0; index < 6; ++index)
+        published[index] = wrapper->getParameterDisplay(index);
+    // What a block does to the engine, seen before the block ends: the loop end, the step
+    // ratio and the performance change.
+    host().setWaveSeqParameter(0, 0, 1, 2);
+    host().setWaveSeqParameter(0, 0, 8, 3);
+    wrapper->core()->SetBankIndex(1, 0);
+    wrapper->core()->SetProgramIndex(2, 0);
+    for (int index = 0; index < 6; ++index)
+        EXPECT_EQ(wrapper->getParameterDisplay(index), published[index]) << index;
+    b.run(*wrapper, 32);
+    EXPECT_EQ(wrapper->getParameterDisplay(0), "") << "another bank plays";
+    host().setWaveSeqParameter(0, 0, 1, 2);
+    host().setWaveSeqParameter(0, 0, 8, 3);
+    b.run(*wrapper, 32);
+    EXPECT_EQ(wrapper->getParameterDisplay(4), "3");
+    EXPECT_EQ(wrapper->getParameterDisplay(5), "4.0x");
+}
+
 // The same phrase in blocks of 1 to 97 frames and in one block gives the same samples:
 // parameters land on the 32-frame grid, MIDI at its own frame.
 TEST_F(Wrapper, TheOutputDoesNotDependOnTheHostBlockSize) {

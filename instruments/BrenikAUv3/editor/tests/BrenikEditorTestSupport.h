@@ -14,8 +14,20 @@
 #include "foundation/NotificationCenter.h"
 #include "plugin/CParameter.h"
 #include "plugin/SampleLibrary.h"
+#include "ui/Image.h"
 
 namespace brenik_test {
+
+// Painted pixels of a strip's column x (at scale 1), or of all its columns for -1: a flat
+// strip paints one pixel a column.
+inline int paintedIn(const ui::Image& image, int x) {
+    const auto& bitmap = *image.cgImage();
+    int painted = 0;
+    for (int c = x < 0 ? 0 : x; c < (x < 0 ? bitmap.width() : x + 1); ++c)
+        for (int y = 0; y < bitmap.height(); ++y)
+            painted += (bitmap.pixel(c, y) >> 24) > 0;
+    return painted;
+}
 
 // A pattern list of `count` names "Pattern n".
 class PatternList : public velmar::pelk::SampleLibrary {

@@ -1,6 +1,7 @@
 // The Brenik page on the built extension: it builds the strips and variation buttons of the
-// pattern that plays, and every control of the page, worked by touches as a player would,
-// moves its macro parameter and the sound.
+// pattern that plays (before any block too, as the host draws it), and every control of the
+// page, worked by touches as a player would, moves its macro parameter and the sound; the
+// loop bounds and the step ratio over a phrase long enough for the sequence to reach them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "BrenikAUv3ViewController.h"
 #include "BrenikDescriptor.h"
+#include "BrenikEditorTestSupport.h"
 #include "EditorSoundChecks.h"
 #include "ExtensionEditorFixture.h"
 #include "SoundCompare.h"
@@ -118,7 +120,7 @@ TEST_F(BrenikOnTheExtension, EveryControlOfThePageMovesItsMacroParameterAndTheSo
         // The engine follows: a block later the control shows what the engine holds.
         EXPECT_NEAR(editor->getMacroParameter(entry.parameter), after, 1e-6);
         // The loop bounds and the step ratio take effect only when the sequence leaves its
-        // first step, past what a phrase plays of the default pattern's steps of seconds.
+        // first steps, past this short phrase: the next case holds a note long enough.
         if (entry.parameter == kLoopStart || entry.parameter == kLoopEnd || entry.parameter == kStepRatio)
             continue;
         const editor_sound::SoundCase sound{entry.parameter, before, after, contextOf(entry.parameter), held};
@@ -134,6 +136,71 @@ TEST_F(BrenikOnTheExtension, EveryControlOfThePageMovesItsMacroParameterAndTheSo
     tap(*editor->rhythmIncButton());
     EXPECT_NE(editor->getMacroParameter(kRhythmPattern), pattern);
     EXPECT_EQ(editor->rhythmDisplay()->text(), editor->retrieveCurrentRhythmName());
+}
+
+// The loop bounds and the step ratio act once the sequence runs past its first steps: a
+// note held for seconds hears each of them move.
+TEST_F(BrenikOnTheExtension, TheLoopBoundsAndTheStepRatioMoveTheSoundOfAHeldNote) {
+    const editor_sound::Phrase held = editor_sound::note(60, 4.4, 4.5);
+    struct Case {
+        int parameter;
+        float before, after;
+        std::vector<std::pair<const char*, float>> context;
+    };
+    const Case cases[] = {
+        // At 1.0x the sequence reaches its end within two seconds and returns to the loop start.
+        {kLoopStart, 0.0f, 0.9f, {{"RTM Ratio", 1.0f / 3.0f}}},
+        {kLoopEnd, 1.0f, 0.3f, {}}, // it turns back after a few steps
+        {kStepRatio, 2.0f / 3.0f, 0.0f, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(editor->getMacroParameterName(c.parameter));
+        const editor_sound::SoundCase sound{c.parameter, c.before, c.after, c.context, held};
+        const auto x = play(sound, c.before), y = play(sound, c.after);
+        ASSERT_GT(sound_compare::rms(x), 1e-4);
+        EXPECT_GT(sound_compare::difference(x, y), 0.05) << "the sound stays as it was";
+    }
+}
+
+// The host draws the page of a unit that has rendered nothing: the strips show the waves of
+// the start-up program's pattern, not the flat line of a performance without steps.
+TEST(BrenikPageBeforeTheFirstBlock, DrawsTheStripsOfTheStartUpPattern) {
+    fnd::RunLoop::main().reset();
+    fnd::RunLoop::main().setClock(std::make_shared<fnd::VirtualClock>());
+    SVEventNotifier::sharedInstance().resetForTesting();
+    TempDir home;
+    fnd::Containers::setRoot(home.path());
+    fnd::Bundle::setMain(BRENIK_BUNDLE_DIR);
+    auto unit = std::make_shared<SorvikAUv3>(
+        std::make_shared<const velmar::pelk::ExtensionDescriptor>(brenik_extension::makeDescriptor()));
+    ASSERT_TRUE(unit->init({}, nullptr));
+    ASSERT_TRUE(unit->allocateRenderResources());
+    fnd::RunLoop::main().runUntilIdle();
+    auto editor = std::make_shared<Editor>(unit);
+    auto window = std::make_shared<ui::Window>(cg::Rect({0, 0}, {768, 468}));
+    window->setRootViewController(editor);
+    window->layoutIfNeeded();
+    editor->finishWaveformRendering();
+
+    auto engine = editor->getBrenikPlugin();
+    ASSERT_NE(engine, nullptr);
+    int bank = -1, index = -1;
+    engine->getCurrentPerformance(bank, index);
+    EXPECT_EQ(index, CParameter::Quantize(editor->getMacroParameter(kRhythmPattern), 50, 0))
+        << "the engine plays the start-up program's pattern";
+    EXPECT_EQ(editor->rhythmDisplay()->text(), editor->retrieveCurrentRhythmName());
+    auto model = editor->getWaveformViewModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE(model->isRhythmUpdated());
+    for (const auto& view : {editor->waveformViewInactive(), editor->waveformViewActive()}) {
+        const auto& image = view->prerenderedImages().at(0);
+        ASSERT_NE(image, nullptr);
+        EXPECT_GT(brenik_test::paintedIn(*image, -1), 2 * image->cgImage()->width()) << "a flat strip";
+    }
+    window.reset();
+    editor.reset();
+    SVEventNotifier::sharedInstance().resetForTesting();
+    fnd::RunLoop::main().reset();
 }
 
 } // namespace

@@ -14,16 +14,7 @@
 namespace {
 
 using brenik_test::FakeBrenik;
-
-// Painted pixels of a strip's column x (at scale 1), or of all its columns for -1.
-int paintedIn(const ui::Image& image, int x) {
-    const auto& bitmap = *image.cgImage();
-    int painted = 0;
-    for (int c = x < 0 ? 0 : x; c < (x < 0 ? bitmap.width() : x + 1); ++c)
-        for (int y = 0; y < bitmap.height(); ++y)
-            painted += (bitmap.pixel(c, y) >> 24) > 0;
-    return painted;
-}
+using brenik_test::paintedIn;
 
 class BrenikWaveform : public ::testing::Test {
 protected:

@@ -12,50 +12,41 @@ namespace brenik_resources {
 
 inline const velmar::sorvik::tools::ProgramLevels& brenikProgramLevels() {
     static const velmar::sorvik::tools::ProgramLevels levels = {
-        {"Init Program", 73.35f},
-        {"Clean Glass", 0.0f},
-        {"Clean Keys", 70.48f},
-        // Quiet by character: its level parameter is at its highest.
-        {"Clean Silver", 130.0f, 6},
-        {"Clean Velvet", -27.64f},
-        {"Clean Crystal", 16.21f},
-        {"Clean Warm", 82.68f},
-        {"Crunch Grand", -4.53f},
-        {"Crunch Pulse", 62.95f},
+        {"Init Program", 77.69f},
+        {"Clean Glass", 16.19f},
+        {"Clean Keys", 18.86f},
+        {"Clean Silver", 46.01f},
+        {"Clean Velvet", -22.91f},
+        {"Clean Crystal", -5.1f},
+        {"Clean Warm", 57.07f},
+        {"Crunch Grand", -8.99f},
+        {"Crunch Pulse", -7.89f},
         {"Crunch Golden", -37.88f},
-        {"Crunch Bright", -26.21f},
+        {"Crunch Bright", -28.81f},
         {"Crunch Keys", -20.85f},
-        {"Crunch Vector", 3.89f},
-        {"Lead Deep", 11.19f},
-        // Quiet by character: its level parameter is at its highest.
-        {"Lead Silver", 0.0f, 6},
-        // Quiet by character: its level parameter is at its highest.
-        {"Lead Metal", 0.0f, 6},
-        // Quiet by character: its level parameter is at its highest.
-        {"Lead Modern", 0.0f, 6},
-        {"Lead Drive", 34.82f},
-        {"Lead Dorvath", -31.99f},
-        {"Funk Wah", -38.58f},
-        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Funk Auto Wah", 0.0f, 6},
-        {"Funk Quack", -37.45f},
-        {"Funk Pallex", -42.83f},
-        {"Wash Dream", 76.72f},
-        // Quiet by character: its level parameter is at its highest.
-        {"Wash Space", 130.0f, 6},
-        {"Wash Ocean", 54.97f},
-        {"Wash Nebula", 15.42f},
-        // Quiet by character: its level parameter is at its highest.
-        {"Wash Aurora", 130.0f, 6},
-        // Quiet for headroom: at the reference loudness its dense chord would pass full scale.
-        {"Wash Mist", 72.66f, 6},
-        {"Motion Split", 41.35f},
-        {"Motion Layer", 72.97f},
-        {"Motion Glass", 81.35f},
-        {"Motion Tempo", 40.08f},
+        {"Crunch Vector", -32.76f},
+        {"Lead Deep", -32.44f},
+        {"Lead Silver", 4.08f},
+        {"Lead Metal", -9.66f},
+        {"Lead Modern", -4.99f},
+        {"Lead Drive", -23.18f},
+        {"Lead Dorvath", -29.19f},
+        {"Funk Wah", -26.44f},
+        {"Funk Auto Wah", 30.54f},
+        {"Funk Quack", -35.5f},
+        {"Funk Pallex", -21.67f},
+        {"Wash Dream", -14.09f},
+        {"Wash Space", 54.47f},
+        {"Wash Ocean", -19.54f},
+        {"Wash Nebula", 19.85f},
+        {"Wash Aurora", 7.56f},
+        {"Wash Mist", 3.0f},
+        {"Motion Split", -17.9f},
+        {"Motion Layer", 43.74f},
+        {"Motion Glass", -7.53f},
+        {"Motion Tempo", -21.68f},
         {"Motion Stack", -21.54f},
-        // Quiet by character: its level parameter is at its highest.
-        {"Motion Keys", 0.0f, 6},
+        {"Motion Keys", -7.44f},
     };
     return levels;
 }

@@ -31,27 +31,12 @@
 namespace {
 
 constexpr int kPlayRate = 48000;
-// One tick is one millisecond: 1000 ticks per quarter at one quarter per second.
-constexpr uint16_t kPlayDivision = 1000;
 
-struct Timed {
-    uint32_t ms;
-    std::vector<uint8_t> bytes;
-};
+using Timed = host::test::TimedMessage;
 
 std::optional<host::MidiFile> midiOf(std::vector<Timed> events, uint32_t endMs) {
-    std::stable_sort(events.begin(), events.end(),
-                     [](const Timed& a, const Timed& b) { return a.ms < b.ms; });
-    host::test::MidiTrack track;
-    track.tempo(0, 1000000);
-    uint32_t now = 0;
-    for (const Timed& e : events) {
-        track.event(e.ms - now, {e.bytes[0], e.bytes[1], e.bytes[2]});
-        now = e.ms;
-    }
-    track.end(endMs - now);
     std::string error;
-    auto midi = host::MidiFile::parse(host::test::midiFile(0, kPlayDivision, {track}), error);
+    auto midi = host::MidiFile::parse(host::test::timedMidi(std::move(events), endMs), error);
     EXPECT_TRUE(midi) << error;
     return midi;
 }

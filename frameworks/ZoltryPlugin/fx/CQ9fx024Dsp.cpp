@@ -1,0 +1,120 @@
+#include "fx/CQ9fx024Dsp.h"
+
+#include <cstring>
+
+namespace velmar::q9app {
+
+namespace {
+
+// Rows of parameters 20..27: depth, five stored only, high-shelf dB, low-shelf dB.
+const tagQ9fxParamSettings kSettings[8] = {{0, 99, 80}, {0, 99, 0}, {0, 99, 0},    {0, 99, 0},
+                                           {0, 99, 0},  {0, 99, 0}, {-12, 12, 0}, {-12, 12, 0}};
+
+constexpr float kInputGain = 0.35f;
+constexpr float kDefaultLevel = 50.0f;
+
+} // namespace
+
+const tagQ9fxParamSettings* CQ9fx024Dsp::Settings() noexcept {
+    return kSettings;
+}
+
+tagQ9fx024State CQ9fx024Dsp::InitialImage() noexcept {
+    tagQ9fx024State s{};
+    for (int k = 0; k < 3; ++k)
+        s.weight[k] = 0.084f;
+    const uint32_t left[3] = {466, 469, 312}, right[3] = {406, 529, 372}, offset[3] = {96, 0, 32};
+    for (int k = 0; k < 3; ++k) {
+        s.left[k] = left[k];
+        s.right[k] = right[k];
+        s.offset[k] = offset[k];
+    }
+    s.mask[0] = s.mask[1] = kRing - 1;
+    s.scale = CQ9fxModulation::kLfoScale;
+    s.slowIncrement = 4;  // about 0.119 Hz
+    s.fastIncrement = 86; // about 2.56 Hz
+    return s;
+}
+
+CQ9fx024Dsp::CQ9fx024Dsp(void* memory, long eventCapacity)
+    : CQ9fxModulationDsp(memory, eventCapacity, kSettings, kDefaultLevel, kInputGain) {}
+
+void CQ9fx024Dsp::OnFxChanged() {
+    m_fFadeFrom = -1.0f;
+    CQ9fxModulationDsp::OnFxChanged();
+}
+
+void CQ9fx024Dsp::InitState() noexcept {
+    *State() = InitialImage();
+}
+
+// The phases run on.
+void CQ9fx024Dsp::Reset() {
+    CQ9fxModulationDsp::Reset();
+    if (!m_pRam)
+        return;
+    std::memset(Ring(), 0, sizeof(float) * kClearedOnReset);
+    tagQ9fx024State* st = State();
+    st->eqState = {};
+    st->writeIndex = 0;
+}
+
+void CQ9fx024Dsp::ApplyStep(int id, int v, int o) {
+    tagQ9fx024State* st = State();
+    if (ApplyShelfStep(id, v, o, st->eq))
+        return;
+    switch (id) {
+    case 20: {
+        const float d = float(v) * 2.56f;
+        const tagQ9fxDspVector depth{{d, d, d, 0.0f}};
+        AddEvent(o, st->depth, &depth);
+        break;
+    }
+    default:
+        break; // 21..25 are stored only
+    }
+}
+
+void CQ9fx024Dsp::processReplacingCPP(float** in, float** out, long count, int ch) {
+    tagQ9fx024State* st = State();
+    float* ring = Ring();
+    const tagQ9fxDspCommon& common = m_pRam->common;
+    constexpr uint32_t kMask = kRing - 1;
+    const uint32_t mask = st->mask[0] & kMask, next = st->mask[1] & kMask;
+    float* outL = out[ch];
+    float* outR = out[ch + 1];
+    for (long i = 0; i < count; ++i) {
+        const auto [xL, xR] = TakeInput(in, ch, i);
+        if (m_bChanging && m_fFadeFrom < 0.0f)
+            m_fFadeFrom = common.dryOutLevel;
+        const float g = NextWetGain();
+        const float fade = !m_bChanging ? 1.0f : (m_fFadeFrom > 0.0f ? g / m_fFadeFrom : 0.0f);
+        const float y = Shelve(st->eq, st->eqState, common.inputGain[0] * g * (xL + xR));
+
+        st->slowPhase += st->slowIncrement;
+        st->fastPhase += st->fastIncrement;
+        const uint32_t is = st->slowPhase >> 13, ifast = st->fastPhase >> 13;
+        const float fs = float(st->slowPhase & 8191u) * st->scale;
+        const float ff = float(st->fastPhase & 8191u) * st->scale;
+
+        const uint32_t w = uint32_t(st->writeIndex);
+        float sumL = 0.0f, sumR = 0.0f;
+        for (int k = 0; k < 3; ++k) {
+            const float m = st->depth[k] * (LfoValue(CQ9fxModulation::kDoubleHump, is + st->offset[k], fs) +
+                                            st->weight[k] * LfoValue(CQ9fxModulation::kDoubleHump,
+                                                                     ifast + st->offset[k], ff));
+            const tagQ9fxTap t = SplitTap(m);
+            const uint32_t pL = w + t.whole + st->left[k];
+            const uint32_t pR = w + t.whole + st->right[k];
+            sumL += Linear(ring[pL & mask], ring[(pL + 1) & next], t.fraction);
+            sumR += Linear(ring[pR & mask], ring[(pR + 1) & next], t.fraction);
+        }
+        ring[w & kMask] = y;
+        st->writeIndex = int32_t((w - 1) & kMask);
+
+        outL[i] = ClampUnit(4.0f * fade * sumL + (1.0f - g) * xL);
+        outR[i] = ClampUnit(4.0f * fade * sumR + (1.0f - g) * xR);
+    }
+}
+
+} // namespace velmar::q9app
