@@ -29,7 +29,7 @@ bool BufferPartOff(CQ9Host& host, int part) {
     return host.GetTgData().timbre[part].IsOff();
 }
 
-std::vector<uint8_t> Bytes(const void* record, size_t size) {
+std::vector<uint8_t> RecordBytes(const void* record, size_t size) {
     const auto* p = static_cast<const uint8_t*>(record);
     return std::vector<uint8_t>(p, p + size);
 }
@@ -39,7 +39,7 @@ std::vector<uint8_t> Bytes(const void* record, size_t size) {
 TEST(ZoltryPreview, SoloDrumSoundPlaysOnEveryKeyOfThePreviewPartAlone) {
     CraftedHost f;
     CQ9Host& host = f.Make(kMultiMode);
-    const std::vector<uint8_t> edit = Bytes(&host.GetMultiEdit(), sizeof(velmar::q9app::MULTI));
+    const std::vector<uint8_t> edit = RecordBytes(&host.GetMultiEdit(), sizeof(velmar::q9app::MULTI));
     ASSERT_TRUE(host.GetPreviewSoloDrumSound());
     host.LoadPreviewDrumSound(0, 21, 300);
     const PROG& preview = host.GetTgData().prog[8];
@@ -53,7 +53,7 @@ TEST(ZoltryPreview, SoloDrumSoundPlaysOnEveryKeyOfThePreviewPartAlone) {
         EXPECT_TRUE(BufferPartOff(host, t)) << t;
     EXPECT_FALSE(BufferPartOff(host, 8));
     EXPECT_EQ(host.GetPreviewState().drumSound, 1);
-    EXPECT_EQ(Bytes(&host.GetMultiEdit(), sizeof(velmar::q9app::MULTI)), edit);
+    EXPECT_EQ(RecordBytes(&host.GetMultiEdit(), sizeof(velmar::q9app::MULTI)), edit);
 
     host.RestoreDrumSound(0);
     EXPECT_EQ(host.GetPreviewState().drumSound, 0);
@@ -91,7 +91,7 @@ TEST(ZoltryPreview, ProgramPreviewAndRestoreLeaveTheEditDataAlone) {
     card.oscMode = 0;
     f.images.CardProgram(3, 4, card);
     CQ9Host& host = f.Make(kCombinationMode);
-    const std::vector<uint8_t> edit = Bytes(&host.GetCombiEdit(), sizeof(COMBI));
+    const std::vector<uint8_t> edit = RecordBytes(&host.GetCombiEdit(), sizeof(COMBI));
     host.LoadPreviewProgram(1, 3, 4);
     EXPECT_EQ(Name(host.GetTgData().prog[8].name), "Card Prog");
     EXPECT_EQ(host.GetTgData().timbre[8].programBank, 3);
@@ -111,18 +111,18 @@ TEST(ZoltryPreview, ProgramPreviewAndRestoreLeaveTheEditDataAlone) {
     EXPECT_TRUE(BufferPartOff(host, 8));
     EXPECT_EQ(BufferPartOff(host, 1), host.GetTimbreOnOff(1) != 0);
     EXPECT_EQ(host.GetPreviewState().prog, 0);
-    EXPECT_EQ(Bytes(&host.GetCombiEdit(), sizeof(COMBI)), edit);
+    EXPECT_EQ(RecordBytes(&host.GetCombiEdit(), sizeof(COMBI)), edit);
 }
 
 TEST(ZoltryPreview, CombinationPreviewOfASlotWithoutCombinationsKeepsTheBuffer) {
     CraftedHost f;
     CQ9Host& host = f.Make(kCombinationMode);
-    const std::vector<uint8_t> buffer = Bytes(&host.GetTgData(), sizeof(velmar::q9app::COMBI_EX));
+    const std::vector<uint8_t> buffer = RecordBytes(&host.GetTgData(), sizeof(velmar::q9app::COMBI_EX));
     host.LoadPreviewCombination(39, 5);
     EXPECT_EQ(host.GetPreviewState().combi, 1);
     EXPECT_EQ(host.GetPreviewState().prog, 0);
     EXPECT_EQ(host.GetAudiblePartsMask(), 0x1FF);
-    EXPECT_EQ(Bytes(&host.GetTgData(), sizeof(velmar::q9app::COMBI_EX)), buffer);
+    EXPECT_EQ(RecordBytes(&host.GetTgData(), sizeof(velmar::q9app::COMBI_EX)), buffer);
     EXPECT_EQ(host.IsModeChanging(), 0);
 }
 

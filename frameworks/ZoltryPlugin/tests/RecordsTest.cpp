@@ -12,7 +12,7 @@ using namespace velmar::q9app;
 
 namespace {
 
-template <typename T> const uint8_t* Bytes(const T& record) {
+template <typename T> const uint8_t* BytesOf(const T& record) {
     return reinterpret_cast<const uint8_t*>(&record);
 }
 
@@ -20,7 +20,7 @@ template <typename T> const uint8_t* Bytes(const T& record) {
 
 TEST(ZoltryRecords, InitialProgramHoldsItsListedDefaults) {
     const PROG& p = CQ9InitRecords::sm_mInitTgProgParam;
-    const uint8_t* b = Bytes(p);
+    const uint8_t* b = BytesOf(p);
     EXPECT_EQ(std::memcmp(b, "Init Prog   \0", 13), 0);
     const struct {
         int at, value;
@@ -64,7 +64,7 @@ TEST(ZoltryRecords, InitialPerformancesCarryTheInitialProgramInEveryPart) {
     const uint8_t timbre[19] = {0, 0, 80, 0, 0, 1, 2, 50, 127, 0, 127, 1, 0x0F, 0x10, 1, 0, 0, 0, 1};
     EXPECT_EQ(std::memcmp(&CQ9InitRecords::sm_mInitTimbreParam, timbre, 19), 0);
     EXPECT_EQ(fix_ascii<13>(c.name), "Init Combi  ");
-    const uint8_t* mfx = Bytes(CQ9InitRecords::sm_mInitMFxEffectParam);
+    const uint8_t* mfx = BytesOf(CQ9InitRecords::sm_mInitMFxEffectParam);
     EXPECT_EQ(mfx[6], 129);
     EXPECT_EQ(mfx[7], 229);
     EXPECT_EQ(mfx[8], 31);
@@ -78,7 +78,7 @@ TEST(ZoltryRecords, InitialPerformancesCarryTheInitialProgramInEveryPart) {
 
 TEST(ZoltryRecords, InitialGlobalBlock) {
     const tagQ9GlobalParam& g = CQ9InitRecords::sm_mInitGlobalParam;
-    const uint8_t* b = Bytes(g);
+    const uint8_t* b = BytesOf(g);
     EXPECT_EQ(g.switches, 0x07);
     EXPECT_EQ(g.MaxVoices(), 128);
     EXPECT_EQ(g.MasterTune(), 44000);
