@@ -116,8 +116,11 @@ void CQ9fxCHRDsp::Sweep(float** in, float** out, long count, int ch) noexcept {
                                    ring[2 * ((pR + 2) & m0R) + lineR], tR.fraction);
         float* frame = ring + 2 * (w & kMask);
         if constexpr (Feedback) {
-            frame[0] = WriteClamp(yL + st->feedback.l * vL);
-            frame[1] = WriteClamp(yR + st->feedback.r * vR);
+            // A flanger's feedback takes the line round again: what it takes fades in, so
+            // no step of a tone already sounding comes back round after a type change.
+            const float in = NextLineGain();
+            frame[0] = WriteClamp(in * yL + st->feedback.l * vL);
+            frame[1] = WriteClamp(in * yR + st->feedback.r * vR);
         } else {
             frame[0] = WriteClamp(yL);
             frame[1] = WriteClamp(yR);

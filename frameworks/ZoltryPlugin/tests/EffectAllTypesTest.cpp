@@ -35,11 +35,10 @@ namespace {
 // unchanged. Type 0, the empty effect, always does.
 const std::set<int> kPassThrough = {0};
 
-// The types whose change mid-note still clicks: the flanger (14) and the compressor (34)
-// take what they write into their lines at full level as soon as they become current, so
-// the first pass of a tone already sounding arrives with a step; the distortion (22) sounds
-// so unlike the dry tone that the section's one-block linear fade leaves a kink.
-const std::set<int> kClicks = {14, 22, 34};
+// The types whose change mid-note still clicks: the compressor (34), although what it writes
+// into its look-ahead line fades in, and the distortion (22), which sounds so unlike the dry
+// tone that the section's one-block linear fade leaves a kink.
+const std::set<int> kClicks = {22, 34};
 
 constexpr int kPart = 0;
 constexpr int kBlock = 32;
