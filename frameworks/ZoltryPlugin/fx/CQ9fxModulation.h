@@ -116,6 +116,16 @@ template <typename T> void PostVector(CQ9fxDsp& dsp, int sampleOffset, T* target
     dsp.AddEvent(sampleOffset, target, &v);
 }
 
+// Posts the high (id 26) or low (id 27) shelving stage at gainDb into a state that keeps
+// the stage's three coefficients as separate fields (highB/highA/highC, lowB/lowA/lowC).
+template <typename State>
+void PostShelfFields(CQ9fxDsp& dsp, int sampleOffset, int id, int gainDb, State* st) noexcept {
+    const tagQ9fxShelf q = ShelfCoefficients(id == 26, gainDb, 17);
+    dsp.AddEventFloat(sampleOffset, id == 26 ? &st->highB : &st->lowB, q.b);
+    dsp.AddEventFloat(sampleOffset, id == 26 ? &st->highA : &st->lowA, q.a);
+    dsp.AddEventFloat(sampleOffset, id == 26 ? &st->highC : &st->lowC, q.c);
+}
+
 // A stereo pair of values in one vector (lanes 0 left, 1 right), so both move together.
 struct tagQ9fxPair {
     float l, r, spare[2];

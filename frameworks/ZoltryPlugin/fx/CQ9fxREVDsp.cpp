@@ -341,13 +341,9 @@ void CQ9fxREVDsp::ApplyStep(int id, int s, int o) {
         break;
     }
     case 26:
-    case 27: {
-        const tagQ9fxShelf q = ShelfCoefficients(id == 26, s, 17);
-        AddEventFloat(o, id == 26 ? &st->highB : &st->lowB, q.b);
-        AddEventFloat(o, id == 26 ? &st->highA : &st->lowA, q.a);
-        AddEventFloat(o, id == 26 ? &st->highC : &st->lowC, q.c);
+    case 27:
+        PostShelfFields(*this, o, id, s, st);
         break;
-    }
     default:
         break; // 21 and 25 are stored only
     }
