@@ -39,11 +39,6 @@ tagQ9fx024State CQ9fx024Dsp::InitialImage() noexcept {
 CQ9fx024Dsp::CQ9fx024Dsp(void* memory, long eventCapacity)
     : CQ9fxModulationDsp(memory, eventCapacity, kSettings, kDefaultLevel, kInputGain) {}
 
-void CQ9fx024Dsp::OnFxChanged() {
-    m_fFadeFrom = -1.0f;
-    CQ9fxModulationDsp::OnFxChanged();
-}
-
 void CQ9fx024Dsp::InitState() noexcept {
     *State() = InitialImage();
 }
@@ -85,10 +80,9 @@ void CQ9fx024Dsp::processReplacingCPP(float** in, float** out, long count, int c
     float* outR = out[ch + 1];
     for (long i = 0; i < count; ++i) {
         const auto [xL, xR] = TakeInput(in, ch, i);
-        if (m_bChanging && m_fFadeFrom < 0.0f)
-            m_fFadeFrom = common.dryOutLevel;
         const float g = NextWetGain();
-        const float fade = !m_bChanging ? 1.0f : (m_fFadeFrom > 0.0f ? g / m_fFadeFrom : 0.0f);
+        // The line still carries the wet sum while the type changes: it fades with the gain.
+        const float fade = DryOutFade();
         const float y = Shelve(st->eq, st->eqState, common.inputGain[0] * g * (xL + xR));
 
         st->slowPhase += st->slowIncrement;

@@ -39,7 +39,6 @@ public:
     CQ9fx024Dsp(void* memory, long eventCapacity);
 
     void Reset() override;
-    void OnFxChanged() override;
     void processReplacingCPP(float** in, float** out, long count, int channelIndex) override;
 
     static const tagQ9fxParamSettings* Settings() noexcept;
@@ -53,10 +52,6 @@ protected:
 
 private:
     float* Ring() const noexcept { return reinterpret_cast<float*>(WorkArea() + sizeof(tagQ9fx024State)); }
-
-    // Wet gain when the type change began: the wet sum, which the line still carries,
-    // fades out with the gain so that the section's switch does not cut it off.
-    float m_fFadeFrom = -1.0f;
 };
 
 static_assert(sizeof(tagQ9fx024State) + sizeof(float) * CQ9fx024Dsp::kRing <= tagQ9fxDspRam::kWorkSize);

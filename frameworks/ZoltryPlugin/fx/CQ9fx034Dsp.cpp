@@ -207,8 +207,14 @@ void CQ9fx034Dsp::processReplacingCPP(float** in, float** out, long count, int c
         for (int k = 0; k < 2; ++k) {
             const float held = st->release[k] * st->peak[k];
             st->peak[k] = detect[k] > held ? detect[k] : held;
-            st->envelope[k] += (st->peak[k] - st->envelope[k]) * st->attack[k];
-            st->gain[k] = st->X[k] + (1.0f - st->X[k]) * (1.0f - st->envelope[k]) * st->gain[k];
+            // The gain follows the instantaneous level, so it ripples at twice the tone's
+            // frequency; while a type change fades the output to the dry signal it holds,
+            // and the fade does not add that ripple's slope to the crossing of two signals
+            // the look-ahead already sets apart.
+            if (!m_bChanging) {
+                st->envelope[k] += (st->peak[k] - st->envelope[k]) * st->attack[k];
+                st->gain[k] = st->X[k] + (1.0f - st->X[k]) * (1.0f - st->envelope[k]) * st->gain[k];
+            }
             const float y = ClampUnit(st->gain[k] * delayed[k] * st->makeUp[k] * st->outLevel[k]);
             out[ch + k][i] = MixOutput(x[k], y, g);
         }

@@ -138,8 +138,10 @@ void CQ9fxDST2Dsp::processReplacingCPP(float** in, float** out, long count, int 
         const float xR = FlushInput(in[ch + 1][i]);
         const float g = NextWetGain();
         const Spread s = Drive<16>(g * st->drive * (xL + xR));
-        const float L = WriteClamp(st->tapGain[0] * (s.left + s.direct));
-        const float R = WriteClamp(st->tapGain[1] * (s.right + s.direct));
+        // The taps still carry what was driven before a type change: they fade with it.
+        const float fade = DryOutFade();
+        const float L = fade * WriteClamp(st->tapGain[0] * (s.left + s.direct));
+        const float R = fade * WriteClamp(st->tapGain[1] * (s.right + s.direct));
         out[ch][i] = WriteClamp((CQ9fxModulation::kWriteMax - g) * xL + L);
         out[ch + 1][i] = WriteClamp((CQ9fxModulation::kWriteMax - g) * xR + R);
     }

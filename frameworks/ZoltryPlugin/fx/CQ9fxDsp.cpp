@@ -180,8 +180,12 @@ int CQ9fxDsp::QuantizeParameter(int id, float normalised) {
 // The wet part then fades out linearly within one engine block.
 void CQ9fxDsp::DryOutEffect() {
     SetParameter(3, 0.0f, 0);
+    const float level = m_pRam ? m_pRam->common.dryOutLevel : 0.0f;
+    // A second request during the change keeps the fade where it is.
+    if (!m_bChanging)
+        m_fDryOutFrom = level;
     m_bChanging = true;
-    m_fDryOutStep = m_pRam && m_pRam->common.dryOutLevel > 0.0f ? m_pRam->common.dryOutLevel / 30.0f : 0.0f;
+    m_fDryOutStep = level > 0.0f ? level / 30.0f : 0.0f;
 }
 
 bool CQ9fxDsp::IsDriedOut() {
@@ -363,6 +367,12 @@ float CQ9fxDsp::NextWetGain() noexcept {
         g = target;
     c.dryOutLevel = g;
     return g;
+}
+
+float CQ9fxDsp::DryOutFade() const noexcept {
+    if (!m_bChanging)
+        return 1.0f;
+    return m_fDryOutFrom > 0.0f && m_pRam ? m_pRam->common.dryOutLevel / m_fDryOutFrom : 0.0f;
 }
 
 float CQ9fxDsp::NextLineGain() noexcept {

@@ -171,6 +171,10 @@ protected:
     // One sample of the output stage: glides the wet gain and mixes dry and wet, clamped.
     float MixOutput(float dry, float wet, float gain) const noexcept;
     float NextWetGain() noexcept;
+    // 1, or while the type changes the part of the wet gain left since the change began
+    // (1 falling to 0): a type whose wet part does not scale with the wet gain (delay
+    // taps, a sum that bypasses it) multiplies it by this, so the switch cuts nothing off.
+    float DryOutFade() const noexcept;
     // One sample's step of the delay-line input gain (see lineGain).
     float NextLineGain() noexcept;
 
@@ -179,6 +183,7 @@ protected:
     bool m_bOwnsRam = false;
     bool m_bChanging = false;
     float m_fDryOutStep = 0.0f;
+    float m_fDryOutFrom = 0.0f; // the wet gain when the change began
     CQ9fxEventList m_Events;
 };
 

@@ -7,8 +7,8 @@
 //   fails on any access outside the slot's work memory;
 // - a type either changes the signal somewhere in that sweep or is listed as passing
 //   audio through;
-// - changing between neighbouring types while a tone sounds does not click (the types
-//   that still click are listed in one place).
+// - changing between neighbouring types, and from the empty type to each type and back,
+//   while a tone sounds does not click (a type that still clicks is listed in one place).
 
 #include <gtest/gtest.h>
 
@@ -35,10 +35,9 @@ namespace {
 // unchanged. Type 0, the empty effect, always does.
 const std::set<int> kPassThrough = {0};
 
-// The types whose change mid-note still clicks: the compressor (34), although what it writes
-// into its look-ahead line fades in, and the distortion (22), which sounds so unlike the dry
-// tone that the section's one-block linear fade leaves a kink.
-const std::set<int> kClicks = {22, 34};
+// The types whose change mid-note still clicks: none. A type listed here is skipped by the
+// change checks and must still click against the empty type, so the list stays true.
+const std::set<int> kClicks = {};
 
 constexpr int kPart = 0;
 constexpr int kBlock = 32;
@@ -255,6 +254,12 @@ std::vector<Change> PlayChanges(std::initializer_list<int> types) {
     return changes;
 }
 
+// The steps across a change stay within what the sounds on either side give.
+void ExpectChangeWithoutClick(const Change& c) {
+    EXPECT_LE(c.across, c.bound) << "from type " << c.from << " to " << c.to << " (steady steps " << c.steadyFrom
+                                 << ", " << c.steadyTo << ")";
+}
+
 class EffectTypeChange : public ::testing::TestWithParam<int> {};
 
 // A tone sounds through type n, the type changes to n + 1 and back: nothing clicks.
@@ -264,12 +269,25 @@ TEST_P(EffectTypeChange, ChangingToTheNextTypeMidNoteDoesNotClick) {
         GTEST_SKIP() << "type " << (kClicks.count(first) ? first : second) << " is listed in kClicks";
     for (const Change& c : PlayChanges({first, second, first})) {
         EXPECT_EQ(c.to, c.from == first ? second : first);
-        EXPECT_LE(c.across, c.bound) << "from type " << c.from << " to " << c.to << " (steady steps "
-                                     << c.steadyFrom << ", " << c.steadyTo << ")";
+        ExpectChangeWithoutClick(c);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(ZoltryEffectTypes, EffectTypeChange, ::testing::Range(0, kQ9fxTypes - 1));
+
+class EffectTypeChangeFromEmpty : public ::testing::TestWithParam<int> {};
+
+// A tone sounds dry, the type changes to n and back to the empty type: nothing clicks. A
+// neighbour whose own sound has steep steps would hide a click of n against the dry tone.
+TEST_P(EffectTypeChangeFromEmpty, ChangingFromAndToTheEmptyTypeMidNoteDoesNotClick) {
+    const int type = GetParam();
+    if (kClicks.count(type))
+        GTEST_SKIP() << "type " << type << " is listed in kClicks";
+    for (const Change& c : PlayChanges({0, type, 0}))
+        ExpectChangeWithoutClick(c);
+}
+
+INSTANTIATE_TEST_SUITE_P(ZoltryEffectTypes, EffectTypeChangeFromEmpty, ::testing::Range(1, kQ9fxTypes));
 
 // The types listed as clicking still do, changing from the empty type or back to it, so
 // the list stays true.
