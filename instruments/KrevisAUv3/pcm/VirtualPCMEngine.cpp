@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 #include "pcm/SampleWordCoding.h"
 #include "foundation/HostClock.h"
@@ -63,11 +64,13 @@ void PageInitTask::finish() {
 
 VirtualPCMEngine::VirtualPCMEngine(int32_t maxWaves, int32_t maxStreams)
     : maxWaves_(std::max(maxWaves, 1)), maxStreams_(std::max(maxStreams, 1)),
-      memory_(std::make_unique<uint8_t[]>(size_t(kPoolPages) * kPageBytes)), pages_(kPoolPages),
+      memory_(static_cast<uint8_t*>(std::calloc(size_t(kPoolPages) * kPageBytes, 1))), pages_(kPoolPages),
       freeQueue_(kPoolPages), waves_(size_t(2 * maxWaves_)), waveIndex_(size_t(2 * maxWaves_)),
       streamPool_(size_t(2 * maxStreams_)), streams_(size_t(maxStreams_), nullptr),
       freeStreams_(size_t(maxStreams_)), deferred_(size_t(maxStreams_)), waveTasks_(kTaskPoolSize),
       pageTasks_(kTaskPoolSize) {
+    if (!memory_)
+        throw std::bad_alloc();
     for (int32_t i = 0; i < kPoolPages; ++i) {
         PCMPage& page = pages_[size_t(i)];
         page.id = i;

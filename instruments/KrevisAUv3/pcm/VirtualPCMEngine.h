@@ -13,6 +13,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -236,7 +237,12 @@ private:
     bool fileRead_(PCMFileSlot& slot, uint64_t offset, void* out, size_t bytes);
 
     int32_t maxWaves_, maxStreams_;
-    std::unique_ptr<uint8_t[]> memory_;
+    // The pool's pages, zeroed. From calloc, which takes a block this large straight from
+    // the system as zero pages: only the pages that are used are ever touched.
+    struct FreeMemory {
+        void operator()(uint8_t* memory) const noexcept { std::free(memory); }
+    };
+    std::unique_ptr<uint8_t[], FreeMemory> memory_;
     std::vector<PCMPage> pages_;
     std::vector<PCMPage*> freeQueue_; // ring of kPoolPages entries
     size_t freeHead_ = 0, freeCount_ = 0;
