@@ -203,6 +203,11 @@ au::ComponentDescription ExtensionLoader::componentDescription(const ExtensionIn
     return description;
 }
 
+bool ExtensionLoader::open(const std::string& requested, std::string& error) const {
+    const auto info = find(requested, error);
+    return info && openEntry(info->libraryPath, error) != nullptr;
+}
+
 std::unique_ptr<Extension> ExtensionLoader::load(const std::string& requested, std::string& error) const {
     const auto info = find(requested, error);
     if (!info)

@@ -35,6 +35,9 @@ public:
     // Loads the library, creates the principal view controller and asks it for the
     // audio unit. Null with a one-line reason on any failure.
     std::unique_ptr<Extension> load(const std::string& name, std::string& error) const;
+    // Opens the library and looks up its entry only (what load() does first): processes
+    // forked afterwards start from the freshly loaded library. False with a reason.
+    bool open(const std::string& name, std::string& error) const;
 
     // The description the host asks for: "AudioComponents"[0] of the bundle's
     // Info.json ("type", "subtype", "manufacturer", "name") when present, else an

@@ -1,10 +1,12 @@
 // sorvik-host: lists the built extensions, renders MIDI files through them and draws their
 // editors and program browsers.
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -289,6 +291,59 @@ int programs(const host::CommandLine& line) {
     return 0;
 }
 
+// render-list FILE: every line of FILE holds the arguments of one render command (what
+// follows "render"), separated by tabs. The first render's extension library is opened
+// once, here, and every render runs in a process of its own forked from this one: it starts
+// from the freshly loaded library, as a render started alone does, without starting a
+// process and loading the shared code again (the factory sweeps make thousands). A failed
+// line is reported with its number and the others still run; the status is 0 when all
+// succeeded. --extensions DIR after FILE is the folder of the lines that name none.
+int renderList(const std::vector<std::string>& arguments) {
+    const bool folder = arguments.size() == 3 && arguments[1] == "--extensions";
+    if (arguments.size() != 1 && !folder)
+        return fail("render-list needs one FILE of renders, a line each, and takes only --extensions DIR", 2);
+    std::ifstream in(arguments[0]);
+    if (!in)
+        return fail("cannot read '" + arguments[0] + "'");
+    std::vector<std::optional<host::CommandLine>> lines;
+    std::vector<std::string> errors;
+    std::string text;
+    while (std::getline(in, text)) {
+        if (text.empty())
+            continue;
+        std::vector<std::string> words = {"render"};
+        for (size_t from = 0;;) {
+            const size_t tab = text.find('\t', from);
+            words.push_back(text.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos)
+                break;
+            from = tab + 1;
+        }
+        if (folder && std::find(words.begin(), words.end(), "--extensions") == words.end())
+            words.insert(words.end(), {"--extensions", arguments[2]});
+        std::string error;
+        lines.push_back(host::CommandLine::parse(words, error));
+        errors.push_back(error);
+    }
+    std::string error;
+    for (const auto& line : lines)
+        if (line) {
+            // What cannot be opened here is reported by the render that needs it.
+            host::ExtensionLoader(directoryOf(*line)).open(line->extensionName, error);
+            break;
+        }
+    int failed = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int status =
+            lines[i] ? inProcessOfItsOwn([&] { return render(*lines[i]); }) : fail(errors[i], 2);
+        if (status != 0) {
+            std::cerr << "sorvik-host: line " << i + 1 << " of '" << arguments[0] << "' failed\n";
+            ++failed;
+        }
+    }
+    return failed == 0 ? 0 : 1;
+}
+
 // A short phrase at 120 per minute: keys 36 to 43 in eighths (a low run, or every lane and
 // voice of a drum machine and the first pads of a pad instrument), a C major arpeggio over
 // two bars, then a held chord.
@@ -426,6 +481,8 @@ int main(int argc, char** argv) {
         return host::runVq40FrameworkRender(std::vector<std::string>(argv + 3, argv + argc));
     if (argc > 1 && std::string(argv[1]) == "render-framework")
         return host::runFrameworkCommand(std::vector<std::string>(argv + 2, argv + argc));
+    if (argc > 1 && std::string(argv[1]) == "render-list")
+        return renderList(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1 && std::string(argv[1]) == "programs-framework")
         return host::runFrameworkProgramsCommand(std::vector<std::string>(argv + 2, argv + argc));
     std::string error;

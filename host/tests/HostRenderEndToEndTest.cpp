@@ -223,4 +223,36 @@ TEST(HostRenderEndToEnd, BadInputExitsWithOneErrorLine) {
     }
 }
 
+// A render list renders each line as the render command would alone (a fresh extension
+// each time: the third line, after a failed one, equals the first and a render of its own),
+// and a failed line is reported by number without stopping the others.
+TEST(HostRenderEndToEnd, ARenderListRendersEveryLineAsARenderOfItsOwn) {
+    TemporaryFolder folder;
+    const std::string good = folder.file("good.mid");
+    host::test::writeFile(good, song(true));
+    const std::string alone = folder.file("alone.wav");
+    ASSERT_EQ(
+        runHost(folder, "render TestSynth --tail 0.5 --midi " + quoted(good) + " --out " + quoted(alone))
+            .status,
+        0);
+
+    const std::string list = folder.file("renders.txt");
+    auto line = [&](const std::string& midi, const std::string& out) {
+        return "TestSynth\t--tail\t0.5\t--midi\t" + midi + "\t--out\t" + out + "\n";
+    };
+    host::test::writeText(list, line(good, folder.file("first.wav")) +
+                                    line(folder.file("none.mid"), folder.file("failed.wav")) +
+                                    line(good, folder.file("third.wav")));
+    const HostRun run = runHost(folder, "render-list " + quoted(list));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("line 2 of"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("line 1 of"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("line 3 of"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::ifstream(folder.file("failed.wav")).good());
+    const std::vector<float> expected = sorvik::testing::readLeft(alone);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(sorvik::testing::readLeft(folder.file("first.wav")), expected);
+    EXPECT_EQ(sorvik::testing::readLeft(folder.file("third.wav")), expected);
+}
+
 } // namespace

@@ -124,19 +124,46 @@ bool writeBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     return bool(out);
 }
 
-std::optional<Render> renderProgram(const Options& options, const std::string& name, const std::string& id,
-                                    const fs::path& midi, const fs::path& out, std::string& error,
-                                    int rate = kSampleRate) {
-    const std::string command = quoted(options.host) + " render " + quoted(name) + " --program " + id +
-                                " --rate " + std::to_string(rate) + " --midi " + quoted(midi.string()) +
-                                " --out " + quoted(out.string()) + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0) {
-        error = "sorvik-host could not render " + name + " " + id;
-        return std::nullopt;
+// One render of a program: its phrase, the rate and the file it goes to.
+struct RenderJob {
+    fs::path midi;
+    int rate = kSampleRate;
+    fs::path out;
+};
+
+// Renders the jobs through one `sorvik-host render-list` (each render in a process of its
+// own, forked from one that has loaded the extension once), in order; every render or none,
+// with the first that failed in `error`.
+std::optional<std::vector<Render>> renderProgram(const Options& options, const std::string& name,
+                                                 const std::string& id, const std::vector<RenderJob>& jobs,
+                                                 const fs::path& list, std::string& error) {
+    {
+        std::ofstream file(list, std::ios::binary);
+        for (const RenderJob& job : jobs)
+            file << name << "\t--program\t" << id << "\t--rate\t" << job.rate << "\t--midi\t"
+                 << job.midi.string() << "\t--out\t" << job.out.string() << "\n";
+        if (!file) {
+            error = "cannot write " + list.string();
+            return std::nullopt;
+        }
     }
-    std::optional<Render> render = readWav(out.string(), error, rate);
-    fs::remove(out);
-    return render;
+    const std::string command =
+        quoted(options.host) + " render-list " + quoted(list.string()) + " >/dev/null 2>&1";
+    const bool all = std::system(command.c_str()) == 0;
+    std::vector<Render> renders;
+    for (const RenderJob& job : jobs) {
+        std::optional<Render> render;
+        if (all)
+            render = readWav(job.out.string(), error, job.rate);
+        else
+            error = "sorvik-host could not render " + name + " " + id;
+        fs::remove(job.out);
+        if (!render)
+            return std::nullopt;
+        renders.push_back(std::move(*render));
+    }
+    fs::remove(list);
+    return renders;
 }
 
 struct Result {
@@ -176,44 +203,39 @@ std::vector<Result> measureAll(const Options& options, const std::string& name,
     std::vector<Result> results(programs.size());
     std::atomic<size_t> next{0};
     auto work = [&](int worker) {
+        const std::string stem = "render" + std::to_string(worker);
         for (size_t i = next++; i < programs.size(); i = next++) {
             Result& result = results[i];
-            const fs::path out = folder / ("render" + std::to_string(worker) + ".wav");
-            std::vector<Render> renders;
-            for (size_t p = 0; p < count; ++p) {
-                std::optional<Render> render = renderProgram(
-                    options, name, programs[i].id, folder / (phrases[p].first + ".mid"), out, result.error);
-                if (!render)
-                    break;
-                renders.push_back(std::move(*render));
-            }
-            if (renders.size() != count)
+            std::vector<RenderJob> jobs;
+            for (size_t p = 0; p < count; ++p)
+                jobs.push_back({folder / (phrases[p].first + ".mid"), kSampleRate,
+                                folder / (stem + "-" + phrases[p].first + ".wav")});
+            // The full phrase at 48 kHz is the reference render already made; the other
+            // rate plays the coarse phrase, which keeps the dense chord at half the cost.
+            const size_t other = jobs.size();
+            if (wantsDigests(options))
+                jobs.push_back({folder / "coarse.mid", kDigestRates[1], folder / (stem + "-other.wav")});
+            const size_t coarse = jobs.size();
+            if (coarseMean)
+                jobs.push_back({folder / "coarse.mid", kSampleRate, folder / (stem + "-coarse.wav")});
+            const std::optional<std::vector<Render>> renders =
+                renderProgram(options, name, programs[i].id, jobs, folder / (stem + ".txt"), result.error);
+            if (!renders)
                 continue;
             if (wantsDigests(options)) {
-                // The full phrase at 48 kHz is the reference render already made; the other
-                // rate plays the coarse phrase, which keeps the dense chord at half the cost.
-                result.digests[kDigestRates[0]] = sampleDigest(renders[0]);
-                std::optional<Render> other = renderProgram(
-                    options, name, programs[i].id, folder / "coarse.mid", out, result.error, kDigestRates[1]);
-                if (!other)
-                    continue;
-                result.digests[kDigestRates[1]] = sampleDigest(*other);
+                result.digests[kDigestRates[0]] = sampleDigest((*renders)[0]);
+                result.digests[kDigestRates[1]] = sampleDigest((*renders)[other]);
             }
-            if (coarseMean) {
-                std::optional<Render> coarse =
-                    renderProgram(options, name, programs[i].id, folder / "coarse.mid", out, result.error);
-                if (!coarse)
-                    continue;
-                result.coarseMean = dcMean(*coarse, {0.0, referencePhrase(true).playTo});
-            }
+            if (coarseMean)
+                result.coarseMean = dcMean((*renders)[coarse], {0.0, referencePhrase(true).playTo});
             Renders set;
-            set.reference = &renders[0];
+            set.reference = &(*renders)[0];
             if (playing) {
-                set.pedal = &renders[1];
-                set.plain = &renders[2];
-                set.wheel = &renders[3];
-                set.dark = &renders[4];
-                set.bright = &renders[5];
+                set.pedal = &(*renders)[1];
+                set.plain = &(*renders)[2];
+                set.wheel = &(*renders)[3];
+                set.dark = &(*renders)[4];
+                set.bright = &(*renders)[5];
             }
             result.measures = measure(set, options.coarse, &reference);
             result.rendered = true;
